@@ -1,0 +1,32 @@
+# The two entry points: `make run` and `make test`. Both set up a fresh Debian machine first.
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+
+.PHONY: run test setup build-release build-asan fuzz bench clean
+
+run: setup build-release
+	bash scripts/run-main.sh build/release
+
+test: setup build-asan
+	ctest --preset asan
+	$(MAKE) fuzz
+
+setup:
+	bash scripts/setup.sh
+
+build-release:
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+build-asan:
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+
+fuzz:
+	bash scripts/run-fuzzers.sh $(FUZZ_SECONDS)
+
+bench: setup build-release
+	for b in build/release/bench/bench_*; do "$$b"; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,3 @@
+#include "system/core/Core.h"
+
+CCore* gpCore = nullptr;

@@ -1,0 +1,146 @@
+#include "system/foundation/Logger.h"
+
+#include "platform/win32/LocalTime.h"
+
+#include <cstdarg>
+#include <sys/stat.h>
+
+namespace
+{
+const char* const kLogFileName = "./Logs/system.log";
+const char* const kChannelNames[] = {"Kernel", "GraphEngine", "Net",       "PathFinder", "Sound",   "Queue",
+                                     "NeutPlayer", "Scripting", "AI",      "ConstArray", "TimeLog", "Command"};
+
+struct SProcessTables
+{
+    CString aNames[CLogger::CHANNEL_COUNT];
+    unsigned char aThresholds[CLogger::CHANNEL_COUNT] = {};
+    bool bInitialised = false;
+};
+
+SProcessTables& Tables()
+{
+    static SProcessTables tables;
+    return tables;
+}
+
+bool FileExists(const CString& sPath)
+{
+    std::FILE* pFile = std::fopen(sPath, "r");
+    if (!pFile)
+        return false;
+    std::fclose(pFile);
+    return true;
+}
+
+// Creates the folder part of a path when it is missing, so that no log is lost for want of it.
+void MakeParentFolder(const CString& sPath)
+{
+    const int nSlash = sPath.ReverseFind('/');
+    if (nSlash > 0)
+        ::mkdir(sPath.Left(nSlash), 0755);
+}
+} // namespace
+
+CLogger::CLogger(const char*) : m_sFileName(kLogFileName)
+{
+    SProcessTables& tables = Tables();
+    if (!tables.bInitialised)
+    {
+        for (unsigned char& nThreshold : tables.aThresholds)
+            nThreshold = 0;
+        for (int i = 0; i < 12; ++i)
+            tables.aNames[i] = kChannelNames[i];
+        Rotate(m_sFileName, 0);
+        tables.bInitialised = true;
+    }
+    for (int i = LOG_KERNEL; i <= LOG_TIMELOG; ++i)
+        tables.aThresholds[i] = CHANNEL_OFF;
+}
+
+CLogger::~CLogger()
+{
+    if (m_pFile)
+        std::fclose(m_pFile);
+}
+
+unsigned char CLogger::GetThreshold(int nChannel)
+{
+    return (nChannel >= 0 && nChannel < CHANNEL_COUNT) ? Tables().aThresholds[nChannel] : CHANNEL_OFF;
+}
+
+const CString& CLogger::GetChannelName(int nChannel)
+{
+    static const CString sNone;
+    return (nChannel >= 0 && nChannel < CHANNEL_COUNT) ? Tables().aNames[nChannel] : sNone;
+}
+
+void CLogger::ResetProcessState() { Tables() = SProcessTables(); }
+
+void CLogger::Log(int nChannel, int nLevel, const char* pszFormat, ...)
+{
+    m_nCurrentChannel = nChannel;
+    va_list args;
+    va_start(args, pszFormat);
+    LogV(nLevel, pszFormat, args);
+    va_end(args);
+}
+
+void CLogger::LogContinue(int nLevel, const char* pszFormat, ...)
+{
+    va_list args;
+    va_start(args, pszFormat);
+    LogV(nLevel, pszFormat, args);
+    va_end(args);
+}
+
+void CLogger::LogV(int nLevel, const char* pszFormat, va_list args)
+{
+    const unsigned char nThreshold = GetThreshold(m_nCurrentChannel);
+    if (nThreshold == CHANNEL_OFF || nLevel > nThreshold)
+        return;
+    m_sMessage.FormatV(pszFormat, args);
+    // Longer messages are cut rather than overrun the message buffer.
+    if (m_sMessage.GetLength() > MAX_MESSAGE)
+        m_sMessage = m_sMessage.Left(MAX_MESSAGE);
+    WriteLine();
+}
+
+void CLogger::WriteLine()
+{
+    if (!m_pFile)
+    {
+        MakeParentFolder(m_sFileName);
+        m_pFile = std::fopen(m_sFileName, "a");
+        if (!m_pFile)
+            return;
+    }
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    CString sTime;
+    sTime.Format("%02d:%02d:%02d", now.wHour, now.wMinute, now.wSecond);
+    std::fprintf(m_pFile, "%s: %15s: %s\n", sTime.GetString(), GetChannelName(m_nCurrentChannel).GetString(),
+                 m_sMessage.GetString());
+    std::fflush(m_pFile);
+}
+
+int CLogger::Flush()
+{
+    if (!m_pFile)
+        return 0;
+    return std::fflush(m_pFile);
+}
+
+bool CLogger::Rotate(const CString& sFileName, int nDepth)
+{
+    const int nDot = sFileName.ReverseFind('.');
+    const CString sBase = nDot >= 0 ? sFileName.Left(nDot) : sFileName;
+    CString sSource = sFileName;
+    if (nDepth > 0)
+        sSource.Format("%s_%d.log", sBase.GetString(), nDepth);
+    CString sTarget;
+    sTarget.Format("%s_%d.log", sBase.GetString(), nDepth + 1);
+    if (FileExists(sTarget) && !Rotate(sFileName, nDepth + 1))
+        return false;
+    return std::rename(sSource, sTarget) == 0;
+}

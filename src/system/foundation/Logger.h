@@ -1,0 +1,65 @@
+#pragma once
+// CLogger: the channel logger that writes "./Logs/system.log". Each message names a channel
+// and a level; it is written only when its channel's threshold admits the level (255 is off).
+// Every line is flushed before Log returns, so a crash loses nothing already logged. The first
+// logger of the process moves older logs to numbered names (system_1.log is the newest).
+
+#include "platform/mfc/String.h"
+
+#include <cstdio>
+
+enum ELogChannel
+{
+    LOG_KERNEL = 0,
+    LOG_GRAPHENGINE = 1,
+    LOG_NET = 2,
+    LOG_PATHFINDER = 3,
+    LOG_SOUND = 4,
+    LOG_QUEUE = 5,
+    LOG_NEUTPLAYER = 6,
+    LOG_SCRIPTING = 7,
+    LOG_AI = 8,
+    LOG_CONSTARRAY = 9,
+    LOG_TIMELOG = 10,
+    LOG_COMMAND = 11,
+};
+
+class CLogger
+{
+public:
+    static constexpr int CHANNEL_COUNT = 15;
+    static constexpr unsigned char CHANNEL_OFF = 255;
+    static constexpr int MAX_MESSAGE = 3999;
+
+    // The name is not used; the game shell passes "Main".
+    explicit CLogger(const char* pszName = "Main");
+    virtual ~CLogger();
+
+    CLogger(const CLogger&) = delete;
+    CLogger& operator=(const CLogger&) = delete;
+
+    // Makes the channel current, then writes the message when the channel admits the level.
+    void Log(int nChannel, int nLevel, const char* pszFormat, ...) __attribute__((format(printf, 4, 5)));
+    // The same on the channel of the previous Log call.
+    void LogContinue(int nLevel, const char* pszFormat, ...) __attribute__((format(printf, 3, 4)));
+    // Returns the flush result; 0 when no file is open.
+    int Flush();
+
+    const CString& GetFileName() const { return m_sFileName; }
+    int GetCurrentChannel() const { return m_nCurrentChannel; }
+    static unsigned char GetThreshold(int nChannel);
+    static const CString& GetChannelName(int nChannel);
+
+    // Forgets that a logger was made, as in a new process (rotation runs again).
+    static void ResetProcessState();
+
+private:
+    void LogV(int nLevel, const char* pszFormat, va_list args);
+    void WriteLine();
+    static bool Rotate(const CString& sFileName, int nDepth);
+
+    CString m_sFileName;
+    std::FILE* m_pFile = nullptr;
+    int m_nCurrentChannel = 0;
+    CString m_sMessage;
+};
