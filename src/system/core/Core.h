@@ -1,8 +1,10 @@
 #pragma once
 // CCore: the one game core of a battle, reached through gpCore. This holds what the
-// foundation reads of it so far: the logger, the save-format version and the frame counter.
+// foundation reads of it so far: the logger, the battle clock, the save-format version and the
+// frame counter.
 
 class CLogger;
+class CTimeLog;
 
 class CCore
 {
@@ -16,6 +18,10 @@ public:
     CLogger* GetLogger() const { return m_pLogger; }
     void SetLogger(CLogger* pLogger) { m_pLogger = pLogger; }
 
+    // The battle's game clock; owned by the core once the core builds it.
+    CTimeLog* GetTimeLog() const { return m_pTimeLog; }
+    void SetTimeLog(CTimeLog* pTimeLog) { m_pTimeLog = pTimeLog; }
+
     // 186 while a save is written; the stored number while one is read.
     int GetSaveVersion() const { return m_nSaveVersion; }
     void SetSaveVersion(int nVersion) { m_nSaveVersion = nVersion; }
@@ -25,6 +31,7 @@ public:
 
 private:
     CLogger* m_pLogger = nullptr; // the game shell's logger; not owned
+    CTimeLog* m_pTimeLog = nullptr;
     int m_nSaveVersion = SAVE_VERSION;
     unsigned int m_nFrameCounter = 0;
 };

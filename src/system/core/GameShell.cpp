@@ -1,0 +1,3 @@
+#include "system/core/GameShell.h"
+
+CGameShell* gpGameShell = nullptr;

@@ -1,0 +1,31 @@
+#pragma once
+// CGameShell: the one game shell, reached through gpGameShell. This holds what the foundation
+// reads of it so far: the logger of the running game, the registry key of the user options
+// and the sound manager.
+
+#include "platform/mfc/String.h"
+#include "system/foundation/Logger.h"
+
+class CQBSoundManager;
+
+class CGameShell
+{
+public:
+    CGameShell() : m_logger("Main") {}
+    virtual ~CGameShell() = default;
+
+    CLogger* GetLogger() { return &m_logger; }
+
+    // The sub-key of the current user's "Software" key under which the user options live.
+    static CString GetRegistryKeyName() { return "Kelvane Games\\Varandels"; }
+
+    // Null until the sound manager is created.
+    CQBSoundManager* GetSoundManager() const { return m_pSoundManager; }
+    void SetSoundManager(CQBSoundManager* pSoundManager) { m_pSoundManager = pSoundManager; }
+
+private:
+    CLogger m_logger;
+    CQBSoundManager* m_pSoundManager = nullptr; // owned by whoever created it
+};
+
+extern CGameShell* gpGameShell;
