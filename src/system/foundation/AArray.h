@@ -68,9 +68,11 @@ public:
     {
         if (bAllowDuplicates)
             m_aElements.reserve(static_cast<size_t>(m_nCount + other.m_nCount));
+        // Onto an empty array everything is copied, repeats included.
+        const bool bWasEmpty = (m_nCount == 0);
         for (const TYPE& element : other.m_aElements)
         {
-            if (!bAllowDuplicates && m_nCount > 0 && Contains(element))
+            if (!bAllowDuplicates && !bWasEmpty && Contains(element))
                 continue;
             Push(element);
         }

@@ -109,8 +109,7 @@ void CSLBuffer::FinishSink()
         const BYTE nByte = m_nPendingByte;
         m_nPendingByte = 0;
         m_nBitCount = 0;
-        if (!Write(&nByte, 1))
-            m_bFailed = true;
+        Sink(&nByte, 1);
     }
     if (!Close())
         m_bFailed = true;
@@ -137,10 +136,7 @@ bool CSLBuffer::Write(const BYTE* pData, UINT nCount)
         return false;
     if (static_cast<std::uint64_t>(m_nLength) + nCount > std::numeric_limits<ULONG>::max() ||
         std::fwrite(pData, 1, nCount, m_pFile) != nCount)
-    {
-        m_bFailed = true;
         return false;
-    }
     m_nLength += nCount;
     return true;
 }
@@ -165,6 +161,14 @@ bool CSLBuffer::Close()
 // ---------------------------------------------------------------------------------------------
 // Bits
 
+bool CSLBuffer::Sink(const BYTE* pData, UINT nCount)
+{
+    if (Write(pData, nCount))
+        return true;
+    m_bFailed = true;
+    return false;
+}
+
 bool CSLBuffer::WriteBits(const BYTE* pSource, UINT nBits)
 {
     if (nBits == 0)
@@ -183,25 +187,32 @@ bool CSLBuffer::WriteBits(const BYTE* pSource, UINT nBits)
             const BYTE nByte = m_nPendingByte;
             m_nPendingByte = 0;
             m_nBitCount = 0;
-            if (!Write(&nByte, 1))
+            if (!Sink(&nByte, 1))
                 return false;
         }
     }
     const UINT nWhole = nBits / 8;
     if (nWhole > 0)
     {
-        bool bOk;
         if (nSourceBit == 0)
-            bOk = Write(pSource, nWhole);
+        {
+            if (!Sink(pSource, nWhole))
+                return false;
+        }
         else
         {
-            std::vector<BYTE> aBytes(nWhole);
-            for (UINT i = 0; i < nWhole; ++i)
-                aBytes[i] = ExtractBits(pSource, nSourceBit + 8ull * i, 8);
-            bOk = Write(aBytes.data(), nWhole);
+            // Shifted through a stack buffer in pieces; one Write per piece.
+            BYTE aPiece[512];
+            for (UINT nDone = 0; nDone < nWhole;)
+            {
+                const UINT nCount = std::min<UINT>(nWhole - nDone, sizeof(aPiece));
+                for (UINT i = 0; i < nCount; ++i)
+                    aPiece[i] = ExtractBits(pSource, nSourceBit + 8ull * (nDone + i), 8);
+                if (!Sink(aPiece, nCount))
+                    return false;
+                nDone += nCount;
+            }
         }
-        if (!bOk)
-            return false;
         nSourceBit += 8ull * nWhole;
         nBits -= 8 * nWhole;
     }
@@ -544,10 +555,7 @@ bool CSLMemBuffer::Write(const BYTE* pData, UINT nCount)
         const std::uint64_t nStep = m_nGrowStep > 0 ? m_nGrowStep : DEFAULT_GROW_STEP;
         const std::uint64_t nSteps = (nNeeded - m_nCapacity + nStep - 1) / nStep;
         if (!Reserve(m_nCapacity + nSteps * nStep) && !Reserve(nNeeded))
-        {
-            m_bFailed = true;
             return false;
-        }
     }
     m_aBlock.insert(m_aBlock.end(), pData, pData + nCount);
     m_pData = m_aBlock.data();

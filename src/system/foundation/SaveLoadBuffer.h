@@ -116,6 +116,8 @@ protected:
 
 private:
     void FinishSink();
+    // Hands bytes to Write and remembers a refusal, so the stream reports itself incomplete.
+    bool Sink(const BYTE* pData, UINT nCount);
     void LoadFile(const char* pszPath);
     bool PutRaw(const void* pValue, UINT nBytes) { return WriteBits(static_cast<const BYTE*>(pValue), nBytes * 8); }
     bool GetRaw(void* pValue, UINT nBytes) { return ReadBits(static_cast<BYTE*>(pValue), nBytes * 8); }

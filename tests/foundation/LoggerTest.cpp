@@ -1,0 +1,116 @@
+#include "system/foundation/Logger.h"
+
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <cctype>
+#include <sstream>
+
+namespace
+{
+std::string Contents(const std::string& sPath)
+{
+    std::ifstream in(sPath);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void Put(const std::string& sPath, const std::string& sText)
+{
+    std::ofstream(sPath) << sText;
+}
+
+// Each test is a new process as far as the logger's process-wide tables go.
+class LoggerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { CLogger::ResetProcessState(); }
+    CTempDir m_dir;
+};
+} // namespace
+
+TEST_F(LoggerTest, WritesTimeChannelAndMessageAndFlushesEachLine)
+{
+    CLogger logger("Main");
+    logger.Log(LOG_COMMAND, 0, "Command executing: SysFrame: %d, CmdFrame: %d", 10, 20);
+    // No Flush and no destruction: the line is already on disk.
+    const std::string sLine = Contents("Logs/system.log");
+    const std::string sTime = sLine.substr(0, 8);
+    for (size_t i : {0, 1, 3, 4, 6, 7})
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(sTime[i]))) << sLine;
+    EXPECT_EQ(sTime[2], ':');
+    EXPECT_EQ(sTime[5], ':');
+    EXPECT_EQ(sLine.substr(8), ":         Command: Command executing: SysFrame: 10, CmdFrame: 20\n");
+}
+
+TEST_F(LoggerTest, ThresholdsAdmitOnlyLevelZeroCommandLines)
+{
+    CLogger logger("Main");
+    logger.Log(LOG_KERNEL, 0, "kernel");
+    EXPECT_EQ(logger.GetCurrentChannel(), LOG_KERNEL);
+    logger.Log(LOG_COMMAND, 1, "too detailed");
+    logger.LogContinue(0, "continued on %s", "Command");
+    logger.Log(LOG_AI, 0, "ai");
+    logger.LogContinue(0, "continued on AI");
+    const std::string sText = Contents("Logs/system.log");
+    EXPECT_EQ(sText.find("kernel"), std::string::npos);
+    EXPECT_EQ(sText.find("too detailed"), std::string::npos);
+    EXPECT_NE(sText.find("continued on Command"), std::string::npos);
+    EXPECT_EQ(sText.find("AI"), std::string::npos);
+
+    for (int nChannel = LOG_KERNEL; nChannel <= LOG_TIMELOG; ++nChannel)
+        EXPECT_EQ(CLogger::GetThreshold(nChannel), CLogger::CHANNEL_OFF);
+    for (int nChannel = LOG_COMMAND; nChannel < CLogger::CHANNEL_COUNT; ++nChannel)
+        EXPECT_EQ(CLogger::GetThreshold(nChannel), 0);
+    EXPECT_EQ(CLogger::GetChannelName(LOG_CONSTARRAY), "ConstArray");
+    EXPECT_EQ(CLogger::GetChannelName(12), "");
+}
+
+TEST_F(LoggerTest, MessagesAreWrittenLiterallyAndCutAtTheLimit)
+{
+    CLogger logger("Main");
+    logger.Log(LOG_COMMAND, 0, "%s", "100%d done");
+    logger.Log(LOG_COMMAND, 0, "%s", std::string(5000, 'x').c_str());
+    std::ifstream in("Logs/system.log");
+    std::string sFirst, sSecond;
+    std::getline(in, sFirst);
+    std::getline(in, sSecond);
+    EXPECT_NE(sFirst.find("100%d done"), std::string::npos);
+    EXPECT_EQ(sSecond.size(), std::string("00:00:00:         Command: ").size() + CLogger::MAX_MESSAGE);
+}
+
+TEST_F(LoggerTest, TheFirstLoggerRotatesOlderLogs)
+{
+    std::filesystem::create_directory("Logs");
+    Put("Logs/system.log", "newest");
+    Put("Logs/system_1.log", "middle");
+    Put("Logs/system_2.log", "oldest");
+    {
+        CLogger logger("Main");
+        EXPECT_FALSE(std::filesystem::exists("Logs/system.log"));
+        EXPECT_EQ(Contents("Logs/system_1.log"), "newest");
+        EXPECT_EQ(Contents("Logs/system_2.log"), "middle");
+        EXPECT_EQ(Contents("Logs/system_3.log"), "oldest");
+        logger.Log(LOG_COMMAND, 0, "fresh");
+    }
+    // A second logger in the same process does not rotate again; it appends.
+    CLogger second("Main");
+    second.Log(LOG_COMMAND, 0, "more");
+    EXPECT_FALSE(std::filesystem::exists("Logs/system_4.log"));
+    const std::string sText = Contents("Logs/system.log");
+    EXPECT_NE(sText.find("fresh"), std::string::npos);
+    EXPECT_NE(sText.find("more"), std::string::npos);
+}
+
+TEST_F(LoggerTest, AMissingLogsFolderIsCreated)
+{
+    CLogger logger("Main");
+    EXPECT_EQ(logger.Flush(), 0); // nothing open yet
+    logger.Log(LOG_COMMAND, 0, "first line");
+    EXPECT_NE(Contents("Logs/system.log").find("first line"), std::string::npos);
+    EXPECT_EQ(logger.Flush(), 0);
+}
