@@ -7,9 +7,10 @@ FUZZ_SECONDS ?= 60
 run: setup build-release
 	bash scripts/run-main.sh build/release
 
+# The fuzzers run first so that CTest's summary is the last thing printed.
 test: setup build-asan
-	ctest --preset asan
 	$(MAKE) fuzz
+	ctest --preset asan
 
 setup:
 	bash scripts/setup.sh
