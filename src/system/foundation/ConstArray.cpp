@@ -120,8 +120,6 @@ unsigned int ParseConstNumber(const CString& sText)
     return uValue;
 }
 
-// --- slots ---
-
 void CConstArray::CConstSlot::SetText(const char* pszText)
 {
     std::memset(m_acValue, 0, sizeof(m_acValue));
@@ -171,8 +169,6 @@ void CConstArray::CConstSlot::Serialize(CSLBuffer& buffer)
                                          : "ConstArray: the table stream ended before its last value");
 }
 
-// --- construction and registration ---
-
 CConstArray::CConstArray()
 {
     FillConstants();
@@ -217,8 +213,6 @@ void CConstArray::SetIntByIndex(int nIndex, int nValue)
     if (!slot.m_bLocked)
         slot.SetNumber(&nValue);
 }
-
-// --- by name ---
 
 int CConstArray::IndexOf(const CString& sName) const
 {
@@ -298,8 +292,6 @@ void CConstArray::SetByName(const CString& sName, int nValue)
     if (CConstSlot* pSlot = FindWritableSlot(sName))
         pSlot->SetNumber(&nValue);
 }
-
-// --- ini files ---
 
 bool CConstArray::ReadIniFile(const CString& sPath, bool bLeaveUnlocked)
 {
@@ -396,8 +388,6 @@ bool CConstArray::LoadConfigConstFile(const char* pszConfigPath)
     return true;
 }
 
-// --- console ---
-
 bool CConstArray::ApplyConsoleLine(const CString& sLine, CString& sShown)
 {
     const int nEquals = sLine.Find('=');
@@ -456,8 +446,6 @@ CString CConstArray::FormatValue(int nIndex) const
     }
     return sValue;
 }
-
-// --- stream ---
 
 void CConstArray::Serialize(CSLBuffer& buffer)
 {
