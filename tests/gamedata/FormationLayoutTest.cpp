@@ -3,16 +3,29 @@
 
 #include "GameDataTestSupport.h"
 
+#include "system/foundation/ConstArray.h"
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 namespace
 {
 class FormationLayoutTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { RunRuleTableStart(); }
+    void SetUp() override
+    {
+        m_pConstants = std::make_unique<CConstArray>();
+        gpConstArray = m_pConstants.get();
+        RunRuleTableStart();
+    }
+    void TearDown() override { gpConstArray = nullptr; }
+
+    CTempDir m_dir; // the constant table looks for its ini files here
+    std::unique_ptr<CConstArray> m_pConstants;
 };
 
 TEST_F(FormationLayoutTest, LookupsFallBackOutsideTheTypes)
@@ -54,6 +67,16 @@ TEST_F(FormationLayoutTest, RecordsCarryTheirTypeCapacityAndSizeMultiplier)
     EXPECT_EQ(gFormationData[4].m_nMeleeAttackPercent, -25);
     EXPECT_EQ(gFormationData[3].m_nPacePercent, -40);
     EXPECT_EQ(gFormationData[1].m_fFactorB, 0.8f);
+}
+
+TEST_F(FormationLayoutTest, SizeMultiplierFollowsItsConstantAtEveryCall)
+{
+    EXPECT_EQ(GetFormationSizeMultiplier(4), 1.6f);
+    gpConstArray->SetByName("FORM_HORDA_MERETSZORZO", 2.5f);
+    EXPECT_EQ(GetFormationSizeMultiplier(4), 2.5f);
+    gpConstArray->SetByName("FORM_SM_MERETSZORZO", 0.5f);
+    EXPECT_EQ(GetFormationSizeMultiplier(11), 0.5f);
+    EXPECT_EQ(GetFormationSizeMultiplier(0), 1.6f);
 }
 
 TEST_F(FormationLayoutTest, RowCountsOfBothTables)
