@@ -194,6 +194,42 @@ const std::vector<std::pair<UINT, std::vector<EGYSEGTIPUS>>> gaCategories = {
 };
 // clang-format on
 
+// Template keys in unit-type order, 0 to 120.
+// clang-format off
+const char* const gaKeys[UNIT_TYPE_COUNT] = {
+    "c_seljuk_light_horsemen", "c_seljuk_archers", "c_archers", "c_x_infantry_captain2",
+    "c_seljuk_spearmen", "c_x_bakhtal", "c_x_seljuk_infantry_hero", "c_light_cavarly", "katapult",
+    "c_x_nadrim", "c_vassals", "c_seljuk_warriors", "c_istmar_bodyguards", "c_varandels",
+    "c_fenwald_bodyguards", "c_gendarme", "c_assassins", "c_fatamid_horsemen", "c_x_solvane",
+    "c_seljuk_swordsmen", "c_cavalry", "c_fatamid_spearmen", "c_x_infantry_captain", "c_x_baskel",
+    "c_x_tervik", "c_x_fenwald", "c_x_hadrel", "c_x_light_infantry_captain2", "c_x_sufaral",
+    "c_x_veskor_seik", "c_x_orlec", "c_x_cadrin", "c_x_light_infantry_captain", "c_x_temrik", "c_x_zavren",
+    "c_x_faction_hero_french", "c_seljuk_mounted_archers", "c_pilgrims", "c_fatamid_swordsmen",
+    "c_foot_knights", "c_x_seljuk_archers_hero", "c_white_company", "c_spearmen", "c_szerzetes",
+    "c_x_istmar", "c_x_archers_captain", "c_x_yazkhan", "c_x_halvard", "c_x_seljuk_spearmen_hero",
+    "c_tervik_bodyguards", "agyu", "c_x_corwyn", "c_hadrel_bodyguards", "c_fatamid_archers",
+    "c_fatamid_warriors", "c_x_belmarch", "c_x_gostav", "c_papal_legate", "c_baskel_bodyguards",
+    "c_varandel_knights", "c_chevaliers", "c_seljuk_horsemen", "c_x_infantry_captain3",
+    "c_x_infantry_captain4", "c_x_infantry_captain5", "c_x_light_infantry_captain3",
+    "c_x_light_infantry_captain4", "c_x_light_infantry_captain5", "c_x_archers_captain2",
+    "c_x_archers_captain3", "c_x_archers_captain4", "c_x_archers_captain5", "c_men_at_arms",
+    "c_normann_archers", "c_venetian_swordsmen", "c_renegade_varandels", "c_x_osgard", "c_fatamid_envoy",
+    "c_prisoners", "c_x_archers_captain6", "c_x_archers_captain7", "c_x_archers_captain8",
+    "c_x_archers_captain9", "c_x_archers_captain10", "c_x_infantry_captain6", "c_x_infantry_captain7",
+    "c_x_infantry_captain8", "c_x_infantry_captain9", "c_x_infantry_captain10",
+    "c_x_light_infantry_captain6", "c_x_light_infantry_captain7", "c_x_light_infantry_captain8",
+    "c_x_light_infantry_captain9", "c_x_light_infantry_captain10", "c_x_faction_hero_normandy",
+    "c_x_faction_hero_provence", "c_x_faction_hero_lotharingia", "c_x_light_cavarly_captain",
+    "c_x_light_cavarly_captain2", "c_x_light_cavarly_captain3", "c_x_light_cavarly_captain4",
+    "c_x_light_cavarly_captain5", "c_x_cavalry_captain", "c_x_cavalry_captain2", "c_x_cavalry_captain3",
+    "c_x_cavalry_captain4", "c_x_cavalry_captain5", "c_hadrel_bodyguards_lovas",
+    "c_tervik_bodyguards_lovas", "c_baskel_bodyguards_lovas", "c_fenwald_bodyguards_lovas",
+    "c_istmar_bodyguards_lovas", "c_x_hadrel_lovas", "c_x_tervik_lovas", "c_x_baskel_lovas",
+    "c_x_fenwald_lovas", "c_x_istmar_lovas", "katapult_arab", "c_byzantine_mercenaries",
+    "c_fatamid_prince_bodyguards", "c_assassins_elite"
+};
+// clang-format on
+
 bool IsHeroKey(EGYSEGTIPUS eType)
 {
     return std::strncmp(GetUnitTemplateKey(eType), "c_x_", 4) == 0;
@@ -212,18 +248,8 @@ TEST(UnitTemplates, EveryTemplateCarriesItsOwnTypeAndAUniqueKey)
     }
     EXPECT_EQ(keys.size(), UNIT_TYPE_COUNT);
     EXPECT_EQ(nHeroes, 72);
-    const std::vector<std::pair<EGYSEGTIPUS, std::string>> aKeys = {{0, "c_seljuk_light_horsemen"},
-                                                                    {5, "c_x_bakhtal"},
-                                                                    {7, "c_light_cavarly"},
-                                                                    {8, "katapult"},
-                                                                    {13, "c_varandels"},
-                                                                    {50, "agyu"},
-                                                                    {78, "c_prisoners"},
-                                                                    {114, "c_x_baskel_lovas"},
-                                                                    {117, "katapult_arab"},
-                                                                    {120, "c_assassins_elite"}};
-    for (const auto& [eType, sKey] : aKeys)
-        EXPECT_EQ(GetUnitTemplateKey(eType), sKey) << eType;
+    for (EGYSEGTIPUS eType = 0; eType < UNIT_TYPE_COUNT; ++eType)
+        EXPECT_STREQ(GetUnitTemplateKey(eType), gaKeys[eType]) << eType;
     EXPECT_EQ(GetUnitTemplateKey(UNIT_TYPE_NONE), nullptr);
 }
 

@@ -54,7 +54,8 @@ SFormationLayout gFormationData[FORMATION_TYPE_COUNT] = {
 
 namespace
 {
-// Slot tables, one table row a line; a type whose layer and row tables are equal names one table twice.
+// Slot tables, one table row a line. A type whose layer and row tables are equal names one table
+// twice; "laza_tomb" stands in the rows of "zart_tomb", "proba" in those of "fal".
 // clang-format off
 const SlotRows kZartTomb = {
     {6, 4, 2, 0, 1, 3, 5, 7},
@@ -179,8 +180,22 @@ const SlotRows kSmRows = {
     {0},
 };
 
-const SlotRows* const gapLayerTables[FORMATION_TYPE_COUNT] = {&kZartTomb, &kEkLayers, &kPajzsfal, &kGyemantLayers, &kHordaLayers, &kEgyfoscsapat, &kFal, &kTeknos, &kZartTomb, &kLegyezoLayers, &kSzukulet, &kSmLayers, &kFal};
-const SlotRows* const gapRowTables[FORMATION_TYPE_COUNT] = {&kZartTomb, &kEkRows, &kPajzsfal, &kGyemantRows, &kHordaRows, &kEgyfoscsapat, &kFal, &kTeknos, &kZartTomb, &kLegyezoRows, &kSzukulet, &kSmRows, &kFal};
+// The layer table, then the row table, of each type.
+const SlotRows* const gapSlotTables[FORMATION_TYPE_COUNT][2] = {
+    {&kZartTomb, &kZartTomb}, // "zart_tomb"
+    {&kEkLayers, &kEkRows}, // "ek"
+    {&kPajzsfal, &kPajzsfal}, // "pajzsfal"
+    {&kGyemantLayers, &kGyemantRows}, // "gyemant"
+    {&kHordaLayers, &kHordaRows}, // "horda"
+    {&kEgyfoscsapat, &kEgyfoscsapat}, // "egyfoscsapat"
+    {&kFal, &kFal}, // "fal"
+    {&kTeknos, &kTeknos}, // "teknos"
+    {&kZartTomb, &kZartTomb}, // "laza_tomb"
+    {&kLegyezoLayers, &kLegyezoRows}, // "legyezo"
+    {&kSzukulet, &kSzukulet}, // "szukulet"
+    {&kSmLayers, &kSmRows}, // "sm"
+    {&kFal, &kFal}, // "proba"
+};
 
 // Slot offsets (lateral, forward) in slot order, eight slots a line; used exactly as given.
 const SSlotOffset kZartTombOffsets[48] = {
@@ -363,13 +378,13 @@ float GetFormationSizeMultiplier(FORMTYPE eType)
 void BuildFormationLayerTables()
 {
     for (SFormationLayout& layout : gFormationData)
-        layout.m_nLayerCount = WriteSlotTable(layout.m_aLayerTable, *gapLayerTables[layout.m_eType]);
+        layout.m_nLayerCount = WriteSlotTable(layout.m_aLayerTable, *gapSlotTables[layout.m_eType][0]);
 }
 
 void BuildFormationRowTables()
 {
     for (SFormationLayout& layout : gFormationData)
-        layout.m_nRowCount = WriteSlotTable(layout.m_aRowTable, *gapRowTables[layout.m_eType]);
+        layout.m_nRowCount = WriteSlotTable(layout.m_aRowTable, *gapSlotTables[layout.m_eType][1]);
 }
 
 void BuildFormationSlotLookups()
