@@ -47,7 +47,6 @@ class CMovieScene : public ISceneServices
 public:
     bool IsRecordingMovie() const override { return true; }
     DWORD GetMovieFrameTime() const override { return 40; }
-    bool GetCameraView(D3DVIEWPORT9&, D3DXMATRIX&, D3DXMATRIX&) const override { return false; }
 };
 } // namespace
 

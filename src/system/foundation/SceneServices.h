@@ -17,7 +17,10 @@ public:
     // The fixed frame time of a captured movie, in milliseconds.
     virtual DWORD GetMovieFrameTime() const = 0;
     // The display's viewport and the camera's view and projection; false without a camera.
-    virtual bool GetCameraView(D3DVIEWPORT9& viewport, D3DXMATRIX& view, D3DXMATRIX& projection) const = 0;
+    virtual bool GetCameraView(D3DVIEWPORT9& viewport, D3DXMATRIX& view, D3DXMATRIX& projection) const
+    {
+        return false;
+    }
 };
 
 // Null until the scene exists; not owned.
