@@ -7,6 +7,7 @@
 #include "system/foundation/Logger.h"
 
 class CQBSoundManager;
+class C_Engine;
 
 class CGameShell
 {
@@ -23,9 +24,14 @@ public:
     CQBSoundManager* GetSoundManager() const { return m_pSoundManager; }
     void SetSoundManager(CQBSoundManager* pSoundManager) { m_pSoundManager = pSoundManager; }
 
+    // The engine object the host handed to the game construction; null before it.
+    C_Engine* GetEngine() const { return m_pEngine; }
+    void SetEngine(C_Engine* pEngine) { m_pEngine = pEngine; }
+
 private:
     CLogger m_logger;
     CQBSoundManager* m_pSoundManager = nullptr; // owned by whoever created it
+    C_Engine* m_pEngine = nullptr;              // owned by the host
 };
 
 extern CGameShell* gpGameShell;
