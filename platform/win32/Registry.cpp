@@ -107,8 +107,12 @@ SValue* FindValue(std::vector<SValue>& aValues, const std::string& sName)
 
 void StoreValue(std::vector<SValue>& aValues, const SValue& value)
 {
+    // An existing value keeps the spelling of its name, as on Windows.
     if (SValue* pExisting = FindValue(aValues, value.sName))
-        *pExisting = value;
+    {
+        pExisting->dwType = value.dwType;
+        pExisting->data = value.data;
+    }
     else
         aValues.push_back(value);
 }
