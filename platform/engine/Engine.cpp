@@ -11,6 +11,7 @@ struct SScreenMode
 };
 
 // The screen modes by resolution index.
+// clang-format off
 const SScreenMode kScreenModes[] = {
     {800, 600},
     {1024, 768},
@@ -18,6 +19,7 @@ const SScreenMode kScreenModes[] = {
     {1600, 1200},
     {1920, 1200},
 };
+// clang-format on
 
 struct SCPULevelRow
 {
@@ -49,7 +51,10 @@ C_Engine::C_Engine()
     SetResolution(2, true);
 }
 
-int C_Engine::GetResolutionCount() { return static_cast<int>(sizeof(kScreenModes) / sizeof(kScreenModes[0])); }
+int C_Engine::GetResolutionCount()
+{
+    return static_cast<int>(sizeof(kScreenModes) / sizeof(kScreenModes[0]));
+}
 
 void C_Engine::SetResolution(int nResolution, bool bForce)
 {

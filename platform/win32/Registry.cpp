@@ -39,7 +39,10 @@ using CHive = std::vector<SKey>;
 // Keys that exist on every machine, as on Windows.
 const char* const kBuiltInKeys[] = {"Software"};
 
-bool SameName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+bool SameName(const std::string& a, const std::string& b)
+{
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
 
 bool IsPrefixKey(const std::string& sParent, const std::string& sChild)
 {
@@ -60,7 +63,8 @@ bool HasControlCharacter(const std::string& s)
 // A key path: non-empty components, no control characters, no bracket that would end the section.
 bool IsValidKeyPath(const std::string& sPath)
 {
-    if (sPath.empty() || sPath.front() == '\\' || sPath.back() == '\\' || sPath.find("\\\\") != std::string::npos)
+    if (sPath.empty() || sPath.front() == '\\' || sPath.back() == '\\' ||
+        sPath.find("\\\\") != std::string::npos)
         return false;
     return !HasControlCharacter(sPath) && sPath.find(']') == std::string::npos;
 }
@@ -194,8 +198,8 @@ void PutDword(std::vector<BYTE>& data, DWORD dwValue)
 
 DWORD GetDword(const std::vector<BYTE>& data)
 {
-    return static_cast<DWORD>(data[0]) | static_cast<DWORD>(data[1]) << 8 | static_cast<DWORD>(data[2]) << 16 |
-           static_cast<DWORD>(data[3]) << 24;
+    return static_cast<DWORD>(data[0]) | static_cast<DWORD>(data[1]) << 8 |
+           static_cast<DWORD>(data[2]) << 16 | static_cast<DWORD>(data[3]) << 24;
 }
 
 // The part after "=": dword:, a quoted text, hex: or hex(N):.
@@ -393,7 +397,10 @@ std::set<HKEY>& OpenHandles()
     return handles;
 }
 
-bool IsOpenHandle(HKEY hKey) { return OpenHandles().count(hKey) != 0; }
+bool IsOpenHandle(HKEY hKey)
+{
+    return OpenHandles().count(hKey) != 0;
+}
 
 // The path of a handle or of the root; false for anything that is neither.
 bool ResolveParent(HKEY hKey, std::string& sPath)
@@ -480,8 +487,8 @@ LSTATUS RegOpenKeyEx(HKEY hKey, LPCSTR pszSubKey, DWORD, REGSAM samDesired, PHKE
     return OpenOrCreate(hKey, pszSubKey, samDesired, false, phkResult, nullptr);
 }
 
-LSTATUS RegCreateKeyEx(HKEY hKey, LPCSTR pszSubKey, DWORD, LPSTR, DWORD, REGSAM samDesired, LPSECURITY_ATTRIBUTES,
-                       PHKEY phkResult, LPDWORD pdwDisposition)
+LSTATUS RegCreateKeyEx(HKEY hKey, LPCSTR pszSubKey, DWORD, LPSTR, DWORD, REGSAM samDesired,
+                       LPSECURITY_ATTRIBUTES, PHKEY phkResult, LPDWORD pdwDisposition)
 {
     return OpenOrCreate(hKey, pszSubKey, samDesired, true, phkResult, pdwDisposition);
 }
@@ -503,7 +510,8 @@ LSTATUS RegCloseKey(HKEY hKey)
     return nResult;
 }
 
-LSTATUS RegQueryValueEx(HKEY hKey, LPCSTR pszValueName, LPDWORD, LPDWORD pdwType, LPBYTE pData, LPDWORD pcbData)
+LSTATUS RegQueryValueEx(HKEY hKey, LPCSTR pszValueName, LPDWORD, LPDWORD pdwType, LPBYTE pData,
+                        LPDWORD pcbData)
 {
     if (!IsOpenHandle(hKey))
         return ERROR_INVALID_HANDLE;

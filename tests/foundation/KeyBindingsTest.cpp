@@ -33,11 +33,20 @@ void OnKey(UINT, UINT, UINT) {}
 TEST(KeyCommandName, NamesEveryCodeAndNothingElse)
 {
     const std::pair<int, const char*> aCases[] = {
-        {0, "CKT_FORWARD"},           {19, "CKT_SELECT_ALL"},           {20, "CKT_CTRLGROUP_ADD_1"},
-        {28, "CKT_CTRLGROUP_ADD_9"},  {29, "CKT_CTRLGROUP_SELECT_1"},   {37, "CKT_CTRLGROUP_SELECT_9"},
-        {52, "CKT_FORMATION_SM"},     {59, "CKT_SKILL_SLOT_3"},         {64, "CKT_PHISICS_FIRE_STONE"},
-        {76, "CKT_CAMERA_SET_POSITION_3"}, {79, "CKT_MISSION_OBJECTIVE"}, {80, ""},
-        {-1, ""},                     {1000, ""},
+        {0, "CKT_FORWARD"},
+        {19, "CKT_SELECT_ALL"},
+        {20, "CKT_CTRLGROUP_ADD_1"},
+        {28, "CKT_CTRLGROUP_ADD_9"},
+        {29, "CKT_CTRLGROUP_SELECT_1"},
+        {37, "CKT_CTRLGROUP_SELECT_9"},
+        {52, "CKT_FORMATION_SM"},
+        {59, "CKT_SKILL_SLOT_3"},
+        {64, "CKT_PHISICS_FIRE_STONE"},
+        {76, "CKT_CAMERA_SET_POSITION_3"},
+        {79, "CKT_MISSION_OBJECTIVE"},
+        {80, ""},
+        {-1, ""},
+        {1000, ""},
     };
     for (const auto& [nCommand, pszName] : aCases)
         EXPECT_STREQ(pszName, GetKeyCommandName(nCommand)) << nCommand;
@@ -94,8 +103,8 @@ TEST_F(KeyBindingsTest, DefaultsFillTheMapAndTheKindList)
     // Every kind finds its own key again, and every binding has its kind.
     for (const SCmdKeyRegType& kind : kinds)
     {
-        const SCmdKeyReg key = options.FindKeyForCommand(kind.m_nCommand, kind.m_bRebindable, kind.m_bKeyUp,
-                                                         kind.m_bListed);
+        const SCmdKeyReg key =
+            options.FindKeyForCommand(kind.m_nCommand, kind.m_bRebindable, kind.m_bKeyUp, kind.m_bListed);
         EXPECT_NE(0u, key.m_dwKey) << kind.m_nCommand;
     }
     for (const auto& [key, binding] : options.GetKeyBindings())
@@ -127,7 +136,8 @@ TEST_F(KeyBindingsTest, FindKeyForCommandTakesTheFirstMatchInMapOrder)
     CUserOptions options;
     options.SetDefaults();
     for (const SCase& test : aCases)
-        EXPECT_EQ(test.expected, options.FindKeyForCommand(test.nCommand, test.bRebindable, test.bKeyUp, test.bListed))
+        EXPECT_EQ(test.expected,
+                  options.FindKeyForCommand(test.nCommand, test.bRebindable, test.bKeyUp, test.bListed))
             << test.nCommand << " " << int(test.bRebindable) << int(test.bKeyUp) << int(test.bListed);
 }
 
@@ -232,9 +242,18 @@ TEST_F(KeyBindingsTest, StoredBindingsOverlayTheDefaults)
         std::vector<SExpect> expected;
     };
     const SCase aCases[] = {
-        {"Shift+W moves forward", "CKT_FORWARD", 'W' | SHIFT, {{Key('W', 0, 1), 0}, {Key('W'), -1}, {Key(VK_UP), 0}}},
-        {"A pauses", "CKT_PAUSE", 'A', {{Key('A'), 8}, {Key('P'), -1}, {Key(VK_LEFT), 4}, {Key(VK_PAUSE), 8}}},
-        {"Ctrl+Alt+A selects all", "CKT_SELECT_ALL", 'A' | CTRL | ALT, {{Key('A', 1, 0, 1), 19}, {Key('A', 0, 0, 1), -1}}},
+        {"Shift+W moves forward",
+         "CKT_FORWARD",
+         'W' | SHIFT,
+         {{Key('W', 0, 1), 0}, {Key('W'), -1}, {Key(VK_UP), 0}}},
+        {"A pauses",
+         "CKT_PAUSE",
+         'A',
+         {{Key('A'), 8}, {Key('P'), -1}, {Key(VK_LEFT), 4}, {Key(VK_PAUSE), 8}}},
+        {"Ctrl+Alt+A selects all",
+         "CKT_SELECT_ALL",
+         'A' | CTRL | ALT,
+         {{Key('A', 1, 0, 1), 19}, {Key('A', 0, 0, 1), -1}}},
         {"not rebindable, never read", "CKT_ESCAPE", 'Z', {{Key(VK_ESCAPE), 9}, {Key('Z'), -1}}},
         {"key code 0", "CKT_FORWARD", SHIFT, {{Key('W'), 0}, {Key(0, 0, 1), -1}}},
         {"the same key", "CKT_FORWARD", 'W', {{Key('W'), 0}}},

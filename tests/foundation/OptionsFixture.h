@@ -69,8 +69,8 @@ protected:
     static void WriteOption(const char* pszName, DWORD dwType, const void* pData, DWORD cbData)
     {
         HKEY hKey = nullptr;
-        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, OPTIONS_KEY, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                                KEY_WRITE, nullptr, &hKey, nullptr));
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, OPTIONS_KEY, 0, nullptr,
+                                                REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &hKey, nullptr));
         RegSetValueEx(hKey, pszName, 0, dwType, static_cast<const BYTE*>(pData), cbData);
         ASSERT_EQ(ERROR_SUCCESS, RegCloseKey(hKey));
     }

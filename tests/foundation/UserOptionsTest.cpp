@@ -20,11 +20,23 @@ struct SOptionValues
 
     static SOptionValues Of(const CUserOptions& o)
     {
-        return {o.GetMachineLevel(),        o.GetGraphicLevel(),      o.GetResolution(),    o.GetSoundVolume(),
-                o.GetMusicVolume(),         o.GetTerrainSoundVolume(), o.GetKeyboardSensitivity(),
-                o.GetMouseSensitivity(),    o.GetBrightness(),        o.GetContrast(),      o.GetGamma(),
-                o.GetGrassBorder(),         o.GetBillboardDistance(), o.GetCharacterDetail(), o.GetShadowDetail(),
-                o.GetTextureDetail(),       o.GetRagDollPhysics()};
+        return {o.GetMachineLevel(),
+                o.GetGraphicLevel(),
+                o.GetResolution(),
+                o.GetSoundVolume(),
+                o.GetMusicVolume(),
+                o.GetTerrainSoundVolume(),
+                o.GetKeyboardSensitivity(),
+                o.GetMouseSensitivity(),
+                o.GetBrightness(),
+                o.GetContrast(),
+                o.GetGamma(),
+                o.GetGrassBorder(),
+                o.GetBillboardDistance(),
+                o.GetCharacterDetail(),
+                o.GetShadowDetail(),
+                o.GetTextureDetail(),
+                o.GetRagDollPhysics()};
     }
     bool operator==(const SOptionValues&) const = default;
 };
@@ -32,7 +44,8 @@ struct SOptionValues
 int CountDwordLines(const std::string& sText)
 {
     int nCount = 0;
-    for (size_t nPos = sText.find("=dword:"); nPos != std::string::npos; nPos = sText.find("=dword:", nPos + 1))
+    for (size_t nPos = sText.find("=dword:"); nPos != std::string::npos;
+         nPos = sText.find("=dword:", nPos + 1))
         ++nCount;
     return nCount;
 }
@@ -70,8 +83,8 @@ TEST_F(UserOptionsTest, HardwareDefaultsFollowTheEngineLevels)
         options.SetGraphicLevel(3);
         options.SetTextureDetail(7);
         options.SetHardwareDefaults();
-        SCOPED_TRACE(::testing::Message() << "CPU " << test.nCPU << " VPU " << test.nVPU << " PPU " << test.nPPU
-                                          << " memory " << test.nVideoMemory);
+        SCOPED_TRACE(::testing::Message() << "CPU " << test.nCPU << " VPU " << test.nVPU << " PPU "
+                                          << test.nPPU << " memory " << test.nVideoMemory);
         EXPECT_EQ(test.nMachine, options.GetMachineLevel());
         EXPECT_EQ(test.nResolution, options.GetResolution());
         EXPECT_EQ(test.nGrass, options.GetGrassBorder());
@@ -279,8 +292,14 @@ TEST_F(UserOptionsTest, GraphicPresetsStoreTheirRowAndApplyIt)
         int nGrass, nBillboard, nCharacter, nTexture, nResolution, nShadow;
     };
     const SCase aCases[] = {
-        {1, true, 0, 0, 0, 0, 0, 1},     {2, true, 63, 3, 1, 0, 1, 1},    {3, true, 126, 6, 2, 1, 2, 2},
-        {4, true, 189, 9, 3, 2, 3, 3},   {5, true, 252, 12, 4, 2, 4, 4},  {5, false, 252, 12, 4, 2, 4, 3},
+        // clang-format off
+        {1, true, 0, 0, 0, 0, 0, 1},
+        {2, true, 63, 3, 1, 0, 1, 1},
+        {3, true, 126, 6, 2, 1, 2, 2},
+        {4, true, 189, 9, 3, 2, 3, 3},
+        {5, true, 252, 12, 4, 2, 4, 4},
+        {5, false, 252, 12, 4, 2, 4, 3},
+        // clang-format on
     };
     for (const SCase& test : aCases)
     {
@@ -297,7 +316,8 @@ TEST_F(UserOptionsTest, GraphicPresetsStoreTheirRowAndApplyIt)
         EXPECT_EQ(test.nResolution, options.GetResolution());
         EXPECT_EQ(test.nShadow, options.GetShadowDetail());
         EXPECT_EQ(test.nResolution, m_engine.GetResolution());
-        EXPECT_FLOAT_EQ(static_cast<float>(test.nBillboard * 320 * test.nBillboard * 320), gfBillboardFarDistanceSq);
+        EXPECT_FLOAT_EQ(static_cast<float>(test.nBillboard * 320 * test.nBillboard * 320),
+                        gfBillboardFarDistanceSq);
         DWORD dwStored = 0;
         ASSERT_TRUE(ReadOption("GrassBorder", dwStored));
         EXPECT_EQ(static_cast<DWORD>(test.nGrass), dwStored);
@@ -339,7 +359,8 @@ TEST_F(UserOptionsTest, CharacterDetailSetsItsLevelOfDetailRow)
         const float afActual[6] = {gfCharacterLODDistance1, gfCharacterLODDistance2, gfCharacterLODDistance3,
                                    gfCharacterLODFactor1,   gfCharacterLODFactor2,   gfCharacterLODFactor3};
         for (int i = 0; i < 6; ++i)
-            EXPECT_FLOAT_EQ(test.afValues[i], afActual[i]) << "detail " << int(test.byDetail) << " column " << i;
+            EXPECT_FLOAT_EQ(test.afValues[i], afActual[i])
+                << "detail " << int(test.byDetail) << " column " << i;
     }
 }
 
@@ -351,7 +372,8 @@ TEST_F(UserOptionsTest, BillboardDistancesDependOnTheCoreType)
         float fFactor;
     };
     // Without a current render core, asking it (8) gives the factor of any other type.
-    const SCase aCases[] = {{0, 1000}, {2, 250}, {7, 250}, {6, 1}, {4, 100}, {CUserOptions::CORE_TYPE_CURRENT, 100}};
+    const SCase aCases[] = {{0, 1000}, {2, 250}, {7, 250},
+                            {6, 1},    {4, 100}, {CUserOptions::CORE_TYPE_CURRENT, 100}};
     CUserOptions options;
     options.SetDefaults();
     options.SetBillboardDistance(5, 0);

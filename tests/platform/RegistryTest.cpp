@@ -35,8 +35,9 @@ protected:
     {
         HKEY hKey = nullptr;
         DWORD dwDisposition = 0;
-        EXPECT_EQ(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, pszPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                                KEY_ALL_ACCESS, nullptr, &hKey, &dwDisposition));
+        EXPECT_EQ(ERROR_SUCCESS,
+                  RegCreateKeyEx(HKEY_CURRENT_USER, pszPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                 KEY_ALL_ACCESS, nullptr, &hKey, &dwDisposition));
         return hKey;
     }
 
@@ -69,8 +70,8 @@ TEST_F(RegistryTest, ValuesOfEveryTypeSurviveCloseAndReopen)
     SetDword(hKey, "MachineLevel", 3);
     SetDword(hKey, "Big", 0xFFFFFFFFu);
     const char szText[] = "a \"quoted\" \\ text";
-    ASSERT_EQ(ERROR_SUCCESS, RegSetValueEx(hKey, "Text", 0, REG_SZ, reinterpret_cast<const BYTE*>(szText),
-                                           sizeof(szText)));
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegSetValueEx(hKey, "Text", 0, REG_SZ, reinterpret_cast<const BYTE*>(szText), sizeof(szText)));
     const BYTE abBinary[] = {0x00, 0x7F, 0xFF, 0x0A};
     ASSERT_EQ(ERROR_SUCCESS, RegSetValueEx(hKey, "Blob", 0, REG_BINARY, abBinary, sizeof(abBinary)));
     const BYTE abOther[] = {'x', 0, '\n', 0};
@@ -104,8 +105,8 @@ TEST_F(RegistryTest, ValuesOfEveryTypeSurviveCloseAndReopen)
     {
         char acBuffer[64] = {};
         DWORD cbData = sizeof(acBuffer);
-        EXPECT_EQ(ERROR_SUCCESS,
-                  RegQueryValueEx(hKey, test.pszName, nullptr, &dwType, reinterpret_cast<BYTE*>(acBuffer), &cbData))
+        EXPECT_EQ(ERROR_SUCCESS, RegQueryValueEx(hKey, test.pszName, nullptr, &dwType,
+                                                 reinterpret_cast<BYTE*>(acBuffer), &cbData))
             << test.pszName;
         EXPECT_EQ(test.dwType, dwType) << test.pszName;
         EXPECT_EQ(test.sData, std::string(acBuffer, cbData)) << test.pszName;
@@ -161,8 +162,9 @@ TEST_F(RegistryTest, KeysMustExistToOpenAndCreateReportsWhatItDid)
 
     HKEY hSub = nullptr;
     DWORD dwDisposition = 0;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(hKey, "Kelvane Games\\Varandels\\Options", 0, nullptr,
-                                            REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &hSub, &dwDisposition));
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegCreateKeyEx(hKey, "Kelvane Games\\Varandels\\Options", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                             KEY_WRITE, nullptr, &hSub, &dwDisposition));
     EXPECT_EQ(REG_CREATED_NEW_KEY, dwDisposition);
     EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(hSub));
     EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(hKey));
@@ -175,8 +177,8 @@ TEST_F(RegistryTest, KeysMustExistToOpenAndCreateReportsWhatItDid)
     RegCloseKey(hKey);
 
     for (const char* pszBad : {"", "\\Software", "Software\\\\x", "Software\\x]", "Soft\nware"})
-        EXPECT_NE(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, pszBad, 0, nullptr, 0, KEY_WRITE, nullptr, &hKey,
-                                                nullptr))
+        EXPECT_NE(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, pszBad, 0, nullptr, 0, KEY_WRITE, nullptr,
+                                                &hKey, nullptr))
             << pszBad;
 }
 

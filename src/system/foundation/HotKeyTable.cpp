@@ -16,7 +16,10 @@ int C_UI::RegisterHotKey(const SCommandKey& hotKey)
     return nId;
 }
 
-void C_UI::UnregisterHotKey(int nId) { m_hotKeys.erase(nId); }
+void C_UI::UnregisterHotKey(int nId)
+{
+    m_hotKeys.erase(nId);
+}
 
 UINT PackHotKey(UINT nKey, BYTE bCtrl, BYTE bAlt, BYTE bShift)
 {

@@ -35,6 +35,7 @@ struct SCharacterLODRow
 };
 
 // By character detail 0 to 4. The 3750 of detail 1 is kept as the game has always had it.
+// clang-format off
 const SCharacterLODRow kCharacterLOD[] = {
     {100, 250, 700, 0.03f, 0.015f, 0.01f},
     {150, 3750, 1050, 0.025f, 0.0125f, 0.006f},
@@ -42,6 +43,7 @@ const SCharacterLODRow kCharacterLOD[] = {
     {300, 750, 2100, 0.015f, 0.0085f, 0.0024f},
     {400, 1000, 2800, 0.01f, 0.007f, 0.0019f},
 };
+// clang-format on
 
 struct SBillboardFactorRow
 {
@@ -85,19 +87,37 @@ struct SLevelRow
 };
 
 // Machine level by CPU level; any other CPU level gives 1.
-const SLevelRow kMachineLevels[] = {{2, 2}, {3, 3}, {4, 3}};
+// clang-format off
+const SLevelRow kMachineLevels[] = {
+    {2, 2},
+    {3, 3},
+    {4, 3},
+};
+// clang-format on
 constexpr int MACHINE_LEVEL_OTHER = 1;
 // Texture detail by video-memory level; any other level leaves it as it is.
-const SLevelRow kTextureDetails[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 2}};
+// clang-format off
+const SLevelRow kTextureDetails[] = {
+    {0, 0},
+    {1, 0},
+    {2, 1},
+    {3, 2},
+    {4, 2},
+};
+// clang-format on
 
 const SLevelRow* FindLevelRow(const SLevelRow* pRows, size_t nRows, int nFrom)
 {
     const SLevelRow* pEnd = pRows + nRows;
-    const SLevelRow* pRow = std::find_if(pRows, pEnd, [nFrom](const SLevelRow& row) { return row.nFrom == nFrom; });
+    const SLevelRow* pRow =
+        std::find_if(pRows, pEnd, [nFrom](const SLevelRow& row) { return row.nFrom == nFrom; });
     return pRow == pEnd ? nullptr : pRow;
 }
 
-C_Engine* CurrentEngine() { return gpGameShell ? gpGameShell->GetEngine() : nullptr; }
+C_Engine* CurrentEngine()
+{
+    return gpGameShell ? gpGameShell->GetEngine() : nullptr;
+}
 
 CLogger* CurrentLogger()
 {
@@ -106,11 +126,15 @@ CLogger* CurrentLogger()
     return gpCore ? gpCore->GetLogger() : nullptr;
 }
 
-BYTE ClampToByte(int nValue) { return static_cast<BYTE>(std::clamp(nValue, 0, 255)); }
+BYTE ClampToByte(int nValue)
+{
+    return static_cast<BYTE>(std::clamp(nValue, 0, 255));
+}
 
 DWORD GammaToRegistry(float fGamma)
 {
-    return static_cast<DWORD>(std::clamp(static_cast<double>(fGamma) * 1000.0, 0.0, static_cast<double>(DWORD_MAX)));
+    return static_cast<DWORD>(
+        std::clamp(static_cast<double>(fGamma) * 1000.0, 0.0, static_cast<double>(DWORD_MAX)));
 }
 
 bool ReadDword(HKEY hKey, const char* pszName, DWORD& dwValue)
@@ -124,8 +148,8 @@ bool ReadDword(HKEY hKey, const char* pszName, DWORD& dwValue)
 
 bool WriteDword(HKEY hKey, const char* pszName, DWORD dwValue)
 {
-    return RegSetValueEx(hKey, pszName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), sizeof(dwValue)) ==
-           ERROR_SUCCESS;
+    return RegSetValueEx(hKey, pszName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue),
+                         sizeof(dwValue)) == ERROR_SUCCESS;
 }
 } // namespace
 
@@ -133,7 +157,8 @@ bool WriteDword(HKEY hKey, const char* pszName, DWORD dwValue)
 // Volumes above their maximum are clamped; any other value above it is refused.
 struct CUserOptions::SRegistryValue
 {
-    using Member = std::variant<int CUserOptions::*, BYTE CUserOptions::*, float CUserOptions::*, bool CUserOptions::*>;
+    using Member =
+        std::variant<int CUserOptions::*, BYTE CUserOptions::*, float CUserOptions::*, bool CUserOptions::*>;
 
     const char* pszName;
     Member member;
@@ -161,7 +186,10 @@ struct CUserOptions::SRegistryValue
             DWORD dwValue;
             void operator()(int CUserOptions::*p) const { options.*p = static_cast<int>(dwValue); }
             void operator()(BYTE CUserOptions::*p) const { options.*p = static_cast<BYTE>(dwValue); }
-            void operator()(float CUserOptions::*p) const { options.*p = static_cast<float>(dwValue * 0.001); }
+            void operator()(float CUserOptions::*p) const
+            {
+                options.*p = static_cast<float>(dwValue * 0.001);
+            }
             void operator()(bool CUserOptions::*p) const { options.*p = dwValue != 0; }
         };
         std::visit(SSetter{options, dwValue}, member);
@@ -215,7 +243,10 @@ void CUserOptions::DeleteInstance()
 
 CUserOptions::CUserOptions() = default;
 
-CString CUserOptions::GetKeyPath() { return CString("Software\\") + CGameShell::GetRegistryKeyName() + "\\Options"; }
+CString CUserOptions::GetKeyPath()
+{
+    return CString("Software\\") + CGameShell::GetRegistryKeyName() + "\\Options";
+}
 
 void CUserOptions::LogProblem(const char* pszFormat, ...)
 {
@@ -325,8 +356,8 @@ bool CUserOptions::Save()
     HKEY hKey = nullptr;
     DWORD dwDisposition = 0;
     const CString sSubKey = CGameShell::GetRegistryKeyName() + "\\Options";
-    const LSTATUS nCreated = RegCreateKeyEx(hSoftware, sSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
-                                            nullptr, &hKey, &dwDisposition);
+    const LSTATUS nCreated = RegCreateKeyEx(hSoftware, sSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                            KEY_WRITE, nullptr, &hKey, &dwDisposition);
     RegCloseKey(hSoftware);
     if (nCreated != ERROR_SUCCESS)
         return false;
@@ -378,11 +409,20 @@ void CUserOptions::SetTerrainSoundVolume(BYTE byVolume)
     StoreAndSave(m_byTerrainSoundVolume, std::min<BYTE>(byVolume, VOLUME_MAX));
 }
 
-void CUserOptions::SetKeyboardSensitivity(BYTE bySensitivity) { StoreAndSave(m_byKeyboardSensitivity, bySensitivity); }
+void CUserOptions::SetKeyboardSensitivity(BYTE bySensitivity)
+{
+    StoreAndSave(m_byKeyboardSensitivity, bySensitivity);
+}
 
-void CUserOptions::SetMouseSensitivity(BYTE bySensitivity) { StoreAndSave(m_byMouseSensitivity, bySensitivity); }
+void CUserOptions::SetMouseSensitivity(BYTE bySensitivity)
+{
+    StoreAndSave(m_byMouseSensitivity, bySensitivity);
+}
 
-void CUserOptions::SetTextureDetail(int nDetail) { StoreAndSave(m_nTextureDetail, nDetail); }
+void CUserOptions::SetTextureDetail(int nDetail)
+{
+    StoreAndSave(m_nTextureDetail, nDetail);
+}
 
 void CUserOptions::SetBrightness(BYTE byBrightness)
 {
@@ -405,14 +445,18 @@ void CUserOptions::SetGamma(float fGamma)
     StoreAndSave(m_fGamma, fGamma);
 }
 
-void CUserOptions::SetGrassBorder(BYTE byGrassBorder) { StoreAndSave(m_byGrassBorder, byGrassBorder); }
+void CUserOptions::SetGrassBorder(BYTE byGrassBorder)
+{
+    StoreAndSave(m_byGrassBorder, byGrassBorder);
+}
 
 void CUserOptions::ApplyBillboardDistances(BYTE byDistance, int nCoreType)
 {
     // No render core exists in this build, so asking the current one gives "any other type".
     const auto* pEnd = std::end(kBillboardFactors);
-    const auto* pRow = std::find_if(std::begin(kBillboardFactors), pEnd,
-                                    [nCoreType](const SBillboardFactorRow& row) { return row.nCoreType == nCoreType; });
+    const auto* pRow =
+        std::find_if(std::begin(kBillboardFactors), pEnd,
+                     [nCoreType](const SBillboardFactorRow& row) { return row.nCoreType == nCoreType; });
     const float fFactor = pRow == pEnd ? BILLBOARD_FACTOR_OTHER : pRow->fFactor;
     const float fNear = fFactor * byDistance;
     const float fFar = BILLBOARD_FAR_FACTOR * byDistance;
@@ -445,7 +489,10 @@ void CUserOptions::SetCharacterDetail(BYTE byDetail)
     StoreAndSave(m_byCharacterDetail, byDetail);
 }
 
-void CUserOptions::SetShadowDetail(int nDetail) { StoreAndSave(m_nShadowDetail, nDetail); }
+void CUserOptions::SetShadowDetail(int nDetail)
+{
+    StoreAndSave(m_nShadowDetail, nDetail);
+}
 
 void CUserOptions::SetRagDollPhysics(bool bOn)
 {
