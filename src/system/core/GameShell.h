@@ -6,8 +6,8 @@
 #include "platform/mfc/String.h"
 #include "system/foundation/Logger.h"
 
-class CQBSoundManager;
 class C_Engine;
+class CQBSoundManager;
 
 class CGameShell
 {
@@ -20,13 +20,13 @@ public:
     // The sub-key of the current user's "Software" key under which the user options live.
     static CString GetRegistryKeyName() { return "Kelvane Games\\Varandels"; }
 
-    // Null until the sound manager is created.
-    CQBSoundManager* GetSoundManager() const { return m_pSoundManager; }
-    void SetSoundManager(CQBSoundManager* pSoundManager) { m_pSoundManager = pSoundManager; }
-
     // The engine object the host handed to the game construction; null before it.
     C_Engine* GetEngine() const { return m_pEngine; }
     void SetEngine(C_Engine* pEngine) { m_pEngine = pEngine; }
+
+    // Null until the sound manager is created.
+    CQBSoundManager* GetSoundManager() const { return m_pSoundManager; }
+    void SetSoundManager(CQBSoundManager* pSoundManager) { m_pSoundManager = pSoundManager; }
 
 private:
     CLogger m_logger;
