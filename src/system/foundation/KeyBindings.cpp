@@ -250,9 +250,7 @@ bool CUserOptions::SaveKeyBindings(HKEY hKey) const
         if (!binding.m_bRebindable)
             continue;
         const DWORD dwPacked = PackHotKey(key.m_dwKey, key.m_bCtrl, key.m_bAlt, key.m_bShift);
-        bOk = RegSetValueEx(hKey, GetKeyCommandName(binding.m_nCommand), 0, REG_DWORD,
-                            reinterpret_cast<const BYTE*>(&dwPacked), sizeof(dwPacked)) == ERROR_SUCCESS &&
-              bOk;
+        bOk = WriteDword(hKey, GetKeyCommandName(binding.m_nCommand), dwPacked) && bOk;
     }
     return bOk;
 }
@@ -266,11 +264,7 @@ void CUserOptions::LoadKeyBindings(HKEY hKey)
             continue;
         const CString sName = GetKeyCommandName(binding.m_nCommand);
         DWORD dwValue = 0;
-        DWORD dwType = REG_NONE;
-        DWORD cbData = sizeof(dwValue);
-        if (RegQueryValueEx(hKey, sName, nullptr, &dwType, reinterpret_cast<BYTE*>(&dwValue), &cbData) !=
-                ERROR_SUCCESS ||
-            dwType != REG_DWORD || cbData != sizeof(dwValue))
+        if (!ReadDword(hKey, sName, dwValue))
             continue;
         if (dwValue & ~STORED_VALID_BITS)
         {

@@ -137,20 +137,6 @@ DWORD GammaToRegistry(float fGamma)
         std::clamp(static_cast<double>(fGamma) * 1000.0, 0.0, static_cast<double>(DWORD_MAX)));
 }
 
-bool ReadDword(HKEY hKey, const char* pszName, DWORD& dwValue)
-{
-    DWORD dwType = REG_NONE;
-    DWORD cbData = sizeof(dwValue);
-    const LSTATUS nResult =
-        RegQueryValueEx(hKey, pszName, nullptr, &dwType, reinterpret_cast<BYTE*>(&dwValue), &cbData);
-    return nResult == ERROR_SUCCESS && dwType == REG_DWORD && cbData == sizeof(dwValue);
-}
-
-bool WriteDword(HKEY hKey, const char* pszName, DWORD dwValue)
-{
-    return RegSetValueEx(hKey, pszName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue),
-                         sizeof(dwValue)) == ERROR_SUCCESS;
-}
 } // namespace
 
 // One registry value: its name, the field it fills, and the largest stored value accepted.
@@ -371,6 +357,21 @@ bool CUserOptions::Save()
     return RegCloseKey(hKey) == ERROR_SUCCESS && bOk;
 }
 
+bool CUserOptions::ReadDword(HKEY hKey, const char* pszName, DWORD& dwValue)
+{
+    DWORD dwType = REG_NONE;
+    DWORD cbData = sizeof(dwValue);
+    const LSTATUS nResult =
+        RegQueryValueEx(hKey, pszName, nullptr, &dwType, reinterpret_cast<BYTE*>(&dwValue), &cbData);
+    return nResult == ERROR_SUCCESS && dwType == REG_DWORD && cbData == sizeof(dwValue);
+}
+
+bool CUserOptions::WriteDword(HKEY hKey, const char* pszName, DWORD dwValue)
+{
+    return RegSetValueEx(hKey, pszName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue),
+                         sizeof(dwValue)) == ERROR_SUCCESS;
+}
+
 // Setters
 
 template <typename T> void CUserOptions::StoreAndSave(T& field, T value)
@@ -424,24 +425,27 @@ void CUserOptions::SetTextureDetail(int nDetail)
     StoreAndSave(m_nTextureDetail, nDetail);
 }
 
-void CUserOptions::SetBrightness(BYTE byBrightness)
+void CUserOptions::ApplyGammaControls(BYTE byBrightness, BYTE byContrast, float fGamma)
 {
     if (C_Engine* pEngine = CurrentEngine())
-        pEngine->SetGammaControls(byBrightness, m_byContrast, m_fGamma);
+        pEngine->SetGammaControls(byBrightness, byContrast, fGamma);
+}
+
+void CUserOptions::SetBrightness(BYTE byBrightness)
+{
+    ApplyGammaControls(byBrightness, m_byContrast, m_fGamma);
     StoreAndSave(m_byBrightness, byBrightness);
 }
 
 void CUserOptions::SetContrast(BYTE byContrast)
 {
-    if (C_Engine* pEngine = CurrentEngine())
-        pEngine->SetGammaControls(m_byBrightness, byContrast, m_fGamma);
+    ApplyGammaControls(m_byBrightness, byContrast, m_fGamma);
     StoreAndSave(m_byContrast, byContrast);
 }
 
 void CUserOptions::SetGamma(float fGamma)
 {
-    if (C_Engine* pEngine = CurrentEngine())
-        pEngine->SetGammaControls(m_byBrightness, m_byContrast, fGamma);
+    ApplyGammaControls(m_byBrightness, m_byContrast, fGamma);
     StoreAndSave(m_fGamma, fGamma);
 }
 

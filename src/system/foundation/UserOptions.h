@@ -102,6 +102,10 @@ private:
     static void LogProblem(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
     static void ApplyBillboardDistances(BYTE byDistance, int nCoreType);
     static void ApplyCharacterDetail(BYTE byDetail);
+    static void ApplyGammaControls(BYTE byBrightness, BYTE byContrast, float fGamma);
+    // A value counts only when it is there as a DWORD.
+    static bool ReadDword(HKEY hKey, const char* pszName, DWORD& dwValue);
+    static bool WriteDword(HKEY hKey, const char* pszName, DWORD dwValue);
 
     bool ReadValue(HKEY hKey, const SRegistryValue& value);
     bool SaveKeyBindings(HKEY hKey) const;
