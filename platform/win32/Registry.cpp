@@ -249,10 +249,18 @@ bool ParseValueLine(const std::string& sLine, SValue& value)
     return ParseData(sLine.substr(nPos + 1), value);
 }
 
-CHive ReadHive(const std::string& sFileName)
+// No file is an empty registry; a file that is there but cannot be read is a failure, so that
+// nothing is written over it.
+bool ReadHive(const std::string& sFileName, CHive& hive)
 {
-    CHive hive;
+    hive.clear();
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(sFileName, ec);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return true;
     std::ifstream file(sFileName);
+    if (ec || status.type() != std::filesystem::file_type::regular || !file)
+        return false;
     std::string sLine;
     SKey* pCurrent = nullptr;
     while (std::getline(file, sLine))
@@ -276,7 +284,7 @@ CHive ReadHive(const std::string& sFileName)
         if (pCurrent && ParseValueLine(sLine, value))
             StoreValue(pCurrent->aValues, value);
     }
-    return hive;
+    return !file.bad();
 }
 
 // Writing the file
@@ -438,8 +446,10 @@ LSTATUS OpenOrCreate(HKEY hKey, LPCSTR pszSubKey, REGSAM samDesired, bool bCreat
         return ERROR_INVALID_HANDLE;
     const std::string sPath = JoinPath(sParent, pszSubKey);
     if (!IsValidKeyPath(sPath))
-        return sPath.empty() ? ERROR_ACCESS_DENIED : ERROR_INVALID_PARAMETER;
-    const CHive hive = ReadHive(GetRegistryFileName());
+        return ERROR_INVALID_PARAMETER;
+    CHive hive;
+    if (!ReadHive(GetRegistryFileName(), hive))
+        return ERROR_ACCESS_DENIED;
     const bool bExists = KeyExists(hive, sPath);
     if (!bExists && !bCreate)
         return ERROR_FILE_NOT_FOUND;
@@ -456,7 +466,9 @@ LSTATUS Commit(HKEY hKey)
     if (hKey->aWritten.empty() && !hKey->bCreated)
         return ERROR_SUCCESS;
     const std::string sFileName = GetRegistryFileName();
-    CHive hive = ReadHive(sFileName);
+    CHive hive;
+    if (!ReadHive(sFileName, hive))
+        return ERROR_WRITE_FAULT;
     SKey* pKey = FindKey(hive, hKey->sPath);
     if (!pKey)
         pKey = &hive.emplace_back(SKey{hKey->sPath, {}});

@@ -260,16 +260,28 @@ TEST_F(RegistryTest, WritesOfTwoHandlesMergeIntoTheFile)
 
 TEST_F(RegistryTest, FailedWriteIsReportedAndLeavesNoTemporaryFile)
 {
-    // A folder where the file should be: the new content cannot be renamed over it.
-    std::filesystem::create_directory(FileName());
     HKEY hKey = Create();
     SetDword(hKey, "A", 1);
+    // A folder where the file should be: it can neither be read nor replaced.
+    std::filesystem::create_directory(FileName());
     EXPECT_EQ(ERROR_WRITE_FAULT, RegCloseKey(hKey));
+    EXPECT_EQ(ERROR_ACCESS_DENIED, RegCreateKeyEx(HKEY_CURRENT_USER, kOptionsKey, 0, nullptr, 0, KEY_WRITE,
+                                                  nullptr, &hKey, nullptr));
     int nEntries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
         ++nEntries;
     EXPECT_EQ(1, nEntries);
     EXPECT_TRUE(std::filesystem::is_directory(FileName()));
+}
+
+TEST_F(RegistryTest, WriteBelowAPlainFileFails)
+{
+    WriteFile("[Software\\Other]\n");
+    setenv("VARANDELS_REGISTRY", (FileName() + "/registry.ini").c_str(), 1);
+    HKEY hKey = Create();
+    SetDword(hKey, "A", 1);
+    EXPECT_EQ(ERROR_WRITE_FAULT, RegCloseKey(hKey));
+    EXPECT_EQ("[Software\\Other]\n", ReadFile());
 }
 
 TEST(RegistryFileName, FollowsTheEnvironment)
