@@ -1,6 +1,7 @@
 #include "platform/win32/Timers.h"
 
-#include <chrono>
+#include "platform/win32/Time.h"
+
 #include <map>
 #include <mutex>
 #include <utility>
@@ -17,18 +18,11 @@ struct STimer
     TIMERPROC pfnProc = nullptr;
 };
 
-DWORD MonotonicMilliseconds()
-{
-    using namespace std::chrono;
-    return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 struct STimerTable
 {
     std::mutex lock;
     std::map<std::pair<HWND, UINT_PTR>, STimer> timers;
     UINT_PTR nNextId = 1;
-    TimerClockFunc pfnClock = MonotonicMilliseconds;
 };
 
 STimerTable& Table()
@@ -57,7 +51,7 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerF
     if (nId == 0)
         return 0;
     STimer& timer = table.timers[{hWnd, nId}];
-    timer = {hWnd, nId, uElapse, table.pfnClock() + uElapse, lpTimerFunc};
+    timer = {hWnd, nId, uElapse, timeGetTime() + uElapse, lpTimerFunc};
     return nId;
 }
 
@@ -75,7 +69,7 @@ int DispatchTimers()
     DWORD dwNow = 0;
     {
         std::lock_guard<std::mutex> guard(table.lock);
-        dwNow = table.pfnClock();
+        dwNow = timeGetTime();
         for (auto& [key, timer] : table.timers)
         {
             if (!IsDue(timer.dwDue, dwNow))
@@ -100,11 +94,4 @@ int DispatchTimers()
         }
     }
     return nRun;
-}
-
-void SetTimerClock(TimerClockFunc pfnClock)
-{
-    STimerTable& table = Table();
-    std::lock_guard<std::mutex> guard(table.lock);
-    table.pfnClock = pfnClock ? pfnClock : MonotonicMilliseconds;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Window-less timers: SetTimer with a procedure and no window, KillTimer, and the dispatch that
 // the main thread's message loop runs. A procedure runs only from DispatchTimers, on the thread
-// that calls it, never from a thread of its own. The clock is replaceable so that tests step
-// time instead of waiting for it.
+// that calls it, never from a thread of its own. Timers run on timeGetTime, whose source tests
+// replace to step time instead of waiting for it.
 
 #include "platform/win32/Types.h"
 #include "platform/win32/WindowHandle.h"
@@ -20,7 +20,3 @@ BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 // Runs the procedure of every due timer once (a late timer does not fire twice) and schedules
 // its next tick one period after now. Returns the number of procedures run.
 int DispatchTimers();
-
-// The clock timers run on: milliseconds, monotonic. Null restores the system's monotonic clock.
-using TimerClockFunc = DWORD (*)();
-void SetTimerClock(TimerClockFunc pfnClock);
