@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -282,4 +283,111 @@ TEST(SoundDeviceNullOutput, OneShotEndsOnTimeWithoutASoundCard)
     for (int i = 0; i < 300 && sound->IsAnyBufferPlaying(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(sound->IsAnyBufferPlaying());
+}
+
+namespace
+{
+class OggSoundTest : public SoundDeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        SoundDeviceTest::SetUp();
+        if (!HaveOggEncoder())
+            GTEST_SKIP() << "oggenc is not installed";
+    }
+    void TearDown() override { SetVorbisLibraryName("libvorbisfile.so.3"); }
+
+    std::unique_ptr<CSound> LoadOgg(const char* pszFile)
+    {
+        CSound* pSound = nullptr;
+        EXPECT_FALSE(m_device.CreateFromOgg(&pSound, pszFile, DSBCAPS_CTRLVOLUME));
+        return std::unique_ptr<CSound>(pSound);
+    }
+};
+
+int gnFakeReads = 0;
+
+// Gives one block of bytes, then a decoding error (a hole in the stream) for ever after.
+long FakeReadThenFail(OggVorbis_File*, char* buffer, int length, int, int, int, int*)
+{
+    if (++gnFakeReads > 1)
+        return OV_HOLE;
+    const int nBytes = std::min(length, 64);
+    std::memset(buffer, 0x5A, static_cast<size_t>(nBytes));
+    return nBytes;
+}
+} // namespace
+
+TEST_F(OggSoundTest, WholeStreamIsDecodedIntoOneSixteenBitBuffer)
+{
+    const struct
+    {
+        WORD nChannels;
+        DWORD nRate;
+    } aCases[] = {{2, 44100}, {1, 22050}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.nChannels << " channels at " << c.nRate);
+        ASSERT_TRUE(WriteOgg("a.ogg", c.nChannels, c.nRate, c.nRate));
+        const std::unique_ptr<CSound> sound = LoadOgg("a.ogg");
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound->GetBufferCount(), 1u);
+        EXPECT_EQ(sound->GetBufferSize(), c.nRate * c.nChannels * 2);
+        const WAVEFORMATEX wfx = BufferFormat(sound->GetBufferAt(0));
+        EXPECT_EQ(wfx.nChannels, c.nChannels);
+        EXPECT_EQ(wfx.nSamplesPerSec, c.nRate);
+        EXPECT_EQ(wfx.wBitsPerSample, 16);
+        const std::vector<BYTE> bytes = BufferBytes(sound->GetBufferAt(0));
+        EXPECT_NE(std::count(bytes.begin(), bytes.end(), 0), static_cast<std::ptrdiff_t>(bytes.size()))
+            << "decoded samples reached the buffer";
+        ASSERT_EQ(sound->Play(), DS_OK);
+    }
+}
+
+TEST_F(OggSoundTest, CorruptOrMissingFilesGiveNoSound)
+{
+    ASSERT_TRUE(WriteBytes("junk.ogg", CountingBytes(5000)));
+    std::vector<BYTE> oggHeaderOnly = {'O', 'g', 'g', 'S', 0, 2};
+    ASSERT_TRUE(WriteBytes("header.ogg", oggHeaderOnly));
+    ASSERT_TRUE(WriteBytes("empty.ogg", {}));
+    for (const char* pszFile : {"junk.ogg", "header.ogg", "empty.ogg", "missing.ogg"})
+    {
+        SCOPED_TRACE(pszFile);
+        EXPECT_EQ(LoadOgg(pszFile), nullptr);
+    }
+    CSoundDevice uninitialised;
+    CSound* pSound = nullptr;
+    EXPECT_FALSE(uninitialised.CreateFromOgg(&pSound, "junk.ogg", 0));
+    EXPECT_EQ(pSound, nullptr);
+}
+
+TEST_F(OggSoundTest, WithoutTheLibraryNoSoundAndTheNextLoadTriesAgain)
+{
+    ASSERT_TRUE(WriteOgg("a.ogg", 1, 22050, 2205));
+    SetVorbisLibraryName("libvorbisfile-not-installed.so.3");
+    EXPECT_EQ(LoadOgg("a.ogg"), nullptr);
+    EXPECT_FALSE(GetVorbisLibrary().bLoaded);
+    EXPECT_EQ(LoadOgg("a.ogg"), nullptr);
+    SetVorbisLibraryName("libvorbisfile.so.3");
+    EXPECT_NE(LoadOgg("a.ogg"), nullptr);
+    EXPECT_TRUE(GetVorbisLibrary().bLoaded);
+}
+
+TEST_F(OggSoundTest, DecodingErrorEndsTheFillAndLeavesTheRestSilent)
+{
+    ASSERT_TRUE(WriteOgg("a.ogg", 1, 22050, 22050));
+    ASSERT_TRUE(LoadVorbisLibrary());
+    SVorbisLibrary& lib = GetVorbisLibrary();
+    const auto pfnRealRead = lib.ov_read;
+    lib.ov_read = FakeReadThenFail;
+    gnFakeReads = 0;
+    const std::unique_ptr<CSound> sound = LoadOgg("a.ogg");
+    lib.ov_read = pfnRealRead;
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(gnFakeReads, 2) << "the error ended the loop";
+    const std::vector<BYTE> bytes = BufferBytes(sound->GetBufferAt(0));
+    ASSERT_EQ(bytes.size(), 44100u);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.begin() + 64, 0x5A), 64);
+    EXPECT_EQ(std::count(bytes.begin() + 64, bytes.end(), 0), static_cast<std::ptrdiff_t>(bytes.size() - 64));
 }

@@ -92,7 +92,7 @@ inline bool WriteBytes(const std::string& sPath, const std::vector<BYTE>& bytes)
     std::FILE* pFile = std::fopen(sPath.c_str(), "wb");
     if (!pFile)
         return false;
-    const bool bOk = std::fwrite(bytes.data(), 1, bytes.size(), pFile) == bytes.size();
+    const bool bOk = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), pFile) == bytes.size();
     return std::fclose(pFile) == 0 && bOk;
 }
 
@@ -104,7 +104,7 @@ inline bool WriteOgg(const std::string& sPath, WORD nChannels, DWORD nRate, DWOR
     const std::string sWave = sPath + ".source.wav";
     if (!WriteWave(sWave, nChannels, nRate, 16, nFrames))
         return false;
-    const std::string sCommand = "oggenc -Q -o '" + sPath + "' '" + sWave + "'";
+    const std::string sCommand = "oggenc -Q -o '" + sPath + "' '" + sWave + "' 2>/dev/null";
     const bool bOk = std::system(sCommand.c_str()) == 0;
     std::remove(sWave.c_str());
     return bOk;
