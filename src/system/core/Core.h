@@ -26,6 +26,10 @@ public:
     int GetSaveVersion() const { return m_nSaveVersion; }
     void SetSaveVersion(int nVersion) { m_nSaveVersion = nVersion; }
 
+    // The game-speed multiplier by which the clock scales real time.
+    float GetTimeMultiplier() const { return m_fTimeMultiplier; }
+    void SetTimeMultiplier(float fMultiplier) { m_fTimeMultiplier = fMultiplier; }
+
     unsigned int GetFrameCounter() const { return m_nFrameCounter; }
     void IncreaseFrameCounter() { ++m_nFrameCounter; }
 
@@ -34,6 +38,7 @@ private:
     CTimeLog* m_pTimeLog = nullptr;
     int m_nSaveVersion = SAVE_VERSION;
     unsigned int m_nFrameCounter = 0;
+    float m_fTimeMultiplier = 1.0f;
 };
 
 extern CCore* gpCore;
