@@ -1,5 +1,7 @@
 #include "tests/foundation/OptionsFixture.h"
 
+#include "system/foundation/QBSoundManager.h"
+
 #include <filesystem>
 #include <functional>
 #include <sys/wait.h>
@@ -384,6 +386,23 @@ TEST_F(UserOptionsTest, BillboardDistancesDependOnTheCoreType)
         EXPECT_FLOAT_EQ(test.fFactor * 5 * test.fFactor * 5, gfBillboardNearDistanceSq) << test.nCoreType;
         EXPECT_FLOAT_EQ(1600.0f * 1600.0f, gfBillboardFarDistanceSq) << test.nCoreType;
     }
+}
+
+TEST_F(UserOptionsTest, VolumeSettersApplyToTheSoundManager)
+{
+    CQBSoundManager soundManager(nullptr, m_shell.GetLogger());
+    m_shell.SetSoundManager(&soundManager);
+    CUserOptions options;
+    options.SetDefaults();
+    options.SetSoundVolume(8);
+    options.SetTerrainSoundVolume(15);
+    options.SetMusicVolume(3);
+    EXPECT_EQ(8, soundManager.GetSoundVolume());
+    EXPECT_EQ(10, soundManager.GetTerrainSoundVolume());
+    EXPECT_EQ(3, soundManager.GetMusicVolume());
+    EXPECT_EQ(3, soundManager.GetStoredMusicVolume());
+    EXPECT_EQ(10, options.GetTerrainSoundVolume());
+    m_shell.SetSoundManager(nullptr);
 }
 
 TEST_F(UserOptionsTest, SettersApplyToTheEngine)

@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "system/core/Core.h"
 #include "system/core/GameShell.h"
+#include "system/foundation/QBSoundManager.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -117,6 +118,11 @@ const SLevelRow* FindLevelRow(const SLevelRow* pRows, size_t nRows, int nFrom)
 C_Engine* CurrentEngine()
 {
     return gpGameShell ? gpGameShell->GetEngine() : nullptr;
+}
+
+CQBSoundManager* CurrentSoundManager()
+{
+    return gpGameShell ? gpGameShell->GetSoundManager() : nullptr;
 }
 
 CLogger* CurrentLogger()
@@ -397,17 +403,26 @@ void CUserOptions::SetResolution(int nResolution)
 
 void CUserOptions::SetSoundVolume(BYTE byVolume)
 {
-    StoreAndSave(m_bySoundVolume, std::min<BYTE>(byVolume, VOLUME_MAX));
+    byVolume = std::min<BYTE>(byVolume, VOLUME_MAX);
+    if (CQBSoundManager* pSoundManager = CurrentSoundManager())
+        pSoundManager->SetSoundVolume(byVolume);
+    StoreAndSave(m_bySoundVolume, byVolume);
 }
 
 void CUserOptions::SetMusicVolume(BYTE byVolume)
 {
-    StoreAndSave(m_byMusicVolume, std::min<BYTE>(byVolume, VOLUME_MAX));
+    byVolume = std::min<BYTE>(byVolume, VOLUME_MAX);
+    if (CQBSoundManager* pSoundManager = CurrentSoundManager())
+        pSoundManager->SetMusicVolume(byVolume, true);
+    StoreAndSave(m_byMusicVolume, byVolume);
 }
 
 void CUserOptions::SetTerrainSoundVolume(BYTE byVolume)
 {
-    StoreAndSave(m_byTerrainSoundVolume, std::min<BYTE>(byVolume, VOLUME_MAX));
+    byVolume = std::min<BYTE>(byVolume, VOLUME_MAX);
+    if (CQBSoundManager* pSoundManager = CurrentSoundManager())
+        pSoundManager->SetTerrainSoundVolume(byVolume);
+    StoreAndSave(m_byTerrainSoundVolume, byVolume);
 }
 
 void CUserOptions::SetKeyboardSensitivity(BYTE bySensitivity)
