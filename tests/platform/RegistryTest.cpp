@@ -286,6 +286,8 @@ TEST_F(RegistryTest, WriteBelowAPlainFileFails)
 
 TEST(RegistryFileName, FollowsTheEnvironment)
 {
+    const char* pszHome = std::getenv("HOME");
+    const std::string sHome = pszHome ? pszHome : "";
     unsetenv("VARANDELS_REGISTRY");
     setenv("XDG_CONFIG_HOME", "/tmp/config", 1);
     EXPECT_EQ("/tmp/config/varandels/registry.ini", GetRegistryFileName());
@@ -295,5 +297,7 @@ TEST(RegistryFileName, FollowsTheEnvironment)
     setenv("VARANDELS_REGISTRY", "/tmp/other.ini", 1);
     EXPECT_EQ("/tmp/other.ini", GetRegistryFileName());
     unsetenv("VARANDELS_REGISTRY");
+    if (pszHome)
+        setenv("HOME", sHome.c_str(), 1);
 }
 } // namespace
