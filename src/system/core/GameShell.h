@@ -6,6 +6,7 @@
 #include "platform/mfc/String.h"
 #include "system/foundation/Logger.h"
 
+class C_Engine;
 class CQBSoundManager;
 
 class CGameShell
@@ -19,6 +20,10 @@ public:
     // The sub-key of the current user's "Software" key under which the user options live.
     static CString GetRegistryKeyName() { return "Kelvane Games\\Varandels"; }
 
+    // The engine object the host handed to the game construction; null before it.
+    C_Engine* GetEngine() const { return m_pEngine; }
+    void SetEngine(C_Engine* pEngine) { m_pEngine = pEngine; }
+
     // Null until the sound manager is created.
     CQBSoundManager* GetSoundManager() const { return m_pSoundManager; }
     void SetSoundManager(CQBSoundManager* pSoundManager) { m_pSoundManager = pSoundManager; }
@@ -26,6 +31,7 @@ public:
 private:
     CLogger m_logger;
     CQBSoundManager* m_pSoundManager = nullptr; // owned by whoever created it
+    C_Engine* m_pEngine = nullptr;              // owned by the host
 };
 
 extern CGameShell* gpGameShell;

@@ -1,0 +1,2 @@
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+varandels_link(PkgConfig::OPENAL)

@@ -1,0 +1,75 @@
+#include "platform/engine/Engine.h"
+
+#include <thread>
+
+namespace
+{
+struct SScreenMode
+{
+    int nWidth;
+    int nHeight;
+};
+
+// The screen modes by resolution index.
+// clang-format off
+const SScreenMode kScreenModes[] = {
+    {800, 600},
+    {1024, 768},
+    {1280, 1024},
+    {1600, 1200},
+    {1920, 1200},
+};
+// clang-format on
+
+struct SCPULevelRow
+{
+    int nMinCores;
+    int nLevel;
+};
+
+// The first row whose core count the machine reaches gives the CPU level.
+const SCPULevelRow kCPULevels[] = {
+    {8, 4},
+    {4, 3},
+    {2, 2},
+    {0, 1},
+};
+} // namespace
+
+C_Engine::C_Engine()
+{
+    const unsigned int nCores = std::thread::hardware_concurrency();
+    m_nCPUCores = nCores ? static_cast<int>(nCores) : 1;
+    for (const SCPULevelRow& row : kCPULevels)
+    {
+        if (m_nCPUCores >= row.nMinCores)
+        {
+            m_nCPULevel = row.nLevel;
+            break;
+        }
+    }
+    SetResolution(2, true);
+}
+
+int C_Engine::GetResolutionCount()
+{
+    return static_cast<int>(sizeof(kScreenModes) / sizeof(kScreenModes[0]));
+}
+
+void C_Engine::SetResolution(int nResolution, bool bForce)
+{
+    if (nResolution < 0 || nResolution >= GetResolutionCount())
+        return;
+    if (nResolution == m_nResolution && !bForce)
+        return;
+    m_nResolution = nResolution;
+    m_displaySettings.m_nWidth = kScreenModes[nResolution].nWidth;
+    m_displaySettings.m_nHeight = kScreenModes[nResolution].nHeight;
+}
+
+void C_Engine::SetGammaControls(BYTE byBrightness, BYTE byContrast, float fGamma)
+{
+    m_byBrightness = byBrightness;
+    m_byContrast = byContrast;
+    m_fGamma = fGamma;
+}

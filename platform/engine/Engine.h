@@ -1,0 +1,68 @@
+#pragma once
+// C_Engine: the engine object the host hands to the game construction. This holds what the
+// foundation reads of it: the hardware levels that pick the default options (probed at
+// construction, settable by the host and by tests), the resolution, the gamma controls, the
+// shadow and movie-mode switches, and the display settings.
+
+#include "platform/win32/Types.h"
+
+struct SDisplaySettings
+{
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    bool m_bWindowed = true;
+};
+
+class C_Engine
+{
+public:
+    // Probes the machine: the processor cores, and from them the CPU level; the graphics
+    // levels start in the middle, since the device cannot be asked before it exists.
+    C_Engine();
+    virtual ~C_Engine() = default;
+
+    // Hardware levels, each a small level number
+    int GetCPULevel() const { return m_nCPULevel; }
+    int GetVPULevel() const { return m_nVPULevel; }
+    int GetPPULevel() const { return m_nPPULevel; }
+    int GetVideoMemoryLevel() const { return m_nVideoMemoryLevel; }
+    int GetNumberOfCPUCores() const { return m_nCPUCores; }
+    void SetCPULevel(int nLevel) { m_nCPULevel = nLevel; }
+    void SetVPULevel(int nLevel) { m_nVPULevel = nLevel; }
+    void SetPPULevel(int nLevel) { m_nPPULevel = nLevel; }
+    void SetVideoMemoryLevel(int nLevel) { m_nVideoMemoryLevel = nLevel; }
+    void SetNumberOfCPUCores(int nCores) { m_nCPUCores = nCores; }
+
+    // Resolution: an index into the engine's list of screen modes. An index outside the list
+    // keeps the current mode; the force flag re-applies an unchanged one.
+    void SetResolution(int nResolution, bool bForce);
+    int GetResolution() const { return m_nResolution; }
+    static int GetResolutionCount();
+    const SDisplaySettings& GetDisplaySettings() const { return m_displaySettings; }
+
+    // Gamma ramp
+    void SetGammaControls(BYTE byBrightness, BYTE byContrast, float fGamma);
+    BYTE GetBrightness() const { return m_byBrightness; }
+    BYTE GetContrast() const { return m_byContrast; }
+    float GetGamma() const { return m_fGamma; }
+
+    // Switches
+    bool IsHighestShadowDetailAllowed() const { return m_bHighestShadowDetailAllowed; }
+    void SetHighestShadowDetailAllowed(bool bAllowed) { m_bHighestShadowDetailAllowed = bAllowed; }
+    bool GetMovieMode() const { return m_bMovieMode; }
+    void SetMovieMode(bool bMovieMode) { m_bMovieMode = bMovieMode; }
+
+private:
+    int m_nCPULevel = 1;
+    int m_nVPULevel = 2;
+    int m_nPPULevel = 2;
+    int m_nVideoMemoryLevel = 2;
+    int m_nCPUCores = 1;
+    int m_nResolution = -1;
+    SDisplaySettings m_displaySettings;
+    BYTE m_byBrightness = 128;
+    BYTE m_byContrast = 128;
+    float m_fGamma = 1.0f;
+    bool m_bHighestShadowDetailAllowed = false;
+    bool m_bMovieMode = false;
+};

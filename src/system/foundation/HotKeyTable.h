@@ -1,0 +1,49 @@
+#pragma once
+// The hotkey table of the user interface, as the key bindings use it: hotkey records entered
+// under running ids, removed by id, and listed in id order. It stands in for the hotkey part of
+// C_UI until the user interface itself exists; gpUI is null until one is made.
+
+#include "platform/win32/Types.h"
+
+#include <map>
+
+// The window messages a hotkey answers: key down and key up.
+constexpr UINT HOTKEY_MESSAGE_KEYDOWN = 256;
+constexpr UINT HOTKEY_MESSAGE_KEYUP = 257;
+
+// Called with the message, the virtual key and the key message's flags.
+using HOTKEYCALLBACK = void (*)(UINT nMessage, UINT nKey, UINT nFlags);
+
+struct SCommandKey
+{
+    UINT m_nMessage = HOTKEY_MESSAGE_KEYDOWN;
+    UINT m_nVirtualKey = 0;
+    UINT m_nParam = 0; // always 0 for key bindings
+    BYTE m_bAlt = 0;
+    BYTE m_bShift = 0;
+    BYTE m_bCtrl = 0;
+    BYTE m_bAllowRepeat = 0; // accept auto-repeated key-down messages
+    BYTE m_bRecordInReplay = 0;
+    HOTKEYCALLBACK m_pfnCallback = nullptr;
+    BYTE m_bAnyModifiers = 0; // ignore alt, shift and ctrl
+};
+
+class C_UI
+{
+public:
+    // Copies the record into the active table under the next id and returns that id.
+    int RegisterHotKey(const SCommandKey& hotKey);
+    void UnregisterHotKey(int nId);
+    const std::map<int, SCommandKey>& GetHotKeys() const { return m_hotKeys; }
+
+private:
+    std::map<int, SCommandKey> m_hotKeys;
+    int m_nNextHotKeyId = 1;
+};
+
+extern C_UI* gpUI;
+
+// The registry form of a key combination: key | shift << 16 | ctrl << 17 | alt << 18.
+UINT PackHotKey(UINT nKey, BYTE bCtrl, BYTE bAlt, BYTE bShift);
+// Splits the modifier bits out of a packed value; returns the value itself.
+UINT UnpackHotKeyModifiers(UINT nValue, BYTE& bCtrl, BYTE& bAlt, BYTE& bShift);
