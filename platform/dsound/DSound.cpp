@@ -14,13 +14,20 @@
 
 const GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 const GUID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-const GUID IID_IDirectSoundBuffer = {0x279AFA85, 0x4981, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
-const GUID IID_IDirectSound3DBuffer = {0x279AFA86, 0x4981, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
-const GUID IID_IDirectSound3DListener = {0x279AFA84, 0x4981, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
+const GUID IID_IDirectSoundBuffer = {
+    0x279AFA85, 0x4981, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
+const GUID IID_IDirectSound3DBuffer = {
+    0x279AFA86, 0x4981, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
+const GUID IID_IDirectSound3DListener = {
+    0x279AFA84, 0x4981, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
 const GUID DS3DALG_DEFAULT = GUID_NULL;
-const GUID DS3DALG_NO_VIRTUALIZATION = {0xC241333F, 0x1C1B, 0x11D2, {0x94, 0xF5, 0x00, 0xC0, 0x4F, 0xC2, 0x8A, 0xCA}};
+const GUID DS3DALG_NO_VIRTUALIZATION = {
+    0xC241333F, 0x1C1B, 0x11D2, {0x94, 0xF5, 0x00, 0xC0, 0x4F, 0xC2, 0x8A, 0xCA}};
 
-bool operator==(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
+bool operator==(const GUID& a, const GUID& b)
+{
+    return std::memcmp(&a, &b, sizeof(GUID)) == 0;
+}
 
 HRESULT IUnknown::QueryInterface(REFIID riid, void** ppv)
 {
@@ -34,7 +41,10 @@ HRESULT IUnknown::QueryInterface(REFIID riid, void** ppv)
     return S_OK;
 }
 
-ULONG IUnknown::AddRef() { return ++m_nRefs; }
+ULONG IUnknown::AddRef()
+{
+    return ++m_nRefs;
+}
 
 ULONG IUnknown::Release()
 {
@@ -76,10 +86,13 @@ ALenum AlFormat(const WAVEFORMATEX& format)
     if (format.wFormatTag != WAVE_FORMAT_PCM)
         return AL_NONE;
     if (format.nChannels == 1)
-        return format.wBitsPerSample == 8 ? AL_FORMAT_MONO8 : format.wBitsPerSample == 16 ? AL_FORMAT_MONO16 : AL_NONE;
+        return format.wBitsPerSample == 8    ? AL_FORMAT_MONO8
+               : format.wBitsPerSample == 16 ? AL_FORMAT_MONO16
+                                             : AL_NONE;
     if (format.nChannels == 2)
-        return format.wBitsPerSample == 8 ? AL_FORMAT_STEREO8
-                                          : format.wBitsPerSample == 16 ? AL_FORMAT_STEREO16 : AL_NONE;
+        return format.wBitsPerSample == 8    ? AL_FORMAT_STEREO8
+               : format.wBitsPerSample == 16 ? AL_FORMAT_STEREO16
+                                             : AL_NONE;
     return AL_NONE;
 }
 
@@ -109,7 +122,8 @@ public:
         return (dwLevel >= DSSCL_NORMAL && dwLevel <= 3) ? DS_OK : DSERR_INVALIDPARAM;
     }
     HRESULT GetCaps(DSCAPS* pCaps) override;
-    HRESULT CreateSoundBuffer(const DSBUFFERDESC* pDesc, IDirectSoundBuffer** ppBuffer, IUnknown* pOuter) override;
+    HRESULT CreateSoundBuffer(const DSBUFFERDESC* pDesc, IDirectSoundBuffer** ppBuffer,
+                              IUnknown* pOuter) override;
     HRESULT DuplicateSoundBuffer(IDirectSoundBuffer* pOriginal, IDirectSoundBuffer** ppDuplicate) override;
 
     DS3DLISTENER& Listener() { return m_listener; }
@@ -124,7 +138,8 @@ private:
     ALCdevice* m_pDevice = nullptr;
     ALCcontext* m_pContext = nullptr;
     bool m_bLoopback = false;
-    DS3DLISTENER m_listener{sizeof(DS3DLISTENER), {0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, 1.0f, 1.0f, 1.0f};
+    DS3DLISTENER m_listener{
+        sizeof(DS3DLISTENER), {0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, 1.0f, 1.0f, 1.0f};
     std::vector<CAlBuffer*> m_buffers;
 };
 
@@ -135,16 +150,31 @@ public:
 
     HRESULT GetAllParameters(DS3DLISTENER* pListener) override;
     HRESULT SetAllParameters(const DS3DLISTENER* pListener, DWORD) override;
-    HRESULT SetPosition(float x, float y, float z, DWORD) override { return Set(m_pDevice->Listener().vPosition, x, y, z); }
+    HRESULT SetPosition(float x, float y, float z, DWORD) override
+    {
+        return Set(m_pDevice->Listener().vPosition, x, y, z);
+    }
     HRESULT SetOrientation(float xf, float yf, float zf, float xt, float yt, float zt, DWORD) override
     {
         m_pDevice->Listener().vOrientFront = {xf, yf, zf};
         return Set(m_pDevice->Listener().vOrientTop, xt, yt, zt);
     }
-    HRESULT SetVelocity(float x, float y, float z, DWORD) override { return Set(m_pDevice->Listener().vVelocity, x, y, z); }
-    HRESULT SetDistanceFactor(float f, DWORD) override { return SetFactor(m_pDevice->Listener().flDistanceFactor, f); }
-    HRESULT SetRolloffFactor(float f, DWORD) override { return SetFactor(m_pDevice->Listener().flRolloffFactor, f); }
-    HRESULT SetDopplerFactor(float f, DWORD) override { return SetFactor(m_pDevice->Listener().flDopplerFactor, f); }
+    HRESULT SetVelocity(float x, float y, float z, DWORD) override
+    {
+        return Set(m_pDevice->Listener().vVelocity, x, y, z);
+    }
+    HRESULT SetDistanceFactor(float f, DWORD) override
+    {
+        return SetFactor(m_pDevice->Listener().flDistanceFactor, f);
+    }
+    HRESULT SetRolloffFactor(float f, DWORD) override
+    {
+        return SetFactor(m_pDevice->Listener().flRolloffFactor, f);
+    }
+    HRESULT SetDopplerFactor(float f, DWORD) override
+    {
+        return SetFactor(m_pDevice->Listener().flDopplerFactor, f);
+    }
     // Every setting is applied at once, so there is nothing deferred to commit.
     HRESULT CommitDeferredSettings() override { return DS_OK; }
 
@@ -190,8 +220,8 @@ public:
     HRESULT SetFrequency(DWORD dwFrequency) override;
     HRESULT GetFormat(WAVEFORMATEX* pFormat, DWORD dwSize, DWORD* pWritten) override;
     HRESULT SetFormat(const WAVEFORMATEX* pFormat) override;
-    HRESULT Lock(DWORD dwOffset, DWORD dwBytes, void** ppAudio1, DWORD* pBytes1, void** ppAudio2, DWORD* pBytes2,
-                 DWORD dwFlags) override;
+    HRESULT Lock(DWORD dwOffset, DWORD dwBytes, void** ppAudio1, DWORD* pBytes1, void** ppAudio2,
+                 DWORD* pBytes2, DWORD dwFlags) override;
     HRESULT Unlock(void* pAudio1, DWORD dwBytes1, void* pAudio2, DWORD dwBytes2) override;
 
     CAlDevice* Device() const { return m_pDevice; }
@@ -291,8 +321,12 @@ bool CAlDevice::Open()
     m_pDevice = m_bLoopback ? alcLoopbackOpenDeviceSOFT(nullptr) : alcOpenDevice(nullptr);
     if (!m_pDevice)
         return false;
-    const ALCint aLoopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                          ALC_SHORT_SOFT,           ALC_FREQUENCY,   kLoopbackRate,
+    const ALCint aLoopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                          ALC_STEREO_SOFT,
+                                          ALC_FORMAT_TYPE_SOFT,
+                                          ALC_SHORT_SOFT,
+                                          ALC_FREQUENCY,
+                                          kLoopbackRate,
                                           0};
     m_pContext = alcCreateContext(m_pDevice, m_bLoopback ? aLoopbackAttributes : nullptr);
     if (!m_pContext)
@@ -355,7 +389,8 @@ void CAlDevice::ApplyListener()
         pBuffer->ApplyPlacement();
 }
 
-HRESULT CAlDevice::CreateSoundBuffer(const DSBUFFERDESC* pDesc, IDirectSoundBuffer** ppBuffer, IUnknown* pOuter)
+HRESULT CAlDevice::CreateSoundBuffer(const DSBUFFERDESC* pDesc, IDirectSoundBuffer** ppBuffer,
+                                     IUnknown* pOuter)
 {
     if (!pDesc || !ppBuffer || pOuter || pDesc->dwSize != sizeof(DSBUFFERDESC))
         return DSERR_INVALIDPARAM;
@@ -375,7 +410,8 @@ HRESULT CAlDevice::CreateSoundBuffer(const DSBUFFERDESC* pDesc, IDirectSoundBuff
             return DSERR_BADFORMAT;
         pSamples->format = *pDesc->lpwfxFormat;
         pSamples->format.cbSize = 0;
-        pSamples->format.nBlockAlign = static_cast<WORD>(pSamples->format.nChannels * pSamples->format.wBitsPerSample / 8);
+        pSamples->format.nBlockAlign =
+            static_cast<WORD>(pSamples->format.nChannels * pSamples->format.wBitsPerSample / 8);
         try
         {
             pSamples->bytes.assign(pDesc->dwBufferBytes, 0);
@@ -586,11 +622,13 @@ HRESULT CAlBuffer::SetFrequency(DWORD dwFrequency)
 {
     if (IsPrimary())
         return DSERR_INVALIDCALL;
-    if (dwFrequency != DSBFREQUENCY_ORIGINAL && (dwFrequency < DSBFREQUENCY_MIN || dwFrequency > DSBFREQUENCY_MAX))
+    if (dwFrequency != DSBFREQUENCY_ORIGINAL &&
+        (dwFrequency < DSBFREQUENCY_MIN || dwFrequency > DSBFREQUENCY_MAX))
         return DSERR_INVALIDPARAM;
     m_dwFrequency = dwFrequency;
     m_pDevice->MakeCurrent();
-    const float fPitch = dwFrequency ? static_cast<float>(dwFrequency) / m_pSamples->format.nSamplesPerSec : 1.0f;
+    const float fPitch =
+        dwFrequency ? static_cast<float>(dwFrequency) / m_pSamples->format.nSamplesPerSec : 1.0f;
     alSourcef(m_nSource, AL_PITCH, fPitch);
     return DS_OK;
 }
@@ -663,8 +701,8 @@ void CAlBuffer::Upload()
     }
     const size_t nAlign = std::max<size_t>(samples.format.nBlockAlign, 1);
     const size_t nBytes = samples.bytes.size() - samples.bytes.size() % nAlign;
-    alBufferData(samples.nBuffer, AlFormat(samples.format), samples.bytes.data(), static_cast<ALsizei>(nBytes),
-                 static_cast<ALsizei>(samples.format.nSamplesPerSec));
+    alBufferData(samples.nBuffer, AlFormat(samples.format), samples.bytes.data(),
+                 static_cast<ALsizei>(nBytes), static_cast<ALsizei>(samples.format.nSamplesPerSec));
     for (CAlBuffer* pMember : samples.members)
         alSourcei(pMember->m_nSource, AL_BUFFER, static_cast<ALint>(samples.nBuffer));
     alGetError();
@@ -712,7 +750,10 @@ HRESULT DirectSoundCreate8(LPCGUID pDevice, IDirectSound8** ppDS, IUnknown* pOut
     return DS_OK;
 }
 
-void DirectSoundSetLoopback(bool bLoopback) { LoopbackMode() = bLoopback; }
+void DirectSoundSetLoopback(bool bLoopback)
+{
+    LoopbackMode() = bLoopback;
+}
 
 void DirectSoundRenderLoopback(UINT nFrames)
 {
