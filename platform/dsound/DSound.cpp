@@ -57,6 +57,8 @@ ULONG IUnknown::Release()
 namespace
 {
 constexpr ALCint kLoopbackRate = 22050;
+constexpr ALCint kMaxSources = 4096;
+constexpr ALCint kMaxStereoSources = 256;
 
 class CAlDevice;
 class CAlBuffer;
@@ -130,6 +132,8 @@ public:
     void ApplyListener();
     void Register(CAlBuffer* pBuffer) { m_buffers.push_back(pBuffer); }
     void Unregister(CAlBuffer* pBuffer) { std::erase(m_buffers, pBuffer); }
+    // Gives a new buffer to the caller, or releases it when it came out unusable.
+    static HRESULT Hand(CAlBuffer* pBuffer, IDirectSoundBuffer** ppBuffer);
 
 protected:
     ~CAlDevice() override;
@@ -224,6 +228,8 @@ public:
                  DWORD* pBytes2, DWORD dwFlags) override;
     HRESULT Unlock(void* pAudio1, DWORD dwBytes1, void* pAudio2, DWORD dwBytes2) override;
 
+    // False when OpenAL had no source left for the buffer.
+    bool IsValid() const { return IsPrimary() || m_nSource != 0; }
     CAlDevice* Device() const { return m_pDevice; }
     const std::shared_ptr<SSharedSamples>& Samples() const { return m_pSamples; }
     DWORD Flags() const { return m_dwFlags; }
@@ -321,14 +327,21 @@ bool CAlDevice::Open()
     m_pDevice = m_bLoopback ? alcLoopbackOpenDeviceSOFT(nullptr) : alcOpenDevice(nullptr);
     if (!m_pDevice)
         return false;
+    // Every loaded sound holds a source for each of its buffers, far more than OpenAL's
+    // default of 256, though only the playing ones are mixed.
+    const ALCint aAttributes[] = {ALC_MONO_SOURCES, kMaxSources, ALC_STEREO_SOURCES, kMaxStereoSources, 0};
     const ALCint aLoopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                           ALC_STEREO_SOFT,
                                           ALC_FORMAT_TYPE_SOFT,
                                           ALC_SHORT_SOFT,
                                           ALC_FREQUENCY,
                                           kLoopbackRate,
+                                          ALC_MONO_SOURCES,
+                                          kMaxSources,
+                                          ALC_STEREO_SOURCES,
+                                          kMaxStereoSources,
                                           0};
-    m_pContext = alcCreateContext(m_pDevice, m_bLoopback ? aLoopbackAttributes : nullptr);
+    m_pContext = alcCreateContext(m_pDevice, m_bLoopback ? aLoopbackAttributes : aAttributes);
     if (!m_pContext)
         return false;
     MakeCurrent();
@@ -425,8 +438,7 @@ HRESULT CAlDevice::CreateSoundBuffer(const DSBUFFERDESC* pDesc, IDirectSoundBuff
         if (alGetError() != AL_NO_ERROR)
             return DSERR_OUTOFMEMORY;
     }
-    *ppBuffer = new CAlBuffer(this, pDesc->dwFlags, std::move(pSamples));
-    return DS_OK;
+    return Hand(new CAlBuffer(this, pDesc->dwFlags, std::move(pSamples)), ppBuffer);
 }
 
 HRESULT CAlDevice::DuplicateSoundBuffer(IDirectSoundBuffer* pOriginal, IDirectSoundBuffer** ppDuplicate)
@@ -436,7 +448,17 @@ HRESULT CAlDevice::DuplicateSoundBuffer(IDirectSoundBuffer* pOriginal, IDirectSo
         return DSERR_INVALIDPARAM;
     if (pSource->Flags() & (DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRLFX))
         return DSERR_INVALIDCALL;
-    *ppDuplicate = new CAlBuffer(this, pSource->Flags(), pSource->Samples());
+    return Hand(new CAlBuffer(this, pSource->Flags(), pSource->Samples()), ppDuplicate);
+}
+
+HRESULT CAlDevice::Hand(CAlBuffer* pBuffer, IDirectSoundBuffer** ppBuffer)
+{
+    if (!pBuffer->IsValid())
+    {
+        pBuffer->Release();
+        return DSERR_OUTOFMEMORY;
+    }
+    *ppBuffer = pBuffer;
     return DS_OK;
 }
 
@@ -468,7 +490,13 @@ CAlBuffer::CAlBuffer(CAlDevice* pDevice, DWORD dwFlags, std::shared_ptr<SSharedS
     if (IsPrimary())
         return;
     m_pDevice->MakeCurrent();
+    alGetError();
     alGenSources(1, &m_nSource);
+    if (alGetError() != AL_NO_ERROR)
+    {
+        m_nSource = 0;
+        return;
+    }
     m_pSamples->members.push_back(this);
     if (m_pSamples->members.size() == 1)
         Upload();
@@ -480,7 +508,7 @@ CAlBuffer::CAlBuffer(CAlDevice* pDevice, DWORD dwFlags, std::shared_ptr<SSharedS
 
 CAlBuffer::~CAlBuffer()
 {
-    if (!IsPrimary())
+    if (IsValid() && !IsPrimary())
     {
         m_pDevice->MakeCurrent();
         m_pDevice->Unregister(this);
@@ -488,8 +516,12 @@ CAlBuffer::~CAlBuffer()
         alSourcei(m_nSource, AL_BUFFER, 0);
         alDeleteSources(1, &m_nSource);
         std::erase(m_pSamples->members, this);
-        if (m_pSamples->members.empty())
-            alDeleteBuffers(1, &m_pSamples->nBuffer);
+    }
+    if (!IsPrimary() && m_pSamples->members.empty() && m_pSamples->nBuffer != 0)
+    {
+        m_pDevice->MakeCurrent();
+        alDeleteBuffers(1, &m_pSamples->nBuffer);
+        m_pSamples->nBuffer = 0;
     }
     m_pDevice->Release();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -211,4 +212,21 @@ TEST_F(DSoundTest, OnlyThreeDimensionalBuffersAndThePrimaryGiveThreeDimensionalI
     pPrimary->Release();
     pPlain->Release();
     p3D->Release();
+}
+
+TEST_F(DSoundTest, ManyMoreBuffersThanOpenAlsDefaultSourceCount)
+{
+    IDirectSoundBuffer* pFirst = MakeBuffer(100);
+    std::vector<IDirectSoundBuffer*> apBuffers;
+    for (int i = 0; i < 1000; ++i)
+    {
+        IDirectSoundBuffer* pDuplicate = nullptr;
+        ASSERT_EQ(m_pDS->DuplicateSoundBuffer(pFirst, &pDuplicate), DS_OK) << "duplicate " << i;
+        apBuffers.push_back(pDuplicate);
+    }
+    EXPECT_EQ(apBuffers.back()->Play(0, 0, 0), DS_OK);
+    EXPECT_EQ(Status(apBuffers.back()), DSBSTATUS_PLAYING);
+    for (IDirectSoundBuffer* pBuffer : apBuffers)
+        pBuffer->Release();
+    pFirst->Release();
 }
