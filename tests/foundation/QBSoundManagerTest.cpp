@@ -407,3 +407,17 @@ TEST_F(QBSoundManagerTest, FadeTickWithoutAManagerDoesNothing)
     m_pManager.reset();
     Tick(100);
 }
+
+TEST_F(QBSoundManagerTest, OggMusicLoadsUnderADynamicIdentifierAndPlays)
+{
+    if (!HaveOggEncoder())
+        GTEST_SKIP() << "oggenc is not installed";
+    ASSERT_TRUE(WriteOgg("theme.ogg", 2, 22050, 22050));
+    m_pManager->SetMusicVolume(6, true);
+    m_pManager->LoadAndPlayMusic("Theme.OGG");
+    EXPECT_EQ(m_pManager->GetMusicId(), 86);
+    ASSERT_TRUE(m_pManager->HasPreloadedSound(86));
+    m_pManager->StopMusic();
+    EXPECT_EQ(m_pManager->GetMusicId(), -1);
+    EXPECT_FALSE(m_pManager->HasPreloadedSound(86)) << "a stopped track is unloaded";
+}
