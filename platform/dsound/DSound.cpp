@@ -14,13 +14,20 @@
 
 const GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 const GUID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-const GUID IID_IDirectSoundBuffer = {0x279AFA85, 0x4981, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
-const GUID IID_IDirectSound3DBuffer = {0x279AFA86, 0x4981, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
-const GUID IID_IDirectSound3DListener = {0x279AFA84, 0x4981, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
+const GUID IID_IDirectSoundBuffer = {
+    0x279AFA85, 0x4981, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
+const GUID IID_IDirectSound3DBuffer = {
+    0x279AFA86, 0x4981, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
+const GUID IID_IDirectSound3DListener = {
+    0x279AFA84, 0x4981, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
 const GUID DS3DALG_DEFAULT = GUID_NULL;
-const GUID DS3DALG_NO_VIRTUALIZATION = {0xC241333F, 0x1C1B, 0x11D2, {0x94, 0xF5, 0x00, 0xC0, 0x4F, 0xC2, 0x8A, 0xCA}};
+const GUID DS3DALG_NO_VIRTUALIZATION = {
+    0xC241333F, 0x1C1B, 0x11D2, {0x94, 0xF5, 0x00, 0xC0, 0x4F, 0xC2, 0x8A, 0xCA}};
 
-bool operator==(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
+bool operator==(const GUID& a, const GUID& b)
+{
+    return std::memcmp(&a, &b, sizeof(GUID)) == 0;
+}
 
 HRESULT IUnknown::QueryInterface(REFIID riid, void** ppv)
 {
@@ -34,7 +41,10 @@ HRESULT IUnknown::QueryInterface(REFIID riid, void** ppv)
     return S_OK;
 }
 
-ULONG IUnknown::AddRef() { return ++m_nRefs; }
+ULONG IUnknown::AddRef()
+{
+    return ++m_nRefs;
+}
 
 ULONG IUnknown::Release()
 {
@@ -47,6 +57,8 @@ ULONG IUnknown::Release()
 namespace
 {
 constexpr ALCint kLoopbackRate = 22050;
+constexpr ALCint kMaxSources = 4096;
+constexpr ALCint kMaxStereoSources = 256;
 
 class CAlDevice;
 class CAlBuffer;
@@ -76,10 +88,13 @@ ALenum AlFormat(const WAVEFORMATEX& format)
     if (format.wFormatTag != WAVE_FORMAT_PCM)
         return AL_NONE;
     if (format.nChannels == 1)
-        return format.wBitsPerSample == 8 ? AL_FORMAT_MONO8 : format.wBitsPerSample == 16 ? AL_FORMAT_MONO16 : AL_NONE;
+        return format.wBitsPerSample == 8    ? AL_FORMAT_MONO8
+               : format.wBitsPerSample == 16 ? AL_FORMAT_MONO16
+                                             : AL_NONE;
     if (format.nChannels == 2)
-        return format.wBitsPerSample == 8 ? AL_FORMAT_STEREO8
-                                          : format.wBitsPerSample == 16 ? AL_FORMAT_STEREO16 : AL_NONE;
+        return format.wBitsPerSample == 8    ? AL_FORMAT_STEREO8
+               : format.wBitsPerSample == 16 ? AL_FORMAT_STEREO16
+                                             : AL_NONE;
     return AL_NONE;
 }
 
@@ -109,13 +124,16 @@ public:
         return (dwLevel >= DSSCL_NORMAL && dwLevel <= 3) ? DS_OK : DSERR_INVALIDPARAM;
     }
     HRESULT GetCaps(DSCAPS* pCaps) override;
-    HRESULT CreateSoundBuffer(const DSBUFFERDESC* pDesc, IDirectSoundBuffer** ppBuffer, IUnknown* pOuter) override;
+    HRESULT CreateSoundBuffer(const DSBUFFERDESC* pDesc, IDirectSoundBuffer** ppBuffer,
+                              IUnknown* pOuter) override;
     HRESULT DuplicateSoundBuffer(IDirectSoundBuffer* pOriginal, IDirectSoundBuffer** ppDuplicate) override;
 
     DS3DLISTENER& Listener() { return m_listener; }
     void ApplyListener();
     void Register(CAlBuffer* pBuffer) { m_buffers.push_back(pBuffer); }
     void Unregister(CAlBuffer* pBuffer) { std::erase(m_buffers, pBuffer); }
+    // Gives a new buffer to the caller, or releases it when it came out unusable.
+    static HRESULT Hand(CAlBuffer* pBuffer, IDirectSoundBuffer** ppBuffer);
 
 protected:
     ~CAlDevice() override;
@@ -124,7 +142,8 @@ private:
     ALCdevice* m_pDevice = nullptr;
     ALCcontext* m_pContext = nullptr;
     bool m_bLoopback = false;
-    DS3DLISTENER m_listener{sizeof(DS3DLISTENER), {0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, 1.0f, 1.0f, 1.0f};
+    DS3DLISTENER m_listener{
+        sizeof(DS3DLISTENER), {0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, 1.0f, 1.0f, 1.0f};
     std::vector<CAlBuffer*> m_buffers;
 };
 
@@ -135,16 +154,31 @@ public:
 
     HRESULT GetAllParameters(DS3DLISTENER* pListener) override;
     HRESULT SetAllParameters(const DS3DLISTENER* pListener, DWORD) override;
-    HRESULT SetPosition(float x, float y, float z, DWORD) override { return Set(m_pDevice->Listener().vPosition, x, y, z); }
+    HRESULT SetPosition(float x, float y, float z, DWORD) override
+    {
+        return Set(m_pDevice->Listener().vPosition, x, y, z);
+    }
     HRESULT SetOrientation(float xf, float yf, float zf, float xt, float yt, float zt, DWORD) override
     {
         m_pDevice->Listener().vOrientFront = {xf, yf, zf};
         return Set(m_pDevice->Listener().vOrientTop, xt, yt, zt);
     }
-    HRESULT SetVelocity(float x, float y, float z, DWORD) override { return Set(m_pDevice->Listener().vVelocity, x, y, z); }
-    HRESULT SetDistanceFactor(float f, DWORD) override { return SetFactor(m_pDevice->Listener().flDistanceFactor, f); }
-    HRESULT SetRolloffFactor(float f, DWORD) override { return SetFactor(m_pDevice->Listener().flRolloffFactor, f); }
-    HRESULT SetDopplerFactor(float f, DWORD) override { return SetFactor(m_pDevice->Listener().flDopplerFactor, f); }
+    HRESULT SetVelocity(float x, float y, float z, DWORD) override
+    {
+        return Set(m_pDevice->Listener().vVelocity, x, y, z);
+    }
+    HRESULT SetDistanceFactor(float f, DWORD) override
+    {
+        return SetFactor(m_pDevice->Listener().flDistanceFactor, f);
+    }
+    HRESULT SetRolloffFactor(float f, DWORD) override
+    {
+        return SetFactor(m_pDevice->Listener().flRolloffFactor, f);
+    }
+    HRESULT SetDopplerFactor(float f, DWORD) override
+    {
+        return SetFactor(m_pDevice->Listener().flDopplerFactor, f);
+    }
     // Every setting is applied at once, so there is nothing deferred to commit.
     HRESULT CommitDeferredSettings() override { return DS_OK; }
 
@@ -190,10 +224,12 @@ public:
     HRESULT SetFrequency(DWORD dwFrequency) override;
     HRESULT GetFormat(WAVEFORMATEX* pFormat, DWORD dwSize, DWORD* pWritten) override;
     HRESULT SetFormat(const WAVEFORMATEX* pFormat) override;
-    HRESULT Lock(DWORD dwOffset, DWORD dwBytes, void** ppAudio1, DWORD* pBytes1, void** ppAudio2, DWORD* pBytes2,
-                 DWORD dwFlags) override;
+    HRESULT Lock(DWORD dwOffset, DWORD dwBytes, void** ppAudio1, DWORD* pBytes1, void** ppAudio2,
+                 DWORD* pBytes2, DWORD dwFlags) override;
     HRESULT Unlock(void* pAudio1, DWORD dwBytes1, void* pAudio2, DWORD dwBytes2) override;
 
+    // False when OpenAL had no source left for the buffer.
+    bool IsValid() const { return IsPrimary() || m_nSource != 0; }
     CAlDevice* Device() const { return m_pDevice; }
     const std::shared_ptr<SSharedSamples>& Samples() const { return m_pSamples; }
     DWORD Flags() const { return m_dwFlags; }
@@ -291,10 +327,21 @@ bool CAlDevice::Open()
     m_pDevice = m_bLoopback ? alcLoopbackOpenDeviceSOFT(nullptr) : alcOpenDevice(nullptr);
     if (!m_pDevice)
         return false;
-    const ALCint aLoopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                          ALC_SHORT_SOFT,           ALC_FREQUENCY,   kLoopbackRate,
+    // Every loaded sound holds a source for each of its buffers, far more than OpenAL's
+    // default of 256, though only the playing ones are mixed.
+    const ALCint aAttributes[] = {ALC_MONO_SOURCES, kMaxSources, ALC_STEREO_SOURCES, kMaxStereoSources, 0};
+    const ALCint aLoopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                          ALC_STEREO_SOFT,
+                                          ALC_FORMAT_TYPE_SOFT,
+                                          ALC_SHORT_SOFT,
+                                          ALC_FREQUENCY,
+                                          kLoopbackRate,
+                                          ALC_MONO_SOURCES,
+                                          kMaxSources,
+                                          ALC_STEREO_SOURCES,
+                                          kMaxStereoSources,
                                           0};
-    m_pContext = alcCreateContext(m_pDevice, m_bLoopback ? aLoopbackAttributes : nullptr);
+    m_pContext = alcCreateContext(m_pDevice, m_bLoopback ? aLoopbackAttributes : aAttributes);
     if (!m_pContext)
         return false;
     MakeCurrent();
@@ -355,7 +402,8 @@ void CAlDevice::ApplyListener()
         pBuffer->ApplyPlacement();
 }
 
-HRESULT CAlDevice::CreateSoundBuffer(const DSBUFFERDESC* pDesc, IDirectSoundBuffer** ppBuffer, IUnknown* pOuter)
+HRESULT CAlDevice::CreateSoundBuffer(const DSBUFFERDESC* pDesc, IDirectSoundBuffer** ppBuffer,
+                                     IUnknown* pOuter)
 {
     if (!pDesc || !ppBuffer || pOuter || pDesc->dwSize != sizeof(DSBUFFERDESC))
         return DSERR_INVALIDPARAM;
@@ -375,7 +423,8 @@ HRESULT CAlDevice::CreateSoundBuffer(const DSBUFFERDESC* pDesc, IDirectSoundBuff
             return DSERR_BADFORMAT;
         pSamples->format = *pDesc->lpwfxFormat;
         pSamples->format.cbSize = 0;
-        pSamples->format.nBlockAlign = static_cast<WORD>(pSamples->format.nChannels * pSamples->format.wBitsPerSample / 8);
+        pSamples->format.nBlockAlign =
+            static_cast<WORD>(pSamples->format.nChannels * pSamples->format.wBitsPerSample / 8);
         try
         {
             pSamples->bytes.assign(pDesc->dwBufferBytes, 0);
@@ -389,8 +438,7 @@ HRESULT CAlDevice::CreateSoundBuffer(const DSBUFFERDESC* pDesc, IDirectSoundBuff
         if (alGetError() != AL_NO_ERROR)
             return DSERR_OUTOFMEMORY;
     }
-    *ppBuffer = new CAlBuffer(this, pDesc->dwFlags, std::move(pSamples));
-    return DS_OK;
+    return Hand(new CAlBuffer(this, pDesc->dwFlags, std::move(pSamples)), ppBuffer);
 }
 
 HRESULT CAlDevice::DuplicateSoundBuffer(IDirectSoundBuffer* pOriginal, IDirectSoundBuffer** ppDuplicate)
@@ -400,7 +448,17 @@ HRESULT CAlDevice::DuplicateSoundBuffer(IDirectSoundBuffer* pOriginal, IDirectSo
         return DSERR_INVALIDPARAM;
     if (pSource->Flags() & (DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRLFX))
         return DSERR_INVALIDCALL;
-    *ppDuplicate = new CAlBuffer(this, pSource->Flags(), pSource->Samples());
+    return Hand(new CAlBuffer(this, pSource->Flags(), pSource->Samples()), ppDuplicate);
+}
+
+HRESULT CAlDevice::Hand(CAlBuffer* pBuffer, IDirectSoundBuffer** ppBuffer)
+{
+    if (!pBuffer->IsValid())
+    {
+        pBuffer->Release();
+        return DSERR_OUTOFMEMORY;
+    }
+    *ppBuffer = pBuffer;
     return DS_OK;
 }
 
@@ -432,7 +490,13 @@ CAlBuffer::CAlBuffer(CAlDevice* pDevice, DWORD dwFlags, std::shared_ptr<SSharedS
     if (IsPrimary())
         return;
     m_pDevice->MakeCurrent();
+    alGetError();
     alGenSources(1, &m_nSource);
+    if (alGetError() != AL_NO_ERROR)
+    {
+        m_nSource = 0;
+        return;
+    }
     m_pSamples->members.push_back(this);
     if (m_pSamples->members.size() == 1)
         Upload();
@@ -444,7 +508,7 @@ CAlBuffer::CAlBuffer(CAlDevice* pDevice, DWORD dwFlags, std::shared_ptr<SSharedS
 
 CAlBuffer::~CAlBuffer()
 {
-    if (!IsPrimary())
+    if (IsValid() && !IsPrimary())
     {
         m_pDevice->MakeCurrent();
         m_pDevice->Unregister(this);
@@ -452,8 +516,12 @@ CAlBuffer::~CAlBuffer()
         alSourcei(m_nSource, AL_BUFFER, 0);
         alDeleteSources(1, &m_nSource);
         std::erase(m_pSamples->members, this);
-        if (m_pSamples->members.empty())
-            alDeleteBuffers(1, &m_pSamples->nBuffer);
+    }
+    if (!IsPrimary() && m_pSamples->members.empty() && m_pSamples->nBuffer != 0)
+    {
+        m_pDevice->MakeCurrent();
+        alDeleteBuffers(1, &m_pSamples->nBuffer);
+        m_pSamples->nBuffer = 0;
     }
     m_pDevice->Release();
 }
@@ -586,11 +654,13 @@ HRESULT CAlBuffer::SetFrequency(DWORD dwFrequency)
 {
     if (IsPrimary())
         return DSERR_INVALIDCALL;
-    if (dwFrequency != DSBFREQUENCY_ORIGINAL && (dwFrequency < DSBFREQUENCY_MIN || dwFrequency > DSBFREQUENCY_MAX))
+    if (dwFrequency != DSBFREQUENCY_ORIGINAL &&
+        (dwFrequency < DSBFREQUENCY_MIN || dwFrequency > DSBFREQUENCY_MAX))
         return DSERR_INVALIDPARAM;
     m_dwFrequency = dwFrequency;
     m_pDevice->MakeCurrent();
-    const float fPitch = dwFrequency ? static_cast<float>(dwFrequency) / m_pSamples->format.nSamplesPerSec : 1.0f;
+    const float fPitch =
+        dwFrequency ? static_cast<float>(dwFrequency) / m_pSamples->format.nSamplesPerSec : 1.0f;
     alSourcef(m_nSource, AL_PITCH, fPitch);
     return DS_OK;
 }
@@ -663,8 +733,8 @@ void CAlBuffer::Upload()
     }
     const size_t nAlign = std::max<size_t>(samples.format.nBlockAlign, 1);
     const size_t nBytes = samples.bytes.size() - samples.bytes.size() % nAlign;
-    alBufferData(samples.nBuffer, AlFormat(samples.format), samples.bytes.data(), static_cast<ALsizei>(nBytes),
-                 static_cast<ALsizei>(samples.format.nSamplesPerSec));
+    alBufferData(samples.nBuffer, AlFormat(samples.format), samples.bytes.data(),
+                 static_cast<ALsizei>(nBytes), static_cast<ALsizei>(samples.format.nSamplesPerSec));
     for (CAlBuffer* pMember : samples.members)
         alSourcei(pMember->m_nSource, AL_BUFFER, static_cast<ALint>(samples.nBuffer));
     alGetError();
@@ -712,7 +782,10 @@ HRESULT DirectSoundCreate8(LPCGUID pDevice, IDirectSound8** ppDS, IUnknown* pOut
     return DS_OK;
 }
 
-void DirectSoundSetLoopback(bool bLoopback) { LoopbackMode() = bLoopback; }
+void DirectSoundSetLoopback(bool bLoopback)
+{
+    LoopbackMode() = bLoopback;
+}
 
 void DirectSoundRenderLoopback(UINT nFrames)
 {

@@ -10,7 +10,10 @@
 // Status codes
 using HRESULT = std::int32_t;
 
-constexpr HRESULT MakeStatus(std::uint32_t nCode) { return static_cast<HRESULT>(nCode); }
+constexpr HRESULT MakeStatus(std::uint32_t nCode)
+{
+    return static_cast<HRESULT>(nCode);
+}
 
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;
@@ -32,8 +35,14 @@ constexpr HRESULT DSERR_NODRIVER = MakeStatus(0x88780078u);
 constexpr HRESULT DSERR_BUFFERLOST = MakeStatus(0x88780096u);
 constexpr HRESULT DSERR_UNINITIALIZED = MakeStatus(0x887800AAu);
 
-inline bool FAILED(HRESULT hr) { return hr < 0; }
-inline bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
+inline bool FAILED(HRESULT hr)
+{
+    return hr < 0;
+}
+inline bool SUCCEEDED(HRESULT hr)
+{
+    return hr >= 0;
+}
 
 // Identifiers
 struct GUID
@@ -192,8 +201,8 @@ public:
     virtual HRESULT GetAllParameters(DS3DLISTENER* pListener) = 0;
     virtual HRESULT SetAllParameters(const DS3DLISTENER* pListener, DWORD dwApply) = 0;
     virtual HRESULT SetPosition(float x, float y, float z, DWORD dwApply) = 0;
-    virtual HRESULT SetOrientation(float xFront, float yFront, float zFront, float xTop, float yTop, float zTop,
-                                   DWORD dwApply) = 0;
+    virtual HRESULT SetOrientation(float xFront, float yFront, float zFront, float xTop, float yTop,
+                                   float zTop, DWORD dwApply) = 0;
     virtual HRESULT SetVelocity(float x, float y, float z, DWORD dwApply) = 0;
     virtual HRESULT SetDistanceFactor(float fFactor, DWORD dwApply) = 0;
     virtual HRESULT SetRolloffFactor(float fFactor, DWORD dwApply) = 0;

@@ -1,7 +1,10 @@
 #include "platform/dsound/MMIO.h"
 
+#include "platform/win32/PathResolver.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 struct SMmioFile
 {
@@ -36,7 +39,10 @@ bool WriteDword(HMMIO hmmio, DWORD dw)
     return mmioWrite(hmmio, reinterpret_cast<const char*>(a), 4) == 4;
 }
 
-bool IsList(FOURCC ckid) { return ckid == FOURCC_RIFF || ckid == FOURCC_LIST; }
+bool IsList(FOURCC ckid)
+{
+    return ckid == FOURCC_RIFF || ckid == FOURCC_LIST;
+}
 
 bool Matches(const MMCKINFO& found, const MMCKINFO& wanted, UINT wFlags)
 {
@@ -59,7 +65,10 @@ HMMIO mmioOpen(const char* pszFileName, void*, DWORD dwOpenFlags)
         pszMode = (dwOpenFlags & MMIO_READWRITE) ? "w+b" : "wb";
     else if (dwOpenFlags & (MMIO_READWRITE | MMIO_WRITE))
         pszMode = "r+b";
-    std::FILE* pFile = std::fopen(pszFileName, pszMode);
+    std::string sPath;
+    if (ResolvePath(pszFileName, EPathOrigin::Program, sPath) != EPathVerdict::Ok)
+        return nullptr;
+    std::FILE* pFile = std::fopen(sPath.c_str(), pszMode);
     if (!pFile)
         return nullptr;
     return new SMmioFile{pFile};
@@ -109,7 +118,8 @@ MMRESULT mmioDescend(HMMIO hmmio, MMCKINFO* pck, const MMCKINFO* pckParent, UINT
     const LONG nFileEnd = FileLength(hmmio);
     LONG nEnd = nFileEnd;
     if (pckParent)
-        nEnd = static_cast<LONG>(std::min<LONGLONG>(nEnd, static_cast<LONGLONG>(pckParent->dwDataOffset) + pckParent->cksize));
+        nEnd = static_cast<LONG>(
+            std::min<LONGLONG>(nEnd, static_cast<LONGLONG>(pckParent->dwDataOffset) + pckParent->cksize));
     const MMCKINFO wanted = *pck;
     for (;;)
     {
@@ -157,7 +167,8 @@ MMRESULT mmioAscend(HMMIO hmmio, MMCKINFO* pck, UINT)
         pck->dwFlags &= ~MMIO_DIRTY;
     }
     const LONGLONG nNext = static_cast<LONGLONG>(pck->dwDataOffset) + pck->cksize + (pck->cksize & 1);
-    return mmioSeek(hmmio, static_cast<LONG>(nNext), SEEK_SET_MMIO) < 0 ? MMIOERR_CANNOTSEEK : MMSYSERR_NOERROR;
+    return mmioSeek(hmmio, static_cast<LONG>(nNext), SEEK_SET_MMIO) < 0 ? MMIOERR_CANNOTSEEK
+                                                                        : MMSYSERR_NOERROR;
 }
 
 MMRESULT mmioCreateChunk(HMMIO hmmio, MMCKINFO* pck, UINT wFlags)

@@ -33,8 +33,8 @@ void CD3DWatch::Record(const CString& sFile, int nLine, const void* pObject)
     Watch().objects[pObject] = {sFile, nLine};
 }
 
-HRESULT CD3DWatch::SafeDirectSoundCreate8(const CString& sFile, int nLine, LPCGUID pDevice, IDirectSound8** ppDS,
-                                          IUnknown* pOuter)
+HRESULT CD3DWatch::SafeDirectSoundCreate8(const CString& sFile, int nLine, LPCGUID pDevice,
+                                          IDirectSound8** ppDS, IUnknown* pOuter)
 {
     const HRESULT hr = DirectSoundCreate8(pDevice, ppDS, pOuter);
     if (SUCCEEDED(hr))
@@ -43,7 +43,8 @@ HRESULT CD3DWatch::SafeDirectSoundCreate8(const CString& sFile, int nLine, LPCGU
 }
 
 HRESULT CD3DWatch::SafeCreateSoundBuffer(const CString& sFile, int nLine, IDirectSound8* pDS,
-                                         const DSBUFFERDESC* pDesc, IDirectSoundBuffer** ppBuffer, IUnknown* pOuter)
+                                         const DSBUFFERDESC* pDesc, IDirectSoundBuffer** ppBuffer,
+                                         IUnknown* pOuter)
 {
     if (!pDS)
         return DSERR_INVALIDPARAM;
@@ -64,9 +65,15 @@ HRESULT CD3DWatch::SafeDuplicateSoundBuffer(const CString& sFile, int nLine, IDi
     return hr;
 }
 
-void CD3DWatch::_LockSemaphore() { Watch().lock.lock(); }
+void CD3DWatch::_LockSemaphore()
+{
+    Watch().lock.lock();
+}
 
-void CD3DWatch::_UnlockSemaphore() { Watch().lock.unlock(); }
+void CD3DWatch::_UnlockSemaphore()
+{
+    Watch().lock.unlock();
+}
 
 bool CD3DWatch::_IsOperating()
 {
@@ -84,8 +91,8 @@ void CD3DWatch::_HandleError(const CString& sFile, int nLine, const void* pObjec
 {
     std::lock_guard<std::recursive_mutex> guard(Watch().lock);
     ++Watch().nErrors;
-    std::fprintf(stderr, "CD3DWatch: %s(%d) releases an object the watch does not know (%p)\n", sFile.GetString(),
-                 nLine, pObject);
+    std::fprintf(stderr, "CD3DWatch: %s(%d) releases an object the watch does not know (%p)\n",
+                 sFile.GetString(), nLine, pObject);
 }
 
 void CD3DWatch::_ClearDataIfNeeded(const void* pObject)

@@ -10,10 +10,11 @@ class CD3DWatch
 {
 public:
     // Guarded creation: as the DirectSound calls, the result codes passed on unchanged.
-    static HRESULT SafeDirectSoundCreate8(const CString& sFile, int nLine, LPCGUID pDevice, IDirectSound8** ppDS,
-                                          IUnknown* pOuter);
+    static HRESULT SafeDirectSoundCreate8(const CString& sFile, int nLine, LPCGUID pDevice,
+                                          IDirectSound8** ppDS, IUnknown* pOuter);
     static HRESULT SafeCreateSoundBuffer(const CString& sFile, int nLine, IDirectSound8* pDS,
-                                         const DSBUFFERDESC* pDesc, IDirectSoundBuffer** ppBuffer, IUnknown* pOuter);
+                                         const DSBUFFERDESC* pDesc, IDirectSoundBuffer** ppBuffer,
+                                         IUnknown* pOuter);
     static HRESULT SafeDuplicateSoundBuffer(const CString& sFile, int nLine, IDirectSound8* pDS,
                                             IDirectSoundBuffer* pOriginal, IDirectSoundBuffer** ppDuplicate);
 

@@ -32,7 +32,10 @@ STimerTable& Table()
 }
 
 // Ticks compare by their difference, so the 49-day wrap of the millisecond clock does no harm.
-bool IsDue(DWORD dwDue, DWORD dwNow) { return static_cast<LONG>(dwNow - dwDue) >= 0; }
+bool IsDue(DWORD dwDue, DWORD dwNow)
+{
+    return static_cast<LONG>(dwNow - dwDue) >= 0;
+}
 } // namespace
 
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc)

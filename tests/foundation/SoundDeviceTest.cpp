@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <thread>
 #include <memory>
+#include <thread>
 
 using namespace soundtest;
 
@@ -121,9 +121,12 @@ TEST_F(SoundDeviceTest, MalformedWavesFailWithoutASound)
     {
         const char* pszName;
         std::vector<BYTE> bytes;
-    } aCases[] = {{"wrong RIFF marker", wrongMarker}, {"not a WAVE form", wrongForm},
-                  {"data past the end", truncatedData}, {"format under 16 bytes", shortFormat},
-                  {"empty data", emptyData},           {"cut inside the header", headerOnly},
+    } aCases[] = {{"wrong RIFF marker", wrongMarker},
+                  {"not a WAVE form", wrongForm},
+                  {"data past the end", truncatedData},
+                  {"format under 16 bytes", shortFormat},
+                  {"empty data", emptyData},
+                  {"cut inside the header", headerOnly},
                   {"junk", junk}};
     for (const auto& c : aCases)
     {
@@ -162,8 +165,8 @@ TEST_F(SoundDeviceTest, ShortWaveIsPaddedWithSilenceOrRepeated)
         ASSERT_EQ(pWave->Open("short.wav", nullptr, CRiffWaveFile::WAVEFILE_READ), S_OK);
         DSBUFFERDESC dsbd{sizeof(DSBUFFERDESC), 0, 100, 0, &wfx, GUID_NULL};
         LPDIRECTSOUNDBUFFER pBuffer = nullptr;
-        ASSERT_EQ(CD3DWatch::SafeCreateSoundBuffer("test", __LINE__, m_device.GetDirectSound(), &dsbd, &pBuffer,
-                                                   nullptr),
+        ASSERT_EQ(CD3DWatch::SafeCreateSoundBuffer("test", __LINE__, m_device.GetDirectSound(), &dsbd,
+                                                   &pBuffer, nullptr),
                   DS_OK);
         CSound sound(&pBuffer, 100, 1, std::move(pWave), 0);
         ASSERT_EQ(sound.FillBuffer(sound.GetBufferAt(0), c.bRepeat), S_OK);
@@ -246,7 +249,8 @@ TEST_F(SoundDeviceTest, WaveDataInMemoryStaysTheCallersAndLoads)
     WAVEFORMATEX wfx = PcmFormat(2, 22050, 16);
     std::vector<BYTE> samples = CountingBytes(400);
     CSound* pSound = nullptr;
-    ASSERT_EQ(m_device.CreateFromMemory(&pSound, samples.data(), 400, &wfx, DSBCAPS_CTRLVOLUME, GUID_NULL, 2), S_OK);
+    ASSERT_EQ(m_device.CreateFromMemory(&pSound, samples.data(), 400, &wfx, DSBCAPS_CTRLVOLUME, GUID_NULL, 2),
+              S_OK);
     std::unique_ptr<CSound> sound(pSound);
     EXPECT_EQ(BufferBytes(sound->GetBufferAt(1)), samples);
     EXPECT_EQ(m_device.CreateFromMemory(&pSound, nullptr, 400, &wfx), E_INVALIDARG);

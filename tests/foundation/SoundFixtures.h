@@ -62,11 +62,15 @@ inline void PutDword(std::vector<BYTE>& bytes, DWORD dw)
         bytes.push_back(static_cast<BYTE>(dw >> (8 * i)));
 }
 
-inline void PutTag(std::vector<BYTE>& bytes, const char* pszTag) { bytes.insert(bytes.end(), pszTag, pszTag + 4); }
+inline void PutTag(std::vector<BYTE>& bytes, const char* pszTag)
+{
+    bytes.insert(bytes.end(), pszTag, pszTag + 4);
+}
 
 // RIFF bytes with a "fmt " chunk of the given bytes and a "data" chunk that claims
 // dwClaimedData bytes but holds only the samples given.
-inline std::vector<BYTE> RawWave(const std::vector<BYTE>& format, DWORD dwClaimedData, const std::vector<BYTE>& samples)
+inline std::vector<BYTE> RawWave(const std::vector<BYTE>& format, DWORD dwClaimedData,
+                                 const std::vector<BYTE>& samples)
 {
     std::vector<BYTE> bytes;
     PutTag(bytes, "RIFF");
@@ -96,7 +100,10 @@ inline bool WriteBytes(const std::string& sPath, const std::vector<BYTE>& bytes)
     return std::fclose(pFile) == 0 && bOk;
 }
 
-inline bool HaveOggEncoder() { return std::system("command -v oggenc >/dev/null 2>&1") == 0; }
+inline bool HaveOggEncoder()
+{
+    return std::system("command -v oggenc >/dev/null 2>&1") == 0;
+}
 
 // Encodes a wave of nFrames frames into an Ogg file with oggenc.
 inline bool WriteOgg(const std::string& sPath, WORD nChannels, DWORD nRate, DWORD nFrames)

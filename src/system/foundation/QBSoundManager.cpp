@@ -24,27 +24,44 @@ constexpr BYTE kFadeOverflow = 200;
 constexpr BYTE kFadeDipFloor = 3;
 
 // The game core's logger, on which volumes, playing, music and descriptors are reported.
-CLogger* CoreLogger() { return gpCore ? gpCore->GetLogger() : nullptr; }
+CLogger* CoreLogger()
+{
+    return gpCore ? gpCore->GetLogger() : nullptr;
+}
 
-CTimeLog* CoreTimeLog() { return gpCore ? gpCore->GetTimeLog() : nullptr; }
+CTimeLog* CoreTimeLog()
+{
+    return gpCore ? gpCore->GetTimeLog() : nullptr;
+}
 
 // Constants are read from the table when it exists; the defaults stand in before it does.
-int ConstInt(int nIndex, int nDefault) { return gpConstArray ? gpConstArray->GetInt(nIndex) : nDefault; }
+int ConstInt(int nIndex, int nDefault)
+{
+    return gpConstArray ? gpConstArray->GetInt(nIndex) : nDefault;
+}
 unsigned int ConstUInt(int nIndex, unsigned int nDefault)
 {
     return gpConstArray ? gpConstArray->GetUInt(nIndex) : nDefault;
 }
-float ConstFloat(int nIndex, float fDefault) { return gpConstArray ? gpConstArray->GetFloat(nIndex) : fDefault; }
+float ConstFloat(int nIndex, float fDefault)
+{
+    return gpConstArray ? gpConstArray->GetFloat(nIndex) : fDefault;
+}
 
-BYTE ClampLevel(BYTE nLevel) { return std::min(nLevel, CQBSoundManager::MAX_VOLUME); }
+BYTE ClampLevel(BYTE nLevel)
+{
+    return std::min(nLevel, CQBSoundManager::MAX_VOLUME);
+}
 
 // Distance in the ground plane; heights do not count.
-float GroundDistance(float ax, float ay, float bx, float by) { return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by)); }
+float GroundDistance(float ax, float ay, float bx, float by)
+{
+    return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
+}
 } // namespace
 
 CQBSoundManager::CQBSoundManager(HWND, CLogger* pLogger)
-    : m_pLogger(pLogger),
-      m_nFormSoundMinDistance(ConstInt(SOUND_FORM_CSILLAPODAS_MINIMALIS_TAVOLSAG, 100)),
+    : m_pLogger(pLogger), m_nFormSoundMinDistance(ConstInt(SOUND_FORM_CSILLAPODAS_MINIMALIS_TAVOLSAG, 100)),
       m_nFormSoundMaxDistance(ConstInt(SOUND_FORM_CSILLAPODAS_MAXIMALIS_TAVOLSAG, 2500)),
       m_fRolloff(ConstFloat(SOUND_GLOBAL_CSILLAPODAS_MERTEKE, 2.0f))
 {
@@ -70,13 +87,15 @@ bool CQBSoundManager::InitializeSound(HWND hWnd)
 {
     m_pDevice = new CSoundDevice();
     LPDIRECTSOUND3DLISTENER pListener = nullptr;
-    if (FAILED(m_pDevice->Initialize(hWnd, DSSCL_PRIORITY)) || FAILED(m_pDevice->SetPrimaryBufferFormat(2, 22050, 16)) ||
+    if (FAILED(m_pDevice->Initialize(hWnd, DSSCL_PRIORITY)) ||
+        FAILED(m_pDevice->SetPrimaryBufferFormat(2, 22050, 16)) ||
         FAILED(m_pDevice->Get3DListenerInterface(&pListener)))
     {
         delete m_pDevice;
         m_pDevice = nullptr;
         if (m_pLogger)
-            m_pLogger->Log(LOG_SOUND, 0, "[CQBSoundManager::InitializeSound] Error initializing DirectSound.");
+            m_pLogger->Log(LOG_SOUND, 0,
+                           "[CQBSoundManager::InitializeSound] Error initializing DirectSound.");
         return false;
     }
     DS3DLISTENER params{};
@@ -211,7 +230,8 @@ void CQBSoundManager::UpdatePseudo3DVolume(CPseudo3DSoundDescriptor* pDescriptor
     const VECTOR vPosition = pDescriptor->GetPosition();
     // Before the scene has a camera, every placed sound counts as next to the listener.
     const float fDistance =
-        gpCamera ? GroundDistance(gpCamera->GetEye().x, gpCamera->GetEye().y, vPosition.x, vPosition.y) : 0.0f;
+        gpCamera ? GroundDistance(gpCamera->GetEye().x, gpCamera->GetEye().y, vPosition.x, vPosition.y)
+                 : 0.0f;
     const float fMin = static_cast<float>(pDescriptor->GetMinDistance());
     const float fMax = static_cast<float>(pDescriptor->GetMaxDistance());
     LONG nAttenuation = 0;
@@ -273,8 +293,9 @@ bool CQBSoundManager::LoadWaveSound3D(CSound** ppSound, const char* pszFile, DWO
     if (!m_pDevice || !ppSound || !Load(pszFile))
         return false;
     CSound* pSound = nullptr;
-    const HRESULT hr = m_pDevice->Create(&pSound, pszFile, DSBCAPS_CTRL3D | DSBCAPS_CTRLVOLUME | DSBCAPS_MUTE3DATMAXDISTANCE,
-                                         DS3DALG_NO_VIRTUALIZATION, dwBuffers);
+    const HRESULT hr =
+        m_pDevice->Create(&pSound, pszFile, DSBCAPS_CTRL3D | DSBCAPS_CTRLVOLUME | DSBCAPS_MUTE3DATMAXDISTANCE,
+                          DS3DALG_NO_VIRTUALIZATION, dwBuffers);
     bool bOk = hr == S_OK;
     if (hr == DS_NO_VIRTUALIZATION && m_pLogger)
         m_pLogger->Log(LOG_SOUND, 0, "3D Virtualization is not supported on this computer.");
@@ -369,7 +390,8 @@ CSound* CQBSoundManager::GetPreloadedSound(LONG nId)
     if (it != m_preloadedSounds.end())
         return it->second;
     if (m_pLogger)
-        m_pLogger->Log(LOG_SOUND, 0, "Error: could not find preloaded sound. ID = %ld", static_cast<long>(nId));
+        m_pLogger->Log(LOG_SOUND, 0, "Error: could not find preloaded sound. ID = %ld",
+                       static_cast<long>(nId));
     return nullptr;
 }
 
@@ -395,7 +417,10 @@ bool CQBSoundManager::LoadTableSound(CSound*& pSlot, bool b3D, const char* pszFi
 
 namespace
 {
-bool InRange(int nValue, int nCount) { return nValue >= 0 && nValue < nCount; }
+bool InRange(int nValue, int nCount)
+{
+    return nValue >= 0 && nValue < nCount;
+}
 } // namespace
 
 bool CQBSoundManager::LoadFormSound(bool b3D, int nSoundClass, int nActivity, int nSize, int nVariant,
@@ -437,7 +462,8 @@ void CQBSoundManager::ClearSoundTables()
         delete std::exchange(pSound, nullptr);
     for (CSound*& pSound : std::span(&m_apEffectSounds[0][0][0], sizeof(m_apEffectSounds) / sizeof(CSound*)))
         delete std::exchange(pSound, nullptr);
-    for (CSound*& pSound : std::span(&m_apBattleNoises[0][0][0][0], sizeof(m_apBattleNoises) / sizeof(CSound*)))
+    for (CSound*& pSound :
+         std::span(&m_apBattleNoises[0][0][0][0], sizeof(m_apBattleNoises) / sizeof(CSound*)))
         delete std::exchange(pSound, nullptr);
 }
 
@@ -448,7 +474,8 @@ CSoundDescriptorBase* CQBSoundManager::CreateDescriptor(LONG nId, bool bPausable
     if (!m_bInitialized)
         return nullptr;
     CSound* pSound = GetPreloadedSound(nId);
-    LPDIRECTSOUNDBUFFER pBuffer = pSound ? pSound->GetBufferAt(static_cast<DWORD>(pSound->PickFreeBufferIndex())) : nullptr;
+    LPDIRECTSOUNDBUFFER pBuffer =
+        pSound ? pSound->GetBufferAt(static_cast<DWORD>(pSound->PickFreeBufferIndex())) : nullptr;
     return pBuffer ? new CSoundDescriptorBase(static_cast<DWORD>(nId), pBuffer, bPausable) : nullptr;
 }
 
@@ -519,7 +546,10 @@ void CQBSoundManager::ReleaseDescriptors()
     m_aPausedDescriptors.clear();
 }
 
-void CQBSoundManager::DeleteAllDescriptors() { ReleaseDescriptors(); }
+void CQBSoundManager::DeleteAllDescriptors()
+{
+    ReleaseDescriptors();
+}
 
 int CQBSoundManager::CountPlayingSounds() const
 {
@@ -576,8 +606,8 @@ CSoundDescriptorBase* CQBSoundManager::PlaySoundLooped(LONG nId)
     return pDescriptor;
 }
 
-CPseudo3DSoundDescriptor* CQBSoundManager::PlayPseudo3D(CPseudo3DSoundDescriptor* pDescriptor, float x, float y,
-                                                        float z, int nMin, int nMax, bool bLoop)
+CPseudo3DSoundDescriptor* CQBSoundManager::PlayPseudo3D(CPseudo3DSoundDescriptor* pDescriptor, float x,
+                                                        float y, float z, int nMin, int nMax, bool bLoop)
 {
     if (!pDescriptor)
         return nullptr;
@@ -591,12 +621,13 @@ CPseudo3DSoundDescriptor* CQBSoundManager::PlayPseudo3D(CPseudo3DSoundDescriptor
     return pDescriptor;
 }
 
-CPseudo3DSoundDescriptor* CQBSoundManager::PlaySoundAt(LONG nId, float x, float y, float z, int nMin, int nMax,
-                                                       bool bPausable)
+CPseudo3DSoundDescriptor* CQBSoundManager::PlaySoundAt(LONG nId, float x, float y, float z, int nMin,
+                                                       int nMax, bool bPausable)
 {
     if (!m_bInitialized)
         return nullptr;
-    return PlayPseudo3D(CreatePseudo3DDescriptor(GetPreloadedSound(nId), bPausable, nId), x, y, z, nMin, nMax, true);
+    return PlayPseudo3D(CreatePseudo3DDescriptor(GetPreloadedSound(nId), bPausable, nId), x, y, z, nMin, nMax,
+                        true);
 }
 
 bool CQBSoundManager::PlaySoundAtOnce(LONG nId, float x, float y, float z, int nMin, int nMax, bool bPausable)
@@ -607,8 +638,8 @@ bool CQBSoundManager::PlaySoundAtOnce(LONG nId, float x, float y, float z, int n
                         false) != nullptr;
 }
 
-C3DSoundDescriptor* CQBSoundManager::PlayDescriptor3D(C3DSoundDescriptor* pDescriptor, float x, float y, float z,
-                                                      int nMin, int nMax, bool bLoop)
+C3DSoundDescriptor* CQBSoundManager::PlayDescriptor3D(C3DSoundDescriptor* pDescriptor, float x, float y,
+                                                      float z, int nMin, int nMax, bool bLoop)
 {
     if (!pDescriptor)
         return nullptr;
@@ -627,12 +658,13 @@ C3DSoundDescriptor* CQBSoundManager::PlaySound3D(LONG nId, float x, float y, flo
 {
     if (!m_bInitialized)
         return nullptr;
-    return PlayDescriptor3D(Create3DDescriptor(GetPreloadedSound(nId), bPausable, nId), x, y, z, nMin, nMax, true);
+    return PlayDescriptor3D(Create3DDescriptor(GetPreloadedSound(nId), bPausable, nId), x, y, z, nMin, nMax,
+                            true);
 }
 
 // A variant is drawn; an empty slot falls back to the variants below it.
-CPseudo3DSoundDescriptor* CQBSoundManager::PlayTableSound(CSound* const* apVariants, float x, float y, float z,
-                                                          bool bLoop, bool bPausable)
+CPseudo3DSoundDescriptor* CQBSoundManager::PlayTableSound(CSound* const* apVariants, float x, float y,
+                                                          float z, bool bLoop, bool bPausable)
 {
     if (!m_bInitialized)
         return nullptr;
@@ -649,10 +681,11 @@ CPseudo3DSoundDescriptor* CQBSoundManager::PlayTableSound(CSound* const* apVaria
     return bLoop ? pDescriptor : nullptr;
 }
 
-CPseudo3DSoundDescriptor* CQBSoundManager::PlayFormSound(float x, float y, float z, int nSoundClass, int nActivity,
-                                                         int nSize, bool bLoop, bool bPausable)
+CPseudo3DSoundDescriptor* CQBSoundManager::PlayFormSound(float x, float y, float z, int nSoundClass,
+                                                         int nActivity, int nSize, bool bLoop, bool bPausable)
 {
-    if (!InRange(nSoundClass, SOUND_CLASSES) || !InRange(nActivity, ACTIVITIES) || !InRange(nSize, TROOP_SIZES))
+    if (!InRange(nSoundClass, SOUND_CLASSES) || !InRange(nActivity, ACTIVITIES) ||
+        !InRange(nSize, TROOP_SIZES))
         return nullptr;
     return PlayTableSound(m_apFormSounds[nSoundClass][nActivity][nSize], x, y, z, bLoop, bPausable);
 }
@@ -665,8 +698,8 @@ CPseudo3DSoundDescriptor* CQBSoundManager::PlayEffectSound(float x, float y, flo
     return PlayTableSound(m_apEffectSounds[nKind][nSize], x, y, z, bLoop, bPausable);
 }
 
-CPseudo3DSoundDescriptor* CQBSoundManager::PlayBattleNoise(float x, float y, float z, int nSoundClass, int nKind,
-                                                           int nSize, bool bLoop, bool bPausable)
+CPseudo3DSoundDescriptor* CQBSoundManager::PlayBattleNoise(float x, float y, float z, int nSoundClass,
+                                                           int nKind, int nSize, bool bLoop, bool bPausable)
 {
     if (!InRange(nSoundClass, SOUND_CLASSES) || !InRange(nKind, NOISE_KINDS) || !InRange(nSize, TROOP_SIZES))
         return nullptr;
@@ -770,8 +803,8 @@ void CQBSoundManager::MusicFadeTimerProc(HWND, UINT, UINT_PTR, DWORD)
     if (nVolume == pManager->m_nFadeTarget)
         pManager->OnMusicFadeFinished();
     else
-        pManager->SetMusicVolume(static_cast<BYTE>(nVolume < pManager->m_nFadeTarget ? nVolume + 1 : nVolume - 1),
-                                 false);
+        pManager->SetMusicVolume(
+            static_cast<BYTE>(nVolume < pManager->m_nFadeTarget ? nVolume + 1 : nVolume - 1), false);
 }
 
 void CQBSoundManager::OnMusicFadeFinished()

@@ -73,7 +73,8 @@ public:
     // By extension: "wav" or "ogg"; -1 for another.
     LONG LoadMusic(const char* pszFile);
     void UnloadSound(LONG nId);
-    bool LoadFormSound(bool b3D, int nSoundClass, int nActivity, int nSize, int nVariant, const char* pszFile);
+    bool LoadFormSound(bool b3D, int nSoundClass, int nActivity, int nSize, int nVariant,
+                       const char* pszFile);
     bool LoadEffectSound(bool b3D, int nKind, int nSize, int nVariant, const char* pszFile);
     bool LoadBattleNoise(bool b3D, int nSoundClass, int nKind, int nSize, int nVariant, const char* pszFile);
     bool LoadWaveSound(CSound** ppSound, const char* pszFile, DWORD dwBuffers);
@@ -86,15 +87,16 @@ public:
     // Playing
     void PlaySound(LONG nId);
     CSoundDescriptorBase* PlaySoundLooped(LONG nId);
-    CPseudo3DSoundDescriptor* PlaySoundAt(LONG nId, float x, float y, float z, int nMin, int nMax, bool bPausable);
+    CPseudo3DSoundDescriptor* PlaySoundAt(LONG nId, float x, float y, float z, int nMin, int nMax,
+                                          bool bPausable);
     bool PlaySoundAtOnce(LONG nId, float x, float y, float z, int nMin, int nMax, bool bPausable);
     C3DSoundDescriptor* PlaySound3D(LONG nId, float x, float y, float z, int nMin, int nMax, bool bPausable);
-    CPseudo3DSoundDescriptor* PlayFormSound(float x, float y, float z, int nSoundClass, int nActivity, int nSize,
-                                            bool bLoop, bool bPausable);
+    CPseudo3DSoundDescriptor* PlayFormSound(float x, float y, float z, int nSoundClass, int nActivity,
+                                            int nSize, bool bLoop, bool bPausable);
     CPseudo3DSoundDescriptor* PlayEffectSound(float x, float y, float z, int nKind, int nSize, bool bLoop,
                                               bool bPausable);
-    CPseudo3DSoundDescriptor* PlayBattleNoise(float x, float y, float z, int nSoundClass, int nKind, int nSize,
-                                              bool bLoop, bool bPausable);
+    CPseudo3DSoundDescriptor* PlayBattleNoise(float x, float y, float z, int nSoundClass, int nKind,
+                                              int nSize, bool bLoop, bool bPausable);
     void SetDescriptorPosition(CPseudo3DSoundDescriptor* pDescriptor, float x, float y, float z);
     void SetDescriptor3DPosition(C3DSoundDescriptor* pDescriptor, float x, float y, float z);
     // Stops and deletes a listed descriptor and nulls the holder's pointer; a pointer that is
@@ -127,8 +129,8 @@ private:
     CSoundDescriptorBase* CreateDescriptor(LONG nId, bool bPausable);
     CPseudo3DSoundDescriptor* CreatePseudo3DDescriptor(CSound* pSound, bool bPausable, LONG nId);
     C3DSoundDescriptor* Create3DDescriptor(CSound* pSound, bool bPausable, LONG nId);
-    CPseudo3DSoundDescriptor* PlayPseudo3D(CPseudo3DSoundDescriptor* pDescriptor, float x, float y, float z, int nMin,
-                                           int nMax, bool bLoop);
+    CPseudo3DSoundDescriptor* PlayPseudo3D(CPseudo3DSoundDescriptor* pDescriptor, float x, float y, float z,
+                                           int nMin, int nMax, bool bLoop);
     C3DSoundDescriptor* PlayDescriptor3D(C3DSoundDescriptor* pDescriptor, float x, float y, float z, int nMin,
                                          int nMax, bool bLoop);
     CPseudo3DSoundDescriptor* PlayTableSound(CSound* const* apVariants, float x, float y, float z, bool bLoop,
@@ -168,7 +170,7 @@ private:
     LONG m_nPendingMusicId = NO_SOUND;
     LONG m_nAfterFadeId = NO_SOUND;
     UINT_PTR m_nFadeTimer = 0;
-    AArray<CSoundDescriptorBase*> m_aActiveDescriptors; // owned
+    AArray<CSoundDescriptorBase*> m_aActiveDescriptors;      // owned
     std::vector<CSoundDescriptorBase*> m_aPausedDescriptors; // listed ones the pause stopped
     CSoundDevice* m_pDevice = nullptr;                       // owned
     int m_nFormSoundMinDistance;

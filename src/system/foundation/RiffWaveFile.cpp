@@ -196,7 +196,8 @@ HRESULT CRiffWaveFile::Read(BYTE* pBuffer, DWORD dwSizeToRead, DWORD* pdwSizeRea
     *pdwSizeRead = 0;
     const DWORD dwCopy = std::min(dwSizeToRead, m_dwRemaining);
     m_dwRemaining -= dwCopy;
-    if (mmioRead(m_hmmio, reinterpret_cast<char*>(pBuffer), static_cast<LONG>(dwCopy)) != static_cast<LONG>(dwCopy))
+    if (mmioRead(m_hmmio, reinterpret_cast<char*>(pBuffer), static_cast<LONG>(dwCopy)) !=
+        static_cast<LONG>(dwCopy))
         return E_FAIL;
     *pdwSizeRead = dwCopy;
     return S_OK;
@@ -261,8 +262,9 @@ HRESULT CRiffWaveFile::Close()
 // into the "fact" chunk.
 HRESULT CRiffWaveFile::CloseWriting()
 {
-    if (mmioAscend(m_hmmio, &m_ck, 0) != MMSYSERR_NOERROR || mmioAscend(m_hmmio, &m_ckRiff, 0) != MMSYSERR_NOERROR ||
-        mmioSeek(m_hmmio, 0, SEEK_SET_MMIO) != 0 || mmioDescend(m_hmmio, &m_ckRiff, nullptr, 0) != MMSYSERR_NOERROR)
+    if (mmioAscend(m_hmmio, &m_ck, 0) != MMSYSERR_NOERROR ||
+        mmioAscend(m_hmmio, &m_ckRiff, 0) != MMSYSERR_NOERROR || mmioSeek(m_hmmio, 0, SEEK_SET_MMIO) != 0 ||
+        mmioDescend(m_hmmio, &m_ckRiff, nullptr, 0) != MMSYSERR_NOERROR)
         return E_FAIL;
     MMCKINFO ck{};
     ck.ckid = kFact;

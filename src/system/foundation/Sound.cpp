@@ -12,8 +12,8 @@
 
 CSound::CSound(LPDIRECTSOUNDBUFFER* apDSBuffer, DWORD dwDSBufferSize, DWORD dwNumBuffers,
                std::unique_ptr<CRiffWaveFile> pWaveFile, DWORD dwCreationFlags)
-    : m_apDSBuffer(apDSBuffer, apDSBuffer + (apDSBuffer ? dwNumBuffers : 0)), m_dwDSBufferSize(dwDSBufferSize),
-      m_pWaveFile(std::move(pWaveFile)), m_dwCreationFlags(dwCreationFlags)
+    : m_apDSBuffer(apDSBuffer, apDSBuffer + (apDSBuffer ? dwNumBuffers : 0)),
+      m_dwDSBufferSize(dwDSBufferSize), m_pWaveFile(std::move(pWaveFile)), m_dwCreationFlags(dwCreationFlags)
 {
     if (m_apDSBuffer.empty())
         return;
@@ -24,7 +24,8 @@ CSound::CSound(LPDIRECTSOUNDBUFFER* apDSBuffer, DWORD dwDSBufferSize, DWORD dwNu
         FillBuffer(m_apDSBuffer[i], false);
 }
 
-CSound::CSound(LPDIRECTSOUNDBUFFER pDSBuffer, DWORD dwDSBufferSize, OggVorbis_File* pDecoder, DWORD dwCreationFlags)
+CSound::CSound(LPDIRECTSOUNDBUFFER pDSBuffer, DWORD dwDSBufferSize, OggVorbis_File* pDecoder,
+               DWORD dwCreationFlags)
     : m_apDSBuffer(1, pDSBuffer), m_dwDSBufferSize(dwDSBufferSize), m_pDecoder(pDecoder),
       m_dwCreationFlags(dwCreationFlags)
 {
@@ -116,7 +117,8 @@ int CSound::PickFreeBufferIndex() const
     for (size_t i = 0; i < m_apDSBuffer.size(); ++i)
     {
         DWORD dwStatus = 0;
-        if (m_apDSBuffer[i] && SUCCEEDED(m_apDSBuffer[i]->GetStatus(&dwStatus)) && !(dwStatus & DSBSTATUS_PLAYING))
+        if (m_apDSBuffer[i] && SUCCEEDED(m_apDSBuffer[i]->GetStatus(&dwStatus)) &&
+            !(dwStatus & DSBSTATUS_PLAYING))
             return static_cast<int>(i);
     }
     return std::rand() % static_cast<int>(m_apDSBuffer.size());
@@ -133,7 +135,8 @@ HRESULT CSound::Query3DBuffer(DWORD dwIndex, LPDIRECTSOUND3DBUFFER* ppDS3DBuffer
         return E_INVALIDARG;
     if (!m_apDSBuffer[dwIndex])
         return CO_E_NOTINITIALIZED;
-    return m_apDSBuffer[dwIndex]->QueryInterface(IID_IDirectSound3DBuffer, reinterpret_cast<void**>(ppDS3DBuffer));
+    return m_apDSBuffer[dwIndex]->QueryInterface(IID_IDirectSound3DBuffer,
+                                                 reinterpret_cast<void**>(ppDS3DBuffer));
 }
 
 HRESULT CSound::RestoreLostBuffer(LPDIRECTSOUNDBUFFER pDSB, bool* pbWasRestored) const
@@ -187,7 +190,8 @@ HRESULT CSound::FillBuffer(LPDIRECTSOUNDBUFFER pDSB, bool bRepeatWavIfBufferLarg
         while (dwFilled < dwLockedSize)
         {
             m_pWaveFile->ResetFile();
-            if (FAILED(hr = m_pWaveFile->Read(pBytes + dwFilled, dwLockedSize - dwFilled, &dwRead)) || dwRead == 0)
+            if (FAILED(hr = m_pWaveFile->Read(pBytes + dwFilled, dwLockedSize - dwFilled, &dwRead)) ||
+                dwRead == 0)
                 break;
             dwFilled += dwRead;
         }

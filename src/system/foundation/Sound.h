@@ -23,13 +23,15 @@ public:
            std::unique_ptr<CRiffWaveFile> pWaveFile, DWORD dwCreationFlags);
     // Takes over the one buffer and decodes the whole stream into it; the decoder is cleared
     // (which closes its file) before the constructor returns.
-    CSound(LPDIRECTSOUNDBUFFER pDSBuffer, DWORD dwDSBufferSize, OggVorbis_File* pDecoder, DWORD dwCreationFlags);
+    CSound(LPDIRECTSOUNDBUFFER pDSBuffer, DWORD dwDSBufferSize, OggVorbis_File* pDecoder,
+           DWORD dwCreationFlags);
     virtual ~CSound();
     CSound(const CSound&) = delete;
     CSound& operator=(const CSound&) = delete;
 
     // Playing
-    HRESULT Play(DWORD dwPriority = 0, DWORD dwFlags = 0, LONG lVolume = 0, LONG lFrequency = -1, LONG lPan = 0);
+    HRESULT Play(DWORD dwPriority = 0, DWORD dwFlags = 0, LONG lVolume = 0, LONG lFrequency = -1,
+                 LONG lPan = 0);
     bool IsAnyBufferPlaying() const;
 
     // Buffers

@@ -15,7 +15,10 @@ constexpr LONG kLevelAttenuation[kMaxLevel + 1] = {-10000, -6600, -5600, -4700, 
 
 // The scale stops at level 10: a higher level is no louder, where it would otherwise jump to
 // full volume, 10 dB above the loudest regular level.
-LONG VolumeToAttenuation(BYTE nLevel) { return kLevelAttenuation[nLevel > kMaxLevel ? kMaxLevel : nLevel]; }
+LONG VolumeToAttenuation(BYTE nLevel)
+{
+    return kLevelAttenuation[nLevel > kMaxLevel ? kMaxLevel : nLevel];
+}
 
 LONG LevelToAttenuation(int nFineLevel)
 {
@@ -31,7 +34,8 @@ LONG LevelToAttenuation(int nFineLevel)
 }
 
 CSoundDescriptorBase::CSoundDescriptorBase(DWORD dwId, LPDIRECTSOUNDBUFFER pBuffer, bool bPausable)
-    : m_pBuffer(pBuffer), m_pLogger(gpCore ? gpCore->GetLogger() : nullptr), m_dwId(dwId), m_bPausable(bPausable)
+    : m_pBuffer(pBuffer), m_pLogger(gpCore ? gpCore->GetLogger() : nullptr), m_dwId(dwId),
+      m_bPausable(bPausable)
 {
 }
 
@@ -41,7 +45,8 @@ bool CSoundDescriptorBase::Play(bool bLoop)
         return false;
     if (bLoop)
     {
-        const int nOffset = CRandomGenerator::GetInstance().RandRange(RANDOM_SOUND, 0, 4, kSourcePath, __LINE__);
+        const int nOffset =
+            CRandomGenerator::GetInstance().RandRange(RANDOM_SOUND, 0, 4, kSourcePath, __LINE__);
         if (FAILED(m_pBuffer->SetCurrentPosition(static_cast<DWORD>(nOffset))))
         {
             if (m_pLogger)
@@ -85,8 +90,8 @@ void CSoundDescriptorBase::Pause()
         m_pBuffer->Stop();
 }
 
-C3DSoundDescriptor::C3DSoundDescriptor(DWORD dwId, LPDIRECTSOUNDBUFFER pBuffer, LPDIRECTSOUND3DBUFFER p3DBuffer,
-                                       bool bPausable)
+C3DSoundDescriptor::C3DSoundDescriptor(DWORD dwId, LPDIRECTSOUNDBUFFER pBuffer,
+                                       LPDIRECTSOUND3DBUFFER p3DBuffer, bool bPausable)
     : CSoundDescriptorBase(dwId, pBuffer, bPausable), m_p3DBuffer(p3DBuffer)
 {
 }
@@ -116,7 +121,8 @@ CPseudo3DSoundDescriptor::CPseudo3DSoundDescriptor(DWORD dwId, LPDIRECTSOUNDBUFF
 {
 }
 
-bool CPseudo3DSoundDescriptor::PlayAt(float x, float y, float z, int nMinDistance, int nMaxDistance, bool bLoop)
+bool CPseudo3DSoundDescriptor::PlayAt(float x, float y, float z, int nMinDistance, int nMaxDistance,
+                                      bool bLoop)
 {
     m_nMinDistance = nMinDistance;
     m_nMaxDistance = nMaxDistance;

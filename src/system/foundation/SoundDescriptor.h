@@ -50,7 +50,8 @@ class C3DSoundDescriptor : public CSoundDescriptorBase
 {
 public:
     // Takes over the reference to the 3-D interface and releases it at destruction.
-    C3DSoundDescriptor(DWORD dwId, LPDIRECTSOUNDBUFFER pBuffer, LPDIRECTSOUND3DBUFFER p3DBuffer, bool bPausable);
+    C3DSoundDescriptor(DWORD dwId, LPDIRECTSOUNDBUFFER pBuffer, LPDIRECTSOUND3DBUFFER p3DBuffer,
+                       bool bPausable);
     ~C3DSoundDescriptor() override;
 
     bool Set3DPosition(float x, float y, float z);

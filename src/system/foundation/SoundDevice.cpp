@@ -1,6 +1,7 @@
 #include "system/foundation/SoundDevice.h"
 
 #include "platform/engine/D3DWatch.h"
+#include "platform/win32/PathResolver.h"
 #include "system/foundation/RiffWaveFile.h"
 #include "system/foundation/Sound.h"
 #include "system/foundation/VorbisLibrary.h"
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace
@@ -22,9 +24,15 @@ int SeekCallback(void* datasource, ogg_int64_t offset, int whence)
     return std::fseek(static_cast<std::FILE*>(datasource), static_cast<long>(offset), whence);
 }
 
-int CloseCallback(void* datasource) { return std::fclose(static_cast<std::FILE*>(datasource)); }
+int CloseCallback(void* datasource)
+{
+    return std::fclose(static_cast<std::FILE*>(datasource));
+}
 
-long TellCallback(void* datasource) { return std::ftell(static_cast<std::FILE*>(datasource)); }
+long TellCallback(void* datasource)
+{
+    return std::ftell(static_cast<std::FILE*>(datasource));
+}
 
 void ReleaseAll(std::vector<LPDIRECTSOUNDBUFFER>& apBuffers)
 {
@@ -33,7 +41,10 @@ void ReleaseAll(std::vector<LPDIRECTSOUNDBUFFER>& apBuffers)
 }
 } // namespace
 
-CSoundDevice::~CSoundDevice() { CD3DWatch::SafeRelease(DSUTIL_SOURCE_PATH, __LINE__, &m_pDS); }
+CSoundDevice::~CSoundDevice()
+{
+    CD3DWatch::SafeRelease(DSUTIL_SOURCE_PATH, __LINE__, &m_pDS);
+}
 
 HRESULT CSoundDevice::Initialize(HWND hWnd, DWORD dwCoopLevel)
 {
@@ -49,7 +60,8 @@ HRESULT CSoundDevice::Initialize(HWND hWnd, DWORD dwCoopLevel)
     return S_OK;
 }
 
-HRESULT CSoundDevice::SetPrimaryBufferFormat(DWORD dwPrimaryChannels, DWORD dwPrimaryFreq, DWORD dwPrimaryBitRate)
+HRESULT CSoundDevice::SetPrimaryBufferFormat(DWORD dwPrimaryChannels, DWORD dwPrimaryFreq,
+                                             DWORD dwPrimaryBitRate)
 {
     if (!m_pDS)
         return CO_E_NOTINITIALIZED;
@@ -57,7 +69,8 @@ HRESULT CSoundDevice::SetPrimaryBufferFormat(DWORD dwPrimaryChannels, DWORD dwPr
     dsbd.dwSize = sizeof(DSBUFFERDESC);
     dsbd.dwFlags = DSBCAPS_PRIMARYBUFFER;
     LPDIRECTSOUNDBUFFER pPrimary = nullptr;
-    HRESULT hr = CD3DWatch::SafeCreateSoundBuffer(DSUTIL_SOURCE_PATH, __LINE__, m_pDS, &dsbd, &pPrimary, nullptr);
+    HRESULT hr =
+        CD3DWatch::SafeCreateSoundBuffer(DSUTIL_SOURCE_PATH, __LINE__, m_pDS, &dsbd, &pPrimary, nullptr);
     if (FAILED(hr))
         return hr;
     WAVEFORMATEX wfx{};
@@ -83,7 +96,8 @@ HRESULT CSoundDevice::Get3DListenerInterface(LPDIRECTSOUND3DLISTENER* ppDSListen
     dsbd.dwSize = sizeof(DSBUFFERDESC);
     dsbd.dwFlags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_LOCSOFTWARE | DSBCAPS_CTRL3D | DSBCAPS_MUTE3DATMAXDISTANCE;
     LPDIRECTSOUNDBUFFER pPrimary = nullptr;
-    HRESULT hr = CD3DWatch::SafeCreateSoundBuffer(DSUTIL_SOURCE_PATH, __LINE__, m_pDS, &dsbd, &pPrimary, nullptr);
+    HRESULT hr =
+        CD3DWatch::SafeCreateSoundBuffer(DSUTIL_SOURCE_PATH, __LINE__, m_pDS, &dsbd, &pPrimary, nullptr);
     if (FAILED(hr))
         return hr;
     hr = pPrimary->QueryInterface(IID_IDirectSound3DListener, reinterpret_cast<void**>(ppDSListener));
@@ -147,24 +161,27 @@ HRESULT CSoundDevice::CreateFromWave(CSound** ppSound, CRiffWaveFile* pWaveFile,
     dsbd.dwBufferBytes = dwBufferBytes;
     dsbd.guid3DAlgorithm = guid3DAlgorithm;
     dsbd.lpwfxFormat = pWaveFile->GetFormat();
-    HRESULT hr = CD3DWatch::SafeCreateSoundBuffer(DSUTIL_SOURCE_PATH, __LINE__, m_pDS, &dsbd, &apBuffers[0], nullptr);
+    HRESULT hr =
+        CD3DWatch::SafeCreateSoundBuffer(DSUTIL_SOURCE_PATH, __LINE__, m_pDS, &dsbd, &apBuffers[0], nullptr);
     const HRESULT hrResult = hr == DS_NO_VIRTUALIZATION ? DS_NO_VIRTUALIZATION : S_OK;
     if (FAILED(hr))
         return hr;
     for (DWORD i = 1; i < dwNumBuffers; ++i)
     {
         if (dwCreationFlags & DSBCAPS_CTRLFX)
-            hr = CD3DWatch::SafeCreateSoundBuffer(DSUTIL_SOURCE_PATH, __LINE__, m_pDS, &dsbd, &apBuffers[i], nullptr);
+            hr = CD3DWatch::SafeCreateSoundBuffer(DSUTIL_SOURCE_PATH, __LINE__, m_pDS, &dsbd, &apBuffers[i],
+                                                  nullptr);
         else
-            hr = CD3DWatch::SafeDuplicateSoundBuffer(DSUTIL_SOURCE_PATH, __LINE__, m_pDS, apBuffers[0], &apBuffers[i]);
+            hr = CD3DWatch::SafeDuplicateSoundBuffer(DSUTIL_SOURCE_PATH, __LINE__, m_pDS, apBuffers[0],
+                                                     &apBuffers[i]);
         if (FAILED(hr))
         {
             ReleaseAll(apBuffers);
             return hr;
         }
     }
-    *ppSound = new CSound(apBuffers.data(), dwBufferBytes, dwNumBuffers, std::unique_ptr<CRiffWaveFile>(pWaveFile),
-                          dwCreationFlags);
+    *ppSound = new CSound(apBuffers.data(), dwBufferBytes, dwNumBuffers,
+                          std::unique_ptr<CRiffWaveFile>(pWaveFile), dwCreationFlags);
     return hrResult;
 }
 
@@ -173,7 +190,10 @@ bool CSoundDevice::CreateFromOgg(CSound** ppSound, const char* pszFileName, DWOR
     if (!ppSound || !pszFileName || !m_pDS || !LoadVorbisLibrary())
         return false;
     const SVorbisLibrary& lib = GetVorbisLibrary();
-    std::FILE* pFile = std::fopen(pszFileName, "rb");
+    std::string sPath;
+    std::FILE* pFile = ResolvePath(pszFileName, EPathOrigin::Program, sPath) == EPathVerdict::Ok
+                           ? std::fopen(sPath.c_str(), "rb")
+                           : nullptr;
     if (!pFile)
     {
         UnloadVorbisLibrary();
@@ -211,7 +231,8 @@ bool CSoundDevice::CreateFromOgg(CSound** ppSound, const char* pszFileName, DWOR
     dsbd.lpwfxFormat = &wfx;
     dsbd.guid3DAlgorithm = DS3DALG_DEFAULT;
     LPDIRECTSOUNDBUFFER pBuffer = nullptr;
-    if (FAILED(CD3DWatch::SafeCreateSoundBuffer(DSUTIL_SOURCE_PATH, __LINE__, m_pDS, &dsbd, &pBuffer, nullptr)))
+    if (FAILED(
+            CD3DWatch::SafeCreateSoundBuffer(DSUTIL_SOURCE_PATH, __LINE__, m_pDS, &dsbd, &pBuffer, nullptr)))
     {
         lib.ov_clear(pDecoder.get());
         return false;
