@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <type_traits>
 
+class CFileCipher;
+
 static_assert(std::endian::native == std::endian::little, "file images are copied as little-endian bytes");
 
 class CCryptedFile
@@ -160,6 +162,7 @@ private:
     bool LoadFile();
     bool LoadFromPak();
     bool Decrypt();
+    bool TakeCipherResult(CFileCipher& cipher);
     bool Unzip();
     bool Zip();
     bool Encrypt();
