@@ -295,6 +295,7 @@ TEST(CryptedFile, OpenFailures)
     EXPECT_FALSE(file.Open("sub", 1));
     EXPECT_FALSE(file.Open("../data.bin", 1));
     EXPECT_FALSE(file.Open("sub\\..\\..\\data.bin", 1));
+    EXPECT_FALSE(file.Open("../written.bin", 0)) << "refused for writing too";
     ASSERT_TRUE(file.Open("sub/../sub/data.bin", 1));
     EXPECT_FALSE(file.Open("sub/data.bin", 1)) << "a buffer is already held";
 }

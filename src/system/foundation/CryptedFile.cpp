@@ -56,7 +56,7 @@ CCryptedFile::~CCryptedFile()
 
 bool CCryptedFile::Open(const CString& sPath, BYTE bRead, BYTE bEncrypt, BYTE bZip)
 {
-    if (m_pData || sPath.IsEmpty())
+    if (m_pData || sPath.IsEmpty() || ResolveOrLog(sPath).empty())
         return false;
     m_bReadMode = bRead;
     m_bEncrypt = bEncrypt;
@@ -220,12 +220,6 @@ UINT CCryptedFile::Read(void* pTarget, UINT nCount)
     std::memcpy(pTarget, m_pData + m_nPosition, nCopied);
     m_nPosition += nCopied;
     return nCopied;
-}
-
-void CCryptedFile::RequireBytes(UINT nCount) const
-{
-    if (m_nPosition >= m_nSize || m_nSize - m_nPosition < nCount)
-        ThrowEndOfFile();
 }
 
 void CCryptedFile::ThrowEndOfFile() const

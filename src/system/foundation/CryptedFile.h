@@ -17,6 +17,7 @@
 #include <bit>
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 class CFileCipher;
@@ -142,11 +143,25 @@ public:
     bool ReadLineString(CString& sText);
 
 private:
-    template <typename T> void WriteValue(const T& value) { Write(&value, sizeof(T)); }
+    // Typed values copy straight from and to the buffer when it has room; Write and the
+    // end-of-file throw handle everything else.
+    template <typename T> void WriteValue(const T& value)
+    {
+        if (m_pData && !m_bReadMode && static_cast<std::uint64_t>(m_nPosition) + sizeof(T) < m_nCapacity)
+        {
+            std::memcpy(m_pData + m_nPosition, &value, sizeof(T));
+            m_nPosition += sizeof(T);
+            m_nSize = m_nPosition > m_nSize ? m_nPosition : m_nSize;
+            return;
+        }
+        Write(&value, sizeof(T));
+    }
     template <typename T> bool ReadValue(T& value)
     {
-        RequireBytes(sizeof(T));
-        Read(&value, sizeof(T));
+        if (m_nPosition >= m_nSize || m_nSize - m_nPosition < sizeof(T))
+            ThrowEndOfFile();
+        std::memcpy(&value, m_pData + m_nPosition, sizeof(T));
+        m_nPosition += sizeof(T);
         return true;
     }
     template <typename T> T GetValue()
@@ -155,8 +170,6 @@ private:
         ReadValue(value);
         return value;
     }
-    // Throws the end-of-file exception unless nCount bytes remain.
-    void RequireBytes(UINT nCount) const;
     [[noreturn]] void ThrowEndOfFile() const;
 
     bool LoadFile();
