@@ -36,6 +36,14 @@ template <typename T> std::uintptr_t ToHandle(T* p)
     return reinterpret_cast<std::uintptr_t>(p);
 }
 
+template <typename T> BOOL DestroyHandle(std::uintptr_t h)
+{
+    if (!h)
+        return FALSE;
+    delete FromHandle<T>(h);
+    return TRUE;
+}
+
 BOOL Crypt(HCRYPTKEY hKey, BOOL bFinal, BYTE* pbData, DWORD* pdwDataLen)
 {
     SKey* pKey = FromHandle<SKey>(hKey);
@@ -62,10 +70,7 @@ BOOL CryptAcquireContextA(HCRYPTPROV* phProv, LPCSTR pszContainer, LPCSTR pszPro
 
 BOOL CryptReleaseContext(HCRYPTPROV hProv, DWORD)
 {
-    if (!hProv)
-        return FALSE;
-    delete FromHandle<SProvider>(hProv);
-    return TRUE;
+    return DestroyHandle<SProvider>(hProv);
 }
 
 BOOL CryptCreateHash(HCRYPTPROV hProv, ALG_ID algid, HCRYPTKEY, DWORD, HCRYPTHASH* phHash)
@@ -90,10 +95,7 @@ BOOL CryptHashData(HCRYPTHASH hHash, const BYTE* pbData, DWORD dwDataLen, DWORD)
 
 BOOL CryptDestroyHash(HCRYPTHASH hHash)
 {
-    if (!hHash)
-        return FALSE;
-    delete FromHandle<SHash>(hHash);
-    return TRUE;
+    return DestroyHandle<SHash>(hHash);
 }
 
 BOOL CryptDeriveKey(HCRYPTPROV hProv, ALG_ID algid, HCRYPTHASH hBaseData, DWORD dwFlags, HCRYPTKEY* phKey)
@@ -115,10 +117,7 @@ BOOL CryptDeriveKey(HCRYPTPROV hProv, ALG_ID algid, HCRYPTHASH hBaseData, DWORD 
 
 BOOL CryptDestroyKey(HCRYPTKEY hKey)
 {
-    if (!hKey)
-        return FALSE;
-    delete FromHandle<SKey>(hKey);
-    return TRUE;
+    return DestroyHandle<SKey>(hKey);
 }
 
 BOOL CryptEncrypt(HCRYPTKEY hKey, HCRYPTHASH, BOOL bFinal, DWORD, BYTE* pbData, DWORD* pdwDataLen,

@@ -2,6 +2,7 @@
 // the data, and the save rules.
 
 #include "system/foundation/CryptedFile.h"
+#include "tests/foundation/DiskFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -35,17 +36,6 @@ struct SMatrix
 {
     float m[16];
 };
-
-std::string ReadDisk(const std::string& sPath)
-{
-    std::ifstream in(sPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteDisk(const std::string& sPath, const std::string& sBytes)
-{
-    std::ofstream(sPath, std::ios::binary) << sBytes;
-}
 
 // Opens a file holding the given bytes for reading.
 void OpenBytes(CCryptedFile& file, const std::string& sBytes)

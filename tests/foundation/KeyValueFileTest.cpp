@@ -1,6 +1,7 @@
 // Key=value files: the line rules of the reader, the writer's grouping, and integer pairs.
 
 #include "system/foundation/KeyValueFile.h"
+#include "tests/foundation/DiskFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +23,6 @@ std::map<std::string, std::string> Entries(const Map& map)
     return entries;
 }
 
-void WriteDisk(const std::string& sPath, const std::string& sBytes)
-{
-    std::ofstream(sPath, std::ios::binary) << sBytes;
-}
-
-std::string ReadDisk(const std::string& sPath)
-{
-    std::ifstream in(sPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 } // namespace
 
 TEST(KeyValueFile, LineRules)

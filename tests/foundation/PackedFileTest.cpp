@@ -3,6 +3,7 @@
 
 #include "system/foundation/CryptedFile.h"
 #include "system/foundation/FileCipher.h"
+#include "tests/foundation/DiskFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +16,6 @@
 namespace
 {
 const std::string kZipSignature("PK\x03\x04", 4);
-
-std::string ReadDisk(const std::string& sPath)
-{
-    std::ifstream in(sPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteDisk(const std::string& sPath, const std::string& sBytes)
-{
-    std::ofstream(sPath, std::ios::binary) << sBytes;
-}
 
 // Binary content with every byte value, NULs and runs, larger than one grow step.
 std::string SampleContent()

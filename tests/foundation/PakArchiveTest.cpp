@@ -4,6 +4,7 @@
 #include "system/foundation/PakArchive.h"
 #include "system/foundation/CryptedFile.h"
 #include "system/foundation/SaveLoadBuffer.h"
+#include "tests/foundation/DiskFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -62,14 +63,6 @@ std::string BuildPak(const std::vector<SEntry>& aEntries)
     for (const SEntry& entry : aEntries)
         sPak += entry.sBytes;
     return sPak;
-}
-
-void WriteDisk(const std::string& sPath, const std::string& sBytes)
-{
-    std::filesystem::path path(sPath);
-    if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path());
-    std::ofstream(sPath, std::ios::binary) << sBytes;
 }
 
 // The whole content of a file through the file stream, or nullopt when it does not open.
