@@ -56,7 +56,12 @@ public:
     void WriteChar(char chValue) { WriteValue(chValue); }
     void WriteFloat(float fValue) { WriteValue(fValue); }
     void WriteBool(bool bValue) { WriteValue(static_cast<BYTE>(bValue ? 1 : 0)); }
-    void WriteVector(const VECTOR& vValue) { WriteValue(vValue); }
+    // VECTOR or any other three-float vector (the scene's D3DXVECTOR3).
+    template <typename TVector> void WriteVector(const TVector& vValue)
+    {
+        static_assert(sizeof(TVector) == 12 && std::is_trivially_copyable_v<TVector>);
+        WriteValue(vValue);
+    }
     void WriteShort(short nValue) { WriteValue(nValue); }
     void WriteLong(LONG nValue) { WriteValue(nValue); }
     template <typename TVector2> void WriteVector2(const TVector2& vValue)
@@ -108,7 +113,11 @@ public:
     }
 
     // Whole-block reads through Read: never throw, true only when every byte was there.
-    bool ReadVector(VECTOR& vValue) { return Read(&vValue, sizeof(VECTOR)) == sizeof(VECTOR); }
+    template <typename TVector> bool ReadVector(TVector& vValue)
+    {
+        static_assert(sizeof(TVector) == 12 && std::is_trivially_copyable_v<TVector>);
+        return Read(&vValue, sizeof(TVector)) == sizeof(TVector);
+    }
     template <typename TMatrix> bool ReadMatrix(TMatrix& mValue)
     {
         static_assert(sizeof(TMatrix) == 64 && std::is_trivially_copyable_v<TMatrix>);
@@ -121,9 +130,9 @@ public:
     WORD GetWord() { return GetValue<WORD>(); }
     char GetChar() { return GetValue<char>(); }
     float GetFloat() { return GetValue<float>(); }
-    VECTOR GetVector()
+    template <typename TVector = VECTOR> TVector GetVector()
     {
-        VECTOR v{};
+        TVector v{};
         ReadVector(v);
         return v;
     }
