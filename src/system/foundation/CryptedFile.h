@@ -28,7 +28,6 @@ class CCryptedFile
 {
 public:
     static constexpr UINT DEFAULT_GROW_STEP = 0x28000;
-    static constexpr int PRINTF_AREA = 4096;
 
     CCryptedFile() = default;
     ~CCryptedFile();
@@ -76,7 +75,7 @@ public:
         Write(&mValue, sizeof(TMatrix));
     }
     // Text lines and string fields: appends the formatted characters, then one NUL unless the
-    // text ends in "\n".
+    // text ends in "\n". The whole text is written however long it is: no fixed area to overrun.
     void Printf(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
 
     // Raw reading: copies what is there, never throws; the number of bytes copied.
