@@ -1,6 +1,7 @@
 // Key=value files: the line rules of the reader, the writer's grouping, and integer pairs.
 
 #include "system/foundation/KeyValueFile.h"
+#include "system/foundation/CryptedFile.h"
 #include "tests/foundation/DiskFiles.h"
 #include "tests/support/TempDir.h"
 
@@ -133,4 +134,17 @@ TEST(KeyValueFile, IntPairs)
         EXPECT_EQ(a, c.a) << c.pszText;
         EXPECT_EQ(b, c.b) << c.pszText;
     }
+}
+
+TEST(KeyValueFile, PackedFilesReadLikePlainOnes)
+{
+    CTempDir dir;
+    {
+        CCryptedFile file;
+        ASSERT_TRUE(file.Open("packed.cfg", 0, 1, 1));
+        file.Printf("ConstFile=Configuration\\proba1.cfg\r\n");
+    }
+    Map map;
+    ASSERT_TRUE(ReadKeyValueFile("packed.cfg", map));
+    EXPECT_EQ(Entries(map), (std::map<std::string, std::string>{{"ConstFile", "Configuration\\proba1.cfg"}}));
 }
