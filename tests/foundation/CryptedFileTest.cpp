@@ -2,6 +2,7 @@
 // the data, and the save rules.
 
 #include "system/foundation/CryptedFile.h"
+#include "tests/foundation/DiskFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -35,17 +36,6 @@ struct SMatrix
 {
     float m[16];
 };
-
-std::string ReadDisk(const std::string& sPath)
-{
-    std::ifstream in(sPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteDisk(const std::string& sPath, const std::string& sBytes)
-{
-    std::ofstream(sPath, std::ios::binary) << sBytes;
-}
 
 // Opens a file holding the given bytes for reading.
 void OpenBytes(CCryptedFile& file, const std::string& sBytes)
@@ -295,6 +285,7 @@ TEST(CryptedFile, OpenFailures)
     EXPECT_FALSE(file.Open("sub", 1));
     EXPECT_FALSE(file.Open("../data.bin", 1));
     EXPECT_FALSE(file.Open("sub\\..\\..\\data.bin", 1));
+    EXPECT_FALSE(file.Open("../written.bin", 0)) << "refused for writing too";
     ASSERT_TRUE(file.Open("sub/../sub/data.bin", 1));
     EXPECT_FALSE(file.Open("sub/data.bin", 1)) << "a buffer is already held";
 }

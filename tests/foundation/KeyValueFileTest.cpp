@@ -1,6 +1,8 @@
 // Key=value files: the line rules of the reader, the writer's grouping, and integer pairs.
 
 #include "system/foundation/KeyValueFile.h"
+#include "system/foundation/CryptedFile.h"
+#include "tests/foundation/DiskFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +24,6 @@ std::map<std::string, std::string> Entries(const Map& map)
     return entries;
 }
 
-void WriteDisk(const std::string& sPath, const std::string& sBytes)
-{
-    std::ofstream(sPath, std::ios::binary) << sBytes;
-}
-
-std::string ReadDisk(const std::string& sPath)
-{
-    std::ifstream in(sPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 } // namespace
 
 TEST(KeyValueFile, LineRules)
@@ -142,4 +134,17 @@ TEST(KeyValueFile, IntPairs)
         EXPECT_EQ(a, c.a) << c.pszText;
         EXPECT_EQ(b, c.b) << c.pszText;
     }
+}
+
+TEST(KeyValueFile, PackedFilesReadLikePlainOnes)
+{
+    CTempDir dir;
+    {
+        CCryptedFile file;
+        ASSERT_TRUE(file.Open("packed.cfg", 0, 1, 1));
+        file.Printf("ConstFile=Configuration\\proba1.cfg\r\n");
+    }
+    Map map;
+    ASSERT_TRUE(ReadKeyValueFile("packed.cfg", map));
+    EXPECT_EQ(Entries(map), (std::map<std::string, std::string>{{"ConstFile", "Configuration\\proba1.cfg"}}));
 }

@@ -1,7 +1,10 @@
 #include "system/foundation/CryptedFile.h"
 
 #include "platform/win32/PathResolver.h"
+#include "system/foundation/FileCipher.h"
 #include "system/foundation/FileLayerLog.h"
+#include "system/foundation/PakArchive.h"
+#include "system/foundation/ZipMemory.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +56,7 @@ CCryptedFile::~CCryptedFile()
 
 bool CCryptedFile::Open(const CString& sPath, BYTE bRead, BYTE bEncrypt, BYTE bZip)
 {
-    if (m_pData || sPath.IsEmpty())
+    if (m_pData || sPath.IsEmpty() || ResolveOrLog(sPath).empty())
         return false;
     m_bReadMode = bRead;
     m_bEncrypt = bEncrypt;
@@ -219,12 +222,6 @@ UINT CCryptedFile::Read(void* pTarget, UINT nCount)
     return nCopied;
 }
 
-void CCryptedFile::RequireBytes(UINT nCount) const
-{
-    if (m_nPosition >= m_nSize || m_nSize - m_nPosition < nCount)
-        ThrowEndOfFile();
-}
-
 void CCryptedFile::ThrowEndOfFile() const
 {
     throw CFileException(CFileException::endOfFile, -1, m_sPath);
@@ -298,21 +295,69 @@ bool CCryptedFile::ReadLineString(CString& sText)
 
 bool CCryptedFile::LoadFromPak()
 {
-    return false;
+    BYTE* pData = nullptr;
+    UINT nSize = 0;
+    if (!ReadFromPak(m_sPath, pData, nSize))
+        return false;
+    AdoptBuffer(pData, nSize);
+    return true;
 }
+
+// Copies the cipher's result into a C-heap buffer of our own.
+bool CCryptedFile::TakeCipherResult(CFileCipher& cipher)
+{
+    const UINT nSize = cipher.GetResultSize();
+    BYTE* pData = nSize > 0 ? static_cast<BYTE*>(std::malloc(nSize)) : nullptr;
+    if (nSize > 0 && !pData)
+        return false;
+    if (nSize > 0)
+        std::memcpy(pData, cipher.GetResult(), nSize);
+    AdoptBuffer(pData, nSize);
+    return true;
+}
+
 bool CCryptedFile::Decrypt()
 {
-    return true;
+    if (!m_pData || m_nSize < CRYPTED_FILE_MAGIC_LENGTH ||
+        std::memcmp(m_pData, GetCryptedFileMagic(), CRYPTED_FILE_MAGIC_LENGTH) != 0)
+        return true;
+    CFileCipher cipher;
+    if (cipher.Decrypt(m_pData, m_nSize, BuildCryptPassPhrase()) && TakeCipherResult(cipher))
+        return true;
+    LogFileLayerError("CCryptedFile: \"%s\" does not decrypt", m_sPath.GetString());
+    return false;
 }
+
 bool CCryptedFile::Unzip()
 {
-    return true;
+    BYTE* pEntry = nullptr;
+    UINT nEntrySize = 0;
+    switch (UnzipFirstEntry(m_pData, m_nSize, pEntry, nEntrySize))
+    {
+    case EUnzipResult::NotZip:
+        return true;
+    case EUnzipResult::Ok:
+        AdoptBuffer(pEntry, nEntrySize);
+        return true;
+    case EUnzipResult::Broken:
+        break;
+    }
+    LogFileLayerError("CCryptedFile: \"%s\" is a broken zip archive", m_sPath.GetString());
+    return false;
 }
+
 bool CCryptedFile::Zip()
 {
+    BYTE* pArchive = nullptr;
+    UINT nArchiveSize = 0;
+    if (!ZipSingleEntry(m_sPath, m_pData, m_nSize, pArchive, nArchiveSize))
+        return false;
+    AdoptBuffer(pArchive, nArchiveSize);
     return true;
 }
+
 bool CCryptedFile::Encrypt()
 {
-    return true;
+    CFileCipher cipher;
+    return cipher.Encrypt(m_pData, m_nSize, BuildCryptPassPhrase()) && TakeCipherResult(cipher);
 }

@@ -17,7 +17,10 @@
 #include <bit>
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
+
+class CFileCipher;
 
 static_assert(std::endian::native == std::endian::little, "file images are copied as little-endian bytes");
 
@@ -25,7 +28,6 @@ class CCryptedFile
 {
 public:
     static constexpr UINT DEFAULT_GROW_STEP = 0x28000;
-    static constexpr int PRINTF_AREA = 4096;
 
     CCryptedFile() = default;
     ~CCryptedFile();
@@ -53,7 +55,12 @@ public:
     void WriteChar(char chValue) { WriteValue(chValue); }
     void WriteFloat(float fValue) { WriteValue(fValue); }
     void WriteBool(bool bValue) { WriteValue(static_cast<BYTE>(bValue ? 1 : 0)); }
-    void WriteVector(const VECTOR& vValue) { WriteValue(vValue); }
+    // VECTOR or any other three-float vector (the scene's D3DXVECTOR3).
+    template <typename TVector> void WriteVector(const TVector& vValue)
+    {
+        static_assert(sizeof(TVector) == 12 && std::is_trivially_copyable_v<TVector>);
+        WriteValue(vValue);
+    }
     void WriteShort(short nValue) { WriteValue(nValue); }
     void WriteLong(LONG nValue) { WriteValue(nValue); }
     template <typename TVector2> void WriteVector2(const TVector2& vValue)
@@ -68,7 +75,7 @@ public:
         Write(&mValue, sizeof(TMatrix));
     }
     // Text lines and string fields: appends the formatted characters, then one NUL unless the
-    // text ends in "\n".
+    // text ends in "\n". The whole text is written however long it is: no fixed area to overrun.
     void Printf(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
 
     // Raw reading: copies what is there, never throws; the number of bytes copied.
@@ -105,7 +112,11 @@ public:
     }
 
     // Whole-block reads through Read: never throw, true only when every byte was there.
-    bool ReadVector(VECTOR& vValue) { return Read(&vValue, sizeof(VECTOR)) == sizeof(VECTOR); }
+    template <typename TVector> bool ReadVector(TVector& vValue)
+    {
+        static_assert(sizeof(TVector) == 12 && std::is_trivially_copyable_v<TVector>);
+        return Read(&vValue, sizeof(TVector)) == sizeof(TVector);
+    }
     template <typename TMatrix> bool ReadMatrix(TMatrix& mValue)
     {
         static_assert(sizeof(TMatrix) == 64 && std::is_trivially_copyable_v<TMatrix>);
@@ -118,9 +129,9 @@ public:
     WORD GetWord() { return GetValue<WORD>(); }
     char GetChar() { return GetValue<char>(); }
     float GetFloat() { return GetValue<float>(); }
-    VECTOR GetVector()
+    template <typename TVector = VECTOR> TVector GetVector()
     {
-        VECTOR v{};
+        TVector v{};
         ReadVector(v);
         return v;
     }
@@ -140,11 +151,25 @@ public:
     bool ReadLineString(CString& sText);
 
 private:
-    template <typename T> void WriteValue(const T& value) { Write(&value, sizeof(T)); }
+    // Typed values copy straight from and to the buffer when it has room; Write and the
+    // end-of-file throw handle everything else.
+    template <typename T> void WriteValue(const T& value)
+    {
+        if (m_pData && !m_bReadMode && static_cast<std::uint64_t>(m_nPosition) + sizeof(T) < m_nCapacity)
+        {
+            std::memcpy(m_pData + m_nPosition, &value, sizeof(T));
+            m_nPosition += sizeof(T);
+            m_nSize = m_nPosition > m_nSize ? m_nPosition : m_nSize;
+            return;
+        }
+        Write(&value, sizeof(T));
+    }
     template <typename T> bool ReadValue(T& value)
     {
-        RequireBytes(sizeof(T));
-        Read(&value, sizeof(T));
+        if (m_nPosition >= m_nSize || m_nSize - m_nPosition < sizeof(T))
+            ThrowEndOfFile();
+        std::memcpy(&value, m_pData + m_nPosition, sizeof(T));
+        m_nPosition += sizeof(T);
         return true;
     }
     template <typename T> T GetValue()
@@ -153,13 +178,12 @@ private:
         ReadValue(value);
         return value;
     }
-    // Throws the end-of-file exception unless nCount bytes remain.
-    void RequireBytes(UINT nCount) const;
     [[noreturn]] void ThrowEndOfFile() const;
 
     bool LoadFile();
     bool LoadFromPak();
     bool Decrypt();
+    bool TakeCipherResult(CFileCipher& cipher);
     bool Unzip();
     bool Zip();
     bool Encrypt();

@@ -1,9 +1,12 @@
 #include "system/foundation/SaveLoadBuffer.h"
 
+#include "platform/win32/PathResolver.h"
+
 #include <cstring>
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 namespace
 {
@@ -56,12 +59,16 @@ CSLBuffer::CSLBuffer(const char* pszPath, bool bStoring, bool bPacked) : CSLBuff
 {
     if (!pszPath)
         return;
+    // Saves and replays are named with Windows habits like every data file.
+    std::string sDisk;
+    if (ResolvePath(pszPath, EPathOrigin::Program, sDisk) != EPathVerdict::Ok)
+        return;
     if (!bStoring)
     {
-        LoadFile(pszPath);
+        LoadFile(sDisk.c_str());
         return;
     }
-    m_sPath = pszPath;
+    m_sPath = sDisk.c_str();
     m_sTempPath = m_sPath + ".tmp";
     m_pFile = std::fopen(m_sTempPath, "wb");
     if (!m_pFile)
