@@ -63,13 +63,6 @@ UINT PakHashName(const char* pszText)
     return nHash;
 }
 
-void SplitPath(const CString& sPath, CString& sDirectory, CString& sName)
-{
-    const int nSeparator = LastSeparator(sPath);
-    sDirectory = sPath.Left(nSeparator + 1);
-    sName = sPath.Mid(nSeparator + 1);
-}
-
 bool ParentDirectory(CString& sDirectory)
 {
     if (sDirectory.IsEmpty())

@@ -10,6 +10,7 @@
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
 #include "system/foundation/AArray.h"
+#include "system/foundation/SharedHelpers.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -89,8 +90,6 @@ bool ReadFromPak(const CString& sPath, BYTE*& pData, UINT& nSize);
 // Closes every open archive; archives that failed stay remembered.
 void ClosePakArchives();
 
-// The folder (up to and including the last separator) and the rest.
-void SplitPath(const CString& sPath, CString& sDirectory, CString& sName);
 // Moves one folder up; false when there is none.
 bool ParentDirectory(CString& sDirectory);
 
