@@ -42,3 +42,6 @@ private:
 };
 
 extern CCore* gpCore;
+
+// Logs through the core's logger; nothing is written before the core has one.
+void CoreLog(int nChannel, int nLevel, const char* pszFormat, ...) __attribute__((format(printf, 3, 4)));

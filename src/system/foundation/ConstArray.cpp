@@ -25,22 +25,6 @@ namespace
 const char* const kDefaultIniName = "gpConstArray.ini";
 const char* const kUnknownNameLine = "ConstArray: HIBA! Nem letezo konstansnev: %s";
 
-// Every line of the table goes to the game core's logger on the "Kernel" channel; before the
-// core exists there is nowhere to write it.
-void LogKernel(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
-void LogKernel(const char* pszFormat, ...)
-{
-    CLogger* pLogger = gpCore ? gpCore->GetLogger() : nullptr;
-    if (!pLogger)
-        return;
-    CString sMessage;
-    va_list args;
-    va_start(args, pszFormat);
-    sMessage.FormatV(pszFormat, args);
-    va_end(args);
-    pLogger->Log(LOG_KERNEL, 0, "%s", sMessage.GetString());
-}
-
 // atof: leading blanks skipped, the longest numeric prefix taken. False when there is none.
 // A value beyond the float range becomes an infinity rather than an undefined conversion.
 bool ConvertFloat(const char* pszText, float& fValue)
@@ -227,7 +211,7 @@ CConstArray::CConstSlot* CConstArray::FindSlot(const CString& sName) const
     const int nIndex = IndexOf(sName);
     if (nIndex < 0)
     {
-        LogKernel(kUnknownNameLine, sName.GetString());
+        CoreLog(LOG_KERNEL, 0, kUnknownNameLine, sName.GetString());
         return nullptr;
     }
     return const_cast<CConstSlot*>(&m_aSlots[nIndex]);
@@ -311,7 +295,7 @@ void CConstArray::ApplyIniValue(const CString& sPath, const CString& sName, cons
     const int nIndex = IndexOf(sName);
     if (nIndex < 0)
     {
-        LogKernel(kUnknownNameLine, sName.GetString());
+        CoreLog(LOG_KERNEL, 0, kUnknownNameLine, sName.GetString());
         return;
     }
     CConstSlot& slot = m_aSlots[nIndex];
@@ -348,8 +332,8 @@ void CConstArray::ApplyIniValue(const CString& sPath, const CString& sName, cons
     }
     if (!bOk)
     {
-        LogKernel("ConstArray: %s: malformed number for %s skipped: %s", sPath.GetString(), sName.GetString(),
-                  sValue.GetString());
+        CoreLog(LOG_KERNEL, 0, "ConstArray: %s: malformed number for %s skipped: %s", sPath.GetString(),
+                sName.GetString(), sValue.GetString());
         return;
     }
     slot.m_bLocked = !bLeaveUnlocked;

@@ -10,10 +10,8 @@ void LogFileLayerError(const char* pszFormat, ...)
 {
     if (!gpGameShell)
         return;
-    CString sMessage;
     va_list args;
     va_start(args, pszFormat);
-    sMessage.FormatV(pszFormat, args);
+    gpGameShell->GetLogger()->LogV(LOG_KERNEL, 0, pszFormat, args);
     va_end(args);
-    gpGameShell->GetLogger()->Log(LOG_KERNEL, 0, "%s", sMessage.GetString());
 }

@@ -2,14 +2,13 @@
 
 #include "platform/win32/LocalTime.h"
 
-#include <cstdarg>
 #include <sys/stat.h>
 
 namespace
 {
 const char* const kLogFileName = "./Logs/system.log";
-const char* const kChannelNames[] = {"Kernel", "GraphEngine", "Net",       "PathFinder", "Sound",   "Queue",
-                                     "NeutPlayer", "Scripting", "AI",      "ConstArray", "TimeLog", "Command"};
+const char* const kChannelNames[] = {"Kernel",     "GraphEngine", "Net", "PathFinder", "Sound",   "Queue",
+                                     "NeutPlayer", "Scripting",   "AI",  "ConstArray", "TimeLog", "Command"};
 
 struct SProcessTables
 {
@@ -75,26 +74,34 @@ const CString& CLogger::GetChannelName(int nChannel)
     return (nChannel >= 0 && nChannel < CHANNEL_COUNT) ? Tables().aNames[nChannel] : sNone;
 }
 
-void CLogger::ResetProcessState() { Tables() = SProcessTables(); }
+void CLogger::ResetProcessState()
+{
+    Tables() = SProcessTables();
+}
 
 void CLogger::Log(int nChannel, int nLevel, const char* pszFormat, ...)
 {
-    m_nCurrentChannel = nChannel;
     va_list args;
     va_start(args, pszFormat);
-    LogV(nLevel, pszFormat, args);
+    LogV(nChannel, nLevel, pszFormat, args);
     va_end(args);
+}
+
+void CLogger::LogV(int nChannel, int nLevel, const char* pszFormat, va_list args)
+{
+    m_nCurrentChannel = nChannel;
+    LogCurrentV(nLevel, pszFormat, args);
 }
 
 void CLogger::LogContinue(int nLevel, const char* pszFormat, ...)
 {
     va_list args;
     va_start(args, pszFormat);
-    LogV(nLevel, pszFormat, args);
+    LogCurrentV(nLevel, pszFormat, args);
     va_end(args);
 }
 
-void CLogger::LogV(int nLevel, const char* pszFormat, va_list args)
+void CLogger::LogCurrentV(int nLevel, const char* pszFormat, va_list args)
 {
     const unsigned char nThreshold = GetThreshold(m_nCurrentChannel);
     if (nThreshold == CHANNEL_OFF || nLevel > nThreshold)

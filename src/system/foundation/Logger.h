@@ -6,6 +6,7 @@
 
 #include "platform/mfc/String.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 enum ELogChannel
@@ -40,6 +41,8 @@ public:
 
     // Makes the channel current, then writes the message when the channel admits the level.
     void Log(int nChannel, int nLevel, const char* pszFormat, ...) __attribute__((format(printf, 4, 5)));
+    // Log for callers that forward their own printf-style arguments.
+    void LogV(int nChannel, int nLevel, const char* pszFormat, va_list args);
     // The same on the channel of the previous Log call.
     void LogContinue(int nLevel, const char* pszFormat, ...) __attribute__((format(printf, 3, 4)));
     // Returns the flush result; 0 when no file is open.
@@ -54,7 +57,7 @@ public:
     static void ResetProcessState();
 
 private:
-    void LogV(int nLevel, const char* pszFormat, va_list args);
+    void LogCurrentV(int nLevel, const char* pszFormat, va_list args);
     void WriteLine();
     static bool Rotate(const CString& sFileName, int nDepth);
 

@@ -45,12 +45,10 @@ void CTimeLog::Log(int nLevel, const char* pszFormat, ...)
 {
     if (!m_pLogger)
         return;
-    CString sText;
     va_list args;
     va_start(args, pszFormat);
-    sText.FormatV(pszFormat, args);
+    m_pLogger->LogV(LOG_TIMELOG, nLevel, pszFormat, args);
     va_end(args);
-    m_pLogger->Log(LOG_TIMELOG, nLevel, "%s", sText.GetString());
 }
 
 STimeCounter* CTimeLog::FindCounter(DWORD nID, const char* pszOperation)
