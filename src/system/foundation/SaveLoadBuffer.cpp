@@ -265,38 +265,24 @@ bool CSLBuffer::PutBool(bool bValue)
 
 bool CSLBuffer::PutByte(BYTE nValue) { return CanPut() && PutRaw(&nValue, 1); }
 
-bool CSLBuffer::PutWord(WORD nValue)
+// Packed: the value widened to 64 bits (signed types with their sign); unpacked: its raw
+// little-endian bytes.
+template <typename T> bool CSLBuffer::PutInteger(T nValue)
 {
     if (!CanPut())
         return false;
     if (m_bPacked)
         return PutPacked(static_cast<std::int64_t>(nValue));
-    BYTE aBytes[2];
+    BYTE aBytes[sizeof(T)];
     ToLittleEndian(nValue, aBytes);
-    return PutRaw(aBytes, 2);
+    return PutRaw(aBytes, sizeof(T));
 }
 
-bool CSLBuffer::PutInt(int nValue)
-{
-    if (!CanPut())
-        return false;
-    if (m_bPacked)
-        return PutPacked(static_cast<std::int64_t>(nValue));
-    BYTE aBytes[4];
-    ToLittleEndian(static_cast<std::uint32_t>(nValue), aBytes);
-    return PutRaw(aBytes, 4);
-}
+bool CSLBuffer::PutWord(WORD nValue) { return PutInteger(nValue); }
 
-bool CSLBuffer::PutUInt(UINT nValue)
-{
-    if (!CanPut())
-        return false;
-    if (m_bPacked)
-        return PutPacked(static_cast<std::int64_t>(nValue));
-    BYTE aBytes[4];
-    ToLittleEndian(nValue, aBytes);
-    return PutRaw(aBytes, 4);
-}
+bool CSLBuffer::PutInt(int nValue) { return PutInteger(nValue); }
+
+bool CSLBuffer::PutUInt(UINT nValue) { return PutInteger(nValue); }
 
 bool CSLBuffer::PutFloat(float fValue)
 {
@@ -366,7 +352,8 @@ bool CSLBuffer::GetBool(bool& bValue)
 
 bool CSLBuffer::GetByte(BYTE& nValue) { return CanGet() && GetRaw(&nValue, 1); }
 
-bool CSLBuffer::GetWord(WORD& nValue)
+// The narrower getters keep the low bits of a packed value.
+template <typename T> bool CSLBuffer::GetInteger(T& nValue)
 {
     if (!CanGet())
         return false;
@@ -375,43 +362,21 @@ bool CSLBuffer::GetWord(WORD& nValue)
         std::int64_t n;
         if (!GetPacked(n))
             return false;
-        nValue = static_cast<WORD>(n);
+        nValue = static_cast<T>(n);
         return true;
     }
-    BYTE aBytes[2];
-    if (!GetRaw(aBytes, 2))
+    BYTE aBytes[sizeof(T)];
+    if (!GetRaw(aBytes, sizeof(T)))
         return false;
-    nValue = FromLittleEndian<WORD>(aBytes);
+    nValue = FromLittleEndian<T>(aBytes);
     return true;
 }
 
-bool CSLBuffer::GetInt(int& nValue)
-{
-    UINT n;
-    if (!GetUInt(n))
-        return false;
-    nValue = static_cast<int>(n);
-    return true;
-}
+bool CSLBuffer::GetWord(WORD& nValue) { return GetInteger(nValue); }
 
-bool CSLBuffer::GetUInt(UINT& nValue)
-{
-    if (!CanGet())
-        return false;
-    if (m_bPacked)
-    {
-        std::int64_t n;
-        if (!GetPacked(n))
-            return false;
-        nValue = static_cast<UINT>(static_cast<std::uint64_t>(n));
-        return true;
-    }
-    BYTE aBytes[4];
-    if (!GetRaw(aBytes, 4))
-        return false;
-    nValue = FromLittleEndian<UINT>(aBytes);
-    return true;
-}
+bool CSLBuffer::GetInt(int& nValue) { return GetInteger(nValue); }
+
+bool CSLBuffer::GetUInt(UINT& nValue) { return GetInteger(nValue); }
 
 bool CSLBuffer::GetFloat(float& fValue)
 {

@@ -121,6 +121,8 @@ private:
     void LoadFile(const char* pszPath);
     bool PutRaw(const void* pValue, UINT nBytes) { return WriteBits(static_cast<const BYTE*>(pValue), nBytes * 8); }
     bool GetRaw(void* pValue, UINT nBytes) { return ReadBits(static_cast<BYTE*>(pValue), nBytes * 8); }
+    template <typename T> bool PutInteger(T nValue);
+    template <typename T> bool GetInteger(T& nValue);
     bool PutBits(BYTE nTopBits, UINT nBits) { return WriteBits(&nTopBits, nBits); }
     bool GetPackedValue(std::int64_t& nValue);
 
