@@ -284,6 +284,23 @@ TEST(AArraySerialize, HostileCountsStopAtTheEndOfTheStream)
     records.Serialize(*pIn2);
     EXPECT_EQ(records.GetCount(), 0);
 
+    // A count past the end with a few bits left, fewer than one element needs: the load stops.
+    CSLMemBuffer few(true, false);
+    few.PutUInt(0x7FFFFFFF);
+    few.PutByte(1);
+    const auto pIn4 = Reopen(few);
+    AArray<int> plainFew;
+    plainFew.Serialize(*pIn4);
+    EXPECT_EQ(plainFew.GetCount(), 0);
+    const auto pIn5 = Reopen(few);
+    AArray<SFormPlayerIndex> recordsFew;
+    recordsFew.Serialize(*pIn5);
+    EXPECT_EQ(recordsFew.GetCount(), 0);
+    const auto pIn6 = Reopen(few);
+    AMap<int, int, int> mapFew;
+    mapFew.Serialize(*pIn6);
+    EXPECT_EQ(mapFew.GetCount(), 0);
+
     // An owning-pointer load that meets a broken element throws its failure text; what was
     // made so far is in the array for its owner to delete.
     CSLMemBuffer bad(true, false);

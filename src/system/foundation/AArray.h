@@ -297,8 +297,10 @@ private:
         m_aElements.reserve(static_cast<size_t>(std::min<std::uint64_t>(nCount, buffer.GetRemainingBits())));
         for (UINT i = 0; i < nCount; ++i)
         {
-            // A count that runs past the stream's end stops at the end instead of spinning.
-            if (buffer.GetRemainingBits() == 0)
+            // A count that runs past the stream's end stops where the data stops: an element
+            // that cannot be read consumes nothing, so a loop on would never end.
+            const std::uint64_t nBitsBefore = buffer.GetRemainingBits();
+            if (nBitsBefore == 0)
                 return;
             if constexpr (kOwningPointers)
             {
@@ -310,12 +312,15 @@ private:
             {
                 TYPE element{};
                 element.Serialize(buffer);
+                if (buffer.GetRemainingBits() == nBitsBefore)
+                    return;
                 Add(element);
             }
             else
             {
                 TYPE element{};
-                buffer.GetBlock(&element, sizeof(TYPE));
+                if (!buffer.GetBlock(&element, sizeof(TYPE)))
+                    return;
                 Add(element);
             }
         }

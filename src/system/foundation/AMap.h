@@ -91,8 +91,9 @@ public:
         {
             KEY k{};
             VALUE v{};
-            buffer.GetBlock(&k, sizeof(KEY));
-            buffer.GetBlock(&v, sizeof(VALUE));
+            // An entry that cannot be read ends the load: a failed get consumes nothing.
+            if (!buffer.GetBlock(&k, sizeof(KEY)) || !buffer.GetBlock(&v, sizeof(VALUE)))
+                return;
             (*this)[k] = v;
         }
     }
