@@ -7,6 +7,7 @@
 #include "system/foundation/Logger.h"
 
 class CQBSoundManager;
+class CHero;
 
 class CGameShell
 {
@@ -23,8 +24,19 @@ public:
     CQBSoundManager* GetSoundManager() const { return m_pSoundManager; }
     void SetSoundManager(CQBSoundManager* pSoundManager) { m_pSoundManager = pSoundManager; }
 
+    // The hero object of a hero unit type; null until the roster is built.
+    CHero* GetHero(int nType) const { return (nType >= 0 && nType < HERO_SLOTS) ? m_apHeroes[nType] : nullptr; }
+    void SetHero(int nType, CHero* pHero)
+    {
+        if (nType >= 0 && nType < HERO_SLOTS)
+            m_apHeroes[nType] = pHero;
+    }
+
 private:
+    static constexpr int HERO_SLOTS = 121;
+
     CLogger m_logger;
+    CHero* m_apHeroes[HERO_SLOTS] = {}; // owned by whoever builds the roster
     CQBSoundManager* m_pSoundManager = nullptr; // owned by whoever created it
 };
 
