@@ -29,6 +29,10 @@ public:
     // The mounted variant of a unit type; 121 (none) for every type without one.
     int GetMountedUnitType(int nType) const;
 
+    // The game-speed multiplier by which the clock scales real time.
+    float GetTimeMultiplier() const { return m_fTimeMultiplier; }
+    void SetTimeMultiplier(float fMultiplier) { m_fTimeMultiplier = fMultiplier; }
+
     unsigned int GetFrameCounter() const { return m_nFrameCounter; }
     void IncreaseFrameCounter() { ++m_nFrameCounter; }
 
@@ -37,6 +41,7 @@ private:
     CTimeLog* m_pTimeLog = nullptr;
     int m_nSaveVersion = SAVE_VERSION;
     unsigned int m_nFrameCounter = 0;
+    float m_fTimeMultiplier = 1.0f;
 };
 
 extern CCore* gpCore;

@@ -1,0 +1,3 @@
+#include "system/foundation/SceneServices.h"
+
+ISceneServices* gpSceneServices = nullptr;
