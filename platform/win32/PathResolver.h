@@ -1,0 +1,30 @@
+#pragma once
+// The one road from a path written with Windows habits to the file on disk: backslashes
+// become slashes and each component is matched without regard to letter case, because the
+// game's data was written for a case-insensitive file system. Paths that climb out of the data
+// root (the working directory) are refused, and so are absolute ones that came from data.
+
+#include <string>
+
+// Where a path came from: the program itself, or a data file, a save or the network.
+enum class EPathOrigin
+{
+    Program,
+    Data
+};
+
+enum class EPathVerdict
+{
+    Ok,
+    Empty,
+    Absolute,  // rooted or with a drive letter, where that is not allowed
+    ClimbsOut, // ".." leads above the data root
+};
+
+// Sets sResolved to the path to hand to the C library and returns Ok, or returns why the path
+// is refused and leaves sResolved alone. Components that exist nowhere on disk are kept as
+// written (a file about to be created), so the result is always usable for writing too.
+EPathVerdict ResolvePath(const char* pszPath, EPathOrigin eOrigin, std::string& sResolved);
+
+// A short English text for a log line: "absolute path", "climbs out of the data root", ...
+const char* DescribePathVerdict(EPathVerdict eVerdict);
