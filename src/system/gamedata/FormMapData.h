@@ -47,11 +47,11 @@ struct SFormMapData
     int m_nTiredness = 0; // percent; -1 or 0 keeps the form's default
     CString m_sFormFlag;
 
-    CEgysegtulajdonsag* m_pHeroTemplate = nullptr;   // shared template or the campaign's copy; not owned
-    SWeaponDesc* m_pHeroWeapon = nullptr;            // not owned
-    CEgysegtulajdonsag* m_pUnitProperties = nullptr; // made by resolving; owned by the set-up holder
-    SWeaponDesc* m_pWeapon1 = nullptr;               // not owned
-    SWeaponDesc* m_pWeapon2 = nullptr;               // not owned
+    const CEgysegtulajdonsag* m_pHeroTemplate = nullptr; // shared template or the campaign's copy; not owned
+    SWeaponDesc* m_pHeroWeapon = nullptr;                // not owned
+    CEgysegtulajdonsag* m_pUnitProperties = nullptr;     // made by resolving; owned by the set-up holder
+    SWeaponDesc* m_pWeapon1 = nullptr;                   // not owned
+    SWeaponDesc* m_pWeapon2 = nullptr;                   // not owned
     FORMTYPE m_eFormationType = 0;
     AArray<unsigned long> m_aSpells; // given to the form when a battle starts; never stored
 };

@@ -21,11 +21,9 @@ void LogGameDataError(const char* pszFormat, ...)
     pLogger->Log(LOG_KERNEL, 0, "%s", sMessage.GetString());
 }
 
-CEgysegtulajdonsag* UnitTemplateOfType(int nType)
+const CEgysegtulajdonsag* UnitTemplateOfType(int nType)
 {
-    if (nType < 0 || nType >= UNIT_TYPE_COUNT)
-        return nullptr;
-    return &gaUnitTemplatesStandIn[nType];
+    return IsUnitType(nType) ? GetUnitTypeProperties(static_cast<EGYSEGTIPUS>(nType)) : nullptr;
 }
 
 int FormationCapacity(int nFormationType)

@@ -105,10 +105,10 @@ void CMapData::Clear()
 
 void CMapData::RecountUnitTypes()
 {
-    int anCounts[UNIT_TYPE_COUNT] = {};
+    int anCounts[UNIT_TYPES] = {};
     auto Add = [&](UINT nType, int nSoldiers)
     {
-        if (nType < static_cast<UINT>(UNIT_TYPE_COUNT))
+        if (nType < UNIT_TYPE_COUNT)
             anCounts[nType] += nSoldiers;
     };
     for (const SPlayerMapData& player : m_aPlayers)
@@ -123,7 +123,7 @@ void CMapData::RecountUnitTypes()
         }
     }
     m_mapUnitCounts.RemoveAll();
-    for (int t = 0; t < UNIT_TYPE_COUNT; ++t)
+    for (int t = 0; t < UNIT_TYPES; ++t)
         m_mapUnitCounts[t] = anCounts[t];
 }
 

@@ -19,7 +19,7 @@ const CString gsLineTypeNames[4] = {"sa_vonal", "sa_kor", "sa_felkor", "sa_egyed
 namespace
 {
 // In lookup order: type 5 comes second.
-const int kUnitTemplateOrder[UNIT_TYPE_COUNT] = {
+const int kUnitTemplateOrder[UNIT_TYPES] = {
     0,   5,   1,   2,   3,   4,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,  19,  20,
     21,  22,  23,  24,  25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,  36,  37,  38,  39,  40,  41,
     42,  43,  44,  45,  46,  47,  48,  49,  50,  51,  52,  53,  54,  55,  56,  57,  58,  59,  60,  61,  62,
@@ -289,12 +289,10 @@ CEgysegtulajdonsag* CreateUnitPropertiesByName(CString sName)
     const CEgysegtulajdonsag* pTemplate = UnitTemplateOfType(FindUnitTypeByName(sName));
     if (!pTemplate)
         return nullptr;
-    CEgysegtulajdonsag* pCopy = new CEgysegtulajdonsag();
-    *pCopy = *pTemplate;
-    return pCopy;
+    return new CEgysegtulajdonsag(*pTemplate);
 }
 
-CEgysegtulajdonsag* FindHeroTemplateByName(CString sName)
+const CEgysegtulajdonsag* FindHeroTemplateByName(CString sName)
 {
     for (const SHeroTemplateName& row : kHeroTemplateNames)
         if (sName == row.pszName)

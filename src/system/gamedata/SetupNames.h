@@ -25,7 +25,7 @@ CEgysegtulajdonsag* CreateUnitPropertiesByName(CString sName);
 int FindUnitTypeByName(const CString& sName);
 // The shared template of the hero type that a hero template name designates; null otherwise.
 // The result must not be changed or deleted.
-CEgysegtulajdonsag* FindHeroTemplateByName(CString sName);
+const CEgysegtulajdonsag* FindHeroTemplateByName(CString sName);
 // The shared static weapon record of that name; null otherwise.
 SWeaponDesc* FindWeaponTemplateByName(CString sName);
 

@@ -13,7 +13,7 @@ struct SUnitTypeTexts
     unsigned int nHeroName; // 0: the type is no hero
 };
 
-const SUnitTypeTexts kUnitTypeTexts[UNIT_TYPE_COUNT] = {
+const SUnitTypeTexts kUnitTypeTexts[UNIT_TYPES] = {
     {3061, 3062, 0},    // 0
     {1154, 3167, 0},    // 1
     {1966, 1959, 0},    // 2
@@ -137,130 +137,6 @@ const SUnitTypeTexts kUnitTypeTexts[UNIT_TYPE_COUNT] = {
     {3447, 2144, 0},    // 120
 };
 
-const char* const kUnitTemplateKeys[UNIT_TYPE_COUNT] = {
-    "c_seljuk_light_horsemen",      // 0
-    "c_seljuk_archers",             // 1
-    "c_archers",                    // 2
-    "c_x_infantry_captain2",        // 3
-    "c_seljuk_spearmen",            // 4
-    "c_x_bakhtal",                  // 5
-    "c_x_seljuk_infantry_hero",     // 6
-    "c_light_cavarly",              // 7
-    "katapult",                     // 8
-    "c_x_nadrim",                   // 9
-    "c_vassals",                    // 10
-    "c_seljuk_warriors",            // 11
-    "c_istmar_bodyguards",          // 12
-    "c_varandels",                  // 13
-    "c_fenwald_bodyguards",         // 14
-    "c_gendarme",                   // 15
-    "c_assassins",                  // 16
-    "c_fatamid_horsemen",           // 17
-    "c_x_solvane",                  // 18
-    "c_seljuk_swordsmen",           // 19
-    "c_cavalry",                    // 20
-    "c_fatamid_spearmen",           // 21
-    "c_x_infantry_captain",         // 22
-    "c_x_baskel",                   // 23
-    "c_x_tervik",                   // 24
-    "c_x_fenwald",                  // 25
-    "c_x_hadrel",                   // 26
-    "c_x_light_infantry_captain2",  // 27
-    "c_x_sufaral",                  // 28
-    "c_x_veskor_seik",              // 29
-    "c_x_orlec",                    // 30
-    "c_x_cadrin",                   // 31
-    "c_x_light_infantry_captain",   // 32
-    "c_x_temrik",                   // 33
-    "c_x_zavren",                   // 34
-    "c_x_faction_hero_french",      // 35
-    "c_seljuk_mounted_archers",     // 36
-    "c_pilgrims",                   // 37
-    "c_fatamid_swordsmen",          // 38
-    "c_foot_knights",               // 39
-    "c_x_seljuk_archers_hero",      // 40
-    "c_white_company",              // 41
-    "c_spearmen",                   // 42
-    "c_szerzetes",                  // 43
-    "c_x_istmar",                   // 44
-    "c_x_archers_captain",          // 45
-    "c_x_yazkhan",                  // 46
-    "c_x_halvard",                  // 47
-    "c_x_seljuk_spearmen_hero",     // 48
-    "c_tervik_bodyguards",          // 49
-    "agyu",                         // 50
-    "c_x_corwyn",                   // 51
-    "c_hadrel_bodyguards",          // 52
-    "c_fatamid_archers",            // 53
-    "c_fatamid_warriors",           // 54
-    "c_x_belmarch",                 // 55
-    "c_x_gostav",                   // 56
-    "c_papal_legate",               // 57
-    "c_baskel_bodyguards",          // 58
-    "c_varandel_knights",           // 59
-    "c_chevaliers",                 // 60
-    "c_seljuk_horsemen",            // 61
-    "c_x_infantry_captain3",        // 62
-    "c_x_infantry_captain4",        // 63
-    "c_x_infantry_captain5",        // 64
-    "c_x_light_infantry_captain3",  // 65
-    "c_x_light_infantry_captain4",  // 66
-    "c_x_light_infantry_captain5",  // 67
-    "c_x_archers_captain2",         // 68
-    "c_x_archers_captain3",         // 69
-    "c_x_archers_captain4",         // 70
-    "c_x_archers_captain5",         // 71
-    "c_men_at_arms",                // 72
-    "c_normann_archers",            // 73
-    "c_venetian_swordsmen",         // 74
-    "c_renegade_varandels",         // 75
-    "c_x_osgard",                   // 76
-    "c_fatamid_envoy",              // 77
-    "c_prisoners",                  // 78
-    "c_x_archers_captain6",         // 79
-    "c_x_archers_captain7",         // 80
-    "c_x_archers_captain8",         // 81
-    "c_x_archers_captain9",         // 82
-    "c_x_archers_captain10",        // 83
-    "c_x_infantry_captain6",        // 84
-    "c_x_infantry_captain7",        // 85
-    "c_x_infantry_captain8",        // 86
-    "c_x_infantry_captain9",        // 87
-    "c_x_infantry_captain10",       // 88
-    "c_x_light_infantry_captain6",  // 89
-    "c_x_light_infantry_captain7",  // 90
-    "c_x_light_infantry_captain8",  // 91
-    "c_x_light_infantry_captain9",  // 92
-    "c_x_light_infantry_captain10", // 93
-    "c_x_faction_hero_normandy",    // 94
-    "c_x_faction_hero_provence",    // 95
-    "c_x_faction_hero_lotharingia", // 96
-    "c_x_light_cavarly_captain",    // 97
-    "c_x_light_cavarly_captain2",   // 98
-    "c_x_light_cavarly_captain3",   // 99
-    "c_x_light_cavarly_captain4",   // 100
-    "c_x_light_cavarly_captain5",   // 101
-    "c_x_cavalry_captain",          // 102
-    "c_x_cavalry_captain2",         // 103
-    "c_x_cavalry_captain3",         // 104
-    "c_x_cavalry_captain4",         // 105
-    "c_x_cavalry_captain5",         // 106
-    "c_hadrel_bodyguards_lovas",    // 107
-    "c_tervik_bodyguards_lovas",    // 108
-    "c_baskel_bodyguards_lovas",    // 109
-    "c_fenwald_bodyguards_lovas",   // 110
-    "c_istmar_bodyguards_lovas",    // 111
-    "c_x_hadrel_lovas",             // 112
-    "c_x_tervik_lovas",             // 113
-    "c_x_baskel_lovas",             // 114
-    "c_x_fenwald_lovas",            // 115
-    "c_x_istmar_lovas",             // 116
-    "katapult_arab",                // 117
-    "c_byzantine_mercenaries",      // 118
-    "c_fatamid_prince_bodyguards",  // 119
-    "c_assassins_elite",            // 120
-};
-
 struct SCategoryText
 {
     int nCategory;
@@ -312,13 +188,6 @@ const SMountedVariant kMountedVariants[] = {
     {26, 112}, {44, 116}, {49, 108}, {52, 107}, {58, 109},
 };
 
-constexpr int FALLBACK_TEMPLATE_TYPE = 13;
-
-// The unsigned comparison makes negative values fall outside the range too.
-bool IsUnitType(int nType)
-{
-    return static_cast<unsigned int>(nType) < static_cast<unsigned int>(UNIT_TYPE_COUNT);
-}
 } // namespace
 
 CString GetUnitTypeName(int nType)
@@ -343,21 +212,16 @@ CString GetHeroName(int nType)
 
 CString GetUnitTypeTemplateName(int nType)
 {
-    return IsUnitType(nType) ? CString(kUnitTemplateKeys[nType]) : CString();
+    return IsUnitType(nType) ? CString(GetUnitTemplateKey(static_cast<EGYSEGTIPUS>(nType))) : CString();
 }
 
 CString GetHeroVariableName(int nType)
 {
     if (!IsHeroUnitType(nType))
         return "Unknown";
-    CString sName = CString(kUnitTemplateKeys[nType]).Mid(4);
+    CString sName = GetUnitTypeTemplateName(nType).Mid(4);
     sName.SetAt(0, static_cast<char>(sName[0] - 'a' + 'A'));
     return "gpC_" + sName;
-}
-
-CEgysegtulajdonsag* GetUnitTypeProperties(int nType)
-{
-    return UnitTemplateOfType(IsUnitType(nType) ? nType : FALLBACK_TEMPLATE_TYPE);
 }
 
 CHero* GetHeroByUnitType(int nType)

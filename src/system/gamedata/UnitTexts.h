@@ -7,7 +7,6 @@
 
 #include <utility>
 
-class CEgysegtulajdonsag;
 class CHero;
 
 // Unit types 0 to 120; any other value gives an empty text.
@@ -23,9 +22,6 @@ CString GetHeroVariableName(int nType);
 // True for the types whose template key begins with "c_x_".
 bool IsHeroUnitType(int nType);
 
-// The global template of the type; the template of type 13 for any value outside 0 to 120.
-// Never null.
-CEgysegtulajdonsag* GetUnitTypeProperties(int nType);
 // The game shell's hero object of a hero type; null for other types and while no roster exists.
 CHero* GetHeroByUnitType(int nType);
 

@@ -1,20 +1,6 @@
 #pragma once
-// Stand-in for the unit-type property record, the weapon record and the formation layouts until
-// their owners land: only the fields the battle set-up and the campaign records read.
-
-#include "platform/win32/Types.h"
-
-typedef int EGYSEGTIPUS;
-typedef int FORMTYPE;
-
-class CEgysegtulajdonsag
-{
-public:
-    UINT m_eType = 0;
-    UINT m_nRank = 0;
-    int m_nPrice = 0;
-    int m_nSoldiers = 0;
-};
+// Stand-in for the weapon record and the formation capacities until their owners land: only
+// what the set-up names and records read.
 
 struct SWeaponDesc
 {
@@ -31,5 +17,4 @@ struct SWeaponDesc
     float m_fRangeSquared = 0.0f;
 };
 
-extern CEgysegtulajdonsag gaUnitTemplatesStandIn[121];
 extern const int gaFormationCapacityStandIn[13];
