@@ -52,8 +52,8 @@ bool CFormData::operator==(const CFormData& o) const
 {
     return m_FormMapData == o.m_FormMapData && m_nArmourLevel == o.m_nArmourLevel &&
            m_nWeaponryLevel == o.m_nWeaponryLevel && m_nFreeSpellSlots == o.m_nFreeSpellSlots &&
-           m_nExperience == o.m_nExperience && m_aSpells == o.m_aSpells && m_nMaxArmourLevel == o.m_nMaxArmourLevel &&
-           m_nMaxWeaponryLevel == o.m_nMaxWeaponryLevel;
+           m_nExperience == o.m_nExperience && m_aSpells == o.m_aSpells &&
+           m_nMaxArmourLevel == o.m_nMaxArmourLevel && m_nMaxWeaponryLevel == o.m_nMaxWeaponryLevel;
 }
 
 void CFormData::Serialize(CSLBuffer& buffer)

@@ -3,6 +3,7 @@
 #include "system/core/Core.h"
 #include "system/core/GameShell.h"
 #include "system/foundation/Logger.h"
+#include "system/gamedata/FormationLayout.h"
 
 #include <cstdarg>
 
@@ -30,21 +31,5 @@ int FormationCapacity(int nFormationType)
 {
     if (nFormationType < 0 || nFormationType >= FORMATION_TYPE_COUNT)
         return 0;
-    return gaFormationCapacityStandIn[nFormationType];
-}
-
-SWeaponDesc MakeWeaponDesc(const SWeaponValues& v)
-{
-    SWeaponDesc desc;
-    desc.m_nValue1 = v.aFirst[0];
-    desc.m_nValue2 = v.aFirst[1];
-    desc.m_nValue3 = v.aFirst[2];
-    desc.m_nValue4 = v.aFirst[3];
-    desc.m_fValue5 = v.fFifth;
-    desc.m_nRange = v.nRange;
-    desc.m_nValue7 = v.aLast[0];
-    desc.m_nValue8 = v.aLast[1];
-    desc.m_nValue9 = v.aLast[2];
-    desc.m_nValue10 = v.aLast[3];
-    return desc;
+    return gFormationData[nFormationType].m_nCapacity;
 }

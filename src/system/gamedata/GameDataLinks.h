@@ -1,14 +1,15 @@
 #pragma once
 // What the texts, the battle set-up and the campaign records take from their neighbours: the
-// string table, the unit-type templates, the weapon record and the formation capacities. One
-// place, so that the records do not depend on how those neighbours store them.
+// string table, the key=value reader, the unit-type templates, the weapon record, the formation
+// capacities and the logger. One place, so that the records do not depend on how those
+// neighbours store them.
 
 #include "platform/mfc/String.h"
 #include "system/foundation/KeyValueFile.h"
 #include "system/foundation/StringTable.h"
 #include "system/gamedata/UnitTemplates.h"
 #include "system/gamedata/UnitTypes.h"
-#include "system/gamedata/standin/UnitRecordStandIn.h"
+#include "system/gamedata/WeaponDesc.h"
 
 // Logs an error of the game data on the kernel channel, through the game core's logger or,
 // before a core exists, the game shell's; nothing when neither exists.
@@ -28,13 +29,3 @@ inline bool IsUnitType(int nType)
 const CEgysegtulajdonsag* UnitTemplateOfType(int nType);
 // The number of slots of a formation type 0 to 12; 0 for any other value.
 int FormationCapacity(int nFormationType);
-
-// The ten stored values of a weapon record, in field order.
-struct SWeaponValues
-{
-    int aFirst[4];
-    float fFifth;
-    int nRange;
-    int aLast[4];
-};
-SWeaponDesc MakeWeaponDesc(const SWeaponValues& values);

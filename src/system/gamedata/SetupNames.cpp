@@ -109,124 +109,201 @@ const SHeroTemplateName kHeroTemplateNames[72] = {
     {"gpC_Istmar_lovas", 116},
 };
 
-struct SWeaponTemplateRow
-{
-    const char* pszName;
-    SWeaponValues values;
+const char* const kWeaponTemplateNames[94] = {
+    "f_c_seljuk_light_horsemen",
+    "f_c_x_fenwald",
+    "f_c_x_faction_hero_french",
+    "f_c_x_bakhtal",
+    "f_c_cavalry",
+    "f_c_x_light_infantry_captain2",
+    "f_c_seljuk_swordsmen",
+    "f_wasteland_warriors",
+    "f_c_seljuk_archers_ij",
+    "f_c_seljuk_archers_tor",
+    "f_c_archers_ij",
+    "f_c_archers_tor",
+    "f_c_x_infantry_captain2",
+    "f_c_assassins",
+    "f_c_fatamid_horsemen",
+    "f_c_fatamid_spearmen",
+    "f_c_x_solvane",
+    "f_c_varandels",
+    "f_c_x_baskel",
+    "f_c_x_infantry_captain",
+    "f_c_x_seljuk_infantry_hero",
+    "f_c_gendarme",
+    "f_c_x_hadrel",
+    "f_c_x_sufaral",
+    "f_c_seljuk_spearmen",
+    "f_c_x_tervik",
+    "f_c_x_veskor_seik",
+    "f_c_x_orlec",
+    "f_c_fenwald_bodyguards",
+    "f_c_x_zavren",
+    "f_c_x_light_infantry_captain",
+    "f_c_x_temrik",
+    "f_c_light_cavarly",
+    "f_c_x_cadrin",
+    "f_c_istmar_bodyguards",
+    "f_katapult",
+    "f_c_x_nadrim",
+    "f_c_vassals",
+    "f_c_seljuk_warriors",
+    "f_c_seljuk_mounted_archers_ij",
+    "f_c_seljuk_mounted_archers_tor",
+    "f_c_pilgrims",
+    "f_c_fatamid_swordsmen",
+    "f_c_foot_knights",
+    "f_c_x_seljuk_archers_hero_ij",
+    "f_c_x_seljuk_archers_hero_tor",
+    "f_marksmen_ij",
+    "f_marksmen_tor",
+    "f_rust_warriors",
+    "f_c_white_company",
+    "f_c_spearmen",
+    "f_c_szerzetes",
+    "f_c_x_istmar",
+    "f_c_x_archers_captain_tor",
+    "f_c_x_yazkhan",
+    "f_c_x_halvard",
+    "f_c_x_seljuk_spearmen_hero",
+    "f_c_prisoners",
+    "f_c_tervik_bodyguards",
+    "f_agyu",
+    "f_agyu_kozelharc",
+    "f_c_x_corwyn",
+    "f_c_hadrel_bodyguards",
+    "f_c_fatamid_archers_ij",
+    "f_c_fatamid_archers_tor",
+    "f_c_x_archers_captain_ij",
+    "f_c_x_belmarch",
+    "f_c_x_gostav",
+    "f_c_papal_legate",
+    "f_c_baskel_bodyguards",
+    "f_c_varandel_knights",
+    "f_c_chevaliers",
+    "f_c_seljuk_horsemen",
+    "f_c_x_infantry_captain3",
+    "f_c_x_infantry_captain4",
+    "f_c_x_infantry_captain5",
+    "f_c_x_light_infantry_captain3",
+    "f_c_x_light_infantry_captain4",
+    "f_c_x_light_infantry_captain5",
+    "f_c_men_at_arms",
+    "f_c_normann_archers_ij",
+    "f_c_normann_archers_tor",
+    "f_c_venetian_swordsmen",
+    "f_c_renegade_varandels",
+    "f_c_x_osgard",
+    "f_c_fatamid_warriors",
+    "f_c_fatamid_envoy",
+    "f_c_x_faction_hero_normandy",
+    "f_c_x_faction_hero_provence",
+    "f_c_x_faction_hero_lotharingia",
+    "f_c_x_light_cavarly_captain",
+    "f_c_x_cavalry_captain",
+    "f_katapult_arab",
+    "f_c_assassins_elite",
 };
 
-const SWeaponTemplateRow kWeaponTemplateRows[94] = {
-    {"f_c_seljuk_light_horsemen", {{60, 4, 5, 0}, 3.0f, 40, {0, 0, 0, 15}}},
-    {"f_c_x_fenwald", {{1500, 4, 20, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_x_faction_hero_french", {{1700, 4, 20, 2}, 5.0f, 40, {0, 0, 0, 60}}},
-    {"f_c_x_bakhtal", {{2000, 4, 30, 2}, 5.0f, 40, {0, 0, 0, 40}}},
-    {"f_c_cavalry", {{150, 4, 20, 2}, 3.0f, 40, {0, 0, 0, 30}}},
-    {"f_c_x_light_infantry_captain2", {{1000, 4, 20, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_seljuk_swordsmen", {{80, 4, 15, 2}, 3.0f, 30, {0, 0, 0, 30}}},
-    {"f_wasteland_warriors", {{70, 2, 18, 2}, 2.5f, 30, {0, 0, 0, 45}}},
-    {"f_c_seljuk_archers_ij", {{220, 2, 0, 0}, 9.0f, 3000, {150, 40, 1, 15}}},
-    {"f_c_seljuk_archers_tor", {{50, 4, 0, 0}, 4.0f, 30, {0, 0, 0, 15}}},
-    {"f_c_archers_ij", {{200, 2, 0, 0}, 9.0f, 3000, {150, 45, 1, 5}}},
-    {"f_c_archers_tor", {{70, 4, 0, 0}, 4.0f, 30, {0, 0, 0, 5}}},
-    {"f_c_x_infantry_captain2", {{2000, 4, 30, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_assassins", {{100, 4, 10, 0}, 2.5f, 30, {0, 0, 0, 20}}},
-    {"f_c_fatamid_horsemen", {{140, 4, 20, 2}, 3.0f, 40, {0, 0, 0, 30}}},
-    {"f_c_fatamid_spearmen", {{90, 1, 15, 1}, 4.0f, 30, {0, 0, 0, 30}}},
-    {"f_c_x_solvane", {{1000, 4, 20, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_varandels", {{110, 4, 15, 2}, 3.0f, 30, {0, 0, 0, 30}}},
-    {"f_c_x_baskel", {{1500, 4, 30, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_x_infantry_captain", {{2000, 4, 30, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_x_seljuk_infantry_hero", {{1500, 4, 20, 2}, 6.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_gendarme", {{130, 4, 15, 2}, 3.0f, 30, {0, 0, 0, 35}}},
-    {"f_c_x_hadrel", {{1500, 4, 20, 1}, 6.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_x_sufaral", {{1500, 4, 20, 2}, 6.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_seljuk_spearmen", {{65, 1, 10, 0}, 4.0f, 30, {0, 0, 0, 30}}},
-    {"f_c_x_tervik", {{1500, 4, 20, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_x_veskor_seik", {{1000, 4, 20, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_x_orlec", {{1700, 4, 20, 2}, 5.0f, 40, {0, 0, 0, 60}}},
-    {"f_c_fenwald_bodyguards", {{180, 4, 20, 2}, 4.0f, 30, {0, 0, 0, 30}}},
-    {"f_c_x_zavren", {{2000, 4, 30, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_x_light_infantry_captain", {{1000, 4, 20, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_x_temrik", {{1700, 4, 20, 2}, 5.0f, 40, {0, 0, 0, 60}}},
-    {"f_c_light_cavarly", {{90, 4, 5, 0}, 3.0f, 40, {0, 0, 0, 15}}},
-    {"f_c_x_cadrin", {{1900, 4, 20, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_istmar_bodyguards", {{180, 4, 20, 2}, 4.0f, 30, {0, 0, 0, 30}}},
-    {"f_katapult", {{1000, 4, 0, 0}, 14.0f, 5000, {50, 200, 2, 0}}},
-    {"f_c_x_nadrim", {{1000, 4, 15, 2}, 4.0f, 40, {0, 0, 0, 40}}},
-    {"f_c_vassals", {{90, 4, 10, 1}, 3.0f, 30, {0, 0, 0, 20}}},
-    {"f_c_seljuk_warriors", {{55, 4, 8, 1}, 3.0f, 30, {0, 0, 0, 15}}},
-    {"f_c_seljuk_mounted_archers_ij", {{300, 2, 5, 0}, 9.0f, 2300, {150, 50, 1, 10}}},
-    {"f_c_seljuk_mounted_archers_tor", {{60, 4, 5, 0}, 4.0f, 30, {0, 0, 0, 10}}},
-    {"f_c_pilgrims", {{100, 1, 12, 2}, 4.0f, 30, {0, 0, 0, 40}}},
-    {"f_c_fatamid_swordsmen", {{100, 4, 15, 2}, 3.0f, 30, {0, 0, 0, 30}}},
-    {"f_c_foot_knights", {{180, 8, 15, 2}, 5.0f, 30, {0, 0, 0, 20}}},
-    {"f_c_x_seljuk_archers_hero_ij", {{1500, 2, 20, 1}, 6.0f, 3000, {150, 100, 1, 50}}},
-    {"f_c_x_seljuk_archers_hero_tor", {{1000, 4, 20, 1}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_marksmen_ij", {{120, 8, 5, 1}, 6.0f, 1500, {150, 50, 3, 20}}},
-    {"f_marksmen_tor", {{65, 4, 5, 1}, 4.0f, 30, {0, 0, 0, 10}}},
-    {"f_rust_warriors", {{90, 4, 0, 2}, 4.0f, 30, {0, 0, 0, 10}}},
-    {"f_c_white_company", {{110, 4, 10, 1}, 3.0f, 30, {0, 0, 0, 20}}},
-    {"f_c_spearmen", {{80, 1, 8, 1}, 4.0f, 30, {0, 0, 0, 20}}},
-    {"f_c_szerzetes", {{40, 4, 0, 0}, 5.0f, 30, {0, 0, 0, 0}}},
-    {"f_c_x_istmar", {{1500, 4, 20, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_x_archers_captain_tor", {{1000, 4, 20, 1}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_x_yazkhan", {{1700, 4, 20, 2}, 5.0f, 40, {0, 0, 0, 60}}},
-    {"f_c_x_halvard", {{1900, 4, 20, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_x_seljuk_spearmen_hero", {{1500, 1, 20, 1}, 6.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_prisoners", {{50, 4, 0, 0}, 5.0f, 30, {0, 0, 0, 0}}},
-    {"f_c_tervik_bodyguards", {{180, 4, 20, 2}, 4.0f, 30, {0, 0, 0, 30}}},
-    {"f_agyu", {{1000, 4, 0, 0}, 10.0f, 8000, {200, 200, 2, 0}}},
-    {"f_agyu_kozelharc", {{0, 4, 0, 0}, 10.0f, 10, {0, 0, 0, 0}}},
-    {"f_c_x_corwyn", {{1500, 4, 20, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_hadrel_bodyguards", {{180, 4, 20, 2}, 4.0f, 30, {0, 0, 0, 30}}},
-    {"f_c_fatamid_archers_ij", {{225, 2, 0, 0}, 9.0f, 3000, {150, 50, 1, 20}}},
-    {"f_c_fatamid_archers_tor", {{60, 4, 0, 0}, 4.0f, 30, {0, 0, 0, 20}}},
-    {"f_c_x_archers_captain_ij", {{1500, 2, 20, 1}, 6.0f, 3000, {150, 100, 1, 50}}},
-    {"f_c_x_belmarch", {{200, 4, 20, 2}, 5.0f, 40, {0, 0, 0, 30}}},
-    {"f_c_x_gostav", {{2000, 4, 30, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_papal_legate", {{80, 4, 10, 0}, 3.0f, 40, {0, 0, 0, 30}}},
-    {"f_c_baskel_bodyguards", {{180, 4, 20, 2}, 4.0f, 30, {0, 0, 0, 30}}},
-    {"f_c_varandel_knights", {{240, 4, 20, 2}, 3.0f, 40, {0, 0, 0, 30}}},
-    {"f_c_chevaliers", {{280, 4, 20, 2}, 4.0f, 40, {0, 0, 0, 30}}},
-    {"f_c_seljuk_horsemen", {{100, 4, 15, 2}, 3.0f, 40, {0, 0, 0, 30}}},
-    {"f_c_x_infantry_captain3", {{2000, 4, 30, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_x_infantry_captain4", {{2000, 4, 30, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_x_infantry_captain5", {{2000, 4, 30, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_x_light_infantry_captain3", {{1000, 4, 20, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_x_light_infantry_captain4", {{1000, 4, 20, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_x_light_infantry_captain5", {{1000, 4, 20, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_men_at_arms", {{100, 4, 15, 2}, 3.0f, 30, {0, 0, 0, 45}}},
-    {"f_c_normann_archers_ij", {{225, 2, 0, 0}, 9.0f, 3000, {150, 50, 1, 5}}},
-    {"f_c_normann_archers_tor", {{75, 4, 0, 0}, 4.0f, 30, {0, 0, 0, 5}}},
-    {"f_c_venetian_swordsmen", {{60, 4, 10, 1}, 3.0f, 30, {0, 0, 0, 20}}},
-    {"f_c_renegade_varandels", {{60, 4, 10, 1}, 3.0f, 30, {0, 0, 0, 20}}},
-    {"f_c_x_osgard", {{200, 4, 20, 2}, 5.0f, 40, {0, 0, 0, 30}}},
-    {"f_c_fatamid_warriors", {{80, 4, 10, 1}, 3.0f, 30, {0, 0, 0, 15}}},
-    {"f_c_fatamid_envoy", {{100, 4, 15, 2}, 3.0f, 30, {0, 0, 0, 30}}},
-    {"f_c_x_faction_hero_normandy", {{1700, 4, 20, 2}, 5.0f, 40, {0, 0, 0, 60}}},
-    {"f_c_x_faction_hero_provence", {{1900, 4, 20, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_x_faction_hero_lotharingia", {{1900, 4, 20, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_c_x_light_cavarly_captain", {{1000, 4, 20, 1}, 5.0f, 40, {0, 0, 0, 40}}},
-    {"f_c_x_cavalry_captain", {{2000, 4, 30, 2}, 5.0f, 40, {0, 0, 0, 50}}},
-    {"f_katapult_arab", {{1000, 4, 0, 0}, 14.0f, 3500, {50, 200, 2, 0}}},
-    {"f_c_assassins_elite", {{200, 4, 15, 0}, 2.5f, 30, {0, 0, 0, 30}}},
+// The static weapon records, one per name in the same order; the squared range stays 0 until a
+// record is copied.
+SWeaponDesc gaWeaponTemplates[94] = {
+    {60, 4, 5, 0, 3.0f, 40, 0, 0, 0, 15},          // f_c_seljuk_light_horsemen
+    {1500, 4, 20, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_fenwald
+    {1700, 4, 20, 2, 5.0f, 40, 0, 0, 0, 60},       // f_c_x_faction_hero_french
+    {2000, 4, 30, 2, 5.0f, 40, 0, 0, 0, 40},       // f_c_x_bakhtal
+    {150, 4, 20, 2, 3.0f, 40, 0, 0, 0, 30},        // f_c_cavalry
+    {1000, 4, 20, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_light_infantry_captain2
+    {80, 4, 15, 2, 3.0f, 30, 0, 0, 0, 30},         // f_c_seljuk_swordsmen
+    {70, 2, 18, 2, 2.5f, 30, 0, 0, 0, 45},         // f_wasteland_warriors
+    {220, 2, 0, 0, 9.0f, 3000, 150, 40, 1, 15},    // f_c_seljuk_archers_ij
+    {50, 4, 0, 0, 4.0f, 30, 0, 0, 0, 15},          // f_c_seljuk_archers_tor
+    {200, 2, 0, 0, 9.0f, 3000, 150, 45, 1, 5},     // f_c_archers_ij
+    {70, 4, 0, 0, 4.0f, 30, 0, 0, 0, 5},           // f_c_archers_tor
+    {2000, 4, 30, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_infantry_captain2
+    {100, 4, 10, 0, 2.5f, 30, 0, 0, 0, 20},        // f_c_assassins
+    {140, 4, 20, 2, 3.0f, 40, 0, 0, 0, 30},        // f_c_fatamid_horsemen
+    {90, 1, 15, 1, 4.0f, 30, 0, 0, 0, 30},         // f_c_fatamid_spearmen
+    {1000, 4, 20, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_solvane
+    {110, 4, 15, 2, 3.0f, 30, 0, 0, 0, 30},        // f_c_varandels
+    {1500, 4, 30, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_baskel
+    {2000, 4, 30, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_infantry_captain
+    {1500, 4, 20, 2, 6.0f, 40, 0, 0, 0, 50},       // f_c_x_seljuk_infantry_hero
+    {130, 4, 15, 2, 3.0f, 30, 0, 0, 0, 35},        // f_c_gendarme
+    {1500, 4, 20, 1, 6.0f, 40, 0, 0, 0, 50},       // f_c_x_hadrel
+    {1500, 4, 20, 2, 6.0f, 40, 0, 0, 0, 50},       // f_c_x_sufaral
+    {65, 1, 10, 0, 4.0f, 30, 0, 0, 0, 30},         // f_c_seljuk_spearmen
+    {1500, 4, 20, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_tervik
+    {1000, 4, 20, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_veskor_seik
+    {1700, 4, 20, 2, 5.0f, 40, 0, 0, 0, 60},       // f_c_x_orlec
+    {180, 4, 20, 2, 4.0f, 30, 0, 0, 0, 30},        // f_c_fenwald_bodyguards
+    {2000, 4, 30, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_zavren
+    {1000, 4, 20, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_light_infantry_captain
+    {1700, 4, 20, 2, 5.0f, 40, 0, 0, 0, 60},       // f_c_x_temrik
+    {90, 4, 5, 0, 3.0f, 40, 0, 0, 0, 15},          // f_c_light_cavarly
+    {1900, 4, 20, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_cadrin
+    {180, 4, 20, 2, 4.0f, 30, 0, 0, 0, 30},        // f_c_istmar_bodyguards
+    {1000, 4, 0, 0, 14.0f, 5000, 50, 200, 2, 0},   // f_katapult
+    {1000, 4, 15, 2, 4.0f, 40, 0, 0, 0, 40},       // f_c_x_nadrim
+    {90, 4, 10, 1, 3.0f, 30, 0, 0, 0, 20},         // f_c_vassals
+    {55, 4, 8, 1, 3.0f, 30, 0, 0, 0, 15},          // f_c_seljuk_warriors
+    {300, 2, 5, 0, 9.0f, 2300, 150, 50, 1, 10},    // f_c_seljuk_mounted_archers_ij
+    {60, 4, 5, 0, 4.0f, 30, 0, 0, 0, 10},          // f_c_seljuk_mounted_archers_tor
+    {100, 1, 12, 2, 4.0f, 30, 0, 0, 0, 40},        // f_c_pilgrims
+    {100, 4, 15, 2, 3.0f, 30, 0, 0, 0, 30},        // f_c_fatamid_swordsmen
+    {180, 8, 15, 2, 5.0f, 30, 0, 0, 0, 20},        // f_c_foot_knights
+    {1500, 2, 20, 1, 6.0f, 3000, 150, 100, 1, 50}, // f_c_x_seljuk_archers_hero_ij
+    {1000, 4, 20, 1, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_seljuk_archers_hero_tor
+    {120, 8, 5, 1, 6.0f, 1500, 150, 50, 3, 20},    // f_marksmen_ij
+    {65, 4, 5, 1, 4.0f, 30, 0, 0, 0, 10},          // f_marksmen_tor
+    {90, 4, 0, 2, 4.0f, 30, 0, 0, 0, 10},          // f_rust_warriors
+    {110, 4, 10, 1, 3.0f, 30, 0, 0, 0, 20},        // f_c_white_company
+    {80, 1, 8, 1, 4.0f, 30, 0, 0, 0, 20},          // f_c_spearmen
+    {40, 4, 0, 0, 5.0f, 30, 0, 0, 0, 0},           // f_c_szerzetes
+    {1500, 4, 20, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_istmar
+    {1000, 4, 20, 1, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_archers_captain_tor
+    {1700, 4, 20, 2, 5.0f, 40, 0, 0, 0, 60},       // f_c_x_yazkhan
+    {1900, 4, 20, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_halvard
+    {1500, 1, 20, 1, 6.0f, 40, 0, 0, 0, 50},       // f_c_x_seljuk_spearmen_hero
+    {50, 4, 0, 0, 5.0f, 30, 0, 0, 0, 0},           // f_c_prisoners
+    {180, 4, 20, 2, 4.0f, 30, 0, 0, 0, 30},        // f_c_tervik_bodyguards
+    {1000, 4, 0, 0, 10.0f, 8000, 200, 200, 2, 0},  // f_agyu
+    {0, 4, 0, 0, 10.0f, 10, 0, 0, 0, 0},           // f_agyu_kozelharc
+    {1500, 4, 20, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_corwyn
+    {180, 4, 20, 2, 4.0f, 30, 0, 0, 0, 30},        // f_c_hadrel_bodyguards
+    {225, 2, 0, 0, 9.0f, 3000, 150, 50, 1, 20},    // f_c_fatamid_archers_ij
+    {60, 4, 0, 0, 4.0f, 30, 0, 0, 0, 20},          // f_c_fatamid_archers_tor
+    {1500, 2, 20, 1, 6.0f, 3000, 150, 100, 1, 50}, // f_c_x_archers_captain_ij
+    {200, 4, 20, 2, 5.0f, 40, 0, 0, 0, 30},        // f_c_x_belmarch
+    {2000, 4, 30, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_gostav
+    {80, 4, 10, 0, 3.0f, 40, 0, 0, 0, 30},         // f_c_papal_legate
+    {180, 4, 20, 2, 4.0f, 30, 0, 0, 0, 30},        // f_c_baskel_bodyguards
+    {240, 4, 20, 2, 3.0f, 40, 0, 0, 0, 30},        // f_c_varandel_knights
+    {280, 4, 20, 2, 4.0f, 40, 0, 0, 0, 30},        // f_c_chevaliers
+    {100, 4, 15, 2, 3.0f, 40, 0, 0, 0, 30},        // f_c_seljuk_horsemen
+    {2000, 4, 30, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_infantry_captain3
+    {2000, 4, 30, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_infantry_captain4
+    {2000, 4, 30, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_infantry_captain5
+    {1000, 4, 20, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_light_infantry_captain3
+    {1000, 4, 20, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_light_infantry_captain4
+    {1000, 4, 20, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_light_infantry_captain5
+    {100, 4, 15, 2, 3.0f, 30, 0, 0, 0, 45},        // f_c_men_at_arms
+    {225, 2, 0, 0, 9.0f, 3000, 150, 50, 1, 5},     // f_c_normann_archers_ij
+    {75, 4, 0, 0, 4.0f, 30, 0, 0, 0, 5},           // f_c_normann_archers_tor
+    {60, 4, 10, 1, 3.0f, 30, 0, 0, 0, 20},         // f_c_venetian_swordsmen
+    {60, 4, 10, 1, 3.0f, 30, 0, 0, 0, 20},         // f_c_renegade_varandels
+    {200, 4, 20, 2, 5.0f, 40, 0, 0, 0, 30},        // f_c_x_osgard
+    {80, 4, 10, 1, 3.0f, 30, 0, 0, 0, 15},         // f_c_fatamid_warriors
+    {100, 4, 15, 2, 3.0f, 30, 0, 0, 0, 30},        // f_c_fatamid_envoy
+    {1700, 4, 20, 2, 5.0f, 40, 0, 0, 0, 60},       // f_c_x_faction_hero_normandy
+    {1900, 4, 20, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_faction_hero_provence
+    {1900, 4, 20, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_faction_hero_lotharingia
+    {1000, 4, 20, 1, 5.0f, 40, 0, 0, 0, 40},       // f_c_x_light_cavarly_captain
+    {2000, 4, 30, 2, 5.0f, 40, 0, 0, 0, 50},       // f_c_x_cavalry_captain
+    {1000, 4, 0, 0, 14.0f, 3500, 50, 200, 2, 0},   // f_katapult_arab
+    {200, 4, 15, 0, 2.5f, 30, 0, 0, 0, 30},        // f_c_assassins_elite
 };
-
-struct SWeaponTemplates
-{
-    SWeaponTemplates()
-    {
-        for (int i = 0; i < 94; ++i)
-            aRecords[i] = MakeWeaponDesc(kWeaponTemplateRows[i].values);
-    }
-    SWeaponDesc aRecords[94];
-};
-
-SWeaponTemplates& WeaponTemplates()
-{
-    static SWeaponTemplates templates;
-    return templates;
-}
 
 template <int N> int IndexInTable(const CString (&aNames)[N], const CString& sName, int nDefault)
 {
@@ -303,8 +380,8 @@ const CEgysegtulajdonsag* FindHeroTemplateByName(CString sName)
 SWeaponDesc* FindWeaponTemplateByName(CString sName)
 {
     for (int i = 0; i < 94; ++i)
-        if (sName == kWeaponTemplateRows[i].pszName)
-            return &WeaponTemplates().aRecords[i];
+        if (sName == kWeaponTemplateNames[i])
+            return &gaWeaponTemplates[i];
     return nullptr;
 }
 
