@@ -1,6 +1,7 @@
 #include "system/foundation/ConstArray.h"
 
 #include "system/core/Core.h"
+#include "system/foundation/KeyValueFile.h"
 #include "system/foundation/Logger.h"
 
 #include <cfloat>
@@ -110,30 +111,6 @@ bool ConvertUnsigned(const CString& sText, unsigned int& uValue)
     return true;
 }
 
-// The key=value lines of one file: "#" lines and lines without "=" skipped, line ends cut,
-// nothing trimmed, a later key replacing an earlier one. Lines longer than 999 characters are
-// read as several lines. False when the file cannot be opened or holds no pair.
-bool ReadIniPairs(const char* pszPath, AMap<CString, CString, CString>& mapValues)
-{
-    std::FILE* pFile = std::fopen(pszPath, "rb");
-    if (!pFile)
-        return false;
-    char acLine[1000];
-    while (std::fgets(acLine, sizeof(acLine), pFile))
-    {
-        if (acLine[0] == '#')
-            continue;
-        char* pEquals = std::strchr(acLine, '=');
-        if (!pEquals)
-            continue;
-        for (size_t n = std::strlen(acLine); n > 0 && (acLine[n - 1] == '\n' || acLine[n - 1] == '\r'); --n)
-            acLine[n - 1] = '\0';
-        *pEquals = '\0';
-        mapValues[CString(acLine)] = CString(pEquals + 1);
-    }
-    std::fclose(pFile);
-    return mapValues.GetCount() > 0;
-}
 } // namespace
 
 unsigned int ParseConstNumber(const CString& sText)
@@ -142,8 +119,6 @@ unsigned int ParseConstNumber(const CString& sText)
     ConvertUnsigned(sText, uValue);
     return uValue;
 }
-
-// --- slots ---
 
 void CConstArray::CConstSlot::SetText(const char* pszText)
 {
@@ -194,8 +169,6 @@ void CConstArray::CConstSlot::Serialize(CSLBuffer& buffer)
                                          : "ConstArray: the table stream ended before its last value");
 }
 
-// --- construction and registration ---
-
 CConstArray::CConstArray()
 {
     FillConstants();
@@ -240,8 +213,6 @@ void CConstArray::SetIntByIndex(int nIndex, int nValue)
     if (!slot.m_bLocked)
         slot.SetNumber(&nValue);
 }
-
-// --- by name ---
 
 int CConstArray::IndexOf(const CString& sName) const
 {
@@ -322,12 +293,10 @@ void CConstArray::SetByName(const CString& sName, int nValue)
         pSlot->SetNumber(&nValue);
 }
 
-// --- ini files ---
-
 bool CConstArray::ReadIniFile(const CString& sPath, bool bLeaveUnlocked)
 {
     AMap<CString, CString, CString> mapValues;
-    if (!ReadIniPairs(sPath, mapValues))
+    if (!ReadKeyValueFile(sPath, mapValues))
         return false;
     for (const auto& [sName, sValue] : mapValues)
         ApplyIniValue(sPath, sName, sValue, bLeaveUnlocked);
@@ -410,7 +379,7 @@ CString CConstArray::MakeVariantFileName(const CString& sBaseName, int nCategory
 bool CConstArray::LoadConfigConstFile(const char* pszConfigPath)
 {
     AMap<CString, CString, CString> mapConfig;
-    if (!ReadIniPairs(pszConfigPath, mapConfig))
+    if (!ReadKeyValueFile(pszConfigPath, mapConfig))
         return false;
     const auto it = mapConfig.Find(CString("ConstFile"));
     if (it == mapConfig.end() || it->second.IsEmpty())
@@ -418,8 +387,6 @@ bool CConstArray::LoadConfigConstFile(const char* pszConfigPath)
     LoadIni(it->second, true);
     return true;
 }
-
-// --- console ---
 
 bool CConstArray::ApplyConsoleLine(const CString& sLine, CString& sShown)
 {
@@ -479,8 +446,6 @@ CString CConstArray::FormatValue(int nIndex) const
     }
     return sValue;
 }
-
-// --- stream ---
 
 void CConstArray::Serialize(CSLBuffer& buffer)
 {

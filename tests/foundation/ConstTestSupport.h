@@ -1,0 +1,44 @@
+#pragma once
+// Helpers of the constant-table tests: files written in the test's folder, and a game core
+// whose logger writes "Kernel" lines, so that the table's error lines can be read back.
+
+#include "system/core/Core.h"
+#include "system/foundation/Logger.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+inline void WriteTextFile(const std::string& sPath, const std::string& sContent)
+{
+    std::ofstream file(sPath, std::ios::binary);
+    file << sContent;
+}
+
+inline std::string ReadTextFile(const std::string& sPath)
+{
+    std::ifstream file(sPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// A game core with a logger. The logger's constructor switches "Kernel" off; a fresh process
+// state admits level 0 on every channel again, which lets the test see the table's lines.
+class CLoggingCore
+{
+public:
+    CLoggingCore()
+    {
+        m_core.SetLogger(&m_logger);
+        gpCore = &m_core;
+        CLogger::ResetProcessState();
+    }
+    ~CLoggingCore() { gpCore = nullptr; }
+
+    std::string Log() const { return ReadTextFile(m_logger.GetFileName().GetString()); }
+    CLogger& Logger() { return m_logger; }
+
+private:
+    CLogger m_logger;
+    CCore m_core;
+};
