@@ -52,3 +52,9 @@ private:
 };
 
 extern CMissionManager* gpMissionManager;
+
+// A faction of the strategic layer; values from 60 up name none.
+enum EFractionType : int
+{
+    FRACTION_TYPE_COUNT = 60
+};

@@ -5,6 +5,7 @@
 
 #include "platform/mfc/String.h"
 #include "system/foundation/Logger.h"
+#include "system/gamedata/TextPools.h"
 
 class CQBSoundManager;
 class CHero;
@@ -24,8 +25,14 @@ public:
     CQBSoundManager* GetSoundManager() const { return m_pSoundManager; }
     void SetSoundManager(CQBSoundManager* pSoundManager) { m_pSoundManager = pSoundManager; }
 
+    // Built with the shell, freed with it.
+    const CTextPools& GetTextPools() const { return m_textPools; }
+
     // The hero object of a hero unit type; null until the roster is built.
-    CHero* GetHero(int nType) const { return (nType >= 0 && nType < HERO_SLOTS) ? m_apHeroes[nType] : nullptr; }
+    CHero* GetHero(int nType) const
+    {
+        return (nType >= 0 && nType < HERO_SLOTS) ? m_apHeroes[nType] : nullptr;
+    }
     void SetHero(int nType, CHero* pHero)
     {
         if (nType >= 0 && nType < HERO_SLOTS)
@@ -36,7 +43,8 @@ private:
     static constexpr int HERO_SLOTS = 121;
 
     CLogger m_logger;
-    CHero* m_apHeroes[HERO_SLOTS] = {}; // owned by whoever builds the roster
+    CTextPools m_textPools;
+    CHero* m_apHeroes[HERO_SLOTS] = {};         // owned by whoever builds the roster
     CQBSoundManager* m_pSoundManager = nullptr; // owned by whoever created it
 };
 
