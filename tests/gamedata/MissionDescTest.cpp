@@ -57,8 +57,7 @@ std::vector<BYTE> OlderSave(bool bTextsAsStrings, bool bWithMarkers)
         SMapInfo info(1, 2, 3, false, 0.0f, 0.0f);
         info.Serialize(out);
     }
-    out.Flush();
-    return std::vector<BYTE>(out.GetData(), out.GetData() + out.GetLength());
+    return Bytes(out);
 }
 
 class MissionDescTest : public testing::TestWithParam<bool>
@@ -179,11 +178,8 @@ TEST_P(MissionDescTest, BrokenSavesFailTheLoad)
     out.PutUInt(2);
     out.PutInt(3);
     out.PutInt(-7); // a negative objective count
-    out.Flush();
     CMissionDesc negative;
-    EXPECT_THROW(
-        Load(negative, std::vector<BYTE>(out.GetData(), out.GetData() + out.GetLength()), GetParam()),
-        CString);
+    EXPECT_THROW(Load(negative, Bytes(out), GetParam()), CString);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, MissionDescTest, testing::Values(false, true),

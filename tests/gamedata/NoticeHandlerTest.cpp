@@ -140,13 +140,13 @@ TEST_F(NoticeHandlerTest, StoredIndicesTheManagerNoLongerHoldsAreDropped)
     out.PutInt(2);
     out.PutInt(17);
     out.PutInt(-1);
-    out.Flush();
+    const std::vector<BYTE> aBytes = Bytes(out);
     CNoticeHandler loaded;
-    Load(loaded, std::vector<BYTE>(out.GetData(), out.GetData() + out.GetLength()), false);
+    Load(loaded, aBytes, false);
     ASSERT_EQ(loaded.GetForms().GetCount(), 1);
     EXPECT_EQ(loaded.GetForms()[0], m_manager.GetForm(2));
 
     CNoticeHandler cut;
-    const std::vector<BYTE> aCut(out.GetData(), out.GetData() + out.GetLength() - 4);
+    const std::vector<BYTE> aCut(aBytes.begin(), aBytes.end() - 4);
     EXPECT_THROW(Load(cut, aCut, false), CString);
 }

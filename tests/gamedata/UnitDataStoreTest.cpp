@@ -16,8 +16,7 @@ std::vector<BYTE> StoreWithKeys(std::initializer_list<int> keys)
         out.PutFloat(2.0f);
         out.PutFloat(3.0f);
     }
-    out.Flush();
-    return std::vector<BYTE>(out.GetData(), out.GetData() + out.GetLength());
+    return Bytes(out);
 }
 } // namespace
 
@@ -49,9 +48,7 @@ TEST_P(UnitDataStoreStream, StoredFactorsComeBackForTheirTypesOnly)
         CSLMemBuffer out(true, GetParam());
         out.PutFloat(1.5f);
         out.PutFloat(0.5f);
-        out.Flush();
-        Load(*source.GetUnitData(5), std::vector<BYTE>(out.GetData(), out.GetData() + out.GetLength()),
-             GetParam());
+        Load(*source.GetUnitData(5), Bytes(out), GetParam());
     }
     CUnitDataStore target;
     RoundTrip(source, target, GetParam());

@@ -106,6 +106,19 @@ bool CMapSetupReader::ReadNumbered(const CString& sKey, CString& sValue) const
     return true;
 }
 
+// An absent entry is skipped; one that names nothing below nLimit is skipped with a log line.
+bool CMapSetupReader::ReadIndex(const CString& sKey, int nLimit, const char* pszWhat, int& nIndex) const
+{
+    const CString* pValue = Find(sKey);
+    if (!pValue)
+        return false;
+    nIndex = ParseNumber(*pValue);
+    if (nIndex >= 0 && nIndex < nLimit)
+        return true;
+    LogGameDataError("Battle set-up: %s=%d names no %s; entry skipped", sKey.GetString(), nIndex, pszWhat);
+    return false;
+}
+
 bool CMapSetupReader::Read(const char* pszPath)
 {
     m_mapFile.RemoveAll();
@@ -213,17 +226,9 @@ bool CMapSetupReader::ReadEnemies(const CString& sPrefix, int nPlayerCount, SPla
         return false;
     for (int k = 0; k < nCount; ++k)
     {
-        const CString sKey = Indexed(sPrefix + m_asKeys[KW_ENEMY], k);
-        const CString* pValue = Find(sKey);
-        if (!pValue)
-            continue;
-        const int nEnemy = ParseNumber(*pValue);
-        if (nEnemy < 0 || nEnemy >= nPlayerCount)
-        {
-            LogGameDataError("Battle set-up: %s=%d names no player; entry skipped", sKey.GetString(), nEnemy);
-            continue;
-        }
-        player.m_aEnemies.AddUnique(nEnemy);
+        int nEnemy = 0;
+        if (ReadIndex(Indexed(sPrefix + m_asKeys[KW_ENEMY], k), nPlayerCount, "player", nEnemy))
+            player.m_aEnemies.AddUnique(nEnemy);
     }
     return true;
 }
@@ -299,18 +304,9 @@ bool CMapSetupReader::ReadArmies(const CString& sPrefix, SPlayerMapData& player)
         army.m_sLineTypeName = *pLineType;
         for (int m = 0; m < nCount; ++m)
         {
-            const CString sKey = Indexed(sArmy + m_asKeys[KW_FORM], m);
-            const CString* pValue = Find(sKey);
-            if (!pValue)
-                continue;
-            const int nForm = ParseNumber(*pValue);
-            if (nForm < 0 || nForm >= nFormCount)
-            {
-                LogGameDataError("Battle set-up: %s=%d names no form of its player; entry skipped",
-                                 sKey.GetString(), nForm);
-                continue;
-            }
-            army.m_aFormIndices.Add(nForm);
+            int nForm = 0;
+            if (ReadIndex(Indexed(sArmy + m_asKeys[KW_FORM], m), nFormCount, "form of its player", nForm))
+                army.m_aFormIndices.Add(nForm);
         }
         player.m_aArmies.Add(army);
     }

@@ -73,6 +73,7 @@ private:
     int Number(const CString& sKey, int nDefault) const;
     bool ReadCount(const CString& sKey, bool bNeeded, int& nCount) const;
     bool ReadNumbered(const CString& sKey, CString& sValue) const;
+    bool ReadIndex(const CString& sKey, int nLimit, const char* pszWhat, int& nIndex) const;
 
     bool ReadTopLevel(int& nPlayerCount);
     bool ReadPlayer(int nPlayer, int nPlayerCount, SPlayerMapData& player) const;
