@@ -1,6 +1,9 @@
 #pragma once
 // VECTOR: the system's own three-float vector, stored as x, y, z (12 bytes wherever it is
-// written raw).
+// written raw). The ground plane is XY and Z is height. It stays a plain value: arrays of it
+// are stored as blocks of their bytes.
+
+#include "platform/d3d9/Math.h"
 
 struct VECTOR
 {
@@ -11,6 +14,27 @@ struct VECTOR
     VECTOR() = default;
     VECTOR(float fX, float fY, float fZ) : x(fX), y(fY), z(fZ) {}
 
+    // Arithmetic, component-wise
+    VECTOR& operator+=(const VECTOR& v);
+    VECTOR& operator-=(const VECTOR& v);
+    VECTOR& operator*=(float f);
+    VECTOR operator+(VECTOR v) const { return VECTOR(x + v.x, y + v.y, z + v.z); }
+    VECTOR operator-(VECTOR v) const { return VECTOR(x - v.x, y - v.y, z - v.z); }
+    VECTOR operator-() const { return VECTOR(-x, -y, -z); }
+
+    // Setting from another vector; the perpendiculars turn v by +-90 degrees about Z and keep
+    // this vector's z.
+    void SetNegative(const VECTOR& v) { *this = -v; }
+    void SetPerpendicularLeft(const VECTOR& v);
+    void SetPerpendicularRight(const VECTOR& v);
+
     bool operator==(const VECTOR& v) const { return x == v.x && y == v.y && z == v.z; }
     bool operator!=(const VECTOR& v) const { return !(*this == v); }
+
+    float Length() const;
+    // In place; a zero vector stays zero.
+    void Normalize();
 };
+
+// The ground-plane part of a vector.
+D3DXVECTOR2 CopyVector2(const VECTOR& v);
