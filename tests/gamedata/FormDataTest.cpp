@@ -1,6 +1,6 @@
 #include "system/gamedata/FormData.h"
 #include "system/gamedata/Egysegtulajdonsag.h"
-#include "tests/gamedata/GameDataTestSupport.h"
+#include "tests/gamedata/RecordStreamSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "system/gamedata/FormMapData.h"
 #include "system/gamedata/Egysegtulajdonsag.h"
 #include "system/gamedata/SetupNames.h"
-#include "tests/gamedata/GameDataTestSupport.h"
+#include "tests/gamedata/RecordStreamSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "system/gamedata/MissionDesc.h"
 #include "system/campaign/MissionManager.h"
-#include "tests/gamedata/GameDataTestSupport.h"
+#include "tests/gamedata/RecordStreamSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ std::vector<BYTE> OlderSave(bool bTextsAsStrings, bool bWithMarkers)
         SMapInfo info(1, 2, 3, false, 0.0f, 0.0f);
         info.Serialize(out);
     }
-    return Bytes(out);
+    return StreamBytes(out);
 }
 
 class MissionDescTest : public testing::TestWithParam<bool>
@@ -179,7 +179,7 @@ TEST_P(MissionDescTest, BrokenSavesFailTheLoad)
     out.PutInt(3);
     out.PutInt(-7); // a negative objective count
     CMissionDesc negative;
-    EXPECT_THROW(Load(negative, Bytes(out), GetParam()), CString);
+    EXPECT_THROW(Load(negative, StreamBytes(out), GetParam()), CString);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, MissionDescTest, testing::Values(false, true),

@@ -1,7 +1,7 @@
 #include "system/gamedata/NoticeHandler.h"
 #include "system/campaign/MissionManager.h"
 #include "system/gamedata/FormData.h"
-#include "tests/gamedata/GameDataTestSupport.h"
+#include "tests/gamedata/RecordStreamSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +140,7 @@ TEST_F(NoticeHandlerTest, StoredIndicesTheManagerNoLongerHoldsAreDropped)
     out.PutInt(2);
     out.PutInt(17);
     out.PutInt(-1);
-    const std::vector<BYTE> aBytes = Bytes(out);
+    const std::vector<BYTE> aBytes = StreamBytes(out);
     CNoticeHandler loaded;
     Load(loaded, aBytes, false);
     ASSERT_EQ(loaded.GetForms().GetCount(), 1);

@@ -1,5 +1,5 @@
 #include "system/gamedata/UnitDataStore.h"
-#include "tests/gamedata/GameDataTestSupport.h"
+#include "tests/gamedata/RecordStreamSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ std::vector<BYTE> StoreWithKeys(std::initializer_list<int> keys)
         out.PutFloat(2.0f);
         out.PutFloat(3.0f);
     }
-    return Bytes(out);
+    return StreamBytes(out);
 }
 } // namespace
 
@@ -48,7 +48,7 @@ TEST_P(UnitDataStoreStream, StoredFactorsComeBackForTheirTypesOnly)
         CSLMemBuffer out(true, GetParam());
         out.PutFloat(1.5f);
         out.PutFloat(0.5f);
-        Load(*source.GetUnitData(5), Bytes(out), GetParam());
+        Load(*source.GetUnitData(5), StreamBytes(out), GetParam());
     }
     CUnitDataStore target;
     RoundTrip(source, target, GetParam());

@@ -1,17 +1,12 @@
 #include "system/gamedata/FormationLayout.h"
 
+#include "system/foundation/ConstArray.h"
+
 #include <vector>
 
 namespace
 {
 using SlotRows = std::vector<std::vector<int>>;
-
-struct SSizeMultiplier
-{
-    int m_nConstIndex;
-    const char* m_pszConstName;
-    float m_fDefault;
-};
 
 SFormationLayout MakeLayout(FORMTYPE eType, int nCategory, int nCapacity, int nMeleeAttackPercent,
                             int nDefenceBonus, int nSpeedPercent, int nPacePercent, int nMissileCover,
@@ -59,7 +54,8 @@ SFormationLayout gFormationData[FORMATION_TYPE_COUNT] = {
 
 namespace
 {
-// Slot tables, one table row a line; a type whose layer and row tables are equal names one table twice.
+// Slot tables, one table row a line. A type whose layer and row tables are equal names one table
+// twice; "laza_tomb" stands in the rows of "zart_tomb", "proba" in those of "fal".
 // clang-format off
 const SlotRows kZartTomb = {
     {6, 4, 2, 0, 1, 3, 5, 7},
@@ -184,8 +180,22 @@ const SlotRows kSmRows = {
     {0},
 };
 
-const SlotRows* const gapLayerTables[FORMATION_TYPE_COUNT] = {&kZartTomb, &kEkLayers, &kPajzsfal, &kGyemantLayers, &kHordaLayers, &kEgyfoscsapat, &kFal, &kTeknos, &kZartTomb, &kLegyezoLayers, &kSzukulet, &kSmLayers, &kFal};
-const SlotRows* const gapRowTables[FORMATION_TYPE_COUNT] = {&kZartTomb, &kEkRows, &kPajzsfal, &kGyemantRows, &kHordaRows, &kEgyfoscsapat, &kFal, &kTeknos, &kZartTomb, &kLegyezoRows, &kSzukulet, &kSmRows, &kFal};
+// The layer table, then the row table, of each type.
+const SlotRows* const gapSlotTables[FORMATION_TYPE_COUNT][2] = {
+    {&kZartTomb, &kZartTomb}, // "zart_tomb"
+    {&kEkLayers, &kEkRows}, // "ek"
+    {&kPajzsfal, &kPajzsfal}, // "pajzsfal"
+    {&kGyemantLayers, &kGyemantRows}, // "gyemant"
+    {&kHordaLayers, &kHordaRows}, // "horda"
+    {&kEgyfoscsapat, &kEgyfoscsapat}, // "egyfoscsapat"
+    {&kFal, &kFal}, // "fal"
+    {&kTeknos, &kTeknos}, // "teknos"
+    {&kZartTomb, &kZartTomb}, // "laza_tomb"
+    {&kLegyezoLayers, &kLegyezoRows}, // "legyezo"
+    {&kSzukulet, &kSzukulet}, // "szukulet"
+    {&kSmLayers, &kSmRows}, // "sm"
+    {&kFal, &kFal}, // "proba"
+};
 
 // Slot offsets (lateral, forward) in slot order, eight slots a line; used exactly as given.
 const SSlotOffset kZartTombOffsets[48] = {
@@ -287,21 +297,22 @@ const SSlotOffset kProbaOffsets[48] = {
 const SSlotOffset* const gFormationSlotOffsets[FORMATION_TYPE_COUNT] = {
     kZartTombOffsets, kEkOffsets, kPajzsfalOffsets, kGyemantOffsets, kHordaOffsets, kEgyfoscsapatOffsets, kFalOffsets, kTeknosOffsets, kLazaTombOffsets, kLegyezoOffsets, kSzukuletOffsets, kSmOffsets, kProbaOffsets};
 
-// The size multiplier of each type: its constant's slot, name and default value.
-const SSizeMultiplier gaSizeMultipliers[FORMATION_TYPE_COUNT] = {
-    {46, "FORM_ZARTTOMB_MERETSZORZO", 1.6f},
-    {45, "FORM_EK_MERETSZORZO", 1.6f},
-    {47, "FORM_PAJZSFAL_MERETSZORZO", 1.6f},
-    {44, "FORM_GYEMANT_MERETSZORZO", 1.6f},
-    {48, "FORM_HORDA_MERETSZORZO", 1.6f},
-    {43, "FORM_EGYFOSCSAPAT_MERETSZORZO", 1.6f},
-    {52, "FORM_FAL_MERETSZORZO", 1.6f},
-    {50, "FORM_TEKNOS_MERETSZORZO", 1.6f},
-    {51, "FORM_LAZATOMB_MERETSZORZO", 1.6f},
-    {49, "FORM_LEGYEZO_MERETSZORZO", 1.6f},
-    {53, "FORM_SZUKULET_MERETSZORZO", 1.0f},
-    {54, "FORM_SM_MERETSZORZO", 1.0f},
-    {55, "FORM_PROBA_MERETSZORZO", 1.0f},
+// The constant that holds each type's size multiplier, read at every call so that a changed
+// constant scales every later placement.
+const EConstIndex gaSizeMultiplierConstants[FORMATION_TYPE_COUNT] = {
+    FORM_ZARTTOMB_MERETSZORZO,
+    FORM_EK_MERETSZORZO,
+    FORM_PAJZSFAL_MERETSZORZO,
+    FORM_GYEMANT_MERETSZORZO,
+    FORM_HORDA_MERETSZORZO,
+    FORM_EGYFOSCSAPAT_MERETSZORZO,
+    FORM_FAL_MERETSZORZO,
+    FORM_TEKNOS_MERETSZORZO,
+    FORM_LAZATOMB_MERETSZORZO,
+    FORM_LEGYEZO_MERETSZORZO,
+    FORM_SZUKULET_MERETSZORZO,
+    FORM_SM_MERETSZORZO,
+    FORM_PROBA_MERETSZORZO,
 };
 // clang-format on
 } // namespace
@@ -361,19 +372,19 @@ const SSlotOffset* GetFormationSlotOffsets(FORMTYPE eType)
 
 float GetFormationSizeMultiplier(FORMTYPE eType)
 {
-    return IsFormationType(eType) ? gaSizeMultipliers[eType].m_fDefault : 1.0f;
+    return IsFormationType(eType) ? gpConstArray->GetFloat(gaSizeMultiplierConstants[eType]) : 1.0f;
 }
 
 void BuildFormationLayerTables()
 {
     for (SFormationLayout& layout : gFormationData)
-        layout.m_nLayerCount = WriteSlotTable(layout.m_aLayerTable, *gapLayerTables[layout.m_eType]);
+        layout.m_nLayerCount = WriteSlotTable(layout.m_aLayerTable, *gapSlotTables[layout.m_eType][0]);
 }
 
 void BuildFormationRowTables()
 {
     for (SFormationLayout& layout : gFormationData)
-        layout.m_nRowCount = WriteSlotTable(layout.m_aRowTable, *gapRowTables[layout.m_eType]);
+        layout.m_nRowCount = WriteSlotTable(layout.m_aRowTable, *gapSlotTables[layout.m_eType][1]);
 }
 
 void BuildFormationSlotLookups()

@@ -69,7 +69,8 @@ const SFormationLayout& GetFormationSlotOrder(UINT eType);
 // The type's capacity offset pairs, indexed by slot; null outside 0 to 12.
 const SSlotOffset* GetFormationSlotOffsets(FORMTYPE eType);
 
-// The scale of the type's whole shape; 1.0 outside 0 to 12.
+// The scale of the type's whole shape, read from the constant table at each call; 1.0 outside
+// 0 to 12.
 float GetFormationSizeMultiplier(FORMTYPE eType);
 
 // Core start: the two tables of every record, then the lookups built from them. Each writes
