@@ -100,7 +100,7 @@ void WriteSetup(const std::string& sPath, const SetupKeys& keys)
 {
     std::string sText = "# battle set-up\n";
     for (const auto& [sKey, sValue] : keys)
-        sText += sKey + "=" + sValue + "\n";
+        sText.append(sKey).append(1, '=').append(sValue).append(1, '\n');
     WriteTextFile(sPath, sText);
 }
 
@@ -258,7 +258,8 @@ TEST_F(MapDataLoad, FormKeysTakeTheWidthOfTheFileVersion)
                            {"Player0Form0DirectionX", "0"},
                            {"Player0Form0DirectionY", "1"}}));
     EXPECT_EQ(m_mapData.GetUnitCountOfType(2), 10);
-    EXPECT_FALSE(LoadChanged([](SetupKeys& k) { k["Version"] = "1"; }));
+    // Built by count rather than from a literal: g++ 12 at -O3 misreads the short literal copy.
+    EXPECT_FALSE(LoadChanged([](SetupKeys& k) { k["Version"] = std::string(1, '1'); }));
 }
 
 TEST_F(MapDataLoad, ArmiesOutsideTheirPlayersFormsAreSkipped)

@@ -34,7 +34,7 @@ struct SHeroTemplateName
     int nType;
 };
 
-const SHeroTemplateName kHeroTemplateNames[72] = {
+const SHeroTemplateName gsHeroTemplateNames[72] = {
     {"gpC_Seljuk_infantry_hero", 6},
     {"gpC_Seljuk_spearmen_hero", 48},
     {"gpC_Infantry_captain", 22},
@@ -109,7 +109,7 @@ const SHeroTemplateName kHeroTemplateNames[72] = {
     {"gpC_Istmar_lovas", 116},
 };
 
-const char* const kWeaponTemplateNames[94] = {
+const char* const gsWeaponTemplateNames[94] = {
     "f_c_seljuk_light_horsemen",
     "f_c_x_fenwald",
     "f_c_x_faction_hero_french",
@@ -371,7 +371,7 @@ CEgysegtulajdonsag* CreateUnitPropertiesByName(CString sName)
 
 const CEgysegtulajdonsag* FindHeroTemplateByName(CString sName)
 {
-    for (const SHeroTemplateName& row : kHeroTemplateNames)
+    for (const SHeroTemplateName& row : gsHeroTemplateNames)
         if (sName == row.pszName)
             return UnitTemplateOfType(row.nType);
     return nullptr;
@@ -380,7 +380,7 @@ const CEgysegtulajdonsag* FindHeroTemplateByName(CString sName)
 SWeaponDesc* FindWeaponTemplateByName(CString sName)
 {
     for (int i = 0; i < 94; ++i)
-        if (sName == kWeaponTemplateNames[i])
+        if (sName == gsWeaponTemplateNames[i])
             return &gaWeaponTemplates[i];
     return nullptr;
 }
