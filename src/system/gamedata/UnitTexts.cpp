@@ -4,6 +4,8 @@
 #include "system/core/GameShell.h"
 #include "system/gamedata/GameDataLinks.h"
 
+#include <cctype>
+
 namespace
 {
 struct SUnitTypeTexts
@@ -164,17 +166,16 @@ const SAbilityTexts kAbilityTexts[] = {
     {34, 236, 237},   {35, 242, 243},   {36, 248, 249},   {45, 2192, 2193},
 };
 
-// Key commands in ranges: codes nFirst to nLast take text nBase + code.
+// Key commands in ranges: codes nFirst to nLast take the texts from nFirstText on.
 struct SCommandKeyTexts
 {
     int nFirst;
     int nLast;
-    int nBase;
+    unsigned int nFirstText;
 };
 
 const SCommandKeyTexts kCommandKeyTexts[] = {
-    {0, 63, 2940},       {64, 64, 3016 - 64}, {65, 76, 2939},
-    {77, 77, 1941 - 77}, {78, 78, 1942 - 78}, {79, 79, 3466 - 79},
+    {0, 63, 2940}, {64, 64, 3016}, {65, 76, 3004}, {77, 77, 1941}, {78, 78, 1942}, {79, 79, 3466},
 };
 
 struct SMountedVariant
@@ -220,7 +221,7 @@ CString GetHeroVariableName(int nType)
     if (!IsHeroUnitType(nType))
         return "Unknown";
     CString sName = GetUnitTypeTemplateName(nType).Mid(4);
-    sName.SetAt(0, static_cast<char>(sName[0] - 'a' + 'A'));
+    sName.SetAt(0, static_cast<char>(std::toupper(static_cast<unsigned char>(sName[0]))));
     return "gpC_" + sName;
 }
 
@@ -251,7 +252,7 @@ CString GetCommandKeyName(int nCode)
 {
     for (const SCommandKeyTexts& row : kCommandKeyTexts)
         if (nCode >= row.nFirst && nCode <= row.nLast)
-            return LoadDllString(static_cast<unsigned int>(row.nBase + nCode));
+            return LoadDllString(row.nFirstText + static_cast<unsigned int>(nCode - row.nFirst));
     return "Error";
 }
 
