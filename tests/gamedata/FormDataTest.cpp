@@ -161,3 +161,13 @@ TEST_P(FormDataStream, ATruncatedFormFailsTheLoad)
 INSTANTIATE_TEST_SUITE_P(BothModes, FormDataStream, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info)
                          { return info.param ? "Packed" : "Raw"; });
+
+TEST(FormData, ASpellCountPastTheStreamFailsAtOnce)
+{
+    CSLMemBuffer out(true, false);
+    out.PutUInt(0xFFFFFFFFu);
+    out.PutByte(1);
+    CFormData target;
+    EXPECT_THROW(Load(target, StreamBytes(out), false), CString);
+    EXPECT_EQ(target.GetSpellList().GetCount(), 0);
+}

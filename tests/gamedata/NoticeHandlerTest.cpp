@@ -150,3 +150,12 @@ TEST_F(NoticeHandlerTest, StoredIndicesTheManagerNoLongerHoldsAreDropped)
     const std::vector<BYTE> aCut(aBytes.begin(), aBytes.end() - 4);
     EXPECT_THROW(Load(cut, aCut, false), CString);
 }
+
+TEST_F(NoticeHandlerTest, ANoticeCountPastTheStreamFailsAtOnce)
+{
+    CSLMemBuffer out(true, true);
+    out.PutUInt(4000000000u);
+    out.PutUInt(11);
+    CNoticeHandler loaded;
+    EXPECT_THROW(Load(loaded, StreamBytes(out), true), CString);
+}

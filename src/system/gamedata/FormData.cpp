@@ -58,7 +58,11 @@ bool CFormData::operator==(const CFormData& o) const
 
 void CFormData::Serialize(CSLBuffer& buffer)
 {
-    m_aSpells.Serialize(buffer);
+    const char* pszStep = "CFormData::Serialize";
+    if (buffer.IsStoring())
+        m_aSpells.Serialize(buffer);
+    else
+        LoadBlockArray(buffer, m_aSpells, pszStep);
     m_FormMapData.Serialize(buffer);
     if (buffer.IsStoring())
     {
@@ -72,7 +76,6 @@ void CFormData::Serialize(CSLBuffer& buffer)
     }
     BYTE anLevels[2] = {};
     BYTE anMaxima[2] = {};
-    const char* pszStep = "CFormData::Serialize";
     RequireRead(buffer.GetByte(anLevels[0]) && buffer.GetByte(anLevels[1]), pszStep);
     RequireRead(buffer.GetByte(m_nFreeSpellSlots) && buffer.GetInt(m_nExperience), pszStep);
     RequireRead(buffer.GetByte(anMaxima[0]) && buffer.GetByte(anMaxima[1]), pszStep);

@@ -88,12 +88,16 @@ void CNoticeHandler::RemoveForm(CFormData* pForm)
 
 void CNoticeHandler::Serialize(CSLBuffer& buffer)
 {
-    m_aNotices.Serialize(buffer);
-    m_aFractions.Serialize(buffer);
     if (buffer.IsStoring())
+    {
+        m_aNotices.Serialize(buffer);
+        m_aFractions.Serialize(buffer);
         StoreForms(buffer);
-    else
-        LoadForms(buffer);
+        return;
+    }
+    LoadBlockArray(buffer, m_aNotices, "CNoticeHandler::Serialize");
+    LoadBlockArray(buffer, m_aFractions, "CNoticeHandler::Serialize");
+    LoadForms(buffer);
 }
 
 void CNoticeHandler::StoreForms(CSLBuffer& buffer) const
