@@ -4,8 +4,9 @@
 // count of every unit type.
 //
 // Ownership: the unit-property record of each form entry belongs to the holder, which deletes
-// it when destroyed. Assignment shares those records, so a holder that received a copy must be
-// emptied with Clear (which drops the references) before it is destroyed.
+// it when destroyed or when a new load replaces them. Assignment shares those records, so a
+// holder that received a copy must be emptied with Clear (which drops the references) before it
+// is destroyed or loaded again.
 
 #include "platform/mfc/String.h"
 #include "system/foundation/AArray.h"
