@@ -26,6 +26,9 @@ public:
     int GetSaveVersion() const { return m_nSaveVersion; }
     void SetSaveVersion(int nVersion) { m_nSaveVersion = nVersion; }
 
+    // The mounted variant of a unit type; 121 (none) for every type without one.
+    int GetMountedUnitType(int nType) const;
+
     // The game-speed multiplier by which the clock scales real time.
     float GetTimeMultiplier() const { return m_fTimeMultiplier; }
     void SetTimeMultiplier(float fMultiplier) { m_fTimeMultiplier = fMultiplier; }

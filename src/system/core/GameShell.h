@@ -5,9 +5,11 @@
 
 #include "platform/mfc/String.h"
 #include "system/foundation/Logger.h"
+#include "system/gamedata/TextPools.h"
 
 class C_Engine;
 class CQBSoundManager;
+class CHero;
 
 class CGameShell
 {
@@ -28,8 +30,26 @@ public:
     CQBSoundManager* GetSoundManager() const { return m_pSoundManager; }
     void SetSoundManager(CQBSoundManager* pSoundManager) { m_pSoundManager = pSoundManager; }
 
+    // Built with the shell, freed with it.
+    const CTextPools& GetTextPools() const { return m_textPools; }
+
+    // The hero object of a hero unit type; null until the roster is built.
+    CHero* GetHero(int nType) const
+    {
+        return (nType >= 0 && nType < HERO_SLOTS) ? m_apHeroes[nType] : nullptr;
+    }
+    void SetHero(int nType, CHero* pHero)
+    {
+        if (nType >= 0 && nType < HERO_SLOTS)
+            m_apHeroes[nType] = pHero;
+    }
+
 private:
+    static constexpr int HERO_SLOTS = 121;
+
     CLogger m_logger;
+    CTextPools m_textPools;
+    CHero* m_apHeroes[HERO_SLOTS] = {};         // owned by whoever builds the roster
     CQBSoundManager* m_pSoundManager = nullptr; // owned by whoever created it
     C_Engine* m_pEngine = nullptr;              // owned by the host
 };

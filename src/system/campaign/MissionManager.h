@@ -1,0 +1,60 @@
+#pragma once
+// CMissionManager: the campaign state, reached through gpMissionManager. This holds what the
+// campaign records read of it so far: the mission index, the version of the campaign save being
+// read, the tutorial switch and progress flags, the player's campaign forms and whether the
+// campaign has a relic.
+
+#include "platform/win32/Types.h"
+#include "system/foundation/AArray.h"
+
+class CFormData;
+
+class CMissionManager
+{
+public:
+    // The version every campaign save writes.
+    static constexpr int SAVE_VERSION = 21;
+
+    CMissionManager() = default;
+    virtual ~CMissionManager();
+
+    // 0 to 14 campaign missions, 100 to 104 scenarios, 200 a custom or multiplayer battle.
+    int GetMissionIndex() const { return m_nMissionIndex; }
+    void SetMissionIndex(int nIndex) { m_nMissionIndex = nIndex; }
+
+    // The version of the campaign save being read; SAVE_VERSION while one is written.
+    int GetSaveVersion() const { return m_nSaveVersion; }
+    void SetSaveVersion(int nVersion) { m_nSaveVersion = nVersion; }
+
+    // True when every bit of the mask is set in the tutorial-progress flags.
+    bool HasFlags(DWORD nMask) const { return (m_nFlags & nMask) == nMask; }
+    void SetFlags(DWORD nFlags) { m_nFlags = nFlags; }
+
+    bool IsTutorial() const { return m_bTutorial; }
+    void SetTutorial(bool bTutorial) { m_bTutorial = bTutorial; }
+
+    // The player's campaign forms; the manager owns them.
+    int GetFormCount() const { return m_aForms.GetCount(); }
+    CFormData* GetForm(int nIndex) const { return m_aForms.GetAtOrNull(nIndex); }
+    void AddForm(CFormData* pForm) { m_aForms.Add(pForm); }
+    void RemoveAllForms();
+
+    bool HasAnyRelic() const { return m_bHasRelic; }
+    void SetHasAnyRelic(bool bHasRelic) { m_bHasRelic = bHasRelic; }
+
+private:
+    int m_nMissionIndex = 0;
+    int m_nSaveVersion = SAVE_VERSION;
+    DWORD m_nFlags = 0;
+    bool m_bTutorial = true;
+    bool m_bHasRelic = false;
+    AArray<CFormData*> m_aForms;
+};
+
+extern CMissionManager* gpMissionManager;
+
+// A faction of the strategic layer; values from 60 up name none.
+enum EFractionType : int
+{
+    FRACTION_TYPE_COUNT = 60
+};

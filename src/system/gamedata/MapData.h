@@ -1,0 +1,50 @@
+#pragma once
+// CMapData: the battle set-up holder: who fights on a battle map and with what (players with
+// their forms and armies, scripts, bonus parameters, unit types to preload) and the soldier
+// count of every unit type.
+//
+// Ownership: the unit-property record of each form entry belongs to the holder, which deletes
+// it when destroyed or when a new load replaces them. Assignment shares those records, so a
+// holder that received a copy must be emptied with Clear (which drops the references) before it
+// is destroyed or loaded again.
+
+#include "platform/mfc/String.h"
+#include "system/foundation/AArray.h"
+#include "system/foundation/AMap.h"
+#include "system/gamedata/PlayerMapData.h"
+#include "system/gamedata/standin/ScriptBaseStandIn.h"
+
+class CMapData
+{
+public:
+    CMapData();
+    ~CMapData();
+
+    CMapData(const CMapData&) = delete;
+    CMapData& operator=(const CMapData& other);
+
+    // Reads a set-up file into a fresh holder and takes its content only when every step
+    // succeeded, so that a failed load leaves this holder as it was. The holder's script
+    // objects are kept.
+    bool LoadBattleMapSetup(const char* pszPath);
+
+    // Empties the holder; deletes the script objects but not the form entries' records.
+    void Clear();
+
+    // Recounts the soldiers of every unit type over all forms; a hero counts under its own type.
+    void RecountUnitTypes();
+    // 0 for a type without an entry.
+    int GetUnitCountOfType(int nType) const;
+
+    CString m_sMapName;
+    AArray<CString, const CString&> m_aScriptNames;
+    AArray<SPlayerMapData, const SPlayerMapData&> m_aPlayers;
+    AMap<CString, CString, CString> m_mapBonusParams;
+    AArray<IScriptBase*> m_aScripts; // deleted by Clear
+    AArray<int> m_aUnitsToPreload;
+    AMap<int, int> m_mapUnitCounts;
+
+private:
+    bool ResolvePlayers();
+    void SwapContent(CMapData& other);
+};
