@@ -1,5 +1,6 @@
 #include "system/core/Core.h"
 
+#include "system/core/GameShell.h"
 #include "system/foundation/Logger.h"
 
 #include <cstdarg>
@@ -9,6 +10,8 @@ CCore* gpCore = nullptr;
 void CoreLog(int nChannel, int nLevel, const char* pszFormat, ...)
 {
     CLogger* pLogger = gpCore ? gpCore->GetLogger() : nullptr;
+    if (!pLogger && gpGameShell)
+        pLogger = gpGameShell->GetLogger();
     if (!pLogger)
         return;
     va_list args;

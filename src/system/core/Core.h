@@ -46,5 +46,6 @@ private:
 
 extern CCore* gpCore;
 
-// Logs through the core's logger; nothing is written before the core has one.
+// Logs through the running game's logger (the core's, else the game shell's); nothing is
+// written before either exists.
 void CoreLog(int nChannel, int nLevel, const char* pszFormat, ...) __attribute__((format(printf, 3, 4)));

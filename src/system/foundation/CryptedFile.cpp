@@ -1,8 +1,10 @@
 #include "system/foundation/CryptedFile.h"
 
+#include "system/core/Core.h"
+#include "system/foundation/Logger.h"
+
 #include "platform/win32/PathResolver.h"
 #include "system/foundation/FileCipher.h"
-#include "system/foundation/FileLayerLog.h"
 #include "system/foundation/PakArchive.h"
 #include "system/foundation/ZipMemory.h"
 
@@ -24,7 +26,8 @@ std::string ResolveOrLog(const CString& sPath)
     const EPathVerdict eVerdict = ResolvePath(sPath, EPathOrigin::Program, sDisk);
     if (eVerdict == EPathVerdict::Ok)
         return sDisk;
-    LogFileLayerError("CCryptedFile: refused \"%s\": %s", sPath.GetString(), DescribePathVerdict(eVerdict));
+    CoreLog(LOG_KERNEL, 0, "CCryptedFile: refused \"%s\": %s", sPath.GetString(),
+            DescribePathVerdict(eVerdict));
     return std::string();
 }
 
@@ -121,7 +124,7 @@ bool CCryptedFile::LoadFile()
     const std::uint64_t nLength = bOk ? static_cast<std::uint64_t>(info.st_size) : 0;
     if (nLength > kMaxFileSize)
     {
-        LogFileLayerError("CCryptedFile: \"%s\" is too large to load", m_sPath.GetString());
+        CoreLog(LOG_KERNEL, 0, "CCryptedFile: \"%s\" is too large to load", m_sPath.GetString());
         bOk = false;
     }
     if (bOk && nLength > 0)
@@ -141,8 +144,8 @@ bool CCryptedFile::Save()
 {
     if (m_bWriteFailed)
     {
-        LogFileLayerError("CCryptedFile: \"%s\" not saved: a write could not grow the buffer",
-                          m_sPath.GetString());
+        CoreLog(LOG_KERNEL, 0, "CCryptedFile: \"%s\" not saved: a write could not grow the buffer",
+                m_sPath.GetString());
         return false;
     }
     const std::string sDisk = ResolveOrLog(m_sPath);
@@ -150,7 +153,7 @@ bool CCryptedFile::Save()
         return false;
     if ((m_bZip && !Zip()) || (m_bEncrypt && !Encrypt()))
     {
-        LogFileLayerError("CCryptedFile: \"%s\" not saved: packing failed", m_sPath.GetString());
+        CoreLog(LOG_KERNEL, 0, "CCryptedFile: \"%s\" not saved: packing failed", m_sPath.GetString());
         return false;
     }
     return WriteWholeFile(sDisk, m_pData, m_nSize);
@@ -324,7 +327,7 @@ bool CCryptedFile::Decrypt()
     CFileCipher cipher;
     if (cipher.Decrypt(m_pData, m_nSize, BuildCryptPassPhrase()) && TakeCipherResult(cipher))
         return true;
-    LogFileLayerError("CCryptedFile: \"%s\" does not decrypt", m_sPath.GetString());
+    CoreLog(LOG_KERNEL, 0, "CCryptedFile: \"%s\" does not decrypt", m_sPath.GetString());
     return false;
 }
 
@@ -342,7 +345,7 @@ bool CCryptedFile::Unzip()
     case EUnzipResult::Broken:
         break;
     }
-    LogFileLayerError("CCryptedFile: \"%s\" is a broken zip archive", m_sPath.GetString());
+    CoreLog(LOG_KERNEL, 0, "CCryptedFile: \"%s\" is a broken zip archive", m_sPath.GetString());
     return false;
 }
 

@@ -1,7 +1,9 @@
 #include "system/foundation/PakArchive.h"
 
+#include "system/core/Core.h"
+#include "system/foundation/Logger.h"
+
 #include "platform/win32/PathResolver.h"
-#include "system/foundation/FileLayerLog.h"
 #include "system/foundation/SaveLoadBuffer.h"
 
 #include <algorithm>
@@ -124,7 +126,7 @@ bool CPakArchive::ReadDirectory()
     std::vector<BYTE> aBytes(nLength);
     if (!ReadBlock(m_pFile, aBytes.data(), nLength))
     {
-        LogFileLayerError("CPakArchive: \"%s\": the directory does not read", m_sPath.GetString());
+        CoreLog(LOG_KERNEL, 0, "CPakArchive: \"%s\": the directory does not read", m_sPath.GetString());
         return false;
     }
     return LoadDirectory(aBytes) && PlaceEntries(nFileSize);
@@ -136,15 +138,15 @@ bool CPakArchive::ReadHeader(std::uint64_t nFileSize, UINT& nDirectoryLength)
     BYTE aLength[4];
     if (!ReadBlock(m_pFile, aReserved, 4) || !ReadBlock(m_pFile, aLength, 4))
     {
-        LogFileLayerError("CPakArchive: \"%s\": the header is cut short", m_sPath.GetString());
+        CoreLog(LOG_KERNEL, 0, "CPakArchive: \"%s\": the header is cut short", m_sPath.GetString());
         return false;
     }
     nDirectoryLength = ReadU32(aLength);
     if (kHeaderBytes + static_cast<std::uint64_t>(nDirectoryLength) > nFileSize ||
         kHeaderBytes + static_cast<std::uint64_t>(nDirectoryLength) > std::numeric_limits<UINT>::max())
     {
-        LogFileLayerError("CPakArchive: \"%s\": the directory length %u runs past the end",
-                          m_sPath.GetString(), nDirectoryLength);
+        CoreLog(LOG_KERNEL, 0, "CPakArchive: \"%s\": the directory length %u runs past the end",
+                m_sPath.GetString(), nDirectoryLength);
         return false;
     }
     m_nDataStart = nDirectoryLength + kHeaderBytes;
@@ -169,8 +171,8 @@ bool CPakArchive::LoadDirectory(const std::vector<BYTE>& aBytes)
             m_aDirectory.Add(desc);
     }
     if (!bOk)
-        LogFileLayerError("CPakArchive: \"%s\": the directory ends after %d of %u entries",
-                          m_sPath.GetString(), m_aDirectory.GetCount(), nCount);
+        CoreLog(LOG_KERNEL, 0, "CPakArchive: \"%s\": the directory ends after %d of %u entries",
+                m_sPath.GetString(), m_aDirectory.GetCount(), nCount);
     return bOk;
 }
 
@@ -184,8 +186,8 @@ bool CPakArchive::PlaceEntries(std::uint64_t nFileSize)
         const SPAKFileDesc& desc = m_aDirectory[i];
         if (nOffset + desc.m_nSize > nFileSize)
         {
-            LogFileLayerError("CPakArchive: \"%s\": entry %d (%s) runs past the end of the archive",
-                              m_sPath.GetString(), i, desc.m_szName);
+            CoreLog(LOG_KERNEL, 0, "CPakArchive: \"%s\": entry %d (%s) runs past the end of the archive",
+                    m_sPath.GetString(), i, desc.m_szName);
             m_index.clear();
             m_aOffsets.clear();
             return false;

@@ -1,5 +1,7 @@
 #include "system/foundation/QBSoundManager.h"
 
+#include "system/foundation/Geometry.h"
+
 #include "engine/scene/Camera.h"
 #include "system/core/Core.h"
 #include "system/core/GameShell.h"
@@ -51,12 +53,6 @@ float ConstFloat(int nIndex, float fDefault)
 BYTE ClampLevel(BYTE nLevel)
 {
     return std::min(nLevel, CQBSoundManager::MAX_VOLUME);
-}
-
-// Distance in the ground plane; heights do not count.
-float GroundDistance(float ax, float ay, float bx, float by)
-{
-    return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
 }
 } // namespace
 
@@ -230,8 +226,7 @@ void CQBSoundManager::UpdatePseudo3DVolume(CPseudo3DSoundDescriptor* pDescriptor
     const VECTOR vPosition = pDescriptor->GetPosition();
     // Before the scene has a camera, every placed sound counts as next to the listener.
     const float fDistance =
-        gpCamera ? GroundDistance(gpCamera->GetEye().x, gpCamera->GetEye().y, vPosition.x, vPosition.y)
-                 : 0.0f;
+        gpCamera ? PointDistance(VECTOR(gpCamera->GetEye().x, gpCamera->GetEye().y, 0.0f), vPosition) : 0.0f;
     const float fMin = static_cast<float>(pDescriptor->GetMinDistance());
     const float fMax = static_cast<float>(pDescriptor->GetMaxDistance());
     LONG nAttenuation = 0;

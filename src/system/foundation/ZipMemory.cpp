@@ -1,6 +1,7 @@
 #include "system/foundation/ZipMemory.h"
 
-#include "system/foundation/FileLayerLog.h"
+#include "system/core/Core.h"
+#include "system/foundation/Logger.h"
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
@@ -172,7 +173,7 @@ EUnzipResult UnzipFirstEntry(const BYTE* pData, UINT nSize, BYTE*& pEntry, UINT&
         // No readable end record: plain data, unless it opens like an archive (cut short).
         if (!StartsWithLocalHeader(pData, nSize))
             return EUnzipResult::NotZip;
-        LogFileLayerError("Zip: the archive is truncated or its directory is broken");
+        CoreLog(LOG_KERNEL, 0, "Zip: the archive is truncated or its directory is broken");
         return EUnzipResult::Broken;
     }
     unz_file_info info{};
@@ -180,7 +181,7 @@ EUnzipResult UnzipFirstEntry(const BYTE* pData, UINT nSize, BYTE*& pEntry, UINT&
                unzGetCurrentFileInfo(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK;
     if (bOk && !PlausibleSize(info, nSize))
     {
-        LogFileLayerError("Zip: the first entry claims an impossible size or an unsupported form");
+        CoreLog(LOG_KERNEL, 0, "Zip: the first entry claims an impossible size or an unsupported form");
         bOk = false;
     }
     BYTE* pBuffer = nullptr;
@@ -188,7 +189,7 @@ EUnzipResult UnzipFirstEntry(const BYTE* pData, UINT nSize, BYTE*& pEntry, UINT&
     unzClose(archive);
     if (!bOk)
     {
-        LogFileLayerError("Zip: the first entry does not read whole");
+        CoreLog(LOG_KERNEL, 0, "Zip: the first entry does not read whole");
         return EUnzipResult::Broken;
     }
     pEntry = pBuffer;

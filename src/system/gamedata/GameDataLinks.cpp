@@ -7,21 +7,6 @@
 
 #include <cstdarg>
 
-void LogGameDataError(const char* pszFormat, ...)
-{
-    CLogger* pLogger = gpCore ? gpCore->GetLogger() : nullptr;
-    if (!pLogger && gpGameShell)
-        pLogger = gpGameShell->GetLogger();
-    if (!pLogger)
-        return;
-    CString sMessage;
-    va_list args;
-    va_start(args, pszFormat);
-    sMessage.FormatV(pszFormat, args);
-    va_end(args);
-    pLogger->Log(LOG_KERNEL, 0, "%s", sMessage.GetString());
-}
-
 const CEgysegtulajdonsag* UnitTemplateOfType(int nType)
 {
     return IsUnitType(nType) ? GetUnitTypeProperties(static_cast<EGYSEGTIPUS>(nType)) : nullptr;

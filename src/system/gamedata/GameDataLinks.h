@@ -5,15 +5,13 @@
 // neighbours store them.
 
 #include "platform/mfc/String.h"
+#include "system/core/Core.h"
 #include "system/foundation/KeyValueFile.h"
+#include "system/foundation/Logger.h"
 #include "system/foundation/StringTable.h"
 #include "system/gamedata/UnitTemplates.h"
 #include "system/gamedata/UnitTypes.h"
 #include "system/gamedata/WeaponDesc.h"
-
-// Logs an error of the game data on the kernel channel, through the game core's logger or,
-// before a core exists, the game shell's; nothing when neither exists.
-void LogGameDataError(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
 
 // Unit types as the set-up records count them.
 constexpr int UNIT_TYPES = static_cast<int>(UNIT_TYPE_COUNT);

@@ -1,5 +1,8 @@
 #include "system/gamedata/MapData.h"
 
+#include "system/core/Core.h"
+#include "system/foundation/Logger.h"
+
 #include "system/gamedata/MapSetupReader.h"
 #include "system/gamedata/SetupNames.h"
 
@@ -63,7 +66,8 @@ bool CMapData::ResolvePlayers()
             SFormMapData& form = player.m_aForms[f];
             if (!form.ResolveTemplates())
             {
-                LogGameDataError(
+                CoreLog(
+                    LOG_KERNEL, 0,
                     "Battle set-up: form %d of player %d does not resolve (unit \"%s\", formation \"%s\", "
                     "%d soldiers)",
                     f, p, form.m_sUnitTemplateName.GetString(), form.m_sFormationName.GetString(),

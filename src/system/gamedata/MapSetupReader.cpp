@@ -1,5 +1,8 @@
 #include "system/gamedata/MapSetupReader.h"
 
+#include "system/core/Core.h"
+#include "system/foundation/Logger.h"
+
 #include "system/gamedata/GameDataLinks.h"
 
 #include <climits>
@@ -81,13 +84,13 @@ bool CMapSetupReader::ReadCount(const CString& sKey, bool bNeeded, int& nCount) 
     if (!pValue)
     {
         if (bNeeded)
-            LogGameDataError("Battle set-up: the key %s is missing", sKey.GetString());
+            CoreLog(LOG_KERNEL, 0, "Battle set-up: the key %s is missing", sKey.GetString());
         return !bNeeded;
     }
     nCount = ParseNumber(*pValue);
     if (nCount < 0 || nCount > m_mapFile.GetCount())
     {
-        LogGameDataError("Battle set-up: the count %s=%d is out of range", sKey.GetString(), nCount);
+        CoreLog(LOG_KERNEL, 0, "Battle set-up: the count %s=%d is out of range", sKey.GetString(), nCount);
         nCount = 0;
         return false;
     }
@@ -99,7 +102,7 @@ bool CMapSetupReader::ReadNumbered(const CString& sKey, CString& sValue) const
     const CString* pValue = Find(sKey);
     if (!pValue)
     {
-        LogGameDataError("Battle set-up: the entry %s is missing", sKey.GetString());
+        CoreLog(LOG_KERNEL, 0, "Battle set-up: the entry %s is missing", sKey.GetString());
         return false;
     }
     sValue = *pValue;
@@ -115,7 +118,8 @@ bool CMapSetupReader::ReadIndex(const CString& sKey, int nLimit, const char* psz
     nIndex = ParseNumber(*pValue);
     if (nIndex >= 0 && nIndex < nLimit)
         return true;
-    LogGameDataError("Battle set-up: %s=%d names no %s; entry skipped", sKey.GetString(), nIndex, pszWhat);
+    CoreLog(LOG_KERNEL, 0, "Battle set-up: %s=%d names no %s; entry skipped", sKey.GetString(), nIndex,
+            pszWhat);
     return false;
 }
 
@@ -124,8 +128,8 @@ bool CMapSetupReader::Read(const char* pszPath)
     m_mapFile.RemoveAll();
     if (!pszPath || !ReadKeyValueFile(pszPath, m_mapFile) || m_mapFile.GetCount() == 0)
     {
-        LogGameDataError("Battle set-up: %s cannot be read or holds no key=value line",
-                         pszPath ? pszPath : "");
+        CoreLog(LOG_KERNEL, 0, "Battle set-up: %s cannot be read or holds no key=value line",
+                pszPath ? pszPath : "");
         return false;
     }
     int nPlayerCount = 0;
@@ -147,7 +151,7 @@ bool CMapSetupReader::ReadTopLevel(int& nPlayerCount)
     int nScriptCount = 0;
     if (!pMapName)
     {
-        LogGameDataError("Battle set-up: the key %s is missing", m_asKeys[KW_MAPNAME].GetString());
+        CoreLog(LOG_KERNEL, 0, "Battle set-up: the key %s is missing", m_asKeys[KW_MAPNAME].GetString());
         return false;
     }
     if (!ReadCount(m_asKeys[KW_SCRIPT] + m_asKeys[KW_NUM], true, nScriptCount) ||
@@ -247,8 +251,8 @@ bool CMapSetupReader::ReadForm(const CString& sFormPrefix, SFormMapData& form) c
     {
         if (!Find(sFormPrefix + m_asKeys[eKey]))
         {
-            LogGameDataError("Battle set-up: the key %s%s is missing", sFormPrefix.GetString(),
-                             m_asKeys[eKey].GetString());
+            CoreLog(LOG_KERNEL, 0, "Battle set-up: the key %s%s is missing", sFormPrefix.GetString(),
+                    m_asKeys[eKey].GetString());
             return false;
         }
     }
