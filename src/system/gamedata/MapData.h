@@ -12,7 +12,7 @@
 #include "system/foundation/AArray.h"
 #include "system/foundation/AMap.h"
 #include "system/gamedata/PlayerMapData.h"
-#include "system/gamedata/standin/ScriptBaseStandIn.h"
+#include "system/scripting/ScriptBase.h"
 
 class CMapData
 {
