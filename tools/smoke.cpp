@@ -7,10 +7,8 @@
 #include "system/foundation/ConstArray.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/SaveLoadBuffer.h"
-#include "system/gamedata/AllowedFormations.h"
-#include "system/gamedata/FormationLayout.h"
 #include "system/gamedata/MapData.h"
-#include "system/gamedata/UnitModifiers.h"
+#include "system/gamedata/RuleTables.h"
 #include "system/gamedata/UnitTemplates.h"
 
 #include <cstdio>
@@ -19,20 +17,6 @@
 
 namespace
 {
-// The rule tables, in the order the core builds them at start.
-void BuildRuleTables()
-{
-    BuildAllowedFormations();
-    BuildFormationLayerTables();
-    BuildFormationRowTables();
-    BuildFormationSlotLookups();
-    BuildExtraAttackers();
-    BuildBoundingBoxSizes();
-    BuildClashReductions();
-    BuildTerrainUnitModifiers();
-    BuildRainUnitModifiers();
-}
-
 void PrintSetup(const CMapData& setup)
 {
     std::printf("map %s, %d players\n", setup.m_sMapName.GetString(), setup.m_aPlayers.GetCount());

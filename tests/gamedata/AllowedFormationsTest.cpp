@@ -13,7 +13,7 @@ namespace
 class AllowedFormationsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { RunRuleTableStart(); }
+    void SetUp() override { BuildRuleTables(); }
 };
 
 TEST_F(AllowedFormationsTest, ListsOfATableOfUnitTypes)

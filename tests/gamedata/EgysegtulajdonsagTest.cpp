@@ -85,7 +85,7 @@ protected:
     void SetUp() override
     {
         gpCore = &m_core;
-        RunRuleTableStart();
+        BuildRuleTables();
     }
     void TearDown() override { gpCore = nullptr; }
 
@@ -258,7 +258,7 @@ TEST_P(EgysegtulajdonsagTest, HugeListCountStopsAtTheEndOfTheData)
 
 TEST(EgysegtulajdonsagCopy, CopiesAreDeepAndOutliveTheirSource)
 {
-    RunRuleTableStart();
+    BuildRuleTables();
     auto pSource = std::make_unique<CEgysegtulajdonsag>(*GetUnitTypeProperties(0));
     EXPECT_EQ(ListOf(pSource->m_aFormations), (std::vector<FORMTYPE>{1, 4}));
     EXPECT_EQ(pSource->m_aFormations2.GetCount(), 0);

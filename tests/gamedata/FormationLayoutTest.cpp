@@ -20,7 +20,7 @@ protected:
     {
         m_pConstants = std::make_unique<CConstArray>();
         gpConstArray = m_pConstants.get();
-        RunRuleTableStart();
+        BuildRuleTables();
     }
     void TearDown() override { gpConstArray = nullptr; }
 
@@ -181,7 +181,7 @@ TEST_F(FormationLayoutTest, SecondCoreStartGivesTheSameTables)
     gFormationData[1].m_aRowTable[15][50] = 77;
     gFormationData[1].m_aLayerTable[0][0] = 46;
 
-    RunRuleTableStart();
+    BuildRuleTables();
     const SFormationLayout& second = gFormationData[1];
     EXPECT_EQ(std::memcmp(first.m_aLayerTable, second.m_aLayerTable, sizeof(first.m_aLayerTable)), 0);
     EXPECT_EQ(std::memcmp(first.m_aRowTable, second.m_aRowTable, sizeof(first.m_aRowTable)), 0);

@@ -1,30 +1,17 @@
 #pragma once
-// Helpers of the game-data tests: the core's rule-table start, a field-by-field comparison of
-// unit-type records, and a memory stream round trip.
+// Helpers of the game-data tests: a field-by-field comparison of unit-type records and a
+// memory stream round trip.
 
 #include "system/foundation/SaveLoadBuffer.h"
 #include "system/gamedata/AllowedFormations.h"
 #include "system/gamedata/Egysegtulajdonsag.h"
 #include "system/gamedata/FormationLayout.h"
+#include "system/gamedata/RuleTables.h"
 #include "system/gamedata/UnitModifiers.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
-
-// The rule tables in the order the core builds them at start.
-inline void RunRuleTableStart()
-{
-    BuildAllowedFormations();
-    BuildFormationLayerTables();
-    BuildFormationRowTables();
-    BuildFormationSlotLookups();
-    BuildExtraAttackers();
-    BuildBoundingBoxSizes();
-    BuildClashReductions();
-    BuildTerrainUnitModifiers();
-    BuildRainUnitModifiers();
-}
 
 template <typename T> std::vector<T> ListOf(const AArray<T>& aList)
 {

@@ -13,7 +13,7 @@ namespace
 class UnitModifiersTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { RunRuleTableStart(); }
+    void SetUp() override { BuildRuleTables(); }
 };
 
 TEST_F(UnitModifiersTest, FootprintIsTheFirstRowThatCoversTheCount)
@@ -152,7 +152,7 @@ TEST_F(UnitModifiersTest, OnlyTypeFiftySevenHasAPrecipitationRow)
 
 TEST_F(UnitModifiersTest, SecondCoreStartDoesNotDoubleTheLists)
 {
-    RunRuleTableStart();
+    BuildRuleTables();
     EXPECT_EQ(gExtraAttackers.GetCount(), 5);
     EXPECT_EQ(gBoundingBoxSizesByFormation[0].GetCount(), 8);
     EXPECT_EQ(gCollisionReductionByFormation[1].GetCount(), 9);

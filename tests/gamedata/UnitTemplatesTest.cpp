@@ -274,7 +274,7 @@ TEST(UnitTemplates, CategoryBitsCoverEveryTypeOnce)
 
 TEST(UnitTemplates, TellingColumnsMatchFieldByField)
 {
-    RunRuleTableStart();
+    BuildRuleTables();
     for (const STellingColumn& column : gaTellingColumns)
     {
         SCOPED_TRACE(column.expected.m_eType);
@@ -383,7 +383,7 @@ TEST(UnitTemplates, FormationListsFillAtCoreStartAndTheOtherListsStayEmpty)
     for (EGYSEGTIPUS eType = 0; eType < UNIT_TYPE_COUNT; ++eType)
         EXPECT_EQ(GetUnitTypeProperties(eType)->m_aFormations.GetCount(), 0) << eType;
 
-    RunRuleTableStart();
+    BuildRuleTables();
     EXPECT_EQ(ListOf(CEgysegtulajdonsag(*GetUnitTypeProperties(50)).m_aFormations), std::vector<FORMTYPE>{5});
     EXPECT_EQ(ListOf(CEgysegtulajdonsag(*GetUnitTypeProperties(23)).m_aFormations), std::vector<FORMTYPE>{0});
     for (EGYSEGTIPUS eType = 0; eType < UNIT_TYPE_COUNT; ++eType)
