@@ -4,8 +4,8 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
-#include <stdexcept>
 #include <string>
 
 namespace
@@ -335,7 +335,16 @@ bool CSLBuffer::PutPacked(std::int64_t nValue)
         nTag = TAG_64, bSigned = true, nBytes = 8;
     BYTE aBytes[8];
     ToLittleEndian(static_cast<std::uint64_t>(nValue), aBytes);
-    return PutBits(nTag, 3) && PutBool(bSigned) && PutRaw(aBytes, nBytes);
+    if (!m_bPacked)
+        return PutBits(nTag, 3) && PutBool(bSigned) && PutRaw(aBytes, nBytes);
+    // Tag, flag and value bits go to the sink in one piece: the four header bits, then the
+    // value's little-endian bytes shifted four bits along.
+    BYTE aField[9];
+    aField[0] = static_cast<BYTE>(nTag | (bSigned ? 0x10 : 0x00) | (aBytes[0] >> 4));
+    for (UINT i = 1; i < nBytes; ++i)
+        aField[i] = static_cast<BYTE>((aBytes[i - 1] << 4) | (aBytes[i] >> 4));
+    aField[nBytes] = static_cast<BYTE>(aBytes[nBytes - 1] << 4);
+    return WriteBits(aField, 4 + 8 * nBytes);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -455,7 +464,16 @@ bool CSLBuffer::GetPackedValue(std::int64_t& nValue)
 {
     BYTE nTag = 0;
     bool bSigned = false;
-    if (!ReadBits(&nTag, 3) || !GetBool(bSigned))
+    if (m_bPacked)
+    {
+        // The tag and the one-bit flag in one read.
+        BYTE nHeader = 0;
+        if (!ReadBits(&nHeader, 4))
+            return false;
+        nTag = static_cast<BYTE>(nHeader & 0xE0);
+        bSigned = (nHeader & 0x10) != 0;
+    }
+    else if (!ReadBits(&nTag, 3) || !GetBool(bSigned))
         return false;
     UINT nBytes;
     switch (nTag)
@@ -502,20 +520,14 @@ bool CSLMemBuffer::Reserve(std::uint64_t nCapacity)
 {
     if (nCapacity > std::numeric_limits<ULONG>::max())
         return false;
-    try
-    {
-        m_aBlock.reserve(static_cast<size_t>(nCapacity));
-    }
-    catch (const std::bad_alloc&)
-    {
+    std::unique_ptr<BYTE[]> pBlock(new (std::nothrow) BYTE[static_cast<size_t>(nCapacity)]);
+    if (!pBlock)
         return false;
-    }
-    catch (const std::length_error&)
-    {
-        return false;
-    }
+    if (m_nLength > 0)
+        std::memcpy(pBlock.get(), m_pBlock.get(), m_nLength);
+    m_pBlock = std::move(pBlock);
     m_nCapacity = static_cast<ULONG>(nCapacity);
-    m_pData = m_aBlock.data();
+    m_pData = m_pBlock.get();
     return true;
 }
 
@@ -529,17 +541,17 @@ bool CSLMemBuffer::Write(const BYTE* pData, UINT nCount)
         if (!Reserve(m_nCapacity + nSteps * nStep) && !Reserve(nNeeded))
             return false;
     }
-    m_aBlock.insert(m_aBlock.end(), pData, pData + nCount);
-    m_pData = m_aBlock.data();
+    std::memcpy(m_pBlock.get() + m_nLength, pData, nCount);
     m_nLength = static_cast<ULONG>(nNeeded);
     return true;
 }
 
 void CSLMemBuffer::SetData(const BYTE* pData, ULONG nCount)
 {
-    m_aBlock.assign(pData, pData + nCount);
-    m_aBlock.shrink_to_fit();
-    m_pData = m_aBlock.empty() ? nullptr : m_aBlock.data();
+    m_pBlock.reset(nCount > 0 ? new BYTE[nCount] : nullptr);
+    if (nCount > 0)
+        std::memcpy(m_pBlock.get(), pData, nCount);
+    m_pData = m_pBlock.get();
     m_nLength = nCount;
     m_nCapacity = nCount;
 }

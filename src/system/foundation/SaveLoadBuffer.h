@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 class CSLBuffer;
@@ -160,7 +161,7 @@ protected:
 private:
     bool Reserve(std::uint64_t nCapacity);
 
-    std::vector<BYTE> m_aBlock;
+    std::unique_ptr<BYTE[]> m_pBlock;
     ULONG m_nCapacity = 0;
     UINT m_nGrowStep = DEFAULT_GROW_STEP;
 };
