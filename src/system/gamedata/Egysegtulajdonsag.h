@@ -29,9 +29,10 @@ public:
                        float fRankFactor4, float fRankFactor10, UINT bExtra9, UINT nTrampleClass,
                        VECTOR vMinScale, VECTOR vMaxScale, float fExtra10, float fExtra11, int nDefenceRating,
                        int nAttackRating, int nShootingRating, int nExtra12, int nExtra13);
-    CEgysegtulajdonsag(const CEgysegtulajdonsag& other);
-    CEgysegtulajdonsag& operator=(const CEgysegtulajdonsag& other);
-    ~CEgysegtulajdonsag();
+    // Every field is a value (the lists own their elements), so copies are deep as they stand.
+    CEgysegtulajdonsag(const CEgysegtulajdonsag& other) = default;
+    CEgysegtulajdonsag& operator=(const CEgysegtulajdonsag& other) = default;
+    ~CEgysegtulajdonsag() = default;
 
     // Stores or loads the record as the stream's direction says; a failed marker check or any
     // other failure is thrown as the failure text of the stream's convention.
