@@ -1,7 +1,7 @@
 // The whole-file stream's hot paths: typed writes into the growing buffer, typed and line
 // reads from memory, and a zipped, encrypted save and load of a 1 MB record file.
 
-#include "system/foundation/CryptedFile.h"
+#include "system/foundation/files/CryptedFile.h"
 
 #include <benchmark/benchmark.h>
 

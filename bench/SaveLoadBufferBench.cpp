@@ -1,6 +1,6 @@
 // Throughput of the memory stream: the path of every save, replay item and network packet.
 
-#include "system/foundation/SaveLoadBuffer.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 
 #include <benchmark/benchmark.h>
 

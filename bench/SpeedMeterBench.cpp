@@ -1,4 +1,4 @@
-#include "system/foundation/SpeedMeter.h"
+#include "system/foundation/time/SpeedMeter.h"
 
 #include <benchmark/benchmark.h>
 

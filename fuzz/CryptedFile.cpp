@@ -2,8 +2,8 @@
 // way the readers do: lines, typed values, key=value entries.
 
 #include "fuzz/FuzzImage.h"
-#include "system/foundation/CryptedFile.h"
-#include "system/foundation/KeyValueFile.h"
+#include "system/foundation/files/CryptedFile.h"
+#include "system/foundation/files/KeyValueFile.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // Opens arbitrary bytes as a "Files.PAK" archive: header, directory and every entry.
 
 #include "fuzz/FuzzImage.h"
-#include "system/foundation/PakArchive.h"
+#include "system/foundation/files/PakArchive.h"
 
 #include <cstdlib>
 

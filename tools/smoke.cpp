@@ -4,9 +4,9 @@
 
 #include "system/core/Core.h"
 #include "system/core/GameShell.h"
-#include "system/foundation/ConstArray.h"
+#include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/Logger.h"
-#include "system/foundation/SaveLoadBuffer.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/gamedata/MapData.h"
 #include "system/gamedata/RuleTables.h"
 #include "system/gamedata/UnitTemplates.h"

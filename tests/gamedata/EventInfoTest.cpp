@@ -1,5 +1,5 @@
 #include "system/gamedata/EventInfo.h"
-#include "system/foundation/ConstArray.h"
+#include "system/foundation/constants/ConstArray.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "GameDataTestSupport.h"
 
-#include "system/foundation/ConstArray.h"
+#include "system/foundation/constants/ConstArray.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // Helpers of the game-data tests: a field-by-field comparison of unit-type records and a
 // memory stream round trip.
 
-#include "system/foundation/SaveLoadBuffer.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/gamedata/AllowedFormations.h"
 #include "system/gamedata/Egysegtulajdonsag.h"
 #include "system/gamedata/FormationLayout.h"

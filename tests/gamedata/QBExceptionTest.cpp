@@ -1,6 +1,6 @@
 #include "system/gamedata/QBException.h"
 
-#include "system/foundation/SaveLoadBuffer.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 
 #include <gtest/gtest.h>
 

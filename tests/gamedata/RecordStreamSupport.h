@@ -2,8 +2,8 @@
 // Helpers of the set-up and campaign record tests: a record stored and loaded in either stream
 // mode; the files and the logging core come from the shared test helpers.
 
-#include "system/foundation/SaveLoadBuffer.h"
-#include "tests/foundation/ConstTestSupport.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
+#include "tests/foundation/constants/ConstTestSupport.h"
 #include "tests/gamedata/GameDataTestSupport.h"
 
 #include <vector>

@@ -5,7 +5,7 @@
 // campaign has a relic.
 
 #include "platform/win32/Types.h"
-#include "system/foundation/AArray.h"
+#include "system/foundation/stream/AArray.h"
 
 class CFormData;
 

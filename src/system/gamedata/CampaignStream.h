@@ -3,8 +3,8 @@
 // of step, so it is thrown as a text that the campaign save's own handling logs.
 
 #include "platform/mfc/String.h"
-#include "system/foundation/AArray.h"
-#include "system/foundation/SaveLoadBuffer.h"
+#include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 
 inline void RequireRead(bool bRead, const char* pszClassAndStep)
 {

@@ -4,9 +4,9 @@
 // Copies are deep (the record owns its three lists), and the stream form is part of the battle
 // save format.
 
-#include "system/foundation/AArray.h"
-#include "system/foundation/SaveLoadBuffer.h"
-#include "system/foundation/Vector.h"
+#include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
+#include "system/foundation/math/Vector.h"
 #include "system/gamedata/UnitTypes.h"
 
 class CEgysegtulajdonsag

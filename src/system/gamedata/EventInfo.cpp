@@ -1,6 +1,6 @@
 #include "system/gamedata/EventInfo.h"
 
-#include "system/foundation/ConstArray.h"
+#include "system/foundation/constants/ConstArray.h"
 
 UINT GetEventNoticeTime(UINT nKind)
 {

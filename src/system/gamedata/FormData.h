@@ -5,8 +5,8 @@
 // free ability slot.
 
 #include "platform/win32/Types.h"
-#include "system/foundation/AArray.h"
-#include "system/foundation/SaveLoadBuffer.h"
+#include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/gamedata/FormMapData.h"
 
 class CFormData : public ISerializable

@@ -5,8 +5,8 @@
 // after every load.
 
 #include "platform/mfc/String.h"
-#include "system/foundation/AArray.h"
-#include "system/foundation/SaveLoadBuffer.h"
+#include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/gamedata/GameDataLinks.h"
 
 struct SFormMapData

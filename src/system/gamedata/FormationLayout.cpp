@@ -1,6 +1,6 @@
 #include "system/gamedata/FormationLayout.h"
 
-#include "system/foundation/ConstArray.h"
+#include "system/foundation/constants/ConstArray.h"
 
 #include <vector>
 

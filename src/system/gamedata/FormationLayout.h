@@ -4,7 +4,7 @@
 // table (its geometric ranks), and the lookups from each slot to its place in both. The thirteen
 // records exist from library load; their tables and lookups are filled at core start.
 
-#include "system/foundation/AMap.h"
+#include "system/foundation/stream/AMap.h"
 #include "system/gamedata/UnitTypes.h"
 
 // A slot's place in a table: its position within its row, then the row's index.

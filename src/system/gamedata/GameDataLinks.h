@@ -6,7 +6,7 @@
 
 #include "platform/mfc/String.h"
 #include "system/core/Core.h"
-#include "system/foundation/KeyValueFile.h"
+#include "system/foundation/files/KeyValueFile.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/StringTable.h"
 #include "system/gamedata/UnitTemplates.h"

@@ -9,8 +9,8 @@
 // is destroyed or loaded again.
 
 #include "platform/mfc/String.h"
-#include "system/foundation/AArray.h"
-#include "system/foundation/AMap.h"
+#include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/AMap.h"
 #include "system/gamedata/PlayerMapData.h"
 #include "system/scripting/ScriptBase.h"
 

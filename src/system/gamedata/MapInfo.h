@@ -3,7 +3,7 @@
 // world position, on the battle minimap.
 
 #include "platform/win32/Types.h"
-#include "system/foundation/SaveLoadBuffer.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 
 struct SMapInfo
 {

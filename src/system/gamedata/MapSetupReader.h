@@ -6,8 +6,8 @@
 // its players or forms.
 
 #include "platform/mfc/String.h"
-#include "system/foundation/AArray.h"
-#include "system/foundation/AMap.h"
+#include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/AMap.h"
 #include "system/gamedata/PlayerMapData.h"
 
 class CMapSetupReader

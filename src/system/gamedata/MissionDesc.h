@@ -5,8 +5,8 @@
 // version decides the layout read back.
 
 #include "platform/mfc/String.h"
-#include "system/foundation/AArray.h"
-#include "system/foundation/SaveLoadBuffer.h"
+#include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/gamedata/MapInfo.h"
 #include "system/gamedata/MissionObjective.h"
 

@@ -6,9 +6,9 @@
 #include "platform/d3d9/Math.h"
 #include "platform/mfc/Point.h"
 #include "platform/mfc/String.h"
-#include "system/foundation/AArray.h"
-#include "system/foundation/AMap.h"
-#include "system/foundation/SaveLoadBuffer.h"
+#include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/AMap.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 
 class CMissionObjective : public ISerializable
 {

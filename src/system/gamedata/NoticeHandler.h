@@ -6,8 +6,8 @@
 
 #include "platform/win32/Types.h"
 #include "system/campaign/MissionManager.h"
-#include "system/foundation/AArray.h"
-#include "system/foundation/SaveLoadBuffer.h"
+#include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 
 class CFormData;
 

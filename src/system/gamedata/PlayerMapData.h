@@ -3,7 +3,7 @@
 // the set-up's player list is its player index everywhere.
 
 #include "platform/mfc/String.h"
-#include "system/foundation/AArray.h"
+#include "system/foundation/stream/AArray.h"
 #include "system/gamedata/FormMapData.h"
 #include "system/gamedata/SeregMapData.h"
 

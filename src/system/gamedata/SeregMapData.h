@@ -3,7 +3,7 @@
 // it lines them up.
 
 #include "platform/mfc/String.h"
-#include "system/foundation/AArray.h"
+#include "system/foundation/stream/AArray.h"
 
 struct SSeregMapData
 {

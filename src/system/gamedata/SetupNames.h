@@ -4,7 +4,7 @@
 // and colours. Every name is compared exactly and case-sensitively.
 
 #include "platform/mfc/String.h"
-#include "system/foundation/Vector.h"
+#include "system/foundation/math/Vector.h"
 #include "system/gamedata/GameDataLinks.h"
 
 extern const CString gsFormationTypeNames[13];

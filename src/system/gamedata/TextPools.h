@@ -4,8 +4,8 @@
 // 2444; pool 0 stays empty.
 
 #include "platform/mfc/String.h"
-#include "system/foundation/AArray.h"
-#include "system/foundation/AMap.h"
+#include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/AMap.h"
 
 class CTextPools
 {

@@ -3,7 +3,7 @@
 // "-", built on request from fixed text numbers.
 
 #include "platform/mfc/String.h"
-#include "system/foundation/AArray.h"
+#include "system/foundation/stream/AArray.h"
 
 struct SUnitAdvantageDescription
 {

@@ -2,7 +2,7 @@
 // CUnitData: the two price factors the campaign applies to one unit type: one for recruiting
 // a whole form, one for soldiers that refill a form. Both stay 1.0 unless a save says otherwise.
 
-#include "system/foundation/SaveLoadBuffer.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 
 class CUnitData : public ISerializable
 {

@@ -2,8 +2,8 @@
 // CUnitDataStore: the price factors of every unit type, keyed by unit type 0 to 120. After
 // construction and every reset it holds all 121 types with the default factors.
 
-#include "system/foundation/AMap.h"
-#include "system/foundation/SaveLoadBuffer.h"
+#include "system/foundation/stream/AMap.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/gamedata/UnitData.h"
 
 class CUnitDataStore : public ISerializable

@@ -4,7 +4,7 @@
 // when his form is nearly destroyed, and per unit type the multipliers of the ground under a
 // soldier and of the weather. All are filled at core start and read-only afterwards.
 
-#include "system/foundation/AArray.h"
+#include "system/foundation/stream/AArray.h"
 #include "system/gamedata/UnitTypes.h"
 
 // Footprint row: applies to forms of at most m_nMaxUnits units; sizes in spacing units.

@@ -3,7 +3,7 @@
 // weaponry and armour levels (0 to 4) it carries into a form.
 
 #include "platform/win32/Types.h"
-#include "system/foundation/SaveLoadBuffer.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/gamedata/FormMapData.h"
 
 class CUnitPoolData : public ISerializable

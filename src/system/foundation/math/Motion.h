@@ -1,0 +1,51 @@
+#pragma once
+// SPositionDir: a place with a facing; SMotionSegment: one straight move at constant speed
+// toward a destination. A mover steps along a segment with SPositionDir::MoveAlong and decides
+// itself when it has arrived.
+
+#include "system/foundation/math/Vector.h"
+
+struct SMotionSegment;
+
+struct SPositionDir
+{
+    VECTOR m_vPosition;
+    VECTOR m_vDirection{0.0f, 1.0f, 0.0f};
+
+    SPositionDir() = default;
+    SPositionDir(float x, float y, float z) : m_vPosition(x, y, z) {}
+    SPositionDir(float x, float y, float z, float dx, float dy, float dz)
+        : m_vPosition(x, y, z), m_vDirection(dx, dy, dz)
+    {
+    }
+
+    VECTOR& GetPosition() { return m_vPosition; }
+    const VECTOR& GetPosition() const { return m_vPosition; }
+    VECTOR& GetDirection() { return m_vDirection; }
+    const VECTOR& GetDirection() const { return m_vDirection; }
+    void SetDirection(const VECTOR& v) { m_vDirection = v; }
+
+    bool operator==(const SPositionDir& other) const
+    {
+        return m_vPosition == other.m_vPosition && m_vDirection == other.m_vDirection;
+    }
+    bool operator!=(const SPositionDir& other) const { return !(*this == other); }
+
+    // Where this origin is after moving t along the segment. t is not clamped: past the
+    // segment's length the mover runs on. Arrival is reported only for a degenerate segment,
+    // which yields its destination at once.
+    SPositionDir MoveAlong(float t, const SMotionSegment& segment, bool& bArrived) const;
+};
+
+struct SMotionSegment
+{
+    SPositionDir m_destination{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    float m_fSpeedFactor = 0.0f; // speed divided by the delta's length, 0 for a degenerate move
+    VECTOR m_vDelta;
+
+    SMotionSegment() = default;
+    // A move in the ground plane from a position to a destination, whose height becomes 0.
+    SMotionSegment(const VECTOR& vFrom, const SPositionDir& destination, float fSpeed);
+    // A move along a given vector, height included.
+    SMotionSegment(const VECTOR& vDelta, float fSpeed);
+};

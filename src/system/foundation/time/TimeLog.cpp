@@ -1,0 +1,318 @@
+#include "system/foundation/time/TimeLog.h"
+
+#include "platform/win32/Time.h"
+#include "system/core/Core.h"
+#include "system/foundation/Logger.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
+#include "system/foundation/SceneServices.h"
+
+#include <cstdarg>
+#include <limits>
+
+namespace
+{
+// Game milliseconds for real milliseconds at the game speed, truncated; a speed that would
+// give a negative or unrepresentable step is held to the range instead of converting out of
+// range.
+DWORD ScaleElapsed(float fMultiplier, DWORD nElapsed)
+{
+    const float fStep = fMultiplier * static_cast<float>(nElapsed);
+    if (!(fStep > 0.0f))
+        return 0;
+    if (fStep >= 4294967296.0f)
+        return std::numeric_limits<DWORD>::max();
+    return static_cast<DWORD>(fStep);
+}
+
+long AsLong(DWORD n)
+{
+    return static_cast<long>(n);
+}
+} // namespace
+
+CTimeLog::CTimeLog(CLogger* pLogger) : m_pLogger(pLogger), m_nNow(timeGetTime()), m_nLastTrim(m_nNow)
+{
+    Log(3, "Constructed.");
+}
+
+CTimeLog::~CTimeLog()
+{
+    m_counters.clear();
+    Log(3, "Destructed.");
+}
+
+void CTimeLog::Log(int nLevel, const char* pszFormat, ...)
+{
+    if (!m_pLogger)
+        return;
+    va_list args;
+    va_start(args, pszFormat);
+    m_pLogger->LogV(LOG_TIMELOG, nLevel, pszFormat, args);
+    va_end(args);
+}
+
+STimeCounter* CTimeLog::FindCounter(DWORD nID, const char* pszOperation)
+{
+    const auto it = m_counters.find(nID);
+    if (it != m_counters.end())
+        return it->second.get();
+    Log(0, "[%s] Array doesn't contains this ID: %ld", pszOperation, AsLong(nID));
+    return nullptr;
+}
+
+const STimeCounter* CTimeLog::GetCounter(DWORD nID) const
+{
+    const auto it = m_counters.find(nID);
+    return it == m_counters.end() ? nullptr : it->second.get();
+}
+
+bool CTimeLog::Add(DWORD nID)
+{
+    if (Exists(nID))
+    {
+        Log(0, "[Add] Array already contains this ID: %ld", AsLong(nID));
+        return false;
+    }
+    m_counters[nID] = std::make_unique<STimeCounter>();
+    Log(1, "New counter added: %ld", AsLong(nID));
+    if (nID > m_nHighestID)
+        m_nHighestID = nID;
+    return true;
+}
+
+bool CTimeLog::AddCountdown(DWORD nID, DWORD nStart)
+{
+    if (!Add(nID))
+        return false;
+    STimeCounter& counter = *m_counters[nID];
+    counter.m_bCountdown = true;
+    counter.m_nValue = nStart;
+    counter.m_nStart = nStart;
+    return true;
+}
+
+bool CTimeLog::Reset(DWORD nID)
+{
+    return Reset(nID, 0);
+}
+
+bool CTimeLog::Reset(DWORD nID, DWORD nStart)
+{
+    STimeCounter* pCounter = FindCounter(nID, "Reset");
+    if (!pCounter)
+        return false;
+    pCounter->RemoveAll();
+    pCounter->m_nFirst = 0;
+    pCounter->m_nLast = 0;
+    pCounter->m_nValue = pCounter->m_bCountdown ? nStart : 0;
+    pCounter->m_nStart = pCounter->m_nValue;
+    pCounter->m_bStopped = false;
+    Log(2, "Counter has reset. ID: %ld", AsLong(nID));
+    return true;
+}
+
+bool CTimeLog::QueryRunTime(DWORD nID, DWORD& nValue)
+{
+    Log(2, "RunTime queried. ID: %ld", AsLong(nID));
+    const STimeCounter* pCounter = FindCounter(nID, "QueryRunTime");
+    if (!pCounter)
+        return false;
+    nValue = pCounter->m_nValue;
+    Log(2, "RunTime queried. ID: %ld, RunTime: %ld", AsLong(nID), AsLong(nValue));
+    return true;
+}
+
+void CTimeLog::Stop(DWORD nID)
+{
+    if (STimeCounter* pCounter = FindCounter(nID, "Stop"))
+        pCounter->m_bStopped = true;
+}
+
+bool CTimeLog::IsStopped(DWORD nID)
+{
+    const STimeCounter* pCounter = FindCounter(nID, "IsStopped");
+    return !pCounter || pCounter->m_bStopped;
+}
+
+void CTimeLog::StartAgain(DWORD nID)
+{
+    STimeCounter* pCounter = FindCounter(nID, "StartAgain");
+    if (!pCounter || !pCounter->m_bStopped)
+        return;
+    pCounter->m_bStopped = false;
+    pCounter->m_nLast = m_nNow;
+}
+
+void CTimeLog::Remove(DWORD nID)
+{
+    if (!FindCounter(nID, "Remove"))
+        return;
+    m_counters.erase(nID);
+    Log(1, "Counter removed. ID: %ld", AsLong(nID));
+}
+
+void CTimeLog::RemoveAbove10()
+{
+    m_counters.erase(m_counters.upper_bound(LAST_KEPT_ID), m_counters.end());
+}
+
+void CTimeLog::ResetAll(bool bFrozen)
+{
+    ResetClock(bFrozen);
+    for (auto& [nID, pCounter] : m_counters)
+    {
+        pCounter->RemoveAll();
+        pCounter->m_nFirst = m_nNow;
+        pCounter->m_nLast = m_nNow;
+        pCounter->m_nValue = pCounter->m_bCountdown ? pCounter->m_nStart : 0;
+    }
+}
+
+void CTimeLog::ResetClock(bool bFrozen)
+{
+    m_nGameTime = 0;
+    m_nFrameStep = 0;
+    m_nNow = bFrozen ? 0 : timeGetTime();
+}
+
+void CTimeLog::Update()
+{
+    DWORD nTick = timeGetTime();
+    if (m_bResync)
+    {
+        m_nNow = nTick;
+        m_nFrameStep = 0;
+        m_bResync = false;
+        return;
+    }
+    DWORD nElapsed = nTick - m_nNow;
+    if (gpSceneServices && gpSceneServices->IsRecordingMovie())
+    {
+        nElapsed = gpSceneServices->GetMovieFrameTime();
+        nTick = m_nNow + nElapsed;
+    }
+    const float fMultiplier = gpCore ? gpCore->GetTimeMultiplier() : 1.0f;
+    Advance(nTick, ScaleElapsed(fMultiplier, nElapsed));
+}
+
+void CTimeLog::Refresh(DWORD nFrameStep)
+{
+    if (gpCore && gpCore->GetLogger())
+        gpCore->GetLogger()->Log(LOG_KERNEL, 0, "CTimeLog::Refresh SysFrame: %d, dwFrameTime: %d",
+                                 static_cast<int>(gpCore->GetFrameCounter()), static_cast<int>(nFrameStep));
+    Advance(m_nNow + nFrameStep, nFrameStep);
+}
+
+void CTimeLog::Advance(DWORD nTick, DWORD nStep)
+{
+    m_nFrameStep = nStep;
+    m_nGameTime += nStep;
+    m_nNow = nTick;
+    if (nTick - m_nLastTrim > SAMPLE_KEEP_MS)
+    {
+        PruneSamples();
+        m_nLastTrim = nTick;
+    }
+    for (auto& [nID, pCounter] : m_counters)
+    {
+        STimeCounter& counter = *pCounter;
+        if (counter.m_bStopped)
+            continue;
+        if (counter.m_bCountdown)
+        {
+            counter.m_nValue = counter.m_nValue < nStep ? 0 : counter.m_nValue - nStep;
+            continue;
+        }
+        counter.Add(nTick);
+        if (counter.m_nFirst == 0)
+            counter.m_nFirst = nTick;
+        counter.m_nValue += nStep;
+        counter.m_nLast = nTick;
+    }
+}
+
+void CTimeLog::PruneSamples()
+{
+    for (auto& [nID, pCounter] : m_counters)
+    {
+        STimeCounter& counter = *pCounter;
+        if (counter.m_bCountdown)
+            continue;
+        int nOld = 0;
+        while (nOld < counter.GetCount() && m_nNow - counter[nOld] > SAMPLE_KEEP_MS)
+            ++nOld;
+        // The newest of the old samples stays, so the counter keeps a sample from that time.
+        if (nOld >= 2)
+            counter.RemoveRange(0, nOld - 1);
+    }
+}
+
+void CTimeLog::Serialize(CSLBuffer& buffer)
+{
+    GuardSerialize(__FILE__, "CTimeLog::Serialize",
+                   [&]
+                   {
+                       if (buffer.IsStoring())
+                       {
+                           WriteSerializeMarker(buffer);
+                           PruneSamples();
+                           buffer.PutULong(m_nHighestID);
+                           buffer.PutULong(m_nFrameStep);
+                           buffer.PutULong(m_nNow);
+                           buffer.PutULong(m_nLastTrim);
+                           buffer.PutBool(m_bResync);
+                           buffer.PutULong(m_nGameTime);
+                           StoreCounters(buffer);
+                           WriteSerializeMarker(buffer);
+                           return;
+                       }
+                       CHECK_SERIALIZE_MARKER(buffer);
+                       buffer.GetULong(m_nHighestID);
+                       buffer.GetULong(m_nFrameStep);
+                       buffer.GetULong(m_nNow);
+                       buffer.GetULong(m_nLastTrim);
+                       buffer.GetBool(m_bResync);
+                       buffer.GetULong(m_nGameTime);
+                       LoadCounters(buffer);
+                       // The next Update measures from the moment of loading.
+                       m_nFrameStep = 0;
+                       m_nNow = timeGetTime();
+                       CHECK_SERIALIZE_MARKER(buffer);
+                   });
+}
+
+void CTimeLog::StoreCounters(CSLBuffer& buffer)
+{
+    buffer.PutUInt(static_cast<UINT>(m_counters.size()));
+    for (auto& [nID, pCounter] : m_counters)
+    {
+        buffer.PutBlock(&nID, sizeof(nID));
+        buffer.PutULong(pCounter->m_nFirst);
+        buffer.PutULong(pCounter->m_nLast);
+        buffer.PutULong(pCounter->m_nValue);
+        buffer.PutBool(pCounter->m_bCountdown);
+        buffer.PutBool(pCounter->m_bStopped);
+        pCounter->Serialize(buffer);
+    }
+}
+
+void CTimeLog::LoadCounters(CSLBuffer& buffer)
+{
+    m_counters.clear();
+    UINT nCount = 0;
+    if (!buffer.GetUInt(nCount))
+        throw static_cast<int>(__LINE__);
+    for (UINT i = 0; i < nCount; ++i)
+    {
+        // A count beyond what the stream holds ends at the first read that fails, before any
+        // half-read counter is kept.
+        DWORD nID = 0;
+        auto pCounter = std::make_unique<STimeCounter>();
+        if (!buffer.GetBlock(&nID, sizeof(nID)) || !buffer.GetULong(pCounter->m_nFirst) ||
+            !buffer.GetULong(pCounter->m_nLast) || !buffer.GetULong(pCounter->m_nValue) ||
+            !buffer.GetBool(pCounter->m_bCountdown) || !buffer.GetBool(pCounter->m_bStopped))
+            throw static_cast<int>(__LINE__);
+        pCounter->Serialize(buffer);
+        m_counters[nID] = std::move(pCounter);
+    }
+}

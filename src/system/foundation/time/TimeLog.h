@@ -1,0 +1,94 @@
+#pragma once
+// CTimeLog: the game clock of a battle and its numbered game-time counters. Every period in
+// the rules is a counter of this clock. Game time is real time scaled by the game speed, the
+// fixed frame time while a movie is captured, or exactly the frame times handed to Refresh in
+// lock-step play and replays, so every peer and every replay sees the same game time.
+//
+// Counter numbers: the core's own are 2 to 6, a few owners use other fixed numbers up to 10
+// (the sound manager 7); everyone else takes a number from GetNewID (31 upward on a new clock).
+// Numbers up to 10 survive RemoveAbove10, which clears what a finished battle left.
+
+#include "system/foundation/stream/AArray.h"
+
+#include <map>
+#include <memory>
+
+class CLogger;
+class CSLBuffer;
+
+// One counter: its samples are the ticks of the advances it took part in.
+struct STimeCounter : public AArray<DWORD>
+{
+    DWORD m_nFirst = 0; // tick of the first advance it took part in, 0 until then
+    DWORD m_nLast = 0;  // tick of its last advance or restart
+    DWORD m_nValue = 0; // elapsed game ms, or remaining game ms of a countdown
+    DWORD m_nStart = 0; // start value of a countdown; not saved
+    bool m_bCountdown = false;
+    bool m_bStopped = false;
+};
+
+class CTimeLog
+{
+public:
+    // Samples older than this are pruned, at most once per this period.
+    static constexpr DWORD SAMPLE_KEEP_MS = 60000;
+    // Numbers above this are removed with a battle's objects.
+    static constexpr DWORD LAST_KEPT_ID = 10;
+    static constexpr DWORD FIRST_FREE_ID = 31;
+
+    explicit CTimeLog(CLogger* pLogger = nullptr);
+    ~CTimeLog();
+
+    CTimeLog(const CTimeLog&) = delete;
+    CTimeLog& operator=(const CTimeLog&) = delete;
+
+    void SetLogger(CLogger* pLogger) { m_pLogger = pLogger; }
+
+    // Counters
+    DWORD GetNewID() const { return m_nHighestID + 1; }
+    bool Add(DWORD nID);
+    bool AddCountdown(DWORD nID, DWORD nStart);
+    bool Reset(DWORD nID);
+    bool Reset(DWORD nID, DWORD nStart);
+    bool QueryRunTime(DWORD nID, DWORD& nValue);
+    bool Exists(DWORD nID) const { return m_counters.count(nID) != 0; }
+    void Stop(DWORD nID);
+    bool IsStopped(DWORD nID);
+    void StartAgain(DWORD nID);
+    void Remove(DWORD nID);
+    void RemoveAbove10();
+    // Null for a number without a counter.
+    const STimeCounter* GetCounter(DWORD nID) const;
+
+    // The clock
+    void ResetAll(bool bFrozen);
+    void ResetClock(bool bFrozen);
+    // The next Update only takes the current tick as its base, so time spent outside the
+    // running battle is not counted.
+    void SetResync() { m_bResync = true; }
+    DWORD GetFrameStep() const { return m_nFrameStep; }
+    DWORD GetGameTime() const { return m_nGameTime; }
+
+    // Advancing: by real time, or by a given frame time.
+    void Update();
+    void Refresh(DWORD nFrameStep);
+
+    void Serialize(CSLBuffer& buffer);
+
+private:
+    void Advance(DWORD nTick, DWORD nStep);
+    void PruneSamples();
+    STimeCounter* FindCounter(DWORD nID, const char* pszOperation);
+    void StoreCounters(CSLBuffer& buffer);
+    void LoadCounters(CSLBuffer& buffer);
+    void Log(int nLevel, const char* pszFormat, ...) __attribute__((format(printf, 3, 4)));
+
+    std::map<DWORD, std::unique_ptr<STimeCounter>> m_counters;
+    CLogger* m_pLogger; // not owned
+    DWORD m_nHighestID = FIRST_FREE_ID - 1;
+    DWORD m_nFrameStep = 0;
+    DWORD m_nNow;
+    DWORD m_nLastTrim;
+    bool m_bResync = false;
+    DWORD m_nGameTime = 0;
+};

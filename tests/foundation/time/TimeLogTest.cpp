@@ -1,0 +1,317 @@
+#include "system/foundation/time/TimeLog.h"
+
+#include "platform/win32/Time.h"
+#include "system/core/Core.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
+#include "system/foundation/SceneServices.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+// A clock on a hand-driven time source and a core whose game speed the test sets.
+class TimeLogTest : public ::testing::Test
+{
+protected:
+    TimeLogTest() : m_scope(m_clock)
+    {
+        // Tick 0 would read as "never advanced" in a counter's first field.
+        m_clock.AdvanceMilliseconds(1000);
+        m_pPreviousCore = gpCore;
+        gpCore = &m_core;
+    }
+    ~TimeLogTest() override { gpCore = m_pPreviousCore; }
+
+    DWORD RunTime(CTimeLog& clock, DWORD nID)
+    {
+        DWORD nValue = 0xDEADBEEF;
+        EXPECT_TRUE(clock.QueryRunTime(nID, nValue));
+        return nValue;
+    }
+
+    CManualClock m_clock;
+    CSystemClockScope m_scope;
+    CCore m_core;
+    CCore* m_pPreviousCore = nullptr;
+};
+
+std::vector<DWORD> Samples(const STimeCounter& counter)
+{
+    return std::vector<DWORD>(counter.begin(), counter.end());
+}
+
+class CMovieScene : public ISceneServices
+{
+public:
+    bool IsRecordingMovie() const override { return true; }
+    DWORD GetMovieFrameTime() const override { return 40; }
+};
+} // namespace
+
+TEST_F(TimeLogTest, UpdateScalesRealTimeByTheGameSpeed)
+{
+    CTimeLog clock;
+    clock.Add(31);
+    m_core.SetTimeMultiplier(2.0f);
+    m_clock.AdvanceMilliseconds(100);
+    clock.Update();
+    EXPECT_EQ(clock.GetFrameStep(), 200u);
+    m_clock.AdvanceMilliseconds(100);
+    clock.Update();
+    EXPECT_EQ(RunTime(clock, 31), 400u);
+    EXPECT_EQ(clock.GetGameTime(), 400u);
+    EXPECT_EQ(clock.GetCounter(31)->m_nFirst, 1100u);
+    EXPECT_EQ(clock.GetCounter(31)->m_nLast, 1200u);
+}
+
+TEST_F(TimeLogTest, ResyncTakesTheTickWithoutAdvancing)
+{
+    CTimeLog clock;
+    clock.Add(31);
+    m_clock.AdvanceMilliseconds(5000);
+    clock.SetResync();
+    clock.Update();
+    EXPECT_EQ(RunTime(clock, 31), 0u);
+    EXPECT_EQ(clock.GetFrameStep(), 0u);
+    m_clock.AdvanceMilliseconds(100);
+    clock.Update();
+    EXPECT_EQ(RunTime(clock, 31), 100u);
+}
+
+TEST_F(TimeLogTest, MovieCaptureAdvancesByTheMovieFrameTime)
+{
+    CMovieScene scene;
+    gpSceneServices = &scene;
+    CTimeLog clock;
+    clock.Add(31);
+    m_clock.AdvanceMilliseconds(500);
+    clock.Update();
+    gpSceneServices = nullptr;
+    EXPECT_EQ(RunTime(clock, 31), 40u);
+    EXPECT_EQ(clock.GetCounter(31)->m_nLast, 1040u);
+}
+
+TEST_F(TimeLogTest, NegativeGameSpeedGivesNoStep)
+{
+    CTimeLog clock;
+    m_core.SetTimeMultiplier(-1.0f);
+    m_clock.AdvanceMilliseconds(100);
+    clock.Update();
+    EXPECT_EQ(clock.GetFrameStep(), 0u);
+}
+
+TEST_F(TimeLogTest, CountdownStopsAtZero)
+{
+    CTimeLog clock;
+    ASSERT_TRUE(clock.AddCountdown(40, 500));
+    clock.Refresh(300);
+    EXPECT_EQ(RunTime(clock, 40), 200u);
+    clock.Refresh(300);
+    EXPECT_EQ(RunTime(clock, 40), 0u);
+    EXPECT_EQ(clock.GetCounter(40)->GetCount(), 0);
+}
+
+TEST_F(TimeLogTest, NumbersAndDuplicates)
+{
+    CTimeLog clock;
+    EXPECT_EQ(clock.GetNewID(), 31u);
+    ASSERT_TRUE(clock.Add(5));
+    EXPECT_EQ(clock.GetNewID(), 31u);
+    clock.Refresh(70);
+    EXPECT_FALSE(clock.Add(5));
+    EXPECT_FALSE(clock.AddCountdown(5, 999));
+    EXPECT_EQ(RunTime(clock, 5), 70u);
+    EXPECT_FALSE(clock.GetCounter(5)->m_bCountdown);
+    ASSERT_TRUE(clock.Add(clock.GetNewID()));
+    EXPECT_EQ(clock.GetNewID(), 32u);
+    ASSERT_TRUE(clock.Add(100));
+    EXPECT_EQ(clock.GetNewID(), 101u);
+}
+
+TEST_F(TimeLogTest, MissingCountersGiveNeutralResults)
+{
+    CTimeLog clock;
+    DWORD nValue = 77;
+    EXPECT_FALSE(clock.QueryRunTime(9, nValue));
+    EXPECT_EQ(nValue, 77u);
+    EXPECT_TRUE(clock.IsStopped(9));
+    EXPECT_FALSE(clock.Reset(9));
+    EXPECT_FALSE(clock.Exists(9));
+    clock.Stop(9);
+    clock.StartAgain(9);
+    clock.Remove(9);
+    EXPECT_FALSE(clock.Exists(9));
+}
+
+TEST_F(TimeLogTest, StoppedCountersKeepTheirValue)
+{
+    CTimeLog clock;
+    clock.Add(31);
+    clock.AddCountdown(32, 1000);
+    clock.Refresh(100);
+    clock.Stop(31);
+    clock.Stop(32);
+    EXPECT_TRUE(clock.IsStopped(31));
+    clock.Refresh(100);
+    EXPECT_EQ(RunTime(clock, 31), 100u);
+    EXPECT_EQ(RunTime(clock, 32), 900u);
+    clock.StartAgain(31);
+    EXPECT_FALSE(clock.IsStopped(31));
+    EXPECT_EQ(clock.GetCounter(31)->m_nLast, 1200u);
+    clock.Refresh(50);
+    EXPECT_EQ(RunTime(clock, 31), 150u);
+    EXPECT_EQ(RunTime(clock, 32), 900u);
+}
+
+TEST_F(TimeLogTest, ResetRestartsCounters)
+{
+    CTimeLog clock;
+    clock.AddCountdown(31, 500);
+    clock.Add(32);
+    clock.Refresh(100);
+    clock.Stop(32);
+    ASSERT_TRUE(clock.Reset(31));
+    EXPECT_EQ(RunTime(clock, 31), 0u);
+    ASSERT_TRUE(clock.Reset(31, 1000));
+    EXPECT_EQ(RunTime(clock, 31), 1000u);
+    EXPECT_TRUE(clock.GetCounter(31)->m_bCountdown);
+    ASSERT_TRUE(clock.Reset(32, 1000));
+    const STimeCounter& upCounter = *clock.GetCounter(32);
+    EXPECT_EQ(upCounter.m_nValue, 0u);
+    EXPECT_EQ(upCounter.GetCount(), 0);
+    EXPECT_EQ(upCounter.m_nFirst, 0u);
+    EXPECT_FALSE(upCounter.m_bStopped);
+}
+
+TEST_F(TimeLogTest, ResetAllRestartsEveryCounterAtNow)
+{
+    CTimeLog clock;
+    clock.AddCountdown(31, 500);
+    clock.Add(32);
+    clock.Refresh(100);
+    clock.Stop(32);
+    m_clock.AdvanceMilliseconds(4000);
+    clock.ResetAll(false);
+    EXPECT_EQ(clock.GetGameTime(), 0u);
+    EXPECT_EQ(RunTime(clock, 31), 500u);
+    EXPECT_EQ(RunTime(clock, 32), 0u);
+    EXPECT_EQ(clock.GetCounter(32)->m_nFirst, 5000u);
+    EXPECT_TRUE(clock.IsStopped(32));
+    clock.ResetAll(true);
+    EXPECT_EQ(clock.GetCounter(31)->m_nLast, 0u);
+}
+
+TEST_F(TimeLogTest, RemoveAbove10KeepsTheFixedNumbers)
+{
+    CTimeLog clock;
+    for (DWORD nID : {2u, 6u, 7u, 10u, 11u, 31u, 45u})
+        clock.Add(nID);
+    clock.RemoveAbove10();
+    for (DWORD nID : {2u, 6u, 7u, 10u})
+        EXPECT_TRUE(clock.Exists(nID)) << nID;
+    for (DWORD nID : {11u, 31u, 45u})
+        EXPECT_FALSE(clock.Exists(nID)) << nID;
+}
+
+TEST_F(TimeLogTest, OldSamplesArePrunedToTheNewestOldOne)
+{
+    CTimeLog clock;
+    clock.Add(31);
+    for (int i = 0; i < 6; ++i)
+        clock.Refresh(10000);
+    EXPECT_EQ(clock.GetCounter(31)->GetCount(), 6);
+    clock.Refresh(30000);
+    EXPECT_EQ(Samples(*clock.GetCounter(31)), (std::vector<DWORD>{21000, 31000, 41000, 51000, 61000, 91000}));
+}
+
+TEST_F(TimeLogTest, SaveRoundTripKeepsEveryCounter)
+{
+    for (bool bPacked : {false, true})
+    {
+        CTimeLog clock;
+        clock.Add(2);
+        clock.AddCountdown(6, 800);
+        clock.Add(31);
+        clock.Add(50);
+        clock.Refresh(100);
+        clock.Stop(31);
+        clock.Refresh(250);
+        clock.SetResync();
+
+        CSLMemBuffer out(true, bPacked);
+        clock.Serialize(out);
+        out.Flush();
+        ASSERT_TRUE(out.Succeeded());
+
+        m_clock.AdvanceMilliseconds(9000);
+        CTimeLog loaded;
+        loaded.Add(99);
+        CSLMemBuffer in(false, bPacked);
+        in.SetData(out.GetData(), out.GetLength());
+        loaded.Serialize(in);
+
+        EXPECT_FALSE(loaded.Exists(99));
+        EXPECT_EQ(loaded.GetNewID(), 51u);
+        EXPECT_EQ(loaded.GetGameTime(), 350u);
+        EXPECT_EQ(loaded.GetFrameStep(), 0u);
+        for (DWORD nID : {2u, 6u, 31u, 50u})
+        {
+            const STimeCounter& a = *clock.GetCounter(nID);
+            const STimeCounter* b = loaded.GetCounter(nID);
+            ASSERT_NE(b, nullptr) << nID;
+            EXPECT_EQ(Samples(*b), Samples(a)) << nID;
+            EXPECT_EQ(b->m_nFirst, a.m_nFirst) << nID;
+            EXPECT_EQ(b->m_nLast, a.m_nLast) << nID;
+            EXPECT_EQ(b->m_nValue, a.m_nValue) << nID;
+            EXPECT_EQ(b->m_bCountdown, a.m_bCountdown) << nID;
+            EXPECT_EQ(b->m_bStopped, a.m_bStopped) << nID;
+        }
+        // The start of a countdown is not saved.
+        EXPECT_EQ(loaded.GetCounter(6)->m_nStart, 0u);
+        m_clock.AdvanceMilliseconds(1000);
+        // The resync flag came back: the first update after loading advances nothing.
+        loaded.Update();
+        EXPECT_EQ(loaded.GetCounter(2)->m_nValue, 350u);
+        m_clock.AdvanceMilliseconds(20);
+        loaded.Update();
+        EXPECT_EQ(loaded.GetCounter(2)->m_nValue, 370u);
+    }
+}
+
+TEST_F(TimeLogTest, BrokenSaveIsReportedAsText)
+{
+    CTimeLog clock;
+    clock.Add(31);
+    clock.Refresh(10);
+    CSLMemBuffer out(true, false);
+    clock.Serialize(out);
+    out.Flush();
+    const std::vector<BYTE> whole(out.GetData(), out.GetData() + out.GetLength());
+
+    const struct
+    {
+        const char* pszCase;
+        std::vector<BYTE> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"truncated", std::vector<BYTE>(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2))},
+        {"wrong marker", std::vector<BYTE>(whole.size(), 0x5A)},
+    };
+    for (const auto& c : cases)
+    {
+        CTimeLog loaded;
+        CSLMemBuffer in(false, false);
+        in.SetData(c.bytes.data(), static_cast<ULONG>(c.bytes.size()));
+        try
+        {
+            loaded.Serialize(in);
+            ADD_FAILURE() << c.pszCase << ": no failure reported";
+        }
+        catch (const CString& sText)
+        {
+            EXPECT_EQ(CString(sText).Find("TimeLog.cpp::"), 0) << c.pszCase << ": " << sText.GetString();
+        }
+    }
+}
