@@ -88,6 +88,16 @@ float D3DXVec2Length(const D3DXVECTOR2* pV)
     return std::sqrt(pV->x * pV->x + pV->y * pV->y);
 }
 
+D3DXVECTOR2* D3DXVec2Normalize(D3DXVECTOR2* pOut, const D3DXVECTOR2* pV)
+{
+    const float fLength = D3DXVec2Length(pV);
+    if (fLength == 0.0f)
+        *pOut = D3DXVECTOR2();
+    else
+        *pOut = D3DXVECTOR2(pV->x / fLength, pV->y / fLength);
+    return pOut;
+}
+
 float D3DXVec3LengthSq(const D3DXVECTOR3* pV)
 {
     return pV->x * pV->x + pV->y * pV->y + pV->z * pV->z;
@@ -183,6 +193,40 @@ D3DXVECTOR3* D3DXVec3Project(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV, const D3D
     }
     *pOut = v;
     return pOut;
+}
+
+BOOL D3DXIntersectTri(const D3DXVECTOR3* p0, const D3DXVECTOR3* p1, const D3DXVECTOR3* p2,
+                      const D3DXVECTOR3* pRayPos, const D3DXVECTOR3* pRayDir, float* pU, float* pV,
+                      float* pDist)
+{
+    // Barycentric solve by Cramer's rule on the two edges from p0; no face is culled.
+    const D3DXVECTOR3 edge1 = *p1 - *p0;
+    const D3DXVECTOR3 edge2 = *p2 - *p0;
+    D3DXVECTOR3 p;
+    D3DXVec3Cross(&p, pRayDir, &edge2);
+    const float fDeterminant = D3DXVec3Dot(&edge1, &p);
+    if (fDeterminant == 0.0f)
+        return FALSE;
+    const float fInverse = 1.0f / fDeterminant;
+    const D3DXVECTOR3 t = *pRayPos - *p0;
+    const float u = D3DXVec3Dot(&t, &p) * fInverse;
+    if (!(u >= 0.0f && u <= 1.0f))
+        return FALSE;
+    D3DXVECTOR3 q;
+    D3DXVec3Cross(&q, &t, &edge1);
+    const float v = D3DXVec3Dot(pRayDir, &q) * fInverse;
+    if (!(v >= 0.0f && u + v <= 1.0f))
+        return FALSE;
+    const float fDistance = D3DXVec3Dot(&edge2, &q) * fInverse;
+    if (!(fDistance >= 0.0f))
+        return FALSE;
+    if (pU)
+        *pU = u;
+    if (pV)
+        *pV = v;
+    if (pDist)
+        *pDist = fDistance;
+    return TRUE;
 }
 
 D3DXMATRIX* D3DXMatrixIdentity(D3DXMATRIX* pOut)

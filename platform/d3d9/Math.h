@@ -121,6 +121,8 @@ struct D3DVIEWPORT9
 
 // Vectors. Each returns its output pointer; output and input may be the same object.
 float D3DXVec2Length(const D3DXVECTOR2* pV);
+// A zero vector stays zero.
+D3DXVECTOR2* D3DXVec2Normalize(D3DXVECTOR2* pOut, const D3DXVECTOR2* pV);
 float D3DXVec3Length(const D3DXVECTOR3* pV);
 float D3DXVec3LengthSq(const D3DXVECTOR3* pV);
 float D3DXVec3Dot(const D3DXVECTOR3* pV1, const D3DXVECTOR3* pV2);
@@ -142,6 +144,13 @@ D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV, c
 D3DXVECTOR3* D3DXVec3Project(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV, const D3DVIEWPORT9* pViewport,
                              const D3DXMATRIX* pProjection, const D3DXMATRIX* pView,
                              const D3DXMATRIX* pWorld);
+
+// Whether the ray (origin, direction) meets the triangle p0 p1 p2, from either face, at or
+// beyond its origin. On a hit: the hit point is (1 - u - v) p0 + u p1 + v p2 and lies at
+// origin + distance x direction.
+BOOL D3DXIntersectTri(const D3DXVECTOR3* p0, const D3DXVECTOR3* p1, const D3DXVECTOR3* p2,
+                      const D3DXVECTOR3* pRayPos, const D3DXVECTOR3* pRayDir, float* pU, float* pV,
+                      float* pDist);
 
 // Matrices
 D3DXMATRIX* D3DXMatrixIdentity(D3DXMATRIX* pOut);

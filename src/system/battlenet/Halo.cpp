@@ -1,0 +1,420 @@
+#include "system/battlenet/Halo.h"
+
+#include "platform/d3d9/Math.h"
+#include "system/foundation/math/Geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+namespace
+{
+
+// Truncates toward zero and clamps into 0 to nCount - 1: whatever the stored geometry makes
+// of a point, the answer is a cell of the net. NaN gives 0.
+int ClampedIndex(double v, int nCount)
+{
+    if (!(v > 0.0))
+        return 0;
+    const double fLast = static_cast<double>(nCount - 1);
+    if (v >= fLast)
+        return nCount - 1;
+    return static_cast<int>(v);
+}
+
+// Rounds half up (trunc, then one more from a fraction of 0.5).
+double RoundHalfUp(double v)
+{
+    const double t = std::trunc(v);
+    return (v - t) >= 0.5 ? t + 1.0 : t;
+}
+
+} // namespace
+
+C_Halo::C_Halo()
+{
+    m_aMapProperties.Add(0);
+}
+
+C_Halo::~C_Halo()
+{
+    FreeCells();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Making the net
+
+bool C_Halo::CreateCells(int nWidth, int nHeight)
+{
+    FreeCells();
+    if (nWidth < 2 || nHeight < 2)
+        return false;
+    const std::uint64_t nCount = static_cast<std::uint64_t>(nWidth) * static_cast<std::uint64_t>(nHeight);
+    if (nCount * sizeof(MovementVertex) > 0xFFFFFFFFull)
+        return false;
+    m_pCells = std::make_unique<MovementVertex[]>(static_cast<size_t>(nCount));
+    m_iWidth = nWidth;
+    m_iHeight = nHeight;
+    m_iCellCount = static_cast<int>(nCount);
+    return true;
+}
+
+void C_Halo::FreeCells()
+{
+    m_pCells.reset();
+    m_iWidth = 0;
+    m_iHeight = 0;
+    m_iCellCount = 0;
+}
+
+void C_Halo::SetBounds(float fSizeX, float fSizeY, float fMinX, float fMaxX, float fMinY, float fMaxY)
+{
+    m_fSizeX = fSizeX;
+    m_fSizeY = fSizeY;
+    m_fMinX = fMinX;
+    m_fMaxX = fMaxX;
+    m_fMinY = fMinY;
+    m_fMaxY = fMaxY;
+}
+
+void C_Halo::SetCellSpacing(float fCellWidth, float fCellDepth)
+{
+    m_fCellWidth = fCellWidth;
+    m_fCellDepth = fCellDepth;
+}
+
+void C_Halo::UpdateCellSpacingFromBounds()
+{
+    if (m_iWidth < 2 || m_iHeight < 2)
+        return;
+    m_fCellWidth = (m_fMaxX - m_fMinX) / static_cast<float>(m_iWidth - 1);
+    m_fCellDepth = (m_fMaxY - m_fMinY) / static_cast<float>(m_iHeight - 1);
+}
+
+void C_Halo::SetActiveRect(float fMinX, float fMinY, float fMaxX, float fMaxY)
+{
+    m_rcActive.m_fMinX = fMinX;
+    m_rcActive.m_fMinY = fMinY;
+    m_rcActive.m_fMaxX = fMaxX;
+    m_rcActive.m_fMaxY = fMaxY;
+}
+
+bool C_Halo::IsInActiveRectInclusive(float x, float y) const
+{
+    return x >= m_rcActive.m_fMinX && x <= m_rcActive.m_fMaxX && y >= m_rcActive.m_fMinY &&
+           y <= m_rcActive.m_fMaxY;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cell lookups
+
+bool C_Halo::GetNearestColRow(int& nColumn, int& nRow, float x, float y) const
+{
+    if (!HasCells())
+        return false;
+    // The lookup refuses the rectangle's edges; the height queries accept them.
+    if (m_bActiveRect && !(x > m_rcActive.m_fMinX && x < m_rcActive.m_fMaxX && y > m_rcActive.m_fMinY &&
+                           y < m_rcActive.m_fMaxY))
+        return false;
+    if (!(x >= m_fMinX && x <= m_fMaxX && y >= m_fMinY && y <= m_fMaxY))
+        return false;
+    if (!(m_fCellWidth > 0.0f && m_fCellDepth > 0.0f))
+        return false;
+    // fx in double, fy rounded to float: every build then rounds a point on a cell line alike.
+    const double fx = (static_cast<double>(x) - static_cast<double>(m_fMinX)) / static_cast<double>(m_fCellWidth);
+    const float fy = static_cast<float>((static_cast<double>(y) - static_cast<double>(m_fMinY)) /
+                                        static_cast<double>(m_fCellDepth));
+    nColumn = ClampedIndex(RoundHalfUp(fx), m_iWidth);
+    nRow = ClampedIndex(RoundHalfUp(static_cast<double>(fy)), m_iHeight);
+    return true;
+}
+
+bool C_Halo::GetCellIndex(int& nIndex, float x, float y) const
+{
+    int nColumn = 0;
+    int nRow = 0;
+    if (!GetNearestColRow(nColumn, nRow, x, y))
+        return false;
+    nIndex = nRow * m_iWidth + nColumn;
+    return true;
+}
+
+void C_Halo::GetCellRef(MovementVertex*& pCell, float x, float y)
+{
+    int nIndex = 0;
+    pCell = GetCellIndex(nIndex, x, y) ? &m_pCells[static_cast<size_t>(nIndex)] : nullptr;
+}
+
+MovementVertex* C_Halo::GetCellAtInt(int x, int y)
+{
+    MovementVertex* pCell = nullptr;
+    GetCellRef(pCell, static_cast<float>(x), static_cast<float>(y));
+    return pCell;
+}
+
+MovementVertex* C_Halo::GetCellAt(float x, float y)
+{
+    // Toward zero, not down: (-0.7, 10.2) looks up (0, 10).
+    MovementVertex* pCell = nullptr;
+    GetCellRef(pCell, std::trunc(x), std::trunc(y));
+    return pCell;
+}
+
+MovementVertex* C_Halo::GetCellByIndex(int nIndex)
+{
+    if (!m_pCells || nIndex < 0 || nIndex >= m_iCellCount)
+        return nullptr;
+    return &m_pCells[static_cast<size_t>(nIndex)];
+}
+
+MovementVertex* C_Halo::GetCellAtColRow(int nColumn, int nRow)
+{
+    if (!m_pCells || nColumn < 0 || nColumn >= m_iWidth || nRow < 0 || nRow >= m_iHeight)
+        return nullptr;
+    return &m_pCells[static_cast<size_t>(nRow) * static_cast<size_t>(m_iWidth) + static_cast<size_t>(nColumn)];
+}
+
+bool C_Halo::GetCellIndexOf(const MovementVertex* pCell, int& nIndex) const
+{
+    if (!pCell || !m_pCells)
+        return false;
+    // Compared as addresses, so that a cell of another net is told apart without undefined
+    // pointer arithmetic.
+    const std::uintptr_t nFirst = reinterpret_cast<std::uintptr_t>(m_pCells.get());
+    const std::uintptr_t nCell = reinterpret_cast<std::uintptr_t>(pCell);
+    if (nCell < nFirst)
+        return false;
+    const std::uintptr_t nOffset = nCell - nFirst;
+    if (nOffset % sizeof(MovementVertex) != 0 || nOffset / sizeof(MovementVertex) >= static_cast<std::uintptr_t>(m_iCellCount))
+        return false;
+    nIndex = static_cast<int>(nOffset / sizeof(MovementVertex));
+    return true;
+}
+
+bool C_Halo::GetCellColRow(const MovementVertex* pCell, int& nColumn, int& nRow) const
+{
+    int nIndex = 0;
+    if (!GetCellIndexOf(pCell, nIndex))
+        return false;
+    nColumn = nIndex % m_iWidth;
+    nRow = nIndex / m_iWidth;
+    return true;
+}
+
+MovementVertex* C_Halo::GetNeighbourCell(const MovementVertex* pCell, int nDirection, WORD nDistance)
+{
+    int c = 0;
+    int r = 0;
+    if (!GetCellColRow(pCell, c, r))
+        return nullptr;
+    const int d = nDistance;
+    static constexpr int aiStep[9][2] = {{0, 0}, {-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    const int nStep = (nDirection >= 1 && nDirection <= 8) ? nDirection : 0;
+    return GetCellAtColRow(c + aiStep[nStep][0] * d, r + aiStep[nStep][1] * d);
+}
+
+int C_Halo::GetCellDistanceSq(const MovementVertex* pA, const MovementVertex* pB)
+{
+    if (!pA || !pB)
+        return 0;
+    const std::int64_t dx = static_cast<std::int64_t>(pB->x) - pA->x;
+    const std::int64_t dy = static_cast<std::int64_t>(pB->y) - pA->y;
+    // Two cells at opposite ends of the 16-bit range pass the int range; such a distance is
+    // held at the largest int rather than wrapped.
+    return static_cast<int>(std::min<std::int64_t>(dx * dx + dy * dy, 0x7FFFFFFF));
+}
+
+float C_Halo::GetCellDistance(const MovementVertex* pA, const MovementVertex* pB)
+{
+    if (!pA || !pB)
+        return 0.0f;
+    VECTOR d = pB->GetPosition() - pA->GetPosition();
+    return d.Length();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Heights
+
+float C_Halo::InterpolateHeight(float x, float y) const
+{
+    const double ix = 1.0 / static_cast<double>(m_fCellWidth);
+    const float iy = static_cast<float>(1.0 / static_cast<double>(m_fCellDepth));
+    const int nRow = ClampedIndex(static_cast<double>((y - m_avCorners[0].y) * iy), m_iHeight);
+    const int nColumn = ClampedIndex((static_cast<double>(x) - static_cast<double>(m_avCorners[0].x)) * ix, m_iWidth);
+    const int nBase = nRow * m_iWidth + nColumn;
+    const auto Neighbour = [this, nBase](int nIndex) { return nIndex < m_iCellCount ? nIndex : nBase; };
+    const MovementVertex& base = m_pCells[static_cast<size_t>(nBase)];
+    const MovementVertex& right = m_pCells[static_cast<size_t>(Neighbour(nBase + 1))];
+    const MovementVertex& upper = m_pCells[static_cast<size_t>(Neighbour(nBase + m_iWidth))];
+    const MovementVertex& diagonal = m_pCells[static_cast<size_t>(Neighbour(nBase + m_iWidth + 1))];
+    const double tx = (static_cast<double>(x) - static_cast<double>(base.x)) * ix;
+    const float ty = (y - static_cast<float>(base.y)) * iy;
+    const double fHeight = base.height * (1.0 - tx) * (1.0f - ty) + right.height * tx * (1.0f - ty) +
+                           upper.height * (1.0 - tx) * ty + diagonal.height * tx * ty;
+    return static_cast<float>(fHeight);
+}
+
+float C_Halo::GetHeightInside(float x, float y) const
+{
+    if (!HasCells() || !(m_fCellWidth > 0.0f && m_fCellDepth > 0.0f))
+        return HEIGHT_OFF_NET;
+    // One cell in from the bounds, so that all four cells of the quad exist.
+    if (!(x >= m_fMinX + m_fCellWidth && x <= m_fMaxX - m_fCellWidth && y >= m_fMinY + m_fCellDepth &&
+          y <= m_fMaxY - m_fCellDepth))
+        return HEIGHT_OFF_NET;
+    return InterpolateHeight(x, y);
+}
+
+float C_Halo::GetHeight(float x, float y) const
+{
+    if (!HasCells())
+        return HEIGHT_OFF_NET;
+    if (m_bActiveRect && !IsInActiveRectInclusive(x, y))
+        return HEIGHT_OFF_NET;
+    return GetHeightInside(x, y);
+}
+
+float C_Halo::GetHeightClamped(float x, float y) const
+{
+    if (!HasCells() || !(m_fCellWidth > 0.0f && m_fCellDepth > 0.0f))
+        return 0.0f;
+    // Lower bound first, so a net narrower than two spacings answers at its upper bound.
+    x = std::min(std::max(x, m_fMinX + m_fCellWidth), m_fMaxX - m_fCellWidth);
+    y = std::min(std::max(y, m_fMinY + m_fCellDepth), m_fMaxY - m_fCellDepth);
+    if (std::isnan(x) || std::isnan(y))
+        return 0.0f;
+    return InterpolateHeight(x, y);
+}
+
+float C_Halo::GetHeightAtFraction(float u, float v) const
+{
+    if (!(u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f))
+        return 0.0f;
+    const float x = u * static_cast<float>(m_iWidth) * m_fCellWidth + m_fMinX;
+    const float y = v * static_cast<float>(m_iHeight) * m_fCellDepth + m_fMinY;
+    return GetHeightClamped(x, y);
+}
+
+float C_Halo::GetCellHeight(float x, float y) const
+{
+    if (!HasCells() || !(m_fSizeX > 0.0f && m_fSizeY > 0.0f))
+        return HEIGHT_OFF_NET;
+    if (m_bActiveRect && !IsInActiveRectInclusive(x, y))
+        return HEIGHT_OFF_NET;
+    // Half a cell of extent / count, not of the spacing: the last half cell before the upper
+    // bound is off the net.
+    const float xs = x + (m_fSizeX / static_cast<float>(m_iWidth)) * 0.5f;
+    const float ys = y + (m_fSizeY / static_cast<float>(m_iHeight)) * 0.5f;
+    if (!(xs >= m_fMinX && xs <= m_fMaxX && ys >= m_fMinY && ys <= m_fMaxY))
+        return HEIGHT_OFF_NET;
+    const int nRow = ClampedIndex(static_cast<float>(m_iHeight - 1) / m_fSizeY * (ys - m_fMinY), m_iHeight);
+    const int nColumn = ClampedIndex(static_cast<float>(m_iWidth - 1) / m_fSizeX * (xs - m_fMinX), m_iWidth);
+    return static_cast<float>(m_pCells[static_cast<size_t>(nRow * m_iWidth + nColumn)].height);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Picking
+
+bool C_Halo::IsQuadHit(int nColumn, int nRow, const VECTOR& vOrigin, const VECTOR& vDirection)
+{
+    const MovementVertex* pA = GetCellAtColRow(nColumn - 1, nRow - 1);
+    const MovementVertex* pB = GetCellAtColRow(nColumn + 1, nRow - 1);
+    const MovementVertex* pC = GetCellAtColRow(nColumn + 1, nRow + 1);
+    const MovementVertex* pD = GetCellAtColRow(nColumn - 1, nRow + 1);
+    if (!pA || !pB || !pC || !pD)
+        return false;
+    const auto Corner = [](const MovementVertex* pCell) {
+        const VECTOR v = pCell->GetPosition();
+        return D3DXVECTOR3(v.x, v.y, v.z);
+    };
+    const D3DXVECTOR3 a = Corner(pA);
+    const D3DXVECTOR3 b = Corner(pB);
+    const D3DXVECTOR3 c = Corner(pC);
+    const D3DXVECTOR3 d = Corner(pD);
+    const D3DXVECTOR3 origin(vOrigin.x, vOrigin.y, vOrigin.z);
+    const D3DXVECTOR3 direction(vDirection.x, vDirection.y, vDirection.z);
+    float u = 0.0f;
+    float v = 0.0f;
+    float fDistance = 0.0f;
+    return D3DXIntersectTri(&a, &b, &c, &origin, &direction, &u, &v, &fDistance) ||
+           D3DXIntersectTri(&a, &c, &d, &origin, &direction, &u, &v, &fDistance);
+}
+
+bool C_Halo::PickCell(const VECTOR& vOrigin, const VECTOR& vDirection, MovementVertex*& pCell)
+{
+    const bool bActiveRect = m_bActiveRect;
+    m_bActiveRect = false;
+
+    D3DXVECTOR2 step(vDirection.x, vDirection.y);
+    D3DXVec2Normalize(&step, &step);
+    step *= static_cast<float>(m_uPickStep);
+
+    int nAnswer = -1;
+    int c0 = 0;
+    int r0 = 0;
+    if (GetNearestColRow(c0, r0, vOrigin.x, vOrigin.y))
+    {
+        if (step.x == 0.0f && step.y == 0.0f)
+        {
+            nAnswer = r0 * m_iWidth + c0;
+        }
+        else
+        {
+            // The walk leaves the bounds after about span / step points; the bound only stops a
+            // walk whose points no longer move (bounds far beyond float precision).
+            const double fSpan = std::fabs(static_cast<double>(m_fMaxX) - m_fMinX) +
+                                 std::fabs(static_cast<double>(m_fMaxY) - m_fMinY);
+            const double fSteps = fSpan / static_cast<double>(m_uPickStep) + 4.0;
+            const std::int64_t nMaxSteps = fSteps < 4194304.0 ? static_cast<std::int64_t>(fSteps) : 4194304;
+            D3DXVECTOR2 p(vOrigin.x, vOrigin.y);
+            int nBest = -1;
+            int nPreviousColumn = -1;
+            int nPreviousRow = -1;
+            for (std::int64_t n = 0; n < nMaxSteps; ++n, p += step)
+            {
+                int c = 0;
+                int r = 0;
+                if (!GetNearestColRow(c, r, p.x, p.y))
+                    break;
+                if (c == nPreviousColumn && r == nPreviousRow)
+                    continue;
+                nPreviousColumn = c;
+                nPreviousRow = r;
+                if (!IsQuadHit(c, r, vOrigin, vDirection))
+                    continue;
+                const int e = (c - c0) * (c - c0) + (r - r0) * (r - r0);
+                if (nBest < 0 || e < nBest)
+                {
+                    nBest = e;
+                    nAnswer = r * m_iWidth + c;
+                }
+            }
+        }
+    }
+
+    m_bActiveRect = bActiveRect;
+    if (nAnswer < 0)
+    {
+        pCell = GetCellByIndex(0);
+        return false;
+    }
+    pCell = GetCellByIndex(nAnswer);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Retreat points
+
+void C_Halo::RefreshRetreatPointHeights()
+{
+    for (VECTOR& vPoint : m_avRetreatPoints)
+        vPoint.z = GetHeight(vPoint.x, vPoint.y);
+}
+
+float GetElevationAngleDelta(VECTOR a, VECTOR b)
+{
+    const float fA = std::atan2(a.z, FastSqrt(a.x * a.x + a.y * a.y));
+    const float fB = std::atan2(b.z, FastSqrt(b.x * b.x + b.y * b.y));
+    return fB - fA;
+}

@@ -1,0 +1,173 @@
+#pragma once
+// C_Halo: the battle net, a regular grid of cells laid over the map of a battle (and of the
+// campaign view). Forms, units, the AI, the scripts, the camera and the mouse ask it for cells,
+// ground codes and heights; beside the cells it keeps the battle's deployment zones,
+// victory-location sets, defensible points, hidden paths and a few stored lists.
+//
+// Every lookup and height query is constant time and allocation-free, never throws and never
+// reads outside the cell array, whatever the point or the stored geometry: off the net a
+// lookup answers false or null, a height 1e6 (HEIGHT_OFF_NET) and a clamped height 0.
+
+#include "platform/mfc/String.h"
+#include "system/battlenet/MovementVertex.h"
+#include "system/foundation/math/Vector.h"
+#include "system/foundation/stream/AArray.h"
+
+#include <memory>
+
+// One entry of the editor's ground-type list; only the editor import fills it.
+struct STerrainTypeDesc
+{
+    BYTE m_nCode = 0;
+    CString m_sName;
+
+    bool operator==(const STerrainTypeDesc& other) const { return m_nCode == other.m_nCode && m_sName == other.m_sName; }
+};
+
+// One value of the map's property list; stored and saved, never interpreted.
+using EMapProperty = int;
+
+class C_Halo
+{
+public:
+    static constexpr float HEIGHT_OFF_NET = 1000000.0f;
+
+    C_Halo();
+    virtual ~C_Halo();
+
+    C_Halo(const C_Halo&) = delete;
+    C_Halo& operator=(const C_Halo&) = delete;
+
+    // Making the net (the file section and the editor import fill it through these)
+    // A new, zeroed cell array of width x height cells; the old one is freed. A net narrower or
+    // lower than 2 cells, or one whose cells would not fit in 32-bit byte counts, is refused
+    // and left without cells.
+    bool CreateCells(int nWidth, int nHeight);
+    void FreeCells();
+    void SetCorner(int i, const VECTOR& vCorner) { m_avCorners[i & 3] = vCorner; }
+    const VECTOR& GetCorner(int i) const { return m_avCorners[i & 3]; }
+    // Extent and lookup bounds, in the file's order.
+    void SetBounds(float fSizeX, float fSizeY, float fMinX, float fMaxX, float fMinY, float fMaxY);
+    void SetCellSpacing(float fCellWidth, float fCellDepth);
+    // The spacing a loaded net uses: bound span / (count - 1) along each axis.
+    void UpdateCellSpacingFromBounds();
+    void SetPickStep(UINT uStep) { m_uPickStep = uStep; }
+
+    // Geometry
+    int GetWidth() const { return m_iWidth; }
+    int GetHeight() const { return m_iHeight; }
+    int GetCellCount() const { return m_iCellCount; }
+    MovementVertex* GetCells() { return m_pCells.get(); }
+    const MovementVertex* GetCells() const { return m_pCells.get(); }
+    float GetSizeX() const { return m_fSizeX; }
+    float GetSizeY() const { return m_fSizeY; }
+    float GetMinX() const { return m_fMinX; }
+    float GetMaxX() const { return m_fMaxX; }
+    float GetMinY() const { return m_fMinY; }
+    float GetMaxY() const { return m_fMaxY; }
+    float GetCellWidth() const { return m_fCellWidth; }
+    float GetCellDepth() const { return m_fCellDepth; }
+    UINT GetPickStep() const { return m_uPickStep; }
+
+    // Active rectangle: lookups outside it fail while the flag is set.
+    struct SRect
+    {
+        float m_fMinX = -100000.0f;
+        float m_fMinY = -100000.0f;
+        float m_fMaxX = 100000.0f;
+        float m_fMaxY = 100000.0f;
+    };
+    void SetActiveRect(float fMinX, float fMinY, float fMaxX, float fMaxY);
+    const SRect& GetActiveRect() const { return m_rcActive; }
+    void SetActiveRectEnabled(bool bEnabled) { m_bActiveRect = bEnabled; }
+    bool IsActiveRectEnabled() const { return m_bActiveRect; }
+
+    // Cell lookups (world coordinates)
+    // The nearest cell, rounding half up.
+    bool GetCellIndex(int& nIndex, float x, float y) const;
+    bool GetNearestColRow(int& nColumn, int& nRow, float x, float y) const;
+    void GetCellRef(MovementVertex*& pCell, float x, float y);
+    MovementVertex* GetCellAtInt(int x, int y);
+    // Truncates x and y toward zero first.
+    MovementVertex* GetCellAt(float x, float y);
+    MovementVertex* GetCell(const VECTOR& vPosition) { return GetCellAt(vPosition.x, vPosition.y); }
+    MovementVertex* GetCellByIndex(int nIndex);
+    MovementVertex* GetCellAtColRow(int nColumn, int nRow);
+    // False for a null cell or one that is not of this net.
+    bool GetCellColRow(const MovementVertex* pCell, int& nColumn, int& nRow) const;
+    bool GetCellIndexOf(const MovementVertex* pCell, int& nIndex) const;
+    // Directions 1 to 8 are the eight neighbours (1 up-left ... 8 down-right, rows growing
+    // with y); any other direction answers the cell itself. Null past the border.
+    MovementVertex* GetNeighbourCell(const MovementVertex* pCell, int nDirection, WORD nDistance);
+    MovementVertex* GetAdjacentCell(const MovementVertex* pCell, int nDirection)
+    {
+        return GetNeighbourCell(pCell, nDirection, 1);
+    }
+    // Over the cells' integer x and y; 0 when either is null.
+    static int GetCellDistanceSq(const MovementVertex* pA, const MovementVertex* pB);
+    // Over (x, y, height); 0 when either is null.
+    static float GetCellDistance(const MovementVertex* pA, const MovementVertex* pB);
+
+    // Heights
+    // Bilinear, inside the active rectangle and one cell in from the lookup bounds.
+    float GetHeight(float x, float y) const;
+    float GetHeightInside(float x, float y) const;
+    // The point is clamped into the net first; 0 without cells.
+    float GetHeightClamped(float x, float y) const;
+    // u and v are fractions of the net's width and depth; 0 outside 0 to 1.
+    float GetHeightAtFraction(float u, float v) const;
+    // The stored height of the cell near the point, without interpolation.
+    float GetCellHeight(float x, float y) const;
+
+    // Picking: the ground cell hit by a ray, the one nearest (in cells) to the cell under the
+    // ray's origin. On failure the out cell is the net's first cell.
+    bool PickCell(const VECTOR& vOrigin, const VECTOR& vDirection, MovementVertex*& pCell);
+
+    // Retreat points of the two sides
+    VECTOR GetRetreatPoint(bool bSecond) const { return m_avRetreatPoints[bSecond ? 1 : 0]; }
+    void SetRetreatPoint(bool bSecond, const VECTOR& vPoint) { m_avRetreatPoints[bSecond ? 1 : 0] = vPoint; }
+    void RefreshRetreatPointHeights();
+
+    // Lists the net stores and saves without interpreting them
+    AArray<STerrainTypeDesc>& GetTerrainTypes() { return m_aTerrainTypes; }
+    AArray<VECTOR>& GetPoints() { return m_aPoints; }
+    float GetValue() const { return m_fValue; }
+    void SetValue(float fValue) { m_fValue = fValue; }
+    AArray<EMapProperty>& GetMapProperties() { return m_aMapProperties; }
+    AArray<int>& GetIntListA() { return m_aIntListA; }
+    AArray<int>& GetIntListB() { return m_aIntListB; }
+
+private:
+    // The bilinear height at a point already known to be on the net.
+    float InterpolateHeight(float x, float y) const;
+    bool HasCells() const { return m_pCells != nullptr && m_iWidth > 0 && m_iHeight > 0; }
+    bool IsInActiveRectInclusive(float x, float y) const;
+    bool IsQuadHit(int nColumn, int nRow, const VECTOR& vOrigin, const VECTOR& vDirection);
+
+    std::unique_ptr<MovementVertex[]> m_pCells;
+    int m_iWidth = 0;
+    int m_iHeight = 0;
+    int m_iCellCount = 0;
+    VECTOR m_avCorners[4];
+    float m_fSizeX = 0.0f;
+    float m_fSizeY = 0.0f;
+    float m_fMinX = 0.0f;
+    float m_fMaxX = 0.0f;
+    float m_fMinY = 0.0f;
+    float m_fMaxY = 0.0f;
+    UINT m_uPickStep = 0;
+    float m_fCellWidth = 0.0f;
+    float m_fCellDepth = 0.0f;
+    SRect m_rcActive;
+    bool m_bActiveRect = true;
+    AArray<STerrainTypeDesc> m_aTerrainTypes;
+    AArray<VECTOR> m_aPoints;
+    VECTOR m_avRetreatPoints[2];
+    float m_fValue = 0.0f;
+    AArray<EMapProperty> m_aMapProperties;
+    AArray<int> m_aIntListA;
+    AArray<int> m_aIntListB;
+};
+
+// The elevation angle of b minus that of a (atan2 of z over the approximate ground length).
+float GetElevationAngleDelta(VECTOR a, VECTOR b);

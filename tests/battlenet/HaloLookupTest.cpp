@@ -1,0 +1,296 @@
+#include "system/battlenet/Halo.h"
+#include "tests/battlenet/NetFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+
+// A 4 x 4 net, spacing 100, heights rising unevenly so that a swapped axis or a wrong
+// neighbour changes the answer.
+constexpr short HEIGHTS[4][4] = {{0, 10, 20, 30}, {40, 50, 70, 100}, {80, 90, 110, 150}, {120, 130, 160, 200}};
+
+class HaloLookupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        MakeRegularNet(m_net, 4, 4, 100.0f, [](int c, int r) { return HEIGHTS[r][c]; });
+    }
+    int IndexAt(float x, float y) const
+    {
+        int nIndex = -1;
+        return m_net.GetCellIndex(nIndex, x, y) ? nIndex : -1;
+    }
+    C_Halo m_net;
+};
+
+TEST_F(HaloLookupTest, NearestCellRoundsHalfUpAndStaysInsideTheNet)
+{
+    struct SCase
+    {
+        float x, y;
+        int nIndex;
+    };
+    const SCase aCases[] = {
+        {0.0f, 0.0f, 0},     {249.0f, 0.0f, 2},   {250.0f, 0.0f, 3},   {0.0f, 149.9f, 4},
+        {0.0f, 150.0f, 8},   {300.0f, 300.0f, 15}, {-0.1f, 10.0f, -1}, {300.1f, 10.0f, -1},
+        {10.0f, 300.5f, -1}, {120.0f, 180.0f, 9},
+    };
+    for (const SCase& c : aCases)
+        EXPECT_EQ(IndexAt(c.x, c.y), c.nIndex) << c.x << ", " << c.y;
+    int nColumn = -1;
+    int nRow = -1;
+    ASSERT_TRUE(m_net.GetNearestColRow(nColumn, nRow, 120.0f, 180.0f));
+    EXPECT_EQ(nColumn, 1);
+    EXPECT_EQ(nRow, 2);
+}
+
+TEST_F(HaloLookupTest, ActiveRectangleRefusesItsEdgesForLookupsButNotForHeights)
+{
+    m_net.SetActiveRect(100.0f, 100.0f, 200.0f, 200.0f);
+    EXPECT_EQ(IndexAt(100.0f, 150.0f), -1);
+    EXPECT_EQ(IndexAt(100.1f, 150.0f), 9);
+    EXPECT_FLOAT_EQ(m_net.GetHeight(100.0f, 150.0f), 70.0f);
+    EXPECT_EQ(m_net.GetHeight(99.0f, 150.0f), C_Halo::HEIGHT_OFF_NET);
+    EXPECT_NE(m_net.GetCellHeight(100.0f, 150.0f), C_Halo::HEIGHT_OFF_NET);
+    EXPECT_EQ(m_net.GetCellHeight(201.0f, 150.0f), C_Halo::HEIGHT_OFF_NET);
+    EXPECT_EQ(m_net.GetCellAt(50.0f, 50.0f), nullptr);
+
+    m_net.SetActiveRectEnabled(false);
+    EXPECT_EQ(IndexAt(50.0f, 50.0f), 5);
+    EXPECT_FLOAT_EQ(m_net.GetHeight(125.0f, 175.0f), 85.0f);
+}
+
+TEST_F(HaloLookupTest, TruncatingLookupGoesTowardZero)
+{
+    EXPECT_EQ(m_net.GetCellAt(-0.7f, 10.2f), m_net.GetCellByIndex(0));
+    EXPECT_EQ(m_net.GetCellAt(-1.0f, 10.2f), nullptr);
+    EXPECT_EQ(m_net.GetCellAt(149.9f, 49.9f), m_net.GetCellByIndex(1));
+    EXPECT_EQ(m_net.GetCellAtInt(150, 50), m_net.GetCellByIndex(6));
+    EXPECT_EQ(m_net.GetCell(VECTOR(299.9f, 299.9f, 0.0f)), m_net.GetCellByIndex(15));
+}
+
+TEST_F(HaloLookupTest, BilinearHeights)
+{
+    struct SCase
+    {
+        float x, y, fHeight;
+    };
+    const SCase aCases[] = {
+        {150.0f, 150.0f, 80.0f}, // the mean of 50, 70, 90, 110
+        {125.0f, 175.0f, 85.0f}, // a quarter along x, three quarters along y
+        {100.0f, 100.0f, 50.0f}, {200.0f, 200.0f, 110.0f}, {200.0f, 100.0f, 70.0f},
+    };
+    for (const SCase& c : aCases)
+        EXPECT_FLOAT_EQ(m_net.GetHeight(c.x, c.y), c.fHeight) << c.x << ", " << c.y;
+    // The outermost ring is off the net for the plain query; the clamped one answers there.
+    EXPECT_EQ(m_net.GetHeight(50.0f, 150.0f), C_Halo::HEIGHT_OFF_NET);
+    EXPECT_EQ(m_net.GetHeight(250.0f, 250.0f), C_Halo::HEIGHT_OFF_NET);
+    EXPECT_FLOAT_EQ(m_net.GetHeightClamped(50.0f, 150.0f), 70.0f);
+    EXPECT_FLOAT_EQ(m_net.GetHeightClamped(-5000.0f, 5000.0f), 90.0f);
+    EXPECT_FLOAT_EQ(m_net.GetHeightInside(125.0f, 175.0f), 85.0f);
+}
+
+TEST_F(HaloLookupTest, HeightAtFraction)
+{
+    EXPECT_FLOAT_EQ(m_net.GetHeightAtFraction(1.0f, 1.0f), 110.0f);
+    EXPECT_FLOAT_EQ(m_net.GetHeightAtFraction(0.375f, 0.375f), 80.0f);
+    EXPECT_EQ(m_net.GetHeightAtFraction(1.0001f, 0.0f), 0.0f);
+    EXPECT_EQ(m_net.GetHeightAtFraction(0.5f, -0.01f), 0.0f);
+}
+
+TEST_F(HaloLookupTest, StoredCellHeightUsesTheHalfCellOfExtentOverCount)
+{
+    // Half of 300 / 4 is 37.5: the point moves that far before the truncating row and column.
+    EXPECT_EQ(m_net.GetCellHeight(0.0f, 150.0f), 40.0f);
+    EXPECT_EQ(m_net.GetCellHeight(150.0f, 150.0f), 50.0f);
+    EXPECT_EQ(m_net.GetCellHeight(170.0f, 110.0f), 70.0f);
+    EXPECT_EQ(m_net.GetCellHeight(262.5f, 0.0f), 30.0f);
+    EXPECT_EQ(m_net.GetCellHeight(262.6f, 0.0f), C_Halo::HEIGHT_OFF_NET);
+    EXPECT_EQ(m_net.GetCellHeight(-37.5f, -37.5f), 0.0f);
+    EXPECT_EQ(m_net.GetCellHeight(-38.0f, 0.0f), C_Halo::HEIGHT_OFF_NET);
+}
+
+TEST_F(HaloLookupTest, IndexAndColumnRowAccessors)
+{
+    EXPECT_EQ(m_net.GetCellByIndex(-1), nullptr);
+    EXPECT_EQ(m_net.GetCellByIndex(16), nullptr);
+    EXPECT_EQ(m_net.GetCellAtColRow(4, 0), nullptr);
+    EXPECT_EQ(m_net.GetCellAtColRow(0, -1), nullptr);
+    EXPECT_EQ(m_net.GetCellAtColRow(3, 2), m_net.GetCellByIndex(11));
+
+    int nColumn = -1;
+    int nRow = -1;
+    int nIndex = -1;
+    EXPECT_TRUE(m_net.GetCellColRow(m_net.GetCellByIndex(11), nColumn, nRow));
+    EXPECT_EQ(nColumn, 3);
+    EXPECT_EQ(nRow, 2);
+    EXPECT_TRUE(m_net.GetCellIndexOf(m_net.GetCellByIndex(11), nIndex));
+    EXPECT_EQ(nIndex, 11);
+    EXPECT_FALSE(m_net.GetCellColRow(nullptr, nColumn, nRow));
+    MovementVertex foreign;
+    EXPECT_FALSE(m_net.GetCellIndexOf(&foreign, nIndex));
+}
+
+TEST_F(HaloLookupTest, NeighbourDirections)
+{
+    struct SCase
+    {
+        int nFrom, nDirection, nDistance, nTo; // -1: null
+    };
+    const SCase aCases[] = {
+        {5, 1, 1, 0},   {5, 2, 1, 1},   {5, 3, 1, 2},   {5, 4, 1, 4},  {5, 5, 1, 6}, {5, 6, 1, 8},
+        {5, 7, 1, 9},   {5, 8, 1, 10},  {5, 0, 1, 5},   {5, 9, 1, 5},  {0, 1, 1, -1}, {0, 2, 1, -1},
+        {0, 4, 1, -1},  {0, 8, 3, 15},  {1, 8, 3, -1},  {15, 8, 1, -1}, {12, 6, 1, -1}, {3, 3, 1, -1},
+        {3, 6, 3, 12},  {12, 3, 3, 3},
+    };
+    for (const SCase& c : aCases)
+    {
+        MovementVertex* pExpected = c.nTo < 0 ? nullptr : m_net.GetCellByIndex(c.nTo);
+        EXPECT_EQ(m_net.GetNeighbourCell(m_net.GetCellByIndex(c.nFrom), c.nDirection, static_cast<WORD>(c.nDistance)),
+                  pExpected)
+            << c.nFrom << " dir " << c.nDirection << " d " << c.nDistance;
+    }
+    EXPECT_EQ(m_net.GetAdjacentCell(m_net.GetCellByIndex(5), 8), m_net.GetCellByIndex(10));
+    EXPECT_EQ(m_net.GetAdjacentCell(nullptr, 8), nullptr);
+}
+
+TEST_F(HaloLookupTest, CellDistances)
+{
+    const MovementVertex* pA = m_net.GetCellByIndex(0);
+    const MovementVertex* pB = m_net.GetCellByIndex(5);
+    EXPECT_EQ(C_Halo::GetCellDistanceSq(pA, pB), 20000);
+    EXPECT_FLOAT_EQ(C_Halo::GetCellDistance(pA, pB), std::sqrt(20000.0f + 2500.0f));
+    EXPECT_EQ(C_Halo::GetCellDistanceSq(pA, nullptr), 0);
+    EXPECT_EQ(C_Halo::GetCellDistance(nullptr, pB), 0.0f);
+    MovementVertex far1;
+    MovementVertex far2;
+    far1.x = -32768;
+    far2.x = 32767;
+    far2.y = 32767;
+    EXPECT_EQ(C_Halo::GetCellDistanceSq(&far1, &far2), 0x7FFFFFFF);
+}
+
+// Computed in double, (0.75 - 0) / 0.3f is 2.4999999; in single precision it would round to
+// 2.5. The column follows the double quotient and the row the single-precision one, the same
+// on every build.
+TEST(HaloPrecisionTest, PointOnACellLineRoundsAlikeOnEveryBuild)
+{
+    C_Halo net;
+    MakeRegularNet(net, 4, 4, 1.0f);
+    net.SetBounds(0.9f, 0.9f, 0.0f, 0.9f, 0.0f, 0.9f);
+    net.SetCellSpacing(0.3f, 0.3f);
+    int nColumn = -1;
+    int nRow = -1;
+    ASSERT_TRUE(net.GetNearestColRow(nColumn, nRow, 0.75f, 0.75f));
+    EXPECT_EQ(nColumn, 2);
+    EXPECT_EQ(nRow, 3);
+}
+
+TEST(HaloEmptyNetTest, QueriesWithoutCellsAnswerTheNeutralValues)
+{
+    C_Halo net;
+    int nIndex = 0;
+    EXPECT_FALSE(net.GetCellIndex(nIndex, 0.0f, 0.0f));
+    EXPECT_EQ(net.GetHeight(0.0f, 0.0f), C_Halo::HEIGHT_OFF_NET);
+    EXPECT_EQ(net.GetHeightInside(0.0f, 0.0f), C_Halo::HEIGHT_OFF_NET);
+    EXPECT_EQ(net.GetCellHeight(0.0f, 0.0f), C_Halo::HEIGHT_OFF_NET);
+    EXPECT_EQ(net.GetHeightClamped(0.0f, 0.0f), 0.0f);
+    EXPECT_EQ(net.GetHeightAtFraction(0.5f, 0.5f), 0.0f);
+    EXPECT_EQ(net.GetCellAt(0.0f, 0.0f), nullptr);
+    EXPECT_EQ(net.GetCellAtInt(0, 0), nullptr);
+    MovementVertex dummy;
+    MovementVertex* pCell = &dummy;
+    net.GetCellRef(pCell, 0.0f, 0.0f);
+    EXPECT_EQ(pCell, nullptr);
+    EXPECT_EQ(net.GetCellByIndex(0), nullptr);
+    EXPECT_EQ(net.GetMapProperties().GetCount(), 1);
+    EXPECT_EQ(net.GetMapProperties()[0], 0);
+}
+
+TEST(HaloCreateTest, RefusesNetsThatCannotBeLaidOut)
+{
+    C_Halo net;
+    EXPECT_FALSE(net.CreateCells(1, 5));
+    EXPECT_FALSE(net.CreateCells(5, 0));
+    EXPECT_FALSE(net.CreateCells(-3, -3));
+    EXPECT_FALSE(net.CreateCells(100000, 100000));
+    EXPECT_EQ(net.GetCells(), nullptr);
+    EXPECT_EQ(net.GetCellCount(), 0);
+    EXPECT_TRUE(net.CreateCells(3, 2));
+    EXPECT_EQ(net.GetCellCount(), 6);
+}
+
+// Geometry that the editor import or a damaged file can produce: bounds wider than the
+// lattice, a corner far from the bounds, zero or negative spacing. Every query must still
+// read only cells of the net (the sanitizers watch the reads and the float conversions).
+TEST(HaloHostileGeometryTest, QueriesNeverLeaveTheCellArray)
+{
+    struct SGeometry
+    {
+        float fSpacing;
+        VECTOR vCorner0;
+    };
+    const SGeometry aGeometries[] = {
+        {75.0f, VECTOR(0, 0, 0)}, {100.0f, VECTOR(-1000, -1000, 0)}, {100.0f, VECTOR(5000, 5000, 0)},
+        {0.0f, VECTOR(0, 0, 0)},  {-100.0f, VECTOR(0, 0, 0)},        {1e-30f, VECTOR(0, 0, 0)},
+    };
+    const float aPoints[] = {-1e30f, -300.0f, 0.0f, 150.0f, 299.0f, 300.0f, 1e30f, std::nanf("")};
+    for (const SGeometry& g : aGeometries)
+    {
+        C_Halo net;
+        MakeRegularNet(net, 4, 4, 100.0f, [](int c, int r) { return static_cast<short>(c + r); });
+        net.SetCellSpacing(g.fSpacing, g.fSpacing);
+        net.SetCorner(0, g.vCorner0);
+        net.SetActiveRectEnabled(false);
+        for (float x : aPoints)
+        {
+            for (float y : aPoints)
+            {
+                int nIndex = -1;
+                if (net.GetCellIndex(nIndex, x, y))
+                {
+                    EXPECT_GE(nIndex, 0);
+                    EXPECT_LT(nIndex, 16);
+                }
+                net.GetHeight(x, y);
+                net.GetHeightClamped(x, y);
+                net.GetCellHeight(x, y);
+                net.GetHeightAtFraction(x, y);
+            }
+        }
+    }
+    // A lattice of 75 over bounds of 300 puts the last bound one column past the last cell.
+    C_Halo net;
+    MakeRegularNet(net, 4, 4, 100.0f);
+    net.SetCellSpacing(75.0f, 75.0f);
+    int nIndex = -1;
+    ASSERT_TRUE(net.GetCellIndex(nIndex, 300.0f, 0.0f));
+    EXPECT_EQ(nIndex, 3);
+}
+
+TEST(HaloRetreatTest, RetreatPointsTakeTheGroundHeight)
+{
+    C_Halo net;
+    MakeRegularNet(net, 4, 4, 100.0f, [](int c, int r) { return HEIGHTS[r][c]; });
+    net.SetRetreatPoint(false, VECTOR(150.0f, 150.0f, 999.0f));
+    net.SetRetreatPoint(true, VECTOR(5000.0f, 5000.0f, 0.0f));
+    net.RefreshRetreatPointHeights();
+    EXPECT_FLOAT_EQ(net.GetRetreatPoint(false).z, 80.0f);
+    EXPECT_EQ(net.GetRetreatPoint(true).z, C_Halo::HEIGHT_OFF_NET);
+    EXPECT_EQ(net.GetRetreatPoint(true).x, 5000.0f);
+}
+
+TEST(HaloElevationTest, ElevationAngleDifference)
+{
+    EXPECT_NEAR(GetElevationAngleDelta(VECTOR(1, 0, 0), VECTOR(0, 0, 1)), 1.5707964f, 1e-6f);
+    EXPECT_NEAR(GetElevationAngleDelta(VECTOR(0, 0, 1), VECTOR(1, 0, 0)), -1.5707964f, 1e-6f);
+    // The approximate root makes a 45-degree climb read a little flatter than atan(1).
+    const float fDelta = GetElevationAngleDelta(VECTOR(1, 0, 0), VECTOR(1, 0, 1));
+    EXPECT_NEAR(fDelta, 0.7853982f, 0.03f);
+}
+
+} // namespace
