@@ -1,0 +1,599 @@
+#include "system/forces/units/HeadlessRenderUnit.h"
+
+#include "system/foundation/stream/SaveLoadBuffer.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+const SHeadlessAnimation kAnimations[] = {
+#define HEADLESS_ANIMATION(type, name, length, hit) {type, name, length, hit},
+#include "resources/animations/HeadlessAnimations.inc"
+#undef HEADLESS_ANIMATION
+};
+
+bool IsBaseType(ANIMTYPE eType)
+{
+    switch (eType)
+    {
+    case ANIM_IDLE:
+    case ANIM_WALK:
+    case ANIM_RUN:
+    case 34:
+    case ANIM_WALK_UNDER_FIRE:
+    case ANIM_RUN_UNDER_FIRE:
+    case ANIM_ATTACK_WALK:
+    case ANIM_ATTACK_RUN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The types a class lists besides its own running class (the others compare the class alone).
+bool IsTypeOfClass(ANIMTYPE eType, int nClass)
+{
+    switch (nClass)
+    {
+    case AC_IDLE:
+        return eType == ANIM_IDLE;
+    case AC_RESTING:
+        return eType >= ANIM_LAYING && eType <= ANIM_SITTING_DOWN;
+    case AC_CHEERING:
+        return eType == ANIM_WIN || eType == ANIM_ATTACK_WARM;
+    case AC_MOVING:
+        return eType == ANIM_WALK || eType == ANIM_RUN;
+    case AC_FIGHTING:
+        return eType == ANIM_ATTACK || eType == ANIM_SIEGE_START || eType == ANIM_SIEGE ||
+               eType == ANIM_SIEGE_END || eType == 10;
+    default:
+        return false;
+    }
+}
+
+unsigned int MsToTicks(unsigned int uMs) { return uMs * ANIMATION_TICKS_PER_MS; }
+} // namespace
+
+const SHeadlessAnimation* FindHeadlessAnimation(ANIMTYPE eType)
+{
+    for (const SHeadlessAnimation& row : kAnimations)
+        if (row.eType == eType)
+            return &row;
+    return nullptr;
+}
+
+EAnimationClass GetAnimationClassOf(ANIMTYPE eType)
+{
+    switch (eType)
+    {
+    case ANIM_IDLE:
+        return AC_IDLE;
+    case ANIM_ATTACK_IDLE:
+    case 34:
+    case ANIM_SHOOT_IDLE:
+        return AC_WAITING;
+    case ANIM_LAYING:
+    case ANIM_LAYING_DOWN:
+    case ANIM_SITTING_UP:
+    case ANIM_SITTING:
+    case ANIM_SITTING_DOWN:
+        return AC_RESTING;
+    case ANIM_WIN:
+    case ANIM_ATTACK_WARM:
+        return AC_CHEERING;
+    case ANIM_LET_START:
+    case ANIM_LET:
+    case ANIM_LET_END:
+        return AC_LET;
+    case ANIM_WALK:
+    case ANIM_RUN:
+    case 21:
+    case 26:
+    case ANIM_WALK_UNDER_FIRE:
+    case ANIM_RUN_UNDER_FIRE:
+    case ANIM_ATTACK_WALK:
+    case ANIM_ATTACK_RUN:
+        return AC_MOVING;
+    case ANIM_ATTACK:
+    case ANIM_SIEGE_START:
+    case ANIM_SIEGE:
+    case ANIM_SIEGE_END:
+    case ANIM_SHOOT:
+        return AC_FIGHTING;
+    case ANIM_DEATH:
+        return AC_DYING;
+    default:
+        return AC_OTHER;
+    }
+}
+
+CHeadlessRenderUnit::CHeadlessRenderUnit(CUnit* pUnit) : m_pUnit(pUnit)
+{
+    MakeCurrent(ANIM_IDLE, FindHeadlessAnimation(ANIM_IDLE));
+}
+
+CHeadlessRenderUnit::~CHeadlessRenderUnit()
+{
+    ClearQueue();
+    ReleaseContext(m_CurrentEntry);
+}
+
+// Placement
+
+void CHeadlessRenderUnit::SetPosition(const SPositionDir& placement, DWORD dwFlags) { m_Placement = placement; }
+
+bool CHeadlessRenderUnit::SetDirection(const VECTOR& vDirection)
+{
+    const bool bChanged = !(m_Placement.m_vDirection == vDirection);
+    m_Placement.m_vDirection = vDirection;
+    return bChanged;
+}
+
+float CHeadlessRenderUnit::GetYaw() const
+{
+    return std::atan2(m_Placement.m_vDirection.y, m_Placement.m_vDirection.x);
+}
+
+void CHeadlessRenderUnit::ApplyImpulse(const VECTOR& vDirection, float fStrength)
+{
+    VECTOR v = vDirection;
+    v.Normalize();
+    v *= fStrength;
+    m_vLastImpulse = v;
+}
+
+// Requests
+
+bool CHeadlessRenderUnit::PlayAnimation(ANIMTYPE eType, int nArg1, int nArg2)
+{
+    SRequest request;
+    request.eType = eType;
+    Request(request);
+    return true;
+}
+
+void CHeadlessRenderUnit::PlayAnimationOnce(ANIMTYPE eType, bool bForce, unsigned int uDurationMs)
+{
+    PlayAnimationWithCallback(eType, nullptr, nullptr, false, bForce, uDurationMs);
+}
+
+void CHeadlessRenderUnit::PlayAnimationWithCallback(ANIMTYPE eType, PFN_ANIMATIONEVENT pfnCallback, void* pContext,
+                                                    bool bOwnsContext, bool bForce, unsigned int uDurationMs)
+{
+    SRequest request;
+    request.eType = eType;
+    request.bOnce = true;
+    request.bForce = bForce;
+    request.pfnCallback = pfnCallback;
+    request.pContext = pContext;
+    request.bOwnsContext = bOwnsContext;
+    request.uDurationMs = uDurationMs;
+    Request(request);
+    m_eLastOnceType = eType;
+    // A refused request never reaches the queue, so a context handed over is released here.
+    if (!bOwnsContext || !pContext)
+        return;
+    for (int i = 0; i < m_nQueued; ++i)
+        if (m_aQueue[i].pContext == pContext)
+            return;
+    delete static_cast<CEventInfoBase*>(pContext);
+}
+
+void CHeadlessRenderUnit::ChangeAnimation(ANIMTYPE eType, bool bHoldLastFrame, unsigned int uDurationMs)
+{
+    if (eType == m_eCurType || m_bFinished)
+        return;
+    ClearQueue();
+    StartAnimationOnce(eType, eType != ANIM_DEATH, bHoldLastFrame, uDurationMs);
+}
+
+void CHeadlessRenderUnit::ForceAnimation(ANIMTYPE eType)
+{
+    if (!m_bPlayingOnce && m_eCurType != ANIM_ATTACK_IDLE && m_eCurType != ANIM_SHOOT_IDLE)
+    {
+        PlayAnimation(eType);
+        return;
+    }
+    ClearQueue();
+    SRequest request;
+    request.eType = eType;
+    Request(request);
+    m_bEntryStarted = true;
+    StartNextAnimation();
+}
+
+void CHeadlessRenderUnit::SetAnimationSpeed(float fFactor)
+{
+    if (m_eCurType != ANIM_ATTACK_IDLE)
+        m_fAnimSpeed = fFactor;
+}
+
+ANIMTYPE CHeadlessRenderUnit::Resolve(ANIMTYPE eType) const
+{
+    for (;;)
+    {
+        switch (eType)
+        {
+        case ANIM_ATTACK:
+            if (m_eCurType == ANIM_SIEGE)
+            {
+                eType = ANIM_SIEGE_END;
+                continue;
+            }
+            return eType;
+        case ANIM_SIEGE_END:
+            return FindHeadlessAnimation(eType) ? eType : ANIM_ATTACK;
+        case ANIM_ABILITY_WALK:
+        case ANIM_WALK_UNDER_FIRE:
+        case ANIM_ATTACK_WALK:
+            return FindHeadlessAnimation(eType) ? eType : ANIM_WALK;
+        case ANIM_ABILITY_RUN:
+        case ANIM_RUN_UNDER_FIRE:
+        case ANIM_ATTACK_RUN:
+            return FindHeadlessAnimation(eType) ? eType : ANIM_RUN;
+        case ANIM_ABILITY:
+            eType = m_eCurType == ANIM_IDLE ? ANIM_ABILITY_STAND
+                    : m_eCurType == ANIM_WALK ? ANIM_ABILITY_WALK
+                                              : ANIM_ABILITY_RUN;
+            continue;
+        default:
+            // A fallback is final: a missing Walk stays Walk.
+            if (eType == ANIM_WALK || eType == ANIM_RUN)
+                return eType;
+            return FindHeadlessAnimation(eType) ? eType : ANIM_IDLE;
+        }
+    }
+}
+
+void CHeadlessRenderUnit::Request(const SRequest& request)
+{
+    if (m_bFinished)
+        return;
+    ANIMTYPE eType = Resolve(request.eType);
+    if (eType == ANIM_ATTACK_IDLE && m_eCurType == ANIM_ATTACK_IDLE)
+        return;
+    if (!request.bForce && (eType == m_eCurType || (eType == m_eLastOnceType && m_nQueued > 0)))
+        return;
+
+    switch (eType)
+    {
+    case ANIM_IDLE:
+        if (m_eClass == AC_RESTING)
+        {
+            if (m_eCurType == ANIM_LAYING)
+                Push(ANIM_SITTING_UP, true);
+            Push(ANIM_STANDING_UP, true);
+        }
+        else
+        {
+            if (m_eCurType == ANIM_LET)
+                Push(ANIM_LET_END, true);
+            m_eLastOnceType = ANIM_IDLE;
+        }
+        Push(ANIM_IDLE, request.bOnce, &request);
+        return;
+    case ANIM_SIEGE:
+    case ANIM_LET:
+        if (m_eClass == (eType == ANIM_SIEGE ? AC_FIGHTING : AC_LET))
+            return;
+        ClearQueue();
+        Push(eType == ANIM_SIEGE ? ANIM_SIEGE_START : ANIM_LET_START, true);
+        Push(eType, request.bOnce, &request);
+        return;
+    case ANIM_CAMP:
+        if (m_eClass != AC_RESTING)
+        {
+            Push(ANIM_SITTING_DOWN, true);
+            Push(ANIM_SITTING, request.bOnce);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+
+    if (m_eClass == AC_RESTING)
+    {
+        if (m_eCurType == ANIM_LAYING)
+            Push(ANIM_SITTING_UP, true);
+        Push(ANIM_STANDING_UP, true);
+    }
+    if (eType == ANIM_ATTACK && m_eCurType == ANIM_SIEGE)
+        eType = ANIM_SIEGE_END;
+    Push(eType, request.bOnce, &request);
+}
+
+bool CHeadlessRenderUnit::Push(ANIMTYPE eType, bool bOnce, const SRequest* pOwnRequest)
+{
+    if (m_nQueued >= QUEUE_CAPACITY)
+        return false;
+    SEntry& entry = m_aQueue[m_nQueued++];
+    entry = SEntry();
+    entry.eType = eType;
+    entry.bOnce = bOnce;
+    if (pOwnRequest)
+    {
+        entry.pfnCallback = pOwnRequest->pfnCallback;
+        entry.pContext = pOwnRequest->pContext;
+        entry.bOwnsContext = pOwnRequest->bOwnsContext;
+        entry.uDurationMs = pOwnRequest->uDurationMs;
+    }
+    m_eQueueStatus = QUEUE_TAKEN;
+    return true;
+}
+
+CHeadlessRenderUnit::EQueueStatus CHeadlessRenderUnit::Pop(SEntry& entry)
+{
+    const EQueueStatus eBefore = m_eQueueStatus;
+    if (m_nQueued > 0)
+    {
+        // The entry it replaces is over: its owned context goes with it.
+        ReleaseContext(entry);
+        entry = m_aQueue[0];
+        for (int i = 1; i < m_nQueued; ++i)
+            m_aQueue[i - 1] = m_aQueue[i];
+        --m_nQueued;
+    }
+    if (m_nQueued == 0)
+        m_eQueueStatus = (m_eQueueStatus == QUEUE_TAKEN) ? QUEUE_JUST_EMPTIED : QUEUE_WAS_EMPTY;
+    return eBefore;
+}
+
+void CHeadlessRenderUnit::ClearQueue()
+{
+    for (int i = 0; i < m_nQueued; ++i)
+        ReleaseContext(m_aQueue[i]);
+    m_nQueued = 0;
+}
+
+void CHeadlessRenderUnit::ReleaseContext(SEntry& entry)
+{
+    if (entry.bOwnsContext && entry.pContext)
+        delete static_cast<CEventInfoBase*>(entry.pContext);
+    entry.pContext = nullptr;
+    entry.pfnCallback = nullptr;
+    entry.bOwnsContext = false;
+}
+
+void CHeadlessRenderUnit::StartNextAnimation()
+{
+    if (m_bEntryStarted)
+    {
+        const bool bFinishedWasOnce = m_CurrentEntry.bOnce;
+        const EQueueStatus eStatus = Pop(m_CurrentEntry);
+        if (eStatus == QUEUE_TAKEN)
+            m_bEntryStarted = false;
+        else if (eStatus == QUEUE_JUST_EMPTIED && bFinishedWasOnce)
+            PlayAnimation(m_eBaseType);
+        if (m_bEntryStarted)
+            return;
+    }
+    const EAnimationClass ePending = GetAnimationClassOf(m_CurrentEntry.eType);
+    if (m_bPlayingOnce && m_eClass >= ePending)
+        return;
+    m_eClass = ePending;
+    m_CurrentEntry.bFired = false;
+    if (m_CurrentEntry.bOnce)
+        StartAnimationOnce(m_CurrentEntry.eType, true, false, m_CurrentEntry.uDurationMs);
+    else
+        StartLoop(m_CurrentEntry.eType);
+    m_bEntryStarted = true;
+}
+
+void CHeadlessRenderUnit::MakeCurrent(ANIMTYPE eType, const SHeadlessAnimation* pAnimation)
+{
+    if (IsBaseType(m_eCurType) && m_pCurAnim)
+        m_eBaseType = m_eCurType;
+    m_eCurType = eType;
+    m_pCurAnim = pAnimation;
+    m_uAnimTime = 0;
+    m_uAnimLength = pAnimation ? MsToTicks(pAnimation->uLengthMs) : 0;
+    m_uEventTime = pAnimation ? MsToTicks(pAnimation->uHitMs) : 0;
+}
+
+void CHeadlessRenderUnit::StartAnimationOnce(ANIMTYPE eType, bool bInterruptible, bool bHold, unsigned int uDurationMs)
+{
+    if ((eType == ANIM_ATTACK_IDLE && m_eCurType == ANIM_ATTACK_IDLE) || !m_bInterruptible)
+        return;
+    const SHeadlessAnimation* pAnimation = FindHeadlessAnimation(eType);
+    if (!pAnimation)
+    {
+        eType = ANIM_IDLE;
+        pAnimation = FindHeadlessAnimation(ANIM_IDLE);
+    }
+    MakeCurrent(eType, pAnimation);
+    m_bInterruptible = bInterruptible;
+    m_bHoldLastFrame = bHold;
+    m_bPlayingOnce = true;
+    m_bFinished = false;
+    if (uDurationMs != 0)
+    {
+        m_fSavedSpeed = m_fAnimSpeed;
+        m_fAnimSpeed = static_cast<float>(m_uAnimLength) * 0.2f / static_cast<float>(uDurationMs);
+    }
+}
+
+void CHeadlessRenderUnit::StartLoop(ANIMTYPE eType)
+{
+    const SHeadlessAnimation* pAnimation = FindHeadlessAnimation(eType);
+    if (!pAnimation)
+    {
+        eType = ANIM_IDLE;
+        pAnimation = FindHeadlessAnimation(ANIM_IDLE);
+    }
+    if (!m_bInterruptible)
+        return;
+    MakeCurrent(eType, pAnimation);
+}
+
+// Queries
+
+bool CHeadlessRenderUnit::IsAnimationKind(int nClass, bool bIncludeQueued) const
+{
+    if (m_eClass == nClass || IsTypeOfClass(m_eCurType, nClass))
+        return true;
+    if (bIncludeQueued)
+        for (int i = 0; i < m_nQueued; ++i)
+            if (IsTypeOfClass(m_aQueue[i].eType, nClass))
+                return true;
+    return false;
+}
+
+unsigned int CHeadlessRenderUnit::GetRemainingAnimationMs() const
+{
+    if (m_uAnimTime >= m_uAnimLength)
+        return 0;
+    return static_cast<unsigned int>(static_cast<float>(m_uAnimLength - m_uAnimTime) * 0.2f);
+}
+
+unsigned int CHeadlessRenderUnit::GetAnimationDurationMs(ANIMTYPE eType) const
+{
+    if (eType == ANIM_ABILITY)
+        eType = ANIM_ABILITY_STAND;
+    const SHeadlessAnimation* pAnimation = FindHeadlessAnimation(eType);
+    return pAnimation ? pAnimation->uLengthMs : 0;
+}
+
+// The step on game time
+
+void CHeadlessRenderUnit::Update(DWORD dwFrameMs, bool bAnimationPass)
+{
+    // Headless there is no body to follow: only the animation pass has work.
+    if (bAnimationPass)
+        Advance(dwFrameMs);
+}
+
+void CHeadlessRenderUnit::Advance(DWORD dwFrameMs)
+{
+    if (!m_pCurAnim || m_bFinished)
+        return;
+    float fTime = static_cast<float>(dwFrameMs);
+    if (m_eCurType == ANIM_ATTACK_IDLE || m_eClass == AC_CHEERING || m_eClass == AC_MOVING || m_eClass == AC_DYING)
+        fTime = fTime * m_fAnimSpeed;
+    const float fTicks = fTime * static_cast<float>(ANIMATION_TICKS_PER_MS);
+    m_uAnimTime += static_cast<unsigned int>(fTicks);
+
+    // The hit moment is served before the end of the animation, so that a frame which passes
+    // both still delivers the blow.
+    FireHitMoment();
+
+    if (m_uAnimTime >= m_uAnimLength)
+    {
+        if (m_CurrentEntry.bOwnsContext)
+            ReleaseContext(m_CurrentEntry);
+        else
+            m_CurrentEntry.bFired = false; // a loop fires its callback once per round
+    }
+    // A loop gives way to whatever is queued at every step.
+    if (!m_bPlayingOnce)
+    {
+        if (m_uAnimLength > 0)
+            m_uAnimTime %= m_uAnimLength;
+        StartNextAnimation();
+        return;
+    }
+    if (m_uAnimTime < m_uAnimLength)
+        return;
+    if (m_bHoldLastFrame)
+    {
+        m_bPlayingOnce = false;
+        m_bFinished = true;
+        m_uAnimTime = m_uAnimLength > 0 ? m_uAnimLength - 1 : 0;
+        return;
+    }
+    if (m_fSavedSpeed >= 0.0f)
+        m_fAnimSpeed = m_fSavedSpeed;
+    m_fSavedSpeed = -1.0f;
+    m_bPlayingOnce = false;
+    m_bInterruptible = true;
+    StartLoop(m_eBaseType);
+    if (m_eCurType == ANIM_IDLE)
+        m_eClass = AC_IDLE;
+    else if (m_eCurType == ANIM_WALK || m_eCurType == ANIM_RUN)
+        m_eClass = AC_MOVING;
+    StartNextAnimation();
+    m_uAnimTime = 0;
+}
+
+void CHeadlessRenderUnit::FireHitMoment()
+{
+    if (!m_CurrentEntry.pfnCallback || m_uEventTime == 0 || m_CurrentEntry.bFired || m_uAnimTime < m_uEventTime)
+        return;
+    // The callback may start other animations; the entry it fires for keeps its context until
+    // the callback has returned.
+    SEntry firing = m_CurrentEntry;
+    m_CurrentEntry.bFired = true;
+    const bool bOwned = firing.bOwnsContext;
+    if (bOwned)
+        m_CurrentEntry.bOwnsContext = false;
+    firing.pfnCallback(this, firing.pContext);
+    if (!bOwned)
+        return;
+    if (m_CurrentEntry.pContext == firing.pContext && m_CurrentEntry.pfnCallback == firing.pfnCallback)
+        m_CurrentEntry.bOwnsContext = true; // still the running entry: released at its end
+    else
+        delete static_cast<CEventInfoBase*>(firing.pContext);
+}
+
+// Persistence: the same items as the scene's render unit, so that saves do not depend on
+// whether the battle ran with a scene.
+
+void CHeadlessRenderUnit::Serialize(CSLBuffer& buffer)
+{
+    const float fReserved = 0.0f;
+    const float fBodyMark = 0.0f;
+    BYTE aMatrix[64] = {};
+    if (buffer.IsStoring())
+    {
+        buffer.PutULong(static_cast<ULONG>(m_eCurType));
+        buffer.PutBool(m_bFinished);
+        buffer.PutULong(m_uAnimTime);
+        buffer.PutFloat(fReserved);
+        buffer.PutFloat(fBodyMark);
+        buffer.PutBlock(&m_Placement.m_vPosition, sizeof(VECTOR));
+        buffer.PutBlock(&m_Placement.m_vPosition, sizeof(VECTOR));
+        buffer.PutBlock(aMatrix, sizeof(aMatrix));
+        buffer.PutBlock(aMatrix, sizeof(aMatrix));
+        return;
+    }
+    ULONG nType = 0;
+    if (!buffer.GetULong(nType))
+        throw static_cast<int>(__LINE__);
+    StartLoop(nType < static_cast<ULONG>(ANIM_TYPE_COUNT) ? static_cast<ANIMTYPE>(nType) : ANIMTYPE(ANIM_IDLE));
+    bool bFinished = false;
+    ULONG nTime = 0;
+    float fValue = 0.0f;
+    VECTOR vOrigin;
+    VECTOR vPosition;
+    if (!buffer.GetBool(bFinished) || !buffer.GetULong(nTime) || !buffer.GetFloat(fValue) || !buffer.GetFloat(fValue) ||
+        !buffer.GetBlock(&vOrigin, sizeof(VECTOR)) || !buffer.GetBlock(&vPosition, sizeof(VECTOR)) ||
+        !buffer.GetBlock(aMatrix, sizeof(aMatrix)) || !buffer.GetBlock(aMatrix, sizeof(aMatrix)))
+        throw static_cast<int>(__LINE__);
+    m_bFinished = bFinished;
+    m_uAnimTime = nTime;
+    m_Placement.m_vPosition = vPosition;
+}
+
+// The maker of the soldiers' render units
+
+namespace
+{
+IRenderUnit* MakeHeadlessRenderUnit(CUnit* pUnit, int nFlags, float fScale, const VECTOR& vColour1,
+                                    const VECTOR& vColour2)
+{
+    return new CHeadlessRenderUnit(pUnit);
+}
+
+PFN_CREATERENDERUNIT gpfnRenderUnitMaker = &MakeHeadlessRenderUnit;
+} // namespace
+
+IRenderUnit* CreateRenderUnit(CUnit* pUnit, int nFlags, float fScale, const VECTOR& vColour1, const VECTOR& vColour2)
+{
+    return gpfnRenderUnitMaker(pUnit, nFlags, fScale, vColour1, vColour2);
+}
+
+void SetRenderUnitMaker(PFN_CREATERENDERUNIT pfnMaker)
+{
+    gpfnRenderUnitMaker = pfnMaker ? pfnMaker : &MakeHeadlessRenderUnit;
+}

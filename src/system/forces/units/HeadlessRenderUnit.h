@@ -1,0 +1,136 @@
+#pragma once
+// CHeadlessRenderUnit: the render unit of a battle without a scene. It keeps the animation
+// timeline that the battle depends on (what plays, its priority class, the queue of waiting
+// animations, one-shots fitted to a duration, the hit moment that fires the callback) and
+// nothing visual. Time comes only from Update's frame time, so a run gives the same frames on
+// every machine; it never reads a clock and never draws a random number (every animation has
+// one variant and there are no idle fidgets).
+
+#include "system/forces/units/RenderUnit.h"
+
+// One row of the built-in timeline table (resources/animations/HeadlessAnimations.inc).
+struct SHeadlessAnimation
+{
+    ANIMTYPE eType;
+    const char* pszName;
+    unsigned int uLengthMs;
+    unsigned int uHitMs; // 0: no hit moment
+};
+
+// The row of a type; null for a type without an animation.
+const SHeadlessAnimation* FindHeadlessAnimation(ANIMTYPE eType);
+// The class a type belongs to.
+EAnimationClass GetAnimationClassOf(ANIMTYPE eType);
+
+class CHeadlessRenderUnit : public IRenderUnit
+{
+public:
+    static constexpr int QUEUE_CAPACITY = 9;
+
+    explicit CHeadlessRenderUnit(CUnit* pUnit = nullptr);
+    ~CHeadlessRenderUnit() override;
+
+    CHeadlessRenderUnit(const CHeadlessRenderUnit&) = delete;
+    CHeadlessRenderUnit& operator=(const CHeadlessRenderUnit&) = delete;
+
+    void SetUnit(CUnit* pUnit) override { m_pUnit = pUnit; }
+    CUnit* GetUnit() const override { return m_pUnit; }
+
+    void SetPosition(const SPositionDir& placement, DWORD dwFlags) override;
+    bool SetDirection(const VECTOR& vDirection) override;
+    float GetYaw() const override;
+    const SPositionDir& GetPlacement() const { return m_Placement; }
+
+    bool PlayAnimation(ANIMTYPE eType, int nArg1 = 0, int nArg2 = 0) override;
+    void PlayAnimationOnce(ANIMTYPE eType, bool bForce, unsigned int uDurationMs) override;
+    void PlayAnimationWithCallback(ANIMTYPE eType, PFN_ANIMATIONEVENT pfnCallback, void* pContext, bool bOwnsContext,
+                                   bool bForce, unsigned int uDurationMs) override;
+    void ChangeAnimation(ANIMTYPE eType, bool bHoldLastFrame, unsigned int uDurationMs) override;
+    void ForceAnimation(ANIMTYPE eType) override;
+    void SetAnimationSpeed(float fFactor) override;
+
+    ANIMTYPE GetAnimationType() const override { return m_eCurType; }
+    EAnimationClass GetAnimationClass() const override { return m_eClass; }
+    bool IsAnimationKind(int nClass, bool bIncludeQueued) const override;
+    unsigned int GetRemainingAnimationMs() const override;
+    unsigned int GetAnimationDurationMs(ANIMTYPE eType) const override;
+    bool IsFinished() const override { return m_bFinished; }
+    bool IsVisible() const override { return false; }
+    float GetAnimationSpeed() const { return m_fAnimSpeed; }
+    unsigned int GetAnimationTime() const { return m_uAnimTime; }
+    int GetQueuedCount() const { return m_nQueued; }
+
+    void ApplyImpulse(const VECTOR& vDirection, float fStrength) override;
+    // The last impulse applied; headless there is no body to push.
+    const VECTOR& GetLastImpulse() const { return m_vLastImpulse; }
+
+    void Update(DWORD dwFrameMs, bool bAnimationPass) override;
+
+    void Serialize(CSLBuffer& buffer) override;
+
+private:
+    struct SEntry
+    {
+        ANIMTYPE eType = ANIM_IDLE;
+        bool bOnce = false;
+        PFN_ANIMATIONEVENT pfnCallback = nullptr;
+        void* pContext = nullptr;
+        bool bOwnsContext = false;
+        bool bFired = false;
+        unsigned int uDurationMs = 0;
+    };
+    struct SRequest
+    {
+        ANIMTYPE eType = ANIM_IDLE;
+        bool bOnce = false;
+        bool bForce = false;
+        PFN_ANIMATIONEVENT pfnCallback = nullptr;
+        void* pContext = nullptr;
+        bool bOwnsContext = false;
+        unsigned int uDurationMs = 0;
+    };
+    enum EQueueStatus
+    {
+        QUEUE_TAKEN = 0,
+        QUEUE_WAS_EMPTY = 1,
+        QUEUE_JUST_EMPTIED = 2
+    };
+
+    ANIMTYPE Resolve(ANIMTYPE eType) const;
+    void Request(const SRequest& request);
+    bool Push(ANIMTYPE eType, bool bOnce, const SRequest* pOwnRequest = nullptr);
+    EQueueStatus Pop(SEntry& entry);
+    void ClearQueue();
+    void StartNextAnimation();
+    void StartAnimationOnce(ANIMTYPE eType, bool bInterruptible, bool bHold, unsigned int uDurationMs);
+    void StartLoop(ANIMTYPE eType);
+    void MakeCurrent(ANIMTYPE eType, const SHeadlessAnimation* pAnimation);
+    void Advance(DWORD dwFrameMs);
+    void FireHitMoment();
+    static void ReleaseContext(SEntry& entry);
+
+    CUnit* m_pUnit = nullptr; // not owned
+    SPositionDir m_Placement;
+    VECTOR m_vLastImpulse;
+
+    const SHeadlessAnimation* m_pCurAnim = nullptr;
+    ANIMTYPE m_eCurType = ANIM_IDLE;
+    ANIMTYPE m_eBaseType = ANIM_IDLE;
+    ANIMTYPE m_eLastOnceType = ANIM_IDLE;
+    EAnimationClass m_eClass = AC_IDLE;
+    unsigned int m_uAnimTime = 0;   // ticks
+    unsigned int m_uAnimLength = 0; // ticks
+    unsigned int m_uEventTime = 0;  // ticks; 0 for none
+    float m_fAnimSpeed = 1.0f;
+    float m_fSavedSpeed = -1.0f;
+    bool m_bPlayingOnce = false;
+    bool m_bFinished = false;
+    bool m_bHoldLastFrame = false;
+    bool m_bInterruptible = true;
+
+    SEntry m_aQueue[QUEUE_CAPACITY + 1];
+    int m_nQueued = 0;
+    EQueueStatus m_eQueueStatus = QUEUE_WAS_EMPTY;
+    SEntry m_CurrentEntry;
+    bool m_bEntryStarted = true;
+};

@@ -1,0 +1,149 @@
+#pragma once
+// IRenderUnit: what the simulation asks of the visual of one soldier. The animation timeline
+// behind it decides the battle (a melee blow lands at the hit moment of the attack animation,
+// soldiers wait while an animation keeps them from walking), so every implementation runs it
+// on game time, advanced once per game frame by Update; drawing only reads it.
+//
+// Headless, CHeadlessRenderUnit serves the timeline from a built-in table of animation lengths
+// and hit moments; the scene's render unit implements the same interface with the lengths of
+// its model files.
+
+#include "platform/win32/Types.h"
+#include "system/foundation/math/Motion.h"
+#include "system/foundation/math/Vector.h"
+
+class CSLBuffer;
+class CUnit;
+class IRenderUnit;
+
+// The base of the records handed to animation callbacks. A render unit that owns such a
+// record deletes it through this base when the animation ends. The device hooks are empty:
+// the records hold no device resources.
+class CEventInfoBase
+{
+public:
+    CEventInfoBase() = default;
+    virtual ~CEventInfoBase() = default;
+    virtual void OnLostDevice() {}
+    virtual void OnRestoreDevice() {}
+};
+
+// Animation types by number (the names the model files use for them).
+using ANIMTYPE = int;
+enum : ANIMTYPE
+{
+    ANIM_IDLE = 0,
+    ANIM_WALK = 1,
+    ANIM_RUN = 2,
+    ANIM_ATTACK = 3,
+    ANIM_DEATH = 4,
+    ANIM_SIEGE_START = 5,
+    ANIM_SIEGE = 6,
+    ANIM_SIEGE_END = 7,
+    ANIM_WIN = 11,
+    ANIM_ATTACK_WARM = 12,
+    ANIM_LAYING = 13,
+    ANIM_LAYING_DOWN = 14,
+    ANIM_SITTING_UP = 15,
+    ANIM_SITTING = 16,
+    ANIM_SITTING_DOWN = 17,
+    ANIM_STANDING_UP = 18,
+    ANIM_LET_START = 22,
+    ANIM_LET = 23,
+    ANIM_LET_END = 24,
+    ANIM_SHOOT = 27,
+    ANIM_ABILITY_STAND = 28,
+    ANIM_ABILITY_WALK = 29,
+    ANIM_ABILITY_RUN = 30,
+    ANIM_ABILITY = 31,
+    ANIM_CAMP = 32,
+    ANIM_ATTACK_IDLE = 33,
+    ANIM_WALK_UNDER_FIRE = 35,
+    ANIM_RUN_UNDER_FIRE = 36,
+    ANIM_SHOOT_IDLE = 42,
+    ANIM_ATTACK_WALK = 43,
+    ANIM_ATTACK_RUN = 44,
+    ANIM_TYPE_COUNT = 46
+};
+
+// Animation classes: the priority of a running animation; a larger value is a higher one.
+enum EAnimationClass : int
+{
+    AC_IDLE = 0,
+    AC_WAITING = 1,
+    AC_RESTING = 2,
+    AC_CHEERING = 3,
+    AC_OTHER = 4,
+    AC_LET = 5,
+    AC_MOVING = 6,
+    AC_FIGHTING = 7,
+    AC_DYING = 8
+};
+
+// Called at the hit moment of an animation with the render unit and the caller's context.
+using PFN_ANIMATIONEVENT = void (*)(IRenderUnit* pRenderUnit, void* pContext);
+
+// The animation time base: ticks per millisecond at speed 1.
+constexpr unsigned int ANIMATION_TICKS_PER_MS = 5;
+
+class IRenderUnit
+{
+public:
+    virtual ~IRenderUnit() = default;
+
+    // Links
+    virtual void SetUnit(CUnit* pUnit) = 0;
+    virtual CUnit* GetUnit() const = 0;
+
+    // Placement
+    virtual void SetPosition(const SPositionDir& placement, DWORD dwFlags) = 0;
+    // True when the facing changed.
+    virtual bool SetDirection(const VECTOR& vDirection) = 0;
+    virtual float GetYaw() const = 0;
+
+    // Requests. PlayAnimation loops a type and answers false while the render unit cannot
+    // play (it then does nothing). The one-shots play a type once, fitted to durationMs when
+    // that is not 0; with a callback the context is handed back at the hit moment, and an
+    // owned context is deleted through its virtual destructor when the animation ends.
+    virtual bool PlayAnimation(ANIMTYPE eType, int nArg1 = 0, int nArg2 = 0) = 0;
+    virtual void PlayAnimationOnce(ANIMTYPE eType, bool bForce, unsigned int uDurationMs) = 0;
+    virtual void PlayAnimationWithCallback(ANIMTYPE eType, PFN_ANIMATIONEVENT pfnCallback, void* pContext,
+                                           bool bOwnsContext, bool bForce, unsigned int uDurationMs) = 0;
+    // An owned context must be a CEventInfoBase.
+    // Drops what is queued and starts the type at once as a one-shot.
+    virtual void ChangeAnimation(ANIMTYPE eType, bool bHoldLastFrame, unsigned int uDurationMs) = 0;
+    virtual void ForceAnimation(ANIMTYPE eType) = 0;
+    // The speed factor of the timed classes; ignored while Attack Idle plays.
+    virtual void SetAnimationSpeed(float fFactor) = 0;
+
+    // Queries
+    virtual ANIMTYPE GetAnimationType() const = 0;
+    virtual EAnimationClass GetAnimationClass() const = 0;
+    // True when the running animation belongs to the class (its type list, or with
+    // bIncludeQueued also a waiting entry).
+    virtual bool IsAnimationKind(int nClass, bool bIncludeQueued) const = 0;
+    virtual unsigned int GetRemainingAnimationMs() const = 0;
+    // The natural length of a type in milliseconds; 0 for a type without an animation.
+    virtual unsigned int GetAnimationDurationMs(ANIMTYPE eType) const = 0;
+    // A one-shot that holds its last frame has ended (a dead soldier).
+    virtual bool IsFinished() const = 0;
+    virtual bool IsVisible() const = 0;
+
+    // Physics: pushes the soldier's body along the normalised direction times the strength.
+    virtual void ApplyImpulse(const VECTOR& vDirection, float fStrength) = 0;
+
+    // The per-frame passes on game time; the animation pass (true) advances the timeline and
+    // fires the hit moments, the movement pass (false) follows the body.
+    virtual void Update(DWORD dwFrameMs, bool bAnimationPass) = 0;
+
+    // The render unit's own save data, stored right after its unit's.
+    virtual void Serialize(CSLBuffer& buffer) = 0;
+};
+
+// A new render unit for a soldier: flags 4 for a hero, 6 for an ordinary unit; owned by the
+// caller. Headless it is a CHeadlessRenderUnit; the scene installs its own maker.
+using PFN_CREATERENDERUNIT = IRenderUnit* (*)(CUnit* pUnit, int nFlags, float fScale, const VECTOR& vColour1,
+                                              const VECTOR& vColour2);
+IRenderUnit* CreateRenderUnit(CUnit* pUnit, int nFlags, float fScale, const VECTOR& vColour1,
+                              const VECTOR& vColour2);
+void SetRenderUnitMaker(PFN_CREATERENDERUNIT pfnMaker);

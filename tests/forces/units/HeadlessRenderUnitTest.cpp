@@ -1,0 +1,156 @@
+#include "system/forces/units/HeadlessRenderUnit.h"
+
+#include "system/foundation/stream/SaveLoadBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+// A callback context that counts its deletions, so a test sees who frees it and when.
+struct SCountedContext : CEventInfoBase
+{
+    explicit SCountedContext(int* pDeleted) : m_pDeleted(pDeleted) {}
+    ~SCountedContext() override { ++*m_pDeleted; }
+    int* m_pDeleted;
+};
+
+struct SHitLog
+{
+    int nFrame = 0;
+    std::vector<int> aHitFrames;
+};
+SHitLog* gpHitLog = nullptr;
+
+void RecordHit(IRenderUnit*, void*) { gpHitLog->aHitFrames.push_back(gpHitLog->nFrame); }
+
+// Plays one attack with a hit callback and steps frames of a fixed length until it is over.
+std::vector<int> RunAttack(DWORD dwFrameMs, int* pDeleted)
+{
+    SHitLog log;
+    gpHitLog = &log;
+    CHeadlessRenderUnit unit;
+    unit.PlayAnimationWithCallback(ANIM_ATTACK, &RecordHit, new SCountedContext(pDeleted), true, false, 0);
+    for (log.nFrame = 1; log.nFrame <= 100; ++log.nFrame)
+    {
+        unit.Update(dwFrameMs, false); // the movement pass leaves the timeline alone
+        unit.Update(dwFrameMs, true);
+    }
+    gpHitLog = nullptr;
+    return log.aHitFrames;
+}
+} // namespace
+
+TEST(HeadlessRenderUnit, BlowLandsInTheFirstFrameThatPassesTheHitMoment)
+{
+    // Frame 1 takes the attack from the queue at time 0; the hit moment is 600 ms in.
+    struct
+    {
+        DWORD dwFrameMs;
+        int nExpectedFrame;
+    } cases[] = {{40, 16}, {35, 19}, {100, 7}, {600, 2}, {1000, 2}, {1300, 2}};
+    for (const auto& c : cases)
+    {
+        int nDeleted = 0;
+        const std::vector<int> aFirst = RunAttack(c.dwFrameMs, &nDeleted);
+        ASSERT_EQ(aFirst.size(), 1u) << c.dwFrameMs;
+        EXPECT_EQ(aFirst[0], c.nExpectedFrame) << c.dwFrameMs;
+        EXPECT_EQ(nDeleted, 1) << "the owned context is freed once at the end";
+        EXPECT_EQ(RunAttack(c.dwFrameMs, &nDeleted), aFirst) << "the same frames on every run";
+    }
+}
+
+TEST(HeadlessRenderUnit, RefusedOrDroppedRequestsFreeTheirContexts)
+{
+    int nDeleted = 0;
+    {
+        CHeadlessRenderUnit unit;
+        unit.ChangeAnimation(ANIM_DEATH, true, 0);
+        for (int i = 0; i < 100; ++i)
+            unit.Update(40, true);
+        ASSERT_TRUE(unit.IsFinished());
+        // A dead soldier takes no request: the context comes straight back.
+        unit.PlayAnimationWithCallback(ANIM_ATTACK, &RecordHit, new SCountedContext(&nDeleted), true, true, 0);
+        EXPECT_EQ(nDeleted, 1);
+        EXPECT_EQ(unit.GetAnimationType(), ANIM_DEATH);
+    }
+    {
+        CHeadlessRenderUnit unit;
+        for (int i = 0; i < 12; ++i)
+            unit.PlayAnimationWithCallback(ANIM_ATTACK, &RecordHit, new SCountedContext(&nDeleted), true, true, 0);
+        EXPECT_EQ(unit.GetQueuedCount(), CHeadlessRenderUnit::QUEUE_CAPACITY);
+        EXPECT_EQ(nDeleted, 1 + 3) << "the queue holds nine; the rest are refused";
+    }
+    EXPECT_EQ(nDeleted, 1 + 12) << "queued contexts go with the render unit";
+}
+
+TEST(HeadlessRenderUnit, DurationFittedOneShotRestoresItsSpeed)
+{
+    CHeadlessRenderUnit unit;
+    unit.SetAnimationSpeed(1.5f);
+    unit.ChangeAnimation(ANIM_ATTACK_IDLE, false, 550);
+    EXPECT_EQ(unit.GetAnimationType(), ANIM_ATTACK_IDLE);
+    EXPECT_FLOAT_EQ(unit.GetAnimationSpeed(), 2.0f); // 1100 ms fitted into 550
+    EXPECT_EQ(unit.GetRemainingAnimationMs(), 1100u);
+    unit.SetAnimationSpeed(3.0f);
+    EXPECT_FLOAT_EQ(unit.GetAnimationSpeed(), 2.0f) << "Attack Idle keeps its fitted speed";
+    unit.Update(100, true);
+    EXPECT_EQ(unit.GetRemainingAnimationMs(), 900u);
+    for (int i = 0; i < 5; ++i)
+        unit.Update(100, true);
+    EXPECT_EQ(unit.GetAnimationType(), ANIM_IDLE);
+    EXPECT_FLOAT_EQ(unit.GetAnimationSpeed(), 1.5f);
+}
+
+TEST(HeadlessRenderUnit, ClassesAndFallbacks)
+{
+    CHeadlessRenderUnit unit;
+    EXPECT_TRUE(unit.IsAnimationKind(AC_IDLE, false));
+    unit.PlayAnimation(ANIM_WALK_UNDER_FIRE);
+    EXPECT_TRUE(unit.IsAnimationKind(AC_MOVING, true)) << "queued";
+    EXPECT_FALSE(unit.IsAnimationKind(AC_MOVING, false));
+    unit.Update(40, true);
+    EXPECT_EQ(unit.GetAnimationType(), ANIM_WALK) << "a type without an animation falls back";
+    EXPECT_EQ(unit.GetAnimationClass(), AC_MOVING);
+
+    // Siege: its start once, then the loop; an attack while sieging ends the siege.
+    unit.PlayAnimation(ANIM_SIEGE);
+    unit.Update(40, true);
+    EXPECT_EQ(unit.GetAnimationType(), ANIM_SIEGE_START);
+    for (int i = 0; i < 25; ++i)
+        unit.Update(40, true);
+    EXPECT_EQ(unit.GetAnimationType(), ANIM_SIEGE);
+    EXPECT_TRUE(unit.IsAnimationKind(AC_FIGHTING, false));
+    unit.PlayAnimationOnce(ANIM_ATTACK, false, 0);
+    unit.Update(40, true);
+    EXPECT_EQ(unit.GetAnimationType(), ANIM_SIEGE_END);
+    EXPECT_EQ(unit.GetAnimationDurationMs(ANIM_ATTACK), 1200u);
+    EXPECT_EQ(unit.GetAnimationDurationMs(ANIM_ABILITY), 1500u);
+    EXPECT_EQ(unit.GetAnimationDurationMs(19), 0u);
+}
+
+TEST(HeadlessRenderUnit, SaveRoundTrip)
+{
+    CHeadlessRenderUnit unit;
+    unit.SetPosition(SPositionDir(10.0f, 20.0f, 3.0f), 0);
+    unit.PlayAnimation(ANIM_RUN);
+    for (int i = 0; i < 5; ++i)
+        unit.Update(20, true);
+    CSLMemBuffer store(true, false);
+    unit.Serialize(store);
+    store.Flush();
+
+    CSLMemBuffer load(false, false);
+    load.SetData(store.GetData(), store.GetLength());
+    CHeadlessRenderUnit copy;
+    copy.Serialize(load);
+    EXPECT_EQ(copy.GetAnimationType(), ANIM_RUN);
+    EXPECT_EQ(copy.GetAnimationTime(), unit.GetAnimationTime());
+    EXPECT_EQ(copy.GetPlacement().m_vPosition, VECTOR(10.0f, 20.0f, 3.0f));
+
+    CSLMemBuffer shortLoad(false, false);
+    shortLoad.SetData(store.GetData(), 6);
+    CHeadlessRenderUnit broken;
+    EXPECT_THROW(broken.Serialize(shortLoad), int);
+}
