@@ -2,20 +2,33 @@
 
 #include "system/core/GameShell.h"
 #include "system/foundation/Logger.h"
-
-#include <cstdarg>
+#include "system/gamedata/UnitTexts.h"
 
 CCore* gpCore = nullptr;
 
-void CoreLog(int nChannel, int nLevel, const char* pszFormat, ...)
+namespace
+{
+ICoreServices* RunningCore()
+{
+    return gpCore;
+}
+} // namespace
+
+CLogger* RunningGameLogger()
 {
     CLogger* pLogger = gpCore ? gpCore->GetLogger() : nullptr;
     if (!pLogger && gpGameShell)
         pLogger = gpGameShell->GetLogger();
-    if (!pLogger)
-        return;
-    va_list args;
-    va_start(args, pszFormat);
-    pLogger->LogV(nChannel, nLevel, pszFormat, args);
-    va_end(args);
+    return pLogger;
+}
+
+CCore::CCore()
+{
+    SetCoreServicesHook(&RunningCore);
+    CLogger::SetCurrentLoggerHook(&RunningGameLogger);
+}
+
+int CCore::GetMountedUnitType(int nType) const
+{
+    return MountedVariantOfUnitType(nType);
 }

@@ -1,39 +1,38 @@
 #pragma once
-// CCore: the one game core of a battle, reached through gpCore. This holds what the
-// foundation reads of it so far: the logger, the battle clock, the save-format version and the
-// frame counter.
+// CCore: the one game core of a battle, reached through gpCore: its logger, the battle clock,
+// the save-format version, the game speed and the frame counter.
+
+#include "system/foundation/CoreServices.h"
 
 class CLogger;
 class CTimeLog;
 
-class CCore
+class CCore : public ICoreServices
 {
 public:
-    // The version written into every battle save.
-    static constexpr int SAVE_VERSION = 186;
-
-    CCore() = default;
+    // Makes the running core (gpCore) and its logger reachable from the layers below.
+    CCore();
     virtual ~CCore() = default;
 
-    CLogger* GetLogger() const { return m_pLogger; }
+    CLogger* GetLogger() const override { return m_pLogger; }
     void SetLogger(CLogger* pLogger) { m_pLogger = pLogger; }
 
     // The battle's game clock; owned by the core once the core builds it.
-    CTimeLog* GetTimeLog() const { return m_pTimeLog; }
+    CTimeLog* GetTimeLog() const override { return m_pTimeLog; }
     void SetTimeLog(CTimeLog* pTimeLog) { m_pTimeLog = pTimeLog; }
 
     // 186 while a save is written; the stored number while one is read.
-    int GetSaveVersion() const { return m_nSaveVersion; }
+    int GetSaveVersion() const override { return m_nSaveVersion; }
     void SetSaveVersion(int nVersion) { m_nSaveVersion = nVersion; }
 
     // The mounted variant of a unit type; 121 (none) for every type without one.
     int GetMountedUnitType(int nType) const;
 
     // The game-speed multiplier by which the clock scales real time.
-    float GetTimeMultiplier() const { return m_fTimeMultiplier; }
+    float GetTimeMultiplier() const override { return m_fTimeMultiplier; }
     void SetTimeMultiplier(float fMultiplier) { m_fTimeMultiplier = fMultiplier; }
 
-    unsigned int GetFrameCounter() const { return m_nFrameCounter; }
+    unsigned int GetFrameCounter() const override { return m_nFrameCounter; }
     void IncreaseFrameCounter() { ++m_nFrameCounter; }
 
 private:
@@ -46,6 +45,6 @@ private:
 
 extern CCore* gpCore;
 
-// Logs through the running game's logger (the core's, else the game shell's); nothing is
-// written before either exists.
-void CoreLog(int nChannel, int nLevel, const char* pszFormat, ...) __attribute__((format(printf, 3, 4)));
+// The running game's logger: the core's, else the game shell's; null before either exists.
+// The core and the shell install it as the current logger.
+CLogger* RunningGameLogger();

@@ -17,6 +17,8 @@ struct SProcessTables
     bool bInitialised = false;
 };
 
+CLogger::CurrentLoggerHook gpfnCurrentLogger = nullptr;
+
 SProcessTables& Tables()
 {
     static SProcessTables tables;
@@ -77,6 +79,27 @@ const CString& CLogger::GetChannelName(int nChannel)
 void CLogger::ResetProcessState()
 {
     Tables() = SProcessTables();
+}
+
+void CLogger::SetCurrentLoggerHook(CurrentLoggerHook pfnHook)
+{
+    gpfnCurrentLogger = pfnHook;
+}
+
+CLogger* CLogger::GetCurrent()
+{
+    return gpfnCurrentLogger ? gpfnCurrentLogger() : nullptr;
+}
+
+void CoreLog(int nChannel, int nLevel, const char* pszFormat, ...)
+{
+    CLogger* pLogger = CLogger::GetCurrent();
+    if (!pLogger)
+        return;
+    va_list args;
+    va_start(args, pszFormat);
+    pLogger->LogV(nChannel, nLevel, pszFormat, args);
+    va_end(args);
 }
 
 void CLogger::Log(int nChannel, int nLevel, const char* pszFormat, ...)

@@ -56,6 +56,12 @@ public:
     // Forgets that a logger was made, as in a new process (rotation runs again).
     static void ResetProcessState();
 
+    // The logger of the running game, for code that holds no logger of its own. The game core
+    // and the game shell install the function that finds it; null before either exists.
+    using CurrentLoggerHook = CLogger* (*)();
+    static void SetCurrentLoggerHook(CurrentLoggerHook pfnHook);
+    static CLogger* GetCurrent();
+
 private:
     void LogCurrentV(int nLevel, const char* pszFormat, va_list args);
     void WriteLine();
@@ -66,3 +72,6 @@ private:
     int m_nCurrentChannel = 0;
     CString m_sMessage;
 };
+
+// Logs through the current logger; nothing is written while there is none.
+void CoreLog(int nChannel, int nLevel, const char* pszFormat, ...) __attribute__((format(printf, 3, 4)));

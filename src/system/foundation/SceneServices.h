@@ -1,8 +1,9 @@
 #pragma once
 // What the foundation reads of the running scene: whether the application is capturing a
-// movie (the clock then advances by the movie's fixed frame time), and the current camera's
-// view with the display's viewport (for the on-screen visibility test). The scene registers
-// its implementation once it exists; before that there is no movie and no camera.
+// movie (the clock then advances by the movie's fixed frame time), the current camera's view
+// with the display's viewport (for the on-screen visibility test), and the camera's eye,
+// look-at point and up vector (where the sound listener stands). The scene registers its
+// implementation; without one there is no movie and no camera.
 
 #include "platform/d3d9/Math.h"
 #include "platform/win32/Types.h"
@@ -21,7 +22,12 @@ public:
     {
         return false;
     }
+    // The camera's eye, look-at point and up vector in world coordinates; false without a camera.
+    virtual bool GetCameraVectors(D3DXVECTOR3& vEye, D3DXVECTOR3& vLookAt, D3DXVECTOR3& vUp) const
+    {
+        return false;
+    }
 };
 
-// Null until the scene exists; not owned.
+// Null while no scene is registered; not owned.
 extern ISceneServices* gpSceneServices;

@@ -1,7 +1,7 @@
 // The stream form of the unit-type property record. Older saves lack the later parts of the
 // record; those fields keep the values the record held before the load.
 
-#include "system/core/Core.h"
+#include "system/foundation/CoreServices.h"
 #include "system/gamedata/Egysegtulajdonsag.h"
 
 #include <type_traits>
@@ -12,7 +12,8 @@ static_assert(sizeof(VECTOR) == 12, "the scale bounds are stored as 12-byte bloc
 
 int ReadingVersion()
 {
-    return gpCore != nullptr ? gpCore->GetSaveVersion() : CCore::SAVE_VERSION;
+    const ICoreServices* pCore = GetCoreServices();
+    return pCore != nullptr ? pCore->GetSaveVersion() : ICoreServices::SAVE_VERSION;
 }
 
 // One stored item in either direction; a get that fails leaves the field as it was, and the
@@ -72,7 +73,7 @@ void CEgysegtulajdonsag::Serialize(CSLBuffer& buffer)
                    [&]
                    {
                        const bool bStoring = buffer.IsStoring();
-                       const int nVersion = bStoring ? CCore::SAVE_VERSION : ReadingVersion();
+                       const int nVersion = bStoring ? ICoreServices::SAVE_VERSION : ReadingVersion();
                        if (bStoring)
                            WriteSerializeMarker(buffer);
                        else

@@ -1,7 +1,5 @@
 #include "system/gamedata/GameDataLinks.h"
 
-#include "system/core/Core.h"
-#include "system/core/GameShell.h"
 #include "system/foundation/Logger.h"
 #include "system/gamedata/FormationLayout.h"
 

@@ -5,7 +5,6 @@
 // neighbours store them.
 
 #include "platform/mfc/String.h"
-#include "system/core/Core.h"
 #include "system/foundation/files/KeyValueFile.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/StringTable.h"

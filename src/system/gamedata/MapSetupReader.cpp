@@ -1,6 +1,5 @@
 #include "system/gamedata/MapSetupReader.h"
 
-#include "system/core/Core.h"
 #include "system/foundation/Logger.h"
 
 #include "system/gamedata/GameDataLinks.h"

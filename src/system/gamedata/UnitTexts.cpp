@@ -1,7 +1,6 @@
 #include "system/gamedata/UnitTexts.h"
 
-#include "system/core/Core.h"
-#include "system/core/GameShell.h"
+#include "system/foundation/ShellServices.h"
 #include "system/gamedata/GameDataLinks.h"
 
 #include <cctype>
@@ -227,12 +226,13 @@ CString GetHeroVariableName(int nType)
 
 CHero* GetHeroByUnitType(int nType)
 {
-    if (!IsHeroUnitType(nType) || !gpGameShell)
+    IShellServices* pShell = GetShellServices();
+    if (!IsHeroUnitType(nType) || !pShell)
         return nullptr;
-    return gpGameShell->GetHero(nType);
+    return pShell->GetHero(nType);
 }
 
-int CCore::GetMountedUnitType(int nType) const
+int MountedVariantOfUnitType(int nType)
 {
     for (const SMountedVariant& row : kMountedVariants)
         if (row.nType == nType)

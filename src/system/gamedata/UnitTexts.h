@@ -22,6 +22,9 @@ CString GetHeroVariableName(int nType);
 // True for the types whose template key begins with "c_x_".
 bool IsHeroUnitType(int nType);
 
+// The mounted variant of a unit type; 121 (none) for every type without one.
+int MountedVariantOfUnitType(int nType);
+
 // The game shell's hero object of a hero type; null for other types and while no roster exists.
 CHero* GetHeroByUnitType(int nType);
 

@@ -295,3 +295,36 @@ TEST_F(KeyBindingsTest, OnlyRebindableBindingsAreStored)
         EXPECT_FALSE(ReadOption(pszName, dwValue)) << pszName;
 }
 } // namespace
+
+TEST_F(KeyBindingsTest, TheMapAloneRoundTripsItsRebindableKeysThroughTheRegistry)
+{
+    CKeyBindingMap written;
+    written.SetDefaults();
+    ASSERT_TRUE(written.Change(Key('W'), Key('W', 1)));
+    ASSERT_TRUE(written.Change(Key(0x70), Key(VK_F5, 0, 0, 1))); // F1 formation to Ctrl+F5
+    HKEY hKey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, OPTIONS_KEY, 0, nullptr,
+                                            REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &hKey, nullptr));
+    EXPECT_TRUE(written.Save(hKey));
+    ASSERT_EQ(ERROR_SUCCESS, RegCloseKey(hKey));
+
+    CKeyBindingMap read;
+    read.SetDefaults();
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyEx(HKEY_CURRENT_USER, OPTIONS_KEY, 0, KEY_READ, &hKey));
+    read.Load(hKey);
+    RegCloseKey(hKey);
+    ASSERT_EQ(written.size(), read.size());
+    for (const auto& [key, binding] : written)
+    {
+        const auto it = read.find(key);
+        ASSERT_NE(it, read.end()) << key.m_dwKey;
+        EXPECT_EQ(binding, it->second) << key.m_dwKey;
+    }
+    EXPECT_EQ(-1, CommandAt(read, Key('W')));
+    EXPECT_EQ(0, CommandAt(read, Key('W', 1)));
+    EXPECT_EQ(41, CommandAt(read, Key(VK_F5, 0, 0, 1)));
+    // The kind list is the registration order of the defaults, whatever the keys.
+    ASSERT_EQ(53, read.GetKinds().GetCount());
+    EXPECT_EQ(0, read.GetKinds()[0].m_nCommand);
+    EXPECT_EQ(79, read.GetKinds()[52].m_nCommand);
+}

@@ -1,10 +1,10 @@
 #include "SoundFixtures.h"
 
-#include "engine/scene/Camera.h"
 #include "platform/win32/Time.h"
 #include "platform/win32/Timers.h"
 #include "system/core/Core.h"
 #include "system/core/GameShell.h"
+#include "system/foundation/SceneServices.h"
 #include "system/foundation/sound/QBSoundManager.h"
 #include "system/foundation/sound/Sound.h"
 #include "system/foundation/sound/SoundDescriptor.h"
@@ -19,6 +19,25 @@ using namespace soundtest;
 
 namespace
 {
+// A scene whose camera stands where the test puts it.
+class CCameraScene : public ISceneServices
+{
+public:
+    bool IsRecordingMovie() const override { return false; }
+    DWORD GetMovieFrameTime() const override { return 40; }
+    bool GetCameraVectors(D3DXVECTOR3& vEye, D3DXVECTOR3& vLookAt, D3DXVECTOR3& vUp) const override
+    {
+        vEye = m_vEye;
+        vLookAt = D3DXVECTOR3(m_vEye.x, m_vEye.y + 1.0f, m_vEye.z);
+        vUp = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
+        return true;
+    }
+    void SetEye(const D3DXVECTOR3& vEye) { m_vEye = vEye; }
+
+private:
+    D3DXVECTOR3 m_vEye{0.0f, 0.0f, 0.0f};
+};
+
 // A running game's surroundings: the core with its clock, the game shell that hands out the
 // manager, a camera at the origin, an output the test renders, and a timer clock it steps.
 class QBSoundManagerTest : public ::testing::Test
@@ -28,7 +47,7 @@ protected:
     {
         gpCore = &m_core;
         gpGameShell = &m_shell;
-        gpCamera = &m_camera;
+        gpSceneServices = &m_camera;
         m_core.SetLogger(m_shell.GetLogger());
         m_core.SetTimeLog(&m_timeLog);
         m_pManager = std::make_unique<CQBSoundManager>(nullptr, m_shell.GetLogger());
@@ -42,7 +61,7 @@ protected:
     void TearDown() override
     {
         m_pManager.reset();
-        gpCamera = nullptr;
+        gpSceneServices = nullptr;
         gpGameShell = nullptr;
         gpCore = nullptr;
     }
@@ -75,7 +94,7 @@ protected:
     CGameShell m_shell;
     CCore m_core;
     CTimeLog m_timeLog;
-    C_Camera m_camera;
+    CCameraScene m_camera;
     std::unique_ptr<CQBSoundManager> m_pManager;
 };
 } // namespace

@@ -1,6 +1,5 @@
 #include "system/foundation/constants/ConstArray.h"
 
-#include "system/core/Core.h"
 #include "system/foundation/files/KeyValueFile.h"
 #include "system/foundation/Logger.h"
 

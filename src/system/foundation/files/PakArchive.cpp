@@ -1,6 +1,5 @@
 #include "system/foundation/files/PakArchive.h"
 
-#include "system/core/Core.h"
 #include "system/foundation/Logger.h"
 
 #include "platform/win32/PathResolver.h"

@@ -1,6 +1,5 @@
 #include "system/foundation/files/ZipMemory.h"
 
-#include "system/core/Core.h"
 #include "system/foundation/Logger.h"
 
 #include <minizip/unzip.h>

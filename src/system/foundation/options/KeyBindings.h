@@ -1,7 +1,7 @@
 #pragma once
 // Key bindings: a key combination (SCmdKeyReg), what it is bound to (SCmdKeyRegType), the
 // names of the keyboard commands, and the registration of every binding as a hotkey. The map
-// of bindings itself lives in CUserOptions.
+// of bindings is CKeyBindingMap, owned by the user options.
 
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"

@@ -1,12 +1,11 @@
 #include "system/foundation/options/UserOptions.h"
 
 #include "platform/engine/Engine.h"
-#include "system/core/Core.h"
-#include "system/core/GameShell.h"
+#include "system/foundation/ShellServices.h"
+#include "system/foundation/options/OptionsRegistry.h"
 #include "system/foundation/sound/QBSoundManager.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <variant>
 
 float gfCharacterLODDistance1 = 100.0f;
@@ -117,19 +116,14 @@ const SLevelRow* FindLevelRow(const SLevelRow* pRows, size_t nRows, int nFrom)
 
 C_Engine* CurrentEngine()
 {
-    return gpGameShell ? gpGameShell->GetEngine() : nullptr;
+    const IShellServices* pShell = GetShellServices();
+    return pShell ? pShell->GetEngine() : nullptr;
 }
 
 CQBSoundManager* CurrentSoundManager()
 {
-    return gpGameShell ? gpGameShell->GetSoundManager() : nullptr;
-}
-
-CLogger* CurrentLogger()
-{
-    if (gpGameShell)
-        return gpGameShell->GetLogger();
-    return gpCore ? gpCore->GetLogger() : nullptr;
+    const IShellServices* pShell = GetShellServices();
+    return pShell ? pShell->GetSoundManager() : nullptr;
 }
 
 BYTE ClampToByte(int nValue)
@@ -237,20 +231,7 @@ CUserOptions::CUserOptions() = default;
 
 CString CUserOptions::GetKeyPath()
 {
-    return CString("Software\\") + CGameShell::GetRegistryKeyName() + "\\Options";
-}
-
-void CUserOptions::LogProblem(const char* pszFormat, ...)
-{
-    CLogger* pLogger = CurrentLogger();
-    if (!pLogger)
-        return;
-    CString sMessage;
-    va_list args;
-    va_start(args, pszFormat);
-    sMessage.FormatV(pszFormat, args);
-    va_end(args);
-    pLogger->Log(LOG_KERNEL, 0, "User options: %s", sMessage.GetString());
+    return CString("Software\\") + GAME_REGISTRY_KEY_NAME + "\\Options";
 }
 
 // Defaults
@@ -299,20 +280,20 @@ void CUserOptions::SetHardwareDefaults()
 bool CUserOptions::ReadValue(HKEY hKey, const SRegistryValue& value)
 {
     DWORD dwValue = 0;
-    if (!ReadDword(hKey, value.pszName, dwValue))
+    if (!ReadOptionDword(hKey, value.pszName, dwValue))
     {
-        LogProblem("\"%s\" is missing or not a DWORD; the current value stays", value.pszName);
+        LogOptionsProblem("\"%s\" is missing or not a DWORD; the current value stays", value.pszName);
         return false;
     }
     if (dwValue > value.dwMax && !value.bClamp)
     {
-        LogProblem("\"%s\" = %u is out of range (0 to %u); the current value stays", value.pszName, dwValue,
-                   value.dwMax);
+        LogOptionsProblem("\"%s\" = %u is out of range (0 to %u); the current value stays", value.pszName,
+                          dwValue, value.dwMax);
         return false;
     }
     if (dwValue > value.dwMax)
     {
-        LogProblem("\"%s\" = %u is above %u; clamped", value.pszName, dwValue, value.dwMax);
+        LogOptionsProblem("\"%s\" = %u is above %u; clamped", value.pszName, dwValue, value.dwMax);
         dwValue = value.dwMax;
     }
     value.Set(*this, dwValue);
@@ -324,7 +305,7 @@ bool CUserOptions::Load()
     HKEY hKey = nullptr;
     if (RegOpenKeyEx(HKEY_CURRENT_USER, GetKeyPath(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
     {
-        LogProblem("no options key in the registry");
+        LogOptionsProblem("no options key in the registry");
         m_bLoadedCompletely = false;
         return false;
     }
@@ -334,7 +315,7 @@ bool CUserOptions::Load()
     for (int i = 0; i < nCount; ++i)
         bComplete = ReadValue(hKey, pValues[i]) && bComplete;
     gbRagDollPhysics = m_bRagDollPhysics;
-    LoadKeyBindings(hKey);
+    m_keyBindings.Load(hKey);
     RegCloseKey(hKey);
     m_bLoadedCompletely = bComplete;
     return bComplete;
@@ -347,7 +328,7 @@ bool CUserOptions::Save()
         return false;
     HKEY hKey = nullptr;
     DWORD dwDisposition = 0;
-    const CString sSubKey = CGameShell::GetRegistryKeyName() + "\\Options";
+    const CString sSubKey = CString(GAME_REGISTRY_KEY_NAME) + "\\Options";
     const LSTATUS nCreated = RegCreateKeyEx(hSoftware, sSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
                                             KEY_WRITE, nullptr, &hKey, &dwDisposition);
     RegCloseKey(hSoftware);
@@ -357,25 +338,10 @@ bool CUserOptions::Save()
     int nCount = 0;
     const SRegistryValue* pValues = RegistryValues(nCount);
     for (int i = 0; i < nCount; ++i)
-        bOk = WriteDword(hKey, pValues[i].pszName, pValues[i].Get(*this)) && bOk;
-    bOk = SaveKeyBindings(hKey) && bOk;
+        bOk = WriteOptionDword(hKey, pValues[i].pszName, pValues[i].Get(*this)) && bOk;
+    bOk = m_keyBindings.Save(hKey) && bOk;
     // Closing writes the file; a failed write is a failed save.
     return RegCloseKey(hKey) == ERROR_SUCCESS && bOk;
-}
-
-bool CUserOptions::ReadDword(HKEY hKey, const char* pszName, DWORD& dwValue)
-{
-    DWORD dwType = REG_NONE;
-    DWORD cbData = sizeof(dwValue);
-    const LSTATUS nResult =
-        RegQueryValueEx(hKey, pszName, nullptr, &dwType, reinterpret_cast<BYTE*>(&dwValue), &cbData);
-    return nResult == ERROR_SUCCESS && dwType == REG_DWORD && cbData == sizeof(dwValue);
-}
-
-bool CUserOptions::WriteDword(HKEY hKey, const char* pszName, DWORD dwValue)
-{
-    return RegSetValueEx(hKey, pszName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue),
-                         sizeof(dwValue)) == ERROR_SUCCESS;
 }
 
 // Setters
@@ -547,4 +513,27 @@ void CUserOptions::SetGraphicLevel(int nLevel)
     if (pEngine)
         pEngine->SetResolution(m_nResolution, false);
     Save();
+}
+
+// Key bindings
+
+void CUserOptions::SetDefaultKeyBindings()
+{
+    m_keyBindings.SetDefaults();
+    m_byKeyboardSensitivity = 30;
+    m_byMouseSensitivity = 30;
+}
+
+SCmdKeyReg CUserOptions::FindKeyForCommand(int nCommand, BYTE bRebindable, BYTE bKeyUp, BYTE bListed) const
+{
+    return m_keyBindings.FindKeyForCommand(nCommand, bRebindable, bKeyUp, bListed);
+}
+
+bool CUserOptions::ChangeKeyBinding(const SCmdKeyReg& oldKey, const SCmdKeyReg& newKey, bool bSave)
+{
+    if (!m_keyBindings.Change(oldKey, newKey))
+        return false;
+    if (bSave)
+        Save();
+    return true;
 }

@@ -5,10 +5,8 @@
 
 #include "platform/win32/Registry.h"
 #include "platform/win32/Types.h"
+#include "system/foundation/options/KeyBindingMap.h"
 #include "system/foundation/stream/AArray.h"
-#include "system/foundation/options/KeyBindings.h"
-
-#include <map>
 
 // Render distances that the options set and the unit and map-object renderers read.
 extern float gfCharacterLODDistance1;
@@ -21,8 +19,6 @@ extern float gfBillboardNearDistanceSq;
 extern float gfBillboardFarDistanceSq;
 // Fallen soldiers become ragdolls; read by physics and the render units.
 extern bool gbRagDollPhysics;
-
-using CKeyBindingMap = std::map<SCmdKeyReg, SCmdKeyRegType>;
 
 class CUserOptions
 {
@@ -65,8 +61,8 @@ public:
     int GetShadowDetail() const { return m_nShadowDetail; }
     int GetTextureDetail() const { return m_nTextureDetail; }
     bool GetRagDollPhysics() const { return m_bRagDollPhysics; }
-    CKeyBindingMap& GetKeyBindings() { return m_keyBindings; }
-    AArray<SCmdKeyRegType>& GetKeyRegTypes() { return m_keyRegTypes; }
+    const CKeyBindingMap& GetKeyBindings() const { return m_keyBindings; }
+    AArray<SCmdKeyRegType>& GetKeyRegTypes() { return m_keyBindings.GetKinds(); }
 
     // Setters: each applies the value, then saves when it changed (the machine level and the
     // ragdoll flag always save).
@@ -99,17 +95,11 @@ private:
     static const SRegistryValue* RegistryValues(int& nCount);
 
     static CString GetKeyPath();
-    static void LogProblem(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
     static void ApplyBillboardDistances(BYTE byDistance, int nCoreType);
     static void ApplyCharacterDetail(BYTE byDetail);
     static void ApplyGammaControls(BYTE byBrightness, BYTE byContrast, float fGamma);
-    // A value counts only when it is there as a DWORD.
-    static bool ReadDword(HKEY hKey, const char* pszName, DWORD& dwValue);
-    static bool WriteDword(HKEY hKey, const char* pszName, DWORD dwValue);
 
     bool ReadValue(HKEY hKey, const SRegistryValue& value);
-    bool SaveKeyBindings(HKEY hKey) const;
-    void LoadKeyBindings(HKEY hKey);
     template <typename T> void StoreAndSave(T& field, T value);
 
     int m_nMachineLevel = 1;
@@ -132,5 +122,4 @@ private:
     bool m_bRagDollPhysics = false;
     bool m_bLoadedCompletely = false;
     CKeyBindingMap m_keyBindings;
-    AArray<SCmdKeyRegType> m_keyRegTypes;
 };

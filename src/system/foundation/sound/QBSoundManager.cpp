@@ -2,16 +2,16 @@
 
 #include "system/foundation/math/Geometry.h"
 
-#include "engine/scene/Camera.h"
-#include "system/core/Core.h"
-#include "system/core/GameShell.h"
-#include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/CoreServices.h"
 #include "system/foundation/Logger.h"
-#include "system/foundation/time/RandomGenerator.h"
+#include "system/foundation/SceneServices.h"
+#include "system/foundation/ShellServices.h"
+#include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/sound/RiffWaveFile.h"
 #include "system/foundation/sound/Sound.h"
 #include "system/foundation/sound/SoundDescriptor.h"
 #include "system/foundation/sound/SoundDevice.h"
+#include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
 
 #include <algorithm>
@@ -28,12 +28,20 @@ constexpr BYTE kFadeDipFloor = 3;
 // The game core's logger, on which volumes, playing, music and descriptors are reported.
 CLogger* CoreLogger()
 {
-    return gpCore ? gpCore->GetLogger() : nullptr;
+    const ICoreServices* pCore = GetCoreServices();
+    return pCore ? pCore->GetLogger() : nullptr;
 }
 
 CTimeLog* CoreTimeLog()
 {
-    return gpCore ? gpCore->GetTimeLog() : nullptr;
+    const ICoreServices* pCore = GetCoreServices();
+    return pCore ? pCore->GetTimeLog() : nullptr;
+}
+
+// The listener's eye, look-at point and up vector; false before the scene has a camera.
+bool ListenerView(D3DXVECTOR3& vEye, D3DXVECTOR3& vLookAt, D3DXVECTOR3& vUp)
+{
+    return gpSceneServices && gpSceneServices->GetCameraVectors(vEye, vLookAt, vUp);
 }
 
 // Constants are read from the table when it exists; the defaults stand in before it does.
@@ -120,11 +128,9 @@ void CQBSoundManager::SetHead()
             m_pLogger->Log(LOG_SOUND, 0, "[CQBSoundManager::SetHead] Can't get listener");
         return;
     }
-    if (gpCamera)
+    D3DXVECTOR3 vEye, vAt, vUp;
+    if (ListenerView(vEye, vAt, vUp))
     {
-        const D3DXVECTOR3& vEye = gpCamera->GetEye();
-        const D3DXVECTOR3& vAt = gpCamera->GetLookAt();
-        const D3DXVECTOR3& vUp = gpCamera->GetUp();
         pListener->SetPosition(vEye.x, vEye.y, vEye.z, DS3D_IMMEDIATE);
         pListener->SetOrientation(vAt.x - vEye.x, vAt.y - vEye.y, vAt.z - vEye.z, vUp.x, vUp.y, vUp.z,
                                   DS3D_IMMEDIATE);
@@ -225,8 +231,9 @@ void CQBSoundManager::UpdatePseudo3DVolume(CPseudo3DSoundDescriptor* pDescriptor
     const BYTE nLevel = VolumeFor(static_cast<LONG>(pDescriptor->GetId()));
     const VECTOR vPosition = pDescriptor->GetPosition();
     // Before the scene has a camera, every placed sound counts as next to the listener.
+    D3DXVECTOR3 vEye, vAt, vUp;
     const float fDistance =
-        gpCamera ? PointDistance(VECTOR(gpCamera->GetEye().x, gpCamera->GetEye().y, 0.0f), vPosition) : 0.0f;
+        ListenerView(vEye, vAt, vUp) ? PointDistance(VECTOR(vEye.x, vEye.y, 0.0f), vPosition) : 0.0f;
     const float fMin = static_cast<float>(pDescriptor->GetMinDistance());
     const float fMax = static_cast<float>(pDescriptor->GetMaxDistance());
     LONG nAttenuation = 0;
@@ -787,7 +794,8 @@ void CQBSoundManager::KillFadeTimer(const char* pszFailure)
 
 void CQBSoundManager::MusicFadeTimerProc(HWND, UINT, UINT_PTR, DWORD)
 {
-    CQBSoundManager* pManager = gpGameShell ? gpGameShell->GetSoundManager() : nullptr;
+    const IShellServices* pShell = GetShellServices();
+    CQBSoundManager* pManager = pShell ? pShell->GetSoundManager() : nullptr;
     if (!pManager)
     {
         if (CLogger* pLogger = CoreLogger())

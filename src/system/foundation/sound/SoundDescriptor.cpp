@@ -1,6 +1,6 @@
 #include "system/foundation/sound/SoundDescriptor.h"
 
-#include "system/core/Core.h"
+#include "system/foundation/CoreServices.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/time/RandomGenerator.h"
 
@@ -34,8 +34,8 @@ LONG LevelToAttenuation(int nFineLevel)
 }
 
 CSoundDescriptorBase::CSoundDescriptorBase(DWORD dwId, LPDIRECTSOUNDBUFFER pBuffer, bool bPausable)
-    : m_pBuffer(pBuffer), m_pLogger(gpCore ? gpCore->GetLogger() : nullptr), m_dwId(dwId),
-      m_bPausable(bPausable)
+    : m_pBuffer(pBuffer), m_pLogger(GetCoreServices() ? GetCoreServices()->GetLogger() : nullptr),
+      m_dwId(dwId), m_bPausable(bPausable)
 {
 }
 

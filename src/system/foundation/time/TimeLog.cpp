@@ -1,10 +1,10 @@
 #include "system/foundation/time/TimeLog.h"
 
 #include "platform/win32/Time.h"
-#include "system/core/Core.h"
+#include "system/foundation/CoreServices.h"
 #include "system/foundation/Logger.h"
-#include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/foundation/SceneServices.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 
 #include <cstdarg>
 #include <limits>
@@ -191,15 +191,17 @@ void CTimeLog::Update()
         nElapsed = gpSceneServices->GetMovieFrameTime();
         nTick = m_nNow + nElapsed;
     }
-    const float fMultiplier = gpCore ? gpCore->GetTimeMultiplier() : 1.0f;
+    const ICoreServices* pCore = GetCoreServices();
+    const float fMultiplier = pCore ? pCore->GetTimeMultiplier() : 1.0f;
     Advance(nTick, ScaleElapsed(fMultiplier, nElapsed));
 }
 
 void CTimeLog::Refresh(DWORD nFrameStep)
 {
-    if (gpCore && gpCore->GetLogger())
-        gpCore->GetLogger()->Log(LOG_KERNEL, 0, "CTimeLog::Refresh SysFrame: %d, dwFrameTime: %d",
-                                 static_cast<int>(gpCore->GetFrameCounter()), static_cast<int>(nFrameStep));
+    const ICoreServices* pCore = GetCoreServices();
+    if (pCore && pCore->GetLogger())
+        pCore->GetLogger()->Log(LOG_KERNEL, 0, "CTimeLog::Refresh SysFrame: %d, dwFrameTime: %d",
+                                static_cast<int>(pCore->GetFrameCounter()), static_cast<int>(nFrameStep));
     Advance(m_nNow + nFrameStep, nFrameStep);
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// What the foundation and the game data read of the running game core: its logger, the battle
+// clock, the game speed, the frame counter and the save-format version. Declared here so that
+// they stand below the core; the core installs the function that finds the running one.
+
+class CLogger;
+class CTimeLog;
+
+class ICoreServices
+{
+public:
+    // The version written into every battle save.
+    static constexpr int SAVE_VERSION = 186;
+
+    virtual CLogger* GetLogger() const = 0;
+    // Null until the core builds its clock.
+    virtual CTimeLog* GetTimeLog() const = 0;
+    // The game-speed multiplier by which the clock scales real time.
+    virtual float GetTimeMultiplier() const = 0;
+    virtual unsigned int GetFrameCounter() const = 0;
+    // The version of the save being written or read.
+    virtual int GetSaveVersion() const = 0;
+
+protected:
+    ~ICoreServices() = default;
+};
+
+using CoreServicesHook = ICoreServices* (*)();
+void SetCoreServicesHook(CoreServicesHook pfnHook);
+// The running core; null while there is none.
+ICoreServices* GetCoreServices();
