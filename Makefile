@@ -2,18 +2,23 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test setup build-release build-asan fuzz bench clean
+.PHONY: run test setup check-includes build-release build-asan fuzz bench clean
 
 run: setup build-release
 	bash scripts/run-main.sh build/release
 
-# The fuzzers run first so that CTest's summary is the last thing printed.
-test: setup build-asan
+# The fuzzers run first so that CTest's summary is the last thing printed. The release build is
+# the one `make run` uses, so its warnings are checked here too.
+test: setup check-includes build-asan build-release
 	$(MAKE) fuzz
 	ctest --preset asan
 
 setup:
 	bash scripts/setup.sh
+
+# platform/ includes nothing of src/, src/system nothing of src/engine.
+check-includes:
+	python3 scripts/check-includes.py
 
 build-release:
 	cmake --preset release

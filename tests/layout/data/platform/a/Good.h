@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/b/Other.h"
+#include <vector>
