@@ -77,18 +77,9 @@ std::vector<unsigned char> ReadBytes(const std::string& sPath)
     return bytes;
 }
 
-void WriteBytes(const std::string& sPath, const std::vector<unsigned char>& bytes)
+template <typename T> void Put(CCryptedFile& file, T value)
 {
-    CCryptedFile file;
-    ASSERT_TRUE(file.Open(sPath.c_str(), 0));
-    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    ASSERT_TRUE(file.Close());
-}
-
-template <typename T> void Put(std::vector<unsigned char>& bytes, T value)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(&value);
-    bytes.insert(bytes.end(), p, p + sizeof(T));
+    file.Write(&value, sizeof(T));
 }
 } // namespace
 
@@ -210,7 +201,8 @@ TEST(ObstacleRecord, OlderVersionsReadOnlyTheirFields)
     };
     for (const SCase& c : cases)
     {
-        std::vector<unsigned char> bytes;
+        CCryptedFile bytes;
+        ASSERT_TRUE(bytes.Open(dir.File("o.bin").c_str(), 0));
         Put<DWORD>(bytes, 2);
         for (float f : {1.0f, 2.0f, 3.0f, 4.0f})
             Put(bytes, f);
@@ -225,7 +217,7 @@ TEST(ObstacleRecord, OlderVersionsReadOnlyTheirFields)
             Put<BYTE>(bytes, 1);
         // A marker behind the record shows that the reader stopped at its end.
         Put<DWORD>(bytes, 0xDEADBEEF);
-        WriteBytes(dir.File("o.bin"), bytes);
+        ASSERT_TRUE(bytes.Close());
 
         CCryptedFile file;
         ASSERT_TRUE(file.Open(dir.File("o.bin").c_str(), 1));
@@ -261,7 +253,8 @@ TEST(ObstacleRecord, CountsPastTheDataAndIndexesOutsideTheListsAreRefused)
     };
     for (const SCase& c : cases)
     {
-        std::vector<unsigned char> bytes;
+        CCryptedFile bytes;
+        ASSERT_TRUE(bytes.Open(dir.File("o.bin").c_str(), 0));
         Put<DWORD>(bytes, c.nCount);
         for (float f : {1.0f, 2.0f, 3.0f, 4.0f})
             Put(bytes, f);
@@ -269,7 +262,7 @@ TEST(ObstacleRecord, CountsPastTheDataAndIndexesOutsideTheListsAreRefused)
         Put<int>(bytes, c.nObject);
         Put<int>(bytes, c.nCast);
         Put<BYTE>(bytes, 0);
-        WriteBytes(dir.File("o.bin"), bytes);
+        ASSERT_TRUE(bytes.Close());
 
         CCryptedFile file;
         ASSERT_TRUE(file.Open(dir.File("o.bin").c_str(), 1));
