@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -315,4 +316,27 @@ TEST_F(ObstacleSet, RockObstaclesGoToTheNetAndDynamicOnesCanBeDropped)
     // The set keeps the obstacles as the net left them, with their road ids.
     ASSERT_EQ(rock.GetObstacleCount(), 3);
     EXPECT_EQ(rock.GetObstacle(2).GetRoadId(), 100);
+}
+
+TEST_F(ObstacleSet, CellTestsUseTheCellsPositions)
+{
+    rock.AddObstacle(Box(40, 15, 41, 25, 6));
+    MovementVertex a, b;
+    a.x = 0;
+    a.y = 0;
+    b.x = 100;
+    b.y = 0;
+    b.height = 50;
+    EXPECT_FALSE(rock.TestLine(&a, &b, nullptr, 10.0f, 10.0f, false));
+    EXPECT_TRUE(rock.TestLine(&a, &b, nullptr, 20.0f, 20.0f, false));
+    EXPECT_TRUE(rock.TestCorridor(&a, &b, 20.0f));
+    EXPECT_FALSE(rock.TestCorridor(&a, nullptr, 20.0f));
+    EXPECT_FALSE(rock.TestLine(nullptr, &b, nullptr, 20.0f, 20.0f, false));
+
+    int nRoad = -1;
+    float fDistance = 0.0f;
+    b.y = 40;
+    EXPECT_TRUE(rock.TestCellLine(&a, &b, nRoad, fDistance, false));
+    EXPECT_EQ(nRoad, 6);
+    EXPECT_NEAR(fDistance, std::sqrt(40.0f * 40.0f + 16.0f * 16.0f), 1e-3f);
 }

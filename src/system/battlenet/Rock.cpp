@@ -249,3 +249,30 @@ bool CRock::TestLine(const VECTOR* pA, const VECTOR* pB, int* pHitRoadId, float 
     test(Offset(*pA, n, -fWidthA), Offset(*pB, n, -fWidthB));
     return bResult;
 }
+
+bool CRock::TestCorridor(const MovementVertex* pA, const MovementVertex* pB, float fWidth) const
+{
+    if (!pA || !pB)
+        return false;
+    return TestCorridor(pA->GetPosition(), pB->GetPosition(), fWidth);
+}
+
+bool CRock::TestCellLine(const MovementVertex* pA, const MovementVertex* pB, int& nRoadId, float& fDistance,
+                         bool bPerRoad) const
+{
+    if (!pA || !pB)
+        return TestCellLine(static_cast<const VECTOR*>(nullptr), nullptr, nRoadId, fDistance, bPerRoad);
+    const VECTOR a = pA->GetPosition();
+    const VECTOR b = pB->GetPosition();
+    return TestCellLine(&a, &b, nRoadId, fDistance, bPerRoad);
+}
+
+bool CRock::TestLine(const MovementVertex* pA, const MovementVertex* pB, int* pHitRoadId, float fWidthA,
+                     float fWidthB, bool bPerRoad) const
+{
+    if (!pA || !pB)
+        return false;
+    const VECTOR a = pA->GetPosition();
+    const VECTOR b = pB->GetPosition();
+    return TestLine(&a, &b, pHitRoadId, fWidthA, fWidthB, bPerRoad);
+}

@@ -7,6 +7,7 @@
 // Points are 3-D; only x and y count. A missing point (null) never hits.
 
 #include "platform/engine/DeviceRestorable.h"
+#include "system/battlenet/MovementVertex.h"
 #include "system/battlenet/Obstacle.h"
 #include "system/foundation/stream/AArray.h"
 
@@ -54,6 +55,14 @@ public:
     // are moved by the width at their own end.
     bool TestLine(const VECTOR* pA, const VECTOR* pB, int* pHitRoadId, float fWidthA, float fWidthB,
                   bool bPerRoad) const;
+
+    // The same tests between two net cells, whose x, y and height are the points; a missing cell
+    // never hits.
+    bool TestCorridor(const MovementVertex* pA, const MovementVertex* pB, float fWidth) const;
+    bool TestCellLine(const MovementVertex* pA, const MovementVertex* pB, int& nRoadId, float& fDistance,
+                      bool bPerRoad) const;
+    bool TestLine(const MovementVertex* pA, const MovementVertex* pB, int* pHitRoadId, float fWidthA,
+                  float fWidthB, bool bPerRoad) const;
 
 private:
     // The perpendicular of a-b in the ground plane, of unit length; false for a zero length.
