@@ -1,13 +1,28 @@
 #include "system/core/Core.h"
 
+#include "system/core/CoreFrameServices.h"
 #include "system/core/GameShell.h"
 #include "system/foundation/Logger.h"
+#include "system/foundation/time/RandomGenerator.h"
+#include "system/foundation/time/TimeLog.h"
+#include "system/gamedata/MapData.h"
+#include "system/gamedata/RuleTables.h"
 #include "system/gamedata/UnitTexts.h"
 
 CCore* gpCore = nullptr;
+ICoreFrameServices* gpCoreFrameServices = nullptr;
 
 namespace
 {
+// Save versions at which the generator entered the battle save.
+constexpr int FIRST_VERSION_WITH_CHANNEL0 = 25;
+constexpr int FIRST_VERSION_WITH_GENERATOR = 39;
+
+bool IsNetworkGame()
+{
+    return gpGameShell && gpGameShell->IsNetworkGame();
+}
+
 ICoreServices* RunningCore()
 {
     return gpCore;
@@ -22,10 +37,101 @@ CLogger* RunningGameLogger()
     return pLogger;
 }
 
-CCore::CCore()
+CCore::CCore() : m_pOwnTimeLog(std::make_unique<CTimeLog>(nullptr))
 {
     SetCoreServicesHook(&RunningCore);
     CLogger::SetCurrentLoggerHook(&RunningGameLogger);
+    m_pTimeLog = m_pOwnTimeLog.get();
+    AddCoreCounters();
+}
+
+CCore::~CCore()
+{
+    if (m_pMapData)
+    {
+        m_pMapData->Clear();
+        delete m_pMapData;
+        m_pMapData = nullptr;
+    }
+}
+
+void CCore::AddCoreCounters()
+{
+    for (unsigned int nSlot = CORE_SCRIPTINGMODULE_SLOT; nSlot <= CORE_PATHSEARCH_SLOT; ++nSlot)
+        m_pOwnTimeLog->Add(nSlot);
+    m_pOwnTimeLog->AddCountdown(CORE_AUTOSAVE_SLOT, m_nAutoSavePeriod);
+    m_pOwnTimeLog->Stop(CORE_AUTOSAVE_SLOT);
+}
+
+void CCore::SetLogger(CLogger* pLogger)
+{
+    m_pLogger = pLogger;
+    if (m_pOwnTimeLog)
+        m_pOwnTimeLog->SetLogger(pLogger);
+}
+
+void CCore::Init(CLogger* pLogger)
+{
+    SetLogger(pLogger);
+    CoreLog(LOG_KERNEL, 1, "Core initializing...");
+    m_nGameState = GS_INITIALIZED;
+    BuildRuleTables();
+    m_nMoraleTurn = 0;
+    m_nLocalPlayer = -1;
+    CoreLog(LOG_KERNEL, 1, "Core initialized.");
+}
+
+void CCore::SetGameState(int nState)
+{
+    if (nState == GS_PAUSED && IsNetworkGame())
+        return;
+    if (IsHandshakeState(m_nGameState))
+        return;
+    if ((nState == GS_PAUSED || nState == GS_SCRIPTSONLY) && m_pTimeLog)
+        m_pTimeLog->SetResync();
+    m_nGameState = nState;
+}
+
+void CCore::SerializeRandomGenerator(CSLBuffer& buffer)
+{
+    CRandomGenerator& generator = CRandomGenerator::GetInstance();
+    if (buffer.IsStoring() || m_nSaveVersion >= FIRST_VERSION_WITH_GENERATOR)
+    {
+        generator.Serialize(buffer);
+        return;
+    }
+    if (m_nSaveVersion < FIRST_VERSION_WITH_CHANNEL0)
+        return;
+    int nState = 0;
+    if (!buffer.GetInt(nState))
+        throw CString("Core::SerializeRandomGenerator");
+    generator.SetSeed(RANDOM_SIMULATION, nState);
+}
+
+void CCore::ResetStatistics()
+{
+    for (int& nCounter : m_anStatistics)
+        nCounter = 0;
+}
+
+void CCore::SetAutoSave(bool bOn, const CString& sName)
+{
+    m_sAutoSaveName = sName;
+    if (!m_pTimeLog)
+        return;
+    m_pTimeLog->Reset(CORE_AUTOSAVE_SLOT, m_nAutoSavePeriod);
+    if (!bOn)
+        m_pTimeLog->Stop(CORE_AUTOSAVE_SLOT);
+}
+
+void CCore::AddPoint(const VECTOR& vPoint)
+{
+    m_aPoints.AddUnique(vPoint);
+}
+
+void CCore::ClearLocalStorages()
+{
+    m_aPathSearchRequests.RemoveAll();
 }
 
 int CCore::GetMountedUnitType(int nType) const

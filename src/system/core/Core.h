@@ -1,47 +1,216 @@
 #pragma once
-// CCore: the one game core of a battle, reached through gpCore: its logger, the battle clock,
-// the save-format version, the game speed and the frame counter.
+// CCore: the one battle core of the process, reached through gpCore. Everything that makes up
+// a running battle hangs on it: the players, the game clock and its counters, the command
+// queue, the scripting module, the victory points and the game state that tells every other
+// part whether the battle runs, is paused, waits for a network handshake or is over.
+//
+// The game state changes through SetGameState, which refuses a pause in a network game and
+// every change while a handshake is under way; the victory, the handshakes and a loaded save
+// write the state directly.
 
+#include "platform/mfc/String.h"
 #include "system/foundation/CoreServices.h"
+#include "system/foundation/math/Vector.h"
+#include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/AMap.h"
+#include "system/scripting/ScriptingModule.h"
+
+#include <memory>
 
 class CLogger;
 class CTimeLog;
+class CSLBuffer;
+class CMapData;
+class C_Halo;
 
 class CCore : public ICoreServices
 {
 public:
+    // Game states
+    static constexpr int GS_INITIALIZED = 0;
+    static constexpr int GS_RUNNING = 2;
+    static constexpr int GS_PAUSED = 3;
+    static constexpr int GS_SCRIPTSONLY = 4;
+    static constexpr int GS_QUIT = 5;
+    static constexpr int GS_PLAYERSONLY = 6;
+    static constexpr int GS_HOST_WAITS_READYTOLOAD = 7;
+    static constexpr int GS_CLIENT_WAITS_STARTLOAD = 8;
+    static constexpr int GS_HOST_WAITS_READYTOBATTLE = 9;
+    static constexpr int GS_CLIENT_WAITS_STARTBATTLE = 10;
+
+    // The core's counters on the game clock.
+    static constexpr unsigned int CORE_SCRIPTINGMODULE_SLOT = 1;
+    static constexpr unsigned int CORE_NEUTRALPLAYER_SLOT = 2;
+    static constexpr unsigned int CORE_MORALE_SLOT = 3;
+    static constexpr unsigned int CORE_VICTORYPOINTS_SLOT = 4;
+    static constexpr unsigned int CORE_PATHSEARCH_SLOT = 5;
+    static constexpr unsigned int CORE_AUTOSAVE_SLOT = 6;
+
+    static constexpr unsigned int DEFAULT_AUTOSAVE_PERIOD = 30000;
+    static constexpr int STATISTICS_COUNT = 10;
+
+    // One record per player, in player order.
+    struct SVictoryPointsData
+    {
+        int nPlayer = -1;
+        float flShown = 0.0f;
+        float flMaximum = 0.0f;
+        float flRemaining = 0.0f;
+        float flReference = 0.0f; // the value that corresponds to the maximum
+    };
+
+    // A pending route search. Saves store it as its 44 raw bytes, so the layout is fixed and
+    // the padding is always zero.
+    struct SPathSearchReqData
+    {
+        int nPlayer = -1;
+        bool bIsForm = false;
+        unsigned char abPadding[3] = {};
+        int nIndex = -1; // of the form or army within its player
+        VECTOR vDestination;
+        VECTOR vSecondPoint;
+        int nParam1 = 0;
+        int nParam2 = 0;
+    };
+
     // Makes the running core (gpCore) and its logger reachable from the layers below.
     CCore();
-    virtual ~CCore() = default;
+    virtual ~CCore();
+    CCore(const CCore&) = delete;
+    CCore& operator=(const CCore&) = delete;
+
+    // Life
+    // Once, before the first level: takes the logger, builds the rule tables, state 0.
+    void Init(CLogger* pLogger);
 
     CLogger* GetLogger() const override { return m_pLogger; }
-    void SetLogger(CLogger* pLogger) { m_pLogger = pLogger; }
+    void SetLogger(CLogger* pLogger);
 
-    // The battle's game clock; owned by the core once the core builds it.
+    // The battle's game clock, owned by the core. Another clock may be lent to it.
     CTimeLog* GetTimeLog() const override { return m_pTimeLog; }
     void SetTimeLog(CTimeLog* pTimeLog) { m_pTimeLog = pTimeLog; }
 
     // 186 while a save is written; the stored number while one is read.
     int GetSaveVersion() const override { return m_nSaveVersion; }
     void SetSaveVersion(int nVersion) { m_nSaveVersion = nVersion; }
+    // The random generator in a battle save: whole from version 39, channel 0's state alone
+    // from 25 to 38, nothing before. Throws the serialisation text when the stream fails.
+    void SerializeRandomGenerator(CSLBuffer& buffer);
+
+    // Game state
+    int GetGameState() const { return m_nGameState; }
+    // Under the rules: no pause in a network game, no change during a handshake; a pause and
+    // the scripts-only state leave the time they last out of the game time.
+    void SetGameState(int nState);
+    // The victory, the handshakes and a loaded save bypass the rules.
+    void SetGameStateDirect(int nState) { m_nGameState = nState; }
+    static bool IsHandshakeState(int nState) { return nState >= GS_HOST_WAITS_READYTOLOAD && nState <= GS_CLIENT_WAITS_STARTBATTLE; }
 
     // The mounted variant of a unit type; 121 (none) for every type without one.
     int GetMountedUnitType(int nType) const;
 
-    // The game-speed multiplier by which the clock scales real time.
-    float GetTimeMultiplier() const override { return m_fTimeMultiplier; }
-    void SetTimeMultiplier(float fMultiplier) { m_fTimeMultiplier = fMultiplier; }
+    // Game speed: the game clock scales real time by it.
+    float GetTimeMultiplier() const override { return m_flTimeMultiplier; }
+    void SetTimeMultiplier(float fMultiplier) { m_flTimeMultiplier = fMultiplier; }
+    // When not 0, the battle ends once the game time passes it.
+    void SetExitAt(unsigned int nGameMs) { m_nExitAt = nGameMs; }
+    unsigned int GetExitAt() const { return m_nExitAt; }
 
-    unsigned int GetFrameCounter() const override { return m_nFrameCounter; }
-    void IncreaseFrameCounter() { ++m_nFrameCounter; }
+    // The number of the next core frame.
+    unsigned int GetFrameCounter() const override { return m_nFrame; }
+    void IncreaseFrameCounter() { ++m_nFrame; }
+
+    // The weather states that select rows of the unit modifiers.
+    unsigned int GetPrecipitation() const { return m_nPrecipitation; }
+    void SetPrecipitation(unsigned int nValue) { m_nPrecipitation = nValue; }
+    unsigned int GetWind() const { return m_nWind; }
+    void SetWind(unsigned int nValue) { m_nWind = nValue; }
+    unsigned int GetTimeOfDay() const { return m_nTimeOfDay; }
+    void SetTimeOfDay(unsigned int nValue) { m_nTimeOfDay = nValue; }
+
+    int GetLocalPlayerIndex() const { return m_nLocalPlayer; }
+    bool IsRunSystem() const { return m_bRunSystem; }
+    void SetRunSystem(bool bRun) { m_bRunSystem = bRun; }
+    bool IsAIEnabled() const { return m_bAIEnabled; }
+    void SetAIEnabled(bool bEnabled) { m_bAIEnabled = bEnabled; }
+    // Fixed at 0.0: a measured rate would differ between peers and replays, and the script
+    // job picks how many scripts run by it.
+    float GetFrameRate() const { return m_flFrameRate; }
+
+    AArray<SVictoryPointsData>* GetVictoryPointsArray() { return &m_aVictoryPoints; }
+    bool HaveVictoryPointsChanged() const { return m_bVictoryPointsChanged; }
+    void ClearVictoryPointsChanged() { m_bVictoryPointsChanged = false; }
+    const int* GetStatistics() const { return m_anStatistics; }
+    void ResetStatistics();
+
+    CMapData* GetMapData() const { return m_pMapData; }
+    C_Halo* GetBattleNet() const { return m_pBattleNet; }
+    void SetBattleNet(C_Halo* pNet) { m_pBattleNet = pNet; }
+    CScriptingModule& GetScriptingModule() { return m_ScriptingModule; }
+    bool AreSoundsLoaded() const { return m_bSoundsLoaded; }
+    bool IsMapLoaded() const { return m_bMapLoaded; }
+    void RequestBattleStart() { m_bStartBattlePending = true; }
+    bool IsBattleStartPending() const { return m_bStartBattlePending; }
+    const CString& GetMapTitle() const { return m_sMapTitle; }
+
+    // Autosave: the countdown restarts at its period, and stops when it is switched off.
+    void SetAutoSave(bool bOn, const CString& sName);
+    const CString& GetAutoSaveName() const { return m_sAutoSaveName; }
+    unsigned int GetAutoSavePeriod() const { return m_nAutoSavePeriod; }
+
+    // Points
+    const VECTOR& GetRoutePoint(int nIndex) const { return m_aRoutePoints[nIndex]; }
+    int GetRoutePointCount() const { return m_aRoutePoints.GetCount(); }
+    // Appends the point unless an equal one is there.
+    void AddPoint(const VECTOR& vPoint);
+    const AArray<VECTOR>& GetPoints() const { return m_aPoints; }
+
+    // Tear-down between battles
+    void ClearLocalStorages();
 
 private:
-    CLogger* m_pLogger = nullptr; // the game shell's logger; not owned
-    CTimeLog* m_pTimeLog = nullptr;
+    void AddCoreCounters();
+
+    // In declaration order of the battle's members.
+    AMap<CString, CString> m_mapValues;
+    AMap<CString, CString> m_mapBonusParams;
+    int m_nLocalPlayer = -1;
+    bool m_bRunSystem = false;
+    bool m_bAIEnabled = true;
+    AArray<SVictoryPointsData> m_aVictoryPoints;
+    bool m_bVictoryPointsChanged = true;
+    unsigned int m_nPrecipitation = 0;
+    unsigned int m_nWind = 0;
+    unsigned int m_nTimeOfDay = 0;
+    int m_anStatistics[STATISTICS_COUNT] = {};
+    unsigned int m_nExitAt = 0;
+    float m_flTimeMultiplier = 1.0f;
+    float m_flFrameRate = 0.0f;
+    AArray<VECTOR> m_aPoints;
+    CLogger* m_pLogger = nullptr;  // the game shell's; not owned
+    C_Halo* m_pBattleNet = nullptr; // owned by the terrain
+    CScriptingModule m_ScriptingModule;
+    int m_nGameState = GS_INITIALIZED;
+    std::unique_ptr<CTimeLog> m_pOwnTimeLog;
+    CTimeLog* m_pTimeLog = nullptr; // the own clock, or one lent by SetTimeLog
+    int m_nMoraleTurn = 0;
+    CString m_sMapTitle;
+    CMapData* m_pMapData = nullptr; // owned
+    bool m_bSoundsLoaded = false;
+    AArray<VECTOR> m_aRoutePoints;
+    bool m_bStartBattlePending = false;
+    CString m_sAutoSaveName;
+    unsigned int m_nAutoSavePeriod = DEFAULT_AUTOSAVE_PERIOD;
+    unsigned int m_nFrame = 0;
+    unsigned int m_nAllowedFrame = 0;
+    bool m_bReadyToLoadReceived = false;
+    bool m_bReadyToBattleReceived = false;
+    bool m_bMapLoaded = false;
+    AArray<SPathSearchReqData> m_aPathSearchRequests;
     int m_nSaveVersion = SAVE_VERSION;
-    unsigned int m_nFrameCounter = 0;
-    float m_fTimeMultiplier = 1.0f;
 };
+
+static_assert(sizeof(CCore::SPathSearchReqData) == 44, "saves store route requests as 44 raw bytes");
 
 extern CCore* gpCore;
 

@@ -1,9 +1,14 @@
 #pragma once
-// IScriptBase: the base of every mission script. The scripting module builds on it; so far only
-// the battle set-up holder uses it, which deletes the scripts it holds.
+// IScriptBase: the base of every mission script. The scripting module runs a script's step
+// about once a second and deletes the script once its step answers false.
 
 class IScriptBase
 {
 public:
     virtual ~IScriptBase() = default;
+
+    // One step of the script; false ends it.
+    virtual bool Run() { return false; }
+    // The script's type identifier; 175 stands for no script.
+    virtual int GetTypeId() const { return 175; }
 };

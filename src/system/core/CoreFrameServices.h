@@ -1,0 +1,40 @@
+#pragma once
+// What the battle core's frame reaches of the screen: the current render core (its type, its
+// frame, its level load and the end-of-battle view), the application's message pump and movie
+// capture, and the sound listener at the camera. The presentation registers its implementation;
+// without one there is no render core, and a frame only steps the game.
+
+#include "system/foundation/math/Vector.h"
+
+class ICoreFrameServices
+{
+public:
+    // Render-core types
+    static constexpr int CORE_TYPE_NONE = -1;
+    static constexpr int CORE_TYPE_BATTLE = 0;
+    static constexpr int CORE_TYPE_MENU = 2;
+    static constexpr int CORE_TYPE_DEPLOY = 4;
+
+    virtual ~ICoreFrameServices() = default;
+
+    // The current render core
+    virtual int GetCoreType() const = 0;
+    // Updates and draws one frame; the frame time is -1 for a measured one.
+    virtual void RenderFrame(bool bSkipDraw, int nFrameTime) = 0;
+    // The level load with no level and no set-up: the scene lets go of the battle.
+    virtual void UnloadLevel() {}
+    // Deletes the current render core; afterwards there is none.
+    virtual void ReleaseRenderCore() {}
+    // The battle core's view at the end of a battle, over a place; sets the game speed to 1.
+    virtual void ShowBattleEnd(const VECTOR& vPlace) {}
+
+    // The application
+    virtual void PumpMessages() {}
+    virtual bool IsRecordingMovie() const { return false; }
+    virtual void CaptureMovieFrame() {}
+    // Places the 3-D sound listener at the camera, when there is one.
+    virtual void PlaceSoundListener() {}
+};
+
+// Null while no screen exists; not owned.
+extern ICoreFrameServices* gpCoreFrameServices;
