@@ -9,11 +9,18 @@
 // lookup answers false or null, a height 1e6 (HEIGHT_OFF_NET) and a clamped height 0.
 
 #include "platform/mfc/String.h"
+#include "system/battlenet/DeployZone.h"
 #include "system/battlenet/MovementVertex.h"
+#include "system/battlenet/NetRecords.h"
 #include "system/foundation/math/Vector.h"
 #include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/AMap.h"
 
 #include <memory>
+#include <vector>
+
+class INetStampObject;
+struct SNetStampTriangles;
 
 // One entry of the editor's ground-type list; only the editor import fills it.
 struct STerrainTypeDesc
@@ -128,6 +135,80 @@ public:
     void SetRetreatPoint(bool bSecond, const VECTOR& vPoint) { m_avRetreatPoints[bSecond ? 1 : 0] = vPoint; }
     void RefreshRetreatPointHeights();
 
+    // Deployment zones of sides 0, 1 and 2. A zone keeps its address while the net holds it.
+    // Counts of a side outside 0 to 2 are 0 and its zones null.
+    int GetDeployZoneCount(int nSide) const;
+    CDeployZone* GetDeployZone(int nSide, int i);
+    // Appends a copy of the zone to the side's array; null for a side outside 0 to 2.
+    CDeployZone* AddDeployZone(int nSide, const CDeployZone& zone);
+    void RemoveAllDeployZones();
+
+    // Deploy points: about twelve well-spread zone points per side, built once per map load.
+    int GetDeployPointCount(int nSide) const;
+    // A copy; {side 3, no zone, point 0} when the side or the index is missing.
+    SDeployPoint GetDeployPoint(int nSide, int i) const;
+    // Appends to the lists; they are not emptied first.
+    void BuildDeployPoints(float fSpacing);
+    void RemoveAllDeployPoints() { m_mapDeployPoints.RemoveAll(); }
+
+    // Victory-location sets: numbered, named layouts of the map's victory locations, one of
+    // them active during a battle.
+    int GetVictoryLocationSetCount() const { return m_mapVLSetNames.GetCount(); }
+    // The id of the i-th named set in ascending id order; -1 outside the names.
+    int GetVictoryLocationSetId(int i) const;
+    SVictoryLocationSet* FindVictoryLocationSet(int nId);
+    int GetVictoryLocationCount(int nId);
+    // Null when there is no such set or no such location.
+    SVictoryLocation* GetVictoryLocationOfSet(int nId, int i);
+    bool SetActiveVictoryLocationSet(int nId);
+    int GetActiveVictoryLocationSet() const { return m_iActiveVLSet; }
+    int GetActiveVictoryLocationCount() { return GetVictoryLocationCount(m_iActiveVLSet); }
+    SVictoryLocation* GetVictoryLocation(int i) { return GetVictoryLocationOfSet(m_iActiveVLSet, i); }
+    void SelectSoleVictoryLocationSet();
+    // An id already named is removed first, with its zones and hidden paths.
+    void AddVictoryLocationSet(int nId, const CString& sName);
+    // Removes the set, its hidden paths and its deployment zones; the active id stays.
+    bool RemoveVictoryLocationSet(int nId);
+    void RemoveAllVictoryLocationSets();
+    // After a load: at least one named set, and every zone in a named set.
+    void EnsureVictoryLocationSets();
+    AMap<int, SVLSetName>& GetVictoryLocationSetNames() { return m_mapVLSetNames; }
+    AArray<SVictoryLocationSet>& GetVictoryLocationSets() { return m_aVLSets; }
+
+    // Defensible points and hidden paths
+    int GetDefensiblePointCount() const { return m_aDefensiblePoints.GetCount(); }
+    // Null outside the list.
+    SDefensiblePoint* GetDefensiblePoint(int i);
+    AArray<SDefensiblePoint>& GetDefensiblePoints() { return m_aDefensiblePoints; }
+    AArray<SHidedPathToVL>& GetHiddenPaths() { return m_aHiddenPaths; }
+    // Within the active set: a path with its flag clear, target a and key B b.
+    SHidedPathToVL* FindHiddenPath(int a, int b);
+    // Within the active set: a path with its flag set, key A a, target b and key B c.
+    SHidedPathToVL* FindHiddenPathVia(int a, int b, int c);
+
+    // Ground analysis
+    // Level start: bit 1 on every cell near a unit-obstacle cell, bit 2 cleared everywhere.
+    void MarkCellsNearUnitObstacles();
+    // Blocked ground in the 3 x 3 block round the cell (cells inside the net only).
+    bool HasFormObstacleAround(int nIndex) const;
+    // Open ground among the up to four edge neighbours.
+    bool HasOpenNeighbour(int nIndex) const;
+    // Blocked ground on ten rays round the cell, sampled every 100 units below the distance.
+    bool IsFormObstacleWithin(const MovementVertex* pCell, int nDistance) const;
+    bool IsFormObstacleNear(const VECTOR& vPosition, int nDistance);
+    // Raises the cells under the listed casts of the object to its surface, and sets their
+    // ground code when asked. Heights only grow.
+    void ApplyObjectToCells(INetStampObject* pObject, const AArray<int>& aCastIndexes, bool bSetGround,
+                            int nGroundCode);
+
+    // Searches
+    // The nearest cell round which a disc of the radius lies on open ground inside the active
+    // rectangle; a reserving (not temporary) call skips and reserves places.
+    MovementVertex* FindFreePlace(MovementVertex* pCell, float fRadius, bool bTemporary);
+    // For a cell in blocked ground: a cell just outside it, beyond the nearest part of its edge.
+    MovementVertex* FindEscapePoint(MovementVertex* pCell);
+    const AArray<int>& GetEscapeContour() const { return m_aEscapeContour; }
+
     // Lists the net stores and saves without interpreting them
     AArray<STerrainTypeDesc>& GetTerrainTypes() { return m_aTerrainTypes; }
     AArray<VECTOR>& GetPoints() { return m_aPoints; }
@@ -143,6 +224,12 @@ private:
     bool HasCells() const { return m_pCells != nullptr && m_iWidth > 0 && m_iHeight > 0; }
     bool IsInActiveRectInclusive(float x, float y) const;
     bool IsQuadHit(int nColumn, int nRow, const VECTOR& vOrigin, const VECTOR& vDirection);
+    bool IsPassableAt(float x, float y, int& nIndex) const;
+    bool FindEscapeStart(const MovementVertex& cell, int& nStart) const;
+    void TraceEscapeContour(int nStart);
+    void StampCast(const SNetStampTriangles& triangles, const D3DXMATRIX& mWorld, const VECTOR& vScale,
+                   const VECTOR& vBoxCentre, float fSize, bool bSetGround, int nGroundCode);
+    void ForgetDeployPointsOf(const CDeployZone* pZone);
 
     std::unique_ptr<MovementVertex[]> m_pCells;
     int m_iWidth = 0;
@@ -161,10 +248,18 @@ private:
     SRect m_rcActive;
     bool m_bActiveRect = true;
     AArray<STerrainTypeDesc> m_aTerrainTypes;
+    AArray<SDefensiblePoint> m_aDefensiblePoints;
     AArray<VECTOR> m_aPoints;
+    AArray<SHidedPathToVL> m_aHiddenPaths;
     VECTOR m_avRetreatPoints[2];
     float m_fValue = 0.0f;
     AArray<EMapProperty> m_aMapProperties;
+    AArray<int> m_aEscapeContour;
+    std::vector<std::unique_ptr<CDeployZone>> m_aDeployZones[3];
+    AMap<int, AArray<SDeployPoint>> m_mapDeployPoints;
+    AMap<int, SVLSetName> m_mapVLSetNames;
+    AArray<SVictoryLocationSet> m_aVLSets;
+    int m_iActiveVLSet = -1;
     AArray<int> m_aIntListA;
     AArray<int> m_aIntListB;
 };

@@ -44,6 +44,8 @@ public:
     const_iterator begin() const { return m_map.begin(); }
     int GetCount() const { return static_cast<int>(m_map.size()); }
     void RemoveAll() { m_map.clear(); }
+    // The number of entries removed: 0 or 1.
+    int RemoveKey(const KEY& key) { return static_cast<int>(m_map.erase(key)); }
 
     // The entry i places after the first, in ascending key order.
     void GetAt(int i, KEY& key, VALUE& value) const

@@ -1,0 +1,86 @@
+#include "system/battlenet/Halo.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+constexpr int NET_SIZE = 512;
+constexpr float SPACING = 25.0f;
+
+// A 512 x 512 net of rolling ground with scattered blocked cells, as a large map has.
+C_Halo& LargeNet()
+{
+    static C_Halo* pNet = [] {
+        auto* pNew = new C_Halo;
+        pNew->CreateCells(NET_SIZE, NET_SIZE);
+        const float fMax = SPACING * (NET_SIZE - 1);
+        pNew->SetCorner(0, VECTOR(0, 0, 0));
+        pNew->SetCorner(1, VECTOR(fMax, 0, 0));
+        pNew->SetCorner(2, VECTOR(0, fMax, 0));
+        pNew->SetCorner(3, VECTOR(fMax, fMax, 0));
+        pNew->SetBounds(fMax, fMax, 0, fMax, 0, fMax);
+        pNew->UpdateCellSpacingFromBounds();
+        for (int r = 0; r < NET_SIZE; ++r)
+        {
+            for (int c = 0; c < NET_SIZE; ++c)
+            {
+                MovementVertex* pCell = pNew->GetCellAtColRow(c, r);
+                pCell->x = static_cast<short>(c * SPACING);
+                pCell->y = static_cast<short>(r * SPACING);
+                pCell->height = static_cast<short>((c * 7 + r * 13) % 200);
+                pCell->SetGroundCode(((c * 31 + r * 17) % 23 == 0) ? TEREPTIPUS_FORM_AKADALY : TEREPTIPUS_MEZO);
+            }
+        }
+        return pNew;
+    }();
+    return *pNet;
+}
+
+// Points spread over the net by a fixed stride, so every run asks the same questions.
+float Coordinate(int i)
+{
+    return static_cast<float>((i * 7919) % (NET_SIZE * 25 - 50)) + 25.5f;
+}
+
+void BM_GetHeight(benchmark::State& state)
+{
+    C_Halo& net = LargeNet();
+    int i = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(net.GetHeight(Coordinate(i), Coordinate(i + 1)));
+        ++i;
+    }
+}
+BENCHMARK(BM_GetHeight);
+
+void BM_GetCellIndex(benchmark::State& state)
+{
+    C_Halo& net = LargeNet();
+    int i = 0;
+    int nIndex = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(net.GetCellIndex(nIndex, Coordinate(i), Coordinate(i + 1)));
+        ++i;
+    }
+}
+BENCHMARK(BM_GetCellIndex);
+
+// A temporary search with a formation's footprint radius, as a move order makes.
+void BM_FindFreePlace(benchmark::State& state)
+{
+    C_Halo& net = LargeNet();
+    const float fRadius = static_cast<float>(state.range(0));
+    int i = 0;
+    for (auto _ : state)
+    {
+        MovementVertex* pCell = net.GetCellAt(Coordinate(i), Coordinate(i + 1));
+        benchmark::DoNotOptimize(net.FindFreePlace(pCell, fRadius, true));
+        ++i;
+    }
+}
+BENCHMARK(BM_FindFreePlace)->Arg(0)->Arg(150)->Arg(400);
+
+} // namespace

@@ -1,0 +1,233 @@
+// The net's searches: free places for formations, escape points out of blocked ground.
+
+#include "system/battlenet/Halo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+namespace
+{
+constexpr float DEGREES_TO_RADIANS = 0.017453292f;
+constexpr size_t RESERVATION_LIMIT = 5000;
+
+// The places that reserving free-place searches have handed out, shared by every net. All
+// callers make temporary calls, which empty it.
+std::vector<const MovementVertex*>& ReservedCells()
+{
+    static std::vector<const MovementVertex*> aCells;
+    return aCells;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Free places
+
+MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool bTemporary)
+{
+    std::vector<const MovementVertex*>& aReserved = ReservedCells();
+    if (bTemporary || aReserved.size() > RESERVATION_LIMIT)
+        aReserved.clear();
+    int nCentre = 0;
+    if (!GetCellIndexOf(pCell, nCentre))
+        return nullptr;
+    const float x = pCell->x;
+    const float y = pCell->y;
+    const int nColumn = nCentre % m_iWidth;
+    const int nRow = nCentre / m_iWidth;
+
+    // The disc as index offsets from the centre cell.
+    std::vector<int> aPattern;
+    {
+        int nFirst = 0;
+        int nLast = m_iCellCount - 1;
+        GetCellIndexOf(GetCellAt(x - fRadius, y - fRadius), nFirst);
+        GetCellIndexOf(GetCellAt(x + fRadius, y + fRadius), nLast);
+        const float fColumns = std::trunc(fRadius / m_fCellWidth);
+        const std::int64_t k = (fColumns >= 0.0f && fColumns < 1e9f) ? static_cast<std::int64_t>(fColumns) + 1 : 1;
+        const float fRadiusSq = fRadius * fRadius;
+        for (int i = nFirst; i <= nLast; ++i)
+        {
+            const std::int64_t c = i % m_iWidth;
+            if (!(c > nColumn - k && c < nColumn + k))
+                continue;
+            const MovementVertex& cell = m_pCells[static_cast<size_t>(i)];
+            const float dx = static_cast<float>(cell.x) - x;
+            const float dy = static_cast<float>(cell.y) - y;
+            if (fRadiusSq > dx * dx + dy * dy)
+                aPattern.push_back(i - nCentre);
+        }
+    }
+
+    const auto Qualifies = [this, &aPattern](int nCandidate) {
+        for (int p : aPattern)
+        {
+            const std::int64_t m = static_cast<std::int64_t>(nCandidate) + p;
+            if (m < 0 || m >= m_iCellCount)
+                return false;
+            const MovementVertex& cell = m_pCells[static_cast<size_t>(m)];
+            const int c = static_cast<int>(m % m_iWidth);
+            const int r = static_cast<int>(m / m_iWidth);
+            if (cell.IsFormObstacle() || c == 0 || c == m_iWidth - 1 || r == 0 || r == m_iHeight - 1)
+                return false;
+            // The active rectangle counts here whether or not lookups honour it.
+            if (!IsInActiveRectInclusive(static_cast<float>(cell.x), static_cast<float>(cell.y)))
+                return false;
+        }
+        return true;
+    };
+    const auto IsReserved = [this, &aPattern, &aReserved](int nCandidate) {
+        for (int p : aPattern)
+            if (std::find(aReserved.begin(), aReserved.end(), &m_pCells[static_cast<size_t>(nCandidate + p)]) !=
+                aReserved.end())
+                return true;
+        return false;
+    };
+
+    const int nRings = static_cast<int>(0.5f * std::sqrt(static_cast<float>(m_iWidth) * static_cast<float>(m_iHeight)));
+    for (int j = 0; j <= nRings; ++j)
+    {
+        // Four sides in a fixed order; corners (and the centre of ring 0) come more than once.
+        for (int nSide = 0; nSide < 4; ++nSide)
+        {
+            for (int t = -j; t <= j; ++t)
+            {
+                const int c = nSide == 0 ? nColumn - j : nSide == 1 ? nColumn + j : nColumn + t;
+                const int r = nSide == 0 || nSide == 1 ? nRow + t : nSide == 2 ? nRow - j : nRow + j;
+                MovementVertex* pCandidate = GetCellAtColRow(c, r);
+                if (!pCandidate || pCandidate->IsFormObstacle())
+                    continue;
+                const int nCandidate = r * m_iWidth + c;
+                if (!Qualifies(nCandidate))
+                    continue;
+                if (bTemporary)
+                    return pCandidate;
+                if (IsReserved(nCandidate))
+                    goto next_ring;
+                for (int p : aPattern)
+                    aReserved.push_back(&m_pCells[static_cast<size_t>(nCandidate + p)]);
+                return pCandidate;
+            }
+        }
+    next_ring:;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Escape points
+
+bool C_Halo::IsPassableAt(float x, float y, int& nIndex) const
+{
+    return GetCellIndex(nIndex, x, y) && !m_pCells[static_cast<size_t>(nIndex)].IsFormObstacle();
+}
+
+bool C_Halo::FindEscapeStart(const MovementVertex& cell, int& nStart) const
+{
+    const float x = cell.x;
+    const float y = cell.y;
+    for (int nDegrees = 0; nDegrees < 360; nDegrees += 36)
+    {
+        const float fAngle = static_cast<float>(nDegrees) * DEGREES_TO_RADIANS;
+        const float fSin = std::sin(fAngle);
+        const float fCos = std::cos(fAngle);
+        for (int d = 100; d <= 9900; d += 100)
+        {
+            int nIndex = 0;
+            if (!IsPassableAt(x + static_cast<float>(d) * fSin, y + static_cast<float>(d) * fCos, nIndex))
+                continue;
+            // Back along the ray to the first open unit of the last stretch.
+            for (int m = d - 100; m < d; ++m)
+            {
+                if (IsPassableAt(x + static_cast<float>(m) * fSin, y + static_cast<float>(m) * fCos, nIndex))
+                {
+                    nStart = nIndex;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+void C_Halo::TraceEscapeContour(int nStart)
+{
+    std::unordered_set<int> aInContour;
+    m_aEscapeContour.Add(nStart);
+    aInContour.insert(nStart);
+    int nCurrent = nStart;
+    for (;;)
+    {
+        const int c = nCurrent % m_iWidth;
+        const int r = nCurrent / m_iWidth;
+        int nNext = -1;
+        for (int dr = -1; dr <= 1 && nNext < 0; ++dr)
+        {
+            for (int dc = -1; dc <= 1; ++dc)
+            {
+                const int wr = std::clamp(r + dr, 0, m_iHeight - 1);
+                const int wc = std::clamp(c + dc, 0, m_iWidth - 1);
+                const int nIndex = wr * m_iWidth + wc;
+                if (m_pCells[static_cast<size_t>(nIndex)].IsFormObstacle() || !HasFormObstacleAround(nIndex) ||
+                    aInContour.count(nIndex))
+                    continue;
+                nNext = nIndex;
+                break;
+            }
+        }
+        // Each cell joins once, so the walk ends within the cell count.
+        if (nNext < 0)
+            return;
+        m_aEscapeContour.Add(nNext);
+        aInContour.insert(nNext);
+        nCurrent = nNext;
+    }
+}
+
+MovementVertex* C_Halo::FindEscapePoint(MovementVertex* pCell)
+{
+    m_aEscapeContour.RemoveAll();
+    if (!pCell || !m_pCells)
+        return nullptr;
+    int nStart = 0;
+    if (!FindEscapeStart(*pCell, nStart))
+        return nullptr;
+    TraceEscapeContour(nStart);
+
+    const MovementVertex* pNearest = nullptr;
+    std::int64_t nBest = 0;
+    float fMinX = 0.0f, fMaxX = 0.0f, fMinY = 0.0f, fMaxY = 0.0f;
+    for (int i = 0; i < m_aEscapeContour.GetCount(); ++i)
+    {
+        const MovementVertex& cell = m_pCells[static_cast<size_t>(m_aEscapeContour[i])];
+        const std::int64_t dx = static_cast<std::int64_t>(cell.x) - pCell->x;
+        const std::int64_t dy = static_cast<std::int64_t>(cell.y) - pCell->y;
+        const std::int64_t nDistanceSq = dx * dx + dy * dy;
+        if (!pNearest || nDistanceSq < nBest)
+        {
+            pNearest = &cell;
+            nBest = nDistanceSq;
+        }
+        const float x = cell.x;
+        const float y = cell.y;
+        fMinX = i == 0 ? x : std::min(fMinX, x);
+        fMaxX = i == 0 ? x : std::max(fMaxX, x);
+        fMinY = i == 0 ? y : std::min(fMinY, y);
+        fMaxY = i == 0 ? y : std::max(fMaxY, y);
+    }
+    const float fCentreX = fMinX + (fMaxX - fMinX) * 0.5f;
+    const float fCentreY = fMinY + (fMaxY - fMinY) * 0.5f;
+    const float fToNearestX = static_cast<float>(pNearest->x) - fCentreX;
+    const float fToNearestY = static_cast<float>(pNearest->y) - fCentreY;
+    const float fDistance = std::sqrt(fToNearestX * fToNearestX + fToNearestY * fToNearestY);
+    if (fDistance == 0.0f)
+        return nullptr;
+    // 100 units beyond the nearest contour cell, on the ray from the contour's centre.
+    const float fReach = fDistance + 100.0f;
+    int nIndex = 0;
+    if (!GetCellIndex(nIndex, fCentreX + fToNearestX * fReach / fDistance, fCentreY + fToNearestY * fReach / fDistance))
+        return nullptr;
+    return &m_pCells[static_cast<size_t>(nIndex)];
+}

@@ -1,0 +1,153 @@
+#include "system/battlenet/Halo.h"
+#include "tests/battlenet/NetFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace
+{
+
+// A 30 x 30 net, spacing 100.
+class NetSearchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { MakeRegularNet(m_net, 30, 30, 100.0f); }
+    MovementVertex* Cell(int c, int r) { return m_net.GetCellAtColRow(c, r); }
+    int Index(const MovementVertex* pCell)
+    {
+        int nIndex = -1;
+        m_net.GetCellIndexOf(pCell, nIndex);
+        return nIndex;
+    }
+    // The cells of the disc of the radius round a cell, as the search lays it.
+    std::set<int> Disc(const MovementVertex* pCentre, float fRadius)
+    {
+        std::set<int> aCells;
+        for (int i = 0; i < m_net.GetCellCount(); ++i)
+        {
+            const MovementVertex* pCell = m_net.GetCellByIndex(i);
+            const float dx = static_cast<float>(pCell->x - pCentre->x);
+            const float dy = static_cast<float>(pCell->y - pCentre->y);
+            if (fRadius * fRadius > dx * dx + dy * dy)
+                aCells.insert(i);
+        }
+        return aCells;
+    }
+    C_Halo m_net;
+};
+
+TEST_F(NetSearchTest, RadiusZeroTakesTheNearestOpenCell)
+{
+    EXPECT_EQ(m_net.FindFreePlace(Cell(0, 29), 0.0f, true), Cell(0, 29));
+    SetCode(m_net, 5, 5, TEREPTIPUS_FORM_AKADALY);
+    // Ring 1 in order: the left column from the top row down first.
+    EXPECT_EQ(m_net.FindFreePlace(Cell(5, 5), 0.0f, true), Cell(4, 4));
+    SetCode(m_net, 4, 4, TEREPTIPUS_FORM_AKADALY);
+    EXPECT_EQ(m_net.FindFreePlace(Cell(5, 5), 0.0f, true), Cell(4, 5));
+    EXPECT_EQ(m_net.FindFreePlace(nullptr, 0.0f, true), nullptr);
+    MovementVertex foreign;
+    EXPECT_EQ(m_net.FindFreePlace(&foreign, 0.0f, true), nullptr);
+}
+
+TEST_F(NetSearchTest, DiscStaysOffTheBorderBlockedGroundAndTheActiveRectangle)
+{
+    // Radius 150 reaches one cell out (diagonals included), so the centre needs column 2; the
+    // first such position in ring order is the top of ring 1's right column.
+    MovementVertex* pPlace = m_net.FindFreePlace(Cell(1, 10), 150.0f, true);
+    ASSERT_NE(pPlace, nullptr);
+    EXPECT_EQ(pPlace, Cell(2, 9));
+    for (int i : Disc(pPlace, 150.0f))
+    {
+        EXPECT_NE(i % 30, 0);
+        EXPECT_NE(i / 30, 0);
+    }
+
+    // Blocked ground inside the disc pushes the place away.
+    SetCode(m_net, 15, 15, TEREPTIPUS_FORM_AKADALY);
+    pPlace = m_net.FindFreePlace(Cell(15, 15), 150.0f, true);
+    ASSERT_NE(pPlace, nullptr);
+    for (int i : Disc(pPlace, 150.0f))
+        EXPECT_NE(i, Index(Cell(15, 15)));
+
+    // The active rectangle counts even while lookups do not honour it.
+    m_net.SetActiveRect(1000.0f, 1000.0f, 2000.0f, 2000.0f);
+    m_net.SetActiveRectEnabled(false);
+    pPlace = m_net.FindFreePlace(Cell(5, 5), 150.0f, true);
+    ASSERT_NE(pPlace, nullptr);
+    for (int i : Disc(pPlace, 150.0f))
+    {
+        const MovementVertex* pCell = m_net.GetCellByIndex(i);
+        EXPECT_GE(pCell->x, 1000);
+        EXPECT_GE(pCell->y, 1000);
+    }
+}
+
+TEST_F(NetSearchTest, ReservingCallsHandOutPlacesThatDoNotOverlap)
+{
+    MovementVertex* pFirst = m_net.FindFreePlace(Cell(15, 15), 150.0f, false);
+    MovementVertex* pSecond = m_net.FindFreePlace(Cell(15, 15), 150.0f, false);
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_EQ(pFirst, Cell(15, 15));
+    for (int i : Disc(pSecond, 150.0f))
+        EXPECT_EQ(Disc(pFirst, 150.0f).count(i), 0u) << i;
+    // A later ring.
+    int c = 0;
+    int r = 0;
+    m_net.GetCellColRow(pSecond, c, r);
+    EXPECT_GE(std::max(std::abs(c - 15), std::abs(r - 15)), 2);
+    // A temporary call forgets the reservations.
+    EXPECT_EQ(m_net.FindFreePlace(Cell(15, 15), 150.0f, true), Cell(15, 15));
+    EXPECT_EQ(m_net.FindFreePlace(Cell(15, 15), 150.0f, false), Cell(15, 15));
+}
+
+TEST_F(NetSearchTest, NoPlaceAnywhere)
+{
+    for (int i = 0; i < m_net.GetCellCount(); ++i)
+        m_net.GetCellByIndex(i)->SetGroundCode(TEREPTIPUS_FORM_AKADALY);
+    EXPECT_EQ(m_net.FindFreePlace(Cell(10, 10), 0.0f, true), nullptr);
+    EXPECT_EQ(m_net.FindEscapePoint(Cell(10, 10)), nullptr);
+    // A disc wider than the net fits nowhere.
+    C_Halo open;
+    MakeRegularNet(open, 10, 10, 100.0f);
+    EXPECT_EQ(open.FindFreePlace(open.GetCellAtColRow(5, 5), 2000.0f, true), nullptr);
+}
+
+TEST_F(NetSearchTest, EscapeFromOpenGroundHasNowhereToGo)
+{
+    EXPECT_EQ(m_net.FindEscapePoint(Cell(5, 5)), nullptr);
+    ASSERT_EQ(m_net.GetEscapeContour().GetCount(), 1);
+    EXPECT_EQ(m_net.GetEscapeContour()[0], Index(Cell(5, 5)));
+    // A unit-obstacle cell is open ground for the search: the start is the cell itself.
+    SetCode(m_net, 7, 7, TEREPTIPUS_UNIT_AKADALY);
+    EXPECT_EQ(m_net.FindEscapePoint(Cell(7, 7)), nullptr);
+    EXPECT_EQ(m_net.GetEscapeContour()[0], Index(Cell(7, 7)));
+    EXPECT_EQ(m_net.FindEscapePoint(nullptr), nullptr);
+    EXPECT_EQ(m_net.GetEscapeContour().GetCount(), 0);
+}
+
+TEST_F(NetSearchTest, EscapeLeavesABlockedSquareBeyondItsNearestEdge)
+{
+    for (int c = 10; c < 20; ++c)
+        for (int r = 10; r < 20; ++r)
+            SetCode(m_net, c, r, TEREPTIPUS_FORM_AKADALY);
+    MovementVertex* pEscape = m_net.FindEscapePoint(Cell(11, 15));
+    ASSERT_NE(pEscape, nullptr);
+    EXPECT_FALSE(pEscape->IsFormObstacle());
+    int c = 0;
+    int r = 0;
+    m_net.GetCellColRow(pEscape, c, r);
+    EXPECT_EQ(c, 8);
+    EXPECT_EQ(r, 15);
+    // The contour runs round the square on open cells that touch it.
+    const AArray<int>& aContour = m_net.GetEscapeContour();
+    EXPECT_GT(aContour.GetCount(), 30);
+    for (int i : aContour)
+    {
+        EXPECT_FALSE(m_net.GetCellByIndex(i)->IsFormObstacle());
+        EXPECT_TRUE(m_net.HasFormObstacleAround(i));
+    }
+}
+
+} // namespace
