@@ -9,10 +9,9 @@ constexpr int NET_SIZE = 512;
 constexpr float SPACING = 25.0f;
 
 // A 512 x 512 net of rolling ground with scattered blocked cells, as a large map has.
-C_Halo& LargeNet()
+void Fill(C_Halo* pNew)
 {
-    static C_Halo* pNet = [] {
-        auto* pNew = new C_Halo;
+    {
         pNew->CreateCells(NET_SIZE, NET_SIZE);
         const float fMax = SPACING * (NET_SIZE - 1);
         pNew->SetCorner(0, VECTOR(0, 0, 0));
@@ -32,9 +31,15 @@ C_Halo& LargeNet()
                 pCell->SetGroundCode(((c * 31 + r * 17) % 23 == 0) ? TEREPTIPUS_FORM_AKADALY : TEREPTIPUS_MEZO);
             }
         }
-        return pNew;
-    }();
-    return *pNet;
+    }
+}
+
+C_Halo& LargeNet()
+{
+    static C_Halo net;
+    static const bool bFilled = (Fill(&net), true);
+    (void)bFilled;
+    return net;
 }
 
 // Points spread over the net by a fixed stride, so every run asks the same questions.
