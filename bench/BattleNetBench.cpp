@@ -8,7 +8,7 @@ namespace
 constexpr int NET_SIZE = 512;
 constexpr float SPACING = 25.0f;
 
-// A 512 x 512 net of rolling ground with scattered blocked cells, as a large map has.
+// A 512 x 512 net of rolling ground with blocked patches of 8 x 8 cells, as a large map has.
 void Fill(C_Halo* pNew)
 {
     {
@@ -28,7 +28,8 @@ void Fill(C_Halo* pNew)
                 pCell->x = static_cast<short>(c * SPACING);
                 pCell->y = static_cast<short>(r * SPACING);
                 pCell->height = static_cast<short>((c * 7 + r * 13) % 200);
-                pCell->SetGroundCode(((c * 31 + r * 17) % 23 == 0) ? TEREPTIPUS_FORM_AKADALY : TEREPTIPUS_MEZO);
+                const bool bBlocked = (c % 64) < 8 && (r % 64) < 8;
+                pCell->SetGroundCode(bBlocked ? TEREPTIPUS_FORM_AKADALY : TEREPTIPUS_MEZO);
             }
         }
     }

@@ -48,16 +48,23 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         const float fColumns = std::trunc(fRadius / m_fCellWidth);
         const std::int64_t k = (fColumns >= 0.0f && fColumns < 1e9f) ? static_cast<std::int64_t>(fColumns) + 1 : 1;
         const float fRadiusSq = fRadius * fRadius;
-        for (int i = nFirst; i <= nLast; ++i)
+        // The indexes nFirst to nLast whose column lies strictly within k of the centre's, in
+        // ascending order, visited row by row so that the columns outside are never touched.
+        const int nFirstColumn = static_cast<int>(std::max<std::int64_t>(0, nColumn - k + 1));
+        const int nEndColumn = static_cast<int>(std::min<std::int64_t>(m_iWidth, nColumn + k));
+        for (int r = nFirst / m_iWidth; r <= nLast / m_iWidth; ++r)
         {
-            const std::int64_t c = i % m_iWidth;
-            if (!(c > nColumn - k && c < nColumn + k))
-                continue;
-            const MovementVertex& cell = m_pCells[static_cast<size_t>(i)];
-            const float dx = static_cast<float>(cell.x) - x;
-            const float dy = static_cast<float>(cell.y) - y;
-            if (fRadiusSq > dx * dx + dy * dy)
-                aPattern.push_back(i - nCentre);
+            for (int c = nFirstColumn; c < nEndColumn; ++c)
+            {
+                const int i = r * m_iWidth + c;
+                if (i < nFirst || i > nLast)
+                    continue;
+                const MovementVertex& cell = m_pCells[static_cast<size_t>(i)];
+                const float dx = static_cast<float>(cell.x) - x;
+                const float dy = static_cast<float>(cell.y) - y;
+                if (fRadiusSq > dx * dx + dy * dy)
+                    aPattern.push_back(i - nCentre);
+            }
         }
     }
 
