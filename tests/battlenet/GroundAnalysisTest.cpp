@@ -1,6 +1,8 @@
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/NetStampMesh.h"
+#include "system/foundation/constants/ConstArray.h"
 #include "tests/battlenet/NetFixtures.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,23 @@ TEST(GroundMarksTest, UnitObstacleMarksFollowDistanceAndHeight)
     EXPECT_EQ(nFlags & MovementVertex::MARK_BITS, 0);
     EXPECT_EQ(net.GetCellAtColRow(7, 7)->GetGroundCode(), TEREPTIPUS_MEZO);
     EXPECT_EQ(net.GetCellAtColRow(4, 4)->GetGroundCode(), TEREPTIPUS_UNIT_AKADALY);
+}
+
+TEST(GroundMarksTest, MarkDistanceComesFromTheConstantTable)
+{
+    CTempDir dir; // the table looks for its ini files here
+    CConstArray constants;
+    constants.SetIntByIndex(TEREP_UNITAKADALY_KITERJESZTO_FLAG_TAVOLSAGA, 60);
+    gpConstArray = &constants;
+    C_Halo net;
+    MakeRegularNet(net, 10, 10, 25.0f);
+    SetCode(net, 4, 4, TEREPTIPUS_UNIT_AKADALY);
+    net.MarkCellsNearUnitObstacles();
+    gpConstArray = nullptr;
+    EXPECT_TRUE(IsMarked(net, 6, 4));
+    EXPECT_TRUE(IsMarked(net, 2, 4));
+    EXPECT_FALSE(IsMarked(net, 7, 4));
+    EXPECT_FALSE(IsMarked(net, 6, 6)); // 70.7 units
 }
 
 TEST(GroundMarksTest, SpacingBelowOneUnitStillMarks)

@@ -46,7 +46,7 @@ CDeployZone::CDeployZone(int nSide) : m_nSide(nSide)
     gpDeployNet = GetSceneNet();
 }
 
-CDeployZone::CDeployZone(const CDeployZone& other)
+CDeployZone::CDeployZone(const CDeployZone& other) : CDeviceRestorable()
 {
     *this = other;
     gpDeployNet = GetSceneNet();

@@ -7,6 +7,7 @@
 // them to a model through the narrow interface below, which the scene implements.
 
 #include "platform/d3d9/Math.h"
+#include "platform/engine/DeviceRestorable.h"
 #include "platform/mfc/String.h"
 #include "system/battlenet/MovementVertex.h"
 #include "system/foundation/math/Vector.h"
@@ -56,15 +57,16 @@ extern const char* const gsPileModelFiles[3];
 // Not owned; null when the scene has not registered one.
 extern IDeployMarkerModelLoader* gpDeployMarkerModelLoader;
 
-class CDeployZone
+class CDeployZone : public CDeviceRestorable
 {
 public:
     explicit CDeployZone(int nSide = 0);
     CDeployZone(const CDeployZone& other);
     CDeployZone& operator=(const CDeployZone& other);
-    virtual ~CDeployZone() = default;
-    virtual void OnLostDevice() {}
-    virtual void OnRestoreDevice() {}
+    ~CDeployZone() override = default;
+    // The markers are drawn from models the scene holds; the zone has nothing to restore.
+    void OnLostDevice() override {}
+    void OnRestoreDevice() override {}
 
     // Identity
     int GetId() const { return m_nId; }

@@ -8,6 +8,7 @@
 // reads outside the cell array, whatever the point or the stored geometry: off the net a
 // lookup answers false or null, a height 1e6 (HEIGHT_OFF_NET) and a clamped height 0.
 
+#include "platform/engine/DeviceRestorable.h"
 #include "platform/mfc/String.h"
 #include "system/battlenet/DeployZone.h"
 #include "system/battlenet/MovementVertex.h"
@@ -34,13 +35,17 @@ struct STerrainTypeDesc
 // One value of the map's property list; stored and saved, never interpreted.
 using EMapProperty = int;
 
-class C_Halo
+class C_Halo : public CDeviceRestorable
 {
 public:
     static constexpr float HEIGHT_OFF_NET = 1000000.0f;
 
     C_Halo();
-    virtual ~C_Halo();
+    ~C_Halo() override;
+
+    // The net holds no device resource of its own.
+    void OnLostDevice() override {}
+    void OnRestoreDevice() override {}
 
     C_Halo(const C_Halo&) = delete;
     C_Halo& operator=(const C_Halo&) = delete;
