@@ -2,6 +2,8 @@
 
 #include "system/core/CoreFrameServices.h"
 #include "system/core/GameShell.h"
+#include "system/forces/combat/EnemyObject.h"
+#include "system/forces/players/Player.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
@@ -47,6 +49,12 @@ CCore::CCore() : m_pOwnTimeLog(std::make_unique<CTimeLog>(nullptr))
 
 CCore::~CCore()
 {
+    for (CPlayer* pPlayer : m_aPlayers)
+        delete pPlayer;
+    m_aPlayers.RemoveAll();
+    for (auto& entry : m_mapEnemyObjects)
+        delete entry.second;
+    m_mapEnemyObjects.RemoveAll();
     if (m_pMapData)
     {
         m_pMapData->Clear();
@@ -137,4 +145,26 @@ void CCore::ClearLocalStorages()
 int CCore::GetMountedUnitType(int nType) const
 {
     return MountedVariantOfUnitType(nType);
+}
+
+void CCore::AddPlayer(CPlayer* pPlayer)
+{
+    if (!pPlayer)
+        return;
+    pPlayer->SetIndex(m_aPlayers.GetCount());
+    m_aPlayers.Add(pPlayer);
+}
+
+bool CCore::AddEnemyObject(CEnemyObject* pObject)
+{
+    if (!pObject || m_mapEnemyObjects.Find(pObject->GetName()) != m_mapEnemyObjects.end())
+        return false;
+    m_mapEnemyObjects[pObject->GetName()] = pObject;
+    return true;
+}
+
+CEnemyObject* CCore::FindEnemyObjectByName(const CString& sName) const
+{
+    const auto it = m_mapEnemyObjects.Find(sName);
+    return it == m_mapEnemyObjects.end() ? nullptr : it->second;
 }

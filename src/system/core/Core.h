@@ -17,7 +17,9 @@
 
 #include <memory>
 
+class CEnemyObject;
 class CLogger;
+class CPlayer;
 class CTimeLog;
 class CSLBuffer;
 class CMapData;
@@ -168,6 +170,17 @@ public:
     // Tear-down between battles
     void ClearLocalStorages();
 
+    // The players in set-up order, owned; a player's position here is its index.
+    int GetPlayerCount() const { return m_aPlayers.GetCount(); }
+    CPlayer* GetPlayer(int i) const { return m_aPlayers.GetAtOrNull(i); }
+    // Takes ownership and numbers the player by its position.
+    void AddPlayer(CPlayer* pPlayer);
+
+    // The attackable map objects by name, owned. Adding fails (and the caller keeps the
+    // object) when there is none or its name is taken.
+    bool AddEnemyObject(CEnemyObject* pObject);
+    CEnemyObject* FindEnemyObjectByName(const CString& sName) const;
+
 private:
     void AddCoreCounters();
 
@@ -189,6 +202,8 @@ private:
     AArray<VECTOR> m_aPoints;
     CLogger* m_pLogger = nullptr;  // the game shell's; not owned
     C_Halo* m_pBattleNet = nullptr; // owned by the terrain
+    AArray<CPlayer*> m_aPlayers;
+    AMap<CString, CEnemyObject*> m_mapEnemyObjects;
     CScriptingModule m_ScriptingModule;
     int m_nGameState = GS_INITIALIZED;
     std::unique_ptr<CTimeLog> m_pOwnTimeLog;

@@ -70,6 +70,12 @@ unsigned char CLogger::GetThreshold(int nChannel)
     return (nChannel >= 0 && nChannel < CHANNEL_COUNT) ? Tables().aThresholds[nChannel] : CHANNEL_OFF;
 }
 
+void CLogger::SetThreshold(int nChannel, unsigned char nThreshold)
+{
+    if (nChannel >= 0 && nChannel < CHANNEL_COUNT)
+        Tables().aThresholds[nChannel] = nThreshold;
+}
+
 const CString& CLogger::GetChannelName(int nChannel)
 {
     static const CString sNone;

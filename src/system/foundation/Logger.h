@@ -51,6 +51,8 @@ public:
     const CString& GetFileName() const { return m_sFileName; }
     int GetCurrentChannel() const { return m_nCurrentChannel; }
     static unsigned char GetThreshold(int nChannel);
+    // For tests and debugging sessions that need a channel's detail lines; the game never calls it.
+    static void SetThreshold(int nChannel, unsigned char nThreshold);
     static const CString& GetChannelName(int nChannel);
 
     // Forgets that a logger was made, as in a new process (rotation runs again).

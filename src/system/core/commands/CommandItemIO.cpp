@@ -1,0 +1,196 @@
+#include "system/core/commands/CommandItemIO.h"
+
+#include "system/core/commands/CommandItem.h"
+#include "system/core/commands/CommandStream.h"
+#include "system/core/commands/CommandTypes.h"
+
+using CommandStream::ReadCount;
+using CommandStream::Require;
+
+namespace
+{
+constexpr const char* kFailureSource = "CommandItemIO";
+constexpr int kOpeningMarkerLine = 205;
+constexpr int kClosingMarkerLine = 286;
+} // namespace
+
+CCommandItemIO::CCommandItemIO(const CCommandItemIO& other) { *this = other; }
+
+CCommandItemIO& CCommandItemIO::operator=(const CCommandItemIO& other)
+{
+    if (this == &other)
+        return *this;
+    nPlayer = other.nPlayer;
+    cmdType = other.cmdType;
+    idxSourceArmy = other.idxSourceArmy;
+    idxTargetArmy = other.idxTargetArmy;
+    idxSourceForm = other.idxSourceForm;
+    CopyCommandList(aTargetFormIndexes, other.aTargetFormIndexes);
+    CopyCommandList(aTargetObjectNames, other.aTargetObjectNames);
+    CopyCommandList(aTargetPlacePositions, other.aTargetPlacePositions);
+    nPatrolPlaceIndex = other.nPatrolPlaceIndex;
+    nSeconds = other.nSeconds;
+    nVarfal = other.nVarfal;
+    fRunning = other.fRunning;
+    flSpeed = other.flSpeed;
+    fImmediateExecution = other.fImmediateExecution;
+    nMagicID = other.nMagicID;
+    nDeactivateMagicID = other.nDeactivateMagicID;
+    nFormFlag = other.nFormFlag;
+    fTurnOn = other.fTurnOn;
+    nFormType = other.nFormType;
+    nSeregType = other.nSeregType;
+    nSpecialArrangement = other.nSpecialArrangement;
+    posOrient = other.posOrient;
+    vDirection = other.vDirection;
+    sName = other.sName;
+    fSendFormsToPlaceWhenArmyCreated = other.fSendFormsToPlaceWhenArmyCreated;
+    fAutomatic = other.fAutomatic;
+    return *this;
+}
+
+CString CCommandItemIO::GetTypeName() const { return GetCommandTypeName(cmdType); }
+
+bool CCommandItemIO::operator==(const CCommandItemIO& o) const
+{
+    return nPlayer == o.nPlayer && cmdType == o.cmdType && idxSourceArmy == o.idxSourceArmy &&
+           idxTargetArmy == o.idxTargetArmy && idxSourceForm == o.idxSourceForm &&
+           aTargetFormIndexes == o.aTargetFormIndexes && aTargetObjectNames == o.aTargetObjectNames &&
+           aTargetPlacePositions == o.aTargetPlacePositions && nPatrolPlaceIndex == o.nPatrolPlaceIndex &&
+           nSeconds == o.nSeconds && nVarfal == o.nVarfal && fRunning == o.fRunning && flSpeed == o.flSpeed &&
+           fImmediateExecution == o.fImmediateExecution && nMagicID == o.nMagicID &&
+           nDeactivateMagicID == o.nDeactivateMagicID && nFormFlag == o.nFormFlag && fTurnOn == o.fTurnOn &&
+           nFormType == o.nFormType && nSeregType == o.nSeregType && nSpecialArrangement == o.nSpecialArrangement &&
+           posOrient == o.posOrient && vDirection == o.vDirection && sName == o.sName &&
+           fSendFormsToPlaceWhenArmyCreated == o.fSendFormsToPlaceWhenArmyCreated && fAutomatic == o.fAutomatic;
+}
+
+void CCommandItemIO::Serialize(CSLBuffer& buffer)
+{
+    GuardSerialize(kFailureSource, "CCommandItemIO::Serialize", [&] {
+        if (buffer.IsStoring())
+            Store(buffer);
+        else
+            Load(buffer);
+    });
+}
+
+void CCommandItemIO::Store(CSLBuffer& buffer) const
+{
+    WriteSerializeMarker(buffer);
+    buffer.PutULong(VERSION);
+    buffer.PutULong(cmdType);
+    buffer.PutInt(nPatrolPlaceIndex);
+    buffer.PutInt(nSeconds);
+    buffer.PutInt(nVarfal);
+    buffer.PutBool(fRunning);
+    buffer.PutFloat(flSpeed);
+    buffer.PutBool(fImmediateExecution);
+    buffer.PutULong(nFormType);
+    buffer.PutULong(nSeregType);
+    buffer.PutULong(nSpecialArrangement);
+    CommandStream::PutPositionDir(buffer, posOrient);
+    CommandStream::PutVectorBlock(buffer, vDirection);
+    buffer.PutString(sName);
+    buffer.PutULong(nMagicID);
+    buffer.PutULong(nDeactivateMagicID);
+    buffer.PutBool(fSendFormsToPlaceWhenArmyCreated);
+    buffer.PutULong(nFormFlag);
+    buffer.PutBool(fTurnOn);
+    buffer.PutInt(nPlayer);
+    buffer.PutInt(idxSourceArmy.m_nArmy);
+    buffer.PutInt(idxSourceArmy.m_nPlayer);
+    buffer.PutInt(idxTargetArmy.m_nArmy);
+    buffer.PutInt(idxTargetArmy.m_nPlayer);
+    buffer.PutInt(idxSourceForm.m_nForm);
+    buffer.PutInt(idxSourceForm.m_nPlayer);
+    buffer.PutInt(aTargetFormIndexes.GetCount());
+    for (const SFormPlayerIndex& idx : aTargetFormIndexes)
+    {
+        buffer.PutInt(idx.m_nForm);
+        buffer.PutInt(idx.m_nPlayer);
+    }
+    buffer.PutInt(aTargetObjectNames.GetCount());
+    for (const CString& sObjectName : aTargetObjectNames)
+        buffer.PutString(sObjectName);
+    buffer.PutInt(aTargetPlacePositions.GetCount());
+    for (const VECTOR& v : aTargetPlacePositions)
+    {
+        buffer.PutFloat(v.x);
+        buffer.PutFloat(v.y);
+        buffer.PutFloat(v.z);
+    }
+    WriteSerializeMarker(buffer);
+}
+
+void CCommandItemIO::Load(CSLBuffer& buffer)
+{
+    if (!CheckSerializeMarker(buffer))
+        throw kOpeningMarkerLine;
+    ULONG nVersion = 0;
+    Require(buffer.GetULong(nVersion));
+    Require(nVersion <= VERSION);
+    Require(buffer.GetULong(cmdType));
+    Require(buffer.GetInt(nPatrolPlaceIndex));
+    Require(buffer.GetInt(nSeconds));
+    Require(buffer.GetInt(nVarfal));
+    Require(buffer.GetBool(fRunning));
+    Require(buffer.GetFloat(flSpeed));
+    Require(buffer.GetBool(fImmediateExecution));
+    Require(buffer.GetULong(nFormType));
+    Require(buffer.GetULong(nSeregType));
+    Require(buffer.GetULong(nSpecialArrangement));
+    CommandStream::GetPositionDir(buffer, posOrient);
+    CommandStream::GetVectorBlock(buffer, vDirection);
+    Require(buffer.GetString(sName));
+    Require(buffer.GetULong(nMagicID));
+    Require(buffer.GetULong(nDeactivateMagicID));
+    Require(buffer.GetBool(fSendFormsToPlaceWhenArmyCreated));
+    nFormFlag = CCommandItem::NO_FORM_FLAG;
+    fTurnOn = false;
+    if (nVersion >= 4)
+    {
+        Require(buffer.GetULong(nFormFlag));
+        Require(buffer.GetBool(fTurnOn));
+    }
+    Require(buffer.GetInt(nPlayer));
+    Require(buffer.GetInt(idxSourceArmy.m_nArmy));
+    Require(buffer.GetInt(idxSourceArmy.m_nPlayer));
+    Require(buffer.GetInt(idxTargetArmy.m_nArmy));
+    Require(buffer.GetInt(idxTargetArmy.m_nPlayer));
+    Require(buffer.GetInt(idxSourceForm.m_nForm));
+    Require(buffer.GetInt(idxSourceForm.m_nPlayer));
+
+    aTargetFormIndexes.RemoveAll();
+    const int nForms = ReadCount(buffer);
+    for (int i = 0; i < nForms; ++i)
+    {
+        SFormPlayerIndex idx;
+        Require(buffer.GetInt(idx.m_nForm));
+        Require(buffer.GetInt(idx.m_nPlayer));
+        aTargetFormIndexes.Add(idx);
+    }
+    aTargetObjectNames.RemoveAll();
+    if (nVersion >= 3)
+    {
+        const int nNames = ReadCount(buffer);
+        for (int i = 0; i < nNames; ++i)
+        {
+            CString sObjectName;
+            Require(buffer.GetString(sObjectName));
+            aTargetObjectNames.Add(sObjectName);
+        }
+    }
+    aTargetPlacePositions.RemoveAll();
+    const int nPlaces = ReadCount(buffer);
+    for (int i = 0; i < nPlaces; ++i)
+    {
+        VECTOR v;
+        Require(buffer.GetFloat(v.x));
+        Require(buffer.GetFloat(v.y));
+        Require(buffer.GetFloat(v.z));
+        aTargetPlacePositions.Add(v);
+    }
+    if (!CheckSerializeMarker(buffer))
+        throw kClosingMarkerLine;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Stream helpers shared by the command item's and the index form's stream forms: a read that
+// comes up short, or a count that the bits left cannot hold, ends the load.
+
+#include "system/foundation/math/Motion.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
+
+#include <cstdint>
+
+namespace CommandStream
+{
+// Thrown inside a guarded Serialize; the guard turns it into "Unexpected exception in ...".
+struct SShortStream
+{
+};
+
+inline void Require(bool bRead)
+{
+    if (!bRead)
+        throw SShortStream{};
+}
+
+// Every entry costs at least one bit, so a count beyond the bits left is a broken stream.
+inline int ReadCount(CSLBuffer& buffer)
+{
+    int nCount = 0;
+    Require(buffer.GetInt(nCount));
+    Require(nCount >= 0 && static_cast<std::uint64_t>(nCount) <= buffer.GetRemainingBits());
+    return nCount;
+}
+
+// Position then orientation, six floats in one block of 24 bytes.
+inline bool PutPositionDir(CSLBuffer& buffer, const SPositionDir& pos)
+{
+    const float af[6] = {pos.m_vPosition.x,  pos.m_vPosition.y,  pos.m_vPosition.z,
+                         pos.m_vDirection.x, pos.m_vDirection.y, pos.m_vDirection.z};
+    return buffer.PutBlock(af, sizeof(af));
+}
+
+inline void GetPositionDir(CSLBuffer& buffer, SPositionDir& pos)
+{
+    float af[6] = {};
+    Require(buffer.GetBlock(af, sizeof(af)));
+    pos = SPositionDir(af[0], af[1], af[2], af[3], af[4], af[5]);
+}
+
+inline bool PutVectorBlock(CSLBuffer& buffer, const VECTOR& v)
+{
+    const float af[3] = {v.x, v.y, v.z};
+    return buffer.PutBlock(af, sizeof(af));
+}
+
+inline void GetVectorBlock(CSLBuffer& buffer, VECTOR& v)
+{
+    float af[3] = {};
+    Require(buffer.GetBlock(af, sizeof(af)));
+    v = VECTOR(af[0], af[1], af[2]);
+}
+} // namespace CommandStream

@@ -1,0 +1,1 @@
+#include "system/forces/forms/Form.h"

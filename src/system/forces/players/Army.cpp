@@ -1,0 +1,1 @@
+#include "system/forces/players/Army.h"
