@@ -55,18 +55,18 @@ bool WriteKeyValueFile(const char* pszPath, AMap<CString, CString, CString>& map
     if (!file.Open(pszPath, 0, 0, 0))
         return false;
     CString sPreviousPrefix;
-    for (int i = 0; i < map.GetCount(); ++i)
+    bool bFirst = true;
+    // Walked in key order directly: a replay text holds tens of thousands of keys.
+    for (const auto& [sKey, sValue] : map)
     {
-        CString sKey;
-        CString sValue;
-        map.GetAt(i, sKey, sValue);
         if (nGroupLength > 0)
         {
             const CString sPrefix = GroupPrefix(sKey, nGroupLength);
-            if (i > 0 && sPrefix != sPreviousPrefix)
+            if (!bFirst && sPrefix != sPreviousPrefix)
                 file.Printf("\n");
             sPreviousPrefix = sPrefix;
         }
+        bFirst = false;
         file.Printf("%s=%s\n", sKey.GetString(), sValue.GetString());
     }
     return file.Close();
