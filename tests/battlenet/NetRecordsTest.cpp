@@ -1,6 +1,7 @@
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/NetRecords.h"
 #include "system/battlenet/SceneNet.h"
+#include "system/core/Core.h"
 #include "tests/battlenet/NetFileSupport.h"
 #include "tests/battlenet/NetFixtures.h"
 
@@ -216,6 +217,30 @@ TEST_F(NetRecordsTest, TextsAreWrittenVerbatim)
     EXPECT_EQ(s, "line");
     ReadNetText(file.File(), s);
     EXPECT_EQ(s, "last");
+}
+
+} // namespace
+
+namespace
+{
+
+// Without a scene, cell indexes resolve in the game core's battle net.
+TEST(SceneNetTest, TheCoreNetStandsInForTheScene)
+{
+    C_Halo net;
+    MakeRegularNet(net, 4, 4, 10.0f);
+    CCore core;
+    CCore* pPrevious = gpCore;
+    gpCore = &core;
+    core.SetBattleNet(&net);
+    EXPECT_EQ(GetSceneNet(), &net);
+    C_Halo scene;
+    SetSceneNet(&scene);
+    EXPECT_EQ(GetSceneNet(), &scene);
+    SetSceneNet(nullptr);
+    core.SetBattleNet(nullptr);
+    gpCore = pPrevious;
+    EXPECT_EQ(GetSceneNet(), nullptr);
 }
 
 } // namespace

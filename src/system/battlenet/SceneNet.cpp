@@ -1,5 +1,7 @@
 #include "system/battlenet/SceneNet.h"
 
+#include "system/core/Core.h"
+
 namespace
 {
 C_Halo* gpSceneNet = nullptr;
@@ -7,7 +9,9 @@ C_Halo* gpSceneNet = nullptr;
 
 C_Halo* GetSceneNet()
 {
-    return gpSceneNet;
+    if (gpSceneNet)
+        return gpSceneNet;
+    return gpCore ? gpCore->GetBattleNet() : nullptr;
 }
 
 void SetSceneNet(C_Halo* pNet)
