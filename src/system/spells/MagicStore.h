@@ -1,0 +1,87 @@
+#pragma once
+// CMagicStore: the running spells of one holder (the core, the battle net, a player, a form, a
+// unit or hero, a bride, an attackable map object), in the order they were added. The store
+// owns its spells: it ticks them every game step, hands them the magic events raised through
+// its holder, ends them, and stores and loads them with the battle.
+//
+// Ending a spell is always the same sequence: the owner's active-ID entry is released, the
+// spell is deactivated and deleted, and the next spell moves into its index.
+
+#include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
+
+class CMagic;
+
+// Who holds a store.
+enum EMagicOwnerKind
+{
+    MAGIC_OWNER_CORE = 0,
+    MAGIC_OWNER_BATTLENET = 1,
+    MAGIC_OWNER_PLAYER = 2,
+    MAGIC_OWNER_FORM = 3,
+    MAGIC_OWNER_UNIT = 4, // a unit or a hero
+    MAGIC_OWNER_BRIDE = 5,
+    // An attackable map object's store is never told its owner.
+    MAGIC_OWNER_NONE = -1
+};
+
+class CMagicStore : public ISerializable
+{
+public:
+    CMagicStore() = default;
+    // Ends and deletes every spell still held.
+    ~CMagicStore() override;
+
+    CMagicStore(const CMagicStore&) = delete;
+    CMagicStore& operator=(const CMagicStore&) = delete;
+
+    // Owner
+    void SetOwner(void* pOwner, int nKind)
+    {
+        m_pOwner = pOwner;
+        m_nOwnerKind = nKind;
+    }
+    void GetOwner(void*& pOwner, int& nKind) const
+    {
+        pOwner = m_pOwner;
+        nKind = m_nOwnerKind;
+    }
+
+    // Spells
+    // Starts the spell for the object and keeps it when it lasts. A spell the store does not
+    // keep (instant, refused, failed to start) stays the caller's to free.
+    void AddSpell(void* pObject, CMagic* pSpell, bool bObjectIsForm);
+    // Ends the first spell with that ID; nothing when there is none.
+    void RemoveSpell(unsigned int nSpellId);
+    // Ends the spell at that index; nothing for an index out of range.
+    void RemoveAt(int nIndex);
+    bool HasSpell(unsigned int nSpellId) const { return FindSpell(nSpellId) >= 0; }
+    // Index of the first spell with that ID, or -1.
+    int FindSpell(unsigned int nSpellId) const;
+    // Ends every spell, last first.
+    void Clear();
+    int GetCount() const { return m_aSpells.GetCount(); }
+    CMagic* GetAt(int nIndex) const { return m_aSpells.GetAtOrNull(nIndex); }
+
+    // The tick of one game step: timed spells past their duration end, periodic ones tick.
+    void Update();
+    // Hands an event to every spell that takes events, ending timed spells past their
+    // duration on the way instead.
+    void DispatchEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1,
+                       void* pOut2);
+
+    // Loading re-creates every spell by its ID without starting it; an ID of no spell class
+    // fails the load with " Spell with ID <id> not handled! ".
+    void Serialize(CSLBuffer& buffer) override;
+
+private:
+    // Release, Deactivate, delete, then take it out of the list.
+    void EndAt(int nIndex);
+    void Store(CSLBuffer& buffer);
+    void Load(CSLBuffer& buffer);
+    void LoadSpells(CSLBuffer& buffer);
+
+    AArray<CMagic*> m_aSpells; // owned
+    void* m_pOwner = nullptr;  // the holder; not owned
+    int m_nOwnerKind = MAGIC_OWNER_NONE;
+};

@@ -1,0 +1,40 @@
+#include "system/spells/classes/EreklyeTap.h"
+
+#include "system/spells/SpellConstants.h"
+
+CSPELL_EreklyeTap::CSPELL_EreklyeTap()
+{
+    m_sName = "EreklyeTap";
+    m_nId = 271;
+    m_nActivationKind = MAGIC_LASTING;
+    m_nTargetType = 1;
+    m_bActive = false;
+}
+
+bool CSPELL_EreklyeTap::Activate(void*, void*)
+{
+    return true;
+}
+
+bool CSPELL_EreklyeTap::Update()
+{
+    return true;
+}
+
+CSPELL_EreklyeTap2::CSPELL_EreklyeTap2()
+{
+    m_sName = "EreklyeTap 2";
+    m_nId = 272;
+}
+
+CSPELL_EreklyeTap3::CSPELL_EreklyeTap3()
+{
+    m_sName = "EreklyeTap 3";
+    m_nId = 273;
+}
+
+CSPELL_EreklyeTap4::CSPELL_EreklyeTap4()
+{
+    m_sName = "EreklyeTap 4";
+    m_nId = 274;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Heavy cavalry: a hero's timed ability, four levels, for the heavy cavalry near the hero.
+
+#include "system/spells/Magic.h"
+
+class CSPELL_HeavyCavalry : public CMagic
+{
+public:
+    CSPELL_HeavyCavalry();
+    bool Activate(void* pOwner, void* pStoreOwner) override;
+    bool Update() override;
+    virtual int GetLevel() const { return 1; }
+};
+
+class CSPELL_HeavyCavalry2 : public CSPELL_HeavyCavalry
+{
+public:
+    CSPELL_HeavyCavalry2();
+    int GetLevel() const override { return 2; }
+};
+
+class CSPELL_HeavyCavalry3 : public CSPELL_HeavyCavalry
+{
+public:
+    CSPELL_HeavyCavalry3();
+    int GetLevel() const override { return 3; }
+};
+
+class CSPELL_HeavyCavalry4 : public CSPELL_HeavyCavalry
+{
+public:
+    CSPELL_HeavyCavalry4();
+    int GetLevel() const override { return 4; }
+};

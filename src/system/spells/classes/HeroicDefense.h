@@ -1,0 +1,12 @@
+#pragma once
+// Heroic defense: a form ability the player switches on and off; better armour, weaker blows.
+
+#include "system/spells/Magic.h"
+
+class CSPELL_HeroicDefense : public CMagic
+{
+public:
+    CSPELL_HeroicDefense();
+    bool Activate(void* pOwner, void* pStoreOwner) override;
+    bool Update() override;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// Masterwork weaponry: a passive form upgrade of melee and missile damage.
+
+#include "system/spells/Magic.h"
+
+class CSPELL_MasterworkWeaponry : public CMagic
+{
+public:
+    CSPELL_MasterworkWeaponry();
+    bool Activate(void* pOwner, void* pStoreOwner) override;
+    bool Update() override;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// Swift attack: a passive hero ability, four levels; the hero strikes faster while cleave runs.
+
+#include "system/spells/Magic.h"
+
+class CSPELL_SwiftAttack : public CMagic
+{
+public:
+    CSPELL_SwiftAttack();
+    bool Activate(void* pOwner, void* pStoreOwner) override;
+    bool Update() override;
+    virtual int GetLevel() const { return 1; }
+};
+
+class CSPELL_SwiftAttack2 : public CSPELL_SwiftAttack
+{
+public:
+    CSPELL_SwiftAttack2();
+    int GetLevel() const override { return 2; }
+};
+
+class CSPELL_SwiftAttack3 : public CSPELL_SwiftAttack
+{
+public:
+    CSPELL_SwiftAttack3();
+    int GetLevel() const override { return 3; }
+};
+
+class CSPELL_SwiftAttack4 : public CSPELL_SwiftAttack
+{
+public:
+    CSPELL_SwiftAttack4();
+    int GetLevel() const override { return 4; }
+};

@@ -1,0 +1,34 @@
+#pragma once
+// Warcry: a hero's timed ability, four levels, that weakens the enemy forms near the hero.
+
+#include "system/spells/Magic.h"
+
+class CSPELL_Warcry : public CMagic
+{
+public:
+    CSPELL_Warcry();
+    bool Activate(void* pOwner, void* pStoreOwner) override;
+    bool Update() override;
+    virtual int GetLevel() const { return 1; }
+};
+
+class CSPELL_Warcry2 : public CSPELL_Warcry
+{
+public:
+    CSPELL_Warcry2();
+    int GetLevel() const override { return 2; }
+};
+
+class CSPELL_Warcry3 : public CSPELL_Warcry
+{
+public:
+    CSPELL_Warcry3();
+    int GetLevel() const override { return 3; }
+};
+
+class CSPELL_Warcry4 : public CSPELL_Warcry
+{
+public:
+    CSPELL_Warcry4();
+    int GetLevel() const override { return 4; }
+};
