@@ -4,6 +4,7 @@
 #include "SpellTestWorld.h"
 
 #include "system/forces/forms/Form.h"
+#include "system/forces/units/HeadlessRenderUnit.h"
 #include "system/forces/units/Hero.h"
 #include "system/spells/SpellRegistry.h"
 
@@ -264,6 +265,18 @@ TEST_F(MagicStoreTest, HeroPaysTheManaCostOrIsRefused)
     EXPECT_TRUE(hero.HasMagic(20));
     EXPECT_EQ(hero.m_Properties.m_nMana, 0);
     ReleaseSpellPrototypes();
+}
+
+TEST_F(MagicStoreTest, UnitOwnerPlaysTheCastAnimation)
+{
+    m_unit.m_pRenderUnit = new CHeadlessRenderUnit(&m_unit);
+    m_unit.m_pRenderUnit->Update(1, true);
+    ASSERT_EQ(m_unit.m_pRenderUnit->GetAnimationType(), ANIM_IDLE);
+    m_unit.AddMagic(&m_unit, Probe(10, MAGIC_LASTING), false);
+    m_unit.m_pRenderUnit->Update(1, true);
+    // The render unit shows the cast in the form its stance takes (standing here).
+    const ANIMTYPE eType = m_unit.m_pRenderUnit->GetAnimationType();
+    EXPECT_TRUE(eType >= ANIM_ABILITY_STAND && eType <= ANIM_ABILITY) << eType;
 }
 
 TEST_F(MagicStoreTest, ManaCostingSpellWithoutAnOwnerIsRefused)

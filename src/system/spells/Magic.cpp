@@ -103,6 +103,9 @@ bool CMagic::Start(void* pOwner, void* pStoreOwner, bool bOwnerIsForm, CMagicSto
         pIds->Add(m_nId);
         m_bHoldsOwnerId = true;
     }
+    if (!bOwnerIsForm && pOwner)
+        if (IRenderUnit* pRenderUnit = static_cast<CUnit*>(pOwner)->GetRenderUnit())
+            pRenderUnit->PlayAnimation(ANIM_ABILITY);
     Activate(pOwner, pStoreOwner);
     return m_nActivationKind != MAGIC_INSTANT;
 }
