@@ -2,9 +2,13 @@
 add_library(varandels_options INTERFACE)
 target_include_directories(varandels_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
 target_compile_options(varandels_options INTERFACE
-  -Wall -Wextra -Werror -Wno-unused-parameter
+  -Wall -Wextra -Wno-unused-parameter
   # Replays and lock-step play need bit-identical floating point on every build.
   -ffp-contract=off -fno-fast-math)
+# Errors in the presets; a plain configure with another compiler version still builds.
+if(VARANDELS_WERROR)
+  target_compile_options(varandels_options INTERFACE -Werror)
+endif()
 
 if(VARANDELS_SANITIZE)
   target_compile_options(varandels_options INTERFACE

@@ -62,9 +62,11 @@ inline void PutDword(std::vector<BYTE>& bytes, DWORD dw)
         bytes.push_back(static_cast<BYTE>(dw >> (8 * i)));
 }
 
+// Byte by byte: GCC 12 at -O2 takes a range insert into an empty vector for an overflow.
 inline void PutTag(std::vector<BYTE>& bytes, const char* pszTag)
 {
-    bytes.insert(bytes.end(), pszTag, pszTag + 4);
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<BYTE>(pszTag[i]));
 }
 
 // RIFF bytes with a "fmt " chunk of the given bytes and a "data" chunk that claims
