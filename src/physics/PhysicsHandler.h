@@ -1,6 +1,6 @@
 #pragma once
-// CPhysicsHandler: the layer over the rigid-body runtime, reached through gpPhysics. This holds
-// what its callers read so far: the step time of the last physics step, in milliseconds.
+// CPhysicsHandler: the layer over the rigid-body runtime, reached through gpPhysics; its callers
+// read the step time of the last physics step, in milliseconds.
 
 class CPhysicsHandler
 {

@@ -1,8 +1,7 @@
 #pragma once
-// CMissionManager: the campaign state, reached through gpMissionManager. This holds what the
-// campaign records read of it so far: the mission index, the version of the campaign save being
-// read, the tutorial switch and progress flags, the player's campaign forms and whether the
-// campaign has a relic.
+// CMissionManager: the campaign state, reached through gpMissionManager: the mission index, the
+// version of the campaign save being read, the tutorial switch and progress flags, the player's
+// campaign forms and whether the campaign has a relic.
 
 #include "platform/win32/Types.h"
 #include "system/foundation/stream/AArray.h"

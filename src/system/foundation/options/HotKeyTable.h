@@ -1,7 +1,7 @@
 #pragma once
-// The hotkey table of the user interface, as the key bindings use it: hotkey records entered
-// under running ids, removed by id, and listed in id order. It stands in for the hotkey part of
-// C_UI until the user interface itself exists; gpUI is null until one is made.
+// C_UI's hotkey table, as the key bindings use it: hotkey records entered under running ids,
+// removed by id, and listed in id order, so that the bindings can register their keys and move
+// them when a key is rebound. gpUI is null while no user interface runs.
 
 #include "platform/win32/Types.h"
 
