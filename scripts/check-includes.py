@@ -3,7 +3,8 @@
 
 platform/ stands below the whole game: it includes nothing of src/. src/system is the
 deterministic game and reaches presentation only through interfaces it declares itself: it
-includes nothing of src/engine. Includes are written from the repository root or from src/, so
+includes nothing of src/engine. The foundation stands below the core in the same way: it
+includes nothing of src/system/core. Includes are written from the repository root or from src/, so
 an include names src/ when it starts with "src/" or with one of src/'s own folders; an include
 relative to its file ("../x.h") is resolved first.
 
@@ -40,6 +41,7 @@ def under(path, folder):
 RULES = [
     ('platform', 'src', 'platform/ includes nothing of src/'),
     ('src/system', 'src/engine', 'src/system includes nothing of src/engine'),
+    ('src/system/foundation', 'src/system/core', 'the foundation includes nothing of src/system/core'),
 ]
 
 

@@ -1,0 +1,2 @@
+#pragma once
+#include "system/core/Core.h"
