@@ -3,7 +3,9 @@
 #include "system/core/CoreFrameServices.h"
 #include "system/core/GameShell.h"
 #include "system/forces/combat/EnemyObject.h"
+#include "system/forces/players/NeutralPlayer.h"
 #include "system/forces/players/Player.h"
+#include "system/spells/victory/VictoryLocationBase.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
@@ -12,6 +14,7 @@
 #include "system/gamedata/UnitTexts.h"
 
 CCore* gpCore = nullptr;
+BYTE gReplayFlags = 0;
 ICoreFrameServices* gpCoreFrameServices = nullptr;
 
 namespace
@@ -39,7 +42,9 @@ CLogger* RunningGameLogger()
     return pLogger;
 }
 
-CCore::CCore() : m_pOwnTimeLog(std::make_unique<CTimeLog>(nullptr))
+CCore::CCore()
+    : m_qCommands(COMMAND_QUEUE_CAPACITY, "CommandQueue"), m_pOwnTimeLog(std::make_unique<CTimeLog>(nullptr)),
+      m_qFrameTimes(FRAME_TIME_QUEUE_CAPACITY, nullptr, "gpCore->m_qFrameTimes")
 {
     SetCoreServicesHook(&RunningCore);
     CLogger::SetCurrentLoggerHook(&RunningGameLogger);
@@ -49,18 +54,21 @@ CCore::CCore() : m_pOwnTimeLog(std::make_unique<CTimeLog>(nullptr))
 
 CCore::~CCore()
 {
-    for (CPlayer* pPlayer : m_aPlayers)
-        delete pPlayer;
-    m_aPlayers.RemoveAll();
-    for (auto& entry : m_mapEnemyObjects)
-        delete entry.second;
-    m_mapEnemyObjects.RemoveAll();
     if (m_pMapData)
     {
         m_pMapData->Clear();
         delete m_pMapData;
         m_pMapData = nullptr;
     }
+    delete m_pNeutralPlayer;
+    m_pNeutralPlayer = nullptr;
+    for (CPlayer* pPlayer : m_aPlayers)
+        delete pPlayer;
+    m_aPlayers.RemoveAll();
+    ClearEnemyObjects();
+    for (CVictoryLocationBase* pLocation : m_aVictoryLocations)
+        delete pLocation;
+    m_aVictoryLocations.RemoveAll();
 }
 
 void CCore::AddCoreCounters()
@@ -74,6 +82,8 @@ void CCore::AddCoreCounters()
 void CCore::SetLogger(CLogger* pLogger)
 {
     m_pLogger = pLogger;
+    m_qCommands.SetLogger(pLogger);
+    m_qFrameTimes.SetLogger(pLogger);
     if (m_pOwnTimeLog)
         m_pOwnTimeLog->SetLogger(pLogger);
 }
@@ -142,11 +152,6 @@ void CCore::ClearLocalStorages()
     m_aPathSearchRequests.RemoveAll();
 }
 
-int CCore::GetMountedUnitType(int nType) const
-{
-    return MountedVariantOfUnitType(nType);
-}
-
 void CCore::AddPlayer(CPlayer* pPlayer)
 {
     if (!pPlayer)
@@ -167,4 +172,45 @@ CEnemyObject* CCore::FindEnemyObjectByName(const CString& sName) const
 {
     const auto it = m_mapEnemyObjects.Find(sName);
     return it == m_mapEnemyObjects.end() ? nullptr : it->second;
+}
+
+CEnemyObject* CCore::GetEnemyObject(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= m_mapEnemyObjects.GetCount())
+        return nullptr;
+    CString sName;
+    CEnemyObject* pObject = nullptr;
+    m_mapEnemyObjects.GetAt(nIndex, sName, pObject);
+    return pObject;
+}
+
+void CCore::ClearEnemyObjects()
+{
+    for (auto& entry : m_mapEnemyObjects)
+        delete entry.second;
+    m_mapEnemyObjects.RemoveAll();
+}
+
+void CCore::SetNeutralPlayer(CNeutralPlayer* pNeutral)
+{
+    if (pNeutral == m_pNeutralPlayer)
+        return;
+    delete m_pNeutralPlayer;
+    m_pNeutralPlayer = pNeutral;
+}
+
+void CCore::UnloadPlayerData()
+{
+    m_bMapLoaded = false;
+    // Each player's AI object goes with the player.
+    for (CPlayer* pPlayer : m_aPlayers)
+        delete pPlayer;
+    m_aPlayers.RemoveAll();
+    m_mapValues.RemoveAll();
+    m_mapBonusParams.RemoveAll();
+}
+
+int CCore::GetMountedUnitType(int nType) const
+{
+    return MountedVariantOfUnitType(nType);
 }

@@ -13,6 +13,9 @@
 #include "system/foundation/math/Vector.h"
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/AMap.h"
+#include "system/core/commands/ChanneledQueue.h"
+#include "system/core/commands/CommandItemIO.h"
+#include "system/core/commands/Queue.h"
 #include "system/scripting/ScriptingModule.h"
 
 #include <memory>
@@ -24,6 +27,20 @@ class CTimeLog;
 class CSLBuffer;
 class CMapData;
 class C_Halo;
+class CPlayer;
+class CArmy;
+class CForm;
+class CNeutralPlayer;
+class CEnemyObject;
+class CVictoryLocationBase;
+
+// Replay flags of the process: 1 record the system replay, 2 record the camera, 4 play the
+// system replay, 8 play the camera replay.
+constexpr BYTE REPLAY_RECORD_SYSTEM = 1;
+constexpr BYTE REPLAY_RECORD_CAMERA = 2;
+constexpr BYTE REPLAY_PLAY_SYSTEM = 4;
+constexpr BYTE REPLAY_PLAY_CAMERA = 8;
+extern BYTE gReplayFlags;
 
 class CCore : public ICoreServices
 {
@@ -59,6 +76,12 @@ public:
         float flMaximum = 0.0f;
         float flRemaining = 0.0f;
         float flReference = 0.0f; // the value that corresponds to the maximum
+
+        bool operator==(const SVictoryPointsData& o) const
+        {
+            return nPlayer == o.nPlayer && flShown == o.flShown && flMaximum == o.flMaximum &&
+                   flRemaining == o.flRemaining && flReference == o.flReference;
+        }
     };
 
     // A pending route search. Saves store it as its 44 raw bytes, so the layout is fixed and
@@ -73,9 +96,27 @@ public:
         VECTOR vSecondPoint;
         int nParam1 = 0;
         int nParam2 = 0;
+
+        bool operator==(const SPathSearchReqData& o) const
+        {
+            return nPlayer == o.nPlayer && bIsForm == o.bIsForm && nIndex == o.nIndex && vDestination == o.vDestination &&
+                   vSecondPoint == o.vSecondPoint && nParam1 == o.nParam1 && nParam2 == o.nParam2;
+        }
     };
 
     // Makes the running core (gpCore) and its logger reachable from the layers below.
+    static constexpr int COMMAND_QUEUE_CAPACITY = 200;
+    static constexpr int FRAME_TIME_QUEUE_CAPACITY = 200;
+
+    // One executed order of the system replay, with the game time it ran at.
+    struct SSystemReplayItem
+    {
+        CCommandItemIO io;
+        DWORD dwStartTime = 0;
+
+        bool operator==(const SSystemReplayItem& o) const { return io == o.io && dwStartTime == o.dwStartTime; }
+    };
+
     CCore();
     virtual ~CCore();
     CCore(const CCore&) = delete;
@@ -130,6 +171,38 @@ public:
     unsigned int GetTimeOfDay() const { return m_nTimeOfDay; }
     void SetTimeOfDay(unsigned int nValue) { m_nTimeOfDay = nValue; }
 
+    // Players, in set-up order; a player's position is its index.
+    int GetPlayerCount() const { return m_aPlayers.GetCount(); }
+    CPlayer* GetPlayer(int nIndex) const { return m_aPlayers.GetAtOrNull(nIndex); }
+    // Takes ownership and numbers the player by its position.
+    void AddPlayer(CPlayer* pPlayer);
+    // Needs a valid local player index: none before a map is loaded.
+    CPlayer* GetLocalPlayer() const { return m_aPlayers.GetAtOrNull(m_nLocalPlayer); }
+    void SetLocalPlayerIndex(int nIndex) { m_nLocalPlayer = nIndex; }
+    CNeutralPlayer* GetNeutralPlayer() const { return m_pNeutralPlayer; }
+    // Takes ownership of the neutral player.
+    void SetNeutralPlayer(CNeutralPlayer* pNeutral);
+    // The attackable map objects by name, owned. Adding fails (and the caller keeps the
+    // object) when there is none or its name is taken.
+    bool AddEnemyObject(CEnemyObject* pObject);
+    CEnemyObject* FindEnemyObjectByName(const CString& sName) const;
+    // In name order; none outside 0 to count - 1.
+    CEnemyObject* GetEnemyObject(int nIndex) const;
+    int GetEnemyObjectCount() const { return m_mapEnemyObjects.GetCount(); }
+    void ClearEnemyObjects();
+
+    // Look-ups by index record: -1 anywhere gives none; a player index outside the player list
+    // throws std::out_of_range.
+    CForm* GetFormByIndex(int nForm, int nPlayer) const;
+    CForm* GetFormByIndex(const SFormPlayerIndex& index) const { return GetFormByIndex(index.m_nForm, index.m_nPlayer); }
+    CArmy* GetArmyByIndex(int nArmy, int nPlayer) const;
+    CArmy* GetArmyByIndex(const SArmyPlayerIndex& index) const { return GetArmyByIndex(index.m_nArmy, index.m_nPlayer); }
+    AArray<CForm*> GetFormsByIndex(const AArray<SFormPlayerIndex>& aIndexes) const;
+    AArray<CArmy*> GetArmiesByIndex(const AArray<SArmyPlayerIndex>& aIndexes) const;
+
+    // The victory locations of the battle, in index order; owned.
+    AArray<CVictoryLocationBase*>& GetVictoryLocations() { return m_aVictoryLocations; }
+
     int GetLocalPlayerIndex() const { return m_nLocalPlayer; }
     bool IsRunSystem() const { return m_bRunSystem; }
     void SetRunSystem(bool bRun) { m_bRunSystem = bRun; }
@@ -167,24 +240,98 @@ public:
     void AddPoint(const VECTOR& vPoint);
     const AArray<VECTOR>& GetPoints() const { return m_aPoints; }
 
+    // The core frame and the game step
+    // One core frame; the frame time is in game milliseconds, or -1 for the real clock.
+    // False once the battle has quit.
+    bool RunOneFrame(int nFrameTime);
+    // Everything that changes the battle, in its fixed order.
+    void ProcessFrame();
+    void UpdatePlacementGrid();
+
+    // Lockstep: a client queues the host's frame times and steps exactly those frames.
+    // A frame time the queue cannot take drops the connection, since the frame would be lost.
+    bool QueueFrameTime(unsigned int nFrameTime, unsigned int nFrame);
+    unsigned int GetAllowedFrame() const { return m_nAllowedFrame; }
+    int GetQueuedFrameTimeCount() const { return m_qFrameTimes.GetCount(); }
+    void SetReadyToLoadReceived(bool bReceived) { m_bReadyToLoadReceived = bReceived; }
+    void SetReadyToBattleReceived(bool bReceived) { m_bReadyToBattleReceived = bReceived; }
+
+    // Route searches: one request per form or army, served one per period.
+    void AddPathSReq(CForm* pForm, const VECTOR& vDestination, const VECTOR& vSecondPoint, int nParam1, int nParam2);
+    void AddArmyPathSReq(CArmy* pArmy, const VECTOR& vDestination, const VECTOR& vSecondPoint, int nParam1,
+                         int nParam2);
+    void RemoveFormPathSReq(CForm* pForm);
+    void RemoveArmyPathSReq(CArmy* pArmy);
+    bool HasPathSReq(CForm* pForm) const;
+    // Carries out the oldest request; one whose form died or whose army is gone is dropped.
+    void ProcessPathSearchRequest();
+    const AArray<SPathSearchReqData>& GetPathSearchRequests() const { return m_aPathSearchRequests; }
+    // The count, then each request as its 44 raw bytes. Throws the serialisation text when
+    // the stream fails.
+    void SerializePathSearchRequests(CSLBuffer& buffer);
+
+    // Victory
+    // The victory points from the players' scores, then the victory check.
+    void UpdateVictoryPoints();
+    // Ends the battle when exactly one player has won.
+    void CheckVictory();
+    // The index of the only player whose victory flag is set, or -1.
+    int FindWinner();
+    // The first player whose victory flag is set, with its index; none when no player has it.
+    CPlayer* GetWinner(int& nIndex) const;
+    // Takes points from the player's remaining ones, kept within 0 and its maximum.
+    void DecreaseVictoryPoints(CPlayer* pPlayer, float flAmount);
+    // Adds the outcome of every form and unit of the local player and of its enemies.
+    void CollectStatistics();
+
+    // Commands
+    // Queues the order for the current frame; false when it was not queued. In a network game
+    // a local order is also sent to the peer, and both run it NET_COMMANDITEM_DELAY frames on.
+    bool AddCommand(const CCommandItem& item, const char* pszFile, int nLine);
+    bool AddCommand(const CCommandItem& item) { return AddCommand(item, "Unknown", 999); }
+    // For the orders of scripts and the AI: every peer makes them itself in the same step, so
+    // they are queued like an order a form gives itself and never sent.
+    bool AddSimulationCommand(const CCommandItem& item, const char* pszFile, int nLine);
+    bool _AddCommandToQueue(const CCommandItem& item, unsigned int nFrame, bool bFromReplay, const char* pszFile,
+                            int nLine, bool bFromNetwork, bool bLocalOnly = false);
+    // A command message of the peer: its item and execution frame (-1 from a deployment core).
+    void OnSendCommandPacket(const CCommandItem& item, unsigned int nFrame);
+    // Executes every queued order whose frame has come, in frame order, then queue order.
+    void ExecuteCommands();
+    // True when everything the order names still exists and lives.
+    bool IsCommandValid(const CCommandItem& item) const;
+    void StopForm(CForm* pForm);
+    ChanneledQueue& GetCommandQueue() { return m_qCommands; }
+    const AArray<SSystemReplayItem>& GetSystemReplay() const { return m_SystemReplay; }
+
     // Tear-down between battles
+    void UnloadPlayerData();
     void ClearLocalStorages();
-
-    // The players in set-up order, owned; a player's position here is its index.
-    int GetPlayerCount() const { return m_aPlayers.GetCount(); }
-    CPlayer* GetPlayer(int i) const { return m_aPlayers.GetAtOrNull(i); }
-    // Takes ownership and numbers the player by its position.
-    void AddPlayer(CPlayer* pPlayer);
-
-    // The attackable map objects by name, owned. Adding fails (and the caller keeps the
-    // object) when there is none or its name is taken.
-    bool AddEnemyObject(CEnemyObject* pObject);
-    CEnemyObject* FindEnemyObjectByName(const CString& sName) const;
 
 private:
     void AddCoreCounters();
+    // A counter that can be queried and has reached the period; false for a missing counter.
+    bool HasCounterReached(unsigned int nSlot, unsigned int nPeriod) const;
+    void RestartCounter(unsigned int nSlot);
+    // The frame steps
+    void RunPlayersOnly();
+    bool RunClientFrames();
+    bool WaitForHost();
+    void AdvanceHostClock(int nFrameTime);
+    bool FinishFrame(int nFrameTime);
+    void SetFrameVolumes();
+    void StepForms();
+    void RunScriptJob();
+    void RunAIJob();
+    void RunRunningJobs();
+    void RunMoraleJob();
+    int FindPathSReq(bool bIsForm, int nPlayer, int nIndex) const;
+    void AddRequest(const SPathSearchReqData& request);
+    void InitVictoryPoints();
+    void StopSurvivors(int nWinner);
 
     // In declaration order of the battle's members.
+    AArray<CPlayer*> m_aPlayers; // owned
     AMap<CString, CString> m_mapValues;
     AMap<CString, CString> m_mapBonusParams;
     int m_nLocalPlayer = -1;
@@ -199,16 +346,19 @@ private:
     unsigned int m_nExitAt = 0;
     float m_flTimeMultiplier = 1.0f;
     float m_flFrameRate = 0.0f;
+    AArray<CVictoryLocationBase*> m_aVictoryLocations; // owned
     AArray<VECTOR> m_aPoints;
-    CLogger* m_pLogger = nullptr;  // the game shell's; not owned
-    C_Halo* m_pBattleNet = nullptr; // owned by the terrain
-    AArray<CPlayer*> m_aPlayers;
     AMap<CString, CEnemyObject*> m_mapEnemyObjects;
+    CLogger* m_pLogger = nullptr;  // the game shell's; not owned
+    CNeutralPlayer* m_pNeutralPlayer = nullptr; // owned
+    C_Halo* m_pBattleNet = nullptr; // owned by the terrain
     CScriptingModule m_ScriptingModule;
+    ChanneledQueue m_qCommands;
     int m_nGameState = GS_INITIALIZED;
     std::unique_ptr<CTimeLog> m_pOwnTimeLog;
     CTimeLog* m_pTimeLog = nullptr; // the own clock, or one lent by SetTimeLog
     int m_nMoraleTurn = 0;
+    AArray<SSystemReplayItem> m_SystemReplay;
     CString m_sMapTitle;
     CMapData* m_pMapData = nullptr; // owned
     bool m_bSoundsLoaded = false;
@@ -218,6 +368,7 @@ private:
     unsigned int m_nAutoSavePeriod = DEFAULT_AUTOSAVE_PERIOD;
     unsigned int m_nFrame = 0;
     unsigned int m_nAllowedFrame = 0;
+    Queue m_qFrameTimes;
     bool m_bReadyToLoadReceived = false;
     bool m_bReadyToBattleReceived = false;
     bool m_bMapLoaded = false;

@@ -1,10 +1,14 @@
 #pragma once
 // CArmy: a group of a player's forms that takes orders together. This holds what the command
-// items ask of an army so far: its player, its index in that player's list and its name.
+// items and the battle core ask of an army so far: its player, its index in that player's list,
+// its name, its forms, its per-frame update and its route search.
 
 #include "platform/mfc/String.h"
+#include "system/foundation/stream/AArray.h"
 
+class CForm;
 class CPlayer;
+struct VECTOR;
 
 class CArmy
 {
@@ -21,9 +25,17 @@ public:
     int GetIndex() const { return m_nIndex; }
     void SetIndex(int nIndex) { m_nIndex = nIndex; }
 
+    // The forms it leads; it does not own them.
+    int GetFormCount() const { return m_aForms.GetCount(); }
+    void AddForm(CForm* pForm) { m_aForms.AddUnique(pForm); }
+
+    void Update();
+    void UtKereses(const VECTOR& vDestination, const VECTOR& vSecondPoint, int nParam1, int nParam2);
+
     CString m_sName;
 
 private:
+    AArray<CForm*> m_aForms; // not owned
     CPlayer* m_pPlayer = nullptr; // not owned
     int m_nIndex = -1;
 };

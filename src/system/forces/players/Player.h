@@ -1,13 +1,16 @@
 #pragma once
 // CPlayer: one side of the battle with its forms and armies. This holds what the command items
-// and the core ask of a player so far: its index, whether a computer plays it, its name, and
-// its form and army lists with their creation.
+// and the core ask of a player so far: its index, whether a computer plays it, its name, its
+// form and army lists with their creation, its enemies, its battle AI, the scores the victory
+// points read, and the per-frame work and command execution that the game step calls.
 
 #include "platform/mfc/String.h"
 #include "system/foundation/stream/AArray.h"
 
 class CArmy;
+class CCommandItem;
 class CForm;
+class CMissionAI;
 
 class CPlayer
 {
@@ -38,10 +41,39 @@ public:
     // A new army, appended, owned by this player and numbered by its position.
     CArmy* CreateArmy();
 
+    // Enemies, not owned, without repeats; none outside the list.
+    int GetEnemyCount() const { return m_aEnemies.GetCount(); }
+    CPlayer* GetEnemy(int i) const { return m_aEnemies.GetAtOrNull(i); }
+    void AddEnemy(CPlayer* pPlayer);
+
+    // The computer player's battle AI, owned; none for a human player.
+    CMissionAI* GetAI() const { return m_pAI; }
+    void SetAI(CMissionAI* pAI);
+
+    // The battle's outcome: the victory flag, the points for enemy units killed, and the
+    // value of the player's own forces that the enemy's points are measured against.
+    bool HasWon() const { return m_fWon; }
+    void SetWon(bool fWon) { m_fWon = fWon; }
+    float GetKillScore() const { return m_flKillScore; }
+    void AddKillScore(float flPoints) { m_flKillScore += flPoints; }
+    int GetTotalUnitValue() const;
+
+    // Per-frame work of the game step
+    void UpdateFormMorale();
+    void UpdateMagic();
+    void Update();
+    void ApplyCombatMorale();
+    // Carries out one order when its frame comes; the flag empties the form's older orders.
+    void ExecuteCommand(const CCommandItem& item, bool bClearStack);
+
 private:
     CString m_sName;
     int m_nPlayerIndex = -1;
     bool m_fComputer = false;
-    AArray<CForm*> m_aForms;   // owned
-    AArray<CArmy*> m_aArmies;  // owned
+    bool m_fWon = false;
+    CMissionAI* m_pAI = nullptr; // owned
+    float m_flKillScore = 0.0f;
+    AArray<CPlayer*> m_aEnemies; // not owned
+    AArray<CForm*> m_aForms;     // owned
+    AArray<CArmy*> m_aArmies;    // owned
 };

@@ -1,0 +1,201 @@
+// The command queue's execution: every order of the battle is queued under the frame in which
+// it runs; in a network game a local order is also sent to the peer for a frame a fixed
+// distance ahead, so both peers run it in the same step.
+
+#include "system/core/Core.h"
+
+#include "system/battlenet/Halo.h"
+#include "system/core/CoreFrameServices.h"
+#include "system/core/GameShell.h"
+#include "system/core/commands/CommandItem.h"
+#include "system/core/network/NetBase.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/players/Army.h"
+#include "system/forces/players/Player.h"
+#include "system/foundation/Logger.h"
+#include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
+#include "system/foundation/time/TimeLog.h"
+
+namespace
+{
+constexpr ULONG DEPLOY_FRAME = 0xFFFFFFFFu; // sent from a deployment core: the receiver's own frame
+constexpr const char* CORE_SOURCE = "System/Main/Core";
+constexpr int RECEIVED_SOURCE_LINE = 5040;
+constexpr int STOP_SOURCE_LINE = 4028;
+constexpr int PACKET_PRIORITY = 2;
+constexpr int PACKET_RELIABILITY = 3;
+constexpr int PACKET_CHANNEL = 2;
+
+CNetBase* NetPeer()
+{
+    return gpGameShell ? gpGameShell->GetNetPeer() : nullptr;
+}
+
+bool IsDeployCoreCurrent()
+{
+    return gpCoreFrameServices && gpCoreFrameServices->GetCoreType() == ICoreFrameServices::CORE_TYPE_DEPLOY;
+}
+
+bool IsBattleCoreCurrent()
+{
+    return gpCoreFrameServices && gpCoreFrameServices->GetCoreType() == ICoreFrameServices::CORE_TYPE_BATTLE;
+}
+
+bool IsAlive(const CForm* pForm)
+{
+    return pForm && !pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED;
+}
+
+void SendCommand(CNetBase& peer, const CCommandItem& item, ULONG nFrame)
+{
+    CSLMemBuffer packet(true, false);
+    CCommandItem copy(item);
+    copy.Serialize(packet);
+    packet.PutULong(nFrame);
+    packet.Flush();
+    peer.SendMessage(PACKET_PRIORITY, PACKET_RELIABILITY, PACKET_CHANNEL, NMK_SENDCOMMAND,
+                     static_cast<int>(packet.GetLength()), packet.GetData());
+}
+} // namespace
+
+bool CCore::AddCommand(const CCommandItem& item, const char* pszFile, int nLine)
+{
+    return _AddCommandToQueue(item, m_nFrame, false, pszFile, nLine, false);
+}
+
+bool CCore::AddSimulationCommand(const CCommandItem& item, const char* pszFile, int nLine)
+{
+    return _AddCommandToQueue(item, m_nFrame, false, pszFile, nLine, false, true);
+}
+
+bool CCore::_AddCommandToQueue(const CCommandItem& item, unsigned int nFrame, bool bFromReplay, const char* pszFile,
+                               int nLine, bool bFromNetwork, bool bLocalOnly)
+{
+    // While a replay plays only replayed orders and those the forms give themselves enter.
+    if ((gReplayFlags & REPLAY_PLAY_SYSTEM) && !bFromReplay && !item.fAutomatic)
+        return false;
+    if (!bFromNetwork && IsHandshakeState(m_nGameState))
+        return false;
+    if (item.pPlayer && !item.pPlayer->IsComputer() &&
+        (item.cmdType == CT_FORMMOVE || item.cmdType == CT_FORMATTACKPOS) && item.aTargetPlaces.GetCount() > 0 &&
+        item.aTargetPlaces[0])
+        CoreLog(LOG_KERNEL, 0, "_AddCommandToQueue Location: %d, %d", item.aTargetPlaces[0]->x,
+                item.aTargetPlaces[0]->y);
+    // An order the peer has and this queue cannot take would leave the peers apart for good.
+    if (m_qCommands.GetCount() >= m_qCommands.GetCapacity())
+    {
+        CoreLog(LOG_QUEUE, 0, "%s is full; the order is refused", m_qCommands.GetName().GetString());
+        if (bFromNetwork)
+        {
+            if (CNetBase* pPeer = NetPeer())
+                pPeer->DropConnection();
+        }
+        return false;
+    }
+    ULONG nQueueFrame = nFrame;
+    CNetBase* pPeer = NetPeer();
+    if (!bFromNetwork && pPeer && !item.fAutomatic && !bLocalOnly)
+    {
+        const ULONG nSendFrame =
+            IsDeployCoreCurrent() ? DEPLOY_FRAME : nFrame + gpConstArray->GetUInt(NET_COMMANDITEM_DELAY);
+        SendCommand(*pPeer, item, nSendFrame);
+        CoreLog(LOG_NET, 1, "Uj parancs elkuldve. System Frame: %d, Packet Frame: %d", static_cast<int>(m_nFrame),
+                static_cast<int>(nSendFrame));
+        nQueueFrame = nSendFrame;
+    }
+    if (nQueueFrame == DEPLOY_FRAME)
+        nQueueFrame = m_nFrame;
+    item.Log(m_pLogger, true, pszFile, nLine);
+    return m_qCommands.Add(nQueueFrame, item);
+}
+
+void CCore::OnSendCommandPacket(const CCommandItem& item, unsigned int nFrame)
+{
+    CoreLog(LOG_NET, 1, "Uj parancs fogadva. System Frame: %d, Packet Frame: %d", static_cast<int>(m_nFrame),
+            static_cast<int>(nFrame));
+    if (nFrame == DEPLOY_FRAME)
+        nFrame = m_nFrame;
+    if (nFrame < m_nFrame && IsBattleCoreCurrent())
+    {
+        CoreLog(LOG_NET, 1, "Tul keson erkezett csomag. System Frame: %d, Packet Frame: %d", static_cast<int>(m_nFrame),
+                static_cast<int>(nFrame));
+        if (CNetBase* pPeer = NetPeer())
+            pPeer->DropConnection();
+        return;
+    }
+    _AddCommandToQueue(item, nFrame, false, CORE_SOURCE, RECEIVED_SOURCE_LINE, true);
+}
+
+void CCore::ExecuteCommands()
+{
+    // Frame by frame from the smallest queued one up to this one, each frame's items in the
+    // order they were queued; items of frames that were missed run now.
+    ULONG nFrame = 0;
+    while (m_qCommands.MinKey(nFrame) && nFrame <= m_nFrame)
+    {
+        CCommandItem item;
+        if (!m_qCommands.PopByKey(nFrame, item))
+            break;
+        if ((gReplayFlags & REPLAY_RECORD_SYSTEM) && !item.fAutomatic)
+        {
+            SSystemReplayItem record;
+            record.io = item.ToIndexForm();
+            record.dwStartTime = m_pTimeLog ? m_pTimeLog->GetGameTime() : 0;
+            m_SystemReplay.Add(record);
+        }
+        CoreLog(LOG_KERNEL, 1, "Command executing: SysFrame: %d, CmdFrame: %d, CmdType: %s", static_cast<int>(m_nFrame),
+                static_cast<int>(nFrame), item.GetTypeName().GetString());
+        if (item.pPlayer)
+            item.pPlayer->ExecuteCommand(CCommandItem(item), true);
+    }
+}
+
+bool CCore::IsCommandValid(const CCommandItem& item) const
+{
+    if (static_cast<int>(item.cmdType) < 0)
+        return false;
+    for (const CForm* pForm : item.aTargetForms)
+        if (!IsAlive(pForm))
+            return false;
+    if (CPlayer* pPlayer = item.pPlayer)
+    {
+        if (pPlayer->GetFormCount() == 0)
+            return false;
+        auto hasArmy = [](const CPlayer* pOwner, const CArmy* pArmy) {
+            for (int i = 0; i < pOwner->GetArmyCount(); ++i)
+                if (pOwner->GetArmy(i) == pArmy)
+                    return true;
+            return false;
+        };
+        auto hasForm = [pPlayer](const CForm* pForm) {
+            for (int i = 0; i < pPlayer->GetFormCount(); ++i)
+                if (pPlayer->GetForm(i) == pForm)
+                    return true;
+            return false;
+        };
+        // The attacked army is another player's: it has to be in its own player's list.
+        const CPlayer* pTargetOwner = item.pTargetArmy ? item.pTargetArmy->GetPlayer() : nullptr;
+        if ((item.pSourceArmy && !hasArmy(pPlayer, item.pSourceArmy)) ||
+            (item.pTargetArmy && (!pTargetOwner || !hasArmy(pTargetOwner, item.pTargetArmy))) ||
+            (item.pSourceForm && !hasForm(item.pSourceForm)))
+            return false;
+    }
+    if ((item.pSourceArmy && item.pSourceArmy->GetFormCount() == 0) ||
+        (item.pTargetArmy && item.pTargetArmy->GetFormCount() == 0))
+        return false;
+    if (item.pSourceForm && !IsAlive(item.pSourceForm))
+        return false;
+    return true;
+}
+
+void CCore::StopForm(CForm* pForm)
+{
+    if (!pForm)
+        return;
+    CCommandItem stop;
+    stop.cmdType = CT_FORMSTOP;
+    stop.pSourceForm = pForm;
+    stop.pPlayer = pForm->GetPlayer();
+    _AddCommandToQueue(stop, m_nFrame, false, CORE_SOURCE, STOP_SOURCE_LINE, false);
+}

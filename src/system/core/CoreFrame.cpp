@@ -1,0 +1,506 @@
+// The core frame and the game step: the one place where the battle changes, in a fixed order,
+// on periods measured by the game clock's counters, so that every peer and every replay
+// computes the same battle.
+
+#include "system/core/Core.h"
+
+#include "system/ai/MissionAI.h"
+#include "system/core/CoreFrameServices.h"
+#include "system/core/GameShell.h"
+#include "system/core/network/NetBase.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/players/Army.h"
+#include "system/forces/players/NeutralPlayer.h"
+#include "system/forces/players/Player.h"
+#include "system/foundation/Logger.h"
+#include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/options/UserOptions.h"
+#include "system/foundation/sound/QBSoundManager.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
+#include "system/foundation/time/TimeLog.h"
+#include "system/spells/victory/VictoryLocationBase.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr unsigned int FIRST_LOUD_FRAME = 20;
+// Frame-time messages go reliable and ordered on the packets' channel.
+constexpr int PACKET_PRIORITY = 2;
+constexpr int PACKET_RELIABILITY = 3;
+constexpr int PACKET_CHANNEL = 2;
+
+int CurrentCoreType()
+{
+    return gpCoreFrameServices ? gpCoreFrameServices->GetCoreType() : ICoreFrameServices::CORE_TYPE_NONE;
+}
+
+void RenderCoreFrame(bool bSkipDraw, int nFrameTime)
+{
+    if (gpCoreFrameServices)
+        gpCoreFrameServices->RenderFrame(bSkipDraw, nFrameTime);
+}
+
+void PumpMessages()
+{
+    if (gpCoreFrameServices)
+        gpCoreFrameServices->PumpMessages();
+}
+
+void CaptureMovieFrame()
+{
+    if (gpCoreFrameServices && gpCoreFrameServices->IsRecordingMovie())
+        gpCoreFrameServices->CaptureMovieFrame();
+}
+
+bool IsNetworkGame()
+{
+    return gpGameShell && gpGameShell->IsNetworkGame();
+}
+
+bool IsHost()
+{
+    return gpGameShell && gpGameShell->IsHost();
+}
+
+CNetBase* NetPeer()
+{
+    return gpGameShell ? gpGameShell->GetNetPeer() : nullptr;
+}
+
+CQBSoundManager* SoundManager()
+{
+    return gpGameShell ? gpGameShell->GetSoundManager() : nullptr;
+}
+
+// A form that takes part in the battle: it exists, has living soldiers and has not fled.
+bool IsFighting(const CForm* pForm)
+{
+    return pForm && !pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED;
+}
+
+void SendFrameTime(unsigned int nFrame, unsigned int nFrameTime)
+{
+    CNetBase* pPeer = NetPeer();
+    if (!pPeer)
+        return;
+    CSLMemBuffer packet(true, false);
+    packet.PutULong(nFrameTime);
+    packet.PutULong(nFrame);
+    packet.Flush();
+    pPeer->SendMessage(PACKET_PRIORITY, PACKET_RELIABILITY, PACKET_CHANNEL, NMK_FRAMETIME,
+                       static_cast<int>(packet.GetLength()), packet.GetData());
+}
+} // namespace
+
+bool CCore::RunOneFrame(int nFrameTime)
+{
+    if (gpCoreFrameServices && (CurrentCoreType() == ICoreFrameServices::CORE_TYPE_BATTLE ||
+                                CurrentCoreType() == ICoreFrameServices::CORE_TYPE_DEPLOY))
+        gpCoreFrameServices->PlaceSoundListener();
+    if (m_nFrame == 0 && m_ScriptingModule.HasScripts())
+    {
+        CoreLog(LOG_KERNEL, 0, "Running scripts in the first frame");
+        m_ScriptingModule.RunAllScripts();
+    }
+    if (!m_bRunSystem)
+    {
+        if (m_pTimeLog)
+            m_pTimeLog->Update();
+        RenderCoreFrame(false, -1);
+        CaptureMovieFrame();
+        PumpMessages();
+        return m_nGameState != GS_QUIT;
+    }
+    if (m_nGameState == GS_PLAYERSONLY)
+    {
+        RunPlayersOnly();
+        return m_nGameState != GS_QUIT;
+    }
+    if (m_nGameState == GS_RUNNING && IsNetworkGame() && !IsHost())
+    {
+        if (CurrentCoreType() == ICoreFrameServices::CORE_TYPE_BATTLE)
+            return RunClientFrames();
+    }
+    else if (m_nGameState == GS_RUNNING)
+        AdvanceHostClock(nFrameTime);
+    return FinishFrame(nFrameTime);
+}
+
+void CCore::RunPlayersOnly()
+{
+    for (CPlayer* pPlayer : m_aPlayers)
+        pPlayer->Update();
+    RenderCoreFrame(false, -1);
+    CaptureMovieFrame();
+    PumpMessages();
+}
+
+bool CCore::RunClientFrames()
+{
+    // Only frames whose time the host has sent are stepped; with none queued the client waits.
+    if (m_qFrameTimes.GetCount() == 0 || m_nAllowedFrame < m_nFrame)
+        return WaitForHost();
+    ULONG nFrameTime = 0;
+    while (m_qFrameTimes.Pop(nFrameTime))
+    {
+        m_pTimeLog->Refresh(nFrameTime);
+        ProcessFrame();
+        RenderCoreFrame(m_qFrameTimes.GetCount() > 0, static_cast<int>(nFrameTime));
+        ++m_nFrame;
+    }
+    PumpMessages();
+    return m_nGameState != GS_QUIT;
+}
+
+bool CCore::WaitForHost()
+{
+    CNetBase* pPeer = NetPeer();
+    if (!pPeer)
+    {
+        gpGameShell->OnConnectionLost();
+        return false;
+    }
+    const DWORD nSilence = pPeer->GetMsSinceLastReceive();
+    if (nSilence != CNetBase::NOTHING_RECEIVED && nSilence >= gpConstArray->GetUInt(CORE_NET_CONNECTION_TIMEOUT_MSEC))
+    {
+        pPeer->DropConnection();
+        return true;
+    }
+    return m_nGameState != GS_QUIT;
+}
+
+void CCore::AdvanceHostClock(int nFrameTime)
+{
+    if (nFrameTime == -1)
+        m_pTimeLog->Update();
+    else
+        m_pTimeLog->Refresh(static_cast<DWORD>(nFrameTime));
+    if (IsNetworkGame())
+        return;
+    DWORD nLeft = 0;
+    if (m_pTimeLog->Exists(CORE_AUTOSAVE_SLOT) && !m_pTimeLog->IsStopped(CORE_AUTOSAVE_SLOT) &&
+        m_pTimeLog->QueryRunTime(CORE_AUTOSAVE_SLOT, nLeft) && nLeft == 0)
+    {
+        // Writing the autosave belongs to the battle save; the countdown starts over here.
+        m_pTimeLog->Reset(CORE_AUTOSAVE_SLOT, m_nAutoSavePeriod);
+    }
+}
+
+bool CCore::FinishFrame(int nFrameTime)
+{
+    ProcessFrame();
+    const bool bClockTime = IsNetworkGame() && CurrentCoreType() != ICoreFrameServices::CORE_TYPE_DEPLOY &&
+                            m_nGameState != GS_HOST_WAITS_READYTOLOAD && m_nGameState != GS_CLIENT_WAITS_STARTLOAD;
+    RenderCoreFrame(false, bClockTime ? static_cast<int>(m_pTimeLog->GetFrameStep()) : nFrameTime);
+    CaptureMovieFrame();
+    PumpMessages();
+    if (m_nExitAt != 0 && m_pTimeLog->GetGameTime() > m_nExitAt)
+    {
+        if (gpGameShell)
+            gpGameShell->SetMode(GSM_EXIT);
+        if (!IsHandshakeState(m_nGameState))
+            m_nGameState = GS_QUIT;
+    }
+    if (IsHost() && CurrentCoreType() == ICoreFrameServices::CORE_TYPE_BATTLE)
+        SendFrameTime(m_nFrame, m_pTimeLog->GetFrameStep());
+    ++m_nFrame;
+    return m_nGameState != GS_QUIT;
+}
+
+bool CCore::QueueFrameTime(unsigned int nFrameTime, unsigned int nFrame)
+{
+    if (!m_qFrameTimes.Push(nFrameTime))
+    {
+        if (CNetBase* pPeer = NetPeer())
+            pPeer->DropConnection();
+        return false;
+    }
+    m_nAllowedFrame = nFrame;
+    return true;
+}
+
+void CCore::ProcessFrame()
+{
+    const bool bRunning = m_nGameState == GS_RUNNING || m_nGameState == GS_HOST_WAITS_READYTOLOAD ||
+                          m_nGameState == GS_CLIENT_WAITS_STARTLOAD;
+    SetFrameVolumes();
+    if (bRunning)
+    {
+        StepForms();
+        ExecuteCommands();
+    }
+    if (bRunning || m_nGameState == GS_SCRIPTSONLY)
+        RunScriptJob();
+    RunAIJob();
+    if (m_nGameState == GS_RUNNING)
+        RunRunningJobs();
+    if (HasCounterReached(CORE_PATHSEARCH_SLOT, gpConstArray->GetUInt(CORE_PATHSEARCH_ISMETLES_MSEC)))
+    {
+        ProcessPathSearchRequest();
+        RestartCounter(CORE_PATHSEARCH_SLOT);
+    }
+}
+
+void CCore::SetFrameVolumes()
+{
+    CQBSoundManager* pSound = SoundManager();
+    if (!pSound)
+        return;
+    if (m_nFrame == 0)
+    {
+        pSound->SetSoundVolume(0);
+        pSound->SetTerrainSoundVolume(0);
+    }
+    else if (m_nFrame == FIRST_LOUD_FRAME)
+    {
+        const CUserOptions* pOptions = CUserOptions::GetInstance();
+        pSound->SetSoundVolume(pOptions->GetSoundVolume());
+        pSound->SetTerrainSoundVolume(pOptions->GetTerrainSoundVolume());
+    }
+}
+
+void CCore::StepForms()
+{
+    UpdatePlacementGrid();
+    for (CPlayer* pPlayer : m_aPlayers)
+        for (int i = 0; i < pPlayer->GetFormCount(); ++i)
+            if (CForm* pForm = pPlayer->GetForm(i); IsFighting(pForm))
+                pForm->RefreshDistances();
+    for (CPlayer* pPlayer : m_aPlayers)
+        pPlayer->UpdateFormMorale();
+    for (CPlayer* pPlayer : m_aPlayers)
+    {
+        pPlayer->UpdateMagic();
+        pPlayer->Update();
+    }
+}
+
+void CCore::UpdatePlacementGrid()
+{
+    // The placement grid of the forces keeps itself up to date from the units it holds.
+}
+
+void CCore::RunScriptJob()
+{
+    DWORD nElapsed = 0;
+    if (!m_pTimeLog || !m_pTimeLog->QueryRunTime(CORE_SCRIPTINGMODULE_SLOT, nElapsed))
+    {
+        CoreLog(LOG_KERNEL, 0, "Cannot query CORE_SCRIPTINGMODULE_SLOT!");
+        return;
+    }
+    if (nElapsed < gpConstArray->GetUInt(CORE_SCRIPTINGMODULE_ISMETLES_MSEC))
+        return;
+    if (gpConstArray->GetFloat(CORE_SCRIPTINGMODULE_FPS_ALSO_HATAR) < m_flFrameRate)
+        m_ScriptingModule.RunAllScripts();
+    else
+        m_ScriptingModule.RunScripts(gpConstArray->GetInt(CORE_SCRIPTINGMODULE_FPS_ALSO_HATAR_ALATT_FUTTATANDO_SCRIPTEK));
+    RestartCounter(CORE_SCRIPTINGMODULE_SLOT);
+}
+
+void CCore::RunAIJob()
+{
+    if (!m_bAIEnabled || CurrentCoreType() != ICoreFrameServices::CORE_TYPE_BATTLE)
+        return;
+    for (CPlayer* pPlayer : m_aPlayers)
+        if (CMissionAI* pAI = pPlayer->GetAI())
+            pAI->Do();
+}
+
+void CCore::RunRunningJobs()
+{
+    if (m_pNeutralPlayer && HasCounterReached(CORE_NEUTRALPLAYER_SLOT, gpConstArray->GetUInt(CORE_NEUTRALPLAYER_ISMETLES_MSEC)))
+    {
+        m_pNeutralPlayer->Update();
+        RestartCounter(CORE_NEUTRALPLAYER_SLOT);
+    }
+    RunMoraleJob();
+    if (CurrentCoreType() == ICoreFrameServices::CORE_TYPE_BATTLE &&
+        HasCounterReached(CORE_VICTORYPOINTS_SLOT, gpConstArray->GetUInt(CORE_VICTORYPOINTS_FRISSITESE_MSEC)))
+    {
+        for (CVictoryLocationBase* pLocation : m_aVictoryLocations)
+            pLocation->Refresh();
+        UpdateVictoryPoints();
+        RestartCounter(CORE_VICTORYPOINTS_SLOT);
+    }
+}
+
+void CCore::RunMoraleJob()
+{
+    const unsigned int nPlayers = static_cast<unsigned int>(m_aPlayers.GetCount());
+    if (nPlayers == 0 || !m_pTimeLog || !m_pTimeLog->Exists(CORE_MORALE_SLOT))
+        return;
+    const unsigned int nPeriod = gpConstArray->GetUInt(CORE_OSSZES_JATEKOS_HARCIMORAL_FRISSITESE_MSEC) / nPlayers;
+    if (!HasCounterReached(CORE_MORALE_SLOT, nPeriod))
+        return;
+    if (CPlayer* pPlayer = m_aPlayers.GetAtOrNull(m_nMoraleTurn))
+        pPlayer->ApplyCombatMorale();
+    m_nMoraleTurn = static_cast<int>((static_cast<unsigned int>(m_nMoraleTurn) + 1) % nPlayers);
+    RestartCounter(CORE_MORALE_SLOT);
+}
+
+bool CCore::HasCounterReached(unsigned int nSlot, unsigned int nPeriod) const
+{
+    DWORD nElapsed = 0;
+    return m_pTimeLog && m_pTimeLog->QueryRunTime(nSlot, nElapsed) && nElapsed >= nPeriod;
+}
+
+void CCore::RestartCounter(unsigned int nSlot)
+{
+    m_pTimeLog->Reset(nSlot);
+}
+
+// Route-search requests
+
+int CCore::FindPathSReq(bool bIsForm, int nPlayer, int nIndex) const
+{
+    for (int i = 0; i < m_aPathSearchRequests.GetCount(); ++i)
+    {
+        const SPathSearchReqData& request = m_aPathSearchRequests[i];
+        if (request.bIsForm == bIsForm && request.nPlayer == nPlayer && request.nIndex == nIndex)
+            return i;
+    }
+    return -1;
+}
+
+void CCore::AddRequest(const SPathSearchReqData& request)
+{
+    const int nFound = FindPathSReq(request.bIsForm, request.nPlayer, request.nIndex);
+    if (request.bIsForm && request.nPlayer == 0)
+        CoreLog(LOG_KERNEL, 0, nFound >= 0 ? "AddPathSReq(change)Form: %d, goto: X: %f; Y: %f"
+                                           : "AddPathSReq(add)Form: %d, goto: X: %f; Y: %f",
+                request.nIndex, static_cast<double>(request.vDestination.x),
+                static_cast<double>(request.vDestination.y));
+    if (nFound >= 0)
+        m_aPathSearchRequests[nFound] = request;
+    else
+        m_aPathSearchRequests.Add(request);
+}
+
+void CCore::AddPathSReq(CForm* pForm, const VECTOR& vDestination, const VECTOR& vSecondPoint, int nParam1,
+                        int nParam2)
+{
+    if (!pForm || !pForm->GetPlayer())
+        return;
+    SPathSearchReqData request;
+    request.nPlayer = pForm->GetPlayer()->GetIndex();
+    request.bIsForm = true;
+    request.nIndex = pForm->GetIndex();
+    request.vDestination = vDestination;
+    request.vSecondPoint = vSecondPoint;
+    request.nParam1 = nParam1;
+    request.nParam2 = nParam2;
+    AddRequest(request);
+}
+
+void CCore::AddArmyPathSReq(CArmy* pArmy, const VECTOR& vDestination, const VECTOR& vSecondPoint, int nParam1,
+                            int nParam2)
+{
+    if (!pArmy || !pArmy->GetPlayer())
+        return;
+    SPathSearchReqData request;
+    request.nPlayer = pArmy->GetPlayer()->GetIndex();
+    request.bIsForm = false;
+    request.nIndex = pArmy->GetIndex();
+    request.vDestination = vDestination;
+    request.vSecondPoint = vSecondPoint;
+    request.nParam1 = nParam1;
+    request.nParam2 = nParam2;
+    AddRequest(request);
+}
+
+void CCore::RemoveFormPathSReq(CForm* pForm)
+{
+    if (!pForm || !pForm->GetPlayer())
+        return;
+    const int nPlayer = pForm->GetPlayer()->GetIndex();
+    for (int i = m_aPathSearchRequests.GetCount() - 1; i >= 0; --i)
+    {
+        const SPathSearchReqData& request = m_aPathSearchRequests[i];
+        if (request.bIsForm && request.nPlayer == nPlayer && request.nIndex == pForm->GetIndex())
+            m_aPathSearchRequests.RemoveAt(i);
+    }
+}
+
+void CCore::RemoveArmyPathSReq(CArmy* pArmy)
+{
+    if (!pArmy || !pArmy->GetPlayer())
+        return;
+    const int nPlayer = pArmy->GetPlayer()->GetIndex();
+    for (int i = m_aPathSearchRequests.GetCount() - 1; i >= 0; --i)
+    {
+        const SPathSearchReqData& request = m_aPathSearchRequests[i];
+        if (!request.bIsForm && request.nPlayer == nPlayer && request.nIndex == pArmy->GetIndex())
+            m_aPathSearchRequests.RemoveAt(i);
+    }
+}
+
+bool CCore::HasPathSReq(CForm* pForm) const
+{
+    return pForm && pForm->GetPlayer() && FindPathSReq(true, pForm->GetPlayer()->GetIndex(), pForm->GetIndex()) >= 0;
+}
+
+void CCore::ProcessPathSearchRequest()
+{
+    if (m_aPathSearchRequests.GetCount() == 0)
+        return;
+    const SPathSearchReqData request = m_aPathSearchRequests[0];
+    m_aPathSearchRequests.RemoveAt(0);
+    CPlayer* pPlayer = m_aPlayers.GetAtOrNull(request.nPlayer);
+    if (!pPlayer)
+        return;
+    if (request.bIsForm)
+    {
+        if (request.nIndex < 0 || request.nIndex >= pPlayer->GetFormCount())
+            return;
+        CForm* pForm = pPlayer->GetForm(request.nIndex);
+        if (pForm && !pForm->IsDead())
+            pForm->UtKereses(request.vDestination, request.vSecondPoint, request.nParam1, request.nParam2);
+        return;
+    }
+    if (CArmy* pArmy = pPlayer->GetArmy(request.nIndex))
+        pArmy->UtKereses(request.vDestination, request.vSecondPoint, request.nParam1, request.nParam2);
+}
+
+void CCore::SerializePathSearchRequests(CSLBuffer& buffer)
+{
+    // Each request as the 44 bytes of its fixed little-endian layout, padding zero.
+    constexpr UINT BLOCK_SIZE = sizeof(SPathSearchReqData);
+    if (buffer.IsStoring())
+    {
+        buffer.PutUInt(static_cast<UINT>(m_aPathSearchRequests.GetCount()));
+        for (const SPathSearchReqData& request : m_aPathSearchRequests)
+        {
+            unsigned char abBlock[BLOCK_SIZE] = {};
+            std::memcpy(abBlock + 0, &request.nPlayer, 4);
+            abBlock[4] = request.bIsForm ? 1 : 0;
+            std::memcpy(abBlock + 8, &request.nIndex, 4);
+            std::memcpy(abBlock + 12, &request.vDestination, 12);
+            std::memcpy(abBlock + 24, &request.vSecondPoint, 12);
+            std::memcpy(abBlock + 36, &request.nParam1, 4);
+            std::memcpy(abBlock + 40, &request.nParam2, 4);
+            buffer.PutBlock(abBlock, BLOCK_SIZE);
+        }
+        return;
+    }
+    UINT nCount = 0;
+    if (!buffer.GetUInt(nCount))
+        throw CString("Core::SerializePathSearchRequests");
+    AArray<SPathSearchReqData> aLoaded;
+    for (UINT i = 0; i < nCount; ++i)
+    {
+        unsigned char abBlock[BLOCK_SIZE];
+        if (!buffer.GetBlock(abBlock, BLOCK_SIZE))
+            throw CString("Core::SerializePathSearchRequests");
+        SPathSearchReqData request;
+        std::memcpy(&request.nPlayer, abBlock + 0, 4);
+        request.bIsForm = abBlock[4] != 0;
+        std::memcpy(&request.nIndex, abBlock + 8, 4);
+        std::memcpy(&request.vDestination, abBlock + 12, 12);
+        std::memcpy(&request.vSecondPoint, abBlock + 24, 12);
+        std::memcpy(&request.nParam1, abBlock + 36, 4);
+        std::memcpy(&request.nParam2, abBlock + 40, 4);
+        aLoaded.Add(request);
+    }
+    m_aPathSearchRequests = aLoaded;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// A small battle for the core's frame and step: the core of CCoreFixture with two players of
+// three forms each, enemies of each other, a battle screen that notes every frame it is asked
+// to draw, and the record in which the players, forms and armies note their per-frame work.
+
+#include "tests/core/CoreFixture.h"
+
+#include "system/core/CoreFrameServices.h"
+#include "system/forces/CallRecord.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/players/Army.h"
+#include "system/forces/players/Player.h"
+#include "system/foundation/time/TimeLog.h"
+
+#include <string>
+#include <vector>
+
+// The screen as the core sees it: a render core of a chosen type that remembers its frames.
+class CRecordingScreen : public ICoreFrameServices
+{
+public:
+    struct SFrame
+    {
+        bool bSkipDraw;
+        int nFrameTime;
+    };
+
+    int GetCoreType() const override { return m_nCoreType; }
+    void RenderFrame(bool bSkipDraw, int nFrameTime) override { m_aFrames.push_back({bSkipDraw, nFrameTime}); }
+
+    int m_nCoreType = CORE_TYPE_BATTLE;
+    std::vector<SFrame> m_aFrames;
+};
+
+class CBattleFixture : public CCoreFixture
+{
+protected:
+    static constexpr int FORMS_PER_PLAYER = 3;
+    static constexpr int FRAME_MS = 50;
+
+    void SetUp() override
+    {
+        CCoreFixture::SetUp();
+        gpCoreFrameServices = &m_screen;
+        gpForcesCallRecord = &m_calls;
+        AddPlayers(2);
+        Core().SetRunSystem(true);
+        Core().SetGameStateDirect(CCore::GS_RUNNING);
+    }
+
+    void TearDown() override
+    {
+        gpForcesCallRecord = nullptr;
+        gpCoreFrameServices = nullptr;
+        CCoreFixture::TearDown();
+    }
+
+    void AddPlayers(int nCount)
+    {
+        for (int p = 0; p < nCount; ++p)
+        {
+            auto* pPlayer = new CPlayer();
+            pPlayer->SetComputer(p > 0);
+            Core().AddPlayer(pPlayer);
+            for (int f = 0; f < FORMS_PER_PLAYER; ++f)
+                pPlayer->CreateForm();
+            pPlayer->CreateArmy()->AddForm(pPlayer->GetForm(0));
+        }
+        for (int p = 0; p < Core().GetPlayerCount(); ++p)
+            for (int q = 0; q < Core().GetPlayerCount(); ++q)
+                if (p != q)
+                    Core().GetPlayer(p)->AddEnemy(Core().GetPlayer(q));
+    }
+
+    CPlayer* Player(int p) { return Core().GetPlayer(p); }
+    CForm* Form(int p, int f) { return Player(p)->GetForm(f); }
+
+    // Frames with the fixed frame time until the game time has reached the given one.
+    void RunUntil(DWORD nGameMs, int nFrameMs = FRAME_MS)
+    {
+        while (Core().GetTimeLog()->GetGameTime() < nGameMs)
+            Core().RunOneFrame(nFrameMs);
+    }
+
+    // The noted calls that contain the text, in order.
+    std::vector<std::string> CallsWith(const std::string& sText) const
+    {
+        std::vector<std::string> aFound;
+        for (const std::string& sCall : m_calls)
+            if (sCall.find(sText) != std::string::npos)
+                aFound.push_back(sCall);
+        return aFound;
+    }
+
+    DWORD GameTime() { return Core().GetTimeLog()->GetGameTime(); }
+
+    CRecordingScreen m_screen;
+    std::vector<std::string> m_calls;
+};

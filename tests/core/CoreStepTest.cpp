@@ -1,0 +1,368 @@
+#include "tests/core/BattleFixture.h"
+
+#include "system/ai/MissionAI.h"
+#include "system/foundation/options/UserOptions.h"
+#include "system/foundation/sound/QBSoundManager.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
+#include "system/scripting/ScriptBase.h"
+#include "system/spells/victory/VictoryLocationBase.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+using CoreStep = CBattleFixture;
+
+// The game times at which each player's morale pass ran.
+TEST_F(CoreStep, MoralePassesTakeTurnsEvery2000msWithTwoPlayers)
+{
+    std::vector<std::pair<DWORD, std::string>> aPasses;
+    while (GameTime() < 8000)
+    {
+        const size_t nBefore = m_calls.size();
+        Core().RunOneFrame(FRAME_MS);
+        for (size_t i = nBefore; i < m_calls.size(); ++i)
+            if (m_calls[i].find("ApplyCombatMorale") != std::string::npos)
+                aPasses.emplace_back(GameTime(), m_calls[i]);
+    }
+    const std::vector<std::pair<DWORD, std::string>> aExpected = {
+        {2000, "P0.ApplyCombatMorale"},
+        {4000, "P1.ApplyCombatMorale"},
+        {6000, "P0.ApplyCombatMorale"},
+        {8000, "P1.ApplyCombatMorale"},
+    };
+    EXPECT_EQ(aPasses, aExpected);
+}
+
+TEST_F(CoreStep, WithoutPlayersTheMoraleJobNeverRuns)
+{
+    Core().UnloadPlayerData();
+    RunUntil(10000);
+    EXPECT_TRUE(CallsWith("ApplyCombatMorale").empty());
+    EXPECT_EQ(GameTime(), 10000u);
+}
+
+TEST_F(CoreStep, EachStepRunsTheFormsAndPlayersInTheirOrder)
+{
+    Form(1, 2)->SetState(CForm::STATE_ROUTED);
+    Form(0, 1)->SetDead(true);
+    Core().RunOneFrame(FRAME_MS);
+    const std::vector<std::string> aExpected = {
+        "F0.0.RefreshDistances", "F0.2.RefreshDistances", "F1.0.RefreshDistances", "F1.1.RefreshDistances",
+        "P0.UpdateFormMorale",   "F0.0.UpdateMorale",     "F0.2.UpdateMorale",     "P1.UpdateFormMorale",
+        "F1.0.UpdateMorale",     "F1.1.UpdateMorale",     "F1.2.UpdateMorale",     "P0.UpdateMagic",
+        "P0.Update",             "A0.0.Update",           "F0.0.Update",           "F0.1.Update",
+        "F0.2.Update",           "P1.UpdateMagic",        "P1.Update",             "A1.0.Update",
+        "F1.0.Update",           "F1.1.Update",           "F1.2.Update",
+    };
+    EXPECT_EQ(m_calls, aExpected);
+}
+
+TEST_F(CoreStep, OneRouteSearchPer150ms)
+{
+    Core().AddPathSReq(Form(0, 0), VECTOR(10, 20, 0), VECTOR(), 1, 2);
+    Core().AddPathSReq(Form(1, 1), VECTOR(30, 40, 0), VECTOR(), 3, 4);
+    Core().AddArmyPathSReq(Player(0)->GetArmy(0), VECTOR(50, 60, 0), VECTOR(), 5, 6);
+    // A second request of a form replaces the first in its place.
+    Core().AddPathSReq(Form(0, 0), VECTOR(11, 21, 0), VECTOR(), 7, 8);
+    ASSERT_EQ(Core().GetPathSearchRequests().GetCount(), 3);
+    EXPECT_TRUE(Core().HasPathSReq(Form(0, 0)));
+    EXPECT_FALSE(Core().HasPathSReq(Form(0, 1)));
+
+    std::vector<std::pair<DWORD, std::string>> aSearches;
+    while (GameTime() < 600)
+    {
+        const size_t nBefore = m_calls.size();
+        Core().RunOneFrame(FRAME_MS);
+        for (size_t i = nBefore; i < m_calls.size(); ++i)
+            if (m_calls[i].find("UtKereses") != std::string::npos)
+                aSearches.emplace_back(GameTime(), m_calls[i]);
+    }
+    const std::vector<std::pair<DWORD, std::string>> aExpected = {
+        {150, "F0.0.UtKereses 11.0 21.0 7 8"},
+        {300, "F1.1.UtKereses 30.0 40.0 3 4"},
+        {450, "A0.0.UtKereses 50.0 60.0 5 6"},
+    };
+    EXPECT_EQ(aSearches, aExpected);
+    EXPECT_EQ(Core().GetPathSearchRequests().GetCount(), 0);
+}
+
+TEST_F(CoreStep, RouteRequestsOfTheDeadAndTheRemovedAreDropped)
+{
+    Core().AddPathSReq(Form(0, 0), VECTOR(1, 1, 0), VECTOR(), 0, 0);
+    Core().AddPathSReq(Form(0, 1), VECTOR(2, 2, 0), VECTOR(), 0, 0);
+    Core().AddPathSReq(Form(0, 2), VECTOR(3, 3, 0), VECTOR(), 0, 0);
+    Core().AddArmyPathSReq(Player(1)->GetArmy(0), VECTOR(4, 4, 0), VECTOR(), 0, 0);
+    Core().RemoveFormPathSReq(Form(0, 2));
+    Core().RemoveArmyPathSReq(Player(1)->GetArmy(0));
+    Form(0, 0)->SetDead(true);
+    for (int i = 0; i < 2; ++i)
+        Core().ProcessPathSearchRequest();
+    EXPECT_EQ(CallsWith("UtKereses"), std::vector<std::string>{"F0.1.UtKereses 2.0 2.0 0 0"});
+    EXPECT_EQ(Core().GetPathSearchRequests().GetCount(), 0);
+    Core().ProcessPathSearchRequest(); // an empty list is no fault
+}
+
+TEST_F(CoreStep, RouteRequestsStoreAs44BytesEachAndReadBack)
+{
+    Core().AddPathSReq(Form(1, 2), VECTOR(1.5f, -2.0f, 3.0f), VECTOR(4, 5, 6), -7, 8);
+    Core().AddArmyPathSReq(Player(0)->GetArmy(0), VECTOR(9, 10, 11), VECTOR(12, 13, 14), 15, 16);
+    CSLMemBuffer out(true, false);
+    Core().SerializePathSearchRequests(out);
+    out.Flush();
+    // A count, then per request a block of its byte count and its bytes.
+    ASSERT_EQ(out.GetLength(), 4u + 2u * (4u + 44u));
+    const BYTE* pFirst = out.GetData() + 8;
+    int nValue = 0;
+    float fValue = 0;
+    std::memcpy(&nValue, pFirst + 0, 4);
+    EXPECT_EQ(nValue, 1);
+    EXPECT_EQ(pFirst[4], 1);
+    EXPECT_EQ(pFirst[5] | pFirst[6] | pFirst[7], 0);
+    std::memcpy(&nValue, pFirst + 8, 4);
+    EXPECT_EQ(nValue, 2);
+    std::memcpy(&fValue, pFirst + 12, 4);
+    EXPECT_EQ(fValue, 1.5f);
+    std::memcpy(&fValue, pFirst + 32, 4);
+    EXPECT_EQ(fValue, 6.0f);
+    std::memcpy(&nValue, pFirst + 36, 4);
+    EXPECT_EQ(nValue, -7);
+    std::memcpy(&nValue, pFirst + 40, 4);
+    EXPECT_EQ(nValue, 8);
+    EXPECT_EQ(out.GetData()[8 + 44 + 4 + 4], 0); // the army's request
+
+    const AArray<CCore::SPathSearchReqData> aStored = Core().GetPathSearchRequests();
+    Core().ClearLocalStorages();
+    CSLMemBuffer in(false, false);
+    in.SetData(out.GetData(), out.GetLength());
+    Core().SerializePathSearchRequests(in);
+    ASSERT_EQ(Core().GetPathSearchRequests().GetCount(), 2);
+    EXPECT_TRUE(Core().GetPathSearchRequests()[0] == aStored[0]);
+    EXPECT_TRUE(Core().GetPathSearchRequests()[1] == aStored[1]);
+
+    // A block cut short fails with the text and keeps what was there.
+    CSLMemBuffer cut(false, false);
+    cut.SetData(out.GetData(), out.GetLength() - 10);
+    EXPECT_THROW(Core().SerializePathSearchRequests(cut), CString);
+    EXPECT_EQ(Core().GetPathSearchRequests().GetCount(), 2);
+}
+
+// The first frames of a run play without sound; the volumes come back on frame 20.
+TEST_F(CoreStep, FramesBeforeTwentyAreMuted)
+{
+    setenv("VARANDELS_REGISTRY", m_pDir->File("registry.ini").c_str(), 1);
+    CUserOptions::GetInstance()->SetSoundVolume(7);
+    CUserOptions::GetInstance()->SetTerrainSoundVolume(4);
+    CQBSoundManager sound(nullptr, Shell().GetLogger());
+    sound.SetSoundVolume(9);
+    sound.SetTerrainSoundVolume(9);
+    Shell().SetSoundManager(&sound);
+    for (unsigned int nFrame = 0; nFrame < 20; ++nFrame)
+    {
+        Core().RunOneFrame(FRAME_MS);
+        EXPECT_EQ(sound.GetSoundVolume(), 0) << nFrame;
+        EXPECT_EQ(sound.GetTerrainSoundVolume(), 0) << nFrame;
+    }
+    Core().RunOneFrame(FRAME_MS);
+    EXPECT_EQ(sound.GetSoundVolume(), 7);
+    EXPECT_EQ(sound.GetTerrainSoundVolume(), 4);
+    // Later frames leave the volumes to the player.
+    sound.SetSoundVolume(2);
+    Core().RunOneFrame(FRAME_MS);
+    EXPECT_EQ(sound.GetSoundVolume(), 2);
+    Shell().SetSoundManager(nullptr);
+    CUserOptions::DeleteInstance();
+    unsetenv("VARANDELS_REGISTRY");
+}
+
+TEST_F(CoreStep, AfterAVictoryOnlyThePlayersUpdate)
+{
+    RunUntil(500);
+    const DWORD nTime = GameTime();
+    const unsigned int nFrame = Core().GetFrameCounter();
+    Core().AddPathSReq(Form(0, 0), VECTOR(), VECTOR(), 0, 0);
+    Core().SetGameStateDirect(CCore::GS_PLAYERSONLY);
+    m_calls.clear();
+    m_screen.m_aFrames.clear();
+    for (int i = 0; i < 50; ++i)
+        EXPECT_TRUE(Core().RunOneFrame(FRAME_MS));
+    EXPECT_EQ(GameTime(), nTime);
+    EXPECT_EQ(Core().GetFrameCounter(), nFrame);
+    // Each frame: every player's update with its armies and forms, and the screen.
+    ASSERT_EQ(m_calls.size(), 50u * 2u * (1u + 1u + FORMS_PER_PLAYER));
+    EXPECT_EQ(CallsWith("P0.Update").size(), 50u);
+    EXPECT_TRUE(CallsWith("RefreshDistances").empty());
+    EXPECT_TRUE(CallsWith("UtKereses").empty());
+    EXPECT_EQ(m_screen.m_aFrames.size(), 50u);
+    EXPECT_EQ(m_screen.m_aFrames[0].nFrameTime, -1);
+}
+
+TEST_F(CoreStep, ExitAtEndsTheFrameThatPassesIt)
+{
+    Core().SetExitAt(60000);
+    RunUntil(60000, 1000);
+    EXPECT_EQ(GameTime(), 60000u);
+    EXPECT_EQ(Core().GetGameState(), CCore::GS_RUNNING);
+    EXPECT_FALSE(Core().RunOneFrame(1000));
+    EXPECT_EQ(Core().GetGameState(), CCore::GS_QUIT);
+    EXPECT_EQ(Shell().GetMode(), GSM_EXIT);
+}
+
+TEST_F(CoreStep, WhilePausedTheClockStandsAndTheFramesCountOn)
+{
+    RunUntil(1000);
+    const DWORD nTime = GameTime();
+    const unsigned int nFrame = Core().GetFrameCounter();
+    Core().SetGameState(CCore::GS_PAUSED);
+    m_calls.clear();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(Core().RunOneFrame(FRAME_MS));
+    EXPECT_EQ(GameTime(), nTime);
+    EXPECT_EQ(Core().GetFrameCounter(), nFrame + 10);
+    EXPECT_TRUE(m_calls.empty());
+}
+
+// Locations worth 5 give every side 5 x 600 points; a side's kills over its enemy's forces
+// measure how many of them it shows.
+TEST_F(CoreStep, VictoryPointsFromLocationsAndKills)
+{
+    Core().GetVictoryLocations().Add(new CVictoryLocationBase(2.0f));
+    Core().GetVictoryLocations().Add(new CVictoryLocationBase(3.0f));
+    for (int f = 0; f < FORMS_PER_PLAYER; ++f)
+        Form(1, f)->SetKillValue(f == 0 ? 200 : 0);
+    Form(0, 0)->SetKillValue(400);
+    Player(0)->AddKillScore(50.0f);
+    Core().UpdateVictoryPoints();
+    const AArray<CCore::SVictoryPointsData>& aPoints = *Core().GetVictoryPointsArray();
+    ASSERT_EQ(aPoints.GetCount(), 2);
+    EXPECT_EQ(aPoints[0].nPlayer, 0);
+    EXPECT_EQ(aPoints[0].flMaximum, 3000.0f);
+    EXPECT_EQ(aPoints[0].flRemaining, 3000.0f);
+    EXPECT_EQ(aPoints[0].flReference, 200.0f);
+    EXPECT_EQ(aPoints[0].flShown, 750.0f);
+    EXPECT_EQ(aPoints[1].flReference, 400.0f);
+    EXPECT_EQ(aPoints[1].flShown, 0.0f);
+    EXPECT_TRUE(Core().HaveVictoryPointsChanged());
+
+    Core().ClearVictoryPointsChanged();
+    Core().UpdateVictoryPoints();
+    EXPECT_FALSE(Core().HaveVictoryPointsChanged());
+
+    // Points taken stay within 0 and the maximum.
+    Core().DecreaseVictoryPoints(Player(1), 2990.0f);
+    EXPECT_EQ(aPoints[1].flRemaining, 10.0f);
+    Core().DecreaseVictoryPoints(Player(1), 25.0f);
+    EXPECT_EQ(aPoints[1].flRemaining, 0.0f);
+    Core().DecreaseVictoryPoints(Player(1), -5000.0f);
+    EXPECT_EQ(aPoints[1].flRemaining, 3000.0f);
+    EXPECT_TRUE(Core().HaveVictoryPointsChanged());
+    Core().DecreaseVictoryPoints(nullptr, 1.0f);
+}
+
+TEST_F(CoreStep, APlayerWithoutEnemiesCountsAgainstAThousand)
+{
+    Core().UnloadPlayerData();
+    AddPlayers(1);
+    Player(0)->AddKillScore(100.0f);
+    Core().UpdateVictoryPoints();
+    const AArray<CCore::SVictoryPointsData>& aPoints = *Core().GetVictoryPointsArray();
+    ASSERT_EQ(aPoints.GetCount(), 1);
+    EXPECT_EQ(aPoints[0].flMaximum, 1000.0f);
+    EXPECT_EQ(aPoints[0].flReference, 1000.0f);
+    EXPECT_EQ(aPoints[0].flShown, 100.0f);
+}
+
+TEST_F(CoreStep, AVictoryStopsTheBattleAndBreaksTheLoser)
+{
+    Core().SetLocalPlayerIndex(0);
+    Form(1, 1)->SetDead(true);
+    Form(0, 0)->SetOutcome(1);
+    Form(0, 1)->SetOutcome(2);
+    Player(0)->SetWon(true);
+    RunUntil(1000);
+    EXPECT_EQ(Core().GetGameState(), CCore::GS_PLAYERSONLY);
+    EXPECT_EQ(CallsWith("ExecuteCommand CT_FORMSTOP now").size(), 5u); // every living form
+    EXPECT_EQ(CallsWith("AddMorale -30000"), (std::vector<std::string>{"F1.0.AddMorale -30000", "F1.2.AddMorale -30000"}));
+    const int* pStatistics = Core().GetStatistics();
+    EXPECT_EQ(pStatistics[0], 1); // own forms by outcome 1, 0, 2
+    EXPECT_EQ(pStatistics[1], 1);
+    EXPECT_EQ(pStatistics[2], 1);
+    EXPECT_EQ(pStatistics[6], 3); // the enemy's forms of outcome 0
+    int nWinner = -1;
+    EXPECT_EQ(Core().GetWinner(nWinner), Player(0));
+    EXPECT_EQ(nWinner, 0);
+}
+
+TEST_F(CoreStep, TwoWinnersAreNoVictory)
+{
+    Player(0)->SetWon(true);
+    Player(1)->SetWon(true);
+    EXPECT_EQ(Core().FindWinner(), -1);
+    RunUntil(2000);
+    EXPECT_EQ(Core().GetGameState(), CCore::GS_RUNNING);
+}
+
+class CCountingAI : public CMissionAI
+{
+public:
+    explicit CCountingAI(int& nSteps) : m_nSteps(nSteps) {}
+    void Do() override { ++m_nSteps; }
+    int& m_nSteps;
+};
+
+class CCountingScript : public IScriptBase
+{
+public:
+    explicit CCountingScript(int& nRuns) : m_nRuns(nRuns) {}
+    bool Run() override
+    {
+        ++m_nRuns;
+        return true;
+    }
+    int& m_nRuns;
+};
+
+// The AI runs in every state while the battle core is current; the scripts run the first frame
+// and every 1000 ms of game time, in the running state and in the scripts-only state.
+TEST_F(CoreStep, AIEveryStepScriptsEverySecond)
+{
+    int nAISteps = 0;
+    int nScriptRuns = 0;
+    Player(1)->SetAI(new CCountingAI(nAISteps));
+    Core().GetScriptingModule().AddScript(new CCountingScript(nScriptRuns));
+    for (int i = 0; i < 40; ++i) // 2000 ms
+        Core().RunOneFrame(FRAME_MS);
+    EXPECT_EQ(nAISteps, 40);
+    EXPECT_EQ(nScriptRuns, 1 + 2);
+
+    Core().SetGameState(CCore::GS_PAUSED);
+    for (int i = 0; i < 5; ++i)
+        Core().RunOneFrame(FRAME_MS);
+    EXPECT_EQ(nAISteps, 45);
+    EXPECT_EQ(nScriptRuns, 3);
+
+    m_screen.m_nCoreType = ICoreFrameServices::CORE_TYPE_DEPLOY;
+    Core().SetGameState(CCore::GS_RUNNING);
+    Core().RunOneFrame(FRAME_MS);
+    EXPECT_EQ(nAISteps, 45);
+    m_screen.m_nCoreType = ICoreFrameServices::CORE_TYPE_BATTLE;
+    Core().SetAIEnabled(false);
+    Core().RunOneFrame(FRAME_MS);
+    EXPECT_EQ(nAISteps, 45);
+}
+
+TEST_F(CoreStep, WithoutTheBattleSystemAFrameOnlyMovesTheClockAndDraws)
+{
+    Core().SetRunSystem(false);
+    m_realClock.AdvanceMilliseconds(1000);
+    Core().GetTimeLog()->Update();
+    m_realClock.AdvanceMilliseconds(40);
+    EXPECT_TRUE(Core().RunOneFrame(FRAME_MS));
+    EXPECT_EQ(Core().GetTimeLog()->GetFrameStep(), 40u);
+    EXPECT_TRUE(m_calls.empty());
+    EXPECT_EQ(Core().GetFrameCounter(), 0u);
+    ASSERT_EQ(m_screen.m_aFrames.size(), 1u);
+    EXPECT_EQ(m_screen.m_aFrames[0].nFrameTime, -1);
+}
+} // namespace
