@@ -7,6 +7,7 @@
 #include "system/scripting/ScriptBase.h"
 #include "system/spells/victory/VictoryLocationBase.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -191,7 +192,7 @@ TEST_F(CoreStep, AfterAVictoryOnlyThePlayersUpdate)
     EXPECT_EQ(Core().GetFrameCounter(), nFrame);
     // Each frame: every player's update with its armies and forms, and the screen.
     ASSERT_EQ(m_calls.size(), 50u * 2u * (1u + 1u + FORMS_PER_PLAYER));
-    EXPECT_EQ(CallsWith("P0.Update").size(), 50u);
+    EXPECT_EQ(std::count(m_calls.begin(), m_calls.end(), "P0.Update"), 50);
     EXPECT_TRUE(CallsWith("RefreshDistances").empty());
     EXPECT_TRUE(CallsWith("UtKereses").empty());
     EXPECT_EQ(m_screen.m_aFrames.size(), 50u);
