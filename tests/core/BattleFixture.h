@@ -27,9 +27,12 @@ public:
 
     int GetCoreType() const override { return m_nCoreType; }
     void RenderFrame(bool bSkipDraw, int nFrameTime) override { m_aFrames.push_back({bSkipDraw, nFrameTime}); }
+    void UnloadLevel() override { ++m_nLevelUnloads; }
+    void ReleaseRenderCore() override { m_nCoreType = CORE_TYPE_NONE; }
 
     int m_nCoreType = CORE_TYPE_BATTLE;
     std::vector<SFrame> m_aFrames;
+    int m_nLevelUnloads = 0;
 };
 
 class CBattleFixture : public CCoreFixture

@@ -2,6 +2,8 @@
 
 #include "system/core/CoreFrameServices.h"
 #include "system/core/GameShell.h"
+#include "system/core/network/NetBase.h"
+#include "system/foundation/sound/QBSoundManager.h"
 #include "system/forces/combat/EnemyObject.h"
 #include "system/forces/players/NeutralPlayer.h"
 #include "system/forces/players/Player.h"
@@ -46,6 +48,7 @@ CCore::CCore()
     : m_qCommands(COMMAND_QUEUE_CAPACITY, "CommandQueue"), m_pOwnTimeLog(std::make_unique<CTimeLog>(nullptr)),
       m_qFrameTimes(FRAME_TIME_QUEUE_CAPACITY, nullptr, "gpCore->m_qFrameTimes")
 {
+    SetMagicOwner(this, MAGIC_OWNER_CORE);
     SetCoreServicesHook(&RunningCore);
     CLogger::SetCurrentLoggerHook(&RunningGameLogger);
     m_pTimeLog = m_pOwnTimeLog.get();
@@ -54,6 +57,8 @@ CCore::CCore()
 
 CCore::~CCore()
 {
+    // The core's spells may refer to the forms that go with the players below.
+    ClearMagic();
     if (m_pMapData)
     {
         m_pMapData->Clear();
@@ -213,4 +218,53 @@ void CCore::UnloadPlayerData()
 int CCore::GetMountedUnitType(int nType) const
 {
     return MountedVariantOfUnitType(nType);
+}
+
+void CCore::ReleaseBattle()
+{
+    m_ScriptingModule.Clear();
+    if (m_pLogger)
+        m_pLogger->Flush();
+    SetNeutralPlayer(nullptr);
+    m_qCommands.Clear();
+    m_nMoraleTurn = 0;
+    ClearMagic();
+    if (gpCoreFrameServices)
+        gpCoreFrameServices->ReleaseRenderCore();
+    if (CNetBase* pPeer = gpGameShell ? gpGameShell->GetNetPeer() : nullptr)
+        for (int nCode : CORE_NET_EVENTS)
+            pPeer->UnregisterEventCallback(nCode);
+    if (CQBSoundManager* pSound = gpGameShell ? gpGameShell->GetSoundManager() : nullptr)
+        pSound->ReleaseDescriptors();
+    ClearEnemyObjects();
+    if (m_pTimeLog)
+        m_pTimeLog->RemoveAbove10();
+}
+
+void CCore::EndBattle()
+{
+    m_SystemReplay.RemoveAll();
+    ReleaseBattle();
+}
+
+void CCore::ResetAfterBattle(bool bKeepScene)
+{
+    UnloadPlayerData();
+    if (!bKeepScene && gpCoreFrameServices)
+        gpCoreFrameServices->UnloadLevel();
+    m_pBattleNet = nullptr;
+    // Normally the battle's release has deleted it; one left over would be lost here.
+    SetNeutralPlayer(nullptr);
+    m_bRunSystem = false;
+    m_nGameState = GS_RUNNING;
+    m_sMapTitle = "";
+}
+
+void CCore::PrepareBattleRun()
+{
+    // A client's clock moves only by the frame times of the host.
+    if (m_pTimeLog)
+        m_pTimeLog->ResetAll(gpGameShell && gpGameShell->GetNetworkRole() == NR_CLIENT);
+    m_bReadyToLoadReceived = false;
+    m_bReadyToBattleReceived = false;
 }

@@ -17,6 +17,7 @@
 #include "system/core/commands/CommandItemIO.h"
 #include "system/core/commands/Queue.h"
 #include "system/scripting/ScriptingModule.h"
+#include "system/spells/MagicStoreHolder.h"
 
 #include <memory>
 
@@ -42,7 +43,7 @@ constexpr BYTE REPLAY_PLAY_SYSTEM = 4;
 constexpr BYTE REPLAY_PLAY_CAMERA = 8;
 extern BYTE gReplayFlags;
 
-class CCore : public ICoreServices
+class CCore : public ICoreServices, public CMagicStoreHolder
 {
 public:
     // Game states
@@ -118,7 +119,7 @@ public:
     };
 
     CCore();
-    virtual ~CCore();
+    ~CCore() override;
     CCore(const CCore&) = delete;
     CCore& operator=(const CCore&) = delete;
 
@@ -305,8 +306,22 @@ public:
     const AArray<SSystemReplayItem>& GetSystemReplay() const { return m_SystemReplay; }
 
     // Tear-down between battles
+    // The players, their AI objects and the set-up's string maps go.
     void UnloadPlayerData();
     void ClearLocalStorages();
+    // The battle's objects go: scripts, the neutral player, queued orders, the core's spells,
+    // the render core, the core's network callbacks, attackable objects and the battle's
+    // counters of the clock.
+    void ReleaseBattle();
+    // The end of a battle: the replay lists are emptied, then the battle is released.
+    void EndBattle();
+    // Ready for the next level: no players, no battle net, the battle system off, state 2.
+    void ResetAfterBattle(bool bKeepScene);
+    // A new clock for the battle (frozen in a client, which moves by the host's frame times)
+    // and no handshake message received yet.
+    void PrepareBattleRun();
+    // The event codes of the core's network callbacks, in the order they are removed.
+    static constexpr int CORE_NET_EVENTS[] = {19, 17, 20, 18, 21, 23, 24, 22, 12, 13, 25, 14};
 
 private:
     void AddCoreCounters();

@@ -323,6 +323,9 @@ void CCore::RunRunningJobs()
         UpdateVictoryPoints();
         RestartCounter(CORE_VICTORYPOINTS_SLOT);
     }
+    // The victory may have ended the running state.
+    if (m_nGameState == GS_RUNNING)
+        UpdateMagic();
 }
 
 void CCore::RunMoraleJob()
