@@ -1,6 +1,9 @@
 #include "tests/core/BattleFixture.h"
 
+#include "system/core/commands/CameraReplayItem.h"
 #include "system/core/commands/CommandItem.h"
+#include "system/core/commands/ReplayIO.h"
+#include "system/core/commands/UIReplayItem.h"
 #include "system/core/network/NetBase.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
@@ -204,8 +207,8 @@ TEST_F(CoreCommands, AutomaticOrdersRunButAreNeitherSentNorRecorded)
     RunFrames(12);
     EXPECT_EQ(CallsWith("P0.ExecuteCommand").size(), 2u);
     ASSERT_EQ(Core().GetSystemReplay().GetCount(), 1);
-    EXPECT_EQ(Core().GetSystemReplay()[0].io.cmdType, static_cast<ULONG>(CT_FORMHOLD));
-    EXPECT_EQ(Core().GetSystemReplay()[0].dwStartTime, 11u * FRAME_MS); // frame 10 steps after eleven frame times
+    EXPECT_EQ(Core().GetSystemReplay().GetAt(0).io.cmdType, static_cast<ULONG>(CT_FORMHOLD));
+    EXPECT_EQ(Core().GetSystemReplay().GetAt(0).dwStartTime, 11u * FRAME_MS); // frame 10 steps after eleven frame times
 }
 
 TEST_F(CoreCommands, WhileAReplayPlaysOnlyAutomaticOrdersEnter)
@@ -375,5 +378,51 @@ TEST_F(CoreCommands, LookUpsByIndexRecord)
     ASSERT_EQ(aForms.GetCount(), 2);
     EXPECT_EQ(aForms[0], Form(1, 0));
     EXPECT_EQ(aForms[1], nullptr);
+}
+// What a recorded battle gives back: the orders at their game times, skipping those whose form
+// has died; the interface events in time order; the camera's records all at once.
+class CReplayScreen : public CRecordingScreen
+{
+public:
+    void PlayUIReplayItem(const CUIReplayItem& item) override { m_aUITimes.push_back(item.dwTime); }
+    void PlayCameraReplayItem(const CCameraReplayItem&) override { ++m_nCameraItems; }
+    std::vector<ULONG> m_aUITimes;
+    int m_nCameraItems = 0;
+};
+
+TEST_F(CoreCommands, ARecordedBattlePlaysBack)
+{
+    gReplayFlags = REPLAY_RECORD_SYSTEM;
+    Core().AddCommand(Order(0, 0, CT_FORMMOVE));
+    RunFrames(4);
+    Core().AddCommand(Order(1, 1, CT_FORMHOLD));
+    Core().AddCommand(Order(0, 2, CT_FORMCAMP));
+    RunFrames(4);
+    const CReplayIO recorded = Core().GetSystemReplay();
+    ASSERT_EQ(recorded.GetCount(), 3);
+
+    CReplayScreen screen;
+    gpCoreFrameServices = &screen;
+    gReplayFlags = REPLAY_PLAY_SYSTEM | REPLAY_PLAY_CAMERA;
+    AArray<CCameraReplayItem> aCamera;
+    aCamera.Add(CCameraReplayItem());
+    AArray<CUIReplayItem> aUI;
+    for (ULONG nTime : {300u, 100u, 200u})
+    {
+        CUIReplayItem event;
+        event.dwTime = nTime;
+        aUI.Add(event);
+    }
+    Core().SetReplayItems(recorded, aCamera, aUI);
+    Form(0, 2)->SetDead(true); // its order is skipped
+    m_calls.clear();
+    EXPECT_FALSE(Core().AddCommand(Order(0, 1))); // the keyboard is not heard while a replay plays
+    RunFrames(10);
+    EXPECT_EQ(CallsWith("P0.ExecuteCommand"), std::vector<std::string>{"P0.ExecuteCommand CT_FORMMOVE"});
+    EXPECT_EQ(CallsWith("P1.ExecuteCommand"), std::vector<std::string>{"P1.ExecuteCommand CT_FORMHOLD"});
+    EXPECT_EQ(Core().GetSystemReplay().GetCount(), 0);
+    EXPECT_EQ(screen.m_aUITimes, (std::vector<ULONG>{100, 200, 300}));
+    EXPECT_EQ(screen.m_nCameraItems, 1);
+    gpCoreFrameServices = &m_screen;
 }
 } // namespace

@@ -244,6 +244,8 @@ void CCore::ReleaseBattle()
 void CCore::EndBattle()
 {
     m_SystemReplay.RemoveAll();
+    m_aCameraReplay.RemoveAll();
+    m_aUIReplay.RemoveAll();
     ReleaseBattle();
 }
 

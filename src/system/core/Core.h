@@ -15,7 +15,11 @@
 #include "system/foundation/stream/AMap.h"
 #include "system/core/commands/ChanneledQueue.h"
 #include "system/core/commands/CommandItemIO.h"
+#include "system/core/commands/CameraReplayItem.h"
 #include "system/core/commands/Queue.h"
+#include "system/core/commands/ReplayIO.h"
+#include "system/core/commands/ScreenSaverGuard.h"
+#include "system/core/commands/UIReplayItem.h"
 #include "system/scripting/ScriptingModule.h"
 #include "system/spells/MagicStoreHolder.h"
 
@@ -108,15 +112,6 @@ public:
     // Makes the running core (gpCore) and its logger reachable from the layers below.
     static constexpr int COMMAND_QUEUE_CAPACITY = 200;
     static constexpr int FRAME_TIME_QUEUE_CAPACITY = 200;
-
-    // One executed order of the system replay, with the game time it ran at.
-    struct SSystemReplayItem
-    {
-        CCommandItemIO io;
-        DWORD dwStartTime = 0;
-
-        bool operator==(const SSystemReplayItem& o) const { return io == o.io && dwStartTime == o.dwStartTime; }
-    };
 
     CCore();
     ~CCore() override;
@@ -303,7 +298,19 @@ public:
     bool IsCommandValid(const CCommandItem& item) const;
     void StopForm(CForm* pForm);
     ChanneledQueue& GetCommandQueue() { return m_qCommands; }
-    const AArray<SSystemReplayItem>& GetSystemReplay() const { return m_SystemReplay; }
+    const CReplayIO& GetSystemReplay() const { return m_SystemReplay; }
+
+    // Replays
+    // Feeds back the recorded orders and interface events whose time has come, and hands the
+    // camera its records.
+    void PlayReplay();
+    // Only while a replay plays: the lists to play; the interface events in time order.
+    void SetReplayItems(const CReplayIO& systemItems, const AArray<CCameraReplayItem>& aCameraItems,
+                        const AArray<CUIReplayItem>& aUIItems);
+    void AddCameraReplayItem(const CCameraReplayItem& item) { m_aCameraReplay.Add(item); }
+    void AddUIReplayItem(const CUIReplayItem& item) { m_aUIReplay.Add(item); }
+    void GetCameraReplayItems(AArray<CCameraReplayItem>& aItems) const { aItems = m_aCameraReplay; }
+    void GetUIReplayItems(AArray<CUIReplayItem>& aItems) const { aItems = m_aUIReplay; }
 
     // Tear-down between battles
     // The players, their AI objects and the set-up's string maps go.
@@ -373,7 +380,10 @@ private:
     std::unique_ptr<CTimeLog> m_pOwnTimeLog;
     CTimeLog* m_pTimeLog = nullptr; // the own clock, or one lent by SetTimeLog
     int m_nMoraleTurn = 0;
-    AArray<SSystemReplayItem> m_SystemReplay;
+    CScreenSaverGuard m_ScreenSaverGuard;
+    CReplayIO m_SystemReplay;
+    AArray<CCameraReplayItem> m_aCameraReplay;
+    AArray<CUIReplayItem> m_aUIReplay;
     CString m_sMapTitle;
     CMapData* m_pMapData = nullptr; // owned
     bool m_bSoundsLoaded = false;

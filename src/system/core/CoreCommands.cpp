@@ -17,12 +17,16 @@
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/foundation/time/TimeLog.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 constexpr ULONG DEPLOY_FRAME = 0xFFFFFFFFu; // sent from a deployment core: the receiver's own frame
 constexpr const char* CORE_SOURCE = "System/Main/Core";
 constexpr int RECEIVED_SOURCE_LINE = 5040;
 constexpr int STOP_SOURCE_LINE = 4028;
+constexpr int REPLAY_SOURCE_LINE = 2188;
 constexpr int PACKET_PRIORITY = 2;
 constexpr int PACKET_RELIABILITY = 3;
 constexpr int PACKET_CHANNEL = 2;
@@ -139,7 +143,7 @@ void CCore::ExecuteCommands()
             break;
         if ((gReplayFlags & REPLAY_RECORD_SYSTEM) && !item.fAutomatic)
         {
-            SSystemReplayItem record;
+            CReplayItem record;
             record.io = item.ToIndexForm();
             record.dwStartTime = m_pTimeLog ? m_pTimeLog->GetGameTime() : 0;
             m_SystemReplay.Add(record);
@@ -198,4 +202,50 @@ void CCore::StopForm(CForm* pForm)
     stop.pSourceForm = pForm;
     stop.pPlayer = pForm->GetPlayer();
     _AddCommandToQueue(stop, m_nFrame, false, CORE_SOURCE, STOP_SOURCE_LINE, false);
+}
+
+void CCore::PlayReplay()
+{
+    const DWORD nGameTime = m_pTimeLog ? m_pTimeLog->GetGameTime() : 0;
+    if (gReplayFlags & REPLAY_PLAY_SYSTEM)
+    {
+        while (m_SystemReplay.GetCount() > 0 && m_SystemReplay.GetAt(0).dwStartTime <= nGameTime)
+        {
+            CCommandItem item;
+            if (CCommandItem::FromIndexForm(m_SystemReplay.GetAt(0).io, item) && IsCommandValid(item))
+                _AddCommandToQueue(item, m_nFrame, true, CORE_SOURCE, REPLAY_SOURCE_LINE, false);
+            m_SystemReplay.RemoveAt(0);
+        }
+        while (m_aUIReplay.GetCount() > 0 && m_aUIReplay[0].dwTime <= nGameTime)
+        {
+            if (gpCoreFrameServices)
+                gpCoreFrameServices->PlayUIReplayItem(m_aUIReplay[0]);
+            m_aUIReplay.RemoveAt(0);
+        }
+    }
+    if (gReplayFlags & REPLAY_PLAY_CAMERA)
+    {
+        while (m_aCameraReplay.GetCount() > 0)
+        {
+            if (gpCoreFrameServices)
+                gpCoreFrameServices->PlayCameraReplayItem(m_aCameraReplay[0]);
+            m_aCameraReplay.RemoveAt(0);
+        }
+    }
+}
+
+void CCore::SetReplayItems(const CReplayIO& systemItems, const AArray<CCameraReplayItem>& aCameraItems,
+                           const AArray<CUIReplayItem>& aUIItems)
+{
+    if (!(gReplayFlags & (REPLAY_PLAY_SYSTEM | REPLAY_PLAY_CAMERA)))
+        return;
+    m_SystemReplay.RemoveAll();
+    for (int i = 0; i < systemItems.GetCount(); ++i)
+        m_SystemReplay.Add(systemItems.GetAt(i));
+    m_aCameraReplay = aCameraItems;
+    std::vector<CUIReplayItem> aSorted(aUIItems.begin(), aUIItems.end());
+    std::stable_sort(aSorted.begin(), aSorted.end());
+    m_aUIReplay.RemoveAll();
+    for (const CUIReplayItem& item : aSorted)
+        m_aUIReplay.Add(item);
 }

@@ -228,6 +228,8 @@ void CCore::ProcessFrame()
     if (bRunning)
     {
         StepForms();
+        if (gReplayFlags & (REPLAY_PLAY_SYSTEM | REPLAY_PLAY_CAMERA))
+            PlayReplay();
         ExecuteCommands();
     }
     if (bRunning || m_nGameState == GS_SCRIPTSONLY)

@@ -6,6 +6,9 @@
 
 #include "system/foundation/math/Vector.h"
 
+class CCameraReplayItem;
+class CUIReplayItem;
+
 class ICoreFrameServices
 {
 public:
@@ -34,6 +37,11 @@ public:
     virtual void CaptureMovieFrame() {}
     // Places the 3-D sound listener at the camera, when there is one.
     virtual void PlaceSoundListener() {}
+
+    // Replays: an interface event (a mouse event goes to the mouse first, then every event to
+    // the interface), and a camera record, which the camera plays by its own time.
+    virtual void PlayUIReplayItem(const CUIReplayItem& item) {}
+    virtual void PlayCameraReplayItem(const CCameraReplayItem& item) {}
 };
 
 // Null while no screen exists; not owned.
