@@ -5,10 +5,11 @@
 
 #include "platform/win32/Types.h"
 #include "system/foundation/math/Vector.h"
+#include "system/gamedata/UnitTypes.h"
 
-// The ground code of a cell (flag bits 3 to 7). Other subsystems index their per-ground tables
-// with it.
-enum TEREPTIPUS : BYTE
+// The ground codes of a cell (flag bits 3 to 7), values of the game data's TEREPTIPUS. Other
+// subsystems index their per-ground tables with them.
+enum : BYTE
 {
     TEREPTIPUS_FOLDUT = 0,        // dirt road; what a removed obstacle leaves behind
     TEREPTIPUS_HID = 1,           // bridge

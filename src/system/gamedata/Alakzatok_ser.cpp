@@ -73,7 +73,8 @@ void CEgysegtulajdonsag::Serialize(CSLBuffer& buffer)
                    [&]
                    {
                        const bool bStoring = buffer.IsStoring();
-                       const int nVersion = bStoring ? ICoreServices::SAVE_VERSION : ReadingVersion();
+                       // The running core's version: the current one whenever a battle is saved.
+                       const int nVersion = ReadingVersion();
                        if (bStoring)
                            WriteSerializeMarker(buffer);
                        else

@@ -8,6 +8,8 @@
 
 CPlayer::~CPlayer()
 {
+    // The spells end while the player's forms they may refer to still exist.
+    ClearMagic();
     delete m_pAI;
     for (CArmy* pArmy : m_aArmies)
         delete pArmy;
@@ -88,4 +90,11 @@ void CPlayer::ExecuteCommand(const CCommandItem& item, bool bClearStack)
                      bClearStack ? "" : " (kept)");
     if (item.pSourceForm)
         item.pSourceForm->ExecuteCommand(item, "System/Main/Player", 0, bClearStack, false);
+}
+
+void CPlayer::CountKilledUnit(EGYSEGTIPUS eType)
+{
+    if (eType < UNIT_TYPE_COUNT)
+        ++m_anKilledByType[eType];
+    --m_nUnitsInFight;
 }

@@ -2,21 +2,24 @@
 // CPlayer: one side of the battle with its forms and armies. This holds what the command items
 // and the core ask of a player so far: its index, whether a computer plays it, its name, its
 // form and army lists with their creation, its enemies, its battle AI, the scores the victory
-// points read, and the per-frame work and command execution that the game step calls.
+// points read, the per-frame work and command execution that the game step calls, its spell
+// store and the kill statistics that a unit's death feeds.
 
 #include "platform/mfc/String.h"
 #include "system/foundation/stream/AArray.h"
+#include "system/gamedata/UnitTypes.h"
+#include "system/spells/MagicStoreHolder.h"
 
 class CArmy;
 class CCommandItem;
 class CForm;
 class CMissionAI;
 
-class CPlayer
+class CPlayer : public CMagicStoreHolder
 {
 public:
-    CPlayer() = default;
-    virtual ~CPlayer();
+    CPlayer() { SetMagicOwner(this, MAGIC_OWNER_PLAYER); }
+    ~CPlayer() override;
 
     CPlayer(const CPlayer&) = delete;
     CPlayer& operator=(const CPlayer&) = delete;
@@ -57,6 +60,11 @@ public:
     float GetKillScore() const { return m_flKillScore; }
     void AddKillScore(float flPoints) { m_flKillScore += flPoints; }
     int GetTotalUnitValue() const;
+    // One more killed unit of the type, one fewer in the fight.
+    void CountKilledUnit(EGYSEGTIPUS eType);
+    int GetKilledCount(EGYSEGTIPUS eType) const { return eType < UNIT_TYPE_COUNT ? m_anKilledByType[eType] : 0; }
+    int GetUnitsInFight() const { return m_nUnitsInFight; }
+    void SetUnitsInFight(int nCount) { m_nUnitsInFight = nCount; }
 
     // Per-frame work of the game step
     void UpdateFormMorale();
@@ -73,6 +81,8 @@ private:
     bool m_fWon = false;
     CMissionAI* m_pAI = nullptr; // owned
     float m_flKillScore = 0.0f;
+    int m_anKilledByType[UNIT_TYPE_COUNT] = {};
+    int m_nUnitsInFight = 0;
     AArray<CPlayer*> m_aEnemies; // not owned
     AArray<CForm*> m_aForms;     // owned
     AArray<CArmy*> m_aArmies;    // owned

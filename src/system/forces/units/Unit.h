@@ -1,35 +1,248 @@
 #pragma once
-// CUnit: one soldier of a form. This holds what the spells read and change of it so far: its
-// place in its form, its current property record (unit type and mana among them), its render
-// unit, the IDs of its active spells, and its spell store.
+// CUnit: one soldier of a form. It carries the unit-type record it was made from and its
+// current one, up to two weapon records, its hit points and experience, its enemy and the units
+// attacking it, the state of its move step, its render unit and a spell store.
+//
+// Every wound passes through Sebez, whatever deals it (melee, missiles, trampling, spells,
+// scripts, physics); death and what follows it (statistics, kill points, the announcement to
+// the spells) happen there exactly once. The form owns its units.
 
+#include "system/forces/movement/MovingUnit.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/AMap.h"
+#include "system/foundation/stream/IndexRecords.h"
+#include "system/foundation/stream/Ring.h"
 #include "system/gamedata/Egysegtulajdonsag.h"
+#include "system/gamedata/UnitTypes.h"
+#include "system/gamedata/WeaponDesc.h"
 #include "system/spells/MagicStoreHolder.h"
 
 class CForm;
+class CPlayer;
+class CUnitEnemy;
 
-class CUnit : public CMagicStoreHolder
+// Bits of Sebez's damage flags.
+enum ESebzesTipus : DWORD
+{
+    SEBZES_MELEE = 1,
+    SEBZES_MISSILE = 2,
+    SEBZES_PHYSICS = 4,
+    SEBZES_TRAMPLE = 8,
+    SEBZES_FALL = 16
+};
+
+// Save-format versions from which the later unit fields are stored.
+constexpr int UNIT_VERSION_BATTLE_XP = 57;
+constexpr int UNIT_VERSION_ENGAGED = 138;
+constexpr int UNIT_VERSION_BLOCK_TIME = 145;
+constexpr int UNIT_VERSION_BLOCK_COUNT = 148;
+
+// One row of the melee contact geometry: the left and right contact points beside an enemy of
+// one unit type (x, y, x, y), the side distance and the squared contact distance.
+struct SContactRow
+{
+    float m_afPoints[4] = {};
+    float m_fSideDistance = 0.0f;
+    float m_fContactDistanceSq = 0.0f;
+};
+
+class CUnit : public IMovingUnit, public ISerializable, public CMagicStoreHolder
 {
 public:
-    CUnit() { SetMagicOwner(this, MAGIC_OWNER_UNIT); }
-    // The spells end while the lists they release their IDs from still exist; the holder's
-    // own clearing runs only after these members are gone.
-    ~CUnit() override
+    static constexpr int WEAPON_COUNT = 2;
+    // Magic events a unit raises.
+    static constexpr int EVENT_ARMOUR = 2;
+    static constexpr int EVENT_TARGET_RESISTANCE = 4;
+    static constexpr int EVENT_SHOOTING_ARMOUR = 7;
+    static constexpr int EVENT_RESISTANCE = 15;
+    static constexpr int EVENT_UNIT_DIED = 29;
+    static constexpr int EVENT_BLOCK_CHANCE = 30;
+    static constexpr int EVENT_DAMAGE_PARTNER = 45;
+    static constexpr int EVENT_FORMATION_ARMOUR = 47;
+    // Animation and effect numbers of a death.
+    static constexpr int DEATH_EFFECT = 8;
+    static constexpr int DEATH_EFFECT_BONE = 11;
+    static constexpr int CATAPULT_DEATH_SOUND = 56;
+
+    CUnit();
+    ~CUnit() override;
+
+    CUnit(const CUnit&) = delete;
+    CUnit& operator=(const CUnit&) = delete;
+
+    // Persistence: the moving body, the spell store, the simple and the complex members.
+    void Serialize(CSLBuffer& buffer) override;
+    int GetSize() override { return GetRadius(); }
+    int GetRadius() const { return static_cast<int>(m_Properties.m_fRadius); }
+    // Adds to the experience of the current record and of this battle; returns the amount.
+    virtual int AddXP(int nAmount);
+    // The death hook, called once when the alive flag clears.
+    virtual void OnDead() {}
+
+    // Damage and death
+    // Deals a wound: returns the hit points left (at or below 0 once dead; a dead unit returns
+    // them at once and takes nothing more).
+    int Sebez(int nValue, DWORD dwSebzesTipus, CUnit* pSebzoEgyseg, bool fKill);
+    int Kill() { return Sebez(m_Properties.m_nHitPoints, SEBZES_MELEE, nullptr, true); }
+    void SetDeadFlag();
+    void OnDeath(CUnit* pKiller);
+    bool IsAlive() const { return m_fAlive; }
+    int GetHitPoints() const { return m_Properties.m_nHitPoints; }
+
+    // Relinking after a load
+    AArray<SUnitFormPlayerIndex> GetAttackerIndices() const { return m_AttackerIndices; }
+    void SetAttackers(const AArray<CUnit*>& aAttackers) { m_Attackers = aAttackers; }
+    AMap<SUnitFormPlayerIndex, DWORD> GetPendingTrampleTimes() const { return m_PendingTrampleTimes; }
+    void SetTrampleTimes(const AMap<CUnit*, DWORD>& times) { m_TrampleTimes = times; }
+    SUnitFormPlayerIndex GetFollowedIndex() const { return m_FollowedIndex; }
+    void SetFollowedUnit(CUnit* pUnit) { m_pFollowedUnit = pUnit; }
+    void ClearFollowedUnit() { m_pFollowedUnit = nullptr; }
+
+    // State resets
+    void ResetState();
+    void ClearAttackers() { m_Attackers.RemoveAll(); }
+    void ClearTrampleTimes() { m_TrampleTimes.RemoveAll(); }
+    void UpdateContactDistances();
+
+    // Weapons
+    SWeaponDesc* GetCurrentWeapon() const { return m_pWeapon[m_nWeapon]; }
+    void SetCurrentWeapon(int nIndex)
     {
-        ClearMagic();
-        delete m_pRenderUnit;
+        if (nIndex == 0 || nIndex == 1)
+            m_nWeapon = nIndex;
     }
+    int GetCurrentWeaponIndex() const { return m_nWeapon; }
+    SWeaponDesc* GetWeapon(int i) const { return (i == 0 || i == 1) ? m_pWeapon[i] : nullptr; }
+    // Takes ownership of the record (null clears the slot).
+    void SetWeapon(int i, SWeaponDesc* pWeapon);
+    SWeaponDesc* GetRangedWeapon() const;
 
-    int GetIndex() const { return m_nUnitIndex; }
+    // Derived values
+    int GetKillValue() const;
+    int GetXP() const { return m_Properties.m_nExperience; }
+    int GetBattleXP() const { return m_nBattleXP; }
+    int GetDefence();
+    int GetShootingArmour();
+    int GetResistance();
+    bool IsOnFoot() const { return m_Properties.m_nFightKind != 0; }
+    bool RollBlock();
+    virtual CUnit* GetDamagePartner(int* pValue) { return nullptr; }
+    virtual bool IsHero() const { return false; }
+
+    // Magic events: the form's chain, then, for a unit that is not a hero, its own store.
+    void RaiseMagicEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1,
+                         void* pOut2);
+
+    // Contact geometry of mounted units
+    bool IsEnemyInReach(const CUnitEnemy* pEnemy, const VECTOR& vPoint, float& flDistanceSq, float flReach) const;
+    void UpdateContactPoints(EGYSEGTIPUS eEnemyType);
+    const SContactRow& GetContactRow(EGYSEGTIPUS eEnemyType) const;
+
+    // Enemy and links
+    CUnitEnemy* GetEnemy() const { return m_pEnemy; }
+    // Takes ownership of the record (null clears it).
+    void SetEnemy(CUnitEnemy* pEnemy);
+    void DeleteEnemy();
+    AArray<CUnit*>& GetAttackers() { return m_Attackers; }
     CForm* GetForm() const { return m_pForm; }
+    CPlayer* GetPlayer() const;
+    int GetIndex() const { return m_nUnitIndex; }
+    int GetSlotIndex() const { return m_nSlotIndex; }
+    void SetSlotIndex(int nSlot) { m_nSlotIndex = nSlot; }
+    void SetForm(CForm* pForm, int nIndex);
+    void SetInitialPlacement(const SPositionDir& placement);
     IRenderUnit* GetRenderUnit() const { return m_pRenderUnit; }
+    // Takes ownership of the render unit (null deletes the current one).
+    void SetRenderUnit(IRenderUnit* pRenderUnit);
 
+    // Timers and flags of the fight and the move step
+    void ResetPursuitTimer();
+    float GetPursuitTimer() const { return m_flPursuitTimer; }
+    bool FilterAnimation(int& nAnimation, bool bBlend);
+    float GetAttackInterval();
+    void SetKnockdownTimer(float flSeconds) { m_flKnockdownTimer = flSeconds; }
+    DWORD GetMoveMode() const { return m_dwMoveMode; }
+    void SetInMelee(bool bValue) { m_fInMelee = bValue; }
+    bool IsInMelee() const { return m_fInMelee; }
+    void SetEngaged(bool bValue) { m_fEngaged = bValue; }
+    bool IsEngaged() const { return m_fEngaged; }
+    void SetWaitAccumulator(float flSeconds) { m_flWaitAccumulator = flSeconds; }
+    float GetPersonalRandom() const { return m_flPersonalRandom; }
+    DWORD GetBlockCount() const { return m_nBlockCount; }
+    void SetStateColour(BYTE nRed, BYTE nGreen, BYTE nBlue, float fAlpha, bool bKeep);
+    const float* GetStateColour() const { return m_StateColour; }
+
+    // The process-wide sphere mesh that marks living units: one reference per unit.
+    static int GetSphereMeshReferences();
+    static void ReleaseSphereMesh();
+
+    // Members the form, the fight and the move step work on
     int m_nUnitIndex = -1;
+    int m_nSlotIndex = -1;
+    CEgysegtulajdonsag m_BaseProperties;
     CEgysegtulajdonsag m_Properties;
-    IRenderUnit* m_pRenderUnit = nullptr; // owned
-    CForm* m_pForm = nullptr;             // the owning form; not owned
     // IDs of the spells active on the unit, one entry per running spell.
     AArray<unsigned int> m_aActiveSpellIds;
+    IRenderUnit* m_pRenderUnit = nullptr; // owned
+    CForm* m_pForm = nullptr;             // the owning form; not owned
+
+protected:
+    void SerializeSimpleMembers(CSLBuffer& buffer);
+    void SerializeComplexMembers(CSLBuffer& buffer);
+    void Die(int nValue, DWORD dwSebzesTipus, CUnit* pSebzoEgyseg, bool fKill);
+    void RecreateRenderUnitAfterLoad();
+
+    SWeaponDesc* m_pWeapon[WEAPON_COUNT] = {nullptr, nullptr};
+    int m_nWeapon = 0;
+    AArray<CUnit*> m_Attackers; // not owned
+    float m_flAttackTimer = 0.0f;
+    bool m_bHasSphereMesh = false;
+    float m_StateColour[4] = {};
+    bool m_fStateColourSet = false;
+    bool m_fFaceOutward = false;
+    int m_nBattleXP = 0;
+    AArray<SUnitFormPlayerIndex> m_AttackerIndices;
+    SUnitFormPlayerIndex m_FollowedIndex;
+    AMap<CUnit*, DWORD> m_TrampleTimes;
+    AMap<SUnitFormPlayerIndex, DWORD> m_PendingTrampleTimes;
+    float m_flTimeSinceStep = 0.0f;
+    bool m_fMoving = false;
+    SContactRow m_ContactTable[UNIT_TYPE_COUNT];
+    bool m_fAlive = true;
+    DWORD m_dwMoveMode = 0;
+    bool m_fInMelee = false;
+    bool m_fEngaged = false;
+    bool m_fInPlace = false;
+    CUnitEnemy* m_pEnemy = nullptr;
+    bool m_fCatchingUp = false;
+    float m_flWaitAccumulator = 0.0f;
+    bool m_fGoingToSlot = false;
+    CUnit* m_pFollowedUnit = nullptr; // not owned
+    float m_flWaitTimer = 0.0f;
+    bool m_fBlocked = false;
+    VECTOR m_vLastPosition;
+    float m_flDetourLeft = 0.0f;
+    VECTOR m_vFixedDir;
+    float m_flDetourTime = 0.0f;
+    VECTOR m_vDetourPoint;
+    bool m_fSideStep = false;
+    VECTOR m_vSideStep;
+    bool m_fAccelerating = false;
+    float m_flAccelFactor = 1.0f;
+    float m_flAccelTime = 0.0f;
+    CRing<float, 10> m_SpeedRing;
+    CRing<float, 10> m_SlopeRing;
+    DWORD m_dwLastBlockTime = 0;
+    DWORD m_nBlockCount = 0;
+    float m_flPersonalRandom = 0.0f;
+    float m_flKnockdownTimer = 0.0f;
+    bool m_fDetourStep = false;
+    float m_flIdleTime = 0.0f;
+    float m_flPursuitTimer = 0.0f;
+    AArray<float> m_Floats;
+    bool m_fTurnPending = false;
 };
+
+// The XY distance from the unit to a point.
+float GetUnitDistance2D(const CUnit* pUnit, const VECTOR& vPoint);

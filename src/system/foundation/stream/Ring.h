@@ -28,6 +28,13 @@ public:
         return m_pBuffer[(m_nCapacity + m_nHead - i) % m_nCapacity];
     }
 
+    // Empties the ring; its capacity stays.
+    void RemoveAll()
+    {
+        m_nCount = 0;
+        m_nHead = 0;
+    }
+
     int GetCount() const { return m_nCount; }
     int GetCapacity() const { return m_nCapacity; }
 

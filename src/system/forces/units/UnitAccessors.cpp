@@ -1,0 +1,235 @@
+// The small operations through which the rest of the battle reads and changes a unit.
+
+#include "system/forces/forms/Form.h"
+#include "system/forces/units/ModifierChains.h"
+#include "system/forces/units/RenderUnit.h"
+#include "system/forces/units/Unit.h"
+#include "system/forces/units/UnitEnemy.h"
+#include "system/forces/units/WeaponFields.h"
+#include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/Geometry.h"
+#include "system/foundation/time/RandomGenerator.h"
+#include "system/gamedata/FormationLayout.h"
+
+#include <cmath>
+
+namespace
+{
+// Float to int toward zero, held inside the int range.
+int Truncate(float f)
+{
+    if (!(f == f))
+        return 0;
+    if (f >= 2147483647.0f)
+        return 2147483647;
+    if (f <= -2147483648.0f)
+        return -2147483647 - 1;
+    return static_cast<int>(f);
+}
+
+// A percent bonus of a value: trunc(percent x value x 0.01).
+int PercentOf(int nPercent, int nValue)
+{
+    return Truncate(static_cast<float>(nPercent) * static_cast<float>(nValue) * 0.01f);
+}
+
+const SContactRow gEmptyContactRow;
+} // namespace
+
+CPlayer* CUnit::GetPlayer() const { return m_pForm ? m_pForm->GetPlayer() : nullptr; }
+
+SWeaponDesc* CUnit::GetRangedWeapon() const
+{
+    for (SWeaponDesc* pWeapon : m_pWeapon)
+        if (pWeapon && (WeaponKind(*pWeapon) == WEAPON_KIND_BOW || WeaponKind(*pWeapon) == WEAPON_KIND_LINEAR))
+            return pWeapon;
+    return nullptr;
+}
+
+int CUnit::GetKillValue() const
+{
+    const long long nPercent =
+        static_cast<long long>(gpConstArray->GetInt(UNIT_RANG_BONUSZ_SZAZALEK_SZINTENKENT)) *
+            static_cast<int>(m_Properties.m_nRank) +
+        100;
+    return static_cast<int>(m_Properties.m_nExperienceValue * nPercent / 100);
+}
+
+void CUnit::RaiseMagicEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1,
+                            void* pOut2)
+{
+    if (m_pForm)
+        m_pForm->RaiseMagicEvent(pObject, pValue1, nCode, nValue2, nValue3, pOut1, pOut2);
+    // A hero's own store sits in its form's chain already.
+    if (!IsHero())
+        DispatchMagicEvent(pObject, pValue1, nCode, nValue2, nValue3, pOut1, pOut2);
+}
+
+int CUnit::GetDefence()
+{
+    const SWeaponDesc* pWeapon = GetCurrentWeapon();
+    int nDefence = pWeapon ? WeaponDefence(*pWeapon) : 0;
+    RaiseMagicEvent(this, nullptr, EVENT_ARMOUR, 0, 0, &nDefence, nullptr);
+    const int nHiding = m_pForm ? m_pForm->GetHidingBonusPercent() : 0;
+    nDefence += PercentOf(nHiding, nDefence);
+    int nShield = 0;
+    if (m_pForm && m_pForm->GetFormationRecord())
+        nShield = Truncate(m_pForm->GetFormationBonusFactor(this) *
+                           static_cast<float>(m_pForm->GetFormationRecord()->m_nDefenceBonus));
+    RaiseMagicEvent(this, nullptr, EVENT_FORMATION_ARMOUR, 0, 0, &nShield, nullptr);
+    return nDefence + nShield;
+}
+
+int CUnit::GetShootingArmour()
+{
+    int nArmour = m_Properties.m_nDefence;
+    RaiseMagicEvent(this, nullptr, EVENT_SHOOTING_ARMOUR, 0, 0, &nArmour, nullptr);
+    return nArmour;
+}
+
+int CUnit::GetResistance()
+{
+    const SWeaponDesc* pWeapon = GetCurrentWeapon();
+    int nResistance = pWeapon ? WeaponResistance(*pWeapon) : 0;
+    const int nHiding = m_pForm ? m_pForm->GetHidingBonusPercent() : 0;
+    nResistance += PercentOf(nHiding, nResistance);
+    RaiseMagicEvent(this, nullptr, EVENT_RESISTANCE, 0, 0, &nResistance, nullptr);
+    nResistance = std::min(nResistance, GetResistanceCap());
+    return std::max(nResistance, 0);
+}
+
+bool CUnit::RollBlock()
+{
+    int nChance = 0;
+    RaiseMagicEvent(this, nullptr, EVENT_BLOCK_CHANCE, 0, 0, &nChance, nullptr);
+    if (nChance == 0)
+        return false;
+    return CRandomGenerator::GetInstance().RandInt(RANDOM_SIMULATION, 100, __FILE__, __LINE__) < nChance;
+}
+
+float CUnit::GetAttackInterval()
+{
+    const SWeaponDesc* pWeapon = GetCurrentWeapon();
+    // The interval enters the chains in whole seconds.
+    int nSeconds = pWeapon ? Truncate(WeaponAttackInterval(*pWeapon)) : 0;
+    nSeconds = ApplyGroundModifier(GROUND_ATTACK_INTERVAL, nSeconds, m_pCell, this, m_pForm);
+    nSeconds = ApplyWeatherModifiers(WEATHER_ATTACK_INTERVAL, nSeconds, this, m_pForm);
+    const int nVigour = m_pForm ? m_pForm->GetVigourPercent() : 100;
+    const int nStep = gpConstArray->GetInt(UNIT_FARADTSAG_ATTACKRATE_NOVELES_ENNYI_SZAZALEKONKENT);
+    const int nFatigue =
+        gpConstArray->GetInt(UNIT_FARADTSAG_ATTACKRATE_NOVELES_ENNYIVEL) * (nStep != 0 ? (100 - nVigour) / nStep : 0) +
+        100;
+    float flInterval = static_cast<float>(nFatigue) * static_cast<float>(nSeconds) * 0.01f;
+    RaiseMagicEvent(this, nullptr, 17, 0, 0, &flInterval, nullptr);
+    return flInterval;
+}
+
+bool CUnit::IsEnemyInReach(const CUnitEnemy* pEnemy, const VECTOR& vPoint, float& flDistanceSq, float flReach) const
+{
+    if (!pEnemy)
+        return false;
+    if (const CUnit* pUnit = pEnemy->GetUnit())
+    {
+        const float fA = pEnemy->GetRadius();
+        const float dx = pUnit->GetPosition().x - vPoint.x;
+        const float dy = pUnit->GetPosition().y - vPoint.y;
+        const float fDistSq = dx * dx + dy * dy;
+        const float fIn = flDistanceSq;
+        flDistanceSq = fDistSq;
+        return fDistSq <= fA * fA + 2.0f * fA * flReach + fIn;
+    }
+    // A map object is reached through its footprint region, which nothing fills: melee never
+    // reaches map objects (missiles and stones still do).
+    return false;
+}
+
+void CUnit::UpdateContactPoints(EGYSEGTIPUS eEnemyType)
+{
+    if (eEnemyType >= UNIT_TYPE_COUNT)
+        return;
+    SContactRow& row = m_ContactTable[eEnemyType];
+    const float fHeading = WrapAngle(AngleBetween2D(0.0f, 1.0f, m_Pos.m_vDirection.x, m_Pos.m_vDirection.y));
+    VECTOR vLeft(0.0f, row.m_fSideDistance, 0.0f);
+    VECTOR vRight(0.0f, -row.m_fSideDistance, 0.0f);
+    RotateAroundZ(vLeft, fHeading);
+    RotateAroundZ(vRight, fHeading);
+    row.m_afPoints[0] = m_Pos.m_vPosition.x + vLeft.x;
+    row.m_afPoints[1] = m_Pos.m_vPosition.y + vLeft.y;
+    row.m_afPoints[2] = m_Pos.m_vPosition.x + vRight.x;
+    row.m_afPoints[3] = m_Pos.m_vPosition.y + vRight.y;
+}
+
+const SContactRow& CUnit::GetContactRow(EGYSEGTIPUS eEnemyType) const
+{
+    return eEnemyType < UNIT_TYPE_COUNT ? m_ContactTable[eEnemyType] : gEmptyContactRow;
+}
+
+void CUnit::SetForm(CForm* pForm, int nIndex)
+{
+    m_pForm = pForm;
+    m_nUnitIndex = nIndex;
+    ResetPursuitTimer();
+}
+
+void CUnit::SetInitialPlacement(const SPositionDir& placement)
+{
+    SetPosition(placement);
+    SetTargetPosition(placement.m_vPosition);
+    m_vLastPosition = placement.m_vPosition;
+    if (m_pRenderUnit)
+        m_pRenderUnit->SetPosition(placement, 0);
+}
+
+void CUnit::ResetPursuitTimer()
+{
+    int nUnits = m_pForm ? m_pForm->GetUnitCount() : 0;
+    if (nUnits == 0)
+        nUnits = 1;
+    // The first two units wait longer, the others less and less: they give up in turn.
+    const float fSign = (m_nUnitIndex / 2 == 0) ? 1.0f : -1.0f;
+    m_flPursuitTimer = gpConstArray->GetFloat(UNIT_ENNYI_MASODPERC_UTAN_KERES_UJ_ELLENSEGET_HA_NEM_TUD_UTNI) +
+                       fSign * gpConstArray->GetFloat(UNIT_ENNYI_MASODPERC_UTAN_KERES_UJ_ELLENSEGET_HA_NEM_TUD_UTNI_RANDOM) *
+                           static_cast<float>(m_nUnitIndex) / static_cast<float>(nUnits);
+}
+
+bool CUnit::FilterAnimation(int& nAnimation, bool bBlend)
+{
+    if (nAnimation == ANIM_WALK && m_pForm && m_pForm->GetState() == CForm::STATE_FIGHTING)
+    {
+        nAnimation = ANIM_ATTACK_WALK;
+        return true;
+    }
+    if (nAnimation != ANIM_ATTACK_IDLE)
+        return true;
+    if (m_pRenderUnit && m_pRenderUnit->IsAnimationKind(AC_WAITING, false))
+        return false;
+    if (!m_pEnemy || (!m_fInPlace && m_fCatchingUp))
+        return true;
+    const float flLeft = GetAttackInterval() - m_flAttackTimer;
+    if (flLeft <= 0.0f)
+        return false;
+    // The wait is shown as Attack Idle fitted to the time left before the next blow.
+    if (m_pRenderUnit)
+        m_pRenderUnit->ChangeAnimation(ANIM_ATTACK_IDLE, false, static_cast<unsigned int>(Truncate(flLeft * 1100.0f)));
+    return false;
+}
+
+void CUnit::SetStateColour(BYTE nRed, BYTE nGreen, BYTE nBlue, float fAlpha, bool bKeep)
+{
+    if (bKeep && m_fStateColourSet)
+        return;
+    m_fStateColourSet = true;
+    m_StateColour[0] = static_cast<float>(nRed) / 255.0f;
+    m_StateColour[1] = static_cast<float>(nGreen) / 255.0f;
+    m_StateColour[2] = static_cast<float>(nBlue) / 255.0f;
+    m_StateColour[3] = fAlpha;
+}
+
+float GetUnitDistance2D(const CUnit* pUnit, const VECTOR& vPoint)
+{
+    if (!pUnit)
+        return 0.0f;
+    const float dx = pUnit->GetPosition().x - vPoint.x;
+    const float dy = pUnit->GetPosition().y - vPoint.y;
+    return std::sqrt(dx * dx + dy * dy);
+}

@@ -1,0 +1,130 @@
+// The damage-kind table and the ground and weather chains, case by case.
+
+#include "UnitTestSupport.h"
+
+#include "system/forces/units/ModifierChains.h"
+
+using ModifierChainsTest = UnitBattleTest;
+
+namespace
+{
+SHaloCell CellOf(int nGround)
+{
+    SHaloCell cell{};
+    cell.SetGroundCode(nGround);
+    return cell;
+}
+} // namespace
+
+TEST(DamageKindTable, LargestEntryOfTheSetBits)
+{
+    struct
+    {
+        int nBits;
+        int nArmour;
+        float fExpected;
+    } cases[] = {
+        {0, 0, 0.0f}, {1, 0, 1.0f}, {2, 0, 1.6f}, {2, 1, 1.3f}, {2, 2, 1.0f}, {8, 0, 1.0f}, {8, 2, 1.6f},
+        {2 | 8, 0, 1.6f}, {2 | 8, 1, 1.3f}, {2 | 8, 2, 1.6f}, {1 | 4, 2, 1.0f}, {16, 0, 0.0f}, {2, 3, 0.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(GetDamageKindMultiplier(c.nBits, c.nArmour), c.fExpected) << c.nBits << " " << c.nArmour;
+}
+
+TEST_F(ModifierChainsTest, GroundRowsByKind)
+{
+    CForm* pForm = MakeForm(PlayerA(), 1);
+    // Type 13 on sand desert: the tenth factor is 0 (no vigour gain from the soldier's row).
+    CUnit* pUnit = pForm->GetUnit(0);
+    struct
+    {
+        int nKind;
+        int nValue;
+        int nGround;
+        bool bUnit;
+        int nExpected;
+    } cases[] = {
+        {GROUND_FORM_VIGOUR, -5, 14, false, -10},
+        {GROUND_FORM_VIGOUR, 10, 14, false, 5},
+        {GROUND_FORM_VIGOUR, -10, 0, false, -6},
+        {GROUND_ARCHERY_HIT, 100, 5, false, 70},
+        {GROUND_VOLLEY_DEFENCE, 100, 4, false, 119},
+        {GROUND_MORALE, 33, 14, true, 33},
+        {GROUND_SHOOTING_DISTANCE, 8000, 2, true, 8000},
+        {GROUND_SHOOTING_DISTANCE, 200000, 2, false, 100000},
+        {GROUND_SIGHT, 100, 5, false, 0},
+        {GROUND_SIGHT, 100, 5, true, 10},
+        {GROUND_SIGHT, 100, 2, true, 100},
+        {GROUND_ATTACK, 100, 5, true, 60},
+        {GROUND_ATTACK, 100, 5, false, 100},
+        {GROUND_RESISTANCE, 50, 5, true, 30},
+        {GROUND_UNIT_VIGOUR, 10, 14, true, 0},
+        {GROUND_UNIT_VIGOUR, -10, 14, true, -10},
+        {8, 77, 5, true, 77},
+        {13, 77, 5, true, 77},
+    };
+    for (const auto& c : cases)
+    {
+        const SHaloCell cell = CellOf(c.nGround);
+        EXPECT_EQ(ApplyGroundModifier(c.nKind, c.nValue, &cell, c.bUnit ? pUnit : nullptr, pForm), c.nExpected)
+            << "kind " << c.nKind << " value " << c.nValue << " ground " << c.nGround;
+    }
+    EXPECT_EQ(ApplyGroundModifier(GROUND_FORM_VIGOUR, -5, nullptr, pUnit, pForm), -5) << "no cell";
+
+    // Running doubles the shooting reach before the cap by the value itself.
+    const SHaloCell field = CellOf(2);
+    pForm->SetFlag(CForm::FLAG_RUN, true);
+    EXPECT_EQ(ApplyGroundModifier(GROUND_SHOOTING_DISTANCE, 300000, &field, nullptr, pForm), 200000);
+}
+
+TEST_F(ModifierChainsTest, WeatherStepsInTurn)
+{
+    struct
+    {
+        int nPrecipitation;
+        int nWind;
+        int nDaytime;
+        int nKind;
+        int nValue;
+        int nExpected;
+    } cases[] = {
+        {1, 0, 0, WEATHER_MISSILE_RANGE, 1000, 444},
+        {3, 0, 0, WEATHER_SHOOTING_DISTANCE, 8000, 3000},
+        {3, 0, 1, WEATHER_SHOOTING_DISTANCE, 8000, 1500},
+        {2, 0, 0, WEATHER_SHOOTING_DISTANCE, 8000, 5000},
+        {2, 0, 0, WEATHER_SHOOTING_DISTANCE, 4000, 4000},
+        {0, 2, 0, WEATHER_MISSILE_RANGE, 1000, 100},
+        {1, 1, 1, WEATHER_ARCHERY_HIT, 1000, 320},
+        {0, 0, 0, WEATHER_SPEED, 30, 30},
+        {0, 0, 0, WEATHER_ATTACK, 30, 30},
+        {0, 0, 0, 9, 30, 0},
+        // Weather states the rules do not know change nothing.
+        {7, -1, 5, WEATHER_MISSILE_RANGE, 1000, 1000},
+    };
+    for (const auto& c : cases)
+    {
+        m_pCore->SetPrecipitation(static_cast<unsigned int>(c.nPrecipitation));
+        m_pCore->SetWind(static_cast<unsigned int>(c.nWind));
+        m_pCore->SetTimeOfDay(static_cast<unsigned int>(c.nDaytime));
+        EXPECT_EQ(ApplyWeatherModifiers(c.nKind, c.nValue, nullptr, nullptr), c.nExpected)
+            << c.nPrecipitation << c.nWind << c.nDaytime << " kind " << c.nKind;
+    }
+}
+
+TEST_F(ModifierChainsTest, ResistanceKeepsAtLeastTheCapsShare)
+{
+    CForm* pForm = MakeForm(PlayerA(), 1);
+    CUnit* pAttacker = pForm->GetUnit(0);
+    struct
+    {
+        int nDamage;
+        int nResistance;
+        int nExpected;
+    } cases[] = {{100, 0, 100}, {100, 30, 70}, {100, 80, 20}, {100, 95, 20}, {100, -20, 120},
+                 {7, 50, 3},    {0, 10, 0},    {-5, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ApplyResistance(c.nDamage, c.nResistance, pAttacker, nullptr), c.nExpected)
+            << c.nDamage << " " << c.nResistance;
+    EXPECT_EQ(ApplyRankBonus(100, 3), 115);
+    EXPECT_EQ(ApplyRankBonus(7, 10), 10);
+}

@@ -1,0 +1,254 @@
+// Units and their enemy records through the battle save and back, at the versions where the
+// layout changed, and what a broken save gives.
+
+#include "UnitTestSupport.h"
+
+#include "system/forces/combat/EnemyObject.h"
+#include "system/forces/units/HeadlessRenderUnit.h"
+#include "system/forces/units/UnitEnemy.h"
+#include "system/forces/units/WeaponFields.h"
+#include "system/foundation/time/TimeLog.h"
+
+#include <vector>
+
+namespace
+{
+std::vector<BYTE> Store(ISerializable& object)
+{
+    CSLMemBuffer buffer(true, true);
+    object.Serialize(buffer);
+    buffer.Flush();
+    return std::vector<BYTE>(buffer.GetData(), buffer.GetData() + buffer.GetLength());
+}
+
+void Load(ISerializable& object, const std::vector<BYTE>& aBytes)
+{
+    CSLMemBuffer buffer(false, true);
+    buffer.SetData(aBytes.data(), static_cast<ULONG>(aBytes.size()));
+    object.Serialize(buffer);
+}
+
+CString LoadFailure(ISerializable& object, const std::vector<BYTE>& aBytes)
+{
+    try
+    {
+        Load(object, aBytes);
+    }
+    catch (const CString& sText)
+    {
+        return sText;
+    }
+    return CString("no failure");
+}
+} // namespace
+
+class UnitSaveTest : public UnitBattleTest
+{
+protected:
+    // A soldier with something in every group of stored fields.
+    void Prepare(CUnit& unit)
+    {
+        CForm* pOwn = MakeForm(PlayerA(), 1);
+        CForm* pFoes = MakeForm(PlayerB(), 2);
+        m_pFoe = pFoes->GetUnit(1);
+        unit.m_Properties = *GetUnitTypeProperties(0); // mounted: the contact table is filled
+        unit.m_BaseProperties = *GetUnitTypeProperties(13);
+        unit.m_nUnitIndex = 4;
+        unit.SetSlotIndex(7);
+        // Units take copies of the weapon templates, which fill the squared range.
+        const SWeaponDesc sword(12, 1, 9, 1, 1.5f, 10, 0, 50, WEAPON_KIND_MELEE, 30);
+        const SWeaponDesc bow(8, 2, 2, 0, 3.0f, 900, 20, 60, WEAPON_KIND_BOW, 90);
+        unit.SetWeapon(0, new SWeaponDesc(sword));
+        unit.SetWeapon(1, new SWeaponDesc(bow));
+        unit.SetCurrentWeapon(1);
+        unit.SetInitialPlacement(SPositionDir(100.0f, 200.0f, 5.0f, 1.0f, 0.0f, 0.0f));
+        unit.SetEngaged(false);
+        unit.SetInMelee(true);
+        unit.AddXP(77);
+        unit.SetKnockdownTimer(1.25f);
+        CUnitEnemy* pEnemy = new CUnitEnemy();
+        pEnemy->Set(CUnitEnemy::KIND_UNIT, m_pFoe);
+        unit.SetEnemy(pEnemy);
+        AArray<CUnit*> aAttackers;
+        aAttackers.Add(m_pFoe);
+        aAttackers.Add(pOwn->GetUnit(0));
+        unit.SetAttackers(aAttackers);
+        unit.SetFollowedUnit(pFoes->GetUnit(0));
+        AMap<CUnit*, DWORD> times;
+        times[m_pFoe] = 4321;
+        unit.SetTrampleTimes(times);
+    }
+
+    CUnit* m_pFoe = nullptr;
+};
+
+TEST_F(UnitSaveTest, RoundTripAtTheCurrentVersion)
+{
+    CUnit unit;
+    Prepare(unit);
+    const std::vector<BYTE> aBytes = Store(unit);
+
+    CUnit copy;
+    Load(copy, aBytes);
+    EXPECT_EQ(copy.GetIndex(), 4);
+    EXPECT_EQ(copy.GetSlotIndex(), 7);
+    EXPECT_EQ(copy.m_Properties.m_eType, 0u);
+    EXPECT_EQ(copy.m_BaseProperties.m_eType, 13u);
+    EXPECT_EQ(copy.GetCurrentWeaponIndex(), 1);
+    ASSERT_NE(copy.GetWeapon(0), nullptr);
+    EXPECT_EQ(WeaponAttack(*copy.GetWeapon(0)), 12);
+    EXPECT_FLOAT_EQ(copy.GetWeapon(1)->m_fRangeSquared, 810000.0f);
+    EXPECT_EQ(copy.GetPosition(), VECTOR(100.0f, 200.0f, 5.0f));
+    EXPECT_EQ(copy.GetBattleXP(), 77);
+    EXPECT_FALSE(copy.IsEngaged());
+    EXPECT_TRUE(copy.IsInMelee());
+    EXPECT_EQ(copy.GetPersonalRandom(), unit.GetPersonalRandom());
+    EXPECT_NE(copy.GetRenderUnit(), nullptr) << "a loaded soldier gets a render unit";
+    EXPECT_GT(copy.GetContactRow(13).m_fContactDistanceSq, 0.0f);
+
+    // Pointers come back as index records for the core's relinking.
+    ASSERT_NE(copy.GetEnemy(), nullptr);
+    EXPECT_EQ(copy.GetEnemy()->GetUnit(), nullptr);
+    EXPECT_EQ(copy.GetEnemy()->GetIndex(), SUnitFormPlayerIndex(1, 0, 1));
+    const AArray<SUnitFormPlayerIndex> aAttackers = copy.GetAttackerIndices();
+    ASSERT_EQ(aAttackers.GetCount(), 2);
+    EXPECT_EQ(aAttackers[0], SUnitFormPlayerIndex(1, 0, 1));
+    EXPECT_EQ(aAttackers[1], SUnitFormPlayerIndex(0, 0, 0));
+    EXPECT_EQ(copy.GetFollowedIndex(), SUnitFormPlayerIndex(0, 0, 1));
+    const AMap<SUnitFormPlayerIndex, DWORD> pending = copy.GetPendingTrampleTimes();
+    ASSERT_EQ(pending.GetCount(), 1);
+    EXPECT_EQ(pending.Find(SUnitFormPlayerIndex(1, 0, 1))->second, 4321u);
+
+    // Relinked as the core does after a load, the unit stores the same bytes again.
+    copy.GetEnemy()->SetUnit(m_pFoe);
+    AArray<CUnit*> aLinked;
+    aLinked.Add(m_pFoe);
+    aLinked.Add(PlayerA()->GetForm(0)->GetUnit(0));
+    copy.SetAttackers(aLinked);
+    copy.SetFollowedUnit(PlayerB()->GetForm(0)->GetUnit(0));
+    AMap<CUnit*, DWORD> times;
+    times[m_pFoe] = 4321;
+    copy.SetTrampleTimes(times);
+    EXPECT_EQ(Store(copy), aBytes);
+}
+
+TEST_F(UnitSaveTest, OlderLayoutsLoadTheirFieldsAndDefaultTheRest)
+{
+    CTimeLog clock;
+    m_pCore->SetTimeLog(&clock);
+    struct
+    {
+        int nVersion;
+        bool bBattleXP;
+        bool bEngaged;
+        bool bBlockTime;
+        bool bBlockCount;
+    } cases[] = {{56, false, false, false, false},
+                 {57, true, false, false, false},
+                 {137, true, false, false, false},
+                 {138, true, true, false, false},
+                 {145, true, true, true, false},
+                 {148, true, true, true, true},
+                 {186, true, true, true, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nVersion);
+        m_pCore->SetSaveVersion(c.nVersion);
+        CUnit unit;
+        Prepare(unit);
+        const std::vector<BYTE> aBytes = Store(unit);
+        CUnit copy;
+        Load(copy, aBytes);
+        EXPECT_EQ(copy.GetBattleXP(), c.bBattleXP ? 77 : 0);
+        EXPECT_EQ(copy.IsEngaged(), !c.bEngaged || unit.IsEngaged());
+        if (c.bBlockTime)
+        {
+            EXPECT_EQ(copy.GetPersonalRandom(), unit.GetPersonalRandom());
+        }
+        EXPECT_EQ(copy.GetBlockCount(), 0u);
+        EXPECT_EQ(copy.GetAttackerIndices().GetCount(), 2);
+    }
+    m_pCore->SetTimeLog(nullptr);
+}
+
+TEST_F(UnitSaveTest, BrokenSavesFailWithTheUnitsText)
+{
+    CUnit unit;
+    Prepare(unit);
+    const std::vector<BYTE> aBytes = Store(unit);
+    for (size_t nCut : {size_t(2), aBytes.size() / 2, aBytes.size() - 2})
+    {
+        CUnit copy;
+        std::vector<BYTE> aShort(aBytes.begin(), aBytes.begin() + static_cast<long>(nCut));
+        const CString sText = LoadFailure(copy, aShort);
+        EXPECT_NE(sText, CString("no failure")) << nCut;
+    }
+    // A cut inside the simple members names the unit being read; one in the complex members
+    // names the class alone.
+    bool bSimple = false;
+    bool bComplex = false;
+    for (size_t nCut = aBytes.size() - 1; nCut > aBytes.size() / 2; --nCut)
+    {
+        CUnit copy;
+        std::vector<BYTE> aShort(aBytes.begin(), aBytes.begin() + static_cast<long>(nCut));
+        const CString sText = LoadFailure(copy, aShort);
+        if (sText.Find("Unit::") != 0)
+            continue;
+        if (sText.Find("(UnitIndex: 4)") > 0)
+            bSimple = true;
+        else
+            bComplex = true;
+    }
+    EXPECT_TRUE(bSimple);
+    EXPECT_TRUE(bComplex);
+}
+
+TEST_F(UnitSaveTest, EnemyRecords)
+{
+    CForm* pFoes = MakeForm(PlayerB(), 3);
+    CEnemyObject tower("tower-0", PlayerB());
+    tower.SetValues(500, 40, 2, 30.0f, SPositionDir(1.0f, 2.0f, 3.0f));
+
+    CUnitEnemy onUnit;
+    onUnit.Set(CUnitEnemy::KIND_UNIT, pFoes->GetUnit(2));
+    CUnitEnemy onObject;
+    onObject.Set(CUnitEnemy::KIND_OBJECT, &tower);
+    CUnitEnemy none;
+    none.Set(5, &tower);
+
+    EXPECT_EQ(onUnit.GetPlayer(), PlayerB());
+    EXPECT_EQ(onObject.GetPlayer(), PlayerB());
+    EXPECT_EQ(onObject.GetArmourClass(), 2);
+    EXPECT_EQ(onObject.GetDefence(), 40);
+    EXPECT_EQ(onObject.GetResistance(), 0);
+    EXPECT_EQ(none.GetObject(), nullptr);
+    EXPECT_EQ(none.GetPlayer(), nullptr);
+    EXPECT_EQ(none.GetAttackers(), nullptr);
+    EXPECT_EQ(none.GetPlacement().m_vDirection, VECTOR(0.0f, 1.0f, 0.0f));
+    onObject.Damage(120, SEBZES_MISSILE, nullptr);
+    EXPECT_EQ(tower.GetHitPoints(), 380);
+    onUnit.Damage(30, SEBZES_MELEE, nullptr);
+    EXPECT_TRUE(onUnit.IsDead());
+
+    // Copies keep the enemy, never the index record of a save in progress.
+    CUnitEnemy copy(onUnit);
+    EXPECT_EQ(copy.GetUnit(), pFoes->GetUnit(2));
+
+    CUnitEnemy loaded;
+    Load(loaded, Store(onUnit));
+    EXPECT_EQ(loaded.GetKind(), CUnitEnemy::KIND_UNIT);
+    EXPECT_EQ(loaded.GetIndex(), SUnitFormPlayerIndex(2, 0, 1));
+    loaded.SetUnit(pFoes->GetUnit(2));
+    EXPECT_EQ(loaded.GetUnit(), pFoes->GetUnit(2));
+
+    // A map object cannot be found again from a save: the record loads as no enemy.
+    Load(loaded, Store(onObject));
+    EXPECT_NE(loaded.GetKind(), CUnitEnemy::KIND_OBJECT);
+    EXPECT_EQ(loaded.GetObject(), nullptr);
+    EXPECT_FALSE(loaded.IsDead());
+    EXPECT_FLOAT_EQ(loaded.GetRadius(), 0.0f);
+
+    std::vector<BYTE> aBytes = Store(onUnit);
+    aBytes[0] ^= 0xFF;
+    EXPECT_EQ(LoadFailure(loaded, aBytes).Find("UnitEnemy::"), 0);
+}
