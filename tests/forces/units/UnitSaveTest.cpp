@@ -250,5 +250,5 @@ TEST_F(UnitSaveTest, EnemyRecords)
 
     std::vector<BYTE> aBytes = Store(onUnit);
     aBytes[0] ^= 0xFF;
-    EXPECT_EQ(LoadFailure(loaded, aBytes).Find("UnitEnemy::"), 0);
+    EXPECT_EQ(LoadFailure(loaded, aBytes), CString("UnitEnemy::242"));
 }

@@ -6,6 +6,13 @@
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/WeaponFields.h"
 
+namespace
+{
+// The lines a record's bad markers report, as saves have always named them.
+constexpr int OPENING_MARKER_LINE = 242;
+constexpr int CLOSING_MARKER_LINE = 257;
+} // namespace
+
 CUnitEnemy& CUnitEnemy::operator=(const CUnitEnemy& other)
 {
     // The index record belongs to a save in progress, never to a copy.
@@ -125,7 +132,8 @@ void CUnitEnemy::Serialize(CSLBuffer& buffer)
                            WriteSerializeMarker(buffer);
                            return;
                        }
-                       CHECK_SERIALIZE_MARKER(buffer);
+                       if (!CheckSerializeMarker(buffer))
+                           throw OPENING_MARKER_LINE;
                        ULONG nKind = 0;
                        if (!buffer.GetULong(nKind))
                            throw static_cast<int>(__LINE__);
@@ -141,6 +149,7 @@ void CUnitEnemy::Serialize(CSLBuffer& buffer)
                        // The save keeps no name of a map object, so its pointer cannot come back:
                        // such a record loads as no enemy rather than as an object that is null.
                        m_nKind = nKind == KIND_OBJECT ? KIND_NONE : nKind;
-                       CHECK_SERIALIZE_MARKER(buffer);
+                       if (!CheckSerializeMarker(buffer))
+                           throw CLOSING_MARKER_LINE;
                    });
 }
