@@ -57,10 +57,10 @@ CString PairText(int a, int b, const char* pszComment) { return Text("%d;%d (%s)
 // Types without a table entry get a fixed text that still reads back as the number.
 CString FormTypeName(UINT nType)
 {
-    return nType < 13 ? gsFormationTypeNames[nType] : Text("FormType%u", nType);
+    return nType < 13 ? gsFormationTypeNames[nType] : Text("FormType%d", static_cast<int>(nType));
 }
 
-CString LineTypeName(UINT nType) { return nType < 4 ? gsLineTypeNames[nType] : Text("SeregType%u", nType); }
+CString LineTypeName(UINT nType) { return nType < 4 ? gsLineTypeNames[nType] : Text("SeregType%d", static_cast<int>(nType)); }
 
 bool IsComputerPlayer(int nPlayer)
 {
@@ -85,7 +85,7 @@ void AddItemKeys(CReplayIO::TextMap& map, int i, const CReplayItem& item)
     auto key = [&](const char* pszKey) { return sPrefix + pszKey; };
     map[key("Start time (msec)")] = Text("%ld", static_cast<long>(static_cast<LONG>(item.dwStartTime)));
     map[key("Player")] = Text("%d (%s)", io.nPlayer, IsComputerPlayer(io.nPlayer) ? "Computer" : "Human");
-    map[key("Command type")] = Text("%u (%s)", static_cast<UINT>(io.cmdType), io.GetTypeName().GetString());
+    map[key("Command type")] = Text("%d (%s)", static_cast<int>(io.cmdType), io.GetTypeName().GetString());
     if (io.idxSourceArmy.m_nArmy != -1 && io.idxSourceArmy.m_nPlayer != -1)
         map[key("Source army")] = PairText(io.idxSourceArmy.m_nArmy, io.idxSourceArmy.m_nPlayer, "armyindex;playerindex");
     if (io.idxTargetArmy.m_nArmy != -1 && io.idxTargetArmy.m_nPlayer != -1)
@@ -125,8 +125,8 @@ void AddItemKeys(CReplayIO::TextMap& map, int i, const CReplayItem& item)
         map[key("FormFlag")] = Text("%d", static_cast<int>(io.nFormFlag));
         map[key("Turn On")] = YesNo(io.fTurnOn);
     }
-    map[key("Form type")] = Text("%u (%s)", io.nFormType, FormTypeName(io.nFormType).GetString());
-    map[key("Sereg type")] = Text("%u (%s)", io.nSeregType, LineTypeName(io.nSeregType).GetString());
+    map[key("Form type")] = Text("%d (%s)", static_cast<int>(io.nFormType), FormTypeName(io.nFormType).GetString());
+    map[key("Sereg type")] = Text("%d (%s)", static_cast<int>(io.nSeregType), LineTypeName(io.nSeregType).GetString());
     if (io.nSpecialArrangement != 0)
         map[key("Specialis sereg rendezes")] = Text("%d", static_cast<int>(io.nSpecialArrangement));
     const VECTOR vZero;
