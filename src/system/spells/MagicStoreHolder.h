@@ -4,6 +4,7 @@
 // names itself the store's owner with its kind when it is built. The holder's spells end
 // (released, deactivated, deleted) when the holder is destroyed.
 
+#include "system/spells/MagicEvents.h"
 #include "system/spells/MagicStore.h"
 
 class CMagic;
