@@ -35,6 +35,7 @@ double RoundHalfUp(double v)
 C_Halo::C_Halo()
 {
     m_aMapProperties.Add(0);
+    SetMagicOwner(this, MAGIC_OWNER_KIND);
 }
 
 C_Halo::~C_Halo()

@@ -16,6 +16,7 @@
 #include "system/foundation/math/Vector.h"
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/AMap.h"
+#include "system/spells/MagicStoreHolder.h"
 
 #include <memory>
 #include <vector>
@@ -35,10 +36,13 @@ struct STerrainTypeDesc
 // One value of the map's property list; stored and saved, never interpreted.
 using EMapProperty = int;
 
-class C_Halo : public CDeviceRestorable
+class C_Halo : public CDeviceRestorable, public CMagicStoreHolder
 {
 public:
     static constexpr float HEIGHT_OFF_NET = 1000000.0f;
+
+    // Owner kind of the net's spell store.
+    static constexpr int MAGIC_OWNER_KIND = 1;
 
     C_Halo();
     ~C_Halo() override;
@@ -46,6 +50,9 @@ public:
     // The net holds no device resource of its own.
     void OnLostDevice() override {}
     void OnRestoreDevice() override {}
+
+    // The net's spells are all a battle save holds of it: the rest is rebuilt from the map.
+    void SerializeSpells(CSLBuffer& buffer) { SerializeMagic(buffer); }
 
     C_Halo(const C_Halo&) = delete;
     C_Halo& operator=(const C_Halo&) = delete;
