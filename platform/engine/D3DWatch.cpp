@@ -54,6 +54,18 @@ HRESULT CD3DWatch::SafeCreateSoundBuffer(const CString& sFile, int nLine, IDirec
     return hr;
 }
 
+HRESULT CD3DWatch::SafeCreateVertexBuffer(const CString& sFile, int nLine, IDirect3DDevice9* pDevice, UINT nLength,
+                                          DWORD dwUsage, DWORD dwFVF, D3DPOOL pool,
+                                          IDirect3DVertexBuffer9** ppBuffer)
+{
+    if (!pDevice)
+        return D3DERR_INVALIDCALL;
+    const HRESULT hr = pDevice->CreateVertexBuffer(nLength, dwUsage, dwFVF, pool, ppBuffer, nullptr);
+    if (SUCCEEDED(hr))
+        Record(sFile, nLine, *ppBuffer);
+    return hr;
+}
+
 HRESULT CD3DWatch::SafeDuplicateSoundBuffer(const CString& sFile, int nLine, IDirectSound8* pDS,
                                             IDirectSoundBuffer* pOriginal, IDirectSoundBuffer** ppDuplicate)
 {

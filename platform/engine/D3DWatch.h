@@ -1,8 +1,9 @@
 #pragma once
-// CD3DWatch: creates every DirectSound object through guarded calls that record it with the
+// CD3DWatch: creates every device buffer and DirectSound object through guarded calls that record it with the
 // caller's source path and line, and releases it through the guarded release, which reports an
 // object it never saw being released. The record lets a shutdown tell which objects leaked.
 
+#include "platform/d3d9/Device.h"
 #include "platform/dsound/DSound.h"
 #include "platform/mfc/String.h"
 
@@ -17,6 +18,11 @@ public:
                                          IUnknown* pOuter);
     static HRESULT SafeDuplicateSoundBuffer(const CString& sFile, int nLine, IDirectSound8* pDS,
                                             IDirectSoundBuffer* pOriginal, IDirectSoundBuffer** ppDuplicate);
+
+    // Device buffers: as the device calls.
+    static HRESULT SafeCreateVertexBuffer(const CString& sFile, int nLine, IDirect3DDevice9* pDevice, UINT nLength,
+                                          DWORD dwUsage, DWORD dwFVF, D3DPOOL pool,
+                                          IDirect3DVertexBuffer9** ppBuffer);
 
     // Guarded release: the pointer is released and set to null; an object the watch does not
     // know is reported while the watch is operating.

@@ -73,3 +73,21 @@ void C_Engine::SetGammaControls(BYTE byBrightness, BYTE byContrast, float fGamma
     m_byContrast = byContrast;
     m_fGamma = fGamma;
 }
+
+void C_Engine::AddPrimitives(int nKind, unsigned int nCount)
+{
+    if (nKind >= 0 && nKind < 4)
+        m_anPrimitives[nKind] += nCount;
+}
+
+unsigned int C_Engine::GetPrimitives(int nKind) const
+{
+    return (nKind >= 0 && nKind < 4) ? m_anPrimitives[nKind] : 0;
+}
+
+void C_Engine::ResetFrameStatistics()
+{
+    for (unsigned int& n : m_anPrimitives)
+        n = 0;
+    m_nShadowBounds = 0;
+}

@@ -52,6 +52,26 @@ public:
     bool GetMovieMode() const { return m_bMovieMode; }
     void SetMovieMode(bool bMovieMode) { m_bMovieMode = bMovieMode; }
 
+    // Scene drawing: the machine level that picks detail and instancing, the shadow type and
+    // the distance beyond which nothing enters the shadow maps, deferred shading and its mode.
+    int GetMachineLevel() const { return m_nMachineLevel; }
+    void SetMachineLevel(int nLevel) { m_nMachineLevel = nLevel; }
+    int GetShadowType() const { return m_nShadowType; }
+    void SetShadowType(int nType) { m_nShadowType = nType; }
+    float GetFarShadowDistance() const { return m_fFarShadowDistance; }
+    void SetFarShadowDistance(float fDistance) { m_fFarShadowDistance = fDistance; }
+    bool IsDeferredShading() const { return m_bDeferredShading; }
+    int GetDeferredMode() const { return m_nDeferredMode; }
+    void SetDeferredShading(bool bOn, int nMode) { m_bDeferredShading = bOn; m_nDeferredMode = nMode; }
+
+    // Frame statistics: primitives drawn per mesh kind (0 to 3) and the shadow-casting boxes
+    // handed to the shadow volume.
+    void AddPrimitives(int nKind, unsigned int nCount);
+    unsigned int GetPrimitives(int nKind) const;
+    void AddBound(const float* pCentre, const float* pSize) { ++m_nShadowBounds; }
+    int GetShadowBoundCount() const { return m_nShadowBounds; }
+    void ResetFrameStatistics();
+
 private:
     int m_nCPULevel = 1;
     int m_nVPULevel = 2;
@@ -65,4 +85,11 @@ private:
     float m_fGamma = 1.0f;
     bool m_bHighestShadowDetailAllowed = false;
     bool m_bMovieMode = false;
+    int m_nMachineLevel = 2;
+    int m_nShadowType = 0;
+    float m_fFarShadowDistance = 5000.0f;
+    bool m_bDeferredShading = false;
+    int m_nDeferredMode = 0;
+    unsigned int m_anPrimitives[4] = {};
+    int m_nShadowBounds = 0;
 };

@@ -1,0 +1,231 @@
+#pragma once
+// The Direct3D 9 device and the resources the scene draws with: vertex and index buffers in
+// memory, render states, transforms and draw calls. The device hands every state change and
+// draw to a backend. The null backend, used headless and by every test, records the calls in
+// order so that a test can see what a frame drew; a later backend draws them for real.
+
+#include "platform/d3d9/Math.h"
+#include "platform/dsound/DSound.h"
+#include "platform/win32/Types.h"
+
+#include <map>
+#include <vector>
+
+constexpr HRESULT D3DERR_INVALIDCALL = MakeStatus(0x8876086Cu);
+
+// Usage, pool and lock flags
+constexpr DWORD D3DUSAGE_WRITEONLY = 0x00000008;
+constexpr DWORD D3DUSAGE_DYNAMIC = 0x00000200;
+constexpr DWORD D3DLOCK_READONLY = 0x00000010;
+constexpr DWORD D3DLOCK_DISCARD = 0x00002000;
+enum D3DPOOL : DWORD
+{
+    D3DPOOL_DEFAULT = 0,
+    D3DPOOL_MANAGED = 1,
+    D3DPOOL_SYSTEMMEM = 2,
+};
+enum D3DFORMAT : DWORD
+{
+    D3DFMT_UNKNOWN = 0,
+    D3DFMT_INDEX16 = 101,
+    D3DFMT_INDEX32 = 102,
+};
+
+// Flexible vertex format bits
+constexpr DWORD D3DFVF_XYZ = 0x002;
+constexpr DWORD D3DFVF_DIFFUSE = 0x040;
+
+enum D3DPRIMITIVETYPE : DWORD
+{
+    D3DPT_POINTLIST = 1,
+    D3DPT_LINELIST = 2,
+    D3DPT_LINESTRIP = 3,
+    D3DPT_TRIANGLELIST = 4,
+    D3DPT_TRIANGLESTRIP = 5,
+    D3DPT_TRIANGLEFAN = 6,
+};
+
+enum D3DRENDERSTATETYPE : DWORD
+{
+    D3DRS_FILLMODE = 8,
+    D3DRS_ZWRITEENABLE = 14,
+    D3DRS_ALPHATESTENABLE = 15,
+    D3DRS_SRCBLEND = 19,
+    D3DRS_DESTBLEND = 20,
+    D3DRS_CULLMODE = 22,
+    D3DRS_ALPHAREF = 24,
+    D3DRS_ALPHABLENDENABLE = 27,
+    D3DRS_FOGENABLE = 28,
+    D3DRS_STENCILENABLE = 52,
+    D3DRS_TEXTUREFACTOR = 60,
+    D3DRS_LIGHTING = 137,
+    D3DRS_BLENDFACTOR = 193,
+};
+constexpr DWORD D3DFILL_WIREFRAME = 2;
+constexpr DWORD D3DFILL_SOLID = 3;
+constexpr DWORD D3DCULL_NONE = 1;
+constexpr DWORD D3DCULL_CCW = 3;
+constexpr DWORD D3DBLEND_SRCALPHA = 5;
+constexpr DWORD D3DBLEND_INVSRCALPHA = 6;
+constexpr DWORD D3DBLEND_BLENDFACTOR = 14;
+constexpr DWORD D3DBLEND_INVBLENDFACTOR = 15;
+
+enum D3DTRANSFORMSTATETYPE : DWORD
+{
+    D3DTS_VIEW = 2,
+    D3DTS_PROJECTION = 3,
+    D3DTS_WORLD = 256,
+};
+
+struct D3DVERTEXBUFFER_DESC
+{
+    DWORD Usage = 0;
+    DWORD FVF = 0;
+    D3DPOOL Pool = D3DPOOL_DEFAULT;
+    UINT Size = 0;
+};
+
+struct D3DINDEXBUFFER_DESC
+{
+    D3DFORMAT Format = D3DFMT_INDEX16;
+    DWORD Usage = 0;
+    D3DPOOL Pool = D3DPOOL_DEFAULT;
+    UINT Size = 0;
+};
+
+// A reference-counted device resource; the last Release deletes it.
+class IDirect3DResource9
+{
+public:
+    ULONG AddRef() { return ++m_nReferences; }
+    ULONG Release();
+
+protected:
+    virtual ~IDirect3DResource9() = default;
+
+private:
+    ULONG m_nReferences = 1;
+};
+
+// A buffer held in memory. Lock hands out the bytes from the offset (size 0: to the end);
+// a locked buffer cannot be locked again until it is unlocked.
+class CD3DBufferBase : public IDirect3DResource9
+{
+public:
+    HRESULT Lock(UINT nOffset, UINT nSize, void** ppData, DWORD dwFlags);
+    HRESULT Unlock();
+    bool IsLocked() const { return m_bLocked; }
+    const std::vector<BYTE>& GetBytes() const { return m_aBytes; }
+    DWORD GetLastLockFlags() const { return m_dwLastLockFlags; }
+
+protected:
+    explicit CD3DBufferBase(UINT nSize) : m_aBytes(nSize) {}
+
+private:
+    std::vector<BYTE> m_aBytes;
+    bool m_bLocked = false;
+    DWORD m_dwLastLockFlags = 0;
+};
+
+class IDirect3DVertexBuffer9 : public CD3DBufferBase
+{
+public:
+    IDirect3DVertexBuffer9(const D3DVERTEXBUFFER_DESC& desc) : CD3DBufferBase(desc.Size), m_desc(desc) {}
+    HRESULT GetDesc(D3DVERTEXBUFFER_DESC* pDesc) const;
+
+private:
+    D3DVERTEXBUFFER_DESC m_desc;
+};
+
+class IDirect3DIndexBuffer9 : public CD3DBufferBase
+{
+public:
+    IDirect3DIndexBuffer9(const D3DINDEXBUFFER_DESC& desc) : CD3DBufferBase(desc.Size), m_desc(desc) {}
+    HRESULT GetDesc(D3DINDEXBUFFER_DESC* pDesc) const;
+
+private:
+    D3DINDEXBUFFER_DESC m_desc;
+};
+
+// One call the device passed to its backend.
+struct SD3DCall
+{
+    enum EKind
+    {
+        RENDER_STATE,
+        TRANSFORM,
+        STREAM_SOURCE,
+        FVF,
+        DRAW_PRIMITIVE,
+        DRAW_INDEXED_PRIMITIVE,
+    };
+
+    EKind eKind = RENDER_STATE;
+    DWORD nState = 0;          // render state, transform state, stream number or primitive type
+    DWORD nValue = 0;          // state value, FVF, stride or primitive count
+    DWORD nInstances = 1;      // draws: instances drawn by the call
+    D3DXMATRIX mTransform;     // transforms
+    const void* pResource = nullptr;
+};
+
+class ID3D9Backend
+{
+public:
+    virtual ~ID3D9Backend() = default;
+    virtual void OnCall(const SD3DCall& call) = 0;
+};
+
+// Keeps every call; Clear starts a new record.
+class CNullD3D9Backend : public ID3D9Backend
+{
+public:
+    void OnCall(const SD3DCall& call) override { m_aCalls.push_back(call); }
+    const std::vector<SD3DCall>& GetCalls() const { return m_aCalls; }
+    void Clear() { m_aCalls.clear(); }
+    // The draw calls alone.
+    std::vector<SD3DCall> GetDraws() const;
+
+private:
+    std::vector<SD3DCall> m_aCalls;
+};
+
+class IDirect3DDevice9
+{
+public:
+    // The backend is not owned; null keeps no record.
+    explicit IDirect3DDevice9(ID3D9Backend* pBackend = nullptr) : m_pBackend(pBackend) {}
+
+    void SetBackend(ID3D9Backend* pBackend) { m_pBackend = pBackend; }
+    ID3D9Backend* GetBackend() const { return m_pBackend; }
+
+    // Resources: a size of 0 is refused, as the runtime refuses it.
+    HRESULT CreateVertexBuffer(UINT nLength, DWORD dwUsage, DWORD dwFVF, D3DPOOL pool,
+                               IDirect3DVertexBuffer9** ppBuffer, void* pSharedHandle);
+    HRESULT CreateIndexBuffer(UINT nLength, DWORD dwUsage, D3DFORMAT format, D3DPOOL pool,
+                              IDirect3DIndexBuffer9** ppBuffer, void* pSharedHandle);
+
+    // States
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD dwValue);
+    HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* pValue) const;
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DXMATRIX* pMatrix);
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DXMATRIX* pMatrix) const;
+    HRESULT SetStreamSource(UINT nStream, IDirect3DVertexBuffer9* pBuffer, UINT nOffset, UINT nStride);
+    HRESULT SetFVF(DWORD dwFVF);
+
+    // Drawing; the instance count is what the current stream frequency asks for.
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT nStart, UINT nPrimitives);
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT nBase, UINT nMinIndex, UINT nVertices,
+                                 UINT nStartIndex, UINT nPrimitives);
+    void SetInstanceCount(UINT nInstances) { m_nInstances = nInstances == 0 ? 1 : nInstances; }
+
+private:
+    void Send(const SD3DCall& call) const;
+
+    ID3D9Backend* m_pBackend;
+    std::map<DWORD, DWORD> m_renderStates;
+    std::map<DWORD, D3DXMATRIX> m_transforms;
+    UINT m_nInstances = 1;
+};
+
+// The device the scene draws on; set by whoever creates it (the host, a test). Not owned.
+inline IDirect3DDevice9* gpD3DDevice = nullptr;

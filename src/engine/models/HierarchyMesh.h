@@ -1,0 +1,55 @@
+#pragma once
+// CHierarchyMesh: a model made of submeshes. This holds what the placed map objects read of
+// it: the two names, the submeshes in order, the box (centre and full size: width, depth,
+// height), the radius and the root transform, the submesh step, the cast count that sizes its
+// billboards, and its record in a map file.
+
+#include "engine/models/Mesh.h"
+#include "platform/mfc/String.h"
+
+#include <memory>
+#include <vector>
+
+class CCryptedFile;
+
+class CHierarchyMesh
+{
+public:
+    explicit CHierarchyMesh(IDirect3DDevice9* pDevice = nullptr) : m_pDevice(pDevice) { D3DXMatrixIdentity(&m_mRoot); }
+
+    const CString& GetName() const { return m_sName; }
+    const CString& GetSecondName() const { return m_sSecondName; }
+    void SetNames(const CString& sName, const CString& sSecondName);
+
+    int GetMeshCount() const { return static_cast<int>(m_aMeshes.size()); }
+    CMesh* GetMesh(int i) const { return m_aMeshes[static_cast<size_t>(i)].get(); }
+    CMesh* GetFirstMesh() const { return m_aMeshes.empty() ? nullptr : m_aMeshes.front().get(); }
+    // Takes ownership.
+    CMesh* AddMesh(CMesh* pMesh);
+
+    const D3DXVECTOR3& GetBoxCentre() const { return m_vBoxCentre; }
+    const D3DXVECTOR3& GetBoxSize() const { return m_vBoxSize; }
+    float GetRadius() const { return m_fRadius; }
+    void SetBox(const D3DXVECTOR3& vCentre, const D3DXVECTOR3& vSize, float fRadius);
+    const D3DXMATRIX& GetRootTransform() const { return m_mRoot; }
+
+    void Step(int nMilliseconds);
+    void SetCastCount(int nCount) { m_nCastCount = nCount; }
+    int GetCastCount() const { return m_nCastCount; }
+    IDirect3DDevice9* GetDevice() const { return m_pDevice; }
+
+    // The model record; Open fails, logged, on a count past the data.
+    bool Open(CCryptedFile& file, const CString& sDirectory);
+    void Save(CCryptedFile& file, const CString& sDirectory) const;
+
+private:
+    IDirect3DDevice9* m_pDevice;
+    CString m_sName;
+    CString m_sSecondName;
+    std::vector<std::unique_ptr<CMesh>> m_aMeshes;
+    D3DXVECTOR3 m_vBoxCentre;
+    D3DXVECTOR3 m_vBoxSize;
+    float m_fRadius = 0.0f;
+    D3DXMATRIX m_mRoot;
+    int m_nCastCount = 0;
+};

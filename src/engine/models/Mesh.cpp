@@ -1,0 +1,115 @@
+#include "engine/models/Mesh.h"
+
+#include "system/foundation/files/CryptedFile.h"
+
+#include <cmath>
+#include <cstring>
+
+CMesh::~CMesh()
+{
+    if (m_pVertexBuffer)
+        m_pVertexBuffer->Release();
+}
+
+void CMesh::SetOwnTransform(const D3DXMATRIX* pTransform)
+{
+    m_bOwnTransform = pTransform != nullptr;
+    if (pTransform)
+        m_mOwnTransform = *pTransform;
+}
+
+void CMesh::SetBox(const D3DXVECTOR3& vCentre, const D3DXVECTOR3& vSize)
+{
+    m_vBoxCentre = vCentre;
+    m_vBoxSize = vSize;
+    m_fBound = 0.5f * std::sqrt(vSize.x * vSize.x + vSize.y * vSize.y + vSize.z * vSize.z);
+}
+
+void CMesh::SetVertices(const std::vector<D3DXVECTOR3>& aVertices)
+{
+    if (m_pVertexBuffer)
+    {
+        m_pVertexBuffer->Release();
+        m_pVertexBuffer = nullptr;
+    }
+    m_aVertices = aVertices;
+    m_nVertices = static_cast<UINT>(aVertices.size());
+    if (aVertices.empty())
+        return;
+    const UINT nBytes = m_nVertices * sizeof(D3DXVECTOR3);
+    m_pVertexBuffer = new IDirect3DVertexBuffer9(D3DVERTEXBUFFER_DESC{0, D3DFVF_XYZ, D3DPOOL_MANAGED, nBytes});
+    void* pData = nullptr;
+    if (m_pVertexBuffer->Lock(0, 0, &pData, 0) == S_OK)
+    {
+        std::memcpy(pData, aVertices.data(), nBytes);
+        m_pVertexBuffer->Unlock();
+    }
+}
+
+UINT CMesh::DrawSubset(IDirect3DDevice9* pDevice, int nSubset, const D3DXMATRIX* pWorld, DWORD nAlphaRef,
+                       UINT nInstances)
+{
+    if (!pDevice)
+        return 0;
+    if (pWorld)
+        pDevice->SetTransform(D3DTS_WORLD, pWorld);
+    pDevice->SetRenderState(D3DRS_ALPHAREF, nAlphaRef);
+    pDevice->SetInstanceCount(nInstances);
+    pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, m_nVertices, 0, GetFaceCount());
+    pDevice->SetInstanceCount(1);
+    return GetFaceCount() * (nInstances == 0 ? 1 : nInstances);
+}
+
+bool CMesh::Open(CCryptedFile& file)
+{
+    DWORD nKind = 0, nSubsets = 0, nVertices = 0, dwLateBits = 0;
+    file.ReadDWord(nKind);
+    file.ReadDWord(m_dwFlags);
+    file.ReadDWord(m_nBaseAlphaRef);
+    bool bOwn = false;
+    file.ReadBool(bOwn);
+    D3DXMATRIX mOwn;
+    if (bOwn)
+        file.ReadMatrix(mOwn);
+    SetOwnTransform(bOwn ? &mOwn : nullptr);
+    D3DXVECTOR3 vCentre, vSize;
+    file.ReadVector(vCentre);
+    file.ReadVector(vSize);
+    SetBox(vCentre, vSize);
+    file.ReadDWord(nSubsets);
+    file.ReadDWord(dwLateBits);
+    file.ReadDWord(nVertices);
+    if (nKind > 5 || nSubsets == 0 || nSubsets > 32 ||
+        static_cast<std::uint64_t>(nVertices) * sizeof(D3DXVECTOR3) > file.GetSize() - file.GetPosition())
+        return false;
+    m_nKind = static_cast<int>(nKind);
+    m_aSubsetLate.assign(nSubsets, false);
+    for (DWORD i = 0; i < nSubsets; ++i)
+        m_aSubsetLate[i] = (dwLateBits >> i) & 1;
+    std::vector<D3DXVECTOR3> aVertices(nVertices);
+    for (D3DXVECTOR3& v : aVertices)
+        file.ReadVector(v);
+    SetVertices(aVertices);
+    return true;
+}
+
+void CMesh::Save(CCryptedFile& file) const
+{
+    file.WriteDWord(static_cast<DWORD>(m_nKind));
+    file.WriteDWord(m_dwFlags);
+    file.WriteDWord(m_nBaseAlphaRef);
+    file.WriteBool(m_bOwnTransform);
+    if (m_bOwnTransform)
+        file.WriteMatrix(m_mOwnTransform);
+    file.WriteVector(m_vBoxCentre);
+    file.WriteVector(m_vBoxSize);
+    DWORD dwLateBits = 0;
+    for (size_t i = 0; i < m_aSubsetLate.size(); ++i)
+        if (m_aSubsetLate[i])
+            dwLateBits |= 1u << i;
+    file.WriteDWord(static_cast<DWORD>(m_aSubsetLate.size()));
+    file.WriteDWord(dwLateBits);
+    file.WriteDWord(m_nVertices);
+    for (const D3DXVECTOR3& v : m_aVertices)
+        file.WriteVector(v);
+}

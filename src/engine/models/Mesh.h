@@ -1,0 +1,106 @@
+#pragma once
+// CMesh: one submesh of a model. This holds what the placed map objects read of it: its kind
+// (0 to 5; 1 to 3 plants and trees, 3 croppable plants), the flags that steer visibility,
+// instancing and the alpha test, its box, the vertex buffer of its first level-of-detail stage
+// (positions, 12 bytes each), the subsets with their late-render flags, the three shader
+// values, and the drawing of one subset on the device.
+
+#include "platform/d3d9/Device.h"
+#include "platform/d3d9/Math.h"
+#include "platform/win32/Types.h"
+
+#include <cstddef>
+#include <vector>
+
+class CCryptedFile;
+
+struct SMeshInstancingInfo
+{
+    IDirect3DVertexBuffer9* m_pBuffer = nullptr;
+    UINT m_nCapacity = 0;
+    UINT m_nInstances = 0;
+};
+
+class CMesh
+{
+public:
+    // Flag bits of the stored record.
+    enum EFlag : DWORD
+    {
+        FLAG_CROPPABLE = 0x01,
+        FLAG_LATE_RENDER = 0x02,
+        FLAG_VIEW_TEST = 0x04,
+        FLAG_FACE_CAMERA = 0x08,
+        FLAG_FORBID_INSTANCING = 0x10,
+        FLAG_FIXED_ALPHA = 0x20,
+        FLAG_STENCIL_SHADOW = 0x40,
+    };
+
+    CMesh() = default;
+    ~CMesh();
+    CMesh(const CMesh&) = delete;
+    CMesh& operator=(const CMesh&) = delete;
+
+    int GetKind() const { return m_nKind; }
+    void SetKind(int nKind) { m_nKind = nKind; }
+    bool HasFlag(DWORD dwFlag) const { return (m_dwFlags & dwFlag) != 0; }
+    void SetFlag(DWORD dwFlag, bool bOn) { m_dwFlags = bOn ? (m_dwFlags | dwFlag) : (m_dwFlags & ~dwFlag); }
+    DWORD GetBaseAlphaRef() const { return m_nBaseAlphaRef; }
+    void SetBaseAlphaRef(DWORD nRef) { m_nBaseAlphaRef = nRef; }
+
+    // The submesh's own placement inside the model, when it has one.
+    bool HasOwnTransform() const { return m_bOwnTransform; }
+    const D3DXMATRIX& GetOwnTransform() const { return m_mOwnTransform; }
+    void SetOwnTransform(const D3DXMATRIX* pTransform);
+
+    const D3DXVECTOR3& GetBoxCentre() const { return m_vBoxCentre; }
+    const D3DXVECTOR3& GetBoxSize() const { return m_vBoxSize; }
+    float GetBound() const { return m_fBound; }
+    void SetBox(const D3DXVECTOR3& vCentre, const D3DXVECTOR3& vSize);
+
+    // The first stage's vertices; SetVertices rebuilds its buffer.
+    void SetVertices(const std::vector<D3DXVECTOR3>& aVertices);
+    UINT GetVertexCount() const { return m_nVertices; }
+    IDirect3DVertexBuffer9* GetVertexBuffer() const { return m_pVertexBuffer; }
+    UINT GetFaceCount() const { return m_nVertices / 3; }
+
+    // Subsets: one per material; each has its late-render flag.
+    int GetSubsetCount() const { return static_cast<int>(m_aSubsetLate.size()); }
+    bool IsSubsetLate(int i) const { return m_aSubsetLate[static_cast<size_t>(i)]; }
+    void SetSubsets(const std::vector<bool>& aLate) { m_aSubsetLate = aLate; }
+
+    // Shader values of the cast being drawn, and the sway vector of the object.
+    float m_fHighlite = 0.0f;
+    float m_fSpecularAtten = 1.0f;
+    float m_fBlendValue = 1.0f;
+    D3DXVECTOR4 m_vSway;
+    int m_nLodIndex = 0;
+
+    // Draws one subset: the world transform when given, the alpha reference, then the faces,
+    // once per instance. Returns the primitives drawn.
+    UINT DrawSubset(IDirect3DDevice9* pDevice, int nSubset, const D3DXMATRIX* pWorld, DWORD nAlphaRef,
+                    UINT nInstances);
+
+    // Step of the submesh's own animated parts.
+    void Step(int nMilliseconds) { m_nTime += nMilliseconds; }
+    int GetTime() const { return m_nTime; }
+
+    // The record; Open fails on counts past the data.
+    bool Open(CCryptedFile& file);
+    void Save(CCryptedFile& file) const;
+
+private:
+    int m_nKind = 0;
+    DWORD m_dwFlags = 0;
+    DWORD m_nBaseAlphaRef = 0;
+    bool m_bOwnTransform = false;
+    D3DXMATRIX m_mOwnTransform;
+    D3DXVECTOR3 m_vBoxCentre;
+    D3DXVECTOR3 m_vBoxSize;
+    float m_fBound = 0.0f;
+    std::vector<D3DXVECTOR3> m_aVertices;
+    UINT m_nVertices = 0;
+    IDirect3DVertexBuffer9* m_pVertexBuffer = nullptr;
+    std::vector<bool> m_aSubsetLate{false};
+    int m_nTime = 0;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// C_Camera: the one scene camera, reached through gpCamera (null before the scene exists). This
+// holds what the placed objects and the octree read of it: the eye, the view, the projection
+// and the viewport, and the projection rebuilt with another far plane.
+
+#include "platform/d3d9/Math.h"
+
+class C_Camera
+{
+public:
+    C_Camera();
+
+    const D3DXVECTOR3& GetEye() const { return m_vEye; }
+    const D3DXMATRIX& GetView() const { return m_mView; }
+    const D3DXMATRIX& GetProjection() const { return m_mProjection; }
+    const D3DVIEWPORT9& GetViewport() const { return m_viewport; }
+    D3DXMATRIX GetViewProjection() const { return m_mView * m_mProjection; }
+    // The view-projection with the far plane moved; the camera itself is unchanged.
+    D3DXMATRIX GetViewProjectionWithFarPlane(float fFar) const;
+
+    // Places the camera and rebuilds view and projection.
+    void SetEye(const D3DXVECTOR3& vEye) { m_vEye = vEye; UpdateMatrices(); }
+    void SetLookAt(const D3DXVECTOR3& vLookAt) { m_vLookAt = vLookAt; UpdateMatrices(); }
+    void SetFarPlane(float fFar) { m_fFar = fFar; UpdateMatrices(); }
+    void SetViewport(const D3DVIEWPORT9& viewport) { m_viewport = viewport; UpdateMatrices(); }
+    void UpdateMatrices();
+
+private:
+    D3DXVECTOR3 m_vEye{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 m_vLookAt{0.0f, 1.0f, 0.0f};
+    D3DXVECTOR3 m_vUp{0.0f, 0.0f, 1.0f};
+    float m_fFov = 0.78539819f;
+    float m_fNear = 1.0f;
+    float m_fFar = 150000.0f;
+    D3DVIEWPORT9 m_viewport{0, 0, 1024, 768, 0.0f, 1.0f};
+    D3DXMATRIX m_mView;
+    D3DXMATRIX m_mProjection;
+};
+
+// Not owned: the scene sets it when it builds the camera.
+inline C_Camera* gpCamera = nullptr;
