@@ -313,6 +313,76 @@ TEST(AArraySerialize, HostileCountsStopAtTheEndOfTheStream)
     DeleteAll(owned);
 }
 
+namespace
+{
+// A persistent class whose load may read nothing at all, as a lenient Serialize can.
+struct CLenient : ISerializable
+{
+    static int s_nLive;
+    CLenient() { ++s_nLive; }
+    ~CLenient() override { --s_nLive; }
+    void Serialize(CSLBuffer& buffer) override
+    {
+        int nValue = 0;
+        if (buffer.IsStoring())
+            buffer.PutInt(nValue);
+        else
+            buffer.GetInt(nValue);
+    }
+};
+int CLenient::s_nLive = 0;
+
+// A record that likewise reads nothing when its field does not fit.
+struct SLenient
+{
+    int m_nValue = 0;
+    void Serialize(CSLBuffer& buffer)
+    {
+        if (buffer.IsStoring())
+            buffer.PutInt(m_nValue);
+        else
+            buffer.GetInt(m_nValue);
+    }
+    bool operator==(const SLenient&) const = default;
+};
+} // namespace
+
+TEST(AArraySerialize, AnElementThatConsumesNothingEndsTheLoad)
+{
+    // A huge count, then three bits: too few for an int, so every element would read nothing.
+    CSLMemBuffer out(true, true);
+    out.PutUInt(0x7FFFFFFF);
+    out.PutBool(true);
+    out.PutBool(true);
+    out.PutBool(true);
+    const auto pIn = Reopen(out);
+    AArray<CLenient*> owned;
+    EXPECT_FALSE(owned.Load(*pIn));
+    EXPECT_EQ(owned.GetCount(), 0);
+    EXPECT_EQ(CLenient::s_nLive, 0);
+
+    const auto pIn2 = Reopen(out);
+    AArray<SLenient> records;
+    EXPECT_FALSE(records.Load(*pIn2));
+    EXPECT_EQ(records.GetCount(), 0);
+}
+
+TEST(AArraySerialize, LoadSaysWhetherTheWholeCountCame)
+{
+    AArray<int> a = Of({4, 5, 6});
+    CSLMemBuffer out(true, false);
+    a.Serialize(out);
+    out.Flush();
+    const std::vector<BYTE> whole(out.GetData(), out.GetData() + out.GetLength());
+    for (size_t nLength : {whole.size(), whole.size() - 1, size_t{4}})
+    {
+        CSLMemBuffer in(false, false);
+        in.SetData(whole.data(), static_cast<ULONG>(nLength));
+        AArray<int> b;
+        EXPECT_EQ(b.Load(in), nLength == whole.size()) << nLength;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // AMap
 

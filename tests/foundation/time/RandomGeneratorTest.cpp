@@ -163,18 +163,46 @@ TEST_F(RandomGeneratorTest, SaveRoundTripRestoresEveryChannel)
     EXPECT_EQ(Draw(0, 4), expected);
 }
 
-TEST_F(RandomGeneratorTest, TruncatedLoadKeepsWhatWasWhole)
+TEST_F(RandomGeneratorTest, BrokenLoadFailsAndKeepsTheGenerator)
 {
     CSLMemBuffer out(true, false);
     m_random.Serialize(out);
     out.Flush();
+    const std::vector<BYTE> whole(out.GetData(), out.GetData() + out.GetLength());
     // The count, then two whole pairs and part of the third.
-    const ULONG nLength = 4 + 2 * (5 + 2 * 4) + 3;
-    ASSERT_GT(out.GetLength(), nLength);
-    CSLMemBuffer in(false, false);
-    in.SetData(out.GetData(), nLength);
-    m_random.Serialize(in);
-    EXPECT_EQ(m_random.GetChannelCount(), 2);
+    const size_t nCut = 4 + 2 * (5 + 2 * 4) + 3;
+    ASSERT_GT(whole.size(), nCut);
+    std::vector<BYTE> garbled = whole;
+    garbled[4] = 2; // the first identifier's block size
+    const struct
+    {
+        const char* pszCase;
+        std::vector<BYTE> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"truncated", std::vector<BYTE>(whole.begin(), whole.begin() + static_cast<long>(nCut))},
+        {"garbled block size", garbled},
+        {"count past the end", {0xFF, 0xFF, 0xFF, 0x7F}},
+    };
+    for (const auto& c : cases)
+    {
+        m_random.Restart();
+        m_random.SetSeed(90, 12345);
+        CSLMemBuffer in(false, false);
+        in.SetData(c.bytes.data(), static_cast<ULONG>(c.bytes.size()));
+        try
+        {
+            m_random.Serialize(in);
+            ADD_FAILURE() << c.pszCase << ": no failure reported";
+        }
+        catch (const CString& sText)
+        {
+            EXPECT_EQ(CString(sText).Find("RandomGenerator.cpp::"), 0) << c.pszCase << ": " << sText.GetString();
+        }
+        EXPECT_EQ(m_random.GetChannelCount(), 7) << c.pszCase;
+        EXPECT_EQ(m_random.GetState(90), 12345) << c.pszCase;
+        EXPECT_EQ(m_random.GetState(0), 0) << c.pszCase;
+    }
 }
 
 TEST(RandomGeneratorInstanceTest, FirstUseMakesSixChannels)

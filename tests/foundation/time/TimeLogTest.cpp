@@ -5,6 +5,8 @@
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/foundation/SceneServices.h"
 
+#include "tests/support/MemoryLimit.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -302,6 +304,8 @@ TEST_F(TimeLogTest, BrokenSaveIsReportedAsText)
     for (const auto& c : cases)
     {
         CTimeLog loaded;
+        loaded.Add(77);
+        loaded.Refresh(40);
         CSLMemBuffer in(false, false);
         in.SetData(c.bytes.data(), static_cast<ULONG>(c.bytes.size()));
         try
@@ -313,5 +317,90 @@ TEST_F(TimeLogTest, BrokenSaveIsReportedAsText)
         {
             EXPECT_EQ(CString(sText).Find("TimeLog.cpp::"), 0) << c.pszCase << ": " << sText.GetString();
         }
+        // A failed load changes nothing: no half-loaded clock.
+        EXPECT_TRUE(loaded.Exists(77)) << c.pszCase;
+        EXPECT_FALSE(loaded.Exists(31)) << c.pszCase;
+        EXPECT_EQ(loaded.GetGameTime(), 40u) << c.pszCase;
+        EXPECT_EQ(loaded.GetFrameStep(), 40u) << c.pszCase;
+        EXPECT_EQ(loaded.GetNewID(), 78u) << c.pszCase;
+    }
+}
+
+TEST_F(TimeLogTest, CutSamplesFailTheWholeLoad)
+{
+    // Whole counters, then one whose sample count claims more than follows: the load fails
+    // and the clock keeps its own counters.
+    CSLMemBuffer out(true, false);
+    WriteSerializeMarker(out);
+    for (int i = 0; i < 6; ++i)
+        out.PutULong(i == 5 ? 500 : 0);
+    out.PutBool(false);
+    out.PutUInt(2);
+    for (DWORD nID : {40u, 41u})
+    {
+        out.PutBlock(&nID, sizeof(nID));
+        out.PutULong(1);
+        out.PutULong(2);
+        out.PutULong(3);
+        out.PutBool(false);
+        out.PutBool(false);
+        out.PutUInt(nID == 40u ? 0u : 3u);
+    }
+    const DWORD nSample = 9;
+    out.PutBlock(&nSample, sizeof(nSample));
+    WriteSerializeMarker(out);
+    out.Flush();
+
+    CTimeLog loaded;
+    loaded.Add(77);
+    CSLMemBuffer in(false, false);
+    in.SetData(out.GetData(), out.GetLength());
+    EXPECT_THROW(loaded.Serialize(in), CString);
+    EXPECT_TRUE(loaded.Exists(77));
+    EXPECT_FALSE(loaded.Exists(40));
+    EXPECT_EQ(loaded.GetGameTime(), 0u);
+}
+
+TEST_F(TimeLogTest, HostileCountersCannotReserveMemory)
+{
+    // A megabyte of counters, each claiming 2^31 - 1 samples and holding none: the load fails
+    // at once instead of reserving memory for every counter.
+    for (bool bPacked : {false, true})
+    {
+        CSLMemBuffer out(true, bPacked);
+        WriteSerializeMarker(out);
+        for (int i = 0; i < 6; ++i)
+            out.PutULong(0);
+        out.PutBool(false);
+        out.PutUInt(0x7FFFFFFF);
+        // About 30 bytes a counter unpacked, 16 packed.
+        for (DWORD nID = 0; nID < (bPacked ? 65536u : 35000u); ++nID)
+        {
+            out.PutBlock(&nID, sizeof(nID));
+            out.PutULong(nID);
+            out.PutULong(nID);
+            out.PutULong(nID);
+            out.PutBool(false);
+            out.PutBool(false);
+            out.PutUInt(0x7FFFFFFF);
+            // A block size that is no sample: the sample load stops here.
+            out.PutUInt(0);
+        }
+        out.Flush();
+        const bool bWithin = RunWithinMemory(64u << 20,
+                                             [&]
+                                             {
+                                                 CTimeLog loaded;
+                                                 CSLMemBuffer in(false, bPacked);
+                                                 in.SetData(out.GetData(), out.GetLength());
+                                                 try
+                                                 {
+                                                     loaded.Serialize(in);
+                                                 }
+                                                 catch (const CString&)
+                                                 {
+                                                 }
+                                             });
+        EXPECT_TRUE(bWithin) << (bPacked ? "packed" : "unpacked");
     }
 }

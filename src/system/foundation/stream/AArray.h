@@ -241,8 +241,11 @@ public:
         if (buffer.IsStoring())
             Store(buffer);
         else
-            Load(buffer);
+            LoadElements(buffer);
     }
+    // The load of Serialize; false when the stream held fewer elements than its count, so
+    // that an owner can refuse the whole record instead of keeping a short array.
+    bool Load(CSLBuffer& buffer) { return LoadElements(buffer); }
 
 private:
     using Pointee = std::remove_pointer_t<TYPE>;
@@ -286,44 +289,52 @@ private:
         }
     }
 
-    void Load(CSLBuffer& buffer)
+    bool LoadElements(CSLBuffer& buffer)
     {
         RemoveAll();
         UINT nCount = 0;
         if (!buffer.GetUInt(nCount))
-            return;
-        // Each stored element costs at least one bit, so a count beyond the bits left is a
-        // broken stream, not a reason to reserve memory.
-        m_aElements.reserve(static_cast<size_t>(std::min<std::uint64_t>(nCount, buffer.GetRemainingBits())));
+            return false;
+        // The reservation is what the data left could hold, never what the count claims: a
+        // hostile count with a few bits behind it must not reserve memory.
+        const std::uint64_t nBytesLeft = buffer.GetRemainingBits() / 8;
+        m_aElements.reserve(static_cast<size_t>(std::min<std::uint64_t>(nCount, nBytesLeft / sizeof(TYPE))));
         for (UINT i = 0; i < nCount; ++i)
         {
-            // A count that runs past the stream's end stops where the data stops: an element
-            // that cannot be read consumes nothing, so a loop on would never end.
+            // A count that runs past the stream's end stops where the data stops, and so does
+            // an element that consumes nothing: a loop on would never end.
             const std::uint64_t nBitsBefore = buffer.GetRemainingBits();
             if (nBitsBefore == 0)
-                return;
+                return false;
             if constexpr (kOwningPointers)
             {
                 TYPE pElement = new Pointee();
                 Add(pElement);
                 static_cast<ISerializable*>(pElement)->Serialize(buffer);
+                if (buffer.GetRemainingBits() == nBitsBefore)
+                {
+                    RemoveAt(m_nCount - 1);
+                    delete pElement;
+                    return false;
+                }
             }
             else if constexpr (kRecords)
             {
                 TYPE element{};
                 element.Serialize(buffer);
                 if (buffer.GetRemainingBits() == nBitsBefore)
-                    return;
+                    return false;
                 Add(element);
             }
             else
             {
                 TYPE element{};
                 if (!buffer.GetBlock(&element, sizeof(TYPE)))
-                    return;
+                    return false;
                 Add(element);
             }
         }
+        return true;
     }
 
     std::vector<TYPE> m_aElements;

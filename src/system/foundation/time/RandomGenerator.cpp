@@ -119,17 +119,23 @@ void CRandomGenerator::Serialize(CSLBuffer& buffer)
         }
         return;
     }
-    m_channels.clear();
-    UINT nCount = 0;
-    if (!buffer.GetUInt(nCount))
-        return;
-    // A count beyond what the stream holds ends at the first pair that cannot be read.
-    for (UINT i = 0; i < nCount; ++i)
-    {
-        BYTE nChannel = 0;
-        BYTE aState[4] = {};
-        if (!buffer.GetBlock(&nChannel, 1) || !buffer.GetBlock(aState, 4))
-            return;
-        SetSeed(nChannel, static_cast<int>(StateFromBytes(aState)));
-    }
+    // The channels are read into a copy first: a truncated or garbled stream fails with this
+    // file's line and leaves the generator as it was.
+    GuardSerialize(__FILE__, "CRandomGenerator::Serialize",
+                   [&]
+                   {
+                       std::map<BYTE, DWORD> channels;
+                       UINT nCount = 0;
+                       if (!buffer.GetUInt(nCount))
+                           throw static_cast<int>(__LINE__);
+                       for (UINT i = 0; i < nCount; ++i)
+                       {
+                           BYTE nChannel = 0;
+                           BYTE aState[4] = {};
+                           if (!buffer.GetBlock(&nChannel, 1) || !buffer.GetBlock(aState, 4))
+                               throw static_cast<int>(__LINE__);
+                           channels[nChannel] = StateFromBytes(aState);
+                       }
+                       m_channels = std::move(channels);
+                   });
 }

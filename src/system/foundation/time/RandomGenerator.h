@@ -50,7 +50,8 @@ public:
     float RandFloatRange(BYTE nChannel, float a, float b, const CString& sFile, int nLine);
 
     // The channel count, then each channel's one-byte number and four-byte state, in
-    // ascending order; no markers.
+    // ascending order; no markers. A load that fails throws its failure text and leaves
+    // every channel as it was.
     void Serialize(CSLBuffer& buffer) override;
 
 private:

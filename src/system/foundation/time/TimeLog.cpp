@@ -268,18 +268,28 @@ void CTimeLog::Serialize(CSLBuffer& buffer)
                            WriteSerializeMarker(buffer);
                            return;
                        }
+                       // Everything is read into copies first, so a broken save leaves the
+                       // clock as it was.
                        CHECK_SERIALIZE_MARKER(buffer);
-                       buffer.GetULong(m_nHighestID);
-                       buffer.GetULong(m_nFrameStep);
-                       buffer.GetULong(m_nNow);
-                       buffer.GetULong(m_nLastTrim);
-                       buffer.GetBool(m_bResync);
-                       buffer.GetULong(m_nGameTime);
-                       LoadCounters(buffer);
+                       DWORD nHighestID = 0;
+                       DWORD nFrameStep = 0;
+                       DWORD nNow = 0;
+                       DWORD nLastTrim = 0;
+                       bool bResync = false;
+                       DWORD nGameTime = 0;
+                       if (!buffer.GetULong(nHighestID) || !buffer.GetULong(nFrameStep) || !buffer.GetULong(nNow) ||
+                           !buffer.GetULong(nLastTrim) || !buffer.GetBool(bResync) || !buffer.GetULong(nGameTime))
+                           throw static_cast<int>(__LINE__);
+                       CounterMap counters = LoadCounters(buffer);
+                       CHECK_SERIALIZE_MARKER(buffer);
+                       m_nHighestID = nHighestID;
+                       m_nLastTrim = nLastTrim;
+                       m_bResync = bResync;
+                       m_nGameTime = nGameTime;
+                       m_counters = std::move(counters);
                        // The next Update measures from the moment of loading.
                        m_nFrameStep = 0;
                        m_nNow = timeGetTime();
-                       CHECK_SERIALIZE_MARKER(buffer);
                    });
 }
 
@@ -298,23 +308,24 @@ void CTimeLog::StoreCounters(CSLBuffer& buffer)
     }
 }
 
-void CTimeLog::LoadCounters(CSLBuffer& buffer)
+CTimeLog::CounterMap CTimeLog::LoadCounters(CSLBuffer& buffer)
 {
-    m_counters.clear();
+    CounterMap counters;
     UINT nCount = 0;
     if (!buffer.GetUInt(nCount))
         throw static_cast<int>(__LINE__);
     for (UINT i = 0; i < nCount; ++i)
     {
-        // A count beyond what the stream holds ends at the first read that fails, before any
-        // half-read counter is kept.
+        // A count beyond what the stream holds ends at the first read that fails, and so does
+        // a counter whose samples stop short.
         DWORD nID = 0;
         auto pCounter = std::make_unique<STimeCounter>();
         if (!buffer.GetBlock(&nID, sizeof(nID)) || !buffer.GetULong(pCounter->m_nFirst) ||
             !buffer.GetULong(pCounter->m_nLast) || !buffer.GetULong(pCounter->m_nValue) ||
-            !buffer.GetBool(pCounter->m_bCountdown) || !buffer.GetBool(pCounter->m_bStopped))
+            !buffer.GetBool(pCounter->m_bCountdown) || !buffer.GetBool(pCounter->m_bStopped) ||
+            !pCounter->Load(buffer))
             throw static_cast<int>(__LINE__);
-        pCounter->Serialize(buffer);
-        m_counters[nID] = std::move(pCounter);
+        counters[nID] = std::move(pCounter);
     }
+    return counters;
 }

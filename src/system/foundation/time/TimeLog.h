@@ -80,10 +80,11 @@ private:
     void PruneSamples();
     STimeCounter* FindCounter(DWORD nID, const char* pszOperation);
     void StoreCounters(CSLBuffer& buffer);
-    void LoadCounters(CSLBuffer& buffer);
+    using CounterMap = std::map<DWORD, std::unique_ptr<STimeCounter>>;
+    CounterMap LoadCounters(CSLBuffer& buffer);
     void Log(int nLevel, const char* pszFormat, ...) __attribute__((format(printf, 3, 4)));
 
-    std::map<DWORD, std::unique_ptr<STimeCounter>> m_counters;
+    CounterMap m_counters;
     CLogger* m_pLogger; // not owned
     DWORD m_nHighestID = FIRST_FREE_ID - 1;
     DWORD m_nFrameStep = 0;
