@@ -28,9 +28,10 @@ template <typename T> void LoadRecord(T& record, const uint8_t* pData, size_t nS
 
 template <typename T> void LoadForm(const uint8_t* pData, size_t nSize, bool bPacked)
 {
+    // Twice into one record: the second load must free what the first one made.
     T record;
     LoadRecord(record, pData, nSize, bPacked);
-    delete record.GetFormMapData().m_pUnitProperties;
+    LoadRecord(record, pData, nSize, bPacked);
 }
 } // namespace
 

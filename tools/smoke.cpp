@@ -60,7 +60,6 @@ bool RoundTripForms(CMapData& setup)
         SFormMapData read;
         read.Serialize(in);
         read.Serialize(again);
-        delete read.m_pUnitProperties; // a loose entry owns what resolving made
     }
     again.Flush();
     const bool bSame = out.Succeeded() && again.Succeeded() && out.GetLength() == again.GetLength() &&

@@ -68,7 +68,7 @@ HMMIO mmioOpen(const char* pszFileName, void*, DWORD dwOpenFlags)
     std::string sPath;
     if (ResolvePath(pszFileName, EPathOrigin::Program, sPath) != EPathVerdict::Ok)
         return nullptr;
-    std::FILE* pFile = std::fopen(sPath.c_str(), pszMode);
+    std::FILE* pFile = OpenRegularFile(sPath, pszMode);
     if (!pFile)
         return nullptr;
     return new SMmioFile{pFile};

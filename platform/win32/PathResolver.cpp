@@ -1,6 +1,12 @@
 #include "platform/win32/PathResolver.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
@@ -118,4 +124,85 @@ const char* DescribePathVerdict(EPathVerdict eVerdict)
         return "climbs out of the data root";
     }
     return "refused";
+}
+
+std::FILE* OpenRegularFile(const std::string& sDiskPath, const char* pszMode)
+{
+    if (!pszMode || sDiskPath.empty())
+        return nullptr;
+    const bool bPlus = std::strchr(pszMode, '+') != nullptr;
+    int nFlags = 0;
+    switch (pszMode[0])
+    {
+    case 'r':
+        nFlags = bPlus ? O_RDWR : O_RDONLY;
+        break;
+    case 'w':
+        nFlags = (bPlus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+        break;
+    case 'a':
+        nFlags = (bPlus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        break;
+    default:
+        return nullptr;
+    }
+    // Non-blocking for the open alone: a FIFO would otherwise wait for its other end.
+    const int nFile = ::open(sDiskPath.c_str(), nFlags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (nFile < 0)
+        return nullptr;
+    struct stat info
+    {
+    };
+    const int nStatus = ::fcntl(nFile, F_GETFL);
+    if (::fstat(nFile, &info) != 0 || !S_ISREG(info.st_mode) || nStatus < 0 ||
+        ::fcntl(nFile, F_SETFL, nStatus & ~O_NONBLOCK) != 0)
+    {
+        ::close(nFile);
+        return nullptr;
+    }
+    std::FILE* pFile = ::fdopen(nFile, pszMode);
+    if (!pFile)
+        ::close(nFile);
+    return pFile;
+}
+
+std::FILE* CreateTemporaryBeside(const std::string& sTarget, std::string& sTempPath)
+{
+    static std::atomic<unsigned> s_nNext{0};
+    for (int nTry = 0; nTry < 100; ++nTry)
+    {
+        const std::string sName = sTarget + "." + std::to_string(::getpid()) + "." +
+                                  std::to_string(s_nNext.fetch_add(1)) + ".tmp";
+        const int nFile = ::open(sName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (nFile < 0)
+        {
+            if (errno == EEXIST)
+                continue;
+            return nullptr;
+        }
+        std::FILE* pFile = ::fdopen(nFile, "wb");
+        if (!pFile)
+        {
+            ::close(nFile);
+            ::unlink(sName.c_str());
+            return nullptr;
+        }
+        sTempPath = sName;
+        return pFile;
+    }
+    return nullptr;
+}
+
+bool ReplaceWithTemporary(std::FILE* pFile, const std::string& sTempPath, const std::string& sTarget,
+                          bool bComplete)
+{
+    if (!pFile)
+        return false;
+    bool bOk = std::fflush(pFile) == 0 && bComplete;
+    bOk = ::fsync(::fileno(pFile)) == 0 && bOk;
+    bOk = std::fclose(pFile) == 0 && bOk;
+    bOk = bOk && std::rename(sTempPath.c_str(), sTarget.c_str()) == 0;
+    if (!bOk)
+        ::unlink(sTempPath.c_str());
+    return bOk;
 }

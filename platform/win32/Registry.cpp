@@ -1,13 +1,18 @@
 #include "platform/win32/Registry.h"
 
+#include "platform/win32/PathResolver.h"
+
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unordered_map>
 #include <unistd.h>
 #include <vector>
 
@@ -249,42 +254,156 @@ bool ParseValueLine(const std::string& sLine, SValue& value)
     return ParseData(sLine.substr(nPos + 1), value);
 }
 
-// No file is an empty registry; a file that is there but cannot be read is a failure, so that
-// nothing is written over it.
-bool ReadHive(const std::string& sFileName, CHive& hive)
+std::string Lowered(const std::string& sText)
+{
+    std::string sLower = sText;
+    for (char& c : sLower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return sLower;
+}
+
+// One pass over the text: keys and values are found through indexes by their lowered names,
+// so a file of many keys or values parses in time linear in its size.
+void ParseHive(const std::string& sText, CHive& hive)
+{
+    std::unordered_map<std::string, size_t> keyIndex;
+    std::vector<std::unordered_map<std::string, size_t>> valueIndexes;
+    size_t nCurrent = SIZE_MAX;
+    size_t nStart = 0;
+    while (nStart < sText.size())
+    {
+        size_t nEnd = sText.find('\n', nStart);
+        if (nEnd == std::string::npos)
+            nEnd = sText.size();
+        std::string sLine = sText.substr(nStart, nEnd - nStart);
+        nStart = nEnd + 1;
+        if (!sLine.empty() && sLine.back() == '\r')
+            sLine.pop_back();
+        if (sLine.empty() || sLine.front() == '#' || sLine.front() == ';')
+            continue;
+        if (sLine.front() == '[' && sLine.back() == ']' && sLine.size() >= 2)
+        {
+            const std::string sPath = sLine.substr(1, sLine.size() - 2);
+            nCurrent = SIZE_MAX;
+            if (!IsValidKeyPath(sPath))
+                continue;
+            const auto [it, bNew] = keyIndex.emplace(Lowered(sPath), hive.size());
+            if (bNew)
+            {
+                hive.push_back(SKey{sPath, {}});
+                valueIndexes.emplace_back();
+            }
+            nCurrent = it->second;
+            continue;
+        }
+        SValue value;
+        if (nCurrent == SIZE_MAX || !ParseValueLine(sLine, value))
+            continue;
+        std::vector<SValue>& aValues = hive[nCurrent].aValues;
+        const auto [it, bNew] = valueIndexes[nCurrent].emplace(Lowered(value.sName), aValues.size());
+        if (bNew)
+            aValues.push_back(std::move(value));
+        else
+        {
+            // A repeated name keeps the spelling of its first line, as a later write would.
+            aValues[it->second].dwType = value.dwType;
+            aValues[it->second].data = std::move(value.data);
+        }
+    }
+}
+
+// What identifies one version of the file: a write replaces it (a new inode) or changes its
+// time or size.
+struct SFileVersion
+{
+    dev_t nDevice = 0;
+    ino_t nInode = 0;
+    off_t nSize = 0;
+    long long nTime = 0;
+    long long nTimeNs = 0;
+    bool operator==(const SFileVersion&) const = default;
+};
+
+SFileVersion VersionOf(const struct stat& info)
+{
+    return SFileVersion{info.st_dev, info.st_ino, info.st_size, static_cast<long long>(info.st_mtim.tv_sec),
+                        static_cast<long long>(info.st_mtim.tv_nsec)};
+}
+
+// The file as last read or written by this process: closing a key that wrote merges into it
+// instead of reading the file again, unless the file changed since.
+struct SHiveCache
+{
+    std::string sFileName;
+    SFileVersion version;
+    CHive hive;
+    bool bValid = false;
+};
+
+SHiveCache& HiveCache()
+{
+    static SHiveCache cache;
+    return cache;
+}
+
+unsigned long gnHiveReads = 0;
+
+void RememberHive(const std::string& sFileName, const CHive& hive)
+{
+    SHiveCache& cache = HiveCache();
+    struct stat info
+    {
+    };
+    cache.bValid = ::stat(sFileName.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (!cache.bValid)
+        return;
+    cache.sFileName = sFileName;
+    cache.version = VersionOf(info);
+    cache.hive = hive;
+}
+
+// No file is an empty registry; a file that is there but cannot be read (or is no regular
+// file) is a failure, so that nothing is written over it. Opening a key reads the file once;
+// a commit takes the copy read or written last when the file is still that version.
+bool ReadHive(const std::string& sFileName, CHive& hive, bool bReuse)
 {
     hive.clear();
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(sFileName, ec);
     if (status.type() == std::filesystem::file_type::not_found)
         return true;
-    std::ifstream file(sFileName);
-    if (ec || status.type() != std::filesystem::file_type::regular || !file)
+    if (ec || status.type() != std::filesystem::file_type::regular)
         return false;
-    std::string sLine;
-    SKey* pCurrent = nullptr;
-    while (std::getline(file, sLine))
+    std::FILE* pFile = OpenRegularFile(sFileName, "rb");
+    if (!pFile)
+        return false;
+    struct stat info
     {
-        if (!sLine.empty() && sLine.back() == '\r')
-            sLine.pop_back();
-        if (sLine.empty() || sLine.front() == '#' || sLine.front() == ';')
-            continue;
-        if (sLine.front() == '[' && sLine.back() == ']')
-        {
-            const std::string sPath = sLine.substr(1, sLine.size() - 2);
-            pCurrent = nullptr;
-            if (!IsValidKeyPath(sPath))
-                continue;
-            pCurrent = FindKey(hive, sPath);
-            if (!pCurrent)
-                pCurrent = &hive.emplace_back(SKey{sPath, {}});
-            continue;
-        }
-        SValue value;
-        if (pCurrent && ParseValueLine(sLine, value))
-            StoreValue(pCurrent->aValues, value);
+    };
+    SHiveCache& cache = HiveCache();
+    const bool bStat = ::fstat(::fileno(pFile), &info) == 0;
+    if (bReuse && bStat && cache.bValid && cache.sFileName == sFileName && cache.version == VersionOf(info))
+    {
+        std::fclose(pFile);
+        hive = cache.hive;
+        return true;
     }
-    return !file.bad();
+    std::string sText;
+    char aChunk[65536];
+    size_t nRead = 0;
+    while ((nRead = std::fread(aChunk, 1, sizeof(aChunk), pFile)) > 0)
+        sText.append(aChunk, nRead);
+    const bool bOk = !std::ferror(pFile);
+    std::fclose(pFile);
+    if (!bOk)
+        return false;
+    ++gnHiveReads;
+    ParseHive(sText, hive);
+    cache.bValid = bStat;
+    cache.sFileName = sFileName;
+    cache.version = VersionOf(info);
+    cache.hive = hive;
+    return true;
 }
 
 // Writing the file
@@ -376,6 +495,8 @@ bool WriteHive(const std::string& sFileName, const CHive& hive)
     bOk = bOk && std::rename(sTemp.c_str(), sFileName.c_str()) == 0;
     if (!bOk)
         unlink(sTemp.c_str());
+    else
+        RememberHive(sFileName, hive);
     return bOk;
 }
 
@@ -448,7 +569,7 @@ LSTATUS OpenOrCreate(HKEY hKey, LPCSTR pszSubKey, REGSAM samDesired, bool bCreat
     if (!IsValidKeyPath(sPath))
         return ERROR_INVALID_PARAMETER;
     CHive hive;
-    if (!ReadHive(GetRegistryFileName(), hive))
+    if (!ReadHive(GetRegistryFileName(), hive, false))
         return ERROR_ACCESS_DENIED;
     const bool bExists = KeyExists(hive, sPath);
     if (!bExists && !bCreate)
@@ -467,7 +588,7 @@ LSTATUS Commit(HKEY hKey)
         return ERROR_SUCCESS;
     const std::string sFileName = GetRegistryFileName();
     CHive hive;
-    if (!ReadHive(sFileName, hive))
+    if (!ReadHive(sFileName, hive, true))
         return ERROR_WRITE_FAULT;
     SKey* pKey = FindKey(hive, hKey->sPath);
     if (!pKey)
@@ -481,6 +602,11 @@ LSTATUS Commit(HKEY hKey)
     return ERROR_SUCCESS;
 }
 } // namespace
+
+unsigned long GetRegistryFileReads()
+{
+    return gnHiveReads;
+}
 
 std::string GetRegistryFileName()
 {

@@ -70,5 +70,9 @@ LSTATUS RegQueryValueEx(HKEY hKey, LPCSTR pszValueName, LPDWORD pdwReserved, LPD
 LSTATUS RegSetValueEx(HKEY hKey, LPCSTR pszValueName, DWORD dwReserved, DWORD dwType, const BYTE* pData,
                       DWORD cbData);
 
+// How often this process has read and parsed the file: once per opened key; closing a key
+// that wrote reads it again only when the file changed since it was last read or written.
+unsigned long GetRegistryFileReads();
+
 // The file the registry lives in, as chosen above.
 std::string GetRegistryFileName();

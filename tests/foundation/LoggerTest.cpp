@@ -8,6 +8,10 @@
 #include <fstream>
 #include <cctype>
 #include <sstream>
+#include <thread>
+#include <vector>
+#include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -113,4 +117,59 @@ TEST_F(LoggerTest, AMissingLogsFolderIsCreated)
     logger.Log(LOG_COMMAND, 0, "first line");
     EXPECT_NE(Contents("Logs/system.log").find("first line"), std::string::npos);
     EXPECT_EQ(logger.Flush(), 0);
+}
+
+TEST_F(LoggerTest, LogAllSettingOpensEveryChannelAtEveryLevel)
+{
+    {
+        CLogger logger("Main");
+        logger.Log(LOG_KERNEL, 3, "closed kernel");
+    }
+    EXPECT_EQ(Contents("Logs/system.log").find("closed kernel"), std::string::npos);
+    CLogger::ResetProcessState();
+    ::setenv("VARANDELS_LOG_ALL", "1", 1);
+    CLogger logger("Main");
+    ::unsetenv("VARANDELS_LOG_ALL");
+    for (int nChannel = 0; nChannel < CLogger::CHANNEL_COUNT; ++nChannel)
+        EXPECT_NE(CLogger::GetThreshold(nChannel), CLogger::CHANNEL_OFF) << nChannel;
+    logger.Log(LOG_KERNEL, 3, "open kernel");
+    logger.Log(LOG_TIMELOG, 200, "open clock");
+    const std::string sText = Contents("Logs/system.log");
+    EXPECT_NE(sText.find("Kernel: open kernel"), std::string::npos) << sText;
+    EXPECT_NE(sText.find("TimeLog: open clock"), std::string::npos) << sText;
+}
+
+TEST_F(LoggerTest, ThreadsLoggingAtOnceWriteWholeLines)
+{
+    constexpr int kThreads = 4;
+    constexpr int kLines = 400;
+    {
+        CLogger logger("Main");
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back(
+                [&logger, t]
+                {
+                    for (int i = 0; i < kLines; ++i)
+                    {
+                        logger.Log(LOG_COMMAND, 0, "thread %d line %d", t, i);
+                        logger.LogContinue(0, "thread %d more %d", t, i);
+                    }
+                });
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    std::istringstream text(Contents("Logs/system.log"));
+    std::string sLine;
+    int nLines = 0;
+    while (std::getline(text, sLine))
+    {
+        ++nLines;
+        int nThread = -1;
+        int nIndex = -1;
+        char szWord[8] = {};
+        EXPECT_EQ(std::sscanf(sLine.c_str() + 8, ":         Command: thread %d %4s %d", &nThread, szWord, &nIndex), 3)
+            << sLine;
+    }
+    EXPECT_EQ(nLines, 2 * kThreads * kLines);
 }

@@ -8,21 +8,19 @@
 
 namespace
 {
-// A campaign form of the given rank with a unit-property record that the test owns.
+// A campaign form of the given rank with a unit-property record of its own.
 class CFormWithRecord
 {
 public:
     explicit CFormWithRecord(int nRank)
     {
         m_form.GetFormMapData().m_sRankName = "RANG" + std::to_string(nRank);
-        m_form.GetFormMapData().m_pUnitProperties = m_pRecord.get();
+        m_form.GetFormMapData().m_pUnitProperties.Reset(new CEgysegtulajdonsag(*GetUnitTypeProperties(2)));
     }
     CFormData& Form() { return m_form; }
-    const CEgysegtulajdonsag& Record() const { return *m_pRecord; }
+    const CEgysegtulajdonsag& Record() const { return *m_form.GetFormMapData().m_pUnitProperties; }
 
 private:
-    std::unique_ptr<CEgysegtulajdonsag> m_pRecord =
-        std::make_unique<CEgysegtulajdonsag>(*GetUnitTypeProperties(2));
     CFormData m_form;
 };
 } // namespace
@@ -125,11 +123,10 @@ TEST_P(FormDataStream, RoundTripKeepsEveryStoredField)
     source.SetMaxWeaponryLevel(3);
     source.SetExperience(-12345);
     ASSERT_TRUE(setup.ResolveTemplates());
-    const std::unique_ptr<CEgysegtulajdonsag> pSourceRecord(setup.m_pUnitProperties);
 
     CFormData target;
     RoundTrip(source, target, GetParam());
-    ASSERT_NE(target.GetFormMapData().m_pUnitProperties, nullptr);
+    ASSERT_TRUE(target.GetFormMapData().m_pUnitProperties);
     EXPECT_EQ(target.GetFormMapData().m_pUnitProperties->m_nRank, 7u);
     EXPECT_EQ(target.GetRank(), 7);
     EXPECT_EQ(target.GetArmourLevel(), 2);
@@ -138,11 +135,30 @@ TEST_P(FormDataStream, RoundTripKeepsEveryStoredField)
     EXPECT_EQ(target.GetMaxWeaponryLevel(), 3);
     EXPECT_EQ(target.GetExperience(), -12345);
     EXPECT_EQ(target.GetSpellList(), source.GetSpellList());
-    // Equal but for the unit-property record each load makes anew.
-    const std::unique_ptr<CEgysegtulajdonsag> pLoadedRecord(target.GetFormMapData().m_pUnitProperties);
-    EXPECT_FALSE(target == source);
-    target.GetFormMapData().m_pUnitProperties = pSourceRecord.get();
+    // The load made a record of its own, equal to the source's in type and rank.
+    EXPECT_NE(target.GetFormMapData().m_pUnitProperties.Get(), setup.m_pUnitProperties.Get());
     EXPECT_TRUE(target == source);
+    target.GetFormMapData().m_pUnitProperties->m_nRank = 3;
+    EXPECT_FALSE(target == source);
+}
+
+TEST_P(FormDataStream, LoadingTwiceAndCopyingLeaveOneOwnerPerRecord)
+{
+    CFormData source;
+    source.GetFormMapData().m_sUnitTemplateName = "c_archers";
+    source.GetFormMapData().m_nUnitNumber = 10;
+    source.GetFormMapData().m_sFormationName = "ek";
+    const std::vector<BYTE> aBytes = Store(source, GetParam());
+    // The second load replaces the record the first one made; LeakSanitizer sees the rest.
+    CFormData target;
+    Load(target, aBytes, GetParam());
+    Load(target, aBytes, GetParam());
+    ASSERT_TRUE(target.GetFormMapData().m_pUnitProperties);
+    CFormData copy = target;
+    EXPECT_NE(copy.GetFormMapData().m_pUnitProperties.Get(), target.GetFormMapData().m_pUnitProperties.Get());
+    EXPECT_TRUE(copy == target);
+    copy = source;
+    EXPECT_FALSE(copy.GetFormMapData().m_pUnitProperties);
 }
 
 TEST_P(FormDataStream, ATruncatedFormFailsTheLoad)
@@ -155,7 +171,6 @@ TEST_P(FormDataStream, ATruncatedFormFailsTheLoad)
     aBytes.resize(aBytes.size() - 2);
     CFormData target;
     EXPECT_THROW(Load(target, aBytes, GetParam()), CString);
-    delete target.GetFormMapData().m_pUnitProperties;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, FormDataStream, testing::Values(false, true),

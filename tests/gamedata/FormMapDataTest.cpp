@@ -7,16 +7,10 @@
 
 namespace
 {
-// Resolving makes unit-property records that the record never deletes; the test does.
+// Resolving again replaces the record the entry owns; nothing is deleted by hand.
 struct SOwnedForm : SFormMapData
 {
-    ~SOwnedForm() { delete m_pUnitProperties; }
-    bool Resolve()
-    {
-        delete m_pUnitProperties;
-        m_pUnitProperties = nullptr;
-        return ResolveTemplates();
-    }
+    bool Resolve() { return ResolveTemplates(); }
 };
 
 SFormMapData ArcherForm()
@@ -51,7 +45,7 @@ TEST(FormMapData, DefaultRecordFacesForwardAndIsVisible)
     EXPECT_EQ(form.m_nDirectionY, 1);
     EXPECT_TRUE(form.m_bVisible);
     EXPECT_FALSE(form.m_bHumanHasControl);
-    EXPECT_EQ(form.m_pUnitProperties, nullptr);
+    EXPECT_FALSE(form.m_pUnitProperties);
 }
 
 TEST(FormMapData, ResolvingGivesACopyWithTheRankAndAllTemplates)
@@ -59,8 +53,8 @@ TEST(FormMapData, ResolvingGivesACopyWithTheRankAndAllTemplates)
     SOwnedForm form;
     static_cast<SFormMapData&>(form) = ArcherForm();
     ASSERT_TRUE(form.Resolve());
-    ASSERT_NE(form.m_pUnitProperties, nullptr);
-    EXPECT_NE(form.m_pUnitProperties, GetUnitTypeProperties(2));
+    ASSERT_TRUE(form.m_pUnitProperties);
+    EXPECT_NE(form.m_pUnitProperties.Get(), GetUnitTypeProperties(2));
     EXPECT_EQ(form.m_pUnitProperties->m_eType, 2u);
     EXPECT_EQ(form.m_pUnitProperties->m_nRank, 3u);
     EXPECT_EQ(form.m_eFormationType, 2);
@@ -110,7 +104,7 @@ TEST(FormMapData, ResolvingFailsForBadUnitFormationOrSoldierNumber)
         form.m_sFormationName = c.pszFormation;
         form.m_nUnitNumber = c.nSoldiers;
         EXPECT_FALSE(form.Resolve());
-        EXPECT_EQ(form.m_pUnitProperties != nullptr, c.bHasProperties);
+        EXPECT_EQ(static_cast<bool>(form.m_pUnitProperties), c.bHasProperties);
         EXPECT_LE(form.m_eFormationType, 12);
     }
     SOwnedForm full;
@@ -131,17 +125,22 @@ TEST(FormMapData, EmptyHeroNameKeepsTheHeroReferences)
     EXPECT_EQ(form.m_pHeroTemplate, pCampaignHero);
 }
 
-TEST(FormMapData, CopiesShareReferencesUntilOneResolvesAgain)
+TEST(FormMapData, CopiesOwnTheirRecordsAndCompareByTheirContent)
 {
     SOwnedForm form;
     static_cast<SFormMapData&>(form) = ArcherForm();
     ASSERT_TRUE(form.Resolve());
     SOwnedForm copy;
     static_cast<SFormMapData&>(copy) = form;
+    EXPECT_NE(copy.m_pUnitProperties.Get(), form.m_pUnitProperties.Get());
     EXPECT_TRUE(copy == form);
-    copy.m_pUnitProperties = nullptr;
     ASSERT_TRUE(copy.Resolve());
+    EXPECT_TRUE(copy == form);
+    copy.m_pUnitProperties->m_nRank = 9;
     EXPECT_FALSE(copy == form);
+    copy.m_pUnitProperties = nullptr;
+    EXPECT_FALSE(copy == form);
+    ASSERT_TRUE(copy.Resolve());
     copy.m_aSpells.Add(295);
     EXPECT_FALSE(copy == form);
 }
@@ -179,8 +178,8 @@ TEST_P(FormMapDataStream, StoredFieldsComeBackWithNewReferencesAndTheOldSpellLis
     EXPECT_EQ(target.m_nTiredness, 10);
     EXPECT_EQ(target.m_sFormFlag, "flag_blue");
 
-    ASSERT_NE(target.m_pUnitProperties, nullptr);
-    EXPECT_NE(target.m_pUnitProperties, source.m_pUnitProperties);
+    ASSERT_TRUE(target.m_pUnitProperties);
+    EXPECT_NE(target.m_pUnitProperties.Get(), source.m_pUnitProperties.Get());
     EXPECT_EQ(target.m_pUnitProperties->m_nRank, 3u);
     EXPECT_EQ(target.m_pHeroTemplate, source.m_pHeroTemplate);
     ASSERT_EQ(target.m_aSpells.GetCount(), 1);

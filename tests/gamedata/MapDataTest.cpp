@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace
 {
@@ -153,7 +156,7 @@ TEST_F(MapDataLoad, ACompleteSetupFillsPlayersFormsArmiesAndCounts)
     const SFormMapData& archers = human.m_aForms[0];
     EXPECT_EQ(archers.m_sName, "Left archers");
     EXPECT_EQ(archers.m_nUnitNumber, 30);
-    ASSERT_NE(archers.m_pUnitProperties, nullptr);
+    ASSERT_TRUE(archers.m_pUnitProperties);
     EXPECT_EQ(archers.m_pUnitProperties->m_eType, 2u);
     EXPECT_EQ(archers.m_pUnitProperties->m_nRank, 3u);
     EXPECT_EQ(archers.m_eFormationType, 2);
@@ -297,7 +300,7 @@ TEST_F(MapDataLoad, AHeroOfTheSoldiersOwnTypeCountsOnce)
 TEST_F(MapDataLoad, EveryFailureLeavesTheHolderAsItWas)
 {
     ASSERT_TRUE(LoadSetup(CompleteSetup()));
-    const CEgysegtulajdonsag* pRecord = m_mapData.m_aPlayers[0].m_aForms[0].m_pUnitProperties;
+    const CEgysegtulajdonsag* pRecord = m_mapData.m_aPlayers[0].m_aForms[0].m_pUnitProperties.Get();
 
     struct SCase
     {
@@ -339,7 +342,7 @@ TEST_F(MapDataLoad, EveryFailureLeavesTheHolderAsItWas)
         EXPECT_FALSE(LoadChanged(c.change));
         EXPECT_EQ(m_mapData.m_sMapName, "MAPS\\Mission3\\Mission3.map");
         ASSERT_EQ(m_mapData.m_aPlayers.GetCount(), 2);
-        EXPECT_EQ(m_mapData.m_aPlayers[0].m_aForms[0].m_pUnitProperties, pRecord);
+        EXPECT_EQ(m_mapData.m_aPlayers[0].m_aForms[0].m_pUnitProperties.Get(), pRecord);
         EXPECT_EQ(m_mapData.m_aScriptNames.GetCount(), 2);
         EXPECT_EQ(m_mapData.GetUnitCountOfType(2), 29);
     }
@@ -389,23 +392,29 @@ TEST_F(MapDataLoad, ASecondLoadReplacesTheContentAndKeepsTheScriptObjects)
     EXPECT_EQ(m_mapData.m_aScripts.GetCount(), 0);
 }
 
-TEST(MapData, ACopyIsClearedBeforeItGoesAndTheSourceKeepsItsRecords)
+TEST(MapData, AHolderMovesButIsNeverCopied)
 {
+    static_assert(!std::is_copy_constructible_v<CMapData> && !std::is_copy_assignable_v<CMapData>);
     CTempDir dir;
     WriteSetup("setup.cfg", CompleteSetup());
     CMapData source;
     ASSERT_TRUE(source.LoadBattleMapSetup("setup.cfg"));
+    const CEgysegtulajdonsag* pRecord = source.m_aPlayers[0].m_aForms[0].m_pUnitProperties.Get();
     {
-        CMapData copy;
-        copy = source;
-        EXPECT_TRUE(copy.m_aPlayers[0] == source.m_aPlayers[0]);
-        EXPECT_EQ(copy.GetUnitCountOfType(2), 29);
-        copy.Clear();
-        EXPECT_EQ(copy.m_aPlayers.GetCount(), 0);
-        EXPECT_EQ(copy.m_sMapName, "");
-        EXPECT_EQ(copy.m_mapUnitCounts.GetCount(), 0);
+        CMapData moved(std::move(source));
+        EXPECT_EQ(moved.GetUnitCountOfType(2), 29);
+        EXPECT_EQ(source.m_aPlayers.GetCount(), 0);
+        source = std::move(moved);
     }
     EXPECT_EQ(source.m_aPlayers[0].m_aForms[0].m_pUnitProperties->m_eType, 2u);
+    // A copied player entry holds its own records; both sets are freed once.
+    const SPlayerMapData copy = source.m_aPlayers[0];
+    EXPECT_TRUE(copy == source.m_aPlayers[0]);
+    EXPECT_NE(copy.m_aForms[0].m_pUnitProperties.Get(), pRecord);
+    source.Clear();
+    EXPECT_EQ(source.m_aPlayers.GetCount(), 0);
+    EXPECT_EQ(source.m_sMapName, "");
+    EXPECT_EQ(source.m_mapUnitCounts.GetCount(), 0);
 }
 
 TEST(MapData, RecountFollowsChangedFormEntries)
@@ -421,4 +430,67 @@ TEST(MapData, RecountFollowsChangedFormEntries)
     EXPECT_EQ(mapData.GetUnitCountOfType(2), 11);
     EXPECT_EQ(mapData.GetUnitCountOfType(26), 0);
     EXPECT_EQ(mapData.GetUnitCountOfType(500), 0);
+}
+
+TEST_F(MapDataLoad, AnArmyWhoseFormsAreAllOutOfRangeIsSkipped)
+{
+    ASSERT_TRUE(LoadChanged(
+        [](SetupKeys& k)
+        {
+            k["Player0ArmyNum"] = "2";
+            k["Player0Army1Alakzat"] = "sa_vonal";
+            k["Player0Army1FormNum"] = "2";
+            k["Player0Army1Form0"] = "7";
+            k["Player0Army1Form1"] = "-1";
+        }));
+    const auto& armies = m_mapData.m_aPlayers[0].m_aArmies;
+    ASSERT_EQ(armies.GetCount(), 1);
+    EXPECT_EQ(armies[0].m_sName, "Vanguard");
+    EXPECT_NE(m_core.Log().find("Player0Army1 names no form of its player; army skipped"), std::string::npos);
+}
+
+TEST_F(MapDataLoad, NamesOpenedLaterMustStayInTheDataFolder)
+{
+    ASSERT_TRUE(LoadSetup(CompleteSetup()));
+    const struct
+    {
+        const char* pszKey;
+        const char* pszValue;
+    } aCases[] = {
+        {"MapName", "/etc/passwd"},
+        {"MapName", "C:\\Maps\\Mission3.map"},
+        {"MapName", "..\\..\\Mission3.map"},
+        {"Script0", "/tmp/Mission03"},
+        {"Script1", "Scripts\\..\\..\\MissionLoader"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(std::string(c.pszKey) + "=" + c.pszValue);
+        EXPECT_FALSE(LoadChanged([&](SetupKeys& k) { k[c.pszKey] = c.pszValue; }));
+        EXPECT_EQ(m_mapData.m_sMapName, "MAPS\\Mission3\\Mission3.map");
+        EXPECT_NE(m_core.Log().find(std::string(c.pszKey) + "=" + c.pszValue + " is refused"), std::string::npos);
+    }
+}
+
+TEST_F(MapDataLoad, CountsThatClaimMoreThanTheFileHoldsFailAtOnce)
+{
+    // Thousands of players, each claiming thousands of armies and enemies: about 200 KB, which
+    // a reader looping over every claim would take minutes on.
+    SetupKeys keys = CompleteSetup();
+    keys["PlayerNum"] = "4000";
+    for (int p = 2; p < 4000; ++p)
+    {
+        const std::string sPlayer = "Player" + std::to_string(p);
+        keys[sPlayer + "ArmyNum"] = "4000";
+        keys[sPlayer + "EnemyNum"] = "4000";
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(LoadSetup(keys));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count(), 10);
+    EXPECT_NE(m_core.Log().find("claims more entries than the file holds"), std::string::npos);
+    // Counts that stay within the file still load.
+    keys = CompleteSetup();
+    keys["Player0EnemyNum"] = "40";
+    EXPECT_TRUE(LoadSetup(keys));
 }

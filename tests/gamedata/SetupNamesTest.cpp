@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 #include <memory>
 
 TEST(SetupNames, ParsersCompareExactlyAndFallBack)
@@ -73,6 +75,8 @@ TEST(SetupNames, VectorTextRoundTrip)
     EXPECT_EQ(TextToVector("1;2;3;4"), VECTOR(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(TextToVector(""), VECTOR());
     EXPECT_EQ(TextToVector(nullptr), VECTOR());
+    // Beyond the float range is held to it, as the constant table's files are.
+    EXPECT_EQ(TextToVector("1e40;2;-1e300"), VECTOR(FLT_MAX, 2.0f, -FLT_MAX));
 }
 
 TEST(SetupNames, ColourTextStartsWithAlpha)

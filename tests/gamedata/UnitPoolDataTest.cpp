@@ -43,9 +43,8 @@ TEST_P(UnitPoolDataStream, RoundTripKeepsTheRecordAndBothLevels)
     EXPECT_EQ(target.GetWeaponryLevel(), 1);
     EXPECT_EQ(target.GetFormMapData().m_sUnitTemplateName, "c_vassals");
     EXPECT_EQ(target.GetFormMapData().m_nUnitNumber, 24);
-    ASSERT_NE(target.GetFormMapData().m_pUnitProperties, nullptr);
+    ASSERT_TRUE(target.GetFormMapData().m_pUnitProperties);
     EXPECT_EQ(target.GetFormMapData().m_pUnitProperties->m_eType, 10u);
-    delete target.GetFormMapData().m_pUnitProperties;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, UnitPoolDataStream, testing::Values(false, true),
@@ -70,5 +69,4 @@ TEST(UnitPoolData, ATruncatedEntryFailsTheLoad)
     aBytes.pop_back();
     CUnitPoolData target;
     EXPECT_THROW(Load(target, aBytes, false), CString);
-    delete target.GetFormMapData().m_pUnitProperties;
 }

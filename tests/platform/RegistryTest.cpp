@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <chrono>
+#include <string>
+#include <sys/stat.h>
 
 namespace
 {
@@ -301,3 +304,61 @@ TEST(RegistryFileName, FollowsTheEnvironment)
         setenv("HOME", sHome.c_str(), 1);
 }
 } // namespace
+
+TEST_F(RegistryTest, TheFileIsReadOncePerOpenAndNotAgainOnClose)
+{
+    HKEY hKey = Create();
+    const DWORD dwValue = 5;
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueEx(hKey, "A", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), 4));
+    ASSERT_EQ(ERROR_SUCCESS, RegCloseKey(hKey));
+
+    const unsigned long nBefore = GetRegistryFileReads();
+    hKey = Create();
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueEx(hKey, "B", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), 4));
+    ASSERT_EQ(ERROR_SUCCESS, RegFlushKey(hKey));
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueEx(hKey, "C", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), 4));
+    ASSERT_EQ(ERROR_SUCCESS, RegCloseKey(hKey));
+    EXPECT_EQ(GetRegistryFileReads(), nBefore + 1);
+
+    // A file changed by someone else in between is read again, so the writes merge.
+    hKey = Create();
+    WriteFile(ReadFile() + "\"D\"=dword:00000007\n");
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueEx(hKey, "E", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), 4));
+    ASSERT_EQ(ERROR_SUCCESS, RegCloseKey(hKey));
+    EXPECT_EQ(GetRegistryFileReads(), nBefore + 3);
+    const std::string sText = ReadFile();
+    for (const char* pszName : {"\"A\"", "\"B\"", "\"C\"", "\"D\"", "\"E\""})
+        EXPECT_NE(sText.find(pszName), std::string::npos) << pszName;
+}
+
+TEST_F(RegistryTest, ALargeFileParsesInLinearTime)
+{
+    // Tens of thousands of keys and of values in one key: a search per line would take
+    // minutes here.
+    std::string sText;
+    for (int i = 0; i < 30000; ++i)
+        sText += "[Software\\Many\\Key" + std::to_string(i) + "]\n\"V\"=dword:00000001\n";
+    sText += std::string("[") + kOptionsKey + "]\n";
+    for (int i = 0; i < 30000; ++i)
+        sText += "\"Value" + std::to_string(i) + "\"=dword:" + (i % 2 ? "00000001" : "00000002") + "\n";
+    WriteFile(sText);
+    const auto start = std::chrono::steady_clock::now();
+    HKEY hKey = Open();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    DWORD dwValue = 0;
+    DWORD cbData = sizeof(dwValue);
+    EXPECT_EQ(ERROR_SUCCESS,
+              RegQueryValueEx(hKey, "value29999", nullptr, nullptr, reinterpret_cast<BYTE*>(&dwValue), &cbData));
+    EXPECT_EQ(dwValue, 1u);
+    RegCloseKey(hKey);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count(), 10);
+}
+
+TEST_F(RegistryTest, AFifoInPlaceOfTheFileIsRefusedAtOnce)
+{
+    ASSERT_EQ(::mkfifo(FileName().c_str(), 0600), 0);
+    HKEY hKey = nullptr;
+    EXPECT_NE(ERROR_SUCCESS, RegOpenKeyEx(HKEY_CURRENT_USER, kOptionsKey, 0, KEY_READ, &hKey));
+    EXPECT_NE(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, kOptionsKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                            KEY_ALL_ACCESS, nullptr, &hKey, nullptr));
+}

@@ -2,6 +2,8 @@
 
 #include "platform/win32/LocalTime.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace
@@ -57,6 +59,10 @@ CLogger::CLogger(const char*) : m_sFileName(kLogFileName)
     }
     for (int i = LOG_KERNEL; i <= LOG_TIMELOG; ++i)
         tables.aThresholds[i] = CHANNEL_OFF;
+    const char* pszAll = std::getenv("VARANDELS_LOG_ALL");
+    if (pszAll && std::strcmp(pszAll, "1") == 0)
+        for (unsigned char& nThreshold : tables.aThresholds)
+            nThreshold = CHANNEL_OFF - 1;
 }
 
 CLogger::~CLogger()
@@ -118,12 +124,14 @@ void CLogger::Log(int nChannel, int nLevel, const char* pszFormat, ...)
 
 void CLogger::LogV(int nChannel, int nLevel, const char* pszFormat, va_list args)
 {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     m_nCurrentChannel = nChannel;
     LogCurrentV(nLevel, pszFormat, args);
 }
 
 void CLogger::LogContinue(int nLevel, const char* pszFormat, ...)
 {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     va_list args;
     va_start(args, pszFormat);
     LogCurrentV(nLevel, pszFormat, args);
@@ -162,6 +170,7 @@ void CLogger::WriteLine()
 
 int CLogger::Flush()
 {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_pFile)
         return 0;
     return std::fflush(m_pFile);

@@ -3,11 +3,15 @@
 // and a level; it is written only when its channel's threshold admits the level (255 is off).
 // Every line is flushed before Log returns, so a crash loses nothing already logged. The first
 // logger of the process moves older logs to numbered names (system_1.log is the newest).
+// One logger may be called from the frame, worker and loading threads at once: each call
+// writes its line whole. VARANDELS_LOG_ALL=1 in the environment opens every channel at every
+// level, so that what bad input logs can be seen.
 
 #include "platform/mfc/String.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 
 enum ELogChannel
 {
@@ -73,6 +77,7 @@ private:
     std::FILE* m_pFile = nullptr;
     int m_nCurrentChannel = 0;
     CString m_sMessage;
+    std::mutex m_mutex; // one call at a time: the channel, the message and the file
 };
 
 // Logs through the current logger; nothing is written while there is none.

@@ -30,6 +30,16 @@ void Field(CSLBuffer& buffer, bool& bValue)
 }
 } // namespace
 
+namespace
+{
+bool SameRecord(const CEgysegtulajdonsag* a, const CEgysegtulajdonsag* b)
+{
+    if (!a || !b)
+        return a == b;
+    return a->m_eType == b->m_eType && a->m_nRank == b->m_nRank;
+}
+} // namespace
+
 bool SFormMapData::operator==(const SFormMapData& o) const
 {
     return m_sName == o.m_sName && m_sUnitTemplateName == o.m_sUnitTemplateName &&
@@ -41,7 +51,7 @@ bool SFormMapData::operator==(const SFormMapData& o) const
            m_nDirectionX == o.m_nDirectionX && m_nDirectionY == o.m_nDirectionY &&
            m_bVisible == o.m_bVisible && m_nMorale == o.m_nMorale && m_nTiredness == o.m_nTiredness &&
            m_sFormFlag == o.m_sFormFlag && m_pHeroTemplate == o.m_pHeroTemplate &&
-           m_pHeroWeapon == o.m_pHeroWeapon && m_pUnitProperties == o.m_pUnitProperties &&
+           m_pHeroWeapon == o.m_pHeroWeapon && SameRecord(m_pUnitProperties.Get(), o.m_pUnitProperties.Get()) &&
            m_pWeapon1 == o.m_pWeapon1 && m_pWeapon2 == o.m_pWeapon2 &&
            m_eFormationType == o.m_eFormationType && m_aSpells == o.m_aSpells;
 }
@@ -55,7 +65,8 @@ bool SFormMapData::ResolveTemplates()
     }
     if (m_sUnitTemplateName.IsEmpty())
         return false;
-    m_pUnitProperties = CreateUnitPropertiesByName(m_sUnitTemplateName);
+    // A second resolve replaces the record the first one made.
+    m_pUnitProperties.Reset(CreateUnitPropertiesByName(m_sUnitTemplateName));
     if (!m_pUnitProperties)
         return false;
     m_eFormationType = ParseFormationType(m_sFormationName);

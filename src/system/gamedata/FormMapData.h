@@ -8,6 +8,7 @@
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/gamedata/GameDataLinks.h"
+#include "system/gamedata/OwnedRecord.h"
 
 struct SFormMapData
 {
@@ -49,7 +50,7 @@ struct SFormMapData
 
     const CEgysegtulajdonsag* m_pHeroTemplate = nullptr; // shared template or the campaign's copy; not owned
     SWeaponDesc* m_pHeroWeapon = nullptr;                // not owned
-    CEgysegtulajdonsag* m_pUnitProperties = nullptr;     // made by resolving; owned by the set-up holder
+    COwnedRecord<CEgysegtulajdonsag> m_pUnitProperties;  // made by resolving; the entry's own, copied with it
     SWeaponDesc* m_pWeapon1 = nullptr;                   // not owned
     SWeaponDesc* m_pWeapon2 = nullptr;                   // not owned
     FORMTYPE m_eFormationType = 0;

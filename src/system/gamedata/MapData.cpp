@@ -11,22 +11,23 @@ CMapData::CMapData() = default;
 
 CMapData::~CMapData()
 {
-    for (SPlayerMapData& player : m_aPlayers)
-        for (SFormMapData& form : player.m_aForms)
-            delete form.m_pUnitProperties;
+    Clear();
 }
 
-CMapData& CMapData::operator=(const CMapData& other)
+CMapData::CMapData(CMapData&& other)
 {
-    if (this == &other)
-        return *this;
-    m_sMapName = other.m_sMapName;
-    m_aScriptNames = other.m_aScriptNames;
-    m_aPlayers = other.m_aPlayers;
-    m_mapBonusParams = other.m_mapBonusParams;
-    m_aScripts = other.m_aScripts;
-    m_aUnitsToPreload = other.m_aUnitsToPreload;
-    m_mapUnitCounts = other.m_mapUnitCounts;
+    SwapContent(other);
+    std::swap(m_aScripts, other.m_aScripts);
+}
+
+CMapData& CMapData::operator=(CMapData&& other)
+{
+    if (this != &other)
+    {
+        Clear();
+        SwapContent(other);
+        std::swap(m_aScripts, other.m_aScripts);
+    }
     return *this;
 }
 
@@ -50,7 +51,7 @@ bool CMapData::LoadBattleMapSetup(const char* pszPath)
             fresh.m_aUnitsToPreload.Add(nType);
     }
     fresh.RecountUnitTypes();
-    // The previous content goes to the fresh holder, whose destructor releases its records.
+    // The previous content goes to the fresh holder, which frees it.
     SwapContent(fresh);
     return true;
 }
@@ -100,9 +101,6 @@ void CMapData::Clear()
         delete pScript;
     m_aScripts.RemoveAll();
     m_aUnitsToPreload.RemoveAll();
-    for (SPlayerMapData& player : m_aPlayers)
-        for (SFormMapData& form : player.m_aForms)
-            form.m_pUnitProperties = nullptr;
     m_aPlayers.RemoveAll();
 }
 

@@ -3,10 +3,8 @@
 // their forms and armies, scripts, bonus parameters, unit types to preload) and the soldier
 // count of every unit type.
 //
-// Ownership: the unit-property record of each form entry belongs to the holder, which deletes
-// it when destroyed or when a new load replaces them. Assignment shares those records, so a
-// holder that received a copy must be emptied with Clear (which drops the references) before it
-// is destroyed or loaded again.
+// Ownership: each form entry owns its unit-property record, and the holder owns its script
+// objects; a holder moves but is never copied, so nothing it owns can be freed twice.
 
 #include "platform/mfc/String.h"
 #include "system/foundation/stream/AArray.h"
@@ -21,14 +19,16 @@ public:
     ~CMapData();
 
     CMapData(const CMapData&) = delete;
-    CMapData& operator=(const CMapData& other);
+    CMapData& operator=(const CMapData&) = delete;
+    CMapData(CMapData&& other);
+    CMapData& operator=(CMapData&& other);
 
     // Reads a set-up file into a fresh holder and takes its content only when every step
     // succeeded, so that a failed load leaves this holder as it was. The holder's script
     // objects are kept.
     bool LoadBattleMapSetup(const char* pszPath);
 
-    // Empties the holder; deletes the script objects but not the form entries' records.
+    // Empties the holder; deletes the script objects and the form entries with their records.
     void Clear();
 
     // Recounts the soldiers of every unit type over all forms; a hero counts under its own type.

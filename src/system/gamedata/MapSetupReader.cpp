@@ -4,7 +4,11 @@
 
 #include "system/gamedata/GameDataLinks.h"
 
+#include "platform/win32/PathResolver.h"
+
 #include <climits>
+#include <set>
+#include <string>
 #include <cstdlib>
 
 namespace
@@ -75,7 +79,9 @@ int CMapSetupReader::Number(const CString& sKey, int nDefault) const
     return pValue ? ParseNumber(*pValue) : nDefault;
 }
 
-// No file can hold more entries than it has lines, so a count beyond that is broken input.
+// No file can hold more entries than it has lines, so a count beyond that is broken input;
+// and all counts together may not claim more entries than the file has lines, so that the
+// loops over them stay linear in the file's size.
 bool CMapSetupReader::ReadCount(const CString& sKey, bool bNeeded, int& nCount) const
 {
     nCount = 0;
@@ -93,7 +99,32 @@ bool CMapSetupReader::ReadCount(const CString& sKey, bool bNeeded, int& nCount) 
         nCount = 0;
         return false;
     }
+    return TakeFromBudget(sKey, nCount);
+}
+
+bool CMapSetupReader::TakeFromBudget(const CString& sKey, int nCount) const
+{
+    if (nCount > m_nCountBudget)
+    {
+        CoreLog(LOG_KERNEL, 0, "Battle set-up: the count %s=%d claims more entries than the file holds",
+                sKey.GetString(), nCount);
+        return false;
+    }
+    m_nCountBudget -= nCount;
     return true;
+}
+
+// Names that the game opens later as files: refused when absolute or climbing out of the data
+// folder, as every path that comes from data is.
+bool CMapSetupReader::IsDataPath(const CString& sKey, const CString& sPath)
+{
+    std::string sResolved;
+    const EPathVerdict eVerdict = ResolvePath(sPath, EPathOrigin::Data, sResolved);
+    if (eVerdict == EPathVerdict::Ok || eVerdict == EPathVerdict::Empty)
+        return true;
+    CoreLog(LOG_KERNEL, 0, "Battle set-up: %s=%s is refused: %s", sKey.GetString(), sPath.GetString(),
+            DescribePathVerdict(eVerdict));
+    return false;
 }
 
 bool CMapSetupReader::ReadNumbered(const CString& sKey, CString& sValue) const
@@ -131,6 +162,7 @@ bool CMapSetupReader::Read(const char* pszPath)
                 pszPath ? pszPath : "");
         return false;
     }
+    m_nCountBudget = m_mapFile.GetCount();
     int nPlayerCount = 0;
     if (!ReadTopLevel(nPlayerCount))
         return false;
@@ -157,6 +189,8 @@ bool CMapSetupReader::ReadTopLevel(int& nPlayerCount)
         !ReadCount(m_asKeys[KW_PLAYER] + m_asKeys[KW_NUM], true, nPlayerCount))
         return false;
     m_nVersion = Number(m_asKeys[KW_VERSION], 0);
+    if (!IsDataPath(m_asKeys[KW_MAPNAME], *pMapName))
+        return false;
     m_sMapName = *pMapName;
 
     int nCount = 0;
@@ -183,7 +217,8 @@ bool CMapSetupReader::ReadTopLevel(int& nPlayerCount)
     for (int j = 0; j < nScriptCount; ++j)
     {
         CString sName;
-        if (!ReadNumbered(Indexed(m_asKeys[KW_SCRIPT], j), sName))
+        const CString sKey = Indexed(m_asKeys[KW_SCRIPT], j);
+        if (!ReadNumbered(sKey, sName) || !IsDataPath(sKey, sName))
             return false;
         m_aScriptNames.Add(sName);
     }
@@ -227,11 +262,13 @@ bool CMapSetupReader::ReadEnemies(const CString& sPrefix, int nPlayerCount, SPla
     int nCount = 0;
     if (!ReadCount(sPrefix + m_asKeys[KW_ENEMY] + m_asKeys[KW_NUM], false, nCount))
         return false;
+    std::set<int> seen;
     for (int k = 0; k < nCount; ++k)
     {
         int nEnemy = 0;
-        if (ReadIndex(Indexed(sPrefix + m_asKeys[KW_ENEMY], k), nPlayerCount, "player", nEnemy))
-            player.m_aEnemies.AddUnique(nEnemy);
+        if (ReadIndex(Indexed(sPrefix + m_asKeys[KW_ENEMY], k), nPlayerCount, "player", nEnemy) &&
+            seen.insert(nEnemy).second)
+            player.m_aEnemies.Add(nEnemy);
     }
     return true;
 }
@@ -301,6 +338,8 @@ bool CMapSetupReader::ReadArmies(const CString& sPrefix, SPlayerMapData& player)
         const int nCount = pCount ? ParseNumber(*pCount) : 0;
         if (!pCount || !pLineType || nCount < 1 || nCount > nFormCount)
             continue;
+        if (!TakeFromBudget(sArmy + m_asKeys[KW_FORM] + m_asKeys[KW_NUM], nCount))
+            return false;
         SSeregMapData army;
         const CString* pName = Find(sArmy + m_asKeys[KW_ARMY_NAME]);
         army.m_sName = pName ? *pName : CString();
@@ -310,6 +349,12 @@ bool CMapSetupReader::ReadArmies(const CString& sPrefix, SPlayerMapData& player)
             int nForm = 0;
             if (ReadIndex(Indexed(sArmy + m_asKeys[KW_FORM], m), nFormCount, "form of its player", nForm))
                 army.m_aFormIndices.Add(nForm);
+        }
+        // An army left with no form is skipped like its bad entries.
+        if (army.m_aFormIndices.GetCount() == 0)
+        {
+            CoreLog(LOG_KERNEL, 0, "Battle set-up: %s names no form of its player; army skipped", sArmy.GetString());
+            continue;
         }
         player.m_aArmies.Add(army);
     }

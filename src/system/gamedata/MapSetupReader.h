@@ -72,6 +72,8 @@ private:
     const CString* Find(const CString& sKey) const;
     int Number(const CString& sKey, int nDefault) const;
     bool ReadCount(const CString& sKey, bool bNeeded, int& nCount) const;
+    bool TakeFromBudget(const CString& sKey, int nCount) const;
+    static bool IsDataPath(const CString& sKey, const CString& sPath);
     bool ReadNumbered(const CString& sKey, CString& sValue) const;
     bool ReadIndex(const CString& sKey, int nLimit, const char* pszWhat, int& nIndex) const;
 
@@ -83,4 +85,5 @@ private:
     CString FormPrefix(const CString& sPlayerPrefix, int nForm) const;
 
     AMap<CString, CString, CString> m_mapFile;
+    mutable int m_nCountBudget = 0; // entries the counts read so far have not yet claimed
 };

@@ -1,5 +1,7 @@
 #include "system/gamedata/SetupNames.h"
 
+#include "system/foundation/NumberText.h"
+
 #include "system/gamedata/UnitTexts.h"
 
 #include <cstdlib>
@@ -313,7 +315,8 @@ template <int N> int IndexInTable(const CString (&aNames)[N], const CString& sNa
     return nDefault;
 }
 
-// Splits at ';' into at most nMax values, each read as the C library reads a decimal number.
+// Splits at ';' into at most nMax values, each read as the C library reads a decimal number in
+// the C locale (no number gives 0; beyond the float range is held to it).
 // A value longer than 255 characters is cut there.
 int ReadFloats(const char* pszText, float* pValues, int nMax)
 {
@@ -329,7 +332,9 @@ int ReadFloats(const char* pszText, float* pValues, int nMax)
         const size_t nCopy = nLength < sizeof(szValue) - 1 ? nLength : sizeof(szValue) - 1;
         std::memcpy(szValue, p, nCopy);
         szValue[nCopy] = '\0';
-        pValues[nRead++] = static_cast<float>(std::atof(szValue));
+        float fValue = 0.0f;
+        ParseDataFloat(szValue, fValue);
+        pValues[nRead++] = fValue;
         if (!pEnd)
             break;
         p = pEnd + 1;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -185,4 +186,25 @@ TEST_F(ConstArrayIni, BadLinesAreLoggedAndSkipped)
     EXPECT_NE(sLog.find("junk"), std::string::npos);
     // The overlong line is read in pieces of 999 characters; only its last piece holds a pair.
     EXPECT_NE(sLog.find("konstansnev: AAA\n"), std::string::npos);
+}
+
+TEST_F(ConstArrayIni, AConstFileNameFromDataMustStayInTheDataFolder)
+{
+    CLoggingCore core;
+    WriteTextFile("gpConstArray.ini", "");
+    WriteTextFile("level.ini", std::string(kSigned) + "=77\n");
+    auto pTable = std::make_unique<CConstArray>();
+    const int nBefore = pTable->GetInt(FORM_AUTOMATIC_RETARGET_TIME_MSEC);
+    const std::string sAbsolute = (std::filesystem::current_path() / "level.ini").string();
+    for (const std::string& sName : {sAbsolute, std::string("..\\level.ini"), std::string("C:\\level.ini")})
+    {
+        SCOPED_TRACE(sName);
+        WriteTextFile("startup.cfg", "ConstFile=" + sName + "\n");
+        EXPECT_FALSE(pTable->LoadConfigConstFile("startup.cfg"));
+        EXPECT_EQ(pTable->GetInt(FORM_AUTOMATIC_RETARGET_TIME_MSEC), nBefore);
+        EXPECT_NE(core.Log().find("ConstFile=" + sName + " is refused"), std::string::npos);
+    }
+    WriteTextFile("startup.cfg", "ConstFile=level.ini\n");
+    EXPECT_TRUE(pTable->LoadConfigConstFile("startup.cfg"));
+    EXPECT_EQ(pTable->GetInt(FORM_AUTOMATIC_RETARGET_TIME_MSEC), 77);
 }

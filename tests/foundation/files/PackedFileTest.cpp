@@ -3,11 +3,13 @@
 
 #include "system/foundation/files/CryptedFile.h"
 #include "system/foundation/files/FileCipher.h"
+#include "system/foundation/files/ZipMemory.h"
 #include "tests/foundation/files/DiskFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -181,4 +183,31 @@ TEST(PackedFile, TypedRecordsReadFromAZippedEncryptedFile)
     EXPECT_EQ(file.ReadLine(szLine, 15), 4);
     EXPECT_STREQ(szLine, "line");
     EXPECT_THROW(file.GetChar(), CFileException);
+}
+
+TEST(PackedFile, UnpackedSizeIsCapped)
+{
+    // Two megabytes of zeros deflate to a few kilobytes.
+    const std::string sContent(2u << 20, '\0');
+    BYTE* pArchive = nullptr;
+    UINT nArchiveSize = 0;
+    ASSERT_TRUE(ZipSingleEntry("zeros.bin", reinterpret_cast<const BYTE*>(sContent.data()),
+                               static_cast<UINT>(sContent.size()), pArchive, nArchiveSize));
+    EXPECT_LT(nArchiveSize, 64u * 1024u);
+    EXPECT_EQ(GetMaxUnzippedSize(), DEFAULT_MAX_UNZIPPED);
+    for (UINT nCap : {1u << 20, 4u << 20})
+    {
+        SetMaxUnzippedSize(nCap);
+        BYTE* pEntry = nullptr;
+        UINT nEntrySize = 0;
+        const EUnzipResult eResult = UnzipFirstEntry(pArchive, nArchiveSize, pEntry, nEntrySize);
+        EXPECT_EQ(eResult, nCap < sContent.size() ? EUnzipResult::Broken : EUnzipResult::Ok) << nCap;
+        EXPECT_EQ(nEntrySize, eResult == EUnzipResult::Ok ? sContent.size() : 0u);
+        std::free(pEntry);
+    }
+    SetMaxUnzippedSize(0);
+    ::setenv("VARANDELS_MAX_UNZIPPED", "1000", 1);
+    EXPECT_EQ(GetMaxUnzippedSize(), 1000u);
+    ::unsetenv("VARANDELS_MAX_UNZIPPED");
+    std::free(pArchive);
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -429,3 +430,72 @@ TEST_F(UserOptionsTest, SettersApplyToTheEngine)
     EXPECT_EQ(3u, dwValue);
 }
 } // namespace
+
+TEST_F(UserOptionsTest, SettersRefuseWhatTheNextLoadWouldRefuse)
+{
+    struct SCase
+    {
+        const char* pszValue;
+        std::function<void(CUserOptions&)> set;
+    };
+    const SCase aCases[] = {
+        {"MachineLevel", [](CUserOptions& o) { o.SetMachineLevel(7); }},
+        {"MachineLevel", [](CUserOptions& o) { o.SetMachineLevel(-1); }},
+        {"GraphicLevel", [](CUserOptions& o) { o.SetGraphicLevel(6); }},
+        {"GraphicLevel", [](CUserOptions& o) { o.SetGraphicLevel(-2); }},
+        {"Resolution", [](CUserOptions& o) { o.SetResolution(-1); }},
+        {"ShadowDetail", [](CUserOptions& o) { o.SetShadowDetail(-3); }},
+        {"TextureDetail", [](CUserOptions& o) { o.SetTextureDetail(-1); }},
+        {"CharacterDetail", [](CUserOptions& o) { o.SetCharacterDetail(5); }},
+        {"Gamma", [](CUserOptions& o) { o.SetGamma(-0.5f); }},
+        {"Gamma", [](CUserOptions& o) { o.SetGamma(std::numeric_limits<float>::quiet_NaN()); }},
+        {"Gamma", [](CUserOptions& o) { o.SetGamma(1e30f); }},
+    };
+    SaveDefaults();
+    CUserOptions options;
+    options.SetDefaults();
+    ASSERT_TRUE(options.Load());
+    const SOptionValues before = SOptionValues::Of(options);
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszValue);
+        c.set(options);
+        EXPECT_EQ(before, SOptionValues::Of(options));
+        // Whatever a setter saved, the next start reads back whole.
+        CUserOptions next;
+        EXPECT_TRUE(next.Load());
+    }
+    // The extremes the loader accepts are taken and load back.
+    options.SetMachineLevel(3);
+    options.SetGraphicLevel(5);
+    options.SetShadowDetail(0);
+    CUserOptions next;
+    EXPECT_TRUE(next.Load());
+    EXPECT_EQ(3, next.GetMachineLevel());
+    EXPECT_EQ(5, next.GetGraphicLevel());
+    EXPECT_EQ(0, next.GetShadowDetail());
+}
+
+TEST_F(UserOptionsTest, OneBadValueKeepsThePlayersOtherSettings)
+{
+    SaveDefaults();
+    WriteOptionDword("MouseSensitivity", 44);
+    WriteOptionDword("MusicVolume", 3);
+    WriteOptionDword("MachineLevel", 9); // refused by the loader
+    WriteOption("Contrast", REG_SZ, "140", 4);
+
+    CUserOptions options;
+    options.LoadOverDefaults();
+    EXPECT_EQ(44, options.GetMouseSensitivity());
+    EXPECT_EQ(3, options.GetMusicVolume());
+    CUserOptions defaults;
+    defaults.SetDefaults();
+    EXPECT_EQ(defaults.GetMachineLevel(), options.GetMachineLevel());
+    EXPECT_EQ(defaults.GetContrast(), options.GetContrast());
+
+    // The bad values were written sound beside the player's own.
+    CUserOptions reloaded;
+    EXPECT_TRUE(reloaded.Load());
+    EXPECT_EQ(SOptionValues::Of(options), SOptionValues::Of(reloaded));
+    EXPECT_EQ(44, reloaded.GetMouseSensitivity());
+}

@@ -1,5 +1,8 @@
 #include "system/foundation/constants/ConstArray.h"
 
+#include "system/foundation/NumberText.h"
+#include "platform/win32/PathResolver.h"
+
 #include "system/foundation/files/KeyValueFile.h"
 #include "system/foundation/Logger.h"
 
@@ -24,18 +27,11 @@ namespace
 const char* const kDefaultIniName = "gpConstArray.ini";
 const char* const kUnknownNameLine = "ConstArray: HIBA! Nem letezo konstansnev: %s";
 
-// atof: leading blanks skipped, the longest numeric prefix taken. False when there is none.
-// A value beyond the float range becomes an infinity rather than an undefined conversion.
+// atof in the C locale: leading blanks skipped, the longest numeric prefix taken. False when
+// there is none. A value beyond the float range is held to the largest float of its sign.
 bool ConvertFloat(const char* pszText, float& fValue)
 {
-    char* pEnd = nullptr;
-    const double dValue = std::strtod(pszText, &pEnd);
-    if (pEnd == pszText)
-        return false;
-    fValue = std::fabs(dValue) > FLT_MAX && std::isfinite(dValue)
-                 ? static_cast<float>(std::copysign(HUGE_VAL, dValue))
-                 : static_cast<float>(dValue);
-    return true;
+    return ParseDataFloat(pszText, fValue);
 }
 
 // atol: leading blanks, one sign, digits up to the first other character. False when no digit
@@ -367,6 +363,15 @@ bool CConstArray::LoadConfigConstFile(const char* pszConfigPath)
     const auto it = mapConfig.Find(CString("ConstFile"));
     if (it == mapConfig.end() || it->second.IsEmpty())
         return false;
+    // The name comes from a data file: it may not be absolute or lead out of the data folder.
+    std::string sResolved;
+    const EPathVerdict eVerdict = ResolvePath(it->second, EPathOrigin::Data, sResolved);
+    if (eVerdict != EPathVerdict::Ok)
+    {
+        CoreLog(LOG_KERNEL, 0, "ConstArray: ConstFile=%s is refused: %s", it->second.GetString(),
+                DescribePathVerdict(eVerdict));
+        return false;
+    }
     LoadIni(it->second, true);
     return true;
 }
@@ -383,8 +388,12 @@ bool CConstArray::ApplyConsoleLine(const CString& sLine, CString& sShown)
         switch (GetKindByName(sName))
         {
         case CONSTKIND_FLOAT:
-            SetByName(sName, static_cast<float>(std::atof(sValue)));
+        {
+            float fValue = 0.0f;
+            ParseDataFloat(sValue, fValue);
+            SetByName(sName, fValue);
             break;
+        }
         case CONSTKIND_STRING:
             SetByName(sName, sValue.GetString());
             break;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <sys/stat.h>
@@ -34,16 +35,12 @@ std::string ResolveOrLog(const CString& sPath)
 // only when everything reached the disk, so a failed save keeps the old file.
 bool WriteWholeFile(const std::string& sDisk, const BYTE* pData, UINT nSize)
 {
-    const std::string sTemp = sDisk + ".tmp";
-    std::FILE* pFile = std::fopen(sTemp.c_str(), "wb");
+    std::string sTemp;
+    std::FILE* pFile = CreateTemporaryBeside(sDisk, sTemp);
     if (!pFile)
         return false;
-    bool bOk = nSize == 0 || std::fwrite(pData, 1, nSize, pFile) == nSize;
-    bOk = std::fclose(pFile) == 0 && bOk;
-    bOk = bOk && std::rename(sTemp.c_str(), sDisk.c_str()) == 0;
-    if (!bOk)
-        std::remove(sTemp.c_str());
-    return bOk;
+    const bool bWritten = nSize == 0 || std::fwrite(pData, 1, nSize, pFile) == nSize;
+    return ReplaceWithTemporary(pFile, sTemp, sDisk, bWritten);
 }
 } // namespace
 
@@ -113,7 +110,15 @@ bool CCryptedFile::LoadFile()
     const std::string sDisk = ResolveOrLog(m_sPath);
     if (sDisk.empty())
         return false;
-    std::FILE* pFile = std::fopen(sDisk.c_str(), "rb");
+    // A path that is there but no regular file (a FIFO, a device) is refused, not waited on.
+    std::error_code error;
+    const std::filesystem::file_type eType = std::filesystem::status(sDisk, error).type();
+    if (eType != std::filesystem::file_type::not_found && eType != std::filesystem::file_type::regular)
+    {
+        CoreLog(LOG_KERNEL, 0, "CCryptedFile: \"%s\" is not a regular file", m_sPath.GetString());
+        return false;
+    }
+    std::FILE* pFile = OpenRegularFile(sDisk, "rb");
     if (!pFile)
         return LoadFromPak();
     struct stat info

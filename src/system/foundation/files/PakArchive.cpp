@@ -105,7 +105,7 @@ bool CPakArchive::Open(const CString& sPath, int nMode)
         return false;
     if (m_pFile)
         std::fclose(m_pFile);
-    m_pFile = std::fopen(sDisk.c_str(), kModes[nMode]);
+    m_pFile = OpenRegularFile(sDisk, kModes[nMode]);
     if (!m_pFile)
         return false;
     return nMode == MODE_CREATE || ReadDirectory();

@@ -110,6 +110,31 @@ zlib_filefunc_def MemoryFunctions(SMemoryStream& stream)
     return functions;
 }
 
+UINT gnMaxUnzippedOverride = 0;
+} // namespace
+
+UINT GetMaxUnzippedSize()
+{
+    if (gnMaxUnzippedOverride > 0)
+        return gnMaxUnzippedOverride;
+    const char* pszSetting = std::getenv("VARANDELS_MAX_UNZIPPED");
+    if (pszSetting && *pszSetting)
+    {
+        char* pEnd = nullptr;
+        const unsigned long long nValue = std::strtoull(pszSetting, &pEnd, 10);
+        if (*pEnd == '\0' && nValue > 0)
+            return static_cast<UINT>(std::min<unsigned long long>(nValue, std::numeric_limits<UINT>::max()));
+    }
+    return DEFAULT_MAX_UNZIPPED;
+}
+
+void SetMaxUnzippedSize(UINT nBytes)
+{
+    gnMaxUnzippedOverride = nBytes;
+}
+
+namespace
+{
 bool PlausibleSize(const unz_file_info& info, UINT nArchiveSize)
 {
     if (info.compressed_size > nArchiveSize)
@@ -181,6 +206,12 @@ EUnzipResult UnzipFirstEntry(const BYTE* pData, UINT nSize, BYTE*& pEntry, UINT&
     if (bOk && !PlausibleSize(info, nSize))
     {
         CoreLog(LOG_KERNEL, 0, "Zip: the first entry claims an impossible size or an unsupported form");
+        bOk = false;
+    }
+    if (bOk && info.uncompressed_size > GetMaxUnzippedSize())
+    {
+        CoreLog(LOG_KERNEL, 0, "Zip: the first entry unpacks to %lu bytes, more than the %u allowed",
+                static_cast<unsigned long>(info.uncompressed_size), GetMaxUnzippedSize());
         bOk = false;
     }
     BYTE* pBuffer = nullptr;

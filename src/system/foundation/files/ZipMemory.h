@@ -12,6 +12,13 @@ enum class EUnzipResult
     Broken, // looks like an archive but does not read whole
 };
 
+// The most an entry may unpack to, so that a small archive cannot make us allocate gigabytes:
+// VARANDELS_MAX_UNZIPPED (bytes) when set, else the default; SetMaxUnzippedSize overrides both
+// (0 returns to them). An entry that claims more is refused as broken.
+constexpr UINT DEFAULT_MAX_UNZIPPED = 256u << 20;
+UINT GetMaxUnzippedSize();
+void SetMaxUnzippedSize(UINT nBytes);
+
 // On Ok, pEntry (null for an empty entry) and nEntrySize hold the first entry's content.
 EUnzipResult UnzipFirstEntry(const BYTE* pData, UINT nSize, BYTE*& pEntry, UINT& nEntrySize);
 

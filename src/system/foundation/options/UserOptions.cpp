@@ -6,6 +6,7 @@
 #include "system/foundation/sound/QBSoundManager.h"
 
 #include <algorithm>
+#include <cstring>
 #include <variant>
 
 float gfCharacterLODDistance1 = 100.0f;
@@ -209,6 +210,26 @@ const CUserOptions::SRegistryValue* CUserOptions::RegistryValues(int& nCount)
     return aValues;
 }
 
+// A value that the loader would refuse for the named entry; setters refuse it too, so that
+// nothing they save is refused at the next start.
+bool CUserOptions::IsRefusedValue(const char* pszName, DWORD dwValue)
+{
+    int nCount = 0;
+    const SRegistryValue* pValues = RegistryValues(nCount);
+    for (int i = 0; i < nCount; ++i)
+        if (std::strcmp(pValues[i].pszName, pszName) == 0)
+            return dwValue > pValues[i].dwMax && !pValues[i].bClamp;
+    return false;
+}
+
+bool CUserOptions::IsRefusedInt(const char* pszName, int nValue)
+{
+    if (!IsRefusedValue(pszName, static_cast<DWORD>(nValue)))
+        return false;
+    LogOptionsProblem("\"%s\" = %d is out of range; the setting is left as it is", pszName, nValue);
+    return true;
+}
+
 // Lifetime
 
 CUserOptions* CUserOptions::GetInstance()
@@ -321,6 +342,18 @@ bool CUserOptions::Load()
     return bComplete;
 }
 
+void CUserOptions::LoadOverDefaults()
+{
+    SetDefaults();
+    if (Load())
+        return;
+    // What was read stays; the values that were missing or bad keep their defaults, and the
+    // save writes them sound beside the player's own.
+    Save();
+    if (C_Engine* pEngine = CurrentEngine())
+        pEngine->SetResolution(m_nResolution, false);
+}
+
 bool CUserOptions::Save()
 {
     HKEY hSoftware = nullptr;
@@ -356,12 +389,16 @@ template <typename T> void CUserOptions::StoreAndSave(T& field, T value)
 
 void CUserOptions::SetMachineLevel(int nLevel)
 {
+    if (IsRefusedInt("MachineLevel", nLevel))
+        return;
     m_nMachineLevel = nLevel;
     Save();
 }
 
 void CUserOptions::SetResolution(int nResolution)
 {
+    if (IsRefusedInt("Resolution", nResolution))
+        return;
     if (C_Engine* pEngine = CurrentEngine())
         pEngine->SetResolution(nResolution, false);
     StoreAndSave(m_nResolution, nResolution);
@@ -403,6 +440,8 @@ void CUserOptions::SetMouseSensitivity(BYTE bySensitivity)
 
 void CUserOptions::SetTextureDetail(int nDetail)
 {
+    if (IsRefusedInt("TextureDetail", nDetail))
+        return;
     StoreAndSave(m_nTextureDetail, nDetail);
 }
 
@@ -426,6 +465,12 @@ void CUserOptions::SetContrast(BYTE byContrast)
 
 void CUserOptions::SetGamma(float fGamma)
 {
+    // The registry holds the gamma times 1000 as an unsigned number.
+    if (!(fGamma >= 0.0f) || GammaToRegistry(fGamma) == DWORD_MAX)
+    {
+        LogOptionsProblem("\"Gamma\" = %g is out of range; the setting is left as it is", static_cast<double>(fGamma));
+        return;
+    }
     ApplyGammaControls(m_byBrightness, m_byContrast, fGamma);
     StoreAndSave(m_fGamma, fGamma);
 }
@@ -476,6 +521,8 @@ void CUserOptions::SetCharacterDetail(BYTE byDetail)
 
 void CUserOptions::SetShadowDetail(int nDetail)
 {
+    if (IsRefusedInt("ShadowDetail", nDetail))
+        return;
     StoreAndSave(m_nShadowDetail, nDetail);
 }
 
@@ -488,7 +535,7 @@ void CUserOptions::SetRagDollPhysics(bool bOn)
 
 void CUserOptions::SetGraphicLevel(int nLevel)
 {
-    if (nLevel == m_nGraphicLevel)
+    if (nLevel == m_nGraphicLevel || IsRefusedInt("GraphicLevel", nLevel))
         return;
     m_nGraphicLevel = nLevel;
     const auto* pEnd = std::end(kGraphicPresets);

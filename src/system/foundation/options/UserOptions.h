@@ -41,6 +41,10 @@ public:
     // missing, of another type or out of range keeps what the field had, and is logged.
     bool Load();
     bool Save();
+    // The step of the game's construction: the hardware defaults, then every sound registry
+    // value over them; when the registry was not complete, the result is saved at once, so one
+    // bad or missing value never costs the player the other settings.
+    void LoadOverDefaults();
     bool WasLoadedCompletely() const { return m_bLoadedCompletely; }
 
     // Getters
@@ -100,6 +104,8 @@ private:
     static void ApplyGammaControls(BYTE byBrightness, BYTE byContrast, float fGamma);
 
     bool ReadValue(HKEY hKey, const SRegistryValue& value);
+    static bool IsRefusedValue(const char* pszName, DWORD dwValue);
+    static bool IsRefusedInt(const char* pszName, int nValue);
     template <typename T> void StoreAndSave(T& field, T value);
 
     int m_nMachineLevel = 1;

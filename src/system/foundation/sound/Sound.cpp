@@ -151,9 +151,12 @@ HRESULT CSound::RestoreLostBuffer(LPDIRECTSOUNDBUFFER pDSB, bool* pbWasRestored)
         return hr;
     if (!(dwStatus & DSBSTATUS_BUFFERLOST))
         return S_FALSE;
-    // The device hands a lost buffer back only once the application has the focus again.
-    while ((hr = pDSB->Restore()) == DSERR_BUFFERLOST)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The device hands a lost buffer back only once the application has the focus again; a
+    // restore that keeps failing, or fails otherwise, is reported instead of waited on for ever.
+    for (int nTry = 0; (hr = pDSB->Restore()) == DSERR_BUFFERLOST && nTry < RESTORE_TRIES; ++nTry)
+        std::this_thread::sleep_for(std::chrono::milliseconds(RESTORE_WAIT_MS));
+    if (FAILED(hr))
+        return hr;
     if (pbWasRestored)
         *pbWasRestored = true;
     return S_OK;

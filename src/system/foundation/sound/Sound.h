@@ -44,6 +44,10 @@ public:
     DWORD GetCreationFlags() const { return m_dwCreationFlags; }
 
     // Lost buffers
+    // A lost buffer is asked to restore itself up to RESTORE_TRIES more times, RESTORE_WAIT_MS
+    // apart; the failure is returned when it never comes back.
+    static constexpr int RESTORE_TRIES = 20;
+    static constexpr int RESTORE_WAIT_MS = 10;
     HRESULT RestoreLostBuffer(LPDIRECTSOUNDBUFFER pDSB, bool* pbWasRestored) const;
     HRESULT FillBuffer(LPDIRECTSOUNDBUFFER pDSB, bool bRepeatWavIfBufferLarger) const;
 

@@ -192,7 +192,7 @@ bool CSoundDevice::CreateFromOgg(CSound** ppSound, const char* pszFileName, DWOR
     const SVorbisLibrary& lib = GetVorbisLibrary();
     std::string sPath;
     std::FILE* pFile = ResolvePath(pszFileName, EPathOrigin::Program, sPath) == EPathVerdict::Ok
-                           ? std::fopen(sPath.c_str(), "rb")
+                           ? OpenRegularFile(sPath, "rb")
                            : nullptr;
     if (!pFile)
     {

@@ -69,10 +69,11 @@ CSLBuffer::CSLBuffer(const char* pszPath, bool bStoring, bool bPacked) : CSLBuff
         return;
     }
     m_sPath = sDisk.c_str();
-    m_sTempPath = m_sPath + ".tmp";
-    m_pFile = std::fopen(m_sTempPath, "wb");
+    std::string sTemp;
+    m_pFile = CreateTemporaryBeside(sDisk, sTemp);
     if (!m_pFile)
         return;
+    m_sTempPath = sTemp.c_str();
     const BYTE aPlaceholder[4] = {0, 0, 0, 0};
     if (std::fwrite(aPlaceholder, 1, 4, m_pFile) != 4)
         m_bFailed = true;
@@ -81,7 +82,7 @@ CSLBuffer::CSLBuffer(const char* pszPath, bool bStoring, bool bPacked) : CSLBuff
 
 void CSLBuffer::LoadFile(const char* pszPath)
 {
-    std::FILE* pFile = std::fopen(pszPath, "rb");
+    std::FILE* pFile = OpenRegularFile(pszPath, "rb");
     if (!pFile)
         return;
     BYTE aHeader[4];
@@ -154,15 +155,12 @@ bool CSLBuffer::Close()
         return false;
     BYTE aHeader[4];
     ToLittleEndian<ULONG>(m_nLength, aHeader);
-    bool bOk = !m_bFailed && std::fflush(m_pFile) == 0 && std::fseek(m_pFile, 0, SEEK_SET) == 0 &&
-               std::fwrite(aHeader, 1, 4, m_pFile) == 4 && std::fflush(m_pFile) == 0;
-    bOk = (std::fclose(m_pFile) == 0) && bOk;
+    const bool bComplete = !m_bFailed && std::fflush(m_pFile) == 0 && std::fseek(m_pFile, 0, SEEK_SET) == 0 &&
+                           std::fwrite(aHeader, 1, 4, m_pFile) == 4;
+    std::FILE* pFile = m_pFile;
     m_pFile = nullptr;
-    // The old file stays until the new one is complete.
-    bOk = bOk && std::rename(m_sTempPath, m_sPath) == 0;
-    if (!bOk)
-        std::remove(m_sTempPath);
-    return bOk;
+    // The old file stays until the new one is complete and on disk.
+    return ReplaceWithTemporary(pFile, m_sTempPath.GetString(), m_sPath.GetString(), bComplete);
 }
 
 // ---------------------------------------------------------------------------------------------
