@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -171,8 +172,9 @@ std::FILE* CreateTemporaryBeside(const std::string& sTarget, std::string& sTempP
     static std::atomic<unsigned> s_nNext{0};
     for (int nTry = 0; nTry < 100; ++nTry)
     {
-        const std::string sName = sTarget + "." + std::to_string(::getpid()) + "." +
-                                  std::to_string(s_nNext.fetch_add(1)) + ".tmp";
+        char szSuffix[48];
+        std::snprintf(szSuffix, sizeof(szSuffix), ".%ld.%u.tmp", static_cast<long>(::getpid()), s_nNext.fetch_add(1));
+        const std::string sName = sTarget + szSuffix;
         const int nFile = ::open(sName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (nFile < 0)
         {
