@@ -17,3 +17,14 @@ TEST(TextPools, BlankTextsAreSkippedAndPoolZeroStaysEmpty)
         EXPECT_FALSE(sText.IsEmpty());
     EXPECT_EQ(pools.GetTexts(2), nullptr);
 }
+
+TEST(TextPools, TheNumberedTextsOfTheRangeFillThePool)
+{
+    const CTextPools pools;
+    const AMap<int, int>& positions = *pools.GetPositions(1);
+    for (unsigned int nText : {2433u, 2434u, 2441u, 2442u, 2443u})
+        EXPECT_NE(positions.Find(static_cast<int>(nText - CTextPools::FIRST_TEXT)), positions.end()) << nText;
+    const AArray<CString, const CString&>& texts = *pools.GetTexts(1);
+    EXPECT_GE(texts.Find(CString("Nízké")), 0);
+    EXPECT_GE(texts.Find(CString("Vysoké")), 0);
+}

@@ -4,6 +4,7 @@
 
 #include "system/core/Core.h"
 #include "system/foundation/Logger.h"
+#include "tests/support/LogCapture.h"
 
 #include <fstream>
 #include <iterator>
@@ -22,8 +23,8 @@ inline std::string ReadTextFile(const std::string& sPath)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// A game core with a logger. The logger's constructor switches "Kernel" off; a fresh process
-// state admits level 0 on every channel again, which lets the test see the table's lines.
+// A game core with a logger that writes every channel (the VARANDELS_LOG_ALL setting), so that
+// the error lines of bad input can be read back.
 class CLoggingCore
 {
 public:
@@ -31,7 +32,6 @@ public:
     {
         m_core.SetLogger(&m_logger);
         gpCore = &m_core;
-        CLogger::ResetProcessState();
     }
     ~CLoggingCore() { gpCore = nullptr; }
 
@@ -39,6 +39,7 @@ public:
     CLogger& Logger() { return m_logger; }
 
 private:
+    CLogAllScope m_logAll; // before the logger: its constructor reads the setting
     CLogger m_logger;
     CCore m_core;
 };

@@ -1,6 +1,8 @@
 #include "tests/foundation/options/OptionsFixture.h"
 
+#include "system/foundation/Logger.h"
 #include "system/foundation/sound/QBSoundManager.h"
+#include "tests/support/LogCapture.h"
 
 #include <filesystem>
 #include <functional>
@@ -498,4 +500,23 @@ TEST_F(UserOptionsTest, OneBadValueKeepsThePlayersOtherSettings)
     EXPECT_TRUE(reloaded.Load());
     EXPECT_EQ(SOptionValues::Of(options), SOptionValues::Of(reloaded));
     EXPECT_EQ(44, reloaded.GetMouseSensitivity());
+}
+
+TEST_F(UserOptionsTest, BadRegistryValuesAreLogged)
+{
+    {
+        // Any logger made with the setting opens the channels for every logger.
+        CLogAllScope logAll;
+        CLogger opener;
+    }
+    SaveDefaults();
+    WriteOptionDword("MachineLevel", 9);
+    WriteOption("Contrast", REG_SZ, "140", 4);
+    CUserOptions options;
+    EXPECT_FALSE(options.Load());
+    options.SetGraphicLevel(8);
+    const std::string sLog = ReadSystemLog();
+    EXPECT_NE(sLog.find("User options: \"MachineLevel\" = 9 is out of range (0 to 3)"), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("User options: \"Contrast\" is missing or not a DWORD"), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("User options: \"GraphicLevel\" = 8 is out of range"), std::string::npos) << sLog;
 }

@@ -1,5 +1,7 @@
 #include "SoundFixtures.h"
 
+#include <filesystem>
+
 #include "platform/win32/Time.h"
 #include "platform/win32/Timers.h"
 #include "system/core/Core.h"
@@ -439,4 +441,18 @@ TEST_F(QBSoundManagerTest, OggMusicLoadsUnderADynamicIdentifierAndPlays)
     m_pManager->StopMusic();
     EXPECT_EQ(m_pManager->GetMusicId(), -1);
     EXPECT_FALSE(m_pManager->HasPreloadedSound(86)) << "a stopped track is unloaded";
+}
+
+TEST_F(QBSoundManagerTest, SoundNamesMustStayInTheDataFolder)
+{
+    const std::string sAbsolute = (std::filesystem::current_path() / "short.wav").string();
+    for (const std::string& sName : {sAbsolute, std::string("..\\short.wav"), std::string("C:\\short.wav")})
+    {
+        SCOPED_TRACE(sName);
+        EXPECT_EQ(m_pManager->LoadSound(sName.c_str(), false), 0);
+        EXPECT_FALSE(m_pManager->PreloadSound(sName.c_str(), 21, false));
+    }
+    EXPECT_EQ(m_pManager->LoadSound("short.wav", false), 86);
+    // An Ogg load takes its number either way; a refused name leaves it without a sound.
+    EXPECT_EQ(m_pManager->GetPreloadedSound(m_pManager->LoadOggSound("/short.ogg")), nullptr);
 }

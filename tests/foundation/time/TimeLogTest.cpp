@@ -5,7 +5,10 @@
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/foundation/SceneServices.h"
 
+#include "system/foundation/Logger.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/MemoryLimit.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -403,4 +406,18 @@ TEST_F(TimeLogTest, HostileCountersCannotReserveMemory)
                                              });
         EXPECT_TRUE(bWithin) << (bPacked ? "packed" : "unpacked");
     }
+}
+
+TEST_F(TimeLogTest, MissingCountersAreLoggedOnTheClockChannel)
+{
+    CTempDir dir;
+    CLogAllScope logAll;
+    CLogger logger;
+    CTimeLog clock(&logger);
+    clock.Reset(99);
+    clock.Add(31);
+    clock.Add(31);
+    const std::string sLog = ReadSystemLog();
+    EXPECT_NE(sLog.find("TimeLog: [Reset] Array doesn't contains this ID: 99"), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("TimeLog: [Add] Array already contains this ID: 31"), std::string::npos) << sLog;
 }

@@ -286,10 +286,10 @@ bool CCryptedFile::ReadLineString(CString& sText)
         ThrowEndOfFile();
     const BYTE* pStart = m_pData + m_nPosition;
     const void* pEnd = std::memchr(pStart, '\n', m_nSize - m_nPosition);
-    const BYTE* pNul = static_cast<const BYTE*>(std::memchr(pStart, '\0', m_nSize - m_nPosition));
     const BYTE* pStop = pEnd ? static_cast<const BYTE*>(pEnd) : m_pData + m_nSize;
-    if (pNul && pNul < pStop)
-        pStop = pNul;
+    // The NUL search stays within the line, so reading a file line by line is one pass.
+    if (const void* pNul = std::memchr(pStart, '\0', static_cast<size_t>(pStop - pStart)))
+        pStop = static_cast<const BYTE*>(pNul);
     sText = CString(reinterpret_cast<const char*>(pStart), static_cast<int>(pStop - pStart));
     m_nPosition = static_cast<UINT>(pStop - m_pData);
     if (m_nPosition < m_nSize)

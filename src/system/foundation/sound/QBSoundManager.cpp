@@ -1,5 +1,6 @@
 #include "system/foundation/sound/QBSoundManager.h"
 
+#include "platform/win32/PathResolver.h"
 #include "system/foundation/math/Geometry.h"
 
 #include "system/foundation/CoreServices.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <span>
 #include <utility>
 
@@ -261,6 +263,20 @@ void CQBSoundManager::UpdatePseudo3DVolumes()
 
 // Loading
 
+// Sound names come from data (tables, scripts, set-ups): a name that is absolute or leads out of
+// the data folder is refused before anything is opened.
+bool CQBSoundManager::IsDataSoundName(const char* pszFile) const
+{
+    std::string sResolved;
+    const EPathVerdict eVerdict = ResolvePath(pszFile, EPathOrigin::Data, sResolved);
+    if (eVerdict == EPathVerdict::Ok)
+        return true;
+    if (m_pLogger)
+        m_pLogger->Log(LOG_SOUND, 0, "[CQBSoundManager] Refused sound file name %s: %s", pszFile ? pszFile : "",
+                       DescribePathVerdict(eVerdict));
+    return false;
+}
+
 bool CQBSoundManager::Load(const char* pszFile)
 {
     CRiffWaveFile file;
@@ -280,7 +296,7 @@ bool CQBSoundManager::Load(const char* pszFile)
 
 bool CQBSoundManager::LoadWaveSound(CSound** ppSound, const char* pszFile, DWORD dwBuffers)
 {
-    if (!m_pDevice)
+    if (!m_pDevice || !IsDataSoundName(pszFile))
         return false;
     if (SUCCEEDED(m_pDevice->Create(ppSound, pszFile, DSBCAPS_CTRLVOLUME, DS3DALG_DEFAULT, dwBuffers)))
         return true;
@@ -292,7 +308,7 @@ bool CQBSoundManager::LoadWaveSound(CSound** ppSound, const char* pszFile, DWORD
 // A sound that fails after it was made is deleted again, so a failed load leaves nothing behind.
 bool CQBSoundManager::LoadWaveSound3D(CSound** ppSound, const char* pszFile, DWORD dwBuffers)
 {
-    if (!m_pDevice || !ppSound || !Load(pszFile))
+    if (!m_pDevice || !ppSound || !IsDataSoundName(pszFile) || !Load(pszFile))
         return false;
     CSound* pSound = nullptr;
     const HRESULT hr =
@@ -327,7 +343,7 @@ bool CQBSoundManager::LoadWaveSound3D(CSound** ppSound, const char* pszFile, DWO
 
 bool CQBSoundManager::LoadOggFile(CSound** ppSound, const char* pszFile)
 {
-    if (!m_pDevice)
+    if (!m_pDevice || !IsDataSoundName(pszFile))
         return false;
     m_pDevice->CreateFromOgg(ppSound, pszFile, DSBCAPS_CTRLVOLUME);
     if (!*ppSound && m_pLogger)

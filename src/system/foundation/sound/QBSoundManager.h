@@ -77,6 +77,7 @@ public:
                        const char* pszFile);
     bool LoadEffectSound(bool b3D, int nKind, int nSize, int nVariant, const char* pszFile);
     bool LoadBattleNoise(bool b3D, int nSoundClass, int nKind, int nSize, int nVariant, const char* pszFile);
+    bool IsDataSoundName(const char* pszFile) const;
     bool LoadWaveSound(CSound** ppSound, const char* pszFile, DWORD dwBuffers);
     bool LoadWaveSound3D(CSound** ppSound, const char* pszFile, DWORD dwBuffers);
     bool LoadOggFile(CSound** ppSound, const char* pszFile);
