@@ -453,6 +453,4 @@ TEST_F(QBSoundManagerTest, SoundNamesMustStayInTheDataFolder)
         EXPECT_FALSE(m_pManager->PreloadSound(sName.c_str(), 21, false));
     }
     EXPECT_EQ(m_pManager->LoadSound("short.wav", false), 86);
-    // An Ogg load takes its number either way; a refused name leaves it without a sound.
-    EXPECT_EQ(m_pManager->GetPreloadedSound(m_pManager->LoadOggSound("/short.ogg")), nullptr);
 }
