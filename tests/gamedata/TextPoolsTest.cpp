@@ -22,8 +22,9 @@ TEST(TextPools, TheNumberedTextsOfTheRangeFillThePool)
 {
     const CTextPools pools;
     const AMap<int, int>& positions = *pools.GetPositions(1);
+    // Positions count from text 2395.
     for (unsigned int nText : {2433u, 2434u, 2441u, 2442u, 2443u})
-        EXPECT_NE(positions.Find(static_cast<int>(nText - CTextPools::FIRST_TEXT)), positions.end()) << nText;
+        EXPECT_NE(positions.Find(static_cast<int>(nText - 2395u)), positions.end()) << nText;
     const AArray<CString, const CString&>& texts = *pools.GetTexts(1);
     EXPECT_GE(texts.Find(CString("Nízké")), 0);
     EXPECT_GE(texts.Find(CString("Vysoké")), 0);
