@@ -35,6 +35,7 @@ public:
 
     void SetAnimation(CHierarchyAnimation* pAnimation) { m_pAnimation = pAnimation; }
     CHierarchyAnimation* GetAnimation() const { return m_pAnimation; }
+    CHierarchyMesh* GetMesh() const { return m_pMesh; }
     void UpdateFrames(const D3DXMATRIX& mWorld, CHierarchyAnimation* pAnimation);
     const D3DXMATRIX& GetFrameMatrix(int nMesh) const;
     unsigned int GetFrameTime() const { return m_nFrameTime; }

@@ -105,6 +105,7 @@ public:
     CArtifact* GetEquipped(int nSlot) const { return (nSlot >= 0 && nSlot < EQUIPPED_SLOTS) ? m_apEquipped[nSlot] : nullptr; }
 
     CRuler* GetRuler() const { return m_pRuler; }
+    CJournal& GetJournal() { return m_Journal; }
     void SetRuler(CRuler* pRuler) { m_pRuler = pRuler; }
     CBride* GetBride() const { return m_pBride.get(); }
     // Takes ownership and tells her her hero.
