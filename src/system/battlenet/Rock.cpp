@@ -96,11 +96,9 @@ void CRock::RemoveObstaclesOfCast(STerrainMeshCastInfo* pCast)
         gpObstacleRouteGraph->MarkDirty();
 }
 
-template <typename TFilter>
-bool CRock::NearestCrossing(const VECTOR& a, const VECTOR& b, TFilter filter, float& fBestSq, int& nRoadId) const
+template <typename TFilter, typename TVisit>
+bool CRock::ForEachCrossing(const VECTOR& a, const VECTOR& b, TFilter filter, TVisit visit) const
 {
-    const float fLengthSq = LengthSq2D(a, b);
-    bool bHit = false;
     for (const CObstacle& obstacle : m_aObstacles)
     {
         if (!filter(obstacle) || !obstacle.SegmentMayCross(a, b))
@@ -115,15 +113,27 @@ bool CRock::NearestCrossing(const VECTOR& a, const VECTOR& b, TFilter filter, fl
                 continue;
             const float fDx = vCrossing.x - a.x;
             const float fDy = vCrossing.y - a.y;
-            const float fDistSq = fDx * fDx + fDy * fDy;
-            if (fDistSq <= fLengthSq && fDistSq < fBestSq)
-            {
-                fBestSq = fDistSq;
-                nRoadId = obstacle.GetRoadId();
-                bHit = true;
-            }
+            if (visit(obstacle, fDx * fDx + fDy * fDy))
+                return true;
         }
     }
+    return false;
+}
+
+template <typename TFilter>
+bool CRock::NearestCrossing(const VECTOR& a, const VECTOR& b, TFilter filter, float& fBestSq, int& nRoadId) const
+{
+    const float fLengthSq = LengthSq2D(a, b);
+    bool bHit = false;
+    ForEachCrossing(a, b, filter, [&](const CObstacle& obstacle, float fDistSq) {
+        if (fDistSq <= fLengthSq && fDistSq < fBestSq)
+        {
+            fBestSq = fDistSq;
+            nRoadId = obstacle.GetRoadId();
+            bHit = true;
+        }
+        return false;
+    });
     return bHit;
 }
 
@@ -165,25 +175,8 @@ bool CRock::FindNearestHitOfRoad(const VECTOR* pA, const VECTOR* pB, int nRoadId
 bool CRock::HitsBefore(const VECTOR& a, const VECTOR& b) const
 {
     const float fLengthSq = LengthSq2D(a, b);
-    for (const CObstacle& obstacle : m_aObstacles)
-    {
-        if (!obstacle.IsLineTest() || !obstacle.SegmentMayCross(a, b))
-            continue;
-        const int nCount = obstacle.GetVertexCount();
-        for (int i = 0; i < nCount; ++i)
-        {
-            const D3DXVECTOR2& p = obstacle.GetVertex(i);
-            const D3DXVECTOR2& q = obstacle.GetVertex(i + 1 < nCount ? i + 1 : 0);
-            D3DXVECTOR2 vCrossing;
-            if (!SegmentIntersect2D(a, b, VECTOR(p.x, p.y, 0.0f), VECTOR(q.x, q.y, 0.0f), vCrossing))
-                continue;
-            const float fDx = vCrossing.x - a.x;
-            const float fDy = vCrossing.y - a.y;
-            if (fDx * fDx + fDy * fDy < fLengthSq)
-                return true;
-        }
-    }
-    return false;
+    return ForEachCrossing(a, b, [](const CObstacle& o) { return o.IsLineTest(); },
+                           [&](const CObstacle&, float fDistSq) { return fDistSq < fLengthSq; });
 }
 
 bool CRock::SideNormal(const VECTOR& a, const VECTOR& b, VECTOR& n)

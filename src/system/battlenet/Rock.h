@@ -68,6 +68,10 @@ private:
     // The perpendicular of a-b in the ground plane, of unit length; false for a zero length.
     static bool SideNormal(const VECTOR& a, const VECTOR& b, VECTOR& n);
     // The nearest crossing over the obstacles that pass the filter; d² of the hit.
+    // Calls visit(obstacle, squared distance from a) for each edge crossing of a-b by a filtered
+    // obstacle, until visit returns true.
+    template <typename TFilter, typename TVisit>
+    bool ForEachCrossing(const VECTOR& a, const VECTOR& b, TFilter filter, TVisit visit) const;
     template <typename TFilter>
     bool NearestCrossing(const VECTOR& a, const VECTOR& b, TFilter filter, float& fBestSq, int& nRoadId) const;
 
