@@ -2,6 +2,8 @@
 //   make_fuzz_seeds <folder>    (the repository's fuzz/seeds)
 // Each target's seeds go to <folder>/<target>/; run it again after a stream format changes.
 #include "platform/dsound/MMIO.h"
+#include "system/battlenet/Halo.h"
+#include "system/foundation/files/CryptedFile.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/sound/RiffWaveFile.h"
 #include "system/foundation/stream/AArray.h"
@@ -66,6 +68,91 @@ bool WriteWave(const std::filesystem::path& path, WORD nChannels, WORD nBits)
            SUCCEEDED(file.Close());
 }
 
+// A version byte, then what the net writes of itself at that version.
+bool WriteNetSection(const std::filesystem::path& path, const C_Halo& net)
+{
+    CCryptedFile file;
+    if (!file.Open(path.c_str(), 0))
+        return false;
+    file.WriteChar(static_cast<char>(125));
+    net.Write(file, 125);
+    return file.Close();
+}
+
+// A small net with a road, a zone, a set, a sound and the stored lists.
+void FillSeedNet(C_Halo& net)
+{
+    net.CreateCells(4, 3);
+    net.SetBounds(300, 200, 0, 300, 0, 200);
+    net.SetCorner(3, VECTOR(300, 200, 0));
+    net.UpdateCellSpacingFromBounds();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+        {
+            MovementVertex* pCell = net.GetCellAtColRow(c, r);
+            pCell->x = static_cast<short>(c * 100);
+            pCell->y = static_cast<short>(r * 100);
+            pCell->SetGroundCode(c == 2 ? TEREPTIPUS_FORM_AKADALY : TEREPTIPUS_MEZO);
+        }
+    auto pRoad = std::make_unique<CByPassRoad>(&net);
+    pRoad->SetName("road");
+    pRoad->Insert(net.GetCellByIndex(1), -1);
+    pRoad->Insert(net.GetCellByIndex(5), -1);
+    net.AddByPassRoad(std::move(pRoad));
+    CDeployZone zone(0);
+    zone.AddCell(0);
+    zone.AddCell(4);
+    net.AddDeployZone(0, zone);
+    net.AddVictoryLocationSet(0, "0");
+    SVictoryLocation location;
+    location.m_aPoints.Add(VECTOR(1, 2, 3));
+    net.FindVictoryLocationSet(0)->m_aLocations.Add(location);
+    SHidedPathToVL path;
+    path.m_aPoints.Add(D3DXVECTOR2(5, 6));
+    net.GetHiddenPaths().Add(path);
+    net.GetPoints().Add(VECTOR(7, 8, 9));
+    net.GetIntListA().Add(3);
+    STerepSounds sound;
+    net.GetTerrainSounds().Add(sound);
+}
+
+// The editor's export of a 3 x 2 net with one road, one terrain type and a zone of side 0,
+// after a version byte that the section reader takes.
+bool WriteNetCF(const std::filesystem::path& path)
+{
+    CCryptedFile file;
+    if (!file.Open(path.c_str(), 0))
+        return false;
+    file.WriteChar(0);
+    file.Printf("Net CF\n");
+    file.WriteInt(3);
+    file.WriteInt(2);
+    for (float f : {200.0f, 100.0f, 0.0f, 200.0f, 0.0f, 100.0f})
+        file.WriteFloat(f);
+    for (short n : {1, 1, 4})
+        file.WriteShort(n);
+    for (int i = 0; i < 4; ++i)
+        file.WriteVector(VECTOR(static_cast<float>(i % 2) * 200.0f, static_cast<float>(i / 2) * 100.0f, 0.0f));
+    for (int i = 0; i < 6; ++i)
+    {
+        file.WriteShort(static_cast<short>(i * 5));
+        file.WriteShort(0);
+    }
+    file.WriteDWord(1);
+    file.Printf("road\n");
+    file.WriteDWord(2);
+    file.WriteDWord(1);
+    file.WriteDWord(4);
+    file.WriteChar(1);
+    file.WriteDWord(1);
+    file.Printf("field\n");
+    file.WriteChar(2);
+    file.WriteDWord(1);
+    file.WriteDWord(3);
+    file.WriteDWord(0);
+    return file.Close();
+}
+
 bool WriteText(const std::filesystem::path& path, const std::string& sText)
 {
     return WriteBytes(path, reinterpret_cast<const BYTE*>(sText.data()), sText.size());
@@ -80,7 +167,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::filesystem::path root(argv[1]);
-    for (const char* pszTarget : {"SaveStreams", "RiffWave", "RegistryFile", "ConstLines", "CampaignRecords"})
+    for (const char* pszTarget : {"SaveStreams", "RiffWave", "RegistryFile", "ConstLines", "CampaignRecords", "NetSection"})
         std::filesystem::create_directories(root / pszTarget);
     bool bOk = true;
 
@@ -142,6 +229,14 @@ int main(int argc, char** argv)
                       }) && bOk;
     bOk = WriteStream(campaign, "unit-store", [](CSLBuffer& b) { CUnitDataStore().Serialize(b); }) && bOk;
     bOk = WriteStream(campaign, "notices", [](CSLBuffer& b) { CNoticeHandler().Serialize(b); }) && bOk;
+    {
+        C_Halo empty;
+        bOk = WriteNetSection(root / "NetSection" / "empty.bin", empty) && bOk;
+        C_Halo net;
+        FillSeedNet(net);
+        bOk = WriteNetSection(root / "NetSection" / "small-net.bin", net) && bOk;
+        bOk = WriteNetCF(root / "NetSection" / "net-cf.bin") && bOk;
+    }
     if (!bOk)
         std::fprintf(stderr, "some seeds could not be written\n");
     return bOk ? 0 : 1;

@@ -1,6 +1,7 @@
 #include "system/battlenet/Halo.h"
 
 #include "platform/d3d9/Math.h"
+#include "system/battlenet/ByPassRoad.h"
 #include "system/foundation/math/Geometry.h"
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 
 #include "platform/engine/DeviceRestorable.h"
 #include "platform/mfc/String.h"
+#include "system/battlenet/ByPassRoad.h"
 #include "system/battlenet/DeployZone.h"
 #include "system/battlenet/MovementVertex.h"
 #include "system/battlenet/NetRecords.h"
@@ -18,9 +19,11 @@
 #include "system/foundation/stream/AMap.h"
 #include "system/spells/MagicStoreHolder.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
+class CCryptedFile;
 class INetStampObject;
 struct SNetStampTriangles;
 
@@ -56,6 +59,17 @@ public:
 
     C_Halo(const C_Halo&) = delete;
     C_Halo& operator=(const C_Halo&) = delete;
+
+    // The map file's net section. Write always writes the current layout; the version is
+    // handed to the nested records. Read takes the layout of the file's version byte, meant for
+    // a freshly made net: a bad size or a count past the data is logged and answers false, a
+    // section that ends early throws the stream's end-of-data exception; either way the net
+    // holds what was read up to there.
+    void Write(CCryptedFile& file, BYTE nVersion) const;
+    bool Read(CCryptedFile& file, BYTE nVersion);
+    // The editor's "Net CF" export: false, with the net as it was, for another first line or a
+    // bad size; the stream's end-of-data exception passes through.
+    bool ImportNetCF(CCryptedFile& file);
 
     // Making the net (the file section and the editor import fill it through these)
     // A new, zeroed cell array of width x height cells; the old one is freed. A net narrower or
@@ -221,6 +235,22 @@ public:
     MovementVertex* FindEscapePoint(MovementVertex* pCell);
     const AArray<int>& GetEscapeContour() const { return m_aEscapeContour; }
 
+    // Bypass roads, in ascending id order. The net owns them.
+    int GetByPassRoadCount() const { return static_cast<int>(m_mapByPassRoads.size()); }
+    // Null when i is not below the count.
+    CByPassRoad* GetByPassRoad(int i) const;
+    // False, with a null road, when the net has no road of that id.
+    bool FindByPassRoad(int nId, CByPassRoad*& pRoad) const;
+    // Enters the road under its id; a road already there is deleted.
+    CByPassRoad* AddByPassRoad(std::unique_ptr<CByPassRoad> pRoad);
+    // Deletes the road of that id; false when there is none.
+    bool DeleteByPassRoad(int nId);
+    void RemoveAllByPassRoads() { m_mapByPassRoads.clear(); }
+
+    // Terrain sounds, started as looped sounds at level start
+    AArray<STerepSounds>& GetTerrainSounds() { return m_aTerrainSounds; }
+    const AArray<STerepSounds>& GetTerrainSounds() const { return m_aTerrainSounds; }
+
     // Lists the net stores and saves without interpreting them
     AArray<STerrainTypeDesc>& GetTerrainTypes() { return m_aTerrainTypes; }
     AArray<VECTOR>& GetPoints() { return m_aPoints; }
@@ -231,6 +261,17 @@ public:
     AArray<int>& GetIntListB() { return m_aIntListB; }
 
 private:
+    bool ReadCells(CCryptedFile& file, BYTE nVersion);
+    bool ReadRoads(CCryptedFile& file, BYTE nVersion);
+    bool ReadZones(CCryptedFile& file, BYTE nVersion);
+    bool ReadDefensiblePoints(CCryptedFile& file, BYTE nVersion);
+    bool ReadStoredLists(CCryptedFile& file, BYTE nVersion);
+    bool ReadVictoryLocationSets(CCryptedFile& file, BYTE nVersion);
+    bool ReadTail(CCryptedFile& file, BYTE nVersion);
+    bool ImportRoads(CCryptedFile& file);
+    bool ImportTerrainTypesAndZones(CCryptedFile& file);
+    void WriteVictoryLocationSets(CCryptedFile& file) const;
+
     // The bilinear height at a point already known to be on the net.
     float InterpolateHeight(float x, float y) const;
     bool HasCells() const { return m_pCells != nullptr && m_iWidth > 0 && m_iHeight > 0; }
@@ -274,6 +315,9 @@ private:
     int m_iActiveVLSet = -1;
     AArray<int> m_aIntListA;
     AArray<int> m_aIntListB;
+    AArray<STerepSounds> m_aTerrainSounds;
+    // Declared last: destroyed first, while the cells they point into still exist.
+    std::map<UINT, std::unique_ptr<CByPassRoad>> m_mapByPassRoads;
 };
 
 // The elevation angle of b minus that of a (atan2 of z over the approximate ground length).

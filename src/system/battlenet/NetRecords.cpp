@@ -250,3 +250,27 @@ bool SHidedPathToVL::operator==(const SHidedPathToVL& other) const
            m_nSpare == other.m_nSpare && m_nKeyB == other.m_nKeyB && m_nSetId == other.m_nSetId &&
            m_nExtra == other.m_nExtra && SameElements(m_aPoints, other.m_aPoints);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Terrain sounds
+
+void STerepSounds::Read(CCryptedFile& file, BYTE nVersion)
+{
+    file.ReadFloat(m_vPosition.x);
+    file.ReadFloat(m_vPosition.y);
+    file.ReadFloat(m_vPosition.z);
+    file.ReadDWord(m_nSound);
+    if (nVersion >= 112)
+    {
+        file.ReadInt(m_nValue1);
+        file.ReadInt(m_nValue2);
+    }
+}
+
+void STerepSounds::Write(CCryptedFile& file) const
+{
+    file.WriteVector(m_vPosition);
+    file.WriteDWord(m_nSound);
+    file.WriteInt(m_nValue1);
+    file.WriteInt(m_nValue2);
+}

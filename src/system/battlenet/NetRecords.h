@@ -98,3 +98,23 @@ struct SHidedPathToVL
     void Write(CCryptedFile& file) const;
     bool operator==(const SHidedPathToVL& other) const;
 };
+
+// A looped ambient sound placed on the map; the level start plays it at the position. The two
+// values are stored and saved only.
+struct STerepSounds
+{
+    DWORD m_nSound = 85;
+    VECTOR m_vPosition;
+    int m_nValue1 = 100;
+    int m_nValue2 = 300;
+
+    // The values exist from version 112 on; older records keep the defaults. The position is
+    // taken as stored: the net section then sets its height from the ground.
+    void Read(CCryptedFile& file, BYTE nVersion);
+    void Write(CCryptedFile& file) const;
+    bool operator==(const STerepSounds& other) const
+    {
+        return m_nSound == other.m_nSound && m_vPosition == other.m_vPosition && m_nValue1 == other.m_nValue1 &&
+               m_nValue2 == other.m_nValue2;
+    }
+};
