@@ -55,8 +55,10 @@ bool CRgn::CreatePolygonRgn(const RGNPOINT* pPoints, int nCount, int nMode)
     {
         LONG nFirst = 0;
         LONG nLast = 0;
-        if (!RowExtent(y, nFirst, nLast))
+        int nSpans = 0;
+        if (!RowExtent(y, nFirst, nLast, nSpans))
             continue;
+        bRectangle = bRectangle && nSpans == 1;
         if (!bAny)
         {
             m_rcBox = RGNRECT{nFirst, y, nLast, y + 1};
@@ -84,7 +86,7 @@ void CRgn::DeleteObject()
     m_nKind = NULLREGION;
 }
 
-bool CRgn::RowExtent(LONG y, LONG& nFirst, LONG& nLast) const
+bool CRgn::RowExtent(LONG y, LONG& nFirst, LONG& nLast, int& nSpans) const
 {
     std::vector<std::int64_t> aCrossings;
     const size_t n = m_aPoints.size();
@@ -102,6 +104,9 @@ bool CRgn::RowExtent(LONG y, LONG& nFirst, LONG& nLast) const
         // Covered: the x from the left crossing up to, not including, the right one.
         if (aCrossings[i] >= aCrossings[i + 1])
             continue;
+        // Spans that touch make one.
+        if (!bAny || aCrossings[i] > nLast)
+            ++nSpans;
         const LONG nFrom = static_cast<LONG>(aCrossings[i]);
         const LONG nTo = static_cast<LONG>(aCrossings[i + 1]);
         nFirst = bAny ? std::min(nFirst, nFrom) : nFrom;

@@ -47,9 +47,9 @@ public:
     int GetRgnBox(RGNRECT* pRect) const;
 
 private:
-    // The x range [first, last) covered on row y, merged over the row's spans; false when the
-    // row covers nothing.
-    bool RowExtent(LONG y, LONG& nFirst, LONG& nLast) const;
+    // The x range [first, last) covered on row y over all its spans, and the number of separate
+    // spans; false when the row covers nothing.
+    bool RowExtent(LONG y, LONG& nFirst, LONG& nLast, int& nSpans) const;
 
     std::vector<RGNPOINT> m_aPoints;
     bool m_bCreated = false;

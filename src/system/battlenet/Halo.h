@@ -13,7 +13,9 @@
 #include "system/battlenet/ByPassRoad.h"
 #include "system/battlenet/DeployZone.h"
 #include "system/battlenet/MovementVertex.h"
+#include "system/battlenet/NetDebugView.h"
 #include "system/battlenet/NetRecords.h"
+#include "system/battlenet/ObstacleScene.h"
 #include "system/foundation/math/Vector.h"
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/AMap.h"
@@ -39,7 +41,7 @@ struct STerrainTypeDesc
 // One value of the map's property list; stored and saved, never interpreted.
 using EMapProperty = int;
 
-class C_Halo : public CDeviceRestorable, public CMagicStoreHolder
+class C_Halo : public CDeviceRestorable, public CMagicStoreHolder, public IObstacleNet
 {
 public:
     static constexpr float HEIGHT_OFF_NET = 1000000.0f;
@@ -146,7 +148,7 @@ public:
     float GetHeight(float x, float y) const;
     float GetHeightInside(float x, float y) const;
     // The point is clamped into the net first; 0 without cells.
-    float GetHeightClamped(float x, float y) const;
+    float GetHeightClamped(float x, float y) const override;
     // u and v are fractions of the net's width and depth; 0 outside 0 to 1.
     float GetHeightAtFraction(float u, float v) const;
     // The stored height of the cell near the point, without interpolation.
@@ -247,6 +249,43 @@ public:
     bool DeleteByPassRoad(int nId);
     void RemoveAllByPassRoads() { m_mapByPassRoads.clear(); }
 
+    // Obstacles and the roads round them
+    // Unless the cells are skipped, every cell under the obstacle becomes blocked ground (code
+    // 7); then the road round it is found or built, and the obstacle takes its id (-1 without).
+    void AddObstacle(CObstacle& obstacle, bool bSkipCells) override;
+    // All cells first, then the roads in list order.
+    void AddObstacles(AArray<CObstacle>& aObstacles, bool bSkipCells) override;
+    // The cells under the obstacle become dirt road (code 0); the obstacle's road is deleted.
+    // The deleted road's id, or -1 when the net had none of that id.
+    int RemoveObstacle(const CObstacle& obstacle) override;
+    void GetExtent(VECTOR& vMin, VECTOR& vMax) const override;
+    // The first road, in id order, whose region holds every point of the obstacle.
+    CByPassRoad* FindRoadContaining(const CObstacle& obstacle) const;
+    // The road round the obstacle, found or newly built and entered in the road map; null for
+    // an obstacle without points, too near the border, or without blocked ground within reach.
+    // A new road also gives the scene's obstacle set its outline as a generated obstacle.
+    CByPassRoad* BuildByPassRoad(const CObstacle& obstacle, CByPassRoad*& pRoad);
+    // Raises and codes the cells under the listed pieces of the object. The background form
+    // runs at once too: cells written on another thread would race the game's reads.
+    void UpdateCellsUnderObject(bool bBackground, INetStampObject* pObject, const AArray<int>& aCastIndexes,
+                                bool bSetGround, int nGroundCode);
+
+    // Road view: the cells drawn as a coloured grid over the terrain, with the roads, the
+    // cells their widening marked and the blocked ground in their own colours. Built from the
+    // cells as they are when it is switched on; the obstacle operations rebuild it.
+    static constexpr DWORD ROAD_VIEW_ROAD = 0xFFFFFFFFu;
+    static constexpr DWORD ROAD_VIEW_MARKED = 0xFF3FFF3Fu;
+    static constexpr DWORD ROAD_VIEW_UNIT_OBSTACLE = 0xFF00FFFFu;
+    static constexpr DWORD ROAD_VIEW_FORM_OBSTACLE = 0xFF0000FFu;
+    static constexpr DWORD ROAD_VIEW_GROUND = 0xFFFF7F00u;
+    void SetRoadView(bool bOn);
+    bool IsRoadViewOn() const { return m_bRoadView; }
+    // Each cell's colour, row-major; empty without cells.
+    std::vector<DWORD> GetRoadViewColours() const;
+    void ReleaseLineBuffers();
+    // The per-frame entry of the scene's map drawing.
+    void RenderDebug();
+
     // Terrain sounds, started as looped sounds at level start
     AArray<STerepSounds>& GetTerrainSounds() { return m_aTerrainSounds; }
     const AArray<STerepSounds>& GetTerrainSounds() const { return m_aTerrainSounds; }
@@ -261,6 +300,13 @@ public:
     AArray<int>& GetIntListB() { return m_aIntListB; }
 
 private:
+    void RefreshRoadView();
+    template <typename TVisit> void ForEachCellUnder(const CObstacle& obstacle, TVisit visit);
+    bool IsEdgeCell(int nIndex) const;
+    bool FindRoadStart(const CObstacle& obstacle, int& nStart) const;
+    void WalkOutline(int nStart, bool bForward, std::vector<int>& aOutline, std::vector<bool>& aInOutline) const;
+    std::vector<int> WidenOutline(const std::vector<int>& aOutline);
+    void AddOutlineObstacle(const CObstacle& obstacle, const std::vector<int>& aOutline, UINT uRoadId);
     bool ReadCells(CCryptedFile& file, BYTE nVersion);
     bool ReadRoads(CCryptedFile& file, BYTE nVersion);
     bool ReadZones(CCryptedFile& file, BYTE nVersion);
@@ -316,6 +362,8 @@ private:
     AArray<int> m_aIntListA;
     AArray<int> m_aIntListB;
     AArray<STerepSounds> m_aTerrainSounds;
+    bool m_bRoadView = false;
+    std::unique_ptr<INetDebugView> m_pDebugView;
     // Declared last: destroyed first, while the cells they point into still exist.
     std::map<UINT, std::unique_ptr<CByPassRoad>> m_mapByPassRoads;
 };

@@ -155,6 +155,7 @@ void C_Halo::ApplyObjectToCells(INetStampObject* pObject, const AArray<int>& aCa
         }
     }
     pObject->UnlockStampTriangles();
+    RefreshRoadView();
 }
 
 void C_Halo::StampCast(const SNetStampTriangles& triangles, const D3DXMATRIX& mWorld, const VECTOR& vScale,

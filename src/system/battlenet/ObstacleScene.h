@@ -63,3 +63,6 @@ public:
 inline IObstacleCastSource* gpObstacleCastSource = nullptr;
 inline IObstacleNet* gpObstacleNet = nullptr;
 inline IObstacleRouteGraph* gpObstacleRouteGraph = nullptr;
+// The battle scene's obstacle set, to which the net adds the outline of every road it builds;
+// registered by the battle scene, null when absent, not owned.
+inline CRock* gpSceneRock = nullptr;
