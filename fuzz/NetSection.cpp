@@ -1,10 +1,14 @@
 // Any bytes as the battle net's map-file section after a version byte, and the same bytes as an
-// editor "Net CF" export: each read gives a net, fails, or throws the file stream's end-of-data
-// failure, and never reads outside the data or makes more than the data can hold.
+// editor "Net CF" export, a hexagonal net section and a partitions section: each read gives its
+// records, fails, or throws the file stream's end-of-data failure, and never reads outside the
+// data or makes more than the data can hold.
 #include "FuzzImage.h"
+
+#include "engine/terrain/PartitionContainer.h"
 
 #include "platform/mfc/FileException.h"
 #include "system/battlenet/Halo.h"
+#include "system/battlenet/HexaHalo.h"
 #include "system/battlenet/SceneNet.h"
 #include "system/foundation/files/CryptedFile.h"
 
@@ -48,6 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         C_Halo net;
         SetSceneNet(&net);
         ReadImage(pszPath, [&net](CCryptedFile& file) { net.ImportNetCF(file); });
+        CHexaHalo hexa(&net, nullptr);
+        ReadImage(pszPath, [&hexa, nVersion](CCryptedFile& file) { hexa.Read(file, nVersion); });
+        CPartitionContainer partitions;
+        ReadImage(pszPath, [&partitions, nVersion](CCryptedFile& file) { partitions.Load(file, nVersion); });
         SetSceneNet(nullptr);
     }
     return 0;

@@ -2,7 +2,10 @@
 //   make_fuzz_seeds <folder>    (the repository's fuzz/seeds)
 // Each target's seeds go to <folder>/<target>/; run it again after a stream format changes.
 #include "platform/dsound/MMIO.h"
+#include "engine/terrain/PartitionContainer.h"
 #include "system/battlenet/Halo.h"
+#include "system/battlenet/HexaHalo.h"
+#include "system/campaign/Partition.h"
 #include "system/foundation/files/CryptedFile.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/sound/RiffWaveFile.h"
@@ -153,6 +156,27 @@ bool WriteNetCF(const std::filesystem::path& path)
     return file.Close();
 }
 
+// A version byte, a hexagonal net of one field, then a partitions section of two.
+bool WriteHexaAndPartitions(const std::filesystem::path& path)
+{
+    CCryptedFile file;
+    if (!file.Open(path.c_str(), 0))
+        return false;
+    file.WriteChar(static_cast<char>(125));
+    CHexaHalo hexa(nullptr, nullptr);
+    auto pField = std::make_unique<SHexaHaloField>(100.0f, 100.0f, 50.0f);
+    pField->m_aPartitions.Add(1);
+    pField->m_sName = "FIELD";
+    pField->m_mapRuinLevels[1].Add(static_cast<ERuinLevel>(2));
+    hexa.AddField(std::move(pField));
+    hexa.Write(file);
+    CPartitionContainer partitions;
+    partitions.AddNew()->SetName("A");
+    partitions.AddNew()->SetName("B");
+    partitions.Save(file, 125);
+    return file.Close();
+}
+
 bool WriteText(const std::filesystem::path& path, const std::string& sText)
 {
     return WriteBytes(path, reinterpret_cast<const BYTE*>(sText.data()), sText.size());
@@ -236,6 +260,7 @@ int main(int argc, char** argv)
         FillSeedNet(net);
         bOk = WriteNetSection(root / "NetSection" / "small-net.bin", net) && bOk;
         bOk = WriteNetCF(root / "NetSection" / "net-cf.bin") && bOk;
+        bOk = WriteHexaAndPartitions(root / "NetSection" / "hexa-partitions.bin") && bOk;
     }
     if (!bOk)
         std::fprintf(stderr, "some seeds could not be written\n");

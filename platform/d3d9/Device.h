@@ -47,6 +47,7 @@ enum D3DPRIMITIVETYPE : DWORD
 
 enum D3DRENDERSTATETYPE : DWORD
 {
+    D3DRS_ZENABLE = 7,
     D3DRS_FILLMODE = 8,
     D3DRS_ZWRITEENABLE = 14,
     D3DRS_ALPHATESTENABLE = 15,
@@ -59,6 +60,7 @@ enum D3DRENDERSTATETYPE : DWORD
     D3DRS_STENCILENABLE = 52,
     D3DRS_TEXTUREFACTOR = 60,
     D3DRS_LIGHTING = 137,
+    D3DRS_COLORWRITEENABLE = 168,
     D3DRS_BLENDFACTOR = 193,
 };
 constexpr DWORD D3DFILL_WIREFRAME = 2;
@@ -211,6 +213,13 @@ public:
     HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DXMATRIX* pMatrix) const;
     HRESULT SetStreamSource(UINT nStream, IDirect3DVertexBuffer9* pBuffer, UINT nOffset, UINT nStride);
     HRESULT SetFVF(DWORD dwFVF);
+    // The index buffer of the indexed draws; not owned.
+    HRESULT SetIndices(IDirect3DIndexBuffer9* pIndices)
+    {
+        m_pIndices = pIndices;
+        return S_OK;
+    }
+    IDirect3DIndexBuffer9* GetIndices() const { return m_pIndices; }
 
     // Drawing; the instance count is what the current stream frequency asks for.
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT nStart, UINT nPrimitives);
@@ -225,6 +234,7 @@ private:
     std::map<DWORD, DWORD> m_renderStates;
     std::map<DWORD, D3DXMATRIX> m_transforms;
     UINT m_nInstances = 1;
+    IDirect3DIndexBuffer9* m_pIndices = nullptr;
 };
 
 // The device the scene draws on; set by whoever creates it (the host, a test). Not owned.

@@ -66,6 +66,18 @@ HRESULT CD3DWatch::SafeCreateVertexBuffer(const CString& sFile, int nLine, IDire
     return hr;
 }
 
+HRESULT CD3DWatch::SafeCreateIndexBuffer(const CString& sFile, int nLine, IDirect3DDevice9* pDevice, UINT nLength,
+                                         DWORD dwUsage, D3DFORMAT format, D3DPOOL pool,
+                                         IDirect3DIndexBuffer9** ppBuffer)
+{
+    if (!pDevice)
+        return D3DERR_INVALIDCALL;
+    const HRESULT hr = pDevice->CreateIndexBuffer(nLength, dwUsage, format, pool, ppBuffer, nullptr);
+    if (SUCCEEDED(hr))
+        Record(sFile, nLine, *ppBuffer);
+    return hr;
+}
+
 HRESULT CD3DWatch::SafeDuplicateSoundBuffer(const CString& sFile, int nLine, IDirectSound8* pDS,
                                             IDirectSoundBuffer* pOriginal, IDirectSoundBuffer** ppDuplicate)
 {

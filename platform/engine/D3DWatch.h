@@ -23,6 +23,9 @@ public:
     static HRESULT SafeCreateVertexBuffer(const CString& sFile, int nLine, IDirect3DDevice9* pDevice, UINT nLength,
                                           DWORD dwUsage, DWORD dwFVF, D3DPOOL pool,
                                           IDirect3DVertexBuffer9** ppBuffer);
+    static HRESULT SafeCreateIndexBuffer(const CString& sFile, int nLine, IDirect3DDevice9* pDevice, UINT nLength,
+                                         DWORD dwUsage, D3DFORMAT format, D3DPOOL pool,
+                                         IDirect3DIndexBuffer9** ppBuffer);
 
     // Guarded release: the pointer is released and set to null; an object the watch does not
     // know is reported while the watch is operating.
