@@ -634,6 +634,21 @@ TEST_F(NetSectionTest, ImportNetCF)
     EXPECT_EQ(net.GetDeployZoneCount(1), 0);
 }
 
+// Positions past a cell's 16 bits are held at its ends.
+TEST_F(NetSectionTest, ImportHoldsCellPositionsInRange)
+{
+    CNetFile file([](CCryptedFile& f) { WriteNetCF(f, "Net CF", 4, 3); });
+    std::vector<BYTE> bytes(file.Left());
+    file.File().Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    const float fFar = 1.0e9f;
+    std::memcpy(&bytes[45], &fFar, 4);
+    CNetFile patched([&bytes](CCryptedFile& f) { f.Write(bytes.data(), static_cast<UINT>(bytes.size())); });
+    C_Halo net;
+    SetSceneNet(&net);
+    ASSERT_TRUE(net.ImportNetCF(patched.File()));
+    EXPECT_EQ(net.GetCellAtColRow(2, 1)->x, 32767);
+}
+
 TEST_F(NetSectionTest, ImportRefusesOtherHeadersAndBadSizes)
 {
     C_Halo net;

@@ -67,6 +67,17 @@ TEST(PartitionContainerTest, EmptyAndBadSections)
         EXPECT_EQ(file.Left(), 4u);
         EXPECT_EQ(container.GetCount(), 0);
     }
+    // An empty record makes a default partition.
+    {
+        CSectionFile file([](CCryptedFile& out) {
+            out.WriteInt(1);
+            out.WriteDWord(0);
+        });
+        CPartitionContainer container;
+        ASSERT_TRUE(container.Load(file.File(), 125));
+        ASSERT_EQ(container.GetCount(), 1);
+        EXPECT_TRUE(container.GetAt(0)->GetName().IsEmpty());
+    }
     for (auto [nCount, nLength] : {std::pair{1000, 0u}, std::pair{1, 0x7FFFFFFFu}})
     {
         CSectionFile file([nCount, nLength](CCryptedFile& out) {

@@ -77,6 +77,19 @@ BYTE ConvertFlags(const BYTE* pBytes, BYTE nVersion)
     return static_cast<BYTE>(((nWord >> 11) << 3) | ((nWord & 0x3u) << 1));
 }
 
+// A cell coordinate of the import: toward zero, held inside the cell's 16 bits (NaN is 0).
+short CellCoordinate(float f)
+{
+    const float t = std::trunc(f);
+    if (!(t == t))
+        return 0;
+    if (t <= -32768.0f)
+        return -32768;
+    if (t >= 32767.0f)
+        return 32767;
+    return static_cast<short>(t);
+}
+
 void WriteIntList(CCryptedFile& file, const AArray<int>& aList)
 {
     file.WriteInt(aList.GetCount());
@@ -538,8 +551,8 @@ bool C_Halo::ImportNetCF(CCryptedFile& file)
             MovementVertex& cell = m_pCells[static_cast<size_t>(r) * static_cast<size_t>(nWidth) + static_cast<size_t>(c)];
             cell.height = static_cast<short>(file.GetWord());
             file.GetWord();
-            cell.x = static_cast<short>(std::trunc(fStepX * static_cast<float>(c) + avCorners[0].x));
-            cell.y = static_cast<short>(std::trunc(fStepY * static_cast<float>(r) + avCorners[0].y));
+            cell.x = CellCoordinate(fStepX * static_cast<float>(c) + avCorners[0].x);
+            cell.y = CellCoordinate(fStepY * static_cast<float>(r) + avCorners[0].y);
             cell.flags = 0;
             cell.SetGroundCode(TEREPTIPUS_MEZO);
             cell.spare = 0;

@@ -35,9 +35,11 @@ bool CPartition::LoadFromMapFile(CCryptedFile& file, BYTE nVersion)
         return false;
     }
     std::vector<BYTE> aBytes(nLength);
-    file.Read(aBytes.data(), nLength);
+    if (nLength > 0)
+        file.Read(aBytes.data(), nLength);
     CSLMemBuffer buffer(false, false);
-    buffer.SetData(aBytes.data(), nLength);
+    if (nLength > 0)
+        buffer.SetData(aBytes.data(), nLength);
     Serialize(buffer, true, nVersion);
     return true;
 }
