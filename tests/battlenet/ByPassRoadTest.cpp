@@ -143,6 +143,28 @@ TEST_F(ByPassRoadTest, ObstacleInsideARoadReusesIt)
     EXPECT_EQ(m_rock.GetObstacleCount(), 1);
 }
 
+// Only roads with a region answer; a road read from a map has none until it is built.
+TEST_F(ByPassRoadTest, FindRoadContainingPassesOverRoadsWithoutRegion)
+{
+    MakeRegularNet(m_net, 20, 20, 100.0f);
+    for (UINT uId : {5u, 6u})
+    {
+        auto pRoad = std::make_unique<CByPassRoad>(&m_net);
+        pRoad->SetId(uId);
+        for (auto [c, r] : {std::pair{2, 2}, std::pair{12, 2}, std::pair{12, 12}, std::pair{2, 12}})
+            pRoad->Insert(m_net.GetCellAtColRow(c, r), -1);
+        m_net.AddByPassRoad(std::move(pRoad));
+    }
+    const CObstacle inside = SquareObstacle(100.0f, 5, 8);
+    EXPECT_EQ(m_net.FindRoadContaining(inside), nullptr);
+    CByPassRoad* pSecond = nullptr;
+    ASSERT_TRUE(m_net.FindByPassRoad(6, pSecond));
+    pSecond->BuildRegion();
+    EXPECT_EQ(m_net.FindRoadContaining(inside), pSecond);
+    // A point on the region's right edge is outside it.
+    EXPECT_EQ(m_net.FindRoadContaining(SquareObstacle(100.0f, 5, 12)), nullptr);
+}
+
 // Removing frees the cells (dirt road, marks kept) and deletes the road when the net has it.
 TEST_F(ByPassRoadTest, RemoveObstacle)
 {
