@@ -1,6 +1,7 @@
 // Writes the seed inputs of the fuzz targets with the system's own writers:
 //   make_fuzz_seeds <folder>    (the repository's fuzz/seeds)
 // Each target's seeds go to <folder>/<target>/; run it again after a stream format changes.
+#include "fuzz/FuzzBattleSave.h"
 #include "platform/dsound/MMIO.h"
 #include "engine/terrain/PartitionContainer.h"
 #include "system/battlenet/Halo.h"
@@ -191,7 +192,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::filesystem::path root(argv[1]);
-    for (const char* pszTarget : {"SaveStreams", "RiffWave", "RegistryFile", "ConstLines", "CampaignRecords", "NetSection"})
+    for (const char* pszTarget :
+         {"SaveStreams", "RiffWave", "RegistryFile", "ConstLines", "CampaignRecords", "NetSection", "BattleSave"})
         std::filesystem::create_directories(root / pszTarget);
     bool bOk = true;
 
@@ -261,6 +263,21 @@ int main(int argc, char** argv)
         bOk = WriteNetSection(root / "NetSection" / "small-net.bin", net) && bOk;
         bOk = WriteNetCF(root / "NetSection" / "net-cf.bin") && bOk;
         bOk = WriteHexaAndPartitions(root / "NetSection" / "hexa-partitions.bin") && bOk;
+    }
+
+    // A battle saved in single player (packed) and in a network game (unpacked).
+    for (int nRole : {NR_NONE, NR_HOST})
+    {
+        CGameShell shell;
+        gpGameShell = &shell;
+        shell.SetNetworkRole(nRole);
+        CFuzzBattle battle;
+        BYTE* pSave = nullptr;
+        const ULONG nSave = battle.Core().SaveAll(&pSave);
+        bOk = nSave > 0 &&
+              WriteBytes(root / "BattleSave" / (nRole == NR_NONE ? "single.sav" : "network.sav"), pSave, nSave) && bOk;
+        delete[] pSave;
+        gpGameShell = nullptr;
     }
     if (!bOk)
         std::fprintf(stderr, "some seeds could not be written\n");

@@ -2,6 +2,7 @@
 
 #include "system/core/CoreFrameServices.h"
 #include "system/core/GameShell.h"
+#include "system/battlenet/Halo.h"
 #include "system/core/network/NetBase.h"
 #include "system/foundation/sound/QBSoundManager.h"
 #include "system/forces/combat/EnemyObject.h"
@@ -236,6 +237,9 @@ void CCore::ReleaseBattle()
             pPeer->UnregisterEventCallback(nCode);
     if (CQBSoundManager* pSound = gpGameShell ? gpGameShell->GetSoundManager() : nullptr)
         pSound->ReleaseDescriptors();
+    ClearMagic();
+    if (m_pBattleNet)
+        m_pBattleNet->ClearMagic();
     ClearEnemyObjects();
     if (m_pTimeLog)
         m_pTimeLog->RemoveAbove10();

@@ -20,9 +20,15 @@
 #include "system/core/commands/ReplayIO.h"
 #include "system/core/commands/ScreenSaverGuard.h"
 #include "system/core/commands/UIReplayItem.h"
+#include "system/core/LevelData.h"
+#include "system/core/commands/VarfalData.h"
+#include "system/forces/movement/ObstacleChecker.h"
+#include "system/forces/movement/PlacementChecker.h"
 #include "system/scripting/ScriptingModule.h"
 #include "system/spells/MagicStoreHolder.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 
 class CEnemyObject;
@@ -36,7 +42,7 @@ class CPlayer;
 class CArmy;
 class CForm;
 class CNeutralPlayer;
-class CEnemyObject;
+class CUnit;
 class CVictoryLocationBase;
 
 // Replay flags of the process: 1 record the system replay, 2 record the camera, 4 play the
@@ -182,6 +188,8 @@ public:
     // object) when there is none or its name is taken.
     bool AddEnemyObject(CEnemyObject* pObject);
     CEnemyObject* FindEnemyObjectByName(const CString& sName) const;
+    // The object whose source is the pointer (a physics contact names its actor); none else.
+    CEnemyObject* FindEnemyObjectByActor(const void* pActor) const;
     // In name order; none outside 0 to count - 1.
     CEnemyObject* GetEnemyObject(int nIndex) const;
     int GetEnemyObjectCount() const { return m_mapEnemyObjects.GetCount(); }
@@ -195,6 +203,24 @@ public:
     CArmy* GetArmyByIndex(const SArmyPlayerIndex& index) const { return GetArmyByIndex(index.m_nArmy, index.m_nPlayer); }
     AArray<CForm*> GetFormsByIndex(const AArray<SFormPlayerIndex>& aIndexes) const;
     AArray<CArmy*> GetArmiesByIndex(const AArray<SArmyPlayerIndex>& aIndexes) const;
+    CUnit* GetUnitByIndex(const SUnitFormPlayerIndex& index) const;
+    AArray<CUnit*> GetUnitsByIndex(const AArray<SUnitFormPlayerIndex>& aIndexes) const;
+
+    // Movement queries
+    // True when the unit may step onto (x, y): a passable cell, no unit of a nearby form in the
+    // way and no obstacle record too near. The blocker and its distance come out (none and -1
+    // when the cell itself is closed).
+    bool IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float* pfDistance);
+    // False when the other unit blocks the place: a foot unit by its circle, widened by the
+    // factor and the allowance; a mounted unit by its footprint for the moving unit's class.
+    bool TestUnitCollision(const CUnit* pUnit, const VECTOR& vPlace, CUnit* pOther, CUnit** ppBlocker,
+                           float* pfDistance, int nColumn, int nRow, float fAllowance, float fFactor);
+    // True when no obstacle record near the place is closer than the unit's radius allows.
+    bool IsClearOfObstacles(const CUnit* pUnit, float x, float y) const;
+    // The unit's collision radius (or its square), widened while its form fights; 0 for none.
+    static float GetUnitRadius(const CUnit* pUnit, bool bSquared);
+    // The first living unit, in player, form and unit order, standing on the cell of (x, y).
+    CUnit* FindAttackableUnitAt(float x, float y) const;
 
     // The victory locations of the battle, in index order; owned.
     AArray<CVictoryLocationBase*>& GetVictoryLocations() { return m_aVictoryLocations; }
@@ -228,6 +254,21 @@ public:
     void SetAutoSave(bool bOn, const CString& sName);
     const CString& GetAutoSaveName() const { return m_sAutoSaveName; }
     unsigned int GetAutoSavePeriod() const { return m_nAutoSavePeriod; }
+
+    // The placement entries in key order: position and the two numbers; false outside the list.
+    struct SPlacementValues
+    {
+        int nValue1 = 0;
+        int nValue2 = 0;
+    };
+    bool GetPlacement(int nIndex, VECTOR& vPosition, int& nValue1, int& nValue2) const;
+    int GetPlacementCount() const { return static_cast<int>(m_mapPlacements.size()); }
+    void SetPlacement(const VECTOR& vPosition, int nValue1, int nValue2) { m_mapPlacements[vPosition] = {nValue1, nValue2}; }
+
+    CPlacementChecker* GetPlacementChecker() { return &m_PlacementChecker; }
+    CObstacleChecker* GetObstacleChecker() { return &m_ObstacleChecker; }
+    // Castle-wall records by wall number.
+    AMap<int, SVarfalData>& GetVarfalMap() { return m_mapVarfal; }
 
     // Points
     const VECTOR& GetRoutePoint(int nIndex) const { return m_aRoutePoints[nIndex]; }
@@ -312,6 +353,27 @@ public:
     void GetCameraReplayItems(AArray<CCameraReplayItem>& aItems) const { aItems = m_aCameraReplay; }
     void GetUIReplayItems(AArray<CUIReplayItem>& aItems) const { aItems = m_aUIReplay; }
 
+    // Battle save
+    // Stores the battle; on success the new block (delete[]) is the caller's and its size is
+    // returned; 0 and no block on failure, or while no battle or deployment core is current.
+    ULONG SaveAll(BYTE** ppData);
+    // Reads a block of SaveAll over a battle set up from the same level, with the battle core
+    // current. A failed load is logged and leaves the core in state 5, so that no half-loaded
+    // battle runs on.
+    bool LoadAll(const BYTE* pData, ULONG nSize);
+    // The block behind a u32 byte count. A file that cannot be written whole keeps its old
+    // content.
+    bool SaveToFile(const CString& sPath);
+    bool LoadFromFile(const CString& sPath);
+    // Single player only: "AutoSave\<name>__<hour>_<minute>_<second>".
+    void AutoSave();
+    static CString MakeAutoSaveName(const CString& sName, int nHour, int nMinute, int nSecond);
+    // The state of the battle as a hash of its save; equal battles give equal hashes. False
+    // when the battle cannot be saved.
+    bool GetStateHash(std::uint64_t& nHash);
+    const SLevelData& GetLevelData() const { return m_LevelData; }
+    void SetLevelData(const SLevelData& level) { m_LevelData = level; }
+
     // Tear-down between battles
     // The players, their AI objects and the set-up's string maps go.
     void UnloadPlayerData();
@@ -331,6 +393,19 @@ public:
     static constexpr int CORE_NET_EVENTS[] = {19, 17, 20, 18, 21, 23, 24, 22, 12, 13, 25, 14};
 
 private:
+    // The steps of the battle save, each framed by its markers; they throw the failure text.
+    void SerializeMapName(CSLBuffer& buffer);
+    void SerializeSimpleMembers(CSLBuffer& buffer);
+    void SerializeComplexMembers(CSLBuffer& buffer);
+    void SerializeCommands(CSLBuffer& buffer);
+    void SerializePlayers(CSLBuffer& buffer);
+    void SerializeVictoryLocationList(CSLBuffer& buffer);
+    void SerializeReplayLists(CSLBuffer& buffer);
+    void LoadAllSteps(CSLBuffer& buffer);
+    void RelinkAfterLoad();
+    void RelinkSpellTargets(CMagicStoreHolder& holder);
+    void RelinkPlayer(int nPlayer);
+
     void AddCoreCounters();
     // A counter that can be queried and has reached the period; false for a missing counter.
     bool HasCounterReached(unsigned int nSlot, unsigned int nPeriod) const;
@@ -369,7 +444,10 @@ private:
     float m_flTimeMultiplier = 1.0f;
     float m_flFrameRate = 0.0f;
     AArray<CVictoryLocationBase*> m_aVictoryLocations; // owned
+    CPlacementChecker m_PlacementChecker;
+    CObstacleChecker m_ObstacleChecker;
     AArray<VECTOR> m_aPoints;
+    AMap<int, SVarfalData> m_mapVarfal;
     AMap<CString, CEnemyObject*> m_mapEnemyObjects;
     CLogger* m_pLogger = nullptr;  // the game shell's; not owned
     CNeutralPlayer* m_pNeutralPlayer = nullptr; // owned
@@ -386,8 +464,17 @@ private:
     AArray<CUIReplayItem> m_aUIReplay;
     CString m_sMapTitle;
     CMapData* m_pMapData = nullptr; // owned
+    struct SVectorLess
+    {
+        bool operator()(const VECTOR& a, const VECTOR& b) const
+        {
+            return a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.z < b.z)));
+        }
+    };
+    std::map<VECTOR, SPlacementValues, SVectorLess> m_mapPlacements;
     bool m_bSoundsLoaded = false;
     AArray<VECTOR> m_aRoutePoints;
+    SLevelData m_LevelData;
     bool m_bStartBattlePending = false;
     CString m_sAutoSaveName;
     unsigned int m_nAutoSavePeriod = DEFAULT_AUTOSAVE_PERIOD;

@@ -12,6 +12,7 @@
 #include "system/forces/players/Army.h"
 #include "system/forces/players/NeutralPlayer.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/units/Unit.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/options/UserOptions.h"
@@ -182,7 +183,7 @@ void CCore::AdvanceHostClock(int nFrameTime)
     if (m_pTimeLog->Exists(CORE_AUTOSAVE_SLOT) && !m_pTimeLog->IsStopped(CORE_AUTOSAVE_SLOT) &&
         m_pTimeLog->QueryRunTime(CORE_AUTOSAVE_SLOT, nLeft) && nLeft == 0)
     {
-        // Writing the autosave belongs to the battle save; the countdown starts over here.
+        AutoSave();
         m_pTimeLog->Reset(CORE_AUTOSAVE_SLOT, m_nAutoSavePeriod);
     }
 }
@@ -280,7 +281,20 @@ void CCore::StepForms()
 
 void CCore::UpdatePlacementGrid()
 {
-    // The placement grid of the forces keeps itself up to date from the units it holds.
+    for (CPlayer* pPlayer : m_aPlayers)
+        for (int i = 0; i < pPlayer->GetFormCount(); ++i)
+        {
+            CForm* pForm = pPlayer->GetForm(i);
+            const bool bGone = pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED;
+            for (int j = 0; j < pForm->GetUnitCount(); ++j)
+            {
+                CUnit* pUnit = pForm->GetUnit(j);
+                if (bGone || !pUnit->IsAlive())
+                    m_PlacementChecker.RemoveUnit(pUnit);
+                else
+                    m_PlacementChecker.UpdateUnit(pUnit);
+            }
+        }
 }
 
 void CCore::RunScriptJob()

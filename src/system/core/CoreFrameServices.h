@@ -7,6 +7,7 @@
 #include "system/foundation/math/Vector.h"
 
 class CCameraReplayItem;
+class CSLBuffer;
 class CUIReplayItem;
 
 class ICoreFrameServices
@@ -30,6 +31,12 @@ public:
     virtual void ReleaseRenderCore() {}
     // The battle core's view at the end of a battle, over a place; sets the game speed to 1.
     virtual void ShowBattleEnd(const VECTOR& vPlace) {}
+    // The battle save: the scene of the battle or deployment core (it frames itself; throws
+    // its failure text), what the battle core lets go of before a load, and what it remakes
+    // after one.
+    virtual void SerializeBattleScene(CSLBuffer& buffer) {}
+    virtual void PrepareForLoad() {}
+    virtual void AfterLoad() {}
 
     // The application
     virtual void PumpMessages() {}

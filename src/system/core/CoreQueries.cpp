@@ -1,10 +1,19 @@
-// What the rest of the battle asks the core about its population: which form or army an index
-// record names.
+// What the rest of the battle asks the core about its population: which form, army or unit an
+// index record names, which map object a name or an actor stands for, and whether a unit may
+// step onto a place.
 
 #include "system/core/Core.h"
 
+#include "system/battlenet/Halo.h"
+#include "system/forces/combat/EnemyObject.h"
+#include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/units/Unit.h"
+#include "system/foundation/constants/ConstArray.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 
 namespace
@@ -47,4 +56,184 @@ AArray<CArmy*> CCore::GetArmiesByIndex(const AArray<SArmyPlayerIndex>& aIndexes)
     for (const SArmyPlayerIndex& index : aIndexes)
         aArmies.Add(GetArmyByIndex(index));
     return aArmies;
+}
+
+CUnit* CCore::GetUnitByIndex(const SUnitFormPlayerIndex& index) const
+{
+    if (index.m_nUnit < 0)
+        return nullptr;
+    const CForm* pForm = GetFormByIndex(index.m_nForm, index.m_nPlayer);
+    return pForm ? pForm->GetUnit(index.m_nUnit) : nullptr;
+}
+
+AArray<CUnit*> CCore::GetUnitsByIndex(const AArray<SUnitFormPlayerIndex>& aIndexes) const
+{
+    AArray<CUnit*> aUnits;
+    for (const SUnitFormPlayerIndex& index : aIndexes)
+        aUnits.Add(GetUnitByIndex(index));
+    return aUnits;
+}
+
+CEnemyObject* CCore::FindEnemyObjectByActor(const void* pActor) const
+{
+    if (!pActor)
+        return nullptr;
+    for (const auto& entry : m_mapEnemyObjects)
+        if (entry.second->GetSourceObject() == pActor)
+            return entry.second;
+    return nullptr;
+}
+
+bool CCore::GetPlacement(int nIndex, VECTOR& vPosition, int& nValue1, int& nValue2) const
+{
+    if (nIndex < 0 || nIndex >= GetPlacementCount())
+        return false;
+    const auto it = std::next(m_mapPlacements.begin(), nIndex);
+    vPosition = it->first;
+    nValue1 = it->second.nValue1;
+    nValue2 = it->second.nValue2;
+    return true;
+}
+
+float CCore::GetUnitRadius(const CUnit* pUnit, bool bSquared)
+{
+    if (!pUnit)
+        return 0.0f;
+    float fRadius = bSquared ? pUnit->m_Properties.m_fRadiusSquared : pUnit->m_Properties.m_fRadius;
+    const CForm* pForm = pUnit->GetForm();
+    if (pForm && pForm->GetState() == CForm::STATE_FIGHTING)
+    {
+        const float fFactor = gpConstArray->GetFloat(pUnit->IsOnFoot() ? CORE_UNITMERET_SZORZO_HA_A_FORM_HARCOL
+                                                                        : CORE_UNITMERET_SZORZO_HA_A_FORM_HARCOL_LOVAS);
+        fRadius *= bSquared ? fFactor * fFactor : fFactor;
+    }
+    return fRadius;
+}
+
+bool CCore::TestUnitCollision(const CUnit* pUnit, const VECTOR& vPlace, CUnit* pOther, CUnit** ppBlocker,
+                              float* pfDistance, int nColumn, int nRow, float fAllowance, float fFactor)
+{
+    static const int nCellLimit = gpConstArray->GetInt(CORE_UNITOK_NEM_LOGNAK_EGYMASBA_HA_TAVOLABB_VANNAK_HALOPONTOKBAN);
+    if (!pOther || !pOther->IsAlive() || pOther == pUnit)
+        return true;
+    int nOtherColumn = 0;
+    int nOtherRow = 0;
+    if (!m_pBattleNet || !m_pBattleNet->GetCellColRow(pOther->GetCell(), nOtherColumn, nOtherRow) ||
+        std::abs(nOtherColumn - nColumn) > nCellLimit || std::abs(nOtherRow - nRow) > nCellLimit)
+        return true;
+    const VECTOR& vOther = pOther->GetPosition();
+    if (pOther->IsOnFoot())
+    {
+        const float fRadius = GetUnitRadius(pOther, false);
+        const float dx = vOther.x - vPlace.x;
+        const float dy = vOther.y - vPlace.y;
+        const float fDistanceSq = dx * dx + dy * dy;
+        if (!(fRadius * fRadius + fRadius * fFactor + fAllowance > fDistanceSq))
+            return true;
+        if (pfDistance)
+            *pfDistance = std::sqrt(fDistanceSq);
+    }
+    else
+    {
+        // A mounted unit without a footprint for the mover's class has nothing to block with.
+        const SUnitFootprint* pFootprint = pOther->GetFootprint(pUnit ? pUnit->GetFootprintClass() : 0);
+        if (!pFootprint || !pUnit)
+            return true;
+        const VECTOR& vFrom = pUnit->GetPosition();
+        if (!pFootprint->IsOutside(vFrom.x, vFrom.y) || pFootprint->IsOutside(vPlace.x, vPlace.y))
+            return true;
+        if (pfDistance)
+        {
+            const float dx = vOther.x - vPlace.x, dy = vOther.y - vPlace.y, dz = vOther.z - vPlace.z;
+            *pfDistance = std::sqrt(dx * dx + dy * dy + dz * dz);
+        }
+    }
+    if (ppBlocker)
+        *ppBlocker = pOther;
+    return false;
+}
+
+bool CCore::IsClearOfObstacles(const CUnit* pUnit, float x, float y) const
+{
+    AArray<SObstacleData> aObstacles;
+    m_ObstacleChecker.GetObstaclesAt(x, y, aObstacles);
+    const float fRadiusSq = GetUnitRadius(pUnit, true);
+    const float fRadius = GetUnitRadius(pUnit, false);
+    for (const SObstacleData& obstacle : aObstacles)
+    {
+        const float dx = x - obstacle.x;
+        const float dy = y - obstacle.y;
+        if (fRadiusSq + (fRadius * obstacle.radius * 2.0f + obstacle.radiusSq) > dx * dx + dy * dy)
+            return false;
+    }
+    return true;
+}
+
+bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float* pfDistance)
+{
+    static const int nNearSq = gpConstArray->GetInt(CORE_UNITOK_A_FORMKOZEPPONTTOL_ILYEN_TAVOLSAGIG_AKADALYOK_NEGYZET);
+    if (ppBlocker)
+        *ppBlocker = nullptr;
+    if (pfDistance)
+        *pfDistance = -1.0f;
+    MovementVertex* pCell = m_pBattleNet ? m_pBattleNet->GetCellAt(x, y) : nullptr;
+    if (!pCell || pCell->GetGroundCode() == TEREPTIPUS_UNIT_AKADALY || !pUnit)
+        return false;
+    const CForm* pOwnForm = pUnit->GetForm();
+    const CPlayer* pOwnPlayer = pOwnForm ? pOwnForm->GetPlayer() : nullptr;
+
+    // Forms near enough to matter; the own side's only while they hold their ground.
+    AArray<const CForm*> aCandidates;
+    for (const CPlayer* pPlayer : m_aPlayers)
+        for (int i = 0; i < pPlayer->GetFormCount(); ++i)
+        {
+            const CForm* pForm = pPlayer->GetForm(i);
+            if (pForm->IsDead())
+                continue;
+            const int nDistanceSq = C_Halo::GetCellDistanceSq(pCell, pForm->GetCell());
+            if (nDistanceSq >= nNearSq && pForm != pOwnForm)
+                continue;
+            if (pPlayer == pOwnPlayer)
+            {
+                const bool bSettled = pForm->GetState() == CForm::STATE_MOVING || pForm->IsIdleState();
+                if (pForm->GetFlag(CForm::FLAG_SHOOTING) || (bSettled && !pForm->GetFlag(CForm::FLAG_MELEE_UNDER_WAY)))
+                    continue;
+            }
+            aCandidates.Add(pForm);
+        }
+
+    int nColumn = 0;
+    int nRow = 0;
+    m_pBattleNet->GetCellColRow(pCell, nColumn, nRow);
+    const float fAllowance = GetUnitRadius(pUnit, true);
+    const float fFactor = 2.0f * GetUnitRadius(pUnit, false);
+    const VECTOR vPlace(x, y, 0.0f);
+    AArray<CUnit*> aNear;
+    m_PlacementChecker.GetNeighbours(pUnit, aNear);
+    for (CUnit* pOther : aNear)
+        if (pOther->GetForm() && aCandidates.Contains(pOther->GetForm()) &&
+            !TestUnitCollision(pUnit, vPlace, pOther, ppBlocker, pfDistance, nColumn, nRow, fAllowance, fFactor))
+            return false;
+    return IsClearOfObstacles(pUnit, x, y);
+}
+
+CUnit* CCore::FindAttackableUnitAt(float x, float y) const
+{
+    const MovementVertex* pCell = m_pBattleNet ? m_pBattleNet->GetCellAt(x, y) : nullptr;
+    if (!pCell)
+        return nullptr;
+    for (const CPlayer* pPlayer : m_aPlayers)
+        for (int i = 0; i < pPlayer->GetFormCount(); ++i)
+        {
+            const CForm* pForm = pPlayer->GetForm(i);
+            if (pForm->IsDead())
+                continue;
+            for (int j = 0; j < pForm->GetUnitCount(); ++j)
+            {
+                CUnit* pUnit = pForm->GetUnit(j);
+                if (pUnit->IsAlive() && pUnit->GetCell() == pCell)
+                    return pUnit;
+            }
+        }
+    return nullptr;
 }

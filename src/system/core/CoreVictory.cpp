@@ -6,6 +6,7 @@
 #include "system/core/commands/CommandItem.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/units/Unit.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/sound/QBSoundManager.h"
@@ -164,14 +165,18 @@ void CCore::DecreaseVictoryPoints(CPlayer* pPlayer, float flAmount)
 
 void CCore::CollectStatistics()
 {
-    // Outcome codes 1, 0 and 2 count into the first three counters of each side.
+    // Outcome codes 1, 0 and 2 count into the first three counters of each side, its fallen
+    // and its living units into the last two.
     auto countForms = [this](const CPlayer* pPlayer, int nBase) {
         for (int i = 0; i < pPlayer->GetFormCount(); ++i)
         {
-            const int nOutcome = pPlayer->GetForm(i)->GetOutcome();
+            const CForm* pForm = pPlayer->GetForm(i);
+            const int nOutcome = pForm->GetOutcome();
             const int nSlot = nOutcome == 1 ? 0 : (nOutcome == 0 ? 1 : (nOutcome == 2 ? 2 : -1));
             if (nSlot >= 0)
                 ++m_anStatistics[nBase + nSlot];
+            for (int j = 0; j < pForm->GetUnitCount(); ++j)
+                ++m_anStatistics[nBase + (pForm->GetUnit(j)->IsAlive() ? 4 : 3)];
         }
     };
     const CPlayer* pLocal = GetLocalPlayer();

@@ -2,6 +2,7 @@
 
 #include "platform/win32/PathResolver.h"
 #include "system/foundation/StringTable.h"
+#include "system/forces/units/Unit.h"
 #include "system/foundation/constants/ConstArray.h"
 
 #include <algorithm>
@@ -66,6 +67,13 @@ int GetLevelForXP(int nXP)
         if (GetLevelXP(nLevel) <= nXP)
             return nLevel;
     return 0;
+}
+
+float GetUnitLevelFactor(const CUnit* pUnit)
+{
+    if (!pUnit || pUnit->m_Properties.m_nRank < 4)
+        return 1.0f;
+    return pUnit->m_Properties.m_nRank < 10 ? pUnit->m_Properties.m_fRankFactor4 : pUnit->m_Properties.m_fRankFactor10;
 }
 
 unsigned int GetTerrainTypeNameID(int nType)

@@ -12,6 +12,11 @@ int GetLevelXP(int nLevel);
 // The highest form level from 10 down to 1 that the experience reaches; 0 below level 1.
 int GetLevelForXP(int nXP);
 
+class CUnit;
+// The factor of a unit's experience level: 1.0 below level 4 and for none, then its level-4
+// factor up to level 9 and its level-10 factor from level 10.
+float GetUnitLevelFactor(const CUnit* pUnit);
+
 // Ground types 0 to 16; any other value has an empty text.
 constexpr int TERRAIN_TYPE_COUNT = 17;
 // The string-table numbers of a ground type's name and description; 0 for no such type.

@@ -47,3 +47,29 @@ void CScriptingModule::Clear()
         DeleteScript(0);
     m_nCursor = -1;
 }
+
+void CScriptingModule::Serialize(CSLBuffer& buffer)
+{
+    GuardSerialize(__FILE__, "CScriptingModule::Serialize", [&] {
+        if (buffer.IsStoring())
+        {
+            bool bOk = buffer.PutInt(m_nCursor) && buffer.PutInt(m_aScripts.GetCount());
+            for (const IScriptBase* pScript : m_aScripts)
+                bOk = bOk && buffer.PutInt(pScript->GetTypeId());
+            if (!bOk)
+                throw 0;
+            return;
+        }
+        int nCursor = -1;
+        int nCount = 0;
+        if (!buffer.GetInt(nCursor) || !buffer.GetInt(nCount) || nCount != m_aScripts.GetCount() || nCursor < -1)
+            throw 0;
+        for (const IScriptBase* pScript : m_aScripts)
+        {
+            int nId = 0;
+            if (!buffer.GetInt(nId) || nId != pScript->GetTypeId())
+                throw 0;
+        }
+        m_nCursor = nCursor;
+    });
+}

@@ -3,6 +3,7 @@
 // order, and deletes each one as soon as its step answers false.
 
 #include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 
 class IScriptBase;
 
@@ -24,6 +25,9 @@ public:
     void Clear();
 
     int GetScriptCount() const { return m_aScripts.GetCount(); }
+    // The turn and each script's type identifier. Scripts are not made from their identifiers
+    // yet, so a load keeps the running scripts and fails unless they are the stored ones.
+    void Serialize(CSLBuffer& buffer);
     bool HasScripts() const { return m_aScripts.GetCount() > 0; }
 
 private:

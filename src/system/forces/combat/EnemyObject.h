@@ -22,6 +22,9 @@ public:
 
     const CString& GetName() const { return m_sName; }
     CPlayer* GetOwner() const { return m_pOwner; }
+    // The scene object it was made from (its physics actor); not owned.
+    void* GetSourceObject() const { return m_pSourceObject; }
+    void SetSourceObject(void* pSource) { m_pSourceObject = pSource; }
 
     bool IsDestroyed() const { return m_nHitPoints <= 0; }
     float GetRadius() const { return m_fRadius; }
@@ -45,6 +48,7 @@ public:
 private:
     CString m_sName;
     CPlayer* m_pOwner = nullptr; // not owned
+    void* m_pSourceObject = nullptr; // not owned
     int m_nHitPoints = 0;
     int m_nDefence = 0;
     int m_nArmourClass = 0;

@@ -23,6 +23,8 @@ class CForm : public IMovingUnit, public CMagicStoreHolder
 {
 public:
     // Form states.
+    static constexpr int STATE_FROZEN = 0;
+    static constexpr int STATE_HOLDING = 1;
     static constexpr int STATE_STANDING = 3;
     static constexpr int STATE_MOVING = 7;
     static constexpr int STATE_FIGHTING = 8;
@@ -30,7 +32,9 @@ public:
     // Keyed flags that the units read or set.
     static constexpr int FLAG_MISSILE_ATTACKED = 0;
     static constexpr int FLAG_MELEE_ATTACKED = 1;
+    static constexpr int FLAG_MELEE_UNDER_WAY = 2;
     static constexpr int FLAG_RUN = 6;
+    static constexpr int FLAG_SHOOTING = 9;
 
     CForm();
     ~CForm() override;
@@ -48,6 +52,7 @@ public:
 
     int GetState() const { return m_nState; }
     void SetState(int nState) { m_nState = nState; }
+    bool IsIdleState() const { return m_nState == STATE_FROZEN || m_nState == STATE_HOLDING || m_nState == STATE_STANDING; }
     // True when no soldier of the form lives.
     bool IsDead() const { return !m_bLiving; }
     void SetDead(bool bDead) { m_bLiving = !bDead; }
@@ -65,6 +70,9 @@ public:
     void SetHasHero(bool bHasHero) { m_bHasHero = bHasHero; }
     CHero* GetHero() const;
     int GetLivingUnitCount() const { return m_nLivingUnits; }
+
+    // The form's command stack in the battle save.
+    void SerializeCmdStack(CSLBuffer& buffer) {}
 
     // Per-frame work
     void RefreshDistances();

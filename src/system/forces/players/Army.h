@@ -5,6 +5,7 @@
 
 #include "platform/mfc/String.h"
 #include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/IndexRecords.h"
 
 class CForm;
 class CPlayer;
@@ -28,6 +29,13 @@ public:
     // The forms it leads; it does not own them.
     int GetFormCount() const { return m_aForms.GetCount(); }
     void AddForm(CForm* pForm) { m_aForms.AddUnique(pForm); }
+    CForm* GetForm(int i) const { return m_aForms.GetAtOrNull(i); }
+
+    // The name and the forms as index records; loading keeps the records for the relink.
+    void Serialize(CSLBuffer& buffer);
+    void SerializeCmdStack(CSLBuffer& buffer) {}
+    const AArray<SFormPlayerIndex>& GetLoadedFormIndices() const { return m_aLoadedForms; }
+    void SetForms(const AArray<CForm*>& aForms) { m_aForms = aForms; }
 
     void Update();
     void UtKereses(const VECTOR& vDestination, const VECTOR& vSecondPoint, int nParam1, int nParam2);
@@ -36,6 +44,7 @@ public:
 
 private:
     AArray<CForm*> m_aForms; // not owned
+    AArray<SFormPlayerIndex> m_aLoadedForms;
     CPlayer* m_pPlayer = nullptr; // not owned
     int m_nIndex = -1;
 };

@@ -98,3 +98,88 @@ void CPlayer::CountKilledUnit(EGYSEGTIPUS eType)
         ++m_anKilledByType[eType];
     --m_nUnitsInFight;
 }
+
+AArray<int> CPlayer::TakeEnemyIndices()
+{
+    AArray<int> aIndices = m_aLoadedEnemies;
+    m_aLoadedEnemies.RemoveAll();
+    m_aEnemies.RemoveAll();
+    return aIndices;
+}
+
+void CPlayer::Serialize(CSLBuffer& buffer)
+{
+    GuardSerialize(__FILE__, "CPlayer::Serialize", [&] {
+        const bool bStoring = buffer.IsStoring();
+        auto fail = [](int nLine) { throw nLine; };
+        auto count = [&](int nValue) {
+            int nCount = nValue;
+            if (bStoring ? !buffer.PutInt(nCount) : !buffer.GetInt(nCount))
+                fail(__LINE__);
+            // Every entry takes at least a bit: a larger count is forged.
+            if (nCount < 0 || (!bStoring && static_cast<std::uint64_t>(nCount) > buffer.GetRemainingBits()))
+                fail(__LINE__);
+            return nCount;
+        };
+        if (bStoring ? !WriteSerializeMarker(buffer) : !CheckSerializeMarker(buffer))
+            fail(__LINE__);
+        bool bOk = bStoring ? buffer.PutString(m_sName) && buffer.PutBool(m_fComputer) && buffer.PutBool(m_fWon) &&
+                                  buffer.PutFloat(m_flKillScore) && buffer.PutInt(m_nUnitsInFight)
+                            : buffer.GetString(m_sName) && buffer.GetBool(m_fComputer) && buffer.GetBool(m_fWon) &&
+                                  buffer.GetFloat(m_flKillScore) && buffer.GetInt(m_nUnitsInFight);
+        if (!bOk)
+            fail(__LINE__);
+
+        const int nEnemies = count(m_aEnemies.GetCount());
+        m_aLoadedEnemies.RemoveAll();
+        for (int i = 0; i < nEnemies; ++i)
+        {
+            int nIndex = bStoring ? m_aEnemies[i]->GetIndex() : -1;
+            if (bStoring ? !buffer.PutInt(nIndex) : !buffer.GetInt(nIndex))
+                fail(__LINE__);
+            if (!bStoring)
+                m_aLoadedEnemies.Add(nIndex);
+        }
+
+        const int nForms = count(m_aForms.GetCount());
+        if (!bStoring)
+        {
+            for (CForm* pForm : m_aForms)
+                delete pForm;
+            m_aForms.RemoveAll();
+        }
+        for (int i = 0; i < nForms; ++i)
+        {
+            CForm* pForm = bStoring ? m_aForms[i] : CreateForm();
+            int nState = pForm->GetState();
+            int nOutcome = pForm->GetOutcome();
+            bool bDead = pForm->IsDead();
+            VECTOR vPosition = pForm->GetPosition();
+            bOk = bStoring ? buffer.PutInt(nState) && buffer.PutInt(nOutcome) && buffer.PutBool(bDead) &&
+                                 buffer.PutVector(vPosition)
+                           : buffer.GetInt(nState) && buffer.GetInt(nOutcome) && buffer.GetBool(bDead) &&
+                                 buffer.GetVector(vPosition);
+            if (!bOk)
+                fail(__LINE__);
+            if (!bStoring)
+            {
+                pForm->SetState(nState);
+                pForm->SetOutcome(nOutcome);
+                pForm->SetDead(bDead);
+                pForm->SetPosition(vPosition);
+            }
+        }
+
+        const int nArmies = count(m_aArmies.GetCount());
+        if (!bStoring)
+        {
+            for (CArmy* pArmy : m_aArmies)
+                delete pArmy;
+            m_aArmies.RemoveAll();
+        }
+        for (int i = 0; i < nArmies; ++i)
+            (bStoring ? m_aArmies[i] : CreateArmy())->Serialize(buffer);
+        if (bStoring ? !WriteSerializeMarker(buffer) : !CheckSerializeMarker(buffer))
+            fail(__LINE__);
+    });
+}

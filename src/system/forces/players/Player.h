@@ -7,6 +7,7 @@
 
 #include "platform/mfc/String.h"
 #include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/gamedata/UnitTypes.h"
 #include "system/spells/MagicStoreHolder.h"
 
@@ -74,6 +75,15 @@ public:
     // Carries out one order when its frame comes; the flag empties the form's older orders.
     void ExecuteCommand(const CCommandItem& item, bool bClearStack);
 
+    // Persistence: the player's fields, its enemies by index, its forms and its armies (their
+    // forms by index records). Loading creates the forms and armies anew; the core relinks the
+    // enemies and the armies' forms once every player is loaded. Throws the failure text.
+    void Serialize(CSLBuffer& buffer);
+    // The multi-form attack state.
+    void SerializeMFA(CSLBuffer& buffer) {}
+    // Relinking: the loaded enemy indices are handed out once and the enemies forgotten.
+    AArray<int> TakeEnemyIndices();
+
 private:
     CString m_sName;
     int m_nPlayerIndex = -1;
@@ -84,6 +94,7 @@ private:
     int m_anKilledByType[UNIT_TYPE_COUNT] = {};
     int m_nUnitsInFight = 0;
     AArray<CPlayer*> m_aEnemies; // not owned
+    AArray<int> m_aLoadedEnemies;
     AArray<CForm*> m_aForms;     // owned
     AArray<CArmy*> m_aArmies;    // owned
 };

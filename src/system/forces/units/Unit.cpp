@@ -186,6 +186,15 @@ int CUnit::AddXP(int nAmount)
     return nAmount;
 }
 
+void CUnit::SetFootprint(int nClass, const SUnitFootprint& footprint)
+{
+    if (nClass < 0)
+        return;
+    while (m_aFootprints.GetCount() <= nClass)
+        m_aFootprints.Add(SUnitFootprint());
+    m_aFootprints[nClass] = footprint;
+}
+
 void CUnit::SetWeapon(int i, SWeaponDesc* pWeapon)
 {
     if (i != 0 && i != 1)

@@ -47,6 +47,27 @@ struct SContactRow
     float m_fContactDistanceSq = 0.0f;
 };
 
+// A mounted unit's footprint as another unit of one footprint class meets it: two points and a
+// bound; a point lies outside when its squared distances to the two points add up to more.
+struct SUnitFootprint
+{
+    float ax = 0.0f;
+    float ay = 0.0f;
+    float bx = 0.0f;
+    float by = 0.0f;
+    float bound = 0.0f;
+
+    bool operator==(const SUnitFootprint& o) const
+    {
+        return ax == o.ax && ay == o.ay && bx == o.bx && by == o.by && bound == o.bound;
+    }
+    bool IsOutside(float x, float y) const
+    {
+        const float dax = x - ax, day = y - ay, dbx = x - bx, dby = y - by;
+        return dax * dax + day * day + (dbx * dbx + dby * dby) > bound;
+    }
+};
+
 class CUnit : public IMovingUnit, public ISerializable, public CMagicStoreHolder
 {
 public:
@@ -126,6 +147,14 @@ public:
     int GetShootingArmour();
     int GetResistance();
     bool IsOnFoot() const { return m_Properties.m_nFightKind != 0; }
+    // Footprints of a mounted unit, one per footprint class; none for a class it has none for.
+    const SUnitFootprint* GetFootprint(int nClass) const
+    {
+        return nClass >= 0 && nClass < m_aFootprints.GetCount() ? &m_aFootprints[nClass] : nullptr;
+    }
+    void SetFootprint(int nClass, const SUnitFootprint& footprint);
+    int GetFootprintClass() const { return m_nFootprintClass; }
+    void SetFootprintClass(int nClass) { m_nFootprintClass = nClass; }
     bool RollBlock();
     virtual CUnit* GetDamagePartner(int* pValue) { return nullptr; }
     virtual bool IsHero() const { return false; }
@@ -242,6 +271,8 @@ protected:
     float m_flPursuitTimer = 0.0f;
     AArray<float> m_Floats;
     bool m_fTurnPending = false;
+    AArray<SUnitFootprint> m_aFootprints;
+    int m_nFootprintClass = 0;
 };
 
 // The XY distance from the unit to a point.

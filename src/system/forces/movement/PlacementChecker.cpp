@@ -1,0 +1,287 @@
+#include "system/forces/movement/PlacementChecker.h"
+
+#include "system/battlenet/Halo.h"
+#include "system/core/Core.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/players/Player.h"
+#include "system/forces/units/Unit.h"
+
+#include <stdexcept>
+
+namespace
+{
+// Every failure of the grid load reports the one text of the class.
+[[noreturn]] void Fail()
+{
+    throw std::runtime_error("grid load");
+}
+
+// The neighbours of a grid cell, in their fixed order.
+constexpr int NEIGHBOUR_STEPS[9][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {0, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+
+SUnitFormPlayerIndex KeyOf(const CUnit* pUnit)
+{
+    const CForm* pForm = pUnit->GetForm();
+    const CPlayer* pPlayer = pForm ? pForm->GetPlayer() : nullptr;
+    return SUnitFormPlayerIndex(pUnit->GetIndex(), pForm ? pForm->GetIndex() : -1, pPlayer ? pPlayer->GetIndex() : -1);
+}
+} // namespace
+
+C_Halo* CPlacementChecker::Net() const
+{
+    return gpCore ? gpCore->GetBattleNet() : nullptr;
+}
+
+void CPlacementChecker::Clear()
+{
+    m_UnitCells.clear();
+    m_aCells.RemoveAll();
+    m_NeighbourLists.clear();
+    m_nGridWidth = m_nGridHeight = 0;
+    m_fBuilt = false;
+}
+
+void CPlacementChecker::Build()
+{
+    Clear();
+    m_nCellWidth = m_nCellHeight = CELL_SIZE;
+    if (const C_Halo* pNet = Net())
+    {
+        m_nGridWidth = (pNet->GetWidth() + CELL_SIZE - 1) / CELL_SIZE;
+        m_nGridHeight = (pNet->GetHeight() + CELL_SIZE - 1) / CELL_SIZE;
+    }
+    for (int i = 0; i < m_nGridWidth * m_nGridHeight; ++i)
+    {
+        m_aCells.Add(AArray<CUnit*>());
+        m_NeighbourLists[i];
+    }
+    m_fBuilt = true;
+}
+
+void CPlacementChecker::EnsureBuilt()
+{
+    if (!m_fBuilt)
+        Build();
+}
+
+int CPlacementChecker::GetGridIndex(int nX, int nY) const
+{
+    if (nX < 0 || nY < 0 || nX >= m_nGridWidth || nY >= m_nGridHeight)
+        return -1;
+    return nX + nY * m_nGridWidth;
+}
+
+int CPlacementChecker::GetGridIndexOf(const CUnit* pUnit) const
+{
+    C_Halo* pNet = Net();
+    int nColumn = 0;
+    int nRow = 0;
+    if (!pNet || !pUnit->GetCell() || !pNet->GetCellColRow(pUnit->GetCell(), nColumn, nRow))
+        return -1;
+    return GetGridIndex(nColumn / m_nCellWidth, nRow / m_nCellHeight);
+}
+
+int CPlacementChecker::GetEntryIndex(const CUnit* pUnit) const
+{
+    if (!pUnit)
+        return -1;
+    const auto it = m_UnitCells.find(KeyOf(pUnit));
+    return it != m_UnitCells.end() && it->second.pUnit == pUnit ? it->second.nIndex : -1;
+}
+
+const AArray<CUnit*>* CPlacementChecker::GetNeighbourList(int nIndex) const
+{
+    const auto it = m_NeighbourLists.find(nIndex);
+    return it == m_NeighbourLists.end() ? nullptr : &it->second;
+}
+
+void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, int nIndex)
+{
+    const int nX = nIndex % m_nGridWidth;
+    const int nY = nIndex / m_nGridWidth;
+    for (const auto& step : NEIGHBOUR_STEPS)
+    {
+        const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
+        if (nNeighbour >= 0)
+            m_NeighbourLists[nNeighbour].AddUnique(pUnit);
+    }
+}
+
+void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex)
+{
+    const int nX = nIndex % m_nGridWidth;
+    const int nY = nIndex / m_nGridWidth;
+    for (const auto& step : NEIGHBOUR_STEPS)
+    {
+        const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
+        if (nNeighbour >= 0)
+            m_NeighbourLists[nNeighbour].Remove(pUnit);
+    }
+}
+
+void CPlacementChecker::AddUnit(CUnit* pUnit)
+{
+    if (!pUnit)
+        return;
+    EnsureBuilt();
+    if (m_UnitCells.count(KeyOf(pUnit)))
+    {
+        UpdateUnit(pUnit);
+        return;
+    }
+    const int nIndex = GetGridIndexOf(pUnit);
+    if (!pUnit->IsAlive() || nIndex < 0)
+        return;
+    m_UnitCells[KeyOf(pUnit)] = {pUnit, nIndex};
+    m_aCells[nIndex].Add(pUnit);
+    AddToNeighbourLists(pUnit, nIndex);
+}
+
+void CPlacementChecker::UpdateUnit(CUnit* pUnit)
+{
+    if (!pUnit)
+        return;
+    EnsureBuilt();
+    const auto it = m_UnitCells.find(KeyOf(pUnit));
+    if (it == m_UnitCells.end())
+    {
+        AddUnit(pUnit);
+        return;
+    }
+    const int nIndex = GetGridIndexOf(pUnit);
+    if (!pUnit->IsAlive() || nIndex < 0)
+    {
+        RemoveUnit(pUnit);
+        return;
+    }
+    const int nOld = it->second.nIndex;
+    if (nIndex == nOld)
+        return;
+    it->second.nIndex = nIndex;
+    m_aCells[nOld].Remove(pUnit);
+    m_aCells[nIndex].Add(pUnit);
+    RemoveFromNeighbourLists(pUnit, nOld);
+    AddToNeighbourLists(pUnit, nIndex);
+}
+
+void CPlacementChecker::RemoveUnit(CUnit* pUnit)
+{
+    if (!pUnit)
+        return;
+    EnsureBuilt();
+    const auto it = m_UnitCells.find(KeyOf(pUnit));
+    if (it == m_UnitCells.end())
+        return;
+    const int nIndex = it->second.nIndex;
+    m_UnitCells.erase(it);
+    m_aCells[nIndex].Remove(pUnit);
+    RemoveFromNeighbourLists(pUnit, nIndex);
+}
+
+void CPlacementChecker::GetNeighbours(const CUnit* pUnit, AArray<CUnit*>& aUnits) const
+{
+    aUnits.RemoveAll();
+    if (!pUnit || !m_fBuilt)
+        return;
+    if (const AArray<CUnit*>* pList = GetNeighbourList(GetGridIndexOf(pUnit)))
+        aUnits = *pList;
+}
+
+void CPlacementChecker::RebuildNeighbourLists()
+{
+    m_NeighbourLists.clear();
+    for (int i = 0; i < m_nGridWidth * m_nGridHeight; ++i)
+        m_NeighbourLists[i];
+    for (const auto& entry : m_UnitCells)
+        AddToNeighbourLists(entry.second.pUnit, entry.second.nIndex);
+}
+
+void CPlacementChecker::Serialize(CSLBuffer& buffer)
+{
+    GuardSerialize(__FILE__, "CPlacementChecker::Serialize", [&] {
+        if (!buffer.IsStoring())
+        {
+            LoadFrom(buffer);
+            return;
+        }
+        bool bOk = buffer.PutInt(m_nCellWidth) && buffer.PutInt(m_nCellHeight) && buffer.PutInt(m_nGridWidth) &&
+                   buffer.PutInt(m_nGridHeight) && buffer.PutBool(m_fBuilt) && buffer.PutInt(m_aCells.GetCount());
+        for (int i = 0; bOk && i < m_aCells.GetCount(); ++i)
+        {
+            bOk = buffer.PutInt(m_aCells[i].GetCount());
+            for (int j = 0; bOk && j < m_aCells[i].GetCount(); ++j)
+            {
+                SUnitFormPlayerIndex index = KeyOf(m_aCells[i][j]);
+                index.Serialize(buffer);
+            }
+        }
+        bOk = bOk && buffer.PutInt(static_cast<int>(m_UnitCells.size()));
+        for (auto& entry : m_UnitCells)
+        {
+            SUnitFormPlayerIndex index = entry.first;
+            index.Serialize(buffer);
+            bOk = bOk && buffer.PutInt(entry.second.nIndex);
+        }
+        if (!bOk)
+            Fail();
+    });
+}
+
+void CPlacementChecker::LoadFrom(CSLBuffer& buffer)
+{
+    // Every unit record takes at least three bits; a count beyond the bytes left is forged.
+    auto checkCount = [&](int nCount) {
+        if (nCount < 0 || static_cast<std::uint64_t>(nCount) > buffer.GetRemainingBits())
+            Fail();
+    };
+    auto resolve = [](SUnitFormPlayerIndex& index) {
+        CUnit* pUnit = gpCore ? gpCore->GetUnitByIndex(index) : nullptr;
+        if (!pUnit)
+            Fail();
+        return pUnit;
+    };
+    int nCellWidth = 0, nCellHeight = 0, nGridWidth = 0, nGridHeight = 0, nCells = 0;
+    bool fBuilt = false;
+    if (!buffer.GetInt(nCellWidth) || !buffer.GetInt(nCellHeight) || !buffer.GetInt(nGridWidth) ||
+        !buffer.GetInt(nGridHeight) || !buffer.GetBool(fBuilt) || !buffer.GetInt(nCells))
+        Fail();
+    checkCount(nCells);
+    if (nCellWidth <= 0 || nCellHeight <= 0 || nGridWidth < 0 || nGridHeight < 0 ||
+        static_cast<long long>(nGridWidth) * nGridHeight != nCells)
+        Fail();
+    Clear();
+    m_nCellWidth = nCellWidth;
+    m_nCellHeight = nCellHeight;
+    m_nGridWidth = nGridWidth;
+    m_nGridHeight = nGridHeight;
+    m_fBuilt = fBuilt;
+    for (int i = 0; i < nCells; ++i)
+    {
+        int nUnits = 0;
+        if (!buffer.GetInt(nUnits))
+            Fail();
+        checkCount(nUnits);
+        AArray<CUnit*> aUnits;
+        for (int j = 0; j < nUnits; ++j)
+        {
+            SUnitFormPlayerIndex index;
+            index.Serialize(buffer);
+            aUnits.Add(resolve(index));
+        }
+        m_aCells.Add(aUnits);
+    }
+    int nEntries = 0;
+    if (!buffer.GetInt(nEntries))
+        Fail();
+    checkCount(nEntries);
+    for (int i = 0; i < nEntries; ++i)
+    {
+        SUnitFormPlayerIndex index;
+        index.Serialize(buffer);
+        int nIndex = -1;
+        if (!buffer.GetInt(nIndex) || nIndex < 0 || nIndex >= nCells)
+            Fail();
+        m_UnitCells[index] = {resolve(index), nIndex};
+    }
+    RebuildNeighbourLists();
+}

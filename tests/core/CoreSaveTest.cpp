@@ -1,0 +1,315 @@
+// The battle save: its head and version gates, loads that must fail with their texts, the
+// autosave name, the file form, and a battle that is saved, loaded and stepped on ending in
+// the same state as the one stepped without the save.
+
+#include "tests/core/BattleFixture.h"
+
+#include "system/core/commands/CommandItem.h"
+#include "system/foundation/Logger.h"
+#include "system/forces/players/Army.h"
+#include "system/foundation/time/RandomGenerator.h"
+#include "system/spells/MagicStore.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace
+{
+using Bytes = std::vector<BYTE>;
+
+class CoreSave : public CBattleFixture
+{
+protected:
+    void SetUp() override
+    {
+        CBattleFixture::SetUp();
+        SLevelData level;
+        level.HaloFileName = "Battle01.ktf";
+        Core().SetLevelData(level);
+        CRandomGenerator::GetInstance().Restart();
+        m_nKernelThreshold = CLogger::GetThreshold(LOG_KERNEL);
+        CLogger::SetThreshold(LOG_KERNEL, 1);
+    }
+
+    void TearDown() override
+    {
+        CLogger::SetThreshold(LOG_KERNEL, m_nKernelThreshold);
+        CBattleFixture::TearDown();
+    }
+
+    Bytes Save()
+    {
+        BYTE* pData = nullptr;
+        const ULONG nSize = Core().SaveAll(&pData);
+        std::unique_ptr<BYTE[]> block(pData);
+        return nSize ? Bytes(pData, pData + nSize) : Bytes();
+    }
+
+    bool Load(const Bytes& data) { return Core().LoadAll(data.data(), static_cast<ULONG>(data.size())); }
+
+    std::uint64_t Hash()
+    {
+        std::uint64_t nHash = 0;
+        EXPECT_TRUE(Core().GetStateHash(nHash));
+        return nHash;
+    }
+
+    // Frames of a fixed time while as much real time passes, as a headless run has them.
+    void RunFrames(int nCount, CManualClock* pClock = nullptr)
+    {
+        for (int i = 0; i < nCount; ++i)
+        {
+            (pClock ? *pClock : m_realClock).AdvanceMilliseconds(FRAME_MS);
+            Core().RunOneFrame(FRAME_MS);
+        }
+    }
+
+    unsigned char m_nKernelThreshold = 0;
+
+    static std::string LogText()
+    {
+        std::ifstream file("Logs/system.log", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    // A payload of an older version written field by field in that version's layout, over the
+    // core's own parts (no players).
+    Bytes OlderPayload(ULONG nVersion, bool bPacked, bool bWithFlag, int nSeed = 0)
+    {
+        CSLMemBuffer out(true, false);
+        out.PutULong(nVersion);
+        out.PutString("Battle01.ktf");
+        if (bWithFlag)
+            out.PutBool(bPacked);
+        out.SetPackedMode(bPacked);
+        CMagicStore().Serialize(out);
+        // Simple members.
+        WriteSerializeMarker(out);
+        out.PutInt(0);
+        out.PutBool(true);
+        out.PutBool(true);
+        out.PutInt(0);
+        out.PutString("Title");
+        for (ULONG n : {2u, 1u, 0u, 1u})
+            out.PutULong(n);
+        if (nVersion >= 1)
+        {
+            out.PutString("");
+            out.PutULong(30000);
+        }
+        for (int i = 0; i < 4; ++i) // values, bonus parameters, placements, victory points
+            out.PutUInt(0);
+        out.PutInt(0); // points
+        if (nVersion >= 39)
+            CRandomGenerator::GetInstance().Serialize(out);
+        else if (nVersion >= 25)
+            out.PutInt(nSeed);
+        WriteSerializeMarker(out);
+        // Complex members.
+        WriteSerializeMarker(out);
+        CMagicStore().Serialize(out);
+        out.PutInt(0); // players
+        out.PutUInt(0); // castle walls
+        Core().GetTimeLog()->Serialize(out);
+        out.PutInt(0);
+        out.PutInt(0);
+        out.PutInt(0); // victory locations
+        out.PutUInt(0);
+        if (nVersion >= 98)
+            Core().GetScriptingModule().Serialize(out);
+        if (nVersion >= 112)
+            Core().GetPlacementChecker()->Serialize(out);
+        if (nVersion >= 139)
+        {
+            CObstacleChecker obstacles;
+            obstacles.SetGrid(3, 3, 1, 1);
+            obstacles.AddObstacle(0, SObstacleData{1.0f, 2.0f, 3.0f, 9.0f});
+            obstacles.Serialize(out);
+        }
+        WriteSerializeMarker(out);
+        // Commands.
+        WriteSerializeMarker(out);
+        Core().GetCommandQueue().Serialize(out);
+        WriteSerializeMarker(out);
+        out.Flush();
+        return Bytes(out.GetData(), out.GetData() + out.GetLength());
+    }
+};
+
+TEST_F(CoreSave, HeadOfTheSaveInSingleAndNetworkPlay)
+{
+    const Bytes single = Save();
+    ASSERT_GT(single.size(), 30u);
+    // 186 as 32 raw bits, the map name as its length and bytes, then the packed flag as a byte.
+    EXPECT_EQ(std::vector<BYTE>(single.begin(), single.begin() + 4), (std::vector<BYTE>{186, 0, 0, 0}));
+    EXPECT_EQ(std::vector<BYTE>(single.begin() + 4, single.begin() + 8), (std::vector<BYTE>{12, 0, 0, 0}));
+    EXPECT_EQ(std::string(single.begin() + 8, single.begin() + 20), "Battle01.ktf");
+    EXPECT_EQ(single[20], 0xFF);
+
+    Shell().SetNetworkRole(NR_HOST);
+    const Bytes network = Save();
+    Shell().SetNetworkRole(NR_NONE);
+    ASSERT_GT(network.size(), 21u);
+    EXPECT_EQ(network[20], 0x00);
+    // Unpacked throughout: longer than the packed save of the same battle.
+    EXPECT_GT(network.size(), single.size());
+    EXPECT_TRUE(Load(network));
+    EXPECT_EQ(Core().GetSaveVersion(), 186);
+}
+
+TEST_F(CoreSave, OlderVersionsReadWhatTheyHold)
+{
+    const struct
+    {
+        ULONG nVersion;
+        bool bPacked;
+        bool bWithFlag;
+    } cases[] = {
+        {22, false, false}, // unpacked throughout
+        {30, true, false},  // packed, no flag byte
+        {53, false, true},  // the flag says unpacked
+        {100, true, true},  // scripts, but no grid and no obstacles
+        {150, true, true},  // grid and obstacles
+    };
+    for (const auto& c : cases)
+    {
+        Core().GetObstacleChecker()->Clear();
+        ASSERT_TRUE(Load(OlderPayload(c.nVersion, c.bPacked, c.bWithFlag))) << c.nVersion << LogText();
+        EXPECT_EQ(Core().GetSaveVersion(), static_cast<int>(c.nVersion));
+        EXPECT_EQ(Core().GetMapTitle(), CString("Title"));
+        EXPECT_EQ(Core().GetPrecipitation(), 1u);
+        EXPECT_EQ(Core().GetObstacleChecker()->GetCellCount(), c.nVersion >= 139 ? 1 : 0) << c.nVersion;
+        EXPECT_EQ(Core().GetGameState(), CCore::GS_RUNNING);
+    }
+}
+
+TEST_F(CoreSave, TheGeneratorByVersion)
+{
+    // Version 30 holds one seed for channel 0; version 20 holds nothing of the generator.
+    CRandomGenerator& generator = CRandomGenerator::GetInstance();
+    generator.SetSeed(RANDOM_SIMULATION, 77);
+    ASSERT_TRUE(Load(OlderPayload(30, true, false, 4242)));
+    EXPECT_EQ(generator.GetState(RANDOM_SIMULATION), 4242);
+    ASSERT_TRUE(Load(OlderPayload(20, false, false, 999)));
+    EXPECT_EQ(generator.GetState(RANDOM_SIMULATION), 4242);
+}
+
+TEST_F(CoreSave, LoadsThatFailWithTheirTexts)
+{
+    const Bytes good = Save();
+    ASSERT_FALSE(good.empty());
+
+    m_screen.m_nCoreType = ICoreFrameServices::CORE_TYPE_DEPLOY;
+    EXPECT_FALSE(Load(good));
+    EXPECT_NE(LogText().find("CCore::LoadAll cannot get pointer to C_BattleCore"), std::string::npos);
+    EXPECT_EQ(Core().GetGameState(), CCore::GS_RUNNING); // nothing was read
+    m_screen.m_nCoreType = ICoreFrameServices::CORE_TYPE_BATTLE;
+
+    EXPECT_FALSE(Core().LoadAll(nullptr, 10));
+    EXPECT_NE(LogText().find("Fatal error in CCore::LoadAll!"), std::string::npos);
+
+    // The second army of the first player stores a form record of player 5 in a two-player
+    // battle: the load fails with the army's text.
+    CPlayer stranger;
+    stranger.SetIndex(5);
+    Player(0)->CreateArmy()->AddForm(stranger.CreateForm());
+    const Bytes forged = Save();
+    ASSERT_FALSE(forged.empty());
+    EXPECT_FALSE(Load(forged));
+    EXPECT_NE(LogText().find("Serialization error -  Exception while setting army pointers( player index: 0 army "
+                             "index: 1)"),
+              std::string::npos);
+    // Nothing of the half-read battle runs on.
+    EXPECT_EQ(Core().GetGameState(), CCore::GS_QUIT);
+    EXPECT_FALSE(Core().RunOneFrame(FRAME_MS));
+}
+
+TEST_F(CoreSave, TruncatedAndGarbledSavesFail)
+{
+    const Bytes good = Save();
+    ASSERT_GT(good.size(), 40u);
+    for (size_t nCut : {size_t(3), size_t(21), good.size() / 2, good.size() - 1})
+    {
+        Core().SetGameStateDirect(CCore::GS_RUNNING);
+        EXPECT_FALSE(Load(Bytes(good.begin(), good.begin() + static_cast<long>(nCut)))) << nCut;
+        EXPECT_EQ(Core().GetGameState(), CCore::GS_QUIT) << nCut;
+    }
+    Core().SetGameStateDirect(CCore::GS_RUNNING);
+    Bytes future = good;
+    future[0] = 187; // a version from the future
+    EXPECT_FALSE(Load(future));
+    EXPECT_NE(LogText().find("Serialization error -  "), std::string::npos);
+}
+
+TEST_F(CoreSave, AutoSaveNameHasNoLeadingZeros)
+{
+    EXPECT_EQ(CCore::MakeAutoSaveName("AutoSave", 14, 5, 9), CString("AutoSave\\AutoSave__14_5_9"));
+    EXPECT_EQ(CCore::MakeAutoSaveName("Mission", 0, 0, 0), CString("AutoSave\\Mission__0_0_0"));
+}
+
+TEST_F(CoreSave, FileFormRoundTripsAndAFailedWriteKeepsTheOldFile)
+{
+    RunFrames(30);
+    ASSERT_TRUE(Core().SaveToFile("Save\\First"));
+    std::ifstream file("Save/First", std::ios::binary);
+    const Bytes onDisk((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const Bytes payload = Save();
+    ASSERT_EQ(onDisk.size(), payload.size() + 4);
+    ULONG nCount = 0;
+    std::memcpy(&nCount, onDisk.data(), 4);
+    EXPECT_EQ(nCount, payload.size());
+    EXPECT_EQ(Bytes(onDisk.begin() + 4, onDisk.end()), payload);
+    RunFrames(1);
+    const std::uint64_t nNext = Hash();
+    {
+        // The clock takes the real time of the load as its base: load at the moment of the save.
+        CManualClock atSave;
+        atSave.AdvanceMilliseconds(30 * FRAME_MS);
+        CSystemClockScope scope(atSave);
+        ASSERT_TRUE(Core().LoadFromFile("Save\\First"));
+        RunFrames(1, &atSave);
+        EXPECT_EQ(Hash(), nNext);
+    }
+    EXPECT_FALSE(Core().LoadFromFile("Save\\Missing"));
+
+    // Without a battle or deployment core nothing is written and the old file stays.
+    m_screen.m_nCoreType = ICoreFrameServices::CORE_TYPE_MENU;
+    EXPECT_FALSE(Core().SaveToFile("Save\\First"));
+    std::ifstream again("Save/First", std::ios::binary);
+    EXPECT_EQ(Bytes((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), onDisk);
+}
+
+TEST_F(CoreSave, SavedLoadedAndSteppedEqualsSteppedOn)
+{
+    // Orders in the queue and route requests pending, so both travel through the save.
+    for (int f = 0; f < FORMS_PER_PLAYER; ++f)
+    {
+        CCommandItem item;
+        item.cmdType = CT_FORMSTOP;
+        item.pPlayer = Player(1);
+        item.pSourceForm = Form(1, f);
+        Core()._AddCommandToQueue(item, 40 + static_cast<unsigned>(f) * 7, false, "test", 1, false);
+        Core().AddPathSReq(Form(0, f), VECTOR(10.0f * f, 5.0f, 0.0f), VECTOR(), f, 1);
+    }
+    RunFrames(25);
+    const Bytes snapshot = Save();
+    ASSERT_FALSE(snapshot.empty());
+    const unsigned int nFrame = Core().GetFrameCounter();
+    RunFrames(60);
+    const std::uint64_t nStepped = Hash();
+    const std::vector<std::string> aSteppedCalls(m_calls.end() - 200, m_calls.end());
+
+    // The clock takes the real time of the load as its base: load at the moment of the save.
+    CManualClock atSave;
+    atSave.AdvanceMilliseconds(25 * FRAME_MS);
+    CSystemClockScope scope(atSave);
+    ASSERT_TRUE(Load(snapshot));
+    EXPECT_EQ(Core().GetFrameCounter(), nFrame + 60); // the frame counter is not part of the save
+    RunFrames(60, &atSave);
+    EXPECT_EQ(Hash(), nStepped);
+    EXPECT_EQ(std::vector<std::string>(m_calls.end() - 200, m_calls.end()), aSteppedCalls);
+}
+} // namespace
