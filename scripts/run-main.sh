@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
-# The main job of the release build, run in the demo data folder (the data root is the working
-# directory): the host once it exists; until then the program that starts the foundation and
-# reads the demo battle set-up.
+# The main job of the release build: the host program, headless, on the demo data folder. It
+# constructs the game, sets up the main menu, starts the first level's battle, runs 100 frames
+# of 20 ms and destructs the game.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/${1:-build/release}"
-cd "$root/data"
-if [ -x "$build/host/varandels" ]; then
-  exec "$build/host/varandels" --headless --data "$root/data"
-fi
-exec "$build/tools/smoke"
+# A headless run needs no sound card.
+export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+exec "$build/host/varandels" --headless --frames 100 --frame-ms 20 --data "$root/data"

@@ -4,7 +4,11 @@
 // construction, settable by the host and by tests), the resolution, the gamma controls, the
 // shadow and movie-mode switches, and the display settings.
 
+#include "platform/d3d9/PresentParameters.h"
 #include "platform/win32/Types.h"
+#include "platform/win32/WindowHandle.h"
+
+class IDirect3DDevice9;
 
 struct SDisplaySettings
 {
@@ -39,6 +43,21 @@ public:
     int GetResolution() const { return m_nResolution; }
     static int GetResolutionCount();
     const SDisplaySettings& GetDisplaySettings() const { return m_displaySettings; }
+    // The device the host created, with what it was created with; null before the host made
+    // one. Owned by the host.
+    IDirect3DDevice9* GetDevice() const { return m_pDevice; }
+    void SetDevice(IDirect3DDevice9* pDevice, const D3DPRESENT_PARAMETERS& parameters)
+    {
+        m_pDevice = pDevice;
+        m_presentParameters = parameters;
+    }
+    const D3DPRESENT_PARAMETERS& GetPresentParameters() const { return m_presentParameters; }
+    // The rectangle the game keeps of its display; the engine only points at it.
+    RECT* GetDisplayRect() const { return m_pDisplayRect; }
+    void SetDisplayRect(RECT* pRect) { m_pDisplayRect = pRect; }
+    // Water detail: 0 no water.
+    int GetWaterSetting() const { return m_nWaterSetting; }
+    void SetWaterSetting(int nSetting) { m_nWaterSetting = nSetting; }
 
     // Gamma ramp
     void SetGammaControls(BYTE byBrightness, BYTE byContrast, float fGamma);
@@ -80,6 +99,10 @@ private:
     int m_nCPUCores = 1;
     int m_nResolution = -1;
     SDisplaySettings m_displaySettings;
+    IDirect3DDevice9* m_pDevice = nullptr;
+    D3DPRESENT_PARAMETERS m_presentParameters;
+    RECT* m_pDisplayRect = nullptr;
+    int m_nWaterSetting = 0;
     BYTE m_byBrightness = 128;
     BYTE m_byContrast = 128;
     float m_fGamma = 1.0f;

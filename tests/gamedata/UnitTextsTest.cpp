@@ -1,6 +1,7 @@
 #include "system/gamedata/UnitTexts.h"
 #include "system/core/Core.h"
 #include "system/core/GameShell.h"
+#include "system/forces/units/Hero.h"
 #include "system/gamedata/UnitTemplates.h"
 #include "tests/support/TempDir.h"
 
@@ -112,11 +113,14 @@ TEST(UnitTexts, HeroObjectsComeFromTheShellsRosterForHeroTypesOnly)
     CTempDir dir;
     CGameShell shell;
     gpGameShell = &shell;
-    // The roster only hands the pointer on, so any address stands for a hero here.
-    CHero* pHero = reinterpret_cast<CHero*>(&shell);
-    shell.SetHero(26, pHero);
-    shell.SetHero(2, pHero);
-    EXPECT_EQ(GetHeroByUnitType(26), pHero);
+    // A roster entry of a type that is no hero type is never handed out as a hero.
+    CHero hero;
+    hero.m_Properties.m_eType = static_cast<EGYSEGTIPUS>(26);
+    CHero notAHero;
+    notAHero.m_Properties.m_eType = static_cast<EGYSEGTIPUS>(2);
+    shell.AddHero(&hero);
+    shell.AddHero(&notAHero);
+    EXPECT_EQ(GetHeroByUnitType(26), &hero);
     EXPECT_EQ(GetHeroByUnitType(2), nullptr);
     EXPECT_EQ(GetHeroByUnitType(121), nullptr);
     gpGameShell = nullptr;

@@ -66,7 +66,7 @@ protected:
         m_nHeroType = FirstHeroType();
         m_hero.m_Properties.m_eType = static_cast<EGYSEGTIPUS>(m_nHeroType);
         m_hero.m_Properties.m_nMana = 200;
-        m_shell.SetHero(m_nHeroType, &m_hero);
+        m_shell.AddHero(&m_hero);
     }
     void TearDown() override
     {

@@ -37,3 +37,7 @@ public:
 private:
     std::vector<std::unique_ptr<CHexaField>> m_aFields;
 };
+
+// The campaign's map, made by the game construction and deleted by its tear-down; null
+// outside a constructed game.
+inline CHexaMap* gpHexaMap = nullptr;

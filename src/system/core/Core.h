@@ -44,6 +44,7 @@ class CForm;
 class CNeutralPlayer;
 class CUnit;
 class CVictoryLocationBase;
+struct SLevelData;
 
 // Replay flags of the process: 1 record the system replay, 2 record the camera, 4 play the
 // system replay, 8 play the camera replay.
@@ -389,6 +390,9 @@ public:
     // A new clock for the battle (frozen in a client, which moves by the host's frame times)
     // and no handshake message received yet.
     void PrepareBattleRun();
+    // Sets up the level of a battle from its record, a set-up to copy (may be none) and the
+    // weather preset.
+    void InitLevel(const SLevelData& level, CMapData* pSetup, int nWeatherPreset);
     // The event codes of the core's network callbacks, in the order they are removed.
     static constexpr int CORE_NET_EVENTS[] = {19, 17, 20, 18, 21, 23, 24, 22, 12, 13, 25, 14};
 

@@ -1,8 +1,21 @@
 #include "system/core/GameShell.h"
 
+#include "platform/engine/Engine.h"
+#include "system/campaign/MissionManager.h"
 #include "system/core/Core.h"
+#include "system/core/GamePresentation.h"
+#include "system/foundation/Logger.h"
+#include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/options/UserOptions.h"
+#include "system/foundation/sound/QBSoundManager.h"
+#include "system/gamedata/MapData.h"
+#include "system/spells/SpellRegistry.h"
 
 CGameShell* gpGameShell = nullptr;
+C_Engine* gpEngine = nullptr;
+bool gCoreRunning = false;
+bool gDeployPhase = true;
+IGamePresentation* gpGamePresentation = nullptr;
 
 namespace
 {
@@ -10,12 +23,305 @@ IShellServices* RunningShell()
 {
     return gpGameShell;
 }
+
+constexpr const char* LOADING_SCREEN_INITIAL = ".\\UI\\LoadingScreens\\Initial.dds";
+constexpr const char* MUSIC_MANAGEMENT = "sounds\\music\\Management.ogg";
+constexpr const char* MUSIC_BATTLE = "sounds\\music\\Battle.ogg";
+constexpr const char* MUSIC_BATTLE_EARLY = "sounds\\music\\Battle Mediterrain.ogg";
+// Missions above this one play the later battle music.
+constexpr int LAST_EARLY_MISSION = 5;
+
+void ShowLoadingScreen(const char* pszImage, int nSteps)
+{
+    if (gpGamePresentation)
+        gpGamePresentation->ShowLoadingScreen(pszImage, nSteps);
+}
+
+void HideLoadingScreen()
+{
+    if (gpGamePresentation)
+        gpGamePresentation->HideLoadingScreen();
+}
+
+void CreateRenderCore(ERenderCoreKind eKind)
+{
+    if (gpGamePresentation)
+        gpGamePresentation->CreateRenderCore(eKind);
+}
+
+int LaunchMode()
+{
+    return gpGamePresentation ? gpGamePresentation->GetLaunchMode() : LAUNCH_NORMAL;
+}
+
+CString BattleLoadingScreen()
+{
+    CString sImage;
+    sImage.Format(".\\UI\\LoadingScreens\\Battle_LoadingScreen_Mission%d.dds",
+                  gpMissionManager ? gpMissionManager->GetMissionIndex() : 0);
+    return sImage;
+}
+
+CString ManagementLoadingScreen()
+{
+    CString sImage;
+    sImage.Format(".\\UI\\LoadingScreens\\Management_LoadingScreen_Mission%d.dds",
+                  gpMissionManager ? gpMissionManager->GetMissionIndex() : 0);
+    return sImage;
+}
 } // namespace
 
-CGameShell::CGameShell() : m_logger("Main")
+CGameShell::CGameShell() : m_Logger("Main"), m_pMapData(std::make_unique<CMapData>()), m_pEngine(gpEngine)
 {
     SetShellServicesHook(&RunningShell);
     CLogger::SetCurrentLoggerHook(&RunningGameLogger);
+    if (m_pEngine)
+    {
+        const CUserOptions* pOptions = CUserOptions::GetInstance();
+        m_pEngine->SetGammaControls(pOptions->GetBrightness(), pOptions->GetContrast(), pOptions->GetGamma());
+    }
+}
+
+CGameShell::~CGameShell()
+{
+    m_pSoundManager = nullptr;
+    m_pOwnSoundManager.reset();
+    m_pMapData.reset();
+}
+
+void CGameShell::CreateSoundManager()
+{
+    m_pOwnSoundManager = std::make_unique<CQBSoundManager>(nullptr, &m_Logger);
+    m_pSoundManager = m_pOwnSoundManager.get();
+    m_pSoundManager->InitializeSound(nullptr);
+    const CUserOptions* pOptions = CUserOptions::GetInstance();
+    m_pSoundManager->SetSoundVolume(pOptions->GetSoundVolume());
+    m_pSoundManager->SetMusicVolume(pOptions->GetMusicVolume(), true);
+    m_pSoundManager->SetTerrainSoundVolume(pOptions->GetTerrainSoundVolume());
+}
+
+void CGameShell::PlayMusic(const char* pszFile)
+{
+    if (m_pSoundManager)
+        m_pSoundManager->LoadAndPlayMusic(pszFile);
+}
+
+// Start-up
+
+void CGameShell::Initialize()
+{
+    LoadLevelList("Configuration/startup.cfg");
+    if (!m_sConstFile.IsEmpty() && gpConstArray)
+        gpConstArray->LoadIni(m_sConstFile, true);
+    RegisterSpellPrototypes();
+    if (gpCore)
+        gpCore->Init(&m_Logger);
+    LoadLightSets("Configuration/Lights.cfg");
+    BuildHeroRoster();
+    CreateSoundManager();
+    PickStartMode();
+}
+
+void CGameShell::PickStartMode()
+{
+    int nMode = GSM_MAINMENU;
+    switch (LaunchMode())
+    {
+    case LAUNCH_CUSTOMSCENARIO:
+        nMode = GSM_CUSTOMSCENARIO;
+        break;
+    case LAUNCH_MULTIPLAYER:
+        nMode = GSM_MENUWITHSETUP;
+        break;
+    case LAUNCH_LOADANDPLAY:
+        nMode = GSM_BATTLE;
+        break;
+    default:
+        break;
+    }
+    SetMode(nMode);
+}
+
+// The main loop
+
+bool CGameShell::Step()
+{
+    if (gCoreRunning)
+    {
+        gCoreRunning = gpCore && gpCore->RunOneFrame(m_nFrameTime);
+        if (!gCoreRunning && gpCore)
+        {
+            CoreLog(LOG_KERNEL, 0, "gpCore->JustAfterRun");
+            gpCore->EndBattle();
+        }
+    }
+    else
+        SwitchGameMode();
+    const int nLaunch = LaunchMode();
+    if ((nLaunch == LAUNCH_CUSTOMSCENARIO || nLaunch == LAUNCH_MULTIPLAYER || nLaunch == LAUNCH_LOADANDPLAY) &&
+        m_nMode != GSM_BATTLE && m_nMode != GSM_CUSTOMSCENARIO && m_nMode != GSM_MENUWITHSETUP)
+        return false;
+    return m_nMode != GSM_EXIT;
+}
+
+void CGameShell::Run()
+{
+    while (Step())
+    {
+    }
+}
+
+void CGameShell::SwitchGameMode()
+{
+    gCoreRunning = false;
+    switch (m_nMode)
+    {
+    case GSM_MAINMENU:
+        SwitchToMainMenu();
+        break;
+    case GSM_MENUWITHSETUP:
+        SwitchToMenuWithSetup();
+        break;
+    case GSM_HEROSELECTOR:
+        SwitchToHeroSelector();
+        break;
+    case GSM_BATTLE:
+        SwitchToBattle();
+        break;
+    case GSM_MANAGEMENT:
+        SwitchToManagement();
+        break;
+    default:
+        // Exit, strategy, custom scenario and unknown modes build no screen.
+        break;
+    }
+}
+
+void CGameShell::RunFirstFrame(bool bEndOnFalse)
+{
+    gCoreRunning = gpCore && gpCore->RunOneFrame(m_nFrameTime);
+    if (!gCoreRunning && bEndOnFalse && gpCore)
+        gpCore->EndBattle();
+}
+
+void CGameShell::SwitchToMainMenu()
+{
+    ShowLoadingScreen(LOADING_SCREEN_INITIAL, 0);
+    gDeployPhase = false;
+    CreateRenderCore(RCK_MENU);
+    if (gpCore)
+        gpCore->ResetAfterBattle(false);
+    PlayMusic(MUSIC_MANAGEMENT);
+    if (gpCore)
+        gpCore->PrepareBattleRun();
+    HideLoadingScreen();
+    RunFirstFrame(true);
+}
+
+void CGameShell::SwitchToMenuWithSetup()
+{
+    ShowLoadingScreen(LOADING_SCREEN_INITIAL, 0);
+    PlayMusic(MUSIC_MANAGEMENT);
+    m_pMapData = std::make_unique<CMapData>();
+    CString sSetup = m_sMultiPlayerMapFile;
+    if (m_nNetworkRole == NR_NONE)
+        sSetup = m_aLevels.GetCount() > 0 ? m_aLevels[0].MapFile : CString();
+    if (!sSetup.IsEmpty() && !m_pMapData->LoadBattleMapSetup(sSetup))
+        m_Logger.Log(LOG_KERNEL, 0, "Battle set-up %s could not be read", sSetup.GetString());
+    gDeployPhase = false;
+    CreateRenderCore(RCK_MENU);
+    StartScreen();
+}
+
+void CGameShell::SwitchToHeroSelector()
+{
+    ShowLoadingScreen(LOADING_SCREEN_INITIAL, 0);
+    gDeployPhase = false;
+    CreateRenderCore(RCK_HEROSELECTOR);
+    StartScreen();
+}
+
+void CGameShell::StartScreen()
+{
+    if (gpCore)
+    {
+        gpCore->ResetAfterBattle(true);
+        gpCore->PrepareBattleRun();
+    }
+    HideLoadingScreen();
+    RunFirstFrame(false);
+}
+
+void CGameShell::SwitchToBattle()
+{
+    // A battle from the level list needs a level that is in it; a set-up of its own plays on
+    // the first level.
+    const int nLevel = m_pModeData ? 0 : m_nModeValue;
+    if (nLevel < 0 || nLevel >= m_aLevels.GetCount())
+    {
+        m_Logger.Log(LOG_KERNEL, 0, "Battle level %d is not in the level list; back to the main menu", nLevel);
+        SetMode(GSM_MAINMENU);
+        return;
+    }
+    m_nCurrentLevel = m_nModeValue;
+    const SLevelData& level = m_aLevels[nLevel];
+    if (!m_bModeFlag)
+        ShowLoadingScreen(IsNetworkGame() ? level.LoadingScreen : BattleLoadingScreen(), 1000);
+    if (gpGamePresentation)
+        for (EPresentationObject eStore : {PO_SKELETON_STORE_MAN, PO_SKELETON_STORE_WOMAN, PO_SKELETON_STORE_HORSE})
+            if (!gpGamePresentation->HasObject(eStore))
+                gpGamePresentation->CreateObject(eStore);
+    if (gDeployPhase)
+        CreateRenderCore(RCK_DEPLOY);
+    else
+    {
+        CreateRenderCore(RCK_BATTLE);
+        if (m_nModeValue != 0 && gpCore)
+            gpCore->SetTimeMultiplier(static_cast<float>(m_nModeValue));
+    }
+    if (!gpCore)
+        return;
+    gpCore->InitLevel(level, static_cast<CMapData*>(m_pModeData), m_nModeValue2);
+    if (gpGamePresentation)
+        gpGamePresentation->FinishLevelLoad();
+    HideLoadingScreen();
+    CoreLog(LOG_KERNEL, 0, "gpCore->JustBeforeRun");
+    if (IsNetworkGame())
+    {
+        // Without a peer the network battle cannot start: the lost-connection path takes over.
+        if (!GetNetPeer())
+        {
+            OnConnectionLost();
+            return;
+        }
+        gpCore->SetGameStateDirect(m_nNetworkRole == NR_CLIENT ? CCore::GS_CLIENT_WAITS_STARTBATTLE
+                                                               : CCore::GS_HOST_WAITS_READYTOBATTLE);
+    }
+    gpCore->PrepareBattleRun();
+    const int nMission = gpMissionManager ? gpMissionManager->GetMissionIndex() : 0;
+    PlayMusic(nMission > LAST_EARLY_MISSION ? MUSIC_BATTLE : MUSIC_BATTLE_EARLY);
+    gCoreRunning = gpCore->RunOneFrame(m_nFrameTime);
+    if (!gCoreRunning)
+    {
+        CoreLog(LOG_KERNEL, 0, "gpCore->JustAfterRun");
+        gpCore->EndBattle();
+    }
+}
+
+void CGameShell::SwitchToManagement()
+{
+    CString* pSaveName = static_cast<CString*>(m_pModeData);
+    m_pModeData = nullptr;
+    delete pSaveName;
+    ShowLoadingScreen(ManagementLoadingScreen(), 1000);
+    CreateRenderCore(RCK_MANAGEMENT);
+    if (gpCore)
+    {
+        gpCore->ResetAfterBattle(false);
+        gpCore->PrepareBattleRun();
+    }
+    HideLoadingScreen();
+    RunFirstFrame(true);
 }
 
 void CGameShell::OnConnectionLost()

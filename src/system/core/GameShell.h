@@ -1,17 +1,30 @@
 #pragma once
-// CGameShell: the one game shell, reached through gpGameShell: the logger of the running game,
-// the registry key of the user options, the engine object, the sound manager, the texts and
-// the heroes' objects.
+// CGameShell: the one game shell, reached through gpGameShell. It decides which screen the game
+// shows (main menu, battle, hero selector, campaign management) from its mode and the mode's
+// parameters, and holds what the screens share: the level list and light sets of the start-up
+// configuration, the hero roster, the battle set-up of the menus, the network role and peers,
+// the sound manager and the system logger the game core writes through.
+//
+// A screen asks for another mode with SetMode and ends its core frames (game state 5); the
+// next Step builds the screen of the new mode.
 
+#include "platform/engine/Light.h"
 #include "platform/mfc/String.h"
+#include "system/core/LevelData.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/ShellServices.h"
+#include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/AMap.h"
 #include "system/gamedata/TextPools.h"
+
+#include <memory>
 
 class C_Engine;
 class CQBSoundManager;
 class CHero;
+class CMapData;
 class CNetBase;
+class CSLBuffer;
 
 // The shell's game modes.
 enum EGameShellMode
@@ -19,7 +32,9 @@ enum EGameShellMode
     GSM_NONE = 0,
     GSM_EXIT = 1,
     GSM_MAINMENU = 2,
+    GSM_STRATEGY = 3,
     GSM_BATTLE = 4,
+    GSM_CUSTOMSCENARIO = 5,
     GSM_HEROSELECTOR = 6,
     GSM_MANAGEMENT = 7,
     GSM_MENUWITHSETUP = 8,
@@ -34,14 +49,30 @@ enum ENetworkRole
     NR_NOROLE = 3,
 };
 
+// The application's launch modes that pick the shell's start mode.
+constexpr int LAUNCH_NORMAL = 0;
+constexpr int LAUNCH_ROLLINGDEMO = 1;
+constexpr int LAUNCH_CUSTOMSCENARIO = 2;
+constexpr int LAUNCH_MULTIPLAYER = 3;
+constexpr int LAUNCH_LOADANDPLAY = 4;
+
+// True while the current screen's core frames go on; false makes the next Step build a screen.
+extern bool gCoreRunning;
+// True: the next battle of mode 4 begins with deployment.
+extern bool gDeployPhase;
+
 class CGameShell : public IShellServices
 {
 public:
+    static constexpr int HERO_COUNT = 72;
+
     // Makes the running shell (gpGameShell) and its logger reachable from the layers below.
     CGameShell();
-    virtual ~CGameShell() = default;
+    virtual ~CGameShell();
+    CGameShell(const CGameShell&) = delete;
+    CGameShell& operator=(const CGameShell&) = delete;
 
-    CLogger* GetLogger() { return &m_logger; }
+    CLogger* GetLogger() { return &m_Logger; }
 
     // The sub-key of the current user's "Software" key under which the user options live.
     static CString GetRegistryKeyName() { return GAME_REGISTRY_KEY_NAME; }
@@ -50,23 +81,47 @@ public:
     C_Engine* GetEngine() const override { return m_pEngine; }
     void SetEngine(C_Engine* pEngine) { m_pEngine = pEngine; }
 
-    // Null until the sound manager is created.
+    // Null until the sound manager is created. One handed over stays its giver's.
     CQBSoundManager* GetSoundManager() const override { return m_pSoundManager; }
     void SetSoundManager(CQBSoundManager* pSoundManager) { m_pSoundManager = pSoundManager; }
+    // On the application's window with the shell's logger, volumes from the user options.
+    void CreateSoundManager();
 
     // Built with the shell, freed with it.
     const CTextPools& GetTextPools() const { return m_textPools; }
 
-    // The hero object of a hero unit type; null until the roster is built.
-    CHero* GetHero(int nType) const override
-    {
-        return (nType >= 0 && nType < HERO_SLOTS) ? m_apHeroes[nType] : nullptr;
-    }
-    void SetHero(int nType, CHero* pHero)
-    {
-        if (nType >= 0 && nType < HERO_SLOTS)
-            m_apHeroes[nType] = pHero;
-    }
+    // Level list and light sets
+    // Throws "Corrupt mapdata file." when the file cannot be read, holds nothing or has no
+    // "LevelCount"; missing level keys end the list quietly.
+    void LoadLevelList(const char* pszPath);
+    // Silent on every error: the sets may stay empty.
+    void LoadLightSets(const char* pszPath);
+    const CString& GetOptionsFile() const { return m_sOptionsFile; }
+    const CString& GetConstFile() const { return m_sConstFile; }
+    const CString& GetMultiPlayerMapFile() const { return m_sMultiPlayerMapFile; }
+    const AArray<SLevelData, const SLevelData&>& GetLevels() const { return m_aLevels; }
+    int GetCurrentLevel() const { return m_nCurrentLevel; }
+    // Null for a name without a light.
+    const D3DLIGHT9Ext* FindLight(const CString& sName) const;
+    int GetLightCount() const { return static_cast<int>(m_mapLights.GetCount()); }
+
+    // Hero roster: the 72 heroes in creation order. They outlive the shell: the facade's
+    // tear-down deletes them after it (DeleteRosterHeroes). Built once per game construction:
+    // a second call keeps the heroes the campaign holds.
+    void BuildHeroRoster();
+    // The name of the roster hero at that position ("gpC_..."); null outside the roster.
+    static const char* GetRosterHeroName(int nIndex);
+    void AddHero(CHero* pHero) { m_aHeroes.Add(pHero); }
+    // The roster's heroes were deleted.
+    void ForgetHeroes() { m_aHeroes.RemoveAll(); }
+    int GetHeroCount() const { return m_aHeroes.GetCount(); }
+    // Callers pass 0 to count - 1.
+    CHero* GetHero(int nIndex) const { return m_aHeroes[nIndex]; }
+    // The roster hero of a hero unit type; null for any other type.
+    CHero* GetHeroByUnitType(int nType) const override;
+    // The count, then each hero's unit type and record. A load fails, and throws the
+    // serialisation text, when the count exceeds the roster or a type names no roster hero.
+    void SerializeHeroes(CSLBuffer& buffer);
 
     // Modes: a new mode only takes effect when the running screen ends.
     void SetMode(int nMode, int nValue = 0, void* pData = nullptr, int nValue2 = 0, bool bFlag = false)
@@ -81,6 +136,27 @@ public:
     }
     int GetMode() const { return m_nMode; }
     int GetPreviousMode() const { return m_nPreviousMode; }
+    int GetModeValue() const { return m_nModeValue; }
+    int GetModeValue2() const { return m_nModeValue2; }
+    bool GetModeFlag() const { return m_bModeFlag; }
+    void* GetModeData() const { return m_pModeData; }
+    // The start-up after the game construction: level list, constants, spells, core, lights,
+    // heroes, sound and the start mode. Throws when the level list cannot be read.
+    void Initialize();
+    // One step of the main loop: network messages, then a core frame or the build of the
+    // current mode's screen. False once the game should end.
+    bool Step();
+    // Steps until the game ends.
+    void Run();
+    // Builds the screen of the current mode; sets gCoreRunning.
+    void SwitchGameMode();
+    // The frame time every core frame of the shell runs with: -1 measures the real clock.
+    void SetFrameTime(int nFrameTime) { m_nFrameTime = nFrameTime; }
+    int GetFrameTime() const { return m_nFrameTime; }
+    CMapData* GetMapData() const { return m_pMapData.get(); }
+
+    int GetRollingDemoMode() const { return m_nRollingDemoMode; }
+    void SetRollingDemoMode(int nMode) { m_nRollingDemoMode = nMode; }
 
     // Network play: the role, and the peer of that role (the client's or the host's slot).
     int GetNetworkRole() const { return m_nNetworkRole; }
@@ -98,25 +174,55 @@ public:
     // next and the running screen ends.
     void OnConnectionLost();
     bool IsConnectionLost() const { return m_bConnectionLost; }
+    void SetConnectionLost(bool bLost) { m_bConnectionLost = bLost; }
 
 private:
-    static constexpr int HERO_SLOTS = 121;
+    void SwitchToMainMenu();
+    void SwitchToMenuWithSetup();
+    void SwitchToHeroSelector();
+    void SwitchToBattle();
+    void SwitchToManagement();
+    // The shared tail of the hero selector and the menu with a set-up.
+    void StartScreen();
+    // The first core frame of a new screen; with bEndOnFalse a false frame ends the battle.
+    void RunFirstFrame(bool bEndOnFalse);
+    void PlayMusic(const char* pszFile);
+    void PickStartMode();
 
-    CLogger m_logger;
-    CTextPools m_textPools;
-    CHero* m_apHeroes[HERO_SLOTS] = {};         // owned by whoever builds the roster
-    CQBSoundManager* m_pSoundManager = nullptr; // owned by whoever created it
-    C_Engine* m_pEngine = nullptr;              // owned by the host
+    // Level list, in the order of the configuration's keys.
+    CString m_sOptionsFile;
+    CString m_sConstFile;
+    CString m_sMultiPlayerMapFile;
+    AArray<SLevelData, const SLevelData&> m_aLevels;
+    int m_nCurrentLevel = 0;
     int m_nMode = GSM_NONE;
     int m_nPreviousMode = GSM_NONE;
-    void* m_pModeData = nullptr; // not owned
+    void* m_pModeData = nullptr; // a battle set-up for mode 4, a save name (CString) for mode 7
     int m_nModeValue = 0;
     int m_nModeValue2 = 0;
     bool m_bModeFlag = false;
-    int m_nNetworkRole = NR_NONE;
+    AArray<CHero*> m_aHeroes; // deleted by SafeDeleteHeroes
+    CLogger m_Logger;
+    AMap<CString, D3DLIGHT9Ext> m_mapLights;
+    std::unique_ptr<CMapData> m_pMapData;
     CNetBase* m_pNetClient = nullptr; // owned by whoever opened the connection
     CNetBase* m_pNetHost = nullptr;   // owned by whoever opened the connection
+    int m_nNetworkRole = NR_NONE;
+    int m_nRollingDemoMode = GSM_BATTLE;
     bool m_bConnectionLost = false;
+    std::unique_ptr<CQBSoundManager> m_pOwnSoundManager; // the one CreateSoundManager made
+    CQBSoundManager* m_pSoundManager = nullptr;          // the own one, or one handed over
+    CTextPools m_textPools;
+    C_Engine* m_pEngine = nullptr; // owned by the host
+    int m_nFrameTime = -1;
 };
 
+// The 72 roster heroes in creation order, each a global of its own name ("gpC_Baskel", ...);
+// null before the roster is built and after DeleteRosterHeroes.
+extern CHero* gapRosterHeroes[CGameShell::HERO_COUNT];
+// Deletes every roster hero that exists and clears its global.
+void DeleteRosterHeroes();
+
 extern CGameShell* gpGameShell;
+// The host's engine object, handed to the game construction; not owned.
+extern C_Engine* gpEngine;

@@ -18,7 +18,7 @@ public:
     // Null until the sound manager is created.
     virtual CQBSoundManager* GetSoundManager() const = 0;
     // The hero object of a hero unit type; null until the roster is built.
-    virtual CHero* GetHero(int nType) const = 0;
+    virtual CHero* GetHeroByUnitType(int nType) const = 0;
 
 protected:
     ~IShellServices() = default;

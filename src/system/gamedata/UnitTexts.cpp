@@ -229,7 +229,7 @@ CHero* GetHeroByUnitType(int nType)
     IShellServices* pShell = GetShellServices();
     if (!IsHeroUnitType(nType) || !pShell)
         return nullptr;
-    return pShell->GetHero(nType);
+    return pShell->GetHeroByUnitType(nType);
 }
 
 int MountedVariantOfUnitType(int nType)

@@ -1,0 +1,231 @@
+// varandels: the host program of the game library. It changes into the data folder, opens
+// libvarandels.so, makes the engine object with a device that draws nothing, and drives the
+// facade: construct the game, set up the main menu, start the first level's battle, run its
+// frames, end it and destruct the game. Progress goes to standard error; a game that cannot
+// start gives one line saying why and a non-zero exit code.
+//
+//     varandels [--data DIR] [--headless] [--frame-ms N] [--frames N] [system command line...]
+
+#include "platform/d3d9/Device.h"
+#include "platform/engine/Engine.h"
+#include "platform/mfc/String.h"
+#include "system/core/PublicFunctionality.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+
+namespace
+{
+constexpr const char* STARTUP_CONFIGURATION = "Configuration/startup.cfg";
+// The facade's one free entry: the static GetInstance, by its linker name.
+constexpr const char* GET_INSTANCE_SYMBOL = "_ZN20CPublicFunctionality11GetInstanceEv";
+constexpr const char* DELETE_INSTANCE_SYMBOL = "_ZN20CPublicFunctionality14DeleteInstanceEv";
+constexpr int DEFAULT_WIDTH = 1024;
+constexpr int DEFAULT_HEIGHT = 768;
+
+struct SOptions
+{
+    std::string sDataFolder = "data";
+    bool bHeadless = false;
+    int nFrameMs = -1;  // -1: the game measures real time
+    long nFrames = -1;  // -1: until the battle ends
+    std::string sCommandLine;
+};
+
+int Fail(const std::string& sWhy)
+{
+    std::fprintf(stderr, "varandels: cannot start: %s\n", sWhy.c_str());
+    return EXIT_FAILURE;
+}
+
+void Progress(const std::string& sText)
+{
+    std::fprintf(stderr, "varandels: %s\n", sText.c_str());
+}
+
+// A whole non-negative decimal number that fits an int; false for anything else.
+bool ParseCount(const char* pszText, long nMax, long& nValue)
+{
+    if (!pszText || !*pszText)
+        return false;
+    char* pEnd = nullptr;
+    errno = 0;
+    const long n = std::strtol(pszText, &pEnd, 10);
+    if (errno != 0 || *pEnd != '\0' || n < 0 || n > nMax)
+        return false;
+    nValue = n;
+    return true;
+}
+
+// False with the reason in sError for an option without its value or with a bad one.
+bool ParseOptions(int argc, char** argv, SOptions& options, std::string& sError)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string sArg = argv[i];
+        const bool bHasValue = i + 1 < argc;
+        long nValue = 0;
+        if (sArg == "--headless")
+            options.bHeadless = true;
+        else if (sArg == "--data" || sArg == "--frame-ms" || sArg == "--frames")
+        {
+            if (!bHasValue)
+            {
+                sError = sArg + " needs a value";
+                return false;
+            }
+            const char* pszValue = argv[++i];
+            if (sArg == "--data")
+                options.sDataFolder = pszValue;
+            else if (!ParseCount(pszValue, INT_MAX, nValue))
+            {
+                sError = sArg + " needs a whole number, not \"" + pszValue + "\"";
+                return false;
+            }
+            else if (sArg == "--frame-ms")
+                options.nFrameMs = static_cast<int>(nValue);
+            else
+                options.nFrames = nValue;
+        }
+        else
+        {
+            // Everything else is the system's own command line, in the order given.
+            if (!options.sCommandLine.empty())
+                options.sCommandLine += ' ';
+            options.sCommandLine += sArg;
+        }
+    }
+    return true;
+}
+
+bool IsRegularFile(const char* pszPath)
+{
+    struct stat info = {};
+    return ::stat(pszPath, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The first level of the start-up configuration: the battle the host starts.
+struct SFirstLevel
+{
+    std::string sSetup;
+    std::string sNetFileName;
+    std::string sNetPath;
+};
+
+SFirstLevel ReadFirstLevel()
+{
+    std::map<std::string, std::string> values;
+    std::ifstream file(STARTUP_CONFIGURATION);
+    std::string sLine;
+    while (std::getline(file, sLine))
+    {
+        while (!sLine.empty() && (sLine.back() == '\r' || sLine.back() == '\n'))
+            sLine.pop_back();
+        const size_t nEquals = sLine.find('=');
+        if (sLine.empty() || sLine[0] == '#' || nEquals == std::string::npos)
+            continue;
+        values[sLine.substr(0, nEquals)] = sLine.substr(nEquals + 1);
+    }
+    return {values["Level0MapFile"], values["Level0HaloFileName"], values["Level0HaloPath"]};
+}
+
+// The library beside the host's folder: build/<preset>/host/varandels opens build/<preset>/.
+std::string LibraryPath()
+{
+    char szExe[PATH_MAX] = {};
+    const ssize_t nLength = ::readlink("/proc/self/exe", szExe, sizeof(szExe) - 1);
+    std::string sExe = nLength > 0 ? std::string(szExe, static_cast<size_t>(nLength)) : std::string();
+    const size_t nSlash = sExe.rfind('/');
+    const std::string sHostFolder = nSlash == std::string::npos ? "." : sExe.substr(0, nSlash);
+    return sHostFolder + "/../" + VARANDELS_LIBRARY_NAME;
+}
+
+int RunGame(CPublicFunctionality& game, const SOptions& options)
+{
+    C_Engine engine;
+    CNullD3D9Backend backend;
+    IDirect3DDevice9 device(&backend);
+    D3DPRESENT_PARAMETERS parameters;
+    parameters.BackBufferWidth = DEFAULT_WIDTH;
+    parameters.BackBufferHeight = DEFAULT_HEIGHT;
+    engine.SetDevice(&device, parameters);
+    RECT display;
+    display.right = DEFAULT_WIDTH;
+    display.bottom = DEFAULT_HEIGHT;
+
+    if (!game.ConstructGame(nullptr, nullptr, options.sCommandLine.c_str(), 0, nullptr, &engine, display))
+    {
+        game.DestructGame();
+        return Fail("the game could not be constructed");
+    }
+    game.SetFrameTime(options.nFrameMs);
+    Progress("game constructed (command line \"" + options.sCommandLine + "\")");
+    try
+    {
+        game.InitializeMainMenu();
+    }
+    catch (const char* pszError)
+    {
+        game.DestructGame();
+        return Fail(std::string(STARTUP_CONFIGURATION) + ": " + pszError);
+    }
+    Progress("main menu set up from " + std::string(STARTUP_CONFIGURATION));
+
+    const SFirstLevel level = ReadFirstLevel();
+    game.RunBattleMap(level.sSetup.c_str(), level.sNetFileName.c_str(), level.sNetPath.c_str());
+    Progress("battle started from \"" + level.sSetup + "\"");
+    long nFrames = 0;
+    bool bRunning = true;
+    while ((options.nFrames < 0 || nFrames < options.nFrames) && (bRunning = game.RunOneFrame()))
+        ++nFrames;
+    game.RunLastFrame();
+    game.DestructGame();
+    std::fprintf(stderr, "varandels: %ld frames run%s; the battle %s; the game is destructed\n", nFrames,
+                 options.nFrameMs >= 0 ? (" of " + std::to_string(options.nFrameMs) + " ms each").c_str() : "",
+                 bRunning ? "was still running" : "had ended");
+    return EXIT_SUCCESS;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SOptions options;
+    std::string sError;
+    if (!ParseOptions(argc, argv, options, sError))
+        return Fail(sError);
+    // Headless is the only way this host runs: it has no window of its own yet.
+    options.bHeadless = true;
+    if (::chdir(options.sDataFolder.c_str()) != 0)
+        return Fail("no data folder " + options.sDataFolder + " (" + std::strerror(errno) + ")");
+    if (!IsRegularFile(STARTUP_CONFIGURATION))
+        return Fail("no " + std::string(STARTUP_CONFIGURATION) + " in the data folder " + options.sDataFolder);
+
+    const std::string sLibrary = LibraryPath();
+    void* pLibrary = ::dlopen(sLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!pLibrary)
+        return Fail(std::string("the game library could not be opened: ") + ::dlerror());
+    using GetInstanceFunction = CPublicFunctionality* (*)();
+    auto pfnGetInstance = reinterpret_cast<GetInstanceFunction>(::dlsym(pLibrary, GET_INSTANCE_SYMBOL));
+    if (!pfnGetInstance || !pfnGetInstance())
+    {
+        ::dlclose(pLibrary);
+        return Fail("the game library has no facade");
+    }
+    Progress("game library " + sLibrary + " opened, data folder " + options.sDataFolder);
+    const int nResult = RunGame(*pfnGetInstance(), options);
+    using DeleteInstanceFunction = void (*)();
+    if (auto pfnDeleteInstance = reinterpret_cast<DeleteInstanceFunction>(::dlsym(pLibrary, DELETE_INSTANCE_SYMBOL)))
+        pfnDeleteInstance();
+    ::dlclose(pLibrary);
+    return nResult;
+}

@@ -1,0 +1,103 @@
+#include "engine/scene/HeadlessPresentation.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace
+{
+constexpr const char* ENGINE_LOG_FOLDER = "Logs";
+constexpr const char* ENGINE_LOG = "Logs/engine.log";
+
+int CoreTypeOf(ERenderCoreKind eKind)
+{
+    switch (eKind)
+    {
+    case RCK_BATTLE:
+        return ICoreFrameServices::CORE_TYPE_BATTLE;
+    case RCK_DEPLOY:
+        return ICoreFrameServices::CORE_TYPE_DEPLOY;
+    case RCK_MENU:
+        return ICoreFrameServices::CORE_TYPE_MENU;
+    default:
+        // The hero selector and the management screen have no battle either.
+        return ICoreFrameServices::CORE_TYPE_MENU;
+    }
+}
+
+// Installed before main, so that the game finds its presentation from the first call on.
+[[maybe_unused]] const bool gbRegistered = [] {
+    gpGamePresentation = &HeadlessPresentation();
+    return true;
+}();
+} // namespace
+
+CHeadlessPresentation& HeadlessPresentation()
+{
+    static CHeadlessPresentation presentation;
+    return presentation;
+}
+
+CHeadlessPresentation::~CHeadlessPresentation()
+{
+    if (gpCoreFrameServices == this)
+        gpCoreFrameServices = nullptr;
+    if (gpGamePresentation == this)
+        gpGamePresentation = nullptr;
+}
+
+bool CHeadlessPresentation::CreateObject(EPresentationObject eObject)
+{
+    if (eObject < 0 || eObject >= PO_COUNT)
+        return false;
+    m_abObjects[eObject] = true;
+    // Each game's engine log starts empty.
+    if (eObject == PO_ENGINE_LOG)
+    {
+        ::mkdir(ENGINE_LOG_FOLDER, 0755);
+        if (std::FILE* pFile = std::fopen(ENGINE_LOG, "w"))
+            std::fclose(pFile);
+    }
+    return true;
+}
+
+void CHeadlessPresentation::DeleteObject(EPresentationObject eObject)
+{
+    if (eObject >= 0 && eObject < PO_COUNT)
+        m_abObjects[eObject] = false;
+}
+
+bool CHeadlessPresentation::HasObject(EPresentationObject eObject) const
+{
+    return eObject >= 0 && eObject < PO_COUNT && m_abObjects[eObject];
+}
+
+void CHeadlessPresentation::LogEngine(const char* pszText)
+{
+    if (!m_abObjects[PO_ENGINE_LOG])
+        return;
+    ::mkdir(ENGINE_LOG_FOLDER, 0755);
+    if (std::FILE* pFile = std::fopen(ENGINE_LOG, "a"))
+    {
+        std::fprintf(pFile, "%s\n", pszText);
+        std::fclose(pFile);
+    }
+}
+
+void CHeadlessPresentation::CreateRenderCore(ERenderCoreKind eKind)
+{
+    m_nCoreType = CoreTypeOf(eKind);
+    gpCoreFrameServices = this;
+}
+
+void CHeadlessPresentation::DeleteRenderCore()
+{
+    m_nCoreType = CORE_TYPE_NONE;
+    if (gpCoreFrameServices == this)
+        gpCoreFrameServices = nullptr;
+}
+
+void CHeadlessPresentation::ShowLoadingScreen(const char* pszImage, int nSteps)
+{
+    m_sLoadingScreen = pszImage ? pszImage : "";
+    m_bLoadingScreenOn = true;
+}

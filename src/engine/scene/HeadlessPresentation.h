@@ -1,0 +1,44 @@
+#pragma once
+// CHeadlessPresentation: the presentation of a game without a window: it keeps which scene
+// objects the construction made, the kind of the current screen core and the loading screen's
+// image, and writes the engine log to "Logs/engine.log". Its screen cores draw nothing; the
+// battle core frame steps the game alone. Registered as the game's presentation when the
+// library is loaded.
+
+#include "system/core/CoreFrameServices.h"
+#include "system/core/GamePresentation.h"
+
+#include <string>
+
+class CHeadlessPresentation : public IGamePresentation, public ICoreFrameServices
+{
+public:
+    CHeadlessPresentation() = default;
+    ~CHeadlessPresentation() override;
+
+    bool CreateObject(EPresentationObject eObject) override;
+    void DeleteObject(EPresentationObject eObject) override;
+    bool HasObject(EPresentationObject eObject) const override;
+    void LogEngine(const char* pszText) override;
+    void CreateRenderCore(ERenderCoreKind eKind) override;
+    void DeleteRenderCore() override;
+    void ShowLoadingScreen(const char* pszImage, int nSteps) override;
+    void HideLoadingScreen() override { m_bLoadingScreenOn = false; }
+
+    // The current screen core for the core frame.
+    int GetCoreType() const override { return m_nCoreType; }
+    void RenderFrame(bool bSkipDraw, int nFrameTime) override {}
+    void ReleaseRenderCore() override { DeleteRenderCore(); }
+
+    const std::string& GetLoadingScreenImage() const { return m_sLoadingScreen; }
+    bool IsLoadingScreenOn() const { return m_bLoadingScreenOn; }
+
+private:
+    bool m_abObjects[PO_COUNT] = {};
+    int m_nCoreType = CORE_TYPE_NONE;
+    std::string m_sLoadingScreen;
+    bool m_bLoadingScreenOn = false;
+};
+
+// The library's presentation while no window is shown.
+CHeadlessPresentation& HeadlessPresentation();

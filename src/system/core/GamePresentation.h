@@ -1,0 +1,79 @@
+#pragma once
+// What the game construction and the game shell reach of the presentation: the scene objects
+// the construction makes and the tear-down deletes (the engine log, the application, the
+// texture loader, the loading screen, mouse, consoles, selector, camera, weather, effect
+// managers, water, skeleton stores), the screen core of each mode, the loading
+// screen and the application's launch mode. The presentation registers its implementation;
+// without one there are no scene objects and no screens, and the game runs headless.
+
+// The scene objects, in the order the construction makes them.
+enum EPresentationObject
+{
+    PO_ENGINE_LOG,
+    PO_APPLICATION,
+    PO_OVERLAY_TEXTURE,
+    PO_TEXTURE_LOADER,
+    PO_LOAD_GAUGE,
+    PO_MOUSE,
+    PO_CONSOLE,
+    PO_MESSAGE_CONSOLE,
+    PO_SELECTOR,
+    PO_CAMERA,
+    PO_WEATHER_SYSTEM,
+    PO_EFFECT_MANAGER,
+    PO_EFFECT_MESH_MANAGER,
+    PO_MOUSE_SENSITIVE_MANAGER,
+    PO_WAVE_GENERATOR,
+    PO_SKELETON_STORE_MAN,
+    PO_SKELETON_STORE_WOMAN,
+    PO_SKELETON_STORE_HORSE,
+    PO_COUNT
+};
+
+// The screen cores the modes build.
+enum ERenderCoreKind
+{
+    RCK_MENU,
+    RCK_HEROSELECTOR,
+    RCK_MANAGEMENT,
+    RCK_DEPLOY,
+    RCK_BATTLE,
+};
+
+class IGamePresentation
+{
+public:
+    virtual ~IGamePresentation() = default;
+
+    // False when the object could not be made; deleting one that does not exist does nothing.
+    virtual bool CreateObject(EPresentationObject eObject) = 0;
+    virtual void DeleteObject(EPresentationObject eObject) = 0;
+    virtual bool HasObject(EPresentationObject eObject) const = 0;
+    // A line of the engine log, at the construction's level 100; nothing before the log exists.
+    virtual void LogEngine(const char* pszText) = 0;
+
+    // Replaces the current screen core with a new one of that kind; the delete leaves none.
+    virtual void CreateRenderCore(ERenderCoreKind eKind) = 0;
+    virtual void DeleteRenderCore() = 0;
+    // The level set-up the battle and deployment cores finish after the core has loaded it.
+    virtual void FinishLevelLoad() {}
+
+    // The loading screen: an image with its number of steps, shown at once; then off.
+    virtual void ShowLoadingScreen(const char* pszImage, int nSteps) {}
+    virtual void HideLoadingScreen() {}
+
+    // The scene objects every screen shares; each mode's screen starts without them.
+    virtual void ClearSharedObjects() {}
+
+    // 0 normal, 1 rolling demo, 2 custom scenario, 3 multiplayer, 4 load and play.
+    virtual int GetLaunchMode() const { return 0; }
+    // Scroll Lock marks the start of a recording or replay.
+    virtual bool IsScrollLockOn() const { return false; }
+
+    // The device's resources: released when the device is lost, rebuilt when it is restored.
+    virtual void OnDeviceLost() {}
+    virtual void OnDeviceRestored() {}
+};
+
+// Null while no presentation is registered; not owned.
+extern IGamePresentation* gpGamePresentation;

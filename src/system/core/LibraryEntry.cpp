@@ -1,0 +1,38 @@
+#include "system/core/LibraryEntry.h"
+
+#include "system/core/GamePresentation.h"
+#include "system/core/PublicFunctionality.h"
+#include "system/foundation/options/UserOptions.h"
+
+#include <cstdlib>
+#include <ctime>
+
+HINSTANCE ghLibraryInstance = nullptr;
+
+bool LibraryProcessAttach(HINSTANCE hInstance)
+{
+    ghLibraryInstance = hInstance;
+    CPublicFunctionality::GetInstance();
+    CUserOptions::GetInstance();
+    // The game's own random numbers come from its channelled generator, never from this one.
+    std::srand(static_cast<unsigned int>(std::time(nullptr)));
+    return true;
+}
+
+void LibraryProcessDetach()
+{
+    if (gpGamePresentation)
+        gpGamePresentation->ClearSharedObjects();
+}
+
+void OnGameDeviceLost()
+{
+    if (gpGamePresentation)
+        gpGamePresentation->OnDeviceLost();
+}
+
+void OnGameDeviceRestored()
+{
+    if (gpGamePresentation)
+        gpGamePresentation->OnDeviceRestored();
+}

@@ -1,0 +1,485 @@
+#include "system/core/PublicFunctionality.h"
+
+#include "platform/d3d9/Device.h"
+#include "platform/engine/DeviceResetManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/physx/PhysicsSDK.h"
+#include "physics/PhysicsHandler.h"
+#include "system/campaign/HexaMap.h"
+#include "system/campaign/MissionManager.h"
+#include "system/campaign/StrategyCore.h"
+#include "system/core/CommandLine.h"
+#include "system/core/Core.h"
+#include "system/core/GamePresentation.h"
+#include "system/core/GameShell.h"
+#include "system/core/LevelData.h"
+#include "system/core/LibraryEntry.h"
+#include "system/forces/units/Unit.h"
+#include "system/foundation/Logger.h"
+#include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/files/PakArchive.h"
+#include "system/foundation/options/HotKeyTable.h"
+#include "system/foundation/options/KeyBindings.h"
+#include "system/foundation/options/UserOptions.h"
+#include "system/foundation/time/TimeLog.h"
+#include "system/gamedata/MapData.h"
+#include "system/spells/Ability.h"
+#include "system/spells/Artifact.h"
+#include "system/spells/SpellRegistry.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+bool gAviCompression = true;
+
+namespace
+{
+// The singleton; kept out of the exported class so that the library exports its functions alone.
+CPublicFunctionality* gpInstance = nullptr;
+
+// The direct battle's level record.
+constexpr const char* DIRECT_BATTLE_CONST_FILE = "./Configuration/proba1.cfg";
+constexpr const char* DIRECT_BATTLE_LOADING_SCREEN = "./UI/LoadingScreens/LoadingScreen_06.tga";
+constexpr int DIRECT_BATTLE_ITEMS_TO_LOAD = 1000;
+
+// One scene object of the construction: the line logged before it, whether the game cannot
+// run without it, and whether "Done" follows.
+struct SSceneStep
+{
+    const char* pszLog;
+    EPresentationObject eObject;
+    bool bRequired;
+    bool bDone;
+};
+
+// Steps 16 to 25, in their order; the default weather preset belongs to the weather system.
+constexpr SSceneStep kSceneSteps[] = {
+    {"Creating Texture Loader Interface", PO_TEXTURE_LOADER, true, true},
+    {"Creating LoadGauge Object", PO_LOAD_GAUGE, true, true},
+    {"Creating Mouse Interface", PO_MOUSE, true, true},
+    {"Creating Application Console", PO_CONSOLE, true, true},
+    {"Creating Application MessageConsole", PO_MESSAGE_CONSOLE, true, true},
+    {"Creating Selector Object", PO_SELECTOR, true, true},
+    {"Creating Camera", PO_CAMERA, true, true},
+    {"Creating WeatherSystem Interface", PO_WEATHER_SYSTEM, true, false},
+    {"Creating EffectManager", PO_EFFECT_MANAGER, false, false},
+    {nullptr, PO_EFFECT_MESH_MANAGER, false, false},
+    {nullptr, PO_MOUSE_SENSITIVE_MANAGER, false, true},
+    {"Creating Default Weather", PO_COUNT, false, true},
+};
+
+// The scene objects of the tear-down's fourth step, in its order.
+constexpr EPresentationObject kSceneDeletions[] = {
+    PO_TEXTURE_LOADER,    PO_CONSOLE,     PO_MESSAGE_CONSOLE,     PO_MOUSE,
+    PO_SELECTOR, PO_CAMERA,           PO_LOAD_GAUGE,  PO_WEATHER_SYSTEM,      PO_APPLICATION,
+    PO_ENGINE_LOG, PO_SKELETON_STORE_MAN, PO_SKELETON_STORE_WOMAN, PO_SKELETON_STORE_HORSE,
+};
+
+void EngineLog(const char* pszText)
+{
+    if (gpGamePresentation)
+        gpGamePresentation->LogEngine(pszText);
+}
+
+bool CreateSceneObject(EPresentationObject eObject)
+{
+    return gpGamePresentation && gpGamePresentation->CreateObject(eObject);
+}
+
+void DeleteSceneObject(EPresentationObject eObject)
+{
+    if (gpGamePresentation)
+        gpGamePresentation->DeleteObject(eObject);
+}
+
+template <typename T> void DeleteGlobal(T*& pObject)
+{
+    delete pObject;
+    pObject = nullptr;
+}
+
+// Everything the core-engaged flag brackets.
+class CEngaged
+{
+public:
+    explicit CEngaged(bool& bFlag) : m_bFlag(bFlag) { m_bFlag = true; }
+    ~CEngaged() { m_bFlag = false; }
+    CEngaged(const CEngaged&) = delete;
+    CEngaged& operator=(const CEngaged&) = delete;
+
+private:
+    bool& m_bFlag;
+};
+
+// The window procedure's memory of the activation and the state a lost focus paused.
+bool gbActive = false;
+int gnStateBeforeDeactivation = CCore::GS_RUNNING;
+
+void Deactivate()
+{
+    gbActive = false;
+    if (gpCore)
+    {
+        gnStateBeforeDeactivation = gpCore->GetGameState();
+        gpCore->SetGameState(CCore::GS_PAUSED);
+    }
+}
+
+void Reactivate()
+{
+    if (gbActive && gpCore)
+        gpCore->SetGameState(gnStateBeforeDeactivation);
+}
+
+LRESULT GameWindowProc(HWND, unsigned int nMessage, WPARAM wParam, LPARAM)
+{
+    switch (nMessage)
+    {
+    case WM_DESTROY:
+        // The window is gone: the game shell's loop ends with the next step.
+        if (gpGameShell)
+            gpGameShell->SetMode(GSM_EXIT);
+        if (gpCore)
+            gpCore->SetGameStateDirect(CCore::GS_QUIT);
+        return 0;
+    case WM_ACTIVATE:
+        if ((wParam & 0xFFFF) == WA_INACTIVE)
+            Deactivate();
+        else if ((wParam & 0xFFFF) == WA_ACTIVE)
+            gbActive = true;
+        return 0;
+    case WM_SETFOCUS:
+        Reactivate();
+        return 0;
+    case WM_ACTIVATEAPP:
+        if (wParam)
+            Reactivate();
+        else
+            Deactivate();
+        return 0;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+// The facade
+
+CPublicFunctionality* CPublicFunctionality::GetInstance()
+{
+    if (!gpInstance)
+        gpInstance = new CVarandelsPublicFunctionality();
+    return gpInstance;
+}
+
+void CPublicFunctionality::DeleteInstance()
+{
+    delete gpInstance;
+    gpInstance = nullptr;
+}
+
+CPublicFunctionality::CPublicFunctionality() = default;
+
+CPublicFunctionality::~CPublicFunctionality()
+{
+    delete m_pDirectBattleSetup;
+}
+
+void CPublicFunctionality::SetDisplay(RECT&)
+{
+    if (gpEngine)
+        gpEngine->SetDisplayRect(&m_rDisplay);
+}
+
+WNDPROC CPublicFunctionality::GetWndProc()
+{
+    return &GameWindowProc;
+}
+
+void CPublicFunctionality::SetFrameTime(int nFrameTime)
+{
+    if (gpGameShell)
+        gpGameShell->SetFrameTime(nFrameTime);
+}
+
+void CPublicFunctionality::HandleAVIRenderMode(const char* pszCommandLine)
+{
+    if (HasSwitch(pszCommandLine, "recMovie:"))
+        gAviCompression = !HasSwitch(pszCommandLine, "noavicompress");
+}
+
+void CPublicFunctionality::HandleExitAt(const char* pszCommandLine)
+{
+    if (HasSwitch(pszCommandLine, "exitat:") && gpCore)
+        gpCore->SetExitAt(static_cast<unsigned int>(std::atol(SwitchValue(pszCommandLine, "exitat:"))) * 1000u);
+}
+
+void CPublicFunctionality::HandleReplayMode(const char* pszCommandLine)
+{
+    if (HasSwitch(pszCommandLine, "recSys"))
+        gReplayFlags += REPLAY_RECORD_SYSTEM;
+    if (HasSwitch(pszCommandLine, "recCam"))
+        gReplayFlags += REPLAY_RECORD_CAMERA;
+    if (HasSwitch(pszCommandLine, "repSys"))
+        gReplayFlags += REPLAY_PLAY_SYSTEM;
+    if (HasSwitch(pszCommandLine, "repCam"))
+        gReplayFlags += REPLAY_PLAY_CAMERA;
+    if (HasSwitch(pszCommandLine, "record"))
+        gReplayFlags = REPLAY_RECORD_SYSTEM | REPLAY_RECORD_CAMERA;
+    else if (HasSwitch(pszCommandLine, "replay"))
+        gReplayFlags = REPLAY_PLAY_SYSTEM | REPLAY_PLAY_CAMERA;
+}
+
+void CPublicFunctionality::HandleDeploy(const char* pszCommandLine)
+{
+    if (HasSwitch(pszCommandLine, "NoDeploy"))
+        gDeployPhase = false;
+}
+
+void CPublicFunctionality::HandleAutoSave(const char* pszCommandLine)
+{
+    if (HasSwitch(pszCommandLine, "AutoSave") && gpCore)
+        gpCore->SetAutoSave(true, "AutoSave");
+}
+
+// The game's facade
+
+CVarandelsPublicFunctionality::CVarandelsPublicFunctionality()
+{
+    NxPhysicsSDKDesc desc;
+    desc.hwPageSize = 65536;
+    desc.hwMaxPages = 256;
+    desc.hwConvexMax = 2048;
+    desc.flags = 0;
+    std::unique_ptr<NxPhysicsSDK> pProbe(NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, nullptr, nullptr, desc));
+    if (pProbe)
+        return;
+    // Without the physics back end no battle can run; the host cannot go on either.
+    std::fprintf(stderr, "Error: AGEIA PhysiX is not installed!\nYou must install it in order to play this game!\n");
+    std::exit(EXIT_FAILURE);
+}
+
+void CVarandelsPublicFunctionality::CreateMissionManager(const CString& sCommandLine)
+{
+    gpMissionManager = new CMissionManager();
+    if (HasSwitch(sCommandLine, "StartMission:"))
+        gpMissionManager->SetMissionIndex(static_cast<int>(std::atol(SwitchValue(sCommandLine, "StartMission:"))));
+}
+
+void CVarandelsPublicFunctionality::HandleMachineLevel(const char* pszCommandLine)
+{
+    if (!HasSwitch(pszCommandLine, "MachineLevel:"))
+        return;
+    int nLevel = static_cast<int>(std::atol(SwitchValue(pszCommandLine, "MachineLevel:")));
+    if (nLevel < 0 || nLevel > 3)
+        nLevel = 3;
+    CUserOptions::GetInstance()->SetMachineLevel(nLevel);
+}
+
+void CVarandelsPublicFunctionality::HandleTutorialTest(const char* pszCommandLine)
+{
+    if (HasSwitch(pszCommandLine, "TutorialTestOff") && gpMissionManager)
+        gpMissionManager->SetTutorial(false);
+}
+
+void CVarandelsPublicFunctionality::HandleAutoSave(const char* pszCommandLine)
+{
+    CPublicFunctionality::HandleAutoSave(pszCommandLine);
+}
+
+bool CVarandelsPublicFunctionality::ConstructGame(HINSTANCE, HINSTANCE, const char* pszCommandLine, int, HWND,
+                                                  C_Engine* pEngine, RECT& rDisplay)
+{
+    const char* pszLine = pszCommandLine ? pszCommandLine : "";
+    gpEngine = pEngine;
+    CUserOptions* pOptions = CUserOptions::GetInstance();
+    pOptions->LoadOverDefaults();
+    if (!pOptions->WasLoadedCompletely() && pEngine)
+        pEngine->SetResolution(pOptions->GetResolution(), false);
+    const bool bBillboardRun = HasSwitch(pszLine, "genunitbb");
+    CDeviceResetManager& resetManager = CDeviceResetManager::GetInstance();
+    if (pEngine)
+    {
+        resetManager.SetRestorableDevice(pEngine->GetDevice());
+        resetManager.SetPresentParameters(pEngine->GetPresentParameters());
+    }
+
+    gpConstArray = new CConstArray();
+    gpGameShell = new CGameShell();
+    gpStrategyCore = new CStrategyCore();
+    gpHexaMap = new CHexaMap();
+    gpCore = new CCore();
+    CreateMissionManager(pszLine);
+    CreateArtifactRegistry();
+
+    HandleReplayMode(pszLine);
+    HandleExitAt(pszLine);
+    HandleDeploy(pszLine);
+    HandleAutoSave(pszLine);
+    HandleTutorialTest(pszLine);
+    HandleMachineLevel(pszLine);
+
+    CreateSceneObject(PO_ENGINE_LOG);
+    CreateSceneObject(PO_APPLICATION);
+    EngineLog("Initializing Engine");
+    if (!pEngine || !pEngine->GetDevice())
+        return false;
+    m_rDisplay = rDisplay;
+    gpD3DDevice = pEngine->GetDevice();
+    CreateSceneObject(PO_OVERLAY_TEXTURE);
+    resetManager.SetLostEventFunction(&OnGameDeviceLost);
+    resetManager.SetRestoredEventFunction(&OnGameDeviceRestored);
+    EngineLog("Done");
+    if (!CreateSceneObjects(pszLine))
+        return false;
+    if (pEngine->GetWaterSetting() >= 1)
+    {
+        EngineLog("Initializing TidewellDLL");
+        CreateSceneObject(PO_WAVE_GENERATOR);
+        EngineLog("Done");
+    }
+    EngineLog("Creating PhysX");
+    gpPhysics = new CPhysicsHandler();
+    if (bBillboardRun)
+        return false;
+    HandleAVIRenderMode(pszLine);
+    return true;
+}
+
+bool CVarandelsPublicFunctionality::CreateSceneObjects(const char* pszCommandLine)
+{
+    for (const SSceneStep& step : kSceneSteps)
+    {
+        if (step.pszLog)
+            EngineLog(step.pszLog);
+        if (step.eObject != PO_COUNT && !CreateSceneObject(step.eObject) && step.bRequired)
+            return false;
+        if (step.bDone)
+            EngineLog("Done");
+    }
+    EngineLog("Creating UserInterface");
+    gpUI = new C_UI();
+    EngineLog("Done");
+    EngineLog("Registering user commands");
+    // The key commands' handler belongs to the interface's screens; until one runs, the
+    // bindings hold their keys without a command behind them.
+    RegisterKeyBindingHotKeys(nullptr);
+    EngineLog("Done");
+    return true;
+}
+
+void CVarandelsPublicFunctionality::DestructGame()
+{
+    m_bCoreEngaged = true;
+    if (gpGamePresentation)
+        gpGamePresentation->DeleteRenderCore();
+    DeleteSceneObject(PO_OVERLAY_TEXTURE);
+    DeleteSceneObject(PO_WAVE_GENERATOR);
+    ReleaseSpellPrototypes();
+    DeleteGlobal(gpUI);
+    for (EPresentationObject eObject : kSceneDeletions)
+        DeleteSceneObject(eObject);
+    if (gpGamePresentation)
+        gpGamePresentation->ClearSharedObjects();
+    DeleteGlobal(gpHexaMap);
+    DeleteGlobal(gpConstArray);
+    DeleteGlobal(gpStrategyCore);
+    DeleteGlobal(gpCore);
+    DeleteGlobal(gpGameShell);
+    gAbilityPrototypeList.RemoveAll();
+    SafeDeleteHeroes();
+    ReleaseArtifactRegistry();
+    m_bCoreEngaged = false;
+    DeleteSceneObject(PO_EFFECT_MANAGER);
+    DeleteGlobal(gpPhysics);
+    ClosePakArchives();
+    CUnit::ReleaseSphereMesh();
+    CUserOptions::DeleteInstance();
+    // Nothing reads these three after the tear-down, and a leak check would find them.
+    DeleteGlobal(gpMissionManager);
+    DeleteSceneObject(PO_EFFECT_MESH_MANAGER);
+    DeleteSceneObject(PO_MOUSE_SENSITIVE_MANAGER);
+    gpD3DDevice = nullptr;
+    gpEngine = nullptr;
+}
+
+void CVarandelsPublicFunctionality::InitializeMainMenu()
+{
+    CEngaged engaged(m_bCoreEngaged);
+    if (gpGameShell)
+        gpGameShell->Initialize();
+}
+
+void CVarandelsPublicFunctionality::RunMainMenu()
+{
+    CEngaged engaged(m_bCoreEngaged);
+    if (!gpGameShell)
+        return;
+    if (gpGamePresentation && gpGamePresentation->GetLaunchMode() == LAUNCH_ROLLINGDEMO)
+        gpGameShell->SetMode(gpGameShell->GetRollingDemoMode(), 0, nullptr, 0, false);
+    gpGameShell->Run();
+}
+
+bool CVarandelsPublicFunctionality::RunOneFrame()
+{
+    bool bRunning = false;
+    {
+        CEngaged engaged(m_bCoreEngaged);
+        bRunning = gpCore && gpCore->RunOneFrame(gpGameShell ? gpGameShell->GetFrameTime() : -1);
+    }
+    if (gReplayFlags != 0 && m_nMarkedStartTime == 0 && gpGamePresentation &&
+        gpGamePresentation->IsScrollLockOn() && gpCore && gpCore->GetTimeLog())
+        m_nMarkedStartTime = gpCore->GetTimeLog()->GetGameTime();
+    return bRunning;
+}
+
+bool CVarandelsPublicFunctionality::RunLastFrame()
+{
+    CEngaged engaged(m_bCoreEngaged);
+    if (gpCore)
+        gpCore->EndBattle();
+    return true;
+}
+
+void CVarandelsPublicFunctionality::RunBattleMap(CString sSetupFile, CString sNetFileName, CString sNetPath)
+{
+    CEngaged engaged(m_bCoreEngaged);
+    if (!gpGameShell || !gpCore)
+        return;
+    gpCore->Init(gpGameShell->GetLogger());
+    gpGameShell->BuildHeroRoster();
+    if (!m_pDirectBattleSetup)
+        m_pDirectBattleSetup = new CMapData();
+    // The set-up is read into a fresh holder and taken only when the whole file was read: a
+    // broken file starts nothing and leaves the previous set-up and state as they were.
+    if (!sSetupFile.IsEmpty() && !m_pDirectBattleSetup->LoadBattleMapSetup(sSetupFile))
+    {
+        CoreLog(LOG_KERNEL, 0, "RunBattleMap: the battle set-up %s could not be read; no battle starts",
+                sSetupFile.GetString());
+        gpCore->SetGameStateDirect(CCore::GS_QUIT);
+        return;
+    }
+    SLevelData level;
+    level.HaloPath = sNetPath;
+    level.HaloFileName = sNetFileName;
+    level.ConstFile = DIRECT_BATTLE_CONST_FILE;
+    level.LoadingScreen = DIRECT_BATTLE_LOADING_SCREEN;
+    level.ItemsToLoad = DIRECT_BATTLE_ITEMS_TO_LOAD;
+    if (gpGamePresentation)
+    {
+        for (EPresentationObject eStore : {PO_SKELETON_STORE_MAN, PO_SKELETON_STORE_WOMAN, PO_SKELETON_STORE_HORSE})
+            if (!gpGamePresentation->HasObject(eStore))
+                gpGamePresentation->CreateObject(eStore);
+        gpGamePresentation->CreateRenderCore(RCK_BATTLE);
+    }
+    gpCore->InitLevel(level, m_pDirectBattleSetup, 0);
+    gpCore->PrepareBattleRun();
+    gpCore->RunOneFrame(gpGameShell->GetFrameTime());
+}
+
+void CVarandelsPublicFunctionality::SafeDeleteHeroes()
+{
+    DeleteRosterHeroes();
+}

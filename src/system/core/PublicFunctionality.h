@@ -1,0 +1,112 @@
+#pragma once
+// CPublicFunctionality: the one facade the host program drives, and CVarandelsPublicFunctionality,
+// the game's implementation of it. The host obtains the singleton, constructs the game once,
+// sets up the main menu, then runs the menu loop, or a battle straight from a set-up file frame
+// by frame, and at the end destructs the game:
+//
+//     GetInstance -> ConstructGame -> InitializeMainMenu -> RunMainMenu
+//                                                       or RunBattleMap, RunOneFrame..., RunLastFrame
+//                 -> DestructGame -> DeleteInstance
+//
+// The construction builds the process-wide objects in a fixed order and the destruction
+// deletes them in its own; the command line tunes replays, the exit time, deployment,
+// autosaves and the machine level.
+
+#include "platform/engine/DeviceRestorable.h"
+#include "platform/mfc/String.h"
+#include "platform/win32/WindowHandle.h"
+#include "system/foundation/LibraryExport.h"
+
+class C_Engine;
+class CMapData;
+
+class VARANDELS_API CPublicFunctionality : public CDeviceRestorable
+{
+public:
+    // The singleton; the first call creates the game's facade.
+    static CPublicFunctionality* GetInstance();
+    static void DeleteInstance();
+
+    CPublicFunctionality();
+    ~CPublicFunctionality() override;
+    // One facade owns the direct battle's set-up: a copy would delete it twice.
+    CPublicFunctionality(const CPublicFunctionality&) = delete;
+    CPublicFunctionality& operator=(const CPublicFunctionality&) = delete;
+
+    void OnLostDevice() override {}
+    void OnRestoreDevice() override {}
+
+    // Builds everything; false when the engine has no device or a required object could not
+    // be made (the host then calls DestructGame, which deletes what was built).
+    virtual bool ConstructGame(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* pszCommandLine,
+                               int nShowCommand, HWND hWnd, C_Engine* pEngine, RECT& rDisplay) = 0;
+    virtual void DestructGame() = 0;
+    // Level list, constants, spells, core, lights, heroes and sound. Throws the level list's
+    // text ("Corrupt mapdata file.") when "Configuration/startup.cfg" cannot be read.
+    virtual void InitializeMainMenu() = 0;
+    // One core frame of the running battle; false once it has ended.
+    virtual bool RunOneFrame() = 0;
+    virtual bool RunLastFrame() = 0;
+    // The game shell's loop until the game ends.
+    virtual void RunMainMenu() = 0;
+    // Starts a battle from a set-up file (empty: the previous set-up) without the menus.
+    virtual void RunBattleMap(CString sSetupFile, CString sNetFileName, CString sNetPath) = 0;
+    virtual void SafeDeleteHeroes() = 0;
+
+    bool IsCoreEngaged() const { return m_bCoreEngaged; }
+    // The engine keeps the address of the facade's display rectangle.
+    void SetDisplay(RECT& rDisplay);
+    // The procedure the host hands its window's messages to.
+    WNDPROC GetWndProc();
+    // The game time latched while recording or replaying; 0 when none is.
+    unsigned int GetMarkedStartTime() const { return m_nMarkedStartTime; }
+    const RECT& GetDisplayRect() const { return m_rDisplay; }
+
+protected:
+    // Command-line switches, each handed the whole command line.
+    virtual void HandleAVIRenderMode(const char* pszCommandLine);
+    virtual void HandleExitAt(const char* pszCommandLine);
+    virtual void HandleReplayMode(const char* pszCommandLine);
+    virtual void HandleDeploy(const char* pszCommandLine);
+    virtual void HandleAutoSave(const char* pszCommandLine);
+
+public:
+    // The frame time of every core frame in milliseconds; -1 (the default) measures the real
+    // clock. Headless runs and replays need a fixed one. Virtual, after the others, so that a
+    // host that opens the library at run time reaches it through the facade alone.
+    virtual void SetFrameTime(int nFrameTime);
+
+protected:
+
+    RECT m_rDisplay;
+    CMapData* m_pDirectBattleSetup = nullptr; // owned
+    bool m_bCoreEngaged = false;
+    unsigned int m_nMarkedStartTime = 0;
+};
+
+class VARANDELS_API CVarandelsPublicFunctionality : public CPublicFunctionality
+{
+public:
+    // Sees that the physics back end initialises; without it the game cannot run.
+    CVarandelsPublicFunctionality();
+
+    bool ConstructGame(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* pszCommandLine, int nShowCommand,
+                       HWND hWnd, C_Engine* pEngine, RECT& rDisplay) override;
+    void DestructGame() override;
+    void InitializeMainMenu() override;
+    bool RunOneFrame() override;
+    bool RunLastFrame() override;
+    void RunMainMenu() override;
+    void RunBattleMap(CString sSetupFile, CString sNetFileName, CString sNetPath) override;
+    void SafeDeleteHeroes() override;
+
+    void CreateMissionManager(const CString& sCommandLine);
+    void HandleMachineLevel(const char* pszCommandLine);
+    void HandleTutorialTest(const char* pszCommandLine);
+
+protected:
+    void HandleAutoSave(const char* pszCommandLine) override;
+
+private:
+    bool CreateSceneObjects(const char* pszCommandLine);
+};
