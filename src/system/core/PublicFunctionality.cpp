@@ -27,6 +27,7 @@
 #include "system/spells/Artifact.h"
 #include "system/spells/SpellRegistry.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -133,7 +134,7 @@ void Reactivate()
         gpCore->SetGameState(gnStateBeforeDeactivation);
 }
 
-LRESULT GameWindowProc(HWND, unsigned int nMessage, WPARAM wParam, LPARAM)
+LRESULT GameWindowProc(HWND, unsigned int nMessage, WPARAM wParam, LPARAM lParam)
 {
     switch (nMessage)
     {
@@ -143,6 +144,17 @@ LRESULT GameWindowProc(HWND, unsigned int nMessage, WPARAM wParam, LPARAM)
             gpGameShell->SetMode(GSM_EXIT);
         if (gpCore)
             gpCore->SetGameStateDirect(CCore::GS_QUIT);
+        return 0;
+    case WM_SIZE:
+        // The new client size: the display rectangle the engine points at follows it.
+        if (gpEngine && gpEngine->GetDisplayRect())
+        {
+            RECT* pDisplay = gpEngine->GetDisplayRect();
+            pDisplay->left = 0;
+            pDisplay->top = 0;
+            pDisplay->right = static_cast<std::int32_t>(static_cast<std::uint32_t>(lParam) & 0xFFFF);
+            pDisplay->bottom = static_cast<std::int32_t>((static_cast<std::uint32_t>(lParam) >> 16) & 0xFFFF);
+        }
         return 0;
     case WM_ACTIVATE:
         if ((wParam & 0xFFFF) == WA_INACTIVE)

@@ -86,6 +86,8 @@ public:
     void ShowLoadingScreen(const char* pszImage, int nSteps) override { m_aLoadingScreens.push_back(pszImage); }
     void ClearSharedObjects() override { m_aEvents.push_back("clear shared objects"); }
     int GetLaunchMode() const override { return m_nLaunchMode; }
+    void OnDeviceLost() override { m_aEvents.push_back("device lost"); }
+    void OnDeviceRestored() override { m_aEvents.push_back("device restored"); }
 
     int GetCoreType() const override { return m_nCoreType; }
     void RenderFrame(bool, int) override
