@@ -10,6 +10,7 @@
 #include "system/campaign/StrategyCore.h"
 #include "system/core/CommandLine.h"
 #include "system/core/Core.h"
+#include "system/core/DisplayGlobals.h"
 #include "system/core/GamePresentation.h"
 #include "system/core/GameShell.h"
 #include "system/core/LevelData.h"
@@ -316,6 +317,7 @@ bool CVarandelsPublicFunctionality::ConstructGame(HINSTANCE, HINSTANCE, const ch
     {
         resetManager.SetRestorableDevice(pEngine->GetDevice());
         resetManager.SetPresentParameters(pEngine->GetPresentParameters());
+        FillDisplayGlobals(*pEngine);
     }
 
     gpConstArray = new CConstArray();

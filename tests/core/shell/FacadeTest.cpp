@@ -6,6 +6,7 @@
 #include "system/campaign/MissionManager.h"
 #include "system/campaign/StrategyCore.h"
 #include "system/core/Core.h"
+#include "system/core/DisplayGlobals.h"
 #include "system/core/GameShell.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/options/HotKeyTable.h"
@@ -143,6 +144,27 @@ TEST_F(FacadeTest, ARequiredObjectThatCannotBeMadeEndsTheConstruction)
     EXPECT_EQ(gpPhysics, nullptr);
     Destruct();
     EXPECT_FALSE(m_presentation.HasObject(PO_LOAD_GAUGE));
+}
+
+TEST_F(FacadeTest, TheDisplayGlobalsComeFromTheBackBuffer)
+{
+    D3DPRESENT_PARAMETERS parameters;
+    parameters.BackBufferWidth = 1200;
+    parameters.BackBufferHeight = 600;
+    m_engine.SetDevice(&m_device, parameters);
+    ASSERT_TRUE(Construct());
+    EXPECT_EQ(gViewport.Width, 1200u);
+    EXPECT_EQ(gViewport.Height, 600u);
+    EXPECT_FLOAT_EQ(gfHalfViewportWidth, 600.0f);
+    EXPECT_FLOAT_EQ(gfHalfViewportHeight, 300.0f);
+    // A twelfth beyond the left, right and top edges.
+    EXPECT_FLOAT_EQ(gExtendedViewport.X, -100.0f);
+    EXPECT_FLOAT_EQ(gExtendedViewport.Y, -50.0f);
+    EXPECT_FLOAT_EQ(gExtendedViewport.Width, 1400.0f);
+    EXPECT_FLOAT_EQ(gExtendedViewport.Height, 650.0f);
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    EXPECT_EQ(gmatWorld, identity);
 }
 
 TEST_F(FacadeTest, TheBillboardRunReturnsFalseAfterTheWholeConstruction)
