@@ -8,6 +8,18 @@
 
 class CFormData;
 
+// A faction of the campaign with the player's influence there, 0 to 16.
+class CFraction
+{
+public:
+    static constexpr int MAX_INFLUENCE = 16;
+    int GetInfluence() const { return m_nInfluence; }
+    void ChangeInfluence(int nDelta);
+
+private:
+    int m_nInfluence = 0;
+};
+
 class CMissionManager
 {
 public:
@@ -38,6 +50,13 @@ public:
     void AddForm(CFormData* pForm) { m_aForms.Add(pForm); }
     void RemoveAllForms();
 
+    // Gold never goes below 0.
+    int GetGold() const { return m_nGold; }
+    void AddGold(int nAmount);
+    // Factions 0 Provance, 1 Normann, 2 Lorraine, 3 French; none for other numbers.
+    static constexpr int FRACTION_COUNT = 4;
+    CFraction* GetFraction(int nFaction) { return nFaction >= 0 && nFaction < FRACTION_COUNT ? &m_aFractions[nFaction] : nullptr; }
+
     bool HasAnyRelic() const { return m_bHasRelic; }
     void SetHasAnyRelic(bool bHasRelic) { m_bHasRelic = bHasRelic; }
 
@@ -48,6 +67,8 @@ private:
     bool m_bTutorial = true;
     bool m_bHasRelic = false;
     AArray<CFormData*> m_aForms;
+    int m_nGold = 0;
+    CFraction m_aFractions[FRACTION_COUNT];
 };
 
 extern CMissionManager* gpMissionManager;

@@ -1,5 +1,6 @@
 #include "system/core/Core.h"
 
+#include "system/core/Console.h"
 #include "system/core/CoreFrameServices.h"
 #include "system/core/GameShell.h"
 #include "system/battlenet/Halo.h"
@@ -102,6 +103,10 @@ void CCore::Init(CLogger* pLogger)
     BuildRuleTables();
     m_nMoraleTurn = 0;
     m_nLocalPlayer = -1;
+    // The rolling demo runs without the developer's commands.
+    const int nLaunchMode = gpCoreFrameServices ? gpCoreFrameServices->GetLaunchMode() : 0;
+    if (gpConsole && nLaunchMode != 1)
+        RegisterConsoleHandlers(*gpConsole);
     CoreLog(LOG_KERNEL, 1, "Core initialized.");
 }
 

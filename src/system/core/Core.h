@@ -375,6 +375,10 @@ public:
     const SLevelData& GetLevelData() const { return m_LevelData; }
     void SetLevelData(const SLevelData& level) { m_LevelData = level; }
 
+    // Runs the console lines of an options file, without output; "#" lines and empty lines
+    // are skipped.
+    void LoadOptions(const CString& sPath);
+
     // Tear-down between battles
     // The players, their AI objects and the set-up's string maps go.
     void UnloadPlayerData();

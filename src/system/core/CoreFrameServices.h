@@ -4,6 +4,7 @@
 // capture, and the sound listener at the camera. The presentation registers its implementation;
 // without one there is no render core, and a frame only steps the game.
 
+#include "platform/mfc/String.h"
 #include "system/foundation/math/Vector.h"
 
 class CCameraReplayItem;
@@ -38,7 +39,19 @@ public:
     virtual void PrepareForLoad() {}
     virtual void AfterLoad() {}
 
+    // The console's reach into the screen: the camera's adventure mode, the mip-map bias of the
+    // device's samplers, the battle core's selection and input state, writing the current map
+    // as a map file and replacing the map by one loaded from a file (false when not done).
+    virtual bool IsAdventureCameraMode() const { return false; }
+    virtual void SetAdventureCameraMode(bool bOn) {}
+    virtual void SetMipMapBias(float fBias) {}
+    virtual void ClearSelection() {}
+    virtual bool SaveMap(const CString& sPath) { return false; }
+    virtual bool ReplaceMap(const CString& sPath) { return false; }
+
     // The application
+    // 0 none, 1 rolling demo, 2 custom scenario, 3 multiplayer, 4 load and play.
+    virtual int GetLaunchMode() const { return 0; }
     virtual void PumpMessages() {}
     virtual bool IsRecordingMovie() const { return false; }
     virtual void CaptureMovieFrame() {}
