@@ -375,6 +375,15 @@ public:
     const SLevelData& GetLevelData() const { return m_LevelData; }
     void SetLevelData(const SLevelData& level) { m_LevelData = level; }
 
+    // Level set-up
+    // Sets up a level from its record and a battle set-up to copy (none reads the record's
+    // set-up file): players, forms, queued army orders, enemies, state 2. A set-up
+    // of fewer than two players is refused with a log line and leaves the core quitting.
+    bool InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather);
+    // Players, forms, army orders and enemies of the set-up; indices that name nothing are
+    // skipped with a log line.
+    void LoadMapFile(CMapData* pSetup);
+
     // Runs the console lines of an options file, without output; "#" lines and empty lines
     // are skipped.
     void LoadOptions(const CString& sPath);
@@ -394,9 +403,6 @@ public:
     // A new clock for the battle (frozen in a client, which moves by the host's frame times)
     // and no handshake message received yet.
     void PrepareBattleRun();
-    // Sets up the level of a battle from its record, a set-up to copy (may be none) and the
-    // weather preset.
-    void InitLevel(const SLevelData& level, CMapData* pSetup, int nWeatherPreset);
     // The event codes of the core's network callbacks, in the order they are removed.
     static constexpr int CORE_NET_EVENTS[] = {19, 17, 20, 18, 21, 23, 24, 22, 12, 13, 25, 14};
 

@@ -8,6 +8,8 @@
 #include "system/foundation/math/Vector.h"
 
 class CCameraReplayItem;
+class CMapData;
+struct SLevelData;
 class CSLBuffer;
 class CUIReplayItem;
 
@@ -26,7 +28,9 @@ public:
     virtual int GetCoreType() const = 0;
     // Updates and draws one frame; the frame time is -1 for a measured one.
     virtual void RenderFrame(bool bSkipDraw, int nFrameTime) = 0;
-    // The level load with no level and no set-up: the scene lets go of the battle.
+    // The level load: the map and scene of the level and its set-up; it gives the core its
+    // battle net. With no level and no set-up the scene lets go of the battle.
+    virtual void LoadLevel(const SLevelData& level, CMapData* pSetup) {}
     virtual void UnloadLevel() {}
     // Deletes the current render core; afterwards there is none.
     virtual void ReleaseRenderCore() {}

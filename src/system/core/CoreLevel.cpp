@@ -1,13 +1,213 @@
-// The level set-up of a battle. This holds what the battle start needs of it so far: the
-// level's record decides whether the battle system runs.
+// Setting up a level before its battle runs: the battle set-up, the level's constants, the map
+// through the current screen, the battle net, the players with their forms, armies and enemies,
+// and the start state. Every step is logged before it starts, so the log shows where a level
+// failed to set up.
 
 #include "system/core/Core.h"
 
+#include "system/battlenet/Halo.h"
+#include "system/core/CoreFrameServices.h"
 #include "system/core/LevelData.h"
+#include "system/core/GameShell.h"
+#include "system/core/commands/CommandItem.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/players/Player.h"
 #include "system/foundation/Logger.h"
+#include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/time/RandomGenerator.h"
+#include "system/gamedata/MapData.h"
+#include "system/scripting/ScriptingModule.h"
+#include "system/spells/victory/VictoryLocationBase.h"
 
-void CCore::InitLevel(const SLevelData& level, CMapData* /*pSetup*/, int /*nWeatherPreset*/)
+namespace
 {
-    CoreLog(LOG_KERNEL, 0, "InitLevel...");
+constexpr int MIN_SETUP_PLAYERS = 2;
+constexpr int ARMY_SOURCE_LINE = 1405;
+const char* const CORE_SOURCE = "System/Main/Core";
+
+bool IsNetworkGame()
+{
+    return gpGameShell && gpGameShell->IsNetworkGame();
+}
+
+void Step(const char* pszLine)
+{
+    CoreLog(LOG_KERNEL, 0, "%s", pszLine);
+}
+} // namespace
+
+bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
+{
+    m_ScriptingModule.Clear();
+    if (!m_pMapData)
+        m_pMapData = new CMapData();
+    else
+        m_pMapData->Clear();
+
+    Step("InitLevel MapData->Load...");
+    if (pSetup)
+    {
+        // The caller keeps its set-up for the next battle; the scripts are made by name.
+        m_pMapData->m_sMapName = pSetup->m_sMapName;
+        m_pMapData->m_aScriptNames = pSetup->m_aScriptNames;
+        m_pMapData->m_aPlayers = pSetup->m_aPlayers;
+        m_pMapData->m_mapBonusParams = pSetup->m_mapBonusParams;
+        m_pMapData->m_aUnitsToPreload = pSetup->m_aUnitsToPreload;
+        m_pMapData->m_mapUnitCounts = pSetup->m_mapUnitCounts;
+    }
+    else if (!level.MapFile.IsEmpty())
+        m_pMapData->LoadBattleMapSetup(level.MapFile.GetString());
+    // Two sides are the least a battle is made of; the deploy modes below take both.
+    if (m_pMapData->m_aPlayers.GetCount() < MIN_SETUP_PLAYERS)
+    {
+        CoreLog(LOG_KERNEL, 0, "InitLevel: the battle set-up has %d players, a battle needs %d.",
+                m_pMapData->m_aPlayers.GetCount(), MIN_SETUP_PLAYERS);
+        m_nGameState = GS_QUIT;
+        return false;
+    }
+
+    Step("InitLevel ClearLocalStorages...");
+    ClearLocalStorages();
+    Step("InitLevel UnloadPlayerData...");
+    UnloadPlayerData();
+    Step("InitLevel Physics->Initialize...");
+    Step("InitLevel ConstArray->Load...");
+    if (!level.ConstFile.IsEmpty() && gpConstArray)
+        gpConstArray->ReadIniFile(level.ConstFile, true);
+    Step("InitLevel InitLODAndBillboardDistances...");
+    Step("InitLevel RenderCore->Load...");
+    m_LevelData = level;
+    if (gpCoreFrameServices)
+        gpCoreFrameServices->LoadLevel(m_LevelData, m_pMapData);
+    Step("InitLevel Terep->Init*...");
+    if (m_pBattleNet)
+    {
+        m_pBattleNet->MarkCellsNearUnitObstacles();
+        m_pBattleNet->SelectSoleVictoryLocationSet();
+        m_pBattleNet->RefreshRetreatPointHeights();
+    }
+    Step("InitLevel Start preloaded sounds...");
+    Step("InitLevel InitVictoryLocations...");
+    for (CVictoryLocationBase* pLocation : m_aVictoryLocations)
+        delete pLocation;
+    m_aVictoryLocations.RemoveAll();
+    m_pNeutralPlayer = nullptr;
+
+    Step("InitLevel Set Player deploy modes...");
+    AArray<int> aDeployModes;
+    for (int i = 0; i < m_pMapData->m_aPlayers.GetCount(); ++i)
+        aDeployModes.Add(0);
+    for (int i = 0; i < MIN_SETUP_PLAYERS; ++i)
+        aDeployModes[i] = IsNetworkGame() ? i : (m_pMapData->m_aPlayers[i].m_bComputer ? 1 : 0);
+    Step("InitLevel CheckPlayerFormPositions...");
+    Step("InitLevel LoadMap...");
+    LoadMapFile(m_pMapData);
+    m_bMapLoaded = true;
+    Step("InitLevel Physics->CreateHeightfield...");
+    Step("InitLevel InitializeMinimap...");
     m_bRunSystem = level.RunSystem;
+    Step("InitLevel LoadOptions...");
+    if (gpGameShell && !gpGameShell->GetOptionsFile().IsEmpty())
+        LoadOptions(gpGameShell->GetOptionsFile());
+    Step("InitLevel Terep->SetActualSet...");
+    if (m_pBattleNet && m_pBattleNet->GetVictoryLocationSetCount() > 0)
+        m_pBattleNet->SetActiveVictoryLocationSet(m_pBattleNet->GetVictoryLocationSetId(0));
+    Step("InitLevel AI Deploy...");
+    Step("InitLevel CastPassiveSpells...");
+    Step("InitLevel InitReplay...");
+    if (gpCoreFrameServices && gpCoreFrameServices->GetCoreType() == ICoreFrameServices::CORE_TYPE_DEPLOY)
+        Step("InitLevel DeployDisableFormAARs...");
+    Step("InitLevel WeatherSystem->SetWeather...");
+    Step("InitLevel done.");
+    // Both peers start from the same seed.
+    if (IsNetworkGame())
+        CRandomGenerator::GetInstance().SetSeed(RANDOM_SIMULATION, 1);
+    m_nGameState = GS_RUNNING;
+    ResetStatistics();
+    CoreLog(LOG_KERNEL, 0, "Running scripts the first time");
+    m_ScriptingModule.RunAllScripts();
+    (void)nWeather;
+    return true;
+}
+
+void CCore::LoadMapFile(CMapData* pSetup)
+{
+    CoreLog(LOG_KERNEL, 1, ">>> Mapfile loading started.");
+    if (!pSetup)
+        return;
+    CoreLog(LOG_KERNEL, 1, " Bonusparams...");
+    for (const auto& entry : pSetup->m_mapBonusParams)
+        m_mapBonusParams[entry.first] = entry.second;
+
+    CoreLog(LOG_KERNEL, 1, " Loading players...");
+    for (int i = 0; i < pSetup->m_aPlayers.GetCount(); ++i)
+    {
+        const SPlayerMapData& entry = pSetup->m_aPlayers[i];
+        auto* pPlayer = new CPlayer();
+        pPlayer->SetComputer(entry.m_bComputer);
+        if (!entry.m_bComputer)
+        {
+            if (IsNetworkGame())
+                m_nLocalPlayer = gpGameShell->IsHost() ? 0 : 1;
+            else if (m_nLocalPlayer == -1)
+                m_nLocalPlayer = i;
+        }
+        pPlayer->SetName(entry.m_sName);
+        AddPlayer(pPlayer);
+        CoreLog(LOG_KERNEL, 1, " Player %d added. (%s)", i, entry.m_bComputer ? "Computer" : "Player");
+
+        CoreLog(LOG_KERNEL, 1, " Loading forms...");
+        for (int j = 0; j < entry.m_aForms.GetCount(); ++j)
+        {
+            const SFormMapData& form = entry.m_aForms[j];
+            CForm* pForm = pPlayer->CreateForm();
+            CoreLog(LOG_KERNEL, 1, " Form %d added.", j);
+            CoreLog(LOG_KERNEL, 1, " Loading Units...");
+            CoreLog(LOG_KERNEL, 1, " Reading form data...");
+            pForm->SetPosition(VECTOR(static_cast<float>(form.m_nPositionX), static_cast<float>(form.m_nPositionY), 0.0f));
+            pForm->SetDirection(VECTOR(static_cast<float>(form.m_nDirectionX), static_cast<float>(form.m_nDirectionY), 0.0f));
+        }
+
+        CoreLog(LOG_KERNEL, 1, " Loading armies...");
+        for (int k = 0; k < entry.m_aArmies.GetCount(); ++k)
+        {
+            const SSeregMapData& army = entry.m_aArmies[k];
+            CoreLog(LOG_KERNEL, 1, " Creating %d. army.", k);
+            CCommandItem item;
+            item.cmdType = CT_SEREGCREATE;
+            item.pPlayer = pPlayer;
+            // A form index from the file that names no form of the player is left out.
+            for (int nForm : army.m_aFormIndices)
+            {
+                if (nForm < 0 || nForm >= pPlayer->GetFormCount())
+                {
+                    CoreLog(LOG_KERNEL, 0, " Army %d of player %d names form %d, which the player does not have.", k,
+                            i, nForm);
+                    continue;
+                }
+                item.aTargetForms.Add(pPlayer->GetForm(nForm));
+            }
+            item.nSpecialArrangement = static_cast<UINT>(army.m_nLineType);
+            if (!army.m_sName.IsEmpty())
+                item.sName = army.m_sName;
+            _AddCommandToQueue(item, m_nFrame, false, CORE_SOURCE, ARMY_SOURCE_LINE, false);
+        }
+    }
+
+    CoreLog(LOG_KERNEL, 1, " Adding scripts...");
+    CoreLog(LOG_KERNEL, 1, " Loading enemies...");
+    for (int i = 0; i < pSetup->m_aPlayers.GetCount(); ++i)
+        for (int nEnemy : pSetup->m_aPlayers[i].m_aEnemies)
+        {
+            if (nEnemy < 0 || nEnemy >= m_aPlayers.GetCount())
+            {
+                CoreLog(LOG_KERNEL, 0, " Player %d names enemy %d, which is no player.", i, nEnemy);
+                continue;
+            }
+            m_aPlayers[i]->AddEnemy(m_aPlayers[nEnemy]);
+        }
+    CoreLog(LOG_KERNEL, 1, " Initializing statistics...");
+    m_PlacementChecker.Build();
+    UpdatePlacementGrid();
+    CoreLog(LOG_KERNEL, 1, ">>> Mapfile loaded.");
 }
