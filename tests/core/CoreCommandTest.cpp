@@ -5,6 +5,7 @@
 #include "system/core/commands/ReplayIO.h"
 #include "system/core/commands/UIReplayItem.h"
 #include "system/core/network/NetBase.h"
+#include "system/core/network/NetPackets.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
@@ -28,6 +29,7 @@ public:
         std::vector<BYTE> abPayload;
     };
 
+    void OnEvent(const CString&, int, int, const BYTE*) override {}
     bool SendMessage(int, int, int, int nKind, int nLength, const BYTE* pData) override
     {
         m_aSent.push_back({nKind, std::vector<BYTE>(pData, pData + nLength)});
@@ -50,12 +52,12 @@ public:
     DWORD m_nSilence = NOTHING_RECEIVED;
 };
 
-// The last four bytes of a command message: its execution frame.
+// The execution frame a command message carries.
 ULONG FrameOf(const CRecordingPeer::SMessage& message)
 {
-    ULONG nFrame = 0;
-    std::memcpy(&nFrame, message.abPayload.data() + message.abPayload.size() - 4, 4);
-    return nFrame;
+    CNPSendCommand packet;
+    packet.Receive(message.abPayload.data(), static_cast<int>(message.abPayload.size()));
+    return packet.GetFrame();
 }
 
 class CoreCommands : public CBattleFixture
@@ -134,7 +136,7 @@ TEST_F(CoreCommands, ANetworkOrderRunsTenFramesLaterOnBothSides)
     RunFrames(100);
     ASSERT_EQ(Core().GetFrameCounter(), 100u);
     ASSERT_TRUE(Core().AddCommand(Order(0, 1, CT_FORMMOVE), "Battle/Input", 12));
-    const auto aSent = m_peer.SentOfKind(NMK_SENDCOMMAND);
+    const auto aSent = m_peer.SentOfKind(CNPSendCommand::NET_KIND);
     ASSERT_EQ(aSent.size(), 1u);
     EXPECT_EQ(FrameOf(aSent[0]), 110u);
     ULONG nQueued = 0;
@@ -149,14 +151,14 @@ TEST_F(CoreCommands, FromTheDeploymentCoreEachPeerTakesItsOwnFrame)
     m_screen.m_nCoreType = ICoreFrameServices::CORE_TYPE_DEPLOY;
     RunFrames(30);
     ASSERT_TRUE(Core().AddCommand(Order(0, 0)));
-    const auto aSent = m_peer.SentOfKind(NMK_SENDCOMMAND);
+    const auto aSent = m_peer.SentOfKind(CNPSendCommand::NET_KIND);
     ASSERT_EQ(aSent.size(), 1u);
     EXPECT_EQ(FrameOf(aSent[0]), 0xFFFFFFFFu);
     ULONG nQueued = 0;
     ASSERT_TRUE(Core().GetCommandQueue().MinKey(nQueued));
     EXPECT_EQ(nQueued, 30u);
     // No frame times go out while deploying.
-    EXPECT_TRUE(m_peer.SentOfKind(NMK_FRAMETIME).empty());
+    EXPECT_TRUE(m_peer.SentOfKind(CNPFrameTime::NET_KIND).empty());
 }
 
 TEST_F(CoreCommands, ALateOrderDropsTheConnection)
@@ -193,7 +195,7 @@ TEST_F(CoreCommands, DuringAHandshakeOnlyReceivedOrdersAreQueued)
         EXPECT_FALSE(Core().AddCommand(Order(0, 0))) << nState;
         Core().OnSendCommandPacket(Order(1, 0), Core().GetFrameCounter() + 10);
     }
-    EXPECT_TRUE(m_peer.SentOfKind(NMK_SENDCOMMAND).empty());
+    EXPECT_TRUE(m_peer.SentOfKind(CNPSendCommand::NET_KIND).empty());
     EXPECT_EQ(Core().GetCommandQueue().GetCount(), 4);
 }
 
@@ -203,7 +205,7 @@ TEST_F(CoreCommands, AutomaticOrdersRunButAreNeitherSentNorRecorded)
     gReplayFlags = REPLAY_RECORD_SYSTEM;
     ASSERT_TRUE(Core().AddCommand(Order(0, 0, CT_FORMATTACKOBJECT, true)));
     ASSERT_TRUE(Core().AddCommand(Order(0, 1, CT_FORMHOLD)));
-    EXPECT_EQ(m_peer.SentOfKind(NMK_SENDCOMMAND).size(), 1u);
+    EXPECT_EQ(m_peer.SentOfKind(CNPSendCommand::NET_KIND).size(), 1u);
     RunFrames(12);
     EXPECT_EQ(CallsWith("P0.ExecuteCommand").size(), 2u);
     ASSERT_EQ(Core().GetSystemReplay().GetCount(), 1);
@@ -224,7 +226,7 @@ TEST_F(CoreCommands, AScriptOrderIsNotSentInANetworkGame)
 {
     BecomeHost();
     ASSERT_TRUE(Core().AddSimulationCommand(Order(1, 0), "Scripts/Mission", 7));
-    EXPECT_TRUE(m_peer.SentOfKind(NMK_SENDCOMMAND).empty());
+    EXPECT_TRUE(m_peer.SentOfKind(CNPSendCommand::NET_KIND).empty());
     EXPECT_EQ(FramesOf("P1.ExecuteCommand", 2), std::vector<unsigned int>{0});
 }
 
@@ -235,7 +237,7 @@ TEST_F(CoreCommands, AFullQueueRefusesBeforeSending)
     for (int i = 0; i < CCore::COMMAND_QUEUE_CAPACITY; ++i)
         ASSERT_TRUE(Core().AddCommand(Order(0, i % FORMS_PER_PLAYER))) << i;
     EXPECT_FALSE(Core().AddCommand(Order(0, 0)));
-    EXPECT_EQ(m_peer.SentOfKind(NMK_SENDCOMMAND).size(), static_cast<size_t>(CCore::COMMAND_QUEUE_CAPACITY));
+    EXPECT_EQ(m_peer.SentOfKind(CNPSendCommand::NET_KIND).size(), static_cast<size_t>(CCore::COMMAND_QUEUE_CAPACITY));
     EXPECT_EQ(m_peer.m_nDrops, 0);
     // A received order that cannot be kept would be lost on this side only: the connection goes.
     Core().OnSendCommandPacket(Order(1, 0), 20);
@@ -352,13 +354,12 @@ TEST_F(CoreCommands, TheHostSendsEachFramesNumberAndTime)
     BecomeHost();
     Core().RunOneFrame(40);
     Core().RunOneFrame(25);
-    const auto aSent = m_peer.SentOfKind(NMK_FRAMETIME);
+    const auto aSent = m_peer.SentOfKind(CNPFrameTime::NET_KIND);
     ASSERT_EQ(aSent.size(), 2u);
-    ULONG anValues[2];
-    ASSERT_EQ(aSent[1].abPayload.size(), 8u);
-    std::memcpy(anValues, aSent[1].abPayload.data(), 8);
-    EXPECT_EQ(anValues[0], 25u); // frame time, then frame number
-    EXPECT_EQ(anValues[1], 1u);
+    CNPFrameTime packet;
+    packet.Receive(aSent[1].abPayload.data(), static_cast<int>(aSent[1].abPayload.size()));
+    EXPECT_EQ(packet.GetFrameTime(), 25u);
+    EXPECT_EQ(packet.GetFrame(), 1u);
 }
 
 TEST_F(CoreCommands, LookUpsByIndexRecord)

@@ -11,6 +11,7 @@ namespace
 class CSilentPeer : public CNetBase
 {
 public:
+    void OnEvent(const CString&, int, int, const BYTE*) override {}
     bool SendMessage(int, int, int, int, int, const BYTE*) override { return true; }
     void DropConnection() override {}
     DWORD GetMsSinceLastReceive() const override { return NOTHING_RECEIVED; }

@@ -278,4 +278,5 @@ void CCore::PrepareBattleRun()
         m_pTimeLog->ResetAll(gpGameShell && gpGameShell->GetNetworkRole() == NR_CLIENT);
     m_bReadyToLoadReceived = false;
     m_bReadyToBattleReceived = false;
+    RegisterNetCallbacks();
 }

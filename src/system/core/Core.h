@@ -45,6 +45,7 @@ class CNeutralPlayer;
 class CUnit;
 class CVictoryLocationBase;
 struct SLevelData;
+class CNPStartBattle;
 
 // Replay flags of the process: 1 record the system replay, 2 record the camera, 4 play the
 // system replay, 8 play the camera replay.
@@ -294,6 +295,18 @@ public:
     void SetReadyToLoadReceived(bool bReceived) { m_bReadyToLoadReceived = bReceived; }
     void SetReadyToBattleReceived(bool bReceived) { m_bReadyToBattleReceived = bReceived; }
 
+    // Network game: the callbacks of the battle's peer, the two handshake events and the
+    // peer's orders, which are checked before they are queued.
+    void RegisterNetCallbacks();
+    void OnStartLoad();
+    // Both sides start the battle in the same frame with the host's random state.
+    void OnStartBattle(CNPStartBattle& packet);
+    // Refused, with the connection closed, when the order names a player other than the
+    // sender's or a source army or form that is not its player's.
+    void OnReceivedCommand(const CCommandItem& item, unsigned int nFrame);
+    // The index of the other side's player: the host plays 0 and the client 1.
+    int GetRemotePlayerIndex() const;
+
     // Route searches: one request per form or army, served one per period.
     void AddPathSReq(CForm* pForm, const VECTOR& vDestination, const VECTOR& vSecondPoint, int nParam1, int nParam2);
     void AddArmyPathSReq(CArmy* pArmy, const VECTOR& vDestination, const VECTOR& vSecondPoint, int nParam1,
@@ -427,6 +440,8 @@ private:
     // The frame steps
     void RunPlayersOnly();
     bool RunClientFrames();
+    // The host's side of the two handshakes; true when the frame ends with it.
+    bool RunHostHandshake();
     bool WaitForHost();
     void AdvanceHostClock(int nFrameTime);
     bool FinishFrame(int nFrameTime);

@@ -9,6 +9,7 @@
 #include "system/core/GameShell.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/core/network/NetBase.h"
+#include "system/core/network/NetPackets.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
@@ -27,9 +28,6 @@ constexpr const char* CORE_SOURCE = "System/Main/Core";
 constexpr int RECEIVED_SOURCE_LINE = 5040;
 constexpr int STOP_SOURCE_LINE = 4028;
 constexpr int REPLAY_SOURCE_LINE = 2188;
-constexpr int PACKET_PRIORITY = 2;
-constexpr int PACKET_RELIABILITY = 3;
-constexpr int PACKET_CHANNEL = 2;
 
 CNetBase* NetPeer()
 {
@@ -51,15 +49,12 @@ bool IsAlive(const CForm* pForm)
     return pForm && !pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED;
 }
 
-void SendCommand(CNetBase& peer, const CCommandItem& item, ULONG nFrame)
+void SendCommand(const CCommandItem& item, ULONG nFrame)
 {
-    CSLMemBuffer packet(true, false);
-    CCommandItem copy(item);
-    copy.Serialize(packet);
-    packet.PutULong(nFrame);
-    packet.Flush();
-    peer.SendMessage(PACKET_PRIORITY, PACKET_RELIABILITY, PACKET_CHANNEL, NMK_SENDCOMMAND,
-                     static_cast<int>(packet.GetLength()), packet.GetData());
+    CNPSendCommand packet;
+    packet.SetItem(item);
+    packet.SetFrame(nFrame);
+    packet.Send();
 }
 } // namespace
 
@@ -103,7 +98,7 @@ bool CCore::_AddCommandToQueue(const CCommandItem& item, unsigned int nFrame, bo
     {
         const ULONG nSendFrame =
             IsDeployCoreCurrent() ? DEPLOY_FRAME : nFrame + gpConstArray->GetUInt(NET_COMMANDITEM_DELAY);
-        SendCommand(*pPeer, item, nSendFrame);
+        SendCommand(item, nSendFrame);
         CoreLog(LOG_NET, 1, "Uj parancs elkuldve. System Frame: %d, Packet Frame: %d", static_cast<int>(m_nFrame),
                 static_cast<int>(nSendFrame));
         nQueueFrame = nSendFrame;

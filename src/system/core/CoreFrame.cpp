@@ -8,6 +8,7 @@
 #include "system/core/CoreFrameServices.h"
 #include "system/core/GameShell.h"
 #include "system/core/network/NetBase.h"
+#include "system/core/network/NetPackets.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/NeutralPlayer.h"
@@ -26,10 +27,6 @@
 namespace
 {
 constexpr unsigned int FIRST_LOUD_FRAME = 20;
-// Frame-time messages go reliable and ordered on the packets' channel.
-constexpr int PACKET_PRIORITY = 2;
-constexpr int PACKET_RELIABILITY = 3;
-constexpr int PACKET_CHANNEL = 2;
 
 int CurrentCoreType()
 {
@@ -82,15 +79,10 @@ bool IsFighting(const CForm* pForm)
 
 void SendFrameTime(unsigned int nFrame, unsigned int nFrameTime)
 {
-    CNetBase* pPeer = NetPeer();
-    if (!pPeer)
-        return;
-    CSLMemBuffer packet(true, false);
-    packet.PutULong(nFrameTime);
-    packet.PutULong(nFrame);
-    packet.Flush();
-    pPeer->SendMessage(PACKET_PRIORITY, PACKET_RELIABILITY, PACKET_CHANNEL, NMK_FRAMETIME,
-                       static_cast<int>(packet.GetLength()), packet.GetData());
+    CNPFrameTime packet;
+    packet.SetFrameTime(nFrameTime);
+    packet.SetFrame(nFrame);
+    packet.Send();
 }
 } // namespace
 
@@ -113,6 +105,8 @@ bool CCore::RunOneFrame(int nFrameTime)
         PumpMessages();
         return m_nGameState != GS_QUIT;
     }
+    if (RunHostHandshake())
+        return true;
     if (m_nGameState == GS_PLAYERSONLY)
     {
         RunPlayersOnly();

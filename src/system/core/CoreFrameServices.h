@@ -66,6 +66,9 @@ public:
     // the interface), and a camera record, which the camera plays by its own time.
     virtual void PlayUIReplayItem(const CUIReplayItem& item) {}
     virtual void PlayCameraReplayItem(const CCameraReplayItem& item) {}
+    // The camera's movement state, stored or loaded as the stream's direction says (the
+    // network's camera packet); nothing without a camera.
+    virtual void SerializeCameraMovement(CSLBuffer& buffer) {}
 };
 
 // Null while no screen exists; not owned.

@@ -4,6 +4,11 @@
 #include "system/campaign/MissionManager.h"
 #include "system/core/Core.h"
 #include "system/core/GamePresentation.h"
+#include "system/core/network/NetClient.h"
+#include "system/core/network/NetHost.h"
+#include "system/core/network/NetPackets.h"
+#include "system/core/network/WindowsFirewall.h"
+#include "system/foundation/StringTable.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/options/UserOptions.h"
@@ -30,6 +35,19 @@ constexpr const char* MUSIC_BATTLE = "sounds\\music\\Battle.ogg";
 constexpr const char* MUSIC_BATTLE_EARLY = "sounds\\music\\Battle Mediterrain.ogg";
 // Missions above this one play the later battle music.
 constexpr int LAST_EARLY_MISSION = 5;
+constexpr UINT GAME_TITLE_TEXT = 3399;
+constexpr int DEFAULT_RECONNECT_COUNT = 5;
+
+int ReconnectCountMax()
+{
+    return gpConstArray ? gpConstArray->GetInt(NET_RECONNECT_COUNT_MAX) : DEFAULT_RECONNECT_COUNT;
+}
+
+void OnNetConnectionLost(const CString&, int, const BYTE*)
+{
+    if (gpGameShell)
+        gpGameShell->OnConnectionLost();
+}
 
 void ShowLoadingScreen(const char* pszImage, int nSteps)
 {
@@ -84,6 +102,7 @@ CGameShell::CGameShell() : m_Logger("Main"), m_pMapData(std::make_unique<CMapDat
 
 CGameShell::~CGameShell()
 {
+    DeleteNetPeers();
     m_pSoundManager = nullptr;
     m_pOwnSoundManager.reset();
     m_pMapData.reset();
@@ -146,6 +165,7 @@ void CGameShell::PickStartMode()
 
 bool CGameShell::Step()
 {
+    ReceiveNetMessages();
     if (gCoreRunning)
     {
         gCoreRunning = gpCore && gpCore->RunOneFrame(m_nFrameTime);
@@ -294,6 +314,8 @@ void CGameShell::SwitchToBattle()
             OnConnectionLost();
             return;
         }
+        if (m_nNetworkRole == NR_CLIENT)
+            CNPReadyToBattle().Send();
         gpCore->SetGameStateDirect(m_nNetworkRole == NR_CLIENT ? CCore::GS_CLIENT_WAITS_STARTBATTLE
                                                                : CCore::GS_HOST_WAITS_READYTOBATTLE);
     }
@@ -324,10 +346,72 @@ void CGameShell::SwitchToManagement()
     RunFirstFrame(true);
 }
 
-void CGameShell::OnConnectionLost()
+void CGameShell::SetNetworkRole(int nRole)
 {
+    m_nNetworkRole = nRole;
+    if (nRole != NR_HOST && nRole != NR_CLIENT)
+        return;
+    CWindowsFirewall firewall;
+    firewall.AuthorizeThisProgram(LoadDllString(GAME_TITLE_TEXT));
+}
+
+void CGameShell::DeleteNetPeers()
+{
+    if (m_bOwnsNetPeers)
+    {
+        delete m_pNetClient;
+        delete m_pNetHost;
+    }
     m_pNetClient = nullptr;
     m_pNetHost = nullptr;
+    m_bOwnsNetPeers = false;
+}
+
+void CGameShell::CreateNetPeers(bool bHost)
+{
+    DeleteNetPeers();
+    if (m_nReconnectsLeft < 0)
+        m_nReconnectsLeft = ReconnectCountMax();
+    m_bOwnsNetPeers = true;
+    if (bHost)
+    {
+        m_pNetHost = new CNetHost();
+        m_pNetHost->RegisterEventCallback(NE_CONNECTIONLOST, &OnNetConnectionLost);
+        if (!m_sHostPlayerName.IsEmpty() && !m_sHostAddress.IsEmpty())
+            m_pNetHost->SetName(m_sHostPlayerName);
+    }
+    else
+    {
+        m_pNetClient = new CNetClient();
+        m_pNetClient->RegisterEventCallback(NE_CONNECTIONLOST, &OnNetConnectionLost);
+        if (!m_sClientPlayerName.IsEmpty() && !m_sHostAddress.IsEmpty())
+            m_pNetClient->SetName(m_sClientPlayerName);
+    }
+    ReceiveNetMessages();
+}
+
+void CGameShell::ReceiveNetMessages()
+{
+    // A callback may delete the peers: each slot is read again after the other's loop.
+    if (m_pNetClient)
+        m_pNetClient->ReceiveMessages();
+    if (m_pNetHost)
+        m_pNetHost->ReceiveMessages();
+}
+
+void CGameShell::OnConnectionLost()
+{
+    if (m_nReconnectsLeft < 0)
+        m_nReconnectsLeft = ReconnectCountMax();
+    if (!m_sHostAddress.IsEmpty() && m_nReconnectsLeft > 0 && m_pNetClient)
+    {
+        m_pNetClient->Connect(m_sHostAddress);
+        --m_nReconnectsLeft;
+        return;
+    }
+    DeleteNetPeers();
+    m_nReconnectsLeft = ReconnectCountMax();
+    m_sHostAddress = "";
     m_nNetworkRole = NR_NOROLE;
     SetMode(GSM_MENUWITHSETUP);
     if (gpCore)

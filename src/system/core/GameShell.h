@@ -160,7 +160,8 @@ public:
 
     // Network play: the role, and the peer of that role (the client's or the host's slot).
     int GetNetworkRole() const { return m_nNetworkRole; }
-    void SetNetworkRole(int nRole) { m_nNetworkRole = nRole; }
+    // Roles 1 and 2 first let the program through the firewall.
+    void SetNetworkRole(int nRole);
     bool IsNetworkGame() const { return m_nNetworkRole != NR_NONE; }
     bool IsHost() const { return m_nNetworkRole == NR_HOST; }
     CNetBase* GetNetClient() const { return m_pNetClient; }
@@ -170,8 +171,26 @@ public:
     // The peer of this side: the client's when there is one, else the host's; null outside a
     // network game.
     CNetBase* GetNetPeer() const { return m_pNetClient ? m_pNetClient : m_pNetHost; }
-    // The connection is given up: the peers are forgotten, the menu with a fresh set-up comes
-    // next and the running screen ends.
+    // Deletes both peers, then makes the host's or the client's (owned), which report a lost
+    // connection here, and runs one receive loop.
+    void CreateNetPeers(bool bHost);
+    void DeleteNetPeers();
+    // The host a client joins, and again after a lost connection.
+    void SetHostAddress(const CString& sAddress) { m_sHostAddress = sAddress; }
+    CString GetHostAddress() const { return m_sHostAddress; }
+    void SetHostPlayerName(const CString& sName) { m_sHostPlayerName = sName; }
+    const CString& GetHostPlayerName() const { return m_sHostPlayerName; }
+    void SetClientPlayerName(const CString& sName) { m_sClientPlayerName = sName; }
+    const CString& GetClientPlayerName() const { return m_sClientPlayerName; }
+    void ClearReconnect()
+    {
+        m_nReconnectsLeft = 0;
+        m_sHostAddress = "";
+    }
+    int GetReconnectsLeft() const { return m_nReconnectsLeft; }
+    // A client with a host address and retries left connects again; otherwise the connection
+    // is given up: the peers go, the menu with a fresh set-up comes next and the running
+    // screen ends. A host has no address, so it never retries.
     void OnConnectionLost();
     bool IsConnectionLost() const { return m_bConnectionLost; }
     void SetConnectionLost(bool bLost) { m_bConnectionLost = bLost; }
@@ -188,6 +207,8 @@ private:
     void RunFirstFrame(bool bEndOnFalse);
     void PlayMusic(const char* pszFile);
     void PickStartMode();
+    // The client's receive loop, then the host's.
+    void ReceiveNetMessages();
 
     // Level list, in the order of the configuration's keys.
     CString m_sOptionsFile;
@@ -205,8 +226,13 @@ private:
     CLogger m_Logger;
     AMap<CString, D3DLIGHT9Ext> m_mapLights;
     std::unique_ptr<CMapData> m_pMapData;
-    CNetBase* m_pNetClient = nullptr; // owned by whoever opened the connection
-    CNetBase* m_pNetHost = nullptr;   // owned by whoever opened the connection
+    CNetBase* m_pNetClient = nullptr; // owned when made by CreateNetPeers
+    CNetBase* m_pNetHost = nullptr;   // owned when made by CreateNetPeers
+    bool m_bOwnsNetPeers = false;
+    CString m_sHostAddress;
+    CString m_sHostPlayerName;
+    CString m_sClientPlayerName;
+    int m_nReconnectsLeft = -1; // read from the constant table when first needed
     int m_nNetworkRole = NR_NONE;
     int m_nRollingDemoMode = GSM_BATTLE;
     bool m_bConnectionLost = false;

@@ -49,7 +49,7 @@ void StoreArmyRef(CSLBuffer& buffer, const CArmy* pArmy)
     buffer.PutInt(pArmy->GetIndex());
 }
 
-// None for -1; an army index outside its player's list gives none as well.
+// None for -1; an army index outside its player's list breaks the load, as a form's does.
 CArmy* LoadArmyRef(CSLBuffer& buffer)
 {
     int nPlayer = -1;
@@ -58,7 +58,9 @@ CArmy* LoadArmyRef(CSLBuffer& buffer)
         return nullptr;
     int nArmy = -1;
     Require(buffer.GetInt(nArmy));
-    return LoadPlayer(nPlayer)->GetArmy(nArmy);
+    CArmy* pArmy = LoadPlayer(nPlayer)->GetArmy(nArmy);
+    Require(pArmy != nullptr);
+    return pArmy;
 }
 
 void StoreFormRef(CSLBuffer& buffer, const CForm* pForm)
