@@ -7,6 +7,8 @@
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/HexaHalo.h"
 #include "system/campaign/Partition.h"
+#include "system/core/commands/CommandItem.h"
+#include "system/core/network/NetMessage.h"
 #include "system/foundation/files/CryptedFile.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/sound/RiffWaveFile.h"
@@ -178,6 +180,17 @@ bool WriteHexaAndPartitions(const std::filesystem::path& path)
     return file.Close();
 }
 
+// One received message of the kind, with the payload the store writes (packed, as packets are).
+bool WriteNetMessage(const std::filesystem::path& path, int nKind, const std::function<void(CSLBuffer&)>& store)
+{
+    CSLMemBuffer payload(true, true);
+    store(payload);
+    payload.Flush();
+    RakNet::BitStream message;
+    BuildNetMessage(message, 1000, nKind, payload.GetLength(), payload.GetData());
+    return WriteBytes(path, message.GetData(), message.GetNumberOfBytesUsed());
+}
+
 bool WriteText(const std::filesystem::path& path, const std::string& sText)
 {
     return WriteBytes(path, reinterpret_cast<const BYTE*>(sText.data()), sText.size());
@@ -193,7 +206,8 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path root(argv[1]);
     for (const char* pszTarget :
-         {"SaveStreams", "RiffWave", "RegistryFile", "ConstLines", "CampaignRecords", "NetSection", "BattleSave"})
+         {"SaveStreams", "RiffWave", "RegistryFile", "ConstLines", "CampaignRecords", "NetSection", "BattleSave",
+          "NetPackets"})
         std::filesystem::create_directories(root / pszTarget);
     bool bOk = true;
 
@@ -228,6 +242,41 @@ int main(int argc, char** argv)
                           records.Serialize(b);
                       }) && bOk;
     bOk = WriteStream(streams, "constant-table", [](CSLBuffer& b) { CConstArray().Serialize(b); }) && bOk;
+
+    const std::filesystem::path net = root / "NetPackets";
+    bOk = WriteNetMessage(net / "frame-time.bin", 21, [](CSLBuffer& b) { b.PutULong(50); b.PutULong(7); }) && bOk;
+    bOk = WriteNetMessage(net / "select-map.bin", 5, [](CSLBuffer& b)
+                          {
+                              const BYTE abValue[4] = {3, 0, 0, 0};
+                              b.WriteBits(abValue, 32);
+                          }) && bOk;
+    bOk = WriteNetMessage(net / "host-name.bin", 12, [](CSLBuffer& b) { b.PutString("Hostess"); }) && bOk;
+    bOk = WriteNetMessage(net / "ready-to-deploy2.bin", 9, [](CSLBuffer& b) { b.PutBool(true); b.PutInt(0); }) && bOk;
+    bOk = WriteNetMessage(net / "start-battle.bin", 19,
+                          [](CSLBuffer& b)
+                          {
+                              CRandomGenerator& random = CRandomGenerator::GetInstance();
+                              random.Restart();
+                              random.SetSeed(0, 99);
+                              random.Serialize(b);
+                          }) && bOk;
+    bOk = WriteNetMessage(net / "start-deploy.bin", 10,
+                          [](CSLBuffer& b)
+                          {
+                              CRandomGenerator::GetInstance().Serialize(b);
+                              CTimeLog clock;
+                              clock.Add(2);
+                              clock.Serialize(b);
+                          }) && bOk;
+    bOk = WriteNetMessage(net / "constant-table.bin", 13, [](CSLBuffer& b) { CConstArray().Serialize(b); }) && bOk;
+    bOk = WriteNetMessage(net / "send-command.bin", 20,
+                          [](CSLBuffer& b)
+                          {
+                              CCommandItem item;
+                              item.cmdType = CT_FORMSTOP;
+                              item.Serialize(b);
+                              b.PutULong(110);
+                          }) && bOk;
 
     bOk = WriteWave(root / "RiffWave" / "mono8.wav", 1, 8) && bOk;
     bOk = WriteWave(root / "RiffWave" / "stereo16.wav", 2, 16) && bOk;

@@ -51,4 +51,6 @@ void CreateNetPacketMakers(AArray<CNetPacketMaker*>& aMakers);
 // logged, and the connection of the shell's peer is closed: lockstep cannot go on without it.
 // The caller deletes the packet through its class (DeleteNetPacket does it for any code).
 INetPacket* CreateNetPacket(int nCode, const BYTE* pData, int nLength);
+// The packet code of a message kind (5 to 24); -1 for every other kind.
+int NetPacketCodeOfKind(int nKind);
 void DeleteNetPacket(int nCode, INetPacket* pPacket);

@@ -123,6 +123,21 @@ INetPacket* CreateNetPacket(int nCode, const BYTE* pData, int nLength)
     return nullptr;
 }
 
+int NetPacketCodeOfKind(int nKind)
+{
+    switch (nKind)
+    {
+    case CNPHeroes::NET_KIND:
+        return CNPHeroesMaker::NET_CODE;
+    case CNPHostName::NET_KIND:
+        return CNPHostNameMaker::NET_CODE;
+    case CNPConstArray::NET_KIND:
+        return CNPConstArrayMaker::NET_CODE;
+    default:
+        return nKind >= CNPSelectMap::NET_KIND && nKind <= CNPSetCamera::NET_KIND ? nKind + 1 : -1;
+    }
+}
+
 void DeleteNetPacket(int nCode, INetPacket* pPacket)
 {
     if (!pPacket)

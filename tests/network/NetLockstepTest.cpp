@@ -1,0 +1,393 @@
+#include "tests/network/NetEvents.h"
+#include "tests/network/NetSide.h"
+
+#include "platform/win32/Time.h"
+#include "system/core/network/NetHost.h"
+#include "system/foundation/constants/ConstArray.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace
+{
+constexpr int FRAME_MS = 50;
+constexpr int BATTLE_FRAMES = 120;
+
+using ClientLobby = CNetEventLog<2>;
+
+// The host's lobby: every join request is accepted, and the host takes its role.
+void AcceptEveryJoin(const CString&, int, const BYTE*)
+{
+    gpGameShell->GetNetHost()->AcceptJoin();
+    gpGameShell->SetNetworkRole(NR_HOST);
+}
+
+void NetLockstepOpenHost(CNetSide& host)
+{
+    host.As([&] {
+        host.Shell().CreateNetPeers(true);
+        host.Peer()->SetName("Hostess");
+        host.Peer()->RegisterEventCallback(NE_JOINREQUEST, &AcceptEveryJoin);
+    });
+}
+
+class NetLockstep : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("VARANDELS_DISCOVERY_ADDRESS", "127.0.0.1", 1);
+        m_pDir = std::make_unique<CTempDir>();
+        m_pLogAll = std::make_unique<CLogAllScope>();
+        m_pConstants = std::make_unique<CConstArray>();
+        gpConstArray = m_pConstants.get();
+        ClientLobby::Events().clear();
+    }
+
+    void TearDown() override
+    {
+        m_pClient.reset();
+        m_pHost.reset();
+        gpConstArray = nullptr;
+        m_pConstants.reset();
+        m_pLogAll.reset();
+        m_pDir.reset();
+    }
+
+    static void OpenHost(CNetSide& host) { NetLockstepOpenHost(host); }
+
+    // The client's lobby: the search, the pick of the host found, the join.
+    static bool JoinHost(CNetSide& client, const std::function<void()>& pollOthers)
+    {
+        client.As([&] {
+            client.Shell().CreateNetPeers(false);
+            client.Peer()->SetName("Guest");
+            ClientLobby::RegisterAll(*client.Peer(), {NE_CONNECTIONLOST});
+            client.Peer()->SearchLocalHosts();
+        });
+        int nPolls = 0;
+        auto poll = [&] {
+            pollOthers();
+            client.As([&] {
+                // The lobby searches on a period; a host that starts later is found then.
+                if (++nPolls % 200 == 0 && ClientLobby::Count(NE_HOSTFOUND) == 0)
+                    client.Peer()->SearchLocalHosts();
+                client.Receive();
+            });
+        };
+        if (!PollUntil(poll, [] { return ClientLobby::Count(NE_HOSTFOUND) > 0; }))
+            return false;
+        client.As([&] {
+            client.Shell().SetHostAddress(ClientLobby::Events().front().sSender.c_str());
+            client.Peer()->Connect(client.Shell().GetHostAddress());
+        });
+        if (!PollUntil(poll, [] { return ClientLobby::Count(NE_JOINACCEPTED) > 0; }))
+            return false;
+        client.As([&] { client.Shell().SetNetworkRole(NR_CLIENT); });
+        return true;
+    }
+
+    void Connect()
+    {
+        m_pHost = std::make_unique<CNetSide>(true, 11);
+        m_pClient = std::make_unique<CNetSide>(false, 22);
+        OpenHost(*m_pHost);
+        ASSERT_TRUE(JoinHost(*m_pClient, [this] { HostStep(false); }));
+    }
+
+    // The battle starts on both sides from the host's generator; what went before is forgotten.
+    void StartBattle()
+    {
+        m_pHost->SetUpBattle();
+        m_pClient->SetUpBattle();
+        m_pHost->EnterBattle();
+        m_pClient->EnterBattle();
+        ASSERT_TRUE(PollUntil([this] { HostStep(true); ClientStep(); },
+                              [this] { return m_pClient->Core().GetGameState() == CCore::GS_RUNNING; }));
+        EXPECT_EQ(m_pHost->Core().GetGameState(), CCore::GS_RUNNING);
+        EXPECT_EQ(m_pClient->Core().GetFrameCounter(), 0u);
+    }
+
+    void HostStep(bool bFrame, bool bOrder = false) { m_pHost->Step(bFrame, bOrder, FRAME_MS); }
+    void ClientStep(bool bOrder = false) { m_pClient->Step(true, bOrder); }
+
+    // The host plays its frames, both sides order now and then, and the client catches up.
+    void PlayFrames(int nFrames)
+    {
+        for (int i = 0; i < nFrames; ++i)
+        {
+            HostStep(true, i % 7 == 3);
+            ClientStep(i % 11 == 5);
+        }
+        ASSERT_TRUE(PollUntil([this] { HostStep(false); ClientStep(); }, [this] {
+            return m_pClient->Core().GetFrameCounter() == m_pHost->Core().GetFrameCounter();
+        }));
+    }
+
+    static int CountOf(const std::vector<std::string>& aCalls, const std::string& sText)
+    {
+        int n = 0;
+        for (const std::string& s : aCalls)
+            n += s.find(sText) != std::string::npos;
+        return n;
+    }
+
+    std::string Log()
+    {
+        if (m_pHost)
+            m_pHost->Shell().GetLogger()->Flush();
+        if (m_pClient)
+            m_pClient->Shell().GetLogger()->Flush();
+        return ReadSystemLog();
+    }
+
+    CManualClock m_realClock;
+    CSystemClockScope m_realClockScope{m_realClock};
+    std::unique_ptr<CTempDir> m_pDir;
+    std::unique_ptr<CLogAllScope> m_pLogAll;
+    std::unique_ptr<CConstArray> m_pConstants;
+    std::unique_ptr<CNetSide> m_pHost;
+    std::unique_ptr<CNetSide> m_pClient;
+};
+
+TEST_F(NetLockstep, BothSidesRunTheSameBattleFrameByFrame)
+{
+    Connect();
+    EXPECT_EQ(m_pClient->Client()->GetState(), CNetClient::STATE_JOINED);
+    EXPECT_EQ(m_pHost->Shell().GetNetworkRole(), NR_HOST);
+    StartBattle();
+    EXPECT_EQ(m_pHost->RandomState(), m_pClient->RandomState());
+    PlayFrames(BATTLE_FRAMES);
+
+    EXPECT_EQ(m_pHost->Core().GetFrameCounter(), static_cast<unsigned>(BATTLE_FRAMES));
+    EXPECT_EQ(m_pHost->m_calls, m_pClient->m_calls);
+    EXPECT_EQ(m_pHost->RandomState(), m_pClient->RandomState());
+    EXPECT_EQ(m_pHost->StateHash(), m_pClient->StateHash());
+    // Both players' orders and the computer's crossed: the comparison has substance.
+    for (const char* pszWho : {"P0.ExecuteCommand", "P1.ExecuteCommand", "P2.ExecuteCommand"})
+        EXPECT_GT(CountOf(m_pHost->m_calls, pszWho), 3) << pszWho;
+    EXPECT_NE(Log().find("Uj parancs fogadva."), std::string::npos);
+}
+
+TEST_F(NetLockstep, ALoadHandshakeStartsBothSidesTogether)
+{
+    Connect();
+    m_pHost->SetUpBattle();
+    m_pClient->SetUpBattle();
+    m_pHost->As([&] { m_pHost->Core().SetGameStateDirect(CCore::GS_HOST_WAITS_READYTOLOAD); });
+    m_pClient->As([&] {
+        CNPReadyToLoad().Send();
+        m_pClient->Core().SetGameStateDirect(CCore::GS_CLIENT_WAITS_STARTLOAD);
+    });
+    ASSERT_TRUE(PollUntil([this] { HostStep(true); ClientStep(); },
+                          [this] { return m_pClient->Core().IsBattleStartPending(); }));
+    EXPECT_TRUE(m_pHost->Core().IsBattleStartPending());
+    EXPECT_NE(Log().find("OnStartLoad"), std::string::npos);
+}
+
+TEST_F(NetLockstep, ASecondBattleWaitsForItsClientAgain)
+{
+    Connect();
+    StartBattle();
+    PlayFrames(20);
+    // The next battle of the run: the host may not start before the client says it is ready.
+    m_pHost->SetUpBattle();
+    m_pClient->SetUpBattle();
+    m_pHost->EnterBattle();
+    for (int i = 0; i < 10; ++i)
+        HostStep(true);
+    EXPECT_EQ(m_pHost->Core().GetGameState(), CCore::GS_HOST_WAITS_READYTOBATTLE);
+    m_pClient->EnterBattle();
+    ASSERT_TRUE(PollUntil([this] { HostStep(true); ClientStep(); },
+                          [this] { return m_pClient->Core().GetGameState() == CCore::GS_RUNNING; }));
+    EXPECT_EQ(m_pHost->Core().GetGameState(), CCore::GS_RUNNING);
+}
+
+TEST_F(NetLockstep, ASilentHostTimesOutAndTheClientRetries)
+{
+    Connect();
+    StartBattle();
+    PlayFrames(5);
+    // The host stops sending; the client waits while less than 3000 ms pass.
+    m_realClock.AdvanceMilliseconds(2999);
+    ClientStep();
+    EXPECT_EQ(m_pClient->Client()->GetState(), CNetClient::STATE_JOINED);
+    m_realClock.AdvanceMilliseconds(1);
+    ClientStep();
+    // The lost connection made the client connect again to the host it knew.
+    EXPECT_EQ(m_pClient->Client()->GetState(), CNetClient::STATE_CONNECTING);
+    EXPECT_EQ(m_pClient->Shell().GetReconnectsLeft(), 4);
+    EXPECT_EQ(m_pClient->Shell().GetNetworkRole(), NR_CLIENT);
+    // The host heard of it and gave up at once, as a host always does.
+    ASSERT_TRUE(PollUntil([this] { HostStep(false); }, [this] { return m_pHost->Peer() == nullptr; }));
+    EXPECT_EQ(m_pHost->Shell().GetNetworkRole(), NR_NOROLE);
+    EXPECT_EQ(m_pHost->Shell().GetMode(), GSM_MENUWITHSETUP);
+    EXPECT_TRUE(m_pHost->Shell().IsConnectionLost());
+    EXPECT_EQ(m_pHost->Core().GetGameState(), CCore::GS_QUIT);
+}
+
+TEST_F(NetLockstep, TheClientGivesUpAfterItsRetries)
+{
+    m_pClient = std::make_unique<CNetSide>(false, 22);
+    m_pClient->As([&] {
+        CGameShell& shell = m_pClient->Shell();
+        shell.SetHostAddress("127.0.0.1");
+        shell.SetNetworkRole(NR_CLIENT);
+        shell.CreateNetPeers(false);
+        // Each loss, however it came, uses up one retry until none is left.
+        for (int nRetry = 5; nRetry > 0; --nRetry)
+        {
+            shell.GetNetClient()->FireEvent(NE_CONNECTIONLOST, CString(), 0, nullptr);
+            ASSERT_NE(shell.GetNetClient(), nullptr);
+            EXPECT_EQ(m_pClient->Client()->GetState(), CNetClient::STATE_CONNECTING);
+            EXPECT_EQ(shell.GetReconnectsLeft(), nRetry - 1);
+        }
+        shell.GetNetClient()->FireEvent(NE_CONNECTIONLOST, CString(), 0, nullptr);
+        EXPECT_EQ(shell.GetNetPeer(), nullptr);
+        EXPECT_EQ(shell.GetReconnectsLeft(), 5);
+        EXPECT_TRUE(shell.GetHostAddress().IsEmpty());
+        EXPECT_EQ(shell.GetNetworkRole(), NR_NOROLE);
+        EXPECT_EQ(shell.GetMode(), GSM_MENUWITHSETUP);
+    });
+}
+
+TEST_F(NetLockstep, LateOrForgedOrdersCloseTheConnection)
+{
+    struct SCase
+    {
+        const char* pszName;
+        const char* pszLogged;
+        std::function<void(CNetSide&)> send;
+    };
+    const SCase aCases[] = {
+        {"late", "Tul keson erkezett csomag.",
+         [](CNetSide& client) {
+             CNPSendCommand packet;
+             CCommandItem item;
+             item.pPlayer = client.Core().GetPlayer(1);
+             item.cmdType = CT_FORMSTOP;
+             packet.SetItem(item);
+             packet.SetFrame(2); // the host has passed it
+             packet.Send();
+         }},
+        {"another side's player", "it orders another side's player",
+         [](CNetSide& client) {
+             CNPSendCommand packet;
+             CCommandItem item;
+             item.pPlayer = client.Core().GetPlayer(0);
+             item.pSourceForm = client.Core().GetPlayer(0)->GetForm(1);
+             item.cmdType = CT_FORMSTOP;
+             packet.SetItem(item);
+             packet.SetFrame(1000);
+             packet.Send();
+         }},
+        {"another side's form", "its form is not its player's",
+         [](CNetSide& client) {
+             CNPSendCommand packet;
+             CCommandItem item;
+             item.pPlayer = client.Core().GetPlayer(1);
+             item.pSourceForm = client.Core().GetPlayer(2)->GetForm(0);
+             item.cmdType = CT_FORMSTOP;
+             packet.SetItem(item);
+             packet.SetFrame(1000);
+             packet.Send();
+         }},
+        {"form index past the host's", "Network packet 21 refused",
+         [](CNetSide& client) {
+             // Only the client's player has a fourth form: its index is out of the host's range.
+             CPlayer* pPlayer = client.Core().GetPlayer(1);
+             pPlayer->CreateForm();
+             CNPSendCommand packet;
+             CCommandItem item;
+             item.pPlayer = pPlayer;
+             item.pSourceForm = pPlayer->GetForm(3);
+             item.cmdType = CT_FORMSTOP;
+             packet.SetItem(item);
+             packet.SetFrame(1000);
+             packet.Send();
+         }},
+    };
+    for (const SCase& c : aCases)
+    {
+        Connect();
+        StartBattle();
+        PlayFrames(5);
+        const size_t nQueued = static_cast<size_t>(m_pHost->Core().GetCommandQueue().GetCount());
+        m_pClient->As([&] { c.send(*m_pClient); });
+        ASSERT_TRUE(PollUntil([this] { HostStep(false); }, [this] { return m_pHost->Peer() == nullptr; })) << c.pszName;
+        EXPECT_EQ(static_cast<size_t>(m_pHost->Core().GetCommandQueue().GetCount()), nQueued) << c.pszName;
+        EXPECT_NE(Log().find(c.pszLogged), std::string::npos) << c.pszName;
+        m_pClient.reset();
+        m_pHost.reset();
+    }
+}
+
+// The host in a process of its own: it plays the battle, sends its state hash back and
+// stays until the client has left.
+int RunHostProcess(int nHashPipe)
+{
+    CNetSide host(true, 11);
+    NetLockstepOpenHost(host);
+    auto step = [&](bool bFrame, bool bOrder) { host.Step(bFrame, bOrder, FRAME_MS); };
+    if (!PollUntil([&] { step(false, false); }, [&] { return host.Shell().GetNetworkRole() == NR_HOST; }, 20000))
+        return 2;
+    host.SetUpBattle();
+    host.EnterBattle();
+    if (!PollUntil([&] { step(true, false); }, [&] { return host.Core().GetGameState() == CCore::GS_RUNNING; }, 20000))
+        return 3;
+    for (int i = 0; i < BATTLE_FRAMES && host.Peer(); ++i)
+    {
+        step(true, i % 7 == 3);
+        usleep(5000);
+    }
+    if (host.Core().GetFrameCounter() != static_cast<unsigned>(BATTLE_FRAMES))
+        return 4;
+    host.As([] {});
+    const std::uint64_t nHash = host.StateHash();
+    if (write(nHashPipe, &nHash, sizeof(nHash)) != sizeof(nHash))
+        return 5;
+    PollUntil([&] { step(false, false); }, [&] { return host.Peer() == nullptr; }, 20000);
+    return 0;
+}
+
+TEST_F(NetLockstep, TwoProcessesRunTheSameBattle)
+{
+    int anPipe[2];
+    ASSERT_EQ(pipe(anPipe), 0);
+    const pid_t nHost = fork();
+    ASSERT_GE(nHost, 0);
+    if (nHost == 0)
+    {
+        close(anPipe[0]);
+        // The host's process ends here, past the test framework and the leak check of its
+        // copy of this process.
+        _exit(RunHostProcess(anPipe[1]));
+    }
+    close(anPipe[1]);
+    m_pClient = std::make_unique<CNetSide>(false, 22);
+    EXPECT_TRUE(JoinHost(*m_pClient, [] {}));
+    m_pClient->SetUpBattle();
+    m_pClient->EnterBattle();
+    EXPECT_TRUE(PollUntil([this] { ClientStep(m_pClient->Core().GetFrameCounter() % 11 == 5); },
+                          [this] { return m_pClient->Core().GetFrameCounter() >= static_cast<unsigned>(BATTLE_FRAMES); },
+                          30000));
+    std::uint64_t nHostHash = 0;
+    const bool bRead = read(anPipe[0], &nHostHash, sizeof(nHostHash)) == sizeof(nHostHash);
+    close(anPipe[0]);
+    EXPECT_EQ(m_pClient->Core().GetFrameCounter(), static_cast<unsigned>(BATTLE_FRAMES));
+    const std::uint64_t nClientHash = m_pClient->StateHash();
+    m_pClient.reset(); // leaving lets the host's process end
+    int nStatus = -1;
+    ASSERT_EQ(waitpid(nHost, &nStatus, 0), nHost);
+    ASSERT_TRUE(WIFEXITED(nStatus));
+    EXPECT_EQ(WEXITSTATUS(nStatus), 0);
+    ASSERT_TRUE(bRead);
+    EXPECT_EQ(nClientHash, nHostHash);
+}
+} // namespace

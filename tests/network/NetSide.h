@@ -1,0 +1,213 @@
+#pragma once
+// One side of a network game inside the test process: its own game shell, battle core,
+// screen, record of the forces' calls and random state. Enter makes it the running side (the
+// globals point at it and the generator holds its state); Leave keeps its state. Two sides in
+// one process then play against each other as two processes would.
+
+#include "tests/core/BattleFixture.h"
+
+#include "system/ai/MissionAI.h"
+#include "system/core/commands/CommandItem.h"
+#include "system/core/network/NetBase.h"
+#include "system/core/network/NetClient.h"
+#include "system/core/network/NetPackets.h"
+#include "system/forces/CallRecord.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
+#include "system/foundation/time/RandomGenerator.h"
+#include "system/foundation/time/TimeLog.h"
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+// A computer player that now and then orders one of its forms about, drawing on the
+// simulation's channel in the game step as the battle AI does; both sides run it.
+class CChannelZeroAI : public CMissionAI
+{
+public:
+    explicit CChannelZeroAI(CPlayer& player) : m_player(player) {}
+    void Do() override
+    {
+        CRandomGenerator& random = CRandomGenerator::GetInstance();
+        if (random.RandInt(RANDOM_SIMULATION, 5, __FILE__, __LINE__) != 0)
+            return;
+        CCommandItem item;
+        item.pPlayer = &m_player;
+        item.pSourceForm = m_player.GetForm(random.RandInt(RANDOM_SIMULATION, m_player.GetFormCount(), __FILE__, __LINE__));
+        item.cmdType = static_cast<ULONG>(random.RandRange(RANDOM_SIMULATION, CT_FORMMOVE, CT_FORMREARRANGE, __FILE__, __LINE__));
+        gpCore->AddSimulationCommand(item, __FILE__, __LINE__);
+    }
+    CPlayer& m_player;
+};
+
+class CNetSide
+{
+public:
+    static constexpr int FORMS_PER_PLAYER = 3;
+
+    CNetSide(bool bHost, int nSeed) : m_bHost(bHost), m_orders(static_cast<unsigned>(nSeed))
+    {
+        m_pShell = std::make_unique<CGameShell>();
+        m_pCore = std::make_unique<CCore>();
+        Enter();
+        CRandomGenerator::GetInstance().SetSeed(RANDOM_SIMULATION, nSeed);
+        m_pCore->SetLogger(m_pShell->GetLogger());
+        Leave();
+    }
+
+    ~CNetSide()
+    {
+        Enter();
+        m_pShell->DeleteNetPeers();
+        m_pCore.reset();
+        gpCore = nullptr;
+        m_pShell.reset();
+        gpGameShell = nullptr;
+        gpCoreFrameServices = nullptr;
+        gpForcesCallRecord = nullptr;
+    }
+
+    void Enter()
+    {
+        gpGameShell = m_pShell.get();
+        gpCore = m_pCore.get();
+        gpCoreFrameServices = &m_screen;
+        gpForcesCallRecord = &m_calls;
+        if (!m_abRandom.empty())
+        {
+            CSLMemBuffer stream(false, true);
+            stream.SetData(m_abRandom.data(), static_cast<ULONG>(m_abRandom.size()));
+            CRandomGenerator::GetInstance().Serialize(stream);
+        }
+    }
+
+    void Leave()
+    {
+        CSLMemBuffer stream(true, true);
+        CRandomGenerator::GetInstance().Serialize(stream);
+        stream.Flush();
+        m_abRandom.assign(stream.GetData(), stream.GetData() + stream.GetLength());
+    }
+
+    // Runs the step as this side; the side is left again afterwards.
+    template <typename STEP> void As(STEP&& step)
+    {
+        Enter();
+        step();
+        Leave();
+    }
+
+    CNetBase* Peer() const { return m_pShell->GetNetPeer(); }
+    CNetClient* Client() const { return static_cast<CNetClient*>(m_pShell->GetNetClient()); }
+    void Receive()
+    {
+        if (CNetBase* pPeer = Peer())
+            pPeer->ReceiveMessages();
+    }
+
+    // One poll of this side: what arrived, maybe an order, then a core frame (the host only
+    // while it has a peer). The forces' record starts afresh with the battle's start.
+    void Step(bool bFrame, bool bOrder = false, int nFrameTime = -1)
+    {
+        As([&] {
+            const bool bWasRunning = m_pCore->GetGameState() == CCore::GS_RUNNING;
+            Receive();
+            if (!m_bHost && !bWasRunning && m_pCore->GetGameState() == CCore::GS_RUNNING)
+                m_calls.clear();
+            if (bOrder && m_pCore->GetGameState() == CCore::GS_RUNNING)
+                GiveOrder();
+            if (bFrame && (!m_bHost || Peer()))
+                m_pCore->RunOneFrame(nFrameTime);
+            if (m_bHost && !bWasRunning && m_pCore->GetGameState() == CCore::GS_RUNNING)
+                m_calls.clear();
+        });
+    }
+
+    // The battle both sides set up alike: two human players, the host's 0 and the client's
+    // 1, and a computer player 2 whose AI draws on the simulation's channel.
+    void SetUpBattle()
+    {
+        As([this] {
+            m_pCore->UnloadPlayerData();
+            for (int p = 0; p < 3; ++p)
+            {
+                auto* pPlayer = new CPlayer();
+                pPlayer->SetComputer(p == 2);
+                m_pCore->AddPlayer(pPlayer);
+                for (int f = 0; f < FORMS_PER_PLAYER; ++f)
+                    pPlayer->CreateForm();
+                pPlayer->CreateArmy()->AddForm(pPlayer->GetForm(0));
+            }
+            m_pCore->GetPlayer(2)->SetAI(new CChannelZeroAI(*m_pCore->GetPlayer(2)));
+            m_pCore->SetLocalPlayerIndex(m_bHost ? 0 : 1);
+            m_pCore->SetRunSystem(true);
+            m_pCore->SetGameStateDirect(CCore::GS_RUNNING);
+            m_pCore->PrepareBattleRun();
+        });
+    }
+
+    // Entering the battle without deployment: the host waits for the client's ready-to-battle.
+    void EnterBattle()
+    {
+        As([this] {
+            if (!m_bHost)
+                CNPReadyToBattle().Send();
+            m_pCore->SetGameStateDirect(m_bHost ? CCore::GS_HOST_WAITS_READYTOBATTLE : CCore::GS_CLIENT_WAITS_STARTBATTLE);
+        });
+    }
+
+    // A local order for one of this side's forms, as the player gives it.
+    void GiveOrder()
+    {
+        CPlayer* pPlayer = m_pCore->GetPlayer(m_bHost ? 0 : 1);
+        CCommandItem item;
+        item.pPlayer = pPlayer;
+        item.pSourceForm = pPlayer->GetForm(static_cast<int>(m_orders() % FORMS_PER_PLAYER));
+        item.cmdType = static_cast<ULONG>(CT_FORMMOVE + static_cast<int>(m_orders() % 3));
+        m_pCore->AddCommand(item, __FILE__, __LINE__);
+    }
+
+    // The battle's state as both sides must agree on it: what the forces were asked in which
+    // order, the generator, the frame counter and the game time.
+    std::uint64_t StateHash()
+    {
+        std::uint64_t nHash = 1469598103934665603ull;
+        auto add = [&nHash](const void* p, size_t n) {
+            for (size_t i = 0; i < n; ++i)
+                nHash = (nHash ^ static_cast<const BYTE*>(p)[i]) * 1099511628211ull;
+        };
+        for (const std::string& sCall : m_calls)
+            add(sCall.data(), sCall.size() + 1);
+        add(m_abRandom.data(), m_abRandom.size());
+        const unsigned int nFrame = m_pCore->GetFrameCounter();
+        add(&nFrame, sizeof(nFrame));
+        const DWORD nTime = m_pCore->GetTimeLog()->GetGameTime();
+        add(&nTime, sizeof(nTime));
+        return nHash;
+    }
+
+    int RandomState() const
+    {
+        CSLMemBuffer stream(false, true);
+        stream.SetData(m_abRandom.data(), static_cast<ULONG>(m_abRandom.size()));
+        CRandomGenerator copy = CRandomGenerator::GetInstance();
+        copy.Serialize(stream);
+        return copy.GetState(RANDOM_SIMULATION);
+    }
+
+    CGameShell& Shell() { return *m_pShell; }
+    CCore& Core() { return *m_pCore; }
+    bool IsHost() const { return m_bHost; }
+
+    std::vector<std::string> m_calls;
+    CRecordingScreen m_screen;
+
+private:
+    bool m_bHost;
+    std::mt19937 m_orders; // when and what the side's player orders, not the simulation's
+    std::unique_ptr<CGameShell> m_pShell;
+    std::unique_ptr<CCore> m_pCore;
+    std::vector<BYTE> m_abRandom;
+};
