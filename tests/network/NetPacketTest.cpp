@@ -6,6 +6,8 @@
 #include "system/core/network/NetPackets.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/units/Hero.h"
+#include "system/gamedata/UnitTemplates.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/foundation/time/RandomGenerator.h"
@@ -365,5 +367,61 @@ TEST_F(NetPackets, EachSideMapsMessageKindsToEvents)
     s_fired = {};
     client.OnEvent("10.0.0.1", 1, 1, reinterpret_cast<const BYTE*>(""));
     EXPECT_EQ(s_fired.nCode, -1);
+}
+} // namespace
+
+namespace
+{
+TEST_F(NetPackets, TheHeroesArriveAllOrNone)
+{
+    CHero first(*GetUnitTypeProperties(13));
+    CHero second(*GetUnitTypeProperties(13));
+    first.SetLevel(3);
+    second.SetLevel(5);
+    m_pShell->AddHero(&first);
+    m_pShell->AddHero(&second);
+    ASSERT_TRUE(CNPHeroes().Send());
+    const Bytes abHeroes = Sent().abPayload;
+    first.SetLevel(1);
+    second.SetLevel(1);
+    // Cut inside the second hero: the first one, already read, is put back as well.
+    EXPECT_EQ(ReceiveNetPacket<CNPHeroesMaker>(static_cast<int>(abHeroes.size() - 3), abHeroes.data()), nullptr);
+    EXPECT_EQ(first.GetLevel(), 1);
+    EXPECT_EQ(second.GetLevel(), 1);
+    EXPECT_EQ(m_peer.m_nDrops, 1);
+    EXPECT_NE(ReceiveNetPacket<CNPHeroesMaker>(static_cast<int>(abHeroes.size()), abHeroes.data()), nullptr);
+    EXPECT_EQ(first.GetLevel(), 3);
+    EXPECT_EQ(second.GetLevel(), 5);
+}
+
+TEST_F(NetPackets, KindsGiveTheirCodesAndTheirIdentifierBytes)
+{
+    for (int nKind = 0; nKind <= 30; ++nKind)
+    {
+        const int nExpected = nKind == 11 ? 13 : nKind == 12 ? 14 : nKind == 13 ? 12 : nKind >= 5 && nKind <= 24 ? nKind + 1 : -1;
+        EXPECT_EQ(NetPacketCodeOfKind(nKind), nExpected) << nKind;
+        if (nExpected < 0)
+            continue;
+        RakNet::BitStream stream;
+        BuildNetMessage(stream, 0, nKind, 0, nullptr);
+        EXPECT_EQ(stream.GetData()[5], 75 + nKind) << nKind;
+    }
+}
+
+TEST_F(NetPackets, OnlyTheTwoNetworkRolesAskTheFirewall)
+{
+    const std::pair<int, bool> aRoles[] = {{NR_NONE, false}, {NR_HOST, true}, {NR_NOROLE, false}, {NR_CLIENT, true}};
+    size_t nSeen = 0;
+    for (const auto& [nRole, bAsks] : aRoles)
+    {
+        m_pShell->SetNetworkRole(nRole);
+        EXPECT_EQ(m_pShell->GetNetworkRole(), nRole);
+        const std::string sLog = Log();
+        size_t nLines = 0;
+        for (size_t nAt = sLog.find("Firewall:"); nAt != std::string::npos; nAt = sLog.find("Firewall:", nAt + 1))
+            ++nLines;
+        EXPECT_EQ(nLines, nSeen + (bAsks ? 1 : 0)) << nRole;
+        nSeen = nLines;
+    }
 }
 } // namespace
