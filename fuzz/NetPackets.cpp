@@ -16,12 +16,20 @@ void EnsureNetWorld()
 {
     static CConstArray constants;
     static CGameShell shell;
-    static AArray<CNetPacketMaker*> aMakers;
+    // The makers a peer would own, here for the whole run.
+    static struct SMakers
+    {
+        SMakers() { CreateNetPacketMakers(aMakers); }
+        ~SMakers()
+        {
+            for (CNetPacketMaker* pMaker : aMakers)
+                delete pMaker;
+        }
+        AArray<CNetPacketMaker*> aMakers;
+    } makers;
     EnsureFuzzCommandWorld();
     gpConstArray = &constants;
     gpGameShell = &shell;
-    if (aMakers.GetCount() == 0)
-        CreateNetPacketMakers(aMakers);
 }
 
 template <typename MAKER> void ApplyCaptured(const SNetMessage& message)
