@@ -91,3 +91,41 @@ void C_Engine::ResetFrameStatistics()
         n = 0;
     m_nShadowBounds = 0;
 }
+
+bool C_Engine::GetLight(int nId, D3DLIGHT9Ext& light) const
+{
+    const auto it = m_lights.find(nId);
+    if (it == m_lights.end())
+        return false;
+    light = it->second.light;
+    return true;
+}
+
+void C_Engine::SetLight(int nId, const D3DLIGHT9Ext& light)
+{
+    if (nId >= 0)
+        m_lights[nId].light = light;
+}
+
+void C_Engine::SetLightEnabled(int nId, bool bEnabled)
+{
+    const auto it = m_lights.find(nId);
+    if (it != m_lights.end())
+        it->second.bEnabled = bEnabled;
+}
+
+bool C_Engine::IsLightEnabled(int nId) const
+{
+    const auto it = m_lights.find(nId);
+    return it != m_lights.end() && it->second.bEnabled;
+}
+
+void C_Engine::RemoveLight(int nId) { m_lights.erase(nId); }
+
+int C_Engine::GetNextFreeLightID() const
+{
+    int nId = 0;
+    while (m_lights.count(nId) != 0)
+        ++nId;
+    return nId;
+}

@@ -5,8 +5,11 @@
 // shadow and movie-mode switches, and the display settings.
 
 #include "platform/d3d9/PresentParameters.h"
+#include "platform/engine/Light.h"
 #include "platform/win32/Types.h"
 #include "platform/win32/WindowHandle.h"
+
+#include <map>
 
 class IDirect3DDevice9;
 
@@ -91,6 +94,16 @@ public:
     int GetShadowBoundCount() const { return m_nShadowBounds; }
     void ResetFrameStatistics();
 
+    // Lights by id: a light is set, then enabled; removing forgets it.
+    bool GetLight(int nId, D3DLIGHT9Ext& light) const;
+    void SetLight(int nId, const D3DLIGHT9Ext& light);
+    void SetLightEnabled(int nId, bool bEnabled);
+    bool IsLightEnabled(int nId) const;
+    void RemoveLight(int nId);
+    // The lowest id without a light.
+    int GetNextFreeLightID() const;
+    int GetLightCount() const { return static_cast<int>(m_lights.size()); }
+
 private:
     int m_nCPULevel = 1;
     int m_nVPULevel = 2;
@@ -115,4 +128,10 @@ private:
     int m_nDeferredMode = 0;
     unsigned int m_anPrimitives[4] = {};
     int m_nShadowBounds = 0;
+    struct SLightEntry
+    {
+        D3DLIGHT9Ext light;
+        bool bEnabled = false;
+    };
+    std::map<int, SLightEntry> m_lights;
 };

@@ -11,6 +11,8 @@
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
 #include "system/foundation/time/TimeLog.h"
+#include "system/forces/units/Unit.h"
+#include "system/gamedata/UnitTemplates.h"
 
 #include <string>
 #include <vector>
@@ -40,6 +42,7 @@ class CBattleFixture : public CCoreFixture
 protected:
     static constexpr int FORMS_PER_PLAYER = 3;
     static constexpr int FRAME_MS = 50;
+    static constexpr EGYSEGTIPUS SOLDIER_TYPE = 13;
 
     void SetUp() override
     {
@@ -65,8 +68,9 @@ protected:
             auto* pPlayer = new CPlayer();
             pPlayer->SetComputer(p > 0);
             Core().AddPlayer(pPlayer);
+            // Each form has a soldier, so that it has morale and stays in the fight.
             for (int f = 0; f < FORMS_PER_PLAYER; ++f)
-                pPlayer->CreateForm();
+                pPlayer->CreateForm()->AddUnits(1, *GetUnitTypeProperties(SOLDIER_TYPE), nullptr, nullptr);
             pPlayer->CreateArmy()->AddForm(pPlayer->GetForm(0));
         }
         for (int p = 0; p < Core().GetPlayerCount(); ++p)

@@ -230,9 +230,11 @@ TEST_F(CoreStep, VictoryPointsFromLocationsAndKills)
 {
     Core().GetVictoryLocations().Add(new CVictoryLocationBase(2.0f));
     Core().GetVictoryLocations().Add(new CVictoryLocationBase(3.0f));
-    for (int f = 0; f < FORMS_PER_PLAYER; ++f)
-        Form(1, f)->SetKillValue(f == 0 ? 200 : 0);
-    Form(0, 0)->SetKillValue(400);
+    for (int p = 0; p < 2; ++p)
+        for (int f = 0; f < FORMS_PER_PLAYER; ++f)
+            Form(p, f)->GetUnit(0)->m_Properties.m_nExperienceValue = 0;
+    Form(1, 0)->GetUnit(0)->m_Properties.m_nExperienceValue = 200;
+    Form(0, 0)->GetUnit(0)->m_Properties.m_nExperienceValue = 400;
     Player(0)->AddKillScore(50.0f);
     Core().UpdateVictoryPoints();
     const AArray<CCore::SVictoryPointsData>& aPoints = *Core().GetVictoryPointsArray();

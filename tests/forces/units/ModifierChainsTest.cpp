@@ -73,6 +73,7 @@ TEST_F(ModifierChainsTest, GroundRowsByKind)
 
     // Running doubles the shooting reach before the cap by the value itself.
     const SHaloCell field = CellOf(2);
+    pForm->m_nVigour = pForm->m_nMaxVigour = 100; // a tired form could not run
     pForm->SetFlag(CForm::FLAG_RUN, true);
     EXPECT_EQ(ApplyGroundModifier(GROUND_SHOOTING_DISTANCE, 300000, &field, nullptr, pForm), 200000);
 }

@@ -5,6 +5,7 @@
 #include "system/forces/units/HeadlessRenderUnit.h"
 #include "system/forces/units/UnitEnemy.h"
 #include "system/forces/units/WeaponFields.h"
+#include "system/foundation/time/TimeLog.h"
 
 using UnitDamageTest = UnitBattleTest;
 
@@ -87,11 +88,17 @@ TEST_F(UnitDamageTest, WoundKindsMarkTheFormAndItsTally)
     {
         SCOPED_TRACE(c.dwFlags);
         CForm* pForm = MakeForm(PlayerA(), 2, 100);
+        // A second passes, so a restarted clearing timer shows its full time again.
+        m_pCore->GetTimeLog()->Refresh(1000);
         EXPECT_EQ(pForm->GetUnit(0)->Sebez(7, c.dwFlags, nullptr, false), 93);
         EXPECT_EQ(pForm->GetFlag(CForm::FLAG_MELEE_ATTACKED), c.bMelee);
         EXPECT_EQ(pForm->GetFlag(CForm::FLAG_MISSILE_ATTACKED), c.bMissile);
-        EXPECT_EQ(pForm->m_nMeleeAttackedClearMs, c.bMelee ? 10000 : 0);
-        EXPECT_EQ(pForm->m_nMissileAttackedClearMs, c.bMissile ? 10000 : 0);
+        DWORD nMeleeLeft = 0;
+        DWORD nMissileLeft = 0;
+        ASSERT_TRUE(m_pCore->GetTimeLog()->QueryRunTime(pForm->m_tMeleeFlag, nMeleeLeft));
+        ASSERT_TRUE(m_pCore->GetTimeLog()->QueryRunTime(pForm->m_tMissileFlag, nMissileLeft));
+        EXPECT_EQ(nMeleeLeft, c.bMelee ? 10000u : 9000u);
+        EXPECT_EQ(nMissileLeft, c.bMissile ? 10000u : 9000u);
         EXPECT_EQ(pForm->m_nLossTally, c.bTallied ? 7 : 0);
     }
     // A negative wound heals.

@@ -6,16 +6,17 @@
 #include "platform/mfc/String.h"
 #include "system/foundation/math/Motion.h"
 #include "system/foundation/stream/AArray.h"
+#include "system/spells/MagicStoreHolder.h"
 
 class CPlayer;
 class CUnit;
 
-class CEnemyObject
+class CEnemyObject : public CMagicStoreHolder
 {
 public:
     CEnemyObject() = default;
     explicit CEnemyObject(const CString& sName, CPlayer* pOwner = nullptr) : m_sName(sName), m_pOwner(pOwner) {}
-    virtual ~CEnemyObject() = default;
+    ~CEnemyObject() override = default;
 
     CEnemyObject(const CEnemyObject&) = delete;
     CEnemyObject& operator=(const CEnemyObject&) = delete;
@@ -31,6 +32,8 @@ public:
     int GetArmourClass() const { return m_nArmourClass; }
     int GetDefence() const { return m_nDefence; }
     int GetHitPoints() const { return m_nHitPoints; }
+    // The unit category the object counts as for its attackers.
+    int GetCategory() const { return m_nCategory; }
     // Takes the damage off its points.
     void TakeDamage(int nValue) { m_nHitPoints -= nValue; }
     AArray<CUnit*>& GetAttackers() { return m_Attackers; }
@@ -53,6 +56,7 @@ private:
     int m_nDefence = 0;
     int m_nArmourClass = 0;
     float m_fRadius = 0.0f;
+    int m_nCategory = 2;
     SPositionDir m_Placement;
     AArray<CUnit*> m_Attackers; // not owned
 };

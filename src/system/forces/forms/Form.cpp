@@ -1,13 +1,25 @@
 #include "system/forces/forms/Form.h"
 
+#include "platform/engine/Engine.h"
+#include "physics/PhysicsHandler.h"
+#include "system/battlenet/Halo.h"
 #include "system/campaign/Bride.h"
-#include "system/core/commands/CommandItem.h"
+#include "system/core/Core.h"
 #include "system/forces/CallRecord.h"
+#include "system/forces/combat/Arrow.h"
+#include "system/forces/forms/FormEnemy.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Hero.h"
+#include "system/forces/units/RenderUnit.h"
+#include "system/foundation/Logger.h"
+#include "system/foundation/ShellServices.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/BoundBox.h"
+#include "system/foundation/math/Geometry.h"
 #include "system/foundation/math/Vector.h"
+#include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/FormationLayout.h"
+#include "system/gamedata/UnitTexts.h"
 
 namespace
 {
@@ -15,26 +27,546 @@ int PlayerIndexOf(const CForm& form)
 {
     return form.GetPlayer() ? form.GetPlayer()->GetIndex() : -1;
 }
-} // namespace
 
-void CForm::RefreshDistances()
+CTimeLog* Clock()
 {
-    RecordForcesCall("F%d.%d.RefreshDistances", PlayerIndexOf(*this), m_nIndex);
+    return gpCore ? gpCore->GetTimeLog() : nullptr;
 }
 
-void CForm::UpdateMorale()
+C_Engine* Engine()
 {
-    RecordForcesCall("F%d.%d.UpdateMorale", PlayerIndexOf(*this), m_nIndex);
+    IShellServices* pShell = GetShellServices();
+    return pShell ? pShell->GetEngine() : nullptr;
+}
+
+// The spell IDs that units of a type bring into their form as built-in abilities.
+struct SBuiltInAbilities
+{
+    int anTypes[8];
+    int anSpells[2];
+};
+constexpr SBuiltInAbilities kBuiltInAbilities[] = {
+    {{1, 53, -1}, {216, -1}},
+    {{4, 21, 37, 42, -1}, {144, 260}},
+    {{8, 117, -1}, {15, 16}},
+    {{16, 120, -1}, {144, 261}},
+    {{19, 38, 119, -1}, {145, -1}},
+    {{20, 59, 60, 107, 108, 109, 110, 111}, {12, -1}},
+};
+
+const int* BuiltInAbilitiesOf(int nUnitType)
+{
+    for (const SBuiltInAbilities& row : kBuiltInAbilities)
+        for (int nType : row.anTypes)
+        {
+            if (nType < 0)
+                break;
+            if (nType == nUnitType)
+                return row.anSpells;
+        }
+    return nullptr;
+}
+} // namespace
+
+// The formation types that stand in for one another; filled when first needed.
+AArray<int> gFormationVariants;
+
+// Life cycle
+
+CForm::CForm()
+{
+    SetMagicOwner(this, MAGIC_OWNER_FORM);
+    m_pArrow = new C_Arrow(this);
+    m_pBoundBox = new CBoundBox();
+    CreateTimers();
+    for (int nKey = 0; nKey <= FLAG_HOLD_AFTER_REFORM; ++nKey)
+        if (nKey != 12)
+            m_Flags[nKey] = nKey == FLAG_MAY_FIGHT_BACK || nKey == FLAG_HIDING_ALLOWED || nKey == FLAG_FIRE_AT_WILL;
+    if (gFormationVariants.GetCount() == 0)
+        gFormationVariants.Add(4);
+}
+
+void CForm::CreateTimers()
+{
+    // Without a battle clock (or its constants) a form keeps no timers.
+    CTimeLog* pClock = Clock();
+    if (!pClock || !gpConstArray)
+        return;
+    const auto countUp = [pClock](DWORD& tId)
+    {
+        tId = pClock->GetNewID();
+        pClock->Add(tId);
+    };
+    const auto countdown = [pClock](DWORD& tId, int nStart, bool bStopped)
+    {
+        tId = pClock->GetNewID();
+        pClock->AddCountdown(tId, static_cast<DWORD>(nStart > 0 ? nStart : 0));
+        if (bStopped)
+            pClock->Stop(tId);
+    };
+    const auto staggered = [this](int nBase, int nSpread) { return nBase + GetBattleCryOffset(nSpread); };
+    const CConstArray& c = *gpConstArray;
+    countdown(m_tVisibility, 0, false);
+    countdown(m_tBattleCry,
+              staggered(c.GetInt(FORM_BATTLE_HARCI_KIALTAS_TIME_MSEC), c.GetInt(FORM_BATTLE_HARCI_KIALTAS_TIME_MSEC_PLUSZMINUSZ)),
+              true);
+    countdown(m_tWithdrawal, c.GetInt(FORM_CSAPATKIVONAS_HATAS_IDEJE_MSEC), true);
+    countdown(m_tCampBreak, 10, true);
+    countUp(m_tCamp);
+    countdown(m_tArcherRetarget, c.GetInt(FORM_IJASZCELPONT_VALTAS_GYAKORISAGA_MSEC), false);
+    countUp(m_tMoveCheckA);
+    countUp(m_tMoveCheckB);
+    countUp(m_tChase);
+    countdown(m_tMiniAAR, staggered(c.GetInt(FORM_MINIAAR_TIME_MSEC), c.GetInt(FORM_MINIAAR_TIME_MSEC_PLUSZMINUSZ)), false);
+    countdown(m_tAAR, staggered(c.GetInt(FORM_AAR_TIME_MSEC), c.GetInt(FORM_AAR_TIME_MSEC_PLUSZMINUSZ)), false);
+    countdown(m_tTimedAAR, c.GetInt(FORM_TIMED_AAR_TIME), true);
+    countUp(m_tSpareCount1);
+    countUp(m_tSpareCount2);
+    countdown(m_tAutoRearrange,
+              staggered(c.GetInt(FORM_AUTO_REARRANGE_TIME_MSEC), c.GetInt(FORM_AUTO_REARRANGE_TIME_MSEC_PLUSZMINUSZ)), false);
+    countdown(m_tMeleeFlag, c.GetInt(FORM_KOZELHARCI_TAMADAS_FLAG_TORLES_IDEJE_MSEC), false);
+    countdown(m_tMissileFlag, c.GetInt(FORM_IJASZ_TAMADAS_FLAG_TORLES_IDEJE_MSEC), false);
+    countUp(m_tRout);
+    countUp(m_tSpare);
+    countdown(m_tHoldTime, 100, false);
+    countdown(m_tAIFormationCheck,
+              staggered(c.GetInt(FORM_AI_CSAPATOK_FORMACIOVALTAS_ELLENORZES_IDEJE_MSEC),
+                        c.GetInt(FORM_AI_CSAPATOK_FORMACIOVALTAS_ELLENORZES_IDEJE_MSEC_PLUSZMINUSZ)),
+              false);
+    countdown(m_tHideDuration, c.GetInt(FORM_REJTOZES_BONUSZ_IDOTARTAMA_MSEC), true);
+    countdown(m_tHideDelay, c.GetInt(FORM_REJTOZES_BONUSZ_ENNYI_IDO_UTAN_MSEC), true);
+    countdown(m_tFormationBonus, c.GetInt(FORM_FORMATIONBONUS_RECALC_TIME_MSEC), false);
+}
+
+CForm::~CForm()
+{
+    // The spells end while the lists they release their IDs from still exist.
+    ClearMagic();
+    DeleteUnits();
+    delete m_pBoundBox;
+    delete m_pEnemy;
+    delete m_pArrow;
+    StopGroundSound();
+    if (m_nLightId >= 0)
+        if (C_Engine* pEngine = Engine())
+            pEngine->RemoveLight(m_nLightId);
+    RemoveFormPhysicsObjects(this);
+}
+
+void CForm::DeleteUnits()
+{
+    for (int i = 0; i < m_Units.GetCount(); ++i)
+    {
+        CUnit* pUnit = m_Units[i];
+        // The hero belongs to the roster and lives on after the battle.
+        if (i == 0 && m_bHasHero && !m_bOwnsHero)
+            continue;
+        if (pUnit)
+        {
+            pUnit->SetWeapon(0, nullptr);
+            pUnit->SetWeapon(1, nullptr);
+        }
+        delete pUnit;
+    }
+    m_Units.RemoveAll();
+    m_bOwnsHero = false;
+}
+
+// State and flags
+
+void CForm::SetState(int nState)
+{
+    if (nState == STATE_HOLDING || nState == STATE_STANDING)
+        SetEnemy(nullptr);
+    if (nState == STATE_REFORMING && m_nState == STATE_HOLDING)
+        SetFlag(FLAG_HOLD_AFTER_REFORM, true);
+    m_nState = nState;
+}
+
+void CForm::SetFlag(int nKey, bool bValue)
+{
+    if (nKey == FLAG_RUN)
+    {
+        int nValue = bValue ? 1 : 0;
+        RaiseMagicEvent(this, nullptr, MAGIC_EVENT_RUN_FLAG, 0, 0, &nValue, nullptr);
+        bValue = nValue != 0;
+        // A tired form cannot run.
+        if (gpConstArray->GetInt(FORM_NEM_SZALAD_MORALSZAZALEK_ALATT) >= GetVigourPercent())
+            bValue = false;
+    }
+    m_Flags[nKey] = bValue;
+}
+
+bool CForm::HasProperty(int nKey)
+{
+    return m_Flags[nKey];
+}
+
+bool CForm::GetFlag(int nKey) const
+{
+    const auto it = m_Flags.Find(nKey);
+    return it != m_Flags.end() && it->second;
+}
+
+void CForm::SetOutcome(int nOutcome)
+{
+    if (gpCore && gpCore->GetGameState() == CCore::GS_PLAYERSONLY)
+        return;
+    m_nOutcome = nOutcome;
+}
+
+void CForm::SetEnemy(CFormEnemy* pEnemy)
+{
+    if (m_pEnemy != pEnemy)
+        delete m_pEnemy;
+    m_pEnemy = pEnemy;
+}
+
+const AArray<SFormPlayerIndex>& CForm::GetLoadedFormList(int nList) const
+{
+    // The third stored list of old saves is dropped; the others keep their order.
+    static const AArray<SFormPlayerIndex> kNone;
+    static constexpr int kSlots[4] = {0, 1, 2, 4};
+    return nList >= 0 && nList < 4 ? m_aLoadedFormLists[kSlots[nList]] : kNone;
+}
+
+// Units
+
+void CForm::AddUnit(CUnit* pUnit)
+{
+    if (!pUnit || m_Units.GetCount() >= MAX_UNITS)
+        return;
+    m_Units.Add(pUnit);
+    pUnit->SetForm(this, m_Units.GetCount() - 1);
+    if (pUnit->IsAlive())
+        ++m_nLivingUnits;
+    m_bLiving = m_nLivingUnits > 0;
+}
+
+CHero* CForm::GetHero() const
+{
+    return m_bHasHero && m_Units.GetCount() > 0 ? static_cast<CHero*>(m_Units[0]) : nullptr;
+}
+
+CUnit* CForm::GetRepresentativeUnit() const
+{
+    const int nCount = m_Units.GetCount();
+    if (nCount == 0)
+        return nullptr;
+    if (nCount == 1)
+        return m_Units[0];
+    return m_bHasHero ? m_Units[1] : m_Units[0];
+}
+
+CUnit* CForm::FindUnitBySlot(int nSlot) const
+{
+    for (CUnit* pUnit : m_Units)
+        if (pUnit && pUnit->GetSlotIndex() == nSlot)
+            return pUnit;
+    return nullptr;
+}
+
+const VECTOR& CForm::GetSlotPosition(int nSlot) const
+{
+    static const VECTOR kOrigin;
+    return nSlot >= 0 && nSlot < MAX_UNITS ? m_aSlotPos[nSlot] : kOrigin;
+}
+
+int CForm::AddUnits(int nCount, const CEgysegtulajdonsag& properties, SWeaponDesc* pPrimary, SWeaponDesc* pSecondary,
+                    const CEgysegtulajdonsag* pLeader)
+{
+    if (pLeader)
+        --nCount;
+    AArray<CEgysegtulajdonsag*> aTemplates;
+    for (int i = 0; i < nCount; ++i)
+        aTemplates.Add(new CEgysegtulajdonsag(properties));
+    const int nResult = CreateUnits(aTemplates, pPrimary, pSecondary, pLeader);
+    for (CEgysegtulajdonsag* pTemplate : aTemplates)
+        delete pTemplate;
+    return nResult;
+}
+
+int CForm::CreateUnits(const AArray<CEgysegtulajdonsag*>& aTemplates, SWeaponDesc* pPrimary, SWeaponDesc* pSecondary,
+                       const CEgysegtulajdonsag* pHeroTemplate)
+{
+    DeleteUnits();
+    m_bHasHero = false;
+    m_nLivingUnits = 0;
+    // A form has at most one soldier per slot.
+    const int nRoom = MAX_UNITS - (pHeroTemplate ? 1 : 0);
+    if (aTemplates.GetCount() > nRoom)
+        CoreLog(0, 0, "CForm::CreateUnits: %d units asked of form %d, %d kept", aTemplates.GetCount(), m_nIndex, nRoom);
+    constexpr int kNoMinimum = 100000;
+    int nLowestMorale = kNoMinimum;
+    int nLowestVigour = kNoMinimum;
+    int nCreationSum = 0;
+    const int nRankBonus = gpConstArray->GetInt(UNIT_RANG_BONUSZ_SZAZALEK_SZINTENKENT);
+    const auto joined = [&](CUnit* pUnit)
+    {
+        CEgysegtulajdonsag& p = pUnit->m_Properties;
+        if (p.m_nMorale <= kNoMinimum && p.m_nMorale < nLowestMorale)
+            nLowestMorale = p.m_nMorale;
+        if (p.m_nCondition <= kNoMinimum && p.m_nCondition < nLowestVigour)
+            nLowestVigour = p.m_nCondition;
+        nCreationSum += p.m_nFormShare;
+        p.m_fRadiusSquared = p.m_fRadius * p.m_fRadius;
+        p.m_nHitPoints = (nRankBonus * static_cast<int>(p.m_nRank) + 100) * p.m_nHitPoints / 100;
+    };
+    if (pHeroTemplate)
+    {
+        if (CUnit* pHero = CreateHeroUnit(*pHeroTemplate))
+        {
+            m_Units.Add(pHero);
+            pHero->SetForm(this, 0);
+            pHero->SetSlotIndex(0);
+            joined(pHero);
+        }
+    }
+    for (int i = 0; i < aTemplates.GetCount() && m_Units.GetCount() < MAX_UNITS; ++i)
+    {
+        if (!aTemplates[i])
+            continue;
+        CUnit* pUnit = CreateUnit(*aTemplates[i], pPrimary, pSecondary);
+        m_Units.Add(pUnit);
+        const int nIndex = m_Units.GetCount() - 1;
+        pUnit->SetForm(this, nIndex);
+        pUnit->SetSlotIndex(nIndex);
+        joined(pUnit);
+    }
+    m_nLivingUnits = m_Units.GetCount();
+    m_nCreationParam = nCreationSum / 15;
+    m_nMaxVigour = m_nVigour = nLowestVigour;
+    m_fVigourPercentUnit = static_cast<float>(nLowestVigour) * 0.01f;
+
+    if (CUnit* pRep = GetRepresentativeUnit())
+    {
+        const CEgysegtulajdonsag& r = pRep->m_Properties;
+        m_nMaxMorale = (nRankBonus * static_cast<int>(r.m_nRank) + 100) * nLowestMorale / 100;
+        m_nMorale = m_nMaxMorale;
+        m_fMoraleFactor = static_cast<float>(m_nMaxMorale) * 0.01f;
+        m_fSpacingA = 2.0f * r.m_fRadius;
+        m_fSpacingB = r.m_nFightKind == 0 ? 2.0f * r.m_fHalfWidth : 2.0f * r.m_fRadius;
+        m_nShootParam = r.m_nSightRange;
+        m_fBaseSpeed = m_fSpeed = GetUnitSpeed();
+        m_bSeekFromHold = r.m_nFightKind == 2;
+        // Built-in abilities of the type, for a template whose rank the campaign has set.
+        for (CUnit* pUnit : m_Units)
+            if (const int* pSpells = BuiltInAbilitiesOf(static_cast<int>(pUnit->m_Properties.m_eType)))
+                if (static_cast<int>(pUnit->m_Properties.m_nRank) >= 0)
+                    for (int s = 0; s < 2; ++s)
+                        if (pSpells[s] >= 0)
+                            AddAbility(pSpells[s], true, -1);
+    }
+    SetOutcome(0);
+    m_bLiving = m_nLivingUnits > 0;
+    const CUnit* pEngager = m_Units.GetCount() > 1 ? m_Units[1] : m_Units.GetAtOrNull(0);
+    if (pEngager)
+    {
+        m_nBaseEngageRadius = m_nEngageRadius = pEngager->m_Properties.m_nExtra2;
+        m_nRetargetRange = pEngager->m_Properties.m_nExtra3;
+    }
+    if (gpPhysics)
+        gpPhysics->RegisterFormUnits(this);
+    return 1;
+}
+
+CUnit* CForm::CreateUnit(const CEgysegtulajdonsag& properties, SWeaponDesc* pPrimary, SWeaponDesc* pSecondary)
+{
+    CUnit* pUnit = new CUnit();
+    pUnit->m_BaseProperties = properties;
+    pUnit->m_Properties = properties;
+    pUnit->SetRenderUnit(CreateRenderUnit(pUnit, 6, 1.0f, VECTOR(1.0f, 1.0f, 0.9f), VECTOR(1.0f, 1.0f, 1.1f)));
+    pUnit->GetRenderUnit()->SetPosition(pUnit->GetPositionDir(), 0);
+    GiveUnitWeapons(pUnit, pPrimary, pSecondary);
+    pUnit->UpdateContactDistances();
+    return pUnit;
+}
+
+CUnit* CForm::CreateHeroUnit(const CEgysegtulajdonsag& heroTemplate)
+{
+    CHero* pHero = GetHeroByUnitType(static_cast<int>(heroTemplate.m_eType));
+    if (!pHero)
+    {
+        CoreLog(0, 0, "CForm::CreateHeroUnit: no hero of unit type %u", static_cast<unsigned>(heroTemplate.m_eType));
+        return nullptr;
+    }
+    m_bHasHero = true;
+    pHero->SetRenderUnit(CreateRenderUnit(pHero, 4, gpConstArray->GetFloat(HOS_MERETSZORZO), VECTOR(1.0f, 1.0f, 1.1f),
+                                          VECTOR(1.0f, 1.0f, 0.9f)));
+    pHero->GetRenderUnit()->SetPosition(pHero->GetPositionDir(), 0);
+    return pHero;
+}
+
+void CForm::GiveUnitWeapons(CUnit* pUnit, SWeaponDesc* pPrimary, SWeaponDesc* pSecondary)
+{
+    if (!pUnit)
+        return;
+    const SWeaponDesc* pFirst = pPrimary;
+    const SWeaponDesc* pSecond = pSecondary;
+    if (!pFirst)
+        GetUnitTypeWeapons(static_cast<int>(pUnit->m_Properties.m_eType), pFirst, pSecond);
+    // A copy keeps its squared range equal to its range squared.
+    pUnit->SetWeapon(0, pFirst ? new SWeaponDesc(*pFirst) : nullptr);
+    pUnit->SetWeapon(1, pSecond ? new SWeaponDesc(*pSecond) : nullptr);
+    if (pFirst)
+        pUnit->SetCurrentWeapon(0);
+}
+
+void CForm::ResetUnitStates()
+{
+    m_nStateTime = 0;
+    for (CUnit* pUnit : m_Units)
+        if (pUnit)
+            pUnit->ResetState();
+}
+
+void CForm::StaggerUnitStart()
+{
+    if (m_nState == STATE_MOVING || m_nState == STATE_FIGHTING || m_Units.GetCount() == 0)
+        return;
+    const int nCount = m_Units.GetCount();
+    for (CUnit* pUnit : m_Units)
+        if (pUnit && pUnit->IsAlive())
+            pUnit->SetWaitAccumulator(static_cast<float>(static_cast<int>(pUnit->m_Properties.m_wExtra4) / nCount *
+                                                         pUnit->GetIndex()) *
+                                      0.001f);
+}
+
+void CForm::UniteWith(CForm* pOther)
+{
+    if (!pOther || pOther == this)
+        return;
+    AArray<CUnit*> aKept;
+    for (int i = 0; i < pOther->m_Units.GetCount(); ++i)
+    {
+        CUnit* pUnit = pOther->m_Units[i];
+        if (pUnit && pUnit->IsAlive() && m_Units.GetCount() < MAX_UNITS)
+        {
+            pUnit->SetForm(this, m_Units.GetCount());
+            m_Units.Add(pUnit);
+            ++m_nLivingUnits;
+            --pOther->m_nLivingUnits;
+        }
+        else
+            aKept.Add(pUnit);
+    }
+    pOther->m_Units = aKept;
+    AArray<CUnit*> aLiving;
+    for (int i = 0; i < m_Units.GetCount(); ++i)
+    {
+        CUnit* pUnit = m_Units[i];
+        // The hero stays with its form whatever happened to it.
+        if (pUnit && !pUnit->IsAlive() && !(i == 0 && m_bHasHero))
+        {
+            pUnit->SetForm(pOther, pOther->m_Units.GetCount());
+            pOther->m_Units.Add(pUnit);
+        }
+        else
+            aLiving.Add(pUnit);
+    }
+    m_Units = aLiving;
+    for (CForm* pForm : {this, pOther})
+    {
+        for (int i = 0; i < pForm->m_Units.GetCount(); ++i)
+        {
+            pForm->m_Units[i]->SetForm(pForm, i);
+            pForm->m_Units[i]->SetSlotIndex(i);
+        }
+        pForm->m_bLiving = pForm->m_nLivingUnits > 0;
+    }
+    pOther->StopLoopedSounds();
+    pOther->m_CmdStack.clear();
+    pOther->SetState(STATE_ROUTED);
+    pOther->m_Flags[FLAG_RUN] = true;
+}
+
+int CForm::CountUnitsNear(CPlayer* pPlayer, const VECTOR& vPoint, float fRadius) const
+{
+    if (!pPlayer)
+        return 0;
+    int nCount = 0;
+    for (int f = 0; f < pPlayer->GetFormCount(); ++f)
+    {
+        CForm* pForm = pPlayer->GetForm(f);
+        if (!pForm || pForm->IsDead() || pForm->GetState() == STATE_ROUTED || pForm->GetUnitCount() == 0)
+            continue;
+        if (PointDistance(pForm->GetPosition(), vPoint) > static_cast<float>(pForm->GetSize()) + fRadius)
+            continue;
+        for (CUnit* pUnit : pForm->m_Units)
+            if (pUnit && pUnit->IsAlive() && PointDistance(pUnit->GetPosition(), vPoint) <= fRadius)
+                ++nCount;
+    }
+    return nCount;
+}
+
+int CForm::GetAverageHitPoints(int* pRemainder) const
+{
+    int nSum = 0;
+    int nCount = 0;
+    for (int i = 0; i < m_Units.GetCount(); ++i)
+    {
+        const CUnit* pUnit = m_Units[i];
+        if (i == 0 && m_bHasHero)
+            continue;
+        if (pUnit && pUnit->IsAlive())
+        {
+            nSum += pUnit->GetHitPoints();
+            ++nCount;
+        }
+    }
+    if (const CHero* pHero = GetHero())
+    {
+        const CUnit* pRep = GetRepresentativeUnit();
+        const int nHeroMax = pHero->m_BaseProperties.m_nHitPoints;
+        if (pRep && nHeroMax != 0)
+        {
+            nSum += pRep->m_BaseProperties.m_nHitPoints * pHero->GetHitPoints() / nHeroMax;
+            ++nCount;
+        }
+    }
+    if (nCount == 0)
+    {
+        if (pRemainder)
+            *pRemainder = 0;
+        return nSum;
+    }
+    if (pRemainder)
+        *pRemainder = nSum % nCount;
+    return nSum / nCount;
+}
+
+bool CForm::CanSwitchWeapons() const
+{
+    const CUnit* pRep = GetRepresentativeUnit();
+    const EGYSEGTIPUS eType = pRep ? pRep->m_Properties.m_eType : UNIT_TYPE_COUNT;
+    return eType != 8 && eType != 117;
+}
+
+bool CForm::HasSprint() const
+{
+    return HasMagic(64) || HasMagic(65) || HasMagic(66) || HasMagic(67);
+}
+
+// The battle core's rounds that other parts of the forces fill in
+
+void CForm::TickMagic()
+{
+    UpdateMagic();
+    for (int i = 0; i < m_Units.GetCount(); ++i)
+    {
+        CUnit* pUnit = m_Units[i];
+        if (!pUnit || !pUnit->IsAlive())
+            continue;
+        if (i == 0 && m_bHasHero)
+            if (CBride* pBride = GetHero()->GetBride())
+                pBride->UpdateMagic();
+        pUnit->UpdateMagic();
+    }
 }
 
 void CForm::Update()
 {
     RecordForcesCall("F%d.%d.Update", PlayerIndexOf(*this), m_nIndex);
-}
-
-void CForm::AddMorale(int nPoints, bool)
-{
-    RecordForcesCall("F%d.%d.AddMorale %d", PlayerIndexOf(*this), m_nIndex, nPoints);
 }
 
 void CForm::ExecuteCommand(const CCommandItem& item, const char*, int, bool, bool bNow)
@@ -49,77 +581,7 @@ void CForm::UtKereses(const VECTOR& vDestination, const VECTOR&, int nParam1, in
                      static_cast<double>(vDestination.x), static_cast<double>(vDestination.y), nParam1, nParam2);
 }
 
-
-CForm::CForm() { SetMagicOwner(this, MAGIC_OWNER_FORM); }
-
-CForm::~CForm()
-{
-    // The spells end while the lists they release their IDs from still exist.
-    ClearMagic();
-    for (CUnit* pUnit : m_Units)
-        delete pUnit;
-}
-
-void CForm::AddUnit(CUnit* pUnit)
-{
-    if (!pUnit)
-        return;
-    m_Units.Add(pUnit);
-    pUnit->SetForm(this, m_Units.GetCount() - 1);
-    if (pUnit->IsAlive())
-        ++m_nLivingUnits;
-    m_bLiving = m_nLivingUnits > 0;
-}
-
-CHero* CForm::GetHero() const
-{
-    return m_bHasHero && m_Units.GetCount() > 0 ? static_cast<CHero*>(m_Units[0]) : nullptr;
-}
-
-bool CForm::GetFlag(int nKey) const
-{
-    const auto it = m_Flags.Find(nKey);
-    return it != m_Flags.end() && it->second;
-}
-
-void CForm::MarkAttacked(DWORD dwSebzesTipus)
-{
-    if (dwSebzesTipus & (1u | 8u))
-    {
-        SetFlag(FLAG_MELEE_ATTACKED, true);
-        m_nMeleeAttackedClearMs = gpConstArray->GetInt(FORM_KOZELHARCI_TAMADAS_FLAG_TORLES_IDEJE_MSEC);
-    }
-    if (dwSebzesTipus & (2u | 4u))
-    {
-        SetFlag(FLAG_MISSILE_ATTACKED, true);
-        m_nMissileAttackedClearMs = gpConstArray->GetInt(FORM_IJASZ_TAMADAS_FLAG_TORLES_IDEJE_MSEC);
-    }
-}
-
-void CForm::AddDamageReceived(int nPoints)
-{
-    m_bLiving = m_nLivingUnits > 0;
-    if (m_bLiving)
-        m_nLossTally += nPoints;
-}
-
-int CForm::GetVigourPercent() const
-{
-    if (m_nMaxVigour == 0)
-        return 0;
-    return static_cast<int>(static_cast<float>(m_nVigour) / static_cast<float>(m_nMaxVigour) * 100.0f);
-}
-
-float CForm::GetFormationBonusFactor(const CUnit* pUnit) const
-{
-    float fFactor = m_fFormationBonus;
-    if (!pUnit || !m_pFormation)
-        return fFactor;
-    const auto it = m_pFormation->m_mapSlotToRow.Find(pUnit->GetSlotIndex());
-    if (it != m_pFormation->m_mapSlotToRow.end() && it->second.m_nRow > 0)
-        fFactor = fFactor * gpConstArray->GetFloat(FORM_FORMATIONBONUS_HATREBB_ALLO_UNITOK_BONUSZCSOKKENTESE);
-    return fFactor;
-}
+// Magic events
 
 void CForm::RaiseMagicEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1,
                             void* pOut2)
@@ -133,5 +595,11 @@ void CForm::RaiseMagicEvent(void* pObject, void* pValue1, int nCode, int nValue2
         pHero->DispatchMagicEvent(pObject, pValue1, nCode, nValue2, nValue3, pOut1, pOut2);
         if (pHero->GetBride())
             pHero->GetBride()->DispatchMagicEvent(pObject, pValue1, nCode, nValue2, nValue3, pOut1, pOut2);
+    }
+    if (gpCore)
+    {
+        gpCore->DispatchMagicEvent(pObject, pValue1, nCode, nValue2, nValue3, pOut1, pOut2);
+        if (C_Halo* pNet = gpCore->GetBattleNet())
+            pNet->DispatchMagicEvent(pObject, pValue1, nCode, nValue2, nValue3, pOut1, pOut2);
     }
 }

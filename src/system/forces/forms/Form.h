@@ -1,40 +1,81 @@
 #pragma once
-// CForm: one formation of soldiers under a player. This holds what the command items, the
-// spells, the battle core and the units ask of a form so far: its player, its index in that
-// player's form list, its built-in abilities, the IDs of its active spells and its spell store,
-// its state, its units and whether any still lives, the per-frame work the game step calls, its
-// route search and the orders and morale it is given, its keyed flags, the damage tally and
-// attacked flags a wound feeds, the formation values of a unit's defence, and the chain along
-// which its magic events travel.
+// CForm: one troop of soldiers in formation, the body that players, the battle AI and the
+// mission scripts command. It owns its soldiers (the first may be its hero), its enemy record,
+// its arrow flights and its bounding box; it belongs to one player and optionally to one army.
+// It carries a state out of ten, keyed boolean flags, morale and vigour, a set of game-clock
+// timers staggered by its index so that forms do not all fire in one frame, and the queue of
+// its pending orders. Its save is the battle save's form record.
 
+#include "platform/mfc/String.h"
+#include "system/core/commands/CommandItem.h"
 #include "system/forces/movement/MovingUnit.h"
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/AMap.h"
+#include "system/foundation/stream/IndexRecords.h"
+#include "system/gamedata/Egysegtulajdonsag.h"
 #include "system/spells/MagicStoreHolder.h"
 
-class CCommandItem;
+#include <deque>
+
+class CArmy;
+class CBoundBox;
+class CFormEnemy;
 class CHero;
 class CPlayer;
+class CPseudo3DSoundDescriptor;
 class CUnit;
+class C_Arrow;
 struct SFormationLayout;
-struct VECTOR;
+struct SWeaponDesc;
 
-class CForm : public IMovingUnit, public CMagicStoreHolder
+// One enemy form charging this form: 16 bytes in the save (two indices, the counted flag, three
+// bytes of padding, the charge value).
+struct SRohamozoInfo
+{
+    SFormPlayerIndex m_Charger;
+    bool m_bCounted = false;
+    BYTE m_abReserved[3] = {};
+    int m_nValue = 0;
+};
+static_assert(sizeof(SRohamozoInfo) == 16, "the charger record is a 16-byte block of the save");
+
+class CForm : public IMovingUnit, public CMagicStoreHolder, public ISerializable
 {
 public:
     // Form states.
     static constexpr int STATE_FROZEN = 0;
     static constexpr int STATE_HOLDING = 1;
+    static constexpr int STATE_HOLDING_TIMED = 2;
     static constexpr int STATE_STANDING = 3;
+    static constexpr int STATE_REFORMING = 4;
+    static constexpr int STATE_CAMPING = 5;
+    static constexpr int STATE_BREAKING_CAMP = 6;
     static constexpr int STATE_MOVING = 7;
     static constexpr int STATE_FIGHTING = 8;
     static constexpr int STATE_ROUTED = 9;
-    // Keyed flags that the units read or set.
+    // Keyed flags.
     static constexpr int FLAG_MISSILE_ATTACKED = 0;
     static constexpr int FLAG_MELEE_ATTACKED = 1;
     static constexpr int FLAG_MELEE_UNDER_WAY = 2;
+    static constexpr int FLAG_MAY_FIGHT_BACK = 3;
+    static constexpr int FLAG_HIDING_ALLOWED = 4;
+    static constexpr int FLAG_FROZEN = 5;
     static constexpr int FLAG_RUN = 6;
+    static constexpr int FLAG_HOLDING = 8;
     static constexpr int FLAG_SHOOTING = 9;
+    static constexpr int FLAG_MELEE_FIGHTING = 10;
+    static constexpr int FLAG_STEP_CHECK = 11;
+    static constexpr int FLAG_WITHDRAWAL = 13;
+    static constexpr int FLAG_FIRE_AT_WILL = 14;
+    static constexpr int FLAG_MELEE_INSTEAD = 15;
+    static constexpr int FLAG_KEEP_RANGE = 16;
+    static constexpr int FLAG_HOLD_AFTER_REFORM = 17;
+    // Limits of the slot arrays and the formation types.
+    static constexpr int MAX_UNITS = 200;
+    static constexpr int FORMATION_NONE = 13;
+    static constexpr int GROUND_NONE = 17;
+    // Loaded form lists: contact, second, (old third), third, fourth.
+    static constexpr int LOADED_FORM_LISTS = 5;
 
     CForm();
     ~CForm() override;
@@ -42,95 +83,361 @@ public:
     CForm(const CForm&) = delete;
     CForm& operator=(const CForm&) = delete;
 
-    int GetSize() override { return 0; }
+    // Persistence: the moving body, the spell store, the simple and the complex members. The
+    // command stack is stored apart, after all players, because orders name other forms.
+    void Serialize(CSLBuffer& buffer) override;
+    void SerializeCmdStack(CSLBuffer& buffer);
 
+    // The moving body's hooks
+    int GetSize() override { return m_nSize; }
+    int GetFormationRadius(int nFormationType) override;
+    int GetSavedFormationType() override { return m_nSavedFormationA; }
+    float GetClearanceRadius() override;
+    void OnHeadingChanged(float fAngle) override;
+    bool OnTurnedAtOnce() override;
+    int GetSpeedBonusPercent() override;
+    bool GetNextWaypoint(MovementVertex*& pCell) override;
+    float GetTurnStepAngle() override;
+    int GetTurnSpeedBonusPercent() override;
+    float GetTurnInterval() override;
+    float GetMinDistanceForTurnWhileMoving() override;
+    float GetMaxAngleForTurnWhileMoving() override;
+    void ApplySlopeSpeed(float fMs) override;
+    void ApplySpeedModifiers() override;
+    void ApplyChargeSpeed(float fMs) override;
+    void ApplyFatigueSpeed() override;
+    bool IsPositionBlocked(const VECTOR& vPosition) override;
+
+    // Owner and identity
     CPlayer* GetPlayer() const { return m_pPlayer; }
     void SetPlayer(CPlayer* pPlayer) { m_pPlayer = pPlayer; }
-    // Position in its player's form list; written into every save reference.
+    // Position in its player's form list; written into every log line and save reference.
     int GetIndex() const { return m_nIndex; }
     void SetIndex(int nIndex) { m_nIndex = nIndex; }
+    CArmy* GetArmy() const { return m_pArmy; }
+    void SetArmy(CArmy* pArmy) { m_pArmy = pArmy; }
+    int GetLoadedArmyIndex() const { return m_nLoadedArmyIndex; }
+    // The index records of a loaded form list (0 contact, 1 to 3 the second to fourth list).
+    const AArray<SFormPlayerIndex>& GetLoadedFormList(int nList) const;
+    // The script name (m_sName) finds the form; the label is its second, shown text.
+    const CString& GetScriptName() const { return m_sName; }
+    void SetScriptName(const CString& sName) { m_sName = sName; }
+    void SetName(const CString& sLabel) { m_sLabel = sLabel; }
+    CString GetName() const { return m_sLabel; }
+    bool GetAuxFlag() const { return m_bAuxFlag; }
 
+    // State and flags
     int GetState() const { return m_nState; }
-    void SetState(int nState) { m_nState = nState; }
+    void SetState(int nState);
     bool IsIdleState() const { return m_nState == STATE_FROZEN || m_nState == STATE_HOLDING || m_nState == STATE_STANDING; }
-    // True when no soldier of the form lives.
+    bool IsMovingState() const { return m_nState == STATE_REFORMING || m_nState == STATE_MOVING; }
+    bool IsNotHoldingForTime() const { return m_nState != STATE_HOLDING_TIMED; }
+    bool IsIdleOrArrived() const;
+    void SetFlag(int nKey, bool bValue);
+    // The flag under the key; a missing key is created as false.
+    bool HasProperty(int nKey);
+    // The same without creating the key.
+    bool GetFlag(int nKey) const;
+    bool IsRunning() const { return GetFlag(FLAG_RUN); }
+    void SetFlag14(bool bOn);
+    void SetFlag15(bool bOn);
+    void SetFlag16(bool bOn);
+    bool GetFlag14() const { return GetFlag(FLAG_FIRE_AT_WILL); }
+    bool GetFlag15() const { return GetFlag(FLAG_MELEE_INSTEAD); }
+    bool GetFlag16() const { return GetFlag(FLAG_KEEP_RANGE); }
+    // True while no soldier of the form lives.
     bool IsDead() const { return !m_bLiving; }
     void SetDead(bool bDead) { m_bLiving = !bDead; }
-    // The outcome code of the battle (0, 1 or 2), and the value a form's soldiers count for.
+    // 0 fighting on, 1 destroyed, 2 routed; not changed while the game is in state 6.
     int GetOutcome() const { return m_nOutcome; }
-    void SetOutcome(int nOutcome) { m_nOutcome = nOutcome; }
-    int GetKillValue() const { return m_nKillValue; }
-    void SetKillValue(int nValue) { m_nKillValue = nValue; }
+    void SetOutcome(int nOutcome);
 
-    // Units, owned. A hero leads the form from unit 0.
+    // Units, owned (the hero is the roster's). The hero leads the form from unit 0.
     int GetUnitCount() const { return m_Units.GetCount(); }
     CUnit* GetUnit(int i) const { return m_Units.GetAtOrNull(i); }
     // Takes ownership, numbers the unit by its position and counts it among the living.
     void AddUnit(CUnit* pUnit);
     void SetHasHero(bool bHasHero) { m_bHasHero = bHasHero; }
+    bool HasHero() const { return m_bHasHero; }
     CHero* GetHero() const;
+    // The first ordinary unit: the only one, else unit 1 behind a hero, else unit 0.
+    CUnit* GetRepresentativeUnit() const;
     int GetLivingUnitCount() const { return m_nLivingUnits; }
+    CUnit* FindUnitBySlot(int nSlot) const;
+    const VECTOR& GetSlotPosition(int nSlot) const;
+    // Count copies of the template (one fewer beside a leader) become the form's soldiers.
+    int AddUnits(int nCount, const CEgysegtulajdonsag& properties, SWeaponDesc* pPrimary, SWeaponDesc* pSecondary,
+                 const CEgysegtulajdonsag* pLeader = nullptr);
+    int CreateUnits(const AArray<CEgysegtulajdonsag*>& aTemplates, SWeaponDesc* pPrimary, SWeaponDesc* pSecondary,
+                    const CEgysegtulajdonsag* pHeroTemplate);
+    CUnit* CreateUnit(const CEgysegtulajdonsag& properties, SWeaponDesc* pPrimary, SWeaponDesc* pSecondary);
+    CUnit* CreateHeroUnit(const CEgysegtulajdonsag& heroTemplate);
+    void GiveUnitWeapons(CUnit* pUnit, SWeaponDesc* pPrimary, SWeaponDesc* pSecondary);
+    void ResetUnitStates();
+    void StaggerUnitStart();
+    void UniteWith(CForm* pOther);
+    int CountUnitsNear(CPlayer* pPlayer, const VECTOR& vPoint, float fRadius) const;
+    // Average hit points and the remainder of the division, for the form panel.
+    int GetAverageHitPoints(int* pRemainder) const;
+    bool CanSwitchWeapons() const;
+    bool HasSprint() const;
 
-    // The form's command stack in the battle save.
-    void SerializeCmdStack(CSLBuffer& buffer) {}
+    // Built-in abilities
+    void AddAbility(int nSpellId, bool bAdd, int nLevel);
+    void AddAbilityIfRank(int nSpellId, int nRank, int nLevel);
+    bool HasBuiltInAbility15() const { return m_Abilities.Find(15) != m_Abilities.end(); }
 
-    // Per-frame work
-    void RefreshDistances();
+    // Morale and vigour
+    void AddMorale(int nPoints, bool bRaiseEvent);
+    void AddMoralePercent(int nPercent);
     void UpdateMorale();
+    void UpdateVigour();
+    void AddVigour(int nPoints);
+    void AddVigourPercent(int nPercent);
+    void RaiseMaxVigourPercent(int nPercent);
+    // Vigour in percent of its ceiling, truncated; 0 while the ceiling is 0.
+    int GetVigourPercent() const;
+    int GetMorale() const { return m_nMorale; }
+    int GetMaxMorale() const { return m_nMaxMorale; }
+    int GetVigour() const { return m_nVigour; }
+    int GetMaxVigour() const { return m_nMaxVigour; }
+    void ApplyCombatMorale();
+    void AddDamageReceived(int nPoints);
+    void UpdateChargePressure();
+    void Rout();
+    bool BreakCamp();
+    bool HasRoutExit() const;
+    // What a wound tells the form: the kind of attack (damage-kind bits).
+    void MarkAttacked(DWORD dwSebzesTipus);
+    // Moves a unit of the rows behind into a fallen unit's slot.
+    void RefillSlot(CUnit* pFallen, int nChainIndex) {}
+
+    // Light
+    void SetLight(float fDiffR, float fDiffG, float fDiffB, float fDiffA, float fSpecR, float fSpecG, float fSpecB,
+                  float fSpecA, float fRange, float fAttenuation0, float fExtension, bool bShake);
+    void UpdateLight();
+    int GetLightId() const { return m_nLightId; }
+
+    // Enemy record, owned
+    CFormEnemy* GetEnemy() const { return m_pEnemy; }
+    // Takes ownership (null deletes the current one).
+    void SetEnemy(CFormEnemy* pEnemy);
+
+    // Formation geometry and strength
+    const SFormationLayout* GetTemplate() const { return m_pFormation; }
+    const SFormationLayout* GetFormationRecord() const { return m_pFormation; }
+    void SetFormationRecord(const SFormationLayout* pFormation) { m_pFormation = pFormation; }
+    static const SFormationLayout* GetFormationRecord(int nFormationType);
+    void RefreshFormationRecord();
+    int GetFormationType() const { return m_nFormationType; }
+    void SetFormationType(int nType) { m_nFormationType = nType; }
+    float GetFormationBonus() const { return m_fFormationBonus; }
+    void SetFormationBonus(float fBonus) { m_fFormationBonus = fBonus; }
+    float GetFormationBonusFactor(const CUnit* pUnit) const;
+    VECTOR GetFormationCentreOffset(const SFormationLayout* pRecord) const;
+    float GetFrontage() const;
+    float GetDepth() const;
+    static float GetConvergenceRadius(const CForm* pForm);
+    float GetConvergenceDistance() const;
+    float GetAttackDistance();
+    float GetFormationApproachFactor();
+    bool IsEnemyInAttackDistance();
+    void UpdateFormationBonus();
+    int GetShootingDistance();
+    int GetShootingDistanceFor(int nUnitType);
+    VECTOR GetCentre() const;
+    float DistanceTo(float x, float y) const;
+    int GetBattleCryOffset(int nSpread) const { return nSpread * (m_nIndex - 8) / 8; }
+    float GetUnitSpeed() const;
+    int GetChargeStrength();
+    bool IsStrongerThan(CForm* pOther);
+    bool CanUseFormation(int nType) const;
+    AArray<FORMTYPE> GetAllowedFormations() const;
+    int ChooseFormationVariant(int nType) const;
+    float GetStrength() const;
+    float GetBowStrength() const;
+    float GetArcheryStrength() const;
+    int GetKillValue() const;
+    bool IsTooCloseForCatapult(const VECTOR* pPoint) const;
+    int GetEngageRadius() const { return m_nEngageRadius; }
+    int GetBaseEngageRadius() const { return m_nBaseEngageRadius; }
+    int GetRetargetRange() const { return m_nRetargetRange; }
+    void SetFightRadius(float fRadius)
+    {
+        m_fFightRadius = fRadius;
+        m_fFightRadiusSq = fRadius * fRadius;
+    }
+    void SetAIZoneLevel(int nLevel) { m_nAIZoneLevel = nLevel; }
+    int GetHidingBonusPercent() const { return 0; }
+
+    // The form of an index record among the core's players; null for -1 or outside the lists.
+    static CForm* GetFormIndexForm(const SFormPlayerIndex& index);
+    // Distances to the other forms, refreshed every game step.
+    void UpdateDistanceTo(CForm* pOther);
+    float GetDistanceToForm(CForm* pOther);
+    void RefreshDistances(CForm* pOther = nullptr);
+    void RefreshAllDistances() { RefreshDistances(nullptr); }
+    AArray<CForm*> CollectAttackersOf() const;
+    AArray<CUnit*> CollectUnitsNear(float x, float y, float fDistance) const;
+    void RecordSpellUse(int nSpellId);
+    bool GetLastSpellUse(int nSpellId, int& nTime) const;
+    // Sounds: the looped ones, the ground sound of shallow water.
+    void StopLoopedSounds();
+    void StopGroundSound();
+    void UpdateGroundSound(int nGroundCode);
+    void ReleaseSounds();
+    // Weapons of the living units: ranged when every one has a loaded one, else melee.
+    void AssignWeapons(bool bRanged);
+    static int GetKind2WeaponIndex(const CUnit* pUnit);
+    static int GetRangedWeaponIndex(const CUnit* pUnit, bool bAllowLinear);
+    static int GetMeleeWeaponIndex(const CUnit* pUnit);
+    // The troop withdrawal messages of a pinned or disengaging form.
+    static void ShowWithdrawalMessage(const char* pszText);
+
+    // Per-frame work of the game step (the battle core's rounds)
+    void TickMagic();
     void Update();
-    // Morale points; a negative number takes them.
-    void AddMorale(int nPoints, bool bFlag);
     // Takes an order; the flags empty the older orders and carry it out at once.
     void ExecuteCommand(const CCommandItem& item, const char* pszFile, int nLine, bool bClear, bool bNow);
     // The route search of a pending request.
     void UtKereses(const VECTOR& vDestination, const VECTOR& vSecondPoint, int nParam1, int nParam2);
 
-    bool GetFlag(int nKey) const;
-    void SetFlag(int nKey, bool bValue) { m_Flags[nKey] = bValue; }
-
-    // What a wound tells the form: the kind of attack (damage-kind bits) and the damage.
-    void MarkAttacked(DWORD dwSebzesTipus);
-    void AddDamageReceived(int nPoints);
-    // Moves a unit of the rows behind into a fallen unit's slot.
-    void RefillSlot(CUnit* pFallen, int nChainIndex) {}
-
-    // A unit's defence: the hiding bonus percent and the formation shield.
-    int GetHidingBonusPercent() const { return 0; }
-    const SFormationLayout* GetFormationRecord() const { return m_pFormation; }
-    void SetFormationRecord(const SFormationLayout* pFormation) { m_pFormation = pFormation; }
-    float GetFormationBonus() const { return m_fFormationBonus; }
-    void SetFormationBonus(float fBonus) { m_fFormationBonus = fBonus; }
-    float GetFormationBonusFactor(const CUnit* pUnit) const;
-    // Vigour in percent of its ceiling; 0 while the ceiling is 0.
-    int GetVigourPercent() const;
-
-    // The form's store, its player's, its living hero's and the hero's companion's.
+    // Magic events through the form's store, its player's, its living hero's and the hero's
+    // companion's, the core's and the battle net's.
     void RaiseMagicEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1,
                          void* pOut2);
 
-    // Built-in abilities: spell ID to the charges left (-1 for as often as asked).
+    // Members the other parts of the forces read and write directly
+    int m_nState = STATE_STANDING;
+    int m_nLastState = STATE_STANDING;
+    int m_bCampBreakPending = 0;
+    bool m_bHasHero = false;
+    bool m_abVisibleTo[4] = {};
+    int m_nVisibility = 0;
+    CPlayer* m_pPlayer = nullptr; // not owned
+    int m_nIndex = -1;
+    CArmy* m_pArmy = nullptr; // not owned
+    CString m_sName;
+    const SFormationLayout* m_pFormation = nullptr; // one of the game data's records
+    int m_nLoadedArmyIndex = -1;
+    AArray<SFormPlayerIndex> m_aLoadedFormLists[LOADED_FORM_LISTS];
+    int m_nOutcome = 0;
+    int m_nLivingUnits = 0;
+    AArray<CForm*> m_aContactForms;
+    DWORD m_tVisibility = 0;
+    DWORD m_tBattleCry = 0;
+    DWORD m_tWithdrawal = 0;
+    DWORD m_tCampBreak = 0;
+    DWORD m_tCamp = 0;
+    DWORD m_tArcherRetarget = 0;
+    DWORD m_tMoveCheckA = 0;
+    DWORD m_tMoveCheckB = 0;
+    DWORD m_tChase = 0;
+    DWORD m_tMiniAAR = 0;
+    DWORD m_tAAR = 0;
+    DWORD m_tTimedAAR = 0;
+    DWORD m_tSpareCount1 = 0;
+    DWORD m_tSpareCount2 = 0;
+    DWORD m_tAutoRearrange = 0;
+    DWORD m_tMeleeFlag = 0;
+    DWORD m_tMissileFlag = 0;
+    DWORD m_tRout = 0;
+    DWORD m_tSpare = 0;
+    DWORD m_tHoldTime = 0;
+    DWORD m_tHideDuration = 0;
+    DWORD m_tHideDelay = 0;
+    DWORD m_tFormationBonus = 0;
+    bool m_bAuxFlag = false;
+    AArray<CForm*> m_aFormList2;
+    int m_nAIZoneLevel = -1;
+    bool m_bSoundsReleased = false;
+    VECTOR m_vLastEnemyPos;
+    AArray<CUnit*> m_Units; // owned, but the hero
+    int m_nSize = 0;
+    // A form counts as living until its units say otherwise.
+    bool m_bLiving = true;
+    AArray<CForm*> m_aFormList3;
+    int m_nBaseEngageRadius = 0;
+    int m_nEngageRadius = 0;
+    int m_nRetargetRange = 0;
+    bool m_bAutoTarget = true;
+    bool m_bAutoEngage = true;
+    UINT m_nSlopeParam = 1500;
+    SPositionDir m_Home;
+    std::deque<CCommandItem> m_CmdStack;
+    CPseudo3DSoundDescriptor* m_ahLoopSound[4] = {};
+    AMap<int, int> m_SpareMap;
+    AArray<SRohamozoInfo> m_aChargers;
+    int m_nLossCounter = 0;
+    int m_nLossTally = 0;
+    int m_nLossBase = 0;
+    int m_nMaxMorale = 0;
+    float m_fMoraleFactor = 0.0f;
+    UINT m_nSpare1 = 0;
+    int m_nChargeApplied = 0;
+    int m_nChargePressure = 0;
+    int m_nMorale = 0;
+    int m_nCreationParam = 0;
+    UINT m_nStateTime = 0;
+    int m_nMaxVigour = 0;
+    float m_fVigourPercentUnit = 0.0f;
+    int m_nVigour = 0;
+    float m_fSpacingA = 0.0f;
+    float m_fSpacingB = 0.0f;
+    // Built-in abilities: spell ID to its level (-1 for unlimited).
     AMap<int, int> m_Abilities;
     // IDs of the spells active on the form, one entry per running spell.
     AArray<unsigned int> m_aActiveSpellIds;
-    int m_nLivingUnits = 0;
-    // A form counts as living until its units say otherwise.
-    bool m_bLiving = true;
-    int m_nLossTally = 0;
-    int m_nVigour = 0;
-    int m_nMaxVigour = 0;
-    // Countdowns (ms) that clear the attacked flags; restarted by every hit of their kind.
-    int m_nMeleeAttackedClearMs = 0;
-    int m_nMissileAttackedClearMs = 0;
+    float m_fSlopeFactor = 1.0f;
+    C_Arrow* m_pArrow = nullptr;       // owned
+    CBoundBox* m_pBoundBox = nullptr; // owned
+    bool m_bInMelee = false;
+    int m_nShootParam = 0;
+    bool m_bChargeSoundDone = false;
+    bool m_bChargeAnimWanted = false;
+    float m_fReloadClock = 0.0f;
+    VECTOR m_vRoutExit;
+    AMap<int, bool> m_Flags;
+    CFormEnemy* m_pEnemy = nullptr; // owned
+    float m_fFightRadius = 0.0f;
+    float m_fFightRadiusSq = 0.0f;
+    float m_fRadiusBonusMedium = 0.0f;
+    float m_fRadiusBonusSmall = 0.0f;
+    float m_fMediumBonusDone = 0.0f;
+    float m_fSmallBonusDone = 0.0f;
+    CPseudo3DSoundDescriptor* m_pGroundSound = nullptr;
+    int m_nGroundSoundCode = GROUND_NONE;
+    DWORD m_tAIFormationCheck = 0;
+    int m_nWallId = -1;
+    bool m_bSeekFromHold = false;
+    AMap<int, int> m_LastSpellUse;
+    bool m_bWaitDone = false;
+    bool m_bAttackOrder = false;
+    int m_nFormationType = 0;
+    AArray<CForm*> m_aFormList4;
+    AMap<SFormPlayerIndex, float> m_DistanceCache;
+    VECTOR m_aSlotOffset[MAX_UNITS];
+    VECTOR m_aSlotPos[MAX_UNITS];
+    int m_nSpare2 = 0;
+    VECTOR m_vMoveStart;
+    float m_fMeleeStartDistance = 0.0f;
+    int m_nLastVisibility = 3;
+    int m_nSavedFormationA = FORMATION_NONE;
+    int m_nSavedFormationB = FORMATION_NONE;
+    float m_fFormationBonus = 0.0f;
+    int m_nLightId = -1;
+    CString m_sLabel;
+    // A hero read from a save is the form's own, not the roster's; not stored.
+    bool m_bOwnsHero = false;
 
 private:
-    CPlayer* m_pPlayer = nullptr; // not owned
-    int m_nIndex = -1;
-    int m_nState = STATE_STANDING;
-    int m_nOutcome = 0;
-    int m_nKillValue = 0;
-    bool m_bHasHero = false;
-    AArray<CUnit*> m_Units;
-    AMap<int, bool> m_Flags;
-    const SFormationLayout* m_pFormation = nullptr; // one of the game data's records
-    float m_fFormationBonus = 0.0f;
+    void CreateTimers();
+    void DeleteUnits();
+    void SerializeSimpleMembers(CSLBuffer& buffer);
+    void SerializeComplexMembers(CSLBuffer& buffer);
+    // Morale moved by a change that has passed the ground modifier, capped, rout at 0.
+    void ApplyMoraleChange(int nChange);
 };
+
+// The primary and the optional secondary weapon record of a unit type; false outside 0-120.
+bool GetUnitTypeWeapons(int nUnitType, const SWeaponDesc*& pPrimary, const SWeaponDesc*& pSecondary);

@@ -2,6 +2,7 @@
 
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
+#include "system/foundation/constants/ConstArray.h"
 
 #include <type_traits>
 
@@ -19,6 +20,10 @@ void IMovingUnit::SetPosition(const SPositionDir& placement)
     m_Pos.m_vDirection = placement.m_vDirection;
     SetPosition(placement.m_vPosition);
 }
+
+float IMovingUnit::GetTurnStepAngle() { return gpConstArray->GetFloat(FORM_MINROTATEANGLE); }
+
+int IMovingUnit::GetTurnSpeedBonusPercent() { return gpConstArray->GetInt(FORM_FORDULAS_MIATT_BEGYORSITAS); }
 
 void IMovingUnit::Serialize(CSLBuffer& buffer)
 {

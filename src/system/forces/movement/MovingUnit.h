@@ -20,6 +20,25 @@ public:
     virtual void Serialize(CSLBuffer& buffer);
     virtual int GetSize() = 0;
 
+    // The hooks through which forms and armies shape movement; the base answers neutrally.
+    virtual int GetFormationRadius(int nFormationType) { return 0; }
+    virtual int GetSavedFormationType() { return 13; }
+    virtual float GetClearanceRadius() { return 0.0f; }
+    virtual void OnHeadingChanged(float fAngle) {}
+    virtual bool OnTurnedAtOnce() { return false; }
+    virtual int GetSpeedBonusPercent() { return 0; }
+    virtual bool GetNextWaypoint(MovementVertex*& pCell) { return false; }
+    virtual float GetTurnStepAngle();
+    virtual int GetTurnSpeedBonusPercent();
+    virtual float GetTurnInterval() { return 0.0f; }
+    virtual float GetMinDistanceForTurnWhileMoving() { return 0.0f; }
+    virtual float GetMaxAngleForTurnWhileMoving() { return 0.0f; }
+    virtual void ApplySlopeSpeed(float fMs) {}
+    virtual void ApplySpeedModifiers() {}
+    virtual void ApplyChargeSpeed(float fMs) {}
+    virtual void ApplyFatigueSpeed() {}
+    virtual bool IsPositionBlocked(const VECTOR& vPosition) { return false; }
+
     // Placement: the net cell follows the position unless the body is off the net.
     void SetPosition(const VECTOR& vPosition);
     void SetPosition(const SPositionDir& placement);
@@ -29,6 +48,11 @@ public:
     const VECTOR& GetPosition() const { return m_Pos.m_vPosition; }
     const SPositionDir& GetTargetPositionDir() const { return m_TargetPos; }
     SHaloCell* GetCell() const { return m_pCell; }
+    float GetSpeed() const { return m_fSpeed; }
+    void SetSpeed(float fSpeed) { m_fSpeed = fSpeed; }
+    float GetBaseSpeed() const { return m_fBaseSpeed; }
+    void SetBaseSpeed(float fSpeed) { m_fBaseSpeed = fSpeed; }
+    bool HasArrived() const { return m_bArrived; }
     void SetCell(SHaloCell* pCell) { m_pCell = pCell; }
 
 protected:

@@ -64,6 +64,13 @@ public:
     // One more killed unit of the type, one fewer in the fight.
     void CountKilledUnit(EGYSEGTIPUS eType);
     int GetKilledCount(EGYSEGTIPUS eType) const { return eType < UNIT_TYPE_COUNT ? m_anKilledByType[eType] : 0; }
+    // One more routed unit of the type.
+    void CountRoutedUnit(EGYSEGTIPUS eType)
+    {
+        if (eType < UNIT_TYPE_COUNT)
+            ++m_anRoutedByType[eType];
+    }
+    int GetRoutedCount(EGYSEGTIPUS eType) const { return eType < UNIT_TYPE_COUNT ? m_anRoutedByType[eType] : 0; }
     int GetUnitsInFight() const { return m_nUnitsInFight; }
     void SetUnitsInFight(int nCount) { m_nUnitsInFight = nCount; }
 
@@ -92,6 +99,7 @@ private:
     CMissionAI* m_pAI = nullptr; // owned
     float m_flKillScore = 0.0f;
     int m_anKilledByType[UNIT_TYPE_COUNT] = {};
+    int m_anRoutedByType[UNIT_TYPE_COUNT] = {};
     int m_nUnitsInFight = 0;
     AArray<CPlayer*> m_aEnemies; // not owned
     AArray<int> m_aLoadedEnemies;

@@ -1,0 +1,72 @@
+#pragma once
+// C_Arrow: the arrow volley of one shooting form. The form owns exactly one, made with the form
+// as its owner, and stores it with its own record. This holds the volley's stored record: its
+// flags, its start delay and its arrows with their shot records; launching and flying the
+// arrows come with the missile work.
+
+#include "system/foundation/math/Vector.h"
+#include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/IndexRecords.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
+
+class CForm;
+class CUnit;
+
+// The shot record a shooting form hands to its volley, one per arrow.
+struct SArrowShot
+{
+    CUnit* pShooter = nullptr;
+    CUnit* pTarget = nullptr;
+    VECTOR vTargetPoint;
+    int nDamage = 0;
+    bool bHasTarget = false;
+    SUnitFormPlayerIndex shooterIndex;
+    SUnitFormPlayerIndex targetIndex;
+};
+
+class C_Arrow : public ISerializable
+{
+public:
+    // Saves from this version on carry the shot's target point, damage and target flag.
+    static constexpr int VERSION_SHOT_FIELDS = 113;
+
+    struct SArrowDesc
+    {
+        VECTOR vStart;
+        VECTOR vTarget;
+        VECTOR vDrawn;
+        VECTOR vFlight;
+        VECTOR vPreviousDrawn;
+        VECTOR vRotation;
+        UINT nState = 1;
+        SArrowShot shot;
+        float fReserved = 1.0f;
+        float fLinger = -1.0f;
+        bool bVisible = true;
+        float fLaunchDelay = 0.0f;
+    };
+
+    explicit C_Arrow(CForm* pOwner) : m_pOwner(pOwner) {}
+
+    void Serialize(CSLBuffer& buffer) override;
+
+    bool IsIdle() const { return m_bIdle; }
+    CForm* GetOwner() const { return m_pOwner; }
+    AArray<SArrowDesc>& GetArrows() { return m_aArrows; }
+
+private:
+    void Store(CSLBuffer& buffer);
+    void Load(CSLBuffer& buffer);
+
+    bool m_bInProgress = false;
+    bool m_bIdle = true;
+    bool m_bStarted = false;
+    float m_fStartDelay = 0.0f;
+    float m_fReserved = 0.0f;
+    bool m_bFormNotified = false;
+    CForm* m_pOwner = nullptr; // not owned
+    AArray<SArrowDesc> m_aArrows;
+    bool m_bEnemyVolley = false;
+    bool m_bBurning = false;
+    bool m_bArc = true;
+};

@@ -1,0 +1,844 @@
+// The small questions a form answers for the rest of the battle: its geometry and strength, its
+// distances to the other forms, its attack distance and shooting distance, its formation bonus,
+// its weapons and sounds, and its answers to the moving body's hooks.
+
+#include "system/battlenet/Halo.h"
+#include "system/core/Core.h"
+#include "system/forces/CallRecord.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/forms/FormEnemy.h"
+#include "system/forces/forms/FormationPairTables.h"
+#include "system/forces/players/Army.h"
+#include "system/forces/players/Player.h"
+#include "system/forces/units/Hero.h"
+#include "system/forces/units/ModifierChains.h"
+#include "system/forces/units/Unit.h"
+#include "system/forces/units/WeaponFields.h"
+#include "system/foundation/Logger.h"
+#include "system/foundation/ShellServices.h"
+#include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/Geometry.h"
+#include "system/foundation/sound/QBSoundManager.h"
+#include "system/foundation/sound/SoundDescriptor.h"
+#include "system/foundation/time/RandomGenerator.h"
+#include "system/foundation/time/TimeLog.h"
+#include "system/gamedata/FormationLayout.h"
+#include "system/gamedata/UnitModifiers.h"
+#include "system/gamedata/UnitTemplates.h"
+
+#include <cmath>
+#include <vector>
+
+extern AArray<int> gFormationVariants;
+
+namespace
+{
+float Distance2D(const VECTOR& a, const VECTOR& b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+CQBSoundManager* SoundManager()
+{
+    IShellServices* pShell = GetShellServices();
+    return pShell ? pShell->GetSoundManager() : nullptr;
+}
+
+bool IsActiveForm(const CForm* pForm)
+{
+    return pForm && !pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED;
+}
+
+bool IsOnFootRepresentative(const CForm& form)
+{
+    const CUnit* pRep = form.GetRepresentativeUnit();
+    return !pRep || pRep->IsOnFoot();
+}
+
+// A unit's rank factor: 1 below rank 4, the record's rank-4 and rank-10 factors above.
+float RankFactor(const CUnit* pUnit)
+{
+    const CEgysegtulajdonsag& p = pUnit->m_Properties;
+    const int nRank = static_cast<int>(p.m_nRank);
+    if (nRank >= 10)
+        return p.m_fRankFactor10;
+    if (nRank >= 4)
+        return p.m_fRankFactor4;
+    return 1.0f;
+}
+
+int KindOf(const SWeaponDesc* pWeapon)
+{
+    return pWeapon ? WeaponKind(*pWeapon) : -1;
+}
+
+// A countdown that runs and has reached 0.
+bool HasExpired(CTimeLog& clock, DWORD tId)
+{
+    const STimeCounter* pCounter = clock.GetCounter(tId);
+    return pCounter && pCounter->m_bCountdown && !pCounter->m_bStopped && pCounter->m_nValue == 0;
+}
+
+// The index of the first weapon record of the unit whose kind the test accepts; -1 for none.
+template <typename TEST> int FindWeaponIndex(const CUnit* pUnit, TEST test)
+{
+    if (!pUnit)
+        return -1;
+    for (int i = 0; i < CUnit::WEAPON_COUNT; ++i)
+        if (const SWeaponDesc* pWeapon = pUnit->GetWeapon(i); pWeapon && test(WeaponKind(*pWeapon)))
+            return i;
+    return -1;
+}
+
+const SBOUNDINGBOXMERET* FootprintRow(int nFormationType, int nCount)
+{
+    if (nFormationType < 0 || nFormationType >= FORMATION_TYPE_COUNT)
+        return nullptr;
+    return FindRowForCount(gBoundingBoxSizesByFormation[nFormationType], nCount);
+}
+} // namespace
+
+// Members and lookups
+
+bool CForm::IsIdleOrArrived() const
+{
+    return IsIdleState() || m_bArrived;
+}
+
+const SFormationLayout* CForm::GetFormationRecord(int nFormationType)
+{
+    if (nFormationType < 0 || nFormationType >= FORMATION_TYPE_COUNT)
+        return nullptr;
+    return &GetFormationSlotOrder(static_cast<UINT>(nFormationType));
+}
+
+void CForm::RefreshFormationRecord()
+{
+    m_pFormation = GetFormationRecord(m_nFormationType);
+}
+
+float CForm::GetFormationBonusFactor(const CUnit* pUnit) const
+{
+    float fFactor = m_fFormationBonus;
+    if (!pUnit || !m_pFormation)
+        return fFactor;
+    const auto it = m_pFormation->m_mapSlotToRow.Find(pUnit->GetSlotIndex());
+    if (it != m_pFormation->m_mapSlotToRow.end() && it->second.m_nRow > 0)
+        fFactor = fFactor * gpConstArray->GetFloat(FORM_FORMATIONBONUS_HATREBB_ALLO_UNITOK_BONUSZCSOKKENTESE);
+    return fFactor;
+}
+
+CForm* CForm::GetFormIndexForm(const SFormPlayerIndex& index)
+{
+    if (!gpCore || index.m_nForm < 0 || index.m_nPlayer < 0)
+        return nullptr;
+    return gpCore->GetFormByIndex(index);
+}
+
+VECTOR CForm::GetCentre() const
+{
+    VECTOR vSum;
+    int nCount = 0;
+    for (const CUnit* pUnit : m_Units)
+        if (pUnit && pUnit->IsAlive())
+        {
+            vSum += pUnit->GetPosition();
+            ++nCount;
+        }
+    // Without living units the form's own position is its centre.
+    if (nCount == 0)
+        return GetPosition();
+    vSum *= 1.0f / static_cast<float>(nCount);
+    return vSum;
+}
+
+float CForm::DistanceTo(float x, float y) const
+{
+    return Distance2D(GetPosition(), VECTOR(x, y, 0.0f));
+}
+
+float CForm::GetUnitSpeed() const
+{
+    const CUnit* pRep = GetRepresentativeUnit();
+    return pRep ? pRep->m_Properties.m_fSpeed : 0.0f;
+}
+
+int CForm::GetChargeStrength()
+{
+    int nCharge = m_pFormation ? m_pFormation->m_nWeight : 0;
+    RaiseMagicEvent(this, nullptr, MAGIC_EVENT_MEETING_STRENGTH, 0, 0, &nCharge, nullptr);
+    return nCharge + m_nVigour / 10;
+}
+
+bool CForm::IsStrongerThan(CForm* pOther)
+{
+    return pOther && pOther->GetChargeStrength() < GetChargeStrength();
+}
+
+bool CForm::CanUseFormation(int nType) const
+{
+    if (GetCell() && GetCell()->GetGroundCode() == TEREPTIPUS_VAROS)
+        return nType == 0;
+    const CUnit* pRep = GetRepresentativeUnit();
+    return pRep && pRep->m_Properties.m_aFormations.Contains(nType);
+}
+
+AArray<FORMTYPE> CForm::GetAllowedFormations() const
+{
+    AArray<FORMTYPE> aTypes;
+    if (GetCell() && GetCell()->GetGroundCode() == TEREPTIPUS_VAROS)
+    {
+        aTypes.Add(0);
+        return aTypes;
+    }
+    if (const CUnit* pRep = GetRepresentativeUnit())
+        aTypes = pRep->m_Properties.m_aFormations;
+    return aTypes;
+}
+
+int CForm::ChooseFormationVariant(int nType) const
+{
+    if (!gFormationVariants.Contains(nType) || nType == m_nFormationType)
+        return nType;
+    const int nPick = CRandomGenerator::GetInstance().RandInt(RANDOM_SIMULATION, gFormationVariants.GetCount(),
+                                                              __FILE__, __LINE__);
+    return gFormationVariants[nPick];
+}
+
+float CForm::GetStrength() const
+{
+    if (!IsActiveForm(this) || m_Units.GetCount() == 0)
+        return 0.0f;
+    int nRemaining = m_nLivingUnits;
+    float fHero = 0.0f;
+    if (const CHero* pHero = GetHero())
+    {
+        fHero = RankFactor(pHero) * static_cast<float>(pHero->m_Properties.m_nStrength);
+        if (m_nLivingUnits == 1)
+            return fHero;
+        if (pHero->IsAlive())
+            --nRemaining;
+    }
+    const CUnit* pRep = GetRepresentativeUnit();
+    return fHero + RankFactor(pRep) * static_cast<float>(pRep->m_Properties.m_nStrength) * static_cast<float>(nRemaining);
+}
+
+namespace
+{
+float RangedStrength(const CForm& form, int nKind)
+{
+    const CUnit* pRep = form.GetRepresentativeUnit();
+    if (!IsActiveForm(&form) || !pRep || KindOf(pRep->GetCurrentWeapon()) != nKind)
+        return 0.0f;
+    const float fDivider = gpConstArray->GetFloat(FORM_STRENGTH_ARCHERY_DIVIDER);
+    const auto value = [fDivider](const CUnit* pUnit)
+    { return RankFactor(pUnit) * (static_cast<float>(pUnit->m_Properties.m_nArcheryStrength) / fDivider); };
+    int nRemaining = form.GetLivingUnitCount();
+    float fHero = 0.0f;
+    if (const CHero* pHero = form.GetHero())
+    {
+        fHero = value(pHero);
+        if (nRemaining == 1)
+            return fHero;
+        if (pHero->IsAlive())
+            --nRemaining;
+    }
+    return fHero + value(pRep) * static_cast<float>(nRemaining);
+}
+} // namespace
+
+float CForm::GetBowStrength() const { return RangedStrength(*this, WEAPON_KIND_BOW); }
+
+float CForm::GetArcheryStrength() const { return RangedStrength(*this, WEAPON_KIND_LINEAR); }
+
+int CForm::GetKillValue() const
+{
+    if (!IsActiveForm(this))
+        return 0;
+    int nValue = 0;
+    for (const CUnit* pUnit : m_Units)
+        if (pUnit)
+            nValue += pUnit->GetKillValue();
+    return nValue;
+}
+
+bool CForm::IsTooCloseForCatapult(const VECTOR* pPoint) const
+{
+    if (!pPoint)
+        return true;
+    const CUnit* pRep = GetRepresentativeUnit();
+    const SWeaponDesc* pWeapon = pRep ? pRep->GetCurrentWeapon() : nullptr;
+    if (!pWeapon)
+        return false;
+    if (WeaponKind(*pWeapon) != WEAPON_KIND_CATAPULT)
+        return false;
+    const float fMinimum = static_cast<float>(pWeapon->m_nRange) *
+                           static_cast<float>(gpConstArray->GetInt(BATTLE_FORM_SHOOTING_ATTACK_RANGE_MIN_PERCENT)) *
+                           0.01f;
+    return Distance2D(GetPosition(), *pPoint) < fMinimum;
+}
+
+// Formation geometry
+
+VECTOR CForm::GetFormationCentreOffset(const SFormationLayout* pRecord) const
+{
+    if (!pRecord)
+        return VECTOR();
+    const SSlotOffset* pOffsets = GetFormationSlotOffsets(pRecord->m_eType);
+    const float fScale = GetFormationSizeMultiplier(pRecord->m_eType);
+    VECTOR vSum;
+    int nCount = 0;
+    for (int r = 0; r < pRecord->m_nRowCount && r < SFormationLayout::MAX_TABLE_ROWS; ++r)
+        for (int e = 0; e < SFormationLayout::MAX_ROW_ENTRIES; ++e)
+        {
+            const int nSlot = pRecord->m_aRowTable[r][e];
+            if (nSlot == SFormationLayout::END_OF_ROW)
+                break;
+            const CUnit* pUnit = FindUnitBySlot(nSlot);
+            if (!pOffsets || !pUnit || !pUnit->IsAlive() || nSlot >= pRecord->m_nCapacity)
+                continue;
+            vSum += VECTOR(pOffsets[nSlot].m_fLateral * fScale * m_fSpacingA,
+                           pOffsets[nSlot].m_fForward * fScale * m_fSpacingB, 0.0f);
+            ++nCount;
+        }
+    if (nCount == 0)
+        return VECTOR();
+    VECTOR vMean = vSum;
+    vMean *= 1.0f / static_cast<float>(nCount);
+    if (std::fabs(vMean.x) < 0.5f)
+        vMean.x = 0.0f;
+    if (std::fabs(vMean.y) < 0.5f)
+        vMean.y = 0.0f;
+    return vMean;
+}
+
+int CForm::GetFormationRadius(int nFormationType)
+{
+    const CUnit* pRep = GetRepresentativeUnit();
+    const float fRepSize = pRep ? pRep->m_Properties.m_fRadius : 0.0f;
+    const float fScale = GetFormationSizeMultiplier(nFormationType);
+    if (nFormationType == 5)
+        return static_cast<int>(fScale * fRepSize);
+    const SFormationLayout* pRecord = GetFormationRecord(nFormationType);
+    const SSlotOffset* pOffsets = GetFormationSlotOffsets(nFormationType);
+    const VECTOR vCentre = GetFormationCentreOffset(pRecord);
+    float fLargest = 0.0f;
+    if (pRecord && pOffsets)
+        for (const CUnit* pUnit : m_Units)
+        {
+            if (!pUnit || !pUnit->IsAlive())
+                continue;
+            const int nSlot = pUnit->GetSlotIndex();
+            if (nSlot < 0 || nSlot >= pRecord->m_nCapacity)
+                continue;
+            // Slots stand at (column x across spacing, row x along spacing), as the centre does.
+            const float dx = pOffsets[nSlot].m_fLateral * fScale * m_fSpacingA - vCentre.x;
+            const float dy = pOffsets[nSlot].m_fForward * fScale * m_fSpacingB - vCentre.y;
+            fLargest = std::max(fLargest, FastSqrt(dx * dx + dy * dy));
+        }
+    if (fLargest >= 0.5f)
+        return static_cast<int>(fLargest * 1.1f);
+    return static_cast<int>(fScale * fRepSize * 1.1f);
+}
+
+float CForm::GetClearanceRadius()
+{
+    const AArray<SBOUNDINGBOXMERET>& aRows = gBoundingBoxSizesByFormation[4];
+    if (aRows.GetCount() == 0)
+        return 0.0f;
+    const SBOUNDINGBOXMERET& last = aRows[aRows.GetCount() - 1];
+    const float s = 2.0f * gpConstArray->GetFloat(FORM_DEFAULT_SIZE_UNIT) * GetFormationSizeMultiplier(4);
+    const float fColumns = s * static_cast<float>(last.m_nWidth);
+    const float fRows = s * static_cast<float>(last.m_nDepth);
+    return 0.5f * FastSqrt(fColumns * fColumns + fRows * fRows);
+}
+
+float CForm::GetFrontage() const
+{
+    const SBOUNDINGBOXMERET* pRow = FootprintRow(m_nFormationType, m_nLivingUnits);
+    const float fFactor = pRow ? static_cast<float>(pRow->m_nWidth) : 1.0f;
+    const float fSpacing = IsOnFootRepresentative(*this) ? m_fSpacingA : m_fSpacingB;
+    return fFactor * GetFormationSizeMultiplier(m_nFormationType) * fSpacing;
+}
+
+float CForm::GetDepth() const
+{
+    const SBOUNDINGBOXMERET* pRow = FootprintRow(m_nFormationType, m_nLivingUnits);
+    const float fFactor = pRow ? static_cast<float>(pRow->m_nDepth) : 1.0f;
+    const float fSpacing = IsOnFootRepresentative(*this) ? m_fSpacingB : m_fSpacingA;
+    return fFactor * GetFormationSizeMultiplier(m_nFormationType) * fSpacing;
+}
+
+float CForm::GetConvergenceRadius(const CForm* pForm)
+{
+    if (!IsActiveForm(pForm))
+        return 0.0f;
+    const int nType = pForm->m_nFormationType;
+    const SOSSZEFUTASCSOKKENTES* pRow = nType >= 0 && nType < FORMATION_TYPE_COUNT
+                                             ? FindRowForCount(gCollisionReductionByFormation[nType], pForm->m_nLivingUnits)
+                                             : nullptr;
+    const CUnit* pRep = pForm->GetRepresentativeUnit();
+    if (!pRow || !pRep)
+        return 0.0f;
+    return static_cast<float>(pRow->m_nReduction) * GetFormationSizeMultiplier(nType) * pRep->m_Properties.m_fRadius;
+}
+
+float CForm::GetConvergenceDistance() const
+{
+    float fDistance = GetConvergenceRadius(this);
+    if (m_pEnemy && m_pEnemy->GetKind() == CFormEnemy::KIND_OBJECT)
+        return fDistance + static_cast<float>(gpConstArray->GetInt(FORM_OSSZEFUTAS_CSOKKENTES_OBJEKTUM_ESETEN));
+    return fDistance + GetConvergenceRadius(m_pEnemy ? m_pEnemy->GetForm() : nullptr);
+}
+
+namespace
+{
+float PairEntry(const float (&aTable)[FORMATION_TYPE_COUNT][FORMATION_TYPE_COUNT], int nOwn, int nEnemy)
+{
+    if (nOwn < 0 || nOwn >= FORMATION_TYPE_COUNT || nEnemy < 0 || nEnemy >= FORMATION_TYPE_COUNT)
+        return 0.0f;
+    return aTable[nOwn][nEnemy];
+}
+
+// The enemy form is busy with another form than this one.
+bool FightsAnother(const CForm& form, const CForm* pEnemyForm)
+{
+    if (!pEnemyForm || pEnemyForm->GetState() != CForm::STATE_FIGHTING)
+        return false;
+    const CFormEnemy* pTheirs = pEnemyForm->GetEnemy();
+    return pTheirs && pTheirs->GetForm() != &form;
+}
+} // namespace
+
+float CForm::GetAttackDistance()
+{
+    if (!m_pEnemy)
+        return 0.0f;
+    const CConstArray& c = *gpConstArray;
+    CForm* pEnemyForm = m_pEnemy->GetForm();
+    if (FightsAnother(*this, pEnemyForm))
+        return c.GetFloat(FORM_HARCOLO_CSAPAT_TAMADASAKOR_ALAKZATOSSZEFUTAS);
+    if (m_pEnemy->GetKind() == CFormEnemy::KIND_OBJECT)
+        return c.GetFloat(FORM_HARCOLO_CSAPAT_TAMADASAKOR_ALAKZATBANELTAVOLODAS);
+    int nTable = 0;
+    RaiseMagicEvent(this, nullptr, MAGIC_EVENT_CONVERGING_TABLE, 0, 0, &nTable, nullptr);
+    const int nEnemyType = m_pEnemy->GetTargetFormationType();
+    const bool bStronger = nTable != 0 || IsStrongerThan(pEnemyForm);
+    float fValue = PairEntry(bStronger ? gafAttackDistanceStronger : gafAttackDistanceWeaker, m_nFormationType,
+                             nEnemyType);
+    fValue = fValue - GetConvergenceDistance();
+    RaiseMagicEvent(this, m_pEnemy, MAGIC_EVENT_FORMATION_CONVERGING, 0, 0, &fValue, nullptr);
+    fValue = std::max(fValue, c.GetFloat(FORM_ALAKZATOSSZEFUTAS_MINIMALIS_ERTEKE));
+    if (pEnemyForm)
+        fValue = std::min(fValue, c.GetFloat(FORM_ALAKZATOSSZEFUTAS_MINIAAR_SZORZO) *
+                                      static_cast<float>(pEnemyForm->m_nRetargetRange));
+    return fValue;
+}
+
+float CForm::GetFormationApproachFactor()
+{
+    if (!m_pEnemy)
+        return 0.0f;
+    CForm* pEnemyForm = m_pEnemy->GetForm();
+    if (FightsAnother(*this, pEnemyForm) || m_pEnemy->GetKind() == CFormEnemy::KIND_OBJECT)
+        return 1500.0f;
+    return PairEntry(IsStrongerThan(pEnemyForm) ? gafApproachStronger : gafApproachWeaker, m_nFormationType,
+                     m_pEnemy->GetTargetFormationType());
+}
+
+bool CForm::IsEnemyInAttackDistance()
+{
+    if (!m_pEnemy)
+        return false;
+    const float fDistance = Distance2D(GetPosition(), m_pEnemy->GetAimPoint().m_vPosition);
+    if (fDistance < GetAttackDistance())
+        return true;
+    const CUnit* pRep = GetRepresentativeUnit();
+    const SWeaponDesc* pWeapon = pRep ? pRep->GetCurrentWeapon() : nullptr;
+    if (!pWeapon)
+        return false;
+    // Missile range and the linear-fire test come with the missile work; the reach serves all.
+    return fDistance < static_cast<float>(pWeapon->m_nRange);
+}
+
+void CForm::UpdateFormationBonus()
+{
+    CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
+    if (!pClock || !HasExpired(*pClock, m_tFormationBonus))
+        return;
+    pClock->Reset(m_tFormationBonus, gpConstArray->GetUInt(FORM_FORMATIONBONUS_RECALC_TIME_MSEC));
+    if (!m_pEnemy || m_pEnemy->IsDestroyed())
+    {
+        m_fFormationBonus = 1.0f;
+        return;
+    }
+    int nAttackers = 0;
+    for (CForm* pAttacker : CollectAttackersOf())
+        nAttackers += pAttacker->GetChargeStrength();
+    if (nAttackers < GetChargeStrength())
+        m_fFormationBonus = 1.0f;
+    else
+        m_fFormationBonus = std::max(0.0f, m_fFormationBonus - gpConstArray->GetFloat(FORM_FORMATIONBONUS_RECALC_CSOKKENTES));
+}
+
+int CForm::GetShootingDistance()
+{
+    CUnit* pRep = GetRepresentativeUnit();
+    int nDistance = m_nShootParam;
+    if (GetCell())
+        nDistance = ApplyGroundModifier(GROUND_SHOOTING_DISTANCE, nDistance, GetCell(), pRep, this);
+    nDistance = ApplyPrecipitationModifier(WEATHER_SHOOTING_DISTANCE, nDistance, pRep, this);
+    nDistance = ApplyWindModifier(WEATHER_SHOOTING_DISTANCE, nDistance, pRep, this);
+    nDistance = ApplyDaytimeModifier(WEATHER_SHOOTING_DISTANCE, nDistance, pRep, this);
+    RaiseMagicEvent(this, nullptr, MAGIC_EVENT_MOVE_SPEED, 0, 0, &nDistance, nullptr);
+    float fBonus = (m_pFormation ? static_cast<float>(m_pFormation->m_nSpeedPercent) : 0.0f) * 0.01f * m_fFormationBonus;
+    RaiseMagicEvent(this, nullptr, MAGIC_EVENT_FORMATION_SPEED, 0, 0, &fBonus, nullptr);
+    return nDistance + static_cast<int>(static_cast<float>(nDistance) * fBonus);
+}
+
+int CForm::GetShootingDistanceFor(int nUnitType)
+{
+    const CEgysegtulajdonsag* pTemplate =
+        nUnitType >= 0 && nUnitType < static_cast<int>(UNIT_TYPE_COUNT) ? GetUnitTypeProperties(static_cast<EGYSEGTIPUS>(nUnitType)) : nullptr;
+    if (!pTemplate)
+        return 0;
+    CFormEnemy self(this);
+    return static_cast<int>(static_cast<float>(self.GetSightPercent(nullptr)) *
+                            static_cast<float>(pTemplate->m_nSightRange) * 0.01f);
+}
+
+// Distances to the other forms
+
+void CForm::UpdateDistanceTo(CForm* pOther)
+{
+    if (!pOther || !pOther->GetPlayer())
+        return;
+    m_DistanceCache[MakeFormPlayerIndex(pOther)] = Distance2D(GetPosition(), pOther->GetPosition());
+}
+
+float CForm::GetDistanceToForm(CForm* pOther)
+{
+    if (!pOther)
+        return 0.0f;
+    if (!pOther->GetPlayer())
+        return Distance2D(GetPosition(), pOther->GetPosition());
+    const SFormPlayerIndex key = MakeFormPlayerIndex(pOther);
+    if (m_DistanceCache.Find(key) == m_DistanceCache.end())
+        UpdateDistanceTo(pOther);
+    return m_DistanceCache[key];
+}
+
+void CForm::RefreshDistances(CForm* pOther)
+{
+    if (pOther)
+    {
+        UpdateDistanceTo(pOther);
+        return;
+    }
+    RecordForcesCall("F%d.%d.RefreshDistances", m_pPlayer ? m_pPlayer->GetIndex() : -1, m_nIndex);
+    if (!gpCore)
+        return;
+    for (int p = 0; p < gpCore->GetPlayerCount(); ++p)
+    {
+        CPlayer* pPlayer = gpCore->GetPlayer(p);
+        for (int f = 0; pPlayer && f < pPlayer->GetFormCount(); ++f)
+            if (CForm* pForm = pPlayer->GetForm(f); pForm && pForm != this)
+                UpdateDistanceTo(pForm);
+    }
+}
+
+AArray<CForm*> CForm::CollectAttackersOf() const
+{
+    AArray<CForm*> aAttackers;
+    if (!m_pPlayer)
+        return aAttackers;
+    for (int p = 0; p < m_pPlayer->GetEnemyCount(); ++p)
+    {
+        CPlayer* pEnemy = m_pPlayer->GetEnemy(p);
+        for (int f = 0; pEnemy && f < pEnemy->GetFormCount(); ++f)
+        {
+            CForm* pForm = pEnemy->GetForm(f);
+            if (IsActiveForm(pForm) && pForm->GetEnemy() && pForm->GetEnemy()->GetForm() == this)
+                aAttackers.Add(pForm);
+        }
+    }
+    return aAttackers;
+}
+
+AArray<CUnit*> CForm::CollectUnitsNear(float x, float y, float fDistance) const
+{
+    AArray<CUnit*> aUnits;
+    if (!gpCore)
+        return aUnits;
+    const VECTOR vPoint(x, y, 0.0f);
+    for (int p = 0; p < gpCore->GetPlayerCount(); ++p)
+    {
+        CPlayer* pPlayer = gpCore->GetPlayer(p);
+        for (int f = 0; pPlayer && f < pPlayer->GetFormCount(); ++f)
+        {
+            CForm* pForm = pPlayer->GetForm(f);
+            if (!IsActiveForm(pForm) || Distance2D(pForm->GetPosition(), vPoint) > fDistance + 700.0f)
+                continue;
+            for (CUnit* pUnit : pForm->m_Units)
+                if (pUnit && pUnit->IsAlive() && Distance2D(pUnit->GetPosition(), vPoint) <= fDistance)
+                    aUnits.Add(pUnit);
+        }
+    }
+    return aUnits;
+}
+
+void CForm::RecordSpellUse(int nSpellId)
+{
+    CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
+    m_LastSpellUse[nSpellId] = pClock ? static_cast<int>(pClock->GetGameTime()) : 0;
+}
+
+bool CForm::GetLastSpellUse(int nSpellId, int& nTime) const
+{
+    const auto it = m_LastSpellUse.Find(nSpellId);
+    if (it == m_LastSpellUse.end())
+        return false;
+    nTime = it->second;
+    return true;
+}
+
+// Sounds
+
+void CForm::StopLoopedSounds()
+{
+    if (m_bSoundsReleased)
+        return;
+    m_bSoundsReleased = true;
+    CQBSoundManager* pSounds = SoundManager();
+    for (CPseudo3DSoundDescriptor*& pSound : m_ahLoopSound)
+    {
+        if (pSounds && pSound)
+            pSounds->StopAndDeleteDescriptor(pSound);
+        pSound = nullptr;
+    }
+}
+
+void CForm::StopGroundSound()
+{
+    CQBSoundManager* pSounds = SoundManager();
+    if (pSounds && m_pGroundSound)
+        pSounds->StopAndDeleteDescriptor(m_pGroundSound);
+    m_pGroundSound = nullptr;
+    m_nGroundSoundCode = GROUND_NONE;
+}
+
+void CForm::UpdateGroundSound(int nGroundCode)
+{
+    CQBSoundManager* pSounds = SoundManager();
+    const VECTOR& vPos = GetPosition();
+    if (nGroundCode == GROUND_NONE)
+    {
+        StopGroundSound();
+        return;
+    }
+    if (nGroundCode != TEREPTIPUS_SEKELY_VIZ || !pSounds)
+        return;
+    if (m_nGroundSoundCode == nGroundCode && m_pGroundSound)
+    {
+        pSounds->SetDescriptorPosition(m_pGroundSound, vPos.x, vPos.y, vPos.z);
+        return;
+    }
+    StopGroundSound();
+    m_pGroundSound = pSounds->PlaySoundAt(58, vPos.x, vPos.y, vPos.z,
+                                          gpConstArray->GetInt(SOUND_FORM_CSILLAPODAS_MINIMALIS_TAVOLSAG),
+                                          gpConstArray->GetInt(SOUND_FORM_CSILLAPODAS_MAXIMALIS_TAVOLSAG), true);
+    m_nGroundSoundCode = nGroundCode;
+}
+
+void CForm::ReleaseSounds()
+{
+    StopLoopedSounds();
+    StopGroundSound();
+}
+
+// Weapons
+
+int CForm::GetKind2WeaponIndex(const CUnit* pUnit)
+{
+    return FindWeaponIndex(pUnit, [](int nKind) { return nKind == WEAPON_KIND_CATAPULT; });
+}
+
+int CForm::GetRangedWeaponIndex(const CUnit* pUnit, bool bAllowLinear)
+{
+    return FindWeaponIndex(pUnit, [bAllowLinear](int nKind)
+                           { return nKind == WEAPON_KIND_BOW || (bAllowLinear && nKind == WEAPON_KIND_LINEAR); });
+}
+
+int CForm::GetMeleeWeaponIndex(const CUnit* pUnit)
+{
+    return FindWeaponIndex(pUnit, [](int nKind) { return nKind == WEAPON_KIND_MELEE; });
+}
+
+void CForm::AssignWeapons(bool bRanged)
+{
+    if (GetFlag(FLAG_MELEE_INSTEAD))
+        bRanged = false;
+    bool bAllRanged = bRanged;
+    for (const CUnit* pUnit : m_Units)
+    {
+        if (!bAllRanged)
+            break;
+        if (!pUnit || !pUnit->IsAlive())
+            continue;
+        const int nIndex = GetRangedWeaponIndex(pUnit, true);
+        if (nIndex < 0 || WeaponAmmunition(*pUnit->GetWeapon(nIndex)) == 0)
+            bAllRanged = false;
+    }
+    CUnit* pRep = GetRepresentativeUnit();
+    for (CUnit* pUnit : m_Units)
+    {
+        if (!pUnit || (!pUnit->IsAlive() && pUnit != pRep))
+            continue;
+        const int nIndex = bAllRanged ? GetRangedWeaponIndex(pUnit, true) : GetMeleeWeaponIndex(pUnit);
+        if (nIndex >= 0)
+            pUnit->SetCurrentWeapon(nIndex);
+    }
+}
+
+void CForm::ShowWithdrawalMessage(const char* pszText)
+{
+    // The on-screen message list belongs to the battle screens; the log keeps the line.
+    CoreLog(0, 0, "%s", pszText);
+}
+
+// Answers to the moving body
+
+float CForm::GetTurnStepAngle()
+{
+    return gpConstArray->GetFloat(IsOnFootRepresentative(*this) ? FORM_MINROTATEANGLE : FORM_MINROTATEANGLE_LOVAS);
+}
+
+int CForm::GetTurnSpeedBonusPercent()
+{
+    return gpConstArray->GetInt(IsOnFootRepresentative(*this) ? FORM_FORDULAS_MIATT_BEGYORSITAS
+                                                               : FORM_FORDULAS_MIATT_BEGYORSITAS_LOVAS);
+}
+
+float CForm::GetTurnInterval()
+{
+    return gpConstArray->GetFloat(IsOnFootRepresentative(*this) ? FORM_KET_FORDULAS_KOZOTTI_IDO_MSEC
+                                                                 : FORM_KET_FORDULAS_KOZOTTI_IDO_MSEC_LOVAS);
+}
+
+float CForm::GetMinDistanceForTurnWhileMoving()
+{
+    return gpConstArray->GetFloat(IsOnFootRepresentative(*this) ? FORM_MINIMALIS_TAVOLSAG_A_FORDULASKOR_HALADASHOZ
+                                                                 : FORM_MINIMALIS_TAVOLSAG_A_FORDULASKOR_HALADASHOZ_LOVAS);
+}
+
+float CForm::GetMaxAngleForTurnWhileMoving()
+{
+    return gpConstArray->GetFloat(IsOnFootRepresentative(*this) ? FORM_MAXIMALIS_ELFORDULASI_SZOG_HALADASHOZ
+                                                                 : FORM_MAXIMALIS_ELFORDULASI_SZOG_HALADASHOZ_LOVAS);
+}
+
+int CForm::GetSpeedBonusPercent()
+{
+    int nPercent = m_pFormation ? m_pFormation->m_nPacePercent : 0;
+    RaiseMagicEvent(this, nullptr, MAGIC_EVENT_SPEED_PERCENT, 0, 0, &nPercent, nullptr);
+    if (GetFlag(FLAG_RUN))
+        nPercent += 100;
+    if (!m_pArmy)
+        return nPercent;
+    const auto progress = [](const CForm* pForm)
+    {
+        const float fWhole = Distance2D(pForm->m_TargetPos.m_vPosition, pForm->m_vMoveStart);
+        return fWhole > 0.0f ? Distance2D(pForm->GetPosition(), pForm->m_vMoveStart) / fWhole : 1.0f;
+    };
+    float fSum = 0.0f;
+    int nCount = 0;
+    for (int i = 0; i < m_pArmy->GetFormCount(); ++i)
+    {
+        const CForm* pForm = m_pArmy->GetForm(i);
+        if (pForm && pForm != this && !pForm->IsDead())
+        {
+            fSum += progress(pForm);
+            ++nCount;
+        }
+    }
+    // A form that lags behind its army catches up.
+    if (nCount > 0 && progress(this) < fSum / static_cast<float>(nCount))
+        nPercent += gpConstArray->GetInt(FORM_SEREGBEN_MOZGASKOR_LEMARADOK_BEGYORSITASA_SZAZALEK);
+    return nPercent;
+}
+
+bool CForm::GetNextWaypoint(MovementVertex*& pCell)
+{
+    if (m_CmdStack.empty() || m_CmdStack.front().cmdType != CT_FORMPATROL)
+        return false;
+    CCommandItem& patrol = m_CmdStack.front();
+    const int nCount = patrol.aTargetPlaces.GetCount();
+    if (nCount == 0)
+        return false;
+    patrol.nPatrolPlaceIndex = (patrol.nPatrolPlaceIndex + 1) % nCount;
+    if (patrol.nPatrolPlaceIndex < 0)
+        patrol.nPatrolPlaceIndex = 0;
+    pCell = patrol.aTargetPlaces[patrol.nPatrolPlaceIndex];
+    return true;
+}
+
+bool CForm::IsPositionBlocked(const VECTOR& vPosition)
+{
+    m_Flags[FLAG_STEP_CHECK] = false;
+    // The battle AI's zones are not kept by the core yet: no step is refused.
+    return false;
+}
+
+void CForm::OnHeadingChanged(float fAngle)
+{
+    const int nCount = std::min(m_Units.GetCount(), static_cast<int>(MAX_UNITS));
+    for (int i = 0; i < nCount; ++i)
+    {
+        VECTOR v = m_aSlotOffset[i];
+        RotateAroundZ(v, fAngle);
+        m_aSlotPos[i] = v;
+    }
+}
+
+bool CForm::OnTurnedAtOnce()
+{
+    const int nCount = std::min(m_Units.GetCount(), static_cast<int>(MAX_UNITS));
+    std::vector<char> aAssigned(static_cast<size_t>(m_Units.GetCount()), 0);
+    int nToPlace = m_nLivingUnits;
+    bool bChanged = false;
+    for (int nSlot = 0; nSlot < nCount; ++nSlot)
+    {
+        const VECTOR vSlot = GetPosition() + m_aSlotPos[nSlot];
+        int nChosen = -1;
+        if (nSlot == 0 && m_bHasHero)
+            nChosen = 0;
+        else
+        {
+            float fBest = 0.0f;
+            for (int u = 0; u < m_Units.GetCount(); ++u)
+            {
+                const CUnit* pUnit = m_Units[u];
+                if (aAssigned[static_cast<size_t>(u)] || !pUnit || (nToPlace > 0 && !pUnit->IsAlive()) || (m_bHasHero && u == 0))
+                    continue;
+                const float fDistance = Distance2D(pUnit->GetPosition(), vSlot);
+                if (nChosen < 0 || fDistance < fBest)
+                {
+                    nChosen = u;
+                    fBest = fDistance;
+                }
+            }
+        }
+        if (nChosen < 0 || aAssigned[static_cast<size_t>(nChosen)])
+            continue;
+        CUnit* pUnit = m_Units[nChosen];
+        aAssigned[static_cast<size_t>(nChosen)] = 1;
+        if (pUnit->IsAlive())
+            --nToPlace;
+        if (pUnit->GetSlotIndex() != nSlot)
+            bChanged = true;
+        pUnit->SetSlotIndex(nSlot);
+    }
+    return bChanged;
+}

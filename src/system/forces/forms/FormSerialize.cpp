@@ -1,0 +1,525 @@
+// The form's record in the battle save: the moving body, the spell store, the simple members and
+// the complex members; the command stack is stored apart. Older layouts are read by the save
+// version. Every count read is checked against the data left and the arrays it fills.
+
+#include "system/core/Core.h"
+#include "system/forces/combat/Arrow.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/forms/FormEnemy.h"
+#include "system/forces/players/Army.h"
+#include "system/forces/players/Player.h"
+#include "system/forces/units/Hero.h"
+#include "system/forces/units/RenderUnit.h"
+#include "system/foundation/constants/ConstArray.h"
+#include "system/gamedata/FormationLayout.h"
+
+#include <cstdint>
+
+namespace
+{
+// Save versions at which fields appeared or went.
+constexpr int VERSION_OLD_ARCHER_FLAGS = 10;  // older saves keep flags 14 to 16 as three bools
+constexpr int VERSION_CHARGER_RECORDS = 21;   // older saves hold 30 bools and 30 ints instead
+constexpr int VERSION_SPARE_MAP = 54;
+constexpr int VERSION_ABILITIES_AGAIN = 87;
+constexpr int VERSION_DISTANCE_CACHE = 105;
+constexpr int VERSION_FOURTH_FORM_LIST = 118;
+constexpr int VERSION_VISIBILITY_TIMER = 136;
+constexpr int VERSION_BATTLE_CRY_TIMER = 137;
+constexpr int VERSION_LABEL = 147;
+constexpr int VERSION_SAVED_FORMATION_B = 176;
+constexpr int VERSION_EXTRA_BOOL = 181;
+constexpr int OLD_CHARGER_SLOTS = 30;
+
+int SaveVersion()
+{
+    return gpCore ? gpCore->GetSaveVersion() : CCore::SAVE_VERSION;
+}
+
+// A line number thrown below becomes "Form::<line> (FormIndex: <index>)"; texts pass unchanged.
+[[noreturn]] void RethrowWithFormIndex(int nFormIndex, const char* pszClassAndStep)
+{
+    try
+    {
+        throw;
+    }
+    catch (int nLine)
+    {
+        CString sText;
+        sText.Format("Form::%d (FormIndex: %d)", nLine, nFormIndex);
+        throw sText;
+    }
+    catch (...)
+    {
+        RethrowSerializeFailure("Form", pszClassAndStep);
+    }
+}
+
+// One walk over the stored items serves both directions; a short read throws its line.
+class CTransfer
+{
+public:
+    explicit CTransfer(CSLBuffer& buffer) : m_Buffer(buffer) {}
+
+    bool Storing() const { return m_Buffer.IsStoring(); }
+    void Bool(bool& b) { Check(Storing() ? m_Buffer.PutBool(b) : m_Buffer.GetBool(b), __LINE__); }
+    void Int(int& n) { Check(Storing() ? m_Buffer.PutInt(n) : m_Buffer.GetInt(n), __LINE__); }
+    void UInt(UINT& n) { Check(Storing() ? m_Buffer.PutUInt(n) : m_Buffer.GetUInt(n), __LINE__); }
+    // A signed member stored as an unsigned value.
+    void UIntAsInt(int& n)
+    {
+        UINT v = static_cast<UINT>(n);
+        UInt(v);
+        n = static_cast<int>(v);
+    }
+    void Timer(DWORD& t)
+    {
+        UINT v = t;
+        UInt(v);
+        t = v;
+    }
+    void Float(float& f) { Check(Storing() ? m_Buffer.PutFloat(f) : m_Buffer.GetFloat(f), __LINE__); }
+    void String(CString& s) { Check(Storing() ? m_Buffer.PutString(s) : m_Buffer.GetString(s), __LINE__); }
+    void Block(void* p, UINT nSize) { Check(Storing() ? m_Buffer.PutBlock(p, nSize) : m_Buffer.GetBlock(p, nSize), __LINE__); }
+    void Marker()
+    {
+        if (Storing())
+            WriteSerializeMarker(m_Buffer);
+        else
+            CHECK_SERIALIZE_MARKER(m_Buffer);
+    }
+    // A count read from the data: each entry takes at least nMinBits.
+    void Count(UINT& n, UINT nMinBits, UINT nMax)
+    {
+        UInt(n);
+        if (!Storing())
+            Check(n <= nMax && static_cast<std::uint64_t>(n) * nMinBits <= m_Buffer.GetRemainingBits(), __LINE__);
+    }
+    // Unsigned count, then key and value of each entry as 4-byte blocks, in key order.
+    void IntMap(AMap<int, int>& map)
+    {
+        UINT nCount = static_cast<UINT>(map.GetCount());
+        Count(nCount, 64, UINT32_MAX);
+        if (Storing())
+        {
+            for (auto& [k, v] : map)
+            {
+                int nKey = k;
+                Block(&nKey, sizeof(int));
+                Block(&v, sizeof(int));
+            }
+            return;
+        }
+        map.RemoveAll();
+        for (UINT i = 0; i < nCount; ++i)
+        {
+            int nKey = 0;
+            int nValue = 0;
+            Block(&nKey, sizeof(int));
+            Block(&nValue, sizeof(int));
+            map[nKey] = nValue;
+        }
+    }
+    void FormList(AArray<SFormPlayerIndex>& aIndices)
+    {
+        if (Storing())
+        {
+            aIndices.Serialize(m_Buffer);
+            return;
+        }
+        UINT nCount = 0;
+        Check(m_Buffer.GetUInt(nCount), __LINE__);
+        Check(static_cast<std::uint64_t>(nCount) * 64 <= m_Buffer.GetRemainingBits(), __LINE__);
+        aIndices.RemoveAll();
+        for (UINT i = 0; i < nCount; ++i)
+        {
+            SFormPlayerIndex index;
+            Int(index.m_nForm);
+            Int(index.m_nPlayer);
+            aIndices.Add(index);
+        }
+    }
+    CSLBuffer& Buffer() { return m_Buffer; }
+
+private:
+    void Check(bool bOk, int nLine)
+    {
+        if (!bOk && !Storing())
+            throw nLine;
+    }
+    CSLBuffer& m_Buffer;
+};
+
+AArray<SFormPlayerIndex> IndicesOf(const AArray<CForm*>& aForms)
+{
+    AArray<SFormPlayerIndex> aIndices;
+    for (const CForm* pForm : aForms)
+        aIndices.Add(pForm && pForm->GetPlayer() ? MakeFormPlayerIndex(pForm) : SFormPlayerIndex());
+    return aIndices;
+}
+} // namespace
+
+void CForm::Serialize(CSLBuffer& buffer)
+{
+    IMovingUnit::Serialize(buffer);
+    SerializeMagic(buffer);
+    SerializeSimpleMembers(buffer);
+    SerializeComplexMembers(buffer);
+}
+
+void CForm::SerializeSimpleMembers(CSLBuffer& buffer)
+{
+    const int nVersion = SaveVersion();
+    GuardSerialize("Form", "CForm::__serialize__SimpleMembers", [&] {
+        CTransfer io(buffer);
+        io.Marker();
+        io.String(m_sName);
+        io.UIntAsInt(m_nState);
+        io.UIntAsInt(m_nLastState);
+        io.UIntAsInt(m_bCampBreakPending);
+        io.Bool(m_bHasHero);
+        io.Int(m_nIndex);
+        io.UIntAsInt(m_nOutcome);
+        io.Int(m_nLivingUnits);
+        io.Bool(m_bAuxFlag);
+        io.Bool(m_bSoundsReleased);
+        io.Block(&m_vLastEnemyPos, sizeof(VECTOR));
+        io.Int(m_nSize);
+        io.Bool(m_bLiving);
+        io.Int(m_nBaseEngageRadius);
+        io.Int(m_nEngageRadius);
+        io.Int(m_nRetargetRange);
+        io.Bool(m_bAutoTarget);
+        io.Bool(m_bAutoEngage);
+        io.UInt(m_nSlopeParam);
+        io.Block(&m_Home, sizeof(SPositionDir));
+        io.Int(m_nLossCounter);
+        io.Int(m_nLossTally);
+        io.Int(m_nLossBase);
+        io.UInt(m_nStateTime);
+        io.Int(m_nMaxMorale);
+        io.Float(m_fMoraleFactor);
+        io.UInt(m_nSpare1);
+        io.Int(m_nChargeApplied);
+        io.Int(m_nChargePressure);
+        io.Int(m_nMorale);
+        io.Int(m_nCreationParam);
+        io.Int(m_nAIZoneLevel);
+        io.Int(m_nMaxVigour);
+        io.Int(m_nVigour);
+        io.Float(m_fVigourPercentUnit);
+        io.IntMap(m_LastSpellUse);
+
+        if (nVersion < VERSION_CHARGER_RECORDS)
+        {
+            for (int i = 0; i < OLD_CHARGER_SLOTS; ++i)
+            {
+                bool bDropped = false;
+                io.Bool(bDropped);
+            }
+            for (int i = 0; i < OLD_CHARGER_SLOTS; ++i)
+            {
+                int nDropped = 0;
+                io.Int(nDropped);
+            }
+            m_aChargers.RemoveAll();
+        }
+        else
+        {
+            UINT nCount = static_cast<UINT>(m_aChargers.GetCount());
+            io.Count(nCount, 8 * sizeof(SRohamozoInfo), UINT32_MAX);
+            if (!io.Storing())
+                m_aChargers.RemoveAll();
+            for (UINT i = 0; i < nCount; ++i)
+            {
+                SRohamozoInfo charger;
+                if (io.Storing())
+                    charger = m_aChargers[static_cast<int>(i)];
+                io.Block(&charger, sizeof(SRohamozoInfo));
+                if (!io.Storing())
+                    m_aChargers.Add(charger);
+            }
+        }
+
+        io.Float(m_fSpacingA);
+        io.Float(m_fSpacingB);
+        io.IntMap(m_Abilities);
+        UINT nSpells = static_cast<UINT>(m_aActiveSpellIds.GetCount());
+        io.Count(nSpells, 64, UINT32_MAX);
+        if (!io.Storing())
+            m_aActiveSpellIds.RemoveAll();
+        for (UINT i = 0; i < nSpells; ++i)
+        {
+            unsigned int nId = io.Storing() ? m_aActiveSpellIds[static_cast<int>(i)] : 0;
+            io.Block(&nId, sizeof(unsigned int));
+            if (!io.Storing())
+                m_aActiveSpellIds.Add(nId);
+        }
+        io.Float(m_fSlopeFactor);
+        io.Int(m_nShootParam);
+        io.Bool(m_bChargeSoundDone);
+        io.Bool(m_bChargeAnimWanted);
+        io.Float(m_fReloadClock);
+        io.Float(m_fFormationBonus);
+        io.Block(&m_vRoutExit, sizeof(VECTOR));
+
+        int nFlags = m_Flags.GetCount();
+        io.Int(nFlags);
+        if (!io.Storing())
+        {
+            if (nFlags < 0 || static_cast<std::uint64_t>(nFlags) * 33 > buffer.GetRemainingBits())
+                throw static_cast<int>(__LINE__);
+            m_Flags.RemoveAll();
+            for (int i = 0; i < nFlags; ++i)
+            {
+                UINT nKey = 0;
+                bool bValue = false;
+                io.UInt(nKey);
+                io.Bool(bValue);
+                m_Flags[static_cast<int>(nKey)] = bValue;
+            }
+        }
+        else
+            for (auto& [nKey, bValue] : m_Flags)
+            {
+                UINT nStoredKey = static_cast<UINT>(nKey);
+                io.UInt(nStoredKey);
+                io.Bool(bValue);
+            }
+
+        for (DWORD* pTimer : {&m_tWithdrawal, &m_tFormationBonus, &m_tMeleeFlag, &m_tMissileFlag, &m_tAIFormationCheck,
+                              &m_tAAR, &m_tMiniAAR, &m_tTimedAAR, &m_tHideDelay, &m_tHideDuration, &m_tArcherRetarget,
+                              &m_tSpareCount1, &m_tAutoRearrange, &m_tSpareCount2, &m_tCampBreak, &m_tMoveCheckA,
+                              &m_tMoveCheckB, &m_tCamp, &m_tRout, &m_tSpare, &m_tHoldTime, &m_tChase})
+            io.Timer(*pTimer);
+        io.Float(m_fFightRadius);
+        io.Float(m_fFightRadiusSq);
+        io.Float(m_fRadiusBonusMedium);
+        io.Float(m_fRadiusBonusSmall);
+        io.Float(m_fMediumBonusDone);
+        io.Float(m_fSmallBonusDone);
+        if (nVersion < VERSION_OLD_ARCHER_FLAGS)
+            for (int nKey : {FLAG_FIRE_AT_WILL, FLAG_MELEE_INSTEAD, FLAG_KEEP_RANGE})
+            {
+                bool bValue = GetFlag(nKey);
+                io.Bool(bValue);
+                m_Flags[nKey] = bValue;
+            }
+        // Stored twice; the second value is the one kept.
+        io.Timer(m_tAIFormationCheck);
+        io.Int(m_nWallId);
+        io.Bool(m_bSeekFromHold);
+        io.Bool(m_bAttackOrder);
+        io.UIntAsInt(m_nFormationType);
+        io.UIntAsInt(m_nSavedFormationA);
+        io.Block(m_aSlotOffset, sizeof(m_aSlotOffset));
+        io.Block(m_aSlotPos, sizeof(m_aSlotPos));
+        io.Block(&m_vMoveStart, sizeof(VECTOR));
+        io.Float(m_fMeleeStartDistance);
+        if (nVersion >= VERSION_VISIBILITY_TIMER)
+            io.Timer(m_tVisibility);
+        if (nVersion >= VERSION_BATTLE_CRY_TIMER)
+            io.Timer(m_tBattleCry);
+        if (nVersion >= VERSION_LABEL)
+            io.String(m_sLabel);
+        else if (!io.Storing())
+            m_sLabel.Empty();
+        if (nVersion >= VERSION_SAVED_FORMATION_B)
+            io.UIntAsInt(m_nSavedFormationB);
+        // Saves of this one version carry a value that no later one kept.
+        if (nVersion == VERSION_EXTRA_BOOL)
+        {
+            bool bDropped = false;
+            io.Bool(bDropped);
+        }
+        io.Marker();
+    });
+}
+
+void CForm::SerializeComplexMembers(CSLBuffer& buffer)
+{
+    const int nVersion = SaveVersion();
+    try
+    {
+        CTransfer io(buffer);
+        io.Marker();
+        int nArmy = m_pArmy ? m_pArmy->GetIndex() : -1;
+        io.Int(nArmy);
+        if (!io.Storing())
+            m_nLoadedArmyIndex = nArmy;
+
+        int nFormation = m_pFormation ? static_cast<int>(m_pFormation->m_eType) : -1;
+        io.Int(nFormation);
+        if (!io.Storing())
+        {
+            // A form stands in one of the thirteen formations; anything else is a broken save.
+            if (nFormation < 0 || nFormation >= FORMATION_TYPE_COUNT)
+                throw static_cast<int>(__LINE__);
+            m_pFormation = GetFormationRecord(nFormation);
+        }
+
+        // Contact, second, third, the old saves' dropped list, fourth.
+        AArray<SFormPlayerIndex> aLists[LOADED_FORM_LISTS];
+        if (io.Storing())
+        {
+            aLists[0] = IndicesOf(m_aContactForms);
+            aLists[1] = IndicesOf(m_aFormList2);
+            aLists[2] = IndicesOf(m_aFormList3);
+            aLists[4] = IndicesOf(m_aFormList4);
+        }
+        io.FormList(aLists[0]);
+        io.FormList(aLists[1]);
+        io.FormList(aLists[2]);
+        if (nVersion < VERSION_CHARGER_RECORDS)
+        {
+            io.FormList(aLists[3]);
+            aLists[3].RemoveAll();
+        }
+        if (nVersion >= VERSION_FOURTH_FORM_LIST)
+            io.FormList(aLists[4]);
+        if (!io.Storing())
+            for (int i = 0; i < LOADED_FORM_LISTS; ++i)
+                m_aLoadedFormLists[i] = aLists[i];
+
+        int nUnits = m_Units.GetCount();
+        io.Int(nUnits);
+        if (io.Storing())
+        {
+            for (CUnit* pUnit : m_Units)
+            {
+                bool bHero = pUnit->IsHero();
+                io.Bool(bHero);
+                if (!pUnit->GetRenderUnit())
+                    pUnit->SetRenderUnit(CreateRenderUnit(pUnit, bHero ? 4 : 6, 1.0f, VECTOR(1.0f, 1.0f, 0.9f),
+                                                          VECTOR(1.0f, 1.0f, 1.1f)));
+                pUnit->Serialize(buffer);
+                pUnit->GetRenderUnit()->Serialize(buffer);
+            }
+        }
+        else
+        {
+            // One soldier per slot at most.
+            if (nUnits < 0 || nUnits > MAX_UNITS)
+                throw static_cast<int>(__LINE__);
+            DeleteUnits();
+            m_bOwnsHero = false;
+            const int nSlots = std::min(m_pFormation->m_nCapacity, static_cast<int>(MAX_UNITS));
+            for (int i = 0; i < nUnits; ++i)
+            {
+                bool bHero = false;
+                io.Bool(bHero);
+                CUnit* pUnit = bHero ? new CHero() : new CUnit();
+                m_Units.Add(pUnit);
+                // The loaded hero is this form's own copy, freed with it.
+                if (bHero && i == 0)
+                    m_bOwnsHero = true;
+                pUnit->SetForm(this, i);
+                pUnit->Serialize(buffer);
+                if (bHero)
+                {
+                    pUnit->SetRenderUnit(CreateRenderUnit(pUnit, 4, gpConstArray->GetFloat(HOS_MERETSZORZO),
+                                                          VECTOR(1.0f, 1.0f, 1.1f), VECTOR(1.0f, 1.0f, 0.9f)));
+                    pUnit->GetRenderUnit()->SetPosition(pUnit->GetPositionDir(), 0);
+                }
+                pUnit->GetRenderUnit()->Serialize(buffer);
+                if (pUnit->GetSlotIndex() < 0 || pUnit->GetSlotIndex() >= nSlots)
+                    throw static_cast<int>(__LINE__);
+            }
+        }
+
+        bool bEnemy = m_pEnemy != nullptr;
+        io.Bool(bEnemy);
+        if (!io.Storing())
+            SetEnemy(bEnemy ? new CFormEnemy() : nullptr);
+        if (bEnemy)
+            m_pEnemy->Serialize(buffer);
+
+        bool bArrow = m_pArrow != nullptr;
+        io.Bool(bArrow);
+        if (bArrow)
+        {
+            if (!m_pArrow)
+                m_pArrow = new C_Arrow(this);
+            m_pArrow->Serialize(buffer);
+        }
+
+        if (nVersion >= VERSION_SPARE_MAP)
+            io.IntMap(m_SpareMap);
+        else if (!io.Storing())
+            m_SpareMap.RemoveAll();
+        // The abilities again; this copy is the one kept.
+        if (nVersion >= VERSION_ABILITIES_AGAIN)
+            io.IntMap(m_Abilities);
+
+        if (nVersion >= VERSION_DISTANCE_CACHE)
+        {
+            UINT nCount = static_cast<UINT>(m_DistanceCache.GetCount());
+            io.Count(nCount, 96, UINT32_MAX);
+            if (io.Storing())
+                for (auto& [key, fValue] : m_DistanceCache)
+                {
+                    SFormPlayerIndex index = key;
+                    io.Block(&index, sizeof(SFormPlayerIndex));
+                    io.Block(&fValue, sizeof(float));
+                }
+            else
+            {
+                m_DistanceCache.RemoveAll();
+                for (UINT i = 0; i < nCount; ++i)
+                {
+                    SFormPlayerIndex index;
+                    float fValue = 0.0f;
+                    io.Block(&index, sizeof(SFormPlayerIndex));
+                    io.Block(&fValue, sizeof(float));
+                    m_DistanceCache[index] = fValue;
+                }
+            }
+        }
+        else if (!io.Storing())
+        {
+            m_DistanceCache.RemoveAll();
+            RefreshDistances();
+        }
+        io.Marker();
+    }
+    catch (...)
+    {
+        RethrowWithFormIndex(m_nIndex, "CForm::__serialize__ComplexMembers");
+    }
+}
+
+void CForm::SerializeCmdStack(CSLBuffer& buffer)
+{
+    try
+    {
+        CTransfer io(buffer);
+        io.Marker();
+        UINT nCount = static_cast<UINT>(m_CmdStack.size());
+        io.Count(nCount, 32, UINT32_MAX);
+        if (io.Storing())
+            for (CCommandItem& item : m_CmdStack)
+                item.Serialize(buffer);
+        else
+        {
+            m_CmdStack.clear();
+            for (UINT i = 0; i < nCount; ++i)
+            {
+                m_CmdStack.emplace_back();
+                m_CmdStack.back().Serialize(buffer);
+            }
+        }
+        io.Marker();
+    }
+    catch (...)
+    {
+        RethrowWithFormIndex(m_nIndex, "CForm::SerializeCmdStack");
+    }
+}
+
+// The weapon records of the unit types are not part of the game data yet: no type has one.
+bool GetUnitTypeWeapons(int nUnitType, const SWeaponDesc*& pPrimary, const SWeaponDesc*& pSecondary)
+{
+    pPrimary = nullptr;
+    pSecondary = nullptr;
+    return false;
+}
