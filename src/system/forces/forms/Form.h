@@ -288,6 +288,9 @@ public:
     void ReleaseSounds();
     // Weapons of the living units: ranged when every one has a loaded one, else melee.
     void AssignWeapons(bool bRanged);
+    // The end of a fight: no enemy, the fight flags cleared, weapons chosen again, the battle
+    // cry's timer set back and stopped.
+    void EndFight();
     static int GetKind2WeaponIndex(const CUnit* pUnit);
     static int GetRangedWeaponIndex(const CUnit* pUnit, bool bAllowLinear);
     static int GetMeleeWeaponIndex(const CUnit* pUnit);

@@ -702,6 +702,25 @@ void CForm::AssignWeapons(bool bRanged)
     }
 }
 
+void CForm::EndFight()
+{
+    SetEnemy(nullptr);
+    for (int nKey : {FLAG_MELEE_UNDER_WAY, FLAG_SHOOTING, FLAG_MELEE_FIGHTING})
+        SetFlag(nKey, false);
+    if (!GetFlag(FLAG_FROZEN))
+        AssignWeapons(true);
+    m_bInMelee = false;
+    m_bAutoEngage = true;
+    if (CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr)
+    {
+        const CConstArray& c = *gpConstArray;
+        const int nPeriod = c.GetInt(FORM_BATTLE_HARCI_KIALTAS_TIME_MSEC) +
+                            GetBattleCryOffset(c.GetInt(FORM_BATTLE_HARCI_KIALTAS_TIME_MSEC_PLUSZMINUSZ));
+        pClock->Reset(m_tBattleCry, static_cast<DWORD>(std::max(nPeriod, 0)));
+        pClock->Stop(m_tBattleCry);
+    }
+}
+
 void CForm::ShowWithdrawalMessage(const char* pszText)
 {
     // The on-screen message list belongs to the battle screens; the log keeps the line.
