@@ -51,6 +51,8 @@ public:
     void Serialize(CSLBuffer& buffer) override;
 
     bool IsIdle() const { return m_bIdle; }
+    // The arrows fly on an arc (a volley) rather than straight.
+    bool IsArc() const { return m_bArc; }
     CForm* GetOwner() const { return m_pOwner; }
     AArray<SArrowDesc>& GetArrows() { return m_aArrows; }
 
