@@ -68,9 +68,12 @@ protected:
             auto* pPlayer = new CPlayer();
             pPlayer->SetComputer(p > 0);
             Core().AddPlayer(pPlayer);
-            // Each form has a soldier, so that it has morale and stays in the fight.
+            // Forms without soldiers, with morale so that they stay in the fight.
             for (int f = 0; f < FORMS_PER_PLAYER; ++f)
-                pPlayer->CreateForm()->AddUnits(1, *GetUnitTypeProperties(SOLDIER_TYPE), nullptr, nullptr);
+            {
+                CForm* pForm = pPlayer->CreateForm();
+                pForm->m_nMorale = pForm->m_nMaxMorale = 1000;
+            }
             pPlayer->CreateArmy()->AddForm(pPlayer->GetForm(0));
         }
         for (int p = 0; p < Core().GetPlayerCount(); ++p)

@@ -230,11 +230,15 @@ TEST_F(CoreStep, VictoryPointsFromLocationsAndKills)
 {
     Core().GetVictoryLocations().Add(new CVictoryLocationBase(2.0f));
     Core().GetVictoryLocations().Add(new CVictoryLocationBase(3.0f));
-    for (int p = 0; p < 2; ++p)
-        for (int f = 0; f < FORMS_PER_PLAYER; ++f)
-            Form(p, f)->GetUnit(0)->m_Properties.m_nExperienceValue = 0;
-    Form(1, 0)->GetUnit(0)->m_Properties.m_nExperienceValue = 200;
-    Form(0, 0)->GetUnit(0)->m_Properties.m_nExperienceValue = 400;
+    // The forces' values are what their soldiers count for.
+    const auto addSoldier = [this](int p, int f, int nValue) {
+        CUnit* pUnit = new CUnit();
+        pUnit->m_Properties = *GetUnitTypeProperties(SOLDIER_TYPE);
+        pUnit->m_Properties.m_nExperienceValue = nValue;
+        Form(p, f)->AddUnit(pUnit);
+    };
+    addSoldier(1, 0, 200);
+    addSoldier(0, 0, 400);
     Player(0)->AddKillScore(50.0f);
     Core().UpdateVictoryPoints();
     const AArray<CCore::SVictoryPointsData>& aPoints = *Core().GetVictoryPointsArray();

@@ -512,6 +512,7 @@ void CCore::RelinkPlayer(int nPlayer)
         CForm* pForm = pPlayer->GetForm(f);
         try
         {
+            pForm->RelinkAfterLoad();
             RelinkSpellTargets(*pForm);
         }
         catch (...)

@@ -78,6 +78,8 @@ CForm::CForm()
     SetMagicOwner(this, MAGIC_OWNER_FORM);
     m_pArrow = new C_Arrow(this);
     m_pBoundBox = new CBoundBox();
+    // A form stands in the formation it keeps until it is given another.
+    RefreshFormationRecord();
     CreateTimers();
     for (int nKey = 0; nKey <= FLAG_HOLD_AFTER_REFORM; ++nKey)
         if (nKey != 12)

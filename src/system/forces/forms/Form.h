@@ -119,6 +119,9 @@ public:
     int GetLoadedArmyIndex() const { return m_nLoadedArmyIndex; }
     // The index records of a loaded form list (0 contact, 1 to 3 the second to fourth list).
     const AArray<SFormPlayerIndex>& GetLoadedFormList(int nList) const;
+    // After a whole battle is loaded: the army, the four form lists and the enemy record from
+    // their index records and names. Throws std::out_of_range for a record that names nothing.
+    void RelinkAfterLoad();
     // The script name (m_sName) finds the form; the label is its second, shown text.
     const CString& GetScriptName() const { return m_sName; }
     void SetScriptName(const CString& sName) { m_sName = sName; }
@@ -316,7 +319,8 @@ public:
     int m_bCampBreakPending = 0;
     bool m_bHasHero = false;
     bool m_abVisibleTo[4] = {};
-    int m_nVisibility = 0;
+    // Fully visible until the first visibility refresh says otherwise.
+    int m_nVisibility = 3;
     CPlayer* m_pPlayer = nullptr; // not owned
     int m_nIndex = -1;
     CArmy* m_pArmy = nullptr; // not owned

@@ -228,15 +228,17 @@ void CFormEnemy::Serialize(CSLBuffer& buffer)
                        {
                            WriteSerializeMarker(buffer);
                            buffer.PutUInt(static_cast<UINT>(m_nKind));
+                           // A record not relinked yet stores what it was loaded with.
                            if (m_nKind == KIND_FORM)
                            {
-                               m_Index = m_pForm && m_pForm->GetPlayer() ? MakeFormPlayerIndex(m_pForm)
-                                                                         : SFormPlayerIndex();
+                               if (m_pForm && m_pForm->GetPlayer())
+                                   m_Index = MakeFormPlayerIndex(m_pForm);
                                m_Index.Serialize(buffer);
                            }
                            else if (m_nKind == KIND_OBJECT)
                            {
-                               m_sObjectName = m_pObject ? m_pObject->GetName() : CString();
+                               if (m_pObject)
+                                   m_sObjectName = m_pObject->GetName();
                                buffer.PutString(m_sObjectName);
                            }
                            WriteSerializeMarker(buffer);

@@ -14,6 +14,7 @@
 #include "system/gamedata/FormationLayout.h"
 
 #include <cstdint>
+#include <stdexcept>
 
 namespace
 {
@@ -514,6 +515,43 @@ void CForm::SerializeCmdStack(CSLBuffer& buffer)
     {
         RethrowWithFormIndex(m_nIndex, "CForm::SerializeCmdStack");
     }
+}
+
+void CForm::RelinkAfterLoad()
+{
+    const auto resolve = [](const AArray<SFormPlayerIndex>& aIndices)
+    {
+        AArray<CForm*> aForms;
+        for (const SFormPlayerIndex& index : aIndices)
+        {
+            if (index.m_nForm < 0 && index.m_nPlayer < 0)
+                continue;
+            CForm* pForm = GetFormIndexForm(index);
+            if (!pForm)
+                throw std::out_of_range("form index record outside the players' lists");
+            aForms.Add(pForm);
+        }
+        return aForms;
+    };
+    m_aContactForms = resolve(GetLoadedFormList(0));
+    m_aFormList2 = resolve(GetLoadedFormList(1));
+    m_aFormList3 = resolve(GetLoadedFormList(2));
+    m_aFormList4 = resolve(GetLoadedFormList(3));
+    if (m_nLoadedArmyIndex >= 0)
+    {
+        m_pArmy = m_pPlayer ? m_pPlayer->GetArmy(m_nLoadedArmyIndex) : nullptr;
+        if (!m_pArmy)
+            throw std::out_of_range("army index outside the player's list");
+    }
+    if (m_pEnemy && m_pEnemy->GetKind() == CFormEnemy::KIND_FORM)
+    {
+        CForm* pTarget = GetFormIndexForm(m_pEnemy->GetLoadedIndex());
+        if (!pTarget)
+            throw std::out_of_range("enemy form index outside the players' lists");
+        m_pEnemy->SetForm(pTarget);
+    }
+    else if (m_pEnemy && m_pEnemy->GetKind() == CFormEnemy::KIND_OBJECT)
+        m_pEnemy->ResolveObject();
 }
 
 // The weapon records of the unit types are not part of the game data yet: no type has one.

@@ -148,27 +148,9 @@ void CPlayer::Serialize(CSLBuffer& buffer)
                 delete pForm;
             m_aForms.RemoveAll();
         }
+        // Each form stores its own record.
         for (int i = 0; i < nForms; ++i)
-        {
-            CForm* pForm = bStoring ? m_aForms[i] : CreateForm();
-            int nState = pForm->GetState();
-            int nOutcome = pForm->GetOutcome();
-            bool bDead = pForm->IsDead();
-            VECTOR vPosition = pForm->GetPosition();
-            bOk = bStoring ? buffer.PutInt(nState) && buffer.PutInt(nOutcome) && buffer.PutBool(bDead) &&
-                                 buffer.PutVector(vPosition)
-                           : buffer.GetInt(nState) && buffer.GetInt(nOutcome) && buffer.GetBool(bDead) &&
-                                 buffer.GetVector(vPosition);
-            if (!bOk)
-                fail(__LINE__);
-            if (!bStoring)
-            {
-                pForm->SetState(nState);
-                pForm->SetOutcome(nOutcome);
-                pForm->SetDead(bDead);
-                pForm->SetPosition(vPosition);
-            }
-        }
+            (bStoring ? m_aForms[i] : CreateForm())->Serialize(buffer);
 
         const int nArmies = count(m_aArmies.GetCount());
         if (!bStoring)

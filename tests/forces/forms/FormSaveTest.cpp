@@ -1,0 +1,225 @@
+// A form through the battle save and back, at the versions where its layout changed, and what
+// broken saves give.
+
+#include "tests/forces/forms/FormTestSupport.h"
+
+#include "system/foundation/constants/ConstArray.h"
+#include "system/gamedata/FormationLayout.h"
+
+#include <vector>
+
+namespace
+{
+std::vector<BYTE> Store(CForm& form)
+{
+    CSLMemBuffer buffer(true, true);
+    form.Serialize(buffer);
+    buffer.Flush();
+    return std::vector<BYTE>(buffer.GetData(), buffer.GetData() + buffer.GetLength());
+}
+
+void Load(CForm& form, const std::vector<BYTE>& aBytes)
+{
+    CSLMemBuffer buffer(false, true);
+    buffer.SetData(aBytes.data(), static_cast<ULONG>(aBytes.size()));
+    form.Serialize(buffer);
+}
+
+CString LoadFailure(CForm& form, const std::vector<BYTE>& aBytes)
+{
+    try
+    {
+        Load(form, aBytes);
+    }
+    catch (const CString& sText)
+    {
+        return sText;
+    }
+    return CString("no failure");
+}
+
+class FormSaveTest : public FormBattleTest
+{
+protected:
+    // A form of a hero and a soldier with an enemy, archer switches, lists and maps filled.
+    CForm* MakeRichForm()
+    {
+        CForm* pForm = MakeTroop(PlayerA(), 1, 120.0f, 130.0f);
+        CHero* pHero = new CHero(*GetUnitTypeProperties(FOOT_TYPE));
+        pForm->m_Units.InsertAt(0, pHero);
+        pHero->SetForm(pForm, 0);
+        pHero->SetSlotIndex(0);
+        pHero->SetRenderUnit(CreateRenderUnit(pHero, 4, 1.0f, VECTOR(1.0f, 1.0f, 1.1f), VECTOR(1.0f, 1.0f, 0.9f)));
+        pForm->GetUnit(1)->SetForm(pForm, 1);
+        pForm->GetUnit(1)->SetSlotIndex(1);
+        pForm->SetHasHero(true);
+        pForm->m_bOwnsHero = true;
+        ++pForm->m_nLivingUnits;
+        CForm* pFoe = MakeTroop(PlayerB(), 2, 400.0f, 400.0f);
+        pForm->SetEnemy(new CFormEnemy(pFoe));
+        pForm->SetFlag(CForm::FLAG_FIRE_AT_WILL, false);
+        pForm->SetFlag(CForm::FLAG_MELEE_INSTEAD, true);
+        pForm->SetFlag(CForm::FLAG_KEEP_RANGE, true);
+        pForm->SetScriptName("Vanguard");
+        pForm->SetName("The vanguard");
+        pForm->m_aContactForms.Add(pFoe);
+        pForm->m_aFormList4.Add(pFoe);
+        pForm->m_LastSpellUse[12] = 3400;
+        pForm->m_SpareMap[7] = 8;
+        pForm->m_aActiveSpellIds.Add(145);
+        SRohamozoInfo charger;
+        charger.m_Charger = MakeFormPlayerIndex(pFoe);
+        charger.m_nValue = 33;
+        pForm->m_aChargers.Add(charger);
+        pForm->m_aSlotOffset[1] = VECTOR(12.0f, -6.0f, 0.0f);
+        pForm->m_nSavedFormationB = 0;
+        pForm->RefreshDistances();
+        return pForm;
+    }
+};
+
+TEST_F(FormSaveTest, FormComesBackFieldForField)
+{
+    CForm* pForm = MakeRichForm();
+    const std::vector<BYTE> aSaved = Store(*pForm);
+
+    CForm* pCopy = PlayerA()->CreateForm();
+    Load(*pCopy, aSaved);
+    pCopy->RelinkAfterLoad();
+    EXPECT_EQ(Store(*pCopy), aSaved) << "a loaded and relinked form stores the same bytes";
+    EXPECT_EQ(pCopy->GetEnemy()->GetForm(), PlayerB()->GetForm(0));
+    EXPECT_EQ(pCopy->m_aContactForms.GetCount(), 1);
+
+    ASSERT_EQ(pCopy->GetUnitCount(), 2);
+    EXPECT_TRUE(pCopy->HasHero());
+    EXPECT_TRUE(pCopy->GetUnit(0)->IsHero());
+    EXPECT_FALSE(pCopy->GetUnit(1)->IsHero());
+    EXPECT_EQ(pCopy->GetUnit(1)->GetForm(), pCopy);
+    EXPECT_EQ(pCopy->GetLivingUnitCount(), 2);
+    EXPECT_FALSE(pCopy->GetFlag(CForm::FLAG_FIRE_AT_WILL));
+    EXPECT_TRUE(pCopy->GetFlag(CForm::FLAG_MELEE_INSTEAD));
+    EXPECT_TRUE(pCopy->GetFlag(CForm::FLAG_KEEP_RANGE));
+    ASSERT_NE(pCopy->GetEnemy(), nullptr);
+    EXPECT_EQ(pCopy->GetEnemy()->GetKind(), CFormEnemy::KIND_FORM);
+    EXPECT_EQ(pCopy->GetEnemy()->GetLoadedIndex(), SFormPlayerIndex(0, 1));
+    EXPECT_EQ(pCopy->GetScriptName(), CString("Vanguard"));
+    EXPECT_EQ(pCopy->GetName(), CString("The vanguard"));
+    EXPECT_EQ(pCopy->GetLoadedFormList(0).GetCount(), 1);
+    EXPECT_EQ(pCopy->GetLoadedFormList(3).GetCount(), 1);
+    EXPECT_EQ(pCopy->m_aChargers.GetCount(), 1);
+    EXPECT_EQ(pCopy->m_aChargers[0].m_nValue, 33);
+    EXPECT_EQ(pCopy->m_SpareMap[7], 8);
+    EXPECT_EQ(pCopy->m_nSavedFormationB, 0);
+    EXPECT_EQ(pCopy->m_aSlotOffset[1], VECTOR(12.0f, -6.0f, 0.0f));
+    EXPECT_EQ(pCopy->GetFormationRecord(), pForm->GetFormationRecord());
+    EXPECT_EQ(pCopy->GetPosition(), pForm->GetPosition());
+
+    // The command stack travels apart, in order.
+    CCommandItem first;
+    first.cmdType = CT_FORMMOVE;
+    CCommandItem second;
+    second.cmdType = CT_FORMHOLD;
+    pForm->m_CmdStack = {first, second};
+    CSLMemBuffer out(true, true);
+    pForm->SerializeCmdStack(out);
+    out.Flush();
+    CSLMemBuffer in(false, true);
+    in.SetData(out.GetData(), out.GetLength());
+    pCopy->SerializeCmdStack(in);
+    ASSERT_EQ(pCopy->m_CmdStack.size(), 2u);
+    EXPECT_EQ(pCopy->m_CmdStack[0].cmdType, static_cast<ULONG>(CT_FORMMOVE));
+    EXPECT_EQ(pCopy->m_CmdStack[1].cmdType, static_cast<ULONG>(CT_FORMHOLD));
+}
+
+TEST_F(FormSaveTest, VersionGatesReadWhatEachVersionHolds)
+{
+    CForm* pForm = MakeRichForm();
+    // 181 alone carries one more value after the second saved formation.
+    for (int nVersion : {180, 181, 182, 117, 118, 100, 20, 9})
+    {
+        SCOPED_TRACE(nVersion);
+        m_pCore->SetSaveVersion(nVersion);
+        const std::vector<BYTE> aSaved = Store(*pForm);
+        CForm* pCopy = PlayerA()->CreateForm();
+        Load(*pCopy, aSaved);
+        pCopy->RelinkAfterLoad();
+        EXPECT_EQ(Store(*pCopy), aSaved);
+        EXPECT_EQ(pCopy->GetLoadedFormList(0).GetCount(), 1);
+        EXPECT_EQ(pCopy->GetLoadedFormList(3).GetCount(), nVersion >= 118 ? 1 : 0);
+        EXPECT_EQ(pCopy->GetName(), nVersion >= 147 ? CString("The vanguard") : CString());
+        EXPECT_EQ(pCopy->m_aChargers.GetCount(), nVersion >= 21 ? 1 : 0);
+        EXPECT_TRUE(pCopy->GetFlag(CForm::FLAG_KEEP_RANGE));
+    }
+    // The extra value really is only in 181: a current save read as 181 is out of step.
+    m_pCore->SetSaveVersion(CCore::SAVE_VERSION);
+    const std::vector<BYTE> aCurrent = Store(*pForm);
+    for (int nVersion : {180, 182})
+    {
+        m_pCore->SetSaveVersion(nVersion);
+        CForm* pCopy = PlayerA()->CreateForm();
+        EXPECT_EQ(LoadFailure(*pCopy, aCurrent), CString("no failure")) << nVersion;
+    }
+    m_pCore->SetSaveVersion(181);
+    EXPECT_NE(LoadFailure(*PlayerA()->CreateForm(), aCurrent), CString("no failure"));
+}
+
+TEST_F(FormSaveTest, BrokenSavesFailWithTheirTexts)
+{
+    CForm* pForm = MakeRichForm();
+    pForm->SetIndex(4);
+    const std::vector<BYTE> aSaved = Store(*pForm);
+    CForm* pOnly = PlayerA()->CreateForm();
+    const std::vector<BYTE> aPlain = Store(*pOnly);
+
+    // A cut save, anywhere, fails and never crashes.
+    for (size_t nCut : {size_t{3}, aSaved.size() / 3, aSaved.size() / 2, aSaved.size() - 3})
+    {
+        std::vector<BYTE> aShort(aSaved.begin(), aSaved.begin() + static_cast<std::ptrdiff_t>(nCut));
+        EXPECT_NE(LoadFailure(*PlayerA()->CreateForm(), aShort), CString("no failure")) << nCut;
+    }
+
+    // Rewriting the stored formation type or the unit count: find them by storing variants.
+    const auto mutate = [&](auto change) {
+        CForm* pVariant = MakeRichForm();
+        pVariant->SetIndex(4);
+        change(*pVariant);
+        return Store(*pVariant);
+    };
+    // A formation outside 0 to 12, or none, fails the load of the complex members.
+    for (int nType : {13, -1})
+    {
+        std::vector<BYTE> aBad = mutate([&](CForm& form) {
+            static SFormationLayout outside;
+            outside.m_eType = static_cast<FORMTYPE>(nType);
+            form.SetFormationRecord(nType < 0 ? nullptr : &outside);
+        });
+        const CString sText = LoadFailure(*PlayerA()->CreateForm(), aBad);
+        EXPECT_EQ(sText.Left(6), CString("Form::")) << nType;
+        EXPECT_NE(sText.Find("(FormIndex: 4)"), -1) << sText.GetString();
+    }
+    // A slot index past the formation's slots fails the load.
+    std::vector<BYTE> aBadSlot = mutate([](CForm& form) { form.GetUnit(1)->SetSlotIndex(48); });
+    EXPECT_NE(LoadFailure(*PlayerA()->CreateForm(), aBadSlot).Find("(FormIndex: 4)"), -1);
+    // More than 200 units fail the load.
+    std::vector<BYTE> aCrowd = mutate([&](CForm& form) {
+        // Past what AddUnit takes: 201 soldiers.
+        for (int i = 0; i < 199; ++i)
+        {
+            form.m_Units.Add(MakeUnit(FOOT_TYPE));
+            form.GetUnit(form.GetUnitCount() - 1)->SetForm(&form, form.GetUnitCount() - 1);
+        }
+    });
+    EXPECT_NE(LoadFailure(*PlayerA()->CreateForm(), aCrowd).Find("(FormIndex: 4)"), -1);
+
+    // A bad marker in the complex members names its line and the form.
+    CForm* pLoaded = PlayerA()->CreateForm();
+    m_pCore->SetSaveVersion(CCore::SAVE_VERSION);
+    std::vector<BYTE> aMarker = aSaved;
+    // The last four bytes before the end hold the closing marker of the complex members.
+    aMarker[aMarker.size() - 2] ^= 0xFF;
+    const CString sText = LoadFailure(*pLoaded, aMarker);
+    EXPECT_EQ(sText.Left(6), CString("Form::"));
+    EXPECT_NE(sText.Find(" (FormIndex: 4)"), -1) << sText.GetString();
+    EXPECT_EQ(LoadFailure(*PlayerA()->CreateForm(), aPlain), CString("no failure"));
+}
+} // namespace
