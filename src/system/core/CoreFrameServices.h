@@ -10,6 +10,7 @@
 class CCameraReplayItem;
 class CMapData;
 struct SLevelData;
+class CRock;
 class CSLBuffer;
 class CUIReplayItem;
 
@@ -42,6 +43,8 @@ public:
     virtual void SerializeBattleScene(CSLBuffer& buffer) {}
     virtual void PrepareForLoad() {}
     virtual void AfterLoad() {}
+    // The battle core's obstacle set, against which routes are tested; null without a battle core.
+    virtual CRock* GetObstacleSet() const { return nullptr; }
 
     // The console's reach into the screen: the camera's adventure mode, the mip-map bias of the
     // device's samplers, the battle core's selection and input state, writing the current map

@@ -1,64 +1,119 @@
 #pragma once
 // IMovingUnit: the base of everything that stands and moves on the battle net (armies, forms,
-// units). This holds what the units need of it so far: the body's placement and net cell, its
-// move target, the stored movement state and its save; route stepping and the move step come
-// with the moving-body work.
+// units, neutral animals). It keeps the body's placement, net cell and world matrix in step,
+// holds its target and a fixed queue of up to 50 route points, starts journeys (_goto) and runs
+// their route searches (UtKereses), and makes the move step of forms and armies: turning
+// towards the target, the speed of the step and the advance along a straight segment.
+//
+// The nineteen virtual hooks below are how forms and armies shape a move; the base answers
+// each neutrally. Everything runs on the game thread inside the game step.
 
+#include "platform/d3d9/Math.h"
 #include "system/battlenet/MovementVertex.h"
 #include "system/foundation/math/Motion.h"
+#include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
 class IMovingUnit
 {
 public:
     static constexpr int MAX_STEPS = 50;
+    // The formation type that stands for none.
+    static constexpr int NO_FORMATION_TYPE = 13;
 
-    IMovingUnit() = default;
+    // Move results.
+    static constexpr int MOVE_GOING = 0;
+    static constexpr int MOVE_STEP_DONE = 1;
+    static constexpr int MOVE_ARRIVED = 2;
+
+    IMovingUnit();
     virtual ~IMovingUnit() = default;
 
-    // Stores or loads the body's fields between two markers.
+    // Hooks, in slot order
+    // Stores or loads the body's fields between two markers; a failure throws its text.
     virtual void Serialize(CSLBuffer& buffer);
     virtual int GetSize() = 0;
-
-    // The hooks through which forms and armies shape movement; the base answers neutrally.
     virtual int GetFormationRadius(int nFormationType) { return 0; }
-    virtual int GetSavedFormationType() { return 13; }
+    virtual int GetSavedFormationType() { return NO_FORMATION_TYPE; }
     virtual float GetClearanceRadius() { return 0.0f; }
     virtual void OnHeadingChanged(float fAngle) {}
     virtual bool OnTurnedAtOnce() { return false; }
     virtual int GetSpeedBonusPercent() { return 0; }
-    virtual bool GetNextWaypoint(MovementVertex*& pCell) { return false; }
+    virtual bool GetNextWaypoint(SHaloCell*& pCell) { return false; }
     virtual float GetTurnStepAngle();
     virtual int GetTurnSpeedBonusPercent();
     virtual float GetTurnInterval() { return 0.0f; }
     virtual float GetMinDistanceForTurnWhileMoving() { return 0.0f; }
     virtual float GetMaxAngleForTurnWhileMoving() { return 0.0f; }
-    virtual void ApplySlopeSpeed(float fMs) {}
+    virtual void ApplySlopeSpeed(float fStepMs) {}
     virtual void ApplySpeedModifiers() {}
-    virtual void ApplyChargeSpeed(float fMs) {}
+    virtual void ApplyChargeSpeed(float fStepMs) {}
     virtual void ApplyFatigueSpeed() {}
     virtual bool IsPositionBlocked(const VECTOR& vPosition) { return false; }
 
-    // Placement: the net cell follows the position unless the body is off the net.
+    // Placement: with a battle net the cell, the ground height and the matrix follow
+    // Without a net SetPosition does nothing; a point off the net leaves the body where it is.
     void SetPosition(const VECTOR& vPosition);
-    void SetPosition(const SPositionDir& placement);
-    void SetDirection(const VECTOR& vDirection) { m_Pos.m_vDirection = vDirection; }
-    void SetTargetPosition(const VECTOR& vPosition) { m_TargetPos.m_vPosition = vPosition; }
+    void SetDirection(const VECTOR& vDirection);
+    void SetPositionDir(SPositionDir placement);
+    void SnapToGround();
+    void UpdateWorldMatrix();
+    const D3DXMATRIX& GetWorldMatrix() const { return m_mWorld; }
     const SPositionDir& GetPositionDir() const { return m_Pos; }
     const VECTOR& GetPosition() const { return m_Pos.m_vPosition; }
-    const SPositionDir& GetTargetPositionDir() const { return m_TargetPos; }
+    const VECTOR& GetDirection() const { return m_Pos.m_vDirection; }
     SHaloCell* GetCell() const { return m_pCell; }
     float GetSpeed() const { return m_fSpeed; }
     void SetSpeed(float fSpeed) { m_fSpeed = fSpeed; }
     float GetBaseSpeed() const { return m_fBaseSpeed; }
     void SetBaseSpeed(float fSpeed) { m_fBaseSpeed = fSpeed; }
-    bool HasArrived() const { return m_bArrived; }
     void SetCell(SHaloCell* pCell) { m_pCell = pCell; }
+    void SetOffNet(bool bOffNet) { m_bOffNet = bOffNet; }
+
+    void SetMaxSpeed(float fSpeed) { m_fMaxSpeed = fSpeed; }
+    bool IsRouteFailed() const { return m_bRouteFailed; }
+    bool IsWaitingForRoute() const { return m_bWaitingForRoute; }
+    bool IsTurned() const { return m_bTurned; }
+    bool IsTurnedAtOnce() const { return m_bTurnedAtOnce; }
+    bool IsArrived() const { return m_bArrived; }
+    void SetArrived(bool bArrived) { m_bArrived = bArrived; }
+    float GetWaitTime() const { return m_fWaitTime; }
+    void SetWaitTime(float fMs) { m_fWaitTime = fMs; }
+
+    // Targets and route points
+    void SetTarget(const SPositionDir& target) { m_TargetPos = target; }
+    void SetTargetPosition(const VECTOR& vPosition) { m_TargetPos.m_vPosition = vPosition; }
+    const SPositionDir& GetTargetPositionDir() const { return m_TargetPos; }
+    // Ignored once 50 points are queued.
+    void AddStep(float x, float y, float z);
+    void ClearSteps() { m_stepnum = 0; }
+    // Takes the first queued point as the target; false when none is queued.
+    bool NextTarget();
+    // Index 0 is the target, 1 to the count the queued points, anything else a zero record;
+    // with an empty queue every index is the target.
+    SPositionDir GetStep(int nIndex) const;
+    int GetStepCount() const { return m_stepnum; }
+    int GetRemainingStepCount() const;
+    SHaloCell* GetTargetCell() const;
+    SHaloCell* GetFinalCell() const;
+    // True when the point lies inside the net by more than the border margin; otherwise the
+    // point is clamped to the margin and false returned.
+    static bool ClampToNetBorder(float& x, float& y);
+    SHaloCell* FindReachableTargetCell(SHaloCell* pCell);
+
+    // Journeys
+    void _goto(SHaloCell* pTargetCell, VECTOR vDirection, float fWidth, bool bSearchNow);
+    void UtKereses(SPositionDir target, float fWidth, float fNarrowWidth);
+    // One move step of a form (bForm) or an army; dt in milliseconds. The body stays where it
+    // is: the caller applies the out placement.
+    int Move(float fStepMs, SPositionDir& placement, bool& bTurned, bool bForm);
+    int ReachTarget(bool bForm);
 
 protected:
     void SerializeFields(CSLBuffer& buffer);
 
     SHaloCell* m_pCell = nullptr; // not owned
+    D3DXMATRIX m_mWorld;
     SPositionDir m_Pos;
     float m_fBaseSpeed = 0.0f;
     float m_fSpeed = 0.0f;
@@ -76,4 +131,33 @@ protected:
     bool m_bRouteFailed = false;
     bool m_bRouteValid = true;
     bool m_bNeedFullSearch = true;
+
+private:
+    // Whether log lines naming this body are written, and the form number they name.
+    bool IsLoggedForm(int& nFormIndex) const;
+    // The turn of one step; true when the step ends with a whole-angle turn.
+    bool Turn(bool bForm, bool& bTurned, bool& bStepTurned);
+    void ComputeSpeed(float fStepMs, bool bForm, bool bStepTurned);
+    // Queues the route cells (or the goal alone for a one-cell route) and takes the first.
+    void QueueRoute(SHaloCell** ppRoute, int nCount, const VECTOR& vGoal);
 };
+
+// The orderings of 1..n for n = 1 to 8, each written as one decimal number, in the order the
+// pairing tries them; built by the first moving body and kept for the process.
+struct SPermutationTable
+{
+    static constexpr int MAX_POINTS = 8;
+    AArray<int> m_aLists[MAX_POINTS + 1]; // index n: the n! orderings of 1..n
+    bool m_bBuilt = false;
+
+    void Build();
+    int GetCount(int n) const { return (n >= 1 && n <= MAX_POINTS) ? m_aLists[n].GetCount() : 0; }
+};
+extern SPermutationTable gPermutationTable;
+
+// Pairs each point of the first list with one of the second so that the summed ground
+// distance is least: out[i] is the index in the second list given to the first list's i-th
+// point. Up to 8 points are solved exactly, 9 to 16 as two groups (the first 8 and the rest).
+// Lists of unequal length, empty ones and ones of more than 16 points are refused: false, with
+// the out list empty.
+bool AssignByDistance(const AArray<VECTOR>& aFrom, const AArray<VECTOR>& aTo, AArray<int>& aOut);

@@ -55,3 +55,11 @@ void CArmy::Serialize(CSLBuffer& buffer)
             throw static_cast<int>(__LINE__);
     });
 }
+
+void CArmy::ReportFormSpeed(float fSpeed)
+{
+    if (fSpeed < 0.0f)
+        return;
+    if (m_fSlowestFormSpeed < 0.0f || fSpeed < m_fSlowestFormSpeed)
+        m_fSlowestFormSpeed = fSpeed;
+}

@@ -37,6 +37,12 @@ public:
     const AArray<SFormPlayerIndex>& GetLoadedFormIndices() const { return m_aLoadedForms; }
     void SetForms(const AArray<CForm*>& aForms) { m_aForms = aForms; }
 
+    // The least speed its forms reported since its last move step; -1 for none. A negative
+    // report is ignored.
+    void ReportFormSpeed(float fSpeed);
+    void ResetFormSpeedReport() { m_fSlowestFormSpeed = -1.0f; }
+    float GetSlowestFormSpeed() const { return m_fSlowestFormSpeed; }
+
     void Update();
     void UtKereses(const VECTOR& vDestination, const VECTOR& vSecondPoint, int nParam1, int nParam2);
 
@@ -47,4 +53,5 @@ private:
     AArray<SFormPlayerIndex> m_aLoadedForms;
     CPlayer* m_pPlayer = nullptr; // not owned
     int m_nIndex = -1;
+    float m_fSlowestFormSpeed = -1.0f;
 };

@@ -173,7 +173,7 @@ void CUnit::SetForm(CForm* pForm, int nIndex)
 
 void CUnit::SetInitialPlacement(const SPositionDir& placement)
 {
-    SetPosition(placement);
+    SetPositionDir(placement);
     SetTargetPosition(placement.m_vPosition);
     m_vLastPosition = placement.m_vPosition;
     if (m_pRenderUnit)

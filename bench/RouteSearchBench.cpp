@@ -1,0 +1,135 @@
+#include "system/battlenet/ByPassRoad.h"
+#include "system/battlenet/Halo.h"
+#include "system/battlenet/Rock.h"
+#include "system/core/Core.h"
+#include "system/core/CoreFrameServices.h"
+#include "system/forces/movement/RouteGraph.h"
+#include "system/foundation/constants/ConstArray.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace
+{
+
+constexpr int NET_SIZE = 256;
+constexpr int SPACING = 50;
+constexpr int HOUSE_COLUMNS = 20;
+constexpr int HOUSE_ROWS = 10;
+
+class CBenchScreen : public ICoreFrameServices
+{
+public:
+    int GetCoreType() const override { return CORE_TYPE_BATTLE; }
+    void RenderFrame(bool, int) override {}
+    CRock* GetObstacleSet() const override { return m_pRock; }
+
+    CRock* m_pRock = nullptr;
+};
+
+// A 256 x 256 net with 200 houses of 200 x 200 in 20 columns and 10 rows, each ringed by a
+// road of four corner cells 150 off its walls; the graph over them is built once.
+struct SBattlefield
+{
+    CConstArray constants;
+    std::unique_ptr<CCore> pCore;
+    C_Halo net;
+    CRock rock;
+    CBenchScreen screen;
+    std::unique_ptr<CRouteGraph> pGraph;
+
+    SBattlefield()
+    {
+        gpConstArray = &constants;
+        pCore = std::make_unique<CCore>();
+        gpCore = pCore.get();
+        net.CreateCells(NET_SIZE, NET_SIZE);
+        const float fMax = static_cast<float>(SPACING * (NET_SIZE - 1));
+        net.SetCorner(0, VECTOR(0, 0, 0));
+        net.SetCorner(1, VECTOR(fMax, 0, 0));
+        net.SetCorner(2, VECTOR(0, fMax, 0));
+        net.SetCorner(3, VECTOR(fMax, fMax, 0));
+        net.SetBounds(fMax, fMax, 0, fMax, 0, fMax);
+        net.UpdateCellSpacingFromBounds();
+        for (int r = 0; r < NET_SIZE; ++r)
+            for (int c = 0; c < NET_SIZE; ++c)
+            {
+                MovementVertex* pCell = net.GetCellAtColRow(c, r);
+                pCell->x = static_cast<short>(c * SPACING);
+                pCell->y = static_cast<short>(r * SPACING);
+                pCell->SetGroundCode(TEREPTIPUS_MEZO);
+            }
+        pCore->SetBattleNet(&net);
+        for (int j = 0; j < HOUSE_ROWS; ++j)
+            for (int i = 0; i < HOUSE_COLUMNS; ++i)
+                AddHouse(600 * (i + 1), 1150 * (j + 1));
+        screen.m_pRock = &rock;
+        gpCoreFrameServices = &screen;
+        pGraph = std::make_unique<CRouteGraph>();
+        pGraph->BuildGraph();
+    }
+
+    void AddHouse(int cx, int cy)
+    {
+        CByPassRoad* pRoad = new CByPassRoad(&net);
+        for (const auto& [dx, dy] : {std::pair{-250, -250}, {250, -250}, {250, 250}, {-250, 250}})
+            pRoad->Insert(net.GetCellAtInt(cx + dx, cy + dy), -1);
+        pRoad->SetClosed(true);
+        const int nRoadId = pRoad->GetId();
+        net.AddByPassRoad(pRoad);
+        AArray<D3DXVECTOR2> aOutline;
+        const float x = static_cast<float>(cx);
+        const float y = static_cast<float>(cy);
+        aOutline.Add(D3DXVECTOR2(x - 100, y - 100));
+        aOutline.Add(D3DXVECTOR2(x - 100, y + 100));
+        aOutline.Add(D3DXVECTOR2(x + 100, y + 100));
+        aOutline.Add(D3DXVECTOR2(x + 100, y - 100));
+        CObstacle house;
+        house.SetOutline(aOutline);
+        house.SetRoadId(nRoadId);
+        rock.AddObstacle(house);
+    }
+};
+
+SBattlefield& Battlefield()
+{
+    static SBattlefield field;
+    return field;
+}
+
+// Across the whole field, through the houses, with a few different ends.
+void BM_FindRouteAcrossTheField(benchmark::State& state)
+{
+    SBattlefield& field = Battlefield();
+    int nPair = 0;
+    for (auto _ : state)
+    {
+        const int k = nPair++ % 8;
+        SHaloCell* pFrom = field.net.GetCellAtColRow(1, 10 + 30 * k);
+        SHaloCell* pTo = field.net.GetCellAtColRow(NET_SIZE - 2, NET_SIZE - 11 - 30 * k);
+        SHaloCell** ppRoute = nullptr;
+        int nCount = 0;
+        benchmark::DoNotOptimize(field.pGraph->FindRoute(pFrom, pTo, ppRoute, nCount, 0.0f));
+        delete[] ppRoute;
+    }
+    state.counters["nodes"] = field.pGraph->GetNodeCount();
+}
+BENCHMARK(BM_FindRouteAcrossTheField)->Unit(benchmark::kMillisecond);
+
+// A short hop between neighbouring houses.
+void BM_FindRouteNextDoor(benchmark::State& state)
+{
+    SBattlefield& field = Battlefield();
+    for (auto _ : state)
+    {
+        SHaloCell** ppRoute = nullptr;
+        int nCount = 0;
+        benchmark::DoNotOptimize(field.pGraph->FindRoute(field.net.GetCellAtInt(1200, 950),
+                                                         field.net.GetCellAtInt(1200, 1350), ppRoute, nCount, 0.0f));
+        delete[] ppRoute;
+    }
+}
+BENCHMARK(BM_FindRouteNextDoor)->Unit(benchmark::kMillisecond);
+
+} // namespace

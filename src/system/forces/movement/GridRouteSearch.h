@@ -1,0 +1,47 @@
+#pragma once
+// CGridRouteSearch: a breadth-first search over adjacent net cells for a single soldier's short
+// detour. Cells are keyed by their stored x and y read as column and row, so it finds routes
+// only on nets whose stored coordinates are those and below 100; elsewhere it expands the
+// start alone. Made for one search.
+
+#include "system/battlenet/MovementVertex.h"
+#include "system/foundation/stream/AArray.h"
+
+#include <map>
+
+class CGridRouteSearch
+{
+public:
+    struct _tagNODE
+    {
+        int estimate = 0; // kept, not used by the search
+        int cost = 0;
+        BYTE backDirection = 0;
+        WORD x = 0;
+        WORD y = 0;
+
+        bool operator==(const _tagNODE& o) const = default;
+    };
+
+    // The cells after the start up to the goal, as a new array the caller delete[]s; -1 when
+    // there is no route, else the count.
+    int Search(SHaloCell* pStart, SHaloCell* pGoal, SHaloCell**& ppRoute);
+
+    int GetExpandedCount() const { return m_nExpanded; }
+    int GetInsertedCount() const { return m_nInserted; }
+
+private:
+    struct SNode
+    {
+        int cost = 0;
+        BYTE backDirection = 0;
+    };
+    static DWORD MakeKey(WORD x, WORD y) { return (static_cast<DWORD>(y) << 16) | x; }
+
+    std::map<DWORD, SNode> m_mapNodes;
+    AArray<_tagNODE> m_aOpen;
+    DWORD m_nStartKey = 0;
+    DWORD m_nGoalKey = 0;
+    int m_nExpanded = 0;
+    int m_nInserted = 0;
+};

@@ -1,0 +1,499 @@
+// The moving body: the ordering table and the pairing by distance, turning, the move step and
+// its arrival, route points, the net border, journeys over the route graph and the body's save.
+
+#include "system/forces/forms/Form.h"
+#include "system/forces/movement/MovingUnit.h"
+#include "system/forces/players/Army.h"
+#include "system/foundation/math/Geometry.h"
+#include "tests/forces/movement/RouteFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace
+{
+
+// A body with the base's hooks, and a look at what the base keeps to itself.
+class CBody : public IMovingUnit
+{
+public:
+    int GetSize() override { return 0; }
+
+    bool IsRouteValid() const { return m_bRouteValid; }
+    bool NeedsFullSearch() const { return m_bNeedFullSearch; }
+    float GetBaseSpeed() const { return m_fBaseSpeed; }
+    float GetMaxSpeed() const { return m_fMaxSpeed; }
+    float GetTurnTimer() const { return m_fTurnTimer; }
+    void SetTurnTimer(float f) { m_fTurnTimer = f; }
+    bool IsOffNet() const { return m_bOffNet; }
+};
+
+// A body that turns in steps the way a form on foot does.
+class CSteppingBody : public CBody
+{
+public:
+    float GetMinDistanceForTurnWhileMoving() override { return 100.0f; }
+    float GetMaxAngleForTurnWhileMoving() override { return 0.785398f; }
+};
+
+TEST(PermutationTableTest, OrderingsAreBuiltByInsertingTheNextDigit)
+{
+    CBody body; // the first body builds the table
+    ASSERT_TRUE(gPermutationTable.m_bBuilt);
+    const std::vector<int> aThree(gPermutationTable.m_aLists[3].begin(), gPermutationTable.m_aLists[3].end());
+    EXPECT_EQ(aThree, (std::vector<int>{123, 132, 312, 213, 231, 321}));
+    const AArray<int>& aFour = gPermutationTable.m_aLists[4];
+    EXPECT_EQ(std::vector<int>(aFour.begin(), aFour.begin() + 5), (std::vector<int>{1234, 1243, 1423, 4123, 1324}));
+    int nTotal = 0;
+    int nFactorial = 1;
+    for (int n = 1; n <= 8; ++n)
+    {
+        nFactorial *= n;
+        EXPECT_EQ(gPermutationTable.GetCount(n), nFactorial);
+        const std::set<int> distinct(gPermutationTable.m_aLists[n].begin(), gPermutationTable.m_aLists[n].end());
+        EXPECT_EQ(static_cast<int>(distinct.size()), nFactorial);
+        nTotal += gPermutationTable.GetCount(n);
+    }
+    EXPECT_EQ(nTotal, 46233);
+}
+
+AArray<VECTOR> Points(std::initializer_list<VECTOR> points)
+{
+    AArray<VECTOR> a;
+    for (const VECTOR& v : points)
+        a.Add(v);
+    return a;
+}
+
+std::vector<int> Assigned(const AArray<VECTOR>& aFrom, const AArray<VECTOR>& aTo, bool bExpected = true)
+{
+    AArray<int> aOut;
+    EXPECT_EQ(AssignByDistance(aFrom, aTo, aOut), bExpected);
+    return std::vector<int>(aOut.begin(), aOut.end());
+}
+
+TEST(AssignByDistanceTest, LeastSummedDistanceWithEarlierOrderingsWinningTies)
+{
+    CBody body;
+    // Equal costs: the identity comes first in the table.
+    EXPECT_EQ(Assigned(Points({{0, 0, 0}, {0, 0, 0}}), Points({{5, 5, 0}, {5, 5, 0}})), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Assigned(Points({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}), Points({{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}})),
+              (std::vector<int>{0, 1, 2}));
+    // Crossed lists are uncrossed; heights do not count.
+    EXPECT_EQ(Assigned(Points({{0, 0, 0}, {100, 0, 0}, {200, 0, 0}}), Points({{210, 0, 900}, {-5, 0, 0}, {95, 0, 0}})),
+              (std::vector<int>{1, 2, 0}));
+
+    // Ten points: the first eight and the last two are paired apart.
+    AArray<VECTOR> aFrom;
+    AArray<VECTOR> aTo;
+    for (int i = 0; i < 10; ++i)
+    {
+        aFrom.Add(VECTOR(static_cast<float>(i) * 100.0f, 0, 0));
+        aTo.Add(VECTOR(static_cast<float>(9 - i) * 100.0f, 10, 0));
+    }
+    // Within the first group the nearest of its own places; the last two take places 8 and 9.
+    EXPECT_EQ(Assigned(aFrom, aTo), (std::vector<int>{7, 6, 5, 4, 3, 2, 1, 0, 9, 8}));
+}
+
+TEST(AssignByDistanceTest, ListsThePairingCannotServeAreRefused)
+{
+    CBody body;
+    AArray<VECTOR> aSeventeen;
+    for (int i = 0; i < 17; ++i)
+        aSeventeen.Add(VECTOR(static_cast<float>(i), 0, 0));
+    AArray<VECTOR> aSixteen = aSeventeen;
+    aSixteen.RemoveAt(16);
+    EXPECT_TRUE(Assigned(aSeventeen, aSeventeen, false).empty());
+    EXPECT_TRUE(Assigned(AArray<VECTOR>(), AArray<VECTOR>(), false).empty());
+    EXPECT_TRUE(Assigned(aSixteen, aSeventeen, false).empty());
+    EXPECT_EQ(Assigned(aSixteen, aSixteen).size(), 16u);
+}
+
+class MovingUnitTest : public CRouteTest
+{
+protected:
+    // A body on the field at (1000, 1000) facing +y, its target at the angle from its facing.
+    void Place(CBody& body, float fAngle, float fDistance)
+    {
+        body.SetPositionDir(SPositionDir(1000, 1000, 0, 0, 1, 0));
+        body.SetTargetPosition(VECTOR(1000.0f - fDistance * std::sin(fAngle), 1000.0f + fDistance * std::cos(fAngle), 0));
+    }
+    // A body facing +x whose target lies at the angle as the body reckons it, to the float.
+    void PlaceExactly(CBody& body, float fAngle)
+    {
+        body.SetPositionDir(SPositionDir(1000, 1000, 0, 1, 0, 0));
+        const float x = 1000.0f + 1000.0f * std::cos(fAngle);
+        float y = 1000.0f + 1000.0f * std::sin(fAngle);
+        while (fAngle > 0.0f && AngleBetween2D(1.0f, 0.0f, x - 1000.0f, y - 1000.0f) < fAngle)
+            y = std::nextafter(y, 1e9f);
+        while (fAngle < 0.0f && AngleBetween2D(1.0f, 0.0f, x - 1000.0f, y - 1000.0f) > fAngle)
+            y = std::nextafter(y, -1e9f);
+        body.SetTargetPosition(VECTOR(x, y, 0));
+    }
+};
+
+TEST_F(MovingUnitTest, TurnsBelowATenthOfARadianAreNoTurns)
+{
+    struct SCase
+    {
+        float fAngle;
+        bool bTurns;
+    };
+    for (const SCase& c : {SCase{0.09f, false}, SCase{-0.09f, false}, SCase{0.1f, true}, SCase{-0.1f, true},
+                           SCase{1.0f, true}, SCase{-2.5f, true}})
+    {
+        CBody body;
+        body.SetBaseSpeed(10.0f);
+        PlaceExactly(body, c.fAngle);
+        SPositionDir out;
+        bool bTurned = false;
+        const int nResult = body.Move(100.0f, out, bTurned, true);
+        ASSERT_EQ(bTurned, c.bTurns) << c.fAngle;
+        if (!c.bTurns)
+        {
+            EXPECT_EQ(nResult, IMovingUnit::MOVE_GOING);
+            EXPECT_EQ(body.GetDirection(), VECTOR(1, 0, 0));
+            continue;
+        }
+        // Zero turning parameters: the whole angle at once, and the step ends there.
+        EXPECT_EQ(nResult, IMovingUnit::MOVE_STEP_DONE) << c.fAngle;
+        EXPECT_TRUE(body.IsTurned());
+        EXPECT_TRUE(body.IsTurnedAtOnce());
+        EXPECT_NEAR(body.GetDirection().x, std::cos(c.fAngle), 1e-5);
+        EXPECT_NEAR(body.GetDirection().y, std::sin(c.fAngle), 1e-5);
+        EXPECT_EQ(body.GetPosition(), VECTOR(1000, 1000, 0));
+        // The matrix turns by the heading from +y.
+        EXPECT_NEAR(body.GetWorldMatrix()._11, std::cos(c.fAngle - 1.5707963f), 1e-5);
+        EXPECT_EQ(body.GetWorldMatrix()._41, 1000.0f);
+    }
+}
+
+TEST_F(MovingUnitTest, FormTurningParametersTurnInStepsWhileMoving)
+{
+    CSteppingBody body;
+    body.SetBaseSpeed(10.0f);
+    Place(body, 0.5f, 1000.0f);
+    SPositionDir out;
+    bool bTurned = false;
+    EXPECT_EQ(body.Move(1000.0f, out, bTurned, true), IMovingUnit::MOVE_GOING);
+    EXPECT_TRUE(bTurned);
+    EXPECT_FALSE(body.IsTurnedAtOnce());
+    const float fStep = gpConstArray->GetFloat(FORM_MINROTATEANGLE);
+    EXPECT_NEAR(std::atan2(body.GetDirection().y, body.GetDirection().x), 1.5707963f + fStep, 1e-5);
+    // The turning step speeds the form up by 30 percent and it moves on.
+    EXPECT_FLOAT_EQ(body.GetSpeed(), 13.0f);
+    EXPECT_NE(out.m_vPosition, body.GetPosition());
+
+    // Close by, even a small angle is turned at once.
+    CSteppingBody near;
+    Place(near, 0.3f, 50.0f);
+    EXPECT_EQ(near.Move(1000.0f, out, bTurned, true), IMovingUnit::MOVE_STEP_DONE);
+    EXPECT_TRUE(near.IsTurnedAtOnce());
+}
+
+TEST_F(MovingUnitTest, ATargetOneStepAwayIsReachedExactlyInThatStep)
+{
+    const float fDistance = FastSqrt(100.0f * 100.0f);
+    // The speed whose step of 1000 ms is the distance to the float.
+    float fSpeed = fDistance;
+    while (1000.0f * fSpeed * 0.001f < fDistance)
+        fSpeed = std::nextafter(fSpeed, 1e9f);
+    while (1000.0f * fSpeed * 0.001f > fDistance)
+        fSpeed = std::nextafter(fSpeed, 0.0f);
+    ASSERT_EQ(1000.0f * fSpeed * 0.001f, fDistance);
+
+    struct SCase
+    {
+        float fSpeed;
+        bool bQueued;
+        int nResult;
+    };
+    const SCase cases[] = {
+        {fSpeed, false, IMovingUnit::MOVE_ARRIVED},
+        {fSpeed, true, IMovingUnit::MOVE_STEP_DONE},
+        {std::nextafter(fSpeed, 0.0f), false, IMovingUnit::MOVE_GOING}, // no tolerance
+    };
+    for (const SCase& c : cases)
+    {
+        CBody body;
+        body.SetBaseSpeed(10000.0f);
+        body.SetMaxSpeed(c.fSpeed);
+        Place(body, 0.0f, 100.0f);
+        if (c.bQueued)
+            body.AddStep(1000, 1500, 0);
+        SPositionDir out;
+        bool bTurned = false;
+        EXPECT_EQ(body.Move(1000.0f, out, bTurned, true), c.nResult);
+        if (c.nResult == IMovingUnit::MOVE_GOING)
+        {
+            EXPECT_EQ(body.GetPosition(), VECTOR(1000, 1000, 0));
+            EXPECT_LT(out.m_vPosition.y, 1100.0f);
+            continue;
+        }
+        EXPECT_EQ(out.m_vPosition, VECTOR(1000, 1100, 0));
+        // ReachTarget ran: the body stands on the point, on its cell.
+        EXPECT_EQ(body.GetPosition(), VECTOR(1000, 1100, 0));
+        EXPECT_EQ(body.GetCell(), At(1000, 1100));
+        EXPECT_EQ(body.GetTargetPositionDir().m_vPosition,
+                  c.bQueued ? VECTOR(1000, 1500, 0) : VECTOR(1000, 1100, 0));
+        EXPECT_TRUE(Logged("Move() Dist( "));
+    }
+}
+
+TEST_F(MovingUnitTest, AFormWithoutAUsableRouteWaitsUnlessItStandsOnItsTarget)
+{
+    CForm form;
+    form.SetPositionDir(SPositionDir(1000, 1000, 0, 0, 1, 0));
+    form.SetTargetPosition(VECTOR(1000, 1500, 0));
+    form.SetBaseSpeed(20.0f);
+    // A new goal without a search now: the route is void until a search fills it.
+    form._goto(At(1000, 2000), VECTOR(), 0.0f, false);
+    SPositionDir out;
+    bool bTurned = false;
+    EXPECT_EQ(form.Move(100.0f, out, bTurned, true), IMovingUnit::MOVE_GOING);
+    EXPECT_TRUE(form.IsWaitingForRoute());
+    EXPECT_EQ(out, form.GetPositionDir());
+    form.SetTargetPosition(form.GetPosition());
+    EXPECT_EQ(form.Move(100.0f, out, bTurned, true), IMovingUnit::MOVE_ARRIVED);
+    EXPECT_TRUE(form.IsWaitingForRoute());
+}
+
+TEST_F(MovingUnitTest, AFormInAnArmyReportsItsSpeed)
+{
+    CForm form;
+    CArmy army;
+    form.SetArmy(&army);
+    form.SetPositionDir(SPositionDir(1000, 1000, 0, 0, 1, 0));
+    form.SetTargetPosition(VECTOR(1000, 2000, 0));
+    form.SetBaseSpeed(20.0f);
+    SPositionDir out;
+    bool bTurned = false;
+    EXPECT_EQ(form.Move(100.0f, out, bTurned, true), IMovingUnit::MOVE_GOING);
+    EXPECT_FLOAT_EQ(army.GetSlowestFormSpeed(), 20.0f);
+    // The army keeps the least report and ignores negative ones.
+    army.ReportFormSpeed(-5.0f);
+    army.ReportFormSpeed(30.0f);
+    EXPECT_FLOAT_EQ(army.GetSlowestFormSpeed(), 20.0f);
+    army.ResetFormSpeedReport();
+    EXPECT_EQ(army.GetSlowestFormSpeed(), -1.0f);
+}
+
+TEST_F(MovingUnitTest, RoutePointsAndTheirIndexes)
+{
+    CBody body;
+    body.SetTargetPosition(VECTOR(5, 6, 0));
+    for (int i : {-1, 0, 1, 7})
+        EXPECT_EQ(body.GetStep(i).m_vPosition, VECTOR(5, 6, 0)) << i;
+    body.AddStep(10, 20, 1);
+    body.AddStep(30, 40, 2);
+    const SPositionDir zero(0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(body.GetStep(-1), zero);
+    EXPECT_EQ(body.GetStep(3), zero);
+    EXPECT_EQ(body.GetStep(0).m_vPosition, VECTOR(5, 6, 0));
+    EXPECT_EQ(body.GetStep(2), SPositionDir(30, 40, 2));
+    EXPECT_EQ(body.GetRemainingStepCount(), 3);
+    EXPECT_EQ(body.GetFinalCell(), At(30, 40));
+
+    // Taking the next point keeps the target's direction and clears the arrival.
+    body.SetTarget(SPositionDir(5, 6, 0, 1, 0, 0));
+    EXPECT_TRUE(body.IsArrived());
+    EXPECT_TRUE(body.NextTarget());
+    EXPECT_FALSE(body.IsArrived());
+    EXPECT_EQ(body.GetTargetPositionDir(), SPositionDir(10, 20, 1, 1, 0, 0));
+    EXPECT_EQ(body.GetStepCount(), 1);
+    EXPECT_EQ(body.GetStep(1), SPositionDir(30, 40, 2));
+
+    for (int i = 0; i < 60; ++i)
+        body.AddStep(static_cast<float>(i), 0, 0);
+    EXPECT_EQ(body.GetStepCount(), IMovingUnit::MAX_STEPS);
+    EXPECT_EQ(body.GetStep(IMovingUnit::MAX_STEPS).m_vPosition, VECTOR(48, 0, 0));
+}
+
+TEST_F(MovingUnitTest, PointsAreHeldTheMarginInsideTheNet)
+{
+    m_pNet->SetActiveRectEnabled(false);
+    struct SCase
+    {
+        float x, y;
+        bool bInside;
+        float cx, cy;
+    };
+    const SCase cases[] = {
+        {2000, 2000, true, 2000, 2000}, {51, 3949, true, 51, 3949},  {50, 2000, false, 50, 2000},
+        {2000, 3950, false, 2000, 3950}, {-300, 5000, false, 50, 3950}, {4001, 10, false, 3950, 50},
+    };
+    for (const SCase& c : cases)
+    {
+        float x = c.x;
+        float y = c.y;
+        EXPECT_EQ(IMovingUnit::ClampToNetBorder(x, y), c.bInside) << c.x << "," << c.y;
+        EXPECT_EQ(x, c.cx);
+        EXPECT_EQ(y, c.cy);
+    }
+    // An enabled active rectangle is the area instead.
+    m_pNet->SetActiveRect(1000, 1000, 3000, 3000);
+    m_pNet->SetActiveRectEnabled(true);
+    float x = 500;
+    float y = 2000;
+    EXPECT_FALSE(IMovingUnit::ClampToNetBorder(x, y));
+    EXPECT_EQ(x, 1050.0f);
+    EXPECT_EQ(y, 2000.0f);
+}
+
+TEST_F(MovingUnitTest, AJourneyFollowsTheGraphRouteToItsEnd)
+{
+    BuildTwoWalls();
+    CBody body;
+    body.SetBaseSpeed(100.0f);
+    body.SetPositionDir(SPositionDir(400, 2000, 0, 1, 0, 0));
+    body.SetTargetPosition(VECTOR(400, 2000, 0));
+    body._goto(At(3600, 2000), VECTOR(), 0.0f, true);
+    EXPECT_TRUE(body.IsRouteValid());
+    EXPECT_FALSE(body.NeedsFullSearch());
+    EXPECT_EQ(body.GetTargetPositionDir().m_vPosition, VECTOR(700, 500, 0));
+    EXPECT_EQ(body.GetStepCount(), 4);
+    EXPECT_EQ(body.GetFinalCell(), At(3600, 2000));
+
+    int nResult = IMovingUnit::MOVE_GOING;
+    int nSteps = 0;
+    for (; nSteps < 2000 && nResult != IMovingUnit::MOVE_ARRIVED; ++nSteps)
+    {
+        SPositionDir out;
+        bool bTurned = false;
+        nResult = body.Move(500.0f, out, bTurned, true);
+        if (nResult == IMovingUnit::MOVE_GOING)
+            body.SetPositionDir(out);
+    }
+    EXPECT_EQ(nResult, IMovingUnit::MOVE_ARRIVED) << nSteps;
+    EXPECT_EQ(body.GetPosition(), VECTOR(3600, 2000, 0));
+    EXPECT_EQ(body.GetCell(), At(3600, 2000));
+}
+
+TEST_F(MovingUnitTest, AFullSearchQueuesTheWholeRoute)
+{
+    BuildTwoWalls();
+    CBody body;
+    body.SetPositionDir(SPositionDir(400, 2000, 0, 1, 0, 0));
+    body.UtKereses(SPositionDir(3600, 2000, 0, 0, 0, 0), 0.0f, 0.0f);
+    EXPECT_FALSE(body.IsRouteFailed());
+    EXPECT_EQ(body.GetTargetPositionDir().m_vPosition, VECTOR(700, 500, 0));
+    EXPECT_EQ(body.GetStep(4).m_vPosition, VECTOR(3600, 2000, 0));
+
+    // A goal boxed in on every side has no route.
+    AddBox(3300, 300, 3900, 350, -1);
+    AddBox(3300, 950, 3900, 1000, -1);
+    AddBox(3300, 300, 3350, 1000, -1);
+    AddBox(3850, 300, 3900, 1000, -1);
+    body.UtKereses(SPositionDir(3600, 650, 0, 0, 0, 0), 0.0f, 0.0f);
+    EXPECT_TRUE(body.IsRouteFailed());
+    EXPECT_EQ(body.GetTargetPositionDir().m_vPosition, VECTOR(700, 500, 0));
+}
+
+// Persistence
+
+std::vector<BYTE> Store(IMovingUnit& body)
+{
+    CSLMemBuffer buffer(true, false);
+    body.Serialize(buffer);
+    buffer.Flush();
+    return std::vector<BYTE>(buffer.GetData(), buffer.GetData() + buffer.GetLength());
+}
+
+CString LoadFailure(IMovingUnit& body, const std::vector<BYTE>& aBytes)
+{
+    CSLMemBuffer buffer(false, false);
+    buffer.SetData(aBytes.data(), static_cast<ULONG>(aBytes.size()));
+    try
+    {
+        body.Serialize(buffer);
+    }
+    catch (const CString& sText)
+    {
+        return sText;
+    }
+    return CString("no failure");
+}
+
+TEST_F(MovingUnitTest, TheBodyRoundTripsThroughItsSave)
+{
+    CBody body;
+    body.SetPositionDir(SPositionDir(1200, 1300, 0, 1, 0, 0));
+    body.SetTarget(SPositionDir(1500, 1600, 0, 0, -1, 0));
+    body.SetBaseSpeed(22.5f);
+    body.SetMaxSpeed(30.0f);
+    body.SetTurnTimer(250.0f);
+    body.SetWaitTime(75.0f);
+    body.SetArrived(false);
+    body.AddStep(100, 200, 3);
+    body.AddStep(400, 500, 6);
+
+    CBody copy;
+    EXPECT_EQ(LoadFailure(copy, Store(body)), "no failure");
+    EXPECT_EQ(copy.GetPositionDir(), body.GetPositionDir());
+    EXPECT_EQ(copy.GetTargetPositionDir(), body.GetTargetPositionDir());
+    EXPECT_EQ(copy.GetBaseSpeed(), 22.5f);
+    EXPECT_EQ(copy.GetMaxSpeed(), 30.0f);
+    EXPECT_EQ(copy.GetTurnTimer(), 250.0f);
+    EXPECT_EQ(copy.GetWaitTime(), 75.0f);
+    EXPECT_FALSE(copy.IsArrived());
+    ASSERT_EQ(copy.GetStepCount(), 2);
+    EXPECT_EQ(copy.GetStep(2), SPositionDir(400, 500, 6));
+    // The cell and the matrix come back from the position.
+    EXPECT_EQ(copy.GetCell(), At(1200, 1300));
+    EXPECT_EQ(copy.GetWorldMatrix(), body.GetWorldMatrix());
+    EXPECT_EQ(Store(copy), Store(body));
+
+    // A position off the net is kept, without a cell.
+    CBody far;
+    far.SetPositionDir(SPositionDir(1200, 1300, 0, 1, 0, 0));
+    std::vector<BYTE> aFar = Store(far);
+    const float fFarX = 90000.0f;
+    ASSERT_GT(aFar.size(), 12u);
+    std::memcpy(aFar.data() + 8, &fFarX, sizeof(float)); // marker, block length, then x
+    CBody loaded;
+    EXPECT_EQ(LoadFailure(loaded, aFar), "no failure");
+    EXPECT_EQ(loaded.GetPosition().x, 90000.0f);
+    EXPECT_EQ(loaded.GetCell(), nullptr);
+}
+
+TEST_F(MovingUnitTest, BrokenSavesFailWithTheBodysText)
+{
+    CBody body;
+    body.AddStep(1, 2, 3);
+    const std::vector<BYTE> aGood = Store(body);
+
+    std::vector<BYTE> aMarker = aGood;
+    aMarker[0] ^= 0xFF;
+    std::vector<BYTE> aShort(aGood.begin(), aGood.end() - 5);
+    // Fifty-one route points stored where fifty fit.
+    CSLMemBuffer crafted(true, false);
+    WriteSerializeMarker(crafted);
+    SPositionDir placement;
+    crafted.PutBlock(&placement, sizeof(placement));
+    crafted.PutBlock(&placement, sizeof(placement));
+    for (int i = 0; i < 3; ++i)
+        crafted.PutFloat(0.0f);
+    for (int i = 0; i < 3; ++i)
+        crafted.PutBool(false);
+    crafted.PutFloat(0.0f);
+    crafted.PutFloat(0.0f);
+    crafted.PutBool(true);
+    crafted.PutBool(false);
+    crafted.PutInt(51);
+    crafted.Flush();
+    std::vector<BYTE> aTooMany(crafted.GetData(), crafted.GetData() + crafted.GetLength());
+
+    for (const std::vector<BYTE>* pBytes : {&aMarker, &aShort, &aTooMany})
+    {
+        CBody copy;
+        const CString sText = LoadFailure(copy, *pBytes);
+        EXPECT_EQ(sText.Left(13), "IMovingUnit::") << sText.GetString();
+        EXPECT_NE(sText, "IMovingUnit::0");
+    }
+}
+
+} // namespace
