@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -76,8 +77,8 @@ struct SBattlefield
         for (const auto& [dx, dy] : {std::pair{-250, -250}, {250, -250}, {250, 250}, {-250, 250}})
             pRoad->Insert(net.GetCellAtInt(cx + dx, cy + dy), -1);
         pRoad->SetClosed(true);
-        const int nRoadId = pRoad->GetId();
-        net.AddByPassRoad(pRoad);
+        const int nRoadId = static_cast<int>(pRoad->GetId());
+        net.AddByPassRoad(std::unique_ptr<CByPassRoad>(pRoad));
         AArray<D3DXVECTOR2> aOutline;
         const float x = static_cast<float>(cx);
         const float y = static_cast<float>(cy);
@@ -103,6 +104,7 @@ void BM_FindRouteAcrossTheField(benchmark::State& state)
 {
     SBattlefield& field = Battlefield();
     int nPair = 0;
+    int nFound = 0;
     for (auto _ : state)
     {
         const int k = nPair++ % 8;
@@ -110,10 +112,12 @@ void BM_FindRouteAcrossTheField(benchmark::State& state)
         SHaloCell* pTo = field.net.GetCellAtColRow(NET_SIZE - 2, NET_SIZE - 11 - 30 * k);
         SHaloCell** ppRoute = nullptr;
         int nCount = 0;
-        benchmark::DoNotOptimize(field.pGraph->FindRoute(pFrom, pTo, ppRoute, nCount, 0.0f));
+        nFound += field.pGraph->FindRoute(pFrom, pTo, ppRoute, nCount, 0.0f) && nCount > 1;
         delete[] ppRoute;
     }
     state.counters["nodes"] = field.pGraph->GetNodeCount();
+    // The share of the searches that found a way through the graph.
+    state.counters["routed"] = static_cast<double>(nFound) / static_cast<double>(std::max(nPair, 1));
 }
 BENCHMARK(BM_FindRouteAcrossTheField)->Unit(benchmark::kMillisecond);
 
@@ -125,8 +129,8 @@ void BM_FindRouteNextDoor(benchmark::State& state)
     {
         SHaloCell** ppRoute = nullptr;
         int nCount = 0;
-        benchmark::DoNotOptimize(field.pGraph->FindRoute(field.net.GetCellAtInt(1200, 950),
-                                                         field.net.GetCellAtInt(1200, 1350), ppRoute, nCount, 0.0f));
+        benchmark::DoNotOptimize(field.pGraph->FindRoute(
+            field.net.GetCellAtInt(1200, 950), field.net.GetCellAtInt(1200, 1350), ppRoute, nCount, 0.0f));
         delete[] ppRoute;
     }
 }

@@ -1,8 +1,8 @@
 // The moving body: the ordering table and the pairing by distance, turning, the move step and
 // its arrival, route points, the net border, journeys over the route graph and the body's save.
 
-#include "system/forces/forms/Form.h"
 #include "system/forces/movement/MovingUnit.h"
+#include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
 #include "system/foundation/math/Geometry.h"
 #include "tests/forces/movement/RouteFixture.h"
@@ -47,14 +47,16 @@ TEST(PermutationTableTest, OrderingsAreBuiltByInsertingTheNextDigit)
     const std::vector<int> aThree(gPermutationTable.m_aLists[3].begin(), gPermutationTable.m_aLists[3].end());
     EXPECT_EQ(aThree, (std::vector<int>{123, 132, 312, 213, 231, 321}));
     const AArray<int>& aFour = gPermutationTable.m_aLists[4];
-    EXPECT_EQ(std::vector<int>(aFour.begin(), aFour.begin() + 5), (std::vector<int>{1234, 1243, 1423, 4123, 1324}));
+    EXPECT_EQ(std::vector<int>(aFour.begin(), aFour.begin() + 5),
+              (std::vector<int>{1234, 1243, 1423, 4123, 1324}));
     int nTotal = 0;
     int nFactorial = 1;
     for (int n = 1; n <= 8; ++n)
     {
         nFactorial *= n;
         EXPECT_EQ(gPermutationTable.GetCount(n), nFactorial);
-        const std::set<int> distinct(gPermutationTable.m_aLists[n].begin(), gPermutationTable.m_aLists[n].end());
+        const std::set<int> distinct(gPermutationTable.m_aLists[n].begin(),
+                                     gPermutationTable.m_aLists[n].end());
         EXPECT_EQ(static_cast<int>(distinct.size()), nFactorial);
         nTotal += gPermutationTable.GetCount(n);
     }
@@ -80,11 +82,13 @@ TEST(AssignByDistanceTest, LeastSummedDistanceWithEarlierOrderingsWinningTies)
 {
     CBody body;
     // Equal costs: the identity comes first in the table.
-    EXPECT_EQ(Assigned(Points({{0, 0, 0}, {0, 0, 0}}), Points({{5, 5, 0}, {5, 5, 0}})), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Assigned(Points({{0, 0, 0}, {0, 0, 0}}), Points({{5, 5, 0}, {5, 5, 0}})),
+              (std::vector<int>{0, 1}));
     EXPECT_EQ(Assigned(Points({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}), Points({{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}})),
               (std::vector<int>{0, 1, 2}));
     // Crossed lists are uncrossed; heights do not count.
-    EXPECT_EQ(Assigned(Points({{0, 0, 0}, {100, 0, 0}, {200, 0, 0}}), Points({{210, 0, 900}, {-5, 0, 0}, {95, 0, 0}})),
+    EXPECT_EQ(Assigned(Points({{0, 0, 0}, {100, 0, 0}, {200, 0, 0}}),
+                       Points({{210, 0, 900}, {-5, 0, 0}, {95, 0, 0}})),
               (std::vector<int>{1, 2, 0}));
 
     // Ten points: the first eight and the last two are paired apart.
@@ -120,7 +124,8 @@ protected:
     void Place(CBody& body, float fAngle, float fDistance)
     {
         body.SetPositionDir(SPositionDir(1000, 1000, 0, 0, 1, 0));
-        body.SetTargetPosition(VECTOR(1000.0f - fDistance * std::sin(fAngle), 1000.0f + fDistance * std::cos(fAngle), 0));
+        body.SetTargetPosition(
+            VECTOR(1000.0f - fDistance * std::sin(fAngle), 1000.0f + fDistance * std::cos(fAngle), 0));
     }
     // A body facing +x whose target lies at the angle as the body reckons it, to the float.
     void PlaceExactly(CBody& body, float fAngle)
@@ -323,7 +328,7 @@ TEST_F(MovingUnitTest, PointsAreHeldTheMarginInsideTheNet)
         float cx, cy;
     };
     const SCase cases[] = {
-        {2000, 2000, true, 2000, 2000}, {51, 3949, true, 51, 3949},  {50, 2000, false, 50, 2000},
+        {2000, 2000, true, 2000, 2000},  {51, 3949, true, 51, 3949},    {50, 2000, false, 50, 2000},
         {2000, 3950, false, 2000, 3950}, {-300, 5000, false, 50, 3950}, {4001, 10, false, 3950, 50},
     };
     for (const SCase& c : cases)

@@ -1,9 +1,9 @@
 // The path finder: plain routes from the graph and the obstacle walker, direction routes with
 // their arc, the grid detour and the route-array helpers.
 
+#include "system/forces/movement/PathFinder.h"
 #include "system/forces/movement/GridRouteSearch.h"
 #include "system/forces/movement/ObstacleWalker.h"
-#include "system/forces/movement/PathFinder.h"
 #include "tests/forces/movement/RouteFixture.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +21,14 @@ protected:
     // ring road 300 round it.
     void BuildHouse()
     {
-        m_nHouse = AddRoad({{1500, 1300}, {2000, 1300}, {2500, 1300}, {2500, 2000}, {2500, 2700}, {2000, 2700},
-                            {1500, 2700}, {1500, 2000}});
+        m_nHouse = AddRoad({{1500, 1300},
+                            {2000, 1300},
+                            {2500, 1300},
+                            {2500, 2000},
+                            {2500, 2700},
+                            {2000, 2700},
+                            {1500, 2700},
+                            {1500, 2000}});
         AddBox(1800, 1600, 2200, 2400, m_nHouse);
     }
     void UseWalker() { m_pConstants->SetByName("PATHFINDER_USING_GRAF", 0u); }
@@ -47,13 +53,14 @@ TEST_F(PathFinderTest, APlainSightDestinationIsTheWholeRouteFromGraphAndWalker)
         ASSERT_TRUE(finder.FormFindPath(At(600, 2000), At(1000, 3500), whole.pp, whole.n, 100.0f, -1.0f));
         EXPECT_EQ(whole.Text(), "1000,3500");
         SRoute first;
-        ASSERT_TRUE(finder.FormFindPathFirst(At(600, 2000), At(1000, 3500), first.pp, first.n, 100.0f, -1.0f));
+        ASSERT_TRUE(
+            finder.FormFindPathFirst(At(600, 2000), At(1000, 3500), first.pp, first.n, 100.0f, -1.0f));
         EXPECT_EQ(first.Text(), "1000,3500");
     }
     const std::string sLog = Log();
     for (const char* psz : {"FormFindPath starting... ", "FormFindPath finished successfully.",
-                            "FormFindPathFirst starting... ", "FormFindPathFirst finished successfully.", "size>100",
-                            "start>600, 2000", "dest>1000, 3500"})
+                            "FormFindPathFirst starting... ", "FormFindPathFirst finished successfully.",
+                            "size>100", "start>600, 2000", "dest>1000, 3500"})
         EXPECT_NE(sLog.find(psz), std::string::npos) << psz;
 }
 
@@ -70,10 +77,11 @@ TEST_F(PathFinderTest, TheWalkerGoesRoundAHouseByItsRoad)
     ASSERT_TRUE(finder.FormFindPathFirst(At(600, 2000), At(3400, 2000), first.pp, first.n, 100.0f, -1.0f));
     EXPECT_EQ(first.Text(), "2000,1300");
     const std::string sLog = Log();
-    for (const std::string& s : {std::string("Intersect"), "FormakadalyID:" + std::to_string(m_nHouse),
-                                std::string("SL[1]: ss>1 sd>1 ds>1565 dd>1565 ms>0 md>0 "),
-                                std::string("common SL[1]: ss>1 sd>1 ds>1565 dd>1565 ms>0 md>0 "),
-                                std::string("points In path>2"), std::string("Simplify Path failed")})
+    for (const std::string& s :
+         {std::string("Intersect"), std::string("FormakadalyID:") + std::to_string(m_nHouse),
+          std::string("SL[1]: ss>1 sd>1 ds>1565 dd>1565 ms>0 md>0 "),
+          std::string("common SL[1]: ss>1 sd>1 ds>1565 dd>1565 ms>0 md>0 "), std::string("points In path>2"),
+          std::string("Simplify Path failed")})
         EXPECT_NE(sLog.find(s), std::string::npos) << s;
     EXPECT_EQ(sLog.find("common SL[5]"), std::string::npos);
 }
@@ -99,24 +107,25 @@ TEST_F(PathFinderTest, DirectionRoutes)
     CPathFinder finder;
 
     SRoute same;
-    ASSERT_TRUE(finder.FormFindPathDir(At(600, 2000), At(600, 2000), same.pp, same.n, VECTOR(1, 0, 0), 100, 100.0f,
-                                       -1.0f, false));
+    ASSERT_TRUE(finder.FormFindPathDir(At(600, 2000), At(600, 2000), same.pp, same.n, VECTOR(1, 0, 0), 100,
+                                       100.0f, -1.0f, false));
     EXPECT_EQ(same.Text(), "600,2000");
     EXPECT_TRUE(Logged("FormFindPathDir finished: no need to find route."));
 
     // Arriving from the far side: K1 lies 200 before the goal, on the source's side.
     SRoute near;
-    ASSERT_TRUE(finder.FormFindPathDir(At(600, 2000), At(3400, 2000), near.pp, near.n, VECTOR(-1, 0, 0), 100, 100.0f,
-                                       -1.0f, false));
+    ASSERT_TRUE(finder.FormFindPathDir(At(600, 2000), At(3400, 2000), near.pp, near.n, VECTOR(-1, 0, 0), 100,
+                                       100.0f, -1.0f, false));
     EXPECT_EQ(near.Text(), "2000,1300 3200,2000 3400,2000");
     EXPECT_TRUE(Logged("FormFindPathDir finished in line 450: nRouteSteps = 3."));
 
     // Arriving from beyond the goal: round the circle of 200 from the tangent point to K1.
     SRoute far;
-    ASSERT_TRUE(finder.FormFindPathDir(At(600, 2000), At(3400, 2000), far.pp, far.n, VECTOR(1, 0, 0), 100, 100.0f,
-                                       -1.0f, false));
+    ASSERT_TRUE(finder.FormFindPathDir(At(600, 2000), At(3400, 2000), far.pp, far.n, VECTOR(1, 0, 0), 100,
+                                       100.0f, -1.0f, false));
     EXPECT_TRUE(Logged("K1P:(3400,1800)"));
-    EXPECT_TRUE(Logged("FormFindPathDir finished in line 494: nRouteSteps = " + std::to_string(far.n) + "."));
+    EXPECT_TRUE(Logged(std::string("FormFindPathDir finished in line 494: nRouteSteps = ") +
+                       std::to_string(far.n) + "."));
     ASSERT_GE(far.n, 3);
     EXPECT_EQ(far.pp[far.n - 1], At(3400, 2000));
     bool bTangent = false;
@@ -133,14 +142,14 @@ TEST_F(PathFinderTest, DirectionRoutes)
 
     // The first point only.
     SRoute first;
-    ASSERT_TRUE(finder.FormFindPathDir(At(600, 2000), At(3400, 2000), first.pp, first.n, VECTOR(-1, 0, 0), 100,
-                                       100.0f, -1.0f, true));
+    ASSERT_TRUE(finder.FormFindPathDir(At(600, 2000), At(3400, 2000), first.pp, first.n, VECTOR(-1, 0, 0),
+                                       100, 100.0f, -1.0f, true));
     EXPECT_EQ(first.Text(), "2000,1300");
 
     // A K1 off the net fails the request.
     SRoute off;
-    EXPECT_FALSE(finder.FormFindPathDir(At(600, 2000), At(3900, 2000), off.pp, off.n, VECTOR(1, 0, 0), 100, 100.0f,
-                                        -1.0f, false));
+    EXPECT_FALSE(finder.FormFindPathDir(At(600, 2000), At(3900, 2000), off.pp, off.n, VECTOR(1, 0, 0), 100,
+                                        100.0f, -1.0f, false));
     EXPECT_TRUE(Logged("FormFindPathDir failed to find route: line 473"));
 }
 

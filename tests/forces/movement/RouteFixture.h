@@ -138,7 +138,13 @@ struct SRoute
     {
         std::string s;
         for (int i = 0; i < n; ++i)
-            s += (i ? " " : "") + std::to_string(pp[i]->x) + "," + std::to_string(pp[i]->y);
+        {
+            if (i)
+                s += ' ';
+            s += std::to_string(pp[i]->x);
+            s += ',';
+            s += std::to_string(pp[i]->y);
+        }
         return s;
     }
 };

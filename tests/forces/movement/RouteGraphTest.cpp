@@ -1,9 +1,9 @@
 // The route graph: its edge table, the full and the partial build, and the route search with
 // its log lines.
 
+#include "system/forces/movement/RouteGraph.h"
 #include "system/forces/movement/EdgeMatrix.h"
 #include "system/forces/movement/PathFinder.h"
-#include "system/forces/movement/RouteGraph.h"
 #include "tests/forces/movement/RouteFixture.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +25,10 @@ TEST(EdgeMatrixTest, LookupsStayInsideTheTableAndTheSideArrays)
         int a, b, cost;
     };
     const SCase cases[] = {
-        {0, 2, 7},   {2, 0, 7},   {1, 1, 0},  {0, 1, -1}, // the table, both orders
-        {1, 3, 11},  {3, 1, 11},  {2, 4, 12}, {4, 2, 12}, // source and destination edges
-        {0, 3, -1},  {3, 4, -1},  {4, 3, -1}, {3, 3, -1}, // both temporary nodes: no edge
-        {0, 5, -1},  {5, 6, -1},  {-1, 1, -1}, {2, -7, -1},
+        {0, 2, 7},  {2, 0, 7},  {1, 1, 0},   {0, 1, -1}, // the table, both orders
+        {1, 3, 11}, {3, 1, 11}, {2, 4, 12},  {4, 2, 12}, // source and destination edges
+        {0, 3, -1}, {3, 4, -1}, {4, 3, -1},  {3, 3, -1}, // both temporary nodes: no edge
+        {0, 5, -1}, {5, 6, -1}, {-1, 1, -1}, {2, -7, -1},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(m.Get(c.a, c.b), c.cost) << c.a << "," << c.b;
@@ -55,7 +55,7 @@ TEST_F(CRouteTest, RouteRoundTwoWallsFollowsTheRoads)
     EXPECT_EQ(graph.GetObstacleCount(), 2);
     EXPECT_EQ(graph.GetNodeCount(), 10);
     EXPECT_FALSE(graph.NeedsRebuild());
-    EXPECT_TRUE(Logged("BuildGraph()O:2 N:10, E:" + std::to_string(graph.GetEdgeCount()) +
+    EXPECT_TRUE(Logged(std::string("BuildGraph()O:2 N:10, E:") + std::to_string(graph.GetEdgeCount()) +
                        ", sw:200.000000  T1: 0, T2: 0"));
 
     SRoute route;
@@ -64,10 +64,11 @@ TEST_F(CRouteTest, RouteRoundTwoWallsFollowsTheRoads)
     // Between searches the graph holds only its own nodes.
     EXPECT_EQ(graph.GetNodes().GetCount(), 10);
     const std::string sLog = Log();
-    for (const char* psz : {"FindRoute() flSize: 0.000000 flS: 200.000000 flD: 200.000000 ",
-                            "FindRoute() pSrc.x:400 pSrc.y:2000 pDest.x:3600 pDest.y:2000 ",
-                            "FindRoute() NumOfP: 5 T1-T0: 0  T2-T1: 0 ", "FindRoute() Route[4] N:11 x:3600 y:2000",
-                            "FindRoute() Route[0] N:0 x:700 y:500"})
+    for (const char* psz :
+         {"FindRoute() flSize: 0.000000 flS: 200.000000 flD: 200.000000 ",
+          "FindRoute() pSrc.x:400 pSrc.y:2000 pDest.x:3600 pDest.y:2000 ",
+          "FindRoute() NumOfP: 5 T1-T0: 0  T2-T1: 0 ", "FindRoute() Route[4] N:11 x:3600 y:2000",
+          "FindRoute() Route[0] N:0 x:700 y:500"})
         EXPECT_NE(sLog.find(psz), std::string::npos) << psz;
     EXPECT_LT(sLog.find("Route[4] N:11"), sLog.find("Route[0] N:0"));
 
@@ -137,7 +138,8 @@ TEST_F(CRouteTest, NarrowGroundAndTheBodySizeSetTheCorridorWidth)
     };
     const SCase cases[] = {
         {0, TEREPTIPUS_MEZO, 0.0f, "flSize: 0.000000 flS: 200.000000 flD: 200.000000 "},
-        {MovementVertex::FLAG_BYPASS_ROAD, TEREPTIPUS_MEZO, 0.0f, "flSize: 0.000000 flS: 80.000000 flD: 200.000000 "},
+        {MovementVertex::FLAG_BYPASS_ROAD, TEREPTIPUS_MEZO, 0.0f,
+         "flSize: 0.000000 flS: 80.000000 flD: 200.000000 "},
         {0, TEREPTIPUS_VAROS, 0.0f, "flSize: 0.000000 flS: 200.000000 flD: 80.000000 "},
     };
     CRouteGraph graph;
@@ -204,8 +206,8 @@ TEST_F(CRouteTest, PartialRebuildJoinsNewRoadsBothWays)
     EXPECT_FALSE(graph.NeedsRebuild());
     EXPECT_EQ(graph.GetNodeCount(), 13);
     EXPECT_EQ(graph.GetObstacleCount(), 3);
-    EXPECT_TRUE(Logged("_ReBuildGraph()Add Obst: " + std::to_string(nRoadC) + ", N: 3"));
-    EXPECT_TRUE(Logged("_ReBuildGraph()O:3 N:13, E:" + std::to_string(graph.GetEdgeCount())));
+    EXPECT_TRUE(Logged(std::string("_ReBuildGraph()Add Obst: ") + std::to_string(nRoadC) + ", N: 3"));
+    EXPECT_TRUE(Logged(std::string("_ReBuildGraph()O:3 N:13, E:") + std::to_string(graph.GetEdgeCount())));
     EXPECT_GT(graph.GetEdgeCount(), nEdges);
     const CEdgeMatrix& m = graph.GetEdgeMatrix();
     int nCrossEdges = 0;
@@ -229,7 +231,7 @@ TEST_F(CRouteTest, PartialRebuildJoinsNewRoadsBothWays)
     graph.MarkDirty();
     ASSERT_TRUE(graph.RebuildIfDirty());
     EXPECT_EQ(graph.GetNodeCount(), 13);
-    EXPECT_TRUE(Logged("_ReBuildGraph()delete Node:12 Obst: " + std::to_string(nRoadC)));
+    EXPECT_TRUE(Logged(std::string("_ReBuildGraph()delete Node:12 Obst: ") + std::to_string(nRoadC)));
 }
 
 TEST_F(CRouteTest, ModeThreeAsksForOneRebuild)

@@ -76,7 +76,8 @@ bool CEdgeMatrix::Grow(unsigned int nNewSize, unsigned int nKept)
     if (pMatrix && m_bValid)
         for (unsigned int i = 0; i < nKept; ++i)
             for (unsigned int j = i; j < nKept; ++j)
-                pMatrix[static_cast<size_t>(i) * nNewSize + j] = Get(static_cast<int>(i), static_cast<int>(j));
+                pMatrix[static_cast<size_t>(i) * nNewSize + j] =
+                    Get(static_cast<int>(i), static_cast<int>(j));
     m_pMatrix = std::move(pMatrix);
     m_pSourceEdges = std::move(pSource);
     m_pDestinationEdges = std::move(pDestination);

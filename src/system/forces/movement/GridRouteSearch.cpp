@@ -10,7 +10,7 @@ namespace
 
 // The (column, row) offsets of the neighbour directions 1 to 8.
 constexpr int kDirectionOffsets[9][2] = {{0, 0}, {-1, -1}, {0, -1}, {1, -1}, {-1, 0},
-                                         {1, 0},  {-1, 1},  {0, 1},  {1, 1}};
+                                         {1, 0}, {-1, 1},  {0, 1},  {1, 1}};
 
 // Only keys below this expand.
 constexpr WORD GRID_LIMIT = 100;
@@ -92,7 +92,8 @@ int CGridRouteSearch::Search(SHaloCell* pStart, SHaloCell* pGoal, SHaloCell**& p
             nKey = 0;
         else
         {
-            const int* pOffset = kDirectionOffsets[it->second.backDirection <= 8 ? it->second.backDirection : 0];
+            const int* pOffset =
+                kDirectionOffsets[it->second.backDirection <= 8 ? it->second.backDirection : 0];
             nKey = MakeKey(static_cast<WORD>(x + pOffset[0]), static_cast<WORD>(y + pOffset[1]));
         }
     }

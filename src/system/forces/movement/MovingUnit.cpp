@@ -26,10 +26,13 @@ constexpr float TWO_PI_F = 6.2831855f;
 
 // The speed factor of each ground code (the ground rows' sixth value); the "no cell" code 17
 // moves as a field does.
-constexpr float kGroundSpeedFactor[18] = {1.19f, 1.0f, 1.0f, 0.9f, 0.8f, 0.8f, 1.0f, 1.0f, 0.5f,
+constexpr float kGroundSpeedFactor[18] = {1.19f, 1.0f, 1.0f, 0.9f,  0.8f, 0.8f, 1.0f, 1.0f, 0.5f,
                                           0.5f,  1.0f, 1.0f, 1.19f, 1.0f, 0.9f, 0.9f, 1.0f, 1.0f};
 
-C_Halo* BattleNet() { return gpCore ? gpCore->GetBattleNet() : nullptr; }
+C_Halo* BattleNet()
+{
+    return gpCore ? gpCore->GetBattleNet() : nullptr;
+}
 
 float GroundSpeedFactor(const SHaloCell* pCell)
 {
@@ -37,7 +40,10 @@ float GroundSpeedFactor(const SHaloCell* pCell)
     return nCode < 18 ? kGroundSpeedFactor[nCode] : 1.0f;
 }
 
-bool IsZero(const VECTOR& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+bool IsZero(const VECTOR& v)
+{
+    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
 
 } // namespace
 
@@ -48,9 +54,15 @@ IMovingUnit::IMovingUnit()
         gPermutationTable.Build();
 }
 
-float IMovingUnit::GetTurnStepAngle() { return gpConstArray->GetFloat(FORM_MINROTATEANGLE); }
+float IMovingUnit::GetTurnStepAngle()
+{
+    return gpConstArray->GetFloat(FORM_MINROTATEANGLE);
+}
 
-int IMovingUnit::GetTurnSpeedBonusPercent() { return gpConstArray->GetInt(FORM_FORDULAS_MIATT_BEGYORSITAS); }
+int IMovingUnit::GetTurnSpeedBonusPercent()
+{
+    return gpConstArray->GetInt(FORM_FORDULAS_MIATT_BEGYORSITAS);
+}
 
 // Placement
 
@@ -84,7 +96,8 @@ void IMovingUnit::SetPositionDir(SPositionDir placement)
         m_Pos.m_vPosition = placement.m_vPosition;
     else
     {
-        SHaloCell* pCell = m_bOffNet ? nullptr : pNet->GetCellAt(placement.m_vPosition.x, placement.m_vPosition.y);
+        SHaloCell* pCell =
+            m_bOffNet ? nullptr : pNet->GetCellAt(placement.m_vPosition.x, placement.m_vPosition.y);
         if (pCell)
             m_pCell = pCell;
         if (pCell || m_bOffNet)
@@ -153,7 +166,8 @@ int IMovingUnit::GetRemainingStepCount() const
 SHaloCell* IMovingUnit::GetTargetCell() const
 {
     C_Halo* pNet = BattleNet();
-    return pNet ? pNet->GetCellAtInt(TruncateToInt(m_TargetPos.m_vPosition.x), TruncateToInt(m_TargetPos.m_vPosition.y))
+    return pNet ? pNet->GetCellAtInt(TruncateToInt(m_TargetPos.m_vPosition.x),
+                                     TruncateToInt(m_TargetPos.m_vPosition.y))
                 : nullptr;
 }
 
@@ -274,8 +288,8 @@ void IMovingUnit::_goto(SHaloCell* pTargetCell, VECTOR vDirection, float fWidth,
         const bool bFound =
             IsZero(vDirection)
                 ? finder.FormFindPathFirst(m_pCell, pGoalCell, ppRoute, nCount, fWidth, fNarrowWidth)
-                : finder.FormFindPathDir(m_pCell, pGoalCell, ppRoute, nCount, vDirection, TruncateToInt(fWidth), fWidth,
-                                         fNarrowWidth, true);
+                : finder.FormFindPathDir(m_pCell, pGoalCell, ppRoute, nCount, vDirection,
+                                         TruncateToInt(fWidth), fWidth, fNarrowWidth, true);
         const std::unique_ptr<SHaloCell*[]> pOwned(ppRoute);
         if (bFound && ppRoute && nCount > 0)
         {
@@ -298,8 +312,8 @@ void IMovingUnit::_goto(SHaloCell* pTargetCell, VECTOR vDirection, float fWidth,
                 int nForm = -1;
                 if (IsLoggedForm(nForm))
                 {
-                    CoreLog(LOG_KERNEL, 0, "_goto() Form: %d, success: X: %f; Y: %f", nForm, static_cast<double>(x),
-                            static_cast<double>(y));
+                    CoreLog(LOG_KERNEL, 0, "_goto() Form: %d, success: X: %f; Y: %f", nForm,
+                            static_cast<double>(x), static_cast<double>(y));
                     if (x == vGoal.x && y == vGoal.y)
                         CoreLog(LOG_KERNEL, 0, "_goto() Form: %d, Nincs mit keresni", nForm);
                 }
@@ -358,7 +372,8 @@ void IMovingUnit::UtKereses(SPositionDir target, float fWidth, float fNarrowWidt
         }
         if (bLog)
             CoreLog(LOG_KERNEL, 0, "UtKereses() Form: %d, Mar van utvonal", nForm);
-        const bool bFound = finder.FormFindPathFirst(m_pCell, pGoalCell, ppRoute, nCount, fWidth, fNarrowWidth);
+        const bool bFound =
+            finder.FormFindPathFirst(m_pCell, pGoalCell, ppRoute, nCount, fWidth, fNarrowWidth);
         const std::unique_ptr<SHaloCell*[]> pFirst(ppRoute);
         if (!bFound || !ppRoute || nCount <= 0)
             return;
@@ -384,11 +399,10 @@ void IMovingUnit::UtKereses(SPositionDir target, float fWidth, float fNarrowWidt
     else if (bLog)
         CoreLog(LOG_KERNEL, 0, "UtKereses() Meg nem volt teljes ut kereses");
 
-    const bool bFound =
-        IsZero(target.m_vDirection)
-            ? finder.FormFindPath(m_pCell, pGoalCell, ppRoute, nCount, fWidth, fNarrowWidth)
-            : finder.FormFindPathDir(m_pCell, pGoalCell, ppRoute, nCount, target.m_vDirection, TruncateToInt(fWidth),
-                                     fWidth, fNarrowWidth, false);
+    const bool bFound = IsZero(target.m_vDirection)
+                            ? finder.FormFindPath(m_pCell, pGoalCell, ppRoute, nCount, fWidth, fNarrowWidth)
+                            : finder.FormFindPathDir(m_pCell, pGoalCell, ppRoute, nCount, target.m_vDirection,
+                                                     TruncateToInt(fWidth), fWidth, fNarrowWidth, false);
     const std::unique_ptr<SHaloCell*[]> pOwned(ppRoute);
     if (!bFound || !ppRoute || nCount <= 0)
     {
@@ -442,7 +456,8 @@ bool IMovingUnit::Turn(bool bForm, bool& bTurned, bool& bStepTurned)
     }
     OnTurnedAtOnce();
     m_fTurnTimer = 0.0f;
-    m_fWaitTime = gpConstArray->GetFloat(bForm ? FORM_VARAKOZASI_IDO_FORDULASKOR : ARMY_VARAKOZASI_IDO_FORDULASKOR);
+    m_fWaitTime =
+        gpConstArray->GetFloat(bForm ? FORM_VARAKOZASI_IDO_FORDULASKOR : ARMY_VARAKOZASI_IDO_FORDULASKOR);
     m_bTurned = true;
     m_bTurnedAtOnce = true;
     return true;
@@ -453,9 +468,8 @@ void IMovingUnit::ComputeSpeed(float fStepMs, bool bForm, bool bStepTurned)
     if (CArmy* pArmy = dynamic_cast<CArmy*>(this))
     {
         const float fSlowest = pArmy->GetSlowestFormSpeed();
-        m_fSpeed = fSlowest >= 0.0f
-                       ? fSlowest
-                       : static_cast<float>(GetSpeedBonusPercent() + 100) * m_fBaseSpeed * 0.01f;
+        m_fSpeed = fSlowest >= 0.0f ? fSlowest
+                                    : static_cast<float>(GetSpeedBonusPercent() + 100) * m_fBaseSpeed * 0.01f;
         pArmy->ResetFormSpeedReport();
         return;
     }
@@ -516,8 +530,9 @@ int IMovingUnit::Move(float fStepMs, SPositionDir& placement, bool& bTurned, boo
         }
     }
 
-    const SMotionSegment segment = m_fTurnTimer > 0.0f ? SMotionSegment(m_Pos.m_vDirection, m_fSpeed)
-                                                       : SMotionSegment(m_Pos.m_vPosition, m_TargetPos, m_fSpeed);
+    const SMotionSegment segment = m_fTurnTimer > 0.0f
+                                       ? SMotionSegment(m_Pos.m_vDirection, m_fSpeed)
+                                       : SMotionSegment(m_Pos.m_vPosition, m_TargetPos, m_fSpeed);
     bool bSegmentEnded = false;
     placement = m_Pos.MoveAlong(fStepMs * 0.001f, segment, bSegmentEnded);
 
@@ -527,10 +542,12 @@ int IMovingUnit::Move(float fStepMs, SPositionDir& placement, bool& bTurned, boo
     const float fStep = fStepMs * m_fSpeed * 0.001f;
     if (fStep >= fDistance)
     {
-        CoreLog(LOG_KERNEL, 0, "Move() Dist( %f > %f ), m_Pos: X: %f; Y: %f, pos: X: %f; Y: %f, m_TargetPos: X: %f; Y: %f",
-                static_cast<double>(fStep), static_cast<double>(fDistance), static_cast<double>(m_Pos.m_vPosition.x),
-                static_cast<double>(m_Pos.m_vPosition.y), static_cast<double>(placement.m_vPosition.x),
-                static_cast<double>(placement.m_vPosition.y), static_cast<double>(m_TargetPos.m_vPosition.x),
+        CoreLog(LOG_KERNEL, 0,
+                "Move() Dist( %f > %f ), m_Pos: X: %f; Y: %f, pos: X: %f; Y: %f, m_TargetPos: X: %f; Y: %f",
+                static_cast<double>(fStep), static_cast<double>(fDistance),
+                static_cast<double>(m_Pos.m_vPosition.x), static_cast<double>(m_Pos.m_vPosition.y),
+                static_cast<double>(placement.m_vPosition.x), static_cast<double>(placement.m_vPosition.y),
+                static_cast<double>(m_TargetPos.m_vPosition.x),
                 static_cast<double>(m_TargetPos.m_vPosition.y));
         placement = m_TargetPos;
     }
@@ -543,7 +560,8 @@ int IMovingUnit::ReachTarget(bool bForm)
 {
     if (C_Halo* pNet = BattleNet())
     {
-        SHaloCell* pCell = m_bOffNet ? nullptr : pNet->GetCellAt(m_TargetPos.m_vPosition.x, m_TargetPos.m_vPosition.y);
+        SHaloCell* pCell =
+            m_bOffNet ? nullptr : pNet->GetCellAt(m_TargetPos.m_vPosition.x, m_TargetPos.m_vPosition.y);
         if (pCell)
             m_pCell = pCell;
         if (pCell || m_bOffNet)
@@ -553,7 +571,8 @@ int IMovingUnit::ReachTarget(bool bForm)
             UpdateWorldMatrix();
         }
     }
-    m_fWaitTime = gpConstArray->GetFloat(bForm ? FORM_VARAKOZASI_IDO_CSOMOPONTON : ARMY_VARAKOZASI_IDO_CSOMOPONTON);
+    m_fWaitTime =
+        gpConstArray->GetFloat(bForm ? FORM_VARAKOZASI_IDO_CSOMOPONTON : ARMY_VARAKOZASI_IDO_CSOMOPONTON);
     if (m_stepnum > 0)
     {
         NextTarget();
@@ -697,7 +716,8 @@ bool AssignByDistance(const AArray<VECTOR>& aFrom, const AArray<VECTOR>& aTo, AA
     const int n = aFrom.GetCount();
     if (n <= 0 || n > 2 * GROUP || aTo.GetCount() != n)
     {
-        CoreLog(LOG_KERNEL, 0, "AssignByDistance: %d points to %d places cannot be paired", n, aTo.GetCount());
+        CoreLog(LOG_KERNEL, 0, "AssignByDistance: %d points to %d places cannot be paired", n,
+                aTo.GetCount());
         return false;
     }
     if (!gPermutationTable.m_bBuilt)

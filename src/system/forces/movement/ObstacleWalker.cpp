@@ -17,14 +17,21 @@
 namespace
 {
 
-C_Halo* BattleNet() { return gpCore ? gpCore->GetBattleNet() : nullptr; }
+C_Halo* BattleNet()
+{
+    return gpCore ? gpCore->GetBattleNet() : nullptr;
+}
 
-int Dist(const SHaloCell* pA, const SHaloCell* pB) { return TruncateToInt(Distance2D(pA, pB)); }
+int Dist(const SHaloCell* pA, const SHaloCell* pB)
+{
+    return TruncateToInt(Distance2D(pA, pB));
+}
 
 } // namespace
 
 CObstacleWalker::CObstacleWalker(float fWidth, float fSecondWidth)
-    : m_fWidth(fWidth), m_fSecondWidth(fSecondWidth < 0.0f ? fWidth : fSecondWidth), m_pRock(GetRouteObstacleSet())
+    : m_fWidth(fWidth), m_fSecondWidth(fSecondWidth < 0.0f ? fWidth : fSecondWidth),
+      m_pRock(GetRouteObstacleSet())
 {
 }
 
@@ -69,8 +76,8 @@ bool CObstacleWalker::FindPath(SHaloCell* pSource, SHaloCell* pDestination, SHal
             break;
         }
         int nHit = -1;
-        if (!m_pRock ||
-            !m_pRock->TestLine(pCurrent, pDestination, &nHit, GetCellWidth(pCurrent), GetCellWidth(pDestination), false))
+        if (!m_pRock || !m_pRock->TestLine(pCurrent, pDestination, &nHit, GetCellWidth(pCurrent),
+                                           GetCellWidth(pDestination), false))
             break;
         CoreLog(LOG_PATHFINDER, 0, "Intersect");
         const unsigned int nObstacle = static_cast<unsigned int>(nHit);
@@ -94,7 +101,7 @@ bool CObstacleWalker::FindPath(SHaloCell* pSource, SHaloCell* pDestination, SHal
         SimplifyPath(aList, pSource);
     if (bFirstOnly)
     {
-        ppRoute = new SHaloCell*[1]{aList.front()};
+        ppRoute = new SHaloCell* [1] { aList.front() };
         nCount = 1;
         return bResult;
     }
@@ -148,8 +155,8 @@ bool CObstacleWalker::SimplifyPath(std::list<SHaloCell*>& aList, SHaloCell* pSta
 
 // Bypassing one obstacle
 
-SHaloCell* CObstacleWalker::BypassObstacle(std::list<SHaloCell*>& aList, SHaloCell* pCurrent, SHaloCell* pGoal,
-                                           unsigned int nObstacle, bool& bOk)
+SHaloCell* CObstacleWalker::BypassObstacle(std::list<SHaloCell*>& aList, SHaloCell* pCurrent,
+                                           SHaloCell* pGoal, unsigned int nObstacle, bool& bOk)
 {
     bOk = false;
     C_Halo* pNet = BattleNet();
@@ -291,7 +298,8 @@ void CObstacleWalker::FindWaysOnClosedRoad(const std::vector<SBypassPoint>& aPoi
                 continue;
             int nCost = P[static_cast<size_t>(c)].ds + P[static_cast<size_t>(v)].dd;
             for (int i = c; i != v; i = (i + nDirection + n) % n)
-                nCost += Dist(aCells[static_cast<size_t>(i)], aCells[static_cast<size_t>((i + nDirection + n) % n)]);
+                nCost += Dist(aCells[static_cast<size_t>(i)],
+                              aCells[static_cast<size_t>((i + nDirection + n) % n)]);
             CoreLog(LOG_PATHFINDER, 0,
                     nDirection > 0 ? "utvonalak(jobb): cost>%d In>%d Out>%d Ovr>%d "
                                    : "utvonalak(bal): cost>%d In>%d Out>%d Ovr>%d ",
@@ -354,9 +362,11 @@ SHaloCell* CObstacleWalker::NextArcCell(SHaloCell* pCell, SHaloCell* pGoal, SHal
         SHaloCell* pCandidate = pNet->GetAdjacentCell(pCell, nDirection);
         if (!pCandidate)
             continue;
-        double fCost = static_cast<double>(Distance2D(pCandidate, pGoal)) * (m_nCostMode == 2 ? m_fWeight : 1.0);
-        fCost += std::fabs(static_cast<double>(static_cast<float>(nRadius) - Distance2D(pCandidate, pCentre))) *
-                 (m_nCostMode == 1 ? m_fWeight : 1.0);
+        double fCost =
+            static_cast<double>(Distance2D(pCandidate, pGoal)) * (m_nCostMode == 2 ? m_fWeight : 1.0);
+        fCost +=
+            std::fabs(static_cast<double>(static_cast<float>(nRadius) - Distance2D(pCandidate, pCentre))) *
+            (m_nCostMode == 1 ? m_fWeight : 1.0);
         if (pCandidate == pPrevious)
             fCost += 100000.0;
         if (!pBest || fCost < fBest)
@@ -368,15 +378,15 @@ SHaloCell* CObstacleWalker::NextArcCell(SHaloCell* pCell, SHaloCell* pGoal, SHal
     return pBest;
 }
 
-int CObstacleWalker::WalkArc(std::vector<SHaloCell*>& aArc, SHaloCell* pStart, SHaloCell* pGoal, SHaloCell* pCentre,
-                             int nRadius)
+int CObstacleWalker::WalkArc(std::vector<SHaloCell*>& aArc, SHaloCell* pStart, SHaloCell* pGoal,
+                             SHaloCell* pCentre, int nRadius)
 {
     aArc.clear();
     if (!pStart || !pGoal || !pCentre)
         return -1;
     aArc.push_back(pStart);
-    const int nInterval =
-        TruncateToInt(gpConstArray->GetFloat(PATHFORM_STEPGRADE) * static_cast<float>(nRadius) * 0.017453292f);
+    const int nInterval = TruncateToInt(gpConstArray->GetFloat(PATHFORM_STEPGRADE) *
+                                        static_cast<float>(nRadius) * 0.017453292f);
     const size_t nMaxRoute = std::max<size_t>(gpConstArray->GetUInt(PATHFORM_MAXROUTE), 1);
     // Restarts pull harder towards the goal each time; the bound ends a walk that never gets there.
     const long long nBound = 2LL * GetStepBound();

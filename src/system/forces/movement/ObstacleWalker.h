@@ -24,9 +24,11 @@ public:
     // A route from the source to the destination, or in first-only mode its first cell. A walk
     // that stops at an obstacle it cannot pass after some progress returns false with the
     // cells found; one that fails at once returns false and leaves the route alone.
-    bool FindPath(SHaloCell* pSource, SHaloCell* pDestination, SHaloCell**& ppRoute, int& nCount, bool bFirstOnly);
+    bool FindPath(SHaloCell* pSource, SHaloCell* pDestination, SHaloCell**& ppRoute, int& nCount,
+                  bool bFirstOnly);
     // The waypoints from start round the centre at radius R towards K1; -1 on failure.
-    int WalkArc(std::vector<SHaloCell*>& aArc, SHaloCell* pStart, SHaloCell* pGoal, SHaloCell* pCentre, int nRadius);
+    int WalkArc(std::vector<SHaloCell*>& aArc, SHaloCell* pStart, SHaloCell* pGoal, SHaloCell* pCentre,
+                int nRadius);
 
     const AArray<unsigned int>& GetVisitedObstacles() const { return m_aVisited; }
     double GetWeight() const { return m_fWeight; }

@@ -19,7 +19,10 @@
 namespace
 {
 
-C_Halo* BattleNet() { return gpCore ? gpCore->GetBattleNet() : nullptr; }
+C_Halo* BattleNet()
+{
+    return gpCore ? gpCore->GetBattleNet() : nullptr;
+}
 
 // A failure of the direction route, named by the step that failed.
 bool DirectionRouteFailed(int nStep)
@@ -65,7 +68,10 @@ CPathFinder::CPathFinder(bool bRebuild)
     gpRouteGraph->RebuildIfDirty();
 }
 
-unsigned int CPathFinder::IsGraphEnabled() { return gpConstArray->GetUInt(PATHFINDER_USING_GRAF); }
+unsigned int CPathFinder::IsGraphEnabled()
+{
+    return gpConstArray->GetUInt(PATHFINDER_USING_GRAF);
+}
 
 bool CPathFinder::FormFindPath(SHaloCell* pSource, SHaloCell* pDestination, SHaloCell**& ppRoute, int& nCount,
                                float fWidth, float fSecondWidth)
@@ -75,7 +81,8 @@ bool CPathFinder::FormFindPath(SHaloCell* pSource, SHaloCell* pDestination, SHal
     if (gpRouteGraph && gpRouteGraph->SetMode(IsGraphEnabled()) != 0)
         bFound = gpRouteGraph->FindRoute(pSource, pDestination, ppRoute, nCount, fWidth);
     else
-        bFound = CObstacleWalker(fWidth, fSecondWidth).FindPath(pSource, pDestination, ppRoute, nCount, false);
+        bFound =
+            CObstacleWalker(fWidth, fSecondWidth).FindPath(pSource, pDestination, ppRoute, nCount, false);
     if (bFound)
         CoreLog(LOG_PATHFINDER, 0, "FormFindPath finished successfully.");
     else
@@ -83,8 +90,8 @@ bool CPathFinder::FormFindPath(SHaloCell* pSource, SHaloCell* pDestination, SHal
     return bFound;
 }
 
-bool CPathFinder::FormFindPathFirst(SHaloCell* pSource, SHaloCell* pDestination, SHaloCell**& ppRoute, int& nCount,
-                                    float fWidth, float fSecondWidth)
+bool CPathFinder::FormFindPathFirst(SHaloCell* pSource, SHaloCell* pDestination, SHaloCell**& ppRoute,
+                                    int& nCount, float fWidth, float fSecondWidth)
 {
     CoreLog(LOG_PATHFINDER, 0, "FormFindPathFirst starting... ");
     bool bFound;
@@ -99,9 +106,9 @@ bool CPathFinder::FormFindPathFirst(SHaloCell* pSource, SHaloCell* pDestination,
     return bFound;
 }
 
-bool CPathFinder::FormFindPathDir(SHaloCell* pSource, SHaloCell* pDestination, SHaloCell**& ppRoute, int& nCount,
-                                  const VECTOR& vDirection, int nRadius, float fWidth, float fSecondWidth,
-                                  bool bFirstOnly)
+bool CPathFinder::FormFindPathDir(SHaloCell* pSource, SHaloCell* pDestination, SHaloCell**& ppRoute,
+                                  int& nCount, const VECTOR& vDirection, int nRadius, float fWidth,
+                                  float fSecondWidth, bool bFirstOnly)
 {
     CObstacleWalker walker(fWidth, fSecondWidth);
     CoreLog(LOG_PATHFINDER, 0, "FormFindPathDir starting...");
@@ -113,7 +120,7 @@ bool CPathFinder::FormFindPathDir(SHaloCell* pSource, SHaloCell* pDestination, S
     }
     if (pSource == pDestination)
     {
-        ppRoute = new SHaloCell*[1]{pDestination};
+        ppRoute = new SHaloCell* [1] { pDestination };
         nCount = 1;
         CoreLog(LOG_PATHFINDER, 0, "FormFindPathDir finished: no need to find route.");
         return true;

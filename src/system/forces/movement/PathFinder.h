@@ -23,14 +23,15 @@ public:
     // The value of PATHFINDER_USING_GRAF; 0 means the walker serves every request.
     static unsigned int IsGraphEnabled();
 
-    bool FormFindPath(SHaloCell* pSource, SHaloCell* pDestination, SHaloCell**& ppRoute, int& nCount, float fWidth,
-                      float fSecondWidth);
+    bool FormFindPath(SHaloCell* pSource, SHaloCell* pDestination, SHaloCell**& ppRoute, int& nCount,
+                      float fWidth, float fSecondWidth);
     bool FormFindPathFirst(SHaloCell* pSource, SHaloCell* pDestination, SHaloCell**& ppRoute, int& nCount,
                            float fWidth, float fSecondWidth);
     // Arrives at the destination along the direction: by way of the cell K1 at twice the
     // radius before it, around a circle of that radius when the source lies on the far side.
     bool FormFindPathDir(SHaloCell* pSource, SHaloCell* pDestination, SHaloCell**& ppRoute, int& nCount,
-                         const VECTOR& vDirection, int nRadius, float fWidth, float fSecondWidth, bool bFirstOnly);
+                         const VECTOR& vDirection, int nRadius, float fWidth, float fSecondWidth,
+                         bool bFirstOnly);
     bool FindGridPath(SHaloCell* pSource, SHaloCell* pDestination, SHaloCell**& ppRoute, int& nCount);
 
     // Drops the cells of straight stretches, then every cell its neighbours see past.

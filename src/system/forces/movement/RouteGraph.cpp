@@ -16,7 +16,10 @@
 namespace
 {
 
-C_Halo* BattleNet() { return gpCore ? gpCore->GetBattleNet() : nullptr; }
+C_Halo* BattleNet()
+{
+    return gpCore ? gpCore->GetBattleNet() : nullptr;
+}
 
 // Narrow passages and towns take the narrower scan.
 bool IsNarrowGround(const SHaloCell* pCell)
@@ -24,11 +27,17 @@ bool IsNarrowGround(const SHaloCell* pCell)
     return (pCell->flags & MovementVertex::FLAG_BYPASS_ROAD) || pCell->GetGroundCode() == TEREPTIPUS_VAROS;
 }
 
-int Elapsed(DWORD nFrom, DWORD nTo) { return static_cast<int>(nTo - nFrom); }
+int Elapsed(DWORD nFrom, DWORD nTo)
+{
+    return static_cast<int>(nTo - nFrom);
+}
 
 } // namespace
 
-CRock* GetRouteObstacleSet() { return gpCoreFrameServices ? gpCoreFrameServices->GetObstacleSet() : nullptr; }
+CRock* GetRouteObstacleSet()
+{
+    return gpCoreFrameServices ? gpCoreFrameServices->GetObstacleSet() : nullptr;
+}
 
 CRouteGraph::CRouteGraph()
 {
@@ -106,8 +115,8 @@ bool CRouteGraph::BuildGraph()
         if (!pRoad)
         {
             m_aNodes.RemoveAll();
-            CoreLog(LOG_KERNEL, 0, "BuildGraph()O:%d N:%d, E:%d, sw:%f  T1: %d, T2: %d", m_nObstacleCount, 0, 0,
-                    static_cast<double>(m_fScanWidth), 0, 0);
+            CoreLog(LOG_KERNEL, 0, "BuildGraph()O:%d N:%d, E:%d, sw:%f  T1: %d, T2: %d", m_nObstacleCount, 0,
+                    0, static_cast<double>(m_fScanWidth), 0, 0);
             return false;
         }
         ++m_nObstacleCount;
@@ -134,8 +143,8 @@ bool CRouteGraph::BuildGraph()
     m_bNeedsRebuild = false;
     m_aOpen.RemoveAll();
     m_aSearch.reserve(static_cast<size_t>(nNodes) + 2);
-    CoreLog(LOG_KERNEL, 0, "BuildGraph()O:%d N:%d, E:%d, sw:%f  T1: %d, T2: %d", m_nObstacleCount, m_nNodeCount,
-            m_nEdgeCount, static_cast<double>(m_fScanWidth), Elapsed(t0, t1), Elapsed(t1, t2));
+    CoreLog(LOG_KERNEL, 0, "BuildGraph()O:%d N:%d, E:%d, sw:%f  T1: %d, T2: %d", m_nObstacleCount,
+            m_nNodeCount, m_nEdgeCount, static_cast<double>(m_fScanWidth), Elapsed(t0, t1), Elapsed(t1, t2));
     return true;
 }
 
@@ -162,7 +171,8 @@ bool CRouteGraph::_ReBuildGraph()
             return false;
         }
         ++m_nObstacleCount;
-        CoreLog(LOG_PATHFINDER, 0, "_ReBuildGraph()Add Obst: %d, N: %d", static_cast<int>(pRoad->GetId()), pRoad->GetCount());
+        CoreLog(LOG_PATHFINDER, 0, "_ReBuildGraph()Add Obst: %d, N: %d", static_cast<int>(pRoad->GetId()),
+                pRoad->GetCount());
         AddRoadNodes(*pRoad);
     }
     m_nNodeCount = m_aNodes.GetCount();
@@ -179,7 +189,10 @@ bool CRouteGraph::_ReBuildGraph()
     return true;
 }
 
-bool CRouteGraph::RebuildIfDirty() { return m_bNeedsRebuild ? _ReBuildGraph() : true; }
+bool CRouteGraph::RebuildIfDirty()
+{
+    return m_bNeedsRebuild ? _ReBuildGraph() : true;
+}
 
 unsigned int CRouteGraph::SetMode(unsigned int nMode)
 {
@@ -225,7 +238,7 @@ bool CRouteGraph::FindRoute(SHaloCell* pSource, SHaloCell* pDestination, SHaloCe
         CoreLog(LOG_PATHFINDER, 0,
                 "FindRoute() Nem kell keresni mert lathato a celp Src.x:%d pSrc.y:%d pDest.x:%d pDest.y:%d ",
                 pSource->x, pSource->y, pDestination->x, pDestination->y);
-        ppRoute = new SHaloCell*[1]{pDestination};
+        ppRoute = new SHaloCell* [1] { pDestination };
         nCount = 1;
         return true;
     }
@@ -254,16 +267,17 @@ bool CRouteGraph::FindRoute(SHaloCell* pSource, SHaloCell* pDestination, SHaloCe
     {
         CoreLog(LOG_PATHFINDER, 0, "FindRoute() FAILED!!! ");
         RemoveTemporaryNodes();
-        CoreLog(LOG_PATHFINDER, 0, "FindRoute() pSrc.x:%d pSrc.y:%d pDest.x:%d pDest.y:%d ", pSource->x, pSource->y,
-                pDestination->x, pDestination->y);
+        CoreLog(LOG_PATHFINDER, 0, "FindRoute() pSrc.x:%d pSrc.y:%d pDest.x:%d pDest.y:%d ", pSource->x,
+                pSource->y, pDestination->x, pDestination->y);
         CoreLog(LOG_PATHFINDER, 0, "FindRoute() NumOfP: %d T1-T0: %d  T2-T1: %d ", -1, Elapsed(t0, t1),
                 Elapsed(t1, t2));
         return false;
     }
     const int n = static_cast<int>(aPath.size());
-    CoreLog(LOG_PATHFINDER, 0, "FindRoute() pSrc.x:%d pSrc.y:%d pDest.x:%d pDest.y:%d ", pSource->x, pSource->y,
-            pDestination->x, pDestination->y);
-    CoreLog(LOG_PATHFINDER, 0, "FindRoute() NumOfP: %d T1-T0: %d  T2-T1: %d ", n, Elapsed(t0, t1), Elapsed(t1, t2));
+    CoreLog(LOG_PATHFINDER, 0, "FindRoute() pSrc.x:%d pSrc.y:%d pDest.x:%d pDest.y:%d ", pSource->x,
+            pSource->y, pDestination->x, pDestination->y);
+    CoreLog(LOG_PATHFINDER, 0, "FindRoute() NumOfP: %d T1-T0: %d  T2-T1: %d ", n, Elapsed(t0, t1),
+            Elapsed(t1, t2));
     SHaloCell** ppCells = new (std::nothrow) SHaloCell*[static_cast<size_t>(n)];
     if (!ppCells)
     {
@@ -273,8 +287,8 @@ bool CRouteGraph::FindRoute(SHaloCell* pSource, SHaloCell* pDestination, SHaloCe
     for (int e = 0; e < n; ++e)
         ppCells[e] = m_aNodes[aPath[static_cast<size_t>(n - 1 - e)]].m_pCell;
     for (int e = n - 1; e >= 0; --e)
-        CoreLog(LOG_PATHFINDER, 0, "FindRoute() Route[%d] N:%d x:%d y:%d", e, aPath[static_cast<size_t>(n - 1 - e)],
-                ppCells[e]->x, ppCells[e]->y);
+        CoreLog(LOG_PATHFINDER, 0, "FindRoute() Route[%d] N:%d x:%d y:%d", e,
+                aPath[static_cast<size_t>(n - 1 - e)], ppCells[e]->x, ppCells[e]->y);
     RemoveTemporaryNodes();
     ppRoute = ppCells;
     nCount = n;

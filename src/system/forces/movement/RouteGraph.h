@@ -64,7 +64,8 @@ public:
     // A route from the source to the destination cell for a body of the size (0: the cells'
     // own widths). On success the route is a new array that the caller frees with delete[]:
     // the cells after the source, ending with the destination. On failure the count is 0.
-    bool FindRoute(SHaloCell* pSource, SHaloCell* pDestination, SHaloCell**& ppRoute, int& nCount, float fSize);
+    bool FindRoute(SHaloCell* pSource, SHaloCell* pDestination, SHaloCell**& ppRoute, int& nCount,
+                   float fSize);
 
     // State
     bool NeedsRebuild() const { return m_bNeedsRebuild; }
