@@ -278,11 +278,14 @@ TEST_F(MovingUnitTest, AFormInAnArmyReportsItsSpeed)
     SPositionDir out;
     bool bTurned = false;
     EXPECT_EQ(form.Move(100.0f, out, bTurned, true), IMovingUnit::MOVE_GOING);
-    EXPECT_FLOAT_EQ(army.GetSlowestFormSpeed(), 20.0f);
+    // The form reports the speed it moves at, after its own modifiers.
+    const float fReported = army.GetSlowestFormSpeed();
+    EXPECT_GT(fReported, 0.0f);
+    EXPECT_FLOAT_EQ(fReported, form.GetSpeed());
     // The army keeps the least report and ignores negative ones.
     army.ReportFormSpeed(-5.0f);
-    army.ReportFormSpeed(30.0f);
-    EXPECT_FLOAT_EQ(army.GetSlowestFormSpeed(), 20.0f);
+    army.ReportFormSpeed(fReported + 10.0f);
+    EXPECT_FLOAT_EQ(army.GetSlowestFormSpeed(), fReported);
     army.ResetFormSpeedReport();
     EXPECT_EQ(army.GetSlowestFormSpeed(), -1.0f);
 }

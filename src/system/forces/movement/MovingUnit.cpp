@@ -646,8 +646,12 @@ void IMovingUnit::SerializeFields(CSLBuffer& buffer)
     {
         CHECK_SERIALIZE_MARKER(buffer);
         // The cell is not stored: it follows from the loaded position, or stays unknown off the net.
+        // The position itself stays as saved (no new ground snap), so a loaded battle goes on exactly.
         m_pCell = nullptr;
-        SetPosition(m_Pos.m_vPosition);
+        C_Halo* pNet = BattleNet();
+        if (pNet && !m_bOffNet)
+            m_pCell = pNet->GetCellAt(m_Pos.m_vPosition.x, m_Pos.m_vPosition.y);
+        UpdateWorldMatrix();
     }
 }
 
