@@ -349,7 +349,7 @@ int RunHostProcess(int nHashPipe)
     if (host.Core().GetFrameCounter() != static_cast<unsigned>(BATTLE_FRAMES))
         return 4;
     host.As([] {});
-    const std::uint64_t nHash = host.StateHash();
+    const std::uint64_t nHash = host.StateHash(false);
     if (write(nHashPipe, &nHash, sizeof(nHash)) != sizeof(nHash))
         return 5;
     PollUntil([&] { step(false, false); }, [&] { return host.Peer() == nullptr; }, 20000);
@@ -381,7 +381,7 @@ TEST_F(NetLockstep, TwoProcessesRunTheSameBattle)
     const bool bRead = read(anPipe[0], &nHostHash, sizeof(nHostHash)) == sizeof(nHostHash);
     close(anPipe[0]);
     EXPECT_EQ(m_pClient->Core().GetFrameCounter(), static_cast<unsigned>(BATTLE_FRAMES));
-    const std::uint64_t nClientHash = m_pClient->StateHash();
+    const std::uint64_t nClientHash = m_pClient->StateHash(false);
     m_pClient.reset(); // leaving lets the host's process end
     int nStatus = -1;
     ASSERT_EQ(waitpid(nHost, &nStatus, 0), nHost);
