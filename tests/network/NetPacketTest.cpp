@@ -350,10 +350,10 @@ TEST_F(NetPackets, EachSideMapsMessageKindsToEvents)
     for (int nKind = 0; nKind <= 24; ++nKind)
     {
         s_fired = {};
-        host.OnEvent("10.0.0.2", nKind, 9, reinterpret_cast<const BYTE*>("payload.."));
+        host.OnEvent("127.0.0.1:60006", nKind, 9, reinterpret_cast<const BYTE*>("payload.."));
         EXPECT_EQ(s_fired.nCode, aHost[nKind]) << "host, kind " << nKind;
         s_fired = {};
-        client.OnEvent("10.0.0.1", nKind, 9, reinterpret_cast<const BYTE*>("payload.."));
+        client.OnEvent("127.0.0.1:60005", nKind, 9, reinterpret_cast<const BYTE*>("payload.."));
         EXPECT_EQ(s_fired.nCode, aClient[nKind]) << "client, kind " << nKind;
         if (s_fired.nCode >= 5)
         {
@@ -361,11 +361,11 @@ TEST_F(NetPackets, EachSideMapsMessageKindsToEvents)
         }
     }
     // The join answers carry no data; a ping answer of a lone zero lists no host.
-    client.OnEvent("10.0.0.1", 4, 9, reinterpret_cast<const BYTE*>("payload.."));
+    client.OnEvent("127.0.0.1:60005", 4, 9, reinterpret_cast<const BYTE*>("payload.."));
     EXPECT_EQ(s_fired.nLength, 0);
     EXPECT_EQ(client.GetState(), CNetClient::STATE_JOINED);
     s_fired = {};
-    client.OnEvent("10.0.0.1", 1, 1, reinterpret_cast<const BYTE*>(""));
+    client.OnEvent("127.0.0.1:60005", 1, 1, reinterpret_cast<const BYTE*>(""));
     EXPECT_EQ(s_fired.nCode, -1);
 }
 } // namespace
