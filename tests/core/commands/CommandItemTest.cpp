@@ -290,6 +290,22 @@ TEST_F(CommandItemTest, ReferencesThatNoLongerResolveLoadAsEmptyEntries)
     EXPECT_EQ(loadedNamed.pSourceArmy, m_world.Army(0, 1));
 }
 
+TEST_F(CommandItemTest, AnArmyOrFormWithoutAPlayerIsStoredAsNoneAndTheRestStaysInStep)
+{
+    CCommandItem item = MakeFullItem(m_world);
+    CArmy* pArmy = item.pSourceArmy;
+    CPlayer* pOwner = pArmy->GetPlayer();
+    pArmy->SetPlayer(nullptr);
+    auto pLoad = StoreToMemory(item);
+    pArmy->SetPlayer(pOwner);
+    CCommandItem loaded;
+    loaded.Serialize(*pLoad);
+    EXPECT_EQ(loaded.pSourceArmy, nullptr);
+    // Everything stored after the army still reads back as it was.
+    item.pSourceArmy = nullptr;
+    ExpectSameItem(loaded, item);
+}
+
 TEST_F(CommandItemTest, BadStreamsFailWithTheirTexts)
 {
     CCommandItem item = MakeFullItem(m_world);

@@ -38,9 +38,11 @@ CPlayer* LoadPlayer(int nIndex)
     return pPlayer;
 }
 
+// An army or form without a player has no index pair to name it by: it is stored as none, so
+// the reader, which stops after the -1, stays in step with the stream.
 void StoreArmyRef(CSLBuffer& buffer, const CArmy* pArmy)
 {
-    if (!pArmy)
+    if (!pArmy || !pArmy->GetPlayer())
     {
         buffer.PutInt(-1);
         return;
@@ -65,7 +67,7 @@ CArmy* LoadArmyRef(CSLBuffer& buffer)
 
 void StoreFormRef(CSLBuffer& buffer, const CForm* pForm)
 {
-    if (!pForm)
+    if (!pForm || !pForm->GetPlayer())
     {
         buffer.PutInt(-1);
         return;
