@@ -2,7 +2,7 @@
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/SceneNet.h"
 #include "system/foundation/time/RandomGenerator.h"
-#include "tests/battlenet/NetFileSupport.h"
+#include "tests/support/SectionFile.h"
 #include "tests/battlenet/NetFixtures.h"
 
 #include "platform/mfc/FileException.h"
@@ -50,7 +50,7 @@ TEST_F(DeployZoneTest, RecordRoundTrip)
     zone.GetMarkerCells().Add(Cell(2, 2));
     zone.GetMarkerCells().Add(Cell(7, 3));
 
-    CNetFile file([&zone](CCryptedFile& out) { zone.Write(out); });
+    CSectionFile file([&zone](CCryptedFile& out) { zone.Write(out); });
     CDeployZone copy(0);
     ASSERT_TRUE(copy.Read(file.File(), 125));
     EXPECT_EQ(file.Left(), 0u);
@@ -79,7 +79,7 @@ TEST_F(DeployZoneTest, OlderRecordsComputeRoomsAndKeepDefaults)
                             {59, false, false, false}};
     for (const SCase& c : aCases)
     {
-        CNetFile file([&c](CCryptedFile& out) {
+        CSectionFile file([&c](CCryptedFile& out) {
             out.Write("Old", 3);
             out.WriteChar('\0');
             if (c.bId)
@@ -124,7 +124,7 @@ TEST_F(DeployZoneTest, MalformedRecordsFailWithoutWritingPastThePoints)
     };
     {
         // More far cells than points.
-        CNetFile file([&Header](CCryptedFile& out) {
+        CSectionFile file([&Header](CCryptedFile& out) {
             Header(out, 1);
             out.WriteInt(3);
             for (int i = 0; i < 3; ++i)
@@ -140,13 +140,13 @@ TEST_F(DeployZoneTest, MalformedRecordsFailWithoutWritingPastThePoints)
     }
     for (int nCount : {-1, 1000000, 0x7FFFFFFF})
     {
-        CNetFile file([&Header, nCount](CCryptedFile& out) { Header(out, nCount); });
+        CSectionFile file([&Header, nCount](CCryptedFile& out) { Header(out, nCount); });
         CDeployZone zone;
         EXPECT_FALSE(zone.Read(file.File(), 125)) << nCount;
     }
     {
         // Cut inside the vectors: the stream's own end-of-data failure.
-        CNetFile file([&Header](CCryptedFile& out) {
+        CSectionFile file([&Header](CCryptedFile& out) {
             Header(out, 1);
             out.WriteInt(0);
             out.WriteFloat(1.0f);

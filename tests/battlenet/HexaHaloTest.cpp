@@ -1,7 +1,7 @@
 #include "system/battlenet/HexaHalo.h"
 #include "system/battlenet/SceneNet.h"
 #include "system/campaign/HexaMap.h"
-#include "tests/battlenet/NetFileSupport.h"
+#include "tests/support/SectionFile.h"
 #include "tests/battlenet/NetFixtures.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ std::unique_ptr<SHexaHaloField> MakeField(float x, float y, float r)
     return pField;
 }
 
-std::vector<BYTE> Bytes(CNetFile& file)
+std::vector<BYTE> Bytes(CSectionFile& file)
 {
     std::vector<BYTE> bytes(file.Left());
     file.File().Read(bytes.data(), static_cast<UINT>(bytes.size()));
@@ -66,7 +66,7 @@ TEST_F(HexaHaloTest, RoundTrip)
     CHexaHalo source(&m_net, &m_map);
     source.AddField(MakeField(300.0f, 400.0f, 50.0f));
     source.AddField(MakeField(350.0f, 450.0f, 50.0f));
-    CNetFile file([&source](CCryptedFile& out) { source.Write(out); });
+    CSectionFile file([&source](CCryptedFile& out) { source.Write(out); });
     CHexaHalo copy(&m_net, &m_map);
     ASSERT_TRUE(copy.Read(file.File(), 125));
     EXPECT_EQ(file.Left(), 0u);
@@ -99,8 +99,8 @@ TEST_F(HexaHaloTest, RoundTrip)
         // Made only from a radius.
         EXPECT_EQ(b.m_fApothem, 0.0f);
     }
-    CNetFile again([&copy](CCryptedFile& out) { copy.Write(out); });
-    CNetFile first([&source](CCryptedFile& out) { source.Write(out); });
+    CSectionFile again([&copy](CCryptedFile& out) { copy.Write(out); });
+    CSectionFile first([&source](CCryptedFile& out) { source.Write(out); });
     EXPECT_EQ(Bytes(again), Bytes(first));
 }
 
@@ -109,7 +109,7 @@ TEST_F(HexaHaloTest, Version84RecordsEndAtTheFlag)
 {
     CHexaHalo source(&m_net, &m_map);
     source.AddField(MakeField(300.0f, 400.0f, 50.0f));
-    CNetFile file([&source](CCryptedFile& out) { source.Write(out); });
+    CSectionFile file([&source](CCryptedFile& out) { source.Write(out); });
     CHexaHalo copy(&m_net, &m_map);
     ASSERT_TRUE(copy.Read(file.File(), 84));
     // Left: the name with its NUL, two settings, the entry count, entries 2 and -5.
@@ -125,7 +125,7 @@ TEST_F(HexaHaloTest, Headers)
 {
     for (const char* pszHeader : {"HexaHalo CF", "Hexa", "HexaHalo2"})
     {
-        CNetFile file([pszHeader](CCryptedFile& out) {
+        CSectionFile file([pszHeader](CCryptedFile& out) {
             out.Printf("%s", pszHeader);
             out.WriteInt(0);
             out.WriteInt(77);
@@ -143,7 +143,7 @@ TEST_F(HexaHaloTest, BadCountsFail)
 {
     for (int nCount : {-1, 1, 1000000})
     {
-        CNetFile file([nCount](CCryptedFile& out) {
+        CSectionFile file([nCount](CCryptedFile& out) {
             out.Printf("HexaHalo");
             out.WriteInt(nCount);
             for (int i = 0; i < 30; ++i)

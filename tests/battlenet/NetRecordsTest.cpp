@@ -2,7 +2,7 @@
 #include "system/battlenet/NetRecords.h"
 #include "system/battlenet/SceneNet.h"
 #include "system/core/Core.h"
-#include "tests/battlenet/NetFileSupport.h"
+#include "tests/support/SectionFile.h"
 #include "tests/battlenet/NetFixtures.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ TEST_F(NetRecordsTest, VictoryLocationRoundTrip)
     location.m_vSecondPoint = VECTOR(4, 5, 6);
     location.m_aPoints.Add(VECTOR(7, 8, 9));
     location.m_aPoints.Add(VECTOR(-1, -2, -3));
-    CNetFile file([&location](CCryptedFile& out) { location.Write(out); });
+    CSectionFile file([&location](CCryptedFile& out) { location.Write(out); });
     EXPECT_EQ(file.Left(), 12u + 4 + 4 + 1 + 12 + 4 + 24);
     SVictoryLocation copy;
     ASSERT_TRUE(copy.Read(file.File(), 125));
@@ -52,7 +52,7 @@ TEST_F(NetRecordsTest, VictoryLocationOlderForms)
     const SCase aCases[] = {{75, 33, 17}, {70, 16, 17}, {58, 16, 17}, {55, 28, 0}, {52, 24, 0}};
     for (const SCase& c : aCases)
     {
-        CNetFile file([](CCryptedFile& out) {
+        CSectionFile file([](CCryptedFile& out) {
             for (int i = 0; i < 16; ++i)
                 out.WriteInt(i == 3 ? 17 : 1);
         });
@@ -77,7 +77,7 @@ TEST_F(NetRecordsTest, VictoryLocationOlderForms)
 
 TEST_F(NetRecordsTest, CountsPastTheDataFail)
 {
-    CNetFile file([](CCryptedFile& out) {
+    CSectionFile file([](CCryptedFile& out) {
         SVictoryLocation location;
         location.Write(out);
         // Overwrite nothing: append a record whose point count claims more than follows.
@@ -99,7 +99,7 @@ TEST_F(NetRecordsTest, CountsPastTheDataFail)
     EXPECT_FALSE(second.Read(file.File(), 125));
     EXPECT_EQ(second.m_aPoints.GetCount(), 0);
 
-    CNetFile positions([](CCryptedFile& out) {
+    CSectionFile positions([](CCryptedFile& out) {
         out.WriteFloat(1);
         out.WriteFloat(2);
         out.WriteDWord(0xFFFFFFFFu);
@@ -121,7 +121,7 @@ TEST_F(NetRecordsTest, DefensiblePointRoundTripResolvesCellsInTheSceneNet)
     SDefensePosition none;
     point.m_aPositions.Add(none);
 
-    CNetFile file([&point](CCryptedFile& out) { point.Write(out); });
+    CSectionFile file([&point](CCryptedFile& out) { point.Write(out); });
     SDefensiblePoint copy;
     ASSERT_TRUE(copy.Read(file.File()));
     EXPECT_EQ(file.Left(), 0u);
@@ -130,7 +130,7 @@ TEST_F(NetRecordsTest, DefensiblePointRoundTripResolvesCellsInTheSceneNet)
     EXPECT_EQ(copy.m_aPositions[1].m_pCell, nullptr);
 
     // A cell of no net, and an index past the scene's net, both become no cell (written -1).
-    CNetFile raw([](CCryptedFile& out) {
+    CSectionFile raw([](CCryptedFile& out) {
         out.WriteDWord(100);
         out.WriteDWord(0);
     });
@@ -138,7 +138,7 @@ TEST_F(NetRecordsTest, DefensiblePointRoundTripResolvesCellsInTheSceneNet)
     past.m_pCell = m_net.GetCellByIndex(1);
     ASSERT_TRUE(past.Read(raw.File()));
     EXPECT_EQ(past.m_pCell, nullptr);
-    CNetFile again([&past](CCryptedFile& out) { past.Write(out); });
+    CSectionFile again([&past](CCryptedFile& out) { past.Write(out); });
     DWORD nIndex = 0;
     again.File().ReadDWord(nIndex);
     EXPECT_EQ(nIndex, 0xFFFFFFFFu);
@@ -173,14 +173,14 @@ TEST_F(NetRecordsTest, HiddenPathRoundTripAndOlderForms)
     path.m_nExtra = -7;
     path.m_aPoints.Add(D3DXVECTOR2(1, 2));
     path.m_aPoints.Add(D3DXVECTOR2(3, 4));
-    CNetFile file([&path](CCryptedFile& out) { path.Write(out); });
+    CSectionFile file([&path](CCryptedFile& out) { path.Write(out); });
     SHidedPathToVL copy;
     ASSERT_TRUE(copy.Read(file.File(), 125));
     EXPECT_EQ(file.Left(), 0u);
     EXPECT_TRUE(copy == path);
 
     // Version 50: no set id, no key A, no extra.
-    CNetFile old([](CCryptedFile& out) {
+    CSectionFile old([](CCryptedFile& out) {
         out.WriteInt(4);
         out.WriteChar(1);
         out.WriteInt(12);
@@ -201,7 +201,7 @@ TEST_F(NetRecordsTest, HiddenPathRoundTripAndOlderForms)
 
 TEST_F(NetRecordsTest, TextsAreWrittenVerbatim)
 {
-    CNetFile file([](CCryptedFile& out) {
+    CSectionFile file([](CCryptedFile& out) {
         WriteNetText(out, "100% %s \\n");
         WriteNetText(out, "");
         WriteNetText(out, "line\n");

@@ -3,7 +3,7 @@
 #include "system/battlenet/SceneNet.h"
 #include "system/foundation/Logger.h"
 #include "platform/mfc/FileException.h"
-#include "tests/battlenet/NetFileSupport.h"
+#include "tests/support/SectionFile.h"
 #include "tests/battlenet/NetFixtures.h"
 #include "tests/support/LogCapture.h"
 
@@ -20,7 +20,7 @@ namespace
 std::vector<BYTE> SectionBytes(const C_Halo& net)
 {
     std::vector<BYTE> bytes;
-    CNetFile file([&net](CCryptedFile& out) { net.Write(out, 125); });
+    CSectionFile file([&net](CCryptedFile& out) { net.Write(out, 125); });
     bytes.resize(file.Left());
     file.File().Read(bytes.data(), static_cast<UINT>(bytes.size()));
     return bytes;
@@ -113,7 +113,7 @@ TEST_F(NetSectionTest, WrittenAndReadBackByteForByte)
 
     C_Halo copy;
     SetSceneNet(&copy);
-    CNetFile file([&source](CCryptedFile& out) { SetSceneNet(&source); source.Write(out, 125); });
+    CSectionFile file([&source](CCryptedFile& out) { SetSceneNet(&source); source.Write(out, 125); });
     SetSceneNet(&copy);
     ASSERT_TRUE(copy.Read(file.File(), 125));
     EXPECT_EQ(file.Left(), 0u);
@@ -145,7 +145,7 @@ TEST_F(NetSectionTest, EmptyNetRoundTrips)
     source.AddVictoryLocationSet(0, "0");
     const std::vector<BYTE> bytes = SectionBytes(source);
     C_Halo copy;
-    CNetFile file([&source](CCryptedFile& out) { source.Write(out, 125); });
+    CSectionFile file([&source](CCryptedFile& out) { source.Write(out, 125); });
     ASSERT_TRUE(copy.Read(file.File(), 125));
     EXPECT_EQ(copy.GetCellCount(), 0);
     EXPECT_EQ(SectionBytes(copy), bytes);
@@ -255,7 +255,7 @@ TEST_F(NetSectionTest, OldCellLayoutsConvert)
                 f.WriteChar(static_cast<char>(c.b7));
             }
         };
-        CNetFile file([&](CCryptedFile& out) { WriteOldSection(out, c.nVersion, s); });
+        CSectionFile file([&](CCryptedFile& out) { WriteOldSection(out, c.nVersion, s); });
         C_Halo net;
         ASSERT_TRUE(net.Read(file.File(), c.nVersion)) << int(c.nVersion);
         EXPECT_EQ(file.Left(), 0u) << int(c.nVersion);
@@ -283,7 +283,7 @@ TEST_F(NetSectionTest, CellSpacingRule)
     EXPECT_EQ(fWidth, 12.7f);
 
     C_Halo copy;
-    CNetFile file([&net](CCryptedFile& out) { net.Write(out, 125); });
+    CSectionFile file([&net](CCryptedFile& out) { net.Write(out, 125); });
     ASSERT_TRUE(copy.Read(file.File(), 125));
     EXPECT_EQ(copy.GetCellWidth(), 100.0f / 2.0f);
     EXPECT_EQ(copy.GetCellDepth(), 200.0f / 4.0f);
@@ -293,7 +293,7 @@ TEST_F(NetSectionTest, VersionGates)
 {
     // 44: an active rectangle, no sets: the load names set 0 "0".
     {
-        CNetFile file([](CCryptedFile& out) { WriteOldSection(out, 44, SOldSection()); });
+        CSectionFile file([](CCryptedFile& out) { WriteOldSection(out, 44, SOldSection()); });
         C_Halo net;
         ASSERT_TRUE(net.Read(file.File(), 44));
         EXPECT_EQ(file.Left(), 0u);
@@ -319,7 +319,7 @@ TEST_F(NetSectionTest, VersionGates)
                 f.WriteDWord(6);
             }
         };
-        CNetFile file([&](CCryptedFile& out) { WriteOldSection(out, v, s); });
+        CSectionFile file([&](CCryptedFile& out) { WriteOldSection(out, v, s); });
         C_Halo net;
         SetSceneNet(&net);
         ASSERT_TRUE(net.Read(file.File(), v));
@@ -361,7 +361,7 @@ TEST_F(NetSectionTest, TerrainSounds)
                 f.WriteInt(2);
             }
         };
-        CNetFile file([&](CCryptedFile& out) { WriteOldSection(out, v, s); });
+        CSectionFile file([&](CCryptedFile& out) { WriteOldSection(out, v, s); });
         C_Halo net;
         ASSERT_TRUE(net.Read(file.File(), v));
         EXPECT_EQ(file.Left(), 0u);
@@ -391,7 +391,7 @@ TEST_F(NetSectionTest, OldRoadRecords)
             f.WriteInt(1);
         }
     };
-    CNetFile file([&](CCryptedFile& out) { WriteOldSection(out, 39, s); });
+    CSectionFile file([&](CCryptedFile& out) { WriteOldSection(out, 39, s); });
     C_Halo net;
     ASSERT_TRUE(net.Read(file.File(), 39));
     EXPECT_EQ(file.Left(), 0u);
@@ -425,7 +425,7 @@ TEST_F(NetSectionTest, RoadIdsFromTheFile)
         WriteRoad(f, "first", 41, {0, 1, 0xFFFFFFFFu});
         WriteRoad(f, "second", 41, {3, 4});
     };
-    CNetFile file([&](CCryptedFile& out) { WriteOldSection(out, 125, s); });
+    CSectionFile file([&](CCryptedFile& out) { WriteOldSection(out, 125, s); });
     C_Halo net;
     ASSERT_TRUE(net.Read(file.File(), 125));
     ASSERT_EQ(net.GetByPassRoadCount(), 1);
@@ -475,7 +475,7 @@ TEST_F(NetSectionTest, BadSizesAndCountsFail)
         c.change(s);
         if (static_cast<long long>(s.nWidth) * s.nHeight > 4 || s.nWidth < 2 || s.nHeight < 2)
             s.cells = [](CCryptedFile& f) { f.WriteInt(0); };
-        CNetFile file([&](CCryptedFile& out) { WriteOldSection(out, 125, s); });
+        CSectionFile file([&](CCryptedFile& out) { WriteOldSection(out, 125, s); });
         C_Halo net;
         bool bRead = true;
         try
@@ -495,7 +495,7 @@ TEST_F(NetSectionTest, BadCountIsLogged)
     SOldSection s;
     s.roads = [](CCryptedFile& f) { f.WriteInt(1000000); };
     // The file's folder is the working folder while it lives: the log goes there.
-    CNetFile file([&](CCryptedFile& out) { WriteOldSection(out, 125, s); });
+    CSectionFile file([&](CCryptedFile& out) { WriteOldSection(out, 125, s); });
     CLogAllScope logAll;
     static CLogger* pLogger = nullptr;
     CLogger logger;
@@ -512,7 +512,7 @@ TEST_F(NetSectionTest, BadCountIsLogged)
 TEST_F(NetSectionTest, ZoneWithMoreFarCellsThanPointsFails)
 {
     // The net's own writer, then one number patched.
-    CNetFile bad(
+    CSectionFile bad(
         [](CCryptedFile& f)
         {
             C_Halo net;
@@ -532,7 +532,7 @@ TEST_F(NetSectionTest, ZoneWithMoreFarCellsThanPointsFails)
     ASSERT_EQ(nStored, 1u);
     nStored = 2;
     std::memcpy(&bytes[nFar], &nStored, 4);
-    CNetFile patched([&bytes](CCryptedFile& f) { f.Write(bytes.data(), static_cast<UINT>(bytes.size())); });
+    CSectionFile patched([&bytes](CCryptedFile& f) { f.Write(bytes.data(), static_cast<UINT>(bytes.size())); });
     C_Halo net;
     EXPECT_FALSE(net.Read(patched.File(), 125));
 }
@@ -546,7 +546,7 @@ TEST_F(NetSectionTest, TruncatedSectionNeverReadsPastTheData)
     const std::vector<BYTE> bytes = SectionBytes(source);
     for (size_t n = 0; n < bytes.size(); n += 7)
     {
-        CNetFile file([&](CCryptedFile& f) { f.Write(bytes.data(), static_cast<UINT>(n)); });
+        CSectionFile file([&](CCryptedFile& f) { f.Write(bytes.data(), static_cast<UINT>(n)); });
         C_Halo net;
         SetSceneNet(&net);
         bool bRead = true;
@@ -604,7 +604,7 @@ void WriteNetCF(CCryptedFile& f, const char* pszHeader, int nWidth, int nHeight)
 
 TEST_F(NetSectionTest, ImportNetCF)
 {
-    CNetFile file([](CCryptedFile& f) { WriteNetCF(f, "Net CF", 4, 3); });
+    CSectionFile file([](CCryptedFile& f) { WriteNetCF(f, "Net CF", 4, 3); });
     C_Halo net;
     SetSceneNet(&net);
     ASSERT_TRUE(net.ImportNetCF(file.File()));
@@ -637,12 +637,12 @@ TEST_F(NetSectionTest, ImportNetCF)
 // Positions past a cell's 16 bits are held at its ends.
 TEST_F(NetSectionTest, ImportHoldsCellPositionsInRange)
 {
-    CNetFile file([](CCryptedFile& f) { WriteNetCF(f, "Net CF", 4, 3); });
+    CSectionFile file([](CCryptedFile& f) { WriteNetCF(f, "Net CF", 4, 3); });
     std::vector<BYTE> bytes(file.Left());
     file.File().Read(bytes.data(), static_cast<UINT>(bytes.size()));
     const float fFar = 1.0e9f;
     std::memcpy(&bytes[45], &fFar, 4);
-    CNetFile patched([&bytes](CCryptedFile& f) { f.Write(bytes.data(), static_cast<UINT>(bytes.size())); });
+    CSectionFile patched([&bytes](CCryptedFile& f) { f.Write(bytes.data(), static_cast<UINT>(bytes.size())); });
     C_Halo net;
     SetSceneNet(&net);
     ASSERT_TRUE(net.ImportNetCF(patched.File()));
@@ -655,19 +655,19 @@ TEST_F(NetSectionTest, ImportRefusesOtherHeadersAndBadSizes)
     MakeRegularNet(net, 3, 3, 10.0f);
     for (const char* pszHeader : {"Net CF2", "net cf", ""})
     {
-        CNetFile file([pszHeader](CCryptedFile& f) { WriteNetCF(f, pszHeader, 4, 3); });
+        CSectionFile file([pszHeader](CCryptedFile& f) { WriteNetCF(f, pszHeader, 4, 3); });
         EXPECT_FALSE(net.ImportNetCF(file.File())) << pszHeader;
         EXPECT_EQ(net.GetCellCount(), 9);
     }
     CLogAllScope log;
     for (auto [w, h] : {std::pair{1, 3}, std::pair{4, 0}, std::pair{30000, 30000}})
     {
-        CNetFile file([w, h](CCryptedFile& f) { WriteNetCF(f, "Net CF", w > 100 ? 0 : w, h > 100 ? 0 : h); });
+        CSectionFile file([w, h](CCryptedFile& f) { WriteNetCF(f, "Net CF", w > 100 ? 0 : w, h > 100 ? 0 : h); });
         std::vector<BYTE> bytes(file.Left());
         file.File().Read(bytes.data(), static_cast<UINT>(bytes.size()));
         std::memcpy(&bytes[7], &w, 4);
         std::memcpy(&bytes[11], &h, 4);
-        CNetFile patched([&bytes](CCryptedFile& f) { f.Write(bytes.data(), static_cast<UINT>(bytes.size())); });
+        CSectionFile patched([&bytes](CCryptedFile& f) { f.Write(bytes.data(), static_cast<UINT>(bytes.size())); });
         EXPECT_FALSE(net.ImportNetCF(patched.File())) << w << " x " << h;
         EXPECT_EQ(net.GetCellCount(), 9);
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Net-section records written to a file and read back, in the test's own temporary folder.
+// Records written to a file and read back, in the test's own temporary folder.
 
 #include "system/foundation/files/CryptedFile.h"
 #include "tests/support/TempDir.h"
@@ -7,11 +7,11 @@
 #include <functional>
 #include <string>
 
-class CNetFile
+class CSectionFile
 {
 public:
     // Writes what the callback writes; then opens the file for reading.
-    explicit CNetFile(const std::function<void(CCryptedFile&)>& write) : m_sPath(m_dir.File("net.bin"))
+    explicit CSectionFile(const std::function<void(CCryptedFile&)>& write) : m_sPath(m_dir.File("net.bin"))
     {
         CCryptedFile out;
         out.Open(m_sPath.c_str(), 0);

@@ -3,35 +3,12 @@
 #include "system/campaign/HexaMap.h"
 #include "system/campaign/Partition.h"
 #include "system/foundation/files/CryptedFile.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/SectionFile.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace
 {
-
-// Writes what the callback writes, then reads it back through the callback given to Read.
-class CSectionFile
-{
-public:
-    explicit CSectionFile(const std::function<void(CCryptedFile&)>& write) : m_sPath(m_dir.File("section.bin"))
-    {
-        CCryptedFile out;
-        out.Open(m_sPath.c_str(), 0);
-        write(out);
-        out.Close();
-        m_file.Open(m_sPath.c_str(), 1);
-    }
-    CCryptedFile& File() { return m_file; }
-    UINT Left() const { return m_file.GetSize() - m_file.GetPosition(); }
-
-private:
-    CTempDir m_dir;
-    std::string m_sPath;
-    CCryptedFile m_file;
-};
 
 TEST(PartitionContainerTest, SectionRoundTrip)
 {
