@@ -273,9 +273,12 @@ void CCore::ResetAfterBattle(bool bKeepScene)
 
 void CCore::PrepareBattleRun()
 {
-    // A client's clock moves only by the frame times of the host.
+    // A client's clock moves only by the frame times of the host, and a run with a fixed frame
+    // time only by that time: both count game ticks from 0, so their saves repeat run by run.
+    const bool bFrameDriven =
+        gpGameShell && (gpGameShell->GetNetworkRole() == NR_CLIENT || gpGameShell->GetFrameTime() >= 0);
     if (m_pTimeLog)
-        m_pTimeLog->ResetAll(gpGameShell && gpGameShell->GetNetworkRole() == NR_CLIENT);
+        m_pTimeLog->ResetAll(bFrameDriven);
     m_bReadyToLoadReceived = false;
     m_bReadyToBattleReceived = false;
     RegisterNetCallbacks();

@@ -285,6 +285,46 @@ TEST_F(TimeLogTest, SaveRoundTripKeepsEveryCounter)
     }
 }
 
+namespace
+{
+// A clock reset frozen and stepped by the given frame times, then saved.
+std::vector<BYTE> SavedAfterFrames(CTimeLog& clock, std::initializer_list<DWORD> frames)
+{
+    for (DWORD nFrame : frames)
+        clock.Refresh(nFrame);
+    CSLMemBuffer out(true, false);
+    clock.Serialize(out);
+    out.Flush();
+    EXPECT_TRUE(out.Succeeded());
+    return std::vector<BYTE>(out.GetData(), out.GetData() + out.GetLength());
+}
+} // namespace
+
+// A battle stepped by fixed frame times must save the same bytes on every run, and a loaded one
+// must go on as the uninterrupted one does, whenever the real clock says it is.
+TEST_F(TimeLogTest, FrozenClockSavesRepeatAndALoadGoesOnFromTheSavedTick)
+{
+    CTimeLog first;
+    first.Add(31);
+    first.ResetAll(true);
+    const std::vector<BYTE> firstSave = SavedAfterFrames(first, {20, 20, 20});
+
+    m_clock.AdvanceMilliseconds(123457);
+    CTimeLog second;
+    second.Add(31);
+    second.ResetAll(true);
+    EXPECT_EQ(SavedAfterFrames(second, {20, 20, 20}), firstSave);
+
+    m_clock.AdvanceMilliseconds(5000);
+    CTimeLog loaded;
+    loaded.ResetAll(true);
+    CSLMemBuffer in(false, false);
+    in.SetData(firstSave.data(), static_cast<ULONG>(firstSave.size()));
+    loaded.Serialize(in);
+    EXPECT_EQ(SavedAfterFrames(loaded, {20, 40}), SavedAfterFrames(first, {20, 40}));
+    EXPECT_EQ(loaded.GetCounter(31)->m_nLast, 120u);
+}
+
 TEST_F(TimeLogTest, BrokenSaveIsReportedAsText)
 {
     CTimeLog clock;

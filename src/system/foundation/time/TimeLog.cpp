@@ -173,6 +173,8 @@ void CTimeLog::ResetClock(bool bFrozen)
     m_nGameTime = 0;
     m_nFrameStep = 0;
     m_nNow = bFrozen ? 0 : timeGetTime();
+    m_nLastTrim = m_nNow;
+    m_bFrozen = bFrozen;
 }
 
 void CTimeLog::Update()
@@ -287,9 +289,10 @@ void CTimeLog::Serialize(CSLBuffer& buffer)
                        m_bResync = bResync;
                        m_nGameTime = nGameTime;
                        m_counters = std::move(counters);
-                       // The next Update measures from the moment of loading.
+                       // The next Update measures from the moment of loading; a frozen clock
+                       // goes on from the saved tick.
                        m_nFrameStep = 0;
-                       m_nNow = timeGetTime();
+                       m_nNow = m_bFrozen ? nNow : timeGetTime();
                    });
 }
 

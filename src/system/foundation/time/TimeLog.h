@@ -91,5 +91,8 @@ private:
     DWORD m_nNow;
     DWORD m_nLastTrim;
     bool m_bResync = false;
+    // Reset frozen: the clock moves only by given frame times, so its ticks count from 0 and a
+    // loaded battle goes on from its saved tick, the same on every run and every peer.
+    bool m_bFrozen = false;
     DWORD m_nGameTime = 0;
 };
