@@ -4,17 +4,20 @@
 // frames, end it and destruct the game. Progress goes to standard error; a game that cannot
 // start gives one line saying why and a non-zero exit code.
 //
-//     varandels [--data DIR] [--headless] [--frame-ms N] [--frames N] [system command line...]
+//     varandels [--data DIR] [--headless] [--frame-ms N] [--frames N] [--game-seconds N]
+//               [system command line...]
 
 #include "platform/d3d9/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/mfc/String.h"
+#include "system/core/BattleReport.h"
 #include "system/core/PublicFunctionality.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +42,7 @@ struct SOptions
     bool bHeadless = false;
     int nFrameMs = -1;  // -1: the game measures real time
     long nFrames = -1;  // -1: until the battle ends
+    long nGameSeconds = 1800; // the battle stops undecided after this much game time
     std::string sCommandLine;
 };
 
@@ -77,7 +81,7 @@ bool ParseOptions(int argc, char** argv, SOptions& options, std::string& sError)
         long nValue = 0;
         if (sArg == "--headless")
             options.bHeadless = true;
-        else if (sArg == "--data" || sArg == "--frame-ms" || sArg == "--frames")
+        else if (sArg == "--data" || sArg == "--frame-ms" || sArg == "--frames" || sArg == "--game-seconds")
         {
             if (!bHasValue)
             {
@@ -94,6 +98,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options, std::string& sError)
             }
             else if (sArg == "--frame-ms")
                 options.nFrameMs = static_cast<int>(nValue);
+            else if (sArg == "--game-seconds")
+                options.nGameSeconds = nValue;
             else
                 options.nFrames = nValue;
         }
@@ -150,7 +156,74 @@ std::string LibraryPath()
     return sHostFolder + "/../" + VARANDELS_LIBRARY_NAME;
 }
 
-int RunGame(CPublicFunctionality& game, const SOptions& options)
+// The library's report entries, found by name.
+struct SReportEntries
+{
+    bool (*pfnReport)(SBattleReport*) = nullptr;
+    bool (*pfnStateHash)(std::uint64_t*) = nullptr;
+};
+
+std::string Standing(const SBattleReport& report)
+{
+    std::string sText;
+    for (int i = 0; i < report.nPlayers; ++i)
+        sText += std::string(i ? ", " : "") + report.aszNames[i] + " " + std::to_string(report.anStanding[i]);
+    return sText + " standing";
+}
+
+std::string Losses(const SBattleReport& start, const SBattleReport& end)
+{
+    std::string sText;
+    for (int i = 0; i < end.nPlayers; ++i)
+        sText += std::string(i ? ", " : "") + end.aszNames[i] + " lost " +
+                 std::to_string(start.anStanding[i] - end.anStanding[i]) + " of " +
+                 std::to_string(start.anStanding[i]);
+    return sText;
+}
+
+// Steps the battle until it is won, the game quits, the frame limit or the game-time limit is
+// reached; progress every 10 s of game time.
+long RunBattle(CPublicFunctionality& game, const SOptions& options, const SReportEntries& entries,
+               bool& bRunning)
+{
+    constexpr unsigned PROGRESS_PERIOD_MS = 10000;
+    constexpr int GAME_STATE_WON = 6;
+    SBattleReport start;
+    entries.pfnReport(&start);
+    Progress("0 s: " + Standing(start));
+    const auto wallStart = std::chrono::steady_clock::now();
+    const unsigned long nGameLimitMs = static_cast<unsigned long>(options.nGameSeconds) * 1000ul;
+    unsigned nNextProgress = PROGRESS_PERIOD_MS;
+    SBattleReport report = start;
+    long nFrames = 0;
+    bRunning = true;
+    while ((options.nFrames < 0 || nFrames < options.nFrames) && report.nGameState != GAME_STATE_WON &&
+           report.nGameTimeMs < nGameLimitMs && (bRunning = game.RunOneFrame()))
+    {
+        ++nFrames;
+        entries.pfnReport(&report);
+        if (report.nGameTimeMs >= nNextProgress)
+        {
+            Progress(std::to_string(report.nGameTimeMs / 1000) + " s: " + Standing(report));
+            nNextProgress += PROGRESS_PERIOD_MS;
+        }
+    }
+    const double fWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double fGameSeconds = report.nGameTimeMs / 1000.0;
+    if (report.nWinner >= 0)
+        Progress("the battle is won by " + std::string(report.aszNames[report.nWinner]) + " after " +
+                 std::to_string(report.nGameTimeMs / 1000) + " s");
+    else
+        Progress("the battle is undecided after " + std::to_string(report.nGameTimeMs / 1000) + " s");
+    Progress(Losses(start, report));
+    char szSpeed[160];
+    std::snprintf(szSpeed, sizeof(szSpeed), "%ld frames, %.1f game seconds in %.2f wall seconds (%.1f game s per wall s)",
+                  nFrames, fGameSeconds, fWallSeconds, fWallSeconds > 0 ? fGameSeconds / fWallSeconds : 0.0);
+    Progress(szSpeed);
+    return nFrames;
+}
+
+int RunGame(CPublicFunctionality& game, const SOptions& options, const SReportEntries& entries)
 {
     C_Engine engine;
     CNullD3D9Backend backend;
@@ -184,15 +257,11 @@ int RunGame(CPublicFunctionality& game, const SOptions& options)
     const SFirstLevel level = ReadFirstLevel();
     game.RunBattleMap(level.sSetup.c_str(), level.sNetFileName.c_str(), level.sNetPath.c_str());
     Progress("battle started from \"" + level.sSetup + "\"");
-    long nFrames = 0;
     bool bRunning = true;
-    while ((options.nFrames < 0 || nFrames < options.nFrames) && (bRunning = game.RunOneFrame()))
-        ++nFrames;
+    RunBattle(game, options, entries, bRunning);
     game.RunLastFrame();
     game.DestructGame();
-    std::fprintf(stderr, "varandels: %ld frames run%s; the battle %s; the game is destructed\n", nFrames,
-                 options.nFrameMs >= 0 ? (" of " + std::to_string(options.nFrameMs) + " ms each").c_str() : "",
-                 bRunning ? "was still running" : "had ended");
+    Progress(std::string("the game is destructed; the battle ") + (bRunning ? "was still running" : "had ended"));
     return EXIT_SUCCESS;
 }
 } // namespace
@@ -221,8 +290,16 @@ int main(int argc, char** argv)
         ::dlclose(pLibrary);
         return Fail("the game library has no facade");
     }
+    SReportEntries entries;
+    entries.pfnReport = reinterpret_cast<bool (*)(SBattleReport*)>(::dlsym(pLibrary, "VarandelsGetBattleReport"));
+    entries.pfnStateHash = reinterpret_cast<bool (*)(std::uint64_t*)>(::dlsym(pLibrary, "VarandelsGetStateHash"));
+    if (!entries.pfnReport || !entries.pfnStateHash)
+    {
+        ::dlclose(pLibrary);
+        return Fail("the game library has no battle report");
+    }
     Progress("game library " + sLibrary + " opened, data folder " + options.sDataFolder);
-    const int nResult = RunGame(*pfnGetInstance(), options);
+    const int nResult = RunGame(*pfnGetInstance(), options, entries);
     using DeleteInstanceFunction = void (*)();
     if (auto pfnDeleteInstance = reinterpret_cast<DeleteInstanceFunction>(::dlsym(pLibrary, DELETE_INSTANCE_SYMBOL)))
         pfnDeleteInstance();

@@ -1,0 +1,26 @@
+#pragma once
+// What the host program reports about the running battle: its state, clock, who still stands
+// and the hash of its whole state. The host opens the library at run time and sees only the
+// facade, so these are plain C entries found by name.
+
+#include "system/foundation/LibraryExport.h"
+
+#include <cstdint>
+
+struct SBattleReport
+{
+    static constexpr int MAX_PLAYERS = 8;
+
+    int nGameState = -1;       // -1: no battle core
+    unsigned nFrame = 0;       // frames stepped
+    unsigned nGameTimeMs = 0;  // game time of the battle's clock
+    int nPlayers = 0;          // players reported, at most MAX_PLAYERS
+    int nWinner = -1;          // index of the player who has won, -1 while nobody has
+    int anStanding[MAX_PLAYERS] = {};   // living soldiers per player
+    char aszNames[MAX_PLAYERS][32] = {}; // the players' names, cut to fit
+};
+
+// The report of the current battle; false without a battle core.
+extern "C" VARANDELS_API bool VarandelsGetBattleReport(SBattleReport* pReport);
+// The hash of the battle's whole saved state; false without a battle core or when the save fails.
+extern "C" VARANDELS_API bool VarandelsGetStateHash(std::uint64_t* pHash);
