@@ -5,7 +5,7 @@
 #include "system/foundation/sound/QBSoundManager.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/scripting/ScriptBase.h"
-#include "system/spells/victory/VictoryLocationBase.h"
+#include "system/spells/victory/VictoryLocationKinds.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -228,8 +228,8 @@ TEST_F(CoreStep, WhilePausedTheClockStandsAndTheFramesCountOn)
 // measure how many of them it shows.
 TEST_F(CoreStep, VictoryPointsFromLocationsAndKills)
 {
-    Core().GetVictoryLocations().Add(new CVictoryLocationBase(2.0f));
-    Core().GetVictoryLocations().Add(new CVictoryLocationBase(3.0f));
+    Core().GetVictoryLocations().Add(new CVLVillageCenter(0));
+    Core().GetVictoryLocations().Add(new CVLRomanCottage(0));
     // The forces' values are what their soldiers count for.
     const auto addSoldier = [this](int p, int f, int nValue) {
         CUnit* pUnit = new CUnit();

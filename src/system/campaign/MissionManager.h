@@ -7,6 +7,7 @@
 #include "system/foundation/stream/AArray.h"
 
 class CFormData;
+class CHero;
 
 // A faction of the campaign with the player's influence there, 0 to 16.
 class CFraction
@@ -25,6 +26,7 @@ class CMissionManager
 public:
     // The version every campaign save writes.
     static constexpr int SAVE_VERSION = 21;
+    static constexpr int MAX_FAITH = 10;
 
     CMissionManager() = default;
     virtual ~CMissionManager();
@@ -56,6 +58,14 @@ public:
     // Factions 0 Provance, 1 Normann, 2 Lorraine, 3 French; none for other numbers.
     static constexpr int FRACTION_COUNT = 4;
     CFraction* GetFraction(int nFaction) { return nFaction >= 0 && nFaction < FRACTION_COUNT ? &m_aFractions[nFaction] : nullptr; }
+    // Faith, 0 to 10. What the spells read is the faith after the main hero's spells have
+    // answered for the asking hero.
+    int GetFaith() const { return m_nFaith; }
+    void AddFaith(int nDelta);
+    int GetFaithFor(CHero* pTarget);
+    // The campaign's main hero, one of the roster's heroes; not owned.
+    CHero* GetMainHero() const { return m_pMainHero; }
+    void SetMainHero(CHero* pHero) { m_pMainHero = pHero; }
 
     bool HasAnyRelic() const { return m_bHasRelic; }
     void SetHasAnyRelic(bool bHasRelic) { m_bHasRelic = bHasRelic; }
@@ -66,6 +76,8 @@ private:
     DWORD m_nFlags = 0;
     bool m_bTutorial = true;
     bool m_bHasRelic = false;
+    int m_nFaith = 0;
+    CHero* m_pMainHero = nullptr;
     AArray<CFormData*> m_aForms;
     int m_nGold = 0;
     CFraction m_aFractions[FRACTION_COUNT];

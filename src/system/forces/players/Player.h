@@ -49,6 +49,7 @@ public:
     int GetEnemyCount() const { return m_aEnemies.GetCount(); }
     CPlayer* GetEnemy(int i) const { return m_aEnemies.GetAtOrNull(i); }
     void AddEnemy(CPlayer* pPlayer);
+    bool IsEnemy(const CPlayer* pPlayer) const { return pPlayer && m_aEnemies.Find(const_cast<CPlayer*>(pPlayer)) >= 0; }
 
     // The computer player's battle AI, owned; none for a human player.
     CMissionAI* GetAI() const { return m_pAI; }
@@ -90,6 +91,10 @@ public:
     void SerializeMFA(CSLBuffer& buffer) {}
     // Relinking: the loaded enemy indices are handed out once and the enemies forgotten.
     AArray<int> TakeEnemyIndices();
+
+    // The side's faith and fame, which some spells and victory locations scale by.
+    int m_nHit = 0;
+    int m_nHirnev = 0;
 
 private:
     CString m_sName;

@@ -10,6 +10,7 @@
 #include "system/foundation/math/Geometry.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/gamedata/FormationLayout.h"
+#include "system/spells/victory/VictoryLocationEvents.h"
 
 #include <cmath>
 
@@ -70,6 +71,7 @@ int CUnit::GetDefence()
     const SWeaponDesc* pWeapon = GetCurrentWeapon();
     int nDefence = pWeapon ? WeaponDefence(*pWeapon) : 0;
     RaiseMagicEvent(this, nullptr, EVENT_ARMOUR, 0, 0, &nDefence, nullptr);
+    RaiseLocationEventForUnit(this, LOCATION_EVENT_ARMOUR, 0, 0, &nDefence, nullptr);
     const int nHiding = m_pForm ? m_pForm->GetHidingBonusPercent() : 0;
     nDefence += PercentOf(nHiding, nDefence);
     int nShield = 0;
