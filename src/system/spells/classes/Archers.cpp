@@ -1,5 +1,7 @@
 #include "system/spells/classes/Archers.h"
 
+#include "system/spells/classes/SpellHelpers.h"
+
 #include "system/spells/SpellConstants.h"
 
 CSPELL_Archers::CSPELL_Archers()
@@ -18,7 +20,7 @@ bool CSPELL_Archers::Activate(void*, void*)
 
 bool CSPELL_Archers::Update()
 {
-    return true;
+    return false;
 }
 
 CSPELL_Archers2::CSPELL_Archers2()
@@ -37,4 +39,19 @@ CSPELL_Archers4::CSPELL_Archers4()
 {
     m_sName = "Archers 4";
     m_nId = 266;
+}
+
+bool CSPELL_Archers::AffectsForm(CForm* pForm)
+{
+    const CForm* pOwner = OwnerForm(*this);
+    return pForm && pOwner && pForm->GetPlayer() == pOwner->GetPlayer();
+}
+
+void CSPELL_Archers::OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1, void* pOut2)
+{
+    if (!pObject || !pOut2 || nCode != MAGIC_EVENT_VOLLEY_MULTIPLIER)
+        return;
+    int* pMultiplier = static_cast<int*>(pOut2);
+    *pMultiplier += static_cast<int>(SpellConstFloat(SPELL_ARCHERS_HIT_DAMAGE_FACTOR) * static_cast<float>(GetLevel()) *
+                                     static_cast<float>(*pMultiplier));
 }

@@ -1,5 +1,7 @@
 #include "system/spells/classes/DefensiveStrategy.h"
 
+#include "system/spells/classes/SpellHelpers.h"
+
 #include "system/spells/SpellConstants.h"
 
 CSPELL_DefensiveStrategy::CSPELL_DefensiveStrategy()
@@ -18,7 +20,7 @@ bool CSPELL_DefensiveStrategy::Activate(void*, void*)
 
 bool CSPELL_DefensiveStrategy::Update()
 {
-    return true;
+    return false;
 }
 
 CSPELL_DefensiveStrategy2::CSPELL_DefensiveStrategy2()
@@ -37,4 +39,34 @@ CSPELL_DefensiveStrategy4::CSPELL_DefensiveStrategy4()
 {
     m_sName = "Defensive Strategy 4";
     m_nId = 79;
+}
+
+bool CSPELL_DefensiveStrategy::AffectsForm(CForm* pForm)
+{
+    return IsOfCasterPlayer(*this, pForm);
+}
+
+void CSPELL_DefensiveStrategy::OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1, void* pOut2)
+{
+    if (!pObject || !pOut1)
+        return;
+    int nBase = 0;
+    int nStep = 0;
+    switch (nCode)
+    {
+    case MAGIC_EVENT_ARMOUR:
+        nBase = SpellConstInt(SPELL_DEFENSIVE_STRATEGY_ARMOUR_BONUS_DEFAULT);
+        nStep = SpellConstInt(SPELL_DEFENSIVE_STRATEGY_ARMOUR_BONUS_UPGRADE_PER_LEVEL);
+        break;
+    case MAGIC_EVENT_SHOOTING_ARMOUR:
+        nBase = SpellConstInt(SPELL_DEFENSIVE_STRATEGY_SHOOTING_ARMOUR_BONUS_DEFAULT);
+        nStep = SpellConstInt(SPELL_DEFENSIVE_STRATEGY_SHOOTING_ARMOUR_BONUS_UPGRADE_PER_LEVEL);
+        break;
+    case MAGIC_EVENT_RESISTANCE:
+        nBase = SpellConstInt(SPELL_DEFENSIVE_STRATEGY_RESISTANCE_BONUS_DEFAULT);
+        nStep = SpellConstInt(SPELL_DEFENSIVE_STRATEGY_RESISTANCE_BONUS_UPGRADE_PER_LEVEL);
+        break;
+    default: return;
+    }
+    *static_cast<int*>(pOut1) += nBase + (GetLevel() - 1) * nStep;
 }

@@ -1,5 +1,7 @@
 #include "system/spells/classes/EreklyeTap.h"
 
+#include "system/spells/classes/SpellHelpers.h"
+
 #include "system/spells/SpellConstants.h"
 
 CSPELL_EreklyeTap::CSPELL_EreklyeTap()
@@ -11,9 +13,9 @@ CSPELL_EreklyeTap::CSPELL_EreklyeTap()
     m_bActive = false;
 }
 
-bool CSPELL_EreklyeTap::Activate(void*, void*)
+bool CSPELL_EreklyeTap::Activate(void* pOwner, void* pStoreOwner)
 {
-    return true;
+    return pOwner && pStoreOwner;
 }
 
 bool CSPELL_EreklyeTap::Update()
@@ -37,4 +39,17 @@ CSPELL_EreklyeTap4::CSPELL_EreklyeTap4()
 {
     m_sName = "EreklyeTap 4";
     m_nId = 274;
+}
+
+bool CSPELL_EreklyeTap::AffectsForm(CForm* pForm)
+{
+    return IsOfCasterPlayer(*this, pForm);
+}
+
+void CSPELL_EreklyeTap::OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1, void* pOut2)
+{
+    if (!pObject || !pOut1 || nCode != MAGIC_EVENT_FAITH || pObject != GetOwner())
+        return;
+    int* pFaith = static_cast<int*>(pOut1);
+    *pFaith += SpellConstInt(SPELL_EREKLYETAP_BONUS_PERCENT) * GetLevel() * *pFaith / 100;
 }

@@ -1,5 +1,7 @@
 #include "system/spells/classes/FamousLeader.h"
 
+#include "system/spells/classes/SpellHelpers.h"
+
 #include "system/spells/SpellConstants.h"
 
 CSPELL_FamousLeader::CSPELL_FamousLeader()
@@ -13,6 +15,20 @@ CSPELL_FamousLeader::CSPELL_FamousLeader()
 
 bool CSPELL_FamousLeader::Activate(void*, void*)
 {
+    const CPlayer* pPlayer = CasterPlayer(*this);
+    if (!pPlayer)
+        return true;
+    const int nPercent = SpellConstInt(ABILITY_FAMOUSLEADER_FARADTSAG_NOVELESE_SZAZALEK) +
+                         (GetLevel() - 1) * SpellConstInt(ABILITY_FAMOUSLEADER_FARADTSAG_UPGRADE_NOVELESE_SZAZALEK);
+    for (int i = 0; i < pPlayer->GetFormCount(); ++i)
+    {
+        CForm* pForm = pPlayer->GetForm(i);
+        if (!pForm)
+            continue;
+        pForm->m_nMaxVigour += nPercent * pForm->m_nMaxVigour / 100;
+        pForm->m_fVigourPercentUnit = static_cast<float>(pForm->m_nMaxVigour) * 0.01f;
+        pForm->AddVigour(pForm->m_nMaxVigour);
+    }
     return true;
 }
 
@@ -37,4 +53,14 @@ CSPELL_FamousLeader4::CSPELL_FamousLeader4()
 {
     m_sName = "Famous Leader 4";
     m_nId = 35;
+}
+
+bool CSPELL_FamousLeader::AffectsForm(CForm* pForm)
+{
+    return IsOfCasterPlayer(*this, pForm);
+}
+
+bool CSPELL_FamousLeader::AffectsUnit(CUnit* pUnit)
+{
+    return pUnit && IsOfCasterPlayer(*this, pUnit->GetForm());
 }

@@ -9,6 +9,8 @@ public:
     CSPELL_FamousLeader();
     bool Activate(void* pOwner, void* pStoreOwner) override;
     bool Update() override;
+    bool AffectsForm(CForm* pForm) override;
+    bool AffectsUnit(CUnit* pUnit) override;
     virtual int GetLevel() const { return 1; }
 };
 

@@ -13,6 +13,11 @@ public:
     void Serialize(CSLBuffer& buffer) override;
     bool Activate(void* pOwner, void* pStoreOwner) override;
     bool Update() override;
+    bool AffectsForm(CForm* pForm) override;
+    void OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1, void* pOut2) override;
+    // The local player sees its own forms always.
+    static bool IsLocalPlayersForm(const CForm* pForm);
+    static constexpr int FLAG_HIDING_ALLOWED = 4;
 
     bool IsHidden() const { return m_bHidden; }
 

@@ -9,4 +9,5 @@ public:
     CSPELL_Leech();
     bool Activate(void* pOwner, void* pStoreOwner) override;
     bool Update() override;
+    bool AffectsForm(CForm* pForm) override;
 };

@@ -1,5 +1,7 @@
 #include "system/spells/classes/MasterworkArmour.h"
 
+#include "system/spells/classes/SpellHelpers.h"
+
 #include "system/spells/SpellConstants.h"
 
 CSPELL_MasterworkArmour::CSPELL_MasterworkArmour()
@@ -18,5 +20,27 @@ bool CSPELL_MasterworkArmour::Activate(void*, void*)
 
 bool CSPELL_MasterworkArmour::Update()
 {
-    return true;
+    return false;
+}
+
+bool CSPELL_MasterworkArmour::AffectsForm(CForm* pForm)
+{
+    return pForm && pForm == OwnerForm(*this);
+}
+
+void CSPELL_MasterworkArmour::OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1, void* pOut2)
+{
+    if (!pObject || !pOut1)
+        return;
+    int nPercent = 0;
+    switch (nCode)
+    {
+    case MAGIC_EVENT_ARMOUR: nPercent = SpellConstInt(SPELL_MASTERWORK_ARMOUR_ARMOUR_NOVELESE_SZAZALEK); break;
+    case MAGIC_EVENT_SHOOTING_ARMOUR:
+        nPercent = SpellConstInt(SPELL_MASTERWORK_ARMOUR_SHOOTING_ARMOUR_NOVELESE_SZAZALEK);
+        break;
+    case MAGIC_EVENT_RESISTANCE: nPercent = SpellConstInt(SPELL_MASTERWORK_ARMOUR_RESISTANCE_NOVELESE_SZAZALEK); break;
+    default: return;
+    }
+    *static_cast<int*>(pOut1) = PercentChange(*static_cast<int*>(pOut1), nPercent);
 }

@@ -9,4 +9,6 @@ public:
     CSPELL_MasterworkArmour();
     bool Activate(void* pOwner, void* pStoreOwner) override;
     bool Update() override;
+    bool AffectsForm(CForm* pForm) override;
+    void OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1, void* pOut2) override;
 };

@@ -9,6 +9,9 @@ public:
     CSPELL_Rally();
     bool Activate(void* pOwner, void* pStoreOwner) override;
     bool Update() override;
+    bool AffectsForm(CForm* pForm) override;
+    bool AffectsUnit(CUnit* pUnit) override;
+    virtual bool IsInRange(CForm* pForm);
     virtual int GetLevel() const { return 1; }
 };
 

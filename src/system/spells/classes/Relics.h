@@ -10,6 +10,9 @@ public:
     CSPELL_S_Ostmunds_Horn();
     bool Activate(void* pOwner, void* pStoreOwner) override;
     bool Update() override;
+    bool AffectsForm(CForm* pForm) override;
+    bool AffectsUnit(CUnit* pUnit) override;
+    void OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1, void* pOut2) override;
 };
 
 class CSPELL_Tears_of_the_Blessed_Quenlis : public CMagic
@@ -18,6 +21,8 @@ public:
     CSPELL_Tears_of_the_Blessed_Quenlis();
     bool Activate(void* pOwner, void* pStoreOwner) override;
     bool Update() override;
+    bool AffectsForm(CForm* pForm) override;
+    bool AffectsUnit(CUnit* pUnit) override;
 };
 
 class CSPELL_The_Pieces_of_the_Cross : public CMagic
@@ -26,6 +31,8 @@ public:
     CSPELL_The_Pieces_of_the_Cross();
     bool Activate(void* pOwner, void* pStoreOwner) override;
     bool Update() override;
+    bool AffectsForm(CForm* pForm) override;
+    bool AffectsUnit(CUnit* pUnit) override;
 };
 
 class CSPELL_S_Pellins_Ring : public CMagic
@@ -34,6 +41,8 @@ public:
     CSPELL_S_Pellins_Ring();
     bool Activate(void* pOwner, void* pStoreOwner) override;
     bool Update() override;
+    bool AffectsForm(CForm* pForm) override;
+    bool AffectsUnit(CUnit* pUnit) override;
 };
 
 class CSPELL_S_Corvanes_Locket : public CMagic
@@ -42,6 +51,8 @@ public:
     CSPELL_S_Corvanes_Locket();
     bool Activate(void* pOwner, void* pStoreOwner) override;
     bool Update() override;
+    bool AffectsForm(CForm* pForm) override;
+    bool AffectsUnit(CUnit* pUnit) override;
 };
 
 class CSPELL_S_Pellins_Skull : public CMagic
@@ -50,6 +61,8 @@ public:
     CSPELL_S_Pellins_Skull();
     bool Activate(void* pOwner, void* pStoreOwner) override;
     bool Update() override;
+    bool AffectsForm(CForm* pForm) override;
+    bool AffectsUnit(CUnit* pUnit) override;
 };
 
 class CSPELL_S_Dunmires_Hand : public CMagic
@@ -58,6 +71,8 @@ public:
     CSPELL_S_Dunmires_Hand();
     bool Activate(void* pOwner, void* pStoreOwner) override;
     bool Update() override;
+    bool AffectsForm(CForm* pForm) override;
+    bool AffectsUnit(CUnit* pUnit) override;
 };
 
 class CSPELL_S_Meridocs_Bones : public CMagic
@@ -66,6 +81,9 @@ public:
     CSPELL_S_Meridocs_Bones();
     bool Activate(void* pOwner, void* pStoreOwner) override;
     bool Update() override;
+    bool AffectsForm(CForm* pForm) override;
+    bool AffectsUnit(CUnit* pUnit) override;
+    void OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1, void* pOut2) override;
 };
 
 class CSPELL_S_Talveks_Blood : public CMagic
@@ -74,4 +92,7 @@ public:
     CSPELL_S_Talveks_Blood();
     bool Activate(void* pOwner, void* pStoreOwner) override;
     bool Update() override;
+    bool AffectsForm(CForm* pForm) override;
+    bool AffectsUnit(CUnit* pUnit) override;
+    void OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1, void* pOut2) override;
 };

@@ -1,5 +1,7 @@
 #include "system/spells/classes/Sharpshooter.h"
 
+#include "system/spells/classes/SpellHelpers.h"
+
 #include "system/spells/SpellConstants.h"
 
 CSPELL_Sharpshooter::CSPELL_Sharpshooter()
@@ -18,5 +20,16 @@ bool CSPELL_Sharpshooter::Activate(void*, void*)
 
 bool CSPELL_Sharpshooter::Update()
 {
-    return true;
+    return false;
+}
+
+bool CSPELL_Sharpshooter::AffectsForm(CForm* pForm)
+{
+    return pForm && pForm == OwnerForm(*this);
+}
+
+void CSPELL_Sharpshooter::OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1, void* pOut2)
+{
+    if (pObject && pOut1 && nCode == MAGIC_EVENT_DISTANCE_MISSES && AffectsForm(static_cast<CForm*>(pObject)))
+        *static_cast<int*>(pOut1) = 0;
 }

@@ -1,5 +1,7 @@
 #include "system/spells/classes/SpearWall.h"
 
+#include "system/spells/classes/SpellHelpers.h"
+
 #include "system/spells/SpellConstants.h"
 
 CSPELL_SpearWall::CSPELL_SpearWall()
@@ -18,5 +20,21 @@ bool CSPELL_SpearWall::Activate(void*, void*)
 
 bool CSPELL_SpearWall::Update()
 {
-    return true;
+    return false;
+}
+
+bool CSPELL_SpearWall::AffectsForm(CForm* pForm)
+{
+    return pForm && pForm == OwnerForm(*this);
+}
+
+void CSPELL_SpearWall::OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1, void* pOut2)
+{
+    if (!pObject || !pOut1 || nCode != MAGIC_EVENT_MELEE_DAMAGE)
+        return;
+    // Spears hold against riders only.
+    const CUnit* pStruck = static_cast<const CUnit*>(pValue1);
+    if (pStruck && !pStruck->IsOnFoot())
+        *static_cast<float*>(pOut1) = FactorChange(*static_cast<float*>(pOut1),
+                                                   SpellConstInt(ABILITY_SPEARWALL_SEBZES_NOVELES_SZAZALEK));
 }

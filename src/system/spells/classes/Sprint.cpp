@@ -1,5 +1,7 @@
 #include "system/spells/classes/Sprint.h"
 
+#include "system/spells/classes/SpellHelpers.h"
+
 #include "system/spells/SpellConstants.h"
 
 namespace
@@ -21,9 +23,9 @@ CSPELL_Sprint::CSPELL_Sprint()
     m_nDuration = DurationAtLevel(1);
 }
 
-bool CSPELL_Sprint::Activate(void*, void*)
+bool CSPELL_Sprint::Activate(void* pOwner, void* pStoreOwner)
 {
-    return true;
+    return pOwner && pStoreOwner;
 }
 
 bool CSPELL_Sprint::Update()
@@ -50,4 +52,20 @@ CSPELL_Sprint4::CSPELL_Sprint4()
     m_sName = "Sprint 4";
     m_nId = 67;
     m_nDuration = DurationAtLevel(4);
+}
+
+bool CSPELL_Sprint::AffectsForm(CForm* pForm)
+{
+    return pForm && pForm == CasterForm(*this);
+}
+
+bool CSPELL_Sprint::AffectsUnit(CUnit* pUnit)
+{
+    return pUnit && AffectsForm(pUnit->GetForm());
+}
+
+void CSPELL_Sprint::OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1, void* pOut2)
+{
+    if (pObject && pOut1 && nCode == MAGIC_EVENT_SPEED_PERCENT)
+        *static_cast<int*>(pOut1) += 2 * SpellConstInt(SPELL_SPRINT_MOVEBONUS_PERCENT);
 }

@@ -1,5 +1,7 @@
 #include "system/spells/classes/Warcry.h"
 
+#include "system/spells/classes/SpellHelpers.h"
+
 #include "system/spells/SpellConstants.h"
 
 CSPELL_Warcry::CSPELL_Warcry()
@@ -12,9 +14,9 @@ CSPELL_Warcry::CSPELL_Warcry()
     m_nDuration = SpellConstUInt(SPELL_WARCRY_DURATION_DEFAULT_MILLISEC);
 }
 
-bool CSPELL_Warcry::Activate(void*, void*)
+bool CSPELL_Warcry::Activate(void* pOwner, void* pStoreOwner)
 {
-    return true;
+    return pOwner && pStoreOwner;
 }
 
 bool CSPELL_Warcry::Update()
@@ -38,4 +40,43 @@ CSPELL_Warcry4::CSPELL_Warcry4()
 {
     m_sName = "Warcry 4";
     m_nId = 75;
+}
+
+bool CSPELL_Warcry::AffectsForm(CForm* pForm)
+{
+    const CPlayer* pCaster = CasterPlayer(*this);
+    return pForm && pCaster && pCaster->IsEnemy(pForm->GetPlayer());
+}
+
+bool CSPELL_Warcry::IsInRange(CForm* pForm)
+{
+    const float flRange = static_cast<float>(SpellConstInt(SPELL_WARCRY_RANGE_DEFAULT) +
+                                             (GetLevel() - 1) * SpellConstInt(SPELL_WARCRY_RANGE_UPGRADE_PER_LEVEL));
+    return IsWithinCasterRange(*this, pForm, flRange);
+}
+
+void CSPELL_Warcry::OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1, void* pOut2)
+{
+    if (!pObject || !pOut1)
+        return;
+    switch (nCode)
+    {
+    case MAGIC_EVENT_ARMOUR:
+    case MAGIC_EVENT_SHOOTING_ARMOUR:
+    case MAGIC_EVENT_RESISTANCE:
+        if (IsInRange(FormOfUnit(pObject)))
+            *static_cast<int*>(pOut1) =
+                PercentChange(*static_cast<int*>(pOut1), SpellConstInt(SPELL_WARCRY_ENEMY_ARMOUR_BONUS_PERCENT));
+        break;
+    case MAGIC_EVENT_MELEE_DAMAGE:
+    case MAGIC_EVENT_MISSILE_DAMAGE:
+    {
+        CForm* pForm = nCode == MAGIC_EVENT_MELEE_DAMAGE ? FormOfUnit(pObject) : static_cast<CForm*>(pObject);
+        if (IsInRange(pForm))
+            *static_cast<float*>(pOut1) =
+                FactorChange(*static_cast<float*>(pOut1), SpellConstInt(SPELL_WARCRY_ENEMY_DAMAGE_BONUS_PERCENT));
+        break;
+    }
+    default: break;
+    }
 }

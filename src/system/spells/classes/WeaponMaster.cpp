@@ -1,5 +1,7 @@
 #include "system/spells/classes/WeaponMaster.h"
 
+#include "system/spells/classes/SpellHelpers.h"
+
 #include "system/spells/SpellConstants.h"
 
 CSPELL_WeaponMaster::CSPELL_WeaponMaster()
@@ -18,7 +20,7 @@ bool CSPELL_WeaponMaster::Activate(void*, void*)
 
 bool CSPELL_WeaponMaster::Update()
 {
-    return true;
+    return false;
 }
 
 CSPELL_WeaponMaster2::CSPELL_WeaponMaster2()
@@ -37,4 +39,18 @@ CSPELL_WeaponMaster4::CSPELL_WeaponMaster4()
 {
     m_sName = "Weapon master 4";
     m_nId = 87;
+}
+
+bool CSPELL_WeaponMaster::AffectsForm(CForm* pForm)
+{
+    return IsOfCasterPlayer(*this, pForm);
+}
+
+void CSPELL_WeaponMaster::OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1, void* pOut2)
+{
+    if (!pObject || !pOut1 || nCode != MAGIC_EVENT_UPGRADE_PERCENT)
+        return;
+    const int nBonus = SpellConstInt(SPELL_WEAPON_MASTER_BONUS_DEFAULT_PERCENT) +
+                       (GetLevel() - 1) * SpellConstInt(SPELL_WEAPON_MASTER_BONUS_UPGRADE_PER_LEVEL_PERCENT);
+    *static_cast<int*>(pOut1) = PercentChange(*static_cast<int*>(pOut1), nBonus);
 }

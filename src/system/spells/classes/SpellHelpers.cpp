@@ -1,0 +1,102 @@
+#include "system/spells/classes/SpellHelpers.h"
+
+#include "system/campaign/MissionManager.h"
+#include "system/forces/units/Hero.h"
+#include "system/foundation/constants/ConstArray.h"
+
+#include <cmath>
+
+float SpellConstFloat(int nIndex)
+{
+    return gpConstArray ? gpConstArray->GetFloat(nIndex) : 0.0f;
+}
+
+CForm* StoreForm(const CMagic& spell)
+{
+    const CMagicStore* pStore = spell.GetStore();
+    if (!pStore)
+        return nullptr;
+    void* pOwner = nullptr;
+    int nKind = MAGIC_OWNER_NONE;
+    pStore->GetOwner(pOwner, nKind);
+    return nKind == MAGIC_OWNER_FORM ? static_cast<CForm*>(pOwner) : nullptr;
+}
+
+CForm* OwnerForm(const CMagic& spell)
+{
+    return spell.IsFormOwned() ? static_cast<CForm*>(spell.GetOwner()) : nullptr;
+}
+
+CUnit* OwnerUnit(const CMagic& spell)
+{
+    return spell.IsFormOwned() ? nullptr : static_cast<CUnit*>(spell.GetOwner());
+}
+
+CForm* CasterForm(const CMagic& spell)
+{
+    const CUnit* pUnit = OwnerUnit(spell);
+    return pUnit ? pUnit->GetForm() : nullptr;
+}
+
+CPlayer* CasterPlayer(const CMagic& spell)
+{
+    const CForm* pForm = CasterForm(spell);
+    return pForm ? pForm->GetPlayer() : nullptr;
+}
+
+CHero* OwnerHero(const CMagic& spell)
+{
+    CUnit* pUnit = OwnerUnit(spell);
+    return pUnit && pUnit->IsHero() ? static_cast<CHero*>(pUnit) : nullptr;
+}
+
+bool IsOfCasterPlayer(const CMagic& spell, const CForm* pForm)
+{
+    const CPlayer* pPlayer = CasterPlayer(spell);
+    return pForm && pPlayer && pForm->GetPlayer() == pPlayer;
+}
+
+bool IsWithinCasterRange(const CMagic& spell, const CForm* pForm, float flRange)
+{
+    const CForm* pCaster = CasterForm(spell);
+    if (!pForm || !pCaster)
+        return false;
+    const VECTOR& a = pCaster->GetPosition();
+    const VECTOR& b = pForm->GetPosition();
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    const float dz = a.z - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz) <= flRange;
+}
+
+void RaiseInOwnStore(const CMagic& spell, void* pObject, void* pValue1, int nCode, int nValue2, int nValue3,
+                     void* pOut1, void* pOut2)
+{
+    if (CMagicStore* pStore = spell.GetStore())
+        pStore->DispatchEvent(pObject, pValue1, nCode, nValue2, nValue3, pOut1, pOut2);
+}
+
+int RelicFaith(const CMagic& spell)
+{
+    if (!gpMissionManager)
+        return 0;
+    return gpMissionManager->GetFaithFor(OwnerHero(spell)) & 0xFF;
+}
+
+CForm* HeroFormOf(void* pObject, bool bObjectIsForm)
+{
+    if (bObjectIsForm || !pObject)
+        return nullptr;
+    CUnit* pUnit = static_cast<CUnit*>(pObject);
+    return pUnit->IsHero() ? pUnit->GetForm() : nullptr;
+}
+
+CForm* EnemyFormOf(CForm*)
+{
+    return nullptr;
+}
+
+CForm* TargetFormOfEnemyRecord(void*)
+{
+    return nullptr;
+}
