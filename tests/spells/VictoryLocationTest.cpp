@@ -286,3 +286,26 @@ TEST_F(VictoryLocationTest, LoadOfAnUnknownKindFails)
     EXPECT_EQ(list.GetCount(), 0);
 }
 } // namespace
+
+namespace
+{
+// At battle start the core builds one location per record of the net's active set; a record of
+// an unknown kind gives none.
+TEST_F(VictoryLocationTest, CoreBuildsTheListFromTheActiveSet)
+{
+    Village();
+    SVictoryLocation record;
+    record.m_nKind = 25;
+    m_net.FindVictoryLocationSet(0)->m_aLocations.Add(record);
+    record.m_nKind = 40;
+    m_net.FindVictoryLocationSet(0)->m_aLocations.Add(record);
+    record.m_nKind = 11;
+    m_net.FindVictoryLocationSet(0)->m_aLocations.Add(record);
+    m_core.CreateVictoryLocations();
+    ASSERT_EQ(List().GetCount(), 3);
+    EXPECT_EQ(List()[0]->GetKind(), 0);
+    EXPECT_EQ(List()[1]->GetKind(), 25);
+    EXPECT_EQ(List()[2]->GetKind(), 11);
+    EXPECT_EQ(List()[2]->GetNetIndex(), 3);
+}
+} // namespace

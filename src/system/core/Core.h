@@ -332,6 +332,8 @@ public:
     CPlayer* GetWinner(int& nIndex) const;
     // Takes points from the player's remaining ones, kept within 0 and its maximum.
     void DecreaseVictoryPoints(CPlayer* pPlayer, float flAmount);
+    // A fresh list of victory locations, one for each record of the battle net's active set.
+    void CreateVictoryLocations();
     // Adds the outcome of every form and unit of the local player and of its enemies.
     void CollectStatistics();
 

@@ -2,6 +2,7 @@
 
 #include "system/core/Core.h"
 
+#include "system/battlenet/Halo.h"
 #include "system/core/GameShell.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/forces/forms/Form.h"
@@ -161,6 +162,16 @@ void CCore::DecreaseVictoryPoints(CPlayer* pPlayer, float flAmount)
     const float flLeft = record.flRemaining - gpConstArray->GetFloat(VL_GLOBAL_VP_MULTIPLIER) * flAmount;
     record.flRemaining = std::clamp(flLeft, 0.0f, record.flMaximum);
     m_bVictoryPointsChanged = true;
+}
+
+void CCore::CreateVictoryLocations()
+{
+    DeleteVictoryLocations(m_aVictoryLocations);
+    if (!m_pBattleNet)
+        return;
+    for (int i = 0; i < m_pBattleNet->GetActiveVictoryLocationCount(); ++i)
+        if (const SVictoryLocation* pRecord = m_pBattleNet->GetVictoryLocation(i))
+            CreateVictoryLocation(m_aVictoryLocations, pRecord->m_nKind, i);
 }
 
 void CCore::CollectStatistics()
