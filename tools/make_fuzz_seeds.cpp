@@ -10,6 +10,8 @@
 #include "system/core/commands/CommandItem.h"
 #include "system/core/network/NetMessage.h"
 #include "system/foundation/files/CryptedFile.h"
+#include "system/core/Core.h"
+#include "system/forces/players/Player.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/sound/RiffWaveFile.h"
 #include "system/foundation/stream/AArray.h"
@@ -21,6 +23,7 @@
 #include "system/gamedata/NoticeHandler.h"
 #include "system/gamedata/UnitDataStore.h"
 #include "system/gamedata/UnitTemplates.h"
+#include "system/spells/victory/VictoryLocationKinds.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -205,9 +208,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::filesystem::path root(argv[1]);
-    for (const char* pszTarget :
-         {"SaveStreams", "RiffWave", "RegistryFile", "ConstLines", "CampaignRecords", "NetSection", "BattleSave",
-          "NetPackets"})
+    for (const char* pszTarget : {"SaveStreams", "RiffWave", "RegistryFile", "ConstLines", "CampaignRecords", "NetSection",
+                                  "BattleSave", "NetPackets", "VictoryLocations"})
         std::filesystem::create_directories(root / pszTarget);
     bool bOk = true;
 
@@ -327,6 +329,28 @@ int main(int argc, char** argv)
               WriteBytes(root / "BattleSave" / (nRole == NR_NONE ? "single.sav" : "network.sav"), pSave, nSave) && bOk;
         delete[] pSave;
         gpGameShell = nullptr;
+    }
+    {
+        // A held village, a cathedral with its bonus map and a well with its drain map.
+        CConstArray constants;
+        gpConstArray = &constants;
+        CTimeLog clock;
+        clock.Refresh(30000);
+        CCore core;
+        core.SetTimeLog(&clock);
+        gpCore = &core;
+        core.AddPlayer(new CPlayer());
+        core.GetPlayer(0)->CreateForm();
+        CVictoryLocationList list;
+        CreateVictoryLocation(list, 0, 0)->SetOwner(core.GetPlayer(0));
+        static_cast<CVLCathedral*>(CreateVictoryLocation(list, 11, 1))->GetBonusMap().Get()[SFormPlayerIndex(0, 0)] = 20;
+        static_cast<CVLDaemonWell*>(CreateVictoryLocation(list, 25, 2))->GetDrainMap().Get()[SFormPlayerIndex(0, 0)] = 2;
+        bOk = WriteStream(root / "VictoryLocations", "three-kinds",
+                          [&list](CSLBuffer& b) { SerializeVictoryLocations(list, b); }) &&
+              bOk;
+        DeleteVictoryLocations(list);
+        gpCore = nullptr;
+        gpConstArray = nullptr;
     }
     if (!bOk)
         std::fprintf(stderr, "some seeds could not be written\n");
