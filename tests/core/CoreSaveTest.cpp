@@ -9,6 +9,7 @@
 #include "system/forces/players/Army.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/spells/MagicStore.h"
+#include "system/spells/victory/VictoryLocationBase.h"
 
 #include <cstring>
 #include <fstream>
@@ -311,5 +312,29 @@ TEST_F(CoreSave, SavedLoadedAndSteppedEqualsSteppedOn)
     RunFrames(60, &atSave);
     EXPECT_EQ(Hash(), nStepped);
     EXPECT_EQ(std::vector<std::string>(m_calls.end() - 200, m_calls.end()), aSteppedCalls);
+}
+} // namespace
+
+namespace
+{
+// The victory locations travel with the battle and come back held and contested by the loaded
+// players.
+TEST_F(CoreSave, VictoryLocationsComeBackWithTheirPlayers)
+{
+    CVictoryLocationBase* pLocation = CreateVictoryLocation(Core().GetVictoryLocations(), 11, 0);
+    ASSERT_NE(pLocation, nullptr);
+    pLocation->SetOwner(Player(1));
+    pLocation->SetCapturingPlayer(Player(0));
+    const Bytes snapshot = Save();
+    ASSERT_FALSE(snapshot.empty());
+    DeleteVictoryLocations(Core().GetVictoryLocations());
+    CreateVictoryLocation(Core().GetVictoryLocations(), 0, 0);
+    ASSERT_TRUE(Load(snapshot));
+    ASSERT_EQ(Core().GetVictoryLocations().GetCount(), 1);
+    const CVictoryLocationBase* pLoaded = Core().GetVictoryLocations()[0];
+    EXPECT_EQ(pLoaded->GetKind(), 11);
+    EXPECT_EQ(pLoaded->GetOwner(), Player(1));
+    EXPECT_EQ(pLoaded->GetCapturingPlayer(), Player(0));
+    EXPECT_EQ(Save(), snapshot);
 }
 } // namespace

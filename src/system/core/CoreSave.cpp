@@ -17,6 +17,7 @@
 #include "system/foundation/time/TimeLog.h"
 #include "system/spells/Magic.h"
 #include "system/spells/MagicStore.h"
+#include "system/spells/victory/VictoryLocationBase.h"
 
 #include <cstdio>
 #include <cstring>
@@ -264,12 +265,9 @@ void CCore::SerializePlayers(CSLBuffer& buffer)
 
 void CCore::SerializeVictoryLocationList(CSLBuffer& buffer)
 {
-    // The locations are made again from the battle net at level set-up; the save keeps their
-    // number so that a load over another set of locations is refused.
-    CTransfer io{buffer, __LINE__};
-    int nCount = m_aVictoryLocations.GetCount();
-    io.Count(nCount);
-    io.Check(nCount == m_aVictoryLocations.GetCount());
+    // Each location with its times relative to the clock; its players are linked again once the
+    // whole battle is loaded.
+    SerializeVictoryLocations(m_aVictoryLocations, buffer);
 }
 
 void CCore::SerializeReplayLists(CSLBuffer& buffer)
@@ -540,6 +538,14 @@ void CCore::RelinkAfterLoad()
     RelinkSpellTargets(*this);
     for (int p = 0; p < m_aPlayers.GetCount(); ++p)
         RelinkPlayer(p);
+    // An index outside the player list counts as none.
+    for (CVictoryLocationBase* pLocation : m_aVictoryLocations)
+    {
+        if (pLocation->GetPendingCapturingIndex() != -1)
+            pLocation->SetCapturingPlayer(GetPlayer(pLocation->GetPendingCapturingIndex()));
+        if (pLocation->GetPendingOwnerIndex() != -1)
+            pLocation->SetOwner(GetPlayer(pLocation->GetPendingOwnerIndex()));
+    }
     for (auto& entry : m_mapVarfal)
     {
         try
