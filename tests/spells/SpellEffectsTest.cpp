@@ -199,11 +199,14 @@ TEST_F(SpellEffectsTest, HidingUntilAnEnemyComesNear)
     EXPECT_FALSE(m_pNear->GetFlag(CSPELL_Hiding::FLAG_HIDING_ALLOWED));
     EXPECT_FLOAT_EQ(FormFloat(m_pNear, MAGIC_EVENT_SIGHT_FACTOR, 0.7f), 0.0f);
 
+    // Forms read each other's distance from what the game step last measured.
     m_pEnemy->SetPosition(VECTOR(1000.0f, 800.5f, 0.0f));
+    m_pNear->RefreshAllDistances();
     Step(pHiding->GetPeriod());
     m_pNear->UpdateMagic();
     EXPECT_TRUE(pHiding->IsHidden());
     m_pEnemy->SetPosition(VECTOR(1000.0f, 800.0f, 0.0f));
+    m_pNear->RefreshAllDistances();
     Step(pHiding->GetPeriod());
     m_pNear->UpdateMagic();
     EXPECT_FALSE(pHiding->IsHidden());

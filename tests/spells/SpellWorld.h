@@ -1,9 +1,11 @@
 #pragma once
-// What the spell-effect tests stand on: two sides; side 0 has a hero form (the hero and two
-// soldiers) and two more forms, side 1 one form. Spells are started the way the game starts
-// them, through a store, and events travel the chains of the forms and units.
+// What the spell-effect tests stand on: a flat battle net 5000 by 1000, two sides; side 0 has a
+// hero form (the hero and two soldiers) and two more forms, side 1 one form. Spells are started
+// the way the game starts them, through a store, and events travel the chains of the forms and
+// units.
 
 #include "SpellTestWorld.h"
+#include "tests/battlenet/NetFixtures.h"
 
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
@@ -17,6 +19,9 @@ protected:
     void SetUp() override
     {
         SpellTestWorld::SetUp();
+        // Forms only take a position on a net.
+        MakeRegularNet(m_net, 51, 11, 100.0f);
+        m_core.SetBattleNet(&m_net);
         for (int p = 0; p < 2; ++p)
             m_core.AddPlayer(new CPlayer());
         Player(0)->AddEnemy(Player(1));
@@ -24,8 +29,10 @@ protected:
         m_core.SetLocalPlayerIndex(0);
         m_pHeroForm = NewForm(0, VECTOR(0.0f, 0.0f, 0.0f), false);
         m_pHero = new CHero();
-        m_pHeroForm->AddUnit(m_pHero);
         m_pHeroForm->SetHasHero(true);
+        // No roster here: the form deletes the hero with its soldiers.
+        m_pHeroForm->m_bOwnsHero = true;
+        m_pHeroForm->AddUnit(m_pHero);
         m_pHero->m_Properties.m_nMana = 100;
         m_pSoldier = NewUnit(m_pHeroForm);
         NewUnit(m_pHeroForm);
@@ -44,6 +51,7 @@ protected:
             for (int f = 0; f < Player(p)->GetFormCount(); ++f)
                 Player(p)->GetForm(f)->ClearMagic();
         }
+        m_core.SetBattleNet(nullptr);
         SpellTestWorld::TearDown();
     }
 
@@ -129,4 +137,5 @@ protected:
     CForm* m_pNear = nullptr;  // 1000 from the hero's form
     CForm* m_pFar = nullptr;   // 1200 from it
     CForm* m_pEnemy = nullptr; // side 1, 500 from it
+    C_Halo m_net;
 };

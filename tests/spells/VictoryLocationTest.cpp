@@ -108,11 +108,12 @@ TEST_F(VictoryLocationTest, TwoSidesInRangeDropACaptureAndTheOwnerKeepsIt)
     EXPECT_EQ(pLocation->GetOwner(), Player(0));
 }
 
-// Dead, routed and just-outside forms do not count; height does not matter.
+// Dead, routed and just-outside forms do not count; the height above the centre does not matter.
 TEST_F(VictoryLocationTest, WhoStandsInRange)
 {
     CVictoryLocationBase* pLocation = Village();
-    Place(Form(0, 0), 999.0f, 0.0f, 5000.0f);
+    Place(Form(0, 0), 999.0f, 0.0f);
+    ASSERT_EQ(Form(0, 0)->GetPosition().z, static_cast<float>(GROUND_HEIGHT));
     Place(Form(0, 1), 600.0f, 800.5f);
     Place(Form(0, 2), 0.0f);
     Form(0, 2)->SetDead(true);

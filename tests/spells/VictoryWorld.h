@@ -1,9 +1,10 @@
 #pragma once
-// What the victory-location tests stand on: the spell world with a battle net holding one set
-// of location records, two sides of forms that the tests place, and a spell that answers one
-// event with a fixed value.
+// What the victory-location tests stand on: the spell world with a battle net 10000 by 10000
+// whose ground stands at GROUND_HEIGHT, holding one set of location records, two sides of forms
+// that the tests place, and a spell that answers one event with a fixed value.
 
 #include "SpellTestWorld.h"
+#include "tests/battlenet/NetFixtures.h"
 
 #include "system/battlenet/Halo.h"
 #include "system/forces/forms/Form.h"
@@ -39,13 +40,17 @@ class VictoryWorld : public SpellTestWorld
 {
 protected:
     static constexpr int FORMS_PER_PLAYER = 3;
-    // Where the first location record stands; forms are parked far from it.
+    // Forms stand on the ground, well above the location's centre: range is a matter of the
+    // ground plane.
+    static constexpr short GROUND_HEIGHT = 400;
+    // Where the first location record stands; forms are parked far from it, still on the net.
     static VECTOR Centre() { return VECTOR(5000.0f, 5000.0f, 0.0f); }
-    static VECTOR Away() { return VECTOR(-50000.0f, -50000.0f, 0.0f); }
+    static VECTOR Away() { return VECTOR(9900.0f, 9900.0f, 0.0f); }
 
     void SetUp() override
     {
         SpellTestWorld::SetUp();
+        MakeRegularNet(m_net, 101, 101, 100.0f, [](int, int) { return GROUND_HEIGHT; });
         m_net.AddVictoryLocationSet(0, "0");
         m_net.SetActiveVictoryLocationSet(0);
         SVictoryLocation record;
@@ -87,9 +92,10 @@ protected:
     CForm* Form(int p, int f) { return Player(p)->GetForm(f); }
     CVictoryLocationList& List() { return m_core.GetVictoryLocations(); }
     CVictoryLocationBase* Create(int nKind) { return CreateVictoryLocation(List(), nKind, 0); }
-    void Place(CForm* pForm, float dx, float dy = 0.0f, float z = 0.0f)
+    // The form stands on the ground at that offset from the centre.
+    void Place(CForm* pForm, float dx, float dy = 0.0f)
     {
-        pForm->SetPosition(VECTOR(Centre().x + dx, Centre().y + dy, z));
+        pForm->SetPosition(VECTOR(Centre().x + dx, Centre().y + dy, 0.0f));
     }
     DWORD Now() const { return m_clock.GetGameTime(); }
     // The remaining victory points of a side; awards lower them.
