@@ -368,6 +368,19 @@ TEST_F(SpellEffectsTest, WarcryWeakensNearbyEnemies)
     EXPECT_EQ(UnitInt(pUnit, MAGIC_EVENT_ARMOUR, 50), 50);
 }
 
+// A hero's spells sit in another form's store, its side's and the enemy's; unloading the
+// battle ends every one of them while the hero, deleted with its form, still exists.
+TEST_F(SpellEffectsTest, UnloadEndsAHerosSpellsBeforeTheHeroGoes)
+{
+    ASSERT_TRUE(Cast(*m_pFar, m_pHero, 84, false));
+    ASSERT_TRUE(Cast(*Player(0), m_pHero, 28, false));
+    ASSERT_TRUE(Cast(*Player(1), m_pHero, 72, false));
+    ASSERT_TRUE(Cast(*m_pHero, m_pHero, 62, false));
+    EXPECT_EQ(m_pHero->m_aActiveSpellIds.GetCount(), 4);
+    m_core.UnloadPlayerData();
+    EXPECT_EQ(m_core.GetPlayerCount(), 0);
+}
+
 TEST_F(SpellEffectsTest, SprintAndRally)
 {
     // Sprint 3 lasts 30000 ms and adds 100 to the speed percent of the hero's form.

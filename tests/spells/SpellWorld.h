@@ -41,16 +41,10 @@ protected:
         m_pEnemy = NewForm(1, VECTOR(500.0f, 0.0f, 0.0f));
     }
 
-    // Spells may live in another holder's store than their owner's: end them all while every
-    // owner still exists.
+    // The players, their forms and the spells in every store go with the core, as after a
+    // battle.
     void TearDown() override
     {
-        for (int p = 0; p < m_core.GetPlayerCount(); ++p)
-        {
-            Player(p)->ClearMagic();
-            for (int f = 0; f < Player(p)->GetFormCount(); ++f)
-                Player(p)->GetForm(f)->ClearMagic();
-        }
         m_core.SetBattleNet(nullptr);
         SpellTestWorld::TearDown();
     }

@@ -7,8 +7,10 @@
 #include "system/core/network/NetBase.h"
 #include "system/foundation/sound/QBSoundManager.h"
 #include "system/forces/combat/EnemyObject.h"
+#include "system/forces/forms/Form.h"
 #include "system/forces/players/NeutralPlayer.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/units/Unit.h"
 #include "system/spells/victory/VictoryLocationBase.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/time/RandomGenerator.h"
@@ -61,6 +63,10 @@ CCore::~CCore()
 {
     // The core's spells may refer to the forms that go with the players below.
     ClearMagic();
+    EndSpellsBeforeTeardown();
+    for (auto& entry : m_mapEnemyObjects)
+        if (entry.second)
+            entry.second->ClearMagic();
     if (m_pMapData)
     {
         m_pMapData->Clear();
@@ -210,9 +216,37 @@ void CCore::SetNeutralPlayer(CNeutralPlayer* pNeutral)
     m_pNeutralPlayer = pNeutral;
 }
 
+void CCore::EndSpellsBeforeTeardown()
+{
+    for (CPlayer* pPlayer : m_aPlayers)
+    {
+        if (!pPlayer)
+            continue;
+        pPlayer->ClearMagic();
+        for (int f = 0; f < pPlayer->GetFormCount(); ++f)
+        {
+            CForm* pForm = pPlayer->GetForm(f);
+            if (!pForm)
+                continue;
+            pForm->ClearMagic();
+            for (int u = 0; u < pForm->GetUnitCount(); ++u)
+            {
+                // The roster's hero outlives the battle and keeps its own store.
+                if (u == 0 && pForm->HasHero() && !pForm->m_bOwnsHero)
+                    continue;
+                if (CUnit* pUnit = pForm->GetUnit(u))
+                    pUnit->ClearMagic();
+            }
+        }
+    }
+}
+
 void CCore::UnloadPlayerData()
 {
     m_bMapLoaded = false;
+    // The core's spells and the players' end while every hero they were cast for still exists.
+    ClearMagic();
+    EndSpellsBeforeTeardown();
     // Each player's AI object goes with the player.
     for (CPlayer* pPlayer : m_aPlayers)
         delete pPlayer;

@@ -251,6 +251,7 @@ void CCore::SerializePlayers(CSLBuffer& buffer)
     io.Count(nCount);
     if (!io.Storing())
     {
+        EndSpellsBeforeTeardown();
         for (CPlayer* pPlayer : m_aPlayers)
             delete pPlayer;
         m_aPlayers.RemoveAll();
