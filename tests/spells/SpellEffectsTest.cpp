@@ -3,6 +3,7 @@
 
 #include "SpellWorld.h"
 
+#include "system/forces/forms/FormEnemy.h"
 #include "system/forces/units/UnitEnemy.h"
 #include "system/spells/classes/Cleave.h"
 #include "system/spells/classes/Hiding.h"
@@ -87,6 +88,39 @@ TEST_F(SpellEffectsTest, FormAbilitiesAnswerTheirEvents)
         {
             EXPECT_EQ(FormInt(m_pFar, c.nCode, static_cast<int>(c.flIn)), static_cast<int>(c.flIn));
         }
+    }
+}
+
+// Impede charge doubles the formation bonuses of a form that faces foot soldiers and triples
+// them facing riders; a bonus asked through an enemy record counts for the form it names.
+TEST_F(SpellEffectsTest, ImpedeChargeByTheKindOfEnemy)
+{
+    CastOnForm(m_pNear, 211);
+    CUnit* pUnit = m_pNear->GetUnit(0);
+    CUnit* pFaced = m_pEnemy->GetUnit(0);
+    m_pNear->SetEnemy(new CFormEnemy(m_pEnemy));
+    EXPECT_EQ(UnitInt(pUnit, MAGIC_EVENT_FORMATION_ARMOUR, 5), 10);
+    EXPECT_EQ(FormInt(m_pNear, MAGIC_EVENT_MEETING_STRENGTH, 7), 14);
+    EXPECT_FLOAT_EQ(FormFloat(m_pNear, MAGIC_EVENT_FORMATION_SPEED, 0.5f), 1.0f);
+    pFaced->m_Properties.m_nFightKind = 0;
+    EXPECT_EQ(UnitInt(pUnit, MAGIC_EVENT_FORMATION_ARMOUR, 5), 15);
+    // An enemy record that names no form counts as no enemy.
+    pFaced->m_Properties.m_nFightKind = 1;
+    m_pNear->SetEnemy(new CFormEnemy());
+    EXPECT_EQ(UnitInt(pUnit, MAGIC_EVENT_FORMATION_ARMOUR, 5), 15);
+
+    m_pNear->SetEnemy(new CFormEnemy(m_pEnemy));
+    struct SCase
+    {
+        CForm* pNamed;
+        int nOut;
+    };
+    for (const SCase& c : {SCase{m_pNear, 8}, SCase{m_pFar, 4}, SCase{nullptr, 4}})
+    {
+        CFormEnemy record(c.pNamed);
+        int nBonus = 4;
+        m_pNear->RaiseMagicEvent(&record, nullptr, MAGIC_EVENT_FORMATION_ENEMY, 0, 0, &nBonus, nullptr);
+        EXPECT_EQ(nBonus, c.nOut);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "system/spells/classes/SpellHelpers.h"
 
 #include "system/campaign/MissionManager.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/forms/FormEnemy.h"
 #include "system/forces/units/Hero.h"
 #include "system/foundation/constants/ConstArray.h"
 
@@ -91,12 +93,13 @@ CForm* HeroFormOf(void* pObject, bool bObjectIsForm)
     return pUnit->IsHero() ? pUnit->GetForm() : nullptr;
 }
 
-CForm* EnemyFormOf(CForm*)
+CForm* EnemyFormOf(CForm* pForm)
 {
-    return nullptr;
+    const CFormEnemy* pRecord = pForm ? pForm->GetEnemy() : nullptr;
+    return pRecord ? pRecord->GetForm() : nullptr;
 }
 
-CForm* TargetFormOfEnemyRecord(void*)
+CForm* TargetFormOfEnemyRecord(void* pRecord)
 {
-    return nullptr;
+    return pRecord ? static_cast<CFormEnemy*>(pRecord)->GetForm() : nullptr;
 }
