@@ -3,11 +3,15 @@
 
 #include "VictoryWorld.h"
 
-#include "system/spells/victory/VictoryLocationKinds.h"
+#include "system/core/GameShell.h"
 #include "system/foundation/Logger.h"
+#include "system/foundation/sound/QBSoundManager.h"
+#include "system/spells/victory/VictoryLocationKinds.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
@@ -166,14 +170,59 @@ TEST_F(VictoryLocationTest, AwardsPerWholePeriod)
     EXPECT_EQ(Remaining(1), flStart);
 }
 
+// The local side hears a location gained and a location lost; another side's capture of a
+// place the local side never held is silent. Without loaded sounds each play is logged.
+TEST_F(VictoryLocationTest, TheLocalSideHearsItsGainsAndLosses)
+{
+    CLogAllScope logAll;
+    CLogger logger;
+    m_core.SetLogger(&logger);
+    CGameShell shell;
+    CQBSoundManager sound(nullptr, &logger);
+    shell.SetSoundManager(&sound);
+    gpGameShell = &shell;
+    const auto plays = [](long nSound)
+    {
+        const std::string sLine = "Can't get descriptor for sound( ID " + std::to_string(nSound) + " )";
+        const std::string sLog = ReadSystemLog();
+        int nCount = 0;
+        for (size_t n = sLog.find(sLine); n != std::string::npos; n = sLog.find(sLine, n + 1))
+            ++nCount;
+        return nCount;
+    };
+    CVictoryLocationBase* pHeld = Village();
+    CVictoryLocationBase* pOther = Village();
+    Place(Form(0, 0), 0.0f);
+    pHeld->Refresh();
+    Step(15001);
+    pHeld->Refresh();
+    ASSERT_EQ(pHeld->GetOwner(), Player(0));
+    EXPECT_EQ(plays(CVictoryLocationBase::SOUND_LOCATION_GAINED), 1);
+    EXPECT_EQ(plays(CVictoryLocationBase::SOUND_LOCATION_LOST), 0);
+
+    Form(0, 0)->SetPosition(Away());
+    Place(Form(1, 0), 0.0f);
+    pHeld->Refresh();
+    pOther->Refresh();
+    Step(15001);
+    pHeld->Refresh();
+    pOther->Refresh();
+    ASSERT_EQ(pHeld->GetOwner(), Player(1));
+    ASSERT_EQ(pOther->GetOwner(), Player(1));
+    EXPECT_EQ(plays(CVictoryLocationBase::SOUND_LOCATION_GAINED), 1);
+    EXPECT_EQ(plays(CVictoryLocationBase::SOUND_LOCATION_LOST), 1);
+    gpGameShell = nullptr;
+    m_core.SetLogger(nullptr);
+}
+
 TEST_F(VictoryLocationTest, WithoutANetNothingHappens)
 {
     CLogAllScope logAll;
     CLogger logger;
     m_core.SetLogger(&logger);
     CVictoryLocationBase* pLocation = Village();
-    m_core.SetBattleNet(nullptr);
     Place(Form(0, 0), 0.0f);
+    m_core.SetBattleNet(nullptr);
     pLocation->Refresh();
     EXPECT_EQ(pLocation->GetCapturingPlayer(), nullptr);
     m_core.SetLogger(nullptr);
