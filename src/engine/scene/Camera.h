@@ -17,6 +17,9 @@ public:
     D3DXMATRIX GetViewProjection() const { return m_mView * m_mProjection; }
     // The view-projection with the far plane moved; the camera itself is unchanged.
     D3DXMATRIX GetViewProjectionWithFarPlane(float fFar) const;
+    // The ray from the eye through a screen position of the viewport; the direction is unit length.
+    void GetPickRay(float x, float y, D3DXVECTOR3& vOrigin, D3DXVECTOR3& vDirection) const;
+    const D3DXVECTOR3& GetLookAt() const { return m_vLookAt; }
 
     // Places the camera and rebuilds view and projection.
     void SetEye(const D3DXVECTOR3& vEye) { m_vEye = vEye; UpdateMatrices(); }

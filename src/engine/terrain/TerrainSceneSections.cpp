@@ -1,0 +1,70 @@
+#include "engine/terrain/TerrainSceneSections.h"
+
+#include "system/battlenet/Halo.h"
+#include "system/foundation/files/CryptedFile.h"
+
+#include <vector>
+
+namespace
+{
+const char HEX_NET_HEADER[] = "HexaHalo";
+} // namespace
+
+bool ReadNetSection(C_Halo*, CCryptedFile&, BYTE)
+{
+    return true;
+}
+
+void WriteNetSection(const C_Halo*, CCryptedFile&, BYTE)
+{
+}
+
+bool ImportNetSection(C_Halo*, CCryptedFile&)
+{
+    return true;
+}
+
+void BuildNetDeployPoints(C_Halo* pNet, float fSpacing)
+{
+    if (pNet)
+        pNet->BuildDeployPoints(fSpacing);
+}
+
+bool ReadPartitionSection(CCryptedFile& file, BYTE)
+{
+    int nCount = 0;
+    file.ReadInt(nCount);
+    for (int i = 0; i < nCount; ++i)
+    {
+        DWORD nLength = 0;
+        file.ReadDWord(nLength);
+        if (nLength > file.GetSize() - file.GetPosition())
+            return false;
+        std::vector<BYTE> aSkipped(nLength);
+        if (nLength)
+            file.Read(aSkipped.data(), nLength);
+    }
+    return true;
+}
+
+void WritePartitionSection(CCryptedFile& file, BYTE)
+{
+    file.WriteDWord(0);
+}
+
+bool ReadHexNetSection(CCryptedFile& file, BYTE)
+{
+    CString sHeader;
+    file.ReadLineString(sHeader);
+    if (sHeader != HEX_NET_HEADER && sHeader != "HexaHalo CF")
+        return true;
+    int nCount = 0;
+    file.ReadInt(nCount);
+    return nCount <= 0;
+}
+
+void WriteHexNetSection(CCryptedFile& file, BYTE)
+{
+    file.Write(HEX_NET_HEADER, sizeof(HEX_NET_HEADER));
+    file.WriteInt(0);
+}

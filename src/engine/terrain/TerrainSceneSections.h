@@ -1,0 +1,22 @@
+#pragma once
+// The map file's sections that belong to the scene's battle net, partition list and hexagonal
+// field net, in the order the map file holds them. Each reader answers false on a broken
+// section; a null net reads and writes nothing.
+
+#include "platform/win32/Types.h"
+
+class C_Halo;
+class CCryptedFile;
+
+bool ReadNetSection(C_Halo* pNet, CCryptedFile& file, BYTE nVersion);
+void WriteNetSection(const C_Halo* pNet, CCryptedFile& file, BYTE nVersion);
+bool ImportNetSection(C_Halo* pNet, CCryptedFile& file);
+void BuildNetDeployPoints(C_Halo* pNet, float fSpacing);
+
+// The partitions a map carries are read and dropped; the writer writes none.
+bool ReadPartitionSection(CCryptedFile& file, BYTE nVersion);
+void WritePartitionSection(CCryptedFile& file, BYTE nVersion);
+
+// A battle scene has no hexagonal field net: the section is written empty.
+bool ReadHexNetSection(CCryptedFile& file, BYTE nVersion);
+void WriteHexNetSection(CCryptedFile& file, BYTE nVersion);
