@@ -329,13 +329,35 @@ TEST_F(TerrainFile, Version18CarriesItsHeaderAfterTheCameraSlotsAndNoShaderValue
     EXPECT_TRUE(terrain.GetColorizationName(0).IsEmpty());
 }
 
+// A net section without cells in the layout before version 22.
+void PutOldEmptyNet(CCryptedFile& file)
+{
+    Put<int>(file, 0);
+    Put<int>(file, 0);
+    for (int i = 0; i < 12 + 6; ++i)
+        Put<float>(file, 0.0f);
+    for (int i = 0; i < 3; ++i)
+        Put<DWORD>(file, 0);
+    Put<float>(file, 1.0f);
+    Put<float>(file, 1.0f);
+    Put<int>(file, 0); // roads
+    for (int i = 0; i < 3; ++i)
+        Put<int>(file, 0); // zones
+    Put<int>(file, 0);     // defensible points
+    for (int v : {1, 0, 0, 0})
+        Put<int>(file, v);
+    Put<float>(file, 1.0f);
+    for (int i = 0; i < 3; ++i)
+        Put<int>(file, 0);
+}
+
 TEST_F(TerrainFile, FileWithoutTheMarkerIsVersionZero)
 {
     CCryptedFile out;
     ASSERT_TRUE(out.Open("v0.KTF", 0));
     PutText(out, "An old map");
     PutOldSection(out, 0);
-    WriteNetSection(&net, out, 0);
+    PutOldEmptyNet(out);
     WriteHexNetSection(out, 0);
     C_WeatherSystem().Write(out, 0);
     Put<float>(out, 7.5f); // sky height; no rotation before version 32

@@ -10,18 +10,23 @@ namespace
 const char HEX_NET_HEADER[] = "HexaHalo";
 } // namespace
 
-bool ReadNetSection(C_Halo*, CCryptedFile&, BYTE)
+bool ReadNetSection(C_Halo* pNet, CCryptedFile& file, BYTE nVersion)
 {
-    return true;
+    // Without a net in the scene the section is read and dropped.
+    C_Halo scratch;
+    return (pNet ? pNet : &scratch)->Read(file, nVersion);
 }
 
-void WriteNetSection(const C_Halo*, CCryptedFile&, BYTE)
+void WriteNetSection(const C_Halo* pNet, CCryptedFile& file, BYTE nVersion)
 {
+    const C_Halo empty;
+    (pNet ? pNet : &empty)->Write(file, nVersion);
 }
 
-bool ImportNetSection(C_Halo*, CCryptedFile&)
+bool ImportNetSection(C_Halo* pNet, CCryptedFile& file)
 {
-    return true;
+    C_Halo scratch;
+    return (pNet ? pNet : &scratch)->ImportNetCF(file);
 }
 
 void BuildNetDeployPoints(C_Halo* pNet, float fSpacing)

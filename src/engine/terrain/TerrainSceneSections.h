@@ -1,7 +1,7 @@
 #pragma once
 // The map file's sections that belong to the scene's battle net, partition list and hexagonal
 // field net, in the order the map file holds them. Each reader answers false on a broken
-// section; a null net reads and writes nothing.
+// section; without a net the section is read and dropped, and an empty net is written.
 
 #include "platform/win32/Types.h"
 
