@@ -7,6 +7,7 @@
 #include "engine/effects/WeatherSystem.h"
 #include "engine/scene/CameraLock.h"
 #include "engine/scene/TexLoader.h"
+#include "engine/terrain/LevelDescriptor.h"
 #include "engine/terrain/OctTree.h"
 #include "engine/terrain/TerrainSceneSections.h"
 #include "physics/PhysicsHandler.h"
@@ -543,4 +544,32 @@ TEST_F(TerrainFile, ColourisationNamesThatClimbOutOfTheMapFolderAreRefused)
         EXPECT_EQ(terrain.GetColorizationTexture(1) != nullptr, c.bOuter) << c.pszOuter;
     }
     EXPECT_NE(ReadSystemLog().find("climbs out"), std::string::npos);
+}
+
+TEST_F(TerrainFile, CommittedDemoBattlefieldLoadsWithItsNetObjectsAndDescriptor)
+{
+    const std::string sFolder = std::string(VARANDELS_TEST_DATA) + "/../../../data/MAPS/Demo/";
+    C_Halo demoNet;
+    core.m_pHalo = &demoNet;
+    CTerrain terrain;
+    ASSERT_TRUE(terrain.Load(sFolder.c_str(), "Demo.KTF", TERRAIN_LOAD_FULL));
+    EXPECT_EQ(terrain.GetHeaderText(), "Demo battlefield");
+    ASSERT_EQ(terrain.GetMeshCount(), 3);
+    EXPECT_EQ(terrain.GetGroundObject(), terrain.GetMeshAt(0));
+    EXPECT_EQ(terrain.GetMeshAt(1)->GetCastCount(), 3);
+    EXPECT_EQ(terrain.GetObstacles().GetCount(), 1);
+    EXPECT_EQ(demoNet.GetWidth(), 41);
+    EXPECT_EQ(demoNet.GetHeight(), 41);
+    EXPECT_EQ(demoNet.GetCellAtColRow(35, 35)->GetGroundCode(), TEREPTIPUS_SEKELY_VIZ);
+    EXPECT_EQ(demoNet.GetCellAtColRow(20, 20)->GetGroundCode(), TEREPTIPUS_FORM_AKADALY);
+    EXPECT_EQ(demoNet.GetVictoryLocationSetCount(), 2);
+    EXPECT_EQ(demoNet.GetVictoryLocationCount(1), 2);
+    EXPECT_EQ(demoNet.GetDeployZoneCount(0), 1);
+    EXPECT_EQ(demoNet.GetDeployZoneCount(1), 1);
+    EXPECT_GT(demoNet.GetDeployPointCount(0), 0);
+
+    CKLDDataIO descriptor((sFolder + "Level.KLD").c_str(), true, true, true, 0);
+    CString sTitle;
+    descriptor.GetTitleKey(sTitle);
+    EXPECT_EQ(sTitle, "TXT_DEMO_LEVEL_TITLE");
 }
