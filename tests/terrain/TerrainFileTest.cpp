@@ -359,7 +359,7 @@ TEST_F(TerrainFile, FileWithoutTheMarkerIsVersionZero)
     PutText(out, "An old map");
     PutOldSection(out, 0);
     PutOldEmptyNet(out);
-    WriteHexNetSection(out, 0);
+    WriteHexNetSection(nullptr, out);
     C_WeatherSystem().Write(out, 0);
     Put<float>(out, 7.5f); // sky height; no rotation before version 32
     ASSERT_TRUE(out.Close());

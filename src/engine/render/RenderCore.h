@@ -3,16 +3,17 @@
 // placed map objects, the octree and the terrain read of it: the pass kind and the render pass
 // number (0 and 1 are the shadow-map passes), the water-reflection flag, the instancing switch,
 // the light position and range used with shadow type 2; and of its scene: the battle net, the
-// sky and the obstacle set (not owned), the special-state byte, the ground and shadow switches,
-// the range and camera position of the ground pass, the water heights, clip plane and packed
-// water colour the terrain hands it, and its frame-time graph sections and environment binds,
-// counted.
+// hexagonal field net, the sky and the obstacle set (not owned), the special-state byte, the
+// ground and shadow switches, the range and camera position of the ground pass, the water
+// heights, clip plane and packed water colour the terrain hands it, and its frame-time graph
+// sections and environment binds, counted.
 
 #include "platform/d3d9/Math.h"
 #include "platform/win32/Types.h"
 
 class C_Halo;
 class C_Sky;
+class CHexaHalo;
 class CRock;
 
 class C_RenderCore
@@ -31,6 +32,7 @@ public:
     float m_fLightRange = 0.0f;
 
     C_Halo* m_pHalo = nullptr;
+    CHexaHalo* m_pHexaHalo = nullptr;
     C_Sky* m_pSky = nullptr;
     CRock* m_pRock = nullptr;
     bool m_bSpecialState = false;

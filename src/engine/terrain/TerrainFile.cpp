@@ -170,7 +170,7 @@ void CTerrain::ReadSceneSections(const CString& sDirectory, CCryptedFile& file, 
         throw CString("battle net section");
     if (nVersion >= 23 && !ReadPartitionSection(file, nVersion))
         throw CString("partition section");
-    if (!ReadHexNetSection(file, nVersion))
+    if (!ReadHexNetSection(pCore ? pCore->m_pHexaHalo : nullptr, pNet, file, nVersion))
         throw CString("hexagonal net section");
     C_WeatherSystem scratchWeather;
     C_WeatherSystem* pWeather = gpWeatherSystem ? gpWeatherSystem : &scratchWeather;
@@ -287,7 +287,7 @@ bool CTerrain::WriteSceneSections(const CString&, CCryptedFile& file)
     C_RenderCore* pCore = gpRenderCore;
     WriteNetSection(pCore ? pCore->m_pHalo : m_pNet, file, MAP_FILE_VERSION);
     WritePartitionSection(file, MAP_FILE_VERSION);
-    WriteHexNetSection(file, MAP_FILE_VERSION);
+    WriteHexNetSection(pCore ? pCore->m_pHexaHalo : nullptr, file);
     C_WeatherSystem scratchWeather;
     (gpWeatherSystem ? gpWeatherSystem : &scratchWeather)->Write(file, MAP_FILE_VERSION);
     const C_Sky* pSky = pCore ? pCore->m_pSky : nullptr;

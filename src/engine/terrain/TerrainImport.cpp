@@ -10,6 +10,7 @@
 #include "engine/terrain/TerrainMesh.h"
 #include "engine/terrain/TerrainSceneSections.h"
 #include "platform/mfc/FileException.h"
+#include "system/battlenet/HexaHalo.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/files/CryptedFile.h"
 #include "system/foundation/time/RandomGenerator.h"
@@ -204,5 +205,9 @@ void CTerrain::OpenFromASTP(const CString& sDirectory, CCryptedFile& file)
     C_Halo* pNet = gpRenderCore ? gpRenderCore->m_pHalo : m_pNet;
     if (!ImportNetSection(pNet, file))
         throw CString("net record");
+    // The editor's hex net section carries none of the later parts.
+    if (CHexaHalo* pHexNet = gpRenderCore ? gpRenderCore->m_pHexaHalo : nullptr)
+        if (!pHexNet->Read(file, 0))
+            throw CString("hexagonal net section");
     InitFromContent();
 }

@@ -1,14 +1,10 @@
 #include "engine/terrain/TerrainSceneSections.h"
 
+#include "engine/terrain/PartitionContainer.h"
 #include "system/battlenet/Halo.h"
+#include "system/battlenet/HexaHalo.h"
 #include "system/foundation/files/CryptedFile.h"
 
-#include <vector>
-
-namespace
-{
-const char HEX_NET_HEADER[] = "HexaHalo";
-} // namespace
 
 bool ReadNetSection(C_Halo* pNet, CCryptedFile& file, BYTE nVersion)
 {
@@ -35,41 +31,29 @@ void BuildNetDeployPoints(C_Halo* pNet, float fSpacing)
         pNet->BuildDeployPoints(fSpacing);
 }
 
-bool ReadPartitionSection(CCryptedFile& file, BYTE)
+bool ReadPartitionSection(CCryptedFile& file, BYTE nVersion)
 {
-    int nCount = 0;
-    file.ReadInt(nCount);
-    for (int i = 0; i < nCount; ++i)
-    {
-        DWORD nLength = 0;
-        file.ReadDWord(nLength);
-        if (nLength > file.GetSize() - file.GetPosition())
-            return false;
-        std::vector<BYTE> aSkipped(nLength);
-        if (nLength)
-            file.Read(aSkipped.data(), nLength);
-    }
-    return true;
+    // Read into a container of its own and dropped: a map load leaves the strategic layer's
+    // partitions as they are.
+    CPartitionContainer partitions;
+    return partitions.Load(file, nVersion);
 }
 
-void WritePartitionSection(CCryptedFile& file, BYTE)
+void WritePartitionSection(CCryptedFile& file, BYTE nVersion)
 {
-    file.WriteDWord(0);
+    // As many default partitions as the hexagonal map has; no scene holds one yet.
+    CPartitionContainer partitions;
+    partitions.Save(file, nVersion);
 }
 
-bool ReadHexNetSection(CCryptedFile& file, BYTE)
+bool ReadHexNetSection(CHexaHalo* pHexNet, C_Halo* pNet, CCryptedFile& file, BYTE nVersion)
 {
-    CString sHeader;
-    file.ReadLineString(sHeader);
-    if (sHeader != HEX_NET_HEADER && sHeader != "HexaHalo CF")
-        return true;
-    int nCount = 0;
-    file.ReadInt(nCount);
-    return nCount <= 0;
+    CHexaHalo scratch(pNet, nullptr);
+    return (pHexNet ? pHexNet : &scratch)->Read(file, nVersion);
 }
 
-void WriteHexNetSection(CCryptedFile& file, BYTE)
+void WriteHexNetSection(const CHexaHalo* pHexNet, CCryptedFile& file)
 {
-    file.Write(HEX_NET_HEADER, sizeof(HEX_NET_HEADER));
-    file.WriteInt(0);
+    const CHexaHalo empty(nullptr, nullptr);
+    (pHexNet ? pHexNet : &empty)->Write(file);
 }

@@ -6,6 +6,7 @@
 #include "platform/win32/Types.h"
 
 class C_Halo;
+class CHexaHalo;
 class CCryptedFile;
 
 bool ReadNetSection(C_Halo* pNet, CCryptedFile& file, BYTE nVersion);
@@ -17,6 +18,7 @@ void BuildNetDeployPoints(C_Halo* pNet, float fSpacing);
 bool ReadPartitionSection(CCryptedFile& file, BYTE nVersion);
 void WritePartitionSection(CCryptedFile& file, BYTE nVersion);
 
-// A battle scene has no hexagonal field net: the section is written empty.
-bool ReadHexNetSection(CCryptedFile& file, BYTE nVersion);
-void WriteHexNetSection(CCryptedFile& file, BYTE nVersion);
+// Into and from the scene's hexagonal field net; without one the section is read and dropped,
+// and an empty net is written.
+bool ReadHexNetSection(CHexaHalo* pHexNet, C_Halo* pNet, CCryptedFile& file, BYTE nVersion);
+void WriteHexNetSection(const CHexaHalo* pHexNet, CCryptedFile& file);
