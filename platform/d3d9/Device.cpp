@@ -2,14 +2,6 @@
 
 #include <cstring>
 
-ULONG IDirect3DResource9::Release()
-{
-    const ULONG nLeft = --m_nReferences;
-    if (nLeft == 0)
-        delete this;
-    return nLeft;
-}
-
 HRESULT CD3DBufferBase::Lock(UINT nOffset, UINT nSize, void** ppData, DWORD dwFlags)
 {
     if (!ppData || m_bLocked || nOffset > m_aBytes.size())
@@ -205,14 +197,6 @@ HRESULT IDirect3DQuery9::Issue(DWORD dwFlags)
         m_pDevice->Record(call);
     }
     return S_OK;
-}
-
-IDirect3DDevice9::~IDirect3DDevice9()
-{
-    if (m_pRenderTarget)
-        m_pRenderTarget->Release();
-    if (m_pDepthStencil)
-        m_pDepthStencil->Release();
 }
 
 HRESULT IDirect3DDevice9::CreateTexture(UINT nWidth, UINT nHeight, UINT, DWORD dwUsage, D3DFORMAT format,

@@ -135,7 +135,13 @@ class IDirect3DResource9
 {
 public:
     ULONG AddRef() { return ++m_nReferences; }
-    ULONG Release();
+    ULONG Release()
+    {
+        const ULONG nLeft = --m_nReferences;
+        if (nLeft == 0)
+            delete this;
+        return nLeft;
+    }
 
 protected:
     virtual ~IDirect3DResource9() = default;
@@ -373,7 +379,13 @@ public:
 
     // Every call passes through here to the backend.
     void Record(const SD3DCall& call) const { Send(call); }
-    ~IDirect3DDevice9();
+    ~IDirect3DDevice9()
+    {
+        if (m_pRenderTarget)
+            m_pRenderTarget->Release();
+        if (m_pDepthStencil)
+            m_pDepthStencil->Release();
+    }
 
 private:
     void Send(const SD3DCall& call) const;

@@ -12,6 +12,7 @@
 #include "platform/win32/Types.h"
 #include "platform/win32/WindowHandle.h"
 
+#include <initializer_list>
 #include <map>
 
 class IDirect3DDevice9;
@@ -165,7 +166,21 @@ public:
     UINT GetReliefPolygons() const { return m_nReliefPolygons; }
     void AddMemoryStatistics(int nKind, int nBytes) { m_anMemory[nKind & 1] += nBytes; }
     int GetMemoryStatistics(int nKind) const { return m_anMemory[nKind & 1]; }
-    void ReleaseShadowMaps();
+    void ReleaseShadowMaps()
+    {
+        for (IDirect3DTexture9** pp : {&m_apShadowMaps[0], &m_apShadowMaps[1], &m_apShadowDepths[0], &m_apShadowDepths[1],
+                                       &m_pFallback})
+            if (*pp)
+            {
+                (*pp)->Release();
+                *pp = nullptr;
+            }
+        if (m_pDeferredDepth)
+        {
+            m_pDeferredDepth->Release();
+            m_pDeferredDepth = nullptr;
+        }
+    }
 
 private:
     int m_nShadowDetail = 2;
