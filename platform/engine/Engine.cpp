@@ -128,6 +128,8 @@ int C_Engine::GetNextFreeLightID() const
     while (m_lights.count(nId) != 0)
         ++nId;
     return nId;
+}
+
 C_Engine::~C_Engine()
 {
     ReleaseShadowMaps();
