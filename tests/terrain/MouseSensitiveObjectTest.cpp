@@ -1,10 +1,13 @@
 // Mouse-sensitive objects: their box, the manager's enter, over and leave calls, the physics
 // switch of a held left button, and the objects a map load makes.
 
+#include "engine/scene/CameraSceneServices.h"
 #include "engine/scene/Mouse.h"
 #include "engine/terrain/MouseSensitiveObject.h"
 #include "physics/PhysicsHandler.h"
 #include "tests/terrain/TerrainFixtures.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -32,6 +35,7 @@ protected:
         gpMouse = &mouse;
         gpMouseSensitiveManager = &manager;
         gpPhysics = &physics;
+        gpSceneServices = &scene;
         // The middle of the screen looks at the origin.
         MoveMouseTo(512, 384);
     }
@@ -41,18 +45,40 @@ protected:
         gpMouse = nullptr;
         gpMouseSensitiveManager = nullptr;
         gpPhysics = nullptr;
+        gpSceneServices = nullptr;
         SceneTest::TearDown();
     }
     void MoveMouseTo(float x, float y)
     {
         mouse.m_fX = x;
         mouse.m_fY = y;
+        // The frame's camera update casts the pick ray through the new position.
+        camera.UpdateMatrices();
     }
 
     C_Mouse mouse;
     CMouseSensitiveObjectManager manager;
     CPhysicsHandler physics;
+    CCameraSceneServices scene;
 };
+
+// The box's ground rectangle as min x, max x, min y, max y, and its height range.
+void ExpectBox(const CBoundBox& box, float fMinX, float fMaxX, float fMinY, float fMaxY, float fMinZ, float fMaxZ)
+{
+    float afX[4];
+    float afY[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        afX[i] = box.GetCorner(i).x;
+        afY[i] = box.GetCorner(i).y;
+    }
+    EXPECT_NEAR(*std::min_element(afX, afX + 4), fMinX, 1e-3f);
+    EXPECT_NEAR(*std::max_element(afX, afX + 4), fMaxX, 1e-3f);
+    EXPECT_NEAR(*std::min_element(afY, afY + 4), fMinY, 1e-3f);
+    EXPECT_NEAR(*std::max_element(afY, afY + 4), fMaxY, 1e-3f);
+    EXPECT_FLOAT_EQ(box.GetMinHeight(), fMinZ);
+    EXPECT_FLOAT_EQ(box.GetMaxHeight(), fMaxZ);
+}
 } // namespace
 
 TEST_F(MouseObjects, BoxIsTwiceTheClipBoxAroundTheCastInModelSpaceElseTheModelBox)
@@ -61,14 +87,14 @@ TEST_F(MouseObjects, BoxIsTwiceTheClipBoxAroundTheCastInModelSpaceElseTheModelBo
     object.Attach(MakeBoxModel(2, 4, 6));
     STerrainMeshCastInfo* pCast = PlaceCast(object, 100, 200, 0);
     const CCountingObject modelSpace(pCast);
-    EXPECT_EQ(modelSpace.GetBox().GetCentre(), D3DXVECTOR3(100, 200, 0));
+    EXPECT_EQ(modelSpace.GetBox().GetCentre(), VECTOR(100, 200, 0));
     // A 4 x 8 x 12 box reaches half of that on each side.
-    EXPECT_EQ(modelSpace.GetBox().GetHalfSize(), D3DXVECTOR3(2, 4, 6));
+    ExpectBox(modelSpace.GetBox(), 98, 102, 196, 204, -6, 6);
 
     object.SetModelSpaceVertices(false);
     const CCountingObject world(pCast);
-    EXPECT_EQ(world.GetBox().GetCentre(), D3DXVECTOR3(0, 0, 3));
-    EXPECT_EQ(world.GetBox().GetHalfSize(), D3DXVECTOR3(1, 2, 3));
+    EXPECT_EQ(world.GetBox().GetCentre(), VECTOR(0, 0, 3));
+    ExpectBox(world.GetBox(), -1, 1, -2, 2, 0, 6);
 
     // Without an owner nothing is built and the box hits nothing.
     STerrainMeshCastInfo orphan(nullptr);

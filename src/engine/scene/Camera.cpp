@@ -1,5 +1,7 @@
 #include "engine/scene/Camera.h"
 
+#include "engine/scene/Mouse.h"
+
 #include <cmath>
 
 C_Camera::C_Camera()
@@ -12,6 +14,8 @@ void C_Camera::UpdateMatrices()
     D3DXMatrixLookAtLH(&m_mView, &m_vEye, &m_vLookAt, &m_vUp);
     const float fAspect = m_viewport.Height ? static_cast<float>(m_viewport.Width) / m_viewport.Height : 1.0f;
     D3DXMatrixPerspectiveFovLH(&m_mProjection, m_fFov, fAspect, m_fNear, m_fFar);
+    if (gpMouse)
+        ComputePickRay(static_cast<int>(gpMouse->m_fX), static_cast<int>(gpMouse->m_fY), m_vPickOrigin, m_vPickDirection);
 }
 
 D3DXMATRIX C_Camera::GetViewProjectionWithFarPlane(float fFar) const
@@ -22,13 +26,13 @@ D3DXMATRIX C_Camera::GetViewProjectionWithFarPlane(float fFar) const
     return m_mView * mProjection;
 }
 
-void C_Camera::GetPickRay(float x, float y, D3DXVECTOR3& vOrigin, D3DXVECTOR3& vDirection) const
+void C_Camera::ComputePickRay(int x, int y, D3DXVECTOR3& vOrigin, D3DXVECTOR3& vDirection) const
 {
     // The point on the near plane under the cursor, in view space, then back to the world.
     const float fWidth = m_viewport.Width ? static_cast<float>(m_viewport.Width) : 1.0f;
     const float fHeight = m_viewport.Height ? static_cast<float>(m_viewport.Height) : 1.0f;
-    const D3DXVECTOR3 vView(((2.0f * (x - static_cast<float>(m_viewport.X)) / fWidth) - 1.0f) / m_mProjection._11,
-                            -((2.0f * (y - static_cast<float>(m_viewport.Y)) / fHeight) - 1.0f) / m_mProjection._22,
+    const D3DXVECTOR3 vView(((2.0f * static_cast<float>(x - static_cast<int>(m_viewport.X)) / fWidth) - 1.0f) / m_mProjection._11,
+                            -((2.0f * static_cast<float>(y - static_cast<int>(m_viewport.Y)) / fHeight) - 1.0f) / m_mProjection._22,
                             1.0f);
     D3DXMATRIX mInverse;
     D3DXMatrixInverse(&mInverse, nullptr, &m_mView);

@@ -28,7 +28,7 @@ bool CMouseSensitiveObjectBase::IsUnderMouse() const
 {
     if (!gpMouse)
         return false;
-    return m_box.IntersectsPickRay(static_cast<int>(gpMouse->m_fX), static_cast<int>(gpMouse->m_fY));
+    return m_box.IntersectsPickRay();
 }
 
 CMouseSensitiveObjectTurnOnPhysics::CMouseSensitiveObjectTurnOnPhysics(STerrainMeshCastInfo* pCast)

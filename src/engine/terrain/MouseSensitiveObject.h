@@ -5,9 +5,9 @@
 // removes itself. The one manager tests every active object against the mouse once per battle
 // frame; objects never leave the list during a test, they queue themselves for the next one.
 
-#include "engine/scene/BoundBox.h"
 #include "platform/engine/DeviceRestorable.h"
 #include "platform/mfc/String.h"
+#include "system/foundation/math/BoundBox.h"
 #include "system/foundation/stream/AArray.h"
 
 struct STerrainMeshCastInfo;
@@ -33,7 +33,7 @@ public:
     virtual void OnLeftButtonDown() = 0;
     virtual void OnRightButtonDown() = 0;
 
-    // The box's pick-ray test at the mouse's current screen position.
+    // The box against the camera's pick ray through the mouse's current screen position.
     bool IsUnderMouse() const;
     void SetActive(bool bActive) { m_bActive = bActive; }
     bool IsActive() const { return m_bActive; }

@@ -4,7 +4,6 @@
 #include "engine/effects/FootPrints.h"
 #include "engine/models/HierarchyMesh.h"
 #include "engine/render/RenderCore.h"
-#include "engine/scene/BoundBox.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/CameraLock.h"
 #include "engine/scene/ClipObject.h"
@@ -17,6 +16,7 @@
 #include "platform/win32/PathResolver.h"
 #include "system/battlenet/Rock.h"
 #include "system/foundation/Logger.h"
+#include "system/foundation/math/BoundBox.h"
 #include "system/foundation/time/RandomGenerator.h"
 
 #include <algorithm>
@@ -578,7 +578,7 @@ bool CTerrain::HoverTest(int& nResult)
         STerrainHoverEntry& hover = entry.second;
         CBoundBox box;
         box.Set((hover.m_vMin + hover.m_vMax) * 0.5f, hover.m_vMax - hover.m_vMin, D3DXVECTOR3(0.0f, 1.0f, 0.0f), false);
-        const bool bOver = gpMouse && box.IntersectsPickRay(static_cast<int>(gpMouse->m_fX), static_cast<int>(gpMouse->m_fY));
+        const bool bOver = gpMouse && box.IntersectsPickRay();
         if (hover.m_pTarget)
             for (int c = 0; c < hover.m_pTarget->GetCastCount(); ++c)
                 hover.m_pTarget->GetCast(c)->m_fHighlite = bOver ? 0.2f : 0.0f;
