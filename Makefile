@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test setup check-includes build-release build-asan fuzz bench clean
+.PHONY: run test setup check-includes build-release build-asan fuzz bench clean demo-data
 
 run: setup build-release
 	bash scripts/run-main.sh build/release
@@ -11,6 +11,7 @@ run: setup build-release
 # the one `make run` uses, so its warnings are checked here too.
 test: setup check-includes build-asan build-release
 	$(MAKE) fuzz
+	bash scripts/check-demo-data.sh build/asan
 	ctest --preset asan
 
 setup:
@@ -33,6 +34,10 @@ fuzz:
 
 bench: setup build-release
 	for b in build/release/bench/bench_*; do "$$b"; done
+
+# Rewrites the committed demo battlefield after a change to its tool or to the map format.
+demo-data: build-release
+	build/release/tools/make_demo_battlefield data/MAPS/Demo
 
 clean:
 	rm -rf build

@@ -6,9 +6,11 @@
 
 #include "platform/d3d9/Math.h"
 #include "platform/dsound/DSound.h"
+#include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 constexpr HRESULT D3DERR_INVALIDCALL = MakeStatus(0x8876086Cu);
@@ -27,6 +29,8 @@ enum D3DPOOL : DWORD
 enum D3DFORMAT : DWORD
 {
     D3DFMT_UNKNOWN = 0,
+    D3DFMT_A8R8G8B8 = 21,
+    D3DFMT_D24S8 = 75,
     D3DFMT_INDEX16 = 101,
     D3DFMT_INDEX32 = 102,
 };
@@ -58,7 +62,11 @@ enum D3DRENDERSTATETYPE : DWORD
     D3DRS_ALPHABLENDENABLE = 27,
     D3DRS_FOGENABLE = 28,
     D3DRS_STENCILENABLE = 52,
+    D3DRS_STENCILFAIL = 53,
+    D3DRS_STENCILPASS = 55,
+    D3DRS_STENCILFUNC = 56,
     D3DRS_TEXTUREFACTOR = 60,
+    D3DRS_SLOPESCALEDEPTHBIAS = 175,
     D3DRS_LIGHTING = 137,
     D3DRS_COLORWRITEENABLE = 168,
     D3DRS_BLENDFACTOR = 193,
@@ -71,6 +79,33 @@ constexpr DWORD D3DBLEND_SRCALPHA = 5;
 constexpr DWORD D3DBLEND_INVSRCALPHA = 6;
 constexpr DWORD D3DBLEND_BLENDFACTOR = 14;
 constexpr DWORD D3DBLEND_INVBLENDFACTOR = 15;
+constexpr DWORD D3DSTENCILOP_KEEP = 1;
+constexpr DWORD D3DSTENCILOP_ZERO = 2;
+constexpr DWORD D3DCMP_NOTEQUAL = 6;
+constexpr DWORD D3DUSAGE_RENDERTARGET = 0x00000001;
+constexpr DWORD D3DUSAGE_DEPTHSTENCIL = 0x00000002;
+constexpr DWORD D3DCLEAR_TARGET = 0x1;
+constexpr DWORD D3DCLEAR_ZBUFFER = 0x2;
+constexpr DWORD D3DCLEAR_STENCIL = 0x4;
+
+enum D3DSAMPLERSTATETYPE : DWORD
+{
+    D3DSAMP_MAGFILTER = 5,
+    D3DSAMP_MINFILTER = 6,
+    D3DSAMP_MIPMAPLODBIAS = 8,
+};
+constexpr DWORD D3DTEXF_LINEAR = 2;
+enum D3DTEXTURESTAGESTATETYPE : DWORD
+{
+    D3DTSS_TEXTURETRANSFORMFLAGS = 24,
+};
+constexpr DWORD D3DTTFF_DISABLE = 0;
+enum D3DQUERYTYPE : DWORD
+{
+    D3DQUERYTYPE_OCCLUSION = 9,
+};
+constexpr DWORD D3DISSUE_END = 1;
+constexpr DWORD D3DISSUE_BEGIN = 2;
 
 enum D3DTRANSFORMSTATETYPE : DWORD
 {
@@ -100,7 +135,13 @@ class IDirect3DResource9
 {
 public:
     ULONG AddRef() { return ++m_nReferences; }
-    ULONG Release();
+    ULONG Release()
+    {
+        const ULONG nLeft = --m_nReferences;
+        if (nLeft == 0)
+            delete this;
+        return nLeft;
+    }
 
 protected:
     virtual ~IDirect3DResource9() = default;
@@ -160,6 +201,16 @@ struct SD3DCall
         FVF,
         DRAW_PRIMITIVE,
         DRAW_INDEXED_PRIMITIVE,
+        SAMPLER_STATE,       // nState sampler, nValue state, fValue the float view of the value
+        TEXTURE_STAGE_STATE, // nState stage, nValue state
+        CLEAR,               // nState flags, nValue colour
+        BEGIN_SCENE,
+        END_SCENE,
+        RENDER_TARGET,  // nState index, pResource surface
+        DEPTH_STENCIL,  // pResource surface
+        VIEWPORT,       // nState width, nValue height
+        QUERY,          // nState issue flags, pResource query
+        PARAMETER,      // an effect parameter: sName, afValue or pResource
     };
 
     EKind eKind = RENDER_STATE;
@@ -168,6 +219,79 @@ struct SD3DCall
     DWORD nInstances = 1;      // draws: instances drawn by the call
     D3DXMATRIX mTransform;     // transforms
     const void* pResource = nullptr;
+    float afValue[4] = {};
+    std::string sName;
+};
+
+// A surface: one level of a texture, a render target or a depth buffer; its bytes are kept in
+// memory (4 per pixel) so that copies and clears can be checked.
+class IDirect3DSurface9 : public IDirect3DResource9
+{
+public:
+    IDirect3DSurface9(UINT nWidth, UINT nHeight, D3DFORMAT format, D3DPOOL pool)
+        : m_nWidth(nWidth), m_nHeight(nHeight), m_format(format), m_pool(pool),
+          m_aBytes(static_cast<size_t>(nWidth) * nHeight * 4)
+    {
+    }
+    UINT GetWidth() const { return m_nWidth; }
+    UINT GetHeight() const { return m_nHeight; }
+    D3DFORMAT GetFormat() const { return m_format; }
+    D3DPOOL GetPool() const { return m_pool; }
+    std::vector<BYTE>& GetBytes() { return m_aBytes; }
+    const std::vector<BYTE>& GetBytes() const { return m_aBytes; }
+
+private:
+    UINT m_nWidth;
+    UINT m_nHeight;
+    D3DFORMAT m_format;
+    D3DPOOL m_pool;
+    std::vector<BYTE> m_aBytes;
+};
+
+struct D3DLOCKED_RECT
+{
+    INT Pitch = 0;
+    void* pBits = nullptr;
+};
+
+// A texture of one level.
+class IDirect3DTexture9 : public IDirect3DResource9
+{
+public:
+    IDirect3DTexture9(UINT nWidth, UINT nHeight, DWORD dwUsage, D3DFORMAT format, D3DPOOL pool)
+        : m_dwUsage(dwUsage), m_pSurface(new IDirect3DSurface9(nWidth, nHeight, format, pool))
+    {
+    }
+    // The caller releases the surface it gets.
+    HRESULT GetSurfaceLevel(UINT nLevel, IDirect3DSurface9** ppSurface);
+    HRESULT LockRect(UINT nLevel, D3DLOCKED_RECT* pRect, const void* pArea, DWORD dwFlags);
+    HRESULT UnlockRect(UINT nLevel);
+    DWORD GetUsage() const { return m_dwUsage; }
+    const IDirect3DSurface9* GetSurface() const { return m_pSurface; }
+    CString GetName() const { return m_sName; }
+    void SetName(const char* pszName) { m_sName = pszName; }
+
+protected:
+    ~IDirect3DTexture9() override;
+
+private:
+    DWORD m_dwUsage;
+    IDirect3DSurface9* m_pSurface;
+    CString m_sName;
+};
+
+class IDirect3DQuery9 : public IDirect3DResource9
+{
+public:
+    explicit IDirect3DQuery9(D3DQUERYTYPE type) : m_type(type) {}
+    D3DQUERYTYPE GetType() const { return m_type; }
+    // Recorded on the device that made the query.
+    HRESULT Issue(DWORD dwFlags);
+    void SetDevice(class IDirect3DDevice9* pDevice) { m_pDevice = pDevice; }
+
+private:
+    D3DQUERYTYPE m_type;
+    class IDirect3DDevice9* m_pDevice = nullptr;
 };
 
 class ID3D9Backend
@@ -227,14 +351,53 @@ public:
                                  UINT nStartIndex, UINT nPrimitives);
     void SetInstanceCount(UINT nInstances) { m_nInstances = nInstances == 0 ? 1 : nInstances; }
 
+    // Textures, surfaces and queries; sizes of 0 are refused.
+    HRESULT CreateTexture(UINT nWidth, UINT nHeight, UINT nLevels, DWORD dwUsage, D3DFORMAT format, D3DPOOL pool,
+                          IDirect3DTexture9** ppTexture, void* pSharedHandle);
+    HRESULT CreateRenderTarget(UINT nWidth, UINT nHeight, D3DFORMAT format, DWORD dwMultisample, DWORD dwQuality,
+                               BOOL bLockable, IDirect3DSurface9** ppSurface, void* pSharedHandle);
+    HRESULT CreateOffscreenPlainSurface(UINT nWidth, UINT nHeight, D3DFORMAT format, D3DPOOL pool,
+                                        IDirect3DSurface9** ppSurface, void* pSharedHandle);
+    HRESULT CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** ppQuery);
+    // Copies a render target's bytes into a surface of the same size.
+    HRESULT GetRenderTargetData(IDirect3DSurface9* pTarget, IDirect3DSurface9* pDestination);
+
+    // Targets: the getters add a reference the caller releases.
+    HRESULT SetRenderTarget(DWORD nIndex, IDirect3DSurface9* pSurface);
+    HRESULT GetRenderTarget(DWORD nIndex, IDirect3DSurface9** ppSurface);
+    HRESULT SetDepthStencilSurface(IDirect3DSurface9* pSurface);
+    HRESULT GetDepthStencilSurface(IDirect3DSurface9** ppSurface);
+    HRESULT SetViewport(const D3DVIEWPORT9* pViewport);
+    // Fills the current render target with the colour when the target flag is given.
+    HRESULT Clear(DWORD nRects, const void* pRects, DWORD dwFlags, DWORD dwColor, float fZ, DWORD dwStencil);
+    HRESULT BeginScene();
+    HRESULT EndScene();
+
+    HRESULT SetSamplerState(DWORD nSampler, D3DSAMPLERSTATETYPE type, DWORD dwValue);
+    HRESULT GetSamplerState(DWORD nSampler, D3DSAMPLERSTATETYPE type, DWORD* pValue) const;
+    HRESULT SetTextureStageState(DWORD nStage, D3DTEXTURESTAGESTATETYPE type, DWORD dwValue);
+
+    // Every call passes through here to the backend.
+    void Record(const SD3DCall& call) const { Send(call); }
+    ~IDirect3DDevice9()
+    {
+        if (m_pRenderTarget)
+            m_pRenderTarget->Release();
+        if (m_pDepthStencil)
+            m_pDepthStencil->Release();
+    }
+
 private:
     void Send(const SD3DCall& call) const;
 
     ID3D9Backend* m_pBackend;
     std::map<DWORD, DWORD> m_renderStates;
     std::map<DWORD, D3DXMATRIX> m_transforms;
+    std::map<std::pair<DWORD, DWORD>, DWORD> m_samplerStates;
     UINT m_nInstances = 1;
     IDirect3DIndexBuffer9* m_pIndices = nullptr;
+    IDirect3DSurface9* m_pRenderTarget = nullptr; // referenced
+    IDirect3DSurface9* m_pDepthStencil = nullptr; // referenced
 };
 
 // The device the scene draws on; set by whoever creates it (the host, a test). Not owned.

@@ -347,6 +347,13 @@ D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* pOut, float fFovY, float fAsp
     return pOut;
 }
 
+D3DXMATRIX* D3DXMatrixOrthoLH(D3DXMATRIX* pOut, float fWidth, float fHeight, float fNear, float fFar)
+{
+    const float fDepth = 1.0f / (fFar - fNear);
+    *pOut = D3DXMATRIX(2.0f / fWidth, 0, 0, 0, 0, 2.0f / fHeight, 0, 0, 0, 0, fDepth, 0, 0, 0, -fNear * fDepth, 1);
+    return pOut;
+}
+
 D3DXQUATERNION* D3DXQuaternionIdentity(D3DXQUATERNION* pOut)
 {
     *pOut = D3DXQUATERNION(0.0f, 0.0f, 0.0f, 1.0f);

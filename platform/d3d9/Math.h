@@ -172,6 +172,7 @@ D3DXMATRIX* D3DXMatrixAffineTransformation(D3DXMATRIX* pOut, float fScaling,
 D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* pOut, const D3DXVECTOR3* pEye, const D3DXVECTOR3* pAt,
                                const D3DXVECTOR3* pUp);
 D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* pOut, float fFovY, float fAspect, float fNear, float fFar);
+D3DXMATRIX* D3DXMatrixOrthoLH(D3DXMATRIX* pOut, float fWidth, float fHeight, float fNear, float fFar);
 
 // Quaternions
 D3DXQUATERNION* D3DXQuaternionIdentity(D3DXQUATERNION* pOut);

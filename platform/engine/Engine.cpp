@@ -129,3 +129,8 @@ int C_Engine::GetNextFreeLightID() const
         ++nId;
     return nId;
 }
+
+C_Engine::~C_Engine()
+{
+    ReleaseShadowMaps();
+}

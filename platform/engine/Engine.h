@@ -4,14 +4,20 @@
 // construction, settable by the host and by tests), the resolution, the gamma controls, the
 // shadow and movie-mode switches, and the display settings.
 
+#include "platform/d3d9/Device.h"
+#include "platform/d3d9/Effect.h"
+#include "platform/d3d9/Math.h"
 #include "platform/d3d9/PresentParameters.h"
 #include "platform/engine/Light.h"
 #include "platform/win32/Types.h"
 #include "platform/win32/WindowHandle.h"
 
+#include <initializer_list>
 #include <map>
 
 class IDirect3DDevice9;
+#include <memory>
+#include <vector>
 
 struct SDisplaySettings
 {
@@ -26,7 +32,9 @@ public:
     // Probes the machine: the processor cores, and from them the CPU level; the graphics
     // levels start in the middle, since the device cannot be asked before it exists.
     C_Engine();
-    virtual ~C_Engine() = default;
+    virtual ~C_Engine();
+    C_Engine(const C_Engine&) = delete;
+    C_Engine& operator=(const C_Engine&) = delete;
 
     // Hardware levels, each a small level number
     int GetCPULevel() const { return m_nCPULevel; }
@@ -103,8 +111,102 @@ public:
     // The lowest id without a light.
     int GetNextFreeLightID() const;
     int GetLightCount() const { return static_cast<int>(m_lights.size()); }
+    // What the terrain's drawing reads and sets: the shadow detail (0 none), the shader
+    // effects (ground, second ground, relief and the engine's shared parameters), the rendering
+    // classes a pass steps through, light 0 and its two light matrices, the shadow-map textures
+    // (made on first use on gpD3DDevice, owned), the render-target size, the weather texture
+    // value, the ambient light, the cursor and the statistics the terrain adds to.
+    int GetShadowDetail() const { return m_nShadowDetail; }
+    void SetShadowDetail(int nDetail) { m_nShadowDetail = nDetail; }
+    ID3DXEffect* GetSharedEffect() { return &m_sharedEffect; }
+    ID3DXEffect* GetGroundEffect() { return &m_groundEffect; }
+    ID3DXEffect* GetSecondGroundEffect() { return &m_secondGroundEffect; }
+    // Null when the current quality level has no relief effect.
+    ID3DXEffect* GetReliefEffect() { return m_bReliefEffect ? &m_reliefEffect : nullptr; }
+    void SetReliefEffect(bool bOn) { m_bReliefEffect = bOn; }
+    void SetShaderVariable(int nVariable, const D3DXVECTOR4& v);
+    D3DXVECTOR4 GetShaderVariable(int nVariable) const;
+
+    // Rendering classes: each an id with flags; Advance moves to the next (false past the last).
+    struct SRenderingClass
+    {
+        int nId = 8;
+        DWORD dwFlags = 1;
+    };
+    void SetRenderingClasses(const std::vector<SRenderingClass>& aClasses) { m_aClasses = aClasses; m_nClass = 0; }
+    void ResetRenderingClass() { m_nClass = 0; }
+    bool AdvanceRenderingClass();
+    // -1 when no class is left.
+    int GetRenderingClass() const;
+    DWORD GetRenderingClassFlags() const;
+
+    const D3DXVECTOR3& GetLightDirection() const { return m_vLightDirection; }
+    void SetLightDirection(const D3DXVECTOR3& v) { m_vLightDirection = v; }
+    // Rebuilds the two light matrices (view and projection) from light 0.
+    void UpdateLightMatrices(bool bVisualiser = false);
+    const D3DXMATRIX& GetLightMatrix(int i) const { return m_amLight[i & 1]; }
+    void SetShadowMatrix(const D3DXMATRIX& m) { m_mShadow = m; }
+    const D3DXMATRIX& GetShadowMatrix() const { return m_mShadow; }
+    IDirect3DTexture9* GetStaticShadowMap(bool bFar);
+    IDirect3DTexture9* GetStaticShadowDepth(bool bFar);
+    IDirect3DTexture9* GetFallbackTexture();
+    IDirect3DTexture9* GetDefaultTexture() { return GetFallbackTexture(); }
+    IDirect3DSurface9* GetDeferredDepthSurface();
+    UINT GetRenderTargetWidth() const { return m_nRenderTargetWidth; }
+    void SetRenderTargetWidth(UINT n) { m_nRenderTargetWidth = n; }
+    float GetWeatherTextureValue() const { return m_fWeatherTextureValue; }
+    void SetWeatherTextureValue(float f) { m_fWeatherTextureValue = f; }
+    void SetAmbientLight(const D3DXVECTOR4& v) { m_vAmbient = v; }
+    const D3DXVECTOR4& GetAmbientLight() const { return m_vAmbient; }
+    void SetCursor(int nType) { m_nCursor = nType; }
+    int GetCursor() const { return m_nCursor; }
+    void Update(float fFrameTime) { ++m_nUpdates; (void)fFrameTime; }
+    int GetUpdateCount() const { return m_nUpdates; }
+    void AddReliefPolygons(UINT n) { m_nReliefPolygons += n; }
+    UINT GetReliefPolygons() const { return m_nReliefPolygons; }
+    void AddMemoryStatistics(int nKind, int nBytes) { m_anMemory[nKind & 1] += nBytes; }
+    int GetMemoryStatistics(int nKind) const { return m_anMemory[nKind & 1]; }
+    void ReleaseShadowMaps()
+    {
+        for (IDirect3DTexture9** pp : {&m_apShadowMaps[0], &m_apShadowMaps[1], &m_apShadowDepths[0], &m_apShadowDepths[1],
+                                       &m_pFallback})
+            if (*pp)
+            {
+                (*pp)->Release();
+                *pp = nullptr;
+            }
+        if (m_pDeferredDepth)
+        {
+            m_pDeferredDepth->Release();
+            m_pDeferredDepth = nullptr;
+        }
+    }
 
 private:
+    int m_nShadowDetail = 2;
+    ID3DXEffect m_sharedEffect{&gpD3DDevice};
+    ID3DXEffect m_groundEffect{&gpD3DDevice};
+    ID3DXEffect m_secondGroundEffect{&gpD3DDevice};
+    ID3DXEffect m_reliefEffect{&gpD3DDevice};
+    bool m_bReliefEffect = true;
+    std::vector<std::pair<int, D3DXVECTOR4>> m_aShaderVariables;
+    std::vector<SRenderingClass> m_aClasses{SRenderingClass{}};
+    size_t m_nClass = 0;
+    D3DXVECTOR3 m_vLightDirection{0.0f, 0.5f, -1.0f};
+    D3DXMATRIX m_amLight[2];
+    D3DXMATRIX m_mShadow;
+    IDirect3DTexture9* m_apShadowMaps[2] = {};
+    IDirect3DTexture9* m_apShadowDepths[2] = {};
+    IDirect3DTexture9* m_pFallback = nullptr;
+    IDirect3DSurface9* m_pDeferredDepth = nullptr;
+    UINT m_nRenderTargetWidth = 1024;
+    float m_fWeatherTextureValue = 0.0f;
+    D3DXVECTOR4 m_vAmbient;
+    int m_nCursor = 0;
+    int m_nUpdates = 0;
+    UINT m_nReliefPolygons = 0;
+    int m_anMemory[2] = {};
+
     int m_nCPULevel = 1;
     int m_nVPULevel = 2;
     int m_nPPULevel = 2;

@@ -5,6 +5,7 @@
 #include "system/foundation/Logger.h"
 #include "system/foundation/files/CryptedFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -106,4 +107,37 @@ void CHierarchyMeshUpdater::UpdateFrames(const D3DXMATRIX& mWorld, CHierarchyAni
 const D3DXMATRIX& CHierarchyMeshUpdater::GetFrameMatrix(int) const
 {
     return m_mWorld;
+}
+
+CHierarchyMesh* CHierarchyMesh::Clone() const
+{
+    auto* pCopy = new CHierarchyMesh(m_pDevice);
+    pCopy->m_sName = m_sName;
+    pCopy->m_sSecondName = m_sSecondName;
+    pCopy->m_vBoxCentre = m_vBoxCentre;
+    pCopy->m_vBoxSize = m_vBoxSize;
+    pCopy->m_fRadius = m_fRadius;
+    pCopy->m_mRoot = m_mRoot;
+    for (const auto& pMesh : m_aMeshes)
+        pCopy->m_aMeshes.emplace_back(pMesh->Clone());
+    return pCopy;
+}
+
+void CHierarchyMesh::Transform(const D3DXMATRIX& m)
+{
+    D3DXVECTOR3 vMin(1e30f, 1e30f, 1e30f);
+    D3DXVECTOR3 vMax(-1e30f, -1e30f, -1e30f);
+    for (const auto& pMesh : m_aMeshes)
+    {
+        pMesh->Transform(m);
+        const D3DXVECTOR3 a = pMesh->GetBoxCentre() - pMesh->GetBoxSize() * 0.5f;
+        const D3DXVECTOR3 b = pMesh->GetBoxCentre() + pMesh->GetBoxSize() * 0.5f;
+        vMin = D3DXVECTOR3(std::min(vMin.x, a.x), std::min(vMin.y, a.y), std::min(vMin.z, a.z));
+        vMax = D3DXVECTOR3(std::max(vMax.x, b.x), std::max(vMax.y, b.y), std::max(vMax.z, b.z));
+    }
+    if (!m_aMeshes.empty())
+    {
+        m_vBoxCentre = (vMin + vMax) * 0.5f;
+        m_vBoxSize = vMax - vMin;
+    }
 }

@@ -38,9 +38,16 @@ public:
     int GetCastCount() const { return m_nCastCount; }
     IDirect3DDevice9* GetDevice() const { return m_pDevice; }
 
-    // The model record; Open fails, logged, on a count past the data.
+    // A copy of the names, box, root transform and every submesh.
+    CHierarchyMesh* Clone() const;
+    // Every submesh transformed by the matrix (CMesh::Transform), the model's box with them.
+    void Transform(const D3DXMATRIX& m);
+
+    // The model record; Open fails, logged, on a count past the data. The editor's text model
+    // form (ReadFromASMF) carries the same items in the same order.
     bool Open(CCryptedFile& file, const CString& sDirectory);
     void Save(CCryptedFile& file, const CString& sDirectory) const;
+    bool ReadFromASMF(CCryptedFile& file, const CString& sPath) { return Open(file, sPath); }
 
 private:
     IDirect3DDevice9* m_pDevice;

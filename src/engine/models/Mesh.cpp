@@ -1,5 +1,7 @@
 #include "engine/models/Mesh.h"
 
+#include <algorithm>
+
 #include "system/foundation/files/CryptedFile.h"
 
 #include <cmath>
@@ -112,4 +114,58 @@ void CMesh::Save(CCryptedFile& file) const
     file.WriteDWord(m_nVertices);
     for (const D3DXVECTOR3& v : m_aVertices)
         file.WriteVector(v);
+}
+
+CMesh* CMesh::Clone() const
+{
+    auto* pCopy = new CMesh();
+    pCopy->m_nKind = m_nKind;
+    pCopy->m_dwFlags = m_dwFlags;
+    pCopy->m_nBaseAlphaRef = m_nBaseAlphaRef;
+    pCopy->m_bOwnTransform = m_bOwnTransform;
+    pCopy->m_mOwnTransform = m_mOwnTransform;
+    pCopy->m_vBoxCentre = m_vBoxCentre;
+    pCopy->m_vBoxSize = m_vBoxSize;
+    pCopy->m_fBound = m_fBound;
+    pCopy->m_aSubsetLate = m_aSubsetLate;
+    pCopy->m_fStoredHeight = m_fStoredHeight;
+    pCopy->m_nShaderType = m_nShaderType;
+    if (!m_aVertices.empty())
+        pCopy->SetVertices(m_aVertices);
+    return pCopy;
+}
+
+void CMesh::Transform(const D3DXMATRIX& m)
+{
+    std::vector<D3DXVECTOR3> aVertices = m_aVertices;
+    for (D3DXVECTOR3& v : aVertices)
+    {
+        D3DXVECTOR3 w;
+        D3DXVec3TransformCoord(&w, &v, &m);
+        v = w;
+    }
+    D3DXVECTOR3 vCentre;
+    D3DXVec3TransformCoord(&vCentre, &m_vBoxCentre, &m);
+    D3DXVECTOR3 vMin(1e30f, 1e30f, 1e30f);
+    D3DXVECTOR3 vMax(-1e30f, -1e30f, -1e30f);
+    for (int k = 0; k < 8; ++k)
+    {
+        const D3DXVECTOR3 p(m_vBoxCentre.x + ((k & 1) ? 0.5f : -0.5f) * m_vBoxSize.x,
+                            m_vBoxCentre.y + ((k & 2) ? 0.5f : -0.5f) * m_vBoxSize.y,
+                            m_vBoxCentre.z + ((k & 4) ? 0.5f : -0.5f) * m_vBoxSize.z);
+        D3DXVECTOR3 w;
+        D3DXVec3TransformCoord(&w, &p, &m);
+        vMin = D3DXVECTOR3(std::min(vMin.x, w.x), std::min(vMin.y, w.y), std::min(vMin.z, w.z));
+        vMax = D3DXVECTOR3(std::max(vMax.x, w.x), std::max(vMax.y, w.y), std::max(vMax.z, w.z));
+    }
+    SetBox((vMin + vMax) * 0.5f, vMax - vMin);
+    if (!aVertices.empty())
+        SetVertices(aVertices);
+}
+
+void CMesh::TakeFirstStage(CMesh& other)
+{
+    std::swap(m_aVertices, other.m_aVertices);
+    std::swap(m_nVertices, other.m_nVertices);
+    std::swap(m_pVertexBuffer, other.m_pVertexBuffer);
 }

@@ -34,6 +34,7 @@ public:
         FLAG_FORBID_INSTANCING = 0x10,
         FLAG_FIXED_ALPHA = 0x20,
         FLAG_STENCIL_SHADOW = 0x40,
+        FLAG_OBSTACLE_GROUP = 0x80, // casts of the editor's projects carry an obstacle group
     };
 
     CMesh() = default;
@@ -85,6 +86,19 @@ public:
     void Step(int nMilliseconds) { m_nTime += nMilliseconds; }
     int GetTime() const { return m_nTime; }
 
+    // The height the water set-up reads, and the shader type of the first subset's material (30
+    // marks the velvet ground).
+    float GetStoredHeight() const { return m_fStoredHeight; }
+    void SetStoredHeight(float f) { m_fStoredHeight = f; }
+    int GetShaderType() const { return m_nShaderType; }
+    void SetShaderType(int n) { m_nShaderType = n; }
+    // A copy of the kind, flags, box, vertices and subsets; Transform moves every vertex and
+    // the box by the matrix.
+    CMesh* Clone() const;
+    // Takes the other mesh's first level-of-detail stage (vertices and buffer) in place of its own.
+    void TakeFirstStage(CMesh& other);
+    void Transform(const D3DXMATRIX& m);
+
     // The record; Open fails on counts past the data.
     bool Open(CCryptedFile& file);
     void Save(CCryptedFile& file) const;
@@ -103,4 +117,6 @@ private:
     IDirect3DVertexBuffer9* m_pVertexBuffer = nullptr;
     std::vector<bool> m_aSubsetLate{false};
     int m_nTime = 0;
+    float m_fStoredHeight = 0.0f;
+    int m_nShaderType = 0;
 };

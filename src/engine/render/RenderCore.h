@@ -1,15 +1,28 @@
 #pragma once
 // C_RenderCore: the current screen core, reached through gpRenderCore. This holds what the
-// placed map objects and the octree read of it: the pass kind and the render pass number (0
-// and 1 are the shadow-map passes), the water-reflection flag, the instancing switch and the
-// light position and range used with shadow type 2.
+// placed map objects, the octree and the terrain read of it: the pass kind and the render pass
+// number (0 and 1 are the shadow-map passes), the water-reflection flag, the instancing switch,
+// the light position and range used with shadow type 2; and of its scene: the battle net, the
+// hexagonal field net, the sky and the obstacle set (not owned), the special-state byte, the
+// ground and shadow switches, the range and camera position of the ground pass, the water
+// heights, clip plane and packed water colour the terrain hands it, and its frame-time graph
+// sections and environment binds, counted.
 
 #include "platform/d3d9/Math.h"
+#include "platform/win32/Types.h"
+
+class C_Halo;
+class C_Sky;
+class CHexaHalo;
+class CRock;
 
 class C_RenderCore
 {
 public:
     virtual ~C_RenderCore() = default;
+
+    void SetPassKind(int nKind) { m_nPassKind = nKind; }
+    void BindEnvironmentMeshes() { ++m_nEnvironmentBinds; }
 
     int m_nPassKind = 3;    // 0 far static shadow map, 1 close shadow map, 3 normal scene
     int m_nRenderPass = 3;  // 0 and 1 are the shadow-map passes
@@ -17,7 +30,31 @@ public:
     bool m_bInstancing = true;
     D3DXVECTOR3 m_vLightPosition;
     float m_fLightRange = 0.0f;
+
+    C_Halo* m_pHalo = nullptr;
+    CHexaHalo* m_pHexaHalo = nullptr;
+    C_Sky* m_pSky = nullptr;
+    CRock* m_pRock = nullptr;
+    bool m_bSpecialState = false;
+    bool m_bGroundSwitch = true;
+    bool m_bShadowSwitch = true;
+    float m_fRange = 0.0f;
+    D3DXVECTOR3 m_vCameraPosition;
+    float m_afWaterHeight[2] = {0.0f, 0.0f};
+    D3DXVECTOR4 m_vWaterClipPlane;
+    DWORD m_dwPackedColor = 0;
+    int m_nEnvironmentBinds = 0;
+    int m_nGraphSections = 0;
 };
 
 // Null before the first core; not owned.
 inline C_RenderCore* gpRenderCore = nullptr;
+
+// The shared squared detail distances the scene core's graphics options set: billboards, the
+// grass border, the two view distances (the first is the octree's detail distance), and the
+// far plane distance (not squared).
+inline float gfBillboardDistanceSq = 64000000.0f;
+inline float gfGrassBorderDistanceSq = 16000000.0f;
+inline float gfFirstViewDistanceSq = 22500000000.0f;
+inline float gfSecondViewDistanceSq = 22500000000.0f;
+inline float gfFarPlaneDistance = 150000.0f;

@@ -1,7 +1,8 @@
 #pragma once
 // C_Camera: the one scene camera, reached through gpCamera (null before the scene exists). This
 // holds what the placed objects and the octree read of it: the eye, the view, the projection
-// and the viewport, and the projection rebuilt with another far plane.
+// and the viewport, the projection rebuilt with another far plane, and the pick ray through the
+// mouse's position that each matrix update casts.
 
 #include "platform/d3d9/Math.h"
 
@@ -17,6 +18,14 @@ public:
     D3DXMATRIX GetViewProjection() const { return m_mView * m_mProjection; }
     // The view-projection with the far plane moved; the camera itself is unchanged.
     D3DXMATRIX GetViewProjectionWithFarPlane(float fFar) const;
+    // The ray from the eye through a screen pixel of the viewport; the direction is unit length.
+    void ComputePickRay(int x, int y, D3DXVECTOR3& vOrigin, D3DXVECTOR3& vDirection) const;
+    // The ray the last matrix update cast through the mouse's position; unchanged by updates
+    // made while there is no mouse.
+    const D3DXVECTOR3& GetPickOrigin() const { return m_vPickOrigin; }
+    const D3DXVECTOR3& GetPickDirection() const { return m_vPickDirection; }
+    const D3DXVECTOR3& GetLookAt() const { return m_vLookAt; }
+    const D3DXVECTOR3& GetUp() const { return m_vUp; }
 
     // Places the camera and rebuilds view and projection.
     void SetEye(const D3DXVECTOR3& vEye) { m_vEye = vEye; UpdateMatrices(); }
@@ -35,6 +44,8 @@ private:
     D3DVIEWPORT9 m_viewport{0, 0, 1024, 768, 0.0f, 1.0f};
     D3DXMATRIX m_mView;
     D3DXMATRIX m_mProjection;
+    D3DXVECTOR3 m_vPickOrigin{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 m_vPickDirection{0.0f, 1.0f, 0.0f};
 };
 
 // Not owned: the scene sets it when it builds the camera.

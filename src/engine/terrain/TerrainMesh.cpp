@@ -548,6 +548,22 @@ bool CTerrainMesh::Open(const CString& sDirectory, CCryptedFile& file, BYTE nVer
     return true;
 }
 
+bool CTerrainMesh::OpenFromASMF(const CString& sPath, CCryptedFile& file)
+{
+    if (m_pMainMesh == m_pMesh)
+        m_pMainMesh = nullptr;
+    if (m_pSimpleMesh == m_pMesh)
+        m_pSimpleMesh = nullptr;
+    delete m_pMesh;
+    m_pMesh = new CHierarchyMesh(gpD3DDevice);
+    delete m_pMainMesh;
+    m_pMainMesh = m_pMesh;
+    const bool bRead = m_pMesh->ReadFromASMF(file, sPath);
+    UpdateDistanceCroppable();
+    UpdateLateRenderedMeshes();
+    return bRead;
+}
+
 void CTerrainMesh::Save(CCryptedFile& file, BYTE)
 {
     CHierarchyMesh* pInUse = m_pMesh;

@@ -190,6 +190,8 @@ public:
     // model or physics record, or data that ends inside the record.
     bool Open(const CString& sDirectory, CCryptedFile& file, BYTE nVersion);
     void Save(CCryptedFile& file, BYTE nVersion);
+    // The model alone from the editor's text model form; the casts and other models stay.
+    bool OpenFromASMF(const CString& sPath, CCryptedFile& file);
     void Clear();
     void UpdateDistanceCroppable();
     void UpdateLateRenderedMeshes();
@@ -213,6 +215,7 @@ public:
     void SetCastVisible(int i, bool b) { m_aCastVisible[static_cast<size_t>(i)] = b ? 1 : 0; }
     int GetVisibleCastCount() const { return m_nVisibleCasts; }
     void AddVisibleCast() { ++m_nVisibleCasts; }
+    void SetVisibleCastCount(int n) { m_nVisibleCasts = n; }
     const D3DXVECTOR3& GetCameraOffset() const { return m_vCameraOffset; }
     const D3DXVECTOR4& GetSway() const { return m_vSway; }
     float GetWindPhase() const { return m_fWindPhase; }

@@ -1,11 +1,22 @@
 #include "system/battlenet/SceneNet.h"
 
+#include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
+#include "system/foundation/math/BoundBox.h"
 
 namespace
 {
 C_Halo* gpSceneNet = nullptr;
+
+// Ground-mode bound boxes stand on the current scene's net.
+float SceneNetHeight(float x, float y)
+{
+    const C_Halo* pNet = GetSceneNet();
+    return pNet ? pNet->GetHeight(x, y) : CBoundBox::HEIGHT_WITHOUT_NET;
 }
+
+[[maybe_unused]] const bool gbBoundBoxGround = (SetBoundBoxGroundHook(&SceneNetHeight), true);
+} // namespace
 
 C_Halo* GetSceneNet()
 {

@@ -1,35 +1,173 @@
 #include "system/foundation/math/BoundBox.h"
 
+#include "system/foundation/SceneServices.h"
+
+#include <algorithm>
 #include <cmath>
 
-void CBoundBox::Set(const VECTOR& vCentre, const VECTOR& vSize, const VECTOR& vHeading, bool bFullSize)
+namespace
 {
+BoundBoxGroundHook gpfnGroundHeight = nullptr;
+
+float GroundHeight(float x, float y)
+{
+    return gpfnGroundHeight ? gpfnGroundHeight(x, y) : CBoundBox::HEIGHT_WITHOUT_NET;
+}
+
+float Dot(const D3DXVECTOR2& a, const D3DXVECTOR2& b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+
+// An edge divided by its squared length, so that projections along it run from 0 to 1.
+D3DXVECTOR2 ScaledAxis(const D3DXVECTOR2& vEdge)
+{
+    const float fLengthSq = Dot(vEdge, vEdge);
+    return fLengthSq > 0.0f ? D3DXVECTOR2(vEdge.x / fLengthSq, vEdge.y / fLengthSq) : D3DXVECTOR2();
+}
+} // namespace
+
+void SetBoundBoxGroundHook(BoundBoxGroundHook pfnHook)
+{
+    gpfnGroundHeight = pfnHook;
+}
+
+void CBoundBox::Set(const VECTOR& vCentre, const VECTOR& vSize, const VECTOR& vHeading, bool bGroundMode)
+{
+    m_bAxesStale = true;
     m_vCentre = vCentre;
-    m_vHalf = bFullSize ? VECTOR(vSize.x * 0.5f, vSize.y * 0.5f, vSize.z * 0.5f) : vSize;
-    const float fLength = std::sqrt(vHeading.x * vHeading.x + vHeading.y * vHeading.y);
-    m_vAlong = fLength > 1e-6f ? VECTOR(vHeading.x / fLength, vHeading.y / fLength, 0.0f) : VECTOR(0.0f, 1.0f, 0.0f);
     m_bEmpty = false;
+    const float fAngle = std::atan2(vHeading.y, vHeading.x);
+    const float c = std::cos(fAngle);
+    const float s = std::sin(fAngle);
+    const float fLength = bGroundMode ? vSize.y : vSize.y * 0.5f;
+    const float fWidth = bGroundMode ? vSize.x : vSize.x * 0.5f;
+    const D3DXVECTOR2 vA(c * fLength, s * fLength);
+    const D3DXVECTOR2 vB(-s * fWidth, c * fWidth);
+    const D3DXVECTOR2 vC(vCentre.x, vCentre.y);
+    m_avCorners[0] = vC - vA - vB;
+    m_avCorners[1] = vC + vA - vB;
+    m_avCorners[2] = vC + vA + vB;
+    m_avCorners[3] = vC - vA + vB;
+    if (!bGroundMode)
+    {
+        m_fMinHeight = vCentre.z - vSize.z * 0.5f;
+        m_fMaxHeight = vCentre.z + vSize.z * 0.5f;
+        return;
+    }
+    float fLowest = GroundHeight(m_avCorners[0].x, m_avCorners[0].y);
+    float fHighest = fLowest;
+    for (int i = 1; i < 4; ++i)
+    {
+        const float fHeight = GroundHeight(m_avCorners[i].x, m_avCorners[i].y);
+        fLowest = std::min(fLowest, fHeight);
+        fHighest = std::max(fHighest, fHeight);
+    }
+    m_fMinHeight = fLowest;
+    m_fMaxHeight = fHighest + vSize.z;
+}
+
+void CBoundBox::UpdateAxes() const
+{
+    m_vAxisU = ScaledAxis(m_avCorners[1] - m_avCorners[0]);
+    m_vAxisV = ScaledAxis(m_avCorners[3] - m_avCorners[0]);
+    m_fOffsetU = Dot(m_vAxisU, m_avCorners[0]);
+    m_fOffsetV = Dot(m_vAxisV, m_avCorners[0]);
+    m_bAxesStale = false;
+}
+
+bool CBoundBox::OverlapsOnOwnAxes(const CBoundBox& other) const
+{
+    if (m_bAxesStale)
+        UpdateAxes();
+    if (other.m_bAxesStale)
+        other.UpdateAxes();
+    const D3DXVECTOR2* apAxes[2] = {&m_vAxisU, &m_vAxisV};
+    const float afOffsets[2] = {m_fOffsetU, m_fOffsetV};
+    for (int a = 0; a < 2; ++a)
+    {
+        float fLowest = Dot(*apAxes[a], other.m_avCorners[0]);
+        float fHighest = fLowest;
+        for (int i = 1; i < 4; ++i)
+        {
+            const float f = Dot(*apAxes[a], other.m_avCorners[i]);
+            fLowest = std::min(fLowest, f);
+            fHighest = std::max(fHighest, f);
+        }
+        if (fLowest > afOffsets[a] + 1.0f || fHighest < afOffsets[a])
+            return false;
+    }
+    return true;
 }
 
 bool CBoundBox::Intersects(const CBoundBox& other) const
 {
     if (m_bEmpty || other.m_bEmpty)
         return false;
-    if (std::fabs(m_vCentre.z - other.m_vCentre.z) > m_vHalf.z + other.m_vHalf.z)
+    if (m_fMaxHeight < other.m_fMinHeight || m_fMinHeight > other.m_fMaxHeight)
         return false;
-    // Separating axes of two rectangles in the ground plane: the two edge directions of each.
-    const VECTOR aAxes[4] = {m_vAlong, VECTOR(m_vAlong.y, -m_vAlong.x, 0.0f), other.m_vAlong,
-                             VECTOR(other.m_vAlong.y, -other.m_vAlong.x, 0.0f)};
-    const float dx = other.m_vCentre.x - m_vCentre.x;
-    const float dy = other.m_vCentre.y - m_vCentre.y;
-    const auto radius = [](const CBoundBox& box, const VECTOR& axis)
+    return OverlapsOnOwnAxes(other) && other.OverlapsOnOwnAxes(*this);
+}
+
+bool CBoundBox::RayHitsSides(const D3DXVECTOR3& vOrigin, const D3DXVECTOR3& vDirection, const D3DXMATRIX* pTransform,
+                             bool bFrontOnly) const
+{
+    if (m_bEmpty)
+        return false;
+    const auto point = [&](int i, float z)
     {
-        const VECTOR across(box.m_vAlong.y, -box.m_vAlong.x, 0.0f);
-        return box.m_vHalf.x * std::fabs(across.x * axis.x + across.y * axis.y) +
-               box.m_vHalf.y * std::fabs(box.m_vAlong.x * axis.x + box.m_vAlong.y * axis.y);
+        const D3DXVECTOR3 v(m_avCorners[i].x, m_avCorners[i].y, z);
+        if (!pTransform)
+            return v;
+        D3DXVECTOR3 vMoved;
+        D3DXVec3TransformCoord(&vMoved, &v, pTransform);
+        return vMoved;
     };
-    for (const VECTOR& axis : aAxes)
-        if (std::fabs(dx * axis.x + dy * axis.y) > radius(*this, axis) + radius(other, axis))
-            return false;
-    return true;
+    const auto hits = [&](const D3DXVECTOR3& p0, const D3DXVECTOR3& p1, const D3DXVECTOR3& p2)
+    {
+        float u = 0.0f;
+        float v = 0.0f;
+        float fDistance = 0.0f;
+        return D3DXIntersectTri(&p0, &p1, &p2, &vOrigin, &vDirection, &u, &v, &fDistance) != FALSE;
+    };
+    const int nFirst = bFrontOnly ? 1 : 0;
+    const int nLast = bFrontOnly ? 1 : 3;
+    for (int b = nFirst; b <= nLast; ++b)
+    {
+        const int f = (b + 1) & 3;
+        if (hits(point(b, m_fMinHeight), point(f, m_fMinHeight), point(f, m_fMaxHeight)) ||
+            hits(point(b, m_fMinHeight), point(b, m_fMaxHeight), point(f, m_fMaxHeight)))
+            return true;
+    }
+    if (bFrontOnly)
+        return false;
+    return hits(point(0, m_fMaxHeight), point(1, m_fMaxHeight), point(2, m_fMaxHeight)) ||
+           hits(point(0, m_fMaxHeight), point(2, m_fMaxHeight), point(3, m_fMaxHeight));
+}
+
+bool CBoundBox::IntersectsRay(const D3DXVECTOR3& vOrigin, const D3DXVECTOR3& vDirection, const D3DXMATRIX* pTransform) const
+{
+    return RayHitsSides(vOrigin, vDirection, pTransform, false);
+}
+
+bool CBoundBox::IntersectsPickRay() const
+{
+    D3DXVECTOR3 vOrigin;
+    D3DXVECTOR3 vDirection;
+    return gpSceneServices && gpSceneServices->GetPickRay(vOrigin, vDirection) && RayHitsSides(vOrigin, vDirection, nullptr, false);
+}
+
+bool CBoundBox::IntersectsPickRayTransformed(const D3DXMATRIX& mTransform) const
+{
+    D3DXVECTOR3 vOrigin;
+    D3DXVECTOR3 vDirection;
+    return gpSceneServices && gpSceneServices->GetPickRay(vOrigin, vDirection) &&
+           RayHitsSides(vOrigin, vDirection, &mTransform, false);
+}
+
+bool CBoundBox::IntersectsPickRayFront() const
+{
+    D3DXVECTOR3 vOrigin;
+    D3DXVECTOR3 vDirection;
+    return gpSceneServices && gpSceneServices->GetPickRay(vOrigin, vDirection) && RayHitsSides(vOrigin, vDirection, nullptr, true);
 }

@@ -1,26 +1,75 @@
 #pragma once
-// CBoundBox: an oriented box standing on the ground: a centre, half extents across, along and
-// up, and a heading in the ground plane. Forms keep one around their soldiers to find the forms
-// they stand on.
+// CBoundBox: a box standing upright on the map: a rectangle in the ground plane with any
+// heading, and a height range. Formations, flags and mouse-sensitive map objects keep one to
+// be hit by the camera's pick ray and to find the boxes they overlap.
+//
+// The box reads two things it cannot hold itself: the camera's current pick ray, through the
+// scene's services, and in ground mode the height of the current battle net under its corners,
+// through the hook the battle net installs. Without a net a ground-mode box stands off the net,
+// as the net itself answers outside its cells.
 
+#include "platform/d3d9/Math.h"
+#include "platform/engine/DeviceRestorable.h"
 #include "system/foundation/math/Vector.h"
 
-class CBoundBox
+// The height of the current battle net at a ground point.
+using BoundBoxGroundHook = float (*)(float x, float y);
+void SetBoundBoxGroundHook(BoundBoxGroundHook pfnHook);
+
+class CBoundBox : public CDeviceRestorable
 {
 public:
-    CBoundBox() = default;
+    // The height a ground-mode box takes under a corner while no net answers.
+    static constexpr float HEIGHT_WITHOUT_NET = 1.0e6f;
 
-    // Places the box: half extents (x across, y along the heading, z up); the full-size flag
-    // says the size is given whole and is halved here.
-    void Set(const VECTOR& vCentre, const VECTOR& vSize, const VECTOR& vHeading, bool bFullSize);
-    bool Intersects(const CBoundBox& other) const;
-    bool IsEmpty() const { return m_bEmpty; }
+    CBoundBox() = default;
+    ~CBoundBox() override = default;
+
+    // Places the box turned to the heading (only its direction counts). In ground mode the size
+    // gives the half extents across (x) and along (y) and the height above the highest corner's
+    // ground (z); otherwise it gives the full size, centred on the centre in all three.
+    void Set(const VECTOR& vCentre, const VECTOR& vSize, const VECTOR& vHeading, bool bGroundMode);
+    void Set(const D3DXVECTOR3& vCentre, const D3DXVECTOR3& vSize, const D3DXVECTOR3& vHeading, bool bGroundMode)
+    {
+        Set(VECTOR(vCentre.x, vCentre.y, vCentre.z), VECTOR(vSize.x, vSize.y, vSize.z),
+            VECTOR(vHeading.x, vHeading.y, vHeading.z), bGroundMode);
+    }
     const VECTOR& GetCentre() const { return m_vCentre; }
-    const VECTOR& GetHalfSize() const { return m_vHalf; }
+    bool IsEmpty() const { return m_bEmpty; }
+    // Corners 0 to 3: back right, front right, front left, back left of the heading.
+    const D3DXVECTOR2& GetCorner(int i) const { return m_avCorners[i & 3]; }
+    float GetMinHeight() const { return m_fMinHeight; }
+    float GetMaxHeight() const { return m_fMaxHeight; }
+
+    // The camera's current pick ray against the four sides and the top (the bottom is never
+    // hit); false while the scene has no camera or the box was never placed.
+    bool IntersectsPickRay() const;
+    // The same with every triangle first moved by the matrix.
+    bool IntersectsPickRayTransformed(const D3DXMATRIX& mTransform) const;
+    // The front face only: the side between corners 1 and 2.
+    bool IntersectsPickRayFront() const;
+    // The side and top test for a ray already in world space.
+    bool IntersectsRay(const D3DXVECTOR3& vOrigin, const D3DXVECTOR3& vDirection, const D3DXMATRIX* pTransform = nullptr) const;
+
+    // Overlap of two boxes; heights or edges that only touch overlap. A box never placed
+    // overlaps nothing.
+    bool Intersects(const CBoundBox& other) const;
+    // Half of the overlap test: the other box's corners projected on this box's two edge axes.
+    bool OverlapsOnOwnAxes(const CBoundBox& other) const;
+    void UpdateAxes() const;
 
 private:
+    bool RayHitsSides(const D3DXVECTOR3& vOrigin, const D3DXVECTOR3& vDirection, const D3DXMATRIX* pTransform, bool bFrontOnly) const;
+
+    D3DXVECTOR2 m_avCorners[4] = {};
+    float m_fMinHeight = 0.0f;
+    float m_fMaxHeight = 0.0f;
+    // Recomputed on demand from the corners, so an overlap test of a const box may refresh them.
+    mutable D3DXVECTOR2 m_vAxisU{0.0f, 0.0f};
+    mutable D3DXVECTOR2 m_vAxisV{0.0f, 0.0f};
+    mutable float m_fOffsetU = 0.0f;
+    mutable float m_fOffsetV = 0.0f;
+    mutable bool m_bAxesStale = true;
     VECTOR m_vCentre;
-    VECTOR m_vHalf;
-    VECTOR m_vAlong{0.0f, 1.0f, 0.0f};
     bool m_bEmpty = true;
 };

@@ -1,0 +1,82 @@
+#include "platform/d3d9/Effect.h"
+
+HRESULT ID3DXEffect::SetValues(const char* pszName, float a, float b, float c, float d, const void* pResource)
+{
+    if (!pszName)
+        return D3DERR_INVALIDCALL;
+    SD3DCall call;
+    call.eKind = SD3DCall::PARAMETER;
+    call.sName = pszName;
+    call.afValue[0] = a;
+    call.afValue[1] = b;
+    call.afValue[2] = c;
+    call.afValue[3] = d;
+    call.pResource = pResource;
+    m_values[call.sName] = call;
+    Send(call);
+    return S_OK;
+}
+
+HRESULT ID3DXEffect::SetMatrix(const char* pszName, const D3DXMATRIX& m)
+{
+    if (!pszName)
+        return D3DERR_INVALIDCALL;
+    SD3DCall call;
+    call.eKind = SD3DCall::PARAMETER;
+    call.sName = pszName;
+    call.mTransform = m;
+    m_values[call.sName] = call;
+    Send(call);
+    return S_OK;
+}
+
+HRESULT ID3DXEffect::SetTechnique(const char* pszName)
+{
+    m_sTechnique = pszName ? pszName : "";
+    SD3DCall call;
+    call.eKind = SD3DCall::PARAMETER;
+    call.sName = "technique " + m_sTechnique;
+    Send(call);
+    return S_OK;
+}
+
+HRESULT ID3DXEffect::Begin(UINT* pPasses, DWORD)
+{
+    if (pPasses)
+        *pPasses = 1;
+    SD3DCall call;
+    call.eKind = SD3DCall::PARAMETER;
+    call.sName = "begin";
+    Send(call);
+    return S_OK;
+}
+
+HRESULT ID3DXEffect::BeginPass(UINT nPass)
+{
+    SD3DCall call;
+    call.eKind = SD3DCall::PARAMETER;
+    call.sName = "pass";
+    call.nValue = nPass;
+    Send(call);
+    return S_OK;
+}
+
+HRESULT ID3DXEffect::EndPass()
+{
+    return S_OK;
+}
+
+HRESULT ID3DXEffect::End()
+{
+    SD3DCall call;
+    call.eKind = SD3DCall::PARAMETER;
+    call.sName = "end";
+    Send(call);
+    return S_OK;
+}
+
+void ID3DXEffect::Send(const SD3DCall& call)
+{
+    if (m_ppDevice && *m_ppDevice)
+        (*m_ppDevice)->Record(call);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The map file's sections that belong to the scene's battle net, partition list and hexagonal
+// field net, in the order the map file holds them. Each reader answers false on a broken
+// section; without a net the section is read and dropped, and an empty net is written.
+
+#include "platform/win32/Types.h"
+
+class C_Halo;
+class CHexaHalo;
+class CCryptedFile;
+
+bool ReadNetSection(C_Halo* pNet, CCryptedFile& file, BYTE nVersion);
+void WriteNetSection(const C_Halo* pNet, CCryptedFile& file, BYTE nVersion);
+bool ImportNetSection(C_Halo* pNet, CCryptedFile& file);
+void BuildNetDeployPoints(C_Halo* pNet, float fSpacing);
+
+// The partitions a map carries are read and dropped; the writer writes none.
+bool ReadPartitionSection(CCryptedFile& file, BYTE nVersion);
+void WritePartitionSection(CCryptedFile& file, BYTE nVersion);
+
+// Into and from the scene's hexagonal field net; without one the section is read and dropped,
+// and an empty net is written.
+bool ReadHexNetSection(CHexaHalo* pHexNet, C_Halo* pNet, CCryptedFile& file, BYTE nVersion);
+void WriteHexNetSection(const CHexaHalo* pHexNet, CCryptedFile& file);

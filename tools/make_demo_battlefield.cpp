@@ -1,0 +1,236 @@
+// Writes the demo battlefield with the system's own writers: the map file (a ground plane, a
+// few trees and a house, an obstacle, and a battle net with ground codes, deployment zones for
+// both sides and two victory-location sets) and the level's descriptor.
+//
+//   make_demo_battlefield DIR [SEEDS]   writes DIR/Demo.KTF and DIR/Level.KLD, and with SEEDS
+//                                       the map's unpacked payload as SEEDS/plain-demo-map.bin (the map
+//                                       loader's fuzz seed, fuzz/seeds/MapFile)
+//
+// The output depends on nothing but this program, so `make test` can check that the committed
+// files in data/MAPS/Demo/ are still what it writes.
+
+#include "engine/effects/EffectManager.h"
+#include "engine/effects/Sky.h"
+#include "engine/effects/WeatherSystem.h"
+#include "engine/models/HierarchyMesh.h"
+#include "engine/render/RenderCore.h"
+#include "engine/terrain/LevelDescriptor.h"
+#include "engine/terrain/Terrain.h"
+#include "engine/terrain/TerrainMesh.h"
+#include "platform/d3d9/Device.h"
+#include "system/battlenet/DeployZone.h"
+#include "system/battlenet/Halo.h"
+#include "system/battlenet/SceneNet.h"
+#include "system/foundation/files/CryptedFile.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int NET_SIZE = 41;         // cells a side
+constexpr float CELL_SPACING = 100.0f; // the net spans -2000 .. 2000
+constexpr float HALF = 0.5f * CELL_SPACING * static_cast<float>(NET_SIZE - 1);
+
+// A model of one box submesh of the size, standing on z = 0.
+CHierarchyMesh* MakeBox(const char* pszName, float w, float d, float h, int nKind)
+{
+    auto* pModel = new CHierarchyMesh(gpD3DDevice);
+    pModel->SetNames(pszName, "");
+    pModel->SetBox(D3DXVECTOR3(0, 0, h / 2), D3DXVECTOR3(w, d, h), 0.5f * std::sqrt(w * w + d * d + h * h));
+    auto* pMesh = new CMesh();
+    pMesh->SetKind(nKind);
+    pMesh->SetBox(D3DXVECTOR3(0, 0, h / 2), D3DXVECTOR3(w, d, h));
+    std::vector<D3DXVECTOR3> aVertices;
+    const float ax[4] = {-w / 2, -w / 2, w / 2, w / 2};
+    const float ay[4] = {-d / 2, d / 2, d / 2, -d / 2};
+    for (int i = 0; i < 4; ++i)
+    {
+        aVertices.emplace_back(ax[i], ay[i], 0.0f);
+        aVertices.emplace_back(ax[i], ay[i], h);
+    }
+    aVertices.emplace_back(0.0f, 0.0f, 0.0f);
+    pMesh->SetVertices(aVertices);
+    pModel->AddMesh(pMesh);
+    return pModel;
+}
+
+CTerrainMesh* MakeObject(CHierarchyMesh* pModel, const std::vector<D3DXVECTOR3>& aPlaces)
+{
+    auto* pObject = new CTerrainMesh();
+    pObject->Attach(pModel);
+    for (const D3DXVECTOR3& vPlace : aPlaces)
+    {
+        auto* pCast = new STerrainMeshCastInfo(pObject);
+        pCast->m_vPos = vPlace;
+        pCast->m_bCastShadow = true;
+        pCast->m_pClip = pObject->CreateCompatibleClipObject();
+        pObject->BuildWorldMatrix(*pCast, false);
+        pObject->AddCast(pCast);
+    }
+    return pObject;
+}
+
+// Gentle hills, a pond in the north-east, a wood and a wall across the middle.
+void BuildNet(C_Halo& net)
+{
+    net.CreateCells(NET_SIZE, NET_SIZE);
+    net.SetCorner(0, VECTOR(-HALF, -HALF, 0.0f));
+    net.SetCorner(1, VECTOR(HALF, -HALF, 0.0f));
+    net.SetCorner(2, VECTOR(-HALF, HALF, 0.0f));
+    net.SetCorner(3, VECTOR(HALF, HALF, 0.0f));
+    net.SetBounds(2 * HALF, 2 * HALF, -HALF, HALF, -HALF, HALF);
+    net.UpdateCellSpacingFromBounds();
+    for (int r = 0; r < NET_SIZE; ++r)
+        for (int c = 0; c < NET_SIZE; ++c)
+        {
+            MovementVertex* pCell = net.GetCellAtColRow(c, r);
+            pCell->x = static_cast<short>(-HALF + CELL_SPACING * static_cast<float>(c));
+            pCell->y = static_cast<short>(-HALF + CELL_SPACING * static_cast<float>(r));
+            // Integer hills, so that every build writes the same heights.
+            pCell->height = static_cast<short>(((c * 7 + r * 3) % 11) * 4);
+            int nCode = TEREPTIPUS_MEZO;
+            if (c >= 30 && r >= 30)
+                nCode = TEREPTIPUS_SEKELY_VIZ;
+            else if (c <= 8 && r >= 28)
+                nCode = TEREPTIPUS_SURU_ERDO;
+            else if (r == 20 && c >= 14 && c <= 26)
+                nCode = TEREPTIPUS_FORM_AKADALY;
+            else if (c == 20)
+                nCode = TEREPTIPUS_FOLDUT;
+            pCell->SetGroundCode(nCode);
+        }
+    net.AddVictoryLocationSet(0, "Hold the crossing");
+    net.AddVictoryLocationSet(1, "Take the hills");
+    const struct
+    {
+        int nSet;
+        VECTOR vPosition;
+        UINT uValue;
+    } locations[] = {{0, VECTOR(0, 0, 0), 3}, {1, VECTOR(-1200, 1200, 0), 2}, {1, VECTOR(1200, -1200, 0), 2}};
+    for (const auto& l : locations)
+    {
+        SVictoryLocation location;
+        location.m_vPosition = l.vPosition;
+        location.m_uValue = l.uValue;
+        net.FindVictoryLocationSet(l.nSet)->m_aLocations.Add(location);
+    }
+    // Side 0 deploys in the south rows, side 1 in the north rows; each point's room reaches
+    // to the zone's far edge, six cells away.
+    SetSceneNet(&net);
+    for (int nSide = 0; nSide < 2; ++nSide)
+    {
+        CDeployZone zone(nSide);
+        zone.SetId(0);
+        zone.SetName(nSide == 0 ? "South" : "North");
+        const int nFirstRow = nSide == 0 ? 2 : NET_SIZE - 9;
+        for (int r = nFirstRow; r < nFirstRow + 7; ++r)
+            for (int c = 10; c < 31; ++c)
+            {
+                zone.AddCell(r * NET_SIZE + c);
+                const int nFarRow = nSide == 0 ? nFirstRow + 6 : nFirstRow;
+                zone.GetPoint(zone.GetPointCount() - 1).m_nFarCell = (r == nFarRow ? (nSide == 0 ? nFirstRow : nFirstRow + 6) : nFarRow) * NET_SIZE + c;
+            }
+        zone.ComputeRooms();
+        net.AddDeployZone(nSide, zone);
+    }
+    SetSceneNet(nullptr);
+}
+
+bool WriteMap()
+{
+    C_WeatherSystem weather;
+    CEffectManager effects;
+    C_Sky sky;
+    C_Halo net;
+    C_RenderCore core;
+    gpWeatherSystem = &weather;
+    gpEffectManager = &effects;
+    core.m_pSky = &sky;
+    core.m_pHalo = &net;
+    gpRenderCore = &core;
+    BuildNet(net);
+
+    bool bWritten = false;
+    {
+        CTerrain terrain;
+        terrain.SetNet(&net);
+        terrain.AddMesh(MakeObject(MakeBox("Terrain Plane", 2 * HALF, 2 * HALF, 40.0f, 0), {D3DXVECTOR3(0, 0, 0)}));
+        terrain.AddMesh(MakeObject(MakeBox("tree_oak", 120.0f, 120.0f, 600.0f, 1),
+                                   {D3DXVECTOR3(-1700, 1300, 0), D3DXVECTOR3(-1500, 1700, 0), D3DXVECTOR3(-1300, 1450, 0)}));
+        terrain.AddMesh(MakeObject(MakeBox("house_small", 400.0f, 300.0f, 350.0f, 0), {D3DXVECTOR3(900, 500, 0)}));
+        terrain.InitFromContent();
+        terrain.SetHeaderText("Demo battlefield");
+        terrain.SetStartCamera(D3DXVECTOR3(0, -2500, 1800), D3DXVECTOR3(0, 0, 0), {});
+
+        // The wall across the middle is an obstacle too.
+        CObstacle wall;
+        AArray<D3DXVECTOR2> aOutline;
+        for (const D3DXVECTOR2& p : {D3DXVECTOR2(-600, -20), D3DXVECTOR2(600, -20), D3DXVECTOR2(600, 20), D3DXVECTOR2(-600, 20)})
+            aOutline.Add(p);
+        wall.SetOutline(aOutline);
+        terrain.GetObstacles().Add(wall);
+        bWritten = terrain.Save("", "Demo.KTF", TERRAIN_LOAD_FULL);
+    }
+    gpRenderCore = nullptr;
+    gpWeatherSystem = nullptr;
+    gpEffectManager = nullptr;
+    return bWritten;
+}
+
+bool WriteDescriptor()
+{
+    CKLDDataIO descriptor("Level.KLD", false, true, true, 0);
+    descriptor.SetTitleKey("TXT_DEMO_LEVEL_TITLE");
+    descriptor.SetDescriptionKey("TXT_DEMO_LEVEL_DESCRIPTION");
+    return descriptor.Flush() && descriptor.Succeeded();
+}
+
+// The payload as the loader sees it once the file layer has unpacked it.
+bool WritePlainPayload(const std::string& sMap, const std::string& sSeed)
+{
+    CCryptedFile packed;
+    if (!packed.Open(CString(sMap.c_str()), 1, 1, 1))
+        return false;
+    std::vector<BYTE> aPayload(packed.GetSize());
+    packed.Read(aPayload.data(), packed.GetSize());
+    CCryptedFile plain;
+    if (!plain.Open(CString(sSeed.c_str()), 0))
+        return false;
+    plain.Write(aPayload.data(), static_cast<UINT>(aPayload.size()));
+    return plain.Close();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2 && argc != 3)
+    {
+        std::fprintf(stderr, "usage: %s DIR [SEEDS]\n", argv[0]);
+        return 2;
+    }
+    // No random draw may reach the files: the sway phases are drawn anew by every load.
+    gbRandomAnimationStart = false;
+    CNullD3D9Backend backend;
+    IDirect3DDevice9 device(&backend);
+    gpD3DDevice = &device;
+    // The packed files name their entry by the path they were written under: written from inside
+    // the folder, the bytes do not depend on where the folder is.
+    const std::string sSeeds = argc == 3 ? std::filesystem::absolute(argv[2]).string() : std::string();
+    std::error_code error;
+    std::filesystem::current_path(argv[1], error);
+    bool bOk = !error && WriteMap() && WriteDescriptor();
+    if (bOk && argc == 3)
+        bOk = WritePlainPayload("Demo.KTF", sSeeds + "/plain-demo-map.bin");
+    gpD3DDevice = nullptr;
+    if (!bOk)
+    {
+        std::fprintf(stderr, "%s: cannot write the demo battlefield into %s\n", argv[0], argv[1]);
+        return 1;
+    }
+    std::printf("wrote %s/Demo.KTF and %s/Level.KLD\n", argv[1], argv[1]);
+    return 0;
+}
