@@ -1,0 +1,106 @@
+// The demo battle of the data folder, played whole through the facade with a fixed frame time:
+// run twice it gives the same state every 100 frames, and saved, loaded into a fresh game and
+// continued, it goes on as the run that was never interrupted.
+
+#include "system/core/Core.h"
+#include "system/foundation/time/RandomGenerator.h"
+#include "tests/core/shell/GameFixture.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int FRAME_MS = 20;
+constexpr int HASH_PERIOD = 100;
+
+std::filesystem::path DataFolder()
+{
+    return (std::filesystem::path(VARANDELS_TEST_DATA) / "../../../data").lexically_normal();
+}
+
+class WholeBattleTest : public CGameFixture
+{
+protected:
+    WholeBattleTest()
+    {
+        // The whole data folder: start-up, set-up, map and replay as the host finds them.
+        std::filesystem::copy(DataFolder(), ".",
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove_all("Logs");
+    }
+
+    void StartBattle(const char* pszCommandLine = "")
+    {
+        ASSERT_TRUE(Construct(pszCommandLine));
+        m_facade.SetFrameTime(FRAME_MS);
+        m_facade.InitializeMainMenu();
+        // Every run draws the same numbers, as in a fresh process.
+        CRandomGenerator::GetInstance().Restart();
+        m_facade.RunBattleMap("MAPS\\Demo.cfg", "Demo.KTF", "MAPS\\");
+        ASSERT_NE(gpCore, nullptr);
+    }
+
+    static std::uint64_t Hash()
+    {
+        std::uint64_t nHash = 0;
+        EXPECT_TRUE(gpCore->GetStateHash(nHash));
+        return nHash;
+    }
+
+    // Steps the battle from frame nFirst to nLast, noting the hash at every frame of the period.
+    // The frames are counted here: a loaded battle keeps the frame counter of the game it was
+    // loaded into.
+    void RunFrames(int nFirst, int nLast, std::map<int, std::uint64_t>& hashes)
+    {
+        for (int nFrame = nFirst + 1; nFrame <= nLast; ++nFrame)
+        {
+            ASSERT_TRUE(m_facade.RunOneFrame()) << "frame " << nFrame;
+            if (nFrame % HASH_PERIOD == 0)
+                hashes[nFrame] = Hash();
+        }
+    }
+
+    std::map<int, std::uint64_t> WholeRun(int nFrames)
+    {
+        std::map<int, std::uint64_t> hashes;
+        StartBattle();
+        RunFrames(0, nFrames, hashes);
+        Destruct();
+        return hashes;
+    }
+};
+} // namespace
+
+TEST_F(WholeBattleTest, RunTwiceItGivesTheSameStateEveryHundredFrames)
+{
+    const std::map<int, std::uint64_t> first = WholeRun(1000);
+    ASSERT_EQ(first.size(), 10u);
+    EXPECT_EQ(WholeRun(1000), first);
+}
+
+TEST_F(WholeBattleTest, SavedLoadedIntoAFreshGameAndContinuedItGoesOnAsTheUninterruptedRun)
+{
+    const std::map<int, std::uint64_t> uninterrupted = WholeRun(1000);
+
+    std::map<int, std::uint64_t> before;
+    StartBattle();
+    RunFrames(0, 500, before);
+    EXPECT_EQ(before.at(500), uninterrupted.at(500));
+    BYTE* pData = nullptr;
+    const ULONG nSize = gpCore->SaveAll(&pData);
+    ASSERT_GT(nSize, 0u);
+    const std::unique_ptr<BYTE[]> save(pData);
+    Destruct();
+
+    StartBattle();
+    ASSERT_TRUE(gpCore->LoadAll(save.get(), nSize));
+    std::map<int, std::uint64_t> after;
+    RunFrames(500, 1000, after);
+    EXPECT_EQ(after.at(600), uninterrupted.at(600));
+    EXPECT_EQ(after.at(1000), uninterrupted.at(1000));
+}
