@@ -7,7 +7,9 @@
 #include "system/core/commands/CommandItem.h"
 #include "system/foundation/Logger.h"
 #include "system/forces/players/Army.h"
+#include "system/forces/units/Hero.h"
 #include "system/foundation/time/RandomGenerator.h"
+#include "system/spells/Magic.h"
 #include "system/spells/MagicStore.h"
 #include "system/spells/victory/VictoryLocationBase.h"
 
@@ -335,6 +337,30 @@ TEST_F(CoreSave, VictoryLocationsComeBackWithTheirPlayers)
     EXPECT_EQ(pLoaded->GetKind(), 11);
     EXPECT_EQ(pLoaded->GetOwner(), Player(1));
     EXPECT_EQ(pLoaded->GetCapturingPlayer(), Player(0));
+    EXPECT_EQ(Save(), snapshot);
+}
+} // namespace
+
+namespace
+{
+// A load replaces the players. A hero's spells in another form's store and in the enemy's end
+// before the hero goes with its form.
+TEST_F(CoreSave, ALoadEndsTheOldHerosSpellsBeforeTheHeroGoes)
+{
+    const Bytes snapshot = Save();
+    ASSERT_FALSE(snapshot.empty());
+    auto* pHero = new CHero();
+    pHero->m_Properties.m_nMana = 100;
+    Form(0, 0)->SetHasHero(true);
+    Form(0, 0)->m_bOwnsHero = true;
+    Form(0, 0)->AddUnit(pHero);
+    Form(0, 1)->AddMagic(pHero, CreateSpellById(84), false);
+    Player(1)->AddMagic(pHero, CreateSpellById(72), false);
+    ASSERT_EQ(Form(0, 1)->GetMagicStore()->GetCount(), 1);
+    ASSERT_EQ(Player(1)->GetMagicStore()->GetCount(), 1);
+    ASSERT_EQ(pHero->m_aActiveSpellIds.GetCount(), 2);
+    ASSERT_TRUE(Load(snapshot));
+    EXPECT_EQ(Form(0, 1)->GetMagicStore()->GetCount(), 0);
     EXPECT_EQ(Save(), snapshot);
 }
 } // namespace
