@@ -34,6 +34,9 @@ public:
     const D3DXMATRIX& GetRootTransform() const { return m_mRoot; }
 
     void Step(int nMilliseconds);
+    // Reloads the textures of every submesh (after a change of texture detail); counted here.
+    void ReloadTextures() { ++m_nTextureReloads; }
+    int GetTextureReloadCount() const { return m_nTextureReloads; }
     void SetCastCount(int nCount) { m_nCastCount = nCount; }
     int GetCastCount() const { return m_nCastCount; }
     IDirect3DDevice9* GetDevice() const { return m_pDevice; }
@@ -59,4 +62,5 @@ private:
     float m_fRadius = 0.0f;
     D3DXMATRIX m_mRoot;
     int m_nCastCount = 0;
+    int m_nTextureReloads = 0;
 };

@@ -99,6 +99,10 @@ public:
     void TakeFirstStage(CMesh& other);
     void Transform(const D3DXMATRIX& m);
 
+    // The stencil shadow caster of a mesh of the stencil-shadow kind; made once.
+    void CreateStencilShadowCaster() { m_bShadowCaster = true; }
+    bool HasStencilShadowCaster() const { return m_bShadowCaster; }
+
     // The record; Open fails on counts past the data.
     bool Open(CCryptedFile& file);
     void Save(CCryptedFile& file) const;
@@ -119,4 +123,5 @@ private:
     int m_nTime = 0;
     float m_fStoredHeight = 0.0f;
     int m_nShaderType = 0;
+    bool m_bShadowCaster = false;
 };

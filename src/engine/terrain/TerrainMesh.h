@@ -88,12 +88,14 @@ public:
     float m_fDepth;
 };
 
+class CEffectTemplate;
+
 struct SEffectLinkedToMeshInfo
 {
     SEffectLinkedToMeshInfo() { D3DXMatrixIdentity(&m_mMatrix); }
 
     int m_nEffectIndex = -1;
-    void* m_pEffect = nullptr; // resolved by the effect manager; not owned
+    CEffectTemplate* m_pEffect = nullptr; // resolved by the effect manager; not owned
     D3DXMATRIX m_mMatrix;
 };
 
@@ -196,6 +198,29 @@ public:
     void UpdateDistanceCroppable();
     void UpdateLateRenderedMeshes();
     const AArray<SEffectLinkedToMeshInfo>& GetLinkedEffects() const { return m_aLinkedEffects; }
+    // Resolves each linked effect's index through the effect manager; false when one stays
+    // unresolved (an index out of range, or no effect manager).
+    bool ValidateLinkedEffects();
+
+    // Set-up after a load
+    void ReLoadTextures();
+    // Light 0 of the engine for every cast's clip volume: a point light as (position, 1), a
+    // directional one as (unit direction, 0); other kinds leave the volumes as they are.
+    void UpdateLights();
+    // The first cast's clip volume becomes the box around every submesh's box.
+    void FitClipToModel();
+    // Stencil shadow casters for the stencil-shadow submeshes, when some cast casts a shadow.
+    void SetupShadowCasters();
+    // A leaf cast in one of the terrain's leaf objects for every cast, for a model whose first
+    // submesh is of the leaf kind.
+    void AddLeaves();
+
+    // Picking: the ray against the cast's faces (nearest hit: its attribute range, face and the
+    // corner of largest weight; the hint's submesh first), or against the model's box.
+    bool Intersect(unsigned long nCast, const D3DXVECTOR3& vOrigin, const D3DXVECTOR3& vDirection, unsigned long& nRange,
+                   unsigned long& nFace, unsigned long& nCorner, const int* pMeshHint) const;
+    bool IntersectBox(const STerrainMeshCastInfo* pCast, const D3DXVECTOR3& vOrigin, const D3DXVECTOR3& vDirection,
+                      float& u, float& v, float& fDistance) const;
 
     // Every frame
     void Update(float fFrameTime);
