@@ -518,6 +518,36 @@ TEST_F(TerrainFile, PhysicsKindFollowsTheActorsAndClothAndBigObjectsAreSplitPerC
     EXPECT_TRUE(pStore->IsLevelFinished());
 }
 
+TEST_F(TerrainFile, PlantObjectsGetTheirBillboardSetsWhenLoaded)
+{
+    {
+        CTerrain terrain;
+        terrain.AddMesh(MakeGround());
+        CTerrainMesh* pGrass = MakeObject("grass", 3);
+        pGrass->GetMesh()->GetMesh(0)->SetKind(2);
+        CTerrainMesh* pBush = MakeObject("bush", 1);
+        pBush->GetMesh()->GetMesh(0)->SetKind(1);
+        auto* pTrunk = new CMesh();
+        pTrunk->SetKind(0);
+        pBush->GetMesh()->AddMesh(pTrunk);
+        terrain.AddMesh(pGrass);
+        terrain.AddMesh(pBush);
+        terrain.AddMesh(MakeObject("house", 1));
+        terrain.InitFromContent();
+        ASSERT_TRUE(terrain.Save("", "map.KTF", TERRAIN_LOAD_FULL));
+    }
+    CTerrain terrain;
+    ASSERT_TRUE(terrain.Load("", "map.KTF", TERRAIN_LOAD_FULL));
+    ASSERT_EQ(terrain.GetMeshCount(), 4);
+    const CHierarchyMeshBillboard* pGrassSet = terrain.GetMeshAt(1)->GetMesh()->GetBillboard();
+    ASSERT_NE(pGrassSet, nullptr);
+    EXPECT_EQ(pGrassSet->GetCapacity(), 3 + 2);
+    // A trunk that is no plant, the house and the ground keep their models.
+    EXPECT_EQ(terrain.GetMeshAt(2)->GetMesh()->GetBillboard(), nullptr);
+    EXPECT_EQ(terrain.GetMeshAt(3)->GetMesh()->GetBillboard(), nullptr);
+    EXPECT_EQ(terrain.GetMeshAt(0)->GetMesh()->GetBillboard(), nullptr);
+}
+
 TEST_F(TerrainFile, ColourisationNamesThatClimbOutOfTheMapFolderAreRefused)
 {
     CLogged log;

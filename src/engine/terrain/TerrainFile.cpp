@@ -177,7 +177,18 @@ void CTerrain::ReadSceneSections(const CString& sDirectory, CCryptedFile& file, 
     if (!pWeather->Read(file, nVersion))
         throw CString("weather section");
 
-    // Billboards are built by the placed objects once they have them.
+    // Plants draw far casts as billboards.
+    for (CTerrainMesh* pObject : m_aMeshes)
+    {
+        const CHierarchyMesh* pModel = pObject->GetMesh();
+        if (!pModel)
+            continue;
+        bool bPlants = true;
+        for (int i = 0; i < pModel->GetMeshCount(); ++i)
+            bPlants = bPlants && (pModel->GetMesh(i)->GetKind() == 1 || pModel->GetMesh(i)->GetKind() == 2);
+        if (bPlants)
+            pObject->CreateBillboard();
+    }
     BuildNetDeployPoints(pNet, DEPLOY_POINT_SPACING);
 
     C_Sky scratchSky;

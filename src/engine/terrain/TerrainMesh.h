@@ -203,6 +203,10 @@ public:
     bool ValidateLinkedEffects();
 
     // Set-up after a load
+    // The model's billboard set, sized for the casts there are now.
+    void CreateBillboard();
+    // New billboard images, when the model has a billboard set.
+    void RegenerateBillboards();
     void ReLoadTextures();
     // Light 0 of the engine for every cast's clip volume: a point light as (position, 1), a
     // directional one as (unit direction, 0); other kinds leave the volumes as they are.
@@ -268,6 +272,8 @@ private:
     void RenderFar(bool bShadowPass, bool bReflection, bool bStaticShadow);
     void RenderAnimated(bool bLatePass, bool bShadowPass, bool bReflection);
     bool PassesLightRange(const STerrainMeshCastInfo& cast, const CMesh& mesh) const;
+    // Whether a cast that passed the pass's tests is drawn as a billboard instead.
+    bool GoesToBillboard(const STerrainMeshCastInfo& cast, bool bShadowPass, bool bStaticShadow, bool bInstanceFilter) const;
     void AlignCast(STerrainMeshCastInfo& cast, bool bInside);
 
     CTerrain* m_pTerrain = nullptr;
@@ -293,6 +299,8 @@ private:
     SMeshInstancingInfo m_FarInstancing;
     int m_nLodIndex = 0;
     bool m_bLateRendered = false;
+    // Set while a frame's instance buffer has handed casts to the billboard set.
+    bool m_bBillboardFed = false;
     bool m_bModelSpaceVertices = true;
     bool m_bHasEnemyObjects = false;
     bool m_bRock = false;

@@ -30,6 +30,22 @@ bool CTerrainMesh::ValidateLinkedEffects()
     return bAll;
 }
 
+void CTerrainMesh::CreateBillboard()
+{
+    if (m_pMesh)
+        m_pMesh->CreateBillboard(m_aCasts.GetCount());
+}
+
+void CTerrainMesh::RegenerateBillboards()
+{
+    CHierarchyMeshBillboard* pBillboard = m_pMesh ? m_pMesh->GetBillboard() : nullptr;
+    if (!pBillboard)
+        return;
+    if (C_Engine* pEngine = GetSceneEngine())
+        pEngine->ClearShaderVariables();
+    pBillboard->Regenerate();
+}
+
 void CTerrainMesh::ReLoadTextures()
 {
     if (m_pMesh)

@@ -130,6 +130,9 @@ void CTerrain::Render()
     if (m_bThirdPass)
         RenderSolidObjects();
     // The placed objects draw at once; there is no batch left to flush.
+    if (m_bObjectPass)
+        for (CTerrainMesh* pObject : m_aMeshes)
+            pObject->RegenerateBillboards();
     if (m_pCloth)
         m_pCloth->Render();
     for (DWORD i = 0; i < SAMPLERS; ++i)
