@@ -518,6 +518,62 @@ TEST_F(TerrainFile, PhysicsKindFollowsTheActorsAndClothAndBigObjectsAreSplitPerC
     EXPECT_TRUE(pStore->IsLevelFinished());
 }
 
+TEST_F(TerrainFile, StartCameraBlockLoadsIntoTheCamerasMovementObject)
+{
+    // The state a map tool stored.
+    CCameraMovement stored;
+    stored.m_nMode = 3;
+    stored.m_fYaw = 1.25f;
+    stored.m_vShownEye = D3DXVECTOR3(10, 20, 30);
+    stored.m_vShownUp = D3DXVECTOR3(0, 1, 0);
+    stored.m_fFollowPitch = 42.0f;
+    stored.m_bPathActive = true;
+    stored.m_fZoom = 0.75f;
+    stored.m_nZoomSteps = 7;
+    stored.m_fInputLock = 1.0f;
+    CMemFile out;
+    CArchive store(&out, CArchive::store);
+    ASSERT_TRUE(stored.SerializeArchive(store));
+    ASSERT_EQ(out.GetLength(), CCameraMovement::ARCHIVE_BYTES);
+    {
+        CTerrain terrain;
+        terrain.AddMesh(MakeGround());
+        terrain.InitFromContent();
+        terrain.SetStartCamera(D3DXVECTOR3(100, 0, 50), D3DXVECTOR3(0, 0, 0), out.GetData());
+        ASSERT_TRUE(terrain.Save("", "map.KTF", TERRAIN_LOAD_FULL));
+        terrain.SetStartCamera(D3DXVECTOR3(100, 0, 50), D3DXVECTOR3(0, 0, 0),
+                               std::vector<BYTE>(out.GetData().begin(), out.GetData().end() - 1));
+        ASSERT_TRUE(terrain.Save("", "short.KTF", TERRAIN_LOAD_FULL));
+    }
+    CTerrain terrain;
+    ASSERT_TRUE(terrain.Load("", "map.KTF", TERRAIN_LOAD_FULL));
+    EXPECT_EQ(camera.GetEye(), D3DXVECTOR3(100, 0, 50));
+    EXPECT_EQ(camera.GetLookAt(), D3DXVECTOR3(0, 0, 0));
+    const CCameraMovement& movement = camera.GetMovement();
+    EXPECT_EQ(movement.m_nMode, 3);
+    EXPECT_EQ(movement.m_fYaw, 1.25f);
+    EXPECT_EQ(movement.m_vShownEye, D3DXVECTOR3(10, 20, 30));
+    EXPECT_EQ(movement.m_vShownUp, D3DXVECTOR3(0, 1, 0));
+    EXPECT_EQ(movement.m_fFollowPitch, 42.0f);
+    EXPECT_TRUE(movement.m_bPathActive);
+    EXPECT_EQ(movement.m_fZoom, 0.75f);
+    EXPECT_EQ(movement.m_nZoomSteps, 7u);
+    EXPECT_EQ(movement.m_fInputLock, 1.0f);
+
+    // A block one byte short is refused whole: the movement object keeps the view the map's eye
+    // and target gave it.
+    camera.GetMovement() = CCameraMovement();
+    CTerrain shortBlock;
+    ASSERT_TRUE(shortBlock.Load("", "short.KTF", TERRAIN_LOAD_FULL));
+    EXPECT_EQ(camera.GetMovement().m_nMode, 0);
+    EXPECT_EQ(camera.GetMovement().m_vEye, D3DXVECTOR3(100, 0, 50));
+    // Heading from the eye towards the target: the look-at point lies that way at the mode's reach.
+    EXPECT_LT(camera.GetMovement().m_vLookAt.x, 100.0f);
+    EXPECT_FLOAT_EQ(camera.GetMovement().m_vLookAt.y, 0.0f);
+    EXPECT_FLOAT_EQ(camera.GetMovement().m_vLookAt.z, 50.0f);
+    EXPECT_EQ(camera.GetMovement().m_vShownEye, D3DXVECTOR3(0, 0, 0));
+}
+
 TEST_F(TerrainFile, PlantObjectsGetTheirBillboardSetsWhenLoaded)
 {
     {

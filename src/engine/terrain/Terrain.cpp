@@ -503,7 +503,11 @@ void CTerrain::ApplyStartCamera()
         return;
     gpCamera->SetEye(m_vStartEye);
     gpCamera->SetLookAt(m_vStartLookAt);
-    // The movement controller reads its state from the block once the camera has one.
+    CCameraMovement& movement = gpCamera->GetMovement();
+    movement.SetView(m_vStartEye, m_vStartLookAt, D3DXVECTOR3(0.0f, 0.0f, 1.0f), nullptr, false);
+    CMemFile block(m_aStartCamera);
+    CArchive archive(&block, CArchive::load);
+    movement.SerializeArchive(archive);
 }
 
 void CTerrain::BuildOctTree()
