@@ -6,6 +6,7 @@
 #include "engine/effects/Sky.h"
 #include "engine/effects/WeatherSystem.h"
 #include "engine/scene/CameraLock.h"
+#include "engine/scene/Selector.h"
 #include "engine/scene/TexLoader.h"
 #include "engine/terrain/LevelDescriptor.h"
 #include "engine/terrain/OctTree.h"
@@ -572,6 +573,30 @@ TEST_F(TerrainFile, StartCameraBlockLoadsIntoTheCamerasMovementObject)
     EXPECT_FLOAT_EQ(camera.GetMovement().m_vLookAt.y, 0.0f);
     EXPECT_FLOAT_EQ(camera.GetMovement().m_vLookAt.z, 50.0f);
     EXPECT_EQ(camera.GetMovement().m_vShownEye, D3DXVECTOR3(0, 0, 0));
+}
+
+TEST_F(TerrainFile, DragSelectionGetsItsOwnCopyOfTheLoadedGroundAndTheNet)
+{
+    {
+        CTerrain terrain;
+        Fill(terrain);
+        ASSERT_TRUE(terrain.Save("", "map.KTF", TERRAIN_LOAD_FULL));
+    }
+    C_Selector selector;
+    gpSelector = &selector;
+    {
+        CTerrain terrain;
+        ASSERT_TRUE(terrain.Load("", "map.KTF", TERRAIN_LOAD_FULL));
+        const CMesh* pGround = terrain.GetGroundObject()->GetMesh()->GetFirstMesh();
+        ASSERT_NE(selector.GetGroundMesh(), nullptr);
+        EXPECT_NE(selector.GetGroundMesh(), pGround);
+        EXPECT_EQ(selector.GetGroundMesh()->GetVertexCount(), pGround->GetVertexCount());
+        EXPECT_NE(selector.GetGroundMesh()->GetVertexBuffer(), pGround->GetVertexBuffer());
+    }
+    gpSelector = nullptr;
+    // The copy outlives the map it came from.
+    EXPECT_EQ(selector.GetGroundMesh()->GetVertexCount(), 10u);
+    EXPECT_EQ(selector.GetNet(), &net);
 }
 
 TEST_F(TerrainFile, PlantObjectsGetTheirBillboardSetsWhenLoaded)

@@ -95,6 +95,8 @@ public:
     // A copy of the kind, flags, box, vertices and subsets; Transform moves every vertex and
     // the box by the matrix.
     CMesh* Clone() const;
+    // Makes the device buffers of its stages again from the stored vertices.
+    void RebuildStageMeshes() { SetVertices(std::vector<D3DXVECTOR3>(m_aVertices)); }
     // Takes the other mesh's first level-of-detail stage (vertices and buffer) in place of its own.
     void TakeFirstStage(CMesh& other);
     void Transform(const D3DXMATRIX& m);

@@ -11,6 +11,7 @@
 #include "engine/models/HierarchyMesh.h"
 #include "engine/render/RenderCore.h"
 #include "engine/scene/CameraLock.h"
+#include "engine/scene/Selector.h"
 #include "engine/terrain/MouseSensitiveObject.h"
 #include "engine/terrain/TerrainMesh.h"
 #include "engine/terrain/TerrainSceneSections.h"
@@ -201,15 +202,30 @@ void CTerrain::ReadSceneSections(const CString& sDirectory, CCryptedFile& file, 
 
 void CTerrain::ReadGroundMesh(const CString&, CCryptedFile& file, BYTE nVersion)
 {
-    if (nVersion < V_GROUND_MESH)
-        return;
-    // The record replaces the first stage of the ground object's first submesh.
-    auto pMesh = std::make_unique<CMesh>();
-    if (!pMesh->Open(file))
-        throw CString("ground mesh record");
     CHierarchyMesh* pGround = m_pGroundObject ? m_pGroundObject->GetMesh() : nullptr;
-    if (pGround && pGround->GetFirstMesh())
-        pGround->GetFirstMesh()->TakeFirstStage(*pMesh);
+    CMesh* pFirst = pGround ? pGround->GetFirstMesh() : nullptr;
+    if (nVersion < V_GROUND_MESH)
+    {
+        if (pFirst)
+            pFirst->RebuildStageMeshes();
+    }
+    else
+    {
+        // The record replaces the first stage of the ground object's first submesh.
+        auto pMesh = std::make_unique<CMesh>();
+        if (!pMesh->Open(file))
+            throw CString("ground mesh record");
+        pMesh->RebuildStageMeshes();
+        if (pFirst)
+            pFirst->TakeFirstStage(*pMesh);
+    }
+    // The drag selection picks the ground on its own copy.
+    if (!gpSelector)
+        return;
+    if (pFirst && pFirst->GetVertexBuffer())
+        gpSelector->SetGroundMesh(*pFirst);
+    if (C_Halo* pNet = gpRenderCore ? gpRenderCore->m_pHalo : nullptr)
+        gpSelector->SetNet(pNet);
 }
 
 void CTerrain::CreatePhysicsInstances()
