@@ -59,8 +59,10 @@ bool CCameraMovement::SerializeArchive(CArchive& ar)
     {
         size_t nAt = 0;
         ForEachField(*this, [&](void* p, size_t n) {
-            const BYTE bPath = m_bPathActive ? 1 : 0;
-            std::memcpy(abState + nAt, p ? p : &bPath, n);
+            if (p)
+                std::memcpy(abState + nAt, p, n);
+            else
+                abState[nAt] = m_bPathActive ? 1 : 0;
             nAt += n;
         });
         ar.Write(abState, ARCHIVE_BYTES);
