@@ -126,6 +126,8 @@ public:
     void SetReliefEffect(bool bOn) { m_bReliefEffect = bOn; }
     void SetShaderVariable(int nVariable, const D3DXVECTOR4& v);
     D3DXVECTOR4 GetShaderVariable(int nVariable) const;
+    // Empties the shader parameter block (before billboard images are drawn afresh).
+    void ClearShaderVariables() { m_aShaderVariables.clear(); }
 
     // Rendering classes: each an id with flags; Advance moves to the next (false past the last).
     struct SRenderingClass

@@ -6,6 +6,7 @@
 #include "engine/effects/Sky.h"
 #include "engine/effects/WeatherSystem.h"
 #include "engine/scene/CameraLock.h"
+#include "engine/scene/Selector.h"
 #include "engine/scene/TexLoader.h"
 #include "engine/terrain/LevelDescriptor.h"
 #include "engine/terrain/OctTree.h"
@@ -516,6 +517,116 @@ TEST_F(TerrainFile, PhysicsKindFollowsTheActorsAndClothAndBigObjectsAreSplitPerC
         EXPECT_EQ(pStore->GetObject(i)->GetKind(), CPhysicsObjectBase::KIND_BUILDING) << i;
     EXPECT_EQ(pStore->GetObject(0)->GetOwner(), terrain.GetMeshAt(1)->GetCast(0));
     EXPECT_TRUE(pStore->IsLevelFinished());
+}
+
+TEST_F(TerrainFile, StartCameraBlockLoadsIntoTheCamerasMovementObject)
+{
+    // The state a map tool stored.
+    CCameraMovement stored;
+    stored.m_nMode = 3;
+    stored.m_fYaw = 1.25f;
+    stored.m_vShownEye = D3DXVECTOR3(10, 20, 30);
+    stored.m_vShownUp = D3DXVECTOR3(0, 1, 0);
+    stored.m_fFollowPitch = 42.0f;
+    stored.m_bPathActive = true;
+    stored.m_fZoom = 0.75f;
+    stored.m_nZoomSteps = 7;
+    stored.m_fInputLock = 1.0f;
+    CMemFile out;
+    CArchive store(&out, CArchive::store);
+    ASSERT_TRUE(stored.SerializeArchive(store));
+    ASSERT_EQ(out.GetLength(), CCameraMovement::ARCHIVE_BYTES);
+    {
+        CTerrain terrain;
+        terrain.AddMesh(MakeGround());
+        terrain.InitFromContent();
+        terrain.SetStartCamera(D3DXVECTOR3(100, 0, 50), D3DXVECTOR3(0, 0, 0), out.GetData());
+        ASSERT_TRUE(terrain.Save("", "map.KTF", TERRAIN_LOAD_FULL));
+        terrain.SetStartCamera(D3DXVECTOR3(100, 0, 50), D3DXVECTOR3(0, 0, 0),
+                               std::vector<BYTE>(out.GetData().begin(), out.GetData().end() - 1));
+        ASSERT_TRUE(terrain.Save("", "short.KTF", TERRAIN_LOAD_FULL));
+    }
+    CTerrain terrain;
+    ASSERT_TRUE(terrain.Load("", "map.KTF", TERRAIN_LOAD_FULL));
+    EXPECT_EQ(camera.GetEye(), D3DXVECTOR3(100, 0, 50));
+    EXPECT_EQ(camera.GetLookAt(), D3DXVECTOR3(0, 0, 0));
+    const CCameraMovement& movement = camera.GetMovement();
+    EXPECT_EQ(movement.m_nMode, 3);
+    EXPECT_EQ(movement.m_fYaw, 1.25f);
+    EXPECT_EQ(movement.m_vShownEye, D3DXVECTOR3(10, 20, 30));
+    EXPECT_EQ(movement.m_vShownUp, D3DXVECTOR3(0, 1, 0));
+    EXPECT_EQ(movement.m_fFollowPitch, 42.0f);
+    EXPECT_TRUE(movement.m_bPathActive);
+    EXPECT_EQ(movement.m_fZoom, 0.75f);
+    EXPECT_EQ(movement.m_nZoomSteps, 7u);
+    EXPECT_EQ(movement.m_fInputLock, 1.0f);
+
+    // A block one byte short is refused whole: the movement object keeps the view the map's eye
+    // and target gave it.
+    camera.GetMovement() = CCameraMovement();
+    CTerrain shortBlock;
+    ASSERT_TRUE(shortBlock.Load("", "short.KTF", TERRAIN_LOAD_FULL));
+    EXPECT_EQ(camera.GetMovement().m_nMode, 0);
+    EXPECT_EQ(camera.GetMovement().m_vEye, D3DXVECTOR3(100, 0, 50));
+    // Heading from the eye towards the target: the look-at point lies that way at the mode's reach.
+    EXPECT_LT(camera.GetMovement().m_vLookAt.x, 100.0f);
+    EXPECT_FLOAT_EQ(camera.GetMovement().m_vLookAt.y, 0.0f);
+    EXPECT_FLOAT_EQ(camera.GetMovement().m_vLookAt.z, 50.0f);
+    EXPECT_EQ(camera.GetMovement().m_vShownEye, D3DXVECTOR3(0, 0, 0));
+}
+
+TEST_F(TerrainFile, DragSelectionGetsItsOwnCopyOfTheLoadedGroundAndTheNet)
+{
+    {
+        CTerrain terrain;
+        Fill(terrain);
+        ASSERT_TRUE(terrain.Save("", "map.KTF", TERRAIN_LOAD_FULL));
+    }
+    C_Selector selector;
+    gpSelector = &selector;
+    {
+        CTerrain terrain;
+        ASSERT_TRUE(terrain.Load("", "map.KTF", TERRAIN_LOAD_FULL));
+        const CMesh* pGround = terrain.GetGroundObject()->GetMesh()->GetFirstMesh();
+        ASSERT_NE(selector.GetGroundMesh(), nullptr);
+        EXPECT_NE(selector.GetGroundMesh(), pGround);
+        EXPECT_EQ(selector.GetGroundMesh()->GetVertexCount(), pGround->GetVertexCount());
+        EXPECT_NE(selector.GetGroundMesh()->GetVertexBuffer(), pGround->GetVertexBuffer());
+    }
+    gpSelector = nullptr;
+    // The copy outlives the map it came from.
+    EXPECT_EQ(selector.GetGroundMesh()->GetVertexCount(), 10u);
+    EXPECT_EQ(selector.GetNet(), &net);
+}
+
+TEST_F(TerrainFile, PlantObjectsGetTheirBillboardSetsWhenLoaded)
+{
+    {
+        CTerrain terrain;
+        terrain.AddMesh(MakeGround());
+        CTerrainMesh* pGrass = MakeObject("grass", 3);
+        pGrass->GetMesh()->GetMesh(0)->SetKind(2);
+        CTerrainMesh* pBush = MakeObject("bush", 1);
+        pBush->GetMesh()->GetMesh(0)->SetKind(1);
+        auto* pTrunk = new CMesh();
+        pTrunk->SetKind(0);
+        pBush->GetMesh()->AddMesh(pTrunk);
+        terrain.AddMesh(pGrass);
+        terrain.AddMesh(pBush);
+        terrain.AddMesh(MakeObject("house", 1));
+        terrain.InitFromContent();
+        ASSERT_TRUE(terrain.Save("", "map.KTF", TERRAIN_LOAD_FULL));
+    }
+    CTerrain terrain;
+    ASSERT_TRUE(terrain.Load("", "map.KTF", TERRAIN_LOAD_FULL));
+    ASSERT_EQ(terrain.GetMeshCount(), 4);
+    const CHierarchyMeshBillboard* pGrassSet = terrain.GetMeshAt(1)->GetMesh()->GetBillboard();
+    ASSERT_NE(pGrassSet, nullptr);
+    EXPECT_EQ(pGrassSet->GetCapacity(), 3 + 2);
+    // A trunk that is no plant, the house and the ground keep their models.
+    EXPECT_EQ(terrain.GetMeshAt(2)->GetMesh()->GetBillboard(), nullptr);
+    EXPECT_EQ(terrain.GetMeshAt(3)->GetMesh()->GetBillboard(), nullptr);
+    EXPECT_EQ(terrain.GetMeshAt(0)->GetMesh()->GetBillboard(), nullptr);
 }
 
 TEST_F(TerrainFile, ColourisationNamesThatClimbOutOfTheMapFolderAreRefused)

@@ -2,6 +2,7 @@
 // distances, the ambient light and the net; and bad projects.
 
 #include "engine/render/RenderCore.h"
+#include "engine/ui/LoadGauge.h"
 #include "system/battlenet/Halo.h"
 #include "system/foundation/files/CryptedFile.h"
 #include "tests/terrain/TerrainFixtures.h"
@@ -116,8 +117,14 @@ TEST_F(TerrainImport, SameNamesMergeEntriesWithoutCastsGoAndTheTailIsApplied)
         PutTail(out, 0x80FF4020);
         ASSERT_TRUE(out.Close());
     }
+    C_LoadGauge gauge;
+    gpLoadGauge = &gauge;
     CTerrain terrain;
     ASSERT_TRUE(terrain.LoadFromASTP("", "map.astp"));
+    gpLoadGauge = nullptr;
+    // A step for each kept or merged entry; the dropped bush makes none.
+    EXPECT_EQ(gauge.GetStepCount(), 3);
+    EXPECT_TRUE(gauge.IsActive());
     ASSERT_EQ(terrain.GetMeshCount(), 2);
     CTerrainMesh* pTree = terrain.GetMeshAt(0);
     EXPECT_EQ(pTree->GetMesh()->GetName(), "tree");

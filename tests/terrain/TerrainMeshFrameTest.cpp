@@ -285,3 +285,67 @@ TEST_F(TerrainMeshFrame, CastsOutsideTheViewAreHiddenByTheirViewTest)
     EXPECT_EQ(object.GetVisibleCastCount(), 2);
     object.SetTerrain(nullptr);
 }
+
+TEST_F(TerrainMeshFrame, FarCastsGoToTheBillboardSetOnceAndFallingOrShadowCastsStayModels)
+{
+    const float fKept = gfBillboardDistanceSq;
+    gfBillboardDistanceSq = 10000.0f;
+    for (int nLevel : {1, 2}) // per cast, then instanced
+    {
+        CTerrainMesh plant;
+        plant.Attach(MakeBoxModel(10, 10, 30, 1));
+        engine.SetMachineLevel(nLevel);
+        for (int i = 0; i < 3; ++i)
+            PlaceCast(plant, 100.0f * static_cast<float>(i), 0)->m_vScale = D3DXVECTOR3(1, 2, 3);
+        plant.CreateBillboard();
+        CHierarchyMeshBillboard* pBillboard = plant.GetMesh()->GetBillboard();
+        ASSERT_NE(pBillboard, nullptr);
+        EXPECT_EQ(pBillboard->GetCapacity(), 5);
+        plant.UpdateCameraOffset();
+        plant.UpdateVisibility();
+        ASSERT_EQ(plant.GetVisibleCastCount(), 3);
+        plant.GetCast(0)->m_fDistSq = 20000.0f;
+        plant.GetCast(1)->m_fDistSq = 100.0f;
+        plant.GetCast(2)->m_fDistSq = 20000.0f;
+        plant.StartFall(2, D3DXVECTOR3(1, 0, 0));
+        backend.Clear();
+        plant.Render(false, false, -1);
+        ASSERT_EQ(pBillboard->GetInstances().size(), 1u) << nLevel;
+        EXPECT_EQ(pBillboard->GetInstances()[0].pCast, plant.GetCast(0));
+        EXPECT_FLOAT_EQ(pBillboard->GetInstances()[0].fScale, 3.0f);
+        EXPECT_EQ(pBillboard->GetEndedFrameCount(), 1);
+        UINT nDrawn = 0;
+        for (const SD3DCall& call : Draws())
+            nDrawn += call.nInstances == 0 ? 1 : call.nInstances;
+        EXPECT_EQ(nDrawn, 2u) << nLevel;
+
+        // A shadow pass draws the shadow caster as a model; the instance buffer still hands it
+        // to the set while the billboards begin inside the far shadow distance.
+        plant.GetCast(0)->m_bCastShadow = true;
+        core.m_nRenderPass = 1;
+        plant.Render(false, false, -1);
+        EXPECT_EQ(pBillboard->GetInstances().size(), nLevel == 2 ? 1u : 0u) << nLevel;
+        engine.SetFarShadowDistance(50.0f);
+        plant.Render(false, false, -1);
+        EXPECT_TRUE(pBillboard->GetInstances().empty()) << nLevel;
+        engine.SetFarShadowDistance(5000.0f);
+        core.m_nRenderPass = 3;
+
+        // Nothing visible: the set does not even begin a frame. A new cast grows the set.
+        plant.ResetVisibility();
+        plant.Render(false, false, -1);
+        EXPECT_EQ(pBillboard->GetFrameCount(), 3);
+        PlaceCast(plant, 500, 0);
+        EXPECT_EQ(pBillboard->GetCapacity(), 6);
+    }
+    gfBillboardDistanceSq = fKept;
+
+    // New images clear the engine's shader values first; an object without a set does nothing.
+    engine.SetShaderVariable(5, D3DXVECTOR4(1, 2, 3, 4));
+    object.RegenerateBillboards();
+    EXPECT_EQ(engine.GetShaderVariable(5), D3DXVECTOR4(1, 2, 3, 4));
+    object.CreateBillboard();
+    object.RegenerateBillboards();
+    EXPECT_EQ(engine.GetShaderVariable(5), D3DXVECTOR4(0, 0, 0, 0));
+    EXPECT_EQ(object.GetMesh()->GetBillboard()->GetRegenerationCount(), 1);
+}

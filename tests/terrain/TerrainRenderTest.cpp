@@ -4,6 +4,7 @@
 
 #include "engine/effects/WeatherSystem.h"
 #include "engine/terrain/OctTree.h"
+#include "engine/ui/LoadGauge.h"
 #include "tests/terrain/TerrainFixtures.h"
 
 #include <cstring>
@@ -130,6 +131,8 @@ TEST_F(TerrainRender, PassSwitchesChooseWhatRenderDraws)
 
 TEST_F(TerrainRender, StaticShadowMapRendersOncePerIntervalUnlessForced)
 {
+    C_LoadGauge gauge;
+    gpLoadGauge = &gauge;
     terrain.GenerateStaticShadowMap(false);
     terrain.GenerateStaticShadowMap(false);
     EXPECT_EQ(terrain.GetStaticShadowMapRenders(), 1);
@@ -170,6 +173,10 @@ TEST_F(TerrainRender, StaticShadowMapRendersOncePerIntervalUnlessForced)
     terrain.GenerateStaticShadowMap(true);
     terrain.GenerateFarStaticShadowMap();
     EXPECT_EQ(terrain.GetStaticShadowMapRenders(), 6);
+    // The loading screen's gauge steps once for each map rendered.
+    gpLoadGauge = nullptr;
+    EXPECT_EQ(gauge.GetStepCount(), 6);
+    EXPECT_TRUE(gauge.IsActive());
 }
 
 TEST_F(TerrainRender, ReliefNormalMapIsBakedIntoAManagedTexture)

@@ -4,6 +4,7 @@
 // height), the radius and the root transform, the submesh step, the cast count that sizes its
 // billboards, and its record in a map file.
 
+#include "engine/models/HierarchyMeshBillboard.h"
 #include "engine/models/Mesh.h"
 #include "platform/mfc/String.h"
 
@@ -34,7 +35,22 @@ public:
     const D3DXMATRIX& GetRootTransform() const { return m_mRoot; }
 
     void Step(int nMilliseconds);
-    void SetCastCount(int nCount) { m_nCastCount = nCount; }
+    // Reloads the textures of every submesh (after a change of texture detail); counted here.
+    void ReloadTextures() { ++m_nTextureReloads; }
+    int GetTextureReloadCount() const { return m_nTextureReloads; }
+    // The cast count also sizes the billboard set, when there is one.
+    void SetCastCount(int nCount)
+    {
+        m_nCastCount = nCount;
+        if (m_pBillboard)
+            m_pBillboard->Resize(nCount);
+    }
+    void CreateBillboard(int nCasts)
+    {
+        m_nCastCount = nCasts;
+        m_pBillboard = std::make_unique<CHierarchyMeshBillboard>(nCasts);
+    }
+    CHierarchyMeshBillboard* GetBillboard() const { return m_pBillboard.get(); }
     int GetCastCount() const { return m_nCastCount; }
     IDirect3DDevice9* GetDevice() const { return m_pDevice; }
 
@@ -59,4 +75,6 @@ private:
     float m_fRadius = 0.0f;
     D3DXMATRIX m_mRoot;
     int m_nCastCount = 0;
+    int m_nTextureReloads = 0;
+    std::unique_ptr<CHierarchyMeshBillboard> m_pBillboard;
 };

@@ -95,9 +95,15 @@ public:
     // A copy of the kind, flags, box, vertices and subsets; Transform moves every vertex and
     // the box by the matrix.
     CMesh* Clone() const;
+    // Makes the device buffers of its stages again from the stored vertices.
+    void RebuildStageMeshes() { SetVertices(std::vector<D3DXVECTOR3>(m_aVertices)); }
     // Takes the other mesh's first level-of-detail stage (vertices and buffer) in place of its own.
     void TakeFirstStage(CMesh& other);
     void Transform(const D3DXMATRIX& m);
+
+    // The stencil shadow caster of a mesh of the stencil-shadow kind; made once.
+    void CreateStencilShadowCaster() { m_bShadowCaster = true; }
+    bool HasStencilShadowCaster() const { return m_bShadowCaster; }
 
     // The record; Open fails on counts past the data.
     bool Open(CCryptedFile& file);
@@ -119,4 +125,5 @@ private:
     int m_nTime = 0;
     float m_fStoredHeight = 0.0f;
     int m_nShaderType = 0;
+    bool m_bShadowCaster = false;
 };

@@ -1,9 +1,10 @@
 #pragma once
 // C_Camera: the one scene camera, reached through gpCamera (null before the scene exists). This
 // holds what the placed objects and the octree read of it: the eye, the view, the projection
-// and the viewport, the projection rebuilt with another far plane, and the pick ray through the
-// mouse's position that each matrix update casts.
+// and the viewport, the projection rebuilt with another far plane, the pick ray through the
+// mouse's position that each matrix update casts, and the movement object it owns.
 
+#include "engine/scene/CameraMovement.h"
 #include "platform/d3d9/Math.h"
 
 class C_Camera
@@ -33,6 +34,8 @@ public:
     void SetFarPlane(float fFar) { m_fFar = fFar; UpdateMatrices(); }
     void SetViewport(const D3DVIEWPORT9& viewport) { m_viewport = viewport; UpdateMatrices(); }
     void UpdateMatrices();
+    // The camera's own movement object.
+    CCameraMovement& GetMovement() { return m_movement; }
 
 private:
     D3DXVECTOR3 m_vEye{0.0f, 0.0f, 0.0f};
@@ -46,6 +49,7 @@ private:
     D3DXMATRIX m_mProjection;
     D3DXVECTOR3 m_vPickOrigin{0.0f, 0.0f, 0.0f};
     D3DXVECTOR3 m_vPickDirection{0.0f, 1.0f, 0.0f};
+    CCameraMovement m_movement;
 };
 
 // Not owned: the scene sets it when it builds the camera.

@@ -24,6 +24,7 @@ public:
     const D3DXVECTOR3& GetAABBCentre() const { return m_vAABBCentre; }
     const D3DXVECTOR3& GetAABBSize() const { return m_vAABBSize; }
     void SetLight(const D3DXVECTOR4& vLight) { m_vLight = vLight; }
+    const D3DXVECTOR4& GetLight() const { return m_vLight; }
 
     // From the given matrix, or from the camera's view-projection when null.
     static void UpdateFrustumPlanes(const D3DXMATRIX* pMatrix);

@@ -221,7 +221,16 @@ void CTerrain::AddGrassPair(const CString& sSource, const CString& sTarget)
 
 void CTerrain::UpdateMeshLights()
 {
-    // The placed objects take their lights from the engine when they draw.
+    for (CTerrainMesh* pObject : m_aMeshes)
+        pObject->UpdateLights();
+}
+
+void CTerrain::ReLoadTextures()
+{
+    for (CTerrainMesh* pObject : m_aMeshes)
+        pObject->ReLoadTextures();
+    if (gpTexLoader)
+        gpTexLoader->RefreshTexture(m_pWaterControlMap, false);
 }
 
 IDirect3DTexture9* CTerrain::GetWaterControlMap() const
@@ -295,13 +304,22 @@ void CTerrain::InitFromContent()
     if (m_pSecondGroundObject)
         m_pSecondGroundObject->SetVisibleCastCount(1);
 
+    const C_Engine* pEngine = GetSceneEngine();
+    if (pEngine && pEngine->GetMachineLevel() > 1)
+        for (CTerrainMesh* pObject : m_aMeshes)
+            if (pObject->GetMesh() && !NameContains(pObject->GetMesh()->GetSecondName(), "no_leave"))
+                pObject->AddLeaves();
+
     // The submeshes carry no materials yet, so the ground has no vertex colour map.
     m_pVertexColorMap = nullptr;
 
     for (CTerrainMesh* pObject : m_aMeshes)
     {
         const CHierarchyMesh* pModel = pObject->GetMesh();
-        if (pModel && (NameContains(pModel->GetName(), "genobstacle") || NameContains(pModel->GetName(), "dynobstacle")))
+        if (!pModel)
+            continue;
+        pObject->SetupShadowCasters();
+        if (NameContains(pModel->GetName(), "genobstacle") || NameContains(pModel->GetName(), "dynobstacle"))
             pObject->SetObstacleOnly(!m_bShowObstacleHelpers);
     }
 
@@ -485,7 +503,11 @@ void CTerrain::ApplyStartCamera()
         return;
     gpCamera->SetEye(m_vStartEye);
     gpCamera->SetLookAt(m_vStartLookAt);
-    // The movement controller reads its state from the block once the camera has one.
+    CCameraMovement& movement = gpCamera->GetMovement();
+    movement.SetView(m_vStartEye, m_vStartLookAt, D3DXVECTOR3(0.0f, 0.0f, 1.0f), nullptr, false);
+    CMemFile block(m_aStartCamera);
+    CArchive archive(&block, CArchive::load);
+    movement.SerializeArchive(archive);
 }
 
 void CTerrain::BuildOctTree()

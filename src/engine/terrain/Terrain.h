@@ -127,6 +127,8 @@ public:
     void UpdateVisibility();
     bool HoverTest(int& nResult);
     void UpdateMeshLights();
+    // After a change of texture detail: every placed object's textures, then the water control map.
+    void ReLoadTextures();
 
     // Drawing (TerrainRender.cpp)
     void Render();

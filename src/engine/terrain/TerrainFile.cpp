@@ -11,6 +11,7 @@
 #include "engine/models/HierarchyMesh.h"
 #include "engine/render/RenderCore.h"
 #include "engine/scene/CameraLock.h"
+#include "engine/scene/Selector.h"
 #include "engine/terrain/MouseSensitiveObject.h"
 #include "engine/terrain/TerrainMesh.h"
 #include "engine/terrain/TerrainSceneSections.h"
@@ -177,7 +178,18 @@ void CTerrain::ReadSceneSections(const CString& sDirectory, CCryptedFile& file, 
     if (!pWeather->Read(file, nVersion))
         throw CString("weather section");
 
-    // Billboards are built by the placed objects once they have them.
+    // Plants draw far casts as billboards.
+    for (CTerrainMesh* pObject : m_aMeshes)
+    {
+        const CHierarchyMesh* pModel = pObject->GetMesh();
+        if (!pModel)
+            continue;
+        bool bPlants = true;
+        for (int i = 0; i < pModel->GetMeshCount(); ++i)
+            bPlants = bPlants && (pModel->GetMesh(i)->GetKind() == 1 || pModel->GetMesh(i)->GetKind() == 2);
+        if (bPlants)
+            pObject->CreateBillboard();
+    }
     BuildNetDeployPoints(pNet, DEPLOY_POINT_SPACING);
 
     C_Sky scratchSky;
@@ -190,15 +202,30 @@ void CTerrain::ReadSceneSections(const CString& sDirectory, CCryptedFile& file, 
 
 void CTerrain::ReadGroundMesh(const CString&, CCryptedFile& file, BYTE nVersion)
 {
-    if (nVersion < V_GROUND_MESH)
-        return;
-    // The record replaces the first stage of the ground object's first submesh.
-    auto pMesh = std::make_unique<CMesh>();
-    if (!pMesh->Open(file))
-        throw CString("ground mesh record");
     CHierarchyMesh* pGround = m_pGroundObject ? m_pGroundObject->GetMesh() : nullptr;
-    if (pGround && pGround->GetFirstMesh())
-        pGround->GetFirstMesh()->TakeFirstStage(*pMesh);
+    CMesh* pFirst = pGround ? pGround->GetFirstMesh() : nullptr;
+    if (nVersion < V_GROUND_MESH)
+    {
+        if (pFirst)
+            pFirst->RebuildStageMeshes();
+    }
+    else
+    {
+        // The record replaces the first stage of the ground object's first submesh.
+        auto pMesh = std::make_unique<CMesh>();
+        if (!pMesh->Open(file))
+            throw CString("ground mesh record");
+        pMesh->RebuildStageMeshes();
+        if (pFirst)
+            pFirst->TakeFirstStage(*pMesh);
+    }
+    // The drag selection picks the ground on its own copy.
+    if (!gpSelector)
+        return;
+    if (pFirst && pFirst->GetVertexBuffer())
+        gpSelector->SetGroundMesh(*pFirst);
+    if (C_Halo* pNet = gpRenderCore ? gpRenderCore->m_pHalo : nullptr)
+        gpSelector->SetNet(pNet);
 }
 
 void CTerrain::CreatePhysicsInstances()

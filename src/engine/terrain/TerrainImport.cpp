@@ -9,6 +9,7 @@
 #include "engine/terrain/SceneEngine.h"
 #include "engine/terrain/TerrainMesh.h"
 #include "engine/terrain/TerrainSceneSections.h"
+#include "engine/ui/LoadGauge.h"
 #include "platform/mfc/FileException.h"
 #include "system/battlenet/HexaHalo.h"
 #include "system/foundation/Logger.h"
@@ -161,9 +162,15 @@ void CTerrain::OpenFromASTP(const CString& sDirectory, CCryptedFile& file)
         int nIgnored = 0;
         file.ReadInt(nIgnored);
         if (pExisting)
+        {
+            StepLoadGauge();
             continue;
+        }
         if (pNew->GetCastCount() > 0 || (pNew->GetMesh() && pNew->GetMesh()->GetName() == "Terrain Plane"))
+        {
             m_aMeshes.Add(pNew.release());
+            StepLoadGauge();
+        }
     }
     int nIgnored = 0;
     file.ReadInt(nIgnored);

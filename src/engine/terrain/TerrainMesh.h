@@ -88,12 +88,14 @@ public:
     float m_fDepth;
 };
 
+class CEffectTemplate;
+
 struct SEffectLinkedToMeshInfo
 {
     SEffectLinkedToMeshInfo() { D3DXMatrixIdentity(&m_mMatrix); }
 
     int m_nEffectIndex = -1;
-    void* m_pEffect = nullptr; // resolved by the effect manager; not owned
+    CEffectTemplate* m_pEffect = nullptr; // resolved by the effect manager; not owned
     D3DXMATRIX m_mMatrix;
 };
 
@@ -196,6 +198,33 @@ public:
     void UpdateDistanceCroppable();
     void UpdateLateRenderedMeshes();
     const AArray<SEffectLinkedToMeshInfo>& GetLinkedEffects() const { return m_aLinkedEffects; }
+    // Resolves each linked effect's index through the effect manager; false when one stays
+    // unresolved (an index out of range, or no effect manager).
+    bool ValidateLinkedEffects();
+
+    // Set-up after a load
+    // The model's billboard set, sized for the casts there are now.
+    void CreateBillboard();
+    // New billboard images, when the model has a billboard set.
+    void RegenerateBillboards();
+    void ReLoadTextures();
+    // Light 0 of the engine for every cast's clip volume: a point light as (position, 1), a
+    // directional one as (unit direction, 0); other kinds leave the volumes as they are.
+    void UpdateLights();
+    // The first cast's clip volume becomes the box around every submesh's box.
+    void FitClipToModel();
+    // Stencil shadow casters for the stencil-shadow submeshes, when some cast casts a shadow.
+    void SetupShadowCasters();
+    // A leaf cast in one of the terrain's leaf objects for every cast, for a model whose first
+    // submesh is of the leaf kind.
+    void AddLeaves();
+
+    // Picking: the ray against the cast's faces (nearest hit: its attribute range, face and the
+    // corner of largest weight; the hint's submesh first), or against the model's box.
+    bool Intersect(unsigned long nCast, const D3DXVECTOR3& vOrigin, const D3DXVECTOR3& vDirection, unsigned long& nRange,
+                   unsigned long& nFace, unsigned long& nCorner, const int* pMeshHint) const;
+    bool IntersectBox(const STerrainMeshCastInfo* pCast, const D3DXVECTOR3& vOrigin, const D3DXVECTOR3& vDirection,
+                      float& u, float& v, float& fDistance) const;
 
     // Every frame
     void Update(float fFrameTime);
@@ -243,6 +272,8 @@ private:
     void RenderFar(bool bShadowPass, bool bReflection, bool bStaticShadow);
     void RenderAnimated(bool bLatePass, bool bShadowPass, bool bReflection);
     bool PassesLightRange(const STerrainMeshCastInfo& cast, const CMesh& mesh) const;
+    // Whether a cast that passed the pass's tests is drawn as a billboard instead.
+    bool GoesToBillboard(const STerrainMeshCastInfo& cast, bool bShadowPass, bool bStaticShadow, bool bInstanceFilter) const;
     void AlignCast(STerrainMeshCastInfo& cast, bool bInside);
 
     CTerrain* m_pTerrain = nullptr;
@@ -268,6 +299,8 @@ private:
     SMeshInstancingInfo m_FarInstancing;
     int m_nLodIndex = 0;
     bool m_bLateRendered = false;
+    // Set while a frame's instance buffer has handed casts to the billboard set.
+    bool m_bBillboardFed = false;
     bool m_bModelSpaceVertices = true;
     bool m_bHasEnemyObjects = false;
     bool m_bRock = false;

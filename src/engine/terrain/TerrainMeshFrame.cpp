@@ -112,6 +112,11 @@ int FadeBlendFactor(float fFade)
         c = static_cast<DWORD>(fFade * 255.0f + 0.5f);
     return static_cast<int>((c << 24) | (c << 16) | (c << 8) | c);
 }
+// The billboard stands as tall as the cast's largest scale makes it.
+void AddToBillboard(const CHierarchyMesh& model, const STerrainMeshCastInfo& cast)
+{
+    model.GetBillboard()->AddInstance(&cast, std::max({cast.m_vScale.x, cast.m_vScale.y, cast.m_vScale.z}));
+}
 } // namespace
 
 DWORD CTerrainMesh::GetAlphaRef(const CMesh& mesh, float fDistSq, bool bShadowPass, bool bStaticShadow)
@@ -474,6 +479,12 @@ void CTerrainMesh::BuildInstanceBuffer(bool bFar)
             if (!cast.m_bCastShadow || !(std::sqrt(cast.m_fDistSq) - fRadius < FarShadowDistance() || S))
                 continue;
         }
+        if (!bFar && GoesToBillboard(cast, bShadow, S, true))
+        {
+            AddToBillboard(*pModel, cast);
+            m_bBillboardFed = true;
+            continue;
+        }
         D3DXMATRIX mWorld = cast.m_mWorld;
         if (nCasts == 1 && pOnly && pOnly->HasOwnTransform())
             mWorld = pOnly->GetOwnTransform();
@@ -506,6 +517,17 @@ void CTerrainMesh::BuildInstanceBuffer(bool bFar)
 // -----------------------------------------------------------------------------------------------
 // Drawing
 
+bool CTerrainMesh::GoesToBillboard(const STerrainMeshCastInfo& cast, bool bShadowPass, bool bStaticShadow,
+                                   bool bInstanceFilter) const
+{
+    if (!m_pMesh || !m_pMesh->GetBillboard() || IsFalling(&cast))
+        return false;
+    if (bInstanceFilter)
+        return (bStaticShadow || cast.m_fDistSq > gfBillboardDistanceSq) &&
+               (!bShadowPass || std::sqrt(gfBillboardDistanceSq) < FarShadowDistance() || ShadowType() == 2);
+    return cast.m_fDistSq > gfBillboardDistanceSq && (!bShadowPass || ShadowType() == 2);
+}
+
 bool CTerrainMesh::PassesLightRange(const STerrainMeshCastInfo& cast, const CMesh& mesh) const
 {
     if (ShadowType() != 2 || !gpRenderCore || !m_pMesh)
@@ -533,6 +555,10 @@ void CTerrainMesh::Render(bool bForceVisible, bool bLatePass, int nBlendFactor)
         RenderAnimated(bLatePass, bShadowPass, bReflection);
         return;
     }
+    CHierarchyMeshBillboard* pBillboard = m_pMesh->GetBillboard();
+    if (pBillboard)
+        pBillboard->BeginFrame();
+    m_bBillboardFed = false;
     BuildInstanceBuffer(false);
     IDirect3DDevice9* pDevice = gpD3DDevice;
     const float fFarSwitch = gfBillboardFarDistanceSq;
@@ -580,6 +606,13 @@ void CTerrainMesh::Render(bool bForceVisible, bool bLatePass, int nBlendFactor)
                     continue;
                 if (!PassesLightRange(cast, mesh))
                     continue;
+                if (GoesToBillboard(cast, bShadowPass, S, false))
+                {
+                    // Once per cast, unless the instance buffer already handed it over.
+                    if (nMesh == 0 && nSubset == 0 && !m_bBillboardFed)
+                        AddToBillboard(*m_pMesh, cast);
+                    continue;
+                }
                 if (!(bShadowPass || S || !m_pFarMesh || cast.m_fDistSq < fFarSwitch))
                     continue;
                 D3DXMATRIX mWorld = cast.m_mWorld;
@@ -599,6 +632,8 @@ void CTerrainMesh::Render(bool bForceVisible, bool bLatePass, int nBlendFactor)
     const bool bDeferredAllows = !pEngine || !pEngine->IsDeferredShading() || pEngine->GetDeferredMode() == 8;
     if (m_pFarMesh && !bShadowPass && !S && bDeferredAllows)
         RenderFar(bShadowPass, bReflection, S);
+    if (pBillboard)
+        pBillboard->EndFrame();
 }
 
 void CTerrainMesh::RenderFar(bool bShadowPass, bool bReflection, bool bStaticShadow)

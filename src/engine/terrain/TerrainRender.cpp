@@ -12,6 +12,7 @@
 #include "engine/terrain/OctTree.h"
 #include "engine/terrain/SceneEngine.h"
 #include "engine/terrain/TerrainMesh.h"
+#include "engine/ui/LoadGauge.h"
 #include "platform/d3d9/Effect.h"
 
 #include <cmath>
@@ -130,6 +131,9 @@ void CTerrain::Render()
     if (m_bThirdPass)
         RenderSolidObjects();
     // The placed objects draw at once; there is no batch left to flush.
+    if (m_bObjectPass)
+        for (CTerrainMesh* pObject : m_aMeshes)
+            pObject->RegenerateBillboards();
     if (m_pCloth)
         m_pCloth->Render();
     for (DWORD i = 0; i < SAMPLERS; ++i)
@@ -310,6 +314,7 @@ void CTerrain::RenderStaticShadowMap(bool bFar)
     if (!pDevice || !pEngine)
         return;
     ++m_nStaticShadowMapRenders;
+    StepLoadGauge();
     DWORD dwSlopeBias = 0;
     pDevice->GetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, &dwSlopeBias);
     m_bOctreeBypass = true;
@@ -402,6 +407,7 @@ void CTerrain::GenerateReliefNormalMap()
     ID3DXEffect* pRelief = pEngine ? pEngine->GetReliefEffect() : nullptr;
     if (!pDevice || !pRelief || !m_pGroundObject || !m_pGroundObject->GetMesh())
         return;
+    StepLoadGauge();
     IDirect3DSurface9* pTarget = nullptr;
     if (pDevice->CreateRenderTarget(RELIEF_MAP_SIZE, RELIEF_MAP_SIZE, D3DFMT_A8R8G8B8, 0, 0, 0, &pTarget, nullptr) < 0 ||
         !pTarget)
