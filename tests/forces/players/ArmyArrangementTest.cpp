@@ -256,3 +256,22 @@ TEST(ArmyArrangement, SixteenFormsFitEveryKindAndAnUnknownKindChangesNothing)
     EXPECT_TRUE(std::all_of(unknown.aSlots.begin(), unknown.aSlots.end(),
                             [](const VECTOR& v) { return v == VECTOR(-1.0f, -1.0f, -1.0f); }));
 }
+
+TEST(ArmyArrangement, FormsOfOneKindSwapSlotsToWalkTheLeast)
+{
+    // Two foot forms stand on each other's slot, a mounted one beside its own; the missile
+    // form is alone of its kind and keeps its slot.
+    const VECTOR vArmy(1000.0f, 1000.0f, 0.0f);
+    std::vector<SFormInfo> aForms = {Foot(), Foot(), Mounted(), Missile()};
+    aForms[0].vPosition = vArmy + VECTOR(90.0f, 0.0f, 0.0f);
+    aForms[1].vPosition = vArmy + VECTOR(-90.0f, 0.0f, 0.0f);
+    aForms[2].vPosition = vArmy + VECTOR(0.0f, 300.0f, 0.0f);
+    aForms[3].vPosition = vArmy + VECTOR(-500.0f, -500.0f, 0.0f);
+    VECTOR aSlots[4] = {VECTOR(-100.0f, 0.0f, 0.0f), VECTOR(100.0f, 0.0f, 0.0f), VECTOR(0.0f, 200.0f, 0.0f),
+                        VECTOR(0.0f, 400.0f, 0.0f)};
+    AssignSlotsByDistance(aForms.data(), 4, vArmy, aSlots);
+    EXPECT_EQ(aSlots[0], VECTOR(100.0f, 0.0f, 0.0f));
+    EXPECT_EQ(aSlots[1], VECTOR(-100.0f, 0.0f, 0.0f));
+    EXPECT_EQ(aSlots[2], VECTOR(0.0f, 200.0f, 0.0f));
+    EXPECT_EQ(aSlots[3], VECTOR(0.0f, 400.0f, 0.0f));
+}

@@ -1,5 +1,6 @@
 #include "system/forces/players/ArmyArrangement.h"
 
+#include "system/forces/movement/MovingUnit.h"
 #include "system/foundation/math/Geometry.h"
 
 #include <algorithm>
@@ -403,6 +404,30 @@ bool LayOutSlots(unsigned nKind, const SFormInfo* pForms, int nForms, const VECT
         return true;
     default:
         return false;
+    }
+}
+
+void AssignSlotsByDistance(const SFormInfo* pForms, int nForms, const VECTOR& vArmyPosition, VECTOR* aSlotOffset)
+{
+    nForms = std::clamp(nForms, 0, MAX_FORMS);
+    for (int nKind : {UNIT_KIND_MOUNTED, UNIT_KIND_FOOT, UNIT_KIND_MISSILE})
+    {
+        AArray<int> aMembers;
+        AArray<VECTOR> aCurrent;
+        AArray<VECTOR> aSlots;
+        for (int i = 0; i < nForms; ++i)
+        {
+            if (pForms[i].nUnitKind != nKind)
+                continue;
+            aMembers.Add(i);
+            aCurrent.Add(pForms[i].vPosition - vArmyPosition);
+            aSlots.Add(aSlotOffset[i]);
+        }
+        AArray<int> aPairing;
+        if (aMembers.GetCount() == 0 || !::AssignByDistance(aCurrent, aSlots, aPairing))
+            continue;
+        for (int k = 0; k < aMembers.GetCount(); ++k)
+            aSlotOffset[aMembers[k]] = aSlots[aPairing[k]];
     }
 }
 

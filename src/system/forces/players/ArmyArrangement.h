@@ -51,6 +51,11 @@ struct SSpacing
 bool LayOutSlots(unsigned nKind, const SFormInfo* pForms, int nForms, const VECTOR& vArmyPosition,
                  const VECTOR& vFacing, const SSpacing& spacing, unsigned& nSlotMode, VECTOR* aSlotOffset);
 
+// Forms of each unit kind (mounted, foot, missile in turn) exchange their own-frame slots so
+// that the summed ground distance from where they stand (as offsets from the army's position)
+// to their slots is least. Forms of other kinds, and a kind the pairing refuses, keep theirs.
+void AssignSlotsByDistance(const SFormInfo* pForms, int nForms, const VECTOR& vArmyPosition, VECTOR* aSlotOffset);
+
 // The angle that turns the own frame to the facing.
 float FacingTurnAngle(const VECTOR& vFacing);
 // aTurned[i] := aSlotOffset[i] turned to the facing, for i < nForms.
