@@ -408,6 +408,31 @@ TEST_F(ArmyTest, AWaitingArmyLeavesByItsCurrentOrder)
     }
 }
 
+TEST_F(ArmyTest, AnArmyAttackingAFormFollowsItEveryThreeSeconds)
+{
+    CArmy* pArmy = CreatedArmy(PlayerA(), 1);
+    CForm* pTarget = NewForm(PlayerB(), FOOT, VECTOR(2000.0f, 3000.0f, 0.0f));
+    CCommandItem attack = Order(CT_SEREGATTACKFORM, pArmy);
+    attack.aTargetForms.Add(pTarget);
+    Execute(pArmy, attack);
+    ASSERT_EQ(pArmy->GetState(), CArmy::STATE_MOVING);
+    EXPECT_EQ(pArmy->GetTargetPositionDir().m_vPosition, VECTOR(2000.0f, 3000.0f, 0.0f));
+    // The target walks off; the army looks again only once its retarget timer passed 3000 ms.
+    pTarget->SetPosition(VECTOR(2500.0f, 3000.0f, 0.0f));
+    m_pCore->GetCommandQueue().Clear();
+    Advance(3000);
+    pArmy->Update();
+    EXPECT_TRUE(Queued().empty());
+    Advance(100);
+    pArmy->Update();
+    const std::vector<CCommandItem> aQueued = Queued();
+    ASSERT_EQ(aQueued.size(), 1u);
+    EXPECT_EQ(aQueued[0].cmdType, static_cast<ULONG>(CT_FORMATTACKPOS));
+    EXPECT_EQ(aQueued[0].aTargetPlaces[0], m_pNet->GetCell(VECTOR(2500.0f, 3000.0f, 0.0f) + pArmy->GetSlotOffset(0)));
+    // It now faces the target's new place.
+    EXPECT_GT(pArmy->GetDirection().x, 0.0f);
+}
+
 TEST_F(ArmyTest, FormsAreSentToTheirTurnedSlots)
 {
     CArmy* pArmy = CreatedArmy(PlayerA(), 3);
