@@ -494,7 +494,8 @@ void CArmy::SendFormsToSlots(const VECTOR& vCentre, bool bRunning, bool bAttack,
         item.aTargetPlaces.Add(pCell);
         item.fRunning = bRunning;
         item.vDirection = VECTOR();
-        gpCore->AddCommand(item, __FILE__, __LINE__);
+        // Every peer's army makes the same orders in the same step, so they are not sent.
+        gpCore->AddSimulationCommand(item, __FILE__, __LINE__);
         pForm->m_vMoveStart = pForm->GetPosition();
     };
     for (int i = 0; i < GetFormCount(); ++i)
