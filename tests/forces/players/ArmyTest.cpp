@@ -2,8 +2,8 @@
 
 #include "system/battlenet/Halo.h"
 #include "system/core/commands/CommandTypes.h"
-#include "tests/battlenet/NetFixtures.h"
 #include "system/foundation/time/TimeLog.h"
+#include "tests/battlenet/NetFixtures.h"
 #include "tests/forces/units/UnitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +64,8 @@ protected:
     }
 
     CArmy* NewArmy(CPlayer* pPlayer) { return pPlayer->CreateArmy(); }
-    CForm* NewForm(CPlayer* pPlayer, EGYSEGTIPUS eType = FOOT, const VECTOR& vAt = VECTOR(2000.0f, 2000.0f, 0.0f))
+    CForm* NewForm(CPlayer* pPlayer, EGYSEGTIPUS eType = FOOT,
+                   const VECTOR& vAt = VECTOR(2000.0f, 2000.0f, 0.0f))
     {
         CForm* pForm = MakeForm(pPlayer, 2, 30, 10, 0, eType);
         pForm->SetPosition(vAt);
@@ -311,7 +312,8 @@ TEST_F(ArmyTest, DestroyedArmyIsForgottenEverywhere)
     EXPECT_EQ(pEnemy->GetPosition(), pEnemy->GetFormsCentre());
     // The form orders the armies sent stay; of the army orders only the unrelated one.
     const std::vector<CCommandItem> aQueued = Queued();
-    EXPECT_TRUE(std::none_of(aQueued.begin(), aQueued.end(), [&](const CCommandItem& item)
+    EXPECT_TRUE(std::none_of(aQueued.begin(), aQueued.end(),
+                             [&](const CCommandItem& item)
                              { return item.pSourceArmy == pVictim || item.pTargetArmy == pVictim; }));
     EXPECT_EQ(std::count_if(aQueued.begin(), aQueued.end(),
                             [&](const CCommandItem& item) { return item.pSourceArmy == pFriend; }),
@@ -428,7 +430,8 @@ TEST_F(ArmyTest, AnArmyAttackingAFormFollowsItEveryThreeSeconds)
     const std::vector<CCommandItem> aQueued = Queued();
     ASSERT_EQ(aQueued.size(), 1u);
     EXPECT_EQ(aQueued[0].cmdType, static_cast<ULONG>(CT_FORMATTACKPOS));
-    EXPECT_EQ(aQueued[0].aTargetPlaces[0], m_pNet->GetCell(VECTOR(2500.0f, 3000.0f, 0.0f) + pArmy->GetSlotOffset(0)));
+    EXPECT_EQ(aQueued[0].aTargetPlaces[0],
+              m_pNet->GetCell(VECTOR(2500.0f, 3000.0f, 0.0f) + pArmy->GetSlotOffset(0)));
     // It now faces the target's new place.
     EXPECT_GT(pArmy->GetDirection().x, 0.0f);
 }
@@ -451,7 +454,8 @@ TEST_F(ArmyTest, FormsAreSentToTheirTurnedSlots)
         EXPECT_EQ(item.pPlayer, PlayerA());
         EXPECT_TRUE(item.fRunning);
         ASSERT_EQ(item.aTargetPlaces.GetCount(), 1);
-        EXPECT_EQ(item.aTargetPlaces[0], m_pNet->GetCell(VECTOR(2000.0f, 2000.0f, 0.0f) + pArmy->GetSlotOffset(i)));
+        EXPECT_EQ(item.aTargetPlaces[0],
+                  m_pNet->GetCell(VECTOR(2000.0f, 2000.0f, 0.0f) + pArmy->GetSlotOffset(i)));
     }
     // Facing +y the own-frame x runs to -x: the three lie on one line across.
     EXPECT_NEAR(pArmy->GetSlotOffset(1).x, -280.0f, 0.01f);

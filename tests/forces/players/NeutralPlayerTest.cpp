@@ -184,7 +184,8 @@ TEST_F(NeutralPlayerTest, WalkersAndRunnersStepAlongTheirDirection)
         int nMoveState;
         float fStep;
     };
-    for (const SCase& c : {SCase{CNeutralUnit::MOVE_WALKING, 10.0f}, SCase{CNeutralUnit::MOVE_RUNNING, 20.0f}})
+    for (const SCase& c :
+         {SCase{CNeutralUnit::MOVE_WALKING, 10.0f}, SCase{CNeutralUnit::MOVE_RUNNING, 20.0f}})
     {
         SCOPED_TRACE(c.nMoveState);
         auto pUnit = MovingAnimal(c.nMoveState);

@@ -144,8 +144,8 @@ CArmy::CArmy()
       m_nAutoAttackPeriod(ConstUInt(ARMY_AARCHECKTIME_MSEC, 2000))
 {
     if (CTimeLog* pClock = GameClock())
-        for (DWORD* pSlot :
-             {&m_nAutoAttackTimer, &m_nRearrangeTimer, &m_nAutoRearrangeTimer, &m_nSpareTimer, &m_nRetargetTimer})
+        for (DWORD* pSlot : {&m_nAutoAttackTimer, &m_nRearrangeTimer, &m_nAutoRearrangeTimer, &m_nSpareTimer,
+                             &m_nRetargetTimer})
         {
             *pSlot = pClock->GetNewID();
             pClock->Add(*pSlot);
@@ -608,7 +608,8 @@ void CArmy::ExecuteCreate(const CCommandItem& item)
             VECTOR vSum;
             for (const CForm* pForm : m_aForms)
                 vSum += pForm->GetDirection();
-            vFacing = VECTOR(vSum.x / static_cast<float>(nForms), vSum.y / static_cast<float>(nForms), vSum.z);
+            vFacing =
+                VECTOR(vSum.x / static_cast<float>(nForms), vSum.y / static_cast<float>(nForms), vSum.z);
         }
         SetFacing(vFacing);
     }
@@ -874,7 +875,8 @@ void CArmy::FollowTarget()
 void CArmy::UtKereses(const VECTOR& vDestination, const VECTOR&, int nParam1, int nParam2)
 {
     RecordForcesCall("A%d.%d.UtKereses %.1f %.1f %d %d", PlayerIndexOf(*this), m_nIndex,
-                     static_cast<double>(vDestination.x), static_cast<double>(vDestination.y), nParam1, nParam2);
+                     static_cast<double>(vDestination.x), static_cast<double>(vDestination.y), nParam1,
+                     nParam2);
 }
 
 // Persistence
@@ -961,7 +963,8 @@ void CArmy::SerializeFields(CSLBuffer& buffer)
     value(target.m_nPlayer, 11);
     value(m_nRadius, 12);
 
-    AArray<SFormPlayerIndex> aForms = bStoring ? MakeFormPlayerIndexArray(m_aForms) : AArray<SFormPlayerIndex>();
+    AArray<SFormPlayerIndex> aForms =
+        bStoring ? MakeFormPlayerIndexArray(m_aForms) : AArray<SFormPlayerIndex>();
     if (bStoring)
         aForms.Serialize(buffer);
     // The slot tables hold 16 forms; a longer list is a broken save.

@@ -407,7 +407,8 @@ bool LayOutSlots(unsigned nKind, const SFormInfo* pForms, int nForms, const VECT
     }
 }
 
-void AssignSlotsByDistance(const SFormInfo* pForms, int nForms, const VECTOR& vArmyPosition, VECTOR* aSlotOffset)
+void AssignSlotsByDistance(const SFormInfo* pForms, int nForms, const VECTOR& vArmyPosition,
+                           VECTOR* aSlotOffset)
 {
     nForms = std::clamp(nForms, 0, MAX_FORMS);
     for (int nKind : {UNIT_KIND_MOUNTED, UNIT_KIND_FOOT, UNIT_KIND_MISSILE})

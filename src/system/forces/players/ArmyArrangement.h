@@ -54,7 +54,8 @@ bool LayOutSlots(unsigned nKind, const SFormInfo* pForms, int nForms, const VECT
 // Forms of each unit kind (mounted, foot, missile in turn) exchange their own-frame slots so
 // that the summed ground distance from where they stand (as offsets from the army's position)
 // to their slots is least. Forms of other kinds, and a kind the pairing refuses, keep theirs.
-void AssignSlotsByDistance(const SFormInfo* pForms, int nForms, const VECTOR& vArmyPosition, VECTOR* aSlotOffset);
+void AssignSlotsByDistance(const SFormInfo* pForms, int nForms, const VECTOR& vArmyPosition,
+                           VECTOR* aSlotOffset);
 
 // The angle that turns the own frame to the facing.
 float FacingTurnAngle(const VECTOR& vFacing);

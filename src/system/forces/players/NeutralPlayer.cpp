@@ -49,7 +49,8 @@ CNeutralPlayer::CNeutralUnit::CNeutralUnit(CLogger* pLogger) : m_pLogger(pLogger
     m_nType = (nDraw >= 2 && nDraw <= 4) ? nDraw : 0;
     if (m_pLogger)
         m_pLogger->Log(LOG_NEUTPLAYER, 2, "[NeutralUnit] New unit born. Type: %d", m_nType);
-    m_pRenderUnit.reset(CreateRenderUnit(nullptr, 2, 1.0f, VECTOR(1.0f, 1.0f, 0.9f), VECTOR(1.0f, 1.0f, 1.1f)));
+    m_pRenderUnit.reset(
+        CreateRenderUnit(nullptr, 2, 1.0f, VECTOR(1.0f, 1.0f, 0.9f), VECTOR(1.0f, 1.0f, 1.1f)));
     if (m_pRenderUnit)
         m_pRenderUnit->SetDirection(VECTOR(0.0f, 0.0f, 0.0f));
     VECTOR vPlace;
@@ -164,9 +165,10 @@ void CNeutralPlayer::CNeutralUnit::Step()
     --m_nMoveCounter;
     if (m_nMoveState != MOVE_WALKING && m_nMoveState != MOVE_RUNNING)
         return;
-    const float fSpeed = gpConstArray ? gpConstArray->GetFloat(m_nMoveState == MOVE_WALKING ? NEUTRALPLAYER_MOVE_SPEED
-                                                                                            : NEUTRALPLAYER_RUN_SPEED)
-                                      : (m_nMoveState == MOVE_WALKING ? 10.0f : 20.0f);
+    const float fSpeed = gpConstArray
+                             ? gpConstArray->GetFloat(m_nMoveState == MOVE_WALKING ? NEUTRALPLAYER_MOVE_SPEED
+                                                                                   : NEUTRALPLAYER_RUN_SPEED)
+                             : (m_nMoveState == MOVE_WALKING ? 10.0f : 20.0f);
     VECTOR vStep(std::cos(m_flHeading) * fSpeed, std::sin(m_flHeading) * fSpeed, 0.0f);
     RotateAroundZ(vStep, -1.5707964f);
     const VECTOR& vFrom = GetPosition();
@@ -213,7 +215,8 @@ void CNeutralPlayer::Update()
     }
     if (DrawInt(50) == 0)
         for (CNeutralUnit* pUnit : m_aUnits)
-            if (pUnit->GetLifeState() != CNeutralUnit::LIFE_DYING && pUnit->GetLifeState() != CNeutralUnit::LIFE_DEAD)
+            if (pUnit->GetLifeState() != CNeutralUnit::LIFE_DYING &&
+                pUnit->GetLifeState() != CNeutralUnit::LIFE_DEAD)
             {
                 pUnit->StartDying();
                 break;
