@@ -363,4 +363,33 @@ TEST_F(CoreSave, ALoadEndsTheOldHerosSpellsBeforeTheHeroGoes)
     EXPECT_EQ(Form(0, 1)->GetMagicStore()->GetCount(), 0);
     EXPECT_EQ(Save(), snapshot);
 }
+
+// Armies travel with the battle: their forms, the army they attack and their orders come back
+// as the same objects of the loaded players.
+TEST_F(CoreSave, ArmiesComeBackWithTheirFormsTargetAndOrders)
+{
+    CArmy* pArmy = Player(0)->GetArmy(0);
+    ASSERT_EQ(pArmy->AddForm(Form(0, 1)), 1);
+    CCommandItem attack;
+    attack.cmdType = CT_SEREGATTACKSEREG;
+    attack.pPlayer = Player(0);
+    attack.pSourceArmy = pArmy;
+    attack.pTargetArmy = Player(1)->GetArmy(0);
+    pArmy->ExecuteCommand(attack, "test", 1, false);
+    ASSERT_EQ(pArmy->GetTargetArmy(), Player(1)->GetArmy(0));
+    const Bytes snapshot = Save();
+    ASSERT_FALSE(snapshot.empty());
+    ASSERT_TRUE(Load(snapshot));
+    const CArmy* pLoaded = Player(0)->GetArmy(0);
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_EQ(pLoaded->GetTargetArmy(), Player(1)->GetArmy(0));
+    ASSERT_EQ(pLoaded->GetFormCount(), 2);
+    EXPECT_EQ(pLoaded->GetForm(1), Form(0, 1));
+    EXPECT_EQ(Form(0, 1)->GetArmy(), pLoaded);
+    EXPECT_EQ(pLoaded->GetState(), CArmy::STATE_MOVING);
+    ASSERT_FALSE(pLoaded->GetCmdStack().empty());
+    EXPECT_EQ(pLoaded->GetCmdStack().front().cmdType, static_cast<ULONG>(CT_SEREGATTACKSEREG));
+    EXPECT_EQ(pLoaded->GetCmdStack().front().pTargetArmy, Player(1)->GetArmy(0));
+    EXPECT_EQ(Save(), snapshot);
+}
 } // namespace

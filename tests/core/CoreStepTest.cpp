@@ -1,6 +1,7 @@
 #include "tests/core/BattleFixture.h"
 
 #include "system/ai/MissionAI.h"
+#include "system/forces/players/Army.h"
 #include "system/foundation/options/UserOptions.h"
 #include "system/foundation/sound/QBSoundManager.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
@@ -64,6 +65,12 @@ TEST_F(CoreStep, OneRouteSearchPer150ms)
 {
     Core().AddPathSReq(Form(0, 0), VECTOR(10, 20, 0), VECTOR(), 1, 2);
     Core().AddPathSReq(Form(1, 1), VECTOR(30, 40, 0), VECTOR(), 3, 4);
+    // A holding army keeps its request; one with nothing to do would drop it at its update.
+    CCommandItem hold;
+    hold.cmdType = CT_SEREGHOLD;
+    hold.pPlayer = Player(0);
+    hold.pSourceArmy = Player(0)->GetArmy(0);
+    Player(0)->GetArmy(0)->ExecuteCommand(hold, __FILE__, __LINE__, false);
     Core().AddArmyPathSReq(Player(0)->GetArmy(0), VECTOR(50, 60, 0), VECTOR(), 5, 6);
     // A second request of a form replaces the first in its place.
     Core().AddPathSReq(Form(0, 0), VECTOR(11, 21, 0), VECTOR(), 7, 8);

@@ -499,7 +499,9 @@ void CCore::RelinkPlayer(int nPlayer)
         CArmy* pArmy = pPlayer->GetArmy(a);
         try
         {
-            pArmy->SetForms(GetFormsByIndex(pArmy->GetLoadedFormIndices()));
+            pArmy->SetTargetArmy(GetArmyByIndex(pArmy->GetLoadedTargetArmyIndex()));
+            if (!pArmy->SetForms(GetFormsByIndex(pArmy->GetLoadedForms())))
+                throw std::out_of_range("more forms than an army holds");
         }
         catch (...)
         {
