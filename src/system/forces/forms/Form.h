@@ -344,6 +344,11 @@ public:
     void CollectLinearFireTargets(CForm* pEnemyForm, AArray<CForm*>& aForms);
     // 1 a shot, 2 a hit.
     void PlayFormSound(int nWhich);
+    // The share of direct-fire shots that miss at the shooters' accuracy.
+    static float GetLinearMissShare(int nAccuracy);
+    // The damage of a volley arrow that lands in the target area on no one: by the target's
+    // width and depth, the armour class of its weapon and its unit category.
+    static float GetVolleyAreaDamage(float fWidth, float fDepth, int nArmourClass, UINT nCategory);
 
     // Archery helpers and castle walls
     // The arrows of each shooting unit in unit order, 1 for an arrow that reaches the target

@@ -75,8 +75,9 @@ int TargetArmourClass(const CUnit* pTarget)
     return pWeapon ? WeaponArmourClass(*pWeapon) : 0;
 }
 
-// The share of shots that miss, from the shooters' accuracy: largest at the low end.
-float MissShare(int nAccuracy)
+} // namespace
+
+float CForm::GetLinearMissShare(int nAccuracy)
 {
     const CConstArray& c = *gpConstArray;
     const int nLow = c.GetInt(FORM_LINEARISLOVESZET_MINIMALIS_SHOOT);
@@ -89,7 +90,23 @@ float MissShare(int nAccuracy)
         return fLeast;
     return fMost - (fMost - fLeast) * static_cast<float>(nAccuracy - nLow) / static_cast<float>(nHigh - nLow);
 }
-} // namespace
+
+float CForm::GetVolleyAreaDamage(float fWidth, float fDepth, int nArmourClass, UINT nCategory)
+{
+    const float fSmaller = std::min(fWidth, fDepth);
+    const float fRatio = fSmaller == 0.0f ? 5.0f : std::min(std::max(fWidth, fDepth) / fSmaller, 5.0f);
+    float fDamage = gpConstArray->GetFloat(FORM_IJASZ_SEBZES_HA_CELTERULETRE_TALAL_DE_NEM_EGYSEGRE) * fRatio;
+    if (nArmourClass == 0)
+        fDamage *= 1.5f;
+    else if (nArmourClass == 2)
+        fDamage *= 0.5f;
+    // Arrows falling among horses do double harm; category 128 takes none.
+    if (nCategory == 1 || nCategory == 2)
+        fDamage *= 2.0f;
+    else if (nCategory == 128)
+        fDamage = 0.0f;
+    return fDamage;
+}
 
 bool CForm::IsReloaded(float, CUnit* pUnit)
 {
@@ -233,7 +250,7 @@ bool CForm::LinearShooting(float fSeconds, CUnit* pUnit)
                 table.emplace_back(pTarget, nWeight);
                 nTotal += nWeight;
             }
-    int nMiss = Truncate(static_cast<float>(nTotal) * MissShare(WeaponAccuracy(*pWeapon)));
+    int nMiss = Truncate(static_cast<float>(nTotal) * GetLinearMissShare(WeaponAccuracy(*pWeapon)));
     RaiseMagicEvent(this, nullptr, MAGIC_EVENT_DISTANCE_MISSES, 0, 0, &nMiss, nullptr);
     table[0].second = nMiss;
     nTotal = std::clamp<long long>(nTotal + nMiss, 0, INT_MAX);
@@ -313,18 +330,8 @@ bool CForm::ArrowVolley(float fSeconds, CUnit* pUnit)
     m_pEnemy->GetTargetSize(fWidth, fDepth);
     const AArray<CUnit*> aArea = CollectUnitsNear(vAim.x, vAim.y, static_cast<float>(nRadius));
 
-    const float fSmaller = std::min(fWidth, fDepth);
-    const float fRatio = fSmaller == 0.0f ? 5.0f : std::min(std::max(fWidth, fDepth) / fSmaller, 5.0f);
-    float fAreaDamage = gpConstArray->GetFloat(FORM_IJASZ_SEBZES_HA_CELTERULETRE_TALAL_DE_NEM_EGYSEGRE) * fRatio;
-    if (WeaponArmourClass(*pEnemyWeapon) == 0)
-        fAreaDamage *= 1.5f;
-    else if (WeaponArmourClass(*pEnemyWeapon) == 2)
-        fAreaDamage *= 0.5f;
-    const UINT nCategory = pEnemyRep->m_Properties.m_eCategory;
-    if (nCategory == 1 || nCategory == 2)
-        fAreaDamage *= 2.0f;
-    else if (nCategory == 128)
-        fAreaDamage = 0.0f;
+    const float fAreaDamage = GetVolleyAreaDamage(fWidth, fDepth, WeaponArmourClass(*pEnemyWeapon),
+                                                  pEnemyRep->m_Properties.m_eCategory);
     int nMultiplier = 1;
     RaiseMagicEvent(this, nullptr, MAGIC_EVENT_VOLLEY_MULTIPLIER, 0, 0, &nMultiplier, &nMultiplier);
 
