@@ -27,7 +27,6 @@
 
 namespace
 {
-constexpr int ABILITY_STANDS_AND_SHOOTS = 15;
 constexpr int ABILITY_CHARGE = 13;
 constexpr int SOUND_ATTACK_ACKNOWLEDGED = 43;
 
