@@ -214,3 +214,17 @@ TEST_F(AttackOrderTest, EngageRadiusAndHoldAndContacts)
     pForm->ExpireAttackedFlags();
     EXPECT_FALSE(pForm->GetFlag(CForm::FLAG_MISSILE_ATTACKED));
 }
+
+TEST_F(AttackOrderTest, ArchersWithinTheirMissileRangeFightWhereTheyStand)
+{
+    CForm* pArchers = MakeArchers(PlayerA(), 3, 100.0f, 100.0f);
+    pArchers->m_nShootParam = 500;
+    CForm* pNear = MakeFoot(PlayerB(), 3, 100.0f, 500.0f);
+    ASSERT_TRUE(pArchers->Attack(AttackOrder(*pArchers, pNear)));
+    EXPECT_EQ(pArchers->GetState(), CForm::STATE_FIGHTING);
+    CForm* pFar = MakeFoot(PlayerB(), 3, 100.0f, 700.0f);
+    ASSERT_TRUE(pArchers->Attack(AttackOrder(*pArchers, pFar)));
+    EXPECT_EQ(pArchers->GetState(), CForm::STATE_MOVING);
+    EXPECT_GT(pArchers->GetMissileRange(), 0.0f);
+    EXPECT_LE(pArchers->GetMissileRange(), pArchers->GetMaxMissileRange());
+}

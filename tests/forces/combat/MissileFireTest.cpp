@@ -247,3 +247,30 @@ TEST_F(MissileFireTest, CatapultStonesFlyAndWoundWhereTheyLand)
     // Without a target record nothing flies.
     EXPECT_FALSE(GetStoneShotManager()->Fire(pEngines->GetUnit(0), nullptr, 70, 150.0f, false));
 }
+
+TEST_F(MissileFireTest, ArrowsInFlightFindTheirUnitsAgainAfterALoad)
+{
+    CForm* pArchers = MakeArchers(PlayerA(), 2, 100.0f, 100.0f);
+    CForm* pFoot = MakeFoot(PlayerB(), 3, 400.0f, 100.0f);
+    SArrowShot shot;
+    shot.pShooter = pArchers->GetUnit(1);
+    shot.pTarget = pFoot->GetUnit(2);
+    shot.nDamage = 9;
+    shot.bHasTarget = true;
+    pArchers->m_pArrow->Launch(&shot, 1, false, true, 0, 0.0f);
+    StepMissileFlights(600);
+
+    CSLMemBuffer out(true, true);
+    pArchers->m_pArrow->Serialize(out);
+    out.Flush();
+    C_Arrow loaded(pArchers);
+    CSLMemBuffer in(false, true);
+    in.SetData(out.GetData(), out.GetLength());
+    loaded.Serialize(in);
+    ASSERT_EQ(loaded.GetArrows().GetCount(), 1);
+    EXPECT_EQ(loaded.GetArrows()[0].shot.pTarget, nullptr);
+    loaded.ResolveUnits();
+    EXPECT_EQ(loaded.GetArrows()[0].shot.pShooter, pArchers->GetUnit(1));
+    EXPECT_EQ(loaded.GetArrows()[0].shot.pTarget, pFoot->GetUnit(2));
+    EXPECT_EQ(loaded.GetArrows()[0].shot.nDamage, 9);
+}
