@@ -1,7 +1,9 @@
 // Any bytes as the save-stream form of the clock, the random generator, the unit-type record,
-// the index records and the constant table's packet, raw and packed: every load either takes
-// a whole record or throws its failure text, never reads outside the stream, never spins.
+// the index records, the constant table's packet and an attackable map object, raw and packed:
+// every load either takes a whole record or throws its failure text, never reads outside the
+// stream, never spins.
 #include "platform/mfc/String.h"
+#include "system/forces/combat/EnemyObject.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/IndexRecords.h"
@@ -40,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         FromBytes(pData, nSize, bPacked, [](CSLBuffer& b) { AArray<SUnitFormPlayerIndex>().Serialize(b); });
         FromBytes(pData, nSize, bPacked, [](CSLBuffer& b) { AArray<SSeregOwnerIndex>().Serialize(b); });
         FromBytes(pData, nSize, bPacked, [](CSLBuffer& b) { pTable->Serialize(b); });
+        FromBytes(pData, nSize, bPacked, [](CSLBuffer& b) { CEnemyObject().Serialize(b); });
     }
     return 0;
 }

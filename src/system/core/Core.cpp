@@ -7,6 +7,7 @@
 #include "system/core/network/NetBase.h"
 #include "system/foundation/sound/QBSoundManager.h"
 #include "system/forces/combat/EnemyObject.h"
+#include "system/forces/combat/StoneShotManager.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/NeutralPlayer.h"
 #include "system/forces/players/Player.h"
@@ -79,6 +80,8 @@ CCore::~CCore()
         delete pPlayer;
     m_aPlayers.RemoveAll();
     ClearEnemyObjects();
+    // Stones in the air belong to this battle.
+    GetStoneShotManager()->Clear();
     for (CVictoryLocationBase* pLocation : m_aVictoryLocations)
         delete pLocation;
     m_aVictoryLocations.RemoveAll();
@@ -280,6 +283,7 @@ void CCore::ReleaseBattle()
     if (m_pBattleNet)
         m_pBattleNet->ClearMagic();
     ClearEnemyObjects();
+    GetStoneShotManager()->Clear();
     if (m_pTimeLog)
         m_pTimeLog->RemoveAbove10();
 }

@@ -32,6 +32,7 @@
 #include <memory>
 
 class CEnemyObject;
+class CFormEnemy;
 class CLogger;
 class CPlayer;
 class CTimeLog;
@@ -223,6 +224,15 @@ public:
     static float GetUnitRadius(const CUnit* pUnit, bool bSquared);
     // The first living unit, in player, form and unit order, standing on the cell of (x, y).
     CUnit* FindAttackableUnitAt(float x, float y) const;
+    // The forms attacking the enemy record's target: all of them are counted (shooting forms,
+    // dead and routed ones aside); those on an automatic attack order are listed.
+    AArray<CForm*> CountAttackers(const CFormEnemy* pEnemy, int* pAutoCount, int* pCount) const;
+    // Of the listed automatic attackers, the one farthest (3-D) from the record's aim point.
+    CForm* FindFarthestAutoAttacker(const CFormEnemy* pEnemy, int* pAutoCount, int* pCount) const;
+    // The forms whose enemy is the map object: all are counted, those on an automatic attack
+    // order listed; and the listed one farthest (3-D) from the object.
+    AArray<CForm*> GetFormsAttackingObject(const CEnemyObject* pObject, int* pCount) const;
+    CForm* GetFarthestFormAttackingObject(const CEnemyObject* pObject) const;
 
     // The victory locations of the battle, in index order; owned.
     AArray<CVictoryLocationBase*>& GetVictoryLocations() { return m_aVictoryLocations; }

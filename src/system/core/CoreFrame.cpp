@@ -3,6 +3,7 @@
 // computes the same battle.
 
 #include "system/core/Core.h"
+#include "system/forces/combat/StoneShotManager.h"
 
 #include "system/ai/MissionAI.h"
 #include "system/core/CoreFrameServices.h"
@@ -271,6 +272,8 @@ void CCore::StepForms()
         pPlayer->UpdateMagic();
         pPlayer->Update();
     }
+    // Arrows and stones fly inside the step: where they land decides who is hurt.
+    StepMissileFlights(m_pTimeLog ? m_pTimeLog->GetFrameStep() : 0);
 }
 
 void CCore::UpdatePlacementGrid()

@@ -7,6 +7,7 @@
 #include "system/battlenet/Halo.h"
 #include "system/forces/combat/EnemyObject.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/forms/FormEnemy.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
 #include "system/foundation/constants/ConstArray.h"
@@ -24,7 +25,89 @@ CPlayer* PlayerOrThrow(const AArray<CPlayer*>& aPlayers, int nPlayer)
         throw std::out_of_range("player index outside the player list");
     return aPlayers[nPlayer];
 }
+
+bool IsOnAutoAttack(const CForm& form)
+{
+    return !form.m_CmdStack.empty() && (form.m_CmdStack.front().cmdType == CT_FORMAUTOATTACKFORM ||
+                                        form.m_CmdStack.front().cmdType == CT_FORMAUTOATTACKOBJECT);
+}
+
+float Distance3D(const VECTOR& a, const VECTOR& b)
+{
+    const VECTOR d = a - b;
+    return d.Length();
+}
+
+// Of the forms, the one farthest from the point; the first of equal ones.
+CForm* Farthest(const AArray<CForm*>& aForms, const VECTOR& vPoint)
+{
+    CForm* pFarthest = nullptr;
+    float fFarthest = 0.0f;
+    for (CForm* pForm : aForms)
+        if (const float f = Distance3D(pForm->GetPosition(), vPoint); !pFarthest || f > fFarthest)
+        {
+            pFarthest = pForm;
+            fFarthest = f;
+        }
+    return pFarthest;
+}
 } // namespace
+
+AArray<CForm*> CCore::CountAttackers(const CFormEnemy* pEnemy, int* pAutoCount, int* pCount) const
+{
+    AArray<CForm*> aAuto;
+    int nCount = 0;
+    void* pTarget = pEnemy ? pEnemy->GetTarget() : nullptr;
+    for (CPlayer* pPlayer : m_aPlayers)
+        for (int i = 0; pTarget && i < pPlayer->GetFormCount(); ++i)
+        {
+            CForm* pForm = pPlayer->GetForm(i);
+            if (!pForm || pForm->m_bSeekFromHold || !pForm->GetEnemy() || pForm->IsDead() ||
+                pForm->GetState() == CForm::STATE_ROUTED || pForm->GetEnemy()->GetTarget() != pTarget)
+                continue;
+            ++nCount;
+            if (IsOnAutoAttack(*pForm))
+                aAuto.Add(pForm);
+        }
+    if (pAutoCount)
+        *pAutoCount = aAuto.GetCount();
+    if (pCount)
+        *pCount = nCount;
+    return aAuto;
+}
+
+CForm* CCore::FindFarthestAutoAttacker(const CFormEnemy* pEnemy, int* pAutoCount, int* pCount) const
+{
+    const AArray<CForm*> aAuto = CountAttackers(pEnemy, pAutoCount, pCount);
+    return pEnemy ? Farthest(aAuto, pEnemy->GetAimPoint().m_vPosition) : nullptr;
+}
+
+AArray<CForm*> CCore::GetFormsAttackingObject(const CEnemyObject* pObject, int* pCount) const
+{
+    AArray<CForm*> aAuto;
+    int nCount = 0;
+    for (CPlayer* pPlayer : m_aPlayers)
+        for (int i = 0; pObject && i < pPlayer->GetFormCount(); ++i)
+        {
+            CForm* pForm = pPlayer->GetForm(i);
+            if (!pForm || !pForm->GetEnemy() || pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED ||
+                pForm->GetEnemy()->GetObject() != pObject)
+                continue;
+            ++nCount;
+            if (IsOnAutoAttack(*pForm))
+                aAuto.Add(pForm);
+        }
+    if (pCount)
+        *pCount = nCount;
+    return aAuto;
+}
+
+CForm* CCore::GetFarthestFormAttackingObject(const CEnemyObject* pObject) const
+{
+    if (!pObject)
+        return nullptr;
+    return Farthest(GetFormsAttackingObject(pObject, nullptr), pObject->GetPosition());
+}
 
 CForm* CCore::GetFormByIndex(int nForm, int nPlayer) const
 {

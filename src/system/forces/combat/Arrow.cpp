@@ -1,9 +1,15 @@
 #include "system/forces/combat/Arrow.h"
 
+#include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
+#include "system/foundation/Logger.h"
+#include "system/foundation/constants/ConstArray.h"
+
+#include <cmath>
+#include <stdexcept>
 
 namespace
 {
@@ -31,6 +37,33 @@ void GetIndex(CSLBuffer& buffer, SUnitFormPlayerIndex& index)
     Check(buffer.GetInt(index.m_nUnit), __LINE__);
     Check(buffer.GetInt(index.m_nForm), __LINE__);
     Check(buffer.GetInt(index.m_nPlayer), __LINE__);
+}
+
+float Length(const VECTOR& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+// The ground under a point, with the point held inside the net; the point's own height
+// outside a battle.
+float GroundHeight(const VECTOR& v)
+{
+    C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
+    return pNet ? pNet->GetHeightClamped(v.x, v.y) : v.z;
+}
+
+CUnit* UnitOf(const SUnitFormPlayerIndex& index)
+{
+    if (!gpCore || index.m_nUnit < 0)
+        return nullptr;
+    try
+    {
+        return gpCore->GetUnitByIndex(index);
+    }
+    catch (const std::out_of_range&)
+    {
+        return nullptr;
+    }
 }
 
 void PutIndex(CSLBuffer& buffer, const SUnitFormPlayerIndex& index)
@@ -140,4 +173,161 @@ void C_Arrow::Load(CSLBuffer& buffer)
         m_aArrows.Add(arrow);
     }
     CHECK_SERIALIZE_MARKER(buffer);
+}
+
+void C_Arrow::Launch(const SArrowShot* pShots, int nCount, bool bBurning, bool bArc, int nExtraSalvos,
+                     float fSalvoSpacing)
+{
+    if (!m_bIdle)
+        return;
+    m_bArc = bArc;
+    m_bBurning = bBurning;
+    m_bFormNotified = false;
+    m_aArrows.RemoveAll();
+    CPlayer* pLocal = gpCore ? gpCore->GetLocalPlayer() : nullptr;
+    for (int nSalvo = 0; nSalvo <= nExtraSalvos; ++nSalvo)
+        for (int i = 0; pShots && i < nCount; ++i)
+        {
+            const SArrowShot& shot = pShots[i];
+            if (!shot.pShooter || !shot.pShooter->IsAlive())
+                continue;
+            SArrowDesc arrow;
+            arrow.shot = shot;
+            arrow.nState = 1;
+            arrow.fLaunchDelay = static_cast<float>(nSalvo) * fSalvoSpacing;
+            arrow.fReserved = 1.0f;
+            arrow.fLinger = -1.0f;
+            arrow.bVisible = true;
+            m_bEnemyVolley = shot.pShooter->GetPlayer() != pLocal;
+            arrow.vStart = shot.pShooter->GetPosition();
+            arrow.vTarget = shot.pTarget ? shot.pTarget->GetPosition() : shot.vTargetPoint;
+            arrow.vTarget.z = GroundHeight(arrow.vTarget);
+            arrow.vDrawn = arrow.vFlight = arrow.vPreviousDrawn = arrow.vStart;
+            m_aArrows.Add(arrow);
+        }
+    m_bIdle = false;
+    m_bInProgress = true;
+    m_bStarted = false;
+    m_fStartDelay = gpConstArray->GetFloat(ARROW_DELAY);
+}
+
+void C_Arrow::Update(float fFrameMs, bool bAdvance)
+{
+    if (!bAdvance || m_bIdle)
+        return;
+    if (m_fStartDelay > 0.0f)
+    {
+        m_fStartDelay -= fFrameMs;
+        if (m_fStartDelay > 0.0f)
+            return;
+        m_bStarted = true;
+    }
+    if (!m_bInProgress)
+    {
+        m_bIdle = true;
+        m_bStarted = false;
+        return;
+    }
+    m_bInProgress = false;
+    const float fSpeed = gpConstArray->GetFloat(ARROW_NYILSEBESSEG);
+    const float fArc = gpConstArray->GetFloat(ARROW_ROPMAGASSAG);
+    for (int i = 0; i < m_aArrows.GetCount(); ++i)
+    {
+        SArrowDesc& arrow = m_aArrows[i];
+        if (arrow.nState == 2)
+        {
+            if (arrow.shot.pTarget)
+                arrow.vDrawn = arrow.shot.pTarget->GetPosition();
+            if (arrow.fLinger > 0.0f)
+            {
+                arrow.fLinger -= fFrameMs;
+                if (arrow.fLinger > 0.0f)
+                {
+                    m_bInProgress = true;
+                    m_bIdle = false;
+                }
+                else
+                {
+                    arrow.fLinger = 0.0f;
+                    arrow.bVisible = false;
+                }
+            }
+            continue;
+        }
+        m_bInProgress = true;
+        // An arrow to a unit homes on it, also while it still waits to leave.
+        if (arrow.shot.pTarget)
+            arrow.vTarget = arrow.shot.pTarget->GetPosition();
+        if (arrow.fLaunchDelay > 0.0f)
+        {
+            arrow.fLaunchDelay -= fFrameMs;
+            if (arrow.fLaunchDelay > 0.0f)
+                continue;
+            arrow.fLaunchDelay = 0.0f;
+        }
+        const VECTOR vLeft = arrow.vTarget - arrow.vFlight;
+        const float fLeft = Length(vLeft);
+        const float fStep = fSpeed * fFrameMs * 0.02f;
+        if (fStep >= fLeft)
+        {
+            Arrive(arrow, i);
+            continue;
+        }
+        VECTOR vStep = vLeft;
+        vStep *= fStep / fLeft;
+        arrow.vFlight += vStep;
+        arrow.vDrawn = arrow.vFlight;
+        const float fWhole = Length(arrow.vTarget - arrow.vStart);
+        if (m_bArc && fWhole > 0.0f)
+        {
+            const float t = Length(arrow.vFlight - arrow.vStart) / fWhole;
+            arrow.vDrawn.z += fArc * fWhole * 0.001f * std::sin(3.14159265f * t);
+        }
+        arrow.vPreviousDrawn = arrow.vDrawn;
+    }
+}
+
+void C_Arrow::Arrive(SArrowDesc& arrow, int nIndex)
+{
+    CUnit* pTarget = arrow.shot.pTarget;
+    if (CLogger* pLogger = gpCore ? gpCore->GetLogger() : nullptr)
+    {
+        if (pTarget)
+            pLogger->Log(1, 0, "Az %d. nyilvesszo becsapodott a %d. egyseg szivebe. Maradt %d HP.", nIndex,
+                         pTarget->GetIndex(), pTarget->GetHitPoints());
+        else
+            pLogger->Log(1, 0, "Az %d. nyilvesszo celtalanul hullott ala a porba.", nIndex);
+    }
+    arrow.vFlight = arrow.vDrawn = arrow.vTarget;
+    arrow.nState = 2;
+    if (!pTarget)
+        arrow.fLinger = 1000.0f;
+    if (!m_bFormNotified)
+    {
+        m_bFormNotified = true;
+        if (m_pOwner)
+            m_pOwner->PlayFormSound(2);
+    }
+    // A soldier who fell before the arrow came takes nothing.
+    if (!pTarget || !pTarget->IsAlive())
+        return;
+    pTarget->Sebez(arrow.shot.nDamage, SEBZES_MISSILE, arrow.shot.pShooter, false);
+    if (CForm* pForm = pTarget->GetForm())
+        pForm->m_nLossBase += arrow.shot.nDamage;
+    if (pTarget->IsAlive())
+    {
+        if (IRenderUnit* pRender = pTarget->GetRenderUnit())
+            pRender->PlayAnimation(20, 0, 0);
+    }
+    else if (arrow.shot.pShooter)
+        arrow.shot.pShooter->AddXP(pTarget->GetKillValue());
+}
+
+void C_Arrow::ResolveUnits()
+{
+    for (SArrowDesc& arrow : m_aArrows)
+    {
+        arrow.shot.pShooter = UnitOf(arrow.shot.shooterIndex);
+        arrow.shot.pTarget = UnitOf(arrow.shot.targetIndex);
+    }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // C_Arrow: the arrow volley of one shooting form. The form owns exactly one, made with the form
-// as its owner, and stores it with its own record. This holds the volley's stored record: its
-// flags, its start delay and its arrows with their shot records; launching and flying the
-// arrows come with the missile work.
+// as its owner, and stores it with its own record. The form decides every shot beforehand; the
+// volley flies the arrows on game time inside the game step and, as each arrives, applies the
+// shot's damage to its target unit. The flight is simulation, since it decides when a soldier
+// dies; drawing the arrows is the presentation's and only reads the arrows.
 
 #include "system/foundation/math/Vector.h"
 #include "system/foundation/stream/AArray.h"
@@ -50,6 +51,15 @@ public:
 
     void Serialize(CSLBuffer& buffer) override;
 
+    // Starts one flight per shot whose shooter lives; ignored unless idle. Extra salvos repeat
+    // every record, each salvo later by the spacing (ms).
+    void Launch(const SArrowShot* pShots, int nCount, bool bBurning, bool bArc, int nExtraSalvos,
+                float fSalvoSpacing);
+    // Flies the arrows by the frame time (ms); nothing unless advance is set.
+    void Update(float fFrameMs, bool bAdvance);
+    // After a load: the units of the stored index records.
+    void ResolveUnits();
+
     bool IsIdle() const { return m_bIdle; }
     // The arrows fly on an arc (a volley) rather than straight.
     bool IsArc() const { return m_bArc; }
@@ -57,6 +67,7 @@ public:
     AArray<SArrowDesc>& GetArrows() { return m_aArrows; }
 
 private:
+    void Arrive(SArrowDesc& arrow, int nIndex);
     void Store(CSLBuffer& buffer);
     void Load(CSLBuffer& buffer);
 

@@ -16,6 +16,8 @@
 #include "system/spells/MagicStoreHolder.h"
 
 #include <deque>
+#include <utility>
+#include <vector>
 
 class CArmy;
 class CBoundBox;
@@ -212,6 +214,8 @@ public:
     bool HasRoutExit() const;
     // What a wound tells the form: the kind of attack (damage-kind bits).
     void MarkAttacked(DWORD dwSebzesTipus);
+    // Clears the attacked flags whose timers have run out.
+    void ExpireAttackedFlags();
     // Moves a unit of the rows behind into a fallen unit's slot.
     void RefillSlot(CUnit* pFallen, int nChainIndex) {}
 
@@ -271,7 +275,6 @@ public:
         m_fFightRadiusSq = fRadius * fRadius;
     }
     void SetAIZoneLevel(int nLevel) { m_nAIZoneLevel = nLevel; }
-    int GetHidingBonusPercent() const { return 0; }
 
     // The form of an index record among the core's players; null for -1 or outside the lists.
     static CForm* GetFormIndexForm(const SFormPlayerIndex& index);
@@ -299,6 +302,76 @@ public:
     static int GetMeleeWeaponIndex(const CUnit* pUnit);
     // The troop withdrawal messages of a pinned or disengaging form.
     static void ShowWithdrawalMessage(const char* pszText);
+
+    // Attack orders and automatic targets
+    // Carries out an attack order; false when it is refused (the form keeps its old enemy).
+    bool Attack(CCommandItem item);
+    AArray<CForm*> CollectFormsInRange(CPlayer* pPlayer, float fRange);
+    // Enemy forms within reach, each with the number of forms attacking it, in the order they
+    // were found (enemy players, then their forms), so that ties break alike on every peer.
+    using CandidateList = std::vector<std::pair<CForm*, int>>;
+    CandidateList CollectAutoAttackCandidates(float fRange);
+    // 0 pinned, 1 free, 2 may disengage; the command is the one about to run, or none.
+    int GetDisengageState(const CCommandItem* pCommand);
+    CForm* FindEnemyInRange(float fRange, bool bFreshChoice, int* pAttackerCount, bool bKeepPinned);
+    CForm* FindAttackerInRange();
+    void KeepTheRange();
+    bool RetargetNearestObject(const CFormEnemy* pOldEnemy);
+    void ResumeOrder();
+    void SetEngageRadius(int nRadius) { m_nEngageRadius = nRadius; }
+    void SetBaseEngageRadius(int nRadius) { m_nBaseEngageRadius = nRadius; }
+    float GetEngageRatio() const;
+    void SetTimedEngageRadius(float fFactor);
+    void SetHold(bool bHold);
+    bool IsAutoEngageAllowed() const { return m_bAutoEngage; }
+    void SetAutoTarget(bool bOn) { m_bAutoTarget = bOn; }
+    bool IsAutoTargetAllowed() const { return m_bAutoTarget; }
+    int AddContactForm(CForm* pForm);
+    void SetFormList2(const AArray<CForm*>& aForms) { m_aFormList2 = aForms; }
+    void SetFormList3(const AArray<CForm*>& aForms) { m_aFormList3 = aForms; }
+    void SetFormList4(const AArray<CForm*>& aForms) { m_aFormList4 = aForms; }
+    AArray<CForm*> GetFormList2() const { return m_aFormList2; }
+    AArray<CForm*> GetKeepRangeList() const { return m_aFormList3; }
+
+    // Missile fire
+    bool IsReloaded(float fSeconds, CUnit* pUnit);
+    bool LinearShooting(float fSeconds, CUnit* pUnit);
+    bool ArrowVolley(float fSeconds, CUnit* pUnit);
+    bool KatapultHarc(float fSeconds, CUnit* pUnit);
+    int CalculateMissileDamage(CUnit* pShooter, CUnit* pTarget, const SWeaponDesc* pWeapon);
+    float GetMissileRange();
+    float GetMaxMissileRange();
+    void CollectLinearFireTargets(CForm* pEnemyForm, AArray<CForm*>& aForms);
+    // 1 a shot, 2 a hit.
+    void PlayFormSound(int nWhich);
+    // The share of direct-fire shots that miss at the shooters' accuracy.
+    static float GetLinearMissShare(int nAccuracy);
+    // The damage of a volley arrow that lands in the target area on no one: by the target's
+    // width and depth, the armour class of its weapon and its unit category.
+    static float GetVolleyAreaDamage(float fWidth, float fDepth, int nArmourClass, UINT nCategory);
+
+    // Archery helpers and castle walls
+    // The arrows of each shooting unit in unit order, 1 for an arrow that reaches the target
+    // area. Kept in unit order, not by address, so that every peer rolls in the same order.
+    using VolleyResult = std::vector<std::pair<CUnit*, AArray<int>>>;
+    VolleyResult PrepareVolley(const SWeaponDesc*& pWeapon, bool& bHeroShoots);
+    VolleyResult RollVolleyHits(int nDifficulty);
+    int GetArcheryHitScore(int nAccuracy);
+    float GetArcheryCrowdRatio(CForm* pTarget);
+    bool IsEnemyInShootingRange();
+    bool SwitchArcherTarget();
+    void StartWallClimb(int nWall);
+    void StartWallStorm(int nWall);
+
+    // Visibility, hiding and sounds
+    void UpdateVisibility();
+    int GetVisibilityLevel() const { return m_nVisibility; }
+    bool GetVisibilityFlag(int i) const { return i >= 0 && i < 4 && m_abVisibleTo[i]; }
+    void UpdateHidingBonus();
+    int GetHidingBonusPercent() const;
+    CForm* FindNearestEnemyForm(float* pDistance);
+    void SetSoundMode(int nMode);
+    int GetSoundMode() const { return m_nSoundMode; }
 
     // Per-frame work of the game step (the battle core's rounds)
     void TickMagic();
@@ -433,6 +506,7 @@ public:
     int m_nSavedFormationB = FORMATION_NONE;
     float m_fFormationBonus = 0.0f;
     int m_nLightId = -1;
+    int m_nSoundMode = 0;
     CString m_sLabel;
     // A hero read from a save is the form's own, not the roster's; not stored.
     bool m_bOwnsHero = false;

@@ -459,7 +459,10 @@ bool CForm::IsEnemyInAttackDistance()
     const SWeaponDesc* pWeapon = pRep ? pRep->GetCurrentWeapon() : nullptr;
     if (!pWeapon)
         return false;
-    // Missile range and the linear-fire test come with the missile work; the reach serves all.
+    if (WeaponKind(*pWeapon) == WEAPON_KIND_BOW)
+        return fDistance < GetMissileRange();
+    if (WeaponKind(*pWeapon) == WEAPON_KIND_LINEAR)
+        return IsEnemyInShootingRange();
     return fDistance < static_cast<float>(pWeapon->m_nRange);
 }
 

@@ -552,6 +552,9 @@ void CForm::RelinkAfterLoad()
     }
     else if (m_pEnemy && m_pEnemy->GetKind() == CFormEnemy::KIND_OBJECT)
         m_pEnemy->ResolveObject();
+    // Arrows in flight find their shooters and targets again.
+    if (m_pArrow)
+        m_pArrow->ResolveUnits();
 }
 
 // The weapon records of the unit types are not part of the game data yet: no type has one.

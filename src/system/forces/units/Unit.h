@@ -197,6 +197,7 @@ public:
     void SetEngaged(bool bValue) { m_fEngaged = bValue; }
     bool IsEngaged() const { return m_fEngaged; }
     void SetWaitAccumulator(float flSeconds) { m_flWaitAccumulator = flSeconds; }
+    void SetCatchingUp(bool bValue) { m_fCatchingUp = bValue; }
     float GetPersonalRandom() const { return m_flPersonalRandom; }
     DWORD GetBlockCount() const { return m_nBlockCount; }
     void SetStateColour(BYTE nRed, BYTE nGreen, BYTE nBlue, float fAlpha, bool bKeep);

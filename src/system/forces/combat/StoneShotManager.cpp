@@ -1,0 +1,193 @@
+#include "system/forces/combat/StoneShotManager.h"
+
+#include "system/battlenet/Halo.h"
+#include "system/core/Core.h"
+#include "system/forces/combat/Arrow.h"
+#include "system/forces/combat/EnemyObject.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/forms/FormEnemy.h"
+#include "system/forces/players/Player.h"
+#include "system/forces/units/Unit.h"
+#include "system/forces/units/WeaponFields.h"
+#include "system/foundation/Logger.h"
+#include "system/foundation/time/RandomGenerator.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace
+{
+void LogError(const char* pszText)
+{
+    if (CLogger* pLogger = gpCore ? gpCore->GetLogger() : nullptr)
+        pLogger->Log(0, 0, "%s", pszText);
+}
+
+CUnit* UnitOf(const SUnitFormPlayerIndex& index)
+{
+    if (!gpCore || index.m_nUnit < 0)
+        return nullptr;
+    try
+    {
+        return gpCore->GetUnitByIndex(index);
+    }
+    catch (const std::out_of_range&)
+    {
+        return nullptr;
+    }
+}
+
+CForm* FormOf(const SFormPlayerIndex& index)
+{
+    if (!gpCore || index.m_nForm < 0)
+        return nullptr;
+    try
+    {
+        return gpCore->GetFormByIndex(index);
+    }
+    catch (const std::out_of_range&)
+    {
+        return nullptr;
+    }
+}
+
+float Distance2D(const VECTOR& a, const VECTOR& b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Where the stone comes down now: the target form's centre (it may have moved) or the object,
+// moved by the miss offset, at ground height.
+VECTOR EndPoint(const CStoneShotManager::SStoneShotDesc& stone)
+{
+    VECTOR vEnd = stone.vTargetPosition;
+    if (stone.targetForm.m_nForm >= 0)
+    {
+        CForm* pForm = FormOf(stone.targetForm);
+        vEnd = pForm ? pForm->GetCentre() : VECTOR();
+    }
+    vEnd += stone.vOffset;
+    if (C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr)
+        vEnd.z = pNet->GetHeightClamped(vEnd.x, vEnd.y);
+    return vEnd;
+}
+} // namespace
+
+CStoneShotManager* GetStoneShotManager()
+{
+    static CStoneShotManager manager;
+    return &manager;
+}
+
+bool CStoneShotManager::Fire(CUnit* pShooter, CFormEnemy* pTarget, int nSpreadA, float fSpreadB, bool)
+{
+    if (!pShooter || !pTarget || !pShooter->GetForm() || !pShooter->GetForm()->GetPlayer())
+    {
+        LogError("Nincs katapult, vagy nincs célpontja!");
+        return false;
+    }
+    // The miss offset decides where the stone lands, so it is drawn on the simulation channel.
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
+    const float r1 = random.RandFloatRange(RANDOM_SIMULATION, -1.0f, 1.0f, __FILE__, __LINE__);
+    const float r2 = random.RandFloatRange(RANDOM_SIMULATION, -1.0f, 1.0f, __FILE__, __LINE__);
+    const float r3 = random.RandFloatRange(RANDOM_SIMULATION, -1.0f, 1.0f, __FILE__, __LINE__);
+    SStoneShotDesc stone;
+    stone.vOffset = VECTOR(r3, r2, r1);
+    stone.vOffset.Normalize();
+    stone.vOffset *= static_cast<float>(nSpreadA) * fSpreadB * 0.01f;
+    if (pTarget->GetKind() == CFormEnemy::KIND_FORM)
+    {
+        CForm* pForm = pTarget->GetForm();
+        if (!pForm || !pForm->GetPlayer())
+        {
+            LogError("Nincs célform, pedig formra lövünk!");
+            return false;
+        }
+        stone.targetForm = MakeFormPlayerIndex(pForm);
+    }
+    else if (pTarget->GetKind() == CFormEnemy::KIND_OBJECT)
+    {
+        CEnemyObject* pObject = pTarget->GetObject();
+        if (!pObject)
+        {
+            LogError("Nincs objektum, pedig objektumra lövünk!");
+            return false;
+        }
+        stone.sTargetObject = pObject->GetName();
+        stone.vTargetPosition = pObject->GetPosition();
+    }
+    else
+        return false;
+    stone.shooter = MakeUnitFormPlayerIndex(pShooter);
+    const SWeaponDesc* pWeapon = pShooter->GetCurrentWeapon();
+    stone.nDamage = pWeapon ? WeaponAttack(*pWeapon) : 0;
+    stone.vStart = pShooter->GetPosition();
+    // One unit of distance per millisecond.
+    const VECTOR vPath = EndPoint(stone) - stone.vStart;
+    stone.nDuration = static_cast<DWORD>(std::max(1.0f, vPath.Length()));
+    m_aStones.Add(stone);
+    return true;
+}
+
+void CStoneShotManager::Update(DWORD nFrameMs)
+{
+    for (int i = 0; i < m_aStones.GetCount();)
+    {
+        SStoneShotDesc& stone = m_aStones[i];
+        const float u = static_cast<float>(stone.nElapsed) / static_cast<float>(stone.nDuration);
+        const float s = u + std::sin(6.2831855f * u) * 0.033333335f;
+        if (s <= 0.9f)
+        {
+            stone.nElapsed += nFrameMs;
+            ++i;
+            continue;
+        }
+        const SStoneShotDesc landed = stone;
+        m_aStones.RemoveAt(i);
+        Land(landed);
+    }
+}
+
+void CStoneShotManager::Land(const SStoneShotDesc& stone)
+{
+    if (!gpCore)
+        return;
+    const VECTOR vEnd = EndPoint(stone);
+    CUnit* pShooter = UnitOf(stone.shooter);
+    if (!stone.sTargetObject.IsEmpty())
+    {
+        CEnemyObject* pObject = gpCore->FindEnemyObjectByName(stone.sTargetObject);
+        if (pObject && Distance2D(vEnd, pObject->GetPosition()) <= pObject->GetSize() + IMPACT_RADIUS)
+            pObject->TakeDamage(stone.nDamage);
+    }
+    for (int p = 0; p < gpCore->GetPlayerCount(); ++p)
+    {
+        CPlayer* pPlayer = gpCore->GetPlayer(p);
+        for (int f = 0; f < pPlayer->GetFormCount(); ++f)
+        {
+            CForm* pForm = pPlayer->GetForm(f);
+            for (int u = 0; pForm && u < pForm->GetUnitCount(); ++u)
+            {
+                CUnit* pUnit = pForm->GetUnit(u);
+                if (pUnit && pUnit->IsAlive() && Distance2D(pUnit->GetPosition(), vEnd) <= IMPACT_RADIUS)
+                    pUnit->Sebez(stone.nDamage, SEBZES_PHYSICS, pShooter, false);
+            }
+        }
+    }
+}
+
+void StepMissileFlights(DWORD nFrameMs)
+{
+    if (!gpCore)
+        return;
+    for (int p = 0; p < gpCore->GetPlayerCount(); ++p)
+    {
+        CPlayer* pPlayer = gpCore->GetPlayer(p);
+        for (int f = 0; f < pPlayer->GetFormCount(); ++f)
+            if (CForm* pForm = pPlayer->GetForm(f); pForm && pForm->m_pArrow)
+                pForm->m_pArrow->Update(static_cast<float>(nFrameMs), true);
+    }
+    GetStoneShotManager()->Update(nFrameMs);
+}

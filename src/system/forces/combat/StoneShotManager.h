@@ -1,0 +1,56 @@
+#pragma once
+// CStoneShotManager: the catapult stones in flight. A catapult form fires one stone per crew
+// unit; the stone flies on game time inside the game step and, where it comes down, wounds the
+// soldiers it falls among or wears down the map object it was aimed at. The flight decides who
+// is hurt, so it is simulation; the scene only draws it. One manager per process.
+//
+// Stones name their shooter and target by index records and names, never by pointer, so that a
+// battle that ends with stones in the air leaves nothing dangling.
+
+#include "platform/mfc/String.h"
+#include "system/foundation/math/Vector.h"
+#include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/IndexRecords.h"
+
+class CFormEnemy;
+class CUnit;
+
+class CStoneShotManager
+{
+public:
+    // Radius around the landing point within which a stone wounds soldiers.
+    static constexpr float IMPACT_RADIUS = 60.0f;
+
+    struct SStoneShotDesc
+    {
+        SUnitFormPlayerIndex shooter;
+        SFormPlayerIndex targetForm; // -1 for a map object
+        CString sTargetObject;
+        VECTOR vTargetPosition; // the object's position; zero for a form
+        VECTOR vOffset;         // the miss offset
+        VECTOR vStart;
+        int nDamage = 0;
+        DWORD nElapsed = 0;
+        DWORD nDuration = 5000;
+    };
+
+    // Launches a stone of the shooter at the record's form or object, missing by a random
+    // offset of length a x b / 100 (drawn on the simulation channel); false, logged, without a
+    // shooter or target.
+    bool Fire(CUnit* pShooter, CFormEnemy* pTarget, int nSpreadA, float fSpreadB, bool bUnused);
+    // Flies the stones by the frame time (ms) and lands those whose flight is over.
+    void Update(DWORD nFrameMs);
+    // Drops every stone in flight.
+    void Clear() { m_aStones.RemoveAll(); }
+    const AArray<SStoneShotDesc>& GetStones() const { return m_aStones; }
+
+private:
+    void Land(const SStoneShotDesc& stone);
+
+    AArray<SStoneShotDesc> m_aStones;
+};
+
+CStoneShotManager* GetStoneShotManager();
+
+// The flights of one game step: every form's arrows, then the stones.
+void StepMissileFlights(DWORD nFrameMs);

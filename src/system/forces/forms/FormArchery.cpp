@@ -1,0 +1,232 @@
+// What shooting forms decide before they loose: who shoots and which arrows reach the target
+// area, how good a shot is from the ground, the weather and the height, how crowded the target
+// area is with own soldiers, whether the enemy is in range, and when to switch to a weaker
+// enemy. Beside them the two castle-wall orders, which become fixed sequences of plain orders.
+
+#include "system/battlenet/Halo.h"
+#include "system/core/Core.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/forms/FormEnemy.h"
+#include "system/forces/players/Player.h"
+#include "system/forces/units/ModifierChains.h"
+#include "system/forces/units/Unit.h"
+#include "system/forces/units/WeaponFields.h"
+#include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/time/RandomGenerator.h"
+#include "system/foundation/time/TimeLog.h"
+#include "system/gamedata/FormationLayout.h"
+#include "system/spells/MagicEvents.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+C_Halo* BattleNet()
+{
+    return gpCore ? gpCore->GetBattleNet() : nullptr;
+}
+
+SWeaponDesc* BowOf(const CUnit* pUnit)
+{
+    const int nSlot = CForm::GetRangedWeaponIndex(pUnit, false);
+    return nSlot >= 0 ? pUnit->GetWeapon(nSlot) : nullptr;
+}
+
+// The living share of a form's formation: 0 for a form that is gone.
+float LivingShare(const CForm* pForm)
+{
+    if (!pForm || pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED)
+        return 0.0f;
+    const SFormationLayout* pRecord = pForm->GetFormationRecord();
+    const int nMax = pRecord ? pRecord->m_nCapacity : 0;
+    return nMax > 0 ? static_cast<float>(pForm->GetLivingUnitCount()) / static_cast<float>(nMax) : 0.0f;
+}
+
+CCommandItem WallOrder(CForm& form, ULONG nType)
+{
+    CCommandItem item;
+    item.pPlayer = form.GetPlayer();
+    item.pSourceForm = &form;
+    item.cmdType = nType;
+    return item;
+}
+
+void AppendMove(CForm& form, const VECTOR& vPoint)
+{
+    CCommandItem item = WallOrder(form, CT_FORMMOVE);
+    if (C_Halo* pNet = BattleNet())
+        if (MovementVertex* pCell = pNet->GetCell(vPoint))
+            item.aTargetPlaces.Add(pCell);
+    form.m_CmdStack.push_back(item);
+}
+
+void AppendRearrange(CForm& form, UINT nFormationType)
+{
+    CCommandItem item = WallOrder(form, CT_FORMREARRANGE);
+    item.nFormType = nFormationType;
+    form.m_CmdStack.push_back(item);
+}
+} // namespace
+
+CForm::VolleyResult CForm::PrepareVolley(const SWeaponDesc*& pWeapon, bool& bHeroShoots)
+{
+    pWeapon = nullptr;
+    bHeroShoots = false;
+    if (m_bHasHero)
+        if (CUnit* pHero = GetUnit(0))
+        {
+            const SWeaponDesc* pHeroWeapon = pHero->GetCurrentWeapon();
+            if (pHeroWeapon && WeaponRange(*pHeroWeapon) > 200)
+                bHeroShoots = true;
+            else if (pHero->GetRenderUnit())
+                pHero->GetRenderUnit()->PlayAnimation(0, 0, 0);
+        }
+    CUnit* pFirst = GetUnit(m_bHasHero ? 1 : 0);
+    const SWeaponDesc* pBow = pFirst ? BowOf(pFirst) : nullptr;
+    if (!pBow || !m_pEnemy)
+        return VolleyResult();
+    pWeapon = pBow;
+    return RollVolleyHits(m_pEnemy->GetShootingDefence(GetCell()));
+}
+
+CForm::VolleyResult CForm::RollVolleyHits(int nDifficulty)
+{
+    VolleyResult result;
+    if (!GetCell() || !m_pEnemy)
+        return result;
+    const VECTOR vAim = m_pEnemy->GetAimPoint().m_vPosition;
+    const VECTOR vDiff = vAim - GetPosition();
+    if (static_cast<float>(static_cast<int>(vDiff.Length())) > GetMissileRange())
+        return result;
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
+    for (int i = m_bHasHero ? 1 : 0; i < GetUnitCount(); ++i)
+    {
+        CUnit* pUnit = GetUnit(i);
+        SWeaponDesc* pBow = pUnit && pUnit->IsAlive() ? BowOf(pUnit) : nullptr;
+        if (!pBow || WeaponAmmunition(*pBow) <= 0)
+            continue;
+        int nArrows = 1;
+        pUnit->RaiseMagicEvent(pUnit, nullptr, MAGIC_EVENT_ROUNDS_PER_SHOT, 0, 0, &nArrows, nullptr);
+        // Each arrow loosed uses a round; a unit cannot loose more than it has.
+        nArrows = std::clamp(nArrows, 0, WeaponAmmunition(*pBow));
+        WeaponAmmunition(*pBow) -= nArrows;
+        AArray<int> aHits;
+        for (int a = 0; a < nArrows; ++a)
+        {
+            const int nScore = GetArcheryHitScore(WeaponAccuracy(*pBow)) + 33 - nDifficulty;
+            bool bHit = false;
+            if (nScore > 0)
+                bHit = random.RandInt(RANDOM_SIMULATION, 100, __FILE__, __LINE__) <= nScore;
+            aHits.Add(bHit ? 1 : 0);
+        }
+        result.emplace_back(pUnit, aHits);
+    }
+    return result;
+}
+
+int CForm::GetArcheryHitScore(int nAccuracy)
+{
+    if (!m_pEnemy)
+        return 0;
+    MovementVertex* pOwnCell = GetCell();
+    int nScore = ApplyGroundModifier(GROUND_ARCHERY_HIT, nAccuracy, pOwnCell, nullptr, nullptr);
+    nScore = ApplyWeatherModifiers(WEATHER_ARCHERY_HIT, nScore, nullptr, nullptr);
+    C_Halo* pNet = BattleNet();
+    MovementVertex* pAimCell = pNet ? pNet->GetCell(m_pEnemy->GetAimPoint().m_vPosition) : nullptr;
+    if (pAimCell && pOwnCell && pAimCell->height != pOwnCell->height)
+        nScore += pAimCell->height > pOwnCell->height ? -10 : 10;
+    RaiseMagicEvent(this, nullptr, MAGIC_EVENT_HIT_CHANCE, 0, 0, &nScore, nullptr);
+    return nScore;
+}
+
+float CForm::GetArcheryCrowdRatio(CForm* pTarget)
+{
+    if (!pTarget)
+        return 1.0f;
+    const float fRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
+    const int nOwn = CountUnitsNear(m_pPlayer, pTarget->GetPosition(), fRange);
+    const int nTheirs = CountUnitsNear(pTarget->GetPlayer(), pTarget->GetPosition(), fRange);
+    return nTheirs == 0 ? 1.0f : static_cast<float>(nOwn) / static_cast<float>(nTheirs);
+}
+
+bool CForm::IsEnemyInShootingRange()
+{
+    if (!GetRepresentativeUnit() || !m_pEnemy || !m_pEnemy->GetForm())
+        return false;
+    const VECTOR vDiff = m_pEnemy->GetAimPoint().m_vPosition - GetPosition();
+    return vDiff.Length() < GetMissileRange();
+}
+
+bool CForm::SwitchArcherTarget()
+{
+    const CUnit* pRep = GetRepresentativeUnit();
+    const SWeaponDesc* pWeapon = pRep ? pRep->GetCurrentWeapon() : nullptr;
+    const int nKind = pWeapon ? WeaponKind(*pWeapon) : -1;
+    if ((nKind != WEAPON_KIND_BOW && nKind != WEAPON_KIND_LINEAR) || !m_pEnemy || !m_pEnemy->GetForm())
+        return false;
+    if (CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr)
+        pClock->Reset(m_tArcherRetarget, gpConstArray->GetUInt(FORM_IJASZCELPONT_VALTAS_GYAKORISAGA_MSEC));
+
+    // Enemy players in their order, each one's forms in form order: the first of equals wins.
+    AArray<CForm*> aCandidates;
+    const float fRange = GetMissileRange();
+    for (int e = 0; m_pPlayer && e < m_pPlayer->GetEnemyCount(); ++e)
+        for (CForm* pForm : CollectFormsInRange(m_pPlayer->GetEnemy(e), fRange))
+            aCandidates.Add(pForm);
+    const float fCrowdLimit = gpConstArray->GetFloat(FORM_IJASZAT_MEGENGEDHETO_SAJAT_EGYSEG_ARANY_A_CELTERULETEN);
+    CForm* pBest = nullptr;
+    float fBest = 0.0f;
+    for (CForm* pForm : aCandidates)
+    {
+        if (GetArcheryCrowdRatio(pForm) >= fCrowdLimit)
+            continue;
+        const float fShare = LivingShare(pForm);
+        if (!pBest || fShare > fBest)
+        {
+            pBest = pForm;
+            fBest = fShare;
+        }
+    }
+    if (!pBest)
+        return true;
+    if (fBest - LivingShare(m_pEnemy->GetForm()) >= gpConstArray->GetFloat(FORM_IJASZCELPONTVALTAS_ARANY_KULONBSEG_MINIMUM))
+    {
+        m_pEnemy->SetTarget(pBest);
+        return true;
+    }
+    return false;
+}
+
+void CForm::StartWallClimb(int nWall)
+{
+    if (!gpCore)
+        return;
+    AMap<int, SVarfalData>& walls = gpCore->GetVarfalMap();
+    const auto it = walls.Find(nWall);
+    if (it == walls.end())
+        return;
+    SVarfalData& wall = it->second;
+    wall.pForm = this;
+    m_nWallId = nWall;
+    AppendMove(*this, wall.avPoints[0]);
+    AppendRearrange(*this, 2);
+    AppendMove(*this, wall.avPoints[1]);
+    AppendRearrange(*this, 0);
+}
+
+void CForm::StartWallStorm(int nWall)
+{
+    if (!gpCore)
+        return;
+    AMap<int, SVarfalData>& walls = gpCore->GetVarfalMap();
+    const auto it = walls.Find(nWall);
+    if (it == walls.end() || !it->second.pForm)
+        return;
+    SVarfalData& wall = it->second;
+    CCommandItem attack = WallOrder(*this, CT_FORMATTACKFORM);
+    attack.aTargetForms.Add(wall.pForm);
+    m_CmdStack.push_back(attack);
+    AppendRearrange(*this, 0);
+    AppendMove(*this, wall.avPoints[2]);
+}

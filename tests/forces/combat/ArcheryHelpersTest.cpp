@@ -1,0 +1,110 @@
+// Archers switching to a weaker enemy, keeping the range, and the castle-wall orders.
+
+#include "CombatTestSupport.h"
+
+#include "system/core/commands/VarfalData.h"
+#include "system/gamedata/FormationLayout.h"
+
+class ArcheryHelpersTest : public CombatTest
+{
+};
+
+TEST_F(ArcheryHelpersTest, ArchersSwitchToAFullerEnemyOnlyByAClearMargin)
+{
+    CForm* pArchers = MakeArchers(PlayerA(), 4, 500.0f, 200.0f);
+    CForm* pCurrent = MakeFoot(PlayerB(), 2, 500.0f, 500.0f);
+    CForm* pFuller = MakeFoot(PlayerB(), 6, 300.0f, 500.0f);
+    pArchers->SetEnemy(new CFormEnemy(pCurrent));
+    const int nCapacity = pFuller->GetFormationRecord()->m_nCapacity;
+    ASSERT_GT(nCapacity, 6);
+    // 6 against 2 living of the same formation: a margin of 4 / capacity.
+    const bool bClear = 4.0f / static_cast<float>(nCapacity) >= 0.2f;
+    EXPECT_EQ(pArchers->SwitchArcherTarget(), bClear);
+    EXPECT_EQ(pArchers->GetEnemy()->GetForm(), bClear ? pFuller : pCurrent);
+
+    // Own soldiers crowding a target keep the archers off it.
+    CForm* pCrowded = MakeFoot(PlayerB(), 1, 700.0f, 300.0f);
+    MakeFoot(PlayerA(), 3, 700.0f, 300.0f);
+    EXPECT_LT(0.3f, pArchers->GetArcheryCrowdRatio(pCrowded));
+    EXPECT_FLOAT_EQ(pArchers->GetArcheryCrowdRatio(MakeFoot(PlayerB(), 0, 900.0f, 900.0f)), 1.0f);
+
+    // A melee form never switches this way.
+    CForm* pFoot = MakeFoot(PlayerA(), 3, 500.0f, 300.0f);
+    pFoot->SetEnemy(new CFormEnemy(pCurrent));
+    EXPECT_FALSE(pFoot->SwitchArcherTarget());
+}
+
+TEST_F(ArcheryHelpersTest, AWallClimbAndAWallStormQueueTheirFixedOrders)
+{
+    SVarfalData wall;
+    wall.avPoints[0] = VECTOR(100.0f, 100.0f, 0.0f);
+    wall.avPoints[1] = VECTOR(200.0f, 100.0f, 0.0f);
+    wall.avPoints[2] = VECTOR(300.0f, 100.0f, 0.0f);
+    m_pCore->GetVarfalMap()[4] = wall;
+    CForm* pHolder = MakeFoot(PlayerB(), 3, 150.0f, 150.0f);
+    m_pCore->GetVarfalMap()[4].pForm = pHolder;
+
+    CForm* pClimber = MakeFoot(PlayerA(), 3, 50.0f, 50.0f);
+    pClimber->StartWallClimb(4);
+    EXPECT_EQ(m_pCore->GetVarfalMap()[4].pForm, pClimber); // taken over from its holder
+    EXPECT_EQ(pClimber->m_nWallId, 4);
+    ASSERT_EQ(pClimber->m_CmdStack.size(), 4u);
+    const ULONG aClimb[] = {CT_FORMMOVE, CT_FORMREARRANGE, CT_FORMMOVE, CT_FORMREARRANGE};
+    const UINT aFormations[] = {0, 2, 0, 0};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const CCommandItem& item = pClimber->m_CmdStack[i];
+        EXPECT_EQ(item.cmdType, aClimb[i]);
+        EXPECT_EQ(item.pSourceForm, pClimber);
+        EXPECT_EQ(item.pPlayer, PlayerA());
+        if (item.cmdType == CT_FORMREARRANGE)
+        {
+            EXPECT_EQ(item.nFormType, aFormations[i]);
+        }
+    }
+    EXPECT_EQ(pClimber->m_CmdStack[0].aTargetPlaces[0], m_net.GetCell(wall.avPoints[0]));
+    EXPECT_EQ(pClimber->m_CmdStack[2].aTargetPlaces[0], m_net.GetCell(wall.avPoints[1]));
+
+    CForm* pStormer = MakeFoot(PlayerB(), 3, 400.0f, 400.0f);
+    pStormer->StartWallStorm(4);
+    ASSERT_EQ(pStormer->m_CmdStack.size(), 3u);
+    EXPECT_EQ(pStormer->m_CmdStack[0].cmdType, static_cast<ULONG>(CT_FORMATTACKFORM));
+    EXPECT_EQ(pStormer->m_CmdStack[0].aTargetForms[0], pClimber);
+    EXPECT_EQ(pStormer->m_CmdStack[1].cmdType, static_cast<ULONG>(CT_FORMREARRANGE));
+    EXPECT_EQ(pStormer->m_CmdStack[2].aTargetPlaces[0], m_net.GetCell(wall.avPoints[2]));
+
+    // Unknown walls and walls nobody holds queue nothing.
+    CForm* pIdle = MakeFoot(PlayerA(), 3, 600.0f, 600.0f);
+    pIdle->StartWallClimb(9);
+    pIdle->StartWallStorm(9);
+    m_pCore->GetVarfalMap()[5] = wall;
+    pIdle->StartWallStorm(5);
+    EXPECT_TRUE(pIdle->m_CmdStack.empty());
+}
+
+TEST_F(ArcheryHelpersTest, ShootersKeepTheirRangeFromNearThreats)
+{
+    CForm* pArchers = MakeArchers(PlayerA(), 4, 500.0f, 500.0f);
+    pArchers->SetFlag(CForm::FLAG_KEEP_RANGE, true);
+    pArchers->SetEngageRadius(1000);
+    CForm* pThreat = MakeFoot(PlayerB(), 3, 500.0f, 800.0f);
+    pArchers->RefreshDistances(pThreat);
+    pArchers->KeepTheRange();
+    ASSERT_EQ(pArchers->GetKeepRangeList().GetCount(), 1);
+    EXPECT_EQ(pArchers->GetKeepRangeList()[0], pThreat);
+
+    // Once beyond the drop distance the threat is forgotten.
+    pThreat->SetPosition(VECTOR(500.0f, 50.0f, 0.0f));
+    pArchers->SetPosition(VECTOR(500.0f, 900.0f, 0.0f));
+    pArchers->RefreshDistances(pThreat);
+    ASSERT_GE(pArchers->GetDistanceToForm(pThreat), 600.0f);
+    pArchers->KeepTheRange();
+    EXPECT_EQ(pArchers->GetKeepRangeList().GetCount(), 0);
+
+    // Without the flag nothing is watched.
+    pArchers->SetFlag(CForm::FLAG_KEEP_RANGE, false);
+    pThreat->SetPosition(VECTOR(500.0f, 850.0f, 0.0f));
+    pArchers->RefreshDistances(pThreat);
+    pArchers->KeepTheRange();
+    EXPECT_EQ(pArchers->GetKeepRangeList().GetCount(), 0);
+}
