@@ -1,0 +1,222 @@
+#pragma once
+// Two forms of soldiers facing each other across a fixture net, stepped in the fight the way
+// the form update steps a fighting form: the placement grid, the distance cache, each living
+// soldier's fight step and visual update, then the soldiers' animation timelines on game
+// time. Shared by the battle test and the step benchmark; it needs no test framework.
+
+#include "system/battlenet/Halo.h"
+#include "system/core/Core.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/forms/FormEnemy.h"
+#include "system/forces/players/Player.h"
+#include "system/forces/units/RenderUnit.h"
+#include "system/forces/units/Unit.h"
+#include "system/forces/units/WeaponFields.h"
+#include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/time/RandomGenerator.h"
+#include "system/foundation/time/TimeLog.h"
+#include "system/gamedata/RuleTables.h"
+#include "system/gamedata/UnitTemplates.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+class CMeleeBattle
+{
+public:
+    static constexpr float SPACING = 12.0f;
+    static constexpr DWORD FRAME_MS = 50;
+    static constexpr float CLOSING_STEP = 0.5f;
+
+    // nPerSide soldiers a side in rows of nColumns, the fronts nGap apart.
+    CMeleeBattle(int nPerSide, int nColumns, float flGap)
+    {
+        gpConstArray = &m_constants;
+        BuildRuleTables();
+        CRandomGenerator::GetInstance().Restart();
+        m_pCore = std::make_unique<CCore>();
+        gpCore = m_pCore.get();
+        const int nRows = (nPerSide + nColumns - 1) / nColumns;
+        const int nCells = static_cast<int>((static_cast<float>(nColumns) * SPACING + 400.0f) / 10.0f);
+        const int nDepth = static_cast<int>((2.0f * static_cast<float>(nRows) * SPACING + flGap + 400.0f) / 10.0f);
+        MakeNet(nCells, nDepth);
+        m_pCore->SetBattleNet(&m_net);
+        for (int p = 0; p < 2; ++p)
+            m_pCore->AddPlayer(new CPlayer());
+        m_pCore->GetPlayer(0)->AddEnemy(m_pCore->GetPlayer(1));
+        m_pCore->GetPlayer(1)->AddEnemy(m_pCore->GetPlayer(0));
+        const float flCentreX = 200.0f + static_cast<float>(nColumns) * SPACING * 0.5f;
+        const float flFrontA = 200.0f + static_cast<float>(nRows) * SPACING;
+        m_pForms[0] = MakeForm(m_pCore->GetPlayer(0), nPerSide, nColumns, VECTOR(flCentreX, flFrontA, 0.0f), 1.0f);
+        m_pForms[1] =
+            MakeForm(m_pCore->GetPlayer(1), nPerSide, nColumns, VECTOR(flCentreX, flFrontA + flGap, 0.0f), -1.0f);
+        m_pForms[0]->SetEnemy(new CFormEnemy(m_pForms[1]));
+        m_pForms[1]->SetEnemy(new CFormEnemy(m_pForms[0]));
+        m_pCore->GetPlacementChecker()->Build();
+        m_pCore->UpdatePlacementGrid();
+    }
+
+    ~CMeleeBattle()
+    {
+        m_pCore->SetBattleNet(nullptr);
+        m_pCore.reset();
+        gpCore = nullptr;
+        gpConstArray = nullptr;
+    }
+
+    CMeleeBattle(const CMeleeBattle&) = delete;
+    CMeleeBattle& operator=(const CMeleeBattle&) = delete;
+
+    // One game step of the fight.
+    void Step()
+    {
+        const float flDt = static_cast<float>(FRAME_MS) * 0.001f;
+        CloseIn();
+        m_pCore->UpdatePlacementGrid();
+        for (CForm* pForm : m_pForms)
+            if (!pForm->IsDead())
+                pForm->RefreshDistances();
+        for (CForm* pForm : m_pForms)
+        {
+            if (pForm->IsDead() || !pForm->GetEnemy())
+                continue;
+            for (int i = 0; i < pForm->GetUnitCount(); ++i)
+                if (CUnit* pUnit = pForm->GetUnit(i); pUnit->IsAlive())
+                {
+                    pUnit->FightStep(flDt, true);
+                    pUnit->UpdateVisual(flDt, false);
+                }
+        }
+        for (CForm* pForm : m_pForms)
+            for (int i = 0; i < pForm->GetUnitCount(); ++i)
+                if (IRenderUnit* pRender = pForm->GetUnit(i)->GetRenderUnit())
+                    pRender->Update(FRAME_MS, true);
+        m_pCore->GetTimeLog()->Refresh(FRAME_MS);
+        ++m_nFrame;
+    }
+
+    // The forms' own part, which their update plays in a battle: while the nearest living
+    // soldiers of the two sides stand more than one soldier's place apart, both formations
+    // move their places towards each other.
+    void CloseIn()
+    {
+        float flFrontA = -1e9f;
+        float flFrontB = 1e9f;
+        for (int i = 0; i < m_pForms[0]->GetUnitCount(); ++i)
+            if (const CUnit* pUnit = m_pForms[0]->GetUnit(i); pUnit->IsAlive())
+                flFrontA = std::max(flFrontA, pUnit->GetPosition().y);
+        for (int i = 0; i < m_pForms[1]->GetUnitCount(); ++i)
+            if (const CUnit* pUnit = m_pForms[1]->GetUnit(i); pUnit->IsAlive())
+                flFrontB = std::min(flFrontB, pUnit->GetPosition().y);
+        if (flFrontB - flFrontA <= SPACING)
+            return;
+        for (int f = 0; f < 2; ++f)
+        {
+            VECTOR vPosition = m_pForms[f]->GetPosition();
+            vPosition.y += f == 0 ? CLOSING_STEP : -CLOSING_STEP;
+            m_pForms[f]->SetPosition(vPosition);
+        }
+    }
+
+    bool IsOver() const { return m_pForms[0]->IsDead() || m_pForms[1]->IsDead(); }
+
+    // FNV-1a over every soldier's position bits, hit points and alive flag.
+    std::uint64_t Hash() const
+    {
+        std::uint64_t nHash = 1469598103934665603ull;
+        auto add = [&](const void* p, size_t n) {
+            const auto* b = static_cast<const unsigned char*>(p);
+            for (size_t i = 0; i < n; ++i)
+            {
+                nHash ^= b[i];
+                nHash *= 1099511628211ull;
+            }
+        };
+        for (const CForm* pForm : m_pForms)
+            for (int i = 0; i < pForm->GetUnitCount(); ++i)
+            {
+                const CUnit* pUnit = pForm->GetUnit(i);
+                add(&pUnit->GetPosition(), sizeof(VECTOR));
+                const int nHp = pUnit->GetHitPoints();
+                add(&nHp, sizeof(nHp));
+                const bool bAlive = pUnit->IsAlive();
+                add(&bAlive, sizeof(bAlive));
+            }
+        return nHash;
+    }
+
+    CCore& Core() { return *m_pCore; }
+    CForm* Form(int i) const { return m_pForms[i]; }
+    int Frame() const { return m_nFrame; }
+
+private:
+    void MakeNet(int nWidth, int nHeight)
+    {
+        m_net.CreateCells(nWidth, nHeight);
+        const float flMaxX = 10.0f * static_cast<float>(nWidth - 1);
+        const float flMaxY = 10.0f * static_cast<float>(nHeight - 1);
+        m_net.SetCorner(0, VECTOR(0.0f, 0.0f, 0.0f));
+        m_net.SetCorner(1, VECTOR(flMaxX, 0.0f, 0.0f));
+        m_net.SetCorner(2, VECTOR(0.0f, flMaxY, 0.0f));
+        m_net.SetCorner(3, VECTOR(flMaxX, flMaxY, 0.0f));
+        m_net.SetBounds(flMaxX, flMaxY, 0.0f, flMaxX, 0.0f, flMaxY);
+        m_net.UpdateCellSpacingFromBounds();
+        for (int r = 0; r < nHeight; ++r)
+            for (int c = 0; c < nWidth; ++c)
+            {
+                MovementVertex* pCell = m_net.GetCellAtColRow(c, r);
+                pCell->x = static_cast<short>(c * 10);
+                pCell->y = static_cast<short>(r * 10);
+                pCell->height = 0;
+                pCell->SetGroundCode(TEREPTIPUS_MEZO);
+            }
+    }
+
+    // A fighting form whose front row faces the enemy along flFacing (+1 or -1 in y).
+    static CForm* MakeForm(CPlayer* pPlayer, int nUnits, int nColumns, const VECTOR& vFront, float flFacing)
+    {
+        CForm* pForm = pPlayer->CreateForm();
+        pForm->AddUnits(nUnits, *GetUnitTypeProperties(13), nullptr, nullptr);
+        pForm->SetFormationRecord(CForm::GetFormationRecord(0));
+        pForm->SetPosition(vFront);
+        pForm->SetDirection(VECTOR(0.0f, flFacing, 0.0f));
+        pForm->SetSpeed(40.0f);
+        pForm->SetBaseSpeed(40.0f);
+        pForm->SetFightRadius(60.0f);
+        pForm->m_nMorale = pForm->m_nMaxMorale = 1000;
+        pForm->m_nVigour = pForm->m_nMaxVigour = 100;
+        for (int i = 0; i < nUnits; ++i)
+        {
+            CUnit* pUnit = pForm->GetUnit(i);
+            pUnit->m_Properties.m_fRadius = 5.0f;
+            pUnit->m_Properties.m_fRadiusSquared = 25.0f;
+            pUnit->m_Properties.m_nHitPoints = 40;
+            pUnit->m_Properties.m_fSpeed = 40.0f;
+            pUnit->m_Properties.m_nRank = 0;
+            pUnit->m_Properties.m_nExperienceValue = 10;
+            // A copy, as a soldier gets its weapons: the copy fills the squared range.
+            const SWeaponDesc weapon(12, 1, 4, 0, 1.5f, 15, 0, 0, WEAPON_KIND_MELEE, 0);
+            pUnit->SetWeapon(0, new SWeaponDesc(weapon));
+            pUnit->SetWeapon(1, nullptr);
+            pUnit->SetCurrentWeapon(0);
+            const float flColumn = static_cast<float>(i % nColumns) - static_cast<float>(nColumns - 1) * 0.5f;
+            const float flRow = static_cast<float>(i / nColumns);
+            const VECTOR vOffset(flColumn * SPACING, -flFacing * flRow * SPACING, 0.0f);
+            pForm->m_aSlotPos[i] = vOffset;
+            pUnit->SetSlotIndex(i);
+            VECTOR vPlace = vFront;
+            vPlace += vOffset;
+            pUnit->SetInitialPlacement(SPositionDir(vPlace.x, vPlace.y, 0.0f, 0.0f, flFacing, 0.0f));
+        }
+        pForm->m_nState = CForm::STATE_FIGHTING;
+        return pForm;
+    }
+
+    CConstArray m_constants;
+    std::unique_ptr<CCore> m_pCore;
+    C_Halo m_net;
+    CForm* m_pForms[2] = {};
+    int m_nFrame = 0;
+};
