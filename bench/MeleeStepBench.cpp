@@ -1,4 +1,4 @@
-// The fight step of two forms of 1,000 soldiers each in melee: time per game step, and per
+// The fight step of two sides of 1,000 soldiers each (five forms of 200) in melee: time per game step, and per
 // soldier through the items rate.
 
 #include "tests/forces/combat/MeleeBattle.h"
@@ -7,11 +7,12 @@
 
 namespace
 {
-constexpr int SOLDIERS_PER_SIDE = 1000;
+constexpr int FORMS_PER_SIDE = 5;
+constexpr int SOLDIERS_PER_FORM = 200;
 
 void BM_MeleeStep(benchmark::State& state)
 {
-    CMeleeBattle battle(SOLDIERS_PER_SIDE, 50, 24.0f);
+    CMeleeBattle battle(FORMS_PER_SIDE, SOLDIERS_PER_FORM, 20, 24.0f);
     // Into the melee first: the fronts close and the first blows fall.
     for (int i = 0; i < 100; ++i)
         battle.Step();
@@ -20,9 +21,8 @@ void BM_MeleeStep(benchmark::State& state)
         battle.Step();
         benchmark::DoNotOptimize(battle.Frame());
     }
-    state.SetItemsProcessed(state.iterations() * 2 * SOLDIERS_PER_SIDE);
-    state.counters["living"] =
-        static_cast<double>(battle.Form(0)->GetLivingUnitCount() + battle.Form(1)->GetLivingUnitCount());
+    state.SetItemsProcessed(state.iterations() * 2 * FORMS_PER_SIDE * SOLDIERS_PER_FORM);
+    state.counters["living"] = static_cast<double>(battle.GetLivingCount(0) + battle.GetLivingCount(1));
 }
 BENCHMARK(BM_MeleeStep)->Unit(benchmark::kMillisecond)->Iterations(200);
 } // namespace

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 class CMeleeBattle
 {
@@ -30,16 +31,18 @@ public:
     static constexpr DWORD FRAME_MS = 50;
     static constexpr float CLOSING_STEP = 0.5f;
 
-    // nPerSide soldiers a side in rows of nColumns, the fronts nGap apart.
-    CMeleeBattle(int nPerSide, int nColumns, float flGap)
+    // nForms pairs of forms of nPerForm soldiers (at most 200, a form's limit) in rows of
+    // nColumns, side by side; each form faces its pair's other form, the fronts nGap apart.
+    CMeleeBattle(int nForms, int nPerForm, int nColumns, float flGap)
     {
         gpConstArray = &m_constants;
         BuildRuleTables();
         CRandomGenerator::GetInstance().Restart();
         m_pCore = std::make_unique<CCore>();
         gpCore = m_pCore.get();
-        const int nRows = (nPerSide + nColumns - 1) / nColumns;
-        const int nCells = static_cast<int>((static_cast<float>(nColumns) * SPACING + 400.0f) / 10.0f);
+        const int nRows = (nPerForm + nColumns - 1) / nColumns;
+        const float flFormWidth = static_cast<float>(nColumns + 2) * SPACING;
+        const int nCells = static_cast<int>((static_cast<float>(nForms) * flFormWidth + 400.0f) / 10.0f);
         const int nDepth = static_cast<int>((2.0f * static_cast<float>(nRows) * SPACING + flGap + 400.0f) / 10.0f);
         MakeNet(nCells, nDepth);
         m_pCore->SetBattleNet(&m_net);
@@ -47,13 +50,18 @@ public:
             m_pCore->AddPlayer(new CPlayer());
         m_pCore->GetPlayer(0)->AddEnemy(m_pCore->GetPlayer(1));
         m_pCore->GetPlayer(1)->AddEnemy(m_pCore->GetPlayer(0));
-        const float flCentreX = 200.0f + static_cast<float>(nColumns) * SPACING * 0.5f;
         const float flFrontA = 200.0f + static_cast<float>(nRows) * SPACING;
-        m_pForms[0] = MakeForm(m_pCore->GetPlayer(0), nPerSide, nColumns, VECTOR(flCentreX, flFrontA, 0.0f), 1.0f);
-        m_pForms[1] =
-            MakeForm(m_pCore->GetPlayer(1), nPerSide, nColumns, VECTOR(flCentreX, flFrontA + flGap, 0.0f), -1.0f);
-        m_pForms[0]->SetEnemy(new CFormEnemy(m_pForms[1]));
-        m_pForms[1]->SetEnemy(new CFormEnemy(m_pForms[0]));
+        for (int i = 0; i < nForms; ++i)
+        {
+            const float flCentreX = 200.0f + flFormWidth * (static_cast<float>(i) + 0.5f);
+            CForm* pA = MakeForm(m_pCore->GetPlayer(0), nPerForm, nColumns, VECTOR(flCentreX, flFrontA, 0.0f), 1.0f);
+            CForm* pB =
+                MakeForm(m_pCore->GetPlayer(1), nPerForm, nColumns, VECTOR(flCentreX, flFrontA + flGap, 0.0f), -1.0f);
+            pA->SetEnemy(new CFormEnemy(pB));
+            pB->SetEnemy(new CFormEnemy(pA));
+            m_aSides[0].push_back(pA);
+            m_aSides[1].push_back(pB);
+        }
         m_pCore->GetPlacementChecker()->Build();
         m_pCore->UpdatePlacementGrid();
     }
@@ -73,12 +81,14 @@ public:
     void Step()
     {
         const float flDt = static_cast<float>(FRAME_MS) * 0.001f;
-        CloseIn();
+        for (size_t i = 0; i < m_aSides[0].size(); ++i)
+            CloseIn(m_aSides[0][i], m_aSides[1][i]);
         m_pCore->UpdatePlacementGrid();
-        for (CForm* pForm : m_pForms)
-            if (!pForm->IsDead())
-                pForm->RefreshDistances();
-        for (CForm* pForm : m_pForms)
+        for (const auto& aSide : m_aSides)
+            for (CForm* pForm : aSide)
+                if (!pForm->IsDead())
+                    pForm->RefreshDistances();
+        for (CForm* pForm : AllForms())
         {
             if (pForm->IsDead() || !pForm->GetEnemy())
                 continue;
@@ -89,7 +99,7 @@ public:
                     pUnit->UpdateVisual(flDt, false);
                 }
         }
-        for (CForm* pForm : m_pForms)
+        for (CForm* pForm : AllForms())
             for (int i = 0; i < pForm->GetUnitCount(); ++i)
                 if (IRenderUnit* pRender = pForm->GetUnit(i)->GetRenderUnit())
                     pRender->Update(FRAME_MS, true);
@@ -98,29 +108,48 @@ public:
     }
 
     // The forms' own part, which their update plays in a battle: while the nearest living
-    // soldiers of the two sides stand more than one soldier's place apart, both formations
-    // move their places towards each other.
-    void CloseIn()
+    // soldiers of a pair stand more than one soldier's place apart, both formations move their
+    // places towards each other.
+    static void CloseIn(CForm* pA, CForm* pB)
     {
         float flFrontA = -1e9f;
         float flFrontB = 1e9f;
-        for (int i = 0; i < m_pForms[0]->GetUnitCount(); ++i)
-            if (const CUnit* pUnit = m_pForms[0]->GetUnit(i); pUnit->IsAlive())
+        for (int i = 0; i < pA->GetUnitCount(); ++i)
+            if (const CUnit* pUnit = pA->GetUnit(i); pUnit->IsAlive())
                 flFrontA = std::max(flFrontA, pUnit->GetPosition().y);
-        for (int i = 0; i < m_pForms[1]->GetUnitCount(); ++i)
-            if (const CUnit* pUnit = m_pForms[1]->GetUnit(i); pUnit->IsAlive())
+        for (int i = 0; i < pB->GetUnitCount(); ++i)
+            if (const CUnit* pUnit = pB->GetUnit(i); pUnit->IsAlive())
                 flFrontB = std::min(flFrontB, pUnit->GetPosition().y);
         if (flFrontB - flFrontA <= SPACING)
             return;
-        for (int f = 0; f < 2; ++f)
-        {
-            VECTOR vPosition = m_pForms[f]->GetPosition();
-            vPosition.y += f == 0 ? CLOSING_STEP : -CLOSING_STEP;
-            m_pForms[f]->SetPosition(vPosition);
-        }
+        VECTOR vA = pA->GetPosition();
+        vA.y += CLOSING_STEP;
+        pA->SetPosition(vA);
+        VECTOR vB = pB->GetPosition();
+        vB.y -= CLOSING_STEP;
+        pB->SetPosition(vB);
     }
 
-    bool IsOver() const { return m_pForms[0]->IsDead() || m_pForms[1]->IsDead(); }
+    std::vector<CForm*> AllForms() const
+    {
+        std::vector<CForm*> aForms = m_aSides[0];
+        aForms.insert(aForms.end(), m_aSides[1].begin(), m_aSides[1].end());
+        return aForms;
+    }
+
+    // One side has no living soldier left.
+    bool IsOver() const
+    {
+        for (const auto& aSide : m_aSides)
+        {
+            bool bAllDead = true;
+            for (const CForm* pForm : aSide)
+                bAllDead = bAllDead && pForm->IsDead();
+            if (bAllDead)
+                return true;
+        }
+        return false;
+    }
 
     // FNV-1a over every soldier's position bits, hit points and alive flag.
     std::uint64_t Hash() const
@@ -134,7 +163,7 @@ public:
                 nHash *= 1099511628211ull;
             }
         };
-        for (const CForm* pForm : m_pForms)
+        for (const CForm* pForm : AllForms())
             for (int i = 0; i < pForm->GetUnitCount(); ++i)
             {
                 const CUnit* pUnit = pForm->GetUnit(i);
@@ -148,7 +177,14 @@ public:
     }
 
     CCore& Core() { return *m_pCore; }
-    CForm* Form(int i) const { return m_pForms[i]; }
+    CForm* Form(int nSide, int i = 0) const { return m_aSides[nSide][static_cast<size_t>(i)]; }
+    int GetLivingCount(int nSide) const
+    {
+        int nLiving = 0;
+        for (const CForm* pForm : m_aSides[nSide])
+            nLiving += pForm->GetLivingUnitCount();
+        return nLiving;
+    }
     int Frame() const { return m_nFrame; }
 
 private:
@@ -217,6 +253,6 @@ private:
     CConstArray m_constants;
     std::unique_ptr<CCore> m_pCore;
     C_Halo m_net;
-    CForm* m_pForms[2] = {};
+    std::vector<CForm*> m_aSides[2];
     int m_nFrame = 0;
 };

@@ -24,7 +24,7 @@ struct SRun
 
 SRun RunBattle(bool bCheck)
 {
-    CMeleeBattle battle(60, 10, 40.0f);
+    CMeleeBattle battle(1, 60, 10, 40.0f);
     SRun run;
     int nMostAttackers = 0;
     while (!battle.IsOver() && battle.Frame() < MOST_FRAMES)
