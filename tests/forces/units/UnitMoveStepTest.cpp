@@ -4,9 +4,11 @@
 #include "tests/forces/forms/FormTestSupport.h"
 
 #include "system/forces/units/WeaponFields.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/foundation/math/Geometry.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -87,6 +89,38 @@ TEST_F(UnitMoveStepTest, RoutedSoldierRunsStraightThroughOthers)
     EXPECT_FALSE(bStraight);
 }
 
+TEST_F(UnitMoveStepTest, LeftBehindLongEnoughItWalksThroughOthersAtNormalSpeedOnly)
+{
+    for (const float flSpeed : {1.0f, 2.0f})
+    {
+        m_pCore->SetTimeMultiplier(flSpeed);
+        const float y = flSpeed == 1.0f ? 100.0f : 300.0f;
+        CUnit* pBlocker = Soldier(PlayerB(), 104.0f, y, CForm::STATE_STANDING);
+        CUnit* pUnit = Soldier(PlayerA(), 100.0f, y, CForm::STATE_MOVING);
+        pUnit->SetTargetPosition(VECTOR(160.0f, y, 0.0f));
+        m_pCore->UpdatePlacementGrid();
+        pUnit->UnitMoveStep(0.1f); // blocked at once: now under way
+        ASSERT_TRUE(pUnit->IsCatchingUp());
+        pUnit->SetWaitAccumulator(301.0f);
+        float flNearest = 1e9f;
+        for (int i = 0; i < 60 && !pUnit->IsInPlace(); ++i)
+        {
+            m_pCore->UpdatePlacementGrid();
+            pUnit->UnitMoveStep(0.1f);
+            const VECTOR v = pUnit->GetPosition() - pBlocker->GetPosition();
+            flNearest = std::min(flNearest, std::sqrt(v.x * v.x + v.y * v.y));
+        }
+        if (flSpeed == 1.0f)
+        {
+            EXPECT_EQ(pUnit->GetPosition().x, 160.0f);
+            EXPECT_LT(flNearest, 5.0f); // straight through the blocker's place
+        }
+        else
+            EXPECT_GE(flNearest, 5.0f);
+    }
+    m_pCore->SetTimeMultiplier(1.0f);
+}
+
 TEST_F(UnitMoveStepTest, PushChainStopsAtTheThirdSoldier)
 {
     // Each pushed soldier's side place is taken by the next one of the row, so every push has
@@ -161,6 +195,40 @@ TEST_F(UnitMoveStepTest, TrampleHurtsOncePerWindowButAlwaysLetsTheRiderThrough)
     bool bBlocked = true;
     EXPECT_FALSE(pRider->ResolveBlock(bBlocked, 0.1f, pFriend));
     EXPECT_TRUE(bBlocked);
+}
+
+TEST_F(UnitMoveStepTest, TrampleTimesAreStoredInBattleOrderWhateverTheAddresses)
+{
+    CUnit* pRider = Soldier(PlayerA(), 300.0f, 300.0f, CForm::STATE_MOVING);
+    // The second form's soldier is made first, so addresses and battle order tend to differ.
+    CForm* pFirst = PlayerB()->CreateForm();
+    CForm* pSecond = PlayerB()->CreateForm();
+    CUnit* pLater = MakeUnit(FOOT_TYPE);
+    pSecond->AddUnit(pLater);
+    CUnit* pEarlier = MakeUnit(FOOT_TYPE);
+    pFirst->AddUnit(pEarlier);
+    AMap<CUnit*, DWORD> times;
+    times[pLater] = 2222;
+    times[pEarlier] = 1111;
+    pRider->SetTrampleTimes(times);
+
+    CSLMemBuffer store(true, false);
+    pRider->Serialize(store);
+    store.Flush();
+    auto find = [&](const CUnit* pUnit, DWORD dwTime) {
+        const int aRecord[4] = {pUnit->GetIndex(), pUnit->GetForm()->GetIndex(), pUnit->GetForm()->GetPlayer()->GetIndex(),
+                                static_cast<int>(dwTime)};
+        const BYTE* pData = store.GetData();
+        for (ULONG i = 0; i + sizeof(aRecord) <= store.GetLength(); ++i)
+            if (std::memcmp(pData + i, aRecord, sizeof(aRecord)) == 0)
+                return static_cast<long>(i);
+        return -1L;
+    };
+    const long nEarlier = find(pEarlier, 1111);
+    const long nLater = find(pLater, 2222);
+    ASSERT_GE(nEarlier, 0);
+    ASSERT_GE(nLater, 0);
+    EXPECT_LT(nEarlier, nLater);
 }
 
 TEST_F(UnitMoveStepTest, StepAgainstTheRecentHeadingsIsNotTaken)
