@@ -4,8 +4,10 @@
 // soldier's fight step and visual update, then the soldiers' animation timelines on game
 // time. Shared by the battle test and the step benchmark; it needs no test framework.
 
+#include "platform/win32/Time.h"
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
+#include "system/core/CoreFrameServices.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/players/Player.h"
@@ -26,6 +28,14 @@
 
 class CMeleeBattle
 {
+    // The battle screen as the core sees it, so that the battle can be saved and hashed.
+    class CBattleScreen : public ICoreFrameServices
+    {
+    public:
+        int GetCoreType() const override { return CORE_TYPE_BATTLE; }
+        void RenderFrame(bool, int) override {}
+    };
+
 public:
     static constexpr float SPACING = 12.0f;
     static constexpr DWORD FRAME_MS = 50;
@@ -40,6 +50,7 @@ public:
         CRandomGenerator::GetInstance().Restart();
         m_pCore = std::make_unique<CCore>();
         gpCore = m_pCore.get();
+        gpCoreFrameServices = &m_screen;
         const int nRows = (nPerForm + nColumns - 1) / nColumns;
         const float flFormWidth = static_cast<float>(nColumns + 2) * SPACING;
         const int nCells = static_cast<int>((static_cast<float>(nForms) * flFormWidth + 400.0f) / 10.0f);
@@ -71,6 +82,7 @@ public:
         m_pCore->SetBattleNet(nullptr);
         m_pCore.reset();
         gpCore = nullptr;
+        gpCoreFrameServices = nullptr;
         gpConstArray = nullptr;
     }
 
@@ -103,6 +115,7 @@ public:
             for (int i = 0; i < pForm->GetUnitCount(); ++i)
                 if (IRenderUnit* pRender = pForm->GetUnit(i)->GetRenderUnit())
                     pRender->Update(FRAME_MS, true);
+        m_clock.AdvanceMilliseconds(FRAME_MS);
         m_pCore->GetTimeLog()->Refresh(FRAME_MS);
         ++m_nFrame;
     }
@@ -250,7 +263,12 @@ private:
         return pForm;
     }
 
+    // A clock of its own, moved only by the steps, so that the clocks' real-time ticks in the
+    // save repeat run by run.
+    CManualClock m_clock;
+    CSystemClockScope m_clockScope{m_clock};
     CConstArray m_constants;
+    CBattleScreen m_screen;
     std::unique_ptr<CCore> m_pCore;
     C_Halo m_net;
     std::vector<CForm*> m_aSides[2];

@@ -1,6 +1,6 @@
 // Two forms of 60 soldiers meet and fight until one is gone: targets within the limits,
 // blows at the interval, experience, the dead dropped from the grid, and the same battle run
-// twice gives the same positions and hit points bit for bit.
+// twice gives the same positions and hit points bit for bit, and the same battle save.
 
 #include "tests/forces/combat/MeleeBattle.h"
 
@@ -31,7 +31,12 @@ SRun RunBattle(bool bCheck)
     {
         battle.Step();
         if (battle.Frame() % 50 == 0)
+        {
             run.aHashes.push_back(battle.Hash());
+            std::uint64_t nSaveHash = 0;
+            EXPECT_TRUE(battle.Core().GetStateHash(nSaveHash));
+            run.aHashes.push_back(nSaveHash);
+        }
         if (!bCheck)
             continue;
         int nLiving = 0;
@@ -88,6 +93,6 @@ TEST(MeleeBattleTest, TwoFormsFightUntilOneIsGoneTheSameWayTwice)
     EXPECT_EQ(second.nFrames, first.nFrames);
     ASSERT_EQ(second.aHashes.size(), first.aHashes.size());
     for (size_t i = 0; i < first.aHashes.size(); ++i)
-        EXPECT_EQ(second.aHashes[i], first.aHashes[i]) << "frame " << (i + 1) * 50;
+        EXPECT_EQ(second.aHashes[i], first.aHashes[i]) << "frame " << (i / 2 + 1) * 50 << (i % 2 ? " (save)" : "");
 }
 } // namespace
