@@ -23,6 +23,8 @@ protected:
         pForm->m_nState = nState;
         pForm->SetSpeed(flSpeed);
         pForm->SetBaseSpeed(flSpeed);
+        // A moving form has not arrived yet.
+        pForm->SetArrived(nState != CForm::STATE_MOVING && nState != CForm::STATE_REFORMING);
         CUnit* pUnit = pForm->GetUnit(0);
         pUnit->m_Properties.m_fRadius = 5.0f;
         pUnit->m_Properties.m_fRadiusSquared = 25.0f;
@@ -58,6 +60,28 @@ TEST_F(UnitMoveStepTest, WalksUntilItLandsExactlyOnItsPlace)
     const VECTOR vBefore = pUnit->GetPosition();
     pUnit->UnitMoveStep(0.1f);
     EXPECT_EQ(pUnit->GetPosition(), vBefore);
+}
+
+TEST_F(UnitMoveStepTest, AboveItsPlaceItStillLandsExactlyOnIt)
+{
+    // The ground stands 1 above the place the form gives: the last step must not carry the
+    // soldier past its place by the height between them.
+    m_pCore->SetBattleNet(nullptr);
+    MakeRegularNet(m_net, 100, 100, 10.0f, [](int, int) { return static_cast<short>(1); });
+    m_pCore->SetBattleNet(&m_net);
+    CUnit* pUnit = Soldier(PlayerA(), 100.0f, 100.0f, CForm::STATE_MOVING);
+    pUnit->SetPosition(VECTOR(100.0f, 100.0f, 0.0f));
+    const VECTOR vPlace(137.3f, 121.7f, 0.0f);
+    pUnit->SetTargetPosition(vPlace);
+    // Its height differs from the place's, so it is found standing there by the next step.
+    for (int i = 0; i < 100 && !pUnit->IsInPlace(); ++i)
+    {
+        m_pCore->UpdatePlacementGrid();
+        pUnit->UnitMoveStep(0.1f);
+    }
+    EXPECT_TRUE(pUnit->IsInPlace());
+    EXPECT_EQ(pUnit->GetPosition().x, vPlace.x);
+    EXPECT_EQ(pUnit->GetPosition().y, vPlace.y);
 }
 
 TEST_F(UnitMoveStepTest, RoutedSoldierRunsStraightThroughOthers)

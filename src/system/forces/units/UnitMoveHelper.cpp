@@ -97,21 +97,9 @@ CUnit::SStep CUnit::TryStep(float flDt, const SPositionDir& goal, float flSpeed,
     step.placement = m_Pos.MoveAlong(flDt, segment, bEnd);
     if (flDt * flSpeed >= flLongest)
     {
-        // A step that would pass its goal stops on it; the goal's height never carries the
-        // soldier past it in the ground plane.
-        const VECTOR vToGoal(goal.m_vPosition.x - m_Pos.m_vPosition.x, goal.m_vPosition.y - m_Pos.m_vPosition.y, 0.0f);
-        const float flToGoal = std::sqrt(vToGoal.x * vToGoal.x + vToGoal.y * vToGoal.y);
-        if (flLongest >= flToGoal)
-        {
-            step.placement.m_vPosition.x = goal.m_vPosition.x;
-            step.placement.m_vPosition.y = goal.m_vPosition.y;
-        }
-        else
-        {
-            const VECTOR vUnit = UnitXY(vToGoal);
-            step.placement.m_vPosition.x = m_Pos.m_vPosition.x + vUnit.x * flLongest;
-            step.placement.m_vPosition.y = m_Pos.m_vPosition.y + vUnit.y * flLongest;
-        }
+        const VECTOR vUnit = UnitXY(goal.m_vPosition - m_Pos.m_vPosition);
+        step.placement.m_vPosition.x = m_Pos.m_vPosition.x + vUnit.x * flLongest;
+        step.placement.m_vPosition.y = m_Pos.m_vPosition.y + vUnit.y * flLongest;
         step.bArrived = true;
     }
     step.bFree = IsPlaceFree(step.placement.m_vPosition.x, step.placement.m_vPosition.y, &step.pBlocker,
