@@ -26,6 +26,7 @@ class CHero;
 class CPlayer;
 class CPseudo3DSoundDescriptor;
 class CUnit;
+class CUnitEnemy;
 class C_Arrow;
 struct SFormationLayout;
 struct SWeaponDesc;
@@ -258,6 +259,10 @@ public:
     float GetUnitSpeed() const;
     int GetChargeStrength();
     bool IsStrongerThan(CForm* pOther);
+    // The damage of one melee blow of the form's unit on the enemy record (0 or more).
+    int CalculateMeleeDamage(CUnit* pAttacker, const CUnitEnemy* pRecord);
+    // The form has a living attack target, or its army is on an attack order.
+    bool IsAttackingOrArmyAttacking() const;
     bool CanUseFormation(int nType) const;
     AArray<FORMTYPE> GetAllowedFormations() const;
     int ChooseFormationVariant(int nType) const;

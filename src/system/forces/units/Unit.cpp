@@ -10,7 +10,10 @@
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/UnitTemplates.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -457,9 +460,15 @@ void CUnit::SerializeComplexMembers(CSLBuffer& buffer)
                        io.Int(nTrample);
                        if (buffer.IsStoring())
                        {
+                           // In the units' battle order, not by address, so that every peer and
+                           // every run stores the same bytes.
+                           std::vector<std::pair<SUnitFormPlayerIndex, DWORD>> aTimes;
                            for (const auto& [pUnit, dwTime] : m_TrampleTimes)
+                               aTimes.emplace_back(MakeUnitIndex(pUnit), dwTime);
+                           std::stable_sort(aTimes.begin(), aTimes.end(),
+                                            [](const auto& a, const auto& b) { return a.first < b.first; });
+                           for (auto& [index, dwTime] : aTimes)
                            {
-                               SUnitFormPlayerIndex index = MakeUnitIndex(pUnit);
                                index.Serialize(buffer);
                                buffer.PutULong(dwTime);
                            }

@@ -19,6 +19,7 @@
 #include "system/spells/MagicStoreHolder.h"
 
 class CForm;
+class CFormEnemy;
 class CPlayer;
 class CUnitEnemy;
 
@@ -203,6 +204,62 @@ public:
     void SetStateColour(BYTE nRed, BYTE nGreen, BYTE nBlue, float fAlpha, bool bKeep);
     const float* GetStateColour() const { return m_StateColour; }
 
+    // Melee: the fight step of a unit of a fighting form, its target choice within the limits
+    // on attackers, the timed blow through the attack animation and the blow's consequences.
+    void FightStep(float flDt, bool bFirstCall);
+    void MeleeStep(float flDt);
+    void Attack(CUnitEnemy* pRecord);
+    void MeleeHit(CUnitEnemy* pRecord);
+    // The hit moment of the attack animation; the context is the blow's damage event record.
+    static void OnAttackAnimationHit(IRenderUnit* pRenderUnit, void* pContext);
+    bool TakeEnemy(float flSearchSq, float& flReach, const VECTOR* pPosition, bool bFromSelf);
+    bool SearchEnemyForms(CUnitEnemy& found, const VECTOR& vPosition, float& flDistanceSq, float flReach,
+                          bool bFromSelf);
+    bool FindTargetInForm(CUnitEnemy& found, const CFormEnemy* pFormEnemy, const VECTOR& vPosition,
+                          float& flDistanceSq, float flReach, bool bFromSelf);
+    bool IsTargetFull(const CUnitEnemy& target, int nLivingUnits) const;
+    // The injury this charging unit takes when it tramples the unit.
+    int GetTrampleInjury(const CUnit* pTrampled) const;
+    float GetAttackTimer() const { return m_flAttackTimer; }
+    void SetAttackTimer(float flSeconds) { m_flAttackTimer = flSeconds; }
+    float GetIdleTime() const { return m_flIdleTime; }
+
+    // The move step: the unit walks to its target (its formation place) through the crowd.
+    void UnitMoveStep(float flDt);
+    bool IsAtTarget(const VECTOR& vPoint, bool bRefilling, bool bGivingWay) const;
+    void SetGivingWay(bool bGivingWay, CUnit* pUnit);
+    CUnit* GetGivingWayTo() const { return m_fGoingToSlot ? m_pFollowedUnit : nullptr; }
+    void SetSideStep(bool bSideStep, const VECTOR& vSideStep);
+    // A block by another unit: trampled, pushed aside or pushed through; true when the unit may
+    // go on (bBlocked then cleared).
+    bool ResolveBlock(bool& bBlocked, float flDt, CUnit* pBlocker);
+    // Makes the other unit give way, pushing on along a chain of at most three units.
+    bool PushAside(float flDt, float flSpeed, CUnit* pOther, int nDepth);
+    // The recent headings: a step against them is not taken.
+    void RecordHeading(const VECTOR& vStep);
+    bool IsHeadingSteady(const VECTOR& vStep) const;
+    bool IsSideStepping() const { return m_fSideStep; }
+    float GetDetourLeft() const { return m_flDetourLeft; }
+    bool IsInPlace() const { return m_fInPlace; }
+    void SetInPlace(bool bInPlace) { m_fInPlace = bInPlace; }
+    bool IsCatchingUp() const { return m_fCatchingUp; }
+    bool IsMoving() const { return m_fMoving; }
+    bool IsBlocked() const { return m_fBlocked; }
+    void SetBlocked(bool bBlocked) { m_fBlocked = bBlocked; }
+    float GetWaitAccumulator() const { return m_flWaitAccumulator; }
+    float GetWaitTimer() const { return m_flWaitTimer; }
+    const AArray<float>& GetHeadings() const { return m_Floats; }
+    const AMap<CUnit*, DWORD>& GetTrampleTimes() const { return m_TrampleTimes; }
+    float GetKnockdownTimer() const { return m_flKnockdownTimer; }
+    bool IsTurnPending() const { return m_fTurnPending; }
+
+    // The visual update: animation, facing, position and tilt of the render unit after the
+    // simulation has moved the unit.
+    void UpdateVisual(float flDt, bool bNudge);
+    void SelectMoveAnimation(int& nKind) const;
+    void SetFaceOutward(bool bOutward) { m_fFaceOutward = bOutward; }
+    const VECTOR& GetLastPosition() const { return m_vLastPosition; }
+
     // The process-wide sphere mesh that marks living units: one reference per unit.
     static int GetSphereMeshReferences();
     static void ReleaseSphereMesh();
@@ -274,6 +331,34 @@ protected:
     bool m_fTurnPending = false;
     AArray<SUnitFootprint> m_aFootprints;
     int m_nFootprintClass = 0;
+
+private:
+    // The pieces of the move step.
+    struct SStep
+    {
+        bool bFree = false;
+        bool bArrived = false;
+        SPositionDir placement;
+        CUnit* pBlocker = nullptr;
+        float flDistance = -1.0f;
+    };
+    bool StepTowardsTarget(float flDt, SPositionDir& placement, bool& bArrived);
+    void ComputeStepSpeeds(float flDt, float& flS1, float& flS2);
+    SStep TryStep(float flDt, const SPositionDir& goal, float flSpeed, float flLongest);
+    bool TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, float flDt, SPositionDir& placement);
+    bool IsPlaceFree(float x, float y, CUnit** ppBlocker, float* pflDistance);
+    bool CountFreeSteps(float dx, float dy, float flLongest, int& nCount);
+    bool IsObstacleAhead(float dx, float dy, float flLongest) const;
+    bool SlideAlongEdge(float flDt, float flSpeed, bool& bBlocked, SPositionDir& placement, bool& bArrived);
+    bool CanTrample(const CUnit* pBlocker) const;
+    bool TryGiveWay(float flDt, float flSpeed, CUnit* pOther, int nDepth);
+    void KnockAway(CUnit* pVictim);
+    CUnit* FindUnitInPath(const VECTOR& vStep);
+    bool IsTargetAlongHeadings() const;
+    VECTOR GetSideVector() const;
+    VECTOR GetFormationPlace() const;
+    bool IsNearUnitObstacle() const;
+    void Arrive(bool bResetWait);
 };
 
 // The XY distance from the unit to a point.

@@ -1,0 +1,444 @@
+// The pieces of the unit move step: a tried step and the place tests behind it, the look
+// ahead for obstacles, sliding along an obstacle's edge, settling a block by trampling or
+// pushing, the chain of soldiers pushed aside, and the recent headings that damp jitter.
+
+#include "system/battlenet/Halo.h"
+#include "system/core/Core.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/players/Player.h"
+#include "system/forces/units/RenderUnit.h"
+#include "system/forces/units/Unit.h"
+#include "system/forces/units/WeaponFields.h"
+#include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/Geometry.h"
+#include "system/foundation/time/RandomGenerator.h"
+#include "system/foundation/time/TimeLog.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int TRAMPLE_SPELL = 12;
+constexpr float KNOCK_STRENGTH = 6000.0f;
+constexpr float PI = 3.14159265f;
+constexpr float TWO_PI = 6.28318531f;
+constexpr float HALF_PI = 1.57079633f;
+
+float Distance2D(const VECTOR& a, const VECTOR& b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+DWORD GameTime()
+{
+    const CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
+    return pClock ? pClock->GetGameTime() : 0;
+}
+
+// The XY unit vector of a vector; zero for a zero vector.
+VECTOR UnitXY(const VECTOR& v)
+{
+    const float flLength = std::sqrt(v.x * v.x + v.y * v.y);
+    if (flLength < 1e-10f)
+        return VECTOR();
+    return VECTOR(v.x / flLength, v.y / flLength, 0.0f);
+}
+
+float HeadingOf(const VECTOR& v)
+{
+    float flAngle = std::atan2(v.y, v.x);
+    if (flAngle < 0.0f)
+        flAngle += TWO_PI;
+    flAngle += HALF_PI;
+    if (flAngle >= TWO_PI)
+        flAngle -= TWO_PI;
+    return flAngle;
+}
+
+// How far one trampling blow may multiply the rider's attack, by the trampled unit's type.
+float TrampleFactor(EGYSEGTIPUS eType)
+{
+    switch (eType)
+    {
+    case 2: case 3: case 8: case 10: case 11: case 16: case 19: case 38: case 40: case 41: case 43: case 50:
+    case 53: case 54: case 73: case 74: case 75: case 77: case 78: case 117: case 118: case 119: case 120:
+        return 10.0f;
+    case 0: case 7: case 12: case 13: case 14: case 15: case 17: case 20: case 36: case 39: case 47: case 49:
+    case 52: case 57: case 58: case 59: case 60: case 61: case 72: case 107: case 108: case 109: case 110:
+    case 111:
+        return 7.0f;
+    case 5: case 21: case 37: case 42: case 48:
+        return 4.0f;
+    default:
+        return 1.0f;
+    }
+}
+
+bool AreEnemies(const CPlayer* pA, const CPlayer* pB)
+{
+    if (!pA || !pB)
+        return false;
+    for (int i = 0; i < pA->GetEnemyCount(); ++i)
+        if (pA->GetEnemy(i) == pB)
+            return true;
+    return false;
+}
+} // namespace
+
+// Steps and place tests
+
+CUnit::SStep CUnit::TryStep(float flDt, const SPositionDir& goal, float flSpeed, float flLongest)
+{
+    SStep step;
+    const SMotionSegment segment(m_Pos.m_vPosition, goal, flSpeed);
+    bool bEnd = false;
+    step.placement = m_Pos.MoveAlong(flDt, segment, bEnd);
+    if (flDt * flSpeed >= flLongest)
+    {
+        const VECTOR vUnit = UnitXY(goal.m_vPosition - m_Pos.m_vPosition);
+        step.placement.m_vPosition.x = m_Pos.m_vPosition.x + vUnit.x * flLongest;
+        step.placement.m_vPosition.y = m_Pos.m_vPosition.y + vUnit.y * flLongest;
+        step.bArrived = true;
+    }
+    step.bFree = IsPlaceFree(step.placement.m_vPosition.x, step.placement.m_vPosition.y, &step.pBlocker,
+                             &step.flDistance);
+    if (step.bFree && gpConstArray->GetInt(UNIT_TELJES_UTELLENORZES_MINDEN_MOZGAS_ELOTT) != 0)
+    {
+        const VECTOR vStep = step.placement.m_vPosition - m_Pos.m_vPosition;
+        int nFree = 0;
+        step.bFree = !CountFreeSteps(vStep.x, vStep.y, Distance2D(step.placement.m_vPosition, GetPosition()), nFree);
+    }
+    if (!step.bFree)
+    {
+        if (step.pBlocker && (step.pBlocker->GetGivingWayTo() == this || GetGivingWayTo() == step.pBlocker))
+        {
+            step.bArrived = true;
+            step.bFree = true;
+        }
+        else
+            step.bArrived = false;
+    }
+    if (step.bFree && IsAtTarget(m_TargetPos.m_vPosition, m_fBlocked, m_fGoingToSlot))
+        m_fInPlace = step.bArrived;
+    return step;
+}
+
+bool CUnit::TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, float flDt, SPositionDir& placement)
+{
+    SPositionDir goal = m_Pos;
+    goal.m_vPosition += vDirection;
+    const SMotionSegment segment(m_Pos.m_vPosition, goal, flSpeed);
+    for (int i = 1; i <= nSteps; ++i)
+    {
+        bool bEnd = false;
+        const SPositionDir probe = m_Pos.MoveAlong(static_cast<float>(i) * flDt, segment, bEnd);
+        if (i == 1)
+            placement = probe;
+        if (!IsPlaceFree(probe.m_vPosition.x, probe.m_vPosition.y, nullptr, nullptr))
+            return false;
+    }
+    return nSteps >= 1;
+}
+
+bool CUnit::IsPlaceFree(float x, float y, CUnit** ppBlocker, float* pflDistance)
+{
+    CUnit* pBlocker = nullptr;
+    float flDistance = -1.0f;
+    bool bFree = gpCore && gpCore->IsPlaceFree(this, x, y, &pBlocker, &flDistance);
+    // The partner this soldier gives way to, and one that gives way to it, stand aside.
+    if (!bFree && pBlocker && (pBlocker == GetGivingWayTo() || pBlocker->GetGivingWayTo() == this))
+    {
+        bFree = true;
+        pBlocker = nullptr;
+    }
+    if (ppBlocker)
+        *ppBlocker = pBlocker;
+    if (pflDistance)
+        *pflDistance = flDistance;
+    return bFree;
+}
+
+bool CUnit::CountFreeSteps(float dx, float dy, float flLongest, int& nCount)
+{
+    // One step is one soldier's length.
+    const float flStep = std::max(m_Properties.m_fRadius, 1.0f);
+    const VECTOR vUnit = UnitXY(VECTOR(dx, dy, 0.0f));
+    const int nMost = gpConstArray->GetInt(UNIT_MILYEN_MESSZE_ELORE_VIZSGALJON_UNITAKADALYOKAT);
+    nCount = 0;
+    for (int i = 1; i <= nMost && static_cast<float>(i) * flStep <= flLongest; ++i)
+    {
+        const float flAlong = static_cast<float>(i) * flStep;
+        if (!IsPlaceFree(m_Pos.m_vPosition.x + vUnit.x * flAlong, m_Pos.m_vPosition.y + vUnit.y * flAlong, nullptr,
+                         nullptr))
+            return true;
+        ++nCount;
+    }
+    return false;
+}
+
+bool CUnit::IsObstacleAhead(float dx, float dy, float flLongest) const
+{
+    C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
+    if (!pNet)
+        return false;
+    const float flStep = std::max(m_Properties.m_fRadius, 1.0f);
+    const VECTOR vUnit = UnitXY(VECTOR(dx, dy, 0.0f));
+    const int nMost = gpConstArray->GetInt(UNIT_MILYEN_MESSZE_ELORE_VIZSGALJON_UNITAKADALYOKAT);
+    for (int i = 1; i <= nMost && static_cast<float>(i) * flStep <= flLongest; ++i)
+    {
+        const float flAlong = static_cast<float>(i) * flStep;
+        const SHaloCell* pCell =
+            pNet->GetCellAt(m_Pos.m_vPosition.x + vUnit.x * flAlong, m_Pos.m_vPosition.y + vUnit.y * flAlong);
+        if (!pCell || pCell->GetGroundCode() == TEREPTIPUS_UNIT_AKADALY)
+            return true;
+    }
+    return false;
+}
+
+VECTOR CUnit::GetSideVector() const
+{
+    if (m_fSideStep)
+        return m_vSideStep;
+    VECTOR vSide = m_TargetPos.m_vPosition - m_Pos.m_vPosition;
+    vSide.z = 0.0f;
+    vSide *= 20.0f;
+    RotateAroundZ(vSide, m_nUnitIndex <= 1 ? HALF_PI : -HALF_PI);
+    return vSide;
+}
+
+bool CUnit::SlideAlongEdge(float flDt, float flSpeed, bool& bBlocked, SPositionDir& placement, bool& bArrived)
+{
+    const VECTOR vToTarget = m_TargetPos.m_vPosition - m_Pos.m_vPosition;
+    if (!IsNearUnitObstacle() || !IsObstacleAhead(vToTarget.x, vToTarget.y, 70.0f))
+        return false;
+    const VECTOR vSide = GetSideVector();
+    SPositionDir goal = m_TargetPos;
+    goal.m_vPosition = m_Pos.m_vPosition + vSide;
+    const SStep step = TryStep(flDt, goal, flSpeed, Distance2D(m_TargetPos.m_vPosition, GetPosition()));
+    if (!step.bFree)
+    {
+        SetSideStep(false, VECTOR());
+        return false;
+    }
+    bBlocked = false;
+    SetSideStep(true, vSide);
+    SetStateColour(255, 0, 0, 1.0f, false);
+    placement = step.placement;
+    bArrived = step.bArrived;
+    return true;
+}
+
+// Blocks
+
+bool CUnit::CanTrample(const CUnit* pBlocker) const
+{
+    const CForm* pOther = pBlocker->GetForm();
+    if (!m_pForm || !pOther || pOther == m_pForm)
+        return false;
+    if (m_pForm->m_Abilities.Find(TRAMPLE_SPELL) == m_pForm->m_Abilities.end())
+        return false;
+    if (static_cast<int>(pBlocker->m_Properties.m_nTrampleClass) >= static_cast<int>(m_Properties.m_nTrampleClass))
+        return false;
+    return AreEnemies(m_pForm->GetPlayer(), pOther->GetPlayer());
+}
+
+bool CUnit::ResolveBlock(bool& bBlocked, float flDt, CUnit* pBlocker)
+{
+    if (!bBlocked || !pBlocker || !m_pForm)
+        return false;
+    CForm& form = *m_pForm;
+    if (CanTrample(pBlocker))
+    {
+        const DWORD dwNow = GameTime();
+        const DWORD dwWindow = gpConstArray->GetUInt(UNIT_ELTAPOSAS_MINIMUM_IDOKULONBSEG_MSEC);
+        bool bHurts = true;
+        const auto it = m_TrampleTimes.Find(pBlocker);
+        if (it != m_TrampleTimes.end())
+        {
+            bHurts = dwNow - it->second >= dwWindow;
+            if (bHurts)
+                m_TrampleTimes.RemoveKey(pBlocker);
+        }
+        bBlocked = false;
+        if (bHurts)
+        {
+            CRandomGenerator& random = CRandomGenerator::GetInstance();
+            const SWeaponDesc* pWeapon = GetCurrentWeapon();
+            const float flAttack = pWeapon ? static_cast<float>(WeaponAttack(*pWeapon)) : 0.0f;
+            const float flFactor = random.RandFloatRange(RANDOM_SIMULATION, 1.0f,
+                                                         TrampleFactor(pBlocker->m_Properties.m_eType), __FILE__, __LINE__);
+            pBlocker->Sebez(static_cast<int>(flAttack * flFactor), SEBZES_TRAMPLE, this, false);
+            m_TrampleTimes[pBlocker] = dwNow;
+            if (!pBlocker->IsAlive())
+            {
+                pBlocker->m_fTurnPending = true;
+                KnockAway(pBlocker);
+            }
+            if (random.RandInt(RANDOM_SIMULATION, 100, __FILE__, __LINE__) <=
+                gpConstArray->GetInt(UNIT_ELTAPOSASKOR_A_LOVAS_SERULESENEK_ESELYE_SZAZALEK))
+                Sebez(GetTrampleInjury(pBlocker), SEBZES_MELEE, nullptr, false);
+        }
+        return true;
+    }
+
+    CForm* pOther = pBlocker->GetForm();
+    const int nState = form.GetState();
+    if (pOther && form.GetChargeStrength() > pOther->GetChargeStrength() && form.IsAttackingOrArmyAttacking() &&
+        (nState == CForm::STATE_MOVING || nState == CForm::STATE_REFORMING) &&
+        pOther->GetPlayer() != form.GetPlayer() && PushAside(flDt, form.GetSpeed(), pBlocker, 0))
+    {
+        bBlocked = false;
+        return true;
+    }
+
+    const bool bOwnFightingIdle = pOther == m_pForm && nState == CForm::STATE_FIGHTING && !pBlocker->GetEnemy() &&
+                                  !pBlocker->m_fMoving;
+    const bool bLongUnderWay =
+        m_fCatchingUp && ((m_flWaitAccumulator > gpConstArray->GetFloat(UNIT_ENNYI_IDO_UTAN_LETOLJA_HELYUKROL_AZ_EGYSEGEKET) &&
+                           pBlocker->GetPlayer() == GetPlayer() && !pBlocker->m_fMoving) ||
+                          !IsOnFoot());
+    if (!bOwnFightingIdle && !bLongUnderWay)
+        return false;
+    PushAside(flDt, form.GetSpeed(), pBlocker, 0);
+    bBlocked = false;
+    return true;
+}
+
+bool CUnit::PushAside(float flDt, float flSpeed, CUnit* pOther, int nDepth)
+{
+    if (!pOther || nDepth == gpConstArray->GetInt(UNIT_ELLOKES_HANY_EMBERT_ERINT_MAX))
+        return false;
+    if (pOther->GetGivingWayTo() == this || pOther->m_flKnockdownTimer > 0.0f)
+        return true;
+    const CForm* pOtherForm = pOther->GetForm();
+    if (!m_pForm || !pOtherForm)
+        return false;
+    if ((m_pForm->GetState() == CForm::STATE_FIGHTING && pOtherForm->GetState() == CForm::STATE_FIGHTING) ||
+        pOtherForm->HasBuiltInAbility15())
+        return false;
+    return TryGiveWay(flDt, flSpeed, pOther, nDepth);
+}
+
+bool CUnit::TryGiveWay(float flDt, float flSpeed, CUnit* pOther, int nDepth)
+{
+    const SMotionSegment segment(m_Pos.m_vPosition, m_TargetPos, flSpeed);
+    bool bEnd = false;
+    const VECTOR vNext = m_Pos.MoveAlong(flDt, segment, bEnd).m_vPosition;
+    const float flDistance =
+        (m_Properties.m_fRadius + pOther->m_Properties.m_fRadius) * gpConstArray->GetFloat(UNIT_ELLOKES_TAVOLSAGSZORZO);
+    VECTOR w(pOther->GetPosition().x - vNext.x, pOther->GetPosition().y - vNext.y, 0.0f);
+    if (std::sqrt(w.x * w.x + w.y * w.y) < 1e-10f)
+        return false;
+    const int nUnits = std::max(m_pForm->GetUnitCount(), 1);
+    float flExtra = gpConstArray->GetFloat(UNIT_AKADALY_ELTOLASAKOR_PLUSZ_MINUSZ_SZOG) *
+                    static_cast<float>(m_nUnitIndex * 100 / nUnits);
+    if (m_nUnitIndex > 1)
+        flExtra = -flExtra;
+    RotateAroundZ(w, gpConstArray->GetFloat(UNIT_AKADALY_ELTOLASAKOR_AZ_EGYENESHEZ_KEPEST_ILYEN_SZOGBEN_TOLJA_EL) + flExtra);
+    const VECTOR vUnit = UnitXY(w);
+    const VECTOR vSide(pOther->GetPosition().x + vUnit.x * flDistance, pOther->GetPosition().y + vUnit.y * flDistance,
+                       pOther->GetPosition().z);
+    CUnit* pThird = nullptr;
+    bool bFree = pOther->IsPlaceFree(vSide.x, vSide.y, &pThird, nullptr);
+    if (!bFree && pThird && pThird != this && pThird != pOther)
+        bFree = pOther->PushAside(flDt, flSpeed, pThird, nDepth + 1);
+    if (!bFree)
+        return false;
+    pOther->SetGivingWay(true, this);
+    pOther->SetTargetPosition(vSide);
+    pOther->m_flKnockdownTimer = 0.0f;
+    pOther->m_fInPlace = false;
+    pOther->m_fMoving = true;
+    return true;
+}
+
+void CUnit::KnockAway(CUnit* pVictim)
+{
+    IRenderUnit* pRender = pVictim ? pVictim->GetRenderUnit() : nullptr;
+    if (!pRender)
+        return;
+    const VECTOR vDirection = UnitXY(GetDirection() - pVictim->GetDirection());
+    if (vDirection.x == 0.0f && vDirection.y == 0.0f)
+        return;
+    pRender->ApplyImpulse(vDirection, KNOCK_STRENGTH);
+}
+
+CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
+{
+    if (!gpCore || !m_pForm)
+        return nullptr;
+    AArray<CUnit*> aNear;
+    gpCore->GetPlacementChecker()->GetNeighbours(this, aNear);
+    const bool bOwnFormOnly = m_pForm->GetState() == CForm::STATE_STANDING;
+    const float flSpacing = gpConstArray->GetFloat(UNIT_ELORE_ELTOLAS_VIZSGALAT_LEPESTAVOLSAGA);
+    const int nProbes = gpConstArray->GetInt(UNIT_ELORE_ELTOLAS_MILYEN_MESSZE_ELORE_VIZSGALJON_UNITOKAT);
+    const VECTOR vUnit = UnitXY(vStep);
+    const CPlayer* pPlayer = GetPlayer();
+    for (CUnit* pOther : aNear)
+    {
+        if (pOther == this || !pOther->IsAlive() || pOther->GetPlayer() != pPlayer || pOther->m_fMoving)
+            continue;
+        const CForm* pOtherForm = pOther->GetForm();
+        if (!pOtherForm || (pOtherForm->GetState() != CForm::STATE_STANDING &&
+                            pOtherForm->GetState() != CForm::STATE_REFORMING))
+            continue;
+        if (bOwnFormOnly != (pOtherForm == m_pForm))
+            continue;
+        float flRadii = m_Properties.m_fRadius + pOther->m_Properties.m_fRadius;
+        if (pOtherForm != m_pForm)
+            flRadii += flSpacing;
+        for (int j = 0; j < nProbes; ++j)
+        {
+            const float flAlong = static_cast<float>(j) * flSpacing;
+            const float dx = pOther->GetPosition().x - (m_Pos.m_vPosition.x + vUnit.x * flAlong);
+            const float dy = pOther->GetPosition().y - (m_Pos.m_vPosition.y + vUnit.y * flAlong);
+            if (dx * dx + dy * dy <= flRadii * flRadii)
+                return pOther;
+        }
+    }
+    return nullptr;
+}
+
+// Headings
+
+void CUnit::RecordHeading(const VECTOR& vStep)
+{
+    const int nKept = gpConstArray->GetInt(UNIT_ELOZO_IRANYOK_SZAMA);
+    if (nKept <= 0)
+    {
+        m_Floats.RemoveAll();
+        return;
+    }
+    while (m_Floats.GetCount() >= nKept)
+        m_Floats.RemoveAt(0);
+    m_Floats.Add(HeadingOf(vStep));
+}
+
+bool CUnit::IsHeadingSteady(const VECTOR& vStep) const
+{
+    const float flHeading = HeadingOf(vStep);
+    const float flMost = gpConstArray->GetFloat(UNIT_MOZGASAKADALYOZO_SZOG);
+    for (const float& flKept : m_Floats)
+    {
+        float flDiff = std::fabs(flHeading - flKept);
+        while (flDiff > PI)
+            flDiff -= PI;
+        if (flDiff > flMost)
+            return false;
+    }
+    return true;
+}
+
+bool CUnit::IsTargetAlongHeadings() const
+{
+    if (m_Floats.GetCount() == 0)
+        return true;
+    const float flHeading = HeadingOf(m_TargetPos.m_vPosition - m_Pos.m_vPosition);
+    const float flMost = gpConstArray->GetFloat(UNIT_HARCBAN_NEM_ALL_MEG_HA_EGYENESEN_MOZOG_IRANYELTERES_MAX);
+    for (const float& flKept : m_Floats)
+        if (std::fabs(flHeading - flKept) > flMost)
+            return false;
+    return true;
+}

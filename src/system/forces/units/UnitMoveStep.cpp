@@ -1,0 +1,533 @@
+// The unit move step: every game step a soldier walks towards its target (its formation place)
+// on its own, at a speed that follows its form's, and settles what it meets on the way. A
+// blocked soldier escalates, one step at a time, from pushing and trampling to sliding along an
+// obstacle, side-stepping, a short grid route and angled detours.
+
+#include "system/battlenet/Halo.h"
+#include "system/core/Core.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/movement/PathFinder.h"
+#include "system/forces/units/RenderUnit.h"
+#include "system/forces/units/Unit.h"
+#include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/Geometry.h"
+#include "system/foundation/time/RandomGenerator.h"
+#include "system/foundation/time/TimeLog.h"
+
+#include <cmath>
+
+namespace
+{
+float Distance2D(const VECTOR& a, const VECTOR& b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+DWORD GameTime()
+{
+    const CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
+    return pClock ? pClock->GetGameTime() : 0;
+}
+
+bool SameXY(const VECTOR& a, const VECTOR& b) { return a.x == b.x && a.y == b.y; }
+} // namespace
+
+void CUnit::SetGivingWay(bool bGivingWay, CUnit* pUnit)
+{
+    m_fGoingToSlot = bGivingWay;
+    m_pFollowedUnit = bGivingWay ? pUnit : nullptr;
+}
+
+void CUnit::SetSideStep(bool bSideStep, const VECTOR& vSideStep)
+{
+    m_fSideStep = bSideStep;
+    if (!bSideStep)
+        return;
+    m_vSideStep = vSideStep;
+    m_flDetourLeft = gpConstArray->GetFloat(UNIT_MILYEN_TAVOLSAGIG_LEP_UGYANABBA_AZ_IRANYBA_KERULESKOR_MAX);
+}
+
+bool CUnit::IsAtTarget(const VECTOR& vPoint, bool bRefilling, bool bGivingWay) const
+{
+    const float flDistance = Distance2D(GetPosition(), vPoint);
+    const float flRandomTolerance =
+        gpConstArray->GetFloat(UNIT_ILYEN_TAVOLSAGBAN_ALLHAT_MEG_A_CELJATOL) * m_flPersonalRandom;
+    float flTolerance = flRandomTolerance;
+    if (bRefilling)
+        flTolerance = m_nBlockCount <= 1
+                          ? flRandomTolerance
+                          : gpConstArray->GetFloat(UNIT_ILYEN_TAVOLSAGBAN_ALLHAT_MEG_A_CELJATOL_MOVEINGTOANOTHERSLOT);
+    else if (bGivingWay)
+        flTolerance = gpConstArray->GetFloat(UNIT_ILYEN_TAVOLSAGBAN_ALLHAT_MEG_A_CELJATOL_KITERESKOR);
+    else if (m_pForm && m_pForm->IsMovingState())
+        flTolerance = 0.0f;
+    return flDistance <= flTolerance;
+}
+
+bool CUnit::IsNearUnitObstacle() const
+{
+    return m_pCell && (m_pCell->flags & (MovementVertex::FLAG_NEAR_UNIT_OBSTACLE | MovementVertex::FLAG_UNUSED_MARK));
+}
+
+void CUnit::Arrive(bool bResetWait)
+{
+    if (bResetWait)
+        m_flWaitAccumulator = 0.0f;
+    m_fCatchingUp = false;
+    m_fInPlace = true;
+    m_fMoving = false;
+    SetSideStep(false, VECTOR());
+}
+
+void CUnit::UnitMoveStep(float flDt)
+{
+    if (!m_pForm)
+        return;
+    CForm& form = *m_pForm;
+    m_flTimeSinceStep += flDt;
+    if (m_flKnockdownTimer > 0.0f && !m_fGoingToSlot)
+    {
+        m_flKnockdownTimer = std::max(0.0f, m_flKnockdownTimer - flDt);
+        if (m_flKnockdownTimer > 0.0f)
+            return;
+    }
+
+    const VECTOR& vTarget = m_TargetPos.m_vPosition;
+    const int nState = form.GetState();
+    if (nState == CForm::STATE_FIGHTING && m_fCatchingUp && !(form.HasHero() && form.GetUnit(0) == this))
+    {
+        const float dx = vTarget.x - m_Pos.m_vPosition.x;
+        const float dy = vTarget.y - m_Pos.m_vPosition.y;
+        if (dx * dx + dy * dy >= gpConstArray->GetFloat(UNIT_HA_ENNEL_JOBBAN_LEMARAD_AKKOR_MEGOLJUK_NEGYZET))
+        {
+            // A straggler left far behind its fighting form is lost.
+            Sebez(m_Properties.m_nHitPoints, SEBZES_FALL, nullptr, true);
+            return;
+        }
+    }
+    if (nState == CForm::STATE_CAMPING && m_fInPlace)
+        return;
+    if (m_pRenderUnit && m_pRenderUnit->IsAnimationKind(AC_CHEERING, false))
+        return;
+
+    if (nState == CForm::STATE_FIGHTING)
+    {
+        const int nUnits = std::max(form.GetUnitCount(), 1);
+        const float flStand =
+            gpConstArray->GetFloat(UNIT_HARCBAN_ENNYI_IDO_SIKERTELEN_UTKERESES_UTAN_MEGALL) +
+            gpConstArray->GetFloat(UNIT_HARCBAN_ENNYI_IDO_SIKERTELEN_UTKERESES_UTAN_MEGALL_RANDOM) *
+                (static_cast<float>(m_nUnitIndex) / static_cast<float>(nUnits));
+        if (!IsTargetAlongHeadings() && m_flWaitAccumulator >= flStand)
+        {
+            m_flWaitAccumulator += flDt;
+            if (m_flWaitAccumulator - flStand >= gpConstArray->GetFloat(UNIT_HARCBAN_ENNYI_ALLAS_UTAN_UJRA_ELINDUL))
+                m_flWaitAccumulator = 0.0f;
+            return;
+        }
+    }
+
+    if (m_fGoingToSlot && IsAtTarget(vTarget, false, true))
+    {
+        SetGivingWay(false, nullptr);
+        SetTargetPosition(GetFormationPlace());
+    }
+    if (form.IsIdleOrArrived() && IsAtTarget(m_TargetPos.m_vPosition, m_fBlocked, m_fGoingToSlot))
+    {
+        m_dwMoveMode = 0;
+        return;
+    }
+
+    m_fInPlace = false;
+    if (m_fBlocked &&
+        GameTime() - m_dwLastBlockTime > gpConstArray->GetUInt(UNIT_FELTOLTES_MAXIMALIS_VANDORLASI_IDO_MSEC))
+    {
+        m_flWaitTimer = gpConstArray->GetFloat(UNIT_VARAKOZASI_IDO_FELTOLTES_ELOTT_SEC) *
+                        CRandomGenerator::GetInstance().RandFloatRange(
+                            RANDOM_SIMULATION, 1.0f,
+                            gpConstArray->GetFloat(UNIT_FELTOLTES_KOZBEN_MEGALLAS_IDOSZORZO_MAXIMUM), __FILE__,
+                            __LINE__);
+        m_dwLastBlockTime = GameTime();
+        return;
+    }
+    if (IsAtTarget(m_TargetPos.m_vPosition, m_fBlocked, m_fGoingToSlot))
+    {
+        m_fInPlace = true;
+        m_fMoving = Distance2D(GetPosition(), m_TargetPos.m_vPosition) != 0.0f;
+        m_flWaitAccumulator = 0.0f;
+        if (form.IsIdleOrArrived())
+            m_dwMoveMode = 0;
+        m_fBlocked = false;
+        return;
+    }
+
+    m_flTimeSinceStep = 0.0f;
+    m_fInPlace = false;
+    m_fMoving = true;
+    SPositionDir placement;
+    bool bArrived = false;
+    if (!StepTowardsTarget(flDt, placement, bArrived))
+    {
+        m_dwMoveMode = 0;
+        return;
+    }
+    VECTOR vStep = placement.m_vPosition - m_Pos.m_vPosition;
+    vStep.z = 0.0f;
+    const bool bSteady = IsHeadingSteady(vStep);
+    RecordHeading(vStep);
+    if (!bSteady)
+    {
+        m_dwMoveMode = 0;
+        return;
+    }
+    if (m_dwMoveMode == 0 && !m_fAccelerating)
+    {
+        m_fAccelerating = true;
+        m_flAccelTime = 0.0f;
+        m_flAccelFactor = gpConstArray->GetFloat(IsOnFoot() ? UNIT_GYALOGOS_GYORSULAS_SEBESSEGSZORZO_KEZDOERTEK
+                                                            : UNIT_LOVASOK_GYORSULAS_SEBESSEGSZORZO_KEZDOERTEK);
+    }
+    m_dwMoveMode = 1;
+    SetPosition(placement.m_vPosition);
+
+    // A standing soldier of another of the side's forms in the way is pushed aside.
+    if (CUnit* pInPath = FindUnitInPath(vStep))
+        if (pInPath->GetForm() != m_pForm && pInPath->GetForm() && !pInPath->GetForm()->HasBuiltInAbility15())
+            PushAside(flDt, form.GetBaseSpeed(), pInPath, 0);
+}
+
+void CUnit::ComputeStepSpeeds(float flDt, float& flS1, float& flS2)
+{
+    CForm& form = *m_pForm;
+    flS1 = form.GetSpeed();
+    float flAnimation = form.m_fSlopeFactor;
+    if (m_fAccelerating)
+    {
+        m_flAccelTime += flDt;
+        const bool bFoot = IsOnFoot();
+        if (m_flAccelTime > gpConstArray->GetFloat(bFoot ? UNIT_GYALOGOS_GYORSULAS_SEBESSEGSZORZO_NOVELES_IDOKOZ_SEC
+                                                         : UNIT_LOVASOK_GYORSULAS_SEBESSEGSZORZO_NOVELES_IDOKOZ_SEC))
+        {
+            m_flAccelTime = 0.0f;
+            m_flAccelFactor += gpConstArray->GetFloat(bFoot ? UNIT_GYALOGOS_GYORSULAS_SEBESSEGSZORZO_NOVELES_ERTEK
+                                                            : UNIT_LOVASOK_GYORSULAS_SEBESSEGSZORZO_NOVELES_ERTEK);
+            if (m_flAccelFactor >= 1.0f)
+            {
+                m_flAccelFactor = 1.0f;
+                m_fAccelerating = false;
+            }
+        }
+        flS1 = flS1 * m_flAccelFactor;
+        flAnimation = form.m_fSlopeFactor * m_flAccelFactor;
+    }
+    const bool bFighting = form.GetState() == CForm::STATE_FIGHTING;
+    if (bFighting && (m_fInMelee || m_fEngaged))
+    {
+        flAnimation = gpConstArray->GetFloat(UNIT_SEBESSEGSZORZO_HARC_ESETEN);
+        flS1 = form.GetUnitSpeed() * flAnimation;
+    }
+    m_SpeedRing.Push(flAnimation);
+    if (m_pRenderUnit)
+    {
+        float flSum = 0.0f;
+        for (int i = 0; i < m_SpeedRing.GetCount(); ++i)
+            flSum += m_SpeedRing.GetAt(i);
+        m_pRenderUnit->SetAnimationSpeed(flSum / static_cast<float>(m_SpeedRing.GetCount()));
+    }
+    const bool bHurry = form.IsAttackingOrArmyAttacking() || form.IsRunning() || form.GetState() == CForm::STATE_ROUTED;
+    flS2 = flS1 * gpConstArray->GetFloat(bHurry ? UNIT_LEMARADT_SEBESSEGNOVELES_ROHAM_ESETEN
+                                                : UNIT_LEMARADT_SEBESSEGNOVELES_GYALOGLAS_ESETEN);
+    if (!IsOnFoot() && bFighting)
+        flS2 = flS2 * 0.7f;
+}
+
+bool CUnit::StepTowardsTarget(float flDt, SPositionDir& placement, bool& bArrived)
+{
+    CForm& form = *m_pForm;
+    SetStateColour(255, 255, 255, 1.0f, false);
+    m_fDetourStep = false;
+    const VECTOR vTarget = m_TargetPos.m_vPosition;
+    const float flD = (vTarget - m_Pos.m_vPosition).Length();
+    float flS1 = 0.0f;
+    float flS2 = 0.0f;
+    ComputeStepSpeeds(flDt, flS1, flS2);
+    bArrived = false;
+
+    // A routed soldier runs straight for its place, through everything.
+    if (form.GetState() == CForm::STATE_ROUTED)
+    {
+        if (flS1 * flDt >= flD)
+        {
+            placement = m_TargetPos;
+            bArrived = true;
+            return true;
+        }
+        const SMotionSegment segment(m_Pos.m_vPosition, m_TargetPos, flS1);
+        bool bEnd = false;
+        placement = m_Pos.MoveAlong(flDt, segment, bEnd);
+        return true;
+    }
+
+    if (form.IsIdleOrArrived() && form.GetState() != CForm::STATE_FIGHTING &&
+        flD < gpConstArray->GetFloat(UNIT_MAX_DISTANCE_TO_GIVEUP_WHEN_FORM_IS_WAITING) &&
+        !IsPlaceFree(vTarget.x, vTarget.y, nullptr, nullptr))
+    {
+        m_fCatchingUp = false;
+        m_fInPlace = true;
+        m_fMoving = flD > 0.0f;
+        return false;
+    }
+
+    bool bBlocked = true;
+    bool bPushed = false;
+    SStep direct;
+    bool bToRouteSearch = false;
+    if (!m_fCatchingUp)
+    {
+        m_flWaitAccumulator = 0.0f;
+        direct = TryStep(flDt, m_TargetPos, flS1, flD);
+        bBlocked = !direct.bFree;
+        ResolveBlock(bBlocked, flDt, direct.pBlocker);
+        m_fCatchingUp = true;
+        SetStateColour(73, 228, 69, 1.0f, false);
+        if (!bBlocked)
+        {
+            if (direct.bArrived)
+            {
+                m_fCatchingUp = false;
+                m_fInPlace = true;
+                m_fMoving = false;
+            }
+            placement = direct.placement;
+            bArrived = direct.bArrived;
+            return true;
+        }
+        bToRouteSearch = false; // straight on to the stuck test
+    }
+    else
+    {
+        if (form.GetState() == CForm::STATE_FIGHTING)
+            m_fEngaged = true;
+        m_flWaitAccumulator += flDt;
+        const float flPassAfter = gpConstArray->GetFloat(form.GetFlag(CForm::FLAG_WITHDRAWAL)
+                                                             ? UNIT_LEMARADT_ENNYI_IDO_UTAN_BARMIN_KERESZTULMEHET_CSAPATKIVONASKOR
+                                                             : UNIT_LEMARADT_ENNYI_IDO_UTAN_BARMIN_KERESZTULMEHET);
+        bool bSkipPass = true;
+        if (gpCore && gpCore->GetTimeMultiplier() == 1.0f && m_flWaitAccumulator > flPassAfter)
+        {
+            SStep pass = TryStep(flDt, m_TargetPos, flS2, flD);
+            bool bPassBlocked = !pass.bFree;
+            ResolveBlock(bPassBlocked, flDt, pass.pBlocker);
+            // Left behind long enough, the soldier walks through other soldiers, not obstacles.
+            bSkipPass = bPassBlocked && !pass.pBlocker;
+            if (!bSkipPass)
+            {
+                placement = pass.placement;
+                if (SameXY(placement.m_vPosition, vTarget))
+                {
+                    Arrive(true);
+                    bArrived = true;
+                }
+                return true;
+            }
+        }
+        if (m_fSideStep)
+        {
+            SPositionDir goal = m_Pos;
+            goal.m_vPosition += m_vSideStep;
+            SStep side = TryStep(flDt, goal, flS2, flD);
+            if (side.bFree)
+            {
+                m_flDetourLeft = std::max(0.0f, m_flDetourLeft - Distance2D(side.placement.m_vPosition, GetPosition()));
+                if (m_flDetourLeft == 0.0f)
+                    SetSideStep(false, VECTOR());
+                placement = side.placement;
+                if (placement.m_vPosition == vTarget)
+                {
+                    Arrive(false);
+                    bArrived = true;
+                }
+                return true;
+            }
+        }
+
+        direct = TryStep(flDt, m_TargetPos, flS2, flD);
+        bBlocked = !direct.bFree;
+        bPushed = ResolveBlock(bBlocked, flDt, direct.pBlocker);
+        if (bPushed)
+        {
+            direct = TryStep(flDt, m_TargetPos, flS2, flD);
+            bBlocked = !direct.bFree;
+        }
+        bool bSlideBlocked = bBlocked;
+        SPositionDir slide;
+        bool bSlideArrived = false;
+        if (SlideAlongEdge(flDt, flS1, bSlideBlocked, slide, bSlideArrived))
+        {
+            placement = slide;
+            bArrived = bSlideArrived;
+            return true;
+        }
+        bool bDirectStep = true;
+        if (gpConstArray->GetInt(UNIT_FIGYELJE_A_MEGNAGYOBBITOTT_UNITAKADALYOKAT) != 0)
+        {
+            if (IsNearUnitObstacle())
+            {
+                int nFree = 0;
+                if (CountFreeSteps(vTarget.x - m_Pos.m_vPosition.x, vTarget.y - m_Pos.m_vPosition.y, 20.0f, nFree))
+                {
+                    const VECTOR vSide = GetSideVector();
+                    SPositionDir goal = m_TargetPos;
+                    goal.m_vPosition = m_Pos.m_vPosition + vSide;
+                    SStep side = TryStep(flDt, goal, flS2, vSide.Length());
+                    if (side.bFree)
+                    {
+                        SetSideStep(true, vSide);
+                        placement = side.placement;
+                        bArrived = side.bArrived;
+                        return true;
+                    }
+                    SetSideStep(false, VECTOR());
+                    bBlocked = true;
+                    bDirectStep = false;
+                }
+            }
+            else
+                SetSideStep(false, VECTOR());
+        }
+        if (bDirectStep && !bBlocked && (!m_fSideStep || bPushed))
+        {
+            placement = direct.placement;
+            if (placement.m_vPosition == vTarget)
+            {
+                Arrive(false);
+                bArrived = true;
+            }
+            SetSideStep(false, VECTOR());
+            return true;
+        }
+        bToRouteSearch = true;
+    }
+
+    if (bToRouteSearch && gpConstArray->GetInt(UNIT_HASZNALJON_UTKERESEST) != 0 && m_flDetourLeft == 0.0f &&
+        (IsNearUnitObstacle() || m_flWaitAccumulator > gpConstArray->GetFloat(UNIT_UTKERESESHEZ_ELTELT_IDO)))
+    {
+        C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
+        SHaloCell* pTargetCell = pNet ? pNet->GetCellAt(vTarget.x, vTarget.y) : nullptr;
+        bool bRouteBlocked = true;
+        bool bRouteArrived = false;
+        SPositionDir routed;
+        if (!m_pCell || !pTargetCell || m_pCell == pTargetCell)
+        {
+            routed = m_Pos;
+            bRouteArrived = true;
+            bRouteBlocked = false;
+        }
+        else
+        {
+            SHaloCell** ppRoute = nullptr;
+            int nCount = 0;
+            CPathFinder finder;
+            if (finder.FindGridPath(m_pCell, pTargetCell, ppRoute, nCount) && nCount > 0)
+            {
+                int nBest = 0;
+                float flBest = 0.0f;
+                for (int i = 0; i < nCount; ++i)
+                {
+                    SPositionDir goal = m_TargetPos;
+                    goal.m_vPosition = ppRoute[i]->GetPosition();
+                    const SStep tried = TryStep(flDt, goal, flS2, flD);
+                    const float flMoved = Distance2D(tried.placement.m_vPosition, GetPosition());
+                    if (tried.bFree && flMoved > flBest)
+                    {
+                        flBest = flMoved;
+                        nBest = i;
+                    }
+                }
+                SPositionDir goal = m_TargetPos;
+                goal.m_vPosition = ppRoute[nBest]->GetPosition();
+                const SStep chosen = TryStep(flDt, goal, flS2, flD);
+                bRouteBlocked = !chosen.bFree;
+                bRouteArrived = chosen.bArrived;
+                routed = chosen.placement;
+            }
+            delete[] ppRoute;
+        }
+        if (!bRouteBlocked)
+        {
+            VECTOR vTaken = routed.m_vPosition - m_Pos.m_vPosition;
+            vTaken.z = 0.0f;
+            m_fCatchingUp = !bRouteArrived;
+            if (bRouteArrived)
+                m_flWaitAccumulator = 0.0f;
+            m_fMoving = !bRouteArrived;
+            if (gpConstArray->GetInt(UNIT_UTKERESES_HASZNALJON_FIX_IRANYT) != 0)
+            {
+                if (vTaken.x != 0.0f || vTaken.y != 0.0f)
+                {
+                    m_vFixedDir = vTaken;
+                    m_flDetourLeft = gpConstArray->GetFloat(UNIT_MILYEN_TAVOLSAGIG_LEP_UGYANABBA_AZ_IRANYBA_KERULESKOR_MAX);
+                    m_flWaitAccumulator = flDt;
+                }
+            }
+            else
+                m_flDetourLeft = 0.0f;
+            placement = routed;
+            bArrived = bRouteArrived;
+            return true;
+        }
+    }
+
+    if (std::trunc(m_Pos.m_vPosition.x) == std::trunc(vTarget.x) && std::trunc(m_Pos.m_vPosition.y) == std::trunc(vTarget.y))
+    {
+        m_fMoving = false;
+        return false;
+    }
+
+    VECTOR vDirection;
+    bool bFromFixed = false;
+    if (m_flDetourLeft != 0.0f)
+    {
+        vDirection = m_vFixedDir;
+        bFromFixed = true;
+    }
+    else
+    {
+        VECTOR vBase = vTarget - m_Pos.m_vPosition;
+        vBase.z = 0.0f;
+        vDirection = vBase;
+        const int nSteps = gpConstArray->GetInt(UNIT_KERULES_ENNYI_LEPESRE_ELORE_KELL_JONAK_LENNIE_A_KERULOIRANYNAK);
+        const float flAngle = gpConstArray->GetFloat(UNIT_KERULES_TOBBSZOROZENDO_SZOG);
+        bool bFound = false;
+        for (int k = gpConstArray->GetInt(UNIT_KERULES_MINIMALIS_TOBBSZOROS);
+             !bFound && k <= gpConstArray->GetInt(UNIT_KERULES_MAXIMALIS_TOBBSZOROS); ++k)
+            for (const float flSign : {1.0f, -1.0f})
+            {
+                VECTOR vTry = vBase;
+                RotateAroundZ(vTry, flSign * static_cast<float>(k) * flAngle);
+                SPositionDir probe;
+                if (TestDirection(vTry, nSteps, flS2, flDt, probe))
+                {
+                    SetSideStep(true, vTry);
+                    vDirection = vTry;
+                    bFound = true;
+                    break;
+                }
+            }
+    }
+    SPositionDir first;
+    if (!TestDirection(vDirection, 1, flS2, flDt, first))
+    {
+        SetSideStep(false, VECTOR());
+        m_fMoving = true;
+        return false;
+    }
+    placement = first;
+    if (bFromFixed)
+        m_flDetourLeft = std::max(0.0f, m_flDetourLeft - Distance2D(first.m_vPosition, GetPosition()));
+    m_fInPlace = false;
+    m_fDetourStep = true;
+    m_fMoving = true;
+    return true;
+}

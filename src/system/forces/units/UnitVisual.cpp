@@ -1,0 +1,181 @@
+// The visual update of a soldier after the simulation has moved it: the movement animation for
+// the form's situation, a facing that turns no faster than the turning speed, the position,
+// and for riders a tilt that follows the slope.
+
+#include "system/battlenet/Halo.h"
+#include "system/core/Core.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/units/RenderUnit.h"
+#include "system/forces/units/Unit.h"
+#include "system/forces/units/WeaponFields.h"
+#include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/Geometry.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int ANIM_UNDER_FIRE_IDLE = 34;
+constexpr int ANIM_RIDER_TURN = 21;
+constexpr float HALF_PI = 1.57079633f;
+
+float GroundHeight(float x, float y, float flFallback)
+{
+    C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
+    return pNet ? pNet->GetHeight(x, y) : flFallback;
+}
+} // namespace
+
+void CUnit::SelectMoveAnimation(int& nKind) const
+{
+    if (nKind < ANIM_IDLE || nKind > ANIM_RUN || !m_pForm)
+        return;
+    if (m_pForm->GetState() == CForm::STATE_FIGHTING)
+    {
+        static constexpr int kFighting[3] = {ANIM_ATTACK_IDLE, ANIM_ATTACK_WALK, ANIM_ATTACK_RUN};
+        nKind = kFighting[nKind];
+    }
+    else if (m_pForm->GetFlag(CForm::FLAG_MISSILE_ATTACKED))
+    {
+        static constexpr int kUnderFire[3] = {ANIM_UNDER_FIRE_IDLE, ANIM_WALK_UNDER_FIRE, ANIM_RUN_UNDER_FIRE};
+        nKind = kUnderFire[nKind];
+    }
+}
+
+void CUnit::UpdateVisual(float flDt, bool bNudge)
+{
+    if (!m_pForm)
+        return;
+    CForm& form = *m_pForm;
+    const int nState = form.GetState();
+    if (nState == CForm::STATE_CAMPING && m_fInPlace && bNudge)
+        return;
+
+    VECTOR p = m_Pos.m_vPosition;
+    p.z = GroundHeight(p.x, p.y, p.z);
+    if (bNudge)
+    {
+        // A standing soldier still counts as moved, so that its render unit follows it.
+        VECTOR vBack = form.GetDirection();
+        vBack *= 0.001f;
+        p -= vBack;
+    }
+    const VECTOR vDelta = p - m_vLastPosition;
+    const bool bMoved = vDelta.x != 0.0f || vDelta.y != 0.0f;
+    const bool bHasEnemy = form.GetEnemy() != nullptr;
+
+    VECTOR vWanted = m_Pos.m_vDirection;
+    auto chooseFacing = [&]
+    {
+        if (m_flKnockdownTimer != 0.0f)
+            return;
+        if (m_fFaceOutward)
+        {
+            vWanted = m_Pos.m_vPosition - form.GetPosition();
+            vWanted.z = 0.0f;
+        }
+        else
+            vWanted = form.GetDirection();
+    };
+
+    if (nState != CForm::STATE_HOLDING_TIMED)
+    {
+        if (!bMoved || form.IsWaitingForRoute())
+        {
+            chooseFacing();
+            if (nState != CForm::STATE_MOVING && nState != CForm::STATE_CAMPING && !m_fTurnPending)
+            {
+                int nKind = ANIM_IDLE;
+                const SWeaponDesc* pWeapon = GetCurrentWeapon();
+                if (form.m_aContactForms.GetCount() > 0)
+                    nKind = ANIM_LET;
+                else if (bHasEnemy && pWeapon && WeaponKind(*pWeapon) != WEAPON_KIND_MELEE)
+                    nKind = ANIM_SHOOT_IDLE;
+                else if (bHasEnemy)
+                    nKind = ANIM_ATTACK_IDLE;
+                SelectMoveAnimation(nKind);
+                if (m_flKnockdownTimer == 0.0f && FilterAnimation(nKind, false) && m_pRenderUnit)
+                    m_pRenderUnit->PlayAnimation(nKind);
+                m_dwMoveMode = 0;
+                m_flTimeSinceStep += flDt;
+            }
+        }
+        else if (!m_fTurnPending)
+        {
+            int nKind = form.IsRunning() ? ANIM_RUN : ANIM_WALK;
+            SelectMoveAnimation(nKind);
+            if (FilterAnimation(nKind, false) && m_pRenderUnit)
+                m_pRenderUnit->ForceAnimation(nKind);
+        }
+    }
+    if (m_flKnockdownTimer != 0.0f)
+    {
+        chooseFacing();
+        int nKind = ANIM_IDLE;
+        SelectMoveAnimation(nKind);
+        if (FilterAnimation(nKind, false) && m_pRenderUnit)
+            m_pRenderUnit->ForceAnimation(nKind);
+        m_dwMoveMode = 0;
+        m_flTimeSinceStep += flDt;
+    }
+    if (nState == CForm::STATE_REFORMING && form.IsTurned() && !form.IsTurnedAtOnce())
+        vWanted = m_Pos.m_vDirection;
+
+    // Turning, no faster than the turning speed of the unit's kind and situation.
+    float flAngle = 0.0f;
+    if (vWanted.x != 0.0f || vWanted.y != 0.0f)
+        flAngle = WrapAngle(AngleBetween2D(m_Pos.m_vDirection.x, m_Pos.m_vDirection.y, vWanted.x, vWanted.y));
+    if (static_cast<int>(flAngle * 100.0f) == 0)
+        flAngle = 0.0f;
+    const bool bFoot = IsOnFoot();
+    const bool bBattle = form.GetFlag(CForm::FLAG_MELEE_FIGHTING) || form.GetFlag(CForm::FLAG_SHOOTING);
+    const float flSpeed =
+        gpConstArray->GetFloat(bFoot ? (bBattle ? UNIT_JELENTOS_IRANYVALTOZAS_SZOGE_CSATABAN : UNIT_JELENTOS_IRANYVALTOZAS_SZOGE)
+                                     : (bBattle ? UNIT_LOVASOK_JELENTOS_IRANYVALTOZAS_SZOGE_CSATABAN
+                                                : UNIT_LOVASOK_JELENTOS_IRANYVALTOZAS_SZOGE));
+    float flTurn = flSpeed * flDt * (flAngle < 0.0f ? -1.0f : 1.0f);
+    if (m_fAccelerating)
+        flTurn = flTurn * gpConstArray->GetFloat(bFoot ? UNIT_GYALOGOS_GYORSULAS_FORDULOSZOG_SZORZO
+                                                       : UNIT_LOVASOK_GYORSULAS_FORDULOSZOG_SZORZO);
+    if (std::fabs(flTurn) >= std::fabs(flAngle))
+        flTurn = flAngle;
+    if (flTurn != 0.0f)
+    {
+        VECTOR vDirection = m_Pos.m_vDirection;
+        RotateAroundZ(vDirection, flTurn);
+        SetDirection(vDirection);
+    }
+
+    const float flFacing = std::atan2(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x) + HALF_PI;
+    if (m_pRenderUnit && bMoved)
+    {
+        SPositionDir shown = m_Pos;
+        shown.m_vPosition = p;
+        m_pRenderUnit->SetPosition(shown, 0);
+    }
+
+    float flTilt = 0.0f;
+    if (!bFoot && bMoved)
+    {
+        const float flRise = GroundHeight(p.x, p.y, p.z) - GroundHeight(m_vLastPosition.x, m_vLastPosition.y, m_vLastPosition.z);
+        const float flRun = std::sqrt(vDelta.x * vDelta.x + vDelta.y * vDelta.y);
+        m_SlopeRing.Push(-std::atan2(flRise, flRun));
+        float flSum = 0.0f;
+        for (int i = 0; i < m_SlopeRing.GetCount(); ++i)
+            flSum += m_SlopeRing.GetAt(i);
+        flTilt = flSum / static_cast<float>(m_SlopeRing.GetCount());
+    }
+    if (m_pRenderUnit && (!bHasEnemy || bMoved))
+    {
+        const bool bChanged = m_pRenderUnit->SetDirection(VECTOR(flTilt, 0.0f, flFacing));
+        if (bChanged && !bFoot)
+            for (EGYSEGTIPUS t = 0; t < UNIT_TYPE_COUNT; ++t)
+                UpdateContactPoints(t);
+    }
+    if (bHasEnemy && !bFoot && bMoved && flTurn != 0.0f && m_pRenderUnit &&
+        m_flTimeSinceStep > gpConstArray->GetFloat(UNIT_LOVAS_HELYBENFORDUL_ANIMACIOVAL_ENNYI_IDO_UTAN_SEC))
+        m_pRenderUnit->ForceAnimation(ANIM_RIDER_TURN);
+
+    m_vLastPosition = p;
+    m_fTurnPending = false;
+}

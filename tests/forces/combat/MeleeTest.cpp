@@ -1,0 +1,280 @@
+// Melee: the damage of one blow, the attack interval and the strike timing, the limit on
+// attackers per target, target choice, and what a killing blow gives.
+
+#include "tests/forces/forms/FormTestSupport.h"
+
+#include "system/forces/combat/EnemyObject.h"
+#include "system/forces/units/HeadlessRenderUnit.h"
+#include "system/forces/units/UnitEnemy.h"
+#include "system/forces/units/WeaponFields.h"
+
+namespace
+{
+class MeleeTest : public FormBattleTest
+{
+protected:
+    // A soldier with one weapon: attack, damage-kind bits, defence, armour class, interval,
+    // reach and resistance.
+    static void Arm(CUnit* pUnit, int nAttack, int nKinds, int nDefence, int nArmourClass, float flInterval, int nReach,
+                    int nResistance)
+    {
+        // A copy, as a soldier gets its weapons: the copy fills the squared range.
+        const SWeaponDesc weapon(nAttack, nKinds, nDefence, nArmourClass, flInterval, nReach, 0, 0, WEAPON_KIND_MELEE,
+                                 nResistance);
+        pUnit->SetWeapon(0, new SWeaponDesc(weapon));
+        pUnit->SetWeapon(1, nullptr);
+        pUnit->SetCurrentWeapon(0);
+    }
+
+    static CUnitEnemy EnemyOf(CUnit* pUnit)
+    {
+        CUnitEnemy record;
+        record.Set(CUnitEnemy::KIND_UNIT, pUnit);
+        return record;
+    }
+
+    // Gives the target n attackers, the first nOwn of them from the asking unit's form.
+    static void GiveAttackers(CUnit* pTarget, CForm* pOwn, CForm* pOther, int nCount, int nOwn)
+    {
+        pTarget->GetAttackers().RemoveAll();
+        for (int i = 0; i < nCount; ++i)
+            pTarget->GetAttackers().Add((i < nOwn ? pOwn : pOther)->GetUnit(i));
+    }
+};
+
+TEST_F(MeleeTest, BlowDamageThroughTheWholeChain)
+{
+    CForm* pAttackers = MakeTroop(PlayerA(), 1);
+    CForm* pTargets = MakeTroop(PlayerB(), 1);
+    CUnit* pA = pAttackers->GetUnit(0);
+    CUnit* pV = pTargets->GetUnit(0);
+    Arm(pA, 20, 8, 0, 0, 1.5f, 10, 0); // damage kind bit 3
+    pA->m_Properties.m_nRank = 2;
+    Arm(pV, 0, 0, 12, 2, 1.5f, 10, 10); // armour class 2, defence 12, resistance 10
+    const CUnitEnemy target = EnemyOf(pV);
+
+    // 20 x 1.6 = 32, - 12 = 20, rank 2: 22, resistance 10: 19.
+    EXPECT_EQ(pAttackers->CalculateMeleeDamage(pA, &target), 19);
+    // Incitement adds 3 before the multiplier: 23 x 1.6 = 36, - 12 = 24, 26, then 23.
+    pAttackers->AddAbility(13, true, 1);
+    EXPECT_EQ(pAttackers->CalculateMeleeDamage(pA, &target), 23);
+
+    // A defence above the blow leaves nothing; no damage kind multiplies by 0.
+    Arm(pV, 0, 0, 100, 2, 1.5f, 10, 10);
+    EXPECT_EQ(pAttackers->CalculateMeleeDamage(pA, &target), 0);
+    Arm(pA, 20, 0, 0, 0, 1.5f, 10, 0);
+    Arm(pV, 0, 0, 0, 2, 1.5f, 10, 0);
+    EXPECT_EQ(pAttackers->CalculateMeleeDamage(pA, &target), 0);
+    EXPECT_EQ(pAttackers->CalculateMeleeDamage(pA, nullptr), 0);
+}
+
+TEST_F(MeleeTest, AttackIntervalInWholeSecondsGrowsWithFatigue)
+{
+    CForm* pForm = MakeTroop(PlayerA(), 1);
+    CUnit* pUnit = pForm->GetUnit(0);
+    Arm(pUnit, 10, 1, 0, 0, 1.5f, 10, 0);
+    const struct
+    {
+        int nVigour;
+        float flInterval;
+    } cases[] = {{100, 1.0f}, {50, 1.15f}, {95, 1.0f}, {89, 1.03f}, {0, 1.3f}};
+    for (const auto& c : cases)
+    {
+        SetVigour(*pForm, c.nVigour, 100);
+        EXPECT_FLOAT_EQ(pUnit->GetAttackInterval(), c.flInterval) << c.nVigour;
+    }
+}
+
+TEST_F(MeleeTest, StrikesOnlyWhenTheTimerIsStrictlyPastTheInterval)
+{
+    CForm* pOwn = MakeTroop(PlayerA(), 1, 100.0f, 100.0f);
+    CForm* pEnemy = MakeTroop(PlayerB(), 1, 110.0f, 100.0f);
+    CUnit* pA = pOwn->GetUnit(0);
+    CUnit* pV = pEnemy->GetUnit(0);
+    pA->SetPosition(VECTOR(100.0f, 100.0f, 0.0f));
+    pV->SetPosition(VECTOR(110.0f, 100.0f, 0.0f));
+    Arm(pA, 10, 1, 0, 0, 1.0f, 30, 0);
+    SetVigour(*pOwn, 100, 100);
+    auto* pRender = static_cast<CHeadlessRenderUnit*>(pA->GetRenderUnit());
+    ASSERT_NE(pRender, nullptr);
+
+    pA->SetEnemy(new CUnitEnemy(EnemyOf(pV)));
+    pA->SetAttackTimer(0.5f);
+    pA->MeleeStep(0.5f); // 1.0 is not past 1.0
+    EXPECT_FLOAT_EQ(pA->GetAttackTimer(), 1.0f);
+    EXPECT_FALSE(pA->IsInMelee());
+    EXPECT_EQ(pRender->GetQueuedCount(), 0);
+    pA->MeleeStep(0.25f);
+    EXPECT_FLOAT_EQ(pA->GetAttackTimer(), 0.0f);
+    EXPECT_TRUE(pA->IsInMelee());
+    EXPECT_EQ(pRender->GetQueuedCount(), 1); // the blow waits for its hit moment
+
+    // The hit moment delivers the blow on game time.
+    const int nBefore = pV->GetHitPoints();
+    for (int i = 0; i < 100 && pV->GetHitPoints() == nBefore; ++i)
+        pRender->Update(10, true);
+    EXPECT_LT(pV->GetHitPoints(), nBefore);
+
+    // A dead target is dropped at the next melee step.
+    pV->Kill();
+    pA->MeleeStep(0.1f);
+    EXPECT_EQ(pA->GetEnemy(), nullptr);
+}
+
+TEST_F(MeleeTest, FirstBlowAtOnceOnlyBeforeTheUnitHasStruck)
+{
+    CForm* pOwn = MakeTroop(PlayerA(), 1, 100.0f, 100.0f);
+    CForm* pEnemy = MakeTroop(PlayerB(), 1, 110.0f, 100.0f);
+    CUnit* pA = pOwn->GetUnit(0);
+    pA->SetPosition(VECTOR(100.0f, 100.0f, 0.0f));
+    pEnemy->GetUnit(0)->SetPosition(VECTOR(110.0f, 100.0f, 0.0f));
+    pOwn->SetEnemy(new CFormEnemy(pEnemy));
+    Arm(pA, 10, 1, 0, 0, 1.0f, 30, 0);
+    for (const bool bInMelee : {false, true})
+    {
+        pA->DeleteEnemy();
+        pEnemy->GetUnit(0)->GetAttackers().RemoveAll();
+        pA->SetInMelee(bInMelee);
+        float flReach = 30.0f;
+        ASSERT_TRUE(pA->TakeEnemy(900.0f, flReach, nullptr, true));
+        EXPECT_FLOAT_EQ(pA->GetAttackTimer(), bInMelee ? 0.0f : 60.0f);
+        EXPECT_TRUE(pEnemy->GetUnit(0)->GetAttackers().Contains(pA));
+    }
+}
+
+TEST_F(MeleeTest, AttackerLimitsByTheTargetFormsLivingUnits)
+{
+    CForm* pOwn = MakeTroop(PlayerA(), 30);
+    CForm* pOther = MakeTroop(PlayerA(), 30);
+    CForm* pTargets = MakeTroop(PlayerB(), 1);
+    CUnit* pChooser = pOwn->GetUnit(29);
+    CUnit* pTarget = pTargets->GetUnit(0);
+    const CUnitEnemy target = EnemyOf(pTarget);
+    const struct
+    {
+        int nLiving;
+        int nAttackers;
+        int nOwn;
+        bool bFull;
+    } cases[] = {
+        {41, 5, 5, false}, {41, 6, 6, true},   // the limit of 6
+        {41, 6, 5, false}, {41, 7, 6, true},   // another form's attacker admits one more
+        {40, 6, 6, false}, {40, 7, 7, true},   // 31 to 40: 1 more
+        {31, 7, 7, true},  {30, 7, 7, false},  // 21 to 30: 2 more
+        {5, 25, 25, false}, {5, 26, 26, true}, // 5 or fewer: 20 more
+        {5, 26, 20, false}, {5, 27, 20, true},
+    };
+    for (const auto& c : cases)
+    {
+        GiveAttackers(pTarget, pOwn, pOther, c.nAttackers, c.nOwn);
+        EXPECT_EQ(pChooser->IsTargetFull(target, c.nLiving), c.bFull)
+            << c.nLiving << " living, " << c.nAttackers << " attackers, " << c.nOwn << " own";
+    }
+
+    // A map object counts as a form of one living unit: 8 + 20.
+    CEnemyObject object("gate");
+    CUnitEnemy objectRecord;
+    objectRecord.Set(CUnitEnemy::KIND_OBJECT, &object);
+    for (const auto& c : {std::pair{27, false}, std::pair{28, true}})
+    {
+        object.GetAttackers().RemoveAll();
+        for (int i = 0; i < c.first; ++i)
+            object.GetAttackers().Add(pOwn->GetUnit(i % 30));
+        EXPECT_EQ(pChooser->IsTargetFull(objectRecord, 1), c.second) << c.first;
+    }
+    object.GetAttackers().Add(pOther->GetUnit(0)); // 29 with another form among them
+    EXPECT_TRUE(pChooser->IsTargetFull(objectRecord, 1));
+    object.GetAttackers().RemoveAt(0);
+    EXPECT_FALSE(pChooser->IsTargetFull(objectRecord, 1));
+}
+
+TEST_F(MeleeTest, TargetChoiceTakesTheNearestAndSkipsFullTargets)
+{
+    CForm* pOwn = MakeTroop(PlayerA(), 10, 100.0f, 100.0f);
+    CForm* pEnemy = MakeTroop(PlayerB(), 2, 120.0f, 100.0f);
+    CUnit* pChooser = pOwn->GetUnit(9);
+    pChooser->SetPosition(VECTOR(100.0f, 100.0f, 0.0f));
+    CUnit* pNear = pEnemy->GetUnit(0);
+    CUnit* pFar = pEnemy->GetUnit(1);
+    pNear->SetPosition(VECTOR(110.0f, 100.0f, 0.0f));
+    pFar->SetPosition(VECTOR(125.0f, 100.0f, 0.0f));
+    const CFormEnemy record(pEnemy);
+
+    CUnitEnemy found;
+    float flDistanceSq = 0.0f;
+    ASSERT_TRUE(pChooser->FindTargetInForm(found, &record, pChooser->GetPosition(), flDistanceSq, 40.0f, true));
+    EXPECT_EQ(found.GetUnit(), pNear);
+    EXPECT_FLOAT_EQ(flDistanceSq, 100.0f);
+
+    // 26 attackers of its own form fill a target of a form of 2.
+    for (int i = 0; i < 26; ++i)
+        pNear->GetAttackers().Add(pOwn->GetUnit(i % 9));
+    ASSERT_TRUE(pChooser->FindTargetInForm(found, &record, pChooser->GetPosition(), flDistanceSq, 40.0f, true));
+    EXPECT_EQ(found.GetUnit(), pFar);
+    // Out of reach: nothing.
+    EXPECT_FALSE(pChooser->FindTargetInForm(found, &record, VECTOR(0.0f, 0.0f, 0.0f), flDistanceSq, 40.0f, true));
+    EXPECT_FALSE(pChooser->FindTargetInForm(found, nullptr, pChooser->GetPosition(), flDistanceSq, 40.0f, true));
+}
+
+TEST_F(MeleeTest, KillingBlowGivesExperienceAndFlingsOnlyWhenHardEnough)
+{
+    const struct
+    {
+        int nAttack;
+        bool bOnFoot;
+        bool bFlung;
+    } cases[] = {{500, true, false}, {501, true, true}, {501, false, false}};
+    for (const auto& c : cases)
+    {
+        CForm* pOwn = MakeTroop(PlayerA(), 1, 100.0f, 100.0f);
+        CForm* pEnemy = MakeTroop(PlayerB(), 2, 110.0f, 100.0f);
+        CUnit* pA = pOwn->GetUnit(0);
+        CUnit* pV = pEnemy->GetUnit(0);
+        pA->SetPosition(VECTOR(100.0f, 100.0f, 0.0f));
+        pV->SetPosition(VECTOR(110.0f, 100.0f, 0.0f));
+        Arm(pA, c.nAttack, 1, 0, 0, 1.0f, 30, 0);
+        Arm(pV, 0, 0, 0, 0, 1.0f, 30, 0);
+        pA->m_Properties.m_nFightKind = c.bOnFoot ? 1 : 0;
+        pV->m_Properties.m_nHitPoints = 10;
+        pV->m_Properties.m_nExperienceValue = 40;
+        pV->m_Properties.m_nRank = 2; // kill value 40 x 110 / 100 = 44
+        const int nXP = pA->GetXP();
+        CUnitEnemy record = EnemyOf(pV);
+        pA->MeleeHit(&record);
+        EXPECT_FALSE(pV->IsAlive());
+        EXPECT_EQ(pA->GetXP() - nXP, 44);
+        EXPECT_EQ(pOwn->m_nLossCounter, c.nAttack);
+        const VECTOR& vImpulse = static_cast<CHeadlessRenderUnit*>(pV->GetRenderUnit())->GetLastImpulse();
+        EXPECT_EQ(vImpulse.x != 0.0f, c.bFlung) << c.nAttack;
+        if (c.bFlung)
+        {
+            EXPECT_FLOAT_EQ(vImpulse.x, 6000.0f);
+        }
+    }
+}
+
+TEST_F(MeleeTest, TrampleInjuryByTheTrampledFormsFormation)
+{
+    CForm* pRiders = MakeTroop(PlayerA(), 1);
+    CForm* pFoot = MakeTroop(PlayerB(), 1, 100.0f, 100.0f, 13);
+    CUnit* pRider = pRiders->GetUnit(0);
+    CUnit* pVictim = pFoot->GetUnit(0);
+    const struct
+    {
+        int nFormation;
+        int nLow;
+        int nHigh;
+    } cases[] = {{0, 0, 0}, {3, 300, 599}, {6, 100, 199}, {12, 10, 19}};
+    for (const auto& c : cases)
+    {
+        pFoot->SetFormationType(c.nFormation);
+        for (int i = 0; i < 20; ++i)
+        {
+            const int nInjury = pRider->GetTrampleInjury(pVictim);
+            EXPECT_GE(nInjury, c.nLow) << c.nFormation;
+            EXPECT_LE(nInjury, c.nHigh) << c.nFormation;
+        }
+    }
+    EXPECT_EQ(pRider->GetTrampleInjury(nullptr), 0);
+}
+} // namespace

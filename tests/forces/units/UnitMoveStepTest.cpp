@@ -1,0 +1,311 @@
+// The unit move step: exact arrival, routed soldiers walking through, the chain of soldiers
+// pushed aside, the trample window, the heading filter and giving way.
+
+#include "tests/forces/forms/FormTestSupport.h"
+
+#include "system/forces/units/WeaponFields.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
+#include "system/foundation/math/Geometry.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+class UnitMoveStepTest : public FormBattleTest
+{
+protected:
+    // A form of one soldier of radius 5 at (x, y), in the given state, walking at the speed.
+    CUnit* Soldier(CPlayer* pPlayer, float x, float y, int nState, float flSpeed = 50.0f)
+    {
+        CForm* pForm = MakeTroop(pPlayer, 1, x, y);
+        pForm->SetState(nState);
+        pForm->m_nState = nState;
+        pForm->SetSpeed(flSpeed);
+        pForm->SetBaseSpeed(flSpeed);
+        // A moving form has not arrived yet.
+        pForm->SetArrived(nState != CForm::STATE_MOVING && nState != CForm::STATE_REFORMING);
+        CUnit* pUnit = pForm->GetUnit(0);
+        pUnit->m_Properties.m_fRadius = 5.0f;
+        pUnit->m_Properties.m_fRadiusSquared = 25.0f;
+        pUnit->m_Properties.m_nHitPoints = 100000;
+        pUnit->SetInitialPlacement(SPositionDir(x, y, 0.0f, 1.0f, 0.0f, 0.0f));
+        return pUnit;
+    }
+
+    // Steps of 0.1 s until the unit stands on its target or the steps run out.
+    int WalkUntilInPlace(CUnit* pUnit, int nMostSteps)
+    {
+        for (int i = 0; i < nMostSteps; ++i)
+        {
+            m_pCore->UpdatePlacementGrid();
+            pUnit->UnitMoveStep(0.1f);
+            if (pUnit->IsInPlace() && !pUnit->IsCatchingUp())
+                return i + 1;
+        }
+        return -1;
+    }
+};
+
+TEST_F(UnitMoveStepTest, WalksUntilItLandsExactlyOnItsPlace)
+{
+    CUnit* pUnit = Soldier(PlayerA(), 100.0f, 100.0f, CForm::STATE_MOVING);
+    const VECTOR vPlace(137.3f, 121.7f, 0.0f);
+    pUnit->SetTargetPosition(vPlace);
+    EXPECT_GT(WalkUntilInPlace(pUnit, 100), 1);
+    EXPECT_EQ(pUnit->GetPosition().x, vPlace.x);
+    EXPECT_EQ(pUnit->GetPosition().y, vPlace.y);
+    EXPECT_FALSE(pUnit->IsMoving());
+    // Standing on it, the next step does nothing.
+    const VECTOR vBefore = pUnit->GetPosition();
+    pUnit->UnitMoveStep(0.1f);
+    EXPECT_EQ(pUnit->GetPosition(), vBefore);
+}
+
+TEST_F(UnitMoveStepTest, AboveItsPlaceItStillLandsExactlyOnIt)
+{
+    // The ground stands 1 above the place the form gives: the last step must not carry the
+    // soldier past its place by the height between them.
+    m_pCore->SetBattleNet(nullptr);
+    MakeRegularNet(m_net, 100, 100, 10.0f, [](int, int) { return static_cast<short>(1); });
+    m_pCore->SetBattleNet(&m_net);
+    CUnit* pUnit = Soldier(PlayerA(), 100.0f, 100.0f, CForm::STATE_MOVING);
+    pUnit->SetPosition(VECTOR(100.0f, 100.0f, 0.0f));
+    const VECTOR vPlace(137.3f, 121.7f, 0.0f);
+    pUnit->SetTargetPosition(vPlace);
+    // Its height differs from the place's, so it is found standing there by the next step.
+    for (int i = 0; i < 100 && !pUnit->IsInPlace(); ++i)
+    {
+        m_pCore->UpdatePlacementGrid();
+        pUnit->UnitMoveStep(0.1f);
+    }
+    EXPECT_TRUE(pUnit->IsInPlace());
+    EXPECT_EQ(pUnit->GetPosition().x, vPlace.x);
+    EXPECT_EQ(pUnit->GetPosition().y, vPlace.y);
+}
+
+TEST_F(UnitMoveStepTest, RoutedSoldierRunsStraightThroughOthers)
+{
+    // An enemy soldier standing on the straight way, and a form obstacle of ground code 6.
+    Soldier(PlayerB(), 150.0f, 100.0f, CForm::STATE_STANDING);
+    CUnit* pRunner = Soldier(PlayerA(), 100.0f, 100.0f, CForm::STATE_ROUTED);
+    pRunner->SetTargetPosition(VECTOR(200.0f, 100.0f, 0.0f));
+    for (int i = 0; i < 100 && pRunner->GetPosition().x != 200.0f; ++i)
+    {
+        m_pCore->UpdatePlacementGrid();
+        pRunner->UnitMoveStep(0.1f);
+        EXPECT_EQ(pRunner->GetPosition().y, 100.0f) << "step " << i;
+    }
+    EXPECT_EQ(pRunner->GetPosition().x, 200.0f);
+
+    // The same way taken by a moving soldier does not lead through the enemy.
+    CUnit* pWalker = Soldier(PlayerA(), 100.0f, 100.0f, CForm::STATE_MOVING);
+    pWalker->SetTargetPosition(VECTOR(200.0f, 100.0f, 0.0f));
+    bool bStraight = true;
+    for (int i = 0; i < 30; ++i)
+    {
+        m_pCore->UpdatePlacementGrid();
+        pWalker->UnitMoveStep(0.1f);
+        bStraight = bStraight && pWalker->GetPosition().y == 100.0f;
+        const VECTOR vToEnemy = pWalker->GetPosition() - VECTOR(150.0f, 100.0f, 0.0f);
+        EXPECT_GT(std::sqrt(vToEnemy.x * vToEnemy.x + vToEnemy.y * vToEnemy.y), 5.0f) << "step " << i;
+    }
+    EXPECT_FALSE(bStraight);
+}
+
+TEST_F(UnitMoveStepTest, LeftBehindLongEnoughItWalksThroughOthersAtNormalSpeedOnly)
+{
+    for (const float flSpeed : {1.0f, 2.0f})
+    {
+        m_pCore->SetTimeMultiplier(flSpeed);
+        const float y = flSpeed == 1.0f ? 100.0f : 300.0f;
+        CUnit* pBlocker = Soldier(PlayerB(), 104.0f, y, CForm::STATE_STANDING);
+        CUnit* pUnit = Soldier(PlayerA(), 100.0f, y, CForm::STATE_MOVING);
+        pUnit->SetTargetPosition(VECTOR(160.0f, y, 0.0f));
+        m_pCore->UpdatePlacementGrid();
+        pUnit->UnitMoveStep(0.1f); // blocked at once: now under way
+        ASSERT_TRUE(pUnit->IsCatchingUp());
+        pUnit->SetWaitAccumulator(301.0f);
+        float flNearest = 1e9f;
+        for (int i = 0; i < 60 && !pUnit->IsInPlace(); ++i)
+        {
+            m_pCore->UpdatePlacementGrid();
+            pUnit->UnitMoveStep(0.1f);
+            const VECTOR v = pUnit->GetPosition() - pBlocker->GetPosition();
+            flNearest = std::min(flNearest, std::sqrt(v.x * v.x + v.y * v.y));
+        }
+        if (flSpeed == 1.0f)
+        {
+            EXPECT_EQ(pUnit->GetPosition().x, 160.0f);
+            EXPECT_LT(flNearest, 5.0f); // straight through the blocker's place
+        }
+        else
+            EXPECT_GE(flNearest, 5.0f);
+    }
+    m_pCore->SetTimeMultiplier(1.0f);
+}
+
+TEST_F(UnitMoveStepTest, PushChainStopsAtTheThirdSoldier)
+{
+    // Each pushed soldier's side place is taken by the next one of the row, so every push has
+    // to push the next soldier on; the chain may move three soldiers, not four.
+    for (const int nChain : {3, 4})
+    {
+        const float y = 200.0f * static_cast<float>(nChain); // the two rows stand apart
+        CUnit* pPusher = Soldier(PlayerA(), 300.0f, y, CForm::STATE_MOVING);
+        pPusher->SetTargetPosition(pPusher->GetPosition());
+        AArray<CUnit*> aRow;
+        VECTOR vFrom = pPusher->GetPosition();
+        VECTOR vAt(320.0f, y, 0.0f);
+        for (int i = 0; i < nChain; ++i)
+        {
+            CUnit* pUnit = Soldier(PlayerA(), vAt.x, vAt.y, CForm::STATE_REFORMING);
+            pUnit->SetTargetPosition(pUnit->GetPosition());
+            aRow.Add(pUnit);
+            // Where this soldier would be pushed to, as the push computes it.
+            VECTOR w(vAt.x - vFrom.x, vAt.y - vFrom.y, 0.0f);
+            RotateAroundZ(w, 0.10472f);
+            w.Normalize();
+            w *= 20.0f; // (5 + 5) x 2
+            vFrom = vAt;
+            vAt = VECTOR(vAt.x + w.x, vAt.y + w.y, 0.0f);
+        }
+        m_pCore->UpdatePlacementGrid();
+        const bool bPushed = pPusher->PushAside(0.1f, 50.0f, aRow[0], 0);
+        EXPECT_EQ(bPushed, nChain == 3) << nChain;
+        for (CUnit* pUnit : aRow)
+            EXPECT_EQ(pUnit->GetGivingWayTo() != nullptr, nChain == 3) << nChain;
+        if (nChain == 3)
+        {
+            EXPECT_EQ(aRow[0]->GetGivingWayTo(), pPusher);
+            EXPECT_EQ(aRow[2]->GetGivingWayTo(), aRow[1]);
+        }
+    }
+}
+
+TEST_F(UnitMoveStepTest, TrampleHurtsOncePerWindowButAlwaysLetsTheRiderThrough)
+{
+    CUnit* pRider = Soldier(PlayerA(), 300.0f, 300.0f, CForm::STATE_MOVING);
+    pRider->GetForm()->AddAbility(12, true, 1);
+    pRider->m_Properties.m_nTrampleClass = 5;
+    const SWeaponDesc lance(40, 1, 0, 0, 1.0f, 10, 0, 0, WEAPON_KIND_MELEE, 0);
+    pRider->SetWeapon(0, new SWeaponDesc(lance));
+    CUnit* pVictim = Soldier(PlayerB(), 310.0f, 300.0f, CForm::STATE_STANDING);
+    pVictim->m_Properties.m_nTrampleClass = 1;
+
+    const struct
+    {
+        DWORD nAfterMs;
+        bool bHurts;
+    } steps[] = {{0, true}, {1000, false}, {999, false}, {1, true}, {1999, false}};
+    for (const auto& s : steps)
+    {
+        Step(s.nAfterMs);
+        const int nBefore = pVictim->GetHitPoints();
+        bool bBlocked = true;
+        EXPECT_TRUE(pRider->ResolveBlock(bBlocked, 0.1f, pVictim));
+        EXPECT_FALSE(bBlocked);
+        EXPECT_EQ(pVictim->GetHitPoints() < nBefore, s.bHurts) << "after " << s.nAfterMs;
+        if (s.bHurts)
+        {
+            // 40 times a factor between 1 and 7.
+            EXPECT_GE(nBefore - pVictim->GetHitPoints(), 40);
+            EXPECT_LE(nBefore - pVictim->GetHitPoints(), 280);
+        }
+    }
+
+    // No trample on an own side's soldier, nor without the ability: the block stays.
+    CUnit* pFriend = Soldier(PlayerA(), 310.0f, 310.0f, CForm::STATE_MOVING);
+    bool bBlocked = true;
+    EXPECT_FALSE(pRider->ResolveBlock(bBlocked, 0.1f, pFriend));
+    EXPECT_TRUE(bBlocked);
+}
+
+TEST_F(UnitMoveStepTest, TrampleTimesAreStoredInBattleOrderWhateverTheAddresses)
+{
+    CUnit* pRider = Soldier(PlayerA(), 300.0f, 300.0f, CForm::STATE_MOVING);
+    // The second form's soldier is made first, so addresses and battle order tend to differ.
+    CForm* pFirst = PlayerB()->CreateForm();
+    CForm* pSecond = PlayerB()->CreateForm();
+    CUnit* pLater = MakeUnit(FOOT_TYPE);
+    pSecond->AddUnit(pLater);
+    CUnit* pEarlier = MakeUnit(FOOT_TYPE);
+    pFirst->AddUnit(pEarlier);
+    AMap<CUnit*, DWORD> times;
+    times[pLater] = 2222;
+    times[pEarlier] = 1111;
+    pRider->SetTrampleTimes(times);
+
+    CSLMemBuffer store(true, false);
+    pRider->Serialize(store);
+    store.Flush();
+    auto find = [&](const CUnit* pUnit, DWORD dwTime) {
+        const int aRecord[4] = {pUnit->GetIndex(), pUnit->GetForm()->GetIndex(), pUnit->GetForm()->GetPlayer()->GetIndex(),
+                                static_cast<int>(dwTime)};
+        const BYTE* pData = store.GetData();
+        for (ULONG i = 0; i + sizeof(aRecord) <= store.GetLength(); ++i)
+            if (std::memcmp(pData + i, aRecord, sizeof(aRecord)) == 0)
+                return static_cast<long>(i);
+        return -1L;
+    };
+    const long nEarlier = find(pEarlier, 1111);
+    const long nLater = find(pLater, 2222);
+    ASSERT_GE(nEarlier, 0);
+    ASSERT_GE(nLater, 0);
+    EXPECT_LT(nEarlier, nLater);
+}
+
+TEST_F(UnitMoveStepTest, StepAgainstTheRecentHeadingsIsNotTaken)
+{
+    CUnit* pUnit = Soldier(PlayerA(), 300.0f, 300.0f, CForm::STATE_MOVING);
+    for (int i = 0; i < 3; ++i)
+        pUnit->RecordHeading(VECTOR(1.0f, 0.0f, 0.0f));
+    const struct
+    {
+        VECTOR vStep;
+        bool bSteady;
+    } cases[] = {
+        {VECTOR(1.0f, 0.2f, 0.0f), true},
+        {VECTOR(1.0f, 1.0f, 0.0f), true},
+        {VECTOR(0.0f, -1.0f, 0.0f), false}, // a quarter turn is just past the limit
+        {VECTOR(-1.0f, 0.0f, 0.0f), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pUnit->IsHeadingSteady(c.vStep), c.bSteady) << c.vStep.x << ", " << c.vStep.y;
+
+    // Walking back west, the soldier stays where it is while the eastward headings are kept.
+    pUnit->SetTargetPosition(VECTOR(250.0f, 300.0f, 0.0f));
+    m_pCore->UpdatePlacementGrid();
+    pUnit->UnitMoveStep(0.1f);
+    EXPECT_EQ(pUnit->GetPosition().x, 300.0f);
+    EXPECT_EQ(pUnit->GetMoveMode(), 0u);
+    EXPECT_EQ(pUnit->GetHeadings().GetCount(), 4);
+}
+
+TEST_F(UnitMoveStepTest, GivingWayEndsWithinItsToleranceAndReturnsToTheSlot)
+{
+    CUnit* pUnit = Soldier(PlayerA(), 300.0f, 300.0f, CForm::STATE_STANDING);
+    CUnit* pOther = Soldier(PlayerA(), 280.0f, 300.0f, CForm::STATE_MOVING);
+    pUnit->SetGivingWay(true, pOther);
+    pUnit->SetTargetPosition(VECTOR(304.0f, 300.0f, 0.0f)); // within 5.0 of the side place
+    EXPECT_TRUE(pUnit->IsAtTarget(VECTOR(304.0f, 300.0f, 0.0f), false, true));
+    EXPECT_FALSE(pUnit->IsAtTarget(VECTOR(306.0f, 300.0f, 0.0f), false, true));
+    m_pCore->UpdatePlacementGrid();
+    pUnit->UnitMoveStep(0.1f);
+    EXPECT_EQ(pUnit->GetGivingWayTo(), nullptr);
+    // Back to its formation place: the form's position plus its slot's offset.
+    EXPECT_EQ(pUnit->GetTargetPositionDir().m_vPosition.x, pUnit->GetForm()->GetPosition().x);
+}
+
+TEST_F(UnitMoveStepTest, StragglerOfAFightingFormIsLost)
+{
+    CUnit* pUnit = Soldier(PlayerA(), 100.0f, 100.0f, CForm::STATE_MOVING);
+    pUnit->SetTargetPosition(VECTOR(2100.0f, 100.0f, 0.0f));
+    m_pCore->UpdatePlacementGrid();
+    pUnit->UnitMoveStep(0.1f); // the first step makes it a unit under way
+    ASSERT_TRUE(pUnit->IsCatchingUp());
+    pUnit->GetForm()->m_nState = CForm::STATE_FIGHTING;
+    pUnit->UnitMoveStep(0.1f);
+    EXPECT_FALSE(pUnit->IsAlive());
+}
+} // namespace

@@ -1,0 +1,133 @@
+// The unit visual update: the animation a soldier shows for its form's situation, the turn
+// towards the wanted facing at the turning speed, and the tilt of a rider on a slope.
+
+#include "tests/forces/forms/FormTestSupport.h"
+
+#include "system/forces/units/HeadlessRenderUnit.h"
+#include "system/foundation/math/Geometry.h"
+
+#include <cmath>
+
+namespace
+{
+class UnitVisualTest : public FormBattleTest
+{
+protected:
+    CUnit* Soldier(bool bOnFoot, int nState)
+    {
+        CForm* pForm = MakeTroop(PlayerA(), 1, 300.0f, 300.0f);
+        pForm->m_nState = nState;
+        pForm->SetDirection(VECTOR(1.0f, 0.0f, 0.0f));
+        CUnit* pUnit = pForm->GetUnit(0);
+        pUnit->m_Properties.m_nFightKind = bOnFoot ? 1 : 0;
+        pUnit->SetInitialPlacement(SPositionDir(300.0f, 300.0f, 0.0f, 1.0f, 0.0f, 0.0f));
+        return pUnit;
+    }
+    static CHeadlessRenderUnit* Render(CUnit* pUnit) { return static_cast<CHeadlessRenderUnit*>(pUnit->GetRenderUnit()); }
+    static float Heading(const VECTOR& v) { return std::atan2(v.y, v.x); }
+};
+
+TEST_F(UnitVisualTest, MovementAnimationFollowsTheFormsSituation)
+{
+    CUnit* pUnit = Soldier(true, CForm::STATE_STANDING);
+    CForm* pForm = pUnit->GetForm();
+    const struct
+    {
+        int nState;
+        bool bUnderArrows;
+        int nKind;
+        int nShown;
+    } cases[] = {
+        {CForm::STATE_STANDING, false, 0, 0},  {CForm::STATE_STANDING, false, 2, 2},
+        {CForm::STATE_STANDING, true, 0, 34},  {CForm::STATE_MOVING, true, 1, 35},
+        {CForm::STATE_MOVING, true, 2, 36},    {CForm::STATE_FIGHTING, false, 0, 33},
+        {CForm::STATE_FIGHTING, true, 1, 43},  {CForm::STATE_FIGHTING, true, 2, 44},
+        {CForm::STATE_FIGHTING, true, 23, 23}, // not a movement kind
+    };
+    for (const auto& c : cases)
+    {
+        pForm->m_nState = c.nState;
+        pForm->SetFlag(CForm::FLAG_MISSILE_ATTACKED, c.bUnderArrows);
+        int nKind = c.nKind;
+        pUnit->SelectMoveAnimation(nKind);
+        EXPECT_EQ(nKind, c.nShown) << c.nState << " " << c.bUnderArrows << " " << c.nKind;
+    }
+
+    // Standing in a fight it shows the ready stance; touching enemies in melee, the hold.
+    pForm->SetFlag(CForm::FLAG_MISSILE_ATTACKED, false);
+    pForm->m_nState = CForm::STATE_FIGHTING;
+    CForm* pEnemy = MakeTroop(PlayerB(), 1, 400.0f, 300.0f);
+    pForm->SetEnemy(new CFormEnemy(pEnemy));
+    pUnit->UpdateVisual(0.05f, false);
+    Render(pUnit)->Update(50, true);
+    EXPECT_EQ(Render(pUnit)->GetAnimationType(), ANIM_ATTACK_IDLE);
+    pForm->m_aContactForms.Add(pEnemy);
+    pUnit->UpdateVisual(0.05f, false);
+    Render(pUnit)->Update(50, true);
+    EXPECT_EQ(Render(pUnit)->GetAnimationClass(), AC_LET);
+}
+
+TEST_F(UnitVisualTest, TurnsAtTheTurningSpeedAndIgnoresTinyTurns)
+{
+    CUnit* pUnit = Soldier(true, CForm::STATE_STANDING);
+    CForm* pForm = pUnit->GetForm();
+    // A turn below 0.01 radians is not made.
+    VECTOR vWanted(1.0f, 0.0f, 0.0f);
+    RotateAroundZ(vWanted, 0.009f);
+    pForm->SetDirection(vWanted);
+    pUnit->UpdateVisual(0.1f, false);
+    EXPECT_FLOAT_EQ(Heading(pUnit->GetDirection()), 0.0f);
+
+    // One radian away: pi/2 per second on foot, pi per second while the form fights in melee;
+    // the last step turns only what is left.
+    const struct
+    {
+        bool bBattle;
+        float flPerStep;
+    } cases[] = {{false, 0.1570796f}, {true, 0.3141593f}};
+    for (const auto& c : cases)
+    {
+        pUnit->SetDirection(VECTOR(1.0f, 0.0f, 0.0f));
+        pForm->SetFlag(CForm::FLAG_MELEE_FIGHTING, c.bBattle);
+        VECTOR vFar(1.0f, 0.0f, 0.0f);
+        RotateAroundZ(vFar, 1.0f);
+        pForm->SetDirection(vFar);
+        pUnit->UpdateVisual(0.1f, false);
+        EXPECT_NEAR(Heading(pUnit->GetDirection()), c.flPerStep, 1e-5f) << c.bBattle;
+        for (int i = 0; i < 20; ++i)
+            pUnit->UpdateVisual(0.1f, false);
+        EXPECT_NEAR(Heading(pUnit->GetDirection()), 1.0f, 1e-5f) << c.bBattle;
+    }
+}
+
+TEST_F(UnitVisualTest, RidersTiltWithTheSlopeOnlyWhileMoving)
+{
+    // A slope rising by 1 for every 1 along x.
+    m_pCore->SetBattleNet(nullptr);
+    MakeRegularNet(m_net, 100, 100, 10.0f, [](int nColumn, int) { return static_cast<short>(nColumn * 10); });
+    m_pCore->SetBattleNet(&m_net);
+    for (const bool bOnFoot : {true, false})
+    {
+        CUnit* pUnit = Soldier(bOnFoot, CForm::STATE_MOVING);
+        for (int i = 1; i <= 3; ++i)
+        {
+            pUnit->SetPosition(VECTOR(300.0f + 10.0f * static_cast<float>(i), 300.0f, 0.0f));
+            pUnit->UpdateVisual(0.1f, false);
+        }
+        const float flTilt = Render(pUnit)->GetPlacement().m_vDirection.x;
+        if (bOnFoot)
+        {
+            EXPECT_EQ(flTilt, 0.0f);
+            continue;
+        }
+        EXPECT_NEAR(flTilt, -0.7853982f, 1e-5f);
+        // On level ground the tilt lags: the mean of the last slopes.
+        pUnit->SetPosition(VECTOR(330.0f, 310.0f, 0.0f));
+        pUnit->UpdateVisual(0.1f, false);
+        EXPECT_NEAR(Render(pUnit)->GetPlacement().m_vDirection.x, -0.7853982f * 0.75f, 1e-5f);
+        // Standing still, a rider is shown level.
+        pUnit->UpdateVisual(0.1f, false);
+        EXPECT_EQ(Render(pUnit)->GetPlacement().m_vDirection.x, 0.0f);
+    }
+}
+} // namespace
