@@ -6,8 +6,15 @@
 
 #include "platform/mfc/String.h"
 #include "system/foundation/math/Vector.h"
+#include "system/foundation/stream/AArray.h"
 
+class CArmy;
+class CForm;
+class CTimelineData;
 class CCameraReplayItem;
+struct IDirect3DSurface9;
+struct SMovieRenderProperties;
+struct SWeatherInterpolateData;
 class CMapData;
 struct SLevelData;
 class CRock;
@@ -22,6 +29,7 @@ public:
     static constexpr int CORE_TYPE_BATTLE = 0;
     static constexpr int CORE_TYPE_MENU = 2;
     static constexpr int CORE_TYPE_DEPLOY = 4;
+    static constexpr int CORE_TYPE_MANAGEMENT = 7;
 
     virtual ~ICoreFrameServices() = default;
 
@@ -55,6 +63,41 @@ public:
     virtual void ClearSelection() {}
     virtual bool SaveMap(const CString& sPath) { return false; }
     virtual bool ReplaceMap(const CString& sPath) { return false; }
+
+    // The switch from the deployment core to the battle core: the nine control groups and the
+    // selection of the current core, its main window's elements, the switch that the cores read
+    // while a battle core is being built, and the battle core's start of battle (every living
+    // unit's render unit refreshes).
+    static constexpr int CONTROL_GROUP_COUNT = 9;
+    virtual void GetControlGroup(int nGroup, AArray<CForm*>& aForms, AArray<CArmy*>& aArmies) const {}
+    virtual void SetControlGroup(int nGroup, const AArray<CForm*>& aForms, const AArray<CArmy*>& aArmies) {}
+    virtual int GetSelectedFormCount() const { return 0; }
+    virtual CForm* GetSelectedForm(int nIndex) const { return nullptr; }
+    virtual void SelectForm(CForm* pForm) {}
+    virtual bool HasMainWindow() const { return false; }
+    virtual void SendWindowMessage(int nElement, int nMessage) {}
+    virtual void SetBattleCoreLoading(bool bOn) {}
+    virtual void StartOfBattle() {}
+
+    // Pausing the current core; ignored without one.
+    virtual void SetPaused(bool bPaused) {}
+    virtual bool IsPaused() const { return false; }
+
+    // Recording and movies: the clocks a recording is timed by (the battle core's real-time
+    // clock, the camera's recording time, the interface clock); the battle core's movie (its
+    // settings, timeline, weather keys and render units), its fast mode, its movie mode with
+    // the application's, its movie frame into the host's surface, and the movie's end.
+    virtual void RestartRecordingClocks() {}
+    virtual void StartMovie(const AArray<CTimelineData>& aTimeline, const AArray<SWeatherInterpolateData>& aWeatherKeys,
+                            SMovieRenderProperties& properties, int nValue1, int nValue2) {}
+    virtual void SetFastMode(bool bOn) {}
+    virtual void ResetMovieFrame() {}
+    virtual void SetMovieMode(bool bOn) {}
+    virtual void RenderMovieFrame(IDirect3DSurface9** ppSurface) {}
+    virtual void FinishMovie() {}
+
+    // The management core shows the campaign's gold, faith and influence again.
+    virtual void RefreshManagementButtons() {}
 
     // The application
     // 0 none, 1 rolling demo, 2 custom scenario, 3 multiplayer, 4 load and play.

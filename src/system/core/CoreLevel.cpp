@@ -5,15 +5,19 @@
 
 #include "system/core/Core.h"
 
+#include "system/battlenet/DeployZone.h"
 #include "system/battlenet/Halo.h"
+#include "system/campaign/MissionManager.h"
 #include "system/core/CoreFrameServices.h"
 #include "system/core/LevelData.h"
 #include "system/core/GameShell.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/movement/RouteGraph.h"
 #include "system/forces/players/Player.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/sound/QBSoundManager.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/gamedata/MapData.h"
 #include "system/scripting/ScriptingModule.h"
@@ -28,6 +32,20 @@ const char* const CORE_SOURCE = "System/Main/Core";
 bool IsNetworkGame()
 {
     return gpGameShell && gpGameShell->IsNetworkGame();
+}
+
+// The net's sounds of water, wind and woods play where they stand, fading with distance.
+void StartTerrainSounds()
+{
+    CQBSoundManager* pSound = gpGameShell ? gpGameShell->GetSoundManager() : nullptr;
+    C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
+    if (!pSound || !pNet || !gpConstArray)
+        return;
+    const int nNear = gpConstArray->GetInt(SOUND_TEREPTARGY_CSILLAPODAS_MINIMALIS_TAVOLSAG);
+    const int nFar = gpConstArray->GetInt(SOUND_TEREPTARGY_CSILLAPODAS_MAXIMALIS_TAVOLSAG);
+    for (const STerepSounds& sound : pNet->GetTerrainSounds())
+        pSound->PlaySoundAt(static_cast<LONG>(sound.m_nSound), sound.m_vPosition.x, sound.m_vPosition.y,
+                            sound.m_vPosition.z, nNear, nFar, true);
 }
 
 void Step(const char* pszLine)
@@ -87,6 +105,7 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
         m_pBattleNet->RefreshRetreatPointHeights();
     }
     Step("InitLevel Start preloaded sounds...");
+    StartTerrainSounds();
     Step("InitLevel InitVictoryLocations...");
     for (CVictoryLocationBase* pLocation : m_aVictoryLocations)
         delete pLocation;
@@ -94,12 +113,13 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
     m_pNeutralPlayer = nullptr;
 
     Step("InitLevel Set Player deploy modes...");
-    AArray<int> aDeployModes;
-    for (int i = 0; i < m_pMapData->m_aPlayers.GetCount(); ++i)
-        aDeployModes.Add(0);
     for (int i = 0; i < MIN_SETUP_PLAYERS; ++i)
-        aDeployModes[i] = IsNetworkGame() ? i : (m_pMapData->m_aPlayers[i].m_bComputer ? 1 : 0);
+    {
+        SPlayerMapData& entry = m_pMapData->m_aPlayers[i];
+        entry.m_nDeployMode = IsNetworkGame() ? i : (entry.m_bComputer ? 1 : 0);
+    }
     Step("InitLevel CheckPlayerFormPositions...");
+    CheckPlayerFormPositions(true);
     Step("InitLevel LoadMap...");
     LoadMapFile(m_pMapData);
     m_bMapLoaded = true;
@@ -114,9 +134,13 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
         m_pBattleNet->SetActiveVictoryLocationSet(m_pBattleNet->GetVictoryLocationSetId(0));
     Step("InitLevel AI Deploy...");
     Step("InitLevel CastPassiveSpells...");
+    CastPassiveSpells();
     Step("InitLevel InitReplay...");
     if (gpCoreFrameServices && gpCoreFrameServices->GetCoreType() == ICoreFrameServices::CORE_TYPE_DEPLOY)
+    {
         Step("InitLevel DeployDisableFormAARs...");
+        DeployDisableFormAARs(true);
+    }
     Step("InitLevel WeatherSystem->SetWeather...");
     Step("InitLevel done.");
     // Both peers start from the same seed.
@@ -126,8 +150,60 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
     ResetStatistics();
     CoreLog(LOG_KERNEL, 0, "Running scripts the first time");
     m_ScriptingModule.RunAllScripts();
+    // Routes of this map only.
+    delete gpRouteGraph;
+    gpRouteGraph = new CRouteGraph();
+    gpRouteGraph->BuildGraph();
+    StoreBattleStartSave();
     (void)nWeather;
     return true;
+}
+
+bool CCore::CheckPlayerFormPositions(bool bAssign)
+{
+    if (!m_pMapData)
+        return true;
+    for (SPlayerMapData& entry : m_pMapData->m_aPlayers)
+    {
+        if (entry.m_bComputer && entry.m_bAIDeploy)
+            continue;
+        bool bUnplaced = false;
+        for (const SFormMapData& form : entry.m_aForms)
+            bUnplaced = bUnplaced || form.IsPlacementAsked();
+        if (!bUnplaced)
+            continue;
+        if (!bAssign)
+            return false;
+        const int nSide = entry.m_nDeployMode;
+        if (!m_pBattleNet || m_pBattleNet->GetDeployPointCount(nSide) < entry.m_aForms.GetCount())
+            return false;
+        for (int j = 0; j < entry.m_aForms.GetCount(); ++j)
+        {
+            const SDeployPoint point = m_pBattleNet->GetDeployPoint(nSide, j);
+            const MovementVertex* pCell = point.m_pZone ? point.m_pZone->GetPointCell(point.m_nPoint) : nullptr;
+            if (!pCell)
+                continue;
+            SFormMapData& form = entry.m_aForms[j];
+            form.m_nPositionX = pCell->x;
+            form.m_nPositionY = pCell->y;
+            form.SetPlacementGiven();
+        }
+    }
+    return true;
+}
+
+void CCore::StoreBattleStartSave()
+{
+    const int nType = gpCoreFrameServices ? gpCoreFrameServices->GetCoreType() : ICoreFrameServices::CORE_TYPE_NONE;
+    if (nType != ICoreFrameServices::CORE_TYPE_BATTLE && nType != ICoreFrameServices::CORE_TYPE_DEPLOY)
+        return;
+    BYTE* pData = nullptr;
+    const ULONG nSize = SaveAll(&pData);
+    // Outside the campaign nobody keeps it.
+    if (gpMissionManager && nSize > 0)
+        gpMissionManager->SetBattleStartSave(pData, nSize);
+    else
+        delete[] pData;
 }
 
 void CCore::LoadMapFile(CMapData* pSetup)
