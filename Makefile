@@ -35,9 +35,10 @@ fuzz:
 bench: setup build-release
 	for b in build/release/bench/bench_*; do "$$b"; done
 
-# Rewrites the committed demo battlefield after a change to its tool or to the map format.
+# Rewrites the committed demo battlefield and battle after a change to its tool or to the map format.
 demo-data: build-release
 	build/release/tools/make_demo_battlefield data/MAPS/Demo
+	build/release/tools/make_demo_battle data/MAPS
 
 clean:
 	rm -rf build

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The committed demo battlefield must be what the tool writes today, byte for byte.
-# Usage: check-demo-data.sh BUILD_DIR   (update: make_demo_battlefield data/MAPS/Demo)
+# The committed demo battlefield and demo battle must be what the tools write today, byte for byte.
+# Usage: check-demo-data.sh BUILD_DIR   (update: make demo-data)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tool="${1:-build/asan}/tools/make_demo_battlefield"
@@ -14,5 +14,13 @@ for name in Demo.KTF Level.KLD; do
     status=1
   fi
 done
-[ $status -eq 0 ] && echo "demo battlefield data is up to date"
+battle="${1:-build/asan}/tools/make_demo_battle"
+"$battle" "$work" >/dev/null
+for name in Demo.cfg Demo/Demo.sys; do
+  if ! cmp -s "$work/$name" "data/MAPS/$name"; then
+    echo "data/MAPS/$name differs from what $battle writes; run it with data/MAPS to update" >&2
+    status=1
+  fi
+done
+[ $status -eq 0 ] && echo "demo battlefield and battle data are up to date"
 exit $status

@@ -34,14 +34,16 @@ protected:
         std::filesystem::remove_all("Logs");
     }
 
-    void StartBattle(const char* pszCommandLine = "")
+    // "repSys" plays the demo orders of the battle's system replay.
+    void StartBattle(const char* pszCommandLine = "repSys")
     {
+        // Every game draws the same numbers, as in a fresh process: the roster's heroes draw
+        // already while the game is constructed.
+        CRandomGenerator::GetInstance().Restart();
         ASSERT_TRUE(Construct(pszCommandLine));
         m_facade.SetFrameTime(FRAME_MS);
         m_facade.InitializeMainMenu();
-        // Every run draws the same numbers, as in a fresh process.
-        CRandomGenerator::GetInstance().Restart();
-        m_facade.RunBattleMap("MAPS\\Demo.cfg", "Demo.KTF", "MAPS\\");
+        m_facade.RunBattleMap("MAPS\\Demo.cfg", "Demo.KTF", "MAPS\\Demo\\");
         ASSERT_NE(gpCore, nullptr);
     }
 

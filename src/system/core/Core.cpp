@@ -1,5 +1,7 @@
 #include "system/core/Core.h"
 
+#include "system/core/commands/ReplaySideFiles.h"
+
 #include "system/core/Console.h"
 #include "system/core/CoreFrameServices.h"
 #include "system/core/GameShell.h"
@@ -297,8 +299,30 @@ void CCore::ReleaseBattle()
         m_pTimeLog->RemoveAbove10();
 }
 
+void CCore::LoadReplaySideFiles(const CString& sBaseName)
+{
+    SReplayLists lists;
+    ::LoadReplaySideFiles(lists, sBaseName, gReplayFlags);
+    m_SystemReplay = lists.m_SystemReplay;
+    m_aCameraReplay = lists.m_aCameraReplay;
+    m_aUIReplay = lists.m_aUIReplay;
+    m_sReplayBaseName = lists.m_sReplayBaseName;
+}
+
+bool CCore::SaveReplaySideFiles()
+{
+    SReplayLists lists;
+    lists.m_SystemReplay = m_SystemReplay;
+    lists.m_aCameraReplay = m_aCameraReplay;
+    lists.m_aUIReplay = m_aUIReplay;
+    lists.m_sReplayBaseName = m_sReplayBaseName;
+    return ::SaveReplaySideFiles(lists, gReplayFlags);
+}
+
 void CCore::EndBattle()
 {
+    if (m_aPlayers.GetCount() > 0)
+        SaveReplaySideFiles();
     m_SystemReplay.RemoveAll();
     m_aCameraReplay.RemoveAll();
     m_aUIReplay.RemoveAll();

@@ -46,6 +46,7 @@ class CNeutralPlayer;
 class CUnit;
 class CVictoryLocationBase;
 struct SLevelData;
+struct SFormMapData;
 class CNPStartBattle;
 
 // Replay flags of the process: 1 record the system replay, 2 record the camera, 4 play the
@@ -433,6 +434,8 @@ public:
     bool InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather);
     // Players, forms, army orders and enemies of the set-up; indices that name nothing are
     // skipped with a log line.
+    // One form of the set-up: its soldiers, formation, place, flags, name and start values.
+    void LoadFormFromSetup(CForm& form, const SFormMapData& entry);
     void LoadMapFile(CMapData* pSetup);
     // False when a form of the set-up has no position (players whose AI deploys itself aside).
     // With assign, such a player's forms take the deploy points of its zone in order instead;
@@ -454,6 +457,10 @@ public:
     // counters of the clock.
     void ReleaseBattle();
     // The end of a battle: the replay lists are emptied, then the battle is released.
+    // The replay side files named after the base name, as the process's replay flags ask: read
+    // at level set-up, written at the end of a recorded battle.
+    void LoadReplaySideFiles(const CString& sBaseName);
+    bool SaveReplaySideFiles();
     void EndBattle();
     // Ready for the next level: no players, no battle net, the battle system off, state 2.
     void ResetAfterBattle(bool bKeepScene);
@@ -537,6 +544,7 @@ private:
     int m_nMoraleTurn = 0;
     CScreenSaverGuard m_ScreenSaverGuard;
     CReplayIO m_SystemReplay;
+    CString m_sReplayBaseName; // remembered while recording, for the side files at the battle's end
     AArray<CCameraReplayItem> m_aCameraReplay;
     AArray<CUIReplayItem> m_aUIReplay;
     CString m_sMapTitle;

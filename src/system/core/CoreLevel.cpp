@@ -136,6 +136,7 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
     Step("InitLevel CastPassiveSpells...");
     CastPassiveSpells();
     Step("InitLevel InitReplay...");
+    LoadReplaySideFiles(m_pMapData->m_sMapName);
     if (gpCoreFrameServices && gpCoreFrameServices->GetCoreType() == ICoreFrameServices::CORE_TYPE_DEPLOY)
     {
         Step("InitLevel DeployDisableFormAARs...");
@@ -204,6 +205,30 @@ void CCore::StoreBattleStartSave()
         gpMissionManager->SetBattleStartSave(pData, nSize);
     else
         delete[] pData;
+
+void CCore::LoadFormFromSetup(CForm& form, const SFormMapData& entry)
+{
+    form.SetFlag(CForm::FLAG_HIDING_ALLOWED, entry.m_bVisible);
+    if (entry.m_pUnitProperties)
+        form.AddUnits(entry.m_nUnitNumber, *entry.m_pUnitProperties, entry.m_pWeapon1, entry.m_pWeapon2,
+                      entry.m_pHeroTemplate);
+    CoreLog(LOG_KERNEL, 1, " Reading form data...");
+    form.SetFormationRecord(CForm::GetFormationRecord(static_cast<int>(entry.m_eFormationType)));
+    form.SetPosition(VECTOR(static_cast<float>(entry.m_nPositionX), static_cast<float>(entry.m_nPositionY), 0.0f));
+    form.SetDirection(VECTOR(static_cast<float>(entry.m_nDirectionX), static_cast<float>(entry.m_nDirectionY), 0.0f));
+    form.SetFlag(CForm::FLAG_MAY_FIGHT_BACK, entry.m_bHumanHasControl);
+    form.SetName(entry.m_sName);
+    // -1 and 0 keep the form's own start values.
+    if (entry.m_nMorale != -1 && entry.m_nMorale != 0)
+    {
+        form.m_nMorale = form.m_nMaxMorale = entry.m_nMorale;
+        form.m_fMoraleFactor = static_cast<float>(entry.m_nMorale) * 0.01f;
+    }
+    if (entry.m_nTiredness != -1 && entry.m_nTiredness != 0)
+    {
+        form.m_nVigour = form.m_nMaxVigour = entry.m_nTiredness;
+        form.m_fVigourPercentUnit = static_cast<float>(entry.m_nTiredness) * 0.01f;
+    }
 }
 
 void CCore::LoadMapFile(CMapData* pSetup)
@@ -239,9 +264,7 @@ void CCore::LoadMapFile(CMapData* pSetup)
             CForm* pForm = pPlayer->CreateForm();
             CoreLog(LOG_KERNEL, 1, " Form %d added.", j);
             CoreLog(LOG_KERNEL, 1, " Loading Units...");
-            CoreLog(LOG_KERNEL, 1, " Reading form data...");
-            pForm->SetPosition(VECTOR(static_cast<float>(form.m_nPositionX), static_cast<float>(form.m_nPositionY), 0.0f));
-            pForm->SetDirection(VECTOR(static_cast<float>(form.m_nDirectionX), static_cast<float>(form.m_nDirectionY), 0.0f));
+            LoadFormFromSetup(*pForm, form);
         }
 
         CoreLog(LOG_KERNEL, 1, " Loading armies...");

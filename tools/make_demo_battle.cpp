@@ -1,0 +1,146 @@
+// Writes the demo battle with the system's own writers: the battle set-up of two players of six
+// forms each (foot, mounted, archers and a hero's form a side), facing each other across the
+// demo battlefield, and the system replay that orders every form to attack the form across from
+// it, which the battle plays through its command queue.
+//
+//   make_demo_battle DIR   writes DIR/Demo.cfg (the set-up) and DIR/Demo/Demo.sys (the replay,
+//                          named after the set-up's map name)
+//
+// The output depends on nothing but this program, so `make test` can check that the committed
+// files in data/MAPS/ are still what it writes.
+
+#include "system/core/commands/CommandTypes.h"
+#include "system/core/commands/ReplayIO.h"
+#include "system/foundation/files/KeyValueFile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+using TextMap = AMap<CString, CString, CString>;
+
+constexpr int FORMS_PER_SIDE = 6;
+constexpr int FRONT_Y = 1300;       // each side's line, this far from the middle of the field
+constexpr int FORM_SPACING = 360;   // between neighbouring forms of a line
+constexpr unsigned ORDER_TIME_MS = 500;
+
+struct SDemoForm
+{
+    const char* pszName;
+    const char* pszUnitType;
+    int nSoldiers;
+    const char* pszFormation;
+    const char* pszHero; // null: no hero
+};
+
+// Left to right as each side sees the field; form j of one side faces form j of the other.
+const SDemoForm kSides[2][FORMS_PER_SIDE] = {
+    {{"Left horse", "c_cavalry", 30, "ek", nullptr},
+     {"Spearmen", "c_spearmen", 48, "zart_tomb", nullptr},
+     {"Archers", "c_archers", 40, "fal", nullptr},
+     {"Hadrel's guard", "c_hadrel_bodyguards", 24, "zart_tomb", "gpC_Hadrel"},
+     {"Men at arms", "c_men_at_arms", 40, "zart_tomb", nullptr},
+     {"Right horse", "c_light_cavarly", 30, "ek", nullptr}},
+    {{"Left horse", "c_seljuk_horsemen", 30, "ek", nullptr},
+     {"Spearmen", "c_seljuk_spearmen", 48, "zart_tomb", nullptr},
+     {"Archers", "c_seljuk_archers", 40, "fal", nullptr},
+     {"Bakhtal's guard", "c_seljuk_warriors", 24, "zart_tomb", "gpC_Bakhtal"},
+     {"Warriors", "c_seljuk_warriors", 40, "zart_tomb", nullptr},
+     {"Right horse", "c_seljuk_light_horsemen", 30, "ek", nullptr}},
+};
+const char* const kPlayerNames[2] = {"Crusaders", "Saracens"};
+
+void Put(TextMap& map, const std::string& sKey, const std::string& sValue)
+{
+    map[CString(sKey.c_str())] = CString(sValue.c_str());
+}
+
+// Side 0 stands in the south facing north, side 1 in the north facing south; a side's left is
+// the other side's right, so form j stands across from form j.
+int FormX(int nSide, int j)
+{
+    const int x = (j - (FORMS_PER_SIDE - 1) / 2) * FORM_SPACING - FORM_SPACING / 2;
+    return nSide == 0 ? x : -x;
+}
+
+TextMap BuildSetup()
+{
+    TextMap map;
+    Put(map, "Version", "2");
+    Put(map, "MapName", "MAPS\\Demo\\Demo");
+    Put(map, "ScriptNum", "0");
+    Put(map, "PlayerNum", "2");
+    for (int p = 0; p < 2; ++p)
+    {
+        const std::string sPlayer = "Player" + std::to_string(p);
+        Put(map, sPlayer + "IsComputer", p == 0 ? "0" : "1");
+        Put(map, sPlayer + "AIID", "-1");
+        Put(map, sPlayer + "Name", kPlayerNames[p]);
+        Put(map, sPlayer + "EnemyNum", "1");
+        Put(map, sPlayer + "Enemy0", std::to_string(1 - p));
+        Put(map, sPlayer + "FormNum", std::to_string(FORMS_PER_SIDE));
+        Put(map, sPlayer + "ArmyNum", "0");
+        for (int j = 0; j < FORMS_PER_SIDE; ++j)
+        {
+            const SDemoForm& form = kSides[p][j];
+            char szForm[16];
+            std::snprintf(szForm, sizeof(szForm), "Form%02d", j);
+            const std::string sForm = sPlayer + szForm;
+            Put(map, sForm + "Name", form.pszName);
+            Put(map, sForm + "UnitType", form.pszUnitType);
+            Put(map, sForm + "UnitNumber", std::to_string(form.nSoldiers));
+            Put(map, sForm + "UnitRang", "RANG3");
+            Put(map, sForm + "Alakzat", form.pszFormation);
+            if (form.pszHero)
+                Put(map, sForm + "HeroName", form.pszHero);
+            Put(map, sForm + "HumanHasControl", p == 0 ? "1" : "0");
+            Put(map, sForm + "PositionX", std::to_string(FormX(p, j)));
+            Put(map, sForm + "PositionY", std::to_string(p == 0 ? -FRONT_Y : FRONT_Y));
+            Put(map, sForm + "DirectionX", "0");
+            Put(map, sForm + "DirectionY", p == 0 ? "1" : "-1");
+        }
+    }
+    return map;
+}
+
+// Every form of both sides attacks the form across from it.
+CReplayIO BuildOrders()
+{
+    CReplayIO replay;
+    for (int p = 0; p < 2; ++p)
+        for (int j = 0; j < FORMS_PER_SIDE; ++j)
+        {
+            CReplayItem item;
+            item.dwStartTime = ORDER_TIME_MS;
+            item.io.nPlayer = p;
+            item.io.cmdType = CT_FORMATTACKFORM;
+            item.io.idxSourceForm = SFormPlayerIndex(j, p);
+            item.io.aTargetFormIndexes.Add(SFormPlayerIndex(j, 1 - p));
+            replay.Add(item);
+        }
+    return replay;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+        return 2;
+    }
+    std::error_code error;
+    std::filesystem::current_path(argv[1], error);
+    TextMap setup = BuildSetup();
+    std::filesystem::create_directories("Demo", error);
+    const bool bOk = !error && WriteKeyValueFile("Demo.cfg", setup, 0) && BuildOrders().WriteText("Demo/Demo");
+    if (!bOk)
+    {
+        std::fprintf(stderr, "%s: cannot write the demo battle into %s\n", argv[0], argv[1]);
+        return 1;
+    }
+    std::printf("wrote %s/Demo.cfg and %s/Demo/Demo.sys\n", argv[1], argv[1]);
+    return 0;
+}
