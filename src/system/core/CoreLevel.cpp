@@ -205,6 +205,7 @@ void CCore::StoreBattleStartSave()
         gpMissionManager->SetBattleStartSave(pData, nSize);
     else
         delete[] pData;
+}
 
 void CCore::LoadFormFromSetup(CForm& form, const SFormMapData& entry)
 {
