@@ -24,6 +24,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 
@@ -223,6 +224,43 @@ long RunBattle(CPublicFunctionality& game, const SOptions& options, const SRepor
     return nFrames;
 }
 
+// Saves the battle, steps it on, loads the save and steps it on again: the loaded battle must
+// arrive at the same state hash.
+bool CheckSaveAndLoad(CPublicFunctionality& game, const SReportEntries& entries)
+{
+    constexpr int CONTINUED_FRAMES = 100;
+    BYTE* pData = nullptr;
+    const unsigned int nSize = game.SaveApplicationState(&pData);
+    const std::unique_ptr<BYTE[]> save(pData);
+    if (nSize == 0)
+    {
+        Progress("error: the battle could not be saved");
+        return false;
+    }
+    std::uint64_t anHashes[2] = {};
+    for (std::uint64_t& nHash : anHashes)
+    {
+        if (&nHash != anHashes && !game.LoadApplicationState(save.get(), nSize))
+        {
+            Progress("error: the saved battle could not be loaded");
+            return false;
+        }
+        for (int i = 0; i < CONTINUED_FRAMES; ++i)
+            game.RunOneFrame();
+        if (!entries.pfnStateHash(&nHash))
+        {
+            Progress("error: the battle's state could not be hashed");
+            return false;
+        }
+    }
+    char szLine[200];
+    std::snprintf(szLine, sizeof(szLine), "saved the battle (%u bytes), loaded it and ran %d frames on: state hash %016llx %s",
+                  nSize, CONTINUED_FRAMES, static_cast<unsigned long long>(anHashes[1]),
+                  anHashes[0] == anHashes[1] ? "as without the load" : "differs from the run without the load");
+    Progress(anHashes[0] == anHashes[1] ? szLine : std::string("error: ") + szLine);
+    return anHashes[0] == anHashes[1];
+}
+
 int RunGame(CPublicFunctionality& game, const SOptions& options, const SReportEntries& entries)
 {
     C_Engine engine;
@@ -259,10 +297,11 @@ int RunGame(CPublicFunctionality& game, const SOptions& options, const SReportEn
     Progress("battle started from \"" + level.sSetup + "\"");
     bool bRunning = true;
     RunBattle(game, options, entries, bRunning);
+    const bool bSameState = !bRunning || CheckSaveAndLoad(game, entries);
     game.RunLastFrame();
     game.DestructGame();
     Progress(std::string("the game is destructed; the battle ") + (bRunning ? "was still running" : "had ended"));
-    return EXIT_SUCCESS;
+    return bSameState ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 } // namespace
 
