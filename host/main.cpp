@@ -297,7 +297,8 @@ int RunGame(CPublicFunctionality& game, const SOptions& options, const SReportEn
     Progress("battle started from \"" + level.sSetup + "\"");
     bool bRunning = true;
     RunBattle(game, options, entries, bRunning);
-    const bool bSameState = !bRunning || CheckSaveAndLoad(game, entries);
+    // Only a battle stepped by a fixed frame time repeats exactly.
+    const bool bSameState = !bRunning || options.nFrameMs < 0 || CheckSaveAndLoad(game, entries);
     game.RunLastFrame();
     game.DestructGame();
     Progress(std::string("the game is destructed; the battle ") + (bRunning ? "was still running" : "had ended"));
