@@ -3,6 +3,7 @@
 // continued, it goes on as the run that was never interrupted.
 
 #include "system/core/Core.h"
+#include "system/core/commands/ReplayIO.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "tests/core/shell/GameFixture.h"
 
@@ -105,4 +106,24 @@ TEST_F(WholeBattleTest, SavedLoadedIntoAFreshGameAndContinuedItGoesOnAsTheUninte
     RunFrames(500, 1000, after);
     EXPECT_EQ(after.at(600), uninterrupted.at(600));
     EXPECT_EQ(after.at(1000), uninterrupted.at(1000));
+}
+
+// The demo orders played while the battle records what it executes; the recording then played
+// alone gives the same battle.
+TEST_F(WholeBattleTest, ARecordingPlayedBackGivesTheSameBattle)
+{
+    std::map<int, std::uint64_t> recorded;
+    StartBattle("repSys recSys");
+    RunFrames(0, 1000, recorded);
+    ASSERT_TRUE(m_facade.RunLastFrame());
+    Destruct();
+    // Every one of the demo's twelve orders was executed and recorded.
+    CReplayIO recording;
+    ASSERT_TRUE(recording.ReadText("MAPS/Demo/Demo"));
+    EXPECT_EQ(recording.GetCount(), 12);
+
+    std::map<int, std::uint64_t> replayed;
+    StartBattle("repSys");
+    RunFrames(0, 1000, replayed);
+    EXPECT_EQ(replayed, recorded);
 }
