@@ -167,6 +167,7 @@ void CCore::AddPoint(const VECTOR& vPoint)
 void CCore::ClearLocalStorages()
 {
     m_aPathSearchRequests.RemoveAll();
+    m_aFormAARSettings.RemoveAll();
 }
 
 void CCore::AddPlayer(CPlayer* pPlayer)

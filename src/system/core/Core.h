@@ -298,9 +298,35 @@ public:
     // Network game: the callbacks of the battle's peer, the two handshake events and the
     // peer's orders, which are checked before they are queued.
     void RegisterNetCallbacks();
+    // The start of loading: the next core frame switches from deployment to battle.
     void OnStartLoad();
     // Both sides start the battle in the same frame with the host's random state.
     void OnStartBattle(CNPStartBattle& packet);
+
+    // Battle start
+    // The switches a form or army had before deployment took them away.
+    struct SFormAARSetting
+    {
+        CForm* pForm = nullptr;
+        CArmy* pArmy = nullptr;
+        bool bIsForm = false;
+        bool bAAR = false;
+        bool bSecond = false;
+        float fEngageFactor = 0.0f;
+    };
+    // Replaces the deployment core by the battle core, carrying over the control groups and the
+    // selection; gives the forms back their switches and starts the battle music. In a network
+    // game the battle-start handshake follows.
+    void StartBattleFromDeployment();
+    // True: every form's and army's automatic engagement is noted and switched off; false: what
+    // was noted is given back, in order.
+    void DeployDisableFormAARs(bool bDisable);
+    const AArray<SFormAARSetting>& GetFormAARSettings() const { return m_aFormAARSettings; }
+    // Starts the passive spells of every form and of every form's hero.
+    void CastPassiveSpells();
+    // Registers the battle's sounds and the interface sounds with the shell's sound manager.
+    void LoadBattleSounds();
+    void LoadInterfaceSounds();
     // Refused, with the connection closed, when the order names a player other than the
     // sender's or a source army or form that is not its player's.
     void OnReceivedCommand(const CCommandItem& item, unsigned int nFrame);
@@ -520,6 +546,7 @@ private:
     bool m_bReadyToBattleReceived = false;
     bool m_bMapLoaded = false;
     AArray<SPathSearchReqData> m_aPathSearchRequests;
+    AArray<SFormAARSetting> m_aFormAARSettings;
     int m_nSaveVersion = SAVE_VERSION;
 };
 

@@ -88,6 +88,8 @@ void SendFrameTime(unsigned int nFrame, unsigned int nFrameTime)
 
 bool CCore::RunOneFrame(int nFrameTime)
 {
+    if (m_bStartBattlePending)
+        StartBattleFromDeployment();
     if (gpCoreFrameServices && (CurrentCoreType() == ICoreFrameServices::CORE_TYPE_BATTLE ||
                                 CurrentCoreType() == ICoreFrameServices::CORE_TYPE_DEPLOY))
         gpCoreFrameServices->PlaceSoundListener();

@@ -6,7 +6,10 @@
 
 #include "platform/mfc/String.h"
 #include "system/foundation/math/Vector.h"
+#include "system/foundation/stream/AArray.h"
 
+class CArmy;
+class CForm;
 class CCameraReplayItem;
 class CMapData;
 struct SLevelData;
@@ -55,6 +58,21 @@ public:
     virtual void ClearSelection() {}
     virtual bool SaveMap(const CString& sPath) { return false; }
     virtual bool ReplaceMap(const CString& sPath) { return false; }
+
+    // The switch from the deployment core to the battle core: the nine control groups and the
+    // selection of the current core, its main window's elements, the switch that the cores read
+    // while a battle core is being built, and the battle core's start of battle (every living
+    // unit's render unit refreshes).
+    static constexpr int CONTROL_GROUP_COUNT = 9;
+    virtual void GetControlGroup(int nGroup, AArray<CForm*>& aForms, AArray<CArmy*>& aArmies) const {}
+    virtual void SetControlGroup(int nGroup, const AArray<CForm*>& aForms, const AArray<CArmy*>& aArmies) {}
+    virtual int GetSelectedFormCount() const { return 0; }
+    virtual CForm* GetSelectedForm(int nIndex) const { return nullptr; }
+    virtual void SelectForm(CForm* pForm) {}
+    virtual bool HasMainWindow() const { return false; }
+    virtual void SendWindowMessage(int nElement, int nMessage) {}
+    virtual void SetBattleCoreLoading(bool bOn) {}
+    virtual void StartOfBattle() {}
 
     // The application
     // 0 none, 1 rolling demo, 2 custom scenario, 3 multiplayer, 4 load and play.

@@ -114,9 +114,13 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
         m_pBattleNet->SetActiveVictoryLocationSet(m_pBattleNet->GetVictoryLocationSetId(0));
     Step("InitLevel AI Deploy...");
     Step("InitLevel CastPassiveSpells...");
+    CastPassiveSpells();
     Step("InitLevel InitReplay...");
     if (gpCoreFrameServices && gpCoreFrameServices->GetCoreType() == ICoreFrameServices::CORE_TYPE_DEPLOY)
+    {
         Step("InitLevel DeployDisableFormAARs...");
+        DeployDisableFormAARs(true);
+    }
     Step("InitLevel WeatherSystem->SetWeather...");
     Step("InitLevel done.");
     // Both peers start from the same seed.

@@ -140,36 +140,6 @@ bool CCore::RunHostHandshake()
     return false;
 }
 
-void CCore::OnStartLoad()
-{
-    CoreLog(LOG_NET, 1, "OnStartLoad");
-    m_bStartBattlePending = true;
-}
-
-void CCore::OnStartBattle(CNPStartBattle& packet)
-{
-    CoreLog(LOG_NET, 1, "OnStartBattle");
-    m_nGameState = GS_RUNNING;
-    m_nFrame = 0;
-    m_nAllowedFrame = 0;
-    ULONG nDiscarded = 0;
-    while (m_qFrameTimes.Pop(nDiscarded))
-    {
-    }
-    if (m_pTimeLog)
-        m_pTimeLog->ResetAll(gpGameShell && gpGameShell->GetNetworkRole() == NR_CLIENT);
-    try
-    {
-        packet.Apply();
-    }
-    catch (...)
-    {
-        // Without the host's random state the two battles would part at once.
-        CoreLog(LOG_NET, 0, "Battle-start packet cannot be read; the connection is closed");
-        DropPeerConnection();
-    }
-}
-
 int CCore::GetRemotePlayerIndex() const
 {
     return gpGameShell && gpGameShell->IsHost() ? 1 : 0;

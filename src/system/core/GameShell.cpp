@@ -301,7 +301,15 @@ void CGameShell::SwitchToBattle()
     }
     if (!gpCore)
         return;
-    gpCore->InitLevel(level, static_cast<CMapData*>(m_pModeData), m_nModeValue2);
+    if (!gpCore->InitLevel(level, static_cast<CMapData*>(m_pModeData), m_nModeValue2))
+    {
+        // A level that did not set up is not played: its screen goes and the menu comes back.
+        m_Logger.Log(LOG_KERNEL, 0, "Battle level %d could not be set up; back to the main menu", nLevel);
+        gpCore->EndBattle();
+        HideLoadingScreen();
+        SetMode(GSM_MAINMENU);
+        return;
+    }
     if (gpGamePresentation)
         gpGamePresentation->FinishLevelLoad();
     HideLoadingScreen();

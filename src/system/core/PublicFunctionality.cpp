@@ -488,7 +488,12 @@ void CVarandelsPublicFunctionality::RunBattleMap(CString sSetupFile, CString sNe
                 gpGamePresentation->CreateObject(eStore);
         gpGamePresentation->CreateRenderCore(RCK_BATTLE);
     }
-    gpCore->InitLevel(level, m_pDirectBattleSetup, 0);
+    // A level that did not set up leaves the core quitting; the host's next frame reports the end.
+    if (!gpCore->InitLevel(level, m_pDirectBattleSetup, 0))
+    {
+        CoreLog(LOG_KERNEL, 0, "RunBattleMap: the level could not be set up; no battle starts");
+        return;
+    }
     gpCore->PrepareBattleRun();
     gpCore->RunOneFrame(gpGameShell->GetFrameTime());
 }

@@ -509,6 +509,15 @@ TEST_F(CommandLogTest, EmptyListEntryEndsTheLogWithItsLine)
     EXPECT_EQ(sLog.find("fImmediateExecution"), std::string::npos);
 }
 
+TEST_F(CommandLogTest, ItemWithoutPlayerWritesNothingEvenWithLogAll)
+{
+    CommandLogFilter::GetInstance().SetLogAll(true);
+    CCommandItem item = MakeFullItem(m_world);
+    item.pPlayer = nullptr;
+    item.Log(&m_world.Logger(), false, "Script.cpp", 7);
+    EXPECT_EQ(m_world.LogText().find("Command"), std::string::npos) << m_world.LogText();
+}
+
 TEST_F(CommandLogTest, FilterDecidesByFormArmyAndMultiFormTargets)
 {
     CommandLogFilter& filter = CommandLogFilter::GetInstance();

@@ -9,6 +9,8 @@
 #include "tests/core/shell/GameFixture.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 class GameShellTest : public CGameFixture
 {
@@ -69,6 +71,8 @@ TEST_F(GameShellTest, ABattleStartsWithDeploymentOrAtItsGameSpeed)
     EXPECT_FLOAT_EQ(gpCore->GetTimeMultiplier(), 1.0f);
     // A set-up of its own plays on the first level; the value is then the game speed alone.
     CMapData setup;
+    setup.m_aPlayers.Add(SPlayerMapData());
+    setup.m_aPlayers.Add(SPlayerMapData());
     EXPECT_EQ(Build(GSM_BATTLE, 2, &setup), "Battle");
     EXPECT_FLOAT_EQ(gpCore->GetTimeMultiplier(), 2.0f);
     EXPECT_EQ(gpGameShell->GetCurrentLevel(), 2);
@@ -84,6 +88,20 @@ TEST_F(GameShellTest, ABattleLevelOutsideTheListFallsBackToTheMainMenu)
         EXPECT_EQ(gpGameShell->GetPreviousMode(), GSM_BATTLE);
     }
     // The next step builds the menu.
+    EXPECT_TRUE(gpGameShell->Step());
+    EXPECT_EQ(m_presentation.m_aCores.back(), "Menu");
+}
+
+TEST_F(GameShellTest, ABattleWhoseLevelFailsToSetUpIsNotRunAndTheMenuComesBack)
+{
+    gDeployPhase = false;
+    CMapData setup;
+    setup.m_aPlayers.Add(SPlayerMapData());
+    EXPECT_EQ(Build(GSM_BATTLE, 0, &setup), "Battle");
+    EXPECT_FALSE(gCoreRunning);
+    EXPECT_EQ(gpCore->GetGameState(), CCore::GS_QUIT);
+    EXPECT_EQ(gpGameShell->GetMode(), GSM_MAINMENU);
+    EXPECT_EQ(m_presentation.GetCoreType(), ICoreFrameServices::CORE_TYPE_NONE);
     EXPECT_TRUE(gpGameShell->Step());
     EXPECT_EQ(m_presentation.m_aCores.back(), "Menu");
 }
@@ -247,4 +265,15 @@ TEST_F(DirectBattleTest, ASetupThatFailsToLoadStartsNothingAndKeepsThePreviousOn
     m_facade.RunBattleMap("", "Demo.KTF", "MAPS\\");
     EXPECT_EQ(m_presentation.m_aCores, std::vector<std::string>{"Battle"});
     EXPECT_EQ(m_facade.GetDirectBattleSetup()->m_aPlayers.GetCount(), nPlayers);
+
+    // A set-up the level cannot take (one player) starts no battle either.
+    std::ifstream demo("MAPS/Demo.cfg");
+    std::string sSetup((std::istreambuf_iterator<char>(demo)), std::istreambuf_iterator<char>());
+    sSetup.replace(sSetup.find("PlayerNum=2"), 11, "PlayerNum=1");
+    WriteTextFile("MAPS/OnePlayer.cfg", sSetup);
+    m_facade.RunBattleMap("MAPS\\OnePlayer.cfg", "Demo.KTF", "MAPS\\");
+    ASSERT_EQ(m_facade.GetDirectBattleSetup()->m_aPlayers.GetCount(), 1);
+    EXPECT_EQ(gpCore->GetGameState(), CCore::GS_QUIT);
+    EXPECT_FALSE(m_facade.RunOneFrame());
+    EXPECT_TRUE(m_facade.RunLastFrame());
 }

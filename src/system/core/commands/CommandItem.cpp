@@ -363,7 +363,9 @@ void CCommandItem::Load(CSLBuffer& buffer)
 
 void CCommandItem::Log(CLogger* pLogger, bool bAdd, const char* pszFile, int nLine) const
 {
-    if (!pLogger || !CommandLogFilter::GetInstance().Passes(*this))
+    // The player line needs a player; the log does not lean on the filter to refuse the
+    // items without one.
+    if (!pLogger || !pPlayer || !CommandLogFilter::GetInstance().Passes(*this))
         return;
     try
     {

@@ -47,6 +47,8 @@ public:
     void UtKereses(const VECTOR& vDestination, const VECTOR& vSecondPoint, int nParam1, int nParam2);
 
     CString m_sName;
+    // Automatic attack checks; deployment switches them off until the battle starts.
+    bool m_bAutoAttack = false;
 
 private:
     AArray<CForm*> m_aForms; // not owned
