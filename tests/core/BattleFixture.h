@@ -31,10 +31,12 @@ public:
     void RenderFrame(bool bSkipDraw, int nFrameTime) override { m_aFrames.push_back({bSkipDraw, nFrameTime}); }
     void UnloadLevel() override { ++m_nLevelUnloads; }
     void ReleaseRenderCore() override { m_nCoreType = CORE_TYPE_NONE; }
+    void RefreshManagementButtons() override { ++m_nManagementRefreshes; }
 
     int m_nCoreType = CORE_TYPE_BATTLE;
     std::vector<SFrame> m_aFrames;
     int m_nLevelUnloads = 0;
+    int m_nManagementRefreshes = 0;
 };
 
 class CBattleFixture : public CCoreFixture

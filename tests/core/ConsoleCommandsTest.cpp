@@ -200,6 +200,18 @@ TEST_F(ConsoleCommands, CampaignCommandsInTheCampaign)
     EXPECT_EQ(campaign.GetGold(), 0);
     EXPECT_TRUE(m_console.RunLine("GiveInfluence Lotharingia 3", true));
     EXPECT_EQ(campaign.GetFraction(2)->GetInfluence(), 3);
+    // Faith is capped at 10; a battle screen is left alone, the management screen refreshed.
+    EXPECT_TRUE(m_console.RunLine("GiveFaith 4", true));
+    EXPECT_EQ(campaign.GetFaith(), 4);
+    EXPECT_TRUE(m_console.RunLine("GiveFaith 9", true));
+    EXPECT_EQ(campaign.GetFaith(), CMissionManager::MAX_FAITH);
+    EXPECT_EQ(Run("GiveFaith"), Failed("Hasznalat: GiveFaith <mennyiseg>"));
+    EXPECT_EQ(m_screen.m_nManagementRefreshes, 0);
+    m_screen.m_nCoreType = ICoreFrameServices::CORE_TYPE_MANAGEMENT;
+    for (const char* pszLine : {"GiveGold 5", "GiveFaith -3", "GiveInfluence norman 1"})
+        EXPECT_TRUE(m_console.RunLine(pszLine, true)) << pszLine;
+    EXPECT_EQ(m_screen.m_nManagementRefreshes, 3);
+    EXPECT_EQ(campaign.GetFaith(), CMissionManager::MAX_FAITH - 3);
     EXPECT_EQ(Run("GiveInfluence Atlantis 3"),
               Failed("frakcionev nem jott ossze, probald ezeket: french, france, francia, csigazabalo, norman, "
                      "normann, lorraine, lotharingia, provance"));

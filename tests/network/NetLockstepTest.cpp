@@ -185,10 +185,17 @@ TEST_F(NetLockstep, ALoadHandshakeStartsBothSidesTogether)
         CNPReadyToLoad().Send();
         m_pClient->Core().SetGameStateDirect(CCore::GS_CLIENT_WAITS_STARTLOAD);
     });
+    // Each side switches to battle in the frame after the start of loading and waits for the
+    // battle start, which the host's message then gives both with the host's random state.
     ASSERT_TRUE(PollUntil([this] { HostStep(true); ClientStep(); },
-                          [this] { return m_pClient->Core().IsBattleStartPending(); }));
-    EXPECT_TRUE(m_pHost->Core().IsBattleStartPending());
-    EXPECT_NE(Log().find("OnStartLoad"), std::string::npos);
+                          [this] { return m_pClient->Core().GetGameState() == CCore::GS_RUNNING; }));
+    EXPECT_EQ(m_pHost->Core().GetGameState(), CCore::GS_RUNNING);
+    EXPECT_FALSE(m_pHost->Core().IsBattleStartPending());
+    EXPECT_FALSE(m_pClient->Core().IsBattleStartPending());
+    EXPECT_EQ(m_pHost->RandomState(), m_pClient->RandomState());
+    const std::string sLog = Log();
+    EXPECT_NE(sLog.find("OnStartLoad"), std::string::npos);
+    EXPECT_NE(sLog.find("OnStartBattle"), std::string::npos);
 }
 
 TEST_F(NetLockstep, ASecondBattleWaitsForItsClientAgain)

@@ -6,6 +6,8 @@
 #include "platform/win32/Types.h"
 #include "system/foundation/stream/AArray.h"
 
+#include <memory>
+
 class CFormData;
 class CHero;
 
@@ -55,6 +57,10 @@ public:
     // Gold never goes below 0.
     int GetGold() const { return m_nGold; }
     void AddGold(int nAmount);
+    // Faith never rises above MAX_FAITH.
+    static constexpr int MAX_FAITH = 10;
+    int GetFaith() const { return m_nFaith; }
+    void AddFaith(int nAmount);
     // Factions 0 Provance, 1 Normann, 2 Lorraine, 3 French; none for other numbers.
     static constexpr int FRACTION_COUNT = 4;
     CFraction* GetFraction(int nFaction) { return nFaction >= 0 && nFaction < FRACTION_COUNT ? &m_aFractions[nFaction] : nullptr; }
@@ -66,6 +72,12 @@ public:
     // The campaign's main hero, one of the roster's heroes; not owned.
     CHero* GetMainHero() const { return m_pMainHero; }
     void SetMainHero(CHero* pHero) { m_pMainHero = pHero; }
+
+    // The battle as it started; the manager owns the block (delete[]) and frees the one it
+    // kept before.
+    void SetBattleStartSave(BYTE* pData, ULONG nSize);
+    const BYTE* GetBattleStartSave() const { return m_pBattleStartSave.get(); }
+    ULONG GetBattleStartSaveSize() const { return m_nBattleStartSaveSize; }
 
     bool HasAnyRelic() const { return m_bHasRelic; }
     void SetHasAnyRelic(bool bHasRelic) { m_bHasRelic = bHasRelic; }
@@ -80,6 +92,9 @@ private:
     CHero* m_pMainHero = nullptr;
     AArray<CFormData*> m_aForms;
     int m_nGold = 0;
+    int m_nFaith = 0;
+    std::unique_ptr<BYTE[]> m_pBattleStartSave;
+    ULONG m_nBattleStartSaveSize = 0;
     CFraction m_aFractions[FRACTION_COUNT];
 };
 

@@ -13,6 +13,7 @@
 #include "system/core/CoreFrameServices.h"
 #include "system/core/GameShell.h"
 #include "system/core/commands/CommandItem.h"
+#include "system/core/network/NetPackets.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Hero.h"
@@ -307,8 +308,17 @@ bool WinGame(const SConsoleCommand&, const AArray<CString>& aArgs, CString& sRes
 
 bool SendCamera(const SConsoleCommand&, const AArray<CString>&, CString&)
 {
-    // The camera packet goes through the peer; without one nothing is sent.
-    return false;
+    // Without a peer the send fails, and so does the command.
+    CNPSetCamera packet;
+    packet.Capture();
+    return packet.Send();
+}
+
+// The management screen shows the campaign's gold, faith and influence on its buttons.
+void RefreshManagementButtons()
+{
+    if (gpCoreFrameServices && gpCoreFrameServices->GetCoreType() == ICoreFrameServices::CORE_TYPE_MANAGEMENT)
+        gpCoreFrameServices->RefreshManagementButtons();
 }
 
 bool GiveGold(const SConsoleCommand&, const AArray<CString>& aArgs, CString& sResult)
@@ -318,6 +328,7 @@ bool GiveGold(const SConsoleCommand&, const AArray<CString>& aArgs, CString& sRe
     if (!gpMissionManager)
         return Fail(sResult, NO_CAMPAIGN);
     gpMissionManager->AddGold(Number(aArgs[0]));
+    RefreshManagementButtons();
     return true;
 }
 
@@ -327,8 +338,9 @@ bool GiveFaith(const SConsoleCommand&, const AArray<CString>& aArgs, CString& sR
         return Fail(sResult, "Hasznalat: GiveFaith <mennyiseg>");
     if (!gpMissionManager)
         return Fail(sResult, NO_CAMPAIGN);
-    // The campaign keeps no faith yet to change.
-    return false;
+    gpMissionManager->AddFaith(Number(aArgs[0]));
+    RefreshManagementButtons();
+    return true;
 }
 
 // The faction a name stands for, or -1.
@@ -357,6 +369,7 @@ bool GiveInfluence(const SConsoleCommand&, const AArray<CString>& aArgs, CString
         return Fail(sResult, "frakcionev nem jott ossze, probald ezeket: french, france, francia, csigazabalo, norman, "
                              "normann, lorraine, lotharingia, provance");
     gpMissionManager->GetFraction(nFaction)->ChangeInfluence(Number(aArgs[1]));
+    RefreshManagementButtons();
     return true;
 }
 

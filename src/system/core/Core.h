@@ -424,6 +424,12 @@ public:
     // Players, forms, army orders and enemies of the set-up; indices that name nothing are
     // skipped with a log line.
     void LoadMapFile(CMapData* pSetup);
+    // False when a form of the set-up has no position (players whose AI deploys itself aside).
+    // With assign, such a player's forms take the deploy points of its zone in order instead;
+    // false when the zone has fewer points than the player has forms.
+    bool CheckPlayerFormPositions(bool bAssign);
+    // The battle as it starts, kept by the campaign.
+    void StoreBattleStartSave();
 
     // Runs the console lines of an options file, without output; "#" lines and empty lines
     // are skipped.

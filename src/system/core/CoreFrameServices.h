@@ -10,7 +10,11 @@
 
 class CArmy;
 class CForm;
+class CTimelineData;
 class CCameraReplayItem;
+struct IDirect3DSurface9;
+struct SMovieRenderProperties;
+struct SWeatherInterpolateData;
 class CMapData;
 struct SLevelData;
 class CRock;
@@ -25,6 +29,7 @@ public:
     static constexpr int CORE_TYPE_BATTLE = 0;
     static constexpr int CORE_TYPE_MENU = 2;
     static constexpr int CORE_TYPE_DEPLOY = 4;
+    static constexpr int CORE_TYPE_MANAGEMENT = 7;
 
     virtual ~ICoreFrameServices() = default;
 
@@ -73,6 +78,26 @@ public:
     virtual void SendWindowMessage(int nElement, int nMessage) {}
     virtual void SetBattleCoreLoading(bool bOn) {}
     virtual void StartOfBattle() {}
+
+    // Pausing the current core; ignored without one.
+    virtual void SetPaused(bool bPaused) {}
+    virtual bool IsPaused() const { return false; }
+
+    // Recording and movies: the clocks a recording is timed by (the battle core's real-time
+    // clock, the camera's recording time, the interface clock); the battle core's movie (its
+    // settings, timeline, weather keys and render units), its fast mode, its movie mode with
+    // the application's, its movie frame into the host's surface, and the movie's end.
+    virtual void RestartRecordingClocks() {}
+    virtual void StartMovie(const AArray<CTimelineData>& aTimeline, const AArray<SWeatherInterpolateData>& aWeatherKeys,
+                            SMovieRenderProperties& properties, int nValue1, int nValue2) {}
+    virtual void SetFastMode(bool bOn) {}
+    virtual void ResetMovieFrame() {}
+    virtual void SetMovieMode(bool bOn) {}
+    virtual void RenderMovieFrame(IDirect3DSurface9** ppSurface) {}
+    virtual void FinishMovie() {}
+
+    // The management core shows the campaign's gold, faith and influence again.
+    virtual void RefreshManagementButtons() {}
 
     // The application
     // 0 none, 1 rolling demo, 2 custom scenario, 3 multiplayer, 4 load and play.

@@ -5,12 +5,15 @@
 
 #include "system/core/Core.h"
 
+#include "system/battlenet/DeployZone.h"
 #include "system/battlenet/Halo.h"
+#include "system/campaign/MissionManager.h"
 #include "system/core/CoreFrameServices.h"
 #include "system/core/LevelData.h"
 #include "system/core/GameShell.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/movement/RouteGraph.h"
 #include "system/forces/players/Player.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
@@ -94,12 +97,13 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
     m_pNeutralPlayer = nullptr;
 
     Step("InitLevel Set Player deploy modes...");
-    AArray<int> aDeployModes;
-    for (int i = 0; i < m_pMapData->m_aPlayers.GetCount(); ++i)
-        aDeployModes.Add(0);
     for (int i = 0; i < MIN_SETUP_PLAYERS; ++i)
-        aDeployModes[i] = IsNetworkGame() ? i : (m_pMapData->m_aPlayers[i].m_bComputer ? 1 : 0);
+    {
+        SPlayerMapData& entry = m_pMapData->m_aPlayers[i];
+        entry.m_nDeployMode = IsNetworkGame() ? i : (entry.m_bComputer ? 1 : 0);
+    }
     Step("InitLevel CheckPlayerFormPositions...");
+    CheckPlayerFormPositions(true);
     Step("InitLevel LoadMap...");
     LoadMapFile(m_pMapData);
     m_bMapLoaded = true;
@@ -130,8 +134,60 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
     ResetStatistics();
     CoreLog(LOG_KERNEL, 0, "Running scripts the first time");
     m_ScriptingModule.RunAllScripts();
+    // Routes of this map only.
+    delete gpRouteGraph;
+    gpRouteGraph = new CRouteGraph();
+    gpRouteGraph->BuildGraph();
+    StoreBattleStartSave();
     (void)nWeather;
     return true;
+}
+
+bool CCore::CheckPlayerFormPositions(bool bAssign)
+{
+    if (!m_pMapData)
+        return true;
+    for (SPlayerMapData& entry : m_pMapData->m_aPlayers)
+    {
+        if (entry.m_bComputer && entry.m_bAIDeploy)
+            continue;
+        bool bUnplaced = false;
+        for (const SFormMapData& form : entry.m_aForms)
+            bUnplaced = bUnplaced || form.IsPlacementAsked();
+        if (!bUnplaced)
+            continue;
+        if (!bAssign)
+            return false;
+        const int nSide = entry.m_nDeployMode;
+        if (!m_pBattleNet || m_pBattleNet->GetDeployPointCount(nSide) < entry.m_aForms.GetCount())
+            return false;
+        for (int j = 0; j < entry.m_aForms.GetCount(); ++j)
+        {
+            const SDeployPoint point = m_pBattleNet->GetDeployPoint(nSide, j);
+            const MovementVertex* pCell = point.m_pZone ? point.m_pZone->GetPointCell(point.m_nPoint) : nullptr;
+            if (!pCell)
+                continue;
+            SFormMapData& form = entry.m_aForms[j];
+            form.m_nPositionX = pCell->x;
+            form.m_nPositionY = pCell->y;
+            form.SetPlacementGiven();
+        }
+    }
+    return true;
+}
+
+void CCore::StoreBattleStartSave()
+{
+    const int nType = gpCoreFrameServices ? gpCoreFrameServices->GetCoreType() : ICoreFrameServices::CORE_TYPE_NONE;
+    if (nType != ICoreFrameServices::CORE_TYPE_BATTLE && nType != ICoreFrameServices::CORE_TYPE_DEPLOY)
+        return;
+    BYTE* pData = nullptr;
+    const ULONG nSize = SaveAll(&pData);
+    // Outside the campaign nobody keeps it.
+    if (gpMissionManager && nSize > 0)
+        gpMissionManager->SetBattleStartSave(pData, nSize);
+    else
+        delete[] pData;
 }
 
 void CCore::LoadMapFile(CMapData* pSetup)

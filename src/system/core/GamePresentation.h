@@ -69,6 +69,8 @@ public:
     virtual int GetLaunchMode() const { return 0; }
     // Scroll Lock marks the start of a recording or replay.
     virtual bool IsScrollLockOn() const { return false; }
+    // A message box on the application's main window, with no caption and the default buttons.
+    virtual void ShowMessageBox(const char* pszText) {}
 
     // The device's resources: released when the device is lost, rebuilt when it is restored.
     virtual void OnDeviceLost() {}

@@ -15,10 +15,19 @@
 #include "platform/engine/DeviceRestorable.h"
 #include "platform/mfc/String.h"
 #include "platform/win32/WindowHandle.h"
+#include "system/core/TimelineData.h"
+#include "system/core/commands/CameraReplayItem.h"
+#include "system/core/commands/UIReplayItem.h"
 #include "system/foundation/LibraryExport.h"
+#include "system/foundation/stream/AArray.h"
 
 class C_Engine;
+class CArchive;
 class CMapData;
+struct IDirect3DSurface9;
+
+// Key framing's progress report; it takes nothing and its answer is not read.
+typedef long (*PFN_KEYFRAME_PROGRESS)();
 
 class VARANDELS_API CPublicFunctionality : public CDeviceRestorable
 {
@@ -75,6 +84,54 @@ public:
     // clock. Headless runs and replays need a fixed one. Virtual, after the others, so that a
     // host that opens the library at run time reaches it through the facade alone.
     virtual void SetFrameTime(int nFrameTime);
+
+    // Questions about the running battle: a player index counts the core's players, form and
+    // army indices count within the player; -1 or an empty name outside the lists.
+    virtual int GetPlayersNum();
+    virtual CString GetPlayersName(int nPlayer);
+    virtual int GetFormsNum(int nPlayer);
+    // The index while the form has living soldiers.
+    virtual int Getform(int nPlayer, int nForm);
+    virtual int GetArmiesNum(int nPlayer);
+    virtual int GetArmy(int nPlayer, int nArmy);
+    virtual CString GetArmyName(int nPlayer, int nArmy);
+    virtual int GetNumOfSpell();
+    virtual CString GetSpellName(unsigned long nSpellId);
+
+    // The whole battle as a block of the battle save (delete[] by the caller); 0 or false
+    // without a core or without data.
+    virtual unsigned int SaveApplicationState(BYTE** ppData);
+    virtual bool LoadApplicationState(const BYTE* pData, unsigned int nSize);
+
+    // Recording: the system replay and the camera replay, each restarting the clocks they
+    // are timed by. The system replay is handed out with a closing item at the current game
+    // time, as a memory stream in the archive; the marked start time comes out.
+    virtual void SetRecordSystem(bool bOn);
+    virtual void SetRecordCamera(bool bOn);
+    virtual void GetSystemReplayItems(CArchive& ar, unsigned long& nStart);
+    virtual AArray<CCameraReplayItem> GetCameraReplayItems();
+    virtual AArray<CUIReplayItem> GetUIReplayItems();
+
+    // Movie rendering: a loaded battle replays the system replay of the archive; the start
+    // runs it in 40 ms frames up to the start time, then each movie frame is one core frame.
+    virtual void StartMovieRendering(CArchive& ar, const AArray<CUIReplayItem>& aUIItems,
+                                     const AArray<CTimelineData>& aTimeline,
+                                     const AArray<SWeatherInterpolateData>& aWeatherKeys,
+                                     SMovieRenderProperties& properties, int nValue1, int nValue2,
+                                     unsigned long nStartMs);
+    virtual void RenderMovieFrame(unsigned long nFrameMs, IDirect3DSurface9** ppSurface);
+    virtual void FinishMovieRendering();
+    // Replays the archive's system replay over the given save at the frame rate and records
+    // the forms and soldiers of every frame from the start time on.
+    virtual AArray<CTimelineData> DoKeyframing(const BYTE* pSave, int nSaveSize, CArchive& ar, int nFps,
+                                               unsigned long nStartMs, PFN_KEYFRAME_PROGRESS pfnProgress);
+
+    // Controls
+    // False without a render core; a network game does not pause.
+    virtual bool SetRenderCorePaused(bool bPaused);
+    virtual bool IsRenderCorePaused();
+    // Channels 0 to 5 from state 0, so every draw sequence starts again.
+    virtual void RestartRandomGenerator();
 
 protected:
 

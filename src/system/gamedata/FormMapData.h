@@ -43,6 +43,13 @@ struct SFormMapData
     int m_nPositionY = 0;
     int m_nDirectionX = 0;
     int m_nDirectionY = 1; // the facing (0, 0) asks for placement in the deployment zone
+    bool IsPlacementAsked() const { return m_nDirectionX == 0 && m_nDirectionY == 0; }
+    // A placed form faces along the y axis, as a new entry does.
+    void SetPlacementGiven()
+    {
+        if (IsPlacementAsked())
+            m_nDirectionY = 1;
+    }
     bool m_bVisible = true;
     int m_nMorale = 0;    // percent; -1 or 0 keeps the form's default
     int m_nTiredness = 0; // percent; -1 or 0 keeps the form's default

@@ -13,7 +13,7 @@ struct SPlayerMapData
     {
         return m_bComputer == o.m_bComputer && m_nAIID == o.m_nAIID && m_bAIDeploy == o.m_bAIDeploy &&
                m_aForms == o.m_aForms && m_aArmies == o.m_aArmies && m_aEnemies == o.m_aEnemies &&
-               m_nSide == o.m_nSide && m_sName == o.m_sName;
+               m_nSide == o.m_nSide && m_sName == o.m_sName && m_nDeployMode == o.m_nDeployMode;
     }
 
     bool m_bComputer = false;
@@ -24,4 +24,6 @@ struct SPlayerMapData
     AArray<int> m_aEnemies; // player indices, each once
     CString m_sName;
     int m_nSide = 0; // 1: defender, 0: attacker
+    // The deployment zone's side the level set-up gives the player.
+    int m_nDeployMode = 0;
 };
