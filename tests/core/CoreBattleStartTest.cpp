@@ -10,6 +10,10 @@
 #include "system/foundation/sound/QBSoundManager.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/spells/SpellRegistry.h"
+#include "system/gamedata/MapData.h"
+#include "system/battlenet/Halo.h"
+#include "tests/battlenet/NetFixtures.h"
+#include "system/forces/movement/RouteGraph.h"
 #include "tests/foundation/sound/SoundFixtures.h"
 
 #include <filesystem>
@@ -381,5 +385,30 @@ TEST_F(BattleSoundTest, SoundsAreRegisteredByTheirNumbersAndMissingOnesAreSkippe
         EXPECT_TRUE(m_pManager->HasPreloadedSound(nId)) << nId;
     for (LONG nId : {6, 2, 58, 60})
         EXPECT_FALSE(m_pManager->HasPreloadedSound(nId)) << nId;
+}
+TEST_F(BattleSoundTest, TheLevelStartsTheNetsTerrainSoundsWhereTheyStand)
+{
+    Wave("sounds/termeszet/River.wav");
+    Shell().SetSoundManager(m_pManager.get());
+    Core().LoadBattleSounds();
+    C_Halo net;
+    MakeRegularNet(net, 20, 20, 10.0f);
+    STerepSounds river;
+    river.m_nSound = 9;
+    river.m_vPosition = VECTOR(50.0f, 60.0f, 0.0f);
+    net.GetTerrainSounds().Add(river);
+    Core().SetBattleNet(&net);
+    Core().UnloadPlayerData();
+    CMapData setup;
+    setup.m_aPlayers.Add(SPlayerMapData());
+    setup.m_aPlayers.Add(SPlayerMapData());
+    const int nBefore = m_pManager->GetActiveDescriptorCount();
+    ASSERT_TRUE(Core().InitLevel(SLevelData(), &setup, 0));
+    EXPECT_EQ(m_pManager->GetActiveDescriptorCount(), nBefore + 1);
+    Core().SetBattleNet(nullptr);
+    // The level's route graph was made on this net.
+    delete gpRouteGraph;
+    gpRouteGraph = nullptr;
+    m_pManager->ReleaseDescriptors();
 }
 } // namespace

@@ -5,6 +5,8 @@
 #include "system/forces/combat/EnemyObject.h"
 #include "system/forces/players/NeutralPlayer.h"
 #include "system/scripting/ScriptBase.h"
+#include "system/forces/units/Hero.h"
+#include "system/spells/SpellRegistry.h"
 
 namespace
 {
@@ -20,6 +22,20 @@ public:
 void Ignore(const CString&, int, const BYTE*) {}
 
 using CoreTearDown = CBattleFixture;
+
+TEST_F(CoreTearDown, RosterHeroesLoseTheirSpellsWithTheBattle)
+{
+    RegisterSpellPrototypes();
+    auto* pHero = new CHero(*GetUnitTypeProperties(SOLDIER_TYPE));
+    Shell().AddHero(pHero);
+    pHero->AddMagic(pHero, CreateSpellById(60), false);
+    ASSERT_TRUE(pHero->HasMagic(60));
+    Core().ReleaseBattle();
+    EXPECT_FALSE(pHero->HasMagic(60));
+    Shell().ForgetHeroes();
+    delete pHero;
+    ReleaseSpellPrototypes();
+}
 
 TEST_F(CoreTearDown, ReleasingABattleLeavesOnlyWhatOutlivesIt)
 {

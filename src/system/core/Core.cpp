@@ -10,6 +10,7 @@
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/NeutralPlayer.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/units/Hero.h"
 #include "system/forces/units/Unit.h"
 #include "system/spells/victory/VictoryLocationBase.h"
 #include "system/foundation/Logger.h"
@@ -28,6 +29,8 @@ namespace
 // Save versions at which the generator entered the battle save.
 constexpr int FIRST_VERSION_WITH_CHANNEL0 = 25;
 constexpr int FIRST_VERSION_WITH_GENERATOR = 39;
+// Unit types 0 to 120 may have a hero in the roster.
+constexpr int ROSTER_UNIT_TYPES = 121;
 
 bool IsNetworkGame()
 {
@@ -277,6 +280,11 @@ void CCore::ReleaseBattle()
             pPeer->UnregisterEventCallback(nCode);
     if (CQBSoundManager* pSound = gpGameShell ? gpGameShell->GetSoundManager() : nullptr)
         pSound->ReleaseDescriptors();
+    // A roster hero outlives the battle; its spells name the battle's forms and must end here.
+    if (gpGameShell)
+        for (int nType = 0; nType < ROSTER_UNIT_TYPES; ++nType)
+            if (CHero* pHero = gpGameShell->GetHeroByUnitType(nType))
+                pHero->ClearMagic();
     ClearMagic();
     if (m_pBattleNet)
         m_pBattleNet->ClearMagic();

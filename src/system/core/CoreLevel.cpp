@@ -17,6 +17,7 @@
 #include "system/forces/players/Player.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/sound/QBSoundManager.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/gamedata/MapData.h"
 #include "system/scripting/ScriptingModule.h"
@@ -31,6 +32,20 @@ const char* const CORE_SOURCE = "System/Main/Core";
 bool IsNetworkGame()
 {
     return gpGameShell && gpGameShell->IsNetworkGame();
+}
+
+// The net's sounds of water, wind and woods play where they stand, fading with distance.
+void StartTerrainSounds()
+{
+    CQBSoundManager* pSound = gpGameShell ? gpGameShell->GetSoundManager() : nullptr;
+    C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
+    if (!pSound || !pNet || !gpConstArray)
+        return;
+    const int nNear = gpConstArray->GetInt(SOUND_TEREPTARGY_CSILLAPODAS_MINIMALIS_TAVOLSAG);
+    const int nFar = gpConstArray->GetInt(SOUND_TEREPTARGY_CSILLAPODAS_MAXIMALIS_TAVOLSAG);
+    for (const STerepSounds& sound : pNet->GetTerrainSounds())
+        pSound->PlaySoundAt(static_cast<LONG>(sound.m_nSound), sound.m_vPosition.x, sound.m_vPosition.y,
+                            sound.m_vPosition.z, nNear, nFar, true);
 }
 
 void Step(const char* pszLine)
@@ -90,6 +105,7 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
         m_pBattleNet->RefreshRetreatPointHeights();
     }
     Step("InitLevel Start preloaded sounds...");
+    StartTerrainSounds();
     Step("InitLevel InitVictoryLocations...");
     for (CVictoryLocationBase* pLocation : m_aVictoryLocations)
         delete pLocation;
