@@ -26,12 +26,6 @@ void CMissionManager::AddGold(int nAmount)
     m_nGold = nGold < 0 ? 0 : (nGold > INT_MAX ? INT_MAX : static_cast<int>(nGold));
 }
 
-void CMissionManager::AddFaith(int nAmount)
-{
-    const long long nFaith = static_cast<long long>(m_nFaith) + nAmount;
-    m_nFaith = nFaith > MAX_FAITH ? MAX_FAITH : (nFaith < INT_MIN ? INT_MIN : static_cast<int>(nFaith));
-}
-
 void CMissionManager::SetBattleStartSave(BYTE* pData, ULONG nSize)
 {
     m_pBattleStartSave.reset(pData);

@@ -57,10 +57,6 @@ public:
     // Gold never goes below 0.
     int GetGold() const { return m_nGold; }
     void AddGold(int nAmount);
-    // Faith never rises above MAX_FAITH.
-    static constexpr int MAX_FAITH = 10;
-    int GetFaith() const { return m_nFaith; }
-    void AddFaith(int nAmount);
     // Factions 0 Provance, 1 Normann, 2 Lorraine, 3 French; none for other numbers.
     static constexpr int FRACTION_COUNT = 4;
     CFraction* GetFraction(int nFaction) { return nFaction >= 0 && nFaction < FRACTION_COUNT ? &m_aFractions[nFaction] : nullptr; }
@@ -92,7 +88,6 @@ private:
     CHero* m_pMainHero = nullptr;
     AArray<CFormData*> m_aForms;
     int m_nGold = 0;
-    int m_nFaith = 0;
     std::unique_ptr<BYTE[]> m_pBattleStartSave;
     ULONG m_nBattleStartSaveSize = 0;
     CFraction m_aFractions[FRACTION_COUNT];
