@@ -12,7 +12,7 @@ class CArmy;
 class CForm;
 class CTimelineData;
 class CCameraReplayItem;
-struct IDirect3DSurface9;
+class IDirect3DSurface9;
 struct SMovieRenderProperties;
 struct SWeatherInterpolateData;
 class CMapData;

@@ -24,7 +24,7 @@
 class C_Engine;
 class CArchive;
 class CMapData;
-struct IDirect3DSurface9;
+class IDirect3DSurface9;
 
 // Key framing's progress report; it takes nothing and its answer is not read.
 typedef long (*PFN_KEYFRAME_PROGRESS)();
