@@ -200,7 +200,7 @@ TEST_F(ConsoleCommands, CampaignCommandsInTheCampaign)
     EXPECT_EQ(campaign.GetGold(), 0);
     EXPECT_TRUE(m_console.RunLine("GiveInfluence Lotharingia 3", true));
     EXPECT_EQ(campaign.GetFraction(2)->GetInfluence(), 3);
-    // Faith is capped at 10; a battle screen is left alone, the management screen refreshed.
+    // Faith stays within 0 and 10; a battle screen is left alone, the management screen refreshed.
     EXPECT_TRUE(m_console.RunLine("GiveFaith 4", true));
     EXPECT_EQ(campaign.GetFaith(), 4);
     EXPECT_TRUE(m_console.RunLine("GiveFaith 9", true));

@@ -9,6 +9,7 @@
 #include "system/campaign/MissionManager.h"
 #include "system/forces/movement/RouteGraph.h"
 #include "system/gamedata/MapData.h"
+#include "system/spells/victory/VictoryLocationBase.h"
 #include "tests/battlenet/NetFixtures.h"
 
 namespace
@@ -106,6 +107,26 @@ TEST_F(DeployPlacementTest, AComputerSideThatDeploysItselfIsLeftToItsAI)
     ASSERT_TRUE(Core().InitLevel(SLevelData(), &setup, 0));
     EXPECT_EQ(FormPlace(1, 0).x, 40.0f);
     EXPECT_TRUE(Core().CheckPlayerFormPositions(false));
+}
+
+TEST_F(DeployPlacementTest, TheLevelMakesOneVictoryLocationPerRecordOfTheActiveSet)
+{
+    m_net.AddVictoryLocationSet(0, "Main");
+    SVictoryLocation record;
+    for (int nKind : {0, 25})
+    {
+        record.m_nKind = nKind;
+        m_net.FindVictoryLocationSet(0)->m_aLocations.Add(record);
+    }
+    CMapData setup;
+    setup.m_aPlayers.Add(Entry(false, {true}));
+    setup.m_aPlayers.Add(Entry(true, {true}));
+    for (int nLevel = 0; nLevel < 2; ++nLevel)
+    {
+        ASSERT_TRUE(Core().InitLevel(SLevelData(), &setup, 0));
+        ASSERT_EQ(Core().GetVictoryLocations().GetCount(), 2) << nLevel;
+        EXPECT_EQ(Core().GetVictoryLocations()[1]->GetKind(), 25);
+    }
 }
 
 TEST_F(DeployPlacementTest, TheLevelMakesItsRouteGraphAndTheCampaignKeepsTheStart)

@@ -107,9 +107,7 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
     Step("InitLevel Start preloaded sounds...");
     StartTerrainSounds();
     Step("InitLevel InitVictoryLocations...");
-    for (CVictoryLocationBase* pLocation : m_aVictoryLocations)
-        delete pLocation;
-    m_aVictoryLocations.RemoveAll();
+    CreateVictoryLocations();
     m_pNeutralPlayer = nullptr;
 
     Step("InitLevel Set Player deploy modes...");
