@@ -1,0 +1,216 @@
+// The whole game step of a battle, through the core's frame with a fixed frame time and the
+// orders going through its command queue:
+// - BM_BattleStep: two players of ten forms of 100 soldiers, ordered to attack the form across
+//   from them, timed step by step once the fronts have met;
+// - BM_ReferenceBattle: 632 soldiers a side (eight forms of 64 spearmen and eight of 15
+//   archers), about 100 m apart, all ordered to attack at once and run to the end (or to ten
+//   minutes of game time), with the step time, the cost per soldier and game second, the game
+//   seconds per wall second and the peak memory per soldier.
+
+#include "platform/win32/Time.h"
+#include "system/battlenet/Halo.h"
+#include "system/core/Core.h"
+#include "system/core/CoreFrameServices.h"
+#include "system/core/GameShell.h"
+#include "system/core/commands/CommandTypes.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/players/Player.h"
+#include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/time/RandomGenerator.h"
+#include "system/foundation/time/TimeLog.h"
+#include "system/gamedata/RuleTables.h"
+#include "system/gamedata/UnitTemplates.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int FRAME_MS = 20;
+constexpr EGYSEGTIPUS SPEARMEN = 42;
+constexpr EGYSEGTIPUS ARCHERS = 2;
+constexpr float NET_SPACING = 50.0f;
+
+class CBattleScreen : public ICoreFrameServices
+{
+public:
+    int GetCoreType() const override { return CORE_TYPE_BATTLE; }
+    void RenderFrame(bool, int) override {}
+};
+
+struct SFormPlan
+{
+    EGYSEGTIPUS eType;
+    int nSoldiers;
+};
+
+// A battle core on a flat net with two sides of the planned forms in a line each, the lines
+// flGap apart, every form ordered through the queue to attack the form across from it.
+class CBenchBattle
+{
+public:
+    CBenchBattle(const std::vector<SFormPlan>& aPlan, float flGap)
+    {
+        gpConstArray = &m_constants;
+        BuildRuleTables();
+        CRandomGenerator::GetInstance().Restart();
+        gpGameShell = &m_shell;
+        m_shell.SetFrameTime(FRAME_MS);
+        m_pCore = std::make_unique<CCore>();
+        gpCore = m_pCore.get();
+        gpCoreFrameServices = &m_screen;
+        const float flWidth = 300.0f * static_cast<float>(aPlan.size()) + 1000.0f;
+        const float flDepth = flGap + 2000.0f;
+        MakeNet(static_cast<int>(flWidth / NET_SPACING) + 1, static_cast<int>(flDepth / NET_SPACING) + 1);
+        m_pCore->SetBattleNet(&m_net);
+        for (int p = 0; p < 2; ++p)
+            m_pCore->AddPlayer(new CPlayer());
+        m_pCore->GetPlayer(0)->AddEnemy(m_pCore->GetPlayer(1));
+        m_pCore->GetPlayer(1)->AddEnemy(m_pCore->GetPlayer(0));
+        for (int p = 0; p < 2; ++p)
+            for (size_t j = 0; j < aPlan.size(); ++j)
+            {
+                CForm* pForm = m_pCore->GetPlayer(p)->CreateForm();
+                pForm->AddUnits(aPlan[j].nSoldiers, *GetUnitTypeProperties(aPlan[j].eType), nullptr, nullptr);
+                pForm->SetFormationRecord(CForm::GetFormationRecord(0));
+                const float x = 500.0f + 300.0f * static_cast<float>(j);
+                pForm->SetPosition(VECTOR(x, p == 0 ? 1000.0f : 1000.0f + flGap, 0.0f));
+                pForm->SetDirection(VECTOR(0.0f, p == 0 ? 1.0f : -1.0f, 0.0f));
+                m_nSoldiers += aPlan[j].nSoldiers;
+            }
+        m_pCore->GetPlacementChecker()->Build();
+        m_pCore->UpdatePlacementGrid();
+        m_pCore->PrepareBattleRun();
+        m_pCore->SetRunSystem(true);
+        m_pCore->SetGameStateDirect(CCore::GS_RUNNING);
+        for (int p = 0; p < 2; ++p)
+            for (size_t j = 0; j < aPlan.size(); ++j)
+            {
+                CCommandItem item;
+                item.cmdType = CT_FORMATTACKFORM;
+                item.pPlayer = m_pCore->GetPlayer(p);
+                item.pSourceForm = m_pCore->GetPlayer(p)->GetForm(static_cast<int>(j));
+                item.aTargetForms.Add(m_pCore->GetPlayer(1 - p)->GetForm(static_cast<int>(j)));
+                m_pCore->AddCommand(item, __FILE__, __LINE__);
+            }
+    }
+
+    ~CBenchBattle()
+    {
+        m_pCore->SetBattleNet(nullptr);
+        m_pCore.reset();
+        gpCore = nullptr;
+        gpCoreFrameServices = nullptr;
+        gpGameShell = nullptr;
+        gpConstArray = nullptr;
+    }
+
+    CBenchBattle(const CBenchBattle&) = delete;
+    CBenchBattle& operator=(const CBenchBattle&) = delete;
+
+    bool Step()
+    {
+        m_clock.AdvanceMilliseconds(FRAME_MS);
+        return m_pCore->RunOneFrame(FRAME_MS);
+    }
+    bool IsWon() const { return m_pCore->GetGameState() == CCore::GS_PLAYERSONLY; }
+    unsigned GameTimeMs() const { return m_pCore->GetTimeLog()->GetGameTime(); }
+    int Soldiers() const { return m_nSoldiers; }
+    int Standing() const
+    {
+        int nStanding = 0;
+        for (int p = 0; p < m_pCore->GetPlayerCount(); ++p)
+            for (int j = 0; j < m_pCore->GetPlayer(p)->GetFormCount(); ++j)
+                nStanding += m_pCore->GetPlayer(p)->GetForm(j)->GetLivingUnitCount();
+        return nStanding;
+    }
+
+private:
+    void MakeNet(int nWidth, int nHeight)
+    {
+        m_net.CreateCells(nWidth, nHeight);
+        const float flMaxX = NET_SPACING * static_cast<float>(nWidth - 1);
+        const float flMaxY = NET_SPACING * static_cast<float>(nHeight - 1);
+        m_net.SetCorner(0, VECTOR(0.0f, 0.0f, 0.0f));
+        m_net.SetCorner(1, VECTOR(flMaxX, 0.0f, 0.0f));
+        m_net.SetCorner(2, VECTOR(0.0f, flMaxY, 0.0f));
+        m_net.SetCorner(3, VECTOR(flMaxX, flMaxY, 0.0f));
+        m_net.SetBounds(flMaxX, flMaxY, 0.0f, flMaxX, 0.0f, flMaxY);
+        m_net.UpdateCellSpacingFromBounds();
+        for (int r = 0; r < nHeight; ++r)
+            for (int c = 0; c < nWidth; ++c)
+            {
+                MovementVertex* pCell = m_net.GetCellAtColRow(c, r);
+                pCell->x = static_cast<short>(NET_SPACING * static_cast<float>(c));
+                pCell->y = static_cast<short>(NET_SPACING * static_cast<float>(r));
+                pCell->height = 0;
+                pCell->SetGroundCode(TEREPTIPUS_MEZO);
+            }
+    }
+
+    CManualClock m_clock;
+    CSystemClockScope m_clockScope{m_clock};
+    CConstArray m_constants;
+    CGameShell m_shell;
+    CBattleScreen m_screen;
+    C_Halo m_net;
+    std::unique_ptr<CCore> m_pCore;
+    int m_nSoldiers = 0;
+};
+
+double PeakMemoryKilobytes()
+{
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss);
+}
+
+void BM_BattleStep(benchmark::State& state)
+{
+    const std::vector<SFormPlan> aPlan(10, SFormPlan{SPEARMEN, 100});
+    CBenchBattle battle(aPlan, 600.0f);
+    // Towards the enemy first, until the fronts meet.
+    for (int i = 0; i < 1500; ++i)
+        battle.Step();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(battle.Step());
+    state.SetItemsProcessed(state.iterations() * battle.Soldiers());
+    state.counters["standing"] = battle.Standing();
+}
+BENCHMARK(BM_BattleStep)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_ReferenceBattle(benchmark::State& state)
+{
+    constexpr unsigned GAME_LIMIT_MS = 600000;
+    std::vector<SFormPlan> aPlan;
+    for (int i = 0; i < 8; ++i)
+        aPlan.push_back({SPEARMEN, 64});
+    for (int i = 0; i < 8; ++i)
+        aPlan.push_back({ARCHERS, 15});
+    for (auto _ : state)
+    {
+        const double flMemoryBefore = PeakMemoryKilobytes();
+        CBenchBattle battle(aPlan, 1000.0f);
+        long nSteps = 0;
+        const auto start = std::chrono::steady_clock::now();
+        while (!battle.IsWon() && battle.GameTimeMs() < GAME_LIMIT_MS && battle.Step())
+            ++nSteps;
+        const double flWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double flGame = battle.GameTimeMs() * 0.001;
+        state.counters["steps"] = static_cast<double>(nSteps);
+        state.counters["game_s"] = flGame;
+        state.counters["ms_per_step"] = nSteps ? flWall * 1000.0 / static_cast<double>(nSteps) : 0.0;
+        state.counters["us_per_soldier_game_s"] = flGame > 0 ? flWall * 1e6 / (battle.Soldiers() * flGame) : 0.0;
+        state.counters["game_s_per_wall_s"] = flWall > 0 ? flGame / flWall : 0.0;
+        state.counters["peak_kb_per_soldier"] = (PeakMemoryKilobytes() - flMemoryBefore) / battle.Soldiers();
+        state.counters["standing"] = battle.Standing();
+        state.counters["won"] = battle.IsWon() ? 1.0 : 0.0;
+    }
+}
+BENCHMARK(BM_ReferenceBattle)->Unit(benchmark::kSecond)->Iterations(1);
+} // namespace
