@@ -84,6 +84,20 @@ protected:
                     Core().GetPlayer(p)->AddEnemy(Core().GetPlayer(q));
     }
 
+    // A soldier for the form, so that its update keeps it among the living.
+    void GiveSoldier(int p, int f)
+    {
+        CUnit* pSoldier = new CUnit();
+        pSoldier->m_Properties = *GetUnitTypeProperties(SOLDIER_TYPE);
+        Form(p, f)->AddUnit(pSoldier);
+    }
+    void GiveEveryFormASoldier()
+    {
+        for (int p = 0; p < Core().GetPlayerCount(); ++p)
+            for (int f = 0; f < Player(p)->GetFormCount(); ++f)
+                GiveSoldier(p, f);
+    }
+
     CPlayer* Player(int p) { return Core().GetPlayer(p); }
     CForm* Form(int p, int f) { return Player(p)->GetForm(f); }
 

@@ -253,10 +253,10 @@ TEST_F(CoreCommands, OrdersRunInFrameOrderThenQueueOrder)
     Core()._AddCommandToQueue(Order(1, 0, CT_FORMPATROL), 2, false, "t", 4, false); // a frame already stepped
     RunFrames(3);
     EXPECT_EQ(CallsWith("ExecuteCommand"),
-              (std::vector<std::string>{"P1.ExecuteCommand CT_FORMPATROL", "F1.0.ExecuteCommand CT_FORMPATROL",
-                                        "P0.ExecuteCommand CT_FORMMOVE", "F0.0.ExecuteCommand CT_FORMMOVE",
-                                        "P0.ExecuteCommand CT_FORMCAMP", "F0.1.ExecuteCommand CT_FORMCAMP",
-                                        "P0.ExecuteCommand CT_FORMHOLD", "F0.2.ExecuteCommand CT_FORMHOLD"}));
+              (std::vector<std::string>{"P1.ExecuteCommand CT_FORMPATROL", "F1.0.ExecuteCommand CT_FORMPATROL now",
+                                        "P0.ExecuteCommand CT_FORMMOVE", "F0.0.ExecuteCommand CT_FORMMOVE now",
+                                        "P0.ExecuteCommand CT_FORMCAMP", "F0.1.ExecuteCommand CT_FORMCAMP now",
+                                        "P0.ExecuteCommand CT_FORMHOLD", "F0.2.ExecuteCommand CT_FORMHOLD now"}));
 }
 
 TEST_F(CoreCommands, StopFormQueuesAStopForThisFrame)
@@ -393,6 +393,9 @@ public:
 
 TEST_F(CoreCommands, ARecordedBattlePlaysBack)
 {
+    // The forms that the replayed orders name stay alive; (0, 2) has no soldier and dies.
+    GiveSoldier(0, 0);
+    GiveSoldier(1, 1);
     gReplayFlags = REPLAY_RECORD_SYSTEM;
     Core().AddCommand(Order(0, 0, CT_FORMMOVE));
     RunFrames(4);

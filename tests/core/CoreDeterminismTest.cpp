@@ -1,9 +1,12 @@
 #include "tests/core/BattleFixture.h"
 
+#include "platform/win32/Time.h"
 #include "system/ai/MissionAI.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/scripting/ScriptBase.h"
+
+#include <set>
 
 namespace
 {
@@ -45,41 +48,52 @@ public:
 class CoreDeterminism : public CBattleFixture
 {
 protected:
-    // A fresh battle from the same seed, stepped for the frames; what its forces were asked.
-    std::vector<std::string> RunBattle(int nFrames)
+    // A fresh battle from the same seed, stepped for the frames; the state hash of its save
+    // every 100 frames.
+    std::vector<std::uint64_t> RunBattle(int nFrames)
     {
-        m_calls.clear();
+        // The save keeps the clock's real-time ticks: both runs see the same real time.
+        CManualClock clock;
+        CSystemClockScope scope(clock);
         m_pCore.reset();
         m_pCore = std::make_unique<CCore>();
         gpCore = m_pCore.get();
         Core().SetLogger(Shell().GetLogger());
         Core().SetRunSystem(true);
         Core().SetGameStateDirect(CCore::GS_RUNNING);
+        // Every channel is part of the save; each run starts them all alike, before the soldiers draw theirs.
+        for (BYTE nChannel = 0; nChannel < CRandomGenerator::CHANNEL_COUNT; ++nChannel)
+            CRandomGenerator::GetInstance().SetSeed(nChannel, 1);
         AddPlayers(2);
+        GiveEveryFormASoldier();
         Player(1)->SetAI(new CRandomOrdersAI(*Player(1)));
         Player(0)->SetAI(new CRandomOrdersAI(*Player(0)));
         Core().GetScriptingModule().AddScript(new CStopScript());
-        CRandomGenerator::GetInstance().SetSeed(RANDOM_SIMULATION, 1);
-        for (int i = 0; i < nFrames; ++i)
+        std::vector<std::uint64_t> aHashes;
+        for (int i = 1; i <= nFrames; ++i)
+        {
+            clock.AdvanceMilliseconds(FRAME_MS);
             Core().RunOneFrame(FRAME_MS);
-        return m_calls;
+            if (i % 100 == 0)
+            {
+                std::uint64_t nHash = 0;
+                EXPECT_TRUE(Core().GetStateHash(nHash));
+                aHashes.push_back(nHash);
+            }
+        }
+        m_pCore.reset();
+        gpCore = nullptr;
+        return aHashes;
     }
 };
 
-TEST_F(CoreDeterminism, TwoRunsOfOneBattleMakeTheSameCalls)
+TEST_F(CoreDeterminism, TwoRunsOfOneBattleReachTheSameStates)
 {
-    const std::vector<std::string> aFirst = RunBattle(1000);
-    const std::vector<std::string> aSecond = RunBattle(1000);
+    const std::vector<std::uint64_t> aFirst = RunBattle(1000);
+    const std::vector<std::uint64_t> aSecond = RunBattle(1000);
+    ASSERT_EQ(aFirst.size(), 10u);
     EXPECT_EQ(aFirst, aSecond);
-    // The battle did something worth comparing: orders of both sides, stops and searches.
-    auto count = [&aFirst](const char* pszText) {
-        return std::count_if(aFirst.begin(), aFirst.end(),
-                             [pszText](const std::string& s) { return s.find(pszText) != std::string::npos; });
-    };
-    EXPECT_GT(count("P0.ExecuteCommand"), 50);
-    EXPECT_GT(count("P1.ExecuteCommand"), 50);
-    EXPECT_GE(count("P0.ExecuteCommand CT_FORMSTOP"), 40);
-    EXPECT_GT(count("UtKereses"), 20);
-    EXPECT_EQ(count("ApplyCombatMorale"), 25); // 50 s of battle, one pass per 2000 ms
+    // The battle changed as it ran: the orders, stops and searches left their marks.
+    EXPECT_GT(std::set<std::uint64_t>(aFirst.begin(), aFirst.end()).size(), 5u);
 }
 } // namespace

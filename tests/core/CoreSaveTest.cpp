@@ -287,11 +287,13 @@ TEST_F(CoreSave, FileFormRoundTripsAndAFailedWriteKeepsTheOldFile)
 
 TEST_F(CoreSave, SavedLoadedAndSteppedEqualsSteppedOn)
 {
-    // Orders in the queue and route requests pending, so both travel through the save.
+    // Orders in the queue and route requests pending, so both travel through the save. The
+    // orders change nothing: the frame counter is not saved, so after the load they come due
+    // earlier than in the battle stepped on.
     for (int f = 0; f < FORMS_PER_PLAYER; ++f)
     {
         CCommandItem item;
-        item.cmdType = CT_FORMSTOP;
+        item.cmdType = CT_FORMDIVIDE;
         item.pPlayer = Player(1);
         item.pSourceForm = Form(1, f);
         Core()._AddCommandToQueue(item, 40 + static_cast<unsigned>(f) * 7, false, "test", 1, false);

@@ -63,6 +63,8 @@ TEST_F(CoreStep, EachStepRunsTheFormsAndPlayersInTheirOrder)
 
 TEST_F(CoreStep, OneRouteSearchPer150ms)
 {
+    // The searches of living forms are served.
+    GiveEveryFormASoldier();
     Core().AddPathSReq(Form(0, 0), VECTOR(10, 20, 0), VECTOR(), 1, 2);
     Core().AddPathSReq(Form(1, 1), VECTOR(30, 40, 0), VECTOR(), 3, 4);
     // A holding army keeps its request; one with nothing to do would drop it at its update.
@@ -290,6 +292,11 @@ TEST_F(CoreStep, APlayerWithoutEnemiesCountsAgainstAThousand)
 TEST_F(CoreStep, AVictoryStopsTheBattleAndBreaksTheLoser)
 {
     Core().SetLocalPlayerIndex(0);
+    // Every form but (1, 1) has a soldier and lives.
+    for (int p = 0; p < 2; ++p)
+        for (int f = 0; f < FORMS_PER_PLAYER; ++f)
+            if (p != 1 || f != 1)
+                GiveSoldier(p, f);
     Form(1, 1)->SetDead(true);
     Form(0, 0)->SetOutcome(1);
     Form(0, 1)->SetOutcome(2);
@@ -302,7 +309,7 @@ TEST_F(CoreStep, AVictoryStopsTheBattleAndBreaksTheLoser)
     EXPECT_EQ(pStatistics[0], 1); // own forms by outcome 1, 0, 2
     EXPECT_EQ(pStatistics[1], 1);
     EXPECT_EQ(pStatistics[2], 1);
-    EXPECT_EQ(pStatistics[6], 3); // the enemy's forms of outcome 0
+    EXPECT_EQ(pStatistics[6], 2); // the enemy's forms of outcome 0; the dead one counts as destroyed
     int nWinner = -1;
     EXPECT_EQ(Core().GetWinner(nWinner), Player(0));
     EXPECT_EQ(nWinner, 0);

@@ -11,6 +11,8 @@ struct MovementVertex;
 class CLevel0AI : public CMissionAI
 {
 public:
+    int GetKind() const override { return 1; }
+
     bool Shutdown()
     {
         CoreLog(LOG_KERNEL, 0, "AI is shutting down...");

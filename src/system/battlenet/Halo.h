@@ -138,6 +138,11 @@ public:
     {
         return GetNeighbourCell(pCell, nDirection, 1);
     }
+    // Searching outward from the cell in square rings: the first cell whose whole disc of the
+    // radius lies in the net's inner area (off the border, inside the active rectangle) with
+    // no form obstacle. Without fresh it also skips the discs of earlier answers and reserves
+    // its own; a fresh search forgets the reservations. Null when none is found.
+    MovementVertex* FindFreeCellNear(const MovementVertex* pCell, float fRadius, bool bFresh);
     // Over the cells' integer x and y; 0 when either is null.
     static int GetCellDistanceSq(const MovementVertex* pA, const MovementVertex* pB);
     // Over (x, y, height); 0 when either is null.
@@ -300,6 +305,9 @@ public:
     AArray<int>& GetIntListB() { return m_aIntListB; }
 
 private:
+    bool IsDiscFree(int nColumn, int nRow, int nReachX, int nReachY) const;
+    AArray<int> m_aReservedCells; // by cell index; emptied by a fresh search and after 5000
+
     void RefreshRoadView();
     template <typename TVisit> void ForEachCellUnder(const CObstacle& obstacle, TVisit visit);
     bool IsEdgeCell(int nIndex) const;

@@ -23,11 +23,6 @@
 
 namespace
 {
-int PlayerIndexOf(const CForm& form)
-{
-    return form.GetPlayer() ? form.GetPlayer()->GetIndex() : -1;
-}
-
 CTimeLog* Clock()
 {
     return gpCore ? gpCore->GetTimeLog() : nullptr;
@@ -566,21 +561,14 @@ void CForm::TickMagic()
     }
 }
 
-void CForm::Update()
+void CForm::UtKereses(const VECTOR& vDestination, const VECTOR& vSecondPoint, int nParam1, int nParam2)
 {
-    RecordForcesCall("F%d.%d.Update", PlayerIndexOf(*this), m_nIndex);
-}
-
-void CForm::ExecuteCommand(const CCommandItem& item, const char*, int, bool, bool bNow)
-{
-    RecordForcesCall("F%d.%d.ExecuteCommand %s%s", PlayerIndexOf(*this), m_nIndex, item.GetTypeName().GetString(),
-                     bNow ? " now" : "");
-}
-
-void CForm::UtKereses(const VECTOR& vDestination, const VECTOR&, int nParam1, int nParam2)
-{
-    RecordForcesCall("F%d.%d.UtKereses %.1f %.1f %d %d", PlayerIndexOf(*this), m_nIndex,
+    RecordForcesCall("F%d.%d.UtKereses %.1f %.1f %d %d", m_pPlayer ? m_pPlayer->GetIndex() : -1, m_nIndex,
                      static_cast<double>(vDestination.x), static_cast<double>(vDestination.y), nParam1, nParam2);
+    SPositionDir goal;
+    goal.m_vPosition = vDestination;
+    goal.m_vDirection = vSecondPoint;
+    IMovingUnit::UtKereses(goal, static_cast<float>(nParam1), static_cast<float>(nParam2));
 }
 
 // Magic events

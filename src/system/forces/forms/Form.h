@@ -217,8 +217,6 @@ public:
     void MarkAttacked(DWORD dwSebzesTipus);
     // Clears the attacked flags whose timers have run out.
     void ExpireAttackedFlags();
-    // Moves a unit of the rows behind into a fallen unit's slot.
-    void RefillSlot(CUnit* pFallen, int nChainIndex) {}
 
     // Light
     void SetLight(float fDiffR, float fDiffG, float fDiffB, float fDiffA, float fSpecR, float fSpecG, float fSpecB,
@@ -386,6 +384,49 @@ public:
     // The route search of a pending request.
     void UtKereses(const VECTOR& vDestination, const VECTOR& vSecondPoint, int nParam1, int nParam2);
 
+    // The command stack: the front order is the current one; ExecuteCommand pushes in front.
+    const std::deque<CCommandItem>& GetCommandStack() const { return m_CmdStack; }
+    // Carries out the front order (a stop when there is none).
+    void GetNextCommand();
+    // Steps aside from another form's place, or else takes up the next order (then true).
+    bool StepAsideOrNextCommand(bool bRunning);
+    // Orders the form gives itself
+    void AlignWithArmy();
+    void SereghelyreMegyunkHaKell();
+    bool ChaseEnemy();
+    void OrderCounterAttack();
+    bool RetargetMissiles();
+    // True when a new enemy was found; unless only testing, the form attacks it.
+    bool CheckAutoEngage(bool bTestOnly);
+    // A resting point near the unit for a camping form; its own position when none is free.
+    VECTOR GetCampSpot(int nUnit);
+
+    // Formation arrangement and placement
+    // Takes the formation (1), or 0 for a type outside 0 to 12; rotating turns the slots to
+    // the form's heading.
+    int Rearrange(int nType, bool bRotate);
+    // Places the form and its soldiers at once; the new size.
+    int SetInitialPosition(const SPositionDir& placement);
+    void ReformInPlace();
+    void AutoRearrange();
+    // Moves soldiers of the rows behind into a fallen soldier's slot, row by row.
+    void RefillSlot(CUnit* pFallen, int nChainIndex);
+    CUnit* FindRefillCandidate(CUnit* pFallen, int nRow);
+    void MoveUpInto(CUnit* pFallen, CUnit* pUnit, int nChainIndex);
+    // Walks off another form's place when it stands on one; true when it started to.
+    bool StepAside(bool bRunning);
+    CForm* FindOverlappingForm(MovementVertex* pCell);
+    void UpdateBoundBox(const VECTOR& vPosition, const VECTOR& vDirection);
+    // The box at the centre of the living soldiers; with no direction the form's own.
+    void UpdateBoundBoxAt(const VECTOR* pDirection);
+    const CBoundBox* GetBoundBox() const { return m_pBoundBox; }
+    void RecentreSlots();
+    void ClearUnitPaths();
+
+    // The end of a fight and the withdrawal check of an order
+    bool FinishFight(bool bQuiet);
+    bool CanWithdraw(const CCommandItem& item);
+
     // Magic events through the form's store, its player's, its living hero's and the hero's
     // companion's, the core's and the battle net's.
     void RaiseMagicEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1,
@@ -517,6 +558,37 @@ public:
     bool m_bOwnsHero = false;
 
 private:
+    bool IsShooterForm() const;
+    // Drops the queued route and makes the current placement the target.
+    void StopWhereItStands();
+    void PopCommand();
+    void TakeMoveOrder(const CCommandItem& item);
+    void TakeStopOrder();
+    void TakeAttackPlaceOrder(const CCommandItem& item);
+    void TakeCampOrder();
+    void RestartAutoRearrange();
+    void RestartBattleCry();
+    // Steps of the per-frame update
+    void UpdateDeadForm();
+    void UpdateLightPosition();
+    void UpdateEngageTimers();
+    void UpdateSoundMode();
+    void UpdateStateChange();
+    void StepUnits(float fFrameSec);
+    void PruneContactForms();
+    void UpdateSpecialGround();
+    void UpdateHoldingTimed();
+    void UpdateReforming(float fFrameMs);
+    void UpdateCamping();
+    void RestUnit(CUnit* pUnit);
+    // The moving state; true when the fighting step follows in the same frame.
+    bool UpdateMoving(float fFrameMs);
+    void UpdateCharge(float fDistance);
+    void Arrive();
+    void UpdateFighting(float fFrameSec);
+    void FightUnits(float fFrameSec);
+    void FollowEnemyOutOfReach();
+    void UpdateRouted();
     void CreateTimers();
     void DeleteUnits();
     void SerializeSimpleMembers(CSLBuffer& buffer);

@@ -275,6 +275,9 @@ public:
     CForm* m_pForm = nullptr;             // the owning form; not owned
 
 protected:
+    // The form arranges its soldiers: slots, in-place and moving-up marks, resting poses.
+    friend class CForm;
+
     void SerializeSimpleMembers(CSLBuffer& buffer);
     void SerializeComplexMembers(CSLBuffer& buffer);
     void Die(int nValue, DWORD dwSebzesTipus, CUnit* pSebzoEgyseg, bool fKill);

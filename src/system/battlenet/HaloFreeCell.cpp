@@ -1,0 +1,59 @@
+#include "system/battlenet/Halo.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int MAX_RESERVED_CELLS = 5000;
+} // namespace
+
+bool C_Halo::IsDiscFree(int nColumn, int nRow, int nReachX, int nReachY) const
+{
+    for (int r = nRow - nReachY; r <= nRow + nReachY; ++r)
+        for (int c = nColumn - nReachX; c <= nColumn + nReachX; ++c)
+        {
+            // The border rows and columns never count as inner area.
+            if (c <= 0 || r <= 0 || c >= m_iWidth - 1 || r >= m_iHeight - 1)
+                return false;
+            const MovementVertex& cell = m_pCells[static_cast<size_t>(r) * static_cast<size_t>(m_iWidth) + static_cast<size_t>(c)];
+            if (m_bActiveRect && (cell.x < m_rcActive.m_fMinX || cell.x > m_rcActive.m_fMaxX ||
+                                  cell.y < m_rcActive.m_fMinY || cell.y > m_rcActive.m_fMaxY))
+                return false;
+            if (cell.IsFormObstacle())
+                return false;
+        }
+    return true;
+}
+
+MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRadius, bool bFresh)
+{
+    int nColumn = 0;
+    int nRow = 0;
+    if (!m_pCells || !GetCellColRow(pCell, nColumn, nRow))
+        return nullptr;
+    if (bFresh || m_aReservedCells.GetCount() > MAX_RESERVED_CELLS)
+        m_aReservedCells.RemoveAll();
+    const float fRadiusX = m_fCellWidth > 0.0f ? fRadius / m_fCellWidth : 0.0f;
+    const float fRadiusY = m_fCellDepth > 0.0f ? fRadius / m_fCellDepth : 0.0f;
+    const int nReachX = static_cast<int>(std::ceil(std::max(fRadiusX, 0.0f)));
+    const int nReachY = static_cast<int>(std::ceil(std::max(fRadiusY, 0.0f)));
+    const int nRings = std::max(m_iWidth, m_iHeight);
+    for (int nRing = 0; nRing <= nRings; ++nRing)
+        for (int r = nRow - nRing; r <= nRow + nRing; ++r)
+            for (int c = nColumn - nRing; c <= nColumn + nRing; ++c)
+            {
+                if (std::abs(r - nRow) != nRing && std::abs(c - nColumn) != nRing)
+                    continue;
+                if (c < 0 || r < 0 || c >= m_iWidth || r >= m_iHeight || !IsDiscFree(c, r, nReachX, nReachY))
+                    continue;
+                const int nIndex = r * m_iWidth + c;
+                if (!bFresh && m_aReservedCells.Contains(nIndex))
+                    continue;
+                if (!bFresh)
+                    for (int rr = r - nReachY; rr <= r + nReachY; ++rr)
+                        for (int cc = c - nReachX; cc <= c + nReachX; ++cc)
+                            m_aReservedCells.Add(rr * m_iWidth + cc);
+                return &m_pCells[static_cast<size_t>(nIndex)];
+            }
+    return nullptr;
+}
