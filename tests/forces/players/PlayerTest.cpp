@@ -37,6 +37,14 @@ CString LoadFailure(T& object, void (T::*pfnSerialize)(CSLBuffer&), const std::v
     return CString("no failure");
 }
 
+// A stream whose last byte, part of its closing marker, is broken.
+std::vector<BYTE> WithLastByteFlipped(std::vector<BYTE> aBytes)
+{
+    if (!aBytes.empty())
+        aBytes[aBytes.size() - 1] = static_cast<BYTE>(aBytes[aBytes.size() - 1] ^ 0xFF);
+    return aBytes;
+}
+
 class PlayerTest : public FormBattleTest
 {
 protected:
@@ -159,10 +167,8 @@ TEST_F(PlayerTest, BrokenSavesFailWithTheirTexts)
     }
 
     // A closing marker that does not match.
-    std::vector<BYTE> aBadEnd = Store(*PlayerB(), &CPlayer::Serialize);
-    aBadEnd.back() ^= 0xFF;
     CPlayer player;
-    EXPECT_EQ(LoadFailure(player, &CPlayer::Serialize, aBadEnd), CString("Player::1398"));
+    EXPECT_EQ(LoadFailure(player, &CPlayer::Serialize, WithLastByteFlipped(Store(*PlayerB(), &CPlayer::Serialize))), CString("Player::1398"));
 }
 
 TEST_F(PlayerTest, ArmyIndexOutsideTheListFailsTheLoad)
@@ -214,9 +220,7 @@ TEST_F(PlayerTest, MultiFormAttacksRoundTripAndReportTheirFailures)
     std::vector<BYTE> aBadStart = aBytes;
     aBadStart[0] ^= 0xFF;
     EXPECT_EQ(LoadFailure(loaded, &CPlayer::SerializeMFA, aBadStart), CString("Player::1630 (PlayerIndex: 0)"));
-    std::vector<BYTE> aBadEnd = aBytes;
-    aBadEnd.back() ^= 0xFF;
-    EXPECT_EQ(LoadFailure(loaded, &CPlayer::SerializeMFA, aBadEnd), CString("Player::1642 (PlayerIndex: 0)"));
+    EXPECT_EQ(LoadFailure(loaded, &CPlayer::SerializeMFA, WithLastByteFlipped(aBytes)), CString("Player::1642 (PlayerIndex: 0)"));
 }
 
 TEST_F(PlayerTest, TakeOverLeavesTheOldOwnersNumbersAndSearchFindsThem)
