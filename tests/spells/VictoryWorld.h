@@ -9,6 +9,8 @@
 #include "system/battlenet/Halo.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/units/Unit.h"
+#include "system/gamedata/UnitTemplates.h"
 #include "system/spells/victory/VictoryLocationBase.h"
 
 #include <vector>
@@ -68,6 +70,11 @@ protected:
             for (int f = 0; f < FORMS_PER_PLAYER; ++f)
             {
                 CForm* pForm = pPlayer->CreateForm();
+                // One soldier, so that a player's update (the victory points run one) keeps the
+                // form among the living.
+                CUnit* pSoldier = new CUnit();
+                pSoldier->m_Properties = *GetUnitTypeProperties(13);
+                pForm->AddUnit(pSoldier);
                 pForm->SetPosition(Away());
                 pForm->m_nMaxMorale = 100;
                 pForm->m_fMoraleFactor = 1.0f;
