@@ -535,7 +535,9 @@ bool CForm::UpdateMoving(float fFrameMs)
     }
     if (nResult == MOVE_ARRIVED)
         Arrive();
-    SetPositionDir(placement);
+    // The position only: turning has set the heading already, and an order taken up on
+    // arrival may have turned the form since.
+    SetPosition(placement.m_vPosition);
     RefreshAllDistances();
     UpdateGroundSound(GetCell() ? GetCell()->GetGroundCode() : GROUND_NONE);
     if (m_bAttackOrder && m_pEnemy && IsEnemyInAttackDistance())

@@ -138,6 +138,8 @@ public:
     const AArray<CCommandItem>& GetMultiFormAttacks() const { return m_aMultiFormAttacks; }
     // The positions a group of forms takes across the facing at the command's first place.
     AArray<VECTOR> PlaceFormGroup(const CCommandItem& item);
+    // The slots of a group of forms on a line through the place cell, one per form.
+    AArray<VECTOR> LineUpForms(const AArray<CForm*>& aForms, MovementVertex* pPlace, const VECTOR& vFacing) const;
     // The common speed of a multi-form order; -1 when the forms keep their own.
     float GetGroupSpeed(const CCommandItem& item) const;
 
@@ -156,8 +158,6 @@ private:
     void ExecuteFormCommand(const CCommandItem& item, bool bClearStack);
     void UniteForms(const CCommandItem& item);
     void MoveForms(CCommandItem item, bool bClearStack);
-    // The slots of a group of forms on a line through the place cell, one per form.
-    AArray<VECTOR> LineUpForms(const AArray<CForm*>& aForms, MovementVertex* pPlace, const VECTOR& vFacing) const;
     void AttackWithForms(const CCommandItem& item, bool bClearStack);
     void SynchronisedAttack(const CCommandItem& item, const AArray<CForm*>& aAttackers, MovementVertex* pTarget,
                             bool bClearStack, float flSpeed, bool bAttackPlace);

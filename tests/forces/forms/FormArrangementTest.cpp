@@ -1,0 +1,210 @@
+// A form's formation: the slots a formation gives, the placement at the start, soldiers
+// moving up into fallen comrades' slots, and stepping aside from another form's place.
+
+#include "tests/forces/forms/FormOrdersFixture.h"
+
+#include "system/forces/players/Army.h"
+
+#include <cmath>
+
+namespace
+{
+// A soldier whose idle time in a fight the test can set.
+class CIdleSoldier : public CUnit
+{
+public:
+    using CUnit::m_fCatchingUp;
+    using CUnit::m_fGoingToSlot;
+    using CUnit::m_flIdleTime;
+    using CUnit::m_flWaitTimer;
+};
+
+class FormArrangementTest : public FormOrdersTest
+{
+protected:
+    // A form of soldiers that have stood idle long enough to move up.
+    CForm* MakeIdleTroop(int nUnits, int nFormation)
+    {
+        CForm* pForm = MakeTroop(PlayerA(), 0, 400.0f, 400.0f);
+        for (int i = 0; i < nUnits; ++i)
+        {
+            CIdleSoldier* pUnit = new CIdleSoldier();
+            pUnit->m_Properties = *GetUnitTypeProperties(FOOT_TYPE);
+            pUnit->m_flIdleTime = 10.0f;
+            pForm->AddUnit(pUnit);
+            pUnit->SetSlotIndex(i);
+        }
+        pForm->m_fSpacingA = pForm->m_fSpacingB = 1.0f;
+        pForm->Rearrange(nFormation, false);
+        pForm->SetInitialPosition(SPositionDir(400.0f, 400.0f, 0.0f, 0.0f, 1.0f, 0.0f));
+        return pForm;
+    }
+    static CIdleSoldier* Soldier(CForm* pForm, int nSlot) { return static_cast<CIdleSoldier*>(pForm->FindUnitBySlot(nSlot)); }
+    // The first formation with at least the rows and soldiers per row.
+    static int FindFormation(int nRows, int nPerRow)
+    {
+        for (int t = 0; t < FORMATION_TYPE_COUNT; ++t)
+        {
+            const SFormationLayout* pRecord = CForm::GetFormationRecord(t);
+            if (!pRecord || pRecord->m_nRowCount < nRows)
+                continue;
+            bool bWide = true;
+            for (int r = 0; r < nRows; ++r)
+            {
+                int n = 0;
+                while (n < SFormationLayout::MAX_ROW_ENTRIES && pRecord->m_aRowTable[r][n] != SFormationLayout::END_OF_ROW)
+                    ++n;
+                bWide = bWide && n >= nPerRow;
+            }
+            if (bWide)
+                return t;
+        }
+        return -1;
+    }
+    static int SlotAt(int nFormation, int nRow, int nEntry)
+    {
+        return CForm::GetFormationRecord(nFormation)->m_aRowTable[nRow][nEntry];
+    }
+};
+
+TEST_F(FormArrangementTest, InitialPlacementPutsEverySoldierInItsTurnedSlot)
+{
+    CForm* pForm = MakeTroop(PlayerA(), 6, 100.0f, 100.0f);
+    pForm->m_fSpacingA = pForm->m_fSpacingB = 2.0f;
+    pForm->Rearrange(0, false);
+    const int nSize = pForm->SetInitialPosition(SPositionDir(300.0f, 400.0f, 0.0f, 1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(nSize, pForm->GetSize());
+    EXPECT_EQ(pForm->GetState(), CForm::STATE_STANDING);
+    EXPECT_EQ(pForm->GetPosition().x, 300.0f);
+    for (int i = 0; i < pForm->GetUnitCount(); ++i)
+    {
+        const CUnit* pUnit = pForm->GetUnit(i);
+        // Facing +x is the own frame: the offsets stand unturned.
+        const VECTOR vOffset = pForm->m_aSlotOffset[pUnit->GetSlotIndex()];
+        EXPECT_NEAR(pUnit->GetPosition().x, 300.0f + vOffset.x, 0.01f);
+        EXPECT_NEAR(pUnit->GetPosition().y, 400.0f + vOffset.y, 0.01f);
+        EXPECT_EQ(pUnit->GetTargetPositionDir().m_vPosition, pUnit->GetPosition());
+    }
+    // Facing +y turns the offsets by a quarter.
+    pForm->SetInitialPosition(SPositionDir(300.0f, 400.0f, 0.0f, 0.0f, 1.0f, 0.0f));
+    const VECTOR vOffset = pForm->m_aSlotOffset[pForm->GetUnit(1)->GetSlotIndex()];
+    EXPECT_NEAR(pForm->GetUnit(1)->GetPosition().x, 300.0f - vOffset.y, 0.01f);
+    EXPECT_NEAR(pForm->GetUnit(1)->GetPosition().y, 400.0f + vOffset.x, 0.01f);
+}
+
+TEST_F(FormArrangementTest, TheFormationItHasSendsTheFormNowhere)
+{
+    CForm* pForm = MakeStanding(PlayerA(), 6, 300.0f, 300.0f);
+    EXPECT_EQ(pForm->Rearrange(pForm->GetFormationType(), true), 1);
+    EXPECT_FALSE(m_pCore->HasPathSReq(pForm));
+    EXPECT_EQ(pForm->GetStepCount(), 0);
+}
+
+TEST_F(FormArrangementTest, AnOpenNetGivesTheCellItselfAsFree)
+{
+    MovementVertex* pCell = m_net.GetCellAt(500.0f, 500.0f);
+    EXPECT_EQ(m_net.FindFreeCellNear(pCell, 30.0f, true), pCell);
+    // A form obstacle near it moves the answer out of its reach.
+    m_net.GetCellAt(510.0f, 500.0f)->SetGroundCode(TEREPTIPUS_FORM_AKADALY);
+    MovementVertex* pFree = m_net.FindFreeCellNear(pCell, 30.0f, true);
+    ASSERT_NE(pFree, nullptr);
+    EXPECT_GT(std::abs(pFree->x - 510) + std::abs(pFree->y - 500), 30);
+    // Reserved discs are skipped until a fresh search.
+    MovementVertex* pFirst = m_net.FindFreeCellNear(m_net.GetCellAt(200.0f, 200.0f), 20.0f, false);
+    MovementVertex* pSecond = m_net.FindFreeCellNear(m_net.GetCellAt(200.0f, 200.0f), 20.0f, false);
+    EXPECT_NE(pFirst, pSecond);
+    EXPECT_EQ(m_net.FindFreeCellNear(nullptr, 20.0f, true), nullptr);
+}
+
+TEST_F(FormArrangementTest, AFallenFrontSoldierIsReplacedFromTheRowBehind)
+{
+    const int nType = FindFormation(3, 2);
+    ASSERT_GE(nType, 0);
+    const SFormationLayout* pRecord = CForm::GetFormationRecord(nType);
+    CForm* pForm = MakeIdleTroop(pRecord->m_nCapacity, nType);
+    const int nFront = SlotAt(nType, 0, 0);
+    CIdleSoldier* pFallen = Soldier(pForm, nFront);
+    ASSERT_NE(pFallen, nullptr);
+    pFallen->Kill();
+    // The soldier who took the front slot came from the second row, nearest first.
+    CIdleSoldier* pReplacement = Soldier(pForm, nFront);
+    ASSERT_NE(pReplacement, nullptr);
+    EXPECT_NE(pReplacement, pFallen);
+    EXPECT_TRUE(pReplacement->m_fCatchingUp);
+    EXPECT_TRUE(pReplacement->m_fGoingToSlot);
+    EXPECT_EQ(pReplacement->m_flWaitTimer, 0.0f);
+    // The chain goes on backwards: the fallen soldier ends behind the second row.
+    const auto it = pRecord->m_mapSlotToRow.Find(pFallen->GetSlotIndex());
+    ASSERT_NE(it, pRecord->m_mapSlotToRow.end());
+    EXPECT_GE(it->second.m_nRow, 2);
+}
+
+TEST_F(FormArrangementTest, AFallenSoldierOfTheLastRowIsNotReplaced)
+{
+    const int nType = FindFormation(2, 2);
+    ASSERT_GE(nType, 0);
+    const SFormationLayout* pRecord = CForm::GetFormationRecord(nType);
+    CForm* pForm = MakeIdleTroop(pRecord->m_nCapacity, nType);
+    const int nLastRow = pRecord->m_nRowCount - 1;
+    const int nSlot = SlotAt(nType, nLastRow, 0);
+    CIdleSoldier* pFallen = Soldier(pForm, nSlot);
+    ASSERT_NE(pFallen, nullptr);
+    pFallen->Kill();
+    EXPECT_EQ(Soldier(pForm, nSlot), pFallen);
+    for (int i = 0; i < pForm->GetUnitCount(); ++i)
+        EXPECT_FALSE(static_cast<CIdleSoldier*>(pForm->GetUnit(i))->m_fCatchingUp);
+}
+
+TEST_F(FormArrangementTest, SoldiersNotIdleLongEnoughStayInTheirSlots)
+{
+    const int nType = FindFormation(2, 2);
+    ASSERT_GE(nType, 0);
+    CForm* pForm = MakeIdleTroop(CForm::GetFormationRecord(nType)->m_nCapacity, nType);
+    for (int i = 0; i < pForm->GetUnitCount(); ++i)
+        static_cast<CIdleSoldier*>(pForm->GetUnit(i))->m_flIdleTime =
+            gpConstArray->GetFloat(UNIT_ENNYI_TETLENSEG_UTAN_INDUL_EL_MASIK_FORMACIOBELI_HELYRE) * 0.5f;
+    const int nFront = SlotAt(nType, 0, 0);
+    CIdleSoldier* pFallen = Soldier(pForm, nFront);
+    pFallen->Kill();
+    EXPECT_EQ(Soldier(pForm, nFront), pFallen);
+}
+
+TEST_F(FormArrangementTest, AFormOnAnothersPlaceStepsAside)
+{
+    CForm* pStanding = MakeStanding(PlayerA(), 6, 500.0f, 500.0f);
+    CForm* pArriving = MakeStanding(PlayerA(), 6, 500.0f, 520.0f);
+    EXPECT_EQ(pArriving->FindOverlappingForm(pArriving->GetCell()), pStanding);
+    EXPECT_TRUE(pArriving->StepAside(false));
+    EXPECT_EQ(pArriving->GetState(), CForm::STATE_MOVING);
+    ASSERT_EQ(pArriving->GetCommandStack().size(), 1u);
+    const MovementVertex* pGoal = pArriving->GetCommandStack().front().aTargetPlaces[0];
+    // Straight ahead first: the form's size plus the search distance along its facing.
+    EXPECT_EQ(pGoal->x, 500);
+    EXPECT_EQ(pGoal->y, static_cast<short>(520 + pArriving->GetSize() + gpConstArray->GetFloat(FORM_HELYKERESES_TAVOLSAG)));
+    EXPECT_EQ(pStanding->GetState(), CForm::STATE_STANDING);
+}
+
+TEST_F(FormArrangementTest, AnArmyFormOnAnIdleFormMakesTheOtherMove)
+{
+    // The member stands behind the idle form, which finds room ahead.
+    CForm* pIdle = MakeStanding(PlayerA(), 6, 500.0f, 500.0f);
+    CForm* pMember = MakeStanding(PlayerA(), 6, 500.0f, 480.0f);
+    CArmy* pArmy = PlayerA()->CreateArmy();
+    pArmy->AddForm(pMember);
+    pMember->SetArmy(pArmy);
+    EXPECT_FALSE(pMember->StepAside(false));
+    EXPECT_EQ(pMember->GetState(), CForm::STATE_STANDING);
+    EXPECT_EQ(pIdle->GetState(), CForm::STATE_MOVING);
+}
+
+TEST_F(FormArrangementTest, NoOverlapNoStep)
+{
+    CForm* pAlone = MakeStanding(PlayerA(), 6, 500.0f, 500.0f);
+    MakeStanding(PlayerA(), 6, 100.0f, 900.0f);
+    EXPECT_FALSE(pAlone->StepAside(false));
+    EXPECT_TRUE(pAlone->GetCommandStack().empty());
+    // A stop of a standing form looks for a place to step aside to, and has none to leave.
+    PlayerA()->ExecuteCommand(Order(pAlone, CT_FORMSTOP), true);
+    EXPECT_EQ(pAlone->GetState(), CForm::STATE_STANDING);
+}
+} // namespace
