@@ -260,6 +260,10 @@ private:
             pUnit->SetInitialPlacement(SPositionDir(vPlace.x, vPlace.y, 0.0f, 0.0f, flFacing, 0.0f));
         }
         pForm->m_nState = CForm::STATE_FIGHTING;
+        // The places are laid out by hand, not by a formation: no soldier moves up into a
+        // fallen one's place, as in a fight whose radius is beyond the refill limit.
+        pForm->SetFightRadius(
+            gpConstArray->GetFloat(FORM_HA_ENNEL_NAGYOBB_AZ_ELTAVOLODAS_ERTEKE_AKKOR_NINCS_HARCBAN_MOZGAS) + 1.0f);
         return pForm;
     }
 
