@@ -501,6 +501,8 @@ private:
     void AdvanceHostClock(int nFrameTime);
     bool FinishFrame(int nFrameTime);
     void SetFrameVolumes();
+    // The render units' animation and movement passes of every soldier.
+    void StepRenderUnits(DWORD nStep);
     void StepForms();
     void RunScriptJob();
     void RunAIJob();

@@ -14,6 +14,7 @@
 #include "system/forces/players/Army.h"
 #include "system/forces/players/NeutralPlayer.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/units/RenderUnit.h"
 #include "system/forces/units/Unit.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
@@ -275,7 +276,24 @@ void CCore::StepForms()
         pPlayer->Update();
     }
     // Arrows and stones fly inside the step: where they land decides who is hurt.
-    StepMissileFlights(m_pTimeLog ? m_pTimeLog->GetFrameStep() : 0);
+    const DWORD nStep = m_pTimeLog ? m_pTimeLog->GetFrameStep() : 0;
+    StepMissileFlights(nStep);
+    StepRenderUnits(nStep);
+}
+
+void CCore::StepRenderUnits(DWORD nStep)
+{
+    // The soldiers' animation timelines are simulation: their hit moments deliver the blows,
+    // so both passes run once per game frame on game time, whether anything is drawn or not.
+    for (const bool bAnimationPass : {true, false})
+        for (CPlayer* pPlayer : m_aPlayers)
+            for (int i = 0; i < pPlayer->GetFormCount(); ++i)
+            {
+                CForm* pForm = pPlayer->GetForm(i);
+                for (int j = 0; pForm && j < pForm->GetUnitCount(); ++j)
+                    if (IRenderUnit* pRender = pForm->GetUnit(j)->GetRenderUnit())
+                        pRender->Update(nStep, bAnimationPass);
+            }
 }
 
 void CCore::UpdatePlacementGrid()

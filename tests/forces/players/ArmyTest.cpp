@@ -216,6 +216,8 @@ TEST_F(ArmyTest, OrdersSetTheState)
         EXPECT_EQ(pArmy->GetState(), step.nState);
         EXPECT_EQ(pArmy->IsAutoAttack(), step.bAutoAttack);
         EXPECT_EQ(pArmy->IsAttackOrder(), step.bAttackOrder);
+        // A form without an enemy of its own counts as attacking while its army attacks.
+        EXPECT_EQ(pArmy->GetForm(0)->IsAttackingOrArmyAttacking(), step.bAttackOrder);
         EXPECT_EQ(pArmy->GetCmdStack().size(), step.nStack);
     }
     EXPECT_EQ(pArmy->GetTargetArmy(), pEnemy);

@@ -5,6 +5,7 @@
 #include "system/core/Core.h"
 #include "system/forces/combat/EnemyObject.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/players/Army.h"
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/units/ModifierChains.h"
 #include "system/forces/units/RenderUnit.h"
@@ -130,8 +131,7 @@ int CForm::CalculateMeleeDamage(CUnit* pAttacker, const CUnitEnemy* pRecord)
 
 bool CForm::IsAttackingOrArmyAttacking() const
 {
-    // The army's own attack order joins here once armies keep one.
-    return m_pEnemy && !m_pEnemy->IsDestroyed();
+    return (m_pEnemy && !m_pEnemy->IsDestroyed()) || (m_pArmy && m_pArmy->IsAttackOrder());
 }
 
 // The blow
