@@ -353,7 +353,7 @@ CForm* CForm::FindOverlappingForm(MovementVertex* pCell)
         testBox = *m_pBoundBox;
     else
     {
-        testBox.Set(pCell->GetPosition(), VECTOR(GetFrontage() * 0.5f, GetDepth() * 0.5f, 30.0f), GetDirection(), false);
+        testBox.Set(pCell->GetPosition(), VECTOR(GetFrontage() * 0.5f, GetDepth() * 0.5f, 30.0f), GetDirection(), true);
     }
     const float fNear = gpConstArray->GetFloat(FORM_EGYMASBANALLAS_KOZEPPONTOK_TAVOLSAGA_MAX);
     CForm* pEnemy = m_pEnemy ? m_pEnemy->GetForm() : nullptr;
@@ -385,7 +385,7 @@ void CForm::UpdateBoundBox(const VECTOR& vPosition, const VECTOR& vDirection)
 {
     if (IsDead() || !m_pBoundBox)
         return;
-    m_pBoundBox->Set(vPosition, VECTOR(GetFrontage() * 0.5f, GetDepth() * 0.5f, 30.0f), vDirection, false);
+    m_pBoundBox->Set(vPosition, VECTOR(GetFrontage() * 0.5f, GetDepth() * 0.5f, 30.0f), vDirection, true);
 }
 
 void CForm::UpdateBoundBoxAt(const VECTOR* pDirection)
