@@ -3,7 +3,9 @@
 // continued, it goes on as the run that was never interrupted.
 
 #include "system/core/Core.h"
+#include "system/core/commands/CommandItem.h"
 #include "system/core/commands/ReplayIO.h"
+#include "system/foundation/time/TimeLog.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "tests/core/shell/GameFixture.h"
 
@@ -108,22 +110,35 @@ TEST_F(WholeBattleTest, SavedLoadedIntoAFreshGameAndContinuedItGoesOnAsTheUninte
     EXPECT_EQ(after.at(1000), uninterrupted.at(1000));
 }
 
-// The demo orders played while the battle records what it executes; the recording then played
-// alone gives the same battle.
+// The demo's orders given by hand while the battle records what it executes ("record"); the
+// recording then played back ("replay") gives the same battle.
 TEST_F(WholeBattleTest, ARecordingPlayedBackGivesTheSameBattle)
 {
+    CReplayIO orders;
+    ASSERT_TRUE(orders.ReadText("MAPS/Demo/Demo"));
+    ASSERT_EQ(orders.GetCount(), 12);
     std::map<int, std::uint64_t> recorded;
-    StartBattle("repSys recSys");
-    RunFrames(0, 1000, recorded);
+    StartBattle("record");
+    const ULONG nOrderTime = orders.GetAt(0).dwStartTime;
+    int nFrame = 0;
+    for (; gpCore->GetTimeLog()->GetGameTime() < nOrderTime; ++nFrame)
+        RunFrames(nFrame, nFrame + 1, recorded);
+    for (int i = 0; i < orders.GetCount(); ++i)
+    {
+        CCommandItem item;
+        ASSERT_TRUE(CCommandItem::FromIndexForm(orders.GetAt(i).io, item)) << i;
+        ASSERT_TRUE(gpCore->AddCommand(item, __FILE__, __LINE__)) << i;
+    }
+    RunFrames(nFrame, 1000, recorded);
     ASSERT_TRUE(m_facade.RunLastFrame());
     Destruct();
-    // Every one of the demo's twelve orders was executed and recorded.
+    // Every order was executed and recorded, over the demo's own file of the same name.
     CReplayIO recording;
     ASSERT_TRUE(recording.ReadText("MAPS/Demo/Demo"));
     EXPECT_EQ(recording.GetCount(), 12);
 
     std::map<int, std::uint64_t> replayed;
-    StartBattle("repSys");
+    StartBattle("replay");
     RunFrames(0, 1000, replayed);
     EXPECT_EQ(replayed, recorded);
 }
