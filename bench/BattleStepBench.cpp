@@ -20,6 +20,7 @@
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/RuleTables.h"
 #include "system/gamedata/UnitTemplates.h"
+#include "tests/battlenet/NetFixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,7 +67,8 @@ public:
         gpCoreFrameServices = &m_screen;
         const float flWidth = 300.0f * static_cast<float>(aPlan.size()) + 1000.0f;
         const float flDepth = flGap + 2000.0f;
-        MakeNet(static_cast<int>(flWidth / NET_SPACING) + 1, static_cast<int>(flDepth / NET_SPACING) + 1);
+        MakeRegularNet(m_net, static_cast<int>(flWidth / NET_SPACING) + 1, static_cast<int>(flDepth / NET_SPACING) + 1,
+                       NET_SPACING);
         m_pCore->SetBattleNet(&m_net);
         for (int p = 0; p < 2; ++p)
             m_pCore->AddPlayer(new CPlayer());
@@ -131,28 +133,6 @@ public:
     }
 
 private:
-    void MakeNet(int nWidth, int nHeight)
-    {
-        m_net.CreateCells(nWidth, nHeight);
-        const float flMaxX = NET_SPACING * static_cast<float>(nWidth - 1);
-        const float flMaxY = NET_SPACING * static_cast<float>(nHeight - 1);
-        m_net.SetCorner(0, VECTOR(0.0f, 0.0f, 0.0f));
-        m_net.SetCorner(1, VECTOR(flMaxX, 0.0f, 0.0f));
-        m_net.SetCorner(2, VECTOR(0.0f, flMaxY, 0.0f));
-        m_net.SetCorner(3, VECTOR(flMaxX, flMaxY, 0.0f));
-        m_net.SetBounds(flMaxX, flMaxY, 0.0f, flMaxX, 0.0f, flMaxY);
-        m_net.UpdateCellSpacingFromBounds();
-        for (int r = 0; r < nHeight; ++r)
-            for (int c = 0; c < nWidth; ++c)
-            {
-                MovementVertex* pCell = m_net.GetCellAtColRow(c, r);
-                pCell->x = static_cast<short>(NET_SPACING * static_cast<float>(c));
-                pCell->y = static_cast<short>(NET_SPACING * static_cast<float>(r));
-                pCell->height = 0;
-                pCell->SetGroundCode(TEREPTIPUS_MEZO);
-            }
-    }
-
     CManualClock m_clock;
     CSystemClockScope m_clockScope{m_clock};
     CConstArray m_constants;
