@@ -333,11 +333,12 @@ TEST_F(ArmyTest, MovingArmyWalksToItsGoalAndStands)
     move.aTargetPlaces.Add(At(2000.0f, 2600.0f));
     Execute(pArmy, move);
     ASSERT_EQ(pArmy->GetState(), CArmy::STATE_MOVING);
-    // It walks at the pace of its slowest form: 20 a second.
+    // It walks at the pace of its slowest form: 20 a second, less the tenth that the shield
+    // wall of the created army's two lines costs.
     Advance(1000);
     pArmy->Update();
     EXPECT_EQ(pArmy->GetState(), CArmy::STATE_MOVING);
-    EXPECT_NEAR(pArmy->GetPosition().y, 2020.0f, 0.01f);
+    EXPECT_NEAR(pArmy->GetPosition().y, 2018.0f, 0.01f);
     int nSteps = 1;
     while (pArmy->GetState() == CArmy::STATE_MOVING && nSteps < 100)
     {
@@ -345,7 +346,7 @@ TEST_F(ArmyTest, MovingArmyWalksToItsGoalAndStands)
         pArmy->Update();
         ++nSteps;
     }
-    EXPECT_EQ(nSteps, 30);
+    EXPECT_EQ(nSteps, 34);
     EXPECT_EQ(pArmy->GetState(), CArmy::STATE_IDLE);
     EXPECT_TRUE(pArmy->IsArrived());
     EXPECT_EQ(pArmy->GetPosition().x, 2000.0f);
@@ -436,6 +437,35 @@ TEST_F(ArmyTest, AnArmyAttackingAFormFollowsItEveryThreeSeconds)
               m_pNet->GetCell(VECTOR(2500.0f, 3000.0f, 0.0f) + pArmy->GetSlotOffset(0)));
     // It now faces the target's new place.
     EXPECT_GT(pArmy->GetDirection().x, 0.0f);
+}
+
+// Each arrangement gives its forms the formation its layout expects: the two lines a shield wall
+// where the form may take one, the ring, the semicircle and the current places a block; the
+// grids leave the forms as they are.
+TEST_F(ArmyTest, ArrangementsSetTheFormationsOfTheirForms)
+{
+    CArmy* pArmy = CreatedArmy(PlayerA(), 2);
+    CForm* pForm = pArmy->GetForm(0);
+    ASSERT_TRUE(pForm->CanUseFormation(2));
+    struct SCase
+    {
+        unsigned nKind;
+        int nBefore;
+        int nAfter;
+    };
+    const SCase aCases[] = {
+        {ArmyArrangement::KIND_LINES, 0, 2},      {ArmyArrangement::KIND_RING, 2, 0},
+        {ArmyArrangement::KIND_LINES, 0, 2},      {ArmyArrangement::KIND_CURRENT, 2, 0},
+        {ArmyArrangement::KIND_GRID_10x2, 2, 2}, {ArmyArrangement::KIND_GRID_6x3, 0, 0},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.nKind);
+        pForm->Rearrange(c.nBefore, true);
+        ASSERT_EQ(pForm->GetFormationType(), c.nBefore);
+        pArmy->Rearrange(c.nKind, 1.1f, 1.0f, false, true);
+        EXPECT_EQ(pForm->GetFormationType(), c.nAfter);
+    }
 }
 
 TEST_F(ArmyTest, FormsAreSentToTheirTurnedSlots)

@@ -447,6 +447,9 @@ void CArmy::Rearrange(unsigned nKind, float fXSpace, float fYSpace, bool bPushOr
         if (nKind == KIND_SEMICIRCLE && m_nMissileForms > 0)
             nKind = KIND_CURRENT;
         m_nArrangement = nKind;
+        // The lines, the ring and the semicircle measure their forms in the formation they set.
+        if (nKind == KIND_LINES || nKind == KIND_RING || nKind == KIND_SEMICIRCLE)
+            SetArrangementFormations(nKind);
         SFormInfo aInfo[MAX_FORMS];
         DescribeForms(m_aForms, nKind == KIND_GRID_10x2 || nKind == KIND_GRID_6x3, aInfo);
         SSpacing spacing;
@@ -456,6 +459,8 @@ void CArmy::Rearrange(unsigned nKind, float fXSpace, float fYSpace, bool bPushOr
         spacing.fSemicircleSizeFactor = ConstFloat(ARMY_FELKOR_MERETSZORZO, 1.4f);
         LayOutSlots(nKind, aInfo, nForms, GetPosition(), GetDirection(), spacing, m_nSlotMode, m_aSlotOffset);
         TurnSlotOffsets();
+        if (nKind == KIND_CURRENT)
+            SetArrangementFormations(nKind);
         if (m_nSlotMode == SLOT_MODE_BY_DISTANCE)
         {
             AssignSlotsByDistance();
@@ -476,6 +481,18 @@ void CArmy::Rearrange(unsigned nKind, float fXSpace, float fYSpace, bool bPushOr
         SetState(STATE_WAITING);
         RestartTimer(m_nRearrangeTimer);
     }
+}
+
+void CArmy::SetArrangementFormations(unsigned nKind)
+{
+    constexpr int FORMATION_BLOCK = 0;
+    constexpr int FORMATION_SHIELD_WALL = 2;
+    for (CForm* pForm : m_aForms)
+        if (pForm && !pForm->IsDead())
+        {
+            const bool bWall = nKind == ArmyArrangement::KIND_LINES && pForm->CanUseFormation(FORMATION_SHIELD_WALL);
+            pForm->Rearrange(bWall ? FORMATION_SHIELD_WALL : FORMATION_BLOCK, true);
+        }
 }
 
 void CArmy::SendFormsToSlots(const VECTOR& vCentre, bool bRunning, bool bAttack, bool /*bFollow*/)

@@ -129,6 +129,9 @@ public:
     void SendFormsToSlots(const VECTOR& vCentre, bool bRunning, bool bAttack, bool bFollow);
     void Rearrange(unsigned nKind, float fXSpace, float fYSpace, bool bPushOrder, bool bArrangeNow);
     void TurnSlotOffsets();
+    // The formation an arrangement kind gives its forms: the two lines a shield wall where the
+    // form may take one, the ring, the semicircle and the current places a block.
+    void SetArrangementFormations(unsigned nKind);
     // Forms of one unit kind swap slots so that each walks the least way to its new place.
     void AssignSlotsByDistance();
     void UtKereses(const VECTOR& vDestination, const VECTOR& vSecondPoint, int nParam1, int nParam2);
