@@ -87,27 +87,13 @@ AArray<CEnemyObject*> BuildEnemyObjects(const IAttackableMapObject& placed)
 
 void CEnemyObject::Serialize(CSLBuffer& buffer)
 {
-    try
-    {
+    // The failure texts name the record, not its source file: "EnemyObject::<line>".
+    GuardSerialize("EnemyObject", "CEnemyObject::__serialize__Serialize", [&] {
         if (buffer.IsStoring())
             Store(buffer);
         else
             Load(buffer);
-    }
-    catch (int nLine)
-    {
-        CString sText;
-        sText.Format("EnemyObject::%d", nLine);
-        throw sText;
-    }
-    catch (const CString&)
-    {
-        throw;
-    }
-    catch (...)
-    {
-        throw CString("Unexpected exception in CEnemyObject::__serialize__Serialize");
-    }
+    });
 }
 
 void CEnemyObject::Store(CSLBuffer& buffer)
