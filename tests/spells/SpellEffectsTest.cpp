@@ -388,6 +388,80 @@ TEST_F(SpellEffectsTest, TroopAbilitiesNearTheHero)
     EXPECT_FLOAT_EQ(FormFloat(m_pNear, MAGIC_EVENT_MISSILE_DAMAGE, 1.0f), 1.08f);
 }
 
+// The hero's troop abilities at their first and last level: each event they answer, at the edge
+// of their reach and past it, for a kind of troops they name and one they do not. Warcry sits in
+// the enemy's store and acts on the enemy form; the others act on the far own form.
+TEST_F(SpellEffectsTest, TroopAbilitiesByLevelKindAndEvent)
+{
+    struct SCase
+    {
+        unsigned int nId;
+        UINT eCategory;
+        float flX; // of the form acted on
+        int nCode;
+        float flIn;
+        float flOut;
+    };
+    // The net ends at 5000, so the last level's reach is only checked from within.
+    const SCase aCases[] = {
+        {267, TIPUS_HEAVY_CAVALRY, 2000, MAGIC_EVENT_ARMOUR, 100, 104}, // heavy cavalry 1: 2000
+        {267, TIPUS_HEAVY_CAVALRY, 2000, MAGIC_EVENT_SHOOTING_ARMOUR, 100, 104},
+        {267, TIPUS_HEAVY_CAVALRY, 2000, MAGIC_EVENT_RESISTANCE, 20, 20},
+        {267, TIPUS_HEAVY_CAVALRY, 2000, MAGIC_EVENT_MELEE_DAMAGE, 1.0f, 1.04f},
+        {267, TIPUS_HEAVY_CAVALRY, 2000, MAGIC_EVENT_MISSILE_DAMAGE, 1.0f, 1.04f},
+        {267, TIPUS_HEAVY_CAVALRY, 2000, MAGIC_EVENT_SPEED_PERCENT, 100, 100},
+        {267, TIPUS_HEAVY_CAVALRY, 2001, MAGIC_EVENT_ARMOUR, 100, 100},
+        {267, TIPUS_HEAVY_CAVALRY, 2001, MAGIC_EVENT_MISSILE_DAMAGE, 1.0f, 1.0f},
+        {267, TIPUS_LIGHT_CAVALRY, 1200, MAGIC_EVENT_ARMOUR, 100, 100},
+        {270, TIPUS_HEAVY_CAVALRY, 5000, MAGIC_EVENT_RESISTANCE, 100, 104}, // level 4: 5000
+        {268, TIPUS_HEAVY_CAVALRY, 3000, MAGIC_EVENT_ARMOUR, 100, 104}, // level 2: 3000
+        {268, TIPUS_HEAVY_CAVALRY, 3001, MAGIC_EVENT_ARMOUR, 100, 100},
+        {275, TIPUS_HEAVY_INFANTRY, 4900, MAGIC_EVENT_ARMOUR, 100, 100}, // heavy infantry: no bonus
+        {275, TIPUS_HEAVY_INFANTRY, 4900, MAGIC_EVENT_MELEE_DAMAGE, 1.0f, 1.0f},
+        {279, TIPUS_LIGHT_CAVALRY, 2000, MAGIC_EVENT_ARMOUR, 100, 120}, // infantry 1: 2000
+        {279, TIPUS_LIGHT_INFANTRY, 2000, MAGIC_EVENT_SHOOTING_ARMOUR, 100, 120},
+        {279, TIPUS_SPEARMAN, 2000, MAGIC_EVENT_MELEE_DAMAGE, 1.0f, 1.2f},
+        {279, TIPUS_SPEARMAN, 2000, MAGIC_EVENT_MISSILE_DAMAGE, 1.0f, 1.2f},
+        {279, TIPUS_SPEARMAN, 2000, MAGIC_EVENT_SPEED_PERCENT, 100, 100},
+        {279, TIPUS_HEAVY_CAVALRY, 2000, MAGIC_EVENT_ARMOUR, 100, 100},
+        {279, TIPUS_SPEARMAN, 2001, MAGIC_EVENT_ARMOUR, 100, 100},
+        {282, TIPUS_LIGHT_INFANTRY, 5000, MAGIC_EVENT_RESISTANCE, 100, 120}, // level 4: 5000
+        {280, TIPUS_LIGHT_INFANTRY, 3000, MAGIC_EVENT_ARMOUR, 100, 120}, // level 2: 3000
+        {280, TIPUS_LIGHT_INFANTRY, 3001, MAGIC_EVENT_ARMOUR, 100, 100},
+        {72, TIPUS_NONE, 1000, MAGIC_EVENT_ARMOUR, 100, 80}, // warcry 1: 1000, any kind
+        {72, TIPUS_NONE, 1000, MAGIC_EVENT_SHOOTING_ARMOUR, 100, 80},
+        {72, TIPUS_NONE, 1000, MAGIC_EVENT_RESISTANCE, 100, 80},
+        {72, TIPUS_NONE, 1000, MAGIC_EVENT_MELEE_DAMAGE, 1.0f, 0.8f},
+        {72, TIPUS_NONE, 1000, MAGIC_EVENT_MISSILE_DAMAGE, 1.0f, 0.8f},
+        {72, TIPUS_NONE, 1000, MAGIC_EVENT_SPEED_PERCENT, 100, 100},
+        {72, TIPUS_NONE, 1001, MAGIC_EVENT_MELEE_DAMAGE, 1.0f, 1.0f},
+        {75, TIPUS_NONE, 2500, MAGIC_EVENT_ARMOUR, 100, 80}, // level 4: 2500
+        {75, TIPUS_NONE, 2501, MAGIC_EVENT_ARMOUR, 100, 100},
+    };
+    for (const SCase& c : aCases)
+    {
+        const bool bEnemy = c.nId == 72 || c.nId == 75;
+        CPlayer* pStore = Player(bEnemy ? 1 : 0);
+        CForm* pForm = bEnemy ? m_pEnemy : m_pFar;
+        pStore->ClearMagic();
+        ASSERT_TRUE(Cast(*pStore, m_pHero, c.nId, false)) << c.nId;
+        pForm->SetPosition(VECTOR(c.flX, 0.0f, 0.0f));
+        CUnit* pUnit = pForm->GetUnit(0);
+        pUnit->m_Properties.m_eCategory = c.eCategory;
+        const bool bFloat = c.nCode == MAGIC_EVENT_MELEE_DAMAGE || c.nCode == MAGIC_EVENT_MISSILE_DAMAGE;
+        float flResult = 0.0f;
+        if (c.nCode == MAGIC_EVENT_MISSILE_DAMAGE)
+            flResult = FormFloat(pForm, c.nCode, c.flIn);
+        else if (c.nCode == MAGIC_EVENT_SPEED_PERCENT)
+            flResult = static_cast<float>(FormInt(pForm, c.nCode, static_cast<int>(c.flIn)));
+        else if (bFloat)
+            flResult = UnitFloat(pUnit, c.nCode, c.flIn);
+        else
+            flResult = static_cast<float>(UnitInt(pUnit, c.nCode, static_cast<int>(c.flIn)));
+        EXPECT_FLOAT_EQ(flResult, c.flOut) << c.nId << " event " << c.nCode << " at " << c.flX;
+    }
+}
+
 // Warcry in the enemy's store lowers the armour and damage of enemy forms near the hero.
 TEST_F(SpellEffectsTest, WarcryWeakensNearbyEnemies)
 {

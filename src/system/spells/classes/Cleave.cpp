@@ -8,8 +8,8 @@ namespace
 {
 unsigned int DurationAtLevel(unsigned int nLevel)
 {
-    return SpellConstUInt(ABILITY_CLEAVE_DURATION_MSEC) +
-           (nLevel - 1) * SpellConstUInt(ABILITY_CLEAVE_UPGRADE_DURATION_MSEC_PER_LEVEL);
+    return LevelledConstUInt(ABILITY_CLEAVE_DURATION_MSEC, ABILITY_CLEAVE_UPGRADE_DURATION_MSEC_PER_LEVEL,
+                             nLevel);
 }
 } // namespace
 
@@ -65,7 +65,8 @@ bool CSPELL_Cleave::AffectsUnit(CUnit* pUnit)
     return pUnit && pUnit == GetOwner();
 }
 
-void CSPELL_Cleave::OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1, void* pOut2)
+void CSPELL_Cleave::OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1,
+                            void* pOut2)
 {
     if (!pObject || !pOut1)
         return;
@@ -82,7 +83,8 @@ void CSPELL_Cleave::OnEvent(void* pObject, void* pValue1, int nCode, int nValue2
     case MAGIC_EVENT_MELEE_DAMAGE:
     {
         float fFactor = *static_cast<float*>(pOut1);
-        RaiseInOwnStore(*this, pObject, pValue1, MAGIC_EVENT_CLEAVE_DAMAGE, nValue2, nValue3, &fFactor, nullptr);
+        RaiseInOwnStore(*this, pObject, pValue1, MAGIC_EVENT_CLEAVE_DAMAGE, nValue2, nValue3, &fFactor,
+                        nullptr);
         *static_cast<float*>(pOut1) = fFactor;
         break;
     }
@@ -90,7 +92,7 @@ void CSPELL_Cleave::OnEvent(void* pObject, void* pValue1, int nCode, int nValue2
     case MAGIC_EVENT_RELOAD_INTERVAL:
         RaiseInOwnStore(*this, pObject, pValue1, MAGIC_EVENT_CLEAVE_INTERVAL, nValue2, nValue3, pOut1, pOut2);
         break;
-    default: break;
+    default:
+        break;
     }
 }
-

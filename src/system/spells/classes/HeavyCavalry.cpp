@@ -14,16 +14,6 @@ CSPELL_HeavyCavalry::CSPELL_HeavyCavalry()
     m_nDuration = SpellConstUInt(SPELL_HEAVYCAVALRY_DURATION_DEFAULT_MILLISEC);
 }
 
-bool CSPELL_HeavyCavalry::Activate(void* pOwner, void* pStoreOwner)
-{
-    return pOwner && pStoreOwner;
-}
-
-bool CSPELL_HeavyCavalry::Update()
-{
-    return true;
-}
-
 CSPELL_HeavyCavalry2::CSPELL_HeavyCavalry2()
 {
     m_sName = "HeavyCavalry 2";
@@ -42,36 +32,19 @@ CSPELL_HeavyCavalry4::CSPELL_HeavyCavalry4()
     m_nId = 270;
 }
 
-bool CSPELL_HeavyCavalry::AffectsForm(CForm* pForm)
-{
-    return IsOfCasterPlayer(*this, pForm);
-}
-
 bool CSPELL_HeavyCavalry::IsInRange(CForm* pForm)
 {
-    const float flRange = static_cast<float>(SpellConstInt(SPELL_HEAVYCAVALRY_RANGE_DEFAULT) +
-                                             (GetLevel() - 1) * SpellConstInt(SPELL_HEAVYCAVALRY_RANGE_UPGRADE_PER_LEVEL));
+    const float flRange = static_cast<float>(LevelledConstInt(
+        SPELL_HEAVYCAVALRY_RANGE_DEFAULT, SPELL_HEAVYCAVALRY_RANGE_UPGRADE_PER_LEVEL, GetLevel()));
     return IsWithinCasterRange(*this, pForm, flRange);
 }
 
-void CSPELL_HeavyCavalry::OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1, void* pOut2)
+void CSPELL_HeavyCavalry::OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3,
+                                  void* pOut1, void* pOut2)
 {
-    if (!pObject || !pOut1)
-        return;
-    CUnit* pUnit = nullptr;
-    switch (nCode)
-    {
-    case MAGIC_EVENT_ARMOUR:
-    case MAGIC_EVENT_SHOOTING_ARMOUR:
-    case MAGIC_EVENT_RESISTANCE:
-    case MAGIC_EVENT_MELEE_DAMAGE: pUnit = static_cast<CUnit*>(pObject); break;
-    case MAGIC_EVENT_MISSILE_DAMAGE: pUnit = static_cast<CForm*>(pObject)->GetRepresentativeUnit(); break;
-    default: return;
-    }
+    CUnit* pUnit = pOut1 ? TroopEventUnit(pObject, nCode) : nullptr;
     if (!pUnit || pUnit->m_Properties.m_eCategory != TIPUS_HEAVY_CAVALRY || !IsInRange(pUnit->GetForm()))
         return;
-    if (nCode == MAGIC_EVENT_MELEE_DAMAGE || nCode == MAGIC_EVENT_MISSILE_DAMAGE)
-        *static_cast<float*>(pOut1) = FactorChange(*static_cast<float*>(pOut1), SpellConstInt(SPELL_HEAVYCAVALRY_DAMAGE_BONUS_PERCENT));
-    else
-        *static_cast<int*>(pOut1) = PercentChange(*static_cast<int*>(pOut1), SpellConstInt(SPELL_HEAVYCAVALRY_ARMOUR_BONUS_PERCENT));
+    AddTroopBonus(nCode, pOut1, SPELL_HEAVYCAVALRY_DAMAGE_BONUS_PERCENT,
+                  SPELL_HEAVYCAVALRY_ARMOUR_BONUS_PERCENT);
 }

@@ -1,18 +1,15 @@
 #pragma once
 // Heavy cavalry: a hero's timed ability, four levels, for the heavy cavalry near the hero.
 
-#include "system/spells/Magic.h"
+#include "system/spells/classes/SpellHelpers.h"
 
-class CSPELL_HeavyCavalry : public CMagic
+class CSPELL_HeavyCavalry : public CHeroTroopSpell
 {
 public:
     CSPELL_HeavyCavalry();
-    bool Activate(void* pOwner, void* pStoreOwner) override;
-    bool Update() override;
-    bool AffectsForm(CForm* pForm) override;
-    void OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1, void* pOut2) override;
-    virtual bool IsInRange(CForm* pForm);
-    virtual int GetLevel() const { return 1; }
+    void OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1,
+                 void* pOut2) override;
+    bool IsInRange(CForm* pForm) override;
 };
 
 class CSPELL_HeavyCavalry2 : public CSPELL_HeavyCavalry

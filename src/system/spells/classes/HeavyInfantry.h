@@ -1,18 +1,15 @@
 #pragma once
 // Heavy infantry: a passive player-wide hero ability, four levels, for heavy infantry.
 
-#include "system/spells/Magic.h"
+#include "system/spells/classes/SpellHelpers.h"
 
-class CSPELL_HeavyInfantry : public CMagic
+class CSPELL_HeavyInfantry : public CHeroTroopSpell
 {
 public:
     CSPELL_HeavyInfantry();
-    bool Activate(void* pOwner, void* pStoreOwner) override;
-    bool Update() override;
-    bool AffectsForm(CForm* pForm) override;
-    void OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1, void* pOut2) override;
-    virtual bool IsInRange(CForm* pForm);
-    virtual int GetLevel() const { return 1; }
+    void OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1,
+                 void* pOut2) override;
+    bool IsInRange(CForm* pForm) override;
 };
 
 class CSPELL_HeavyInfantry2 : public CSPELL_HeavyInfantry

@@ -13,6 +13,16 @@ float SpellConstFloat(int nIndex)
     return gpConstArray ? gpConstArray->GetFloat(nIndex) : 0.0f;
 }
 
+int LevelledConstInt(int nBaseIndex, int nStepIndex, int nLevel)
+{
+    return SpellConstInt(nBaseIndex) + (nLevel - 1) * SpellConstInt(nStepIndex);
+}
+
+unsigned int LevelledConstUInt(int nBaseIndex, int nStepIndex, unsigned int nLevel)
+{
+    return SpellConstUInt(nBaseIndex) + (nLevel - 1) * SpellConstUInt(nStepIndex);
+}
+
 CForm* StoreForm(const CMagic& spell)
 {
     const CMagicStore* pStore = spell.GetStore();
@@ -102,4 +112,40 @@ CForm* EnemyFormOf(CForm* pForm)
 CForm* TargetFormOfEnemyRecord(void* pRecord)
 {
     return pRecord ? static_cast<CFormEnemy*>(pRecord)->GetForm() : nullptr;
+}
+
+namespace
+{
+// Events that ask for a troop's armour, resistance or damage.
+bool IsTroopEvent(int nCode)
+{
+    return nCode == MAGIC_EVENT_ARMOUR || nCode == MAGIC_EVENT_SHOOTING_ARMOUR ||
+           nCode == MAGIC_EVENT_RESISTANCE || nCode == MAGIC_EVENT_MELEE_DAMAGE ||
+           nCode == MAGIC_EVENT_MISSILE_DAMAGE;
+}
+} // namespace
+
+CUnit* TroopEventUnit(void* pObject, int nCode)
+{
+    if (!pObject || !IsTroopEvent(nCode))
+        return nullptr;
+    return nCode == MAGIC_EVENT_MISSILE_DAMAGE ? static_cast<CForm*>(pObject)->GetRepresentativeUnit()
+                                               : static_cast<CUnit*>(pObject);
+}
+
+CForm* TroopEventForm(void* pObject, int nCode)
+{
+    if (!pObject || !IsTroopEvent(nCode))
+        return nullptr;
+    return nCode == MAGIC_EVENT_MISSILE_DAMAGE ? static_cast<CForm*>(pObject) : FormOfUnit(pObject);
+}
+
+void AddTroopBonus(int nCode, void* pOut, int nDamagePercentIndex, int nArmourPercentIndex)
+{
+    if (nCode == MAGIC_EVENT_MELEE_DAMAGE || nCode == MAGIC_EVENT_MISSILE_DAMAGE)
+        *static_cast<float*>(pOut) =
+            FactorChange(*static_cast<float*>(pOut), SpellConstInt(nDamagePercentIndex));
+    else
+        *static_cast<int*>(pOut) =
+            PercentChange(*static_cast<int*>(pOut), SpellConstInt(nArmourPercentIndex));
 }

@@ -27,6 +27,10 @@ inline float FactorChange(float fFactor, int nPercent)
 
 float SpellConstFloat(int nIndex);
 
+// A constant that grows with the level: base + (level - 1) x step, both read from the table.
+int LevelledConstInt(int nBaseIndex, int nStepIndex, int nLevel);
+unsigned int LevelledConstUInt(int nBaseIndex, int nStepIndex, unsigned int nLevel);
+
 // The form whose store holds the spell; null when the store belongs to anything else.
 CForm* StoreForm(const CMagic& spell);
 // The form the spell was started for; null when it was started for a unit.
@@ -74,3 +78,24 @@ template <typename FN> void ForEachUnit(CForm* pForm, FN&& fn)
 CForm* EnemyFormOf(CForm* pForm);
 // The form an enemy record (an event's object) names; null for none.
 CForm* TargetFormOfEnemyRecord(void* pRecord);
+
+// The unit whose armour, resistance or damage an event asks for: the event's unit, or for a
+// missile hit the shooting form's representative unit; null for any other event or no object.
+CUnit* TroopEventUnit(void* pObject, int nCode);
+// The form of that unit, or the shooting form itself; null as above.
+CForm* TroopEventForm(void* pObject, int nCode);
+// Changes the value of an armour or resistance event (an int, by percent) or of a damage event
+// (a float factor) by the percent the table holds at the index for that kind of value.
+void AddTroopBonus(int nCode, void* pOut, int nDamagePercentIndex, int nArmourPercentIndex);
+
+// A hero's ability for the troops of its own side (or, with AffectsForm replaced, of another
+// side) within the reach IsInRange gives; one class a level, each naming its level.
+class CHeroTroopSpell : public CMagic
+{
+public:
+    bool Activate(void* pOwner, void* pStoreOwner) override { return pOwner && pStoreOwner; }
+    bool Update() override { return true; }
+    bool AffectsForm(CForm* pForm) override { return IsOfCasterPlayer(*this, pForm); }
+    virtual bool IsInRange(CForm* pForm) = 0;
+    virtual int GetLevel() const { return 1; }
+};

@@ -8,8 +8,8 @@ namespace
 {
 unsigned int DurationAtLevel(unsigned int nLevel)
 {
-    return SpellConstUInt(SPELL_SPRINT_DURATION_DEFAULT_MILLISEC) +
-           (nLevel - 1) * SpellConstUInt(SPELL_SPRINT_DURATION_UPGRADE_PER_LEVEL_MILLISEC);
+    return LevelledConstUInt(SPELL_SPRINT_DURATION_DEFAULT_MILLISEC,
+                             SPELL_SPRINT_DURATION_UPGRADE_PER_LEVEL_MILLISEC, nLevel);
 }
 } // namespace
 
@@ -64,7 +64,8 @@ bool CSPELL_Sprint::AffectsUnit(CUnit* pUnit)
     return pUnit && AffectsForm(pUnit->GetForm());
 }
 
-void CSPELL_Sprint::OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1, void* pOut2)
+void CSPELL_Sprint::OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1,
+                            void* pOut2)
 {
     if (pObject && pOut1 && nCode == MAGIC_EVENT_SPEED_PERCENT)
         *static_cast<int*>(pOut1) += 2 * SpellConstInt(SPELL_SPRINT_MOVEBONUS_PERCENT);

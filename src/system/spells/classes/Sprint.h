@@ -11,7 +11,8 @@ public:
     bool Update() override;
     bool AffectsForm(CForm* pForm) override;
     bool AffectsUnit(CUnit* pUnit) override;
-    void OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1, void* pOut2) override;
+    void OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1,
+                 void* pOut2) override;
     virtual int GetLevel() const { return 1; }
 };
 

@@ -14,16 +14,6 @@ CSPELL_Warcry::CSPELL_Warcry()
     m_nDuration = SpellConstUInt(SPELL_WARCRY_DURATION_DEFAULT_MILLISEC);
 }
 
-bool CSPELL_Warcry::Activate(void* pOwner, void* pStoreOwner)
-{
-    return pOwner && pStoreOwner;
-}
-
-bool CSPELL_Warcry::Update()
-{
-    return true;
-}
-
 CSPELL_Warcry2::CSPELL_Warcry2()
 {
     m_sName = "Warcry 2";
@@ -50,33 +40,16 @@ bool CSPELL_Warcry::AffectsForm(CForm* pForm)
 
 bool CSPELL_Warcry::IsInRange(CForm* pForm)
 {
-    const float flRange = static_cast<float>(SpellConstInt(SPELL_WARCRY_RANGE_DEFAULT) +
-                                             (GetLevel() - 1) * SpellConstInt(SPELL_WARCRY_RANGE_UPGRADE_PER_LEVEL));
+    const float flRange = static_cast<float>(
+        LevelledConstInt(SPELL_WARCRY_RANGE_DEFAULT, SPELL_WARCRY_RANGE_UPGRADE_PER_LEVEL, GetLevel()));
     return IsWithinCasterRange(*this, pForm, flRange);
 }
 
-void CSPELL_Warcry::OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1, void* pOut2)
+void CSPELL_Warcry::OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1,
+                            void* pOut2)
 {
-    if (!pObject || !pOut1)
-        return;
-    switch (nCode)
-    {
-    case MAGIC_EVENT_ARMOUR:
-    case MAGIC_EVENT_SHOOTING_ARMOUR:
-    case MAGIC_EVENT_RESISTANCE:
-        if (IsInRange(FormOfUnit(pObject)))
-            *static_cast<int*>(pOut1) =
-                PercentChange(*static_cast<int*>(pOut1), SpellConstInt(SPELL_WARCRY_ENEMY_ARMOUR_BONUS_PERCENT));
-        break;
-    case MAGIC_EVENT_MELEE_DAMAGE:
-    case MAGIC_EVENT_MISSILE_DAMAGE:
-    {
-        CForm* pForm = nCode == MAGIC_EVENT_MELEE_DAMAGE ? FormOfUnit(pObject) : static_cast<CForm*>(pObject);
-        if (IsInRange(pForm))
-            *static_cast<float*>(pOut1) =
-                FactorChange(*static_cast<float*>(pOut1), SpellConstInt(SPELL_WARCRY_ENEMY_DAMAGE_BONUS_PERCENT));
-        break;
-    }
-    default: break;
-    }
+    CForm* pForm = pOut1 ? TroopEventForm(pObject, nCode) : nullptr;
+    if (pForm && IsInRange(pForm))
+        AddTroopBonus(nCode, pOut1, SPELL_WARCRY_ENEMY_DAMAGE_BONUS_PERCENT,
+                      SPELL_WARCRY_ENEMY_ARMOUR_BONUS_PERCENT);
 }

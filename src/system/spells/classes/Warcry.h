@@ -1,18 +1,16 @@
 #pragma once
 // Warcry: a hero's timed ability, four levels, that weakens the enemy forms near the hero.
 
-#include "system/spells/Magic.h"
+#include "system/spells/classes/SpellHelpers.h"
 
-class CSPELL_Warcry : public CMagic
+class CSPELL_Warcry : public CHeroTroopSpell
 {
 public:
     CSPELL_Warcry();
-    bool Activate(void* pOwner, void* pStoreOwner) override;
-    bool Update() override;
     bool AffectsForm(CForm* pForm) override;
-    void OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1, void* pOut2) override;
-    virtual bool IsInRange(CForm* pForm);
-    virtual int GetLevel() const { return 1; }
+    void OnEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1,
+                 void* pOut2) override;
+    bool IsInRange(CForm* pForm) override;
 };
 
 class CSPELL_Warcry2 : public CSPELL_Warcry
