@@ -68,28 +68,6 @@ void WriteIndexLayout(CSLBuffer& b, const CCommandItemIO& io, ULONG nVersion)
     WriteSerializeMarker(b);
 }
 
-std::unique_ptr<CSLMemBuffer> Loader(CSLMemBuffer& store)
-{
-    store.Flush();
-    auto pLoad = std::make_unique<CSLMemBuffer>(false, store.IsPacked());
-    pLoad->SetData(store.GetData(), store.GetLength());
-    return pLoad;
-}
-
-CString LoadFailure(CSLBuffer& buffer)
-{
-    CCommandItemIO io;
-    try
-    {
-        io.Serialize(buffer);
-    }
-    catch (const CString& sText)
-    {
-        return sText;
-    }
-    return "no failure";
-}
-
 class CommandItemIOTest : public ::testing::Test
 {
 protected:
@@ -166,31 +144,16 @@ TEST_F(CommandItemIOTest, OlderVersionsLoadWithoutTheFieldsTheyLack)
 TEST_F(CommandItemIOTest, BadStreamsFailWithTheirTexts)
 {
     CCommandItemIO io = FullIndexForm();
-    CSLMemBuffer store(true, false);
-    io.Serialize(store);
-    store.Flush();
-    const std::vector<BYTE> aGood(store.GetData(), store.GetData() + store.GetLength());
-    struct SCase
-    {
-        const char* pszWhat;
-        std::function<void(std::vector<BYTE>&)> corrupt;
-        const char* pszText;
-    };
-    const SCase aCases[] = {
-        {"opening marker", [](std::vector<BYTE>& a) { a[1] ^= 0x10; }, "CommandItemIO::205"},
-        {"closing marker", [](std::vector<BYTE>& a) { a[a.size() - 2] ^= 0x10; }, "CommandItemIO::286"},
-        {"cut short", [](std::vector<BYTE>& a) { a.resize(a.size() - 20); },
-         "Unexpected exception in CCommandItemIO::Serialize"},
-        {"newer version", [](std::vector<BYTE>& a) { a[4] = 5; }, "Unexpected exception in CCommandItemIO::Serialize"},
-    };
-    for (const SCase& c : aCases)
-    {
-        std::vector<BYTE> aBytes = aGood;
-        c.corrupt(aBytes);
-        CSLMemBuffer load(false, false);
-        load.SetData(aBytes.data(), static_cast<ULONG>(aBytes.size()));
-        EXPECT_EQ(LoadFailure(load), c.pszText) << c.pszWhat;
-    }
+    ExpectDamagedStreamsFail<CCommandItemIO>(
+        io,
+        {
+            {"opening marker", [](std::vector<BYTE>& a) { a[1] ^= 0x10; }, "CommandItemIO::205"},
+            {"closing marker", [](std::vector<BYTE>& a) { a[a.size() - 2] ^= 0x10; }, "CommandItemIO::286"},
+            {"cut short", [](std::vector<BYTE>& a) { a.resize(a.size() - 20); },
+             "Unexpected exception in CCommandItemIO::Serialize"},
+            {"newer version", [](std::vector<BYTE>& a) { a[4] = 5; },
+             "Unexpected exception in CCommandItemIO::Serialize"},
+        });
 }
 
 TEST_F(CommandItemIOTest, EqualityLooksAtEveryMemberAndCopiesDropRepeats)

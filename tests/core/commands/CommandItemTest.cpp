@@ -80,25 +80,27 @@ void WriteItemLayout(CSLBuffer& b, const CCommandItem& item, ULONG nVersion, boo
     WriteSerializeMarker(b);
 }
 
-std::unique_ptr<CSLMemBuffer> Loader(CSLMemBuffer& store)
+// A default item's members of the given type as stream version 3 writes them, up to the
+// references.
+void PutDefaultItemFields(CSLBuffer& b, ULONG nType)
 {
-    store.Flush();
-    auto pLoad = std::make_unique<CSLMemBuffer>(false, store.IsPacked());
-    pLoad->SetData(store.GetData(), store.GetLength());
-    return pLoad;
-}
-
-CString LoadFailure(CSLBuffer& buffer, CCommandItem& item)
-{
-    try
-    {
-        item.Serialize(buffer);
-    }
-    catch (const CString& sText)
-    {
-        return sText;
-    }
-    return "no failure";
+    WriteSerializeMarker(b);
+    b.PutULong(3);
+    b.PutULong(nType);
+    for (int i = 0; i < 3; ++i)
+        b.PutInt(0);
+    b.PutBool(false);
+    b.PutFloat(-1.0f);
+    b.PutBool(false);
+    for (int i = 0; i < 3; ++i)
+        b.PutULong(0);
+    b.PutBool(false);
+    for (int i = 0; i < 3; ++i)
+        b.PutULong(0);
+    const float af[6] = {};
+    b.PutBlock(af, 24);
+    b.PutBlock(af, 12);
+    b.PutString("");
 }
 
 // A spell id that the factory makes, whatever spell classes exist.
@@ -309,34 +311,17 @@ TEST_F(CommandItemTest, AnArmyOrFormWithoutAPlayerIsStoredAsNoneAndTheRestStaysI
 TEST_F(CommandItemTest, BadStreamsFailWithTheirTexts)
 {
     CCommandItem item = MakeFullItem(m_world);
-    CSLMemBuffer store(true, false);
-    item.Serialize(store);
-    store.Flush();
-    const std::vector<BYTE> aGood(store.GetData(), store.GetData() + store.GetLength());
-
-    struct SCase
-    {
-        const char* pszWhat;
-        std::function<void(std::vector<BYTE>&)> corrupt;
-        const char* pszText;
-    };
-    const SCase aCases[] = {
-        {"opening marker", [](std::vector<BYTE>& a) { a[0] ^= 0xFF; }, "CommandQueue::444"},
-        {"closing marker", [](std::vector<BYTE>& a) { a[a.size() - 1] ^= 0xFF; }, "CommandQueue::585"},
-        {"cut short", [](std::vector<BYTE>& a) { a.resize(a.size() / 2); },
-         "Unexpected exception in CCommandItem::Serialize"},
-        {"empty", [](std::vector<BYTE>& a) { a.clear(); }, "CommandQueue::444"},
-    };
-    for (const SCase& c : aCases)
-    {
-        std::vector<BYTE> aBytes = aGood;
-        c.corrupt(aBytes);
-        CSLMemBuffer load(false, false);
-        load.SetData(aBytes.data(), static_cast<ULONG>(aBytes.size()));
-        CCommandItem loaded;
-        EXPECT_EQ(LoadFailure(load, loaded), c.pszText) << c.pszWhat;
-        EXPECT_EQ(loaded.pMagic, nullptr);
-    }
+    // A failed load leaves no spell behind.
+    ExpectDamagedStreamsFail<CCommandItem>(
+        item,
+        {
+            {"opening marker", [](std::vector<BYTE>& a) { a[0] ^= 0xFF; }, "CommandQueue::444"},
+            {"closing marker", [](std::vector<BYTE>& a) { a[a.size() - 1] ^= 0xFF; }, "CommandQueue::585"},
+            {"cut short", [](std::vector<BYTE>& a) { a.resize(a.size() / 2); },
+             "Unexpected exception in CCommandItem::Serialize"},
+            {"empty", [](std::vector<BYTE>& a) { a.clear(); }, "CommandQueue::444"},
+        },
+        [](const CCommandItem& loaded) { EXPECT_EQ(loaded.pMagic, nullptr); });
 }
 
 TEST_F(CommandItemTest, IndexesOutsideThePlayerOrFormListsFailTheLoad)
@@ -352,23 +337,7 @@ TEST_F(CommandItemTest, IndexesOutsideThePlayerOrFormListsFailTheLoad)
     {
         // A default item's fields, then the references: player, no armies, the source form.
         CSLMemBuffer hand(true, true);
-        WriteSerializeMarker(hand);
-        hand.PutULong(3);
-        hand.PutULong(CT_FORMSTOP);
-        for (int i = 0; i < 3; ++i)
-            hand.PutInt(0);
-        hand.PutBool(false);
-        hand.PutFloat(-1.0f);
-        hand.PutBool(false);
-        for (int i = 0; i < 3; ++i)
-            hand.PutULong(0);
-        hand.PutBool(false);
-        for (int i = 0; i < 3; ++i)
-            hand.PutULong(0);
-        const float af[6] = {};
-        hand.PutBlock(af, 24);
-        hand.PutBlock(af, 12);
-        hand.PutString("");
+        PutDefaultItemFields(hand, CT_FORMSTOP);
         hand.PutInt(c.nPlayer);
         hand.PutInt(-1);
         hand.PutInt(-1);
@@ -390,23 +359,7 @@ TEST_F(CommandItemTest, IndexesOutsideThePlayerOrFormListsFailTheLoad)
 TEST_F(CommandItemTest, SpellIdWithoutAClassFailsTheLoad)
 {
     CSLMemBuffer store(true, true);
-    WriteSerializeMarker(store);
-    store.PutULong(3);
-    store.PutULong(CT_ACTIVATEMAGIC);
-    for (int i = 0; i < 3; ++i)
-        store.PutInt(0);
-    store.PutBool(false);
-    store.PutFloat(-1.0f);
-    store.PutBool(false);
-    for (int i = 0; i < 3; ++i)
-        store.PutULong(0);
-    store.PutBool(false);
-    for (int i = 0; i < 3; ++i)
-        store.PutULong(0);
-    const float af[6] = {};
-    store.PutBlock(af, 24);
-    store.PutBlock(af, 12);
-    store.PutString("");
+    PutDefaultItemFields(store, CT_ACTIVATEMAGIC);
     for (int i = 0; i < 4; ++i)
         store.PutInt(-1);
     store.PutULong(5); // no spell has id 5

@@ -1,12 +1,16 @@
 #pragma once
-// Shared checks of the command tests: member-by-member comparison of two command items, and a
-// fully filled item over the test world.
+// Shared checks of the command tests: member-by-member comparison of two command items, a
+// fully filled item over the test world, and loads of stored or damaged streams.
 
 #include "system/core/commands/CommandItem.h"
 
 #include "tests/core/commands/CommandWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 inline void ExpectSameItem(const CCommandItem& a, const CCommandItem& b)
 {
@@ -75,4 +79,58 @@ inline CCommandItem MakeFullItem(CCommandWorld& world)
     item.fAutomatic = false; // not in the stream form
     item.fPersistentFlag = false;
     return item;
+}
+
+// A loading stream over what a storing stream holds.
+inline std::unique_ptr<CSLMemBuffer> Loader(CSLMemBuffer& store)
+{
+    store.Flush();
+    auto pLoad = std::make_unique<CSLMemBuffer>(false, store.IsPacked());
+    pLoad->SetData(store.GetData(), store.GetLength());
+    return pLoad;
+}
+
+// The text a failed load throws, or "no failure".
+template <typename T> CString LoadFailure(CSLBuffer& buffer, T& object)
+{
+    try
+    {
+        object.Serialize(buffer);
+    }
+    catch (const CString& sText)
+    {
+        return sText;
+    }
+    return "no failure";
+}
+
+// One damage done to a stored stream and the failure text its load must give.
+struct SStreamDamage
+{
+    const char* pszWhat;
+    std::function<void(std::vector<BYTE>&)> corrupt;
+    const char* pszText;
+};
+
+// Stores the object in a plain stream, then loads every damaged copy of the bytes into a fresh
+// T; check looks at what each failed load left.
+template <typename T>
+void ExpectDamagedStreamsFail(T& object, const std::vector<SStreamDamage>& aDamages,
+                              const std::function<void(const T&)>& check = {})
+{
+    CSLMemBuffer store(true, false);
+    object.Serialize(store);
+    store.Flush();
+    const std::vector<BYTE> aGood(store.GetData(), store.GetData() + store.GetLength());
+    for (const SStreamDamage& d : aDamages)
+    {
+        std::vector<BYTE> aBytes = aGood;
+        d.corrupt(aBytes);
+        CSLMemBuffer load(false, false);
+        load.SetData(aBytes.data(), static_cast<ULONG>(aBytes.size()));
+        T loaded;
+        EXPECT_EQ(LoadFailure(load, loaded), d.pszText) << d.pszWhat;
+        if (check)
+            check(loaded);
+    }
 }

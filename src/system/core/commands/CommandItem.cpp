@@ -167,25 +167,9 @@ CCommandItem& CCommandItem::operator=(const CCommandItem& other)
     CopyCommandList(aTargetForms, other.aTargetForms);
     CopyCommandList(aTargetObjects, other.aTargetObjects);
     CopyCommandList(aTargetPlaces, other.aTargetPlaces);
-    nPatrolPlaceIndex = other.nPatrolPlaceIndex;
-    nSeconds = other.nSeconds;
-    nVarfal = other.nVarfal;
-    fRunning = other.fRunning;
-    flSpeed = other.flSpeed;
-    fImmediateExecution = other.fImmediateExecution;
+    CopyPlainCommandFields(*this, other);
     pMagic = other.pMagic;
     nMagicID = other.nMagicID;
-    nDeactivateMagicID = other.nDeactivateMagicID;
-    nFormFlag = other.nFormFlag;
-    fTurnOn = other.fTurnOn;
-    nFormType = other.nFormType;
-    nSeregType = other.nSeregType;
-    nSpecialArrangement = other.nSpecialArrangement;
-    posOrient = other.posOrient;
-    vDirection = other.vDirection;
-    sName = other.sName;
-    fSendFormsToPlaceWhenArmyCreated = other.fSendFormsToPlaceWhenArmyCreated;
-    fAutomatic = other.fAutomatic;
     fPersistentFlag = other.fPersistentFlag;
     return *this;
 }
@@ -425,23 +409,7 @@ CCommandItemIO CCommandItem::ToIndexForm() const
     for (const CEnemyObject* pObject : aTargetObjects)
         io.aTargetObjectNames.Add(pObject ? pObject->GetName() : CString());
     io.nMagicID = pMagic ? pMagic->GetId() : 0;
-    io.nPatrolPlaceIndex = nPatrolPlaceIndex;
-    io.nSeconds = nSeconds;
-    io.nVarfal = nVarfal;
-    io.fRunning = fRunning;
-    io.flSpeed = flSpeed;
-    io.fImmediateExecution = fImmediateExecution;
-    io.nDeactivateMagicID = nDeactivateMagicID;
-    io.nFormFlag = nFormFlag;
-    io.fTurnOn = fTurnOn;
-    io.nFormType = nFormType;
-    io.nSeregType = nSeregType;
-    io.nSpecialArrangement = nSpecialArrangement;
-    io.posOrient = posOrient;
-    io.vDirection = vDirection;
-    io.sName = sName;
-    io.fSendFormsToPlaceWhenArmyCreated = fSendFormsToPlaceWhenArmyCreated;
-    io.fAutomatic = fAutomatic;
+    CopyPlainCommandFields(io, *this);
     return io;
 }
 
@@ -470,23 +438,7 @@ bool CCommandItem::FromIndexForm(const CCommandItemIO& io, CCommandItem& item)
         item = CCommandItem();
         return false;
     }
-    result.nPatrolPlaceIndex = io.nPatrolPlaceIndex;
-    result.nSeconds = io.nSeconds;
-    result.nVarfal = io.nVarfal;
-    result.fRunning = io.fRunning;
-    result.flSpeed = io.flSpeed;
-    result.fImmediateExecution = io.fImmediateExecution;
-    result.nDeactivateMagicID = io.nDeactivateMagicID;
-    result.nFormFlag = io.nFormFlag;
-    result.fTurnOn = io.fTurnOn;
-    result.nFormType = io.nFormType;
-    result.nSeregType = io.nSeregType;
-    result.nSpecialArrangement = io.nSpecialArrangement;
-    result.posOrient = io.posOrient;
-    result.vDirection = io.vDirection;
-    result.sName = io.sName;
-    result.fSendFormsToPlaceWhenArmyCreated = io.fSendFormsToPlaceWhenArmyCreated;
-    result.fAutomatic = io.fAutomatic;
+    CopyPlainCommandFields(result, io);
     if (io.nMagicID != 0)
     {
         result.CreateMagic(io.nMagicID);

@@ -100,3 +100,26 @@ template <typename T> void CopyCommandList(AArray<T>& target, const AArray<T>& s
         if (source.IsSorted() || !target.Contains(element))
             target.Add(element);
 }
+
+// The plain members an item and its index form share by name and meaning (every one but the
+// references, the lists, the spell and the persistent flag), copied from one to the other.
+template <typename TO, typename FROM> void CopyPlainCommandFields(TO& to, const FROM& from)
+{
+    to.nPatrolPlaceIndex = from.nPatrolPlaceIndex;
+    to.nSeconds = from.nSeconds;
+    to.nVarfal = from.nVarfal;
+    to.fRunning = from.fRunning;
+    to.flSpeed = from.flSpeed;
+    to.fImmediateExecution = from.fImmediateExecution;
+    to.nDeactivateMagicID = from.nDeactivateMagicID;
+    to.nFormFlag = from.nFormFlag;
+    to.fTurnOn = from.fTurnOn;
+    to.nFormType = from.nFormType;
+    to.nSeregType = from.nSeregType;
+    to.nSpecialArrangement = from.nSpecialArrangement;
+    to.posOrient = from.posOrient;
+    to.vDirection = from.vDirection;
+    to.sName = from.sName;
+    to.fSendFormsToPlaceWhenArmyCreated = from.fSendFormsToPlaceWhenArmyCreated;
+    to.fAutomatic = from.fAutomatic;
+}

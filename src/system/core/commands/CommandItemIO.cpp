@@ -28,24 +28,8 @@ CCommandItemIO& CCommandItemIO::operator=(const CCommandItemIO& other)
     CopyCommandList(aTargetFormIndexes, other.aTargetFormIndexes);
     CopyCommandList(aTargetObjectNames, other.aTargetObjectNames);
     CopyCommandList(aTargetPlacePositions, other.aTargetPlacePositions);
-    nPatrolPlaceIndex = other.nPatrolPlaceIndex;
-    nSeconds = other.nSeconds;
-    nVarfal = other.nVarfal;
-    fRunning = other.fRunning;
-    flSpeed = other.flSpeed;
-    fImmediateExecution = other.fImmediateExecution;
+    CopyPlainCommandFields(*this, other);
     nMagicID = other.nMagicID;
-    nDeactivateMagicID = other.nDeactivateMagicID;
-    nFormFlag = other.nFormFlag;
-    fTurnOn = other.fTurnOn;
-    nFormType = other.nFormType;
-    nSeregType = other.nSeregType;
-    nSpecialArrangement = other.nSpecialArrangement;
-    posOrient = other.posOrient;
-    vDirection = other.vDirection;
-    sName = other.sName;
-    fSendFormsToPlaceWhenArmyCreated = other.fSendFormsToPlaceWhenArmyCreated;
-    fAutomatic = other.fAutomatic;
     return *this;
 }
 
