@@ -2,6 +2,53 @@
 
 #include <cstring>
 
+namespace
+{
+// A call of the kind with the fields most calls carry.
+SD3DCall MakeCall(SD3DCall::EKind eKind, DWORD nState = 0, DWORD nValue = 0, const void* pResource = nullptr)
+{
+    SD3DCall call;
+    call.eKind = eKind;
+    call.nState = nState;
+    call.nValue = nValue;
+    call.pResource = pResource;
+    return call;
+}
+
+// A sampler or texture stage state: the slot, the state, and the value's bits seen as a float.
+SD3DCall MakeStateCall(SD3DCall::EKind eKind, DWORD nSlot, DWORD nType, DWORD dwValue)
+{
+    SD3DCall call = MakeCall(eKind, nSlot, nType);
+    std::memcpy(&call.afValue[0], &dwValue, 4);
+    return call;
+}
+
+SD3DCall MakeDrawCall(SD3DCall::EKind eKind, D3DPRIMITIVETYPE type, UINT nPrimitives, UINT nInstances)
+{
+    SD3DCall call = MakeCall(eKind, type, nPrimitives);
+    call.nInstances = nInstances;
+    return call;
+}
+
+// The device holds one reference to each surface it is set to.
+void HoldSurface(IDirect3DSurface9*& pHeld, IDirect3DSurface9* pSurface)
+{
+    if (pSurface)
+        pSurface->AddRef();
+    if (pHeld)
+        pHeld->Release();
+    pHeld = pSurface;
+}
+
+// The getters add a reference for the caller.
+void HandOutSurface(IDirect3DSurface9* pHeld, IDirect3DSurface9** ppSurface)
+{
+    *ppSurface = pHeld;
+    if (pHeld)
+        pHeld->AddRef();
+}
+} // namespace
+
 HRESULT CD3DBufferBase::Lock(UINT nOffset, UINT nSize, void** ppData, DWORD dwFlags)
 {
     if (!ppData || m_bLocked || nOffset > m_aBytes.size())
@@ -19,22 +66,6 @@ HRESULT CD3DBufferBase::Unlock()
     if (!m_bLocked)
         return D3DERR_INVALIDCALL;
     m_bLocked = false;
-    return S_OK;
-}
-
-HRESULT IDirect3DVertexBuffer9::GetDesc(D3DVERTEXBUFFER_DESC* pDesc) const
-{
-    if (!pDesc)
-        return D3DERR_INVALIDCALL;
-    *pDesc = m_desc;
-    return S_OK;
-}
-
-HRESULT IDirect3DIndexBuffer9::GetDesc(D3DINDEXBUFFER_DESC* pDesc) const
-{
-    if (!pDesc)
-        return D3DERR_INVALIDCALL;
-    *pDesc = m_desc;
     return S_OK;
 }
 
@@ -68,11 +99,7 @@ HRESULT IDirect3DDevice9::CreateIndexBuffer(UINT nLength, DWORD dwUsage, D3DFORM
 HRESULT IDirect3DDevice9::SetRenderState(D3DRENDERSTATETYPE state, DWORD dwValue)
 {
     m_renderStates[state] = dwValue;
-    SD3DCall call;
-    call.eKind = SD3DCall::RENDER_STATE;
-    call.nState = state;
-    call.nValue = dwValue;
-    Send(call);
+    Send(MakeCall(SD3DCall::RENDER_STATE, state, dwValue));
     return S_OK;
 }
 
@@ -90,9 +117,7 @@ HRESULT IDirect3DDevice9::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DXMA
     if (!pMatrix)
         return D3DERR_INVALIDCALL;
     m_transforms[state] = *pMatrix;
-    SD3DCall call;
-    call.eKind = SD3DCall::TRANSFORM;
-    call.nState = state;
+    SD3DCall call = MakeCall(SD3DCall::TRANSFORM, state);
     call.mTransform = *pMatrix;
     Send(call);
     return S_OK;
@@ -112,43 +137,25 @@ HRESULT IDirect3DDevice9::GetTransform(D3DTRANSFORMSTATETYPE state, D3DXMATRIX* 
 
 HRESULT IDirect3DDevice9::SetStreamSource(UINT nStream, IDirect3DVertexBuffer9* pBuffer, UINT, UINT nStride)
 {
-    SD3DCall call;
-    call.eKind = SD3DCall::STREAM_SOURCE;
-    call.nState = nStream;
-    call.nValue = nStride;
-    call.pResource = pBuffer;
-    Send(call);
+    Send(MakeCall(SD3DCall::STREAM_SOURCE, nStream, nStride, pBuffer));
     return S_OK;
 }
 
 HRESULT IDirect3DDevice9::SetFVF(DWORD dwFVF)
 {
-    SD3DCall call;
-    call.eKind = SD3DCall::FVF;
-    call.nValue = dwFVF;
-    Send(call);
+    Send(MakeCall(SD3DCall::FVF, 0, dwFVF));
     return S_OK;
 }
 
 HRESULT IDirect3DDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, UINT, UINT nPrimitives)
 {
-    SD3DCall call;
-    call.eKind = SD3DCall::DRAW_PRIMITIVE;
-    call.nState = type;
-    call.nValue = nPrimitives;
-    call.nInstances = m_nInstances;
-    Send(call);
+    Send(MakeDrawCall(SD3DCall::DRAW_PRIMITIVE, type, nPrimitives, m_nInstances));
     return S_OK;
 }
 
 HRESULT IDirect3DDevice9::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT, UINT, UINT, UINT, UINT nPrimitives)
 {
-    SD3DCall call;
-    call.eKind = SD3DCall::DRAW_INDEXED_PRIMITIVE;
-    call.nState = type;
-    call.nValue = nPrimitives;
-    call.nInstances = m_nInstances;
-    Send(call);
+    Send(MakeDrawCall(SD3DCall::DRAW_INDEXED_PRIMITIVE, type, nPrimitives, m_nInstances));
     return S_OK;
 }
 
@@ -189,13 +196,7 @@ HRESULT IDirect3DTexture9::UnlockRect(UINT nLevel)
 HRESULT IDirect3DQuery9::Issue(DWORD dwFlags)
 {
     if (m_pDevice)
-    {
-        SD3DCall call;
-        call.eKind = SD3DCall::QUERY;
-        call.nState = dwFlags;
-        call.pResource = this;
-        m_pDevice->Record(call);
-    }
+        m_pDevice->Record(MakeCall(SD3DCall::QUERY, dwFlags, 0, this));
     return S_OK;
 }
 
@@ -248,16 +249,8 @@ HRESULT IDirect3DDevice9::SetRenderTarget(DWORD nIndex, IDirect3DSurface9* pSurf
 {
     if (nIndex != 0)
         return D3DERR_INVALIDCALL;
-    if (pSurface)
-        pSurface->AddRef();
-    if (m_pRenderTarget)
-        m_pRenderTarget->Release();
-    m_pRenderTarget = pSurface;
-    SD3DCall call;
-    call.eKind = SD3DCall::RENDER_TARGET;
-    call.nState = nIndex;
-    call.pResource = pSurface;
-    Send(call);
+    HoldSurface(m_pRenderTarget, pSurface);
+    Send(MakeCall(SD3DCall::RENDER_TARGET, nIndex, 0, pSurface));
     return S_OK;
 }
 
@@ -265,23 +258,14 @@ HRESULT IDirect3DDevice9::GetRenderTarget(DWORD nIndex, IDirect3DSurface9** ppSu
 {
     if (nIndex != 0 || !ppSurface)
         return D3DERR_INVALIDCALL;
-    *ppSurface = m_pRenderTarget;
-    if (m_pRenderTarget)
-        m_pRenderTarget->AddRef();
+    HandOutSurface(m_pRenderTarget, ppSurface);
     return S_OK;
 }
 
 HRESULT IDirect3DDevice9::SetDepthStencilSurface(IDirect3DSurface9* pSurface)
 {
-    if (pSurface)
-        pSurface->AddRef();
-    if (m_pDepthStencil)
-        m_pDepthStencil->Release();
-    m_pDepthStencil = pSurface;
-    SD3DCall call;
-    call.eKind = SD3DCall::DEPTH_STENCIL;
-    call.pResource = pSurface;
-    Send(call);
+    HoldSurface(m_pDepthStencil, pSurface);
+    Send(MakeCall(SD3DCall::DEPTH_STENCIL, 0, 0, pSurface));
     return S_OK;
 }
 
@@ -289,9 +273,7 @@ HRESULT IDirect3DDevice9::GetDepthStencilSurface(IDirect3DSurface9** ppSurface)
 {
     if (!ppSurface)
         return D3DERR_INVALIDCALL;
-    *ppSurface = m_pDepthStencil;
-    if (m_pDepthStencil)
-        m_pDepthStencil->AddRef();
+    HandOutSurface(m_pDepthStencil, ppSurface);
     return S_OK;
 }
 
@@ -299,11 +281,7 @@ HRESULT IDirect3DDevice9::SetViewport(const D3DVIEWPORT9* pViewport)
 {
     if (!pViewport)
         return D3DERR_INVALIDCALL;
-    SD3DCall call;
-    call.eKind = SD3DCall::VIEWPORT;
-    call.nState = pViewport->Width;
-    call.nValue = pViewport->Height;
-    Send(call);
+    Send(MakeCall(SD3DCall::VIEWPORT, pViewport->Width, pViewport->Height));
     return S_OK;
 }
 
@@ -315,39 +293,26 @@ HRESULT IDirect3DDevice9::Clear(DWORD, const void*, DWORD dwFlags, DWORD dwColor
         for (size_t i = 0; i + 4 <= aBytes.size(); i += 4)
             std::memcpy(&aBytes[i], &dwColor, 4);
     }
-    SD3DCall call;
-    call.eKind = SD3DCall::CLEAR;
-    call.nState = dwFlags;
-    call.nValue = dwColor;
-    Send(call);
+    Send(MakeCall(SD3DCall::CLEAR, dwFlags, dwColor));
     return S_OK;
 }
 
 HRESULT IDirect3DDevice9::BeginScene()
 {
-    SD3DCall call;
-    call.eKind = SD3DCall::BEGIN_SCENE;
-    Send(call);
+    Send(MakeCall(SD3DCall::BEGIN_SCENE));
     return S_OK;
 }
 
 HRESULT IDirect3DDevice9::EndScene()
 {
-    SD3DCall call;
-    call.eKind = SD3DCall::END_SCENE;
-    Send(call);
+    Send(MakeCall(SD3DCall::END_SCENE));
     return S_OK;
 }
 
 HRESULT IDirect3DDevice9::SetSamplerState(DWORD nSampler, D3DSAMPLERSTATETYPE type, DWORD dwValue)
 {
     m_samplerStates[{nSampler, type}] = dwValue;
-    SD3DCall call;
-    call.eKind = SD3DCall::SAMPLER_STATE;
-    call.nState = nSampler;
-    call.nValue = type;
-    std::memcpy(&call.afValue[0], &dwValue, 4);
-    Send(call);
+    Send(MakeStateCall(SD3DCall::SAMPLER_STATE, nSampler, type, dwValue));
     return S_OK;
 }
 
@@ -362,11 +327,6 @@ HRESULT IDirect3DDevice9::GetSamplerState(DWORD nSampler, D3DSAMPLERSTATETYPE ty
 
 HRESULT IDirect3DDevice9::SetTextureStageState(DWORD nStage, D3DTEXTURESTAGESTATETYPE type, DWORD dwValue)
 {
-    SD3DCall call;
-    call.eKind = SD3DCall::TEXTURE_STAGE_STATE;
-    call.nState = nStage;
-    call.nValue = type;
-    std::memcpy(&call.afValue[0], &dwValue, 4);
-    Send(call);
+    Send(MakeStateCall(SD3DCall::TEXTURE_STAGE_STATE, nStage, type, dwValue));
     return S_OK;
 }

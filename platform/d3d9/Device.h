@@ -170,24 +170,33 @@ private:
     DWORD m_dwLastLockFlags = 0;
 };
 
-class IDirect3DVertexBuffer9 : public CD3DBufferBase
+// A buffer that keeps the description it was made with.
+template <typename DESC> class CD3DDescribedBuffer : public CD3DBufferBase
 {
 public:
-    IDirect3DVertexBuffer9(const D3DVERTEXBUFFER_DESC& desc) : CD3DBufferBase(desc.Size), m_desc(desc) {}
-    HRESULT GetDesc(D3DVERTEXBUFFER_DESC* pDesc) const;
+    explicit CD3DDescribedBuffer(const DESC& desc) : CD3DBufferBase(desc.Size), m_desc(desc) {}
+    HRESULT GetDesc(DESC* pDesc) const
+    {
+        if (!pDesc)
+            return D3DERR_INVALIDCALL;
+        *pDesc = m_desc;
+        return S_OK;
+    }
 
 private:
-    D3DVERTEXBUFFER_DESC m_desc;
+    DESC m_desc;
 };
 
-class IDirect3DIndexBuffer9 : public CD3DBufferBase
+class IDirect3DVertexBuffer9 : public CD3DDescribedBuffer<D3DVERTEXBUFFER_DESC>
 {
 public:
-    IDirect3DIndexBuffer9(const D3DINDEXBUFFER_DESC& desc) : CD3DBufferBase(desc.Size), m_desc(desc) {}
-    HRESULT GetDesc(D3DINDEXBUFFER_DESC* pDesc) const;
+    using CD3DDescribedBuffer::CD3DDescribedBuffer;
+};
 
-private:
-    D3DINDEXBUFFER_DESC m_desc;
+class IDirect3DIndexBuffer9 : public CD3DDescribedBuffer<D3DINDEXBUFFER_DESC>
+{
+public:
+    using CD3DDescribedBuffer::CD3DDescribedBuffer;
 };
 
 // One call the device passed to its backend.
