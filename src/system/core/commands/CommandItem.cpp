@@ -195,23 +195,12 @@ void CCommandItem::Store(CSLBuffer& buffer) const
 {
     WriteSerializeMarker(buffer);
     buffer.PutULong(VERSION);
-    buffer.PutULong(cmdType);
-    buffer.PutInt(nPatrolPlaceIndex);
-    buffer.PutInt(nSeconds);
-    buffer.PutInt(nVarfal);
-    buffer.PutBool(fRunning);
-    buffer.PutFloat(flSpeed);
-    buffer.PutBool(fImmediateExecution);
+    CommandStream::PutTypeAndMotion(buffer, *this);
     buffer.PutULong(nMagicID);
     buffer.PutULong(nDeactivateMagicID);
     buffer.PutULong(nFormFlag);
     buffer.PutBool(fTurnOn);
-    buffer.PutULong(nFormType);
-    buffer.PutULong(nSeregType);
-    buffer.PutULong(nSpecialArrangement);
-    CommandStream::PutPositionDir(buffer, posOrient);
-    CommandStream::PutVectorBlock(buffer, vDirection);
-    buffer.PutString(sName);
+    CommandStream::PutFormationAndPlace(buffer, *this);
     buffer.PutInt(PlayerIndexOf(pPlayer));
     StoreArmyRef(buffer, pSourceArmy);
     StoreArmyRef(buffer, pTargetArmy);
@@ -258,13 +247,7 @@ void CCommandItem::Load(CSLBuffer& buffer)
         ULONG nVersion = 0;
         Require(buffer.GetULong(nVersion));
         Require(nVersion <= VERSION);
-        Require(buffer.GetULong(cmdType));
-        Require(buffer.GetInt(nPatrolPlaceIndex));
-        Require(buffer.GetInt(nSeconds));
-        Require(buffer.GetInt(nVarfal));
-        Require(buffer.GetBool(fRunning));
-        Require(buffer.GetFloat(flSpeed));
-        Require(buffer.GetBool(fImmediateExecution));
+        CommandStream::GetTypeAndMotion(buffer, *this);
         Require(buffer.GetULong(nMagicID));
         Require(buffer.GetULong(nDeactivateMagicID));
         nFormFlag = NO_FORM_FLAG;
@@ -274,12 +257,7 @@ void CCommandItem::Load(CSLBuffer& buffer)
             Require(buffer.GetULong(nFormFlag));
             Require(buffer.GetBool(fTurnOn));
         }
-        Require(buffer.GetULong(nFormType));
-        Require(buffer.GetULong(nSeregType));
-        Require(buffer.GetULong(nSpecialArrangement));
-        CommandStream::GetPositionDir(buffer, posOrient);
-        CommandStream::GetVectorBlock(buffer, vDirection);
-        Require(buffer.GetString(sName));
+        CommandStream::GetFormationAndPlace(buffer, *this);
         int nPlayer = -1;
         Require(buffer.GetInt(nPlayer));
         pPlayer = LoadPlayer(nPlayer);

@@ -12,6 +12,19 @@ namespace
 constexpr const char* kFailureSource = "CommandItemIO";
 constexpr int kOpeningMarkerLine = 205;
 constexpr int kClosingMarkerLine = 286;
+
+// An index record's two numbers, in the order the record names them.
+void PutIndexPair(CSLBuffer& buffer, int nFirst, int nSecond)
+{
+    buffer.PutInt(nFirst);
+    buffer.PutInt(nSecond);
+}
+
+void GetIndexPair(CSLBuffer& buffer, int& nFirst, int& nSecond)
+{
+    Require(buffer.GetInt(nFirst));
+    Require(buffer.GetInt(nSecond));
+}
 } // namespace
 
 CCommandItemIO::CCommandItemIO(const CCommandItemIO& other) { *this = other; }
@@ -63,37 +76,20 @@ void CCommandItemIO::Store(CSLBuffer& buffer) const
 {
     WriteSerializeMarker(buffer);
     buffer.PutULong(VERSION);
-    buffer.PutULong(cmdType);
-    buffer.PutInt(nPatrolPlaceIndex);
-    buffer.PutInt(nSeconds);
-    buffer.PutInt(nVarfal);
-    buffer.PutBool(fRunning);
-    buffer.PutFloat(flSpeed);
-    buffer.PutBool(fImmediateExecution);
-    buffer.PutULong(nFormType);
-    buffer.PutULong(nSeregType);
-    buffer.PutULong(nSpecialArrangement);
-    CommandStream::PutPositionDir(buffer, posOrient);
-    CommandStream::PutVectorBlock(buffer, vDirection);
-    buffer.PutString(sName);
+    CommandStream::PutTypeAndMotion(buffer, *this);
+    CommandStream::PutFormationAndPlace(buffer, *this);
     buffer.PutULong(nMagicID);
     buffer.PutULong(nDeactivateMagicID);
     buffer.PutBool(fSendFormsToPlaceWhenArmyCreated);
     buffer.PutULong(nFormFlag);
     buffer.PutBool(fTurnOn);
     buffer.PutInt(nPlayer);
-    buffer.PutInt(idxSourceArmy.m_nArmy);
-    buffer.PutInt(idxSourceArmy.m_nPlayer);
-    buffer.PutInt(idxTargetArmy.m_nArmy);
-    buffer.PutInt(idxTargetArmy.m_nPlayer);
-    buffer.PutInt(idxSourceForm.m_nForm);
-    buffer.PutInt(idxSourceForm.m_nPlayer);
+    PutIndexPair(buffer, idxSourceArmy.m_nArmy, idxSourceArmy.m_nPlayer);
+    PutIndexPair(buffer, idxTargetArmy.m_nArmy, idxTargetArmy.m_nPlayer);
+    PutIndexPair(buffer, idxSourceForm.m_nForm, idxSourceForm.m_nPlayer);
     buffer.PutInt(aTargetFormIndexes.GetCount());
     for (const SFormPlayerIndex& idx : aTargetFormIndexes)
-    {
-        buffer.PutInt(idx.m_nForm);
-        buffer.PutInt(idx.m_nPlayer);
-    }
+        PutIndexPair(buffer, idx.m_nForm, idx.m_nPlayer);
     buffer.PutInt(aTargetObjectNames.GetCount());
     for (const CString& sObjectName : aTargetObjectNames)
         buffer.PutString(sObjectName);
@@ -114,19 +110,8 @@ void CCommandItemIO::Load(CSLBuffer& buffer)
     ULONG nVersion = 0;
     Require(buffer.GetULong(nVersion));
     Require(nVersion <= VERSION);
-    Require(buffer.GetULong(cmdType));
-    Require(buffer.GetInt(nPatrolPlaceIndex));
-    Require(buffer.GetInt(nSeconds));
-    Require(buffer.GetInt(nVarfal));
-    Require(buffer.GetBool(fRunning));
-    Require(buffer.GetFloat(flSpeed));
-    Require(buffer.GetBool(fImmediateExecution));
-    Require(buffer.GetULong(nFormType));
-    Require(buffer.GetULong(nSeregType));
-    Require(buffer.GetULong(nSpecialArrangement));
-    CommandStream::GetPositionDir(buffer, posOrient);
-    CommandStream::GetVectorBlock(buffer, vDirection);
-    Require(buffer.GetString(sName));
+    CommandStream::GetTypeAndMotion(buffer, *this);
+    CommandStream::GetFormationAndPlace(buffer, *this);
     Require(buffer.GetULong(nMagicID));
     Require(buffer.GetULong(nDeactivateMagicID));
     Require(buffer.GetBool(fSendFormsToPlaceWhenArmyCreated));
@@ -138,20 +123,16 @@ void CCommandItemIO::Load(CSLBuffer& buffer)
         Require(buffer.GetBool(fTurnOn));
     }
     Require(buffer.GetInt(nPlayer));
-    Require(buffer.GetInt(idxSourceArmy.m_nArmy));
-    Require(buffer.GetInt(idxSourceArmy.m_nPlayer));
-    Require(buffer.GetInt(idxTargetArmy.m_nArmy));
-    Require(buffer.GetInt(idxTargetArmy.m_nPlayer));
-    Require(buffer.GetInt(idxSourceForm.m_nForm));
-    Require(buffer.GetInt(idxSourceForm.m_nPlayer));
+    GetIndexPair(buffer, idxSourceArmy.m_nArmy, idxSourceArmy.m_nPlayer);
+    GetIndexPair(buffer, idxTargetArmy.m_nArmy, idxTargetArmy.m_nPlayer);
+    GetIndexPair(buffer, idxSourceForm.m_nForm, idxSourceForm.m_nPlayer);
 
     aTargetFormIndexes.RemoveAll();
     const int nForms = ReadCount(buffer);
     for (int i = 0; i < nForms; ++i)
     {
         SFormPlayerIndex idx;
-        Require(buffer.GetInt(idx.m_nForm));
-        Require(buffer.GetInt(idx.m_nPlayer));
+        GetIndexPair(buffer, idx.m_nForm, idx.m_nPlayer);
         aTargetFormIndexes.Add(idx);
     }
     aTargetObjectNames.RemoveAll();

@@ -56,4 +56,48 @@ inline void GetVectorBlock(CSLBuffer& buffer, VECTOR& v)
     Require(buffer.GetBlock(af, sizeof(af)));
     v = VECTOR(af[0], af[1], af[2]);
 }
+
+// Two runs of members that both stream forms write alike, each where its own layout puts it:
+// the order's type with its timing and motion, then its formation and place.
+template <typename T> void PutTypeAndMotion(CSLBuffer& buffer, const T& order)
+{
+    buffer.PutULong(order.cmdType);
+    buffer.PutInt(order.nPatrolPlaceIndex);
+    buffer.PutInt(order.nSeconds);
+    buffer.PutInt(order.nVarfal);
+    buffer.PutBool(order.fRunning);
+    buffer.PutFloat(order.flSpeed);
+    buffer.PutBool(order.fImmediateExecution);
+}
+
+template <typename T> void GetTypeAndMotion(CSLBuffer& buffer, T& order)
+{
+    Require(buffer.GetULong(order.cmdType));
+    Require(buffer.GetInt(order.nPatrolPlaceIndex));
+    Require(buffer.GetInt(order.nSeconds));
+    Require(buffer.GetInt(order.nVarfal));
+    Require(buffer.GetBool(order.fRunning));
+    Require(buffer.GetFloat(order.flSpeed));
+    Require(buffer.GetBool(order.fImmediateExecution));
+}
+
+template <typename T> void PutFormationAndPlace(CSLBuffer& buffer, const T& order)
+{
+    buffer.PutULong(order.nFormType);
+    buffer.PutULong(order.nSeregType);
+    buffer.PutULong(order.nSpecialArrangement);
+    PutPositionDir(buffer, order.posOrient);
+    PutVectorBlock(buffer, order.vDirection);
+    buffer.PutString(order.sName);
+}
+
+template <typename T> void GetFormationAndPlace(CSLBuffer& buffer, T& order)
+{
+    Require(buffer.GetULong(order.nFormType));
+    Require(buffer.GetULong(order.nSeregType));
+    Require(buffer.GetULong(order.nSpecialArrangement));
+    GetPositionDir(buffer, order.posOrient);
+    GetVectorBlock(buffer, order.vDirection);
+    Require(buffer.GetString(order.sName));
+}
 } // namespace CommandStream
