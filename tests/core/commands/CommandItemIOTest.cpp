@@ -16,24 +16,8 @@ namespace
 // Writes an index form in the layout of the given stream version.
 void WriteIndexLayout(CSLBuffer& b, const CCommandItemIO& io, ULONG nVersion)
 {
-    WriteSerializeMarker(b);
-    b.PutULong(nVersion);
-    b.PutULong(io.cmdType);
-    b.PutInt(io.nPatrolPlaceIndex);
-    b.PutInt(io.nSeconds);
-    b.PutInt(io.nVarfal);
-    b.PutBool(io.fRunning);
-    b.PutFloat(io.flSpeed);
-    b.PutBool(io.fImmediateExecution);
-    b.PutULong(io.nFormType);
-    b.PutULong(io.nSeregType);
-    b.PutULong(io.nSpecialArrangement);
-    const float afPos[6] = {io.posOrient.m_vPosition.x,  io.posOrient.m_vPosition.y,  io.posOrient.m_vPosition.z,
-                            io.posOrient.m_vDirection.x, io.posOrient.m_vDirection.y, io.posOrient.m_vDirection.z};
-    b.PutBlock(afPos, 24);
-    const float afDir[3] = {io.vDirection.x, io.vDirection.y, io.vDirection.z};
-    b.PutBlock(afDir, 12);
-    b.PutString(io.sName);
+    WriteOpeningByHand(b, io, nVersion);
+    WriteFormationAndPlaceByHand(b, io);
     b.PutULong(io.nMagicID);
     b.PutULong(io.nDeactivateMagicID);
     b.PutBool(io.fSendFormsToPlaceWhenArmyCreated);

@@ -18,15 +18,7 @@ namespace
 void WriteItemLayout(CSLBuffer& b, const CCommandItem& item, ULONG nVersion, bool bPersistent,
                      const std::vector<int>& aPlaceIndexes)
 {
-    WriteSerializeMarker(b);
-    b.PutULong(nVersion);
-    b.PutULong(item.cmdType);
-    b.PutInt(item.nPatrolPlaceIndex);
-    b.PutInt(item.nSeconds);
-    b.PutInt(item.nVarfal);
-    b.PutBool(item.fRunning);
-    b.PutFloat(item.flSpeed);
-    b.PutBool(item.fImmediateExecution);
+    WriteOpeningByHand(b, item, nVersion);
     b.PutULong(item.nMagicID);
     b.PutULong(item.nDeactivateMagicID);
     if (nVersion >= 3)
@@ -34,16 +26,7 @@ void WriteItemLayout(CSLBuffer& b, const CCommandItem& item, ULONG nVersion, boo
         b.PutULong(item.nFormFlag);
         b.PutBool(item.fTurnOn);
     }
-    b.PutULong(item.nFormType);
-    b.PutULong(item.nSeregType);
-    b.PutULong(item.nSpecialArrangement);
-    const float afPos[6] = {item.posOrient.m_vPosition.x,  item.posOrient.m_vPosition.y,
-                            item.posOrient.m_vPosition.z,  item.posOrient.m_vDirection.x,
-                            item.posOrient.m_vDirection.y, item.posOrient.m_vDirection.z};
-    b.PutBlock(afPos, 24);
-    const float afDir[3] = {item.vDirection.x, item.vDirection.y, item.vDirection.z};
-    b.PutBlock(afDir, 12);
-    b.PutString(item.sName);
+    WriteFormationAndPlaceByHand(b, item);
     b.PutInt(item.pPlayer ? item.pPlayer->GetIndex() : -1);
     auto armyRef = [&](const CArmy* pArmy) {
         b.PutInt(pArmy ? pArmy->GetPlayer()->GetIndex() : -1);

@@ -81,6 +81,37 @@ inline CCommandItem MakeFullItem(CCommandWorld& world)
     return item;
 }
 
+// The two runs of the stream layout that items and index forms share, written by hand so that
+// the layout tests do not lean on the code they check: the marker, the version and the order's
+// type with its timing and motion ...
+template <typename T> void WriteOpeningByHand(CSLBuffer& b, const T& order, ULONG nVersion)
+{
+    WriteSerializeMarker(b);
+    b.PutULong(nVersion);
+    b.PutULong(order.cmdType);
+    b.PutInt(order.nPatrolPlaceIndex);
+    b.PutInt(order.nSeconds);
+    b.PutInt(order.nVarfal);
+    b.PutBool(order.fRunning);
+    b.PutFloat(order.flSpeed);
+    b.PutBool(order.fImmediateExecution);
+}
+
+// ... and its formation and place.
+template <typename T> void WriteFormationAndPlaceByHand(CSLBuffer& b, const T& order)
+{
+    b.PutULong(order.nFormType);
+    b.PutULong(order.nSeregType);
+    b.PutULong(order.nSpecialArrangement);
+    const float afPos[6] = {order.posOrient.m_vPosition.x,  order.posOrient.m_vPosition.y,
+                            order.posOrient.m_vPosition.z,  order.posOrient.m_vDirection.x,
+                            order.posOrient.m_vDirection.y, order.posOrient.m_vDirection.z};
+    b.PutBlock(afPos, 24);
+    const float afDir[3] = {order.vDirection.x, order.vDirection.y, order.vDirection.z};
+    b.PutBlock(afDir, 12);
+    b.PutString(order.sName);
+}
+
 // A loading stream over what a storing stream holds.
 inline std::unique_ptr<CSLMemBuffer> Loader(CSLMemBuffer& store)
 {
