@@ -24,16 +24,26 @@ void StoreAndReload(CCommandItem& item, bool bPacked)
     delete again.pMagic;
 }
 
-void LoadItem(const uint8_t* pData, size_t nSize, bool bPacked)
+// Loads the bytes into the object; false when the load threw its failure text.
+template <typename T> bool TryLoad(const uint8_t* pData, size_t nSize, bool bPacked, T& object)
 {
     CSLMemBuffer buffer(false, bPacked);
     buffer.SetData(pData, static_cast<ULONG>(nSize));
-    CCommandItem item;
     try
     {
-        item.Serialize(buffer);
+        object.Serialize(buffer);
     }
     catch (const CString&)
+    {
+        return false;
+    }
+    return true;
+}
+
+void LoadItem(const uint8_t* pData, size_t nSize, bool bPacked)
+{
+    CCommandItem item;
+    if (!TryLoad(pData, nSize, bPacked, item))
     {
         if (item.pMagic)
             std::abort(); // a failed load keeps no spell object
@@ -49,17 +59,9 @@ void LoadItem(const uint8_t* pData, size_t nSize, bool bPacked)
 
 void LoadIndexForm(const uint8_t* pData, size_t nSize, bool bPacked)
 {
-    CSLMemBuffer buffer(false, bPacked);
-    buffer.SetData(pData, static_cast<ULONG>(nSize));
     CCommandItemIO io;
-    try
-    {
-        io.Serialize(buffer);
-    }
-    catch (const CString&)
-    {
+    if (!TryLoad(pData, nSize, bPacked, io))
         return;
-    }
     CCommandItem item;
     if (CCommandItem::FromIndexForm(io, item))
         delete item.pMagic;
