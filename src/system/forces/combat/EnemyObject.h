@@ -105,6 +105,11 @@ public:
     }
     // What a placed object's instance gives: settings, centre and maximal points.
     void SetFromPlacedObject(const IAttackableMapObject& placed, int nInstance);
+    // A battle load: the saved state of the object of this name (points, settings, placement,
+    // owner and enemy record, which it takes over) replaces this one's. What the scene gave
+    // (source, centre, maximal points) stays; the attackers are forgotten, since the units
+    // they were are gone.
+    void TakeSavedState(CEnemyObject& saved);
 
 private:
     void Store(CSLBuffer& buffer);
