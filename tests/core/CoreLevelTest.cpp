@@ -163,7 +163,10 @@ public:
         int GetArmourClass() const override { return 1; }
         int GetExtraValue() const override { return 20; }
         int GetInstanceCount() const override { return m_nInstances; }
-        VECTOR GetInstancePosition(int i) const override { return VECTOR(100.0f * static_cast<float>(i + 1), 50.0f, 0.0f); }
+        VECTOR GetInstancePosition(int i) const override
+        {
+            return VECTOR(100.0f * static_cast<float>(i + 1), 50.0f, 0.0f);
+        }
         VECTOR GetInstanceDirection(int) const override { return VECTOR(0, 1, 0); }
         VECTOR GetInstanceCentre(int i) const override { return GetInstancePosition(i) + VECTOR(0, 0, 10); }
         void* GetInstanceHandle(int) const override { return nullptr; }
@@ -173,7 +176,7 @@ public:
         int m_nInstances;
     };
 
-    void VisitAttackableMapObjects(const std::function<void(const IAttackableMapObject&)>& visit) const override
+    void VisitAttackableMapObjects(const Visitor& visit) const override
     {
         for (const SPlaced& placed : m_aPlaced)
             visit(placed);

@@ -36,11 +36,13 @@ TEST_F(AttackableTerrainMeshes, EachCastOfAnAttackableObjectBecomesOneObjectWith
 
     std::vector<CEnemyObject*> aMade;
     int nVisited = 0;
-    terrain.VisitAttackableMapObjects([&](const IAttackableMapObject& placed) {
-        ++nVisited;
-        for (CEnemyObject* pObject : BuildEnemyObjects(placed))
-            aMade.push_back(pObject);
-    });
+    terrain.VisitAttackableMapObjects(
+        [&](const IAttackableMapObject& placed)
+        {
+            ++nVisited;
+            for (CEnemyObject* pObject : BuildEnemyObjects(placed))
+                aMade.push_back(pObject);
+        });
     EXPECT_EQ(nVisited, 2);
     ASSERT_EQ(aMade.size(), 2u);
 

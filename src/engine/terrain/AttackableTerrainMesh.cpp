@@ -53,13 +53,15 @@ int CAttackableTerrainMesh::GetInstanceCount() const
 
 VECTOR CAttackableTerrainMesh::GetInstancePosition(int nInstance) const
 {
-    const STerrainMeshCastInfo* pCast = static_cast<const STerrainMeshCastInfo*>(GetInstanceHandle(nInstance));
+    const STerrainMeshCastInfo* pCast =
+        static_cast<const STerrainMeshCastInfo*>(GetInstanceHandle(nInstance));
     return pCast ? ToVector(pCast->m_vPos) : VECTOR();
 }
 
 VECTOR CAttackableTerrainMesh::GetInstanceDirection(int nInstance) const
 {
-    const STerrainMeshCastInfo* pCast = static_cast<const STerrainMeshCastInfo*>(GetInstanceHandle(nInstance));
+    const STerrainMeshCastInfo* pCast =
+        static_cast<const STerrainMeshCastInfo*>(GetInstanceHandle(nInstance));
     const D3DXVECTOR3 vAhead(0.0f, 1.0f, 0.0f);
     if (!pCast)
         return ToVector(vAhead);
@@ -71,7 +73,8 @@ VECTOR CAttackableTerrainMesh::GetInstanceDirection(int nInstance) const
 
 VECTOR CAttackableTerrainMesh::GetInstanceCentre(int nInstance) const
 {
-    const STerrainMeshCastInfo* pCast = static_cast<const STerrainMeshCastInfo*>(GetInstanceHandle(nInstance));
+    const STerrainMeshCastInfo* pCast =
+        static_cast<const STerrainMeshCastInfo*>(GetInstanceHandle(nInstance));
     if (!pCast || !m_object.GetMesh())
         return GetInstancePosition(nInstance);
     D3DXVECTOR3 vCentre;

@@ -659,7 +659,7 @@ VECTOR CTerrain::GetCastCentre(const STerrainMeshCastInfo* pCast) const
     return VECTOR(v.x, v.y, v.z);
 }
 
-void CTerrain::VisitAttackableMapObjects(const std::function<void(const IAttackableMapObject&)>& visit) const
+void CTerrain::VisitAttackableMapObjects(const Visitor& visit) const
 {
     for (const CTerrainMesh* pMesh : m_aMeshes)
         if (pMesh)

@@ -185,7 +185,7 @@ public:
 
     // The forces' view of the placed objects: each of them, in list order, as the attackable
     // objects are made from it.
-    void VisitAttackableMapObjects(const std::function<void(const IAttackableMapObject&)>& visit) const override;
+    void VisitAttackableMapObjects(const Visitor& visit) const override;
 
     // Kept values of the map file, and the rest of what it carries.
     std::map<int, CString>& GetTextTable() { return m_mapTexts; }

@@ -355,7 +355,8 @@ void CCore::SerializeMapObjectsAndStones(CSLBuffer& buffer)
             CEnemyObject* pObject = FindEnemyObjectByName(saved.GetName());
             if (!pObject)
                 throw static_cast<int>(__LINE__);
-            if (CUnitEnemy* pEnemy = saved.GetUnitEnemy(); pEnemy && pEnemy->GetKind() == CUnitEnemy::KIND_UNIT)
+            CUnitEnemy* pEnemy = saved.GetUnitEnemy();
+            if (pEnemy && pEnemy->GetKind() == CUnitEnemy::KIND_UNIT)
             {
                 try
                 {

@@ -38,11 +38,13 @@ public:
 class IAttackableMapObjectSource
 {
 public:
+    using Visitor = std::function<void(const IAttackableMapObject&)>;
+
     virtual ~IAttackableMapObjectSource() = default;
 
     // Hands every placed object of the scene to the visitor, in the scene's order; what it is
     // handed lives only for the call.
-    virtual void VisitAttackableMapObjects(const std::function<void(const IAttackableMapObject&)>& visit) const = 0;
+    virtual void VisitAttackableMapObjects(const Visitor& visit) const = 0;
 };
 
 // The battle scene's placed objects; registered by the scene, null without one, not owned.

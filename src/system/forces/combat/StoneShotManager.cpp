@@ -192,7 +192,9 @@ void TransferStone(CSLBuffer& buffer, CStoneShotManager::SStoneShotDesc& stone)
 {
     const bool bStoring = buffer.IsStoring();
     auto Int = [&](int& n, int nLine) { Check(bStoring ? buffer.PutInt(n) : buffer.GetInt(n), nLine); };
-    auto Float = [&](float& f, int nLine) { Check(bStoring ? buffer.PutFloat(f) : buffer.GetFloat(f), nLine); };
+    auto Float = [&](float& f, int nLine) {
+        Check(bStoring ? buffer.PutFloat(f) : buffer.GetFloat(f), nLine);
+    };
     auto Vector = [&](VECTOR& v, int nLine) {
         Float(v.x, nLine);
         Float(v.y, nLine);
