@@ -1,12 +1,14 @@
 #pragma once
 // The battle that the battle-save fuzz target loads over and that the seed tool saves: the
-// constant table, a battle screen and a core with two players of three forms, an army each and
-// two orders in the queue, made fresh for every input so that no load sees another's leftovers.
+// constant table, a battle screen and a core with two players of three forms, an army each, two
+// orders in the queue and an attackable tower, made fresh for every input so that no load sees
+// another's leftovers.
 
 #include "system/core/Core.h"
 #include "system/core/CoreFrameServices.h"
 #include "system/core/GameShell.h"
 #include "system/core/commands/CommandItem.h"
+#include "system/forces/combat/EnemyObject.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
@@ -55,6 +57,9 @@ public:
             m_pCore->_AddCommandToQueue(item, 30 + static_cast<unsigned>(f), false, "fuzz", 1, false);
         }
         m_pCore->AddPathSReq(m_pCore->GetPlayer(0)->GetForm(2), VECTOR(50.0f, 60.0f, 0.0f), VECTOR(), 1, 2);
+        auto* pTower = new CEnemyObject("Tower-0", m_pCore->GetPlayer(1));
+        pTower->SetValues(300, 5, 1, 40.0f, SPositionDir(100.0f, 100.0f, 0.0f));
+        m_pCore->AddEnemyObject(pTower);
     }
 
     ~CFuzzBattle()

@@ -1,9 +1,11 @@
 // Any bytes as the save-stream form of the clock, the random generator, the unit-type record,
-// the index records, the constant table's packet and an attackable map object, raw and packed:
+// the index records, the constant table's packet, an attackable map object and the stones in
+// flight, raw and packed:
 // every load either takes a whole record or throws its failure text, never reads outside the
 // stream, never spins.
 #include "platform/mfc/String.h"
 #include "system/forces/combat/EnemyObject.h"
+#include "system/forces/combat/StoneShotManager.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/IndexRecords.h"
@@ -43,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         FromBytes(pData, nSize, bPacked, [](CSLBuffer& b) { AArray<SSeregOwnerIndex>().Serialize(b); });
         FromBytes(pData, nSize, bPacked, [](CSLBuffer& b) { pTable->Serialize(b); });
         FromBytes(pData, nSize, bPacked, [](CSLBuffer& b) { CEnemyObject().Serialize(b); });
+        FromBytes(pData, nSize, bPacked, [](CSLBuffer& b) { CStoneShotManager().Serialize(b); });
     }
     return 0;
 }

@@ -11,7 +11,12 @@
 #include "system/core/network/NetMessage.h"
 #include "system/foundation/files/CryptedFile.h"
 #include "system/core/Core.h"
+#include "system/forces/combat/StoneShotManager.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/forms/FormEnemy.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/units/Unit.h"
+#include "system/forces/units/WeaponFields.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/sound/RiffWaveFile.h"
 #include "system/foundation/stream/AArray.h"
@@ -43,6 +48,21 @@ bool WriteBytes(const std::filesystem::path& path, const BYTE* pData, size_t nSi
 }
 
 // One seed per stream mode: what the store writes, unpacked and packed.
+// A catapult crewman of the first player's first form looses a stone at the battle's tower, so
+// that the saves and the stone record carry one in flight.
+void FireAStone(CFuzzBattle& battle)
+{
+    CForm* pForm = battle.Core().GetPlayer(0)->GetForm(0);
+    auto* pCrew = new CUnit();
+    pForm->AddUnit(pCrew);
+    pCrew->SetSlotIndex(0);
+    pCrew->SetWeapon(0, new SWeaponDesc(80, 8, 0, 0, 5.0f, 2000, 3, 40, WEAPON_KIND_CATAPULT, 0));
+    pCrew->SetCurrentWeapon(0);
+    pCrew->SetPositionDir(SPositionDir(600.0f, 100.0f, 0.0f));
+    CFormEnemy atTower(battle.Core().FindEnemyObjectByName("Tower-0"));
+    GetStoneShotManager()->Fire(pCrew, &atTower, 70, 150.0f, false);
+}
+
 bool WriteStream(const std::filesystem::path& folder, const std::string& sName,
                  const std::function<void(CSLBuffer&)>& store)
 {
@@ -235,6 +255,13 @@ int main(int argc, char** argv)
                       }) && bOk;
     bOk = WriteStream(streams, "unit-record",
                       [](CSLBuffer& b) { CEgysegtulajdonsag(*GetUnitTypeProperties(2)).Serialize(b); }) && bOk;
+    bOk = WriteStream(streams, "stones",
+                      [](CSLBuffer& b)
+                      {
+                          CFuzzBattle battle;
+                          FireAStone(battle);
+                          GetStoneShotManager()->Serialize(b);
+                      }) && bOk;
     bOk = WriteStream(streams, "index-records",
                       [](CSLBuffer& b)
                       {
@@ -323,6 +350,7 @@ int main(int argc, char** argv)
         gpGameShell = &shell;
         shell.SetNetworkRole(nRole);
         CFuzzBattle battle;
+        FireAStone(battle);
         BYTE* pSave = nullptr;
         const ULONG nSave = battle.Core().SaveAll(&pSave);
         bOk = nSave > 0 &&

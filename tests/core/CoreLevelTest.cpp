@@ -4,12 +4,15 @@
 #include "tests/core/BattleFixture.h"
 
 #include "system/core/commands/CommandItem.h"
+#include "system/forces/combat/EnemyObject.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/gamedata/MapData.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <vector>
 
 namespace
 {
@@ -140,5 +143,87 @@ TEST_F(CoreLevel, NetworkPlaySeedsTheSimulationAndTheHostIsPlayerZero)
         EXPECT_EQ(CRandomGenerator::GetInstance().GetState(RANDOM_SIMULATION), 1);
     }
     Shell().SetNetworkRole(NR_NONE);
+}
+// The scene of the level: a tower of two instances, a tree that cannot be attacked, and a
+// second object of the tower's name.
+class CLevelScene : public IAttackableMapObjectSource
+{
+public:
+    struct SPlaced : IAttackableMapObject
+    {
+        SPlaced(const char* pszName, bool bAttackable, int nInstances)
+            : m_sName(pszName), m_bAttackable(bAttackable), m_nInstances(nInstances)
+        {
+        }
+        bool HasEnemyObjects() const override { return m_bAttackable; }
+        CString GetName() const override { return m_sName; }
+        float GetSize() const override { return 40.0f; }
+        int GetPoints() const override { return 500; }
+        int GetDefence() const override { return 7; }
+        int GetArmourClass() const override { return 1; }
+        int GetExtraValue() const override { return 20; }
+        int GetInstanceCount() const override { return m_nInstances; }
+        VECTOR GetInstancePosition(int i) const override
+        {
+            return VECTOR(100.0f * static_cast<float>(i + 1), 50.0f, 0.0f);
+        }
+        VECTOR GetInstanceDirection(int) const override { return VECTOR(0, 1, 0); }
+        VECTOR GetInstanceCentre(int i) const override { return GetInstancePosition(i) + VECTOR(0, 0, 10); }
+        void* GetInstanceHandle(int) const override { return nullptr; }
+        VECTOR GetModelOffset() const override { return VECTOR(0, 0, 10); }
+        CString m_sName;
+        bool m_bAttackable;
+        int m_nInstances;
+    };
+
+    void VisitAttackableMapObjects(const Visitor& visit) const override
+    {
+        for (const SPlaced& placed : m_aPlaced)
+            visit(placed);
+    }
+
+    std::vector<SPlaced> m_aPlaced{{"Tower", true, 2}, {"Tree", false, 3}, {"Tower", true, 1}};
+};
+
+TEST_F(CoreLevel, TheMapsAttackableObjectsAreMadeForTheFirstEnemyOfPlayerZero)
+{
+    CLevelScene scene;
+    gpAttackableMapObjectSource = &scene;
+    struct SUnregister
+    {
+        ~SUnregister() { gpAttackableMapObjectSource = nullptr; }
+    } unregister;
+    CMapData setup;
+    SPlayerMapData human = Entry(false, 1);
+    human.m_aEnemies.Add(1);
+    setup.m_aPlayers.Add(human);
+    SPlayerMapData computer = Entry(true, 1);
+    computer.m_aEnemies.Add(0);
+    setup.m_aPlayers.Add(computer);
+    // Twice: a second set-up makes the objects anew instead of keeping the old ones.
+    for (int nRun = 0; nRun < 2; ++nRun)
+    {
+        ASSERT_TRUE(Core().InitLevel(SLevelData(), &setup, 0));
+        ASSERT_EQ(Core().GetEnemyObjectCount(), 2);
+        for (int i = 0; i < 2; ++i)
+        {
+            const CEnemyObject* pObject = Core().GetEnemyObject(i);
+            CString sName;
+            sName.Format("Tower-%d", i);
+            EXPECT_EQ(pObject->GetName(), sName);
+            EXPECT_EQ(pObject->GetOwner(), Core().GetPlayer(1));
+            EXPECT_EQ(pObject->GetPoints(), 500);
+            EXPECT_EQ(pObject->GetPosition(), VECTOR(100.0f * static_cast<float>(i + 1), 50.0f, 10.0f));
+        }
+    }
+    // The second tower's instance 0 has a name already taken: the first keeps it.
+    EXPECT_NE(LogText().find("InitLevel: map object Tower-0 is named twice; only the first can be attacked."),
+              std::string::npos);
+    EXPECT_EQ(Core().GetEnemyObject(0)->GetPosition().x, 100.0f);
+
+    // Without a scene there is nothing to attack.
+    gpAttackableMapObjectSource = nullptr;
+    ASSERT_TRUE(Core().InitLevel(SLevelData(), &setup, 0));
+    EXPECT_EQ(Core().GetEnemyObjectCount(), 0);
 }
 } // namespace

@@ -5,6 +5,10 @@
 #include "tests/core/BattleFixture.h"
 
 #include "system/core/commands/CommandItem.h"
+#include "system/forces/combat/EnemyObject.h"
+#include "system/forces/combat/StoneShotManager.h"
+#include "system/forces/forms/FormEnemy.h"
+#include "system/forces/units/WeaponFields.h"
 #include "system/foundation/Logger.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/units/Hero.h"
@@ -393,5 +397,152 @@ TEST_F(CoreSave, ArmiesComeBackWithTheirFormsTargetAndOrders)
     EXPECT_EQ(pLoaded->GetCmdStack().front().cmdType, static_cast<ULONG>(CT_SEREGATTACKSEREG));
     EXPECT_EQ(pLoaded->GetCmdStack().front().pTargetArmy, Player(1)->GetArmy(0));
     EXPECT_EQ(Save(), snapshot);
+}
+} // namespace
+
+namespace
+{
+// Stones travel with the battle: a catapult's stones, saved while they fly, land in a fresh
+// game that loads the save exactly as they land in the battle that went on.
+class CoreSaveStones : public CoreSave
+{
+protected:
+    static constexpr int DAMAGE = 80;
+
+    // The same battle every time: two sides, a tower of player 1 at the origin and a catapult
+    // crew of player 0 a thousand away.
+    void BuildBattle()
+    {
+        Core().SetLogger(Shell().GetLogger());
+        Core().SetRunSystem(true);
+        Core().SetGameStateDirect(CCore::GS_RUNNING);
+        SLevelData level;
+        level.HaloFileName = "Battle01.ktf";
+        Core().SetLevelData(level);
+        AddPlayers(2);
+        GiveEveryFormASoldier();
+        for (int p = 0; p < Core().GetPlayerCount(); ++p)
+            for (int f = 0; f < Player(p)->GetFormCount(); ++f)
+                Form(p, f)->GetUnit(0)->SetSlotIndex(0);
+        auto* pTower = new CEnemyObject("Tower-0", Player(1));
+        pTower->SetValues(300, 0, 0, 100.0f, SPositionDir(0.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(Core().AddEnemyObject(pTower));
+        CUnit* pCrew = Form(0, 0)->GetUnit(0);
+        pCrew->SetWeapon(0, new SWeaponDesc(DAMAGE, 8, 0, 0, 5.0f, 2000, 3, 40, WEAPON_KIND_CATAPULT, 0));
+        pCrew->SetCurrentWeapon(0);
+        // Without a battle net only a whole placement moves a soldier.
+        pCrew->SetPositionDir(SPositionDir(1000.0f, 0.0f, 0.0f));
+    }
+
+    CEnemyObject* Tower() { return Core().FindEnemyObjectByName("Tower-0"); }
+
+    // A new game in place of the old one, set up as the old one was.
+    void FreshGame()
+    {
+        m_pCore.reset();
+        m_pCore = std::make_unique<CCore>();
+        gpCore = m_pCore.get();
+        BuildBattle();
+    }
+};
+
+TEST_F(CoreSaveStones, StonesSavedInFlightLandAfterTheLoadAsInTheBattleSteppedOn)
+{
+    m_pCore.reset();
+    m_pCore = std::make_unique<CCore>();
+    gpCore = m_pCore.get();
+    BuildBattle();
+    CUnit* pCrew = Form(0, 0)->GetUnit(0);
+    CFormEnemy atTower(Tower());
+    CFormEnemy atForm(Form(1, 1));
+    ASSERT_TRUE(GetStoneShotManager()->Fire(pCrew, &atTower, 70, 150.0f, false));
+    ASSERT_TRUE(GetStoneShotManager()->Fire(pCrew, &atForm, 70, 150.0f, false));
+    RunFrames(5);
+    ASSERT_EQ(GetStoneShotManager()->GetStones().GetCount(), 2);
+    const Bytes snapshot = Save();
+    ASSERT_FALSE(snapshot.empty());
+    RunFrames(60);
+    // Both came down; the tower's stone fell within its reach, since the miss is shorter than
+    // its size and the stone's reach together.
+    EXPECT_EQ(GetStoneShotManager()->GetStones().GetCount(), 0);
+    EXPECT_EQ(Tower()->GetPoints(), 300 - DAMAGE);
+    const std::uint64_t nSteppedOn = Hash();
+
+    CManualClock atSave;
+    atSave.AdvanceMilliseconds(5 * FRAME_MS);
+    CSystemClockScope scope(atSave);
+    FreshGame();
+    EXPECT_EQ(GetStoneShotManager()->GetStones().GetCount(), 0);
+    ASSERT_TRUE(Load(snapshot)) << LogText();
+    ASSERT_EQ(GetStoneShotManager()->GetStones().GetCount(), 2);
+    EXPECT_EQ(GetStoneShotManager()->GetStones()[0].sTargetObject, CString("Tower-0"));
+    EXPECT_EQ(GetStoneShotManager()->GetStones()[1].targetForm, SFormPlayerIndex(1, 1));
+    RunFrames(60, &atSave);
+    EXPECT_EQ(GetStoneShotManager()->GetStones().GetCount(), 0);
+    EXPECT_EQ(Tower()->GetPoints(), 300 - DAMAGE);
+    EXPECT_EQ(Hash(), nSteppedOn);
+}
+
+TEST_F(CoreSaveStones, MapObjectsComeBackWornDownAndAStrangeOneFailsTheLoad)
+{
+    m_pCore.reset();
+    m_pCore = std::make_unique<CCore>();
+    gpCore = m_pCore.get();
+    BuildBattle();
+    Tower()->TakeDamage(120);
+    Tower()->SetOwner(Player(0));
+    const Bytes worn = Save();
+    ASSERT_FALSE(worn.empty());
+
+    FreshGame();
+    EXPECT_EQ(Tower()->GetPoints(), 300);
+    ASSERT_TRUE(Load(worn)) << LogText();
+    EXPECT_EQ(Tower()->GetPoints(), 180);
+    EXPECT_EQ(Tower()->GetOwner(), Player(0));
+
+    // A save of a map with an object this one lacks belongs to another level.
+    auto* pGate = new CEnemyObject("Gate-3", Player(1));
+    pGate->SetValues(50, 0, 0, 20.0f, SPositionDir(200.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(Core().AddEnemyObject(pGate));
+    const Bytes other = Save();
+    FreshGame();
+    EXPECT_FALSE(Load(other));
+    EXPECT_NE(LogText().find("Serialization error -  Core::"), std::string::npos);
+    EXPECT_EQ(Core().GetGameState(), CCore::GS_QUIT);
+}
+
+TEST_F(CoreSaveStones, ABrokenStoneRecordFailsTheLoadWithItsText)
+{
+    m_pCore.reset();
+    m_pCore = std::make_unique<CCore>();
+    gpCore = m_pCore.get();
+    BuildBattle();
+    CFormEnemy atTower(Tower());
+    ASSERT_TRUE(GetStoneShotManager()->Fire(Form(0, 0)->GetUnit(0), &atTower, 70, 150.0f, false));
+    CSLMemBuffer out(true, false);
+    GetStoneShotManager()->Serialize(out);
+    out.Flush();
+    const Bytes record(out.GetData(), out.GetData() + out.GetLength());
+
+    // Cut short, or with a count beyond what follows: the list in the air stays as it was.
+    Bytes shortRecord(record.begin(), record.end() - 6);
+    Bytes hugeCount = record;
+    hugeCount[4] = 0x7F;
+    for (const Bytes& bad : {shortRecord, hugeCount})
+    {
+        CSLMemBuffer in(false, false);
+        in.SetData(bad.data(), static_cast<ULONG>(bad.size()));
+        try
+        {
+            GetStoneShotManager()->Serialize(in);
+            ADD_FAILURE() << "a broken record loaded";
+        }
+        catch (const CString& sText)
+        {
+            EXPECT_EQ(std::string(sText.GetString()).rfind("StoneShotManager::", 0), 0u) << sText.GetString();
+        }
+        EXPECT_EQ(GetStoneShotManager()->GetStones().GetCount(), 1);
+    }
+    GetStoneShotManager()->Clear();
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/scene/ClipObject.h"
 #include "engine/scene/Mouse.h"
 #include "engine/scene/TexLoader.h"
+#include "engine/terrain/AttackableTerrainMesh.h"
 #include "engine/terrain/OctTree.h"
 #include "engine/terrain/SceneEngine.h"
 #include "engine/terrain/TerrainMesh.h"
@@ -91,6 +92,8 @@ CTerrain::~CTerrain()
 {
     if (gpObstacleCastSource == this)
         gpObstacleCastSource = nullptr;
+    if (gpAttackableMapObjectSource == this)
+        gpAttackableMapObjectSource = nullptr;
     ReleaseOctTree();
     ClearContent();
     if (m_pReliefNormalMap)
@@ -654,6 +657,13 @@ VECTOR CTerrain::GetCastCentre(const STerrainMeshCastInfo* pCast) const
     D3DXVECTOR3 v;
     D3DXVec3TransformCoord(&v, &pCast->m_pOwner->GetMesh()->GetBoxCentre(), &pCast->m_mWorld);
     return VECTOR(v.x, v.y, v.z);
+}
+
+void CTerrain::VisitAttackableMapObjects(const Visitor& visit) const
+{
+    for (const CTerrainMesh* pMesh : m_aMeshes)
+        if (pMesh)
+            visit(CAttackableTerrainMesh(*pMesh));
 }
 
 bool CTerrain::FindCastIndexes(const STerrainMeshCastInfo* pCast, int& nObject, int& nCast) const

@@ -13,6 +13,7 @@
 #include "platform/mfc/String.h"
 #include "system/battlenet/Obstacle.h"
 #include "system/battlenet/ObstacleScene.h"
+#include "system/forces/combat/AttackableMapObject.h"
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/Ring.h"
 
@@ -65,7 +66,7 @@ struct STerrainHoverEntry
     int m_nResult = 0;
 };
 
-class CTerrain : public CDeviceRestorable, public IObstacleCastSource
+class CTerrain : public CDeviceRestorable, public IObstacleCastSource, public IAttackableMapObjectSource
 {
 public:
     static constexpr float STATIC_SHADOW_INTERVAL = 50.0f;
@@ -181,6 +182,10 @@ public:
     // Drops the dynamic obstacles and hands the box outlines of every rock object to the set,
     // out of the line tests; once per battle.
     void BuildRockObstacles(CRock& rock) override;
+
+    // The forces' view of the placed objects: each of them, in list order, as the attackable
+    // objects are made from it.
+    void VisitAttackableMapObjects(const Visitor& visit) const override;
 
     // Kept values of the map file, and the rest of what it carries.
     std::map<int, CString>& GetTextTable() { return m_mapTexts; }

@@ -483,6 +483,8 @@ private:
     void SerializePlayers(CSLBuffer& buffer);
     void SerializeVictoryLocationList(CSLBuffer& buffer);
     void SerializeReplayLists(CSLBuffer& buffer);
+    // After the scene: the attackable map objects' state and the stones in flight.
+    void SerializeMapObjectsAndStones(CSLBuffer& buffer);
     void LoadAllSteps(CSLBuffer& buffer);
     void RelinkAfterLoad();
     void RelinkSpellTargets(CMagicStoreHolder& holder);

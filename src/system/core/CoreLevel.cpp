@@ -12,6 +12,7 @@
 #include "system/core/LevelData.h"
 #include "system/core/GameShell.h"
 #include "system/core/commands/CommandItem.h"
+#include "system/forces/combat/EnemyObject.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/movement/RouteGraph.h"
 #include "system/forces/players/Player.h"
@@ -46,6 +47,26 @@ void StartTerrainSounds()
     for (const STerepSounds& sound : pNet->GetTerrainSounds())
         pSound->PlaySoundAt(static_cast<LONG>(sound.m_nSound), sound.m_vPosition.x, sound.m_vPosition.y,
                             sound.m_vPosition.z, nNear, nFar, true);
+}
+
+// The attackable objects of the map's placed objects. Their owner is the first enemy of
+// player 0, so the players and their enemies must exist first. A name made twice keeps its
+// first object.
+void RegisterEnemyObjects(CCore& core)
+{
+    core.ClearEnemyObjects();
+    if (!gpAttackableMapObjectSource)
+        return;
+    gpAttackableMapObjectSource->VisitAttackableMapObjects([&core](const IAttackableMapObject& placed) {
+        for (CEnemyObject* pObject : BuildEnemyObjects(placed))
+        {
+            if (core.AddEnemyObject(pObject))
+                continue;
+            CoreLog(LOG_KERNEL, 0, "InitLevel: map object %s is named twice; only the first can be attacked.",
+                    pObject->GetName().GetString());
+            delete pObject;
+        }
+    });
 }
 
 void Step(const char* pszLine)
@@ -120,6 +141,7 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
     CheckPlayerFormPositions(true);
     Step("InitLevel LoadMap...");
     LoadMapFile(m_pMapData);
+    RegisterEnemyObjects(*this);
     m_bMapLoaded = true;
     Step("InitLevel Physics->CreateHeightfield...");
     Step("InitLevel InitializeMinimap...");

@@ -8,10 +8,13 @@
 #include "system/core/CoreFrameServices.h"
 #include "system/core/GameShell.h"
 #include "system/core/RuleHelpers.h"
+#include "system/forces/combat/EnemyObject.h"
+#include "system/forces/combat/StoneShotManager.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
+#include "system/forces/units/UnitEnemy.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
@@ -23,6 +26,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace
@@ -328,6 +332,48 @@ void CCore::SerializeComplexMembers(CSLBuffer& buffer)
     });
 }
 
+void CCore::SerializeMapObjectsAndStones(CSLBuffer& buffer)
+{
+    // A save written before the objects and stones were kept ends with the scene (a byte's
+    // padding at most): its objects stay as the level set-up made them and no stone flies.
+    if (!buffer.IsStoring() && buffer.GetRemainingBits() < 8)
+        return;
+    RunStep("MapObjectsAndStones", [&] {
+        Marker(buffer, __LINE__);
+        CTransfer io{buffer, __LINE__};
+        int nCount = m_mapEnemyObjects.GetCount();
+        io.Count(nCount);
+        if (io.Storing())
+            for (auto& entry : m_mapEnemyObjects)
+                entry.second->Serialize(buffer);
+        for (int i = 0; !io.Storing() && i < nCount; ++i)
+        {
+            CEnemyObject saved;
+            saved.Serialize(buffer);
+            // The load runs over a battle set up from the same level, which made every object
+            // of its map: a name it does not know belongs to another map.
+            CEnemyObject* pObject = FindEnemyObjectByName(saved.GetName());
+            if (!pObject)
+                throw static_cast<int>(__LINE__);
+            CUnitEnemy* pEnemy = saved.GetUnitEnemy();
+            if (pEnemy && pEnemy->GetKind() == CUnitEnemy::KIND_UNIT)
+            {
+                try
+                {
+                    pEnemy->SetUnit(GetUnitByIndex(pEnemy->GetIndex()));
+                }
+                catch (const std::out_of_range&)
+                {
+                    throw static_cast<int>(__LINE__);
+                }
+            }
+            pObject->TakeSavedState(saved);
+        }
+        GetStoneShotManager()->Serialize(buffer);
+        Marker(buffer, __LINE__);
+    });
+}
+
 void CCore::SerializeCommands(CSLBuffer& buffer)
 {
     RunStep("SerializeCommands", [&] {
@@ -370,6 +416,7 @@ ULONG CCore::SaveAll(BYTE** ppData)
         SerializeCommands(buffer);
         if (gpCoreFrameServices)
             gpCoreFrameServices->SerializeBattleScene(buffer);
+        SerializeMapObjectsAndStones(buffer);
         buffer.Flush();
         if (!buffer.Succeeded() || buffer.GetLength() == 0)
             throw CString("Core::SaveAll");
@@ -414,6 +461,7 @@ void CCore::LoadAllSteps(CSLBuffer& buffer)
     SerializeCommands(buffer);
     if (m_nSaveVersion >= VERSION_SCENE && gpCoreFrameServices)
         gpCoreFrameServices->SerializeBattleScene(buffer);
+    SerializeMapObjectsAndStones(buffer);
     if (gpCoreFrameServices)
         gpCoreFrameServices->AfterLoad();
     CSLMemBuffer restore(false, false);

@@ -228,3 +228,25 @@ TEST_F(AttackOrderTest, ArchersWithinTheirMissileRangeFightWhereTheyStand)
     EXPECT_GT(pArchers->GetMissileRange(), 0.0f);
     EXPECT_LE(pArchers->GetMissileRange(), pArchers->GetMaxMissileRange());
 }
+
+TEST_F(AttackOrderTest, ShootersThatHoldTheirGroundTurnTheirSlotsToTheAim)
+{
+    CForm* pArchers = MakeArchers(PlayerA(), 6, 300.0f, 300.0f);
+    pArchers->m_Abilities[15] = 1;
+    pArchers->m_fSpacingA = pArchers->m_fSpacingB = 2.0f;
+    pArchers->Rearrange(0, false);
+    // Facing +x: the slots stand in the formation's own frame.
+    pArchers->SetInitialPosition(SPositionDir(300.0f, 300.0f, 0.0f, 1.0f, 0.0f, 0.0f));
+    CForm* pFoot = MakeFoot(PlayerB(), 3, 300.0f, 700.0f);
+    ASSERT_TRUE(pArchers->Attack(AttackOrder(*pArchers, pFoot)));
+    EXPECT_NEAR(pArchers->GetDirection().y, 1.0f, 1e-5f);
+    // Facing +y: every slot is the offset turned by a quarter; nobody walks anywhere.
+    for (int i = 0; i < pArchers->GetUnitCount(); ++i)
+    {
+        EXPECT_NEAR(pArchers->m_aSlotPos[i].x, -pArchers->m_aSlotOffset[i].y, 1e-3f) << i;
+        EXPECT_NEAR(pArchers->m_aSlotPos[i].y, pArchers->m_aSlotOffset[i].x, 1e-3f) << i;
+    }
+    EXPECT_EQ(pArchers->GetState(), CForm::STATE_FIGHTING);
+    EXPECT_FALSE(m_pCore->HasPathSReq(pArchers));
+    EXPECT_EQ(pArchers->GetEnemy()->GetForm(), pFoot);
+}

@@ -13,12 +13,16 @@ protected:
     }
 };
 
+constexpr EGYSEGTIPUS SIEGE_ENGINE_TYPE = 8;
+
 struct SSightCase
 {
     BYTE nGround;
     float fDistance;
     int nState;
     int nLevel;
+    // The hidden form's soldiers; a siege engine's type has no ground rows.
+    EGYSEGTIPUS eType = 13;
 };
 
 class VisibilityLevelTest : public VisibilityTest, public ::testing::WithParamInterface<SSightCase>
@@ -29,7 +33,7 @@ TEST_P(VisibilityLevelTest, LevelsFollowGroundSightReachAndFighting)
 {
     const SSightCase& c = GetParam();
     // Along a diagonal of the net, so that the farthest watcher still stands on it.
-    CForm* pHidden = MakeFoot(PlayerB(), 3, 55.0f, 55.0f);
+    CForm* pHidden = MakeTroop(PlayerB(), 3, 55.0f, 55.0f, c.eType);
     SetGround(pHidden->GetPosition(), c.nGround);
     CForm* pWatcher = MakeFoot(PlayerA(), 3, 55.0f + 0.6f * c.fDistance, 55.0f + 0.8f * c.fDistance);
     pWatcher->m_nShootParam = 1000;
@@ -41,7 +45,10 @@ TEST_P(VisibilityLevelTest, LevelsFollowGroundSightReachAndFighting)
 INSTANTIATE_TEST_SUITE_P(
     Cases, VisibilityLevelTest,
     // The forest hides twice, by the sight factor and by its ground row: 1 % of 1000 reaches 10.
+    // Soldiers whose type has no forest row are hidden by the factor alone: 10 % reaches 100.
     ::testing::Values(SSightCase{TEREPTIPUS_SURU_ERDO, 10.0f, CForm::STATE_STANDING, 3},
+                      SSightCase{TEREPTIPUS_SURU_ERDO, 90.0f, CForm::STATE_STANDING, 3, SIEGE_ENGINE_TYPE},
+                      SSightCase{TEREPTIPUS_SURU_ERDO, 120.0f, CForm::STATE_STANDING, 2, SIEGE_ENGINE_TYPE},
                       SSightCase{TEREPTIPUS_SURU_ERDO, 20.0f, CForm::STATE_STANDING, 2},
                       SSightCase{TEREPTIPUS_SURU_ERDO, 110.0f, CForm::STATE_FIGHTING, 3}, // fighting: always seen
                       SSightCase{TEREPTIPUS_MEZO, 900.0f, CForm::STATE_STANDING, 3},

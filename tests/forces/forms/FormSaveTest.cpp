@@ -222,4 +222,20 @@ TEST_F(FormSaveTest, BrokenSavesFailWithTheirTexts)
     EXPECT_NE(sText.Find(" (FormIndex: 4)"), -1) << sText.GetString();
     EXPECT_EQ(LoadFailure(*PlayerA()->CreateForm(), aPlain), CString("no failure"));
 }
+TEST_F(FormSaveTest, AFirstSoldierLoadedUnderAHeroFlagIsTheFormsToFree)
+{
+    // A save says the form has a hero, yet its first unit is a plain soldier: the form made
+    // that soldier, so it frees it (the leak check of the test run sees any that stays).
+    CForm* pForm = MakeTroop(PlayerA(), 2, 120.0f, 130.0f);
+    for (int i = 0; i < 2; ++i)
+        pForm->GetUnit(i)->SetSlotIndex(i);
+    pForm->SetHasHero(true);
+    pForm->m_bOwnsHero = true;
+    const std::vector<BYTE> aSaved = Store(*pForm);
+    CForm* pLoaded = PlayerA()->CreateForm();
+    ASSERT_EQ(LoadFailure(*pLoaded, aSaved), CString("no failure"));
+    ASSERT_EQ(pLoaded->GetUnitCount(), 2);
+    EXPECT_FALSE(pLoaded->GetUnit(0)->IsHero());
+    EXPECT_TRUE(pLoaded->HasHero());
+}
 } // namespace

@@ -71,6 +71,21 @@ void CEnemyObject::SetFromPlacedObject(const IAttackableMapObject& placed, int n
     m_vCentre = placed.GetInstanceCentre(nInstance);
 }
 
+void CEnemyObject::TakeSavedState(CEnemyObject& saved)
+{
+    m_fSize = saved.m_fSize;
+    m_nPoints = saved.m_nPoints;
+    m_nExtraValue = saved.m_nExtraValue;
+    m_nDefence = saved.m_nDefence;
+    m_Placement = saved.m_Placement;
+    m_nCategory = saved.m_nCategory;
+    m_nArmourClass = saved.m_nArmourClass;
+    m_pOwner = saved.m_pOwner;
+    SetUnitEnemy(saved.m_pUnitEnemy);
+    saved.m_pUnitEnemy = nullptr;
+    m_Attackers.RemoveAll();
+}
+
 AArray<CEnemyObject*> BuildEnemyObjects(const IAttackableMapObject& placed)
 {
     AArray<CEnemyObject*> aObjects;

@@ -6,6 +6,7 @@
 
 #include "platform/mfc/Rgn.h"
 #include "platform/mfc/String.h"
+#include "system/forces/combat/AttackableMapObject.h"
 #include "system/foundation/math/Motion.h"
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
@@ -15,34 +16,6 @@ class CPlayer;
 class CUnit;
 class CUnitEnemy;
 struct MovementVertex;
-
-// What the forces read of a placed map object; the scene implements it, the simulation cannot
-// include the scene.
-class IAttackableMapObject
-{
-public:
-    virtual ~IAttackableMapObject() = default;
-
-    // The attackable flag of the object.
-    virtual bool HasEnemyObjects() const = 0;
-    virtual CString GetName() const = 0;
-    // Its attack settings: radius, points, defence, armour class and the further value (the
-    // catapult scatter percent against it).
-    virtual float GetSize() const = 0;
-    virtual int GetPoints() const = 0;
-    virtual int GetDefence() const = 0;
-    virtual int GetArmourClass() const = 0;
-    virtual int GetExtraValue() const = 0;
-    // Instances: count, position, the rotation applied to (0, 1, 0), the model's box centre
-    // moved by the instance's transform, and the scene's own handle of the instance.
-    virtual int GetInstanceCount() const = 0;
-    virtual VECTOR GetInstancePosition(int nInstance) const = 0;
-    virtual VECTOR GetInstanceDirection(int nInstance) const = 0;
-    virtual VECTOR GetInstanceCentre(int nInstance) const = 0;
-    virtual void* GetInstanceHandle(int nInstance) const = 0;
-    // The model's offset vector, added to an instance's position.
-    virtual VECTOR GetModelOffset() const = 0;
-};
 
 class CEnemyObject : public CMagicStoreHolder, public ISerializable
 {
@@ -105,6 +78,11 @@ public:
     }
     // What a placed object's instance gives: settings, centre and maximal points.
     void SetFromPlacedObject(const IAttackableMapObject& placed, int nInstance);
+    // A battle load: the saved state of the object of this name (points, settings, placement,
+    // owner and enemy record, which it takes over) replaces this one's. What the scene gave
+    // (source, centre, maximal points) stays; the attackers are forgotten, since the units
+    // they were are gone.
+    void TakeSavedState(CEnemyObject& saved);
 
 private:
     void Store(CSLBuffer& buffer);

@@ -13,6 +13,7 @@
 #include "system/foundation/time/RandomGenerator.h"
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace
@@ -176,6 +177,80 @@ void CStoneShotManager::Land(const SStoneShotDesc& stone)
             }
         }
     }
+}
+
+namespace
+{
+void Check(bool bOk, int nLine)
+{
+    if (!bOk)
+        throw nLine;
+}
+
+// Both directions of one stone; a short read throws the line.
+void TransferStone(CSLBuffer& buffer, CStoneShotManager::SStoneShotDesc& stone)
+{
+    const bool bStoring = buffer.IsStoring();
+    auto Int = [&](int& n, int nLine) { Check(bStoring ? buffer.PutInt(n) : buffer.GetInt(n), nLine); };
+    auto Float = [&](float& f, int nLine) {
+        Check(bStoring ? buffer.PutFloat(f) : buffer.GetFloat(f), nLine);
+    };
+    auto Vector = [&](VECTOR& v, int nLine) {
+        Float(v.x, nLine);
+        Float(v.y, nLine);
+        Float(v.z, nLine);
+    };
+    auto UInt = [&](DWORD& n, int nLine) {
+        UINT nValue = static_cast<UINT>(n);
+        Check(bStoring ? buffer.PutUInt(nValue) : buffer.GetUInt(nValue), nLine);
+        n = nValue;
+    };
+    Int(stone.shooter.m_nUnit, __LINE__);
+    Int(stone.shooter.m_nForm, __LINE__);
+    Int(stone.shooter.m_nPlayer, __LINE__);
+    Int(stone.targetForm.m_nForm, __LINE__);
+    Int(stone.targetForm.m_nPlayer, __LINE__);
+    Check(bStoring ? buffer.PutString(stone.sTargetObject) : buffer.GetString(stone.sTargetObject), __LINE__);
+    Vector(stone.vTargetPosition, __LINE__);
+    Vector(stone.vOffset, __LINE__);
+    Vector(stone.vStart, __LINE__);
+    Int(stone.nDamage, __LINE__);
+    UInt(stone.nElapsed, __LINE__);
+    UInt(stone.nDuration, __LINE__);
+    // A flight of no length would divide by zero while it flies.
+    Check(stone.nDuration > 0, __LINE__);
+}
+} // namespace
+
+void CStoneShotManager::Serialize(CSLBuffer& buffer)
+{
+    GuardSerialize("StoneShotManager", "CStoneShotManager::Serialize", [&] {
+        if (buffer.IsStoring())
+        {
+            Check(WriteSerializeMarker(buffer), __LINE__);
+            Check(buffer.PutInt(m_aStones.GetCount()), __LINE__);
+            for (SStoneShotDesc& stone : m_aStones)
+                TransferStone(buffer, stone);
+            Check(WriteSerializeMarker(buffer), __LINE__);
+            return;
+        }
+        CHECK_SERIALIZE_MARKER(buffer);
+        int nCount = 0;
+        Check(buffer.GetInt(nCount), __LINE__);
+        // Every stone takes far more than a byte: a count beyond the bytes left is no save.
+        Check(nCount >= 0 && static_cast<std::uint64_t>(nCount) <= buffer.GetRemainingBits() / 8, __LINE__);
+        AArray<SStoneShotDesc> aStones;
+        for (int i = 0; i < nCount; ++i)
+        {
+            SStoneShotDesc stone;
+            TransferStone(buffer, stone);
+            aStones.Add(stone);
+        }
+        CHECK_SERIALIZE_MARKER(buffer);
+        m_aStones.RemoveAll();
+        for (const SStoneShotDesc& stone : aStones)
+            m_aStones.Add(stone);
+    });
 }
 
 void StepMissileFlights(DWORD nFrameMs)

@@ -11,6 +11,7 @@
 #include "system/foundation/math/Vector.h"
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/IndexRecords.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 
 class CFormEnemy;
 class CUnit;
@@ -42,6 +43,9 @@ public:
     void Update(DWORD nFrameMs);
     // Drops every stone in flight.
     void Clear() { m_aStones.RemoveAll(); }
+    // The stones in flight with the battle save, between two markers. A load replaces the
+    // list only when the whole record was read; a failure throws "StoneShotManager::<line>".
+    void Serialize(CSLBuffer& buffer);
     const AArray<SStoneShotDesc>& GetStones() const { return m_aStones; }
 
 private:

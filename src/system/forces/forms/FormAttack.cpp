@@ -187,6 +187,8 @@ bool CForm::Attack(CCommandItem item)
             vFacing.Normalize();
             SetDirection(vFacing);
         }
+        // The shooters stand where they are: only their slots turn to face the aim.
+        Rearrange(static_cast<int>(m_nFormationType), true);
         SetFlag(FLAG_RUN, false);
         m_bChargeSoundDone = false;
         SetHold(bHoldOrder);

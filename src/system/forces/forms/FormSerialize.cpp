@@ -411,8 +411,9 @@ void CForm::SerializeComplexMembers(CSLBuffer& buffer)
                 io.Bool(bHero);
                 CUnit* pUnit = bHero ? new CHero() : new CUnit();
                 m_Units.Add(pUnit);
-                // The loaded hero is this form's own copy, freed with it.
-                if (bHero && i == 0)
+                // Every loaded unit is this form's own, a hero too: freed with it, whatever the
+                // hero flag read before says.
+                if (i == 0)
                     m_bOwnsHero = true;
                 pUnit->SetForm(this, i);
                 pUnit->Serialize(buffer);
