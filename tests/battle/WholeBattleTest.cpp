@@ -8,6 +8,7 @@
 #include "system/foundation/time/TimeLog.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "tests/core/shell/GameFixture.h"
+#include "tests/support/HashLog.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -66,7 +67,10 @@ protected:
         {
             ASSERT_TRUE(m_facade.RunOneFrame()) << "frame " << nFrame;
             if (nFrame % HASH_PERIOD == 0)
+            {
                 hashes[nFrame] = Hash();
+                LogStateHash(nFrame, hashes[nFrame]);
+            }
         }
     }
 

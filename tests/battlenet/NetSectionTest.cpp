@@ -662,7 +662,10 @@ TEST_F(NetSectionTest, ImportRefusesOtherHeadersAndBadSizes)
     CLogAllScope log;
     for (auto [w, h] : {std::pair{1, 3}, std::pair{4, 0}, std::pair{30000, 30000}})
     {
-        CSectionFile file([w, h](CCryptedFile& f) { WriteNetCF(f, "Net CF", w > 100 ? 0 : w, h > 100 ? 0 : h); });
+        // Copies: clang 14 cannot capture a structured binding.
+        CSectionFile file([nW = w, nH = h](CCryptedFile& f) {
+            WriteNetCF(f, "Net CF", nW > 100 ? 0 : nW, nH > 100 ? 0 : nH);
+        });
         std::vector<BYTE> bytes(file.Left());
         file.File().Read(bytes.data(), static_cast<UINT>(bytes.size()));
         std::memcpy(&bytes[7], &w, 4);

@@ -320,9 +320,11 @@ protected:
 
 TEST_F(PassiveSpellTest, PassiveSpellsStartInTheStoreTheirIdNames)
 {
-    // Form abilities: 144 is passive, 20 is cast by the player.
+    // Form abilities: 144 and 215 are passive, 20 is cast by the player. Each has one charge,
+    // which the passive start pays: the ability leaves the list as the list is gone through.
     CForm* pForm = Form(0, 1);
     pForm->m_Abilities[144] = 1;
+    pForm->m_Abilities[215] = 1;
     pForm->m_Abilities[20] = 1;
     // Hero abilities: 25 lifts the hero's form, 33 the whole side, 60 the hero; a disabled one
     // starts nothing.
@@ -331,7 +333,10 @@ TEST_F(PassiveSpellTest, PassiveSpellsStartInTheStoreTheirIdNames)
     Core().CastPassiveSpells();
 
     EXPECT_TRUE(pForm->HasMagic(144));
+    EXPECT_TRUE(pForm->HasMagic(215));
     EXPECT_FALSE(pForm->HasMagic(20));
+    EXPECT_EQ(pForm->m_Abilities.GetCount(), 1);
+    EXPECT_EQ(pForm->m_Abilities[20], 1);
     EXPECT_TRUE(Form(0, 2)->HasMagic(25));
     EXPECT_TRUE(Player(0)->HasMagic(33));
     EXPECT_TRUE(pHero->HasMagic(60));

@@ -1,4 +1,5 @@
 #include "tests/core/BattleFixture.h"
+#include "tests/support/HashLog.h"
 
 #include "platform/win32/Time.h"
 #include "system/ai/MissionAI.h"
@@ -79,6 +80,7 @@ protected:
                 std::uint64_t nHash = 0;
                 EXPECT_TRUE(Core().GetStateHash(nHash));
                 aHashes.push_back(nHash);
+                LogStateHash(i, nHash);
             }
         }
         m_pCore.reset();

@@ -57,9 +57,10 @@ TEST(PartitionContainerTest, EmptyAndBadSections)
     }
     for (auto [nCount, nLength] : {std::pair{1000, 0u}, std::pair{1, 0x7FFFFFFFu}})
     {
-        CSectionFile file([nCount, nLength](CCryptedFile& out) {
-            out.WriteInt(nCount);
-            out.WriteDWord(nLength);
+        // Copies: clang 14 cannot capture a structured binding.
+        CSectionFile file([nCountCopy = nCount, nLengthCopy = nLength](CCryptedFile& out) {
+            out.WriteInt(nCountCopy);
+            out.WriteDWord(nLengthCopy);
         });
         CPartitionContainer container;
         EXPECT_FALSE(container.Load(file.File(), 125)) << nCount;

@@ -20,6 +20,8 @@
 #include "system/spells/Magic.h"
 #include "system/spells/SpellRegistry.h"
 
+#include <vector>
+
 namespace
 {
 // The deployment core's window elements told that the battle is being built, and the battle
@@ -432,12 +434,14 @@ void CCore::CastPassiveSpells()
             CForm* pForm = pPlayer->GetForm(f);
             if (!pForm)
                 continue;
+            // A form pays a cast with a charge of the ability, and its last charge takes the
+            // ability out of the map: the IDs are read before any is cast.
+            std::vector<unsigned int> aSpellIds;
             for (const auto& entry : pForm->m_Abilities)
-            {
-                const unsigned int nSpellId = static_cast<unsigned int>(entry.first);
+                aSpellIds.push_back(static_cast<unsigned int>(entry.first));
+            for (const unsigned int nSpellId : aSpellIds)
                 if (HasPassivePrototype(nSpellId))
                     CastInto(*pForm, pForm, nSpellId, true);
-            }
             CHero* pHero = pForm->GetHero();
             if (!pHero)
                 continue;

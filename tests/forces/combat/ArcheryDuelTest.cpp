@@ -2,7 +2,10 @@
 // deal follow the battle's random draws only, so the same start gives the same battle.
 
 #include "CombatTestSupport.h"
+#include "tests/support/HashLog.h"
 
+#include "platform/win32/Time.h"
+#include "system/core/CoreFrameServices.h"
 #include "system/forces/combat/Arrow.h"
 #include "system/forces/combat/StoneShotManager.h"
 #include "system/foundation/time/RandomGenerator.h"
@@ -13,6 +16,20 @@
 class ArcheryDuelTest : public CombatTest
 {
 protected:
+    // The battle screen as the core sees it, so that the battle can be saved and hashed.
+    class CBattleScreen : public ICoreFrameServices
+    {
+    public:
+        int GetCoreType() const override { return CORE_TYPE_BATTLE; }
+        void RenderFrame(bool, int) override {}
+    };
+
+    void TearDown() override
+    {
+        gpCoreFrameServices = nullptr;
+        CombatTest::TearDown();
+    }
+
     // FNV-1a over what the fight changes: every soldier's points and weapon supply, the arrows
     // in flight and the simulation channel.
     static void Mix(std::uint64_t& nHash, std::int64_t nValue)
@@ -51,6 +68,7 @@ protected:
     struct SOutcome
     {
         std::uint64_t nHash = 0;
+        std::uint64_t nSaveHash = 0;
         int nFootHitPoints = 0;
         int nArrowsLeft = 0;
         int nVolleys = 0;
@@ -59,9 +77,13 @@ protected:
     // A fresh battle and a fixed seed, then nFrames game steps of 20 ms.
     SOutcome Run(int nFrames)
     {
+        // The save keeps the clocks' real-time ticks: every run sees the same real time.
+        CManualClock clock;
+        CSystemClockScope clockScope(clock);
         TearDown();
         SetUp();
         CRandomGenerator::GetInstance().SetSeed(RANDOM_SIMULATION, 4242);
+        gpCoreFrameServices = &m_screen;
         CForm* apArchers[] = {MakeArchers(PlayerA(), 6, 300.0f, 200.0f, 12), MakeArchers(PlayerA(), 6, 500.0f, 200.0f, 12)};
         CForm* pFoot = MakeFoot(PlayerB(), 10, 400.0f, 600.0f);
         for (int i = 0; i < pFoot->GetUnitCount(); ++i)
@@ -79,6 +101,7 @@ protected:
         SOutcome outcome;
         for (int nFrame = 0; nFrame < nFrames; ++nFrame)
         {
+            clock.AdvanceMilliseconds(20);
             Step(20);
             for (CForm* pArchers : apArchers)
             {
@@ -88,6 +111,12 @@ protected:
                 outcome.nVolleys += bIdle && !pArchers->m_pArrow->IsIdle() ? 1 : 0;
             }
             StepMissileFlights(20);
+            if ((nFrame + 1) % 50 == 0)
+            {
+                LogStateHash(nFrame + 1, HashOf(apArchers[0], apArchers[1], pFoot), "fight");
+                if (std::uint64_t nSaveHash = 0; gpCore->GetStateHash(nSaveHash))
+                    LogStateHash(nFrame + 1, nSaveHash);
+            }
         }
         for (int i = 0; i < pFoot->GetUnitCount(); ++i)
             outcome.nFootHitPoints += std::max(0, pFoot->GetUnit(i)->GetHitPoints());
@@ -96,8 +125,11 @@ protected:
                 if (const SWeaponDesc* pBow = pArchers->GetUnit(i)->GetCurrentWeapon())
                     outcome.nArrowsLeft += WeaponKind(*pBow) == WEAPON_KIND_BOW ? pBow->m_nValue7 : 0;
         outcome.nHash = HashOf(apArchers[0], apArchers[1], pFoot);
+        EXPECT_TRUE(gpCore->GetStateHash(outcome.nSaveHash));
         return outcome;
     }
+
+    CBattleScreen m_screen;
 };
 
 TEST_F(ArcheryDuelTest, TheSameStartGivesTheSameBattle)
@@ -110,6 +142,7 @@ TEST_F(ArcheryDuelTest, TheSameStartGivesTheSameBattle)
     EXPECT_GT(first.nFootHitPoints, 0);
     EXPECT_LT(first.nArrowsLeft, 144);
     EXPECT_EQ(first.nHash, second.nHash);
+    EXPECT_EQ(first.nSaveHash, second.nSaveHash);
     EXPECT_EQ(first.nFootHitPoints, second.nFootHitPoints);
     EXPECT_EQ(first.nArrowsLeft, second.nArrowsLeft);
     EXPECT_EQ(first.nVolleys, second.nVolleys);
@@ -117,4 +150,5 @@ TEST_F(ArcheryDuelTest, TheSameStartGivesTheSameBattle)
     // A shorter battle ends elsewhere: the hash sees the difference.
     const SOutcome shorter = Run(300);
     EXPECT_NE(shorter.nHash, first.nHash);
+    EXPECT_NE(shorter.nSaveHash, first.nSaveHash);
 }

@@ -5,6 +5,7 @@
 #include "tests/forces/combat/MeleeBattle.h"
 
 #include "system/forces/units/UnitEnemy.h"
+#include "tests/support/HashLog.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,8 @@ SRun RunBattle(bool bCheck)
             std::uint64_t nSaveHash = 0;
             EXPECT_TRUE(battle.Core().GetStateHash(nSaveHash));
             run.aHashes.push_back(nSaveHash);
+            LogStateHash(battle.Frame(), run.aHashes.end()[-2], "soldiers");
+            LogStateHash(battle.Frame(), nSaveHash);
         }
         if (!bCheck)
             continue;

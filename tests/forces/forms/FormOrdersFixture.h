@@ -25,7 +25,7 @@ public:
 
 // The sound manager is never initialised: every sound it is asked to play is logged as one it
 // has no descriptor for, which is how a test sees it.
-class CLoggingShell : public IShellServices
+class CLoggingShell final : public IShellServices
 {
 public:
     explicit CLoggingShell(CLogger* pLogger) : m_sounds(nullptr, pLogger) {}
