@@ -199,25 +199,29 @@ bool CCore::TestUnitCollision(const CUnit* pUnit, const VECTOR& vPlace, CUnit* p
     static const int nCellLimit = gpConstArray->GetInt(CORE_UNITOK_NEM_LOGNAK_EGYMASBA_HA_TAVOLABB_VANNAK_HALOPONTOKBAN);
     if (!pOther || !pOther->IsAlive() || pOther == pUnit)
         return true;
-    int nOtherColumn = 0;
-    int nOtherRow = 0;
-    if (!m_pBattleNet || !m_pBattleNet->GetCellColRow(pOther->GetCell(), nOtherColumn, nOtherRow) ||
-        std::abs(nOtherColumn - nColumn) > nCellLimit || std::abs(nOtherRow - nRow) > nCellLimit)
-        return true;
+    const auto isFarOff = [&] {
+        int nOtherColumn = 0;
+        int nOtherRow = 0;
+        return !m_pBattleNet || !m_pBattleNet->GetCellColRow(pOther->GetCell(), nOtherColumn, nOtherRow) ||
+               std::abs(nOtherColumn - nColumn) > nCellLimit || std::abs(nOtherRow - nRow) > nCellLimit;
+    };
     const VECTOR& vOther = pOther->GetPosition();
     if (pOther->IsOnFoot())
     {
+        // The circle first: it rules out nearly every unit, and both tests must pass.
         const float fRadius = GetUnitRadius(pOther, false);
         const float dx = vOther.x - vPlace.x;
         const float dy = vOther.y - vPlace.y;
         const float fDistanceSq = dx * dx + dy * dy;
-        if (!(fRadius * fRadius + fRadius * fFactor + fAllowance > fDistanceSq))
+        if (!(fRadius * fRadius + fRadius * fFactor + fAllowance > fDistanceSq) || isFarOff())
             return true;
         if (pfDistance)
             *pfDistance = std::sqrt(fDistanceSq);
     }
     else
     {
+        if (isFarOff())
+            return true;
         // A mounted unit without a footprint for the mover's class has nothing to block with.
         const SUnitFootprint* pFootprint = pOther->GetFootprint(pUnit ? pUnit->GetFootprintClass() : 0);
         if (!pFootprint || !pUnit)
@@ -291,12 +295,20 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
     const float fAllowance = GetUnitRadius(pUnit, true);
     const float fFactor = 2.0f * GetUnitRadius(pUnit, false);
     const VECTOR vPlace(x, y, 0.0f);
-    AArray<CUnit*> aNear;
-    m_PlacementChecker.GetNeighbours(pUnit, aNear);
-    for (CUnit* pOther : aNear)
-        if (pOther->GetForm() && aCandidates.Contains(pOther->GetForm()) &&
-            !TestUnitCollision(pUnit, vPlace, pOther, ppBlocker, pfDistance, nColumn, nRow, fAllowance, fFactor))
-            return false;
+    // Read in place (nothing below changes the grid), by form: neighbours of forms too far
+    // off to matter are passed over unread.
+    const CPlacementChecker::SFormGroups* pGroups = nullptr;
+    bool bBlocked = false;
+    if (const AArray<CUnit*>* pNear = m_PlacementChecker.FindNeighbours(pUnit, &pGroups))
+        CPlacementChecker::VisitByForm(
+            *pNear, *pGroups, [&](const CForm* pForm) { return pForm && aCandidates.Contains(pForm); },
+            [&](CUnit* pOther) {
+                bBlocked = !TestUnitCollision(pUnit, vPlace, pOther, ppBlocker, pfDistance, nColumn, nRow, fAllowance,
+                                              fFactor);
+                return bBlocked;
+            });
+    if (bBlocked)
+        return false;
     return IsClearOfObstacles(pUnit, x, y);
 }
 
