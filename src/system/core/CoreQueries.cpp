@@ -193,6 +193,22 @@ float CCore::GetUnitRadius(const CUnit* pUnit, bool bSquared)
     return fRadius;
 }
 
+namespace
+{
+// Whether a foot unit's circle, widened by the mover's factor and allowance, takes in the place;
+// the squared distance comes out.
+inline bool IsInFootCircle(const CUnit* pOther, const VECTOR& vPlace, float fAllowance, float fFactor,
+                           float& fDistanceSq)
+{
+    const float fRadius = CCore::GetUnitRadius(pOther, false);
+    const VECTOR& vOther = pOther->GetPosition();
+    const float dx = vOther.x - vPlace.x;
+    const float dy = vOther.y - vPlace.y;
+    fDistanceSq = dx * dx + dy * dy;
+    return fRadius * fRadius + fRadius * fFactor + fAllowance > fDistanceSq;
+}
+} // namespace
+
 bool CCore::TestUnitCollision(const CUnit* pUnit, const VECTOR& vPlace, CUnit* pOther, CUnit** ppBlocker,
                               float* pfDistance, int nColumn, int nRow, float fAllowance, float fFactor)
 {
@@ -209,11 +225,8 @@ bool CCore::TestUnitCollision(const CUnit* pUnit, const VECTOR& vPlace, CUnit* p
     if (pOther->IsOnFoot())
     {
         // The circle first: it rules out nearly every unit, and both tests must pass.
-        const float fRadius = GetUnitRadius(pOther, false);
-        const float dx = vOther.x - vPlace.x;
-        const float dy = vOther.y - vPlace.y;
-        const float fDistanceSq = dx * dx + dy * dy;
-        if (!(fRadius * fRadius + fRadius * fFactor + fAllowance > fDistanceSq) || isFarOff())
+        float fDistanceSq = 0.0f;
+        if (!IsInFootCircle(pOther, vPlace, fAllowance, fFactor, fDistanceSq) || isFarOff())
             return true;
         if (pfDistance)
             *pfDistance = std::sqrt(fDistanceSq);
@@ -269,25 +282,31 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
     const CForm* pOwnForm = pUnit->GetForm();
     const CPlayer* pOwnPlayer = pOwnForm ? pOwnForm->GetPlayer() : nullptr;
 
-    // Forms near enough to matter; the own side's only while they hold their ground.
-    AArray<const CForm*> aCandidates;
-    for (const CPlayer* pPlayer : m_aPlayers)
-        for (int i = 0; i < pPlayer->GetFormCount(); ++i)
-        {
-            const CForm* pForm = pPlayer->GetForm(i);
-            if (pForm->IsDead())
-                continue;
-            const int nDistanceSq = C_Halo::GetCellDistanceSq(pCell, pForm->GetCell());
-            if (nDistanceSq >= nNearSq && pForm != pOwnForm)
-                continue;
-            if (pPlayer == pOwnPlayer)
+    // Forms near enough to matter; the own side's only while they hold their ground. Asked
+    // only of the forms the unit's neighbours belong to, each as listed by its players.
+    const auto isCandidate = [&](const CForm* pWanted) {
+        if (!pWanted)
+            return false;
+        for (const CPlayer* pPlayer : m_aPlayers)
+            for (int i = 0; i < pPlayer->GetFormCount(); ++i)
             {
-                const bool bSettled = pForm->GetState() == CForm::STATE_MOVING || pForm->IsIdleState();
-                if (pForm->GetFlag(CForm::FLAG_SHOOTING) || (bSettled && !pForm->GetFlag(CForm::FLAG_MELEE_UNDER_WAY)))
+                const CForm* pForm = pPlayer->GetForm(i);
+                if (pForm != pWanted || pForm->IsDead())
                     continue;
+                const int nDistanceSq = C_Halo::GetCellDistanceSq(pCell, pForm->GetCell());
+                if (nDistanceSq >= nNearSq && pForm != pOwnForm)
+                    continue;
+                if (pPlayer == pOwnPlayer)
+                {
+                    const bool bSettled = pForm->GetState() == CForm::STATE_MOVING || pForm->IsIdleState();
+                    if (pForm->GetFlag(CForm::FLAG_SHOOTING) ||
+                        (bSettled && !pForm->GetFlag(CForm::FLAG_MELEE_UNDER_WAY)))
+                        continue;
+                }
+                return true;
             }
-            aCandidates.Add(pForm);
-        }
+        return false;
+    };
 
     int nColumn = 0;
     int nRow = 0;
@@ -301,8 +320,14 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
     bool bBlocked = false;
     if (const AArray<CUnit*>* pNear = m_PlacementChecker.FindNeighbours(pUnit, &pGroups))
         CPlacementChecker::VisitByForm(
-            *pNear, *pGroups, [&](const CForm* pForm) { return pForm && aCandidates.Contains(pForm); },
+            *pNear, *pGroups, isCandidate,
             [&](CUnit* pOther) {
+                // A living foot soldier whose circle misses the place blocks nothing: the full
+                // test is left for the few that remain.
+                float fDistanceSq = 0.0f;
+                if (pOther->IsAlive() && pOther != pUnit && pOther->IsOnFoot() &&
+                    !IsInFootCircle(pOther, vPlace, fAllowance, fFactor, fDistanceSq))
+                    return false;
                 bBlocked = !TestUnitCollision(pUnit, vPlace, pOther, ppBlocker, pfDistance, nColumn, nRow, fAllowance,
                                               fFactor);
                 return bBlocked;
