@@ -5,7 +5,8 @@
 // - BM_ReferenceBattle: 632 soldiers a side (eight forms of 64 spearmen and eight of 15
 //   archers), about 100 m apart, all ordered to attack at once and run to the end (or to ten
 //   minutes of game time), with the step time, the cost per soldier and game second, the game
-//   seconds per wall second and the peak memory per soldier.
+//   seconds per wall second and the peak memory per soldier (above what the process held
+//   before the battle was set up).
 
 #include "platform/win32/Time.h"
 #include "system/battlenet/Halo.h"
@@ -24,10 +25,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -143,12 +147,42 @@ private:
     int m_nSoldiers = 0;
 };
 
-double PeakMemoryKilobytes()
+// A field of /proc/self/status in kB, or -1.
+double StatusKilobytes(const char* pszField)
 {
-    rusage usage = {};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss);
+    std::ifstream status("/proc/self/status");
+    std::string sLine;
+    const size_t nLength = std::strlen(pszField);
+    while (std::getline(status, sLine))
+        if (sLine.compare(0, nLength, pszField) == 0 && sLine.size() > nLength && sLine[nLength] == ':')
+            return std::atof(sLine.c_str() + nLength + 1);
+    return -1.0;
 }
+
+// The process's peak memory is a high-water mark over its whole life: what ran before (another
+// benchmark, an earlier battle) would hide the battle's own peak. The mark is reset where the
+// kernel allows it, and the battle's peak is taken above the memory in use at its start.
+class CPeakMemory
+{
+public:
+    CPeakMemory()
+    {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        m_flStart = StatusKilobytes("VmRSS");
+        m_flHighBefore = StatusKilobytes("VmHWM");
+    }
+    // The peak above the start in kB, or -1 when the mark could not be reset.
+    double Kilobytes() const
+    {
+        if (m_flStart < 0.0 || m_flHighBefore < 0.0 || m_flHighBefore > m_flStart + 1024.0)
+            return -1.0;
+        return std::max(0.0, StatusKilobytes("VmHWM") - m_flStart);
+    }
+
+private:
+    double m_flStart = -1.0;
+    double m_flHighBefore = -1.0;
+};
 
 void BM_BattleStep(benchmark::State& state)
 {
@@ -157,9 +191,14 @@ void BM_BattleStep(benchmark::State& state)
     // Towards the enemy first, until the fronts meet.
     for (int i = 0; i < 1500; ++i)
         battle.Step();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         benchmark::DoNotOptimize(battle.Step());
+    const double flWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double flGame = static_cast<double>(state.iterations()) * FRAME_MS * 0.001;
     state.SetItemsProcessed(state.iterations() * battle.Soldiers());
+    state.counters["us_per_soldier_game_s"] = flWall * 1e6 / (battle.Soldiers() * flGame);
+    state.counters["game_s_per_wall_s"] = flGame / flWall;
     state.counters["standing"] = battle.Standing();
 }
 BENCHMARK(BM_BattleStep)->Unit(benchmark::kMillisecond)->Iterations(200);
@@ -174,7 +213,7 @@ void BM_ReferenceBattle(benchmark::State& state)
         aPlan.push_back({ARCHERS, 15});
     for (auto _ : state)
     {
-        const double flMemoryBefore = PeakMemoryKilobytes();
+        const CPeakMemory peak;
         CBenchBattle battle(aPlan, 1000.0f);
         long nSteps = 0;
         const auto start = std::chrono::steady_clock::now();
@@ -187,7 +226,7 @@ void BM_ReferenceBattle(benchmark::State& state)
         state.counters["ms_per_step"] = nSteps ? flWall * 1000.0 / static_cast<double>(nSteps) : 0.0;
         state.counters["us_per_soldier_game_s"] = flGame > 0 ? flWall * 1e6 / (battle.Soldiers() * flGame) : 0.0;
         state.counters["game_s_per_wall_s"] = flWall > 0 ? flGame / flWall : 0.0;
-        state.counters["peak_kb_per_soldier"] = (PeakMemoryKilobytes() - flMemoryBefore) / battle.Soldiers();
+        state.counters["peak_kb_per_soldier"] = peak.Kilobytes() / battle.Soldiers();
         state.counters["standing"] = battle.Standing();
         state.counters["won"] = battle.IsWon() ? 1.0 : 0.0;
     }

@@ -193,31 +193,48 @@ float CCore::GetUnitRadius(const CUnit* pUnit, bool bSquared)
     return fRadius;
 }
 
+namespace
+{
+// Whether a foot unit's circle, widened by the mover's factor and allowance, takes in the place;
+// the squared distance comes out.
+inline bool IsInFootCircle(const CUnit* pOther, const VECTOR& vPlace, float fAllowance, float fFactor,
+                           float& fDistanceSq)
+{
+    const float fRadius = CCore::GetUnitRadius(pOther, false);
+    const VECTOR& vOther = pOther->GetPosition();
+    const float dx = vOther.x - vPlace.x;
+    const float dy = vOther.y - vPlace.y;
+    fDistanceSq = dx * dx + dy * dy;
+    return fRadius * fRadius + fRadius * fFactor + fAllowance > fDistanceSq;
+}
+} // namespace
+
 bool CCore::TestUnitCollision(const CUnit* pUnit, const VECTOR& vPlace, CUnit* pOther, CUnit** ppBlocker,
                               float* pfDistance, int nColumn, int nRow, float fAllowance, float fFactor)
 {
     static const int nCellLimit = gpConstArray->GetInt(CORE_UNITOK_NEM_LOGNAK_EGYMASBA_HA_TAVOLABB_VANNAK_HALOPONTOKBAN);
     if (!pOther || !pOther->IsAlive() || pOther == pUnit)
         return true;
-    int nOtherColumn = 0;
-    int nOtherRow = 0;
-    if (!m_pBattleNet || !m_pBattleNet->GetCellColRow(pOther->GetCell(), nOtherColumn, nOtherRow) ||
-        std::abs(nOtherColumn - nColumn) > nCellLimit || std::abs(nOtherRow - nRow) > nCellLimit)
-        return true;
+    const auto isFarOff = [&] {
+        int nOtherColumn = 0;
+        int nOtherRow = 0;
+        return !m_pBattleNet || !m_pBattleNet->GetCellColRow(pOther->GetCell(), nOtherColumn, nOtherRow) ||
+               std::abs(nOtherColumn - nColumn) > nCellLimit || std::abs(nOtherRow - nRow) > nCellLimit;
+    };
     const VECTOR& vOther = pOther->GetPosition();
     if (pOther->IsOnFoot())
     {
-        const float fRadius = GetUnitRadius(pOther, false);
-        const float dx = vOther.x - vPlace.x;
-        const float dy = vOther.y - vPlace.y;
-        const float fDistanceSq = dx * dx + dy * dy;
-        if (!(fRadius * fRadius + fRadius * fFactor + fAllowance > fDistanceSq))
+        // The circle first: it rules out nearly every unit, and both tests must pass.
+        float fDistanceSq = 0.0f;
+        if (!IsInFootCircle(pOther, vPlace, fAllowance, fFactor, fDistanceSq) || isFarOff())
             return true;
         if (pfDistance)
             *pfDistance = std::sqrt(fDistanceSq);
     }
     else
     {
+        if (isFarOff())
+            return true;
         // A mounted unit without a footprint for the mover's class has nothing to block with.
         const SUnitFootprint* pFootprint = pOther->GetFootprint(pUnit ? pUnit->GetFootprintClass() : 0);
         if (!pFootprint || !pUnit)
@@ -265,25 +282,31 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
     const CForm* pOwnForm = pUnit->GetForm();
     const CPlayer* pOwnPlayer = pOwnForm ? pOwnForm->GetPlayer() : nullptr;
 
-    // Forms near enough to matter; the own side's only while they hold their ground.
-    AArray<const CForm*> aCandidates;
-    for (const CPlayer* pPlayer : m_aPlayers)
-        for (int i = 0; i < pPlayer->GetFormCount(); ++i)
-        {
-            const CForm* pForm = pPlayer->GetForm(i);
-            if (pForm->IsDead())
-                continue;
-            const int nDistanceSq = C_Halo::GetCellDistanceSq(pCell, pForm->GetCell());
-            if (nDistanceSq >= nNearSq && pForm != pOwnForm)
-                continue;
-            if (pPlayer == pOwnPlayer)
+    // Forms near enough to matter; the own side's only while they hold their ground. Asked
+    // only of the forms the unit's neighbours belong to, each as listed by its players.
+    const auto isCandidate = [&](const CForm* pWanted) {
+        if (!pWanted)
+            return false;
+        for (const CPlayer* pPlayer : m_aPlayers)
+            for (int i = 0; i < pPlayer->GetFormCount(); ++i)
             {
-                const bool bSettled = pForm->GetState() == CForm::STATE_MOVING || pForm->IsIdleState();
-                if (pForm->GetFlag(CForm::FLAG_SHOOTING) || (bSettled && !pForm->GetFlag(CForm::FLAG_MELEE_UNDER_WAY)))
+                const CForm* pForm = pPlayer->GetForm(i);
+                if (pForm != pWanted || pForm->IsDead())
                     continue;
+                const int nDistanceSq = C_Halo::GetCellDistanceSq(pCell, pForm->GetCell());
+                if (nDistanceSq >= nNearSq && pForm != pOwnForm)
+                    continue;
+                if (pPlayer == pOwnPlayer)
+                {
+                    const bool bSettled = pForm->GetState() == CForm::STATE_MOVING || pForm->IsIdleState();
+                    if (pForm->GetFlag(CForm::FLAG_SHOOTING) ||
+                        (bSettled && !pForm->GetFlag(CForm::FLAG_MELEE_UNDER_WAY)))
+                        continue;
+                }
+                return true;
             }
-            aCandidates.Add(pForm);
-        }
+        return false;
+    };
 
     int nColumn = 0;
     int nRow = 0;
@@ -291,12 +314,26 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
     const float fAllowance = GetUnitRadius(pUnit, true);
     const float fFactor = 2.0f * GetUnitRadius(pUnit, false);
     const VECTOR vPlace(x, y, 0.0f);
-    AArray<CUnit*> aNear;
-    m_PlacementChecker.GetNeighbours(pUnit, aNear);
-    for (CUnit* pOther : aNear)
-        if (pOther->GetForm() && aCandidates.Contains(pOther->GetForm()) &&
-            !TestUnitCollision(pUnit, vPlace, pOther, ppBlocker, pfDistance, nColumn, nRow, fAllowance, fFactor))
-            return false;
+    // Read in place (nothing below changes the grid), by form: neighbours of forms too far
+    // off to matter are passed over unread.
+    const CPlacementChecker::SFormGroups* pGroups = nullptr;
+    bool bBlocked = false;
+    if (const AArray<CUnit*>* pNear = m_PlacementChecker.FindNeighbours(pUnit, &pGroups))
+        CPlacementChecker::VisitByForm(
+            *pNear, *pGroups, isCandidate,
+            [&](CUnit* pOther) {
+                // A living foot soldier whose circle misses the place blocks nothing: the full
+                // test is left for the few that remain.
+                float fDistanceSq = 0.0f;
+                if (pOther->IsAlive() && pOther != pUnit && pOther->IsOnFoot() &&
+                    !IsInFootCircle(pOther, vPlace, fAllowance, fFactor, fDistanceSq))
+                    return false;
+                bBlocked = !TestUnitCollision(pUnit, vPlace, pOther, ppBlocker, pfDistance, nColumn, nRow, fAllowance,
+                                              fFactor);
+                return bBlocked;
+            });
+    if (bBlocked)
+        return false;
     return IsClearOfObstacles(pUnit, x, y);
 }
 

@@ -1,15 +1,78 @@
 // The placement grid of a battle: a save and a load give back every cell's neighbour list in
-// the same order, and the load refuses a grid that does not fit its own geometry.
+// the same order, the load refuses a grid that does not fit its own geometry, and a search by
+// form sees the units of a list as they stand, in the list's order.
 
 #include "tests/forces/forms/FormTestSupport.h"
 
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
+#include <vector>
+
 namespace
 {
 class PlacementCheckerTest : public FormBattleTest
 {
+protected:
+    // What a search by form visits of the unit's list, against the list read unit by unit
+    // with the same filter.
+    static void ExpectVisitMatchesList(const CPlacementChecker& grid, const CUnit* pUnit, const CForm* pWanted)
+    {
+        const CPlacementChecker::SFormGroups* pGroups = nullptr;
+        const AArray<CUnit*>* pList = grid.FindNeighbours(pUnit, &pGroups);
+        ASSERT_NE(pList, nullptr);
+        ASSERT_NE(pGroups, nullptr);
+        std::vector<CUnit*> aExpected;
+        for (CUnit* pOther : *pList)
+            if (!pWanted || pOther->GetForm() == pWanted)
+                aExpected.push_back(pOther);
+        std::vector<CUnit*> aVisited;
+        CPlacementChecker::VisitByForm(
+            *pList, *pGroups, [&](const CForm* pForm) { return !pWanted || pForm == pWanted; },
+            [&](CUnit* pOther) {
+                aVisited.push_back(pOther);
+                return false;
+            });
+        EXPECT_EQ(aVisited, aExpected);
+        // The visit stops where it is told to.
+        if (aExpected.size() > 1)
+        {
+            int nVisits = 0;
+            CPlacementChecker::VisitByForm(
+                *pList, *pGroups, [&](const CForm* pForm) { return !pWanted || pForm == pWanted; },
+                [&](CUnit*) { return ++nVisits == 2; });
+            EXPECT_EQ(nVisits, 2);
+        }
+    }
 };
+
+TEST_F(PlacementCheckerTest, ASearchByFormFollowsTheListThroughMovesAndFormChanges)
+{
+    // Three forms whose soldiers stand mixed over a few grid cells.
+    CForm* apForms[] = {MakeTroop(PlayerA(), 10), MakeTroop(PlayerA(), 10), MakeTroop(PlayerB(), 10)};
+    for (int f = 0; f < 3; ++f)
+        for (int i = 0; i < 10; ++i)
+            apForms[f]->GetUnit(i)->SetPosition(
+                VECTOR(100.0f + 13.0f * static_cast<float>(i) + 4.0f * f, 100.0f + 11.0f * static_cast<float>(f), 0.0f));
+    m_pCore->UpdatePlacementGrid();
+    CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
+    CUnit* pProbe = apForms[0]->GetUnit(5);
+    for (const CForm* pWanted : {static_cast<const CForm*>(nullptr), static_cast<const CForm*>(apForms[0]),
+                                 static_cast<const CForm*>(apForms[1]), static_cast<const CForm*>(apForms[2])})
+        ExpectVisitMatchesList(grid, pProbe, pWanted);
+
+    // Soldiers walk into other cells: the lists change order.
+    for (int i = 0; i < 10; i += 3)
+        apForms[2]->GetUnit(i)->SetPosition(VECTOR(60.0f + 9.0f * static_cast<float>(i), 150.0f, 0.0f));
+    m_pCore->UpdatePlacementGrid();
+    for (const CForm* pWanted : {static_cast<const CForm*>(apForms[0]), static_cast<const CForm*>(apForms[2])})
+        ExpectVisitMatchesList(grid, pProbe, pWanted);
+
+    // One form takes the other's soldiers without a grid update: the search sees their new form.
+    apForms[0]->UniteWith(apForms[1]);
+    ASSERT_EQ(apForms[0]->GetUnitCount(), 20);
+    for (const CForm* pWanted : {static_cast<const CForm*>(apForms[0]), static_cast<const CForm*>(apForms[1])})
+        ExpectVisitMatchesList(grid, pProbe, pWanted);
+}
 
 TEST_F(PlacementCheckerTest, SaveAndLoadRebuildIdenticalNeighbourLists)
 {

@@ -6,6 +6,7 @@
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace
@@ -37,6 +38,7 @@ void CPlacementChecker::Clear()
     m_UnitCells.clear();
     m_aCells.RemoveAll();
     m_NeighbourLists.clear();
+    m_NeighbourGroups.clear();
     m_nGridWidth = m_nGridHeight = 0;
     m_fBuilt = false;
 }
@@ -51,10 +53,9 @@ void CPlacementChecker::Build()
         m_nGridHeight = (pNet->GetHeight() + CELL_SIZE - 1) / CELL_SIZE;
     }
     for (int i = 0; i < m_nGridWidth * m_nGridHeight; ++i)
-    {
         m_aCells.Add(AArray<CUnit*>());
-        m_NeighbourLists[i];
-    }
+    m_NeighbourLists.resize(static_cast<size_t>(m_nGridWidth * m_nGridHeight));
+    m_NeighbourGroups.resize(m_NeighbourLists.size());
     m_fBuilt = true;
 }
 
@@ -91,8 +92,9 @@ int CPlacementChecker::GetEntryIndex(const CUnit* pUnit) const
 
 const AArray<CUnit*>* CPlacementChecker::GetNeighbourList(int nIndex) const
 {
-    const auto it = m_NeighbourLists.find(nIndex);
-    return it == m_NeighbourLists.end() ? nullptr : &it->second;
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_NeighbourLists.size())
+        return nullptr;
+    return &m_NeighbourLists[static_cast<size_t>(nIndex)];
 }
 
 void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, int nIndex)
@@ -102,8 +104,8 @@ void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, int nIndex)
     for (const auto& step : NEIGHBOUR_STEPS)
     {
         const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
-        if (nNeighbour >= 0)
-            m_NeighbourLists[nNeighbour].AddUnique(pUnit);
+        if (nNeighbour >= 0 && m_NeighbourLists[static_cast<size_t>(nNeighbour)].AddUnique(pUnit) >= 0)
+            m_NeighbourGroups[static_cast<size_t>(nNeighbour)].bStale = true;
     }
 }
 
@@ -114,8 +116,10 @@ void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex)
     for (const auto& step : NEIGHBOUR_STEPS)
     {
         const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
-        if (nNeighbour >= 0)
-            m_NeighbourLists[nNeighbour].Remove(pUnit);
+        if (nNeighbour < 0)
+            continue;
+        m_NeighbourLists[static_cast<size_t>(nNeighbour)].Remove(pUnit);
+        m_NeighbourGroups[static_cast<size_t>(nNeighbour)].bStale = true;
     }
 }
 
@@ -181,17 +185,51 @@ void CPlacementChecker::RemoveUnit(CUnit* pUnit)
 void CPlacementChecker::GetNeighbours(const CUnit* pUnit, AArray<CUnit*>& aUnits) const
 {
     aUnits.RemoveAll();
-    if (!pUnit || !m_fBuilt)
-        return;
-    if (const AArray<CUnit*>* pList = GetNeighbourList(GetGridIndexOf(pUnit)))
+    if (const AArray<CUnit*>* pList = FindNeighbours(pUnit))
         aUnits = *pList;
+}
+
+const AArray<CUnit*>* CPlacementChecker::FindNeighbours(const CUnit* pUnit, const SFormGroups** ppGroups) const
+{
+    if (!pUnit || !m_fBuilt)
+        return nullptr;
+    const int nIndex = GetGridIndexOf(pUnit);
+    const AArray<CUnit*>* pList = GetNeighbourList(nIndex);
+    if (!pList || !ppGroups)
+        return pList;
+    SListGroups& entry = m_NeighbourGroups[static_cast<size_t>(nIndex)];
+    if (entry.bStale || entry.nFormChanges != CUnit::GetFormChangeCount())
+    {
+        SFormGroups& groups = entry.groups;
+        groups.apForms.clear();
+        groups.anFormOf.clear();
+        for (int i = 0; i < pList->GetCount(); ++i)
+        {
+            CForm* pForm = (*pList)[i]->GetForm();
+            // Units of one form mostly stand together in the list: the last form is tried first.
+            int nForm = static_cast<int>(groups.apForms.size()) - 1;
+            if (nForm < 0 || groups.apForms[static_cast<size_t>(nForm)] != pForm)
+            {
+                const auto it = std::find(groups.apForms.begin(), groups.apForms.end(), pForm);
+                nForm = static_cast<int>(it - groups.apForms.begin());
+                if (it == groups.apForms.end())
+                    groups.apForms.push_back(pForm);
+            }
+            groups.anFormOf.push_back(nForm);
+        }
+        entry.nFormChanges = CUnit::GetFormChangeCount();
+        entry.bStale = false;
+    }
+    *ppGroups = &entry.groups;
+    return pList;
 }
 
 void CPlacementChecker::RebuildNeighbourLists()
 {
     m_NeighbourLists.clear();
-    for (int i = 0; i < m_nGridWidth * m_nGridHeight; ++i)
-        m_NeighbourLists[i];
+    m_NeighbourLists.resize(static_cast<size_t>(m_nGridWidth * m_nGridHeight));
+    m_NeighbourGroups.clear();
+    m_NeighbourGroups.resize(m_NeighbourLists.size());
     for (const auto& entry : m_UnitCells)
         AddToNeighbourLists(entry.second.pUnit, entry.second.nIndex);
 }

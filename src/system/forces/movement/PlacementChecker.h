@@ -11,15 +11,20 @@
 #include "system/foundation/stream/IndexRecords.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
+#include <cstdint>
 #include <map>
+#include <vector>
 
 class C_Halo;
+class CForm;
 class CUnit;
 
 class CPlacementChecker : public ISerializable
 {
 public:
     static constexpr int CELL_SIZE = 3;
+    // Forms a list's filter result is kept for; further forms are asked unit by unit.
+    static constexpr int MAX_FILTERED_FORMS = 64;
 
     // (Re)builds the empty grid over the battle net; without a net the grid stays empty.
     void Build();
@@ -29,6 +34,35 @@ public:
     void RemoveUnit(CUnit* pUnit);
     // Every entered unit in the 3 x 3 grid cells around the unit's cell, the unit included.
     void GetNeighbours(const CUnit* pUnit, AArray<CUnit*>& aUnits) const;
+    // A neighbour list's units by form: the distinct forms, and for every unit of the list the
+    // place of its form among them.
+    struct SFormGroups
+    {
+        std::vector<CForm*> apForms;
+        std::vector<int> anFormOf;
+    };
+    // The same units without a copy, or null; valid until the grid next changes. With
+    // ppGroups, the list's units by form come alongside, so that a search can pass over other
+    // forms' units without reading them.
+    const AArray<CUnit*>* FindNeighbours(const CUnit* pUnit, const SFormGroups** ppGroups = nullptr) const;
+    // Calls visit(unit) in the list's order for the units whose form the filter accepts, until
+    // visit answers true; the filter sees each form once.
+    template <typename FILTER, typename VISIT>
+    static void VisitByForm(const AArray<CUnit*>& aList, const SFormGroups& groups, FILTER accept, VISIT visit)
+    {
+        bool abAccepted[MAX_FILTERED_FORMS];
+        const int nForms = static_cast<int>(groups.apForms.size());
+        for (int f = 0; f < nForms && f < MAX_FILTERED_FORMS; ++f)
+            abAccepted[f] = accept(groups.apForms[static_cast<size_t>(f)]);
+        for (int i = 0; i < aList.GetCount(); ++i)
+        {
+            const int nForm = groups.anFormOf[static_cast<size_t>(i)];
+            const bool bAccepted =
+                nForm < MAX_FILTERED_FORMS ? abAccepted[nForm] : accept(groups.apForms[static_cast<size_t>(nForm)]);
+            if (bAccepted && visit(aList[i]))
+                return;
+        }
+    }
     void RebuildNeighbourLists();
     // Empties the grid and forgets its geometry; the next entry builds it again.
     void Clear();
@@ -65,7 +99,16 @@ private:
 
     std::map<SUnitFormPlayerIndex, SEntry> m_UnitCells;
     AArray<AArray<CUnit*>> m_aCells;
-    std::map<int, AArray<CUnit*>> m_NeighbourLists;
+    // By grid index: one list for every grid cell while the grid is built.
+    std::vector<AArray<CUnit*>> m_NeighbourLists;
+    // Each list's units by form, made again when the list or any unit's form has changed.
+    struct SListGroups
+    {
+        SFormGroups groups;
+        std::uint64_t nFormChanges = 0;
+        bool bStale = true;
+    };
+    mutable std::vector<SListGroups> m_NeighbourGroups;
     int m_nCellWidth = CELL_SIZE;
     int m_nCellHeight = CELL_SIZE;
     int m_nGridWidth = 0;

@@ -18,6 +18,8 @@
 #include "system/gamedata/WeaponDesc.h"
 #include "system/spells/MagicStoreHolder.h"
 
+#include <cstdint>
+
 class CForm;
 class CFormEnemy;
 class CPlayer;
@@ -181,6 +183,8 @@ public:
     int GetSlotIndex() const { return m_nSlotIndex; }
     void SetSlotIndex(int nSlot) { m_nSlotIndex = nSlot; }
     void SetForm(CForm* pForm, int nIndex);
+    // Counts every SetForm of any unit, so that a copy of units' forms knows when it is stale.
+    static std::uint64_t GetFormChangeCount() { return s_nFormChanges; }
     void SetInitialPlacement(const SPositionDir& placement);
     IRenderUnit* GetRenderUnit() const { return m_pRenderUnit; }
     // Takes ownership of the render unit (null deletes the current one).
@@ -275,6 +279,7 @@ public:
     CForm* m_pForm = nullptr;             // the owning form; not owned
 
 protected:
+    static inline std::uint64_t s_nFormChanges = 0;
     // The form arranges its soldiers: slots, in-place and moving-up marks, resting poses.
     friend class CForm;
 

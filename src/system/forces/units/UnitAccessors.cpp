@@ -169,6 +169,7 @@ const SContactRow& CUnit::GetContactRow(EGYSEGTIPUS eEnemyType) const
 void CUnit::SetForm(CForm* pForm, int nIndex)
 {
     m_pForm = pForm;
+    ++s_nFormChanges;
     m_nUnitIndex = nIndex;
     ResetPursuitTimer();
 }

@@ -369,25 +369,28 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
 {
     if (!gpCore || !m_pForm)
         return nullptr;
-    AArray<CUnit*> aNear;
-    gpCore->GetPlacementChecker()->GetNeighbours(this, aNear);
+    const CPlacementChecker::SFormGroups* pGroups = nullptr;
+    const AArray<CUnit*>* pNear = gpCore->GetPlacementChecker()->FindNeighbours(this, &pGroups);
+    if (!pNear)
+        return nullptr;
     const bool bOwnFormOnly = m_pForm->GetState() == CForm::STATE_STANDING;
     const float flSpacing = gpConstArray->GetFloat(UNIT_ELORE_ELTOLAS_VIZSGALAT_LEPESTAVOLSAGA);
     const int nProbes = gpConstArray->GetInt(UNIT_ELORE_ELTOLAS_MILYEN_MESSZE_ELORE_VIZSGALJON_UNITOKAT);
     const VECTOR vUnit = UnitXY(vStep);
     const CPlayer* pPlayer = GetPlayer();
-    for (CUnit* pOther : aNear)
-    {
-        if (pOther == this || !pOther->IsAlive() || pOther->GetPlayer() != pPlayer || pOther->m_fMoving)
-            continue;
-        const CForm* pOtherForm = pOther->GetForm();
-        if (!pOtherForm || (pOtherForm->GetState() != CForm::STATE_STANDING &&
-                            pOtherForm->GetState() != CForm::STATE_REFORMING))
-            continue;
-        if (bOwnFormOnly != (pOtherForm == m_pForm))
-            continue;
+    // Read in place (nothing below changes the grid), by form: neighbours of forms that cannot
+    // be in the way are passed over unread.
+    CUnit* pFound = nullptr;
+    const auto accept = [&](const CForm* pOtherForm) {
+        return pOtherForm && pOtherForm->GetPlayer() == pPlayer &&
+               (pOtherForm->GetState() == CForm::STATE_STANDING || pOtherForm->GetState() == CForm::STATE_REFORMING) &&
+               bOwnFormOnly == (pOtherForm == m_pForm);
+    };
+    CPlacementChecker::VisitByForm(*pNear, *pGroups, accept, [&](CUnit* pOther) {
+        if (pOther == this || !pOther->IsAlive() || pOther->m_fMoving)
+            return false;
         float flRadii = m_Properties.m_fRadius + pOther->m_Properties.m_fRadius;
-        if (pOtherForm != m_pForm)
+        if (pOther->GetForm() != m_pForm)
             flRadii += flSpacing;
         for (int j = 0; j < nProbes; ++j)
         {
@@ -395,10 +398,14 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
             const float dx = pOther->GetPosition().x - (m_Pos.m_vPosition.x + vUnit.x * flAlong);
             const float dy = pOther->GetPosition().y - (m_Pos.m_vPosition.y + vUnit.y * flAlong);
             if (dx * dx + dy * dy <= flRadii * flRadii)
-                return pOther;
+            {
+                pFound = pOther;
+                return true;
+            }
         }
-    }
-    return nullptr;
+        return false;
+    });
+    return pFound;
 }
 
 // Headings
