@@ -103,8 +103,21 @@ void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, int nIndex)
     {
         const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
         if (nNeighbour >= 0)
-            m_NeighbourLists[nNeighbour].AddUnique(pUnit);
+            InsertInBattleOrder(m_NeighbourLists[nNeighbour], pUnit);
     }
+}
+
+// A neighbour list is kept in the units' battle order, not in the order they came near: a
+// loaded battle rebuilds its lists from the stored cells and must find the same first blocker.
+void CPlacementChecker::InsertInBattleOrder(AArray<CUnit*>& aList, CUnit* pUnit)
+{
+    if (aList.Contains(pUnit))
+        return;
+    const SUnitFormPlayerIndex key = KeyOf(pUnit);
+    int nPos = aList.GetCount();
+    while (nPos > 0 && key < KeyOf(aList[nPos - 1]))
+        --nPos;
+    aList.InsertAt(nPos, pUnit);
 }
 
 void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex)
