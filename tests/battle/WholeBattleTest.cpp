@@ -2,11 +2,14 @@
 // run twice it gives the same state every 100 frames, and saved, loaded into a fresh game and
 // continued, it goes on as the run that was never interrupted.
 
+#include "engine/scene/HeadlessPresentation.h"
 #include "system/core/Core.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/core/commands/ReplayIO.h"
-#include "system/foundation/time/TimeLog.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/players/Player.h"
 #include "system/foundation/time/RandomGenerator.h"
+#include "system/foundation/time/TimeLog.h"
 #include "tests/core/shell/GameFixture.h"
 #include "tests/support/HashLog.h"
 
@@ -36,7 +39,19 @@ protected:
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
         std::filesystem::remove_all("Logs");
+        // The library's own headless presentation, as the host runs it: it loads the map and
+        // hands its battle net to the game.
+        m_pRecording = gpGamePresentation;
+        gpGamePresentation = &HeadlessPresentation();
     }
+    ~WholeBattleTest() override
+    {
+        if (m_bConstructed)
+            Destruct();
+        gpGamePresentation = m_pRecording;
+    }
+
+    IGamePresentation* m_pRecording = nullptr;
 
     // "repSys" plays the demo orders of the battle's system replay.
     void StartBattle(const char* pszCommandLine = "repSys")
@@ -59,8 +74,6 @@ protected:
     }
 
     // Steps the battle from frame nFirst to nLast, noting the hash at every frame of the period.
-    // The frames are counted here: a loaded battle keeps the frame counter of the game it was
-    // loaded into.
     void RunFrames(int nFirst, int nLast, std::map<int, std::uint64_t>& hashes)
     {
         for (int nFrame = nFirst + 1; nFrame <= nLast; ++nFrame)
@@ -94,24 +107,43 @@ TEST_F(WholeBattleTest, RunTwiceItGivesTheSameStateEveryHundredFrames)
 
 TEST_F(WholeBattleTest, SavedLoadedIntoAFreshGameAndContinuedItGoesOnAsTheUninterruptedRun)
 {
-    const std::map<int, std::uint64_t> uninterrupted = WholeRun(1000);
+    // Saved while the forms march at 500, and again in the thick of the melee at 3500.
+    const std::map<int, std::uint64_t> uninterrupted = WholeRun(4000);
+    const struct
+    {
+        int nSave;
+        int nLast;
+    } legs[] = {{500, 1000}, {3500, 4000}};
 
-    std::map<int, std::uint64_t> before;
+    std::map<int, std::uint64_t> hashes;
     StartBattle();
-    RunFrames(0, 500, before);
-    EXPECT_EQ(before.at(500), uninterrupted.at(500));
-    BYTE* pData = nullptr;
-    const ULONG nSize = gpCore->SaveAll(&pData);
-    ASSERT_GT(nSize, 0u);
-    const std::unique_ptr<BYTE[]> save(pData);
-    Destruct();
+    int nFrame = 0;
+    for (const auto& leg : legs)
+    {
+        RunFrames(nFrame, leg.nSave, hashes);
+        EXPECT_EQ(hashes.at(leg.nSave), uninterrupted.at(leg.nSave));
+        BYTE* pData = nullptr;
+        const ULONG nSize = gpCore->SaveAll(&pData);
+        ASSERT_GT(nSize, 0u);
+        const std::unique_ptr<BYTE[]> save(pData);
+        Destruct();
 
-    StartBattle();
-    ASSERT_TRUE(gpCore->LoadAll(save.get(), nSize));
-    std::map<int, std::uint64_t> after;
-    RunFrames(500, 1000, after);
-    EXPECT_EQ(after.at(600), uninterrupted.at(600));
-    EXPECT_EQ(after.at(1000), uninterrupted.at(1000));
+        StartBattle();
+        ASSERT_TRUE(gpCore->LoadAll(save.get(), nSize));
+        RunFrames(leg.nSave, leg.nLast, hashes);
+        EXPECT_EQ(hashes.at(leg.nSave + 100), uninterrupted.at(leg.nSave + 100)) << leg.nSave;
+        EXPECT_EQ(hashes.at(leg.nLast), uninterrupted.at(leg.nLast)) << leg.nSave;
+        nFrame = leg.nLast;
+    }
+    // By then the sides have met and lost soldiers, so the melee was part of what was saved.
+    int nLosses = 0;
+    for (int p = 0; p < gpCore->GetPlayerCount(); ++p)
+        for (int f = 0; f < gpCore->GetPlayer(p)->GetFormCount(); ++f)
+        {
+            const CForm* pForm = gpCore->GetPlayer(p)->GetForm(f);
+            nLosses += pForm->GetUnitCount() - pForm->GetLivingUnitCount();
+        }
+    EXPECT_GT(nLosses, 0);
 }
 
 // The demo's orders given by hand while the battle records what it executes ("record"); the

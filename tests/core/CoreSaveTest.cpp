@@ -150,8 +150,8 @@ TEST_F(CoreSave, HeadOfTheSaveInSingleAndNetworkPlay)
 {
     const Bytes single = Save();
     ASSERT_GT(single.size(), 30u);
-    // 186 as 32 raw bits, the map name as its length and bytes, then the packed flag as a byte.
-    EXPECT_EQ(std::vector<BYTE>(single.begin(), single.begin() + 4), (std::vector<BYTE>{186, 0, 0, 0}));
+    // 187 as 32 raw bits, the map name as its length and bytes, then the packed flag as a byte.
+    EXPECT_EQ(std::vector<BYTE>(single.begin(), single.begin() + 4), (std::vector<BYTE>{187, 0, 0, 0}));
     EXPECT_EQ(std::vector<BYTE>(single.begin() + 4, single.begin() + 8), (std::vector<BYTE>{12, 0, 0, 0}));
     EXPECT_EQ(std::string(single.begin() + 8, single.begin() + 20), "Battle01.ktf");
     EXPECT_EQ(single[20], 0xFF);
@@ -164,7 +164,26 @@ TEST_F(CoreSave, HeadOfTheSaveInSingleAndNetworkPlay)
     // Unpacked throughout: longer than the packed save of the same battle.
     EXPECT_GT(network.size(), single.size());
     EXPECT_TRUE(Load(network));
-    EXPECT_EQ(Core().GetSaveVersion(), 186);
+    EXPECT_EQ(Core().GetSaveVersion(), 187);
+}
+
+// The state hash follows what decides the battle: a draw for a sound or a visual variant
+// leaves it as it was, a draw of the simulation changes it. The save itself keeps every
+// channel.
+TEST_F(CoreSave, TheStateHashLeavesOutThePresentationChannels)
+{
+    CRandomGenerator& generator = CRandomGenerator::GetInstance();
+    const std::uint64_t nBefore = Hash();
+    const Bytes before = Save();
+    generator.Next(RANDOM_SOUND);
+    generator.Next(RANDOM_VISUALS);
+    EXPECT_EQ(Hash(), nBefore);
+    EXPECT_NE(Save(), before);
+    const int nSound = generator.GetState(RANDOM_SOUND);
+    Hash();
+    EXPECT_EQ(generator.GetState(RANDOM_SOUND), nSound) << "hashing leaves the generator as it was";
+    generator.Next(RANDOM_SIMULATION);
+    EXPECT_NE(Hash(), nBefore);
 }
 
 TEST_F(CoreSave, OlderVersionsReadWhatTheyHold)

@@ -1,5 +1,10 @@
 #include "engine/scene/HeadlessPresentation.h"
 
+#include "engine/terrain/Terrain.h"
+#include "system/battlenet/Halo.h"
+#include "system/core/Core.h"
+#include "system/core/LevelData.h"
+
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -87,6 +92,33 @@ void CHeadlessPresentation::CreateRenderCore(ERenderCoreKind eKind)
 {
     m_nCoreType = CoreTypeOf(eKind);
     gpCoreFrameServices = this;
+}
+
+void CHeadlessPresentation::LoadLevel(const SLevelData& level, CMapData*)
+{
+    UnloadLevel();
+    auto pNet = std::make_unique<C_Halo>();
+    auto pTerrain = std::make_unique<CTerrain>();
+    pTerrain->SetNet(pNet.get());
+    if (!pTerrain->Load(level.HaloPath, level.HaloFileName, TERRAIN_LOAD_FULL))
+    {
+        LogEngine(("The map " + std::string(level.HaloPath.GetString()) +
+                   std::string(level.HaloFileName.GetString()) + " could not be loaded")
+                      .c_str());
+        return;
+    }
+    m_pNet = std::move(pNet);
+    m_pTerrain = std::move(pTerrain);
+    if (gpCore)
+        gpCore->SetBattleNet(m_pNet.get());
+}
+
+void CHeadlessPresentation::UnloadLevel()
+{
+    if (gpCore && m_pNet && gpCore->GetBattleNet() == m_pNet.get())
+        gpCore->SetBattleNet(nullptr);
+    m_pTerrain.reset();
+    m_pNet.reset();
 }
 
 void CHeadlessPresentation::DeleteRenderCore()

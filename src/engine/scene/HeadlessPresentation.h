@@ -8,7 +8,11 @@
 #include "system/core/CoreFrameServices.h"
 #include "system/core/GamePresentation.h"
 
+#include <memory>
 #include <string>
+
+class CTerrain;
+class C_Halo;
 
 class CHeadlessPresentation : public IGamePresentation, public ICoreFrameServices
 {
@@ -29,6 +33,10 @@ public:
     int GetCoreType() const override { return m_nCoreType; }
     void RenderFrame(bool bSkipDraw, int nFrameTime) override {}
     void ReleaseRenderCore() override { DeleteRenderCore(); }
+    // The battle core's map: the level's map file is read and its battle net handed to the game
+    // core, which the battle needs whether anything is drawn or not.
+    void LoadLevel(const SLevelData& level, CMapData* pSetup) override;
+    void UnloadLevel() override;
 
     const std::string& GetLoadingScreenImage() const { return m_sLoadingScreen; }
     bool IsLoadingScreenOn() const { return m_bLoadingScreenOn; }
@@ -38,6 +46,8 @@ private:
     int m_nCoreType = CORE_TYPE_NONE;
     std::string m_sLoadingScreen;
     bool m_bLoadingScreenOn = false;
+    std::unique_ptr<C_Halo> m_pNet;
+    std::unique_ptr<CTerrain> m_pTerrain;
 };
 
 // The library's presentation while no window is shown.

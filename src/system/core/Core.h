@@ -489,6 +489,8 @@ private:
     void RelinkAfterLoad();
     void RelinkSpellTargets(CMagicStoreHolder& holder);
     void RelinkPlayer(int nPlayer);
+    void RelinkUnitRecords(CUnit& unit) const;
+    void DropPlayedReplayOrders();
 
     void AddCoreCounters();
     // A counter that can be queried and has reached the period; false for a missing counter.

@@ -234,9 +234,11 @@ void CCore::LoadFormFromSetup(CForm& form, const SFormMapData& entry)
         form.AddUnits(entry.m_nUnitNumber, *entry.m_pUnitProperties, entry.m_pWeapon1, entry.m_pWeapon2,
                       entry.m_pHeroTemplate);
     CoreLog(LOG_KERNEL, 1, " Reading form data...");
-    form.SetFormationRecord(CForm::GetFormationRecord(static_cast<int>(entry.m_eFormationType)));
-    form.SetPosition(VECTOR(static_cast<float>(entry.m_nPositionX), static_cast<float>(entry.m_nPositionY), 0.0f));
-    form.SetDirection(VECTOR(static_cast<float>(entry.m_nDirectionX), static_cast<float>(entry.m_nDirectionY), 0.0f));
+    form.Rearrange(static_cast<int>(entry.m_eFormationType), false);
+    // Placed, its soldiers stand in their slots from the start.
+    form.SetInitialPosition(
+        SPositionDir(static_cast<float>(entry.m_nPositionX), static_cast<float>(entry.m_nPositionY), 0.0f,
+                     static_cast<float>(entry.m_nDirectionX), static_cast<float>(entry.m_nDirectionY), 0.0f));
     form.SetFlag(CForm::FLAG_MAY_FIGHT_BACK, entry.m_bHumanHasControl);
     form.SetName(entry.m_sName);
     // -1 and 0 keep the form's own start values.

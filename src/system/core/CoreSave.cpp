@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -242,6 +243,13 @@ void CCore::SerializeSimpleMembers(CSLBuffer& buffer)
         }
         if (!io.Storing())
             m_bVictoryPointsChanged = true;
+        // The queued orders are keyed by the frame they run in, so the frame count goes with them.
+        if (m_nSaveVersion >= VERSION_EXACT_RESUME)
+        {
+            unsigned int nFrame = m_nFrame;
+            io.UInt(nFrame);
+            m_nFrame = nFrame;
+        }
 
         SerializeRandomGenerator(buffer);
         Marker(buffer, SIMPLE_END_LINE);
@@ -464,9 +472,21 @@ void CCore::LoadAllSteps(CSLBuffer& buffer)
     SerializeMapObjectsAndStones(buffer);
     if (gpCoreFrameServices)
         gpCoreFrameServices->AfterLoad();
+    DropPlayedReplayOrders();
     CSLMemBuffer restore(false, false);
     restore.SetData(generator.GetData(), generator.GetLength());
     CRandomGenerator::GetInstance().Serialize(restore);
+}
+
+// A system replay being played goes on from the saved moment: the orders it held up to then
+// were played before the save, and the save holds what they did.
+void CCore::DropPlayedReplayOrders()
+{
+    if (!(gReplayFlags & REPLAY_PLAY_SYSTEM) || (gReplayFlags & REPLAY_RECORD_SYSTEM) || !m_pTimeLog)
+        return;
+    const DWORD nGameTime = m_pTimeLog->GetGameTime();
+    while (m_SystemReplay.GetCount() > 0 && m_SystemReplay.GetAt(0).dwStartTime <= nGameTime)
+        m_SystemReplay.RemoveAt(0);
 }
 
 bool CCore::LoadAll(const BYTE* pData, ULONG nSize)
@@ -573,6 +593,7 @@ void CCore::RelinkPlayer(int nPlayer)
             try
             {
                 RelinkSpellTargets(*pForm->GetUnit(u));
+                RelinkUnitRecords(*pForm->GetUnit(u));
             }
             catch (...)
             {
@@ -608,6 +629,30 @@ void CCore::RelinkAfterLoad()
             throw CString("Exception while setting castle wall pointers");
         }
     }
+}
+
+// A soldier's enemy, attackers, the soldier it follows, its trample times and its pending blows
+// were stored as index records; an index that names no soldier of the loaded battle is dropped.
+void CCore::RelinkUnitRecords(CUnit& unit) const
+{
+    if (CUnitEnemy* pEnemy = unit.GetEnemy(); pEnemy && pEnemy->GetKind() == CUnitEnemy::KIND_UNIT)
+        pEnemy->SetUnit(GetUnitByIndex(pEnemy->GetIndex()));
+    AArray<CUnit*> aAttackers;
+    for (const SUnitFormPlayerIndex& index : unit.GetAttackerIndices())
+        if (CUnit* pAttacker = GetUnitByIndex(index))
+            aAttackers.Add(pAttacker);
+    unit.SetAttackers(aAttackers);
+    if (CUnit* pFollowed = GetUnitByIndex(unit.GetFollowedIndex()))
+        unit.SetFollowedUnit(pFollowed);
+    else
+        unit.ClearFollowedUnit();
+    AMap<CUnit*, DWORD> times;
+    for (const auto& [index, dwTime] : unit.GetPendingTrampleTimes())
+        if (CUnit* pTrampled = GetUnitByIndex(index))
+            times[pTrampled] = dwTime;
+    unit.SetTrampleTimes(times);
+    if (IRenderUnit* pRender = unit.GetRenderUnit())
+        pRender->RelinkAfterLoad();
 }
 
 bool CCore::SaveToFile(const CString& sPath)
@@ -655,8 +700,25 @@ void CCore::AutoSave()
 
 bool CCore::GetStateHash(std::uint64_t& nHash)
 {
+    // The hash covers what decides the battle. The generator's channels for sounds and visual
+    // variety are left out: a loaded battle starts its sounds afresh and so draws other
+    // variants, which no outcome depends on.
+    CRandomGenerator& generator = CRandomGenerator::GetInstance();
+    const BYTE aPresentation[] = {RANDOM_VISUALS, RANDOM_SOUND};
+    int anStates[std::size(aPresentation)] = {};
+    bool abPresent[std::size(aPresentation)] = {};
+    for (std::size_t i = 0; i < std::size(aPresentation); ++i)
+    {
+        abPresent[i] = generator.HasChannel(aPresentation[i]);
+        anStates[i] = generator.GetState(aPresentation[i]);
+        if (abPresent[i])
+            generator.SetSeed(aPresentation[i], 0);
+    }
     BYTE* pData = nullptr;
     const ULONG nSize = SaveAll(&pData);
+    for (std::size_t i = 0; i < std::size(aPresentation); ++i)
+        if (abPresent[i])
+            generator.SetSeed(aPresentation[i], anStates[i]);
     if (nSize == 0)
         return false;
     std::unique_ptr<BYTE[]> block(pData);

@@ -232,13 +232,13 @@ void CPublicFunctionality::HandleExitAt(const char* pszCommandLine)
 void CPublicFunctionality::HandleReplayMode(const char* pszCommandLine)
 {
     if (HasSwitch(pszCommandLine, "recSys"))
-        gReplayFlags += REPLAY_RECORD_SYSTEM;
+        gReplayFlags |= REPLAY_RECORD_SYSTEM;
     if (HasSwitch(pszCommandLine, "recCam"))
-        gReplayFlags += REPLAY_RECORD_CAMERA;
+        gReplayFlags |= REPLAY_RECORD_CAMERA;
     if (HasSwitch(pszCommandLine, "repSys"))
-        gReplayFlags += REPLAY_PLAY_SYSTEM;
+        gReplayFlags |= REPLAY_PLAY_SYSTEM;
     if (HasSwitch(pszCommandLine, "repCam"))
-        gReplayFlags += REPLAY_PLAY_CAMERA;
+        gReplayFlags |= REPLAY_PLAY_CAMERA;
     if (HasSwitch(pszCommandLine, "record"))
         gReplayFlags = REPLAY_RECORD_SYSTEM | REPLAY_RECORD_CAMERA;
     else if (HasSwitch(pszCommandLine, "replay"))

@@ -10,7 +10,11 @@ class ICoreServices
 {
 public:
     // The version written into every battle save.
-    static constexpr int SAVE_VERSION = 186;
+    static constexpr int SAVE_VERSION = 187;
+    // From this version a save also holds what a battle needs to go on exactly as it would
+    // have without the save: the bodies' route state and the soldiers' whole animation
+    // timelines with their pending blows.
+    static constexpr int VERSION_EXACT_RESUME = 187;
 
     virtual CLogger* GetLogger() const = 0;
     // Null until the core builds its clock.

@@ -48,6 +48,12 @@ TEST_F(CommandLineHandlers, ReplaySwitchesAddFlagsAndRecordOrReplayOverrideThem)
         m_facade.HandleReplayMode(c.pszLine);
         EXPECT_EQ(gReplayFlags, c.nFlags) << c.pszLine;
     }
+    // A second game of the same process asks for the same flags again: they stay what they
+    // are instead of running into the next flag.
+    gReplayFlags = 0;
+    m_facade.HandleReplayMode("repSys");
+    m_facade.HandleReplayMode("repSys");
+    EXPECT_EQ(gReplayFlags, 4);
 }
 
 TEST_F(CommandLineHandlers, TheConstructionAppliesMachineLevelExitTimeDeployAndAutoSave)

@@ -75,6 +75,9 @@ public:
         }
         m_pCore->GetPlacementChecker()->Build();
         m_pCore->UpdatePlacementGrid();
+        // Stepped by fixed frames, as a replay or a headless battle is: the clock counts only
+        // those, so that a loaded battle goes on from the saved tick.
+        m_pCore->GetTimeLog()->ResetAll(true);
     }
 
     ~CMeleeBattle()
@@ -199,6 +202,30 @@ public:
         return nLiving;
     }
     int Frame() const { return m_nFrame; }
+
+    // The whole battle as the core saves it, and a load of such a save, after which the sides
+    // are the loaded players' forms and the frame count goes on from the save's.
+    std::vector<BYTE> Save()
+    {
+        BYTE* pData = nullptr;
+        const ULONG nSize = m_pCore->SaveAll(&pData);
+        std::vector<BYTE> aSave(pData, pData + nSize);
+        delete[] pData;
+        return aSave;
+    }
+    bool Load(const std::vector<BYTE>& aSave, int nFrame)
+    {
+        if (!m_pCore->LoadAll(aSave.data(), static_cast<ULONG>(aSave.size())))
+            return false;
+        for (int s = 0; s < 2; ++s)
+        {
+            m_aSides[s].clear();
+            for (int i = 0; i < m_pCore->GetPlayer(s)->GetFormCount(); ++i)
+                m_aSides[s].push_back(m_pCore->GetPlayer(s)->GetForm(i));
+        }
+        m_nFrame = nFrame;
+        return true;
+    }
 
 private:
     void MakeNet(int nWidth, int nHeight)

@@ -99,3 +99,48 @@ TEST(MeleeBattleTest, TwoFormsFightUntilOneIsGoneTheSameWayTwice)
         EXPECT_EQ(second.aHashes[i], first.aHashes[i]) << "frame " << (i / 2 + 1) * 50 << (i % 2 ? " (save)" : "");
 }
 } // namespace
+
+// Saved in the thick of the fight, with blows under way and soldiers pushing past each other,
+// loaded into a fresh battle and continued, it goes on exactly as the battle that was never
+// saved: the same soldiers, hit points and battle save at every step.
+TEST(MeleeBattle, SavedMidFightAndLoadedItGoesOnAsTheUninterruptedBattle)
+{
+    constexpr int SAVE_FRAME = 300;
+    constexpr int LAST_FRAME = 500;
+    std::vector<BYTE> aSave;
+    std::vector<std::uint64_t> aUninterrupted;
+    {
+        // 48 soldiers: a formation the load accepts holds no more.
+        CMeleeBattle battle(1, 48, 8, 40.0f);
+        while (battle.Frame() < LAST_FRAME)
+        {
+            battle.Step();
+            if (battle.Frame() == SAVE_FRAME)
+                aSave = battle.Save();
+            if (battle.Frame() > SAVE_FRAME && battle.Frame() % 10 == 0)
+            {
+                std::uint64_t nSaveHash = 0;
+                EXPECT_TRUE(battle.Core().GetStateHash(nSaveHash));
+                aUninterrupted.push_back(battle.Hash() ^ nSaveHash);
+            }
+        }
+        // The save was taken while the soldiers fought.
+        ASSERT_LT(battle.GetLivingCount(0) + battle.GetLivingCount(1), 96);
+    }
+    ASSERT_FALSE(aSave.empty());
+
+    CMeleeBattle loaded(1, 48, 8, 40.0f);
+    ASSERT_TRUE(loaded.Load(aSave, SAVE_FRAME));
+    std::vector<std::uint64_t> aContinued;
+    while (loaded.Frame() < LAST_FRAME)
+    {
+        loaded.Step();
+        if (loaded.Frame() % 10 == 0)
+        {
+            std::uint64_t nSaveHash = 0;
+            EXPECT_TRUE(loaded.Core().GetStateHash(nSaveHash));
+            aContinued.push_back(loaded.Hash() ^ nSaveHash);
+        }
+    }
+    EXPECT_EQ(aContinued, aUninterrupted);
+}

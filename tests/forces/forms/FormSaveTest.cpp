@@ -135,7 +135,7 @@ TEST_F(FormSaveTest, VersionGatesReadWhatEachVersionHolds)
 {
     CForm* pForm = MakeRichForm();
     // 181 alone carries one more value after the second saved formation.
-    for (int nVersion : {180, 181, 182, 117, 118, 100, 20, 9})
+    for (int nVersion : {CCore::SAVE_VERSION, 180, 181, 182, 117, 118, 100, 20, 9})
     {
         SCOPED_TRACE(nVersion);
         m_pCore->SetSaveVersion(nVersion);
@@ -150,8 +150,9 @@ TEST_F(FormSaveTest, VersionGatesReadWhatEachVersionHolds)
         EXPECT_EQ(pCopy->m_aChargers.GetCount(), nVersion >= 21 ? 1 : 0);
         EXPECT_TRUE(pCopy->GetFlag(CForm::FLAG_KEEP_RANGE));
     }
-    // The extra value really is only in 181: a current save read as 181 is out of step.
-    m_pCore->SetSaveVersion(CCore::SAVE_VERSION);
+    // The extra value really is only in 181: a save of the last version before the exact
+    // resume fields, read as 181, is out of step.
+    m_pCore->SetSaveVersion(CCore::VERSION_EXACT_RESUME - 1);
     const std::vector<BYTE> aCurrent = Store(*pForm);
     for (int nVersion : {180, 182})
     {

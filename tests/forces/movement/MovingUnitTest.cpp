@@ -25,6 +25,12 @@ public:
 
     bool IsRouteValid() const { return m_bRouteValid; }
     bool NeedsFullSearch() const { return m_bNeedFullSearch; }
+    void SetRouteState(bool bValid, bool bFullSearch, bool bWaiting)
+    {
+        m_bRouteValid = bValid;
+        m_bNeedFullSearch = bFullSearch;
+        m_bWaitingForRoute = bWaiting;
+    }
     float GetBaseSpeed() const { return m_fBaseSpeed; }
     float GetMaxSpeed() const { return m_fMaxSpeed; }
     float GetTurnTimer() const { return m_fTurnTimer; }
@@ -251,12 +257,17 @@ TEST_F(MovingUnitTest, ATargetOneStepAwayIsReachedExactlyInThatStep)
 
 TEST_F(MovingUnitTest, AFormWithoutAUsableRouteWaitsUnlessItStandsOnItsTarget)
 {
+    BuildTwoWalls();
     CForm form;
     form.SetPositionDir(SPositionDir(1000, 1000, 0, 0, 1, 0));
     form.SetTargetPosition(VECTOR(1000, 1500, 0));
     form.SetBaseSpeed(20.0f);
-    // A new goal without a search now: the route is void until a search fills it.
-    form._goto(At(1000, 2000), VECTOR(), 0.0f, false);
+    // A new goal boxed in on every side: the route is void, as no search can fill it.
+    AddBox(3300, 300, 3900, 350, -1);
+    AddBox(3300, 950, 3900, 1000, -1);
+    AddBox(3300, 300, 3350, 1000, -1);
+    AddBox(3850, 300, 3900, 1000, -1);
+    form._goto(At(3600, 650), VECTOR(), 0.0f, false);
     SPositionDir out;
     bool bTurned = false;
     EXPECT_EQ(form.Move(100.0f, out, bTurned, true), IMovingUnit::MOVE_GOING);
@@ -381,6 +392,40 @@ TEST_F(MovingUnitTest, AJourneyFollowsTheGraphRouteToItsEnd)
     EXPECT_EQ(body.GetCell(), At(3600, 2000));
 }
 
+// With the route graph no request waits for later: a body already under way that is sent
+// elsewhere without a search now finds its new route at once instead of standing for good.
+TEST_F(MovingUnitTest, AJourneyChangedUnderWaySearchesAtOnceWithTheGraph)
+{
+    BuildTwoWalls();
+    CBody body;
+    body.SetBaseSpeed(100.0f);
+    body.SetPositionDir(SPositionDir(400, 2000, 0, 1, 0, 0));
+    body.SetTargetPosition(VECTOR(400, 2000, 0));
+    body._goto(At(3600, 2000), VECTOR(), 0.0f, true);
+    ASSERT_EQ(body.GetFinalCell(), At(3600, 2000));
+    const auto walk = [&body](int nSteps)
+    {
+        for (int i = 0; i < nSteps; ++i)
+        {
+            SPositionDir out;
+            bool bTurned = false;
+            if (body.Move(500.0f, out, bTurned, true) == IMovingUnit::MOVE_GOING)
+                body.SetPositionDir(out);
+            ASSERT_FALSE(body.IsWaitingForRoute()) << "step " << i;
+        }
+    };
+    walk(5);
+    const VECTOR vUnderWay = body.GetPosition();
+    ASSERT_NE(vUnderWay, VECTOR(400, 2000, 0));
+
+    body._goto(At(2000, 3600), VECTOR(), 0.0f, false);
+    EXPECT_TRUE(body.IsRouteValid());
+    EXPECT_FALSE(body.NeedsFullSearch());
+    EXPECT_EQ(body.GetFinalCell(), At(2000, 3600));
+    walk(5);
+    EXPECT_NE(body.GetPosition(), vUnderWay);
+}
+
 TEST_F(MovingUnitTest, AFullSearchQueuesTheWholeRoute)
 {
     BuildTwoWalls();
@@ -438,6 +483,8 @@ TEST_F(MovingUnitTest, TheBodyRoundTripsThroughItsSave)
     body.SetArrived(false);
     body.AddStep(100, 200, 3);
     body.AddStep(400, 500, 6);
+    // A body waiting for its route waits on after a load.
+    body.SetRouteState(false, true, true);
 
     CBody copy;
     EXPECT_EQ(LoadFailure(copy, Store(body)), "no failure");
@@ -448,6 +495,9 @@ TEST_F(MovingUnitTest, TheBodyRoundTripsThroughItsSave)
     EXPECT_EQ(copy.GetTurnTimer(), 250.0f);
     EXPECT_EQ(copy.GetWaitTime(), 75.0f);
     EXPECT_FALSE(copy.IsArrived());
+    EXPECT_FALSE(copy.IsRouteValid());
+    EXPECT_TRUE(copy.NeedsFullSearch());
+    EXPECT_TRUE(copy.IsWaitingForRoute());
     ASSERT_EQ(copy.GetStepCount(), 2);
     EXPECT_EQ(copy.GetStep(2), SPositionDir(400, 500, 6));
     // The cell and the matrix come back from the position.

@@ -1,6 +1,7 @@
 // The placement grid of a battle: a save and a load give back every cell's neighbour list in
-// the same order, the load refuses a grid that does not fit its own geometry, and a search by
-// form sees the units of a list as they stand, in the list's order.
+// the same order, whatever order the soldiers came near in, the load refuses a grid that does
+// not fit its own geometry, and a search by form sees the units of a list as they stand, in
+// the list's order.
 
 #include "tests/forces/forms/FormTestSupport.h"
 
@@ -76,15 +77,21 @@ TEST_F(PlacementCheckerTest, ASearchByFormFollowsTheListThroughMovesAndFormChang
 
 TEST_F(PlacementCheckerTest, SaveAndLoadRebuildIdenticalNeighbourLists)
 {
-    // Soldiers of both sides spread over several grid cells, some sharing one.
+    // Soldiers of both sides spread over several grid cells, some sharing one. They come near in
+    // the reverse of their battle order, which the loaded grid cannot know.
+    AArray<CUnit*> aUnits;
     for (int p = 0; p < 2; ++p)
     {
         CForm* pForm = MakeTroop(p == 0 ? PlayerA() : PlayerB(), 12);
         for (int i = 0; i < pForm->GetUnitCount(); ++i)
+        {
             pForm->GetUnit(i)->SetPosition(VECTOR(50.0f + 37.0f * static_cast<float>(i), 60.0f + 45.0f * p, 0.0f));
+            aUnits.Add(pForm->GetUnit(i));
+        }
     }
-    m_pCore->UpdatePlacementGrid();
     CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
+    for (int i = aUnits.GetCount() - 1; i >= 0; --i)
+        grid.AddUnit(aUnits[i]);
     ASSERT_EQ(grid.GetEntryCount(), 24);
 
     CSLMemBuffer store(true, true);

@@ -614,10 +614,6 @@ TEST_F(ArmySaveTest, RoundTripKeepsEveryField)
 TEST_F(ArmySaveTest, OlderSavesCarryOneMoreBool)
 {
     CArmy* pArmy = Filled();
-    // Unpacked, so no padding bits can stand in for the bool.
-    CSLMemBuffer plain(true, false);
-    pArmy->Serialize(plain);
-    const std::vector<BYTE> aPlain = Bytes(plain);
     const struct
     {
         int nVersion;
@@ -627,13 +623,18 @@ TEST_F(ArmySaveTest, OlderSavesCarryOneMoreBool)
     for (const auto& c : aCases)
     {
         SCOPED_TRACE(c.nVersion);
+        // Each version's own layout of the body, unpacked, so that no padding bits can stand in
+        // for the bool.
+        m_pCore->SetSaveVersion(c.nVersion);
+        CSLMemBuffer plain(true, false);
+        pArmy->Serialize(plain);
+        const std::vector<BYTE> aPlain = Bytes(plain);
         CSLMemBuffer buffer(true, false);
         pArmy->Serialize(buffer);
         if (c.bExtra)
             buffer.PutBool(true);
         buffer.PutInt(0x5EED);
         const std::vector<BYTE> aBytes = Bytes(buffer);
-        m_pCore->SetSaveVersion(c.nVersion);
         CArmy* pCopy = NewArmy(PlayerA());
         int nAfter = 0;
         EXPECT_EQ(LoadFailure(

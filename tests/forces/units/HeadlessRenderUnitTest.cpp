@@ -149,6 +149,32 @@ TEST(HeadlessRenderUnit, SaveRoundTrip)
     EXPECT_EQ(copy.GetAnimationTime(), unit.GetAnimationTime());
     EXPECT_EQ(copy.GetPlacement().m_vPosition, VECTOR(10.0f, 20.0f, 3.0f));
 
+    // The whole timeline comes back: a one-shot under way at another speed, with more queued,
+    // plays on frame by frame as the original does.
+    unit.SetAnimationSpeed(1.5f);
+    unit.PlayAnimationOnce(ANIM_ATTACK, false, 0);
+    unit.PlayAnimation(ANIM_WALK);
+    unit.PlayAnimationOnce(ANIM_WIN, false, 0);
+    for (int i = 0; i < 3; ++i)
+        unit.Update(20, true);
+    CSLMemBuffer midway(true, false);
+    unit.Serialize(midway);
+    midway.Flush();
+    CSLMemBuffer midwayLoad(false, false);
+    midwayLoad.SetData(midway.GetData(), midway.GetLength());
+    CHeadlessRenderUnit resumed;
+    resumed.Serialize(midwayLoad);
+    for (int i = 0; i < 120; ++i)
+    {
+        ASSERT_EQ(resumed.GetAnimationType(), unit.GetAnimationType()) << "frame " << i;
+        ASSERT_EQ(resumed.GetAnimationTime(), unit.GetAnimationTime()) << "frame " << i;
+        ASSERT_EQ(resumed.GetAnimationClass(), unit.GetAnimationClass()) << "frame " << i;
+        ASSERT_EQ(resumed.GetQueuedCount(), unit.GetQueuedCount()) << "frame " << i;
+        ASSERT_EQ(resumed.GetAnimationSpeed(), unit.GetAnimationSpeed()) << "frame " << i;
+        unit.Update(20, true);
+        resumed.Update(20, true);
+    }
+
     CSLMemBuffer shortLoad(false, false);
     shortLoad.SetData(store.GetData(), 6);
     CHeadlessRenderUnit broken;

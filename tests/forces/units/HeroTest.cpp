@@ -195,10 +195,10 @@ TEST_F(HeroTest, SaveRoundTripAndVersionRules)
         bool bCarried;
         bool bWord3;
         bool bInt8;
-    } cases[] = {{21, false, true, true, false, false},   {23, false, true, true, false, false},
-                 {83, false, true, true, false, false},   {98, true, true, true, false, false},
-                 {99, true, true, true, true, false},     {134, true, true, true, true, true},
-                 {186, true, true, true, true, true}};
+    } cases[] = {{21, false, true, true, false, false}, {23, false, true, true, false, false},
+                 {83, false, true, true, false, false}, {98, true, true, true, false, false},
+                 {99, true, true, true, true, false},   {134, true, true, true, true, true},
+                 {186, true, true, true, true, true},   {187, true, true, true, true, true}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.nVersion);

@@ -143,13 +143,10 @@ TEST_F(UnitSaveTest, OlderLayoutsLoadTheirFieldsAndDefaultTheRest)
         bool bEngaged;
         bool bBlockTime;
         bool bBlockCount;
-    } cases[] = {{56, false, false, false, false},
-                 {57, true, false, false, false},
-                 {137, true, false, false, false},
-                 {138, true, true, false, false},
-                 {145, true, true, true, false},
-                 {148, true, true, true, true},
-                 {186, true, true, true, true}};
+    } cases[] = {{56, false, false, false, false}, {57, true, false, false, false},
+                 {137, true, false, false, false}, {138, true, true, false, false},
+                 {145, true, true, true, false},   {148, true, true, true, true},
+                 {186, true, true, true, true},    {187, true, true, true, true}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.nVersion);

@@ -333,6 +333,14 @@ void CForm::SerializeSimpleMembers(CSLBuffer& buffer)
             bool bDropped = false;
             io.Bool(bDropped);
         }
+        // Who can see the form and whether its melee has begun, so that a loaded form goes on
+        // exactly; older saves wait for the next visibility check.
+        if (nVersion >= ICoreServices::VERSION_EXACT_RESUME)
+        {
+            io.Int(m_nVisibility);
+            io.Int(m_nLastVisibility);
+            io.Bool(m_bInMelee);
+        }
         io.Marker();
     });
 }

@@ -280,7 +280,9 @@ void IMovingUnit::_goto(SHaloCell* pTargetCell, VECTOR vDirection, float fWidth,
     CForm* pForm = dynamic_cast<CForm*>(this);
     CArmy* pArmy = dynamic_cast<CArmy*>(this);
     const bool bGraph = CPathFinder::IsGraphEnabled() != 0;
-    if (bSearchNow)
+    // With the route graph no request is ever queued for later, so a journey whose route was
+    // invalidated searches at once: waiting would leave the body standing for good.
+    if (bSearchNow || (bGraph && !m_bRouteValid))
     {
         SHaloCell* pGoalCell = pNet->GetCellAt(vGoal.x, vGoal.y);
         SHaloCell** ppRoute = nullptr;
@@ -640,6 +642,14 @@ void IMovingUnit::SerializeFields(CSLBuffer& buffer)
     m_stepnum = nSteps;
     for (int i = 0; i < m_stepnum; ++i)
         placement(m_Steps[i]);
+    // Whether the queued route may be followed decides whether the body walks on or waits, and
+    // the soldiers read last step's wait before their form moves again.
+    if ((gpCore ? gpCore->GetSaveVersion() : CCore::SAVE_VERSION) >= CCore::VERSION_EXACT_RESUME)
+    {
+        number(m_bRouteValid);
+        number(m_bNeedFullSearch);
+        number(m_bWaitingForRoute);
+    }
     if (buffer.IsStoring())
         WriteSerializeMarker(buffer);
     else

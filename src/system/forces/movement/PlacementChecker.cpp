@@ -104,9 +104,23 @@ void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, int nIndex)
     for (const auto& step : NEIGHBOUR_STEPS)
     {
         const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
-        if (nNeighbour >= 0 && m_NeighbourLists[static_cast<size_t>(nNeighbour)].AddUnique(pUnit) >= 0)
+        if (nNeighbour >= 0 && InsertInBattleOrder(m_NeighbourLists[static_cast<size_t>(nNeighbour)], pUnit))
             m_NeighbourGroups[static_cast<size_t>(nNeighbour)].bStale = true;
     }
+}
+
+// A neighbour list is kept in the units' battle order, not in the order they came near: a
+// loaded battle rebuilds its lists from the stored cells and must find the same first blocker.
+bool CPlacementChecker::InsertInBattleOrder(AArray<CUnit*>& aList, CUnit* pUnit)
+{
+    if (aList.Contains(pUnit))
+        return false;
+    const SUnitFormPlayerIndex key = KeyOf(pUnit);
+    int nPos = aList.GetCount();
+    while (nPos > 0 && key < KeyOf(aList[nPos - 1]))
+        --nPos;
+    aList.InsertAt(nPos, pUnit);
+    return true;
 }
 
 void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex)

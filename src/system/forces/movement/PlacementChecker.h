@@ -92,6 +92,7 @@ private:
     // The grid index under a unit's current net cell, or -1.
     int GetGridIndexOf(const CUnit* pUnit) const;
     int GetGridIndex(int nX, int nY) const;
+    static bool InsertInBattleOrder(AArray<CUnit*>& aList, CUnit* pUnit);
     void AddToNeighbourLists(CUnit* pUnit, int nIndex);
     void RemoveFromNeighbourLists(CUnit* pUnit, int nIndex);
     void EnsureBuilt();

@@ -1,5 +1,11 @@
 #include "system/forces/units/HeadlessRenderUnit.h"
 
+#include "system/core/Core.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/players/Player.h"
+#include "system/forces/units/Unit.h"
+#include "system/forces/units/UnitDamageEventInfo.h"
+#include "system/forces/units/UnitEnemy.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
 #include <cmath>
@@ -53,6 +59,13 @@ bool IsTypeOfClass(ANIMTYPE eType, int nClass)
 }
 
 unsigned int MsToTicks(unsigned int uMs) { return uMs * ANIMATION_TICKS_PER_MS; }
+
+// The layout follows the core's save version: the current one while a battle is saved, the
+// stored one while it is read.
+int SaveVersion()
+{
+    return gpCore ? gpCore->GetSaveVersion() : ICoreServices::SAVE_VERSION;
+}
 } // namespace
 
 const SHeadlessAnimation* FindHeadlessAnimation(ANIMTYPE eType)
@@ -555,6 +568,8 @@ void CHeadlessRenderUnit::Serialize(CSLBuffer& buffer)
         buffer.PutBlock(&m_Placement.m_vPosition, sizeof(VECTOR));
         buffer.PutBlock(aMatrix, sizeof(aMatrix));
         buffer.PutBlock(aMatrix, sizeof(aMatrix));
+        if (SaveVersion() >= ICoreServices::VERSION_EXACT_RESUME)
+            StoreTimeline(buffer);
         return;
     }
     ULONG nType = 0;
@@ -573,6 +588,140 @@ void CHeadlessRenderUnit::Serialize(CSLBuffer& buffer)
     m_bFinished = bFinished;
     m_uAnimTime = nTime;
     m_Placement.m_vPosition = vPosition;
+    if (SaveVersion() >= ICoreServices::VERSION_EXACT_RESUME)
+        LoadTimeline(buffer);
+}
+
+// The whole timeline, so that a loaded soldier strikes, waits and walks exactly as it would
+// have; older saves restart the saved animation as a loop.
+void CHeadlessRenderUnit::StoreTimeline(CSLBuffer& buffer) const
+{
+    buffer.PutBlock(&m_Placement.m_vDirection, sizeof(VECTOR));
+    buffer.PutBlock(&m_vLastImpulse, sizeof(VECTOR));
+    buffer.PutBool(m_pCurAnim != nullptr);
+    for (const int nValue : {static_cast<int>(m_eBaseType), static_cast<int>(m_eLastOnceType),
+                             static_cast<int>(m_eClass), static_cast<int>(m_eQueueStatus), m_nQueued})
+        buffer.PutInt(nValue);
+    buffer.PutULong(m_uAnimLength);
+    buffer.PutULong(m_uEventTime);
+    buffer.PutFloat(m_fAnimSpeed);
+    buffer.PutFloat(m_fSavedSpeed);
+    for (const bool bValue : {m_bPlayingOnce, m_bHoldLastFrame, m_bInterruptible, m_bEntryStarted})
+        buffer.PutBool(bValue);
+    StoreEntry(buffer, m_CurrentEntry);
+    for (int i = 0; i < m_nQueued; ++i)
+        StoreEntry(buffer, m_aQueue[i]);
+}
+
+void CHeadlessRenderUnit::LoadTimeline(CSLBuffer& buffer)
+{
+    VECTOR vDirection;
+    VECTOR vImpulse;
+    bool bAnimation = false;
+    int anValues[5] = {};
+    ULONG nLength = 0;
+    ULONG nEventTime = 0;
+    float fSpeed = 1.0f;
+    float fSavedSpeed = -1.0f;
+    bool abFlags[4] = {};
+    bool bOk = buffer.GetBlock(&vDirection, sizeof(VECTOR)) && buffer.GetBlock(&vImpulse, sizeof(VECTOR)) &&
+               buffer.GetBool(bAnimation);
+    for (int& nValue : anValues)
+        bOk = bOk && buffer.GetInt(nValue);
+    bOk = bOk && buffer.GetULong(nLength) && buffer.GetULong(nEventTime) && buffer.GetFloat(fSpeed) &&
+          buffer.GetFloat(fSavedSpeed);
+    for (bool& bValue : abFlags)
+        bOk = bOk && buffer.GetBool(bValue);
+    const int nQueued = anValues[4];
+    const bool bKnownTypes = anValues[0] >= 0 && anValues[0] < ANIM_TYPE_COUNT && anValues[1] >= 0 &&
+                             anValues[1] < ANIM_TYPE_COUNT && anValues[2] >= AC_IDLE &&
+                             anValues[2] <= AC_DYING && anValues[3] >= QUEUE_TAKEN &&
+                             anValues[3] <= QUEUE_JUST_EMPTIED;
+    if (!bOk || !bKnownTypes || nQueued < 0 || nQueued > QUEUE_CAPACITY)
+        throw static_cast<int>(__LINE__);
+    ClearQueue();
+    ReleaseContext(m_CurrentEntry);
+    LoadEntry(buffer, m_CurrentEntry);
+    for (int i = 0; i < nQueued; ++i)
+    {
+        m_aQueue[i] = SEntry();
+        LoadEntry(buffer, m_aQueue[i]);
+        m_nQueued = i + 1;
+    }
+    m_Placement.m_vDirection = vDirection;
+    m_vLastImpulse = vImpulse;
+    m_pCurAnim = bAnimation ? FindHeadlessAnimation(m_eCurType) : nullptr;
+    m_eBaseType = static_cast<ANIMTYPE>(anValues[0]);
+    m_eLastOnceType = static_cast<ANIMTYPE>(anValues[1]);
+    m_eClass = static_cast<EAnimationClass>(anValues[2]);
+    m_eQueueStatus = static_cast<EQueueStatus>(anValues[3]);
+    m_uAnimLength = nLength;
+    m_uEventTime = nEventTime;
+    m_fAnimSpeed = fSpeed;
+    m_fSavedSpeed = fSavedSpeed;
+    m_bPlayingOnce = abFlags[0];
+    m_bHoldLastFrame = abFlags[1];
+    m_bInterruptible = abFlags[2];
+    m_bEntryStarted = abFlags[3];
+}
+
+// A blow's callback is stored as the soldier it aims at; the striker is this render unit's own.
+void CHeadlessRenderUnit::StoreEntry(CSLBuffer& buffer, const SEntry& entry)
+{
+    buffer.PutInt(static_cast<int>(entry.eType));
+    buffer.PutBool(entry.bOnce);
+    buffer.PutBool(entry.bFired);
+    buffer.PutULong(entry.uDurationMs);
+    const bool bBlow = entry.pfnCallback == &CUnit::OnAttackAnimationHit;
+    buffer.PutBool(bBlow);
+    if (!bBlow)
+        return;
+    SUnitFormPlayerIndex target;
+    const auto* pInfo =
+        static_cast<const CUnitDamageEventInfo*>(static_cast<CEventInfoBase*>(entry.pContext));
+    const CUnit* pTarget = pInfo && pInfo->GetEnemy() ? pInfo->GetEnemy()->GetUnit() : nullptr;
+    if (pTarget && pTarget->GetForm() && pTarget->GetForm()->GetPlayer())
+        target = MakeUnitFormPlayerIndex(pTarget);
+    target.Serialize(buffer);
+}
+
+void CHeadlessRenderUnit::LoadEntry(CSLBuffer& buffer, SEntry& entry)
+{
+    int nType = 0;
+    ULONG nDuration = 0;
+    bool bBlow = false;
+    if (!buffer.GetInt(nType) || !buffer.GetBool(entry.bOnce) || !buffer.GetBool(entry.bFired) ||
+        !buffer.GetULong(nDuration) || !buffer.GetBool(bBlow) || nType < 0 || nType >= ANIM_TYPE_COUNT)
+        throw static_cast<int>(__LINE__);
+    entry.eType = static_cast<ANIMTYPE>(nType);
+    entry.uDurationMs = nDuration;
+    if (!bBlow)
+        return;
+    entry.blowTarget.Serialize(buffer);
+    entry.pfnCallback = &CUnit::OnAttackAnimationHit;
+    entry.bBlowPending = true;
+}
+
+void CHeadlessRenderUnit::RelinkAfterLoad()
+{
+    RelinkEntry(m_CurrentEntry);
+    for (int i = 0; i < m_nQueued; ++i)
+        RelinkEntry(m_aQueue[i]);
+}
+
+void CHeadlessRenderUnit::RelinkEntry(SEntry& entry)
+{
+    if (!entry.bBlowPending)
+        return;
+    entry.bBlowPending = false;
+    CUnitEnemy target;
+    if (CUnit* pTarget = gpCore ? gpCore->GetUnitByIndex(entry.blowTarget) : nullptr)
+        target.Set(CUnitEnemy::KIND_UNIT, pTarget);
+    else
+        target.Set(CUnitEnemy::KIND_NONE, nullptr);
+    // Blows always hand their record to the render unit.
+    entry.pContext = static_cast<CEventInfoBase*>(new CUnitDamageEventInfo(m_pUnit, &target));
+    entry.bOwnsContext = true;
 }
 
 // The maker of the soldiers' render units

@@ -7,6 +7,7 @@
 // one variant and there are no idle fidgets).
 
 #include "system/forces/units/RenderUnit.h"
+#include "system/foundation/stream/IndexRecords.h"
 
 // One row of the built-in timeline table (resources/animations/HeadlessAnimations.inc).
 struct SHeadlessAnimation
@@ -67,6 +68,7 @@ public:
     void Update(DWORD dwFrameMs, bool bAnimationPass) override;
 
     void Serialize(CSLBuffer& buffer) override;
+    void RelinkAfterLoad() override;
 
 private:
     struct SEntry
@@ -78,6 +80,9 @@ private:
         bool bOwnsContext = false;
         bool bFired = false;
         unsigned int uDurationMs = 0;
+        // A loaded blow waits for the whole battle before its target becomes a pointer.
+        bool bBlowPending = false;
+        SUnitFormPlayerIndex blowTarget;
     };
     struct SRequest
     {
@@ -108,6 +113,11 @@ private:
     void Advance(DWORD dwFrameMs);
     void FireHitMoment();
     static void ReleaseContext(SEntry& entry);
+    void StoreTimeline(CSLBuffer& buffer) const;
+    void LoadTimeline(CSLBuffer& buffer);
+    static void StoreEntry(CSLBuffer& buffer, const SEntry& entry);
+    static void LoadEntry(CSLBuffer& buffer, SEntry& entry);
+    void RelinkEntry(SEntry& entry);
 
     CUnit* m_pUnit = nullptr; // not owned
     SPositionDir m_Placement;

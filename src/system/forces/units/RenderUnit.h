@@ -138,6 +138,8 @@ public:
 
     // The render unit's own save data, stored right after its unit's.
     virtual void Serialize(CSLBuffer& buffer) = 0;
+    // After a whole battle is loaded: the soldiers its pending blows aim at become pointers.
+    virtual void RelinkAfterLoad() {}
 };
 
 // A new render unit for a soldier: flags 4 for a hero, 6 for an ordinary unit; owned by the
