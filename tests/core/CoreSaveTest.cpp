@@ -265,7 +265,7 @@ TEST_F(CoreSave, TruncatedAndGarbledSavesFail)
     }
     Core().SetGameStateDirect(CCore::GS_RUNNING);
     Bytes future = good;
-    future[0] = 187; // a version from the future
+    future[0] = static_cast<BYTE>(CCore::SAVE_VERSION + 1); // a version from the future
     EXPECT_FALSE(Load(future));
     EXPECT_NE(LogText().find("Serialization error -  "), std::string::npos);
 }
@@ -335,7 +335,8 @@ TEST_F(CoreSave, SavedLoadedAndSteppedEqualsSteppedOn)
     atSave.AdvanceMilliseconds(25 * FRAME_MS);
     CSystemClockScope scope(atSave);
     ASSERT_TRUE(Load(snapshot));
-    EXPECT_EQ(Core().GetFrameCounter(), nFrame + 60); // the frame counter is not part of the save
+    // The frame counter goes with the save: the queued orders are keyed by it.
+    EXPECT_EQ(Core().GetFrameCounter(), nFrame);
     RunFrames(60, &atSave);
     EXPECT_EQ(Hash(), nStepped);
     EXPECT_EQ(std::vector<std::string>(m_calls.end() - 200, m_calls.end()), aSteppedCalls);

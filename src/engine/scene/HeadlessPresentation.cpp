@@ -2,6 +2,8 @@
 
 #include "engine/terrain/Terrain.h"
 #include "system/battlenet/Halo.h"
+#include "system/battlenet/ObstacleScene.h"
+#include "system/forces/combat/AttackableMapObject.h"
 #include "system/core/Core.h"
 #include "system/core/LevelData.h"
 
@@ -96,19 +98,31 @@ void CHeadlessPresentation::CreateRenderCore(ERenderCoreKind eKind)
 
 void CHeadlessPresentation::LoadLevel(const SLevelData& level, CMapData*)
 {
+    // The switch from deployment to battle loads the level again: the soldiers already stand
+    // on this net, so the loaded map stays. A new level unloads the old one first.
+    const std::string sMap = std::string(level.HaloPath.GetString()) + level.HaloFileName.GetString();
+    if (m_pNet && sMap == m_sLoadedMap)
+    {
+        if (gpCore)
+            gpCore->SetBattleNet(m_pNet.get());
+        return;
+    }
     UnloadLevel();
     auto pNet = std::make_unique<C_Halo>();
     auto pTerrain = std::make_unique<CTerrain>();
     pTerrain->SetNet(pNet.get());
     if (!pTerrain->Load(level.HaloPath, level.HaloFileName, TERRAIN_LOAD_FULL))
     {
-        LogEngine(("The map " + std::string(level.HaloPath.GetString()) +
-                   std::string(level.HaloFileName.GetString()) + " could not be loaded")
-                      .c_str());
+        LogEngine(("The map " + sMap + " could not be loaded").c_str());
         return;
     }
+    m_sLoadedMap = sMap;
     m_pNet = std::move(pNet);
     m_pTerrain = std::move(pTerrain);
+    // The placed objects serve the battle's obstacles and its attackable map objects; the
+    // terrain withdraws itself when it goes.
+    gpObstacleCastSource = m_pTerrain.get();
+    gpAttackableMapObjectSource = m_pTerrain.get();
     if (gpCore)
         gpCore->SetBattleNet(m_pNet.get());
 }
@@ -119,6 +133,7 @@ void CHeadlessPresentation::UnloadLevel()
         gpCore->SetBattleNet(nullptr);
     m_pTerrain.reset();
     m_pNet.reset();
+    m_sLoadedMap.clear();
 }
 
 void CHeadlessPresentation::DeleteRenderCore()

@@ -48,6 +48,7 @@ private:
     bool m_bLoadingScreenOn = false;
     std::unique_ptr<C_Halo> m_pNet;
     std::unique_ptr<CTerrain> m_pTerrain;
+    std::string m_sLoadedMap; // folder and file of the loaded map
 };
 
 // The library's presentation while no window is shown.

@@ -116,8 +116,13 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
     Step("InitLevel InitLODAndBillboardDistances...");
     Step("InitLevel RenderCore->Load...");
     m_LevelData = level;
+    // A new level starts from a fresh scene; only the switch from deployment to battle keeps
+    // the one it loads again.
     if (gpCoreFrameServices)
+    {
+        gpCoreFrameServices->UnloadLevel();
         gpCoreFrameServices->LoadLevel(m_LevelData, m_pMapData);
+    }
     Step("InitLevel Terep->Init*...");
     if (m_pBattleNet)
     {
