@@ -178,33 +178,6 @@ MovementVertex* C_Halo::GetCellAtColRow(int nColumn, int nRow)
     return &m_pCells[static_cast<size_t>(nRow) * static_cast<size_t>(m_iWidth) + static_cast<size_t>(nColumn)];
 }
 
-bool C_Halo::GetCellIndexOf(const MovementVertex* pCell, int& nIndex) const
-{
-    if (!pCell || !m_pCells)
-        return false;
-    // Compared as addresses, so that a cell of another net is told apart without undefined
-    // pointer arithmetic.
-    const std::uintptr_t nFirst = reinterpret_cast<std::uintptr_t>(m_pCells.get());
-    const std::uintptr_t nCell = reinterpret_cast<std::uintptr_t>(pCell);
-    if (nCell < nFirst)
-        return false;
-    const std::uintptr_t nOffset = nCell - nFirst;
-    if (nOffset % sizeof(MovementVertex) != 0 || nOffset / sizeof(MovementVertex) >= static_cast<std::uintptr_t>(m_iCellCount))
-        return false;
-    nIndex = static_cast<int>(nOffset / sizeof(MovementVertex));
-    return true;
-}
-
-bool C_Halo::GetCellColRow(const MovementVertex* pCell, int& nColumn, int& nRow) const
-{
-    int nIndex = 0;
-    if (!GetCellIndexOf(pCell, nIndex))
-        return false;
-    nColumn = nIndex % m_iWidth;
-    nRow = nIndex / m_iWidth;
-    return true;
-}
-
 MovementVertex* C_Halo::GetNeighbourCell(const MovementVertex* pCell, int nDirection, WORD nDistance)
 {
     int c = 0;
@@ -215,17 +188,6 @@ MovementVertex* C_Halo::GetNeighbourCell(const MovementVertex* pCell, int nDirec
     static constexpr int aiStep[9][2] = {{0, 0}, {-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
     const int nStep = (nDirection >= 1 && nDirection <= 8) ? nDirection : 0;
     return GetCellAtColRow(c + aiStep[nStep][0] * d, r + aiStep[nStep][1] * d);
-}
-
-int C_Halo::GetCellDistanceSq(const MovementVertex* pA, const MovementVertex* pB)
-{
-    if (!pA || !pB)
-        return 0;
-    const std::int64_t dx = static_cast<std::int64_t>(pB->x) - pA->x;
-    const std::int64_t dy = static_cast<std::int64_t>(pB->y) - pA->y;
-    // Two cells at opposite ends of the 16-bit range pass the int range; such a distance is
-    // held at the largest int rather than wrapped.
-    return static_cast<int>(std::min<std::int64_t>(dx * dx + dy * dy, 0x7FFFFFFF));
 }
 
 float C_Halo::GetCellDistance(const MovementVertex* pA, const MovementVertex* pB)

@@ -21,6 +21,8 @@
 #include "system/foundation/stream/AMap.h"
 #include "system/spells/MagicStoreHolder.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -375,6 +377,45 @@ private:
     // Declared last: destroyed first, while the cells they point into still exist.
     std::map<UINT, std::unique_ptr<CByPassRoad>> m_mapByPassRoads;
 };
+
+// Asked for every unit near a moving one: inline.
+inline bool C_Halo::GetCellIndexOf(const MovementVertex* pCell, int& nIndex) const
+{
+    if (!pCell || !m_pCells)
+        return false;
+    // Compared as addresses, so that a cell of another net is told apart without undefined
+    // pointer arithmetic.
+    const std::uintptr_t nFirst = reinterpret_cast<std::uintptr_t>(m_pCells.get());
+    const std::uintptr_t nCell = reinterpret_cast<std::uintptr_t>(pCell);
+    if (nCell < nFirst)
+        return false;
+    const std::uintptr_t nOffset = nCell - nFirst;
+    if (nOffset % sizeof(MovementVertex) != 0 || nOffset / sizeof(MovementVertex) >= static_cast<std::uintptr_t>(m_iCellCount))
+        return false;
+    nIndex = static_cast<int>(nOffset / sizeof(MovementVertex));
+    return true;
+}
+
+inline bool C_Halo::GetCellColRow(const MovementVertex* pCell, int& nColumn, int& nRow) const
+{
+    int nIndex = 0;
+    if (!GetCellIndexOf(pCell, nIndex))
+        return false;
+    nColumn = nIndex % m_iWidth;
+    nRow = nIndex / m_iWidth;
+    return true;
+}
+
+inline int C_Halo::GetCellDistanceSq(const MovementVertex* pA, const MovementVertex* pB)
+{
+    if (!pA || !pB)
+        return 0;
+    const std::int64_t dx = static_cast<std::int64_t>(pB->x) - pA->x;
+    const std::int64_t dy = static_cast<std::int64_t>(pB->y) - pA->y;
+    // Two cells at opposite ends of the 16-bit range pass the int range; such a distance is
+    // held at the largest int rather than wrapped.
+    return static_cast<int>(std::min<std::int64_t>(dx * dx + dy * dy, 0x7FFFFFFF));
+}
 
 // The elevation angle of b minus that of a (atan2 of z over the approximate ground length).
 float GetElevationAngleDelta(VECTOR a, VECTOR b);

@@ -25,7 +25,9 @@ public:
     {
         if (i < 0 || i >= m_nCapacity)
             return TYPE{};
-        return m_pBuffer[(m_nCapacity + m_nHead - i) % m_nCapacity];
+        // The head and i are both below the capacity: one wrap at most, and no division.
+        const int nPos = m_nHead - i;
+        return m_pBuffer[nPos < 0 ? nPos + m_nCapacity : nPos];
     }
 
     // Empties the ring; its capacity stays.
