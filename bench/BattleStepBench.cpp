@@ -5,8 +5,8 @@
 // - BM_ReferenceBattle: 632 soldiers a side (eight forms of 64 spearmen and eight of 15
 //   archers), about 100 m apart, all ordered to attack at once and run to the end (or to ten
 //   minutes of game time), with the step time, the cost per soldier and game second, the game
-//   seconds per wall second and the peak memory per soldier (above what the process held
-//   before the battle was set up).
+//   seconds per wall second and the peak heap per soldier (above what was in use before the
+//   battle was set up).
 
 #include "platform/win32/Time.h"
 #include "system/battlenet/Halo.h"
@@ -25,13 +25,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace
@@ -147,41 +145,26 @@ private:
     int m_nSoldiers = 0;
 };
 
-// A field of /proc/self/status in kB, or -1.
-double StatusKilobytes(const char* pszField)
+// The heap in use, in kB.
+double HeapKilobytes()
 {
-    std::ifstream status("/proc/self/status");
-    std::string sLine;
-    const size_t nLength = std::strlen(pszField);
-    while (std::getline(status, sLine))
-        if (sLine.compare(0, nLength, pszField) == 0 && sLine.size() > nLength && sLine[nLength] == ':')
-            return std::atof(sLine.c_str() + nLength + 1);
-    return -1.0;
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0;
 }
 
-// The process's peak memory is a high-water mark over its whole life: what ran before (another
-// benchmark, an earlier battle) would hide the battle's own peak. The mark is reset where the
-// kernel allows it, and the battle's peak is taken above the memory in use at its start.
+// The battle's peak heap above what was in use before it was set up. The process's resident
+// high-water mark would not do: what ran before (another benchmark, an earlier battle) leaves
+// freed memory in the process that the battle then reuses unseen.
 class CPeakMemory
 {
 public:
-    CPeakMemory()
-    {
-        std::ofstream("/proc/self/clear_refs") << "5";
-        m_flStart = StatusKilobytes("VmRSS");
-        m_flHighBefore = StatusKilobytes("VmHWM");
-    }
-    // The peak above the start in kB, or -1 when the mark could not be reset.
-    double Kilobytes() const
-    {
-        if (m_flStart < 0.0 || m_flHighBefore < 0.0 || m_flHighBefore > m_flStart + 1024.0)
-            return -1.0;
-        return std::max(0.0, StatusKilobytes("VmHWM") - m_flStart);
-    }
+    CPeakMemory() : m_flStart(HeapKilobytes()), m_flPeak(m_flStart) {}
+    void Sample() { m_flPeak = std::max(m_flPeak, HeapKilobytes()); }
+    double Kilobytes() const { return m_flPeak - m_flStart; }
 
 private:
-    double m_flStart = -1.0;
-    double m_flHighBefore = -1.0;
+    double m_flStart;
+    double m_flPeak;
 };
 
 void BM_BattleStep(benchmark::State& state)
@@ -213,13 +196,18 @@ void BM_ReferenceBattle(benchmark::State& state)
         aPlan.push_back({ARCHERS, 15});
     for (auto _ : state)
     {
-        const CPeakMemory peak;
+        CPeakMemory peak;
         CBenchBattle battle(aPlan, 1000.0f);
         long nSteps = 0;
         const auto start = std::chrono::steady_clock::now();
         while (!battle.IsWon() && battle.GameTimeMs() < GAME_LIMIT_MS && battle.Step())
-            ++nSteps;
+        {
+            // Every 100 steps: beside them the heap walk costs next to nothing.
+            if (++nSteps % 100 == 0)
+                peak.Sample();
+        }
         const double flWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        peak.Sample();
         const double flGame = battle.GameTimeMs() * 0.001;
         state.counters["steps"] = static_cast<double>(nSteps);
         state.counters["game_s"] = flGame;
