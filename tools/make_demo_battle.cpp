@@ -22,7 +22,7 @@ namespace
 using TextMap = AMap<CString, CString, CString>;
 
 constexpr int FORMS_PER_SIDE = 6;
-constexpr int FRONT_Y = 1300;       // each side's line, this far from the middle of the field
+constexpr int FRONT_Y = 1000;       // each side's line, this far from the middle of the field
 constexpr int FORM_SPACING = 360;   // between neighbouring forms of a line
 constexpr unsigned ORDER_TIME_MS = 500;
 
@@ -32,23 +32,26 @@ struct SDemoForm
     const char* pszUnitType;
     int nSoldiers;
     const char* pszFormation;
-    const char* pszHero; // null: no hero
+    const char* pszHero;    // null: no hero
+    const char* pszWeapon1; // the soldiers' weapons; archers shoot with the first
+    const char* pszWeapon2; // null: none
 };
 
-// Left to right as each side sees the field; form j of one side faces form j of the other.
+// Left to right as side 0 sees the field; form j of one side stands across from form j of the
+// other.
 const SDemoForm kSides[2][FORMS_PER_SIDE] = {
-    {{"Left horse", "c_cavalry", 30, "ek", nullptr},
-     {"Spearmen", "c_spearmen", 48, "zart_tomb", nullptr},
-     {"Archers", "c_archers", 40, "fal", nullptr},
-     {"Hadrel's guard", "c_hadrel_bodyguards", 24, "zart_tomb", "gpC_Hadrel"},
-     {"Men at arms", "c_men_at_arms", 40, "zart_tomb", nullptr},
-     {"Right horse", "c_light_cavarly", 30, "ek", nullptr}},
-    {{"Left horse", "c_seljuk_horsemen", 30, "ek", nullptr},
-     {"Spearmen", "c_seljuk_spearmen", 48, "zart_tomb", nullptr},
-     {"Archers", "c_seljuk_archers", 40, "fal", nullptr},
-     {"Bakhtal's guard", "c_seljuk_warriors", 24, "zart_tomb", "gpC_Bakhtal"},
-     {"Warriors", "c_seljuk_warriors", 40, "zart_tomb", nullptr},
-     {"Right horse", "c_seljuk_light_horsemen", 30, "ek", nullptr}},
+    {{"Left horse", "c_cavalry", 30, "ek", nullptr, "f_c_cavalry", nullptr},
+     {"Spearmen", "c_spearmen", 48, "zart_tomb", nullptr, "f_c_spearmen", nullptr},
+     {"Archers", "c_archers", 40, "fal", nullptr, "f_c_archers_ij", "f_c_archers_tor"},
+     {"Hadrel's guard", "c_hadrel_bodyguards", 24, "zart_tomb", "gpC_Hadrel", "f_c_hadrel_bodyguards", nullptr},
+     {"Men at arms", "c_men_at_arms", 40, "zart_tomb", nullptr, "f_c_men_at_arms", nullptr},
+     {"Right horse", "c_light_cavarly", 30, "ek", nullptr, "f_c_light_cavarly", nullptr}},
+    {{"Right horse", "c_seljuk_horsemen", 30, "ek", nullptr, "f_c_seljuk_horsemen", nullptr},
+     {"Spearmen", "c_seljuk_spearmen", 48, "zart_tomb", nullptr, "f_c_seljuk_spearmen", nullptr},
+     {"Archers", "c_seljuk_archers", 40, "fal", nullptr, "f_c_seljuk_archers_ij", "f_c_seljuk_archers_tor"},
+     {"Bakhtal's guard", "c_seljuk_warriors", 24, "zart_tomb", "gpC_Bakhtal", "f_c_seljuk_warriors", nullptr},
+     {"Warriors", "c_seljuk_warriors", 40, "zart_tomb", nullptr, "f_c_seljuk_warriors", nullptr},
+     {"Left horse", "c_seljuk_light_horsemen", 30, "ek", nullptr, "f_c_seljuk_light_horsemen", nullptr}},
 };
 const char* const kPlayerNames[2] = {"Crusaders", "Saracens"};
 
@@ -57,12 +60,11 @@ void Put(TextMap& map, const std::string& sKey, const std::string& sValue)
     map[CString(sKey.c_str())] = CString(sValue.c_str());
 }
 
-// Side 0 stands in the south facing north, side 1 in the north facing south; a side's left is
-// the other side's right, so form j stands across from form j.
-int FormX(int nSide, int j)
+// Side 0 stands in the south facing north, side 1 in the north facing south, form j of both
+// sides at the same x.
+int FormX(int j)
 {
-    const int x = (j - (FORMS_PER_SIDE - 1) / 2) * FORM_SPACING - FORM_SPACING / 2;
-    return nSide == 0 ? x : -x;
+    return (j - (FORMS_PER_SIDE - 1) / 2) * FORM_SPACING - FORM_SPACING / 2;
 }
 
 TextMap BuildSetup()
@@ -95,8 +97,11 @@ TextMap BuildSetup()
             Put(map, sForm + "Alakzat", form.pszFormation);
             if (form.pszHero)
                 Put(map, sForm + "HeroName", form.pszHero);
+            Put(map, sForm + "UnitFegyver1", form.pszWeapon1);
+            if (form.pszWeapon2)
+                Put(map, sForm + "UnitFegyver2", form.pszWeapon2);
             Put(map, sForm + "HumanHasControl", p == 0 ? "1" : "0");
-            Put(map, sForm + "PositionX", std::to_string(FormX(p, j)));
+            Put(map, sForm + "PositionX", std::to_string(FormX(j)));
             Put(map, sForm + "PositionY", std::to_string(p == 0 ? -FRONT_Y : FRONT_Y));
             Put(map, sForm + "DirectionX", "0");
             Put(map, sForm + "DirectionY", p == 0 ? "1" : "-1");
