@@ -8,10 +8,12 @@ run: setup build-release
 	bash scripts/run-main.sh build/release
 
 # The fuzzers run first so that CTest's summary is the last thing printed. The release build is
-# the one `make run` uses, so its warnings are checked here too.
+# the one `make run` uses, so its warnings are checked here too, and its tests run as well: an
+# optimised build finds faults the sanitizers hide.
 test: setup check-includes build-asan build-release
 	$(MAKE) fuzz
 	bash scripts/check-demo-data.sh build/asan
+	ctest --preset release
 	ctest --preset asan
 
 setup:
