@@ -424,8 +424,13 @@ public:
     void ClearUnitPaths();
 
     // The end of a fight and the withdrawal check of an order
+    // The end of a fight; true when the form goes on fighting (a next enemy, another object).
     bool FinishFight(bool bQuiet);
+    // Whether a fighting form may take the order; a form that may disengage starts withdrawing.
     bool CanWithdraw(const CCommandItem& item);
+    // The first form attacking this one that it can see within its shooting distance.
+    CForm* GetNextMeleeEnemy();
+    void FaceNearestEnemy();
 
     // Magic events through the form's store, its player's, its living hero's and the hero's
     // companion's, the core's and the battle net's.
