@@ -3,6 +3,7 @@
 // its sender and bytes, so that a test can wait for what arrives.
 
 #include "system/core/network/NetBase.h"
+#include "tests/network/NetPorts.h"
 
 #include <chrono>
 #include <functional>

@@ -7,6 +7,7 @@
 #include "system/core/GameShell.h"
 #include "system/core/network/NetBase.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "tests/network/NetPorts.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 

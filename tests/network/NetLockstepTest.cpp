@@ -175,6 +175,49 @@ TEST_F(NetLockstep, BothSidesRunTheSameBattleFrameByFrame)
     EXPECT_NE(Log().find("Uj parancs fogadva."), std::string::npos);
 }
 
+// Each side's own order for a frame is in its queue before the other side's arrives, so the
+// two queues hold one frame's orders in opposite orders: both sides still run them alike.
+TEST_F(NetLockstep, OneFramesOrdersRunInOneOrderOnBothSides)
+{
+    Connect();
+    StartBattle();
+    PlayFrames(3);
+    auto order = [](CNetSide& side, int nPlayer) {
+        CCommandItem item;
+        item.pPlayer = side.Core().GetPlayer(nPlayer);
+        item.pSourceForm = item.pPlayer->GetForm(1);
+        item.cmdType = CT_FORMSTOP;
+        return item;
+    };
+    // Both players order in the same frame; each side hears of the other's order only later.
+    m_pHost->As([&] { m_pHost->Core().AddCommand(order(*m_pHost, 0), __FILE__, __LINE__); });
+    m_pClient->As([&] { m_pClient->Core().AddCommand(order(*m_pClient, 1), __FILE__, __LINE__); });
+    m_pHost->m_calls.clear();
+    m_pClient->m_calls.clear();
+    // No other orders of the two players meanwhile.
+    for (int i = 0; i < 20; ++i)
+    {
+        HostStep(true);
+        ClientStep();
+    }
+    ASSERT_TRUE(PollUntil([this] { HostStep(false); ClientStep(); }, [this] {
+        return m_pClient->Core().GetFrameCounter() == m_pHost->Core().GetFrameCounter();
+    }));
+    auto stops = [](const std::vector<std::string>& aCalls) {
+        std::vector<std::string> aStops;
+        for (const std::string& s : aCalls)
+            if ((s.rfind("P0.ExecuteCommand CT_FORMSTOP", 0) == 0 || s.rfind("P1.ExecuteCommand CT_FORMSTOP", 0) == 0))
+                aStops.push_back(s);
+        return aStops;
+    };
+    const std::vector<std::string> aHostStops = stops(m_pHost->m_calls);
+    ASSERT_EQ(aHostStops.size(), 2u);
+    EXPECT_EQ(aHostStops[0].rfind("P0.", 0), 0u) << aHostStops[0];
+    EXPECT_EQ(aHostStops, stops(m_pClient->m_calls));
+    EXPECT_EQ(m_pHost->m_calls, m_pClient->m_calls);
+    EXPECT_EQ(m_pHost->StateHash(), m_pClient->StateHash());
+}
+
 TEST_F(NetLockstep, ALoadHandshakeStartsBothSidesTogether)
 {
     Connect();

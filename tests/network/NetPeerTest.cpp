@@ -7,7 +7,9 @@
 #include "system/core/network/NetMessage.h"
 #include "system/core/network/NetPackets.h"
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -144,10 +146,10 @@ TEST_F(NetPeers, HostileMessagesAreDroppedAndCloseTheConnection)
     for (const SCase& c : aCases)
     {
         RakPeerInterface* pAttacker = RakNetworkFactory::GetRakPeerInterface();
-        SocketDescriptor socket(NET_CLIENT_PORT, nullptr);
+        SocketDescriptor socket(CNetBase::GetClientPort(), nullptr);
         ASSERT_TRUE(pAttacker->Startup(2, 0, &socket, 1)) << c.pszName;
         HostEvents::Events().clear();
-        ASSERT_TRUE(pAttacker->Connect("127.0.0.1", NET_HOST_PORT, nullptr, 0));
+        ASSERT_TRUE(pAttacker->Connect("127.0.0.1", CNetBase::GetHostPort(), nullptr, 0));
         bool bConnected = false;
         bool bClosed = false;
         auto pollAttacker = [&] {
@@ -182,7 +184,7 @@ TEST_F(NetPeers, AnAnswerOfALoneZeroListsNoHost)
     // Another client, or a host without a name, answers the search with a lone zero.
     m_pHost.reset();
     RakPeerInterface* pNameless = RakNetworkFactory::GetRakPeerInterface();
-    SocketDescriptor socket(NET_HOST_PORT, nullptr);
+    SocketDescriptor socket(CNetBase::GetHostPort(), nullptr);
     ASSERT_TRUE(pNameless->Startup(2, 0, &socket, 1));
     pNameless->SetMaximumIncomingConnections(1);
     pNameless->SetOfflinePingResponse("", 1);
@@ -201,5 +203,32 @@ TEST_F(NetPeers, AnAnswerOfALoneZeroListsNoHost)
     PollUntil(poll, [] { return false; }, 200);
     EXPECT_EQ(ClientEvents::Count(NE_HOSTFOUND), 0);
     RakNetworkFactory::DestroyRakPeerInterface(pNameless);
+}
+// The port setting: a usable number moves both peers, anything else leaves the usual pair.
+TEST(NetPorts, TheSettingMovesThePairAndABadOneIsIgnored)
+{
+    const std::string sOwn = std::getenv("VARANDELS_NET_PORT");
+    struct SCase
+    {
+        const char* pszSetting;
+        unsigned short nHost, nClient;
+    };
+    const SCase aCases[] = {
+        {"24000", 24000, 24001}, {"1024", 1024, 1025},  {"65534", 65534, 65535}, {"65535", 60005, 60006},
+        {"1023", 60005, 60006},  {"-5", 60005, 60006},  {"24000x", 60005, 60006}, {"", 60005, 60006},
+        {"99999999999999999999", 60005, 60006},
+    };
+    for (const SCase& c : aCases)
+    {
+        setenv("VARANDELS_NET_PORT", c.pszSetting, 1);
+        EXPECT_EQ(CNetBase::GetHostPort(), c.nHost) << c.pszSetting;
+        EXPECT_EQ(CNetBase::GetClientPort(), c.nClient) << c.pszSetting;
+    }
+    unsetenv("VARANDELS_NET_PORT");
+    EXPECT_EQ(CNetBase::GetHostPort(), 60005);
+    setenv("VARANDELS_NET_PORT", sOwn.c_str(), 1);
+    // This process's own pair is free of the usual one and inside the range tests use.
+    EXPECT_GE(CNetBase::GetHostPort(), netports::FIRST_PORT);
+    EXPECT_LT(CNetBase::GetHostPort(), netports::FIRST_PORT + 2 * netports::PAIR_COUNT);
 }
 } // namespace

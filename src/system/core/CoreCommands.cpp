@@ -19,6 +19,7 @@
 #include "system/foundation/time/TimeLog.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace
@@ -47,6 +48,30 @@ bool IsBattleCoreCurrent()
 bool IsAlive(const CForm* pForm)
 {
     return pForm && !pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED;
+}
+
+// Items without a player come last; they run nothing.
+int PlayerRank(const CCommandItem& item)
+{
+    return item.pPlayer ? item.pPlayer->GetIndex() : INT_MAX;
+}
+
+// The oldest item of the frame among those of the lowest-ranked player, copied out and removed.
+bool PopFirstByPlayer(ChanneledQueue& queue, ULONG nKey, CCommandItem& item)
+{
+    int nBest = -1;
+    for (int k = 0; k < queue.GetCount(); ++k)
+    {
+        const int nSlot = (queue.GetHead() + k) % queue.GetCapacity();
+        if (queue.GetKeyAt(nSlot) == nKey &&
+            (nBest < 0 || PlayerRank(queue.GetItemAt(nSlot)) < PlayerRank(queue.GetItemAt(nBest))))
+            nBest = nSlot;
+    }
+    if (nBest < 0)
+        return false;
+    item = queue.GetItemAt(nBest);
+    queue.RemoveAt(nBest);
+    return true;
 }
 
 void SendCommand(const CCommandItem& item, ULONG nFrame)
@@ -129,12 +154,17 @@ void CCore::OnSendCommandPacket(const CCommandItem& item, unsigned int nFrame)
 void CCore::ExecuteCommands()
 {
     // Frame by frame from the smallest queued one up to this one, each frame's items in the
-    // order they were queued; items of frames that were missed run now.
+    // order they were queued; items of frames that were missed run now. In a network game the
+    // two sides' orders for one frame reach the two queues in different orders (each side has
+    // its own first), so there a frame's items run player by player, each player's in the order
+    // queued: the same on both sides.
+    const bool bByPlayer = gpGameShell && gpGameShell->IsNetworkGame();
     ULONG nFrame = 0;
     while (m_qCommands.MinKey(nFrame) && nFrame <= m_nFrame)
     {
+        // One item at a time: an order run may remove queued ones (a removed army's).
         CCommandItem item;
-        if (!m_qCommands.PopByKey(nFrame, item))
+        if (!(bByPlayer ? PopFirstByPlayer(m_qCommands, nFrame, item) : m_qCommands.PopByKey(nFrame, item)))
             break;
         if ((gReplayFlags & REPLAY_RECORD_SYSTEM) && !item.fAutomatic)
         {

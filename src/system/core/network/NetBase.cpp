@@ -215,17 +215,35 @@ CString CNetBase::GetDiscoveryAddress()
     return BROADCAST_ADDRESS;
 }
 
+unsigned short CNetBase::GetHostPort()
+{
+    const char* pszSetting = std::getenv("VARANDELS_NET_PORT");
+    if (!pszSetting || !*pszSetting)
+        return NET_HOST_PORT;
+    char* pszEnd = nullptr;
+    const long nPort = std::strtol(pszSetting, &pszEnd, 10);
+    if (*pszEnd != '\0' || nPort < 1024 || nPort > 65534)
+        return NET_HOST_PORT;
+    return static_cast<unsigned short>(nPort);
+}
+
+unsigned short CNetBase::GetClientPort()
+{
+    const unsigned short nHost = GetHostPort();
+    return nHost == NET_HOST_PORT ? NET_CLIENT_PORT : static_cast<unsigned short>(nHost + 1);
+}
+
 void CNetBase::SearchLocalHosts()
 {
     if (!IsConnected())
-        m_pPeer->Ping(GetDiscoveryAddress().GetString(), NET_HOST_PORT, true, 0);
+        m_pPeer->Ping(GetDiscoveryAddress().GetString(), GetHostPort(), true, 0);
 }
 
 void CNetBase::Connect(const CString& sHostAddress)
 {
     if (IsConnected())
         return;
-    if (!m_pPeer->Connect(sHostAddress.GetString(), NET_HOST_PORT, nullptr, 0, 0))
+    if (!m_pPeer->Connect(sHostAddress.GetString(), GetHostPort(), nullptr, 0, 0))
     {
         CoreLog(LOG_NET, 0, "Cannot connect to \"%s\"", sHostAddress.GetString());
         return;

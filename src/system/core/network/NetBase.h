@@ -115,6 +115,10 @@ public:
     static int MapReliability(int nReliability);
     // The address the host search pings: the setting when it holds a dotted IPv4 address.
     static CString GetDiscoveryAddress();
+    // The host's port: the setting VARANDELS_NET_PORT when it holds one from 1024 to 65534, so
+    // that several games (or test runs) on one machine keep apart; the client's is the next.
+    static unsigned short GetHostPort();
+    static unsigned short GetClientPort();
 
 protected:
     // Starts the library on the port; a failure is logged.

@@ -17,7 +17,7 @@ constexpr int FIRST_PACKET_KIND = 5;
 
 CNetClient::CNetClient()
 {
-    Start(NET_CLIENT_PORT, true);
+    Start(GetClientPort(), true);
 }
 
 void CNetClient::OnEvent(const CString& sSender, int nKind, int nLength, const BYTE* pData)

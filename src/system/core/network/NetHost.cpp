@@ -16,7 +16,7 @@ constexpr int HOST_EVENTS[] = {
 
 CNetHost::CNetHost()
 {
-    Start(NET_HOST_PORT, false);
+    Start(GetHostPort(), false);
 }
 
 void CNetHost::OnEvent(const CString& sSender, int nKind, int nLength, const BYTE* pData)
