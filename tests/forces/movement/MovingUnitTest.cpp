@@ -126,6 +126,22 @@ TEST(AssignByDistanceTest, ListsThePairingCannotServeAreRefused)
 class MovingUnitTest : public CRouteTest
 {
 protected:
+    // Walls on all four sides of the goal at (3600, 650).
+    void BoxInGoal()
+    {
+        AddBox(3300, 300, 3900, 350, -1);
+        AddBox(3300, 950, 3900, 1000, -1);
+        AddBox(3300, 300, 3350, 1000, -1);
+        AddBox(3850, 300, 3900, 1000, -1);
+    }
+    // A body standing at (400, 2000) facing +x, sent at once to (3600, 2000) beyond both walls.
+    void StartJourneyPastTheWalls(CBody& body)
+    {
+        body.SetBaseSpeed(100.0f);
+        body.SetPositionDir(SPositionDir(400, 2000, 0, 1, 0, 0));
+        body.SetTargetPosition(VECTOR(400, 2000, 0));
+        body._goto(At(3600, 2000), VECTOR(), 0.0f, true);
+    }
     // A body on the field at (1000, 1000) facing +y, its target at the angle from its facing.
     void Place(CBody& body, float fAngle, float fDistance)
     {
@@ -263,10 +279,7 @@ TEST_F(MovingUnitTest, AFormWithoutAUsableRouteWaitsUnlessItStandsOnItsTarget)
     form.SetTargetPosition(VECTOR(1000, 1500, 0));
     form.SetBaseSpeed(20.0f);
     // A new goal boxed in on every side: the route is void, as no search can fill it.
-    AddBox(3300, 300, 3900, 350, -1);
-    AddBox(3300, 950, 3900, 1000, -1);
-    AddBox(3300, 300, 3350, 1000, -1);
-    AddBox(3850, 300, 3900, 1000, -1);
+    BoxInGoal();
     form._goto(At(3600, 650), VECTOR(), 0.0f, false);
     SPositionDir out;
     bool bTurned = false;
@@ -367,10 +380,7 @@ TEST_F(MovingUnitTest, AJourneyFollowsTheGraphRouteToItsEnd)
 {
     BuildTwoWalls();
     CBody body;
-    body.SetBaseSpeed(100.0f);
-    body.SetPositionDir(SPositionDir(400, 2000, 0, 1, 0, 0));
-    body.SetTargetPosition(VECTOR(400, 2000, 0));
-    body._goto(At(3600, 2000), VECTOR(), 0.0f, true);
+    StartJourneyPastTheWalls(body);
     EXPECT_TRUE(body.IsRouteValid());
     EXPECT_FALSE(body.NeedsFullSearch());
     EXPECT_EQ(body.GetTargetPositionDir().m_vPosition, VECTOR(700, 500, 0));
@@ -398,10 +408,7 @@ TEST_F(MovingUnitTest, AJourneyChangedUnderWaySearchesAtOnceWithTheGraph)
 {
     BuildTwoWalls();
     CBody body;
-    body.SetBaseSpeed(100.0f);
-    body.SetPositionDir(SPositionDir(400, 2000, 0, 1, 0, 0));
-    body.SetTargetPosition(VECTOR(400, 2000, 0));
-    body._goto(At(3600, 2000), VECTOR(), 0.0f, true);
+    StartJourneyPastTheWalls(body);
     ASSERT_EQ(body.GetFinalCell(), At(3600, 2000));
     const auto walk = [&body](int nSteps)
     {
@@ -437,10 +444,7 @@ TEST_F(MovingUnitTest, AFullSearchQueuesTheWholeRoute)
     EXPECT_EQ(body.GetStep(4).m_vPosition, VECTOR(3600, 2000, 0));
 
     // A goal boxed in on every side has no route.
-    AddBox(3300, 300, 3900, 350, -1);
-    AddBox(3300, 950, 3900, 1000, -1);
-    AddBox(3300, 300, 3350, 1000, -1);
-    AddBox(3850, 300, 3900, 1000, -1);
+    BoxInGoal();
     body.UtKereses(SPositionDir(3600, 650, 0, 0, 0, 0), 0.0f, 0.0f);
     EXPECT_TRUE(body.IsRouteFailed());
     EXPECT_EQ(body.GetTargetPositionDir().m_vPosition, VECTOR(700, 500, 0));

@@ -40,6 +40,20 @@ std::vector<int> RunAttack(DWORD dwFrameMs, int* pDeleted)
     gpHitLog = nullptr;
     return log.aHitFrames;
 }
+std::vector<BYTE> Store(CHeadlessRenderUnit& unit)
+{
+    CSLMemBuffer buffer(true, false);
+    unit.Serialize(buffer);
+    buffer.Flush();
+    return std::vector<BYTE>(buffer.GetData(), buffer.GetData() + buffer.GetLength());
+}
+
+void Load(CHeadlessRenderUnit& unit, const std::vector<BYTE>& aBytes)
+{
+    CSLMemBuffer buffer(false, false);
+    buffer.SetData(aBytes.data(), static_cast<ULONG>(aBytes.size()));
+    unit.Serialize(buffer);
+}
 } // namespace
 
 TEST(HeadlessRenderUnit, BlowLandsInTheFirstFrameThatPassesTheHitMoment)
@@ -137,14 +151,9 @@ TEST(HeadlessRenderUnit, SaveRoundTrip)
     unit.PlayAnimation(ANIM_RUN);
     for (int i = 0; i < 5; ++i)
         unit.Update(20, true);
-    CSLMemBuffer store(true, false);
-    unit.Serialize(store);
-    store.Flush();
-
-    CSLMemBuffer load(false, false);
-    load.SetData(store.GetData(), store.GetLength());
+    const std::vector<BYTE> aStored = Store(unit);
     CHeadlessRenderUnit copy;
-    copy.Serialize(load);
+    Load(copy, aStored);
     EXPECT_EQ(copy.GetAnimationType(), ANIM_RUN);
     EXPECT_EQ(copy.GetAnimationTime(), unit.GetAnimationTime());
     EXPECT_EQ(copy.GetPlacement().m_vPosition, VECTOR(10.0f, 20.0f, 3.0f));
@@ -157,13 +166,8 @@ TEST(HeadlessRenderUnit, SaveRoundTrip)
     unit.PlayAnimationOnce(ANIM_WIN, false, 0);
     for (int i = 0; i < 3; ++i)
         unit.Update(20, true);
-    CSLMemBuffer midway(true, false);
-    unit.Serialize(midway);
-    midway.Flush();
-    CSLMemBuffer midwayLoad(false, false);
-    midwayLoad.SetData(midway.GetData(), midway.GetLength());
     CHeadlessRenderUnit resumed;
-    resumed.Serialize(midwayLoad);
+    Load(resumed, Store(unit));
     for (int i = 0; i < 120; ++i)
     {
         ASSERT_EQ(resumed.GetAnimationType(), unit.GetAnimationType()) << "frame " << i;
@@ -175,8 +179,6 @@ TEST(HeadlessRenderUnit, SaveRoundTrip)
         resumed.Update(20, true);
     }
 
-    CSLMemBuffer shortLoad(false, false);
-    shortLoad.SetData(store.GetData(), 6);
     CHeadlessRenderUnit broken;
-    EXPECT_THROW(broken.Serialize(shortLoad), int);
+    EXPECT_THROW(Load(broken, std::vector<BYTE>(aStored.begin(), aStored.begin() + 6)), int);
 }

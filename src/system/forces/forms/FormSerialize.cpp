@@ -340,6 +340,10 @@ void CForm::SerializeSimpleMembers(CSLBuffer& buffer)
             io.Int(m_nVisibility);
             io.Int(m_nLastVisibility);
             io.Bool(m_bInMelee);
+            // Four visibility levels: anything else is a broken save.
+            for (const int nLevel : {m_nVisibility, m_nLastVisibility})
+                if (nLevel < 0 || nLevel > 3)
+                    throw static_cast<int>(__LINE__);
         }
         io.Marker();
     });
