@@ -154,8 +154,10 @@ bool CMissionAI::CanPlaceArmyAt(CDeployZone* pZone, CArmy* pArmy, MovementVertex
 
 bool CMissionAI::IsDeployPlaceFree(CDeployZone* pZone, CForm* pForm, MovementVertex* pCell, const VECTOR& vFacing)
 {
+    // The form's radius in the formation it keeps: the room a cell gives must hold it.
     const int nPoint = pZone->IndexOfCell(pCell);
-    if (nPoint < 0 || pZone->GetPointRoom(nPoint) < static_cast<float>(pForm->GetSize()))
+    const int nRadius = pForm->GetFormationRadius(pForm->GetFormationType());
+    if (nPoint < 0 || pZone->GetPointRoom(nPoint) < static_cast<float>(nRadius))
         return false;
     pForm->UpdateBoundBox(pCell->GetPosition(), vFacing);
     bool bFree = true;
