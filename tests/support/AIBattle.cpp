@@ -61,9 +61,14 @@ CAIBattle::CAIBattle()
     MakeFlatNet(m_net);
     SetSceneNet(&m_net);
     m_pCore->SetBattleNet(&m_net);
+    // As the map load does: the placement grid over the net.
+    m_pCore->GetPlacementChecker()->Build();
     m_pCore->SetLocalPlayerIndex(0);
     m_pCore->SetRunSystem(true);
     m_pCore->SetGameStateDirect(CCore::GS_RUNNING);
+    // Stepped by fixed frames, as a replay or a headless battle is: the clock counts only
+    // those, so that a loaded battle goes on from the saved tick.
+    m_pCore->GetTimeLog()->ResetAll(true);
 }
 
 CAIBattle::~CAIBattle()
@@ -110,6 +115,13 @@ CForm* CAIBattle::AddForm(CPlayer* pPlayer, const VECTOR& vPosition, const SAIFo
     pForm->m_nMorale = pForm->m_nMaxMorale = 1000;
     pForm->m_nVigour = pForm->m_nMaxVigour = spec.nVigour;
     pForm->SetFlag(pPlayer->IsComputer() ? CForm::FLAG_MAY_FIGHT_BACK : CForm::FLAG_HIDING_ALLOWED, true);
+    // Every soldier carries a sword, as the map loader arms them.
+    const SWeaponDesc sword(12, 1, 4, 0, 1.5f, 15, 0, 0, WEAPON_KIND_MELEE, 0);
+    for (int i = 0; i < pForm->GetUnitCount(); ++i)
+    {
+        pForm->GetUnit(i)->SetWeapon(0, new SWeaponDesc(sword));
+        pForm->GetUnit(i)->SetCurrentWeapon(0);
+    }
     return pForm;
 }
 

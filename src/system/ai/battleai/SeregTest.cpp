@@ -3,6 +3,7 @@
 #include "system/ai/battleai/BattleAIFightHelper.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
+#include "system/foundation/math/Geometry.h"
 #include "system/gamedata/QBException.h"
 
 #include <algorithm>
@@ -68,7 +69,9 @@ bool CSeregTest::AddNearForms(AArray<CForm*> aPool, CForm* pMember, float fDista
     {
         if (pForm == pMember || m_aForms.Contains(pForm) || !IsGrowable(pForm))
             continue;
-        if (pForm->GetDistanceToForm(pMember) <= fDistance)
+        // The ground distance the forms' distance caches hold once refreshed, measured without
+        // filling a cache: grouping again after a load must change nothing that is saved.
+        if (PointDistance(pForm->GetPosition(), pMember->GetPosition()) <= fDistance)
         {
             m_aForms.Add(pForm);
             bAdded = true;
