@@ -10,11 +10,14 @@
 #include "system/core/GameShell.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
+#include "fuzz/FuzzBattleSave.h"
 #include "tests/support/AIBattle.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -311,3 +314,28 @@ TEST_F(AISaveTest, ATruncatedAIRecordFailsTheBattleLoad)
     EXPECT_EQ(m_battle.Core().GetGameState(), CCore::GS_QUIT);
 }
 } // namespace
+
+// The battle-save fuzz target starts from seeds that hold an AI record, so its inputs reach the
+// AI's loaders; both load into the fuzz battle.
+TEST(AIFuzzSeeds, TheBattleSaveSeedsCarryTheComputerPlayersAI)
+{
+    for (const char* pszSeed : {"single.sav", "network.sav"})
+    {
+        // The repository root is three levels above this folder's data folder.
+        const std::filesystem::path root = std::filesystem::path(VARANDELS_TEST_DATA).parent_path().parent_path().parent_path();
+        const std::string sPath = (root / "fuzz" / "seeds" / "BattleSave" / pszSeed).string();
+        FILE* pFile = std::fopen(sPath.c_str(), "rb");
+        ASSERT_NE(pFile, nullptr) << sPath;
+        std::vector<BYTE> aBytes;
+        for (int c = std::fgetc(pFile); c != EOF; c = std::fgetc(pFile))
+            aBytes.push_back(static_cast<BYTE>(c));
+        std::fclose(pFile);
+        CFuzzBattle battle;
+        ASSERT_TRUE(battle.Core().LoadAll(aBytes.data(), static_cast<ULONG>(aBytes.size()))) << pszSeed;
+        const CLevel0AI* pAI = CAIBattle::AIOf(battle.Core().GetPlayer(1));
+        ASSERT_NE(pAI, nullptr) << pszSeed;
+        EXPECT_EQ(pAI->GetControlledFormIndices().GetCount(), 0) << pszSeed;
+        EXPECT_EQ(pAI->GetStateInfo(0), CString("No AI error")) << pszSeed;
+        EXPECT_EQ(pAI->GetFightCommander()->GetNextFightId(), 222) << pszSeed;
+    }
+}
