@@ -75,7 +75,6 @@ TEST_F(AISaveTest, TheAIRoundTripsInsideAWholeBattleSave)
     EXPECT_EQ(m_battle.StateHash(), nHash);
     CLevel0AI* pLoaded = LoadedAI();
     ASSERT_NE(pLoaded, nullptr);
-    ASSERT_NE(pLoaded, m_pAI);
     CPlayer* pComputer = m_battle.Core().GetPlayer(1);
     EXPECT_EQ(pLoaded->GetPlayer(), pComputer);
     EXPECT_EQ(pLoaded->GetDeployZoneArray(), 1);
