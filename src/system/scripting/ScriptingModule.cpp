@@ -106,6 +106,12 @@ void CScriptingModule::Serialize(CSLBuffer& buffer)
     }
     catch (...)
     {
+        // A load that fails leaves no half of the stored list behind.
+        if (!buffer.IsStoring())
+        {
+            DeleteAllQuietly();
+            m_nCursor = -1;
+        }
         Fail();
     }
 }
@@ -151,7 +157,6 @@ void CScriptingModule::Load(CSLBuffer& buffer)
             delete pScript;
             if (CLogger* pLogger = RunningGameLogger())
                 pLogger->Log(LOG_SCRIPTING, 0, "Unexpected exception in script %d", static_cast<int>(nId));
-            DeleteAllQuietly();
             Fail();
         }
         m_aScripts.Add(pScript);
