@@ -2,9 +2,11 @@
 // What the scripting tests share: a script of a given type that notes each of its steps and
 // ends at a chosen one, and the stream round trips of the save/load stream.
 
+#include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/scripting/ScriptBase.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -51,3 +53,11 @@ struct SLoadStream
     }
     CSLMemBuffer stream;
 };
+
+template <typename T> AArray<T> List(std::initializer_list<T> aItems)
+{
+    AArray<T> aList;
+    for (const T& item : aItems)
+        aList.Add(item);
+    return aList;
+}
