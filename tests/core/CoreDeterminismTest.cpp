@@ -6,6 +6,7 @@
 #include "system/core/commands/CommandItem.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/scripting/ScriptBase.h"
+#include "system/scripting/ScriptTypes.h"
 
 #include <set>
 
@@ -43,6 +44,9 @@ public:
         gpCore->StopForm(gpCore->GetPlayer(0)->GetForm(m_nNext++ % 3));
         return true;
     }
+    void Serialize(CSLBuffer&) override {}
+    // Kept by no save that is loaded: the number of no script type.
+    int GetTypeId() const override { return SOTID_NONE; }
     int m_nNext = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/scripting/ScriptBase.h"
 #include "system/spells/victory/VictoryLocationKinds.h"
+#include "system/scripting/ScriptTypes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -341,6 +342,8 @@ public:
         ++m_nRuns;
         return true;
     }
+    void Serialize(CSLBuffer&) override {}
+    int GetTypeId() const override { return SOTID_NONE; }
     int& m_nRuns;
 };
 

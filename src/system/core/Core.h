@@ -384,7 +384,8 @@ public:
     bool AddCommand(const CCommandItem& item, const char* pszFile, int nLine);
     bool AddCommand(const CCommandItem& item) { return AddCommand(item, "Unknown", 999); }
     // For the orders of scripts and the AI: every peer makes them itself in the same step, so
-    // they are queued like an order a form gives itself and never sent.
+    // they are queued like an order a form gives itself and never sent. Orders queued through
+    // AddCommand while the scripts run are queued so as well.
     bool AddSimulationCommand(const CCommandItem& item, const char* pszFile, int nLine);
     bool _AddCommandToQueue(const CCommandItem& item, unsigned int nFrame, bool bFromReplay, const char* pszFile,
                             int nLine, bool bFromNetwork, bool bLocalOnly = false);
@@ -441,6 +442,13 @@ public:
     // One form of the set-up: its soldiers, formation, place, flags, name and start values.
     void LoadFormFromSetup(CForm& form, const SFormMapData& entry);
     void LoadMapFile(CMapData* pSetup);
+    // The scripts the set-up names, made by their keys and added to the scripting module.
+    void AddSetupScripts(const CMapData& setup);
+
+    // What the scripts show on the battle screen: a string-table text as the message line
+    // (show time in ms, -1 until replaced) with its sound, and a notice window.
+    void ShowMessage(int nText, int nShowMs, int nSound);
+    void QueueNotice(int nTitleText, int nBodyText, int nPicture);
     // False when a form of the set-up has no position (players whose AI deploys itself aside).
     // With assign, such a player's forms take the deploy points of its zone in order instead;
     // false when the zone has fewer points than the player has forms.

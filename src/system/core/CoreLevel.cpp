@@ -246,6 +246,8 @@ void CCore::LoadFormFromSetup(CForm& form, const SFormMapData& entry)
         SPositionDir(static_cast<float>(entry.m_nPositionX), static_cast<float>(entry.m_nPositionY), 0.0f,
                      static_cast<float>(entry.m_nDirectionX), static_cast<float>(entry.m_nDirectionY), 0.0f));
     form.SetFlag(CForm::FLAG_MAY_FIGHT_BACK, entry.m_bHumanHasControl);
+    // The set-up's name is the one scripts find the form by, and its banner's.
+    form.SetScriptName(entry.m_sName);
     form.SetName(entry.m_sName);
     // -1 and 0 keep the form's own start values.
     if (entry.m_nMorale != -1 && entry.m_nMorale != 0)
@@ -324,6 +326,7 @@ void CCore::LoadMapFile(CMapData* pSetup)
     }
 
     CoreLog(LOG_KERNEL, 1, " Adding scripts...");
+    AddSetupScripts(*pSetup);
     CoreLog(LOG_KERNEL, 1, " Loading enemies...");
     for (int i = 0; i < pSetup->m_aPlayers.GetCount(); ++i)
         for (int nEnemy : pSetup->m_aPlayers[i].m_aEnemies)
