@@ -6,6 +6,7 @@
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/battlenet/MovementVertex.h"
+#include "system/battlenet/NetRecords.h"
 
 void CScriptBattleScreen::LoadLevel(const SLevelData&, CMapData*)
 {
@@ -96,6 +97,16 @@ void CScriptBattle::AddForm(int nPlayer, const SForm& form)
 void CScriptBattle::AddScriptKey(const char* pszKey)
 {
     m_setup.m_aScriptNames.Add(CString(pszKey));
+}
+
+void CScriptBattle::AddVictoryLocation(int nKind, const VECTOR& vPosition)
+{
+    if (m_net.GetVictoryLocationSetCount() == 0)
+        m_net.AddVictoryLocationSet(0, "Scripts");
+    SVictoryLocation location;
+    location.m_nKind = nKind;
+    location.m_vPosition = vPosition;
+    m_net.FindVictoryLocationSet(0)->m_aLocations.Add(location);
 }
 
 bool CScriptBattle::Start()

@@ -68,6 +68,8 @@ public:
     int AddPlayer(bool bComputer);
     void AddForm(int nPlayer, const SForm& form);
     void AddScriptKey(const char* pszKey);
+    // A victory location of the kind at the place, the next index of the net's one set.
+    void AddVictoryLocation(int nKind, const VECTOR& vPosition);
     // The level initialisation over the set-up; the clock then counts the fixed frames only.
     bool Start();
 
