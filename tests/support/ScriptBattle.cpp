@@ -6,6 +6,7 @@
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/battlenet/MovementVertex.h"
+#include "system/battlenet/NetRecords.h"
 
 void CScriptBattleScreen::LoadLevel(const SLevelData&, CMapData*)
 {
@@ -17,7 +18,7 @@ void CScriptBattleScreen::UnloadLevel()
     gpCore->SetBattleNet(nullptr);
 }
 
-CScriptBattle::CScriptBattle()
+CScriptBattle::CScriptBattle(float fOrigin, float fSpacing)
 {
     gpConstArray = &m_constants;
     m_pShell = std::make_unique<CGameShell>();
@@ -31,19 +32,20 @@ CScriptBattle::CScriptBattle()
     m_pCore->Init(m_pShell->GetLogger());
 
     m_net.CreateCells(NET_CELLS, NET_CELLS);
-    const float fMax = NET_SPACING * static_cast<float>(NET_CELLS - 1);
-    m_net.SetCorner(0, VECTOR(0.0f, 0.0f, 0.0f));
-    m_net.SetCorner(1, VECTOR(fMax, 0.0f, 0.0f));
-    m_net.SetCorner(2, VECTOR(0.0f, fMax, 0.0f));
+    const float fSize = fSpacing * static_cast<float>(NET_CELLS - 1);
+    const float fMax = fOrigin + fSize;
+    m_net.SetCorner(0, VECTOR(fOrigin, fOrigin, 0.0f));
+    m_net.SetCorner(1, VECTOR(fMax, fOrigin, 0.0f));
+    m_net.SetCorner(2, VECTOR(fOrigin, fMax, 0.0f));
     m_net.SetCorner(3, VECTOR(fMax, fMax, 0.0f));
-    m_net.SetBounds(fMax, fMax, 0.0f, fMax, 0.0f, fMax);
+    m_net.SetBounds(fSize, fSize, fOrigin, fMax, fOrigin, fMax);
     m_net.UpdateCellSpacingFromBounds();
     for (int r = 0; r < NET_CELLS; ++r)
         for (int c = 0; c < NET_CELLS; ++c)
         {
             MovementVertex* pCell = m_net.GetCellAtColRow(c, r);
-            pCell->x = static_cast<short>(static_cast<float>(c) * NET_SPACING);
-            pCell->y = static_cast<short>(static_cast<float>(r) * NET_SPACING);
+            pCell->x = static_cast<short>(fOrigin + static_cast<float>(c) * fSpacing);
+            pCell->y = static_cast<short>(fOrigin + static_cast<float>(r) * fSpacing);
             pCell->height = 0;
             pCell->SetGroundCode(TEREPTIPUS_MEZO);
         }
@@ -96,6 +98,16 @@ void CScriptBattle::AddForm(int nPlayer, const SForm& form)
 void CScriptBattle::AddScriptKey(const char* pszKey)
 {
     m_setup.m_aScriptNames.Add(CString(pszKey));
+}
+
+void CScriptBattle::AddVictoryLocation(int nKind, const VECTOR& vPosition)
+{
+    if (m_net.GetVictoryLocationSetCount() == 0)
+        m_net.AddVictoryLocationSet(0, "Scripts");
+    SVictoryLocation location;
+    location.m_nKind = nKind;
+    location.m_vPosition = vPosition;
+    m_net.FindVictoryLocationSet(0)->m_aLocations.Add(location);
 }
 
 bool CScriptBattle::Start()

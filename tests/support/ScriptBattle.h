@@ -42,7 +42,8 @@ class CScriptBattle
 {
 public:
     static constexpr int FRAME_MS = 50;
-    // The net: cells of this spacing from (0, 0), so the field spans 0 .. SIZE on both axes.
+    // The net: NET_CELLS cells a side of the spacing from the origin, on both axes; by default
+    // the field spans 0 to 4000.
     static constexpr int NET_CELLS = 201;
     static constexpr float NET_SPACING = 20.0f;
 
@@ -58,7 +59,7 @@ public:
         bool bHumanControl = true;
     };
 
-    CScriptBattle();
+    explicit CScriptBattle(float fOrigin = 0.0f, float fSpacing = NET_SPACING);
     ~CScriptBattle();
     CScriptBattle(const CScriptBattle&) = delete;
     CScriptBattle& operator=(const CScriptBattle&) = delete;
@@ -68,6 +69,8 @@ public:
     int AddPlayer(bool bComputer);
     void AddForm(int nPlayer, const SForm& form);
     void AddScriptKey(const char* pszKey);
+    // A victory location of the kind at the place, the next index of the net's one set.
+    void AddVictoryLocation(int nKind, const VECTOR& vPosition);
     // The level initialisation over the set-up; the clock then counts the fixed frames only.
     bool Start();
 
