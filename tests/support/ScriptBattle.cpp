@@ -7,6 +7,7 @@
 #include "system/foundation/time/TimeLog.h"
 #include "system/battlenet/MovementVertex.h"
 #include "system/battlenet/NetRecords.h"
+#include "system/gamedata/UnitTemplates.h"
 
 void CScriptBattleScreen::LoadLevel(const SLevelData&, CMapData*)
 {
@@ -30,6 +31,8 @@ CScriptBattle::CScriptBattle(float fOrigin, float fSpacing)
     HeadlessScriptPresentation().Reset();
     CRandomGenerator::GetInstance().Restart();
     m_pCore->Init(m_pShell->GetLogger());
+    // The heroes that lead forms come from the roster.
+    m_pShell->BuildHeroRoster();
 
     m_net.CreateCells(NET_CELLS, NET_CELLS);
     const float fSize = fSpacing * static_cast<float>(NET_CELLS - 1);
@@ -53,6 +56,9 @@ CScriptBattle::CScriptBattle(float fOrigin, float fSpacing)
 
 CScriptBattle::~CScriptBattle()
 {
+    // The scripts leave through this battle's core, whichever was made last.
+    gpCore = m_pCore.get();
+    gpMissionManager = &m_missionManager;
     m_pCore->ReleaseBattle();
     m_pCore->UnloadPlayerData();
     m_pCore->SetBattleNet(nullptr);
@@ -92,6 +98,8 @@ void CScriptBattle::AddForm(int nPlayer, const SForm& form)
     entry.m_nPositionY = form.y;
     entry.m_bHumanHasControl = form.bHumanControl;
     entry.ResolveTemplates();
+    if (form.nHeroType >= 0)
+        entry.m_pHeroTemplate = GetUnitTypeProperties(static_cast<EGYSEGTIPUS>(form.nHeroType));
     m_setup.m_aPlayers[nPlayer].m_aForms.Add(entry);
 }
 
@@ -133,7 +141,8 @@ void CScriptBattle::RunFrames(int nFrames)
 
 void CScriptBattle::RunUntil(DWORD nGameMs)
 {
-    while (GameTime() < nGameMs)
+    // A battle that has ended, or is paused, stops its clock.
+    while (GameTime() < nGameMs && m_pCore->GetGameState() == CCore::GS_RUNNING)
         RunFrames(1);
 }
 
@@ -173,12 +182,12 @@ std::vector<BYTE> CScriptBattle::Save()
     return save;
 }
 
-bool CScriptBattle::Load(const std::vector<BYTE>& save, const CScriptBattle& savedFrom)
+bool CScriptBattle::Load(const std::vector<BYTE>& save, DWORD nSavedAtRealMs)
 {
-    if (savedFrom.m_nRealMs > m_nRealMs)
+    if (nSavedAtRealMs > m_nRealMs)
     {
-        m_realClock.AdvanceMilliseconds(savedFrom.m_nRealMs - m_nRealMs);
-        m_nRealMs = savedFrom.m_nRealMs;
+        m_realClock.AdvanceMilliseconds(nSavedAtRealMs - m_nRealMs);
+        m_nRealMs = nSavedAtRealMs;
     }
     return m_pCore->LoadAll(save.data(), static_cast<ULONG>(save.size()));
 }

@@ -57,6 +57,7 @@ public:
         const char* pszWeapon = "f_c_cavalry";
         const char* pszFormation = "zart_tomb";
         bool bHumanControl = true;
+        int nHeroType = -1; // a hero of this unit type leads the form
     };
 
     explicit CScriptBattle(float fOrigin = 0.0f, float fSpacing = NET_SPACING);
@@ -75,7 +76,7 @@ public:
     bool Start();
 
     void RunFrames(int nFrames);
-    // Frames until the game time has reached the given one.
+    // Frames until the game time has reached the given one, or the battle no longer runs.
     void RunUntil(DWORD nGameMs);
 
     CCore& Core() { return *m_pCore; }
@@ -89,7 +90,9 @@ public:
     std::vector<BYTE> Save();
     // The save keeps the clock's real-time ticks: the load happens at the real time of the
     // battle it was saved from, as a reload at the moment of the save would.
-    bool Load(const std::vector<BYTE>& save, const CScriptBattle& savedFrom);
+    bool Load(const std::vector<BYTE>& save, const CScriptBattle& savedFrom) { return Load(save, savedFrom.RealMs()); }
+    bool Load(const std::vector<BYTE>& save, DWORD nSavedAtRealMs);
+    DWORD RealMs() const { return m_nRealMs; }
     // Everything logged so far.
     std::string Log();
 
