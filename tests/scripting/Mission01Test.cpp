@@ -15,8 +15,10 @@
 #include "system/gamedata/MissionDesc.h"
 #include "system/scripting/ScriptTypes.h"
 #include "system/scripting/ScriptingModule.h"
+#include "system/scripting/scripts/mission01/Mission01Ally.h"
 #include "system/scripting/scripts/mission01/Mission01InvasionArmy.h"
 #include "system/scripting/scripts/mission01/Mission01Values.h"
+#include "tests/scripting/ScriptTestSupport.h"
 #include "tests/support/ScriptBattle.h"
 
 #include <gtest/gtest.h>
@@ -234,4 +236,89 @@ TEST(Mission01, SavedMidMissionItGoesOnToTheSameVerdict)
     const std::vector<std::string>& aShown = battle.Presentation().GetBattleCore().GetRequests();
     EXPECT_NE(std::find(aShown.begin(), aShown.end(), "PlayCameraScript CameraScripts//m01_k_2.KSCF 0:3022"), aShown.end());
     EXPECT_EQ(battle.Hash(), nHash);
+}
+
+TEST(Mission01, WithoutTheAllyTheScriptsThatNeedItEndAndTheBattleGoesOn)
+{
+    CScriptBattle battle(-8000.0f, 80.0f);
+    battle.AddPlayer(false);
+    battle.AddPlayer(true);
+    battle.AddForm(0, {"Knights", 12, 6000, -6000});
+    battle.AddVictoryLocation(0, WATCHTOWER);
+    battle.AddScriptKey("SOTID_MISSION01_LOADER");
+    auto pDesc = std::make_unique<CMissionDesc>();
+    pDesc->AddObjective(CMissionObjective());
+    battle.MissionManager().SetMissionDesc(std::move(pDesc));
+    ASSERT_TRUE(battle.Start());
+    battle.Player(1)->SetAI(new CLevel0AI());
+    battle.RunUntil(3000);
+    const std::string sLog = battle.Log();
+    EXPECT_NE(sLog.find("Can't get ally form, script aborted"), std::string::npos);
+    EXPECT_NE(sLog.find("Can't get first villager form, script aborted"), std::string::npos);
+    EXPECT_NE(sLog.find("Script deleted, name: SOTID_MISSION01_WIN"), std::string::npos);
+    EXPECT_NE(sLog.find("Script deleted, name: SOTID_MISSION01_ALLY"), std::string::npos);
+    // Without side objective 29 its script ends silently; ambushes and invasion stay.
+    EXPECT_NE(sLog.find("Script deleted, name: SOTID_MISSION01_OBJ_KILL_VILLAGERS"), std::string::npos);
+    EXPECT_EQ(battle.Core().GetScriptingModule().GetScriptCount(), 2);
+    EXPECT_EQ(battle.Core().GetGameState(), CCore::GS_RUNNING);
+    EXPECT_FALSE(battle.Player(0)->HasWon());
+    EXPECT_FALSE(battle.Player(1)->HasWon());
+}
+
+TEST(Mission01, OlderSavesKeepTheSharedValuesInTheAllyAndInvasionScripts)
+{
+    CScriptBattle battle(-8000.0f, 80.0f);
+    SetUpMission(battle);
+    // Version 159: the ally's counter in the ally script, the invasion flag ahead of the
+    // invasion script's fields; version 153: two bools more and no counter; before 140 no
+    // reserved value.
+    auto invasion = [](bool bFlagFirst, bool bDroppedPair, bool bReserved, bool bCounter) {
+        return Stored([&](CSLBuffer& out) {
+            if (bFlagFirst)
+                out.PutBool(true);
+            out.PutULong(CScriptMission01InvasionArmy::STATE_APPEARED);
+            out.PutInt(-1);
+            out.PutInt(-1);
+            out.PutUInt(1);
+            const float af[2] = {1.0f, 2.0f};
+            out.PutBlock(af, sizeof(af));
+            if (bDroppedPair)
+            {
+                out.PutBool(true);
+                out.PutBool(true);
+            }
+            if (bReserved)
+                out.PutInt(0);
+            if (bCounter)
+                out.PutULong(77);
+        });
+    };
+    const struct
+    {
+        int nVersion;
+        std::vector<BYTE> abData;
+    } cases[] = {{159, invasion(true, false, true, true)}, {153, invasion(true, true, true, false)},
+                 {139, invasion(true, true, false, false)}};
+    for (const auto& c : cases)
+    {
+        gbMission01Invasion = false;
+        battle.Core().SetSaveVersion(c.nVersion);
+        CScriptMission01InvasionArmy script;
+        SLoadStream in(c.abData);
+        script.Serialize(in.stream);
+        EXPECT_TRUE(gbMission01Invasion) << c.nVersion;
+        EXPECT_EQ(script.GetState(), CScriptMission01InvasionArmy::STATE_APPEARED) << c.nVersion;
+        ASSERT_EQ(script.GetWayPoints().GetCount(), 1) << c.nVersion;
+        bool bMore = false;
+        EXPECT_FALSE(in.stream.GetBool(bMore)) << c.nVersion; // everything was read
+    }
+    battle.Core().SetSaveVersion(159);
+    const std::vector<BYTE> abAlly = Stored([](CSLBuffer& out) { out.PutULong(42); });
+    SLoadStream in(abAlly);
+    CScriptMission01Ally ally;
+    ally.Serialize(in.stream);
+    EXPECT_EQ(giMission01AllyCounter, 42u);
+    battle.Core().SetSaveVersion(CCore::SAVE_VERSION);
+    giMission01AllyCounter = static_cast<DWORD>(-1);
+    gbMission01Invasion = false;
 }
