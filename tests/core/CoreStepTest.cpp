@@ -1,6 +1,6 @@
 #include "tests/core/BattleFixture.h"
 
-#include "system/ai/MissionAI.h"
+#include "tests/support/StepOnlyAI.h"
 #include "system/forces/players/Army.h"
 #include "system/foundation/options/UserOptions.h"
 #include "system/foundation/sound/QBSoundManager.h"
@@ -325,11 +325,11 @@ TEST_F(CoreStep, TwoWinnersAreNoVictory)
     EXPECT_EQ(Core().GetGameState(), CCore::GS_RUNNING);
 }
 
-class CCountingAI : public CMissionAI
+class CCountingAI : public CStepOnlyAI
 {
 public:
     explicit CCountingAI(int& nSteps) : m_nSteps(nSteps) {}
-    void Do() override { ++m_nSteps; }
+    void _Do() override { ++m_nSteps; }
     int& m_nSteps;
 };
 

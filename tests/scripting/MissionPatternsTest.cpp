@@ -3,7 +3,7 @@
 // scenes and notices as the battle core receives them, and the game-clock counters.
 
 #include "engine/scene/HeadlessScriptPresentation.h"
-#include "system/ai/Level0AI.h"
+#include "system/ai/battleai/Level0AI.h"
 #include "system/campaign/Objective.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"

@@ -2,7 +2,7 @@
 // are checked against the player's forms, orders reach the forms through the command queue in
 // the next frame, and an army a script makes exists at once.
 
-#include "system/ai/Level0AI.h"
+#include "system/ai/battleai/Level0AI.h"
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
 #include "system/core/commands/CommandItem.h"

@@ -47,6 +47,7 @@ class CUnit;
 class CVictoryLocationBase;
 struct SLevelData;
 struct SFormMapData;
+struct SPlayerMapData;
 class CNPStartBattle;
 
 // Replay flags of the process: 1 record the system replay, 2 record the camera, 4 play the
@@ -257,6 +258,9 @@ public:
     C_Halo* GetBattleNet() const { return m_pBattleNet; }
     void SetBattleNet(C_Halo* pNet) { m_pBattleNet = pNet; }
     CScriptingModule& GetScriptingModule() { return m_ScriptingModule; }
+    // Positions the AI's deployment search looked at, each once; saved nowhere.
+    void AddMarkedPoint(const VECTOR& vPosition) { m_aMarkedPoints.AddUnique(vPosition); }
+    const AArray<VECTOR>& GetMarkedPoints() const { return m_aMarkedPoints; }
     bool AreSoundsLoaded() const { return m_bSoundsLoaded; }
     bool IsMapLoaded() const { return m_bMapLoaded; }
     void RequestBattleStart() { m_bStartBattlePending = true; }
@@ -518,6 +522,11 @@ private:
     void StepForms();
     void RunScriptJob();
     void RunAIJob();
+    // The battle AI of the computer players: made with the map, deployed at level start,
+    // linked again after a load.
+    void CreatePlayerAI(CPlayer& player, const SPlayerMapData& entry);
+    void DeployPlayerAIs();
+    void RelinkPlayerAI(int nPlayer);
     void RunRunningJobs();
     void RunMoraleJob();
     int FindPathSReq(bool bIsForm, int nPlayer, int nIndex) const;
@@ -586,6 +595,7 @@ private:
     AArray<SPathSearchReqData> m_aPathSearchRequests;
     AArray<SFormAARSetting> m_aFormAARSettings;
     int m_nSaveVersion = SAVE_VERSION;
+    AArray<VECTOR> m_aMarkedPoints;
 };
 
 static_assert(sizeof(CCore::SPathSearchReqData) == 44, "saves store route requests as 44 raw bytes");

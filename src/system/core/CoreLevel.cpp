@@ -158,6 +158,7 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
     if (m_pBattleNet && m_pBattleNet->GetVictoryLocationSetCount() > 0)
         m_pBattleNet->SetActiveVictoryLocationSet(m_pBattleNet->GetVictoryLocationSetId(0));
     Step("InitLevel AI Deploy...");
+    DeployPlayerAIs();
     Step("InitLevel CastPassiveSpells...");
     CastPassiveSpells();
     Step("InitLevel InitReplay...");
@@ -283,6 +284,7 @@ void CCore::LoadMapFile(CMapData* pSetup)
             else if (m_nLocalPlayer == -1)
                 m_nLocalPlayer = i;
         }
+        CreatePlayerAI(*pPlayer, entry);
         pPlayer->SetName(entry.m_sName);
         AddPlayer(pPlayer);
         CoreLog(LOG_KERNEL, 1, " Player %d added. (%s)", i, entry.m_bComputer ? "Computer" : "Player");

@@ -1,6 +1,6 @@
 #include "system/scripting/MissionPatterns.h"
 
-#include "system/ai/Level0AI.h"
+#include "system/ai/battleai/Level0AI.h"
 #include "system/campaign/MissionManager.h"
 #include "system/campaign/Objective.h"
 #include "system/core/Core.h"

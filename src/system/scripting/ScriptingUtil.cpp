@@ -1,6 +1,6 @@
 #include "system/scripting/ScriptingUtil.h"
 
-#include "system/ai/Level0AI.h"
+#include "system/ai/battleai/Level0AI.h"
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/MovementVertex.h"
 #include "system/campaign/MissionManager.h"
