@@ -3,7 +3,7 @@
 // loaded mid-mission it goes on to the same verdict.
 
 #include "engine/scene/HeadlessScriptPresentation.h"
-#include "system/ai/Level0AI.h"
+#include "system/ai/battleai/Level0AI.h"
 #include "system/battlenet/Halo.h"
 #include "system/campaign/Objective.h"
 #include "system/core/Core.h"

@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission01/Mission01InvasionArmy.h"
 
-#include "system/ai/Level0AI.h"
+#include "system/ai/battleai/Level0AI.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
 #include "system/gamedata/MissionObjective.h"

@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission01/Mission01Loader.h"
 
-#include "system/ai/Level0AI.h"
+#include "system/ai/battleai/Level0AI.h"
 #include "system/scripting/MissionPatterns.h"
 
 using namespace MissionScript;
