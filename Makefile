@@ -19,7 +19,8 @@ test: setup check-includes build-asan build-release
 setup:
 	bash scripts/setup.sh
 
-# platform/ includes nothing of src/, src/system nothing of src/engine.
+# platform/ includes nothing of src/, src/system nothing of src/engine, the foundation nothing of
+# the rest of src/system; our own headers are included with quotes.
 check-includes:
 	python3 scripts/check-includes.py
 

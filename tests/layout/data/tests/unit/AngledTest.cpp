@@ -1,0 +1,2 @@
+#include <src/system/gamedata/Reader.h>
+#include "src/system/gamedata/Reader.h"
