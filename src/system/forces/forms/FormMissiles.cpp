@@ -18,6 +18,7 @@
 #include "system/foundation/ShellServices.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/sound/QBSoundManager.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/gamedata/FormationLayout.h"
@@ -30,15 +31,6 @@
 
 namespace
 {
-int Truncate(float f)
-{
-    if (!(f > -2147483648.0f))
-        return f != f ? 0 : INT_MIN;
-    if (f >= 2147483648.0f)
-        return INT_MAX;
-    return static_cast<int>(f);
-}
-
 float Distance2D(const VECTOR& a, const VECTOR& b)
 {
     const float dx = a.x - b.x;
@@ -113,7 +105,7 @@ bool CForm::IsReloaded(float, CUnit* pUnit)
     const SWeaponDesc* pWeapon = pUnit ? pUnit->GetCurrentWeapon() : nullptr;
     if (!pWeapon)
         return false;
-    int nMs = Truncate(WeaponAttackInterval(*pWeapon) * 1000.0f);
+    int nMs = TruncateToInt(WeaponAttackInterval(*pWeapon) * 1000.0f);
     nMs = ApplyGroundModifier(GROUND_ATTACK_INTERVAL, nMs, pUnit->GetCell(), pUnit, this);
     nMs = ApplyWeatherModifiers(WEATHER_ATTACK_INTERVAL, nMs, pUnit, this);
     const CConstArray& c = *gpConstArray;
@@ -134,8 +126,8 @@ int CForm::CalculateMissileDamage(CUnit* pShooter, CUnit* pTarget, const SWeapon
     int nDefence = pTarget->GetShootingArmour();
     if (pTargetForm && pTargetForm->GetFormationRecord())
     {
-        int nBonus = Truncate(pTargetForm->GetFormationBonusFactor(pTarget) *
-                              static_cast<float>(pTargetForm->GetFormationRecord()->m_nDefenceBonus));
+        int nBonus = TruncateToInt(pTargetForm->GetFormationBonusFactor(pTarget) *
+                                     static_cast<float>(pTargetForm->GetFormationRecord()->m_nDefenceBonus));
         pShooter->RaiseMagicEvent(pShooter, pTarget, MAGIC_EVENT_FORMATION_SHOOTING_ARMOUR, 0, 0, &nBonus, nullptr);
         nDefence += nBonus;
     }
@@ -143,12 +135,12 @@ int CForm::CalculateMissileDamage(CUnit* pShooter, CUnit* pTarget, const SWeapon
     nDefence = ApplyWeatherModifiers(WEATHER_SHOOTING_ARMOUR, nDefence, pTarget, pTargetForm);
     pShooter->RaiseMagicEvent(pShooter, pTarget, MAGIC_EVENT_TARGET_SHOOTING_ARMOUR, 0, 0, &nDefence, nullptr);
 
-    int nDamage = std::max(0, Truncate(static_cast<float>(WeaponAttack(*pWeapon)) * fMultiplier) - nDefence);
+    int nDamage = std::max(0, TruncateToInt(static_cast<float>(WeaponAttack(*pWeapon)) * fMultiplier) - nDefence);
     nDamage = ApplyGroundModifier(GROUND_ATTACK, nDamage, pShooter->GetCell(), pShooter, this);
     nDamage = ApplyWeatherModifiers(WEATHER_ATTACK, nDamage, pShooter, this);
     float fFactor = 1.0f;
     RaiseMagicEvent(this, pTarget, MAGIC_EVENT_MISSILE_DAMAGE, 0, 0, &fFactor, &nDamage);
-    nDamage = Truncate(static_cast<float>(nDamage) * fFactor);
+    nDamage = TruncateToInt(static_cast<float>(nDamage) * fFactor);
     pTarget->RaiseMagicEvent(pTarget, const_cast<SWeaponDesc*>(pWeapon), MAGIC_EVENT_DAMAGE_TAKEN, 0, 0, nullptr,
                              &nDamage);
     return ApplyResistance(nDamage, pTarget->GetResistance(), pShooter, pTarget);
@@ -245,12 +237,12 @@ bool CForm::LinearShooting(float fSeconds, CUnit* pUnit)
         for (CUnit* pTarget : pForm->m_Units)
             if (pTarget && pTarget->IsAlive())
             {
-                const int nWeight = Truncate(fOwnWeight * Distance2D(pTarget->GetPosition(), GetPosition()) +
-                                             fEnemyWeight * Distance2D(pTarget->GetPosition(), pEnemyForm->GetPosition()));
+                const int nWeight = TruncateToInt(fOwnWeight * Distance2D(pTarget->GetPosition(), GetPosition()) +
+                                                    fEnemyWeight * Distance2D(pTarget->GetPosition(), pEnemyForm->GetPosition()));
                 table.emplace_back(pTarget, nWeight);
                 nTotal += nWeight;
             }
-    int nMiss = Truncate(static_cast<float>(nTotal) * GetLinearMissShare(WeaponAccuracy(*pWeapon)));
+    int nMiss = TruncateToInt(static_cast<float>(nTotal) * GetLinearMissShare(WeaponAccuracy(*pWeapon)));
     RaiseMagicEvent(this, nullptr, MAGIC_EVENT_DISTANCE_MISSES, 0, 0, &nMiss, nullptr);
     table[0].second = nMiss;
     nTotal = std::clamp<long long>(nTotal + nMiss, 0, INT_MAX);
@@ -366,7 +358,7 @@ bool CForm::ArrowVolley(float fSeconds, CUnit* pUnit)
                 else if (aArea.GetCount() > 0)
                 {
                     shot.pTarget = aArea[Draw(aArea.GetCount())];
-                    shot.nDamage = Truncate(static_cast<float>(nMultiplier) * fAreaDamage);
+                    shot.nDamage = TruncateToInt(static_cast<float>(nMultiplier) * fAreaDamage);
                 }
             }
             else

@@ -3,6 +3,7 @@
 // distance between two net cells and a truncation to int that stays defined for any float.
 
 #include "system/battlenet/MovementVertex.h"
+#include "system/foundation/math/Numbers.h"
 
 #include <cmath>
 
@@ -16,14 +17,3 @@ inline float Distance2D(const SHaloCell* pA, const SHaloCell* pB)
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// Toward zero; values past the int range are held at its ends and NaN gives 0.
-inline int TruncateToInt(float f)
-{
-    if (!(f == f))
-        return 0;
-    if (f >= 2147483520.0f)
-        return 2147483647;
-    if (f <= -2147483648.0f)
-        return -2147483647 - 1;
-    return static_cast<int>(f);
-}
