@@ -14,6 +14,7 @@
 #include "system/battlenet/HexaHalo.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/files/CryptedFile.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/time/RandomGenerator.h"
 
 #include <cmath>
@@ -26,7 +27,6 @@ const char PROJECT_HEADER[] = "Tolmen Terrain Project CF";
 constexpr int PROJECT_HEADER_MAX = 255;
 constexpr int PLACED_OBJECT_BYTES = 308;
 constexpr int CAST_BYTES = 336;
-constexpr float TWO_PI = 6.2831855f;
 // Three matrices, position, angles, scale and the flags byte.
 constexpr std::uint64_t CAST_RECORD_MIN = 3 * 64 + 3 * 12 + 1;
 

@@ -12,6 +12,7 @@
 #include "system/foundation/Logger.h"
 #include "system/foundation/files/CryptedFile.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/options/UserOptions.h"
 #include "system/foundation/time/RandomGenerator.h"
 
@@ -134,7 +135,7 @@ CTerrainMeshCastSinker::CTerrainMeshCastSinker(STerrainMeshCastInfo* pCast)
 // Life cycle
 
 CTerrainMesh::CTerrainMesh()
-    : m_fWindPhase(CRandomGenerator::GetInstance().RandFloat(RANDOM_VISUALS, GEOMETRY_PI, __FILE__, __LINE__))
+    : m_fWindPhase(CRandomGenerator::GetInstance().RandFloat(RANDOM_VISUALS, PI, __FILE__, __LINE__))
 {
 }
 

@@ -1,5 +1,5 @@
-// The one float-to-int conversion of the battle's rules: toward zero, held at the int range's
-// ends, NaN to 0, and exact for the largest float that still fits.
+// Pi and its multiples, and the one float-to-int conversion of the battle's rules: toward zero,
+// held at the int range's ends, NaN to 0, and exact for the largest float that still fits.
 
 #include "system/foundation/math/Numbers.h"
 
@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <limits>
+#include <numbers>
 
 namespace
 {
@@ -33,5 +34,15 @@ TEST(Numbers, TruncateToIntGoesTowardZeroAndHoldsAtTheEnds)
     };
     for (const STruncation& c : cases)
         EXPECT_EQ(TruncateToInt(c.fValue), c.nExpected) << c.fValue;
+}
+
+// Replays hang on these being the nearest floats to the exact values.
+TEST(Numbers, PiAndItsMultiplesAreTheNearestFloats)
+{
+    EXPECT_EQ(PI, static_cast<float>(std::numbers::pi));
+    EXPECT_EQ(TWO_PI, static_cast<float>(2.0 * std::numbers::pi));
+    EXPECT_EQ(HALF_PI, static_cast<float>(std::numbers::pi / 2.0));
+    EXPECT_EQ(TWO_OVER_PI, static_cast<float>(2.0 / std::numbers::pi));
+    EXPECT_EQ(DEGREES_TO_RADIANS, static_cast<float>(std::numbers::pi / 180.0));
 }
 } // namespace

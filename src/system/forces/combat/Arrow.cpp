@@ -7,6 +7,7 @@
 #include "system/forces/units/Unit.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/Numbers.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -281,7 +282,7 @@ void C_Arrow::Update(float fFrameMs, bool bAdvance)
         if (m_bArc && fWhole > 0.0f)
         {
             const float t = Length(arrow.vFlight - arrow.vStart) / fWhole;
-            arrow.vDrawn.z += fArc * fWhole * 0.001f * std::sin(3.14159265f * t);
+            arrow.vDrawn.z += fArc * fWhole * 0.001f * std::sin(PI * t);
         }
         arrow.vPreviousDrawn = arrow.vDrawn;
     }

@@ -28,8 +28,6 @@ namespace
 {
 constexpr int INCITEMENT_SPELL = 13;
 constexpr float FLING_STRENGTH = 6000.0f;
-constexpr float TWO_PI = 6.283185307f;
-constexpr float HALF_PI = 1.570796327f;
 
 // Event 0 on a map object: its own store, then the core's and the battle net's.
 void RaiseObjectDamageEvent(CEnemyObject* pObject, CUnit* pAttacker, SWeaponDesc* pWeapon, int* pDamage)

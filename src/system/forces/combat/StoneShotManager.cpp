@@ -10,6 +10,7 @@
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/WeaponFields.h"
 #include "system/foundation/Logger.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/time/RandomGenerator.h"
 
 #include <cmath>
@@ -138,7 +139,7 @@ void CStoneShotManager::Update(DWORD nFrameMs)
     {
         SStoneShotDesc& stone = m_aStones[i];
         const float u = static_cast<float>(stone.nElapsed) / static_cast<float>(stone.nDuration);
-        const float s = u + std::sin(6.2831855f * u) * 0.033333335f;
+        const float s = u + std::sin(TWO_PI * u) * 0.033333335f;
         if (s <= 0.9f)
         {
             stone.nElapsed += nFrameMs;

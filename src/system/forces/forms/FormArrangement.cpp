@@ -15,6 +15,7 @@
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/BoundBox.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/FormationLayout.h"
 
@@ -22,7 +23,6 @@
 
 namespace
 {
-constexpr float kPi = 3.14159265358979f;
 constexpr int FORMATION_TYPES = 13;
 // Animation kind 1 is a one-shot move; its remaining length delays a soldier moving up.
 constexpr int ANIMATION_CLASS_ONE_SHOT = 1;
@@ -175,7 +175,7 @@ int CForm::SetInitialPosition(const SPositionDir& placement)
         if (IRenderUnit* pRender = pUnit->GetRenderUnit())
         {
             SPositionDir shown(unitPlacement);
-            VECTOR vYaw(0.0f, 0.0f, fAngle + kPi / 2.0f);
+            VECTOR vYaw(0.0f, 0.0f, fAngle + HALF_PI);
             shown.m_vDirection = vYaw;
             pRender->SetPosition(unitPlacement, 0);
         }
@@ -317,7 +317,7 @@ bool CForm::StepAside(bool bRunning)
                 {
                     VECTOR vWay = GetDirection();
                     vWay.z = 0.0f;
-                    RotateAroundZ(vWay, static_cast<float>(nSign * i) * (kPi / 6.0f) * 0.5f);
+                    RotateAroundZ(vWay, static_cast<float>(nSign * i) * (PI / 6.0f) * 0.5f);
                     const float fLength = std::sqrt(vWay.x * vWay.x + vWay.y * vWay.y);
                     if (fLength <= 0.0f)
                         continue;

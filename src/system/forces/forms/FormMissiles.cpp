@@ -426,19 +426,18 @@ bool CForm::KatapultHarc(float fSeconds, CUnit* pUnit)
                 {
                     pCrew->SetDirection(vFacing);
                     IRenderUnit* pRender = pCrew->GetRenderUnit();
-                    const float fTwoPi = 6.2831855f;
-                    float fYaw = std::fmod(pRender->GetYaw(), fTwoPi);
+                    float fYaw = std::fmod(pRender->GetYaw(), TWO_PI);
                     if (fYaw < 0.0f)
-                        fYaw += fTwoPi;
-                    float fWanted = std::fmod(std::atan2(vFacing.y, vFacing.x) + 1.5707964f, fTwoPi);
+                        fYaw += TWO_PI;
+                    float fWanted = std::fmod(std::atan2(vFacing.y, vFacing.x) + HALF_PI, TWO_PI);
                     if (fWanted < 0.0f)
-                        fWanted += fTwoPi;
+                        fWanted += TWO_PI;
                     const float fTurn = WrapAngle(fWanted - fYaw);
                     if (std::fabs(fTurn) > 0.0001f)
                     {
                         const float fMax = gpConstArray->GetFloat(BATTLE_KATAPULT_FORGASI_SEBESSEG_RAD_MAXIMUM) * fSeconds;
                         const float fYawNow = fYaw + std::clamp(fTurn, -fMax, fMax);
-                        pRender->SetDirection(VECTOR(std::cos(fYawNow - 1.5707964f), std::sin(fYawNow - 1.5707964f), 0.0f));
+                        pRender->SetDirection(VECTOR(std::cos(fYawNow - HALF_PI), std::sin(fYawNow - HALF_PI), 0.0f));
                     }
                 }
         }

@@ -10,6 +10,7 @@
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +22,6 @@ SPermutationTable gPermutationTable;
 namespace
 {
 
-constexpr float PI_F = 3.1415927f;
-constexpr float TWO_PI_F = 6.2831855f;
 
 // The speed factor of each ground code (the ground rows' sixth value); the "no cell" code 17
 // moves as a field does.
@@ -423,10 +422,10 @@ bool IMovingUnit::Turn(bool bForm, bool& bTurned, bool& bStepTurned)
 {
     const VECTOR vToTarget = m_TargetPos.m_vPosition - m_Pos.m_vPosition;
     float fAngle = AngleBetween2D(m_Pos.m_vDirection.x, m_Pos.m_vDirection.y, vToTarget.x, vToTarget.y);
-    if (fAngle > PI_F)
-        fAngle -= TWO_PI_F;
-    else if (fAngle < -PI_F)
-        fAngle += TWO_PI_F;
+    if (fAngle > PI)
+        fAngle -= TWO_PI;
+    else if (fAngle < -PI)
+        fAngle += TWO_PI;
     // Less than a tenth of a radian is no turn at all.
     if (TruncateToInt(fAngle * 10.0f) == 0)
         return false;

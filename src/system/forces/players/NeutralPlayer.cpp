@@ -7,6 +7,7 @@
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/time/RandomGenerator.h"
 
 #include <cmath>
@@ -170,7 +171,7 @@ void CNeutralPlayer::CNeutralUnit::Step()
                                                                                    : NEUTRALPLAYER_RUN_SPEED)
                              : (m_nMoveState == MOVE_WALKING ? 10.0f : 20.0f);
     VECTOR vStep(std::cos(m_flHeading) * fSpeed, std::sin(m_flHeading) * fSpeed, 0.0f);
-    RotateAroundZ(vStep, -1.5707964f);
+    RotateAroundZ(vStep, -HALF_PI);
     const VECTOR& vFrom = GetPosition();
     const VECTOR vTo(vFrom.x + vStep.x, vFrom.y + vStep.y, vFrom.z);
     C_Halo* pNet = BattleNet();

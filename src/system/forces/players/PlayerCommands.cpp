@@ -15,6 +15,7 @@
 #include "system/foundation/ShellServices.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/sound/QBSoundManager.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/FormationLayout.h"
@@ -25,7 +26,6 @@
 
 namespace
 {
-constexpr float kPi = 3.14159265358979f;
 
 C_Halo* Net()
 {
@@ -441,10 +441,10 @@ AArray<VECTOR> CPlayer::LineUpForms(const AArray<CForm*>& aForms, MovementVertex
     const float s = static_cast<float>(nSpacing);
     float fAngle = std::atan2(vFacing.y, vFacing.x);
     if (fAngle < 0.0f)
-        fAngle += 2.0f * kPi;
-    fAngle += kPi / 2.0f;
-    if (fAngle >= 2.0f * kPi)
-        fAngle -= 2.0f * kPi;
+        fAngle += TWO_PI;
+    fAngle += HALF_PI;
+    if (fAngle >= TWO_PI)
+        fAngle -= TWO_PI;
     AArray<VECTOR> aCandidates;
     for (int i = 0; i < n; ++i)
     {

@@ -11,6 +11,7 @@
 #include "system/forces/units/WeaponFields.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
 
@@ -20,9 +21,6 @@ namespace
 {
 constexpr int TRAMPLE_SPELL = 12;
 constexpr float KNOCK_STRENGTH = 6000.0f;
-constexpr float PI = 3.14159265f;
-constexpr float TWO_PI = 6.28318531f;
-constexpr float HALF_PI = 1.57079633f;
 
 float Distance2D(const VECTOR& a, const VECTOR& b)
 {
