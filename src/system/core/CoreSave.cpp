@@ -366,14 +366,11 @@ void CCore::SerializeMapObjectsAndStones(CSLBuffer& buffer)
             CUnitEnemy* pEnemy = saved.GetUnitEnemy();
             if (pEnemy && pEnemy->GetKind() == CUnitEnemy::KIND_UNIT)
             {
-                try
-                {
-                    pEnemy->SetUnit(GetUnitByIndex(pEnemy->GetIndex()));
-                }
-                catch (const std::out_of_range&)
-                {
+                // A unit of a player this battle does not have: the save is another battle's.
+                const SUnitFormPlayerIndex& index = pEnemy->GetIndex();
+                if (index.m_nUnit >= 0 && index.m_nForm >= 0 && index.m_nPlayer >= GetPlayerCount())
                     throw static_cast<int>(__LINE__);
-                }
+                pEnemy->SetUnit(FindUnitByIndex(index));
             }
             pObject->TakeSavedState(saved);
         }

@@ -10,7 +10,6 @@
 #include "system/foundation/math/Numbers.h"
 
 #include <cmath>
-#include <stdexcept>
 
 namespace
 {
@@ -55,16 +54,7 @@ float GroundHeight(const VECTOR& v)
 
 CUnit* UnitOf(const SUnitFormPlayerIndex& index)
 {
-    if (!gpCore || index.m_nUnit < 0)
-        return nullptr;
-    try
-    {
-        return gpCore->GetUnitByIndex(index);
-    }
-    catch (const std::out_of_range&)
-    {
-        return nullptr;
-    }
+    return gpCore ? gpCore->FindUnitByIndex(index) : nullptr;
 }
 
 void PutIndex(CSLBuffer& buffer, const SUnitFormPlayerIndex& index)

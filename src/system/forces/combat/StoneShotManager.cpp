@@ -15,7 +15,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <stdexcept>
 
 namespace
 {
@@ -27,30 +26,12 @@ void LogError(const char* pszText)
 
 CUnit* UnitOf(const SUnitFormPlayerIndex& index)
 {
-    if (!gpCore || index.m_nUnit < 0)
-        return nullptr;
-    try
-    {
-        return gpCore->GetUnitByIndex(index);
-    }
-    catch (const std::out_of_range&)
-    {
-        return nullptr;
-    }
+    return gpCore ? gpCore->FindUnitByIndex(index) : nullptr;
 }
 
 CForm* FormOf(const SFormPlayerIndex& index)
 {
-    if (!gpCore || index.m_nForm < 0)
-        return nullptr;
-    try
-    {
-        return gpCore->GetFormByIndex(index);
-    }
-    catch (const std::out_of_range&)
-    {
-        return nullptr;
-    }
+    return gpCore ? gpCore->FindFormByIndex(index) : nullptr;
 }
 
 float Distance2D(const VECTOR& a, const VECTOR& b)
