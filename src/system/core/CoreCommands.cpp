@@ -222,10 +222,7 @@ void CCore::StopForm(CForm* pForm)
 {
     if (!pForm)
         return;
-    CCommandItem stop;
-    stop.cmdType = CT_FORMSTOP;
-    stop.pSourceForm = pForm;
-    stop.pPlayer = pForm->GetPlayer();
+    CCommandItem stop = pForm->OrderToItself(CT_FORMSTOP);
     _AddCommandToQueue(stop, m_nFrame, false, CORE_SOURCE, STOP_SOURCE_LINE, false);
 }
 

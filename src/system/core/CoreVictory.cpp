@@ -143,10 +143,7 @@ void CCore::StopSurvivors(int)
             CForm* pForm = pPlayer->GetForm(i);
             if (!IsFighting(pForm))
                 continue;
-            CCommandItem stop;
-            stop.cmdType = CT_FORMSTOP;
-            stop.pPlayer = pPlayer;
-            stop.pSourceForm = pForm;
+            CCommandItem stop = pForm->OrderToItself(CT_FORMSTOP);
             pForm->ExecuteCommand(stop, VICTORY_SOURCE, VICTORY_SOURCE_LINE, true, true);
         }
 }

@@ -43,18 +43,9 @@ float LivingShare(const CForm* pForm)
     return nMax > 0 ? static_cast<float>(pForm->GetLivingUnitCount()) / static_cast<float>(nMax) : 0.0f;
 }
 
-CCommandItem WallOrder(CForm& form, ULONG nType)
-{
-    CCommandItem item;
-    item.pPlayer = form.GetPlayer();
-    item.pSourceForm = &form;
-    item.cmdType = nType;
-    return item;
-}
-
 void AppendMove(CForm& form, const VECTOR& vPoint)
 {
-    CCommandItem item = WallOrder(form, CT_FORMMOVE);
+    CCommandItem item = form.OrderToItself(CT_FORMMOVE);
     if (C_Halo* pNet = BattleNet())
         if (MovementVertex* pCell = pNet->GetCell(vPoint))
             item.aTargetPlaces.Add(pCell);
@@ -63,7 +54,7 @@ void AppendMove(CForm& form, const VECTOR& vPoint)
 
 void AppendRearrange(CForm& form, UINT nFormationType)
 {
-    CCommandItem item = WallOrder(form, CT_FORMREARRANGE);
+    CCommandItem item = form.OrderToItself(CT_FORMREARRANGE);
     item.nFormType = nFormationType;
     form.m_CmdStack.push_back(item);
 }
@@ -224,7 +215,7 @@ void CForm::StartWallStorm(int nWall)
     if (it == walls.end() || !it->second.pForm)
         return;
     SVarfalData& wall = it->second;
-    CCommandItem attack = WallOrder(*this, CT_FORMATTACKFORM);
+    CCommandItem attack = OrderToItself(CT_FORMATTACKFORM);
     attack.aTargetForms.Add(wall.pForm);
     m_CmdStack.push_back(attack);
     AppendRearrange(*this, 0);

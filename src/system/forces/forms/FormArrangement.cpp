@@ -326,10 +326,7 @@ bool CForm::StepAside(bool bRunning)
                     MovementVertex* pCell = pNet->GetCellAt(vPlace.x, vPlace.y);
                     if (!pCell || FindOverlappingForm(pCell))
                         continue;
-                    CCommandItem move;
-                    move.pPlayer = m_pPlayer;
-                    move.cmdType = CT_FORMMOVE;
-                    move.pSourceForm = this;
+                    CCommandItem move = OrderToItself(CT_FORMMOVE);
                     move.aTargetPlaces.Add(pCell);
                     move.fRunning = bRunning;
                     ExecuteCommand(move, __FILE__, __LINE__, false, true);

@@ -80,10 +80,7 @@ void LogAttack(const CForm& form, const char* pszFormat, const VECTOR& vAim)
 // An order the form gives itself: queued for this frame, automatic, so not sent to peers.
 CCommandItem SelfOrder(CForm& form, ULONG nType)
 {
-    CCommandItem item;
-    item.pPlayer = form.GetPlayer();
-    item.pSourceForm = &form;
-    item.cmdType = nType;
+    CCommandItem item = form.OrderToItself(nType);
     item.fRunning = true;
     item.fAutomatic = true;
     return item;

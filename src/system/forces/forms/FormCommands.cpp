@@ -117,6 +117,15 @@ void CForm::StopWhereItStands()
 
 // Taking an order
 
+CCommandItem CForm::OrderToItself(ULONG nType)
+{
+    CCommandItem item;
+    item.pPlayer = m_pPlayer;
+    item.pSourceForm = this;
+    item.cmdType = nType;
+    return item;
+}
+
 void CForm::ExecuteCommand(const CCommandItem& item, const char* pszFile, int nLine, bool bClear, bool bNow)
 {
     RecordForcesCall("F%d.%d.ExecuteCommand %s%s", m_pPlayer ? m_pPlayer->GetIndex() : -1, m_nIndex,
@@ -440,10 +449,7 @@ void CForm::AlignWithArmy()
     const VECTOR& vArmyFacing = m_pArmy->GetDirection();
     if (vArmyFacing.x != GetDirection().x || vArmyFacing.y != GetDirection().y)
     {
-        CCommandItem turn;
-        turn.pPlayer = m_pPlayer;
-        turn.cmdType = CT_FORMREARRANGE;
-        turn.pSourceForm = this;
+        CCommandItem turn = OrderToItself(CT_FORMREARRANGE);
         turn.nFormType = static_cast<UINT>(m_nFormationType);
         turn.vDirection = vArmyFacing;
         m_CmdStack.push_front(turn);
@@ -474,10 +480,7 @@ void CForm::SereghelyreMegyunkHaKell()
         return;
     if (PointDistance(pReach->GetPosition(), GetPosition()) > kThreshold)
     {
-        CCommandItem move;
-        move.pPlayer = m_pPlayer;
-        move.cmdType = CT_FORMMOVE;
-        move.pSourceForm = this;
+        CCommandItem move = OrderToItself(CT_FORMMOVE);
         move.aTargetPlaces.Add(pReach);
         move.vDirection = m_pArmy->GetDirection();
         ExecuteCommand(move, __FILE__, SELF_ORDER_LINE, true, true);
@@ -540,10 +543,7 @@ void CForm::OrderCounterAttack()
         return;
     if (bRanged && (!pEnemy->m_bAutoEngage || !pEnemy->GetFlag(FLAG_FIRE_AT_WILL)))
         return;
-    CCommandItem attack;
-    attack.pPlayer = pEnemy->GetPlayer();
-    attack.cmdType = CT_FORMATTACKFORM;
-    attack.pSourceForm = pEnemy;
+    CCommandItem attack = pEnemy->OrderToItself(CT_FORMATTACKFORM);
     attack.aTargetForms.Add(this);
     const int nEnemyState = pEnemy->GetState();
     if (nEnemyState == STATE_FROZEN || nEnemyState == STATE_HOLDING)
@@ -574,10 +574,7 @@ bool CForm::RetargetMissiles()
     CForm* pFound = FindEnemyInRange(static_cast<float>(m_nRetargetRange), true, nullptr, !bSkipMelee);
     if (pFound && (!m_pEnemy || m_pEnemy->GetForm() != pFound))
     {
-        CCommandItem attack;
-        attack.pPlayer = m_pPlayer;
-        attack.cmdType = CT_FORMAUTOATTACKFORM;
-        attack.pSourceForm = this;
+        CCommandItem attack = OrderToItself(CT_FORMAUTOATTACKFORM);
         attack.aTargetForms.Add(pFound);
         ExecuteCommand(attack, __FILE__, SELF_ORDER_LINE, false, true);
         return true;
@@ -602,10 +599,7 @@ bool CForm::CheckAutoEngage(bool bTestOnly)
     {
         if (!bTestOnly)
         {
-            CCommandItem attack;
-            attack.pPlayer = m_pPlayer;
-            attack.cmdType = CT_FORMAUTOATTACKFORM;
-            attack.pSourceForm = this;
+            CCommandItem attack = OrderToItself(CT_FORMAUTOATTACKFORM);
             attack.aTargetForms.Add(pFound);
             attack.fRunning = true;
             ExecuteCommand(attack, __FILE__, SELF_ORDER_LINE, true, true);

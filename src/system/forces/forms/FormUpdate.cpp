@@ -625,10 +625,7 @@ void CForm::Arrive()
         PopCommand();
     if (vFacing.x != 0.0f || vFacing.y != 0.0f || vFacing.z != 0.0f)
     {
-        CCommandItem turn;
-        turn.pPlayer = m_pPlayer;
-        turn.cmdType = CT_FORMREARRANGE;
-        turn.pSourceForm = this;
+        CCommandItem turn = OrderToItself(CT_FORMREARRANGE);
         turn.nFormType = static_cast<UINT>(m_nFormationType);
         turn.vDirection = vFacing;
         m_CmdStack.push_front(turn);

@@ -504,10 +504,7 @@ void CArmy::SendFormsToSlots(const VECTOR& vCentre, bool bRunning, bool bAttack,
     AArray<CForm*> aAside;
     const auto send = [&](CForm* pForm, MovementVertex* pCell)
     {
-        CCommandItem item;
-        item.cmdType = bAttack ? CT_FORMATTACKPOS : CT_FORMMOVE;
-        item.pPlayer = m_pPlayer;
-        item.pSourceForm = pForm;
+        CCommandItem item = pForm->OrderToItself(bAttack ? CT_FORMATTACKPOS : CT_FORMMOVE);
         item.aTargetPlaces.Add(pCell);
         item.fRunning = bRunning;
         item.vDirection = VECTOR();

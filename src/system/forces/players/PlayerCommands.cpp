@@ -536,23 +536,17 @@ void CPlayer::AttackWithForms(const CCommandItem& item, bool bClearStack)
 
 CCommandItem CPlayer::MakeSingleFormAttack(const CCommandItem& item, CForm* pForm) const
 {
-    CCommandItem attack;
-    attack.pPlayer = pForm->GetPlayer();
-    attack.pSourceForm = pForm;
+    const bool bAtForm = item.cmdType == CT_MULTIFORMATTACKFORM;
+    CCommandItem attack = pForm->OrderToItself(bAtForm ? CT_FORMATTACKFORM : CT_FORMATTACKPOS);
     attack.fRunning = item.fRunning;
     attack.vDirection = item.vDirection;
-    if (item.cmdType == CT_MULTIFORMATTACKFORM)
+    if (bAtForm)
     {
-        attack.cmdType = CT_FORMATTACKFORM;
         if (item.aTargetForms.GetCount() > 0)
             attack.aTargetForms.Add(item.aTargetForms[0]);
     }
-    else
-    {
-        attack.cmdType = CT_FORMATTACKPOS;
-        if (item.aTargetPlaces.GetCount() > 0)
-            attack.aTargetPlaces.Add(item.aTargetPlaces[0]);
-    }
+    else if (item.aTargetPlaces.GetCount() > 0)
+        attack.aTargetPlaces.Add(item.aTargetPlaces[0]);
     return attack;
 }
 
