@@ -31,6 +31,27 @@
 
 namespace
 {
+// How far the form shoots: its shooting distance, cut to what the enemy given lets it see, and
+// no farther than its representative's missile weapon reaches in this weather (the ranged
+// weapon, else the one of the second kind). 0 without a representative or such a weapon.
+float MissileRange(CForm& form, const CFormEnemy* pSeenEnemy)
+{
+    CUnit* pRep = form.GetRepresentativeUnit();
+    if (!pRep)
+        return 0.0f;
+    int nSlot = CForm::GetRangedWeaponIndex(pRep, true);
+    if (nSlot < 0)
+        nSlot = CForm::GetKind2WeaponIndex(pRep);
+    const SWeaponDesc* pWeapon = pRep->GetWeapon(nSlot);
+    if (!pWeapon)
+        return 0.0f;
+    float a = static_cast<float>(form.GetShootingDistance());
+    const float b = static_cast<float>(ApplyWeatherModifiers(WEATHER_MISSILE_RANGE, WeaponRange(*pWeapon), pRep, &form));
+    if (pSeenEnemy)
+        a = a * static_cast<float>(pSeenEnemy->GetSightPercent(&form)) * 0.01f;
+    return std::min(a, b);
+}
+
 float Distance2D(const VECTOR& a, const VECTOR& b)
 {
     const float dx = a.x - b.x;
@@ -148,36 +169,12 @@ int CForm::CalculateMissileDamage(CUnit* pShooter, CUnit* pTarget, const SWeapon
 
 float CForm::GetMaxMissileRange()
 {
-    CUnit* pRep = GetRepresentativeUnit();
-    if (!pRep)
-        return 0.0f;
-    int nSlot = GetRangedWeaponIndex(pRep, true);
-    if (nSlot < 0)
-        nSlot = GetKind2WeaponIndex(pRep);
-    const SWeaponDesc* pWeapon = pRep->GetWeapon(nSlot);
-    if (!pWeapon)
-        return 0.0f;
-    const float a = static_cast<float>(GetShootingDistance());
-    const float b = static_cast<float>(ApplyWeatherModifiers(WEATHER_MISSILE_RANGE, WeaponRange(*pWeapon), pRep, this));
-    return std::min(a, b);
+    return MissileRange(*this, nullptr);
 }
 
 float CForm::GetMissileRange()
 {
-    CUnit* pRep = GetRepresentativeUnit();
-    if (!pRep)
-        return 0.0f;
-    int nSlot = GetRangedWeaponIndex(pRep, true);
-    if (nSlot < 0)
-        nSlot = GetKind2WeaponIndex(pRep);
-    const SWeaponDesc* pWeapon = pRep->GetWeapon(nSlot);
-    if (!pWeapon)
-        return 0.0f;
-    float a = static_cast<float>(GetShootingDistance());
-    const float b = static_cast<float>(ApplyWeatherModifiers(WEATHER_MISSILE_RANGE, WeaponRange(*pWeapon), pRep, this));
-    if (m_pEnemy)
-        a = a * static_cast<float>(m_pEnemy->GetSightPercent(this)) * 0.01f;
-    return std::min(a, b);
+    return MissileRange(*this, m_pEnemy);
 }
 
 void CForm::CollectLinearFireTargets(CForm* pEnemyForm, AArray<CForm*>& aForms)
