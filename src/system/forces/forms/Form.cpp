@@ -571,6 +571,20 @@ void CForm::UtKereses(const VECTOR& vDestination, const VECTOR& vSecondPoint, in
     IMovingUnit::UtKereses(goal, static_cast<float>(nParam1), static_cast<float>(nParam2));
 }
 
+bool CForm::QueueRouteRequest(const VECTOR& vGoal, const VECTOR& vDirection, int nWidth, int nNarrowWidth)
+{
+    if (!gpCore)
+        return false;
+    gpCore->AddPathSReq(this, vGoal, vDirection, nWidth, nNarrowWidth);
+    return true;
+}
+
+void CForm::DropRouteRequest()
+{
+    if (gpCore)
+        gpCore->RemoveFormPathSReq(this);
+}
+
 // Magic events
 
 void CForm::RaiseMagicEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1,

@@ -110,6 +110,8 @@ public:
     void ApplyChargeSpeed(float fMs) override;
     void ApplyFatigueSpeed() override;
     bool IsPositionBlocked(const VECTOR& vPosition) override;
+    bool QueueRouteRequest(const VECTOR& vGoal, const VECTOR& vDirection, int nWidth, int nNarrowWidth) override;
+    void DropRouteRequest() override;
 
     // Owner and identity
     CPlayer* GetPlayer() const { return m_pPlayer; }

@@ -276,8 +276,6 @@ void IMovingUnit::_goto(SHaloCell* pTargetCell, VECTOR vDirection, float fWidth,
     if (!m_bRouteValid)
         m_bNeedFullSearch = true;
 
-    CForm* pForm = dynamic_cast<CForm*>(this);
-    CArmy* pArmy = dynamic_cast<CArmy*>(this);
     const bool bGraph = CPathFinder::IsGraphEnabled() != 0;
     // With the route graph no request is ever queued for later, so a journey whose route was
     // invalidated searches at once: waiting would leave the body standing for good.
@@ -326,22 +324,13 @@ void IMovingUnit::_goto(SHaloCell* pTargetCell, VECTOR vDirection, float fWidth,
                 }
                 NextTarget();
             }
-            if (bDropRequest && gpCore)
-            {
-                if (pForm)
-                    gpCore->RemoveFormPathSReq(pForm);
-                else if (pArmy)
-                    gpCore->RemoveArmyPathSReq(pArmy);
-            }
+            if (bDropRequest)
+                DropRouteRequest();
         }
     }
     if (!m_bNeedFullSearch || bGraph)
         return;
-    if (pForm && gpCore)
-        gpCore->AddPathSReq(pForm, vGoal, vDirection, TruncateToInt(fWidth), TruncateToInt(fNarrowWidth));
-    else if (pArmy && gpCore)
-        gpCore->AddArmyPathSReq(pArmy, vGoal, vDirection, TruncateToInt(fWidth), TruncateToInt(fNarrowWidth));
-    else
+    if (!QueueRouteRequest(vGoal, vDirection, TruncateToInt(fWidth), TruncateToInt(fNarrowWidth)))
     {
         CoreLog(LOG_KERNEL, 0, "IMovingUnit::_goto Nem CForm es nem CArmy.... akkor mi??");
         SPositionDir goal;

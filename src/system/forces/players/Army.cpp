@@ -397,6 +397,14 @@ void CArmy::RestartTimer(DWORD nSlot)
         pClock->Reset(nSlot);
 }
 
+bool CArmy::QueueRouteRequest(const VECTOR& vGoal, const VECTOR& vDirection, int nWidth, int nNarrowWidth)
+{
+    if (!gpCore)
+        return false;
+    gpCore->AddArmyPathSReq(this, vGoal, vDirection, nWidth, nNarrowWidth);
+    return true;
+}
+
 void CArmy::DropRouteRequest()
 {
     if (gpCore)
