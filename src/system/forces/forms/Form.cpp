@@ -8,6 +8,7 @@
 #include "system/forces/CallRecord.h"
 #include "system/forces/combat/Arrow.h"
 #include "system/forces/forms/FormEnemy.h"
+#include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Hero.h"
 #include "system/forces/units/RenderUnit.h"
@@ -23,17 +24,6 @@
 
 namespace
 {
-CTimeLog* Clock()
-{
-    return gpCore ? gpCore->GetTimeLog() : nullptr;
-}
-
-C_Engine* Engine()
-{
-    IShellServices* pShell = GetShellServices();
-    return pShell ? pShell->GetEngine() : nullptr;
-}
-
 // The spell IDs that units of a type bring into their form as built-in abilities.
 struct SBuiltInAbilities
 {

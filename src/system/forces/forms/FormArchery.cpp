@@ -7,6 +7,7 @@
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
+#include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/ModifierChains.h"
 #include "system/forces/units/Unit.h"
@@ -22,11 +23,6 @@
 
 namespace
 {
-C_Halo* BattleNet()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
-
 SWeaponDesc* BowOf(const CUnit* pUnit)
 {
     const int nSlot = CForm::GetRangedWeaponIndex(pUnit, false);

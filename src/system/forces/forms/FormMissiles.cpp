@@ -10,6 +10,7 @@
 #include "system/forces/combat/StoneShotManager.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
+#include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/ModifierChains.h"
 #include "system/forces/units/Unit.h"
@@ -52,13 +53,6 @@ float MissileRange(CForm& form, const CFormEnemy* pSeenEnemy)
     return std::min(a, b);
 }
 
-float Distance2D(const VECTOR& a, const VECTOR& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 int Draw(int n)
 {
     return CRandomGenerator::GetInstance().RandInt(RANDOM_SIMULATION, n, __FILE__, __LINE__);
@@ -68,17 +62,6 @@ int Draw(int n)
 float DrawSign()
 {
     return Draw(2) == 1 ? 1.0f : -1.0f;
-}
-
-float NetHeight(float x, float y)
-{
-    C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
-    return pNet ? pNet->GetHeight(x, y) : 0.0f;
-}
-
-bool IsActive(const CForm* pForm)
-{
-    return pForm && !pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED;
 }
 
 // The weapon the hit is measured against: the target's current one.
