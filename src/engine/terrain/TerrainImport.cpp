@@ -9,6 +9,7 @@
 #include "engine/terrain/SceneEngine.h"
 #include "engine/terrain/TerrainMesh.h"
 #include "engine/terrain/TerrainSceneSections.h"
+#include "engine/terrain/TerrainShared.h"
 #include "engine/ui/LoadGauge.h"
 #include "platform/mfc/FileException.h"
 #include "system/battlenet/HexaHalo.h"
@@ -29,11 +30,6 @@ constexpr int PLACED_OBJECT_BYTES = 308;
 constexpr int CAST_BYTES = 336;
 // Three matrices, position, angles, scale and the flags byte.
 constexpr std::uint64_t CAST_RECORD_MIN = 3 * 64 + 3 * 12 + 1;
-
-std::uint64_t BytesLeft(const CCryptedFile& file)
-{
-    return file.GetSize() > file.GetPosition() ? file.GetSize() - file.GetPosition() : 0;
-}
 
 int ReadCount(CCryptedFile& file, std::uint64_t nMinBytes, const char* pszWhat)
 {

@@ -4,6 +4,7 @@
 #include "engine/models/HierarchyMesh.h"
 #include "engine/scene/ClipObject.h"
 #include "engine/terrain/Terrain.h"
+#include "engine/terrain/TerrainShared.h"
 #include "physics/PhysicsObjectBase.h"
 #include "platform/engine/D3DWatch.h"
 #include "platform/mfc/FileException.h"
@@ -46,11 +47,6 @@ std::uint64_t CastRecordSize(BYTE nVersion)
     if (nVersion >= VERSION_MOUSE_KIND)
         n += 4;
     return n;
-}
-
-std::uint64_t BytesLeft(const CCryptedFile& file)
-{
-    return file.GetSize() - file.GetPosition();
 }
 
 // A model record behind a presence flag; null when absent, throws when broken.

@@ -6,6 +6,7 @@
 
 #include "system/battlenet/Halo.h"
 #include "system/core/CoreFrameServices.h"
+#include "system/core/CoreShared.h"
 #include "system/core/GameShell.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/core/network/NetBase.h"
@@ -29,11 +30,6 @@ constexpr const char* CORE_SOURCE = "System/Main/Core";
 constexpr int RECEIVED_SOURCE_LINE = 5040;
 constexpr int STOP_SOURCE_LINE = 4028;
 constexpr int REPLAY_SOURCE_LINE = 2188;
-
-CNetBase* NetPeer()
-{
-    return gpGameShell ? gpGameShell->GetNetPeer() : nullptr;
-}
 
 bool IsDeployCoreCurrent()
 {

@@ -6,6 +6,7 @@
 
 #include "system/battlenet/Halo.h"
 #include "system/core/CoreFrameServices.h"
+#include "system/core/CoreShared.h"
 #include "system/core/GameShell.h"
 #include "system/core/RuleHelpers.h"
 #include "system/forces/combat/EnemyObject.h"
@@ -52,16 +53,6 @@ constexpr int VERSION_SCENE = 166;
 
 constexpr UINT VICTORY_RECORD_BYTES = 20;
 static_assert(sizeof(CCore::SVictoryPointsData) == VICTORY_RECORD_BYTES, "victory records are 20-byte blocks");
-
-bool IsNetworkGame()
-{
-    return gpGameShell && gpGameShell->IsNetworkGame();
-}
-
-int CurrentCoreType()
-{
-    return gpCoreFrameServices ? gpCoreFrameServices->GetCoreType() : ICoreFrameServices::CORE_TYPE_NONE;
-}
 
 void Marker(CSLBuffer& buffer, int nLine)
 {

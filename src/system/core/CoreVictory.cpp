@@ -3,6 +3,7 @@
 #include "system/core/Core.h"
 
 #include "system/battlenet/Halo.h"
+#include "system/core/CoreShared.h"
 #include "system/core/GameShell.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/forces/forms/Form.h"
@@ -24,10 +25,6 @@ constexpr int DEFEAT_MORALE_LOSS = 30000;
 constexpr const char* VICTORY_SOURCE = "System/Main/Core";
 constexpr int VICTORY_SOURCE_LINE = 3853;
 
-bool IsFighting(const CForm* pForm)
-{
-    return pForm && !pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED;
-}
 } // namespace
 
 void CCore::InitVictoryPoints()

@@ -2,6 +2,7 @@
 
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
+#include "system/forces/combat/CombatShared.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
@@ -25,13 +26,6 @@ SUnitFormPlayerIndex IndexOf(const CUnit* pUnit)
     return MakeUnitFormPlayerIndex(pUnit);
 }
 
-// A failed read throws its line, which the failure text carries.
-void Check(bool bOk, int nLine)
-{
-    if (!bOk)
-        throw nLine;
-}
-
 void GetIndex(CSLBuffer& buffer, SUnitFormPlayerIndex& index)
 {
     Check(buffer.GetInt(index.m_nUnit), __LINE__);
@@ -50,11 +44,6 @@ float GroundHeight(const VECTOR& v)
 {
     C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
     return pNet ? pNet->GetHeightClamped(v.x, v.y) : v.z;
-}
-
-CUnit* UnitOf(const SUnitFormPlayerIndex& index)
-{
-    return gpCore ? gpCore->FindUnitByIndex(index) : nullptr;
 }
 
 void PutIndex(CSLBuffer& buffer, const SUnitFormPlayerIndex& index)

@@ -3,6 +3,7 @@
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
 #include "system/forces/combat/Arrow.h"
+#include "system/forces/combat/CombatShared.h"
 #include "system/forces/combat/EnemyObject.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
@@ -22,11 +23,6 @@ void LogError(const char* pszText)
 {
     if (CLogger* pLogger = gpCore ? gpCore->GetLogger() : nullptr)
         pLogger->Log(0, 0, "%s", pszText);
-}
-
-CUnit* UnitOf(const SUnitFormPlayerIndex& index)
-{
-    return gpCore ? gpCore->FindUnitByIndex(index) : nullptr;
 }
 
 CForm* FormOf(const SFormPlayerIndex& index)
@@ -163,12 +159,6 @@ void CStoneShotManager::Land(const SStoneShotDesc& stone)
 
 namespace
 {
-void Check(bool bOk, int nLine)
-{
-    if (!bOk)
-        throw nLine;
-}
-
 // Both directions of one stone; a short read throws the line.
 void TransferStone(CSLBuffer& buffer, CStoneShotManager::SStoneShotDesc& stone)
 {

@@ -28,20 +28,10 @@ namespace
 constexpr float kGroundSpeedFactor[18] = {1.19f, 1.0f, 1.0f, 0.9f,  0.8f, 0.8f, 1.0f, 1.0f, 0.5f,
                                           0.5f,  1.0f, 1.0f, 1.19f, 1.0f, 0.9f, 0.9f, 1.0f, 1.0f};
 
-C_Halo* BattleNet()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
-
 float GroundSpeedFactor(const SHaloCell* pCell)
 {
     const int nCode = pCell ? pCell->GetGroundCode() : 17;
     return nCode < 18 ? kGroundSpeedFactor[nCode] : 1.0f;
-}
-
-bool IsZero(const VECTOR& v)
-{
-    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
 }
 
 } // namespace

@@ -18,11 +18,6 @@
 namespace
 {
 
-C_Halo* BattleNet()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
-
 int Dist(const SHaloCell* pA, const SHaloCell* pB)
 {
     return TruncateToInt(Distance2D(pA, pB));

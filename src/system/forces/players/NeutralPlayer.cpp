@@ -3,6 +3,7 @@
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
 #include "system/forces/CallRecord.h"
+#include "system/forces/players/PlayerShared.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
@@ -35,10 +36,6 @@ float DrawFloat(float a, float b)
     return CRandomGenerator::GetInstance().RandFloatRange(RANDOM_ANIMALS, a, b, __FILE__, __LINE__);
 }
 
-C_Halo* BattleNet()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
 } // namespace
 
 // The animal

@@ -9,6 +9,7 @@
 #include "system/forces/CallRecord.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
+#include "system/forces/players/PlayerShared.h"
 #include "system/forces/units/Hero.h"
 #include "system/forces/units/Unit.h"
 #include "system/foundation/Logger.h"
@@ -26,11 +27,6 @@
 
 namespace
 {
-
-C_Halo* Net()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
 
 bool IsShooterForm(const CForm* pForm)
 {
@@ -299,7 +295,7 @@ void CPlayer::MoveForms(CCommandItem item, bool bClearStack)
                 m_nPlayerIndex);
         return;
     }
-    C_Halo* pNet = Net();
+    C_Halo* pNet = BattleNet();
     if (!pNet)
         return;
     const VECTOR vCentre = GetCentre(item.aTargetForms);
@@ -358,7 +354,7 @@ void CPlayer::MoveForms(CCommandItem item, bool bClearStack)
 AArray<VECTOR> CPlayer::PlaceFormGroup(const CCommandItem& item)
 {
     AArray<VECTOR> aResult;
-    C_Halo* pNet = Net();
+    C_Halo* pNet = BattleNet();
     if (!pNet || item.aTargetPlaces.GetCount() == 0 || !item.aTargetPlaces[0])
         return aResult;
     MovementVertex* pPlace = item.aTargetPlaces[0];
@@ -581,7 +577,7 @@ void CPlayer::SynchronisedAttack(const CCommandItem& item, const AArray<CForm*>&
     vApproach.x += v.x * gpConstArray->GetFloat(PLAYER_MULTIFORMATTACK_MEGKOZELITESI_TAVOLSAG);
     vApproach.y += v.y * gpConstArray->GetFloat(PLAYER_MULTIFORMATTACK_MEGKOZELITESI_TAVOLSAG);
 
-    C_Halo* pNet = Net();
+    C_Halo* pNet = BattleNet();
     for (CForm* pForm : aAttackers)
     {
         VECTOR vPoint = vApproach;

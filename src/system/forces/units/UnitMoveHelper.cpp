@@ -8,6 +8,7 @@
 #include "system/forces/players/Player.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/forces/units/Unit.h"
+#include "system/forces/units/UnitShared.h"
 #include "system/forces/units/WeaponFields.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
@@ -21,19 +22,6 @@ namespace
 {
 constexpr int TRAMPLE_SPELL = 12;
 constexpr float KNOCK_STRENGTH = 6000.0f;
-
-float Distance2D(const VECTOR& a, const VECTOR& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-DWORD GameTime()
-{
-    const CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
-    return pClock ? pClock->GetGameTime() : 0;
-}
 
 // The XY unit vector of a vector; zero for a zero vector.
 VECTOR UnitXY(const VECTOR& v)
