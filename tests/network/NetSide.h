@@ -12,6 +12,7 @@
 #include "system/core/network/NetClient.h"
 #include "system/core/network/NetPackets.h"
 #include "system/forces/CallRecord.h"
+#include "system/foundation/stream/Fnv1a.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
@@ -184,11 +185,8 @@ public:
                 EXPECT_TRUE(m_pCore->GetStateHash(nSaveHash));
                 m_pCore->SetLocalPlayerIndex(nLocal);
             });
-        std::uint64_t nHash = 1469598103934665603ull;
-        auto add = [&nHash](const void* p, size_t n) {
-            for (size_t i = 0; i < n; ++i)
-                nHash = (nHash ^ static_cast<const BYTE*>(p)[i]) * 1099511628211ull;
-        };
+        CFnv1a hash;
+        auto add = [&hash](const void* p, size_t n) { hash.Add(p, n); };
         for (const std::string& sCall : m_calls)
             add(sCall.data(), sCall.size() + 1);
         add(m_abRandom.data(), m_abRandom.size());
@@ -197,7 +195,7 @@ public:
         const DWORD nTime = m_pCore->GetTimeLog()->GetGameTime();
         add(&nTime, sizeof(nTime));
         add(&nSaveHash, sizeof(nSaveHash));
-        return nHash;
+        return hash.Get();
     }
 
     int RandomState() const

@@ -17,6 +17,7 @@
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/UnitEnemy.h"
 #include "system/foundation/Logger.h"
+#include "system/foundation/stream/Fnv1a.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/spells/Magic.h"
@@ -710,12 +711,8 @@ bool CCore::GetStateHash(std::uint64_t& nHash)
     if (nSize == 0)
         return false;
     std::unique_ptr<BYTE[]> block(pData);
-    // FNV-1a over the bytes of the save.
-    nHash = 1469598103934665603ull;
-    for (ULONG i = 0; i < nSize; ++i)
-    {
-        nHash ^= block[i];
-        nHash *= 1099511628211ull;
-    }
+    CFnv1a hash;
+    hash.Add(block.get(), nSize);
+    nHash = hash.Get();
     return true;
 }

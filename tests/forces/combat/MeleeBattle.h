@@ -15,6 +15,7 @@
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/WeaponFields.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/stream/Fnv1a.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/RuleTables.h"
@@ -170,15 +171,8 @@ public:
     // FNV-1a over every soldier's position bits, hit points and alive flag.
     std::uint64_t Hash() const
     {
-        std::uint64_t nHash = 1469598103934665603ull;
-        auto add = [&](const void* p, size_t n) {
-            const auto* b = static_cast<const unsigned char*>(p);
-            for (size_t i = 0; i < n; ++i)
-            {
-                nHash ^= b[i];
-                nHash *= 1099511628211ull;
-            }
-        };
+        CFnv1a hash;
+        auto add = [&hash](const void* p, size_t n) { hash.Add(p, n); };
         for (const CForm* pForm : AllForms())
             for (int i = 0; i < pForm->GetUnitCount(); ++i)
             {
@@ -189,7 +183,7 @@ public:
                 const bool bAlive = pUnit->IsAlive();
                 add(&bAlive, sizeof(bAlive));
             }
-        return nHash;
+        return hash.Get();
     }
 
     CCore& Core() { return *m_pCore; }
