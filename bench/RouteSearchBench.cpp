@@ -5,6 +5,7 @@
 #include "system/core/CoreFrameServices.h"
 #include "system/forces/movement/RouteGraph.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "tests/support/BattleScreen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,16 +20,6 @@ constexpr int SPACING = 50;
 constexpr int HOUSE_COLUMNS = 20;
 constexpr int HOUSE_ROWS = 10;
 
-class CBenchScreen : public ICoreFrameServices
-{
-public:
-    int GetCoreType() const override { return CORE_TYPE_BATTLE; }
-    void RenderFrame(bool, int) override {}
-    CRock* GetObstacleSet() const override { return m_pRock; }
-
-    CRock* m_pRock = nullptr;
-};
-
 // A 256 x 256 net with 200 houses of 200 x 200 in 20 columns and 10 rows, each ringed by a
 // road of four corner cells 150 off its walls; the graph over them is built once.
 struct SBattlefield
@@ -37,7 +28,7 @@ struct SBattlefield
     std::unique_ptr<CCore> pCore;
     C_Halo net;
     CRock rock;
-    CBenchScreen screen;
+    CBattleScreen screen;
     std::unique_ptr<CRouteGraph> pGraph;
 
     SBattlefield()

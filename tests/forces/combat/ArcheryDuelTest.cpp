@@ -3,6 +3,7 @@
 
 #include "CombatTestSupport.h"
 #include "system/foundation/stream/Fnv1a.h"
+#include "tests/support/BattleScreen.h"
 #include "tests/support/HashLog.h"
 
 #include "platform/win32/Time.h"
@@ -18,13 +19,6 @@ class ArcheryDuelTest : public CombatTest
 {
 protected:
     // The battle screen as the core sees it, so that the battle can be saved and hashed.
-    class CBattleScreen : public ICoreFrameServices
-    {
-    public:
-        int GetCoreType() const override { return CORE_TYPE_BATTLE; }
-        void RenderFrame(bool, int) override {}
-    };
-
     void TearDown() override
     {
         gpCoreFrameServices = nullptr;

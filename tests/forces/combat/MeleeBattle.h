@@ -20,6 +20,7 @@
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/RuleTables.h"
 #include "system/gamedata/UnitTemplates.h"
+#include "tests/support/BattleScreen.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -30,13 +31,6 @@
 class CMeleeBattle
 {
     // The battle screen as the core sees it, so that the battle can be saved and hashed.
-    class CBattleScreen : public ICoreFrameServices
-    {
-    public:
-        int GetCoreType() const override { return CORE_TYPE_BATTLE; }
-        void RenderFrame(bool, int) override {}
-    };
-
 public:
     static constexpr float SPACING = 12.0f;
     static constexpr DWORD FRAME_MS = 50;
