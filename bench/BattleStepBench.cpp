@@ -21,7 +21,7 @@
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/RuleTables.h"
 #include "system/gamedata/UnitTemplates.h"
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/NetFixtures.h"
 #include "tests/support/BattleScreen.h"
 
 #include <benchmark/benchmark.h>

@@ -6,6 +6,7 @@
 #include "system/forces/movement/RouteGraph.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "tests/support/BattleScreen.h"
+#include "tests/support/NetFixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,22 +37,7 @@ struct SBattlefield
         gpConstArray = &constants;
         pCore = std::make_unique<CCore>();
         gpCore = pCore.get();
-        net.CreateCells(NET_SIZE, NET_SIZE);
-        const float fMax = static_cast<float>(SPACING * (NET_SIZE - 1));
-        net.SetCorner(0, VECTOR(0, 0, 0));
-        net.SetCorner(1, VECTOR(fMax, 0, 0));
-        net.SetCorner(2, VECTOR(0, fMax, 0));
-        net.SetCorner(3, VECTOR(fMax, fMax, 0));
-        net.SetBounds(fMax, fMax, 0, fMax, 0, fMax);
-        net.UpdateCellSpacingFromBounds();
-        for (int r = 0; r < NET_SIZE; ++r)
-            for (int c = 0; c < NET_SIZE; ++c)
-            {
-                MovementVertex* pCell = net.GetCellAtColRow(c, r);
-                pCell->x = static_cast<short>(c * SPACING);
-                pCell->y = static_cast<short>(r * SPACING);
-                pCell->SetGroundCode(TEREPTIPUS_MEZO);
-            }
+        MakeRegularNet(net, NET_SIZE, NET_SIZE, static_cast<float>(SPACING));
         pCore->SetBattleNet(&net);
         for (int j = 0; j < HOUSE_ROWS; ++j)
             for (int i = 0; i < HOUSE_COLUMNS; ++i)

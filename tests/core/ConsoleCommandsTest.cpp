@@ -2,7 +2,7 @@
 // and settings they make, the save names they refuse, and the options file.
 
 #include "tests/core/BattleFixture.h"
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/NetFixtures.h"
 
 #include "engine/ui/Console.h"
 #include "system/ai/Level0AI.h"

@@ -12,7 +12,7 @@
 #include "system/spells/SpellRegistry.h"
 #include "system/gamedata/MapData.h"
 #include "system/battlenet/Halo.h"
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/NetFixtures.h"
 #include "system/forces/movement/RouteGraph.h"
 #include "tests/foundation/sound/SoundFixtures.h"
 

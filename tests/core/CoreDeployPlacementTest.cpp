@@ -10,7 +10,7 @@
 #include "system/forces/movement/RouteGraph.h"
 #include "system/gamedata/MapData.h"
 #include "system/spells/victory/VictoryLocationBase.h"
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/NetFixtures.h"
 
 namespace
 {

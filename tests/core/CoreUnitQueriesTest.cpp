@@ -2,7 +2,7 @@
 // test of a moving unit, the obstacle records, the unit look-ups, the placement grid the step
 // keeps, and the unit counters of the statistics.
 
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/NetFixtures.h"
 #include "tests/core/BattleFixture.h"
 
 #include "system/core/RuleHelpers.h"

@@ -13,7 +13,7 @@
 #include "system/forces/movement/RouteGraph.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/NetFixtures.h"
 #include "tests/support/BattleScreen.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"

@@ -21,6 +21,7 @@
 #include "system/gamedata/RuleTables.h"
 #include "system/gamedata/UnitTemplates.h"
 #include "tests/support/BattleScreen.h"
+#include "tests/support/NetFixtures.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -216,27 +217,7 @@ public:
     }
 
 private:
-    void MakeNet(int nWidth, int nHeight)
-    {
-        m_net.CreateCells(nWidth, nHeight);
-        const float flMaxX = 10.0f * static_cast<float>(nWidth - 1);
-        const float flMaxY = 10.0f * static_cast<float>(nHeight - 1);
-        m_net.SetCorner(0, VECTOR(0.0f, 0.0f, 0.0f));
-        m_net.SetCorner(1, VECTOR(flMaxX, 0.0f, 0.0f));
-        m_net.SetCorner(2, VECTOR(0.0f, flMaxY, 0.0f));
-        m_net.SetCorner(3, VECTOR(flMaxX, flMaxY, 0.0f));
-        m_net.SetBounds(flMaxX, flMaxY, 0.0f, flMaxX, 0.0f, flMaxY);
-        m_net.UpdateCellSpacingFromBounds();
-        for (int r = 0; r < nHeight; ++r)
-            for (int c = 0; c < nWidth; ++c)
-            {
-                MovementVertex* pCell = m_net.GetCellAtColRow(c, r);
-                pCell->x = static_cast<short>(c * 10);
-                pCell->y = static_cast<short>(r * 10);
-                pCell->height = 0;
-                pCell->SetGroundCode(TEREPTIPUS_MEZO);
-            }
-    }
+    void MakeNet(int nWidth, int nHeight) { MakeRegularNet(m_net, nWidth, nHeight, 10.0f); }
 
     // A fighting form whose front row faces the enemy along flFacing (+1 or -1 in y).
     static CForm* MakeForm(CPlayer* pPlayer, int nUnits, int nColumns, const VECTOR& vFront, float flFacing)
