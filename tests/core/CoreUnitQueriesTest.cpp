@@ -3,7 +3,7 @@
 // keeps, and the unit counters of the statistics.
 
 #include "tests/support/NetFixtures.h"
-#include "tests/core/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 #include "system/core/RuleHelpers.h"
 #include "system/forces/combat/EnemyObject.h"

@@ -4,7 +4,8 @@
 // globals point at it and the generator holds its state); Leave keeps its state. Two sides in
 // one process then play against each other as two processes would.
 
-#include "tests/core/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
+#include "tests/support/RandomOrdersAI.h"
 
 #include "system/ai/MissionAI.h"
 #include "system/core/commands/CommandItem.h"
@@ -22,26 +23,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-// A computer player that now and then orders one of its forms about, drawing on the
-// simulation's channel in the game step as the battle AI does; both sides run it.
-class CChannelZeroAI : public CMissionAI
-{
-public:
-    explicit CChannelZeroAI(CPlayer& player) : m_player(player) {}
-    void Do() override
-    {
-        CRandomGenerator& random = CRandomGenerator::GetInstance();
-        if (random.RandInt(RANDOM_SIMULATION, 5, __FILE__, __LINE__) != 0)
-            return;
-        CCommandItem item;
-        item.pPlayer = &m_player;
-        item.pSourceForm = m_player.GetForm(random.RandInt(RANDOM_SIMULATION, m_player.GetFormCount(), __FILE__, __LINE__));
-        item.cmdType = static_cast<ULONG>(random.RandRange(RANDOM_SIMULATION, CT_FORMMOVE, CT_FORMREARRANGE, __FILE__, __LINE__));
-        gpCore->AddSimulationCommand(item, __FILE__, __LINE__);
-    }
-    CPlayer& m_player;
-};
 
 class CNetSide
 {
@@ -141,7 +122,7 @@ public:
                     pPlayer->CreateForm();
                 pPlayer->CreateArmy()->AddForm(pPlayer->GetForm(0));
             }
-            m_pCore->GetPlayer(2)->SetAI(new CChannelZeroAI(*m_pCore->GetPlayer(2)));
+            m_pCore->GetPlayer(2)->SetAI(new CRandomOrdersAI(*m_pCore->GetPlayer(2), 5, false));
             m_pCore->SetLocalPlayerIndex(m_bHost ? 0 : 1);
             m_pCore->SetRunSystem(true);
             m_pCore->SetGameStateDirect(CCore::GS_RUNNING);
