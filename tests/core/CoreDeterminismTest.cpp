@@ -3,10 +3,11 @@
 #include "tests/support/RandomOrdersAI.h"
 
 #include "platform/win32/Time.h"
-#include "system/ai/MissionAI.h"
+#include "tests/support/StepOnlyAI.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/scripting/ScriptBase.h"
+#include "system/scripting/ScriptTypes.h"
 
 #include <set>
 
@@ -21,6 +22,9 @@ public:
         gpCore->StopForm(gpCore->GetPlayer(0)->GetForm(m_nNext++ % 3));
         return true;
     }
+    void Serialize(CSLBuffer&) override {}
+    // Kept by no save that is loaded: the number of no script type.
+    int GetTypeId() const override { return SOTID_NONE; }
     int m_nNext = 0;
 };
 

@@ -7,7 +7,7 @@
 #include "tests/support/BattleFixture.h"
 #include "tests/support/RandomOrdersAI.h"
 
-#include "system/ai/MissionAI.h"
+#include "tests/support/StepOnlyAI.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/core/network/NetBase.h"
 #include "system/core/network/NetClient.h"

@@ -3,13 +3,13 @@
 // on the simulation's channel in the game step as the battle AI does. One frame in nOneIn it
 // gives an order; with bRouteRequests a third of those also queue a route search.
 
-#include "system/ai/MissionAI.h"
 #include "system/core/Core.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/forces/players/Player.h"
 #include "system/foundation/time/RandomGenerator.h"
+#include "tests/support/StepOnlyAI.h"
 
-class CRandomOrdersAI : public CMissionAI
+class CRandomOrdersAI : public CStepOnlyAI
 {
 public:
     CRandomOrdersAI(CPlayer& player, int nOneIn, bool bRouteRequests)
@@ -17,7 +17,7 @@ public:
     {
     }
 
-    void Do() override
+    void _Do() override
     {
         CRandomGenerator& random = CRandomGenerator::GetInstance();
         if (random.RandInt(RANDOM_SIMULATION, m_nOneIn, __FILE__, __LINE__) != 0)

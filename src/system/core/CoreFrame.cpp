@@ -6,7 +6,7 @@
 #include "system/core/CoreShared.h"
 #include "system/forces/combat/StoneShotManager.h"
 
-#include "system/ai/MissionAI.h"
+#include "system/ai/battleai/MissionAI.h"
 #include "system/core/CoreFrameServices.h"
 #include "system/core/GameShell.h"
 #include "system/core/network/NetBase.h"
