@@ -3,6 +3,7 @@
 #include "system/scripting/ScriptDifficultyLevel.h"
 #include "system/scripting/ScriptLog.h"
 #include "system/scripting/ScriptTypes.h"
+#include "system/scripting/scripts/Missions.h"
 #include "system/scripting/scripts/PendingScripts.h"
 
 #include <iterator>
