@@ -2,24 +2,32 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test setup check-includes build-release build-asan fuzz bench clean demo-data
+.PHONY: run test test-builds setup check-includes build-release build-asan fuzz bench clean demo-data
 
 run: setup build-release
 	bash scripts/run-main.sh build/release
 
-# The fuzzers run first so that CTest's summary is the last thing printed. The release build is
-# the one `make run` uses, so its warnings are checked here too, and its tests run as well: an
-# optimised build finds faults the sanitizers hide.
-test: setup check-includes build-asan build-release
-	$(MAKE) fuzz
+# The fuzzers build first and then run on half the cores while the asan and release builds, at a
+# lower priority, take what the fuzzers leave: every fuzz target keeps its whole time on a core
+# of its own. CTest runs last, so that its summary is the last thing printed. The release build
+# is the one `make run` uses, so its warnings are checked here too, and its tests run as well:
+# an optimised build finds faults the sanitizers hide.
+test: setup check-includes
+	$(MAKE) -j2 fuzz test-builds
 	bash scripts/check-demo-data.sh build/asan
 	ctest --preset release
 	ctest --preset asan
 
+# The two builds whose tests `make test` runs, below the fuzzers' priority.
+test-builds:
+	nice -n 10 $(MAKE) build-asan
+	nice -n 10 $(MAKE) build-release
+
 setup:
 	bash scripts/setup.sh
 
-# platform/ includes nothing of src/, src/system nothing of src/engine.
+# platform/ includes nothing of src/, src/system nothing of src/engine, the foundation nothing of
+# the rest of src/system; our own headers are included with quotes.
 check-includes:
 	python3 scripts/check-includes.py
 

@@ -1,4 +1,5 @@
 #include "system/battlenet/Halo.h"
+#include "tests/support/NetFixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,28 +12,12 @@ constexpr float SPACING = 25.0f;
 // A 512 x 512 net of rolling ground with blocked patches of 8 x 8 cells, as a large map has.
 void Fill(C_Halo* pNew)
 {
-    {
-        pNew->CreateCells(NET_SIZE, NET_SIZE);
-        const float fMax = SPACING * (NET_SIZE - 1);
-        pNew->SetCorner(0, VECTOR(0, 0, 0));
-        pNew->SetCorner(1, VECTOR(fMax, 0, 0));
-        pNew->SetCorner(2, VECTOR(0, fMax, 0));
-        pNew->SetCorner(3, VECTOR(fMax, fMax, 0));
-        pNew->SetBounds(fMax, fMax, 0, fMax, 0, fMax);
-        pNew->UpdateCellSpacingFromBounds();
-        for (int r = 0; r < NET_SIZE; ++r)
-        {
-            for (int c = 0; c < NET_SIZE; ++c)
-            {
-                MovementVertex* pCell = pNew->GetCellAtColRow(c, r);
-                pCell->x = static_cast<short>(c * SPACING);
-                pCell->y = static_cast<short>(r * SPACING);
-                pCell->height = static_cast<short>((c * 7 + r * 13) % 200);
-                const bool bBlocked = (c % 64) < 8 && (r % 64) < 8;
-                pCell->SetGroundCode(bBlocked ? TEREPTIPUS_FORM_AKADALY : TEREPTIPUS_MEZO);
-            }
-        }
-    }
+    MakeRegularNet(*pNew, NET_SIZE, NET_SIZE, SPACING,
+                   [](int c, int r) { return static_cast<short>((c * 7 + r * 13) % 200); });
+    for (int r = 0; r < NET_SIZE; ++r)
+        for (int c = 0; c < NET_SIZE; ++c)
+            if ((c % 64) < 8 && (r % 64) < 8)
+                SetCode(*pNew, c, r, TEREPTIPUS_FORM_AKADALY);
 }
 
 C_Halo& LargeNet()

@@ -21,7 +21,8 @@
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/RuleTables.h"
 #include "system/gamedata/UnitTemplates.h"
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/NetFixtures.h"
+#include "tests/support/BattleScreen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,13 +39,6 @@ constexpr int FRAME_MS = 20;
 constexpr EGYSEGTIPUS SPEARMEN = 42;
 constexpr EGYSEGTIPUS ARCHERS = 2;
 constexpr float NET_SPACING = 50.0f;
-
-class CBattleScreen : public ICoreFrameServices
-{
-public:
-    int GetCoreType() const override { return CORE_TYPE_BATTLE; }
-    void RenderFrame(bool, int) override {}
-};
 
 struct SFormPlan
 {

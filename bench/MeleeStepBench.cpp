@@ -1,7 +1,7 @@
 // The fight step of two sides of 1,000 soldiers each (five forms of 200) in melee: time per game step, and per
 // soldier through the items rate.
 
-#include "tests/forces/combat/MeleeBattle.h"
+#include "tests/support/MeleeBattle.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,6 +5,8 @@
 #include "system/core/CoreFrameServices.h"
 #include "system/forces/movement/RouteGraph.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "tests/support/BattleScreen.h"
+#include "tests/support/NetFixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,16 +21,6 @@ constexpr int SPACING = 50;
 constexpr int HOUSE_COLUMNS = 20;
 constexpr int HOUSE_ROWS = 10;
 
-class CBenchScreen : public ICoreFrameServices
-{
-public:
-    int GetCoreType() const override { return CORE_TYPE_BATTLE; }
-    void RenderFrame(bool, int) override {}
-    CRock* GetObstacleSet() const override { return m_pRock; }
-
-    CRock* m_pRock = nullptr;
-};
-
 // A 256 x 256 net with 200 houses of 200 x 200 in 20 columns and 10 rows, each ringed by a
 // road of four corner cells 150 off its walls; the graph over them is built once.
 struct SBattlefield
@@ -37,7 +29,7 @@ struct SBattlefield
     std::unique_ptr<CCore> pCore;
     C_Halo net;
     CRock rock;
-    CBenchScreen screen;
+    CBattleScreen screen;
     std::unique_ptr<CRouteGraph> pGraph;
 
     SBattlefield()
@@ -45,22 +37,7 @@ struct SBattlefield
         gpConstArray = &constants;
         pCore = std::make_unique<CCore>();
         gpCore = pCore.get();
-        net.CreateCells(NET_SIZE, NET_SIZE);
-        const float fMax = static_cast<float>(SPACING * (NET_SIZE - 1));
-        net.SetCorner(0, VECTOR(0, 0, 0));
-        net.SetCorner(1, VECTOR(fMax, 0, 0));
-        net.SetCorner(2, VECTOR(0, fMax, 0));
-        net.SetCorner(3, VECTOR(fMax, fMax, 0));
-        net.SetBounds(fMax, fMax, 0, fMax, 0, fMax);
-        net.UpdateCellSpacingFromBounds();
-        for (int r = 0; r < NET_SIZE; ++r)
-            for (int c = 0; c < NET_SIZE; ++c)
-            {
-                MovementVertex* pCell = net.GetCellAtColRow(c, r);
-                pCell->x = static_cast<short>(c * SPACING);
-                pCell->y = static_cast<short>(r * SPACING);
-                pCell->SetGroundCode(TEREPTIPUS_MEZO);
-            }
+        MakeRegularNet(net, NET_SIZE, NET_SIZE, static_cast<float>(SPACING));
         pCore->SetBattleNet(&net);
         for (int j = 0; j < HOUSE_ROWS; ++j)
             for (int i = 0; i < HOUSE_COLUMNS; ++i)

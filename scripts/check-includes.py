@@ -1,12 +1,18 @@
 #!/usr/bin/env python3
-"""Fails when a layer includes a layer above it.
+"""Fails when a layer includes a layer above it, or when code names our own headers as if
+they were the system's.
 
 platform/ stands below the whole game: it includes nothing of src/. src/system is the
 deterministic game and reaches presentation only through interfaces it declares itself: it
-includes nothing of src/engine. The foundation stands below the core in the same way: it
-includes nothing of src/system/core. Includes are written from the repository root or from src/, so
-an include names src/ when it starts with "src/" or with one of src/'s own folders; an include
-relative to its file ("../x.h") is resolved first.
+includes nothing of src/engine. The foundation stands below every other folder of src/system
+in the same way: it includes nothing of them. Includes are written from the repository root or
+from src/, so an include names src/ when it starts with "src/" or with one of src/'s own
+folders; an include relative to its file ("../x.h") is resolved first.
+
+Our own headers are included with quotes: <engine/...> compiles too, as src/ is on the include
+path, but it hides a layer's include from this check and from the reader. An angle-bracket
+include whose first folder is one of the repository's or of src/'s own is refused in every
+folder of code (the data folders below tests/ hold inputs, not code, and are passed over).
 
 Usage: check-includes.py [ROOT]   (ROOT defaults to the repository holding this script)
 """
@@ -15,6 +21,7 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+ANGLE_INCLUDE = re.compile(r'^\s*#\s*include\s*<([^>]+)>')
 SOURCE_SUFFIXES = ('.h', '.hpp', '.inc', '.c', '.cc', '.cpp')
 
 
@@ -38,31 +45,75 @@ def under(path, folder):
     return path == folder or path.startswith(folder + '/')
 
 
+# (layer, forbidden folder, folder inside it that stays allowed, rule)
 RULES = [
-    ('platform', 'src', 'platform/ includes nothing of src/'),
-    ('src/system', 'src/engine', 'src/system includes nothing of src/engine'),
-    ('src/system/foundation', 'src/system/core', 'the foundation includes nothing of src/system/core'),
+    ('platform', 'src', None, 'platform/ includes nothing of src/'),
+    ('src/system', 'src/engine', None, 'src/system includes nothing of src/engine'),
+    ('src/system/foundation', 'src/system', 'src/system/foundation',
+     'the foundation includes nothing of the rest of src/system'),
 ]
+
+# The folders of code; the angle-bracket rule holds in all of them.
+CODE_FOLDERS = ['platform', 'src', 'host', 'tools', 'fuzz', 'bench', 'tests']
+
+
+def sources(root, layer):
+    """The repository paths of the source files below the layer, in a fixed order."""
+    for folder, folders, files in os.walk(os.path.join(root, layer)):
+        folders.sort()
+        if layer == 'tests':
+            folders[:] = [name for name in folders if name != 'data']
+        for file_name in sorted(files):
+            if file_name.endswith(SOURCE_SUFFIXES):
+                yield os.path.relpath(os.path.join(folder, file_name), root)
+
+
+def lines(root, source):
+    with open(os.path.join(root, source), encoding='utf-8', errors='replace') as text:
+        yield from enumerate(text, 1)
+
+
+def own_folders(root):
+    """The first folders an include of ours may start with: the repository's and src/'s."""
+    names = set()
+    for base in (root, os.path.join(root, 'src')):
+        if os.path.isdir(base):
+            names.update(name for name in os.listdir(base)
+                         if os.path.isdir(os.path.join(base, name)) and not name.startswith('.'))
+    return names
+
+
+def layer_problems(root):
+    problems = []
+    for layer, forbidden, allowed, rule in RULES:
+        for source in sources(root, layer):
+            for number, line in lines(root, source):
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                target = resolve(root, source, match.group(1))
+                if target and under(target, forbidden) and not (allowed and under(target, allowed)):
+                    problems.append((source, number, f'includes "{match.group(1)}" ({rule})'))
+    return problems
+
+
+def angle_problems(root):
+    problems = []
+    folders = own_folders(root)
+    for layer in CODE_FOLDERS:
+        for source in sources(root, layer):
+            for number, line in lines(root, source):
+                match = ANGLE_INCLUDE.match(line)
+                if match and match.group(1).split('/')[0] in folders:
+                    problems.append((source, number, f'includes <{match.group(1)}> '
+                                     '(our own headers are included with quotes)'))
+    return problems
 
 
 def check(root):
-    problems = []
-    for layer, forbidden, rule in RULES:
-        for folder, folders, files in os.walk(os.path.join(root, layer)):
-            folders.sort()
-            for file_name in sorted(files):
-                if not file_name.endswith(SOURCE_SUFFIXES):
-                    continue
-                source = os.path.relpath(os.path.join(folder, file_name), root)
-                with open(os.path.join(root, source), encoding='utf-8', errors='replace') as text:
-                    for number, line in enumerate(text, 1):
-                        match = INCLUDE.match(line)
-                        if not match:
-                            continue
-                        target = resolve(root, source, match.group(1))
-                        if target and under(target, forbidden):
-                            problems.append(f'{source}:{number}: includes "{match.group(1)}" ({rule})')
-    return problems
+    """Every refused include as "path:line: why", by file and line."""
+    found = sorted(layer_problems(root) + angle_problems(root))
+    return [f'{source}:{number}: {why}' for source, number, why in found]
 
 
 def main():
@@ -72,7 +123,7 @@ def main():
     for problem in problems:
         print(problem, file=sys.stderr)
     if problems:
-        print(f'{len(problems)} upward include(s)', file=sys.stderr)
+        print(f'{len(problems)} refused include(s)', file=sys.stderr)
         return 1
     print('includes: every layer stands on the layers below it')
     return 0

@@ -3,7 +3,7 @@
 #include "system/battlenet/Obstacle.h"
 #include "system/battlenet/Rock.h"
 #include "system/battlenet/SceneNet.h"
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/NetFixtures.h"
 
 #include <gtest/gtest.h>
 

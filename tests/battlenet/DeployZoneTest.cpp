@@ -3,7 +3,7 @@
 #include "system/battlenet/SceneNet.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "tests/support/SectionFile.h"
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/NetFixtures.h"
 
 #include "platform/mfc/FileException.h"
 

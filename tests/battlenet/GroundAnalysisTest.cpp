@@ -1,7 +1,7 @@
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/NetStampMesh.h"
 #include "system/foundation/constants/ConstArray.h"
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/NetFixtures.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

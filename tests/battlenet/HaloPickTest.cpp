@@ -1,5 +1,5 @@
 #include "system/battlenet/Halo.h"
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/NetFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "system/battlenet/SceneNet.h"
 #include "system/campaign/HexaMap.h"
 #include "tests/support/SectionFile.h"
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/NetFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "system/foundation/Logger.h"
 #include "platform/mfc/FileException.h"
 #include "tests/support/SectionFile.h"
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/NetFixtures.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/SceneNet.h"
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/NetFixtures.h"
 
 #include <gtest/gtest.h>
 

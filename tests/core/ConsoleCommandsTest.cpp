@@ -1,8 +1,8 @@
 // The core's console commands through the console: their usage and failure texts, the orders
 // and settings they make, the save names they refuse, and the options file.
 
-#include "tests/core/BattleFixture.h"
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/BattleFixture.h"
+#include "tests/support/NetFixtures.h"
 
 #include "engine/ui/Console.h"
 #include "system/ai/battleai/Level0AI.h"

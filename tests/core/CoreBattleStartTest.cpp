@@ -2,7 +2,7 @@
 // control groups and the selection carried over, the switches deployment takes from the forms
 // and armies and gives back, the battle start of both peers, the passive spells and the sounds.
 
-#include "tests/core/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 #include "system/core/GamePresentation.h"
 #include "system/core/network/NetPackets.h"
@@ -12,7 +12,7 @@
 #include "system/spells/SpellRegistry.h"
 #include "system/gamedata/MapData.h"
 #include "system/battlenet/Halo.h"
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/NetFixtures.h"
 #include "system/forces/movement/RouteGraph.h"
 #include "tests/foundation/sound/SoundFixtures.h"
 

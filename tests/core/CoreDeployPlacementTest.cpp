@@ -2,7 +2,7 @@
 // deploy points of their side's zone, a zone with too few points moves nobody, the route graph
 // is made for the map, and the campaign keeps the battle as it started.
 
-#include "tests/core/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 #include "system/battlenet/DeployZone.h"
 #include "system/battlenet/SceneNet.h"
@@ -10,7 +10,7 @@
 #include "system/forces/movement/RouteGraph.h"
 #include "system/gamedata/MapData.h"
 #include "system/spells/victory/VictoryLocationBase.h"
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/NetFixtures.h"
 
 namespace
 {

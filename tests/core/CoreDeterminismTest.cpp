@@ -1,5 +1,6 @@
-#include "tests/core/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 #include "tests/support/HashLog.h"
+#include "tests/support/RandomOrdersAI.h"
 
 #include "platform/win32/Time.h"
 #include "tests/support/StepOnlyAI.h"
@@ -12,29 +13,6 @@
 
 namespace
 {
-// A computer player that now and then orders one of its forms about, drawing on the
-// simulation's channel as the battle AI does.
-class CRandomOrdersAI : public CStepOnlyAI
-{
-public:
-    explicit CRandomOrdersAI(CPlayer& player) : m_player(player) {}
-    void _Do() override
-    {
-        CRandomGenerator& random = CRandomGenerator::GetInstance();
-        if (random.RandInt(RANDOM_SIMULATION, 7, __FILE__, __LINE__) != 0)
-            return;
-        CCommandItem item;
-        item.pPlayer = &m_player;
-        item.pSourceForm = m_player.GetForm(random.RandInt(RANDOM_SIMULATION, m_player.GetFormCount(), __FILE__, __LINE__));
-        item.cmdType = static_cast<ULONG>(random.RandRange(RANDOM_SIMULATION, CT_FORMMOVE, CT_FORMREARRANGE, __FILE__, __LINE__));
-        gpCore->AddSimulationCommand(item, __FILE__, __LINE__);
-        if (random.RandInt(RANDOM_SIMULATION, 3, __FILE__, __LINE__) == 0)
-            gpCore->AddPathSReq(item.pSourceForm, VECTOR(random.RandFloat(RANDOM_SIMULATION, 100.0f, __FILE__, __LINE__), 0, 0),
-                                VECTOR(), 1, 2);
-    }
-    CPlayer& m_player;
-};
-
 // A mission script that stops a form of the player every time it runs.
 class CStopScript : public IScriptBase
 {
@@ -71,8 +49,8 @@ protected:
             CRandomGenerator::GetInstance().SetSeed(nChannel, 1);
         AddPlayers(2);
         GiveEveryFormASoldier();
-        Player(1)->SetAI(new CRandomOrdersAI(*Player(1)));
-        Player(0)->SetAI(new CRandomOrdersAI(*Player(0)));
+        Player(1)->SetAI(new CRandomOrdersAI(*Player(1), 7, true));
+        Player(0)->SetAI(new CRandomOrdersAI(*Player(0), 7, true));
         Core().GetScriptingModule().AddScript(new CStopScript());
         std::vector<std::uint64_t> aHashes;
         for (int i = 1; i <= nFrames; ++i)

@@ -1,7 +1,7 @@
 // Setting up a level: the log lines in order, players and their local index, army orders for
 // the current frame, and set-ups that name what is not there.
 
-#include "tests/core/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 #include "system/core/commands/CommandItem.h"
 #include "system/forces/combat/EnemyObject.h"

@@ -2,7 +2,7 @@
 // autosave name, the file form, and a battle that is saved, loaded and stepped on ending in
 // the same state as the one stepped without the save.
 
-#include "tests/core/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 #include "system/core/commands/CommandItem.h"
 #include "system/forces/combat/EnemyObject.h"

@@ -1,4 +1,4 @@
-#include "tests/core/CoreFixture.h"
+#include "tests/support/CoreFixture.h"
 
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/foundation/time/RandomGenerator.h"

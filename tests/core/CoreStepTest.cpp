@@ -1,4 +1,4 @@
-#include "tests/core/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 #include "tests/support/StepOnlyAI.h"
 #include "system/forces/players/Army.h"

@@ -1,4 +1,4 @@
-#include "tests/core/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 #include "system/core/commands/CommandItem.h"
 #include "system/core/network/NetBase.h"

@@ -2,8 +2,8 @@
 // test of a moving unit, the obstacle records, the unit look-ups, the placement grid the step
 // keeps, and the unit counters of the statistics.
 
-#include "tests/battlenet/NetFixtures.h"
-#include "tests/core/BattleFixture.h"
+#include "tests/support/NetFixtures.h"
+#include "tests/support/BattleFixture.h"
 
 #include "system/core/RuleHelpers.h"
 #include "system/forces/combat/EnemyObject.h"
@@ -295,6 +295,12 @@ TEST_F(CoreUnitQueries, UnitLookUps)
     EXPECT_EQ(Core().GetUnitByIndex(SUnitFormPlayerIndex(-1, 2, 1)), nullptr);
     EXPECT_EQ(Core().GetUnitByIndex(SUnitFormPlayerIndex(0, -1, 1)), nullptr);
     EXPECT_THROW(Core().GetUnitByIndex(SUnitFormPlayerIndex(0, 2, 9)), std::out_of_range);
+    // The finding look-ups answer the same, and none where those throw.
+    EXPECT_EQ(Core().FindUnitByIndex(SUnitFormPlayerIndex(1, 2, 1)), pSecond);
+    EXPECT_EQ(Core().FindUnitByIndex(SUnitFormPlayerIndex(2, 2, 1)), nullptr);
+    EXPECT_EQ(Core().FindUnitByIndex(SUnitFormPlayerIndex(0, 2, 9)), nullptr);
+    EXPECT_EQ(Core().FindFormByIndex(SFormPlayerIndex(2, 1)), pSecond->GetForm());
+    EXPECT_EQ(Core().FindFormByIndex(SFormPlayerIndex(2, 9)), nullptr);
     AArray<SUnitFormPlayerIndex> aIndexes;
     aIndexes.Add(SUnitFormPlayerIndex(0, 2, 1));
     aIndexes.Add(SUnitFormPlayerIndex(0, 0, 0));

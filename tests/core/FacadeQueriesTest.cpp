@@ -1,7 +1,7 @@
 // The facade's questions about the running battle, the battle state as a block, the recorded
 // replays handed out and taken back, movie rendering and key framing, and the controls.
 
-#include "tests/core/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 #include "platform/mfc/Archive.h"
 #include "system/core/PublicFunctionality.h"

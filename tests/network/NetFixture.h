@@ -8,6 +8,7 @@
 #include "system/core/network/NetBase.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "tests/network/NetPorts.h"
+#include "tests/support/CoreFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -48,12 +49,7 @@ protected:
     {
         m_pDir = std::make_unique<CTempDir>();
         m_pLogAll = std::make_unique<CLogAllScope>();
-        m_pConstants = std::make_unique<CConstArray>();
-        gpConstArray = m_pConstants.get();
-        m_pShell = std::make_unique<CGameShell>();
-        gpGameShell = m_pShell.get();
-        m_pCore = std::make_unique<CCore>();
-        gpCore = m_pCore.get();
+        CreateCoreGlobals(m_pConstants, m_pShell, m_pCore);
         m_pCore->SetLogger(m_pShell->GetLogger());
     }
 
@@ -61,12 +57,7 @@ protected:
     {
         m_pShell->SetNetHost(nullptr);
         m_pShell->SetNetClient(nullptr);
-        m_pCore.reset();
-        gpCore = nullptr;
-        m_pShell.reset();
-        gpGameShell = nullptr;
-        m_pConstants.reset();
-        gpConstArray = nullptr;
+        DestroyCoreGlobals(m_pConstants, m_pShell, m_pCore);
         m_pLogAll.reset();
         m_pDir.reset();
     }

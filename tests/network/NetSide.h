@@ -4,7 +4,8 @@
 // globals point at it and the generator holds its state); Leave keeps its state. Two sides in
 // one process then play against each other as two processes would.
 
-#include "tests/core/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
+#include "tests/support/RandomOrdersAI.h"
 
 #include "tests/support/StepOnlyAI.h"
 #include "system/core/commands/CommandItem.h"
@@ -12,6 +13,7 @@
 #include "system/core/network/NetClient.h"
 #include "system/core/network/NetPackets.h"
 #include "system/forces/CallRecord.h"
+#include "system/foundation/stream/Fnv1a.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
@@ -21,26 +23,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-// A computer player that now and then orders one of its forms about, drawing on the
-// simulation's channel in the game step as the battle AI does; both sides run it.
-class CChannelZeroAI : public CStepOnlyAI
-{
-public:
-    explicit CChannelZeroAI(CPlayer& player) : m_player(player) {}
-    void _Do() override
-    {
-        CRandomGenerator& random = CRandomGenerator::GetInstance();
-        if (random.RandInt(RANDOM_SIMULATION, 5, __FILE__, __LINE__) != 0)
-            return;
-        CCommandItem item;
-        item.pPlayer = &m_player;
-        item.pSourceForm = m_player.GetForm(random.RandInt(RANDOM_SIMULATION, m_player.GetFormCount(), __FILE__, __LINE__));
-        item.cmdType = static_cast<ULONG>(random.RandRange(RANDOM_SIMULATION, CT_FORMMOVE, CT_FORMREARRANGE, __FILE__, __LINE__));
-        gpCore->AddSimulationCommand(item, __FILE__, __LINE__);
-    }
-    CPlayer& m_player;
-};
 
 class CNetSide
 {
@@ -140,7 +122,7 @@ public:
                     pPlayer->CreateForm();
                 pPlayer->CreateArmy()->AddForm(pPlayer->GetForm(0));
             }
-            m_pCore->GetPlayer(2)->SetAI(new CChannelZeroAI(*m_pCore->GetPlayer(2)));
+            m_pCore->GetPlayer(2)->SetAI(new CRandomOrdersAI(*m_pCore->GetPlayer(2), 5, false));
             m_pCore->SetLocalPlayerIndex(m_bHost ? 0 : 1);
             m_pCore->SetRunSystem(true);
             m_pCore->SetGameStateDirect(CCore::GS_RUNNING);
@@ -184,11 +166,8 @@ public:
                 EXPECT_TRUE(m_pCore->GetStateHash(nSaveHash));
                 m_pCore->SetLocalPlayerIndex(nLocal);
             });
-        std::uint64_t nHash = 1469598103934665603ull;
-        auto add = [&nHash](const void* p, size_t n) {
-            for (size_t i = 0; i < n; ++i)
-                nHash = (nHash ^ static_cast<const BYTE*>(p)[i]) * 1099511628211ull;
-        };
+        CFnv1a hash;
+        auto add = [&hash](const void* p, size_t n) { hash.Add(p, n); };
         for (const std::string& sCall : m_calls)
             add(sCall.data(), sCall.size() + 1);
         add(m_abRandom.data(), m_abRandom.size());
@@ -197,7 +176,7 @@ public:
         const DWORD nTime = m_pCore->GetTimeLog()->GetGameTime();
         add(&nTime, sizeof(nTime));
         add(&nSaveHash, sizeof(nSaveHash));
-        return nHash;
+        return hash.Get();
     }
 
     int RandomState() const

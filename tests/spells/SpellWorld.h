@@ -5,7 +5,7 @@
 // units.
 
 #include "SpellTestWorld.h"
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/NetFixtures.h"
 
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"

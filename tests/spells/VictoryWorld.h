@@ -4,7 +4,7 @@
 // that the tests place, and a spell that answers one event with a fixed value.
 
 #include "SpellTestWorld.h"
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/NetFixtures.h"
 
 #include "system/battlenet/Halo.h"
 #include "system/forces/forms/Form.h"

@@ -14,6 +14,7 @@
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Vector.h"
 #include "platform/win32/Time.h"
+#include "tests/support/BattleScreen.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -28,16 +29,6 @@ class CDeployZone;
 class CForm;
 class CLevel0AI;
 class CPlayer;
-
-class CAIBattleScreen : public ICoreFrameServices
-{
-public:
-    int GetCoreType() const override { return CORE_TYPE_BATTLE; }
-    void RenderFrame(bool, int) override {}
-    CRock* GetObstacleSet() const override { return m_pRock; }
-
-    CRock* m_pRock = nullptr;
-};
 
 // What a test form is made of.
 struct SAIFormSpec
@@ -100,7 +91,7 @@ private:
     std::unique_ptr<CConstArray> m_pConstants;
     std::unique_ptr<CGameShell> m_pShell;
     std::unique_ptr<CCore> m_pCore;
-    CAIBattleScreen m_screen;
+    CBattleScreen m_screen;
     C_Halo m_net;
     CRock m_rock;
 };

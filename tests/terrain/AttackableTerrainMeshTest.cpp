@@ -31,7 +31,7 @@ TEST_F(AttackableTerrainMeshes, EachCastOfAnAttackableObjectBecomesOneObjectWith
     pTower->SetEnemyParams(12, 2, 35);
     STerrainMeshCastInfo* pFirst = PlaceCast(*pTower, 200, 300);
     STerrainMeshCastInfo* pSecond = PlaceCast(*pTower, 600, 100, 20);
-    pTower->RotateToCast(D3DXVECTOR3(0, 0, GEOMETRY_PI / 2), 1);
+    pTower->RotateToCast(D3DXVECTOR3(0, 0, PI / 2), 1);
     pTower->ScaleToCast(D3DXVECTOR3(2, 2, 2), 1);
 
     std::vector<CEnemyObject*> aMade;

@@ -70,7 +70,7 @@ TEST_F(CastObstacles, BoxOutlineFollowsTheCastAndIsDroppedOffTheNetOrWhenShatter
     terrain.AddMesh(pObject);
     pObject->Attach(MakeBoxModel(40, 40, 30));
     STerrainMeshCastInfo* pTurned = PlaceCast(*pObject, 200, 200);
-    pObject->RotateToCast(D3DXVECTOR3(0, 0, GEOMETRY_PI / 4), 0);
+    pObject->RotateToCast(D3DXVECTOR3(0, 0, PI / 4), 0);
     const AArray<D3DXVECTOR2> turned = pObject->MakeBoxObstacleOutline(pTurned);
     ASSERT_EQ(turned.GetCount(), 4);
     EXPECT_NEAR(Extent(turned).z - Extent(turned).x, 40.0f * std::sqrt(2.0f), 1e-3f);

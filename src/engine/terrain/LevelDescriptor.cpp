@@ -1,19 +1,10 @@
 #include "engine/terrain/LevelDescriptor.h"
 
+#include "engine/terrain/TerrainShared.h"
 #include "platform/mfc/FileException.h"
 #include "system/foundation/Logger.h"
 
 #include <algorithm>
-
-namespace
-{
-void WriteText(CCryptedFile& file, const CString& sText)
-{
-    file.Write(static_cast<const char*>(sText), static_cast<UINT>(sText.GetLength()));
-    if (sText.IsEmpty() || sText[sText.GetLength() - 1] != '\n')
-        file.WriteChar('\0');
-}
-} // namespace
 
 CKLDDataIO::CKLDDataIO(const CString& sPath, bool bRead, bool bEncrypt, bool bCompress, int nVersion)
     : m_bWriteMode(!bRead), m_nVersion(nVersion)

@@ -1,6 +1,7 @@
 #include "engine/terrain/PointLightSphere.h"
 
 #include "platform/engine/D3DWatch.h"
+#include "system/foundation/math/Numbers.h"
 
 #include <cmath>
 #include <cstring>
@@ -8,7 +9,6 @@
 
 namespace
 {
-constexpr float PI = 3.14159265f;
 
 // A unit sphere round the z axis: the top pole, stacks - 1 rings of slices vertices, the
 // bottom pole; the caps as fans, the bands as two triangles per quad.

@@ -15,6 +15,7 @@
 #include "engine/terrain/MouseSensitiveObject.h"
 #include "engine/terrain/TerrainMesh.h"
 #include "engine/terrain/TerrainSceneSections.h"
+#include "engine/terrain/TerrainShared.h"
 #include "physics/PhysicsHandler.h"
 #include "platform/mfc/FileException.h"
 #include "system/battlenet/Rock.h"
@@ -46,11 +47,6 @@ constexpr BYTE V_OBSTACLES = 116;
 constexpr float DEPLOY_POINT_SPACING = 500.0f;
 constexpr int VELVET_SHADER_TYPE = 30;
 
-std::uint64_t BytesLeft(const CCryptedFile& file)
-{
-    return file.GetSize() > file.GetPosition() ? file.GetSize() - file.GetPosition() : 0;
-}
-
 // A count of items of at least nMinBytes each must fit in what is left.
 DWORD ReadCount(CCryptedFile& file, std::uint64_t nMinBytes, const char* pszWhat)
 {
@@ -59,14 +55,6 @@ DWORD ReadCount(CCryptedFile& file, std::uint64_t nMinBytes, const char* pszWhat
     if (static_cast<std::uint64_t>(n) * nMinBytes > BytesLeft(file))
         throw CString(pszWhat);
     return n;
-}
-
-// The characters and one zero byte, none when the text ends in a line feed; never a format.
-void WriteText(CCryptedFile& file, const CString& sText)
-{
-    file.Write(static_cast<const char*>(sText), static_cast<UINT>(sText.GetLength()));
-    if (sText.IsEmpty() || sText[sText.GetLength() - 1] != '\n')
-        file.WriteChar('\0');
 }
 
 CString ReadText(CCryptedFile& file)

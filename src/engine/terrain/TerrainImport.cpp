@@ -9,11 +9,13 @@
 #include "engine/terrain/SceneEngine.h"
 #include "engine/terrain/TerrainMesh.h"
 #include "engine/terrain/TerrainSceneSections.h"
+#include "engine/terrain/TerrainShared.h"
 #include "engine/ui/LoadGauge.h"
 #include "platform/mfc/FileException.h"
 #include "system/battlenet/HexaHalo.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/files/CryptedFile.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/time/RandomGenerator.h"
 
 #include <cmath>
@@ -26,14 +28,8 @@ const char PROJECT_HEADER[] = "Tolmen Terrain Project CF";
 constexpr int PROJECT_HEADER_MAX = 255;
 constexpr int PLACED_OBJECT_BYTES = 308;
 constexpr int CAST_BYTES = 336;
-constexpr float TWO_PI = 6.2831855f;
 // Three matrices, position, angles, scale and the flags byte.
 constexpr std::uint64_t CAST_RECORD_MIN = 3 * 64 + 3 * 12 + 1;
-
-std::uint64_t BytesLeft(const CCryptedFile& file)
-{
-    return file.GetSize() > file.GetPosition() ? file.GetSize() - file.GetPosition() : 0;
-}
 
 int ReadCount(CCryptedFile& file, std::uint64_t nMinBytes, const char* pszWhat)
 {

@@ -4,6 +4,7 @@
 #include "engine/models/HierarchyMesh.h"
 #include "engine/scene/ClipObject.h"
 #include "engine/terrain/Terrain.h"
+#include "engine/terrain/TerrainShared.h"
 #include "physics/PhysicsObjectBase.h"
 #include "platform/engine/D3DWatch.h"
 #include "platform/mfc/FileException.h"
@@ -12,6 +13,7 @@
 #include "system/foundation/Logger.h"
 #include "system/foundation/files/CryptedFile.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/options/UserOptions.h"
 #include "system/foundation/time/RandomGenerator.h"
 
@@ -45,11 +47,6 @@ std::uint64_t CastRecordSize(BYTE nVersion)
     if (nVersion >= VERSION_MOUSE_KIND)
         n += 4;
     return n;
-}
-
-std::uint64_t BytesLeft(const CCryptedFile& file)
-{
-    return file.GetSize() - file.GetPosition();
 }
 
 // A model record behind a presence flag; null when absent, throws when broken.
@@ -134,7 +131,7 @@ CTerrainMeshCastSinker::CTerrainMeshCastSinker(STerrainMeshCastInfo* pCast)
 // Life cycle
 
 CTerrainMesh::CTerrainMesh()
-    : m_fWindPhase(CRandomGenerator::GetInstance().RandFloat(RANDOM_VISUALS, GEOMETRY_PI, __FILE__, __LINE__))
+    : m_fWindPhase(CRandomGenerator::GetInstance().RandFloat(RANDOM_VISUALS, PI, __FILE__, __LINE__))
 {
 }
 

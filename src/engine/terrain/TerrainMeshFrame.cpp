@@ -14,6 +14,7 @@
 #include "system/battlenet/Halo.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/options/UserOptions.h"
 
 #include <algorithm>
@@ -27,7 +28,6 @@ constexpr float ALPHA_DROP_DISTANCE_SQ_DEFAULT = 1000000.0f;
 constexpr DWORD INSTANCE_FVF = 0x5A0400;
 constexpr UINT INSTANCE_BYTES = 64;
 constexpr float LEVEL_MESH_VIEW_DISTANCE = 1000.0f;
-constexpr float HALF_PI = GEOMETRY_PI / 2.0f;
 constexpr float SINK_TIME = 10000.0f;
 
 float AlphaDropDistanceSq()
@@ -232,11 +232,11 @@ void CTerrainMesh::StepFalling(float dt)
         const float y1 = y0 + fReach * cast.m_vFallDir.y;
         const float h0 = pNet ? pNet->GetHeight(x0, y0) : 0.0f;
         const float h1 = pNet ? pNet->GetHeight(x1, y1) : 0.0f;
-        const float fSlope = std::sin((h1 - h0) / fReach * HALF_PI + GEOMETRY_PI) * (GEOMETRY_PI / 4.0f);
+        const float fSlope = std::sin((h1 - h0) / fReach * HALF_PI + PI) * (PI / 4.0f);
         const float fUpright = cast.m_fFallTimer / FALL_PHASE_TIME[0] * HALF_PI;
         const float fAngle = cast.m_nFallPhase == 1
-                                 ? (1.0f - std::sin(fUpright)) * (1.0f - std::sin(fUpright)) * (fSlope + 0.4f * GEOMETRY_PI)
-                                 : fSlope + 0.4f * GEOMETRY_PI;
+                                 ? (1.0f - std::sin(fUpright)) * (1.0f - std::sin(fUpright)) * (fSlope + 0.4f * PI)
+                                 : fSlope + 0.4f * PI;
         // The axis lies in the ground plane, square to the direction of the fall.
         const VECTOR vAxis(-cast.m_vFallDir.y * fAngle, cast.m_vFallDir.x * fAngle, cast.m_vFallDir.z * fAngle);
         D3DXMATRIX mTilt;

@@ -8,6 +8,7 @@
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainMesh.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/time/RandomGenerator.h"
 
 #include <algorithm>
@@ -127,7 +128,7 @@ void CTerrainMesh::AddLeaves()
             continue;
         cast.m_pLeafObject = pLeafObject;
         cast.m_nLeafCast = static_cast<int>(pLeafObject->AddCast(new STerrainMeshCastInfo(pLeafObject)));
-        cast.m_fFlutterPhase = random.RandFloat(RANDOM_VISUALS, GEOMETRY_PI, __FILE__, __LINE__);
+        cast.m_fFlutterPhase = random.RandFloat(RANDOM_VISUALS, PI, __FILE__, __LINE__);
         cast.m_vFlutterAxis.x = random.RandFloat(RANDOM_VISUALS, 2.0f, __FILE__, __LINE__) - 1.0f;
         cast.m_vFlutterAxis.y = random.RandFloat(RANDOM_VISUALS, 2.0f, __FILE__, __LINE__) - 1.0f;
         cast.m_vFlutterAxis.z = random.RandFloat(RANDOM_VISUALS, 2.0f, __FILE__, __LINE__) - 1.0f;

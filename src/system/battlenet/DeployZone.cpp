@@ -6,6 +6,7 @@
 #include "system/core/Core.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/files/CryptedFile.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/time/RandomGenerator.h"
 
 #include <cmath>
@@ -21,7 +22,6 @@ IDeployMarkerModelLoader* gpDeployMarkerModelLoader = nullptr;
 
 namespace
 {
-constexpr float PI = 3.14159265f;
 
 float GroundDistance(const MovementVertex& a, const MovementVertex& b)
 {

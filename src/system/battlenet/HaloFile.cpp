@@ -7,6 +7,7 @@
 #include "system/battlenet/SceneNet.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/files/CryptedFile.h"
+#include "system/foundation/math/Numbers.h"
 
 #include <cmath>
 #include <cstdint>
@@ -56,16 +57,6 @@ void ReadVector(CCryptedFile& file, VECTOR& v)
     file.ReadFloat(v.x);
     file.ReadFloat(v.y);
     file.ReadFloat(v.z);
-}
-
-// Toward zero, as a 32-bit integer; values past its range (and NaN) are held at its ends.
-DWORD TruncatedSpacing(float f)
-{
-    if (!(f > -2147483648.0f))
-        return f != f ? 0u : 0x80000000u;
-    if (f >= 2147483648.0f)
-        return 0x7FFFFFFFu;
-    return static_cast<DWORD>(static_cast<int>(f));
 }
 
 // Old cell layouts: the ground code and the two mark bits moved into today's flags byte.
@@ -153,8 +144,8 @@ void C_Halo::Write(CCryptedFile& file, BYTE nVersion) const
         file.WriteVector(v);
     for (float f : {m_fSizeX, m_fSizeY, m_fMinX, m_fMaxX, m_fMinY, m_fMaxY})
         file.WriteFloat(f);
-    file.WriteDWord(TruncatedSpacing(m_fCellWidth));
-    file.WriteDWord(TruncatedSpacing(m_fCellDepth));
+    file.WriteDWord(static_cast<DWORD>(TruncateToInt(m_fCellWidth)));
+    file.WriteDWord(static_cast<DWORD>(TruncateToInt(m_fCellDepth)));
     file.WriteDWord(m_uPickStep);
     file.WriteFloat(m_fCellWidth);
     file.WriteFloat(m_fCellDepth);

@@ -4,6 +4,7 @@
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/NetStampObject.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,6 @@ namespace
 {
 // Used while no constant table exists.
 constexpr int DEFAULT_UNIT_OBSTACLE_MARK_DISTANCE = 30;
-constexpr float DEGREES_TO_RADIANS = 0.017453292f;
 
 int UnitObstacleMarkDistance()
 {

@@ -6,13 +6,13 @@
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/Obstacle.h"
 #include "system/battlenet/Rock.h"
+#include "system/foundation/math/Numbers.h"
 
 #include <cmath>
 #include <limits>
 
 namespace
 {
-constexpr float DEGREES_TO_RADIANS = 0.017453292f;
 constexpr int SEARCH_LIMIT = 10000;
 constexpr float ROAD_DISTANCE = 100.0f;
 

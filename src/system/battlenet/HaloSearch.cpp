@@ -1,6 +1,7 @@
 // The net's searches: free places for formations, escape points out of blocked ground.
 
 #include "system/battlenet/Halo.h"
+#include "system/foundation/math/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,6 @@
 
 namespace
 {
-constexpr float DEGREES_TO_RADIANS = 0.017453292f;
 constexpr size_t RESERVATION_LIMIT = 5000;
 
 // The places that reserving free-place searches have handed out, shared by every net. All

@@ -1,5 +1,6 @@
 #include "system/core/Core.h"
 
+#include "system/core/CoreShared.h"
 #include "system/core/commands/ReplaySideFiles.h"
 
 #include "system/core/Console.h"
@@ -34,11 +35,6 @@ constexpr int FIRST_VERSION_WITH_CHANNEL0 = 25;
 constexpr int FIRST_VERSION_WITH_GENERATOR = 39;
 // Unit types 0 to 120 may have a hero in the roster.
 constexpr int ROSTER_UNIT_TYPES = 121;
-
-bool IsNetworkGame()
-{
-    return gpGameShell && gpGameShell->IsNetworkGame();
-}
 
 ICoreServices* RunningCore()
 {

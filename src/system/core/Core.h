@@ -209,6 +209,10 @@ public:
     AArray<CForm*> GetFormsByIndex(const AArray<SFormPlayerIndex>& aIndexes) const;
     AArray<CArmy*> GetArmiesByIndex(const AArray<SArmyPlayerIndex>& aIndexes) const;
     CUnit* GetUnitByIndex(const SUnitFormPlayerIndex& index) const;
+    // The same for records that may name anything (a save's, a replay's): none where the
+    // look-ups above would throw as well.
+    CForm* FindFormByIndex(const SFormPlayerIndex& index) const;
+    CUnit* FindUnitByIndex(const SUnitFormPlayerIndex& index) const;
     AArray<CUnit*> GetUnitsByIndex(const AArray<SUnitFormPlayerIndex>& aIndexes) const;
 
     // Movement queries

@@ -5,6 +5,7 @@
 #include "system/core/Core.h"
 
 #include "system/core/CoreFrameServices.h"
+#include "system/core/CoreShared.h"
 #include "system/core/GamePresentation.h"
 #include "system/core/GameShell.h"
 #include "system/core/network/NetBase.h"
@@ -31,19 +32,9 @@ constexpr int BATTLE_ELEMENTS[] = {135, 136};
 constexpr int ELEMENT_MESSAGE = 1;
 const char* const BATTLE_MUSIC = "sounds\\music\\Battle.ogg";
 
-bool IsNetworkGame()
-{
-    return gpGameShell && gpGameShell->IsNetworkGame();
-}
-
 bool IsClient()
 {
     return IsNetworkGame() && !gpGameShell->IsHost();
-}
-
-CQBSoundManager* SoundManager()
-{
-    return gpGameShell ? gpGameShell->GetSoundManager() : nullptr;
 }
 
 void MessageElements(ICoreFrameServices& screen, const int (&aElements)[2])

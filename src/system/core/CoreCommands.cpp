@@ -6,6 +6,7 @@
 
 #include "system/battlenet/Halo.h"
 #include "system/core/CoreFrameServices.h"
+#include "system/core/CoreShared.h"
 #include "system/core/GameShell.h"
 #include "system/core/SimulationOrderScope.h"
 #include "system/core/commands/CommandItem.h"
@@ -30,11 +31,6 @@ constexpr const char* CORE_SOURCE = "System/Main/Core";
 constexpr int RECEIVED_SOURCE_LINE = 5040;
 constexpr int STOP_SOURCE_LINE = 4028;
 constexpr int REPLAY_SOURCE_LINE = 2188;
-
-CNetBase* NetPeer()
-{
-    return gpGameShell ? gpGameShell->GetNetPeer() : nullptr;
-}
 
 bool IsDeployCoreCurrent()
 {
@@ -223,10 +219,7 @@ void CCore::StopForm(CForm* pForm)
 {
     if (!pForm)
         return;
-    CCommandItem stop;
-    stop.cmdType = CT_FORMSTOP;
-    stop.pSourceForm = pForm;
-    stop.pPlayer = pForm->GetPlayer();
+    CCommandItem stop = pForm->OrderToItself(CT_FORMSTOP);
     _AddCommandToQueue(stop, m_nFrame, false, CORE_SOURCE, STOP_SOURCE_LINE, false);
 }
 

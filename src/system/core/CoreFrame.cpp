@@ -3,6 +3,7 @@
 // computes the same battle.
 
 #include "system/core/Core.h"
+#include "system/core/CoreShared.h"
 #include "system/forces/combat/StoneShotManager.h"
 
 #include "system/ai/battleai/MissionAI.h"
@@ -30,11 +31,6 @@ namespace
 {
 constexpr unsigned int FIRST_LOUD_FRAME = 20;
 
-int CurrentCoreType()
-{
-    return gpCoreFrameServices ? gpCoreFrameServices->GetCoreType() : ICoreFrameServices::CORE_TYPE_NONE;
-}
-
 void RenderCoreFrame(bool bSkipDraw, int nFrameTime)
 {
     if (gpCoreFrameServices)
@@ -53,30 +49,9 @@ void CaptureMovieFrame()
         gpCoreFrameServices->CaptureMovieFrame();
 }
 
-bool IsNetworkGame()
-{
-    return gpGameShell && gpGameShell->IsNetworkGame();
-}
-
 bool IsHost()
 {
     return gpGameShell && gpGameShell->IsHost();
-}
-
-CNetBase* NetPeer()
-{
-    return gpGameShell ? gpGameShell->GetNetPeer() : nullptr;
-}
-
-CQBSoundManager* SoundManager()
-{
-    return gpGameShell ? gpGameShell->GetSoundManager() : nullptr;
-}
-
-// A form that takes part in the battle: it exists, has living soldiers and has not fled.
-bool IsFighting(const CForm* pForm)
-{
-    return pForm && !pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED;
 }
 
 void SendFrameTime(unsigned int nFrame, unsigned int nFrameTime)

@@ -9,6 +9,7 @@
 #include "system/battlenet/Halo.h"
 #include "system/campaign/MissionManager.h"
 #include "system/core/CoreFrameServices.h"
+#include "system/core/CoreShared.h"
 #include "system/core/LevelData.h"
 #include "system/core/GameShell.h"
 #include "system/core/commands/CommandItem.h"
@@ -29,11 +30,6 @@ namespace
 constexpr int MIN_SETUP_PLAYERS = 2;
 constexpr int ARMY_SOURCE_LINE = 1405;
 const char* const CORE_SOURCE = "System/Main/Core";
-
-bool IsNetworkGame()
-{
-    return gpGameShell && gpGameShell->IsNetworkGame();
-}
 
 // The net's sounds of water, wind and woods play where they stand, fading with distance.
 void StartTerrainSounds()

@@ -4,6 +4,7 @@
 
 #include "system/core/Core.h"
 
+#include "system/core/CoreShared.h"
 #include "system/core/GameShell.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/core/network/NetBase.h"
@@ -16,11 +17,6 @@
 
 namespace
 {
-CNetBase* NetPeer()
-{
-    return gpGameShell ? gpGameShell->GetNetPeer() : nullptr;
-}
-
 void DropPeerConnection()
 {
     if (CNetBase* pPeer = NetPeer())

@@ -149,6 +149,16 @@ CUnit* CCore::GetUnitByIndex(const SUnitFormPlayerIndex& index) const
     return pForm ? pForm->GetUnit(index.m_nUnit) : nullptr;
 }
 
+CForm* CCore::FindFormByIndex(const SFormPlayerIndex& index) const
+{
+    return index.m_nPlayer < GetPlayerCount() ? GetFormByIndex(index) : nullptr;
+}
+
+CUnit* CCore::FindUnitByIndex(const SUnitFormPlayerIndex& index) const
+{
+    return index.m_nPlayer < GetPlayerCount() ? GetUnitByIndex(index) : nullptr;
+}
+
 AArray<CUnit*> CCore::GetUnitsByIndex(const AArray<SUnitFormPlayerIndex>& aIndexes) const
 {
     AArray<CUnit*> aUnits;

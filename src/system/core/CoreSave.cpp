@@ -6,6 +6,7 @@
 
 #include "system/battlenet/Halo.h"
 #include "system/core/CoreFrameServices.h"
+#include "system/core/CoreShared.h"
 #include "system/core/GameShell.h"
 #include "system/core/RuleHelpers.h"
 #include "system/forces/combat/EnemyObject.h"
@@ -16,6 +17,7 @@
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/UnitEnemy.h"
 #include "system/foundation/Logger.h"
+#include "system/foundation/stream/Fnv1a.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/spells/Magic.h"
@@ -52,16 +54,6 @@ constexpr int VERSION_SCENE = 166;
 
 constexpr UINT VICTORY_RECORD_BYTES = 20;
 static_assert(sizeof(CCore::SVictoryPointsData) == VICTORY_RECORD_BYTES, "victory records are 20-byte blocks");
-
-bool IsNetworkGame()
-{
-    return gpGameShell && gpGameShell->IsNetworkGame();
-}
-
-int CurrentCoreType()
-{
-    return gpCoreFrameServices ? gpCoreFrameServices->GetCoreType() : ICoreFrameServices::CORE_TYPE_NONE;
-}
 
 void Marker(CSLBuffer& buffer, int nLine)
 {
@@ -366,14 +358,11 @@ void CCore::SerializeMapObjectsAndStones(CSLBuffer& buffer)
             CUnitEnemy* pEnemy = saved.GetUnitEnemy();
             if (pEnemy && pEnemy->GetKind() == CUnitEnemy::KIND_UNIT)
             {
-                try
-                {
-                    pEnemy->SetUnit(GetUnitByIndex(pEnemy->GetIndex()));
-                }
-                catch (const std::out_of_range&)
-                {
+                // A unit of a player this battle does not have: the save is another battle's.
+                const SUnitFormPlayerIndex& index = pEnemy->GetIndex();
+                if (index.m_nUnit >= 0 && index.m_nForm >= 0 && index.m_nPlayer >= GetPlayerCount())
                     throw static_cast<int>(__LINE__);
-                }
+                pEnemy->SetUnit(FindUnitByIndex(index));
             }
             pObject->TakeSavedState(saved);
         }
@@ -727,12 +716,8 @@ bool CCore::GetStateHash(std::uint64_t& nHash)
     if (nSize == 0)
         return false;
     std::unique_ptr<BYTE[]> block(pData);
-    // FNV-1a over the bytes of the save.
-    nHash = 1469598103934665603ull;
-    for (ULONG i = 0; i < nSize; ++i)
-    {
-        nHash ^= block[i];
-        nHash *= 1099511628211ull;
-    }
+    CFnv1a hash;
+    hash.Add(block.get(), nSize);
+    nHash = hash.Get();
     return true;
 }

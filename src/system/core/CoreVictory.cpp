@@ -3,6 +3,7 @@
 #include "system/core/Core.h"
 
 #include "system/battlenet/Halo.h"
+#include "system/core/CoreShared.h"
 #include "system/core/GameShell.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/forces/forms/Form.h"
@@ -24,10 +25,6 @@ constexpr int DEFEAT_MORALE_LOSS = 30000;
 constexpr const char* VICTORY_SOURCE = "System/Main/Core";
 constexpr int VICTORY_SOURCE_LINE = 3853;
 
-bool IsFighting(const CForm* pForm)
-{
-    return pForm && !pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED;
-}
 } // namespace
 
 void CCore::InitVictoryPoints()
@@ -143,10 +140,7 @@ void CCore::StopSurvivors(int)
             CForm* pForm = pPlayer->GetForm(i);
             if (!IsFighting(pForm))
                 continue;
-            CCommandItem stop;
-            stop.cmdType = CT_FORMSTOP;
-            stop.pPlayer = pPlayer;
-            stop.pSourceForm = pForm;
+            CCommandItem stop = pForm->OrderToItself(CT_FORMSTOP);
             pForm->ExecuteCommand(stop, VICTORY_SOURCE, VICTORY_SOURCE_LINE, true, true);
         }
 }

@@ -2,6 +2,8 @@
 // deal follow the battle's random draws only, so the same start gives the same battle.
 
 #include "CombatTestSupport.h"
+#include "system/foundation/stream/Fnv1a.h"
+#include "tests/support/BattleScreen.h"
 #include "tests/support/HashLog.h"
 
 #include "platform/win32/Time.h"
@@ -17,13 +19,6 @@ class ArcheryDuelTest : public CombatTest
 {
 protected:
     // The battle screen as the core sees it, so that the battle can be saved and hashed.
-    class CBattleScreen : public ICoreFrameServices
-    {
-    public:
-        int GetCoreType() const override { return CORE_TYPE_BATTLE; }
-        void RenderFrame(bool, int) override {}
-    };
-
     void TearDown() override
     {
         gpCoreFrameServices = nullptr;
@@ -32,37 +27,29 @@ protected:
 
     // FNV-1a over what the fight changes: every soldier's points and weapon supply, the arrows
     // in flight and the simulation channel.
-    static void Mix(std::uint64_t& nHash, std::int64_t nValue)
-    {
-        for (int i = 0; i < 8; ++i)
-        {
-            nHash ^= static_cast<std::uint64_t>(nValue >> (8 * i)) & 0xFF;
-            nHash *= 1099511628211ull;
-        }
-    }
     static std::uint64_t HashOf(CForm* pA, CForm* pB, CForm* pC)
     {
-        std::uint64_t nHash = 1469598103934665603ull;
+        CFnv1a hash;
         for (CForm* pForm : {pA, pB, pC})
         {
             for (int i = 0; i < pForm->GetUnitCount(); ++i)
             {
                 CUnit* pUnit = pForm->GetUnit(i);
-                Mix(nHash, pUnit->GetHitPoints());
-                Mix(nHash, pUnit->GetCurrentWeapon() ? pUnit->GetCurrentWeapon()->m_nValue7 : -1);
+                hash.AddInt64(pUnit->GetHitPoints());
+                hash.AddInt64(pUnit->GetCurrentWeapon() ? pUnit->GetCurrentWeapon()->m_nValue7 : -1);
             }
-            Mix(nHash, pForm->m_nLossCounter);
-            Mix(nHash, pForm->m_nLossBase);
+            hash.AddInt64(pForm->m_nLossCounter);
+            hash.AddInt64(pForm->m_nLossBase);
             for (const C_Arrow::SArrowDesc& arrow : pForm->m_pArrow->GetArrows())
             {
-                Mix(nHash, static_cast<std::int64_t>(arrow.vFlight.x * 1000.0f));
-                Mix(nHash, static_cast<std::int64_t>(arrow.vFlight.y * 1000.0f));
-                Mix(nHash, arrow.shot.nDamage);
-                Mix(nHash, arrow.nState);
+                hash.AddInt64(static_cast<std::int64_t>(arrow.vFlight.x * 1000.0f));
+                hash.AddInt64(static_cast<std::int64_t>(arrow.vFlight.y * 1000.0f));
+                hash.AddInt64(arrow.shot.nDamage);
+                hash.AddInt64(arrow.nState);
             }
         }
-        Mix(nHash, CRandomGenerator::GetInstance().GetState(RANDOM_SIMULATION));
-        return nHash;
+        hash.AddInt64(CRandomGenerator::GetInstance().GetState(RANDOM_SIMULATION));
+        return hash.Get();
     }
 
     struct SOutcome

@@ -2,7 +2,7 @@
 // blows at the interval, experience, the dead dropped from the grid, and the same battle run
 // twice gives the same positions and hit points bit for bit, and the same battle save.
 
-#include "tests/forces/combat/MeleeBattle.h"
+#include "tests/support/MeleeBattle.h"
 
 #include "system/forces/units/UnitEnemy.h"
 #include "tests/support/HashLog.h"

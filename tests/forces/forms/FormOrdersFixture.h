@@ -4,6 +4,7 @@
 // asked for, and a step that serves route searches and runs the players' updates.
 
 #include "tests/forces/forms/FormTestSupport.h"
+#include "tests/support/BattleScreen.h"
 #include "tests/support/LogCapture.h"
 
 #include "platform/win32/Time.h"
@@ -15,13 +16,6 @@
 #include "system/gamedata/FormationLayout.h"
 
 #include <string>
-
-class CBattleScreen : public ICoreFrameServices
-{
-public:
-    int GetCoreType() const override { return CORE_TYPE_BATTLE; }
-    void RenderFrame(bool, int) override {}
-};
 
 // The sound manager is never initialised: every sound it is asked to play is logged as one it
 // has no descriptor for, which is how a test sees it.

@@ -2,7 +2,7 @@
 // A small battle for the form tests: the unit tests' core and players, a battle net of 100 by
 // 100 cells 10 apart, and forms of soldiers made the way the map loader makes them.
 
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/NetFixtures.h"
 #include "tests/forces/units/UnitTestSupport.h"
 
 #include "system/forces/forms/FormEnemy.h"

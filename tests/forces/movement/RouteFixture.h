@@ -13,7 +13,8 @@
 #include "system/forces/movement/RouteGraph.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/NetFixtures.h"
+#include "tests/support/BattleScreen.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -23,16 +24,6 @@
 #include <memory>
 #include <string>
 #include <utility>
-
-class CRouteTestScreen : public ICoreFrameServices
-{
-public:
-    int GetCoreType() const override { return CORE_TYPE_BATTLE; }
-    void RenderFrame(bool, int) override {}
-    CRock* GetObstacleSet() const override { return m_pRock; }
-
-    CRock* m_pRock = nullptr;
-};
 
 class CRouteTest : public ::testing::Test
 {
@@ -122,7 +113,7 @@ protected:
     std::unique_ptr<CCore> m_pCore;
     std::unique_ptr<C_Halo> m_pNet;
     CRock m_rock;
-    CRouteTestScreen m_screen;
+    CBattleScreen m_screen;
     int m_nRoadA = -1;
     int m_nRoadB = -1;
 };

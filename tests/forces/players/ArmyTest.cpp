@@ -3,7 +3,7 @@
 #include "system/battlenet/Halo.h"
 #include "system/core/commands/CommandTypes.h"
 #include "system/foundation/time/TimeLog.h"
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/NetFixtures.h"
 #include "tests/forces/units/UnitTestSupport.h"
 
 #include <gtest/gtest.h>

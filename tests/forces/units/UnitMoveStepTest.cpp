@@ -4,6 +4,7 @@
 #include "tests/forces/forms/FormTestSupport.h"
 
 #include "system/forces/units/WeaponFields.h"
+#include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/foundation/math/Geometry.h"
 
@@ -52,7 +53,20 @@ TEST_F(UnitMoveStepTest, WalksUntilItLandsExactlyOnItsPlace)
     CUnit* pUnit = Soldier(PlayerA(), 100.0f, 100.0f, CForm::STATE_MOVING);
     const VECTOR vPlace(137.3f, 121.7f, 0.0f);
     pUnit->SetTargetPosition(vPlace);
-    EXPECT_GT(WalkUntilInPlace(pUnit, 100), 1);
+    // The first step goes at the form's speed of 50; from then on the soldier catches up at the
+    // walking lag factor times that speed, scaled by the foot soldiers' starting acceleration.
+    const CConstArray& c = *gpConstArray;
+    const float fSecondStep = 50.0f * c.GetFloat(UNIT_GYALOGOS_GYORSULAS_SEBESSEGSZORZO_KEZDOERTEK) *
+                              c.GetFloat(UNIT_LEMARADT_SEBESSEGNOVELES_GYALOGLAS_ESETEN) * 0.1f;
+    for (const float fExpected : {50.0f * 0.1f, fSecondStep})
+    {
+        const VECTOR vBefore = pUnit->GetPosition();
+        m_pCore->UpdatePlacementGrid();
+        pUnit->UnitMoveStep(0.1f);
+        EXPECT_FLOAT_EQ((pUnit->GetPosition() - vBefore).Length(), fExpected);
+    }
+    // The acceleration grows every other step: the remaining 35.15 take ten more.
+    EXPECT_EQ(WalkUntilInPlace(pUnit, 100), 10);
     EXPECT_EQ(pUnit->GetPosition().x, vPlace.x);
     EXPECT_EQ(pUnit->GetPosition().y, vPlace.y);
     EXPECT_FALSE(pUnit->IsMoving());

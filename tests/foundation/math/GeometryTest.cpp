@@ -9,7 +9,6 @@
 
 namespace
 {
-constexpr float HALF_PI = 1.5707964f;
 const float ROOT_HALF = std::sqrt(0.5f);
 
 void ExpectNear(const D3DXVECTOR3& actual, const D3DXVECTOR3& expected, float fTolerance = 1e-5f)
@@ -81,12 +80,12 @@ TEST(GeometryTest, WrapAngle)
     EXPECT_EQ(WrapAngle(-4.0f), -4.0f + 6.2831855f);
     EXPECT_FLOAT_EQ(WrapAngle(-4.0f), 2.2831855f);
     EXPECT_EQ(WrapAngle(3.0f), 3.0f);
-    EXPECT_EQ(WrapAngle(GEOMETRY_PI), GEOMETRY_PI);
-    EXPECT_EQ(WrapAngle(-GEOMETRY_PI), -GEOMETRY_PI);
+    EXPECT_EQ(WrapAngle(PI), PI);
+    EXPECT_EQ(WrapAngle(-PI), -PI);
     EXPECT_NEAR(WrapAngle(20.0f), 20.0f - 3 * 6.2831855f, 1e-5f);
     // Magnitudes that a single turn cannot change still end in range.
     const float fHuge = WrapAngle(1e30f);
-    EXPECT_LE(std::fabs(fHuge), GEOMETRY_PI);
+    EXPECT_LE(std::fabs(fHuge), PI);
     EXPECT_TRUE(std::isnan(WrapAngle(std::numeric_limits<float>::infinity())));
 }
 
@@ -105,7 +104,7 @@ TEST(GeometryTest, AnglesBetweenDirections)
     EXPECT_FLOAT_EQ(AngleBetween2D(D3DXVECTOR2(1, 0), D3DXVECTOR2(0, 1)), HALF_PI);
     EXPECT_FLOAT_EQ(AngleBetween2D(0, 1, 1, 0), -HALF_PI);
     // Not wrapped: from just above the negative x axis to just below it.
-    EXPECT_NEAR(AngleBetween2D(-1, 0.001f, -1, -0.001f), -2 * GEOMETRY_PI + 0.002f, 1e-5f);
+    EXPECT_NEAR(AngleBetween2D(-1, 0.001f, -1, -0.001f), -2 * PI + 0.002f, 1e-5f);
 
     const D3DXVECTOR3 v(0.3f, -1.7f, 2.9f);
     EXPECT_EQ(AngleBetweenVectors(v, v), 0.0);

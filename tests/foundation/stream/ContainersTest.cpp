@@ -124,7 +124,8 @@ TEST(AArray, FindInsertPosAndInsertSorted)
 {
     AArray<int> a = Of({10, 20, 30, 40});
     a.Sort();
-    const std::pair<int, int> aCases[] = {{5, 0}, {10, 0}, {15, 1}, {20, 2}, {25, 2}, {35, 3}, {40, 4}, {99, 4}};
+    // An element equal to some goes after them.
+    const std::pair<int, int> aCases[] = {{5, 0}, {10, 1}, {15, 1}, {20, 2}, {25, 2}, {35, 3}, {40, 4}, {99, 4}};
     for (const auto& [nValue, nPos] : aCases)
         EXPECT_EQ(a.FindInsertPos(nValue), nPos) << nValue;
 
@@ -157,6 +158,13 @@ TEST(AArray, SearchesUseTheElementsOwnEqualityAndOrder)
     // A node of another cost with id 1 is found by halving where the costs lead.
     EXPECT_EQ(open.FindSorted({5, 1}), 1);
     EXPECT_EQ(open.Find({0, 3}), 2);
+    // Of the nodes of one cost, the one with the id is found wherever it stands among them,
+    // and a new one goes after them.
+    EXPECT_EQ(open.InsertSorted({5, 4}), 2);
+    EXPECT_EQ(open.InsertSorted({5, 5}), 3);
+    EXPECT_EQ(open.FindSorted({5, 5}), 3);
+    EXPECT_EQ(open.FindSorted({5, 1}), 1);
+    EXPECT_EQ(open.FindSorted({5, 3}), -1);
 }
 
 TEST(AArray, SortUniqueKeepsTheFirstOfEachGroup)

@@ -3,6 +3,9 @@
 // All slots are built once with the queue; afterwards items are only copied in and out, so a
 // command costs no allocation beyond its own lists and name. The live items are the count
 // slots from the head onward, in the order they were added except where a removal closed a gap.
+// Not a CRing: that overwrites its oldest value and keeps a size fixed when compiled, while a
+// command must be refused rather than dropped when the queue is full, items leave from the
+// middle, and the slots, head and tail are part of the queue's saved and checked state.
 
 #include "platform/mfc/String.h"
 #include "system/core/commands/CommandItem.h"

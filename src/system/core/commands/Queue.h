@@ -1,6 +1,10 @@
 #pragma once
 // Queue: the client's frame-time queue, a ring of 32-bit values in arrival order. The core
 // builds it without a logger and hands it the core's logger when the core is initialised.
+// It keeps its own ring rather than the foundation's CRing: CRing holds the last N values of a
+// size fixed when compiled and overwrites the oldest, while a queue is sized by its caller,
+// hands values out oldest first and refuses one when it is full (a frame time must never be
+// lost unseen).
 
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"

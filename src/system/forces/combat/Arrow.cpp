@@ -2,14 +2,15 @@
 
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
+#include "system/forces/combat/CombatShared.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/Numbers.h"
 
 #include <cmath>
-#include <stdexcept>
 
 namespace
 {
@@ -23,13 +24,6 @@ SUnitFormPlayerIndex IndexOf(const CUnit* pUnit)
     if (!pUnit || !pUnit->GetForm() || !pUnit->GetForm()->GetPlayer())
         return SUnitFormPlayerIndex();
     return MakeUnitFormPlayerIndex(pUnit);
-}
-
-// A failed read throws its line, which the failure text carries.
-void Check(bool bOk, int nLine)
-{
-    if (!bOk)
-        throw nLine;
 }
 
 void GetIndex(CSLBuffer& buffer, SUnitFormPlayerIndex& index)
@@ -50,20 +44,6 @@ float GroundHeight(const VECTOR& v)
 {
     C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
     return pNet ? pNet->GetHeightClamped(v.x, v.y) : v.z;
-}
-
-CUnit* UnitOf(const SUnitFormPlayerIndex& index)
-{
-    if (!gpCore || index.m_nUnit < 0)
-        return nullptr;
-    try
-    {
-        return gpCore->GetUnitByIndex(index);
-    }
-    catch (const std::out_of_range&)
-    {
-        return nullptr;
-    }
 }
 
 void PutIndex(CSLBuffer& buffer, const SUnitFormPlayerIndex& index)
@@ -281,7 +261,7 @@ void C_Arrow::Update(float fFrameMs, bool bAdvance)
         if (m_bArc && fWhole > 0.0f)
         {
             const float t = Length(arrow.vFlight - arrow.vStart) / fWhole;
-            arrow.vDrawn.z += fArc * fWhole * 0.001f * std::sin(3.14159265f * t);
+            arrow.vDrawn.z += fArc * fWhole * 0.001f * std::sin(PI * t);
         }
         arrow.vPreviousDrawn = arrow.vDrawn;
     }

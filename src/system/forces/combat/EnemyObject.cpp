@@ -2,6 +2,7 @@
 
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
+#include "system/forces/combat/CombatShared.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/UnitEnemy.h"
 
@@ -12,12 +13,6 @@ namespace
 // The lines a record's bad markers report, as saves have always named them.
 constexpr int OPENING_MARKER_LINE = 171;
 constexpr int CLOSING_MARKER_LINE = 204;
-
-void Check(bool bOk, int nLine)
-{
-    if (!bOk)
-        throw nLine;
-}
 
 // The first enemy of player 0: the same player on every peer.
 CPlayer* DefaultOwner()

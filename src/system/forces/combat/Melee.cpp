@@ -15,6 +15,7 @@
 #include "system/forces/units/WeaponFields.h"
 #include "system/battlenet/Halo.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/gamedata/FormationLayout.h"
 #include "system/spells/MagicEvents.h"
@@ -27,20 +28,6 @@ namespace
 {
 constexpr int INCITEMENT_SPELL = 13;
 constexpr float FLING_STRENGTH = 6000.0f;
-constexpr float TWO_PI = 6.283185307f;
-constexpr float HALF_PI = 1.570796327f;
-
-// Float to int toward zero, held inside the int range.
-int Truncate(float f)
-{
-    if (!(f == f))
-        return 0;
-    if (f >= 2147483647.0f)
-        return 2147483647;
-    if (f <= -2147483648.0f)
-        return -2147483647 - 1;
-    return static_cast<int>(f);
-}
 
 // Event 0 on a map object: its own store, then the core's and the battle net's.
 void RaiseObjectDamageEvent(CEnemyObject* pObject, CUnit* pAttacker, SWeaponDesc* pWeapon, int* pDamage)
@@ -95,8 +82,8 @@ int CForm::CalculateMeleeDamage(CUnit* pAttacker, const CUnitEnemy* pRecord)
     d = ApplyWeatherModifiers(WEATHER_ATTACK, d, pAttacker, pAttackerForm);
     if (m_Abilities.Find(INCITEMENT_SPELL) != m_Abilities.end())
         d += gpConstArray->GetInt(FORM_HERGELODES_ABILITY_DAMAGE_PLUS);
-    d = Truncate(static_cast<float>(d) *
-                 GetDamageKindMultiplier(WeaponDamageKinds(*pWeapon), pRecord->GetArmourClass()));
+    d = TruncateToInt(static_cast<float>(d) *
+                        GetDamageKindMultiplier(WeaponDamageKinds(*pWeapon), pRecord->GetArmourClass()));
 
     int e = pRecord->GetDefence();
     if (pTarget)
@@ -111,7 +98,7 @@ int CForm::CalculateMeleeDamage(CUnit* pAttacker, const CUnitEnemy* pRecord)
 
     float m = 1.0f;
     pAttacker->RaiseMagicEvent(pAttacker, pTarget, MAGIC_EVENT_MELEE_DAMAGE, 0, 0, &m, &d);
-    d = Truncate(static_cast<float>(d) * m);
+    d = TruncateToInt(static_cast<float>(d) * m);
 
     d = ApplyRankBonus(d, static_cast<int>(pAttacker->m_Properties.m_nRank));
 
@@ -119,12 +106,12 @@ int CForm::CalculateMeleeDamage(CUnit* pAttacker, const CUnitEnemy* pRecord)
     if (m_pFormation)
         b = static_cast<float>(m_pFormation->m_nMeleeAttackPercent) * 0.01f * m_fFormationBonus;
     pAttacker->RaiseMagicEvent(pAttacker, nullptr, MAGIC_EVENT_FORMATION_DAMAGE, 0, 0, &b, &d);
-    d += Truncate(static_cast<float>(d) * b);
+    d += TruncateToInt(static_cast<float>(d) * b);
 
     RaiseLocationEventForUnit(pAttacker, LOCATION_EVENT_MELEE_DAMAGE, 0, 0, &d, nullptr);
 
     const int p = GetHidingBonusPercent();
-    d += Truncate(static_cast<float>(p) * static_cast<float>(d) * 0.01f);
+    d += TruncateToInt(static_cast<float>(p) * static_cast<float>(d) * 0.01f);
 
     return ApplyResistance(d, pRecord->GetResistance(), pAttacker, pTarget);
 }
@@ -275,7 +262,7 @@ int CUnit::GetTrampleInjury(const CUnit* pTrampled) const
         const int nExtra = random.RandInt(
             RANDOM_SIMULATION, gpConstArray->GetInt(UNIT_ELTAPOSASKOR_PLUSZ_SERULES_ELLENSEGEN_ATMOVEOLASKOR_SZAZALEK),
             __FILE__, __LINE__);
-        nInjury += Truncate(static_cast<float>(nExtra) * static_cast<float>(nInjury) * 0.01f);
+        nInjury += TruncateToInt(static_cast<float>(nExtra) * static_cast<float>(nInjury) * 0.01f);
     }
     return nInjury;
 }

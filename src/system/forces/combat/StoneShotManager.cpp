@@ -3,6 +3,7 @@
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
 #include "system/forces/combat/Arrow.h"
+#include "system/forces/combat/CombatShared.h"
 #include "system/forces/combat/EnemyObject.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
@@ -10,11 +11,11 @@
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/WeaponFields.h"
 #include "system/foundation/Logger.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/time/RandomGenerator.h"
 
 #include <cmath>
 #include <cstdint>
-#include <stdexcept>
 
 namespace
 {
@@ -24,32 +25,9 @@ void LogError(const char* pszText)
         pLogger->Log(0, 0, "%s", pszText);
 }
 
-CUnit* UnitOf(const SUnitFormPlayerIndex& index)
-{
-    if (!gpCore || index.m_nUnit < 0)
-        return nullptr;
-    try
-    {
-        return gpCore->GetUnitByIndex(index);
-    }
-    catch (const std::out_of_range&)
-    {
-        return nullptr;
-    }
-}
-
 CForm* FormOf(const SFormPlayerIndex& index)
 {
-    if (!gpCore || index.m_nForm < 0)
-        return nullptr;
-    try
-    {
-        return gpCore->GetFormByIndex(index);
-    }
-    catch (const std::out_of_range&)
-    {
-        return nullptr;
-    }
+    return gpCore ? gpCore->FindFormByIndex(index) : nullptr;
 }
 
 float Distance2D(const VECTOR& a, const VECTOR& b)
@@ -138,7 +116,7 @@ void CStoneShotManager::Update(DWORD nFrameMs)
     {
         SStoneShotDesc& stone = m_aStones[i];
         const float u = static_cast<float>(stone.nElapsed) / static_cast<float>(stone.nDuration);
-        const float s = u + std::sin(6.2831855f * u) * 0.033333335f;
+        const float s = u + std::sin(TWO_PI * u) * 0.033333335f;
         if (s <= 0.9f)
         {
             stone.nElapsed += nFrameMs;
@@ -181,12 +159,6 @@ void CStoneShotManager::Land(const SStoneShotDesc& stone)
 
 namespace
 {
-void Check(bool bOk, int nLine)
-{
-    if (!bOk)
-        throw nLine;
-}
-
 // Both directions of one stone; a short read throws the line.
 void TransferStone(CSLBuffer& buffer, CStoneShotManager::SStoneShotDesc& stone)
 {

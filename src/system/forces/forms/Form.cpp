@@ -8,6 +8,7 @@
 #include "system/forces/CallRecord.h"
 #include "system/forces/combat/Arrow.h"
 #include "system/forces/forms/FormEnemy.h"
+#include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Hero.h"
 #include "system/forces/units/RenderUnit.h"
@@ -23,17 +24,6 @@
 
 namespace
 {
-CTimeLog* Clock()
-{
-    return gpCore ? gpCore->GetTimeLog() : nullptr;
-}
-
-C_Engine* Engine()
-{
-    IShellServices* pShell = GetShellServices();
-    return pShell ? pShell->GetEngine() : nullptr;
-}
-
 // The spell IDs that units of a type bring into their form as built-in abilities.
 struct SBuiltInAbilities
 {
@@ -569,6 +559,20 @@ void CForm::UtKereses(const VECTOR& vDestination, const VECTOR& vSecondPoint, in
     goal.m_vPosition = vDestination;
     goal.m_vDirection = vSecondPoint;
     IMovingUnit::UtKereses(goal, static_cast<float>(nParam1), static_cast<float>(nParam2));
+}
+
+bool CForm::QueueRouteRequest(const VECTOR& vGoal, const VECTOR& vDirection, int nWidth, int nNarrowWidth)
+{
+    if (!gpCore)
+        return false;
+    gpCore->AddPathSReq(this, vGoal, vDirection, nWidth, nNarrowWidth);
+    return true;
+}
+
+void CForm::DropRouteRequest()
+{
+    if (gpCore)
+        gpCore->RemoveFormPathSReq(this);
 }
 
 // Magic events

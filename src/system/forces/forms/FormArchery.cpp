@@ -7,6 +7,7 @@
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
+#include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/ModifierChains.h"
 #include "system/forces/units/Unit.h"
@@ -22,11 +23,6 @@
 
 namespace
 {
-C_Halo* BattleNet()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
-
 SWeaponDesc* BowOf(const CUnit* pUnit)
 {
     const int nSlot = CForm::GetRangedWeaponIndex(pUnit, false);
@@ -43,18 +39,9 @@ float LivingShare(const CForm* pForm)
     return nMax > 0 ? static_cast<float>(pForm->GetLivingUnitCount()) / static_cast<float>(nMax) : 0.0f;
 }
 
-CCommandItem WallOrder(CForm& form, ULONG nType)
-{
-    CCommandItem item;
-    item.pPlayer = form.GetPlayer();
-    item.pSourceForm = &form;
-    item.cmdType = nType;
-    return item;
-}
-
 void AppendMove(CForm& form, const VECTOR& vPoint)
 {
-    CCommandItem item = WallOrder(form, CT_FORMMOVE);
+    CCommandItem item = form.OrderToItself(CT_FORMMOVE);
     if (C_Halo* pNet = BattleNet())
         if (MovementVertex* pCell = pNet->GetCell(vPoint))
             item.aTargetPlaces.Add(pCell);
@@ -63,7 +50,7 @@ void AppendMove(CForm& form, const VECTOR& vPoint)
 
 void AppendRearrange(CForm& form, UINT nFormationType)
 {
-    CCommandItem item = WallOrder(form, CT_FORMREARRANGE);
+    CCommandItem item = form.OrderToItself(CT_FORMREARRANGE);
     item.nFormType = nFormationType;
     form.m_CmdStack.push_back(item);
 }
@@ -224,7 +211,7 @@ void CForm::StartWallStorm(int nWall)
     if (it == walls.end() || !it->second.pForm)
         return;
     SVarfalData& wall = it->second;
-    CCommandItem attack = WallOrder(*this, CT_FORMATTACKFORM);
+    CCommandItem attack = OrderToItself(CT_FORMATTACKFORM);
     attack.aTargetForms.Add(wall.pForm);
     m_CmdStack.push_back(attack);
     AppendRearrange(*this, 0);

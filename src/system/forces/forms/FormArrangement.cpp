@@ -7,6 +7,7 @@
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/FormEnemy.h"
+#include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/RenderUnit.h"
@@ -15,6 +16,7 @@
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/BoundBox.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/FormationLayout.h"
 
@@ -22,21 +24,10 @@
 
 namespace
 {
-constexpr float kPi = 3.14159265358979f;
 constexpr int FORMATION_TYPES = 13;
 // Animation kind 1 is a one-shot move; its remaining length delays a soldier moving up.
 constexpr int ANIMATION_CLASS_ONE_SHOT = 1;
 constexpr ANIMTYPE ANIMATION_MOVE_UP = 33;
-
-C_Halo* Net()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
-
-bool IsHuman(const CForm& form)
-{
-    return form.GetPlayer() && !form.GetPlayer()->IsComputer();
-}
 
 // The on-screen message list belongs to the battle screens; the log keeps the line.
 void ShowMessage(const CString& sText)
@@ -99,7 +90,7 @@ int CForm::Rearrange(int nType, bool bRotate)
     }
     UpdateBoundBoxAt(nullptr);
 
-    C_Halo* pNet = Net();
+    C_Halo* pNet = BattleNet();
     if (!bChanged || !pNet)
         return 1;
     if (!bHadSteps)
@@ -175,7 +166,7 @@ int CForm::SetInitialPosition(const SPositionDir& placement)
         if (IRenderUnit* pRender = pUnit->GetRenderUnit())
         {
             SPositionDir shown(unitPlacement);
-            VECTOR vYaw(0.0f, 0.0f, fAngle + kPi / 2.0f);
+            VECTOR vYaw(0.0f, 0.0f, fAngle + HALF_PI);
             shown.m_vDirection = vYaw;
             pRender->SetPosition(unitPlacement, 0);
         }
@@ -309,7 +300,7 @@ bool CForm::StepAside(bool bRunning)
     {
         if (!m_pArmy || pOther->GetArmy() || pOther->GetState() != STATE_STANDING || !pOther->m_CmdStack.empty())
         {
-            C_Halo* pNet = Net();
+            C_Halo* pNet = BattleNet();
             const float R = static_cast<float>(GetSize()) + gpConstArray->GetFloat(FORM_HELYKERESES_TAVOLSAG);
             const int nDivisions = gpConstArray->GetInt(FORM_HELYKERESES_FELKOR_OSZTAS);
             for (int i = 0; pNet && i < nDivisions; ++i)
@@ -317,7 +308,7 @@ bool CForm::StepAside(bool bRunning)
                 {
                     VECTOR vWay = GetDirection();
                     vWay.z = 0.0f;
-                    RotateAroundZ(vWay, static_cast<float>(nSign * i) * (kPi / 6.0f) * 0.5f);
+                    RotateAroundZ(vWay, static_cast<float>(nSign * i) * (PI / 6.0f) * 0.5f);
                     const float fLength = std::sqrt(vWay.x * vWay.x + vWay.y * vWay.y);
                     if (fLength <= 0.0f)
                         continue;
@@ -326,10 +317,7 @@ bool CForm::StepAside(bool bRunning)
                     MovementVertex* pCell = pNet->GetCellAt(vPlace.x, vPlace.y);
                     if (!pCell || FindOverlappingForm(pCell))
                         continue;
-                    CCommandItem move;
-                    move.pPlayer = m_pPlayer;
-                    move.cmdType = CT_FORMMOVE;
-                    move.pSourceForm = this;
+                    CCommandItem move = OrderToItself(CT_FORMMOVE);
                     move.aTargetPlaces.Add(pCell);
                     move.fRunning = bRunning;
                     ExecuteCommand(move, __FILE__, __LINE__, false, true);
@@ -391,7 +379,7 @@ void CForm::UpdateBoundBox(const VECTOR& vPosition, const VECTOR& vDirection)
 void CForm::UpdateBoundBoxAt(const VECTOR* pDirection)
 {
     VECTOR vCentre = GetCentre();
-    if (C_Halo* pNet = Net())
+    if (C_Halo* pNet = BattleNet())
         vCentre.z = pNet->GetHeightClamped(vCentre.x, vCentre.y);
     UpdateBoundBox(vCentre, pDirection ? *pDirection : GetDirection());
 }

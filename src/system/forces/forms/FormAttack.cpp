@@ -9,6 +9,7 @@
 #include "system/forces/combat/EnemyObject.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
+#include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/WeaponFields.h"
@@ -29,28 +30,6 @@ namespace
 {
 constexpr int ABILITY_CHARGE = 13;
 constexpr int SOUND_ATTACK_ACKNOWLEDGED = 43;
-
-float Distance2D(const VECTOR& a, const VECTOR& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-bool IsActive(const CForm* pForm)
-{
-    return pForm && !pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED;
-}
-
-CTimeLog* Clock()
-{
-    return gpCore ? gpCore->GetTimeLog() : nullptr;
-}
-
-C_Halo* BattleNet()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
 
 bool IsLocalForm(const CForm& form)
 {
@@ -80,10 +59,7 @@ void LogAttack(const CForm& form, const char* pszFormat, const VECTOR& vAim)
 // An order the form gives itself: queued for this frame, automatic, so not sent to peers.
 CCommandItem SelfOrder(CForm& form, ULONG nType)
 {
-    CCommandItem item;
-    item.pPlayer = form.GetPlayer();
-    item.pSourceForm = &form;
-    item.cmdType = nType;
+    CCommandItem item = form.OrderToItself(nType);
     item.fRunning = true;
     item.fAutomatic = true;
     return item;

@@ -9,6 +9,7 @@
 #include "system/core/CoreFrameServices.h"
 #include "system/forces/CallRecord.h"
 #include "system/forces/forms/FormEnemy.h"
+#include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
@@ -32,53 +33,6 @@ constexpr LONG SOUND_ATTACK_PLACE = 43;
 // The line that a form's own orders name as their origin.
 constexpr int SELF_ORDER_LINE = 1;
 
-CTimeLog* Clock()
-{
-    return gpCore ? gpCore->GetTimeLog() : nullptr;
-}
-
-C_Halo* Net()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
-
-int ScreenCoreType()
-{
-    return gpCoreFrameServices ? gpCoreFrameServices->GetCoreType() : ICoreFrameServices::CORE_TYPE_NONE;
-}
-
-bool HasRunOut(DWORD tId)
-{
-    CTimeLog* pClock = Clock();
-    const STimeCounter* pCounter = pClock ? pClock->GetCounter(tId) : nullptr;
-    return pCounter && pCounter->m_bCountdown && !pCounter->m_bStopped && pCounter->m_nValue == 0;
-}
-
-DWORD Elapsed(DWORD tId)
-{
-    DWORD nValue = 0;
-    if (CTimeLog* pClock = Clock())
-        pClock->QueryRunTime(tId, nValue);
-    return nValue;
-}
-
-void Restart(DWORD tId, int nStart)
-{
-    if (CTimeLog* pClock = Clock())
-        pClock->Reset(tId, static_cast<DWORD>(nStart > 0 ? nStart : 0));
-}
-
-int WeaponKindOf(const CUnit* pUnit)
-{
-    const SWeaponDesc* pWeapon = pUnit ? pUnit->GetCurrentWeapon() : nullptr;
-    return pWeapon ? WeaponKind(*pWeapon) : 0;
-}
-
-bool IsHuman(const CForm& form)
-{
-    return form.GetPlayer() && !form.GetPlayer()->IsComputer();
-}
-
 bool IsLocal(const CForm& form)
 {
     return gpCore && form.GetPlayer() && form.GetPlayer()->GetIndex() == gpCore->GetLocalPlayerIndex();
@@ -98,7 +52,7 @@ bool IsZero(const VECTOR& v)
 void ColumnRowOf(const MovementVertex* pCell, int& nColumn, int& nRow)
 {
     nColumn = nRow = -1;
-    if (C_Halo* pNet = Net())
+    if (C_Halo* pNet = BattleNet())
         pNet->GetCellColRow(pCell, nColumn, nRow);
 }
 } // namespace
@@ -116,6 +70,15 @@ void CForm::StopWhereItStands()
 }
 
 // Taking an order
+
+CCommandItem CForm::OrderToItself(ULONG nType)
+{
+    CCommandItem item;
+    item.pPlayer = m_pPlayer;
+    item.pSourceForm = this;
+    item.cmdType = nType;
+    return item;
+}
 
 void CForm::ExecuteCommand(const CCommandItem& item, const char* pszFile, int nLine, bool bClear, bool bNow)
 {
@@ -410,7 +373,7 @@ VECTOR CForm::GetCampSpot(int nUnit)
     const float s = gpConstArray->GetFloat(FORM_CAMP_SZORODAS_SEGEDSZORZO);
     const int o = static_cast<int>(s * r);
     const int nTries = gpConstArray->GetInt(FORM_CAMP_SZORODAS_PROBALKOZASOK_SZAMA_MAX);
-    C_Halo* pNet = Net();
+    C_Halo* pNet = BattleNet();
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     for (int i = 0; i < nTries; ++i)
     {
@@ -440,10 +403,7 @@ void CForm::AlignWithArmy()
     const VECTOR& vArmyFacing = m_pArmy->GetDirection();
     if (vArmyFacing.x != GetDirection().x || vArmyFacing.y != GetDirection().y)
     {
-        CCommandItem turn;
-        turn.pPlayer = m_pPlayer;
-        turn.cmdType = CT_FORMREARRANGE;
-        turn.pSourceForm = this;
+        CCommandItem turn = OrderToItself(CT_FORMREARRANGE);
         turn.nFormType = static_cast<UINT>(m_nFormationType);
         turn.vDirection = vArmyFacing;
         m_CmdStack.push_front(turn);
@@ -454,7 +414,7 @@ void CForm::AlignWithArmy()
 
 void CForm::SereghelyreMegyunkHaKell()
 {
-    C_Halo* pNet = Net();
+    C_Halo* pNet = BattleNet();
     if (!m_pArmy || !pNet || !m_CmdStack.empty() || m_pEnemy)
         return;
     static const float kThreshold =
@@ -474,10 +434,7 @@ void CForm::SereghelyreMegyunkHaKell()
         return;
     if (PointDistance(pReach->GetPosition(), GetPosition()) > kThreshold)
     {
-        CCommandItem move;
-        move.pPlayer = m_pPlayer;
-        move.cmdType = CT_FORMMOVE;
-        move.pSourceForm = this;
+        CCommandItem move = OrderToItself(CT_FORMMOVE);
         move.aTargetPlaces.Add(pReach);
         move.vDirection = m_pArmy->GetDirection();
         ExecuteCommand(move, __FILE__, SELF_ORDER_LINE, true, true);
@@ -515,7 +472,7 @@ bool CForm::ChaseEnemy()
     const SPositionDir aim = m_pEnemy->GetAimPoint();
     if (aim.m_vPosition.x != m_vLastEnemyPos.x || aim.m_vPosition.y != m_vLastEnemyPos.y)
     {
-        if (C_Halo* pNet = Net())
+        if (C_Halo* pNet = BattleNet())
             if (MovementVertex* pCell = pNet->GetCellAt(aim.m_vPosition.x, aim.m_vPosition.y))
                 _goto(pCell, m_CmdStack.empty() ? VECTOR() : m_CmdStack.front().vDirection,
                       static_cast<float>(GetSize()), false);
@@ -540,10 +497,7 @@ void CForm::OrderCounterAttack()
         return;
     if (bRanged && (!pEnemy->m_bAutoEngage || !pEnemy->GetFlag(FLAG_FIRE_AT_WILL)))
         return;
-    CCommandItem attack;
-    attack.pPlayer = pEnemy->GetPlayer();
-    attack.cmdType = CT_FORMATTACKFORM;
-    attack.pSourceForm = pEnemy;
+    CCommandItem attack = pEnemy->OrderToItself(CT_FORMATTACKFORM);
     attack.aTargetForms.Add(this);
     const int nEnemyState = pEnemy->GetState();
     if (nEnemyState == STATE_FROZEN || nEnemyState == STATE_HOLDING)
@@ -574,10 +528,7 @@ bool CForm::RetargetMissiles()
     CForm* pFound = FindEnemyInRange(static_cast<float>(m_nRetargetRange), true, nullptr, !bSkipMelee);
     if (pFound && (!m_pEnemy || m_pEnemy->GetForm() != pFound))
     {
-        CCommandItem attack;
-        attack.pPlayer = m_pPlayer;
-        attack.cmdType = CT_FORMAUTOATTACKFORM;
-        attack.pSourceForm = this;
+        CCommandItem attack = OrderToItself(CT_FORMAUTOATTACKFORM);
         attack.aTargetForms.Add(pFound);
         ExecuteCommand(attack, __FILE__, SELF_ORDER_LINE, false, true);
         return true;
@@ -602,10 +553,7 @@ bool CForm::CheckAutoEngage(bool bTestOnly)
     {
         if (!bTestOnly)
         {
-            CCommandItem attack;
-            attack.pPlayer = m_pPlayer;
-            attack.cmdType = CT_FORMAUTOATTACKFORM;
-            attack.pSourceForm = this;
+            CCommandItem attack = OrderToItself(CT_FORMAUTOATTACKFORM);
             attack.aTargetForms.Add(pFound);
             attack.fRunning = true;
             ExecuteCommand(attack, __FILE__, SELF_ORDER_LINE, true, true);

@@ -3,6 +3,7 @@
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
 #include "system/forces/combat/EnemyObject.h"
+#include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/units/ModifierChains.h"
@@ -12,16 +13,6 @@
 
 namespace
 {
-int SaveVersion()
-{
-    return gpCore ? gpCore->GetSaveVersion() : CCore::SAVE_VERSION;
-}
-
-C_Halo* BattleNet()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
-
 // What a target object's store chain hears: its own store, its player's, the core's, the net's.
 void RaiseObjectEvent(CEnemyObject* pObject, int nCode, void* pOut)
 {

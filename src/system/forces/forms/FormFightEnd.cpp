@@ -65,11 +65,8 @@ bool CForm::FinishFight(bool bQuiet)
         const VECTOR vNext = pNext->GetPosition();
         if (IsTooCloseForCatapult(&vNext))
             return true;
-        CCommandItem attack;
-        attack.pPlayer = m_pPlayer;
-        attack.pSourceForm = this;
-        attack.cmdType =
-            GetFlag(FLAG_FROZEN) || GetFlag(FLAG_HOLDING) ? CT_FORMAUTOATTACKFORM : CT_FORMATTACKFORM;
+        CCommandItem attack =
+            OrderToItself(GetFlag(FLAG_FROZEN) || GetFlag(FLAG_HOLDING) ? CT_FORMAUTOATTACKFORM : CT_FORMATTACKFORM);
         attack.aTargetForms.Add(pNext);
         return Attack(attack);
     }

@@ -7,6 +7,7 @@
 #include "system/forces/CallRecord.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
+#include "system/forces/forms/FormShared.h"
 #include "system/forces/forms/FormationPairTables.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
@@ -33,13 +34,6 @@ extern AArray<int> gFormationVariants;
 
 namespace
 {
-float Distance2D(const VECTOR& a, const VECTOR& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 CQBSoundManager* SoundManager()
 {
     IShellServices* pShell = GetShellServices();

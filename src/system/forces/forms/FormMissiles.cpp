@@ -10,6 +10,7 @@
 #include "system/forces/combat/StoneShotManager.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
+#include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/ModifierChains.h"
 #include "system/forces/units/Unit.h"
@@ -18,6 +19,7 @@
 #include "system/foundation/ShellServices.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/sound/QBSoundManager.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/gamedata/FormationLayout.h"
@@ -30,20 +32,25 @@
 
 namespace
 {
-int Truncate(float f)
+// How far the form shoots: its shooting distance, cut to what the enemy given lets it see, and
+// no farther than its representative's missile weapon reaches in this weather (the ranged
+// weapon, else the one of the second kind). 0 without a representative or such a weapon.
+float MissileRange(CForm& form, const CFormEnemy* pSeenEnemy)
 {
-    if (!(f > -2147483648.0f))
-        return f != f ? 0 : INT_MIN;
-    if (f >= 2147483648.0f)
-        return INT_MAX;
-    return static_cast<int>(f);
-}
-
-float Distance2D(const VECTOR& a, const VECTOR& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
+    CUnit* pRep = form.GetRepresentativeUnit();
+    if (!pRep)
+        return 0.0f;
+    int nSlot = CForm::GetRangedWeaponIndex(pRep, true);
+    if (nSlot < 0)
+        nSlot = CForm::GetKind2WeaponIndex(pRep);
+    const SWeaponDesc* pWeapon = pRep->GetWeapon(nSlot);
+    if (!pWeapon)
+        return 0.0f;
+    float a = static_cast<float>(form.GetShootingDistance());
+    const float b = static_cast<float>(ApplyWeatherModifiers(WEATHER_MISSILE_RANGE, WeaponRange(*pWeapon), pRep, &form));
+    if (pSeenEnemy)
+        a = a * static_cast<float>(pSeenEnemy->GetSightPercent(&form)) * 0.01f;
+    return std::min(a, b);
 }
 
 int Draw(int n)
@@ -55,17 +62,6 @@ int Draw(int n)
 float DrawSign()
 {
     return Draw(2) == 1 ? 1.0f : -1.0f;
-}
-
-float NetHeight(float x, float y)
-{
-    C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
-    return pNet ? pNet->GetHeight(x, y) : 0.0f;
-}
-
-bool IsActive(const CForm* pForm)
-{
-    return pForm && !pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED;
 }
 
 // The weapon the hit is measured against: the target's current one.
@@ -113,7 +109,7 @@ bool CForm::IsReloaded(float, CUnit* pUnit)
     const SWeaponDesc* pWeapon = pUnit ? pUnit->GetCurrentWeapon() : nullptr;
     if (!pWeapon)
         return false;
-    int nMs = Truncate(WeaponAttackInterval(*pWeapon) * 1000.0f);
+    int nMs = TruncateToInt(WeaponAttackInterval(*pWeapon) * 1000.0f);
     nMs = ApplyGroundModifier(GROUND_ATTACK_INTERVAL, nMs, pUnit->GetCell(), pUnit, this);
     nMs = ApplyWeatherModifiers(WEATHER_ATTACK_INTERVAL, nMs, pUnit, this);
     const CConstArray& c = *gpConstArray;
@@ -134,8 +130,8 @@ int CForm::CalculateMissileDamage(CUnit* pShooter, CUnit* pTarget, const SWeapon
     int nDefence = pTarget->GetShootingArmour();
     if (pTargetForm && pTargetForm->GetFormationRecord())
     {
-        int nBonus = Truncate(pTargetForm->GetFormationBonusFactor(pTarget) *
-                              static_cast<float>(pTargetForm->GetFormationRecord()->m_nDefenceBonus));
+        int nBonus = TruncateToInt(pTargetForm->GetFormationBonusFactor(pTarget) *
+                                     static_cast<float>(pTargetForm->GetFormationRecord()->m_nDefenceBonus));
         pShooter->RaiseMagicEvent(pShooter, pTarget, MAGIC_EVENT_FORMATION_SHOOTING_ARMOUR, 0, 0, &nBonus, nullptr);
         nDefence += nBonus;
     }
@@ -143,12 +139,12 @@ int CForm::CalculateMissileDamage(CUnit* pShooter, CUnit* pTarget, const SWeapon
     nDefence = ApplyWeatherModifiers(WEATHER_SHOOTING_ARMOUR, nDefence, pTarget, pTargetForm);
     pShooter->RaiseMagicEvent(pShooter, pTarget, MAGIC_EVENT_TARGET_SHOOTING_ARMOUR, 0, 0, &nDefence, nullptr);
 
-    int nDamage = std::max(0, Truncate(static_cast<float>(WeaponAttack(*pWeapon)) * fMultiplier) - nDefence);
+    int nDamage = std::max(0, TruncateToInt(static_cast<float>(WeaponAttack(*pWeapon)) * fMultiplier) - nDefence);
     nDamage = ApplyGroundModifier(GROUND_ATTACK, nDamage, pShooter->GetCell(), pShooter, this);
     nDamage = ApplyWeatherModifiers(WEATHER_ATTACK, nDamage, pShooter, this);
     float fFactor = 1.0f;
     RaiseMagicEvent(this, pTarget, MAGIC_EVENT_MISSILE_DAMAGE, 0, 0, &fFactor, &nDamage);
-    nDamage = Truncate(static_cast<float>(nDamage) * fFactor);
+    nDamage = TruncateToInt(static_cast<float>(nDamage) * fFactor);
     pTarget->RaiseMagicEvent(pTarget, const_cast<SWeaponDesc*>(pWeapon), MAGIC_EVENT_DAMAGE_TAKEN, 0, 0, nullptr,
                              &nDamage);
     return ApplyResistance(nDamage, pTarget->GetResistance(), pShooter, pTarget);
@@ -156,36 +152,12 @@ int CForm::CalculateMissileDamage(CUnit* pShooter, CUnit* pTarget, const SWeapon
 
 float CForm::GetMaxMissileRange()
 {
-    CUnit* pRep = GetRepresentativeUnit();
-    if (!pRep)
-        return 0.0f;
-    int nSlot = GetRangedWeaponIndex(pRep, true);
-    if (nSlot < 0)
-        nSlot = GetKind2WeaponIndex(pRep);
-    const SWeaponDesc* pWeapon = pRep->GetWeapon(nSlot);
-    if (!pWeapon)
-        return 0.0f;
-    const float a = static_cast<float>(GetShootingDistance());
-    const float b = static_cast<float>(ApplyWeatherModifiers(WEATHER_MISSILE_RANGE, WeaponRange(*pWeapon), pRep, this));
-    return std::min(a, b);
+    return MissileRange(*this, nullptr);
 }
 
 float CForm::GetMissileRange()
 {
-    CUnit* pRep = GetRepresentativeUnit();
-    if (!pRep)
-        return 0.0f;
-    int nSlot = GetRangedWeaponIndex(pRep, true);
-    if (nSlot < 0)
-        nSlot = GetKind2WeaponIndex(pRep);
-    const SWeaponDesc* pWeapon = pRep->GetWeapon(nSlot);
-    if (!pWeapon)
-        return 0.0f;
-    float a = static_cast<float>(GetShootingDistance());
-    const float b = static_cast<float>(ApplyWeatherModifiers(WEATHER_MISSILE_RANGE, WeaponRange(*pWeapon), pRep, this));
-    if (m_pEnemy)
-        a = a * static_cast<float>(m_pEnemy->GetSightPercent(this)) * 0.01f;
-    return std::min(a, b);
+    return MissileRange(*this, m_pEnemy);
 }
 
 void CForm::CollectLinearFireTargets(CForm* pEnemyForm, AArray<CForm*>& aForms)
@@ -245,12 +217,12 @@ bool CForm::LinearShooting(float fSeconds, CUnit* pUnit)
         for (CUnit* pTarget : pForm->m_Units)
             if (pTarget && pTarget->IsAlive())
             {
-                const int nWeight = Truncate(fOwnWeight * Distance2D(pTarget->GetPosition(), GetPosition()) +
-                                             fEnemyWeight * Distance2D(pTarget->GetPosition(), pEnemyForm->GetPosition()));
+                const int nWeight = TruncateToInt(fOwnWeight * Distance2D(pTarget->GetPosition(), GetPosition()) +
+                                                    fEnemyWeight * Distance2D(pTarget->GetPosition(), pEnemyForm->GetPosition()));
                 table.emplace_back(pTarget, nWeight);
                 nTotal += nWeight;
             }
-    int nMiss = Truncate(static_cast<float>(nTotal) * GetLinearMissShare(WeaponAccuracy(*pWeapon)));
+    int nMiss = TruncateToInt(static_cast<float>(nTotal) * GetLinearMissShare(WeaponAccuracy(*pWeapon)));
     RaiseMagicEvent(this, nullptr, MAGIC_EVENT_DISTANCE_MISSES, 0, 0, &nMiss, nullptr);
     table[0].second = nMiss;
     nTotal = std::clamp<long long>(nTotal + nMiss, 0, INT_MAX);
@@ -366,7 +338,7 @@ bool CForm::ArrowVolley(float fSeconds, CUnit* pUnit)
                 else if (aArea.GetCount() > 0)
                 {
                     shot.pTarget = aArea[Draw(aArea.GetCount())];
-                    shot.nDamage = Truncate(static_cast<float>(nMultiplier) * fAreaDamage);
+                    shot.nDamage = TruncateToInt(static_cast<float>(nMultiplier) * fAreaDamage);
                 }
             }
             else
@@ -434,19 +406,18 @@ bool CForm::KatapultHarc(float fSeconds, CUnit* pUnit)
                 {
                     pCrew->SetDirection(vFacing);
                     IRenderUnit* pRender = pCrew->GetRenderUnit();
-                    const float fTwoPi = 6.2831855f;
-                    float fYaw = std::fmod(pRender->GetYaw(), fTwoPi);
+                    float fYaw = std::fmod(pRender->GetYaw(), TWO_PI);
                     if (fYaw < 0.0f)
-                        fYaw += fTwoPi;
-                    float fWanted = std::fmod(std::atan2(vFacing.y, vFacing.x) + 1.5707964f, fTwoPi);
+                        fYaw += TWO_PI;
+                    float fWanted = std::fmod(std::atan2(vFacing.y, vFacing.x) + HALF_PI, TWO_PI);
                     if (fWanted < 0.0f)
-                        fWanted += fTwoPi;
+                        fWanted += TWO_PI;
                     const float fTurn = WrapAngle(fWanted - fYaw);
                     if (std::fabs(fTurn) > 0.0001f)
                     {
                         const float fMax = gpConstArray->GetFloat(BATTLE_KATAPULT_FORGASI_SEBESSEG_RAD_MAXIMUM) * fSeconds;
                         const float fYawNow = fYaw + std::clamp(fTurn, -fMax, fMax);
-                        pRender->SetDirection(VECTOR(std::cos(fYawNow - 1.5707964f), std::sin(fYawNow - 1.5707964f), 0.0f));
+                        pRender->SetDirection(VECTOR(std::cos(fYawNow - HALF_PI), std::sin(fYawNow - HALF_PI), 0.0f));
                     }
                 }
         }

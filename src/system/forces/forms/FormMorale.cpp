@@ -7,6 +7,7 @@
 #include "system/forces/CallRecord.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
+#include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/ModifierChains.h"
 #include "system/forces/units/Unit.h"
@@ -21,27 +22,10 @@
 
 namespace
 {
-CTimeLog* Clock()
-{
-    return gpCore ? gpCore->GetTimeLog() : nullptr;
-}
-
 DWORD FrameTime()
 {
     CTimeLog* pClock = Clock();
     return pClock ? pClock->GetFrameStep() : 0;
-}
-
-C_Engine* Engine()
-{
-    IShellServices* pShell = GetShellServices();
-    return pShell ? pShell->GetEngine() : nullptr;
-}
-
-float NetHeight(float x, float y)
-{
-    C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
-    return pNet ? pNet->GetHeight(x, y) : 0.0f;
 }
 
 int PlayerIndexOf(const CForm& form)

@@ -6,6 +6,7 @@
 #include "system/forces/combat/Arrow.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
+#include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Hero.h"
@@ -31,11 +32,6 @@ constexpr int VERSION_LABEL = 147;
 constexpr int VERSION_SAVED_FORMATION_B = 176;
 constexpr int VERSION_EXTRA_BOOL = 181;
 constexpr int OLD_CHARGER_SLOTS = 30;
-
-int SaveVersion()
-{
-    return gpCore ? gpCore->GetSaveVersion() : CCore::SAVE_VERSION;
-}
 
 // A line number thrown below becomes "Form::<line> (FormIndex: <index>)"; texts pass unchanged.
 [[noreturn]] void RethrowWithFormIndex(int nFormIndex, const char* pszClassAndStep)

@@ -11,6 +11,7 @@
 #include "system/core/CoreFrameServices.h"
 #include "system/forces/CallRecord.h"
 #include "system/forces/forms/FormEnemy.h"
+#include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/RenderUnit.h"
@@ -38,58 +39,10 @@ constexpr int SOUND_BATTLE_CRY = 5;
 constexpr DWORD UNIT_POSE_RESTING = 3;
 constexpr ANIMTYPE ANIMATION_REST = 32;
 
-CTimeLog* Clock()
-{
-    return gpCore ? gpCore->GetTimeLog() : nullptr;
-}
-
-C_Halo* Net()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
-
-C_Engine* Engine()
-{
-    IShellServices* pShell = GetShellServices();
-    return pShell ? pShell->GetEngine() : nullptr;
-}
-
-int ScreenCoreType()
-{
-    return gpCoreFrameServices ? gpCoreFrameServices->GetCoreType() : ICoreFrameServices::CORE_TYPE_NONE;
-}
-
-bool HasRunOut(DWORD tId)
-{
-    CTimeLog* pClock = Clock();
-    const STimeCounter* pCounter = pClock ? pClock->GetCounter(tId) : nullptr;
-    return pCounter && pCounter->m_bCountdown && !pCounter->m_bStopped && pCounter->m_nValue == 0;
-}
-
-DWORD Elapsed(DWORD tId)
-{
-    DWORD nValue = 0;
-    if (CTimeLog* pClock = Clock())
-        pClock->QueryRunTime(tId, nValue);
-    return nValue;
-}
-
 bool IsStopped(DWORD tId)
 {
     CTimeLog* pClock = Clock();
     return pClock && pClock->Exists(tId) && pClock->IsStopped(tId);
-}
-
-void Restart(DWORD tId, int nStart)
-{
-    if (CTimeLog* pClock = Clock())
-        pClock->Reset(tId, static_cast<DWORD>(nStart > 0 ? nStart : 0));
-}
-
-int WeaponKindOf(const CUnit* pUnit)
-{
-    const SWeaponDesc* pWeapon = pUnit ? pUnit->GetCurrentWeapon() : nullptr;
-    return pWeapon ? WeaponKind(*pWeapon) : 0;
 }
 
 bool IsKnown(const VECTOR& v)
@@ -236,7 +189,7 @@ void CForm::UpdateLightPosition()
     D3DLIGHT9Ext light;
     if (!pEngine->GetLight(m_nLightId, light))
         return;
-    const C_Halo* pNet = Net();
+    const C_Halo* pNet = BattleNet();
     light.Position.x = GetPosition().x;
     light.Position.y = GetPosition().y;
     light.Position.z = (pNet ? pNet->GetHeightClamped(GetPosition().x, GetPosition().y) : 0.0f) +
@@ -609,7 +562,7 @@ void CForm::Arrive()
         {
             int nColumn = -1;
             int nRow = -1;
-            if (C_Halo* pNet = Net(); pNet && front.aTargetPlaces.GetCount() > 0)
+            if (C_Halo* pNet = BattleNet(); pNet && front.aTargetPlaces.GetCount() > 0)
                 pNet->GetCellColRow(front.aTargetPlaces[0], nColumn, nRow);
             const CUnit* pRep = GetRepresentativeUnit();
             CoreLog(LOG_KERNEL, 0,
@@ -625,10 +578,7 @@ void CForm::Arrive()
         PopCommand();
     if (vFacing.x != 0.0f || vFacing.y != 0.0f || vFacing.z != 0.0f)
     {
-        CCommandItem turn;
-        turn.pPlayer = m_pPlayer;
-        turn.cmdType = CT_FORMREARRANGE;
-        turn.pSourceForm = this;
+        CCommandItem turn = OrderToItself(CT_FORMREARRANGE);
         turn.nFormType = static_cast<UINT>(m_nFormationType);
         turn.vDirection = vFacing;
         m_CmdStack.push_front(turn);
@@ -806,7 +756,7 @@ void CForm::FollowEnemyOutOfReach()
         return;
     }
     SetHold(false);
-    if (C_Halo* pNet = Net(); pNet && m_pEnemy)
+    if (C_Halo* pNet = BattleNet(); pNet && m_pEnemy)
     {
         const VECTOR vAim = m_pEnemy->GetAimPoint().m_vPosition;
         if (MovementVertex* pCell = pNet->GetCellAt(vAim.x, vAim.y))
@@ -817,7 +767,7 @@ void CForm::FollowEnemyOutOfReach()
 
 void CForm::UpdateRouted()
 {
-    C_Halo* pNet = Net();
+    C_Halo* pNet = BattleNet();
     if (!IsKnown(m_vRoutExit) && pNet)
     {
         // The nearest way off the field; the earlier one on a tie.

@@ -8,6 +8,7 @@
 #include "system/forces/combat/EnemyObject.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
+#include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/WeaponFields.h"
@@ -30,11 +31,6 @@ constexpr int FIGHT_HANDLE = 0;
 // The fight sound plays only for weapons that reach no farther than this.
 constexpr int FIGHT_SOUND_REACH = 200;
 
-bool IsActive(const CForm* pForm)
-{
-    return pForm && !pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED;
-}
-
 bool IsEnemyOf(const CPlayer* pOwner, const CPlayer* pOther)
 {
     for (int i = 0; pOwner && i < pOwner->GetEnemyCount(); ++i)
@@ -55,11 +51,6 @@ bool HasLivingForm(const CPlayer* pPlayer)
 bool HasSightAdvantage(const CPlayer*, const CPlayer*)
 {
     return false;
-}
-
-CTimeLog* Clock()
-{
-    return gpCore ? gpCore->GetTimeLog() : nullptr;
 }
 
 CQBSoundManager* Sounds()

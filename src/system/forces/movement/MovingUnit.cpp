@@ -10,6 +10,7 @@
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,28 +22,16 @@ SPermutationTable gPermutationTable;
 namespace
 {
 
-constexpr float PI_F = 3.1415927f;
-constexpr float TWO_PI_F = 6.2831855f;
 
 // The speed factor of each ground code (the ground rows' sixth value); the "no cell" code 17
 // moves as a field does.
 constexpr float kGroundSpeedFactor[18] = {1.19f, 1.0f, 1.0f, 0.9f,  0.8f, 0.8f, 1.0f, 1.0f, 0.5f,
                                           0.5f,  1.0f, 1.0f, 1.19f, 1.0f, 0.9f, 0.9f, 1.0f, 1.0f};
 
-C_Halo* BattleNet()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
-
 float GroundSpeedFactor(const SHaloCell* pCell)
 {
     const int nCode = pCell ? pCell->GetGroundCode() : 17;
     return nCode < 18 ? kGroundSpeedFactor[nCode] : 1.0f;
-}
-
-bool IsZero(const VECTOR& v)
-{
-    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
 }
 
 } // namespace
@@ -277,8 +266,6 @@ void IMovingUnit::_goto(SHaloCell* pTargetCell, VECTOR vDirection, float fWidth,
     if (!m_bRouteValid)
         m_bNeedFullSearch = true;
 
-    CForm* pForm = dynamic_cast<CForm*>(this);
-    CArmy* pArmy = dynamic_cast<CArmy*>(this);
     const bool bGraph = CPathFinder::IsGraphEnabled() != 0;
     // With the route graph no request is ever queued for later, so a journey whose route was
     // invalidated searches at once: waiting would leave the body standing for good.
@@ -327,22 +314,13 @@ void IMovingUnit::_goto(SHaloCell* pTargetCell, VECTOR vDirection, float fWidth,
                 }
                 NextTarget();
             }
-            if (bDropRequest && gpCore)
-            {
-                if (pForm)
-                    gpCore->RemoveFormPathSReq(pForm);
-                else if (pArmy)
-                    gpCore->RemoveArmyPathSReq(pArmy);
-            }
+            if (bDropRequest)
+                DropRouteRequest();
         }
     }
     if (!m_bNeedFullSearch || bGraph)
         return;
-    if (pForm && gpCore)
-        gpCore->AddPathSReq(pForm, vGoal, vDirection, TruncateToInt(fWidth), TruncateToInt(fNarrowWidth));
-    else if (pArmy && gpCore)
-        gpCore->AddArmyPathSReq(pArmy, vGoal, vDirection, TruncateToInt(fWidth), TruncateToInt(fNarrowWidth));
-    else
+    if (!QueueRouteRequest(vGoal, vDirection, TruncateToInt(fWidth), TruncateToInt(fNarrowWidth)))
     {
         CoreLog(LOG_KERNEL, 0, "IMovingUnit::_goto Nem CForm es nem CArmy.... akkor mi??");
         SPositionDir goal;
@@ -423,10 +401,10 @@ bool IMovingUnit::Turn(bool bForm, bool& bTurned, bool& bStepTurned)
 {
     const VECTOR vToTarget = m_TargetPos.m_vPosition - m_Pos.m_vPosition;
     float fAngle = AngleBetween2D(m_Pos.m_vDirection.x, m_Pos.m_vDirection.y, vToTarget.x, vToTarget.y);
-    if (fAngle > PI_F)
-        fAngle -= TWO_PI_F;
-    else if (fAngle < -PI_F)
-        fAngle += TWO_PI_F;
+    if (fAngle > PI)
+        fAngle -= TWO_PI;
+    else if (fAngle < -PI)
+        fAngle += TWO_PI;
     // Less than a tenth of a radian is no turn at all.
     if (TruncateToInt(fAngle * 10.0f) == 0)
         return false;

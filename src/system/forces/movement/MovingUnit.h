@@ -5,7 +5,7 @@
 // their route searches (UtKereses), and makes the move step of forms and armies: turning
 // towards the target, the speed of the step and the advance along a straight segment.
 //
-// The nineteen virtual hooks below are how forms and armies shape a move; the base answers
+// The twenty-one virtual hooks below are how forms and armies shape a move; the base answers
 // each neutrally. Everything runs on the game thread inside the game step.
 
 #include "platform/d3d9/Math.h"
@@ -50,6 +50,14 @@ public:
     virtual void ApplyChargeSpeed(float fStepMs) {}
     virtual void ApplyFatigueSpeed() {}
     virtual bool IsPositionBlocked(const VECTOR& vPosition) { return false; }
+    // A full route search waits in the core's list of requests for the body's kind: true when
+    // it was queued there. The base has no list and searches at once.
+    virtual bool QueueRouteRequest(const VECTOR& vGoal, const VECTOR& vDirection, int nWidth, int nNarrowWidth)
+    {
+        return false;
+    }
+    // Takes the body's request off that list.
+    virtual void DropRouteRequest() {}
 
     // Placement: with a battle net the cell, the ground height and the matrix follow
     // Without a net SetPosition does nothing; a point off the net leaves the body where it is.

@@ -8,6 +8,7 @@
 #include "system/forces/movement/RouteMath.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/Numbers.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,11 +17,6 @@
 
 namespace
 {
-
-C_Halo* BattleNet()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
 
 int Dist(const SHaloCell* pA, const SHaloCell* pB)
 {
@@ -386,7 +382,7 @@ int CObstacleWalker::WalkArc(std::vector<SHaloCell*>& aArc, SHaloCell* pStart, S
         return -1;
     aArc.push_back(pStart);
     const int nInterval = TruncateToInt(gpConstArray->GetFloat(PATHFORM_STEPGRADE) *
-                                        static_cast<float>(nRadius) * 0.017453292f);
+                                        static_cast<float>(nRadius) * DEGREES_TO_RADIANS);
     const size_t nMaxRoute = std::max<size_t>(gpConstArray->GetUInt(PATHFORM_MAXROUTE), 1);
     // Restarts pull harder towards the goal each time; the bound ends a walk that never gets there.
     const long long nBound = 2LL * GetStepBound();

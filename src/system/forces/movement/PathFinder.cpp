@@ -19,11 +19,6 @@
 namespace
 {
 
-C_Halo* BattleNet()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
-
 // A failure of the direction route, named by the step that failed.
 bool DirectionRouteFailed(int nStep)
 {

@@ -16,11 +16,6 @@
 namespace
 {
 
-C_Halo* BattleNet()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
-
 // Narrow passages and towns take the narrower scan.
 bool IsNarrowGround(const SHaloCell* pCell)
 {

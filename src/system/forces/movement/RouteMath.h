@@ -1,8 +1,12 @@
 #pragma once
-// Small arithmetic shared by the moving body, the route graph and the path finder: the ground
-// distance between two net cells and a truncation to int that stays defined for any float.
+// Small helpers shared by the moving body, the route graph and the path finder: the ground
+// distance between two net cells, the core's battle net and the zero vector test (and, through
+// the foundation's numbers, the truncation to int). Private to this folder.
 
+#include "system/battlenet/Halo.h"
 #include "system/battlenet/MovementVertex.h"
+#include "system/core/Core.h"
+#include "system/foundation/math/Numbers.h"
 
 #include <cmath>
 
@@ -16,14 +20,13 @@ inline float Distance2D(const SHaloCell* pA, const SHaloCell* pB)
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// Toward zero; values past the int range are held at its ends and NaN gives 0.
-inline int TruncateToInt(float f)
+inline C_Halo* BattleNet()
 {
-    if (!(f == f))
-        return 0;
-    if (f >= 2147483520.0f)
-        return 2147483647;
-    if (f <= -2147483648.0f)
-        return -2147483647 - 1;
-    return static_cast<int>(f);
+    return gpCore ? gpCore->GetBattleNet() : nullptr;
+}
+
+// Every coordinate exactly 0.
+inline bool IsZero(const VECTOR& v)
+{
+    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
 }

@@ -6,6 +6,7 @@
 #include "system/forces/CallRecord.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/players/PlayerShared.h"
 #include "system/forces/units/Unit.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
@@ -19,11 +20,6 @@ namespace
 int PlayerIndexOf(const CArmy& army)
 {
     return army.GetPlayer() ? army.GetPlayer()->GetIndex() : -1;
-}
-
-CTimeLog* GameClock()
-{
-    return gpCore ? gpCore->GetTimeLog() : nullptr;
 }
 
 const CEgysegtulajdonsag* RepresentativeRecord(const CForm* pForm, bool bBase)
@@ -107,7 +103,7 @@ void SetFormHold(CForm* pForm, bool bHold)
     // Deployment does not arm automatic engagement.
     if (gpCoreFrameServices && gpCoreFrameServices->GetCoreType() == ICoreFrameServices::CORE_TYPE_DEPLOY)
         return;
-    if (CTimeLog* pClock = GameClock())
+    if (CTimeLog* pClock = Clock())
         pClock->Reset(pForm->m_tAAR);
     else if (CLogger* pLogger = gpCore ? gpCore->GetLogger() : nullptr)
         pLogger->Log(LOG_KERNEL, 0, "gpCore->GetTimeLog() == NULL.");
@@ -116,7 +112,7 @@ void SetFormHold(CForm* pForm, bool bHold)
 
 void SetFormTimedEngageRadius(CForm* pForm, float fFactor)
 {
-    if (CTimeLog* pClock = GameClock())
+    if (CTimeLog* pClock = Clock())
     {
         pClock->Reset(pForm->m_tTimedAAR, ConstUInt(FORM_TIMED_AAR_TIME, 5));
         pClock->Reset(pForm->m_tAAR);
@@ -143,7 +139,7 @@ CArmy::CArmy()
       m_nAutoAttackRange(ConstInt(ARMY_AUTOATTACKRANGE, 2000)),
       m_nAutoAttackPeriod(ConstUInt(ARMY_AARCHECKTIME_MSEC, 2000))
 {
-    if (CTimeLog* pClock = GameClock())
+    if (CTimeLog* pClock = Clock())
         for (DWORD* pSlot : {&m_nAutoAttackTimer, &m_nRearrangeTimer, &m_nAutoRearrangeTimer, &m_nSpareTimer,
                              &m_nRetargetTimer})
         {
@@ -378,7 +374,7 @@ void CArmy::ReportFormSpeed(float fSpeed)
 
 DWORD CArmy::TimerValue(DWORD nSlot) const
 {
-    CTimeLog* pClock = GameClock();
+    CTimeLog* pClock = Clock();
     DWORD nValue = 0;
     if (!pClock || pClock->IsStopped(nSlot) || !pClock->QueryRunTime(nSlot, nValue))
         return 0;
@@ -387,14 +383,22 @@ DWORD CArmy::TimerValue(DWORD nSlot) const
 
 bool CArmy::IsTimerRunning(DWORD nSlot) const
 {
-    CTimeLog* pClock = GameClock();
+    CTimeLog* pClock = Clock();
     return pClock && !pClock->IsStopped(nSlot);
 }
 
 void CArmy::RestartTimer(DWORD nSlot)
 {
-    if (CTimeLog* pClock = GameClock())
+    if (CTimeLog* pClock = Clock())
         pClock->Reset(nSlot);
+}
+
+bool CArmy::QueueRouteRequest(const VECTOR& vGoal, const VECTOR& vDirection, int nWidth, int nNarrowWidth)
+{
+    if (!gpCore)
+        return false;
+    gpCore->AddArmyPathSReq(this, vGoal, vDirection, nWidth, nNarrowWidth);
+    return true;
 }
 
 void CArmy::DropRouteRequest()
@@ -504,10 +508,7 @@ void CArmy::SendFormsToSlots(const VECTOR& vCentre, bool bRunning, bool bAttack,
     AArray<CForm*> aAside;
     const auto send = [&](CForm* pForm, MovementVertex* pCell)
     {
-        CCommandItem item;
-        item.cmdType = bAttack ? CT_FORMATTACKPOS : CT_FORMMOVE;
-        item.pPlayer = m_pPlayer;
-        item.pSourceForm = pForm;
+        CCommandItem item = pForm->OrderToItself(bAttack ? CT_FORMATTACKPOS : CT_FORMMOVE);
         item.aTargetPlaces.Add(pCell);
         item.fRunning = bRunning;
         item.vDirection = VECTOR();
@@ -744,7 +745,7 @@ void CArmy::Update()
     PruneForms();
     if (m_nState == STATE_DEAD)
         return;
-    CTimeLog* pClock = GameClock();
+    CTimeLog* pClock = Clock();
     const float fFrameTime = pClock ? static_cast<float>(pClock->GetFrameStep()) : 0.0f;
     switch (m_nState)
     {

@@ -54,6 +54,8 @@ public:
     float GetTurnInterval() override;
     float GetMinDistanceForTurnWhileMoving() override;
     float GetMaxAngleForTurnWhileMoving() override;
+    bool QueueRouteRequest(const VECTOR& vGoal, const VECTOR& vDirection, int nWidth, int nNarrowWidth) override;
+    void DropRouteRequest() override;
 
     CPlayer* GetPlayer() const { return m_pPlayer; }
     void SetPlayer(CPlayer* pPlayer) { m_pPlayer = pPlayer; }
@@ -157,7 +159,6 @@ private:
     void FollowTarget();
     void SetFacing(const VECTOR& vFacing) { SetDirection(vFacing); }
     void SetState(unsigned nState) { m_nState = nState; }
-    void DropRouteRequest();
     // The slot's run time in ms; a stopped or missing slot counts as 0.
     DWORD TimerValue(DWORD nSlot) const;
     bool IsTimerRunning(DWORD nSlot) const;

@@ -2,6 +2,7 @@
 
 #include "system/forces/movement/MovingUnit.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,6 @@ namespace ArmyArrangement
 {
 namespace
 {
-constexpr float TWO_OVER_PI = 0.63661975f;
-constexpr float TWO_PI = 6.2831855f;
 
 // --- Two lines ---
 constexpr int LINE_COLUMNS = 8;
@@ -434,7 +433,7 @@ void AssignSlotsByDistance(const SFormInfo* pForms, int nForms, const VECTOR& vA
 
 float FacingTurnAngle(const VECTOR& vFacing)
 {
-    return std::atan2(vFacing.y, vFacing.x) + 1.5707964f;
+    return std::atan2(vFacing.y, vFacing.x) + HALF_PI;
 }
 
 void TurnSlotOffsets(const VECTOR* aSlotOffset, VECTOR* aTurned, int nForms, const VECTOR& vFacing)

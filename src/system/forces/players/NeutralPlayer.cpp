@@ -3,10 +3,12 @@
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
 #include "system/forces/CallRecord.h"
+#include "system/forces/players/PlayerShared.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/time/RandomGenerator.h"
 
 #include <cmath>
@@ -34,10 +36,6 @@ float DrawFloat(float a, float b)
     return CRandomGenerator::GetInstance().RandFloatRange(RANDOM_ANIMALS, a, b, __FILE__, __LINE__);
 }
 
-C_Halo* BattleNet()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
 } // namespace
 
 // The animal
@@ -170,7 +168,7 @@ void CNeutralPlayer::CNeutralUnit::Step()
                                                                                    : NEUTRALPLAYER_RUN_SPEED)
                              : (m_nMoveState == MOVE_WALKING ? 10.0f : 20.0f);
     VECTOR vStep(std::cos(m_flHeading) * fSpeed, std::sin(m_flHeading) * fSpeed, 0.0f);
-    RotateAroundZ(vStep, -1.5707964f);
+    RotateAroundZ(vStep, -HALF_PI);
     const VECTOR& vFrom = GetPosition();
     const VECTOR vTo(vFrom.x + vStep.x, vFrom.y + vStep.y, vFrom.z);
     C_Halo* pNet = BattleNet();

@@ -5,6 +5,7 @@
 #include "system/forces/CallRecord.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
+#include "system/forces/players/PlayerShared.h"
 #include "system/forces/units/Hero.h"
 #include "system/foundation/ShellServices.h"
 #include "system/foundation/constants/ConstArray.h"
@@ -26,11 +27,6 @@ constexpr int LINE_MFA_CLOSING_MARKER = 1642;
 constexpr ULONG AI_KIND_NONE = 0;
 constexpr ULONG AI_KIND_LEVEL0 = 1;
 constexpr int LINE_AI_KIND = 1391;
-
-CTimeLog* Clock()
-{
-    return gpCore ? gpCore->GetTimeLog() : nullptr;
-}
 
 // A failed member read throws its name, which the handler turns into "CPlayer::<name>".
 struct SMemberFailure

@@ -9,12 +9,14 @@
 #include "system/forces/CallRecord.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
+#include "system/forces/players/PlayerShared.h"
 #include "system/forces/units/Hero.h"
 #include "system/forces/units/Unit.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/ShellServices.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/sound/QBSoundManager.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/FormationLayout.h"
@@ -25,12 +27,6 @@
 
 namespace
 {
-constexpr float kPi = 3.14159265358979f;
-
-C_Halo* Net()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
 
 bool IsShooterForm(const CForm* pForm)
 {
@@ -299,7 +295,7 @@ void CPlayer::MoveForms(CCommandItem item, bool bClearStack)
                 m_nPlayerIndex);
         return;
     }
-    C_Halo* pNet = Net();
+    C_Halo* pNet = BattleNet();
     if (!pNet)
         return;
     const VECTOR vCentre = GetCentre(item.aTargetForms);
@@ -358,7 +354,7 @@ void CPlayer::MoveForms(CCommandItem item, bool bClearStack)
 AArray<VECTOR> CPlayer::PlaceFormGroup(const CCommandItem& item)
 {
     AArray<VECTOR> aResult;
-    C_Halo* pNet = Net();
+    C_Halo* pNet = BattleNet();
     if (!pNet || item.aTargetPlaces.GetCount() == 0 || !item.aTargetPlaces[0])
         return aResult;
     MovementVertex* pPlace = item.aTargetPlaces[0];
@@ -441,10 +437,10 @@ AArray<VECTOR> CPlayer::LineUpForms(const AArray<CForm*>& aForms, MovementVertex
     const float s = static_cast<float>(nSpacing);
     float fAngle = std::atan2(vFacing.y, vFacing.x);
     if (fAngle < 0.0f)
-        fAngle += 2.0f * kPi;
-    fAngle += kPi / 2.0f;
-    if (fAngle >= 2.0f * kPi)
-        fAngle -= 2.0f * kPi;
+        fAngle += TWO_PI;
+    fAngle += HALF_PI;
+    if (fAngle >= TWO_PI)
+        fAngle -= TWO_PI;
     AArray<VECTOR> aCandidates;
     for (int i = 0; i < n; ++i)
     {
@@ -536,23 +532,17 @@ void CPlayer::AttackWithForms(const CCommandItem& item, bool bClearStack)
 
 CCommandItem CPlayer::MakeSingleFormAttack(const CCommandItem& item, CForm* pForm) const
 {
-    CCommandItem attack;
-    attack.pPlayer = pForm->GetPlayer();
-    attack.pSourceForm = pForm;
+    const bool bAtForm = item.cmdType == CT_MULTIFORMATTACKFORM;
+    CCommandItem attack = pForm->OrderToItself(bAtForm ? CT_FORMATTACKFORM : CT_FORMATTACKPOS);
     attack.fRunning = item.fRunning;
     attack.vDirection = item.vDirection;
-    if (item.cmdType == CT_MULTIFORMATTACKFORM)
+    if (bAtForm)
     {
-        attack.cmdType = CT_FORMATTACKFORM;
         if (item.aTargetForms.GetCount() > 0)
             attack.aTargetForms.Add(item.aTargetForms[0]);
     }
-    else
-    {
-        attack.cmdType = CT_FORMATTACKPOS;
-        if (item.aTargetPlaces.GetCount() > 0)
-            attack.aTargetPlaces.Add(item.aTargetPlaces[0]);
-    }
+    else if (item.aTargetPlaces.GetCount() > 0)
+        attack.aTargetPlaces.Add(item.aTargetPlaces[0]);
     return attack;
 }
 
@@ -587,7 +577,7 @@ void CPlayer::SynchronisedAttack(const CCommandItem& item, const AArray<CForm*>&
     vApproach.x += v.x * gpConstArray->GetFloat(PLAYER_MULTIFORMATTACK_MEGKOZELITESI_TAVOLSAG);
     vApproach.y += v.y * gpConstArray->GetFloat(PLAYER_MULTIFORMATTACK_MEGKOZELITESI_TAVOLSAG);
 
-    C_Halo* pNet = Net();
+    C_Halo* pNet = BattleNet();
     for (CForm* pForm : aAttackers)
     {
         VECTOR vPoint = vApproach;

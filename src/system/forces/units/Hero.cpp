@@ -5,6 +5,7 @@
 #include "system/core/Core.h"
 #include "system/forces/units/WeaponFields.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/Numbers.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,19 +17,6 @@ constexpr int OPENING_MARKER_LINE = 294;
 constexpr int CLOSING_MARKER_LINE = 438;
 // The size of the block that saves before version 24 carry after the stored word.
 constexpr UINT OLD_BLOCK_SIZE = 520;
-
-// A grown value back into an int: toward zero, held inside the int range (huge experience
-// grows the values beyond it).
-int ToInt(float f)
-{
-    if (!(f == f))
-        return 0;
-    if (f >= 2147483647.0f)
-        return INT32_MAX;
-    if (f <= -2147483648.0f)
-        return INT32_MIN;
-    return static_cast<int>(f);
-}
 
 int GetRankFromExperience(int nExperience)
 {
@@ -120,8 +108,8 @@ int CHero::AddXP(int nAmount)
 {
     long long nGain = nAmount;
     if (m_pRuler)
-        nGain += ToInt(static_cast<float>(m_pRuler->GetXPBonusPercent()) * 0.01f * static_cast<float>(nAmount));
-    nGain = nGain * ToInt(static_cast<float>(GetXPBonusPercent() + 100) * 0.01f);
+        nGain += TruncateToInt(static_cast<float>(m_pRuler->GetXPBonusPercent()) * 0.01f * static_cast<float>(nAmount));
+    nGain = nGain * TruncateToInt(static_cast<float>(GetXPBonusPercent() + 100) * 0.01f);
     // Experience is an int: a gain past its range stops at the top.
     const long long nRoom = static_cast<long long>(INT32_MAX) - std::max(m_Properties.m_nExperience, m_nBattleXP);
     CUnit::AddXP(static_cast<int>(std::clamp<long long>(nGain, INT32_MIN, std::max(0LL, nRoom))));
@@ -154,24 +142,24 @@ void CHero::CheckLevelRise()
 
 void CHero::ApplyGrowth()
 {
-    const int nHitPoints = ToInt(m_Growth[GROWTH_HIT_POINTS]);
+    const int nHitPoints = TruncateToInt(m_Growth[GROWTH_HIT_POINTS]);
     m_BaseProperties.m_nHitPoints = nHitPoints;
     m_Properties.m_nHitPoints = nHitPoints;
     for (CEgysegtulajdonsag* pRecord : {&m_BaseProperties, &m_Properties})
     {
-        pRecord->m_nDefence = ToInt(m_Growth[GROWTH_SHOOTING_ARMOUR]);
-        pRecord->m_nMana = ToInt(m_Growth[GROWTH_MANA]);
-        pRecord->m_nSiegeValue = ToInt(m_Growth[GROWTH_SIEGE]);
+        pRecord->m_nDefence = TruncateToInt(m_Growth[GROWTH_SHOOTING_ARMOUR]);
+        pRecord->m_nMana = TruncateToInt(m_Growth[GROWTH_MANA]);
+        pRecord->m_nSiegeValue = TruncateToInt(m_Growth[GROWTH_SIEGE]);
     }
     for (int w = 0; w < WEAPON_COUNT; ++w)
     {
         SWeaponDesc* pWeapon = m_pWeapon[w];
         if (!pWeapon)
             continue;
-        WeaponAttack(*pWeapon) = ToInt(m_Growth[GROWTH_ATTACK + w]);
-        WeaponDefence(*pWeapon) = ToInt(m_Growth[GROWTH_DEFENCE + w]);
-        WeaponAccuracy(*pWeapon) = ToInt(m_Growth[GROWTH_ACCURACY + w]);
-        WeaponResistance(*pWeapon) = ToInt(m_Growth[GROWTH_RESISTANCE + w]);
+        WeaponAttack(*pWeapon) = TruncateToInt(m_Growth[GROWTH_ATTACK + w]);
+        WeaponDefence(*pWeapon) = TruncateToInt(m_Growth[GROWTH_DEFENCE + w]);
+        WeaponAccuracy(*pWeapon) = TruncateToInt(m_Growth[GROWTH_ACCURACY + w]);
+        WeaponResistance(*pWeapon) = TruncateToInt(m_Growth[GROWTH_RESISTANCE + w]);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "system/forces/forms/Form.h"
 #include "system/forces/units/Unit.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/gamedata/UnitModifiers.h"
 
 #include <algorithm>
@@ -99,18 +100,6 @@ void RaiseChainEvent(CUnit* pUnit, CForm* pForm, int nCode, int nKind, int nDeta
         pForm->RaiseMagicEvent(nullptr, nullptr, nCode, nKind, nDetail, pResult, pInput);
 }
 
-// Float to int the way every rule rounds: toward zero, held inside the int range.
-int Truncate(float f)
-{
-    if (!(f == f))
-        return 0;
-    if (f >= 2147483647.0f)
-        return 2147483647;
-    if (f <= -2147483648.0f)
-        return static_cast<int>(-2147483647 - 1);
-    return static_cast<int>(f);
-}
-
 int ApplyWeatherStep(int nKind, int nValue, CUnit* pUnit, CForm* pForm, int nState, const SWeatherState* pStates,
                      int nStateCount, const AArray<SIDOJARASEGYSEGMODOSITOK>* pRowsByType)
 {
@@ -166,7 +155,7 @@ int ApplyWeatherStep(int nKind, int nValue, CUnit* pUnit, CForm* pForm, int nSta
     }
     int nInput = nValue;
     RaiseChainEvent(pUnit, pForm, MAGIC_EVENT_WEATHER_MODIFIER, nKind, 0, &fResult, &nInput);
-    return Truncate(fResult);
+    return TruncateToInt(fResult);
 }
 } // namespace
 
@@ -245,7 +234,7 @@ int ApplyGroundModifier(int nKind, int nValue, const SHaloCell* pCell, CUnit* pU
         break;
     }
     RaiseChainEvent(pUnit, pForm, MAGIC_EVENT_GROUND_MODIFIER, nKind, nGround, &fResult, nullptr);
-    return Truncate(fResult);
+    return TruncateToInt(fResult);
 }
 
 int ApplyPrecipitationModifier(int nKind, int nValue, CUnit* pUnit, CForm* pForm)

@@ -8,6 +8,7 @@
 #include "system/forces/units/WeaponFields.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/gamedata/FormationLayout.h"
 #include "system/spells/victory/VictoryLocationEvents.h"
@@ -16,22 +17,10 @@
 
 namespace
 {
-// Float to int toward zero, held inside the int range.
-int Truncate(float f)
-{
-    if (!(f == f))
-        return 0;
-    if (f >= 2147483647.0f)
-        return 2147483647;
-    if (f <= -2147483648.0f)
-        return -2147483647 - 1;
-    return static_cast<int>(f);
-}
-
 // A percent bonus of a value: trunc(percent x value x 0.01).
 int PercentOf(int nPercent, int nValue)
 {
-    return Truncate(static_cast<float>(nPercent) * static_cast<float>(nValue) * 0.01f);
+    return TruncateToInt(static_cast<float>(nPercent) * static_cast<float>(nValue) * 0.01f);
 }
 
 const SContactRow gEmptyContactRow;
@@ -76,8 +65,8 @@ int CUnit::GetDefence()
     nDefence += PercentOf(nHiding, nDefence);
     int nShield = 0;
     if (m_pForm && m_pForm->GetFormationRecord())
-        nShield = Truncate(m_pForm->GetFormationBonusFactor(this) *
-                           static_cast<float>(m_pForm->GetFormationRecord()->m_nDefenceBonus));
+        nShield = TruncateToInt(m_pForm->GetFormationBonusFactor(this) *
+                                  static_cast<float>(m_pForm->GetFormationRecord()->m_nDefenceBonus));
     RaiseMagicEvent(this, nullptr, EVENT_FORMATION_ARMOUR, 0, 0, &nShield, nullptr);
     return nDefence + nShield;
 }
@@ -113,7 +102,7 @@ float CUnit::GetAttackInterval()
 {
     const SWeaponDesc* pWeapon = GetCurrentWeapon();
     // The interval enters the chains in whole seconds.
-    int nSeconds = pWeapon ? Truncate(WeaponAttackInterval(*pWeapon)) : 0;
+    int nSeconds = pWeapon ? TruncateToInt(WeaponAttackInterval(*pWeapon)) : 0;
     nSeconds = ApplyGroundModifier(GROUND_ATTACK_INTERVAL, nSeconds, m_pCell, this, m_pForm);
     nSeconds = ApplyWeatherModifiers(WEATHER_ATTACK_INTERVAL, nSeconds, this, m_pForm);
     const int nVigour = m_pForm ? m_pForm->GetVigourPercent() : 100;
@@ -213,7 +202,7 @@ bool CUnit::FilterAnimation(int& nAnimation, bool bBlend)
         return false;
     // The wait is shown as Attack Idle fitted to the time left before the next blow.
     if (m_pRenderUnit)
-        m_pRenderUnit->ChangeAnimation(ANIM_ATTACK_IDLE, false, static_cast<unsigned int>(Truncate(flLeft * 1100.0f)));
+        m_pRenderUnit->ChangeAnimation(ANIM_ATTACK_IDLE, false, static_cast<unsigned int>(TruncateToInt(flLeft * 1100.0f)));
     return false;
 }
 

@@ -8,9 +8,11 @@
 #include "system/forces/players/Player.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/forces/units/Unit.h"
+#include "system/forces/units/UnitShared.h"
 #include "system/forces/units/WeaponFields.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
 
@@ -20,22 +22,6 @@ namespace
 {
 constexpr int TRAMPLE_SPELL = 12;
 constexpr float KNOCK_STRENGTH = 6000.0f;
-constexpr float PI = 3.14159265f;
-constexpr float TWO_PI = 6.28318531f;
-constexpr float HALF_PI = 1.57079633f;
-
-float Distance2D(const VECTOR& a, const VECTOR& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-DWORD GameTime()
-{
-    const CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
-    return pClock ? pClock->GetGameTime() : 0;
-}
 
 // The XY unit vector of a vector; zero for a zero vector.
 VECTOR UnitXY(const VECTOR& v)

@@ -9,6 +9,7 @@
 #include "system/forces/movement/PathFinder.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/forces/units/Unit.h"
+#include "system/forces/units/UnitShared.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
 #include "system/foundation/time/RandomGenerator.h"
@@ -18,19 +19,6 @@
 
 namespace
 {
-float Distance2D(const VECTOR& a, const VECTOR& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-DWORD GameTime()
-{
-    const CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
-    return pClock ? pClock->GetGameTime() : 0;
-}
-
 bool SameXY(const VECTOR& a, const VECTOR& b) { return a.x == b.x && a.y == b.y; }
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "system/forces/units/WeaponFields.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Numbers.h"
 
 #include <cmath>
 
@@ -17,7 +18,6 @@ namespace
 {
 constexpr int ANIM_UNDER_FIRE_IDLE = 34;
 constexpr int ANIM_RIDER_TURN = 21;
-constexpr float HALF_PI = 1.57079633f;
 
 float GroundHeight(float x, float y, float flFallback)
 {

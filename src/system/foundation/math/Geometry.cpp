@@ -1,6 +1,7 @@
 #include "system/foundation/math/Geometry.h"
 
 #include "system/foundation/SceneServices.h"
+#include "system/foundation/math/Numbers.h"
 
 #include <cmath>
 #include <cstdint>
@@ -37,10 +38,10 @@ bool ClampedCosine(const D3DXVECTOR3& a, const D3DXVECTOR3& b, float& fCosine)
 float LerpAcrossTurn(float aTurned, float b, float t)
 {
     const float r = (1.0f - t) * aTurned + t * b;
-    if (r > GEOMETRY_PI)
-        return r - GEOMETRY_TWO_PI;
-    if (r < -GEOMETRY_PI)
-        return r + GEOMETRY_TWO_PI;
+    if (r > PI)
+        return r - TWO_PI;
+    if (r < -PI)
+        return r + TWO_PI;
     return r;
 }
 
@@ -130,13 +131,13 @@ float AngleBetween2D(const D3DXVECTOR2& a, const D3DXVECTOR2& b)
 
 float WrapAngle(float fAngle)
 {
-    while (std::fabs(fAngle) > GEOMETRY_PI)
+    while (std::fabs(fAngle) > PI)
     {
-        const float fNext = fAngle > 0.0f ? fAngle - GEOMETRY_TWO_PI : fAngle + GEOMETRY_TWO_PI;
+        const float fNext = fAngle > 0.0f ? fAngle - TWO_PI : fAngle + TWO_PI;
         // A magnitude so large (or infinite) that a turn no longer changes it would never end
         // the loop; the remainder removes the turns at once.
         if (fNext == fAngle)
-            return std::remainder(fAngle, GEOMETRY_TWO_PI);
+            return std::remainder(fAngle, TWO_PI);
         fAngle = fNext;
     }
     return fAngle;
@@ -144,10 +145,10 @@ float WrapAngle(float fAngle)
 
 float AngleLerp(float a, float b, float t)
 {
-    if (a - b > GEOMETRY_PI)
-        return LerpAcrossTurn(a - GEOMETRY_TWO_PI, b, t);
-    if (b - a > GEOMETRY_PI)
-        return LerpAcrossTurn(a + GEOMETRY_TWO_PI, b, t);
+    if (a - b > PI)
+        return LerpAcrossTurn(a - TWO_PI, b, t);
+    if (b - a > PI)
+        return LerpAcrossTurn(a + TWO_PI, b, t);
     return (1.0f - t) * a + t * b;
 }
 

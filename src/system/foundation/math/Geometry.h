@@ -7,10 +7,8 @@
 
 #include "platform/d3d9/Math.h"
 #include "system/foundation/stream/AArray.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/math/Vector.h"
-
-constexpr float GEOMETRY_PI = 3.1415927f;
-constexpr float GEOMETRY_TWO_PI = 6.2831855f;
 
 // A screen rectangle with a depth range; every bound is inclusive.
 struct SScreenRect

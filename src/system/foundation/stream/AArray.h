@@ -144,58 +144,26 @@ public:
         while (m_nCount > nKept)
             RemoveAt(m_nCount - 1);
     }
+    // Of the elements that order as equal to the element, the first that is == to it; -1 when
+    // none is. An array not known to be sorted is searched from the front, and left as it is.
     int FindSorted(ARG_TYPE element) const
     {
-        if (m_nCount == 0)
-            return -1;
         if (!m_bSorted)
             return Find(element);
-        int lo = 0;
-        int hi = m_nCount - 1;
-        for (;;)
-        {
-            const int mid = (lo + hi) / 2;
-            const TYPE& m = m_aElements[static_cast<size_t>(mid)];
-            if (m == element)
-                return mid;
-            if (lo == hi)
-                return -1;
-            if (m < element)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
+        const auto itEnd = m_aElements.begin() + m_nCount;
+        for (auto it = std::lower_bound(m_aElements.begin(), itEnd, element); it != itEnd && !(element < *it); ++it)
+            if (*it == element)
+                return static_cast<int>(it - m_aElements.begin());
+        return -1;
     }
+    // Where the element goes to keep the order: after the elements it is not less than, so that
+    // equal ones keep the order they came in. Sorts the array first when it is not known to be.
     int FindInsertPos(ARG_TYPE element)
     {
-        if (m_nCount == 0)
-            return 0;
         if (!m_bSorted)
             Sort();
-        const TYPE& first = m_aElements.front();
-        if (element < first || element == first)
-            return 0;
-        const TYPE& last = m_aElements.back();
-        if (last < element || last == element)
-            return m_nCount;
-        int lo = 1;
-        int hi = m_nCount - 1;
-        for (;;)
-        {
-            const int mid = (lo + hi) / 2;
-            const TYPE& m = m_aElements[static_cast<size_t>(mid)];
-            if (m == element)
-                return mid;
-            if (m < element)
-                lo = mid + 1;
-            else
-            {
-                const TYPE& before = m_aElements[static_cast<size_t>(mid - 1)];
-                if (before < element || before == element)
-                    return mid;
-                hi = mid;
-            }
-        }
+        const auto itBegin = m_aElements.begin();
+        return static_cast<int>(std::upper_bound(itBegin, itBegin + m_nCount, element) - itBegin);
     }
     int InsertSorted(ARG_TYPE element)
     {

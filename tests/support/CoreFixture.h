@@ -13,28 +13,42 @@
 
 #include <memory>
 
+// The constant table, the game shell and the core, made in that order and reachable through
+// their globals; DestroyCoreGlobals takes them down in the opposite order.
+inline void CreateCoreGlobals(std::unique_ptr<CConstArray>& pConstants, std::unique_ptr<CGameShell>& pShell,
+                              std::unique_ptr<CCore>& pCore)
+{
+    pConstants = std::make_unique<CConstArray>();
+    gpConstArray = pConstants.get();
+    pShell = std::make_unique<CGameShell>();
+    gpGameShell = pShell.get();
+    pCore = std::make_unique<CCore>();
+    gpCore = pCore.get();
+}
+
+inline void DestroyCoreGlobals(std::unique_ptr<CConstArray>& pConstants, std::unique_ptr<CGameShell>& pShell,
+                               std::unique_ptr<CCore>& pCore)
+{
+    pCore.reset();
+    gpCore = nullptr;
+    pShell.reset();
+    gpGameShell = nullptr;
+    pConstants.reset();
+    gpConstArray = nullptr;
+}
+
 class CCoreFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         m_pDir = std::make_unique<CTempDir>();
-        m_pConstants = std::make_unique<CConstArray>();
-        gpConstArray = m_pConstants.get();
-        m_pShell = std::make_unique<CGameShell>();
-        gpGameShell = m_pShell.get();
-        m_pCore = std::make_unique<CCore>();
-        gpCore = m_pCore.get();
+        CreateCoreGlobals(m_pConstants, m_pShell, m_pCore);
     }
 
     void TearDown() override
     {
-        m_pCore.reset();
-        gpCore = nullptr;
-        m_pShell.reset();
-        gpGameShell = nullptr;
-        m_pConstants.reset();
-        gpConstArray = nullptr;
+        DestroyCoreGlobals(m_pConstants, m_pShell, m_pCore);
         m_pDir.reset();
     }
 

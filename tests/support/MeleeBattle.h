@@ -15,10 +15,13 @@
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/WeaponFields.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/stream/Fnv1a.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/RuleTables.h"
 #include "system/gamedata/UnitTemplates.h"
+#include "tests/support/BattleScreen.h"
+#include "tests/support/NetFixtures.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,13 +32,6 @@
 class CMeleeBattle
 {
     // The battle screen as the core sees it, so that the battle can be saved and hashed.
-    class CBattleScreen : public ICoreFrameServices
-    {
-    public:
-        int GetCoreType() const override { return CORE_TYPE_BATTLE; }
-        void RenderFrame(bool, int) override {}
-    };
-
 public:
     static constexpr float SPACING = 12.0f;
     static constexpr DWORD FRAME_MS = 50;
@@ -170,15 +166,8 @@ public:
     // FNV-1a over every soldier's position bits, hit points and alive flag.
     std::uint64_t Hash() const
     {
-        std::uint64_t nHash = 1469598103934665603ull;
-        auto add = [&](const void* p, size_t n) {
-            const auto* b = static_cast<const unsigned char*>(p);
-            for (size_t i = 0; i < n; ++i)
-            {
-                nHash ^= b[i];
-                nHash *= 1099511628211ull;
-            }
-        };
+        CFnv1a hash;
+        auto add = [&hash](const void* p, size_t n) { hash.Add(p, n); };
         for (const CForm* pForm : AllForms())
             for (int i = 0; i < pForm->GetUnitCount(); ++i)
             {
@@ -189,7 +178,7 @@ public:
                 const bool bAlive = pUnit->IsAlive();
                 add(&bAlive, sizeof(bAlive));
             }
-        return nHash;
+        return hash.Get();
     }
 
     CCore& Core() { return *m_pCore; }
@@ -228,27 +217,7 @@ public:
     }
 
 private:
-    void MakeNet(int nWidth, int nHeight)
-    {
-        m_net.CreateCells(nWidth, nHeight);
-        const float flMaxX = 10.0f * static_cast<float>(nWidth - 1);
-        const float flMaxY = 10.0f * static_cast<float>(nHeight - 1);
-        m_net.SetCorner(0, VECTOR(0.0f, 0.0f, 0.0f));
-        m_net.SetCorner(1, VECTOR(flMaxX, 0.0f, 0.0f));
-        m_net.SetCorner(2, VECTOR(0.0f, flMaxY, 0.0f));
-        m_net.SetCorner(3, VECTOR(flMaxX, flMaxY, 0.0f));
-        m_net.SetBounds(flMaxX, flMaxY, 0.0f, flMaxX, 0.0f, flMaxY);
-        m_net.UpdateCellSpacingFromBounds();
-        for (int r = 0; r < nHeight; ++r)
-            for (int c = 0; c < nWidth; ++c)
-            {
-                MovementVertex* pCell = m_net.GetCellAtColRow(c, r);
-                pCell->x = static_cast<short>(c * 10);
-                pCell->y = static_cast<short>(r * 10);
-                pCell->height = 0;
-                pCell->SetGroundCode(TEREPTIPUS_MEZO);
-            }
-    }
+    void MakeNet(int nWidth, int nHeight) { MakeRegularNet(m_net, nWidth, nHeight, 10.0f); }
 
     // A fighting form whose front row faces the enemy along flFacing (+1 or -1 in y).
     static CForm* MakeForm(CPlayer* pPlayer, int nUnits, int nColumns, const VECTOR& vFront, float flFacing)

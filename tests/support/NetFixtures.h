@@ -1,6 +1,7 @@
 #pragma once
-// Nets for the battle-net tests: a regular lattice from (0, 0) with one spacing along both axes,
-// laid out as a loaded net is (bounds on the outer cells, spacing = span / (count - 1)).
+// Nets for the tests and the benchmarks: a regular lattice from (0, 0) with one spacing along
+// both axes, laid out as a loaded net is (bounds on the outer cells, spacing = span / (count -
+// 1)). Header-only and free of the test framework, so that the benchmarks build on it too.
 
 #include "system/battlenet/Halo.h"
 

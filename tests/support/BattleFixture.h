@@ -3,7 +3,7 @@
 // three forms each, enemies of each other, a battle screen that notes every frame it is asked
 // to draw, and the record in which the players, forms and armies note their per-frame work.
 
-#include "tests/core/CoreFixture.h"
+#include "tests/support/CoreFixture.h"
 
 #include "system/core/CoreFrameServices.h"
 #include "system/forces/CallRecord.h"

@@ -1,0 +1,97 @@
+#pragma once
+// The small look-ups and timer helpers that several of CForm's files use: the core's clock,
+// battle net and save version, the engine, the screen's core type, a form's standing and a
+// unit's weapon kind. Private to this folder: only the form's own files include it.
+
+#include "system/battlenet/Halo.h"
+#include "system/core/Core.h"
+#include "system/core/CoreFrameServices.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/players/Player.h"
+#include "system/forces/units/Unit.h"
+#include "system/forces/units/WeaponFields.h"
+#include "system/foundation/ShellServices.h"
+#include "system/foundation/time/TimeLog.h"
+
+#include <cmath>
+
+inline CTimeLog* Clock()
+{
+    return gpCore ? gpCore->GetTimeLog() : nullptr;
+}
+
+inline C_Halo* BattleNet()
+{
+    return gpCore ? gpCore->GetBattleNet() : nullptr;
+}
+
+inline float NetHeight(float x, float y)
+{
+    C_Halo* pNet = BattleNet();
+    return pNet ? pNet->GetHeight(x, y) : 0.0f;
+}
+
+inline int SaveVersion()
+{
+    return gpCore ? gpCore->GetSaveVersion() : CCore::SAVE_VERSION;
+}
+
+inline C_Engine* Engine()
+{
+    IShellServices* pShell = GetShellServices();
+    return pShell ? pShell->GetEngine() : nullptr;
+}
+
+inline int ScreenCoreType()
+{
+    return gpCoreFrameServices ? gpCoreFrameServices->GetCoreType() : ICoreFrameServices::CORE_TYPE_NONE;
+}
+
+// A countdown of the clock that has reached zero and not been stopped.
+inline bool HasRunOut(DWORD tId)
+{
+    CTimeLog* pClock = Clock();
+    const STimeCounter* pCounter = pClock ? pClock->GetCounter(tId) : nullptr;
+    return pCounter && pCounter->m_bCountdown && !pCounter->m_bStopped && pCounter->m_nValue == 0;
+}
+
+inline DWORD Elapsed(DWORD tId)
+{
+    DWORD nValue = 0;
+    if (CTimeLog* pClock = Clock())
+        pClock->QueryRunTime(tId, nValue);
+    return nValue;
+}
+
+// Starts the counter again from nStart ms (a negative start counts as 0).
+inline void Restart(DWORD tId, int nStart)
+{
+    if (CTimeLog* pClock = Clock())
+        pClock->Reset(tId, static_cast<DWORD>(nStart > 0 ? nStart : 0));
+}
+
+// Neither gone nor routed.
+inline bool IsActive(const CForm* pForm)
+{
+    return pForm && !pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED;
+}
+
+// A form of a player the computer does not play.
+inline bool IsHuman(const CForm& form)
+{
+    return form.GetPlayer() && !form.GetPlayer()->IsComputer();
+}
+
+inline int WeaponKindOf(const CUnit* pUnit)
+{
+    const SWeaponDesc* pWeapon = pUnit ? pUnit->GetCurrentWeapon() : nullptr;
+    return pWeapon ? WeaponKind(*pWeapon) : 0;
+}
+
+// Distance in the ground plane.
+inline float Distance2D(const VECTOR& a, const VECTOR& b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}

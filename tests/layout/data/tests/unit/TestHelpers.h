@@ -1,0 +1,3 @@
+#pragma once
+#include <src/system/gamedata/Reader.h>
+#include "src/system/gamedata/Reader.h"
