@@ -2,23 +2,27 @@
 // orders going through its command queue:
 // - BM_BattleStep: two players of ten forms of 100 soldiers, ordered to attack the form across
 //   from them, timed step by step once the fronts have met;
-// - BM_ReferenceBattle: 632 soldiers a side (eight forms of 64 spearmen and eight of 15
-//   archers), about 100 m apart, all ordered to attack at once and run to the end (or to ten
-//   minutes of game time), with the step time, the cost per soldier and game second, the game
-//   seconds per wall second and the peak heap per soldier (above what was in use before the
-//   battle was set up).
+// - BM_ReferenceBattle: the reference battle of data/MAPS/Reference.cfg (504 soldiers a side,
+//   eight forms of 48 spearmen and eight of 15 archers, the lines 2,000 units apart), set up
+//   by the level set-up on a flat net of 100-unit cells around it and fought with the orders of
+//   its system replay until a side is destroyed or routed (or ten minutes of game time), with
+//   the cost per soldier and game second, the game seconds per wall second and the peak heap
+//   per soldier (above what was in use before the battle was set up); its copies at 2, 4 and
+//   8 times the soldiers (longer lines at the same spacing) report the same.
 
 #include "platform/win32/Time.h"
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
 #include "system/core/CoreFrameServices.h"
 #include "system/core/GameShell.h"
+#include "system/core/LevelData.h"
 #include "system/core/commands/CommandTypes.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
+#include "system/gamedata/MapData.h"
 #include "system/gamedata/RuleTables.h"
 #include "system/gamedata/UnitTemplates.h"
 #include "tests/battlenet/NetFixtures.h"
@@ -29,7 +33,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -186,18 +192,156 @@ void BM_BattleStep(benchmark::State& state)
 }
 BENCHMARK(BM_BattleStep)->Unit(benchmark::kMillisecond)->Iterations(200);
 
+// The battle screen of the reference battle: its level load gives the core a flat net of field
+// cells reaching well past every form of the set-up, as the map of a battlefield would.
+class CReferenceScreen : public ICoreFrameServices
+{
+public:
+    int GetCoreType() const override { return CORE_TYPE_BATTLE; }
+    void RenderFrame(bool, int) override {}
+    void LoadLevel(const SLevelData&, CMapData* pSetup) override
+    {
+        constexpr float MARGIN = 2000.0f;
+        constexpr float SPACING = 100.0f;
+        float flMinX = 0.0f, flMaxX = 0.0f, flMinY = 0.0f, flMaxY = 0.0f;
+        for (const SPlayerMapData& player : pSetup->m_aPlayers)
+            for (const SFormMapData& form : player.m_aForms)
+            {
+                flMinX = std::min(flMinX, static_cast<float>(form.m_nPositionX));
+                flMaxX = std::max(flMaxX, static_cast<float>(form.m_nPositionX));
+                flMinY = std::min(flMinY, static_cast<float>(form.m_nPositionY));
+                flMaxY = std::max(flMaxY, static_cast<float>(form.m_nPositionY));
+            }
+        const int nWidth = static_cast<int>((flMaxX - flMinX + 2 * MARGIN) / SPACING) + 1;
+        const int nHeight = static_cast<int>((flMaxY - flMinY + 2 * MARGIN) / SPACING) + 1;
+        const float x0 = flMinX - MARGIN, y0 = flMinY - MARGIN;
+        const float x1 = x0 + SPACING * static_cast<float>(nWidth - 1);
+        const float y1 = y0 + SPACING * static_cast<float>(nHeight - 1);
+        m_net.CreateCells(nWidth, nHeight);
+        m_net.SetCorner(0, VECTOR(x0, y0, 0.0f));
+        m_net.SetCorner(1, VECTOR(x1, y0, 0.0f));
+        m_net.SetCorner(2, VECTOR(x0, y1, 0.0f));
+        m_net.SetCorner(3, VECTOR(x1, y1, 0.0f));
+        m_net.SetBounds(x1 - x0, y1 - y0, x0, x1, y0, y1);
+        m_net.UpdateCellSpacingFromBounds();
+        for (int r = 0; r < nHeight; ++r)
+            for (int c = 0; c < nWidth; ++c)
+            {
+                MovementVertex* pCell = m_net.GetCellAtColRow(c, r);
+                pCell->x = static_cast<short>(x0 + SPACING * static_cast<float>(c));
+                pCell->y = static_cast<short>(y0 + SPACING * static_cast<float>(r));
+                pCell->height = 0;
+                pCell->SetGroundCode(TEREPTIPUS_MEZO);
+            }
+        gpCore->SetBattleNet(&m_net);
+    }
+    void UnloadLevel() override
+    {
+        if (gpCore && gpCore->GetBattleNet() == &m_net)
+            gpCore->SetBattleNet(nullptr);
+    }
+
+private:
+    C_Halo m_net;
+};
+
+// The reference battle of the data folder, set up as a level and fought with the orders of its
+// system replay.
+class CReferenceBattle
+{
+public:
+    explicit CReferenceBattle(const std::string& sName)
+    {
+        // In a folder of its own, with the battle's files as the data folder holds them: the
+        // battle's logs go there.
+        const std::filesystem::path data(VARANDELS_DATA_DIR);
+        const std::filesystem::path work = std::filesystem::temp_directory_path() / "varandels-reference-battle";
+        std::filesystem::create_directories(work / "MAPS");
+        std::filesystem::copy(data / "MAPS" / "Reference", work / "MAPS" / "Reference",
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(data / "MAPS" / (sName + ".cfg"), work / "MAPS" / (sName + ".cfg"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::current_path(work);
+        gpConstArray = &m_constants;
+        BuildRuleTables();
+        CRandomGenerator::GetInstance().Restart();
+        gpGameShell = &m_shell;
+        m_shell.SetFrameTime(FRAME_MS);
+        m_pCore = std::make_unique<CCore>();
+        gpCore = m_pCore.get();
+        gpCoreFrameServices = &m_screen;
+        m_nReplayFlags = gReplayFlags;
+        gReplayFlags = REPLAY_PLAY_SYSTEM;
+        m_bSetUp = m_setup.LoadBattleMapSetup(("MAPS/" + sName + ".cfg").c_str());
+        SLevelData level;
+        m_bSetUp = m_bSetUp && m_pCore->InitLevel(level, &m_setup, 0);
+        if (!m_bSetUp)
+            return;
+        m_pCore->PrepareBattleRun();
+        m_nSoldiers = Standing();
+    }
+
+    ~CReferenceBattle()
+    {
+        m_screen.UnloadLevel();
+        m_pCore.reset();
+        gReplayFlags = m_nReplayFlags;
+        gpCore = nullptr;
+        gpCoreFrameServices = nullptr;
+        gpGameShell = nullptr;
+        gpConstArray = nullptr;
+    }
+
+    CReferenceBattle(const CReferenceBattle&) = delete;
+    CReferenceBattle& operator=(const CReferenceBattle&) = delete;
+
+    bool IsSetUp() const { return m_bSetUp; }
+    bool Step()
+    {
+        m_clock.AdvanceMilliseconds(FRAME_MS);
+        return m_pCore->RunOneFrame(FRAME_MS);
+    }
+    bool IsWon() const { return m_pCore->GetGameState() == CCore::GS_PLAYERSONLY; }
+    unsigned GameTimeMs() const { return m_pCore->GetTimeLog()->GetGameTime(); }
+    int Soldiers() const { return m_nSoldiers; }
+    int Standing() const
+    {
+        int nStanding = 0;
+        for (int p = 0; p < m_pCore->GetPlayerCount(); ++p)
+            for (int j = 0; j < m_pCore->GetPlayer(p)->GetFormCount(); ++j)
+                nStanding += m_pCore->GetPlayer(p)->GetForm(j)->GetLivingUnitCount();
+        return nStanding;
+    }
+
+private:
+    CManualClock m_clock;
+    CSystemClockScope m_clockScope{m_clock};
+    CConstArray m_constants;
+    CGameShell m_shell;
+    CReferenceScreen m_screen;
+    CMapData m_setup;
+    std::unique_ptr<CCore> m_pCore;
+    BYTE m_nReplayFlags = 0;
+    bool m_bSetUp = false;
+    int m_nSoldiers = 0;
+};
+
+// The reference battle at the scale of the benchmark's argument (1, 2, 4 or 8).
 void BM_ReferenceBattle(benchmark::State& state)
 {
     constexpr unsigned GAME_LIMIT_MS = 600000;
-    std::vector<SFormPlan> aPlan;
-    for (int i = 0; i < 8; ++i)
-        aPlan.push_back({SPEARMEN, 64});
-    for (int i = 0; i < 8; ++i)
-        aPlan.push_back({ARCHERS, 15});
+    const int nScale = static_cast<int>(state.range(0));
+    const std::string sName = nScale == 1 ? std::string("Reference") : "Reference" + std::to_string(nScale);
     for (auto _ : state)
     {
         CPeakMemory peak;
-        CBenchBattle battle(aPlan, 1000.0f);
+        CReferenceBattle battle(sName);
+        if (!battle.IsSetUp())
+        {
+            state.SkipWithError("the reference battle could not be set up");
+            break;
+        }
         long nSteps = 0;
         const auto start = std::chrono::steady_clock::now();
         while (!battle.IsWon() && battle.GameTimeMs() < GAME_LIMIT_MS && battle.Step())
@@ -209,6 +353,7 @@ void BM_ReferenceBattle(benchmark::State& state)
         const double flWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         peak.Sample();
         const double flGame = battle.GameTimeMs() * 0.001;
+        state.counters["soldiers"] = battle.Soldiers();
         state.counters["steps"] = static_cast<double>(nSteps);
         state.counters["game_s"] = flGame;
         state.counters["ms_per_step"] = nSteps ? flWall * 1000.0 / static_cast<double>(nSteps) : 0.0;
@@ -219,5 +364,5 @@ void BM_ReferenceBattle(benchmark::State& state)
         state.counters["won"] = battle.IsWon() ? 1.0 : 0.0;
     }
 }
-BENCHMARK(BM_ReferenceBattle)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ReferenceBattle)->Unit(benchmark::kSecond)->Iterations(1)->Arg(1)->Arg(2)->Arg(4)->Arg(8);
 } // namespace
