@@ -212,10 +212,10 @@ inline bool IsInFootCircle(const CUnit* pOther, const VECTOR& vPlace, float fAll
 bool CCore::TestUnitCollision(const CUnit* pUnit, const VECTOR& vPlace, CUnit* pOther, CUnit** ppBlocker,
                               float* pfDistance, int nColumn, int nRow, float fAllowance, float fFactor)
 {
-    static const int nCellLimit = gpConstArray->GetInt(CORE_UNITOK_NEM_LOGNAK_EGYMASBA_HA_TAVOLABB_VANNAK_HALOPONTOKBAN);
     if (!pOther || !pOther->IsAlive() || pOther == pUnit)
         return true;
     const auto isFarOff = [&] {
+        const int nCellLimit = gpConstArray->GetInt(CORE_UNITOK_NEM_LOGNAK_EGYMASBA_HA_TAVOLABB_VANNAK_HALOPONTOKBAN);
         int nOtherColumn = 0;
         int nOtherRow = 0;
         return !m_pBattleNet || !m_pBattleNet->GetCellColRow(pOther->GetCell(), nOtherColumn, nOtherRow) ||
@@ -271,7 +271,7 @@ bool CCore::IsClearOfObstacles(const CUnit* pUnit, float x, float y) const
 
 bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float* pfDistance)
 {
-    static const int nNearSq = gpConstArray->GetInt(CORE_UNITOK_A_FORMKOZEPPONTTOL_ILYEN_TAVOLSAGIG_AKADALYOK_NEGYZET);
+    const int nNearSq = gpConstArray->GetInt(CORE_UNITOK_A_FORMKOZEPPONTTOL_ILYEN_TAVOLSAGIG_AKADALYOK_NEGYZET);
     if (ppBlocker)
         *ppBlocker = nullptr;
     if (pfDistance)
