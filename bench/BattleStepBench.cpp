@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -313,6 +314,11 @@ public:
                 nStanding += m_pCore->GetPlayer(p)->GetForm(j)->GetLivingUnitCount();
         return nStanding;
     }
+    std::uint64_t StateHash()
+    {
+        std::uint64_t nHash = 0;
+        return m_pCore->GetStateHash(nHash) ? nHash : 0;
+    }
 
 private:
     CManualClock m_clock;
@@ -362,6 +368,11 @@ void BM_ReferenceBattle(benchmark::State& state)
         state.counters["peak_kb_per_soldier"] = peak.Kilobytes() / battle.Soldiers();
         state.counters["standing"] = battle.Standing();
         state.counters["won"] = battle.IsWon() ? 1.0 : 0.0;
+        // The end state's hash in two exact halves: a change that should not change the battle
+        // leaves both as they were.
+        const std::uint64_t nHash = battle.StateHash();
+        state.counters["hash_hi"] = static_cast<double>(nHash >> 32);
+        state.counters["hash_lo"] = static_cast<double>(nHash & 0xffffffffu);
     }
 }
 BENCHMARK(BM_ReferenceBattle)->Unit(benchmark::kSecond)->Iterations(1)->Arg(1)->Arg(2)->Arg(4)->Arg(8);
