@@ -30,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -253,10 +254,11 @@ class CReferenceBattle
 public:
     explicit CReferenceBattle(const std::string& sName)
     {
-        // In a folder of its own, with the battle's files as the data folder holds them: the
-        // battle's logs go there.
+        // In a folder of the process's own, with the battle's files as the data folder holds
+        // them: the battle's logs go there, and a benchmark run beside it reads files of its own.
         const std::filesystem::path data(VARANDELS_DATA_DIR);
-        const std::filesystem::path work = std::filesystem::temp_directory_path() / "varandels-reference-battle";
+        const std::filesystem::path work =
+            std::filesystem::temp_directory_path() / ("varandels-reference-battle-" + std::to_string(getpid()));
         std::filesystem::create_directories(work / "MAPS");
         std::filesystem::copy(data / "MAPS" / "Reference", work / "MAPS" / "Reference",
                               std::filesystem::copy_options::recursive |
