@@ -5,7 +5,8 @@
 // - BM_ReferenceBattle: the reference battle of data/MAPS/Reference.cfg (504 soldiers a side,
 //   eight forms of 48 spearmen and eight of 15 archers, the lines 2,000 units apart), set up
 //   by the level set-up on a flat net of 100-unit cells around it and fought with the orders of
-//   its system replay until a side is destroyed or routed (or ten minutes of game time), with
+//   its system replay until a side is destroyed or routed (checked every game second; or ten
+//   minutes of game time), with
 //   the cost per soldier and game second, the game seconds per wall second and the peak heap
 //   per soldier (above what was in use before the battle was set up); its copies at 2, 4 and
 //   8 times the soldiers (longer lines at the same spacing) report the same.
@@ -305,7 +306,18 @@ public:
         m_clock.AdvanceMilliseconds(FRAME_MS);
         return m_pCore->RunOneFrame(FRAME_MS);
     }
-    bool IsWon() const { return m_pCore->GetGameState() == CCore::GS_PLAYERSONLY; }
+    // Won: the core declared a winner, or one side has no soldier left in a form that is
+    // neither destroyed nor routed. The core declares one only when a player's won flag is set,
+    // which no rule of a battle without mission scripts does.
+    bool IsWon() const
+    {
+        if (m_pCore->GetGameState() == CCore::GS_PLAYERSONLY)
+            return true;
+        for (int p = 0; p < m_pCore->GetPlayerCount(); ++p)
+            if (FightingSoldiers(p) == 0)
+                return true;
+        return false;
+    }
     unsigned GameTimeMs() const { return m_pCore->GetTimeLog()->GetGameTime(); }
     int Soldiers() const { return m_nSoldiers; }
     int Standing() const
@@ -323,6 +335,19 @@ public:
     }
 
 private:
+    int FightingSoldiers(int p) const
+    {
+        int nSoldiers = 0;
+        const CPlayer* pPlayer = m_pCore->GetPlayer(p);
+        for (int j = 0; j < pPlayer->GetFormCount(); ++j)
+        {
+            const CForm* pForm = pPlayer->GetForm(j);
+            if (!pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED)
+                nSoldiers += pForm->GetLivingUnitCount();
+        }
+        return nSoldiers;
+    }
+
     CManualClock m_clock;
     CSystemClockScope m_clockScope{m_clock};
     CConstArray m_constants;
@@ -352,11 +377,16 @@ void BM_ReferenceBattle(benchmark::State& state)
         }
         long nSteps = 0;
         const auto start = std::chrono::steady_clock::now();
-        while (!battle.IsWon() && battle.GameTimeMs() < GAME_LIMIT_MS && battle.Step())
+        bool bWon = false;
+        while (!bWon && battle.GameTimeMs() < GAME_LIMIT_MS && battle.Step())
         {
-            // Every 100 steps: beside them the heap walk costs next to nothing.
-            if (++nSteps % 100 == 0)
+            // Every 50 steps (a game second): beside them the heap walk and the count of the
+            // sides cost next to nothing.
+            if (++nSteps % 50 == 0)
+            {
                 peak.Sample();
+                bWon = battle.IsWon();
+            }
         }
         const double flWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         peak.Sample();
@@ -369,7 +399,7 @@ void BM_ReferenceBattle(benchmark::State& state)
         state.counters["game_s_per_wall_s"] = flWall > 0 ? flGame / flWall : 0.0;
         state.counters["peak_kb_per_soldier"] = peak.Kilobytes() / battle.Soldiers();
         state.counters["standing"] = battle.Standing();
-        state.counters["won"] = battle.IsWon() ? 1.0 : 0.0;
+        state.counters["won"] = bWon ? 1.0 : 0.0;
         // The end state's hash in two exact halves: a change that should not change the battle
         // leaves both as they were.
         const std::uint64_t nHash = battle.StateHash();
