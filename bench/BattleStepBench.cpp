@@ -31,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -153,6 +154,14 @@ private:
     std::unique_ptr<CCore> m_pCore;
     int m_nSoldiers = 0;
 };
+
+// The processor time of the calling thread so far.
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // The heap in use, in kB.
 double HeapKilobytes()
@@ -378,6 +387,7 @@ void BM_ReferenceBattle(benchmark::State& state)
         long nSteps = 0;
         const auto start = std::chrono::steady_clock::now();
         bool bWon = false;
+        const double flCpuStart = ThreadCpuSeconds();
         while (!bWon && battle.GameTimeMs() < GAME_LIMIT_MS && battle.Step())
         {
             // Every 50 steps (a game second): beside them the heap walk and the count of the
@@ -389,8 +399,12 @@ void BM_ReferenceBattle(benchmark::State& state)
             }
         }
         const double flWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double flCpu = ThreadCpuSeconds() - flCpuStart;
         peak.Sample();
         const double flGame = battle.GameTimeMs() * 0.001;
+        // The same figure over the thread's own processor time: on a busy machine the wall
+        // time also holds the time other processes had the core.
+        state.counters["cpu_us_per_soldier_game_s"] = flGame > 0 ? flCpu * 1e6 / (battle.Soldiers() * flGame) : 0.0;
         state.counters["soldiers"] = battle.Soldiers();
         state.counters["steps"] = static_cast<double>(nSteps);
         state.counters["game_s"] = flGame;
