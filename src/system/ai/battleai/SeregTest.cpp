@@ -145,6 +145,13 @@ bool CSeregTest::CompareStrength4(const CSeregTest& a, const CSeregTest& b)
     return a.GetStrength(true, true, FORMS_COMPOSITION_MIXED) > b.GetStrength(true, true, FORMS_COMPOSITION_MIXED);
 }
 
+float DistanceSq2D(const VECTOR& a, const VECTOR& b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
 float CellDistanceSq(const MovementVertex* pA, const MovementVertex* pB)
 {
     if (!pA || !pB)

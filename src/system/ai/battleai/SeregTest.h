@@ -62,7 +62,7 @@ private:
     AArray<CForm*> m_aForms; // not owned
 };
 
-// Squared distance in the ground plane: the one the scripts' helpers define.
+// Squared distance in the ground plane.
 float DistanceSq2D(const VECTOR& a, const VECTOR& b);
 // Squared distance of the cells' x and y; a null cell throws.
 float CellDistanceSq(const MovementVertex* pA, const MovementVertex* pB);
