@@ -4,7 +4,10 @@
 // it, which the battle plays through its command queue.
 //
 //   make_demo_battle DIR   writes DIR/Demo.cfg (the set-up) and DIR/Demo/Demo.sys (the replay,
-//                          named after the set-up's map name)
+//                          named after the set-up's map name), and the reference battle of the
+//                          step benchmark at one, two, four and eight times its soldiers:
+//                          DIR/Reference.cfg, DIR/Reference2.cfg ... with their replays
+//                          DIR/Reference/Reference.sys, DIR/Reference/Reference2.sys ...
 //
 // The output depends on nothing but this program, so `make test` can check that the committed
 // files in data/MAPS/ are still what it writes.
@@ -127,6 +130,123 @@ CReplayIO BuildOrders()
         }
     return replay;
 }
+
+// The reference battle of the step benchmark: a side is a line of spearmen forms with a line of
+// archer forms behind it, the two sides' spearmen lines 2,000 units apart; scaled, the lines grow
+// longer at the same spacing. A spearmen form holds 48, as many as its formation has slots.
+// Every spearmen form attacks the spearmen form across from it, every archer form shoots at it too.
+constexpr int REFERENCE_FORMS_PER_LINE = 8;
+constexpr int REFERENCE_FRONT_Y = 1000;
+constexpr int REFERENCE_ARCHER_DEPTH = 250; // the archers' line, this far behind the spearmen
+constexpr int REFERENCE_FORM_SPACING = 400;
+const int kReferenceScales[] = {1, 2, 4, 8};
+
+struct SReferenceLine
+{
+    const char* pszName;
+    const char* pszUnitType;
+    int nSoldiers;
+    const char* pszFormation;
+    const char* pszWeapon1;
+    const char* pszWeapon2;
+};
+
+// Per side: the spearmen line, then the archers' line.
+const SReferenceLine kReferenceLines[2][2] = {
+    {{"Spearmen", "c_spearmen", 48, "zart_tomb", "f_c_spearmen", nullptr},
+     {"Archers", "c_archers", 15, "fal", "f_c_archers_ij", "f_c_archers_tor"}},
+    {{"Spearmen", "c_seljuk_spearmen", 48, "zart_tomb", "f_c_seljuk_spearmen", nullptr},
+     {"Archers", "c_seljuk_archers", 15, "fal", "f_c_seljuk_archers_ij", "f_c_seljuk_archers_tor"}},
+};
+
+std::string ReferenceName(int nScale)
+{
+    return nScale == 1 ? std::string("Reference") : "Reference" + std::to_string(nScale);
+}
+
+int ReferenceX(int j, int nFormsPerLine)
+{
+    return (2 * j - (nFormsPerLine - 1)) * REFERENCE_FORM_SPACING / 2;
+}
+
+TextMap BuildReferenceSetup(int nScale)
+{
+    const int nFormsPerLine = REFERENCE_FORMS_PER_LINE * nScale;
+    TextMap map;
+    Put(map, "Version", "2");
+    Put(map, "MapName", "MAPS\\Reference\\" + ReferenceName(nScale));
+    Put(map, "ScriptNum", "0");
+    Put(map, "PlayerNum", "2");
+    for (int p = 0; p < 2; ++p)
+    {
+        const std::string sPlayer = "Player" + std::to_string(p);
+        Put(map, sPlayer + "IsComputer", p == 0 ? "0" : "1");
+        Put(map, sPlayer + "AIID", "-1");
+        Put(map, sPlayer + "Name", kPlayerNames[p]);
+        Put(map, sPlayer + "EnemyNum", "1");
+        Put(map, sPlayer + "Enemy0", std::to_string(1 - p));
+        Put(map, sPlayer + "FormNum", std::to_string(2 * nFormsPerLine));
+        Put(map, sPlayer + "ArmyNum", "0");
+        const int nSign = p == 0 ? -1 : 1;
+        for (int nLine = 0; nLine < 2; ++nLine)
+            for (int j = 0; j < nFormsPerLine; ++j)
+            {
+                const SReferenceLine& line = kReferenceLines[p][nLine];
+                char szForm[16];
+                std::snprintf(szForm, sizeof(szForm), "Form%02d", nLine * nFormsPerLine + j);
+                const std::string sForm = sPlayer + szForm;
+                Put(map, sForm + "Name", std::string(line.pszName) + " " + std::to_string(j + 1));
+                Put(map, sForm + "UnitType", line.pszUnitType);
+                Put(map, sForm + "UnitNumber", std::to_string(line.nSoldiers));
+                Put(map, sForm + "UnitRang", "RANG3");
+                Put(map, sForm + "Alakzat", line.pszFormation);
+                Put(map, sForm + "UnitFegyver1", line.pszWeapon1);
+                if (line.pszWeapon2)
+                    Put(map, sForm + "UnitFegyver2", line.pszWeapon2);
+                Put(map, sForm + "HumanHasControl", p == 0 ? "1" : "0");
+                Put(map, sForm + "PositionX", std::to_string(ReferenceX(j, nFormsPerLine)));
+                Put(map, sForm + "PositionY",
+                    std::to_string(nSign * (REFERENCE_FRONT_Y + nLine * REFERENCE_ARCHER_DEPTH)));
+                Put(map, sForm + "DirectionX", "0");
+                Put(map, sForm + "DirectionY", p == 0 ? "1" : "-1");
+            }
+    }
+    return map;
+}
+
+CReplayIO BuildReferenceOrders(int nScale)
+{
+    const int nFormsPerLine = REFERENCE_FORMS_PER_LINE * nScale;
+    CReplayIO replay;
+    for (int p = 0; p < 2; ++p)
+        for (int nLine = 0; nLine < 2; ++nLine)
+            for (int j = 0; j < nFormsPerLine; ++j)
+            {
+                CReplayItem item;
+                item.dwStartTime = ORDER_TIME_MS;
+                item.io.nPlayer = p;
+                item.io.cmdType = CT_FORMATTACKFORM;
+                item.io.idxSourceForm = SFormPlayerIndex(nLine * nFormsPerLine + j, p);
+                item.io.aTargetFormIndexes.Add(SFormPlayerIndex(j, 1 - p));
+                replay.Add(item);
+            }
+    return replay;
+}
+
+bool WriteReferenceBattles()
+{
+    std::error_code error;
+    std::filesystem::create_directories("Reference", error);
+    bool bOk = !error;
+    for (int nScale : kReferenceScales)
+    {
+        const std::string sName = ReferenceName(nScale);
+        TextMap setup = BuildReferenceSetup(nScale);
+        bOk = bOk && WriteKeyValueFile((sName + ".cfg").c_str(), setup, 0) &&
+              BuildReferenceOrders(nScale).WriteText(("Reference/" + sName).c_str());
+    }
+    return bOk;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -147,5 +267,11 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("wrote %s/Demo.cfg and %s/Demo/Demo.sys\n", argv[1], argv[1]);
+    if (!WriteReferenceBattles())
+    {
+        std::fprintf(stderr, "%s: cannot write the reference battles into %s\n", argv[0], argv[1]);
+        return 1;
+    }
+    std::printf("wrote the reference battles %s/Reference*.cfg and %s/Reference/Reference*.sys\n", argv[1], argv[1]);
     return 0;
 }

@@ -167,6 +167,15 @@ TEST_F(CoreUnitQueries, PlaceFreeAgainstACandidateFormsUnit)
         EXPECT_EQ(pBlocker, c.bFree ? nullptr : pOther);
     }
 
+    // The tuning values count from the next test on (ini, console, the host's table): no form
+    // is near enough to matter, then the blocker's cell is too far off.
+    gpConstArray->SetIntByIndex(CORE_UNITOK_A_FORMKOZEPPONTTOL_ILYEN_TAVOLSAGIG_AKADALYOK_NEGYZET, 0);
+    EXPECT_TRUE(Core().IsPlaceFree(pMover, 105.0f, 100.0f, nullptr, nullptr));
+    gpConstArray->SetIntByIndex(CORE_UNITOK_A_FORMKOZEPPONTTOL_ILYEN_TAVOLSAGIG_AKADALYOK_NEGYZET, 640000);
+    EXPECT_FALSE(Core().IsPlaceFree(pMover, 105.0f, 100.0f, nullptr, nullptr));
+    gpConstArray->SetIntByIndex(CORE_UNITOK_NEM_LOGNAK_EGYMASBA_HA_TAVOLABB_VANNAK_HALOPONTOKBAN, -1);
+    EXPECT_TRUE(Core().IsPlaceFree(pMover, 105.0f, 100.0f, nullptr, nullptr));
+
     // A unit-obstacle cell is closed whatever stands near it.
     SetCode(m_net, 9, 10, TEREPTIPUS_UNIT_AKADALY);
     CUnit* pBlocker = pOther;

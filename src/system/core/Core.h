@@ -487,6 +487,8 @@ public:
     static constexpr int CORE_NET_EVENTS[] = {19, 17, 20, 18, 21, 23, 24, 22, 12, 13, 25, 14};
 
 private:
+    // The player that lists the form among its forms, or null.
+    const CPlayer* FindListingPlayer(const CForm* pForm) const;
     // Ends the spells of every player's, form's and form-owned unit's store. A spell ends
     // through the lists of the one it was cast for, and a hero's spell may sit in another form's
     // or player's store: every store is emptied before any of them is deleted.

@@ -222,10 +222,10 @@ inline bool IsInFootCircle(const CUnit* pOther, const VECTOR& vPlace, float fAll
 bool CCore::TestUnitCollision(const CUnit* pUnit, const VECTOR& vPlace, CUnit* pOther, CUnit** ppBlocker,
                               float* pfDistance, int nColumn, int nRow, float fAllowance, float fFactor)
 {
-    static const int nCellLimit = gpConstArray->GetInt(CORE_UNITOK_NEM_LOGNAK_EGYMASBA_HA_TAVOLABB_VANNAK_HALOPONTOKBAN);
     if (!pOther || !pOther->IsAlive() || pOther == pUnit)
         return true;
     const auto isFarOff = [&] {
+        const int nCellLimit = gpConstArray->GetInt(CORE_UNITOK_NEM_LOGNAK_EGYMASBA_HA_TAVOLABB_VANNAK_HALOPONTOKBAN);
         int nOtherColumn = 0;
         int nOtherRow = 0;
         return !m_pBattleNet || !m_pBattleNet->GetCellColRow(pOther->GetCell(), nOtherColumn, nOtherRow) ||
@@ -279,9 +279,27 @@ bool CCore::IsClearOfObstacles(const CUnit* pUnit, float x, float y) const
     return true;
 }
 
+const CPlayer* CCore::FindListingPlayer(const CForm* pForm) const
+{
+    if (!pForm)
+        return nullptr;
+    // Where the form says it is listed, mostly; otherwise wherever a player lists it.
+    const CPlayer* pOwner = pForm->GetPlayer();
+    const int nIndex = pForm->GetIndex();
+    if (pOwner && nIndex >= 0 && nIndex < pOwner->GetFormCount() && pOwner->GetForm(nIndex) == pForm)
+        for (const CPlayer* pPlayer : m_aPlayers)
+            if (pPlayer == pOwner)
+                return pPlayer;
+    for (const CPlayer* pPlayer : m_aPlayers)
+        for (int i = 0; i < pPlayer->GetFormCount(); ++i)
+            if (pPlayer->GetForm(i) == pForm)
+                return pPlayer;
+    return nullptr;
+}
+
 bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float* pfDistance)
 {
-    static const int nNearSq = gpConstArray->GetInt(CORE_UNITOK_A_FORMKOZEPPONTTOL_ILYEN_TAVOLSAGIG_AKADALYOK_NEGYZET);
+    const int nNearSq = gpConstArray->GetInt(CORE_UNITOK_A_FORMKOZEPPONTTOL_ILYEN_TAVOLSAGIG_AKADALYOK_NEGYZET);
     if (ppBlocker)
         *ppBlocker = nullptr;
     if (pfDistance)
@@ -293,29 +311,22 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
     const CPlayer* pOwnPlayer = pOwnForm ? pOwnForm->GetPlayer() : nullptr;
 
     // Forms near enough to matter; the own side's only while they hold their ground. Asked
-    // only of the forms the unit's neighbours belong to, each as listed by its players.
-    const auto isCandidate = [&](const CForm* pWanted) {
-        if (!pWanted)
+    // only of the forms the unit's neighbours belong to, and only of forms one of the players
+    // lists.
+    const auto isCandidate = [&](const CForm* pForm) {
+        const CPlayer* pPlayer = FindListingPlayer(pForm);
+        if (!pPlayer || pForm->IsDead())
             return false;
-        for (const CPlayer* pPlayer : m_aPlayers)
-            for (int i = 0; i < pPlayer->GetFormCount(); ++i)
-            {
-                const CForm* pForm = pPlayer->GetForm(i);
-                if (pForm != pWanted || pForm->IsDead())
-                    continue;
-                const int nDistanceSq = C_Halo::GetCellDistanceSq(pCell, pForm->GetCell());
-                if (nDistanceSq >= nNearSq && pForm != pOwnForm)
-                    continue;
-                if (pPlayer == pOwnPlayer)
-                {
-                    const bool bSettled = pForm->GetState() == CForm::STATE_MOVING || pForm->IsIdleState();
-                    if (pForm->GetFlag(CForm::FLAG_SHOOTING) ||
-                        (bSettled && !pForm->GetFlag(CForm::FLAG_MELEE_UNDER_WAY)))
-                        continue;
-                }
-                return true;
-            }
-        return false;
+        const int nDistanceSq = C_Halo::GetCellDistanceSq(pCell, pForm->GetCell());
+        if (nDistanceSq >= nNearSq && pForm != pOwnForm)
+            return false;
+        if (pPlayer == pOwnPlayer)
+        {
+            const bool bSettled = pForm->GetState() == CForm::STATE_MOVING || pForm->IsIdleState();
+            if (pForm->GetFlag(CForm::FLAG_SHOOTING) || (bSettled && !pForm->GetFlag(CForm::FLAG_MELEE_UNDER_WAY)))
+                return false;
+        }
+        return true;
     };
 
     int nColumn = 0;

@@ -186,6 +186,14 @@ TEST_F(MeleeTest, AttackerLimitsByTheTargetFormsLivingUnits)
     EXPECT_TRUE(pChooser->IsTargetFull(objectRecord, 1));
     object.GetAttackers().RemoveAt(0);
     EXPECT_FALSE(pChooser->IsTargetFull(objectRecord, 1));
+
+    // A change of the table (ini, console, the host's table) counts from the next question on.
+    gpConstArray->SetIntByIndex(UNIT_LEGFELJEBB_ENNYIEN_TAMADHATNAK_EGY_ELLENSEGES_OBJEKTUMOT, 1);
+    EXPECT_TRUE(pChooser->IsTargetFull(objectRecord, 1));
+    GiveAttackers(pTarget, pOwn, pOther, 4, 4);
+    EXPECT_FALSE(pChooser->IsTargetFull(target, 41));
+    gpConstArray->SetIntByIndex(UNIT_LEGFELJEBB_ENNYIEN_TAMADHATNAK_EGY_ELLENSEGES_EGYSEGET, 4);
+    EXPECT_TRUE(pChooser->IsTargetFull(target, 41));
 }
 
 TEST_F(MeleeTest, TargetChoiceTakesTheNearestAndSkipsFullTargets)

@@ -159,6 +159,28 @@ TEST_F(FormOrdersTest, CampOrderOfAnArmyFormWaitsWithoutEffect)
     EXPECT_EQ(pForm->GetCommandStack().front().cmdType, static_cast<ULONG>(CT_FORMCAMP));
 }
 
+// A form of an army goes back to its place in the army once it is farther off than a cell's
+// diagonal: two battles in one process on nets of other cell sizes each measure by their own.
+TEST_F(FormOrdersTest, ArmyPlaceDistanceIsMeasuredByEachBattlesCells)
+{
+    CForm* pForm = MakeStanding(PlayerA(), 4, 300.0f, 300.0f);
+    CArmy* pArmy = PlayerA()->CreateArmy();
+    pArmy->AddForm(pForm);
+    pForm->SetArmy(pArmy);
+    pArmy->SetPosition(VECTOR(300.0f, 360.0f, 0.0f) - pArmy->GetSlotOffset(0));
+    // On 100-unit cells the place is the cell at (300, 400): 100 off, within the diagonal of 151.
+    C_Halo coarse;
+    MakeRegularNet(coarse, 10, 10, 100.0f);
+    m_pCore->SetBattleNet(&coarse);
+    pForm->SereghelyreMegyunkHaKell();
+    EXPECT_TRUE(pForm->GetCommandStack().empty());
+    // On 10-unit cells it is 60 off, beyond the diagonal of 24: the form goes.
+    m_pCore->SetBattleNet(&m_net);
+    pForm->SereghelyreMegyunkHaKell();
+    ASSERT_EQ(pForm->GetCommandStack().size(), 1u);
+    EXPECT_EQ(pForm->GetCommandStack().front().cmdType, static_cast<ULONG>(CT_FORMMOVE));
+}
+
 TEST_F(FormOrdersTest, CampSpotFallsBackToTheSoldiersOwnPlace)
 {
     CForm* pForm = MakeStanding(PlayerA(), 2, 300.0f, 300.0f);

@@ -43,10 +43,10 @@ bool TargetsForm(const CForm* pAttacker, const CForm* pTarget)
 
 bool CUnit::IsTargetFull(const CUnitEnemy& target, int nLivingUnits) const
 {
-    // Both limits are read once, at their first use.
-    static const int nUnitLimit = gpConstArray->GetInt(UNIT_LEGFELJEBB_ENNYIEN_TAMADHATNAK_EGY_ELLENSEGES_EGYSEGET);
-    static const int nObjectLimit = gpConstArray->GetInt(UNIT_LEGFELJEBB_ENNYIEN_TAMADHATNAK_EGY_ELLENSEGES_OBJEKTUMOT);
-    int nLimit = target.GetKind() == CUnitEnemy::KIND_OBJECT ? nObjectLimit : nUnitLimit;
+    // Read at each use: the table may change between battles and during one.
+    int nLimit = gpConstArray->GetInt(target.GetKind() == CUnitEnemy::KIND_OBJECT
+                                          ? UNIT_LEGFELJEBB_ENNYIEN_TAMADHATNAK_EGY_ELLENSEGES_OBJEKTUMOT
+                                          : UNIT_LEGFELJEBB_ENNYIEN_TAMADHATNAK_EGY_ELLENSEGES_EGYSEGET);
     for (const SPLUSZTAMADOKSZAMA& row : gExtraAttackers)
         if (row.m_nMaxUnits >= nLivingUnits)
         {

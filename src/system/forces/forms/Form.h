@@ -589,6 +589,10 @@ private:
     void UpdateSoundMode();
     void UpdateStateChange();
     void StepUnits(float fFrameSec);
+    // Calls visit(slot, soldier) for every living soldier in the order of the formation's row
+    // table, each slot's soldier found as FindUnitBySlot finds it.
+    template <typename VISIT>
+    void VisitUnitsInRowOrder(VISIT visit);
     void PruneContactForms();
     void UpdateSpecialGround();
     void UpdateHoldingTimed();

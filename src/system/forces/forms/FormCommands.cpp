@@ -417,7 +417,7 @@ void CForm::SereghelyreMegyunkHaKell()
     C_Halo* pNet = BattleNet();
     if (!m_pArmy || !pNet || !m_CmdStack.empty() || m_pEnemy)
         return;
-    static const float kThreshold =
+    const float fThreshold =
         std::sqrt(pNet->GetCellWidth() * pNet->GetCellWidth() + pNet->GetCellDepth() * pNet->GetCellDepth()) + 10.0f;
     VECTOR vPlace = m_pArmy->GetPosition();
     vPlace += m_pArmy->GetSlotOffset(m_pArmy->IndexOfForm(this));
@@ -432,7 +432,7 @@ void CForm::SereghelyreMegyunkHaKell()
     MovementVertex* pReach = FindReachableTargetCell(pCell);
     if (!pReach || pReach->GetGroundCode() == TEREPTIPUS_FORM_AKADALY)
         return;
-    if (PointDistance(pReach->GetPosition(), GetPosition()) > kThreshold)
+    if (PointDistance(pReach->GetPosition(), GetPosition()) > fThreshold)
     {
         CCommandItem move = OrderToItself(CT_FORMMOVE);
         move.aTargetPlaces.Add(pReach);

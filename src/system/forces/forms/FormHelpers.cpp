@@ -537,12 +537,27 @@ void CForm::RefreshDistances(CForm* pOther)
     RecordForcesCall("F%d.%d.RefreshDistances", m_pPlayer ? m_pPlayer->GetIndex() : -1, m_nIndex);
     if (!gpCore)
         return;
+    // The forms come in the cache's key order, mostly: each entry is then the one after the
+    // last, found without a search.
+    auto it = m_DistanceCache.begin();
     for (int p = 0; p < gpCore->GetPlayerCount(); ++p)
     {
         CPlayer* pPlayer = gpCore->GetPlayer(p);
         for (int f = 0; pPlayer && f < pPlayer->GetFormCount(); ++f)
-            if (CForm* pForm = pPlayer->GetForm(f); pForm && pForm != this)
-                UpdateDistanceTo(pForm);
+        {
+            CForm* pForm = pPlayer->GetForm(f);
+            if (!pForm || pForm == this || !pForm->GetPlayer())
+                continue;
+            const SFormPlayerIndex key = MakeFormPlayerIndex(pForm);
+            const float fDistance = Distance2D(GetPosition(), pForm->GetPosition());
+            if (it == m_DistanceCache.end() || !(it->first == key))
+                it = m_DistanceCache.LowerBound(key);
+            if (it != m_DistanceCache.end() && it->first == key)
+                it->second = fDistance;
+            else
+                it = m_DistanceCache.InsertBefore(it, key, fDistance);
+            ++it;
+        }
     }
 }
 

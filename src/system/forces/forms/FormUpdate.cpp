@@ -25,7 +25,9 @@
 #include "system/gamedata/FormationLayout.h"
 #include "system/gamedata/UnitTexts.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -272,11 +274,34 @@ void CForm::UpdateStateChange()
     m_nLastState = m_nState;
 }
 
-void CForm::StepUnits(float fFrameSec)
+template <typename VISIT>
+void CForm::VisitUnitsInRowOrder(VISIT visit)
 {
-    if (m_Units.GetCount() == 0 || !m_pFormation)
-        return;
-    const bool bStill = m_nState == STATE_REFORMING || m_nState == STATE_STANDING;
+    // The soldier of each slot, looked up once for the walk rather than by a search of the
+    // soldiers per slot; made again whenever any soldier's slot or form changed since.
+    std::array<CUnit*, MAX_UNITS> apBySlot{};
+    std::uint64_t nSlotChanges = 0;
+    std::uint64_t nFormChanges = 0;
+    bool bMade = false;
+    const auto slotUnit = [&](int nSlot) {
+        if (nSlot < 0 || nSlot >= MAX_UNITS)
+            return FindUnitBySlot(nSlot);
+        if (!bMade || nSlotChanges != CUnit::GetSlotChangeCount() || nFormChanges != CUnit::GetFormChangeCount())
+        {
+            apBySlot.fill(nullptr);
+            // The first soldier of a slot is the one the search finds.
+            for (CUnit* pUnit : m_Units)
+            {
+                const int n = pUnit ? pUnit->GetSlotIndex() : -1;
+                if (n >= 0 && n < MAX_UNITS && !apBySlot[static_cast<size_t>(n)])
+                    apBySlot[static_cast<size_t>(n)] = pUnit;
+            }
+            nSlotChanges = CUnit::GetSlotChangeCount();
+            nFormChanges = CUnit::GetFormChangeCount();
+            bMade = true;
+        }
+        return apBySlot[static_cast<size_t>(nSlot)];
+    };
     for (int r = 0; r < SFormationLayout::MAX_TABLE_ROWS; ++r)
     {
         if (m_pFormation->m_aRowTable[r][0] == SFormationLayout::END_OF_ROW)
@@ -286,26 +311,35 @@ void CForm::StepUnits(float fFrameSec)
             const int nSlot = m_pFormation->m_aRowTable[r][e];
             if (nSlot == SFormationLayout::END_OF_ROW)
                 break;
-            CUnit* pUnit = FindUnitBySlot(nSlot);
-            if (!pUnit || !pUnit->IsAlive())
-                continue;
-            if (!bStill || !pUnit->m_fInPlace || m_bTurnedAtOnce)
-            {
-                if (m_nState == STATE_ROUTED)
-                {
-                    if (IsKnown(m_vRoutExit))
-                        pUnit->SetTargetPosition(m_vRoutExit);
-                }
-                else if (m_nState != STATE_BREAKING_CAMP && m_nState != STATE_CAMPING &&
-                         m_nState != STATE_HOLDING_TIMED && !pUnit->m_pFollowedUnit)
-                    pUnit->SetTargetPosition(GetPosition() + GetSlotPosition(nSlot));
-                pUnit->UnitMoveStep(fFrameSec);
-            }
-            else
-                pUnit->m_fMoving = false;
-            pUnit->UpdateVisual(fFrameSec, false);
+            CUnit* pUnit = slotUnit(nSlot);
+            if (pUnit && pUnit->IsAlive())
+                visit(nSlot, pUnit);
         }
     }
+}
+
+void CForm::StepUnits(float fFrameSec)
+{
+    if (m_Units.GetCount() == 0 || !m_pFormation)
+        return;
+    const bool bStill = m_nState == STATE_REFORMING || m_nState == STATE_STANDING;
+    VisitUnitsInRowOrder([&](int nSlot, CUnit* pUnit) {
+        if (!bStill || !pUnit->m_fInPlace || m_bTurnedAtOnce)
+        {
+            if (m_nState == STATE_ROUTED)
+            {
+                if (IsKnown(m_vRoutExit))
+                    pUnit->SetTargetPosition(m_vRoutExit);
+            }
+            else if (m_nState != STATE_BREAKING_CAMP && m_nState != STATE_CAMPING &&
+                     m_nState != STATE_HOLDING_TIMED && !pUnit->m_pFollowedUnit)
+                pUnit->SetTargetPosition(GetPosition() + GetSlotPosition(nSlot));
+            pUnit->UnitMoveStep(fFrameSec);
+        }
+        else
+            pUnit->m_fMoving = false;
+        pUnit->UpdateVisual(fFrameSec, false);
+    });
 }
 
 void CForm::PruneContactForms()
@@ -717,22 +751,10 @@ void CForm::FightUnits(float fFrameSec)
 {
     if (!m_pFormation)
         return;
-    for (int r = 0; r < SFormationLayout::MAX_TABLE_ROWS; ++r)
-    {
-        if (m_pFormation->m_aRowTable[r][0] == SFormationLayout::END_OF_ROW)
-            break;
-        for (int e = 0; e < SFormationLayout::MAX_ROW_ENTRIES; ++e)
-        {
-            const int nSlot = m_pFormation->m_aRowTable[r][e];
-            if (nSlot == SFormationLayout::END_OF_ROW)
-                break;
-            CUnit* pUnit = FindUnitBySlot(nSlot);
-            if (!pUnit || !pUnit->IsAlive())
-                continue;
-            pUnit->FightStep(fFrameSec, true);
-            pUnit->UpdateVisual(fFrameSec, false);
-        }
-    }
+    VisitUnitsInRowOrder([fFrameSec](int, CUnit* pUnit) {
+        pUnit->FightStep(fFrameSec, true);
+        pUnit->UpdateVisual(fFrameSec, false);
+    });
 }
 
 void CForm::FollowEnemyOutOfReach()

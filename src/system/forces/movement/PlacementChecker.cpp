@@ -36,6 +36,7 @@ C_Halo* CPlacementChecker::Net() const
 void CPlacementChecker::Clear()
 {
     m_UnitCells.clear();
+    m_itWalk = m_UnitCells.end();
     m_aCells.RemoveAll();
     m_NeighbourLists.clear();
     m_NeighbourGroups.clear();
@@ -137,6 +138,23 @@ void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex)
     }
 }
 
+CPlacementChecker::EntryMap::iterator CPlacementChecker::FindEntry(const SUnitFormPlayerIndex& key)
+{
+    if (m_itWalk != m_UnitCells.end() && m_itWalk->first == key)
+        return m_itWalk++;
+    const bool bBeforeWalk = m_itWalk == m_UnitCells.end() || key < m_itWalk->first;
+    if (bBeforeWalk && (m_itWalk == m_UnitCells.begin() || std::prev(m_itWalk)->first < key))
+        return m_UnitCells.end();
+    const auto it = m_UnitCells.lower_bound(key);
+    if (it != m_UnitCells.end() && it->first == key)
+    {
+        m_itWalk = std::next(it);
+        return it;
+    }
+    m_itWalk = it;
+    return m_UnitCells.end();
+}
+
 void CPlacementChecker::AddUnit(CUnit* pUnit)
 {
     if (!pUnit)
@@ -160,7 +178,7 @@ void CPlacementChecker::UpdateUnit(CUnit* pUnit)
     if (!pUnit)
         return;
     EnsureBuilt();
-    const auto it = m_UnitCells.find(KeyOf(pUnit));
+    const auto it = FindEntry(KeyOf(pUnit));
     if (it == m_UnitCells.end())
     {
         AddUnit(pUnit);
@@ -187,11 +205,11 @@ void CPlacementChecker::RemoveUnit(CUnit* pUnit)
     if (!pUnit)
         return;
     EnsureBuilt();
-    const auto it = m_UnitCells.find(KeyOf(pUnit));
+    const auto it = FindEntry(KeyOf(pUnit));
     if (it == m_UnitCells.end())
         return;
     const int nIndex = it->second.nIndex;
-    m_UnitCells.erase(it);
+    m_itWalk = m_UnitCells.erase(it);
     m_aCells[nIndex].Remove(pUnit);
     RemoveFromNeighbourLists(pUnit, nIndex);
 }

@@ -22,6 +22,11 @@ class CUnit;
 class CPlacementChecker : public ISerializable
 {
 public:
+    CPlacementChecker() = default;
+    // The walk hint points into the own entries.
+    CPlacementChecker(const CPlacementChecker&) = delete;
+    CPlacementChecker& operator=(const CPlacementChecker&) = delete;
+
     static constexpr int CELL_SIZE = 3;
     // Forms a list's filter result is kept for; further forms are asked unit by unit.
     static constexpr int MAX_FILTERED_FORMS = 64;
@@ -98,7 +103,14 @@ private:
     void EnsureBuilt();
     void LoadFrom(CSLBuffer& buffer);
 
-    std::map<SUnitFormPlayerIndex, SEntry> m_UnitCells;
+    using EntryMap = std::map<SUnitFormPlayerIndex, SEntry>;
+    // The unit's entry, or the end. The core's walk of all units goes in key order, so the
+    // entry after the one found last is asked first, and a key between it and the one before
+    // it has no entry: a whole walk then costs no tree search.
+    EntryMap::iterator FindEntry(const SUnitFormPlayerIndex& key);
+
+    EntryMap m_UnitCells;
+    EntryMap::iterator m_itWalk = m_UnitCells.end();
     AArray<AArray<CUnit*>> m_aCells;
     // By grid index: one list for every grid cell while the grid is built.
     std::vector<AArray<CUnit*>> m_NeighbourLists;

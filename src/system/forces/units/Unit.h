@@ -181,10 +181,16 @@ public:
     CPlayer* GetPlayer() const;
     int GetIndex() const { return m_nUnitIndex; }
     int GetSlotIndex() const { return m_nSlotIndex; }
-    void SetSlotIndex(int nSlot) { m_nSlotIndex = nSlot; }
+    void SetSlotIndex(int nSlot)
+    {
+        m_nSlotIndex = nSlot;
+        ++s_nSlotChanges;
+    }
     void SetForm(CForm* pForm, int nIndex);
-    // Counts every SetForm of any unit, so that a copy of units' forms knows when it is stale.
+    // Count every SetForm and SetSlotIndex of any unit, so that a copy of units' forms or slots
+    // knows when it is stale.
     static std::uint64_t GetFormChangeCount() { return s_nFormChanges; }
+    static std::uint64_t GetSlotChangeCount() { return s_nSlotChanges; }
     void SetInitialPlacement(const SPositionDir& placement);
     IRenderUnit* GetRenderUnit() const { return m_pRenderUnit; }
     // Takes ownership of the render unit (null deletes the current one).
@@ -280,6 +286,7 @@ public:
 
 protected:
     static inline std::uint64_t s_nFormChanges = 0;
+    static inline std::uint64_t s_nSlotChanges = 0;
     // The form arranges its soldiers: slots, in-place and moving-up marks, resting poses.
     friend class CForm;
 

@@ -40,6 +40,13 @@ public:
     const_iterator Find(const KEY& key) const { return m_map.find(key); }
     iterator end() { return m_map.end(); }
     const_iterator end() const { return m_map.end(); }
+    // The first entry whose key is not below the key, and an insertion beside such an entry:
+    // a walk that sets keys in ascending order finds each place without a search.
+    iterator LowerBound(const KEY& key) { return m_map.lower_bound(key); }
+    iterator InsertBefore(iterator hint, const KEY& key, const VALUE& value)
+    {
+        return m_map.emplace_hint(hint, key, value);
+    }
     iterator begin() { return m_map.begin(); }
     const_iterator begin() const { return m_map.begin(); }
     int GetCount() const { return static_cast<int>(m_map.size()); }
