@@ -399,7 +399,7 @@ int RunHostProcess(int nHashPipe)
     if (host.Core().GetFrameCounter() != static_cast<unsigned>(BATTLE_FRAMES))
         return 4;
     host.As([] {});
-    const std::uint64_t nHash = host.StateHash(false);
+    const std::uint64_t nHash = host.StateHash();
     if (write(nHashPipe, &nHash, sizeof(nHash)) != sizeof(nHash))
         return 5;
     PollUntil([&] { step(false, false); }, [&] { return host.Peer() == nullptr; }, 20000);
@@ -431,7 +431,7 @@ TEST_F(NetLockstep, TwoProcessesRunTheSameBattle)
     const bool bRead = read(anPipe[0], &nHostHash, sizeof(nHostHash)) == sizeof(nHostHash);
     close(anPipe[0]);
     EXPECT_EQ(m_pClient->Core().GetFrameCounter(), static_cast<unsigned>(BATTLE_FRAMES));
-    const std::uint64_t nClientHash = m_pClient->StateHash(false);
+    const std::uint64_t nClientHash = m_pClient->StateHash();
     m_pClient.reset(); // leaving lets the host's process end
     int nStatus = -1;
     ASSERT_EQ(waitpid(nHost, &nStatus, 0), nHost);
