@@ -2,6 +2,7 @@
 
 #include "platform/win32/PathResolver.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -391,7 +392,14 @@ bool CSLBuffer::GetFloat(float& fValue)
     if (!CanGet() || !GetRaw(aBytes, 4))
         return false;
     const std::uint32_t nBits = FromLittleEndian<std::uint32_t>(aBytes);
-    std::memcpy(&fValue, &nBits, 4);
+    float fRead = 0.0f;
+    std::memcpy(&fRead, &nBits, 4);
+    if (!std::isfinite(fRead))
+    {
+        m_bFailed = true;
+        return false;
+    }
+    fValue = fRead;
     return true;
 }
 
@@ -400,9 +408,8 @@ bool CSLBuffer::GetVector(VECTOR& vValue)
     if (!CanGet() || GetRemainingBits() < 96)
         return false;
     VECTOR v;
-    GetFloat(v.x);
-    GetFloat(v.y);
-    GetFloat(v.z);
+    if (!GetFloat(v.x) || !GetFloat(v.y) || !GetFloat(v.z))
+        return false;
     vValue = v;
     return true;
 }
