@@ -169,6 +169,33 @@ bool IsRegularFile(const char* pszPath)
     return ::stat(pszPath, &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// A path from data names a file under the data root: neither absolute nor climbing out of it.
+bool IsUnderDataRoot(const std::string& sPath)
+{
+    if (!sPath.empty() && (sPath[0] == '/' || sPath[0] == '\\'))
+        return false;
+    if (sPath.size() >= 2 && sPath[1] == ':')
+        return false;
+    int nDepth = 0;
+    size_t nStart = 0;
+    while (nStart <= sPath.size())
+    {
+        size_t nEnd = sPath.find_first_of("/\\", nStart);
+        if (nEnd == std::string::npos)
+            nEnd = sPath.size();
+        const std::string sPart = sPath.substr(nStart, nEnd - nStart);
+        if (sPart == "..")
+        {
+            if (--nDepth < 0)
+                return false;
+        }
+        else if (!sPart.empty() && sPart != ".")
+            ++nDepth;
+        nStart = nEnd + 1;
+    }
+    return true;
+}
+
 // The first level of the start-up configuration: the battle the host starts.
 struct SFirstLevel
 {
@@ -352,6 +379,12 @@ int RunGame(CPublicFunctionality& game, const SOptions& options, const SReportEn
     Progress("main menu set up from " + std::string(STARTUP_CONFIGURATION));
 
     const SFirstLevel level = ReadFirstLevel();
+    for (const std::string* pPath : {&level.sSetup, &level.sNetPath, &level.sNetFileName})
+        if (!IsUnderDataRoot(*pPath))
+        {
+            game.DestructGame();
+            return Fail(std::string(STARTUP_CONFIGURATION) + ": the path \"" + *pPath + "\" is outside the data folder");
+        }
     game.RunBattleMap(level.sSetup.c_str(), level.sNetFileName.c_str(), level.sNetPath.c_str());
     // The library goes on without a map or a battle; a user of the host is told and it stops.
     SBattleReport started;
