@@ -486,8 +486,7 @@ void CCore::DropPlayedReplayOrders()
     if (!(gReplayFlags & REPLAY_PLAY_SYSTEM) || (gReplayFlags & REPLAY_RECORD_SYSTEM) || !m_pTimeLog)
         return;
     const DWORD nGameTime = m_pTimeLog->GetGameTime();
-    while (m_SystemReplay.GetCount() > 0 && m_SystemReplay.GetAt(0).dwStartTime <= nGameTime)
-        m_SystemReplay.RemoveAt(0);
+    m_SystemReplay.RemoveFirst(m_SystemReplay.CountDue(nGameTime));
 }
 
 bool CCore::LoadAll(const BYTE* pData, ULONG nSize)
