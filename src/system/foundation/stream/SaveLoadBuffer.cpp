@@ -1,6 +1,7 @@
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
 #include "platform/win32/PathResolver.h"
+#include "system/foundation/files/ZipMemory.h"
 
 #include <cmath>
 #include <cstring>
@@ -91,8 +92,10 @@ void CSLBuffer::LoadFile(const char* pszPath)
     {
         const long nRest = std::ftell(pFile) - 4;
         const ULONG nLength = FromLittleEndian<ULONG>(aHeader);
-        // A header that claims more than the file holds gives an empty stream.
-        if (nRest >= 0 && nLength <= static_cast<std::uint64_t>(nRest) && std::fseek(pFile, 4, SEEK_SET) == 0)
+        // A header that claims more than the file holds, or more than any file may unpack to,
+        // gives an empty stream.
+        if (nRest >= 0 && nLength <= static_cast<std::uint64_t>(nRest) && nLength <= GetMaxUnzippedSize() &&
+            std::fseek(pFile, 4, SEEK_SET) == 0)
         {
             m_aLoaded.resize(nLength);
             if (std::fread(m_aLoaded.data(), 1, nLength, pFile) == nLength)
