@@ -56,7 +56,6 @@ void QueueOrder(const CCommandItem& item, int nLine)
 }
 } // namespace
 
-
 bool IsFormActive(const CForm* pForm)
 {
     return pForm && !pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED;

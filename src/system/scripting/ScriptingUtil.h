@@ -9,7 +9,7 @@
 // controllableOnly only forms its owner may command count.
 
 #include "platform/d3d9/Math.h"
-#include "system/ai/battleai/SeregTest.h"
+#include "system/ai/battleai/SeregTest.h" // DistanceSq2D, the ground distance squared
 #include "system/foundation/math/Vector.h"
 #include "system/foundation/stream/AArray.h"
 
@@ -65,7 +65,6 @@ CArmy* CreateArmy(AArray<CForm*> aForms);
 CArmy* CreateArmyFromForms(CPlayer* pPlayer, int nFirst, int nCount);
 
 // The 2-D point lists of the scripts' saves: the count, then one block per point (8 bytes for
-// x, y; 12 for x, y, z). A block of another size fails the load. The ground distance squared
-// is the battle AI's DistanceSq2D.
+// x, y; 12 for x, y, z). A block of another size fails the load.
 bool SerializePointArray(CSLBuffer& buffer, AArray<D3DXVECTOR2>& aPoints);
 bool SerializeVectorArray(CSLBuffer& buffer, AArray<VECTOR>& aPoints);
