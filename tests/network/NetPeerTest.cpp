@@ -179,9 +179,11 @@ TEST_F(NetPeers, HostileMessagesAreDroppedAndCloseTheConnection)
         EXPECT_EQ(HostEvents::Events().size(), 1u) << c.pszName;
         // The line names the peer and the reason.
         const std::string sLog = Log();
-        const size_t nLine = sLog.find("Network message from 127.0.0.1", nLogged);
+        // A rotated log starts again from its beginning.
+        const size_t nFrom = sLog.size() >= nLogged ? nLogged : 0;
+        const size_t nLine = sLog.find("Network message from 127.0.0.1", nFrom);
         ASSERT_NE(nLine, std::string::npos) << c.pszName;
-        EXPECT_NE(sLog.find(c.pszLogged, nLogged), std::string::npos) << c.pszName;
+        EXPECT_NE(sLog.find(c.pszLogged, nFrom), std::string::npos) << c.pszName;
         RakNetworkFactory::DestroyRakPeerInterface(pAttacker);
     }
 }
@@ -204,7 +206,7 @@ TEST_F(NetPeers, AMessageOverTheLargestPacketIsRefused)
     EXPECT_EQ(HostEvents::Count(NE_CONNECTIONLOST), 1);
     EXPECT_FALSE(m_pHost->IsConnected());
     const std::string sLog = Log();
-    const size_t nLine = sLog.find("Network message from 127.0.0.1", nLogged);
+    const size_t nLine = sLog.find("Network message from 127.0.0.1", sLog.size() >= nLogged ? nLogged : 0);
     ASSERT_NE(nLine, std::string::npos);
     EXPECT_NE(sLog.find("message over the largest packet", nLine), std::string::npos);
 
