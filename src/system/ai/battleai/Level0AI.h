@@ -8,6 +8,7 @@
 #include "platform/d3d9/Math.h"
 #include "system/ai/battleai/MissionAI.h"
 
+class CAISeregBase;
 class CBattleAIFightCommander;
 class CBattleAITacticBase;
 class CLogger;
@@ -41,6 +42,8 @@ public:
     CForm* GetControlledForm(int i) const { return m_aControlledForms.GetAtOrNull(i); }
     const AArray<SFormPlayerIndex>& GetControlledFormIndices() const { return m_aControlledFormIndices; }
     int GetNextSeregId() { return m_nNextSeregId++; }
+    // The army's index in the tactic's army list; -1 without a tactic or when it is not there.
+    int GetSeregIndex(const CAISeregBase* pSereg) const;
 
     CBattleAIFightCommander* GetFightCommander() const { return m_pFightCommander; }
     CBattleAITacticBase* GetTactic() const { return m_pTactic; }

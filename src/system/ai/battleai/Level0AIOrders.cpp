@@ -9,6 +9,11 @@
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 
+int CLevel0AI::GetSeregIndex(const CAISeregBase* pSereg) const
+{
+    return m_pTactic ? m_pTactic->GetSeregIndex(pSereg) : -1;
+}
+
 bool CLevel0AI::Shutdown()
 {
     Log("AI is shutting down...");

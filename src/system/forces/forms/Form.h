@@ -278,6 +278,9 @@ public:
         m_fFightRadiusSq = fRadius * fRadius;
     }
     void SetAIZoneLevel(int nLevel) { m_nAIZoneLevel = nLevel; }
+    // The battle AI's importance of the form, as its army gives it; not part of the save.
+    void SetImportance(int nImportance) { m_nAIImportance = nImportance; }
+    int GetImportance() const { return m_nAIImportance; }
 
     // The form of an index record among the core's players; null for -1 or outside the lists.
     static CForm* GetFormIndexForm(const SFormPlayerIndex& index);
@@ -485,6 +488,7 @@ public:
     VECTOR m_vLastEnemyPos;
     AArray<CUnit*> m_Units; // owned, but the hero
     int m_nSize = 0;
+    int m_nAIImportance = 0;
     // A form counts as living until its units say otherwise.
     bool m_bLiving = true;
     AArray<CForm*> m_aFormList3;

@@ -7,6 +7,7 @@
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
+class CAISeregBase;
 class CForm;
 class CLevel0AI;
 
@@ -28,6 +29,7 @@ public:
     virtual void Shutdown() = 0;
     virtual void ReleaseForms(const AArray<CForm*>& aForms) = 0;
     virtual int GetSeregCount() const = 0;
+    virtual int GetSeregIndex(const CAISeregBase* pSereg) const = 0;
     virtual CString GetSeregText(int i) const = 0;
     virtual CString GetVLPlanText() const = 0;
 };

@@ -1,0 +1,155 @@
+#pragma once
+// CAISeregBase: one AI army, a group of the computer player's forms that its tactic handles as
+// one unit: some loose, some moved as one body by a CArmy of the forces. It keeps its links to
+// the army it supports and to its supporters, its retreat request and target, its importance
+// and need, and the fights it takes part in or must keep out of. Each kind of army adds its own
+// state machine; the base is never made alone. It thinks at most once per refresh time of
+// game time.
+
+#include "platform/mfc/String.h"
+#include "system/ai/armies/RetreatTarget.h"
+#include "system/foundation/math/Vector.h"
+#include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/IndexRecords.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
+
+class CArmy;
+class CForm;
+class CLevel0AI;
+
+class CAISeregBase : public ISerializable
+{
+public:
+    static constexpr int DEFAULT_IMPORTANCE = 3;
+
+    CAISeregBase(int nId, CLevel0AI* pAI);
+    CAISeregBase(int nId, CLevel0AI* pAI, const AArray<CForm*>& aForms);
+    CAISeregBase(int nId, CLevel0AI* pAI, CArmy* pArmy);
+    ~CAISeregBase() override;
+
+    CAISeregBase(const CAISeregBase&) = delete;
+    CAISeregBase& operator=(const CAISeregBase&) = delete;
+
+    // The base's fields; a failed marker becomes "AISeregBase::<line>".
+    void Serialize(CSLBuffer& buffer) override;
+    virtual CString GetStateText() const = 0;
+    // The cell the army heads for: the retreat target's while retreating, else the one under it.
+    virtual MovementVertex* GetTargetCell(bool bFlag);
+    // The loose forms into one CArmy of the army formation for their number, or a one-form
+    // CArmy dissolved.
+    virtual void Regroup(bool bImmediate);
+    virtual void Reset();
+    // Whether a refresh time of game time has passed since the last update that ran.
+    virtual bool IsActive() const;
+    virtual void JoinFight(int nFightId) = 0;
+    virtual void StepState() = 0;
+    virtual void StepInit() = 0;
+    virtual int GetRefreshTime() const;
+    virtual void SetImportance(int nImportance);
+    virtual bool CheckFight() = 0;
+    virtual void Fight() = 0;
+
+    // Forms
+    void GetForms(AArray<CForm*>& aForms) const;
+    AArray<CForm*> GetFormsCopy() const;
+    int GetFormCount() const;
+    int GetUnitCount() const;
+    bool ContainsForm(const CForm* pForm) const;
+    void AddForm(CForm* pForm);
+    void AddForms(const AArray<CForm*>& aForms);
+    void SetForms(const AArray<CForm*>& aForms) { m_aForms = aForms; }
+    void RemoveForm(CForm* pForm);
+    void RemoveForms(const AArray<CForm*>& aForms);
+    void RemoveAllForms();
+    void RemoveDeadForms();
+    void UpdatePosition();
+    bool IsAllDeadOrRouted() const;
+    CArmy* GetArmy() const { return m_pArmy; }
+    void SetArmy(CArmy* pArmy) { m_pArmy = pArmy; }
+    // Every form of the CArmy becomes a loose form and the CArmy is let go.
+    void BreakUpArmy();
+
+    // Links and requests
+    void SetSupportedSereg(CAISeregBase* pSupported);
+    CAISeregBase* LeaveSupportedSereg();
+    CAISeregBase* GetSupportedSereg() const { return m_pSupported; }
+    int GetSupporterCount() const { return m_aSupporters.GetCount(); }
+    CAISeregBase* GetSupporter(int i) const { return m_aSupporters.GetAtOrNull(i); }
+    void SetRetreatTarget(const SRetreatTarget& target);
+    void RequestRetreat() { m_bRetreatRequested = true; }
+    void BeBrave();
+    void ForceBeBrave();
+    void SetNeed(float fNeed);
+    bool IsBrave() const { return m_bBraveForGood || m_bBrave; }
+    void MarkForDeletion();
+    void IgnoreFight(int nFightId) { m_aIgnoredFights.Add(nFightId); }
+    void UnignoreFight(int nFightId) { m_aIgnoredFights.Remove(nFightId); }
+    bool IsFightIgnored(int nFightId) const { return m_aIgnoredFights.Contains(nFightId); }
+
+    int GetID() const { return m_nID; }
+    int GetImportance() const { return m_nImportance; }
+    bool IsMarkedForDeletion() const { return m_bMarkedForDeletion; }
+    bool IsRetreating() const { return m_bRetreating; }
+    bool IsRetreatRequested() const { return m_bRetreatRequested; }
+    bool IsIdle() const { return m_bIdle; }
+    float GetNeed() const { return m_fNeed; }
+    int GetFightID() const { return m_nFightID; }
+    int GetHiddenPathGroup() const { return m_nHiddenPathGroup; }
+    void SetHiddenPathGroup(int nGroup) { m_nHiddenPathGroup = nGroup; }
+    bool WantsDivide4Fight() const { return m_bWantsDivide4Fight; }
+    void SetWantsDivide4Fight(bool bWants) { m_bWantsDivide4Fight = bWants; }
+    const VECTOR& GetPosition() const { return m_vPosition; }
+    SRetreatTarget GetRetreatTargetCopy() const { return m_RetreatTarget; }
+    AArray<EAI_RETREAT_TARGET> GetRetreatTargetKinds() const { return m_aRetreatKinds; }
+    void SetRetreatTargetKinds(const AArray<EAI_RETREAT_TARGET>& aKinds) { m_aRetreatKinds = aKinds; }
+    DWORD GetLastUpdate() const { return m_dwLastUpdate; }
+    float GetDistanceSqToVL(int nVL) const;
+
+    const AArray<SFormPlayerIndex>& GetLoadedFormIndices() const { return m_aLoadedFormIndices; }
+    const SArmyPlayerIndex& GetLoadedArmyIndex() const { return m_LoadedArmyIndex; }
+    const AArray<SArmyPlayerIndex>& GetLoadedArmyIndices() const { return m_aLoadedArmyIndices; }
+    int GetLoadedSupportedIndex() const { return m_nLoadedSupportedIndex; }
+
+protected:
+    CLevel0AI* GetAI() const { return m_pAI; }
+
+    // The running fields a kind's update reads and writes.
+    DWORD m_dwLastUpdate = 0;
+    bool m_bIdle = false;
+    bool m_bBrave = false;
+    int m_nFightID = -1;
+
+private:
+    void Initialise();
+    void Store(CSLBuffer& buffer);
+    void Load(CSLBuffer& buffer);
+    void LoadRetreatTarget(CSLBuffer& buffer);
+
+    AArray<SFormPlayerIndex> m_aLoadedFormIndices;
+    AArray<SArmyPlayerIndex> m_aLoadedArmyIndices;
+    SArmyPlayerIndex m_LoadedArmyIndex;
+    int m_nLoadedSupportedIndex = -1;
+    AArray<CForm*> m_aForms; // not owned
+    CArmy* m_pArmy = nullptr; // the player's
+    CLevel0AI* m_pAI = nullptr; // not owned
+    int m_nID = 0;
+    bool m_bReserved = false;
+    int m_nImportance = DEFAULT_IMPORTANCE;
+    VECTOR m_vPosition;
+    bool m_bRetreatRequested = false;
+    bool m_bRetreating = false;
+    AArray<EAI_RETREAT_TARGET> m_aRetreatKinds;
+    SRetreatTarget m_RetreatTarget;
+    bool m_bBraveForGood = false;
+    bool m_bMarkedForDeletion = false;
+    CAISeregBase* m_pSupported = nullptr; // not owned
+    AArray<CAISeregBase*> m_aSupporters;  // not owned
+    float m_fNeed = 0.0f;
+    int m_nRetreatRefreshMultiplier = 0;
+    bool m_bWantsDivide4Fight = false;
+    int m_nHiddenPathGroup = -1;
+    AArray<int> m_aIgnoredFights;
+};
+
+// A new army of the saved kind code for the AI; null for a code without a class.
+CAISeregBase* CreateSeregByKind(CLevel0AI* pAI, int nKind);
