@@ -17,6 +17,6 @@ if(VARANDELS_SANITIZE)
 endif()
 
 if(VARANDELS_FUZZ)
-  target_compile_options(varandels_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  target_compile_options(varandels_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
   target_link_options(varandels_options INTERFACE -fsanitize=address,undefined)
 endif()

@@ -2,10 +2,8 @@
 // libvarandels.so, makes the engine object with a device that draws nothing, and drives the
 // facade: construct the game, set up the main menu, start the first level's battle, run its
 // frames, end it and destruct the game. Progress goes to standard error; a game that cannot
-// start gives one line saying why and a non-zero exit code.
-//
-//     varandels [--data DIR] [--headless] [--frame-ms N] [--frames N] [--game-seconds N]
-//               [system command line...]
+// start, a map that cannot be loaded or a battle that is not set up gives one line saying why
+// and a non-zero exit code. `varandels --help` tells how it is used.
 
 #include "platform/d3d9/Device.h"
 #include "platform/engine/Engine.h"
@@ -18,7 +16,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,14 +36,44 @@ constexpr const char* GET_INSTANCE_SYMBOL = "_ZN20CPublicFunctionality11GetInsta
 constexpr const char* DELETE_INSTANCE_SYMBOL = "_ZN20CPublicFunctionality14DeleteInstanceEv";
 constexpr int DEFAULT_WIDTH = 1024;
 constexpr int DEFAULT_HEIGHT = 768;
+// An option the host does not know.
+constexpr int EXIT_USAGE = 2;
+constexpr int GAME_STATE_QUIT = 5;
+
+constexpr const char* USAGE =
+    "usage: varandels [--data DIR] [--headless] [--frame-ms N] [--frames N] [--game-seconds N]\n"
+    "                 [--seed N] [--help] [system switches...]\n"
+    "\n"
+    "  --data DIR         the data root (data by default)\n"
+    "  --headless         no window (the only way the host runs today)\n"
+    "  --frame-ms N       a fixed frame time of N ms; without it the game measures real time\n"
+    "  --frames N         stop after N frames\n"
+    "  --game-seconds N   stop an undecided battle after N s of game time (1800 by default)\n"
+    "  --seed N           the random generator's seed (without it the clock's, printed at the start)\n"
+    "  --help             print this and exit\n"
+    "\n"
+    "Everything else is passed on as the system's command line, for example:\n"
+    "  record, replay       record or play back the system and camera replays\n"
+    "  recSys, repSys       record or play back the system replay (the orders)\n"
+    "  recCam, repCam       record or play back the camera replay\n"
+    "  recMovie:N, noavicompress   a movie run and its compression\n"
+    "  exitat:N             end the battle after N s of game time\n"
+    "  NoDeploy             start the battle without deployment\n"
+    "  AutoSave             save the battle now and then\n"
+    "  MachineLevel:N       the machine level, 0 to 3\n"
+    "  StartMission:N       the campaign's starting mission\n"
+    "  TutorialTestOff      no tutorial\n"
+    "  genunitbb            generate the unit billboards\n";
 
 struct SOptions
 {
     std::string sDataFolder = "data";
     bool bHeadless = false;
+    bool bHelp = false;
     int nFrameMs = -1;  // -1: the game measures real time
     long nFrames = -1;  // -1: until the battle ends
     long nGameSeconds = 1800; // the battle stops undecided after this much game time
+    long nSeed = -1;    // -1: the clock's
     std::string sCommandLine;
 };
 
@@ -72,9 +102,17 @@ bool ParseCount(const char* pszText, long nMax, long& nValue)
     return true;
 }
 
-// False with the reason in sError for an option without its value or with a bad one.
-bool ParseOptions(int argc, char** argv, SOptions& options, std::string& sError)
+bool IsValueOption(const std::string& sArg)
 {
+    return sArg == "--data" || sArg == "--frame-ms" || sArg == "--frames" || sArg == "--game-seconds" ||
+           sArg == "--seed";
+}
+
+// False with the reason in sError for an option without its value or with a bad one, and for
+// an option the host does not know (bUnknown).
+bool ParseOptions(int argc, char** argv, SOptions& options, std::string& sError, bool& bUnknown)
+{
+    bUnknown = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string sArg = argv[i];
@@ -82,7 +120,9 @@ bool ParseOptions(int argc, char** argv, SOptions& options, std::string& sError)
         long nValue = 0;
         if (sArg == "--headless")
             options.bHeadless = true;
-        else if (sArg == "--data" || sArg == "--frame-ms" || sArg == "--frames" || sArg == "--game-seconds")
+        else if (sArg == "--help")
+            options.bHelp = true;
+        else if (IsValueOption(sArg))
         {
             if (!bHasValue)
             {
@@ -92,7 +132,7 @@ bool ParseOptions(int argc, char** argv, SOptions& options, std::string& sError)
             const char* pszValue = argv[++i];
             if (sArg == "--data")
                 options.sDataFolder = pszValue;
-            else if (!ParseCount(pszValue, INT_MAX, nValue))
+            else if (!ParseCount(pszValue, sArg == "--seed" ? long{UINT32_MAX} : long{INT_MAX}, nValue))
             {
                 sError = sArg + " needs a whole number, not \"" + pszValue + "\"";
                 return false;
@@ -101,8 +141,16 @@ bool ParseOptions(int argc, char** argv, SOptions& options, std::string& sError)
                 options.nFrameMs = static_cast<int>(nValue);
             else if (sArg == "--game-seconds")
                 options.nGameSeconds = nValue;
+            else if (sArg == "--seed")
+                options.nSeed = nValue;
             else
                 options.nFrames = nValue;
+        }
+        else if (sArg.compare(0, 2, "--") == 0)
+        {
+            sError = "unknown option " + sArg;
+            bUnknown = true;
+            return false;
         }
         else
         {
@@ -119,6 +167,33 @@ bool IsRegularFile(const char* pszPath)
 {
     struct stat info = {};
     return ::stat(pszPath, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// A path from data names a file under the data root: neither absolute nor climbing out of it.
+bool IsUnderDataRoot(const std::string& sPath)
+{
+    if (!sPath.empty() && (sPath[0] == '/' || sPath[0] == '\\'))
+        return false;
+    if (sPath.size() >= 2 && sPath[1] == ':')
+        return false;
+    int nDepth = 0;
+    size_t nStart = 0;
+    while (nStart <= sPath.size())
+    {
+        size_t nEnd = sPath.find_first_of("/\\", nStart);
+        if (nEnd == std::string::npos)
+            nEnd = sPath.size();
+        const std::string sPart = sPath.substr(nStart, nEnd - nStart);
+        if (sPart == "..")
+        {
+            if (--nDepth < 0)
+                return false;
+        }
+        else if (!sPart.empty() && sPart != ".")
+            ++nDepth;
+        nStart = nEnd + 1;
+    }
+    return true;
 }
 
 // The first level of the start-up configuration: the battle the host starts.
@@ -162,7 +237,18 @@ struct SReportEntries
 {
     bool (*pfnReport)(SBattleReport*) = nullptr;
     bool (*pfnStateHash)(std::uint64_t*) = nullptr;
+    void (*pfnSetRandomSeed)(std::uint32_t) = nullptr;
 };
+
+std::string HashText(const SReportEntries& entries)
+{
+    std::uint64_t nHash = 0;
+    if (!entries.pfnStateHash(&nHash))
+        return "no state hash";
+    char szHash[40];
+    std::snprintf(szHash, sizeof(szHash), "state hash %016llx", static_cast<unsigned long long>(nHash));
+    return szHash;
+}
 
 std::string Standing(const SBattleReport& report)
 {
@@ -183,7 +269,7 @@ std::string Losses(const SBattleReport& start, const SBattleReport& end)
 }
 
 // Steps the battle until it is won, the game quits, the frame limit or the game-time limit is
-// reached; progress every 10 s of game time.
+// reached; progress, with the state hash, every 10 s of game time.
 long RunBattle(CPublicFunctionality& game, const SOptions& options, const SReportEntries& entries,
                bool& bRunning)
 {
@@ -205,7 +291,7 @@ long RunBattle(CPublicFunctionality& game, const SOptions& options, const SRepor
         entries.pfnReport(&report);
         if (report.nGameTimeMs >= nNextProgress)
         {
-            Progress(std::to_string(report.nGameTimeMs / 1000) + " s: " + Standing(report));
+            Progress(std::to_string(report.nGameTimeMs / 1000) + " s: " + Standing(report) + ", " + HashText(entries));
             nNextProgress += PROGRESS_PERIOD_MS;
         }
     }
@@ -293,7 +379,27 @@ int RunGame(CPublicFunctionality& game, const SOptions& options, const SReportEn
     Progress("main menu set up from " + std::string(STARTUP_CONFIGURATION));
 
     const SFirstLevel level = ReadFirstLevel();
+    for (const std::string* pPath : {&level.sSetup, &level.sNetPath, &level.sNetFileName})
+        if (!IsUnderDataRoot(*pPath))
+        {
+            game.DestructGame();
+            return Fail(std::string(STARTUP_CONFIGURATION) + ": the path \"" + *pPath + "\" is outside the data folder");
+        }
     game.RunBattleMap(level.sSetup.c_str(), level.sNetFileName.c_str(), level.sNetPath.c_str());
+    // The library goes on without a map or a battle; a user of the host is told and it stops.
+    SBattleReport started;
+    entries.pfnReport(&started);
+    const char* pszRefused = started.nGameState == GAME_STATE_QUIT ? "the battle set-up was refused"
+                             : !started.bMapLoaded                  ? "the map could not be loaded"
+                                                                    : nullptr;
+    if (pszRefused)
+    {
+        std::fprintf(stderr, "varandels: error: %s (set-up \"%s\", map \"%s%s\"); see Logs/system.log\n", pszRefused,
+                     level.sSetup.c_str(), level.sNetPath.c_str(), level.sNetFileName.c_str());
+        game.RunLastFrame();
+        game.DestructGame();
+        return EXIT_FAILURE;
+    }
     Progress("battle started from \"" + level.sSetup + "\"");
     bool bRunning = true;
     RunBattle(game, options, entries, bRunning);
@@ -310,8 +416,19 @@ int main(int argc, char** argv)
 {
     SOptions options;
     std::string sError;
-    if (!ParseOptions(argc, argv, options, sError))
-        return Fail(sError);
+    bool bUnknown = false;
+    if (!ParseOptions(argc, argv, options, sError, bUnknown))
+    {
+        if (!bUnknown)
+            return Fail(sError);
+        std::fprintf(stderr, "varandels: %s\n%s", sError.c_str(), USAGE);
+        return EXIT_USAGE;
+    }
+    if (options.bHelp)
+    {
+        std::fputs(USAGE, stdout);
+        return EXIT_SUCCESS;
+    }
     // Headless is the only way this host runs: it has no window of its own yet.
     options.bHeadless = true;
     if (::chdir(options.sDataFolder.c_str()) != 0)
@@ -333,12 +450,17 @@ int main(int argc, char** argv)
     SReportEntries entries;
     entries.pfnReport = reinterpret_cast<bool (*)(SBattleReport*)>(::dlsym(pLibrary, "VarandelsGetBattleReport"));
     entries.pfnStateHash = reinterpret_cast<bool (*)(std::uint64_t*)>(::dlsym(pLibrary, "VarandelsGetStateHash"));
-    if (!entries.pfnReport || !entries.pfnStateHash)
+    entries.pfnSetRandomSeed = reinterpret_cast<void (*)(std::uint32_t)>(::dlsym(pLibrary, "VarandelsSetRandomSeed"));
+    if (!entries.pfnReport || !entries.pfnStateHash || !entries.pfnSetRandomSeed)
     {
         ::dlclose(pLibrary);
         return Fail("the game library has no battle report");
     }
     Progress("game library " + sLibrary + " opened, data folder " + options.sDataFolder);
+    const std::uint32_t nSeed = options.nSeed >= 0 ? static_cast<std::uint32_t>(options.nSeed)
+                                                   : static_cast<std::uint32_t>(std::time(nullptr));
+    entries.pfnSetRandomSeed(nSeed);
+    Progress("random seed " + std::to_string(nSeed) + (options.nSeed >= 0 ? "" : " (the clock's)"));
     const int nResult = RunGame(*pfnGetInstance(), options, entries);
     using DeleteInstanceFunction = void (*)();
     if (auto pfnDeleteInstance = reinterpret_cast<DeleteInstanceFunction>(::dlsym(pLibrary, DELETE_INSTANCE_SYMBOL)))

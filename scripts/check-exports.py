@@ -16,7 +16,7 @@ EXPORTED_CLASSES = {
     'CMesh', 'CTerrain', 'CTerrainMesh', 'CMasterUnitBase', 'CMasterUnit', 'CMasterUnitCommonized',
     'CHierarchyMesh', 'CPointLightSphere', 'SEffectLinkedToUnitInfo',
     # the host's battle report entries
-    'VarandelsGetBattleReport', 'VarandelsGetStateHash',
+    'VarandelsGetBattleReport', 'VarandelsGetStateHash', 'VarandelsSetRandomSeed',
 }
 RUNTIME_SCOPES = {'std', '__gnu_cxx', '__cxxabiv1'}
 LINKER_SYMBOLS = {'_init', '_fini', '_edata', '_end', '__bss_start'}

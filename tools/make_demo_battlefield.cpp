@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -140,7 +141,8 @@ void BuildNet(C_Halo& net)
     SetSceneNet(nullptr);
 }
 
-bool WriteMap()
+// The demo battlefield as sFile; a fuzz seed gives its water a colour that is no number.
+bool WriteMap(const char* pszFile = "Demo.KTF", bool bWaterNaN = false)
 {
     C_WeatherSystem weather;
     CEffectManager effects;
@@ -173,7 +175,12 @@ bool WriteMap()
             aOutline.Add(p);
         wall.SetOutline(aOutline);
         terrain.GetObstacles().Add(wall);
-        bWritten = terrain.Save("", "Demo.KTF", TERRAIN_LOAD_FULL);
+        if (bWaterNaN)
+        {
+            const float fNaN = std::numeric_limits<float>::quiet_NaN();
+            terrain.SetWaterColor(fNaN, 0.5f, fNaN, fNaN);
+        }
+        bWritten = terrain.Save("", pszFile, TERRAIN_LOAD_FULL);
     }
     gpRenderCore = nullptr;
     gpWeatherSystem = nullptr;
@@ -224,7 +231,12 @@ int main(int argc, char** argv)
     std::filesystem::current_path(argv[1], error);
     bool bOk = !error && WriteMap() && WriteDescriptor();
     if (bOk && argc == 3)
-        bOk = WritePlainPayload("Demo.KTF", sSeeds + "/plain-demo-map.bin");
+    {
+        constexpr const char* NAN_WATER_MAP = "NanWater.KTF";
+        bOk = WritePlainPayload("Demo.KTF", sSeeds + "/plain-demo-map.bin") && WriteMap(NAN_WATER_MAP, true) &&
+              WritePlainPayload(NAN_WATER_MAP, sSeeds + "/plain-nan-water-map.bin");
+        std::filesystem::remove(NAN_WATER_MAP, error);
+    }
     gpD3DDevice = nullptr;
     if (!bOk)
     {

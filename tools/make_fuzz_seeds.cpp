@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -374,6 +375,13 @@ int main(int argc, char** argv)
         static_cast<CVLCathedral*>(CreateVictoryLocation(list, 11, 1))->GetBonusMap().Get()[SFormPlayerIndex(0, 0)] = 20;
         static_cast<CVLDaemonWell*>(CreateVictoryLocation(list, 25, 2))->GetDrainMap().Get()[SFormPlayerIndex(0, 0)] = 2;
         bOk = WriteStream(root / "VictoryLocations", "three-kinds",
+                          [&list](CSLBuffer& b) { SerializeVictoryLocations(list, b); }) &&
+              bOk;
+        DeleteVictoryLocations(list);
+        // A bonus that no undo can take back: the smallest int.
+        static_cast<CVLCathedral*>(CreateVictoryLocation(list, 11, 1))->GetBonusMap().Get()[SFormPlayerIndex(0, 0)] =
+            std::numeric_limits<int>::min();
+        bOk = WriteStream(root / "VictoryLocations", "bonus-int-min",
                           [&list](CSLBuffer& b) { SerializeVictoryLocations(list, b); }) &&
               bOk;
         DeleteVictoryLocations(list);

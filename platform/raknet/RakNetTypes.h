@@ -14,11 +14,25 @@ enum DefaultMessageIDTypes : unsigned char
     ID_NEW_INCOMING_CONNECTION = 16,
     ID_DISCONNECTION_NOTIFICATION = 18,
     ID_CONNECTION_LOST = 19,
+    // The layer closed a link because of what came over it; one byte of ERefusal follows.
+    ID_MESSAGE_REFUSED = 20,
+    // A system knocked while every incoming connection was taken and was turned away.
+    ID_INCOMING_REFUSED = 21,
     ID_TIMESTAMP = 24,
     ID_PONG = 25,
     // The first identifier of the library's users.
     ID_USER_PACKET_ENUM = 75,
 };
+
+// Why the layer refused what came over a link.
+enum ERefusal : unsigned char
+{
+    REFUSAL_LIBRARY_IDENTIFIER = 1, // shorter than an identifier, or one of the library's own
+    REFUSAL_OVERSIZED = 2,          // a message over the largest packet
+};
+
+// The largest message a link carries; a longer one is refused when sent and when it arrives.
+constexpr unsigned int MAXIMUM_MESSAGE_BYTES = 1u << 20;
 
 enum PacketPriority
 {

@@ -65,7 +65,6 @@ constexpr enet_uint32 DISCONNECT_NOTIFIED = 1;
 // A connection attempt or a link that stops answering is given up within these bounds.
 constexpr enet_uint32 PEER_TIMEOUT_MIN_MS = 1000;
 constexpr enet_uint32 PEER_TIMEOUT_MAX_MS = 4000;
-constexpr size_t MAXIMUM_PACKET_BYTES = 1u << 20;
 constexpr size_t MAXIMUM_PING_RESPONSE = 400;
 constexpr unsigned char PING_MAGIC[8] = {'V', 'R', 'D', 'L', 'P', 'I', 'N', 'G'};
 constexpr unsigned char PONG_MAGIC[8] = {'V', 'R', 'D', 'L', 'P', 'O', 'N', 'G'};
@@ -107,7 +106,7 @@ public:
         m_pHost = enet_host_create(&address, nMaxConnections, CHANNEL_COUNT, 0, 0);
         if (!m_pHost)
             return StartupFailed();
-        m_pHost->maximumPacketSize = MAXIMUM_PACKET_BYTES;
+        m_pHost->maximumPacketSize = MAXIMUM_MESSAGE_BYTES;
         m_pHost->intercept = &CRakPeer::Intercept;
         enet_socket_set_option(m_pHost->socket, ENET_SOCKOPT_BROADCAST, 1);
         Peers()[m_pHost] = this;
@@ -164,7 +163,7 @@ public:
               SystemAddress target, bool) override
     {
         SConnection* pConnection = Find(target);
-        if (!pStream || !pConnection || !pConnection->bConnected)
+        if (!pStream || !pConnection || !pConnection->bConnected || pStream->GetNumberOfBytesUsed() > MAXIMUM_MESSAGE_BYTES)
             return false;
         // ENet delivers reliable packets in order on each channel, which serves every
         // reliable class; plain unreliable packets need not wait for order at all.
@@ -358,9 +357,20 @@ private:
     static int Intercept(ENetHost* pHost, ENetEvent*)
     {
         const auto it = Peers().find(pHost);
-        if (it == Peers().end() || pHost->receivedDataLength < sizeof(PING_MAGIC) + 4)
+        if (it == Peers().end())
             return 0;
         const unsigned char* pData = pHost->receivedData;
+        if (HoldsOversizedFragment(pData, pHost->receivedDataLength))
+        {
+            // Closed once ENet has finished with the datagrams at hand.
+            const SystemAddress from = ToSystemAddress(pHost->receivedAddress);
+            if (it->second->Find(from) && std::find(it->second->m_aOversized.begin(), it->second->m_aOversized.end(),
+                                                    from) == it->second->m_aOversized.end())
+                it->second->m_aOversized.push_back(from);
+            return 1;
+        }
+        if (pHost->receivedDataLength < sizeof(PING_MAGIC) + 4)
+            return 0;
         if (std::memcmp(pData, PING_MAGIC, sizeof(PING_MAGIC)) == 0)
             it->second->AnswerPing(pHost->receivedAddress, pData, pHost->receivedDataLength);
         else if (std::memcmp(pData, PONG_MAGIC, sizeof(PONG_MAGIC)) == 0)
@@ -410,6 +420,11 @@ private:
                 break;
             }
         }
+        std::vector<SystemAddress> aOversized;
+        aOversized.swap(m_aOversized);
+        for (const SystemAddress& address : aOversized)
+            if (Find(address))
+                Refuse(address, REFUSAL_OVERSIZED);
     }
 
     // Data that would read as one of the library's own messages is a forgery: the link goes,
@@ -425,9 +440,58 @@ private:
             Queue(pData, nLength, pConnection->address);
             return;
         }
-        const SystemAddress address = pConnection->address;
+        Refuse(pConnection->address, REFUSAL_LIBRARY_IDENTIFIER);
+    }
+
+    // Closes the link and tells the user why.
+    void Refuse(SystemAddress address, ERefusal eReason)
+    {
         CloseConnection(address, true, 0);
-        Queue(ID_CONNECTION_LOST, address);
+        const unsigned char abNotice[2] = {ID_MESSAGE_REFUSED, eReason};
+        Queue(abNotice, sizeof(abNotice), address);
+    }
+
+    // Whether a datagram of ENet's protocol holds a fragment of a message over the largest
+    // packet. ENet would drop such fragments one by one and keep the link; the layer refuses it.
+    static bool HoldsOversizedFragment(const unsigned char* pData, size_t nLength)
+    {
+        if (nLength < 2)
+            return false;
+        const enet_uint16 nPeerID = static_cast<enet_uint16>(pData[0] << 8 | pData[1]);
+        if (nPeerID & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED)
+            return false;
+        size_t nAt = (nPeerID & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? sizeof(ENetProtocolHeader) : 2;
+        while (nAt + sizeof(ENetProtocolCommandHeader) <= nLength)
+        {
+            const enet_uint8 nCommand = pData[nAt] & ENET_PROTOCOL_COMMAND_MASK;
+            const size_t nSize = enet_protocol_command_size(nCommand);
+            if (nSize == 0 || nAt + nSize > nLength)
+                return false;
+            ENetProtocol command;
+            std::memcpy(&command, pData + nAt, nSize);
+            nAt += nSize;
+            switch (nCommand)
+            {
+            case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
+            case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT:
+                if (ENET_NET_TO_HOST_32(command.sendFragment.totalLength) > MAXIMUM_MESSAGE_BYTES)
+                    return true;
+                nAt += ENET_NET_TO_HOST_16(command.sendFragment.dataLength);
+                break;
+            case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
+                nAt += ENET_NET_TO_HOST_16(command.sendReliable.dataLength);
+                break;
+            case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
+                nAt += ENET_NET_TO_HOST_16(command.sendUnreliable.dataLength);
+                break;
+            case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
+                nAt += ENET_NET_TO_HOST_16(command.sendUnsequenced.dataLength);
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
     }
 
     void OnConnect(ENetPeer* pPeer)
@@ -440,7 +504,9 @@ private:
         }
         if (IncomingCount() >= m_nMaxIncoming)
         {
+            const SystemAddress address = ToSystemAddress(pPeer->address);
             enet_peer_disconnect_now(pPeer, 0);
+            Queue(ID_INCOMING_REFUSED, address);
             return;
         }
         enet_peer_timeout(pPeer, 0, PEER_TIMEOUT_MIN_MS, PEER_TIMEOUT_MAX_MS);
@@ -468,6 +534,7 @@ private:
     unsigned short m_nMaxIncoming = 0;
     std::vector<unsigned char> m_aPingResponse;
     std::vector<SConnection> m_aConnections; // in the order they were made
+    std::vector<SystemAddress> m_aOversized; // links that sent a message over the largest packet
     std::vector<ENetPeer*> m_aClosing;       // closed here, the notification still going out
     std::deque<Packet*> m_aIncoming;
     std::set<Packet*> m_aHandedOut;

@@ -223,6 +223,33 @@ TEST_F(CoreSave, TheGeneratorByVersion)
     EXPECT_EQ(generator.GetState(RANDOM_SIMULATION), 4242);
 }
 
+// Hashing or saving a battle loaded from an older save leaves the version it was loaded at,
+// which the rest of that battle's version-dependent code reads.
+TEST_F(CoreSave, HashAndSaveKeepTheLoadedVersion)
+{
+    const Bytes older = OlderPayload(150, true, true);
+    // An older save holds no frame counter: a current one sets it first, alike for both runs.
+    const Bytes current = Save();
+    std::vector<std::uint64_t> aHashed;
+    for (const bool bHashFirst : {true, false})
+    {
+        ASSERT_TRUE(Load(current));
+        ASSERT_TRUE(Load(older));
+        if (bHashFirst)
+        {
+            Hash();
+            EXPECT_EQ(Core().GetSaveVersion(), 150);
+            EXPECT_FALSE(Save().empty());
+            EXPECT_EQ(Core().GetSaveVersion(), 150);
+        }
+        for (int i = 0; i < 100; ++i)
+            RunFrames(1);
+        EXPECT_EQ(Core().GetSaveVersion(), 150);
+        aHashed.push_back(Hash());
+    }
+    EXPECT_EQ(aHashed[0], aHashed[1]);
+}
+
 TEST_F(CoreSave, LoadsThatFailWithTheirTexts)
 {
     const Bytes good = Save();

@@ -1,3 +1,4 @@
+#include "tests/battlenet/NetFixtures.h"
 #include "tests/network/NetEvents.h"
 #include "tests/network/NetSide.h"
 
@@ -16,6 +17,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
+#include <limits>
 
 namespace
 {
@@ -310,6 +313,20 @@ TEST_F(NetLockstep, TheClientGivesUpAfterItsRetries)
     });
 }
 
+// An order of the client's own first form for a later frame, changed by edit before it goes.
+void SendOwnOrder(CNetSide& client, const std::function<void(CCommandItem&)>& edit)
+{
+    CNPSendCommand packet;
+    CCommandItem item;
+    item.pPlayer = client.Core().GetPlayer(1);
+    item.pSourceForm = client.Core().GetPlayer(1)->GetForm(0);
+    item.cmdType = CT_FORMMOVE;
+    edit(item);
+    packet.SetItem(item);
+    packet.SetFrame(1000);
+    packet.Send();
+}
+
 TEST_F(NetLockstep, LateOrForgedOrdersCloseTheConnection)
 {
     struct SCase
@@ -351,6 +368,24 @@ TEST_F(NetLockstep, LateOrForgedOrdersCloseTheConnection)
              packet.SetFrame(1000);
              packet.Send();
          }},
+        {"unknown command type", "its command type is unknown",
+         [](CNetSide& client) { SendOwnOrder(client, [](CCommandItem& item) { item.cmdType = CT_COUNT; }); }},
+        {"place far off the net", "its place or direction is far off the battle",
+         [](CNetSide& client) {
+             SendOwnOrder(client, [](CCommandItem& item) { item.posOrient.m_vPosition = VECTOR(3e37f, 0.0f, 0.0f); });
+         }},
+        {"place that is no number", "Network packet 21 refused",
+         [](CNetSide& client) {
+             SendOwnOrder(client, [](CCommandItem& item) {
+                 item.posOrient.m_vPosition.y = std::numeric_limits<float>::quiet_NaN();
+             });
+         }},
+        {"infinite speed", "Network packet 21 refused",
+         [](CNetSide& client) {
+             SendOwnOrder(client, [](CCommandItem& item) { item.flSpeed = std::numeric_limits<float>::infinity(); });
+         }},
+        {"speed out of range", "its speed is out of range",
+         [](CNetSide& client) { SendOwnOrder(client, [](CCommandItem& item) { item.flSpeed = 1e30f; }); }},
         {"form index past the host's", "Network packet 21 refused",
          [](CNetSide& client) {
              // Only the client's player has a fourth form: its index is out of the host's range.
@@ -366,16 +401,60 @@ TEST_F(NetLockstep, LateOrForgedOrdersCloseTheConnection)
              packet.Send();
          }},
     };
+    // The host's battle stands on a net: places far off it are refused.
+    C_Halo net;
+    MakeRegularNet(net, 21, 21, 100.0f);
     for (const SCase& c : aCases)
     {
         Connect();
         StartBattle();
         PlayFrames(5);
+        m_pHost->As([&] { m_pHost->Core().SetBattleNet(&net); });
         const size_t nQueued = static_cast<size_t>(m_pHost->Core().GetCommandQueue().GetCount());
         m_pClient->As([&] { c.send(*m_pClient); });
         ASSERT_TRUE(PollUntil([this] { HostStep(false); }, [this] { return m_pHost->Peer() == nullptr; })) << c.pszName;
         EXPECT_EQ(static_cast<size_t>(m_pHost->Core().GetCommandQueue().GetCount()), nQueued) << c.pszName;
         EXPECT_NE(Log().find(c.pszLogged), std::string::npos) << c.pszName;
+        m_pHost->As([&] { m_pHost->Core().SetBattleNet(nullptr); });
+        m_pClient.reset();
+        m_pHost.reset();
+    }
+}
+
+// The host's frame times and frame numbers are checked by the client: a frame longer than the
+// connection time-out, or a frame number going backwards, closes the connection with a line.
+TEST_F(NetLockstep, HostileFrameTimesCloseTheConnection)
+{
+    const struct
+    {
+        const char* pszName;
+        unsigned int nFrameTime;
+        bool bBackwards;
+        const char* pszLogged;
+    } aCases[] = {
+        {"49 days", 0xFFFFFFFFu, false, "a frame time longer than the connection time-out"},
+        {"backwards", FRAME_MS, true, "a frame number going backwards"},
+    };
+    for (const auto& c : aCases)
+    {
+        Connect();
+        StartBattle();
+        PlayFrames(5);
+        const unsigned int nFrames = m_pClient->Core().GetFrameCounter();
+        m_pHost->As([&] {
+            CNPFrameTime packet;
+            packet.SetFrameTime(c.nFrameTime);
+            packet.SetFrame(c.bBackwards ? 1 : m_pHost->Core().GetFrameCounter());
+            packet.Send();
+        });
+        ASSERT_TRUE(PollUntil([this] { ClientStep(); }, [this] { return m_pClient->Peer() == nullptr || !m_pClient->Peer()->IsConnected(); }))
+            << c.pszName;
+        EXPECT_EQ(m_pClient->Core().GetFrameCounter(), nFrames) << c.pszName;
+        const std::string sLog = Log();
+        const size_t nLine = sLog.rfind("Network frame time");
+        ASSERT_NE(nLine, std::string::npos) << c.pszName;
+        EXPECT_NE(sLog.find(c.pszLogged, nLine), std::string::npos) << c.pszName;
+        EXPECT_NE(sLog.find("from 127.0.0.1", nLine), std::string::npos) << c.pszName;
         m_pClient.reset();
         m_pHost.reset();
     }
@@ -402,7 +481,7 @@ int RunHostProcess(int nHashPipe)
     if (host.Core().GetFrameCounter() != static_cast<unsigned>(BATTLE_FRAMES))
         return 4;
     host.As([] {});
-    const std::uint64_t nHash = host.StateHash(false);
+    const std::uint64_t nHash = host.StateHash();
     if (write(nHashPipe, &nHash, sizeof(nHash)) != sizeof(nHash))
         return 5;
     PollUntil([&] { step(false, false); }, [&] { return host.Peer() == nullptr; }, 20000);
@@ -434,7 +513,7 @@ TEST_F(NetLockstep, TwoProcessesRunTheSameBattle)
     const bool bRead = read(anPipe[0], &nHostHash, sizeof(nHostHash)) == sizeof(nHostHash);
     close(anPipe[0]);
     EXPECT_EQ(m_pClient->Core().GetFrameCounter(), static_cast<unsigned>(BATTLE_FRAMES));
-    const std::uint64_t nClientHash = m_pClient->StateHash(false);
+    const std::uint64_t nClientHash = m_pClient->StateHash();
     m_pClient.reset(); // leaving lets the host's process end
     int nStatus = -1;
     ASSERT_EQ(waitpid(nHost, &nStatus, 0), nHost);

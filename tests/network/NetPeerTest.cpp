@@ -1,5 +1,6 @@
 #include "tests/network/NetEvents.h"
 #include "tests/network/NetFixture.h"
+#include "tests/network/RawLink.h"
 
 #include "platform/raknet/RakPeerInterface.h"
 #include "system/core/network/NetClient.h"
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -131,20 +133,24 @@ TEST_F(NetPeers, HostileMessagesAreDroppedAndCloseTheConnection)
     {
         const char* pszName;
         std::vector<BYTE> abMessage;
-        const char* pszLogged; // null: the library closes the link itself
+        const char* pszLogged;
     };
     const SCase aCases[] = {
         {"short", {24, 0, 0, 0, 0, 75 + 16, 9, 0, 0, 0, 1}, "message shorter than"},
         {"cut header", {24, 0, 0}, "message shorter than"},
         {"oversized", {75 + 16, 0, 0, 0, 0, 1, 2, 3}, "message longer than"},
-        {"kind the host never takes", {75 + 5, 4, 0, 0, 0, 3, 0, 0, 0}, "kind 5 is never sent"},
-        {"kind past the table", {75 + 90, 0, 0, 0, 0}, "kind 90 is never sent"},
-        {"empty", {}, nullptr},
-        {"forged library message", {ID_CONNECTION_LOST}, nullptr},
-        {"forged stamped library message", {24, 0, 0, 0, 0, ID_NEW_INCOMING_CONNECTION}, nullptr},
+        {"kind the host never takes", {75 + 5, 4, 0, 0, 0, 3, 0, 0, 0}, "kind 5 from 127.0.0.1"},
+        {"kind past the table", {75 + 90, 0, 0, 0, 0}, "kind 90 from 127.0.0.1"},
+        {"one byte", {75 + 16}, "message shorter than"},
+        {"empty", {}, "message shorter than an identifier or below the first message identifier"},
+        {"forged library message", {ID_CONNECTION_LOST}, "below the first message identifier"},
+        {"forged stamped library message", {24, 0, 0, 0, 0, ID_NEW_INCOMING_CONNECTION},
+         "below the first message identifier"},
+        {"below the first identifier", {74, 0, 0, 0, 0}, "below the first message identifier"},
     };
     for (const SCase& c : aCases)
     {
+        const size_t nLogged = Log().size();
         RakPeerInterface* pAttacker = RakNetworkFactory::GetRakPeerInterface();
         SocketDescriptor socket(CNetBase::GetClientPort(), nullptr);
         ASSERT_TRUE(pAttacker->Startup(2, 0, &socket, 1)) << c.pszName;
@@ -171,12 +177,72 @@ TEST_F(NetPeers, HostileMessagesAreDroppedAndCloseTheConnection)
         EXPECT_FALSE(m_pHost->IsConnected()) << c.pszName;
         // Nothing but the loss reached the host's callbacks.
         EXPECT_EQ(HostEvents::Events().size(), 1u) << c.pszName;
-        if (c.pszLogged)
-        {
-            EXPECT_NE(Log().find(c.pszLogged), std::string::npos) << c.pszName;
-        }
+        // The line names the peer and the reason.
+        const std::string sLog = Log();
+        // A rotated log starts again from its beginning.
+        const size_t nFrom = sLog.size() >= nLogged ? nLogged : 0;
+        const size_t nLine = sLog.find("Network message from 127.0.0.1", nFrom);
+        ASSERT_NE(nLine, std::string::npos) << c.pszName;
+        EXPECT_NE(sLog.find(c.pszLogged, nFrom), std::string::npos) << c.pszName;
         RakNetworkFactory::DestroyRakPeerInterface(pAttacker);
     }
+}
+
+// A message over the largest packet, from a system that does not hold to the limit, closes the
+// link with a line naming the peer; this side refuses to send one.
+TEST_F(NetPeers, AMessageOverTheLargestPacketIsRefused)
+{
+    m_pClient.reset();
+    CRawLink attacker(CNetBase::GetHostPort());
+    ASSERT_TRUE(attacker.IsStarted());
+    auto poll = [&] {
+        m_pHost->ReceiveMessages();
+        attacker.Poll();
+    };
+    ASSERT_TRUE(PollUntil(poll, [&] { return attacker.IsConnected() && m_pHost->IsConnected(); }));
+    const size_t nLogged = Log().size();
+    ASSERT_TRUE(attacker.Send(MAXIMUM_MESSAGE_BYTES + 1, 75 + 16));
+    EXPECT_TRUE(PollUntil(poll, [&] { return attacker.IsClosed(); }));
+    EXPECT_EQ(HostEvents::Count(NE_CONNECTIONLOST), 1);
+    EXPECT_FALSE(m_pHost->IsConnected());
+    const std::string sLog = Log();
+    const size_t nLine = sLog.find("Network message from 127.0.0.1", sLog.size() >= nLogged ? nLogged : 0);
+    ASSERT_NE(nLine, std::string::npos);
+    EXPECT_NE(sLog.find("message over the largest packet", nLine), std::string::npos);
+
+    // Sending one is refused before it leaves, with its line.
+    m_pClient = std::make_unique<CNetClient>();
+    ClientEvents::RegisterAll(*m_pClient);
+    Join();
+    const std::vector<BYTE> abLarge(MAXIMUM_MESSAGE_BYTES, 0);
+    EXPECT_FALSE(m_pClient->SendMessage(2, 3, 2, 16, static_cast<int>(abLarge.size()), abLarge.data()));
+    EXPECT_NE(Log().find("is over the largest packet; not sent"), std::string::npos);
+    EXPECT_TRUE(m_pClient->IsConnected());
+}
+
+// A third system that knocks while the game's link is up is turned away with a line.
+TEST_F(NetPeers, AThirdPeerIsRefusedWithALine)
+{
+    Join();
+    RakPeerInterface* pThird = RakNetworkFactory::GetRakPeerInterface();
+    SocketDescriptor socket(0, nullptr); // any free port
+    ASSERT_TRUE(pThird->Startup(2, 0, &socket, 1));
+    ASSERT_TRUE(pThird->Connect("127.0.0.1", CNetBase::GetHostPort(), nullptr, 0));
+    bool bTurnedAway = false;
+    auto poll = [&] {
+        Poll();
+        while (Packet* pPacket = pThird->Receive())
+        {
+            bTurnedAway |= pPacket->data[0] == ID_CONNECTION_ATTEMPT_FAILED || pPacket->data[0] == ID_CONNECTION_LOST ||
+                           pPacket->data[0] == ID_DISCONNECTION_NOTIFICATION;
+            pThird->DeallocatePacket(pPacket);
+        }
+    };
+    EXPECT_TRUE(PollUntil(poll, [&] { return Log().find("refused: no free incoming connection") != std::string::npos; }));
+    PollUntil(poll, [&] { return bTurnedAway; });
+    EXPECT_TRUE(m_pHost->IsConnected());
+    EXPECT_EQ(HostEvents::Count(NE_CONNECTIONLOST), 0);
+    RakNetworkFactory::DestroyRakPeerInterface(pThird);
 }
 
 TEST_F(NetPeers, AnAnswerOfALoneZeroListsNoHost)

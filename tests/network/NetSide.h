@@ -151,21 +151,12 @@ public:
         m_pCore->AddCommand(item, __FILE__, __LINE__);
     }
 
-    // The battle's state as both sides must agree on it: the hash of the battle's save, what
-    // the forces were asked in which order, the generator, the frame counter and the game time.
-    // The save holds the clock's real-time ticks, so it is only comparable between sides that
-    // step within one process; sides in two processes leave it out.
-    std::uint64_t StateHash(bool bWithSave = true)
+    // The battle's state as both sides must agree on it: the core's state hash, what the
+    // forces were asked in which order, the generator, the frame counter and the game time.
+    std::uint64_t StateHash()
     {
         std::uint64_t nSaveHash = 0;
-        if (bWithSave)
-            As([&] {
-                // The save holds which player is local, the one thing the two sides differ in.
-                const int nLocal = m_pCore->GetLocalPlayerIndex();
-                m_pCore->SetLocalPlayerIndex(0);
-                EXPECT_TRUE(m_pCore->GetStateHash(nSaveHash));
-                m_pCore->SetLocalPlayerIndex(nLocal);
-            });
+        As([&] { EXPECT_TRUE(m_pCore->GetStateHash(nSaveHash)); });
         CFnv1a hash;
         auto add = [&hash](const void* p, size_t n) { hash.Add(p, n); };
         for (const std::string& sCall : m_calls)

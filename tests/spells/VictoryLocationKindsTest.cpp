@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 class VictoryLocationKindsTest : public VictoryWorld
@@ -289,5 +291,19 @@ TEST_F(VictoryLocationKindsTest, KindsOwnFieldsRoundTrip)
     read.Serialize(in);
     ASSERT_EQ(read.Get().GetCount(), 1);
     EXPECT_EQ(read.Get().Find(SFormPlayerIndex(1, 1))->second, 9);
+
+    // A change the undo could not take back without overflow is a broken save.
+    for (const int nHostile : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})
+    {
+        CSLMemBuffer hostile(true, false);
+        CVLFormValueMap bad;
+        bad.Get()[SFormPlayerIndex(1, 1)] = nHostile;
+        bad.Serialize(hostile);
+        hostile.Flush();
+        CSLMemBuffer back(false, false);
+        back.SetData(hostile.GetData(), hostile.GetLength());
+        CVLFormValueMap refused;
+        EXPECT_THROW(refused.Serialize(back), int) << nHostile;
+    }
 }
 } // namespace

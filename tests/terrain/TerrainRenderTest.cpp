@@ -8,6 +8,7 @@
 #include "tests/terrain/TerrainFixtures.h"
 
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -205,6 +206,9 @@ TEST_F(TerrainRender, WaterColourIsPackedAlphaRedGreenBlue)
 {
     EXPECT_EQ(CTerrain::PackColor(0.5f, 0.25f, 0.0f, 1.0f), 0xFF804000u);
     EXPECT_EQ(CTerrain::PackColor(2.0f, -1.0f, 1.0f, 0.0f), 0x00FF00FFu);
+    // No number (a map file's broken colour) packs as 0.
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(CTerrain::PackColor(fNaN, 1.0f, fNaN, fNaN), 0x0000FF00u);
     terrain.SetWaterColor(0.5f, 0.25f, 0.0f, 1.0f);
     terrain.InitFromContent();
     EXPECT_EQ(core.m_dwPackedColor, 0xFF804000u);

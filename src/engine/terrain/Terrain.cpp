@@ -51,9 +51,10 @@ bool IsSafeDataName(const CString& sName)
     return false;
 }
 
+// NaN, which no comparison holds for, is taken as 0.
 float Clamp01(float f)
 {
-    return f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
+    return f > 0.0f ? (f > 1.0f ? 1.0f : f) : 0.0f;
 }
 
 float RingAverage(const CRing<float, 10>& ring)

@@ -3,6 +3,7 @@
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
+#include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
 
 #include <cstring>
@@ -31,6 +32,7 @@ bool VarandelsGetBattleReport(SBattleReport* pReport)
     if (const CTimeLog* pClock = gpCore->GetTimeLog())
         pReport->nGameTimeMs = pClock->GetGameTime();
     gpCore->GetWinner(pReport->nWinner);
+    pReport->bMapLoaded = gpCore->GetBattleNet() != nullptr;
     pReport->nPlayers = gpCore->GetPlayerCount() < SBattleReport::MAX_PLAYERS ? gpCore->GetPlayerCount()
                                                                                : SBattleReport::MAX_PLAYERS;
     for (int i = 0; i < pReport->nPlayers; ++i)
@@ -48,4 +50,11 @@ bool VarandelsGetBattleReport(SBattleReport* pReport)
 bool VarandelsGetStateHash(std::uint64_t* pHash)
 {
     return pHash && gpCore && gpCore->GetStateHash(*pHash);
+}
+
+void VarandelsSetRandomSeed(std::uint32_t nSeed)
+{
+    CRandomGenerator& generator = CRandomGenerator::GetInstance();
+    for (BYTE nChannel = 0; nChannel < CRandomGenerator::CHANNEL_COUNT; ++nChannel)
+        generator.SetSeed(nChannel, static_cast<int>(nSeed));
 }

@@ -1,6 +1,7 @@
 #pragma once
-// What the host program reports about the running battle: its state, clock, who still stands
-// and the hash of its whole state. The host opens the library at run time and sees only the
+// What the host program reports about the running battle: its state, clock, whether its map
+// is loaded, who still stands and the hash of its simulation state; and the seed the host
+// starts the random generator with. The host opens the library at run time and sees only the
 // facade, so these are plain C entries found by name.
 
 #include "system/foundation/LibraryExport.h"
@@ -16,11 +17,15 @@ struct SBattleReport
     unsigned nGameTimeMs = 0;  // game time of the battle's clock
     int nPlayers = 0;          // players reported, at most MAX_PLAYERS
     int nWinner = -1;          // index of the player who has won, -1 while nobody has
+    bool bMapLoaded = false;   // the battle stands on a loaded map
     int anStanding[MAX_PLAYERS] = {};   // living soldiers per player
     char aszNames[MAX_PLAYERS][32] = {}; // the players' names, cut to fit
 };
 
 // The report of the current battle; false without a battle core.
 extern "C" VARANDELS_API bool VarandelsGetBattleReport(SBattleReport* pReport);
-// The hash of the battle's whole saved state; false without a battle core or when the save fails.
+// The hash of the battle's simulation state; false without a battle core or when it cannot be
+// written.
 extern "C" VARANDELS_API bool VarandelsGetStateHash(std::uint64_t* pHash);
+// Seeds every channel of the random generator, so that a run can be repeated.
+extern "C" VARANDELS_API void VarandelsSetRandomSeed(std::uint32_t nSeed);

@@ -430,8 +430,9 @@ public:
     // Single player only: "AutoSave\<name>__<hour>_<minute>_<second>".
     void AutoSave();
     static CString MakeAutoSaveName(const CString& sName, int nHour, int nMinute, int nSecond);
-    // The state of the battle as a hash of its save; equal battles give equal hashes. False
-    // when the battle cannot be saved.
+    // The hash of the simulation state alone: equal battles give equal hashes, in one process or
+    // two, on either peer of a network game. False while no battle or deployment core is current
+    // or when a record cannot be written.
     bool GetStateHash(std::uint64_t& nHash);
     const SLevelData& GetLevelData() const { return m_LevelData; }
     void SetLevelData(const SLevelData& level) { m_LevelData = level; }
@@ -503,6 +504,8 @@ private:
     void SerializeReplayLists(CSLBuffer& buffer);
     // After the scene: the attackable map objects' state and the stones in flight.
     void SerializeMapObjectsAndStones(CSLBuffer& buffer);
+    // The records of the state hash.
+    void SerializeSimulationState(CSLBuffer& buffer);
     void LoadAllSteps(CSLBuffer& buffer);
     void RelinkAfterLoad();
     void RelinkSpellTargets(CMagicStoreHolder& holder);

@@ -228,28 +228,28 @@ void CCore::PlayReplay()
     const DWORD nGameTime = m_pTimeLog ? m_pTimeLog->GetGameTime() : 0;
     if (gReplayFlags & REPLAY_PLAY_SYSTEM)
     {
-        while (m_SystemReplay.GetCount() > 0 && m_SystemReplay.GetAt(0).dwStartTime <= nGameTime)
+        // The items due are played in order and then taken off the front in one move, so a
+        // replay whose items all fall due at once costs no more than one pass.
+        const int nDue = m_SystemReplay.CountDue(nGameTime);
+        for (int i = 0; i < nDue; ++i)
         {
             CCommandItem item;
-            if (CCommandItem::FromIndexForm(m_SystemReplay.GetAt(0).io, item) && IsCommandValid(item))
+            if (CCommandItem::FromIndexForm(m_SystemReplay.GetAt(i).io, item) && IsCommandValid(item))
                 _AddCommandToQueue(item, m_nFrame, true, CORE_SOURCE, REPLAY_SOURCE_LINE, false);
-            m_SystemReplay.RemoveAt(0);
         }
-        while (m_aUIReplay.GetCount() > 0 && m_aUIReplay[0].dwTime <= nGameTime)
-        {
+        m_SystemReplay.RemoveFirst(nDue);
+        int nPlayed = 0;
+        for (; nPlayed < m_aUIReplay.GetCount() && m_aUIReplay[nPlayed].dwTime <= nGameTime; ++nPlayed)
             if (gpCoreFrameServices)
-                gpCoreFrameServices->PlayUIReplayItem(m_aUIReplay[0]);
-            m_aUIReplay.RemoveAt(0);
-        }
+                gpCoreFrameServices->PlayUIReplayItem(m_aUIReplay[nPlayed]);
+        m_aUIReplay.RemoveRange(0, nPlayed);
     }
     if (gReplayFlags & REPLAY_PLAY_CAMERA)
     {
-        while (m_aCameraReplay.GetCount() > 0)
-        {
+        for (int i = 0; i < m_aCameraReplay.GetCount(); ++i)
             if (gpCoreFrameServices)
-                gpCoreFrameServices->PlayCameraReplayItem(m_aCameraReplay[0]);
-            m_aCameraReplay.RemoveAt(0);
-        }
+                gpCoreFrameServices->PlayCameraReplayItem(m_aCameraReplay[i]);
+        m_aCameraReplay.RemoveAll();
     }
 }
 

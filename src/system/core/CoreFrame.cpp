@@ -184,9 +184,20 @@ bool CCore::FinishFrame(int nFrameTime)
 
 bool CCore::QueueFrameTime(unsigned int nFrameTime, unsigned int nFrame)
 {
-    if (!m_qFrameTimes.Push(nFrameTime))
+    // A host frame longer than the silence after which this side gives the host up cannot have
+    // been stepped by a host that kept in touch; frames are numbered upward.
+    const char* pszRefusal = nullptr;
+    if (gpConstArray && nFrameTime > gpConstArray->GetUInt(CORE_NET_CONNECTION_TIMEOUT_MSEC))
+        pszRefusal = "a frame time longer than the connection time-out";
+    else if (nFrame < m_nAllowedFrame)
+        pszRefusal = "a frame number going backwards";
+    if (pszRefusal || !m_qFrameTimes.Push(nFrameTime))
     {
-        if (CNetBase* pPeer = NetPeer())
+        CNetBase* pPeer = NetPeer();
+        CoreLog(LOG_NET, 0, "Network frame time %u for frame %u from %s refused (%s); the connection is closed",
+                nFrameTime, nFrame, pPeer ? pPeer->GetRemoteAddress().ToString(true) : "no peer",
+                pszRefusal ? pszRefusal : "the frame-time queue is full");
+        if (pPeer)
             pPeer->DropConnection();
         return false;
     }

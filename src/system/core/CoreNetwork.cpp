@@ -5,6 +5,7 @@
 #include "system/core/Core.h"
 
 #include "system/core/CoreShared.h"
+#include "system/battlenet/Halo.h"
 #include "system/core/GameShell.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/core/network/NetBase.h"
@@ -14,6 +15,10 @@
 #include "system/forces/players/Player.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/time/TimeLog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace
 {
@@ -92,6 +97,47 @@ bool HasForm(const CPlayer& player, const CForm* pForm)
             return true;
     return false;
 }
+
+// A place of an order: no farther off the battle's net than the net is wide.
+bool IsPlausiblePlace(const VECTOR& v, const C_Halo* pNet)
+{
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+        return false;
+    if (!pNet || pNet->GetCellCount() == 0)
+        return true;
+    const float fMarginX = pNet->GetMaxX() - pNet->GetMinX();
+    const float fMarginY = pNet->GetMaxY() - pNet->GetMinY();
+    return v.x >= pNet->GetMinX() - fMarginX && v.x <= pNet->GetMaxX() + fMarginX &&
+           v.y >= pNet->GetMinY() - fMarginY && v.y <= pNet->GetMaxY() + fMarginY;
+}
+
+bool IsFiniteDirection(const VECTOR& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Why an order's own values cannot be run, or null: a type outside the 34 there are, a place
+// far off the net, a speed that is neither "none" (-1) nor within what any unit runs.
+const char* OrderValueRefusal(const CCommandItem& item, const C_Halo* pNet)
+{
+    if (item.cmdType >= static_cast<ULONG>(CT_COUNT))
+        return "its command type is unknown";
+    if (!IsPlausiblePlace(item.posOrient.m_vPosition, pNet) || !IsFiniteDirection(item.posOrient.m_vDirection) ||
+        !IsFiniteDirection(item.vDirection))
+        return "its place or direction is far off the battle";
+    const float fLongestSide = pNet && pNet->GetCellCount() > 0
+                                   ? std::max(pNet->GetMaxX() - pNet->GetMinX(), pNet->GetMaxY() - pNet->GetMinY())
+                                   : std::numeric_limits<float>::max();
+    if (!std::isfinite(item.flSpeed) || (item.flSpeed != -1.0f && (item.flSpeed < 0.0f || item.flSpeed > fLongestSide)))
+        return "its speed is out of range";
+    return nullptr;
+}
+
+CString PeerName()
+{
+    CNetBase* pPeer = NetPeer();
+    return CString(pPeer ? pPeer->GetRemoteAddress().ToString(true) : "no peer");
+}
 } // namespace
 
 void CCore::RegisterNetCallbacks()
@@ -144,16 +190,17 @@ int CCore::GetRemotePlayerIndex() const
 void CCore::OnReceivedCommand(const CCommandItem& item, unsigned int nFrame)
 {
     const CPlayer* pPlayer = item.pPlayer;
-    const char* pszRefusal = nullptr;
-    if (pPlayer && pPlayer->GetIndex() != GetRemotePlayerIndex())
+    const char* pszRefusal = OrderValueRefusal(item, m_pBattleNet);
+    if (!pszRefusal && pPlayer && pPlayer->GetIndex() != GetRemotePlayerIndex())
         pszRefusal = "it orders another side's player";
-    else if (item.pSourceArmy && (!pPlayer || !HasArmy(*pPlayer, item.pSourceArmy)))
+    else if (!pszRefusal && item.pSourceArmy && (!pPlayer || !HasArmy(*pPlayer, item.pSourceArmy)))
         pszRefusal = "its army is not its player's";
-    else if (item.pSourceForm && (!pPlayer || !HasForm(*pPlayer, item.pSourceForm)))
+    else if (!pszRefusal && item.pSourceForm && (!pPlayer || !HasForm(*pPlayer, item.pSourceForm)))
         pszRefusal = "its form is not its player's";
     if (pszRefusal)
     {
-        CoreLog(LOG_NET, 0, "Network order refused (%s); the connection is closed", pszRefusal);
+        CoreLog(LOG_NET, 0, "Network order from %s refused (%s); the connection is closed", PeerName().GetString(),
+                pszRefusal);
         DropPeerConnection();
         return;
     }

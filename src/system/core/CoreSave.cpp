@@ -420,6 +420,7 @@ ULONG CCore::SaveAll(BYTE** ppData)
         const ULONG nLength = buffer.GetLength();
         *ppData = new BYTE[nLength];
         std::memcpy(*ppData, buffer.GetData(), nLength);
+        m_nSaveVersion = nLoadedVersion;
         return nLength;
     }
     catch (const CString& sText)
@@ -474,8 +475,7 @@ void CCore::DropPlayedReplayOrders()
     if (!(gReplayFlags & REPLAY_PLAY_SYSTEM) || (gReplayFlags & REPLAY_RECORD_SYSTEM) || !m_pTimeLog)
         return;
     const DWORD nGameTime = m_pTimeLog->GetGameTime();
-    while (m_SystemReplay.GetCount() > 0 && m_SystemReplay.GetAt(0).dwStartTime <= nGameTime)
-        m_SystemReplay.RemoveAt(0);
+    m_SystemReplay.RemoveFirst(m_SystemReplay.CountDue(nGameTime));
 }
 
 bool CCore::LoadAll(const BYTE* pData, ULONG nSize)
@@ -692,32 +692,84 @@ void CCore::AutoSave()
         m_pTimeLog->Update();
 }
 
+// What decides the battle, in the save's own record forms: the forces with their order stacks,
+// the spells, the victory locations and points, the net's changing parts, the simulation's
+// random channel, the game time and the frame. Left out are the clock's real-time ticks, the
+// local player, the interface and camera replay lists, the autosave settings, the queue of
+// orders still to come (a network peer may already hold its own next ones) and the scene.
+// The stream is never packed, so network and local games write it alike.
+void CCore::SerializeSimulationState(CSLBuffer& buffer)
+{
+    CTransfer io{buffer, __LINE__};
+    unsigned int nFrame = m_nFrame;
+    io.UInt(nFrame);
+    unsigned int nGameTime = m_pTimeLog ? m_pTimeLog->GetGameTime() : 0;
+    io.UInt(nGameTime);
+    int nSimulation = CRandomGenerator::GetInstance().GetState(RANDOM_SIMULATION);
+    io.Int(nSimulation);
+    io.Int(m_nMoraleTurn);
+    SerializeMagic(buffer);
+    TransferStringMap(io, m_mapValues);
+    TransferStringMap(io, m_mapBonusParams);
+    for (auto& entry : m_mapPlacements)
+    {
+        VECTOR vKey = entry.first;
+        io.Block(&vKey, sizeof(VECTOR));
+        io.Block(&entry.second, sizeof(SPlacementValues));
+    }
+    for (SVictoryPointsData& record : m_aVictoryPoints)
+        io.Block(&record, VICTORY_RECORD_BYTES);
+    for (VECTOR& vPoint : m_aPoints)
+        io.Block(&vPoint, sizeof(VECTOR));
+    if (m_pBattleNet)
+        m_pBattleNet->SerializeSpells(buffer);
+    SerializePlayers(buffer);
+    SerializeVarfalMap(buffer, m_mapVarfal);
+    SerializeVictoryLocationList(buffer);
+    SerializePathSearchRequests(buffer);
+    m_PlacementChecker.Serialize(buffer);
+    m_ObstacleChecker.Serialize(buffer);
+    for (CPlayer* pPlayer : m_aPlayers)
+    {
+        pPlayer->SerializeMFA(buffer);
+        for (int i = 0; i < pPlayer->GetFormCount(); ++i)
+            pPlayer->GetForm(i)->SerializeCmdStack(buffer);
+        for (int i = 0; i < pPlayer->GetArmyCount(); ++i)
+            pPlayer->GetArmy(i)->SerializeCmdStack(buffer);
+    }
+    SerializeMapObjectsAndStones(buffer);
+}
+
 bool CCore::GetStateHash(std::uint64_t& nHash)
 {
-    // The hash covers what decides the battle. The generator's channels for sounds and visual
-    // variety are left out: a loaded battle starts its sounds afresh and so draws other
-    // variants, which no outcome depends on.
-    CRandomGenerator& generator = CRandomGenerator::GetInstance();
-    const BYTE aPresentation[] = {RANDOM_VISUALS, RANDOM_SOUND};
-    int anStates[std::size(aPresentation)] = {};
-    bool abPresent[std::size(aPresentation)] = {};
-    for (std::size_t i = 0; i < std::size(aPresentation); ++i)
-    {
-        abPresent[i] = generator.HasChannel(aPresentation[i]);
-        anStates[i] = generator.GetState(aPresentation[i]);
-        if (abPresent[i])
-            generator.SetSeed(aPresentation[i], 0);
-    }
-    BYTE* pData = nullptr;
-    const ULONG nSize = SaveAll(&pData);
-    for (std::size_t i = 0; i < std::size(aPresentation); ++i)
-        if (abPresent[i])
-            generator.SetSeed(aPresentation[i], anStates[i]);
-    if (nSize == 0)
+    const int nCoreType = CurrentCoreType();
+    if (nCoreType != ICoreFrameServices::CORE_TYPE_BATTLE && nCoreType != ICoreFrameServices::CORE_TYPE_DEPLOY)
         return false;
-    std::unique_ptr<BYTE[]> block(pData);
+    // The records are written as the newest save writes them, whatever save was loaded.
+    const int nLoadedVersion = m_nSaveVersion;
+    m_nSaveVersion = SAVE_VERSION;
+    CSLMemBuffer buffer(true, false);
+    buffer.SetGrowStep(CSLMemBuffer::SAVE_GROW_STEP);
+    bool bWritten = false;
+    try
+    {
+        SerializeSimulationState(buffer);
+        buffer.Flush();
+        bWritten = buffer.Succeeded() && buffer.GetLength() > 0;
+    }
+    catch (const CString& sText)
+    {
+        CoreLog(LOG_KERNEL, 0, "Serialization error -  %s", sText.GetString());
+    }
+    catch (...)
+    {
+        CoreLog(LOG_KERNEL, 0, "Unexpected exception in CCore::GetStateHash!");
+    }
+    m_nSaveVersion = nLoadedVersion;
+    if (!bWritten)
+        return false;
     CFnv1a hash;
-    hash.Add(block.get(), nSize);
+    hash.Add(buffer.GetData(), buffer.GetLength());
     nHash = hash.Get();
     return true;
 }

@@ -5,6 +5,8 @@
 
 #include "system/core/Core.h"
 #include "system/forces/units/Hero.h"
+#include "platform/win32/PathResolver.h"
+#include "system/foundation/Logger.h"
 #include "system/foundation/files/KeyValueFile.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/gamedata/SetupNames.h"
@@ -15,6 +17,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -45,6 +48,53 @@ int Number(const CKeyValues& values, const CString& sKey)
     return static_cast<int>(std::atol(Value(values, sKey)));
 }
 
+// A count of numbered records "<prefix><i>...": no more than up to the highest i that has its
+// "<prefix><i>Name" key, so a huge count in the file costs nothing.
+int BoundedCount(const CKeyValues& values, const CString& sCountKey, const CString& sPrefix)
+{
+    int nEnd = 0;
+    const int nPrefix = sPrefix.GetLength();
+    for (const auto& entry : values)
+    {
+        const CString& sKey = entry.first;
+        if (sKey.GetLength() <= nPrefix + 4 || sKey.Left(nPrefix).CompareNoCase(sPrefix) != 0 ||
+            sKey.Right(4).CompareNoCase("Name") != 0)
+            continue;
+        const CString sDigits = sKey.Mid(nPrefix, sKey.GetLength() - nPrefix - 4);
+        if (sDigits.IsEmpty() || sDigits.GetLength() > 9 ||
+            sDigits.SpanIncluding("0123456789").GetLength() != sDigits.GetLength())
+            continue;
+        const int nIndex = static_cast<int>(std::atol(sDigits));
+        if (nIndex + 1 > nEnd)
+            nEnd = nIndex + 1;
+    }
+    const int nCount = Number(values, sCountKey);
+    return nCount < 0 ? 0 : (nCount > nEnd ? nEnd : nCount);
+}
+
+// A path from the start-up configuration names a file under the data root, as every path read
+// from data does; another is refused with a log line.
+bool IsDataPath(const CString& sWhat, const CString& sPath)
+{
+    if (sPath.IsEmpty())
+        return true;
+    std::string sResolved;
+    const EPathVerdict eVerdict = ResolvePath(sPath.GetString(), EPathOrigin::Data, sResolved);
+    if (eVerdict == EPathVerdict::Ok)
+        return true;
+    CoreLog(LOG_KERNEL, 0, "Level list: %s \"%s\" refused: %s", sWhat.GetString(), sPath.GetString(),
+            DescribePathVerdict(eVerdict));
+    return false;
+}
+
+// Every path of a level record, its extra terrains' included.
+bool HasDataPaths(const SLevelHaloData& data, const CString& sPrefix)
+{
+    return IsDataPath(sPrefix + "HaloPath", data.HaloPath) && IsDataPath(sPrefix + "HaloFileName", data.HaloFileName) &&
+           IsDataPath(sPrefix + "MapFile", data.MapFile) && IsDataPath(sPrefix + "ConstFile", data.ConstFile) &&
+           IsDataPath(sPrefix + "LoadingScreen", data.LoadingScreen);
+}
+
 // The members both record kinds share; the constant file and the set-up only when present.
 void ReadHaloData(const CKeyValues& values, const CString& sPrefix, SLevelHaloData& data)
 {
@@ -71,7 +121,7 @@ SLevelData ReadLevel(const CKeyValues& values, const CString& sPrefix)
     level.AnimalsNum = Number(values, sPrefix + "AnimalsNum");
     if (Find(values, sPrefix + "PluszTerepCount"))
     {
-        const int nTerrains = Number(values, sPrefix + "PluszTerepCount");
+        const int nTerrains = BoundedCount(values, sPrefix + "PluszTerepCount", sPrefix + "PluszTerep");
         for (int j = 0; j < nTerrains; ++j)
         {
             CString sTerrain;
@@ -80,7 +130,8 @@ SLevelData ReadLevel(const CKeyValues& values, const CString& sPrefix)
                 continue;
             SLevelHaloData terrain;
             ReadHaloData(values, sTerrain, terrain);
-            level.PluszTerep.Add(terrain);
+            if (HasDataPaths(terrain, sTerrain))
+                level.PluszTerep.Add(terrain);
         }
     }
     return level;
@@ -281,11 +332,12 @@ void CGameShell::LoadLevelList(const char* pszPath)
     CKeyValues values;
     if (!ReadKeyValueFile(pszPath, values) || !Find(values, "LevelCount"))
         throw "Corrupt mapdata file.";
-    if (const CString* pOptions = Find(values, "OptionsFile"))
+    if (const CString* pOptions = Find(values, "OptionsFile"); pOptions && IsDataPath("OptionsFile", *pOptions))
         m_sOptionsFile = *pOptions;
-    if (const CString* pConst = Find(values, "ConstFile"))
+    if (const CString* pConst = Find(values, "ConstFile"); pConst && IsDataPath("ConstFile", *pConst))
         m_sConstFile = *pConst;
-    if (const CString* pMultiPlayer = Find(values, "MultiPlayerMapFile"))
+    if (const CString* pMultiPlayer = Find(values, "MultiPlayerMapFile");
+        pMultiPlayer && IsDataPath("MultiPlayerMapFile", *pMultiPlayer))
         m_sMultiPlayerMapFile = *pMultiPlayer;
     const int nLevels = Number(values, "LevelCount");
     for (int i = 0; i < nLevels; ++i)
@@ -294,7 +346,9 @@ void CGameShell::LoadLevelList(const char* pszPath)
         sPrefix.Format("Level%d", i);
         if (!HasAll(values, sPrefix, {"Name", "HaloPath", "HaloFileName", "MapFile", "LevelType", "LoadingScreen", "ItemsToLoad"}))
             break;
-        m_aLevels.Add(ReadLevel(values, sPrefix));
+        SLevelData level = ReadLevel(values, sPrefix);
+        if (HasDataPaths(level, sPrefix) && IsDataPath(sPrefix + "ReplayFile", level.ReplayFile))
+            m_aLevels.Add(level);
     }
 }
 
@@ -303,7 +357,7 @@ void CGameShell::LoadLightSets(const char* pszPath)
     CKeyValues values;
     if (!ReadKeyValueFile(pszPath, values) || !Find(values, "LightsNum"))
         return;
-    const int nLights = Number(values, "LightsNum");
+    const int nLights = BoundedCount(values, "LightsNum", "Light");
     for (int i = 0; i < nLights; ++i)
     {
         CString sPrefix;

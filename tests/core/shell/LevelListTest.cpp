@@ -186,3 +186,52 @@ TEST_F(LevelListTest, ABrokenLightFileLeavesTheSetsEmpty)
     m_shell.LoadLightSets("Configuration/Missing.cfg");
     EXPECT_EQ(m_shell.GetLightCount(), 0);
 }
+
+// A count far beyond the records in the file is bounded by the highest numbered record.
+TEST_F(LevelListTest, AHugeLightCountReadsTheLightsThereAre)
+{
+    LoadLights("LightsNum=2147483647\n" + Light(0, "Sun", "D3DLIGHT_SPOT", "1;1;1;1") +
+               Light(5, "Torch", "D3DLIGHT_POINT", "1;1;1;1"));
+    EXPECT_EQ(m_shell.GetLightCount(), 2);
+    EXPECT_NE(m_shell.FindLight("Torch"), nullptr);
+    Load("LevelCount=1\n" + Level(0, "Level0PluszTerepCount=2147483647\nLevel0PluszTerep0Name=Extra\n"
+                                      "Level0PluszTerep0HaloPath=MAPS\\\nLevel0PluszTerep0HaloFileName=E.KTF\n"
+                                      "Level0PluszTerep0LevelType=0\nLevel0PluszTerep0LoadingScreen=L.tga\n"
+                                      "Level0PluszTerep0ItemsToLoad=1\n"));
+    ASSERT_EQ(m_shell.GetLevels().GetCount(), 1);
+    EXPECT_EQ(m_shell.GetLevels()[0].PluszTerep.GetCount(), 1);
+}
+
+// Every path of the level list names a file under the data root: a level with an absolute or
+// climbing path is refused, and so is such a global file.
+TEST_F(LevelListTest, PathsOutsideTheDataRootAreRefused)
+{
+    const struct
+    {
+        const char* pszKey;
+        const char* pszValue;
+    } cases[] = {
+        {"HaloPath", "/etc/"},        {"HaloPath", "C:\\Maps\\"},      {"HaloFileName", "..\\..\\Map.KTF"},
+        {"MapFile", "/tmp/Setup.cfg"}, {"LoadingScreen", "\\\\host\\x.tga"}, {"ConstFile", "../c.ini"},
+        {"ReplayFile", "/tmp/r.sys"},
+    };
+    for (const auto& c : cases)
+    {
+        CGameShell shell;
+        std::string sLevel = Level(0);
+        const std::string sKey = std::string("Level0") + c.pszKey + "=";
+        const size_t nAt = sLevel.find(sKey);
+        if (nAt == std::string::npos)
+            sLevel += sKey + c.pszValue + "\n";
+        else
+            sLevel.replace(nAt, sLevel.find('\n', nAt) - nAt, sKey + c.pszValue);
+        WriteTextFile("Configuration/startup.cfg", "LevelCount=2\n" + sLevel + Level(1));
+        shell.LoadLevelList("Configuration/startup.cfg");
+        ASSERT_EQ(shell.GetLevels().GetCount(), 1) << c.pszKey << "=" << c.pszValue;
+        EXPECT_EQ(shell.GetLevels()[0].Name, CString("Level 1"));
+    }
+    Load("OptionsFile=/etc/passwd\nConstFile=..\\c.ini\nLevelCount=1\n" + Level(0));
+    EXPECT_EQ(m_shell.GetOptionsFile(), CString(""));
+    EXPECT_EQ(m_shell.GetConstFile(), CString(""));
+    EXPECT_EQ(m_shell.GetLevels().GetCount(), 1);
+}

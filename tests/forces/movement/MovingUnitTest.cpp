@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -509,17 +510,29 @@ TEST_F(MovingUnitTest, TheBodyRoundTripsThroughItsSave)
     EXPECT_EQ(copy.GetWorldMatrix(), body.GetWorldMatrix());
     EXPECT_EQ(Store(copy), Store(body));
 
-    // A position off the net is kept, without a cell.
+    // A position off the net is kept, without a cell; one farther off than the net is wide, or
+    // one that is no number, is a broken save.
     CBody far;
     far.SetPositionDir(SPositionDir(1200, 1300, 0, 1, 0, 0));
-    std::vector<BYTE> aFar = Store(far);
-    const float fFarX = 90000.0f;
-    ASSERT_GT(aFar.size(), 12u);
-    std::memcpy(aFar.data() + 8, &fFarX, sizeof(float)); // marker, block length, then x
+    const std::vector<BYTE> aStored = Store(far);
+    ASSERT_GT(aStored.size(), 12u);
+    const auto withX = [&aStored](float fX) {
+        std::vector<BYTE> aBytes = aStored;
+        std::memcpy(aBytes.data() + 8, &fX, sizeof(float)); // marker, block length, then x
+        return aBytes;
+    };
+    const float fOffX = m_pNet->GetMaxX() + 500.0f;
     CBody loaded;
-    EXPECT_EQ(LoadFailure(loaded, aFar), "no failure");
-    EXPECT_EQ(loaded.GetPosition().x, 90000.0f);
+    EXPECT_EQ(LoadFailure(loaded, withX(fOffX)), "no failure");
+    EXPECT_EQ(loaded.GetPosition().x, fOffX);
     EXPECT_EQ(loaded.GetCell(), nullptr);
+    const float fWidth = m_pNet->GetMaxX() - m_pNet->GetMinX();
+    for (const float fX : {m_pNet->GetMaxX() + 2.0f * fWidth, -1e30f, std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN()})
+    {
+        CBody broken;
+        EXPECT_NE(LoadFailure(broken, withX(fX)), "no failure") << fX;
+    }
 }
 
 TEST_F(MovingUnitTest, BrokenSavesFailWithTheBodysText)

@@ -9,6 +9,10 @@
 #include "system/forces/units/WeaponFields.h"
 #include "system/foundation/time/TimeLog.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <limits>
 #include <vector>
 
 namespace
@@ -198,6 +202,42 @@ TEST_F(UnitSaveTest, BrokenSavesFailWithTheUnitsText)
     }
     EXPECT_TRUE(bSimple);
     EXPECT_TRUE(bComplex);
+}
+
+// A kept heading is an angle in [0, 2 pi): a save that holds a huge or infinite one (a few
+// flipped bits) fails with the unit's text instead of leaving the heading test to spin on it.
+TEST_F(UnitSaveTest, KeptHeadingsOutsideATurnFailTheLoad)
+{
+    CUnit unit;
+    Prepare(unit);
+    unit.RecordHeading(VECTOR(1.0f, 0.0f, 0.0f)); // a quarter turn: 0x3FC90FDB
+    CSLMemBuffer out(true, false);
+    unit.Serialize(out);
+    out.Flush();
+    const std::vector<BYTE> aBytes(out.GetData(), out.GetData() + out.GetLength());
+    const BYTE aQuarter[] = {0xDB, 0x0F, 0xC9, 0x3F};
+    const auto it = std::search(aBytes.begin(), aBytes.end(), std::begin(aQuarter), std::end(aQuarter));
+    ASSERT_NE(it, aBytes.end());
+    const size_t nAt = static_cast<size_t>(it - aBytes.begin());
+    for (const float fHeading : {1e30f, std::numeric_limits<float>::infinity(), -0.5f, 7.0f})
+    {
+        std::vector<BYTE> aBroken = aBytes;
+        std::memcpy(aBroken.data() + nAt, &fHeading, sizeof(float));
+        CSLMemBuffer in(false, false);
+        in.SetData(aBroken.data(), static_cast<ULONG>(aBroken.size()));
+        CUnit copy;
+        CString sText("no failure");
+        try
+        {
+            copy.Serialize(in);
+        }
+        catch (const CString& sFailure)
+        {
+            sText = sFailure;
+        }
+        EXPECT_EQ(sText.Find("Unit::"), 0) << fHeading << ": " << sText.GetString();
+        EXPECT_GT(sText.Find("(UnitIndex: 4)"), 0) << fHeading;
+    }
 }
 
 TEST_F(UnitSaveTest, EnemyRecords)

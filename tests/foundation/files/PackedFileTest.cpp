@@ -4,6 +4,7 @@
 #include "system/foundation/files/CryptedFile.h"
 #include "system/foundation/files/FileCipher.h"
 #include "system/foundation/files/ZipMemory.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 #include "tests/foundation/files/DiskFiles.h"
 #include "tests/support/TempDir.h"
 
@@ -210,4 +211,34 @@ TEST(PackedFile, UnpackedSizeIsCapped)
     EXPECT_EQ(GetMaxUnzippedSize(), 1000u);
     ::unsetenv("VARANDELS_MAX_UNZIPPED");
     std::free(pArchive);
+}
+
+// A plain or encrypted file, and a save, larger than what any file may unpack to is refused
+// with a line: the bound of zipped entries holds for every form.
+TEST(PackedFile, EveryFormIsBoundedLikeAZippedEntry)
+{
+    CTempDir dir;
+    const std::string sContent(64 * 1024, 'x');
+    SaveWith("plain.bin", sContent, 0, 0);
+    SaveWith("crypted.bin", sContent, 1, 0);
+    {
+        CSLBuffer save("save.bin", true, false);
+        save.WriteBits(reinterpret_cast<const BYTE*>(sContent.data()), static_cast<UINT>(sContent.size() * 8));
+        save.Flush();
+    }
+    for (UINT nCap : {32u * 1024u, 1u << 20})
+    {
+        SetMaxUnzippedSize(nCap);
+        const bool bFits = nCap >= sContent.size();
+        for (const char* pszPath : {"plain.bin", "crypted.bin"})
+        {
+            bool bOpened = false;
+            const std::string sRead = LoadWhole(pszPath, bOpened);
+            EXPECT_EQ(bOpened, bFits) << pszPath << " " << nCap;
+            EXPECT_EQ(sRead, bFits ? sContent : std::string()) << pszPath << " " << nCap;
+        }
+        CSLBuffer save("save.bin", false, false);
+        EXPECT_EQ(save.GetLength(), bFits ? sContent.size() : 0u) << nCap;
+    }
+    SetMaxUnzippedSize(0);
 }

@@ -89,6 +89,20 @@ TEST(GeometryTest, WrapAngle)
     EXPECT_TRUE(std::isnan(WrapAngle(std::numeric_limits<float>::infinity())));
 }
 
+TEST(GeometryTest, ReduceByStepsEndsForEveryValue)
+{
+    EXPECT_EQ(ReduceBySteps(2.0f, GEOMETRY_PI), 2.0f);
+    EXPECT_EQ(ReduceBySteps(5.0f, GEOMETRY_PI), 5.0f - GEOMETRY_PI);
+    EXPECT_EQ(ReduceBySteps(-1.0f, GEOMETRY_PI), -1.0f);
+    // Values that a step no longer changes end at once, within a step.
+    for (const float f : {1e30f, 3e38f, std::numeric_limits<float>::infinity()})
+    {
+        const float fReduced = ReduceBySteps(f, GEOMETRY_PI);
+        EXPECT_GE(fReduced, 0.0f) << f;
+        EXPECT_LE(fReduced, GEOMETRY_PI) << f;
+    }
+}
+
 TEST(GeometryTest, AngleLerpTakesTheShortWay)
 {
     EXPECT_NEAR(AngleLerp(3.0f, -3.0f, 0.25f), 3.0707964f, 1e-6f);

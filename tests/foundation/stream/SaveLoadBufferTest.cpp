@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <sys/resource.h>
 #include <vector>
@@ -516,6 +517,38 @@ TEST(StreamBounds, AGetWithTooFewBitsConsumesNothing)
     EXPECT_FALSE(in.GetInt(nValue));
     EXPECT_EQ(nValue, 12345);
     EXPECT_EQ(in.GetRemainingBits(), 31u);
+}
+
+// No value of a battle is infinite or no number: such a float fails the whole stream, so the
+// class reading it reports its failure at its next check.
+TEST(StreamBounds, AFloatThatIsNotFiniteFailsTheStream)
+{
+    for (const float fBad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN()})
+    {
+        CSLMemBuffer out(true, false);
+        out.PutFloat(1.5f);
+        out.PutFloat(fBad);
+        out.PutInt(7);
+        out.PutVector(VECTOR(1.0f, fBad, 2.0f));
+        auto pin = Loading(Flushed(out), false);
+        CSLMemBuffer& in = *pin;
+        float fValue = 0.0f;
+        EXPECT_TRUE(in.GetFloat(fValue));
+        EXPECT_EQ(fValue, 1.5f);
+        EXPECT_FALSE(in.GetFloat(fValue));
+        EXPECT_EQ(fValue, 1.5f);
+        int nValue = 0;
+        EXPECT_FALSE(in.GetInt(nValue)) << "a failed stream gives nothing more";
+        EXPECT_FALSE(in.Succeeded());
+
+        CSLMemBuffer vector(true, false);
+        vector.PutVector(VECTOR(1.0f, fBad, 2.0f));
+        auto pVector = Loading(Flushed(vector), false);
+        VECTOR v(9.0f, 9.0f, 9.0f);
+        EXPECT_FALSE(pVector->GetVector(v));
+        EXPECT_EQ(v.x, 9.0f);
+    }
 }
 
 TEST(StreamBounds, GetBlockWithAnotherSizeConsumesOnlyTheCount)

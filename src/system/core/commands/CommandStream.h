@@ -5,6 +5,7 @@
 #include "system/foundation/math/Motion.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace CommandStream
@@ -37,10 +38,18 @@ inline bool PutPositionDir(CSLBuffer& buffer, const SPositionDir& pos)
     return buffer.PutBlock(af, sizeof(af));
 }
 
+// No place or direction of an order is infinite or no number.
+inline void RequireFinite(const float* pValues, int nCount)
+{
+    for (int i = 0; i < nCount; ++i)
+        Require(std::isfinite(pValues[i]));
+}
+
 inline void GetPositionDir(CSLBuffer& buffer, SPositionDir& pos)
 {
     float af[6] = {};
     Require(buffer.GetBlock(af, sizeof(af)));
+    RequireFinite(af, 6);
     pos = SPositionDir(af[0], af[1], af[2], af[3], af[4], af[5]);
 }
 
@@ -54,6 +63,7 @@ inline void GetVectorBlock(CSLBuffer& buffer, VECTOR& v)
 {
     float af[3] = {};
     Require(buffer.GetBlock(af, sizeof(af)));
+    RequireFinite(af, 3);
     v = VECTOR(af[0], af[1], af[2]);
 }
 

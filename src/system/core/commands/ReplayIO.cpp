@@ -410,3 +410,11 @@ bool CReplayIO::ReadTextMap(const TextMap& map)
     }
     return true;
 }
+
+int CReplayIO::CountDue(DWORD nGameTime) const
+{
+    int nDue = 0;
+    while (nDue < m_aItems.GetCount() && m_aItems[nDue].dwStartTime <= nGameTime)
+        ++nDue;
+    return nDue;
+}

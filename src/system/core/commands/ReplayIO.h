@@ -23,6 +23,10 @@ public:
     void Add(const CReplayItem& item) { m_aItems.Add(item); }
     // Later items move up.
     void RemoveAt(int i) { m_aItems.RemoveAt(i); }
+    // The first nCount items in one move.
+    void RemoveFirst(int nCount) { m_aItems.RemoveRange(0, nCount); }
+    // How many items from the front fall due by the game time.
+    int CountDue(DWORD nGameTime) const;
     void RemoveAll() { m_aItems.RemoveAll(); }
 
     // The count, then each item; loading fails on a count the stream cannot hold.

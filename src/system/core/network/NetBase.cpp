@@ -82,6 +82,12 @@ bool CNetBase::SendMessage(int nPriority, int nReliability, int nChannel, int nK
         return false;
     RakNet::BitStream stream;
     BuildNetMessage(stream, RakNet::GetTime(), nKind, static_cast<UINT>(nLength), pData);
+    if (stream.GetNumberOfBytesUsed() > MAXIMUM_MESSAGE_BYTES)
+    {
+        CoreLog(LOG_NET, 0, "Network message of kind %d (%d bytes) to %s is over the largest packet; not sent", nKind,
+                nLength, m_RemoteAddress.ToString(true));
+        return false;
+    }
     return m_pPeer->Send(&stream, static_cast<PacketPriority>(MapPriority(nPriority)),
                          static_cast<PacketReliability>(MapReliability(nReliability)), static_cast<char>(nChannel),
                          m_RemoteAddress, false);
@@ -107,6 +113,7 @@ bool CNetBase::HandleLibraryMessage(BYTE nIdentifier)
     case ID_CONNECTION_ATTEMPT_FAILED:
     case ID_DISCONNECTION_NOTIFICATION:
     case ID_CONNECTION_LOST:
+    case ID_MESSAGE_REFUSED:
         FireEvent(NE_CONNECTIONLOST, CString(), 0, nullptr);
         return false;
     default:
@@ -116,13 +123,30 @@ bool CNetBase::HandleLibraryMessage(BYTE nIdentifier)
 
 void CNetBase::RejectMessage(const char* pszReason)
 {
-    CoreLog(LOG_NET, 0, "Network message refused (%s); the connection is closed", pszReason);
+    CoreLog(LOG_NET, 0, "Network message from %s refused (%s); the connection is closed", m_RemoteAddress.ToString(true),
+            pszReason);
     DropConnection();
+}
+
+void CNetBase::LogLayerRefusal(const Packet& packet)
+{
+    const char* pszSender = packet.systemAddress.ToString(true);
+    if (packet.data[0] == ID_INCOMING_REFUSED)
+        CoreLog(LOG_NET, 0, "Connection from %s refused: no free incoming connection", pszSender);
+    if (packet.data[0] != ID_MESSAGE_REFUSED)
+        return;
+    const char* pszReason = packet.length < 2                           ? "unknown"
+                            : packet.data[1] == REFUSAL_OVERSIZED          ? "message over the largest packet"
+                            : packet.data[1] == REFUSAL_LIBRARY_IDENTIFIER ? "message shorter than an identifier or "
+                                                                             "below the first message identifier"
+                                                                           : "unknown";
+    CoreLog(LOG_NET, 0, "Network message from %s refused (%s); the connection is closed", pszSender, pszReason);
 }
 
 void CNetBase::RejectKind(int nKind)
 {
-    CoreLog(LOG_NET, 0, "Network message of kind %d is never sent to this side", nKind);
+    CoreLog(LOG_NET, 0, "Network message of kind %d from %s is never sent to this side", nKind,
+            m_RemoteAddress.ToString(true));
     m_bKindRejected = true;
 }
 
@@ -147,8 +171,9 @@ void CNetBase::ReceiveMessages()
         if (result == SNetMessage::OK && message.bLibrary && message.nKind != NET_KIND_PING_ANSWER)
         {
             const BYTE nIdentifier = message.nIdentifier;
+            LogLayerRefusal(*pPacket);
             if (nIdentifier == ID_CONNECTION_ATTEMPT_FAILED || nIdentifier == ID_DISCONNECTION_NOTIFICATION ||
-                nIdentifier == ID_CONNECTION_LOST)
+                nIdentifier == ID_CONNECTION_LOST || nIdentifier == ID_MESSAGE_REFUSED)
                 m_pPeer->DeallocatePacket(pPacket);
             // The handler may delete this peer: nothing of it is touched afterwards.
             if (!HandleLibraryMessage(nIdentifier))

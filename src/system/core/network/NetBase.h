@@ -132,6 +132,8 @@ protected:
 
 private:
     bool HandleLibraryMessage(BYTE nIdentifier);
+    // Logs why the network layer closed a link or turned a system away, when it did.
+    void LogLayerRefusal(const Packet& packet);
     void RejectMessage(const char* pszReason);
 
     RakPeerInterface* m_pPeer = nullptr; // from the library's factory, given back at destruction

@@ -574,13 +574,37 @@ void IMovingUnit::Serialize(CSLBuffer& buffer)
     GuardSerialize("IMovingUnit", "IMovingUnit::Serialize", [&] { SerializeFields(buffer); });
 }
 
+namespace
+{
+bool IsFiniteVector(const VECTOR& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A loaded place: finite, and no farther off the battle's net than the net is wide (a body may
+// stand off the net, never a field's width away from it).
+bool IsPlausiblePlacement(const SPositionDir& place)
+{
+    if (!IsFiniteVector(place.m_vPosition) || !IsFiniteVector(place.m_vDirection))
+        return false;
+    const C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
+    if (!pNet || pNet->GetCellCount() == 0)
+        return true;
+    const float fMarginX = pNet->GetMaxX() - pNet->GetMinX();
+    const float fMarginY = pNet->GetMaxY() - pNet->GetMinY();
+    const VECTOR& v = place.m_vPosition;
+    return v.x >= pNet->GetMinX() - fMarginX && v.x <= pNet->GetMaxX() + fMarginX &&
+           v.y >= pNet->GetMinY() - fMarginY && v.y <= pNet->GetMaxY() + fMarginY;
+}
+} // namespace
+
 void IMovingUnit::SerializeFields(CSLBuffer& buffer)
 {
     const auto placement = [&](SPositionDir& value)
     {
         if (buffer.IsStoring())
             buffer.PutBlock(&value, sizeof(SPositionDir));
-        else if (!buffer.GetBlock(&value, sizeof(SPositionDir)))
+        else if (!buffer.GetBlock(&value, sizeof(SPositionDir)) || !IsPlausiblePlacement(value))
             throw static_cast<int>(__LINE__);
     };
     const auto number = [&](auto& value)

@@ -17,6 +17,9 @@
 
 namespace
 {
+// A full turn: kept headings lie below it.
+constexpr float HEADING_TURN = 6.28318531f;
+
 // The process-wide sphere mesh that the markers draw over living units. Headless it is a
 // counted handle: made on first use, one reference per unit.
 int gnSphereMeshReferences = 0;
@@ -108,12 +111,16 @@ public:
         Check(nCount >= 0 && nCount <= ring.GetCapacity(), __LINE__);
         float afValues[10] = {};
         for (int i = 0; i < nCount; ++i)
+        {
             Check(m_Buffer.GetBlock(&afValues[i], sizeof(float)), __LINE__);
+            Check(std::isfinite(afValues[i]), __LINE__);
+        }
         ring.RemoveAll();
         for (int i = nCount - 1; i >= 0; --i)
             ring.Push(afValues[i]);
     }
-    void Floats(AArray<float>& a)
+    // Loaded values outside [fLowest, fHighest] fail the load.
+    void Floats(AArray<float>& a, float fLowest, float fHighest)
     {
         if (m_Buffer.IsStoring())
         {
@@ -131,6 +138,7 @@ public:
         {
             float f = 0.0f;
             Check(m_Buffer.GetBlock(&f, sizeof(float)), __LINE__);
+            Check(f >= fLowest && f <= fHighest, __LINE__);
             a.Add(f);
         }
     }
@@ -367,7 +375,8 @@ void CUnit::SerializeSimpleMembers(CSLBuffer& buffer)
         io.Bool(m_fDetourStep);
         io.Float(m_flIdleTime);
         io.Float(m_flPursuitTimer);
-        io.Floats(m_Floats);
+        // The kept headings of the last steps, each in [0, 2 pi).
+        io.Floats(m_Floats, 0.0f, HEADING_TURN);
         io.Bool(m_fTurnPending);
 
         // The fields later versions added; older saves give them their neutral values.

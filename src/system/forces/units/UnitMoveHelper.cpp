@@ -415,9 +415,7 @@ bool CUnit::IsHeadingSteady(const VECTOR& vStep) const
     const float flMost = gpConstArray->GetFloat(UNIT_MOZGASAKADALYOZO_SZOG);
     for (const float& flKept : m_Floats)
     {
-        float flDiff = std::fabs(flHeading - flKept);
-        while (flDiff > PI)
-            flDiff -= PI;
+        const float flDiff = ReduceBySteps(std::fabs(flHeading - flKept), PI);
         if (flDiff > flMost)
             return false;
     }

@@ -126,9 +126,11 @@ bool CCryptedFile::LoadFile()
     };
     bool bOk = ::fstat(fileno(pFile), &info) == 0 && S_ISREG(info.st_mode);
     const std::uint64_t nLength = bOk ? static_cast<std::uint64_t>(info.st_size) : 0;
-    if (nLength > kMaxFileSize)
+    // What a file holds unpacks to no more than the bound that zipped entries have.
+    if (nLength > kMaxFileSize || nLength > GetMaxUnzippedSize())
     {
-        CoreLog(LOG_KERNEL, 0, "CCryptedFile: \"%s\" is too large to load", m_sPath.GetString());
+        CoreLog(LOG_KERNEL, 0, "CCryptedFile: \"%s\" is too large to load (%llu bytes, at most %u)",
+                m_sPath.GetString(), static_cast<unsigned long long>(nLength), GetMaxUnzippedSize());
         bOk = false;
     }
     if (bOk && nLength > 0)
@@ -310,15 +312,16 @@ bool CCryptedFile::LoadFromPak()
     return true;
 }
 
-// Copies the cipher's result into a C-heap buffer of our own.
+// Copies the cipher's result into a C-heap buffer of our own. The bytes it was made from go
+// first, so no more than the cipher's work and this one copy are held at once.
 bool CCryptedFile::TakeCipherResult(CFileCipher& cipher)
 {
+    FreeBuffer();
     const UINT nSize = cipher.GetResultSize();
     BYTE* pData = nSize > 0 ? static_cast<BYTE*>(std::malloc(nSize)) : nullptr;
     if (nSize > 0 && !pData)
         return false;
-    if (nSize > 0)
-        std::memcpy(pData, cipher.GetResult(), nSize);
+    cipher.CopyResult(pData);
     AdoptBuffer(pData, nSize);
     return true;
 }

@@ -74,6 +74,12 @@ const BYTE* CFileCipher::GetResult()
     return m_aResult.data();
 }
 
+void CFileCipher::CopyResult(BYTE* pTarget) const
+{
+    if (m_nSize > 0)
+        std::memcpy(pTarget, m_aWork.data(), m_nSize);
+}
+
 bool CFileCipher::Process(const BYTE* pData, UINT nLength, const char* pszPassPhrase, bool bEncrypt)
 {
     if (!m_hProvider)

@@ -36,6 +36,8 @@ public:
     // destruction.
     const BYTE* GetResult();
     UINT GetResultSize() const { return m_nSize; }
+    // The result's GetResultSize() bytes into pTarget, with no copy of the cipher's own.
+    void CopyResult(BYTE* pTarget) const;
 
 private:
     bool Process(const BYTE* pData, UINT nLength, const char* pszPassPhrase, bool bEncrypt);

@@ -3,6 +3,7 @@
 #include "system/foundation/Logger.h"
 
 #include "platform/win32/PathResolver.h"
+#include "system/foundation/files/ZipMemory.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
 #include <algorithm>
@@ -215,6 +216,14 @@ bool CPakArchive::ReadEntry(UINT nHash, BYTE*& pData, UINT& nSize)
         return false;
     const size_t nIndex = static_cast<size_t>(it->second);
     nSize = m_aDirectory[it->second].m_nSize;
+    // An entry unpacks to no more than a zipped entry may.
+    if (nSize > GetMaxUnzippedSize())
+    {
+        CoreLog(LOG_KERNEL, 0, "CPakArchive: an entry of %u bytes is over the bound of %u", nSize, GetMaxUnzippedSize());
+        nSize = 0;
+        pData = nullptr;
+        return false;
+    }
     pData = nSize > 0 ? static_cast<BYTE*>(std::malloc(nSize)) : nullptr;
     const bool bOk = pData && ::fseeko(m_pFile, static_cast<off_t>(m_aOffsets[nIndex]), SEEK_SET) == 0 &&
                      ReadBlock(m_pFile, pData, nSize);

@@ -143,6 +143,18 @@ float WrapAngle(float fAngle)
     return fAngle;
 }
 
+float ReduceBySteps(float fAngle, float fStep)
+{
+    while (fAngle > fStep)
+    {
+        const float fNext = fAngle - fStep;
+        if (fNext == fAngle)
+            return std::isfinite(fAngle) ? std::fmod(fAngle, fStep) : 0.0f;
+        fAngle = fNext;
+    }
+    return fAngle;
+}
+
 float AngleLerp(float a, float b, float t)
 {
     if (a - b > PI)

@@ -32,6 +32,9 @@ float AngleBetween2D(const D3DXVECTOR2& a, const D3DXVECTOR2& b);
 float AngleBetween2D(float ax, float ay, float bx, float by);
 // The same angle in [-pi, pi].
 float WrapAngle(float fAngle);
+// Takes whole steps of fStep (> 0) off fAngle until it is at most fStep. A magnitude so large
+// that a step no longer changes it, or an infinite one, ends at once instead of looping.
+float ReduceBySteps(float fAngle, float fStep);
 // From a to b by the fraction t, the shorter way around the circle.
 float AngleLerp(float a, float b, float t);
 

@@ -1,7 +1,9 @@
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
 #include "platform/win32/PathResolver.h"
+#include "system/foundation/files/ZipMemory.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -90,8 +92,10 @@ void CSLBuffer::LoadFile(const char* pszPath)
     {
         const long nRest = std::ftell(pFile) - 4;
         const ULONG nLength = FromLittleEndian<ULONG>(aHeader);
-        // A header that claims more than the file holds gives an empty stream.
-        if (nRest >= 0 && nLength <= static_cast<std::uint64_t>(nRest) && std::fseek(pFile, 4, SEEK_SET) == 0)
+        // A header that claims more than the file holds, or more than any file may unpack to,
+        // gives an empty stream.
+        if (nRest >= 0 && nLength <= static_cast<std::uint64_t>(nRest) && nLength <= GetMaxUnzippedSize() &&
+            std::fseek(pFile, 4, SEEK_SET) == 0)
         {
             m_aLoaded.resize(nLength);
             if (std::fread(m_aLoaded.data(), 1, nLength, pFile) == nLength)
@@ -391,7 +395,14 @@ bool CSLBuffer::GetFloat(float& fValue)
     if (!CanGet() || !GetRaw(aBytes, 4))
         return false;
     const std::uint32_t nBits = FromLittleEndian<std::uint32_t>(aBytes);
-    std::memcpy(&fValue, &nBits, 4);
+    float fRead = 0.0f;
+    std::memcpy(&fRead, &nBits, 4);
+    if (!std::isfinite(fRead))
+    {
+        m_bFailed = true;
+        return false;
+    }
+    fValue = fRead;
     return true;
 }
 
@@ -400,9 +411,8 @@ bool CSLBuffer::GetVector(VECTOR& vValue)
     if (!CanGet() || GetRemainingBits() < 96)
         return false;
     VECTOR v;
-    GetFloat(v.x);
-    GetFloat(v.y);
-    GetFloat(v.z);
+    if (!GetFloat(v.x) || !GetFloat(v.y) || !GetFloat(v.z))
+        return false;
     vValue = v;
     return true;
 }

@@ -66,7 +66,9 @@ public:
     bool PutPacked(std::int64_t nValue);
 
     // Typed gets: false when the stream is not loading, has no data, or fewer bits remain
-    // than the field needs; then nothing is consumed and the target keeps its value.
+    // than the field needs; then nothing is consumed and the target keeps its value. A float
+    // that is not finite (no battle value is) fails the whole stream: that get and every later
+    // one return false, so the reading class reports its own failure.
     bool GetBool(bool& bValue);
     bool GetByte(BYTE& nValue);
     bool GetWord(WORD& nValue);
@@ -103,7 +105,7 @@ protected:
     virtual bool Close();
 
     bool CanPut() const { return m_bStoring && m_bSinkOpen; }
-    bool CanGet() const { return !m_bStoring && m_pData != nullptr; }
+    bool CanGet() const { return !m_bStoring && m_pData != nullptr && !m_bFailed; }
 
     bool m_bStoring;
     bool m_bPacked;

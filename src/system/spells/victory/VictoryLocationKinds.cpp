@@ -21,6 +21,9 @@ const CString gsVictoryLocationNames[VICTORY_LOCATION_NAME_COUNT] = {
 
 namespace
 {
+// The largest morale or vigour change a bonus map may hold.
+constexpr int MAX_RECORDED_CHANGE = 1 << 24;
+
 // Points and name text of each kind, by kind code.
 struct SKindRow
 {
@@ -186,6 +189,10 @@ void CVLFormValueMap::Serialize(CSLBuffer& buffer)
         SFormPlayerIndex key;
         int nValue = 0;
         if (!buffer.GetInt(key.m_nForm) || !buffer.GetInt(key.m_nPlayer) || !buffer.GetInt(nValue))
+            throw static_cast<int>(__LINE__);
+        // A change of a form's morale or vigour, which the undo takes back again: far smaller
+        // than anything that could overflow there.
+        if (nValue < -MAX_RECORDED_CHANGE || nValue > MAX_RECORDED_CHANGE)
             throw static_cast<int>(__LINE__);
         if (ResolveLocationForm(key))
             m_map[key] = nValue;
