@@ -2,7 +2,8 @@
 // CHeadlessPresentation: the presentation of a game without a window: it keeps which scene
 // objects the construction made, the kind of the current screen core and the loading screen's
 // image, and writes the engine log to "Logs/engine.log". Its screen cores draw nothing; the
-// battle core frame steps the game alone. Registered as the game's presentation when the
+// battle core frame steps the game alone. The loaded level's map gives the battle net and the
+// obstacle set that routes are tested against. Registered as the game's presentation when the
 // library is loaded.
 
 #include "system/core/CoreFrameServices.h"
@@ -13,6 +14,7 @@
 
 class CTerrain;
 class C_Halo;
+class CRock;
 
 class CHeadlessPresentation : public IGamePresentation, public ICoreFrameServices
 {
@@ -37,6 +39,8 @@ public:
     // core, which the battle needs whether anything is drawn or not.
     void LoadLevel(const SLevelData& level, CMapData* pSetup) override;
     void UnloadLevel() override;
+    // The loaded map's obstacles; null without a loaded map.
+    CRock* GetObstacleSet() const override { return m_pRock.get(); }
 
     const std::string& GetLoadingScreenImage() const { return m_sLoadingScreen; }
     bool IsLoadingScreenOn() const { return m_bLoadingScreenOn; }
@@ -48,6 +52,7 @@ private:
     bool m_bLoadingScreenOn = false;
     std::unique_ptr<C_Halo> m_pNet;
     std::unique_ptr<CTerrain> m_pTerrain;
+    std::unique_ptr<CRock> m_pRock;
     std::string m_sLoadedMap; // folder and file of the loaded map
 };
 

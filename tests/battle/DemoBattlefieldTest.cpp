@@ -1,0 +1,108 @@
+// The demo battle on its battlefield: routes round the wall and the house, armies on the march,
+// the charge, and soldiers armed by their unit type.
+
+#include "system/battlenet/Halo.h"
+#include "system/core/commands/CommandItem.h"
+#include "system/core/commands/CommandTypes.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/movement/RouteGraph.h"
+#include "system/forces/players/Player.h"
+#include "system/forces/units/Unit.h"
+#include "tests/battle/DemoBattleFixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace
+{
+// The wall across the middle of the field and the house, as the map's obstacles give them.
+struct SBox
+{
+    float fMinX, fMinY, fMaxX, fMaxY;
+    bool Contains(const VECTOR& v) const { return v.x > fMinX && v.x < fMaxX && v.y > fMinY && v.y < fMaxY; }
+};
+constexpr SBox WALL = {-600.0f, -50.0f, 600.0f, 50.0f};
+constexpr SBox HOUSE = {700.0f, 350.0f, 1100.0f, 650.0f};
+
+class DemoBattlefieldTest : public CDemoBattleFixture
+{
+protected:
+    CForm* Form(int nPlayer, int nForm) const { return gpCore->GetPlayer(nPlayer)->GetForm(nForm); }
+
+    void Order(CCommandItem item)
+    {
+        item.pPlayer = item.pSourceForm->GetPlayer();
+        ASSERT_TRUE(gpCore->AddCommand(item, __FILE__, __LINE__));
+    }
+
+    void MoveTo(CForm* pForm, float x, float y)
+    {
+        CCommandItem item;
+        item.cmdType = CT_FORMMOVE;
+        item.pSourceForm = pForm;
+        item.aTargetPlaces.Add(gpCore->GetBattleNet()->GetCellAt(x, y));
+        Order(item);
+    }
+
+    // The other side holds its ground, so that no fight draws the marching form aside.
+    void HoldOtherSide() const
+    {
+        for (int f = 0; f < gpCore->GetPlayer(1)->GetFormCount(); ++f)
+            Form(1, f)->SetHold(true);
+    }
+
+    static float Distance2D(const VECTOR& a, float x, float y) { return std::hypot(a.x - x, a.y - y); }
+};
+} // namespace
+
+// The spearmen stand south of the wall; ordered to a place north of it, they go round one of
+// its ends, their centre never on the wall, and reach the far side.
+TEST_F(DemoBattlefieldTest, AFormOrderedAcrossTheWallWalksRoundIt)
+{
+    StartBattle("");
+    HoldOtherSide();
+    CForm* pSpearmen = Form(0, 1);
+    ASSERT_TRUE(WALL.Contains(VECTOR(pSpearmen->GetPosition().x, 0.0f, 0.0f)));
+    MoveTo(pSpearmen, -100.0f, 400.0f);
+    bool bOnWall = false;
+    float fFarthestOut = 0.0f;
+    RunFrames(6000, [&](int) {
+        const VECTOR v = pSpearmen->GetPosition();
+        bOnWall = bOnWall || WALL.Contains(v);
+        if (v.y > WALL.fMinY - 100.0f && v.y < WALL.fMaxY + 100.0f)
+            fFarthestOut = std::max(fFarthestOut, std::fabs(v.x));
+    });
+    EXPECT_FALSE(bOnWall);
+    EXPECT_GT(fFarthestOut, WALL.fMaxX);
+    EXPECT_GT(pSpearmen->GetPosition().y, WALL.fMaxY + 200.0f);
+}
+
+// A route from the south of the house to its north goes round it: no stretch of it crosses the
+// house.
+TEST_F(DemoBattlefieldTest, ARouteAcrossTheHouseGoesRoundIt)
+{
+    StartBattle("");
+    C_Halo* pNet = gpCore->GetBattleNet();
+    ASSERT_NE(gpRouteGraph, nullptr);
+    SHaloCell* pSource = pNet->GetCellAt(900.0f, 150.0f);
+    SHaloCell* pGoal = pNet->GetCellAt(900.0f, 850.0f);
+    SHaloCell** ppRoute = nullptr;
+    int nCount = 0;
+    ASSERT_TRUE(gpRouteGraph->FindRoute(pSource, pGoal, ppRoute, nCount, 100.0f));
+    const std::unique_ptr<SHaloCell*[]> route(ppRoute);
+    ASSERT_GT(nCount, 1);
+    EXPECT_EQ(route[nCount - 1], pGoal);
+    VECTOR vFrom(pSource->x, pSource->y, 0.0f);
+    for (int i = 0; i < nCount; ++i)
+    {
+        const VECTOR vTo(route[i]->x, route[i]->y, 0.0f);
+        for (int k = 0; k <= 100; ++k)
+        {
+            VECTOR vStep = vTo - vFrom;
+            vStep *= static_cast<float>(k) * 0.01f;
+            EXPECT_FALSE(HOUSE.Contains(vFrom + vStep)) << "stretch " << i;
+        }
+        vFrom = vTo;
+    }
+}
