@@ -5,6 +5,8 @@
 #include "system/core/commands/CommandItem.h"
 #include "system/core/commands/CommandTypes.h"
 #include "system/forces/forms/Form.h"
+#include "system/gamedata/UnitTypeWeapons.h"
+#include "system/gamedata/WeaponDesc.h"
 #include "system/forces/movement/RouteGraph.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
@@ -12,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <memory>
 
 namespace
@@ -50,6 +54,24 @@ protected:
     {
         for (int f = 0; f < gpCore->GetPlayer(1)->GetFormCount(); ++f)
             Form(1, f)->SetHold(true);
+    }
+
+    // Drops the line that starts with the text from the battle's set-up; false when there is none.
+    static bool RemoveSetupLine(const std::string& sStart)
+    {
+        std::ifstream in("MAPS/Demo.cfg", std::ios::binary);
+        std::string sKept;
+        bool bFound = false;
+        for (std::string sLine; std::getline(in, sLine);)
+        {
+            const bool bDrop = sLine.rfind(sStart, 0) == 0;
+            bFound = bFound || bDrop;
+            if (!bDrop)
+                sKept += sLine + "\n";
+        }
+        in.close();
+        std::ofstream("MAPS/Demo.cfg", std::ios::binary) << sKept;
+        return bFound;
     }
 
     static float Distance2D(const VECTOR& a, float x, float y) { return std::hypot(a.x - x, a.y - y); }
@@ -105,4 +127,29 @@ TEST_F(DemoBattlefieldTest, ARouteAcrossTheHouseGoesRoundIt)
         }
         vFrom = vTo;
     }
+}
+
+// The spearmen's set-up names no weapon: every soldier carries his unit type's, and the form wins
+// its fight with it, as the demo orders it to attack the spearmen across the field.
+TEST_F(DemoBattlefieldTest, AFormWhoseSetUpNamesNoWeaponFightsWithItsTypesWeapon)
+{
+    ASSERT_TRUE(RemoveSetupLine("Player0Form01UnitFegyver1="));
+    StartBattle();
+    CForm* pSpearmen = Form(0, 1);
+    CForm* pTarget = Form(1, 1);
+    const SWeaponDesc* pPrimary = nullptr;
+    const SWeaponDesc* pSecondary = nullptr;
+    ASSERT_TRUE(GetUnitTypeWeapons(static_cast<int>(pSpearmen->GetUnit(0)->m_Properties.m_eType), pPrimary,
+                                   pSecondary));
+    for (int u = 0; u < pSpearmen->GetUnitCount(); ++u)
+    {
+        const SWeaponDesc* pWeapon = pSpearmen->GetUnit(u)->GetCurrentWeapon();
+        ASSERT_NE(pWeapon, nullptr) << u;
+        EXPECT_EQ(pWeapon->m_nValue1, pPrimary->m_nValue1);
+        EXPECT_EQ(pWeapon->m_nRange, pPrimary->m_nRange);
+        EXPECT_EQ(pWeapon->m_fRangeSquared, static_cast<float>(pPrimary->m_nRange * pPrimary->m_nRange));
+    }
+    const int nTargetSoldiers = pTarget->GetLivingUnitCount();
+    RunFrames(4000, [](int) {});
+    EXPECT_LT(pTarget->GetLivingUnitCount(), nTargetSoldiers);
 }
