@@ -8,6 +8,7 @@
 #include "system/gamedata/UnitTypeWeapons.h"
 #include "system/gamedata/WeaponDesc.h"
 #include "system/forces/movement/RouteGraph.h"
+#include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
 #include "tests/battle/DemoBattleFixture.h"
@@ -36,7 +37,10 @@ protected:
 
     void Order(CCommandItem item)
     {
-        item.pPlayer = item.pSourceForm->GetPlayer();
+        if (item.pSourceForm)
+            item.pPlayer = item.pSourceForm->GetPlayer();
+        else if (item.pSourceArmy)
+            item.pPlayer = item.pSourceArmy->GetPlayer();
         ASSERT_TRUE(gpCore->AddCommand(item, __FILE__, __LINE__));
     }
 
@@ -152,4 +156,50 @@ TEST_F(DemoBattlefieldTest, AFormWhoseSetUpNamesNoWeaponFightsWithItsTypesWeapon
     const int nTargetSoldiers = pTarget->GetLivingUnitCount();
     RunFrames(4000, [](int) {});
     EXPECT_LT(pTarget->GetLivingUnitCount(), nTargetSoldiers);
+}
+
+// Two forms made an army and sent beyond the wall: the army's route search finds the way round
+// an end of the wall, and its forms march to their places on routes of their own, never setting
+// foot on the wall.
+TEST_F(DemoBattlefieldTest, AnArmyMarchesOnARouteRoundTheWall)
+{
+    StartBattle("");
+    HoldOtherSide();
+    CPlayer* pPlayer = gpCore->GetPlayer(0);
+    CCommandItem create;
+    create.cmdType = CT_SEREGCREATE;
+    create.pPlayer = pPlayer;
+    create.aTargetForms.Add(Form(0, 3));
+    create.aTargetForms.Add(Form(0, 4));
+    create.posOrient.m_vPosition = VECTOR(360.0f, -1000.0f, 0.0f);
+    Order(create);
+    RunFrames(10, [](int) {});
+    ASSERT_EQ(pPlayer->GetArmyCount(), 1);
+    CArmy* pArmy = pPlayer->GetArmy(0);
+    ASSERT_EQ(pArmy->GetFormCount(), 2);
+
+    pArmy->UtKereses(VECTOR(360.0f, 400.0f, 0.0f), VECTOR(), 0, 0);
+    ASSERT_GT(pArmy->GetStepCount(), 0);
+    bool bRoundAnEnd = false;
+    for (int i = 1; i <= pArmy->GetStepCount(); ++i)
+    {
+        const VECTOR v = pArmy->GetStep(i).m_vPosition;
+        bRoundAnEnd = bRoundAnEnd || (std::fabs(v.x) > WALL.fMaxX && std::fabs(v.y) < 300.0f);
+    }
+    EXPECT_TRUE(bRoundAnEnd);
+    pArmy->ClearSteps();
+
+    CCommandItem move;
+    move.cmdType = CT_SEREGMOVE;
+    move.pSourceArmy = pArmy;
+    move.aTargetPlaces.Add(gpCore->GetBattleNet()->GetCellAt(360.0f, 400.0f));
+    Order(move);
+    bool bOnWall = false;
+    RunFrames(6000, [&](int) {
+        for (int i = 0; i < pArmy->GetFormCount(); ++i)
+            bOnWall = bOnWall || WALL.Contains(pArmy->GetForm(i)->GetPosition());
+    });
+    EXPECT_FALSE(bOnWall);
+    for (int i = 0; i < pArmy->GetFormCount(); ++i)
+        EXPECT_GT(pArmy->GetForm(i)->GetPosition().y, WALL.fMaxY + 200.0f) << i;
 }
