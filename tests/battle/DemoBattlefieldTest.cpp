@@ -5,6 +5,8 @@
 #include "system/core/commands/CommandItem.h"
 #include "system/core/commands/CommandTypes.h"
 #include "system/forces/forms/Form.h"
+#include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/Geometry.h"
 #include "system/gamedata/UnitTypeWeapons.h"
 #include "system/gamedata/WeaponDesc.h"
 #include "system/forces/movement/RouteGraph.h"
@@ -202,4 +204,33 @@ TEST_F(DemoBattlefieldTest, AnArmyMarchesOnARouteRoundTheWall)
     EXPECT_FALSE(bOnWall);
     for (int i = 0; i < pArmy->GetFormCount(); ++i)
         EXPECT_GT(pArmy->GetForm(i)->GetPosition().y, WALL.fMaxY + 200.0f) << i;
+}
+
+// The horse on the left charges the horse across the field (the demo's order): nothing of the
+// charge happens beyond the charge distance; within it the charge sound starts once, the form's
+// sound turns to the running sound, and the fight follows.
+TEST_F(DemoBattlefieldTest, AChargeStartsAtTheChargeDistanceWithItsSound)
+{
+    StartBattle();
+    CForm* pHorse = Form(0, 0);
+    CForm* pTarget = Form(1, 0);
+    const float fChargeDistance = gpConstArray->GetFloat(ARMY_OSSZEFUTAS);
+    ASSERT_EQ(fChargeDistance, 600.0f);
+    float fDistanceAtSound = -1.0f;
+    int nSoundMode = -1;
+    bool bFought = false;
+    RunFrames(3000, [&](int) {
+        const float d = PointDistance(pTarget->GetPosition(), pHorse->GetPosition());
+        if (fDistanceAtSound < 0.0f && pHorse->m_bChargeSoundDone)
+        {
+            fDistanceAtSound = d;
+            nSoundMode = pHorse->GetSoundMode();
+        }
+        bFought = bFought || pHorse->GetState() == CForm::STATE_FIGHTING;
+    });
+    ASSERT_GE(fDistanceAtSound, 0.0f) << "no charge sound";
+    EXPECT_LT(fDistanceAtSound, fChargeDistance);
+    EXPECT_GT(fDistanceAtSound, pHorse->GetAttackDistance());
+    EXPECT_EQ(nSoundMode, 3); // running
+    EXPECT_TRUE(bFought);
 }
