@@ -51,12 +51,6 @@ bool HasLivingForm(const CPlayer* pPlayer)
     return false;
 }
 
-// The sight advantage comes from a hero's ability that no hero of this battle carries yet.
-bool HasSightAdvantage(const CPlayer*, const CPlayer*)
-{
-    return false;
-}
-
 CTimeLog* Clock()
 {
     return gpCore ? gpCore->GetTimeLog() : nullptr;
@@ -89,7 +83,7 @@ void CForm::UpdateVisibility()
         for (bool& bFlag : m_abVisibleTo)
             bFlag = nLevel != LEVEL_HIDDEN;
     else if (gpCoreFrameServices && gpCoreFrameServices->GetCoreType() == ICoreFrameServices::CORE_TYPE_DEPLOY &&
-             !HasSightAdvantage(pLocal, m_pPlayer))
+             !(pLocal && pLocal->HasSightAdvantageOver(m_pPlayer)))
         for (bool& bFlag : m_abVisibleTo)
             bFlag = false;
     else
