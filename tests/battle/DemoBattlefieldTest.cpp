@@ -12,13 +12,18 @@
 #include "system/forces/movement/RouteGraph.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/units/Hero.h"
 #include "system/forces/units/Unit.h"
+#include "system/foundation/StringTable.h"
+#include "system/foundation/options/UserOptions.h"
+#include "system/core/GameShell.h"
 #include "tests/battle/DemoBattleFixture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <memory>
 
 namespace
@@ -233,4 +238,52 @@ TEST_F(DemoBattlefieldTest, AChargeStartsAtTheChargeDistanceWithItsSound)
     EXPECT_GT(fDistanceAtSound, pHorse->GetAttackDistance());
     EXPECT_EQ(nSoundMode, 3); // running
     EXPECT_TRUE(bFought);
+}
+
+// The level start selects the weather preset it was given; the host's controls select another or
+// the current one again and refuse an index beyond the thirteen presets.
+TEST_F(DemoBattlefieldTest, TheLevelStartAndTheHostSelectTheWeather)
+{
+    HeadlessPresentation().SelectWeatherPreset(7);
+    StartBattle("");
+    EXPECT_EQ(HeadlessPresentation().GetWeatherPreset(), 0);
+    m_facade.SetWeather(5);
+    EXPECT_EQ(HeadlessPresentation().GetWeatherPreset(), 5);
+    m_facade.SetWeather(13);
+    m_facade.SetWeather(-1);
+    EXPECT_EQ(HeadlessPresentation().GetWeatherPreset(), 5);
+    m_facade.ResetWeather();
+    EXPECT_EQ(HeadlessPresentation().GetWeatherPreset(), 5);
+
+    EResolutionValue eResolution = -2;
+    m_facade.GetResolutionFromRegistry(&m_engine, eResolution);
+    EXPECT_EQ(eResolution, CUserOptions::GetInstance()->GetResolution());
+    EXPECT_EQ(gpEngine, &m_engine);
+}
+
+// Messages reach the battle screen's lists in order: a text, a text by its number, and a battle
+// message of a title and a text.
+TEST_F(DemoBattlefieldTest, MessagesReachTheBattleScreen)
+{
+    StartBattle("");
+    const size_t nBefore = HeadlessPresentation().GetMessages().size();
+    gpCore->ShowMessageWithSound("The bridge is ours", 3, 53);
+    gpCore->ShowMessageWithSound(110u, 4, 53);
+    gpCore->ShowBattleMessage(106u, 132u, 5);
+    const std::vector<std::string>& aMessages = HeadlessPresentation().GetMessages();
+    ASSERT_EQ(aMessages.size(), nBefore + 3);
+    EXPECT_EQ(aMessages[nBefore], "message: The bridge is ours (3)");
+    EXPECT_EQ(aMessages[nBefore + 1], "message: " + std::string(LoadDllString(110).GetString()) + " (4)");
+    EXPECT_EQ(aMessages[nBefore + 2], "event: " + std::string(LoadDllString(106).GetString()) + ": " +
+                                          LoadDllString(132).GetString() + " (5)");
+}
+
+// At the level start every roster hero is alive and notes the form it leads.
+TEST_F(DemoBattlefieldTest, TheLevelStartPreparesTheHeroes)
+{
+    StartBattle("");
+    CForm* pGuard = Form(0, 3);
+    ASSERT_NE(pGuard->GetHero(), nullptr);
+    EXPECT_TRUE(pGuard->GetHero()->IsAlive());
+    EXPECT_EQ(pGuard->GetHero()->GetLevelStartForm(), pGuard);
 }

@@ -160,3 +160,16 @@ void CHeadlessPresentation::ShowLoadingScreen(const char* pszImage, int nSteps)
     m_sLoadingScreen = pszImage ? pszImage : "";
     m_bLoadingScreenOn = true;
 }
+
+void CHeadlessPresentation::AddMessage(const CString& sText, int nValue)
+{
+    m_aMessages.push_back(std::string("message: ") + sText.GetString() + " (" + std::to_string(nValue) + ")");
+    LogEngine(m_aMessages.back().c_str());
+}
+
+void CHeadlessPresentation::AddBattleEvent(const CString& sTitle, const CString& sText, int nValue)
+{
+    m_aMessages.push_back(std::string("event: ") + sTitle.GetString() + ": " + sText.GetString() + " (" +
+                          std::to_string(nValue) + ")");
+    LogEngine(m_aMessages.back().c_str());
+}

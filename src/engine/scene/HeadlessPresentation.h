@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CTerrain;
 class C_Halo;
@@ -30,6 +31,9 @@ public:
     void DeleteRenderCore() override;
     void ShowLoadingScreen(const char* pszImage, int nSteps) override;
     void HideLoadingScreen() override { m_bLoadingScreenOn = false; }
+    // The weather system draws nothing here; the preset made current is kept.
+    void SelectWeatherPreset(int nPreset) override { m_nWeatherPreset = nPreset; }
+    int GetWeatherPreset() const override { return m_nWeatherPreset; }
 
     // The current screen core for the core frame.
     int GetCoreType() const override { return m_nCoreType; }
@@ -41,6 +45,11 @@ public:
     void UnloadLevel() override;
     // The loaded map's obstacles; null without a loaded map.
     CRock* GetObstacleSet() const override { return m_pRock.get(); }
+    // Messages and battle events are kept in the order they came, as the interface would show
+    // them; the engine log gets a line of each.
+    void AddMessage(const CString& sText, int nValue) override;
+    void AddBattleEvent(const CString& sTitle, const CString& sText, int nValue) override;
+    const std::vector<std::string>& GetMessages() const { return m_aMessages; }
 
     const std::string& GetLoadingScreenImage() const { return m_sLoadingScreen; }
     bool IsLoadingScreenOn() const { return m_bLoadingScreenOn; }
@@ -50,6 +59,8 @@ private:
     int m_nCoreType = CORE_TYPE_NONE;
     std::string m_sLoadingScreen;
     bool m_bLoadingScreenOn = false;
+    int m_nWeatherPreset = 0;
+    std::vector<std::string> m_aMessages;
     std::unique_ptr<C_Halo> m_pNet;
     std::unique_ptr<CTerrain> m_pTerrain;
     std::unique_ptr<CRock> m_pRock;

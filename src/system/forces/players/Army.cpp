@@ -891,6 +891,9 @@ void CArmy::FollowTarget()
 
 void CArmy::UtKereses(const VECTOR& vDestination, const VECTOR& vSecondPoint, int nParam1, int nParam2)
 {
+    RecordForcesCall("A%d.%d.UtKereses %.1f %.1f %d %d", PlayerIndexOf(*this), m_nIndex,
+                     static_cast<double>(vDestination.x), static_cast<double>(vDestination.y), nParam1,
+                     nParam2);
     SPositionDir goal;
     goal.m_vPosition = vDestination;
     goal.m_vDirection = vSecondPoint;
