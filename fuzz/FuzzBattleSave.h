@@ -1,9 +1,10 @@
 #pragma once
 // The battle that the battle-save fuzz target loads over and that the seed tool saves: the
-// constant table, a battle screen and a core with two players of three forms, an army each, two
-// orders in the queue and an attackable tower, made fresh for every input so that no load sees
+// constant table, a battle screen and a core with two players of three forms, an army each, the
+// computer player's battle AI, two orders in the queue and an attackable tower, made fresh for every input so that no load sees
 // another's leftovers.
 
+#include "system/ai/battleai/Level0AI.h"
 #include "system/core/Core.h"
 #include "system/core/CoreFrameServices.h"
 #include "system/core/GameShell.h"
@@ -42,6 +43,11 @@ public:
             for (int f = 0; f < 3; ++f)
                 pPlayer->CreateForm()->SetPosition(VECTOR(10.0f * f, 20.0f * p, 0.0f));
             pPlayer->CreateArmy()->AddForm(pPlayer->GetForm(1));
+            if (pPlayer->IsComputer())
+            {
+                pPlayer->GetForm(0)->SetFlag(CForm::FLAG_MAY_FIGHT_BACK, true);
+                pPlayer->SetAI(new CLevel0AI(pPlayer));
+            }
         }
         m_pCore->GetPlayer(0)->AddEnemy(m_pCore->GetPlayer(1));
         m_pCore->GetPlayer(1)->AddEnemy(m_pCore->GetPlayer(0));

@@ -5,7 +5,7 @@
 #include "tests/battlenet/NetFixtures.h"
 
 #include "engine/ui/Console.h"
-#include "system/ai/Level0AI.h"
+#include "system/ai/battleai/Level0AI.h"
 #include "system/campaign/MissionManager.h"
 #include "system/core/Console.h"
 #include "system/forces/units/Unit.h"
@@ -126,7 +126,7 @@ TEST_F(ConsoleCommands, ForceAIOrdersTheFirstComputerPlayersAI)
     for (const auto& c : cases)
         EXPECT_EQ(Run(c.pszLine), c.shown) << c.pszLine;
     EXPECT_FALSE(pAI->AreTrapsEnabled());
-    EXPECT_TRUE(pAI->IsShutDown());
+    EXPECT_EQ(pAI->GetStateInfo(0), CString("AI WAS SHUT DOWN"));
 }
 
 TEST_F(ConsoleCommands, MoveFormQueuesAFormMove)

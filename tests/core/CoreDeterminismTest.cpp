@@ -2,10 +2,11 @@
 #include "tests/support/HashLog.h"
 
 #include "platform/win32/Time.h"
-#include "system/ai/MissionAI.h"
+#include "tests/support/StepOnlyAI.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/scripting/ScriptBase.h"
+#include "system/scripting/ScriptTypes.h"
 
 #include <set>
 
@@ -13,11 +14,11 @@ namespace
 {
 // A computer player that now and then orders one of its forms about, drawing on the
 // simulation's channel as the battle AI does.
-class CRandomOrdersAI : public CMissionAI
+class CRandomOrdersAI : public CStepOnlyAI
 {
 public:
     explicit CRandomOrdersAI(CPlayer& player) : m_player(player) {}
-    void Do() override
+    void _Do() override
     {
         CRandomGenerator& random = CRandomGenerator::GetInstance();
         if (random.RandInt(RANDOM_SIMULATION, 7, __FILE__, __LINE__) != 0)
@@ -43,6 +44,9 @@ public:
         gpCore->StopForm(gpCore->GetPlayer(0)->GetForm(m_nNext++ % 3));
         return true;
     }
+    void Serialize(CSLBuffer&) override {}
+    // Kept by no save that is loaded: the number of no script type.
+    int GetTypeId() const override { return SOTID_NONE; }
     int m_nNext = 0;
 };
 

@@ -1,12 +1,13 @@
 #include "tests/core/BattleFixture.h"
 
-#include "system/ai/MissionAI.h"
+#include "tests/support/StepOnlyAI.h"
 #include "system/forces/players/Army.h"
 #include "system/foundation/options/UserOptions.h"
 #include "system/foundation/sound/QBSoundManager.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/scripting/ScriptBase.h"
 #include "system/spells/victory/VictoryLocationKinds.h"
+#include "system/scripting/ScriptTypes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -324,11 +325,11 @@ TEST_F(CoreStep, TwoWinnersAreNoVictory)
     EXPECT_EQ(Core().GetGameState(), CCore::GS_RUNNING);
 }
 
-class CCountingAI : public CMissionAI
+class CCountingAI : public CStepOnlyAI
 {
 public:
     explicit CCountingAI(int& nSteps) : m_nSteps(nSteps) {}
-    void Do() override { ++m_nSteps; }
+    void _Do() override { ++m_nSteps; }
     int& m_nSteps;
 };
 
@@ -341,6 +342,8 @@ public:
         ++m_nRuns;
         return true;
     }
+    void Serialize(CSLBuffer&) override {}
+    int GetTypeId() const override { return SOTID_NONE; }
     int& m_nRuns;
 };
 

@@ -7,6 +7,7 @@
 #include "system/scripting/ScriptBase.h"
 #include "system/forces/units/Hero.h"
 #include "system/spells/SpellRegistry.h"
+#include "system/scripting/ScriptDifficultyLevel.h"
 
 namespace
 {
@@ -44,7 +45,7 @@ TEST_F(CoreTearDown, ReleasingABattleLeavesOnlyWhatOutlivesIt)
     Shell().SetNetHost(&peer);
     for (int nCode = 0; nCode <= 25; ++nCode)
         peer.RegisterEventCallback(nCode, &Ignore);
-    Core().GetScriptingModule().AddScript(new IScriptBase());
+    Core().GetScriptingModule().AddScript(new CScriptDifficultyLevel());
     Core().SetNeutralPlayer(new CNeutralPlayer());
     Core().AddEnemyObject(new CEnemyObject("Tower-0"));
     CCommandItem stop;

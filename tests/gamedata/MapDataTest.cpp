@@ -1,6 +1,7 @@
 #include "system/gamedata/MapData.h"
 #include "system/gamedata/Egysegtulajdonsag.h"
 #include "system/gamedata/SetupNames.h"
+#include "system/scripting/ScriptDifficultyLevel.h"
 #include "tests/gamedata/RecordStreamSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -380,7 +381,7 @@ TEST_F(MapDataLoad, UnreadableOrJunkFilesFailCleanly)
 TEST_F(MapDataLoad, ASecondLoadReplacesTheContentAndKeepsTheScriptObjects)
 {
     ASSERT_TRUE(LoadSetup(CompleteSetup()));
-    IScriptBase* pScript = new IScriptBase();
+    IScriptBase* pScript = new CScriptDifficultyLevel();
     m_mapData.m_aScripts.Add(pScript);
     ASSERT_TRUE(LoadSetup({{"MapName", "other.map"}, {"ScriptNum", "0"}, {"PlayerNum", "0"}}));
     EXPECT_EQ(m_mapData.m_sMapName, "other.map");

@@ -4,6 +4,9 @@
 #include "platform/win32/Time.h"
 #include "system/core/network/NetHost.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/scripting/ScriptBase.h"
+#include "system/scripting/ScriptTypes.h"
+#include "system/scripting/ScriptingUtil.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -441,3 +444,53 @@ TEST_F(NetLockstep, TwoProcessesRunTheSameBattle)
     EXPECT_EQ(nClientHash, nHostHash);
 }
 } // namespace
+
+namespace
+{
+// A mission script that puts a form of each player in turn on hold, through the command queue.
+class CHoldingScript : public IScriptBase
+{
+public:
+    void Serialize(CSLBuffer&) override {}
+    bool Run() override
+    {
+        const int nPlayer = m_nSteps++ % 3;
+        FormHold(gpCore->GetPlayer(nPlayer)->GetForm(1));
+        return true;
+    }
+    int GetTypeId() const override { return SOTID_MISSION01_ALLY; }
+
+private:
+    int m_nSteps = 0;
+};
+} // namespace
+
+// Both sides run their scripts in the same steps and make the same orders: none is sent, and
+// each side carries out its own in the same frames.
+TEST_F(NetLockstep, ScriptOrdersAreMadeOnBothSidesAndNeverSent)
+{
+    Connect();
+    StartBattle();
+    for (CNetSide* pSide : {m_pHost.get(), m_pClient.get()})
+        pSide->As([&] { pSide->Core().GetScriptingModule().AddScript(new CHoldingScript()); });
+    const size_t nLogBefore = Log().size();
+    for (int i = 0; i < BATTLE_FRAMES; ++i)
+    {
+        HostStep(true);
+        ClientStep();
+    }
+    ASSERT_TRUE(PollUntil([this] { HostStep(false); ClientStep(); }, [this] {
+        return m_pClient->Core().GetFrameCounter() == m_pHost->Core().GetFrameCounter();
+    }));
+    const std::string sLog = Log().substr(nLogBefore);
+    EXPECT_EQ(sLog.find("Uj parancs elkuldve."), std::string::npos);
+    EXPECT_EQ(sLog.find("Uj parancs fogadva."), std::string::npos);
+    // Every player's form was put on hold several times, alike on both sides.
+    for (const char* pszWho : {"P0.ExecuteCommand CT_FORMHOLD", "P1.ExecuteCommand CT_FORMHOLD", "P2.ExecuteCommand CT_FORMHOLD"})
+    {
+        EXPECT_GE(CountOf(m_pHost->m_calls, pszWho), 2) << pszWho;
+        EXPECT_EQ(CountOf(m_pHost->m_calls, pszWho), CountOf(m_pClient->m_calls, pszWho)) << pszWho;
+    }
+    EXPECT_EQ(m_pHost->m_calls, m_pClient->m_calls);
+    EXPECT_EQ(m_pHost->StateHash(), m_pClient->StateHash());
+}

@@ -6,7 +6,7 @@
 
 #include "tests/core/BattleFixture.h"
 
-#include "system/ai/MissionAI.h"
+#include "tests/support/StepOnlyAI.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/core/network/NetBase.h"
 #include "system/core/network/NetClient.h"
@@ -24,11 +24,11 @@
 
 // A computer player that now and then orders one of its forms about, drawing on the
 // simulation's channel in the game step as the battle AI does; both sides run it.
-class CChannelZeroAI : public CMissionAI
+class CChannelZeroAI : public CStepOnlyAI
 {
 public:
     explicit CChannelZeroAI(CPlayer& player) : m_player(player) {}
-    void Do() override
+    void _Do() override
     {
         CRandomGenerator& random = CRandomGenerator::GetInstance();
         if (random.RandInt(RANDOM_SIMULATION, 5, __FILE__, __LINE__) != 0)

@@ -18,6 +18,10 @@ public:
                  const float* pFieldOfView, bool bSnap);
     // False, logged, when a load finds fewer bytes than the state takes.
     bool SerializeArchive(CArchive& ar);
+    // A positive distance keeps the camera within it of the local player's nearest form; -1
+    // lets it go.
+    void SetFormLeashDistance(float fDistance) { m_fFormLeashDistance = fDistance; }
+    float GetFormLeashDistance() const { return m_fFormLeashDistance; }
 
     int m_nMode = 0;
     float m_fHeightVelocity = 0.0f;
@@ -44,4 +48,5 @@ public:
     float m_fZoom = 0.5f;
     UINT m_nZoomSteps = 3;
     float m_fInputLock = 0.0f;
+    float m_fFormLeashDistance = -1.0f; // not part of the map's state block
 };

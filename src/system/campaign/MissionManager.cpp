@@ -1,6 +1,10 @@
 #include "system/campaign/MissionManager.h"
 
+#include "system/campaign/Objective.h"
 #include "system/forces/units/Hero.h"
+#include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/options/UserOptions.h"
+#include "system/gamedata/MissionDesc.h"
 #include "system/gamedata/FormData.h"
 
 #include <algorithm>
@@ -11,6 +15,67 @@ CMissionManager* gpMissionManager = nullptr;
 CMissionManager::~CMissionManager()
 {
     RemoveAllForms();
+    RemoveAllObjectives();
+}
+
+void CMissionManager::SetMissionDesc(std::unique_ptr<CMissionDesc> pDesc)
+{
+    m_pMissionDesc = std::move(pDesc);
+}
+
+CObjective* CMissionManager::GetObjectiveByKind(int nKind) const
+{
+    for (CObjective* pObjective : m_aObjectives)
+        if (pObjective->GetKind() == nKind)
+            return pObjective;
+    return nullptr;
+}
+
+void CMissionManager::AddObjective(std::unique_ptr<CObjective> pObjective)
+{
+    if (pObjective)
+        m_aObjectives.Add(pObjective.release());
+}
+
+void CMissionManager::RemoveAllObjectives()
+{
+    for (CObjective* pObjective : m_aObjectives)
+        delete pObjective;
+    m_aObjectives.RemoveAll();
+}
+
+bool CMissionManager::IsCampaignForm(const CForm* pForm) const
+{
+    // The battle forms made from campaign forms are marked when the campaign builds the set-up,
+    // which it does not yet.
+    (void)pForm;
+    return false;
+}
+
+float CMissionManager::GetHitPointMultiplier() const
+{
+    static constexpr int HIT_POINTS[] = {MANAGEMENT_DIFFICULTYLEVEL_HP_SZORZO_EASY, MANAGEMENT_DIFFICULTYLEVEL_HP_SZORZO_NORMAL,
+                                         MANAGEMENT_DIFFICULTYLEVEL_HP_SZORZO_HARD, MANAGEMENT_DIFFICULTYLEVEL_HP_SZORZO_VERYHARD};
+    if (m_nDifficultyLevel < 0 || m_nDifficultyLevel > 3 || !gpConstArray)
+        return 1.0f;
+    return gpConstArray->GetFloat(HIT_POINTS[m_nDifficultyLevel]);
+}
+
+float CMissionManager::GetDamageMultiplier() const
+{
+    static constexpr int DAMAGE[] = {MANAGEMENT_DIFFICULTYLEVEL_SEBZES_SZORZO_EASY, MANAGEMENT_DIFFICULTYLEVEL_SEBZES_SZORZO_NORMAL,
+                                     MANAGEMENT_DIFFICULTYLEVEL_SEBZES_SZORZO_HARD,
+                                     MANAGEMENT_DIFFICULTYLEVEL_SEBZES_SZORZO_VERYHARD};
+    if (m_nDifficultyLevel < 0 || m_nDifficultyLevel > 3 || !gpConstArray)
+        return 1.0f;
+    return gpConstArray->GetFloat(DAMAGE[m_nDifficultyLevel]);
+}
+
+float CMissionManager::GetMachineLevelFactor()
+{
+    static constexpr float FACTORS[] = {0.3f, 0.5f, 0.75f};
+    const int nLevel = CUserOptions::GetInstance()->GetMachineLevel();
+    return nLevel >= 0 && nLevel < 3 ? FACTORS[nLevel] : 1.0f;
 }
 
 void CMissionManager::RemoveAllForms()

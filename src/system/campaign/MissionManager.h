@@ -5,11 +5,14 @@
 
 #include "platform/win32/Types.h"
 #include "system/foundation/stream/AArray.h"
+#include "system/gamedata/MissionDesc.h"
 
 #include <memory>
 
+class CForm;
 class CFormData;
 class CHero;
+class CObjective;
 
 // A faction of the campaign with the player's influence there, 0 to 16.
 class CFraction
@@ -78,6 +81,27 @@ public:
     bool HasAnyRelic() const { return m_bHasRelic; }
     void SetHasAnyRelic(bool bHasRelic) { m_bHasRelic = bHasRelic; }
 
+    // The current mission as its scripts see it: its description (null when there is none)
+    // and its side objectives by kind; the manager owns both.
+    CMissionDesc* GetMissionDesc() const { return m_pMissionDesc.get(); }
+    void SetMissionDesc(std::unique_ptr<CMissionDesc> pDesc);
+    // The first objective of the kind; null when the mission has none.
+    CObjective* GetObjectiveByKind(int nKind) const;
+    void AddObjective(std::unique_ptr<CObjective> pObjective);
+    void RemoveAllObjectives();
+    // True for a battle form made from a stored campaign form.
+    bool IsCampaignForm(const CForm* pForm) const;
+
+    // The campaign's difficulty, 0 easy to 3 very hard, and the toughness it gives the
+    // computer's soldiers (1.0 for any other level).
+    int GetDifficultyLevel() const { return m_nDifficultyLevel; }
+    void SetDifficultyLevel(int nLevel) { m_nDifficultyLevel = nLevel; }
+    float GetHitPointMultiplier() const;
+    float GetDamageMultiplier() const;
+    // What scripts multiply their unit counts by: 0.3, 0.5, 0.75 for machine levels 0 to 2,
+    // 1.0 above.
+    static float GetMachineLevelFactor();
+
 private:
     int m_nMissionIndex = 0;
     int m_nSaveVersion = SAVE_VERSION;
@@ -91,6 +115,9 @@ private:
     std::unique_ptr<BYTE[]> m_pBattleStartSave;
     ULONG m_nBattleStartSaveSize = 0;
     CFraction m_aFractions[FRACTION_COUNT];
+    std::unique_ptr<CMissionDesc> m_pMissionDesc;
+    AArray<CObjective*> m_aObjectives; // owned
+    int m_nDifficultyLevel = 1;
 };
 
 extern CMissionManager* gpMissionManager;

@@ -6,7 +6,7 @@
 #include "system/core/Console.h"
 
 #include "platform/win32/PathResolver.h"
-#include "system/ai/Level0AI.h"
+#include "system/ai/battleai/Level0AI.h"
 #include "system/battlenet/Halo.h"
 #include "system/campaign/MissionManager.h"
 #include "system/core/Core.h"

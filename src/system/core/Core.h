@@ -47,6 +47,7 @@ class CUnit;
 class CVictoryLocationBase;
 struct SLevelData;
 struct SFormMapData;
+struct SPlayerMapData;
 class CNPStartBattle;
 
 // Replay flags of the process: 1 record the system replay, 2 record the camera, 4 play the
@@ -264,6 +265,9 @@ public:
     C_Halo* GetBattleNet() const { return m_pBattleNet; }
     void SetBattleNet(C_Halo* pNet) { m_pBattleNet = pNet; }
     CScriptingModule& GetScriptingModule() { return m_ScriptingModule; }
+    // Positions the AI's deployment search looked at, each once; saved nowhere.
+    void AddMarkedPoint(const VECTOR& vPosition) { m_aMarkedPoints.AddUnique(vPosition); }
+    const AArray<VECTOR>& GetMarkedPoints() const { return m_aMarkedPoints; }
     bool AreSoundsLoaded() const { return m_bSoundsLoaded; }
     bool IsMapLoaded() const { return m_bMapLoaded; }
     void RequestBattleStart() { m_bStartBattlePending = true; }
@@ -387,7 +391,8 @@ public:
     bool AddCommand(const CCommandItem& item, const char* pszFile, int nLine);
     bool AddCommand(const CCommandItem& item) { return AddCommand(item, "Unknown", 999); }
     // For the orders of scripts and the AI: every peer makes them itself in the same step, so
-    // they are queued like an order a form gives itself and never sent.
+    // they are queued like an order a form gives itself and never sent. Orders queued through
+    // AddCommand while the scripts run are queued so as well.
     bool AddSimulationCommand(const CCommandItem& item, const char* pszFile, int nLine);
     bool _AddCommandToQueue(const CCommandItem& item, unsigned int nFrame, bool bFromReplay, const char* pszFile,
                             int nLine, bool bFromNetwork, bool bLocalOnly = false);
@@ -444,6 +449,13 @@ public:
     // One form of the set-up: its soldiers, formation, place, flags, name and start values.
     void LoadFormFromSetup(CForm& form, const SFormMapData& entry);
     void LoadMapFile(CMapData* pSetup);
+    // The scripts the set-up names, made by their keys and added to the scripting module.
+    void AddSetupScripts(const CMapData& setup);
+
+    // What the scripts show on the battle screen: a string-table text as the message line
+    // (show time in ms, -1 until replaced) with its sound, and a notice window.
+    void ShowMessage(int nText, int nShowMs, int nSound);
+    void QueueNotice(int nTitleText, int nBodyText, int nPicture);
     // False when a form of the set-up has no position (players whose AI deploys itself aside).
     // With assign, such a player's forms take the deploy points of its zone in order instead;
     // false when the zone has fewer points than the player has forms.
@@ -517,6 +529,11 @@ private:
     void StepForms();
     void RunScriptJob();
     void RunAIJob();
+    // The battle AI of the computer players: made with the map, deployed at level start,
+    // linked again after a load.
+    void CreatePlayerAI(CPlayer& player, const SPlayerMapData& entry);
+    void DeployPlayerAIs();
+    void RelinkPlayerAI(int nPlayer);
     void RunRunningJobs();
     void RunMoraleJob();
     int FindPathSReq(bool bIsForm, int nPlayer, int nIndex) const;
@@ -585,6 +602,7 @@ private:
     AArray<SPathSearchReqData> m_aPathSearchRequests;
     AArray<SFormAARSetting> m_aFormAARSettings;
     int m_nSaveVersion = SAVE_VERSION;
+    AArray<VECTOR> m_aMarkedPoints;
 };
 
 static_assert(sizeof(CCore::SPathSearchReqData) == 44, "saves store route requests as 44 raw bytes");

@@ -7,6 +7,7 @@
 #include "system/battlenet/Halo.h"
 #include "system/core/CoreFrameServices.h"
 #include "system/core/GameShell.h"
+#include "system/core/SimulationOrderScope.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/core/network/NetBase.h"
 #include "system/core/network/NetPackets.h"
@@ -85,7 +86,7 @@ void SendCommand(const CCommandItem& item, ULONG nFrame)
 
 bool CCore::AddCommand(const CCommandItem& item, const char* pszFile, int nLine)
 {
-    return _AddCommandToQueue(item, m_nFrame, false, pszFile, nLine, false);
+    return _AddCommandToQueue(item, m_nFrame, false, pszFile, nLine, false, CSimulationOrderScope::IsActive());
 }
 
 bool CCore::AddSimulationCommand(const CCommandItem& item, const char* pszFile, int nLine)

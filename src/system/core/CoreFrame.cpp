@@ -5,7 +5,7 @@
 #include "system/core/Core.h"
 #include "system/forces/combat/StoneShotManager.h"
 
-#include "system/ai/MissionAI.h"
+#include "system/ai/battleai/MissionAI.h"
 #include "system/core/CoreFrameServices.h"
 #include "system/core/GameShell.h"
 #include "system/core/network/NetBase.h"

@@ -160,6 +160,7 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
     if (m_pBattleNet && m_pBattleNet->GetVictoryLocationSetCount() > 0)
         m_pBattleNet->SetActiveVictoryLocationSet(m_pBattleNet->GetVictoryLocationSetId(0));
     Step("InitLevel AI Deploy...");
+    DeployPlayerAIs();
     Step("InitLevel CastPassiveSpells...");
     CastPassiveSpells();
     Step("InitLevel InitReplay...");
@@ -250,6 +251,8 @@ void CCore::LoadFormFromSetup(CForm& form, const SFormMapData& entry)
         SPositionDir(static_cast<float>(entry.m_nPositionX), static_cast<float>(entry.m_nPositionY), 0.0f,
                      static_cast<float>(entry.m_nDirectionX), static_cast<float>(entry.m_nDirectionY), 0.0f));
     form.SetFlag(CForm::FLAG_MAY_FIGHT_BACK, entry.m_bHumanHasControl);
+    // The set-up's name is the one scripts find the form by, and its banner's.
+    form.SetScriptName(entry.m_sName);
     form.SetName(entry.m_sName);
     // -1 and 0 keep the form's own start values.
     if (entry.m_nMorale != -1 && entry.m_nMorale != 0)
@@ -286,6 +289,7 @@ void CCore::LoadMapFile(CMapData* pSetup)
             else if (m_nLocalPlayer == -1)
                 m_nLocalPlayer = i;
         }
+        CreatePlayerAI(*pPlayer, entry);
         pPlayer->SetName(entry.m_sName);
         AddPlayer(pPlayer);
         CoreLog(LOG_KERNEL, 1, " Player %d added. (%s)", i, entry.m_bComputer ? "Computer" : "Player");
@@ -327,6 +331,7 @@ void CCore::LoadMapFile(CMapData* pSetup)
     }
 
     CoreLog(LOG_KERNEL, 1, " Adding scripts...");
+    AddSetupScripts(*pSetup);
     CoreLog(LOG_KERNEL, 1, " Loading enemies...");
     for (int i = 0; i < pSetup->m_aPlayers.GetCount(); ++i)
         for (int nEnemy : pSetup->m_aPlayers[i].m_aEnemies)

@@ -629,6 +629,8 @@ void CCore::RelinkAfterLoad()
             throw CString("Exception while setting castle wall pointers");
         }
     }
+    for (int p = 0; p < m_aPlayers.GetCount(); ++p)
+        RelinkPlayerAI(p);
 }
 
 // A soldier's enemy, attackers, the soldier it follows, its trample times and its pending blows

@@ -1,14 +1,18 @@
 #pragma once
-// IScriptBase: the base of every mission script. The scripting module runs a script's step
-// about once a second and deletes the script once its step answers false.
+// IScriptBase: one script of a battle: a mission's loader, win condition, objective or scripted
+// group. Its module runs its step about once a second and deletes it as soon as the step answers
+// false. A script stores its own state through Serialize; saves name it by its type number.
 
-class IScriptBase
+#include "system/foundation/stream/SaveLoadBuffer.h"
+
+class IScriptBase : public ISerializable
 {
 public:
-    virtual ~IScriptBase() = default;
+    ~IScriptBase() override = default;
 
+    void Serialize(CSLBuffer& buffer) override = 0;
     // One step of the script; false ends it.
-    virtual bool Run() { return false; }
-    // The script's type identifier; 175 stands for no script.
-    virtual int GetTypeId() const { return 175; }
+    virtual bool Run() = 0;
+    // Its SOTID.
+    virtual int GetTypeId() const = 0;
 };

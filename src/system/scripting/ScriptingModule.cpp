@@ -1,18 +1,56 @@
 #include "system/scripting/ScriptingModule.h"
 
+#include "system/core/Core.h"
+#include "system/core/SimulationOrderScope.h"
+#include "system/foundation/Logger.h"
 #include "system/scripting/ScriptBase.h"
+#include "system/scripting/ScriptFactory.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace
+{
+constexpr const char* MODULE_FAILURE = "Unexpected exception in CScriptingModule::Serialize!";
+
+void ModuleLog(const char* pszFormat, const char* pszKey)
+{
+    if (CLogger* pLogger = RunningGameLogger())
+        pLogger->Log(LOG_SCRIPTING, 0, pszFormat, pszKey);
+}
+
+[[noreturn]] void Fail()
+{
+    throw CString(MODULE_FAILURE);
+}
+} // namespace
+
+CScriptingModule::CScriptingModule()
+{
+    RegisterScriptNames();
+}
+
+CScriptingModule::~CScriptingModule()
+{
+    Clear();
+}
 
 void CScriptingModule::AddScript(IScriptBase* pScript)
 {
-    if (pScript)
-        m_aScripts.Add(pScript);
+    if (!pScript)
+        return;
+    m_aScripts.Add(pScript);
+    ModuleLog("Script %s added", GetScriptName(pScript->GetTypeId()).GetString());
 }
 
 void CScriptingModule::DeleteScript(int nIndex)
 {
     if (nIndex < 0 || nIndex >= m_aScripts.GetCount())
         return;
-    delete m_aScripts[nIndex];
+    IScriptBase* pScript = m_aScripts[nIndex];
+    const CString sKey = pScript ? GetScriptName(pScript->GetTypeId()) : CString();
+    delete pScript;
+    ModuleLog("Script deleted, name: %s", sKey.GetString());
     m_aScripts.RemoveAt(nIndex);
     if (m_aScripts.GetCount() == 0)
         m_nCursor = -1;
@@ -22,6 +60,8 @@ void CScriptingModule::RunScripts(int nCount)
 {
     if (m_aScripts.GetCount() == 0)
         return;
+    // Every peer runs its scripts in the same step, so their orders are never sent.
+    const CSimulationOrderScope scope;
     const unsigned int nToRun =
         std::min(static_cast<unsigned int>(nCount), static_cast<unsigned int>(m_aScripts.GetCount()));
     m_nCursor = (m_nCursor + 1) % m_aScripts.GetCount();
@@ -48,28 +88,79 @@ void CScriptingModule::Clear()
     m_nCursor = -1;
 }
 
+void CScriptingModule::DeleteAllQuietly()
+{
+    for (IScriptBase* pScript : m_aScripts)
+        delete pScript;
+    m_aScripts.RemoveAll();
+}
+
 void CScriptingModule::Serialize(CSLBuffer& buffer)
 {
-    GuardSerialize(__FILE__, "CScriptingModule::Serialize", [&] {
+    try
+    {
         if (buffer.IsStoring())
+            Store(buffer);
+        else
+            Load(buffer);
+    }
+    catch (...)
+    {
+        // A load that fails leaves no half of the stored list behind.
+        if (!buffer.IsStoring())
         {
-            bool bOk = buffer.PutInt(m_nCursor) && buffer.PutInt(m_aScripts.GetCount());
-            for (const IScriptBase* pScript : m_aScripts)
-                bOk = bOk && buffer.PutInt(pScript->GetTypeId());
-            if (!bOk)
-                throw 0;
-            return;
+            DeleteAllQuietly();
+            m_nCursor = -1;
         }
-        int nCursor = -1;
-        int nCount = 0;
-        if (!buffer.GetInt(nCursor) || !buffer.GetInt(nCount) || nCount != m_aScripts.GetCount() || nCursor < -1)
-            throw 0;
-        for (const IScriptBase* pScript : m_aScripts)
+        Fail();
+    }
+}
+
+void CScriptingModule::Store(CSLBuffer& buffer)
+{
+    if (!buffer.PutInt(m_nCursor) || !buffer.PutInt(m_aScripts.GetCount()))
+        Fail();
+    for (IScriptBase* pScript : m_aScripts)
+    {
+        if (!buffer.PutULong(static_cast<ULONG>(pScript->GetTypeId())))
+            Fail();
+        pScript->Serialize(buffer);
+    }
+}
+
+void CScriptingModule::Load(CSLBuffer& buffer)
+{
+    int nCursor = -1;
+    if (!buffer.GetInt(nCursor))
+        Fail();
+    DeleteAllQuietly();
+    m_nCursor = -1;
+    if (gpCore && gpCore->GetSaveVersion() < VERSION_SCRIPT_LIST)
+        return;
+    int nCount = 0;
+    if (!buffer.GetInt(nCount) || nCount < 0 || static_cast<std::uint64_t>(nCount) > buffer.GetRemainingBits())
+        Fail();
+    for (int i = 0; i < nCount; ++i)
+    {
+        ULONG nId = 0;
+        if (!buffer.GetULong(nId))
+            Fail();
+        IScriptBase* pScript = CreateScript(static_cast<int>(nId));
+        try
         {
-            int nId = 0;
-            if (!buffer.GetInt(nId) || nId != pScript->GetTypeId())
+            if (!pScript)
                 throw 0;
+            pScript->Serialize(buffer);
         }
-        m_nCursor = nCursor;
-    });
+        catch (...)
+        {
+            delete pScript;
+            if (CLogger* pLogger = RunningGameLogger())
+                pLogger->Log(LOG_SCRIPTING, 0, "Unexpected exception in script %d", static_cast<int>(nId));
+            Fail();
+        }
+        m_aScripts.Add(pScript);
+    }
+    // A cursor that names no script restarts the rotation.
+    m_nCursor = nCursor >= -1 && nCursor < m_aScripts.GetCount() ? nCursor : -1;
 }

@@ -1,36 +1,49 @@
 #pragma once
 // CScriptingModule: the running scripts of a battle. It owns them, runs them in a rotating
-// order, and deletes each one as soon as its step answers false.
+// order, deletes each one as soon as its step answers false, and stores them with the battle:
+// each as its type number and its own state.
 
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
 class IScriptBase;
 
-class CScriptingModule
+class CScriptingModule : public ISerializable
 {
 public:
-    CScriptingModule() = default;
-    ~CScriptingModule() { Clear(); }
+    // Saves below this version hold no scripts.
+    static constexpr int VERSION_SCRIPT_LIST = 88;
+
+    CScriptingModule();
+    ~CScriptingModule() override;
     CScriptingModule(const CScriptingModule&) = delete;
     CScriptingModule& operator=(const CScriptingModule&) = delete;
 
-    // Takes ownership; nothing for null.
+    // Takes ownership and logs the script's key; nothing for null.
     void AddScript(IScriptBase* pScript);
     // Nothing outside 0 to count - 1; the scripts behind it move down.
     void DeleteScript(int nIndex);
-    // Up to n scripts, starting one place after where the last call stopped.
+    // Up to n scripts, starting one place after where the last call stopped; each runs at most
+    // once a call, and one that answers false is deleted before the next runs.
     void RunScripts(int nCount);
     void RunAllScripts() { RunScripts(GetScriptCount()); }
     void Clear();
 
     int GetScriptCount() const { return m_aScripts.GetCount(); }
-    // The turn and each script's type identifier. Scripts are not made from their identifiers
-    // yet, so a load keeps the running scripts and fails unless they are the stored ones.
-    void Serialize(CSLBuffer& buffer);
+    IScriptBase* GetScript(int nIndex) const { return m_aScripts.GetAtOrNull(nIndex); }
     bool HasScripts() const { return m_aScripts.GetCount() > 0; }
+    int GetCursor() const { return m_nCursor; }
+
+    // The cursor, the count, then each script's number and state. A load replaces the scripts;
+    // an entry whose number has no type or whose state cannot be read fails the whole load,
+    // since the entries behind it cannot be found. Failures throw the text.
+    void Serialize(CSLBuffer& buffer) override;
 
 private:
+    void Store(CSLBuffer& buffer);
+    void Load(CSLBuffer& buffer);
+    void DeleteAllQuietly();
+
     AArray<IScriptBase*> m_aScripts;
     int m_nCursor = -1;
 };

@@ -3,7 +3,8 @@
 
 #include "tests/forces/forms/FormTestSupport.h"
 
-#include "system/ai/Level0AI.h"
+#include "system/ai/battleai/Level0AI.h"
+#include "tests/support/StepOnlyAI.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/forces/players/Army.h"
 #include "system/spells/Magic.h"
@@ -94,7 +95,7 @@ TEST_F(PlayerTest, SaveRoundTripKeepsFieldsFormsArmiesEnemiesAndAI)
     ASSERT_EQ(loaded.GetEnemyIndices().GetCount(), 1);
     EXPECT_EQ(loaded.GetEnemyIndices()[0], 1);
     ASSERT_NE(loaded.GetAI(), nullptr);
-    EXPECT_EQ(loaded.GetAI()->GetKind(), 1);
+    EXPECT_EQ(loaded.GetAI()->GetAIKind(), 1);
     // Without forms, whose records keep their own clocks, the load stores the same bytes.
     loaded.DeleteAllForms();
     loaded.DeleteAllArmies();
@@ -105,13 +106,13 @@ TEST_F(PlayerTest, SaveRoundTripKeepsFieldsFormsArmiesEnemiesAndAI)
 }
 
 // An AI whose kind no loader knows.
-class COtherAI : public CMissionAI
+class COtherAI : public CStepOnlyAI
 {
 public:
-    int GetKind() const override { return 2; }
+    int GetAIKind() const override { return 2; }
 };
 
-TEST_F(PlayerTest, SavedAIKindZeroKeepsTheAIAndOtherKindsDropIt)
+TEST_F(PlayerTest, SavedAIKindZeroKeepsTheAIAndAnUnknownKindFailsTheLoad)
 {
     CPlayer human;
     const std::vector<BYTE> aNoAI = Store(human, &CPlayer::Serialize);
@@ -124,9 +125,10 @@ TEST_F(PlayerTest, SavedAIKindZeroKeepsTheAIAndOtherKindsDropIt)
     CPlayer odd;
     odd.SetAI(new COtherAI());
     const std::vector<BYTE> aOddKind = Store(odd, &CPlayer::Serialize);
+    // Its record has no stored length, so nothing behind it could be read.
     CPlayer drops;
     drops.SetAI(new CLevel0AI());
-    ASSERT_EQ(LoadFailure(drops, &CPlayer::Serialize, aOddKind), CString("no failure"));
+    EXPECT_EQ(LoadFailure(drops, &CPlayer::Serialize, aOddKind), CString("Player::1391"));
     EXPECT_EQ(drops.GetAI(), nullptr);
 }
 

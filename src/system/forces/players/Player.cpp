@@ -1,6 +1,6 @@
 #include "system/forces/players/Player.h"
 
-#include "system/ai/Level0AI.h"
+#include "system/ai/battleai/Level0AI.h"
 #include "system/core/Core.h"
 #include "system/forces/CallRecord.h"
 #include "system/forces/forms/Form.h"
@@ -25,6 +25,7 @@ constexpr int LINE_MFA_CLOSING_MARKER = 1642;
 // The AI kinds a save names.
 constexpr ULONG AI_KIND_NONE = 0;
 constexpr ULONG AI_KIND_LEVEL0 = 1;
+constexpr int LINE_AI_KIND = 1391;
 
 CTimeLog* Clock()
 {
@@ -440,7 +441,7 @@ void CPlayer::Serialize(CSLBuffer& buffer)
         ULONG nAIKind = AI_KIND_NONE;
         if (bStoring)
         {
-            nAIKind = m_pAI ? static_cast<ULONG>(m_pAI->GetKind()) : AI_KIND_NONE;
+            nAIKind = m_pAI ? static_cast<ULONG>(m_pAI->GetAIKind()) : AI_KIND_NONE;
             buffer.PutULong(nAIKind);
             if (m_pAI)
                 m_pAI->Serialize(buffer);
@@ -455,9 +456,12 @@ void CPlayer::Serialize(CSLBuffer& buffer)
             }
             if (nAIKind == AI_KIND_LEVEL0)
             {
-                m_pAI = new CLevel0AI();
+                m_pAI = new CLevel0AI(this);
                 m_pAI->Serialize(buffer);
             }
+            // An AI of another kind has no class to read it, and its length is not stored.
+            else if (nAIKind != AI_KIND_NONE)
+                throw LINE_AI_KIND;
         }
 
         if (bStoring ? !WriteSerializeMarker(buffer) : !CheckSerializeMarker(buffer))

@@ -1,0 +1,40 @@
+#pragma once
+// CHeadlessScriptPresentation: what the mission scripts reach of the screen in a game without
+// a window: the camera's movement object and the battle core, which keep what they are asked.
+// Registered for the scripts when the library is loaded.
+
+#include "engine/render/BattleCoreBase.h"
+#include "engine/scene/CameraMovement.h"
+#include "system/core/ScriptPresentation.h"
+
+class CHeadlessScriptPresentation : public IScriptPresentation
+{
+public:
+    ~CHeadlessScriptPresentation() override;
+
+    void SetFormLeashDistance(float fDistance) override;
+    void PlayCameraScript(const SCameraScriptRequest& request) override { m_battleCore.PlayCameraScript(request); }
+    void StartCountdown(DWORD nDurationMs, int nLabelText, bool bRestart) override
+    {
+        m_battleCore.StartCountdown(nDurationMs, nLabelText, bRestart);
+    }
+    void StopCountdown() override { m_battleCore.StopCountdown(); }
+    void RebuildFormFlags() override { m_battleCore.RebuildFormFlags(); }
+    void SetSightRingShown(bool bShown) override { m_battleCore.SetSightRingShown(bShown); }
+    void ShowMessage(int nText, int nShowMs, int nSound) override { m_battleCore.AddMessage(nText, nShowMs, nSound); }
+    void QueueNotice(int nTitleText, int nBodyText, int nPicture) override
+    {
+        m_battleCore.AddNotice(nTitleText, nBodyText, nPicture);
+    }
+
+    CCameraMovement& GetCameraMovement() { return m_camera; }
+    CBattleCoreBase& GetBattleCore() { return m_battleCore; }
+    // Both start again as new, for the next battle or test.
+    void Reset();
+
+private:
+    CCameraMovement m_camera;
+    CBattleCoreBase m_battleCore;
+};
+
+CHeadlessScriptPresentation& HeadlessScriptPresentation();

@@ -1,0 +1,214 @@
+#include "system/ai/battleai/BattleAIFightHelper.h"
+
+#include "system/ai/battleai/Level0AI.h"
+#include "system/ai/battleai/TravelEstimates.h"
+#include "system/battlenet/Halo.h"
+#include "system/core/Core.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/movement/PathFinder.h"
+#include "system/forces/players/Player.h"
+#include "system/forces/units/Unit.h"
+#include "system/foundation/math/Geometry.h"
+#include "system/gamedata/QBException.h"
+
+#include <map>
+
+namespace
+{
+const char* const SOURCE = "System/Ai/BattleAI/BattleAIFightHelper";
+
+// A share passes when the count exceeds 70 % of the forms, the product taken in single
+// precision, so that exactly 70 % does not pass.
+bool IsMajority(int nCount, int nForms)
+{
+    return static_cast<float>(nCount) > 0.7f * static_cast<float>(nForms);
+}
+
+bool IsLiving(const CForm* pForm)
+{
+    return pForm && !pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED;
+}
+
+UINT CategoryOf(const CUnit& unit)
+{
+    return unit.m_Properties.m_eCategory;
+}
+
+bool IsShooterCategory(UINT nCategory)
+{
+    return nCategory == TIPUS_SHOOTER || nCategory == TIPUS_CATAPULT;
+}
+
+// A human shooter form is covered when some non-shooter form of its side gets to it in less
+// than a quarter of the time its attacker needs.
+bool IsShooterCovered(CLevel0AI& ai, CForm& form, CForm* pOpponent)
+{
+    if (!pOpponent || !pOpponent->GetRepresentativeUnit())
+        throw SQBException(SOURCE, 34);
+    const float fDistance = PointDistance(pOpponent->GetPosition(), form.GetPosition());
+    const float fArrival = CalcFightTime(pOpponent->GetUnitSpeed(), pOpponent->GetMaxVigour(),
+                                         pOpponent->GetVigour(), fDistance);
+    for (int i = 0; i < ai.GetEnemyFormCount(); ++i)
+    {
+        CForm* pCover = ai.GetEnemyForm(i);
+        if (!pCover || pCover == &form)
+            continue;
+        const CUnit* pRep = pCover->GetRepresentativeUnit();
+        if (!pRep || CategoryOf(*pRep) == TIPUS_SHOOTER)
+            continue;
+        const float d = PointDistance(pCover->GetPosition(), form.GetPosition());
+        const float t = std::min(d / pCover->GetUnitSpeed(), d / form.GetUnitSpeed());
+        if (t < 0.25f * fArrival)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+float GetFormFightValue(const CForm* pForm, bool bMelee, bool bRanged)
+{
+    if (!IsLiving(pForm))
+        return 0.0f;
+    float fValue = 0.0f;
+    if (bMelee)
+        fValue += pForm->GetStrength() + pForm->GetArcheryStrength();
+    if (bRanged)
+        fValue += pForm->GetBowStrength();
+    return fValue;
+}
+
+bool CompareFormFightValue(const CForm* pFirst, const CForm* pSecond)
+{
+    return GetFormFightValue(pFirst, true, true) > GetFormFightValue(pSecond, true, true);
+}
+
+float GetFormsStrength(const AArray<CForm*>& aForms, bool bMelee, bool bRanged, int nEnemyComposition)
+{
+    float fSum = 0.0f;
+    for (const CForm* pForm : aForms)
+        fSum += GetFormFightValue(pForm, bMelee, bRanged);
+    if (nEnemyComposition == FORMS_COMPOSITION_MIXED)
+        return fSum;
+    const int nOwn = GetFormsComposition(aForms);
+    if (nEnemyComposition == FORMS_COMPOSITION_CAVALRY && nOwn == FORMS_COMPOSITION_SPEARMEN)
+        return fSum * 1.33f;
+    if (nEnemyComposition == FORMS_COMPOSITION_CAVALRY && nOwn == FORMS_COMPOSITION_SHOOTERS)
+        return fSum * 0.5f;
+    if (nEnemyComposition == FORMS_COMPOSITION_SHOOTERS && nOwn == FORMS_COMPOSITION_CAVALRY)
+        return fSum * 2.0f;
+    return fSum;
+}
+
+float GetFormStrength(CForm* pForm, bool bMelee, bool bRanged, int nEnemyComposition)
+{
+    if (!pForm)
+        throw SQBException(SOURCE, 50);
+    AArray<CForm*> aOne;
+    aOne.Add(pForm);
+    return GetFormsStrength(aOne, bMelee, bRanged, nEnemyComposition);
+}
+
+int GetFormsComposition(const AArray<CForm*>& aForms)
+{
+    std::map<UINT, int> mapCounts;
+    for (const CForm* pForm : aForms)
+    {
+        const CUnit* pRep = pForm ? pForm->GetRepresentativeUnit() : nullptr;
+        if (!pRep)
+            throw SQBException(SOURCE, 93);
+        ++mapCounts[CategoryOf(*pRep)];
+    }
+    const int n = aForms.GetCount();
+    const int nLight = mapCounts[TIPUS_LIGHT_CAVALRY];
+    const int nHeavy = mapCounts[TIPUS_HEAVY_CAVALRY];
+    if (IsMajority(nLight, n) || IsMajority(nHeavy, n))
+        return FORMS_COMPOSITION_CAVALRY;
+    if (nLight > 0 && nHeavy > 0 && IsMajority(nLight + nHeavy, n))
+        return FORMS_COMPOSITION_CAVALRY;
+    if (IsMajority(mapCounts[TIPUS_SPEARMAN], n))
+        return FORMS_COMPOSITION_SPEARMEN;
+    if (IsMajority(mapCounts[TIPUS_SHOOTER], n))
+        return FORMS_COMPOSITION_SHOOTERS;
+    return FORMS_COMPOSITION_MIXED;
+}
+
+int GetFormFightRole(CLevel0AI* pAI, CForm* pForm, CForm* pOpponent)
+{
+    const CUnit* pRep = pForm ? pForm->GetRepresentativeUnit() : nullptr;
+    if (!pAI || !pRep)
+        throw SQBException(SOURCE, 11);
+    const UINT nCategory = CategoryOf(*pRep);
+    switch (nCategory)
+    {
+    case TIPUS_LIGHT_CAVALRY:
+        return FIGHT_ROLE_LIGHT_CAVALRY;
+    case TIPUS_HEAVY_CAVALRY:
+        return FIGHT_ROLE_HEAVY_CAVALRY;
+    case TIPUS_LIGHT_INFANTRY:
+        return FIGHT_ROLE_LIGHT_INFANTRY;
+    case TIPUS_HEAVY_INFANTRY:
+        return FIGHT_ROLE_HEAVY_INFANTRY;
+    case TIPUS_SPEARMAN:
+        return FIGHT_ROLE_SPEARMEN;
+    case TIPUS_NONE:
+    case TIPUS_MONSTER:
+        return FIGHT_ROLE_OTHER;
+    default:
+        break;
+    }
+    if (!IsShooterCategory(nCategory))
+        throw SQBException(SOURCE, 71);
+    if (pForm->GetPlayer() && pForm->GetPlayer()->IsComputer())
+        return FIGHT_ROLE_LONE_SHOOTERS;
+    return IsShooterCovered(*pAI, *pForm, pOpponent) ? FIGHT_ROLE_COVERED_SHOOTERS : FIGHT_ROLE_LONE_SHOOTERS;
+}
+
+AArray<MovementVertex*> GetRouteBottlenecks(const VECTOR& vStart, const VECTOR& vEnd, float fWidth,
+                                            float fNarrowWidth)
+{
+    C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
+    MovementVertex* pStart = pNet ? pNet->GetCell(vStart) : nullptr;
+    MovementVertex* pEnd = pNet ? pNet->GetCell(vEnd) : nullptr;
+    if (!pStart || !pEnd)
+        throw SQBException(SOURCE, 184);
+    CPathFinder finder(false);
+    SHaloCell** ppRoute = nullptr;
+    int nCount = 0;
+    finder.FormFindPath(pStart, pEnd, ppRoute, nCount, fWidth, fNarrowWidth);
+    AArray<MovementVertex*> aNarrow;
+    for (int i = 0; i < nCount; ++i)
+        if (ppRoute[i] && (ppRoute[i]->flags & MovementVertex::FLAG_BYPASS_ROAD))
+            aNarrow.Add(ppRoute[i]);
+    delete[] ppRoute;
+    return aNarrow;
+}
+
+CString GetTacticModeName(int nMode)
+{
+    switch (nMode)
+    {
+    case 0:
+        return "Offensive";
+    case 1:
+        return "Defensive";
+    case 2:
+        return "Doomed";
+    default:
+        return "Invalid";
+    }
+}
+
+int GetSpellAICategory(CLevel0AI*, int, bool)
+{
+    return 7;
+}
+
+float RateTargetCandidate(CLevel0AI*, CMagic*, CForm*)
+{
+    return 0.0f;
+}
+
+float RateFormTargetCandidate(CLevel0AI*, CMagic*, CForm*, int)
+{
+    return 0.0f;
+}

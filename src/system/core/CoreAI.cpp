@@ -1,0 +1,54 @@
+// The battle AI of the computer players as the core drives it: one made for every computer
+// player the map set-up gives an AI, its deployment at level start, and the links a loaded AI
+// gets back once every player, form and victory location of the battle is in place.
+
+#include "system/core/Core.h"
+
+#include "system/ai/battleai/Level0AI.h"
+#include "system/forces/players/Player.h"
+#include "system/gamedata/MapData.h"
+
+void CCore::CreatePlayerAI(CPlayer& player, const SPlayerMapData& entry)
+{
+    if (!entry.m_bComputer || entry.m_nAIID == -1)
+        return;
+    auto* pAI = new CLevel0AI();
+    pAI->SetPlayer(&player);
+    player.SetAI(pAI);
+}
+
+void CCore::DeployPlayerAIs()
+{
+    if (!m_pMapData)
+        return;
+    for (int i = 0; i < m_aPlayers.GetCount() && i < m_pMapData->m_aPlayers.GetCount(); ++i)
+    {
+        const SPlayerMapData& entry = m_pMapData->m_aPlayers[i];
+        CPlayer* pPlayer = m_aPlayers[i];
+        pPlayer->SetSide(static_cast<ULONG>(entry.m_nDeployMode));
+        if (CMissionAI* pAI = pPlayer->GetAI(); pAI && entry.m_bAIDeploy)
+            pAI->Deploy(entry.m_nDeployMode);
+    }
+}
+
+void CCore::RelinkPlayerAI(int nPlayer)
+{
+    CPlayer* pPlayer = m_aPlayers[nPlayer];
+    CMissionAI* pAI = pPlayer->GetAI();
+    if (!pAI)
+        return;
+    try
+    {
+        pAI->SetDeployedForms(GetFormsByIndex(pAI->GetDeployedFormIndices()));
+        auto* pLevel0 = dynamic_cast<CLevel0AI*>(pAI);
+        if (pLevel0)
+            pLevel0->SetControlledForms(GetFormsByIndex(pLevel0->GetControlledFormIndices()));
+        pAI->RelinkPlayer(pPlayer);
+        if (pLevel0)
+            pLevel0->RefreshAfterLoad();
+    }
+    catch (...)
+    {
+        throw CString("Exception while setting AI pointers");
+    }
+}

@@ -1,0 +1,317 @@
+#include "system/scripting/MissionPatterns.h"
+
+#include "system/ai/battleai/Level0AI.h"
+#include "system/campaign/MissionManager.h"
+#include "system/campaign/Objective.h"
+#include "system/core/Core.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/players/Army.h"
+#include "system/forces/players/Player.h"
+#include "system/forces/units/Hero.h"
+#include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/stream/IndexRecords.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
+#include "system/foundation/time/TimeLog.h"
+#include "system/gamedata/MissionDesc.h"
+#include "system/scripting/ScriptDifficultyLevel.h"
+#include "system/scripting/ScriptFactory.h"
+#include "system/scripting/ScriptLog.h"
+#include "system/scripting/ScriptingUtil.h"
+
+#include <cstdio>
+
+namespace MissionScript
+{
+namespace
+{
+constexpr int PLACED_FORM_SOLDIERS = 48;
+constexpr int FORMATION_BLOCK = 0;
+
+void SetWinner(int nPlayer)
+{
+    if (CPlayer* pPlayer = GetPlayer(nPlayer))
+        pPlayer->SetWon(true);
+}
+
+void CloseMainObjective(int nState)
+{
+    if (CMissionObjective* pObjective = GetMainObjective())
+        pObjective->SetState(nState);
+}
+
+SCameraScriptRequest MakeRequest(const char* pszFormat, int nMission, int nCutScene)
+{
+    char szName[64];
+    std::snprintf(szName, sizeof(szName), pszFormat, nMission, nCutScene);
+    SCameraScriptRequest request;
+    request.sFileName = szName;
+    return request;
+}
+} // namespace
+
+CPlayer* GetPlayer(int nIndex)
+{
+    return gpCore ? gpCore->GetPlayer(nIndex) : nullptr;
+}
+
+CLevel0AI* GetLevel0AI(int nPlayer)
+{
+    CPlayer* pPlayer = GetPlayer(nPlayer);
+    return pPlayer ? dynamic_cast<CLevel0AI*>(pPlayer->GetAI()) : nullptr;
+}
+
+void ShowMessage(int nText)
+{
+    if (gpCore)
+        gpCore->ShowMessage(nText, gpConstArray->GetInt(BATTLE_COMMON_MESSAGE_SHOW_TIME_IN_MILLISEC), MESSAGE_SOUND);
+}
+
+void QueueNotice(int nTitleText, int nBodyText, int nPicture)
+{
+    if (gpCore)
+        gpCore->QueueNotice(nTitleText, nBodyText, nPicture);
+}
+
+void AddScripts(std::initializer_list<int> aIds)
+{
+    if (!gpCore)
+        return;
+    for (int nId : aIds)
+        gpCore->GetScriptingModule().AddScript(CreateScript(nId));
+}
+
+void AddDifficultyScript(std::initializer_list<int> aPlayers)
+{
+    if (!gpCore)
+        return;
+    auto* pScript = new CScriptDifficultyLevel();
+    for (int nPlayer : aPlayers)
+        pScript->AddPlayer(GetPlayer(nPlayer));
+    gpCore->GetScriptingModule().AddScript(pScript);
+}
+
+void ReleaseCameraLeash()
+{
+    if (gpScriptPresentation)
+        gpScriptPresentation->SetFormLeashDistance(-1.0f);
+}
+
+void SetWeather(unsigned int nPrecipitation, unsigned int nWind, unsigned int nTimeOfDay)
+{
+    if (!gpCore)
+        return;
+    gpCore->SetPrecipitation(nPrecipitation);
+    gpCore->SetWind(nWind);
+    gpCore->SetTimeOfDay(nTimeOfDay);
+}
+
+CMissionObjective* GetMainObjective()
+{
+    CMissionDesc* pDesc = gpMissionManager ? gpMissionManager->GetMissionDesc() : nullptr;
+    return pDesc && pDesc->GetObjectiveCount() > 0 ? pDesc->GetObjective(0) : nullptr;
+}
+
+void OpenMainObjective()
+{
+    if (CMissionObjective* pObjective = GetMainObjective())
+        pObjective->SetState(CMissionObjective::STATE_OPEN);
+}
+
+CObjective* GetObjective(int nKind)
+{
+    return gpMissionManager ? gpMissionManager->GetObjectiveByKind(nKind) : nullptr;
+}
+
+void OpenObjective(int nKind)
+{
+    if (CObjective* pObjective = GetObjective(nKind))
+        pObjective->SetState(CObjective::STATE_OPEN);
+}
+
+void DeclareVictory(const char* pszReason)
+{
+    if (gpCore)
+        gpCore->ShowMessage(TEXT_TASK_ACCOMPLISHED, gpConstArray->GetInt(BATTLE_COMMON_MESSAGE_SHOW_TIME_IN_MILLISEC),
+                            MESSAGE_SOUND);
+    ScriptLog("%s", pszReason);
+    CloseMainObjective(CMissionObjective::STATE_ACCOMPLISHED);
+    SetWinner(HUMAN_PLAYER);
+}
+
+void DeclareDefeat(const char* pszReason)
+{
+    if (gpCore)
+        gpCore->ShowMessage(TEXT_TASK_FAILED, gpConstArray->GetInt(BATTLE_COMMON_MESSAGE_SHOW_TIME_IN_MILLISEC),
+                            MESSAGE_SOUND);
+    ScriptLog("%s", pszReason);
+    CloseMainObjective(CMissionObjective::STATE_FAILED);
+    SetWinner(COMPUTER_PLAYER);
+}
+
+bool CheckMainHeroDeath()
+{
+    const CHero* pHero = gpMissionManager ? gpMissionManager->GetMainHero() : nullptr;
+    if (!pHero || pHero->IsAlive())
+        return false;
+    if (gpCore)
+        gpCore->ShowMessage(TEXT_MAIN_HERO_DEAD, -1, MESSAGE_SOUND);
+    ScriptLog("Main hero is dead, AI has won");
+    SetWinner(COMPUTER_PLAYER);
+    return true;
+}
+
+bool CheckObjectiveCount()
+{
+    if (GetMainObjective())
+        return true;
+    ScriptLog("Objective count is less then 1");
+    return false;
+}
+
+SCameraScriptRequest MakeIntroRequest(int nMission)
+{
+    return MakeRequest("CameraScripts//m%02d_1.KSCF", nMission, 0);
+}
+
+SCameraScriptRequest MakeCutSceneRequest(int nMission, int nCutScene)
+{
+    return MakeRequest("CameraScripts//m%02d_k_%d.KSCF", nMission, nCutScene);
+}
+
+void AddSubtitle(SCameraScriptRequest& request, DWORD nKey, int nText)
+{
+    request.mapSubtitles[nKey] = nText;
+}
+
+void PlayCameraScript(const SCameraScriptRequest& request)
+{
+    if (gpScriptPresentation)
+        gpScriptPresentation->PlayCameraScript(request);
+}
+
+CArmy* PlaceFormGroup(CPlayer* pPlayer, const AArray<SPlacedForm>& aForms, const char* pszNameFormat)
+{
+    if (!pPlayer)
+        return nullptr;
+    const int nSoldiers = static_cast<int>(static_cast<float>(PLACED_FORM_SOLDIERS) * CMissionManager::GetMachineLevelFactor());
+    AArray<CForm*> aPlaced;
+    for (int i = 0; i < aForms.GetCount(); ++i)
+    {
+        const SPlacedForm& entry = aForms[i];
+        if (!entry.pTemplate)
+            continue;
+        CForm* pForm = pPlayer->CreateForm();
+        pForm->SetFlag(CForm::FLAG_HIDING_ALLOWED, true);
+        pForm->SetFlag(CForm::FLAG_MAY_FIGHT_BACK, false);
+        pForm->AddUnits(nSoldiers, *entry.pTemplate, nullptr, nullptr, nullptr);
+        if (entry.nEngageRadius >= 0)
+            pForm->SetEngageRadius(entry.nEngageRadius);
+        pForm->Rearrange(FORMATION_BLOCK, true);
+        pForm->SetHold(true);
+        char szName[128];
+        std::snprintf(szName, sizeof(szName), pszNameFormat, i);
+        pForm->SetScriptName(szName);
+        pForm->SetInitialPosition(SPositionDir(entry.vStart.x, entry.vStart.y, entry.vStart.z, 0.0f, 1.0f, 0.0f));
+        aPlaced.Add(pForm);
+    }
+    if (gpScriptPresentation)
+        gpScriptPresentation->RebuildFormFlags();
+    return CreateArmy(aPlaced);
+}
+
+int HandArmyToAI(CArmy*& pArmy)
+{
+    const int nId = GiveArmyToAI(GetPlayer(COMPUTER_PLAYER), pArmy);
+    pArmy = nullptr;
+    return nId;
+}
+
+DWORD StartCounter()
+{
+    CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
+    if (!pClock)
+        return NO_COUNTER;
+    const DWORD nCounter = pClock->GetNewID();
+    return pClock->Add(nCounter) ? nCounter : NO_COUNTER;
+}
+
+bool QueryCounter(DWORD nCounter, DWORD& nElapsed)
+{
+    CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
+    return nCounter != NO_COUNTER && pClock && pClock->QueryRunTime(nCounter, nElapsed);
+}
+
+void RemoveCounter(DWORD& nCounter)
+{
+    if (nCounter != NO_COUNTER && gpCore && gpCore->GetTimeLog())
+        gpCore->GetTimeLog()->Remove(nCounter);
+    nCounter = NO_COUNTER;
+}
+
+void SerializeBool(CSLBuffer& buffer, bool& bValue)
+{
+    if (!(buffer.IsStoring() ? buffer.PutBool(bValue) : buffer.GetBool(bValue)))
+        throw __LINE__;
+}
+
+void SerializeInt(CSLBuffer& buffer, int& nValue)
+{
+    if (!(buffer.IsStoring() ? buffer.PutInt(nValue) : buffer.GetInt(nValue)))
+        throw __LINE__;
+}
+
+void SerializeULong(CSLBuffer& buffer, DWORD& nValue)
+{
+    ULONG nStored = nValue;
+    if (!(buffer.IsStoring() ? buffer.PutULong(nStored) : buffer.GetULong(nStored)))
+        throw __LINE__;
+    nValue = static_cast<DWORD>(nStored);
+}
+
+void SerializeFloat(CSLBuffer& buffer, float& fValue)
+{
+    if (!(buffer.IsStoring() ? buffer.PutFloat(fValue) : buffer.GetFloat(fValue)))
+        throw __LINE__;
+}
+
+void SerializeForm(CSLBuffer& buffer, CForm*& pForm)
+{
+    SFormPlayerIndex index = MakeFormPlayerIndex(pForm);
+    index.Serialize(buffer);
+    if (!buffer.IsStoring())
+        pForm = gpCore->GetFormByIndex(index);
+}
+
+void SerializeArmy(CSLBuffer& buffer, CArmy*& pArmy)
+{
+    SArmyPlayerIndex index = MakeArmyPlayerIndex(pArmy);
+    index.Serialize(buffer);
+    if (!buffer.IsStoring())
+        pArmy = gpCore->GetArmyByIndex(index);
+}
+
+void SerializeArmies(CSLBuffer& buffer, AArray<CArmy*>& aArmies)
+{
+    AArray<SArmyPlayerIndex> aIndexes = MakeArmyPlayerIndexArray(aArmies);
+    aIndexes.Serialize(buffer);
+    if (!buffer.IsStoring())
+        aArmies = gpCore->GetArmiesByIndex(aIndexes);
+}
+
+void SerializePoints(CSLBuffer& buffer, AArray<D3DXVECTOR2>& aPoints)
+{
+    if (!SerializePointArray(buffer, aPoints))
+        throw __LINE__;
+}
+
+void SerializeVectors(CSLBuffer& buffer, AArray<VECTOR>& aPoints)
+{
+    if (!SerializeVectorArray(buffer, aPoints))
+        throw __LINE__;
+}
+
+bool HasField(const CSLBuffer& buffer, int nVersion)
+{
+    return buffer.IsStoring() || (gpCore && gpCore->GetSaveVersion() >= nVersion);
+}
+} // namespace MissionScript

@@ -1,0 +1,201 @@
+// Candidate armies: forms group transitively within the grouping distance, dead and routed
+// forms only seed, the sorts order strongest first and keep ties in list order, and the
+// members' index records name the same forms after a battle is saved and loaded.
+
+#include "system/ai/battleai/SeregTest.h"
+
+#include "system/forces/forms/Form.h"
+#include "system/forces/players/Player.h"
+#include "system/foundation/constants/ConstArray.h"
+#include "system/gamedata/QBException.h"
+#include "tests/support/AIBattle.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class SeregTestTest : public ::testing::Test
+{
+protected:
+    CForm* At(float x, float y, int nStrength = 10)
+    {
+        SAIFormSpec spec;
+        spec.nStrength = nStrength;
+        return m_battle.AddForm(m_pPlayer, VECTOR(x, y, 0.0f), spec);
+    }
+    static AArray<CForm*> List(std::initializer_list<CForm*> forms)
+    {
+        AArray<CForm*> aForms;
+        for (CForm* pForm : forms)
+            aForms.Add(pForm);
+        return aForms;
+    }
+    float Grouping() const { return gpConstArray->GetFloat(BATTLEAI_SEREGTEST_CSAPATTAVOLSAG); }
+
+    CAIBattle m_battle;
+    CPlayer* m_pPlayer = m_battle.AddPlayer(false);
+};
+
+TEST_F(SeregTestTest, TheGroupingDistanceIs1200)
+{
+    EXPECT_EQ(Grouping(), 1200.0f);
+}
+
+TEST_F(SeregTestTest, AChainWithinTheDistanceLinkByLinkIsOneCandidateArmy)
+{
+    // A-B and B-C are 1000 apart, A-C 2000: one army, grown from A through B.
+    CForm* pA = At(1000.0f, 1000.0f);
+    CForm* pB = At(2000.0f, 1000.0f);
+    CForm* pC = At(3000.0f, 1000.0f);
+    CForm* pFar = At(5000.0f, 5000.0f);
+    AArray<CSeregTest> aList;
+    CSeregTest::BuildList(aList, List({pC, pFar, pA, pB}), Grouping());
+    ASSERT_EQ(aList.GetCount(), 2);
+    // Seeded by the pool's first form, the chain in the order growth found them.
+    ASSERT_EQ(aList[0].GetFormCount(), 3);
+    EXPECT_EQ(aList[0].GetForm(0), pC);
+    EXPECT_EQ(aList[0].GetForm(1), pB);
+    EXPECT_EQ(aList[0].GetForm(2), pA);
+    ASSERT_EQ(aList[1].GetFormCount(), 1);
+    EXPECT_EQ(aList[1].GetForm(0), pFar);
+    EXPECT_EQ(aList[0].GetCentre().x, 2000.0f);
+}
+
+TEST_F(SeregTestTest, TheDistanceItselfStillGroupsAndFormsFartherApartStandAlone)
+{
+    CForm* pA = At(1000.0f, 1000.0f);
+    CForm* pB = At(1000.0f, 2200.0f); // exactly 1200
+    CForm* pC = At(1000.0f, 3401.0f); // 1201 from B
+    AArray<CSeregTest> aList;
+    CSeregTest::BuildList(aList, List({pA, pB, pC}), Grouping());
+    ASSERT_EQ(aList.GetCount(), 2);
+    EXPECT_EQ(aList[0].GetFormCount(), 2);
+    EXPECT_EQ(aList[1].GetForm(0), pC);
+
+    CSeregTest::BuildList(aList, AArray<CForm*>(), Grouping());
+    EXPECT_EQ(aList.GetCount(), 0);
+}
+
+TEST_F(SeregTestTest, DeadAndRoutedFormsAreNeverGrownButSeedTheirOwn)
+{
+    CForm* pLiving = At(1000.0f, 1000.0f);
+    CForm* pRouted = At(1100.0f, 1000.0f);
+    CForm* pDead = At(1200.0f, 1000.0f);
+    pRouted->m_nState = CForm::STATE_ROUTED;
+    pDead->SetDead(true);
+    AArray<CSeregTest> aList;
+    CSeregTest::BuildList(aList, List({pLiving, pRouted, pDead}), Grouping());
+    ASSERT_EQ(aList.GetCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(aList[i].GetFormCount(), 1) << i;
+    // A routed seed grows the living around it.
+    CSeregTest::BuildList(aList, List({pRouted, pLiving}), Grouping());
+    ASSERT_EQ(aList.GetCount(), 1);
+    EXPECT_EQ(aList[0].GetFormCount(), 2);
+}
+
+TEST_F(SeregTestTest, SortsGoStrongestFirstAndKeepEqualsInListOrder)
+{
+    CForm* pWeak = At(500.0f, 500.0f, 5);
+    CForm* pFirstEqual = At(2500.0f, 500.0f, 20);
+    CForm* pStrong = At(4500.0f, 500.0f, 40);
+    CForm* pSecondEqual = At(500.0f, 4500.0f, 20);
+    CAIBattle::GiveBows(pWeak, 100);
+    AArray<CSeregTest> aList;
+    CSeregTest::BuildList(aList, List({pWeak, pFirstEqual, pStrong, pSecondEqual}), Grouping());
+    ASSERT_EQ(aList.GetCount(), 4);
+    const struct
+    {
+        int nKind;
+        std::vector<CForm*> order;
+    } cases[] = {
+        // Melee: 400, 200, 200, 50 (the bow shooters' melee is their strength alone).
+        {CSeregTest::SORT_MELEE, {pStrong, pFirstEqual, pSecondEqual, pWeak}},
+        // Missile: only the shooters count (10 x 100 / 2), the rest keep their order.
+        {CSeregTest::SORT_MISSILE, {pWeak, pFirstEqual, pStrong, pSecondEqual}},
+        // Both: 550, 400, 200, 200.
+        {CSeregTest::SORT_ALL, {pWeak, pStrong, pFirstEqual, pSecondEqual}},
+        {2, {pWeak, pFirstEqual, pStrong, pSecondEqual}},
+        {3, {pWeak, pFirstEqual, pStrong, pSecondEqual}},
+    };
+    for (const auto& c : cases)
+    {
+        AArray<CSeregTest> aSorted = aList;
+        CSeregTest::SortList(aSorted, c.nKind);
+        for (size_t i = 0; i < c.order.size(); ++i)
+            EXPECT_EQ(aSorted[static_cast<int>(i)].GetForm(0), c.order[i]) << "kind " << c.nKind << " entry " << i;
+    }
+}
+
+TEST_F(SeregTestTest, ACopyTakesTheFormsButNotTheIndexList)
+{
+    CSeregTest original;
+    original.AddForm(At(100.0f, 100.0f));
+    original.GetFormIndices().Add(SFormPlayerIndex(0, 0));
+    CSeregTest copy(original);
+    EXPECT_EQ(copy.GetFormCount(), 1);
+    EXPECT_EQ(copy.GetFormIndices().GetCount(), 0);
+    CSeregTest assigned;
+    assigned.AddForm(At(200.0f, 100.0f));
+    assigned = original;
+    ASSERT_EQ(assigned.GetFormCount(), 1);
+    EXPECT_EQ(assigned.GetForm(0), original.GetForm(0));
+}
+
+TEST_F(SeregTestTest, TheIndexListNamesTheSameFormsAfterTheBattleIsSavedAndLoaded)
+{
+    CPlayer* pOther = m_battle.AddPlayer(false);
+    At(1000.0f, 1000.0f);
+    CForm* pB = At(1500.0f, 1000.0f);
+    CForm* pC = m_battle.AddForm(pOther, VECTOR(2000.0f, 1000.0f, 0.0f));
+    CSeregTest candidate;
+    candidate.AddForm(pC);
+    candidate.AddForm(pB);
+    candidate.GetFormIndices() = MakeFormPlayerIndexArray(candidate.GetForms());
+    CSLMemBuffer stored(true, false);
+    candidate.GetFormIndices().Serialize(stored);
+    stored.Flush();
+
+    const std::vector<BYTE> aSave = m_battle.Save();
+    ASSERT_FALSE(aSave.empty());
+    ASSERT_TRUE(m_battle.Load(aSave));
+
+    CSLMemBuffer loading(false, false);
+    loading.SetData(stored.GetData(), stored.GetLength());
+    CSeregTest loaded;
+    ASSERT_TRUE(loaded.GetFormIndices().Load(loading));
+    const AArray<CForm*> aForms = m_battle.Core().GetFormsByIndex(loaded.GetFormIndices());
+    ASSERT_EQ(aForms.GetCount(), 2);
+    EXPECT_EQ(aForms[0], m_battle.Core().GetPlayer(1)->GetForm(0));
+    EXPECT_EQ(aForms[1], m_battle.Core().GetPlayer(0)->GetForm(1));
+}
+
+TEST_F(SeregTestTest, SharedHelpers)
+{
+    EXPECT_EQ(DistanceSq2D(VECTOR(1.0f, 2.0f, 50.0f), VECTOR(4.0f, 6.0f, -7.0f)), 25.0f);
+    MovementVertex a;
+    a.x = 3;
+    a.y = 4;
+    MovementVertex b;
+    EXPECT_EQ(CellDistanceSq(&a, &b), 25.0f);
+    EXPECT_THROW(CellDistanceSq(&a, nullptr), SQBException);
+
+    AArray<VECTOR> aPoints;
+    float fDistanceSq = 0.0f;
+    EXPECT_EQ(FindNearestPoint(VECTOR(), aPoints, fDistanceSq), -1);
+    EXPECT_EQ(fDistanceSq, -1.0f);
+    aPoints.Add(VECTOR(10.0f, 0.0f, 0.0f));
+    aPoints.Add(VECTOR(0.0f, 5.0f, 0.0f));
+    aPoints.Add(VECTOR(-5.0f, 0.0f, 0.0f)); // as near as the second: the first of equals wins
+    EXPECT_EQ(FindNearestPoint(VECTOR(), aPoints, fDistanceSq), 1);
+    EXPECT_EQ(fDistanceSq, 25.0f);
+
+    EXPECT_EQ(FormatFormIds(AArray<CForm*>()), CString("[ ]"));
+    At(100.0f, 100.0f);
+    CForm* pSecond = At(200.0f, 100.0f);
+    CForm* pThird = At(300.0f, 100.0f);
+    EXPECT_EQ(FormatFormIds(List({pThird, pSecond})), CString("[ 2 1 ]"));
+    EXPECT_THROW(FormatFormIds(List({pSecond, nullptr})), SQBException);
+    EXPECT_THROW(FormatArmyFormIds(nullptr), SQBException);
+}
+} // namespace

@@ -1,0 +1,178 @@
+#include "tests/support/ScriptBattle.h"
+
+#include "engine/scene/HeadlessScriptPresentation.h"
+#include "system/forces/players/Player.h"
+#include "system/foundation/Logger.h"
+#include "system/foundation/time/RandomGenerator.h"
+#include "system/foundation/time/TimeLog.h"
+#include "system/battlenet/MovementVertex.h"
+
+void CScriptBattleScreen::LoadLevel(const SLevelData&, CMapData*)
+{
+    gpCore->SetBattleNet(&m_net);
+}
+
+void CScriptBattleScreen::UnloadLevel()
+{
+    gpCore->SetBattleNet(nullptr);
+}
+
+CScriptBattle::CScriptBattle()
+{
+    gpConstArray = &m_constants;
+    m_pShell = std::make_unique<CGameShell>();
+    gpGameShell = m_pShell.get();
+    m_pCore = std::make_unique<CCore>();
+    gpCore = m_pCore.get();
+    gpCoreFrameServices = &m_screen;
+    gpMissionManager = &m_missionManager;
+    HeadlessScriptPresentation().Reset();
+    CRandomGenerator::GetInstance().Restart();
+    m_pCore->Init(m_pShell->GetLogger());
+
+    m_net.CreateCells(NET_CELLS, NET_CELLS);
+    const float fMax = NET_SPACING * static_cast<float>(NET_CELLS - 1);
+    m_net.SetCorner(0, VECTOR(0.0f, 0.0f, 0.0f));
+    m_net.SetCorner(1, VECTOR(fMax, 0.0f, 0.0f));
+    m_net.SetCorner(2, VECTOR(0.0f, fMax, 0.0f));
+    m_net.SetCorner(3, VECTOR(fMax, fMax, 0.0f));
+    m_net.SetBounds(fMax, fMax, 0.0f, fMax, 0.0f, fMax);
+    m_net.UpdateCellSpacingFromBounds();
+    for (int r = 0; r < NET_CELLS; ++r)
+        for (int c = 0; c < NET_CELLS; ++c)
+        {
+            MovementVertex* pCell = m_net.GetCellAtColRow(c, r);
+            pCell->x = static_cast<short>(static_cast<float>(c) * NET_SPACING);
+            pCell->y = static_cast<short>(static_cast<float>(r) * NET_SPACING);
+            pCell->height = 0;
+            pCell->SetGroundCode(TEREPTIPUS_MEZO);
+        }
+}
+
+CScriptBattle::~CScriptBattle()
+{
+    m_pCore->ReleaseBattle();
+    m_pCore->UnloadPlayerData();
+    m_pCore->SetBattleNet(nullptr);
+    m_pCore.reset();
+    gpCore = nullptr;
+    gpMissionManager = nullptr;
+    gpCoreFrameServices = nullptr;
+    m_pShell.reset();
+    gpGameShell = nullptr;
+    gpConstArray = nullptr;
+}
+
+int CScriptBattle::AddPlayer(bool bComputer)
+{
+    SPlayerMapData entry;
+    entry.m_bComputer = bComputer;
+    const int nIndex = m_setup.m_aPlayers.GetCount();
+    for (int i = 0; i < nIndex; ++i)
+    {
+        entry.m_aEnemies.Add(i);
+        m_setup.m_aPlayers[i].m_aEnemies.Add(nIndex);
+    }
+    m_setup.m_aPlayers.Add(entry);
+    return nIndex;
+}
+
+void CScriptBattle::AddForm(int nPlayer, const SForm& form)
+{
+    SFormMapData entry;
+    entry.m_sName = form.pszName;
+    entry.m_sUnitTemplateName = form.pszUnit;
+    entry.m_sWeapon1Name = form.pszWeapon;
+    entry.m_sFormationName = form.pszFormation;
+    entry.m_sRankName = "RANG1";
+    entry.m_nUnitNumber = form.nSoldiers;
+    entry.m_nPositionX = form.x;
+    entry.m_nPositionY = form.y;
+    entry.m_bHumanHasControl = form.bHumanControl;
+    entry.ResolveTemplates();
+    m_setup.m_aPlayers[nPlayer].m_aForms.Add(entry);
+}
+
+void CScriptBattle::AddScriptKey(const char* pszKey)
+{
+    m_setup.m_aScriptNames.Add(CString(pszKey));
+}
+
+bool CScriptBattle::Start()
+{
+    SLevelData level;
+    level.HaloFileName = "Scripts.ktf";
+    if (!m_pCore->InitLevel(level, &m_setup, 0))
+        return false;
+    // The clock moves by the fixed frames alone, so that reruns and loads see the same times.
+    m_pCore->GetTimeLog()->ResetAll(true);
+    return true;
+}
+
+void CScriptBattle::RunFrames(int nFrames)
+{
+    for (int i = 0; i < nFrames; ++i)
+    {
+        m_realClock.AdvanceMilliseconds(FRAME_MS);
+        m_nRealMs += FRAME_MS;
+        m_pCore->RunOneFrame(FRAME_MS);
+    }
+}
+
+void CScriptBattle::RunUntil(DWORD nGameMs)
+{
+    while (GameTime() < nGameMs)
+        RunFrames(1);
+}
+
+CPlayer* CScriptBattle::Player(int nIndex) const
+{
+    return m_pCore->GetPlayer(nIndex);
+}
+
+CForm* CScriptBattle::Form(int nPlayer, const char* pszName) const
+{
+    CPlayer* pPlayer = Player(nPlayer);
+    return pPlayer ? pPlayer->FindFormByName(pszName) : nullptr;
+}
+
+DWORD CScriptBattle::GameTime() const
+{
+    return m_pCore->GetTimeLog()->GetGameTime();
+}
+
+CHeadlessScriptPresentation& CScriptBattle::Presentation()
+{
+    return HeadlessScriptPresentation();
+}
+
+std::uint64_t CScriptBattle::Hash()
+{
+    std::uint64_t nHash = 0;
+    return m_pCore->GetStateHash(nHash) ? nHash : 0;
+}
+
+std::vector<BYTE> CScriptBattle::Save()
+{
+    BYTE* pData = nullptr;
+    const ULONG nSize = m_pCore->SaveAll(&pData);
+    std::vector<BYTE> save(pData, pData + nSize);
+    delete[] pData;
+    return save;
+}
+
+bool CScriptBattle::Load(const std::vector<BYTE>& save, const CScriptBattle& savedFrom)
+{
+    if (savedFrom.m_nRealMs > m_nRealMs)
+    {
+        m_realClock.AdvanceMilliseconds(savedFrom.m_nRealMs - m_nRealMs);
+        m_nRealMs = savedFrom.m_nRealMs;
+    }
+    return m_pCore->LoadAll(save.data(), static_cast<ULONG>(save.size()));
+}
+
+std::string CScriptBattle::Log()
+{
+    m_pShell->GetLogger()->Flush();
+    return ReadSystemLog();
+}

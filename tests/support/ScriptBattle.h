@@ -1,0 +1,106 @@
+#pragma once
+// A small battle for the scripts: the core, game shell, constants, campaign state and a flat
+// battle net of its own, set up through the core's level initialisation from a battle set-up
+// made in code (players, named forms of soldiers placed on the net, script keys), with the
+// library's headless script presentation, and stepped with a fixed frame time. Every log channel
+// is open; the log is read back from "Logs/system.log" in a fresh folder.
+
+#include "system/campaign/MissionManager.h"
+#include "system/core/Core.h"
+#include "system/core/CoreFrameServices.h"
+#include "system/core/GameShell.h"
+#include "system/battlenet/Halo.h"
+#include "system/foundation/constants/ConstArray.h"
+#include "system/gamedata/MapData.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+#include "platform/win32/Time.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CHeadlessScriptPresentation;
+
+// The battle screen as the core sees it: a battle core that hands the level load its net.
+class CScriptBattleScreen : public ICoreFrameServices
+{
+public:
+    explicit CScriptBattleScreen(C_Halo& net) : m_net(net) {}
+    int GetCoreType() const override { return CORE_TYPE_BATTLE; }
+    void RenderFrame(bool, int) override {}
+    void LoadLevel(const SLevelData&, CMapData*) override;
+    void UnloadLevel() override;
+
+private:
+    C_Halo& m_net;
+};
+
+class CScriptBattle
+{
+public:
+    static constexpr int FRAME_MS = 50;
+    // The net: cells of this spacing from (0, 0), so the field spans 0 .. SIZE on both axes.
+    static constexpr int NET_CELLS = 201;
+    static constexpr float NET_SPACING = 20.0f;
+
+    struct SForm
+    {
+        const char* pszName = "";
+        int nSoldiers = 16;
+        int x = 0;
+        int y = 0;
+        const char* pszUnit = "c_cavalry";
+        const char* pszWeapon = "f_c_cavalry";
+        const char* pszFormation = "zart_tomb";
+        bool bHumanControl = true;
+    };
+
+    CScriptBattle();
+    ~CScriptBattle();
+    CScriptBattle(const CScriptBattle&) = delete;
+    CScriptBattle& operator=(const CScriptBattle&) = delete;
+
+    // The set-up, before Start: players in order (each the enemy of all others), their forms
+    // and the script keys.
+    int AddPlayer(bool bComputer);
+    void AddForm(int nPlayer, const SForm& form);
+    void AddScriptKey(const char* pszKey);
+    // The level initialisation over the set-up; the clock then counts the fixed frames only.
+    bool Start();
+
+    void RunFrames(int nFrames);
+    // Frames until the game time has reached the given one.
+    void RunUntil(DWORD nGameMs);
+
+    CCore& Core() { return *m_pCore; }
+    CPlayer* Player(int nIndex) const;
+    CForm* Form(int nPlayer, const char* pszName) const;
+    DWORD GameTime() const;
+    CMissionManager& MissionManager() { return m_missionManager; }
+    CHeadlessScriptPresentation& Presentation();
+
+    std::uint64_t Hash();
+    std::vector<BYTE> Save();
+    // The save keeps the clock's real-time ticks: the load happens at the real time of the
+    // battle it was saved from, as a reload at the moment of the save would.
+    bool Load(const std::vector<BYTE>& save, const CScriptBattle& savedFrom);
+    // Everything logged so far.
+    std::string Log();
+
+private:
+    CLogAllScope m_logAll;
+    CTempDir m_dir;
+    CManualClock m_realClock;
+    DWORD m_nRealMs = 0;
+    CSystemClockScope m_realClockScope{m_realClock};
+    CConstArray m_constants;
+    std::unique_ptr<CGameShell> m_pShell;
+    std::unique_ptr<CCore> m_pCore;
+    CMissionManager m_missionManager;
+    C_Halo m_net;
+    CScriptBattleScreen m_screen{m_net};
+    CMapData m_setup;
+};
