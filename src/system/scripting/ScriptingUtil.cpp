@@ -56,13 +56,6 @@ void QueueOrder(const CCommandItem& item, int nLine)
 }
 } // namespace
 
-float DistanceSq2D(const VECTOR& a, const VECTOR& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-
 bool IsFormActive(const CForm* pForm)
 {
     return pForm && !pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED;
