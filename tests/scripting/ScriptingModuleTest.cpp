@@ -137,6 +137,7 @@ TEST_F(ScriptingModuleTest, ASaveRemakesTheScriptsByTheirNumbersWithTheirTurn)
 
 TEST_F(ScriptingModuleTest, AnUnknownNumberOrACutEntryFailsTheLoadAndABadCursorRestarts)
 {
+    // Loaders and the difficulty script store nothing of their own.
     auto stream = [](int nCursor, std::vector<ULONG> aIds, int nCount) {
         return Stored([&](CSLBuffer& out) {
             out.PutInt(nCursor);
@@ -152,14 +153,14 @@ TEST_F(ScriptingModuleTest, AnUnknownNumberOrACutEntryFailsTheLoadAndABadCursorR
         bool bLoads;
         int nCursor;
     } cases[] = {
-        {"unknown number after a good one", stream(0, {SOTID_MISSION01_WIN, 117}, 2), false, 0},
-        {"number past the table", stream(0, {SOTID_MISSION01_WIN, 175, SOTID_MISSION01_ALLY}, 3), false, 0},
-        {"count beyond the entries", stream(0, {SOTID_MISSION01_WIN}, 2), false, 0},
+        {"unknown number after a good one", stream(0, {SOTID_MISSION01_LOADER, 117}, 2), false, 0},
+        {"number past the table", stream(0, {SOTID_MISSION01_LOADER, 175, SOTID_GENERAL_DIFFICULTY_LEVEL}, 3), false, 0},
+        {"count beyond the entries", stream(0, {SOTID_MISSION01_LOADER}, 2), false, 0},
         {"count beyond the stream", stream(0, {}, 1 << 30), false, 0},
         {"negative count", stream(0, {}, -1), false, 0},
-        {"cursor past the list", stream(5, {SOTID_MISSION01_WIN, SOTID_MISSION01_ALLY}, 2), true, -1},
-        {"cursor below -1", stream(-7, {SOTID_MISSION01_WIN}, 1), true, -1},
-        {"last place", stream(1, {SOTID_MISSION01_WIN, SOTID_MISSION01_ALLY}, 2), true, 1},
+        {"cursor past the list", stream(5, {SOTID_MISSION01_LOADER, SOTID_GENERAL_DIFFICULTY_LEVEL}, 2), true, -1},
+        {"cursor below -1", stream(-7, {SOTID_MISSION01_LOADER}, 1), true, -1},
+        {"last place", stream(1, {SOTID_MISSION01_LOADER, SOTID_GENERAL_DIFFICULTY_LEVEL}, 2), true, 1},
     };
     for (const auto& c : cases)
     {

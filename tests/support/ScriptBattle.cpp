@@ -6,6 +6,8 @@
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/battlenet/MovementVertex.h"
+#include "system/battlenet/NetRecords.h"
+#include "system/gamedata/UnitTemplates.h"
 
 void CScriptBattleScreen::LoadLevel(const SLevelData&, CMapData*)
 {
@@ -17,7 +19,7 @@ void CScriptBattleScreen::UnloadLevel()
     gpCore->SetBattleNet(nullptr);
 }
 
-CScriptBattle::CScriptBattle()
+CScriptBattle::CScriptBattle(float fOrigin, float fSpacing)
 {
     gpConstArray = &m_constants;
     m_pShell = std::make_unique<CGameShell>();
@@ -29,21 +31,24 @@ CScriptBattle::CScriptBattle()
     HeadlessScriptPresentation().Reset();
     CRandomGenerator::GetInstance().Restart();
     m_pCore->Init(m_pShell->GetLogger());
+    // The heroes that lead forms come from the roster.
+    m_pShell->BuildHeroRoster();
 
     m_net.CreateCells(NET_CELLS, NET_CELLS);
-    const float fMax = NET_SPACING * static_cast<float>(NET_CELLS - 1);
-    m_net.SetCorner(0, VECTOR(0.0f, 0.0f, 0.0f));
-    m_net.SetCorner(1, VECTOR(fMax, 0.0f, 0.0f));
-    m_net.SetCorner(2, VECTOR(0.0f, fMax, 0.0f));
+    const float fSize = fSpacing * static_cast<float>(NET_CELLS - 1);
+    const float fMax = fOrigin + fSize;
+    m_net.SetCorner(0, VECTOR(fOrigin, fOrigin, 0.0f));
+    m_net.SetCorner(1, VECTOR(fMax, fOrigin, 0.0f));
+    m_net.SetCorner(2, VECTOR(fOrigin, fMax, 0.0f));
     m_net.SetCorner(3, VECTOR(fMax, fMax, 0.0f));
-    m_net.SetBounds(fMax, fMax, 0.0f, fMax, 0.0f, fMax);
+    m_net.SetBounds(fSize, fSize, fOrigin, fMax, fOrigin, fMax);
     m_net.UpdateCellSpacingFromBounds();
     for (int r = 0; r < NET_CELLS; ++r)
         for (int c = 0; c < NET_CELLS; ++c)
         {
             MovementVertex* pCell = m_net.GetCellAtColRow(c, r);
-            pCell->x = static_cast<short>(static_cast<float>(c) * NET_SPACING);
-            pCell->y = static_cast<short>(static_cast<float>(r) * NET_SPACING);
+            pCell->x = static_cast<short>(fOrigin + static_cast<float>(c) * fSpacing);
+            pCell->y = static_cast<short>(fOrigin + static_cast<float>(r) * fSpacing);
             pCell->height = 0;
             pCell->SetGroundCode(TEREPTIPUS_MEZO);
         }
@@ -51,6 +56,9 @@ CScriptBattle::CScriptBattle()
 
 CScriptBattle::~CScriptBattle()
 {
+    // The scripts leave through this battle's core, whichever was made last.
+    gpCore = m_pCore.get();
+    gpMissionManager = &m_missionManager;
     m_pCore->ReleaseBattle();
     m_pCore->UnloadPlayerData();
     m_pCore->SetBattleNet(nullptr);
@@ -90,12 +98,24 @@ void CScriptBattle::AddForm(int nPlayer, const SForm& form)
     entry.m_nPositionY = form.y;
     entry.m_bHumanHasControl = form.bHumanControl;
     entry.ResolveTemplates();
+    if (form.nHeroType >= 0)
+        entry.m_pHeroTemplate = GetUnitTypeProperties(static_cast<EGYSEGTIPUS>(form.nHeroType));
     m_setup.m_aPlayers[nPlayer].m_aForms.Add(entry);
 }
 
 void CScriptBattle::AddScriptKey(const char* pszKey)
 {
     m_setup.m_aScriptNames.Add(CString(pszKey));
+}
+
+void CScriptBattle::AddVictoryLocation(int nKind, const VECTOR& vPosition)
+{
+    if (m_net.GetVictoryLocationSetCount() == 0)
+        m_net.AddVictoryLocationSet(0, "Scripts");
+    SVictoryLocation location;
+    location.m_nKind = nKind;
+    location.m_vPosition = vPosition;
+    m_net.FindVictoryLocationSet(0)->m_aLocations.Add(location);
 }
 
 bool CScriptBattle::Start()
@@ -121,7 +141,8 @@ void CScriptBattle::RunFrames(int nFrames)
 
 void CScriptBattle::RunUntil(DWORD nGameMs)
 {
-    while (GameTime() < nGameMs)
+    // A battle that has ended, or is paused, stops its clock.
+    while (GameTime() < nGameMs && m_pCore->GetGameState() == CCore::GS_RUNNING)
         RunFrames(1);
 }
 
@@ -161,12 +182,12 @@ std::vector<BYTE> CScriptBattle::Save()
     return save;
 }
 
-bool CScriptBattle::Load(const std::vector<BYTE>& save, const CScriptBattle& savedFrom)
+bool CScriptBattle::Load(const std::vector<BYTE>& save, DWORD nSavedAtRealMs)
 {
-    if (savedFrom.m_nRealMs > m_nRealMs)
+    if (nSavedAtRealMs > m_nRealMs)
     {
-        m_realClock.AdvanceMilliseconds(savedFrom.m_nRealMs - m_nRealMs);
-        m_nRealMs = savedFrom.m_nRealMs;
+        m_realClock.AdvanceMilliseconds(nSavedAtRealMs - m_nRealMs);
+        m_nRealMs = nSavedAtRealMs;
     }
     return m_pCore->LoadAll(save.data(), static_cast<ULONG>(save.size()));
 }

@@ -42,7 +42,8 @@ class CScriptBattle
 {
 public:
     static constexpr int FRAME_MS = 50;
-    // The net: cells of this spacing from (0, 0), so the field spans 0 .. SIZE on both axes.
+    // The net: NET_CELLS cells a side of the spacing from the origin, on both axes; by default
+    // the field spans 0 to 4000.
     static constexpr int NET_CELLS = 201;
     static constexpr float NET_SPACING = 20.0f;
 
@@ -56,9 +57,10 @@ public:
         const char* pszWeapon = "f_c_cavalry";
         const char* pszFormation = "zart_tomb";
         bool bHumanControl = true;
+        int nHeroType = -1; // a hero of this unit type leads the form
     };
 
-    CScriptBattle();
+    explicit CScriptBattle(float fOrigin = 0.0f, float fSpacing = NET_SPACING);
     ~CScriptBattle();
     CScriptBattle(const CScriptBattle&) = delete;
     CScriptBattle& operator=(const CScriptBattle&) = delete;
@@ -68,11 +70,13 @@ public:
     int AddPlayer(bool bComputer);
     void AddForm(int nPlayer, const SForm& form);
     void AddScriptKey(const char* pszKey);
+    // A victory location of the kind at the place, the next index of the net's one set.
+    void AddVictoryLocation(int nKind, const VECTOR& vPosition);
     // The level initialisation over the set-up; the clock then counts the fixed frames only.
     bool Start();
 
     void RunFrames(int nFrames);
-    // Frames until the game time has reached the given one.
+    // Frames until the game time has reached the given one, or the battle no longer runs.
     void RunUntil(DWORD nGameMs);
 
     CCore& Core() { return *m_pCore; }
@@ -86,7 +90,9 @@ public:
     std::vector<BYTE> Save();
     // The save keeps the clock's real-time ticks: the load happens at the real time of the
     // battle it was saved from, as a reload at the moment of the save would.
-    bool Load(const std::vector<BYTE>& save, const CScriptBattle& savedFrom);
+    bool Load(const std::vector<BYTE>& save, const CScriptBattle& savedFrom) { return Load(save, savedFrom.RealMs()); }
+    bool Load(const std::vector<BYTE>& save, DWORD nSavedAtRealMs);
+    DWORD RealMs() const { return m_nRealMs; }
     // Everything logged so far.
     std::string Log();
 

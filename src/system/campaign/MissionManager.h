@@ -37,6 +37,7 @@ public:
     virtual ~CMissionManager();
 
     // 0 to 14 campaign missions, 100 to 104 scenarios, 200 a custom or multiplayer battle.
+    static constexpr int CUSTOM_BATTLE_MISSION = 200;
     int GetMissionIndex() const { return m_nMissionIndex; }
     void SetMissionIndex(int nIndex) { m_nMissionIndex = nIndex; }
 
@@ -81,10 +82,15 @@ public:
     bool HasAnyRelic() const { return m_bHasRelic; }
     void SetHasAnyRelic(bool bHasRelic) { m_bHasRelic = bHasRelic; }
 
-    // The current mission as its scripts see it: its description (null when there is none)
-    // and its side objectives by kind; the manager owns both.
-    CMissionDesc* GetMissionDesc() const { return m_pMissionDesc.get(); }
+    // The current mission as its scripts see it: its description, built for the mission index
+    // when there is none yet, and its side objectives by kind; the manager owns both.
+    CMissionDesc* GetMissionDesc();
     void SetMissionDesc(std::unique_ptr<CMissionDesc> pDesc);
+    // A new description for the current mission index in place of the old one. A custom or
+    // multiplayer battle has its fixed title and text and no objective of its own: its loader
+    // gives it one. The campaign missions' and the scenarios' rows come with the campaign; until
+    // then their descriptions start empty.
+    void GetMissionDescription();
     // The first objective of the kind; null when the mission has none.
     CObjective* GetObjectiveByKind(int nKind) const;
     void AddObjective(std::unique_ptr<CObjective> pObjective);

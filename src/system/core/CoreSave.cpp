@@ -502,6 +502,9 @@ bool CCore::LoadAll(const BYTE* pData, ULONG nSize)
         CoreLog(LOG_KERNEL, 0, "Fatal error in CCore::LoadAll!");
         return false;
     }
+    // The scripts of the battle being replaced take their clock counters with them before the
+    // saved clock comes in.
+    m_ScriptingModule.Clear();
     gpCoreFrameServices->PrepareForLoad();
     try
     {

@@ -196,6 +196,9 @@ public:
     void OnConnectionLost();
     bool IsConnectionLost() const { return m_bConnectionLost; }
     void SetConnectionLost(bool bLost) { m_bConnectionLost = bLost; }
+    // The multiplayer style chosen in the lobby: 0 conquest, 1 skirmish.
+    int GetMultiPlayerStyle() const { return m_nMultiPlayerStyle; }
+    void SetMultiPlayerStyle(int nStyle) { m_nMultiPlayerStyle = nStyle; }
 
 private:
     void SwitchToMainMenu();
@@ -236,6 +239,7 @@ private:
     CString m_sClientPlayerName;
     int m_nReconnectsLeft = -1; // read from the constant table when first needed
     int m_nNetworkRole = NR_NONE;
+    int m_nMultiPlayerStyle = 0;
     int m_nRollingDemoMode = GSM_BATTLE;
     bool m_bConnectionLost = false;
     std::unique_ptr<CQBSoundManager> m_pOwnSoundManager; // the one CreateSoundManager made

@@ -54,6 +54,17 @@ CPlayer* GetPlayer(int nIndex)
     return gpCore ? gpCore->GetPlayer(nIndex) : nullptr;
 }
 
+CForm* FindForm(int nPlayer, const char* pszName)
+{
+    CPlayer* pPlayer = GetPlayer(nPlayer);
+    return pPlayer ? pPlayer->FindFormByName(pszName) : nullptr;
+}
+
+CVictoryLocationBase* GetVictoryLocation(int nIndex)
+{
+    return gpCore ? gpCore->GetVictoryLocations().GetAtOrNull(nIndex) : nullptr;
+}
+
 CLevel0AI* GetLevel0AI(int nPlayer)
 {
     CPlayer* pPlayer = GetPlayer(nPlayer);
@@ -189,33 +200,45 @@ void PlayCameraScript(const SCameraScriptRequest& request)
         gpScriptPresentation->PlayCameraScript(request);
 }
 
+CForm* PlaceForm(CPlayer* pPlayer, const SPlacedForm& form, const char* pszName)
+{
+    if (!pPlayer || !form.pTemplate)
+        return nullptr;
+    const int nSoldiers =
+        static_cast<int>(static_cast<float>(PLACED_FORM_SOLDIERS) * CMissionManager::GetMachineLevelFactor());
+    CForm* pForm = pPlayer->CreateForm();
+    pForm->SetFlag(CForm::FLAG_HIDING_ALLOWED, true);
+    pForm->SetFlag(CForm::FLAG_MAY_FIGHT_BACK, false);
+    pForm->AddUnits(nSoldiers, *form.pTemplate, nullptr, nullptr, nullptr);
+    if (form.nEngageRadius >= 0)
+        pForm->SetEngageRadius(form.nEngageRadius);
+    pForm->Rearrange(FORMATION_BLOCK, true);
+    pForm->SetHold(true);
+    if (pszName && *pszName)
+        pForm->SetScriptName(pszName);
+    pForm->SetInitialPosition(SPositionDir(form.vStart.x, form.vStart.y, form.vStart.z, 0.0f, 1.0f, 0.0f));
+    return pForm;
+}
+
+void RebuildFormFlags()
+{
+    if (gpScriptPresentation)
+        gpScriptPresentation->RebuildFormFlags();
+}
+
 CArmy* PlaceFormGroup(CPlayer* pPlayer, const AArray<SPlacedForm>& aForms, const char* pszNameFormat)
 {
     if (!pPlayer)
         return nullptr;
-    const int nSoldiers = static_cast<int>(static_cast<float>(PLACED_FORM_SOLDIERS) * CMissionManager::GetMachineLevelFactor());
     AArray<CForm*> aPlaced;
     for (int i = 0; i < aForms.GetCount(); ++i)
     {
-        const SPlacedForm& entry = aForms[i];
-        if (!entry.pTemplate)
-            continue;
-        CForm* pForm = pPlayer->CreateForm();
-        pForm->SetFlag(CForm::FLAG_HIDING_ALLOWED, true);
-        pForm->SetFlag(CForm::FLAG_MAY_FIGHT_BACK, false);
-        pForm->AddUnits(nSoldiers, *entry.pTemplate, nullptr, nullptr, nullptr);
-        if (entry.nEngageRadius >= 0)
-            pForm->SetEngageRadius(entry.nEngageRadius);
-        pForm->Rearrange(FORMATION_BLOCK, true);
-        pForm->SetHold(true);
         char szName[128];
         std::snprintf(szName, sizeof(szName), pszNameFormat, i);
-        pForm->SetScriptName(szName);
-        pForm->SetInitialPosition(SPositionDir(entry.vStart.x, entry.vStart.y, entry.vStart.z, 0.0f, 1.0f, 0.0f));
-        aPlaced.Add(pForm);
+        if (CForm* pForm = PlaceForm(pPlayer, aForms[i], szName))
+            aPlaced.Add(pForm);
     }
-    if (gpScriptPresentation)
-        gpScriptPresentation->RebuildFormFlags();
+    RebuildFormFlags();
     return CreateArmy(aPlaced);
 }
 

@@ -21,6 +21,7 @@ class CMissionObjective;
 class CObjective;
 class CPlayer;
 class CSLBuffer;
+class CVictoryLocationBase;
 
 namespace MissionScript
 {
@@ -39,6 +40,10 @@ constexpr int NOTICE_ALLY_JOINED = 16;
 constexpr DWORD NO_COUNTER = static_cast<DWORD>(-1);
 
 CPlayer* GetPlayer(int nIndex);
+// The player's form of that name; null when either is missing.
+CForm* FindForm(int nPlayer, const char* pszName);
+// The core's victory location of that index; null outside its list.
+CVictoryLocationBase* GetVictoryLocation(int nIndex);
 // The player's AI when it is a level-0 AI; null otherwise.
 CLevel0AI* GetLevel0AI(int nPlayer);
 
@@ -90,6 +95,12 @@ struct SPlacedForm
     VECTOR vStart;                                  // where the form stands, facing (0, 1)
     int nEngageRadius = -1;                         // -1 keeps the form's own
 };
+// A new form of the player as scripts place them: shown, not the player's to command, 48
+// soldiers times the machine level's factor, formed up and holding at the start, facing (0, 1),
+// under the name (none for an empty one), with the engage radius unless it is -1.
+CForm* PlaceForm(CPlayer* pPlayer, const SPlacedForm& form, const char* pszName);
+// The battle core rebuilds its banners, after scripts have made forms.
+void RebuildFormFlags();
 // For each entry a new form of the player: shown, not the player's to command, 48 soldiers
 // times the machine level's factor, formed up and holding, named by the format text and the
 // entry's index; then the banners are rebuilt and one army is made of the forms. Null when no

@@ -3,7 +3,11 @@
 #include "system/scripting/ScriptDifficultyLevel.h"
 #include "system/scripting/ScriptLog.h"
 #include "system/scripting/ScriptTypes.h"
+#include "system/scripting/scripts/Missions.h"
 #include "system/scripting/scripts/PendingScripts.h"
+#include "system/scripting/scripts/multiplayer/MultiPlayerLoader.h"
+#include "system/scripting/scripts/multiplayer/MultiPlayerTacticMode.h"
+#include "system/scripting/scripts/multiplayer/MultiPlayerWin.h"
 
 #include <iterator>
 #include <map>

@@ -9,6 +9,7 @@
 // controllableOnly only forms its owner may command count.
 
 #include "platform/d3d9/Math.h"
+#include "system/ai/battleai/SeregTest.h" // DistanceSq2D, the ground distance squared
 #include "system/foundation/math/Vector.h"
 #include "system/foundation/stream/AArray.h"
 
@@ -63,9 +64,7 @@ void ArmyAttackForm(CArmy* pArmy, CForm* pTarget);
 CArmy* CreateArmy(AArray<CForm*> aForms);
 CArmy* CreateArmyFromForms(CPlayer* pPlayer, int nFirst, int nCount);
 
-// Ground distance squared (defined once, with the battle AI's army helpers), and the 2-D point
-// lists of the scripts' saves: the count, then one block per point (8 bytes for x, y; 12 for
-// x, y, z). A block of another size fails the load.
-float DistanceSq2D(const VECTOR& a, const VECTOR& b);
+// The 2-D point lists of the scripts' saves: the count, then one block per point (8 bytes for
+// x, y; 12 for x, y, z). A block of another size fails the load.
 bool SerializePointArray(CSLBuffer& buffer, AArray<D3DXVECTOR2>& aPoints);
 bool SerializeVectorArray(CSLBuffer& buffer, AArray<VECTOR>& aPoints);

@@ -1,0 +1,324 @@
+// Mission 01 driven on a small battle by stepping the game: the ally's take-over, the invasion
+// army and its hand-over, the village, and the verdicts of a won and of a lost run; saved and
+// loaded mid-mission it goes on to the same verdict.
+
+#include "engine/scene/HeadlessScriptPresentation.h"
+#include "system/ai/battleai/Level0AI.h"
+#include "system/battlenet/Halo.h"
+#include "system/campaign/Objective.h"
+#include "system/core/Core.h"
+#include "system/core/commands/CommandItem.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/players/Player.h"
+#include "system/forces/units/Hero.h"
+#include "system/forces/units/Unit.h"
+#include "system/gamedata/MissionDesc.h"
+#include "system/scripting/ScriptTypes.h"
+#include "system/scripting/ScriptingModule.h"
+#include "system/scripting/scripts/mission01/Mission01Ally.h"
+#include "system/scripting/scripts/mission01/Mission01InvasionArmy.h"
+#include "system/scripting/scripts/mission01/Mission01Values.h"
+#include "tests/scripting/ScriptTestSupport.h"
+#include "tests/support/ScriptBattle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using SForm = CScriptBattle::SForm;
+const VECTOR WATCHTOWER(-5000.0f, 6000.0f, 0.0f);
+
+// The mission's battle on a field from -8000 to 8000: the human's knights far in the south-east
+// with the main hero, the mercenaries in the middle, the village defenders in the east.
+void SetUpMission(CScriptBattle& battle)
+{
+    battle.AddPlayer(false);
+    battle.AddPlayer(true);
+    SForm knights{"Knights", 12, 6000, -6000};
+    knights.nHeroType = 6; // c_x_seljuk_infantry_hero
+    battle.AddForm(0, knights);
+    SForm ally{"Szovetseges", 12, 0, 0};
+    ally.bHumanControl = false;
+    battle.AddForm(0, ally);
+    battle.AddForm(1, {"Falu_vedo1", 12, 4500, 3500});
+    battle.AddForm(1, {"Falu_vedo2", 12, 4800, 5023});
+    battle.AddVictoryLocation(0, WATCHTOWER);
+    battle.AddScriptKey("SOTID_MISSION01_LOADER");
+    auto pDesc = std::make_unique<CMissionDesc>();
+    pDesc->AddObjective(CMissionObjective());
+    battle.MissionManager().SetMissionDesc(std::move(pDesc));
+    battle.MissionManager().AddObjective(std::make_unique<CObjective>(29));
+    ASSERT_TRUE(battle.Start());
+    battle.MissionManager().SetMainHero(battle.Form(0, "Knights")->GetHero());
+    ASSERT_NE(battle.MissionManager().GetMainHero(), nullptr);
+    battle.Player(1)->SetAI(new CLevel0AI());
+}
+
+// The human's order, through the command queue: the form goes to the point at once.
+void SendForm(CScriptBattle& battle, CForm* pForm, const VECTOR& vPoint)
+{
+    CCommandItem item;
+    item.cmdType = CT_FORMMOVE;
+    item.pPlayer = pForm->GetPlayer();
+    item.pSourceForm = pForm;
+    item.aTargetPlaces.Add(battle.Core().GetBattleNet()->GetCell(vPoint));
+    item.fImmediateExecution = true;
+    battle.Core().AddCommand(item, __FILE__, __LINE__);
+}
+
+void KillForm(CForm* pForm)
+{
+    for (int i = 0; i < pForm->GetUnitCount(); ++i)
+        if (pForm->GetUnit(i)->IsAlive())
+            pForm->GetUnit(i)->Kill();
+}
+
+// The lines, in order, each after the one before; the first missing one.
+std::string FirstMissing(const std::string& sText, const std::vector<std::string>& aLines)
+{
+    size_t nAt = 0;
+    for (const std::string& sLine : aLines)
+    {
+        const size_t nFound = sText.find(sLine, nAt);
+        if (nFound == std::string::npos)
+            return sLine;
+        nAt = nFound + sLine.size();
+    }
+    return "";
+}
+
+std::string Joined(const std::vector<std::string>& aLines)
+{
+    std::string sText;
+    for (const std::string& sLine : aLines)
+        sText += sLine + "\n";
+    return sText;
+}
+
+const CScriptMission01InvasionArmy* FindInvasion(CScriptBattle& battle)
+{
+    const CScriptingModule& module = battle.Core().GetScriptingModule();
+    for (int i = 0; i < module.GetScriptCount(); ++i)
+        if (module.GetScript(i)->GetTypeId() == SOTID_MISSION01_INVASION_ARMY)
+            return static_cast<const CScriptMission01InvasionArmy*>(module.GetScript(i));
+    return nullptr;
+}
+
+// The human takes the ally over; the invasion follows, the objective changes and the army goes
+// to the computer.
+void PlayUntilTheArmyMarches(CScriptBattle& battle)
+{
+    battle.RunUntil(2000);
+    SendForm(battle, battle.Form(0, "Knights"), VECTOR(500.0f, 0.0f, 0.0f));
+    battle.RunUntil(16000);
+}
+} // namespace
+
+TEST(Mission01, TheWonRunTakesTheAllyMeetsTheInvasionAndDestroysIt)
+{
+    CScriptBattle battle(-8000.0f, 80.0f);
+    SetUpMission(battle);
+    const std::string sSetUp = battle.Log();
+    EXPECT_EQ(FirstMissing(sSetUp, {"Script SOTID_MISSION01_LOADER added", "Running scripts the first time",
+                                    "Script SOTID_MISSION01_WIN added", "Script SOTID_MISSION01_ALLY added",
+                                    "Script SOTID_MISSION01_AMBUSHERS added", "Script SOTID_MISSION01_INVASION_ARMY added",
+                                    "Script SOTID_MISSION01_VILLAGERS added",
+                                    "Script SOTID_MISSION01_OBJ_KILL_VILLAGERS added",
+                                    "Script SOTID_GENERAL_DIFFICULTY_LEVEL added",
+                                    "Script deleted, name: SOTID_MISSION01_LOADER"}),
+              "");
+    EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeashDistance(), -1.0f);
+    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(29)->GetState(), CObjective::STATE_OPEN);
+    CMissionObjective* pMain = battle.MissionManager().GetMissionDesc()->GetObjective(0);
+    EXPECT_EQ(pMain->GetState(), CMissionObjective::STATE_OPEN);
+
+    PlayUntilTheArmyMarches(battle);
+    // Three ambushes of two forms and five invaders joined the village's two defenders.
+    EXPECT_EQ(battle.Player(1)->GetFormCount(), 2 + 6 + 5);
+    EXPECT_NE(battle.Form(1, "InvasionArmy4"), nullptr);
+    EXPECT_TRUE(battle.Form(0, "Szovetseges")->GetFlag(CForm::FLAG_MAY_FIGHT_BACK));
+    EXPECT_EQ(FirstMissing(battle.Log(), {"Human got control of ally form", "Invasion army has appeared",
+                                          "Changing mission objective", "Add army 2 AI"}),
+              "");
+    const std::vector<std::string> aShown = battle.Presentation().GetBattleCore().GetRequests();
+    EXPECT_EQ(FirstMissing(Joined(aShown), {"RebuildFormFlags", "PlayCameraScript CameraScripts//m01_1.KSCF 0:3021",
+                                            "PlayCameraScript CameraScripts//m01_k_1.KSCF 0:3019 20000:3034",
+                                            "RebuildFormFlags", "QueueNotice 1924 1925 16",
+                                            "PlayCameraScript CameraScripts//m01_k_2.KSCF 0:3022"}),
+              "")
+        << Joined(aShown);
+    EXPECT_EQ(std::count(aShown.begin(), aShown.end(), "QueueNotice 1924 1925 16"), 1);
+    EXPECT_EQ(pMain->GetTitleId(), 2935u);
+    EXPECT_EQ(pMain->GetDescriptionId(), 3019u);
+    EXPECT_EQ(pMain->GetState(), 0);
+    // The marker has moved from the ally to the watchtower.
+    ASSERT_EQ(pMain->GetWorldPoints().GetCount(), 1);
+    EXPECT_EQ(pMain->GetWorldPoints()[0].x, WATCHTOWER.x);
+    ASSERT_NE(FindInvasion(battle), nullptr);
+    EXPECT_EQ(FindInvasion(battle)->GetState(), CScriptMission01InvasionArmy::STATE_MARCHING);
+    ASSERT_EQ(FindInvasion(battle)->GetWayPoints().GetCount(), 4);
+    EXPECT_EQ(FindInvasion(battle)->GetWayPoints()[3].y, WATCHTOWER.y);
+
+    // The village first: the side objective, but no victory.
+    KillForm(battle.Form(1, "Falu_vedo1"));
+    KillForm(battle.Form(1, "Falu_vedo2"));
+    battle.RunUntil(18000);
+    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(29)->GetState(), CObjective::STATE_ACCOMPLISHED);
+    EXPECT_NE(battle.Log().find("Kill villagers objective accomplished"), std::string::npos);
+    EXPECT_FALSE(battle.Player(0)->HasWon());
+    for (int i = 0; i < 5; ++i)
+        KillForm(battle.Form(1, ("InvasionArmy" + std::to_string(i)).c_str()));
+    battle.RunUntil(20000);
+    EXPECT_NE(battle.Log().find("Invasion army killed , human has won"), std::string::npos);
+    EXPECT_EQ(pMain->GetState(), CMissionObjective::STATE_ACCOMPLISHED);
+    EXPECT_TRUE(battle.Player(0)->HasWon());
+    EXPECT_FALSE(battle.Player(1)->HasWon());
+    const std::vector<std::string>& aEnd = battle.Presentation().GetBattleCore().GetRequests();
+    EXPECT_NE(std::find(aEnd.begin(), aEnd.end(), "ShowMessage 2934 1000 53"), aEnd.end());
+    EXPECT_NE(std::find(aEnd.begin(), aEnd.end(), "ShowMessage 2544 1000 53"), aEnd.end());
+    EXPECT_EQ(battle.Core().GetGameState(), CCore::GS_PLAYERSONLY);
+}
+
+TEST(Mission01, TheAllysDeathBeforeTheTakeOverLosesTheBattle)
+{
+    CScriptBattle battle(-8000.0f, 80.0f);
+    SetUpMission(battle);
+    battle.RunUntil(2000);
+    KillForm(battle.Form(0, "Szovetseges"));
+    battle.RunUntil(4000);
+    EXPECT_NE(battle.Log().find("Ally form is dead, AI has won"), std::string::npos);
+    EXPECT_TRUE(battle.Player(1)->HasWon());
+    EXPECT_FALSE(battle.Player(0)->HasWon());
+    EXPECT_EQ(battle.MissionManager().GetMissionDesc()->GetObjective(0)->GetState(), CMissionObjective::STATE_FAILED);
+    EXPECT_EQ(battle.Core().GetGameState(), CCore::GS_PLAYERSONLY);
+    EXPECT_FALSE(gbMission01Invasion);
+}
+
+TEST(Mission01, SavedMidMissionItGoesOnToTheSameVerdict)
+{
+    std::vector<BYTE> save;
+    DWORD nSavedAt = 0;
+    std::uint64_t nHash = 0;
+    std::string sVerdict;
+    {
+        CScriptBattle battle(-8000.0f, 80.0f);
+        SetUpMission(battle);
+        battle.RunUntil(2000);
+        SendForm(battle, battle.Form(0, "Knights"), VECTOR(500.0f, 0.0f, 0.0f));
+        battle.RunUntil(8000); // the invasion has appeared, its ten seconds run
+        ASSERT_NE(FindInvasion(battle), nullptr);
+        ASSERT_EQ(FindInvasion(battle)->GetState(), CScriptMission01InvasionArmy::STATE_APPEARED);
+        save = battle.Save();
+        nSavedAt = battle.RealMs();
+        battle.RunUntil(16000);
+        EXPECT_EQ(FindInvasion(battle)->GetState(), CScriptMission01InvasionArmy::STATE_MARCHING);
+        nHash = battle.Hash();
+    }
+    EXPECT_EQ(giMission01AllyCounter, static_cast<DWORD>(-1)); // reset with the battle's scripts
+    CScriptBattle battle(-8000.0f, 80.0f);
+    SetUpMission(battle);
+    ASSERT_TRUE(battle.Load(save, nSavedAt));
+    // The loaded battle's soldiers are new: the campaign's hero is the loaded one.
+    battle.MissionManager().SetMainHero(battle.Form(0, "Knights")->GetHero());
+    ASSERT_NE(battle.MissionManager().GetMainHero(), nullptr);
+    ASSERT_NE(FindInvasion(battle), nullptr);
+    EXPECT_EQ(FindInvasion(battle)->GetState(), CScriptMission01InvasionArmy::STATE_APPEARED);
+    EXPECT_TRUE(gbMission01Invasion);
+    EXPECT_NE(giMission01AllyCounter, static_cast<DWORD>(-1));
+    battle.Presentation().GetBattleCore().ClearRequests();
+    battle.RunUntil(16000);
+    EXPECT_EQ(FindInvasion(battle)->GetState(), CScriptMission01InvasionArmy::STATE_MARCHING);
+    const std::vector<std::string>& aShown = battle.Presentation().GetBattleCore().GetRequests();
+    EXPECT_NE(std::find(aShown.begin(), aShown.end(), "PlayCameraScript CameraScripts//m01_k_2.KSCF 0:3022"), aShown.end());
+    EXPECT_EQ(battle.Hash(), nHash);
+}
+
+TEST(Mission01, WithoutTheAllyTheScriptsThatNeedItEndAndTheBattleGoesOn)
+{
+    CScriptBattle battle(-8000.0f, 80.0f);
+    battle.AddPlayer(false);
+    battle.AddPlayer(true);
+    battle.AddForm(0, {"Knights", 12, 6000, -6000});
+    battle.AddVictoryLocation(0, WATCHTOWER);
+    battle.AddScriptKey("SOTID_MISSION01_LOADER");
+    auto pDesc = std::make_unique<CMissionDesc>();
+    pDesc->AddObjective(CMissionObjective());
+    battle.MissionManager().SetMissionDesc(std::move(pDesc));
+    ASSERT_TRUE(battle.Start());
+    battle.Player(1)->SetAI(new CLevel0AI());
+    battle.RunUntil(3000);
+    const std::string sLog = battle.Log();
+    EXPECT_NE(sLog.find("Can't get ally form, script aborted"), std::string::npos);
+    EXPECT_NE(sLog.find("Can't get first villager form, script aborted"), std::string::npos);
+    EXPECT_NE(sLog.find("Script deleted, name: SOTID_MISSION01_WIN"), std::string::npos);
+    EXPECT_NE(sLog.find("Script deleted, name: SOTID_MISSION01_ALLY"), std::string::npos);
+    // Without side objective 29 its script ends silently; ambushes and invasion stay.
+    EXPECT_NE(sLog.find("Script deleted, name: SOTID_MISSION01_OBJ_KILL_VILLAGERS"), std::string::npos);
+    EXPECT_EQ(battle.Core().GetScriptingModule().GetScriptCount(), 2);
+    EXPECT_EQ(battle.Core().GetGameState(), CCore::GS_RUNNING);
+    EXPECT_FALSE(battle.Player(0)->HasWon());
+    EXPECT_FALSE(battle.Player(1)->HasWon());
+}
+
+TEST(Mission01, OlderSavesKeepTheSharedValuesInTheAllyAndInvasionScripts)
+{
+    CScriptBattle battle(-8000.0f, 80.0f);
+    SetUpMission(battle);
+    // Version 159: the ally's counter in the ally script, the invasion flag ahead of the
+    // invasion script's fields; version 153: two bools more and no counter; before 140 no
+    // reserved value.
+    auto invasion = [](bool bFlagFirst, bool bDroppedPair, bool bReserved, bool bCounter) {
+        return Stored([&](CSLBuffer& out) {
+            if (bFlagFirst)
+                out.PutBool(true);
+            out.PutULong(CScriptMission01InvasionArmy::STATE_APPEARED);
+            out.PutInt(-1);
+            out.PutInt(-1);
+            out.PutUInt(1);
+            const float af[2] = {1.0f, 2.0f};
+            out.PutBlock(af, sizeof(af));
+            if (bDroppedPair)
+            {
+                out.PutBool(true);
+                out.PutBool(true);
+            }
+            if (bReserved)
+                out.PutInt(0);
+            if (bCounter)
+                out.PutULong(77);
+        });
+    };
+    const struct
+    {
+        int nVersion;
+        std::vector<BYTE> abData;
+    } cases[] = {{159, invasion(true, false, true, true)}, {153, invasion(true, true, true, false)},
+                 {139, invasion(true, true, false, false)}};
+    for (const auto& c : cases)
+    {
+        gbMission01Invasion = false;
+        battle.Core().SetSaveVersion(c.nVersion);
+        CScriptMission01InvasionArmy script;
+        SLoadStream in(c.abData);
+        script.Serialize(in.stream);
+        EXPECT_TRUE(gbMission01Invasion) << c.nVersion;
+        EXPECT_EQ(script.GetState(), CScriptMission01InvasionArmy::STATE_APPEARED) << c.nVersion;
+        ASSERT_EQ(script.GetWayPoints().GetCount(), 1) << c.nVersion;
+        bool bMore = false;
+        EXPECT_FALSE(in.stream.GetBool(bMore)) << c.nVersion; // everything was read
+    }
+    battle.Core().SetSaveVersion(159);
+    const std::vector<BYTE> abAlly = Stored([](CSLBuffer& out) { out.PutULong(42); });
+    SLoadStream in(abAlly);
+    CScriptMission01Ally ally;
+    ally.Serialize(in.stream);
+    EXPECT_EQ(giMission01AllyCounter, 42u);
+    battle.Core().SetSaveVersion(CCore::SAVE_VERSION);
+    giMission01AllyCounter = static_cast<DWORD>(-1);
+    gbMission01Invasion = false;
+}
