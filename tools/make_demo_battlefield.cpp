@@ -1,6 +1,7 @@
 // Writes the demo battlefield with the system's own writers: the map file (a ground plane, a
-// few trees and a house, an obstacle, and a battle net with ground codes, deployment zones for
-// both sides and two victory-location sets) and the level's descriptor.
+// few trees and a house, the obstacles of a wall and the house with their bypass roads, and a
+// battle net with ground codes, deployment zones for both sides and two victory-location sets)
+// and the level's descriptor.
 //
 //   make_demo_battlefield DIR [SEEDS]   writes DIR/Demo.KTF and DIR/Level.KLD, and with SEEDS
 //                                       the map's unpacked payload as SEEDS/plain-demo-map.bin (the map
@@ -32,8 +33,10 @@
 
 namespace
 {
-constexpr int NET_SIZE = 41;         // cells a side
-constexpr float CELL_SPACING = 100.0f; // the net spans -2000 .. 2000
+// Cells fine enough that the bypass roads keep the corners of the wall and the house.
+constexpr int K = 4;                   // cells per 100 world units
+constexpr int NET_SIZE = 40 * K + 1;   // cells a side
+constexpr float CELL_SPACING = 100.0f / K; // the net spans -2000 .. 2000
 constexpr float HALF = 0.5f * CELL_SPACING * static_cast<float>(NET_SIZE - 1);
 
 // A model of one box submesh of the size, standing on z = 0.
@@ -75,6 +78,18 @@ CTerrainMesh* MakeObject(CHierarchyMesh* pModel, const std::vector<D3DXVECTOR3>&
     return pObject;
 }
 
+// A rectangle on the ground, corners in order.
+CObstacle MakeObstacle(float fMinX, float fMinY, float fMaxX, float fMaxY)
+{
+    AArray<D3DXVECTOR2> aOutline;
+    for (const D3DXVECTOR2& p : {D3DXVECTOR2(fMinX, fMinY), D3DXVECTOR2(fMaxX, fMinY), D3DXVECTOR2(fMaxX, fMaxY),
+                                 D3DXVECTOR2(fMinX, fMaxY)})
+        aOutline.Add(p);
+    CObstacle obstacle;
+    obstacle.SetOutline(aOutline);
+    return obstacle;
+}
+
 // Gentle hills, a pond in the north-east, a wood and a wall across the middle.
 void BuildNet(C_Halo& net)
 {
@@ -94,13 +109,13 @@ void BuildNet(C_Halo& net)
             // Integer hills, so that every build writes the same heights.
             pCell->height = static_cast<short>(((c * 7 + r * 3) % 11) * 4);
             int nCode = TEREPTIPUS_MEZO;
-            if (c >= 30 && r >= 30)
+            if (c >= 30 * K && r >= 30 * K)
                 nCode = TEREPTIPUS_SEKELY_VIZ;
-            else if (c <= 8 && r >= 28)
+            else if (c <= 8 * K && r >= 28 * K)
                 nCode = TEREPTIPUS_SURU_ERDO;
-            else if (r == 20 && c >= 14 && c <= 26)
+            else if (r == 20 * K && c >= 14 * K && c <= 26 * K)
                 nCode = TEREPTIPUS_FORM_AKADALY;
-            else if (c == 20)
+            else if (c == 20 * K)
                 nCode = TEREPTIPUS_FOLDUT;
             pCell->SetGroundCode(nCode);
         }
@@ -127,13 +142,14 @@ void BuildNet(C_Halo& net)
         CDeployZone zone(nSide);
         zone.SetId(0);
         zone.SetName(nSide == 0 ? "South" : "North");
-        const int nFirstRow = nSide == 0 ? 2 : NET_SIZE - 9;
-        for (int r = nFirstRow; r < nFirstRow + 7; ++r)
-            for (int c = 10; c < 31; ++c)
+        const int nDepth = 6 * K; // rows beyond the first
+        const int nFirstRow = nSide == 0 ? 2 * K : NET_SIZE - 1 - 2 * K - nDepth;
+        for (int r = nFirstRow; r <= nFirstRow + nDepth; ++r)
+            for (int c = 10 * K; c <= 30 * K; ++c)
             {
                 zone.AddCell(r * NET_SIZE + c);
-                const int nFarRow = nSide == 0 ? nFirstRow + 6 : nFirstRow;
-                zone.GetPoint(zone.GetPointCount() - 1).m_nFarCell = (r == nFarRow ? (nSide == 0 ? nFirstRow : nFirstRow + 6) : nFarRow) * NET_SIZE + c;
+                const int nFarRow = nSide == 0 ? nFirstRow + nDepth : nFirstRow;
+                zone.GetPoint(zone.GetPointCount() - 1).m_nFarCell = (r == nFarRow ? (nSide == 0 ? nFirstRow : nFirstRow + nDepth) : nFarRow) * NET_SIZE + c;
             }
         zone.ComputeRooms();
         net.AddDeployZone(nSide, zone);
@@ -168,13 +184,14 @@ bool WriteMap(const char* pszFile = "Demo.KTF", bool bWaterNaN = false)
         terrain.SetHeaderText("Demo battlefield");
         terrain.SetStartCamera(D3DXVECTOR3(0, -2500, 1800), D3DXVECTOR3(0, 0, 0), {});
 
-        // The wall across the middle is an obstacle too.
-        CObstacle wall;
-        AArray<D3DXVECTOR2> aOutline;
-        for (const D3DXVECTOR2& p : {D3DXVECTOR2(-600, -20), D3DXVECTOR2(600, -20), D3DXVECTOR2(600, 20), D3DXVECTOR2(-600, 20)})
-            aOutline.Add(p);
-        wall.SetOutline(aOutline);
-        terrain.GetObstacles().Add(wall);
+        // The wall across the middle and the house are obstacles too; the net blocks their
+        // cells and builds the bypass roads that routes take round them.
+        AArray<CObstacle> aObstacles;
+        aObstacles.Add(MakeObstacle(-600, -50, 600, 50));
+        aObstacles.Add(MakeObstacle(700, 350, 1100, 650));
+        net.AddObstacles(aObstacles, false);
+        for (const CObstacle& obstacle : aObstacles)
+            terrain.GetObstacles().Add(obstacle);
         if (bWaterNaN)
         {
             const float fNaN = std::numeric_limits<float>::quiet_NaN();

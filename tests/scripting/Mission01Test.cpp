@@ -179,8 +179,8 @@ TEST(Mission01, TheWonRunTakesTheAllyMeetsTheInvasionAndDestroysIt)
     EXPECT_TRUE(battle.Player(0)->HasWon());
     EXPECT_FALSE(battle.Player(1)->HasWon());
     const std::vector<std::string>& aEnd = battle.Presentation().GetBattleCore().GetRequests();
-    EXPECT_NE(std::find(aEnd.begin(), aEnd.end(), "ShowMessage 2934 1000 53"), aEnd.end());
-    EXPECT_NE(std::find(aEnd.begin(), aEnd.end(), "ShowMessage 2544 1000 53"), aEnd.end());
+    EXPECT_NE(std::find(aEnd.begin(), aEnd.end(), "ShowMessage 2934 15000 53"), aEnd.end());
+    EXPECT_NE(std::find(aEnd.begin(), aEnd.end(), "ShowMessage 2544 15000 53"), aEnd.end());
     EXPECT_EQ(battle.Core().GetGameState(), CCore::GS_PLAYERSONLY);
 }
 

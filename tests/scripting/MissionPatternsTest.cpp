@@ -188,7 +188,7 @@ TEST_F(MissionPatterns, CutScenesAndNoticesReachTheBattleCore)
     gpScriptPresentation->SetSightRingShown(false);
     const std::vector<std::string> expected = {"PlayCameraScript CameraScripts//m01_1.KSCF 0:1901 20000:1902",
                                                "QueueNotice 1924 1925 16",
-                                               "ShowMessage 1903 1000 53",
+                                               "ShowMessage 1903 15000 53",
                                                "StartCountdown 60000 3000",
                                                "StopCountdown",
                                                "SetSightRingShown 0"};

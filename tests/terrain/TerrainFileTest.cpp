@@ -668,11 +668,19 @@ TEST_F(TerrainFile, CommittedDemoBattlefieldLoadsWithItsNetObjectsAndDescriptor)
     ASSERT_EQ(terrain.GetMeshCount(), 3);
     EXPECT_EQ(terrain.GetGroundObject(), terrain.GetMeshAt(0));
     EXPECT_EQ(terrain.GetMeshAt(1)->GetCastCount(), 3);
-    EXPECT_EQ(terrain.GetObstacles().GetCount(), 1);
-    EXPECT_EQ(demoNet.GetWidth(), 41);
-    EXPECT_EQ(demoNet.GetHeight(), 41);
-    EXPECT_EQ(demoNet.GetCellAtColRow(35, 35)->GetGroundCode(), TEREPTIPUS_SEKELY_VIZ);
-    EXPECT_EQ(demoNet.GetCellAtColRow(20, 20)->GetGroundCode(), TEREPTIPUS_FORM_AKADALY);
+    // The wall and the house, each with the bypass road the net built round it.
+    ASSERT_EQ(terrain.GetObstacles().GetCount(), 2);
+    EXPECT_EQ(demoNet.GetByPassRoadCount(), 2);
+    for (const CObstacle& obstacle : terrain.GetObstacles())
+    {
+        CByPassRoad* pRoad = nullptr;
+        EXPECT_TRUE(demoNet.FindByPassRoad(obstacle.GetRoadId(), pRoad));
+    }
+    EXPECT_EQ(demoNet.GetCellAt(900.0f, 500.0f)->GetGroundCode(), TEREPTIPUS_FORM_AKADALY);
+    EXPECT_EQ(demoNet.GetWidth(), 161);
+    EXPECT_EQ(demoNet.GetHeight(), 161);
+    EXPECT_EQ(demoNet.GetCellAt(1500.0f, 1500.0f)->GetGroundCode(), TEREPTIPUS_SEKELY_VIZ);
+    EXPECT_EQ(demoNet.GetCellAt(0.0f, 0.0f)->GetGroundCode(), TEREPTIPUS_FORM_AKADALY);
     EXPECT_EQ(demoNet.GetVictoryLocationSetCount(), 2);
     EXPECT_EQ(demoNet.GetVictoryLocationCount(1), 2);
     EXPECT_EQ(demoNet.GetDeployZoneCount(0), 1);

@@ -3,6 +3,7 @@
 #include "engine/terrain/Terrain.h"
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/ObstacleScene.h"
+#include "system/battlenet/Rock.h"
 #include "system/forces/combat/AttackableMapObject.h"
 #include "system/core/Core.h"
 #include "system/core/LevelData.h"
@@ -46,6 +47,8 @@ CHeadlessPresentation& HeadlessPresentation()
 
 CHeadlessPresentation::~CHeadlessPresentation()
 {
+    if (gpSceneRock == m_pRock.get())
+        gpSceneRock = nullptr;
     if (gpCoreFrameServices == this)
         gpCoreFrameServices = nullptr;
     if (gpGamePresentation == this)
@@ -119,6 +122,12 @@ void CHeadlessPresentation::LoadLevel(const SLevelData& level, CMapData*)
     m_sLoadedMap = sMap;
     m_pNet = std::move(pNet);
     m_pTerrain = std::move(pTerrain);
+    // The obstacle set holds every obstacle of the map, as the battle scene's does; the net adds
+    // the outline of each road it builds later.
+    m_pRock = std::make_unique<CRock>();
+    for (const CObstacle& obstacle : m_pTerrain->GetObstacles())
+        m_pRock->AddObstacle(obstacle);
+    gpSceneRock = m_pRock.get();
     // The placed objects serve the battle's obstacles and its attackable map objects; the
     // terrain withdraws itself when it goes.
     gpObstacleCastSource = m_pTerrain.get();
@@ -131,6 +140,9 @@ void CHeadlessPresentation::UnloadLevel()
 {
     if (gpCore && m_pNet && gpCore->GetBattleNet() == m_pNet.get())
         gpCore->SetBattleNet(nullptr);
+    if (gpSceneRock == m_pRock.get())
+        gpSceneRock = nullptr;
+    m_pRock.reset();
     m_pTerrain.reset();
     m_pNet.reset();
     m_sLoadedMap.clear();
@@ -147,4 +159,17 @@ void CHeadlessPresentation::ShowLoadingScreen(const char* pszImage, int nSteps)
 {
     m_sLoadingScreen = pszImage ? pszImage : "";
     m_bLoadingScreenOn = true;
+}
+
+void CHeadlessPresentation::AddMessage(const CString& sText, int nValue)
+{
+    m_aMessages.push_back(std::string("message: ") + sText.GetString() + " (" + std::to_string(nValue) + ")");
+    LogEngine(m_aMessages.back().c_str());
+}
+
+void CHeadlessPresentation::AddBattleEvent(const CString& sTitle, const CString& sText, int nValue)
+{
+    m_aMessages.push_back(std::string("event: ") + sTitle.GetString() + ": " + sText.GetString() + " (" +
+                          std::to_string(nValue) + ")");
+    LogEngine(m_aMessages.back().c_str());
 }

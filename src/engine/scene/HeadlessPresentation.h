@@ -2,7 +2,8 @@
 // CHeadlessPresentation: the presentation of a game without a window: it keeps which scene
 // objects the construction made, the kind of the current screen core and the loading screen's
 // image, and writes the engine log to "Logs/engine.log". Its screen cores draw nothing; the
-// battle core frame steps the game alone. Registered as the game's presentation when the
+// battle core frame steps the game alone. The loaded level's map gives the battle net and the
+// obstacle set that routes are tested against. Registered as the game's presentation when the
 // library is loaded.
 
 #include "system/core/CoreFrameServices.h"
@@ -10,9 +11,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CTerrain;
 class C_Halo;
+class CRock;
 
 class CHeadlessPresentation : public IGamePresentation, public ICoreFrameServices
 {
@@ -28,6 +31,9 @@ public:
     void DeleteRenderCore() override;
     void ShowLoadingScreen(const char* pszImage, int nSteps) override;
     void HideLoadingScreen() override { m_bLoadingScreenOn = false; }
+    // The weather system draws nothing here; the preset made current is kept.
+    void SelectWeatherPreset(int nPreset) override { m_nWeatherPreset = nPreset; }
+    int GetWeatherPreset() const override { return m_nWeatherPreset; }
 
     // The current screen core for the core frame.
     int GetCoreType() const override { return m_nCoreType; }
@@ -37,6 +43,13 @@ public:
     // core, which the battle needs whether anything is drawn or not.
     void LoadLevel(const SLevelData& level, CMapData* pSetup) override;
     void UnloadLevel() override;
+    // The loaded map's obstacles; null without a loaded map.
+    CRock* GetObstacleSet() const override { return m_pRock.get(); }
+    // Messages and battle events are kept in the order they came, as the interface would show
+    // them; the engine log gets a line of each.
+    void AddMessage(const CString& sText, int nValue) override;
+    void AddBattleEvent(const CString& sTitle, const CString& sText, int nValue) override;
+    const std::vector<std::string>& GetMessages() const { return m_aMessages; }
 
     const std::string& GetLoadingScreenImage() const { return m_sLoadingScreen; }
     bool IsLoadingScreenOn() const { return m_bLoadingScreenOn; }
@@ -46,8 +59,11 @@ private:
     int m_nCoreType = CORE_TYPE_NONE;
     std::string m_sLoadingScreen;
     bool m_bLoadingScreenOn = false;
+    int m_nWeatherPreset = 0;
+    std::vector<std::string> m_aMessages;
     std::unique_ptr<C_Halo> m_pNet;
     std::unique_ptr<CTerrain> m_pTerrain;
+    std::unique_ptr<CRock> m_pRock;
     std::string m_sLoadedMap; // folder and file of the loaded map
 };
 

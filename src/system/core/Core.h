@@ -170,6 +170,13 @@ public:
     unsigned int GetFrameCounter() const override { return m_nFrame; }
     void IncreaseFrameCounter() { ++m_nFrame; }
 
+    // Messages to the player: the sound is played and the text with its value goes to the battle
+    // core's message list (the text given, or by its number); a battle message is a title and a
+    // text, by their numbers, with a value, for the event list.
+    void ShowMessageWithSound(const CString& sText, int nValue, int nSound);
+    void ShowMessageWithSound(UINT nTextNumber, int nValue, int nSound);
+    void ShowBattleMessage(UINT nTitleNumber, UINT nTextNumber, int nValue);
+
     // The weather states that select rows of the unit modifiers.
     unsigned int GetPrecipitation() const { return m_nPrecipitation; }
     void SetPrecipitation(unsigned int nValue) { m_nPrecipitation = nValue; }

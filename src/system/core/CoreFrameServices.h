@@ -53,6 +53,10 @@ public:
     virtual void AfterLoad() {}
     // The battle core's obstacle set, against which routes are tested; null without a battle core.
     virtual CRock* GetObstacleSet() const { return nullptr; }
+    // The battle core's message list (a text with its value) and event list (a title and a text
+    // with a value), which the interface shows.
+    virtual void AddMessage(const CString& sText, int nValue) {}
+    virtual void AddBattleEvent(const CString& sTitle, const CString& sText, int nValue) {}
 
     // The console's reach into the screen: the camera's adventure mode, the mip-map bias of the
     // device's samplers, the battle core's selection and input state, writing the current map

@@ -11,6 +11,7 @@
 #include "system/core/CoreFrameServices.h"
 #include "system/core/CoreShared.h"
 #include "system/core/LevelData.h"
+#include "system/core/GamePresentation.h"
 #include "system/core/GameShell.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/forces/combat/EnemyObject.h"
@@ -29,6 +30,7 @@ namespace
 {
 constexpr int MIN_SETUP_PLAYERS = 2;
 constexpr int ARMY_SOURCE_LINE = 1405;
+constexpr int WEATHER_PRESET_COUNT = 13;
 const char* const CORE_SOURCE = "System/Main/Core";
 
 // The net's sounds of water, wind and woods play where they stand, fading with distance.
@@ -165,12 +167,16 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
         DeployDisableFormAARs(true);
     }
     Step("InitLevel WeatherSystem->SetWeather...");
+    if (gpGamePresentation && nWeather >= 0 && nWeather < WEATHER_PRESET_COUNT)
+        gpGamePresentation->SelectWeatherPreset(nWeather);
     Step("InitLevel done.");
     // Both peers start from the same seed.
     if (IsNetworkGame())
         CRandomGenerator::GetInstance().SetSeed(RANDOM_SIMULATION, 1);
     m_nGameState = GS_RUNNING;
     ResetStatistics();
+    if (gpGameShell)
+        gpGameShell->PrepareHeroesForLevel();
     CoreLog(LOG_KERNEL, 0, "Running scripts the first time");
     m_ScriptingModule.RunAllScripts();
     // Routes of this map only.
@@ -178,7 +184,6 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
     gpRouteGraph = new CRouteGraph();
     gpRouteGraph->BuildGraph();
     StoreBattleStartSave();
-    (void)nWeather;
     return true;
 }
 

@@ -10,7 +10,11 @@
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
+#include "system/core/CoreFrameServices.h"
+#include "system/foundation/ShellServices.h"
+#include "system/foundation/StringTable.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/sound/QBSoundManager.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -377,4 +381,26 @@ CUnit* CCore::FindAttackableUnitAt(float x, float y) const
             }
         }
     return nullptr;
+}
+
+// Messages to the player
+
+void CCore::ShowMessageWithSound(const CString& sText, int nValue, int nSound)
+{
+    if (IShellServices* pShell = GetShellServices())
+        if (CQBSoundManager* pSounds = pShell->GetSoundManager())
+            pSounds->PlaySound(nSound);
+    if (gpCoreFrameServices)
+        gpCoreFrameServices->AddMessage(sText, nValue);
+}
+
+void CCore::ShowMessageWithSound(UINT nTextNumber, int nValue, int nSound)
+{
+    ShowMessageWithSound(LoadDllString(nTextNumber), nValue, nSound);
+}
+
+void CCore::ShowBattleMessage(UINT nTitleNumber, UINT nTextNumber, int nValue)
+{
+    if (gpCoreFrameServices)
+        gpCoreFrameServices->AddBattleEvent(LoadDllString(nTitleNumber), LoadDllString(nTextNumber), nValue);
 }

@@ -3,6 +3,7 @@
 
 #include "system/core/PublicFunctionality.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/mfc/Archive.h"
 #include "system/core/Core.h"
 #include "system/core/CoreFrameServices.h"
@@ -14,6 +15,7 @@
 #include "system/forces/units/RenderUnit.h"
 #include "system/forces/units/Unit.h"
 #include "system/foundation/Logger.h"
+#include "system/foundation/options/UserOptions.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
@@ -356,4 +358,38 @@ bool CPublicFunctionality::IsRenderCorePaused()
 void CPublicFunctionality::RestartRandomGenerator()
 {
     CRandomGenerator::GetInstance().Restart();
+}
+
+// Weather and the host's resolution
+
+namespace
+{
+constexpr int WEATHER_PRESET_COUNT = 13;
+constexpr int ENGINE_LIGHT_COUNT = 24;
+} // namespace
+
+void CPublicFunctionality::SetWeather(int nPreset)
+{
+    if (nPreset < 0 || nPreset >= WEATHER_PRESET_COUNT)
+    {
+        CoreLog(LOG_KERNEL, 0, "SetWeather: no weather preset %d", nPreset);
+        return;
+    }
+    if (gpGamePresentation)
+        gpGamePresentation->SelectWeatherPreset(nPreset);
+}
+
+void CPublicFunctionality::ResetWeather()
+{
+    if (gpEngine)
+        for (int i = 0; i < ENGINE_LIGHT_COUNT; ++i)
+            gpEngine->RemoveLight(i);
+    if (gpGamePresentation)
+        gpGamePresentation->SelectWeatherPreset(gpGamePresentation->GetWeatherPreset());
+}
+
+void CPublicFunctionality::GetResolutionFromRegistry(C_Engine* pEngine, EResolutionValue& eResolution)
+{
+    gpEngine = pEngine;
+    eResolution = CUserOptions::GetInstance()->GetResolution();
 }

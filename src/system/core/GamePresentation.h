@@ -72,6 +72,11 @@ public:
     // A message box on the application's main window, with no caption and the default buttons.
     virtual void ShowMessageBox(const char* pszText) {}
 
+    // The weather system: makes a preset (0 to 12) current at once; the preset last made
+    // current. Without a weather system nothing changes.
+    virtual void SelectWeatherPreset(int nPreset) {}
+    virtual int GetWeatherPreset() const { return 0; }
+
     // The device's resources: released when the device is lost, rebuilt when it is restored.
     virtual void OnDeviceLost() {}
     virtual void OnDeviceRestored() {}

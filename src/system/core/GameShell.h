@@ -114,6 +114,8 @@ public:
     void AddHero(CHero* pHero) { m_aHeroes.Add(pHero); }
     // The roster's heroes were deleted.
     void ForgetHeroes() { m_aHeroes.RemoveAll(); }
+    // At a level's start every roster hero is alive and notes the form it stands in.
+    void PrepareHeroesForLevel();
     int GetHeroCount() const { return m_aHeroes.GetCount(); }
     // Callers pass 0 to count - 1.
     CHero* GetHero(int nIndex) const { return m_aHeroes[nIndex]; }

@@ -424,6 +424,13 @@ void CGameShell::BuildHeroRoster()
     }
 }
 
+void CGameShell::PrepareHeroesForLevel()
+{
+    for (CHero* pHero : m_aHeroes)
+        if (pHero)
+            pHero->PrepareForLevel();
+}
+
 CHero* CGameShell::GetHeroByUnitType(int nType) const
 {
     for (CHero* pHero : m_aHeroes)

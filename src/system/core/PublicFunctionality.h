@@ -26,6 +26,9 @@ class CArchive;
 class CMapData;
 class IDirect3DSurface9;
 
+// A resolution: an index into the engine's list of screen modes.
+using EResolutionValue = int;
+
 // Key framing's progress report; it takes nothing and its answer is not read.
 typedef long (*PFN_KEYFRAME_PROGRESS)();
 
@@ -132,6 +135,13 @@ public:
     virtual bool IsRenderCorePaused();
     // Channels 0 to 5 from state 0, so every draw sequence starts again.
     virtual void RestartRandomGenerator();
+    // Weather presets 0 to 12: the weather system makes one current at once; the reset makes
+    // the current one current again. Another index is ignored.
+    virtual void SetWeather(int nPreset);
+    virtual void ResetWeather();
+    // Keeps the engine as the game's engine and gives the user options' resolution (an index
+    // into the engine's screen modes).
+    virtual void GetResolutionFromRegistry(C_Engine* pEngine, EResolutionValue& eResolution);
 
 protected:
 

@@ -94,6 +94,7 @@ TEST_F(MeleeTest, StrikesOnlyWhenTheTimerIsStrictlyPastTheInterval)
     pA->SetPosition(VECTOR(100.0f, 100.0f, 0.0f));
     pV->SetPosition(VECTOR(110.0f, 100.0f, 0.0f));
     Arm(pA, 10, 1, 0, 0, 1.0f, 30, 0);
+    Arm(pV, 10, 1, 0, 0, 1.0f, 30, 0); // no defence that could stop the blow
     SetVigour(*pOwn, 100, 100);
     auto* pRender = static_cast<CHeadlessRenderUnit*>(pA->GetRenderUnit());
     ASSERT_NE(pRender, nullptr);

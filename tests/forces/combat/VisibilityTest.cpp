@@ -2,6 +2,10 @@
 
 #include "CombatTestSupport.h"
 
+#include "system/core/CoreFrameServices.h"
+#include "system/forces/units/Hero.h"
+#include "system/spells/Ability.h"
+
 class VisibilityTest : public CombatTest
 {
 protected:
@@ -123,3 +127,41 @@ TEST_P(HidingBonusTest, ALongHiddenFormFoundNearAnEnemyGetsTheHidingBonus)
 INSTANTIATE_TEST_SUITE_P(Cases, HidingBonusTest,
                          ::testing::Values(SHideCase{800.0f, 12000, 20}, SHideCase{1200.0f, 12000, 0},
                                            SHideCase{800.0f, 8000, 0}));
+
+namespace
+{
+class CDeployScreen : public ICoreFrameServices
+{
+public:
+    int GetCoreType() const override { return CORE_TYPE_DEPLOY; }
+    void RenderFrame(bool, int) override {}
+};
+} // namespace
+
+// While the sides deploy, the enemy's forms stay unseen, unless a living hero of the local side
+// has the ability that gives a sight advantage and no enemy hero has it.
+TEST_F(VisibilityTest, DuringDeploymentOnlyASightAdvantageShowsTheEnemy)
+{
+    CDeployScreen screen;
+    gpCoreFrameServices = &screen;
+    m_pCore->SetLocalPlayerIndex(PlayerA()->GetIndex());
+    ASSERT_EQ(m_pCore->GetLocalPlayer(), PlayerA());
+    CForm* pEnemy = MakeFoot(PlayerB(), 3, 205.0f, 505.0f);
+    MakeFoot(PlayerA(), 3, 305.0f, 505.0f)->m_nShootParam = 1000;
+    pEnemy->UpdateVisibility();
+    EXPECT_FALSE(pEnemy->GetVisibilityFlag(0));
+
+    CForm* pScouts = PlayerA()->CreateForm();
+    pScouts->m_bOwnsHero = true;
+    auto* pHero = new CHero(*GetUnitTypeProperties(13));
+    pScouts->AddUnit(pHero);
+    pScouts->SetHasHero(true);
+    CAbility sight;
+    sight.m_nTypeId = 22;
+    sight.SetLevel(1);
+    pHero->AddPassive(sight);
+    ASSERT_TRUE(PlayerA()->HasSightAdvantageOver(PlayerB()));
+    pEnemy->UpdateVisibility();
+    EXPECT_TRUE(pEnemy->GetVisibilityFlag(0));
+    gpCoreFrameServices = nullptr;
+}

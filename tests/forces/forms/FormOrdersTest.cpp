@@ -391,8 +391,8 @@ TEST_F(GroupOrdersTest, AGroupAttackIsRememberedUntilItsAttackersTakeOtherOrders
     const float fGap = gpConstArray->GetFloat(PLAYER_MULTIFORMATTACK_MAX_KEZDO_TAVOLSAG_CSAPATOK_KOZOTT);
     const float fStart = gpConstArray->GetFloat(PLAYER_MULTIFORMATTACK_MIN_KEZDO_TAVOLSAG_CELPONTTOL);
     CForm* pVictim = MakeWide(PlayerB(), 500.0f, 900.0f, 20.0f);
-    CForm* pA = MakeWide(PlayerA(), 500.0f - fGap * 0.3f, 900.0f - fStart * 3.0f, 20.0f);
-    CForm* pB = MakeWide(PlayerA(), 500.0f + fGap * 0.3f, 900.0f - fStart * 3.0f, 20.0f);
+    CForm* pA = MakeWide(PlayerA(), 500.0f - fGap * 0.3f, 900.0f - fStart * 1.25f, 20.0f);
+    CForm* pB = MakeWide(PlayerA(), 500.0f + fGap * 0.3f, 900.0f - fStart * 1.25f, 20.0f);
     for (CForm* pForm : {pA, pB, pVictim})
         pForm->RefreshAllDistances();
     PlayerA()->ExecuteCommand(Group(CT_MULTIFORMATTACKFORM, {pVictim, pA, pB}, 0.0f, 0.0f, VECTOR()), true);

@@ -20,6 +20,7 @@
 #include "system/foundation/math/Vector.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/FormationLayout.h"
+#include "system/gamedata/UnitTypeWeapons.h"
 #include "system/gamedata/UnitTexts.h"
 
 namespace

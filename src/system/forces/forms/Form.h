@@ -614,6 +614,3 @@ private:
     // Morale moved by a change that has passed the ground modifier, capped, rout at 0.
     void ApplyMoraleChange(int nChange);
 };
-
-// The primary and the optional secondary weapon record of a unit type; false outside 0-120.
-bool GetUnitTypeWeapons(int nUnitType, const SWeaponDesc*& pPrimary, const SWeaponDesc*& pSecondary);

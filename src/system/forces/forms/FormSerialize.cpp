@@ -565,11 +565,3 @@ void CForm::RelinkAfterLoad()
     if (m_pArrow)
         m_pArrow->ResolveUnits();
 }
-
-// The weapon records of the unit types are not part of the game data yet: no type has one.
-bool GetUnitTypeWeapons(int nUnitType, const SWeaponDesc*& pPrimary, const SWeaponDesc*& pSecondary)
-{
-    pPrimary = nullptr;
-    pSecondary = nullptr;
-    return false;
-}

@@ -47,12 +47,6 @@ bool HasLivingForm(const CPlayer* pPlayer)
     return false;
 }
 
-// The sight advantage comes from a hero's ability that no hero of this battle carries yet.
-bool HasSightAdvantage(const CPlayer*, const CPlayer*)
-{
-    return false;
-}
-
 CQBSoundManager* Sounds()
 {
     return GetShellServices() ? GetShellServices()->GetSoundManager() : nullptr;
@@ -80,7 +74,7 @@ void CForm::UpdateVisibility()
         for (bool& bFlag : m_abVisibleTo)
             bFlag = nLevel != LEVEL_HIDDEN;
     else if (gpCoreFrameServices && gpCoreFrameServices->GetCoreType() == ICoreFrameServices::CORE_TYPE_DEPLOY &&
-             !HasSightAdvantage(pLocal, m_pPlayer))
+             !(pLocal && pLocal->HasSightAdvantageOver(m_pPlayer)))
         for (bool& bFlag : m_abVisibleTo)
             bFlag = false;
     else

@@ -890,11 +890,15 @@ void CArmy::FollowTarget()
     RestartTimer(m_nRetargetTimer);
 }
 
-void CArmy::UtKereses(const VECTOR& vDestination, const VECTOR&, int nParam1, int nParam2)
+void CArmy::UtKereses(const VECTOR& vDestination, const VECTOR& vSecondPoint, int nParam1, int nParam2)
 {
     RecordForcesCall("A%d.%d.UtKereses %.1f %.1f %d %d", PlayerIndexOf(*this), m_nIndex,
                      static_cast<double>(vDestination.x), static_cast<double>(vDestination.y), nParam1,
                      nParam2);
+    SPositionDir goal;
+    goal.m_vPosition = vDestination;
+    goal.m_vDirection = vSecondPoint;
+    IMovingUnit::UtKereses(goal, static_cast<float>(nParam1), static_cast<float>(nParam2));
 }
 
 // Persistence

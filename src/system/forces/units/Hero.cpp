@@ -97,6 +97,12 @@ void CHero::Revive()
     m_Properties.m_nHitPoints = m_BaseProperties.m_nHitPoints;
 }
 
+void CHero::PrepareForLevel()
+{
+    m_fAlive = true;
+    m_pLevelStartForm = m_pForm;
+}
+
 // Levels and experience
 
 long long CHero::GetLevelRequirement(int nLevel)

@@ -71,6 +71,9 @@ public:
     void StoreStatBaselines();
     int GetXPBonusPercent() const { return 0; }
     void Revive();
+    // At a level's start: alive again, and the form it stands in is its level-start form.
+    void PrepareForLevel();
+    CForm* GetLevelStartForm() const { return m_pLevelStartForm; }
     const float* GetGrowth() const { return m_Growth; }
     // The experience that level nLevel needs.
     static long long GetLevelRequirement(int nLevel);
@@ -132,6 +135,7 @@ private:
     CRuler* m_pRuler = nullptr; // not owned
     int m_nLevel = 1;
     int m_nAbilityPoints = 0;
+    CForm* m_pLevelStartForm = nullptr; // not owned; not stored
     int m_nGrade = 0;
     std::unique_ptr<CBride> m_pBride;
     CArtifact* m_apEquipped[EQUIPPED_SLOTS] = {}; // the registry owns them
