@@ -1,4 +1,4 @@
-#include "tests/battlenet/NetFixtures.h"
+#include "tests/support/NetFixtures.h"
 #include "tests/network/NetEvents.h"
 #include "tests/network/NetSide.h"
 

@@ -91,15 +91,15 @@ TEST(GeometryTest, WrapAngle)
 
 TEST(GeometryTest, ReduceByStepsEndsForEveryValue)
 {
-    EXPECT_EQ(ReduceBySteps(2.0f, GEOMETRY_PI), 2.0f);
-    EXPECT_EQ(ReduceBySteps(5.0f, GEOMETRY_PI), 5.0f - GEOMETRY_PI);
-    EXPECT_EQ(ReduceBySteps(-1.0f, GEOMETRY_PI), -1.0f);
+    EXPECT_EQ(ReduceBySteps(2.0f, PI), 2.0f);
+    EXPECT_EQ(ReduceBySteps(5.0f, PI), 5.0f - PI);
+    EXPECT_EQ(ReduceBySteps(-1.0f, PI), -1.0f);
     // Values that a step no longer changes end at once, within a step.
     for (const float f : {1e30f, 3e38f, std::numeric_limits<float>::infinity()})
     {
-        const float fReduced = ReduceBySteps(f, GEOMETRY_PI);
+        const float fReduced = ReduceBySteps(f, PI);
         EXPECT_GE(fReduced, 0.0f) << f;
-        EXPECT_LE(fReduced, GEOMETRY_PI) << f;
+        EXPECT_LE(fReduced, PI) << f;
     }
 }
 
