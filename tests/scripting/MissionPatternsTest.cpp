@@ -10,6 +10,7 @@
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Hero.h"
+#include "system/foundation/options/UserOptions.h"
 #include "system/gamedata/MissionDesc.h"
 #include "system/gamedata/UnitTemplates.h"
 #include "system/scripting/MissionPatterns.h"
@@ -145,6 +146,7 @@ TEST_F(MissionPatterns, APlacedGroupIsOneArmyOfHoldingFormsThatTheComputerMayTak
         form.nEngageRadius = i == 0 ? 777 : -1;
         aForms.Add(form);
     }
+    CUserOptions::GetInstance()->SetMachineLevel(1);
     CPlayer* pComputer = m_battle.Player(1);
     const int nBefore = pComputer->GetFormCount();
     CArmy* pArmy = PlaceFormGroup(pComputer, aForms, "InvasionArmy%d");
