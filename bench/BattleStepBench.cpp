@@ -56,6 +56,16 @@ struct SFormPlan
     int nSoldiers;
 };
 
+// Soldiers still living in every form of every player.
+int CountStanding(CCore& core)
+{
+    int nStanding = 0;
+    for (int p = 0; p < core.GetPlayerCount(); ++p)
+        for (int j = 0; j < core.GetPlayer(p)->GetFormCount(); ++j)
+            nStanding += core.GetPlayer(p)->GetForm(j)->GetLivingUnitCount();
+    return nStanding;
+}
+
 // A battle core on a flat net with two sides of the planned forms in a line each, the lines
 // flGap apart, every form ordered through the queue to attack the form across from it.
 class CBenchBattle
@@ -129,14 +139,7 @@ public:
     bool IsWon() const { return m_pCore->GetGameState() == CCore::GS_PLAYERSONLY; }
     unsigned GameTimeMs() const { return m_pCore->GetTimeLog()->GetGameTime(); }
     int Soldiers() const { return m_nSoldiers; }
-    int Standing() const
-    {
-        int nStanding = 0;
-        for (int p = 0; p < m_pCore->GetPlayerCount(); ++p)
-            for (int j = 0; j < m_pCore->GetPlayer(p)->GetFormCount(); ++j)
-                nStanding += m_pCore->GetPlayer(p)->GetForm(j)->GetLivingUnitCount();
-        return nStanding;
-    }
+    int Standing() const { return CountStanding(*m_pCore); }
 
 private:
     CManualClock m_clock;
@@ -323,14 +326,7 @@ public:
     }
     unsigned GameTimeMs() const { return m_pCore->GetTimeLog()->GetGameTime(); }
     int Soldiers() const { return m_nSoldiers; }
-    int Standing() const
-    {
-        int nStanding = 0;
-        for (int p = 0; p < m_pCore->GetPlayerCount(); ++p)
-            for (int j = 0; j < m_pCore->GetPlayer(p)->GetFormCount(); ++j)
-                nStanding += m_pCore->GetPlayer(p)->GetForm(j)->GetLivingUnitCount();
-        return nStanding;
-    }
+    int Standing() const { return CountStanding(*m_pCore); }
     std::uint64_t StateHash()
     {
         std::uint64_t nHash = 0;

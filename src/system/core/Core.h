@@ -506,6 +506,7 @@ private:
     void SerializeSimpleMembers(CSLBuffer& buffer);
     void SerializeComplexMembers(CSLBuffer& buffer);
     void SerializeCommands(CSLBuffer& buffer);
+    void SerializeOrderStacks(CSLBuffer& buffer);
     void SerializePlayers(CSLBuffer& buffer);
     void SerializeVictoryLocationList(CSLBuffer& buffer);
     void SerializeReplayLists(CSLBuffer& buffer);

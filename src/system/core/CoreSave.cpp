@@ -371,19 +371,25 @@ void CCore::SerializeMapObjectsAndStones(CSLBuffer& buffer)
     });
 }
 
+// Every player's own orders, then each form's and each army's order stack, in battle order.
+void CCore::SerializeOrderStacks(CSLBuffer& buffer)
+{
+    for (CPlayer* pPlayer : m_aPlayers)
+    {
+        pPlayer->SerializeMFA(buffer);
+        for (int i = 0; i < pPlayer->GetFormCount(); ++i)
+            pPlayer->GetForm(i)->SerializeCmdStack(buffer);
+        for (int i = 0; i < pPlayer->GetArmyCount(); ++i)
+            pPlayer->GetArmy(i)->SerializeCmdStack(buffer);
+    }
+}
+
 void CCore::SerializeCommands(CSLBuffer& buffer)
 {
     RunStep("SerializeCommands", [&] {
         Marker(buffer, COMMANDS_START_LINE);
         m_qCommands.Serialize(buffer);
-        for (CPlayer* pPlayer : m_aPlayers)
-        {
-            pPlayer->SerializeMFA(buffer);
-            for (int i = 0; i < pPlayer->GetFormCount(); ++i)
-                pPlayer->GetForm(i)->SerializeCmdStack(buffer);
-            for (int i = 0; i < pPlayer->GetArmyCount(); ++i)
-                pPlayer->GetArmy(i)->SerializeCmdStack(buffer);
-        }
+        SerializeOrderStacks(buffer);
         Marker(buffer, COMMANDS_END_LINE);
     });
 }
@@ -729,14 +735,7 @@ void CCore::SerializeSimulationState(CSLBuffer& buffer)
     SerializePathSearchRequests(buffer);
     m_PlacementChecker.Serialize(buffer);
     m_ObstacleChecker.Serialize(buffer);
-    for (CPlayer* pPlayer : m_aPlayers)
-    {
-        pPlayer->SerializeMFA(buffer);
-        for (int i = 0; i < pPlayer->GetFormCount(); ++i)
-            pPlayer->GetForm(i)->SerializeCmdStack(buffer);
-        for (int i = 0; i < pPlayer->GetArmyCount(); ++i)
-            pPlayer->GetArmy(i)->SerializeCmdStack(buffer);
-    }
+    SerializeOrderStacks(buffer);
     SerializeMapObjectsAndStones(buffer);
 }
 

@@ -3,6 +3,7 @@
 #include "system/ai/battleai/Level0AI.h"
 #include "system/ai/battleai/SeregTest.h"
 #include "system/battlenet/Halo.h"
+#include "system/ai/AISaveShared.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
@@ -44,17 +45,8 @@ bool IsLiving(const CForm* pForm)
     return pForm && !pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED;
 }
 
-int LoadedVersion()
-{
-    return gpCore ? gpCore->GetSaveVersion() : CCore::SAVE_VERSION;
-}
-
-// A value the stream cannot give fails the load with the line that asked for it.
-void Require(bool bRead, int nLine)
-{
-    if (!bRead)
-        throw nLine;
-}
+using ai_save::LoadedVersion;
+using ai_save::Require;
 } // namespace
 
 CAISeregBase::CAISeregBase(int nId, CLevel0AI* pAI) : m_pAI(pAI), m_nID(nId)

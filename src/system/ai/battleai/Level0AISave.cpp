@@ -6,6 +6,7 @@
 
 #include "system/ai/battleai/BattleAIFightCommander.h"
 #include "system/ai/battleai/tactics/BattleAITacticBase.h"
+#include "system/ai/AISaveShared.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
@@ -21,17 +22,8 @@ constexpr int VERSION_FRAME_COUNTER = 102;
 constexpr int VERSION_SETTINGS = 150;
 constexpr int VERSION_STAY_PUT = 153;
 
-int LoadedVersion()
-{
-    return gpCore ? gpCore->GetSaveVersion() : CCore::SAVE_VERSION;
-}
-
-// A value the stream cannot give fails the load with the line that asked for it.
-void Require(bool bRead, int nLine)
-{
-    if (!bRead)
-        throw nLine;
-}
+using ai_save::LoadedVersion;
+using ai_save::Require;
 
 void DropBool(CSLBuffer& buffer, int nLine)
 {

@@ -1,6 +1,7 @@
 #include "system/ai/battleai/MissionAI.h"
 
 #include "system/battlenet/Halo.h"
+#include "system/ai/AISaveShared.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
@@ -15,17 +16,8 @@ constexpr int VERSION_NO_DEPLOY_VALUES = 68;
 constexpr int VERSION_FIRST_EXTRA_BOOL = 159;
 constexpr int VERSION_LAST_EXTRA_BOOL = 176;
 
-int LoadedVersion()
-{
-    return gpCore ? gpCore->GetSaveVersion() : CCore::SAVE_VERSION;
-}
-
-// A value the stream cannot give fails the load with the line that asked for it.
-void Require(bool bRead, int nLine)
-{
-    if (!bRead)
-        throw nLine;
-}
+using ai_save::LoadedVersion;
+using ai_save::Require;
 } // namespace
 
 CMissionAI::CMissionAI(CPlayer* pPlayer)
