@@ -4,15 +4,28 @@
 #include "system/ai/armies/AISeregBase.h"
 
 #include "system/ai/AISaveShared.h"
+#include "system/ai/armies/VLTamadoSereg.h"
+#include "system/ai/battleai/Level0AI.h"
 
-int GetSeregKind(const CAISeregBase*)
+int GetSeregKind(const CAISeregBase* pSereg)
 {
+    if (dynamic_cast<const CVLTamadoSereg*>(pSereg))
+        return SEREG_KIND_VL_ATTACKING;
+    if (dynamic_cast<const CTamadoSereg*>(pSereg))
+        return SEREG_KIND_ATTACKING;
     return SEREG_KIND_OTHER;
 }
 
-CAISeregBase* CreateSeregByKind(CLevel0AI*, int)
+// A plain attacking army is never made, so its code has no class either.
+CAISeregBase* CreateSeregByKind(CLevel0AI* pAI, int nKind)
 {
-    return nullptr;
+    switch (nKind)
+    {
+    case SEREG_KIND_VL_ATTACKING:
+        return new CVLTamadoSereg(pAI->GetNextSeregId(), pAI);
+    default:
+        return nullptr;
+    }
 }
 
 void StoreSereg(CSLBuffer& buffer, CAISeregBase& sereg)
