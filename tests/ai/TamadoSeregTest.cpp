@@ -10,8 +10,10 @@
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/foundation/time/TimeLog.h"
 #include "tests/support/AIBattle.h"
+#include "tests/support/AISeregRecord.h"
 #include "tests/support/ArmyTimeline.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,12 @@ protected:
             m_battle.RunFrames(1);
         }
         return condition();
+    }
+    // Frames until the army has had its next update.
+    bool Think(const CAISeregBase& army)
+    {
+        const DWORD dwLast = army.GetLastUpdate();
+        return RunUntil([&] { return army.GetLastUpdate() != dwLast; }, 100);
     }
     size_t Count(const std::string& sText) const
     {
@@ -218,6 +226,237 @@ TEST_F(TamadoSeregTest, FormsRunWhileTheirEnduranceIsAboveTheThresholdOfTheImpor
         // The forms of the CArmy and the loose one carry the run flag the army set.
         for (CForm* pForm : {aForms[0], aForms[1], pLoose})
             EXPECT_EQ(pForm->IsRunning(), c.bRunAfter) << c.nVigour;
+    }
+}
+
+TEST_F(TamadoSeregTest, AChaseFollowsTheStrongestOrTheNearestGroupAndThinksTenTimesLessOften)
+{
+    // A weak group near the army and a strong one further off, out of a march's reach at walking
+    // speed. Nearer than 3000 units the army does not turn toward the group.
+    m_spec.fSpeed = 30.0f;
+    Enemy(1400.0f, 3500.0f);
+    for (float x : {4000.0f, 4300.0f, 4600.0f})
+        Enemy(x, 5500.0f);
+    const struct
+    {
+        int nMode;
+        float x;
+        float y;
+        const char* pszText;
+        const char* pszNext;
+    } cases[] = {{CTamadoSereg::ATTACK_STRONGEST, 4300.0f, 5500.0f, "Tamado[ Attacking strongest ]", "CT_SEREGREARRANGE"},
+                 {CTamadoSereg::ATTACK_NEAREST, 1400.0f, 3500.0f, "Tamado", "CT_SEREGATTACKPOS"}};
+    // A new army thinks at its first step once the game is half a second old.
+    m_battle.RunFrames(20);
+    float x = 1000.0f;
+    for (const auto& c : cases)
+    {
+        CTamadoSereg* pArmy = Attacker(Pair(x, 1000.0f));
+        pArmy->SetImportance(8);
+        m_pAI->Watch(pArmy);
+        pArmy->AttackSereg(c.nMode);
+        EXPECT_EQ(pArmy->GetImportance(), 3) << c.nMode;
+        EXPECT_EQ(pArmy->GetRunThreshold(), 70) << c.nMode;
+        EXPECT_EQ(pArmy->GetAttackMode(), c.nMode);
+        ASSERT_TRUE(Think(*pArmy));
+        ASSERT_EQ(pArmy->GetState(), CTamadoSereg::STATE_ATTACKING) << c.nMode;
+        EXPECT_EQ(pArmy->GetStateText(), CString(c.pszText)) << c.nMode;
+        EXPECT_EQ(pArmy->GetTargetCell(false), Cell(c.x, c.y)) << c.nMode;
+        const std::vector<std::string> expected = {"CT_SEREGATTACKPOS", c.pszText};
+        EXPECT_EQ(m_pAI->TakeTimeline(), expected) << c.nMode;
+
+        // The next thought comes strictly after 5000 ms of game time, and follows the group.
+        const DWORD dwLast = pArmy->GetLastUpdate();
+        m_clock.Refresh(dwLast + 5000 - m_clock.GetGameTime());
+        EXPECT_FALSE(pArmy->IsActive()) << c.nMode;
+        m_clock.Refresh(1);
+        EXPECT_TRUE(pArmy->IsActive()) << c.nMode;
+        ASSERT_TRUE(Think(*pArmy));
+        EXPECT_EQ(m_pAI->TakeTimeline(), std::vector<std::string>{c.pszNext}) << c.nMode;
+        pArmy->MarkForDeletion();
+        x += 500.0f;
+    }
+
+    // Marching on a cell keeps the 500 ms pace.
+    CTamadoSereg* pArmy = Attacker(Pair(x, 1000.0f));
+    pArmy->SetTargetCell(Cell(x, 1500.0f));
+    ASSERT_TRUE(Think(*pArmy));
+    ASSERT_EQ(pArmy->GetState(), CTamadoSereg::STATE_ATTACKING);
+    m_clock.Refresh(pArmy->GetLastUpdate() + 500 - m_clock.GetGameTime());
+    EXPECT_FALSE(pArmy->IsActive());
+    m_clock.Refresh(1);
+    EXPECT_TRUE(pArmy->IsActive());
+}
+
+TEST_F(TamadoSeregTest, AChaseOfAGroupThatIsGoneLeavesTheArmyIdle)
+{
+    CTamadoSereg* pArmy = Attacker(Pair(1000.0f, 1000.0f));
+    pArmy->AttackSereg(CTamadoSereg::ATTACK_STRONGEST);
+    m_pAI->Watch(pArmy);
+    ASSERT_TRUE(Think(*pArmy));
+    EXPECT_TRUE(pArmy->IsIdle());
+    EXPECT_EQ(pArmy->GetTargetCell(false), Cell(1150.0f, 1000.0f)); // the cell under it
+    EXPECT_EQ(m_pAI->TakeTimeline(), std::vector<std::string>{"Tamado[ Idle ]"});
+}
+
+TEST_F(TamadoSeregTest, ItJoinsTheFightOnItsWayAndMarchesOnAfterIt)
+{
+    CForm* pEnemy = Enemy(1150.0f, 2500.0f);
+    CTamadoSereg* pArmy = Attacker(Pair(1000.0f, 1000.0f));
+    MovementVertex* pTarget = Cell(1150.0f, 5000.0f);
+    pArmy->SetTargetCell(pTarget);
+    m_pAI->Watch(pArmy, Described);
+    ASSERT_TRUE(RunUntil([&] { return pArmy->IsInFightState(); }, 1000));
+    EXPECT_GE(pArmy->GetFightID(), 0);
+    EXPECT_EQ(pArmy->GetArmy(), nullptr); // the fight took the forms one by one
+    ASSERT_TRUE(RunUntil([&] { return !pArmy->IsInFightState(); }, 6000));
+    EXPECT_TRUE(pEnemy->IsDead() || pEnemy->GetState() == CForm::STATE_ROUTED);
+    EXPECT_EQ(Count("finished fighting"), 1u);
+    EXPECT_EQ(pArmy->GetFightID(), -1);
+    EXPECT_EQ(pArmy->GetState(), CTamadoSereg::STATE_ATTACKING);
+    ASSERT_NE(pArmy->GetArmy(), nullptr); // one CArmy again
+    EXPECT_EQ(pArmy->GetArmy()->GetFormCount(), pArmy->GetFormCount());
+    EXPECT_EQ(pArmy->GetTargetCellOf(), pTarget);
+    // The march, the fight (whose orders are its own), and the attack re-issued after it.
+    const std::vector<std::string> aTimeline = m_pAI->TakeTimeline();
+    ASSERT_GE(aTimeline.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(aTimeline.begin(), aTimeline.begin() + 3),
+              (std::vector<std::string>{"CT_SEREGATTACKPOS", "1 Tamado", "2 Tamado"}));
+    EXPECT_EQ(std::vector<std::string>(aTimeline.end() - 2, aTimeline.end()),
+              (std::vector<std::string>{"CT_SEREGATTACKPOS", "1 Tamado"}));
+}
+
+TEST_F(TamadoSeregTest, ASupporterMovesToItsCellInsteadOfAttackMoving)
+{
+    CTamadoSereg* pSupported = Attacker(Pair(1000.0f, 4000.0f));
+    CTamadoSereg* pArmy = Attacker(Pair(1000.0f, 1000.0f));
+    pArmy->SetSupportedSereg(pSupported);
+    pArmy->SetTargetCell(Cell(1150.0f, 1500.0f));
+    m_pAI->Watch(pArmy, Described);
+    ASSERT_TRUE(Think(*pArmy));
+    const std::vector<std::string> expected = {"CT_SEREGMOVE", "1 Tamado"};
+    EXPECT_EQ(m_pAI->TakeTimeline(), expected);
+    EXPECT_EQ(pSupported->GetSupporterCount(), 1);
+
+    pArmy->FinishSupporting();
+    EXPECT_EQ(Count("finished supporting"), 1u);
+    EXPECT_EQ(pArmy->GetSupportedSereg(), nullptr);
+    EXPECT_EQ(pSupported->GetSupporterCount(), 0);
+    EXPECT_TRUE(pArmy->IsIdle());
+}
+
+// The attacking army's part of a record as a save of the version writes it, after the base's.
+void PutAttackerPart(CSLBuffer& b, int nVersion, int nCell)
+{
+    WriteSerializeMarker(b);
+    b.PutUInt(CTamadoSereg::STATE_ROTATING);
+    b.PutUInt(CTamadoSereg::ATTACK_NEAREST);
+    b.PutBool(false);
+    b.PutInt(40);
+    b.PutBool(nCell >= 0);
+    if (nCell >= 0)
+        b.PutInt(nCell);
+    if (nVersion >= 35)
+        b.PutBool(true);
+    WriteSerializeMarker(b);
+}
+
+std::vector<BYTE> AttackerRecord(int nVersion, int nCell)
+{
+    CSLMemBuffer b(true, false);
+    PutArmyRecord(b, nVersion, false);
+    PutAttackerPart(b, nVersion, nCell);
+    b.Flush();
+    return std::vector<BYTE>(b.GetData(), b.GetData() + b.GetLength());
+}
+
+TEST_F(TamadoSeregTest, ItsRecordKeepsTheTargetCellAsItsIndexOnTheNet)
+{
+    const int nCell = 37 * CAIBattle::CELLS + 12;
+    MovementVertex* pCell = m_battle.Net().GetCellByIndex(nCell);
+    const struct
+    {
+        int nVersion;
+        bool bRotated;
+    } cases[] = {{34, false}, {35, true}, {CCore::SAVE_VERSION, true}};
+    for (const auto& c : cases)
+    {
+        CTamadoSereg army(44, m_pAI);
+        ASSERT_EQ(LoadArmyRecord(army, AttackerRecord(c.nVersion, nCell), c.nVersion), CString("no failure"))
+            << c.nVersion;
+        EXPECT_EQ(army.GetID(), 61) << c.nVersion;
+        EXPECT_EQ(army.GetState(), CTamadoSereg::STATE_ROTATING) << c.nVersion;
+        EXPECT_EQ(army.GetAttackMode(), CTamadoSereg::ATTACK_NEAREST) << c.nVersion;
+        EXPECT_FALSE(army.IsRun()) << c.nVersion;
+        EXPECT_EQ(army.GetRunThreshold(), 40) << c.nVersion;
+        EXPECT_EQ(army.GetTargetCellOf(), pCell) << c.nVersion;
+        EXPECT_EQ(army.IsRotated(), c.bRotated) << c.nVersion;
+    }
+    CTamadoSereg without(44, m_pAI);
+    ASSERT_EQ(LoadArmyRecord(without, AttackerRecord(CCore::SAVE_VERSION, -1), CCore::SAVE_VERSION),
+              CString("no failure"));
+    EXPECT_EQ(without.GetTargetCellOf(), nullptr);
+
+    // Stored and loaded again: the same fields, the cell found by its index.
+    CTamadoSereg stored(45, m_pAI);
+    stored.SetTargetCell(pCell);
+    stored.SetImportance(6);
+    stored.SetRun(false);
+    CSLMemBuffer out(true, false);
+    stored.Serialize(out);
+    out.Flush();
+    CTamadoSereg loaded(46, m_pAI);
+    ASSERT_EQ(LoadArmyRecord(loaded, std::vector<BYTE>(out.GetData(), out.GetData() + out.GetLength()),
+                             CCore::SAVE_VERSION),
+              CString("no failure"));
+    EXPECT_EQ(loaded.GetID(), 45);
+    EXPECT_EQ(loaded.GetTargetCellOf(), pCell);
+    EXPECT_EQ(loaded.GetRunThreshold(), 40);
+    EXPECT_FALSE(loaded.IsRun());
+    EXPECT_FALSE(loaded.IsIdle());
+    EXPECT_EQ(loaded.GetState(), CTamadoSereg::STATE_INIT);
+}
+
+TEST_F(TamadoSeregTest, ABrokenRecordFailsItsLoad)
+{
+    const std::vector<BYTE> aGood = AttackerRecord(CCore::SAVE_VERSION, 5);
+    const size_t nBase = ArmyRecord(CCore::SAVE_VERSION, false).size();
+    // Cut anywhere inside the attacking army's own part.
+    for (size_t n = nBase; n < aGood.size(); ++n)
+    {
+        CTamadoSereg army(44, m_pAI);
+        EXPECT_NE(LoadArmyRecord(army, std::vector<BYTE>(aGood.begin(), aGood.begin() + static_cast<long>(n)),
+                                 CCore::SAVE_VERSION),
+                  CString("no failure"))
+            << n;
+    }
+    // A cell index off the net is a broken record too.
+    CTamadoSereg offNet(44, m_pAI);
+    EXPECT_NE(LoadArmyRecord(offNet, AttackerRecord(CCore::SAVE_VERSION, CAIBattle::CELLS * CAIBattle::CELLS),
+                             CCore::SAVE_VERSION),
+              CString("no failure"));
+    // Either marker of its own part fails with its line.
+    for (const auto& [bFirst, pszFailure] : {std::pair(true, "line 644"), std::pair(false, "line 675")})
+    {
+        CSLMemBuffer b(true, false);
+        PutArmyRecord(b, CCore::SAVE_VERSION, false);
+        if (bFirst)
+            b.PutInt(0);
+        else
+        {
+            WriteSerializeMarker(b);
+            b.PutUInt(0);
+            b.PutUInt(0);
+            b.PutBool(true);
+            b.PutInt(70);
+            b.PutBool(false);
+            b.PutBool(false);
+            b.PutInt(0);
+        }
+        b.Flush();
+        CTamadoSereg army(44, m_pAI);
+        EXPECT_EQ(LoadArmyRecord(army, std::vector<BYTE>(b.GetData(), b.GetData() + b.GetLength()), CCore::SAVE_VERSION),
+                  CString(pszFailure));
     }
 }
 } // namespace
