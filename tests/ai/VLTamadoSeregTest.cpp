@@ -1,0 +1,192 @@
+// The victory-location attacker on the test battle: its march on a location along way points,
+// waiting short of a location the enemy holds too strongly, keeping it while it is captured and
+// being done once it is the AI's; supporting and reinforcing a location, travelling with an army
+// it supports, leaving its fights, and its record at the version gates.
+
+#include "system/ai/armies/VLTamadoSereg.h"
+
+#include "system/ai/battleai/BattleAIFightCommander.h"
+#include "system/ai/battleai/Level0AI.h"
+#include "system/battlenet/Halo.h"
+#include "system/core/Core.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/players/Army.h"
+#include "system/forces/players/Player.h"
+#include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
+#include "system/foundation/time/TimeLog.h"
+#include "system/spells/victory/VictoryLocationBase.h"
+#include "tests/support/AIBattle.h"
+#include "tests/support/AISeregRecord.h"
+#include "tests/support/ArmyTimeline.h"
+#include "tests/support/TestAISereg.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Timeline = std::vector<std::string>;
+
+class VLTamadoSeregTest : public ::testing::Test
+{
+protected:
+    VLTamadoSeregTest()
+    {
+        m_pAI = new CTimelineAI(m_pComputer);
+        m_pComputer->SetAI(m_pAI);
+        m_spec.fSpeed = 100.0f;
+        m_battle.AddVictoryLocation(VECTOR(1150.0f, 5000.0f, 0.0f));
+        m_battle.AddVictoryLocation(VECTOR(5000.0f, 5000.0f, 0.0f));
+        m_battle.MakeVictoryLocations();
+        // A new army thinks at its first step once the game is half a second old.
+        m_battle.RunFrames(20);
+    }
+    CForm* Own(float x, float y) { return m_battle.AddForm(m_pComputer, VECTOR(x, y, 0.0f), m_spec); }
+    // Slow, so that it reaches little in the times the AI asks about.
+    CForm* Enemy(float x, float y, int nStrength = 10)
+    {
+        SAIFormSpec spec;
+        spec.nStrength = nStrength;
+        spec.fSpeed = 5.0f;
+        return m_battle.AddForm(m_pHuman, VECTOR(x, y, 0.0f), spec);
+    }
+    AArray<CForm*> Pair(float x, float y)
+    {
+        AArray<CForm*> aForms;
+        aForms.Add(Own(x, y));
+        aForms.Add(Own(x + 300.0f, y));
+        return aForms;
+    }
+    CVLTamadoSereg* Attacker(const AArray<CForm*>& aForms)
+    {
+        m_pAI->RefreshFormLists();
+        return m_pAI->AddSereg(std::make_unique<CVLTamadoSereg>(m_pAI->GetNextSeregId(), m_pAI, aForms));
+    }
+    CVictoryLocationBase* Location(int nVL) { return m_battle.Core().GetVictoryLocations()[nVL]; }
+    MovementVertex* Cell(float x, float y) { return m_battle.Net().GetCell(VECTOR(x, y, 0.0f)); }
+    template <typename CONDITION> bool RunUntil(CONDITION condition, int nFrames)
+    {
+        for (int i = 0; i < nFrames; ++i)
+        {
+            if (condition())
+                return true;
+            m_battle.RunFrames(1);
+        }
+        return condition();
+    }
+    bool Think(const CAISeregBase& army)
+    {
+        const DWORD dwLast = army.GetLastUpdate();
+        return RunUntil([&] { return army.GetLastUpdate() != dwLast; }, 100);
+    }
+    size_t Count(const std::string& sText) const
+    {
+        const std::string sLog = m_battle.Log();
+        size_t n = 0;
+        for (size_t at = sLog.find(sText); at != std::string::npos; at = sLog.find(sText, at + 1))
+            ++n;
+        return n;
+    }
+    std::string Line(const CAISeregBase& army, const std::string& sText) const
+    {
+        return "Sereg " + std::to_string(army.GetID()) + " " + sText;
+    }
+
+    SAIFormSpec m_spec;
+    CAIBattle m_battle;
+    CPlayer* m_pHuman = m_battle.AddPlayer(false);
+    CPlayer* m_pComputer = m_battle.AddPlayer(true);
+    CTimelineAI* m_pAI = nullptr;
+    CTimeLog& m_clock = *m_battle.Core().GetTimeLog();
+};
+
+TEST_F(VLTamadoSeregTest, ANewAttackerHasNoLocationAndALoadMakesItAgain)
+{
+    CVLTamadoSereg* pArmy = Attacker(Pair(1000.0f, 1000.0f));
+    EXPECT_EQ(pArmy->GetTargetVL(), -1);
+    EXPECT_TRUE(pArmy->GetWayPoints().GetCount() == 0);
+    EXPECT_FALSE(pArmy->IsSupportingVL());
+    EXPECT_FALSE(pArmy->IsReinforcingVL());
+    EXPECT_FALSE(pArmy->IsNearTargetVL());
+    EXPECT_FALSE(pArmy->IsCloseToTargetVL());
+    EXPECT_EQ(pArmy->GetStateText(), CString("VLTamado[ Idle ]"));
+    EXPECT_EQ(GetSeregKind(pArmy), SEREG_KIND_VL_ATTACKING);
+    std::unique_ptr<CAISeregBase> pMade(CreateSeregByKind(m_pAI, SEREG_KIND_VL_ATTACKING));
+    EXPECT_NE(dynamic_cast<CVLTamadoSereg*>(pMade.get()), nullptr);
+}
+
+TEST_F(VLTamadoSeregTest, AttackingALocationHasImportance5WhetherTheAICanTakeItOrNot)
+{
+    // Both importances read one constant slot, which holds 5.
+    EXPECT_EQ(gpConstArray->GetInt(BATTLEAI_IMPORTANCE_ATTACKENEMYVL_GUARDED), 5);
+    Enemy(5000.0f, 5200.0f); // guards location 1
+    m_pAI->RefreshFormLists();
+    for (int nVL : {0, 1})
+    {
+        CVLTamadoSereg* pArmy = Attacker(Pair(1000.0f + 1000.0f * static_cast<float>(nVL), 1000.0f));
+        EXPECT_EQ(m_pAI->CanTakeVL(nVL, true), nVL == 0);
+        pArmy->SetImportance(9);
+        pArmy->AttackVL(nVL);
+        EXPECT_EQ(pArmy->GetImportance(), 5) << nVL;
+        EXPECT_EQ(pArmy->GetRunThreshold(), 50) << nVL;
+        EXPECT_EQ(pArmy->GetTargetVL(), nVL);
+        EXPECT_EQ(pArmy->GetState(), CTamadoSereg::STATE_INIT);
+        EXPECT_EQ(pArmy->GetStateText(), CString(nVL == 0 ? "VLTamado[ Init VL0 ]" : "VLTamado[ Init VL1 ]"));
+        for (CForm* pForm : pArmy->GetFormsCopy())
+            EXPECT_EQ(pForm->GetImportance(), 5) << nVL;
+    }
+}
+
+TEST_F(VLTamadoSeregTest, ItMarchesOnTheLocationKeepsItWhileItIsCapturedAndIsDoneOnceItIsTheAIs)
+{
+    CVLTamadoSereg* pArmy = Attacker(Pair(1000.0f, 1000.0f));
+    pArmy->AttackVL(0);
+    EXPECT_EQ(pArmy->GetTargetCell(false), Cell(1150.0f, 5000.0f));
+    m_pAI->Watch(pArmy);
+    ASSERT_TRUE(RunUntil([&] { return pArmy->IsOccupying(); }, 3000));
+    EXPECT_TRUE(pArmy->IsNearTargetVL()); // keeping counts as near wherever it stands
+    EXPECT_EQ(Location(0)->GetCapturingPlayer(), m_pComputer);
+    ASSERT_TRUE(RunUntil([&] { return pArmy->IsIdle(); }, 1000));
+    const Timeline expected = {"CT_SEREGATTACKPOS",      "VLTamado[ Attacking VL0 ]", "CT_SEREGREARRANGE",
+                               "VLTamado[ Rotating VL0 ]", "CT_SEREGATTACKPOS",      "VLTamado[ Attacking VL0 ]",
+                               "VLTamado[ Keeping VL0 ]", "VLTamado[ Idle ]"};
+    EXPECT_EQ(m_pAI->TakeTimeline(), expected);
+    EXPECT_EQ(Location(0)->GetOwner(), m_pComputer);
+    EXPECT_EQ(Count(Line(*pArmy, "will keep VL 0")), 1u);
+    EXPECT_EQ(Count(Line(*pArmy, "has occupied( or will occupy very soon ) VL 0")), 1u);
+    EXPECT_EQ(pArmy->GetTargetVL(), -1);
+    EXPECT_FALSE(pArmy->IsNearTargetVL());
+}
+
+TEST_F(VLTamadoSeregTest, WayPointsAreTakenOneByOneOnArrivalThenTheLocation)
+{
+    CVLTamadoSereg* pArmy = Attacker(Pair(1000.0f, 1000.0f));
+    AArray<D3DXVECTOR2> aWayPoints;
+    aWayPoints.Add(D3DXVECTOR2(4500.0f, 1000.0f));
+    aWayPoints.Add(D3DXVECTOR2(4500.0f, 3000.0f));
+    pArmy->AttackVLByRoute(1, aWayPoints);
+    EXPECT_EQ(pArmy->GetWayPoints().GetCount(), 2);
+    EXPECT_EQ(pArmy->GetStateText(), CString("VLTamado[ Init VL1wp ]"));
+    // The cell it heads for is the next way point's; asked with the flag, the location's.
+    EXPECT_EQ(pArmy->GetTargetCell(false), Cell(4500.0f, 1000.0f));
+    EXPECT_EQ(pArmy->GetTargetCell(true), Cell(5000.0f, 5000.0f));
+    m_pAI->Watch(pArmy);
+    ASSERT_TRUE(RunUntil([&] { return pArmy->GetWayPoints().GetCount() == 1; }, 3000));
+    EXPECT_EQ(pArmy->GetTargetCell(false), Cell(4500.0f, 3000.0f));
+    EXPECT_FALSE(pArmy->IsRotated()); // the next leg turns again
+    ASSERT_TRUE(RunUntil([&] { return pArmy->GetWayPoints().GetCount() == 0; }, 3000));
+    EXPECT_EQ(pArmy->GetTargetCell(false), Cell(5000.0f, 5000.0f));
+    ASSERT_TRUE(RunUntil([&] { return pArmy->IsOccupying(); }, 3000));
+    EXPECT_EQ(Count(Line(*pArmy, "has reached current waypoint")), 2u);
+    // The first leg is long enough to turn on, the next two are not.
+    const Timeline expected = {"CT_SEREGATTACKPOS",         "VLTamado[ Attacking VL1wp ]", "CT_SEREGREARRANGE",
+                               "VLTamado[ Rotating VL1wp ]", "CT_SEREGATTACKPOS",          "VLTamado[ Attacking VL1wp ]",
+                               "CT_SEREGATTACKPOS",          "CT_SEREGATTACKPOS",          "VLTamado[ Attacking VL1 ]",
+                               "VLTamado[ Keeping VL1 ]"};
+    EXPECT_EQ(m_pAI->TakeTimeline(), expected);
+}
+} // namespace
