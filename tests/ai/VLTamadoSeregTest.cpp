@@ -189,4 +189,79 @@ TEST_F(VLTamadoSeregTest, WayPointsAreTakenOneByOneOnArrivalThenTheLocation)
                                "VLTamado[ Keeping VL1 ]"};
     EXPECT_EQ(m_pAI->TakeTimeline(), expected);
 }
+
+// A location held by a strong enemy group: the army closing in on it waits 4000 units short.
+class VLTamadoSeregWaitTest : public VLTamadoSeregTest
+{
+protected:
+    VLTamadoSeregWaitTest()
+    {
+        for (float x : {850.0f, 1150.0f, 1450.0f})
+            m_aGuards.Add(Enemy(x, 5300.0f, 30));
+        m_pArmy = Attacker(Pair(1000.0f, 1000.0f));
+        m_pArmy->AttackVL(0);
+        m_pAI->Watch(m_pArmy);
+    }
+    void Wait()
+    {
+        ASSERT_TRUE(RunUntil([&] { return m_pArmy->IsWaiting(); }, 400));
+        const Timeline expected = {"CT_SEREGATTACKPOS",        "VLTamado[ Attacking VL0 ]", "CT_SEREGREARRANGE",
+                                   "VLTamado[ Rotating VL0 ]", "CT_SEREGATTACKPOS",         "VLTamado[ Attacking VL0 ]",
+                                   "CT_SEREGSTOP",             "VLTamado[ Waiting VL0 ]"};
+        EXPECT_EQ(m_pAI->TakeTimeline(), expected);
+        EXPECT_EQ(Count(Line(*m_pArmy, "will wait for VL 0")), 1u);
+        EXPECT_GT(m_pArmy->GetNeed(), 0.1f);
+        EXPECT_TRUE(m_pArmy->IsCloseToTargetVL());
+        EXPECT_FALSE(m_pArmy->IsNearTargetVL());
+        // It stays while nothing changes.
+        m_battle.RunFrames(100);
+        EXPECT_TRUE(m_pArmy->IsWaiting());
+        EXPECT_TRUE(m_pAI->TakeTimeline().empty());
+    }
+
+    AArray<CForm*> m_aGuards;
+    CVLTamadoSereg* m_pArmy = nullptr;
+};
+
+TEST_F(VLTamadoSeregWaitTest, ASupporterSendsTheWaitingArmyOn)
+{
+    Wait();
+    SAIFormSpec strong = m_spec;
+    strong.nStrength = 60;
+    AArray<CForm*> aForms;
+    for (float x : {3000.0f, 3300.0f, 3600.0f})
+        aForms.Add(m_battle.AddForm(m_pComputer, VECTOR(x, 1000.0f, 0.0f), strong));
+    auto* pSupporter = m_pAI->AddSereg(std::make_unique<CTestAISereg>(m_pAI->GetNextSeregId(), m_pAI, aForms));
+    pSupporter->SetSupportedSereg(m_pArmy);
+    ASSERT_TRUE(Think(*m_pArmy));
+    EXPECT_EQ(Count(Line(*m_pArmy, "stops waiting and attacks VL(support) 0")), 1u);
+    EXPECT_EQ(m_pArmy->GetState(), CTamadoSereg::STATE_ATTACKING);
+    // With its supporter's strength the location's enemy no longer outweighs it: it marches on.
+    ASSERT_TRUE(Think(*m_pArmy));
+    EXPECT_EQ(m_pArmy->GetNeed(), 0.0f);
+    EXPECT_EQ(m_pArmy->GetState(), CTamadoSereg::STATE_ATTACKING);
+    const Timeline expected = {"CT_SEREGATTACKPOS", "VLTamado[ Attacking VL0 ]"};
+    EXPECT_EQ(m_pAI->TakeTimeline(), expected);
+}
+
+TEST_F(VLTamadoSeregWaitTest, AnEnemyGoneSendsItOnWithANeedThatHoldsItToFightsAndTurning)
+{
+    Wait();
+    for (CForm* pGuard : m_aGuards)
+        pGuard->m_nState = CForm::STATE_ROUTED;
+    ASSERT_TRUE(Think(*m_pArmy));
+    EXPECT_EQ(Count(Line(*m_pArmy, "stops waiting and attacks VL 0")), 1u);
+    const Timeline expected = {"CT_SEREGATTACKPOS", "VLTamado[ Attacking VL0 ]"};
+    EXPECT_EQ(m_pAI->TakeTimeline(), expected);
+    // The need the waiting left is its own strength against nobody: below 0, not exactly 0. The
+    // army marches on its last order onto the location and captures it, but never keeps it.
+    const float fNeed = m_pArmy->GetNeed();
+    EXPECT_LT(fNeed, 0.0f);
+    ASSERT_TRUE(RunUntil([&] { return Location(0)->GetCapturingPlayer() == m_pComputer; }, 1000));
+    m_battle.RunFrames(100);
+    EXPECT_EQ(m_pArmy->GetState(), CTamadoSereg::STATE_ATTACKING);
+    EXPECT_EQ(m_pArmy->GetNeed(), fNeed);
+    EXPECT_TRUE(m_pAI->TakeTimeline().empty());
+    EXPECT_EQ(Count(Line(*m_pArmy, "will keep VL")), 0u);
+}
 } // namespace
