@@ -264,4 +264,162 @@ TEST_F(VLTamadoSeregWaitTest, AnEnemyGoneSendsItOnWithANeedThatHoldsItToFightsAn
     EXPECT_TRUE(m_pAI->TakeTimeline().empty());
     EXPECT_EQ(Count(Line(*m_pArmy, "will keep VL")), 0u);
 }
+
+TEST_F(VLTamadoSeregTest, ItFightsOnTheWayAndIsDoneWithTheLocationAfterTheFight)
+{
+    CForm* pEnemy = Enemy(1150.0f, 2500.0f);
+    CVLTamadoSereg* pArmy = Attacker(Pair(1000.0f, 1000.0f));
+    pArmy->AttackVL(0);
+    ASSERT_TRUE(RunUntil([&] { return pArmy->IsInFightState(); }, 1000));
+    const int nFight = pArmy->GetFightID();
+    ASSERT_GE(nFight, 0);
+    CString sText;
+    sText.Format("VLTamado[ Fighting in %d( %s ) ]", nFight,
+                 m_pAI->GetFightCommander()->GetFightStatusText(nFight).GetString());
+    EXPECT_EQ(pArmy->GetStateText(), sText);
+    ASSERT_TRUE(RunUntil([&] { return !pArmy->IsInFightState(); }, 6000));
+    EXPECT_TRUE(pEnemy->IsDead() || pEnemy->GetState() == CForm::STATE_ROUTED);
+    EXPECT_EQ(Count(Line(*pArmy, "finished fighting")), 1u);
+    // The reset drops the location: the patterns give the idle army its next task.
+    EXPECT_TRUE(pArmy->IsIdle());
+    EXPECT_EQ(pArmy->GetTargetVL(), -1);
+    EXPECT_EQ(pArmy->GetFightID(), -1);
+    EXPECT_EQ(pArmy->GetState(), CTamadoSereg::STATE_INIT);
+    EXPECT_EQ(pArmy->GetImportance(), 3);
+    EXPECT_FALSE(pArmy->IsFightIgnored(nFight));
+}
+
+TEST_F(VLTamadoSeregTest, AFightThatCanSpareItsFormsIsLeftAndIgnoredFromThenOn)
+{
+    // An enemy without any fighting value: the fight needs none of the army's forms.
+    Enemy(1150.0f, 2500.0f, 0);
+    CVLTamadoSereg* pArmy = Attacker(Pair(1000.0f, 1000.0f));
+    pArmy->AttackVL(0);
+    ASSERT_TRUE(RunUntil([&] { return pArmy->IsInFightState(); }, 1000));
+    const int nFight = pArmy->GetFightID();
+    ASSERT_TRUE(Think(*pArmy));
+    EXPECT_EQ(Count(Line(*pArmy, "leaves fight " + std::to_string(nFight))), 1u);
+    EXPECT_TRUE(pArmy->IsFightIgnored(nFight));
+    EXPECT_EQ(pArmy->GetFightID(), -1);
+    EXPECT_TRUE(pArmy->IsIdle());
+    EXPECT_EQ(pArmy->GetTargetVL(), -1);
+}
+
+TEST_F(VLTamadoSeregTest, ASupporterLeavesAnArmyThatRetreatsOrKeepsItsLocation)
+{
+    // A supported army that retreats.
+    AArray<CForm*> aForms;
+    aForms.Add(Own(4000.0f, 1000.0f));
+    auto* pRetreating = m_pAI->AddSereg(std::make_unique<CTestAISereg>(m_pAI->GetNextSeregId(), m_pAI, aForms));
+    SRetreatTarget target;
+    target.eKind = static_cast<EAI_RETREAT_TARGET>(0);
+    target.pCell = Cell(5000.0f, 500.0f);
+    CVLTamadoSereg* pArmy = Attacker(Pair(1000.0f, 1000.0f));
+    pArmy->AttackVL(1);
+    pArmy->SetSupportedSereg(pRetreating);
+    pRetreating->SetRetreatTarget(target);
+    pRetreating->RequestRetreat();
+    EXPECT_EQ(pArmy->GetImportance(), 6);
+    EXPECT_EQ(pArmy->GetStateText(), CString("VLTamado[ Init VL1(sup" + std::to_string(pRetreating->GetID()) + ") ]"));
+    ASSERT_TRUE(RunUntil([&] { return pRetreating->IsRetreating(); }, 100));
+    ASSERT_TRUE(Think(*pArmy));
+    EXPECT_EQ(Count(Line(*pArmy, "supported sereg is retreating")), 1u);
+    EXPECT_EQ(Count(Line(*pArmy, "finished supporting")), 1u);
+    EXPECT_EQ(pArmy->GetSupportedSereg(), nullptr);
+    EXPECT_EQ(pRetreating->GetSupporterCount(), 0);
+    EXPECT_TRUE(pArmy->IsIdle());
+
+    // A supported attacker that keeps its location, more than 3000 units away.
+    CVLTamadoSereg* pKeeper = Attacker(Pair(1000.0f, 4500.0f));
+    pKeeper->AttackVL(0);
+    ASSERT_TRUE(RunUntil([&] { return pKeeper->IsOccupying(); }, 1000));
+    CVLTamadoSereg* pSupporter = Attacker(Pair(4500.0f, 1000.0f));
+    pSupporter->AttackVL(1);
+    pSupporter->SetSupportedSereg(pKeeper);
+    ASSERT_TRUE(Think(*pSupporter));
+    EXPECT_EQ(Count(Line(*pSupporter, "supported VLTamadoSereg is keeping")), 1u);
+    EXPECT_EQ(pSupporter->GetSupportedSereg(), nullptr);
+    EXPECT_EQ(pKeeper->GetSupporterCount(), 0);
+}
+
+TEST_F(VLTamadoSeregTest, ASupporterHaltsNearTheArmyItSupportsOrJoinsItsFight)
+{
+    // Marching on the location, then told to support an army standing near it.
+    AArray<CForm*> aForms;
+    aForms.Add(Own(1150.0f, 3700.0f));
+    auto* pSupported = m_pAI->AddSereg(std::make_unique<CTestAISereg>(m_pAI->GetNextSeregId(), m_pAI, aForms));
+    CVLTamadoSereg* pArmy = Attacker(Pair(1000.0f, 1000.0f));
+    pArmy->AttackVL(0);
+    ASSERT_TRUE(RunUntil([&] { return pArmy->GetState() == CTamadoSereg::STATE_ATTACKING && pArmy->IsRotated() &&
+                                      pArmy->IsMoving() && pArmy->GetDistanceToTarget() < 2500.0f * 2500.0f; },
+                         2000));
+    pArmy->SetSupportedSereg(pSupported);
+    m_pAI->TakeTimeline();
+    ASSERT_TRUE(Think(*pArmy));
+    EXPECT_EQ(Count(Line(*pArmy, "supported sereg reached, halting")), 1u);
+    EXPECT_EQ(m_pAI->TakeTimeline(), Timeline{"CT_SEREGSTOP"});
+    const std::string sText = "VLTamado[ Attacking VL0(sup" + std::to_string(pSupported->GetID()) + ") ]";
+    EXPECT_EQ(pArmy->GetStateText(), CString(sText.c_str()));
+    // Standing, it waits there with the army it supports.
+    ASSERT_TRUE(RunUntil([&] { return !pArmy->IsMoving(); }, 100));
+    m_battle.RunFrames(40);
+    EXPECT_EQ(Count(Line(*pArmy, "supported sereg reached, halting")), 1u);
+    EXPECT_TRUE(m_pAI->TakeTimeline().empty());
+
+    // The supported army is put into a fight: the supporter is sent into the same fight.
+    Enemy(1150.0f, 4000.0f);
+    m_battle.RunFrames(1);
+    const int nFight = m_pAI->GetFightCommander()->StartFight(pSupported);
+    ASSERT_GE(nFight, 0);
+    pSupported->JoinFight(nFight);
+    ASSERT_TRUE(Think(*pArmy));
+    EXPECT_EQ(pArmy->GetFightID(), nFight);
+    EXPECT_TRUE(pArmy->IsInFightState());
+    EXPECT_EQ(pArmy->GetSupportedSereg(), nullptr);
+}
+
+TEST_F(VLTamadoSeregTest, SupportingAnOwnLocationAndReinforcingOne)
+{
+    // Walking, so that the enemy is not within a march.
+    m_spec.fSpeed = 30.0f;
+    Location(0)->SetOwner(m_pComputer);
+    Enemy(1150.0f, 5500.0f);
+    CVLTamadoSereg* pSupporter = Attacker(Pair(1000.0f, 3500.0f));
+    pSupporter->SupportVL(0);
+    EXPECT_TRUE(pSupporter->IsSupportingVL());
+    m_pAI->Watch(pSupporter);
+    ASSERT_TRUE(Think(*pSupporter));
+    EXPECT_EQ(m_pAI->TakeTimeline(), (Timeline{"CT_SEREGATTACKPOS", "VLTamado[ SupportingVL VL0 ]"}));
+    ASSERT_TRUE(Think(*pSupporter));
+    EXPECT_EQ(pSupporter->GetState(), CTamadoSereg::STATE_SUPPORTING_VL);
+    // The location lost meanwhile: the supporter attacks it instead.
+    Location(0)->SetOwner(m_pHuman);
+    ASSERT_TRUE(Think(*pSupporter));
+    EXPECT_FALSE(pSupporter->IsSupportingVL());
+    EXPECT_EQ(pSupporter->GetState(), CTamadoSereg::STATE_ATTACKING);
+    EXPECT_EQ(m_pAI->TakeTimeline(), (Timeline{"CT_SEREGATTACKPOS", "VLTamado[ Attacking VL0 ]"}));
+
+    // An own location without an enemy near needs no support.
+    Location(1)->SetOwner(m_pComputer);
+    CVLTamadoSereg* pIdle = Attacker(Pair(4500.0f, 3500.0f));
+    pIdle->SupportVL(1);
+    ASSERT_TRUE(Think(*pIdle));
+    ASSERT_TRUE(Think(*pIdle));
+    EXPECT_TRUE(pIdle->IsIdle());
+    EXPECT_EQ(pIdle->GetState(), CTamadoSereg::STATE_INIT);
+}
+
+TEST_F(VLTamadoSeregTest, AReinforcementMarchesOnTheLocationAndIsDoneOnArrival)
+{
+    CVLTamadoSereg* pReinforcement = Attacker(Pair(4000.0f, 500.0f));
+    pReinforcement->ReinforceVL(1);
+    m_pAI->Watch(pReinforcement);
+    ASSERT_TRUE(RunUntil([&] { return pReinforcement->IsIdle(); }, 3000));
+    const Timeline expected = {"CT_SEREGATTACKPOS",           "VLTamado[ ReinforcingVL VL1 ]", "CT_SEREGREARRANGE",
+                               "VLTamado[ Rotating VL1 ]",     "CT_SEREGATTACKPOS",             "VLTamado[ ReinforcingVL VL1 ]",
+                               "VLTamado[ Idle ]"};
+    EXPECT_EQ(m_pAI->TakeTimeline(), expected);
+    EXPECT_LE(DistanceSq2D(pReinforcement->GetArmy()->GetPosition(), VECTOR(5000.0f, 5000.0f, 0.0f)), 10000.0f);
+    EXPECT_TRUE(pReinforcement->IsReinforcingVL());
+}
 } // namespace
