@@ -422,4 +422,128 @@ TEST_F(VLTamadoSeregTest, AReinforcementMarchesOnTheLocationAndIsDoneOnArrival)
     EXPECT_LE(DistanceSq2D(pReinforcement->GetArmy()->GetPosition(), VECTOR(5000.0f, 5000.0f, 0.0f)), 10000.0f);
     EXPECT_TRUE(pReinforcement->IsReinforcingVL());
 }
+
+// A victory-location attacker's record as a save of the version writes it: the base's, the
+// attacking army's (no target cell), then its own with the way points given.
+void PutAttackerRecord(CSLBuffer& b, int nVersion, const std::vector<D3DXVECTOR2>& aPoints, int nClaimedPoints)
+{
+    PutArmyRecord(b, nVersion, false);
+    WriteSerializeMarker(b);
+    b.PutUInt(CTamadoSereg::STATE_WAITING);
+    b.PutUInt(CTamadoSereg::ATTACK_TARGET_CELL);
+    b.PutBool(true);
+    b.PutInt(50);
+    b.PutBool(false);
+    if (nVersion >= 35)
+        b.PutBool(true);
+    WriteSerializeMarker(b);
+    WriteSerializeMarker(b);
+    if (nVersion < 69)
+        b.PutFloat(3.5f);
+    b.PutInt(1);
+    b.PutInt(nClaimedPoints);
+    for (const D3DXVECTOR2& vPoint : aPoints)
+        b.PutBlock(&vPoint, sizeof(D3DXVECTOR2));
+    if (nVersion >= 55)
+        b.PutBool(true);
+    if (nVersion >= 64)
+        b.PutBool(true);
+    WriteSerializeMarker(b);
+}
+
+std::vector<BYTE> AttackerRecord(int nVersion, const std::vector<D3DXVECTOR2>& aPoints, int nClaimedPoints)
+{
+    CSLMemBuffer b(true, false);
+    PutAttackerRecord(b, nVersion, aPoints, nClaimedPoints);
+    b.Flush();
+    return std::vector<BYTE>(b.GetData(), b.GetData() + b.GetLength());
+}
+
+TEST_F(VLTamadoSeregTest, OlderRecordsLoadWithTheDefaultsOfTheirGates)
+{
+    const std::vector<D3DXVECTOR2> aPoints = {D3DXVECTOR2(100.0f, 200.0f), D3DXVECTOR2(300.0f, 400.0f)};
+    const struct
+    {
+        int nVersion;
+        bool bSupporting;
+        bool bReinforcing;
+    } cases[] = {{54, false, false}, {55, true, false}, {63, true, false}, {64, true, true},
+                 {68, true, true},   {69, true, true},  {CCore::SAVE_VERSION, true, true}};
+    for (const auto& c : cases)
+    {
+        CVLTamadoSereg army(44, m_pAI);
+        ASSERT_EQ(LoadArmyRecord(army, AttackerRecord(c.nVersion, aPoints, 2), c.nVersion), CString("no failure"))
+            << c.nVersion;
+        EXPECT_EQ(army.GetID(), 61) << c.nVersion;
+        EXPECT_TRUE(army.IsWaiting()) << c.nVersion;
+        EXPECT_EQ(army.GetRunThreshold(), 50) << c.nVersion;
+        EXPECT_EQ(army.GetTargetVL(), -1) << c.nVersion; // the record's army is idle
+        ASSERT_EQ(army.GetWayPoints().GetCount(), 2) << c.nVersion;
+        EXPECT_EQ(army.GetWayPoints()[1].y, 400.0f) << c.nVersion;
+        EXPECT_EQ(army.IsSupportingVL(), c.bSupporting) << c.nVersion;
+        EXPECT_EQ(army.IsReinforcingVL(), c.bReinforcing) << c.nVersion;
+    }
+}
+
+TEST_F(VLTamadoSeregTest, AWayPointCountTheRecordCannotHoldOrABadMarkerFailsTheLoad)
+{
+    const std::vector<D3DXVECTOR2> aPoints = {D3DXVECTOR2(100.0f, 200.0f)};
+    for (int nClaimed : {-1, 1000000, 0x7fffffff})
+    {
+        CVLTamadoSereg army(44, m_pAI);
+        EXPECT_NE(LoadArmyRecord(army, AttackerRecord(CCore::SAVE_VERSION, aPoints, nClaimed), CCore::SAVE_VERSION),
+                  CString("no failure"))
+            << nClaimed;
+        EXPECT_EQ(army.GetWayPoints().GetCount(), 0) << nClaimed;
+    }
+    // The first marker of its own part, and the closing one.
+    for (const auto& [bFirst, pszFailure] : {std::pair(true, "line 804"), std::pair(false, "line 833")})
+    {
+        CSLMemBuffer b(true, false);
+        PutArmyRecord(b, CCore::SAVE_VERSION, false);
+        WriteSerializeMarker(b);
+        b.PutUInt(0);
+        b.PutUInt(0);
+        b.PutBool(true);
+        b.PutInt(50);
+        b.PutBool(false);
+        b.PutBool(true);
+        WriteSerializeMarker(b);
+        if (bFirst)
+            b.PutInt(0);
+        else
+        {
+            WriteSerializeMarker(b);
+            b.PutInt(1);
+            b.PutInt(0);
+            b.PutBool(false);
+            b.PutBool(false);
+            b.PutInt(0);
+        }
+        b.Flush();
+        CVLTamadoSereg army(44, m_pAI);
+        EXPECT_EQ(LoadArmyRecord(army, std::vector<BYTE>(b.GetData(), b.GetData() + b.GetLength()), CCore::SAVE_VERSION),
+                  CString(pszFailure));
+    }
+    // Stored and loaded again: the location, the way points and both flags.
+    CVLTamadoSereg stored(45, m_pAI);
+    AArray<D3DXVECTOR2> aRoute;
+    aRoute.Add(D3DXVECTOR2(1000.0f, 2000.0f));
+    stored.AttackVLByRoute(1, aRoute);
+    stored.ReinforceVL(1);
+    stored.AttackVLByRoute(1, aRoute);
+    CSLMemBuffer out(true, false);
+    stored.Serialize(out);
+    out.Flush();
+    CVLTamadoSereg loaded(46, m_pAI);
+    ASSERT_EQ(LoadArmyRecord(loaded, std::vector<BYTE>(out.GetData(), out.GetData() + out.GetLength()),
+                             CCore::SAVE_VERSION),
+              CString("no failure"));
+    EXPECT_EQ(loaded.GetTargetVL(), 1);
+    ASSERT_EQ(loaded.GetWayPoints().GetCount(), 1);
+    EXPECT_EQ(loaded.GetWayPoints()[0].y, 2000.0f);
+    EXPECT_TRUE(loaded.IsReinforcingVL());
+    EXPECT_FALSE(loaded.IsSupportingVL());
+    EXPECT_EQ(loaded.GetImportance(), 5);
+}
 } // namespace
