@@ -4,6 +4,7 @@
 
 #include "system/core/Core.h"
 
+#include "system/ai/battleai/BattleAIFightCommander.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/forces/players/Player.h"
 #include "system/gamedata/MapData.h"
@@ -45,7 +46,10 @@ void CCore::RelinkPlayerAI(int nPlayer)
             pLevel0->SetControlledForms(GetFormsByIndex(pLevel0->GetControlledFormIndices()));
         pAI->RelinkPlayer(pPlayer);
         if (pLevel0)
+        {
             pLevel0->RefreshAfterLoad();
+            pLevel0->GetFightCommander()->RelinkFights();
+        }
     }
     catch (...)
     {
