@@ -42,16 +42,16 @@ protected:
         AArray<D3DXVECTOR2> aRoute;
         aRoute.Add(D3DXVECTOR2(1000.0f, 1000.0f));
         return {
-            {"ForceRetreat", [=](int n) { return m_pAI->ForceRetreat(n); }},
-            {"ForceNeedSupport", [=](int n) { return m_pAI->ForceNeedSupport(n, 2.0f); }},
-            {"ForceAttackVL", [=](int n) { return m_pAI->ForceAttackVL(n, 0); }},
-            {"ForceAttackPoint", [=](int n) { return m_pAI->ForceAttackPoint(n, pCell); }},
-            {"ForceAttackSereg1", [=](int n) { return m_pAI->ForceAttackSereg1(n); }},
-            {"ForceAttackSereg2", [=](int n) { return m_pAI->ForceAttackSereg2(n); }},
-            {"ForceBeBrave", [=](int n) { return m_pAI->ForceBeBrave(n); }},
-            {"ForceAttackVLByRoute", [=](int n) { return m_pAI->ForceAttackVLByRoute(n, 1, aRoute); }},
-            {"ReleaseFormFromSereg", [=](int n) { return m_pAI->ReleaseFormFromSereg(n, m_pComputer->GetForm(0)); }},
-            {"AddFormToSereg", [=](int n) { return m_pAI->AddFormToSereg(n, m_pComputer->GetForm(0)); }},
+            {"ForceRetreat", [=, this](int n) { return m_pAI->ForceRetreat(n); }},
+            {"ForceNeedSupport", [=, this](int n) { return m_pAI->ForceNeedSupport(n, 2.0f); }},
+            {"ForceAttackVL", [=, this](int n) { return m_pAI->ForceAttackVL(n, 0); }},
+            {"ForceAttackPoint", [=, this](int n) { return m_pAI->ForceAttackPoint(n, pCell); }},
+            {"ForceAttackSereg1", [=, this](int n) { return m_pAI->ForceAttackSereg1(n); }},
+            {"ForceAttackSereg2", [=, this](int n) { return m_pAI->ForceAttackSereg2(n); }},
+            {"ForceBeBrave", [=, this](int n) { return m_pAI->ForceBeBrave(n); }},
+            {"ForceAttackVLByRoute", [=, this](int n) { return m_pAI->ForceAttackVLByRoute(n, 1, aRoute); }},
+            {"ReleaseFormFromSereg", [=, this](int n) { return m_pAI->ReleaseFormFromSereg(n, m_pComputer->GetForm(0)); }},
+            {"AddFormToSereg", [=, this](int n) { return m_pAI->AddFormToSereg(n, m_pComputer->GetForm(0)); }},
         };
     }
     CAISeregBase* Sereg(int nId)
@@ -140,9 +140,6 @@ TEST_F(ForcedOrdersTest, AFormLeavesAnArmyOnlyOutsideFightsAndNeverTheLastOne)
     const int nId = pSereg->GetID();
     ASSERT_EQ(pSereg->GetFormCount(), 2);
 
-    pSereg->SetFightID(222);
-    EXPECT_FALSE(m_pAI->ReleaseFormFromSereg(nId, aForms[0]));
-    pSereg->SetFightID(-1);
     CForm* pStranger = m_battle.AddForm(m_pComputer, VECTOR(4000.0f, 500.0f, 0.0f));
     EXPECT_FALSE(m_pAI->ReleaseFormFromSereg(nId, pStranger));
     EXPECT_TRUE(m_pAI->ReleaseFormFromSereg(nId, aForms[0]));
@@ -153,6 +150,11 @@ TEST_F(ForcedOrdersTest, AFormLeavesAnArmyOnlyOutsideFightsAndNeverTheLastOne)
     EXPECT_TRUE(m_pAI->AddFormToSereg(nId, aForms[0]));
     EXPECT_TRUE(aForms[0]->GetFlag(CForm::FLAG_MAY_FIGHT_BACK));
     EXPECT_TRUE(pSereg->ContainsForm(aForms[0]));
+    EXPECT_EQ(pSereg->GetFormCount(), 2);
+
+    // An army in a fight keeps its forms.
+    pSereg->JoinFight(222);
+    EXPECT_FALSE(m_pAI->ReleaseFormFromSereg(nId, aForms[0]));
     EXPECT_EQ(pSereg->GetFormCount(), 2);
 }
 
@@ -251,7 +253,7 @@ TEST_F(ForcedOrdersTest, TheConsolesForceAIReachesTheOrders)
         {"ForceAI NeedSupport " + sId + " 3", true},
         {"ForceAI AttackVL " + sId + " 1", true},
         {"ForceAI AttackVL " + sId + " 5", false},
-        {"ForceAI AttackTP " + sId + " 0 1000 1000", true},
+        {"ForceAI AttackTP " + sId + " 1000 1000", true},
         {"ForceAI BeBrave " + sId, true},
         {"ForceAI SpellsDisable", true},
     };

@@ -12,6 +12,7 @@
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
 #include "system/gamedata/QBException.h"
+#include "system/spells/victory/VictoryLocationBase.h"
 #include "tests/support/TacticFixture.h"
 
 #include <gtest/gtest.h>

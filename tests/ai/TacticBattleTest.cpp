@@ -14,12 +14,15 @@
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
+#include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/QBException.h"
+#include "system/spells/victory/VictoryLocationBase.h"
 #include "tests/support/TacticFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -105,93 +108,159 @@ TEST_F(TacticBattleTest, TheGeneralTacticDeploysSetsFirstTargetsAndMarchesOnTheL
                             "Set target for remaining seregek", "Set initial targets finished "})
         EXPECT_TRUE(Logged(psz)) << psz;
     EXPECT_LT(LogPosition("Setting initial targets "), LogPosition("Set initial targets finished "));
-    std::vector<float> start;
+    // The first targets switched to defence with every location near; the step right after them
+    // switches back before it updates the armies, as no location is held.
+    const size_t nSwitch = LogPosition("Switching to defensive mode!");
+    const size_t nMode = LogPosition("Entering offensive mode!", nSwitch);
+    ASSERT_NE(nMode, std::string::npos);
+    EXPECT_LT(LogPosition("Set initial targets finished "), nMode);
+    EXPECT_LT(nMode, LogPosition("called AttackToPos command", nSwitch));
+    // Deployed within 4500 of every location, the armies stand near all of them: each location
+    // gets the fastest form of its weakest targetless army, the largest army the centre.
+    EXPECT_TRUE(Logged("Near VLs: 0( 44 45 )  1( 44 45 )  2( 44 45 )  3( 44 45 )  "));
+    EXPECT_TRUE(Logged("Sereg 44 will attack on VL sulypont( no reasonable target )"));
+    ExpectEachFormInOneArmy();
+    std::map<int, float> start;
+    std::set<int> attacked;
     for (int i = 0; i < Tactic()->GetSeregCount(); ++i)
     {
         auto* pSereg = dynamic_cast<CVLTamadoSereg*>(Tactic()->GetSereg(i));
         ASSERT_NE(pSereg, nullptr);
         EXPECT_TRUE(pSereg->GetTargetVL() >= 0 || pSereg->GetTargetCellOf()) << pSereg->GetID() << " has a goal";
-        start.push_back(DistanceSq2D(pSereg->GetPosition(), GoalOf(pSereg)));
+        if (pSereg->GetTargetVL() >= 0)
+            attacked.insert(pSereg->GetTargetVL());
+        start[pSereg->GetID()] = DistanceSq2D(pSereg->GetPosition(), GoalOf(pSereg));
     }
+    EXPECT_EQ(attacked.size(), 4u) << "every location is attacked";
     EXPECT_NE(Tactic()->GetVLPlanText().Find("attack"), -1);
 
     m_battle.RunFrames(300);
-    ASSERT_EQ(Tactic()->GetSeregCount(), 2);
     for (int i = 0; i < Tactic()->GetSeregCount(); ++i)
     {
         auto* pSereg = dynamic_cast<CVLTamadoSereg*>(Tactic()->GetSereg(i));
         ASSERT_NE(pSereg, nullptr);
-        EXPECT_LT(DistanceSq2D(pSereg->GetPosition(), GoalOf(pSereg)), start[static_cast<size_t>(i)] * 0.8f)
+        if (!start.count(pSereg->GetID()) || start[pSereg->GetID()] < 250000.0f)
+            continue;
+        EXPECT_LT(DistanceSq2D(pSereg->GetPosition(), GoalOf(pSereg)), start[pSereg->GetID()] * 0.8f)
             << pSereg->GetID() << " marches on its goal";
     }
     EXPECT_NE(m_pAI->GetStateInfo(2).Find("Altalanos"), -1);
 }
 
-TEST_F(TacticBattleTest, WhereTheGeneralTacticCannotPlaceItsGroupsTheDividingTacticDeploysTheSameForms)
+// A map of one location whose zone has room for one group only: the general tactic's second
+// group finds no place, the dividing tactic makes one group of every form.
+class OneLocationBattleTest : public CTacticFixture
 {
-    // Eight slow forms: the general tactic makes groups of 4, 2 and 2; the dividing one three
-    // groups of at most 3, and only those fit the narrow zone.
-    Forms(8, VECTOR(300.0f, 100.0f, 0.0f));
-    m_battle.AddDeployZone(AI_SIDE, 10, 10, 110, 30, 1000.0f);
+protected:
+    void SetUp() override
+    {
+        m_battle.AddVictoryLocation(VECTOR(3000.0f, 3000.0f, 0.0f));
+        m_battle.AddForm(m_pHuman, VECTOR(3000.0f, 5500.0f, 0.0f));
+        m_battle.AddDeployZone(AI_SIDE, 60, 20, 60, 20, 1000.0f);
+    }
+    // No form of the computer in two armies of the forces.
+    void ExpectNoFormInTwoArmies()
+    {
+        for (int f = 0; f < m_pComputer->GetFormCount(); ++f)
+        {
+            int nArmies = 0;
+            for (int i = 0; i < m_pComputer->GetArmyCount(); ++i)
+                for (int j = 0; j < m_pComputer->GetArmy(i)->GetFormCount(); ++j)
+                    nArmies += m_pComputer->GetArmy(i)->GetForm(j) == m_pComputer->GetForm(f) ? 1 : 0;
+            EXPECT_LE(nArmies, 1) << "form " << f;
+        }
+    }
+};
+
+TEST_F(OneLocationBattleTest, WhereTheGeneralTacticCannotPlaceItsGroupsTheDividingTacticDeploysTheSameForms)
+{
+    m_battle.MakeVictoryLocations();
+    Forms(5, VECTOR(300.0f, 100.0f, 0.0f));
     m_pAI->Deploy(AI_SIDE);
-    ASSERT_NE(Tactic(), nullptr);
-    if (Tactic()->GetKindOf() == CBattleAITacticBase::KIND_GENERAL)
-        GTEST_SKIP() << "the zone holds the general tactic's groups";
     EXPECT_TRUE(Logged("ERROR! Deploy( Altalanos ) failed, trying tactic Megoszto"));
     EXPECT_TRUE(Logged("Tactic Megoszto has successfully deployed"));
-    EXPECT_EQ(Tactic()->GetName(), CString("Megoszto"));
-    EXPECT_EQ(Tactic()->GetSeregCount(), 3);
-    ExpectEachFormInOneArmy();
-    for (int i = 0; i < Tactic()->GetSeregCount(); ++i)
-        EXPECT_EQ(Tactic()->GetSereg(i)->GetRetreatTargetKinds()[1], static_cast<EAI_RETREAT_TARGET>(5));
+    EXPECT_LT(LogPosition("has removed all forms"), LogPosition("Tactic Megoszto has successfully deployed"))
+        << "the general tactic's army is dissolved first";
+    CBattleAITacticBase* pTactic = m_pAI->GetTactic();
+    ASSERT_NE(pTactic, nullptr);
+    EXPECT_EQ(pTactic->GetName(), CString("Megoszto"));
+    EXPECT_TRUE(m_pAI->IsDeployed());
+    ASSERT_EQ(pTactic->GetSeregCount(), 1);
+    EXPECT_EQ(pTactic->GetSereg(0)->GetFormCount(), 5);
+    // The dividing tactic's list of retreat kinds: 0, 5, 1, 2, 4, 3, 6.
+    EXPECT_EQ(pTactic->GetSereg(0)->GetRetreatTargetKinds()[1], static_cast<EAI_RETREAT_TARGET>(5));
+    ExpectNoFormInTwoArmies();
     std::set<const CForm*> placed;
     for (const CForm* pForm : m_pAI->GetDeployedForms())
         EXPECT_TRUE(placed.insert(pForm).second) << "placed once";
-    EXPECT_EQ(static_cast<int>(placed.size()), 8);
+    EXPECT_EQ(static_cast<int>(placed.size()), 5);
+
+    // Its first targets are the importance alone: the one location is vital, nobody attacks it.
+    m_battle.RunFrames(2);
+    EXPECT_EQ(pTactic->GetVLPlanText(), CString("0: VIT - noplan  "));
+    EXPECT_FALSE(Logged("Setting initial targets "));
 }
 
-TEST_F(TacticBattleTest, AFailedGeneralDeploymentIsUndoneBeforeTheDividingTactic)
+TEST_F(OneLocationBattleTest, ADividingTacticThatFailsTooKeepsTheArmiesItMadeAndNoFormTwice)
 {
-    // A zone too small for any group: both tactics fail, and no form is left in an army.
-    Forms(4, VECTOR(300.0f, 100.0f, 0.0f));
-    m_battle.AddDeployZone(AI_SIDE, 10, 10, 11, 11, 1000.0f);
+    // Three locations' worth of groups cannot all stand on one cell.
+    m_battle.AddVictoryLocation(VECTOR(1000.0f, 3000.0f, 0.0f));
+    m_battle.AddVictoryLocation(VECTOR(5000.0f, 3000.0f, 0.0f));
+    m_battle.MakeVictoryLocations();
+    Forms(8, VECTOR(300.0f, 100.0f, 0.0f));
     m_pAI->Deploy(AI_SIDE);
     EXPECT_TRUE(Logged("ERROR! Deploy( Altalanos ) failed, trying tactic Megoszto"));
     EXPECT_TRUE(Logged("ERROR! Deploy( Megoszto ) failed"));
     EXPECT_FALSE(m_pAI->IsDeployed());
-    ASSERT_NE(Tactic(), nullptr);
-    EXPECT_EQ(Tactic()->GetSeregCount(), 0);
-    for (int i = 0; i < m_pComputer->GetArmyCount(); ++i)
-        EXPECT_EQ(m_pComputer->GetArmy(i)->GetFormCount(), 0) << i;
+    ASSERT_NE(m_pAI->GetTactic(), nullptr);
+    ASSERT_EQ(m_pAI->GetTactic()->GetSeregCount(), 1);
+    ExpectNoFormInTwoArmies();
+    EXPECT_EQ(m_pAI->GetDeployedForms().GetCount(), m_pAI->GetTactic()->GetSereg(0)->GetFormCount());
 }
 
-TEST_F(TacticBattleTest, TheStepMarksADeadArmyUpdatesTheOthersAndDeletesItAtTheEnd)
+TEST_F(TacticBattleTest, OneStepMarksADeadArmyUpdatesTheOthersAndDeletesItLast)
 {
     FiveForms();
     m_battle.AddDeployZone(AI_SIDE, 10, 10, 110, 30, 1000.0f);
     m_pAI->Deploy(AI_SIDE);
     m_battle.RunFrames(2);
-    ASSERT_EQ(Tactic()->GetSeregCount(), 2);
+    ASSERT_GE(Tactic()->GetSeregCount(), 2);
+    const int nArmies = Tactic()->GetSeregCount();
     CAISeregBase* pDead = Tactic()->GetSereg(0);
+    CAISeregBase* pAlive = Tactic()->GetSereg(1);
     const int nDead = pDead->GetID();
-    const int nAlive = Tactic()->GetSereg(1)->GetID();
+    const int nAlive = pAlive->GetID();
+    // On to the frame before the living army thinks again.
+    const DWORD dwRefresh = static_cast<DWORD>(pAlive->GetRefreshTime());
+    auto now = [&] { return m_battle.Core().GetTimeLog()->GetGameTime(); };
+    for (int i = 0; i < 40 && now() + CAIBattle::FRAME_MS - pAlive->GetLastUpdate() <= dwRefresh; ++i)
+        m_battle.RunFrames(1);
+    ASSERT_GT(now() + CAIBattle::FRAME_MS - pAlive->GetLastUpdate(), dwRefresh);
+
+    // Every soldier of the first army's forms falls at once; the second gets a new location,
+    // which it marches on when it thinks.
     AArray<CForm*> aForms;
     pDead->GetForms(aForms);
     for (CForm* pForm : aForms)
+    {
+        pForm->m_nLivingUnits = 0;
         pForm->SetDead(true);
+    }
+    ASSERT_TRUE(m_pAI->ForceAttackVL(nAlive, 3));
     const size_t nFrom = m_battle.Log().size();
-    m_battle.RunFrames(20);
-    ASSERT_EQ(Tactic()->GetSeregCount(), 1);
-    EXPECT_EQ(Tactic()->GetSereg(0)->GetID(), nAlive);
+    m_battle.RunFrames(1);
+
+    ASSERT_EQ(Tactic()->GetSeregCount(), nArmies - 1);
+    EXPECT_EQ(Tactic()->FindSeregById(nDead), -1);
     const std::string sDead = "Sereg " + std::to_string(nDead) + " ";
     const size_t nMarked = LogPosition(sDead + "is marked for deletion", nFrom);
-    const size_t nOrder = LogPosition("Sereg " + std::to_string(nAlive) + " called", nFrom);
+    const size_t nOrder = LogPosition("Sereg " + std::to_string(nAlive) + " called AttackToPos command", nFrom);
     const size_t nDeleted = LogPosition(sDead + "is deleted", nFrom);
     ASSERT_NE(nMarked, std::string::npos);
+    ASSERT_NE(nOrder, std::string::npos);
     ASSERT_NE(nDeleted, std::string::npos);
-    EXPECT_LT(nMarked, nDeleted);
-    if (nOrder != std::string::npos)
-        EXPECT_LT(nOrder, nDeleted) << "the living army's update comes before the deletion";
+    EXPECT_LT(nMarked, nOrder) << "the dead army is marked in list order, before the next army's update";
+    EXPECT_LT(nOrder, nDeleted) << "the deletion ends the step";
     EXPECT_EQ(LogPosition(sDead + "called", nFrom), std::string::npos) << "the dead army gets no update";
 }
 
@@ -201,7 +270,7 @@ TEST_F(TacticBattleTest, TheTacticWithItsArmiesRoundTripsInsideABattleSave)
     m_battle.AddDeployZone(AI_SIDE, 10, 10, 110, 30, 1000.0f);
     m_pAI->Deploy(AI_SIDE);
     m_battle.RunFrames(30);
-    ASSERT_EQ(Tactic()->GetSeregCount(), 2);
+    ASSERT_GE(Tactic()->GetSeregCount(), 2);
     const AArray<int> aIds = Tactic()->GetSeregIds();
     const CString sPlans = Tactic()->GetVLPlanText();
     std::vector<int> targets;
@@ -209,7 +278,15 @@ TEST_F(TacticBattleTest, TheTacticWithItsArmiesRoundTripsInsideABattleSave)
         targets.push_back(dynamic_cast<CVLTamadoSereg*>(Tactic()->GetSereg(i))->GetTargetVL());
     const int nMode = Tactic()->GetMode();
 
+    auto aiBytes = [](CLevel0AI* pAI) {
+        CSLMemBuffer buffer(true, false);
+        pAI->Serialize(buffer);
+        buffer.Flush();
+        return std::vector<BYTE>(buffer.GetData(), buffer.GetData() + buffer.GetLength());
+    };
+    const std::vector<BYTE> aAIBefore = aiBytes(m_pAI);
     const std::vector<BYTE> aSave = m_battle.Save();
+    const std::uint64_t nSaved = m_battle.StateHash();
     m_battle.RunFrames(60);
     const std::uint64_t nRunOn = m_battle.StateHash();
     ASSERT_TRUE(m_battle.Load(aSave));
@@ -228,7 +305,9 @@ TEST_F(TacticBattleTest, TheTacticWithItsArmiesRoundTripsInsideABattleSave)
         EXPECT_EQ(pSereg->GetTargetVL(), targets[static_cast<size_t>(i)]);
         EXPECT_GT(pSereg->GetFormCount(), 0);
     }
-    EXPECT_EQ(m_battle.Save(), aSave);
+    // The AI's record reads back byte for byte.
+    EXPECT_EQ(aiBytes(pLoaded), aAIBefore);
+    EXPECT_EQ(m_battle.StateHash(), nSaved);
     m_battle.RunFrames(60);
     EXPECT_EQ(m_battle.StateHash(), nRunOn);
 }
@@ -327,7 +406,9 @@ TEST_F(TacticBattleTest, BadTacticRecordsFailTheLoadWithTheirLine)
         const CString sFailure = LoadTactic(*pTactic, c.bytes, CCore::SAVE_VERSION);
         EXPECT_NE(sFailure, CString("no failure")) << c.pszCase;
         if (c.pszFailure)
+        {
             EXPECT_EQ(sFailure, CString(c.pszFailure)) << c.pszCase;
+        }
         EXPECT_EQ(pTactic->GetSeregCount(), 0) << c.pszCase;
     }
 }

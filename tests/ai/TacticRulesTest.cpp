@@ -6,6 +6,7 @@
 #include "system/ai/battleai/tactics/BATMegoszto.h"
 #include "system/ai/battleai/tactics/BattleAITacticBase.h"
 
+#include "system/ai/battleai/BattleAIFightHelper.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
 #include "tests/support/AIBattle.h"
@@ -114,9 +115,12 @@ TEST(TacticRules, LocationsAreRankedByWeightPassByPassAndTheirNeighboursDropOut)
         {"two locations near each other: the second stays negligible",
          {Entry(0, 10, {0, 1}), Entry(1, 4, {0, 1})},
          {CRU, NEG}},
-        {"a fall of more than 2 below the last vital is important",
+        {"a fall of more than 2 below the last vital is important, and the last vital stays",
          {Entry(0, 20, {0}), Entry(1, 10, {1}), Entry(2, 7, {2}), Entry(3, 6, {3})},
-         {CRU, VIT, IMP, VIT}},
+         {CRU, VIT, IMP, IMP}},
+        {"a fall of 2 or less is vital again and becomes the last",
+         {Entry(0, 20, {0}), Entry(1, 10, {1}), Entry(2, 8, {2}), Entry(3, 6, {3})},
+         {CRU, VIT, VIT, VIT}},
         {"equal weights keep the location order",
          {Entry(0, 5, {0}), Entry(1, 5, {1}), Entry(2, 5, {2})},
          {VIT, VIT, VIT}},

@@ -120,6 +120,9 @@ public:
     void DissolveSeregs();
     void DeleteDeadSeregs();
     void PrepareInitialTargets(bool bDeployed);
+    // After a battle load: each army takes back its forms, its CArmy and the army it supports
+    // from the index records its save left.
+    void RelinkSeregs();
 
     // Victory locations
     const AArray<SVLPlan>& GetVLPlans() const { return m_aVLPlans; }

@@ -6,6 +6,7 @@
 
 #include "system/ai/armies/AISeregBase.h"
 #include "system/ai/AISaveShared.h"
+#include "system/core/Core.h"
 
 #include <cstdint>
 
@@ -96,4 +97,19 @@ void CBattleAITacticBase::Load(CSLBuffer& buffer)
     if (nVersion >= VERSION_DEFENSE_FOUND)
         Require(buffer.GetBool(m_bHasDefensePoint), __LINE__);
     Require(CheckSerializeMarker(buffer), CLOSING_MARKER_LINE);
+}
+
+void CBattleAITacticBase::RelinkSeregs()
+{
+    for (CAISeregBase* pSereg : m_aSeregs)
+    {
+        pSereg->SetForms(gpCore->GetFormsByIndex(pSereg->GetLoadedFormIndices()));
+        pSereg->SetArmy(gpCore->GetArmyByIndex(pSereg->GetLoadedArmyIndex()));
+    }
+    for (CAISeregBase* pSereg : m_aSeregs)
+    {
+        CAISeregBase* pSupported = m_aSeregs.GetAtOrNull(pSereg->GetLoadedSupportedIndex());
+        if (pSupported && pSupported != pSereg)
+            pSereg->SetSupportedSereg(pSupported);
+    }
 }
