@@ -146,6 +146,9 @@ TEST_F(AISeregOrdersTest, MovesAndAttackMovesQueueTheArmysCommandThenTheLooseFor
 
 TEST_F(AISeregOrdersTest, TheQueuedMoveReachesTheFormsInTheNextFrame)
 {
+    // Only this army's order moves the form: the player's own AI, whose tactic would make an army
+    // of it, stays out.
+    m_battle.Core().SetAIEnabled(false);
     auto pArmy = Army(Row(1, 1000.0f));
     CForm* pForm = pArmy->GetLooseForms()[0];
     pArmy->MoveToPos(Cell(1000.0f, 3000.0f), false, false);

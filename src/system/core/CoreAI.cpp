@@ -6,6 +6,7 @@
 
 #include "system/ai/battleai/BattleAIFightCommander.h"
 #include "system/ai/battleai/Level0AI.h"
+#include "system/ai/battleai/tactics/BattleAITacticBase.h"
 #include "system/forces/players/Player.h"
 #include "system/gamedata/MapData.h"
 
@@ -47,6 +48,8 @@ void CCore::RelinkPlayerAI(int nPlayer)
         pAI->RelinkPlayer(pPlayer);
         if (pLevel0)
         {
+            if (CBattleAITacticBase* pTactic = pLevel0->GetTactic())
+                pTactic->RelinkSeregs();
             pLevel0->RefreshAfterLoad();
             pLevel0->GetFightCommander()->RelinkFights();
         }

@@ -4,6 +4,8 @@
 #include "system/ai/armies/AISeregBase.h"
 
 #include "system/ai/AISaveShared.h"
+#include "system/ai/armies/KeszenletiSereg.h"
+#include "system/ai/armies/OrzoSereg.h"
 #include "system/ai/armies/VLTamadoSereg.h"
 #include "system/ai/battleai/Level0AI.h"
 
@@ -13,6 +15,10 @@ int GetSeregKind(const CAISeregBase* pSereg)
         return SEREG_KIND_VL_ATTACKING;
     if (dynamic_cast<const CTamadoSereg*>(pSereg))
         return SEREG_KIND_ATTACKING;
+    if (dynamic_cast<const COrzoSereg*>(pSereg))
+        return SEREG_KIND_GUARD;
+    if (dynamic_cast<const CKeszenletiSereg*>(pSereg))
+        return SEREG_KIND_STANDBY;
     return SEREG_KIND_OTHER;
 }
 

@@ -4,6 +4,7 @@
 #include "system/ai/battleai/BattleAIFightCommander.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/ai/battleai/SeregTest.h"
+#include "system/ai/battleai/tactics/BattleAITacticBase.h"
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
 #include "system/foundation/constants/ConstArray.h"
@@ -198,11 +199,19 @@ void CVLTamadoSereg::Occupied()
 
 bool CVLTamadoSereg::TacticDetachesGuard()
 {
-    return false;
+    CBattleAITacticBase* pTactic = GetAI()->GetTactic();
+    return pTactic && pTactic->DetachVLGuard(this);
 }
 
+// A location gained may turn the tactic defensive, and moves the point it defends.
 void CVLTamadoSereg::TacticAfterOccupation()
 {
+    CBattleAITacticBase* pTactic = GetAI()->GetTactic();
+    if (!pTactic)
+        return;
+    pTactic->UpdateMode();
+    if (pTactic->GetMode() == CBattleAITacticBase::MODE_DEFENSIVE)
+        pTactic->CalcDefensePoint();
 }
 
 // Slots
