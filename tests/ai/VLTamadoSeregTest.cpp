@@ -19,6 +19,7 @@
 #include "tests/support/AIBattle.h"
 #include "tests/support/AISeregRecord.h"
 #include "tests/support/ArmyTimeline.h"
+#include "tests/support/TacticFixture.h"
 #include "tests/support/TestAISereg.h"
 
 #include <gtest/gtest.h>
@@ -545,5 +546,87 @@ TEST_F(VLTamadoSeregTest, AWayPointCountTheRecordCannotHoldOrABadMarkerFailsTheL
     EXPECT_TRUE(loaded.IsReinforcingVL());
     EXPECT_FALSE(loaded.IsSupportingVL());
     EXPECT_EQ(loaded.GetImportance(), 5);
+}
+
+// The AI's own tactic with its attackers in a battle: three groups of the computer sent along a
+// route, after the strongest enemy group and onto a cell, an enemy group guarding location 0.
+class VLTamadoSeregSaveTest : public CTacticFixture
+{
+protected:
+    void SetUp() override
+    {
+        m_battle.AddVictoryLocation(VECTOR(1500.0f, 5000.0f, 0.0f));
+        m_battle.AddVictoryLocation(VECTOR(5000.0f, 5000.0f, 0.0f));
+        m_battle.MakeVictoryLocations();
+        SAIFormSpec strong;
+        strong.nStrength = 30;
+        for (float x : {1200.0f, 1500.0f, 1800.0f})
+            m_battle.AddForm(m_pHuman, VECTOR(x, 5400.0f, 0.0f), strong);
+        m_battle.AddForm(m_pHuman, VECTOR(5000.0f, 3000.0f, 0.0f));
+        for (float x : {500.0f, 2500.0f, 4500.0f})
+            Forms(2, VECTOR(x, 500.0f, 0.0f));
+    }
+    // Every field of every attacker that its record keeps, as text.
+    std::vector<std::string> Attackers()
+    {
+        std::vector<std::string> aLines;
+        CBattleAITacticBase* pTactic = CAIBattle::AIOf(m_battle.Core().GetPlayer(1))->GetTactic();
+        for (int i = 0; i < pTactic->GetSeregCount(); ++i)
+        {
+            const auto* pSereg = dynamic_cast<const CVLTamadoSereg*>(pTactic->GetSereg(i));
+            if (!pSereg)
+                continue;
+            int nCell = -1;
+            m_battle.Net().GetCellIndexOf(pSereg->GetTargetCellOf(), nCell);
+            std::string sLine = std::to_string(pSereg->GetID()) + " " + pSereg->GetStateText().GetString() + " " +
+                                std::to_string(pSereg->GetState()) + " " + std::to_string(pSereg->GetAttackMode()) +
+                                " " + std::to_string(nCell) + " " + std::to_string(pSereg->IsRun()) +
+                                std::to_string(pSereg->GetRunThreshold()) + std::to_string(pSereg->IsRotated()) + " " +
+                                std::to_string(pSereg->GetTargetVL()) + " " + std::to_string(pSereg->GetNeed());
+            for (const D3DXVECTOR2& vPoint : pSereg->GetWayPoints())
+                sLine += " " + std::to_string(vPoint.x) + "," + std::to_string(vPoint.y);
+            aLines.push_back(sLine);
+        }
+        return aLines;
+    }
+};
+
+TEST_F(VLTamadoSeregSaveTest, AttackersInTheirStatesRoundTripInsideABattleSave)
+{
+    // The AI's second step chooses its tactic, which makes an attacker of each group.
+    m_battle.RunFrames(3);
+    ASSERT_NE(m_pAI->GetTactic(), nullptr);
+    ASSERT_EQ(m_pAI->GetTactic()->GetSeregCount(), 3);
+    const AArray<int> aIds = m_pAI->GetTactic()->GetSeregIds();
+    AArray<D3DXVECTOR2> aRoute;
+    aRoute.Add(D3DXVECTOR2(600.0f, 3000.0f));
+    aRoute.Add(D3DXVECTOR2(1000.0f, 3500.0f));
+    ASSERT_TRUE(m_pAI->ForceAttackVLByRoute(aIds[0], 0, aRoute));
+    ASSERT_TRUE(m_pAI->ForceAttackSereg1(aIds[1]));
+    ASSERT_TRUE(m_pAI->ForceAttackPoint(aIds[2], m_battle.Net().GetCellAt(4600.0f, 2000.0f)));
+    m_battle.RunFrames(200);
+    // Waiting short of the guarded location with its route, turning toward the strongest group,
+    // and marching on its cell.
+    const std::vector<std::string> aSavedArmies = Attackers();
+    ASSERT_EQ(aSavedArmies.size(), 3u);
+    auto* pRouted = dynamic_cast<CVLTamadoSereg*>(m_pAI->GetTactic()->GetSereg(0));
+    EXPECT_TRUE(pRouted->IsWaiting());
+    EXPECT_EQ(pRouted->GetWayPoints().GetCount(), 2);
+    EXPECT_EQ(dynamic_cast<CVLTamadoSereg*>(m_pAI->GetTactic()->GetSereg(1))->GetAttackMode(),
+              CTamadoSereg::ATTACK_STRONGEST);
+    EXPECT_NE(dynamic_cast<CVLTamadoSereg*>(m_pAI->GetTactic()->GetSereg(2))->GetTargetCellOf(), nullptr);
+    const std::vector<BYTE> aSave = m_battle.Save();
+    const std::uint64_t nSaved = m_battle.StateHash();
+    m_battle.RunFrames(300);
+    const std::vector<std::string> aRunOnArmies = Attackers();
+    const std::uint64_t nRunOn = m_battle.StateHash();
+    EXPECT_NE(aRunOnArmies, aSavedArmies);
+
+    ASSERT_TRUE(m_battle.Load(aSave));
+    EXPECT_EQ(Attackers(), aSavedArmies);
+    EXPECT_EQ(m_battle.StateHash(), nSaved);
+    m_battle.RunFrames(300);
+    EXPECT_EQ(Attackers(), aRunOnArmies);
+    EXPECT_EQ(m_battle.StateHash(), nRunOn);
 }
 } // namespace
