@@ -7,6 +7,7 @@
 #include "system/ai/battleai/Level0AI.h"
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
+#include "system/core/commands/CommandTypes.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
@@ -343,6 +344,28 @@ TEST_F(TamadoSeregTest, ASupporterMovesToItsCellInsteadOfAttackMoving)
     EXPECT_EQ(pArmy->GetSupportedSereg(), nullptr);
     EXPECT_EQ(pSupported->GetSupporterCount(), 0);
     EXPECT_TRUE(pArmy->IsIdle());
+}
+
+TEST_F(TamadoSeregTest, ARestingArmyHaltsAndDoesNothingUntilANewTarget)
+{
+    CTamadoSereg* pArmy = Attacker(Pair(1000.0f, 1000.0f));
+    pArmy->SetTargetCell(Cell(1150.0f, 5000.0f));
+    ASSERT_TRUE(RunUntil([&] { return pArmy->IsMoving(); }, 100));
+    m_pAI->Watch(pArmy, Described);
+    m_pAI->TakeTimeline();
+    pArmy->Rest();
+    EXPECT_EQ(pArmy->GetState(), CTamadoSereg::STATE_RESTING);
+    const ChanneledQueue& queue = m_battle.Core().GetCommandQueue();
+    ASSERT_EQ(queue.GetCount(), 1);
+    EXPECT_EQ(queue.GetItemAt(queue.GetHead()).cmdType, static_cast<ULONG>(CT_SEREGSTOP));
+    m_battle.RunFrames(200);
+    EXPECT_EQ(m_pAI->TakeTimeline(), Timeline{"8 Tamado"});
+    EXPECT_FALSE(pArmy->IsMoving());
+    pArmy->SetTargetCell(Cell(1150.0f, 3000.0f));
+    ASSERT_TRUE(Think(*pArmy));
+    const Timeline aTimeline = m_pAI->TakeTimeline();
+    ASSERT_GE(aTimeline.size(), 2u);
+    EXPECT_EQ(Timeline(aTimeline.end() - 2, aTimeline.end()), (Timeline{"CT_SEREGATTACKPOS", "1 Tamado"}));
 }
 
 // The attacking army's part of a record as a save of the version writes it, after the base's.

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -578,14 +579,14 @@ protected:
                 continue;
             int nCell = -1;
             m_battle.Net().GetCellIndexOf(pSereg->GetTargetCellOf(), nCell);
-            std::string sLine = std::to_string(pSereg->GetID()) + " " + pSereg->GetStateText().GetString() + " " +
-                                std::to_string(pSereg->GetState()) + " " + std::to_string(pSereg->GetAttackMode()) +
-                                " " + std::to_string(nCell) + " " + std::to_string(pSereg->IsRun()) +
-                                std::to_string(pSereg->GetRunThreshold()) + std::to_string(pSereg->IsRotated()) + " " +
-                                std::to_string(pSereg->GetTargetVL()) + " " + std::to_string(pSereg->GetNeed());
+            std::ostringstream line;
+            line << pSereg->GetID() << " " << pSereg->GetStateText().GetString() << " " << pSereg->GetState() << " "
+                 << pSereg->GetAttackMode() << " " << nCell << " " << pSereg->IsRun() << " "
+                 << pSereg->GetRunThreshold() << " " << pSereg->IsRotated() << " " << pSereg->GetTargetVL() << " "
+                 << pSereg->GetNeed();
             for (const D3DXVECTOR2& vPoint : pSereg->GetWayPoints())
-                sLine += " " + std::to_string(vPoint.x) + "," + std::to_string(vPoint.y);
-            aLines.push_back(sLine);
+                line << " " << vPoint.x << "," << vPoint.y;
+            aLines.push_back(line.str());
         }
         return aLines;
     }
