@@ -143,6 +143,72 @@ TEST_F(FightTest, AFightBeginsWidensAndEndsWithItsLogLinesInOrder)
     }
 }
 
+TEST_F(FightTest, ApproachingFormsJoinWhenInReachAndAreDroppedWhenAnotherFightHasThem)
+{
+    CForm* pEnemy = Enemy(1000.0f, 1500.0f);
+    Enemy(5800.0f, 5800.0f);
+    m_pAI->RefreshFormLists();
+    AArray<CForm*> aEnemies;
+    aEnemies.Add(pEnemy);
+    // A fight of approaching forms only: not over, and without an AI centre yet.
+    CBattleAIFight fight(m_pAI, 700, AArray<CForm*>(), aEnemies);
+    CForm* pNear = Own(1000.0f, 2500.0f);
+    CForm* pFar = Own(5000.0f, 300.0f);
+    CForm* pTaken = Own(5300.0f, 300.0f);
+    AArray<CForm*> aApproaching;
+    for (CForm* pForm : {pNear, pFar, pTaken})
+        aApproaching.Add(pForm);
+    fight.AddAIForms(aApproaching);
+    fight.AddAIForms(aApproaching); // already approaching: nothing more
+    EXPECT_EQ(fight.GetApproachingForms().GetCount(), 3);
+    EXPECT_FALSE(fight.IsOver());
+    EXPECT_EQ(fight.GetAICentre(), VECTOR());
+    EXPECT_FALSE(fight.ContainsForm(pNear)); // approaching forms are not in the fight yet
+
+    // Another fight takes one of them as its own AI form.
+    AArray<CForm*> aOther;
+    aOther.Add(pTaken);
+    AArray<CForm*> aOtherEnemies;
+    aOtherEnemies.Add(Enemy(5500.0f, 800.0f));
+    m_pAI->RefreshFormLists();
+    const int nOther = Commander().StartFight(m_pAI->AddSereg(std::make_unique<CTestAISereg>(90, m_pAI, aOther)), &aOtherEnemies);
+    ASSERT_GE(nOther, 0);
+
+    // The fight's first update: the near form can reach the enemy and joins; the far one stands
+    // and is sent again; the taken one is dropped.
+    pFar->m_nState = CForm::STATE_STANDING;
+    m_battle.Core().GetTimeLog()->Refresh(5001);
+    m_battle.Core().GetCommandQueue().Clear();
+    ASSERT_TRUE(fight.Update());
+    EXPECT_FALSE(fight.Update()); // within the interval
+    ASSERT_EQ(fight.GetAIForms().GetCount(), 1);
+    EXPECT_EQ(fight.GetAIForms()[0], pNear);
+    ASSERT_EQ(fight.GetApproachingForms().GetCount(), 1);
+    EXPECT_EQ(fight.GetApproachingForms()[0], pFar);
+    // The centres are taken before the arrivals join: the joined form counts from the next one.
+    EXPECT_EQ(fight.GetAICentre(), VECTOR());
+    const std::string sLog = m_battle.Log();
+    CString sLine;
+    sLine.Format("Fight 700: AI form( %d ) is within fighting distance ", pNear->GetIndex());
+    EXPECT_NE(sLog.find(sLine.GetString()), std::string::npos);
+    sLine.Format("Form %d has stopped moving unexpectedly, repeating command", pFar->GetIndex());
+    EXPECT_NE(sLog.find(sLine.GetString()), std::string::npos);
+    EXPECT_GE(m_battle.Core().GetCommandQueue().GetCount(), 1);
+    m_battle.Core().GetTimeLog()->Refresh(5001);
+    ASSERT_TRUE(fight.Update());
+    EXPECT_NEAR(fight.GetAICentre().y, pNear->GetPosition().y, 1.0f);
+
+    // The end gives the approaching form its own settings back too.
+    pFar->SetFlag14(false);
+    pFar->SetFlag16(true);
+    pFar->SetEngageRadius(2500);
+    fight.End();
+    EXPECT_TRUE(pFar->GetFlag14());
+    EXPECT_FALSE(pFar->GetFlag16());
+    EXPECT_EQ(pFar->GetEngageRadius(), pFar->GetBaseEngageRadius());
+    EXPECT_TRUE(fight.IsOver());
+}
+
 TEST_F(FightTest, StrengthQueriesAndReleases)
 {
     AArray<CForm*> aOwn;
