@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,35 @@ TEST_F(TacticStateTest, LookupsTextsAndTheFightsTheArmiesIgnore)
     aReleased.RemoveAt(1);
     Tactic().ReleaseForms(aReleased);
     EXPECT_EQ(pOne->GetFormCount(), 1);
+}
+
+TEST_F(TacticStateTest, ArmiesFromTheCandidatesAreVLAttackersWithTheGeneralRetreatKinds)
+{
+    Locations({VECTOR(3000.0f, 3000.0f, 0.0f)});
+    Forms(2, VECTOR(500.0f, 500.0f, 0.0f));
+    Forms(1, VECTOR(5000.0f, 500.0f, 0.0f));
+    CBattleAITacticBase& tactic = AITactic();
+    EXPECT_TRUE(Logged("Creating Seregek from Seregtestek"));
+    ASSERT_EQ(tactic.GetSeregCount(), 2);
+    const std::vector<unsigned int> kinds = {2, 5, 0, 1, 4, 3, 6};
+    for (int i = 0; i < tactic.GetSeregCount(); ++i)
+    {
+        const CAISeregBase* pSereg = tactic.GetSereg(i);
+        EXPECT_NE(dynamic_cast<const CVLTamadoSereg*>(pSereg), nullptr) << i;
+        const AArray<EAI_RETREAT_TARGET> aKinds = pSereg->GetRetreatTargetKinds();
+        ASSERT_EQ(aKinds.GetCount(), 7) << i;
+        for (int k = 0; k < 7; ++k)
+            EXPECT_EQ(static_cast<unsigned int>(aKinds[k]), kinds[static_cast<size_t>(k)]) << i << " " << k;
+    }
+    // Suitability by form count: the general tactic below ten forms, the dividing one from ten.
+    EXPECT_EQ(tactic.GetTacticLevel(), 10);
+    std::unique_ptr<CBattleAITacticBase> pDividing(CreateTactic(m_pAI, CBattleAITacticBase::KIND_DIVIDING));
+    EXPECT_EQ(pDividing->GetTacticLevel(), 0);
+    Forms(7, VECTOR(500.0f, 3000.0f, 0.0f));
+    m_pAI->Refresh();
+    m_pAI->SetControlledForms(m_pAI->GetOwnForms());
+    EXPECT_EQ(tactic.GetTacticLevel(), 0);
+    EXPECT_EQ(pDividing->GetTacticLevel(), 10);
 }
 
 TEST_F(TacticStateTest, ShutdownStopsAndDeletesEveryArmy)
