@@ -209,6 +209,44 @@ TEST_F(FightTest, ApproachingFormsJoinWhenInReachAndAreDroppedWhenAnotherFightHa
     EXPECT_TRUE(fight.IsOver());
 }
 
+TEST_F(FightTest, ARangeFightBeginsOnlyWithEnoughArcheryAndNoArcherySuperiorityOfTheEnemy)
+{
+    const struct
+    {
+        const char* pszCase;
+        bool bRangeFights;
+        int nOwnBows;   // the archery strength of the AI's archers (ten soldiers)
+        int nEnemyBows; // and of the enemy's, 0 for none
+        bool bRange;
+    } cases[] = {
+        {"range fights switched off", false, 110, 0, false},
+        {"archery above 500", true, 110, 0, true},
+        {"archery of exactly 500", true, 100, 0, false},
+        {"the enemy shoots 400 more and 1.25 times as much", true, 110, 200, false},
+        {"the enemy shoots less than 400 more", true, 110, 180, true},
+    };
+    float x = 500.0f;
+    for (const auto& c : cases)
+    {
+        m_pAI->SetRangeFightEnabled(c.bRangeFights);
+        AArray<CForm*> aOwn;
+        aOwn.Add(Own(x, 1000.0f));
+        CAIBattle::GiveBows(aOwn[0], c.nOwnBows);
+        AArray<CForm*> aEnemies;
+        aEnemies.Add(Enemy(x, 1500.0f));
+        if (c.nEnemyBows > 0)
+            CAIBattle::GiveBows(aEnemies[0], c.nEnemyBows);
+        x += 1000.0f;
+        const int nId = 800 + static_cast<int>(x);
+        CBattleAIFight fight(m_pAI, nId, aOwn, aEnemies);
+        EXPECT_EQ(fight.IsRangePhase(), c.bRange) << c.pszCase;
+        CString sLine;
+        sLine.Format("Fight %d: %s fight begun ", nId, c.bRange ? "Range" : "Melee");
+        EXPECT_NE(m_battle.Log().find(sLine.GetString()), std::string::npos) << c.pszCase;
+        EXPECT_EQ(fight.GetStatusText().Left(5), CString(c.bRange ? "range" : "melee")) << c.pszCase;
+    }
+}
+
 TEST_F(FightTest, StrengthQueriesAndReleases)
 {
     AArray<CForm*> aOwn;
