@@ -435,3 +435,41 @@ TEST_F(TacticBattleTest, TheFactoryKnowsTwoTacticsAndRefusesAnyOtherKind)
         EXPECT_THROW(CreateTactic(m_pAI, nKind), SQBException) << nKind;
 }
 } // namespace
+
+namespace
+{
+// The general tactic's battle of the tests, from deployment to 400 frames: its state hash every
+// 100 frames.
+std::vector<std::uint64_t> HashesOfATacticBattle()
+{
+    CAIBattle battle;
+    CPlayer* pHuman = battle.AddPlayer(false);
+    CPlayer* pComputer = battle.AddPlayer(true);
+    CLevel0AI* pAI = battle.GiveAI(pComputer);
+    for (float x : {1500.0f, 3000.0f, 4500.0f})
+        battle.AddVictoryLocation(VECTOR(x, 3000.0f, 0.0f));
+    battle.MakeVictoryLocations();
+    for (float x : {2000.0f, 4000.0f})
+        battle.AddForm(pHuman, VECTOR(x, 5500.0f, 0.0f));
+    SAIFormSpec fast;
+    fast.fSpeed = 40.0f;
+    for (int i = 0; i < 4; ++i)
+        battle.AddForm(pComputer, VECTOR(300.0f + 150.0f * static_cast<float>(i), 100.0f, 0.0f),
+                       i < 2 ? fast : SAIFormSpec());
+    battle.AddDeployZone(AI_SIDE, 10, 10, 110, 30, 1000.0f);
+    pAI->Deploy(AI_SIDE);
+    std::vector<std::uint64_t> hashes;
+    for (int i = 0; i < 4; ++i)
+    {
+        battle.RunFrames(100);
+        hashes.push_back(battle.StateHash());
+    }
+    return hashes;
+}
+
+TEST(TacticDeterminism, ATacticBattleRunTwiceGivesTheSameHashes)
+{
+    const std::vector<std::uint64_t> first = HashesOfATacticBattle();
+    EXPECT_EQ(HashesOfATacticBattle(), first);
+}
+} // namespace

@@ -209,6 +209,10 @@ TEST_F(TacticStateTest, LookupsTextsAndTheFightsTheArmiesIgnore)
     EXPECT_FALSE(pTwo->IsFightIgnored(222));
     EXPECT_TRUE(pTwo->IsFightIgnored(223));
 
+    // No guard pattern is written yet: no guard is split off.
+    EXPECT_FALSE(Tactic().DetachVLGuard(pTwo));
+    EXPECT_THROW(Tactic().DetachVLGuard(nullptr), SQBException);
+
     AArray<CForm*> aReleased;
     pOne->GetForms(aReleased);
     aReleased.RemoveAt(1);
