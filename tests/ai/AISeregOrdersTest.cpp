@@ -146,8 +146,7 @@ TEST_F(AISeregOrdersTest, MovesAndAttackMovesQueueTheArmysCommandThenTheLooseFor
 
 TEST_F(AISeregOrdersTest, TheQueuedMoveReachesTheFormsInTheNextFrame)
 {
-    // Only this army's order moves the form: the player's own AI, whose tactic would make an army
-    // of it, stays out.
+    // The AI's own tactic would give the form orders of its own.
     m_battle.Core().SetAIEnabled(false);
     auto pArmy = Army(Row(1, 1000.0f));
     CForm* pForm = pArmy->GetLooseForms()[0];

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,8 @@ TEST_F(TacticStateTest, TwoLocations3000ApartLeaveTheSecondNegligible)
 
 TEST_F(TacticStateTest, TheExpectedOwnerIsTheAIWhereItsArmiesAreAboutToTakeOrGuardTheLocation)
 {
-    Locations({VECTOR(3000.0f, 3000.0f, 0.0f), VECTOR(1000.0f, 5000.0f, 0.0f), VECTOR(5000.0f, 5000.0f, 0.0f)});
+    Locations(
+        {VECTOR(3000.0f, 3000.0f, 0.0f), VECTOR(1000.0f, 5000.0f, 0.0f), VECTOR(5000.0f, 5000.0f, 0.0f)});
     Location(1)->SetOwner(m_pHuman);
     CVLTamadoSereg* pNear = Attacker(VECTOR(3000.0f, 1500.0f, 0.0f));
     pNear->AttackVL(0);
@@ -161,17 +163,18 @@ TEST_F(TacticStateTest, ASafePointKeepsItsDistanceFromTheLocations)
         int nUnits;
         bool bSafe;
     } cases[] = {
-        {VECTOR(3000.0f, 2600.0f, 0.0f), 0, false},  // 400 from the location, r = 500
+        {VECTOR(3000.0f, 2600.0f, 0.0f), 0, false}, // 400 from the location, r = 500
         {VECTOR(3000.0f, 2501.0f, 0.0f), 0, false},
-        {VECTOR(3000.0f, 2500.0f, 0.0f), 0, true},   // exactly r away is outside
+        {VECTOR(3000.0f, 2500.0f, 0.0f), 0, true}, // exactly r away is outside
         {VECTOR(3000.0f, 2400.0f, 0.0f), 0, true},
-        {VECTOR(3000.0f, 2400.0f, 0.0f), 40, false}, // r = 620
-        {VECTOR(3000.0f, 2000.0f, 0.0f), 100, true}, // r = 800
+        {VECTOR(3000.0f, 2400.0f, 0.0f), 40, false},  // r = 620
+        {VECTOR(3000.0f, 2000.0f, 0.0f), 100, true},  // r = 800
         {VECTOR(3000.0f, 2000.0f, 0.0f), 200, false}, // r = 1100
     };
     for (const auto& c : cases)
         EXPECT_EQ(Tactic().IsSafePoint(c.vPoint, c.nUnits), c.bSafe) << c.vPoint.y << " " << c.nUnits;
-    EXPECT_EQ(Tactic().FindSafeCellNear(VECTOR(3000.0f, 1000.0f, 0.0f)), nullptr) << "the net has no defence position";
+    EXPECT_EQ(Tactic().FindSafeCellNear(VECTOR(3000.0f, 1000.0f, 0.0f)), nullptr)
+        << "the net has no defence position";
 }
 
 TEST_F(TacticStateTest, LookupsTextsAndTheFightsTheArmiesIgnore)
@@ -206,11 +209,44 @@ TEST_F(TacticStateTest, LookupsTextsAndTheFightsTheArmiesIgnore)
     EXPECT_FALSE(pTwo->IsFightIgnored(222));
     EXPECT_TRUE(pTwo->IsFightIgnored(223));
 
+    // No guard pattern is written yet: no guard is split off.
+    EXPECT_FALSE(Tactic().DetachVLGuard(pTwo));
+    EXPECT_THROW(Tactic().DetachVLGuard(nullptr), SQBException);
+
     AArray<CForm*> aReleased;
     pOne->GetForms(aReleased);
     aReleased.RemoveAt(1);
     Tactic().ReleaseForms(aReleased);
     EXPECT_EQ(pOne->GetFormCount(), 1);
+}
+
+TEST_F(TacticStateTest, ArmiesFromTheCandidatesAreVLAttackersWithTheGeneralRetreatKinds)
+{
+    Locations({VECTOR(3000.0f, 3000.0f, 0.0f)});
+    Forms(2, VECTOR(500.0f, 500.0f, 0.0f));
+    Forms(1, VECTOR(5000.0f, 500.0f, 0.0f));
+    CBattleAITacticBase& tactic = AITactic();
+    EXPECT_TRUE(Logged("Creating Seregek from Seregtestek"));
+    ASSERT_EQ(tactic.GetSeregCount(), 2);
+    const std::vector<unsigned int> kinds = {2, 5, 0, 1, 4, 3, 6};
+    for (int i = 0; i < tactic.GetSeregCount(); ++i)
+    {
+        const CAISeregBase* pSereg = tactic.GetSereg(i);
+        EXPECT_NE(dynamic_cast<const CVLTamadoSereg*>(pSereg), nullptr) << i;
+        const AArray<EAI_RETREAT_TARGET> aKinds = pSereg->GetRetreatTargetKinds();
+        ASSERT_EQ(aKinds.GetCount(), 7) << i;
+        for (int k = 0; k < 7; ++k)
+            EXPECT_EQ(static_cast<unsigned int>(aKinds[k]), kinds[static_cast<size_t>(k)]) << i << " " << k;
+    }
+    // Suitability by form count: the general tactic below ten forms, the dividing one from ten.
+    EXPECT_EQ(tactic.GetTacticLevel(), 10);
+    std::unique_ptr<CBattleAITacticBase> pDividing(CreateTactic(m_pAI, CBattleAITacticBase::KIND_DIVIDING));
+    EXPECT_EQ(pDividing->GetTacticLevel(), 0);
+    Forms(7, VECTOR(500.0f, 3000.0f, 0.0f));
+    m_pAI->Refresh();
+    m_pAI->SetControlledForms(m_pAI->GetOwnForms());
+    EXPECT_EQ(tactic.GetTacticLevel(), 0);
+    EXPECT_EQ(pDividing->GetTacticLevel(), 10);
 }
 
 TEST_F(TacticStateTest, ShutdownStopsAndDeletesEveryArmy)

@@ -79,7 +79,8 @@ protected:
         return n;
     }
 
-    SAIFormSpec m_spec = [] {
+    SAIFormSpec m_spec = []
+    {
         SAIFormSpec spec;
         spec.fSpeed = 100.0f;
         return spec;
@@ -170,7 +171,7 @@ TEST_F(TamadoSeregTest, ATargetCloserThan3000UnitsIsMarchedOnWithoutATurn)
         pArmy->SetTargetCell(Cell(x + 150.0f, 1000.0f + c.fDistance));
         m_pAI->Watch(pArmy, Described);
         m_battle.RunFrames(100);
-        const Timeline turning = {"CT_SEREGATTACKPOS", "1 Tamado", "CT_SEREGREARRANGE",
+        const Timeline turning = {"CT_SEREGATTACKPOS", "1 Tamado",          "CT_SEREGREARRANGE",
                                   "5 Tamado",          "CT_SEREGATTACKPOS", "1 Tamado"};
         const Timeline straight = {"CT_SEREGATTACKPOS", "1 Tamado"};
         EXPECT_EQ(m_pAI->TakeTimeline(), c.bTurns ? turning : straight) << c.fDistance;
@@ -184,7 +185,8 @@ TEST_F(TamadoSeregTest, ATargetCloserThan3000UnitsIsMarchedOnWithoutATurn)
         CTamadoSereg* pArmy = Attacker(Pair(1000.0f, 1000.0f));
         pArmy->UpdatePosition();
         pArmy->SetTargetCell(Cell(1150.0f, 1000.0f + fDistance));
-        ASSERT_EQ(DistanceSq2D(pArmy->GetTargetCellOf()->GetPosition(), pArmy->GetPosition()), fDistance * fDistance);
+        ASSERT_EQ(DistanceSq2D(pArmy->GetTargetCellOf()->GetPosition(), pArmy->GetPosition()),
+                  fDistance * fDistance);
         EXPECT_EQ(pArmy->CanRotateHere(), bTurns) << fDistance;
         EXPECT_EQ(pArmy->IsRotated(), !bTurns) << fDistance;
     }
@@ -215,7 +217,8 @@ TEST_F(TamadoSeregTest, FormsRunWhileTheirEnduranceIsAboveTheThresholdOfTheImpor
         int nVigour;
         bool bRunBefore;
         bool bRunAfter;
-    } cases[] = {{39, true, false}, {40, false, false}, {41, false, true}, {40, true, true}, {100, true, true}};
+    } cases[] = {
+        {39, true, false}, {40, false, false}, {41, false, true}, {40, true, true}, {100, true, true}};
     for (const auto& c : cases)
     {
         pArmy->SetRun(c.bRunBefore);
@@ -245,7 +248,8 @@ TEST_F(TamadoSeregTest, AChaseFollowsTheStrongestOrTheNearestGroupAndThinksTenTi
         float y;
         const char* pszText;
         const char* pszNext;
-    } cases[] = {{CTamadoSereg::ATTACK_STRONGEST, 4300.0f, 5500.0f, "Tamado[ Attacking strongest ]", "CT_SEREGREARRANGE"},
+    } cases[] = {{CTamadoSereg::ATTACK_STRONGEST, 4300.0f, 5500.0f, "Tamado[ Attacking strongest ]",
+                  "CT_SEREGREARRANGE"},
                  {CTamadoSereg::ATTACK_NEAREST, 1400.0f, 3500.0f, "Tamado", "CT_SEREGATTACKPOS"}};
     // A new army thinks at its first step once the game is half a second old.
     m_battle.RunFrames(20);
@@ -478,7 +482,8 @@ TEST_F(TamadoSeregTest, ABrokenRecordFailsItsLoad)
         }
         b.Flush();
         CTamadoSereg army(44, m_pAI);
-        EXPECT_EQ(LoadArmyRecord(army, std::vector<BYTE>(b.GetData(), b.GetData() + b.GetLength()), CCore::SAVE_VERSION),
+        EXPECT_EQ(LoadArmyRecord(army, std::vector<BYTE>(b.GetData(), b.GetData() + b.GetLength()),
+                                 CCore::SAVE_VERSION),
                   CString(pszFailure));
     }
 }

@@ -153,8 +153,9 @@ TEST_F(VLTamadoSeregTest, ItMarchesOnTheLocationKeepsItWhileItIsCapturedAndIsDon
     EXPECT_TRUE(pArmy->IsNearTargetVL()); // keeping counts as near wherever it stands
     EXPECT_EQ(Location(0)->GetCapturingPlayer(), m_pComputer);
     ASSERT_TRUE(RunUntil([&] { return pArmy->IsIdle(); }, 1000));
-    const Timeline expected = {"CT_SEREGATTACKPOS",      "VLTamado[ Attacking VL0 ]", "CT_SEREGREARRANGE",
-                               "VLTamado[ Rotating VL0 ]", "CT_SEREGATTACKPOS",      "VLTamado[ Attacking VL0 ]",
+    const Timeline expected = {"CT_SEREGATTACKPOS",       "VLTamado[ Attacking VL0 ]",
+                               "CT_SEREGREARRANGE",       "VLTamado[ Rotating VL0 ]",
+                               "CT_SEREGATTACKPOS",       "VLTamado[ Attacking VL0 ]",
                                "VLTamado[ Keeping VL0 ]", "VLTamado[ Idle ]"};
     EXPECT_EQ(m_pAI->TakeTimeline(), expected);
     EXPECT_EQ(Location(0)->GetOwner(), m_pComputer);
@@ -185,10 +186,11 @@ TEST_F(VLTamadoSeregTest, WayPointsAreTakenOneByOneOnArrivalThenTheLocation)
     ASSERT_TRUE(RunUntil([&] { return pArmy->IsOccupying(); }, 3000));
     EXPECT_EQ(Count(Line(*pArmy, "has reached current waypoint")), 2u);
     // The first leg is long enough to turn on, the next two are not.
-    const Timeline expected = {"CT_SEREGATTACKPOS",         "VLTamado[ Attacking VL1wp ]", "CT_SEREGREARRANGE",
-                               "VLTamado[ Rotating VL1wp ]", "CT_SEREGATTACKPOS",          "VLTamado[ Attacking VL1wp ]",
-                               "CT_SEREGATTACKPOS",          "CT_SEREGATTACKPOS",          "VLTamado[ Attacking VL1 ]",
-                               "VLTamado[ Keeping VL1 ]"};
+    const Timeline expected = {"CT_SEREGATTACKPOS",         "VLTamado[ Attacking VL1wp ]",
+                               "CT_SEREGREARRANGE",         "VLTamado[ Rotating VL1wp ]",
+                               "CT_SEREGATTACKPOS",         "VLTamado[ Attacking VL1wp ]",
+                               "CT_SEREGATTACKPOS",         "CT_SEREGATTACKPOS",
+                               "VLTamado[ Attacking VL1 ]", "VLTamado[ Keeping VL1 ]"};
     EXPECT_EQ(m_pAI->TakeTimeline(), expected);
 }
 
@@ -207,9 +209,9 @@ protected:
     void Wait()
     {
         ASSERT_TRUE(RunUntil([&] { return m_pArmy->IsWaiting(); }, 400));
-        const Timeline expected = {"CT_SEREGATTACKPOS",        "VLTamado[ Attacking VL0 ]", "CT_SEREGREARRANGE",
-                                   "VLTamado[ Rotating VL0 ]", "CT_SEREGATTACKPOS",         "VLTamado[ Attacking VL0 ]",
-                                   "CT_SEREGSTOP",             "VLTamado[ Waiting VL0 ]"};
+        const Timeline expected = {
+            "CT_SEREGATTACKPOS", "VLTamado[ Attacking VL0 ]", "CT_SEREGREARRANGE", "VLTamado[ Rotating VL0 ]",
+            "CT_SEREGATTACKPOS", "VLTamado[ Attacking VL0 ]", "CT_SEREGSTOP",      "VLTamado[ Waiting VL0 ]"};
         EXPECT_EQ(m_pAI->TakeTimeline(), expected);
         EXPECT_EQ(Count(Line(*m_pArmy, "will wait for VL 0")), 1u);
         EXPECT_GT(m_pArmy->GetNeed(), 0.1f);
@@ -233,7 +235,8 @@ TEST_F(VLTamadoSeregWaitTest, ASupporterSendsTheWaitingArmyOn)
     AArray<CForm*> aForms;
     for (float x : {3000.0f, 3300.0f, 3600.0f})
         aForms.Add(m_battle.AddForm(m_pComputer, VECTOR(x, 1000.0f, 0.0f), strong));
-    auto* pSupporter = m_pAI->AddSereg(std::make_unique<CTestAISereg>(m_pAI->GetNextSeregId(), m_pAI, aForms));
+    auto* pSupporter =
+        m_pAI->AddSereg(std::make_unique<CTestAISereg>(m_pAI->GetNextSeregId(), m_pAI, aForms));
     pSupporter->SetSupportedSereg(m_pArmy);
     ASSERT_TRUE(Think(*m_pArmy));
     EXPECT_EQ(Count(Line(*m_pArmy, "stops waiting and attacks VL(support) 0")), 1u);
@@ -312,7 +315,8 @@ TEST_F(VLTamadoSeregTest, ASupporterLeavesAnArmyThatRetreatsOrKeepsItsLocation)
     // A supported army that retreats.
     AArray<CForm*> aForms;
     aForms.Add(Own(4000.0f, 1000.0f));
-    auto* pRetreating = m_pAI->AddSereg(std::make_unique<CTestAISereg>(m_pAI->GetNextSeregId(), m_pAI, aForms));
+    auto* pRetreating =
+        m_pAI->AddSereg(std::make_unique<CTestAISereg>(m_pAI->GetNextSeregId(), m_pAI, aForms));
     SRetreatTarget target;
     target.eKind = static_cast<EAI_RETREAT_TARGET>(0);
     target.pCell = Cell(5000.0f, 500.0f);
@@ -322,7 +326,8 @@ TEST_F(VLTamadoSeregTest, ASupporterLeavesAnArmyThatRetreatsOrKeepsItsLocation)
     pRetreating->SetRetreatTarget(target);
     pRetreating->RequestRetreat();
     EXPECT_EQ(pArmy->GetImportance(), 6);
-    EXPECT_EQ(pArmy->GetStateText(), CString("VLTamado[ Init VL1(sup" + std::to_string(pRetreating->GetID()) + ") ]"));
+    EXPECT_EQ(pArmy->GetStateText(),
+              CString("VLTamado[ Init VL1(sup" + std::to_string(pRetreating->GetID()) + ") ]"));
     ASSERT_TRUE(RunUntil([&] { return pRetreating->IsRetreating(); }, 100));
     ASSERT_TRUE(Think(*pArmy));
     EXPECT_EQ(Count(Line(*pArmy, "supported sereg is retreating")), 1u);
@@ -349,12 +354,17 @@ TEST_F(VLTamadoSeregTest, ASupporterHaltsNearTheArmyItSupportsOrJoinsItsFight)
     // Marching on the location, then told to support an army standing near it.
     AArray<CForm*> aForms;
     aForms.Add(Own(1150.0f, 3700.0f));
-    auto* pSupported = m_pAI->AddSereg(std::make_unique<CTestAISereg>(m_pAI->GetNextSeregId(), m_pAI, aForms));
+    auto* pSupported =
+        m_pAI->AddSereg(std::make_unique<CTestAISereg>(m_pAI->GetNextSeregId(), m_pAI, aForms));
     CVLTamadoSereg* pArmy = Attacker(Pair(1000.0f, 1000.0f));
     pArmy->AttackVL(0);
-    ASSERT_TRUE(RunUntil([&] { return pArmy->GetState() == CTamadoSereg::STATE_ATTACKING && pArmy->IsRotated() &&
-                                      pArmy->IsMoving() && pArmy->GetDistanceToTarget() < 2500.0f * 2500.0f; },
-                         2000));
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            return pArmy->GetState() == CTamadoSereg::STATE_ATTACKING && pArmy->IsRotated() &&
+                   pArmy->IsMoving() && pArmy->GetDistanceToTarget() < 2500.0f * 2500.0f;
+        },
+        2000));
     pArmy->SetSupportedSereg(pSupported);
     m_pAI->TakeTimeline();
     ASSERT_TRUE(Think(*pArmy));
@@ -417,17 +427,19 @@ TEST_F(VLTamadoSeregTest, AReinforcementMarchesOnTheLocationAndIsDoneOnArrival)
     pReinforcement->ReinforceVL(1);
     m_pAI->Watch(pReinforcement);
     ASSERT_TRUE(RunUntil([&] { return pReinforcement->IsIdle(); }, 3000));
-    const Timeline expected = {"CT_SEREGATTACKPOS",           "VLTamado[ ReinforcingVL VL1 ]", "CT_SEREGREARRANGE",
-                               "VLTamado[ Rotating VL1 ]",     "CT_SEREGATTACKPOS",             "VLTamado[ ReinforcingVL VL1 ]",
-                               "VLTamado[ Idle ]"};
+    const Timeline expected = {
+        "CT_SEREGATTACKPOS", "VLTamado[ ReinforcingVL VL1 ]", "CT_SEREGREARRANGE", "VLTamado[ Rotating VL1 ]",
+        "CT_SEREGATTACKPOS", "VLTamado[ ReinforcingVL VL1 ]", "VLTamado[ Idle ]"};
     EXPECT_EQ(m_pAI->TakeTimeline(), expected);
-    EXPECT_LE(DistanceSq2D(pReinforcement->GetArmy()->GetPosition(), VECTOR(5000.0f, 5000.0f, 0.0f)), 10000.0f);
+    EXPECT_LE(DistanceSq2D(pReinforcement->GetArmy()->GetPosition(), VECTOR(5000.0f, 5000.0f, 0.0f)),
+              10000.0f);
     EXPECT_TRUE(pReinforcement->IsReinforcingVL());
 }
 
 // A victory-location attacker's record as a save of the version writes it: the base's, the
 // attacking army's (no target cell), then its own with the way points given.
-void PutAttackerRecord(CSLBuffer& b, int nVersion, const std::vector<D3DXVECTOR2>& aPoints, int nClaimedPoints)
+void PutAttackerRecord(CSLBuffer& b, int nVersion, const std::vector<D3DXVECTOR2>& aPoints,
+                       int nClaimedPoints)
 {
     PutArmyRecord(b, nVersion, false);
     WriteSerializeMarker(b);
@@ -469,12 +481,18 @@ TEST_F(VLTamadoSeregTest, OlderRecordsLoadWithTheDefaultsOfTheirGates)
         int nVersion;
         bool bSupporting;
         bool bReinforcing;
-    } cases[] = {{54, false, false}, {55, true, false}, {63, true, false}, {64, true, true},
-                 {68, true, true},   {69, true, true},  {CCore::SAVE_VERSION, true, true}};
+    } cases[] = {{54, false, false},
+                 {55, true, false},
+                 {63, true, false},
+                 {64, true, true},
+                 {68, true, true},
+                 {69, true, true},
+                 {CCore::SAVE_VERSION, true, true}};
     for (const auto& c : cases)
     {
         CVLTamadoSereg army(44, m_pAI);
-        ASSERT_EQ(LoadArmyRecord(army, AttackerRecord(c.nVersion, aPoints, 2), c.nVersion), CString("no failure"))
+        ASSERT_EQ(LoadArmyRecord(army, AttackerRecord(c.nVersion, aPoints, 2), c.nVersion),
+                  CString("no failure"))
             << c.nVersion;
         EXPECT_EQ(army.GetID(), 61) << c.nVersion;
         EXPECT_TRUE(army.IsWaiting()) << c.nVersion;
@@ -493,8 +511,9 @@ TEST_F(VLTamadoSeregTest, AWayPointCountTheRecordCannotHoldOrABadMarkerFailsTheL
     for (int nClaimed : {-1, 1000000, 0x7fffffff})
     {
         CVLTamadoSereg army(44, m_pAI);
-        EXPECT_NE(LoadArmyRecord(army, AttackerRecord(CCore::SAVE_VERSION, aPoints, nClaimed), CCore::SAVE_VERSION),
-                  CString("no failure"))
+        EXPECT_NE(
+            LoadArmyRecord(army, AttackerRecord(CCore::SAVE_VERSION, aPoints, nClaimed), CCore::SAVE_VERSION),
+            CString("no failure"))
             << nClaimed;
         EXPECT_EQ(army.GetWayPoints().GetCount(), 0) << nClaimed;
     }
@@ -524,7 +543,8 @@ TEST_F(VLTamadoSeregTest, AWayPointCountTheRecordCannotHoldOrABadMarkerFailsTheL
         }
         b.Flush();
         CVLTamadoSereg army(44, m_pAI);
-        EXPECT_EQ(LoadArmyRecord(army, std::vector<BYTE>(b.GetData(), b.GetData() + b.GetLength()), CCore::SAVE_VERSION),
+        EXPECT_EQ(LoadArmyRecord(army, std::vector<BYTE>(b.GetData(), b.GetData() + b.GetLength()),
+                                 CCore::SAVE_VERSION),
                   CString(pszFailure));
     }
     // Stored and loaded again: the location, the way points and both flags.
@@ -580,10 +600,10 @@ protected:
             int nCell = -1;
             m_battle.Net().GetCellIndexOf(pSereg->GetTargetCellOf(), nCell);
             std::ostringstream line;
-            line << pSereg->GetID() << " " << pSereg->GetStateText().GetString() << " " << pSereg->GetState() << " "
-                 << pSereg->GetAttackMode() << " " << nCell << " " << pSereg->IsRun() << " "
-                 << pSereg->GetRunThreshold() << " " << pSereg->IsRotated() << " " << pSereg->GetTargetVL() << " "
-                 << pSereg->GetNeed();
+            line << pSereg->GetID() << " " << pSereg->GetStateText().GetString() << " " << pSereg->GetState()
+                 << " " << pSereg->GetAttackMode() << " " << nCell << " " << pSereg->IsRun() << " "
+                 << pSereg->GetRunThreshold() << " " << pSereg->IsRotated() << " " << pSereg->GetTargetVL()
+                 << " " << pSereg->GetNeed();
             for (const D3DXVECTOR2& vPoint : pSereg->GetWayPoints())
                 line << " " << vPoint.x << "," << vPoint.y;
             aLines.push_back(line.str());

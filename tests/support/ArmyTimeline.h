@@ -1,8 +1,8 @@
 #pragma once
 // CTimelineAI: the tests' army-stepping AI that also writes down what its armies do, step by
 // step: the command items the step queued (by type name) and how each army describes itself (its
-// state text unless the test says otherwise) whenever that changed. A test walks an army through its states and compares the timeline with the order the
-// states must come in.
+// state text unless the test says otherwise) whenever that changed. A test walks an army through its states
+// and compares the timeline with the order the states must come in.
 
 #include "system/core/Core.h"
 #include "system/core/commands/ChanneledQueue.h"
@@ -23,7 +23,8 @@ public:
         const int nBefore = queue.GetCount();
         CArmyStepAI::_Do();
         for (int k = nBefore; k < queue.GetCount(); ++k)
-            m_aTimeline.push_back(queue.GetItemAt((queue.GetHead() + k) % queue.GetCapacity()).GetTypeName().GetString());
+            m_aTimeline.push_back(
+                queue.GetItemAt((queue.GetHead() + k) % queue.GetCapacity()).GetTypeName().GetString());
         for (size_t i = 0; i < m_aWatched.size(); ++i)
         {
             const std::string sText = m_aDescribe[i](*m_aWatched[i]);

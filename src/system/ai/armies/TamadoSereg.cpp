@@ -44,7 +44,8 @@ CTamadoSereg::CTamadoSereg(int nId, CLevel0AI* pAI, CArmy* pArmy) : CAISeregBase
     Construct();
 }
 
-CTamadoSereg::CTamadoSereg(int nId, CLevel0AI* pAI, const AArray<CForm*>& aForms) : CAISeregBase(nId, pAI, aForms)
+CTamadoSereg::CTamadoSereg(int nId, CLevel0AI* pAI, const AArray<CForm*>& aForms)
+    : CAISeregBase(nId, pAI, aForms)
 {
     Construct();
 }
@@ -181,7 +182,8 @@ bool CTamadoSereg::IsActive() const
     if (!IsChasing() || IsRetreating())
         return CAISeregBase::IsActive();
     const DWORD dwElapsed = ai_save::CurrentGameTime() - m_dwLastUpdate;
-    const DWORD dwLimit = static_cast<DWORD>(GetRefreshTime()) * static_cast<DWORD>(GetRetreatRefreshMultiplier());
+    const DWORD dwLimit =
+        static_cast<DWORD>(GetRefreshTime()) * static_cast<DWORD>(GetRetreatRefreshMultiplier());
     return dwLimit < dwElapsed;
 }
 

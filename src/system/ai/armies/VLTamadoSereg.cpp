@@ -21,7 +21,7 @@ const char* const BASE_SOURCE = "System/Ai/Seregek/AISeregBase";
 // Below this a need counts as none.
 constexpr float NO_NEED = 0.1f;
 
-const char* const STATE_NAMES[] = {"Init",    "Attacking", "Fighting",      "Waiting", "Keeping",
+const char* const STATE_NAMES[] = {"Init",     "Attacking",    "Fighting",      "Waiting", "Keeping",
                                    "Rotating", "SupportingVL", "ReinforcingVL", "Resting"};
 
 constexpr int VERSION_NO_EXTRA_FLOAT = 69;
@@ -57,17 +57,14 @@ using ai_save::LoadedVersion;
 using ai_save::Require;
 } // namespace
 
-CVLTamadoSereg::CVLTamadoSereg(int nId, CLevel0AI* pAI) : CTamadoSereg(nId, pAI)
+CVLTamadoSereg::CVLTamadoSereg(int nId, CLevel0AI* pAI) : CTamadoSereg(nId, pAI) {}
+
+CVLTamadoSereg::CVLTamadoSereg(int nId, CLevel0AI* pAI, const AArray<CForm*>& aForms)
+    : CTamadoSereg(nId, pAI, aForms)
 {
 }
 
-CVLTamadoSereg::CVLTamadoSereg(int nId, CLevel0AI* pAI, const AArray<CForm*>& aForms) : CTamadoSereg(nId, pAI, aForms)
-{
-}
-
-CVLTamadoSereg::CVLTamadoSereg(int nId, CLevel0AI* pAI, CArmy* pArmy) : CTamadoSereg(nId, pAI, pArmy)
-{
-}
+CVLTamadoSereg::CVLTamadoSereg(int nId, CLevel0AI* pAI, CArmy* pArmy) : CTamadoSereg(nId, pAI, pArmy) {}
 
 // Tasks
 
@@ -343,7 +340,8 @@ bool CVLTamadoSereg::StepSupporting(CAISeregBase& supported)
         FinishSupporting();
         return true;
     }
-    if (GetSeregKind(&supported) == SEREG_KIND_GUARD && supported.ComputeNeed() + GetStrength(true, true) < 0.0f)
+    if (GetSeregKind(&supported) == SEREG_KIND_GUARD &&
+        supported.ComputeNeed() + GetStrength(true, true) < 0.0f)
     {
         LogSereg("support no longer needed");
         FinishSupporting();
@@ -405,7 +403,8 @@ void CVLTamadoSereg::StepTowardVL()
             return;
         }
     }
-    if (IsNearTargetVL() && GetFormCount() >= 2 && GetAI()->CanTakeVL(m_nTargetVL, true) && TacticDetachesGuard())
+    if (IsNearTargetVL() && GetFormCount() >= 2 && GetAI()->CanTakeVL(m_nTargetVL, true) &&
+        TacticDetachesGuard())
     {
         Occupied();
         return;
@@ -505,7 +504,8 @@ void CVLTamadoSereg::StepSupportingVL()
     }
     AArray<CForm*> aEnemies;
     GetFightCommander()->GetCandidateFormsNearPoint(
-        PositionOf(*pLocation), gpConstArray->GetInt(BATTLEAI_STRENGTH_RATIO_ARRIVETIME_MEDIUMSEREG), false, aEnemies);
+        PositionOf(*pLocation), gpConstArray->GetInt(BATTLEAI_STRENGTH_RATIO_ARRIVETIME_MEDIUMSEREG), false,
+        aEnemies);
     if (aEnemies.GetCount() == 0)
     {
         m_bIdle = true;

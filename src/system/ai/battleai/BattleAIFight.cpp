@@ -280,7 +280,7 @@ void CBattleAIFight::UpdateApproachingForms()
         if (m_bRangePhase && GroundDistance(pForm->GetPosition(), m_vCentre) < GetFightRange())
         {
             JoinApproachingForm(i);
-            sLine.Format("AI form( %d ) is within fighting distance - halting", pForm->GetIndex());
+            sLine.Format("AI form( %d ) is within fighting distance - halting ", pForm->GetIndex());
             Log(sLine);
             continue;
         }
