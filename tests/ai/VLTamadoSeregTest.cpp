@@ -119,6 +119,18 @@ TEST_F(VLTamadoSeregTest, ANewAttackerHasNoLocationAndALoadMakesItAgain)
     EXPECT_EQ(GetSeregKind(pArmy), SEREG_KIND_VL_ATTACKING);
     std::unique_ptr<CAISeregBase> pMade(CreateSeregByKind(m_pAI, SEREG_KIND_VL_ATTACKING));
     EXPECT_NE(dynamic_cast<CVLTamadoSereg*>(pMade.get()), nullptr);
+    // Stored with its code, it is made again by the load.
+    pArmy->AttackVL(1);
+    CSLMemBuffer out(true, false);
+    StoreSereg(out, *pArmy);
+    out.Flush();
+    CSLMemBuffer in(false, false);
+    in.SetData(out.GetData(), out.GetLength());
+    std::unique_ptr<CAISeregBase> pLoaded(LoadSereg(in, m_pAI));
+    auto* pAttacker = dynamic_cast<CVLTamadoSereg*>(pLoaded.get());
+    ASSERT_NE(pAttacker, nullptr);
+    EXPECT_EQ(pAttacker->GetID(), pArmy->GetID());
+    EXPECT_EQ(pAttacker->GetTargetVL(), 1);
 }
 
 TEST_F(VLTamadoSeregTest, AttackingALocationHasImportance5WhetherTheAICanTakeItOrNot)
