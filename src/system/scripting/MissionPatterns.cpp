@@ -76,6 +76,13 @@ CLevel0AI* GetLevel0AI(int nPlayer)
     return pPlayer ? dynamic_cast<CLevel0AI*>(pPlayer->GetAI()) : nullptr;
 }
 
+void ApplyToLevel0AIs(void (*pApply)(CLevel0AI& ai))
+{
+    for (int i = 0; gpCore && i < gpCore->GetPlayerCount(); ++i)
+        if (CLevel0AI* pAI = GetLevel0AI(i))
+            pApply(*pAI);
+}
+
 bool IsArcherForm(const CForm* pForm)
 {
     const CUnit* pRepresentative = pForm ? pForm->GetRepresentativeUnit() : nullptr;

@@ -13,3 +13,8 @@
 #include "system/scripting/scripts/mission00/Mission00Recapturers.h"
 #include "system/scripting/scripts/mission00/Mission00Skirmishers.h"
 #include "system/scripting/scripts/mission00/Mission00Win.h"
+#include "system/scripting/scripts/scenario0/Scenario0Ambushers.h"
+#include "system/scripting/scripts/scenario0/Scenario0Defenders.h"
+#include "system/scripting/scripts/scenario0/Scenario0Loader.h"
+#include "system/scripting/scripts/scenario0/Scenario0Reinforcement.h"
+#include "system/scripting/scripts/scenario0/Scenario0Win.h"
