@@ -7,7 +7,8 @@
 #define MISSION_BATTLES(X) \
     X(Mission00) \
     X(Mission01) \
-    X(Scenario0)
+    X(Scenario0) \
+    X(Scenario1)
 
 #define MISSION_BATTLE_DECLARATION(NAME) MissionData::SBattle Make##NAME##Battle();
 MISSION_BATTLES(MISSION_BATTLE_DECLARATION)

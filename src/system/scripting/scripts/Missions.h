@@ -18,3 +18,6 @@
 #include "system/scripting/scripts/scenario0/Scenario0Loader.h"
 #include "system/scripting/scripts/scenario0/Scenario0Reinforcement.h"
 #include "system/scripting/scripts/scenario0/Scenario0Win.h"
+#include "system/scripting/scripts/scenario1/Scenario1Loader.h"
+#include "system/scripting/scripts/scenario1/Scenario1Reinforcement.h"
+#include "system/scripting/scripts/scenario1/Scenario1Win.h"
