@@ -7,6 +7,7 @@
 #define MISSION_BATTLES(X) \
     X(Mission00) \
     X(Mission01) \
+    X(Mission02) \
     X(Scenario0) \
     X(Scenario1)
 

@@ -26,7 +26,6 @@ namespace MissionScript
 {
 namespace
 {
-constexpr int PLACED_FORM_SOLDIERS = 48;
 constexpr int FORMATION_BLOCK = 0;
 constexpr UINT ARCHER_UNIT_CLASS = 2;
 constexpr float MARKER_OFFSET_X = 100.0f;
@@ -241,7 +240,7 @@ CForm* PlaceForm(CPlayer* pPlayer, const SPlacedForm& form, const char* pszName)
     if (!pPlayer || !form.pTemplate)
         return nullptr;
     const int nSoldiers =
-        static_cast<int>(static_cast<float>(PLACED_FORM_SOLDIERS) * CMissionManager::GetMachineLevelFactor());
+        static_cast<int>(static_cast<float>(form.nSoldiers) * CMissionManager::GetMachineLevelFactor());
     CForm* pForm = pPlayer->CreateForm();
     pForm->SetFlag(CForm::FLAG_HIDING_ALLOWED, true);
     pForm->SetFlag(CForm::FLAG_MAY_FIGHT_BACK, false);

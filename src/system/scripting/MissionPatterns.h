@@ -102,10 +102,12 @@ struct SPlacedForm
     const CEgysegtulajdonsag* pTemplate = nullptr; // the soldiers' unit template
     VECTOR vStart;                                  // where the form stands, facing (0, 1)
     int nEngageRadius = -1;                         // -1 keeps the form's own
+    int nSoldiers = 48;                             // before the machine level's factor
 };
-// A new form of the player as scripts place them: shown, not the player's to command, 48
-// soldiers times the machine level's factor, formed up and holding at the start, facing (0, 1),
-// under the name (none for an empty one), with the engage radius unless it is -1.
+// A new form of the player as scripts place them: shown, not the player's to command, its
+// soldiers (48 unless given) times the machine level's factor, formed up and holding at the
+// start, facing (0, 1), under the name (none for an empty one), with the engage radius unless
+// it is -1.
 CForm* PlaceForm(CPlayer* pPlayer, const SPlacedForm& form, const char* pszName);
 // The battle core rebuilds its banners, after scripts have made forms.
 void RebuildFormFlags();
