@@ -213,6 +213,23 @@ TEST(Mission00, TheHeroInDangerIsHealedOnceAtThirtyPercent)
     }
 }
 
+TEST(Mission00, AFormBelowAFifthOfItsVigourGivesTheFatigueNoticeOnce)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Mission00"));
+    battle.RunUntil(2000);
+    CForm* pSquires = battle.Form(0, "Squires");
+    ASSERT_GT(pSquires->GetMaxVigour(), 0);
+    const std::vector<std::string>& aShown = battle.Presentation().GetBattleCore().GetRequests();
+    // At a fifth exactly: no notice.
+    pSquires->m_nVigour = pSquires->GetMaxVigour() / 5 + (pSquires->GetMaxVigour() % 5 ? 1 : 0);
+    battle.RunUntil(3000);
+    EXPECT_EQ(CountOf(aShown, "QueueNotice 2695 2696 9"), 0);
+    pSquires->m_nVigour = pSquires->GetMaxVigour() / 10;
+    battle.RunUntil(5000);
+    EXPECT_EQ(CountOf(aShown, "QueueNotice 2695 2696 9"), 1);
+}
+
 TEST(Mission00, ASetUpWithoutTheMissionsFormsAndLocationsEndsItsScriptsAndTheBattleGoesOn)
 {
     CScriptBattle battle;

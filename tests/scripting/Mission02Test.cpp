@@ -198,6 +198,33 @@ TEST(Mission02, AMinuteAfterTheAmbushGroupIsBrokenTheBattleIsWonOnTheRoad)
     EXPECT_GT(Legate(battle)->GetPosition().y, -5000.0f) << "won far from the goal";
 }
 
+TEST(Mission02, WithoutTheFindObjectiveTheRenegadesAreTheComputersAndMustBeKilled)
+{
+    const std::vector<int> aKill = {1, 2};
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Mission02", &aKill));
+    battle.RunUntil(2000);
+    ASSERT_NE(gpMission02RenegadeForm, nullptr);
+    EXPECT_EQ(gpMission02RenegadeForm->GetPlayer(), battle.Player(1));
+    EXPECT_NE(battle.Log().find("Add renegade form to AI player( no control )"), std::string::npos);
+    CObjective* pKill = battle.MissionManager().GetObjectiveByKind(1);
+    EXPECT_EQ(pKill->GetState(), CObjective::STATE_OPEN);
+    // Hidden: no marker yet. Found: shown, marked, and the hint once.
+    EXPECT_EQ(pKill->GetMapPoints().GetCount(), 0);
+    SendForm(battle, battle.Form(0, "Sergeants"), VECTOR(600.0f, -1300.0f, 0.0f));
+    RunUntilLogged(battle, "Renegade form discovered", 6000);
+    battle.RunUntil(battle.GameTime() + 2000);
+    EXPECT_TRUE(gpMission02RenegadeForm->GetFlag(CForm::FLAG_HIDING_ALLOWED));
+    EXPECT_FALSE(gpMission02RenegadeForm->GetFlag(CForm::FLAG_MAY_FIGHT_BACK)) << "the computer's, never the human's";
+    EXPECT_EQ(pKill->GetMapPoints().GetCount(), 1);
+    EXPECT_EQ(CountOf(battle.Presentation().GetBattleCore().GetRequests(), "ShowMessage 3036 15000 53"), 1);
+    KillForm(gpMission02RenegadeForm);
+    RunUntilLogged(battle, "Kill renegades objective accomplished", battle.GameTime() + 3000);
+    EXPECT_EQ(pKill->GetState(), CObjective::STATE_ACCOMPLISHED);
+    EXPECT_EQ(CountOf(battle.Presentation().GetBattleCore().GetRequests(), "ShowMessage 2554 15000 53"), 1);
+    EXPECT_EQ(CountOf(battle.Presentation().GetBattleCore().GetRequests(), "ShowMessage 3036 15000 53"), 1);
+}
+
 TEST(Mission02, TheDelegationsDeathLosesTheBattle)
 {
     CScriptBattle battle;
