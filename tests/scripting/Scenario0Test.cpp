@@ -178,6 +178,23 @@ TEST(Scenario0, TakingTheLocationWinsAndTheSecondAmbushFallsOnIt)
     EXPECT_EQ(battle.Core().GetGameState(), CCore::GS_PLAYERSONLY);
 }
 
+TEST(Scenario0, TheLookoutInMeleeSendsTheFirstAmbush)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Scenario0"));
+    battle.RunUntil(2000);
+    CForm* pLookout = battle.Player(1)->GetForm(14);
+    SendForm(battle, battle.Form(0, "Knights"), pLookout->GetPosition() + VECTOR(0.0f, -150.0f, 0.0f));
+    auto* pAmbushers = FindScript<CScriptScenario0Ambushers>(battle, SOTID_SCENARIO0_AMBUSHERS);
+    ASSERT_NE(pAmbushers, nullptr);
+    for (int i = 0; i < 30 && !pAmbushers->IsFirstSent(); ++i)
+        battle.RunUntil(battle.GameTime() + 1000);
+    EXPECT_TRUE(pAmbushers->IsFirstSent());
+    // The two forms of the first ambush became one army for the AI.
+    ASSERT_NE(battle.Player(1)->GetForm(21)->GetArmy(), nullptr);
+    EXPECT_EQ(battle.Player(1)->GetForm(21)->GetArmy(), battle.Player(1)->GetForm(22)->GetArmy());
+}
+
 TEST(Scenario0, WithOnlyReinforcementsLeftTheHumanHasLost)
 {
     CScriptBattle battle;
