@@ -131,9 +131,12 @@ bool CScriptMission02PapalDelegation::Run()
         return RunAtCrossing(pDelegation);
     case STATE_TO_GOAL:
         return RunToGoal(pDelegation);
-    default:
+    case STATE_ARRIVED:
         DeclareVictory("Papal delegation reached goal, human has won");
         return false;
+    default:
+        // A state no save of ours holds: no verdict comes of it.
+        return true;
     }
 }
 
