@@ -256,6 +256,9 @@ TEST(Mission02, SavedAtTheCrossingItGoesOnToTheSameAttackAndVerdict)
         RunUntilLogged(battle, "Random attack on papal delegation", nSavedAt + 100000);
         battle.RunUntil(battle.GameTime() + 1000);
         nHashAfter = battle.Hash();
+        KillForm(Legate(battle));
+        battle.RunUntil(battle.GameTime() + 2000);
+        ASSERT_TRUE(battle.Player(1)->HasWon());
     }
     EXPECT_EQ(giMission02CrossingCounter, static_cast<DWORD>(-1));
     CScriptBattle battle;

@@ -41,6 +41,16 @@ bool Controllable(CScriptBattle& battle, int nForm)
 {
     return battle.Player(0)->GetForm(nForm)->GetFlag(CForm::FLAG_MAY_FIGHT_BACK);
 }
+
+// The knights take the location once its guards and the second ambush have fallen.
+void TakeTheLocation(CScriptBattle& battle)
+{
+    SendForm(battle, battle.Form(0, "Knights"), LOCATION);
+    for (int i = 8; i <= 20; ++i)
+        KillForm(battle.Player(1)->GetForm(i));
+    for (int i = 0; i < 60 && battle.Core().GetGameState() == CCore::GS_RUNNING; ++i)
+        battle.RunUntil(battle.GameTime() + 1000);
+}
 } // namespace
 
 TEST(Scenario0, TheGuardsStandAtTheirPostsAndTheReinforcementsComeStepByStep)
@@ -228,6 +238,8 @@ TEST(Scenario0, SavedBetweenReinforcementStepsItGoesOnToTheSameState)
         battle.RunUntil(6000);
         EXPECT_EQ(Reinforcement(battle)->GetNextForm(), 10);
         nHashAfter = battle.Hash();
+        TakeTheLocation(battle);
+        ASSERT_TRUE(battle.Player(0)->HasWon());
     }
     CScriptBattle battle;
     ASSERT_TRUE(battle.StartMission("Scenario0"));
@@ -245,6 +257,9 @@ TEST(Scenario0, SavedBetweenReinforcementStepsItGoesOnToTheSameState)
     battle.RunUntil(6000);
     EXPECT_EQ(Reinforcement(battle)->GetNextForm(), 10);
     EXPECT_EQ(battle.Hash(), nHashAfter);
+    TakeTheLocation(battle);
+    EXPECT_TRUE(battle.Player(0)->HasWon());
+    EXPECT_NE(battle.Log().find("Human has occupied VL"), std::string::npos);
 }
 
 TEST(Scenario0, CountsInTheSaveBeyondWhatItHoldsFailTheLoad)
