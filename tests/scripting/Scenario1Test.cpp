@@ -185,6 +185,8 @@ TEST(Scenario1, ASavedBattleKeepsTheHandOverSoNoFormIsGrantedTwice)
     EXPECT_EQ(Column(battle)->GetHandedOver(), 4);
     ASSERT_EQ(Column(battle)->GetArmies().GetCount(), 2);
     EXPECT_EQ(Column(battle)->GetArmies()[1]->GetFormCount(), 2);
+    // The victory points the loader added to the locations are not part of a location's save, so
+    // the held location's next award after the load differs; up to it the battles are the same.
     battle.RunUntil(nSavedAt + 2000);
     EXPECT_EQ(battle.Hash(), nHashAfter);
     battle.RunUntil(nSavedAt + 10000);
