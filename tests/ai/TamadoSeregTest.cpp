@@ -121,9 +121,16 @@ TEST_F(TamadoSeregTest, ANewAttackerWaitsIdleWithItsFormsFiringAtWillAndHolding)
     m_battle.RunFrames(100);
     EXPECT_TRUE(m_pAI->TakeTimeline().empty());
 
-    // A save names the plain attacking army by its own code, which no load makes again.
+    // A save names the plain attacking army by its own code, which no load makes again: the
+    // record cannot be skipped, so its load fails.
     EXPECT_EQ(GetSeregKind(pArmy), SEREG_KIND_ATTACKING);
     EXPECT_EQ(CreateSeregByKind(m_pAI, SEREG_KIND_ATTACKING), nullptr);
+    CSLMemBuffer out(true, false);
+    StoreSereg(out, *pArmy);
+    out.Flush();
+    CSLMemBuffer in(false, false);
+    in.SetData(out.GetData(), out.GetLength());
+    EXPECT_ANY_THROW(delete LoadSereg(in, m_pAI));
 }
 
 TEST_F(TamadoSeregTest, ItMarchesOnItsCellTurningOnceOnTheWayAndWaitsThere)

@@ -119,6 +119,18 @@ TEST_F(VLTamadoSeregTest, ANewAttackerHasNoLocationAndALoadMakesItAgain)
     EXPECT_EQ(GetSeregKind(pArmy), SEREG_KIND_VL_ATTACKING);
     std::unique_ptr<CAISeregBase> pMade(CreateSeregByKind(m_pAI, SEREG_KIND_VL_ATTACKING));
     EXPECT_NE(dynamic_cast<CVLTamadoSereg*>(pMade.get()), nullptr);
+    // Stored with its code, it is made again by the load.
+    pArmy->AttackVL(1);
+    CSLMemBuffer out(true, false);
+    StoreSereg(out, *pArmy);
+    out.Flush();
+    CSLMemBuffer in(false, false);
+    in.SetData(out.GetData(), out.GetLength());
+    std::unique_ptr<CAISeregBase> pLoaded(LoadSereg(in, m_pAI));
+    auto* pAttacker = dynamic_cast<CVLTamadoSereg*>(pLoaded.get());
+    ASSERT_NE(pAttacker, nullptr);
+    EXPECT_EQ(pAttacker->GetID(), pArmy->GetID());
+    EXPECT_EQ(pAttacker->GetTargetVL(), 1);
 }
 
 TEST_F(VLTamadoSeregTest, AttackingALocationHasImportance5WhetherTheAICanTakeItOrNot)
@@ -388,6 +400,40 @@ TEST_F(VLTamadoSeregTest, ASupporterHaltsNearTheArmyItSupportsOrJoinsItsFight)
     EXPECT_EQ(pArmy->GetFightID(), nFight);
     EXPECT_TRUE(pArmy->IsInFightState());
     EXPECT_EQ(pArmy->GetSupportedSereg(), nullptr);
+}
+
+TEST_F(VLTamadoSeregTest, ASupporterShotAtNearTheArmyItSupportsStartsAFightForIt)
+{
+    // Without an enemy in reach of the supported army no fight starts, and the supporter goes on
+    // to the halting check: within 3000 units of its location, its CArmy still forming up, it
+    // halts there.
+    const struct
+    {
+        bool bEnemy;
+        bool bFights;
+    } cases[] = {{false, false}, {true, true}};
+    float x = 1000.0f;
+    for (const auto& c : cases)
+    {
+        AArray<CForm*> aForms;
+        aForms.Add(Own(x + 150.0f, 3700.0f));
+        auto* pSupported =
+            m_pAI->AddSereg(std::make_unique<CTestAISereg>(m_pAI->GetNextSeregId(), m_pAI, aForms));
+        if (c.bEnemy)
+            Enemy(x + 150.0f, 4000.0f);
+        CVLTamadoSereg* pArmy = Attacker(Pair(x, 3000.0f));
+        pArmy->AttackVL(0);
+        pArmy->SetSupportedSereg(pSupported);
+        pArmy->GetFormsCopy()[0]->SetFlag(CForm::FLAG_MISSILE_ATTACKED, true);
+        ASSERT_TRUE(Think(*pArmy));
+        EXPECT_EQ(Count(Line(*pArmy, "supported sereg reached, attacking")), 1u) << c.bEnemy;
+        EXPECT_EQ(pArmy->GetFightID() >= 0, c.bFights) << c.bEnemy;
+        EXPECT_EQ(pArmy->IsInFightState(), c.bFights) << c.bEnemy;
+        EXPECT_EQ(pArmy->GetState(), c.bFights ? CTamadoSereg::STATE_FIGHTING : CTamadoSereg::STATE_INIT);
+        EXPECT_EQ(Count(Line(*pArmy, "supported sereg reached, halting")), c.bFights ? 0u : 1u) << c.bEnemy;
+        pArmy->MarkForDeletion();
+        x += 3000.0f;
+    }
 }
 
 TEST_F(VLTamadoSeregTest, SupportingAnOwnLocationAndReinforcingOne)
