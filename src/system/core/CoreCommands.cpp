@@ -93,8 +93,9 @@ bool CCore::AddSimulationCommand(const CCommandItem& item, const char* pszFile, 
 bool CCore::_AddCommandToQueue(const CCommandItem& item, unsigned int nFrame, bool bFromReplay, const char* pszFile,
                                int nLine, bool bFromNetwork, bool bLocalOnly)
 {
-    // While a replay plays only replayed orders and those the forms give themselves enter.
-    if ((gReplayFlags & REPLAY_PLAY_SYSTEM) && !bFromReplay && !item.fAutomatic)
+    // While a replay plays only replayed orders, those the forms give themselves and those the
+    // AI and the scripts make again enter.
+    if ((gReplayFlags & REPLAY_PLAY_SYSTEM) && !bFromReplay && !item.fAutomatic && !bLocalOnly)
         return false;
     if (!bFromNetwork && IsHandshakeState(m_nGameState))
         return false;
@@ -128,7 +129,11 @@ bool CCore::_AddCommandToQueue(const CCommandItem& item, unsigned int nFrame, bo
     if (nQueueFrame == DEPLOY_FRAME)
         nQueueFrame = m_nFrame;
     item.Log(m_pLogger, true, pszFile, nLine);
-    return m_qCommands.Add(nQueueFrame, item);
+    if (!bLocalOnly)
+        return m_qCommands.Add(nQueueFrame, item);
+    CCommandItem own = item;
+    own.fSimulationOrder = true;
+    return m_qCommands.Add(nQueueFrame, own);
 }
 
 void CCore::OnSendCommandPacket(const CCommandItem& item, unsigned int nFrame)
@@ -163,7 +168,7 @@ void CCore::ExecuteCommands()
         CCommandItem item;
         if (!(bByPlayer ? PopFirstByPlayer(m_qCommands, nFrame, item) : m_qCommands.PopByKey(nFrame, item)))
             break;
-        if ((gReplayFlags & REPLAY_RECORD_SYSTEM) && !item.fAutomatic)
+        if ((gReplayFlags & REPLAY_RECORD_SYSTEM) && !item.fAutomatic && !item.fSimulationOrder)
         {
             CReplayItem record;
             record.io = item.ToIndexForm();
