@@ -54,10 +54,13 @@ protected:
         m_pConstants = std::make_unique<CConstArray>();
         gpConstArray = m_pConstants.get();
         ClientLobby::Events().clear();
+        // Each side's system replay records the orders it carries out.
+        gReplayFlags = REPLAY_RECORD_SYSTEM;
     }
 
     void TearDown() override
     {
+        gReplayFlags = 0;
         m_pClient.reset();
         m_pHost.reset();
         gpConstArray = nullptr;
@@ -172,12 +175,12 @@ TEST_F(NetLockstep, BothSidesRunTheSameBattleFrameByFrame)
     PlayFrames(BATTLE_FRAMES);
 
     EXPECT_EQ(m_pHost->Core().GetFrameCounter(), static_cast<unsigned>(BATTLE_FRAMES));
-    EXPECT_EQ(m_pHost->m_calls, m_pClient->m_calls);
+    EXPECT_EQ(m_pHost->ExecutedOrders(), m_pClient->ExecutedOrders());
     EXPECT_EQ(m_pHost->RandomState(), m_pClient->RandomState());
     EXPECT_EQ(m_pHost->StateHash(), m_pClient->StateHash());
     // Both players' orders and the computer's crossed: the comparison has substance.
-    for (const char* pszWho : {"P0.ExecuteCommand", "P1.ExecuteCommand", "P2.ExecuteCommand"})
-        EXPECT_GT(CountOf(m_pHost->m_calls, pszWho), 3) << pszWho;
+    for (const char* pszWho : {"P0 ", "P1 ", "P2 "})
+        EXPECT_GT(CountOf(m_pHost->ExecutedOrders(), pszWho), 3) << pszWho;
     EXPECT_NE(Log().find("Uj parancs fogadva."), std::string::npos);
 }
 
@@ -198,8 +201,6 @@ TEST_F(NetLockstep, OneFramesOrdersRunInOneOrderOnBothSides)
     // Both players order in the same frame; each side hears of the other's order only later.
     m_pHost->As([&] { m_pHost->Core().AddCommand(order(*m_pHost, 0), __FILE__, __LINE__); });
     m_pClient->As([&] { m_pClient->Core().AddCommand(order(*m_pClient, 1), __FILE__, __LINE__); });
-    m_pHost->m_calls.clear();
-    m_pClient->m_calls.clear();
     // No other orders of the two players meanwhile.
     for (int i = 0; i < 20; ++i)
     {
@@ -209,18 +210,20 @@ TEST_F(NetLockstep, OneFramesOrdersRunInOneOrderOnBothSides)
     ASSERT_TRUE(PollUntil([this] { HostStep(false); ClientStep(); }, [this] {
         return m_pClient->Core().GetFrameCounter() == m_pHost->Core().GetFrameCounter();
     }));
-    auto stops = [](const std::vector<std::string>& aCalls) {
+    auto stops = [](const std::vector<std::string>& aOrders) {
         std::vector<std::string> aStops;
-        for (const std::string& s : aCalls)
-            if ((s.rfind("P0.ExecuteCommand CT_FORMSTOP", 0) == 0 || s.rfind("P1.ExecuteCommand CT_FORMSTOP", 0) == 0))
+        for (const std::string& s : aOrders)
+            if ((s.rfind("P0 CT_FORMSTOP", 0) == 0 || s.rfind("P1 CT_FORMSTOP", 0) == 0))
                 aStops.push_back(s);
         return aStops;
     };
-    const std::vector<std::string> aHostStops = stops(m_pHost->m_calls);
+    const std::vector<std::string> aHostStops = stops(m_pHost->ExecutedOrders());
     ASSERT_EQ(aHostStops.size(), 2u);
-    EXPECT_EQ(aHostStops[0].rfind("P0.", 0), 0u) << aHostStops[0];
-    EXPECT_EQ(aHostStops, stops(m_pClient->m_calls));
-    EXPECT_EQ(m_pHost->m_calls, m_pClient->m_calls);
+    EXPECT_EQ(aHostStops[0].rfind("P0 ", 0), 0u) << aHostStops[0];
+    // One frame's orders: both at the same game time.
+    EXPECT_EQ(aHostStops[0].substr(aHostStops[0].rfind(' ')), aHostStops[1].substr(aHostStops[1].rfind(' ')));
+    EXPECT_EQ(aHostStops, stops(m_pClient->ExecutedOrders()));
+    EXPECT_EQ(m_pHost->ExecutedOrders(), m_pClient->ExecutedOrders());
     EXPECT_EQ(m_pHost->StateHash(), m_pClient->StateHash());
 }
 
@@ -565,11 +568,11 @@ TEST_F(NetLockstep, ScriptOrdersAreMadeOnBothSidesAndNeverSent)
     EXPECT_EQ(sLog.find("Uj parancs elkuldve."), std::string::npos);
     EXPECT_EQ(sLog.find("Uj parancs fogadva."), std::string::npos);
     // Every player's form was put on hold several times, alike on both sides.
-    for (const char* pszWho : {"P0.ExecuteCommand CT_FORMHOLD", "P1.ExecuteCommand CT_FORMHOLD", "P2.ExecuteCommand CT_FORMHOLD"})
+    for (const char* pszWho : {"P0 CT_FORMHOLD", "P1 CT_FORMHOLD", "P2 CT_FORMHOLD"})
     {
-        EXPECT_GE(CountOf(m_pHost->m_calls, pszWho), 2) << pszWho;
-        EXPECT_EQ(CountOf(m_pHost->m_calls, pszWho), CountOf(m_pClient->m_calls, pszWho)) << pszWho;
+        EXPECT_GE(CountOf(m_pHost->ExecutedOrders(), pszWho), 2) << pszWho;
+        EXPECT_EQ(CountOf(m_pHost->ExecutedOrders(), pszWho), CountOf(m_pClient->ExecutedOrders(), pszWho)) << pszWho;
     }
-    EXPECT_EQ(m_pHost->m_calls, m_pClient->m_calls);
+    EXPECT_EQ(m_pHost->ExecutedOrders(), m_pClient->ExecutedOrders());
     EXPECT_EQ(m_pHost->StateHash(), m_pClient->StateHash());
 }

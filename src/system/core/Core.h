@@ -168,6 +168,8 @@ public:
 
     // The number of the next core frame.
     unsigned int GetFrameCounter() const override { return m_nFrame; }
+    // The player whose combat-morale pass comes next.
+    int GetMoraleTurn() const { return m_nMoraleTurn; }
     void IncreaseFrameCounter() { ++m_nFrame; }
 
     // Messages to the player: the sound is played and the text with its value goes to the battle
