@@ -2,6 +2,7 @@
 #include "tests/network/NetEvents.h"
 #include "tests/network/NetSide.h"
 
+#include "engine/render/MenuRenderCore.h"
 #include "platform/win32/Time.h"
 #include "system/core/network/NetHost.h"
 #include "system/foundation/constants/ConstArray.h"
@@ -225,6 +226,68 @@ TEST_F(NetLockstep, OneFramesOrdersRunInOneOrderOnBothSides)
     EXPECT_EQ(aHostStops, stops(m_pClient->ExecutedOrders()));
     EXPECT_EQ(m_pHost->ExecutedOrders(), m_pClient->ExecutedOrders());
     EXPECT_EQ(m_pHost->StateHash(), m_pClient->StateHash());
+}
+
+// The lobby of the multiplayer screens: the client joins, the host admits it with its heroes
+// and name, both become ready in turn, and the battle starts on both sides from the random
+// state of the client, which was ready first.
+TEST_F(NetLockstep, TheLobbyStartsBothSidesFromTheStateOfTheSideReadyFirst)
+{
+    m_pHost = std::make_unique<CNetSide>(true, 11);
+    m_pClient = std::make_unique<CNetSide>(false, 22);
+    std::unique_ptr<CMenuRenderCore> pHostMenu;
+    std::unique_ptr<CMenuRenderCore> pClientMenu;
+    m_pHost->As([&] {
+        pHostMenu = std::make_unique<CMenuRenderCore>();
+        EXPECT_TRUE(pHostMenu->HostGame("Hostess"));
+    });
+    m_pClient->As([&] {
+        pClientMenu = std::make_unique<CMenuRenderCore>();
+        EXPECT_TRUE(pClientMenu->JoinGame("127.0.0.1", "Guest"));
+    });
+    const int nClientRandom = m_pClient->RandomState();
+    ASSERT_NE(m_pHost->RandomState(), nClientRandom);
+    auto poll = [&](CNetSide& side, CMenuRenderCore& menu) {
+        side.As([&] {
+            menu.MakeCurrent();
+            menu.Poll();
+        });
+    };
+    ASSERT_TRUE(PollUntil([&] { poll(*m_pHost, *pHostMenu); poll(*m_pClient, *pClientMenu); }, [&] {
+        return pHostMenu->GetState() == CMenuRenderCore::LS_STARTED &&
+               pClientMenu->GetState() == CMenuRenderCore::LS_STARTED;
+    }));
+    EXPECT_EQ(m_pHost->Shell().GetNetworkRole(), NR_HOST);
+    EXPECT_EQ(m_pClient->Shell().GetNetworkRole(), NR_CLIENT);
+    EXPECT_EQ(m_pHost->Shell().GetClientPlayerName(), CString("Guest"));
+    EXPECT_EQ(m_pClient->Shell().GetHostPlayerName(), CString("Hostess"));
+    EXPECT_EQ(pClientMenu->GetSelectedMap(), 0);
+    EXPECT_TRUE(pHostMenu->IsPeerReady() && pClientMenu->IsPeerReady());
+    for (CNetSide* pSide : {m_pHost.get(), m_pClient.get()})
+    {
+        EXPECT_EQ(pSide->Shell().GetMode(), GSM_BATTLE);
+        EXPECT_EQ(pSide->RandomState(), nClientRandom);
+        // No reconnection into a running lobby: a lost connection is given up at once.
+        EXPECT_EQ(pSide->Shell().GetReconnectsLeft(), 0);
+    }
+    m_pHost->As([&] { pHostMenu.reset(); });
+    m_pClient->As([&] { pClientMenu.reset(); });
+}
+
+// A client that joins a host which does not answer gives the lobby up once its retries are out.
+TEST_F(NetLockstep, AJoinWithoutAHostIsLost)
+{
+    m_pClient = std::make_unique<CNetSide>(false, 22);
+    std::unique_ptr<CMenuRenderCore> pMenu;
+    m_pClient->As([&] {
+        gpConstArray->SetIntByIndex(NET_RECONNECT_COUNT_MAX, 0);
+        pMenu = std::make_unique<CMenuRenderCore>();
+        EXPECT_TRUE(pMenu->JoinGame("127.0.0.1", "Guest"));
+    });
+    ASSERT_TRUE(PollUntil([&] { m_pClient->As([&] { pMenu->Poll(); }); },
+                          [&] { return pMenu->GetState() == CMenuRenderCore::LS_LOST; }, 20000));
+    EXPECT_EQ(m_pClient->Shell().GetNetPeer(), nullptr);
+    m_pClient->As([&] { pMenu.reset(); });
 }
 
 TEST_F(NetLockstep, ALoadHandshakeStartsBothSidesTogether)

@@ -19,6 +19,7 @@
 #include "system/foundation/time/TimeLog.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -108,8 +109,10 @@ public:
         for (int i = 0; i < replay.GetCount(); ++i)
         {
             const CReplayItem& item = replay.GetAt(i);
-            aOrders.push_back("P" + std::to_string(item.io.nPlayer) + " " +
-                              GetCommandTypeName(item.io.cmdType).GetString() + " " + std::to_string(item.dwStartTime));
+            char szOrder[96];
+            std::snprintf(szOrder, sizeof(szOrder), "P%d %s %lu", item.io.nPlayer,
+                          GetCommandTypeName(item.io.cmdType).GetString(), static_cast<unsigned long>(item.dwStartTime));
+            aOrders.emplace_back(szOrder);
         }
         return aOrders;
     }

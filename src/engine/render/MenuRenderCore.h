@@ -30,8 +30,10 @@ public:
         LS_LOST = 4,      // the connection was lost or refused
     };
 
-    // The one menu core of the multiplayer screens; its callbacks reach it through this.
+    // The menu core of the running screen; the lobby's callbacks reach it through this. The
+    // last one made is it, or the one made current (a test plays both sides in one process).
     static CMenuRenderCore* GetInstance() { return spInstance; }
+    void MakeCurrent() { spInstance = this; }
 
     CMenuRenderCore();
     // Removes the lobby's callbacks from the peer that is still there.
