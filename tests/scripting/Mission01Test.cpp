@@ -56,7 +56,7 @@ void SetUpMission(CScriptBattle& battle)
     ASSERT_TRUE(battle.Start());
     battle.MissionManager().SetMainHero(battle.Form(0, "Knights")->GetHero());
     ASSERT_NE(battle.MissionManager().GetMainHero(), nullptr);
-    battle.Player(1)->SetAI(new CLevel0AI());
+    battle.Player(1)->SetAI(new CLevel0AI(battle.Player(1)));
 }
 
 // The human's order, through the command queue: the form goes to the point at once.
@@ -250,7 +250,7 @@ TEST(Mission01, WithoutTheAllyTheScriptsThatNeedItEndAndTheBattleGoesOn)
     pDesc->AddObjective(CMissionObjective());
     battle.MissionManager().SetMissionDesc(std::move(pDesc));
     ASSERT_TRUE(battle.Start());
-    battle.Player(1)->SetAI(new CLevel0AI());
+    battle.Player(1)->SetAI(new CLevel0AI(battle.Player(1)));
     battle.RunUntil(3000);
     const std::string sLog = battle.Log();
     EXPECT_NE(sLog.find("Can't get ally form, script aborted"), std::string::npos);
