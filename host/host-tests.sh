@@ -48,17 +48,17 @@ wait_for_line() {
     done
 }
 
-# Starts the host and the client of a network battle of $2 game seconds in the background, each
-# on its own copy of the data, with its output in $work/$1-host.txt and $work/$1-client.txt.
+# Starts the host and the client of a network battle of $2 frames in the background, each on
+# its own copy of the data, with its output in $work/$1-host.txt and $work/$1-client.txt.
 start_network_battle() {
     VARANDELS_NET_PORT=$(free_port_pair)
     export VARANDELS_NET_PORT VARANDELS_DISCOVERY_ADDRESS=127.0.0.1
     host_dir=$(fresh "$1-host") client_dir=$(fresh "$1-client")
-    timeout 300 "$host" --headless --frame-ms 20 --game-seconds "$2" --seed 5 --data "$host_dir" --host repSys \
+    timeout 300 "$host" --headless --frame-ms 20 --frames "$2" --seed 5 --data "$host_dir" --host repSys \
         >"$work/$1-host.txt" 2>&1 &
     host_pid=$!
     # The client's own process, so that a signal reaches it; it gives up when the host is gone.
-    "$host" --headless --frame-ms 20 --game-seconds "$2" --seed 6 --data "$client_dir" \
+    "$host" --headless --frame-ms 20 --frames "$2" --seed 6 --data "$client_dir" \
         --join 127.0.0.1 repSys >"$work/$1-client.txt" 2>&1 &
     client_pid=$!
 }
@@ -85,7 +85,7 @@ seed)
     # Two runs with one seed and a fixed frame time print the same state hashes.
     dir=$(fresh seed)
     for run in 1 2; do
-        "$host" --headless --frame-ms 20 --game-seconds 20 --seed 7 --data "$dir" repSys 2>"$work/seed-$run.txt" ||
+        "$host" --headless --frame-ms 20 --frames 1000 --seed 7 --data "$dir" repSys 2>"$work/seed-$run.txt" ||
             fail "run $run exits $?"
         grep 'state hash' "$work/seed-$run.txt" >"$work/seed-$run.hashes"
     done
@@ -94,6 +94,20 @@ seed)
     cmp -s "$work/seed-1.hashes" "$work/seed-2.hashes" || fail "two runs with one seed differ"
     "$host" --headless --frames 1 --data "$dir" 2>&1 | grep -q '^varandels: random seed [0-9]* (the clock.s)$' ||
         fail "the clock's seed is not printed"
+    ;;
+undecided)
+    # A battle nobody has won at the time limit is a failed run, with one line saying so; the
+    # frame limit is the caller's choice and no failure. Each 10 s line shows both sides.
+    dir=$(fresh undecided)
+    out=$("$host" --headless --frame-ms 20 --game-seconds 10 --seed 3 --data "$dir" 2>&1)
+    rc=$?
+    [ "$rc" -ne 0 ] || fail "an undecided battle exits 0"
+    [ "$(echo "$out" | grep -c 'error')" -eq 1 ] || fail "not one error line: $out"
+    echo "$out" | grep -q '^varandels: error: the battle is undecided at the time limit of 10 s' ||
+        fail "no line for the undecided battle: $out"
+    echo "$out" | grep '^varandels: 10 s: ' | grep -q 'Crusaders [0-9]* VP, [0-9]* of 5 locations, AI [a-z]*, [0-9]* armies; Saracens' ||
+        fail "no victory points, AI mode and armies every 10 s: $out"
+    "$host" --headless --frame-ms 20 --frames 500 --seed 3 --data "$dir" 2>/dev/null || fail "a frame limit exits $?"
     ;;
 missing-map)
     dir=$(fresh missing-map)
@@ -115,7 +129,7 @@ refused-setup)
     ;;
 network)
     # Two processes play the demo battle over 127.0.0.1 and arrive at the same state.
-    start_network_battle network 12
+    start_network_battle network 600
     wait "$client_pid"
     client_rc=$?
     wait "$host_pid"
@@ -134,7 +148,7 @@ network)
     ;;
 network-lost)
     # A client that stops answering ends the host's battle as a lost connection.
-    start_network_battle network-lost 600
+    start_network_battle network-lost 30000
     wait_for_line "$work/network-lost-client.txt" 120 '^varandels: 0 s:' || fail "the battle did not start"
     sleep 2
     kill -STOP "$client_pid"
