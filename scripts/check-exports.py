@@ -17,6 +17,9 @@ EXPORTED_CLASSES = {
     'CHierarchyMesh', 'CPointLightSphere', 'SEffectLinkedToUnitInfo',
     # the host's battle report entries
     'VarandelsGetBattleReport', 'VarandelsGetStateHash', 'VarandelsSetRandomSeed',
+    # the host's network game and message entries
+    'VarandelsOpenNetworkGame', 'VarandelsRunNetworkLobby', 'VarandelsPollNetwork', 'VarandelsCloseNetworkGame',
+    'VarandelsGetMessageCount', 'VarandelsGetMessage',
 }
 RUNTIME_SCOPES = {'std', '__gnu_cxx', '__cxxabiv1'}
 LINKER_SYMBOLS = {'_init', '_fini', '_edata', '_end', '__bss_start'}

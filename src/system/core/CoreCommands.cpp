@@ -93,9 +93,9 @@ bool CCore::AddSimulationCommand(const CCommandItem& item, const char* pszFile, 
 bool CCore::_AddCommandToQueue(const CCommandItem& item, unsigned int nFrame, bool bFromReplay, const char* pszFile,
                                int nLine, bool bFromNetwork, bool bLocalOnly)
 {
-    // While a replay plays only replayed orders, those the forms give themselves and those the
-    // AI and the scripts make again enter.
-    if ((gReplayFlags & REPLAY_PLAY_SYSTEM) && !bFromReplay && !item.fAutomatic && !bLocalOnly)
+    // While a replay plays only replayed orders, those the forms give themselves, those the AI
+    // and the scripts make again and, in a network game, the other side's replayed orders enter.
+    if ((gReplayFlags & REPLAY_PLAY_SYSTEM) && !bFromReplay && !bFromNetwork && !item.fAutomatic && !bLocalOnly)
         return false;
     if (!bFromNetwork && IsHandshakeState(m_nGameState))
         return false;
@@ -239,7 +239,8 @@ void CCore::PlayReplay()
         for (int i = 0; i < nDue; ++i)
         {
             CCommandItem item;
-            if (CCommandItem::FromIndexForm(m_SystemReplay.GetAt(i).io, item) && IsCommandValid(item))
+            if (CCommandItem::FromIndexForm(m_SystemReplay.GetAt(i).io, item) && IsCommandValid(item) &&
+                IsReplayItemPlayedHere(item))
                 _AddCommandToQueue(item, m_nFrame, true, CORE_SOURCE, REPLAY_SOURCE_LINE, false);
         }
         m_SystemReplay.RemoveFirst(nDue);
@@ -256,6 +257,18 @@ void CCore::PlayReplay()
                 gpCoreFrameServices->PlayCameraReplayItem(m_aCameraReplay[i]);
         m_aCameraReplay.RemoveAll();
     }
+}
+
+bool CCore::IsReplayItemPlayedHere(const CCommandItem& item) const
+{
+    // In a network game each side plays its own player's orders and sends them, the host also
+    // those of nobody's players; the other side's come over the network for the same frame.
+    if (!IsNetworkGame())
+        return true;
+    const bool bHost = gpGameShell->IsHost();
+    if (!item.pPlayer)
+        return bHost;
+    return item.pPlayer->GetIndex() == m_nLocalPlayer || (bHost && item.pPlayer->IsComputer());
 }
 
 void CCore::SetReplayItems(const CReplayIO& systemItems, const AArray<CCameraReplayItem>& aCameraItems,

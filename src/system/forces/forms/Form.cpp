@@ -5,7 +5,6 @@
 #include "system/battlenet/Halo.h"
 #include "system/campaign/Bride.h"
 #include "system/core/Core.h"
-#include "system/forces/CallRecord.h"
 #include "system/forces/combat/Arrow.h"
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/forms/FormShared.h"
@@ -554,8 +553,6 @@ void CForm::TickMagic()
 
 void CForm::UtKereses(const VECTOR& vDestination, const VECTOR& vSecondPoint, int nParam1, int nParam2)
 {
-    RecordForcesCall("F%d.%d.UtKereses %.1f %.1f %d %d", m_pPlayer ? m_pPlayer->GetIndex() : -1, m_nIndex,
-                     static_cast<double>(vDestination.x), static_cast<double>(vDestination.y), nParam1, nParam2);
     SPositionDir goal;
     goal.m_vPosition = vDestination;
     goal.m_vDirection = vSecondPoint;

@@ -2,7 +2,6 @@
 
 #include "system/ai/battleai/Level0AI.h"
 #include "system/core/Core.h"
-#include "system/forces/CallRecord.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/PlayerShared.h"
@@ -279,7 +278,6 @@ void CPlayer::StopFormSounds()
 
 void CPlayer::UpdateFormMorale()
 {
-    RecordForcesCall("P%d.UpdateFormMorale", m_nPlayerIndex);
     for (CForm* pForm : m_aForms)
         if (pForm && !pForm->IsDead())
         {
@@ -290,7 +288,6 @@ void CPlayer::UpdateFormMorale()
 
 void CPlayer::UpdateMagic()
 {
-    RecordForcesCall("P%d.UpdateMagic", m_nPlayerIndex);
     CMagicStoreHolder::UpdateMagic();
     for (CForm* pForm : m_aForms)
         if (pForm)
@@ -314,7 +311,6 @@ void CPlayer::UpdateStrengths()
 
 void CPlayer::Update()
 {
-    RecordForcesCall("P%d.Update", m_nPlayerIndex);
     UpdateStrengths();
     if (CTimeLog* pClock = Clock())
     {
@@ -335,7 +331,6 @@ void CPlayer::Update()
 
 void CPlayer::ApplyCombatMorale()
 {
-    RecordForcesCall("P%d.ApplyCombatMorale", m_nPlayerIndex);
     for (CForm* pForm : m_aForms)
         if (pForm)
             pForm->ApplyCombatMorale();
