@@ -4,6 +4,7 @@
 #include "system/campaign/MissionManager.h"
 #include "system/campaign/Objective.h"
 #include "system/core/Core.h"
+#include "system/core/CoreFrameServices.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
@@ -24,8 +25,6 @@ namespace MissionScript
 {
 namespace
 {
-constexpr int PLACED_FORM_SOLDIERS = 48;
-constexpr int FORMATION_BLOCK = 0;
 
 void SetWinner(int nPlayer)
 {
@@ -69,6 +68,32 @@ CLevel0AI* GetLevel0AI(int nPlayer)
 {
     CPlayer* pPlayer = GetPlayer(nPlayer);
     return pPlayer ? dynamic_cast<CLevel0AI*>(pPlayer->GetAI()) : nullptr;
+}
+
+DWORD GetGameTime()
+{
+    const CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
+    return pClock ? pClock->GetGameTime() : 0;
+}
+
+bool IsBattleCoreCurrent()
+{
+    return gpScriptPresentation && gpCoreFrameServices &&
+           gpCoreFrameServices->GetCoreType() == ICoreFrameServices::CORE_TYPE_BATTLE;
+}
+
+void MakeFormEscape(CForm* pForm, int nMorale)
+{
+    pForm->AddMorale(nMorale, true);
+    pForm->SetFlag(CForm::FLAG_HIDING_ALLOWED, false);
+}
+
+VECTOR FindEscapePoint(const VECTOR& vFrom, int nAwayFromPlayer)
+{
+    AArray<CPlayer*> aPlayers;
+    if (CPlayer* pPlayer = GetPlayer(nAwayFromPlayer))
+        aPlayers.Add(pPlayer);
+    return FindFleePoint(vFrom, aPlayers, -1);
 }
 
 void ShowMessage(int nText)
@@ -205,18 +230,22 @@ CForm* PlaceForm(CPlayer* pPlayer, const SPlacedForm& form, const char* pszName)
     if (!pPlayer || !form.pTemplate)
         return nullptr;
     const int nSoldiers =
-        static_cast<int>(static_cast<float>(PLACED_FORM_SOLDIERS) * CMissionManager::GetMachineLevelFactor());
+        static_cast<int>(static_cast<float>(form.nSoldiers) * CMissionManager::GetMachineLevelFactor());
     CForm* pForm = pPlayer->CreateForm();
     pForm->SetFlag(CForm::FLAG_HIDING_ALLOWED, true);
     pForm->SetFlag(CForm::FLAG_MAY_FIGHT_BACK, false);
-    pForm->AddUnits(nSoldiers, *form.pTemplate, nullptr, nullptr, nullptr);
+    pForm->AddUnits(nSoldiers, *form.pTemplate, nullptr, nullptr, form.pLeader);
     if (form.nEngageRadius >= 0)
         pForm->SetEngageRadius(form.nEngageRadius);
-    pForm->Rearrange(FORMATION_BLOCK, true);
-    pForm->SetHold(true);
+    pForm->Rearrange(form.nFormation, true);
+    if (form.bHold)
+        pForm->SetHold(true);
     if (pszName && *pszName)
         pForm->SetScriptName(pszName);
-    pForm->SetInitialPosition(SPositionDir(form.vStart.x, form.vStart.y, form.vStart.z, 0.0f, 1.0f, 0.0f));
+    pForm->SetInitialPosition(SPositionDir(form.vStart.x, form.vStart.y, form.vStart.z, form.vFacing.x,
+                                           form.vFacing.y, form.vFacing.z));
+    if (form.pszBanner)
+        pForm->SetName(form.pszBanner);
     return pForm;
 }
 
@@ -295,6 +324,26 @@ void SerializeFloat(CSLBuffer& buffer, float& fValue)
 {
     if (!(buffer.IsStoring() ? buffer.PutFloat(fValue) : buffer.GetFloat(fValue)))
         throw __LINE__;
+}
+
+void SerializeVector(CSLBuffer& buffer, VECTOR& vPoint)
+{
+    static_assert(sizeof(VECTOR) == 12, "a point is stored as three floats");
+    if (!(buffer.IsStoring() ? buffer.PutBlock(&vPoint, sizeof(VECTOR)) : buffer.GetBlock(&vPoint, sizeof(VECTOR))))
+        throw __LINE__;
+}
+
+void SerializeForms(CSLBuffer& buffer, AArray<CForm*>& aForms)
+{
+    AArray<SFormPlayerIndex> aIndexes = MakeFormPlayerIndexArray(aForms);
+    if (buffer.IsStoring())
+    {
+        aIndexes.Serialize(buffer);
+        return;
+    }
+    if (!aIndexes.Load(buffer))
+        throw __LINE__;
+    aForms = gpCore->GetFormsByIndex(aIndexes);
 }
 
 void SerializeForm(CSLBuffer& buffer, CForm*& pForm)
