@@ -5,7 +5,10 @@
 #include "tools/missions/MissionBattle.h"
 
 #define MISSION_BATTLES(X) \
-    X(Mission01)
+    X(Mission01) \
+    X(Mission03) \
+    X(Mission04) \
+    X(Mission05)
 
 #define MISSION_BATTLE_DECLARATION(NAME) MissionData::SBattle Make##NAME##Battle();
 MISSION_BATTLES(MISSION_BATTLE_DECLARATION)
