@@ -16,9 +16,9 @@ MissionData::SBattle MakeMission03Battle()
     MissionData::SForm raiders{"Raiders", "c_cavalry", 12, 0, -7000};
     raiders.pszHero = "gpC_Hadrel";
     MissionData::SForm leader{"Leader", "c_seljuk_swordsmen", 12, 0, 2000, false};
-    leader.pszHero = "gpC_Seljuk_infantry_hero";
+    leader.pszHero = "gpC_Infantry_captain";
     MissionData::SForm champion{"Champion", "c_seljuk_swordsmen", 12, 0, 3000, false};
-    champion.pszHero = "gpC_Seljuk_spearmen_hero";
+    champion.pszHero = "gpC_Tervik";
     battle.aPlayers = {
         {"Raiders", false, {raiders, {"Scouts", "c_cavalry", 12, -7000, -7000}}},
         {"Camp",

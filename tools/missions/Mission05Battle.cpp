@@ -1,7 +1,7 @@
 // Mission 05's battle, the allied camp's defence: the human's knights with the main hero in
 // the south; the computer's forms in the order the mission counts on: 0 to 7 the named road,
 // ford and tower footmen and the road archers, 8 and 9 the watch tower's guards, 10 to 12 the
-// leader's army (10 the leader, a hero form), 13 to 24 the main army in four waves of four,
+// leader's army (10 the leader, a hero form of another hero than the Fatamid leader the scripts bring), 13 to 24 the main army in four waves of four,
 // then the ford archers; player 2's allied camp with its two named footmen and the allied hero
 // (form 2); a location at the camp; the main objective's three entries and the side objectives
 // of kinds 9 (the allied hero lives), 10 (the watch tower) and 11 (the Fatamid leader).
@@ -19,9 +19,9 @@ MissionData::SBattle MakeMission05Battle()
     MissionData::SForm knights{"Knights", "c_cavalry", 12, 2000, -7000};
     knights.pszHero = "gpC_Hadrel";
     MissionData::SForm leader{"Leader", "c_seljuk_swordsmen", 12, 5000, -5000, false};
-    leader.pszHero = "gpC_Seljuk_infantry_hero";
+    leader.pszHero = "gpC_Seljuk_spearmen_hero";
     MissionData::SForm ally{"AllyHero", "c_foot_knights", 12, -1800, 2400, false};
-    ally.pszHero = "gpC_Fenwald";
+    ally.pszHero = "gpC_Orlec";
     static const char* const MAIN_ARMY[] = {"Main13", "Main14", "Main15", "Main16", "Main17", "Main18",
                                             "Main19", "Main20", "Main21", "Main22", "Main23", "Main24"};
     std::vector<MissionData::SForm> aEnemy = {
