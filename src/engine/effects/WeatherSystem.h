@@ -20,11 +20,7 @@ public:
     float GetMipBias() const { return m_fMipBias; }
     void SetMipBias(float f) { m_fMipBias = f; }
 
-    void Reset()
-    {
-        m_section.Clear();
-        ++m_nResets;
-    }
+    void Reset() { m_section.Clear(); ++m_nResets; }
     bool Read(CCryptedFile& file, BYTE) { return m_section.Read(file); }
     void Write(CCryptedFile& file, BYTE) const { m_section.Write(file); }
     SKeptSection& GetSection() { return m_section; }
