@@ -98,8 +98,7 @@ public:
     bool Shutdown();
     bool SetTrapsEnabled(bool bOn);
     bool SetSpellsEnabled(bool bOn);
-    // The identifier of the tactic's largest army; -1 when there is none (the tactics make no
-    // armies yet).
+    // The identifier of the tactic's largest army; -1 without a tactic or armies.
     int GetLargestSeregId() const;
     bool ForceRetreat(int nSeregId);
     bool ForceNeedSupport(int nSeregId, float fStrength);
@@ -126,6 +125,8 @@ private:
     void DeployTactics(int nZoneArray);
     bool DeployWith(int nKind, const char* pszChooseError, const char* pszDeployError, int nZoneArray);
     void Fail(const CString& sStatus);
+    // The forms become the AI's own and controlled ones, each once.
+    void TakeForms(const AArray<CForm*>& aForms);
     CVictoryLocationBase* LocationOrThrow(int nVL, int nNegativeLine, int nMissingLine) const;
     void Store(CSLBuffer& buffer);
     void Load(CSLBuffer& buffer);
