@@ -8,6 +8,9 @@
     X(Mission00) \
     X(Mission01) \
     X(Mission02) \
+    X(Mission03) \
+    X(Mission04) \
+    X(Mission05) \
     X(Scenario0) \
     X(Scenario1)
 

@@ -4,6 +4,7 @@
 #include "system/campaign/MissionManager.h"
 #include "system/campaign/Objective.h"
 #include "system/core/Core.h"
+#include "system/core/CoreFrameServices.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
@@ -26,7 +27,6 @@ namespace MissionScript
 {
 namespace
 {
-constexpr int FORMATION_BLOCK = 0;
 constexpr UINT ARCHER_UNIT_CLASS = 2;
 constexpr float MARKER_OFFSET_X = 100.0f;
 constexpr float MARKER_OFFSET_Y = 500.0f;
@@ -73,6 +73,32 @@ CLevel0AI* GetLevel0AI(int nPlayer)
 {
     CPlayer* pPlayer = GetPlayer(nPlayer);
     return pPlayer ? dynamic_cast<CLevel0AI*>(pPlayer->GetAI()) : nullptr;
+}
+
+DWORD GetGameTime()
+{
+    const CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
+    return pClock ? pClock->GetGameTime() : 0;
+}
+
+bool IsBattleCoreCurrent()
+{
+    return gpScriptPresentation && gpCoreFrameServices &&
+           gpCoreFrameServices->GetCoreType() == ICoreFrameServices::CORE_TYPE_BATTLE;
+}
+
+void MakeFormEscape(CForm* pForm, int nMorale)
+{
+    pForm->AddMorale(nMorale, true);
+    pForm->SetFlag(CForm::FLAG_HIDING_ALLOWED, false);
+}
+
+VECTOR FindEscapePoint(const VECTOR& vFrom, int nAwayFromPlayer)
+{
+    AArray<CPlayer*> aPlayers;
+    if (CPlayer* pPlayer = GetPlayer(nAwayFromPlayer))
+        aPlayers.Add(pPlayer);
+    return FindFleePoint(vFrom, aPlayers, -1);
 }
 
 void ApplyToLevel0AIs(void (*pApply)(CLevel0AI& ai))
@@ -244,14 +270,18 @@ CForm* PlaceForm(CPlayer* pPlayer, const SPlacedForm& form, const char* pszName)
     CForm* pForm = pPlayer->CreateForm();
     pForm->SetFlag(CForm::FLAG_HIDING_ALLOWED, true);
     pForm->SetFlag(CForm::FLAG_MAY_FIGHT_BACK, false);
-    pForm->AddUnits(nSoldiers, *form.pTemplate, nullptr, nullptr, nullptr);
+    pForm->AddUnits(nSoldiers, *form.pTemplate, nullptr, nullptr, form.pLeader);
     if (form.nEngageRadius >= 0)
         pForm->SetEngageRadius(form.nEngageRadius);
-    pForm->Rearrange(FORMATION_BLOCK, true);
-    pForm->SetHold(true);
+    pForm->Rearrange(form.nFormation, true);
+    if (form.bHold)
+        pForm->SetHold(true);
     if (pszName && *pszName)
         pForm->SetScriptName(pszName);
-    pForm->SetInitialPosition(SPositionDir(form.vStart.x, form.vStart.y, form.vStart.z, 0.0f, 1.0f, 0.0f));
+    pForm->SetInitialPosition(SPositionDir(form.vStart.x, form.vStart.y, form.vStart.z, form.vFacing.x,
+                                           form.vFacing.y, form.vFacing.z));
+    if (form.pszBanner)
+        pForm->SetName(form.pszBanner);
     return pForm;
 }
 
@@ -330,6 +360,26 @@ void SerializeFloat(CSLBuffer& buffer, float& fValue)
 {
     if (!(buffer.IsStoring() ? buffer.PutFloat(fValue) : buffer.GetFloat(fValue)))
         throw __LINE__;
+}
+
+void SerializeVector(CSLBuffer& buffer, VECTOR& vPoint)
+{
+    static_assert(sizeof(VECTOR) == 12, "a point is stored as three floats");
+    if (!(buffer.IsStoring() ? buffer.PutBlock(&vPoint, sizeof(VECTOR)) : buffer.GetBlock(&vPoint, sizeof(VECTOR))))
+        throw __LINE__;
+}
+
+void SerializeForms(CSLBuffer& buffer, AArray<CForm*>& aForms)
+{
+    AArray<SFormPlayerIndex> aIndexes = MakeFormPlayerIndexArray(aForms);
+    if (buffer.IsStoring())
+    {
+        aIndexes.Serialize(buffer);
+        return;
+    }
+    if (!aIndexes.Load(buffer))
+        throw __LINE__;
+    aForms = gpCore->GetFormsByIndex(aIndexes);
 }
 
 void SerializeForm(CSLBuffer& buffer, CForm*& pForm)

@@ -55,6 +55,15 @@ D3DXVECTOR2 MarkerAt(const CVictoryLocationBase* pLocation);
 // True when the player owns every victory location of the core's list (also for none).
 bool OwnsAllVictoryLocations(int nPlayer);
 
+// The game clock's milliseconds; 0 without a clock.
+DWORD GetGameTime();
+// The render core of the battle is the current one.
+bool IsBattleCoreCurrent();
+// The form breaks under the morale loss and is no longer shown: it has left the field.
+void MakeFormEscape(CForm* pForm, int nMorale = -5000);
+// Away from the player's forms, from the point; the zero vector when no place is found.
+VECTOR FindEscapePoint(const VECTOR& vFrom, int nAwayFromPlayer);
+
 // Messages and notices
 // A string-table text as the battle screen's message for the common show time.
 void ShowMessage(int nText);
@@ -100,14 +109,19 @@ void PlayCameraScript(const SCameraScriptRequest& request);
 struct SPlacedForm
 {
     const CEgysegtulajdonsag* pTemplate = nullptr; // the soldiers' unit template
-    VECTOR vStart;                                  // where the form stands, facing (0, 1)
+    VECTOR vStart;                                  // where the form stands
     int nEngageRadius = -1;                         // -1 keeps the form's own
     int nSoldiers = 48;                             // before the machine level's factor
+    int nFormation = 0;                             // the formation type, a block by default
+    bool bHold = true;
+    VECTOR vFacing{0.0f, 1.0f, 0.0f};
+    const CEgysegtulajdonsag* pLeader = nullptr; // the template of its hero unit, if any
+    const char* pszBanner = nullptr;              // the banner name, if any
 };
 // A new form of the player as scripts place them: shown, not the player's to command, its
-// soldiers (48 unless given) times the machine level's factor, formed up and holding at the
-// start, facing (0, 1), under the name (none for an empty one), with the engage radius unless
-// it is -1.
+// soldiers times the machine level's factor (one of them the leader when it has one), formed
+// up and, unless told otherwise, holding at the start, under the name (none for an empty one),
+// with the engage radius unless it is -1.
 CForm* PlaceForm(CPlayer* pPlayer, const SPlacedForm& form, const char* pszName);
 // The battle core rebuilds its banners, after scripts have made forms.
 void RebuildFormFlags();
@@ -133,7 +147,11 @@ void SerializeBool(CSLBuffer& buffer, bool& bValue);
 void SerializeInt(CSLBuffer& buffer, int& nValue);
 void SerializeULong(CSLBuffer& buffer, DWORD& nValue);
 void SerializeFloat(CSLBuffer& buffer, float& fValue);
+// A point as a 12-byte block.
+void SerializeVector(CSLBuffer& buffer, VECTOR& vPoint);
 void SerializeForm(CSLBuffer& buffer, CForm*& pForm);
+// A count as a signed 32-bit value, then each form's index record.
+void SerializeForms(CSLBuffer& buffer, AArray<CForm*>& aForms);
 void SerializeArmy(CSLBuffer& buffer, CArmy*& pArmy);
 void SerializeArmies(CSLBuffer& buffer, AArray<CArmy*>& aArmies);
 void SerializePoints(CSLBuffer& buffer, AArray<D3DXVECTOR2>& aPoints);

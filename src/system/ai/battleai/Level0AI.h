@@ -98,6 +98,8 @@ public:
     bool Shutdown();
     bool SetTrapsEnabled(bool bOn);
     bool SetSpellsEnabled(bool bOn);
+    // The identifier of the tactic's largest army; -1 without a tactic or armies.
+    int GetLargestSeregId() const;
     bool ForceRetreat(int nSeregId);
     bool ForceNeedSupport(int nSeregId, float fStrength);
     bool ForceAttackVL(int nSeregId, int nVL);

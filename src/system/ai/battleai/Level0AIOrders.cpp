@@ -77,6 +77,12 @@ bool CLevel0AI::ForceNeedSupport(int nSeregId, float fStrength)
     return true;
 }
 
+int CLevel0AI::GetLargestSeregId() const
+{
+    const CAISeregBase* pLargest = m_pTactic ? m_pTactic->GetLargestSereg() : nullptr;
+    return pLargest ? pLargest->GetID() : -1;
+}
+
 bool CLevel0AI::ForceAttackVL(int nSeregId, int nVL)
 {
     CVLTamadoSereg* pAttacker = VLAttacker(m_pTactic, nSeregId);
