@@ -24,8 +24,6 @@ namespace MissionScript
 {
 namespace
 {
-constexpr int PLACED_FORM_SOLDIERS = 48;
-constexpr int FORMATION_BLOCK = 0;
 
 void SetWinner(int nPlayer)
 {
@@ -73,8 +71,13 @@ CLevel0AI* GetLevel0AI(int nPlayer)
 
 void ShowMessage(int nText)
 {
+    ShowMessage(nText, MESSAGE_SOUND);
+}
+
+void ShowMessage(int nText, int nSound)
+{
     if (gpCore)
-        gpCore->ShowMessage(nText, gpConstArray->GetInt(BATTLE_COMMON_MESSAGE_SHOW_TIME_IN_MILLISEC), MESSAGE_SOUND);
+        gpCore->ShowMessage(nText, gpConstArray->GetInt(BATTLE_COMMON_MESSAGE_SHOW_TIME_IN_MILLISEC), nSound);
 }
 
 void QueueNotice(int nTitleText, int nBodyText, int nPicture)
@@ -205,18 +208,20 @@ CForm* PlaceForm(CPlayer* pPlayer, const SPlacedForm& form, const char* pszName)
     if (!pPlayer || !form.pTemplate)
         return nullptr;
     const int nSoldiers =
-        static_cast<int>(static_cast<float>(PLACED_FORM_SOLDIERS) * CMissionManager::GetMachineLevelFactor());
+        static_cast<int>(static_cast<float>(form.nSoldiers) * CMissionManager::GetMachineLevelFactor());
     CForm* pForm = pPlayer->CreateForm();
     pForm->SetFlag(CForm::FLAG_HIDING_ALLOWED, true);
     pForm->SetFlag(CForm::FLAG_MAY_FIGHT_BACK, false);
-    pForm->AddUnits(nSoldiers, *form.pTemplate, nullptr, nullptr, nullptr);
+    pForm->AddUnits(nSoldiers, *form.pTemplate, nullptr, nullptr, form.pLeader);
     if (form.nEngageRadius >= 0)
         pForm->SetEngageRadius(form.nEngageRadius);
-    pForm->Rearrange(FORMATION_BLOCK, true);
-    pForm->SetHold(true);
+    pForm->Rearrange(form.nFormation, true);
+    if (form.bHold)
+        pForm->SetHold(true);
     if (pszName && *pszName)
         pForm->SetScriptName(pszName);
-    pForm->SetInitialPosition(SPositionDir(form.vStart.x, form.vStart.y, form.vStart.z, 0.0f, 1.0f, 0.0f));
+    pForm->SetInitialPosition(
+        SPositionDir(form.vStart.x, form.vStart.y, form.vStart.z, form.vFacing.x, form.vFacing.y, form.vFacing.z));
     return pForm;
 }
 
@@ -269,6 +274,12 @@ void RemoveCounter(DWORD& nCounter)
     if (nCounter != NO_COUNTER && gpCore && gpCore->GetTimeLog())
         gpCore->GetTimeLog()->Remove(nCounter);
     nCounter = NO_COUNTER;
+}
+
+DWORD GetGameTime()
+{
+    const CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
+    return pClock ? pClock->GetGameTime() : 0;
 }
 
 void SerializeBool(CSLBuffer& buffer, bool& bValue)

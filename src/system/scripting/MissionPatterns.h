@@ -48,8 +48,10 @@ CVictoryLocationBase* GetVictoryLocation(int nIndex);
 CLevel0AI* GetLevel0AI(int nPlayer);
 
 // Messages and notices
-// A string-table text as the battle screen's message for the common show time.
+// A string-table text as the battle screen's message for the common show time, with the
+// message sound or another.
 void ShowMessage(int nText);
+void ShowMessage(int nText, int nSound);
 void QueueNotice(int nTitleText, int nBodyText, int nPicture);
 
 // The loader's steps
@@ -94,10 +96,16 @@ struct SPlacedForm
     const CEgysegtulajdonsag* pTemplate = nullptr; // the soldiers' unit template
     VECTOR vStart;                                  // where the form stands, facing (0, 1)
     int nEngageRadius = -1;                         // -1 keeps the form's own
+    int nSoldiers = 48;                             // before the machine level's factor
+    int nFormation = 0;                             // the formation type it forms up in
+    bool bHold = true;
+    const CEgysegtulajdonsag* pLeader = nullptr; // a hero template leading the form, one of its soldiers
+    VECTOR vFacing = VECTOR(0.0f, 1.0f, 0.0f);
 };
-// A new form of the player as scripts place them: shown, not the player's to command, 48
-// soldiers times the machine level's factor, formed up and holding at the start, facing (0, 1),
-// under the name (none for an empty one), with the engage radius unless it is -1.
+// A new form of the player as scripts place them: shown, not the player's to command, its
+// soldiers times the machine level's factor, formed up (and holding unless asked otherwise) at
+// the start, facing its way, under the name (none for an empty one), with the engage radius
+// unless it is -1.
 CForm* PlaceForm(CPlayer* pPlayer, const SPlacedForm& form, const char* pszName);
 // The battle core rebuilds its banners, after scripts have made forms.
 void RebuildFormFlags();
@@ -117,6 +125,8 @@ DWORD StartCounter();
 bool QueryCounter(DWORD nCounter, DWORD& nElapsed);
 // Removes the counter from the clock and forgets it.
 void RemoveCounter(DWORD& nCounter);
+// The game clock's time in ms; 0 without a clock.
+DWORD GetGameTime();
 
 // Saving a script's fields; each throws on a stream failure.
 void SerializeBool(CSLBuffer& buffer, bool& bValue);

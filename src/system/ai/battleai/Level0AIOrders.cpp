@@ -14,6 +14,11 @@ int CLevel0AI::GetSeregIndex(const CAISeregBase* pSereg) const
     return m_pTactic ? m_pTactic->GetSeregIndex(pSereg) : -1;
 }
 
+AArray<int> CLevel0AI::GetIdleSeregIds() const
+{
+    return AArray<int>();
+}
+
 bool CLevel0AI::Shutdown()
 {
     Log("AI is shutting down...");
