@@ -1,5 +1,6 @@
 #include "engine/scene/HeadlessPresentation.h"
 
+#include "engine/scene/HeadlessScriptPresentation.h"
 #include "engine/terrain/Terrain.h"
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/ObstacleScene.h"
@@ -133,6 +134,7 @@ void CHeadlessPresentation::LoadLevel(const SLevelData& level, CMapData*)
     gpObstacleCastSource = m_pTerrain.get();
     gpAttackableMapObjectSource = m_pTerrain.get();
     gpScriptMapObjects = m_pTerrain.get();
+    HeadlessScriptPresentation().SetTerrain(m_pTerrain.get());
     if (gpCore)
         gpCore->SetBattleNet(m_pNet.get());
 }
@@ -144,6 +146,7 @@ void CHeadlessPresentation::UnloadLevel()
     if (gpSceneRock == m_pRock.get())
         gpSceneRock = nullptr;
     m_pRock.reset();
+    HeadlessScriptPresentation().SetTerrain(nullptr);
     m_pTerrain.reset();
     m_pNet.reset();
     m_sLoadedMap.clear();
