@@ -5,7 +5,8 @@
 #include "tools/missions/MissionBattle.h"
 
 #define MISSION_BATTLES(X) \
-    X(Mission01)
+    X(Mission01) \
+    X(Mission07)
 
 #define MISSION_BATTLE_DECLARATION(NAME) MissionData::SBattle Make##NAME##Battle();
 MISSION_BATTLES(MISSION_BATTLE_DECLARATION)

@@ -101,6 +101,9 @@ void CHero::PrepareForLevel()
 {
     m_fAlive = true;
     m_pLevelStartForm = m_pForm;
+    // The hero outlives battles: its target and attackers were units of the battle before.
+    DeleteEnemy();
+    ClearAttackers();
 }
 
 // Levels and experience

@@ -25,7 +25,8 @@ const VECTOR MOVE_TARGET(-3800.0f, 3600.0f, 0.0f);
 
 bool CScriptMission07FatamidDeputy::Run()
 {
-    if (!m_pArmy)
+    const bool bPlaced = !m_pArmy;
+    if (bPlaced)
         m_pArmy = CreateEnvoyArmy();
     if (!m_pArmy)
     {
@@ -39,7 +40,9 @@ bool CScriptMission07FatamidDeputy::Run()
         ScriptLog("Fatamid deputy is dead");
         return false;
     }
-    if (IsDiscovered())
+    // Forms placed in this run have not been seen by anyone yet: their sight is first worked
+    // out in the next frame.
+    if (!bPlaced && IsDiscovered())
     {
         ShowMessage(TEXT_DISCOVERED);
         if (GetObjective(Mission07::OBJECTIVE_KILL_ENVOY))
