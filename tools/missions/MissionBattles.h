@@ -6,6 +6,7 @@
 
 #define MISSION_BATTLES(X) \
     X(Mission01) \
+    X(Mission06) \
     X(Mission07)
 
 #define MISSION_BATTLE_DECLARATION(NAME) MissionData::SBattle Make##NAME##Battle();

@@ -53,6 +53,11 @@ CLevel0AI* GetLevel0AI(int nPlayer);
 void ShowMessage(int nText);
 void ShowMessage(int nText, int nSound);
 void QueueNotice(int nTitleText, int nBodyText, int nPicture);
+// Sounds: a fixed sound, and one at a ground point (at the net's height there) heard within the
+// distances of ground sounds; once plays it through without keeping it, the flag lets a pause
+// stop it.
+void PlaySound(int nSound);
+void PlaySoundAtGround(int nSound, float x, float y, bool bOnce, bool bPausable);
 
 // The loader's steps
 // Each script by its number, made and added to the core's module in the order given.
