@@ -398,7 +398,9 @@ TEST(Mission06, TheMainArmyEntersFourMinutesAfterTheHeroJoins)
         EXPECT_EQ(pForm->GetName(), "fatamida") << i;
         EXPECT_EQ(pForm->GetEngageRadius(), i % 2 == 0 ? 800 : 2500) << i;
         if (i % 2 == 0)
+        {
             EXPECT_EQ(pForm->GetFormationType(), 0) << i; // the archers' loose order is the forces' to pick
+        }
         EXPECT_FALSE(pForm->GetFlag(CForm::FLAG_MAY_FIGHT_BACK)) << i;
         EXPECT_NE(pForm->GetArmy(), nullptr) << i;
     }
