@@ -7,7 +7,8 @@
 #define MISSION_BATTLES(X) \
     X(Mission01) \
     X(Mission06) \
-    X(Mission07)
+    X(Mission07) \
+    X(Mission08)
 
 #define MISSION_BATTLE_DECLARATION(NAME) MissionData::SBattle Make##NAME##Battle();
 MISSION_BATTLES(MISSION_BATTLE_DECLARATION)
