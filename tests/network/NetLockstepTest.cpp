@@ -314,7 +314,7 @@ TEST_F(NetLockstep, TheClientGivesUpAfterItsRetries)
 }
 
 // An order of the client's own first form for a later frame, changed by edit before it goes.
-void SendOwnOrder(CNetSide& client, const std::function<void(CCommandItem&)>& edit)
+void SendOwnOrder(CNetSide& client, const std::function<void(CCommandItem&)>& edit, int nFrame = 1000)
 {
     CNPSendCommand packet;
     CCommandItem item;
@@ -323,7 +323,7 @@ void SendOwnOrder(CNetSide& client, const std::function<void(CCommandItem&)>& ed
     item.cmdType = CT_FORMMOVE;
     edit(item);
     packet.SetItem(item);
-    packet.SetFrame(1000);
+    packet.SetFrame(nFrame);
     packet.Send();
 }
 
@@ -338,35 +338,28 @@ TEST_F(NetLockstep, LateOrForgedOrdersCloseTheConnection)
     const SCase aCases[] = {
         {"late", "Tul keson erkezett csomag.",
          [](CNetSide& client) {
-             CNPSendCommand packet;
-             CCommandItem item;
-             item.pPlayer = client.Core().GetPlayer(1);
-             item.cmdType = CT_FORMSTOP;
-             packet.SetItem(item);
-             packet.SetFrame(2); // the host has passed it
-             packet.Send();
+             SendOwnOrder(
+                 client,
+                 [](CCommandItem& item) {
+                     item.pSourceForm = nullptr;
+                     item.cmdType = CT_FORMSTOP;
+                 },
+                 2); // the host has passed it
          }},
         {"another side's player", "it orders another side's player",
          [](CNetSide& client) {
-             CNPSendCommand packet;
-             CCommandItem item;
-             item.pPlayer = client.Core().GetPlayer(0);
-             item.pSourceForm = client.Core().GetPlayer(0)->GetForm(1);
-             item.cmdType = CT_FORMSTOP;
-             packet.SetItem(item);
-             packet.SetFrame(1000);
-             packet.Send();
+             SendOwnOrder(client, [&client](CCommandItem& item) {
+                 item.pPlayer = client.Core().GetPlayer(0);
+                 item.pSourceForm = client.Core().GetPlayer(0)->GetForm(1);
+                 item.cmdType = CT_FORMSTOP;
+             });
          }},
         {"another side's form", "its form is not its player's",
          [](CNetSide& client) {
-             CNPSendCommand packet;
-             CCommandItem item;
-             item.pPlayer = client.Core().GetPlayer(1);
-             item.pSourceForm = client.Core().GetPlayer(2)->GetForm(0);
-             item.cmdType = CT_FORMSTOP;
-             packet.SetItem(item);
-             packet.SetFrame(1000);
-             packet.Send();
+             SendOwnOrder(client, [&client](CCommandItem& item) {
+                 item.pSourceForm = client.Core().GetPlayer(2)->GetForm(0);
+                 item.cmdType = CT_FORMSTOP;
+             });
          }},
         {"unknown command type", "its command type is unknown",
          [](CNetSide& client) { SendOwnOrder(client, [](CCommandItem& item) { item.cmdType = CT_COUNT; }); }},
