@@ -1,6 +1,7 @@
 #include "physics/PhysicsHandler.h"
 
 #include <algorithm>
+#include <cstdio>
 
 void CPhysicsObjectBaseStore::AddObjectToScene(CPhysicsObjectBase* pObject)
 {
@@ -32,7 +33,9 @@ void CPhysicsObjectBaseStore::QueueAdd(CPhysicsObjectBase* pObject)
 {
     if (!pObject)
         return;
-    Note("QueueAdd flag " + std::to_string(pObject->GetDynamicFlag()));
+    char szCall[32];
+    std::snprintf(szCall, sizeof(szCall), "QueueAdd flag %d", pObject->GetDynamicFlag());
+    Note(szCall);
     m_aQueuedForScene.emplace_back(pObject);
 }
 
@@ -51,7 +54,9 @@ bool CPhysicsObjectBaseStore::IsPendingRemoval(const CPhysicsObjectBase* pObject
 
 void CPhysicsObjectBaseStore::SetLifetime(const CPhysicsObjectBase* pObject, int nMilliseconds)
 {
-    Note("SetLifetime " + std::to_string(nMilliseconds));
+    char szCall[32];
+    std::snprintf(szCall, sizeof(szCall), "SetLifetime %d", nMilliseconds);
+    Note(szCall);
     m_lifetimes[pObject] = nMilliseconds;
 }
 
