@@ -8,8 +8,10 @@
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
 #include "system/scripting/ScriptingUtil.h"
+#include "tests/support/ArmyStepAI.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestAISereg.h"
 
 #include <gtest/gtest.h>
 
@@ -563,6 +565,46 @@ TEST_F(NetLockstep, ScriptOrdersAreMadeOnBothSidesAndNeverSent)
         EXPECT_GE(CountOf(m_pHost->m_calls, pszWho), 2) << pszWho;
         EXPECT_EQ(CountOf(m_pHost->m_calls, pszWho), CountOf(m_pClient->m_calls, pszWho)) << pszWho;
     }
+    EXPECT_EQ(m_pHost->m_calls, m_pClient->m_calls);
+    EXPECT_EQ(m_pHost->StateHash(), m_pClient->StateHash());
+}
+
+// Both sides run the computer player's AI in the same steps: its armies' orders are queued at
+// the core like a player's, yet none is sent, and each side carries out its own in the same
+// frames.
+TEST_F(NetLockstep, AIOrdersAreMadeOnBothSidesAndNeverSent)
+{
+    Connect();
+    StartBattle();
+    for (CNetSide* pSide : {m_pHost.get(), m_pClient.get()})
+        pSide->As([&] {
+            CPlayer* pComputer = pSide->Core().GetPlayer(2);
+            auto* pAI = new CArmyStepAI(pComputer);
+            pComputer->SetAI(pAI);
+            auto* pArmy = pAI->AddSereg(std::make_unique<CTestAISereg>(pAI->GetNextSeregId(), pAI));
+            // Each time it thinks the army takes the player's forms back and stops them all.
+            pArmy->m_step = [pComputer](CTestAISereg& army) {
+                if (army.GetFormCount() == 0)
+                    army.AddForms(pComputer->GetForms());
+                army.HaltImmediately();
+            };
+        });
+    const size_t nLogBefore = Log().size();
+    for (int i = 0; i < BATTLE_FRAMES; ++i)
+    {
+        HostStep(true);
+        ClientStep();
+    }
+    ASSERT_TRUE(PollUntil([this] { HostStep(false); ClientStep(); }, [this] {
+        return m_pClient->Core().GetFrameCounter() == m_pHost->Core().GetFrameCounter();
+    }));
+    const std::string sLog = Log().substr(nLogBefore);
+    EXPECT_NE(sLog.find("called Halt immidiately command"), std::string::npos);
+    EXPECT_EQ(sLog.find("Uj parancs elkuldve."), std::string::npos);
+    EXPECT_EQ(sLog.find("Uj parancs fogadva."), std::string::npos);
+    const char* const pszStop = "P2.ExecuteCommand CT_FORMSTOP";
+    EXPECT_GE(CountOf(m_pHost->m_calls, pszStop), 3);
+    EXPECT_EQ(CountOf(m_pHost->m_calls, pszStop), CountOf(m_pClient->m_calls, pszStop));
     EXPECT_EQ(m_pHost->m_calls, m_pClient->m_calls);
     EXPECT_EQ(m_pHost->StateHash(), m_pClient->StateHash());
 }

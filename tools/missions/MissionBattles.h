@@ -6,6 +6,9 @@
 
 #define MISSION_BATTLES(X) \
     X(Mission01) \
+    X(Mission03) \
+    X(Mission04) \
+    X(Mission05) \
     X(Mission06) \
     X(Mission07) \
     X(Mission08)

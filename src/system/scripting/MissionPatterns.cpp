@@ -1,10 +1,11 @@
 #include "system/scripting/MissionPatterns.h"
 
 #include "system/ai/battleai/Level0AI.h"
+#include "system/battlenet/Halo.h"
 #include "system/campaign/MissionManager.h"
 #include "system/campaign/Objective.h"
-#include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
+#include "system/core/CoreFrameServices.h"
 #include "system/core/GameShell.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
@@ -70,6 +71,32 @@ CLevel0AI* GetLevel0AI(int nPlayer)
 {
     CPlayer* pPlayer = GetPlayer(nPlayer);
     return pPlayer ? dynamic_cast<CLevel0AI*>(pPlayer->GetAI()) : nullptr;
+}
+
+DWORD GetGameTime()
+{
+    const CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
+    return pClock ? pClock->GetGameTime() : 0;
+}
+
+bool IsBattleCoreCurrent()
+{
+    return gpScriptPresentation && gpCoreFrameServices &&
+           gpCoreFrameServices->GetCoreType() == ICoreFrameServices::CORE_TYPE_BATTLE;
+}
+
+void MakeFormEscape(CForm* pForm, int nMorale)
+{
+    pForm->AddMorale(nMorale, true);
+    pForm->SetFlag(CForm::FLAG_HIDING_ALLOWED, false);
+}
+
+VECTOR FindEscapePoint(const VECTOR& vFrom, int nAwayFromPlayer)
+{
+    AArray<CPlayer*> aPlayers;
+    if (CPlayer* pPlayer = GetPlayer(nAwayFromPlayer))
+        aPlayers.Add(pPlayer);
+    return FindFleePoint(vFrom, aPlayers, -1);
 }
 
 void ShowMessage(int nText)
@@ -244,8 +271,10 @@ CForm* PlaceForm(CPlayer* pPlayer, const SPlacedForm& form, const char* pszName)
         pForm->SetHold(true);
     if (pszName && *pszName)
         pForm->SetScriptName(pszName);
-    pForm->SetInitialPosition(
-        SPositionDir(form.vStart.x, form.vStart.y, form.vStart.z, form.vFacing.x, form.vFacing.y, form.vFacing.z));
+    pForm->SetInitialPosition(SPositionDir(form.vStart.x, form.vStart.y, form.vStart.z, form.vFacing.x,
+                                           form.vFacing.y, form.vFacing.z));
+    if (form.pszBanner)
+        pForm->SetName(form.pszBanner);
     return pForm;
 }
 
@@ -300,12 +329,6 @@ void RemoveCounter(DWORD& nCounter)
     nCounter = NO_COUNTER;
 }
 
-DWORD GetGameTime()
-{
-    const CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
-    return pClock ? pClock->GetGameTime() : 0;
-}
-
 void SerializeBool(CSLBuffer& buffer, bool& bValue)
 {
     if (!(buffer.IsStoring() ? buffer.PutBool(bValue) : buffer.GetBool(bValue)))
@@ -330,6 +353,26 @@ void SerializeFloat(CSLBuffer& buffer, float& fValue)
 {
     if (!(buffer.IsStoring() ? buffer.PutFloat(fValue) : buffer.GetFloat(fValue)))
         throw __LINE__;
+}
+
+void SerializeVector(CSLBuffer& buffer, VECTOR& vPoint)
+{
+    static_assert(sizeof(VECTOR) == 12, "a point is stored as three floats");
+    if (!(buffer.IsStoring() ? buffer.PutBlock(&vPoint, sizeof(VECTOR)) : buffer.GetBlock(&vPoint, sizeof(VECTOR))))
+        throw __LINE__;
+}
+
+void SerializeForms(CSLBuffer& buffer, AArray<CForm*>& aForms)
+{
+    AArray<SFormPlayerIndex> aIndexes = MakeFormPlayerIndexArray(aForms);
+    if (buffer.IsStoring())
+    {
+        aIndexes.Serialize(buffer);
+        return;
+    }
+    if (!aIndexes.Load(buffer))
+        throw __LINE__;
+    aForms = gpCore->GetFormsByIndex(aIndexes);
 }
 
 void SerializeForm(CSLBuffer& buffer, CForm*& pForm)

@@ -47,6 +47,15 @@ CVictoryLocationBase* GetVictoryLocation(int nIndex);
 // The player's AI when it is a level-0 AI; null otherwise.
 CLevel0AI* GetLevel0AI(int nPlayer);
 
+// The game clock's milliseconds; 0 without a clock.
+DWORD GetGameTime();
+// The render core of the battle is the current one.
+bool IsBattleCoreCurrent();
+// The form breaks under the morale loss and is no longer shown: it has left the field.
+void MakeFormEscape(CForm* pForm, int nMorale = -5000);
+// Away from the player's forms, from the point; the zero vector when no place is found.
+VECTOR FindEscapePoint(const VECTOR& vFrom, int nAwayFromPlayer);
+
 // Messages and notices
 // A string-table text as the battle screen's message for the common show time, with the
 // message sound or another.
@@ -99,18 +108,19 @@ void PlayCameraScript(const SCameraScriptRequest& request);
 struct SPlacedForm
 {
     const CEgysegtulajdonsag* pTemplate = nullptr; // the soldiers' unit template
-    VECTOR vStart;                                  // where the form stands, facing (0, 1)
+    VECTOR vStart;                                  // where the form stands
     int nEngageRadius = -1;                         // -1 keeps the form's own
     int nSoldiers = 48;                             // before the machine level's factor
-    int nFormation = 0;                             // the formation type it forms up in
+    int nFormation = 0;                             // the formation type, a block by default
     bool bHold = true;
-    const CEgysegtulajdonsag* pLeader = nullptr; // a hero template leading the form, one of its soldiers
-    VECTOR vFacing = VECTOR(0.0f, 1.0f, 0.0f);
+    VECTOR vFacing{0.0f, 1.0f, 0.0f};
+    const CEgysegtulajdonsag* pLeader = nullptr; // the template of its hero unit, if any
+    const char* pszBanner = nullptr;              // the banner name, if any
 };
 // A new form of the player as scripts place them: shown, not the player's to command, its
-// soldiers times the machine level's factor, formed up (and holding unless asked otherwise) at
-// the start, facing its way, under the name (none for an empty one), with the engage radius
-// unless it is -1.
+// soldiers times the machine level's factor (one of them the leader when it has one), formed
+// up and, unless told otherwise, holding at the start, under the name (none for an empty one),
+// with the engage radius unless it is -1.
 CForm* PlaceForm(CPlayer* pPlayer, const SPlacedForm& form, const char* pszName);
 // The battle core rebuilds its banners, after scripts have made forms.
 void RebuildFormFlags();
@@ -130,15 +140,17 @@ DWORD StartCounter();
 bool QueryCounter(DWORD nCounter, DWORD& nElapsed);
 // Removes the counter from the clock and forgets it.
 void RemoveCounter(DWORD& nCounter);
-// The game clock's time in ms; 0 without a clock.
-DWORD GetGameTime();
 
 // Saving a script's fields; each throws on a stream failure.
 void SerializeBool(CSLBuffer& buffer, bool& bValue);
 void SerializeInt(CSLBuffer& buffer, int& nValue);
 void SerializeULong(CSLBuffer& buffer, DWORD& nValue);
 void SerializeFloat(CSLBuffer& buffer, float& fValue);
+// A point as a 12-byte block.
+void SerializeVector(CSLBuffer& buffer, VECTOR& vPoint);
 void SerializeForm(CSLBuffer& buffer, CForm*& pForm);
+// A count as a signed 32-bit value, then each form's index record.
+void SerializeForms(CSLBuffer& buffer, AArray<CForm*>& aForms);
 void SerializeArmy(CSLBuffer& buffer, CArmy*& pArmy);
 void SerializeArmies(CSLBuffer& buffer, AArray<CArmy*>& aArmies);
 void SerializePoints(CSLBuffer& buffer, AArray<D3DXVECTOR2>& aPoints);

@@ -102,11 +102,9 @@ bool CScriptMission06MainArmy::CreateMainArmy()
         form.vStart = STARTS[i];
         form.nEngageRadius = bSwordsmen ? SWORDSMEN_ENGAGE_RADIUS : ARCHERS_ENGAGE_RADIUS;
         form.nFormation = bSwordsmen ? FORMATION_BLOCK : FORMATION_LOOSE;
+        form.pszBanner = Mission06::MAIN_ARMY_BANNER;
         if (CForm* pForm = PlaceForm(GetPlayer(COMPUTER_PLAYER), form, ""))
-        {
-            pForm->SetName(Mission06::MAIN_ARMY_BANNER);
             aForms.Add(pForm);
-        }
     }
     RebuildFormFlags();
     CArmy* pArmy = CreateArmy(aForms);

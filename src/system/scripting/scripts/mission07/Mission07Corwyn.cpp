@@ -10,8 +10,6 @@
 #include "system/scripting/ScriptingUtil.h"
 #include "system/scripting/scripts/mission07/Mission07Names.h"
 
-#include <string>
-
 using namespace MissionScript;
 
 namespace
@@ -113,8 +111,7 @@ bool CScriptMission07Corwyn::RunEscorting(CForm* pCorwyn)
         return true;
     }
     // The road's end: the hero leaves the field.
-    pCorwyn->AddMorale(-5000, true);
-    pCorwyn->SetFlag(CForm::FLAG_HIDING_ALLOWED, false);
+    MakeFormEscape(pCorwyn);
     m_nPhase = PHASE_FINISHED;
     return false;
 }

@@ -78,10 +78,10 @@ CArmy* CScriptMission07FatamidDeputy::CreateEnvoyArmy()
         form.vStart = STARTS[i];
         form.nSoldiers = bHostile ? ESCORT_SOLDIERS : LONE_ENVOY_SOLDIERS;
         form.bHold = false;
+        form.pszBanner = Mission07::ENVOY_BANNER;
         CForm* pForm = PlaceForm(pEnvoy, form, "");
         if (!pForm)
             continue;
-        pForm->SetName(Mission07::ENVOY_BANNER);
         aForms.Add(pForm);
         if (bHostile && pHuman)
         {

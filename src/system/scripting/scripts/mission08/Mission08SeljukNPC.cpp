@@ -13,7 +13,6 @@ namespace
 {
 constexpr float THREAT_RANGE = 1500.0f;
 constexpr float ESCAPED_RANGE = 500.0f;
-constexpr int ROUT_MORALE = -5000;
 } // namespace
 
 bool CScriptMission08SeljukNPC::Run()
@@ -41,9 +40,7 @@ bool CScriptMission08SeljukNPC::Run()
 
 void CScriptMission08SeljukNPC::StartEscape(CForm* pNoble)
 {
-    AArray<CPlayer*> aFrom;
-    aFrom.Add(GetPlayer(HUMAN_PLAYER));
-    m_vEscapePoint = FindFleePoint(pNoble->GetPosition(), aFrom, -1);
+    m_vEscapePoint = FindEscapePoint(pNoble->GetPosition(), HUMAN_PLAYER);
     FormMoveTo(pNoble, m_vEscapePoint, true, false);
     ScriptLog("SeljukNPC is escaping");
     m_nPhase = PHASE_ESCAPING;
@@ -53,8 +50,7 @@ bool CScriptMission08SeljukNPC::RunEscaping(CForm* pNoble)
 {
     if (pNoble->GetState() != CForm::STATE_FIGHTING && IsFormNearPoint(pNoble, m_vEscapePoint, ESCAPED_RANGE))
     {
-        pNoble->AddMorale(ROUT_MORALE, true);
-        pNoble->SetFlag(CForm::FLAG_HIDING_ALLOWED, false);
+        MakeFormEscape(pNoble);
         ScriptLog("SeljukNPC has escaped");
         m_nPhase = PHASE_FINISHED;
         return false;
