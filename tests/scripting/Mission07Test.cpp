@@ -162,12 +162,16 @@ TEST(Mission07, AHumanFormNearTheEnvoyFindsHimAndHisSidesDeathKillsHim)
     battle.RunFrames(1);
     ASSERT_EQ(battle.Player(2)->GetFormCount(), 2);
     SendForm(battle, battle.Form(0, "Knights"), battle.Player(2)->GetForm(0)->GetPosition());
-    battle.RunUntil(600000);
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(16)->GetState(), CObjective::STATE_ACCOMPLISHED);
+    const CObjective* pFind = battle.MissionManager().GetObjectiveByKind(16);
+    while (pFind->GetState() == CObjective::STATE_OPEN && battle.GameTime() < 600000 &&
+           battle.Core().GetGameState() == CCore::GS_RUNNING)
+        battle.RunFrames(20);
+    EXPECT_EQ(pFind->GetState(), CObjective::STATE_ACCOMPLISHED);
     EXPECT_TRUE(Shown(battle, "ShowMessage 2722 15000 53"));
     EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(16)->GetMapPoints().GetCount(), 0);
+    // Before the fight can turn either way, the envoy's side falls.
     KillPlayer(battle, 2);
-    battle.RunUntil(603000);
+    battle.RunFrames(60);
     EXPECT_NE(battle.Log().find("Kill fatamid deputy objective accomplished"), std::string::npos);
     EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(15)->GetState(), CObjective::STATE_ACCOMPLISHED);
 }
