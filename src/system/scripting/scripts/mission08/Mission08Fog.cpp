@@ -42,7 +42,7 @@ bool CScriptMission08Fog::Run()
 
 bool CScriptMission08Fog::RunStart()
 {
-    if (!gpScriptPresentation)
+    if (!IsBattleCoreCurrent())
         return false;
     gpScriptPresentation->StartCountdown(FOG_MS, TEXT_COUNTDOWN, true);
     m_nPhase = PHASE_INTRO;

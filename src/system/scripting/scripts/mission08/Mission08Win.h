@@ -7,8 +7,6 @@
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
 
-class CForm;
-
 class CScriptMission08Win : public IScriptBase
 {
 public:
