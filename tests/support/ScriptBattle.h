@@ -40,10 +40,16 @@ public:
     void LoadLevel(const SLevelData& level, CMapData* pSetup) override;
     void UnloadLevel() override;
     void UseMapFile() { m_bMapFile = true; }
+    // The player's selection on the battle screen.
+    int GetSelectedFormCount() const override { return m_aSelected.GetCount(); }
+    CForm* GetSelectedForm(int nIndex) const override { return m_aSelected.GetAtOrNull(nIndex); }
+    void SelectForm(CForm* pForm) override { m_aSelected.Add(pForm); }
+    void ClearSelection() override { m_aSelected.RemoveAll(); }
 
 private:
     C_Halo& m_net;
     bool m_bMapFile = false;
+    AArray<CForm*> m_aSelected;
 };
 
 class CScriptBattle
@@ -84,8 +90,9 @@ public:
     bool Start();
     // Instead of a set-up made in code: the mission's test battle "Name" of the data folder
     // (MAPS/Missions/Name.cfg with its map and campaign part), started as Start does. The main
-    // hero is the named form's hero, again after every Load.
-    bool StartMission(const char* pszName);
+    // hero is the named form's hero, again after every Load. With aSideObjectives the mission
+    // has those side objectives (kinds) instead of its own.
+    bool StartMission(const char* pszName, const std::vector<int>* pSideObjectives = nullptr);
 
     void RunFrames(int nFrames);
     // Frames until the game time has reached the given one, or the battle no longer runs.
@@ -97,6 +104,7 @@ public:
     DWORD GameTime() const;
     CMissionManager& MissionManager() { return m_missionManager; }
     CHeadlessScriptPresentation& Presentation();
+    CScriptBattleScreen& Screen() { return m_screen; }
 
     std::uint64_t Hash();
     std::vector<BYTE> Save();

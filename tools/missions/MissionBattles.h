@@ -5,13 +5,17 @@
 #include "tools/missions/MissionBattle.h"
 
 #define MISSION_BATTLES(X) \
+    X(Mission00) \
     X(Mission01) \
+    X(Mission02) \
     X(Mission03) \
     X(Mission04) \
     X(Mission05) \
     X(Mission06) \
     X(Mission07) \
-    X(Mission08)
+    X(Mission08) \
+    X(Scenario0) \
+    X(Scenario1)
 
 #define MISSION_BATTLE_DECLARATION(NAME) MissionData::SBattle Make##NAME##Battle();
 MISSION_BATTLES(MISSION_BATTLE_DECLARATION)

@@ -44,7 +44,7 @@ public:
     int GetNextSeregId() { return m_nNextSeregId++; }
     // The army's index in the tactic's army list; -1 without a tactic or when it is not there.
     int GetSeregIndex(const CAISeregBase* pSereg) const;
-    // The identifiers of the tactic's idle armies; empty while the tactic keeps no armies.
+    // The identifiers of the tactic's idle armies; empty without a tactic.
     AArray<int> GetIdleSeregIds() const;
 
     CBattleAIFightCommander* GetFightCommander() const { return m_pFightCommander; }
@@ -128,6 +128,8 @@ private:
     void DeployTactics(int nZoneArray);
     bool DeployWith(int nKind, const char* pszChooseError, const char* pszDeployError, int nZoneArray);
     void Fail(const CString& sStatus);
+    // The forms become the AI's own and controlled ones, each once.
+    void TakeForms(const AArray<CForm*>& aForms);
     CVictoryLocationBase* LocationOrThrow(int nVL, int nNegativeLine, int nMissingLine) const;
     void Store(CSLBuffer& buffer);
     void Load(CSLBuffer& buffer);

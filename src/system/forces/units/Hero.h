@@ -71,8 +71,7 @@ public:
     void StoreStatBaselines();
     int GetXPBonusPercent() const { return 0; }
     void Revive();
-    // At a level's start: alive again, without a target or attackers, and the form it stands in
-    // is its level-start form.
+    // At a level's start: alive again, and the form it stands in is its level-start form.
     void PrepareForLevel();
     CForm* GetLevelStartForm() const { return m_pLevelStartForm; }
     const float* GetGrowth() const { return m_Growth; }

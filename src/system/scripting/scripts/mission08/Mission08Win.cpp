@@ -19,7 +19,6 @@ namespace
 constexpr int ENTRIES = 2;
 constexpr DWORD REMINDER_MS = 60000;
 constexpr int TEXT_FOG_NOTICE = 3049;
-const D3DXVECTOR2 PLACE_MARKER_OFFSET(100.0f, 500.0f);
 
 CMissionObjective* Entry(int nIndex)
 {
@@ -99,9 +98,7 @@ bool CScriptMission08Win::Run()
         return false;
     }
     SetMarker(0, D3DXVECTOR2(pCadrin->GetPosition().x, pCadrin->GetPosition().y));
-    VECTOR vPlace;
-    pPlace->GetPosition(vPlace);
-    SetMarker(1, D3DXVECTOR2(vPlace.x, vPlace.y) + PLACE_MARKER_OFFSET);
+    SetMarker(1, MarkerAt(pPlace));
     ShowReminder();
     return true;
 }
