@@ -381,7 +381,8 @@ TEST(Mission06, TheRelativeMetEarlyRetreatsWithoutLeadingTheAttack)
 }
 
 // Four minutes after the hero joins, the main army of eight forms enters in the north-west:
-// swordsmen and archers by turns, each with its engage radius, under one banner.
+// swordsmen and archers by turns under one banner, handed to the AI (which sets their engage
+// radius and command from then on).
 TEST(Mission06, TheMainArmyEntersFourMinutesAfterTheHeroJoins)
 {
     CScriptBattle battle;
@@ -396,13 +397,10 @@ TEST(Mission06, TheMainArmyEntersFourMinutesAfterTheHeroJoins)
     {
         const CForm* pForm = battle.Player(1)->GetForm(nBefore + i);
         EXPECT_EQ(pForm->GetName(), "fatamida") << i;
-        EXPECT_EQ(pForm->GetEngageRadius(), i % 2 == 0 ? 800 : 2500) << i;
         if (i % 2 == 0)
         {
             EXPECT_EQ(pForm->GetFormationType(), 0) << i; // the archers' loose order is the forces' to pick
         }
-        EXPECT_FALSE(pForm->GetFlag(CForm::FLAG_MAY_FIGHT_BACK)) << i;
-        EXPECT_NE(pForm->GetArmy(), nullptr) << i;
     }
     // The message comes with the AI's taking the army over.
     const bool bTaken = battle.Log().find("Main army has appeared") != std::string::npos;
