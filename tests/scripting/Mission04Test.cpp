@@ -4,6 +4,7 @@
 // gates; and a battle without Gostav or the objectives.
 
 #include "engine/scene/HeadlessScriptPresentation.h"
+#include "system/ai/battleai/Level0AI.h"
 #include "system/campaign/Objective.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
@@ -53,12 +54,21 @@ void BeatTheThirdArmy(CScriptBattle& battle)
         KillForm(battle.Player(1)->GetForm(giMission04ThirdArmyFirstForm + i));
     battle.RunUntil(battle.GameTime() + 3000);
 }
+// The mission's battle with the computer's AI taking the scripts' armies but holding them
+// still, so that the human's few forms live through the scripts' timeline.
+bool StartQuietBattle(CScriptBattle& battle)
+{
+    if (!StartMissionBattle(battle, "Mission04"))
+        return false;
+    auto* pAI = dynamic_cast<CLevel0AI*>(battle.Player(1)->GetAI());
+    return pAI && pAI->Shutdown();
+}
 } // namespace
 
 TEST(Mission04, TheWavesComeOnTheGameClockAndBeatingTheThirdArmyWins)
 {
     CScriptBattle battle;
-    ASSERT_TRUE(StartMissionBattle(battle, "Mission04"));
+    ASSERT_TRUE(StartQuietBattle(battle));
     EXPECT_EQ(
         FirstMissing(
             battle.Log(),
@@ -129,7 +139,7 @@ TEST(Mission04, TheWavesComeOnTheGameClockAndBeatingTheThirdArmyWins)
 TEST(Mission04, WhileBelmarchLivesTheCampaignThatWantsHimDeadKeepsTheVictoryBack)
 {
     CScriptBattle battle;
-    ASSERT_TRUE(StartMissionBattle(battle, "Mission04"));
+    ASSERT_TRUE(StartQuietBattle(battle));
     battle.RunUntil(THIRD_ARMY_MS + 2000);
     for (int i = 0; i < giMission04ThirdArmyFormCount; ++i)
         KillForm(battle.Player(1)->GetForm(giMission04ThirdArmyFirstForm + i));
@@ -154,7 +164,7 @@ TEST(Mission04, GostavsDeathOrTheLostCampLosesTheBattle)
     {
         SCOPED_TRACE(c.pszLine);
         CScriptBattle battle;
-        ASSERT_TRUE(StartMissionBattle(battle, "Mission04"));
+        ASSERT_TRUE(StartQuietBattle(battle));
         battle.RunUntil(5000);
         // Marked at the camp and on Gostav meanwhile.
         CMissionDesc* pDesc = battle.MissionManager().GetMissionDesc();
@@ -178,7 +188,7 @@ TEST(Mission04, WithTheCampaignAskingToDefendHimBelmarchIsTheHumansAndComesUnder
 {
     CScriptBattle battle;
     battle.MissionManager().AddObjective(std::make_unique<CObjective>(7));
-    ASSERT_TRUE(StartMissionBattle(battle, "Mission04"));
+    ASSERT_TRUE(StartQuietBattle(battle));
     battle.RunUntil(THIRD_ARMY_MS + 3000);
     EXPECT_NE(battle.Log().find("Add Belmarch form to human player( no control )"), std::string::npos);
     ASSERT_NE(gpMission04BelmarchForm, nullptr);
@@ -209,7 +219,7 @@ TEST(Mission04, SavedMidMissionItGoesOnToTheSameVerdict)
     std::uint64_t nHash = 0;
     {
         CScriptBattle battle;
-        ASSERT_TRUE(StartMissionBattle(battle, "Mission04"));
+        ASSERT_TRUE(StartQuietBattle(battle));
         battle.RunUntil(THIRD_ARMY_MS + 2000);
         save = battle.Save();
         nSavedAt = battle.RealMs();
@@ -220,7 +230,7 @@ TEST(Mission04, SavedMidMissionItGoesOnToTheSameVerdict)
     EXPECT_EQ(gpMission04BelmarchForm, nullptr); // reset with the win script
     EXPECT_EQ(giMission04ThirdArmyFirstForm, -1);
     CScriptBattle battle;
-    ASSERT_TRUE(StartMissionBattle(battle, "Mission04"));
+    ASSERT_TRUE(StartQuietBattle(battle));
     ASSERT_TRUE(battle.Load(save, nSavedAt));
     EXPECT_EQ(battle.Hash(), nHash);
     ASSERT_NE(gpMission04BelmarchForm, nullptr);
@@ -241,7 +251,7 @@ TEST(Mission04, SavedMidMissionItGoesOnToTheSameVerdict)
 TEST(Mission04, OlderSavesAtTheGatesLoadTheFieldsTheyHold)
 {
     CScriptBattle battle;
-    ASSERT_TRUE(StartMissionBattle(battle, "Mission04"));
+    ASSERT_TRUE(StartQuietBattle(battle));
     battle.RunUntil(2000);
     // Before 167 the win script holds no third army and the invading armies one army more.
     battle.Core().SetSaveVersion(166);

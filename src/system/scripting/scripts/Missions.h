@@ -1,5 +1,6 @@
 #pragma once
 // Every mission script that is written, for the factory.
+
 #include "system/scripting/scripts/mission00/Mission00IndependentEventInfos.h"
 #include "system/scripting/scripts/mission00/Mission00Loader.h"
 #include "system/scripting/scripts/mission00/Mission00Recapturers.h"
