@@ -11,6 +11,9 @@
     X(Mission03) \
     X(Mission04) \
     X(Mission05) \
+    X(Mission06) \
+    X(Mission07) \
+    X(Mission08) \
     X(Scenario0) \
     X(Scenario1)
 

@@ -129,10 +129,11 @@ void CHeadlessPresentation::LoadLevel(const SLevelData& level, CMapData*)
     for (const CObstacle& obstacle : m_pTerrain->GetObstacles())
         m_pRock->AddObstacle(obstacle);
     gpSceneRock = m_pRock.get();
-    // The placed objects serve the battle's obstacles and its attackable map objects; the
-    // terrain withdraws itself when it goes.
+    // The placed objects serve the battle's obstacles, its attackable map objects and the
+    // scripts; the terrain withdraws itself when it goes.
     gpObstacleCastSource = m_pTerrain.get();
     gpAttackableMapObjectSource = m_pTerrain.get();
+    gpScriptMapObjects = m_pTerrain.get();
     HeadlessScriptPresentation().SetTerrain(m_pTerrain.get());
     if (gpCore)
         gpCore->SetBattleNet(m_pNet.get());

@@ -1,16 +1,19 @@
 #include "system/scripting/MissionPatterns.h"
 
 #include "system/ai/battleai/Level0AI.h"
+#include "system/battlenet/Halo.h"
 #include "system/campaign/MissionManager.h"
 #include "system/campaign/Objective.h"
 #include "system/core/Core.h"
 #include "system/core/CoreFrameServices.h"
+#include "system/core/GameShell.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Hero.h"
 #include "system/forces/units/Unit.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/sound/QBSoundManager.h"
 #include "system/foundation/stream/IndexRecords.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/foundation/time/TimeLog.h"
@@ -134,14 +137,40 @@ bool OwnsAllVictoryLocations(int nPlayer)
 
 void ShowMessage(int nText)
 {
+    ShowMessage(nText, MESSAGE_SOUND);
+}
+
+void ShowMessage(int nText, int nSound)
+{
     if (gpCore)
-        gpCore->ShowMessage(nText, gpConstArray->GetInt(BATTLE_COMMON_MESSAGE_SHOW_TIME_IN_MILLISEC), MESSAGE_SOUND);
+        gpCore->ShowMessage(nText, gpConstArray->GetInt(BATTLE_COMMON_MESSAGE_SHOW_TIME_IN_MILLISEC), nSound);
 }
 
 void QueueNotice(int nTitleText, int nBodyText, int nPicture)
 {
     if (gpCore)
         gpCore->QueueNotice(nTitleText, nBodyText, nPicture);
+}
+
+void PlaySound(int nSound)
+{
+    if (CQBSoundManager* pSounds = gpGameShell ? gpGameShell->GetSoundManager() : nullptr)
+        pSounds->PlaySound(nSound);
+}
+
+void PlaySoundAtGround(int nSound, float x, float y, bool bOnce, bool bPausable)
+{
+    CQBSoundManager* pSounds = gpGameShell ? gpGameShell->GetSoundManager() : nullptr;
+    const C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
+    if (!pSounds)
+        return;
+    const float z = pNet ? pNet->GetCellHeight(x, y) : 0.0f;
+    const int nMin = gpConstArray->GetInt(SOUND_TEREPTARGY_CSILLAPODAS_MINIMALIS_TAVOLSAG);
+    const int nMax = gpConstArray->GetInt(SOUND_TEREPTARGY_CSILLAPODAS_MAXIMALIS_TAVOLSAG);
+    if (bOnce)
+        pSounds->PlaySoundAtOnce(nSound, x, y, z, nMin, nMax, bPausable);
+    else
+        pSounds->PlaySoundAt(nSound, x, y, z, nMin, nMax, bPausable);
 }
 
 void AddScripts(std::initializer_list<int> aIds)

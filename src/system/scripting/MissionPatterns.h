@@ -65,9 +65,16 @@ void MakeFormEscape(CForm* pForm, int nMorale = -5000);
 VECTOR FindEscapePoint(const VECTOR& vFrom, int nAwayFromPlayer);
 
 // Messages and notices
-// A string-table text as the battle screen's message for the common show time.
+// A string-table text as the battle screen's message for the common show time, with the
+// message sound or another.
 void ShowMessage(int nText);
+void ShowMessage(int nText, int nSound);
 void QueueNotice(int nTitleText, int nBodyText, int nPicture);
+// Sounds: a fixed sound, and one at a ground point (at the net's height there) heard within the
+// distances of ground sounds; once plays it through without keeping it, the flag lets a pause
+// stop it.
+void PlaySound(int nSound);
+void PlaySoundAtGround(int nSound, float x, float y, bool bOnce, bool bPausable);
 
 // The loader's steps
 // Each script by its number, made and added to the core's module in the order given.

@@ -44,6 +44,8 @@ public:
     int GetNextSeregId() { return m_nNextSeregId++; }
     // The army's index in the tactic's army list; -1 without a tactic or when it is not there.
     int GetSeregIndex(const CAISeregBase* pSereg) const;
+    // The identifiers of the tactic's idle armies; empty without a tactic.
+    AArray<int> GetIdleSeregIds() const;
 
     CBattleAIFightCommander* GetFightCommander() const { return m_pFightCommander; }
     CBattleAITacticBase* GetTactic() const { return m_pTactic; }

@@ -38,6 +38,17 @@ int CLevel0AI::GetSeregIndex(const CAISeregBase* pSereg) const
     return m_pTactic ? m_pTactic->GetSeregIndex(pSereg) : -1;
 }
 
+AArray<int> CLevel0AI::GetIdleSeregIds() const
+{
+    return m_pTactic ? m_pTactic->GetIdleSeregIds() : AArray<int>();
+}
+
+int CLevel0AI::GetLargestSeregId() const
+{
+    const CAISeregBase* pLargest = m_pTactic ? m_pTactic->GetLargestSereg() : nullptr;
+    return pLargest ? pLargest->GetID() : -1;
+}
+
 bool CLevel0AI::Shutdown()
 {
     Log("AI is shutting down...");
@@ -75,12 +86,6 @@ bool CLevel0AI::ForceNeedSupport(int nSeregId, float fStrength)
         return false;
     pSereg->SetNeed(fStrength);
     return true;
-}
-
-int CLevel0AI::GetLargestSeregId() const
-{
-    const CAISeregBase* pLargest = m_pTactic ? m_pTactic->GetLargestSereg() : nullptr;
-    return pLargest ? pLargest->GetID() : -1;
 }
 
 bool CLevel0AI::ForceAttackVL(int nSeregId, int nVL)
