@@ -26,6 +26,10 @@ CAISeregBase* CreateSeregByKind(CLevel0AI* pAI, int nKind)
 {
     if (nKind == SEREG_KIND_VL_ATTACKING)
         return new CVLTamadoSereg(pAI->GetNextSeregId(), pAI);
+    if (nKind == SEREG_KIND_GUARD)
+        return new COrzoSereg(pAI->GetNextSeregId(), pAI);
+    if (nKind == SEREG_KIND_STANDBY)
+        return new CKeszenletiSereg(pAI->GetNextSeregId(), pAI);
     return nullptr;
 }
 

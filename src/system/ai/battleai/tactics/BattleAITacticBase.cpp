@@ -63,7 +63,7 @@ int KindValueOf(const CForm* pForm)
 }
 } // namespace
 
-CBattleAITacticBase::CBattleAITacticBase(CLevel0AI* pAI) : m_pAI(pAI)
+CBattleAITacticBase::CBattleAITacticBase(CLevel0AI* pAI) : m_Patterns(this), m_pAI(pAI)
 {
     CreatePatterns();
     const int nLocations = gpCore ? gpCore->GetVictoryLocations().GetCount() : 0;
