@@ -1,17 +1,22 @@
 // The guard pattern: the guards a location wants per mode, the share the AI may spend on guards,
 // which forms stay, and the split that leaves them as a guard army.
 
+#include "system/ai/armies/KeszenletiSereg.h"
 #include "system/ai/armies/OrzoSereg.h"
 #include "system/ai/armies/VLTamadoSereg.h"
 #include "system/ai/battleai/tactics/BATPatternGuardVL.h"
 #include "system/ai/battleai/tactics/BATPatternSet.h"
 #include "system/battlenet/NetRecords.h"
 #include "system/core/Core.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/gamedata/QBException.h"
 #include "system/spells/victory/VictoryLocationBase.h"
 #include "tests/support/TacticFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -163,5 +168,42 @@ TEST_F(GuardPatternTest, LeavingAGuardSplitsTheChosenFormsIntoAGuardArmyOfTheLoc
     Tactic().GetVLPlans()[0].nImportance = VL_IMPORTANCE_NEG;
     EXPECT_EQ(Guard().LeaveGuard(Guard().CreateVLTamadoSereg(Forms(2)), 0), nullptr);
     EXPECT_THROW(Guard().LeaveGuard(nullptr, 0), SQBException);
+}
+std::vector<BYTE> Stored(CAISeregBase& sereg)
+{
+    CSLMemBuffer buffer(true, false);
+    StoreSereg(buffer, sereg);
+    buffer.Flush();
+    return std::vector<BYTE>(buffer.GetData(), buffer.GetData() + buffer.GetLength());
+}
+
+TEST_F(GuardPatternTest, GuardAndStandbyRecordsReadBackAsTheirKindAndFailWhenCut)
+{
+    COrzoSereg* pGuard = Guard().CreateOrzoSereg(Forms(2), 0);
+    CKeszenletiSereg* pStandby = Guard().CreateKeszenletiSereg(Forms(1, VECTOR(500.0f, 900.0f, 0.0f)));
+    for (CAISeregBase* pSereg : {static_cast<CAISeregBase*>(pGuard), static_cast<CAISeregBase*>(pStandby)})
+    {
+        std::vector<BYTE> aBytes = Stored(*pSereg);
+        CSLMemBuffer buffer(false, false);
+        buffer.SetData(aBytes.data(), static_cast<ULONG>(aBytes.size()));
+        std::unique_ptr<CAISeregBase> pLoaded(LoadSereg(buffer, m_pAI));
+        ASSERT_NE(pLoaded, nullptr);
+        EXPECT_EQ(GetSeregKind(pLoaded.get()), GetSeregKind(pSereg));
+        EXPECT_EQ(pLoaded->GetID(), pSereg->GetID());
+        EXPECT_EQ(pLoaded->GetStateText(), pSereg->GetStateText());
+
+        aBytes.resize(aBytes.size() - 3);
+        CSLMemBuffer cut(false, false);
+        cut.SetData(aBytes.data(), static_cast<ULONG>(aBytes.size()));
+        EXPECT_ANY_THROW(std::unique_ptr<CAISeregBase>(LoadSereg(cut, m_pAI)));
+    }
+    std::unique_ptr<CAISeregBase> pGuardAgain(CreateSeregByKind(m_pAI, SEREG_KIND_GUARD));
+    std::vector<BYTE> aGuard = Stored(*pGuard);
+    CSLMemBuffer buffer(false, false);
+    buffer.SetData(aGuard.data(), static_cast<ULONG>(aGuard.size()));
+    UINT nKind = 0;
+    ASSERT_TRUE(buffer.GetUInt(nKind));
+    pGuardAgain->Serialize(buffer);
+    EXPECT_EQ(static_cast<COrzoSereg*>(pGuardAgain.get())->GetVL(), 0);
 }
 } // namespace
