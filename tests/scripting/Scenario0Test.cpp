@@ -139,28 +139,27 @@ TEST(Scenario0, AGuardThatSeesTheHumanIsAlarmedAndTheWeakComputerGetsItsGuards)
         EXPECT_EQ(battle.Player(1)->GetForm(12)->GetEngageRadius(), 3500);
         ASSERT_NE(dynamic_cast<CLevel0AI*>(battle.Player(1)->GetAI()), nullptr);
         EXPECT_GE(dynamic_cast<CLevel0AI*>(battle.Player(1)->GetAI())->GetStrengthRatio(), 0.5f);
-        // The camp and the ambushes fall: the computer is weak now. Its AI's driver stops at its
-        // tactic choice today, so its strengths are those of its last refresh, which a load brings.
-        KillComputerForms(battle, 0, 10);
-        KillComputerForms(battle, 21, 2);
-        battle.RunUntil(5000);
-        EXPECT_NE(Defenders(battle), nullptr);
+        // The alarm is kept by the save.
         save = battle.Save();
         nSavedAtReal = battle.RealMs();
+        // The camp and the ambushes fall: the computer is weak now, as its AI's next refresh of
+        // its strengths finds.
+        KillComputerForms(battle, 0, 10);
+        KillComputerForms(battle, 21, 2);
+        battle.RunUntil(7000);
+        EXPECT_LT(dynamic_cast<CLevel0AI*>(battle.Player(1)->GetAI())->GetStrengthRatio(), 0.5f);
+        EXPECT_NE(battle.Log().find("Add all guards 2 AI"), std::string::npos);
+        EXPECT_EQ(Defenders(battle), nullptr);
+        auto* pAmbushers = FindScript<CScriptScenario0Ambushers>(battle, SOTID_SCENARIO0_AMBUSHERS);
+        ASSERT_NE(pAmbushers, nullptr);
+        EXPECT_TRUE(pAmbushers->IsSecondSent()) << "a weak computer sends the second ambush";
+        EXPECT_FALSE(pAmbushers->IsFirstSent());
     }
     CScriptBattle battle;
     ASSERT_TRUE(battle.StartMission("Scenario0"));
     ASSERT_TRUE(battle.Load(save, nSavedAtReal));
-    EXPECT_LT(dynamic_cast<CLevel0AI*>(battle.Player(1)->GetAI())->GetStrengthRatio(), 0.5f);
     ASSERT_NE(Defenders(battle), nullptr);
     EXPECT_EQ(Defenders(battle)->GetAlarm(nAlarmed), 1);
-    battle.RunUntil(7000);
-    EXPECT_NE(battle.Log().find("Add all guards 2 AI"), std::string::npos);
-    EXPECT_EQ(Defenders(battle), nullptr);
-    auto* pAmbushers = FindScript<CScriptScenario0Ambushers>(battle, SOTID_SCENARIO0_AMBUSHERS);
-    ASSERT_NE(pAmbushers, nullptr);
-    EXPECT_TRUE(pAmbushers->IsSecondSent()) << "a weak computer sends the second ambush";
-    EXPECT_FALSE(pAmbushers->IsFirstSent());
 }
 
 TEST(Scenario0, TakingTheLocationWinsAndTheSecondAmbushFallsOnIt)
