@@ -42,11 +42,11 @@ protected:
 struct SCombineCase
 {
     const char* pszName;
-    bool bStandby;       // both armies standby, else both VL attackers
-    int nForms;          // the army offered
-    int nOtherForms;     // its neighbour
-    float fDistance;     // between their first forms
-    float fOtherSpeed;   // the neighbour's form speed; the army's is 30
+    bool bStandby;     // both armies standby, else both VL attackers
+    int nForms;        // the army offered
+    int nOtherForms;   // its neighbour
+    float fDistance;   // between their first forms
+    float fOtherSpeed; // the neighbour's form speed; the army's is 30
     bool bCombines;
 };
 
@@ -69,8 +69,8 @@ TEST_F(CombinePatternTest, NeighboursMergeOnlyWhenNearSmallAndAlike)
     {
         SCOPED_TRACE(c.pszName);
         const float fOtherX = 500.0f + c.fDistance - 75.0f * static_cast<float>(c.nOtherForms - c.nForms);
-        CAISeregBase* pSereg = c.bStandby ? static_cast<CAISeregBase*>(Standby(c.nForms, 500.0f))
-                                          : Attacker(c.nForms, 500.0f);
+        CAISeregBase* pSereg =
+            c.bStandby ? static_cast<CAISeregBase*>(Standby(c.nForms, 500.0f)) : Attacker(c.nForms, 500.0f);
         CAISeregBase* pOther = c.bStandby ? static_cast<CAISeregBase*>(Standby(c.nOtherForms, fOtherX))
                                           : Attacker(c.nOtherForms, fOtherX, c.fOtherSpeed);
         EXPECT_EQ(Combine().CanCombine(pSereg, pOther), c.bCombines);
@@ -100,7 +100,8 @@ TEST_F(CombinePatternTest, AMergeMovesEveryFormMarksTheArmyAndLogsTheNewList)
     EXPECT_EQ(pOther->GetFormCount(), 5);
     for (CForm* pForm : aForms)
         EXPECT_TRUE(pOther->GetFormsCopy().Find(pForm) >= 0);
-    EXPECT_TRUE(Logged("Sereg 44 is combined to Sereg 45" + std::string(pOther->GetFormIdsText().GetString())));
+    EXPECT_TRUE(
+        Logged("Sereg 44 is combined to Sereg 45" + std::string(pOther->GetFormIdsText().GetString())));
     EXPECT_FALSE(Combine().IsApplicable(pSereg)) << "a marked army is never offered again";
     EXPECT_FALSE(Combine().Handle(pOther)) << "its only neighbour is marked";
 }

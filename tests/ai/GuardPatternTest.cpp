@@ -42,7 +42,10 @@ protected:
         return spec;
     }
     CVictoryLocationBase& Location() { return *gpCore->GetVictoryLocations()[0]; }
-    void SetExtraValue(UINT nValue) { m_battle.Net().GetVictoryLocation(Location().GetNetIndex())->m_uValue = nValue; }
+    void SetExtraValue(UINT nValue)
+    {
+        m_battle.Net().GetVictoryLocation(Location().GetNetIndex())->m_uValue = nValue;
+    }
 };
 
 struct SWantedCase

@@ -17,7 +17,10 @@ constexpr int MAX_COMBINED_FORMS = 16;
 // A fight at this strength ratio or more needs no help from a neighbour.
 constexpr float FIGHT_NEEDS_HELP_RATIO = 1.5f;
 
-bool IsStandby(const CAISeregBase* pSereg) { return dynamic_cast<const CKeszenletiSereg*>(pSereg) != nullptr; }
+bool IsStandby(const CAISeregBase* pSereg)
+{
+    return dynamic_cast<const CKeszenletiSereg*>(pSereg) != nullptr;
+}
 } // namespace
 
 bool CBATPatternCombine::IsApplicable(CAISeregBase* pSereg)

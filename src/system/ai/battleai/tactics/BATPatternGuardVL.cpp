@@ -95,9 +95,11 @@ int CBATPatternGuardVL::GetGuardBudget() const
     for (const CAISeregBase* pSereg : Seregs())
         if (const auto* pGuard = dynamic_cast<const COrzoSereg*>(pSereg); pGuard && pGuard->GetVL() >= 0)
             nGuarding += pGuard->GetFormCount();
-    const float fShare = GetTacticMode() == CBattleAITacticBase::MODE_DEFENSIVE ? GetAI()->GetGuardingRatioDefense()
-                                                                                 : GetAI()->GetGuardingRatioOffense();
-    const int nAllowed = static_cast<int>(std::floor(fShare * static_cast<float>(GetAI()->GetFormCount()) + 0.5f));
+    const float fShare = GetTacticMode() == CBattleAITacticBase::MODE_DEFENSIVE
+                             ? GetAI()->GetGuardingRatioDefense()
+                             : GetAI()->GetGuardingRatioOffense();
+    const int nAllowed =
+        static_cast<int>(std::floor(fShare * static_cast<float>(GetAI()->GetFormCount()) + 0.5f));
     return std::max(nAllowed - nGuarding, 0);
 }
 
@@ -126,7 +128,8 @@ bool CBATPatternGuardVL::CompareFormsByGuardValue(const CForm* pFirst, const CFo
     return GetGuardValue(pFirst) > GetGuardValue(pSecond);
 }
 
-void CBATPatternGuardVL::ChooseGuardForms(CAISeregBase* pSereg, int nVL, int nCount, AArray<CForm*>& aGuards) const
+void CBATPatternGuardVL::ChooseGuardForms(CAISeregBase* pSereg, int nVL, int nCount,
+                                          AArray<CForm*>& aGuards) const
 {
     if (!pSereg)
         throw SQBException(SOURCE, 136);
@@ -152,7 +155,7 @@ void CBATPatternGuardVL::ChooseGuardForms(CAISeregBase* pSereg, int nVL, int nCo
             aFoot.push_back(pForm);
     }
     auto* pCompare = GetTacticMode() == CBattleAITacticBase::MODE_OFFENSIVE ? &CompareFormsByGuardValue
-                                                                             : &CompareFormsBySpeed;
+                                                                            : &CompareFormsBySpeed;
     std::stable_sort(aFoot.begin(), aFoot.end(), pCompare);
     std::stable_sort(aShooters.begin(), aShooters.end(), pCompare);
     size_t nFoot = 0;
