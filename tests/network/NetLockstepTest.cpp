@@ -142,6 +142,15 @@ protected:
         }));
     }
 
+    // How often the text stands in the log: both sides write the one log of the process.
+    static int Occurrences(const std::string& sLog, const std::string& sText)
+    {
+        int n = 0;
+        for (size_t nAt = sLog.find(sText); nAt != std::string::npos; nAt = sLog.find(sText, nAt + 1))
+            ++n;
+        return n;
+    }
+
     static int CountOf(const std::vector<std::string>& aCalls, const std::string& sText)
     {
         int n = 0;
@@ -181,9 +190,12 @@ TEST_F(NetLockstep, BothSidesRunTheSameBattleFrameByFrame)
     EXPECT_EQ(m_pHost->ExecutedOrders(), m_pClient->ExecutedOrders());
     EXPECT_EQ(m_pHost->RandomState(), m_pClient->RandomState());
     EXPECT_EQ(m_pHost->StateHash(), m_pClient->StateHash());
-    // Both players' orders and the computer's crossed: the comparison has substance.
-    for (const char* pszWho : {"P0 ", "P1 ", "P2 "})
+    // Both players' orders crossed: the comparison has substance. The computer's orders are
+    // made again on each side and kept out of the record; the equal state hashes show that
+    // both sides ran them alike.
+    for (const char* pszWho : {"P0 ", "P1 "})
         EXPECT_GT(CountOf(m_pHost->ExecutedOrders(), pszWho), 3) << pszWho;
+    EXPECT_EQ(CountOf(m_pHost->ExecutedOrders(), "P2 "), 0);
     EXPECT_NE(Log().find("Uj parancs fogadva."), std::string::npos);
 }
 
@@ -625,12 +637,11 @@ TEST_F(NetLockstep, ScriptOrdersAreMadeOnBothSidesAndNeverSent)
     const std::string sLog = Log().substr(nLogBefore);
     EXPECT_EQ(sLog.find("Uj parancs elkuldve."), std::string::npos);
     EXPECT_EQ(sLog.find("Uj parancs fogadva."), std::string::npos);
-    // Every player's form was put on hold several times, alike on both sides.
-    for (const char* pszWho : {"P0 CT_FORMHOLD", "P1 CT_FORMHOLD", "P2 CT_FORMHOLD"})
-    {
-        EXPECT_GE(CountOf(m_pHost->ExecutedOrders(), pszWho), 2) << pszWho;
-        EXPECT_EQ(CountOf(m_pHost->ExecutedOrders(), pszWho), CountOf(m_pClient->ExecutedOrders(), pszWho)) << pszWho;
-    }
+    // Every player's form was put on hold several times on each side; the scripts' orders are
+    // made again by every run, so neither side records them.
+    EXPECT_GE(Occurrences(sLog, "CmdType: CT_FORMHOLD"), 2 * 3 * 2);
+    EXPECT_EQ(Occurrences(sLog, "CmdType: CT_FORMHOLD") % 2, 0);
+    EXPECT_EQ(CountOf(m_pHost->ExecutedOrders(), "CT_FORMHOLD"), 0);
     EXPECT_EQ(m_pHost->ExecutedOrders(), m_pClient->ExecutedOrders());
     EXPECT_EQ(m_pHost->StateHash(), m_pClient->StateHash());
 }
@@ -668,9 +679,10 @@ TEST_F(NetLockstep, AIOrdersAreMadeOnBothSidesAndNeverSent)
     EXPECT_NE(sLog.find("called Halt immidiately command"), std::string::npos);
     EXPECT_EQ(sLog.find("Uj parancs elkuldve."), std::string::npos);
     EXPECT_EQ(sLog.find("Uj parancs fogadva."), std::string::npos);
-    const char* const pszStop = "P2 CT_FORMSTOP";
-    EXPECT_GE(CountOf(m_pHost->ExecutedOrders(), pszStop), 3);
-    EXPECT_EQ(CountOf(m_pHost->ExecutedOrders(), pszStop), CountOf(m_pClient->ExecutedOrders(), pszStop));
+    // Each side carried out the army's stops itself, as many on both, and recorded none.
+    EXPECT_GE(Occurrences(sLog, "CmdType: CT_FORMSTOP"), 2 * 3);
+    EXPECT_EQ(Occurrences(sLog, "CmdType: CT_FORMSTOP") % 2, 0);
+    EXPECT_EQ(CountOf(m_pHost->ExecutedOrders(), "P2 CT_FORMSTOP"), 0);
     EXPECT_EQ(m_pHost->ExecutedOrders(), m_pClient->ExecutedOrders());
     EXPECT_EQ(m_pHost->StateHash(), m_pClient->StateHash());
 }
