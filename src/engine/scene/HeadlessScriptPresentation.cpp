@@ -30,4 +30,5 @@ void CHeadlessScriptPresentation::Reset()
 {
     m_camera = CCameraMovement();
     m_battleCore = CBattleCoreBase();
+    m_console.Clear();
 }

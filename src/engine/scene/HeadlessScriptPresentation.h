@@ -1,10 +1,12 @@
 #pragma once
 // CHeadlessScriptPresentation: what the mission scripts reach of the screen in a game without
-// a window: the camera's movement object and the battle core, which keep what they are asked.
+// a window: the camera's movement object, the battle core and the message list, which keep
+// what they are asked.
 // Registered for the scripts when the library is loaded.
 
 #include "engine/render/BattleCoreBase.h"
 #include "engine/scene/CameraMovement.h"
+#include "engine/ui/MessageConsole.h"
 #include "system/core/ScriptPresentation.h"
 
 class CHeadlessScriptPresentation : public IScriptPresentation
@@ -26,15 +28,18 @@ public:
     {
         m_battleCore.AddNotice(nTitleText, nBodyText, nPicture);
     }
+    void AddConsoleMessage(const CString& sText) override { m_console.AddMessage(sText); }
 
     CCameraMovement& GetCameraMovement() { return m_camera; }
     CBattleCoreBase& GetBattleCore() { return m_battleCore; }
-    // Both start again as new, for the next battle or test.
+    C_MessageConsole& GetMessageConsole() { return m_console; }
+    // All start again as new, for the next battle or test.
     void Reset();
 
 private:
     CCameraMovement m_camera;
     CBattleCoreBase m_battleCore;
+    C_MessageConsole m_console;
 };
 
 CHeadlessScriptPresentation& HeadlessScriptPresentation();

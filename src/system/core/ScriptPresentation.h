@@ -1,7 +1,7 @@
 #pragma once
 // What the mission scripts reach of the screen: the camera's leash to the player's forms, the
 // battle core's camera scripts, countdown, banner list and sight ring, and the battle screen's
-// message line and notice windows. The presentation registers its implementation; without one
+// message line, notice windows and message list. The presentation registers its implementation; without one
 // the scripts run and nothing is shown.
 
 #include "platform/mfc/String.h"
@@ -39,6 +39,8 @@ public:
     // notice window of a title, a body and its picture.
     virtual void ShowMessage(int nText, int nShowMs, int nSound) = 0;
     virtual void QueueNotice(int nTitleText, int nBodyText, int nPicture) = 0;
+    // A line of the on-screen message list.
+    virtual void AddConsoleMessage(const CString& sText) = 0;
 };
 
 // Null while no screen shows the battle; not owned.

@@ -4,6 +4,7 @@
 #include "system/campaign/MissionManager.h"
 #include "system/campaign/Objective.h"
 #include "system/core/Core.h"
+#include "system/core/CoreFrameServices.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
@@ -17,7 +18,9 @@
 #include "system/scripting/ScriptFactory.h"
 #include "system/scripting/ScriptLog.h"
 #include "system/scripting/ScriptingUtil.h"
+#include "system/spells/victory/VictoryLocationBase.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 namespace MissionScript
@@ -26,12 +29,6 @@ namespace
 {
 constexpr int PLACED_FORM_SOLDIERS = 48;
 constexpr int FORMATION_BLOCK = 0;
-
-void SetWinner(int nPlayer)
-{
-    if (CPlayer* pPlayer = GetPlayer(nPlayer))
-        pPlayer->SetWon(true);
-}
 
 void CloseMainObjective(int nState)
 {
@@ -63,6 +60,12 @@ CForm* FindForm(int nPlayer, const char* pszName)
 CVictoryLocationBase* GetVictoryLocation(int nIndex)
 {
     return gpCore ? gpCore->GetVictoryLocations().GetAtOrNull(nIndex) : nullptr;
+}
+
+void SetWinner(int nPlayer)
+{
+    if (CPlayer* pPlayer = GetPlayer(nPlayer))
+        pPlayer->SetWon(true);
 }
 
 CLevel0AI* GetLevel0AI(int nPlayer)
@@ -120,6 +123,12 @@ CMissionObjective* GetMainObjective()
 {
     CMissionDesc* pDesc = gpMissionManager ? gpMissionManager->GetMissionDesc() : nullptr;
     return pDesc && pDesc->GetObjectiveCount() > 0 ? pDesc->GetObjective(0) : nullptr;
+}
+
+CMissionObjective* GetMissionEntry(int nIndex)
+{
+    CMissionDesc* pDesc = gpMissionManager ? gpMissionManager->GetMissionDesc() : nullptr;
+    return pDesc && nIndex >= 0 && pDesc->GetObjectiveCount() > nIndex ? pDesc->GetObjective(nIndex) : nullptr;
 }
 
 void OpenMainObjective()
@@ -336,5 +345,142 @@ void SerializeVectors(CSLBuffer& buffer, AArray<VECTOR>& aPoints)
 bool HasField(const CSLBuffer& buffer, int nVersion)
 {
     return buffer.IsStoring() || (gpCore && gpCore->GetSaveVersion() >= nVersion);
+}
+
+void AddConsoleMessage(const char* pszText)
+{
+    if (gpScriptPresentation)
+        gpScriptPresentation->AddConsoleMessage(CString(pszText));
+}
+
+void ConsolePrintf(const char* pszFormat, ...)
+{
+    CString sLine;
+    va_list args;
+    va_start(args, pszFormat);
+    sLine.FormatV(pszFormat, args);
+    va_end(args);
+    if (gpScriptPresentation)
+        gpScriptPresentation->AddConsoleMessage(sLine);
+}
+
+bool IsBattleCoreCurrent()
+{
+    return gpScriptPresentation && gpCoreFrameServices && gpCoreFrameServices->GetCoreType() == ICoreFrameServices::CORE_TYPE_BATTLE;
+}
+
+void StartBattleCountdown(DWORD nDurationMs, int nLabelText, bool bRestart)
+{
+    if (IsBattleCoreCurrent())
+        gpScriptPresentation->StartCountdown(nDurationMs, nLabelText, bRestart);
+}
+
+void StopBattleCountdown()
+{
+    if (IsBattleCoreCurrent())
+        gpScriptPresentation->StopCountdown();
+}
+
+DWORD GetGameTime()
+{
+    return gpCore && gpCore->GetTimeLog() ? gpCore->GetTimeLog()->GetGameTime() : 0;
+}
+
+DWORD StartCountdownCounter(DWORD nStartMs)
+{
+    CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
+    if (!pClock)
+        return NO_COUNTER;
+    const DWORD nCounter = pClock->GetNewID();
+    return pClock->AddCountdown(nCounter, nStartMs) ? nCounter : NO_COUNTER;
+}
+
+bool IsCountdownExpired(DWORD nCounter)
+{
+    DWORD nLeft = 0;
+    return QueryCounter(nCounter, nLeft) && nLeft == 0;
+}
+
+void RestartCountdown(DWORD nCounter, DWORD nStartMs)
+{
+    if (nCounter != NO_COUNTER && gpCore && gpCore->GetTimeLog())
+        gpCore->GetTimeLog()->Reset(nCounter, nStartMs);
+}
+
+CForm* GetFormAt(int nPlayer, int nIndex)
+{
+    CPlayer* pPlayer = GetPlayer(nPlayer);
+    return pPlayer ? pPlayer->GetForm(nIndex) : nullptr;
+}
+
+bool IsFormAlive(const CForm* pForm)
+{
+    return pForm && !pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED;
+}
+
+bool IsFormDeadOrMissing(const CForm* pForm)
+{
+    return !pForm || pForm->IsDead();
+}
+
+CForm* CreateScriptForm(CPlayer* pPlayer, const SScriptForm& form)
+{
+    if (!pPlayer || !form.pTemplate)
+        return nullptr;
+    CForm* pForm = pPlayer->CreateForm();
+    pForm->SetFlag(CForm::FLAG_HIDING_ALLOWED, true);
+    pForm->SetFlag(CForm::FLAG_MAY_FIGHT_BACK, false);
+    pForm->AddUnits(form.nSoldiers, *form.pTemplate, nullptr, nullptr, form.pLeader);
+    pForm->Rearrange(form.nFormation, true);
+    if (form.bHold)
+        pForm->SetHold(true);
+    pForm->SetInitialPosition(SPositionDir(form.vStart.x, form.vStart.y, form.vStart.z, form.vFacing.x, form.vFacing.y,
+                                           form.vFacing.z));
+    return pForm;
+}
+
+int ScaledSoldiers(int nCount)
+{
+    return static_cast<int>(static_cast<float>(nCount) * CMissionManager::GetMachineLevelFactor());
+}
+
+void SetMainObjectivePoints(const AArray<D3DXVECTOR2>& aPoints)
+{
+    if (CMissionObjective* pObjective = GetMainObjective())
+        pObjective->SetWorldPoints(aPoints);
+}
+
+void SetObjectivePoint(CObjective* pObjective, const VECTOR& vPoint)
+{
+    if (!pObjective)
+        return;
+    AArray<D3DXVECTOR2> aPoints;
+    aPoints.Add(D3DXVECTOR2(vPoint.x, vPoint.y));
+    pObjective->SetMapPoints(aPoints);
+}
+
+void ClearObjectivePoints(CObjective* pObjective)
+{
+    if (pObjective)
+        pObjective->SetMapPoints(AArray<D3DXVECTOR2>());
+}
+
+AArray<D3DXVECTOR2> GetVictoryLocationPoints(float fOffsetX, float fOffsetY)
+{
+    AArray<D3DXVECTOR2> aPoints;
+    for (int i = 0; GetVictoryLocation(i); ++i)
+    {
+        const VECTOR vPosition = GetLocationPosition(GetVictoryLocation(i));
+        aPoints.Add(D3DXVECTOR2(vPosition.x + fOffsetX, vPosition.y + fOffsetY));
+    }
+    return aPoints;
+}
+
+VECTOR GetLocationPosition(const CVictoryLocationBase* pLocation)
+{
+    VECTOR vPosition;
+    if (pLocation)
+        pLocation->GetPosition(vPosition);
+    return vPosition;
 }
 } // namespace MissionScript

@@ -44,6 +44,8 @@ CPlayer* GetPlayer(int nIndex);
 CForm* FindForm(int nPlayer, const char* pszName);
 // The core's victory location of that index; null outside its list.
 CVictoryLocationBase* GetVictoryLocation(int nIndex);
+// The player's winner flag, which the core's victory check acts on.
+void SetWinner(int nPlayer);
 // The player's AI when it is a level-0 AI; null otherwise.
 CLevel0AI* GetLevel0AI(int nPlayer);
 
@@ -64,6 +66,8 @@ void SetWeather(unsigned int nPrecipitation, unsigned int nWind, unsigned int nT
 // The main objective and the side objectives
 // Entry 0 of the current mission's description; null when there is none.
 CMissionObjective* GetMainObjective();
+// Entry n of the current mission's description; null when there is none.
+CMissionObjective* GetMissionEntry(int nIndex);
 // Entry 0 becomes open; nothing without one.
 void OpenMainObjective();
 CObjective* GetObjective(int nKind);
@@ -132,4 +136,52 @@ void SerializeVectors(CSLBuffer& buffer, AArray<VECTOR>& aPoints);
 // when the save being read is at least that version. A field read from no older save keeps
 // its constructor's value.
 bool HasField(const CSLBuffer& buffer, int nVersion);
+
+// The message list, the battle core's countdown window and the game clock
+void AddConsoleMessage(const char* pszText);
+void ConsolePrintf(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
+// True while the battle core is the current render core.
+bool IsBattleCoreCurrent();
+void StartBattleCountdown(DWORD nDurationMs, int nLabelText, bool bRestart);
+void StopBattleCountdown();
+// The game time in ms; 0 without a clock.
+DWORD GetGameTime();
+// A fresh counter counting the time down from the start; NO_COUNTER without a clock.
+DWORD StartCountdownCounter(DWORD nStartMs);
+// True when the countdown is held and has reached 0.
+bool IsCountdownExpired(DWORD nCounter);
+void RestartCountdown(DWORD nCounter, DWORD nStartMs);
+
+// Forms by index and forms made by a script
+// The player's form of that index; null when either is missing.
+CForm* GetFormAt(int nPlayer, int nIndex);
+// Living soldiers and not routed.
+bool IsFormAlive(const CForm* pForm);
+// A form beyond its player's list counts as dead.
+bool IsFormDeadOrMissing(const CForm* pForm);
+struct SScriptForm
+{
+    const CEgysegtulajdonsag* pTemplate = nullptr; // the soldiers' unit template
+    int nSoldiers = 0;                              // with the leader, when there is one
+    const CEgysegtulajdonsag* pLeader = nullptr;    // a hero of this template leads the form
+    int nFormation = 0;
+    bool bHold = false;
+    VECTOR vStart;
+    VECTOR vFacing{0.0f, 1.0f, 0.0f};
+};
+// A new form of the player: shown, not the player's to command, its soldiers (one fewer of the
+// template beside a leader), formed up (rotated), holding when asked, at the start. Null
+// without player or template.
+CForm* CreateScriptForm(CPlayer* pPlayer, const SScriptForm& form);
+// A count times the machine level's factor, truncated.
+int ScaledSoldiers(int nCount);
+
+// Markers
+void SetMainObjectivePoints(const AArray<D3DXVECTOR2>& aPoints);
+// The objective's one point at the place; nothing without an objective.
+void SetObjectivePoint(CObjective* pObjective, const VECTOR& vPoint);
+void ClearObjectivePoints(CObjective* pObjective);
+// Every victory location's position plus the offset, in list order.
+AArray<D3DXVECTOR2> GetVictoryLocationPoints(float fOffsetX, float fOffsetY);
+VECTOR GetLocationPosition(const CVictoryLocationBase* pLocation);
 } // namespace MissionScript

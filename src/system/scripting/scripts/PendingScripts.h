@@ -5,14 +5,6 @@
 
 #include "system/scripting/PendingScript.h"
 
-using CScriptMission09Loader = CPendingScript<SOTID_MISSION09_LOADER>;
-using CScriptMission09ArmyAgainstVenetians = CPendingScript<SOTID_MISSION09_ARMYAGAINSTVENETIANS>;
-using CScriptMission09Fatamida = CPendingScript<SOTID_MISSION09_FATAMIDA>;
-using CScriptMission09GatheringArmy = CPendingScript<SOTID_MISSION09_GATHERINGARMY>;
-using CScriptMission09VenetianArmy = CPendingScript<SOTID_MISSION09_VENETIANARMY>;
-using CScriptMission09Win = CPendingScript<SOTID_MISSION09_WIN>;
-using CScriptMission09ObjKillFatamidaArmy = CPendingScript<SOTID_MISSION09_OBJ_KILL_FATAMIDA_ARMY>;
-using CScriptMission09ObjVenetianArmy = CPendingScript<SOTID_MISSION09_OBJ_DEFEND_VENETIAN_ARMY>;
 using CScriptMission00Loader = CPendingScript<SOTID_MISSION00_LOADER>;
 using CScriptMission00Win = CPendingScript<SOTID_MISSION00_WIN>;
 using CScriptMission00Skirmishers = CPendingScript<SOTID_MISSION00_SKIRMISHERS>;
@@ -137,9 +129,6 @@ using CScriptScenario1Win = CPendingScript<SOTID_SCENARIO1_WIN>;
 using CScriptScenario1Reinforcement = CPendingScript<SOTID_SCENARIO1_REINFORCEMENT>;
 using CScriptMission08SeljukNPC = CPendingScript<SOTID_MISSION08_SELJUK_NPC>;
 using CScriptMission05FatamidArmy = CPendingScript<SOTID_MISSION05_FATAMID_ARMY>;
-using CScriptMission09AssassinLeader = CPendingScript<SOTID_MISSION09_ASSASSIN_LEADER>;
-using CScriptMission09MountainRobbers = CPendingScript<SOTID_MISSION09_MOUNTAIN_ROBBERS>;
-using CScriptMission09ObjKillAssassinLeader = CPendingScript<SOTID_MISSION09_OBJ_KILL_ASSASSIN_LEADER>;
 using CScriptScenario0Loader = CPendingScript<SOTID_SCENARIO0_LOADER>;
 using CScriptScenario0Win = CPendingScript<SOTID_SCENARIO0_WIN>;
 using CScriptScenario0Defenders = CPendingScript<SOTID_SCENARIO0_DEFENDERS>;
