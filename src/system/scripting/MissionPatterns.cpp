@@ -68,6 +68,13 @@ void SetWinner(int nPlayer)
         pPlayer->SetWon(true);
 }
 
+bool IsVerdictGiven()
+{
+    const CPlayer* pHuman = GetPlayer(HUMAN_PLAYER);
+    const CPlayer* pComputer = GetPlayer(COMPUTER_PLAYER);
+    return (pHuman && pHuman->HasWon()) || (pComputer && pComputer->HasWon());
+}
+
 CLevel0AI* GetLevel0AI(int nPlayer)
 {
     CPlayer* pPlayer = GetPlayer(nPlayer);

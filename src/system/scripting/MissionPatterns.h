@@ -46,6 +46,9 @@ CForm* FindForm(int nPlayer, const char* pszName);
 CVictoryLocationBase* GetVictoryLocation(int nIndex);
 // The player's winner flag, which the core's victory check acts on.
 void SetWinner(int nPlayer);
+// True once the human or the computer has its winner flag: a win script that runs on after its
+// verdict gives no other.
+bool IsVerdictGiven();
 // The player's AI when it is a level-0 AI; null otherwise.
 CLevel0AI* GetLevel0AI(int nPlayer);
 

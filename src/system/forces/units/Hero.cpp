@@ -101,6 +101,8 @@ void CHero::PrepareForLevel()
 {
     m_fAlive = true;
     m_pLevelStartForm = m_pForm;
+    // A roster hero lives on from battle to battle: the soldier he fought last time is gone.
+    DeleteEnemy();
 }
 
 // Levels and experience
