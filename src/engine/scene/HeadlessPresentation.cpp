@@ -1,5 +1,6 @@
 #include "engine/scene/HeadlessPresentation.h"
 
+#include "engine/scene/HeadlessScriptPresentation.h"
 #include "engine/terrain/Terrain.h"
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/ObstacleScene.h"
@@ -132,6 +133,7 @@ void CHeadlessPresentation::LoadLevel(const SLevelData& level, CMapData*)
     // terrain withdraws itself when it goes.
     gpObstacleCastSource = m_pTerrain.get();
     gpAttackableMapObjectSource = m_pTerrain.get();
+    HeadlessScriptPresentation().SetTerrain(m_pTerrain.get());
     if (gpCore)
         gpCore->SetBattleNet(m_pNet.get());
 }
@@ -143,6 +145,7 @@ void CHeadlessPresentation::UnloadLevel()
     if (gpSceneRock == m_pRock.get())
         gpSceneRock = nullptr;
     m_pRock.reset();
+    HeadlessScriptPresentation().SetTerrain(nullptr);
     m_pTerrain.reset();
     m_pNet.reset();
     m_sLoadedMap.clear();

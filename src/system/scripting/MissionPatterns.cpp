@@ -27,8 +27,6 @@ namespace MissionScript
 {
 namespace
 {
-constexpr int PLACED_FORM_SOLDIERS = 48;
-constexpr int FORMATION_BLOCK = 0;
 
 void CloseMainObjective(int nState)
 {
@@ -79,6 +77,32 @@ CLevel0AI* GetLevel0AI(int nPlayer)
 {
     CPlayer* pPlayer = GetPlayer(nPlayer);
     return pPlayer ? dynamic_cast<CLevel0AI*>(pPlayer->GetAI()) : nullptr;
+}
+
+DWORD GetGameTime()
+{
+    const CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
+    return pClock ? pClock->GetGameTime() : 0;
+}
+
+bool IsBattleCoreCurrent()
+{
+    return gpScriptPresentation && gpCoreFrameServices &&
+           gpCoreFrameServices->GetCoreType() == ICoreFrameServices::CORE_TYPE_BATTLE;
+}
+
+void MakeFormEscape(CForm* pForm, int nMorale)
+{
+    pForm->AddMorale(nMorale, true);
+    pForm->SetFlag(CForm::FLAG_HIDING_ALLOWED, false);
+}
+
+VECTOR FindEscapePoint(const VECTOR& vFrom, int nAwayFromPlayer)
+{
+    AArray<CPlayer*> aPlayers;
+    if (CPlayer* pPlayer = GetPlayer(nAwayFromPlayer))
+        aPlayers.Add(pPlayer);
+    return FindFleePoint(vFrom, aPlayers, -1);
 }
 
 void ShowMessage(int nText)
@@ -220,19 +244,24 @@ CForm* PlaceForm(CPlayer* pPlayer, const SPlacedForm& form, const char* pszName)
 {
     if (!pPlayer || !form.pTemplate)
         return nullptr;
-    const int nSoldiers =
-        static_cast<int>(static_cast<float>(PLACED_FORM_SOLDIERS) * CMissionManager::GetMachineLevelFactor());
+    const int nSoldiers = form.bScaled ? static_cast<int>(static_cast<float>(form.nSoldiers) *
+                                                          CMissionManager::GetMachineLevelFactor())
+                                       : form.nSoldiers;
     CForm* pForm = pPlayer->CreateForm();
     pForm->SetFlag(CForm::FLAG_HIDING_ALLOWED, true);
     pForm->SetFlag(CForm::FLAG_MAY_FIGHT_BACK, false);
-    pForm->AddUnits(nSoldiers, *form.pTemplate, nullptr, nullptr, nullptr);
+    pForm->AddUnits(nSoldiers, *form.pTemplate, nullptr, nullptr, form.pLeader);
     if (form.nEngageRadius >= 0)
         pForm->SetEngageRadius(form.nEngageRadius);
-    pForm->Rearrange(FORMATION_BLOCK, true);
-    pForm->SetHold(true);
+    pForm->Rearrange(form.nFormation, true);
+    if (form.bHold)
+        pForm->SetHold(true);
     if (pszName && *pszName)
         pForm->SetScriptName(pszName);
-    pForm->SetInitialPosition(SPositionDir(form.vStart.x, form.vStart.y, form.vStart.z, 0.0f, 1.0f, 0.0f));
+    pForm->SetInitialPosition(SPositionDir(form.vStart.x, form.vStart.y, form.vStart.z, form.vFacing.x,
+                                           form.vFacing.y, form.vFacing.z));
+    if (form.pszBanner)
+        pForm->SetName(form.pszBanner);
     return pForm;
 }
 
@@ -313,6 +342,26 @@ void SerializeFloat(CSLBuffer& buffer, float& fValue)
         throw __LINE__;
 }
 
+void SerializeVector(CSLBuffer& buffer, VECTOR& vPoint)
+{
+    static_assert(sizeof(VECTOR) == 12, "a point is stored as three floats");
+    if (!(buffer.IsStoring() ? buffer.PutBlock(&vPoint, sizeof(VECTOR)) : buffer.GetBlock(&vPoint, sizeof(VECTOR))))
+        throw __LINE__;
+}
+
+void SerializeForms(CSLBuffer& buffer, AArray<CForm*>& aForms)
+{
+    AArray<SFormPlayerIndex> aIndexes = MakeFormPlayerIndexArray(aForms);
+    if (buffer.IsStoring())
+    {
+        aIndexes.Serialize(buffer);
+        return;
+    }
+    if (!aIndexes.Load(buffer))
+        throw __LINE__;
+    aForms = gpCore->GetFormsByIndex(aIndexes);
+}
+
 void SerializeForm(CSLBuffer& buffer, CForm*& pForm)
 {
     SFormPlayerIndex index = MakeFormPlayerIndex(pForm);
@@ -371,11 +420,6 @@ void ConsolePrintf(const char* pszFormat, ...)
         gpScriptPresentation->AddConsoleMessage(sLine);
 }
 
-bool IsBattleCoreCurrent()
-{
-    return gpScriptPresentation && gpCoreFrameServices && gpCoreFrameServices->GetCoreType() == ICoreFrameServices::CORE_TYPE_BATTLE;
-}
-
 void StartBattleCountdown(DWORD nDurationMs, int nLabelText, bool bRestart)
 {
     if (IsBattleCoreCurrent())
@@ -386,11 +430,6 @@ void StopBattleCountdown()
 {
     if (IsBattleCoreCurrent())
         gpScriptPresentation->StopCountdown();
-}
-
-DWORD GetGameTime()
-{
-    return gpCore && gpCore->GetTimeLog() ? gpCore->GetTimeLog()->GetGameTime() : 0;
 }
 
 DWORD StartCountdownCounter(DWORD nStartMs)
@@ -428,27 +467,6 @@ bool IsFormAlive(const CForm* pForm)
 bool IsFormDeadOrMissing(const CForm* pForm)
 {
     return !pForm || pForm->IsDead();
-}
-
-CForm* CreateScriptForm(CPlayer* pPlayer, const SScriptForm& form)
-{
-    if (!pPlayer || !form.pTemplate)
-        return nullptr;
-    CForm* pForm = pPlayer->CreateForm();
-    pForm->SetFlag(CForm::FLAG_HIDING_ALLOWED, true);
-    pForm->SetFlag(CForm::FLAG_MAY_FIGHT_BACK, false);
-    pForm->AddUnits(form.nSoldiers, *form.pTemplate, nullptr, nullptr, form.pLeader);
-    pForm->Rearrange(form.nFormation, true);
-    if (form.bHold)
-        pForm->SetHold(true);
-    pForm->SetInitialPosition(SPositionDir(form.vStart.x, form.vStart.y, form.vStart.z, form.vFacing.x, form.vFacing.y,
-                                           form.vFacing.z));
-    return pForm;
-}
-
-int ScaledSoldiers(int nCount)
-{
-    return static_cast<int>(static_cast<float>(nCount) * CMissionManager::GetMachineLevelFactor());
 }
 
 void SetMainObjectivePoints(const AArray<D3DXVECTOR2>& aPoints)

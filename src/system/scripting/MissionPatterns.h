@@ -52,6 +52,15 @@ bool IsVerdictGiven();
 // The player's AI when it is a level-0 AI; null otherwise.
 CLevel0AI* GetLevel0AI(int nPlayer);
 
+// The game clock's milliseconds; 0 without a clock.
+DWORD GetGameTime();
+// The render core of the battle is the current one.
+bool IsBattleCoreCurrent();
+// The form breaks under the morale loss and is no longer shown: it has left the field.
+void MakeFormEscape(CForm* pForm, int nMorale = -5000);
+// Away from the player's forms, from the point; the zero vector when no place is found.
+VECTOR FindEscapePoint(const VECTOR& vFrom, int nAwayFromPlayer);
+
 // Messages and notices
 // A string-table text as the battle screen's message for the common show time.
 void ShowMessage(int nText);
@@ -99,12 +108,20 @@ void PlayCameraScript(const SCameraScriptRequest& request);
 struct SPlacedForm
 {
     const CEgysegtulajdonsag* pTemplate = nullptr; // the soldiers' unit template
-    VECTOR vStart;                                  // where the form stands, facing (0, 1)
+    VECTOR vStart;                                  // where the form stands
     int nEngageRadius = -1;                         // -1 keeps the form's own
+    int nSoldiers = 48;                             // before the machine level's factor
+    int nFormation = 0;                             // the formation type, a block by default
+    bool bHold = true;
+    VECTOR vFacing{0.0f, 1.0f, 0.0f};
+    const CEgysegtulajdonsag* pLeader = nullptr; // the template of its hero unit, if any
+    const char* pszBanner = nullptr;              // the banner name, if any
+    bool bScaled = true;                          // false keeps the count as it is
 };
-// A new form of the player as scripts place them: shown, not the player's to command, 48
-// soldiers times the machine level's factor, formed up and holding at the start, facing (0, 1),
-// under the name (none for an empty one), with the engage radius unless it is -1.
+// A new form of the player as scripts place them: shown, not the player's to command, its
+// soldiers (unless unscaled) times the machine level's factor (one of them the leader when it has one), formed
+// up and, unless told otherwise, holding at the start, under the name (none for an empty one),
+// with the engage radius unless it is -1.
 CForm* PlaceForm(CPlayer* pPlayer, const SPlacedForm& form, const char* pszName);
 // The battle core rebuilds its banners, after scripts have made forms.
 void RebuildFormFlags();
@@ -130,7 +147,11 @@ void SerializeBool(CSLBuffer& buffer, bool& bValue);
 void SerializeInt(CSLBuffer& buffer, int& nValue);
 void SerializeULong(CSLBuffer& buffer, DWORD& nValue);
 void SerializeFloat(CSLBuffer& buffer, float& fValue);
+// A point as a 12-byte block.
+void SerializeVector(CSLBuffer& buffer, VECTOR& vPoint);
 void SerializeForm(CSLBuffer& buffer, CForm*& pForm);
+// A count as a signed 32-bit value, then each form's index record.
+void SerializeForms(CSLBuffer& buffer, AArray<CForm*>& aForms);
 void SerializeArmy(CSLBuffer& buffer, CArmy*& pArmy);
 void SerializeArmies(CSLBuffer& buffer, AArray<CArmy*>& aArmies);
 void SerializePoints(CSLBuffer& buffer, AArray<D3DXVECTOR2>& aPoints);
@@ -143,42 +164,21 @@ bool HasField(const CSLBuffer& buffer, int nVersion);
 // The message list, the battle core's countdown window and the game clock
 void AddConsoleMessage(const char* pszText);
 void ConsolePrintf(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
-// True while the battle core is the current render core.
-bool IsBattleCoreCurrent();
 void StartBattleCountdown(DWORD nDurationMs, int nLabelText, bool bRestart);
 void StopBattleCountdown();
-// The game time in ms; 0 without a clock.
-DWORD GetGameTime();
 // A fresh counter counting the time down from the start; NO_COUNTER without a clock.
 DWORD StartCountdownCounter(DWORD nStartMs);
 // True when the countdown is held and has reached 0.
 bool IsCountdownExpired(DWORD nCounter);
 void RestartCountdown(DWORD nCounter, DWORD nStartMs);
 
-// Forms by index and forms made by a script
+// Forms by index
 // The player's form of that index; null when either is missing.
 CForm* GetFormAt(int nPlayer, int nIndex);
 // Living soldiers and not routed.
 bool IsFormAlive(const CForm* pForm);
 // A form beyond its player's list counts as dead.
 bool IsFormDeadOrMissing(const CForm* pForm);
-struct SScriptForm
-{
-    const CEgysegtulajdonsag* pTemplate = nullptr; // the soldiers' unit template
-    int nSoldiers = 0;                              // with the leader, when there is one
-    const CEgysegtulajdonsag* pLeader = nullptr;    // a hero of this template leads the form
-    int nFormation = 0;
-    bool bHold = false;
-    VECTOR vStart;
-    VECTOR vFacing{0.0f, 1.0f, 0.0f};
-};
-// A new form of the player: shown, not the player's to command, its soldiers (one fewer of the
-// template beside a leader), formed up (rotated), holding when asked, at the start. Null
-// without player or template.
-CForm* CreateScriptForm(CPlayer* pPlayer, const SScriptForm& form);
-// A count times the machine level's factor, truncated.
-int ScaledSoldiers(int nCount);
-
 // Markers
 void SetMainObjectivePoints(const AArray<D3DXVECTOR2>& aPoints);
 // The objective's one point at the place; nothing without an objective.

@@ -98,6 +98,9 @@ public:
     bool Shutdown();
     bool SetTrapsEnabled(bool bOn);
     bool SetSpellsEnabled(bool bOn);
+    // The identifier of the tactic's largest army; -1 when there is none (the tactics make no
+    // armies yet).
+    int GetLargestSeregId() const;
     bool ForceRetreat(int nSeregId);
     bool ForceNeedSupport(int nSeregId, float fStrength);
     bool ForceAttackVL(int nSeregId, int nVL);

@@ -45,6 +45,11 @@ bool CLevel0AI::ForceNeedSupport(int, float)
     return false;
 }
 
+int CLevel0AI::GetLargestSeregId() const
+{
+    return -1;
+}
+
 bool CLevel0AI::ForceAttackVL(int, int)
 {
     return false;

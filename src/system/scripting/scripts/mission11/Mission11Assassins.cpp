@@ -24,11 +24,12 @@ bool CScriptMission11Assassins::Run()
     if (GetGameTime() <= Mission11::SPY_TIME_MS)
         return true;
     ScriptLog("Assassins attacking the spies");
-    SScriptForm form;
+    SPlacedForm form;
     form.pTemplate = GetUnitTypeProperties(UNIT_TYPE);
-    form.nSoldiers = ScaledSoldiers(ASSASSINS);
+    form.nSoldiers = ASSASSINS;
+    form.bHold = false;
     form.vStart = START;
-    CForm* pAssassins = CreateScriptForm(GetPlayer(COMPUTER_PLAYER), form);
+    CForm* pAssassins = PlaceForm(GetPlayer(COMPUTER_PLAYER), form, "");
     RebuildFormFlags();
     CForm* pSpy = GetFormAt(Mission11::SPY_PLAYER, 0);
     if (pAssassins && pSpy && !pSpy->IsDead())

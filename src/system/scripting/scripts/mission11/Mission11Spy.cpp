@@ -24,15 +24,12 @@ const VECTOR ESCAPE_POINT(-7800.0f, 5000.0f, 0.0f);
 
 CForm* CreateSpy()
 {
-    SScriptForm form;
+    SPlacedForm form;
     form.pTemplate = GetUnitTypeProperties(UNIT_TYPE);
-    form.nSoldiers = ScaledSoldiers(SPIES);
-    form.bHold = true;
+    form.nSoldiers = SPIES;
     form.vStart = STARTS[CRandomGenerator::GetInstance().RandInt(RANDOM_SIMULATION, static_cast<int>(std::size(STARTS)),
                                                                  __FILE__, __LINE__)];
-    CForm* pSpy = CreateScriptForm(GetPlayer(Mission11::SPY_PLAYER), form);
-    if (pSpy)
-        pSpy->SetScriptName(Mission11::SPY);
+    CForm* pSpy = PlaceForm(GetPlayer(Mission11::SPY_PLAYER), form, Mission11::SPY);
     RebuildFormFlags();
     return pSpy;
 }
