@@ -15,15 +15,16 @@
 #include <string>
 #include <vector>
 
-// The human's order, through the command queue: the form goes to the point at once.
-inline void SendForm(CScriptBattle& battle, CForm* pForm, const VECTOR& vPoint)
+// The human's order, through the command queue: the form is placed at the point at once, or with
+// bMarch it marches there.
+inline void SendForm(CScriptBattle& battle, CForm* pForm, const VECTOR& vPoint, bool bMarch = false)
 {
     CCommandItem item;
     item.cmdType = CT_FORMMOVE;
     item.pPlayer = pForm->GetPlayer();
     item.pSourceForm = pForm;
     item.aTargetPlaces.Add(battle.Core().GetBattleNet()->GetCell(vPoint));
-    item.fImmediateExecution = true;
+    item.fImmediateExecution = !bMarch;
     battle.Core().AddCommand(item, __FILE__, __LINE__);
 }
 

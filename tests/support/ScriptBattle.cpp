@@ -5,6 +5,7 @@
 #include "system/campaign/Objective.h"
 #include "system/core/LevelData.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/units/Hero.h"
 #include "system/foundation/files/KeyValueFile.h"
 #include "system/gamedata/MissionDesc.h"
 #include "system/forces/players/Player.h"
@@ -211,6 +212,9 @@ bool CScriptBattle::StartMission(const char* pszName)
         return false;
     m_pCore->GetTimeLog()->ResetAll(true);
     SetMainHero();
+    // The roster's hero comes to each battle whole, whatever the last one did to him.
+    if (CHero* pHero = m_missionManager.GetMainHero())
+        pHero->Revive();
     return true;
 }
 

@@ -40,10 +40,16 @@ public:
     void LoadLevel(const SLevelData& level, CMapData* pSetup) override;
     void UnloadLevel() override;
     void UseMapFile() { m_bMapFile = true; }
+    // The player's selection on the battle screen.
+    int GetSelectedFormCount() const override { return m_aSelected.GetCount(); }
+    CForm* GetSelectedForm(int nIndex) const override { return m_aSelected.GetAtOrNull(nIndex); }
+    void SelectForm(CForm* pForm) override { m_aSelected.Add(pForm); }
+    void ClearSelection() override { m_aSelected.RemoveAll(); }
 
 private:
     C_Halo& m_net;
     bool m_bMapFile = false;
+    AArray<CForm*> m_aSelected;
 };
 
 class CScriptBattle
@@ -97,6 +103,7 @@ public:
     DWORD GameTime() const;
     CMissionManager& MissionManager() { return m_missionManager; }
     CHeadlessScriptPresentation& Presentation();
+    CScriptBattleScreen& Screen() { return m_screen; }
 
     std::uint64_t Hash();
     std::vector<BYTE> Save();

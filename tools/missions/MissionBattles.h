@@ -5,6 +5,7 @@
 #include "tools/missions/MissionBattle.h"
 
 #define MISSION_BATTLES(X) \
+    X(Mission00) \
     X(Mission01)
 
 #define MISSION_BATTLE_DECLARATION(NAME) MissionData::SBattle Make##NAME##Battle();

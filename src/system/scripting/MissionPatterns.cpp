@@ -9,6 +9,7 @@
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Hero.h"
+#include "system/forces/units/Unit.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/stream/IndexRecords.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
@@ -27,6 +28,9 @@ namespace MissionScript
 {
 namespace
 {
+constexpr UINT ARCHER_UNIT_CLASS = 2;
+constexpr float MARKER_OFFSET_X = 100.0f;
+constexpr float MARKER_OFFSET_Y = 500.0f;
 
 void CloseMainObjective(int nState)
 {
@@ -103,6 +107,30 @@ VECTOR FindEscapePoint(const VECTOR& vFrom, int nAwayFromPlayer)
     if (CPlayer* pPlayer = GetPlayer(nAwayFromPlayer))
         aPlayers.Add(pPlayer);
     return FindFleePoint(vFrom, aPlayers, -1);
+}
+
+bool IsArcherForm(const CForm* pForm)
+{
+    const CUnit* pRepresentative = pForm ? pForm->GetRepresentativeUnit() : nullptr;
+    return pRepresentative && pRepresentative->m_Properties.m_nFightKind == ARCHER_UNIT_CLASS;
+}
+
+D3DXVECTOR2 MarkerAt(const CVictoryLocationBase* pLocation)
+{
+    VECTOR vPosition;
+    pLocation->GetPosition(vPosition);
+    return D3DXVECTOR2(vPosition.x + MARKER_OFFSET_X, vPosition.y + MARKER_OFFSET_Y);
+}
+
+bool OwnsAllVictoryLocations(int nPlayer)
+{
+    const CPlayer* pPlayer = GetPlayer(nPlayer);
+    if (!gpCore)
+        return false;
+    for (const CVictoryLocationBase* pLocation : gpCore->GetVictoryLocations())
+        if (!pLocation || !pPlayer || pLocation->GetOwner() != pPlayer)
+            return false;
+    return true;
 }
 
 void ShowMessage(int nText)

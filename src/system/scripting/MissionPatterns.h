@@ -51,6 +51,12 @@ void SetWinner(int nPlayer);
 bool IsVerdictGiven();
 // The player's AI when it is a level-0 AI; null otherwise.
 CLevel0AI* GetLevel0AI(int nPlayer);
+// A form of shooters: its units' class is 2.
+bool IsArcherForm(const CForm* pForm);
+// The victory location's position plus (100, 500), where the objective markers stand.
+D3DXVECTOR2 MarkerAt(const CVictoryLocationBase* pLocation);
+// True when the player owns every victory location of the core's list (also for none).
+bool OwnsAllVictoryLocations(int nPlayer);
 
 // The game clock's milliseconds; 0 without a clock.
 DWORD GetGameTime();

@@ -5,11 +5,6 @@
 
 #include "system/scripting/PendingScript.h"
 
-using CScriptMission00Loader = CPendingScript<SOTID_MISSION00_LOADER>;
-using CScriptMission00Win = CPendingScript<SOTID_MISSION00_WIN>;
-using CScriptMission00Skirmishers = CPendingScript<SOTID_MISSION00_SKIRMISHERS>;
-using CScriptMission00Recapturers = CPendingScript<SOTID_MISSION00_RECAPTURERS>;
-using CScriptMission00IndependentEventInfos = CPendingScript<SOTID_MISSION00_INDEPENDENT_EVENTINFOS>;
 using CScriptMission02Loader = CPendingScript<SOTID_MISSION02_LOADER>;
 using CScriptMission02PapalDelegation = CPendingScript<SOTID_MISSION02_PAPALDELEGATION>;
 using CScriptMission02PapalDelegationAttackers = CPendingScript<SOTID_MISSION02_PAPALDELEGATIONATTACKERS>;
