@@ -41,6 +41,7 @@ struct SMission09Options
     bool bAssassinLeader = true;
     bool bRobbers = true;
     bool bFatamids = true;
+    bool IsWhole() const { return bSheikh && bAssassinLeader && bRobbers && bFatamids; }
 };
 
 // The mission's battle on a field from -8000 to 8000: the Venetians (the human's forms 0 and 1)
@@ -49,6 +50,15 @@ struct SMission09Options
 // robbers (15 to 18) in the south, the sheikh and the assassin leader apart.
 void SetUpMission(CScriptBattle& battle, const SMission09Options& options = {})
 {
+    // The whole mission is the test battle of the data folder, which the mission-data tool
+    // writes from the same layout; the battles that lack a part are made here.
+    if (options.IsWhole())
+    {
+        ASSERT_TRUE(battle.StartMission("Mission09"));
+        ASSERT_NE(battle.MissionManager().GetMainHero(), nullptr);
+        ASSERT_NE(dynamic_cast<CLevel0AI*>(battle.Player(1)->GetAI()), nullptr);
+        return;
+    }
     battle.AddPlayer(false);
     battle.AddPlayer(true);
     battle.AddPlayer(true);

@@ -42,6 +42,7 @@ struct SMission11Options
     bool bCatapult = true;
     bool bLocation = true;
     bool bKillSpiesObjective = true;
+    bool IsWhole() const { return bComputerForms && bCatapult && bLocation && bKillSpiesObjective; }
 };
 
 // The mission's battle on a field from -8000 to 8000: the human's knights with the main hero in
@@ -51,6 +52,15 @@ struct SMission11Options
 // script places him.
 void SetUpMission(CScriptBattle& battle, const SMission11Options& options = {})
 {
+    // The whole mission is the test battle of the data folder, which the mission-data tool
+    // writes from the same layout; the battles that lack a part are made here.
+    if (options.IsWhole())
+    {
+        ASSERT_TRUE(battle.StartMission("Mission11"));
+        ASSERT_NE(battle.MissionManager().GetMainHero(), nullptr);
+        ASSERT_NE(dynamic_cast<CLevel0AI*>(battle.Player(1)->GetAI()), nullptr);
+        return;
+    }
     for (bool bComputer : {false, true, true, true})
         battle.AddPlayer(bComputer);
     SForm knights{"Knights", 8, -6000, -6000};

@@ -6,7 +6,9 @@
 
 #define MISSION_BATTLES(X) \
     X(Mission00) \
-    X(Mission01)
+    X(Mission01) \
+    X(Mission09) \
+    X(Mission11)
 
 #define MISSION_BATTLE_DECLARATION(NAME) MissionData::SBattle Make##NAME##Battle();
 MISSION_BATTLES(MISSION_BATTLE_DECLARATION)
