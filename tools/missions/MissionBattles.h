@@ -8,7 +8,8 @@
     X(Mission00) \
     X(Mission01) \
     X(Mission09) \
-    X(Mission11)
+    X(Mission11) \
+    X(Mission13)
 
 #define MISSION_BATTLE_DECLARATION(NAME) MissionData::SBattle Make##NAME##Battle();
 MISSION_BATTLES(MISSION_BATTLE_DECLARATION)
