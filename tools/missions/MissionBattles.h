@@ -9,6 +9,7 @@
     X(Mission01) \
     X(Mission09) \
     X(Mission11) \
+    X(Mission12) \
     X(Mission13)
 
 #define MISSION_BATTLE_DECLARATION(NAME) MissionData::SBattle Make##NAME##Battle();

@@ -44,6 +44,10 @@ public:
     int GetNextSeregId() { return m_nNextSeregId++; }
     // The army's index in the tactic's army list; -1 without a tactic or when it is not there.
     int GetSeregIndex(const CAISeregBase* pSereg) const;
+    // The identifiers of the tactic's armies, in list order, and of the first guard army of the
+    // victory location; empty and -1 while the tactic lists no armies.
+    AArray<int> GetSeregIds() const;
+    int GetGuardSeregIdOfVL(int nVL) const;
 
     CBattleAIFightCommander* GetFightCommander() const { return m_pFightCommander; }
     CBattleAITacticBase* GetTactic() const { return m_pTactic; }

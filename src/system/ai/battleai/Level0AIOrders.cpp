@@ -14,6 +14,16 @@ int CLevel0AI::GetSeregIndex(const CAISeregBase* pSereg) const
     return m_pTactic ? m_pTactic->GetSeregIndex(pSereg) : -1;
 }
 
+AArray<int> CLevel0AI::GetSeregIds() const
+{
+    return AArray<int>();
+}
+
+int CLevel0AI::GetGuardSeregIdOfVL(int) const
+{
+    return -1;
+}
+
 bool CLevel0AI::Shutdown()
 {
     Log("AI is shutting down...");
