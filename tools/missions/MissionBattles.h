@@ -8,6 +8,7 @@
     X(Mission00) \
     X(Mission01) \
     X(Mission09) \
+    X(Mission10) \
     X(Mission11) \
     X(Mission12) \
     X(Mission13)
