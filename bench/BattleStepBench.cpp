@@ -66,12 +66,13 @@ int CountStanding(CCore& core)
     return nStanding;
 }
 
-// A battle core on a flat net with two sides of the planned forms in a line each, the lines
-// flGap apart, every form ordered through the queue to attack the form across from it.
-class CBenchBattle
+// What every battle of these benchmarks sets up alike: the game clock stepped by hand, the
+// constants and rule tables, the game shell and the core, with the process-wide pointers to
+// them set for the battle's life and cleared after it.
+class CBenchWorld
 {
 public:
-    CBenchBattle(const std::vector<SFormPlan>& aPlan, float flGap)
+    explicit CBenchWorld(ICoreFrameServices& screen)
     {
         gpConstArray = &m_constants;
         BuildRuleTables();
@@ -80,7 +81,44 @@ public:
         m_shell.SetFrameTime(FRAME_MS);
         m_pCore = std::make_unique<CCore>();
         gpCore = m_pCore.get();
-        gpCoreFrameServices = &m_screen;
+        gpCoreFrameServices = &screen;
+    }
+
+    ~CBenchWorld()
+    {
+        m_pCore.reset();
+        gpCore = nullptr;
+        gpCoreFrameServices = nullptr;
+        gpGameShell = nullptr;
+        gpConstArray = nullptr;
+    }
+
+    CBenchWorld(const CBenchWorld&) = delete;
+    CBenchWorld& operator=(const CBenchWorld&) = delete;
+
+    CCore& Core() const { return *m_pCore; }
+    bool Step()
+    {
+        m_clock.AdvanceMilliseconds(FRAME_MS);
+        return m_pCore->RunOneFrame(FRAME_MS);
+    }
+    unsigned GameTimeMs() const { return m_pCore->GetTimeLog()->GetGameTime(); }
+
+private:
+    CManualClock m_clock;
+    CSystemClockScope m_clockScope{m_clock};
+    CConstArray m_constants;
+    CGameShell m_shell;
+    std::unique_ptr<CCore> m_pCore;
+};
+
+// A battle core on a flat net with two sides of the planned forms in a line each, the lines
+// flGap apart, every form ordered through the queue to attack the form across from it.
+class CBenchBattle
+{
+public:
+    CBenchBattle(const std::vector<SFormPlan>& aPlan, float flGap)
+    {
         const float flWidth = 300.0f * static_cast<float>(aPlan.size()) + 1000.0f;
         const float flDepth = flGap + 2000.0f;
         MakeRegularNet(m_net, static_cast<int>(flWidth / NET_SPACING) + 1, static_cast<int>(flDepth / NET_SPACING) + 1,
@@ -118,37 +156,22 @@ public:
             }
     }
 
-    ~CBenchBattle()
-    {
-        m_pCore->SetBattleNet(nullptr);
-        m_pCore.reset();
-        gpCore = nullptr;
-        gpCoreFrameServices = nullptr;
-        gpGameShell = nullptr;
-        gpConstArray = nullptr;
-    }
+    ~CBenchBattle() { m_pCore->SetBattleNet(nullptr); }
 
     CBenchBattle(const CBenchBattle&) = delete;
     CBenchBattle& operator=(const CBenchBattle&) = delete;
 
-    bool Step()
-    {
-        m_clock.AdvanceMilliseconds(FRAME_MS);
-        return m_pCore->RunOneFrame(FRAME_MS);
-    }
+    bool Step() { return m_world.Step(); }
     bool IsWon() const { return m_pCore->GetGameState() == CCore::GS_PLAYERSONLY; }
-    unsigned GameTimeMs() const { return m_pCore->GetTimeLog()->GetGameTime(); }
+    unsigned GameTimeMs() const { return m_world.GameTimeMs(); }
     int Soldiers() const { return m_nSoldiers; }
     int Standing() const { return CountStanding(*m_pCore); }
 
 private:
-    CManualClock m_clock;
-    CSystemClockScope m_clockScope{m_clock};
-    CConstArray m_constants;
-    CGameShell m_shell;
     CBattleScreen m_screen;
     C_Halo m_net;
-    std::unique_ptr<CCore> m_pCore;
+    CBenchWorld m_world{m_screen};
+    CCore* m_pCore = &m_world.Core();
     int m_nSoldiers = 0;
 };
 
@@ -254,15 +277,14 @@ private:
     C_Halo m_net;
 };
 
-// The reference battle of the data folder, set up as a level and fought with the orders of its
-// system replay.
-class CReferenceBattle
+// The reference battle's files in a folder of the process's own, made the working folder before
+// the core exists: the battle's logs go there, and a benchmark run beside it reads files of its
+// own.
+class CReferenceFolder
 {
 public:
-    explicit CReferenceBattle(const std::string& sName)
+    explicit CReferenceFolder(const std::string& sName)
     {
-        // In a folder of the process's own, with the battle's files as the data folder holds
-        // them: the battle's logs go there, and a benchmark run beside it reads files of its own.
         const std::filesystem::path data(VARANDELS_DATA_DIR);
         const std::filesystem::path work =
             std::filesystem::temp_directory_path() / ("varandels-reference-battle-" + std::to_string(getpid()));
@@ -273,14 +295,16 @@ public:
         std::filesystem::copy_file(data / "MAPS" / (sName + ".cfg"), work / "MAPS" / (sName + ".cfg"),
                                    std::filesystem::copy_options::overwrite_existing);
         std::filesystem::current_path(work);
-        gpConstArray = &m_constants;
-        BuildRuleTables();
-        CRandomGenerator::GetInstance().Restart();
-        gpGameShell = &m_shell;
-        m_shell.SetFrameTime(FRAME_MS);
-        m_pCore = std::make_unique<CCore>();
-        gpCore = m_pCore.get();
-        gpCoreFrameServices = &m_screen;
+    }
+};
+
+// The reference battle of the data folder, set up as a level and fought with the orders of its
+// system replay.
+class CReferenceBattle
+{
+public:
+    explicit CReferenceBattle(const std::string& sName) : m_folder(sName)
+    {
         m_nReplayFlags = gReplayFlags;
         gReplayFlags = REPLAY_PLAY_SYSTEM;
         m_bSetUp = m_setup.LoadBattleMapSetup(("MAPS/" + sName + ".cfg").c_str());
@@ -295,23 +319,14 @@ public:
     ~CReferenceBattle()
     {
         m_screen.UnloadLevel();
-        m_pCore.reset();
         gReplayFlags = m_nReplayFlags;
-        gpCore = nullptr;
-        gpCoreFrameServices = nullptr;
-        gpGameShell = nullptr;
-        gpConstArray = nullptr;
     }
 
     CReferenceBattle(const CReferenceBattle&) = delete;
     CReferenceBattle& operator=(const CReferenceBattle&) = delete;
 
     bool IsSetUp() const { return m_bSetUp; }
-    bool Step()
-    {
-        m_clock.AdvanceMilliseconds(FRAME_MS);
-        return m_pCore->RunOneFrame(FRAME_MS);
-    }
+    bool Step() { return m_world.Step(); }
     // Won: the core declared a winner, or one side has no soldier left in a form that is
     // neither destroyed nor routed. The core declares one only when a player's won flag is set,
     // which no rule of a battle without mission scripts does.
@@ -324,7 +339,7 @@ public:
                 return true;
         return false;
     }
-    unsigned GameTimeMs() const { return m_pCore->GetTimeLog()->GetGameTime(); }
+    unsigned GameTimeMs() const { return m_world.GameTimeMs(); }
     int Soldiers() const { return m_nSoldiers; }
     int Standing() const { return CountStanding(*m_pCore); }
     std::uint64_t StateHash()
@@ -347,13 +362,11 @@ private:
         return nSoldiers;
     }
 
-    CManualClock m_clock;
-    CSystemClockScope m_clockScope{m_clock};
-    CConstArray m_constants;
-    CGameShell m_shell;
+    CReferenceFolder m_folder;
     CReferenceScreen m_screen;
     CMapData m_setup;
-    std::unique_ptr<CCore> m_pCore;
+    CBenchWorld m_world{m_screen};
+    CCore* m_pCore = &m_world.Core();
     BYTE m_nReplayFlags = 0;
     bool m_bSetUp = false;
     int m_nSoldiers = 0;

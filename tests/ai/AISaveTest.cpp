@@ -274,8 +274,9 @@ TEST_F(AISaveTest, BrokenRecordsFailWithTheClassesTexts)
 
 TEST_F(AISaveTest, AStoredTacticOrFightThatCannotBeReadFailsTheLoad)
 {
-    // The record of a save with a tactic, and one with a fight: no class can read them yet, and
-    // neither has a stored length to skip it by.
+    // The record of a save with a tactic, and one that claims a fight where none is stored: no
+    // class can read the tactic yet, the fight reads past its data, and neither has a stored
+    // length to skip it by.
     std::vector<BYTE> aGood = OldRecord(CCore::SAVE_VERSION);
     CLevel0AI stored(m_pComputer);
     ASSERT_EQ(LoadRecord(stored, aGood, CCore::SAVE_VERSION), CString("no failure"));
@@ -294,7 +295,7 @@ TEST_F(AISaveTest, AStoredTacticOrFightThatCannotBeReadFailsTheLoad)
     aFight[nAt + 4] = 1; // one fight
     CLevel0AI withFightAI(m_pComputer);
     const CString sFight = LoadRecord(withFightAI, aFight, CCore::SAVE_VERSION);
-    EXPECT_EQ(std::string(sFight.GetString()).rfind("BattleAIFightCommander::", 0), 0u) << sFight.GetString();
+    EXPECT_EQ(std::string(sFight.GetString()).rfind("BattleAIFight::", 0), 0u) << sFight.GetString();
 }
 
 TEST_F(AISaveTest, ATruncatedAIRecordFailsTheBattleLoad)

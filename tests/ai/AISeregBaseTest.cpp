@@ -325,14 +325,18 @@ TEST_F(AISeregBaseTest, OlderRecordsLoadAtEveryGate)
         {1, false, -1, 0, false, false},  {2, false, -1, 0, false, false}, {3, true, -1, 0, false, false},
         {5, true, -1, 0, false, false},   {6, true, 225, 0, false, false}, {8, true, 225, 2, false, false},
         {9, true, 225, 2, false, false},  {123, true, 225, 2, false, false}, {124, true, 225, 2, true, false},
-        {170, true, 225, 2, true, false}, {171, true, 225, 2, true, true}, {CCore::SAVE_VERSION, true, 225, 2, true, true},
+        {170, true, 225, 2, true, false}, {171, true, 225, 2, true, true}, {186, true, 225, 2, true, true},
+        {187, true, 225, 2, true, true},  {CCore::SAVE_VERSION, true, 225, 2, true, true},
     };
+    // Stamps on game time came with version 187; an older save's wall-clock stamp becomes now.
+    CTimeLog& clock = *m_battle.Core().GetTimeLog();
+    clock.Refresh(1234 - clock.GetGameTime());
     for (const auto& c : cases)
     {
         CTestAISereg army(44, m_pAI);
         ASSERT_EQ(Load(army, ArmyRecord(c.nVersion, false), c.nVersion), CString("no failure")) << c.nVersion;
         EXPECT_EQ(army.GetID(), 61) << c.nVersion;
-        EXPECT_EQ(army.GetLastUpdate(), 700u) << c.nVersion;
+        EXPECT_EQ(army.GetLastUpdate(), c.nVersion >= 187 ? 700u : 1234u) << c.nVersion;
         EXPECT_EQ(army.GetPosition(), VECTOR(1000.0f, 2000.0f, 0.0f)) << c.nVersion;
         EXPECT_EQ(army.GetImportance(), 8) << c.nVersion;
         EXPECT_TRUE(army.IsIdle()) << c.nVersion;

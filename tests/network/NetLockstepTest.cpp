@@ -8,8 +8,10 @@
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
 #include "system/scripting/ScriptingUtil.h"
+#include "tests/support/ArmyStepAI.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestAISereg.h"
 
 #include <gtest/gtest.h>
 
@@ -314,7 +316,7 @@ TEST_F(NetLockstep, TheClientGivesUpAfterItsRetries)
 }
 
 // An order of the client's own first form for a later frame, changed by edit before it goes.
-void SendOwnOrder(CNetSide& client, const std::function<void(CCommandItem&)>& edit)
+void SendOwnOrder(CNetSide& client, const std::function<void(CCommandItem&)>& edit, int nFrame = 1000)
 {
     CNPSendCommand packet;
     CCommandItem item;
@@ -323,7 +325,7 @@ void SendOwnOrder(CNetSide& client, const std::function<void(CCommandItem&)>& ed
     item.cmdType = CT_FORMMOVE;
     edit(item);
     packet.SetItem(item);
-    packet.SetFrame(1000);
+    packet.SetFrame(nFrame);
     packet.Send();
 }
 
@@ -338,35 +340,28 @@ TEST_F(NetLockstep, LateOrForgedOrdersCloseTheConnection)
     const SCase aCases[] = {
         {"late", "Tul keson erkezett csomag.",
          [](CNetSide& client) {
-             CNPSendCommand packet;
-             CCommandItem item;
-             item.pPlayer = client.Core().GetPlayer(1);
-             item.cmdType = CT_FORMSTOP;
-             packet.SetItem(item);
-             packet.SetFrame(2); // the host has passed it
-             packet.Send();
+             SendOwnOrder(
+                 client,
+                 [](CCommandItem& item) {
+                     item.pSourceForm = nullptr;
+                     item.cmdType = CT_FORMSTOP;
+                 },
+                 2); // the host has passed it
          }},
         {"another side's player", "it orders another side's player",
          [](CNetSide& client) {
-             CNPSendCommand packet;
-             CCommandItem item;
-             item.pPlayer = client.Core().GetPlayer(0);
-             item.pSourceForm = client.Core().GetPlayer(0)->GetForm(1);
-             item.cmdType = CT_FORMSTOP;
-             packet.SetItem(item);
-             packet.SetFrame(1000);
-             packet.Send();
+             SendOwnOrder(client, [&client](CCommandItem& item) {
+                 item.pPlayer = client.Core().GetPlayer(0);
+                 item.pSourceForm = client.Core().GetPlayer(0)->GetForm(1);
+                 item.cmdType = CT_FORMSTOP;
+             });
          }},
         {"another side's form", "its form is not its player's",
          [](CNetSide& client) {
-             CNPSendCommand packet;
-             CCommandItem item;
-             item.pPlayer = client.Core().GetPlayer(1);
-             item.pSourceForm = client.Core().GetPlayer(2)->GetForm(0);
-             item.cmdType = CT_FORMSTOP;
-             packet.SetItem(item);
-             packet.SetFrame(1000);
-             packet.Send();
+             SendOwnOrder(client, [&client](CCommandItem& item) {
+                 item.pSourceForm = client.Core().GetPlayer(2)->GetForm(0);
+                 item.cmdType = CT_FORMSTOP;
+             });
          }},
         {"unknown command type", "its command type is unknown",
          [](CNetSide& client) { SendOwnOrder(client, [](CCommandItem& item) { item.cmdType = CT_COUNT; }); }},
@@ -570,6 +565,46 @@ TEST_F(NetLockstep, ScriptOrdersAreMadeOnBothSidesAndNeverSent)
         EXPECT_GE(CountOf(m_pHost->m_calls, pszWho), 2) << pszWho;
         EXPECT_EQ(CountOf(m_pHost->m_calls, pszWho), CountOf(m_pClient->m_calls, pszWho)) << pszWho;
     }
+    EXPECT_EQ(m_pHost->m_calls, m_pClient->m_calls);
+    EXPECT_EQ(m_pHost->StateHash(), m_pClient->StateHash());
+}
+
+// Both sides run the computer player's AI in the same steps: its armies' orders are queued at
+// the core like a player's, yet none is sent, and each side carries out its own in the same
+// frames.
+TEST_F(NetLockstep, AIOrdersAreMadeOnBothSidesAndNeverSent)
+{
+    Connect();
+    StartBattle();
+    for (CNetSide* pSide : {m_pHost.get(), m_pClient.get()})
+        pSide->As([&] {
+            CPlayer* pComputer = pSide->Core().GetPlayer(2);
+            auto* pAI = new CArmyStepAI(pComputer);
+            pComputer->SetAI(pAI);
+            auto* pArmy = pAI->AddSereg(std::make_unique<CTestAISereg>(pAI->GetNextSeregId(), pAI));
+            // Each time it thinks the army takes the player's forms back and stops them all.
+            pArmy->m_step = [pComputer](CTestAISereg& army) {
+                if (army.GetFormCount() == 0)
+                    army.AddForms(pComputer->GetForms());
+                army.HaltImmediately();
+            };
+        });
+    const size_t nLogBefore = Log().size();
+    for (int i = 0; i < BATTLE_FRAMES; ++i)
+    {
+        HostStep(true);
+        ClientStep();
+    }
+    ASSERT_TRUE(PollUntil([this] { HostStep(false); ClientStep(); }, [this] {
+        return m_pClient->Core().GetFrameCounter() == m_pHost->Core().GetFrameCounter();
+    }));
+    const std::string sLog = Log().substr(nLogBefore);
+    EXPECT_NE(sLog.find("called Halt immidiately command"), std::string::npos);
+    EXPECT_EQ(sLog.find("Uj parancs elkuldve."), std::string::npos);
+    EXPECT_EQ(sLog.find("Uj parancs fogadva."), std::string::npos);
+    const char* const pszStop = "P2.ExecuteCommand CT_FORMSTOP";
+    EXPECT_GE(CountOf(m_pHost->m_calls, pszStop), 3);
+    EXPECT_EQ(CountOf(m_pHost->m_calls, pszStop), CountOf(m_pClient->m_calls, pszStop));
     EXPECT_EQ(m_pHost->m_calls, m_pClient->m_calls);
     EXPECT_EQ(m_pHost->StateHash(), m_pClient->StateHash());
 }

@@ -4,7 +4,9 @@
 
 #include "system/core/Core.h"
 
+#include "system/ai/battleai/BattleAIFightCommander.h"
 #include "system/ai/battleai/Level0AI.h"
+#include "system/core/SimulationOrderScope.h"
 #include "system/forces/players/Player.h"
 #include "system/gamedata/MapData.h"
 
@@ -45,7 +47,12 @@ void CCore::RelinkPlayerAI(int nPlayer)
             pLevel0->SetControlledForms(GetFormsByIndex(pLevel0->GetControlledFormIndices()));
         pAI->RelinkPlayer(pPlayer);
         if (pLevel0)
+        {
             pLevel0->RefreshAfterLoad();
+            // The fights' first update after the load gives its orders as the AI step does.
+            const CSimulationOrderScope scope;
+            pLevel0->GetFightCommander()->RelinkFights();
+        }
     }
     catch (...)
     {

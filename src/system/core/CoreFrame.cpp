@@ -3,12 +3,15 @@
 // computes the same battle.
 
 #include "system/core/Core.h"
+
+#include "system/core/SimulationOrderScope.h"
 #include "system/core/CoreShared.h"
 #include "system/forces/combat/StoneShotManager.h"
 
 #include "system/ai/battleai/MissionAI.h"
 #include "system/core/CoreFrameServices.h"
 #include "system/core/GameShell.h"
+#include "system/core/SimulationOrderScope.h"
 #include "system/core/network/NetBase.h"
 #include "system/core/network/NetPackets.h"
 #include "system/forces/forms/Form.h"
@@ -321,6 +324,9 @@ void CCore::RunAIJob()
 {
     if (!m_bAIEnabled || CurrentCoreType() != ICoreFrameServices::CORE_TYPE_BATTLE)
         return;
+    // Every peer runs the same AI in the same step: its orders are made on both sides, so they
+    // are queued without being sent.
+    const CSimulationOrderScope scope;
     for (CPlayer* pPlayer : m_aPlayers)
         if (CMissionAI* pAI = pPlayer->GetAI())
             pAI->Do();

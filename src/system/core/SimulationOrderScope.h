@@ -1,7 +1,8 @@
 #pragma once
 // CSimulationOrderScope: while one lives, the orders queued are the simulation's own (the
-// scripts make them): every peer of a network game makes the same ones in the same step, so
-// the core queues them without sending them. Scopes nest; the game thread alone uses them.
+// scripts and the battle AI make them): every peer of a network game makes the same ones in the
+// same step, so the core queues them without sending them. Scopes nest; the game thread alone
+// uses them.
 
 class CSimulationOrderScope
 {

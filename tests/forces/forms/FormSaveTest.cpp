@@ -198,6 +198,15 @@ TEST_F(FormSaveTest, BrokenSavesFailWithTheirTexts)
         EXPECT_EQ(sText.Left(6), CString("Form::")) << nType;
         EXPECT_NE(sText.Find("(FormIndex: 4)"), -1) << sText.GetString();
     }
+    // A form index no battle gives (negative, or far past any player's forms) fails the load of
+    // the simple members: the form's timers are staggered by it.
+    for (int nIndex : {-1, (1 << 16) + 1, 2130706426})
+    {
+        std::vector<BYTE> aBad = mutate([&](CForm& form) { form.SetIndex(nIndex); });
+        EXPECT_EQ(LoadFailure(*PlayerA()->CreateForm(), aBad).Left(6), CString("Form::")) << nIndex;
+    }
+    EXPECT_EQ(LoadFailure(*PlayerA()->CreateForm(), mutate([](CForm& form) { form.SetIndex(1 << 16); })),
+              CString("no failure"));
     // A slot index past the formation's slots fails the load.
     std::vector<BYTE> aBadSlot = mutate([](CForm& form) { form.GetUnit(1)->SetSlotIndex(48); });
     EXPECT_NE(LoadFailure(*PlayerA()->CreateForm(), aBadSlot).Find("(FormIndex: 4)"), -1);

@@ -1,5 +1,6 @@
 #include "system/ai/armies/AISeregBase.h"
 
+#include "system/ai/battleai/BattleAIFightCommander.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/ai/battleai/SeregTest.h"
 #include "system/battlenet/Halo.h"
@@ -39,6 +40,15 @@ constexpr int LINE_SECOND_MARKER_AFTER_UINT = 2085;
 constexpr int LINE_SECOND_MARKER = 2089;
 constexpr int LINE_THIRD_MARKER = 2132;
 constexpr int LINE_CLOSING_MARKER = 2167;
+
+// Below this a need counts as none.
+constexpr float NO_NEED = 0.1f;
+
+// The AI thinks on game time, so that every run, replay and peer thinks at the same moments.
+DWORD GameNow()
+{
+    return ai_save::CurrentGameTime();
+}
 
 bool IsLiving(const CForm* pForm)
 {
@@ -131,9 +141,7 @@ void CAISeregBase::Reset()
 
 bool CAISeregBase::IsActive() const
 {
-    const CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
-    const DWORD dwNow = pClock ? pClock->GetGameTime() : 0;
-    const DWORD dwElapsed = dwNow - m_dwLastUpdate;
+    const DWORD dwElapsed = GameNow() - m_dwLastUpdate;
     DWORD dwLimit = static_cast<DWORD>(GetRefreshTime());
     if (m_bRetreating)
         dwLimit *= static_cast<DWORD>(m_nRetreatRefreshMultiplier);
@@ -152,6 +160,98 @@ void CAISeregBase::SetImportance(int nImportance)
     GetForms(aForms);
     for (CForm* pForm : aForms)
         pForm->SetImportance(nImportance);
+}
+
+CBattleAIFightCommander* CAISeregBase::GetFightCommander() const
+{
+    return m_pAI ? m_pAI->GetFightCommander() : nullptr;
+}
+
+void CAISeregBase::LogSereg(const CString& sText) const
+{
+    if (m_pAI)
+        m_pAI->LogSereg(m_nID, sText);
+}
+
+// The per-step update and its retreat machine
+
+void CAISeregBase::Update()
+{
+    if (m_bMarkedForDeletion || !IsActive())
+        return;
+    m_dwLastUpdate = GameNow();
+    RemoveDeadForms();
+    UpdatePosition();
+    if (CastSpells())
+        return;
+    if (m_bRetreatRequested && m_RetreatTarget.eKind != AI_RETREAT_TARGET_NONE)
+    {
+        StartRetreatMove();
+        return;
+    }
+    if (m_bRetreating)
+    {
+        StepRetreat();
+        return;
+    }
+    if (m_bIdle && m_nFightID < 0 && !m_pSupported)
+    {
+        if (CheckFight())
+            Fight();
+        return;
+    }
+    StepState();
+}
+
+void CAISeregBase::StepRetreat()
+{
+    if (HasFight())
+    {
+        LogSereg("stops retreating, it rather fights");
+        m_bRetreating = false;
+        return;
+    }
+    if (!IsEnemyNear(gpConstArray->GetInt(BATTLEAI_ARRIVETIME_SHORT), true))
+    {
+        LogSereg("has shaked down enemy");
+        m_bRetreating = false;
+        Reset();
+        return;
+    }
+    if (HasReachedTarget())
+    {
+        LogSereg("has reached retreat target");
+        m_bRetreating = false;
+        m_fNeed = ComputeNeed();
+        if (m_fNeed < NO_NEED)
+            m_bIdle = true;
+        return;
+    }
+    if (m_RetreatTarget.eKind != AI_RETREAT_TARGET_NONE && m_RetreatTarget.bPending)
+        StartRetreatMove();
+}
+
+// Sends the army to the retreat target, running and in the formations it chooses.
+void CAISeregBase::StartRetreatMove()
+{
+    m_RetreatTarget.bPending = false;
+    MoveToPos(m_RetreatTarget.pCell, true, true);
+    m_bRetreatRequested = false;
+    m_bRetreating = true;
+    m_bIdle = false;
+}
+
+bool CAISeregBase::HasFight()
+{
+    if (m_nFightID >= 0)
+        return true;
+    if (!IsAnyFormShooting())
+        return false;
+    CBattleAIFightCommander* pCommander = GetFightCommander();
+    if (!pCommander)
+        return false;
+    m_nFightID = pCommander->StartFight(this);
+    return m_nFightID >= 0;
 }
 
 // Forms
@@ -352,11 +452,6 @@ float CAISeregBase::GetDistanceSqToVL(int nVL) const
     return DistanceSq2D(m_vPosition, vLocation);
 }
 
-CAISeregBase* CreateSeregByKind(CLevel0AI*, int)
-{
-    return nullptr;
-}
-
 // Persistence
 
 void CAISeregBase::Serialize(CSLBuffer& buffer)
@@ -421,7 +516,7 @@ void CAISeregBase::Load(CSLBuffer& buffer)
     Require(buffer.GetInt(m_nID), __LINE__);
     UINT nLastUpdate = 0;
     Require(buffer.GetUInt(nLastUpdate), __LINE__);
-    m_dwLastUpdate = nLastUpdate;
+    m_dwLastUpdate = ai_save::LoadedStamp(nVersion, nLastUpdate);
     Require(buffer.GetBlock(&m_vPosition, sizeof(VECTOR)), __LINE__);
     Require(buffer.GetBool(m_bReserved), __LINE__);
     if (nVersion < VERSION_NO_EXTRA_FLOAT)

@@ -4,7 +4,8 @@
 // the army it supports and to its supporters, its retreat request and target, its importance
 // and need, and the fights it takes part in or must keep out of. Each kind of army adds its own
 // state machine; the base is never made alone. It thinks at most once per refresh time of
-// game time.
+// game time, and acts on the battle only through ordinary command items queued at the core, so
+// that replays and peers execute the same orders.
 
 #include "platform/mfc/String.h"
 #include "system/ai/armies/RetreatTarget.h"
@@ -14,6 +15,8 @@
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
 class CArmy;
+class CBattleAIFightCommander;
+class CCommandItem;
 class CForm;
 class CLevel0AI;
 
@@ -66,8 +69,65 @@ public:
     bool IsAllDeadOrRouted() const;
     CArmy* GetArmy() const { return m_pArmy; }
     void SetArmy(CArmy* pArmy) { m_pArmy = pArmy; }
+    const AArray<CForm*>& GetLooseForms() const { return m_aForms; }
     // Every form of the CArmy becomes a loose form and the CArmy is let go.
     void BreakUpArmy();
+
+    // One AI step: the throttle, spells, the retreat machine, then the kind's state step.
+    void Update();
+    // In a fight, or put into one now when some form is shooting.
+    bool HasFight();
+
+    // Orders: command items for the current frame.
+    void MoveToPos(MovementVertex* pCell, bool bRunning, bool bChooseFormations);
+    void AttackToPos(MovementVertex* pCell, bool bRunning, bool bChooseFormations);
+    // One move per loose form to its own point, after the CArmy is dissolved; false (and no
+    // order) with fewer points than forms.
+    bool MoveToPosBreakUpArmies(const AArray<VECTOR>& aPoints, bool bRunning);
+    void Halt();
+    void HaltImmediately();
+    void RotateSeregTo(const VECTOR& vPoint);
+    void MoveFormAlongRoute(CForm* pForm, MovementVertex* pCell, bool bRunning);
+    void SetBestFormations();
+    // Fire at will on every form; ranged forms of the CArmy only when forced.
+    void SetFormsFlag14(bool bValue, bool bForce);
+    void SetFormsHold(bool bValue);
+    // True when a hero of the army cast a spell.
+    bool CastSpells();
+
+    // Assessments: strength, need, arrival and the enemy near the army. None changes the battle.
+    int GetArriveTime() const;
+    int GetComposition() const;
+    float GetStrength(bool bMelee, bool bRanged) const;
+    float GetStrengthAgainst(bool bMelee, bool bRanged, int nEnemyComposition) const;
+    float GetStrengthRatio(bool bNear, bool bDoubled, bool bMelee, bool bRanged) const;
+    float ComputeNeed() const;
+    float GetVLDefenseNeed(int nVL) const;
+    bool CanLeaveVL(int nVL) const;
+    bool IsDivide4FightAppropriate(float fRatio1, float fRatio2, float fRatio3, int nFormCount) const;
+    bool CanEnemyReachForm(CForm* pForm, int nTime, bool bWithRange) const;
+    bool IsEnemyNear(int nTime, bool bWithRange) const;
+    bool IsEnemyWithinMarch(int nTime) const;
+    void GetEnemyFormsInReach(bool bDoubled, AArray<CForm*>& aForms) const;
+    MovementVertex* GetNearestEnemySeregTestCell() const;
+    MovementVertex* GetNearestEnemyFormCell() const;
+    bool HasReachedTarget();
+    bool IsMostlyIdle() const;
+    bool AreAllFormsIdle() const;
+    bool IsMoving() const;
+    bool IsAnyFormShooting() const;
+    bool IsAnyFormInMelee() const;
+    bool IsAnyFormUnderAttack(bool bByArchers) const;
+    bool IsMainSereg() const;
+    AArray<CForm*> GetShooterForms() const;
+    AArray<CForm*> GetNonShooterForms() const;
+    int GetMaxFormRadius(bool bNarrowFormation) const;
+    int GetCurrentRadius() const;
+    float GetMeanSpeed() const;
+    int GetEndurancePercent() const;
+    int GetMeanEndurance() const;
+    int GetMeanMaxEndurance() const;
+    CString GetFormIdsText() const;
 
     // Links and requests
     void SetSupportedSereg(CAISeregBase* pSupported);
@@ -112,6 +172,10 @@ public:
 
 protected:
     CLevel0AI* GetAI() const { return m_pAI; }
+    CBattleAIFightCommander* GetFightCommander() const;
+    void SetFightID(int nFightId) { m_nFightID = nFightId; }
+    void SetIdle(bool bIdle) { m_bIdle = bIdle; }
+    void LogSereg(const CString& sText) const;
 
     // The running fields a kind's update reads and writes.
     DWORD m_dwLastUpdate = 0;
@@ -121,6 +185,12 @@ protected:
 
 private:
     void Initialise();
+    void StepRetreat();
+    void StartRetreatMove();
+    // Queues one item with this file's source path and the line.
+    void Queue(const CCommandItem& item, int nLine) const;
+    CCommandItem NewOrder() const;
+    void MoveOrAttack(MovementVertex* pCell, bool bRunning, bool bChooseFormations, bool bAttack);
     void Store(CSLBuffer& buffer);
     void Load(CSLBuffer& buffer);
     void LoadRetreatTarget(CSLBuffer& buffer);
@@ -151,5 +221,23 @@ private:
     AArray<int> m_aIgnoredFights;
 };
 
+// The kind codes the saves store with each army.
+enum ESeregKind
+{
+    SEREG_KIND_FAST_ARCHER = 0,
+    SEREG_KIND_ATTACKING = 1,
+    SEREG_KIND_VL_ATTACKING = 2,
+    SEREG_KIND_GUARD = 3,
+    SEREG_KIND_STANDBY = 4,
+    SEREG_KIND_OTHER = 5,
+};
+
+// The saved kind code of the army: its most derived kind, 5 for any other class.
+int GetSeregKind(const CAISeregBase* pSereg);
 // A new army of the saved kind code for the AI; null for a code without a class.
 CAISeregBase* CreateSeregByKind(CLevel0AI* pAI, int nKind);
+// An army in its tactic's save: its kind code (unsigned), then the army. Loading makes it with
+// CreateSeregByKind; a code without a class cannot be skipped (the record's length is not
+// stored), so it throws the line as an integer, which fails the enclosing record's load.
+void StoreSereg(CSLBuffer& buffer, CAISeregBase& sereg);
+CAISeregBase* LoadSereg(CSLBuffer& buffer, CLevel0AI* pAI);

@@ -30,6 +30,9 @@ constexpr int VERSION_VISIBILITY_TIMER = 136;
 constexpr int VERSION_BATTLE_CRY_TIMER = 137;
 constexpr int VERSION_LABEL = 147;
 constexpr int VERSION_SAVED_FORMATION_B = 176;
+// A player's forms are numbered as they are added, so no battle comes near this; a larger or
+// negative index is a forged save (the form's timers are staggered by it).
+constexpr int MAX_FORM_INDEX = 1 << 16;
 constexpr int VERSION_EXTRA_BOOL = 181;
 constexpr int OLD_CHARGER_SLOTS = 30;
 
@@ -176,6 +179,8 @@ void CForm::SerializeSimpleMembers(CSLBuffer& buffer)
         io.UIntAsInt(m_bCampBreakPending);
         io.Bool(m_bHasHero);
         io.Int(m_nIndex);
+        if (!io.Storing() && (m_nIndex < 0 || m_nIndex > MAX_FORM_INDEX))
+            throw static_cast<int>(__LINE__);
         io.UIntAsInt(m_nOutcome);
         io.Int(m_nLivingUnits);
         io.Bool(m_bAuxFlag);

@@ -49,12 +49,14 @@ CPlayer::CPlayer()
 
 CPlayer::~CPlayer()
 {
+    // Nothing else frees the AI object at the end of a battle; it goes first, while the forms
+    // and armies its AI armies let go of still exist.
+    delete m_pAI;
+    m_pAI = nullptr;
     // The spells end while the player's forms they may refer to still exist.
     ClearMagic();
     DeleteAllArmies();
     DeleteAllForms();
-    // Nothing else frees the AI object at the end of a battle.
-    delete m_pAI;
 }
 
 // Forms

@@ -32,6 +32,8 @@ public:
     virtual int GetSeregIndex(const CAISeregBase* pSereg) const = 0;
     virtual CString GetSeregText(int i) const = 0;
     virtual CString GetVLPlanText() const = 0;
+    // An enemy form joined the fight: no army keeps ignoring it.
+    virtual void RemoveFightFromSeregs(int nFightId) = 0;
 };
 
 // A new tactic of the kind for the AI; null for a kind without a tactic.
