@@ -1,12 +1,11 @@
 #include "system/scripting/scripts/mission09/Mission09AssassinLeader.h"
 
+#include "platform/mfc/String.h"
 #include "system/forces/forms/Form.h"
 #include "system/scripting/MissionPatterns.h"
 #include "system/scripting/ScriptLog.h"
 #include "system/scripting/ScriptingUtil.h"
 #include "system/scripting/scripts/mission09/Mission09Names.h"
-
-#include <string>
 
 using namespace MissionScript;
 
@@ -50,6 +49,10 @@ bool CScriptMission09AssassinLeader::RunEscaping(CForm* pLeader)
 void CScriptMission09AssassinLeader::Serialize(CSLBuffer& buffer)
 {
     if (!GetPlayer(COMPUTER_PLAYER))
-        throw std::string("System/Scripting/Scripts/Mission09/Mission09AssassinLeader: ") + std::to_string(__LINE__);
+    {
+        CString sText;
+        sText.Format("System/Scripting/Scripts/Mission09/Mission09AssassinLeader: %d", __LINE__);
+        throw sText;
+    }
     SerializeULong(buffer, m_nPhase);
 }

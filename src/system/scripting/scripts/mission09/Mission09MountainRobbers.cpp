@@ -1,12 +1,11 @@
 #include "system/scripting/scripts/mission09/Mission09MountainRobbers.h"
 
+#include "platform/mfc/String.h"
 #include "system/forces/players/Army.h"
 #include "system/scripting/MissionPatterns.h"
 #include "system/scripting/ScriptLog.h"
 #include "system/scripting/ScriptingUtil.h"
 #include "system/scripting/scripts/mission09/Mission09Values.h"
-
-#include <string>
 
 using namespace MissionScript;
 
@@ -56,6 +55,10 @@ void CScriptMission09MountainRobbers::Serialize(CSLBuffer& buffer)
         return;
     // The army is the computer player's: a battle without one cannot hold it.
     if (!GetPlayer(COMPUTER_PLAYER))
-        throw std::string("System/Scripting/Scripts/Mission09/Mission09MountainRobbers: ") + std::to_string(__LINE__);
+    {
+        CString sText;
+        sText.Format("System/Scripting/Scripts/Mission09/Mission09MountainRobbers: %d", __LINE__);
+        throw sText;
+    }
     SerializeArmy(buffer, m_pArmy);
 }
