@@ -7,6 +7,9 @@
 #define MISSION_BATTLES(X) \
     X(Mission00) \
     X(Mission01) \
+    X(Mission03) \
+    X(Mission04) \
+    X(Mission05) \
     X(Mission09) \
     X(Mission10) \
     X(Mission11) \

@@ -54,16 +54,7 @@ public:
 
     // A new instance of the template, owned by the manager: kind 0 is a free (static) one,
     // emitter -1 the template's default, life 2 lasts until stopped. Null without the template.
-    CEffectInstanceDynamic* CreateInstance(CEffectTemplate* pTemplate, int nKind, int nEmitter, int nLife)
-    {
-        m_aCalls.push_back("CreateInstance " + std::to_string(GetTemplateIndex(pTemplate)) + " " +
-                           std::to_string(nKind) + " " + std::to_string(nEmitter) + " " +
-                           std::to_string(nLife));
-        if (!pTemplate)
-            return nullptr;
-        m_aInstances.push_back(std::make_unique<CEffectInstanceDynamic>(pTemplate, nKind, nEmitter, nLife));
-        return m_aInstances.back().get();
-    }
+    CEffectInstanceDynamic* CreateInstance(CEffectTemplate* pTemplate, int nKind, int nEmitter, int nLife);
     int GetInstanceCount() const { return static_cast<int>(m_aInstances.size()); }
     CEffectInstanceDynamic* GetInstance(int i) const
     {

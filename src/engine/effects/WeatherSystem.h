@@ -31,14 +31,7 @@ public:
     int GetResetCount() const { return m_nResets; }
 
     // Starts a change to the preset over the time; with no preset current it holds at once.
-    void ChangeTo(int nPreset, DWORD nDurationMs)
-    {
-        m_aChanges.push_back("ChangeTo " + std::to_string(nPreset) + " " + std::to_string(nDurationMs));
-        if (m_nPreset < 0)
-            m_nPreset = nPreset;
-        m_nTargetPreset = nPreset;
-        m_nChangeMs = m_nPreset == nPreset ? 0 : nDurationMs;
-    }
+    void ChangeTo(int nPreset, DWORD nDurationMs);
     // -1 until a preset is set.
     int GetPreset() const { return m_nPreset; }
     int GetTargetPreset() const { return m_nTargetPreset; }

@@ -379,6 +379,10 @@ CUnit* CForm::CreateHeroUnit(const CEgysegtulajdonsag& heroTemplate)
         return nullptr;
     }
     m_bHasHero = true;
+    // The roster's hero outlives his forms and battles: he takes none of their links along.
+    pHero->ClearFollowedUnit();
+    pHero->ClearAttackers();
+    pHero->SetEnemy(nullptr);
     pHero->SetRenderUnit(CreateRenderUnit(pHero, 4, gpConstArray->GetFloat(HOS_MERETSZORZO), VECTOR(1.0f, 1.0f, 1.1f),
                                           VECTOR(1.0f, 1.0f, 0.9f)));
     pHero->GetRenderUnit()->SetPosition(pHero->GetPositionDir(), 0);
