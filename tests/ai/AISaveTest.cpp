@@ -4,6 +4,7 @@
 // class's text.
 
 #include "system/ai/battleai/Level0AI.h"
+#include "system/ai/battleai/tactics/BattleAITacticBase.h"
 
 #include "system/ai/battleai/BattleAIFightCommander.h"
 #include "system/core/Core.h"
@@ -39,7 +40,7 @@ protected:
     // An AI with every field away from its start value.
     void MakeAIBusy()
     {
-        m_pAI->Deploy(1);
+        m_pAI->SetDeployZoneArray(1);
         int nZone = -1;
         CArmy* pArmy = nullptr;
         AArray<CForm*> aGroup;
@@ -90,7 +91,9 @@ TEST_F(AISaveTest, TheAIRoundTripsInsideAWholeBattleSave)
     EXPECT_TRUE(pLoaded->IsRangeFightEnabled());
     EXPECT_TRUE(pLoaded->GetStayPut());
     EXPECT_FALSE(pLoaded->IsVLLeavable(1));
-    EXPECT_EQ(pLoaded->GetStateInfo(0), CString("ERROR! Tactic choose( Altalanos ) failed"));
+    EXPECT_EQ(pLoaded->GetStateInfo(0), CString("No AI error"));
+    ASSERT_NE(pLoaded->GetTactic(), nullptr);
+    EXPECT_EQ(pLoaded->GetTactic()->GetSeregCount(), 2);
     EXPECT_EQ(pLoaded->GetFightCommander()->GetNextFightId(), 222);
     // The lists and candidates are made again from the loaded forms, the ratios too.
     EXPECT_EQ(pLoaded->GetEnemyFormCount(), 2);
@@ -100,7 +103,9 @@ TEST_F(AISaveTest, TheAIRoundTripsInsideAWholeBattleSave)
     EXPECT_EQ(pLoaded->GetEnemyStrength(), 200.0f);
     // Stored again before any frame, the battle gives the same bytes.
     EXPECT_EQ(m_battle.Save(), aSave);
-    EXPECT_EQ(pLoaded->GetNextSeregId(), 45);
+    // One identifier drawn by the test, then the candidate army's army and the form its first
+    // targets detached from it for a near location.
+    EXPECT_EQ(pLoaded->GetNextSeregId(), 47);
 }
 
 TEST_F(AISaveTest, ALoadedBattleGoesOnAsTheUninterruptedOne)
@@ -274,9 +279,9 @@ TEST_F(AISaveTest, BrokenRecordsFailWithTheClassesTexts)
 
 TEST_F(AISaveTest, AStoredTacticOrFightThatCannotBeReadFailsTheLoad)
 {
-    // The record of a save with a tactic, and one that claims a fight where none is stored: no
-    // class can read the tactic yet, the fight reads past its data, and neither has a stored
-    // length to skip it by.
+    // The record of a save with a tactic, and one that claims a fight where none is stored: the
+    // tactic's kind is the commander's marker, which no tactic has, the fight reads past its
+    // data, and neither has a stored length to skip it by.
     std::vector<BYTE> aGood = OldRecord(CCore::SAVE_VERSION);
     CLevel0AI stored(m_pComputer);
     ASSERT_EQ(LoadRecord(stored, aGood, CCore::SAVE_VERSION), CString("no failure"));
@@ -305,7 +310,7 @@ TEST_F(AISaveTest, ATruncatedAIRecordFailsTheBattleLoad)
     gpGameShell->SetNetworkRole(NR_HOST);
     const std::vector<BYTE> aSave = m_battle.Save();
     gpGameShell->SetNetworkRole(NR_NONE);
-    const std::string sStatus = "Tactic choose( Altalanos ) failed";
+    const std::string sStatus = "No AI error";
     const auto it = std::search(aSave.begin(), aSave.end(), sStatus.begin(), sStatus.end());
     ASSERT_NE(it, aSave.end());
     const std::vector<BYTE> aCut(aSave.begin(), it + static_cast<long>(sStatus.size()));

@@ -76,9 +76,12 @@ TEST_F(AISeregBaseTest, ANewArmyStartsIdleFreeAndWithoutTasks)
     EXPECT_EQ(army.GetPosition(), VECTOR());
     EXPECT_TRUE(army.IsAllDeadOrRouted());
     EXPECT_THROW(army.AddForm(nullptr), SQBException);
-    // No army kind can be made again from a save yet.
-    for (int nKind : {0, 1, 2, 3, 4, 5, -1})
+    // Only the VL attacker can be made again from a save yet.
+    for (int nKind : {0, 1, 3, 4, 5, -1})
         EXPECT_EQ(CreateSeregByKind(m_pAI, nKind), nullptr) << nKind;
+    std::unique_ptr<CAISeregBase> pAttacker(CreateSeregByKind(m_pAI, 2));
+    ASSERT_NE(pAttacker, nullptr);
+    EXPECT_EQ(GetSeregKind(pAttacker.get()), 2);
 }
 
 TEST_F(AISeregBaseTest, FormsRegroupIntoOneArmyOfTheFormationForTheirNumber)

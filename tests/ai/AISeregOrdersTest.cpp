@@ -146,6 +146,8 @@ TEST_F(AISeregOrdersTest, MovesAndAttackMovesQueueTheArmysCommandThenTheLooseFor
 
 TEST_F(AISeregOrdersTest, TheQueuedMoveReachesTheFormsInTheNextFrame)
 {
+    // The AI's own tactic would give the form orders of its own.
+    m_battle.Core().SetAIEnabled(false);
     auto pArmy = Army(Row(1, 1000.0f));
     CForm* pForm = pArmy->GetLooseForms()[0];
     pArmy->MoveToPos(Cell(1000.0f, 3000.0f), false, false);

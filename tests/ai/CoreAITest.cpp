@@ -3,6 +3,7 @@
 // and every game step steps the AIs while the AI switch is on and the battle core is current.
 
 #include "system/ai/battleai/Level0AI.h"
+#include "system/ai/battleai/tactics/BattleAITacticBase.h"
 
 #include "system/core/Core.h"
 #include "system/core/LevelData.h"
@@ -68,8 +69,8 @@ TEST_F(CoreAITest, TheLevelStartDeploysTheAIsThatAskIntoTheirSidesZones)
     EXPECT_EQ(m_battle.Core().GetPlayer(1)->GetSide(), 1u);
     EXPECT_EQ(m_battle.Core().GetPlayer(0)->GetSide(), 0u);
     ASSERT_EQ(AI(1)->GetControlledForms().GetCount(), 1);
-    // Deployment reached the choice of its tactic, which no tactic kind can answer yet.
-    EXPECT_EQ(AI(1)->GetStateInfo(0), CString("ERROR! Tactic choose( Altalanos ) failed"));
+    // Deployment reached its tactic, which has no victory location to deploy on.
+    EXPECT_EQ(AI(1)->GetStateInfo(0), CString("ERROR! No VL defined!"));
 }
 
 TEST_F(CoreAITest, TheGameStepStepsTheAIWhileTheSwitchIsOn)
@@ -88,6 +89,8 @@ TEST_F(CoreAITest, TheGameStepStepsTheAIWhileTheSwitchIsOn)
     EXPECT_EQ(pAI->GetControlledForms().GetCount(), 0);
     m_battle.RunFrames(1); // its second fetches its forms and chooses a tactic
     EXPECT_EQ(pAI->GetControlledForms().GetCount(), 1);
-    EXPECT_EQ(pAI->GetStateInfo(0), CString("ERROR! Tactic choose( Altalanos ) failed"));
+    EXPECT_EQ(pAI->GetStateInfo(0), CString("No AI error"));
+    ASSERT_NE(pAI->GetTactic(), nullptr);
+    EXPECT_EQ(pAI->GetTactic()->GetName(), CString("Altalanos"));
 }
 } // namespace

@@ -46,10 +46,11 @@ protected:
         }
         return aForms;
     }
-    // The AI's zone array is the one its deployment was given.
+    // The placement searches the zone array a deployment is given; the tactic's own placing of
+    // groups is left out here.
     void StartDeployment()
     {
-        m_pAI->Deploy(AI_SIDE);
+        m_pAI->SetDeployZoneArray(AI_SIDE);
         ASSERT_EQ(m_pAI->GetDeployZoneArray(), AI_SIDE);
     }
     bool InZone(const CDeployZone& zone, const CForm* pForm)

@@ -270,14 +270,18 @@ TEST_F(FightSaveTest, AnArmyOfAKindWithoutAClassCannotBeLoaded)
     ASSERT_GE(aStored.size(), 4u);
     EXPECT_EQ(aStored[0], SEREG_KIND_OTHER);
 
-    // No kind has a class yet: every code, known or not, fails the enclosing load.
+    // Only the VL attacker has a class yet: every other code, known or not, fails the
+    // enclosing load; the VL attacker fails reading another kind's record.
     for (UINT nKind : {0u, 1u, 2u, 3u, 4u, 5u, 99u})
     {
         std::vector<BYTE> aBytes = aStored;
         aBytes[0] = static_cast<BYTE>(nKind);
         CSLMemBuffer buffer(false, false);
         buffer.SetData(aBytes.data(), static_cast<ULONG>(aBytes.size()));
-        EXPECT_THROW(LoadSereg(buffer, m_pAI), int) << nKind;
+        if (nKind == SEREG_KIND_VL_ATTACKING)
+            EXPECT_ANY_THROW(LoadSereg(buffer, m_pAI));
+        else
+            EXPECT_THROW(LoadSereg(buffer, m_pAI), int) << nKind;
     }
     CSLMemBuffer empty(false, false);
     EXPECT_THROW(LoadSereg(empty, m_pAI), int);

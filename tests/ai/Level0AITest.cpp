@@ -3,6 +3,7 @@
 // queries, deployment without a tactic, and the forced orders while no army exists.
 
 #include "system/ai/battleai/Level0AI.h"
+#include "system/ai/battleai/tactics/BattleAITacticBase.h"
 
 #include "system/ai/battleai/BattleAIFightCommander.h"
 #include "system/core/Core.h"
@@ -133,16 +134,18 @@ TEST_F(Level0AITest, TheFirstCallDoesNothingAndTheSecondFetchesAndChooses)
     EXPECT_EQ(m_pAI->GetOwnSeregTests()[0].GetFormCount(), 1);
     EXPECT_EQ(m_pAI->GetOwnSeregTests()[1].GetForm(0), pOwn);
     ASSERT_EQ(m_pAI->GetEnemySeregTests().GetCount(), 1);
-    // No tactic kind can be made yet: the choice fails and the AI stops for good.
-    EXPECT_EQ(m_pAI->GetStateInfo(0), CString("ERROR! Tactic choose( Altalanos ) failed"));
-    EXPECT_TRUE(Logged("ERROR! Tactic choose( Altalanos ) failed"));
+    // The general tactic is chosen and makes one army of each candidate army.
+    EXPECT_EQ(m_pAI->GetStateInfo(0), CString("No AI error"));
+    ASSERT_NE(m_pAI->GetTactic(), nullptr);
+    EXPECT_EQ(m_pAI->GetTactic()->GetName(), CString("Altalanos"));
+    EXPECT_TRUE(Logged("Creating Seregek from Seregtestek"));
     EXPECT_EQ(m_pAI->GetOwnStrength(), 500.0f);
     EXPECT_EQ(m_pAI->GetEnemyStrength(), 100.0f);
 
     Human(1500.0f, 5000.0f);
     m_pAI->Do();
     EXPECT_EQ(m_pAI->GetEnemyFormCount(), 2);        // the base still refreshes its lists
-    EXPECT_EQ(m_pAI->GetEnemySeregTests()[0].GetFormCount(), 1); // the step itself does nothing
+    EXPECT_EQ(m_pAI->GetEnemySeregTests()[0].GetFormCount(), 2); // and the step its candidates
 }
 
 TEST_F(Level0AITest, TheVPRatioComparesTheTimesBothSidesStillNeed)
@@ -317,7 +320,7 @@ TEST_F(Level0AITest, DeployWithoutFormsLeavesTheChoiceToTheSecondStep)
     m_pAI->Deploy(1);
     EXPECT_EQ(m_pAI->GetDeployZoneArray(), 1);
     EXPECT_EQ(m_pAI->GetControlledForms().GetCount(), 1);
-    EXPECT_EQ(m_pAI->GetStateInfo(0), CString("ERROR! Tactic choose( Altalanos ) failed"));
+    EXPECT_EQ(m_pAI->GetStateInfo(0), CString("ERROR! No VL defined!"));
     EXPECT_FALSE(m_pAI->IsDeployed());
     // A failed deployment ends the AI: its step does nothing from then on.
     m_pAI->Do();

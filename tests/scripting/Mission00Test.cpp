@@ -213,6 +213,45 @@ TEST(Mission00, TheHeroInDangerIsHealedOnceAtThirtyPercent)
     }
 }
 
+TEST(Mission00, AFormBelowAFifthOfItsVigourGivesTheFatigueNoticeOnce)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Mission00"));
+    battle.RunUntil(2000);
+    CForm* pSquires = battle.Form(0, "Squires");
+    ASSERT_GT(pSquires->GetMaxVigour(), 0);
+    const std::vector<std::string>& aShown = battle.Presentation().GetBattleCore().GetRequests();
+    // At a fifth exactly: no notice.
+    pSquires->m_nVigour = pSquires->GetMaxVigour() / 5 + (pSquires->GetMaxVigour() % 5 ? 1 : 0);
+    battle.RunUntil(3000);
+    EXPECT_EQ(CountOf(aShown, "QueueNotice 2695 2696 9"), 0);
+    pSquires->m_nVigour = pSquires->GetMaxVigour() / 10;
+    battle.RunUntil(5000);
+    EXPECT_EQ(CountOf(aShown, "QueueNotice 2695 2696 9"), 1);
+}
+
+TEST(Mission00, ArchersShootingAtAFormTheirFellowsFightGiveTheRangedFireNotice)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Mission00"));
+    battle.RunUntil(2000);
+    CForm* pFord = battle.Form(1, "Gazlo csapat");
+    SendForm(battle, battle.Form(0, "Squires"), pFord->GetPosition() + VECTOR(0.0f, -120.0f, 0.0f));
+    SendForm(battle, battle.Form(0, "Archers"), pFord->GetPosition() + VECTOR(0.0f, -900.0f, 0.0f));
+    battle.RunUntil(battle.GameTime() + 1000);
+    // The archers shoot at the ford form at the human's order.
+    CCommandItem shoot;
+    shoot.cmdType = CT_FORMATTACKFORM;
+    shoot.pPlayer = battle.Player(0);
+    shoot.pSourceForm = battle.Form(0, "Archers");
+    shoot.aTargetForms.Add(pFord);
+    battle.Core().AddCommand(shoot, __FILE__, __LINE__);
+    const std::vector<std::string>& aShown = battle.Presentation().GetBattleCore().GetRequests();
+    for (int i = 0; i < 30 && CountOf(aShown, "QueueNotice 2701 2702 11") == 0; ++i)
+        battle.RunUntil(battle.GameTime() + 1000);
+    EXPECT_EQ(CountOf(aShown, "QueueNotice 2701 2702 11"), 1);
+}
+
 TEST(Mission00, ASetUpWithoutTheMissionsFormsAndLocationsEndsItsScriptsAndTheBattleGoesOn)
 {
     CScriptBattle battle;

@@ -58,7 +58,7 @@ void SetUpMission(CScriptBattle& battle)
     ASSERT_TRUE(battle.Start());
     battle.MissionManager().SetMainHero(battle.Form(0, "Knights")->GetHero());
     ASSERT_NE(battle.MissionManager().GetMainHero(), nullptr);
-    battle.Player(1)->SetAI(new CLevel0AI());
+    battle.Player(1)->SetAI(new CLevel0AI(battle.Player(1)));
 }
 
 const CScriptMission01InvasionArmy* FindInvasion(CScriptBattle& battle)
@@ -211,7 +211,7 @@ TEST(Mission01, WithoutTheAllyTheScriptsThatNeedItEndAndTheBattleGoesOn)
     pDesc->AddObjective(CMissionObjective());
     battle.MissionManager().SetMissionDesc(std::move(pDesc));
     ASSERT_TRUE(battle.Start());
-    battle.Player(1)->SetAI(new CLevel0AI());
+    battle.Player(1)->SetAI(new CLevel0AI(battle.Player(1)));
     battle.RunUntil(3000);
     const std::string sLog = battle.Log();
     EXPECT_NE(sLog.find("Can't get ally form, script aborted"), std::string::npos);
@@ -318,4 +318,21 @@ TEST(Mission01, OnItsTestBattleTheHumanMeetsTheInvasionAndWins)
     EXPECT_TRUE(battle.Player(0)->HasWon());
     EXPECT_FALSE(battle.Player(1)->HasWon());
     EXPECT_EQ(battle.Core().GetGameState(), CCore::GS_PLAYERSONLY);
+}
+
+// On the test battle, the watchtower taken by the computer loses the battle.
+TEST(Mission01, OnItsTestBattleTheWatchtowerLostToTheComputerLosesTheBattle)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Mission01"));
+    battle.RunUntil(2000);
+    SendForm(battle, battle.Form(1, "Falu_vedo1"), WATCHTOWER);
+    for (int i = 0; i < 60 && battle.Core().GetGameState() == CCore::GS_RUNNING; ++i)
+        battle.RunUntil(battle.GameTime() + 1000);
+    EXPECT_NE(battle.Log().find("VL is occupied by AI"), std::string::npos);
+    EXPECT_TRUE(battle.Player(1)->HasWon());
+    EXPECT_FALSE(battle.Player(0)->HasWon());
+    EXPECT_EQ(battle.MissionManager().GetMissionDesc()->GetObjective(0)->GetState(), CMissionObjective::STATE_FAILED);
+    const std::vector<std::string>& aShown = battle.Presentation().GetBattleCore().GetRequests();
+    EXPECT_EQ(std::count(aShown.begin(), aShown.end(), "ShowMessage 2545 15000 53"), 1);
 }

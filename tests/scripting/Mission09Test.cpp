@@ -141,17 +141,17 @@ TEST(Mission09, TheWonRunFreesTheVenetiansTakesThreeLocationsAndKillsTheSheikh)
 {
     CScriptBattle battle(-8000.0f, 80.0f);
     SetUpMission(battle);
-    EXPECT_EQ(FirstMissing(battle.Log(), {"Script SOTID_MISSION09_WIN added", "Script SOTID_MISSION09_ARMYAGAINSTVENETIANS added",
-                                          "Script SOTID_MISSION09_VENETIANARMY added", "Script SOTID_MISSION09_GATHERINGARMY added",
-                                          "Script SOTID_MISSION09_FATAMIDA added",
-                                          "Script SOTID_MISSION09_OBJ_DEFEND_VENETIAN_ARMY added",
-                                          "Script SOTID_MISSION09_OBJ_KILL_FATAMIDA_ARMY added",
-                                          "Script SOTID_MISSION09_ASSASSIN_LEADER added",
-                                          "Script SOTID_MISSION09_MOUNTAIN_ROBBERS added",
-                                          "Script SOTID_MISSION09_OBJ_KILL_ASSASSIN_LEADER added",
-                                          "Script SOTID_GENERAL_DIFFICULTY_LEVEL added",
-                                          "Script deleted, name: SOTID_MISSION09_LOADER"}),
-              "");
+    EXPECT_EQ(
+        FirstMissing(
+            battle.Log(),
+            {"Script SOTID_MISSION09_WIN added", "Script SOTID_MISSION09_ARMYAGAINSTVENETIANS added",
+             "Script SOTID_MISSION09_VENETIANARMY added", "Script SOTID_MISSION09_GATHERINGARMY added",
+             "Script SOTID_MISSION09_FATAMIDA added", "Script SOTID_MISSION09_OBJ_DEFEND_VENETIAN_ARMY added",
+             "Script SOTID_MISSION09_OBJ_KILL_FATAMIDA_ARMY added",
+             "Script SOTID_MISSION09_ASSASSIN_LEADER added", "Script SOTID_MISSION09_MOUNTAIN_ROBBERS added",
+             "Script SOTID_MISSION09_OBJ_KILL_ASSASSIN_LEADER added",
+             "Script SOTID_GENERAL_DIFFICULTY_LEVEL added", "Script deleted, name: SOTID_MISSION09_LOADER"}),
+        "");
     const AArray<SMapInfo> aMarkers = battle.MissionManager().GetMissionDesc()->GetMapInfos();
     ASSERT_EQ(aMarkers.GetCount(), 1);
     EXPECT_EQ(aMarkers[0], SMapInfo(0, 0, 3181, true, 5692.0f, -4257.0f));
@@ -248,8 +248,9 @@ TEST(Mission09, TheFatamidsFleeWhenProvokedAndAFormThatLeavesFailsTheirObjective
     EXPECT_EQ(ObjectiveState(battle, 21), CObjective::STATE_FAILED);
     EXPECT_EQ(FirstMissing(Joined(Console(battle)), {"Kill fatamids objective failed"}), "");
     EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(21)->GetMapPoints().GetCount(), 0);
-    const CForm* pFled = battle.Form(2, "Fatamid1")->GetState() == CForm::STATE_ROUTED ? battle.Form(2, "Fatamid1")
-                                                                                        : battle.Form(2, "Fatamid2");
+    const CForm* pFled = battle.Form(2, "Fatamid1")->GetState() == CForm::STATE_ROUTED
+                             ? battle.Form(2, "Fatamid1")
+                             : battle.Form(2, "Fatamid2");
     EXPECT_EQ(pFled->GetState(), CForm::STATE_ROUTED);
     EXPECT_FALSE(pFled->GetFlag(CForm::FLAG_HIDING_ALLOWED));
 }
@@ -259,11 +260,14 @@ TEST(Mission09, AHumanNearASentFormMakesTheGatheredFormsJoinEarly)
     CScriptBattle battle(-8000.0f, 80.0f);
     SetUpMission(battle);
     battle.RunUntil(62000);
-    ASSERT_EQ(FindScript<CScriptMission09GatheringArmy>(battle, SOTID_MISSION09_GATHERINGARMY)->GetFormsSent(), 1);
+    ASSERT_EQ(
+        FindScript<CScriptMission09GatheringArmy>(battle, SOTID_MISSION09_GATHERINGARMY)->GetFormsSent(), 1);
     SendForm(battle, battle.Form(0, "Scouts"), battle.Player(1)->GetForm(2)->GetPosition());
     battle.RunUntil(120000);
     EXPECT_EQ(FindScript<CScriptMission09GatheringArmy>(battle, SOTID_MISSION09_GATHERINGARMY), nullptr);
-    EXPECT_EQ(FirstMissing(Joined(Console(battle)), {"Sending 1. form to place.", "Gathered forms (1) joining to AI."}), "")
+    EXPECT_EQ(FirstMissing(Joined(Console(battle)),
+                           {"Sending 1. form to place.", "Gathered forms (1) joining to AI."}),
+              "")
         << Joined(Console(battle));
     EXPECT_EQ(CountOf(Console(battle), "Sending 2. form to place."), 0);
 }
@@ -303,7 +307,8 @@ TEST(Mission09, SavedMidMissionItGoesOnToTheSameState)
     ASSERT_NE(pWin, nullptr);
     EXPECT_TRUE(pWin->IsHeatMessageShown());
     ASSERT_NE(FindScript<CScriptMission09GatheringArmy>(battle, SOTID_MISSION09_GATHERINGARMY), nullptr);
-    EXPECT_EQ(FindScript<CScriptMission09GatheringArmy>(battle, SOTID_MISSION09_GATHERINGARMY)->GetFormsSent(), 1);
+    EXPECT_EQ(
+        FindScript<CScriptMission09GatheringArmy>(battle, SOTID_MISSION09_GATHERINGARMY)->GetFormsSent(), 1);
     ASSERT_NE(FindScript<CScriptMission09Fatamida>(battle, SOTID_MISSION09_FATAMIDA), nullptr);
     EXPECT_EQ(FindScript<CScriptMission09Fatamida>(battle, SOTID_MISSION09_FATAMIDA)->GetPhase(),
               CScriptMission09Fatamida::PHASE_FLEEING);
@@ -319,20 +324,25 @@ TEST(Mission09, OlderStreamsLoadTheFieldsOfTheirVersions)
 {
     CScriptBattle battle(-8000.0f, 80.0f);
     SetUpMission(battle);
-    auto bools = [](int nCount) {
-        return Stored([nCount](CSLBuffer& out) {
-            for (int i = 0; i < nCount; ++i)
-                out.PutBool(true);
-        });
+    auto bools = [](int nCount)
+    {
+        return Stored(
+            [nCount](CSLBuffer& out)
+            {
+                for (int i = 0; i < nCount; ++i)
+                    out.PutBool(true);
+            });
     };
-    const std::vector<BYTE> abWin185 = Stored([](CSLBuffer& out) {
-        out.PutBool(true);
-        out.PutBool(true);
-        out.PutBool(true);
-        SArmyPlayerIndex none;
-        none.Serialize(out);
-        out.PutBool(true);
-    });
+    const std::vector<BYTE> abWin185 = Stored(
+        [](CSLBuffer& out)
+        {
+            out.PutBool(true);
+            out.PutBool(true);
+            out.PutBool(true);
+            SArmyPlayerIndex none;
+            none.Serialize(out);
+            out.PutBool(true);
+        });
     // Win: nothing before 141, the locations from 141, both messages from 144, the shared values
     // from 185.
     const struct
@@ -383,10 +393,12 @@ TEST(Mission09, OlderStreamsLoadTheFieldsOfTheirVersions)
         script.Serialize(in.stream);
         EXPECT_EQ(script.IsWarned(), nVersion >= 144);
     }
-    const std::vector<BYTE> abRobbers = Stored([](CSLBuffer& out) {
-        SArmyPlayerIndex none;
-        none.Serialize(out);
-    });
+    const std::vector<BYTE> abRobbers = Stored(
+        [](CSLBuffer& out)
+        {
+            SArmyPlayerIndex none;
+            none.Serialize(out);
+        });
     for (int nVersion : {156, 157})
     {
         battle.Core().SetSaveVersion(nVersion);
@@ -412,10 +424,11 @@ TEST(Mission09, MissingFormsEndTheirScriptsWithTheirTexts)
     SetUpMission(battle, options);
     battle.RunUntil(3000);
     const std::string sLog = battle.Log();
-    for (const char* pszLine : {"Can't get Veskor hero, script aborted", "Can't get assassin leader form, script aborted",
-                                "Army creation failed, script aborted", "Couldn't create army, script aborted",
-                                "Script deleted, name: SOTID_MISSION09_WIN",
-                                "Script deleted, name: SOTID_MISSION09_OBJ_KILL_ASSASSIN_LEADER"})
+    for (const char* pszLine :
+         {"Can't get Veskor hero, script aborted", "Can't get assassin leader form, script aborted",
+          "Army creation failed, script aborted", "Couldn't create army, script aborted",
+          "Script deleted, name: SOTID_MISSION09_WIN",
+          "Script deleted, name: SOTID_MISSION09_OBJ_KILL_ASSASSIN_LEADER"})
         EXPECT_NE(sLog.find(pszLine), std::string::npos) << pszLine;
     EXPECT_EQ(battle.Core().GetGameState(), CCore::GS_RUNNING);
     EXPECT_FALSE(battle.Player(0)->HasWon());

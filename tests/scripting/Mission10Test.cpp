@@ -63,7 +63,8 @@ int ShownAmbushers(CScriptBattle& battle)
 
 CArmy* LostTroops(CScriptBattle& battle)
 {
-    const auto* pScript = FindScript<CScriptMission10AuxiliaryTroops>(battle, SOTID_MISSION10_AUXILIARY_TROOPS);
+    const auto* pScript =
+        FindScript<CScriptMission10AuxiliaryTroops>(battle, SOTID_MISSION10_AUXILIARY_TROOPS);
     return pScript ? pScript->GetArmy() : nullptr;
 }
 
@@ -80,18 +81,18 @@ TEST(Mission10, TheWonRunClearsTheStormSpringsTheAmbushAndDestroysIt)
 {
     CScriptBattle battle;
     ASSERT_TRUE(battle.StartMission("Mission10"));
-    EXPECT_EQ(FirstMissing(battle.Log(), {"Script SOTID_MISSION10_WIN added", "Script SOTID_MISSION10_SANDSTORM added",
-                                          "Script SOTID_MISSION10_AMBUSH added",
-                                          "Script SOTID_MISSION10_AUXILIARY_TROOPS added",
-                                          "Script SOTID_MISSION10_ENEMY_HERO added",
-                                          "Script SOTID_MISSION10_TEMPLE_DEFENDERS added",
-                                          "Script SOTID_MISSION10_VL_DEFENDERS added",
-                                          "Script SOTID_MISSION10_OBJ_VARANDEL_HERO_SURVIVES added",
-                                          "Script SOTID_MISSION10_OBJ_ALL_FORM_SURVIVE added",
-                                          "Script SOTID_MISSION10_OBJ_CAPTURE_TEMPLE added",
-                                          "Script SOTID_GENERAL_DIFFICULTY_LEVEL added",
-                                          "Script deleted, name: SOTID_MISSION10_LOADER"}),
-              "");
+    EXPECT_EQ(
+        FirstMissing(
+            battle.Log(),
+            {"Script SOTID_MISSION10_WIN added", "Script SOTID_MISSION10_SANDSTORM added",
+             "Script SOTID_MISSION10_AMBUSH added", "Script SOTID_MISSION10_AUXILIARY_TROOPS added",
+             "Script SOTID_MISSION10_ENEMY_HERO added", "Script SOTID_MISSION10_TEMPLE_DEFENDERS added",
+             "Script SOTID_MISSION10_VL_DEFENDERS added",
+             "Script SOTID_MISSION10_OBJ_VARANDEL_HERO_SURVIVES added",
+             "Script SOTID_MISSION10_OBJ_ALL_FORM_SURVIVE added",
+             "Script SOTID_MISSION10_OBJ_CAPTURE_TEMPLE added", "Script SOTID_GENERAL_DIFFICULTY_LEVEL added",
+             "Script deleted, name: SOTID_MISSION10_LOADER"}),
+        "");
     EXPECT_EQ(battle.Core().GetPrecipitation(), 3u);
     EXPECT_EQ(battle.Core().GetWind(), 2u);
     EXPECT_EQ(Entry(battle, 0)->GetState(), CMissionObjective::STATE_OPEN);
@@ -121,7 +122,8 @@ TEST(Mission10, TheWonRunClearsTheStormSpringsTheAmbushAndDestroysIt)
     EXPECT_EQ(CountOf(Requests(battle), "PlayCameraScript CameraScripts//m10_1.KSCF 0:2861"), 1);
     ASSERT_EQ(Entry(battle, 1)->GetWorldPoints().GetCount(), 1);
     EXPECT_EQ(Entry(battle, 1)->GetWorldPoints()[0], D3DXVECTOR2(2100.0f, 500.0f));
-    const int nRoadLeft = FindScript<CScriptMission10EnemyHero>(battle, SOTID_MISSION10_ENEMY_HERO)->GetRoad().GetCount();
+    const int nRoadLeft =
+        FindScript<CScriptMission10EnemyHero>(battle, SOTID_MISSION10_ENEMY_HERO)->GetRoad().GetCount();
     EXPECT_LT(nRoadLeft, 5); // the hero is on his way
 
     ClearTheStorm(battle);
@@ -246,11 +248,14 @@ TEST(Mission10, OlderStreamsLoadTheFieldsOfTheirVersions)
 {
     CScriptBattle battle;
     ASSERT_TRUE(battle.StartMission("Mission10"));
-    auto bools = [](int nCount) {
-        return Stored([nCount](CSLBuffer& out) {
-            for (int i = 0; i < nCount; ++i)
-                out.PutBool(true);
-        });
+    auto bools = [](int nCount)
+    {
+        return Stored(
+            [nCount](CSLBuffer& out)
+            {
+                for (int i = 0; i < nCount; ++i)
+                    out.PutBool(true);
+            });
     };
     // The win script: the camera flag from 144, the storm's flag from 151.
     const struct
@@ -283,11 +288,13 @@ TEST(Mission10, OlderStreamsLoadTheFieldsOfTheirVersions)
     current.Serialize(currentIn.stream);
     EXPECT_TRUE(current.IsJoined());
     // The lost troops' spotted flag from 153.
-    const std::vector<BYTE> abTroops = Stored([](CSLBuffer& out) {
-        SArmyPlayerIndex none;
-        none.Serialize(out);
-        out.PutBool(true);
-    });
+    const std::vector<BYTE> abTroops = Stored(
+        [](CSLBuffer& out)
+        {
+            SArmyPlayerIndex none;
+            none.Serialize(out);
+            out.PutBool(true);
+        });
     for (int nVersion : {152, 153})
     {
         battle.Core().SetSaveVersion(nVersion);

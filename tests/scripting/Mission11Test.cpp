@@ -122,21 +122,22 @@ TEST(Mission11, TheWonRunTakesTheCatapultDefendsItAndHoldsTheLocation)
 {
     CScriptBattle battle(-8000.0f, 80.0f);
     SetUpMission(battle);
-    EXPECT_EQ(FirstMissing(battle.Log(), {"Script SOTID_MISSION11_WIN added", "Script SOTID_MISSION11_ASSASSINS added",
-                                          "Script SOTID_MISSION11_SPY added", "Script SOTID_MISSION11_BESIEGERS added",
-                                          "Script SOTID_MISSION11_BODYGUARDS added", "Script SOTID_MISSION11_CAMP added",
-                                          "Script SOTID_MISSION11_CATAPULT added",
-                                          "Script SOTID_MISSION11_CATAPULT_GUARDS added",
-                                          "Script SOTID_MISSION11_OBJ_FIND_SPIES added",
-                                          "Script SOTID_MISSION11_OBJ_KILL_INJURED added",
-                                          "Script SOTID_MISSION11_OBJ_KILL_SPIES added",
-                                          "Script SOTID_GENERAL_DIFFICULTY_LEVEL added",
-                                          "Script deleted, name: SOTID_MISSION11_LOADER"}),
-              "");
+    EXPECT_EQ(
+        FirstMissing(
+            battle.Log(),
+            {"Script SOTID_MISSION11_WIN added", "Script SOTID_MISSION11_ASSASSINS added",
+             "Script SOTID_MISSION11_SPY added", "Script SOTID_MISSION11_BESIEGERS added",
+             "Script SOTID_MISSION11_BODYGUARDS added", "Script SOTID_MISSION11_CAMP added",
+             "Script SOTID_MISSION11_CATAPULT added", "Script SOTID_MISSION11_CATAPULT_GUARDS added",
+             "Script SOTID_MISSION11_OBJ_FIND_SPIES added", "Script SOTID_MISSION11_OBJ_KILL_INJURED added",
+             "Script SOTID_MISSION11_OBJ_KILL_SPIES added", "Script SOTID_GENERAL_DIFFICULTY_LEVEL added",
+             "Script deleted, name: SOTID_MISSION11_LOADER"}),
+        "");
     CBattleCoreBase& screen = battle.Presentation().GetBattleCore();
     EXPECT_TRUE(screen.IsCountdownSet());
     EXPECT_EQ(screen.GetCountdownDuration(), 600000u);
-    EXPECT_EQ(battle.Core().GetVictoryLocations()[0]->GetVictoryPoints(), 2 + 5); // the kind's and the mission's
+    EXPECT_EQ(battle.Core().GetVictoryLocations()[0]->GetVictoryPoints(),
+              2 + 5); // the kind's and the mission's
     ASSERT_EQ(Entry(battle, 0)->GetWorldPoints().GetCount(), 1);
     EXPECT_EQ(Entry(battle, 0)->GetWorldPoints()[0].x, CATAPULT.x);
     ASSERT_EQ(Entry(battle, 1)->GetWorldPoints().GetCount(), 1);
@@ -234,7 +235,8 @@ TEST(Mission11, TheSpyIsPlacedFoundAndKilledAndTheNoblesGuardWakesAndDies)
     EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(28)->GetMapPoints().GetCount(), 0);
 
     SendForm(battle, battle.Form(0, "Knights"), pSpy->GetPosition());
-    for (DWORD nMs = 4000; nMs <= 200000 && battle.MissionManager().GetObjectiveByKind(26)->GetState() == 1; nMs += 2000)
+    for (DWORD nMs = 4000; nMs <= 200000 && battle.MissionManager().GetObjectiveByKind(26)->GetState() == 1;
+         nMs += 2000)
         battle.RunUntil(nMs);
     EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(26)->GetState(), CObjective::STATE_ACCOMPLISHED);
     EXPECT_NE(battle.Log().find("Find spies objective accomplished"), std::string::npos);
@@ -288,19 +290,25 @@ TEST(Mission11, OlderStreamsLoadTheFieldsOfTheirVersions)
 {
     CScriptBattle battle(-8000.0f, 80.0f);
     SetUpMission(battle);
-    auto bools = [](int nCount) {
-        return Stored([nCount](CSLBuffer& out) {
-            for (int i = 0; i < nCount; ++i)
-                out.PutBool(true);
-        });
+    auto bools = [](int nCount)
+    {
+        return Stored(
+            [nCount](CSLBuffer& out)
+            {
+                for (int i = 0; i < nCount; ++i)
+                    out.PutBool(true);
+            });
     };
-    auto noArmyAfter = [](int nBools) {
-        return Stored([nBools](CSLBuffer& out) {
-            for (int i = 0; i < nBools; ++i)
-                out.PutBool(true);
-            SArmyPlayerIndex none;
-            none.Serialize(out);
-        });
+    auto noArmyAfter = [](int nBools)
+    {
+        return Stored(
+            [nBools](CSLBuffer& out)
+            {
+                for (int i = 0; i < nBools; ++i)
+                    out.PutBool(true);
+                SArmyPlayerIndex none;
+                none.Serialize(out);
+            });
     };
     // Win: the messages from 144, the mission change from 152, the shared flags from 160.
     const struct
@@ -340,10 +348,12 @@ TEST(Mission11, OlderStreamsLoadTheFieldsOfTheirVersions)
         EXPECT_FALSE(campIn.stream.GetBool(bMore)) << nVersion;
     }
     // The besiegers' targets from 152: older saves keep the constructor's three.
-    const std::vector<BYTE> abBesiegers151 = Stored([](CSLBuffer& out) {
-        out.PutBool(true);
-        out.PutInt(0);
-    });
+    const std::vector<BYTE> abBesiegers151 = Stored(
+        [](CSLBuffer& out)
+        {
+            out.PutBool(true);
+            out.PutInt(0);
+        });
     battle.Core().SetSaveVersion(151);
     CScriptMission11Besiegers besiegers;
     SLoadStream besiegersIn(abBesiegers151);
@@ -351,10 +361,12 @@ TEST(Mission11, OlderStreamsLoadTheFieldsOfTheirVersions)
     EXPECT_TRUE(besiegers.IsReady());
     EXPECT_EQ(besiegers.GetTargets().GetCount(), 3);
     // The spy's form from 183.
-    const std::vector<BYTE> abSpy = Stored([](CSLBuffer& out) {
-        SFormPlayerIndex spy(0, 0);
-        spy.Serialize(out);
-    });
+    const std::vector<BYTE> abSpy = Stored(
+        [](CSLBuffer& out)
+        {
+            SFormPlayerIndex spy(0, 0);
+            spy.Serialize(out);
+        });
     for (int nVersion : {182, 183})
     {
         battle.Core().SetSaveVersion(nVersion);
@@ -378,9 +390,9 @@ TEST(Mission11, MissingFormsAndLocationEndTheirScriptsWithTheirTexts)
         SetUpMission(battle, options);
         battle.RunUntil(3000);
         const std::string sLog = battle.Log();
-        for (const char* pszLine : {"Can't get catapult form, script is aborted",
-                                    "Can't get catapult guard form, script aborted", "Besiegers Init failed, ",
-                                    "Camp Init failed", "Can't get bodyguard form, script aborted"})
+        for (const char* pszLine :
+             {"Can't get catapult form, script is aborted", "Can't get catapult guard form, script aborted",
+              "Besiegers Init failed, ", "Camp Init failed", "Can't get bodyguard form, script aborted"})
             EXPECT_NE(sLog.find(pszLine), std::string::npos) << pszLine;
         // The markers leave out a trebuchet that is not there.
         EXPECT_EQ(Entry(battle, 0)->GetWorldPoints().GetCount(), 0);
@@ -392,7 +404,8 @@ TEST(Mission11, MissingFormsAndLocationEndTheirScriptsWithTheirTexts)
     SetUpMission(battle, options);
     battle.RunUntil(3000);
     const std::string sLog = battle.Log();
-    EXPECT_NE(sLog.find("Can't get VL, or objective count is less then 2, script aborted"), std::string::npos);
+    EXPECT_NE(sLog.find("Can't get VL, or objective count is less then 2, script aborted"),
+              std::string::npos);
     EXPECT_NE(sLog.find("Can't get VL, script aborted"), std::string::npos); // the win script's
     EXPECT_FALSE(battle.Presentation().GetBattleCore().IsCountdownSet());
     EXPECT_EQ(battle.Core().GetGameState(), CCore::GS_RUNNING);

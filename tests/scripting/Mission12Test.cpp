@@ -70,13 +70,14 @@ TEST(Mission12, TheWonRunTakesEverySettlementAndHoldsOutUntilSunset)
 {
     CScriptBattle battle;
     ASSERT_TRUE(battle.StartMission("Mission12"));
-    EXPECT_EQ(FirstMissing(battle.Log(), {"Script SOTID_MISSION12_WIN added", "Script SOTID_MISSION12_PRISONER added",
-                                          "Script SOTID_MISSION12_ATTACKERS added", "Script SOTID_MISSION12_NIGHT added",
-                                          "Script SOTID_MISSION12_OBJ_KEEP_VILLAGES added",
-                                          "Script SOTID_MISSION12_OBJ_KEEP_TENTANDMOSQUE added",
-                                          "Script SOTID_MISSION12_OBJ_RESCUE_PRISONER added",
-                                          "Script SOTID_GENERAL_DIFFICULTY_LEVEL added",
-                                          "Script deleted, name: SOTID_MISSION12_LOADER"}),
+    EXPECT_EQ(FirstMissing(battle.Log(),
+                           {"Script SOTID_MISSION12_WIN added", "Script SOTID_MISSION12_PRISONER added",
+                            "Script SOTID_MISSION12_ATTACKERS added", "Script SOTID_MISSION12_NIGHT added",
+                            "Script SOTID_MISSION12_OBJ_KEEP_VILLAGES added",
+                            "Script SOTID_MISSION12_OBJ_KEEP_TENTANDMOSQUE added",
+                            "Script SOTID_MISSION12_OBJ_RESCUE_PRISONER added",
+                            "Script SOTID_GENERAL_DIFFICULTY_LEVEL added",
+                            "Script deleted, name: SOTID_MISSION12_LOADER"}),
               "");
     EXPECT_EQ(battle.Form(2, "Fogoly")->GetEngageRadius(), 0);
     EXPECT_EQ(battle.Core().GetVictoryLocations()[0]->GetVictoryPoints(), 2 + 5);
@@ -109,8 +110,8 @@ TEST(Mission12, TheWonRunTakesEverySettlementAndHoldsOutUntilSunset)
     battle.Core().GetVictoryLocations()[0]->SetOwner(nullptr);
     battle.Core().GetVictoryLocations()[1]->SetOwner(nullptr);
     battle.RunUntil(nDefence + 1262000);
-    EXPECT_EQ(FirstMissing(battle.Log(), {"Start attack timer", "Commence the attack", "Prisoner will be attacked",
-                                          "Changing weather to night"}),
+    EXPECT_EQ(FirstMissing(battle.Log(), {"Start attack timer", "Commence the attack",
+                                          "Prisoner will be attacked", "Changing weather to night"}),
               "");
     EXPECT_EQ(CountOf(Requests(battle), "ShowMessage 3160 15000 53"), 1);
     const std::vector<std::string>& aWeather = battle.Presentation().GetWeather().GetChanges();
@@ -165,7 +166,8 @@ TEST(Mission12, TheAttackPlanSendsFourWavesAMinuteInAndEverySevenMinutesThenEnds
     EXPECT_EQ(pFirst->GetUnitCount(), 36);
     EXPECT_EQ(pFirst->GetRepresentativeUnit()->m_Properties.m_eType, 0u);
     EXPECT_LT(DistanceSq2D(pFirst->GetPosition(), VECTOR(-6000.0f, -6000.0f, 0.0f)), 300.0f * 300.0f);
-    EXPECT_LT(DistanceSq2D(battle.Player(1)->GetForm(SET_UP_FORMS + 2)->GetPosition(), VECTOR(7300.0f, 4000.0f, 0.0f)),
+    EXPECT_LT(DistanceSq2D(battle.Player(1)->GetForm(SET_UP_FORMS + 2)->GetPosition(),
+                           VECTOR(7300.0f, 4000.0f, 0.0f)),
               300.0f * 300.0f);
     // The last wave's Fatimid swordsmen carry the Fatimid banner, the Seljuks none.
     const int nLast = battle.Player(1)->GetFormCount() - 10;
@@ -253,7 +255,8 @@ TEST(Mission12, MissingPartsEndTheirScriptsWithTheirTexts)
         battle.MissionManager().SetMissionDesc(std::move(pDesc));
         ASSERT_TRUE(battle.Start());
         battle.RunUntil(2000);
-        EXPECT_NE(battle.Log().find("Mission objective count is less then 2, script aborted"), std::string::npos);
+        EXPECT_NE(battle.Log().find("Mission objective count is less then 2, script aborted"),
+                  std::string::npos);
         EXPECT_EQ(battle.Core().GetScriptingModule().GetScriptCount(), 0);
     }
     // Three settlements (none the third, the routes' target), no prisoners and no guard: the

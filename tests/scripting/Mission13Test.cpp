@@ -54,7 +54,8 @@ void TakenOverByTheAI(CScriptBattle& battle)
 {
     AArray<CForm*> aLiving;
     for (int i = 0; i < battle.Player(1)->GetFormCount(); ++i)
-        if (CForm* pForm = battle.Player(1)->GetForm(i); !pForm->IsDead() && pForm != battle.Form(1, "Onlooker"))
+        if (CForm* pForm = battle.Player(1)->GetForm(i);
+            !pForm->IsDead() && pForm != battle.Form(1, "Onlooker"))
         {
             pForm->SetFlag(CForm::FLAG_MAY_FIGHT_BACK, true);
             aLiving.Add(pForm);
@@ -105,15 +106,16 @@ TEST(Mission13, TheWavesComeAsTheComputerWeakensAndTheSideStoriesRunAlongside)
 {
     CScriptBattle battle;
     ASSERT_TRUE(battle.StartMission("Mission13"));
-    EXPECT_EQ(FirstMissing(battle.Log(), {"Script SOTID_MISSION13_INVASION_ARMIES added",
-                                          "Script SOTID_MISSION13_GOVERNOR added", "Script SOTID_MISSION13_LEADER added",
-                                          "Script SOTID_MISSION13_REFUGEES added", "Script SOTID_MISSION13_WIN added",
-                                          "Script SOTID_MISSION13_OBJ_DEFEND_GOVERNOR added",
-                                          "Script SOTID_MISSION13_OBJ_SEIZE_ARTIFACT added",
-                                          "Script SOTID_MISSION13_OBJ_KILL_LEADER added",
-                                          "Script SOTID_GENERAL_DIFFICULTY_LEVEL added",
-                                          "Script deleted, name: SOTID_MISSION13_LOADER"}),
-              "");
+    EXPECT_EQ(
+        FirstMissing(battle.Log(),
+                     {"Script SOTID_MISSION13_INVASION_ARMIES added", "Script SOTID_MISSION13_GOVERNOR added",
+                      "Script SOTID_MISSION13_LEADER added", "Script SOTID_MISSION13_REFUGEES added",
+                      "Script SOTID_MISSION13_WIN added", "Script SOTID_MISSION13_OBJ_DEFEND_GOVERNOR added",
+                      "Script SOTID_MISSION13_OBJ_SEIZE_ARTIFACT added",
+                      "Script SOTID_MISSION13_OBJ_KILL_LEADER added",
+                      "Script SOTID_GENERAL_DIFFICULTY_LEVEL added",
+                      "Script deleted, name: SOTID_MISSION13_LOADER"}),
+        "");
     CMissionObjective* pMain = battle.MissionManager().GetMissionDesc()->GetObjective(0);
     EXPECT_EQ(pMain->GetState(), 0);
     ASSERT_EQ(pMain->GetWorldPoints().GetCount(), 1);
@@ -124,9 +126,10 @@ TEST(Mission13, TheWavesComeAsTheComputerWeakensAndTheSideStoriesRunAlongside)
     EXPECT_EQ(ObjectiveState(battle, 35), CObjective::STATE_OPEN);
 
     PlayUntilTheSecondWave(battle);
-    EXPECT_EQ(FirstMissing(battle.Log(), {"Commence first attack( part 1 )", "Commence first attack( part 2 )",
-                                          "Commence second attack", "Leader appeared"}),
-              "");
+    EXPECT_EQ(
+        FirstMissing(battle.Log(), {"Commence first attack( part 1 )", "Commence first attack( part 2 )",
+                                    "Commence second attack", "Leader appeared"}),
+        "");
     EXPECT_TRUE(gbMission13SecondAttackStarted);
     // Two armies of five: archers at every third point, swordsmen at the others, under the
     // Fatimid banner.
@@ -145,7 +148,8 @@ TEST(Mission13, TheWavesComeAsTheComputerWeakensAndTheSideStoriesRunAlongside)
     ASSERT_NE(pLeader->GetHero(), nullptr);
     SendForm(battle, battle.Form(0, "Squires"), pLeader->GetPosition());
     for (DWORD nMs = battle.GameTime() + 2000;
-         !FindScript<CScriptMission13Leader>(battle, SOTID_MISSION13_LEADER)->IsFleeing() && nMs < 260000; nMs += 2000)
+         !FindScript<CScriptMission13Leader>(battle, SOTID_MISSION13_LEADER)->IsFleeing() && nMs < 260000;
+         nMs += 2000)
         battle.RunUntil(nMs);
     EXPECT_NE(battle.Log().find("Leader is escaping"), std::string::npos);
     pLeader->GetHero()->Kill();
@@ -217,7 +221,8 @@ TEST(Mission13, TheWavesComeAsTheComputerWeakensAndTheSideStoriesRunAlongside)
     // with every form it commands dead the human wins at once.
     KillTheComputer(battle);
     battle.RunUntil(battle.GameTime() + 3000);
-    EXPECT_EQ(FirstMissing(battle.Log(), {"Commence fourth attack", "Enough enemy killed, human has won"}), "");
+    EXPECT_EQ(FirstMissing(battle.Log(), {"Commence fourth attack", "Enough enemy killed, human has won"}),
+              "");
     EXPECT_FALSE(gbMission13FourthAttackStarted); // reset by the win script, which has ended
     EXPECT_NE(battle.Log().find("Enough enemy killed, human has won"), std::string::npos);
     EXPECT_EQ(pMain->GetState(), CMissionObjective::STATE_ACCOMPLISHED);
@@ -297,11 +302,13 @@ TEST(Mission13, OlderAndForgedStreamsOfTheGovernorAndTheWaves)
     CScriptBattle battle;
     ASSERT_TRUE(battle.StartMission("Mission13"));
     // Before 162 the governor kept an army record in place of his hunters.
-    const std::vector<BYTE> abOld = Stored([](CSLBuffer& out) {
-        out.PutULong(CScriptMission13Governor::STATE_FLEEING);
-        SArmyPlayerIndex army(0, 1);
-        army.Serialize(out);
-    });
+    const std::vector<BYTE> abOld = Stored(
+        [](CSLBuffer& out)
+        {
+            out.PutULong(CScriptMission13Governor::STATE_FLEEING);
+            SArmyPlayerIndex army(0, 1);
+            army.Serialize(out);
+        });
     battle.Core().SetSaveVersion(161);
     CScriptMission13Governor governor;
     SLoadStream oldIn(abOld);
@@ -323,12 +330,14 @@ TEST(Mission13, OlderAndForgedStreamsOfTheGovernorAndTheWaves)
     EXPECT_EQ(loaded.GetSecondWave()[1][4].x, -6204.0f);
     EXPECT_EQ(loaded.GetThirdWave().GetCount(), 5);
     EXPECT_EQ(Stored([&](CSLBuffer& out) { loaded.Serialize(out); }), abWaves);
-    const std::vector<BYTE> abForged = Stored([](CSLBuffer& out) {
-        out.PutULong(0);
-        out.PutULong(static_cast<ULONG>(-1));
-        out.PutULong(static_cast<ULONG>(-1));
-        out.PutInt(1000000);
-    });
+    const std::vector<BYTE> abForged = Stored(
+        [](CSLBuffer& out)
+        {
+            out.PutULong(0);
+            out.PutULong(static_cast<ULONG>(-1));
+            out.PutULong(static_cast<ULONG>(-1));
+            out.PutInt(1000000);
+        });
     CScriptMission13InvasionArmies forged;
     SLoadStream forgedIn(abForged);
     EXPECT_ANY_THROW(forged.Serialize(forgedIn.stream));
@@ -345,7 +354,8 @@ TEST(Mission13, MissingObjectivesLocationAndFormsEndTheirScriptsWithTheirTexts)
         battle.AddScriptKey("SOTID_MISSION13_LOADER");
         ASSERT_TRUE(battle.Start());
         battle.RunUntil(2000);
-        EXPECT_NE(battle.Log().find("Mission objective count is less then 1, script aborted"), std::string::npos);
+        EXPECT_NE(battle.Log().find("Mission objective count is less then 1, script aborted"),
+                  std::string::npos);
         EXPECT_EQ(battle.Core().GetScriptingModule().GetScriptCount(), 0);
     }
     // No pass, no first wave, one human form, no AI: each script that needs them ends.

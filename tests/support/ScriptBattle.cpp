@@ -46,7 +46,8 @@ bool CopyMissionFiles(const std::string& sName)
 
 // The campaign's part: the mission index, the description's objectives, the side objectives;
 // the main hero's form name is returned.
-bool LoadCampaignPart(const std::string& sFile, CMissionManager& manager, std::string& sMainHeroForm)
+bool LoadCampaignPart(const std::string& sFile, CMissionManager& manager, std::string& sMainHeroForm,
+                      const std::vector<int>* pSideObjectives)
 {
     TextMap map;
     if (!ReadKeyValueFile(sFile.c_str(), map))
@@ -62,8 +63,11 @@ bool LoadCampaignPart(const std::string& sFile, CMissionManager& manager, std::s
         pDesc->AddObjective(objective);
     }
     manager.SetMissionDesc(std::move(pDesc));
+    std::vector<int> aKinds;
     for (int i = 0; i < Number(map, "SideObjectiveNum"); ++i)
-        manager.AddObjective(std::make_unique<CObjective>(Number(map, "SideObjective" + std::to_string(i) + "Kind")));
+        aKinds.push_back(Number(map, "SideObjective" + std::to_string(i) + "Kind"));
+    for (int nKind : pSideObjectives ? *pSideObjectives : aKinds)
+        manager.AddObjective(std::make_unique<CObjective>(nKind));
     const auto it = map.Find("MainHeroForm");
     sMainHeroForm = it == map.end() ? "" : it->second.GetString();
     return true;
@@ -197,12 +201,12 @@ bool CScriptBattle::Start()
     return true;
 }
 
-bool CScriptBattle::StartMission(const char* pszName)
+bool CScriptBattle::StartMission(const char* pszName, const std::vector<int>* pSideObjectives)
 {
     const std::string sName = pszName;
     const std::string sFolder = "MAPS/Missions/" + sName + "/";
     if (!CopyMissionFiles(sName) || !m_setup.LoadBattleMapSetup(("MAPS/Missions/" + sName + ".cfg").c_str()) ||
-        !LoadCampaignPart(sFolder + sName + ".mission", m_missionManager, m_sMainHeroForm))
+        !LoadCampaignPart(sFolder + sName + ".mission", m_missionManager, m_sMainHeroForm, pSideObjectives))
         return false;
     m_screen.UseMapFile();
     SLevelData level;

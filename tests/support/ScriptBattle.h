@@ -90,8 +90,9 @@ public:
     bool Start();
     // Instead of a set-up made in code: the mission's test battle "Name" of the data folder
     // (MAPS/Missions/Name.cfg with its map and campaign part), started as Start does. The main
-    // hero is the named form's hero, again after every Load.
-    bool StartMission(const char* pszName);
+    // hero is the named form's hero, again after every Load. With aSideObjectives the mission
+    // has those side objectives (kinds) instead of its own.
+    bool StartMission(const char* pszName, const std::vector<int>* pSideObjectives = nullptr);
 
     void RunFrames(int nFrames);
     // Frames until the game time has reached the given one, or the battle no longer runs.

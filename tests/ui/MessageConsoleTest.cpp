@@ -2,8 +2,8 @@
 // kept whole, and the headless presentation's list is what the scripts write and starts empty
 // again for the next battle.
 
-#include "engine/scene/HeadlessScriptPresentation.h"
 #include "engine/ui/MessageConsole.h"
+#include "engine/scene/HeadlessScriptPresentation.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,10 @@ MissionData::SBattle MakeMission09Battle()
     knights.pszHero = "gpC_Hadrel";
     MissionData::SForm venetian1{"Venetian1", "c_cavalry", 8, 6000, -2000, false};
     MissionData::SForm venetian2{"Venetian2", "c_cavalry", 8, 6000, -2400, false};
-    MissionData::SPlayer sheikh{"Sheikh", true, {{"Attacker1", "c_cavalry", 8, 3000, -2000}, {"Attacker2", "c_cavalry", 8, 3000, -2400}}};
+    MissionData::SPlayer sheikh{
+        "Sheikh",
+        true,
+        {{"Attacker1", "c_cavalry", 8, 3000, -2000}, {"Attacker2", "c_cavalry", 8, 3000, -2400}}};
     for (int i = 2; i < 15; ++i)
         sheikh.aForms.push_back({"Raider", "c_cavalry", 4, -4000 + 400 * i, 7000, false});
     for (int i = 15; i < 19; ++i)
@@ -27,9 +30,12 @@ MissionData::SBattle MakeMission09Battle()
     veskor.pszHero = "gpC_Seljuk_archers_hero";
     sheikh.aForms.push_back(veskor);
     sheikh.aForms.push_back({"Assassin vezer", "c_cavalry", 8, -7000, 3000});
-    battle.aPlayers = {{"Crusaders", false, {venetian1, venetian2, knights, {"Scouts", "c_cavalry", 8, 3000, 5000}}},
-                       sheikh,
-                       {"Fatamids", true, {{"Fatamid1", "c_cavalry", 8, 5800, 2400}, {"Fatamid2", "c_cavalry", 8, 6200, 2400}}}};
+    battle.aPlayers = {
+        {"Crusaders", false, {venetian1, venetian2, knights, {"Scouts", "c_cavalry", 8, 3000, 5000}}},
+        sheikh,
+        {"Fatamids",
+         true,
+         {{"Fatamid1", "c_cavalry", 8, 5800, 2400}, {"Fatamid2", "c_cavalry", 8, 6200, 2400}}}};
     battle.aVictoryLocations = {{0, -3000, 3000}, {0, 0, 3000}, {0, 3000, -5000}, {0, -3000, -3000}};
     battle.aObjectives = {{0, 0}, {0, 0}};
     battle.aSideObjectives = {21, 22, 36};

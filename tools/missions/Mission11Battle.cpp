@@ -18,7 +18,8 @@ MissionData::SBattle MakeMission11Battle()
     knights.pszHero = "gpC_Hadrel";
     MissionData::SPlayer fatamids{"Fatamids", true, {}};
     for (int i = 0; i < 9; ++i)
-        fatamids.aForms.push_back({"Guard", "c_cavalry", 4, -2000 + 400 * (i % 5), -1000 - 400 * (i / 5), false});
+        fatamids.aForms.push_back(
+            {"Guard", "c_cavalry", 4, -2000 + 400 * (i % 5), -1000 - 400 * (i / 5), false});
     for (int i = 9; i < 16; ++i)
         fatamids.aForms.push_back({"Besieger", "c_cavalry", 4, 4000 + 400 * (i - 9), 7000, false});
     fatamids.aForms.push_back({"Sebesult_testorsege", "c_cavalry", 8, -6000, 2000});

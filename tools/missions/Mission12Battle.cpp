@@ -17,7 +17,8 @@ MissionData::SBattle MakeMission12Battle()
     knights.pszHero = "gpC_Hadrel";
     MissionData::SPlayer fatimids{"Fatimids", true, {}};
     for (int i = 0; i < 12; ++i)
-        fatimids.aForms.push_back({"Garrison", "c_seljuk_warriors", 4, -7000 + 400 * (i % 4), 7000 - 400 * (i / 4), false});
+        fatimids.aForms.push_back(
+            {"Garrison", "c_seljuk_warriors", 4, -7000 + 400 * (i % 4), 7000 - 400 * (i / 4), false});
     fatimids.aForms.push_back({"Post", "c_seljuk_warriors", 4, -6500, -3000, false});
     fatimids.aForms.push_back({"Post", "c_seljuk_warriors", 4, -6000, -3000, false});
     fatimids.aForms.push_back({"Post", "c_seljuk_warriors", 4, -5500, -3000, false});
@@ -25,7 +26,8 @@ MissionData::SBattle MakeMission12Battle()
     battle.aPlayers = {{"Crusaders", false, {knights}},
                        fatimids,
                        {"Prisoners", true, {{"Fogoly", "c_cavalry", 8, -4000, 0, false}}}};
-    battle.aVictoryLocations = {{0, 0, 0}, {0, -3000, -2000}, {0, 1500, -3000}, {0, 3000, 1500}, {0, 3500, -3500}};
+    battle.aVictoryLocations = {
+        {0, 0, 0}, {0, -3000, -2000}, {0, 1500, -3000}, {0, 3000, 1500}, {0, 3500, -3500}};
     battle.aObjectives = {{0, 0}, {0, 0}};
     battle.aSideObjectives = {30, 31, 32};
     battle.pszMainHeroForm = "Knights";

@@ -21,7 +21,9 @@ MissionData::SBattle MakeMission13Battle()
     fatimids.aForms.push_back({"Onlooker", "c_seljuk_warriors", 4, 7000, 7000, false});
     battle.aPlayers = {{"Crusaders",
                         false,
-                        {knights, {"Footmen", "c_cavalry", 8, -1000, -4000}, {"Archers", "c_cavalry", 8, 1000, -4000},
+                        {knights,
+                         {"Footmen", "c_cavalry", 8, -1000, -4000},
+                         {"Archers", "c_cavalry", 8, 1000, -4000},
                          {"Squires", "c_cavalry", 8, 2000, -4000}}},
                        fatimids};
     battle.aVictoryLocations = {{0, 0, -5000}};

@@ -154,10 +154,13 @@ bool WriteSetup(const SBattle& battle, const std::string& sFile)
         // The computer player of the missions is the level-0 AI.
         Put(map, sPlayer + "AIID", p == 1 ? "0" : "-1");
         Put(map, sPlayer + "Name", player.pszName);
-        Put(map, sPlayer + "EnemyNum", std::to_string(nPlayers - 1));
-        for (int e = 0, k = 0; e < nPlayers; ++e)
+        std::vector<int> aEnemies = player.aEnemies;
+        for (int e = 0; e < nPlayers && player.aEnemies.empty(); ++e)
             if (e != p)
-                Put(map, sPlayer + "Enemy" + std::to_string(k++), std::to_string(e));
+                aEnemies.push_back(e);
+        Put(map, sPlayer + "EnemyNum", std::to_string(aEnemies.size()));
+        for (size_t k = 0; k < aEnemies.size(); ++k)
+            Put(map, sPlayer + "Enemy" + std::to_string(k), std::to_string(aEnemies[k]));
         Put(map, sPlayer + "FormNum", std::to_string(player.aForms.size()));
         Put(map, sPlayer + "ArmyNum", "0");
         for (size_t j = 0; j < player.aForms.size(); ++j)

@@ -26,6 +26,7 @@ struct SPlayer
     const char* pszName;
     bool bComputer;
     std::vector<SForm> aForms; // in the order of the player's form list
+    std::vector<int> aEnemies = {}; // empty: every other player
 };
 
 struct SLocation

@@ -7,6 +7,7 @@
 #define MISSION_BATTLES(X) \
     X(Mission00) \
     X(Mission01) \
+    X(Mission02) \
     X(Mission03) \
     X(Mission04) \
     X(Mission05) \
@@ -14,7 +15,9 @@
     X(Mission10) \
     X(Mission11) \
     X(Mission12) \
-    X(Mission13)
+    X(Mission13) \
+    X(Scenario0) \
+    X(Scenario1)
 
 #define MISSION_BATTLE_DECLARATION(NAME) MissionData::SBattle Make##NAME##Battle();
 MISSION_BATTLES(MISSION_BATTLE_DECLARATION)

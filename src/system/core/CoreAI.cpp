@@ -6,6 +6,7 @@
 
 #include "system/ai/battleai/BattleAIFightCommander.h"
 #include "system/ai/battleai/Level0AI.h"
+#include "system/ai/battleai/tactics/BattleAITacticBase.h"
 #include "system/core/SimulationOrderScope.h"
 #include "system/forces/players/Player.h"
 #include "system/gamedata/MapData.h"
@@ -48,6 +49,8 @@ void CCore::RelinkPlayerAI(int nPlayer)
         pAI->RelinkPlayer(pPlayer);
         if (pLevel0)
         {
+            if (CBattleAITacticBase* pTactic = pLevel0->GetTactic())
+                pTactic->RelinkSeregs();
             pLevel0->RefreshAfterLoad();
             // The fights' first update after the load gives its orders as the AI step does.
             const CSimulationOrderScope scope;

@@ -109,6 +109,13 @@ VECTOR FindEscapePoint(const VECTOR& vFrom, int nAwayFromPlayer)
     return FindFleePoint(vFrom, aPlayers, -1);
 }
 
+void ApplyToLevel0AIs(void (*pApply)(CLevel0AI& ai))
+{
+    for (int i = 0; gpCore && i < gpCore->GetPlayerCount(); ++i)
+        if (CLevel0AI* pAI = GetLevel0AI(i))
+            pApply(*pAI);
+}
+
 bool IsArcherForm(const CForm* pForm)
 {
     const CUnit* pRepresentative = pForm ? pForm->GetRepresentativeUnit() : nullptr;

@@ -51,6 +51,8 @@ void SetWinner(int nPlayer);
 bool IsVerdictGiven();
 // The player's AI when it is a level-0 AI; null otherwise.
 CLevel0AI* GetLevel0AI(int nPlayer);
+// The settings for every player whose AI is a level-0 AI.
+void ApplyToLevel0AIs(void (*pApply)(CLevel0AI& ai));
 // A form of shooters: its units' class is 2.
 bool IsArcherForm(const CForm* pForm);
 // The victory location's position plus (100, 500), where the objective markers stand.
@@ -125,9 +127,9 @@ struct SPlacedForm
     bool bScaled = true;                          // false keeps the count as it is
 };
 // A new form of the player as scripts place them: shown, not the player's to command, its
-// soldiers (unless unscaled) times the machine level's factor (one of them the leader when it has one), formed
-// up and, unless told otherwise, holding at the start, under the name (none for an empty one),
-// with the engage radius unless it is -1.
+// soldiers (unless unscaled) times the machine level's factor (one of them the leader when it
+// has one), formed up and, unless told otherwise, holding at the start, under the name (none
+// for an empty one), with the engage radius unless it is -1.
 CForm* PlaceForm(CPlayer* pPlayer, const SPlacedForm& form, const char* pszName);
 // The battle core rebuilds its banners, after scripts have made forms.
 void RebuildFormFlags();

@@ -4,14 +4,28 @@
 #include "system/ai/armies/AISeregBase.h"
 
 #include "system/ai/AISaveShared.h"
+#include "system/ai/armies/KeszenletiSereg.h"
+#include "system/ai/armies/OrzoSereg.h"
+#include "system/ai/armies/VLTamadoSereg.h"
+#include "system/ai/battleai/Level0AI.h"
 
-int GetSeregKind(const CAISeregBase*)
+int GetSeregKind(const CAISeregBase* pSereg)
 {
+    if (dynamic_cast<const CVLTamadoSereg*>(pSereg))
+        return SEREG_KIND_VL_ATTACKING;
+    if (dynamic_cast<const CTamadoSereg*>(pSereg))
+        return SEREG_KIND_ATTACKING;
+    if (dynamic_cast<const COrzoSereg*>(pSereg))
+        return SEREG_KIND_GUARD;
+    if (dynamic_cast<const CKeszenletiSereg*>(pSereg))
+        return SEREG_KIND_STANDBY;
     return SEREG_KIND_OTHER;
 }
 
-CAISeregBase* CreateSeregByKind(CLevel0AI*, int)
+CAISeregBase* CreateSeregByKind(CLevel0AI* pAI, int nKind)
 {
+    if (nKind == SEREG_KIND_VL_ATTACKING)
+        return new CVLTamadoSereg(pAI->GetNextSeregId(), pAI);
     return nullptr;
 }
 

@@ -203,7 +203,9 @@ void CLevel0AI::DeployTactics(int nZoneArray)
         return;
     }
     Log("ERROR! Deploy( Altalanos ) failed, trying tactic Megoszto");
-    // The dividing tactic places the same forms again, so the failed attempt leaves none placed.
+    // The dividing tactic places the same forms again, so the failed attempt leaves no army
+    // holding them and none placed.
+    m_pTactic->DissolveSeregs();
     m_aDeployedForms.RemoveAll();
     DeployWith(CBattleAITacticBase::KIND_DIVIDING, "ERROR! Tactic choose( Megoszto ) failed",
                "ERROR! Deploy( Megoszto ) failed", nZoneArray);

@@ -130,6 +130,8 @@ private:
     void DeployTactics(int nZoneArray);
     bool DeployWith(int nKind, const char* pszChooseError, const char* pszDeployError, int nZoneArray);
     void Fail(const CString& sStatus);
+    // The forms become the AI's own and controlled ones, each once.
+    void TakeForms(const AArray<CForm*>& aForms);
     CVictoryLocationBase* LocationOrThrow(int nVL, int nNegativeLine, int nMissingLine) const;
     void Store(CSLBuffer& buffer);
     void Load(CSLBuffer& buffer);

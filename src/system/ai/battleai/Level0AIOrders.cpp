@@ -5,9 +5,34 @@
 
 #include "system/ai/battleai/Level0AI.h"
 
+#include "system/ai/armies/OrzoSereg.h"
+#include "system/ai/armies/VLTamadoSereg.h"
+#include "system/ai/battleai/tactics/BATPatternBase.h"
 #include "system/ai/battleai/tactics/BattleAITacticBase.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/players/Army.h"
+#include "system/foundation/constants/ConstArray.h"
+
+namespace
+{
+// The keyed form flag that marks a form as the AI's: the form lists take the player's forms
+// that carry it.
+constexpr int AI_FORM_FLAG = CForm::FLAG_MAY_FIGHT_BACK;
+
+CAISeregBase* FindSereg(const CBattleAITacticBase* pTactic, int nSeregId)
+{
+    return pTactic ? pTactic->GetSereg(pTactic->FindSeregById(nSeregId)) : nullptr;
+}
+
+// The army as a VL attacker: itself when it is one, else a new one that takes its forms.
+CVLTamadoSereg* VLAttacker(CBattleAITacticBase* pTactic, int nSeregId)
+{
+    CAISeregBase* pSereg = FindSereg(pTactic, nSeregId);
+    CBATPatternBase* pFirst = pTactic ? pTactic->GetPatterns().GetFirstPattern() : nullptr;
+    return pSereg && pFirst ? pFirst->MakeVLTamadoSereg(pSereg) : nullptr;
+}
+} // namespace
 
 int CLevel0AI::GetSeregIndex(const CAISeregBase* pSereg) const
 {
@@ -16,11 +41,20 @@ int CLevel0AI::GetSeregIndex(const CAISeregBase* pSereg) const
 
 AArray<int> CLevel0AI::GetSeregIds() const
 {
-    return AArray<int>();
+    return m_pTactic ? m_pTactic->GetSeregIds() : AArray<int>();
 }
 
-int CLevel0AI::GetGuardSeregIdOfVL(int) const
+int CLevel0AI::GetLargestSeregId() const
 {
+    const CAISeregBase* pLargest = m_pTactic ? m_pTactic->GetLargestSereg() : nullptr;
+    return pLargest ? pLargest->GetID() : -1;
+}
+
+int CLevel0AI::GetGuardSeregIdOfVL(int nVL) const
+{
+    for (int i = 0; m_pTactic && i < m_pTactic->GetSeregCount(); ++i)
+        if (const auto* pGuard = dynamic_cast<const COrzoSereg*>(m_pTactic->GetSereg(i)); pGuard && pGuard->GetVL() == nVL)
+            return pGuard->GetID();
     return -1;
 }
 
@@ -45,56 +79,109 @@ bool CLevel0AI::SetSpellsEnabled(bool bOn)
     return true;
 }
 
-bool CLevel0AI::ForceRetreat(int)
+bool CLevel0AI::ForceRetreat(int nSeregId)
 {
-    return false;
+    CAISeregBase* pSereg = FindSereg(m_pTactic, nSeregId);
+    if (!pSereg)
+        return false;
+    pSereg->RequestRetreat();
+    return true;
 }
 
-bool CLevel0AI::ForceNeedSupport(int, float)
+bool CLevel0AI::ForceNeedSupport(int nSeregId, float fStrength)
 {
-    return false;
+    CAISeregBase* pSereg = FindSereg(m_pTactic, nSeregId);
+    if (!pSereg)
+        return false;
+    pSereg->SetNeed(fStrength);
+    return true;
 }
 
-int CLevel0AI::GetLargestSeregId() const
+bool CLevel0AI::ForceAttackVL(int nSeregId, int nVL)
 {
-    return -1;
+    CVLTamadoSereg* pAttacker = VLAttacker(m_pTactic, nSeregId);
+    if (!pAttacker || !gpCore || !gpCore->GetVictoryLocations().GetAtOrNull(nVL))
+        return false;
+    pAttacker->AttackVL(nVL);
+    return true;
 }
 
-bool CLevel0AI::ForceAttackVL(int, int)
+bool CLevel0AI::ForceAttackPoint(int nSeregId, MovementVertex* pCell)
 {
-    return false;
+    CVLTamadoSereg* pAttacker = pCell ? VLAttacker(m_pTactic, nSeregId) : nullptr;
+    if (!pAttacker)
+        return false;
+    pAttacker->SetTargetCell(pCell);
+    return true;
 }
 
-bool CLevel0AI::ForceAttackPoint(int, MovementVertex*)
+bool CLevel0AI::ForceAttackSereg1(int nSeregId)
 {
-    return false;
+    CVLTamadoSereg* pAttacker = VLAttacker(m_pTactic, nSeregId);
+    if (!pAttacker)
+        return false;
+    pAttacker->AttackSereg(1);
+    return true;
 }
 
-bool CLevel0AI::ForceAttackSereg1(int)
+bool CLevel0AI::ForceAttackSereg2(int nSeregId)
 {
-    return false;
+    CVLTamadoSereg* pAttacker = VLAttacker(m_pTactic, nSeregId);
+    if (!pAttacker)
+        return false;
+    pAttacker->AttackSereg(2);
+    return true;
 }
 
-bool CLevel0AI::ForceAttackSereg2(int)
+bool CLevel0AI::ForceBeBrave(int nSeregId)
 {
-    return false;
+    CAISeregBase* pSereg = FindSereg(m_pTactic, nSeregId);
+    if (!pSereg)
+        return false;
+    pSereg->ForceBeBrave();
+    return true;
 }
 
-bool CLevel0AI::ForceBeBrave(int)
+bool CLevel0AI::ForceAttackVLByRoute(int nSeregId, int nVL, const AArray<D3DXVECTOR2>& aWayPoints)
 {
-    return false;
+    return m_pTactic && m_pTactic->ForceAttackVLByRoute(nSeregId, nVL, aWayPoints);
 }
 
-bool CLevel0AI::ForceAttackVLByRoute(int, int, const AArray<D3DXVECTOR2>&)
+void CLevel0AI::TakeForms(const AArray<CForm*>& aForms)
 {
-    return false;
+    for (CForm* pForm : aForms)
+    {
+        pForm->SetFlag(AI_FORM_FLAG, true);
+        m_aOwnForms.AddUnique(pForm);
+        m_aControlledForms.AddUnique(pForm);
+    }
 }
 
-void CLevel0AI::ReceiveForms(const AArray<CForm*>&) {}
-
-int CLevel0AI::ReceiveArmy(CArmy*)
+void CLevel0AI::ReceiveForms(const AArray<CForm*>& aForms)
 {
-    return -1;
+    if (aForms.GetCount() == 0 || !m_pTactic)
+        return;
+    CString sLine;
+    sLine.Format("AI received forms %s", FormatFormIds(aForms).GetString());
+    Log(sLine);
+    TakeForms(aForms);
+    CSeregTest::BuildList(m_aOwnSeregTests, m_aOwnForms,
+                          gpConstArray->GetFloat(BATTLEAI_SEREGTEST_CSAPATTAVOLSAG));
+    m_pTactic->RebuildSeregs(aForms);
+}
+
+int CLevel0AI::ReceiveArmy(CArmy* pArmy)
+{
+    if (!m_pTactic || !pArmy)
+        return -1;
+    const AArray<CForm*> aForms = pArmy->GetForms();
+    CString sLine;
+    sLine.Format("AI received forms %s", FormatFormIds(aForms).GetString());
+    Log(sLine);
+    if (aForms.GetCount() == 0)
+        return -1;
+    TakeForms(aForms);
+    return m_pTactic->CreateSeregFromArmy(pArmy);
 }
 
 bool CLevel0AI::ReleaseForms(const AArray<CForm*>& aForms)
@@ -109,14 +196,25 @@ bool CLevel0AI::ReleaseForms(const AArray<CForm*>& aForms)
     return true;
 }
 
-bool CLevel0AI::ReleaseFormFromSereg(int, CForm*)
+bool CLevel0AI::ReleaseFormFromSereg(int nSeregId, CForm* pForm)
 {
-    return false;
+    CAISeregBase* pSereg = pForm ? FindSereg(m_pTactic, nSeregId) : nullptr;
+    if (!pSereg || pSereg->GetFightID() >= 0 || pSereg->GetFormCount() <= 1 || !pSereg->ContainsForm(pForm))
+        return false;
+    pSereg->RemoveForm(pForm);
+    pForm->SetFlag(AI_FORM_FLAG, false);
+    return true;
 }
 
-bool CLevel0AI::AddFormToSereg(int, CForm*)
+bool CLevel0AI::AddFormToSereg(int nSeregId, CForm* pForm)
 {
-    return false;
+    CAISeregBase* pSereg = pForm ? FindSereg(m_pTactic, nSeregId) : nullptr;
+    if (!pSereg)
+        return false;
+    pForm->SetFlag(AI_FORM_FLAG, true);
+    pSereg->AddForm(pForm);
+    pSereg->Regroup(true);
+    return true;
 }
 
 void CLevel0AI::SetGuardingFormsMaxRatios(float fOffense, float fDefense)

@@ -99,9 +99,13 @@ void CLevel0AI::Load(CSLBuffer& buffer)
         UINT nKind = 0;
         Require(buffer.GetUInt(nKind), __LINE__);
         // A tactic whose kind has no class cannot be skipped: its length is not stored.
+        Require(nKind == CBattleAITacticBase::KIND_GENERAL || nKind == CBattleAITacticBase::KIND_DIVIDING, __LINE__);
         m_pTactic = CreateTactic(this, static_cast<int>(nKind));
-        Require(m_pTactic != nullptr, __LINE__);
+        // Each army is made with a fresh identifier that its record then replaces: the counter
+        // goes back to the stored one, so that the loaded AI stores and hashes as it was saved.
+        const int nNextSeregId = m_nNextSeregId;
         m_pTactic->Serialize(buffer);
+        m_nNextSeregId = nNextSeregId;
     }
     m_pFightCommander->Serialize(buffer);
     Require(buffer.GetBool(m_bDeployed), __LINE__);

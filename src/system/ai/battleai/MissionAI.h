@@ -74,6 +74,8 @@ public:
     const AArray<CForm*>& GetDeployedForms() const { return m_aDeployedForms; }
     void SetDeployedForms(const AArray<CForm*>& aForms) { m_aDeployedForms = aForms; }
     int GetDeployZoneArray() const { return m_nDeployZoneArray; }
+    // The zone array the placement searches; Deploy sets it before its tactic places groups.
+    void SetDeployZoneArray(int nZoneArray) { m_nDeployZoneArray = nZoneArray; }
 
     // The visible living enemy forms and the player's AI forms, in list order.
     void RefreshFormLists();

@@ -5,14 +5,6 @@
 
 #include "system/scripting/PendingScript.h"
 
-using CScriptMission02Loader = CPendingScript<SOTID_MISSION02_LOADER>;
-using CScriptMission02PapalDelegation = CPendingScript<SOTID_MISSION02_PAPALDELEGATION>;
-using CScriptMission02PapalDelegationAttackers = CPendingScript<SOTID_MISSION02_PAPALDELEGATIONATTACKERS>;
-using CScriptMission02Renegades = CPendingScript<SOTID_MISSION02_RENEGADES>;
-using CScriptMission02VillageAttackers = CPendingScript<SOTID_MISSION02_VILLAGEATTACKERS>;
-using CScriptMission02ObjFindRenegades = CPendingScript<SOTID_MISSION02_OBJ_FINDRENEGADES>;
-using CScriptMission02ObjKillRenegades = CPendingScript<SOTID_MISSION02_OBJ_KILLRENEGADES>;
-using CScriptMission02ObjKeepVillage = CPendingScript<SOTID_MISSION02_OBJ_KEEPVILLAGE>;
 using CScriptMission06Loader = CPendingScript<SOTID_MISSION06_LOADER>;
 using CScriptMission06Win = CPendingScript<SOTID_MISSION06_WIN>;
 using CScriptMission06Trap = CPendingScript<SOTID_MISSION06_TRAP>;
@@ -48,15 +40,7 @@ using CScriptMission08Alarm = CPendingScript<SOTID_MISSION08_ALARM>;
 using CScriptMission08ObjKillMercenaries = CPendingScript<SOTID_MISSION08_OBJ_KILL_MERCENARIES>;
 using CScriptMission08ObjKillSeljukNPC = CPendingScript<SOTID_MISSION08_OBJ_KILL_SELJUKNPC>;
 using CScriptMission08ObjGostavSurvives = CPendingScript<SOTID_MISSION08_OBJ_GOSTAV_SURVIVES>;
-using CScriptScenario1Loader = CPendingScript<SOTID_SCENARIO1_LOADER>;
-using CScriptScenario1Win = CPendingScript<SOTID_SCENARIO1_WIN>;
-using CScriptScenario1Reinforcement = CPendingScript<SOTID_SCENARIO1_REINFORCEMENT>;
 using CScriptMission08SeljukNPC = CPendingScript<SOTID_MISSION08_SELJUK_NPC>;
-using CScriptScenario0Loader = CPendingScript<SOTID_SCENARIO0_LOADER>;
-using CScriptScenario0Win = CPendingScript<SOTID_SCENARIO0_WIN>;
-using CScriptScenario0Defenders = CPendingScript<SOTID_SCENARIO0_DEFENDERS>;
-using CScriptScenario0Reinforcement = CPendingScript<SOTID_SCENARIO0_REINFORCEMENT>;
-using CScriptScenario0Ambushers = CPendingScript<SOTID_SCENARIO0_AMBUSHERS>;
 using CScriptMission14Loader = CPendingScript<SOTID_MISSION14_LOADER>;
 using CScriptMission14Win = CPendingScript<SOTID_MISSION14_WIN>;
 using CScriptMission14BattleGrounds = CPendingScript<SOTID_MISSION14_BATTLEGROUNDS>;

@@ -33,7 +33,8 @@ bool CScriptMission09AssassinLeader::Run()
 
 bool CScriptMission09AssassinLeader::RunEscaping(CForm* pLeader)
 {
-    if (pLeader->GetState() != CForm::STATE_FIGHTING && IsFormNearPoint(pLeader, m_vEscapePoint, ESCAPE_RANGE))
+    if (pLeader->GetState() != CForm::STATE_FIGHTING &&
+        IsFormNearPoint(pLeader, m_vEscapePoint, ESCAPE_RANGE))
     {
         pLeader->AddMorale(ESCAPE_MORALE, true);
         pLeader->SetFlag(CForm::FLAG_HIDING_ALLOWED, false);

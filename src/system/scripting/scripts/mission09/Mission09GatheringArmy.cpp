@@ -19,7 +19,8 @@ const VECTOR ASSEMBLY_PLACES[] = {VECTOR(5692.0f, -5657.0f, 0.0f), VECTOR(5518.0
 static_assert(std::size(ASSEMBLY_PLACES) == CScriptMission09GatheringArmy::FORMS_TO_SEND);
 } // namespace
 
-CScriptMission09GatheringArmy::CScriptMission09GatheringArmy() : m_nCountdown(StartCountdownCounter(SEND_INTERVAL_MS))
+CScriptMission09GatheringArmy::CScriptMission09GatheringArmy()
+    : m_nCountdown(StartCountdownCounter(SEND_INTERVAL_MS))
 {
 }
 

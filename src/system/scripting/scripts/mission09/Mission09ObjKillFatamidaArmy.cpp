@@ -28,7 +28,8 @@ bool CScriptMission09ObjKillFatamidaArmy::Run()
         return false;
     if (!gpMission09FatamidArmy)
         return true;
-    const CForm* aForms[] = {GetFormAt(Mission09::FATAMID_PLAYER, 0), GetFormAt(Mission09::FATAMID_PLAYER, 1)};
+    const CForm* aForms[] = {GetFormAt(Mission09::FATAMID_PLAYER, 0),
+                             GetFormAt(Mission09::FATAMID_PLAYER, 1)};
     for (const CForm* pForm : aForms)
         if (pForm && pForm->GetState() == CForm::STATE_ROUTED)
         {

@@ -7,7 +7,8 @@ using namespace MissionScript;
 
 bool CScriptMission09VenetianArmy::Run()
 {
-    if (!IsFormDeadOrMissing(GetFormAt(COMPUTER_PLAYER, 0)) || !IsFormDeadOrMissing(GetFormAt(COMPUTER_PLAYER, 1)))
+    if (!IsFormDeadOrMissing(GetFormAt(COMPUTER_PLAYER, 0)) ||
+        !IsFormDeadOrMissing(GetFormAt(COMPUTER_PLAYER, 1)))
         return true;
     for (int i = 0; i < 2; ++i)
         if (CForm* pVenetian = GetFormAt(HUMAN_PLAYER, i))

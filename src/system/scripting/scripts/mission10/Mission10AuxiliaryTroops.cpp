@@ -51,7 +51,8 @@ bool CScriptMission10AuxiliaryTroops::Run()
     }
     if (m_bSpotted)
         return RunSpotted();
-    if (gbMission10SandStormGone || IsEnemyNearArmy(GetPlayer(HUMAN_PLAYER), m_pArmy, SPOT_RANGE, true, false))
+    if (gbMission10SandStormGone ||
+        IsEnemyNearArmy(GetPlayer(HUMAN_PLAYER), m_pArmy, SPOT_RANGE, true, false))
     {
         ScriptLog("Auxiliary troops spotted");
         m_pArmy->SetFormsFlag4(true);

@@ -11,8 +11,9 @@ using namespace MissionScript;
 
 namespace
 {
-const VECTOR ROAD[] = {VECTOR(2371.0f, 2347.0f, 0.0f), VECTOR(2804.0f, 431.0f, 0.0f), VECTOR(3540.0f, -1223.0f, 0.0f),
-                       VECTOR(5670.0f, -3261.0f, 0.0f), VECTOR(6081.0f, -4774.0f, 0.0f)};
+const VECTOR ROAD[] = {VECTOR(2371.0f, 2347.0f, 0.0f), VECTOR(2804.0f, 431.0f, 0.0f),
+                       VECTOR(3540.0f, -1223.0f, 0.0f), VECTOR(5670.0f, -3261.0f, 0.0f),
+                       VECTOR(6081.0f, -4774.0f, 0.0f)};
 } // namespace
 
 CScriptMission10EnemyHero::CScriptMission10EnemyHero()

@@ -1,5 +1,6 @@
 #pragma once
-// CScriptMission10ObjAllFormSurvive: the side objective (kind 23) of losing none of the human's forms but the campaign's own.
+// CScriptMission10ObjAllFormSurvive: the side objective (kind 23) of losing none of the human's forms but the
+// campaign's own.
 
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"

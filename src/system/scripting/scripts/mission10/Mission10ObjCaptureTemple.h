@@ -1,5 +1,6 @@
 #pragma once
-// CScriptMission10ObjCaptureTemple: the side objective (kind 24) of taking the old temple (mosque): its three defenders dead.
+// CScriptMission10ObjCaptureTemple: the side objective (kind 24) of taking the old temple (mosque): its three
+// defenders dead.
 
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"

@@ -1,5 +1,6 @@
 #pragma once
-// CScriptMission10ObjVarandelHeroSurvives: the side objective (kind 25) of keeping the allied Varandel Hero alive; it brings him in from the map's edge to the village, where the human takes him over.
+// CScriptMission10ObjVarandelHeroSurvives: the side objective (kind 25) of keeping the allied Varandel Hero
+// alive; it brings him in from the map's edge to the village, where the human takes him over.
 
 #include "system/foundation/math/Vector.h"
 #include "system/scripting/ScriptBase.h"

@@ -4,7 +4,9 @@
 
 namespace
 {
-const Mission10::SDefenders DEFENDERS = {Mission10::FIRST_TEMPLE_DEFENDER, "Temple defender army creation failed", "Increase AAR of temple defender forms"};
+const Mission10::SDefenders DEFENDERS = {Mission10::FIRST_TEMPLE_DEFENDER,
+                                         "Temple defender army creation failed",
+                                         "Increase AAR of temple defender forms"};
 } // namespace
 
 bool CScriptMission10TempleDefenders::Run()

@@ -1,6 +1,6 @@
 #pragma once
-// CScriptMission10TempleDefenders: the guard of the old temple's three defenders (the computer's forms 14 to 16), kept at its post and roused far
-// around when shot at.
+// CScriptMission10TempleDefenders: the guard of the old temple's three defenders (the computer's forms 14 to
+// 16), kept at its post and roused far around when shot at.
 
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"

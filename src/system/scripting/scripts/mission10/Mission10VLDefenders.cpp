@@ -4,7 +4,8 @@
 
 namespace
 {
-const Mission10::SDefenders DEFENDERS = {Mission10::FIRST_TOWER_DEFENDER, "VL defender army creation failed", "Increase AAR of guard tower forms"};
+const Mission10::SDefenders DEFENDERS = {Mission10::FIRST_TOWER_DEFENDER, "VL defender army creation failed",
+                                         "Increase AAR of guard tower forms"};
 } // namespace
 
 bool CScriptMission10VLDefenders::Run()

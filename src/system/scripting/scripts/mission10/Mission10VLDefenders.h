@@ -1,6 +1,6 @@
 #pragma once
-// CScriptMission10VLDefenders: the guard of the village's guard tower, three of the computer's forms (1 to 3), kept at its post and roused far
-// around when shot at.
+// CScriptMission10VLDefenders: the guard of the village's guard tower, three of the computer's forms (1 to
+// 3), kept at its post and roused far around when shot at.
 
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"

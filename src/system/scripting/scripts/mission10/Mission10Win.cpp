@@ -120,9 +120,9 @@ bool CScriptMission10Win::Run()
 
 void CScriptMission10Win::UpdateMarkers(const CForm* pEnemyHero) const
 {
-    GetMissionEntry(0)->SetWorldPoints(IsHeroDead(pEnemyHero) ? AArray<D3DXVECTOR2>()
-                                                              : OnePoint(pEnemyHero->GetPosition().x,
-                                                                         pEnemyHero->GetPosition().y));
+    GetMissionEntry(0)->SetWorldPoints(
+        IsHeroDead(pEnemyHero) ? AArray<D3DXVECTOR2>()
+                               : OnePoint(pEnemyHero->GetPosition().x, pEnemyHero->GetPosition().y));
     if (!m_bObjectiveChanged)
     {
         const VECTOR vVillage = GetLocationPosition(GetVictoryLocation(0));

@@ -70,7 +70,8 @@ void CScriptMission11Besiegers::HandOverProvokedArmies()
     for (int i = 0; i < m_aArmies.GetCount();)
     {
         CArmy* pArmy = m_aArmies[i];
-        if (pArmy && (pArmy->IsAnyFormMissileAttacked() || IsEnemyNearArmy(pHuman, pArmy, PROVOKE_RANGE, true, false)))
+        if (pArmy &&
+            (pArmy->IsAnyFormMissileAttacked() || IsEnemyNearArmy(pHuman, pArmy, PROVOKE_RANGE, true, false)))
         {
             GiveArmyToAI(GetPlayer(COMPUTER_PLAYER), pArmy);
             m_aArmies.RemoveAt(i);
@@ -95,7 +96,8 @@ bool CScriptMission11Besiegers::SendAllAgainstTheCatapult()
         ScriptLog("Cannot get captured catapult, script aborted");
         return false;
     }
-    MovementVertex* pCell = gpCore->GetBattleNet() ? gpCore->GetBattleNet()->GetCell(pCatapult->GetPosition()) : nullptr;
+    MovementVertex* pCell =
+        gpCore->GetBattleNet() ? gpCore->GetBattleNet()->GetCell(pCatapult->GetPosition()) : nullptr;
     for (int i = 0; i < m_aArmies.GetCount(); ++i)
     {
         const int nId = GiveArmyToAI(GetPlayer(COMPUTER_PLAYER), m_aArmies[i]);

@@ -73,8 +73,8 @@ void CScriptMission11Catapult::HandOver(CForm* pCatapult)
 
 void CScriptMission11Catapult::ShootAtAnObject(CForm* pCatapult)
 {
-    const int nIndex =
-        CRandomGenerator::GetInstance().RandInt(RANDOM_SIMULATION, gpCore->GetEnemyObjectCount(), __FILE__, __LINE__);
+    const int nIndex = CRandomGenerator::GetInstance().RandInt(
+        RANDOM_SIMULATION, gpCore->GetEnemyObjectCount(), __FILE__, __LINE__);
     CEnemyObject* pObject = gpCore->GetEnemyObject(nIndex);
     if (!pObject || pObject->IsDestroyed())
         return;

@@ -27,8 +27,8 @@ CForm* CreateSpy()
     SPlacedForm form;
     form.pTemplate = GetUnitTypeProperties(UNIT_TYPE);
     form.nSoldiers = SPIES;
-    form.vStart = STARTS[CRandomGenerator::GetInstance().RandInt(RANDOM_SIMULATION, static_cast<int>(std::size(STARTS)),
-                                                                 __FILE__, __LINE__)];
+    form.vStart = STARTS[CRandomGenerator::GetInstance().RandInt(
+        RANDOM_SIMULATION, static_cast<int>(std::size(STARTS)), __FILE__, __LINE__)];
     CForm* pSpy = PlaceForm(GetPlayer(Mission11::SPY_PLAYER), form, Mission11::SPY);
     RebuildFormFlags();
     return pSpy;

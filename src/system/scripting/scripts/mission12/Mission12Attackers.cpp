@@ -124,7 +124,8 @@ bool CScriptMission12Attackers::SendWave()
 }
 
 void CScriptMission12Attackers::CreateAttackGroup(const AArray<VECTOR>& aStarts,
-                                                  const AArray<const CEgysegtulajdonsag*>& aTypes, int nTarget) const
+                                                  const AArray<const CEgysegtulajdonsag*>& aTypes,
+                                                  int nTarget) const
 {
     if (aTypes.GetCount() == 0)
         return;
@@ -162,8 +163,8 @@ void CScriptMission12Attackers::CreateAttackGroup(const AArray<VECTOR>& aStarts,
     const int nId = HandArmyToAI(pArmy);
     if (nTarget == ROUTE_TARGET && m_aRoutes.GetCount() > 0)
     {
-        const int nRoute = CRandomGenerator::GetInstance().RandInt(RANDOM_SIMULATION, m_aRoutes.GetCount(), __FILE__,
-                                                                   __LINE__);
+        const int nRoute = CRandomGenerator::GetInstance().RandInt(RANDOM_SIMULATION, m_aRoutes.GetCount(),
+                                                                   __FILE__, __LINE__);
         pAI->ForceAttackVLByRoute(nId, ROUTE_TARGET, m_aRoutes[nRoute]);
     }
     else

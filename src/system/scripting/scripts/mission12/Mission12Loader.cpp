@@ -22,9 +22,9 @@ bool CScriptMission12Loader::Run()
         ScriptLog("Mission objective count is less then 2, script aborted");
         return false;
     }
-    AddScripts({SOTID_MISSION12_WIN, SOTID_MISSION12_PRISONER, SOTID_MISSION12_ATTACKERS, SOTID_MISSION12_NIGHT,
-                SOTID_MISSION12_OBJ_KEEP_VILLAGES, SOTID_MISSION12_OBJ_KEEP_TENTANDMOSQUE,
-                SOTID_MISSION12_OBJ_RESCUE_PRISONER});
+    AddScripts({SOTID_MISSION12_WIN, SOTID_MISSION12_PRISONER, SOTID_MISSION12_ATTACKERS,
+                SOTID_MISSION12_NIGHT, SOTID_MISSION12_OBJ_KEEP_VILLAGES,
+                SOTID_MISSION12_OBJ_KEEP_TENTANDMOSQUE, SOTID_MISSION12_OBJ_RESCUE_PRISONER});
     AddDifficultyScript({COMPUTER_PLAYER});
     for (int i = 0; i < gpCore->GetPlayerCount(); ++i)
         if (CLevel0AI* pAI = GetLevel0AI(i))

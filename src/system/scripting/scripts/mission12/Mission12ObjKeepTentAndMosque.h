@@ -1,6 +1,6 @@
 #pragma once
-// CScriptMission12ObjKeepTentAndMosque: the side objective (kind 30) of keeping the tents and the mosque (victory locations 1 and 4)
-// through the defence phase.
+// CScriptMission12ObjKeepTentAndMosque: the side objective (kind 30) of keeping the tents and the mosque
+// (victory locations 1 and 4) through the defence phase.
 
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"

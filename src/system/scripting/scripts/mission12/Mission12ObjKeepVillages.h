@@ -1,6 +1,6 @@
 #pragma once
-// CScriptMission12ObjKeepVillages: the side objective (kind 31) of keeping the two villages (victory locations 2 and 3)
-// through the defence phase.
+// CScriptMission12ObjKeepVillages: the side objective (kind 31) of keeping the two villages (victory
+// locations 2 and 3) through the defence phase.
 
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"

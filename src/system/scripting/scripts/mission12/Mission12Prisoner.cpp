@@ -20,8 +20,8 @@ constexpr DWORD LATE_ATTACK_MS = 1200000;
 constexpr int ATTACKERS = 36;
 constexpr int ATTACKER_TYPE = 54; // c_fatamid_warriors
 const VECTOR ATTACKER_START(-7700.0f, 4500.0f, 0.0f);
-const VECTOR ROUTE[] = {VECTOR(2509.0f, -733.0f, 0.0f), VECTOR(-525.0f, 5079.0f, 0.0f), VECTOR(-2169.0f, 5575.0f, 0.0f),
-                        VECTOR(-4600.0f, 2000.0f, 0.0f)};
+const VECTOR ROUTE[] = {VECTOR(2509.0f, -733.0f, 0.0f), VECTOR(-525.0f, 5079.0f, 0.0f),
+                        VECTOR(-2169.0f, 5575.0f, 0.0f), VECTOR(-4600.0f, 2000.0f, 0.0f)};
 
 bool ArePostsDead()
 {

@@ -138,7 +138,8 @@ bool CScriptMission13Governor::RunFleeing(CForm* pGovernor)
     for (int i = 0; i < m_aChasers.GetCount(); ++i)
     {
         const float fIndex = static_cast<float>(i);
-        FormMoveTo(m_aChasers[i], VECTOR(fIndex * 400.0f - 1200.0f, fIndex * 200.0f + 7500.0f, 0.0f), true, false);
+        FormMoveTo(m_aChasers[i], VECTOR(fIndex * 400.0f - 1200.0f, fIndex * 200.0f + 7500.0f, 0.0f), true,
+                   false);
     }
     m_nState = STATE_CHASERS_RETURNING;
     return true;

@@ -34,10 +34,10 @@ constexpr int TEXT_LAST_PART_APPROACHES = 3108;
 // The forms an invasion army is made of: horsemen against a form; against the pass archers at
 // every third point and swordsmen at the others.
 constexpr int RIDERS = 36;
-constexpr int RIDER_TYPE = 0;           // c_seljuk_light_horsemen
+constexpr int RIDER_TYPE = 0; // c_seljuk_light_horsemen
 constexpr int FOOT = 48;
-constexpr int ARCHER_TYPE = 53;         // c_fatamid_archers
-constexpr int SWORDSMAN_TYPE = 38;      // c_fatamid_swordsmen
+constexpr int ARCHER_TYPE = 53;    // c_fatamid_archers
+constexpr int SWORDSMAN_TYPE = 38; // c_fatamid_swordsmen
 constexpr int RIDER_FORMATION = 1;
 constexpr int ARCHER_FORMATION = 8;
 constexpr const char* BANNER = "fatamida";
@@ -54,10 +54,12 @@ AArray<VECTOR> Points(std::initializer_list<VECTOR> aPoints)
 AArray<AArray<VECTOR>> TwoArmiesOfFive()
 {
     AArray<AArray<VECTOR>> aWave;
-    aWave.Add(Points({VECTOR(6007.0f, -6558.0f, 0.0f), VECTOR(6572.0f, -6445.0f, 0.0f), VECTOR(6831.0f, -6138.0f, 0.0f),
-                      VECTOR(6282.0f, -6090.0f, 0.0f), VECTOR(6621.0f, -5476.0f, 0.0f)}));
-    aWave.Add(Points({VECTOR(-5754.0f, -6769.0f, 0.0f), VECTOR(-5704.0f, -6408.0f, 0.0f), VECTOR(-5693.0f, -6524.0f, 0.0f),
-                      VECTOR(-6071.0f, -6291.0f, 0.0f), VECTOR(-6204.0f, -6619.0f, 0.0f)}));
+    aWave.Add(Points({VECTOR(6007.0f, -6558.0f, 0.0f), VECTOR(6572.0f, -6445.0f, 0.0f),
+                      VECTOR(6831.0f, -6138.0f, 0.0f), VECTOR(6282.0f, -6090.0f, 0.0f),
+                      VECTOR(6621.0f, -5476.0f, 0.0f)}));
+    aWave.Add(Points({VECTOR(-5754.0f, -6769.0f, 0.0f), VECTOR(-5704.0f, -6408.0f, 0.0f),
+                      VECTOR(-5693.0f, -6524.0f, 0.0f), VECTOR(-6071.0f, -6291.0f, 0.0f),
+                      VECTOR(-6204.0f, -6619.0f, 0.0f)}));
     return aWave;
 }
 
@@ -254,7 +256,8 @@ void CScriptMission13InvasionArmies::CreateInvasionArmy(const AArray<VECTOR>& aP
     CLevel0AI* pAI = GetLevel0AI(COMPUTER_PLAYER);
     if (pTarget)
     {
-        MovementVertex* pCell = gpCore->GetBattleNet() ? gpCore->GetBattleNet()->GetCell(pTarget->GetPosition()) : nullptr;
+        MovementVertex* pCell =
+            gpCore->GetBattleNet() ? gpCore->GetBattleNet()->GetCell(pTarget->GetPosition()) : nullptr;
         if (!pCell)
         {
             ScriptLog("Can't get tereppont");

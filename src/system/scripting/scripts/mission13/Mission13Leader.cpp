@@ -67,7 +67,8 @@ bool CScriptMission13Leader::RunFleeing(CForm* pLeader)
 {
     if (!m_bHasFlightPoint)
         ChooseFlightPoint(pLeader);
-    if (pLeader->GetState() != CForm::STATE_FIGHTING && IsFormNearPoint(pLeader, m_vFlightPoint, ARRIVAL_RANGE))
+    if (pLeader->GetState() != CForm::STATE_FIGHTING &&
+        IsFormNearPoint(pLeader, m_vFlightPoint, ARRIVAL_RANGE))
     {
         MakeFormEscape(pLeader);
         ScriptLog("Leader has escaped");

@@ -22,7 +22,8 @@ constexpr int REFUGEES = 36;
 constexpr int REFUGEE_TYPE = 54; // c_fatamid_warriors
 constexpr int REFUGEE_FORMATION = 8;
 const VECTOR DESTINATION(-7325.0f, -6555.0f, 0.0f);
-const VECTOR STARTS[] = {VECTOR(-6350.0f, 129.0f, 0.0f), VECTOR(-6318.0f, 484.0f, 0.0f), VECTOR(-6100.0f, 300.0f, 0.0f)};
+const VECTOR STARTS[] = {VECTOR(-6350.0f, 129.0f, 0.0f), VECTOR(-6318.0f, 484.0f, 0.0f),
+                         VECTOR(-6100.0f, 300.0f, 0.0f)};
 const VECTOR EAST(1.0f, 0.0f, 0.0f);
 } // namespace
 

@@ -97,8 +97,8 @@ void CScriptMission13Win::Serialize(CSLBuffer& buffer)
     SerializeBool(buffer, gbMission13FourthAttackStarted);
     SerializeULong(buffer, giMission13ThirdAttackTimer);
     // No carrier is stored as index -1 of the computer player.
-    SFormPlayerIndex carrier =
-        gpMission13RelicCarrier ? MakeFormPlayerIndex(gpMission13RelicCarrier) : SFormPlayerIndex(-1, COMPUTER_PLAYER);
+    SFormPlayerIndex carrier = gpMission13RelicCarrier ? MakeFormPlayerIndex(gpMission13RelicCarrier)
+                                                       : SFormPlayerIndex(-1, COMPUTER_PLAYER);
     carrier.Serialize(buffer);
     if (!buffer.IsStoring())
         gpMission13RelicCarrier = gpCore->GetFormByIndex(carrier);

@@ -1,0 +1,48 @@
+#pragma once
+// CBATPatternSet: a tactic's patterns, in the order the tactic made them, owned by the set. The
+// lookups give the first pattern of a class; the first pattern of all gives the tactic and the
+// forced orders the base's army making.
+
+#include "system/foundation/stream/AArray.h"
+
+class CBATPatternBase;
+class CBATPatternCombine;
+class CBATPatternDivide4Fight;
+class CBATPatternGuardVL;
+class CBATPatternIdle;
+class CBATPatternLeaveVL;
+class CBATPatternRetreat;
+class CBATPatternSetTarget;
+class CBATPatternSupport;
+class CBATPatternWait;
+
+class CBATPatternSet
+{
+public:
+    CBATPatternSet() = default;
+    ~CBATPatternSet() { DeleteAll(); }
+
+    CBATPatternSet(const CBATPatternSet&) = delete;
+    CBATPatternSet& operator=(const CBATPatternSet&) = delete;
+
+    // Takes ownership.
+    void Add(CBATPatternBase* pPattern) { m_aPatterns.Add(pPattern); }
+    void DeleteAll();
+    int GetCount() const { return m_aPatterns.GetCount(); }
+    CBATPatternBase* GetAt(int i) const { return m_aPatterns.GetAtOrNull(i); }
+    // Null for an empty set.
+    CBATPatternBase* GetFirstPattern() const { return m_aPatterns.GetAtOrNull(0); }
+
+    CBATPatternRetreat* GetRetreatPattern() const;
+    CBATPatternSupport* GetSupportPattern() const;
+    CBATPatternCombine* GetCombinePattern() const;
+    CBATPatternLeaveVL* GetLeaveVLPattern() const;
+    CBATPatternIdle* GetIdlePattern() const;
+    CBATPatternWait* GetWaitPattern() const;
+    CBATPatternSetTarget* GetSetTargetPattern() const;
+    CBATPatternDivide4Fight* GetDivide4FightPattern() const;
+    CBATPatternGuardVL* GetGuardVLPattern() const;
+
+private:
+    AArray<CBATPatternBase*> m_aPatterns; // owned
+};
