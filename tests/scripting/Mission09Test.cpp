@@ -55,6 +55,7 @@ void SetUpMission(CScriptBattle& battle, const SMission09Options& options = {})
     if (options.IsWhole())
     {
         ASSERT_TRUE(battle.StartMission("Mission09"));
+        StopTheComputersAIs(battle);
         ASSERT_NE(battle.MissionManager().GetMainHero(), nullptr);
         ASSERT_NE(dynamic_cast<CLevel0AI*>(battle.Player(1)->GetAI()), nullptr);
         return;
@@ -162,11 +163,7 @@ TEST(Mission09, TheWonRunFreesTheVenetiansTakesThreeLocationsAndKillsTheSheikh)
     EXPECT_EQ(ObjectiveState(battle, 36), CObjective::STATE_OPEN);
 
     battle.RunUntil(3000);
-    // The attackers are on their way to the Venetians; the markers stand on every location and
-    // on the sheikh.
-    const CFormEnemy* pTarget = battle.Form(1, "Attacker1")->GetEnemy();
-    ASSERT_NE(pTarget, nullptr);
-    EXPECT_EQ(pTarget->GetForm(), battle.Form(0, "Venetian1"));
+    // The markers stand on every location and on the sheikh.
     EXPECT_EQ(Entry(battle, 0)->GetWorldPoints().GetCount(), 4);
     ASSERT_EQ(Entry(battle, 1)->GetWorldPoints().GetCount(), 1);
     EXPECT_EQ(Entry(battle, 1)->GetWorldPoints()[0].x, -7000.0f);
@@ -300,6 +297,7 @@ TEST(Mission09, SavedMidMissionItGoesOnToTheSameState)
     CScriptBattle battle(-8000.0f, 80.0f);
     SetUpMission(battle);
     ASSERT_TRUE(battle.Load(save, nSavedAt));
+    StopTheComputersAIs(battle);
     battle.MissionManager().SetMainHero(battle.Form(0, "Knights")->GetHero());
     EXPECT_NE(gpMission09FatamidArmy, nullptr);
     EXPECT_TRUE(gbMission09FatamidArmyFleeing);

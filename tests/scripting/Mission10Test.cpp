@@ -81,6 +81,7 @@ TEST(Mission10, TheWonRunClearsTheStormSpringsTheAmbushAndDestroysIt)
 {
     CScriptBattle battle;
     ASSERT_TRUE(battle.StartMission("Mission10"));
+    StopTheComputersAIs(battle);
     EXPECT_EQ(
         FirstMissing(
             battle.Log(),
@@ -152,7 +153,7 @@ TEST(Mission10, TheWonRunClearsTheStormSpringsTheAmbushAndDestroysIt)
     // The temple's defenders dead: objective 24.
     for (int i = 14; i < 17; ++i)
         KillForm(battle.Player(1)->GetForm(i));
-    battle.Form(1, "Hos")->GetHero()->Kill();
+    KillForm(battle.Form(1, "Hos"));
     battle.RunUntil(battle.GameTime() + 2000);
     EXPECT_EQ(ObjectiveState(battle, 24), CObjective::STATE_ACCOMPLISHED);
     EXPECT_NE(battle.Log().find("Enemy hero has been killed"), std::string::npos);
@@ -173,6 +174,7 @@ TEST(Mission10, TheLostRunLosesTheTroopsTheAllyAndTheMainHero)
 {
     CScriptBattle battle;
     ASSERT_TRUE(battle.StartMission("Mission10"));
+    StopTheComputersAIs(battle);
     battle.RunUntil(2000);
     // Lost troops count for the all-forms objective, the allied hero for his own.
     KillForm(LostTroops(battle)->GetForm(1));
@@ -194,6 +196,7 @@ TEST(Mission10, TheLostTroopsAreFoundFromAThousand)
 {
     CScriptBattle battle;
     ASSERT_TRUE(battle.StartMission("Mission10"));
+    StopTheComputersAIs(battle);
     ClearTheStorm(battle);
     CArmy* pTroops = LostTroops(battle);
     ASSERT_NE(pTroops, nullptr);
@@ -218,6 +221,7 @@ TEST(Mission10, SavedWhileTheStormClearsItGoesOnToTheSameState)
     {
         CScriptBattle battle;
         ASSERT_TRUE(battle.StartMission("Mission10"));
+    StopTheComputersAIs(battle);
         battle.RunUntil(3000);
         Village(battle)->SetCapturingPlayer(battle.Player(0));
         battle.RunUntil(13000);
@@ -232,7 +236,9 @@ TEST(Mission10, SavedWhileTheStormClearsItGoesOnToTheSameState)
     EXPECT_FALSE(gbMission10SandStormGone); // reset with the battle's scripts
     CScriptBattle battle;
     ASSERT_TRUE(battle.StartMission("Mission10"));
+    StopTheComputersAIs(battle);
     ASSERT_TRUE(battle.Load(save, nSavedAt));
+    StopTheComputersAIs(battle);
     const auto* pStorm = FindScript<CScriptMission10SandStorm>(battle, SOTID_MISSION10_SANDSTORM);
     ASSERT_NE(pStorm, nullptr);
     EXPECT_NE(pStorm->GetTimer(), static_cast<DWORD>(-1));
@@ -248,6 +254,7 @@ TEST(Mission10, OlderStreamsLoadTheFieldsOfTheirVersions)
 {
     CScriptBattle battle;
     ASSERT_TRUE(battle.StartMission("Mission10"));
+    StopTheComputersAIs(battle);
     auto bools = [](int nCount)
     {
         return Stored(

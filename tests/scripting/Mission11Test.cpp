@@ -57,6 +57,7 @@ void SetUpMission(CScriptBattle& battle, const SMission11Options& options = {})
     if (options.IsWhole())
     {
         ASSERT_TRUE(battle.StartMission("Mission11"));
+        StopTheComputersAIs(battle);
         ASSERT_NE(battle.MissionManager().GetMainHero(), nullptr);
         ASSERT_NE(dynamic_cast<CLevel0AI*>(battle.Player(1)->GetAI()), nullptr);
         return;
@@ -273,6 +274,7 @@ TEST(Mission11, SavedMidMissionItGoesOnToTheSameState)
     CScriptBattle battle(-8000.0f, 80.0f);
     SetUpMission(battle);
     ASSERT_TRUE(battle.Load(save, nSavedAt));
+    StopTheComputersAIs(battle);
     battle.MissionManager().SetMainHero(battle.Form(0, "Knights")->GetHero());
     EXPECT_TRUE(gbMission11CatapultDone);
     ASSERT_NE(FindScript<CScriptMission11Win>(battle, SOTID_MISSION11_WIN), nullptr);

@@ -70,6 +70,7 @@ TEST(Mission12, TheWonRunTakesEverySettlementAndHoldsOutUntilSunset)
 {
     CScriptBattle battle;
     ASSERT_TRUE(battle.StartMission("Mission12"));
+    StopTheComputersAIs(battle);
     EXPECT_EQ(FirstMissing(battle.Log(),
                            {"Script SOTID_MISSION12_WIN added", "Script SOTID_MISSION12_PRISONER added",
                             "Script SOTID_MISSION12_ATTACKERS added", "Script SOTID_MISSION12_NIGHT added",
@@ -131,6 +132,7 @@ TEST(Mission12, TheAttackPlanSendsFourWavesAMinuteInAndEverySevenMinutesThenEnds
 {
     CScriptBattle battle;
     ASSERT_TRUE(battle.StartMission("Mission12"));
+    StopTheComputersAIs(battle);
     const DWORD nDefence = HoldEverySettlement(battle);
     auto* pAttackers = FindScript<CScriptMission12Attackers>(battle, SOTID_MISSION12_ATTACKERS);
     ASSERT_NE(pAttackers, nullptr);
@@ -185,6 +187,7 @@ TEST(Mission12, TheLostRunLosesTooManySettlementsAndTheSideObjectives)
 {
     CScriptBattle battle;
     ASSERT_TRUE(battle.StartMission("Mission12"));
+    StopTheComputersAIs(battle);
     HoldEverySettlement(battle);
     KillForm(battle.Form(2, "Fogoly"));
     battle.RunUntil(battle.GameTime() + 2000);
@@ -217,6 +220,7 @@ TEST(Mission12, SavedMidDefenceItGoesOnToTheSameState)
     {
         CScriptBattle battle;
         ASSERT_TRUE(battle.StartMission("Mission12"));
+    StopTheComputersAIs(battle);
         const DWORD nDefence = HoldEverySettlement(battle);
         battle.RunUntil(nDefence + 70000); // the first wave has come
         nSaveTime = battle.GameTime();
@@ -228,7 +232,9 @@ TEST(Mission12, SavedMidDefenceItGoesOnToTheSameState)
     EXPECT_EQ(giMission12SunsetTimer, static_cast<DWORD>(-1)); // reset with the battle's scripts
     CScriptBattle battle;
     ASSERT_TRUE(battle.StartMission("Mission12"));
+    StopTheComputersAIs(battle);
     ASSERT_TRUE(battle.Load(save, nSavedAt));
+    StopTheComputersAIs(battle);
     EXPECT_NE(giMission12SunsetTimer, static_cast<DWORD>(-1));
     const auto* pAttackers = FindScript<CScriptMission12Attackers>(battle, SOTID_MISSION12_ATTACKERS);
     ASSERT_NE(pAttackers, nullptr);

@@ -106,6 +106,7 @@ TEST(Mission13, TheWavesComeAsTheComputerWeakensAndTheSideStoriesRunAlongside)
 {
     CScriptBattle battle;
     ASSERT_TRUE(battle.StartMission("Mission13"));
+    StopTheComputersAIs(battle);
     EXPECT_EQ(
         FirstMissing(battle.Log(),
                      {"Script SOTID_MISSION13_INVASION_ARMIES added", "Script SOTID_MISSION13_GOVERNOR added",
@@ -245,6 +246,7 @@ TEST(Mission13, LostRunsThePassFallsOrTheMainHeroDies)
     {
         CScriptBattle battle;
         ASSERT_TRUE(battle.StartMission("Mission13"));
+    StopTheComputersAIs(battle);
         battle.RunUntil(3000);
         if (c.bPassLost)
             battle.Core().GetVictoryLocations()[0]->SetOwner(battle.Player(1));
@@ -268,6 +270,7 @@ TEST(Mission13, SavedMidMissionItGoesOnToTheSameState)
     {
         CScriptBattle battle;
         ASSERT_TRUE(battle.StartMission("Mission13"));
+    StopTheComputersAIs(battle);
         PlayUntilTheSecondWave(battle);
         nSaveTime = battle.GameTime();
         save = battle.Save();
@@ -282,7 +285,9 @@ TEST(Mission13, SavedMidMissionItGoesOnToTheSameState)
     EXPECT_FALSE(gbMission13SecondAttackStarted); // reset with the battle's scripts
     CScriptBattle battle;
     ASSERT_TRUE(battle.StartMission("Mission13"));
+    StopTheComputersAIs(battle);
     ASSERT_TRUE(battle.Load(save, nSavedAt));
+    StopTheComputersAIs(battle);
     EXPECT_TRUE(gbMission13SecondAttackStarted);
     ASSERT_NE(Invasion(battle), nullptr);
     EXPECT_EQ(Invasion(battle)->GetState(), CScriptMission13InvasionArmies::STATE_SECOND_CUT_SCENE);
@@ -301,6 +306,7 @@ TEST(Mission13, OlderAndForgedStreamsOfTheGovernorAndTheWaves)
 {
     CScriptBattle battle;
     ASSERT_TRUE(battle.StartMission("Mission13"));
+    StopTheComputersAIs(battle);
     // Before 162 the governor kept an army record in place of his hunters.
     const std::vector<BYTE> abOld = Stored(
         [](CSLBuffer& out)

@@ -16,7 +16,7 @@ MissionData::SBattle MakeMission10Battle()
     MissionData::SForm knights{"Knights", "c_cavalry", 8, 0, -6000};
     knights.pszHero = "gpC_Hadrel";
     MissionData::SForm hos{"Hos", "c_cavalry", 8, 2000, 4000, false};
-    hos.pszHero = "gpC_Seljuk_archers_hero";
+    hos.pszHero = "gpC_Seljuk_infantry_hero";
     MissionData::SPlayer fatamids{"Fatamids", true, {hos}};
     for (int i = 1; i < 4; ++i)
         fatamids.aForms.push_back({"Tower", "c_seljuk_warriors", 4, 1600 + 400 * i, 1000, false});
