@@ -59,6 +59,7 @@ TEST(Mission04, TheWavesComeOnTheGameClockAndBeatingTheThirdArmyWins)
 {
     CScriptBattle battle;
     ASSERT_TRUE(StartMissionBattle(battle, "Mission04"));
+    StopTheComputersAIs(battle);
     EXPECT_EQ(
         FirstMissing(
             battle.Log(),
@@ -130,6 +131,7 @@ TEST(Mission04, WhileBelmarchLivesTheCampaignThatWantsHimDeadKeepsTheVictoryBack
 {
     CScriptBattle battle;
     ASSERT_TRUE(StartMissionBattle(battle, "Mission04"));
+    StopTheComputersAIs(battle);
     battle.RunUntil(THIRD_ARMY_MS + 2000);
     for (int i = 0; i < giMission04ThirdArmyFormCount; ++i)
         KillForm(battle.Player(1)->GetForm(giMission04ThirdArmyFirstForm + i));
@@ -155,6 +157,7 @@ TEST(Mission04, GostavsDeathOrTheLostCampLosesTheBattle)
         SCOPED_TRACE(c.pszLine);
         CScriptBattle battle;
         ASSERT_TRUE(StartMissionBattle(battle, "Mission04"));
+        StopTheComputersAIs(battle);
         battle.RunUntil(5000);
         // Marked at the camp and on Gostav meanwhile.
         CMissionDesc* pDesc = battle.MissionManager().GetMissionDesc();
@@ -179,6 +182,7 @@ TEST(Mission04, WithTheCampaignAskingToDefendHimBelmarchIsTheHumansAndComesUnder
     CScriptBattle battle;
     battle.MissionManager().AddObjective(std::make_unique<CObjective>(7));
     ASSERT_TRUE(StartMissionBattle(battle, "Mission04"));
+    StopTheComputersAIs(battle);
     battle.RunUntil(THIRD_ARMY_MS + 3000);
     EXPECT_NE(battle.Log().find("Add Belmarch form to human player( no control )"), std::string::npos);
     ASSERT_NE(gpMission04BelmarchForm, nullptr);
@@ -210,6 +214,7 @@ TEST(Mission04, SavedMidMissionItGoesOnToTheSameVerdict)
     {
         CScriptBattle battle;
         ASSERT_TRUE(StartMissionBattle(battle, "Mission04"));
+        StopTheComputersAIs(battle);
         battle.RunUntil(THIRD_ARMY_MS + 2000);
         save = battle.Save();
         nSavedAt = battle.RealMs();
@@ -221,7 +226,9 @@ TEST(Mission04, SavedMidMissionItGoesOnToTheSameVerdict)
     EXPECT_EQ(giMission04ThirdArmyFirstForm, -1);
     CScriptBattle battle;
     ASSERT_TRUE(StartMissionBattle(battle, "Mission04"));
+    StopTheComputersAIs(battle);
     ASSERT_TRUE(battle.Load(save, nSavedAt));
+    StopTheComputersAIs(battle);
     EXPECT_EQ(battle.Hash(), nHash);
     ASSERT_NE(gpMission04BelmarchForm, nullptr);
     EXPECT_EQ(gpMission04BelmarchForm->GetPlayer(), battle.Player(2));
@@ -242,6 +249,7 @@ TEST(Mission04, OlderSavesAtTheGatesLoadTheFieldsTheyHold)
 {
     CScriptBattle battle;
     ASSERT_TRUE(StartMissionBattle(battle, "Mission04"));
+    StopTheComputersAIs(battle);
     battle.RunUntil(2000);
     // Before 167 the win script holds no third army and the invading armies one army more.
     battle.Core().SetSaveVersion(166);
