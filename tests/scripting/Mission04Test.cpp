@@ -232,6 +232,7 @@ TEST(Mission04, SavedMidMissionItGoesOnToTheSameVerdict)
     CScriptBattle battle;
     ASSERT_TRUE(StartQuietBattle(battle));
     ASSERT_TRUE(battle.Load(save, nSavedAt));
+    StopTheComputersAIs(battle);
     EXPECT_EQ(battle.Hash(), nHash);
     ASSERT_NE(gpMission04BelmarchForm, nullptr);
     EXPECT_EQ(gpMission04BelmarchForm->GetPlayer(), battle.Player(2));

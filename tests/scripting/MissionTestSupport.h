@@ -3,6 +3,7 @@
 // by the test, the scripts of the battle's module by type, and the order of log lines and of the
 // presentation's requests.
 
+#include "system/ai/battleai/Level0AI.h"
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
 #include "system/core/GameShell.h"
@@ -92,4 +93,13 @@ inline bool StartMissionBattle(CScriptBattle& battle, const char* pszName)
     const bool bStarted = battle.StartMission(pszName);
     ReviveRosterHeroes();
     return bStarted;
+}
+
+// The computer players' AIs stop playing, so that a test sees what the scripts alone do with
+// their forms (the scripts' forced orders then find no armies).
+inline void StopTheComputersAIs(CScriptBattle& battle)
+{
+    for (int i = 1; i < battle.Core().GetPlayerCount(); ++i)
+        if (auto* pAI = dynamic_cast<CLevel0AI*>(battle.Player(i)->GetAI()))
+            pAI->Shutdown();
 }

@@ -14,6 +14,11 @@
     X(Mission06) \
     X(Mission07) \
     X(Mission08) \
+    X(Mission09) \
+    X(Mission10) \
+    X(Mission11) \
+    X(Mission12) \
+    X(Mission13) \
     X(Scenario0) \
     X(Scenario1)
 

@@ -48,6 +48,7 @@ void CHeadlessScriptPresentation::Reset()
 {
     m_camera = CCameraMovement();
     m_battleCore = CBattleCoreBase();
+    m_console.Clear();
     m_weather = C_WeatherSystem();
     m_effects.Clear();
     m_effects = CEffectManager();

@@ -24,6 +24,7 @@
 #include "system/scripting/ScriptingUtil.h"
 #include "system/spells/victory/VictoryLocationBase.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 namespace MissionScript
@@ -33,12 +34,6 @@ namespace
 constexpr UINT ARCHER_UNIT_CLASS = 2;
 constexpr float MARKER_OFFSET_X = 100.0f;
 constexpr float MARKER_OFFSET_Y = 500.0f;
-
-void SetWinner(int nPlayer)
-{
-    if (CPlayer* pPlayer = GetPlayer(nPlayer))
-        pPlayer->SetWon(true);
-}
 
 void CloseMainObjective(int nState)
 {
@@ -70,6 +65,19 @@ CForm* FindForm(int nPlayer, const char* pszName)
 CVictoryLocationBase* GetVictoryLocation(int nIndex)
 {
     return gpCore ? gpCore->GetVictoryLocations().GetAtOrNull(nIndex) : nullptr;
+}
+
+void SetWinner(int nPlayer)
+{
+    if (CPlayer* pPlayer = GetPlayer(nPlayer))
+        pPlayer->SetWon(true);
+}
+
+bool IsVerdictGiven()
+{
+    const CPlayer* pHuman = GetPlayer(HUMAN_PLAYER);
+    const CPlayer* pComputer = GetPlayer(COMPUTER_PLAYER);
+    return (pHuman && pHuman->HasWon()) || (pComputer && pComputer->HasWon());
 }
 
 CLevel0AI* GetLevel0AI(int nPlayer)
@@ -212,6 +220,12 @@ CMissionObjective* GetMainObjective()
     return pDesc && pDesc->GetObjectiveCount() > 0 ? pDesc->GetObjective(0) : nullptr;
 }
 
+CMissionObjective* GetMissionEntry(int nIndex)
+{
+    CMissionDesc* pDesc = gpMissionManager ? gpMissionManager->GetMissionDesc() : nullptr;
+    return pDesc && nIndex >= 0 && pDesc->GetObjectiveCount() > nIndex ? pDesc->GetObjective(nIndex) : nullptr;
+}
+
 void OpenMainObjective()
 {
     if (CMissionObjective* pObjective = GetMainObjective())
@@ -294,8 +308,9 @@ CForm* PlaceForm(CPlayer* pPlayer, const SPlacedForm& form, const char* pszName)
 {
     if (!pPlayer || !form.pTemplate)
         return nullptr;
-    const int nSoldiers =
-        static_cast<int>(static_cast<float>(form.nSoldiers) * CMissionManager::GetMachineLevelFactor());
+    const int nSoldiers = form.bScaled ? static_cast<int>(static_cast<float>(form.nSoldiers) *
+                                                          CMissionManager::GetMachineLevelFactor())
+                                       : form.nSoldiers;
     CForm* pForm = pPlayer->CreateForm();
     pForm->SetFlag(CForm::FLAG_HIDING_ALLOWED, true);
     pForm->SetFlag(CForm::FLAG_MAY_FIGHT_BACK, false);
@@ -450,5 +465,111 @@ void SerializeVectors(CSLBuffer& buffer, AArray<VECTOR>& aPoints)
 bool HasField(const CSLBuffer& buffer, int nVersion)
 {
     return buffer.IsStoring() || (gpCore && gpCore->GetSaveVersion() >= nVersion);
+}
+
+void AddConsoleMessage(const char* pszText)
+{
+    if (gpScriptPresentation)
+        gpScriptPresentation->AddConsoleMessage(CString(pszText));
+}
+
+void ConsolePrintf(const char* pszFormat, ...)
+{
+    CString sLine;
+    va_list args;
+    va_start(args, pszFormat);
+    sLine.FormatV(pszFormat, args);
+    va_end(args);
+    if (gpScriptPresentation)
+        gpScriptPresentation->AddConsoleMessage(sLine);
+}
+
+void StartBattleCountdown(DWORD nDurationMs, int nLabelText, bool bRestart)
+{
+    if (IsBattleCoreCurrent())
+        gpScriptPresentation->StartCountdown(nDurationMs, nLabelText, bRestart);
+}
+
+void StopBattleCountdown()
+{
+    if (IsBattleCoreCurrent())
+        gpScriptPresentation->StopCountdown();
+}
+
+DWORD StartCountdownCounter(DWORD nStartMs)
+{
+    CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
+    if (!pClock)
+        return NO_COUNTER;
+    const DWORD nCounter = pClock->GetNewID();
+    return pClock->AddCountdown(nCounter, nStartMs) ? nCounter : NO_COUNTER;
+}
+
+bool IsCountdownExpired(DWORD nCounter)
+{
+    DWORD nLeft = 0;
+    return QueryCounter(nCounter, nLeft) && nLeft == 0;
+}
+
+void RestartCountdown(DWORD nCounter, DWORD nStartMs)
+{
+    if (nCounter != NO_COUNTER && gpCore && gpCore->GetTimeLog())
+        gpCore->GetTimeLog()->Reset(nCounter, nStartMs);
+}
+
+CForm* GetFormAt(int nPlayer, int nIndex)
+{
+    CPlayer* pPlayer = GetPlayer(nPlayer);
+    return pPlayer ? pPlayer->GetForm(nIndex) : nullptr;
+}
+
+bool IsFormAlive(const CForm* pForm)
+{
+    return pForm && !pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED;
+}
+
+bool IsFormDeadOrMissing(const CForm* pForm)
+{
+    return !pForm || pForm->IsDead();
+}
+
+void SetMainObjectivePoints(const AArray<D3DXVECTOR2>& aPoints)
+{
+    if (CMissionObjective* pObjective = GetMainObjective())
+        pObjective->SetWorldPoints(aPoints);
+}
+
+void SetObjectivePoint(CObjective* pObjective, const VECTOR& vPoint)
+{
+    if (!pObjective)
+        return;
+    AArray<D3DXVECTOR2> aPoints;
+    aPoints.Add(D3DXVECTOR2(vPoint.x, vPoint.y));
+    pObjective->SetMapPoints(aPoints);
+}
+
+void ClearObjectivePoints(CObjective* pObjective)
+{
+    if (pObjective)
+        pObjective->SetMapPoints(AArray<D3DXVECTOR2>());
+}
+
+AArray<D3DXVECTOR2> GetVictoryLocationPoints(float fOffsetX, float fOffsetY)
+{
+    AArray<D3DXVECTOR2> aPoints;
+    for (int i = 0; GetVictoryLocation(i); ++i)
+    {
+        const VECTOR vPosition = GetLocationPosition(GetVictoryLocation(i));
+        aPoints.Add(D3DXVECTOR2(vPosition.x + fOffsetX, vPosition.y + fOffsetY));
+    }
+    return aPoints;
+}
+
+VECTOR GetLocationPosition(const CVictoryLocationBase* pLocation)
+{
+    VECTOR vPosition;
+    if (pLocation)
+        pLocation->GetPosition(vPosition);
+    return vPosition;
 }
 } // namespace MissionScript

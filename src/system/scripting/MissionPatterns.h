@@ -44,6 +44,11 @@ CPlayer* GetPlayer(int nIndex);
 CForm* FindForm(int nPlayer, const char* pszName);
 // The core's victory location of that index; null outside its list.
 CVictoryLocationBase* GetVictoryLocation(int nIndex);
+// The player's winner flag, which the core's victory check acts on.
+void SetWinner(int nPlayer);
+// True once the human or the computer has its winner flag: a win script that runs on after its
+// verdict gives no other.
+bool IsVerdictGiven();
 // The player's AI when it is a level-0 AI; null otherwise.
 CLevel0AI* GetLevel0AI(int nPlayer);
 // The settings for every player whose AI is a level-0 AI.
@@ -88,6 +93,8 @@ void SetWeather(unsigned int nPrecipitation, unsigned int nWind, unsigned int nT
 // The main objective and the side objectives
 // Entry 0 of the current mission's description; null when there is none.
 CMissionObjective* GetMainObjective();
+// Entry n of the current mission's description; null when there is none.
+CMissionObjective* GetMissionEntry(int nIndex);
 // Entry 0 becomes open; nothing without one.
 void OpenMainObjective();
 CObjective* GetObjective(int nKind);
@@ -124,11 +131,12 @@ struct SPlacedForm
     VECTOR vFacing{0.0f, 1.0f, 0.0f};
     const CEgysegtulajdonsag* pLeader = nullptr; // the template of its hero unit, if any
     const char* pszBanner = nullptr;              // the banner name, if any
+    bool bScaled = true;                          // false keeps the count as it is
 };
 // A new form of the player as scripts place them: shown, not the player's to command, its
-// soldiers times the machine level's factor (one of them the leader when it has one), formed
-// up and, unless told otherwise, holding at the start, under the name (none for an empty one),
-// with the engage radius unless it is -1.
+// soldiers (unless unscaled) times the machine level's factor (one of them the leader when it
+// has one), formed up and, unless told otherwise, holding at the start, under the name (none
+// for an empty one), with the engage radius unless it is -1.
 CForm* PlaceForm(CPlayer* pPlayer, const SPlacedForm& form, const char* pszName);
 // The battle core rebuilds its banners, after scripts have made forms.
 void RebuildFormFlags();
@@ -167,4 +175,31 @@ void SerializeVectors(CSLBuffer& buffer, AArray<VECTOR>& aPoints);
 // when the save being read is at least that version. A field read from no older save keeps
 // its constructor's value.
 bool HasField(const CSLBuffer& buffer, int nVersion);
+
+// The message list, the battle core's countdown window and the game clock
+void AddConsoleMessage(const char* pszText);
+void ConsolePrintf(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
+void StartBattleCountdown(DWORD nDurationMs, int nLabelText, bool bRestart);
+void StopBattleCountdown();
+// A fresh counter counting the time down from the start; NO_COUNTER without a clock.
+DWORD StartCountdownCounter(DWORD nStartMs);
+// True when the countdown is held and has reached 0.
+bool IsCountdownExpired(DWORD nCounter);
+void RestartCountdown(DWORD nCounter, DWORD nStartMs);
+
+// Forms by index
+// The player's form of that index; null when either is missing.
+CForm* GetFormAt(int nPlayer, int nIndex);
+// Living soldiers and not routed.
+bool IsFormAlive(const CForm* pForm);
+// A form beyond its player's list counts as dead.
+bool IsFormDeadOrMissing(const CForm* pForm);
+// Markers
+void SetMainObjectivePoints(const AArray<D3DXVECTOR2>& aPoints);
+// The objective's one point at the place; nothing without an objective.
+void SetObjectivePoint(CObjective* pObjective, const VECTOR& vPoint);
+void ClearObjectivePoints(CObjective* pObjective);
+// Every victory location's position plus the offset, in list order.
+AArray<D3DXVECTOR2> GetVictoryLocationPoints(float fOffsetX, float fOffsetY);
+VECTOR GetLocationPosition(const CVictoryLocationBase* pLocation);
 } // namespace MissionScript

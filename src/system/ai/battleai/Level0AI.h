@@ -46,6 +46,10 @@ public:
     int GetSeregIndex(const CAISeregBase* pSereg) const;
     // The identifiers of the tactic's idle armies; empty without a tactic.
     AArray<int> GetIdleSeregIds() const;
+    // The identifiers of the tactic's armies, in list order, and of the first guard army of the
+    // victory location; empty and -1 while the tactic lists no armies.
+    AArray<int> GetSeregIds() const;
+    int GetGuardSeregIdOfVL(int nVL) const;
 
     CBattleAIFightCommander* GetFightCommander() const { return m_pFightCommander; }
     CBattleAITacticBase* GetTactic() const { return m_pTactic; }

@@ -39,12 +39,6 @@ AArray<D3DXVECTOR2> OnePoint(float x, float y)
     aPoints.Add(D3DXVECTOR2(x, y));
     return aPoints;
 }
-
-void SetWinner(int nPlayer)
-{
-    if (CPlayer* pPlayer = GetPlayer(nPlayer))
-        pPlayer->SetWon(true);
-}
 } // namespace
 
 CScriptMission05Win::CScriptMission05Win()

@@ -26,12 +26,6 @@ CMissionObjective* Entry(int nIndex)
     return pDesc && pDesc->GetObjectiveCount() >= ENTRIES ? pDesc->GetObjective(nIndex) : nullptr;
 }
 
-void SetWinner(int nPlayer)
-{
-    if (CPlayer* pPlayer = GetPlayer(nPlayer))
-        pPlayer->SetWon(true);
-}
-
 void SetMarker(int nEntry, const D3DXVECTOR2& vPoint)
 {
     AArray<D3DXVECTOR2> aPoints;
