@@ -21,6 +21,8 @@ namespace
 class SupportPatternTest : public CTacticFixture
 {
 protected:
+    // The AI's tactic: made with the locations and before the computer's forms, which its start
+    // would otherwise make into armies of their own.
     CBATPatternSupport& Support() { return *AITactic().GetPatterns().GetSupportPattern(); }
     SAIFormSpec Speed(float fSpeed)
     {
@@ -46,6 +48,7 @@ protected:
 
 TEST_F(SupportPatternTest, ACandidateIsRatedByItsArrivalItsArmysKindAndState)
 {
+    AITactic();
     // At speed 30 a fresh form covers 60 units a time unit: 4500 units take half the support time.
     const VECTOR vPoint(500.0f, 5900.0f, 0.0f);
     const struct
@@ -92,6 +95,7 @@ TEST_F(SupportPatternTest, ACandidateIsRatedByItsArrivalItsArmysKindAndState)
 
 TEST_F(SupportPatternTest, TheBestAreTakenUntilTheirStrengthExceedsTheNeedOrAllForAnArmageddon)
 {
+    AITactic();
     CKeszenletiSereg* pSereg = Support().CreateKeszenletiSereg(Forms(3));
     AArray<SSupportingFormData> aCandidates;
     // Strengths 4, 6 and 5 with values making the order 6, 5, 4, best first.
@@ -122,6 +126,7 @@ TEST_F(SupportPatternTest, TheBestAreTakenUntilTheirStrengthExceedsTheNeedOrAllF
 
 TEST_F(SupportPatternTest, FormsOfOneSourceMakeOneSupportArmyAndAFarArmySendsItsFastFormsAhead)
 {
+    AITactic();
     CBATPatternSupport& support = Support();
     CVLTamadoSereg* pFirst = support.CreateVLTamadoSereg(Forms(3, VECTOR(500.0f, 500.0f, 0.0f), Speed(20.0f)));
     CVLTamadoSereg* pSecond = support.CreateVLTamadoSereg(Forms(1, VECTOR(500.0f, 900.0f, 0.0f), Speed(40.0f)));
