@@ -98,8 +98,9 @@ float CBATPatternSetTarget::RateVL(CAISeregBase* pSereg, const CVictoryLocationB
             r = b * 1.5f;
         }
     }
+    // A location worth no points rates no better than an unusable one.
     if (!pSereg->IsMainSereg())
-        return r / static_cast<float>(pLocation->GetVictoryPoints());
+        return pLocation->GetVictoryPoints() > 0 ? r / static_cast<float>(pLocation->GetVictoryPoints()) : UNUSABLE;
     const int nVL = gpCore->GetVictoryLocations().Find(const_cast<CVictoryLocationBase*>(pLocation));
     const UINT nImportance = nVL >= 0 && nVL < VLPlans().GetCount() ? VLPlans()[nVL].nImportance : VL_IMPORTANCE_NEG;
     if (nImportance == VL_IMPORTANCE_CRU)

@@ -136,6 +136,12 @@ bool CBATPatternSupport::IsApplicable(CAISeregBase* pSereg)
            !pSereg->IsBrave() && !pSereg->GetSupportedSereg();
 }
 
+bool CBATPatternSupport::IsTooSmallToHelp(float fStrength) const
+{
+    const float fOwn = GetAI()->GetOwnStrength();
+    return fOwn > 0.0f && fStrength / fOwn < MIN_STRENGTH_SHARE;
+}
+
 void CBATPatternSupport::LogNeed(const CAISeregBase* pSereg, float fNeed, const AArray<CForm*>& aEnemies) const
 {
     CString sLine;
@@ -157,7 +163,7 @@ bool CBATPatternSupport::Handle(CAISeregBase* pSereg)
     const float fStrength = pSereg->GetStrength(true, true);
     if (!dynamic_cast<const COrzoSereg*>(pSereg))
     {
-        if (fStrength / GetAI()->GetOwnStrength() < MIN_STRENGTH_SHARE)
+        if (IsTooSmallToHelp(fStrength))
         {
             GetAI()->LogSereg(pSereg->GetID(), "is not important enough to get support");
             return Unsupported(pSereg);
@@ -209,7 +215,7 @@ bool CBATPatternSupport::SupportVLAttack(CAISeregBase* pSereg)
         pCommander->GetCandidateFormsNearPoint(vLocation, gpConstArray->GetInt(BATTLEAI_ARRIVETIME_VLDEFENSE), true,
                                                aEnemies);
     LogNeed(pSereg, fNeed, aEnemies);
-    if (pSereg->GetStrength(true, true) / GetAI()->GetOwnStrength() < MIN_STRENGTH_SHARE)
+    if (IsTooSmallToHelp(pSereg->GetStrength(true, true)))
         GetAI()->LogSereg(pSereg->GetID(), "is not important enough to get support");
     else
     {

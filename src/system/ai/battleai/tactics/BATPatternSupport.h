@@ -77,4 +77,6 @@ private:
     // The army's outcome without help: a retreat, or standing brave.
     bool Unsupported(CAISeregBase* pSereg);
     void LogNeed(const CAISeregBase* pSereg, float fNeed, const AArray<CForm*>& aEnemies) const;
+    // Worth less than a twentieth of the AI's strength.
+    bool IsTooSmallToHelp(float fStrength) const;
 };
