@@ -50,8 +50,10 @@ protected:
             {"ForceAttackSereg2", [=, this](int n) { return m_pAI->ForceAttackSereg2(n); }},
             {"ForceBeBrave", [=, this](int n) { return m_pAI->ForceBeBrave(n); }},
             {"ForceAttackVLByRoute", [=, this](int n) { return m_pAI->ForceAttackVLByRoute(n, 1, aRoute); }},
-            {"ReleaseFormFromSereg", [=, this](int n) { return m_pAI->ReleaseFormFromSereg(n, m_pComputer->GetForm(0)); }},
-            {"AddFormToSereg", [=, this](int n) { return m_pAI->AddFormToSereg(n, m_pComputer->GetForm(0)); }},
+            {"ReleaseFormFromSereg",
+             [=, this](int n) { return m_pAI->ReleaseFormFromSereg(n, m_pComputer->GetForm(0)); }},
+            {"AddFormToSereg",
+             [=, this](int n) { return m_pAI->AddFormToSereg(n, m_pComputer->GetForm(0)); }},
         };
     }
     CAISeregBase* Sereg(int nId)
@@ -194,7 +196,8 @@ TEST_F(ForcedOrdersTest, ReceivedFormsBecomeTheAIsAndTheArmiesAreRebuiltFromTheC
     EXPECT_EQ(m_pAI->GetFormCount(), 3);
     // Two candidate armies: the form near the first, and the far one.
     ASSERT_EQ(m_pAI->GetTactic()->GetSeregCount(), 2);
-    EXPECT_EQ(m_pAI->GetTactic()->GetSereg(0)->GetFormCount() + m_pAI->GetTactic()->GetSereg(1)->GetFormCount(), 3);
+    EXPECT_EQ(
+        m_pAI->GetTactic()->GetSereg(0)->GetFormCount() + m_pAI->GetTactic()->GetSereg(1)->GetFormCount(), 3);
     m_pAI->ReceiveForms(AArray<CForm*>());
     EXPECT_EQ(m_pAI->GetTactic()->GetSeregCount(), 2);
 }

@@ -41,13 +41,13 @@ TEST_F(PatternSetTest, TheTacticBuildsTheNinePatternsInTheirOrderAndTheLookupsFi
     CBATPatternSet& set = Tactic().GetPatterns();
     ASSERT_EQ(set.GetCount(), 9);
     const std::vector<CBATPatternBase*> lookups = {
-        set.GetRetreatPattern(), set.GetSupportPattern(),    set.GetCombinePattern(),
-        set.GetLeaveVLPattern(), set.GetIdlePattern(),       set.GetWaitPattern(),
+        set.GetRetreatPattern(),   set.GetSupportPattern(),      set.GetCombinePattern(),
+        set.GetLeaveVLPattern(),   set.GetIdlePattern(),         set.GetWaitPattern(),
         set.GetSetTargetPattern(), set.GetDivide4FightPattern(), set.GetGuardVLPattern(),
     };
     const std::vector<const std::type_info*> order = {
-        &typeid(CBATPatternRetreat), &typeid(CBATPatternSupport),    &typeid(CBATPatternCombine),
-        &typeid(CBATPatternLeaveVL), &typeid(CBATPatternIdle),       &typeid(CBATPatternWait),
+        &typeid(CBATPatternRetreat),   &typeid(CBATPatternSupport),      &typeid(CBATPatternCombine),
+        &typeid(CBATPatternLeaveVL),   &typeid(CBATPatternIdle),         &typeid(CBATPatternWait),
         &typeid(CBATPatternSetTarget), &typeid(CBATPatternDivide4Fight), &typeid(CBATPatternGuardVL),
     };
     for (int i = 0; i < 9; ++i)
@@ -174,8 +174,9 @@ TEST_F(PatternSetTest, SplitFastFormsTakesTheFastFormsOnlyWhenSomeButNotAllAre)
     {
         AArray<CForm*> aForms;
         for (float fSpeed : c.speeds)
-            aForms.Add(Forms(1, VECTOR(500.0f + 200.0f * static_cast<float>(m_pComputer->GetFormCount()), 500.0f, 0.0f),
-                             Speed(fSpeed))[0]);
+            aForms.Add(Forms(
+                1, VECTOR(500.0f + 200.0f * static_cast<float>(m_pComputer->GetFormCount()), 500.0f, 0.0f),
+                Speed(fSpeed))[0]);
         CVLTamadoSereg* pArmy = Base().CreateVLTamadoSereg(aForms);
         CVLTamadoSereg* pFast = Base().SplitFastForms(pArmy);
         if (c.nSplit == 0)
@@ -206,8 +207,9 @@ TEST_F(PatternSetTest, TheFastestFormIsTheFirstOfTheGreatestAndShootersCountHalf
     {
         AArray<CForm*> aForms;
         for (const auto& [fSpeed, nClass] : c.forms)
-            aForms.Add(Forms(1, VECTOR(500.0f + 200.0f * static_cast<float>(m_pComputer->GetFormCount()), 800.0f, 0.0f),
-                             Speed(fSpeed, nClass))[0]);
+            aForms.Add(Forms(
+                1, VECTOR(500.0f + 200.0f * static_cast<float>(m_pComputer->GetFormCount()), 800.0f, 0.0f),
+                Speed(fSpeed, nClass))[0]);
         CVLTamadoSereg* pArmy = Base().CreateVLTamadoSereg(aForms);
         AArray<CForm*> aOrder;
         pArmy->GetForms(aOrder);
@@ -252,7 +254,8 @@ TEST_F(PatternSetTest, AnArmyStandsAtALocationOnlyStrictlyInsideItsRadius)
     } cases[] = {{0.0f, 0}, {fRadius - 1.0f, 0}, {fRadius, -1}, {fRadius + 50.0f, -1}};
     for (const auto& c : cases)
     {
-        CVLTamadoSereg* pArmy = Base().CreateVLTamadoSereg(Forms(1, VECTOR(3000.0f + c.fDistance, 3000.0f, 0.0f)));
+        CVLTamadoSereg* pArmy =
+            Base().CreateVLTamadoSereg(Forms(1, VECTOR(3000.0f + c.fDistance, 3000.0f, 0.0f)));
         pArmy->UpdatePosition();
         EXPECT_EQ(Base().GetVLAtSereg(pArmy), c.nExpected) << c.fDistance;
         EXPECT_EQ(Base().GetSeregVL(pArmy), -1);

@@ -126,7 +126,8 @@ TEST_F(TacticBattleTest, TheGeneralTacticDeploysSetsFirstTargetsAndMarchesOnTheL
     {
         auto* pSereg = dynamic_cast<CVLTamadoSereg*>(Tactic()->GetSereg(i));
         ASSERT_NE(pSereg, nullptr);
-        EXPECT_TRUE(pSereg->GetTargetVL() >= 0 || pSereg->GetTargetCellOf()) << pSereg->GetID() << " has a goal";
+        EXPECT_TRUE(pSereg->GetTargetVL() >= 0 || pSereg->GetTargetCellOf())
+            << pSereg->GetID() << " has a goal";
         if (pSereg->GetTargetVL() >= 0)
             attacked.insert(pSereg->GetTargetVL());
         start[pSereg->GetID()] = DistanceSq2D(pSereg->GetPosition(), GoalOf(pSereg));
@@ -254,7 +255,8 @@ TEST_F(TacticBattleTest, OneStepMarksADeadArmyUpdatesTheOthersAndDeletesItLast)
     EXPECT_EQ(Tactic()->FindSeregById(nDead), -1);
     const std::string sDead = "Sereg " + std::to_string(nDead) + " ";
     const size_t nMarked = LogPosition(sDead + "is marked for deletion", nFrom);
-    const size_t nOrder = LogPosition("Sereg " + std::to_string(nAlive) + " called AttackToPos command", nFrom);
+    const size_t nOrder =
+        LogPosition("Sereg " + std::to_string(nAlive) + " called AttackToPos command", nFrom);
     const size_t nDeleted = LogPosition(sDead + "is deleted", nFrom);
     ASSERT_NE(nMarked, std::string::npos);
     ASSERT_NE(nOrder, std::string::npos);
@@ -278,7 +280,8 @@ TEST_F(TacticBattleTest, TheTacticWithItsArmiesRoundTripsInsideABattleSave)
         targets.push_back(dynamic_cast<CVLTamadoSereg*>(Tactic()->GetSereg(i))->GetTargetVL());
     const int nMode = Tactic()->GetMode();
 
-    auto aiBytes = [](CLevel0AI* pAI) {
+    auto aiBytes = [](CLevel0AI* pAI)
+    {
         CSLMemBuffer buffer(true, false);
         pAI->Serialize(buffer);
         buffer.Flush();
@@ -371,13 +374,14 @@ TEST_F(TacticBattleTest, OlderTacticRecordsLoadAtEveryGateWithTheStartValuesOfWh
         int nMode;
         bool bFound;
     } cases[] = {
-        {53, 0.0f, 0, false}, {54, 100.0f, 0, false}, {66, 100.0f, 0, false},
+        {53, 0.0f, 0, false},   {54, 100.0f, 0, false},  {66, 100.0f, 0, false},
         {67, 100.0f, 1, false}, {128, 100.0f, 1, false}, {129, 100.0f, 1, true},
     };
     for (const auto& c : cases)
     {
         std::unique_ptr<CBattleAITacticBase> pTactic(CreateTactic(m_pAI, CBattleAITacticBase::KIND_DIVIDING));
-        EXPECT_EQ(LoadTactic(*pTactic, OldTacticRecord(c.nVersion), c.nVersion), CString("no failure")) << c.nVersion;
+        EXPECT_EQ(LoadTactic(*pTactic, OldTacticRecord(c.nVersion), c.nVersion), CString("no failure"))
+            << c.nVersion;
         EXPECT_EQ(pTactic->GetDefensePoint().x, c.fPointX) << c.nVersion;
         EXPECT_EQ(pTactic->GetMode(), c.nMode) << c.nVersion;
         EXPECT_EQ(pTactic->HasDefensePoint(), c.bFound) << c.nVersion;
@@ -421,12 +425,51 @@ TEST_F(TacticBattleTest, TheFactoryKnowsTwoTacticsAndRefusesAnyOtherKind)
         EXPECT_EQ(pTactic->GetKindOf(), nKind);
         EXPECT_EQ(pTactic->GetMode(), CBattleAITacticBase::MODE_OFFENSIVE);
         EXPECT_EQ(pTactic->GetVLPlans().GetCount(), 4);
-        EXPECT_EQ(pTactic->GetVLPlanText(), CString("0: NEG - noplan  1: NEG - noplan  2: NEG - noplan  3: NEG - noplan  "));
+        EXPECT_EQ(pTactic->GetVLPlanText(),
+                  CString("0: NEG - noplan  1: NEG - noplan  2: NEG - noplan  3: NEG - noplan  "));
         EXPECT_EQ(pTactic->GetSeregText(0), CString("NNN"));
         EXPECT_FALSE(pTactic->IsSpecialised());
         EXPECT_EQ(pTactic->GetVariant(), 2);
     }
     for (int nKind : {-1, 2, 7})
         EXPECT_THROW(CreateTactic(m_pAI, nKind), SQBException) << nKind;
+}
+} // namespace
+
+namespace
+{
+// The general tactic's battle of the tests, from deployment to 400 frames: its state hash every
+// 100 frames.
+std::vector<std::uint64_t> HashesOfATacticBattle()
+{
+    CAIBattle battle;
+    CPlayer* pHuman = battle.AddPlayer(false);
+    CPlayer* pComputer = battle.AddPlayer(true);
+    CLevel0AI* pAI = battle.GiveAI(pComputer);
+    for (float x : {1500.0f, 3000.0f, 4500.0f})
+        battle.AddVictoryLocation(VECTOR(x, 3000.0f, 0.0f));
+    battle.MakeVictoryLocations();
+    for (float x : {2000.0f, 4000.0f})
+        battle.AddForm(pHuman, VECTOR(x, 5500.0f, 0.0f));
+    SAIFormSpec fast;
+    fast.fSpeed = 40.0f;
+    for (int i = 0; i < 4; ++i)
+        battle.AddForm(pComputer, VECTOR(300.0f + 150.0f * static_cast<float>(i), 100.0f, 0.0f),
+                       i < 2 ? fast : SAIFormSpec());
+    battle.AddDeployZone(AI_SIDE, 10, 10, 110, 30, 1000.0f);
+    pAI->Deploy(AI_SIDE);
+    std::vector<std::uint64_t> hashes;
+    for (int i = 0; i < 4; ++i)
+    {
+        battle.RunFrames(100);
+        hashes.push_back(battle.StateHash());
+    }
+    return hashes;
+}
+
+TEST(TacticDeterminism, ATacticBattleRunTwiceGivesTheSameHashes)
+{
+    const std::vector<std::uint64_t> first = HashesOfATacticBattle();
+    EXPECT_EQ(HashesOfATacticBattle(), first);
 }
 } // namespace

@@ -42,26 +42,26 @@ TEST(TacticRules, TheModeFollowsTheRatiosAndTheExpectedShareOfThePoints)
         Tactic::SVLShares shares;
         int nExpected;
     } cases[] = {
-        {OFF, 1.0f, 1.2f, Shares(61, 39, 0), DEF},   // VP ratio above 1.1: a share above T
-        {OFF, 1.0f, 1.2f, Shares(60, 40, 0), OFF},   // exactly T is not above it
-        {OFF, 1.0f, 1.0f, Shares(61, 39, 0), OFF},   // VP ratio 1.0 needs more than T + 0.1
+        {OFF, 1.0f, 1.2f, Shares(61, 39, 0), DEF}, // VP ratio above 1.1: a share above T
+        {OFF, 1.0f, 1.2f, Shares(60, 40, 0), OFF}, // exactly T is not above it
+        {OFF, 1.0f, 1.0f, Shares(61, 39, 0), OFF}, // VP ratio 1.0 needs more than T + 0.1
         {OFF, 1.0f, 1.0f, Shares(71, 0, 29), DEF},
-        {OFF, 1.0f, 0.9f, Shares(90, 0, 10), OFF},   // 0.9 is not above 0.9
-        {OFF, 1.0f, 1.2f, Shares(0, 0, 0), OFF},     // no points: no share test passes
-        {DEF, 1.0f, 1.2f, Shares(0, 50, 50), OFF},   // every location lost
-        {DEF, 1.0f, 0.95f, Shares(49, 51, 0), OFF},  // 0.49 + 0.1 below T with a VP ratio under 1
-        {DEF, 1.0f, 1.0f, Shares(49, 51, 0), DEF},   // a VP ratio of 1 keeps the defence
-        {DEF, 1.0f, 0.95f, Shares(50, 50, 0), DEF},  // 0.5 + 0.1 is not below T
-        {DEF, 1.0f, 1.2f, Shares(0, 0, 0), OFF},     // nothing held at all
-        {OFF, 0.4f, 0.3f, Shares(80, 20, 0), DOOM},  // both ratios below 0.5
+        {OFF, 1.0f, 0.9f, Shares(90, 0, 10), OFF},  // 0.9 is not above 0.9
+        {OFF, 1.0f, 1.2f, Shares(0, 0, 0), OFF},    // no points: no share test passes
+        {DEF, 1.0f, 1.2f, Shares(0, 50, 50), OFF},  // every location lost
+        {DEF, 1.0f, 0.95f, Shares(49, 51, 0), OFF}, // 0.49 + 0.1 below T with a VP ratio under 1
+        {DEF, 1.0f, 1.0f, Shares(49, 51, 0), DEF},  // a VP ratio of 1 keeps the defence
+        {DEF, 1.0f, 0.95f, Shares(50, 50, 0), DEF}, // 0.5 + 0.1 is not below T
+        {DEF, 1.0f, 1.2f, Shares(0, 0, 0), OFF},    // nothing held at all
+        {OFF, 0.4f, 0.3f, Shares(80, 20, 0), DOOM}, // both ratios below 0.5
         {DEF, 0.4f, 0.3f, Shares(80, 20, 0), DOOM},
         {OFF, 0.4f, 0.5f, Shares(0, 50, 50), OFF},   // one ratio at 0.5 is not doomed
         {DOOM, 5.0f, 5.0f, Shares(100, 0, 0), DOOM}, // doomed for good
     };
     for (const auto& c : cases)
         EXPECT_EQ(Tactic::NextMode(c.nMode, c.fStrength, c.fVP, c.shares, T), c.nExpected)
-            << c.nMode << " " << c.fStrength << " " << c.fVP << " " << c.shares.fOwn << "/" << c.shares.fNeutral
-            << "/" << c.shares.fEnemy;
+            << c.nMode << " " << c.fStrength << " " << c.fVP << " " << c.shares.fOwn << "/"
+            << c.shares.fNeutral << "/" << c.shares.fEnemy;
 }
 
 Tactic::SVLRankEntry Entry(int nVL, int nWeight, std::vector<int> near)
@@ -108,9 +108,7 @@ TEST(TacticRules, LocationsAreRankedByWeightPassByPassAndTheirNeighboursDropOut)
         std::vector<UINT> expected;
     } cases[] = {
         {"one location is vital", {Entry(0, 0, {0})}, {VIT}},
-        {"a clear first is crucial, the next one vital",
-         {Entry(0, 3, {0}), Entry(1, 10, {1})},
-         {VIT, CRU}},
+        {"a clear first is crucial, the next one vital", {Entry(0, 3, {0}), Entry(1, 10, {1})}, {VIT, CRU}},
         {"a first less than 2 ahead is only vital", {Entry(0, 9, {0}), Entry(1, 10, {1})}, {VIT, VIT}},
         {"two locations near each other: the second stays negligible",
          {Entry(0, 10, {0, 1}), Entry(1, 4, {0, 1})},
@@ -155,16 +153,13 @@ TEST(TacticRules, TheDeploymentsAimAtTheirArmyCounts)
         int nGeneral;
         int nDividing;
     } cases[] = {
-        {5, 4, 2, 3},   // the general tactic's 2; the dividing one's minimum of 3
-        {13, 6, 4, 3},  // more than 12 forms and 5 locations
-        {13, 5, 3, 3},  // more than 6 forms and 3 locations
-        {12, 6, 3, 3},  // 12 forms are not more than 12
-        {7, 4, 3, 3},
-        {7, 3, 2, 3},
-        {8, 5, 3, 3},   // 8 / 4 = 2, raised to 3
-        {20, 4, 3, 4},  // 20 / 4 = 5, cut to the 4 locations
-        {20, 9, 4, 5},
-        {40, 2, 2, 2},  // two locations: two armies at most
+        {5, 4, 2, 3},                               // the general tactic's 2; the dividing one's minimum of 3
+        {13, 6, 4, 3},                              // more than 12 forms and 5 locations
+        {13, 5, 3, 3},                              // more than 6 forms and 3 locations
+        {12, 6, 3, 3},                              // 12 forms are not more than 12
+        {7, 4, 3, 3},  {7, 3, 2, 3},  {8, 5, 3, 3}, // 8 / 4 = 2, raised to 3
+        {20, 4, 3, 4},                              // 20 / 4 = 5, cut to the 4 locations
+        {20, 9, 4, 5}, {40, 2, 2, 2},               // two locations: two armies at most
         {0, 3, 2, 3},
     };
     for (const auto& c : cases)
@@ -272,10 +267,10 @@ TEST_F(TacticFormsTest, TheGeneralDeploymentSplitsFastFromSlowAndDividesUpToItsC
     const struct
     {
         const char* pszCase;
-        int nFast;      // forms at 40 (above the limit of 25)
-        int nSlowish;   // forms at 23 (fast only when the limit drops by 3)
-        int nSlow;      // forms at 10
-        int nShooters;  // fast shooters: always slow
+        int nFast;     // forms at 40 (above the limit of 25)
+        int nSlowish;  // forms at 23 (fast only when the limit drops by 3)
+        int nSlow;     // forms at 10
+        int nShooters; // fast shooters: always slow
         int nLocations;
         int nFastGroups;
         int nSlowGroups;

@@ -59,7 +59,8 @@ TEST_F(TacticStateTest, TwoLocations3000ApartLeaveTheSecondNegligible)
 
 TEST_F(TacticStateTest, TheExpectedOwnerIsTheAIWhereItsArmiesAreAboutToTakeOrGuardTheLocation)
 {
-    Locations({VECTOR(3000.0f, 3000.0f, 0.0f), VECTOR(1000.0f, 5000.0f, 0.0f), VECTOR(5000.0f, 5000.0f, 0.0f)});
+    Locations(
+        {VECTOR(3000.0f, 3000.0f, 0.0f), VECTOR(1000.0f, 5000.0f, 0.0f), VECTOR(5000.0f, 5000.0f, 0.0f)});
     Location(1)->SetOwner(m_pHuman);
     CVLTamadoSereg* pNear = Attacker(VECTOR(3000.0f, 1500.0f, 0.0f));
     pNear->AttackVL(0);
@@ -162,17 +163,18 @@ TEST_F(TacticStateTest, ASafePointKeepsItsDistanceFromTheLocations)
         int nUnits;
         bool bSafe;
     } cases[] = {
-        {VECTOR(3000.0f, 2600.0f, 0.0f), 0, false},  // 400 from the location, r = 500
+        {VECTOR(3000.0f, 2600.0f, 0.0f), 0, false}, // 400 from the location, r = 500
         {VECTOR(3000.0f, 2501.0f, 0.0f), 0, false},
-        {VECTOR(3000.0f, 2500.0f, 0.0f), 0, true},   // exactly r away is outside
+        {VECTOR(3000.0f, 2500.0f, 0.0f), 0, true}, // exactly r away is outside
         {VECTOR(3000.0f, 2400.0f, 0.0f), 0, true},
-        {VECTOR(3000.0f, 2400.0f, 0.0f), 40, false}, // r = 620
-        {VECTOR(3000.0f, 2000.0f, 0.0f), 100, true}, // r = 800
+        {VECTOR(3000.0f, 2400.0f, 0.0f), 40, false},  // r = 620
+        {VECTOR(3000.0f, 2000.0f, 0.0f), 100, true},  // r = 800
         {VECTOR(3000.0f, 2000.0f, 0.0f), 200, false}, // r = 1100
     };
     for (const auto& c : cases)
         EXPECT_EQ(Tactic().IsSafePoint(c.vPoint, c.nUnits), c.bSafe) << c.vPoint.y << " " << c.nUnits;
-    EXPECT_EQ(Tactic().FindSafeCellNear(VECTOR(3000.0f, 1000.0f, 0.0f)), nullptr) << "the net has no defence position";
+    EXPECT_EQ(Tactic().FindSafeCellNear(VECTOR(3000.0f, 1000.0f, 0.0f)), nullptr)
+        << "the net has no defence position";
 }
 
 TEST_F(TacticStateTest, LookupsTextsAndTheFightsTheArmiesIgnore)
@@ -206,6 +208,10 @@ TEST_F(TacticStateTest, LookupsTextsAndTheFightsTheArmiesIgnore)
     EXPECT_FALSE(pOne->IsFightIgnored(222));
     EXPECT_FALSE(pTwo->IsFightIgnored(222));
     EXPECT_TRUE(pTwo->IsFightIgnored(223));
+
+    // No guard pattern is written yet: no guard is split off.
+    EXPECT_FALSE(Tactic().DetachVLGuard(pTwo));
+    EXPECT_THROW(Tactic().DetachVLGuard(nullptr), SQBException);
 
     AArray<CForm*> aReleased;
     pOne->GetForms(aReleased);

@@ -21,8 +21,8 @@ protected:
     {
         AArray<CForm*> aForms;
         for (int i = 0; i < nCount; ++i)
-            aForms.Add(m_battle.AddForm(m_pComputer, VECTOR(vFirst.x + 150.0f * static_cast<float>(i), vFirst.y, 0.0f),
-                                        spec));
+            aForms.Add(m_battle.AddForm(
+                m_pComputer, VECTOR(vFirst.x + 150.0f * static_cast<float>(i), vFirst.y, 0.0f), spec));
         return aForms;
     }
     // A general tactic of the AI that the AI does not hold: the pattern helpers and the rules work
@@ -48,7 +48,10 @@ protected:
     }
     bool Logged(const std::string& sText) const { return m_battle.Log().find(sText) != std::string::npos; }
     // Where the text first stands in the log, npos when it does not.
-    size_t LogPosition(const std::string& sText, size_t nFrom = 0) const { return m_battle.Log().find(sText, nFrom); }
+    size_t LogPosition(const std::string& sText, size_t nFrom = 0) const
+    {
+        return m_battle.Log().find(sText, nFrom);
+    }
 
     CAIBattle m_battle;
     CPlayer* m_pHuman = m_battle.AddPlayer(false);

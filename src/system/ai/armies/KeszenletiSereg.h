@@ -7,7 +7,9 @@
 class CKeszenletiSereg : public CAISeregBase
 {
 public:
-    CKeszenletiSereg(int nId, CLevel0AI* pAI, const AArray<CForm*>& aForms) : CAISeregBase(nId, pAI, aForms) {}
+    CKeszenletiSereg(int nId, CLevel0AI* pAI, const AArray<CForm*>& aForms) : CAISeregBase(nId, pAI, aForms)
+    {
+    }
 
     CString GetStateText() const override { return "Standby"; }
     void JoinFight(int) override {}

@@ -32,7 +32,8 @@ CTamadoSereg::CTamadoSereg(int nId, CLevel0AI* pAI) : CAISeregBase(nId, pAI)
     Construct();
 }
 
-CTamadoSereg::CTamadoSereg(int nId, CLevel0AI* pAI, const AArray<CForm*>& aForms) : CAISeregBase(nId, pAI, aForms)
+CTamadoSereg::CTamadoSereg(int nId, CLevel0AI* pAI, const AArray<CForm*>& aForms)
+    : CAISeregBase(nId, pAI, aForms)
 {
     Construct();
 }
@@ -128,24 +129,26 @@ void CTamadoSereg::AttackSereg(int nMode)
 void CTamadoSereg::Serialize(CSLBuffer& buffer)
 {
     CAISeregBase::Serialize(buffer);
-    GuardSerialize("TamadoSereg", "CTamadoSereg::Serialize", [&] {
-        if (buffer.IsStoring())
-        {
-            WriteSerializeMarker(buffer);
-            buffer.PutInt(m_nState);
-            buffer.PutInt(m_nAttackMode);
-            buffer.PutInt(CellIndex(m_pTargetCell));
-            WriteSerializeMarker(buffer);
-            return;
-        }
-        Require(CheckSerializeMarker(buffer), __LINE__);
-        Require(buffer.GetInt(m_nState), __LINE__);
-        Require(buffer.GetInt(m_nAttackMode), __LINE__);
-        int nCell = -1;
-        Require(buffer.GetInt(nCell), __LINE__);
-        C_Halo* pNet = Net();
-        m_pTargetCell = nCell >= 0 && pNet ? pNet->GetCellByIndex(nCell) : nullptr;
-        Require(nCell < 0 || m_pTargetCell, __LINE__);
-        Require(CheckSerializeMarker(buffer), __LINE__);
-    });
+    GuardSerialize("TamadoSereg", "CTamadoSereg::Serialize",
+                   [&]
+                   {
+                       if (buffer.IsStoring())
+                       {
+                           WriteSerializeMarker(buffer);
+                           buffer.PutInt(m_nState);
+                           buffer.PutInt(m_nAttackMode);
+                           buffer.PutInt(CellIndex(m_pTargetCell));
+                           WriteSerializeMarker(buffer);
+                           return;
+                       }
+                       Require(CheckSerializeMarker(buffer), __LINE__);
+                       Require(buffer.GetInt(m_nState), __LINE__);
+                       Require(buffer.GetInt(m_nAttackMode), __LINE__);
+                       int nCell = -1;
+                       Require(buffer.GetInt(nCell), __LINE__);
+                       C_Halo* pNet = Net();
+                       m_pTargetCell = nCell >= 0 && pNet ? pNet->GetCellByIndex(nCell) : nullptr;
+                       Require(nCell < 0 || m_pTargetCell, __LINE__);
+                       Require(CheckSerializeMarker(buffer), __LINE__);
+                   });
 }

@@ -16,7 +16,8 @@ constexpr int MAX_WAY_POINTS = 4096;
 
 CVLTamadoSereg::CVLTamadoSereg(int nId, CLevel0AI* pAI) : CTamadoSereg(nId, pAI) {}
 
-CVLTamadoSereg::CVLTamadoSereg(int nId, CLevel0AI* pAI, const AArray<CForm*>& aForms) : CTamadoSereg(nId, pAI, aForms)
+CVLTamadoSereg::CVLTamadoSereg(int nId, CLevel0AI* pAI, const AArray<CForm*>& aForms)
+    : CTamadoSereg(nId, pAI, aForms)
 {
 }
 
@@ -101,33 +102,35 @@ MovementVertex* CVLTamadoSereg::GetGoal() const
 void CVLTamadoSereg::Serialize(CSLBuffer& buffer)
 {
     CTamadoSereg::Serialize(buffer);
-    GuardSerialize("VLTamadoSereg", "CVLTamadoSereg::Serialize", [&] {
-        if (buffer.IsStoring())
-        {
-            WriteSerializeMarker(buffer);
-            buffer.PutInt(m_nTargetVL);
-            buffer.PutBool(m_bSupportingVL);
-            buffer.PutBool(m_bReinforcingVL);
-            buffer.PutInt(m_aWaypoints.GetCount());
-            for (const D3DXVECTOR2& vPoint : m_aWaypoints)
-                buffer.PutBlock(&vPoint, sizeof(D3DXVECTOR2));
-            WriteSerializeMarker(buffer);
-            return;
-        }
-        Require(CheckSerializeMarker(buffer), __LINE__);
-        Require(buffer.GetInt(m_nTargetVL), __LINE__);
-        Require(buffer.GetBool(m_bSupportingVL), __LINE__);
-        Require(buffer.GetBool(m_bReinforcingVL), __LINE__);
-        int nCount = 0;
-        Require(buffer.GetInt(nCount), __LINE__);
-        Require(nCount >= 0 && nCount <= MAX_WAY_POINTS, __LINE__);
-        m_aWaypoints.RemoveAll();
-        for (int i = 0; i < nCount; ++i)
-        {
-            D3DXVECTOR2 vPoint;
-            Require(buffer.GetBlock(&vPoint, sizeof(D3DXVECTOR2)), __LINE__);
-            m_aWaypoints.Add(vPoint);
-        }
-        Require(CheckSerializeMarker(buffer), __LINE__);
-    });
+    GuardSerialize("VLTamadoSereg", "CVLTamadoSereg::Serialize",
+                   [&]
+                   {
+                       if (buffer.IsStoring())
+                       {
+                           WriteSerializeMarker(buffer);
+                           buffer.PutInt(m_nTargetVL);
+                           buffer.PutBool(m_bSupportingVL);
+                           buffer.PutBool(m_bReinforcingVL);
+                           buffer.PutInt(m_aWaypoints.GetCount());
+                           for (const D3DXVECTOR2& vPoint : m_aWaypoints)
+                               buffer.PutBlock(&vPoint, sizeof(D3DXVECTOR2));
+                           WriteSerializeMarker(buffer);
+                           return;
+                       }
+                       Require(CheckSerializeMarker(buffer), __LINE__);
+                       Require(buffer.GetInt(m_nTargetVL), __LINE__);
+                       Require(buffer.GetBool(m_bSupportingVL), __LINE__);
+                       Require(buffer.GetBool(m_bReinforcingVL), __LINE__);
+                       int nCount = 0;
+                       Require(buffer.GetInt(nCount), __LINE__);
+                       Require(nCount >= 0 && nCount <= MAX_WAY_POINTS, __LINE__);
+                       m_aWaypoints.RemoveAll();
+                       for (int i = 0; i < nCount; ++i)
+                       {
+                           D3DXVECTOR2 vPoint;
+                           Require(buffer.GetBlock(&vPoint, sizeof(D3DXVECTOR2)), __LINE__);
+                           m_aWaypoints.Add(vPoint);
+                       }
+                       Require(CheckSerializeMarker(buffer), __LINE__);
+                   });
 }

@@ -145,7 +145,8 @@ void CLevel0AI::ReceiveForms(const AArray<CForm*>& aForms)
     sLine.Format("AI received forms %s", FormatFormIds(aForms).GetString());
     Log(sLine);
     TakeForms(aForms);
-    CSeregTest::BuildList(m_aOwnSeregTests, m_aOwnForms, gpConstArray->GetFloat(BATTLEAI_SEREGTEST_CSAPATTAVOLSAG));
+    CSeregTest::BuildList(m_aOwnSeregTests, m_aOwnForms,
+                          gpConstArray->GetFloat(BATTLEAI_SEREGTEST_CSAPATTAVOLSAG));
     m_pTactic->RebuildSeregs(aForms);
 }
 

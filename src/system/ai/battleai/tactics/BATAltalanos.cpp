@@ -115,8 +115,9 @@ int CBATAltalanos::TargetSeregCount(int nForms, int nLocations)
     return 2;
 }
 
-void CBATAltalanos::PlanDeployGroups(const SFormGroup& fast, const SFormGroup& slow, int nForms, int nLocations,
-                                     AArray<SFormGroup>& aFastGroups, AArray<SFormGroup>& aSlowGroups)
+void CBATAltalanos::PlanDeployGroups(const SFormGroup& fast, const SFormGroup& slow, int nForms,
+                                     int nLocations, AArray<SFormGroup>& aFastGroups,
+                                     AArray<SFormGroup>& aSlowGroups)
 {
     aFastGroups.RemoveAll();
     aSlowGroups.RemoveAll();
@@ -181,7 +182,8 @@ bool CBATAltalanos::DeployGroup(const SFormGroup& group, const char* pszSpeed)
     if (GetRetreatTargets(RETREAT_KEY, aKinds))
         pSereg->SetRetreatTargetKinds(aKinds);
     CString sLine;
-    sLine.Format("%d %s VLTamadoSereg created %s", pSereg->GetID(), pszSpeed, FormatArmyFormIds(pArmy).GetString());
+    sLine.Format("%d %s VLTamadoSereg created %s", pSereg->GetID(), pszSpeed,
+                 FormatArmyFormIds(pArmy).GetString());
     pAI->Log(sLine);
     pSereg->Regroup(false);
     AddSereg(pSereg.release());
@@ -219,7 +221,8 @@ CBATAltalanos::SVLTargetPlan CBATAltalanos::PlanVLs(const VECTOR& vOwn, const VE
     for (int i = 0; i < nCount; ++i)
     {
         const VECTOR vLocation = PositionOf(*LocationAt(i, 175));
-        const UINT nImportance = GetVLPlans().GetCount() > i ? GetVLPlans()[i].nImportance : VL_IMPORTANCE_NEG;
+        const UINT nImportance =
+            GetVLPlans().GetCount() > i ? GetVLPlans()[i].nImportance : VL_IMPORTANCE_NEG;
         if (nImportance == VL_IMPORTANCE_CRU || nCount == 1)
         {
             plan.nPrimary = i;
@@ -256,7 +259,8 @@ void CBATAltalanos::LogVLPlan(const SVLTargetPlan& plan) const
     CString sPrimary;
     sPrimary.Format("Primary VL: %d", plan.nPrimary);
     GetAI()->Log(sPrimary);
-    auto list = [](const char* pszHead, const AArray<int>& aVLs) {
+    auto list = [](const char* pszHead, const AArray<int>& aVLs)
+    {
         CString sText = pszHead;
         for (int nVL : aVLs)
         {
@@ -430,9 +434,11 @@ void CBATAltalanos::SetTargetForRemaining(const VECTOR& vOwn, const VECTOR& vEne
     CLevel0AI* pAI = GetAI();
     pAI->Log("Set target for remaining seregek");
     const CAISeregBase* pLargest = GetLargestSereg();
-    auto targetless = [&](CAISeregBase* pSereg) -> CVLTamadoSereg* {
+    auto targetless = [&](CAISeregBase* pSereg) -> CVLTamadoSereg*
+    {
         auto* pAttacker = dynamic_cast<CVLTamadoSereg*>(pSereg);
-        if (!pAttacker || pAttacker->IsMarkedForDeletion() || pAttacker->GetTargetVL() >= 0 || pSereg == pLargest)
+        if (!pAttacker || pAttacker->IsMarkedForDeletion() || pAttacker->GetTargetVL() >= 0 ||
+            pSereg == pLargest)
             return nullptr;
         return pAttacker;
     };
@@ -441,7 +447,9 @@ void CBATAltalanos::SetTargetForRemaining(const VECTOR& vOwn, const VECTOR& vEne
         CVLTamadoSereg* pAttacker = targetless(GetSereg(i));
         if (!pAttacker)
             continue;
-        AArray<int>* pList = aSecondary.GetCount() > 0 ? &aSecondary : aAccidental.GetCount() > 0 ? &aAccidental : nullptr;
+        AArray<int>* pList = aSecondary.GetCount() > 0    ? &aSecondary
+                             : aAccidental.GetCount() > 0 ? &aAccidental
+                                                          : nullptr;
         if (!pList)
             continue;
         const int nVL = ChooseVLFor(pAttacker, *pList, vOwn, vEnemy);

@@ -78,8 +78,7 @@ CForm* CBATPatternBase::GetFastestForm(const CAISeregBase* pSereg) const
     return pFastest;
 }
 
-template <class TSereg>
-TSereg* CBATPatternBase::Adopt(TSereg* pSereg, const char* pszCreated)
+template <class TSereg> TSereg* CBATPatternBase::Adopt(TSereg* pSereg, const char* pszCreated)
 {
     AArray<CForm*> aForms;
     pSereg->GetForms(aForms);

@@ -22,7 +22,8 @@ class CBATPatternBase
 public:
     // The AI, the set and the tactic's army and plan lists are the tactic's; the pattern owns
     // nothing.
-    CBATPatternBase(CLevel0AI* pAI, CBATPatternSet* pSet, AArray<CAISeregBase*>* pSeregs, AArray<SVLPlan>* pVLPlans);
+    CBATPatternBase(CLevel0AI* pAI, CBATPatternSet* pSet, AArray<CAISeregBase*>* pSeregs,
+                    AArray<SVLPlan>* pVLPlans);
     virtual ~CBATPatternBase() = default;
 
     CBATPatternBase(const CBATPatternBase&) = delete;
@@ -62,11 +63,10 @@ protected:
     AArray<SVLPlan>& VLPlans() const { return *m_pVLPlans; }
 
 private:
-    template <class TSereg>
-    TSereg* Adopt(TSereg* pSereg, const char* pszCreated);
+    template <class TSereg> TSereg* Adopt(TSereg* pSereg, const char* pszCreated);
 
-    CLevel0AI* m_pAI;                  // not owned
-    CBATPatternSet* m_pSet;            // not owned
-    AArray<CAISeregBase*>* m_pSeregs;  // the tactic's
-    AArray<SVLPlan>* m_pVLPlans;       // the tactic's
+    CLevel0AI* m_pAI;                 // not owned
+    CBATPatternSet* m_pSet;           // not owned
+    AArray<CAISeregBase*>* m_pSeregs; // the tactic's
+    AArray<SVLPlan>* m_pVLPlans;      // the tactic's
 };

@@ -4,8 +4,7 @@
 
 namespace
 {
-template <class TPattern>
-TPattern* FirstOf(const AArray<CBATPatternBase*>& aPatterns)
+template <class TPattern> TPattern* FirstOf(const AArray<CBATPatternBase*>& aPatterns)
 {
     for (CBATPatternBase* pPattern : aPatterns)
         if (auto* pFound = dynamic_cast<TPattern*>(pPattern))

@@ -25,7 +25,8 @@ const char* const SOURCE = "System/Ai/BattleAI/Tactics/BattleAITacticsBase";
 // The kind value of the forms DivideForms hands out last.
 constexpr int DISTRIBUTED_LAST_KIND = 2;
 
-using PatternMaker = CBATPatternBase* (*)(CLevel0AI*, CBATPatternSet*, AArray<CAISeregBase*>*, AArray<SVLPlan>*);
+using PatternMaker = CBATPatternBase* (*)(CLevel0AI*, CBATPatternSet*, AArray<CAISeregBase*>*,
+                                          AArray<SVLPlan>*);
 
 template <class TPattern>
 CBATPatternBase* MakePattern(CLevel0AI* pAI, CBATPatternSet* pSet, AArray<CAISeregBase*>* pSeregs,
@@ -36,9 +37,11 @@ CBATPatternBase* MakePattern(CLevel0AI* pAI, CBATPatternSet* pSet, AArray<CAISer
 
 // The chain in the order the set holds it.
 constexpr PatternMaker PATTERN_ORDER[] = {
-    &MakePattern<CBATPatternRetreat>, &MakePattern<CBATPatternSupport>,   &MakePattern<CBATPatternCombine>,
-    &MakePattern<CBATPatternLeaveVL>, &MakePattern<CBATPatternIdle>,      &MakePattern<CBATPatternWait>,
-    &MakePattern<CBATPatternSetTarget>, &MakePattern<CBATPatternDivide4Fight>, &MakePattern<CBATPatternGuardVL>,
+    &MakePattern<CBATPatternRetreat>,   &MakePattern<CBATPatternSupport>,
+    &MakePattern<CBATPatternCombine>,   &MakePattern<CBATPatternLeaveVL>,
+    &MakePattern<CBATPatternIdle>,      &MakePattern<CBATPatternWait>,
+    &MakePattern<CBATPatternSetTarget>, &MakePattern<CBATPatternDivide4Fight>,
+    &MakePattern<CBATPatternGuardVL>,
 };
 
 // The retreat-kind preferences by key; keys 0 and 1 are kept though nothing reads them.
@@ -361,7 +364,8 @@ void CBattleAITacticBase::SupportNeedyFights()
 AArray<CBattleAITacticBase::SFormGroup> CBattleAITacticBase::DivideForms(AArray<CForm*> aForms, int nLimit)
 {
     AArray<SFormGroup> aGroups;
-    auto take = [&](CForm* pForm) {
+    auto take = [&](CForm* pForm)
+    {
         const float fValue = GetFormFightValue(pForm, true, true);
         if (aGroups.GetCount() < nLimit)
         {
@@ -371,11 +375,13 @@ AArray<CBattleAITacticBase::SFormGroup> CBattleAITacticBase::DivideForms(AArray<
             aGroups.Add(group);
             return;
         }
-        std::stable_sort(aGroups.begin(), aGroups.end(), [](const SFormGroup& a, const SFormGroup& b) {
-            if (a.aForms.GetCount() != b.aForms.GetCount())
-                return a.aForms.GetCount() < b.aForms.GetCount();
-            return a.fValue < b.fValue;
-        });
+        std::stable_sort(aGroups.begin(), aGroups.end(),
+                         [](const SFormGroup& a, const SFormGroup& b)
+                         {
+                             if (a.aForms.GetCount() != b.aForms.GetCount())
+                                 return a.aForms.GetCount() < b.aForms.GetCount();
+                             return a.fValue < b.fValue;
+                         });
         aGroups[0].aForms.Add(pForm);
         aGroups[0].fValue += fValue;
     };
@@ -413,8 +419,8 @@ CString CBattleAITacticBase::GetSeregText(int i) const
     AArray<CForm*> aForms;
     pSereg->GetForms(aForms);
     CString sText;
-    sText.Format("%d: %s  %s%s ", pSereg->GetID(), FormatFormIds(aForms).GetString(), pSereg->IsBrave() ? "B" : "",
-                 pSereg->GetStateText().GetString());
+    sText.Format("%d: %s  %s%s ", pSereg->GetID(), FormatFormIds(aForms).GetString(),
+                 pSereg->IsBrave() ? "B" : "", pSereg->GetStateText().GetString());
     if (pSereg->IsMainSereg())
         sText = "*" + sText;
     return sText;

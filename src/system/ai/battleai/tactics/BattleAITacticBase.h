@@ -145,7 +145,8 @@ public:
 
     // The rules behind the steps, free of the battle so that they can be checked on their own.
     // The mode after the ratios and the expected shares; T is the required share (0..1).
-    static int NextMode(int nMode, float fStrengthRatio, float fVPRatio, const SVLShares& shares, float fRequired);
+    static int NextMode(int nMode, float fStrengthRatio, float fVPRatio, const SVLShares& shares,
+                        float fRequired);
     // The importance of each ranked location written into the plans, by the passes of the rule.
     static void RankVLImportance(AArray<SVLRankEntry> aEntries, AArray<SVLPlan>& aPlans);
     // At most nLimit groups, balanced by form count and fighting value, kind-2 forms last.
@@ -174,7 +175,7 @@ private:
 
     CBATPatternSet m_Patterns;
     AArray<SVLPlan> m_aVLPlans;
-    CLevel0AI* m_pAI = nullptr;       // the owner
+    CLevel0AI* m_pAI = nullptr;      // the owner
     AArray<CAISeregBase*> m_aSeregs; // owned
     VECTOR m_vDefensePoint;
     bool m_bHasDefensePoint = false;

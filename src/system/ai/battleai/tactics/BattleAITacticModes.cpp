@@ -188,7 +188,8 @@ void CBattleAITacticBase::UpdateVLPlans()
 {
     for (SVLPlan& plan : m_aVLPlans)
         plan.nKind = VLPLAN_NOPLAN;
-    auto set = [&](int nVL, UINT nKind) {
+    auto set = [&](int nVL, UINT nKind)
+    {
         if (nVL >= 0 && nVL < m_aVLPlans.GetCount())
             m_aVLPlans[nVL].nKind = nKind;
     };
@@ -221,8 +222,8 @@ void CBattleAITacticBase::UpdateVLImportance()
         const CVictoryLocationBase* pLocation = LocationOrThrow(i, 1175);
         SVLRankEntry entry;
         entry.nVL = i;
-        entry.nWeight =
-            2 * pLocation->GetVictoryPoints() + pLocation->GetDistanceClassA() + pLocation->GetDistanceClassB();
+        entry.nWeight = 2 * pLocation->GetVictoryPoints() + pLocation->GetDistanceClassA() +
+                        pLocation->GetDistanceClassB();
         entry.aNear = m_pAI->GetVLsNear(PositionOf(*pLocation), NEAR_VL_RADIUS);
         aEntries.Add(entry);
     }
@@ -237,7 +238,8 @@ void CBattleAITacticBase::UpdateVLImportance()
 
 void CBattleAITacticBase::RankVLImportance(AArray<SVLRankEntry> aEntries, AArray<SVLPlan>& aPlans)
 {
-    auto give = [&](int nVL, UINT nImportance) {
+    auto give = [&](int nVL, UINT nImportance)
+    {
         if (nVL >= 0 && nVL < aPlans.GetCount())
             aPlans[nVL].nImportance = nImportance;
     };
@@ -255,7 +257,7 @@ void CBattleAITacticBase::RankVLImportance(AArray<SVLRankEntry> aEntries, AArray
         UINT nImportance = VL_IMPORTANCE_VIT;
         if (r == 0)
             nImportance = aEntries.GetCount() > 1 && e.nWeight - aEntries[1].nWeight < 2 ? VL_IMPORTANCE_VIT
-                                                                                        : VL_IMPORTANCE_CRU;
+                                                                                         : VL_IMPORTANCE_CRU;
         else if (r == IMPORTANCE_PASSES - 1 || nLast - e.nWeight > 2)
             nImportance = VL_IMPORTANCE_IMP;
         else
@@ -343,8 +345,8 @@ MovementVertex* CBattleAITacticBase::FindSafeCellNear(const VECTOR& vPoint) cons
         {
             if (!position.m_pCell)
                 continue;
-            const VECTOR vPosition(static_cast<float>(position.m_pCell->x), static_cast<float>(position.m_pCell->y),
-                                   0.0f);
+            const VECTOR vPosition(static_cast<float>(position.m_pCell->x),
+                                   static_cast<float>(position.m_pCell->y), 0.0f);
             if (pCommander->FindFightInRange(vPosition) >= 0)
                 return nullptr;
             const float d = DistanceSq2D(vPosition, vPoint);

@@ -4,8 +4,8 @@
 
 #include "system/ai/battleai/tactics/BattleAITacticBase.h"
 
-#include "system/ai/armies/AISeregBase.h"
 #include "system/ai/AISaveShared.h"
+#include "system/ai/armies/AISeregBase.h"
 #include "system/core/Core.h"
 
 #include <cstdint>
@@ -37,12 +37,14 @@ bool CountFits(const CSLBuffer& buffer, int nCount, std::uint64_t nMinBits)
 
 void CBattleAITacticBase::Serialize(CSLBuffer& buffer)
 {
-    GuardSerialize("BattleAITacticBase", "CBattleAITacticBase::Serialize", [&] {
-        if (buffer.IsStoring())
-            Store(buffer);
-        else
-            Load(buffer);
-    });
+    GuardSerialize("BattleAITacticBase", "CBattleAITacticBase::Serialize",
+                   [&]
+                   {
+                       if (buffer.IsStoring())
+                           Store(buffer);
+                       else
+                           Load(buffer);
+                   });
 }
 
 void CBattleAITacticBase::Store(CSLBuffer& buffer)

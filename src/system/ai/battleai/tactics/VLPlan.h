@@ -30,7 +30,10 @@ struct SVLPlan
     UINT nKind = VLPLAN_NOPLAN;
     UINT nImportance = VL_IMPORTANCE_NEG;
 
-    bool operator==(const SVLPlan& other) const { return nKind == other.nKind && nImportance == other.nImportance; }
+    bool operator==(const SVLPlan& other) const
+    {
+        return nKind == other.nKind && nImportance == other.nImportance;
+    }
 };
 
 // The plan kind's and the importance's names; an empty text for a value without one.
