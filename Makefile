@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test test-builds setup check-includes build-release build-asan fuzz bench clean demo-data
+.PHONY: run test test-builds setup check-includes build-release build-asan fuzz bench clean demo-data mission-data
 
 run: setup build-release
 	bash scripts/run-main.sh build/release
@@ -15,6 +15,7 @@ run: setup build-release
 test: setup check-includes
 	$(MAKE) -j2 fuzz test-builds
 	bash scripts/check-demo-data.sh build/asan
+	bash scripts/check-mission-data.sh build/asan
 	ctest --preset release
 	ctest --preset asan
 
@@ -49,6 +50,12 @@ bench: setup build-release
 demo-data: build-release
 	build/release/tools/make_demo_battlefield data/MAPS/Demo
 	build/release/tools/make_demo_battle data/MAPS
+
+# Rewrites the committed mission battles (data/MAPS/Missions/) after a change to their tool, to a
+# mission's battle in tools/missions/ or to a file format.
+mission-data: build-release
+	rm -rf data/MAPS/Missions
+	build/release/tools/make_mission_data data
 
 clean:
 	rm -rf build

@@ -18,6 +18,8 @@
 #include "system/scripting/scripts/mission01/Mission01Ally.h"
 #include "system/scripting/scripts/mission01/Mission01InvasionArmy.h"
 #include "system/scripting/scripts/mission01/Mission01Values.h"
+#include "system/spells/victory/VictoryLocationBase.h"
+#include "tests/scripting/MissionTestSupport.h"
 #include "tests/scripting/ScriptTestSupport.h"
 #include "tests/support/ScriptBattle.h"
 
@@ -57,47 +59,6 @@ void SetUpMission(CScriptBattle& battle)
     battle.MissionManager().SetMainHero(battle.Form(0, "Knights")->GetHero());
     ASSERT_NE(battle.MissionManager().GetMainHero(), nullptr);
     battle.Player(1)->SetAI(new CLevel0AI(battle.Player(1)));
-}
-
-// The human's order, through the command queue: the form goes to the point at once.
-void SendForm(CScriptBattle& battle, CForm* pForm, const VECTOR& vPoint)
-{
-    CCommandItem item;
-    item.cmdType = CT_FORMMOVE;
-    item.pPlayer = pForm->GetPlayer();
-    item.pSourceForm = pForm;
-    item.aTargetPlaces.Add(battle.Core().GetBattleNet()->GetCell(vPoint));
-    item.fImmediateExecution = true;
-    battle.Core().AddCommand(item, __FILE__, __LINE__);
-}
-
-void KillForm(CForm* pForm)
-{
-    for (int i = 0; i < pForm->GetUnitCount(); ++i)
-        if (pForm->GetUnit(i)->IsAlive())
-            pForm->GetUnit(i)->Kill();
-}
-
-// The lines, in order, each after the one before; the first missing one.
-std::string FirstMissing(const std::string& sText, const std::vector<std::string>& aLines)
-{
-    size_t nAt = 0;
-    for (const std::string& sLine : aLines)
-    {
-        const size_t nFound = sText.find(sLine, nAt);
-        if (nFound == std::string::npos)
-            return sLine;
-        nAt = nFound + sLine.size();
-    }
-    return "";
-}
-
-std::string Joined(const std::vector<std::string>& aLines)
-{
-    std::string sText;
-    for (const std::string& sLine : aLines)
-        sText += sLine + "\n";
-    return sText;
 }
 
 const CScriptMission01InvasionArmy* FindInvasion(CScriptBattle& battle)
@@ -321,4 +282,57 @@ TEST(Mission01, OlderSavesKeepTheSharedValuesInTheAllyAndInvasionScripts)
     battle.Core().SetSaveVersion(CCore::SAVE_VERSION);
     giMission01AllyCounter = static_cast<DWORD>(-1);
     gbMission01Invasion = false;
+}
+
+// On the mission's test battle of the data folder, with the level-0 AI its set-up gives the
+// computer: the human takes the ally over, meets the invasion and destroys it.
+TEST(Mission01, OnItsTestBattleTheHumanMeetsTheInvasionAndWins)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Mission01"));
+    ASSERT_NE(battle.MissionManager().GetMainHero(), nullptr);
+    ASSERT_NE(dynamic_cast<CLevel0AI*>(battle.Player(1)->GetAI()), nullptr);
+    // The watchtower of the battlefield's map.
+    ASSERT_EQ(battle.Core().GetVictoryLocations().GetCount(), 1);
+    VECTOR vTower;
+    battle.Core().GetVictoryLocations()[0]->GetPosition(vTower);
+    EXPECT_EQ(vTower.x, WATCHTOWER.x);
+    EXPECT_EQ(vTower.y, WATCHTOWER.y);
+    PlayUntilTheArmyMarches(battle);
+    EXPECT_EQ(FirstMissing(battle.Log(), {"Script SOTID_MISSION01_LOADER added", "Human got control of ally form",
+                                          "Invasion army has appeared", "Changing mission objective",
+                                          "Add army 2 AI"}),
+              "");
+    const std::vector<std::string> aShown = battle.Presentation().GetBattleCore().GetRequests();
+    EXPECT_EQ(FirstMissing(Joined(aShown), {"PlayCameraScript CameraScripts//m01_1.KSCF 0:3021",
+                                            "PlayCameraScript CameraScripts//m01_k_1.KSCF 0:3019 20000:3034",
+                                            "QueueNotice 1924 1925 16",
+                                            "PlayCameraScript CameraScripts//m01_k_2.KSCF 0:3022"}),
+              "")
+        << Joined(aShown);
+    EXPECT_EQ(battle.MissionManager().GetMissionDesc()->GetObjective(0)->GetTitleId(), 2935u);
+    for (int i = 0; i < 5; ++i)
+        KillForm(battle.Form(1, ("InvasionArmy" + std::to_string(i)).c_str()));
+    battle.RunUntil(20000);
+    EXPECT_NE(battle.Log().find("Invasion army killed , human has won"), std::string::npos);
+    EXPECT_TRUE(battle.Player(0)->HasWon());
+    EXPECT_FALSE(battle.Player(1)->HasWon());
+    EXPECT_EQ(battle.Core().GetGameState(), CCore::GS_PLAYERSONLY);
+}
+
+// On the test battle, the watchtower taken by the computer loses the battle.
+TEST(Mission01, OnItsTestBattleTheWatchtowerLostToTheComputerLosesTheBattle)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Mission01"));
+    battle.RunUntil(2000);
+    SendForm(battle, battle.Form(1, "Falu_vedo1"), WATCHTOWER);
+    for (int i = 0; i < 60 && battle.Core().GetGameState() == CCore::GS_RUNNING; ++i)
+        battle.RunUntil(battle.GameTime() + 1000);
+    EXPECT_NE(battle.Log().find("VL is occupied by AI"), std::string::npos);
+    EXPECT_TRUE(battle.Player(1)->HasWon());
+    EXPECT_FALSE(battle.Player(0)->HasWon());
+    EXPECT_EQ(battle.MissionManager().GetMissionDesc()->GetObjective(0)->GetState(), CMissionObjective::STATE_FAILED);
+    const std::vector<std::string>& aShown = battle.Presentation().GetBattleCore().GetRequests();
+    EXPECT_EQ(std::count(aShown.begin(), aShown.end(), "ShowMessage 2545 15000 53"), 1);
 }

@@ -1,6 +1,13 @@
 #include "tests/support/ScriptBattle.h"
 
+#include "engine/scene/HeadlessPresentation.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
+#include "system/campaign/Objective.h"
+#include "system/core/LevelData.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/units/Hero.h"
+#include "system/foundation/files/KeyValueFile.h"
+#include "system/gamedata/MissionDesc.h"
 #include "system/forces/players/Player.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/time/RandomGenerator.h"
@@ -9,14 +16,78 @@
 #include "system/battlenet/NetRecords.h"
 #include "system/gamedata/UnitTemplates.h"
 
-void CScriptBattleScreen::LoadLevel(const SLevelData&, CMapData*)
+#include <cstdlib>
+#include <filesystem>
+
+namespace
 {
-    gpCore->SetBattleNet(&m_net);
+using TextMap = AMap<CString, CString, CString>;
+
+int Number(const TextMap& map, const std::string& sKey)
+{
+    const auto it = map.Find(CString(sKey.c_str()));
+    return it == map.end() ? 0 : std::atoi(it->second.GetString());
+}
+
+// The mission's battle from the data folder into MAPS/Missions/ of the current one.
+bool CopyMissionFiles(const std::string& sName)
+{
+    const std::filesystem::path from = std::filesystem::path(VARANDELS_DATA_DIR) / "MAPS" / "Missions";
+    const std::filesystem::path to = std::filesystem::path("MAPS") / "Missions";
+    std::error_code error;
+    std::filesystem::create_directories(to / sName, error);
+    for (const char* pszFile : {".KTF", ".mission"})
+        std::filesystem::copy_file(from / sName / (sName + pszFile), to / sName / (sName + pszFile),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+    std::filesystem::copy_file(from / (sName + ".cfg"), to / (sName + ".cfg"),
+                               std::filesystem::copy_options::overwrite_existing, error);
+    return !error;
+}
+
+// The campaign's part: the mission index, the description's objectives, the side objectives;
+// the main hero's form name is returned.
+bool LoadCampaignPart(const std::string& sFile, CMissionManager& manager, std::string& sMainHeroForm,
+                      const std::vector<int>* pSideObjectives)
+{
+    TextMap map;
+    if (!ReadKeyValueFile(sFile.c_str(), map))
+        return false;
+    manager.SetMissionIndex(Number(map, "Mission"));
+    auto pDesc = std::make_unique<CMissionDesc>();
+    for (int i = 0; i < Number(map, "ObjectiveNum"); ++i)
+    {
+        const std::string sObjective = "Objective" + std::to_string(i);
+        CMissionObjective objective;
+        objective.SetTitleId(static_cast<UINT>(Number(map, sObjective + "Title")));
+        objective.SetDescriptionId(static_cast<UINT>(Number(map, sObjective + "Description")));
+        pDesc->AddObjective(objective);
+    }
+    manager.SetMissionDesc(std::move(pDesc));
+    std::vector<int> aKinds;
+    for (int i = 0; i < Number(map, "SideObjectiveNum"); ++i)
+        aKinds.push_back(Number(map, "SideObjective" + std::to_string(i) + "Kind"));
+    for (int nKind : pSideObjectives ? *pSideObjectives : aKinds)
+        manager.AddObjective(std::make_unique<CObjective>(nKind));
+    const auto it = map.Find("MainHeroForm");
+    sMainHeroForm = it == map.end() ? "" : it->second.GetString();
+    return true;
+}
+} // namespace
+
+void CScriptBattleScreen::LoadLevel(const SLevelData& level, CMapData* pSetup)
+{
+    if (m_bMapFile)
+        HeadlessPresentation().LoadLevel(level, pSetup);
+    else
+        gpCore->SetBattleNet(&m_net);
 }
 
 void CScriptBattleScreen::UnloadLevel()
 {
-    gpCore->SetBattleNet(nullptr);
+    if (m_bMapFile)
+        HeadlessPresentation().UnloadLevel();
+    else
+        gpCore->SetBattleNet(nullptr);
 }
 
 CScriptBattle::CScriptBattle(float fOrigin, float fSpacing)
@@ -62,6 +133,7 @@ CScriptBattle::~CScriptBattle()
     m_pCore->ReleaseBattle();
     m_pCore->UnloadPlayerData();
     m_pCore->SetBattleNet(nullptr);
+    HeadlessPresentation().UnloadLevel();
     m_pCore.reset();
     gpCore = nullptr;
     gpMissionManager = nullptr;
@@ -129,6 +201,35 @@ bool CScriptBattle::Start()
     return true;
 }
 
+bool CScriptBattle::StartMission(const char* pszName, const std::vector<int>* pSideObjectives)
+{
+    const std::string sName = pszName;
+    const std::string sFolder = "MAPS/Missions/" + sName + "/";
+    if (!CopyMissionFiles(sName) || !m_setup.LoadBattleMapSetup(("MAPS/Missions/" + sName + ".cfg").c_str()) ||
+        !LoadCampaignPart(sFolder + sName + ".mission", m_missionManager, m_sMainHeroForm, pSideObjectives))
+        return false;
+    m_screen.UseMapFile();
+    SLevelData level;
+    level.HaloPath = sFolder.c_str();
+    level.HaloFileName = (sName + ".KTF").c_str();
+    if (!m_pCore->InitLevel(level, &m_setup, 0))
+        return false;
+    m_pCore->GetTimeLog()->ResetAll(true);
+    SetMainHero();
+    // The roster's hero comes to each battle whole, whatever the last one did to him.
+    if (CHero* pHero = m_missionManager.GetMainHero())
+        pHero->Revive();
+    return true;
+}
+
+void CScriptBattle::SetMainHero()
+{
+    if (m_sMainHeroForm.empty())
+        return;
+    CForm* pForm = Form(0, m_sMainHeroForm.c_str());
+    m_missionManager.SetMainHero(pForm ? pForm->GetHero() : nullptr);
+}
+
 void CScriptBattle::RunFrames(int nFrames)
 {
     for (int i = 0; i < nFrames; ++i)
@@ -189,7 +290,10 @@ bool CScriptBattle::Load(const std::vector<BYTE>& save, DWORD nSavedAtRealMs)
         m_realClock.AdvanceMilliseconds(nSavedAtRealMs - m_nRealMs);
         m_nRealMs = nSavedAtRealMs;
     }
-    return m_pCore->LoadAll(save.data(), static_cast<ULONG>(save.size()));
+    const bool bLoaded = m_pCore->LoadAll(save.data(), static_cast<ULONG>(save.size()));
+    // The loaded battle's soldiers are new: the campaign's hero is the loaded one.
+    SetMainHero();
+    return bLoaded;
 }
 
 std::string CScriptBattle::Log()

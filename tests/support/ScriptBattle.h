@@ -4,6 +4,11 @@
 // made in code (players, named forms of soldiers placed on the net, script keys), with the
 // library's headless script presentation, and stepped with a fixed frame time. Every log channel
 // is open; the log is read back from "Logs/system.log" in a fresh folder.
+//
+// Or a mission's test battle of the data folder (data/MAPS/Missions/, written by
+// tools/make_mission_data): its set-up file, its map loaded by the library's headless
+// presentation as the game loads it, and the campaign's part that the campaign stand-ins take
+// (the mission index, the mission description's objectives, the side objectives, the main hero).
 
 #include "system/campaign/MissionManager.h"
 #include "system/core/Core.h"
@@ -24,18 +29,27 @@
 
 class CHeadlessScriptPresentation;
 
-// The battle screen as the core sees it: a battle core that hands the level load its net.
+// The battle screen as the core sees it: a battle core that hands the level load its net, or
+// loads the level's map file through the headless presentation.
 class CScriptBattleScreen : public ICoreFrameServices
 {
 public:
     explicit CScriptBattleScreen(C_Halo& net) : m_net(net) {}
     int GetCoreType() const override { return CORE_TYPE_BATTLE; }
     void RenderFrame(bool, int) override {}
-    void LoadLevel(const SLevelData&, CMapData*) override;
+    void LoadLevel(const SLevelData& level, CMapData* pSetup) override;
     void UnloadLevel() override;
+    void UseMapFile() { m_bMapFile = true; }
+    // The player's selection on the battle screen.
+    int GetSelectedFormCount() const override { return m_aSelected.GetCount(); }
+    CForm* GetSelectedForm(int nIndex) const override { return m_aSelected.GetAtOrNull(nIndex); }
+    void SelectForm(CForm* pForm) override { m_aSelected.Add(pForm); }
+    void ClearSelection() override { m_aSelected.RemoveAll(); }
 
 private:
     C_Halo& m_net;
+    bool m_bMapFile = false;
+    AArray<CForm*> m_aSelected;
 };
 
 class CScriptBattle
@@ -74,6 +88,11 @@ public:
     void AddVictoryLocation(int nKind, const VECTOR& vPosition);
     // The level initialisation over the set-up; the clock then counts the fixed frames only.
     bool Start();
+    // Instead of a set-up made in code: the mission's test battle "Name" of the data folder
+    // (MAPS/Missions/Name.cfg with its map and campaign part), started as Start does. The main
+    // hero is the named form's hero, again after every Load. With aSideObjectives the mission
+    // has those side objectives (kinds) instead of its own.
+    bool StartMission(const char* pszName, const std::vector<int>* pSideObjectives = nullptr);
 
     void RunFrames(int nFrames);
     // Frames until the game time has reached the given one, or the battle no longer runs.
@@ -85,6 +104,7 @@ public:
     DWORD GameTime() const;
     CMissionManager& MissionManager() { return m_missionManager; }
     CHeadlessScriptPresentation& Presentation();
+    CScriptBattleScreen& Screen() { return m_screen; }
 
     std::uint64_t Hash();
     std::vector<BYTE> Save();
@@ -97,6 +117,8 @@ public:
     std::string Log();
 
 private:
+    void SetMainHero();
+
     CLogAllScope m_logAll;
     CTempDir m_dir;
     CManualClock m_realClock;
@@ -109,4 +131,5 @@ private:
     C_Halo m_net;
     CScriptBattleScreen m_screen{m_net};
     CMapData m_setup;
+    std::string m_sMainHeroForm;
 };

@@ -8,6 +8,7 @@
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Hero.h"
+#include "system/forces/units/Unit.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/stream/IndexRecords.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
@@ -17,6 +18,7 @@
 #include "system/scripting/ScriptFactory.h"
 #include "system/scripting/ScriptLog.h"
 #include "system/scripting/ScriptingUtil.h"
+#include "system/spells/victory/VictoryLocationBase.h"
 
 #include <cstdio>
 
@@ -24,8 +26,10 @@ namespace MissionScript
 {
 namespace
 {
-constexpr int PLACED_FORM_SOLDIERS = 48;
 constexpr int FORMATION_BLOCK = 0;
+constexpr UINT ARCHER_UNIT_CLASS = 2;
+constexpr float MARKER_OFFSET_X = 100.0f;
+constexpr float MARKER_OFFSET_Y = 500.0f;
 
 void SetWinner(int nPlayer)
 {
@@ -69,6 +73,37 @@ CLevel0AI* GetLevel0AI(int nPlayer)
 {
     CPlayer* pPlayer = GetPlayer(nPlayer);
     return pPlayer ? dynamic_cast<CLevel0AI*>(pPlayer->GetAI()) : nullptr;
+}
+
+void ApplyToLevel0AIs(void (*pApply)(CLevel0AI& ai))
+{
+    for (int i = 0; gpCore && i < gpCore->GetPlayerCount(); ++i)
+        if (CLevel0AI* pAI = GetLevel0AI(i))
+            pApply(*pAI);
+}
+
+bool IsArcherForm(const CForm* pForm)
+{
+    const CUnit* pRepresentative = pForm ? pForm->GetRepresentativeUnit() : nullptr;
+    return pRepresentative && pRepresentative->m_Properties.m_nFightKind == ARCHER_UNIT_CLASS;
+}
+
+D3DXVECTOR2 MarkerAt(const CVictoryLocationBase* pLocation)
+{
+    VECTOR vPosition;
+    pLocation->GetPosition(vPosition);
+    return D3DXVECTOR2(vPosition.x + MARKER_OFFSET_X, vPosition.y + MARKER_OFFSET_Y);
+}
+
+bool OwnsAllVictoryLocations(int nPlayer)
+{
+    const CPlayer* pPlayer = GetPlayer(nPlayer);
+    if (!gpCore)
+        return false;
+    for (const CVictoryLocationBase* pLocation : gpCore->GetVictoryLocations())
+        if (!pLocation || !pPlayer || pLocation->GetOwner() != pPlayer)
+            return false;
+    return true;
 }
 
 void ShowMessage(int nText)
@@ -205,7 +240,7 @@ CForm* PlaceForm(CPlayer* pPlayer, const SPlacedForm& form, const char* pszName)
     if (!pPlayer || !form.pTemplate)
         return nullptr;
     const int nSoldiers =
-        static_cast<int>(static_cast<float>(PLACED_FORM_SOLDIERS) * CMissionManager::GetMachineLevelFactor());
+        static_cast<int>(static_cast<float>(form.nSoldiers) * CMissionManager::GetMachineLevelFactor());
     CForm* pForm = pPlayer->CreateForm();
     pForm->SetFlag(CForm::FLAG_HIDING_ALLOWED, true);
     pForm->SetFlag(CForm::FLAG_MAY_FIGHT_BACK, false);

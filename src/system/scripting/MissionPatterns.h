@@ -46,6 +46,14 @@ CForm* FindForm(int nPlayer, const char* pszName);
 CVictoryLocationBase* GetVictoryLocation(int nIndex);
 // The player's AI when it is a level-0 AI; null otherwise.
 CLevel0AI* GetLevel0AI(int nPlayer);
+// The settings for every player whose AI is a level-0 AI.
+void ApplyToLevel0AIs(void (*pApply)(CLevel0AI& ai));
+// A form of shooters: its units' class is 2.
+bool IsArcherForm(const CForm* pForm);
+// The victory location's position plus (100, 500), where the objective markers stand.
+D3DXVECTOR2 MarkerAt(const CVictoryLocationBase* pLocation);
+// True when the player owns every victory location of the core's list (also for none).
+bool OwnsAllVictoryLocations(int nPlayer);
 
 // Messages and notices
 // A string-table text as the battle screen's message for the common show time.
@@ -94,10 +102,12 @@ struct SPlacedForm
     const CEgysegtulajdonsag* pTemplate = nullptr; // the soldiers' unit template
     VECTOR vStart;                                  // where the form stands, facing (0, 1)
     int nEngageRadius = -1;                         // -1 keeps the form's own
+    int nSoldiers = 48;                             // before the machine level's factor
 };
-// A new form of the player as scripts place them: shown, not the player's to command, 48
-// soldiers times the machine level's factor, formed up and holding at the start, facing (0, 1),
-// under the name (none for an empty one), with the engage radius unless it is -1.
+// A new form of the player as scripts place them: shown, not the player's to command, its
+// soldiers (48 unless given) times the machine level's factor, formed up and holding at the
+// start, facing (0, 1), under the name (none for an empty one), with the engage radius unless
+// it is -1.
 CForm* PlaceForm(CPlayer* pPlayer, const SPlacedForm& form, const char* pszName);
 // The battle core rebuilds its banners, after scripts have made forms.
 void RebuildFormFlags();

@@ -101,6 +101,11 @@ void CHero::PrepareForLevel()
 {
     m_fAlive = true;
     m_pLevelStartForm = m_pForm;
+    // A roster hero lives on between battles: what he fought in the last one is gone with it.
+    DeleteEnemy();
+    ClearAttackers();
+    ClearTrampleTimes();
+    ClearFollowedUnit();
 }
 
 // Levels and experience

@@ -1,0 +1,7 @@
+#include "system/scripting/scripts/mission02/Mission02Values.h"
+
+#include "system/scripting/MissionPatterns.h"
+
+DWORD giMission02CrossingCounter = MissionScript::NO_COUNTER;
+DWORD giMission02DepartureCounter = MissionScript::NO_COUNTER;
+CForm* gpMission02RenegadeForm = nullptr;

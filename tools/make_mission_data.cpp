@@ -1,0 +1,54 @@
+// Writes every mission's test battle with the system's own writers, for the mission tests to
+// drive the mission's scripts on by stepping the game. For each battle Name:
+//
+//   DIR/MAPS/Missions/Name.cfg                the battle set-up: players, named forms, the
+//                                             mission's loader script
+//   DIR/MAPS/Missions/Name/Name.KTF           the battlefield: a flat field with its battle net
+//                                             and victory locations
+//   DIR/MAPS/Missions/Name/Name.mission       the campaign's part (key=value): the mission index,
+//                                             the mission description's objectives, the side
+//                                             objectives by kind and the main hero's form
+//
+//   make_mission_data DIR     (make mission-data writes into data/)
+//
+// Adding a mission's battle: a new file tools/missions/<Name>Battle.cpp that defines
+// MissionData::SBattle Make<Name>Battle() (see tools/missions/MissionBattle.h), and one line
+// X(<Name>) in the list of tools/missions/MissionBattles.h. The tests load a battle with
+// CScriptBattle::StartMission("<Name>").
+//
+// The output depends on nothing but this program, so `make test` checks that the committed
+// files in data/MAPS/Missions/ are what it writes (scripts/check-mission-data.sh).
+
+#include "platform/d3d9/Device.h"
+#include "tools/missions/MissionBattles.h"
+
+#include <cstdio>
+#include <filesystem>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+        return 2;
+    }
+    CNullD3D9Backend backend;
+    IDirect3DDevice9 device(&backend);
+    gpD3DDevice = &device;
+    std::error_code error;
+    std::filesystem::current_path(argv[1], error);
+    int nFailed = error ? 1 : 0;
+#define WRITE_MISSION_BATTLE(NAME)                                                                          \
+    if (!nFailed && !MissionData::WriteBattle(Make##NAME##Battle()))                                        \
+    {                                                                                                       \
+        std::fprintf(stderr, "%s: cannot write the battle %s into %s\n", argv[0], #NAME, argv[1]);         \
+        nFailed = 1;                                                                                        \
+    }
+    MISSION_BATTLES(WRITE_MISSION_BATTLE)
+#undef WRITE_MISSION_BATTLE
+    gpD3DDevice = nullptr;
+    if (nFailed)
+        return 1;
+    std::printf("wrote the mission battles into %s/MAPS/Missions\n", argv[1]);
+    return 0;
+}

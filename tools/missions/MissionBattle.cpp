@@ -1,0 +1,207 @@
+#include "tools/missions/MissionBattle.h"
+
+#include "engine/effects/EffectManager.h"
+#include "engine/effects/Sky.h"
+#include "engine/effects/WeatherSystem.h"
+#include "engine/models/HierarchyMesh.h"
+#include "engine/render/RenderCore.h"
+#include "engine/terrain/Terrain.h"
+#include "engine/terrain/TerrainMesh.h"
+#include "platform/d3d9/Device.h"
+#include "system/battlenet/Halo.h"
+#include "system/foundation/files/KeyValueFile.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace MissionData
+{
+namespace
+{
+using TextMap = AMap<CString, CString, CString>;
+
+constexpr float CELL_SPACING = 100.0f;
+constexpr float GROUND_DEPTH = 40.0f;
+
+void Put(TextMap& map, const std::string& sKey, const std::string& sValue)
+{
+    map[CString(sKey.c_str())] = CString(sValue.c_str());
+}
+
+// The flat field: meadow everywhere, one set of the mission's victory locations.
+void BuildNet(C_Halo& net, const SBattle& battle)
+{
+    const float fHalf = static_cast<float>(battle.nHalfSize);
+    const int nCells = static_cast<int>(2.0f * fHalf / CELL_SPACING) + 1;
+    net.CreateCells(nCells, nCells);
+    net.SetCorner(0, VECTOR(-fHalf, -fHalf, 0.0f));
+    net.SetCorner(1, VECTOR(fHalf, -fHalf, 0.0f));
+    net.SetCorner(2, VECTOR(-fHalf, fHalf, 0.0f));
+    net.SetCorner(3, VECTOR(fHalf, fHalf, 0.0f));
+    net.SetBounds(2 * fHalf, 2 * fHalf, -fHalf, fHalf, -fHalf, fHalf);
+    net.UpdateCellSpacingFromBounds();
+    for (int r = 0; r < nCells; ++r)
+        for (int c = 0; c < nCells; ++c)
+        {
+            MovementVertex* pCell = net.GetCellAtColRow(c, r);
+            pCell->x = static_cast<short>(-fHalf + CELL_SPACING * static_cast<float>(c));
+            pCell->y = static_cast<short>(-fHalf + CELL_SPACING * static_cast<float>(r));
+            pCell->height = 0;
+            pCell->SetGroundCode(TEREPTIPUS_MEZO);
+        }
+    if (battle.aVictoryLocations.empty())
+        return;
+    net.AddVictoryLocationSet(0, battle.sName.c_str());
+    for (const SLocation& l : battle.aVictoryLocations)
+    {
+        SVictoryLocation location;
+        location.m_nKind = l.nKind;
+        location.m_vPosition = VECTOR(static_cast<float>(l.x), static_cast<float>(l.y), 0.0f);
+        net.FindVictoryLocationSet(0)->m_aLocations.Add(location);
+    }
+}
+
+// The ground: one flat box as wide as the field.
+CTerrainMesh* MakeGround(float fSize)
+{
+    auto* pModel = new CHierarchyMesh(gpD3DDevice);
+    pModel->SetNames("Terrain Plane", "");
+    const D3DXVECTOR3 vCentre(0, 0, GROUND_DEPTH / 2);
+    pModel->SetBox(vCentre, D3DXVECTOR3(fSize, fSize, GROUND_DEPTH), 0.5f * std::sqrt(2.0f * fSize * fSize));
+    auto* pMesh = new CMesh();
+    pMesh->SetKind(0);
+    pMesh->SetBox(vCentre, D3DXVECTOR3(fSize, fSize, GROUND_DEPTH));
+    std::vector<D3DXVECTOR3> aVertices;
+    const float fHalf = fSize / 2;
+    for (const D3DXVECTOR2& c : {D3DXVECTOR2(-fHalf, -fHalf), D3DXVECTOR2(-fHalf, fHalf), D3DXVECTOR2(fHalf, fHalf),
+                                 D3DXVECTOR2(fHalf, -fHalf)})
+        aVertices.emplace_back(c.x, c.y, 0.0f);
+    pMesh->SetVertices(aVertices);
+    pModel->AddMesh(pMesh);
+    auto* pObject = new CTerrainMesh();
+    pObject->Attach(pModel);
+    auto* pCast = new STerrainMeshCastInfo(pObject);
+    pCast->m_vPos = D3DXVECTOR3(0, 0, 0);
+    pCast->m_pClip = pObject->CreateCompatibleClipObject();
+    pObject->BuildWorldMatrix(*pCast, false);
+    pObject->AddCast(pCast);
+    return pObject;
+}
+
+bool WriteBattlefield(const SBattle& battle, const std::string& sFile)
+{
+    C_WeatherSystem weather;
+    CEffectManager effects;
+    C_Sky sky;
+    C_Halo net;
+    C_RenderCore core;
+    gpWeatherSystem = &weather;
+    gpEffectManager = &effects;
+    core.m_pSky = &sky;
+    core.m_pHalo = &net;
+    gpRenderCore = &core;
+    BuildNet(net, battle);
+    bool bWritten = false;
+    {
+        CTerrain terrain;
+        terrain.SetNet(&net);
+        terrain.AddMesh(MakeGround(2.0f * static_cast<float>(battle.nHalfSize)));
+        terrain.InitFromContent();
+        terrain.SetHeaderText(battle.sName.c_str());
+        terrain.SetStartCamera(D3DXVECTOR3(0, -2500, 1800), D3DXVECTOR3(0, 0, 0), {});
+        bWritten = terrain.Save("", sFile.c_str(), TERRAIN_LOAD_FULL);
+    }
+    gpRenderCore = nullptr;
+    gpWeatherSystem = nullptr;
+    gpEffectManager = nullptr;
+    return bWritten;
+}
+
+void PutForm(TextMap& map, const std::string& sPlayer, int nIndex, const SForm& form, bool bComputer)
+{
+    char szForm[16];
+    std::snprintf(szForm, sizeof(szForm), "Form%02d", nIndex);
+    const std::string sForm = sPlayer + szForm;
+    Put(map, sForm + "Name", form.pszName);
+    Put(map, sForm + "UnitType", form.pszUnitType);
+    Put(map, sForm + "UnitNumber", std::to_string(form.nSoldiers));
+    Put(map, sForm + "UnitRang", "RANG1");
+    Put(map, sForm + "Alakzat", form.pszFormation);
+    if (form.pszHero)
+        Put(map, sForm + "HeroName", form.pszHero);
+    Put(map, sForm + "HumanHasControl", form.bHumanControl ? "1" : "0");
+    Put(map, sForm + "PositionX", std::to_string(form.x));
+    Put(map, sForm + "PositionY", std::to_string(form.y));
+    Put(map, sForm + "DirectionX", "0");
+    Put(map, sForm + "DirectionY", bComputer ? "-1" : "1");
+}
+
+bool WriteSetup(const SBattle& battle, const std::string& sFile)
+{
+    TextMap map;
+    const int nPlayers = static_cast<int>(battle.aPlayers.size());
+    Put(map, "Version", "2");
+    Put(map, "MapName", "MAPS\\Missions\\" + battle.sName + "\\" + battle.sName);
+    Put(map, "ScriptNum", "1");
+    Put(map, "Script0", battle.pszScript);
+    Put(map, "PlayerNum", std::to_string(nPlayers));
+    for (int p = 0; p < nPlayers; ++p)
+    {
+        const SPlayer& player = battle.aPlayers[static_cast<size_t>(p)];
+        const std::string sPlayer = "Player" + std::to_string(p);
+        Put(map, sPlayer + "IsComputer", player.bComputer ? "1" : "0");
+        // The computer player of the missions is the level-0 AI.
+        Put(map, sPlayer + "AIID", p == 1 ? "0" : "-1");
+        Put(map, sPlayer + "Name", player.pszName);
+        std::vector<int> aEnemies = player.aEnemies;
+        for (int e = 0; e < nPlayers && player.aEnemies.empty(); ++e)
+            if (e != p)
+                aEnemies.push_back(e);
+        Put(map, sPlayer + "EnemyNum", std::to_string(aEnemies.size()));
+        for (size_t k = 0; k < aEnemies.size(); ++k)
+            Put(map, sPlayer + "Enemy" + std::to_string(k), std::to_string(aEnemies[k]));
+        Put(map, sPlayer + "FormNum", std::to_string(player.aForms.size()));
+        Put(map, sPlayer + "ArmyNum", "0");
+        for (size_t j = 0; j < player.aForms.size(); ++j)
+            PutForm(map, sPlayer, static_cast<int>(j), player.aForms[j], player.bComputer);
+    }
+    return WriteKeyValueFile(sFile.c_str(), map, 0);
+}
+
+bool WriteCampaignPart(const SBattle& battle, const std::string& sFile)
+{
+    TextMap map;
+    Put(map, "Mission", std::to_string(battle.nMission));
+    Put(map, "ObjectiveNum", std::to_string(battle.aObjectives.size()));
+    for (size_t i = 0; i < battle.aObjectives.size(); ++i)
+    {
+        const std::string sObjective = "Objective" + std::to_string(i);
+        Put(map, sObjective + "Title", std::to_string(battle.aObjectives[i].nTitle));
+        Put(map, sObjective + "Description", std::to_string(battle.aObjectives[i].nDescription));
+    }
+    Put(map, "SideObjectiveNum", std::to_string(battle.aSideObjectives.size()));
+    for (size_t i = 0; i < battle.aSideObjectives.size(); ++i)
+        Put(map, "SideObjective" + std::to_string(i) + "Kind", std::to_string(battle.aSideObjectives[i]));
+    if (battle.pszMainHeroForm)
+        Put(map, "MainHeroForm", battle.pszMainHeroForm);
+    return WriteKeyValueFile(sFile.c_str(), map, 0);
+}
+} // namespace
+
+bool WriteBattle(const SBattle& battle)
+{
+    // Written from inside the battle's folder, the packed map names its entry by the file alone.
+    const std::filesystem::path folder = std::filesystem::path("MAPS") / "Missions" / battle.sName;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !WriteSetup(battle, "MAPS/Missions/" + battle.sName + ".cfg"))
+        return false;
+    const std::filesystem::path previous = std::filesystem::current_path(error);
+    std::filesystem::current_path(folder, error);
+    const bool bOk = !error && WriteBattlefield(battle, battle.sName + ".KTF") &&
+                     WriteCampaignPart(battle, battle.sName + ".mission");
+    std::filesystem::current_path(previous, error);
+    return bOk && !error;
+}
+} // namespace MissionData

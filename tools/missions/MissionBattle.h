@@ -1,0 +1,64 @@
+#pragma once
+// A mission's test battle as the mission-data tool writes it: the battlefield (a flat field with
+// the battle net and its victory locations), the battle set-up (players and their named forms)
+// and the campaign's part (the mission description's objectives, the side objectives by kind and
+// the form of the main hero). Each mission fills one in its own file under tools/missions/.
+
+#include <string>
+#include <vector>
+
+namespace MissionData
+{
+struct SForm
+{
+    const char* pszName;
+    const char* pszUnitType; // the soldiers carry their unit type's weapons
+    int nSoldiers;
+    int x;
+    int y;
+    bool bHumanControl = true;
+    const char* pszHero = nullptr; // a hero of the roster leads the form
+    const char* pszFormation = "zart_tomb";
+};
+
+struct SPlayer
+{
+    const char* pszName;
+    bool bComputer;
+    std::vector<SForm> aForms; // in the order of the player's form list
+    std::vector<int> aEnemies = {}; // empty: every other player
+};
+
+struct SLocation
+{
+    int nKind;
+    int x;
+    int y;
+};
+
+// An entry of the mission description, by its text numbers.
+struct SObjective
+{
+    unsigned nTitle;
+    unsigned nDescription;
+};
+
+struct SBattle
+{
+    // "Mission01": MAPS/Missions/Mission01.cfg with MAPS/Missions/Mission01/Mission01.KTF and
+    // MAPS/Missions/Mission01/Mission01.mission.
+    std::string sName;
+    int nMission;              // the campaign's mission index (100 on for scenarios)
+    const char* pszScript;     // the set-up's script key, the mission's loader
+    int nHalfSize = 8000;      // the field spans -nHalfSize .. nHalfSize on both axes
+    std::vector<SPlayer> aPlayers; // 0 the human, 1 the computer (with a level-0 AI), then others
+    std::vector<SLocation> aVictoryLocations; // in index order
+    std::vector<SObjective> aObjectives;
+    std::vector<int> aSideObjectives; // kinds
+    const char* pszMainHeroForm = nullptr; // player 0's form whose hero is the campaign's main hero
+};
+
+// Writes the battle's three files under MAPS/Missions/ of the current folder; false when one
+// cannot be written.
+bool WriteBattle(const SBattle& battle);
+} // namespace MissionData

@@ -1,0 +1,16 @@
+#pragma once
+// Every mission's test battle, one line each: X(Name) stands for MissionData::SBattle
+// Make<Name>Battle(), defined in tools/missions/<Name>Battle.cpp.
+
+#include "tools/missions/MissionBattle.h"
+
+#define MISSION_BATTLES(X) \
+    X(Mission00) \
+    X(Mission01) \
+    X(Mission02) \
+    X(Scenario0) \
+    X(Scenario1)
+
+#define MISSION_BATTLE_DECLARATION(NAME) MissionData::SBattle Make##NAME##Battle();
+MISSION_BATTLES(MISSION_BATTLE_DECLARATION)
+#undef MISSION_BATTLE_DECLARATION
