@@ -37,7 +37,7 @@ seed)
     # Two runs with one seed and a fixed frame time print the same state hashes.
     dir=$(fresh seed)
     for run in 1 2; do
-        "$host" --headless --frame-ms 20 --game-seconds 20 --seed 7 --data "$dir" repSys 2>"$work/seed-$run.txt" ||
+        "$host" --headless --frame-ms 20 --frames 1000 --seed 7 --data "$dir" repSys 2>"$work/seed-$run.txt" ||
             fail "run $run exits $?"
         grep 'state hash' "$work/seed-$run.txt" >"$work/seed-$run.hashes"
     done
@@ -46,6 +46,20 @@ seed)
     cmp -s "$work/seed-1.hashes" "$work/seed-2.hashes" || fail "two runs with one seed differ"
     "$host" --headless --frames 1 --data "$dir" 2>&1 | grep -q '^varandels: random seed [0-9]* (the clock.s)$' ||
         fail "the clock's seed is not printed"
+    ;;
+undecided)
+    # A battle nobody has won at the time limit is a failed run, with one line saying so; the
+    # frame limit is the caller's choice and no failure. Each 10 s line shows both sides.
+    dir=$(fresh undecided)
+    out=$("$host" --headless --frame-ms 20 --game-seconds 10 --seed 3 --data "$dir" 2>&1)
+    rc=$?
+    [ "$rc" -ne 0 ] || fail "an undecided battle exits 0"
+    [ "$(echo "$out" | grep -c 'error')" -eq 1 ] || fail "not one error line: $out"
+    echo "$out" | grep -q '^varandels: error: the battle is undecided at the time limit of 10 s' ||
+        fail "no line for the undecided battle: $out"
+    echo "$out" | grep '^varandels: 10 s: ' | grep -q 'Crusaders [0-9]* VP, [0-9]* of 5 locations, AI [a-z]*, [0-9]* armies; Saracens' ||
+        fail "no victory points, AI mode and armies every 10 s: $out"
+    "$host" --headless --frame-ms 20 --frames 500 --seed 3 --data "$dir" 2>/dev/null || fail "a frame limit exits $?"
     ;;
 missing-map)
     dir=$(fresh missing-map)

@@ -268,16 +268,35 @@ std::string Losses(const SBattleReport& start, const SBattleReport& end)
     return sText;
 }
 
+// Each side's victory points and locations held, and its battle AI's mode and armies.
+std::string SidesText(const SBattleReport& report)
+{
+    static const char* const kModes[] = {"offensive", "defensive", "doomed"};
+    std::string sText;
+    for (int i = 0; i < report.nPlayers; ++i)
+    {
+        const int nMode = report.anAIMode[i];
+        const std::string sAI = nMode < 0 ? std::string("no AI")
+                                : nMode < 3 ? std::string("AI ") + kModes[nMode]
+                                            : "AI mode " + std::to_string(nMode);
+        sText += std::string(i ? "; " : "") + report.aszNames[i] + " " + std::to_string(report.anVictoryPoints[i]) +
+                 " VP, " + std::to_string(report.anLocationsHeld[i]) + " of " +
+                 std::to_string(report.nVictoryLocations) + " locations, " + sAI + ", " +
+                 std::to_string(report.anAIArmies[i]) + " armies";
+    }
+    return sText;
+}
+
 // Steps the battle until it is won, the game quits, the frame limit or the game-time limit is
 // reached; progress, with the state hash, every 10 s of game time.
-long RunBattle(CPublicFunctionality& game, const SOptions& options, const SReportEntries& entries,
-               bool& bRunning)
+SBattleReport RunBattle(CPublicFunctionality& game, const SOptions& options, const SReportEntries& entries,
+                        bool& bRunning)
 {
     constexpr unsigned PROGRESS_PERIOD_MS = 10000;
     constexpr int GAME_STATE_WON = 6;
     SBattleReport start;
     entries.pfnReport(&start);
-    Progress("0 s: " + Standing(start));
+    Progress("0 s: " + Standing(start) + "; " + SidesText(start));
     const auto wallStart = std::chrono::steady_clock::now();
     const unsigned long nGameLimitMs = static_cast<unsigned long>(options.nGameSeconds) * 1000ul;
     unsigned nNextProgress = PROGRESS_PERIOD_MS;
@@ -291,7 +310,8 @@ long RunBattle(CPublicFunctionality& game, const SOptions& options, const SRepor
         entries.pfnReport(&report);
         if (report.nGameTimeMs >= nNextProgress)
         {
-            Progress(std::to_string(report.nGameTimeMs / 1000) + " s: " + Standing(report) + ", " + HashText(entries));
+            Progress(std::to_string(report.nGameTimeMs / 1000) + " s: " + Standing(report) + "; " + SidesText(report) +
+                     "; " + HashText(entries));
             nNextProgress += PROGRESS_PERIOD_MS;
         }
     }
@@ -300,14 +320,18 @@ long RunBattle(CPublicFunctionality& game, const SOptions& options, const SRepor
     if (report.nWinner >= 0)
         Progress("the battle is won by " + std::string(report.aszNames[report.nWinner]) + " after " +
                  std::to_string(report.nGameTimeMs / 1000) + " s");
+    else if (report.nGameTimeMs >= nGameLimitMs)
+        Progress("error: the battle is undecided at the time limit of " + std::to_string(options.nGameSeconds) +
+                 " s: nobody was wiped out or held enough victory locations");
     else
         Progress("the battle is undecided after " + std::to_string(report.nGameTimeMs / 1000) + " s");
     Progress(Losses(start, report));
+    Progress(SidesText(report));
     char szSpeed[160];
     std::snprintf(szSpeed, sizeof(szSpeed), "%ld frames, %.1f game seconds in %.2f wall seconds (%.1f game s per wall s)",
                   nFrames, fGameSeconds, fWallSeconds, fWallSeconds > 0 ? fGameSeconds / fWallSeconds : 0.0);
     Progress(szSpeed);
-    return nFrames;
+    return report;
 }
 
 // Saves the battle, steps it on, loads the save and steps it on again: the loaded battle must
@@ -402,13 +426,15 @@ int RunGame(CPublicFunctionality& game, const SOptions& options, const SReportEn
     }
     Progress("battle started from \"" + level.sSetup + "\"");
     bool bRunning = true;
-    RunBattle(game, options, entries, bRunning);
+    const SBattleReport end = RunBattle(game, options, entries, bRunning);
+    // A battle left undecided at the time limit means its sides did not play it out.
+    const bool bUndecided = end.nWinner < 0 && end.nGameTimeMs >= static_cast<unsigned long>(options.nGameSeconds) * 1000ul;
     // Only a battle stepped by a fixed frame time repeats exactly.
     const bool bSameState = !bRunning || options.nFrameMs < 0 || CheckSaveAndLoad(game, entries);
     game.RunLastFrame();
     game.DestructGame();
     Progress(std::string("the game is destructed; the battle ") + (bRunning ? "was still running" : "had ended"));
-    return bSameState ? EXIT_SUCCESS : EXIT_FAILURE;
+    return bSameState && !bUndecided ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 } // namespace
 

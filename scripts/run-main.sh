@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job of the release build: the host program, headless, on the demo data folder. It
-# constructs the game, sets up the main menu and plays the first level's battle with frames of
-# 20 ms and the orders of its system replay, until it is won or 600 s of game time pass.
+# constructs the game, sets up the main menu and plays the first level's battle, both sides
+# commanded by the battle AI, with frames of 20 ms until it is won; a battle still undecided after
+# 600 s of game time fails the run. SEED (the environment) repeats a run: SEED=7 make run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/${1:-build/release}"
@@ -9,4 +10,4 @@ build="$root/${1:-build/release}"
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 # Any host search stays on this machine.
 export VARANDELS_DISCOVERY_ADDRESS=127.0.0.1
-exec "$build/host/varandels" --headless --frame-ms 20 --game-seconds 600 --data "$root/data" repSys
+exec "$build/host/varandels" --headless --frame-ms 20 --game-seconds 600 --seed "${SEED:-1}" --data "$root/data"

@@ -1,10 +1,14 @@
-// Writes the demo battle with the system's own writers: the battle set-up of two players of six
-// forms each (foot, mounted, archers and a hero's form a side), facing each other across the
-// demo battlefield, and the system replay that orders every form to attack the form across from
-// it, which the battle plays through its command queue.
+// Writes the demo battle with the system's own writers: the battle set-up of two computer
+// players of six forms each (foot, mounted, archers and a hero's form a side), facing each other
+// across the demo battlefield, each commanded and deployed by the battle AI, with the multiplayer
+// loader whose win script decides the battle; and the system replay that orders every form to
+// attack the form across from it, which a battle of human players plays through its command
+// queue (the replay tests use it; the computer players give their own orders).
 //
-//   make_demo_battle DIR   writes DIR/Demo.cfg (the set-up) and DIR/Demo/Demo.sys (the replay,
-//                          named after the set-up's map name), and the reference battle of the
+//   make_demo_battle DIR   writes DIR/Demo.cfg (the set-up), DIR/DemoOrders.cfg (the same
+//                          battle with a human side 0 and no AI, for orders given from outside)
+//                          and DIR/Demo/Demo.sys (the replay, named after the set-up's map
+//                          name), and the reference battle of the
 //                          step benchmark at one, two, four and eight times its soldiers:
 //                          DIR/Reference.cfg, DIR/Reference2.cfg ... with their replays
 //                          DIR/Reference/Reference.sys, DIR/Reference/Reference2.sys ...
@@ -70,18 +74,25 @@ int FormX(int j)
     return (j - (FORMS_PER_SIDE - 1) / 2) * FORM_SPACING - FORM_SPACING / 2;
 }
 
-TextMap BuildSetup()
+// bComputer: both sides under the battle AI with the multiplayer scripts (the demo battle);
+// otherwise side 0 is the human's and side 1 a computer player without an AI, so that the orders
+// of the system replay or of a test are all the battle gets (the order set-up).
+TextMap BuildSetup(bool bComputer)
 {
     TextMap map;
     Put(map, "Version", "2");
     Put(map, "MapName", "MAPS\\Demo\\Demo");
-    Put(map, "ScriptNum", "0");
+    Put(map, "ScriptNum", bComputer ? "1" : "0");
+    if (bComputer)
+        Put(map, "Script0", "SOTID_MULTIPLAYER_LOADER");
     Put(map, "PlayerNum", "2");
     for (int p = 0; p < 2; ++p)
     {
         const std::string sPlayer = "Player" + std::to_string(p);
-        Put(map, sPlayer + "IsComputer", p == 0 ? "0" : "1");
-        Put(map, sPlayer + "AIID", "-1");
+        Put(map, sPlayer + "IsComputer", bComputer || p == 1 ? "1" : "0");
+        Put(map, sPlayer + "AIID", bComputer ? "0" : "-1");
+        if (bComputer)
+            Put(map, sPlayer + "AIDeploy", "1");
         Put(map, sPlayer + "Name", kPlayerNames[p]);
         Put(map, sPlayer + "EnemyNum", "1");
         Put(map, sPlayer + "Enemy0", std::to_string(1 - p));
@@ -103,7 +114,7 @@ TextMap BuildSetup()
             Put(map, sForm + "UnitFegyver1", form.pszWeapon1);
             if (form.pszWeapon2)
                 Put(map, sForm + "UnitFegyver2", form.pszWeapon2);
-            Put(map, sForm + "HumanHasControl", p == 0 ? "1" : "0");
+            Put(map, sForm + "HumanHasControl", !bComputer && p == 0 ? "1" : "0");
             Put(map, sForm + "PositionX", std::to_string(FormX(j)));
             Put(map, sForm + "PositionY", std::to_string(p == 0 ? -FRONT_Y : FRONT_Y));
             Put(map, sForm + "DirectionX", "0");
@@ -258,15 +269,17 @@ int main(int argc, char** argv)
     }
     std::error_code error;
     std::filesystem::current_path(argv[1], error);
-    TextMap setup = BuildSetup();
+    TextMap setup = BuildSetup(true);
+    TextMap orderSetup = BuildSetup(false);
     std::filesystem::create_directories("Demo", error);
-    const bool bOk = !error && WriteKeyValueFile("Demo.cfg", setup, 0) && BuildOrders().WriteText("Demo/Demo");
+    const bool bOk = !error && WriteKeyValueFile("Demo.cfg", setup, 0) &&
+                     WriteKeyValueFile("DemoOrders.cfg", orderSetup, 0) && BuildOrders().WriteText("Demo/Demo");
     if (!bOk)
     {
         std::fprintf(stderr, "%s: cannot write the demo battle into %s\n", argv[0], argv[1]);
         return 1;
     }
-    std::printf("wrote %s/Demo.cfg and %s/Demo/Demo.sys\n", argv[1], argv[1]);
+    std::printf("wrote %s/Demo.cfg, %s/DemoOrders.cfg and %s/Demo/Demo.sys\n", argv[1], argv[1], argv[1]);
     if (!WriteReferenceBattles())
     {
         std::fprintf(stderr, "%s: cannot write the reference battles into %s\n", argv[0], argv[1]);

@@ -1,7 +1,7 @@
 // Writes the demo battlefield with the system's own writers: the map file (a ground plane, a
-// few trees and a house, the obstacles of a wall and the house with their bypass roads, and a
-// battle net with ground codes, deployment zones for both sides and two victory-location sets)
-// and the level's descriptor.
+// few trees and two houses, the obstacles of a wall broken by a passage at the road and of the
+// houses with their bypass roads, and a battle net with ground codes, deployment zones for both
+// sides and one set of five victory locations) and the level's descriptor.
 //
 //   make_demo_battlefield DIR [SEEDS]   writes DIR/Demo.KTF and DIR/Level.KLD, and with SEEDS
 //                                       the map's unpacked payload as SEEDS/plain-demo-map.bin (the map
@@ -90,7 +90,23 @@ CObstacle MakeObstacle(float fMinX, float fMinY, float fMaxX, float fMaxY)
     return obstacle;
 }
 
-// Gentle hills, a pond in the north-east, a wood and a wall across the middle.
+// Gentle hills, a pond in the north-east, a wood in the north-west and a wall across the
+// middle with a passage where the road crosses it.
+constexpr int PASSAGE_HALF_CELLS = 3 * K; // the passage is 600 units wide
+
+// Five locations, laid out point-symmetrically so that neither side starts nearer to more of
+// them: the passage, a flank on each side of the wall, and one just before each side's line.
+// The win needs four of five held, so a side cannot win by one flank alone.
+struct SDemoLocation
+{
+    float fX;
+    float fY;
+    UINT uValue;
+};
+const SDemoLocation kLocations[] = {
+    {0, 0, 3}, {-1300, 0, 2}, {1300, 0, 2}, {-700, -700, 1}, {700, 700, 1},
+};
+
 void BuildNet(C_Halo& net)
 {
     net.CreateCells(NET_SIZE, NET_SIZE);
@@ -108,31 +124,25 @@ void BuildNet(C_Halo& net)
             pCell->y = static_cast<short>(-HALF + CELL_SPACING * static_cast<float>(r));
             // Integer hills, so that every build writes the same heights.
             pCell->height = static_cast<short>(((c * 7 + r * 3) % 11) * 4);
+            const bool bInPassage = c > 20 * K - PASSAGE_HALF_CELLS && c < 20 * K + PASSAGE_HALF_CELLS;
             int nCode = TEREPTIPUS_MEZO;
             if (c >= 30 * K && r >= 30 * K)
                 nCode = TEREPTIPUS_SEKELY_VIZ;
             else if (c <= 8 * K && r >= 28 * K)
                 nCode = TEREPTIPUS_SURU_ERDO;
-            else if (r == 20 * K && c >= 14 * K && c <= 26 * K)
+            else if (r == 20 * K && c >= 11 * K && c <= 29 * K && !bInPassage)
                 nCode = TEREPTIPUS_FORM_AKADALY;
             else if (c == 20 * K)
                 nCode = TEREPTIPUS_FOLDUT;
             pCell->SetGroundCode(nCode);
         }
-    net.AddVictoryLocationSet(0, "Hold the crossing");
-    net.AddVictoryLocationSet(1, "Take the hills");
-    const struct
-    {
-        int nSet;
-        VECTOR vPosition;
-        UINT uValue;
-    } locations[] = {{0, VECTOR(0, 0, 0), 3}, {1, VECTOR(-1200, 1200, 0), 2}, {1, VECTOR(1200, -1200, 0), 2}};
-    for (const auto& l : locations)
+    net.AddVictoryLocationSet(0, "Hold the field");
+    for (const SDemoLocation& l : kLocations)
     {
         SVictoryLocation location;
-        location.m_vPosition = l.vPosition;
+        location.m_vPosition = VECTOR(l.fX, l.fY, 0);
         location.m_uValue = l.uValue;
-        net.FindVictoryLocationSet(l.nSet)->m_aLocations.Add(location);
+        net.FindVictoryLocationSet(0)->m_aLocations.Add(location);
     }
     // Side 0 deploys in the south rows, side 1 in the north rows; each point's room reaches
     // to the zone's far edge, six cells away.
@@ -179,16 +189,19 @@ bool WriteMap(const char* pszFile = "Demo.KTF", bool bWaterNaN = false)
         terrain.AddMesh(MakeObject(MakeBox("Terrain Plane", 2 * HALF, 2 * HALF, 40.0f, 0), {D3DXVECTOR3(0, 0, 0)}));
         terrain.AddMesh(MakeObject(MakeBox("tree_oak", 120.0f, 120.0f, 600.0f, 1),
                                    {D3DXVECTOR3(-1700, 1300, 0), D3DXVECTOR3(-1500, 1700, 0), D3DXVECTOR3(-1300, 1450, 0)}));
-        terrain.AddMesh(MakeObject(MakeBox("house_small", 400.0f, 300.0f, 350.0f, 0), {D3DXVECTOR3(900, 500, 0)}));
+        terrain.AddMesh(MakeObject(MakeBox("house_small", 400.0f, 300.0f, 350.0f, 0),
+                                   {D3DXVECTOR3(900, 500, 0), D3DXVECTOR3(-900, -500, 0)}));
         terrain.InitFromContent();
         terrain.SetHeaderText("Demo battlefield");
         terrain.SetStartCamera(D3DXVECTOR3(0, -2500, 1800), D3DXVECTOR3(0, 0, 0), {});
 
-        // The wall across the middle and the house are obstacles too; the net blocks their
+        // The two halves of the wall and the houses are obstacles too; the net blocks their
         // cells and builds the bypass roads that routes take round them.
         AArray<CObstacle> aObstacles;
-        aObstacles.Add(MakeObstacle(-600, -50, 600, 50));
+        aObstacles.Add(MakeObstacle(-900, -50, -300, 50));
+        aObstacles.Add(MakeObstacle(300, -50, 900, 50));
         aObstacles.Add(MakeObstacle(700, 350, 1100, 650));
+        aObstacles.Add(MakeObstacle(-1100, -650, -700, -350));
         net.AddObstacles(aObstacles, false);
         for (const CObstacle& obstacle : aObstacles)
             terrain.GetObstacles().Add(obstacle);

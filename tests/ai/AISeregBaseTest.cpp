@@ -12,6 +12,7 @@
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/QBException.h"
 #include "tests/support/AIBattle.h"
+#include "tests/support/AISeregRecord.h"
 #include "tests/support/TestAISereg.h"
 
 #include <gtest/gtest.h>
@@ -223,97 +224,6 @@ TEST_F(AISeregBaseTest, AnArmyThinksOnceARefreshTimeOfGameTimeHasPassed)
     EXPECT_TRUE(army.IsActive());
 }
 
-// An army record as a save of the version writes it.
-std::vector<BYTE> ArmyRecord(int nVersion, bool bRetreating)
-{
-    CSLMemBuffer b(true, false);
-    WriteSerializeMarker(b);
-    b.PutInt(61);
-    b.PutUInt(700);
-    const VECTOR vPosition(1000.0f, 2000.0f, 0.0f);
-    b.PutBlock(&vPosition, sizeof(VECTOR));
-    b.PutBool(true); // reserved
-    if (nVersion < 9)
-        b.PutFloat(1.5f);
-    b.PutInt(8);
-    b.PutBool(false);
-    b.PutBool(bRetreating);
-    b.PutBool(true);  // idle
-    b.PutBool(false); // brave
-    b.PutBool(false); // marked
-    if (nVersion < 2)
-        b.PutBool(true);
-    else
-    {
-        if (nVersion < 5)
-            b.PutUInt(99);
-        WriteSerializeMarker(b);
-    }
-    b.PutInt(3);
-    for (UINT nKind : {6u, 0u, 2u})
-        b.PutUInt(nKind);
-    b.PutFloat(250.0f);
-    b.PutString("hill");
-    b.PutUInt(2);
-    b.PutBool(true);
-    b.PutBool(true);
-    const VECTOR vCell(1500.0f, 2500.0f, 0.0f);
-    b.PutBlock(&vCell, sizeof(VECTOR));
-    if (nVersion >= 3)
-    {
-        b.PutBool(true);
-        WriteSerializeMarker(b);
-    }
-    if (nVersion >= 6)
-        b.PutInt(225);
-    AArray<SFormPlayerIndex> aForms;
-    aForms.Add(SFormPlayerIndex(0, 1));
-    aForms.Serialize(b);
-    if (nVersion >= 171)
-    {
-        b.PutInt(2);
-        b.PutInt(1);
-    }
-    else
-    {
-        AArray<SArmyPlayerIndex> aArmies;
-        aArmies.Add(SArmyPlayerIndex(3, 1));
-        aArmies.Add(SArmyPlayerIndex(4, 1));
-        aArmies.Serialize(b);
-    }
-    b.PutInt(-1);
-    b.PutFloat(12.5f);
-    if (nVersion >= 8)
-    {
-        b.PutInt(2);
-        b.PutInt(222);
-        b.PutInt(230);
-    }
-    if (nVersion >= 124)
-        b.PutBool(true);
-    WriteSerializeMarker(b);
-    b.Flush();
-    return std::vector<BYTE>(b.GetData(), b.GetData() + b.GetLength());
-}
-
-CString Load(CAISeregBase& army, const std::vector<BYTE>& aBytes, int nVersion)
-{
-    gpCore->SetSaveVersion(nVersion);
-    CSLMemBuffer buffer(false, false);
-    buffer.SetData(aBytes.data(), static_cast<ULONG>(aBytes.size()));
-    CString sFailure("no failure");
-    try
-    {
-        army.Serialize(buffer);
-    }
-    catch (const CString& sText)
-    {
-        sFailure = sText;
-    }
-    gpCore->SetSaveVersion(CCore::SAVE_VERSION);
-    return sFailure;
-}
-
 TEST_F(AISeregBaseTest, OlderRecordsLoadAtEveryGate)
 {
     const struct
@@ -337,7 +247,7 @@ TEST_F(AISeregBaseTest, OlderRecordsLoadAtEveryGate)
     for (const auto& c : cases)
     {
         CTestAISereg army(44, m_pAI);
-        ASSERT_EQ(Load(army, ArmyRecord(c.nVersion, false), c.nVersion), CString("no failure")) << c.nVersion;
+        ASSERT_EQ(LoadArmyRecord(army, ArmyRecord(c.nVersion, false), c.nVersion), CString("no failure")) << c.nVersion;
         EXPECT_EQ(army.GetID(), 61) << c.nVersion;
         EXPECT_EQ(army.GetLastUpdate(), c.nVersion >= 187 ? 700u : 1234u) << c.nVersion;
         EXPECT_EQ(army.GetPosition(), VECTOR(1000.0f, 2000.0f, 0.0f)) << c.nVersion;
@@ -371,7 +281,7 @@ TEST_F(AISeregBaseTest, TheCurrentRecordRoundTripsAndRetreatingArmiesThinkLessOf
 {
     CTestAISereg loaded(44, m_pAI);
     const std::vector<BYTE> aRecord = ArmyRecord(CCore::SAVE_VERSION, true);
-    ASSERT_EQ(Load(loaded, aRecord, CCore::SAVE_VERSION), CString("no failure"));
+    ASSERT_EQ(LoadArmyRecord(loaded, aRecord, CCore::SAVE_VERSION), CString("no failure"));
     EXPECT_TRUE(loaded.IsRetreating());
     // The loaded forms and army come back through the relink; here, as it would hand them.
     CPlayer* pComputer = m_battle.Core().GetPlayer(1);
@@ -385,7 +295,7 @@ TEST_F(AISeregBaseTest, TheCurrentRecordRoundTripsAndRetreatingArmiesThinkLessOf
     stored.Flush();
     CTestAISereg again(45, m_pAI);
     const std::vector<BYTE> aStored(stored.GetData(), stored.GetData() + stored.GetLength());
-    ASSERT_EQ(Load(again, aStored, CCore::SAVE_VERSION), CString("no failure"));
+    ASSERT_EQ(LoadArmyRecord(again, aStored, CCore::SAVE_VERSION), CString("no failure"));
     CSLMemBuffer storedAgain(true, false);
     again.SetForms(loaded.GetFormsCopy());
     again.Serialize(storedAgain);
@@ -407,17 +317,17 @@ TEST_F(AISeregBaseTest, BrokenRecordsFailWithTheArmysText)
     {
         CTestAISereg army(44, m_pAI);
         const std::string sFailure =
-            Load(army, std::vector<BYTE>(aGood.begin(), aGood.begin() + static_cast<long>(n)), CCore::SAVE_VERSION)
+            LoadArmyRecord(army, std::vector<BYTE>(aGood.begin(), aGood.begin() + static_cast<long>(n)), CCore::SAVE_VERSION)
                 .GetString();
         EXPECT_EQ(sFailure.rfind("AISeregBase::", 0), 0u) << n << ": " << sFailure;
     }
     CTestAISereg army(44, m_pAI);
     std::vector<BYTE> aBad = aGood;
     aBad[0] ^= 0xFF;
-    EXPECT_EQ(Load(army, aBad, CCore::SAVE_VERSION), CString("AISeregBase::2053"));
+    EXPECT_EQ(LoadArmyRecord(army, aBad, CCore::SAVE_VERSION), CString("AISeregBase::2053"));
     aBad = aGood;
     aBad.back() ^= 0xFF;
-    EXPECT_EQ(Load(army, aBad, CCore::SAVE_VERSION), CString("AISeregBase::2167"));
+    EXPECT_EQ(LoadArmyRecord(army, aBad, CCore::SAVE_VERSION), CString("AISeregBase::2167"));
 
     // An army without its AI cannot be stored.
     CTestAISereg orphan(46, nullptr);

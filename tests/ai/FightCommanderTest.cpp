@@ -4,6 +4,7 @@
 
 #include "system/ai/battleai/BattleAIFightCommander.h"
 
+#include "system/ai/armies/VLTamadoSereg.h"
 #include "system/ai/battleai/BattleAIFight.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/forces/forms/Form.h"
@@ -223,6 +224,13 @@ TEST_F(FightCommanderFightsTest, AnArmyFindsItsEnemiesItselfAndBringsItsSupporte
     Commander().JoinArmyToFight(nId, &late);
     EXPECT_EQ(late.GetFightID(), nId);
     EXPECT_EQ(pFight->GetApproachingForms().GetCount(), 2);
+    // An attacking army sent into it marches on the fight's centre.
+    CVLTamadoSereg attacker(m_pAI->GetNextSeregId(), m_pAI, List({Own(3000.0f, 1000.0f)}));
+    Commander().JoinArmyToFight(nId, &attacker);
+    EXPECT_EQ(attacker.GetFightID(), nId);
+    ASSERT_NE(attacker.GetTargetCellOf(), nullptr);
+    EXPECT_EQ(attacker.GetTargetCellOf(), gpCore->GetBattleNet()->GetCellAt(pFight->GetCentre().x, pFight->GetCentre().y));
+    EXPECT_EQ(pFight->GetApproachingForms().GetCount(), 3);
     EXPECT_THROW(Commander().JoinArmyToFight(nId + 10, &late), SQBException);
     EXPECT_THROW(Commander().JoinArmyToFight(nId, nullptr), SQBException);
 }

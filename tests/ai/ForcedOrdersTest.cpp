@@ -264,7 +264,8 @@ TEST_F(ForcedOrdersTest, TheConsolesForceAIReachesTheOrders)
         EXPECT_EQ(console.RunLine(c.sLine.c_str(), false), c.bSucceeds) << c.sLine;
     auto* pSereg = dynamic_cast<CVLTamadoSereg*>(Sereg(nId));
     ASSERT_NE(pSereg, nullptr);
-    EXPECT_EQ(pSereg->GetNeed(), 3.0f);
+    // The need the console set is cleared again by the location attack given after it.
+    EXPECT_EQ(pSereg->GetNeed(), 0.0f);
     EXPECT_TRUE(pSereg->IsBrave());
     EXPECT_EQ(pSereg->GetTargetCellOf(), m_battle.Net().GetCellAtInt(1000, 1000));
     EXPECT_FALSE(m_pAI->AreSpellsEnabled());

@@ -140,7 +140,8 @@ TEST_F(TacticBattleTest, TheGeneralTacticDeploysSetsFirstTargetsAndMarchesOnTheL
     {
         auto* pSereg = dynamic_cast<CVLTamadoSereg*>(Tactic()->GetSereg(i));
         ASSERT_NE(pSereg, nullptr);
-        if (!start.count(pSereg->GetID()) || start[pSereg->GetID()] < 250000.0f)
+        // An army short of a location the enemy holds too strongly waits there for support.
+        if (!start.count(pSereg->GetID()) || start[pSereg->GetID()] < 250000.0f || pSereg->IsWaiting())
             continue;
         EXPECT_LT(DistanceSq2D(pSereg->GetPosition(), GoalOf(pSereg)), start[pSereg->GetID()] * 0.8f)
             << pSereg->GetID() << " marches on its goal";

@@ -197,7 +197,7 @@ TEST_F(TacticStateTest, LookupsTextsAndTheFightsTheArmiesIgnore)
     EXPECT_EQ(Tactic().GetSeregIds().GetCount(), 3);
 
     const std::string sTwo = Tactic().GetSeregText(1).GetString();
-    EXPECT_NE(sTwo.find(std::to_string(pTwo->GetID()) + ": [ 2 3 ]  Init VL 0 "), std::string::npos) << sTwo;
+    EXPECT_NE(sTwo.find(std::to_string(pTwo->GetID()) + ": [ 2 3 ]  VLTamado[ Init VL0 ] "), std::string::npos) << sTwo;
     pTwo->ForceBeBrave();
     EXPECT_NE(std::string(Tactic().GetSeregText(1).GetString()).find("]  B"), std::string::npos);
 

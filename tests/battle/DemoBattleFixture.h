@@ -34,13 +34,14 @@ protected:
     }
 
     // "repSys" plays the demo orders of the battle's system replay; "" leaves the orders to the test.
-    void StartBattle(const char* pszCommandLine = "repSys")
+    // The order set-up has no battle AI, so that the orders are all the battle gets.
+    void StartBattle(const char* pszCommandLine = "repSys", const char* pszSetup = "MAPS\\DemoOrders.cfg")
     {
         CRandomGenerator::GetInstance().Restart();
         ASSERT_TRUE(Construct(pszCommandLine));
         m_facade.SetFrameTime(FRAME_MS);
         m_facade.InitializeMainMenu();
-        m_facade.RunBattleMap("MAPS\\Demo.cfg", "Demo.KTF", "MAPS\\Demo\\");
+        m_facade.RunBattleMap(pszSetup, "Demo.KTF", "MAPS\\Demo\\");
         ASSERT_NE(gpCore, nullptr);
     }
 

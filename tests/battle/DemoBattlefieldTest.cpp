@@ -34,7 +34,21 @@ struct SBox
     float fMinX, fMinY, fMaxX, fMaxY;
     bool Contains(const VECTOR& v) const { return v.x > fMinX && v.x < fMaxX && v.y > fMinY && v.y < fMaxY; }
 };
-constexpr SBox WALL = {-600.0f, -50.0f, 600.0f, 50.0f};
+// The wall's two halves, the passage between them where the road crosses.
+constexpr SBox WEST_WALL = {-900.0f, -50.0f, -300.0f, 50.0f};
+constexpr SBox EAST_WALL = {300.0f, -50.0f, 900.0f, 50.0f};
+constexpr float PASSAGE_HALF_WIDTH = 300.0f;
+
+bool OnWall(const VECTOR& v)
+{
+    return WEST_WALL.Contains(v) || EAST_WALL.Contains(v);
+}
+
+// Beside the wall's line, where a form may cross it: in the passage or beyond an end.
+bool AtACrossing(const VECTOR& v)
+{
+    return std::fabs(v.x) < PASSAGE_HALF_WIDTH || std::fabs(v.x) > EAST_WALL.fMaxX;
+}
 constexpr SBox HOUSE = {700.0f, 350.0f, 1100.0f, 650.0f};
 
 class DemoBattlefieldTest : public CDemoBattleFixture
@@ -70,7 +84,7 @@ protected:
     // Drops the line that starts with the text from the battle's set-up; false when there is none.
     static bool RemoveSetupLine(const std::string& sStart)
     {
-        std::ifstream in("MAPS/Demo.cfg", std::ios::binary);
+        std::ifstream in("MAPS/DemoOrders.cfg", std::ios::binary);
         std::string sKept;
         bool bFound = false;
         for (std::string sLine; std::getline(in, sLine);)
@@ -81,7 +95,7 @@ protected:
                 sKept += sLine + "\n";
         }
         in.close();
-        std::ofstream("MAPS/Demo.cfg", std::ios::binary) << sKept;
+        std::ofstream("MAPS/DemoOrders.cfg", std::ios::binary) << sKept;
         return bFound;
     }
 
@@ -89,26 +103,27 @@ protected:
 };
 } // namespace
 
-// The spearmen stand south of the wall; ordered to a place north of it, they go round one of
-// its ends, their centre never on the wall, and reach the far side.
-TEST_F(DemoBattlefieldTest, AFormOrderedAcrossTheWallWalksRoundIt)
+// The spearmen stand south of the wall's west half; ordered to a place north of it, they cross
+// the wall's line only in the passage or beyond an end, their centre never on the wall, and reach
+// the far side.
+TEST_F(DemoBattlefieldTest, AFormOrderedAcrossTheWallCrossesOnlyAtAPassage)
 {
     StartBattle("");
     HoldOtherSide();
     CForm* pSpearmen = Form(0, 1);
-    ASSERT_TRUE(WALL.Contains(VECTOR(pSpearmen->GetPosition().x, 0.0f, 0.0f)));
+    ASSERT_TRUE(WEST_WALL.Contains(VECTOR(pSpearmen->GetPosition().x, 0.0f, 0.0f)));
     MoveTo(pSpearmen, -100.0f, 400.0f);
     bool bOnWall = false;
-    float fFarthestOut = 0.0f;
+    bool bCrossedElsewhere = false;
     RunFrames(6000, [&](int) {
         const VECTOR v = pSpearmen->GetPosition();
-        bOnWall = bOnWall || WALL.Contains(v);
-        if (v.y > WALL.fMinY - 100.0f && v.y < WALL.fMaxY + 100.0f)
-            fFarthestOut = std::max(fFarthestOut, std::fabs(v.x));
+        bOnWall = bOnWall || OnWall(v);
+        if (v.y > WEST_WALL.fMinY - 20.0f && v.y < WEST_WALL.fMaxY + 20.0f)
+            bCrossedElsewhere = bCrossedElsewhere || !AtACrossing(v);
     });
     EXPECT_FALSE(bOnWall);
-    EXPECT_GT(fFarthestOut, WALL.fMaxX);
-    EXPECT_GT(pSpearmen->GetPosition().y, WALL.fMaxY + 200.0f);
+    EXPECT_FALSE(bCrossedElsewhere);
+    EXPECT_GT(pSpearmen->GetPosition().y, WEST_WALL.fMaxY + 200.0f);
 }
 
 // A route from the south of the house to its north goes round it: no stretch of it crosses the
@@ -165,10 +180,10 @@ TEST_F(DemoBattlefieldTest, AFormWhoseSetUpNamesNoWeaponFightsWithItsTypesWeapon
     EXPECT_LT(pTarget->GetLivingUnitCount(), nTargetSoldiers);
 }
 
-// Two forms made an army and sent beyond the wall: the army's route search finds the way round
-// an end of the wall, and its forms march to their places on routes of their own, never setting
-// foot on the wall.
-TEST_F(DemoBattlefieldTest, AnArmyMarchesOnARouteRoundTheWall)
+// Two forms made an army and sent beyond the wall: the army's route search finds the way through
+// the passage or round an end of the wall, and its forms march to their places on routes of their
+// own, never setting foot on the wall.
+TEST_F(DemoBattlefieldTest, AnArmyMarchesOnARouteThroughAGapInTheWall)
 {
     StartBattle("");
     HoldOtherSide();
@@ -187,13 +202,20 @@ TEST_F(DemoBattlefieldTest, AnArmyMarchesOnARouteRoundTheWall)
 
     pArmy->UtKereses(VECTOR(360.0f, 400.0f, 0.0f), VECTOR(), 0, 0);
     ASSERT_GT(pArmy->GetStepCount(), 0);
-    bool bRoundAnEnd = false;
-    for (int i = 1; i <= pArmy->GetStepCount(); ++i)
+    // No stretch of the route between its steps crosses the wall.
+    VECTOR vFrom = pArmy->GetStep(1).m_vPosition;
+    for (int i = 2; i <= pArmy->GetStepCount(); ++i)
     {
-        const VECTOR v = pArmy->GetStep(i).m_vPosition;
-        bRoundAnEnd = bRoundAnEnd || (std::fabs(v.x) > WALL.fMaxX && std::fabs(v.y) < 300.0f);
+        const VECTOR vTo = pArmy->GetStep(i).m_vPosition;
+        for (int k = 0; k <= 100; ++k)
+        {
+            VECTOR vStep = vTo - vFrom;
+            vStep *= static_cast<float>(k) * 0.01f;
+            EXPECT_FALSE(OnWall(vFrom + vStep)) << "stretch " << i;
+        }
+        vFrom = vTo;
     }
-    EXPECT_TRUE(bRoundAnEnd);
+    EXPECT_GT(vFrom.y, EAST_WALL.fMaxY);
     pArmy->ClearSteps();
 
     CCommandItem move;
@@ -204,11 +226,11 @@ TEST_F(DemoBattlefieldTest, AnArmyMarchesOnARouteRoundTheWall)
     bool bOnWall = false;
     RunFrames(6000, [&](int) {
         for (int i = 0; i < pArmy->GetFormCount(); ++i)
-            bOnWall = bOnWall || WALL.Contains(pArmy->GetForm(i)->GetPosition());
+            bOnWall = bOnWall || OnWall(pArmy->GetForm(i)->GetPosition());
     });
     EXPECT_FALSE(bOnWall);
     for (int i = 0; i < pArmy->GetFormCount(); ++i)
-        EXPECT_GT(pArmy->GetForm(i)->GetPosition().y, WALL.fMaxY + 200.0f) << i;
+        EXPECT_GT(pArmy->GetForm(i)->GetPosition().y, EAST_WALL.fMaxY + 200.0f) << i;
 }
 
 // The horse on the left charges the horse across the field (the demo's order): nothing of the

@@ -301,6 +301,26 @@ TEST(MultiPlayerBattles, WithoutObjectivePlayerOrEnemyTheVerdictAbortsWithItsLin
     }
 }
 
+// Without a human player nobody sits at the keyboard: the verdict speaks from player 0's side,
+// and the side left standing wins, whichever side it is.
+TEST(MultiPlayerBattles, ABattleOfTwoComputerPlayersGetsItsWinnerFromPlayerZerosSide)
+{
+    for (int nBeaten : {0, 1})
+    {
+        CScriptBattle battle;
+        ASSERT_TRUE(SetUpBattle(battle, {}));
+        battle.Core().SetLocalPlayerIndex(-1);
+        battle.Player(0)->SetComputer(true);
+        WipeOutPlayer(battle.Player(nBeaten));
+        battle.RunFrames(1000 / CScriptBattle::FRAME_MS + 1);
+        EXPECT_EQ(battle.Log().find("Nincs jatekos"), std::string::npos) << nBeaten;
+        EXPECT_NE(battle.Log().find(nBeaten == 1 ? "Human has WON" : "Human has lost( eliminated )"),
+                  std::string::npos)
+            << nBeaten;
+        EXPECT_EQ(battle.Core().FindWinner(), 1 - nBeaten);
+    }
+}
+
 TEST_F(MultiPlayerScripts, TheTacticModeNotesTheHoldersAndGivesEveryFormItsSlot)
 {
     ASSERT_TRUE(Start({4, SKIRMISH}));

@@ -668,21 +668,29 @@ TEST_F(TerrainFile, CommittedDemoBattlefieldLoadsWithItsNetObjectsAndDescriptor)
     ASSERT_EQ(terrain.GetMeshCount(), 3);
     EXPECT_EQ(terrain.GetGroundObject(), terrain.GetMeshAt(0));
     EXPECT_EQ(terrain.GetMeshAt(1)->GetCastCount(), 3);
-    // The wall and the house, each with the bypass road the net built round it.
-    ASSERT_EQ(terrain.GetObstacles().GetCount(), 2);
-    EXPECT_EQ(demoNet.GetByPassRoadCount(), 2);
+    EXPECT_EQ(terrain.GetMeshAt(2)->GetCastCount(), 2);
+    // The two halves of the wall and the two houses, each with the bypass road the net built
+    // round it.
+    ASSERT_EQ(terrain.GetObstacles().GetCount(), 4);
+    EXPECT_EQ(demoNet.GetByPassRoadCount(), 4);
     for (const CObstacle& obstacle : terrain.GetObstacles())
     {
         CByPassRoad* pRoad = nullptr;
         EXPECT_TRUE(demoNet.FindByPassRoad(obstacle.GetRoadId(), pRoad));
     }
     EXPECT_EQ(demoNet.GetCellAt(900.0f, 500.0f)->GetGroundCode(), TEREPTIPUS_FORM_AKADALY);
+    EXPECT_EQ(demoNet.GetCellAt(-900.0f, -500.0f)->GetGroundCode(), TEREPTIPUS_FORM_AKADALY);
     EXPECT_EQ(demoNet.GetWidth(), 161);
     EXPECT_EQ(demoNet.GetHeight(), 161);
     EXPECT_EQ(demoNet.GetCellAt(1500.0f, 1500.0f)->GetGroundCode(), TEREPTIPUS_SEKELY_VIZ);
-    EXPECT_EQ(demoNet.GetCellAt(0.0f, 0.0f)->GetGroundCode(), TEREPTIPUS_FORM_AKADALY);
-    EXPECT_EQ(demoNet.GetVictoryLocationSetCount(), 2);
-    EXPECT_EQ(demoNet.GetVictoryLocationCount(1), 2);
+    // The wall is broken where the road crosses it: the passage between its halves.
+    EXPECT_EQ(demoNet.GetCellAt(-600.0f, 0.0f)->GetGroundCode(), TEREPTIPUS_FORM_AKADALY);
+    EXPECT_EQ(demoNet.GetCellAt(600.0f, 0.0f)->GetGroundCode(), TEREPTIPUS_FORM_AKADALY);
+    EXPECT_EQ(demoNet.GetCellAt(0.0f, 0.0f)->GetGroundCode(), TEREPTIPUS_FOLDUT);
+    EXPECT_NE(demoNet.GetCellAt(200.0f, 0.0f)->GetGroundCode(), TEREPTIPUS_FORM_AKADALY);
+    // One set of five locations: a side wins by holding four.
+    EXPECT_EQ(demoNet.GetVictoryLocationSetCount(), 1);
+    EXPECT_EQ(demoNet.GetVictoryLocationCount(0), 5);
     EXPECT_EQ(demoNet.GetDeployZoneCount(0), 1);
     EXPECT_EQ(demoNet.GetDeployZoneCount(1), 1);
     EXPECT_GT(demoNet.GetDeployPointCount(0), 0);

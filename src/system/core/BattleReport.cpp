@@ -1,10 +1,13 @@
 #include "system/core/BattleReport.h"
 
+#include "system/ai/battleai/Level0AI.h"
+#include "system/ai/battleai/tactics/BattleAITacticBase.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
+#include "system/spells/victory/VictoryLocationBase.h"
 
 #include <cstring>
 
@@ -17,6 +20,31 @@ int StandingSoldiers(const CPlayer& player)
         if (const CForm* pForm = player.GetForm(i); pForm && !pForm->IsDead())
             nStanding += pForm->GetLivingUnitCount();
     return nStanding;
+}
+
+// The battle AI's tactic mode and its armies; -1 and none for a player without a battle AI.
+void ReportAI(const CPlayer& player, int& nMode, int& nArmies)
+{
+    nMode = -1;
+    nArmies = 0;
+    const auto* pAI = dynamic_cast<const CLevel0AI*>(player.GetAI());
+    if (!pAI || !pAI->GetTactic())
+        return;
+    nMode = pAI->GetTactic()->GetMode();
+    nArmies = pAI->GetTactic()->GetSeregCount();
+}
+
+void ReportVictory(SBattleReport& report)
+{
+    const AArray<CCore::SVictoryPointsData>* pPoints = gpCore->GetVictoryPointsArray();
+    for (const CCore::SVictoryPointsData& points : *pPoints)
+        if (points.nPlayer >= 0 && points.nPlayer < report.nPlayers)
+            report.anVictoryPoints[points.nPlayer] = static_cast<int>(points.flShown + 0.5f);
+    report.nVictoryLocations = gpCore->GetVictoryLocations().GetCount();
+    for (const CVictoryLocationBase* pLocation : gpCore->GetVictoryLocations())
+        for (int i = 0; pLocation && i < report.nPlayers; ++i)
+            if (pLocation->GetOwner() && pLocation->GetOwner() == gpCore->GetPlayer(i))
+                ++report.anLocationsHeld[i];
 }
 } // namespace
 
@@ -43,7 +71,9 @@ bool VarandelsGetBattleReport(SBattleReport* pReport)
         pReport->anStanding[i] = StandingSoldiers(*pPlayer);
         std::strncpy(pReport->aszNames[i], static_cast<const char*>(pPlayer->GetName()),
                      sizeof(pReport->aszNames[i]) - 1);
+        ReportAI(*pPlayer, pReport->anAIMode[i], pReport->anAIArmies[i]);
     }
+    ReportVictory(*pReport);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the host program reports about the running battle: its state, clock, whether its map
-// is loaded, who still stands and the hash of its simulation state; and the seed the host
-// starts the random generator with. The host opens the library at run time and sees only the
+// is loaded, who still stands, the victory points and each battle AI's mode and armies, and the
+// hash of its simulation state; and the seed the host starts the random generator with. The host opens the library at run time and sees only the
 // facade, so these are plain C entries found by name.
 
 #include "system/foundation/LibraryExport.h"
@@ -20,6 +20,11 @@ struct SBattleReport
     bool bMapLoaded = false;   // the battle stands on a loaded map
     int anStanding[MAX_PLAYERS] = {};   // living soldiers per player
     char aszNames[MAX_PLAYERS][32] = {}; // the players' names, cut to fit
+    int anVictoryPoints[MAX_PLAYERS] = {}; // the victory points shown for each player, rounded
+    int anLocationsHeld[MAX_PLAYERS] = {}; // victory locations each player holds
+    int nVictoryLocations = 0;             // victory locations of the battle
+    int anAIMode[MAX_PLAYERS] = {};  // the tactic's mode of each player's battle AI, -1 without one
+    int anAIArmies[MAX_PLAYERS] = {}; // the armies each player's battle AI commands
 };
 
 // The report of the current battle; false without a battle core.

@@ -47,10 +47,10 @@ constexpr const char* ONE_LEVEL_STARTUP = "LevelCount=1\n"
                                           "Level0LoadingScreen=UI\\Loading.tga\n"
                                           "Level0ItemsToLoad=10\n";
 
-// The demo battle's set-up in the repository's data folder.
+// The demo battle's order set-up (a human side, no AI) in the repository's data folder.
 inline std::filesystem::path DemoSetup()
 {
-    return (std::filesystem::path(VARANDELS_TEST_DATA) / "../../../data/MAPS/Demo.cfg").lexically_normal();
+    return (std::filesystem::path(VARANDELS_TEST_DATA) / "../../../data/MAPS/DemoOrders.cfg").lexically_normal();
 }
 
 class CGameFixture : public ::testing::Test

@@ -176,6 +176,21 @@ protected:
     void SetFightID(int nFightId) { m_nFightID = nFightId; }
     void SetIdle(bool bIdle) { m_bIdle = bIdle; }
     void LogSereg(const CString& sText) const;
+    // For the kinds' steps: a need they computed (bravery stays as it is), the clean slate a
+    // kind's Init starts from, and the factor of the slower pace.
+    void StoreNeed(float fNeed) { m_fNeed = fNeed; }
+    void ClearTasks()
+    {
+        m_fNeed = 0.0f;
+        m_bBrave = false;
+        m_aIgnoredFights.RemoveAll();
+        m_bRetreatRequested = false;
+        m_bRetreating = false;
+        m_RetreatTarget.pCell = nullptr;
+        m_bWantsDivide4Fight = false;
+        m_nFightID = -1;
+    }
+    int GetRetreatRefreshMultiplier() const { return m_nRetreatRefreshMultiplier; }
 
     // The running fields a kind's update reads and writes.
     DWORD m_dwLastUpdate = 0;

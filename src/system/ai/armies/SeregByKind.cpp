@@ -22,11 +22,16 @@ int GetSeregKind(const CAISeregBase* pSereg)
     return SEREG_KIND_OTHER;
 }
 
+// A plain attacking army is never made, so its code has no class either.
 CAISeregBase* CreateSeregByKind(CLevel0AI* pAI, int nKind)
 {
-    if (nKind == SEREG_KIND_VL_ATTACKING)
+    switch (nKind)
+    {
+    case SEREG_KIND_VL_ATTACKING:
         return new CVLTamadoSereg(pAI->GetNextSeregId(), pAI);
-    return nullptr;
+    default:
+        return nullptr;
+    }
 }
 
 void StoreSereg(CSLBuffer& buffer, CAISeregBase& sereg)

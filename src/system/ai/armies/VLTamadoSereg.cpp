@@ -1,17 +1,40 @@
 #include "system/ai/armies/VLTamadoSereg.h"
 
-#include "system/ai/AISaveShared.h"
+#include "system/ai/battleai/BattleAIFightCommander.h"
+#include "system/ai/battleai/Level0AI.h"
+#include "system/ai/battleai/SeregTest.h"
+#include "system/ai/battleai/tactics/BattleAITacticBase.h"
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/gamedata/QBException.h"
 #include "system/spells/victory/VictoryLocationBase.h"
+
+#include <algorithm>
 
 namespace
 {
-using ai_save::Require;
+const char* const SOURCE = "System/Ai/Seregek/VLTamadoSereg";
+const char* const BASE_SOURCE = "System/Ai/Seregek/AISeregBase";
+// Below this a need counts as none.
+constexpr float NO_NEED = 0.1f;
 
-// Way points a save may hold: far more than any route of the net.
-constexpr int MAX_WAY_POINTS = 4096;
+C_Halo* BattleNet()
+{
+    return gpCore ? gpCore->GetBattleNet() : nullptr;
+}
+
+CVictoryLocationBase* LocationAt(int nVL)
+{
+    return gpCore ? gpCore->GetVictoryLocations().GetAtOrNull(nVL) : nullptr;
+}
+
+VECTOR PositionOf(const CVictoryLocationBase& location)
+{
+    VECTOR vPosition;
+    location.GetPosition(vPosition);
+    return vPosition;
+}
 } // namespace
 
 CVLTamadoSereg::CVLTamadoSereg(int nId, CLevel0AI* pAI) : CTamadoSereg(nId, pAI) {}
@@ -23,27 +46,21 @@ CVLTamadoSereg::CVLTamadoSereg(int nId, CLevel0AI* pAI, const AArray<CForm*>& aF
 
 CVLTamadoSereg::CVLTamadoSereg(int nId, CLevel0AI* pAI, CArmy* pArmy) : CTamadoSereg(nId, pAI, pArmy) {}
 
-CString CVLTamadoSereg::GetStateText() const
-{
-    CString sText;
-    sText.Format("%s VL %d", CTamadoSereg::GetStateText().GetString(), GetTargetVL());
-    return sText;
-}
-
-void CVLTamadoSereg::Reset()
-{
-    m_nTargetVL = -1;
-    CTamadoSereg::Reset();
-}
+// Tasks
 
 void CVLTamadoSereg::AttackVL(int nVL)
 {
-    SetState(STATE_INIT);
-    SetIdle(false);
+    m_nState = STATE_INIT;
+    m_bIdle = false;
     m_nTargetVL = nVL;
     m_aWaypoints.RemoveAll();
-    // Both importances of a location attack read one slot of the table.
-    SetImportance(gpConstArray->GetInt(BATTLEAI_IMPORTANCE_ATTACKENEMYVL_UNGUARDED));
+    StoreNeed(0.0f);
+    m_pTargetCell = nullptr;
+    m_nAttackMode = ATTACK_TARGET_CELL;
+    // Both importances share one constant slot, so both read the same value.
+    const bool bUnguarded = GetAI()->CanTakeVL(nVL, true);
+    SetImportance(gpConstArray->GetInt(bUnguarded ? BATTLEAI_IMPORTANCE_ATTACKENEMYVL_UNGUARDED
+                                                  : BATTLEAI_IMPORTANCE_ATTACKENEMYVL_GUARDED));
 }
 
 void CVLTamadoSereg::SupportVL(int nVL)
@@ -60,77 +77,479 @@ void CVLTamadoSereg::ReinforceVL(int nVL)
 
 void CVLTamadoSereg::AttackVLByRoute(int nVL, const AArray<D3DXVECTOR2>& aWayPoints)
 {
+    m_nAttackMode = ATTACK_TARGET_CELL;
+    m_pTargetCell = nullptr;
     AttackVL(nVL);
     m_aWaypoints = aWayPoints;
 }
 
-bool CVLTamadoSereg::IsWithin(float fDistance) const
+bool CVLTamadoSereg::IsWithinDistanceOfVL(float fDistance) const
 {
-    if (GetTargetVL() < 0)
+    if (m_nTargetVL < 0)
         return false;
-    if (IsOccupying())
+    if (m_nState == STATE_KEEPING)
         return true;
     return GetDistanceSqToVL(m_nTargetVL) < fDistance * fDistance;
 }
 
 bool CVLTamadoSereg::IsNearTargetVL() const
 {
-    return IsWithin(gpConstArray->GetFloat(BATTLEAI_VL_DISTANCE_CLOSE));
+    return IsWithinDistanceOfVL(gpConstArray->GetFloat(BATTLEAI_VL_DISTANCE_CLOSE));
 }
 
 bool CVLTamadoSereg::IsCloseToTargetVL() const
 {
-    return IsWithin(gpConstArray->GetFloat(BATTLEAI_VL_DISTANCE_MIDDLE));
+    return IsWithinDistanceOfVL(gpConstArray->GetFloat(BATTLEAI_VL_DISTANCE_MIDDLE));
 }
 
-MovementVertex* CVLTamadoSereg::GetGoal() const
+float CVLTamadoSereg::GetDistanceToTarget()
 {
-    C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
-    const CVictoryLocationBase* pLocation =
-        gpCore && GetTargetVL() >= 0 ? gpCore->GetVictoryLocations().GetAtOrNull(m_nTargetVL) : nullptr;
-    if (!pNet)
-        return nullptr;
-    if (m_aWaypoints.GetCount() > 0)
-        return pNet->GetCellAt(m_aWaypoints[0].x, m_aWaypoints[0].y);
+    const MovementVertex* pCell = GetTargetCell(false);
+    if (!pCell)
+        throw SQBException(BASE_SOURCE, 1906);
+    return DistanceSq2D(GetPosition(), pCell->GetPosition());
+}
+
+CVictoryLocationBase* CVLTamadoSereg::TargetLocationOrThrow(int nLine) const
+{
+    CVictoryLocationBase* pLocation = LocationAt(m_nTargetVL);
     if (!pLocation)
-        return CTamadoSereg::GetGoal();
-    VECTOR vPosition;
-    pLocation->GetPosition(vPosition);
-    return pNet->GetCell(vPosition);
+        throw SQBException(SOURCE, nLine);
+    return pLocation;
 }
 
-void CVLTamadoSereg::Serialize(CSLBuffer& buffer)
+bool CVLTamadoSereg::IsAIPlayer(const CPlayer* pPlayer) const
 {
-    CTamadoSereg::Serialize(buffer);
-    GuardSerialize("VLTamadoSereg", "CVLTamadoSereg::Serialize",
-                   [&]
-                   {
-                       if (buffer.IsStoring())
-                       {
-                           WriteSerializeMarker(buffer);
-                           buffer.PutInt(m_nTargetVL);
-                           buffer.PutBool(m_bSupportingVL);
-                           buffer.PutBool(m_bReinforcingVL);
-                           buffer.PutInt(m_aWaypoints.GetCount());
-                           for (const D3DXVECTOR2& vPoint : m_aWaypoints)
-                               buffer.PutBlock(&vPoint, sizeof(D3DXVECTOR2));
-                           WriteSerializeMarker(buffer);
-                           return;
-                       }
-                       Require(CheckSerializeMarker(buffer), __LINE__);
-                       Require(buffer.GetInt(m_nTargetVL), __LINE__);
-                       Require(buffer.GetBool(m_bSupportingVL), __LINE__);
-                       Require(buffer.GetBool(m_bReinforcingVL), __LINE__);
-                       int nCount = 0;
-                       Require(buffer.GetInt(nCount), __LINE__);
-                       Require(nCount >= 0 && nCount <= MAX_WAY_POINTS, __LINE__);
-                       m_aWaypoints.RemoveAll();
-                       for (int i = 0; i < nCount; ++i)
-                       {
-                           D3DXVECTOR2 vPoint;
-                           Require(buffer.GetBlock(&vPoint, sizeof(D3DXVECTOR2)), __LINE__);
-                           m_aWaypoints.Add(vPoint);
-                       }
-                       Require(CheckSerializeMarker(buffer), __LINE__);
-                   });
+    return pPlayer && pPlayer == GetAI()->GetPlayer();
+}
+
+MovementVertex* CVLTamadoSereg::GetCellAtNextStop() const
+{
+    C_Halo* pNet = BattleNet();
+    if (m_aWaypoints.GetCount() > 0)
+        return pNet ? pNet->GetCellAt(m_aWaypoints[0].x, m_aWaypoints[0].y) : nullptr;
+    const VECTOR vLocation = PositionOf(*TargetLocationOrThrow(__LINE__));
+    return pNet ? pNet->GetCell(vLocation) : nullptr;
+}
+
+void CVLTamadoSereg::GoToVL()
+{
+    if (m_nTargetVL < 0)
+    {
+        m_bIdle = true;
+        return;
+    }
+    MovementVertex* pCell = GetCellAtNextStop();
+    if (!pCell)
+        throw SQBException(SOURCE, __LINE__);
+    AttackToPos(pCell, m_bRun, true);
+}
+
+void CVLTamadoSereg::WaitForVL()
+{
+    GetAI()->LogSeregNumber(GetID(), "will wait for VL", m_nTargetVL);
+    Halt();
+    m_nState = STATE_WAITING;
+}
+
+void CVLTamadoSereg::KeepVL()
+{
+    GetAI()->LogSeregNumber(GetID(), "will keep VL", m_nTargetVL);
+    m_nState = STATE_KEEPING;
+}
+
+void CVLTamadoSereg::Occupied()
+{
+    if (m_nTargetVL < 0)
+    {
+        m_bIdle = true;
+        return;
+    }
+    GetAI()->LogSeregNumber(GetID(), "has occupied( or will occupy very soon ) VL", m_nTargetVL);
+    m_nTargetVL = -1;
+    m_bIdle = true;
+    GetAI()->UpdateVPRatio();
+    TacticAfterOccupation();
+}
+
+// The tactic
+
+bool CVLTamadoSereg::TacticDetachesGuard()
+{
+    CBattleAITacticBase* pTactic = GetAI()->GetTactic();
+    return pTactic && pTactic->DetachVLGuard(this);
+}
+
+// A location gained may turn the tactic defensive, and moves the point it defends.
+void CVLTamadoSereg::TacticAfterOccupation()
+{
+    CBattleAITacticBase* pTactic = GetAI()->GetTactic();
+    if (!pTactic)
+        return;
+    pTactic->UpdateMode();
+    if (pTactic->GetMode() == CBattleAITacticBase::MODE_DEFENSIVE)
+        pTactic->CalcDefensePoint();
+}
+
+// Slots
+
+MovementVertex* CVLTamadoSereg::GetTargetCell(bool bFlag)
+{
+    if (IsRetreating() || HasAttackTask())
+        return CTamadoSereg::GetTargetCell(bFlag);
+    if (m_nTargetVL < 0)
+        return CAISeregBase::GetTargetCell(bFlag);
+    C_Halo* pNet = BattleNet();
+    if (bFlag || m_aWaypoints.GetCount() == 0)
+    {
+        const VECTOR vLocation = PositionOf(*TargetLocationOrThrow(77));
+        return pNet ? pNet->GetCell(vLocation) : nullptr;
+    }
+    return pNet ? pNet->GetCellAt(m_aWaypoints[0].x, m_aWaypoints[0].y) : nullptr;
+}
+
+void CVLTamadoSereg::Reset()
+{
+    CTamadoSereg::Reset();
+    m_nTargetVL = -1;
+}
+
+void CVLTamadoSereg::Go()
+{
+    if (m_bSupportingVL)
+        m_nState = STATE_SUPPORTING_VL;
+    else if (m_bReinforcingVL)
+        m_nState = STATE_REINFORCING_VL;
+    else
+    {
+        m_nState = STATE_ATTACKING;
+        if (HasAttackTask())
+        {
+            CTamadoSereg::Go();
+            return;
+        }
+    }
+    GoToVL();
+}
+
+void CVLTamadoSereg::StepState()
+{
+    if (m_nState == STATE_FIGHTING)
+    {
+        StepFighting();
+        return;
+    }
+    if (CAISeregBase* pSupported = GetSupportedSereg())
+        if (StepSupporting(*pSupported))
+            return;
+    switch (m_nState)
+    {
+    case STATE_INIT:
+        StepInit();
+        break;
+    case STATE_ATTACKING:
+        StepAttacking();
+        break;
+    case STATE_WAITING:
+        StepWaiting();
+        break;
+    case STATE_KEEPING:
+        StepKeeping();
+        break;
+    case STATE_ROTATING:
+        StepRotating();
+        break;
+    case STATE_SUPPORTING_VL:
+        StepSupportingVL();
+        break;
+    case STATE_REINFORCING_VL:
+        StepReinforcingVL();
+        break;
+    default:
+        break;
+    }
+}
+
+// Travelling with a supported army: into its fight, away when it retreats or keeps its location
+// or needs no more help, and a halt once both stand together near the target.
+bool CVLTamadoSereg::StepSupporting(CAISeregBase& supported)
+{
+    CBattleAIFightCommander* pCommander = GetFightCommander();
+    if (supported.GetFightID() >= 0)
+    {
+        pCommander->JoinArmyToFight(supported.GetFightID(), this);
+        return true;
+    }
+    if (supported.IsRetreating())
+    {
+        LogSereg("supported sereg is retreating");
+        FinishSupporting();
+        return true;
+    }
+    const float fLimit = gpConstArray->GetFloat(BATTLEAI_COMBINESEREG_RANGE);
+    const float fLimitSq = fLimit * fLimit;
+    if (DistanceSq2D(supported.GetPosition(), GetPosition()) <= fLimitSq)
+    {
+        if (supported.IsAnyFormUnderAttack(true) || IsAnyFormUnderAttack(true))
+        {
+            LogSereg("supported sereg reached, attacking");
+            AArray<CForm*> aEnemies;
+            supported.GetEnemyFormsInReach(false, aEnemies);
+            m_nFightID = pCommander->StartFight(&supported, &aEnemies);
+            if (m_nFightID >= 0)
+            {
+                Fight();
+                return true;
+            }
+        }
+        if (GetDistanceToTarget() < fLimitSq)
+        {
+            if (IsMoving())
+            {
+                LogSereg("supported sereg reached, halting");
+                Halt();
+                SetFormsFlag14(true, true);
+            }
+            return true;
+        }
+    }
+    const auto* pVLAttacker = dynamic_cast<const CVLTamadoSereg*>(&supported);
+    if (pVLAttacker && pVLAttacker->IsOccupying())
+    {
+        LogSereg("supported VLTamadoSereg is keeping");
+        FinishSupporting();
+        return true;
+    }
+    if (GetSeregKind(&supported) == SEREG_KIND_GUARD &&
+        supported.ComputeNeed() + GetStrength(true, true) < 0.0f)
+    {
+        LogSereg("support no longer needed");
+        FinishSupporting();
+        return true;
+    }
+    return false;
+}
+
+// States
+
+void CVLTamadoSereg::StepAttacking()
+{
+    if (CheckFight())
+    {
+        Fight();
+        return;
+    }
+    if (HasAttackTask())
+    {
+        CTamadoSereg::StepAttacking();
+        return;
+    }
+    if (m_nTargetVL < 0)
+    {
+        m_bIdle = true;
+        return;
+    }
+    if (CanRotateHere())
+    {
+        Rotate();
+        return;
+    }
+    // A need left over from waiting, even a small negative one, holds the army to fights and
+    // turning until a new task clears it.
+    if (GetNeed() != 0.0f)
+        return;
+    StepTowardVL();
+}
+
+void CVLTamadoSereg::StepTowardVL()
+{
+    const CVictoryLocationBase* pLocation = TargetLocationOrThrow(__LINE__);
+    if (IsAIPlayer(pLocation->GetOwner()))
+    {
+        Occupied();
+        return;
+    }
+    if (IsAIPlayer(pLocation->GetCapturingPlayer()))
+    {
+        KeepVL();
+        return;
+    }
+    if (IsCloseToTargetVL() && !IsBrave())
+    {
+        StoreNeed(std::max(GetVLDefenseNeed(m_nTargetVL), GetNeed()));
+        if (GetNeed() > NO_NEED)
+        {
+            WaitForVL();
+            return;
+        }
+    }
+    if (IsNearTargetVL() && GetFormCount() >= 2 && GetAI()->CanTakeVL(m_nTargetVL, true) &&
+        TacticDetachesGuard())
+    {
+        Occupied();
+        return;
+    }
+    if (HasReachedTarget())
+    {
+        if (m_aWaypoints.GetCount() > 0)
+        {
+            LogSereg("has reached current waypoint");
+            DropWaypoint();
+        }
+        else
+            LogSereg("has stopped moving unexpectedly(1)");
+        Go();
+        return;
+    }
+    if (IsMostlyIdle())
+    {
+        LogSereg("has stopped moving unexpectedly(2)");
+        if (m_aWaypoints.GetCount() > 0)
+            DropWaypoint();
+        Go();
+        return;
+    }
+    UpdateRun();
+}
+
+void CVLTamadoSereg::DropWaypoint()
+{
+    m_aWaypoints.RemoveAt(0);
+    m_bRotated = false;
+}
+
+void CVLTamadoSereg::StepWaiting()
+{
+    if (CheckFight())
+    {
+        Fight();
+        SetSupportedSereg(nullptr);
+        return;
+    }
+    if (GetSupportedSereg())
+    {
+        Go();
+        return;
+    }
+    const char* pszText = "stops waiting and attacks VL(support)";
+    if (GetSupporterCount() == 0)
+    {
+        TargetLocationOrThrow(714);
+        StoreNeed(GetVLDefenseNeed(m_nTargetVL));
+        if (GetNeed() >= NO_NEED)
+            return;
+        pszText = "stops waiting and attacks VL";
+    }
+    GetAI()->LogSeregNumber(GetID(), pszText, m_nTargetVL);
+    Go();
+}
+
+void CVLTamadoSereg::StepKeeping()
+{
+    const CVictoryLocationBase* pLocation = TargetLocationOrThrow(757);
+    if (CheckFight())
+    {
+        Fight();
+        return;
+    }
+    if (IsAIPlayer(pLocation->GetOwner()))
+        Occupied();
+    else if (!IsAIPlayer(pLocation->GetCapturingPlayer()))
+        Go();
+}
+
+void CVLTamadoSereg::StepSupportingVL()
+{
+    if (CheckFight())
+    {
+        Fight();
+        return;
+    }
+    if (m_nTargetVL < 0)
+    {
+        m_bIdle = true;
+        return;
+    }
+    if (CanRotateHere())
+    {
+        Rotate();
+        return;
+    }
+    const CVictoryLocationBase* pLocation = TargetLocationOrThrow(599);
+    if (!IsAIPlayer(pLocation->GetOwner()))
+    {
+        // Lost meanwhile: the army attacks it instead, and the step goes on.
+        m_bSupportingVL = false;
+        StepInit();
+    }
+    AArray<CForm*> aEnemies;
+    GetFightCommander()->GetCandidateFormsNearPoint(
+        PositionOf(*pLocation), gpConstArray->GetInt(BATTLEAI_STRENGTH_RATIO_ARRIVETIME_MEDIUMSEREG), false,
+        aEnemies);
+    if (aEnemies.GetCount() == 0)
+    {
+        m_bIdle = true;
+        m_nState = STATE_INIT;
+        return;
+    }
+    UpdateRun();
+    if (HasReachedTarget() || !IsMostlyIdle())
+        return;
+    for (int nNear : GetAI()->GetVLsNear(GetPosition(), pLocation->GetRadius()))
+        if (const CVictoryLocationBase* pNear = LocationAt(nNear))
+            if (pNear->GetNetIndex() == pLocation->GetNetIndex())
+                return;
+    LogSereg("has stopped moving unexpectedly(3)");
+    Go();
+}
+
+void CVLTamadoSereg::StepReinforcingVL()
+{
+    if (CanRotateHere())
+    {
+        Rotate();
+        return;
+    }
+    if (CheckFight())
+    {
+        Fight();
+        return;
+    }
+    // Without a location, or on arrival, the reinforcement is done.
+    if (m_nTargetVL < 0 || HasReachedTarget())
+    {
+        m_bIdle = true;
+        return;
+    }
+    if (IsMostlyIdle())
+    {
+        LogSereg("has stopped moving unexpectedly(4)");
+        Go();
+    }
+}
+
+void CVLTamadoSereg::LeaveFight()
+{
+    m_nFightID = -1;
+    m_bBrave = false;
+    m_bRotated = false;
+    Reset();
+}
+
+void CVLTamadoSereg::StepFighting()
+{
+    CBattleAIFightCommander* pCommander = GetFightCommander();
+    if (pCommander->IsFightOver(m_nFightID))
+    {
+        LogSereg("finished fighting");
+        LeaveFight();
+        return;
+    }
+    AArray<CForm*> aForms;
+    GetForms(aForms);
+    if (!pCommander->ReleaseFormsFromFight(m_nFightID, aForms))
+        return;
+    GetAI()->LogSeregNumber(GetID(), "leaves fight", m_nFightID);
+    IgnoreFight(m_nFightID);
+    LeaveFight();
 }

@@ -2,6 +2,7 @@
 
 #include "system/ai/AISaveShared.h"
 #include "system/ai/armies/AISeregBase.h"
+#include "system/ai/armies/TamadoSereg.h"
 #include "system/ai/battleai/BattleAIFight.h"
 #include "system/ai/battleai/BattleAIFightHelper.h"
 #include "system/ai/battleai/Level0AI.h"
@@ -501,6 +502,9 @@ void CBattleAIFightCommander::JoinArmyToFight(int nId, CAISeregBase* pSereg)
     if (!pSereg)
         throw SQBException(SOURCE, __LINE__);
     CBattleAIFight* pFight = FightOrThrow(nId, __LINE__);
+    // Every caller turns the army into an attacking one first: it marches on the fight.
+    if (auto* pAttacker = dynamic_cast<CTamadoSereg*>(pSereg))
+        pAttacker->SetTargetPos(pFight->GetCentre().x, pFight->GetCentre().y);
     pSereg->JoinFight(nId);
     AArray<CForm*> aForms;
     pSereg->GetForms(aForms);

@@ -54,10 +54,6 @@ CPlayer::~CPlayer()
     m_pAI = nullptr;
     // The spells end while the player's forms they may refer to still exist.
     ClearMagic();
-    // Nothing else frees the AI object at the end of a battle. It goes before the armies and
-    // forms: its own armies let go of the player's armies when they are deleted.
-    delete m_pAI;
-    m_pAI = nullptr;
     DeleteAllArmies();
     DeleteAllForms();
 }

@@ -29,6 +29,20 @@ int CScriptMultiPlayerWin::CountHeldLocations(const CPlayer* pPlayer)
     return nHeld;
 }
 
+// The local player; in a battle without a human player nobody sits at the keyboard, so the
+// verdict is spoken from player 0's side and the battle still gets its winner.
+CPlayer* CScriptMultiPlayerWin::FindSpeakingPlayer()
+{
+    if (!gpCore)
+        return nullptr;
+    if (CPlayer* pLocal = gpCore->GetLocalPlayer())
+        return pLocal;
+    for (int i = 0; i < gpCore->GetPlayerCount(); ++i)
+        if (const CPlayer* pPlayer = gpCore->GetPlayer(i); pPlayer && !pPlayer->IsComputer())
+            return nullptr;
+    return gpCore->GetPlayer(0);
+}
+
 bool CScriptMultiPlayerWin::Run()
 {
     if (!MissionScript::GetMainObjective())
@@ -36,7 +50,7 @@ bool CScriptMultiPlayerWin::Run()
         ScriptLog("No mission objectiv, script aborted");
         return false;
     }
-    CPlayer* pLocal = gpCore ? gpCore->GetLocalPlayer() : nullptr;
+    CPlayer* pLocal = FindSpeakingPlayer();
     if (!pLocal)
     {
         ScriptLog("Nincs jatekos");
