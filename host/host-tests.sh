@@ -18,12 +18,60 @@ fail() {
     exit 1
 }
 
+# A pair of UDP ports on 127.0.0.1 that nothing holds, for the host's and the client's peer.
+free_port_pair() {
+    python3 - "$$" <<'PY'
+import socket, sys
+def free(port):
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        try:
+            s.bind(("127.0.0.1", port))
+            return True
+        except OSError:
+            return False
+start = int(sys.argv[1]) % 5000
+for i in range(5000):
+    port = 40000 + 2 * ((start + i) % 5000)
+    if free(port) and free(port + 1):
+        print(port)
+        break
+PY
+}
+
+# Waits up to $2 seconds for a line matching $3 in the file $1.
+wait_for_line() {
+    n=0
+    while ! grep -q "$3" "$1" 2>/dev/null; do
+        n=$((n + 1))
+        [ "$n" -gt $(($2 * 10)) ] && return 1
+        sleep 0.1
+    done
+}
+
+# Starts the host and the client of a network battle of $2 frames in the background, each on
+# its own copy of the data, with its output in $work/$1-host.txt and $work/$1-client.txt.
+start_network_battle() {
+    VARANDELS_NET_PORT=$(free_port_pair)
+    export VARANDELS_NET_PORT VARANDELS_DISCOVERY_ADDRESS=127.0.0.1
+    host_dir=$(fresh "$1-host") client_dir=$(fresh "$1-client")
+    timeout 300 "$host" --headless --frame-ms 20 --frames "$2" --seed 5 --data "$host_dir" --host repSys \
+        >"$work/$1-host.txt" 2>&1 &
+    host_pid=$!
+    # The client's own process, so that a signal reaches it; it gives up when the host is gone.
+    "$host" --headless --frame-ms 20 --frames "$2" --seed 6 --data "$client_dir" \
+        --join 127.0.0.1 repSys >"$work/$1-client.txt" 2>&1 &
+    client_pid=$!
+}
+
 case $case_name in
 help)
     out=$("$host" --help) || fail "--help exits $?"
     echo "$out" | grep -q '^usage: varandels' || fail "--help prints no usage"
     echo "$out" | grep -q -- '--seed N' || fail "--help names no --seed"
     echo "$out" | grep -q 'repSys' || fail "--help names no system switch"
+    for option in '--host' '--join ADDRESS' '--verbose'; do
+        echo "$out" | grep -q -- "$option" || fail "--help names no $option"
+    done
     ;;
 unknown)
     out=$("$host" --bogus 2>&1 >/dev/null)
@@ -78,6 +126,54 @@ refused-setup)
     [ "$rc" -ne 0 ] || fail "a refused set-up exits 0"
     [ "$(echo "$out" | grep -c 'error')" -eq 1 ] || fail "not one error line: $out"
     echo "$out" | grep -q '^varandels: error: the battle set-up was refused' || fail "no line for the set-up: $out"
+    ;;
+network)
+    # Two processes play the demo battle over 127.0.0.1 and arrive at the same state.
+    start_network_battle network 600
+    wait "$client_pid"
+    client_rc=$?
+    wait "$host_pid"
+    host_rc=$?
+    cat "$work/network-host.txt" "$work/network-client.txt" >&2
+    [ "$host_rc" -eq 0 ] || fail "the host exits $host_rc"
+    [ "$client_rc" -eq 0 ] || fail "the client exits $client_rc"
+    for side in host client; do
+        grep -q '^varandels: both sides are ready: the network battle starts$' "$work/network-$side.txt" ||
+            fail "the $side passed no lobby"
+        grep -q '^varandels: 600 frames, 12.0 game seconds' "$work/network-$side.txt" || fail "the $side ran other frames"
+        grep 'state hash' "$work/network-$side.txt" >"$work/network-$side.hashes"
+    done
+    [ "$(grep -c '^varandels: end: state hash' "$work/network-host.hashes")" -eq 1 ] || fail "no state hash at the end"
+    cmp -s "$work/network-host.hashes" "$work/network-client.hashes" || fail "the two sides' state hashes differ"
+    ;;
+network-lost)
+    # A client that stops answering ends the host's battle as a lost connection.
+    start_network_battle network-lost 30000
+    wait_for_line "$work/network-lost-client.txt" 120 '^varandels: 0 s:' || fail "the battle did not start"
+    sleep 2
+    kill -STOP "$client_pid"
+    wait "$host_pid"
+    host_rc=$?
+    kill -CONT "$client_pid"
+    wait "$client_pid"
+    client_rc=$?
+    cat "$work/network-lost-client.txt" >&2
+    cat "$work/network-lost-host.txt" >&2
+    [ "$host_rc" -ne 0 ] || fail "the host exits 0"
+    [ "$host_rc" -ne 124 ] || fail "the host did not notice"
+    grep -q '^varandels: error: the connection to the other side was lost after [0-9]* s of game time; the battle is given up$' \
+        "$work/network-lost-host.txt" || fail "the host gives no line for the lost connection"
+    [ "$client_rc" -ne 0 ] || fail "the client of a lost connection exits 0"
+    ;;
+network-refused)
+    # A join address that is not an IPv4 address is refused before anything is sent.
+    dir=$(fresh network-refused)
+    out=$("$host" --headless --frames 5 --data "$dir" --join no.such.host 2>&1)
+    [ $? -ne 0 ] || fail "a bad address exits 0"
+    echo "$out" | grep -q '^varandels: error: cannot join "no.such.host"' || fail "no line for the address: $out"
+    out=$("$host" --host --join 127.0.0.1 2>&1)
+    [ $? -ne 0 ] || fail "--host with --join exits 0"
+    echo "$out" | grep -q 'exclude each other' || fail "no line for --host with --join: $out"
     ;;
 *)
     fail "no case $case_name"

@@ -4,12 +4,18 @@
 // frames, end it and destruct the game. Progress goes to standard error; a game that cannot
 // start, a map that cannot be loaded or a battle that is not set up gives one line saying why
 // and a non-zero exit code. `varandels --help` tells how it is used.
+//
+// With --host or --join ADDRESS two hosts play the battle over the network: the host waits for
+// one player to join, both pass the lobby, and each side gives its own player's orders; the
+// client steps the frames the host sends it. Both print the state hash at the end.
 
 #include "platform/d3d9/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/mfc/String.h"
 #include "system/core/BattleReport.h"
 #include "system/core/PublicFunctionality.h"
+#include "engine/render/NetworkGameEntries.h"
+#include "engine/scene/MessageEntries.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -26,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 
 namespace
@@ -39,10 +46,16 @@ constexpr int DEFAULT_HEIGHT = 768;
 // An option the host does not know.
 constexpr int EXIT_USAGE = 2;
 constexpr int GAME_STATE_QUIT = 5;
+// How long the host waits for a player to join and the sides take to pass the lobby.
+constexpr int LOBBY_WAIT_SECONDS = 60;
+// How long the host keeps the connection served after its battle, until the client has run the
+// last frames and leaves.
+constexpr int LINGER_SECONDS = 20;
+constexpr std::chrono::milliseconds NETWORK_POLL_PAUSE{2};
 
 constexpr const char* USAGE =
     "usage: varandels [--data DIR] [--headless] [--frame-ms N] [--frames N] [--game-seconds N]\n"
-    "                 [--seed N] [--help] [system switches...]\n"
+    "                 [--seed N] [--host | --join ADDRESS] [--verbose] [--help] [system switches...]\n"
     "\n"
     "  --data DIR         the data root (data by default)\n"
     "  --headless         no window (the only way the host runs today)\n"
@@ -50,6 +63,10 @@ constexpr const char* USAGE =
     "  --frames N         stop after N frames\n"
     "  --game-seconds N   stop an undecided battle after N s of game time (1800 by default)\n"
     "  --seed N           the random generator's seed (without it the clock's, printed at the start)\n"
+    "  --host             host a network battle: wait for one player to join, then play it\n"
+    "  --join ADDRESS     join the network battle of the host at this IPv4 address\n"
+    "                     (the host's port is VARANDELS_NET_PORT, 60005 by default; the client's the next)\n"
+    "  --verbose          print the messages to the player as they come\n"
     "  --help             print this and exit\n"
     "\n"
     "Everything else is passed on as the system's command line, for example:\n"
@@ -74,7 +91,12 @@ struct SOptions
     long nFrames = -1;  // -1: until the battle ends
     long nGameSeconds = 1800; // the battle stops undecided after this much game time
     long nSeed = -1;    // -1: the clock's
+    bool bHost = false;
+    std::string sJoinAddress; // empty: not joining
+    bool bVerbose = false;
     std::string sCommandLine;
+
+    bool IsNetworkGame() const { return bHost || !sJoinAddress.empty(); }
 };
 
 int Fail(const std::string& sWhy)
@@ -105,7 +127,7 @@ bool ParseCount(const char* pszText, long nMax, long& nValue)
 bool IsValueOption(const std::string& sArg)
 {
     return sArg == "--data" || sArg == "--frame-ms" || sArg == "--frames" || sArg == "--game-seconds" ||
-           sArg == "--seed";
+           sArg == "--seed" || sArg == "--join";
 }
 
 // False with the reason in sError for an option without its value or with a bad one, and for
@@ -122,6 +144,10 @@ bool ParseOptions(int argc, char** argv, SOptions& options, std::string& sError,
             options.bHeadless = true;
         else if (sArg == "--help")
             options.bHelp = true;
+        else if (sArg == "--host")
+            options.bHost = true;
+        else if (sArg == "--verbose")
+            options.bVerbose = true;
         else if (IsValueOption(sArg))
         {
             if (!bHasValue)
@@ -132,6 +158,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options, std::string& sError,
             const char* pszValue = argv[++i];
             if (sArg == "--data")
                 options.sDataFolder = pszValue;
+            else if (sArg == "--join")
+                options.sJoinAddress = pszValue;
             else if (!ParseCount(pszValue, sArg == "--seed" ? long{UINT32_MAX} : long{INT_MAX}, nValue))
             {
                 sError = sArg + " needs a whole number, not \"" + pszValue + "\"";
@@ -159,6 +187,11 @@ bool ParseOptions(int argc, char** argv, SOptions& options, std::string& sError,
                 options.sCommandLine += ' ';
             options.sCommandLine += sArg;
         }
+    }
+    if (options.bHost && !options.sJoinAddress.empty())
+    {
+        sError = "--host and --join exclude each other";
+        return false;
     }
     return true;
 }
@@ -238,7 +271,41 @@ struct SReportEntries
     bool (*pfnReport)(SBattleReport*) = nullptr;
     bool (*pfnStateHash)(std::uint64_t*) = nullptr;
     void (*pfnSetRandomSeed)(std::uint32_t) = nullptr;
+    bool (*pfnOpenNetworkGame)(bool, const char*, const char*) = nullptr;
+    int (*pfnRunNetworkLobby)() = nullptr;
+    bool (*pfnPollNetwork)() = nullptr;
+    void (*pfnCloseNetworkGame)() = nullptr;
+    int (*pfnGetMessageCount)() = nullptr;
+    const char* (*pfnGetMessage)(int) = nullptr;
 };
+
+// Prints the messages to the player that came since the last call.
+void PrintNewMessages(const SReportEntries& entries, int& nShown)
+{
+    for (; nShown < entries.pfnGetMessageCount(); ++nShown)
+        if (const char* pszMessage = entries.pfnGetMessage(nShown))
+            Progress(pszMessage);
+}
+
+// The frame limit of a network game counts the frames of the started battle: a client runs as
+// many in one call as the host has sent, and the battle start counts the frames from 0 again.
+bool IsWithinFrameLimit(const SOptions& options, long nFrames, const SBattleReport& report)
+{
+    constexpr int GAME_STATE_RUNNING = 2;
+    if (options.nFrames < 0)
+        return true;
+    if (!options.IsNetworkGame())
+        return nFrames < options.nFrames;
+    return report.nGameState != GAME_STATE_RUNNING || report.nFrame < static_cast<unsigned long>(options.nFrames);
+}
+
+// A network host with a fixed frame time runs its frames in real time: its clock is the only
+// clock, and the client's orders are due a fixed number of frames after they are given.
+void PaceFrame(const SOptions& options, std::chrono::steady_clock::time_point start, long nFrames)
+{
+    if (options.bHost && options.nFrameMs > 0)
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(static_cast<long long>(options.nFrameMs) * nFrames));
+}
 
 std::string HashText(const SReportEntries& entries)
 {
@@ -288,7 +355,8 @@ std::string SidesText(const SBattleReport& report)
 }
 
 // Steps the battle until it is won, the game quits, the frame limit or the game-time limit is
-// reached; progress, with the state hash, every 10 s of game time.
+// reached; progress, with the state hash, every 10 s of game time, and with --verbose the
+// messages to the player.
 SBattleReport RunBattle(CPublicFunctionality& game, const SOptions& options, const SReportEntries& entries,
                         bool& bRunning)
 {
@@ -302,12 +370,19 @@ SBattleReport RunBattle(CPublicFunctionality& game, const SOptions& options, con
     unsigned nNextProgress = PROGRESS_PERIOD_MS;
     SBattleReport report = start;
     long nFrames = 0;
+    int nMessagesShown = 0;
     bRunning = true;
-    while ((options.nFrames < 0 || nFrames < options.nFrames) && report.nGameState != GAME_STATE_WON &&
+    while (IsWithinFrameLimit(options, nFrames, report) && report.nGameState != GAME_STATE_WON &&
            report.nGameTimeMs < nGameLimitMs && (bRunning = game.RunOneFrame()))
     {
         ++nFrames;
+        const unsigned nFrameBefore = report.nFrame;
         entries.pfnReport(&report);
+        if (options.bVerbose)
+            PrintNewMessages(entries, nMessagesShown);
+        if (options.IsNetworkGame() && !options.bHost && report.nFrame == nFrameBefore)
+            std::this_thread::sleep_for(NETWORK_POLL_PAUSE); // nothing from the host yet
+        PaceFrame(options, wallStart, nFrames);
         if (report.nGameTimeMs >= nNextProgress)
         {
             Progress(std::to_string(report.nGameTimeMs / 1000) + " s: " + Standing(report) + "; " + SidesText(report) +
@@ -315,9 +390,14 @@ SBattleReport RunBattle(CPublicFunctionality& game, const SOptions& options, con
             nNextProgress += PROGRESS_PERIOD_MS;
         }
     }
+    // The frame that ended the battle (a lost connection) is not reported inside the loop.
+    entries.pfnReport(&report);
     const double fWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double fGameSeconds = report.nGameTimeMs / 1000.0;
-    if (report.nWinner >= 0)
+    if (report.bConnectionLost)
+        Progress("error: the connection to the other side was lost after " + std::to_string(report.nGameTimeMs / 1000) +
+                 " s of game time; the battle is given up");
+    else if (report.nWinner >= 0)
         Progress("the battle is won by " + std::string(report.aszNames[report.nWinner]) + " after " +
                  std::to_string(report.nGameTimeMs / 1000) + " s");
     else if (report.nGameTimeMs >= nGameLimitMs)
@@ -328,6 +408,8 @@ SBattleReport RunBattle(CPublicFunctionality& game, const SOptions& options, con
     Progress(Losses(start, report));
     Progress(SidesText(report));
     char szSpeed[160];
+    if (options.IsNetworkGame())
+        nFrames = static_cast<long>(report.nFrame);
     std::snprintf(szSpeed, sizeof(szSpeed), "%ld frames, %.1f game seconds in %.2f wall seconds (%.1f game s per wall s)",
                   nFrames, fGameSeconds, fWallSeconds, fWallSeconds > 0 ? fGameSeconds / fWallSeconds : 0.0);
     Progress(szSpeed);
@@ -371,6 +453,48 @@ bool CheckSaveAndLoad(CPublicFunctionality& game, const SReportEntries& entries)
     return anHashes[0] == anHashes[1];
 }
 
+std::string PlayerName(const SOptions& options)
+{
+    const char* pszUser = std::getenv("USER");
+    return std::string(pszUser && *pszUser ? pszUser : "player") + (options.bHost ? " (host)" : " (client)");
+}
+
+// Hosts or joins, then polls the lobby until the battle starts; false, with the reason
+// printed, when the connection is lost or refused, or nobody joins in time.
+bool PassLobby(const SOptions& options, const SReportEntries& entries)
+{
+    if (!entries.pfnOpenNetworkGame(options.bHost, options.sJoinAddress.c_str(), PlayerName(options).c_str()))
+    {
+        Progress(options.bHost ? "error: the network game could not be hosted"
+                               : "error: cannot join \"" + options.sJoinAddress + "\": not an IPv4 address, or no peer opens");
+        return false;
+    }
+    Progress(options.bHost ? "hosting a network game, waiting for a player to join"
+                           : "joining the network game of " + options.sJoinAddress);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(LOBBY_WAIT_SECONDS);
+    int nState = NETWORK_LOBBY_WAITING;
+    while ((nState = entries.pfnRunNetworkLobby()) != NETWORK_LOBBY_STARTED && nState != NETWORK_LOBBY_LOST &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(NETWORK_POLL_PAUSE);
+    if (nState == NETWORK_LOBBY_STARTED)
+    {
+        Progress("both sides are ready: the network battle starts");
+        return true;
+    }
+    Progress(nState == NETWORK_LOBBY_LOST ? "error: the network game could not start: the connection was lost or refused"
+                                          : "error: the network game could not start: nobody joined within " +
+                                                std::to_string(LOBBY_WAIT_SECONDS) + " s");
+    return false;
+}
+
+// The host keeps the connection served until the client has stepped the last frames and left.
+void LetTheClientFinish(const SReportEntries& entries)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(LINGER_SECONDS);
+    while (entries.pfnPollNetwork() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(NETWORK_POLL_PAUSE);
+}
+
 int RunGame(CPublicFunctionality& game, const SOptions& options, const SReportEntries& entries)
 {
     C_Engine engine;
@@ -409,11 +533,18 @@ int RunGame(CPublicFunctionality& game, const SOptions& options, const SReportEn
             game.DestructGame();
             return Fail(std::string(STARTUP_CONFIGURATION) + ": the path \"" + *pPath + "\" is outside the data folder");
         }
+    if (options.IsNetworkGame() && !PassLobby(options, entries))
+    {
+        entries.pfnCloseNetworkGame();
+        game.DestructGame();
+        return EXIT_FAILURE;
+    }
     game.RunBattleMap(level.sSetup.c_str(), level.sNetFileName.c_str(), level.sNetPath.c_str());
     // The library goes on without a map or a battle; a user of the host is told and it stops.
     SBattleReport started;
     entries.pfnReport(&started);
-    const char* pszRefused = started.nGameState == GAME_STATE_QUIT ? "the battle set-up was refused"
+    const char* pszRefused = started.bConnectionLost                 ? "the connection to the other side was lost"
+                             : started.nGameState == GAME_STATE_QUIT ? "the battle set-up was refused"
                              : !started.bMapLoaded                  ? "the map could not be loaded"
                                                                     : nullptr;
     if (pszRefused)
@@ -427,10 +558,21 @@ int RunGame(CPublicFunctionality& game, const SOptions& options, const SReportEn
     Progress("battle started from \"" + level.sSetup + "\"");
     bool bRunning = true;
     const SBattleReport end = RunBattle(game, options, entries, bRunning);
+    Progress("end: " + HashText(entries));
     // A battle left undecided at the time limit means its sides did not play it out.
     const bool bUndecided = end.nWinner < 0 && end.nGameTimeMs >= static_cast<unsigned long>(options.nGameSeconds) * 1000ul;
-    // Only a battle stepped by a fixed frame time repeats exactly.
-    const bool bSameState = !bRunning || options.nFrameMs < 0 || CheckSaveAndLoad(game, entries);
+    // Only a battle stepped by a fixed frame time repeats exactly; a network battle is not
+    // stepped on after its end, which the other side would have to follow.
+    bool bSameState = true;
+    if (options.IsNetworkGame())
+    {
+        bSameState = !end.bConnectionLost;
+        if (bSameState && options.bHost)
+            LetTheClientFinish(entries);
+    }
+    else
+        bSameState = !bRunning || options.nFrameMs < 0 || CheckSaveAndLoad(game, entries);
+    entries.pfnCloseNetworkGame();
     game.RunLastFrame();
     game.DestructGame();
     Progress(std::string("the game is destructed; the battle ") + (bRunning ? "was still running" : "had ended"));
@@ -477,7 +619,16 @@ int main(int argc, char** argv)
     entries.pfnReport = reinterpret_cast<bool (*)(SBattleReport*)>(::dlsym(pLibrary, "VarandelsGetBattleReport"));
     entries.pfnStateHash = reinterpret_cast<bool (*)(std::uint64_t*)>(::dlsym(pLibrary, "VarandelsGetStateHash"));
     entries.pfnSetRandomSeed = reinterpret_cast<void (*)(std::uint32_t)>(::dlsym(pLibrary, "VarandelsSetRandomSeed"));
-    if (!entries.pfnReport || !entries.pfnStateHash || !entries.pfnSetRandomSeed)
+    entries.pfnOpenNetworkGame =
+        reinterpret_cast<bool (*)(bool, const char*, const char*)>(::dlsym(pLibrary, "VarandelsOpenNetworkGame"));
+    entries.pfnRunNetworkLobby = reinterpret_cast<int (*)()>(::dlsym(pLibrary, "VarandelsRunNetworkLobby"));
+    entries.pfnPollNetwork = reinterpret_cast<bool (*)()>(::dlsym(pLibrary, "VarandelsPollNetwork"));
+    entries.pfnCloseNetworkGame = reinterpret_cast<void (*)()>(::dlsym(pLibrary, "VarandelsCloseNetworkGame"));
+    entries.pfnGetMessageCount = reinterpret_cast<int (*)()>(::dlsym(pLibrary, "VarandelsGetMessageCount"));
+    entries.pfnGetMessage = reinterpret_cast<const char* (*)(int)>(::dlsym(pLibrary, "VarandelsGetMessage"));
+    if (!entries.pfnReport || !entries.pfnStateHash || !entries.pfnSetRandomSeed || !entries.pfnOpenNetworkGame ||
+        !entries.pfnRunNetworkLobby || !entries.pfnPollNetwork || !entries.pfnCloseNetworkGame ||
+        !entries.pfnGetMessageCount || !entries.pfnGetMessage)
     {
         ::dlclose(pLibrary);
         return Fail("the game library has no battle report");

@@ -17,6 +17,9 @@ EXPORTED_CLASSES = {
     'CHierarchyMesh', 'CPointLightSphere', 'SEffectLinkedToUnitInfo',
     # the host's battle report entries
     'VarandelsGetBattleReport', 'VarandelsGetStateHash', 'VarandelsSetRandomSeed',
+    # the host's network game and message entries
+    'VarandelsOpenNetworkGame', 'VarandelsRunNetworkLobby', 'VarandelsPollNetwork', 'VarandelsCloseNetworkGame',
+    'VarandelsGetMessageCount', 'VarandelsGetMessage',
 }
 RUNTIME_SCOPES = {'std', '__gnu_cxx', '__cxxabiv1'}
 LINKER_SYMBOLS = {'_init', '_fini', '_edata', '_end', '__bss_start'}
@@ -25,9 +28,29 @@ PREFIXES = re.compile(r'^(?:(?:typeinfo name|typeinfo|vtable|VTT|construction vt
 FIRST_NAME = re.compile(r'[A-Za-z_][A-Za-z0-9_]*')
 
 
+def without_return_type(symbol):
+    """A function template's symbol demangles with its return type first ("void std::f<int>(int)");
+    the name is what follows the last space outside angle brackets before the parameters."""
+    depth = 0
+    last_space = -1
+    for i, c in enumerate(symbol):
+        if c == '<':
+            depth += 1
+        elif c == '>':
+            depth -= 1
+        elif c == '(' and depth == 0:
+            break
+        elif c == ' ' and depth == 0:
+            last_space = i
+    # A conversion operator's space ("X::operator int()") is part of its name.
+    if last_space < 0 or symbol[:last_space].endswith('operator'):
+        return symbol
+    return symbol[last_space + 1:]
+
+
 def owner(symbol):
     """The outermost name of a demangled symbol: its namespace, class or function."""
-    match = FIRST_NAME.match(PREFIXES.sub('', symbol))
+    match = FIRST_NAME.match(without_return_type(PREFIXES.sub('', symbol)))
     return match.group(0) if match else symbol
 
 

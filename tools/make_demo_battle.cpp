@@ -91,8 +91,11 @@ TextMap BuildSetup(bool bComputer)
         const std::string sPlayer = "Player" + std::to_string(p);
         Put(map, sPlayer + "IsComputer", bComputer || p == 1 ? "1" : "0");
         Put(map, sPlayer + "AIID", bComputer ? "0" : "-1");
+        // The sides stand where the set-up places them: the battle AI's own deployment finds no
+        // place for a whole side in the demo field's zones yet, and a failed deployment leaves
+        // the side without armies.
         if (bComputer)
-            Put(map, sPlayer + "AIDeploy", "1");
+            Put(map, sPlayer + "AIDeploy", "0");
         Put(map, sPlayer + "Name", kPlayerNames[p]);
         Put(map, sPlayer + "EnemyNum", "1");
         Put(map, sPlayer + "Enemy0", std::to_string(1 - p));
@@ -114,7 +117,9 @@ TextMap BuildSetup(bool bComputer)
             Put(map, sForm + "UnitFegyver1", form.pszWeapon1);
             if (form.pszWeapon2)
                 Put(map, sForm + "UnitFegyver2", form.pszWeapon2);
-            Put(map, sForm + "HumanHasControl", !bComputer && p == 0 ? "1" : "0");
+            // The key's value becomes the form's AI flag: the battle AI commands only the forms
+            // that carry it, and in the computers' battle it commands every form.
+            Put(map, sForm + "HumanHasControl", bComputer || p == 0 ? "1" : "0");
             Put(map, sForm + "PositionX", std::to_string(FormX(j)));
             Put(map, sForm + "PositionY", std::to_string(p == 0 ? -FRONT_Y : FRONT_Y));
             Put(map, sForm + "DirectionX", "0");

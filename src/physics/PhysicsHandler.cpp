@@ -1,6 +1,7 @@
 #include "physics/PhysicsHandler.h"
 
 #include <algorithm>
+#include <cstdio>
 
 void CPhysicsObjectBaseStore::AddObjectToScene(CPhysicsObjectBase* pObject)
 {
@@ -8,8 +9,15 @@ void CPhysicsObjectBaseStore::AddObjectToScene(CPhysicsObjectBase* pObject)
         m_aObjects.emplace_back(pObject);
 }
 
-CPhysicsObjectBase* CPhysicsObjectBaseStore::FindByOwner(const void* pOwner) const
+void CPhysicsObjectBaseStore::Note(const std::string& sCall) const
 {
+    if (m_pCalls)
+        m_pCalls->push_back(m_sName + " " + sCall);
+}
+
+CPhysicsObjectBase* CPhysicsObjectBaseStore::FindBuildingOfOwner(const void* pOwner) const
+{
+    Note("FindBuildingOfOwner");
     for (const auto& pObject : m_aObjects)
         if (pObject->GetOwner() == pOwner && pObject->GetKind() == CPhysicsObjectBase::KIND_BUILDING)
             return pObject.get();
@@ -21,25 +29,39 @@ bool CPhysicsObjectBaseStore::Contains(const CPhysicsObjectBase* pObject) const
     return std::any_of(m_aObjects.begin(), m_aObjects.end(), [&](const auto& p) { return p.get() == pObject; });
 }
 
-void CPhysicsObjectBaseStore::QueueForScene(CPhysicsObjectBase* pObject)
+void CPhysicsObjectBaseStore::QueueAdd(CPhysicsObjectBase* pObject)
 {
-    if (pObject)
-        m_aQueuedForScene.emplace_back(pObject);
+    if (!pObject)
+        return;
+    char szCall[32];
+    std::snprintf(szCall, sizeof(szCall), "QueueAdd flag %d", pObject->GetDynamicFlag());
+    Note(szCall);
+    m_aQueuedForScene.emplace_back(pObject);
 }
 
-void CPhysicsObjectBaseStore::QueueForRemoval(CPhysicsObjectBase* pObject)
+void CPhysicsObjectBaseStore::QueueRemoval(CPhysicsObjectBase* pObject)
 {
-    if (pObject && !IsQueuedForRemoval(pObject))
+    Note("QueueRemoval");
+    if (pObject && std::find(m_aQueuedForRemoval.begin(), m_aQueuedForRemoval.end(), pObject) == m_aQueuedForRemoval.end())
         m_aQueuedForRemoval.push_back(pObject);
 }
 
-bool CPhysicsObjectBaseStore::IsQueuedForRemoval(const CPhysicsObjectBase* pObject) const
+bool CPhysicsObjectBaseStore::IsPendingRemoval(const CPhysicsObjectBase* pObject) const
 {
+    Note("IsPendingRemoval");
     return std::find(m_aQueuedForRemoval.begin(), m_aQueuedForRemoval.end(), pObject) != m_aQueuedForRemoval.end();
 }
 
-int CPhysicsObjectBaseStore::GetCountdown(const CPhysicsObjectBase* pObject) const
+void CPhysicsObjectBaseStore::SetLifetime(const CPhysicsObjectBase* pObject, int nMilliseconds)
 {
-    const auto it = m_countdowns.find(pObject);
-    return it == m_countdowns.end() ? 0 : it->second;
+    char szCall[32];
+    std::snprintf(szCall, sizeof(szCall), "SetLifetime %d", nMilliseconds);
+    Note(szCall);
+    m_lifetimes[pObject] = nMilliseconds;
+}
+
+int CPhysicsObjectBaseStore::GetLifetime(const CPhysicsObjectBase* pObject) const
+{
+    const auto it = m_lifetimes.find(pObject);
+    return it == m_lifetimes.end() ? 0 : it->second;
 }

@@ -127,7 +127,8 @@ TEST(AIDeterminism, ABattleWithARegroupRecordedAndPlayedBackGivesTheSameStates)
         for (int i = 0; i < battle.Battle().Core().GetSystemReplay().GetCount(); ++i)
             recording.Add(battle.Battle().Core().GetSystemReplay().GetAt(i));
     }
-    ASSERT_GT(recording.GetCount(), 0);
+    // The AI's orders are the game step's own: the replay makes them again, so none is recorded.
+    EXPECT_EQ(recording.GetCount(), 0);
     const CReplayFlagsScope play(REPLAY_PLAY_SYSTEM);
     CAIArmiesBattle replay;
     replay.Battle().Core().SetReplayItems(recording, {}, {});

@@ -77,12 +77,15 @@ TEST_F(AISeregBaseTest, ANewArmyStartsIdleFreeAndWithoutTasks)
     EXPECT_EQ(army.GetPosition(), VECTOR());
     EXPECT_TRUE(army.IsAllDeadOrRouted());
     EXPECT_THROW(army.AddForm(nullptr), SQBException);
-    // Only the VL attacker can be made again from a save yet.
-    for (int nKind : {0, 1, 3, 4, 5, -1})
+    // The kinds with a class are made again from a save as themselves.
+    for (int nKind : {0, 1, 5, -1})
         EXPECT_EQ(CreateSeregByKind(m_pAI, nKind), nullptr) << nKind;
-    std::unique_ptr<CAISeregBase> pAttacker(CreateSeregByKind(m_pAI, 2));
-    ASSERT_NE(pAttacker, nullptr);
-    EXPECT_EQ(GetSeregKind(pAttacker.get()), 2);
+    for (int nKind : {2, 3, 4})
+    {
+        std::unique_ptr<CAISeregBase> pMade(CreateSeregByKind(m_pAI, nKind));
+        ASSERT_NE(pMade, nullptr);
+        EXPECT_EQ(GetSeregKind(pMade.get()), nKind);
+    }
 }
 
 TEST_F(AISeregBaseTest, FormsRegroupIntoOneArmyOfTheFormationForTheirNumber)

@@ -270,15 +270,15 @@ TEST_F(FightSaveTest, AnArmyOfAKindWithoutAClassCannotBeLoaded)
     ASSERT_GE(aStored.size(), 4u);
     EXPECT_EQ(aStored[0], SEREG_KIND_OTHER);
 
-    // Only the VL attacker has a class yet: every other code, known or not, fails the
-    // enclosing load; the VL attacker fails reading another kind's record.
+    // A code without a class fails the enclosing load; a kind with a class fails reading
+    // another kind's record.
     for (UINT nKind : {0u, 1u, 2u, 3u, 4u, 5u, 99u})
     {
         std::vector<BYTE> aBytes = aStored;
         aBytes[0] = static_cast<BYTE>(nKind);
         CSLMemBuffer buffer(false, false);
         buffer.SetData(aBytes.data(), static_cast<ULONG>(aBytes.size()));
-        if (nKind == SEREG_KIND_VL_ATTACKING)
+        if (nKind == SEREG_KIND_VL_ATTACKING || nKind == SEREG_KIND_GUARD || nKind == SEREG_KIND_STANDBY)
             EXPECT_ANY_THROW(LoadSereg(buffer, m_pAI));
         else
             EXPECT_THROW(LoadSereg(buffer, m_pAI), int) << nKind;

@@ -79,6 +79,8 @@ TEST_F(PatternSetTest, UntilThePatternsAreWrittenNoneTakesAnArmy)
     CVLTamadoSereg* pSereg = Base().CreateVLTamadoSereg(Forms(2));
     for (int i = 0; i < set.GetCount(); ++i)
     {
+        if (!dynamic_cast<CBATPatternPending*>(set.GetAt(i)))
+            continue;
         EXPECT_FALSE(set.GetAt(i)->IsApplicable(pSereg)) << i;
         EXPECT_FALSE(set.GetAt(i)->Handle(pSereg)) << i;
     }

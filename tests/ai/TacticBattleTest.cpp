@@ -5,7 +5,10 @@
 
 #include "system/ai/battleai/tactics/BATAltalanos.h"
 #include "system/ai/battleai/tactics/BATMegoszto.h"
+#include "system/ai/battleai/tactics/BATPatternBase.h"
+#include "system/ai/battleai/tactics/BATPatternSet.h"
 
+#include "system/ai/armies/OrzoSereg.h"
 #include "system/ai/armies/VLTamadoSereg.h"
 #include "system/ai/battleai/BattleAIFightCommander.h"
 #include "system/ai/battleai/SeregTest.h"
@@ -108,22 +111,22 @@ TEST_F(TacticBattleTest, TheGeneralTacticDeploysSetsFirstTargetsAndMarchesOnTheL
                             "Set target for remaining seregek", "Set initial targets finished "})
         EXPECT_TRUE(Logged(psz)) << psz;
     EXPECT_LT(LogPosition("Setting initial targets "), LogPosition("Set initial targets finished "));
-    // The first targets switched to defence with every location near; the step right after them
-    // switches back before it updates the armies, as no location is held.
-    const size_t nSwitch = LogPosition("Switching to defensive mode!");
-    const size_t nMode = LogPosition("Entering offensive mode!", nSwitch);
-    ASSERT_NE(nMode, std::string::npos);
-    EXPECT_LT(LogPosition("Set initial targets finished "), nMode);
-    EXPECT_LT(nMode, LogPosition("called AttackToPos command", nSwitch));
-    // Deployed within 4500 of every location, the armies stand near all of them: each location
-    // gets the fastest form of its weakest targetless army, the largest army the centre.
+    // The first targets switched to defence with every location near: the nearest location keeps
+    // a guard of the slow army and the others are attacked by what is left of the armies.
+    EXPECT_TRUE(Logged("Switching to defensive mode!"));
     EXPECT_TRUE(Logged("Near VLs: 0( 44 45 )  1( 44 45 )  2( 44 45 )  3( 44 45 )  "));
-    EXPECT_TRUE(Logged("Sereg 44 will attack on VL sulypont( no reasonable target )"));
+    EXPECT_TRUE(Logged("Sereg 46 OrzoSereg will guard VL 0"));
+    EXPECT_LT(LogPosition("Sereg 46 OrzoSereg will guard VL 0"), LogPosition("Set initial targets finished "));
     ExpectEachFormInOneArmy();
     std::map<int, float> start;
     std::set<int> attacked;
     for (int i = 0; i < Tactic()->GetSeregCount(); ++i)
     {
+        if (const auto* pGuard = dynamic_cast<const COrzoSereg*>(Tactic()->GetSereg(i)))
+        {
+            attacked.insert(pGuard->GetVL());
+            continue;
+        }
         auto* pSereg = dynamic_cast<CVLTamadoSereg*>(Tactic()->GetSereg(i));
         ASSERT_NE(pSereg, nullptr);
         EXPECT_TRUE(pSereg->GetTargetVL() >= 0 || pSereg->GetTargetCellOf())
@@ -132,14 +135,15 @@ TEST_F(TacticBattleTest, TheGeneralTacticDeploysSetsFirstTargetsAndMarchesOnTheL
             attacked.insert(pSereg->GetTargetVL());
         start[pSereg->GetID()] = DistanceSq2D(pSereg->GetPosition(), GoalOf(pSereg));
     }
-    EXPECT_EQ(attacked.size(), 4u) << "every location is attacked";
+    EXPECT_EQ(attacked.size(), 4u) << "every location is attacked or guarded";
     EXPECT_NE(Tactic()->GetVLPlanText().Find("attack"), -1);
 
     m_battle.RunFrames(300);
     for (int i = 0; i < Tactic()->GetSeregCount(); ++i)
     {
         auto* pSereg = dynamic_cast<CVLTamadoSereg*>(Tactic()->GetSereg(i));
-        ASSERT_NE(pSereg, nullptr);
+        if (!pSereg)
+            continue;
         // An army short of a location the enemy holds too strongly waits there for support.
         if (!start.count(pSereg->GetID()) || start[pSereg->GetID()] < 250000.0f || pSereg->IsWaiting())
             continue;
@@ -277,8 +281,13 @@ TEST_F(TacticBattleTest, TheTacticWithItsArmiesRoundTripsInsideABattleSave)
     const AArray<int> aIds = Tactic()->GetSeregIds();
     const CString sPlans = Tactic()->GetVLPlanText();
     std::vector<int> targets;
+    std::vector<int> kinds;
+    CBATPatternBase& base = *Tactic()->GetPatterns().GetFirstPattern();
     for (int i = 0; i < Tactic()->GetSeregCount(); ++i)
-        targets.push_back(dynamic_cast<CVLTamadoSereg*>(Tactic()->GetSereg(i))->GetTargetVL());
+    {
+        targets.push_back(base.GetSeregVL(Tactic()->GetSereg(i)));
+        kinds.push_back(GetSeregKind(Tactic()->GetSereg(i)));
+    }
     const int nMode = Tactic()->GetMode();
 
     auto aiBytes = [](CLevel0AI* pAI)
@@ -304,9 +313,9 @@ TEST_F(TacticBattleTest, TheTacticWithItsArmiesRoundTripsInsideABattleSave)
     EXPECT_EQ(pTactic->GetMode(), nMode);
     for (int i = 0; i < pTactic->GetSeregCount(); ++i)
     {
-        auto* pSereg = dynamic_cast<CVLTamadoSereg*>(pTactic->GetSereg(i));
-        ASSERT_NE(pSereg, nullptr);
-        EXPECT_EQ(pSereg->GetTargetVL(), targets[static_cast<size_t>(i)]);
+        CAISeregBase* pSereg = pTactic->GetSereg(i);
+        EXPECT_EQ(GetSeregKind(pSereg), kinds[static_cast<size_t>(i)]);
+        EXPECT_EQ(pTactic->GetPatterns().GetFirstPattern()->GetSeregVL(pSereg), targets[static_cast<size_t>(i)]);
         EXPECT_GT(pSereg->GetFormCount(), 0);
     }
     // The AI's record reads back byte for byte.

@@ -19,6 +19,8 @@
 #include "system/core/GameShell.h"
 #include "tests/battle/DemoBattleFixture.h"
 
+#include "engine/scene/MessageEntries.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -298,6 +300,12 @@ TEST_F(DemoBattlefieldTest, MessagesReachTheBattleScreen)
     EXPECT_EQ(aMessages[nBefore + 1], "message: " + std::string(LoadDllString(110).GetString()) + " (4)");
     EXPECT_EQ(aMessages[nBefore + 2], "event: " + std::string(LoadDllString(106).GetString()) + ": " +
                                           LoadDllString(132).GetString() + " (5)");
+    // The host prints them as the library's entries give them, and nothing past the end.
+    ASSERT_EQ(VarandelsGetMessageCount(), static_cast<int>(aMessages.size()));
+    for (size_t i = nBefore; i < aMessages.size(); ++i)
+        EXPECT_STREQ(VarandelsGetMessage(static_cast<int>(i)), aMessages[i].c_str());
+    EXPECT_EQ(VarandelsGetMessage(-1), nullptr);
+    EXPECT_EQ(VarandelsGetMessage(VarandelsGetMessageCount()), nullptr);
 }
 
 // At the level start every roster hero is alive and notes the form it leads.

@@ -105,19 +105,14 @@ protected:
             Core().RunOneFrame(FRAME_MS);
     }
 
-    // The frames in which the calls containing the text were made.
-    std::vector<unsigned int> FramesOf(const std::string& sText, int nFrames)
+    // After the frames, the frames in which orders of the type ran (all types when empty).
+    std::vector<unsigned int> FramesOf(const std::string& sType, int nFrames)
     {
+        RunFrames(nFrames);
         std::vector<unsigned int> aFrames;
-        for (int i = 0; i < nFrames; ++i)
-        {
-            const unsigned int nFrame = Core().GetFrameCounter();
-            const size_t nBefore = m_calls.size();
-            Core().RunOneFrame(FRAME_MS);
-            for (size_t c = nBefore; c < m_calls.size(); ++c)
-                if (m_calls[c].find(sText) != std::string::npos)
-                    aFrames.push_back(nFrame);
-        }
+        for (const SExecutedOrder& order : ExecutedOrders())
+            if (sType.empty() || order.sType == sType)
+                aFrames.push_back(order.nFrame);
         return aFrames;
     }
 
@@ -142,7 +137,7 @@ TEST_F(CoreCommands, ANetworkOrderRunsTenFramesLaterOnBothSides)
     ULONG nQueued = 0;
     ASSERT_TRUE(Core().GetCommandQueue().MinKey(nQueued));
     EXPECT_EQ(nQueued, 110u);
-    EXPECT_EQ(FramesOf("P0.ExecuteCommand CT_FORMMOVE", 20), std::vector<unsigned int>{110});
+    EXPECT_EQ(FramesOf("CT_FORMMOVE", 20), std::vector<unsigned int>{110});
 }
 
 TEST_F(CoreCommands, FromTheDeploymentCoreEachPeerTakesItsOwnFrame)
@@ -182,7 +177,7 @@ TEST_F(CoreCommands, ALateOrderDropsTheConnection)
     ASSERT_TRUE(Core().GetCommandQueue().MinKey(nQueued));
     EXPECT_EQ(nQueued, 95u);
     Shell().SetNetworkRole(NR_NONE);
-    EXPECT_EQ(FramesOf("P1.ExecuteCommand CT_FORMSTOP", 3), std::vector<unsigned int>{100});
+    EXPECT_EQ(FramesOf("CT_FORMSTOP", 3), std::vector<unsigned int>{100});
     CLogger::SetThreshold(LOG_NET, CLogger::CHANNEL_OFF);
 }
 
@@ -207,7 +202,7 @@ TEST_F(CoreCommands, AutomaticOrdersRunButAreNeitherSentNorRecorded)
     ASSERT_TRUE(Core().AddCommand(Order(0, 1, CT_FORMHOLD)));
     EXPECT_EQ(m_peer.SentOfKind(CNPSendCommand::NET_KIND).size(), 1u);
     RunFrames(12);
-    EXPECT_EQ(CallsWith("P0.ExecuteCommand").size(), 2u);
+    EXPECT_EQ(ExecutedTypes(), (std::vector<std::string>{"CT_FORMATTACKOBJECT", "CT_FORMHOLD"}));
     ASSERT_EQ(Core().GetSystemReplay().GetCount(), 1);
     EXPECT_EQ(Core().GetSystemReplay().GetAt(0).io.cmdType, static_cast<ULONG>(CT_FORMHOLD));
     EXPECT_EQ(Core().GetSystemReplay().GetAt(0).dwStartTime, 11u * FRAME_MS); // frame 10 steps after eleven frame times
@@ -227,7 +222,7 @@ TEST_F(CoreCommands, AScriptOrderIsNotSentInANetworkGame)
     BecomeHost();
     ASSERT_TRUE(Core().AddSimulationCommand(Order(1, 0), "Scripts/Mission", 7));
     EXPECT_TRUE(m_peer.SentOfKind(CNPSendCommand::NET_KIND).empty());
-    EXPECT_EQ(FramesOf("P1.ExecuteCommand", 2), std::vector<unsigned int>{0});
+    EXPECT_EQ(FramesOf("", 2), std::vector<unsigned int>{0});
 }
 
 // A full queue refuses before anything goes to the peer, so both sides keep the same orders.
@@ -252,11 +247,8 @@ TEST_F(CoreCommands, OrdersRunInFrameOrderThenQueueOrder)
     Core()._AddCommandToQueue(Order(0, 1, CT_FORMCAMP), 6, false, "t", 3, false);
     Core()._AddCommandToQueue(Order(1, 0, CT_FORMPATROL), 2, false, "t", 4, false); // a frame already stepped
     RunFrames(3);
-    EXPECT_EQ(CallsWith("ExecuteCommand"),
-              (std::vector<std::string>{"P1.ExecuteCommand CT_FORMPATROL", "F1.0.ExecuteCommand CT_FORMPATROL now",
-                                        "P0.ExecuteCommand CT_FORMMOVE", "F0.0.ExecuteCommand CT_FORMMOVE now",
-                                        "P0.ExecuteCommand CT_FORMCAMP", "F0.1.ExecuteCommand CT_FORMCAMP now",
-                                        "P0.ExecuteCommand CT_FORMHOLD", "F0.2.ExecuteCommand CT_FORMHOLD now"}));
+    EXPECT_EQ(ExecutedOrders(), (std::vector<SExecutedOrder>{
+                                    {5, "CT_FORMPATROL"}, {6, "CT_FORMMOVE"}, {6, "CT_FORMCAMP"}, {7, "CT_FORMHOLD"}}));
 }
 
 TEST_F(CoreCommands, StopFormQueuesAStopForThisFrame)
@@ -264,7 +256,7 @@ TEST_F(CoreCommands, StopFormQueuesAStopForThisFrame)
     Core().StopForm(nullptr);
     EXPECT_EQ(Core().GetCommandQueue().GetCount(), 0);
     Core().StopForm(Form(1, 2));
-    EXPECT_EQ(FramesOf("ExecuteCommand CT_FORMSTOP", 1), (std::vector<unsigned int>{0, 0}));
+    EXPECT_EQ(FramesOf("CT_FORMSTOP", 1), (std::vector<unsigned int>{0}));
 }
 
 TEST_F(CoreCommands, AnOrderIsValidWhileAllItNamesLives)
@@ -320,7 +312,8 @@ TEST_F(CoreCommands, AClientStepsExactlyTheFramesTheHostSent)
     EXPECT_TRUE(m_screen.m_aFrames[1].bSkipDraw);
     EXPECT_FALSE(m_screen.m_aFrames[2].bSkipDraw);
     EXPECT_EQ(m_screen.m_aFrames[2].nFrameTime, 30);
-    EXPECT_EQ(std::count(m_calls.begin(), m_calls.end(), "P0.Update"), 3);
+    // The frames stepped the game: the forms' morale clocks ran.
+    EXPECT_GT(Form(0, 0)->m_nStateTime, 0u);
 
     // Waiting: nothing steps until the host has been silent for 3000 ms.
     m_peer.m_nSilence = 2999;
@@ -419,11 +412,12 @@ TEST_F(CoreCommands, ARecordedBattlePlaysBack)
     }
     Core().SetReplayItems(recorded, aCamera, aUI);
     Form(0, 2)->SetDead(true); // its order is skipped
-    m_calls.clear();
     EXPECT_FALSE(Core().AddCommand(Order(0, 1))); // the keyboard is not heard while a replay plays
+    const size_t nRecorded = ExecutedTypes().size();
     RunFrames(10);
-    EXPECT_EQ(CallsWith("P0.ExecuteCommand"), std::vector<std::string>{"P0.ExecuteCommand CT_FORMMOVE"});
-    EXPECT_EQ(CallsWith("P1.ExecuteCommand"), std::vector<std::string>{"P1.ExecuteCommand CT_FORMHOLD"});
+    const std::vector<std::string> aTypes = ExecutedTypes();
+    EXPECT_EQ(std::vector<std::string>(aTypes.begin() + static_cast<long>(nRecorded), aTypes.end()),
+              (std::vector<std::string>{"CT_FORMMOVE", "CT_FORMHOLD"}));
     EXPECT_EQ(Core().GetSystemReplay().GetCount(), 0);
     EXPECT_EQ(screen.m_aUITimes, (std::vector<ULONG>{100, 200, 300}));
     EXPECT_EQ(screen.m_nCameraItems, 1);

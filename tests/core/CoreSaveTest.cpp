@@ -37,14 +37,6 @@ protected:
         level.HaloFileName = "Battle01.ktf";
         Core().SetLevelData(level);
         CRandomGenerator::GetInstance().Restart();
-        m_nKernelThreshold = CLogger::GetThreshold(LOG_KERNEL);
-        CLogger::SetThreshold(LOG_KERNEL, 1);
-    }
-
-    void TearDown() override
-    {
-        CLogger::SetThreshold(LOG_KERNEL, m_nKernelThreshold);
-        CBattleFixture::TearDown();
     }
 
     Bytes Save()
@@ -73,8 +65,6 @@ protected:
             Core().RunOneFrame(FRAME_MS);
         }
     }
-
-    unsigned char m_nKernelThreshold = 0;
 
     static std::string LogText()
     {
@@ -355,7 +345,7 @@ TEST_F(CoreSave, SavedLoadedAndSteppedEqualsSteppedOn)
     const unsigned int nFrame = Core().GetFrameCounter();
     RunFrames(60);
     const std::uint64_t nStepped = Hash();
-    const std::vector<std::string> aSteppedCalls(m_calls.end() - 200, m_calls.end());
+    const std::vector<SExecutedOrder> aSteppedOrders = ExecutedOrders();
 
     // The clock takes the real time of the load as its base: load at the moment of the save.
     CManualClock atSave;
@@ -366,7 +356,12 @@ TEST_F(CoreSave, SavedLoadedAndSteppedEqualsSteppedOn)
     EXPECT_EQ(Core().GetFrameCounter(), nFrame);
     RunFrames(60, &atSave);
     EXPECT_EQ(Hash(), nStepped);
-    EXPECT_EQ(std::vector<std::string>(m_calls.end() - 200, m_calls.end()), aSteppedCalls);
+    // The loaded battle carried out the queued orders again, as the one stepped on did.
+    const std::vector<SExecutedOrder> aOrders = ExecutedOrders();
+    ASSERT_GE(aSteppedOrders.size(), static_cast<size_t>(FORMS_PER_PLAYER));
+    ASSERT_EQ(aOrders.size(), 2 * aSteppedOrders.size());
+    for (size_t i = 0; i < aSteppedOrders.size(); ++i)
+        EXPECT_EQ(aOrders[aSteppedOrders.size() + i], aSteppedOrders[i]) << i;
 }
 } // namespace
 

@@ -17,24 +17,18 @@ namespace
 {
 using CoreStep = CBattleFixture;
 
-// The game times at which each player's morale pass ran.
+// The game times at which each player's morale pass ran: the turn passes on with each pass.
 TEST_F(CoreStep, MoralePassesTakeTurnsEvery2000msWithTwoPlayers)
 {
-    std::vector<std::pair<DWORD, std::string>> aPasses;
+    std::vector<std::pair<DWORD, int>> aPasses;
     while (GameTime() < 8000)
     {
-        const size_t nBefore = m_calls.size();
+        const int nTurn = Core().GetMoraleTurn();
         Core().RunOneFrame(FRAME_MS);
-        for (size_t i = nBefore; i < m_calls.size(); ++i)
-            if (m_calls[i].find("ApplyCombatMorale") != std::string::npos)
-                aPasses.emplace_back(GameTime(), m_calls[i]);
+        if (Core().GetMoraleTurn() != nTurn)
+            aPasses.emplace_back(GameTime(), nTurn);
     }
-    const std::vector<std::pair<DWORD, std::string>> aExpected = {
-        {2000, "P0.ApplyCombatMorale"},
-        {4000, "P1.ApplyCombatMorale"},
-        {6000, "P0.ApplyCombatMorale"},
-        {8000, "P1.ApplyCombatMorale"},
-    };
+    const std::vector<std::pair<DWORD, int>> aExpected = {{2000, 0}, {4000, 1}, {6000, 0}, {8000, 1}};
     EXPECT_EQ(aPasses, aExpected);
 }
 
@@ -42,24 +36,37 @@ TEST_F(CoreStep, WithoutPlayersTheMoraleJobNeverRuns)
 {
     Core().UnloadPlayerData();
     RunUntil(10000);
-    EXPECT_TRUE(CallsWith("ApplyCombatMorale").empty());
+    EXPECT_EQ(Core().GetMoraleTurn(), 0);
     EXPECT_EQ(GameTime(), 10000u);
 }
 
-TEST_F(CoreStep, EachStepRunsTheFormsAndPlayersInTheirOrder)
+// What each form's step leaves behind: fighting forms refresh their distances to the other
+// forms, every form that is not dead its morale clock, and every player its strengths.
+TEST_F(CoreStep, EachStepRunsTheFormsAndPlayersThatTakePart)
 {
+    GiveEveryFormASoldier();
     Form(1, 2)->SetState(CForm::STATE_ROUTED);
     Form(0, 1)->SetDead(true);
+    for (int p = 0; p < 2; ++p)
+        ASSERT_EQ(Player(p)->GetScrumStrength(), 0) << p;
     Core().RunOneFrame(FRAME_MS);
-    const std::vector<std::string> aExpected = {
-        "F0.0.RefreshDistances", "F0.2.RefreshDistances", "F1.0.RefreshDistances", "F1.1.RefreshDistances",
-        "P0.UpdateFormMorale",   "F0.0.UpdateMorale",     "F0.2.UpdateMorale",     "P1.UpdateFormMorale",
-        "F1.0.UpdateMorale",     "F1.1.UpdateMorale",     "F1.2.UpdateMorale",     "P0.UpdateMagic",
-        "P0.Update",             "A0.0.Update",           "F0.0.Update",           "F0.1.Update",
-        "F0.2.Update",           "P1.UpdateMagic",        "P1.Update",             "A1.0.Update",
-        "F1.0.Update",           "F1.1.Update",           "F1.2.Update",
+    // The routed form's own step starts its state time over, so only the others show their
+    // morale clock.
+    struct SCase
+    {
+        int p, f;
+        bool bDistances, bMorale;
     };
-    EXPECT_EQ(m_calls, aExpected);
+    const SCase cases[] = {{0, 0, true, true}, {0, 1, false, false}, {0, 2, true, true},
+                           {1, 0, true, true}, {1, 1, true, true}};
+    for (const SCase& c : cases)
+    {
+        EXPECT_EQ(Form(c.p, c.f)->m_DistanceCache.GetCount() > 0, c.bDistances) << c.p << "." << c.f;
+        EXPECT_EQ(Form(c.p, c.f)->m_nStateTime > 0, c.bMorale) << c.p << "." << c.f;
+    }
+    EXPECT_EQ(Form(1, 2)->m_DistanceCache.GetCount(), 0);
+    for (int p = 0; p < 2; ++p)
+        EXPECT_GT(Player(p)->GetScrumStrength(), 0) << p;
 }
 
 TEST_F(CoreStep, OneRouteSearchPer150ms)
@@ -81,19 +88,19 @@ TEST_F(CoreStep, OneRouteSearchPer150ms)
     EXPECT_TRUE(Core().HasPathSReq(Form(0, 0)));
     EXPECT_FALSE(Core().HasPathSReq(Form(0, 1)));
 
-    std::vector<std::pair<DWORD, std::string>> aSearches;
+    // The game times at which each request was served: it leaves the list then.
+    std::vector<std::pair<DWORD, std::pair<float, float>>> aSearches;
     while (GameTime() < 600)
     {
-        const size_t nBefore = m_calls.size();
+        const AArray<CCore::SPathSearchReqData> aBefore = Core().GetPathSearchRequests();
         Core().RunOneFrame(FRAME_MS);
-        for (size_t i = nBefore; i < m_calls.size(); ++i)
-            if (m_calls[i].find("UtKereses") != std::string::npos)
-                aSearches.emplace_back(GameTime(), m_calls[i]);
+        if (Core().GetPathSearchRequests().GetCount() < aBefore.GetCount())
+            aSearches.push_back({GameTime(), {aBefore[0].vDestination.x, aBefore[0].vDestination.y}});
     }
-    const std::vector<std::pair<DWORD, std::string>> aExpected = {
-        {150, "F0.0.UtKereses 11.0 21.0 7 8"},
-        {300, "F1.1.UtKereses 30.0 40.0 3 4"},
-        {450, "A0.0.UtKereses 50.0 60.0 5 6"},
+    const std::vector<std::pair<DWORD, std::pair<float, float>>> aExpected = {
+        {150, {11.0f, 21.0f}},
+        {300, {30.0f, 40.0f}},
+        {450, {50.0f, 60.0f}},
     };
     EXPECT_EQ(aSearches, aExpected);
     EXPECT_EQ(Core().GetPathSearchRequests().GetCount(), 0);
@@ -108,9 +115,13 @@ TEST_F(CoreStep, RouteRequestsOfTheDeadAndTheRemovedAreDropped)
     Core().RemoveFormPathSReq(Form(0, 2));
     Core().RemoveArmyPathSReq(Player(1)->GetArmy(0));
     Form(0, 0)->SetDead(true);
-    for (int i = 0; i < 2; ++i)
-        Core().ProcessPathSearchRequest();
-    EXPECT_EQ(CallsWith("UtKereses"), std::vector<std::string>{"F0.1.UtKereses 2.0 2.0 0 0"});
+    ASSERT_EQ(Core().GetPathSearchRequests().GetCount(), 2);
+    EXPECT_FALSE(Core().HasPathSReq(Form(0, 2)));
+    // One request a call: the dead form's goes unserved, then the living one's.
+    Core().ProcessPathSearchRequest();
+    ASSERT_EQ(Core().GetPathSearchRequests().GetCount(), 1);
+    EXPECT_TRUE(Core().HasPathSReq(Form(0, 1)));
+    Core().ProcessPathSearchRequest();
     EXPECT_EQ(Core().GetPathSearchRequests().GetCount(), 0);
     Core().ProcessPathSearchRequest(); // an empty list is no fault
 }
@@ -194,17 +205,18 @@ TEST_F(CoreStep, AfterAVictoryOnlyThePlayersUpdate)
     const unsigned int nFrame = Core().GetFrameCounter();
     Core().AddPathSReq(Form(0, 0), VECTOR(), VECTOR(), 0, 0);
     Core().SetGameStateDirect(CCore::GS_PLAYERSONLY);
-    m_calls.clear();
     m_screen.m_aFrames.clear();
+    GiveSoldier(0, 0);
+    const UINT nMoraleClock = Form(0, 0)->m_nStateTime;
     for (int i = 0; i < 50; ++i)
         EXPECT_TRUE(Core().RunOneFrame(FRAME_MS));
     EXPECT_EQ(GameTime(), nTime);
     EXPECT_EQ(Core().GetFrameCounter(), nFrame);
-    // Each frame: every player's update with its armies and forms, and the screen.
-    ASSERT_EQ(m_calls.size(), 50u * 2u * (1u + 1u + FORMS_PER_PLAYER));
-    EXPECT_EQ(std::count(m_calls.begin(), m_calls.end(), "P0.Update"), 50);
-    EXPECT_TRUE(CallsWith("RefreshDistances").empty());
-    EXPECT_TRUE(CallsWith("UtKereses").empty());
+    // Each frame: every player's update (the new soldier counts in its strength) and the
+    // screen; no morale, route search or distances.
+    EXPECT_GT(Player(0)->GetScrumStrength(), 0);
+    EXPECT_EQ(Form(0, 0)->m_nStateTime, nMoraleClock);
+    EXPECT_TRUE(Core().HasPathSReq(Form(0, 0)));
     EXPECT_EQ(m_screen.m_aFrames.size(), 50u);
     EXPECT_EQ(m_screen.m_aFrames[0].nFrameTime, -1);
 }
@@ -226,12 +238,15 @@ TEST_F(CoreStep, WhilePausedTheClockStandsAndTheFramesCountOn)
     const DWORD nTime = GameTime();
     const unsigned int nFrame = Core().GetFrameCounter();
     Core().SetGameState(CCore::GS_PAUSED);
-    m_calls.clear();
+    GiveSoldier(0, 0);
+    const UINT nMoraleClock = Form(0, 0)->m_nStateTime;
     for (int i = 0; i < 10; ++i)
         EXPECT_TRUE(Core().RunOneFrame(FRAME_MS));
     EXPECT_EQ(GameTime(), nTime);
     EXPECT_EQ(Core().GetFrameCounter(), nFrame + 10);
-    EXPECT_TRUE(m_calls.empty());
+    // Neither the forms nor the players were stepped.
+    EXPECT_EQ(Form(0, 0)->m_nStateTime, nMoraleClock);
+    EXPECT_EQ(Player(0)->GetScrumStrength(), 0);
 }
 
 // Locations worth 5 give every side 5 x 600 points; a side's kills over its enemy's forces
@@ -302,10 +317,28 @@ TEST_F(CoreStep, AVictoryStopsTheBattleAndBreaksTheLoser)
     Form(0, 0)->SetOutcome(1);
     Form(0, 1)->SetOutcome(2);
     Player(0)->SetWon(true);
+    // Each living form holds an order that the victory's stop takes back.
+    for (int p = 0; p < 2; ++p)
+        for (int f = 0; f < FORMS_PER_PLAYER; ++f)
+            if (!Form(p, f)->IsDead())
+                Form(p, f)->ExecuteCommand(Form(p, f)->OrderToItself(CT_FORMHOLD), "test", 1, true, true);
     RunUntil(1000);
     EXPECT_EQ(Core().GetGameState(), CCore::GS_PLAYERSONLY);
-    EXPECT_EQ(CallsWith("ExecuteCommand CT_FORMSTOP now").size(), 5u); // every living form
-    EXPECT_EQ(CallsWith("AddMorale -30000"), (std::vector<std::string>{"F1.0.AddMorale -30000", "F1.2.AddMorale -30000"}));
+    auto holds = [](const CForm* pForm) {
+        const auto& stack = pForm->GetCommandStack();
+        return std::any_of(stack.begin(), stack.end(), [](const CCommandItem& item) { return item.cmdType == CT_FORMHOLD; });
+    };
+    // The loser's living forms lose 30000 morale and break; the winner's stand.
+    struct SCase
+    {
+        int p, f;
+        bool bBroken;
+    };
+    for (const SCase& c : {SCase{0, 0, false}, SCase{0, 1, false}, SCase{0, 2, false}, SCase{1, 0, true}, SCase{1, 2, true}})
+    {
+        EXPECT_FALSE(holds(Form(c.p, c.f))) << c.p << "." << c.f;
+        EXPECT_EQ(Form(c.p, c.f)->GetState() == CForm::STATE_ROUTED, c.bBroken) << c.p << "." << c.f;
+    }
     const int* pStatistics = Core().GetStatistics();
     EXPECT_EQ(pStatistics[0], 1); // own forms by outcome 1, 0, 2
     EXPECT_EQ(pStatistics[1], 1);
@@ -379,12 +412,15 @@ TEST_F(CoreStep, AIEveryStepScriptsEverySecond)
 TEST_F(CoreStep, WithoutTheBattleSystemAFrameOnlyMovesTheClockAndDraws)
 {
     Core().SetRunSystem(false);
+    GiveSoldier(0, 0);
     m_realClock.AdvanceMilliseconds(1000);
     Core().GetTimeLog()->Update();
     m_realClock.AdvanceMilliseconds(40);
     EXPECT_TRUE(Core().RunOneFrame(FRAME_MS));
     EXPECT_EQ(Core().GetTimeLog()->GetFrameStep(), 40u);
-    EXPECT_TRUE(m_calls.empty());
+    // Neither the forms nor the players were stepped.
+    EXPECT_EQ(Form(0, 0)->m_nStateTime, 0u);
+    EXPECT_EQ(Player(0)->GetScrumStrength(), 0);
     EXPECT_EQ(Core().GetFrameCounter(), 0u);
     ASSERT_EQ(m_screen.m_aFrames.size(), 1u);
     EXPECT_EQ(m_screen.m_aFrames[0].nFrameTime, -1);

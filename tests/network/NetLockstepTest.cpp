@@ -2,6 +2,7 @@
 #include "tests/network/NetEvents.h"
 #include "tests/network/NetSide.h"
 
+#include "engine/render/MenuRenderCore.h"
 #include "platform/win32/Time.h"
 #include "system/core/network/NetHost.h"
 #include "system/foundation/constants/ConstArray.h"
@@ -56,10 +57,13 @@ protected:
         m_pConstants = std::make_unique<CConstArray>();
         gpConstArray = m_pConstants.get();
         ClientLobby::Events().clear();
+        // Each side's system replay records the orders it carries out.
+        gReplayFlags = REPLAY_RECORD_SYSTEM;
     }
 
     void TearDown() override
     {
+        gReplayFlags = 0;
         m_pClient.reset();
         m_pHost.reset();
         gpConstArray = nullptr;
@@ -138,6 +142,15 @@ protected:
         }));
     }
 
+    // How often the text stands in the log: both sides write the one log of the process.
+    static int Occurrences(const std::string& sLog, const std::string& sText)
+    {
+        int n = 0;
+        for (size_t nAt = sLog.find(sText); nAt != std::string::npos; nAt = sLog.find(sText, nAt + 1))
+            ++n;
+        return n;
+    }
+
     static int CountOf(const std::vector<std::string>& aCalls, const std::string& sText)
     {
         int n = 0;
@@ -174,12 +187,15 @@ TEST_F(NetLockstep, BothSidesRunTheSameBattleFrameByFrame)
     PlayFrames(BATTLE_FRAMES);
 
     EXPECT_EQ(m_pHost->Core().GetFrameCounter(), static_cast<unsigned>(BATTLE_FRAMES));
-    EXPECT_EQ(m_pHost->m_calls, m_pClient->m_calls);
+    EXPECT_EQ(m_pHost->ExecutedOrders(), m_pClient->ExecutedOrders());
     EXPECT_EQ(m_pHost->RandomState(), m_pClient->RandomState());
     EXPECT_EQ(m_pHost->StateHash(), m_pClient->StateHash());
-    // Both players' orders and the computer's crossed: the comparison has substance.
-    for (const char* pszWho : {"P0.ExecuteCommand", "P1.ExecuteCommand", "P2.ExecuteCommand"})
-        EXPECT_GT(CountOf(m_pHost->m_calls, pszWho), 3) << pszWho;
+    // Both players' orders crossed: the comparison has substance. The computer's orders are
+    // made again on each side and kept out of the record; the equal state hashes show that
+    // both sides ran them alike.
+    for (const char* pszWho : {"P0 ", "P1 "})
+        EXPECT_GT(CountOf(m_pHost->ExecutedOrders(), pszWho), 3) << pszWho;
+    EXPECT_EQ(CountOf(m_pHost->ExecutedOrders(), "P2 "), 0);
     EXPECT_NE(Log().find("Uj parancs fogadva."), std::string::npos);
 }
 
@@ -200,8 +216,6 @@ TEST_F(NetLockstep, OneFramesOrdersRunInOneOrderOnBothSides)
     // Both players order in the same frame; each side hears of the other's order only later.
     m_pHost->As([&] { m_pHost->Core().AddCommand(order(*m_pHost, 0), __FILE__, __LINE__); });
     m_pClient->As([&] { m_pClient->Core().AddCommand(order(*m_pClient, 1), __FILE__, __LINE__); });
-    m_pHost->m_calls.clear();
-    m_pClient->m_calls.clear();
     // No other orders of the two players meanwhile.
     for (int i = 0; i < 20; ++i)
     {
@@ -211,19 +225,83 @@ TEST_F(NetLockstep, OneFramesOrdersRunInOneOrderOnBothSides)
     ASSERT_TRUE(PollUntil([this] { HostStep(false); ClientStep(); }, [this] {
         return m_pClient->Core().GetFrameCounter() == m_pHost->Core().GetFrameCounter();
     }));
-    auto stops = [](const std::vector<std::string>& aCalls) {
+    auto stops = [](const std::vector<std::string>& aOrders) {
         std::vector<std::string> aStops;
-        for (const std::string& s : aCalls)
-            if ((s.rfind("P0.ExecuteCommand CT_FORMSTOP", 0) == 0 || s.rfind("P1.ExecuteCommand CT_FORMSTOP", 0) == 0))
+        for (const std::string& s : aOrders)
+            if ((s.rfind("P0 CT_FORMSTOP", 0) == 0 || s.rfind("P1 CT_FORMSTOP", 0) == 0))
                 aStops.push_back(s);
         return aStops;
     };
-    const std::vector<std::string> aHostStops = stops(m_pHost->m_calls);
+    const std::vector<std::string> aHostStops = stops(m_pHost->ExecutedOrders());
     ASSERT_EQ(aHostStops.size(), 2u);
-    EXPECT_EQ(aHostStops[0].rfind("P0.", 0), 0u) << aHostStops[0];
-    EXPECT_EQ(aHostStops, stops(m_pClient->m_calls));
-    EXPECT_EQ(m_pHost->m_calls, m_pClient->m_calls);
+    EXPECT_EQ(aHostStops[0].rfind("P0 ", 0), 0u) << aHostStops[0];
+    // One frame's orders: both at the same game time.
+    EXPECT_EQ(aHostStops[0].substr(aHostStops[0].rfind(' ')), aHostStops[1].substr(aHostStops[1].rfind(' ')));
+    EXPECT_EQ(aHostStops, stops(m_pClient->ExecutedOrders()));
+    EXPECT_EQ(m_pHost->ExecutedOrders(), m_pClient->ExecutedOrders());
     EXPECT_EQ(m_pHost->StateHash(), m_pClient->StateHash());
+}
+
+// The lobby of the multiplayer screens: the client joins, the host admits it with its heroes
+// and name, both become ready in turn, and the battle starts on both sides from the random
+// state of the client, which was ready first.
+TEST_F(NetLockstep, TheLobbyStartsBothSidesFromTheStateOfTheSideReadyFirst)
+{
+    m_pHost = std::make_unique<CNetSide>(true, 11);
+    m_pClient = std::make_unique<CNetSide>(false, 22);
+    std::unique_ptr<CMenuRenderCore> pHostMenu;
+    std::unique_ptr<CMenuRenderCore> pClientMenu;
+    m_pHost->As([&] {
+        pHostMenu = std::make_unique<CMenuRenderCore>();
+        EXPECT_TRUE(pHostMenu->HostGame("Hostess"));
+    });
+    m_pClient->As([&] {
+        pClientMenu = std::make_unique<CMenuRenderCore>();
+        EXPECT_TRUE(pClientMenu->JoinGame("127.0.0.1", "Guest"));
+    });
+    const int nClientRandom = m_pClient->RandomState();
+    ASSERT_NE(m_pHost->RandomState(), nClientRandom);
+    auto poll = [&](CNetSide& side, CMenuRenderCore& menu) {
+        side.As([&] {
+            menu.MakeCurrent();
+            menu.Poll();
+        });
+    };
+    ASSERT_TRUE(PollUntil([&] { poll(*m_pHost, *pHostMenu); poll(*m_pClient, *pClientMenu); }, [&] {
+        return pHostMenu->GetState() == CMenuRenderCore::LS_STARTED &&
+               pClientMenu->GetState() == CMenuRenderCore::LS_STARTED;
+    }));
+    EXPECT_EQ(m_pHost->Shell().GetNetworkRole(), NR_HOST);
+    EXPECT_EQ(m_pClient->Shell().GetNetworkRole(), NR_CLIENT);
+    EXPECT_EQ(m_pHost->Shell().GetClientPlayerName(), CString("Guest"));
+    EXPECT_EQ(m_pClient->Shell().GetHostPlayerName(), CString("Hostess"));
+    EXPECT_EQ(pClientMenu->GetSelectedMap(), 0);
+    EXPECT_TRUE(pHostMenu->IsPeerReady() && pClientMenu->IsPeerReady());
+    for (CNetSide* pSide : {m_pHost.get(), m_pClient.get()})
+    {
+        EXPECT_EQ(pSide->Shell().GetMode(), GSM_BATTLE);
+        EXPECT_EQ(pSide->RandomState(), nClientRandom);
+        // No reconnection into a running lobby: a lost connection is given up at once.
+        EXPECT_EQ(pSide->Shell().GetReconnectsLeft(), 0);
+    }
+    m_pHost->As([&] { pHostMenu.reset(); });
+    m_pClient->As([&] { pClientMenu.reset(); });
+}
+
+// A client that joins a host which does not answer gives the lobby up once its retries are out.
+TEST_F(NetLockstep, AJoinWithoutAHostIsLost)
+{
+    m_pClient = std::make_unique<CNetSide>(false, 22);
+    std::unique_ptr<CMenuRenderCore> pMenu;
+    m_pClient->As([&] {
+        gpConstArray->SetIntByIndex(NET_RECONNECT_COUNT_MAX, 0);
+        pMenu = std::make_unique<CMenuRenderCore>();
+        EXPECT_TRUE(pMenu->JoinGame("127.0.0.1", "Guest"));
+    });
+    ASSERT_TRUE(PollUntil([&] { m_pClient->As([&] { pMenu->Poll(); }); },
+                          [&] { return pMenu->GetState() == CMenuRenderCore::LS_LOST; }, 20000));
+    EXPECT_EQ(m_pClient->Shell().GetNetPeer(), nullptr);
+    m_pClient->As([&] { pMenu.reset(); });
 }
 
 TEST_F(NetLockstep, ALoadHandshakeStartsBothSidesTogether)
@@ -559,13 +637,12 @@ TEST_F(NetLockstep, ScriptOrdersAreMadeOnBothSidesAndNeverSent)
     const std::string sLog = Log().substr(nLogBefore);
     EXPECT_EQ(sLog.find("Uj parancs elkuldve."), std::string::npos);
     EXPECT_EQ(sLog.find("Uj parancs fogadva."), std::string::npos);
-    // Every player's form was put on hold several times, alike on both sides.
-    for (const char* pszWho : {"P0.ExecuteCommand CT_FORMHOLD", "P1.ExecuteCommand CT_FORMHOLD", "P2.ExecuteCommand CT_FORMHOLD"})
-    {
-        EXPECT_GE(CountOf(m_pHost->m_calls, pszWho), 2) << pszWho;
-        EXPECT_EQ(CountOf(m_pHost->m_calls, pszWho), CountOf(m_pClient->m_calls, pszWho)) << pszWho;
-    }
-    EXPECT_EQ(m_pHost->m_calls, m_pClient->m_calls);
+    // Every player's form was put on hold several times on each side; the scripts' orders are
+    // made again by every run, so neither side records them.
+    EXPECT_GE(Occurrences(sLog, "CmdType: CT_FORMHOLD"), 2 * 3 * 2);
+    EXPECT_EQ(Occurrences(sLog, "CmdType: CT_FORMHOLD") % 2, 0);
+    EXPECT_EQ(CountOf(m_pHost->ExecutedOrders(), "CT_FORMHOLD"), 0);
+    EXPECT_EQ(m_pHost->ExecutedOrders(), m_pClient->ExecutedOrders());
     EXPECT_EQ(m_pHost->StateHash(), m_pClient->StateHash());
 }
 
@@ -602,9 +679,10 @@ TEST_F(NetLockstep, AIOrdersAreMadeOnBothSidesAndNeverSent)
     EXPECT_NE(sLog.find("called Halt immidiately command"), std::string::npos);
     EXPECT_EQ(sLog.find("Uj parancs elkuldve."), std::string::npos);
     EXPECT_EQ(sLog.find("Uj parancs fogadva."), std::string::npos);
-    const char* const pszStop = "P2.ExecuteCommand CT_FORMSTOP";
-    EXPECT_GE(CountOf(m_pHost->m_calls, pszStop), 3);
-    EXPECT_EQ(CountOf(m_pHost->m_calls, pszStop), CountOf(m_pClient->m_calls, pszStop));
-    EXPECT_EQ(m_pHost->m_calls, m_pClient->m_calls);
+    // Each side carried out the army's stops itself, as many on both, and recorded none.
+    EXPECT_GE(Occurrences(sLog, "CmdType: CT_FORMSTOP"), 2 * 3);
+    EXPECT_EQ(Occurrences(sLog, "CmdType: CT_FORMSTOP") % 2, 0);
+    EXPECT_EQ(CountOf(m_pHost->ExecutedOrders(), "P2 CT_FORMSTOP"), 0);
+    EXPECT_EQ(m_pHost->ExecutedOrders(), m_pClient->ExecutedOrders());
     EXPECT_EQ(m_pHost->StateHash(), m_pClient->StateHash());
 }

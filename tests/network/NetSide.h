@@ -1,6 +1,7 @@
 #pragma once
 // One side of a network game inside the test process: its own game shell, battle core,
-// screen, record of the forces' calls and random state. Enter makes it the running side (the
+// screen and random state; the orders it carried out are those its core's system replay
+// records (the test records it on both sides). Enter makes it the running side (the
 // globals point at it and the generator holds its state); Leave keeps its state. Two sides in
 // one process then play against each other as two processes would.
 
@@ -12,13 +13,13 @@
 #include "system/core/network/NetBase.h"
 #include "system/core/network/NetClient.h"
 #include "system/core/network/NetPackets.h"
-#include "system/forces/CallRecord.h"
 #include "system/foundation/stream/Fnv1a.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -48,7 +49,6 @@ public:
         m_pShell.reset();
         gpGameShell = nullptr;
         gpCoreFrameServices = nullptr;
-        gpForcesCallRecord = nullptr;
     }
 
     void Enter()
@@ -56,7 +56,6 @@ public:
         gpGameShell = m_pShell.get();
         gpCore = m_pCore.get();
         gpCoreFrameServices = &m_screen;
-        gpForcesCallRecord = &m_calls;
         if (!m_abRandom.empty())
         {
             CSLMemBuffer stream(false, true);
@@ -90,21 +89,32 @@ public:
     }
 
     // One poll of this side: what arrived, maybe an order, then a core frame (the host only
-    // while it has a peer). The forces' record starts afresh with the battle's start.
+    // while it has a peer).
     void Step(bool bFrame, bool bOrder = false, int nFrameTime = -1)
     {
         As([&] {
-            const bool bWasRunning = m_pCore->GetGameState() == CCore::GS_RUNNING;
             Receive();
-            if (!m_bHost && !bWasRunning && m_pCore->GetGameState() == CCore::GS_RUNNING)
-                m_calls.clear();
             if (bOrder && m_pCore->GetGameState() == CCore::GS_RUNNING)
                 GiveOrder();
             if (bFrame && (!m_bHost || Peer()))
                 m_pCore->RunOneFrame(nFrameTime);
-            if (m_bHost && !bWasRunning && m_pCore->GetGameState() == CCore::GS_RUNNING)
-                m_calls.clear();
         });
+    }
+
+    // The orders this side carried out, oldest first: "P<player> <type> <game ms>".
+    std::vector<std::string> ExecutedOrders() const
+    {
+        std::vector<std::string> aOrders;
+        const CReplayIO& replay = m_pCore->GetSystemReplay();
+        for (int i = 0; i < replay.GetCount(); ++i)
+        {
+            const CReplayItem& item = replay.GetAt(i);
+            char szOrder[96];
+            std::snprintf(szOrder, sizeof(szOrder), "P%d %s %lu", item.io.nPlayer,
+                          GetCommandTypeName(item.io.cmdType).GetString(), static_cast<unsigned long>(item.dwStartTime));
+            aOrders.emplace_back(szOrder);
+        }
+        return aOrders;
     }
 
     // The battle both sides set up alike: two human players, the host's 0 and the client's
@@ -151,16 +161,16 @@ public:
         m_pCore->AddCommand(item, __FILE__, __LINE__);
     }
 
-    // The battle's state as both sides must agree on it: the core's state hash, what the
-    // forces were asked in which order, the generator, the frame counter and the game time.
+    // The battle's state as both sides must agree on it: the core's state hash, the orders
+    // carried out in their order, the generator, the frame counter and the game time.
     std::uint64_t StateHash()
     {
         std::uint64_t nSaveHash = 0;
         As([&] { EXPECT_TRUE(m_pCore->GetStateHash(nSaveHash)); });
         CFnv1a hash;
         auto add = [&hash](const void* p, size_t n) { hash.Add(p, n); };
-        for (const std::string& sCall : m_calls)
-            add(sCall.data(), sCall.size() + 1);
+        for (const std::string& sOrder : ExecutedOrders())
+            add(sOrder.data(), sOrder.size() + 1);
         add(m_abRandom.data(), m_abRandom.size());
         const unsigned int nFrame = m_pCore->GetFrameCounter();
         add(&nFrame, sizeof(nFrame));
@@ -183,7 +193,6 @@ public:
     CCore& Core() { return *m_pCore; }
     bool IsHost() const { return m_bHost; }
 
-    std::vector<std::string> m_calls;
     CRecordingScreen m_screen;
 
 private:

@@ -3,10 +3,13 @@
 // by the test, the scripts of the battle's module by type, and the order of log lines and of the
 // presentation's requests.
 
+#include "system/ai/battleai/Level0AI.h"
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
+#include "system/core/GameShell.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/units/Hero.h"
 #include "system/forces/units/Unit.h"
 #include "system/scripting/ScriptingModule.h"
 #include "tests/support/ScriptBattle.h"
@@ -70,4 +73,33 @@ template <typename T> T* FindScript(CScriptBattle& battle, int nTypeId)
         if (module.GetScript(i)->GetTypeId() == nTypeId)
             return static_cast<T*>(module.GetScript(i));
     return nullptr;
+}
+
+// The roster's heroes outlive a battle, and one killed in an earlier battle of the process comes
+// to the next alive but without hit points, so that a test could not kill him again: every
+// hero of the running shell gets his hit points back.
+inline void ReviveRosterHeroes()
+{
+    if (!gpGameShell)
+        return;
+    for (int i = 0; i < gpGameShell->GetHeroCount(); ++i)
+        if (CHero* pHero = gpGameShell->GetHero(i))
+            pHero->Revive();
+}
+
+// The mission's test battle of the data folder, with the roster's heroes whole again.
+inline bool StartMissionBattle(CScriptBattle& battle, const char* pszName)
+{
+    const bool bStarted = battle.StartMission(pszName);
+    ReviveRosterHeroes();
+    return bStarted;
+}
+
+// The computer players' AIs stop playing, so that a test sees what the scripts alone do with
+// their forms (the scripts' forced orders then find no armies).
+inline void StopTheComputersAIs(CScriptBattle& battle)
+{
+    for (int i = 1; i < battle.Core().GetPlayerCount(); ++i)
+        if (auto* pAI = dynamic_cast<CLevel0AI*>(battle.Player(i)->GetAI()))
+            pAI->Shutdown();
 }

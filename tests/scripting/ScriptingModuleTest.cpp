@@ -200,7 +200,7 @@ TEST(ScriptingModuleInBattle, TheModuleGoesWithTheBattleSaveAndABadEntryFailsThe
     ASSERT_TRUE(setUp(saved));
     saved.RunFrames(3);
     CScriptingModule& module = saved.Core().GetScriptingModule();
-    for (int nId : {SOTID_MISSION03_PATROL, SOTID_MISSION03_SENTINEL, SOTID_MISSION03_WIN})
+    for (int nId : {SOTID_MISSION14_BATTLEGROUNDS, SOTID_MISSION14_CATAPULTS, SOTID_MISSION14_WIN})
         module.AddScript(CreateScript(nId));
     module.RunScripts(0);
     const std::vector<BYTE> save = saved.Save();
@@ -214,12 +214,12 @@ TEST(ScriptingModuleInBattle, TheModuleGoesWithTheBattleSaveAndABadEntryFailsThe
         ASSERT_TRUE(battle.Load(save, saved));
         const CScriptingModule& loaded = battle.Core().GetScriptingModule();
         ASSERT_EQ(loaded.GetScriptCount(), 3);
-        EXPECT_EQ(loaded.GetScript(0)->GetTypeId(), SOTID_MISSION03_PATROL);
-        EXPECT_EQ(loaded.GetScript(2)->GetTypeId(), SOTID_MISSION03_WIN);
+        EXPECT_EQ(loaded.GetScript(0)->GetTypeId(), SOTID_MISSION14_BATTLEGROUNDS);
+        EXPECT_EQ(loaded.GetScript(2)->GetTypeId(), SOTID_MISSION14_WIN);
         EXPECT_EQ(loaded.GetCursor(), 0);
         battle.RunFrames(STEPPED);
         EXPECT_EQ(loaded.GetScriptCount(), 0);
-        EXPECT_NE(battle.Log().find("SOTID_MISSION03_WIN not built yet"), std::string::npos);
+        EXPECT_NE(battle.Log().find("SOTID_MISSION14_WIN not built yet"), std::string::npos);
         EXPECT_EQ(battle.Hash(), nStepped);
     }
     {

@@ -1,19 +1,22 @@
 #pragma once
 // A small battle for the core's frame and step: the core of CCoreFixture with two players of
 // three forms each, enemies of each other, a battle screen that notes every frame it is asked
-// to draw, and the record in which the players, forms and armies note their per-frame work.
+// to draw, and the orders the core carried out as its log tells them.
 
 #include "tests/support/CoreFixture.h"
 
 #include "system/core/CoreFrameServices.h"
-#include "system/forces/CallRecord.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/forces/units/Unit.h"
+#include "system/foundation/Logger.h"
 #include "system/gamedata/UnitTemplates.h"
+#include "tests/support/LogCapture.h"
 
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,7 +53,9 @@ protected:
     {
         CCoreFixture::SetUp();
         gpCoreFrameServices = &m_screen;
-        gpForcesCallRecord = &m_calls;
+        // The core's line for each order it carries out is written at level 1.
+        m_nKernelThreshold = CLogger::GetThreshold(LOG_KERNEL);
+        CLogger::SetThreshold(LOG_KERNEL, 1);
         AddPlayers(2);
         Core().SetRunSystem(true);
         Core().SetGameStateDirect(CCore::GS_RUNNING);
@@ -58,7 +63,7 @@ protected:
 
     void TearDown() override
     {
-        gpForcesCallRecord = nullptr;
+        CLogger::SetThreshold(LOG_KERNEL, m_nKernelThreshold);
         gpCoreFrameServices = nullptr;
         CCoreFixture::TearDown();
     }
@@ -108,18 +113,46 @@ protected:
             Core().RunOneFrame(nFrameMs);
     }
 
-    // The noted calls that contain the text, in order.
-    std::vector<std::string> CallsWith(const std::string& sText) const
+    // An order the core carried out: the frame it ran in and its type ("CT_FORMSTOP").
+    struct SExecutedOrder
     {
-        std::vector<std::string> aFound;
-        for (const std::string& sCall : m_calls)
-            if (sCall.find(sText) != std::string::npos)
-                aFound.push_back(sCall);
-        return aFound;
+        unsigned int nFrame;
+        std::string sType;
+        bool operator==(const SExecutedOrder& o) const { return nFrame == o.nFrame && sType == o.sType; }
+    };
+
+    // Every order carried out so far, oldest first, read from the core's execution lines.
+    std::vector<SExecutedOrder> ExecutedOrders()
+    {
+        Shell().GetLogger()->Flush();
+        std::istringstream log(ReadSystemLog());
+        std::vector<SExecutedOrder> aOrders;
+        std::string sLine;
+        while (std::getline(log, sLine))
+        {
+            const size_t nAt = sLine.find("Command executing: SysFrame: ");
+            unsigned int nFrame = 0;
+            unsigned int nCmdFrame = 0;
+            char szType[64] = {};
+            if (nAt != std::string::npos &&
+                std::sscanf(sLine.c_str() + nAt, "Command executing: SysFrame: %u, CmdFrame: %u, CmdType: %63s", &nFrame,
+                            &nCmdFrame, szType) == 3)
+                aOrders.push_back({nFrame, szType});
+        }
+        return aOrders;
+    }
+
+    // The types of the orders carried out so far, oldest first.
+    std::vector<std::string> ExecutedTypes()
+    {
+        std::vector<std::string> aTypes;
+        for (const SExecutedOrder& order : ExecutedOrders())
+            aTypes.push_back(order.sType);
+        return aTypes;
     }
 
     DWORD GameTime() { return Core().GetTimeLog()->GetGameTime(); }
 
     CRecordingScreen m_screen;
-    std::vector<std::string> m_calls;
+    unsigned char m_nKernelThreshold = CLogger::CHANNEL_OFF;
 };

@@ -157,7 +157,7 @@ TEST_F(MouseObjects, HoldingTheLeftButtonCopiesThePhysicsOnceAndTheObjectGoes)
     pObject->SetActive(true);
     manager.Update();
     EXPECT_EQ(engine.GetCursor(), CMouseSensitiveObjectTurnOnPhysics::CURSOR_TYPE);
-    EXPECT_TRUE(pLevel->IsQueuedForRemoval(pObject->GetPhysicsObject()));
+    EXPECT_TRUE(pLevel->IsPendingRemoval(pObject->GetPhysicsObject()));
     EXPECT_EQ(physics.GetDynamicObjectStore()->GetQueuedForSceneCount(), 1);
     EXPECT_EQ(manager.GetCount(), 1);
     manager.Update();

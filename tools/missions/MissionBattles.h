@@ -8,6 +8,17 @@
     X(Mission00) \
     X(Mission01) \
     X(Mission02) \
+    X(Mission03) \
+    X(Mission04) \
+    X(Mission05) \
+    X(Mission06) \
+    X(Mission07) \
+    X(Mission08) \
+    X(Mission09) \
+    X(Mission10) \
+    X(Mission11) \
+    X(Mission12) \
+    X(Mission13) \
     X(Scenario0) \
     X(Scenario1)
 

@@ -2,12 +2,16 @@
 // CEffectManager: the effects of the scene, reached through gpEffectManager. This holds what
 // the map file needs of it: its section, kept as bytes until the effects read it themselves,
 // the effect templates by index (placed objects store their linked effects by that index),
-// and the directory the map's effects load their files from (CEffectBase::SetBaseDirectory).
+// the directory the map's effects load their files from (CEffectBase::SetBaseDirectory), and
+// the instances the mission scripts make of the templates: nothing is drawn yet, so each call
+// is kept as a line of text.
 
+#include "engine/effects/EffectInstanceDynamic.h"
 #include "engine/effects/KeptSection.h"
 #include "platform/mfc/String.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CEffectTemplate
@@ -22,6 +26,7 @@ public:
     void Clear()
     {
         m_section.Clear();
+        m_aInstances.clear();
         m_aTemplates.clear();
     }
     SKeptSection& GetSection() { return m_section; }
@@ -47,9 +52,24 @@ public:
         return GetTemplateCount() - 1;
     }
 
+    // A new instance of the template, owned by the manager: kind 0 is a free (static) one,
+    // emitter -1 the template's default, life 2 lasts until stopped. Null without the template.
+    CEffectInstanceDynamic* CreateInstance(CEffectTemplate* pTemplate, int nKind, int nEmitter, int nLife);
+    int GetInstanceCount() const { return static_cast<int>(m_aInstances.size()); }
+    CEffectInstanceDynamic* GetInstance(int i) const
+    {
+        return i >= 0 && i < GetInstanceCount() ? m_aInstances[static_cast<size_t>(i)].get() : nullptr;
+    }
+    // Every instance asked for, oldest first, with the template's index (-1 when it is not
+    // the manager's), e.g. "CreateInstance 5 0 -1 2".
+    const std::vector<std::string>& GetCalls() const { return m_aCalls; }
+
 private:
     SKeptSection m_section;
+    // Declared before the instances, which point at them, so that they outlive them.
     std::vector<std::unique_ptr<CEffectTemplate>> m_aTemplates;
+    std::vector<std::unique_ptr<CEffectInstanceDynamic>> m_aInstances;
+    std::vector<std::string> m_aCalls;
 };
 
 class CEffectBase

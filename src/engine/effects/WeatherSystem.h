@@ -2,10 +2,15 @@
 // C_WeatherSystem: the weather of the scene, reached through gpWeatherSystem. This holds what
 // the placed map objects and the terrain read of it: the current wind vector that makes trees
 // sway, the mip bias the terrain's passes start from, and its map-file section, kept as bytes
-// until the weather reads its presets itself; Reset empties them.
+// until the weather reads its presets itself; Reset empties them. The mission scripts change
+// the preset over time; nothing is drawn yet, so each change is kept as a line of text.
 
 #include "engine/effects/KeptSection.h"
 #include "platform/d3d9/Math.h"
+#include "platform/win32/Types.h"
+
+#include <string>
+#include <vector>
 
 class C_WeatherSystem
 {
@@ -21,11 +26,24 @@ public:
     SKeptSection& GetSection() { return m_section; }
     int GetResetCount() const { return m_nResets; }
 
+    // Starts a change to the preset over the time; with no preset current it holds at once.
+    void ChangeTo(int nPreset, DWORD nDurationMs);
+    // -1 until a preset is set.
+    int GetPreset() const { return m_nPreset; }
+    int GetTargetPreset() const { return m_nTargetPreset; }
+    DWORD GetChangeDuration() const { return m_nChangeMs; }
+    // Every change asked for, oldest first, e.g. "ChangeTo 5 480000".
+    const std::vector<std::string>& GetChanges() const { return m_aChanges; }
+
 private:
     D3DXVECTOR3 m_vWind;
     float m_fMipBias = 0.0f;
     SKeptSection m_section;
     int m_nResets = 0;
+    int m_nPreset = -1;
+    int m_nTargetPreset = -1;
+    DWORD m_nChangeMs = 0;
+    std::vector<std::string> m_aChanges;
 };
 
 // Null before the weather exists; not owned.

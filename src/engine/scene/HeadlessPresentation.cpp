@@ -1,5 +1,6 @@
 #include "engine/scene/HeadlessPresentation.h"
 
+#include "engine/scene/HeadlessScriptPresentation.h"
 #include "engine/terrain/Terrain.h"
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/ObstacleScene.h"
@@ -128,10 +129,12 @@ void CHeadlessPresentation::LoadLevel(const SLevelData& level, CMapData*)
     for (const CObstacle& obstacle : m_pTerrain->GetObstacles())
         m_pRock->AddObstacle(obstacle);
     gpSceneRock = m_pRock.get();
-    // The placed objects serve the battle's obstacles and its attackable map objects; the
-    // terrain withdraws itself when it goes.
+    // The placed objects serve the battle's obstacles, its attackable map objects and the
+    // scripts; the terrain withdraws itself when it goes.
     gpObstacleCastSource = m_pTerrain.get();
     gpAttackableMapObjectSource = m_pTerrain.get();
+    gpScriptMapObjects = m_pTerrain.get();
+    HeadlessScriptPresentation().SetTerrain(m_pTerrain.get());
     if (gpCore)
         gpCore->SetBattleNet(m_pNet.get());
 }
@@ -143,6 +146,7 @@ void CHeadlessPresentation::UnloadLevel()
     if (gpSceneRock == m_pRock.get())
         gpSceneRock = nullptr;
     m_pRock.reset();
+    HeadlessScriptPresentation().SetTerrain(nullptr);
     m_pTerrain.reset();
     m_pNet.reset();
     m_sLoadedMap.clear();

@@ -1,9 +1,13 @@
 #include "engine/scene/HeadlessScriptPresentation.h"
 
+#include "engine/terrain/Terrain.h"
+#include "engine/terrain/TerrainMesh.h"
+
 namespace
 {
 // Installed before main, so that the scripts reach it from the first battle on.
-[[maybe_unused]] const bool gbRegistered = [] {
+[[maybe_unused]] const bool gbRegistered = []
+{
     gpScriptPresentation = &HeadlessScriptPresentation();
     return true;
 }();
@@ -26,8 +30,26 @@ void CHeadlessScriptPresentation::SetFormLeashDistance(float fDistance)
     m_camera.SetFormLeashDistance(fDistance);
 }
 
+bool CHeadlessScriptPresentation::PlayEffect(const SEffectRequest& request)
+{
+    CEffectManager& effects = GetEffectManager();
+    CEffectInstanceDynamic* pInstance = effects.CreateInstance(
+        effects.GetTemplate(request.nTemplate), request.nKind, request.nEmitter, request.nLife);
+    if (!pInstance || !m_pTerrain)
+        return false;
+    const CTerrainMesh* pObject = m_pTerrain->FindMeshByName(request.sPlaceObject);
+    if (!pObject || pObject->GetCastCount() == 0)
+        return false;
+    pInstance->SetWorldMatrix(pObject->GetCast(0)->m_mWorld);
+    return true;
+}
+
 void CHeadlessScriptPresentation::Reset()
 {
     m_camera = CCameraMovement();
     m_battleCore = CBattleCoreBase();
+    m_console.Clear();
+    m_weather = C_WeatherSystem();
+    m_effects.Clear();
+    m_effects = CEffectManager();
 }

@@ -40,7 +40,7 @@ CMouseSensitiveObjectTurnOnPhysics::CMouseSensitiveObjectTurnOnPhysics(STerrainM
 
 bool CMouseSensitiveObjectTurnOnPhysics::FindPhysicsObject()
 {
-    m_pPhysicsObject = gpPhysics ? gpPhysics->GetLevelObjectStore()->FindByOwner(GetCast()) : nullptr;
+    m_pPhysicsObject = gpPhysics ? gpPhysics->GetLevelObjectStore()->FindBuildingOfOwner(GetCast()) : nullptr;
     return m_pPhysicsObject != nullptr;
 }
 
@@ -55,18 +55,18 @@ void CMouseSensitiveObjectTurnOnPhysics::OnLeftButtonDown()
     if (!m_pPhysicsObject)
         return;
     CPhysicsObjectBaseStore* pLevel = gpPhysics ? gpPhysics->GetLevelObjectStore() : nullptr;
-    if (pLevel && pLevel->Contains(m_pPhysicsObject) && !pLevel->IsQueuedForRemoval(m_pPhysicsObject))
+    if (pLevel && pLevel->Contains(m_pPhysicsObject) && !pLevel->IsPendingRemoval(m_pPhysicsObject))
     {
-        pLevel->QueueForRemoval(m_pPhysicsObject);
+        pLevel->QueueRemoval(m_pPhysicsObject);
         STerrainMeshCastInfo* pCast = GetCast();
         if (pCast && pCast->m_pOwner)
             pCast->m_pOwner->SetMeshInUse(pCast->m_pOwner->GetMainMesh());
         CPhysicsObjectBase* pDynamic =
             CreatePhysicsObject(*m_pPhysicsObject, CPhysicsObjectBase::KIND_BUILDING, 0, pCast);
         CPhysicsObjectBaseStore* pDynamicStore = gpPhysics->GetDynamicObjectStore();
-        pDynamicStore->SetCountdown(pDynamic, DYNAMIC_COUNTDOWN_MS);
+        pDynamicStore->SetLifetime(pDynamic, DYNAMIC_COUNTDOWN_MS);
         pDynamic->SetDynamicFlag(1);
-        pDynamicStore->QueueForScene(pDynamic);
+        pDynamicStore->QueueAdd(pDynamic);
     }
     if (gpMouseSensitiveManager)
         gpMouseSensitiveManager->QueueRemoval(this);

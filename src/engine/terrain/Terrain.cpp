@@ -95,6 +95,8 @@ CTerrain::~CTerrain()
         gpObstacleCastSource = nullptr;
     if (gpAttackableMapObjectSource == this)
         gpAttackableMapObjectSource = nullptr;
+    if (gpScriptMapObjects == this)
+        gpScriptMapObjects = nullptr;
     ReleaseOctTree();
     ClearContent();
     if (m_pReliefNormalMap)
@@ -216,6 +218,34 @@ CTerrainMesh* CTerrain::GetRandomLeafObject() const
         return nullptr;
     const int i = CRandomGenerator::GetInstance().RandInt(RANDOM_VISUALS, m_aLeafObjects.GetCount(), __FILE__, __LINE__);
     return m_aLeafObjects[std::clamp(i, 0, m_aLeafObjects.GetCount() - 1)];
+}
+
+std::vector<void*> CTerrain::FindObjectsByNamePart(const char* pszPart) const
+{
+    std::vector<void*> aObjects;
+    const std::unique_ptr<AArray<CTerrainMesh*>> pFound(FindMeshesByNamePart(pszPart ? pszPart : ""));
+    if (pFound)
+        for (CTerrainMesh* pMesh : *pFound)
+            aObjects.push_back(pMesh);
+    return aObjects;
+}
+
+int CTerrain::GetObjectCastCount(const void* pObject) const
+{
+    return pObject ? static_cast<const CTerrainMesh*>(pObject)->GetCastCount() : 0;
+}
+
+void* CTerrain::GetObjectCast(const void* pObject, int nCast) const
+{
+    if (nCast < 0 || nCast >= GetObjectCastCount(pObject))
+        return nullptr;
+    return static_cast<const CTerrainMesh*>(pObject)->GetCast(nCast);
+}
+
+void CTerrain::ShowLoadedMesh(void* pObject)
+{
+    if (auto* pMesh = static_cast<CTerrainMesh*>(pObject))
+        pMesh->SetMeshInUse(pMesh->GetMainMesh());
 }
 
 void CTerrain::AddGrassPair(const CString& sSource, const CString& sTarget)

@@ -13,6 +13,7 @@
 #include "platform/mfc/String.h"
 #include "system/battlenet/Obstacle.h"
 #include "system/battlenet/ObstacleScene.h"
+#include "system/core/ScriptMapObjects.h"
 #include "system/forces/combat/AttackableMapObject.h"
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/Ring.h"
@@ -66,7 +67,10 @@ struct STerrainHoverEntry
     int m_nResult = 0;
 };
 
-class CTerrain : public CDeviceRestorable, public IObstacleCastSource, public IAttackableMapObjectSource
+class CTerrain : public CDeviceRestorable,
+                 public IObstacleCastSource,
+                 public IAttackableMapObjectSource,
+                 public IScriptMapObjects
 {
 public:
     static constexpr float STATIC_SHADOW_INTERVAL = 50.0f;
@@ -186,6 +190,13 @@ public:
     // The forces' view of the placed objects: each of them, in list order, as the attackable
     // objects are made from it.
     void VisitAttackableMapObjects(const Visitor& visit) const override;
+
+    // The scripts' view of the placed objects: handles are the objects (CTerrainMesh) and their
+    // casts (STerrainMeshCastInfo).
+    std::vector<void*> FindObjectsByNamePart(const char* pszPart) const override;
+    int GetObjectCastCount(const void* pObject) const override;
+    void* GetObjectCast(const void* pObject, int nCast) const override;
+    void ShowLoadedMesh(void* pObject) override;
 
     // Kept values of the map file, and the rest of what it carries.
     std::map<int, CString>& GetTextTable() { return m_mapTexts; }

@@ -6,6 +6,7 @@
 #include "system/foundation/options/UserOptions.h"
 #include "system/gamedata/MissionDesc.h"
 #include "system/gamedata/FormData.h"
+#include "system/gamedata/MapData.h"
 
 #include <algorithm>
 #include <climits>
@@ -134,4 +135,19 @@ int CMissionManager::GetFaithFor(CHero* pTarget)
     if (m_pMainHero)
         m_pMainHero->DispatchMagicEvent(pTarget, nullptr, MAGIC_EVENT_FAITH, 0, 0, &nFaith, nullptr);
     return nFaith;
+}
+
+void CMissionManager::BuildNetworkBattleSetup(CMapData* pSetup, const CString& sTitle)
+{
+    m_sCustomBattleTitle = sTitle;
+    if (!pSetup)
+        return;
+    for (int i = 0; i < 2 && i < pSetup->m_aPlayers.GetCount(); ++i)
+    {
+        SPlayerMapData& player = pSetup->m_aPlayers[i];
+        player.m_bComputer = false;
+        player.m_bAIDeploy = false;
+        player.m_nAIID = -1;
+        player.m_nDeployMode = i;
+    }
 }

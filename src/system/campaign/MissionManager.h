@@ -3,6 +3,7 @@
 // version of the campaign save being read, the tutorial switch and progress flags, the player's
 // campaign forms and whether the campaign has a relic.
 
+#include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
 #include "system/foundation/stream/AArray.h"
 #include "system/gamedata/MissionDesc.h"
@@ -11,6 +12,7 @@
 
 class CForm;
 class CFormData;
+class CMapData;
 class CHero;
 class CObjective;
 
@@ -108,6 +110,13 @@ public:
     // 1.0 above.
     static float GetMachineLevelFactor();
 
+    // The two-player battle's set-up: players 0 and 1 become the host's and the client's
+    // people, without a battle AI or its deployment, on deployment sides 0 and 1. The armies
+    // the lobby carries are bought by the army purchase, which is not built: the set-up's own
+    // forms fight. Nothing but the title without a set-up.
+    void BuildNetworkBattleSetup(CMapData* pSetup, const CString& sTitle);
+    const CString& GetCustomBattleTitle() const { return m_sCustomBattleTitle; }
+
 private:
     int m_nMissionIndex = 0;
     int m_nSaveVersion = SAVE_VERSION;
@@ -124,6 +133,7 @@ private:
     std::unique_ptr<CMissionDesc> m_pMissionDesc;
     AArray<CObjective*> m_aObjectives; // owned
     int m_nDifficultyLevel = 1;
+    CString m_sCustomBattleTitle;
 };
 
 extern CMissionManager* gpMissionManager;

@@ -3,6 +3,7 @@
 #include "system/ai/battleai/Level0AI.h"
 #include "system/ai/battleai/tactics/BattleAITacticBase.h"
 #include "system/core/Core.h"
+#include "system/core/GameShell.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
 #include "system/foundation/time/RandomGenerator.h"
@@ -61,6 +62,11 @@ bool VarandelsGetBattleReport(SBattleReport* pReport)
         pReport->nGameTimeMs = pClock->GetGameTime();
     gpCore->GetWinner(pReport->nWinner);
     pReport->bMapLoaded = gpCore->GetBattleNet() != nullptr;
+    if (gpGameShell)
+    {
+        pReport->nNetworkRole = gpGameShell->GetNetworkRole();
+        pReport->bConnectionLost = gpGameShell->IsConnectionLost();
+    }
     pReport->nPlayers = gpCore->GetPlayerCount() < SBattleReport::MAX_PLAYERS ? gpCore->GetPlayerCount()
                                                                                : SBattleReport::MAX_PLAYERS;
     for (int i = 0; i < pReport->nPlayers; ++i)

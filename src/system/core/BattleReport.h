@@ -18,6 +18,8 @@ struct SBattleReport
     int nPlayers = 0;          // players reported, at most MAX_PLAYERS
     int nWinner = -1;          // index of the player who has won, -1 while nobody has
     bool bMapLoaded = false;   // the battle stands on a loaded map
+    int nNetworkRole = 0;      // 0 alone, 1 host, 2 client, 3 a network game given up
+    bool bConnectionLost = false; // the network game's connection was lost and given up
     int anStanding[MAX_PLAYERS] = {};   // living soldiers per player
     char aszNames[MAX_PLAYERS][32] = {}; // the players' names, cut to fit
     int anVictoryPoints[MAX_PLAYERS] = {}; // the victory points shown for each player, rounded

@@ -168,6 +168,8 @@ public:
 
     // The number of the next core frame.
     unsigned int GetFrameCounter() const override { return m_nFrame; }
+    // The player whose combat-morale pass comes next.
+    int GetMoraleTurn() const { return m_nMoraleTurn; }
     void IncreaseFrameCounter() { ++m_nFrame; }
 
     // Messages to the player: the sound is played and the text with its value goes to the battle
@@ -414,6 +416,9 @@ public:
     // Feeds back the recorded orders and interface events whose time has come, and hands the
     // camera its records.
     void PlayReplay();
+    // Whether this side plays a replayed order: always alone; in a network game only its own
+    // player's, and on the host those of the computer's players too.
+    bool IsReplayItemPlayedHere(const CCommandItem& item) const;
     // Only while a replay plays: the lists to play; the interface events in time order.
     void SetReplayItems(const CReplayIO& systemItems, const AArray<CCameraReplayItem>& aCameraItems,
                         const AArray<CUIReplayItem>& aUIItems);
@@ -441,6 +446,9 @@ public:
     // two, on either peer of a network game. False while no battle or deployment core is current
     // or when a record cannot be written.
     bool GetStateHash(std::uint64_t& nHash);
+    // True while the state hash writes its records: what a record holds only as this side
+    // sees the battle (whose the local player is) is left out of it.
+    bool IsWritingStateHash() const { return m_bWritingStateHash; }
     const SLevelData& GetLevelData() const { return m_LevelData; }
     void SetLevelData(const SLevelData& level) { m_LevelData = level; }
 
@@ -556,6 +564,7 @@ private:
     AMap<CString, CString> m_mapValues;
     AMap<CString, CString> m_mapBonusParams;
     int m_nLocalPlayer = -1;
+    bool m_bWritingStateHash = false;
     bool m_bRunSystem = false;
     bool m_bAIEnabled = true;
     AArray<SVictoryPointsData> m_aVictoryPoints;

@@ -93,8 +93,9 @@ bool CCore::AddSimulationCommand(const CCommandItem& item, const char* pszFile, 
 bool CCore::_AddCommandToQueue(const CCommandItem& item, unsigned int nFrame, bool bFromReplay, const char* pszFile,
                                int nLine, bool bFromNetwork, bool bLocalOnly)
 {
-    // While a replay plays only replayed orders and those the forms give themselves enter.
-    if ((gReplayFlags & REPLAY_PLAY_SYSTEM) && !bFromReplay && !item.fAutomatic)
+    // While a replay plays only replayed orders, those the forms give themselves, those the AI
+    // and the scripts make again and, in a network game, the other side's replayed orders enter.
+    if ((gReplayFlags & REPLAY_PLAY_SYSTEM) && !bFromReplay && !bFromNetwork && !item.fAutomatic && !bLocalOnly)
         return false;
     if (!bFromNetwork && IsHandshakeState(m_nGameState))
         return false;
@@ -128,7 +129,11 @@ bool CCore::_AddCommandToQueue(const CCommandItem& item, unsigned int nFrame, bo
     if (nQueueFrame == DEPLOY_FRAME)
         nQueueFrame = m_nFrame;
     item.Log(m_pLogger, true, pszFile, nLine);
-    return m_qCommands.Add(nQueueFrame, item);
+    if (!bLocalOnly)
+        return m_qCommands.Add(nQueueFrame, item);
+    CCommandItem own = item;
+    own.fSimulationOrder = true;
+    return m_qCommands.Add(nQueueFrame, own);
 }
 
 void CCore::OnSendCommandPacket(const CCommandItem& item, unsigned int nFrame)
@@ -163,7 +168,7 @@ void CCore::ExecuteCommands()
         CCommandItem item;
         if (!(bByPlayer ? PopFirstByPlayer(m_qCommands, nFrame, item) : m_qCommands.PopByKey(nFrame, item)))
             break;
-        if ((gReplayFlags & REPLAY_RECORD_SYSTEM) && !item.fAutomatic)
+        if ((gReplayFlags & REPLAY_RECORD_SYSTEM) && !item.fAutomatic && !item.fSimulationOrder)
         {
             CReplayItem record;
             record.io = item.ToIndexForm();
@@ -234,7 +239,8 @@ void CCore::PlayReplay()
         for (int i = 0; i < nDue; ++i)
         {
             CCommandItem item;
-            if (CCommandItem::FromIndexForm(m_SystemReplay.GetAt(i).io, item) && IsCommandValid(item))
+            if (CCommandItem::FromIndexForm(m_SystemReplay.GetAt(i).io, item) && IsCommandValid(item) &&
+                IsReplayItemPlayedHere(item))
                 _AddCommandToQueue(item, m_nFrame, true, CORE_SOURCE, REPLAY_SOURCE_LINE, false);
         }
         m_SystemReplay.RemoveFirst(nDue);
@@ -251,6 +257,18 @@ void CCore::PlayReplay()
                 gpCoreFrameServices->PlayCameraReplayItem(m_aCameraReplay[i]);
         m_aCameraReplay.RemoveAll();
     }
+}
+
+bool CCore::IsReplayItemPlayedHere(const CCommandItem& item) const
+{
+    // In a network game each side plays its own player's orders and sends them, the host also
+    // those of nobody's players; the other side's come over the network for the same frame.
+    if (!IsNetworkGame())
+        return true;
+    const bool bHost = gpGameShell->IsHost();
+    if (!item.pPlayer)
+        return bHost;
+    return item.pPlayer->GetIndex() == m_nLocalPlayer || (bHost && item.pPlayer->IsComputer());
 }
 
 void CCore::SetReplayItems(const CReplayIO& systemItems, const AArray<CCameraReplayItem>& aCameraItems,

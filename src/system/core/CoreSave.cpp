@@ -750,6 +750,7 @@ bool CCore::GetStateHash(std::uint64_t& nHash)
     CSLMemBuffer buffer(true, false);
     buffer.SetGrowStep(CSLMemBuffer::SAVE_GROW_STEP);
     bool bWritten = false;
+    m_bWritingStateHash = true;
     try
     {
         SerializeSimulationState(buffer);
@@ -764,6 +765,7 @@ bool CCore::GetStateHash(std::uint64_t& nHash)
     {
         CoreLog(LOG_KERNEL, 0, "Unexpected exception in CCore::GetStateHash!");
     }
+    m_bWritingStateHash = false;
     m_nSaveVersion = nLoadedVersion;
     if (!bWritten)
         return false;

@@ -314,19 +314,8 @@ void CGameShell::SwitchToBattle()
         gpGamePresentation->FinishLevelLoad();
     HideLoadingScreen();
     CoreLog(LOG_KERNEL, 0, "gpCore->JustBeforeRun");
-    if (IsNetworkGame())
-    {
-        // Without a peer the network battle cannot start: the lost-connection path takes over.
-        if (!GetNetPeer())
-        {
-            OnConnectionLost();
-            return;
-        }
-        if (m_nNetworkRole == NR_CLIENT)
-            CNPReadyToBattle().Send();
-        gpCore->SetGameStateDirect(m_nNetworkRole == NR_CLIENT ? CCore::GS_CLIENT_WAITS_STARTBATTLE
-                                                               : CCore::GS_HOST_WAITS_READYTOBATTLE);
-    }
+    if (!EnterNetworkBattle())
+        return;
     gpCore->PrepareBattleRun();
     const int nMission = gpMissionManager ? gpMissionManager->GetMissionIndex() : 0;
     PlayMusic(nMission > LAST_EARLY_MISSION ? MUSIC_BATTLE : MUSIC_BATTLE_EARLY);
@@ -336,6 +325,23 @@ void CGameShell::SwitchToBattle()
         CoreLog(LOG_KERNEL, 0, "gpCore->JustAfterRun");
         gpCore->EndBattle();
     }
+}
+
+bool CGameShell::EnterNetworkBattle()
+{
+    if (!IsNetworkGame() || !gpCore)
+        return true;
+    // Without a peer the network battle cannot start: the lost-connection path takes over.
+    if (!GetNetPeer())
+    {
+        OnConnectionLost();
+        return false;
+    }
+    if (m_nNetworkRole == NR_CLIENT)
+        CNPReadyToBattle().Send();
+    gpCore->SetGameStateDirect(m_nNetworkRole == NR_CLIENT ? CCore::GS_CLIENT_WAITS_STARTBATTLE
+                                                           : CCore::GS_HOST_WAITS_READYTOBATTLE);
+    return true;
 }
 
 void CGameShell::SwitchToManagement()

@@ -177,6 +177,12 @@ public:
     // connection here, and runs one receive loop.
     void CreateNetPeers(bool bHost);
     void DeleteNetPeers();
+    // The client's receive loop, then the host's; a callback may delete either peer.
+    void ReceiveNetMessages();
+    // The end of a network battle's set-up without deployment: the client tells the host it is
+    // ready, and each side waits for the battle start. False, with the lost-connection path
+    // run, when the peer is gone; true at once outside a network game.
+    bool EnterNetworkBattle();
     // The host a client joins, and again after a lost connection.
     void SetHostAddress(const CString& sAddress) { m_sHostAddress = sAddress; }
     CString GetHostAddress() const { return m_sHostAddress; }
@@ -212,8 +218,6 @@ private:
     void RunFirstFrame(bool bEndOnFalse);
     void PlayMusic(const char* pszFile);
     void PickStartMode();
-    // The client's receive loop, then the host's.
-    void ReceiveNetMessages();
 
     // Level list, in the order of the configuration's keys.
     CString m_sOptionsFile;

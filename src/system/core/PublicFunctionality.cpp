@@ -441,6 +441,9 @@ bool CVarandelsPublicFunctionality::RunOneFrame()
     bool bRunning = false;
     {
         CEngaged engaged(m_bCoreEngaged);
+        // As the shell's step does: what the other side sent comes before the frame.
+        if (gpGameShell)
+            gpGameShell->ReceiveNetMessages();
         bRunning = gpCore && gpCore->RunOneFrame(gpGameShell ? gpGameShell->GetFrameTime() : -1);
     }
     if (gReplayFlags != 0 && m_nMarkedStartTime == 0 && gpGamePresentation &&
@@ -475,6 +478,9 @@ void CVarandelsPublicFunctionality::RunBattleMap(CString sSetupFile, CString sNe
         gpCore->SetGameStateDirect(CCore::GS_QUIT);
         return;
     }
+    // A network battle is fought by the host's and the client's players.
+    if (gpGameShell->IsNetworkGame() && gpMissionManager)
+        gpMissionManager->BuildNetworkBattleSetup(m_pDirectBattleSetup, sSetupFile);
     SLevelData level;
     level.HaloPath = sNetPath;
     level.HaloFileName = sNetFileName;
@@ -494,6 +500,9 @@ void CVarandelsPublicFunctionality::RunBattleMap(CString sSetupFile, CString sNe
         CoreLog(LOG_KERNEL, 0, "RunBattleMap: the level could not be set up; no battle starts");
         return;
     }
+    // A network battle waits for the battle start as the shell's battle mode does.
+    if (!gpGameShell->EnterNetworkBattle())
+        return;
     gpCore->PrepareBattleRun();
     gpCore->RunOneFrame(gpGameShell->GetFrameTime());
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the mission scripts reach of the screen: the camera's leash to the player's forms, the
 // battle core's camera scripts, countdown, banner list and sight ring, and the battle screen's
-// message line and notice windows. The presentation registers its implementation; without one
-// the scripts run and nothing is shown.
+// message line, notice windows and message list, the weather and the effects. The presentation
+// registers its implementation; without one the scripts run and nothing is shown.
 
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
@@ -15,6 +15,18 @@ struct SCameraScriptRequest
 {
     CString sFileName;
     std::map<DWORD, int> mapSubtitles;
+};
+
+// An effect to play: a new instance of the effect template (kind 0 free, emitter -1 the
+// template's default, life 2 until stopped), placed at the world matrix of the first cast of
+// the named placed map object.
+struct SEffectRequest
+{
+    int nTemplate = 0;
+    int nKind = 0;
+    int nEmitter = -1;
+    int nLife = 2;
+    CString sPlaceObject;
 };
 
 class IScriptPresentation
@@ -39,6 +51,13 @@ public:
     // notice window of a title, a body and its picture.
     virtual void ShowMessage(int nText, int nShowMs, int nSound) = 0;
     virtual void QueueNotice(int nTitleText, int nBodyText, int nPicture) = 0;
+    // A line of the on-screen message list.
+    virtual void AddConsoleMessage(const CString& sText) = 0;
+    // A timed change to the weather preset; with no preset current it holds at once.
+    virtual void ChangeWeather(int nPreset, DWORD nDurationMs) = 0;
+    // True when the effect was made and placed. One made without its object or cast stays
+    // where it was made.
+    virtual bool PlayEffect(const SEffectRequest& request) = 0;
 };
 
 // Null while no screen shows the battle; not owned.

@@ -1,15 +1,19 @@
 #include "system/scripting/MissionPatterns.h"
 
 #include "system/ai/battleai/Level0AI.h"
+#include "system/battlenet/Halo.h"
 #include "system/campaign/MissionManager.h"
 #include "system/campaign/Objective.h"
 #include "system/core/Core.h"
+#include "system/core/CoreFrameServices.h"
+#include "system/core/GameShell.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Hero.h"
 #include "system/forces/units/Unit.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/sound/QBSoundManager.h"
 #include "system/foundation/stream/IndexRecords.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/foundation/time/TimeLog.h"
@@ -20,22 +24,16 @@
 #include "system/scripting/ScriptingUtil.h"
 #include "system/spells/victory/VictoryLocationBase.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 namespace MissionScript
 {
 namespace
 {
-constexpr int FORMATION_BLOCK = 0;
 constexpr UINT ARCHER_UNIT_CLASS = 2;
 constexpr float MARKER_OFFSET_X = 100.0f;
 constexpr float MARKER_OFFSET_Y = 500.0f;
-
-void SetWinner(int nPlayer)
-{
-    if (CPlayer* pPlayer = GetPlayer(nPlayer))
-        pPlayer->SetWon(true);
-}
 
 void CloseMainObjective(int nState)
 {
@@ -69,10 +67,49 @@ CVictoryLocationBase* GetVictoryLocation(int nIndex)
     return gpCore ? gpCore->GetVictoryLocations().GetAtOrNull(nIndex) : nullptr;
 }
 
+void SetWinner(int nPlayer)
+{
+    if (CPlayer* pPlayer = GetPlayer(nPlayer))
+        pPlayer->SetWon(true);
+}
+
+bool IsVerdictGiven()
+{
+    const CPlayer* pHuman = GetPlayer(HUMAN_PLAYER);
+    const CPlayer* pComputer = GetPlayer(COMPUTER_PLAYER);
+    return (pHuman && pHuman->HasWon()) || (pComputer && pComputer->HasWon());
+}
+
 CLevel0AI* GetLevel0AI(int nPlayer)
 {
     CPlayer* pPlayer = GetPlayer(nPlayer);
     return pPlayer ? dynamic_cast<CLevel0AI*>(pPlayer->GetAI()) : nullptr;
+}
+
+DWORD GetGameTime()
+{
+    const CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
+    return pClock ? pClock->GetGameTime() : 0;
+}
+
+bool IsBattleCoreCurrent()
+{
+    return gpScriptPresentation && gpCoreFrameServices &&
+           gpCoreFrameServices->GetCoreType() == ICoreFrameServices::CORE_TYPE_BATTLE;
+}
+
+void MakeFormEscape(CForm* pForm, int nMorale)
+{
+    pForm->AddMorale(nMorale, true);
+    pForm->SetFlag(CForm::FLAG_HIDING_ALLOWED, false);
+}
+
+VECTOR FindEscapePoint(const VECTOR& vFrom, int nAwayFromPlayer)
+{
+    AArray<CPlayer*> aPlayers;
+    if (CPlayer* pPlayer = GetPlayer(nAwayFromPlayer))
+        aPlayers.Add(pPlayer);
+    return FindFleePoint(vFrom, aPlayers, -1);
 }
 
 void ApplyToLevel0AIs(void (*pApply)(CLevel0AI& ai))
@@ -108,14 +145,40 @@ bool OwnsAllVictoryLocations(int nPlayer)
 
 void ShowMessage(int nText)
 {
+    ShowMessage(nText, MESSAGE_SOUND);
+}
+
+void ShowMessage(int nText, int nSound)
+{
     if (gpCore)
-        gpCore->ShowMessage(nText, gpConstArray->GetInt(BATTLE_COMMON_MESSAGE_SHOW_TIME_IN_MILLISEC), MESSAGE_SOUND);
+        gpCore->ShowMessage(nText, gpConstArray->GetInt(BATTLE_COMMON_MESSAGE_SHOW_TIME_IN_MILLISEC), nSound);
 }
 
 void QueueNotice(int nTitleText, int nBodyText, int nPicture)
 {
     if (gpCore)
         gpCore->QueueNotice(nTitleText, nBodyText, nPicture);
+}
+
+void PlaySound(int nSound)
+{
+    if (CQBSoundManager* pSounds = gpGameShell ? gpGameShell->GetSoundManager() : nullptr)
+        pSounds->PlaySound(nSound);
+}
+
+void PlaySoundAtGround(int nSound, float x, float y, bool bOnce, bool bPausable)
+{
+    CQBSoundManager* pSounds = gpGameShell ? gpGameShell->GetSoundManager() : nullptr;
+    const C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
+    if (!pSounds)
+        return;
+    const float z = pNet ? pNet->GetCellHeight(x, y) : 0.0f;
+    const int nMin = gpConstArray->GetInt(SOUND_TEREPTARGY_CSILLAPODAS_MINIMALIS_TAVOLSAG);
+    const int nMax = gpConstArray->GetInt(SOUND_TEREPTARGY_CSILLAPODAS_MAXIMALIS_TAVOLSAG);
+    if (bOnce)
+        pSounds->PlaySoundAtOnce(nSound, x, y, z, nMin, nMax, bPausable);
+    else
+        pSounds->PlaySoundAt(nSound, x, y, z, nMin, nMax, bPausable);
 }
 
 void AddScripts(std::initializer_list<int> aIds)
@@ -155,6 +218,12 @@ CMissionObjective* GetMainObjective()
 {
     CMissionDesc* pDesc = gpMissionManager ? gpMissionManager->GetMissionDesc() : nullptr;
     return pDesc && pDesc->GetObjectiveCount() > 0 ? pDesc->GetObjective(0) : nullptr;
+}
+
+CMissionObjective* GetMissionEntry(int nIndex)
+{
+    CMissionDesc* pDesc = gpMissionManager ? gpMissionManager->GetMissionDesc() : nullptr;
+    return pDesc && nIndex >= 0 && pDesc->GetObjectiveCount() > nIndex ? pDesc->GetObjective(nIndex) : nullptr;
 }
 
 void OpenMainObjective()
@@ -239,19 +308,24 @@ CForm* PlaceForm(CPlayer* pPlayer, const SPlacedForm& form, const char* pszName)
 {
     if (!pPlayer || !form.pTemplate)
         return nullptr;
-    const int nSoldiers =
-        static_cast<int>(static_cast<float>(form.nSoldiers) * CMissionManager::GetMachineLevelFactor());
+    const int nSoldiers = form.bScaled ? static_cast<int>(static_cast<float>(form.nSoldiers) *
+                                                          CMissionManager::GetMachineLevelFactor())
+                                       : form.nSoldiers;
     CForm* pForm = pPlayer->CreateForm();
     pForm->SetFlag(CForm::FLAG_HIDING_ALLOWED, true);
     pForm->SetFlag(CForm::FLAG_MAY_FIGHT_BACK, false);
-    pForm->AddUnits(nSoldiers, *form.pTemplate, nullptr, nullptr, nullptr);
+    pForm->AddUnits(nSoldiers, *form.pTemplate, nullptr, nullptr, form.pLeader);
     if (form.nEngageRadius >= 0)
         pForm->SetEngageRadius(form.nEngageRadius);
-    pForm->Rearrange(FORMATION_BLOCK, true);
-    pForm->SetHold(true);
+    pForm->Rearrange(form.nFormation, true);
+    if (form.bHold)
+        pForm->SetHold(true);
     if (pszName && *pszName)
         pForm->SetScriptName(pszName);
-    pForm->SetInitialPosition(SPositionDir(form.vStart.x, form.vStart.y, form.vStart.z, 0.0f, 1.0f, 0.0f));
+    pForm->SetInitialPosition(SPositionDir(form.vStart.x, form.vStart.y, form.vStart.z, form.vFacing.x,
+                                           form.vFacing.y, form.vFacing.z));
+    if (form.pszBanner)
+        pForm->SetName(form.pszBanner);
     return pForm;
 }
 
@@ -332,6 +406,26 @@ void SerializeFloat(CSLBuffer& buffer, float& fValue)
         throw __LINE__;
 }
 
+void SerializeVector(CSLBuffer& buffer, VECTOR& vPoint)
+{
+    static_assert(sizeof(VECTOR) == 12, "a point is stored as three floats");
+    if (!(buffer.IsStoring() ? buffer.PutBlock(&vPoint, sizeof(VECTOR)) : buffer.GetBlock(&vPoint, sizeof(VECTOR))))
+        throw __LINE__;
+}
+
+void SerializeForms(CSLBuffer& buffer, AArray<CForm*>& aForms)
+{
+    AArray<SFormPlayerIndex> aIndexes = MakeFormPlayerIndexArray(aForms);
+    if (buffer.IsStoring())
+    {
+        aIndexes.Serialize(buffer);
+        return;
+    }
+    if (!aIndexes.Load(buffer))
+        throw __LINE__;
+    aForms = gpCore->GetFormsByIndex(aIndexes);
+}
+
 void SerializeForm(CSLBuffer& buffer, CForm*& pForm)
 {
     SFormPlayerIndex index = MakeFormPlayerIndex(pForm);
@@ -371,5 +465,111 @@ void SerializeVectors(CSLBuffer& buffer, AArray<VECTOR>& aPoints)
 bool HasField(const CSLBuffer& buffer, int nVersion)
 {
     return buffer.IsStoring() || (gpCore && gpCore->GetSaveVersion() >= nVersion);
+}
+
+void AddConsoleMessage(const char* pszText)
+{
+    if (gpScriptPresentation)
+        gpScriptPresentation->AddConsoleMessage(CString(pszText));
+}
+
+void ConsolePrintf(const char* pszFormat, ...)
+{
+    CString sLine;
+    va_list args;
+    va_start(args, pszFormat);
+    sLine.FormatV(pszFormat, args);
+    va_end(args);
+    if (gpScriptPresentation)
+        gpScriptPresentation->AddConsoleMessage(sLine);
+}
+
+void StartBattleCountdown(DWORD nDurationMs, int nLabelText, bool bRestart)
+{
+    if (IsBattleCoreCurrent())
+        gpScriptPresentation->StartCountdown(nDurationMs, nLabelText, bRestart);
+}
+
+void StopBattleCountdown()
+{
+    if (IsBattleCoreCurrent())
+        gpScriptPresentation->StopCountdown();
+}
+
+DWORD StartCountdownCounter(DWORD nStartMs)
+{
+    CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
+    if (!pClock)
+        return NO_COUNTER;
+    const DWORD nCounter = pClock->GetNewID();
+    return pClock->AddCountdown(nCounter, nStartMs) ? nCounter : NO_COUNTER;
+}
+
+bool IsCountdownExpired(DWORD nCounter)
+{
+    DWORD nLeft = 0;
+    return QueryCounter(nCounter, nLeft) && nLeft == 0;
+}
+
+void RestartCountdown(DWORD nCounter, DWORD nStartMs)
+{
+    if (nCounter != NO_COUNTER && gpCore && gpCore->GetTimeLog())
+        gpCore->GetTimeLog()->Reset(nCounter, nStartMs);
+}
+
+CForm* GetFormAt(int nPlayer, int nIndex)
+{
+    CPlayer* pPlayer = GetPlayer(nPlayer);
+    return pPlayer ? pPlayer->GetForm(nIndex) : nullptr;
+}
+
+bool IsFormAlive(const CForm* pForm)
+{
+    return pForm && !pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED;
+}
+
+bool IsFormDeadOrMissing(const CForm* pForm)
+{
+    return !pForm || pForm->IsDead();
+}
+
+void SetMainObjectivePoints(const AArray<D3DXVECTOR2>& aPoints)
+{
+    if (CMissionObjective* pObjective = GetMainObjective())
+        pObjective->SetWorldPoints(aPoints);
+}
+
+void SetObjectivePoint(CObjective* pObjective, const VECTOR& vPoint)
+{
+    if (!pObjective)
+        return;
+    AArray<D3DXVECTOR2> aPoints;
+    aPoints.Add(D3DXVECTOR2(vPoint.x, vPoint.y));
+    pObjective->SetMapPoints(aPoints);
+}
+
+void ClearObjectivePoints(CObjective* pObjective)
+{
+    if (pObjective)
+        pObjective->SetMapPoints(AArray<D3DXVECTOR2>());
+}
+
+AArray<D3DXVECTOR2> GetVictoryLocationPoints(float fOffsetX, float fOffsetY)
+{
+    AArray<D3DXVECTOR2> aPoints;
+    for (int i = 0; GetVictoryLocation(i); ++i)
+    {
+        const VECTOR vPosition = GetLocationPosition(GetVictoryLocation(i));
+        aPoints.Add(D3DXVECTOR2(vPosition.x + fOffsetX, vPosition.y + fOffsetY));
+    }
+    return aPoints;
+}
+
+VECTOR GetLocationPosition(const CVictoryLocationBase* pLocation)
+{
+    VECTOR vPosition;
+    if (pLocation)
+        pLocation->GetPosition(vPosition);
+    return vPosition;
 }
 } // namespace MissionScript

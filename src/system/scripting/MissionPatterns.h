@@ -44,6 +44,11 @@ CPlayer* GetPlayer(int nIndex);
 CForm* FindForm(int nPlayer, const char* pszName);
 // The core's victory location of that index; null outside its list.
 CVictoryLocationBase* GetVictoryLocation(int nIndex);
+// The player's winner flag, which the core's victory check acts on.
+void SetWinner(int nPlayer);
+// True once the human or the computer has its winner flag: a win script that runs on after its
+// verdict gives no other.
+bool IsVerdictGiven();
 // The player's AI when it is a level-0 AI; null otherwise.
 CLevel0AI* GetLevel0AI(int nPlayer);
 // The settings for every player whose AI is a level-0 AI.
@@ -55,10 +60,26 @@ D3DXVECTOR2 MarkerAt(const CVictoryLocationBase* pLocation);
 // True when the player owns every victory location of the core's list (also for none).
 bool OwnsAllVictoryLocations(int nPlayer);
 
+// The game clock's milliseconds; 0 without a clock.
+DWORD GetGameTime();
+// The render core of the battle is the current one.
+bool IsBattleCoreCurrent();
+// The form breaks under the morale loss and is no longer shown: it has left the field.
+void MakeFormEscape(CForm* pForm, int nMorale = -5000);
+// Away from the player's forms, from the point; the zero vector when no place is found.
+VECTOR FindEscapePoint(const VECTOR& vFrom, int nAwayFromPlayer);
+
 // Messages and notices
-// A string-table text as the battle screen's message for the common show time.
+// A string-table text as the battle screen's message for the common show time, with the
+// message sound or another.
 void ShowMessage(int nText);
+void ShowMessage(int nText, int nSound);
 void QueueNotice(int nTitleText, int nBodyText, int nPicture);
+// Sounds: a fixed sound, and one at a ground point (at the net's height there) heard within the
+// distances of ground sounds; once plays it through without keeping it, the flag lets a pause
+// stop it.
+void PlaySound(int nSound);
+void PlaySoundAtGround(int nSound, float x, float y, bool bOnce, bool bPausable);
 
 // The loader's steps
 // Each script by its number, made and added to the core's module in the order given.
@@ -72,6 +93,8 @@ void SetWeather(unsigned int nPrecipitation, unsigned int nWind, unsigned int nT
 // The main objective and the side objectives
 // Entry 0 of the current mission's description; null when there is none.
 CMissionObjective* GetMainObjective();
+// Entry n of the current mission's description; null when there is none.
+CMissionObjective* GetMissionEntry(int nIndex);
 // Entry 0 becomes open; nothing without one.
 void OpenMainObjective();
 CObjective* GetObjective(int nKind);
@@ -100,14 +123,20 @@ void PlayCameraScript(const SCameraScriptRequest& request);
 struct SPlacedForm
 {
     const CEgysegtulajdonsag* pTemplate = nullptr; // the soldiers' unit template
-    VECTOR vStart;                                  // where the form stands, facing (0, 1)
+    VECTOR vStart;                                  // where the form stands
     int nEngageRadius = -1;                         // -1 keeps the form's own
     int nSoldiers = 48;                             // before the machine level's factor
+    int nFormation = 0;                             // the formation type, a block by default
+    bool bHold = true;
+    VECTOR vFacing{0.0f, 1.0f, 0.0f};
+    const CEgysegtulajdonsag* pLeader = nullptr; // the template of its hero unit, if any
+    const char* pszBanner = nullptr;              // the banner name, if any
+    bool bScaled = true;                          // false keeps the count as it is
 };
 // A new form of the player as scripts place them: shown, not the player's to command, its
-// soldiers (48 unless given) times the machine level's factor, formed up and holding at the
-// start, facing (0, 1), under the name (none for an empty one), with the engage radius unless
-// it is -1.
+// soldiers (unless unscaled) times the machine level's factor (one of them the leader when it
+// has one), formed up and, unless told otherwise, holding at the start, under the name (none
+// for an empty one), with the engage radius unless it is -1.
 CForm* PlaceForm(CPlayer* pPlayer, const SPlacedForm& form, const char* pszName);
 // The battle core rebuilds its banners, after scripts have made forms.
 void RebuildFormFlags();
@@ -133,7 +162,11 @@ void SerializeBool(CSLBuffer& buffer, bool& bValue);
 void SerializeInt(CSLBuffer& buffer, int& nValue);
 void SerializeULong(CSLBuffer& buffer, DWORD& nValue);
 void SerializeFloat(CSLBuffer& buffer, float& fValue);
+// A point as a 12-byte block.
+void SerializeVector(CSLBuffer& buffer, VECTOR& vPoint);
 void SerializeForm(CSLBuffer& buffer, CForm*& pForm);
+// A count as a signed 32-bit value, then each form's index record.
+void SerializeForms(CSLBuffer& buffer, AArray<CForm*>& aForms);
 void SerializeArmy(CSLBuffer& buffer, CArmy*& pArmy);
 void SerializeArmies(CSLBuffer& buffer, AArray<CArmy*>& aArmies);
 void SerializePoints(CSLBuffer& buffer, AArray<D3DXVECTOR2>& aPoints);
@@ -142,4 +175,31 @@ void SerializeVectors(CSLBuffer& buffer, AArray<VECTOR>& aPoints);
 // when the save being read is at least that version. A field read from no older save keeps
 // its constructor's value.
 bool HasField(const CSLBuffer& buffer, int nVersion);
+
+// The message list, the battle core's countdown window and the game clock
+void AddConsoleMessage(const char* pszText);
+void ConsolePrintf(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
+void StartBattleCountdown(DWORD nDurationMs, int nLabelText, bool bRestart);
+void StopBattleCountdown();
+// A fresh counter counting the time down from the start; NO_COUNTER without a clock.
+DWORD StartCountdownCounter(DWORD nStartMs);
+// True when the countdown is held and has reached 0.
+bool IsCountdownExpired(DWORD nCounter);
+void RestartCountdown(DWORD nCounter, DWORD nStartMs);
+
+// Forms by index
+// The player's form of that index; null when either is missing.
+CForm* GetFormAt(int nPlayer, int nIndex);
+// Living soldiers and not routed.
+bool IsFormAlive(const CForm* pForm);
+// A form beyond its player's list counts as dead.
+bool IsFormDeadOrMissing(const CForm* pForm);
+// Markers
+void SetMainObjectivePoints(const AArray<D3DXVECTOR2>& aPoints);
+// The objective's one point at the place; nothing without an objective.
+void SetObjectivePoint(CObjective* pObjective, const VECTOR& vPoint);
+void ClearObjectivePoints(CObjective* pObjective);
+// Every victory location's position plus the offset, in list order.
+AArray<D3DXVECTOR2> GetVictoryLocationPoints(float fOffsetX, float fOffsetY);
+VECTOR GetLocationPosition(const CVictoryLocationBase* pLocation);
 } // namespace MissionScript

@@ -38,6 +38,19 @@ constexpr int KEY_ATTACKED_IN_MELEE = 1;
 constexpr int KEY_IN_MELEE = 9;
 constexpr int KEY_SHOOTING = 10;
 
+// The mean of a value over the army's forms, MEANS_WITHOUT_FORMS without any.
+template <typename F> int MeanOverForms(const CAISeregBase& sereg, F valueOf)
+{
+    AArray<CForm*> aForms;
+    sereg.GetForms(aForms);
+    if (aForms.GetCount() == 0)
+        return MEANS_WITHOUT_FORMS;
+    int nSum = 0;
+    for (const CForm* pForm : aForms)
+        nSum += valueOf(*pForm);
+    return nSum / aForms.GetCount();
+}
+
 bool IsLiving(const CForm* pForm)
 {
     return pForm && !pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED;
@@ -405,40 +418,22 @@ float CAISeregBase::GetMeanSpeed() const
 
 int CAISeregBase::GetEndurancePercent() const
 {
-    AArray<CForm*> aForms;
-    GetForms(aForms);
-    if (aForms.GetCount() == 0)
-        return MEANS_WITHOUT_FORMS;
-    int nSum = 0;
-    for (const CForm* pForm : aForms)
-        if (pForm->GetMaxVigour() > 0)
-            nSum += static_cast<int>(static_cast<float>(pForm->GetVigour()) /
-                                     static_cast<float>(pForm->GetMaxVigour()) * 100.0f);
-    return nSum / aForms.GetCount();
+    // A form without a maximum counts as 0 but still in the mean.
+    return MeanOverForms(*this, [](const CForm& form) {
+        return form.GetMaxVigour() > 0 ? static_cast<int>(static_cast<float>(form.GetVigour()) /
+                                                          static_cast<float>(form.GetMaxVigour()) * 100.0f)
+                                       : 0;
+    });
 }
 
 int CAISeregBase::GetMeanEndurance() const
 {
-    AArray<CForm*> aForms;
-    GetForms(aForms);
-    if (aForms.GetCount() == 0)
-        return MEANS_WITHOUT_FORMS;
-    int nSum = 0;
-    for (const CForm* pForm : aForms)
-        nSum += pForm->GetVigour();
-    return nSum / aForms.GetCount();
+    return MeanOverForms(*this, [](const CForm& form) { return form.GetVigour(); });
 }
 
 int CAISeregBase::GetMeanMaxEndurance() const
 {
-    AArray<CForm*> aForms;
-    GetForms(aForms);
-    if (aForms.GetCount() == 0)
-        return MEANS_WITHOUT_FORMS;
-    int nSum = 0;
-    for (const CForm* pForm : aForms)
-        nSum += pForm->GetMaxVigour();
-    return nSum / aForms.GetCount();
+    return MeanOverForms(*this, [](const CForm& form) { return form.GetMaxVigour(); });
 }
 
 CString CAISeregBase::GetFormIdsText() const

@@ -29,6 +29,10 @@ CAISeregBase* CreateSeregByKind(CLevel0AI* pAI, int nKind)
     {
     case SEREG_KIND_VL_ATTACKING:
         return new CVLTamadoSereg(pAI->GetNextSeregId(), pAI);
+    case SEREG_KIND_GUARD:
+        return new COrzoSereg(pAI->GetNextSeregId(), pAI);
+    case SEREG_KIND_STANDBY:
+        return new CKeszenletiSereg(pAI->GetNextSeregId(), pAI);
     default:
         return nullptr;
     }

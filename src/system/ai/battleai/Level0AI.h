@@ -44,6 +44,12 @@ public:
     int GetNextSeregId() { return m_nNextSeregId++; }
     // The army's index in the tactic's army list; -1 without a tactic or when it is not there.
     int GetSeregIndex(const CAISeregBase* pSereg) const;
+    // The identifiers of the tactic's idle armies; empty without a tactic.
+    AArray<int> GetIdleSeregIds() const;
+    // The identifiers of the tactic's armies, in list order, and of the first guard army of the
+    // victory location; empty and -1 while the tactic lists no armies.
+    AArray<int> GetSeregIds() const;
+    int GetGuardSeregIdOfVL(int nVL) const;
 
     CBattleAIFightCommander* GetFightCommander() const { return m_pFightCommander; }
     CBattleAITacticBase* GetTactic() const { return m_pTactic; }
@@ -98,6 +104,8 @@ public:
     bool Shutdown();
     bool SetTrapsEnabled(bool bOn);
     bool SetSpellsEnabled(bool bOn);
+    // The identifier of the tactic's largest army; -1 without a tactic or armies.
+    int GetLargestSeregId() const;
     bool ForceRetreat(int nSeregId);
     bool ForceNeedSupport(int nSeregId, float fStrength);
     bool ForceAttackVL(int nSeregId, int nVL);

@@ -5,6 +5,7 @@
 
 #include "system/ai/battleai/Level0AI.h"
 
+#include "system/ai/armies/OrzoSereg.h"
 #include "system/ai/armies/VLTamadoSereg.h"
 #include "system/ai/battleai/tactics/BATPatternBase.h"
 #include "system/ai/battleai/tactics/BattleAITacticBase.h"
@@ -36,6 +37,30 @@ CVLTamadoSereg* VLAttacker(CBattleAITacticBase* pTactic, int nSeregId)
 int CLevel0AI::GetSeregIndex(const CAISeregBase* pSereg) const
 {
     return m_pTactic ? m_pTactic->GetSeregIndex(pSereg) : -1;
+}
+
+AArray<int> CLevel0AI::GetIdleSeregIds() const
+{
+    return m_pTactic ? m_pTactic->GetIdleSeregIds() : AArray<int>();
+}
+
+AArray<int> CLevel0AI::GetSeregIds() const
+{
+    return m_pTactic ? m_pTactic->GetSeregIds() : AArray<int>();
+}
+
+int CLevel0AI::GetLargestSeregId() const
+{
+    const CAISeregBase* pLargest = m_pTactic ? m_pTactic->GetLargestSereg() : nullptr;
+    return pLargest ? pLargest->GetID() : -1;
+}
+
+int CLevel0AI::GetGuardSeregIdOfVL(int nVL) const
+{
+    for (int i = 0; m_pTactic && i < m_pTactic->GetSeregCount(); ++i)
+        if (const auto* pGuard = dynamic_cast<const COrzoSereg*>(m_pTactic->GetSereg(i)); pGuard && pGuard->GetVL() == nVL)
+            return pGuard->GetID();
+    return -1;
 }
 
 bool CLevel0AI::Shutdown()

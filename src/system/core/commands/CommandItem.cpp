@@ -171,6 +171,7 @@ CCommandItem& CCommandItem::operator=(const CCommandItem& other)
     pMagic = other.pMagic;
     nMagicID = other.nMagicID;
     fPersistentFlag = other.fPersistentFlag;
+    fSimulationOrder = other.fSimulationOrder;
     return *this;
 }
 

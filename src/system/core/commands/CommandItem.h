@@ -85,6 +85,10 @@ public:
     bool fSendFormsToPlaceWhenArmyCreated = true;
     bool fAutomatic = false;
     bool fPersistentFlag = true;
+    // Queued by the battle AI or a script inside the game step: every run, replay and peer
+    // makes it again in the same step, so it is neither sent, recorded nor kept out by a
+    // replay. Not part of the stored item.
+    bool fSimulationOrder = false;
 
 private:
     void Store(CSLBuffer& buffer) const;

@@ -88,7 +88,9 @@ void C_Arrow::Store(CSLBuffer& buffer)
     buffer.PutFloat(m_fStartDelay);
     buffer.PutFloat(m_fReserved);
     buffer.PutBool(m_bFormNotified);
-    buffer.PutBool(m_bEnemyVolley);
+    // Whose the volley is, seen from the local player: the two peers of a network game see it
+    // from opposite sides, so the state hash leaves it out.
+    buffer.PutBool(m_bEnemyVolley && !(gpCore && gpCore->IsWritingStateHash()));
     buffer.PutBool(m_bBurning);
     buffer.PutInt(m_aArrows.GetCount());
     for (SArrowDesc& arrow : m_aArrows)

@@ -5,7 +5,6 @@
 #include "system/battlenet/Halo.h"
 #include "system/campaign/Bride.h"
 #include "system/core/Core.h"
-#include "system/forces/CallRecord.h"
 #include "system/forces/combat/Arrow.h"
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/forms/FormShared.h"
@@ -379,6 +378,10 @@ CUnit* CForm::CreateHeroUnit(const CEgysegtulajdonsag& heroTemplate)
         return nullptr;
     }
     m_bHasHero = true;
+    // The roster's hero outlives his forms and battles: he takes none of their links along.
+    pHero->ClearFollowedUnit();
+    pHero->ClearAttackers();
+    pHero->SetEnemy(nullptr);
     pHero->SetRenderUnit(CreateRenderUnit(pHero, 4, gpConstArray->GetFloat(HOS_MERETSZORZO), VECTOR(1.0f, 1.0f, 1.1f),
                                           VECTOR(1.0f, 1.0f, 0.9f)));
     pHero->GetRenderUnit()->SetPosition(pHero->GetPositionDir(), 0);
@@ -554,8 +557,6 @@ void CForm::TickMagic()
 
 void CForm::UtKereses(const VECTOR& vDestination, const VECTOR& vSecondPoint, int nParam1, int nParam2)
 {
-    RecordForcesCall("F%d.%d.UtKereses %.1f %.1f %d %d", m_pPlayer ? m_pPlayer->GetIndex() : -1, m_nIndex,
-                     static_cast<double>(vDestination.x), static_cast<double>(vDestination.y), nParam1, nParam2);
     SPositionDir goal;
     goal.m_vPosition = vDestination;
     goal.m_vDirection = vSecondPoint;

@@ -7,7 +7,6 @@
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
 #include "system/core/CoreFrameServices.h"
-#include "system/forces/CallRecord.h"
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Army.h"
@@ -82,8 +81,6 @@ CCommandItem CForm::OrderToItself(ULONG nType)
 
 void CForm::ExecuteCommand(const CCommandItem& item, const char* pszFile, int nLine, bool bClear, bool bNow)
 {
-    RecordForcesCall("F%d.%d.ExecuteCommand %s%s", m_pPlayer ? m_pPlayer->GetIndex() : -1, m_nIndex,
-                     item.GetTypeName().GetString(), bNow ? " now" : "");
     item.Log(gpCore ? gpCore->GetLogger() : nullptr, false, pszFile, nLine);
     if (m_nState == STATE_BREAKING_CAMP)
         return;

@@ -4,7 +4,6 @@
 
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
-#include "system/forces/CallRecord.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/forms/FormShared.h"
@@ -534,7 +533,6 @@ void CForm::RefreshDistances(CForm* pOther)
         UpdateDistanceTo(pOther);
         return;
     }
-    RecordForcesCall("F%d.%d.RefreshDistances", m_pPlayer ? m_pPlayer->GetIndex() : -1, m_nIndex);
     if (!gpCore)
         return;
     // The forms come in the cache's key order, mostly: each entry is then the one after the

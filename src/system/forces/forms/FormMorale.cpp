@@ -4,7 +4,6 @@
 #include "platform/engine/Engine.h"
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
-#include "system/forces/CallRecord.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/forms/FormShared.h"
@@ -27,11 +26,6 @@ DWORD FrameTime()
     CTimeLog* pClock = Clock();
     return pClock ? pClock->GetFrameStep() : 0;
 }
-
-int PlayerIndexOf(const CForm& form)
-{
-    return form.GetPlayer() ? form.GetPlayer()->GetIndex() : -1;
-}
 } // namespace
 
 // Morale
@@ -45,7 +39,6 @@ void CForm::ApplyMoraleChange(int nChange)
 
 void CForm::AddMorale(int nPoints, bool bRaiseEvent)
 {
-    RecordForcesCall("F%d.%d.AddMorale %d", PlayerIndexOf(*this), m_nIndex, nPoints);
     int nChange = ApplyGroundModifier(GROUND_MORALE, nPoints, GetCell(), nullptr, this);
     if (bRaiseEvent)
         RaiseMagicEvent(this, nullptr, MAGIC_EVENT_MORALE_CHANGE, 0, 0, &nChange, nullptr);
@@ -62,7 +55,6 @@ void CForm::AddMoralePercent(int nPercent)
 
 void CForm::UpdateMorale()
 {
-    RecordForcesCall("F%d.%d.UpdateMorale", PlayerIndexOf(*this), m_nIndex);
     UpdateChargePressure();
     if (m_nChargePressure != m_nChargeApplied)
     {

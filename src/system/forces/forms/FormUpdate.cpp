@@ -9,7 +9,6 @@
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
 #include "system/core/CoreFrameServices.h"
-#include "system/forces/CallRecord.h"
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Army.h"
@@ -55,7 +54,6 @@ bool IsKnown(const VECTOR& v)
 
 void CForm::Update()
 {
-    RecordForcesCall("F%d.%d.Update", m_pPlayer ? m_pPlayer->GetIndex() : -1, m_nIndex);
     const float fFrameMs = static_cast<float>(Clock() ? Clock()->GetFrameStep() : 0);
     const float fFrameSec = fFrameMs * 0.001f;
 

@@ -3,7 +3,6 @@
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
 #include "system/core/CoreFrameServices.h"
-#include "system/forces/CallRecord.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/players/PlayerShared.h"
@@ -17,11 +16,6 @@
 
 namespace
 {
-int PlayerIndexOf(const CArmy& army)
-{
-    return army.GetPlayer() ? army.GetPlayer()->GetIndex() : -1;
-}
-
 const CEgysegtulajdonsag* RepresentativeRecord(const CForm* pForm, bool bBase)
 {
     const CUnit* pUnit = pForm ? pForm->GetRepresentativeUnit() : nullptr;
@@ -741,7 +735,6 @@ void CArmy::ExecuteRearrange(const CCommandItem& item)
 
 void CArmy::Update()
 {
-    RecordForcesCall("A%d.%d.Update", PlayerIndexOf(*this), m_nIndex);
     PruneForms();
     if (m_nState == STATE_DEAD)
         return;
@@ -892,9 +885,6 @@ void CArmy::FollowTarget()
 
 void CArmy::UtKereses(const VECTOR& vDestination, const VECTOR& vSecondPoint, int nParam1, int nParam2)
 {
-    RecordForcesCall("A%d.%d.UtKereses %.1f %.1f %d %d", PlayerIndexOf(*this), m_nIndex,
-                     static_cast<double>(vDestination.x), static_cast<double>(vDestination.y), nParam1,
-                     nParam2);
     SPositionDir goal;
     goal.m_vPosition = vDestination;
     goal.m_vDirection = vSecondPoint;

@@ -2,7 +2,6 @@
 
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
-#include "system/forces/CallRecord.h"
 #include "system/forces/players/PlayerShared.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/foundation/Logger.h"
@@ -202,7 +201,6 @@ void CNeutralPlayer::AddUnit(CNeutralUnit* pUnit)
 
 void CNeutralPlayer::Update()
 {
-    RecordForcesCall("Neutral.Update");
     if (DrawInt(50) == 0)
     {
         CNeutralUnit* pUnit = new CNeutralUnit(m_pLogger);

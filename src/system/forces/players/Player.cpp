@@ -2,8 +2,8 @@
 
 #include "system/ai/battleai/Level0AI.h"
 #include "system/core/Core.h"
-#include "system/forces/CallRecord.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/movement/PlacementChecker.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/PlayerShared.h"
 #include "system/forces/units/Hero.h"
@@ -110,11 +110,23 @@ void CPlayer::TakeOverForm(CForm* pForm)
 {
     if (!pForm)
         return;
+    // The placement grid keys its units by their player and form numbers: the form's units
+    // leave it under the old numbers and come back under the new ones.
+    CPlacementChecker* pGrid = gpCore ? gpCore->GetPlacementChecker() : nullptr;
+    AArray<CUnit*> aGridUnits;
+    for (int i = 0; pGrid && i < pForm->GetUnitCount(); ++i)
+        if (pGrid->GetEntryIndex(pForm->GetUnit(i)) >= 0)
+        {
+            aGridUnits.Add(pForm->GetUnit(i));
+            pGrid->RemoveUnit(pForm->GetUnit(i));
+        }
     if (CPlayer* pOld = pForm->GetPlayer())
         pOld->m_aForms.Remove(pForm);
     m_aForms.Add(pForm);
     pForm->SetPlayer(this);
     pForm->SetIndex(m_aForms.GetCount() - 1);
+    for (int i = 0; i < aGridUnits.GetCount(); ++i)
+        pGrid->AddUnit(aGridUnits[i]);
 }
 
 void CPlayer::DeleteAllForms()
@@ -279,7 +291,6 @@ void CPlayer::StopFormSounds()
 
 void CPlayer::UpdateFormMorale()
 {
-    RecordForcesCall("P%d.UpdateFormMorale", m_nPlayerIndex);
     for (CForm* pForm : m_aForms)
         if (pForm && !pForm->IsDead())
         {
@@ -290,7 +301,6 @@ void CPlayer::UpdateFormMorale()
 
 void CPlayer::UpdateMagic()
 {
-    RecordForcesCall("P%d.UpdateMagic", m_nPlayerIndex);
     CMagicStoreHolder::UpdateMagic();
     for (CForm* pForm : m_aForms)
         if (pForm)
@@ -314,7 +324,6 @@ void CPlayer::UpdateStrengths()
 
 void CPlayer::Update()
 {
-    RecordForcesCall("P%d.Update", m_nPlayerIndex);
     UpdateStrengths();
     if (CTimeLog* pClock = Clock())
     {
@@ -335,7 +344,6 @@ void CPlayer::Update()
 
 void CPlayer::ApplyCombatMorale()
 {
-    RecordForcesCall("P%d.ApplyCombatMorale", m_nPlayerIndex);
     for (CForm* pForm : m_aForms)
         if (pForm)
             pForm->ApplyCombatMorale();

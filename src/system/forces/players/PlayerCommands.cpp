@@ -6,7 +6,6 @@
 
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
-#include "system/forces/CallRecord.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/PlayerShared.h"
@@ -114,8 +113,6 @@ ESpellStore StoreForSpell(int nId)
 
 void CPlayer::ExecuteCommand(CCommandItem item, bool bClearStack)
 {
-    RecordForcesCall("P%d.ExecuteCommand %s%s", m_nPlayerIndex, item.GetTypeName().GetString(),
-                     bClearStack ? "" : " (kept)");
     if (gpCore && m_nPlayerIndex == gpCore->GetLocalPlayerIndex())
     {
         IShellServices* pShell = GetShellServices();

@@ -5,6 +5,8 @@
 #include "system/ai/armies/VLTamadoSereg.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/ai/battleai/SeregTest.h"
+#include "system/ai/battleai/tactics/BATPatternSet.h"
+#include "system/ai/battleai/tactics/BattleAITacticBase.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/units/Unit.h"
@@ -35,6 +37,12 @@ CBATPatternBase::CBATPatternBase(CLevel0AI* pAI, CBATPatternSet* pSet, AArray<CA
                                  AArray<SVLPlan>* pVLPlans)
     : m_pAI(pAI), m_pSet(pSet), m_pSeregs(pSeregs), m_pVLPlans(pVLPlans)
 {
+}
+
+int CBATPatternBase::GetTacticMode() const
+{
+    const CBattleAITacticBase* pTactic = m_pSet ? m_pSet->GetTactic() : nullptr;
+    return pTactic ? pTactic->GetMode() : CBattleAITacticBase::MODE_OFFENSIVE;
 }
 
 int CBATPatternBase::GetSeregVL(const CAISeregBase* pSereg) const

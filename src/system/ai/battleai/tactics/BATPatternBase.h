@@ -61,6 +61,8 @@ protected:
     CBATPatternSet* GetSet() const { return m_pSet; }
     AArray<CAISeregBase*>& Seregs() const { return *m_pSeregs; }
     AArray<SVLPlan>& VLPlans() const { return *m_pVLPlans; }
+    // The owning tactic's mode; offensive for a set without a tactic.
+    int GetTacticMode() const;
 
 private:
     template <class TSereg> TSereg* Adopt(TSereg* pSereg, const char* pszCreated);

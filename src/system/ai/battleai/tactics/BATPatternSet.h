@@ -6,6 +6,7 @@
 #include "system/foundation/stream/AArray.h"
 
 class CBATPatternBase;
+class CBattleAITacticBase;
 class CBATPatternCombine;
 class CBATPatternDivide4Fight;
 class CBATPatternGuardVL;
@@ -19,7 +20,8 @@ class CBATPatternWait;
 class CBATPatternSet
 {
 public:
-    CBATPatternSet() = default;
+    // The tactic that owns the set; the patterns read its mode. Null for a set of its own.
+    explicit CBATPatternSet(CBattleAITacticBase* pTactic = nullptr) : m_pTactic(pTactic) {}
     ~CBATPatternSet() { DeleteAll(); }
 
     CBATPatternSet(const CBATPatternSet&) = delete;
@@ -32,6 +34,7 @@ public:
     CBATPatternBase* GetAt(int i) const { return m_aPatterns.GetAtOrNull(i); }
     // Null for an empty set.
     CBATPatternBase* GetFirstPattern() const { return m_aPatterns.GetAtOrNull(0); }
+    CBattleAITacticBase* GetTactic() const { return m_pTactic; }
 
     CBATPatternRetreat* GetRetreatPattern() const;
     CBATPatternSupport* GetSupportPattern() const;
@@ -44,5 +47,6 @@ public:
     CBATPatternGuardVL* GetGuardVLPattern() const;
 
 private:
+    CBattleAITacticBase* m_pTactic;       // not owned
     AArray<CBATPatternBase*> m_aPatterns; // owned
 };

@@ -1,10 +1,12 @@
 #pragma once
-// The nine patterns of a tactic's chain. Until their rules are written each one is a pattern
-// that takes no army; the calls the tactics make on them directly are here with the least
-// effect: no fight or location is supported, no guard is wanted or left, and a location attack
-// is ordered plainly.
+// The patterns of a tactic's chain. Those whose rules are not written yet take no army; the
+// calls the tactics make on them directly are here with the least effect: no fight or location
+// is supported and a location attack is ordered plainly.
 
 #include "system/ai/battleai/tactics/BATPatternBase.h"
+#include "system/ai/battleai/tactics/BATPatternCombine.h"
+#include "system/ai/battleai/tactics/BATPatternGuardVL.h"
+#include "system/ai/battleai/tactics/BATPatternWait.h"
 
 class CBATPatternPending : public CBATPatternBase
 {
@@ -30,12 +32,6 @@ public:
     void SupportVL(int) {}
 };
 
-class CBATPatternCombine final : public CBATPatternPending
-{
-public:
-    using CBATPatternPending::CBATPatternPending;
-};
-
 class CBATPatternLeaveVL final : public CBATPatternPending
 {
 public:
@@ -43,12 +39,6 @@ public:
 };
 
 class CBATPatternIdle final : public CBATPatternPending
-{
-public:
-    using CBATPatternPending::CBATPatternPending;
-};
-
-class CBATPatternWait final : public CBATPatternPending
 {
 public:
     using CBATPatternPending::CBATPatternPending;
@@ -68,14 +58,4 @@ class CBATPatternDivide4Fight final : public CBATPatternPending
 {
 public:
     using CBATPatternPending::CBATPatternPending;
-};
-
-class CBATPatternGuardVL final : public CBATPatternPending
-{
-public:
-    using CBATPatternPending::CBATPatternPending;
-
-    int GetGuardsWanted(int) const { return 0; }
-    // The guard army split off the army for the location; none yet.
-    COrzoSereg* LeaveGuard(CAISeregBase*, int) { return nullptr; }
 };

@@ -1,0 +1,15 @@
+#include "engine/effects/EffectManager.h"
+
+#include <cstdio>
+
+CEffectInstanceDynamic* CEffectManager::CreateInstance(CEffectTemplate* pTemplate, int nKind, int nEmitter, int nLife)
+{
+    char szLine[96];
+    std::snprintf(szLine, sizeof(szLine), "CreateInstance %d %d %d %d", GetTemplateIndex(pTemplate), nKind, nEmitter,
+                  nLife);
+    m_aCalls.emplace_back(szLine);
+    if (!pTemplate)
+        return nullptr;
+    m_aInstances.push_back(std::make_unique<CEffectInstanceDynamic>(pTemplate, nKind, nEmitter, nLife));
+    return m_aInstances.back().get();
+}

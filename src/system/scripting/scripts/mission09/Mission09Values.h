@@ -1,0 +1,8 @@
+#pragma once
+// What the scripts of mission 09 share: the Fatamid army, once the Fatamida script has made it,
+// and whether it flees. The win script owns, saves and resets them.
+
+class CArmy;
+
+extern CArmy* gpMission09FatamidArmy; // player 2's; not owned
+extern bool gbMission09FatamidArmyFleeing;

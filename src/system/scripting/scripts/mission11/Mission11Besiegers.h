@@ -1,0 +1,36 @@
+#pragma once
+// CScriptMission11Besiegers: three besieger armies (the computer's forms 9 to 15) march on their
+// targets and go to the computer's AI one by one when shot at or approached; once the trebuchet
+// is captured the rest go too, sent against it.
+
+#include "system/foundation/math/Vector.h"
+#include "system/foundation/stream/AArray.h"
+#include "system/scripting/ScriptBase.h"
+#include "system/scripting/ScriptTypes.h"
+
+class CArmy;
+
+class CScriptMission11Besiegers : public IScriptBase
+{
+public:
+    static constexpr int VERSION_TARGETS = 152;
+
+    CScriptMission11Besiegers();
+
+    void Serialize(CSLBuffer& buffer) override;
+    bool Run() override;
+    int GetTypeId() const override { return SOTID_MISSION11_BESIEGERS; }
+
+    bool IsReady() const { return m_bReady; }
+    const AArray<CArmy*>& GetArmies() const { return m_aArmies; }
+    const AArray<VECTOR>& GetTargets() const { return m_aTargets; }
+
+private:
+    bool SetUp();
+    void HandOverProvokedArmies();
+    bool SendAllAgainstTheCatapult();
+
+    bool m_bReady = false;
+    AArray<CArmy*> m_aArmies; // the computer's; not owned
+    AArray<VECTOR> m_aTargets;
+};

@@ -1,0 +1,409 @@
+// Mission 06 driven on its test battle by stepping the game: the camp's attack and the hero's
+// joining, the escort to the road's end, the relative's retreat, the rock-fall trap with its
+// physics calls in their order, the main army, saves mid-mission and the scripts' abort texts.
+
+#include "engine/models/HierarchyMesh.h"
+#include "engine/scene/HeadlessScriptPresentation.h"
+#include "engine/terrain/Terrain.h"
+#include "engine/terrain/TerrainMesh.h"
+#include "physics/PhysicsHandler.h"
+#include "system/ai/battleai/Level0AI.h"
+#include "system/campaign/Objective.h"
+#include "system/core/Core.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/players/Army.h"
+#include "system/forces/players/Player.h"
+#include "system/forces/units/Hero.h"
+#include "system/gamedata/MissionDesc.h"
+#include "system/scripting/ScriptTypes.h"
+#include "system/scripting/scripts/mission06/Mission06HiddenCamp.h"
+#include "system/scripting/scripts/mission06/Mission06MorvahsRelative.h"
+#include "system/scripting/scripts/mission06/Mission06Trap.h"
+#include "system/scripting/scripts/mission06/Mission06Values.h"
+#include "system/scripting/scripts/mission06/Mission06VarandelCamp.h"
+#include "tests/scripting/MissionTestSupport.h"
+#include "tests/support/ScriptBattle.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+const VECTOR ROAD_END(4450.0f, -7700.0f, 0.0f);
+const VECTOR TRAP_POINT(792.0f, 4679.0f, 0.0f);
+const char* const ATTACKERS[] = {"Ordovan_tabort_tamadok_1", "Ordovan_tabort_tamadok_2", "Ordovan_tabort_tamadok_3"};
+
+bool Shown(CScriptBattle& battle, const std::string& sRequest)
+{
+    return CountOf(battle.Presentation().GetBattleCore().GetRequests(), sRequest) > 0;
+}
+
+int CountInLog(const std::string& sLog, const std::string& sLine)
+{
+    int nCount = 0;
+    for (size_t n = sLog.find(sLine); n != std::string::npos; n = sLog.find(sLine, n + 1))
+        ++nCount;
+    return nCount;
+}
+
+// The placed rocks of the trap and their level bodies, registered for the scripts while the
+// scene lives; the bodies' owners are the casts.
+class CRockScene
+{
+public:
+    CRockScene()
+    {
+        gpPhysics = &m_physics;
+        gpScriptMapObjects = &m_terrain;
+    }
+    ~CRockScene()
+    {
+        gpScriptMapObjects = nullptr;
+        gpPhysics = nullptr;
+        // The broken models are the scene's own: no object may still show one.
+        for (CTerrainMesh* pObject : m_aObjects)
+            pObject->SetMeshInUse(pObject->GetMainMesh());
+    }
+    CRockScene(const CRockScene&) = delete;
+    CRockScene& operator=(const CRockScene&) = delete;
+
+    // A placed object of the name showing another model than its loaded one, with its casts,
+    // each with a body unless told.
+    CTerrainMesh* AddObject(const char* pszName, int nCasts, bool bBodies = true)
+    {
+        auto* pObject = new CTerrainMesh();
+        m_terrain.AddMesh(pObject);
+        auto* pModel = new CHierarchyMesh();
+        pModel->SetNames(pszName, "");
+        pObject->Attach(pModel);
+        // It shows its broken model, of the same name, until the trap fires.
+        m_aBroken.push_back(std::make_unique<CHierarchyMesh>());
+        m_aBroken.back()->SetNames(pszName, "");
+        pObject->SetMeshInUse(m_aBroken.back().get());
+        m_aObjects.push_back(pObject);
+        for (int i = 0; i < nCasts; ++i)
+        {
+            auto* pCast = new STerrainMeshCastInfo(pObject);
+            pObject->AddCast(pCast);
+            if (!bBodies)
+                continue;
+            CPhysicsObjectBase description;
+            description.SetCounts(1, 0);
+            m_physics.GetLevelObjectStore()->AddObjectToScene(
+                CreatePhysicsObject(description, CPhysicsObjectBase::KIND_BUILDING, 0, pCast));
+        }
+        return pObject;
+    }
+
+    CPhysicsHandler m_physics;
+    CTerrain m_terrain;
+    std::vector<std::unique_ptr<CHierarchyMesh>> m_aBroken;
+    std::vector<CTerrainMesh*> m_aObjects; // the terrain's
+};
+
+const std::vector<std::string> ROCK_CALLS = {"level FindBuildingOfOwner", "level IsPendingRemoval", "level QueueRemoval",
+                                             "dynamic SetLifetime 15000", "dynamic QueueAdd flag 1"};
+
+// The trap's calls for the number of rocks, in order.
+std::vector<std::string> RockCalls(int nRocks)
+{
+    std::vector<std::string> aCalls;
+    for (int i = 0; i < nRocks; ++i)
+        aCalls.insert(aCalls.end(), ROCK_CALLS.begin(), ROCK_CALLS.end());
+    return aCalls;
+}
+
+// Past the five minutes, with the attackers beaten: the camp's hero joins the human.
+void PlayUntilTheHeroJoins(CScriptBattle& battle)
+{
+    battle.RunUntil(302000);
+    for (const char* pszAttacker : ATTACKERS)
+        KillForm(battle.Form(1, pszAttacker));
+    battle.RunUntil(304000);
+}
+} // namespace
+
+TEST(Mission06, TheCampsHeroJoinsAndTheEscortToTheRoadsEndWins)
+{
+    {
+        CScriptBattle battle;
+        ASSERT_TRUE(battle.StartMission("Mission06")) << battle.Log();
+        EXPECT_EQ(FirstMissing(battle.Log(), {"Script SOTID_MISSION06_LOADER added", "Running scripts the first time",
+                                              "Script SOTID_MISSION06_WIN added", "Script SOTID_MISSION06_VILLAGE added",
+                                              "Script SOTID_MISSION06_VARANDEL_CAMP added",
+                                              "Script SOTID_MISSION06_MORVAHS_RELATIVE added",
+                                              "Script SOTID_MISSION06_HIDDEN_CAMP added",
+                                              "Script SOTID_MISSION06_MAIN_ARMY added", "Script SOTID_MISSION06_TRAP added",
+                                              "Script SOTID_MISSION06_OBJ_KILL_MORVAHS_RELATIVE added",
+                                              "Script SOTID_MISSION06_OBJ_ELIMINATE_VILLAGE added",
+                                              "Script SOTID_MISSION06_OBJ_ELIMINATE_HIDDEN_CAMP added",
+                                              "Script SOTID_MISSION06_AMBUSH_1 added",
+                                              "Script SOTID_MISSION06_AMBUSH_2 added",
+                                              "Script SOTID_MISSION06_AMBUSH_3 added",
+                                              "Script SOTID_GENERAL_DIFFICULTY_LEVEL added",
+                                              "Script deleted, name: SOTID_MISSION06_LOADER"}),
+                  "");
+        const auto* pAI = dynamic_cast<CLevel0AI*>(battle.Player(1)->GetAI());
+        ASSERT_NE(pAI, nullptr);
+        EXPECT_TRUE(pAI->GetStayPut());
+        for (int nKind : {12, 13, 14})
+            EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(nKind)->GetState(), CObjective::STATE_OPEN) << nKind;
+
+        battle.RunUntil(31000);
+        EXPECT_TRUE(Shown(battle, "PlayCameraScript CameraScripts//m06_1.KSCF 0:2635 18000:3066"));
+        EXPECT_TRUE(Shown(battle, "ShowMessage 3041 15000 53"));
+        const CMissionObjective* pMain = battle.MissionManager().GetMissionDesc()->GetObjective(0);
+        ASSERT_EQ(pMain->GetWorldPoints().GetCount(), 2);
+        EXPECT_EQ(pMain->GetWorldPoints()[1].y, ROAD_END.y);
+        ASSERT_EQ(battle.MissionManager().GetObjectiveByKind(13)->GetMapPoints().GetCount(), 1);
+        EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(13)->GetMapPoints()[0].x, -3000.0f);
+
+        PlayUntilTheHeroJoins(battle);
+        EXPECT_TRUE(Shown(battle, "ShowMessage 2655 15000 81"));
+        EXPECT_TRUE(Shown(battle, "ShowMessage 2654 15000 53"));
+        EXPECT_EQ(FirstMissing(battle.Log(), {"Varandel camp is under attacked", "Hero to escort has joined human"}), "");
+        EXPECT_NE(battle.Log().find("Halvard leads the attack"), std::string::npos);
+        CForm* pHero = battle.Form(0, "Ordovan_tabor_hos");
+        EXPECT_TRUE(pHero->GetFlag(CForm::FLAG_MAY_FIGHT_BACK));
+        EXPECT_TRUE(battle.Form(0, "Ordovan_tabor_1")->IsDead()); // the rest of the camp perishes
+        EXPECT_NE(giMission06CampTimer, static_cast<DWORD>(-1));
+        EXPECT_EQ(FindScript<IScriptBase>(battle, SOTID_MISSION06_VARANDEL_CAMP), nullptr);
+
+        SendForm(battle, pHero, ROAD_END);
+        battle.RunUntil(420000);
+        EXPECT_NE(battle.Log().find("Mission objective accomplished, human has won"), std::string::npos);
+        EXPECT_TRUE(Shown(battle, "ShowMessage 2544 15000 53"));
+        EXPECT_EQ(pMain->GetState(), CMissionObjective::STATE_ACCOMPLISHED);
+        EXPECT_TRUE(battle.Player(0)->HasWon());
+        EXPECT_FALSE(battle.Player(1)->HasWon());
+        EXPECT_EQ(battle.Core().GetGameState(), CCore::GS_PLAYERSONLY);
+    }
+    EXPECT_EQ(giMission06CampTimer, static_cast<DWORD>(-1));
+}
+
+TEST(Mission06, TheEscortedHerosDeathLosesTheBattle)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Mission06"));
+    battle.RunUntil(5000);
+    KillForm(battle.Form(0, "Ordovan_tabor_hos"));
+    battle.RunUntil(7000);
+    EXPECT_NE(battle.Log().find("Escorted hero is dead, human has lost"), std::string::npos);
+    EXPECT_TRUE(Shown(battle, "ShowMessage 2545 15000 53"));
+    EXPECT_EQ(battle.MissionManager().GetMissionDesc()->GetObjective(0)->GetState(), CMissionObjective::STATE_FAILED);
+    EXPECT_TRUE(battle.Player(1)->HasWon());
+    EXPECT_FALSE(battle.Player(0)->HasWon());
+}
+
+// Two forms of foot soldiers walk into the narrow: the rocks of the marker fall, each in the same
+// order of physics calls, and the assassin leaves his post.
+TEST(Mission06, TheTrapDropsEveryRockOfItsMarkerInOrder)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Mission06"));
+    CRockScene scene;
+    CTerrainMesh* pRocks = scene.AddObject("Dinamikus_koomlas4_a", 2);
+    CTerrainMesh* pMore = scene.AddObject("xDinamikus_koomlas4", 1);
+    scene.AddObject("Dinamikus_koomlas3", 1); // another marker
+    SendForm(battle, battle.Form(0, "Footmen"), TRAP_POINT);
+    SendForm(battle, battle.Form(0, "Footmen2"), TRAP_POINT);
+    battle.RunUntil(120000);
+    const std::string sLog = battle.Log();
+    EXPECT_EQ(FirstMissing(sLog, {"Trap is activated!", "Trap activation succeeded"}), "");
+    EXPECT_TRUE(Shown(battle, "ShowMessage 2660 15000 53"));
+    EXPECT_EQ(scene.m_physics.GetCalls(), RockCalls(3));
+    EXPECT_EQ(pRocks->GetMesh(), pRocks->GetMainMesh());
+    EXPECT_EQ(pMore->GetMesh(), pMore->GetMainMesh());
+    CPhysicsObjectBaseStore* pDynamic = scene.m_physics.GetDynamicObjectStore();
+    EXPECT_EQ(pDynamic->GetQueuedForSceneCount(), 3);
+    EXPECT_TRUE(gbMission06TrapFired);
+    EXPECT_EQ(FindScript<IScriptBase>(battle, SOTID_MISSION06_TRAP), nullptr);
+    // The assassin shows himself and walks his route.
+    const auto* pCamp = FindScript<CScriptMission06HiddenCamp>(battle, SOTID_MISSION06_HIDDEN_CAMP);
+    ASSERT_NE(pCamp, nullptr);
+    EXPECT_LT(pCamp->GetRoute().GetCount(), 2);
+    EXPECT_TRUE(battle.Form(1, "Csapda_assassin")->GetFlag(CForm::FLAG_HIDING_ALLOWED));
+}
+
+// The trap on a battle made in code, the soldiers already in the narrow: what stops it and what
+// a stop keeps. Rocks turned before a stop stay turned.
+TEST(Mission06, TheTrapStopsAtAMissingMarkerOrBodyAndNeverFiresOnceSeen)
+{
+    struct SCase
+    {
+        const char* pszName;
+        float fAssassinX;       // the assassin's distance east of the narrow
+        int nBodiedRocks;       // casts with a body, in a first object
+        int nBareRocks;         // casts without one, in a second object
+        bool bAlreadyFalling;   // the first body is queued for removal before
+        const char* pszLastLine;
+        std::vector<std::string> aCalls;
+        bool bFired;
+    };
+    std::vector<std::string> aKeptThenStopped = ROCK_CALLS;
+    aKeptThenStopped.push_back("level FindBuildingOfOwner");
+    const SCase CASES[] = {
+        {"seen", 300.0f, 1, 0, false, "Assassin detected, trap won't be fired", {}, false},
+        {"no marker", 2000.0f, 0, 0, false, "Trap marker not found, script aborted", {}, true},
+        {"bare cast", 2000.0f, 0, 1, false, "No physics on cast, script aborted", {"level FindBuildingOfOwner"}, true},
+        {"kept, then stopped", 2000.0f, 1, 1, false, "No physics on cast, script aborted", aKeptThenStopped, true},
+        {"already falling", 2000.0f, 1, 0, true, "Trap activation succeeded",
+         {"level QueueRemoval", "level FindBuildingOfOwner", "level IsPendingRemoval"}, true},
+    };
+    for (const SCase& c : CASES)
+    {
+        CScriptBattle battle(-8000.0f, 80.0f);
+        battle.AddPlayer(false);
+        battle.AddPlayer(true);
+        battle.AddForm(0, {"Footmen", 48, static_cast<int>(TRAP_POINT.x), static_cast<int>(TRAP_POINT.y)});
+        battle.AddForm(0, {"Footmen2", 48, static_cast<int>(TRAP_POINT.x), static_cast<int>(TRAP_POINT.y) - 150});
+        battle.AddForm(1, {"Csapda_assassin", 4, static_cast<int>(TRAP_POINT.x + c.fAssassinX),
+                           static_cast<int>(TRAP_POINT.y) + 200});
+        ASSERT_TRUE(battle.Start()) << c.pszName;
+        CRockScene scene;
+        if (c.nBodiedRocks > 0)
+            scene.AddObject("Dinamikus_koomlas4", c.nBodiedRocks);
+        if (c.nBareRocks > 0)
+            scene.AddObject("Dinamikus_koomlas4_b", c.nBareRocks, false);
+        if (c.bAlreadyFalling)
+            scene.m_physics.GetLevelObjectStore()->QueueRemoval(scene.m_physics.GetLevelObjectStore()->GetObject(0));
+        gbMission06TrapFired = false;
+        CScriptMission06Trap trap;
+        EXPECT_FALSE(trap.Run()) << c.pszName;
+        const std::string sLog = battle.Log();
+        EXPECT_NE(sLog.find(c.pszLastLine), std::string::npos) << c.pszName;
+        EXPECT_EQ(sLog.find("Trap is activated!") != std::string::npos, c.bFired) << c.pszName;
+        EXPECT_EQ(gbMission06TrapFired, c.bFired) << c.pszName;
+        EXPECT_EQ(scene.m_physics.GetCalls(), c.aCalls) << c.pszName;
+    }
+    gbMission06TrapFired = false;
+}
+
+TEST(Mission06, SavedMidMissionItGoesOnAsTheBattleItWasSavedFrom)
+{
+    std::vector<BYTE> save;
+    DWORD nSavedAt = 0;
+    std::uint64_t nHash = 0;
+    {
+        CScriptBattle battle;
+        ASSERT_TRUE(battle.StartMission("Mission06"));
+        battle.RunUntil(303000);
+        ASSERT_EQ(FindScript<CScriptMission06VarandelCamp>(battle, SOTID_MISSION06_VARANDEL_CAMP)->GetPhase(),
+                  CScriptMission06VarandelCamp::PHASE_UNDER_ATTACK);
+        save = battle.Save();
+        nSavedAt = battle.RealMs();
+        for (const char* pszAttacker : ATTACKERS)
+            KillForm(battle.Form(1, pszAttacker));
+        battle.RunUntil(330000);
+        nHash = battle.Hash();
+    }
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Mission06"));
+    ASSERT_TRUE(battle.Load(save, nSavedAt));
+    const auto* pCamp = FindScript<CScriptMission06VarandelCamp>(battle, SOTID_MISSION06_VARANDEL_CAMP);
+    ASSERT_NE(pCamp, nullptr);
+    EXPECT_EQ(pCamp->GetPhase(), CScriptMission06VarandelCamp::PHASE_UNDER_ATTACK);
+    const auto* pRelative = FindScript<CScriptMission06MorvahsRelative>(battle, SOTID_MISSION06_MORVAHS_RELATIVE);
+    ASSERT_NE(pRelative, nullptr);
+    EXPECT_EQ(pRelative->GetPhase(), CScriptMission06MorvahsRelative::PHASE_LEADING_THE_ATTACK);
+    ASSERT_NE(pRelative->GetGuardArmy(), nullptr);
+    EXPECT_EQ(pRelative->GetGuardArmy()->GetFormCount(), 2);
+    EXPECT_EQ(giMission06CampTimer, static_cast<DWORD>(-1));
+    for (const char* pszAttacker : ATTACKERS)
+        KillForm(battle.Form(1, pszAttacker));
+    battle.RunUntil(330000);
+    EXPECT_NE(giMission06CampTimer, static_cast<DWORD>(-1));
+    EXPECT_EQ(battle.Hash(), nHash);
+}
+
+// Without the named forms each script that needs one ends with its text; a group index past
+// the computer's forms is a missing form too.
+TEST(Mission06, MissingFormsEndTheirScriptsWithTheirTexts)
+{
+    CScriptBattle battle(-8000.0f, 80.0f);
+    battle.AddPlayer(false);
+    battle.AddPlayer(true);
+    battle.AddForm(0, {"Knights", 12, 6000, -6000});
+    battle.AddForm(1, {"Lone", 4, -6000, 6000});
+    battle.AddScriptKey("SOTID_MISSION06_LOADER");
+    auto pDesc = std::make_unique<CMissionDesc>();
+    pDesc->AddObjective(CMissionObjective());
+    battle.MissionManager().SetMissionDesc(std::move(pDesc));
+    battle.MissionManager().AddObjective(std::make_unique<CObjective>(14));
+    ASSERT_TRUE(battle.Start());
+    battle.RunFrames(1);
+    const std::string sLog = battle.Log();
+    for (const char* pszLine : {"Cannot get AI, script aborted", "Escorted hero form not found, script aborted",
+                                "Morvahs relative not found, script aborted", "Trap assasin not found, script aborted",
+                                "Escorted hero not found, script aborted"})
+        EXPECT_NE(sLog.find(pszLine), std::string::npos) << pszLine;
+    EXPECT_EQ(CountInLog(sLog, "Trap assasin not found, script aborted"), 2); // the trap and the hidden camp
+    EXPECT_EQ(CountInLog(sLog, "Morvahs relative not found, script aborted"), 2); // the script and its objective
+    for (const char* pszScript : {"SOTID_MISSION06_AMBUSH_1", "SOTID_MISSION06_VILLAGE", "SOTID_MISSION06_WIN",
+                                  "SOTID_MISSION06_OBJ_ELIMINATE_VILLAGE"})
+        EXPECT_NE(sLog.find(std::string("Script deleted, name: ") + pszScript), std::string::npos) << pszScript;
+    // Only the main army waits, for a camp that never joins.
+    EXPECT_EQ(battle.Core().GetScriptingModule().GetScriptCount(), 1);
+    EXPECT_EQ(battle.Core().GetGameState(), CCore::GS_RUNNING);
+}
+
+// The relative met by the human before the five minutes falls back at once, without leading
+// the attack.
+TEST(Mission06, TheRelativeMetEarlyRetreatsWithoutLeadingTheAttack)
+{
+    CScriptBattle battle(-8000.0f, 80.0f);
+    battle.AddPlayer(false);
+    battle.AddPlayer(true);
+    battle.AddForm(0, {"Knights", 12, 5000, 6000});
+    for (int i = 0; i < 22; ++i)
+    {
+        CScriptBattle::SForm form{"", 4, -7000 + 300 * (i % 10), -7000 + 300 * (i / 10)};
+        if (i == 18)
+            form = {"Morvah_rokona", 4, 5600, 6000};
+        form.nHeroType = i == 18 ? 6 : -1;
+        battle.AddForm(1, form);
+    }
+    ASSERT_TRUE(battle.Start());
+    battle.Player(1)->SetAI(new CLevel0AI());
+    battle.Core().GetScriptingModule().AddScript(new CScriptMission06MorvahsRelative());
+    battle.RunUntil(5000);
+    const auto* pRelative = FindScript<CScriptMission06MorvahsRelative>(battle, SOTID_MISSION06_MORVAHS_RELATIVE);
+    ASSERT_NE(pRelative, nullptr);
+    EXPECT_GE(pRelative->GetPhase(), CScriptMission06MorvahsRelative::PHASE_RETREATING);
+    EXPECT_NE(battle.Log().find("Halvard retreats"), std::string::npos);
+    EXPECT_EQ(battle.Log().find("Halvard leads the attack"), std::string::npos);
+    ASSERT_NE(pRelative->GetGuardArmy(), nullptr);
+    // The guard is the computer's forms 20 and 21.
+    EXPECT_EQ(pRelative->GetGuardArmy()->GetForm(0), battle.Player(1)->GetForm(20));
+}
+
+// Four minutes after the hero joins, the main army of eight forms enters in the north-west:
+// swordsmen and archers by turns under one banner, handed to the AI (which sets their engage
+// radius and command from then on).
+TEST(Mission06, TheMainArmyEntersFourMinutesAfterTheHeroJoins)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Mission06"));
+    PlayUntilTheHeroJoins(battle);
+    const int nBefore = battle.Player(1)->GetFormCount();
+    battle.RunUntil(540000);
+    EXPECT_EQ(battle.Player(1)->GetFormCount(), nBefore);
+    battle.RunUntil(547000);
+    ASSERT_EQ(battle.Player(1)->GetFormCount(), nBefore + 8);
+    for (int i = 0; i < 8; ++i)
+    {
+        const CForm* pForm = battle.Player(1)->GetForm(nBefore + i);
+        EXPECT_EQ(pForm->GetName(), "fatamida") << i;
+        if (i % 2 == 0)
+        {
+            EXPECT_EQ(pForm->GetFormationType(), 0) << i; // the archers' loose order is the forces' to pick
+        }
+    }
+    // The message comes with the AI's taking the army over.
+    const bool bTaken = battle.Log().find("Main army has appeared") != std::string::npos;
+    EXPECT_EQ(Shown(battle, "ShowMessage 2659 15000 82"), bTaken);
+    EXPECT_NE(bTaken, battle.Log().find("Main army creation failed, script aborted") != std::string::npos);
+}
