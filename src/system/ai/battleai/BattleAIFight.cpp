@@ -17,7 +17,6 @@
 #include "system/forces/units/Unit.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/time/TimeLog.h"
-#include "system/gamedata/FormationLayout.h"
 #include "system/gamedata/QBException.h"
 
 #include <algorithm>
@@ -667,8 +666,7 @@ void CBattleAIFight::SetFormation(CForm* pForm, FORMTYPE nFormationType)
 {
     if (!pForm)
         throw SQBException(SOURCE, __LINE__);
-    const SFormationLayout* pLayout = pForm->GetTemplate();
-    if (pLayout && pLayout->m_eType == nFormationType)
+    if (HasFormationOrIsOrdered(pForm, nFormationType))
         return;
     CCommandItem item;
     item.pPlayer = m_pAI->GetPlayer();
