@@ -1,12 +1,14 @@
 // A fight's phases on a test battle: the melee fight's first orders pass by pass, the shooters'
 // orders, the end of a range fight, the race for a free victory location near a range fight,
-// the update interval with and without an enemy bearing down on the shooters, and a battle of
-// fights that is the same run twice and after a save and load in the middle of a fight.
+// the update interval with and without an enemy bearing down on the shooters, a formation
+// ordered once, and battles of fights that are the same run twice and after a save and load in
+// the middle of a fight, the computer's own AI's battle loaded into a fresh game.
 
 #include "system/ai/battleai/BattleAIFight.h"
 
 #include "system/ai/battleai/BattleAIFightCommander.h"
 #include "system/ai/battleai/Level0AI.h"
+#include "system/ai/battleai/tactics/BattleAITacticBase.h"
 #include "system/core/Core.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/forces/forms/Form.h"
@@ -235,6 +237,36 @@ TEST_F(FightPhasesTest, AnEnemyOnTheShootersHalvesTheIntervalAndIsAnsweredFirst)
     EXPECT_EQ(fight.GetUpdateInterval(), 5000);
 }
 
+TEST_F(FightPhasesTest, AFormationAlreadyOnOrderIsNotOrderedAgain)
+{
+    m_pAI->SetRangeFightEnabled(false);
+    CForm* pForm = Own(1000.0f, 1000.0f);
+    AArray<CForm*> aOwn;
+    aOwn.Add(pForm);
+    AArray<CForm*> aEnemies;
+    aEnemies.Add(Enemy(1000.0f, 4000.0f));
+    CBattleAIFight fight(m_pAI, 506, aOwn, aEnemies);
+    m_battle.RunFrames(1);
+    TakeQueued();
+    FORMTYPE nOther = CForm::FORMATION_NONE;
+    for (FORMTYPE nFormation : pForm->GetAllowedFormations())
+        if (nFormation != pForm->GetFormationType() && nOther == CForm::FORMATION_NONE)
+            nOther = nFormation;
+    ASSERT_NE(nOther, CForm::FORMATION_NONE);
+
+    // Its own formation needs no order; a new one is ordered once, however often it is chosen
+    // before the order is carried out, and not again once the form stands in it.
+    fight.SetFormation(pForm, static_cast<FORMTYPE>(pForm->GetFormationType()));
+    EXPECT_EQ(m_battle.Core().GetCommandQueue().GetCount(), 0);
+    fight.SetFormation(pForm, nOther);
+    fight.SetFormation(pForm, nOther);
+    ASSERT_EQ(m_battle.Core().GetCommandQueue().GetCount(), 1);
+    m_battle.RunFrames(1);
+    EXPECT_EQ(pForm->GetFormationType(), nOther);
+    fight.SetFormation(pForm, nOther);
+    EXPECT_TRUE(OfType(TakeQueued(), CT_FORMREARRANGE).empty());
+}
+
 // Archers and infantry of an AI army against infantry: the fight opens at range, races for
 // the location between them and turns into melee as the enemy closes.
 class CFightBattle
@@ -315,5 +347,85 @@ TEST(FightDeterminism, ABattleOfFightsRunTwiceAndSavedMidFightGivesTheSameStates
             loaded[nFrame] = nHash;
     }
     EXPECT_EQ(aLoaded[0], aLoaded[1]);
+}
+
+// The computer's own AI with its general tactic: archers and foot deployed in the south march
+// on the three locations and meet the human's forms that stand before them, so that its armies,
+// fights and their phases are all in the battle save.
+class CTacticFightBattle
+{
+public:
+    CTacticFightBattle()
+    {
+        CPlayer* pHuman = m_battle.AddPlayer(false);
+        CPlayer* pComputer = m_battle.AddPlayer(true);
+        m_pAI = m_battle.GiveAI(pComputer);
+        m_pAI->SetRangeFightEnabled(true);
+        for (float x : {1500.0f, 3000.0f, 4500.0f})
+            m_battle.AddVictoryLocation(VECTOR(x, 3000.0f, 0.0f));
+        m_battle.MakeVictoryLocations();
+        for (float x : {1500.0f, 3000.0f, 4500.0f})
+            m_battle.AddForm(pHuman, VECTOR(x, 3600.0f, 0.0f));
+        SAIFormSpec archers;
+        archers.nCategory = TIPUS_SHOOTER;
+        archers.nUnitClass = 2;
+        for (int i = 0; i < 6; ++i)
+        {
+            const VECTOR vAt(600.0f + 300.0f * static_cast<float>(i), 300.0f, 0.0f);
+            if (i % 3 == 0)
+                CAIBattle::GiveBows(m_battle.AddForm(pComputer, vAt, archers), ARCHERS);
+            else
+                m_battle.AddForm(pComputer, vAt);
+        }
+        m_battle.AddDeployZone(1, 10, 10, 110, 30, 1000.0f);
+        m_pAI->Deploy(1);
+    }
+    CAIBattle& Battle() { return m_battle; }
+    const CBattleAIFightCommander& Commander()
+    {
+        return *CAIBattle::AIOf(m_battle.Core().GetPlayer(1))->GetFightCommander();
+    }
+    // Steps from frame nFrom to nTo, noting the state hash every 100 frames.
+    std::map<int, std::uint64_t> Run(int nFrom, int nTo)
+    {
+        std::map<int, std::uint64_t> hashes;
+        for (int nFrame = nFrom + 1; nFrame <= nTo; ++nFrame)
+        {
+            m_battle.RunFrames(1);
+            if (nFrame % 100 == 0)
+                hashes[nFrame] = m_battle.StateHash();
+        }
+        return hashes;
+    }
+
+private:
+    CAIBattle m_battle;
+    CLevel0AI* m_pAI = nullptr;
+};
+
+TEST(FightDeterminism, AFightSavedMidFightAndLoadedIntoAFreshGameGoesOnAsTheUninterruptedRun)
+{
+    using Hashes = std::map<int, std::uint64_t>;
+    constexpr int SAVED_AT = 600;
+    constexpr int END = 2000;
+    std::map<int, std::uint64_t> uninterrupted;
+    {
+        CTacticFightBattle battle;
+        uninterrupted = battle.Run(0, END);
+    }
+    std::vector<BYTE> aSave;
+    {
+        CTacticFightBattle battle;
+        const Hashes before(uninterrupted.begin(), uninterrupted.find(SAVED_AT + 100));
+        EXPECT_EQ(battle.Run(0, SAVED_AT), before);
+        ASSERT_FALSE(battle.Commander().GetFights().empty()) << "no fight at the save";
+        aSave = battle.Battle().Save();
+    }
+    CTacticFightBattle fresh;
+    ASSERT_TRUE(fresh.Battle().Load(aSave));
+    EXPECT_EQ(fresh.Battle().StateHash(), uninterrupted.at(SAVED_AT));
+    EXPECT_FALSE(fresh.Commander().GetFights().empty());
+    const Hashes after(uninterrupted.find(SAVED_AT + 100), uninterrupted.end());
+    EXPECT_EQ(fresh.Run(SAVED_AT, END), after);
 }
 } // namespace
