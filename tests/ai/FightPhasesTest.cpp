@@ -154,6 +154,26 @@ TEST_F(FightPhasesTest, ARangeFightEndsWhenTheEnemyGainsArcherySuperiority)
                        "no strictures ) )"));
 }
 
+TEST_F(FightPhasesTest, ARangeFightEndsWhenTheAIHasMeleeSuperiorityAndFewVictoryPoints)
+{
+    AArray<CForm*> aOwn;
+    aOwn.Add(Archers(1000.0f, 1000.0f));
+    SAIFormSpec strong;
+    strong.nStrength = 200;
+    aOwn.Add(m_battle.AddForm(m_pComputer, VECTOR(1300.0f, 1000.0f, 0.0f), strong));
+    AArray<CForm*> aEnemies;
+    // Within the fight's range of the fight's centre, so that it stays in the fight.
+    aEnemies.Add(Enemy(1150.0f, 4600.0f));
+    CBattleAIFight fight(m_pAI, 507, aOwn, aEnemies);
+    ASSERT_TRUE(fight.IsRangePhase());
+    ASSERT_TRUE(fight.HasMeleeSuperiority());
+    // Without victory locations the AI's victory-point ratio is 0, below 0.9.
+    ASSERT_LT(m_pAI->GetVPRatio(), 0.9f);
+    EXPECT_TRUE(fight.IsRangeFightOver());
+    EXPECT_TRUE(LogHas("Range fight is over( AI has melee superiority and VP ratio is low ( and no strictures ) )"));
+    EXPECT_FALSE(LogHas("enemy is too close"));
+}
+
 TEST_F(FightPhasesTest, ARangeFightRacesForAFreeVictoryLocationNearby)
 {
     m_battle.AddVictoryLocation(VECTOR(1800.0f, 1600.0f, 0.0f));
