@@ -150,7 +150,7 @@ void WriteFightRecord(CSLBuffer& b, int nVersion, int nInterval = 2500)
         list({SFormPlayerIndex(1, 1)});
         list({});
     }
-    if (nVersion >= 188)
+    if (nVersion >= 189)
     {
         b.PutInt(nInterval);
         b.PutVector(VECTOR(1000.0f, 1400.0f, 0.0f));
@@ -208,7 +208,8 @@ TEST_F(FightSaveTest, OlderFightRecordsLoadAtEveryGate)
         {22, 1, true, 4321, true, -1, false, 0, 5000},    {36, 1, true, 4321, true, 1, false, 0, 5000},
         {66, 1, true, 4321, true, 1, true, 0, 5000},      {71, 1, true, 4321, true, 1, true, 1, 5000},
         {186, 1, true, 4321, true, 1, true, 1, 5000},     {187, 1, true, 700, true, 1, true, 1, 5000},
-        {188, 1, true, 700, true, 1, true, 1, 2500},      {CCore::SAVE_VERSION, 1, true, 700, true, 1, true, 1, 2500},
+        {188, 1, true, 700, true, 1, true, 1, 5000},      {189, 1, true, 700, true, 1, true, 1, 2500},
+        {CCore::SAVE_VERSION, 1, true, 700, true, 1, true, 1, 2500},
     };
     for (const auto& c : cases)
     {
@@ -228,7 +229,7 @@ TEST_F(FightSaveTest, OlderFightRecordsLoadAtEveryGate)
         EXPECT_EQ(fight.GetExtraFormIndices2().GetCount(), 0) << c.nVersion;
         EXPECT_EQ(fight.GetUpdateInterval(), c.nInterval) << c.nVersion;
         // Before the interval was saved the centres come from the first update after the load.
-        const bool bCentres = c.nVersion >= 188;
+        const bool bCentres = c.nVersion >= 189;
         EXPECT_EQ(fight.GetCentre(), bCentres ? VECTOR(1000.0f, 1400.0f, 0.0f) : VECTOR()) << c.nVersion;
         EXPECT_EQ(fight.GetAICentre(), bCentres ? VECTOR(1100.0f, 1000.0f, 0.0f) : VECTOR()) << c.nVersion;
         EXPECT_EQ(fight.GetEnemyCentre(), bCentres ? VECTOR(1000.0f, 1800.0f, 0.0f) : VECTOR()) << c.nVersion;

@@ -51,7 +51,7 @@ constexpr int VERSION_EXTRA_LISTS = 71;
 // From here on the record also holds what the fight keeps between its updates beyond the
 // fields above: its interval and its three centres, so that a loaded fight thinks at the same
 // moments and answers the same questions about where it is as the one that was saved.
-constexpr int VERSION_FIGHT_RHYTHM = 188;
+constexpr int VERSION_FIGHT_RHYTHM = 189;
 
 using ai_save::LoadedVersion;
 using ai_save::Require;
