@@ -110,7 +110,9 @@ TEST_F(PatternBattleTest, AnOutnumberedArmyFallsBackToTheHeldLocationWhereGuards
                    "Sereg 48 KeszenletiSereg created [ 4 ]", "Sereg 48 wants too much support",
                    "Sereg 48 is forced to retreat", "Sereg 48 is handled by retreat pattern",
                    "Sereg 48 will retreat to VL0", "Sereg 48 retreat target verified",
-                   "Sereg 46 has reached guarding position", "Sereg 47 is combined to Sereg 48[ 4 2 3 ]"});
+                   "Sereg 47 is combined to Sereg 48[ 4 2 3 ]"});
+    // The guard's arrival does not wait for the merge, nor the merge for it.
+    EXPECT_TRUE(Logged("Sereg 46 has reached guarding position"));
     const CBattleAITacticBase* pTactic = m_pAI->GetTactic();
     ASSERT_EQ(pTactic->GetSeregCount(), 2);
     const auto* pGuard = dynamic_cast<const COrzoSereg*>(pTactic->GetSereg(0));
