@@ -118,9 +118,14 @@ TEST_F(ArmyKindsTest, WithNoEnemyInSightStandbyAndGuardArmiesDoNothingAndTheRest
     EXPECT_GT(pAttacker->GetLastUpdate(), 9000u) << "the attacker still thinks";
 
     // Once an enemy group shows, the standby army stands by facing it.
-    m_battle.AddForm(m_pHuman, VECTOR(3000.0f, 5500.0f, 0.0f));
+    // Away from the attacker, which would call the standby army to its support.
+    const int nStandbyId = pStandby->GetID();
+    m_battle.AddForm(m_pHuman, VECTOR(500.0f, 3000.0f, 0.0f));
     m_battle.RunFrames(40);
-    EXPECT_EQ(pStandby->GetState(), CKeszenletiSereg::STATE_STANDING_BY);
+    const int nStandby = m_pAI->GetTactic()->FindSeregById(nStandbyId);
+    ASSERT_GE(nStandby, 0) << m_battle.Log();
+    EXPECT_EQ(static_cast<CKeszenletiSereg*>(m_pAI->GetTactic()->GetSereg(nStandby))->GetState(),
+              CKeszenletiSereg::STATE_STANDING_BY);
 }
 
 TEST_F(ArmyKindsTest, AGuardTakesItsLocationFirstThenGuardsIt)
