@@ -52,7 +52,8 @@ TEST_F(PatternSetTest, TheTacticBuildsTheNinePatternsInTheirOrderAndTheLookupsFi
     };
     for (int i = 0; i < 9; ++i)
     {
-        EXPECT_EQ(typeid(*set.GetAt(i)), *order[static_cast<size_t>(i)]) << i;
+        const CBATPatternBase& pattern = *set.GetAt(i);
+        EXPECT_EQ(typeid(pattern), *order[static_cast<size_t>(i)]) << i;
         EXPECT_EQ(lookups[static_cast<size_t>(i)], set.GetAt(i)) << i;
     }
     EXPECT_EQ(set.GetFirstPattern(), set.GetAt(0));
