@@ -35,7 +35,7 @@ demo() {
 tests() {
   local preset=$1
   export VARANDELS_HASH_LOG=$work/$preset-tests.hashes
-  "build/$preset/tests/test_battle" --gtest_brief=1 --gtest_filter='WholeBattleTest.*' >/dev/null
+  "build/$preset/tests/test_battle" --gtest_brief=1 --gtest_filter='WholeBattleTest.*:AIBattleDeterminismTest.*' >/dev/null
   "build/$preset/tests/test_forces" --gtest_brief=1 --gtest_filter='MeleeBattleTest.*:ArcheryDuelTest.*' >/dev/null
   "build/$preset/tests/test_core" --gtest_brief=1 --gtest_filter='CoreDeterminism.*' >/dev/null
   unset VARANDELS_HASH_LOG

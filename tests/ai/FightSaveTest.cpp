@@ -80,6 +80,8 @@ TEST_F(FightSaveTest, AFightInABattleSaveComesBackWhole)
     ASSERT_EQ(before.GetApproachingForms().GetCount(), 1);
     const std::vector<AArray<SFormPlayerIndex>> aLists = ListsOf(before);
     const DWORD dwLastUpdate = before.GetLastUpdate();
+    const VECTOR vCentre = before.GetCentre();
+    ASSERT_GT(vCentre.y, 1000.0f);
     const std::vector<BYTE> aCommander = Stored(*pAI->GetFightCommander());
     const std::vector<BYTE> aSave = m_battle.Save();
     const std::uint64_t nHash = m_battle.StateHash();
@@ -95,6 +97,8 @@ TEST_F(FightSaveTest, AFightInABattleSaveComesBackWhole)
     EXPECT_EQ(ListsOf(*pFight), aLists);
     EXPECT_EQ(pFight->GetAIForms()[0]->GetPlayer(), pComputer); // the loaded battle's forms
     EXPECT_EQ(pFight->GetLastUpdate(), dwLastUpdate);
+    // The centre of the last update, not one of the loaded forms' places now.
+    EXPECT_EQ(pFight->GetCentre(), vCentre);
     EXPECT_TRUE(pFight->IsDoomed());
     // Stored again, the battle is the same save.
     // Stored again, the commander gives the same record.
@@ -146,6 +150,9 @@ void WriteFightRecord(CSLBuffer& b, int nVersion)
         list({SFormPlayerIndex(1, 1)});
         list({});
     }
+    if (nVersion >= CCore::VERSION_EXACT_RESUME)
+        for (const VECTOR& vCentre : {VECTOR(100.0f, 200.0f, 0.0f), VECTOR(50.0f, 60.0f, 0.0f), VECTOR(150.0f, 340.0f, 0.0f)})
+            b.PutBlock(&vCentre, sizeof(VECTOR));
     WriteSerializeMarker(b);
 }
 
@@ -215,6 +222,10 @@ TEST_F(FightSaveTest, OlderFightRecordsLoadAtEveryGate)
         EXPECT_EQ(fight.GetExtraFormIndices1().GetCount(), c.nExtra) << c.nVersion;
         EXPECT_EQ(fight.GetExtraFormIndices2().GetCount(), 0) << c.nVersion;
         EXPECT_EQ(fight.GetUpdateInterval(), 5000) << c.nVersion;
+        const bool bCentres = c.nVersion >= CCore::VERSION_EXACT_RESUME;
+        EXPECT_EQ(fight.GetCentre(), bCentres ? VECTOR(100.0f, 200.0f, 0.0f) : VECTOR()) << c.nVersion;
+        EXPECT_EQ(fight.GetAICentre(), bCentres ? VECTOR(50.0f, 60.0f, 0.0f) : VECTOR()) << c.nVersion;
+        EXPECT_EQ(fight.GetEnemyCentre(), bCentres ? VECTOR(150.0f, 340.0f, 0.0f) : VECTOR()) << c.nVersion;
     }
 }
 

@@ -714,6 +714,10 @@ void CBattleAIFight::Store(CSLBuffer& buffer)
     m_aExtraFormIndices1.Serialize(buffer);
     m_aExtraFormIndices2 = MakeFormPlayerIndexArray(m_aExtraForms2);
     m_aExtraFormIndices2.Serialize(buffer);
+    // The centres of the last update: armies and searches read them until the next one, so a
+    // loaded fight needs them to go on as it would have.
+    for (const VECTOR* pCentre : {&m_vCentre, &m_vAICentre, &m_vEnemyCentre})
+        buffer.PutBlock(pCentre, sizeof(VECTOR));
     WriteSerializeMarker(buffer);
 }
 
@@ -761,5 +765,13 @@ void CBattleAIFight::Load(CSLBuffer& buffer)
         ReadIndexList(buffer, m_aExtraFormIndices1, __LINE__);
         ReadIndexList(buffer, m_aExtraFormIndices2, __LINE__);
     }
+    // Older saves have no centres: they stay zero until the fight's next update.
+    m_vCentre = m_vAICentre = m_vEnemyCentre = VECTOR();
+    if (nVersion >= ICoreServices::VERSION_EXACT_RESUME)
+        for (VECTOR* pCentre : {&m_vCentre, &m_vAICentre, &m_vEnemyCentre})
+        {
+            Require(buffer.GetBlock(pCentre, sizeof(VECTOR)), __LINE__);
+            Require(std::isfinite(pCentre->x) && std::isfinite(pCentre->y) && std::isfinite(pCentre->z), __LINE__);
+        }
     CHECK_SERIALIZE_MARKER(buffer);
 }
