@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,7 +113,7 @@ TEST_F(FightSaveTest, AFightInABattleSaveComesBackWhole)
 }
 
 // A fight record as a save of the version writes it.
-void WriteFightRecord(CSLBuffer& b, int nVersion)
+void WriteFightRecord(CSLBuffer& b, int nVersion, float fCentreX = 100.0f)
 {
     WriteSerializeMarker(b);
     b.PutInt(230);
@@ -151,15 +152,15 @@ void WriteFightRecord(CSLBuffer& b, int nVersion)
         list({});
     }
     if (nVersion >= CCore::VERSION_EXACT_RESUME)
-        for (const VECTOR& vCentre : {VECTOR(100.0f, 200.0f, 0.0f), VECTOR(50.0f, 60.0f, 0.0f), VECTOR(150.0f, 340.0f, 0.0f)})
+        for (const VECTOR& vCentre : {VECTOR(fCentreX, 200.0f, 0.0f), VECTOR(50.0f, 60.0f, 0.0f), VECTOR(150.0f, 340.0f, 0.0f)})
             b.PutBlock(&vCentre, sizeof(VECTOR));
     WriteSerializeMarker(b);
 }
 
-std::vector<BYTE> FightRecord(int nVersion)
+std::vector<BYTE> FightRecord(int nVersion, float fCentreX = 100.0f)
 {
     CSLMemBuffer b(true, false);
-    WriteFightRecord(b, nVersion);
+    WriteFightRecord(b, nVersion, fCentreX);
     b.Flush();
     return std::vector<BYTE>(b.GetData(), b.GetData() + b.GetLength());
 }
@@ -239,6 +240,14 @@ TEST_F(FightSaveTest, BrokenFightAndCommanderRecordsFailWithTheirText)
             Load(fight, std::vector<BYTE>(aGood.begin(), aGood.begin() + static_cast<long>(n)), CCore::SAVE_VERSION)
                 .GetString();
         EXPECT_EQ(sFailure.rfind("BattleAIFight::", 0), 0u) << n << ": " << sFailure;
+    }
+
+    // A centre that is no number or no finite place.
+    for (const float fX : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    {
+        CBattleAIFight fight(m_pAI, 222);
+        const std::string sFailure = Load(fight, FightRecord(CCore::SAVE_VERSION, fX), CCore::SAVE_VERSION).GetString();
+        EXPECT_EQ(sFailure.rfind("BattleAIFight::", 0), 0u) << fX << ": " << sFailure;
     }
 
     // A commander claiming more fights than its bytes hold, or one id twice.
