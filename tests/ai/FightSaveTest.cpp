@@ -151,7 +151,7 @@ void WriteFightRecord(CSLBuffer& b, int nVersion, float fCentreX = 100.0f)
         list({SFormPlayerIndex(1, 1)});
         list({});
     }
-    if (nVersion >= CCore::VERSION_EXACT_RESUME)
+    if (nVersion >= CCore::VERSION_FIGHT_CENTRES)
         for (const VECTOR& vCentre : {VECTOR(fCentreX, 200.0f, 0.0f), VECTOR(50.0f, 60.0f, 0.0f), VECTOR(150.0f, 340.0f, 0.0f)})
             b.PutBlock(&vCentre, sizeof(VECTOR));
     WriteSerializeMarker(b);
@@ -204,6 +204,7 @@ TEST_F(FightSaveTest, OlderFightRecordsLoadAtEveryGate)
         {22, 1, true, 4321, true, -1, false, 0},    {36, 1, true, 4321, true, 1, false, 0},
         {66, 1, true, 4321, true, 1, true, 0},      {71, 1, true, 4321, true, 1, true, 1},
         {186, 1, true, 4321, true, 1, true, 1},     {187, 1, true, 700, true, 1, true, 1},
+        {188, 1, true, 700, true, 1, true, 1},
         {CCore::SAVE_VERSION, 1, true, 700, true, 1, true, 1},
     };
     for (const auto& c : cases)
@@ -223,7 +224,7 @@ TEST_F(FightSaveTest, OlderFightRecordsLoadAtEveryGate)
         EXPECT_EQ(fight.GetExtraFormIndices1().GetCount(), c.nExtra) << c.nVersion;
         EXPECT_EQ(fight.GetExtraFormIndices2().GetCount(), 0) << c.nVersion;
         EXPECT_EQ(fight.GetUpdateInterval(), 5000) << c.nVersion;
-        const bool bCentres = c.nVersion >= CCore::VERSION_EXACT_RESUME;
+        const bool bCentres = c.nVersion >= CCore::VERSION_FIGHT_CENTRES;
         EXPECT_EQ(fight.GetCentre(), bCentres ? VECTOR(100.0f, 200.0f, 0.0f) : VECTOR()) << c.nVersion;
         EXPECT_EQ(fight.GetAICentre(), bCentres ? VECTOR(50.0f, 60.0f, 0.0f) : VECTOR()) << c.nVersion;
         EXPECT_EQ(fight.GetEnemyCentre(), bCentres ? VECTOR(150.0f, 340.0f, 0.0f) : VECTOR()) << c.nVersion;

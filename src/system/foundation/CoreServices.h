@@ -10,7 +10,7 @@ class ICoreServices
 {
 public:
     // The version written into every battle save.
-    static constexpr int SAVE_VERSION = 188;
+    static constexpr int SAVE_VERSION = 189;
     // From this version a save also holds what a battle needs to go on exactly as it would
     // have without the save: the bodies' route state and the soldiers' whole animation
     // timelines with their pending blows.
@@ -18,6 +18,9 @@ public:
     // From this version a victory location's record also holds its points: mission loaders
     // raise them at the level start, and a load makes each location anew from its kind.
     static constexpr int VERSION_LOCATION_POINTS = 188;
+    // From this version an AI fight's record also holds the centres of its last update, which
+    // armies and searches read until its next one.
+    static constexpr int VERSION_FIGHT_CENTRES = 189;
 
     virtual CLogger* GetLogger() const = 0;
     // Null until the core builds its clock.

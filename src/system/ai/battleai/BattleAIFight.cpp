@@ -767,7 +767,7 @@ void CBattleAIFight::Load(CSLBuffer& buffer)
     }
     // Older saves have no centres: they stay zero until the fight's next update.
     m_vCentre = m_vAICentre = m_vEnemyCentre = VECTOR();
-    if (nVersion >= ICoreServices::VERSION_EXACT_RESUME)
+    if (nVersion >= ICoreServices::VERSION_FIGHT_CENTRES)
         for (VECTOR* pCentre : {&m_vCentre, &m_vAICentre, &m_vEnemyCentre})
         {
             Require(buffer.GetBlock(pCentre, sizeof(VECTOR)), __LINE__);
