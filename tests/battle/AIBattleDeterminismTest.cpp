@@ -160,11 +160,8 @@ TEST_F(AIBattleDeterminismTest, SavedWhileTheAIFightsOrConvertsLoadedAndContinue
     EXPECT_GT(nMostArmies, 1);
     ASSERT_GT(nFightFrame, 0) << "the computers never fought";
 
-    // Armies are converted only by the patterns that take armies over; a battle without
-    // them has no conversion to save in.
-    std::vector<int> aSaveFrames = {nFightFrame};
-    if (nConversionFrame)
-        aSaveFrames.push_back(nConversionFrame);
+    ASSERT_GT(nConversionFrame, 0) << "the computers never converted an army";
+    const std::vector<int> aSaveFrames = {nFightFrame, nConversionFrame};
     for (const int nSave : aSaveFrames)
     {
         HashMap hashes;
