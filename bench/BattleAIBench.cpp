@@ -37,23 +37,37 @@ constexpr unsigned GAME_LIMIT_MS = 600000;
 const char* const kSetups[] = {"Demo", "ReferenceAI"};
 
 // The demo battlefield and the battle's set-up in a folder of the process's own, made the
-// working folder before the core exists: the battle's logs go there.
+// working folder before the core exists: the battle's logs go there. The folder goes with it.
 class CAIBattleFolder
 {
 public:
     explicit CAIBattleFolder(const std::string& sSetup)
+        : m_previous(std::filesystem::current_path()),
+          m_work(std::filesystem::temp_directory_path() / ("varandels-ai-battle-" + std::to_string(getpid())))
     {
         const std::filesystem::path data(VARANDELS_DATA_DIR);
-        const std::filesystem::path work =
-            std::filesystem::temp_directory_path() / ("varandels-ai-battle-" + std::to_string(getpid()));
-        std::filesystem::create_directories(work / "MAPS");
-        std::filesystem::copy(data / "MAPS" / "Demo", work / "MAPS" / "Demo",
+        std::filesystem::create_directories(m_work / "MAPS");
+        std::filesystem::copy(data / "MAPS" / "Demo", m_work / "MAPS" / "Demo",
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::copy_file(data / "MAPS" / (sSetup + ".cfg"), work / "MAPS" / (sSetup + ".cfg"),
+        std::filesystem::copy_file(data / "MAPS" / (sSetup + ".cfg"), m_work / "MAPS" / (sSetup + ".cfg"),
                                    std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::current_path(work);
+        std::filesystem::current_path(m_work);
     }
+
+    ~CAIBattleFolder()
+    {
+        std::error_code error;
+        std::filesystem::current_path(m_previous, error);
+        std::filesystem::remove_all(m_work, error);
+    }
+
+    CAIBattleFolder(const CAIBattleFolder&) = delete;
+    CAIBattleFolder& operator=(const CAIBattleFolder&) = delete;
+
+private:
+    std::filesystem::path m_previous;
+    std::filesystem::path m_work;
 };
 
 class CAIBattle
