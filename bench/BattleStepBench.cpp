@@ -26,6 +26,7 @@
 #include "system/gamedata/MapData.h"
 #include "system/gamedata/RuleTables.h"
 #include "system/gamedata/UnitTemplates.h"
+#include "bench/BenchWorld.h"
 #include "tests/support/NetFixtures.h"
 #include "tests/support/BattleScreen.h"
 
@@ -54,62 +55,6 @@ struct SFormPlan
 {
     EGYSEGTIPUS eType;
     int nSoldiers;
-};
-
-// Soldiers still living in every form of every player.
-int CountStanding(CCore& core)
-{
-    int nStanding = 0;
-    for (int p = 0; p < core.GetPlayerCount(); ++p)
-        for (int j = 0; j < core.GetPlayer(p)->GetFormCount(); ++j)
-            nStanding += core.GetPlayer(p)->GetForm(j)->GetLivingUnitCount();
-    return nStanding;
-}
-
-// What every battle of these benchmarks sets up alike: the game clock stepped by hand, the
-// constants and rule tables, the game shell and the core, with the process-wide pointers to
-// them set for the battle's life and cleared after it.
-class CBenchWorld
-{
-public:
-    explicit CBenchWorld(ICoreFrameServices& screen)
-    {
-        gpConstArray = &m_constants;
-        BuildRuleTables();
-        CRandomGenerator::GetInstance().Restart();
-        gpGameShell = &m_shell;
-        m_shell.SetFrameTime(FRAME_MS);
-        m_pCore = std::make_unique<CCore>();
-        gpCore = m_pCore.get();
-        gpCoreFrameServices = &screen;
-    }
-
-    ~CBenchWorld()
-    {
-        m_pCore.reset();
-        gpCore = nullptr;
-        gpCoreFrameServices = nullptr;
-        gpGameShell = nullptr;
-        gpConstArray = nullptr;
-    }
-
-    CBenchWorld(const CBenchWorld&) = delete;
-    CBenchWorld& operator=(const CBenchWorld&) = delete;
-
-    CCore& Core() const { return *m_pCore; }
-    bool Step()
-    {
-        m_clock.AdvanceMilliseconds(FRAME_MS);
-        return m_pCore->RunOneFrame(FRAME_MS);
-    }
-    unsigned GameTimeMs() const { return m_pCore->GetTimeLog()->GetGameTime(); }
-
-private:
-    CManualClock m_clock;
-    CSystemClockScope m_clockScope{m_clock};
-    CConstArray m_constants;
-    CGameShell m_shell;
-    std::unique_ptr<CCore> m_pCore;
 };
 
 // A battle core on a flat net with two sides of the planned forms in a line each, the lines

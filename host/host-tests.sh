@@ -49,18 +49,51 @@ wait_for_line() {
 }
 
 # Starts the host and the client of a network battle of $2 frames in the background, each on
-# its own copy of the data, with its output in $work/$1-host.txt and $work/$1-client.txt.
+# its own copy of the data, with its output in $work/$1-host.txt and $work/$1-client.txt; $3,
+# when given, is the system switch of both sides (repSys by default), and $4 a command that
+# changes each copy of the data first.
 start_network_battle() {
     VARANDELS_NET_PORT=$(free_port_pair)
     export VARANDELS_NET_PORT VARANDELS_DISCOVERY_ADDRESS=127.0.0.1
     host_dir=$(fresh "$1-host") client_dir=$(fresh "$1-client")
-    timeout 300 "$host" --headless --frame-ms 20 --frames "$2" --seed 5 --data "$host_dir" --host repSys \
+    switch=${3-repSys}
+    if [ -n "${4-}" ]; then
+        "$4" "$host_dir" && "$4" "$client_dir" || fail "the data could not be changed"
+    fi
+    timeout 300 "$host" --headless --frame-ms 20 --frames "$2" --seed 5 --data "$host_dir" --host $switch \
         >"$work/$1-host.txt" 2>&1 &
     host_pid=$!
     # The client's own process, so that a signal reaches it; it gives up when the host is gone.
     "$host" --headless --frame-ms 20 --frames "$2" --seed 6 --data "$client_dir" \
-        --join 127.0.0.1 repSys >"$work/$1-client.txt" 2>&1 &
+        --join 127.0.0.1 $switch >"$work/$1-client.txt" 2>&1 &
     client_pid=$!
+}
+
+# The demo set-up of a data copy made a battle of three: the two peers' players 0 and 1 (side
+# 0's forms twice, the second line further back and without the hero) against the computer
+# player 2 (side 1's forms and battle AI), without the two-player scripts.
+three_player_setup() {
+    awk -F= '
+        /^Player0/ { print; copy = "Player1" substr($0, 8); if ($0 !~ /HeroName=/) ally[++n] = copy; next }
+        /^Player1/ { print "Player2" substr($0, 8); next }
+        /^(Script0|ScriptNum|PlayerNum)=/ { next }
+        { print }
+        END {
+            for (i = 1; i <= n; ++i) {
+                if (ally[i] ~ /PositionY=/) { split(ally[i], kv, "="); ally[i] = kv[1] "=" (kv[2] - 500) }
+                print ally[i]
+            }
+            print "PlayerNum=3"; print "ScriptNum=0"
+        }' "$1/MAPS/Demo.cfg" |
+        sed -e 's/^Player0Enemy0=.*/Player0Enemy0=2/' -e 's/^Player1Enemy0=.*/Player1Enemy0=2/' \
+            -e 's/^Player1Name=.*/Player1Name=Allies/' -e 's/^Player2Enemy0=.*/Player2Enemy0=0/' \
+            -e 's/^Player2EnemyNum=.*/Player2EnemyNum=2\nPlayer2Enemy1=1/' >"$1/MAPS/Demo3.cfg"
+    set_level "$1" Level0MapFile 'MAPS\\Demo3.cfg'
+}
+
+# How many lines of the system log of a side's data copy hold the text.
+log_count() {
+    grep -c "$2" "$1/Logs/system.log" || true
 }
 
 case $case_name in
@@ -145,6 +178,38 @@ network)
     done
     [ "$(grep -c '^varandels: end: state hash' "$work/network-host.hashes")" -eq 1 ] || fail "no state hash at the end"
     cmp -s "$work/network-host.hashes" "$work/network-client.hashes" || fail "the two sides' state hashes differ"
+    ;;
+network-ai)
+    # The two peers' players stand against a computer player: each peer runs its battle AI in
+    # the same steps and carries out its orders itself, so no order goes over the net and the
+    # states stay the same.
+    export VARANDELS_LOG_ALL=1
+    start_network_battle network-ai 1500 "" three_player_setup
+    wait "$client_pid"
+    client_rc=$?
+    wait "$host_pid"
+    host_rc=$?
+    cat "$work/network-ai-host.txt" "$work/network-ai-client.txt" >&2
+    [ "$host_rc" -eq 0 ] || fail "the host exits $host_rc"
+    [ "$client_rc" -eq 0 ] || fail "the client exits $client_rc"
+    for side in host client; do
+        grep -q '^varandels: 1500 frames, 30.0 game seconds' "$work/network-ai-$side.txt" || fail "the $side ran other frames"
+        grep -q '^varandels: 10 s: .*Saracens [0-9]* VP, .* AI [a-z]*, [1-9][0-9]* armies' \
+            "$work/network-ai-$side.txt" || fail "the $side's computer commands no armies"
+        grep 'state hash' "$work/network-ai-$side.txt" >"$work/network-ai-$side.hashes"
+        log="$work/network-ai-$side"
+        sent=$(log_count "$log" 'Uj parancs elkuldve') received=$(log_count "$log" 'Uj parancs fogadva')
+        executed=$(log_count "$log" 'Command executing')
+        echo "the $side sent $sent orders, received $received and carried out $executed" >&2
+        [ "$sent" -eq 0 ] || fail "the $side sent $sent of the computers' orders"
+        [ "$received" -eq 0 ] || fail "the $side received $received orders"
+        eval "${side}_executed=$executed"
+    done
+    [ "$host_executed" -gt 10 ] || fail "the computer gave only $host_executed orders"
+    [ "$host_executed" -eq "$client_executed" ] ||
+        fail "the host carried out $host_executed orders, the client $client_executed"
+    [ "$(grep -c 'state hash' "$work/network-ai-host.hashes")" -ge 3 ] || fail "not a state hash every 10 s and at the end"
+    cmp -s "$work/network-ai-host.hashes" "$work/network-ai-client.hashes" || fail "the two sides' state hashes differ"
     ;;
 network-lost)
     # A client that stops answering ends the host's battle as a lost connection.

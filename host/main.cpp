@@ -55,7 +55,8 @@ constexpr std::chrono::milliseconds NETWORK_POLL_PAUSE{2};
 
 constexpr const char* USAGE =
     "usage: varandels [--data DIR] [--headless] [--frame-ms N] [--frames N] [--game-seconds N]\n"
-    "                 [--seed N] [--host | --join ADDRESS] [--verbose] [--help] [system switches...]\n"
+    "                 [--seed N] [--hash-every N] [--host | --join ADDRESS] [--verbose] [--help]\n"
+    "                 [system switches...]\n"
     "\n"
     "  --data DIR         the data root (data by default)\n"
     "  --headless         no window (the only way the host runs today)\n"
@@ -63,6 +64,7 @@ constexpr const char* USAGE =
     "  --frames N         stop after N frames\n"
     "  --game-seconds N   stop an undecided battle after N s of game time (1800 by default)\n"
     "  --seed N           the random generator's seed (without it the clock's, printed at the start)\n"
+    "  --hash-every N     print the state hash every N frames as well\n"
     "  --host             host a network battle: wait for one player to join, then play it\n"
     "  --join ADDRESS     join the network battle of the host at this IPv4 address\n"
     "                     (the host's port is VARANDELS_NET_PORT, 60005 by default; the client's the next)\n"
@@ -91,6 +93,7 @@ struct SOptions
     long nFrames = -1;  // -1: until the battle ends
     long nGameSeconds = 1800; // the battle stops undecided after this much game time
     long nSeed = -1;    // -1: the clock's
+    long nHashEvery = 0; // 0: the state hash only every 10 s of game time
     bool bHost = false;
     std::string sJoinAddress; // empty: not joining
     bool bVerbose = false;
@@ -127,7 +130,7 @@ bool ParseCount(const char* pszText, long nMax, long& nValue)
 bool IsValueOption(const std::string& sArg)
 {
     return sArg == "--data" || sArg == "--frame-ms" || sArg == "--frames" || sArg == "--game-seconds" ||
-           sArg == "--seed" || sArg == "--join";
+           sArg == "--seed" || sArg == "--hash-every" || sArg == "--join";
 }
 
 // False with the reason in sError for an option without its value or with a bad one, and for
@@ -171,6 +174,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options, std::string& sError,
                 options.nGameSeconds = nValue;
             else if (sArg == "--seed")
                 options.nSeed = nValue;
+            else if (sArg == "--hash-every")
+                options.nHashEvery = nValue;
             else
                 options.nFrames = nValue;
         }
@@ -383,6 +388,8 @@ SBattleReport RunBattle(CPublicFunctionality& game, const SOptions& options, con
         if (options.IsNetworkGame() && !options.bHost && report.nFrame == nFrameBefore)
             std::this_thread::sleep_for(NETWORK_POLL_PAUSE); // nothing from the host yet
         PaceFrame(options, wallStart, nFrames);
+        if (options.nHashEvery > 0 && report.nFrame != nFrameBefore && report.nFrame % options.nHashEvery == 0)
+            Progress("frame " + std::to_string(report.nFrame) + ": " + HashText(entries));
         if (report.nGameTimeMs >= nNextProgress)
         {
             Progress(std::to_string(report.nGameTimeMs / 1000) + " s: " + Standing(report) + "; " + SidesText(report) +

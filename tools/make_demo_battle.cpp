@@ -11,7 +11,9 @@
 //                          name), and the reference battle of the
 //                          step benchmark at one, two, four and eight times its soldiers:
 //                          DIR/Reference.cfg, DIR/Reference2.cfg ... with their replays
-//                          DIR/Reference/Reference.sys, DIR/Reference/Reference2.sys ...
+//                          DIR/Reference/Reference.sys, DIR/Reference/Reference2.sys ...,
+//                          and DIR/ReferenceAI.cfg, the reference battle's forms on the demo
+//                          battlefield with both sides under the battle AI (the AI benchmark)
 //
 // The output depends on nothing but this program, so `make test` can check that the committed
 // files in data/MAPS/ are still what it writes.
@@ -185,19 +187,25 @@ int ReferenceX(int j, int nFormsPerLine)
     return (2 * j - (nFormsPerLine - 1)) * REFERENCE_FORM_SPACING / 2;
 }
 
-TextMap BuildReferenceSetup(int nScale)
+// bComputers: the AI benchmark's variant, both sides under the battle AI where they stand, on
+// the demo battlefield with the multiplayer scripts that decide it.
+TextMap BuildReferenceSetup(int nScale, bool bComputers = false)
 {
     const int nFormsPerLine = REFERENCE_FORMS_PER_LINE * nScale;
     TextMap map;
     Put(map, "Version", "2");
-    Put(map, "MapName", "MAPS\\Reference\\" + ReferenceName(nScale));
-    Put(map, "ScriptNum", "0");
+    Put(map, "MapName", bComputers ? std::string("MAPS\\Demo\\Demo") : "MAPS\\Reference\\" + ReferenceName(nScale));
+    Put(map, "ScriptNum", bComputers ? "1" : "0");
+    if (bComputers)
+        Put(map, "Script0", "SOTID_MULTIPLAYER_LOADER");
     Put(map, "PlayerNum", "2");
     for (int p = 0; p < 2; ++p)
     {
         const std::string sPlayer = "Player" + std::to_string(p);
-        Put(map, sPlayer + "IsComputer", p == 0 ? "0" : "1");
-        Put(map, sPlayer + "AIID", "-1");
+        Put(map, sPlayer + "IsComputer", bComputers || p == 1 ? "1" : "0");
+        Put(map, sPlayer + "AIID", bComputers ? "0" : "-1");
+        if (bComputers)
+            Put(map, sPlayer + "AIDeploy", "0");
         Put(map, sPlayer + "Name", kPlayerNames[p]);
         Put(map, sPlayer + "EnemyNum", "1");
         Put(map, sPlayer + "Enemy0", std::to_string(1 - p));
@@ -219,7 +227,7 @@ TextMap BuildReferenceSetup(int nScale)
                 Put(map, sForm + "UnitFegyver1", line.pszWeapon1);
                 if (line.pszWeapon2)
                     Put(map, sForm + "UnitFegyver2", line.pszWeapon2);
-                Put(map, sForm + "HumanHasControl", p == 0 ? "1" : "0");
+                Put(map, sForm + "HumanHasControl", bComputers || p == 0 ? "1" : "0");
                 Put(map, sForm + "PositionX", std::to_string(ReferenceX(j, nFormsPerLine)));
                 Put(map, sForm + "PositionY",
                     std::to_string(nSign * (REFERENCE_FRONT_Y + nLine * REFERENCE_ARCHER_DEPTH)));
@@ -261,7 +269,8 @@ bool WriteReferenceBattles()
         bOk = bOk && WriteKeyValueFile((sName + ".cfg").c_str(), setup, 0) &&
               BuildReferenceOrders(nScale).WriteText(("Reference/" + sName).c_str());
     }
-    return bOk;
+    TextMap computers = BuildReferenceSetup(1, true);
+    return bOk && WriteKeyValueFile("ReferenceAI.cfg", computers, 0);
 }
 } // namespace
 

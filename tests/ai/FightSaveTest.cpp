@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,7 +114,7 @@ TEST_F(FightSaveTest, AFightInABattleSaveComesBackWhole)
 }
 
 // A fight record as a save of the version writes it.
-void WriteFightRecord(CSLBuffer& b, int nVersion, int nInterval = 2500)
+void WriteFightRecord(CSLBuffer& b, int nVersion, int nInterval = 2500, float fCentreX = 1000.0f)
 {
     WriteSerializeMarker(b);
     b.PutInt(230);
@@ -153,17 +155,17 @@ void WriteFightRecord(CSLBuffer& b, int nVersion, int nInterval = 2500)
     if (nVersion >= 189)
     {
         b.PutInt(nInterval);
-        b.PutVector(VECTOR(1000.0f, 1400.0f, 0.0f));
+        b.PutVector(VECTOR(fCentreX, 1400.0f, 0.0f));
         b.PutVector(VECTOR(1100.0f, 1000.0f, 0.0f));
         b.PutVector(VECTOR(1000.0f, 1800.0f, 0.0f));
     }
     WriteSerializeMarker(b);
 }
 
-std::vector<BYTE> FightRecord(int nVersion, int nInterval = 2500)
+std::vector<BYTE> FightRecord(int nVersion, int nInterval = 2500, float fCentreX = 1000.0f)
 {
     CSLMemBuffer b(true, false);
-    WriteFightRecord(b, nVersion, nInterval);
+    WriteFightRecord(b, nVersion, nInterval, fCentreX);
     b.Flush();
     return std::vector<BYTE>(b.GetData(), b.GetData() + b.GetLength());
 }
@@ -252,6 +254,14 @@ TEST_F(FightSaveTest, BrokenFightAndCommanderRecordsFailWithTheirText)
     EXPECT_EQ(std::string(Load(hostile, FightRecord(CCore::SAVE_VERSION, -1), CCore::SAVE_VERSION).GetString())
                   .rfind("BattleAIFight::", 0),
               0u);
+    // A centre that is no number or no finite place.
+    for (const float fX : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    {
+        CBattleAIFight fight(m_pAI, 222);
+        const std::string sFailure =
+            Load(fight, FightRecord(CCore::SAVE_VERSION, 2500, fX), CCore::SAVE_VERSION).GetString();
+        EXPECT_EQ(sFailure.rfind("BattleAIFight::", 0), 0u) << fX << ": " << sFailure;
+    }
 
     // A commander claiming more fights than its bytes hold, or one id twice.
     auto commanderRecord = [&](int nCount, int nFights) {

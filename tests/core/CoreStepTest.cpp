@@ -380,8 +380,9 @@ public:
     int& m_nRuns;
 };
 
-// The AI runs in every state while the battle core is current; the scripts run the first frame
-// and every 1000 ms of game time, in the running state and in the scripts-only state.
+// The AI runs in every state while the battle core is current, but for the network handshakes;
+// the scripts run the first frame and every 1000 ms of game time, in the running state and in
+// the scripts-only state.
 TEST_F(CoreStep, AIEveryStepScriptsEverySecond)
 {
     int nAISteps = 0;
@@ -407,6 +408,20 @@ TEST_F(CoreStep, AIEveryStepScriptsEverySecond)
     Core().SetAIEnabled(false);
     Core().RunOneFrame(FRAME_MS);
     EXPECT_EQ(nAISteps, 45);
+
+    // The peers of a network game wait for each other for different numbers of frames, and the
+    // AI counts its steps: it waits with them.
+    Core().SetAIEnabled(true);
+    for (const int nState : {CCore::GS_HOST_WAITS_READYTOLOAD, CCore::GS_CLIENT_WAITS_STARTLOAD,
+                             CCore::GS_HOST_WAITS_READYTOBATTLE, CCore::GS_CLIENT_WAITS_STARTBATTLE})
+    {
+        Core().SetGameStateDirect(nState);
+        Core().RunOneFrame(FRAME_MS);
+        EXPECT_EQ(nAISteps, 45) << nState;
+    }
+    Core().SetGameStateDirect(CCore::GS_RUNNING);
+    Core().RunOneFrame(FRAME_MS);
+    EXPECT_EQ(nAISteps, 46);
 }
 
 TEST_F(CoreStep, WithoutTheBattleSystemAFrameOnlyMovesTheClockAndDraws)

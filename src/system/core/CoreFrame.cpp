@@ -25,6 +25,7 @@
 #include "system/foundation/options/UserOptions.h"
 #include "system/foundation/sound/QBSoundManager.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
+#include "system/foundation/time/SpeedMeter.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/spells/victory/VictoryLocationBase.h"
 
@@ -322,11 +323,14 @@ void CCore::RunScriptJob()
 
 void CCore::RunAIJob()
 {
-    if (!m_bAIEnabled || CurrentCoreType() != ICoreFrameServices::CORE_TYPE_BATTLE)
+    // The peers of a network game step different numbers of frames while they wait for each
+    // other, and the AI counts its steps: it starts thinking with the battle on both sides.
+    if (!m_bAIEnabled || CurrentCoreType() != ICoreFrameServices::CORE_TYPE_BATTLE || IsHandshakeState(m_nGameState))
         return;
     // Every peer runs the same AI in the same step: its orders are made on both sides, so they
     // are queued without being sent.
     const CSimulationOrderScope scope;
+    const SSpeedMeterTimer timer(SPEEDMETER_AI);
     for (CPlayer* pPlayer : m_aPlayers)
         if (CMissionAI* pAI = pPlayer->GetAI())
             pAI->Do();

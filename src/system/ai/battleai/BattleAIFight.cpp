@@ -771,8 +771,10 @@ void CBattleAIFight::Load(CSLBuffer& buffer)
     {
         // A negative interval would keep the fight from ever thinking again.
         Require(buffer.GetInt(m_nUpdateInterval) && m_nUpdateInterval >= 0, __LINE__);
-        Require(buffer.GetVector(m_vCentre) && buffer.GetVector(m_vAICentre) && buffer.GetVector(m_vEnemyCentre),
-                __LINE__);
+        for (VECTOR* pCentre : {&m_vCentre, &m_vAICentre, &m_vEnemyCentre})
+            Require(buffer.GetVector(*pCentre) && std::isfinite(pCentre->x) && std::isfinite(pCentre->y) &&
+                        std::isfinite(pCentre->z),
+                    __LINE__);
     }
     CHECK_SERIALIZE_MARKER(buffer);
 }
