@@ -194,7 +194,7 @@ TEST_F(AIBattleDeterminismTest, SavedWhileTheAIFightsOrConvertsLoadedAndContinue
 }
 
 // "record" writes what the battle executed to the system replay at its end, "replay" plays it
-// back: the computers' orders are the game step's own, so none is recorded and the replay's AI
+// back: the computers' orders are the game step's own, so none of them is recorded and the replay's AI
 // makes them again.
 TEST_F(AIBattleDeterminismTest, RecordedAndPlayedBackItGivesTheSameStates)
 {
@@ -206,7 +206,10 @@ TEST_F(AIBattleDeterminismTest, RecordedAndPlayedBackItGivesTheSameStates)
     Destruct();
     CReplayIO recording;
     ASSERT_TRUE(recording.ReadText("MAPS/Demo/Demo"));
-    EXPECT_EQ(recording.GetCount(), 0);
+    // Only the stops a form gives itself (a rout, a target lost) go through the queue as
+    // orders of their own; the computers' orders are none of them.
+    for (int i = 0; i < recording.GetCount(); ++i)
+        EXPECT_EQ(recording.GetAt(i).io.GetTypeName(), CString("CT_FORMSTOP")) << i;
 
     HashMap replayed;
     StartSeeded(SEED, "replay");
