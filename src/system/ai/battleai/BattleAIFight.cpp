@@ -96,6 +96,22 @@ VECTOR Divided(const VECTOR& v, int n)
     return VECTOR(v.x / f, v.y / f, v.z / f);
 }
 
+// The centre of the living forms of both lists as they stand now. The centre the last update
+// found is not saved, so a form that joins between updates is sent where the forms are.
+VECTOR LivingCentre(const AArray<CForm*>& aFirst, const AArray<CForm*>& aSecond)
+{
+    VECTOR vSum;
+    int nCount = 0;
+    for (const AArray<CForm*>* pForms : {&aFirst, &aSecond})
+        for (int i = pForms->GetCount() - 1; i >= 0; --i)
+            if (IsLiving((*pForms)[i]))
+            {
+                vSum += (*pForms)[i]->GetPosition();
+                ++nCount;
+            }
+    return nCount > 0 ? Divided(vSum, nCount) : VECTOR();
+}
+
 void ReadIndexList(CSLBuffer& buffer, AArray<SFormPlayerIndex>& aIndices, int nLine)
 {
     Require(aIndices.Load(buffer), nLine);
@@ -515,11 +531,12 @@ CString CBattleAIFight::GetStatusText() const
 void CBattleAIFight::AddAIForms(AArray<CForm*> aForms)
 {
     CBattleAIFightCommander* pCommander = m_pAI->GetFightCommander();
+    const VECTOR vCentre = LivingCentre(m_aAIForms, m_aEnemyForms);
     for (CForm* pForm : aForms)
     {
         if (!IsLiving(pForm) || m_aAIForms.Contains(pForm) || m_aApproachingForms.Contains(pForm))
             continue;
-        MoveForm(pForm, m_vCentre, true);
+        MoveForm(pForm, vCentre, true);
         m_aApproachingForms.Add(pForm);
         SetFormation(pForm, pCommander->ChooseFormation(pForm, 0, false, false, false));
         CString sLine;
