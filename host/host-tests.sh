@@ -105,7 +105,7 @@ undecided)
     [ "$(echo "$out" | grep -c 'error')" -eq 1 ] || fail "not one error line: $out"
     echo "$out" | grep -q '^varandels: error: the battle is undecided at the time limit of 10 s' ||
         fail "no line for the undecided battle: $out"
-    echo "$out" | grep '^varandels: 10 s: ' | grep -q 'Crusaders [0-9]* VP, [0-9]* of 5 locations, AI [a-z]*, [0-9]* armies; Saracens' ||
+    echo "$out" | grep '^varandels: 10 s: ' | grep -q 'Crusaders [0-9]* VP, [0-9]* of 4 locations, AI [a-z]*, [0-9]* armies; Saracens' ||
         fail "no victory points, AI mode and armies every 10 s: $out"
     "$host" --headless --frame-ms 20 --frames 500 --seed 3 --data "$dir" 2>/dev/null || fail "a frame limit exits $?"
     ;;

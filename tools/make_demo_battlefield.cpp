@@ -1,7 +1,7 @@
 // Writes the demo battlefield with the system's own writers: the map file (a ground plane, a
 // few trees and two houses, the obstacles of a wall broken by a passage at the road and of the
 // houses with their bypass roads, and a battle net with ground codes, deployment zones for both
-// sides and one set of five victory locations) and the level's descriptor.
+// sides and one set of four victory locations) and the level's descriptor.
 //
 //   make_demo_battlefield DIR [SEEDS]   writes DIR/Demo.KTF and DIR/Level.KLD, and with SEEDS
 //                                       the map's unpacked payload as SEEDS/plain-demo-map.bin (the map
@@ -97,9 +97,10 @@ constexpr int PASSAGE_HALF_CELLS = 3 * K; // the passage is 600 units wide
 constexpr int ZONE_EDGE_ROWS = K / 2;       // the deployment zones keep 50 units off the net's edge
 constexpr int ZONE_DEPTH_ROWS = 10 * K;     // and reach 1000 units into the field
 
-// Five locations, laid out point-symmetrically so that neither side starts nearer to more of
-// them: the passage, a flank on each side of the wall, and one just before each side's line.
-// The win needs four of five held, so a side cannot win by one flank alone.
+// Four locations, laid out point-symmetrically so that neither side starts nearer to more of
+// them: a flank at each end of the wall and one just before each side's line. The win needs
+// three of four held (the count less one, at least three), so a side that keeps its own and
+// takes both flanks wins; with a fifth at the passage the side ahead sat on three of five.
 struct SDemoLocation
 {
     float fX;
@@ -107,7 +108,7 @@ struct SDemoLocation
     UINT uValue;
 };
 const SDemoLocation kLocations[] = {
-    {0, 0, 3}, {-1300, 0, 2}, {1300, 0, 2}, {-700, -700, 1}, {700, 700, 1},
+    {-1300, 0, 2}, {1300, 0, 2}, {-700, -700, 1}, {700, 700, 1},
 };
 
 void BuildNet(C_Halo& net)
