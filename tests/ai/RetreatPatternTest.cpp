@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 class RetreatPatternTest : public CTacticFixture
@@ -190,5 +192,20 @@ TEST_F(RetreatPatternTest, ARunningRetreatKeepsItsTargetOrTakesOnlyANearerOne)
     EXPECT_TRUE(Retreat().Handle(pSereg));
     EXPECT_TRUE(Logged(sId + " could have a better retreat target, but it's too far"));
     EXPECT_EQ(pSereg->GetRetreatTargetCopy().sName, CString("the ditch"));
+}
+TEST_F(RetreatPatternTest, AnotherArmyIsATargetByWhereItHeadsAndNeverOneGivenUp)
+{
+    m_battle.AddVictoryLocation(VECTOR(5500.0f, 5500.0f, 0.0f));
+    m_battle.MakeVictoryLocations();
+    CVLTamadoSereg* pSereg = Army(VECTOR(500.0f, 500.0f, 0.0f), {4});
+    CVLTamadoSereg* pGivenUp = Army(VECTOR(800.0f, 500.0f, 0.0f), {1});
+    pGivenUp->MarkForDeletion();
+    EXPECT_EQ(Retreat().FindAnyRetreatTarget(pSereg).eKind, AI_RETREAT_TARGET_NONE);
+    CVLTamadoSereg* pOther = Army(VECTOR(4500.0f, 500.0f, 0.0f), {1});
+    pOther->SetTargetPos(2000.0f, 500.0f);
+    const SRetreatTarget target = Retreat().FindAnyRetreatTarget(pSereg);
+    EXPECT_EQ(target.eKind, AI_RETREAT_TARGET_SEREG);
+    EXPECT_EQ(target.sName, CString(("Sereg" + std::to_string(pOther->GetID()) + "( target )").c_str()));
+    EXPECT_EQ(target.pCell, m_battle.Net().GetCell(VECTOR(2000.0f, 500.0f, 0.0f)));
 }
 } // namespace

@@ -246,7 +246,8 @@ SRetreatTarget CBATPatternRetreat::FindSeregTarget(CAISeregBase* pSereg, bool bM
         throw SQBException(SOURCE, 407);
     for (CAISeregBase* pOther : Seregs())
     {
-        if (pOther == pSereg || (bMainOnly && !pOther->IsMainSereg()))
+        // An army given up in this step has no forms and stands nowhere.
+        if (pOther == pSereg || pOther->IsMarkedForDeletion() || (bMainOnly && !pOther->IsMainSereg()))
             continue;
         MovementVertex* pHeading = pOther->GetTargetCell(true);
         if (!pHeading)
