@@ -138,9 +138,33 @@ undecided)
     [ "$(echo "$out" | grep -c 'error')" -eq 1 ] || fail "not one error line: $out"
     echo "$out" | grep -q '^varandels: error: the battle is undecided at the time limit of 10 s' ||
         fail "no line for the undecided battle: $out"
-    echo "$out" | grep '^varandels: 10 s: ' | grep -q 'Crusaders [0-9]* VP, [0-9]* of 5 locations, AI [a-z]*, [0-9]* armies; Saracens' ||
+    echo "$out" | grep '^varandels: 10 s: ' | grep -q 'Crusaders [0-9]* VP, [0-9]* of 4 locations, AI [a-z]*, [0-9]* armies; Saracens' ||
         fail "no victory points, AI mode and armies every 10 s: $out"
     "$host" --headless --frame-ms 20 --frames 500 --seed 3 --data "$dir" 2>/dev/null || fail "a frame limit exits $?"
+    ;;
+mission)
+    # After the battle, mission 01's test battle with the human's recorded orders to the win
+    # script's verdict: its messages by text number and its objectives' states as they change.
+    dir=$(fresh mission)
+    out=$(VARANDELS_LOG_ALL=1 "$host" --headless --frame-ms 20 --frames 500 --seed 3 --data "$dir" --mission Mission01 2>&1)
+    rc=$?
+    [ "$rc" -eq 0 ] || fail "the mission run exits $rc: $out"
+    for line in '^varandels: mission battle "Mission01" started with its recorded orders$' \
+        '^varandels: objective: main objective, title text 0, open$' \
+        '^varandels: objective: side objective of kind 29, open$' \
+        '^varandels: mission: PlayCameraScript CameraScripts//m01_1.KSCF 0:3021$' \
+        '^varandels: mission: ShowMessage [0-9]* [0-9]* [0-9]*$' \
+        "^varandels: the mission's verdict: won by [A-Za-z]* after [0-9]* s$" \
+        '^varandels: objective at the end: main objective, title text [0-9]*, \(accomplished\|failed\)$' \
+        '^varandels: objective at the end: side objective of kind 29, '; do
+        echo "$out" | grep -q "$line" || fail "no line $line: $out"
+    done
+    # The knights' ride to the mercenaries comes from the mission's system replay.
+    grep -a -q '_AddCommandToQueue Location: 500, 0$' "$dir/Logs/system.log" || fail "the recorded orders were not played"
+    out=$("$host" --headless --frame-ms 20 --frames 5 --data "$dir" --mission ../Mission01 2>&1)
+    [ $? -ne 0 ] || fail "a mission name with a path exits 0"
+    echo "$out" | grep -q '^varandels: error: the mission battle "../Mission01" could not be started' ||
+        fail "no line for the bad mission name: $out"
     ;;
 missing-map)
     dir=$(fresh missing-map)

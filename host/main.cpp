@@ -8,11 +8,16 @@
 // With --host or --join ADDRESS two hosts play the battle over the network: the host waits for
 // one player to join, both pass the lobby, and each side gives its own player's orders; the
 // client steps the frames the host sends it. Both print the state hash at the end.
+//
+// With --mission NAME a battle alone is followed by a mission's test battle, played with the
+// human side's recorded orders to its verdict, printing the mission's messages by text number
+// and its objectives' states.
 
 #include "platform/d3d9/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/mfc/String.h"
 #include "system/core/BattleReport.h"
+#include "system/core/MissionReport.h"
 #include "system/core/PublicFunctionality.h"
 #include "engine/render/NetworkGameEntries.h"
 #include "engine/scene/MessageEntries.h"
@@ -33,6 +38,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 #include <sys/stat.h>
 
 namespace
@@ -55,19 +61,22 @@ constexpr std::chrono::milliseconds NETWORK_POLL_PAUSE{2};
 
 constexpr const char* USAGE =
     "usage: varandels [--data DIR] [--headless] [--frame-ms N] [--frames N] [--game-seconds N]\n"
-    "                 [--seed N] [--hash-every N] [--host | --join ADDRESS] [--verbose] [--help]\n"
+    "                 [--seed N] [--hash-every N] [--host | --join ADDRESS] [--mission NAME] [--verbose]\n"
+    "                 [--help]\n"
     "                 [system switches...]\n"
     "\n"
     "  --data DIR         the data root (data by default)\n"
     "  --headless         no window (the only way the host runs today)\n"
     "  --frame-ms N       a fixed frame time of N ms; without it the game measures real time\n"
-    "  --frames N         stop after N frames\n"
+    "  --frames N         stop the battle after N frames\n"
     "  --game-seconds N   stop an undecided battle after N s of game time (1800 by default)\n"
     "  --seed N           the random generator's seed (without it the clock's, printed at the start)\n"
     "  --hash-every N     print the state hash every N frames as well\n"
     "  --host             host a network battle: wait for one player to join, then play it\n"
     "  --join ADDRESS     join the network battle of the host at this IPv4 address\n"
     "                     (the host's port is VARANDELS_NET_PORT, 60005 by default; the client's the next)\n"
+    "  --mission NAME     after the battle, play the mission's test battle MAPS/Missions/NAME.cfg\n"
+    "                     with its recorded orders to its verdict (not in a network game)\n"
     "  --verbose          print the messages to the player as they come\n"
     "  --help             print this and exit\n"
     "\n"
@@ -96,6 +105,7 @@ struct SOptions
     long nHashEvery = 0; // 0: the state hash only every 10 s of game time
     bool bHost = false;
     std::string sJoinAddress; // empty: not joining
+    std::string sMission;     // empty: no mission after the battle
     bool bVerbose = false;
     std::string sCommandLine;
 
@@ -130,7 +140,7 @@ bool ParseCount(const char* pszText, long nMax, long& nValue)
 bool IsValueOption(const std::string& sArg)
 {
     return sArg == "--data" || sArg == "--frame-ms" || sArg == "--frames" || sArg == "--game-seconds" ||
-           sArg == "--seed" || sArg == "--hash-every" || sArg == "--join";
+           sArg == "--seed" || sArg == "--hash-every" || sArg == "--join" || sArg == "--mission";
 }
 
 // False with the reason in sError for an option without its value or with a bad one, and for
@@ -163,6 +173,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options, std::string& sError,
                 options.sDataFolder = pszValue;
             else if (sArg == "--join")
                 options.sJoinAddress = pszValue;
+            else if (sArg == "--mission")
+                options.sMission = pszValue;
             else if (!ParseCount(pszValue, sArg == "--seed" ? long{UINT32_MAX} : long{INT_MAX}, nValue))
             {
                 sError = sArg + " needs a whole number, not \"" + pszValue + "\"";
@@ -196,6 +208,11 @@ bool ParseOptions(int argc, char** argv, SOptions& options, std::string& sError,
     if (options.bHost && !options.sJoinAddress.empty())
     {
         sError = "--host and --join exclude each other";
+        return false;
+    }
+    if (options.IsNetworkGame() && !options.sMission.empty())
+    {
+        sError = "--mission is not played in a network game";
         return false;
     }
     return true;
@@ -282,6 +299,11 @@ struct SReportEntries
     void (*pfnCloseNetworkGame)() = nullptr;
     int (*pfnGetMessageCount)() = nullptr;
     const char* (*pfnGetMessage)(int) = nullptr;
+    bool (*pfnRunMissionBattle)(const char*) = nullptr;
+    int (*pfnGetObjectiveCount)() = nullptr;
+    bool (*pfnGetObjective)(int, SObjectiveReport*) = nullptr;
+    int (*pfnGetScriptRequestCount)() = nullptr;
+    const char* (*pfnGetScriptRequest)(int) = nullptr;
 };
 
 // Prints the messages to the player that came since the last call.
@@ -291,6 +313,48 @@ void PrintNewMessages(const SReportEntries& entries, int& nShown)
         if (const char* pszMessage = entries.pfnGetMessage(nShown))
             Progress(pszMessage);
 }
+
+// What a mission's scripts show and how its objectives stand, printed as they change.
+class CMissionWatch
+{
+public:
+    explicit CMissionWatch(const SReportEntries& entries) : m_entries(entries), m_nShown(entries.pfnGetScriptRequestCount()) {}
+
+    // The scripts' requests since the last call (messages and notices by text number, camera
+    // scripts with their subtitles) and the objectives whose state changed.
+    void PrintNew()
+    {
+        for (; m_nShown < m_entries.pfnGetScriptRequestCount(); ++m_nShown)
+            if (const char* pszRequest = m_entries.pfnGetScriptRequest(m_nShown))
+                Progress(std::string("mission: ") + pszRequest);
+        const int nCount = m_entries.pfnGetObjectiveCount();
+        m_anStates.resize(static_cast<size_t>(nCount), -1);
+        for (int i = 0; i < nCount; ++i)
+        {
+            SObjectiveReport objective;
+            if (m_entries.pfnGetObjective(i, &objective) && objective.nState != m_anStates[static_cast<size_t>(i)])
+            {
+                m_anStates[static_cast<size_t>(i)] = objective.nState;
+                Progress("objective: " + Describe(objective));
+            }
+        }
+    }
+
+    static std::string Describe(const SObjectiveReport& objective)
+    {
+        static const char* const kStates[] = {"open", "open", "accomplished", "failed"};
+        const std::string sState = objective.nState >= 0 && objective.nState <= 3 ? kStates[objective.nState]
+                                                                                   : "state " + std::to_string(objective.nState);
+        return (objective.bMain ? "main objective, title text " + std::to_string(objective.nTitle)
+                                : "side objective of kind " + std::to_string(objective.nKind)) +
+               ", " + sState;
+    }
+
+private:
+    const SReportEntries& m_entries;
+    int m_nShown;
+    std::vector<int> m_anStates;
+};
 
 // The frame limit of a network game counts the frames of the started battle: a client runs as
 // many in one call as the host has sent, and the battle start counts the frames from 0 again.
@@ -363,7 +427,7 @@ std::string SidesText(const SBattleReport& report)
 // reached; progress, with the state hash, every 10 s of game time, and with --verbose the
 // messages to the player.
 SBattleReport RunBattle(CPublicFunctionality& game, const SOptions& options, const SReportEntries& entries,
-                        bool& bRunning)
+                        bool& bRunning, CMissionWatch* pMission = nullptr)
 {
     constexpr unsigned PROGRESS_PERIOD_MS = 10000;
     constexpr int GAME_STATE_WON = 6;
@@ -385,6 +449,8 @@ SBattleReport RunBattle(CPublicFunctionality& game, const SOptions& options, con
         entries.pfnReport(&report);
         if (options.bVerbose)
             PrintNewMessages(entries, nMessagesShown);
+        if (pMission)
+            pMission->PrintNew();
         if (options.IsNetworkGame() && !options.bHost && report.nFrame == nFrameBefore)
             std::this_thread::sleep_for(NETWORK_POLL_PAUSE); // nothing from the host yet
         PaceFrame(options, wallStart, nFrames);
@@ -405,14 +471,18 @@ SBattleReport RunBattle(CPublicFunctionality& game, const SOptions& options, con
         Progress("error: the connection to the other side was lost after " + std::to_string(report.nGameTimeMs / 1000) +
                  " s of game time; the battle is given up");
     else if (report.nWinner >= 0)
-        Progress("the battle is won by " + std::string(report.aszNames[report.nWinner]) + " after " +
-                 std::to_string(report.nGameTimeMs / 1000) + " s");
+        Progress(std::string(pMission ? "the mission's verdict: won by " : "the battle is won by ") +
+                 report.aszNames[report.nWinner] + " after " + std::to_string(report.nGameTimeMs / 1000) + " s");
     else if (report.nGameTimeMs >= nGameLimitMs)
-        Progress("error: the battle is undecided at the time limit of " + std::to_string(options.nGameSeconds) +
-                 " s: nobody was wiped out or held enough victory locations");
+        Progress(pMission ? "error: the mission has no verdict at the time limit of " +
+                                std::to_string(options.nGameSeconds) + " s"
+                          : "error: the battle is undecided at the time limit of " +
+                                std::to_string(options.nGameSeconds) +
+                                " s: nobody was wiped out or held enough victory locations");
     else
         Progress("the battle is undecided after " + std::to_string(report.nGameTimeMs / 1000) + " s");
-    Progress(Losses(start, report));
+    // A mission's scripts bring forms into the battle: its sides are told by who stands.
+    Progress(pMission ? Standing(report) : Losses(start, report));
     Progress(SidesText(report));
     char szSpeed[160];
     if (options.IsNetworkGame())
@@ -458,6 +528,34 @@ bool CheckSaveAndLoad(CPublicFunctionality& game, const SReportEntries& entries)
                   anHashes[0] == anHashes[1] ? "as without the load" : "differs from the run without the load");
     Progress(anHashes[0] == anHashes[1] ? szLine : std::string("error: ") + szLine);
     return anHashes[0] == anHashes[1];
+}
+
+// Plays the mission's test battle after the battle to its verdict; false when it does not start
+// or ends without one.
+bool PlayMission(CPublicFunctionality& game, const SOptions& options, const SReportEntries& entries)
+{
+    game.RunLastFrame();
+    CMissionWatch watch(entries);
+    if (!entries.pfnRunMissionBattle(options.sMission.c_str()))
+    {
+        Progress("error: the mission battle \"" + options.sMission + "\" could not be started; see Logs/system.log");
+        return false;
+    }
+    Progress("mission battle \"" + options.sMission + "\" started with its recorded orders");
+    watch.PrintNew();
+    // The frame limit is the first battle's; the mission runs to its verdict or the time limit.
+    SOptions missionOptions = options;
+    missionOptions.nFrames = -1;
+    bool bRunning = true;
+    const SBattleReport end = RunBattle(game, missionOptions, entries, bRunning, &watch);
+    Progress("mission end: " + HashText(entries));
+    for (int i = 0; i < entries.pfnGetObjectiveCount(); ++i)
+    {
+        SObjectiveReport objective;
+        if (entries.pfnGetObjective(i, &objective))
+            Progress("objective at the end: " + CMissionWatch::Describe(objective));
+    }
+    return end.nWinner >= 0;
 }
 
 std::string PlayerName(const SOptions& options)
@@ -579,11 +677,12 @@ int RunGame(CPublicFunctionality& game, const SOptions& options, const SReportEn
     }
     else
         bSameState = !bRunning || options.nFrameMs < 0 || CheckSaveAndLoad(game, entries);
+    const bool bMissionDone = options.sMission.empty() || PlayMission(game, options, entries);
     entries.pfnCloseNetworkGame();
     game.RunLastFrame();
     game.DestructGame();
     Progress(std::string("the game is destructed; the battle ") + (bRunning ? "was still running" : "had ended"));
-    return bSameState && !bUndecided ? EXIT_SUCCESS : EXIT_FAILURE;
+    return bSameState && !bUndecided && bMissionDone ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 } // namespace
 
@@ -633,9 +732,17 @@ int main(int argc, char** argv)
     entries.pfnCloseNetworkGame = reinterpret_cast<void (*)()>(::dlsym(pLibrary, "VarandelsCloseNetworkGame"));
     entries.pfnGetMessageCount = reinterpret_cast<int (*)()>(::dlsym(pLibrary, "VarandelsGetMessageCount"));
     entries.pfnGetMessage = reinterpret_cast<const char* (*)(int)>(::dlsym(pLibrary, "VarandelsGetMessage"));
+    entries.pfnRunMissionBattle = reinterpret_cast<bool (*)(const char*)>(::dlsym(pLibrary, "VarandelsRunMissionBattle"));
+    entries.pfnGetObjectiveCount = reinterpret_cast<int (*)()>(::dlsym(pLibrary, "VarandelsGetObjectiveCount"));
+    entries.pfnGetObjective =
+        reinterpret_cast<bool (*)(int, SObjectiveReport*)>(::dlsym(pLibrary, "VarandelsGetObjective"));
+    entries.pfnGetScriptRequestCount = reinterpret_cast<int (*)()>(::dlsym(pLibrary, "VarandelsGetScriptRequestCount"));
+    entries.pfnGetScriptRequest = reinterpret_cast<const char* (*)(int)>(::dlsym(pLibrary, "VarandelsGetScriptRequest"));
     if (!entries.pfnReport || !entries.pfnStateHash || !entries.pfnSetRandomSeed || !entries.pfnOpenNetworkGame ||
         !entries.pfnRunNetworkLobby || !entries.pfnPollNetwork || !entries.pfnCloseNetworkGame ||
-        !entries.pfnGetMessageCount || !entries.pfnGetMessage)
+        !entries.pfnGetMessageCount || !entries.pfnGetMessage || !entries.pfnRunMissionBattle ||
+        !entries.pfnGetObjectiveCount || !entries.pfnGetObjective || !entries.pfnGetScriptRequestCount ||
+        !entries.pfnGetScriptRequest)
     {
         ::dlclose(pLibrary);
         return Fail("the game library has no battle report");

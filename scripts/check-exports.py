@@ -20,6 +20,9 @@ EXPORTED_CLASSES = {
     # the host's network game and message entries
     'VarandelsOpenNetworkGame', 'VarandelsRunNetworkLobby', 'VarandelsPollNetwork', 'VarandelsCloseNetworkGame',
     'VarandelsGetMessageCount', 'VarandelsGetMessage',
+    # the host's mission battle entries
+    'VarandelsRunMissionBattle', 'VarandelsGetObjectiveCount', 'VarandelsGetObjective',
+    'VarandelsGetScriptRequestCount', 'VarandelsGetScriptRequest',
 }
 RUNTIME_SCOPES = {'std', '__gnu_cxx', '__cxxabiv1'}
 LINKER_SYMBOLS = {'_init', '_fini', '_edata', '_end', '__bss_start'}

@@ -2,7 +2,9 @@
 # The main job of the release build: the host program, headless, on the demo data folder. It
 # constructs the game, sets up the main menu and plays the first level's battle, both sides
 # commanded by the battle AI, with frames of 20 ms until it is won; a battle still undecided after
-# 600 s of game time fails the run. SEED (the environment) repeats a run: SEED=7 make run.
+# 600 s of game time fails the run. Then it plays mission 01's test battle with the human side's
+# orders from its system replay to the win script's verdict. SEED (the environment) repeats a
+# run: SEED=7 make run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/${1:-build/release}"
@@ -10,4 +12,5 @@ build="$root/${1:-build/release}"
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 # Any host search stays on this machine.
 export VARANDELS_DISCOVERY_ADDRESS=127.0.0.1
-exec "$build/host/varandels" --headless --frame-ms 20 --game-seconds 600 --seed "${SEED:-1}" --data "$root/data"
+exec "$build/host/varandels" --headless --frame-ms 20 --game-seconds 600 --seed "${SEED:-1}" --data "$root/data" \
+    --mission Mission01

@@ -93,11 +93,10 @@ TextMap BuildSetup(bool bComputer)
         const std::string sPlayer = "Player" + std::to_string(p);
         Put(map, sPlayer + "IsComputer", bComputer || p == 1 ? "1" : "0");
         Put(map, sPlayer + "AIID", bComputer ? "0" : "-1");
-        // The sides stand where the set-up places them: the battle AI's own deployment finds no
-        // place for a whole side in the demo field's zones yet, and a failed deployment leaves
-        // the side without armies.
+        // Each computer deploys its side itself in its zone: the positions below are where the
+        // forms stand before, and in the order set-up, where they stay.
         if (bComputer)
-            Put(map, sPlayer + "AIDeploy", "0");
+            Put(map, sPlayer + "AIDeploy", "1");
         Put(map, sPlayer + "Name", kPlayerNames[p]);
         Put(map, sPlayer + "EnemyNum", "1");
         Put(map, sPlayer + "Enemy0", std::to_string(1 - p));

@@ -1,7 +1,7 @@
 // Writes the demo battlefield with the system's own writers: the map file (a ground plane, a
 // few trees and two houses, the obstacles of a wall broken by a passage at the road and of the
 // houses with their bypass roads, and a battle net with ground codes, deployment zones for both
-// sides and one set of five victory locations) and the level's descriptor.
+// sides and one set of four victory locations) and the level's descriptor.
 //
 //   make_demo_battlefield DIR [SEEDS]   writes DIR/Demo.KTF and DIR/Level.KLD, and with SEEDS
 //                                       the map's unpacked payload as SEEDS/plain-demo-map.bin (the map
@@ -24,6 +24,7 @@
 #include "system/battlenet/SceneNet.h"
 #include "system/foundation/files/CryptedFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -93,10 +94,13 @@ CObstacle MakeObstacle(float fMinX, float fMinY, float fMaxX, float fMaxY)
 // Gentle hills, a pond in the north-east, a wood in the north-west and a wall across the
 // middle with a passage where the road crosses it.
 constexpr int PASSAGE_HALF_CELLS = 3 * K; // the passage is 600 units wide
+constexpr int ZONE_EDGE_ROWS = K / 2;       // the deployment zones keep 50 units off the net's edge
+constexpr int ZONE_DEPTH_ROWS = 10 * K;     // and reach 1000 units into the field
 
-// Five locations, laid out point-symmetrically so that neither side starts nearer to more of
-// them: the passage, a flank on each side of the wall, and one just before each side's line.
-// The win needs four of five held, so a side cannot win by one flank alone.
+// Four locations, laid out point-symmetrically so that neither side starts nearer to more of
+// them: a flank at each end of the wall and one just before each side's line. The win needs
+// three of four held (the count less one, at least three), so a side that keeps its own and
+// takes both flanks wins; with a fifth at the passage the side ahead sat on three of five.
 struct SDemoLocation
 {
     float fX;
@@ -104,7 +108,7 @@ struct SDemoLocation
     UINT uValue;
 };
 const SDemoLocation kLocations[] = {
-    {0, 0, 3}, {-1300, 0, 2}, {1300, 0, 2}, {-700, -700, 1}, {700, 700, 1},
+    {-1300, 0, 2}, {1300, 0, 2}, {-700, -700, 1}, {700, 700, 1},
 };
 
 void BuildNet(C_Halo& net)
@@ -144,22 +148,26 @@ void BuildNet(C_Halo& net)
         location.m_uValue = l.uValue;
         net.FindVictoryLocationSet(0)->m_aLocations.Add(location);
     }
-    // Side 0 deploys in the south rows, side 1 in the north rows; each point's room reaches
-    // to the zone's far edge, six cells away.
+    // Side 0 deploys in the south, side 1 in the north, each on a strip 1000 units deep across
+    // the field but for the wood and the pond. A point's room reaches back to the strip's rear
+    // edge: a form deployed there has its radius of the zone behind it, and the front rows give
+    // room to the widest form of the demo (a wedge of 30 riders, about 880 units).
     SetSceneNet(&net);
     for (int nSide = 0; nSide < 2; ++nSide)
     {
         CDeployZone zone(nSide);
         zone.SetId(0);
         zone.SetName(nSide == 0 ? "South" : "North");
-        const int nDepth = 6 * K; // rows beyond the first
-        const int nFirstRow = nSide == 0 ? 2 * K : NET_SIZE - 1 - 2 * K - nDepth;
-        for (int r = nFirstRow; r <= nFirstRow + nDepth; ++r)
-            for (int c = 10 * K; c <= 30 * K; ++c)
+        const int nRearRow = nSide == 0 ? ZONE_EDGE_ROWS : NET_SIZE - 1 - ZONE_EDGE_ROWS;
+        const int nFrontRow = nSide == 0 ? nRearRow + ZONE_DEPTH_ROWS : nRearRow - ZONE_DEPTH_ROWS;
+        for (int r = std::min(nRearRow, nFrontRow); r <= std::max(nRearRow, nFrontRow); ++r)
+            for (int c = ZONE_EDGE_ROWS; c < NET_SIZE - ZONE_EDGE_ROWS; ++c)
             {
+                if (net.GetCellAtColRow(c, r)->GetGroundCode() != TEREPTIPUS_MEZO &&
+                    net.GetCellAtColRow(c, r)->GetGroundCode() != TEREPTIPUS_FOLDUT)
+                    continue;
                 zone.AddCell(r * NET_SIZE + c);
-                const int nFarRow = nSide == 0 ? nFirstRow + nDepth : nFirstRow;
-                zone.GetPoint(zone.GetPointCount() - 1).m_nFarCell = (r == nFarRow ? (nSide == 0 ? nFirstRow : nFirstRow + nDepth) : nFarRow) * NET_SIZE + c;
+                zone.GetPoint(zone.GetPointCount() - 1).m_nFarCell = nRearRow * NET_SIZE + c;
             }
         zone.ComputeRooms();
         net.AddDeployZone(nSide, zone);

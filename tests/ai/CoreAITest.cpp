@@ -73,6 +73,17 @@ TEST_F(CoreAITest, TheLevelStartDeploysTheAIsThatAskIntoTheirSidesZones)
     EXPECT_EQ(AI(1)->GetStateInfo(0), CString("ERROR! No VL defined!"));
 }
 
+TEST_F(CoreAITest, TwoComputersWithoutAHumanDeployOnTheSidesOfTheirPlaces)
+{
+    StartLevel({Entry(true, 0, true, 1000), Entry(true, 0, true, 5000)});
+    for (int p = 0; p < 2; ++p)
+    {
+        ASSERT_NE(AI(p), nullptr) << p;
+        EXPECT_EQ(AI(p)->GetDeployZoneArray(), p);
+        EXPECT_EQ(m_battle.Core().GetPlayer(p)->GetSide(), static_cast<ULONG>(p));
+    }
+}
+
 TEST_F(CoreAITest, TheGameStepStepsTheAIWhileTheSwitchIsOn)
 {
     StartLevel({Entry(false, -1, false, 1000), Entry(true, 0, false, 5000)});

@@ -2,12 +2,10 @@
 
 #include "engine/scene/HeadlessPresentation.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
-#include "system/campaign/Objective.h"
+#include "system/campaign/MissionCampaignPart.h"
 #include "system/core/LevelData.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/units/Hero.h"
-#include "system/foundation/files/KeyValueFile.h"
-#include "system/gamedata/MissionDesc.h"
 #include "system/forces/players/Player.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/time/RandomGenerator.h"
@@ -16,19 +14,10 @@
 #include "system/battlenet/NetRecords.h"
 #include "system/gamedata/UnitTemplates.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace
 {
-using TextMap = AMap<CString, CString, CString>;
-
-int Number(const TextMap& map, const std::string& sKey)
-{
-    const auto it = map.Find(CString(sKey.c_str()));
-    return it == map.end() ? 0 : std::atoi(it->second.GetString());
-}
-
 // The mission's battle from the data folder into MAPS/Missions/ of the current one.
 bool CopyMissionFiles(const std::string& sName)
 {
@@ -42,35 +31,6 @@ bool CopyMissionFiles(const std::string& sName)
     std::filesystem::copy_file(from / (sName + ".cfg"), to / (sName + ".cfg"),
                                std::filesystem::copy_options::overwrite_existing, error);
     return !error;
-}
-
-// The campaign's part: the mission index, the description's objectives, the side objectives;
-// the main hero's form name is returned.
-bool LoadCampaignPart(const std::string& sFile, CMissionManager& manager, std::string& sMainHeroForm,
-                      const std::vector<int>* pSideObjectives)
-{
-    TextMap map;
-    if (!ReadKeyValueFile(sFile.c_str(), map))
-        return false;
-    manager.SetMissionIndex(Number(map, "Mission"));
-    auto pDesc = std::make_unique<CMissionDesc>();
-    for (int i = 0; i < Number(map, "ObjectiveNum"); ++i)
-    {
-        const std::string sObjective = "Objective" + std::to_string(i);
-        CMissionObjective objective;
-        objective.SetTitleId(static_cast<UINT>(Number(map, sObjective + "Title")));
-        objective.SetDescriptionId(static_cast<UINT>(Number(map, sObjective + "Description")));
-        pDesc->AddObjective(objective);
-    }
-    manager.SetMissionDesc(std::move(pDesc));
-    std::vector<int> aKinds;
-    for (int i = 0; i < Number(map, "SideObjectiveNum"); ++i)
-        aKinds.push_back(Number(map, "SideObjective" + std::to_string(i) + "Kind"));
-    for (int nKind : pSideObjectives ? *pSideObjectives : aKinds)
-        manager.AddObjective(std::make_unique<CObjective>(nKind));
-    const auto it = map.Find("MainHeroForm");
-    sMainHeroForm = it == map.end() ? "" : it->second.GetString();
-    return true;
 }
 } // namespace
 
@@ -206,7 +166,7 @@ bool CScriptBattle::StartMission(const char* pszName, const std::vector<int>* pS
     const std::string sName = pszName;
     const std::string sFolder = "MAPS/Missions/" + sName + "/";
     if (!CopyMissionFiles(sName) || !m_setup.LoadBattleMapSetup(("MAPS/Missions/" + sName + ".cfg").c_str()) ||
-        !LoadCampaignPart(sFolder + sName + ".mission", m_missionManager, m_sMainHeroForm, pSideObjectives))
+        !LoadMissionCampaignPart((sFolder + sName + ".mission").c_str(), m_missionManager, m_sMainHeroForm, pSideObjectives))
         return false;
     m_screen.UseMapFile();
     SLevelData level;

@@ -688,9 +688,9 @@ TEST_F(TerrainFile, CommittedDemoBattlefieldLoadsWithItsNetObjectsAndDescriptor)
     EXPECT_EQ(demoNet.GetCellAt(600.0f, 0.0f)->GetGroundCode(), TEREPTIPUS_FORM_AKADALY);
     EXPECT_EQ(demoNet.GetCellAt(0.0f, 0.0f)->GetGroundCode(), TEREPTIPUS_FOLDUT);
     EXPECT_NE(demoNet.GetCellAt(200.0f, 0.0f)->GetGroundCode(), TEREPTIPUS_FORM_AKADALY);
-    // One set of five locations: a side wins by holding four.
+    // One set of four locations: a side wins by holding three.
     EXPECT_EQ(demoNet.GetVictoryLocationSetCount(), 1);
-    EXPECT_EQ(demoNet.GetVictoryLocationCount(0), 5);
+    EXPECT_EQ(demoNet.GetVictoryLocationCount(0), 4);
     EXPECT_EQ(demoNet.GetDeployZoneCount(0), 1);
     EXPECT_EQ(demoNet.GetDeployZoneCount(1), 1);
     EXPECT_GT(demoNet.GetDeployPointCount(0), 0);

@@ -5,6 +5,14 @@
 
 #include "tools/missions/MissionBattles.h"
 
+namespace
+{
+constexpr int FIRST_INVADER = 8;
+constexpr int INVADERS = 5;
+constexpr unsigned FIRST_ATTACK_MS = 185000; // the invasion appears after the take-over
+constexpr unsigned ATTACK_PERIOD_MS = 15000;
+} // namespace
+
 MissionData::SBattle MakeMission01Battle()
 {
     MissionData::SBattle battle;
@@ -22,5 +30,13 @@ MissionData::SBattle MakeMission01Battle()
     battle.aObjectives = {{0, 0}};
     battle.aSideObjectives = {29};
     battle.pszMainHeroForm = "Knights";
+    // The human's orders after the demo battle: the knights ride to the mercenaries, which makes
+    // them the human's, then both attack the invasion army's forms (the computer's forms 8 to
+    // 12, after the village's two and the three ambushes' six) one after the other.
+    battle.aOrders = {{500, 0, 500, 0}};
+    for (int i = 0; i < INVADERS; ++i)
+        for (int nForm : {0, 1})
+            battle.aOrders.push_back({FIRST_ATTACK_MS + static_cast<unsigned>(i) * ATTACK_PERIOD_MS, nForm, 0, 0,
+                                      FIRST_INVADER + i});
     return battle;
 }

@@ -9,6 +9,8 @@
 #include "engine/terrain/TerrainMesh.h"
 #include "platform/d3d9/Device.h"
 #include "system/battlenet/Halo.h"
+#include "system/core/commands/CommandTypes.h"
+#include "system/core/commands/ReplayIO.h"
 #include "system/foundation/files/KeyValueFile.h"
 
 #include <cmath>
@@ -189,6 +191,33 @@ bool WriteCampaignPart(const SBattle& battle, const std::string& sFile)
 }
 } // namespace
 
+// The human's orders as the system replay the core plays with "repSys"; nothing without orders.
+bool WriteOrders(const SBattle& battle, const std::string& sBaseName)
+{
+    if (battle.aOrders.empty())
+        return true;
+    CReplayIO replay;
+    for (const SOrder& order : battle.aOrders)
+    {
+        CReplayItem item;
+        item.dwStartTime = order.nTimeMs;
+        item.io.nPlayer = 0;
+        item.io.idxSourceForm = SFormPlayerIndex(order.nForm, 0);
+        if (order.nTargetForm >= 0)
+        {
+            item.io.cmdType = CT_FORMATTACKFORM;
+            item.io.aTargetFormIndexes.Add(SFormPlayerIndex(order.nTargetForm, 1));
+        }
+        else
+        {
+            item.io.cmdType = CT_FORMMOVE;
+            item.io.aTargetPlacePositions.Add(VECTOR(static_cast<float>(order.x), static_cast<float>(order.y), 0.0f));
+        }
+        replay.Add(item);
+    }
+    return replay.WriteText(sBaseName.c_str());
+}
+
 bool WriteBattle(const SBattle& battle)
 {
     // Written from inside the battle's folder, the packed map names its entry by the file alone.
@@ -200,7 +229,7 @@ bool WriteBattle(const SBattle& battle)
     const std::filesystem::path previous = std::filesystem::current_path(error);
     std::filesystem::current_path(folder, error);
     const bool bOk = !error && WriteBattlefield(battle, battle.sName + ".KTF") &&
-                     WriteCampaignPart(battle, battle.sName + ".mission");
+                     WriteCampaignPart(battle, battle.sName + ".mission") && WriteOrders(battle, battle.sName);
     std::filesystem::current_path(previous, error);
     return bOk && !error;
 }

@@ -43,6 +43,17 @@ struct SObjective
     unsigned nDescription;
 };
 
+// An order of the human side (player 0) at a game time: its form nForm marches to (x, y), or
+// attacks the computer's form nTargetForm when that is not -1.
+struct SOrder
+{
+    unsigned nTimeMs;
+    int nForm;
+    int x;
+    int y;
+    int nTargetForm = -1;
+};
+
 struct SBattle
 {
     // "Mission01": MAPS/Missions/Mission01.cfg with MAPS/Missions/Mission01/Mission01.KTF and
@@ -56,9 +67,12 @@ struct SBattle
     std::vector<SObjective> aObjectives;
     std::vector<int> aSideObjectives; // kinds
     const char* pszMainHeroForm = nullptr; // player 0's form whose hero is the campaign's main hero
+    // The human side's orders, written as the battle's system replay (Name.sys beside the map)
+    // when there are any; the host plays it after the demo battle.
+    std::vector<SOrder> aOrders;
 };
 
-// Writes the battle's three files under MAPS/Missions/ of the current folder; false when one
-// cannot be written.
+// Writes the battle's files under MAPS/Missions/ of the current folder; false when one cannot be
+// written.
 bool WriteBattle(const SBattle& battle);
 } // namespace MissionData

@@ -96,6 +96,8 @@ public:
     // The first objective of the kind; null when the mission has none.
     CObjective* GetObjectiveByKind(int nKind) const;
     void AddObjective(std::unique_ptr<CObjective> pObjective);
+    int GetObjectiveCount() const { return m_aObjectives.GetCount(); }
+    CObjective* GetObjective(int nIndex) const { return m_aObjectives.GetAtOrNull(nIndex); }
     void RemoveAllObjectives();
     // True for a battle form made from a stored campaign form.
     bool IsCampaignForm(const CForm* pForm) const;

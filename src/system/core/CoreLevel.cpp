@@ -135,10 +135,13 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
     m_pNeutralPlayer = nullptr;
 
     Step("InitLevel Set Player deploy modes...");
+    // Two computers without a human would both take side 1 and deploy on each other in its
+    // zones: they take the sides of network play.
+    const bool bComputersOnly = m_pMapData->m_aPlayers[0].m_bComputer && m_pMapData->m_aPlayers[1].m_bComputer;
     for (int i = 0; i < MIN_SETUP_PLAYERS; ++i)
     {
         SPlayerMapData& entry = m_pMapData->m_aPlayers[i];
-        entry.m_nDeployMode = IsNetworkGame() ? i : (entry.m_bComputer ? 1 : 0);
+        entry.m_nDeployMode = IsNetworkGame() || bComputersOnly ? i : (entry.m_bComputer ? 1 : 0);
     }
     Step("InitLevel CheckPlayerFormPositions...");
     CheckPlayerFormPositions(true);

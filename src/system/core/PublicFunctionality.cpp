@@ -6,6 +6,7 @@
 #include "platform/physx/PhysicsSDK.h"
 #include "physics/PhysicsHandler.h"
 #include "system/campaign/HexaMap.h"
+#include "system/campaign/MissionCampaignPart.h"
 #include "system/campaign/MissionManager.h"
 #include "system/campaign/StrategyCore.h"
 #include "system/core/CommandLine.h"
@@ -15,6 +16,8 @@
 #include "system/core/GameShell.h"
 #include "system/core/LevelData.h"
 #include "system/core/LibraryEntry.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
@@ -28,11 +31,14 @@
 #include "system/spells/Artifact.h"
 #include "system/spells/SpellRegistry.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 bool gAviCompression = true;
 
@@ -463,8 +469,58 @@ bool CVarandelsPublicFunctionality::RunLastFrame()
 void CVarandelsPublicFunctionality::RunBattleMap(CString sSetupFile, CString sNetFileName, CString sNetPath)
 {
     CEngaged engaged(m_bCoreEngaged);
-    if (!gpGameShell || !gpCore)
+    RestoreReplayFlags();
+    if (!SetUpBattleMap(sSetupFile, sNetFileName, sNetPath))
         return;
+    gpCore->PrepareBattleRun();
+    gpCore->RunOneFrame(gpGameShell->GetFrameTime());
+}
+
+bool CVarandelsPublicFunctionality::RunMissionBattle(const CString& sName)
+{
+    CEngaged engaged(m_bCoreEngaged);
+    RestoreReplayFlags();
+    const std::string sMission = sName.GetString();
+    const bool bPlainName = !sMission.empty() && std::all_of(sMission.begin(), sMission.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+    std::string sMainHeroForm;
+    if (!bPlainName || !gpMissionManager ||
+        !LoadMissionCampaignPart(("MAPS/Missions/" + sMission + "/" + sMission + ".mission").c_str(),
+                                 *gpMissionManager, sMainHeroForm))
+    {
+        CoreLog(LOG_KERNEL, 0, "RunMissionBattle: no campaign part for the mission battle \"%s\"; no battle starts",
+                sName.GetString());
+        return false;
+    }
+    m_nReplayFlagsBeforeMission = gReplayFlags;
+    gReplayFlags |= REPLAY_PLAY_SYSTEM;
+    const CString sSetup(("MAPS\\Missions\\" + sMission + ".cfg").c_str());
+    const CString sNetPath(("MAPS\\Missions\\" + sMission + "\\").c_str());
+    if (!SetUpBattleMap(sSetup, CString((sMission + ".KTF").c_str()), sNetPath))
+        return false;
+    // The loader and the verdict ask for the main hero from the first frame on.
+    const CPlayer* pHuman = gpCore->GetPlayerCount() > 0 ? gpCore->GetPlayer(0) : nullptr;
+    CForm* pHeroForm = pHuman && !sMainHeroForm.empty() ? pHuman->FindFormByName(sMainHeroForm.c_str()) : nullptr;
+    gpMissionManager->SetMainHero(pHeroForm ? pHeroForm->GetHero() : nullptr);
+    gpCore->PrepareBattleRun();
+    gpCore->RunOneFrame(gpGameShell->GetFrameTime());
+    return true;
+}
+
+void CVarandelsPublicFunctionality::RestoreReplayFlags()
+{
+    if (m_nReplayFlagsBeforeMission < 0)
+        return;
+    gReplayFlags = static_cast<BYTE>(m_nReplayFlagsBeforeMission);
+    m_nReplayFlagsBeforeMission = -1;
+}
+
+bool CVarandelsPublicFunctionality::SetUpBattleMap(const CString& sSetupFile, const CString& sNetFileName,
+                                                   const CString& sNetPath)
+{
+    if (!gpGameShell || !gpCore)
+        return false;
     gpCore->Init(gpGameShell->GetLogger());
     gpGameShell->BuildHeroRoster();
     if (!m_pDirectBattleSetup)
@@ -476,7 +532,7 @@ void CVarandelsPublicFunctionality::RunBattleMap(CString sSetupFile, CString sNe
         CoreLog(LOG_KERNEL, 0, "RunBattleMap: the battle set-up %s could not be read; no battle starts",
                 sSetupFile.GetString());
         gpCore->SetGameStateDirect(CCore::GS_QUIT);
-        return;
+        return false;
     }
     // A network battle is fought by the host's and the client's players.
     if (gpGameShell->IsNetworkGame() && gpMissionManager)
@@ -498,13 +554,10 @@ void CVarandelsPublicFunctionality::RunBattleMap(CString sSetupFile, CString sNe
     if (!gpCore->InitLevel(level, m_pDirectBattleSetup, 0))
     {
         CoreLog(LOG_KERNEL, 0, "RunBattleMap: the level could not be set up; no battle starts");
-        return;
+        return false;
     }
     // A network battle waits for the battle start as the shell's battle mode does.
-    if (!gpGameShell->EnterNetworkBattle())
-        return;
-    gpCore->PrepareBattleRun();
-    gpCore->RunOneFrame(gpGameShell->GetFrameTime());
+    return gpGameShell->EnterNetworkBattle();
 }
 
 void CVarandelsPublicFunctionality::SafeDeleteHeroes()

@@ -166,6 +166,13 @@ public:
     void RunMainMenu() override;
     void RunBattleMap(CString sSetupFile, CString sNetFileName, CString sNetPath) override;
     void SafeDeleteHeroes() override;
+    // A mission's test battle "Name" (letters, digits and '_'), started as RunBattleMap starts
+    // MAPS\Missions\Name.cfg on MAPS\Missions\Name\Name.KTF, with the campaign's part of
+    // MAPS/Missions/Name/Name.mission (its objectives and main hero) and the human side's orders
+    // played from its system replay MAPS/Missions/Name/Name.sys. The replay flags are the command
+    // line's again when the next battle starts. False, with no battle started, for a bad name or
+    // a campaign part that cannot be read.
+    bool RunMissionBattle(const CString& sName);
 
     void CreateMissionManager(const CString& sCommandLine);
     void HandleMachineLevel(const char* pszCommandLine);
@@ -176,4 +183,9 @@ protected:
 
 private:
     bool CreateSceneObjects(const char* pszCommandLine);
+    // RunBattleMap up to the battle run: false when no battle is set up.
+    bool SetUpBattleMap(const CString& sSetupFile, const CString& sNetFileName, const CString& sNetPath);
+    void RestoreReplayFlags();
+
+    int m_nReplayFlagsBeforeMission = -1; // -1: no mission battle changed them
 };

@@ -1,0 +1,48 @@
+#include "system/core/MissionReport.h"
+
+#include "system/campaign/MissionManager.h"
+#include "system/campaign/Objective.h"
+#include "system/core/PublicFunctionality.h"
+#include "system/gamedata/MissionDesc.h"
+
+namespace
+{
+int MainObjectiveCount()
+{
+    const CMissionDesc* pDesc = gpMissionManager ? gpMissionManager->GetMissionDesc() : nullptr;
+    return pDesc ? pDesc->GetObjectiveCount() : 0;
+}
+} // namespace
+
+bool VarandelsRunMissionBattle(const char* pszName)
+{
+    auto* pGame = dynamic_cast<CVarandelsPublicFunctionality*>(CPublicFunctionality::GetInstance());
+    return pszName && pGame && pGame->RunMissionBattle(CString(pszName));
+}
+
+int VarandelsGetObjectiveCount()
+{
+    return gpMissionManager ? MainObjectiveCount() + gpMissionManager->GetObjectiveCount() : 0;
+}
+
+bool VarandelsGetObjective(int nIndex, SObjectiveReport* pReport)
+{
+    if (!pReport || nIndex < 0 || nIndex >= VarandelsGetObjectiveCount())
+        return false;
+    *pReport = SObjectiveReport();
+    const int nMain = MainObjectiveCount();
+    if (nIndex < nMain)
+    {
+        const CMissionObjective* pObjective = gpMissionManager->GetMissionDesc()->GetObjective(nIndex);
+        pReport->bMain = true;
+        pReport->nTitle = pObjective->GetTitleId();
+        pReport->nState = pObjective->GetState();
+        return true;
+    }
+    const CObjective* pSide = gpMissionManager->GetObjective(nIndex - nMain);
+    if (!pSide)
+        return false;
+    pReport->nKind = pSide->GetKind();
+    pReport->nState = pSide->GetState();
+    return true;
+}

@@ -1,0 +1,76 @@
+// The campaign's part of a mission's test battle: what it gives the campaign state, the limits
+// on what a file may ask, and a file that cannot be read leaving the state as it was.
+
+#include "system/campaign/MissionCampaignPart.h"
+#include "system/campaign/Objective.h"
+#include "system/gamedata/MissionDesc.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace
+{
+void Write(const std::string& sFile, const std::string& sText)
+{
+    std::ofstream(sFile, std::ios::binary) << sText;
+}
+} // namespace
+
+TEST(MissionCampaignPart, GivesTheMissionItsIndexObjectivesSideObjectivesAndMainHeroForm)
+{
+    CTempDir folder;
+    Write("M.mission", "MainHeroForm=Knights\nMission=1\nObjective0Description=3019\nObjective0Title=2935\n"
+                       "Objective1Title=7\nObjectiveNum=2\nSideObjective0Kind=29\nSideObjectiveNum=1\n");
+    CMissionManager manager;
+    std::string sHeroForm;
+    ASSERT_TRUE(LoadMissionCampaignPart("M.mission", manager, sHeroForm));
+    EXPECT_EQ(sHeroForm, "Knights");
+    EXPECT_EQ(manager.GetMissionIndex(), 1);
+    ASSERT_EQ(manager.GetMissionDesc()->GetObjectiveCount(), 2);
+    EXPECT_EQ(manager.GetMissionDesc()->GetObjective(0)->GetTitleId(), 2935u);
+    EXPECT_EQ(manager.GetMissionDesc()->GetObjective(0)->GetDescriptionId(), 3019u);
+    EXPECT_EQ(manager.GetMissionDesc()->GetObjective(1)->GetTitleId(), 7u);
+    ASSERT_EQ(manager.GetObjectiveCount(), 1);
+    EXPECT_EQ(manager.GetObjective(0)->GetKind(), 29);
+    EXPECT_NE(manager.GetObjectiveByKind(29), nullptr);
+
+    // The caller's side objectives stand in for the file's.
+    const std::vector<int> aKinds = {3, 4};
+    CMissionManager other;
+    ASSERT_TRUE(LoadMissionCampaignPart("M.mission", other, sHeroForm, &aKinds));
+    ASSERT_EQ(other.GetObjectiveCount(), 2);
+    EXPECT_EQ(other.GetObjective(1)->GetKind(), 4);
+    EXPECT_EQ(other.GetObjectiveByKind(29), nullptr);
+}
+
+TEST(MissionCampaignPart, CountsAboveTheLimitAreCutAndNumbersOutOfRangeTakenAsNone)
+{
+    CTempDir folder;
+    Write("M.mission", "Mission=-4\nObjectiveNum=5000\nObjective0Title=-1\nSideObjectiveNum=99999999\n");
+    CMissionManager manager;
+    std::string sHeroForm = "left over";
+    ASSERT_TRUE(LoadMissionCampaignPart("M.mission", manager, sHeroForm));
+    EXPECT_EQ(sHeroForm, "");
+    EXPECT_EQ(manager.GetMissionIndex(), 0);
+    EXPECT_EQ(manager.GetMissionDesc()->GetObjectiveCount(), 64);
+    EXPECT_EQ(manager.GetMissionDesc()->GetObjective(0)->GetTitleId(), 0u);
+    EXPECT_EQ(manager.GetObjectiveCount(), 0);
+}
+
+TEST(MissionCampaignPart, AFileThatCannotBeReadLeavesTheCampaignStateAsItWas)
+{
+    CTempDir folder;
+    CMissionManager manager;
+    manager.SetMissionIndex(5);
+    manager.AddObjective(std::make_unique<CObjective>(12));
+    std::string sHeroForm = "Guard";
+    EXPECT_FALSE(LoadMissionCampaignPart("Missing.mission", manager, sHeroForm));
+    EXPECT_FALSE(LoadMissionCampaignPart(nullptr, manager, sHeroForm));
+    EXPECT_EQ(manager.GetMissionIndex(), 5);
+    EXPECT_EQ(manager.GetObjectiveCount(), 1);
+    EXPECT_EQ(sHeroForm, "Guard");
+}
