@@ -191,8 +191,7 @@ bool CForm::HasProperty(int nKey)
 
 bool CForm::GetFlag(int nKey) const
 {
-    const auto it = m_Flags.Find(nKey);
-    return it != m_Flags.end() && it->second;
+    return m_Flags.Get(nKey);
 }
 
 void CForm::SetOutcome(int nOutcome)

@@ -8,6 +8,7 @@
 
 #include "platform/mfc/String.h"
 #include "system/core/commands/CommandItem.h"
+#include "system/forces/forms/FormFlags.h"
 #include "system/forces/movement/MovingUnit.h"
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/AMap.h"
@@ -537,7 +538,7 @@ public:
     bool m_bChargeAnimWanted = false;
     float m_fReloadClock = 0.0f;
     VECTOR m_vRoutExit;
-    AMap<int, bool> m_Flags;
+    CFormFlags m_Flags;
     CFormEnemy* m_pEnemy = nullptr; // owned
     float m_fFightRadius = 0.0f;
     float m_fFightRadiusSq = 0.0f;
