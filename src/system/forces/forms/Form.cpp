@@ -22,6 +22,8 @@
 #include "system/gamedata/UnitTypeWeapons.h"
 #include "system/gamedata/UnitTexts.h"
 
+#include <cmath>
+
 namespace
 {
 // The spell IDs that units of a type bring into their form as built-in abilities.
@@ -50,6 +52,20 @@ const int* BuiltInAbilitiesOf(int nUnitType)
                 return row.anSpells;
         }
     return nullptr;
+}
+
+// PointDistance(a, b) <= fRadius, without the square root for a point plainly farther along one
+// axis: past the radius by more than the few units in the last place that the squares and the
+// root can lose, the distance cannot come out within it.
+bool IsWithinDistance(const VECTOR& a, const VECTOR& b, float fRadius)
+{
+    if (fRadius >= 1e-10f)
+    {
+        const float fPlainlyOut = fRadius * 1.00001f;
+        if (std::fabs(a.x - b.x) > fPlainlyOut || std::fabs(a.y - b.y) > fPlainlyOut)
+            return false;
+    }
+    return PointDistance(a, b) <= fRadius;
 }
 } // namespace
 
@@ -483,7 +499,7 @@ int CForm::CountUnitsNear(CPlayer* pPlayer, const VECTOR& vPoint, float fRadius)
         if (PointDistance(pForm->GetPosition(), vPoint) > static_cast<float>(pForm->GetSize()) + fRadius)
             continue;
         for (CUnit* pUnit : pForm->m_Units)
-            if (pUnit && pUnit->IsAlive() && PointDistance(pUnit->GetPosition(), vPoint) <= fRadius)
+            if (pUnit && pUnit->IsAlive() && IsWithinDistance(pUnit->GetPosition(), vPoint, fRadius))
                 ++nCount;
     }
     return nCount;

@@ -248,6 +248,8 @@ public:
     // The recent headings: a step against them is not taken.
     void RecordHeading(const VECTOR& vStep);
     bool IsHeadingSteady(const VECTOR& vStep) const;
+    // Both for one step, its heading found once: whether it was steady, then recorded.
+    bool RecordSteadyHeading(const VECTOR& vStep);
     bool IsSideStepping() const { return m_fSideStep; }
     float GetDetourLeft() const { return m_flDetourLeft; }
     bool IsInPlace() const { return m_fInPlace; }
@@ -348,6 +350,8 @@ protected:
     int m_nFootprintClass = 0;
 
 private:
+    void RecordHeadingAngle(float flHeading);
+    bool IsHeadingAngleSteady(float flHeading) const;
     // The pieces of the move step.
     struct SStep
     {

@@ -396,7 +396,17 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
 
 // Headings
 
-void CUnit::RecordHeading(const VECTOR& vStep)
+void CUnit::RecordHeading(const VECTOR& vStep) { RecordHeadingAngle(HeadingOf(vStep)); }
+
+bool CUnit::RecordSteadyHeading(const VECTOR& vStep)
+{
+    const float flHeading = HeadingOf(vStep);
+    const bool bSteady = IsHeadingAngleSteady(flHeading);
+    RecordHeadingAngle(flHeading);
+    return bSteady;
+}
+
+void CUnit::RecordHeadingAngle(float flHeading)
 {
     const int nKept = gpConstArray->GetInt(UNIT_ELOZO_IRANYOK_SZAMA);
     if (nKept <= 0)
@@ -406,12 +416,13 @@ void CUnit::RecordHeading(const VECTOR& vStep)
     }
     while (m_Floats.GetCount() >= nKept)
         m_Floats.RemoveAt(0);
-    m_Floats.Add(HeadingOf(vStep));
+    m_Floats.Add(flHeading);
 }
 
-bool CUnit::IsHeadingSteady(const VECTOR& vStep) const
+bool CUnit::IsHeadingSteady(const VECTOR& vStep) const { return IsHeadingAngleSteady(HeadingOf(vStep)); }
+
+bool CUnit::IsHeadingAngleSteady(float flHeading) const
 {
-    const float flHeading = HeadingOf(vStep);
     const float flMost = gpConstArray->GetFloat(UNIT_MOZGASAKADALYOZO_SZOG);
     for (const float& flKept : m_Floats)
     {

@@ -107,7 +107,7 @@ void CUnit::UnitMoveStep(float flDt)
             gpConstArray->GetFloat(UNIT_HARCBAN_ENNYI_IDO_SIKERTELEN_UTKERESES_UTAN_MEGALL) +
             gpConstArray->GetFloat(UNIT_HARCBAN_ENNYI_IDO_SIKERTELEN_UTKERESES_UTAN_MEGALL_RANDOM) *
                 (static_cast<float>(m_nUnitIndex) / static_cast<float>(nUnits));
-        if (!IsTargetAlongHeadings() && m_flWaitAccumulator >= flStand)
+        if (m_flWaitAccumulator >= flStand && !IsTargetAlongHeadings())
         {
             m_flWaitAccumulator += flDt;
             if (m_flWaitAccumulator - flStand >= gpConstArray->GetFloat(UNIT_HARCBAN_ENNYI_ALLAS_UTAN_UJRA_ELINDUL))
@@ -162,8 +162,7 @@ void CUnit::UnitMoveStep(float flDt)
     }
     VECTOR vStep = placement.m_vPosition - m_Pos.m_vPosition;
     vStep.z = 0.0f;
-    const bool bSteady = IsHeadingSteady(vStep);
-    RecordHeading(vStep);
+    const bool bSteady = RecordSteadyHeading(vStep);
     if (!bSteady)
     {
         m_dwMoveMode = 0;
