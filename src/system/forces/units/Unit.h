@@ -19,6 +19,7 @@
 #include "system/spells/MagicStoreHolder.h"
 
 #include <cstdint>
+#include <memory>
 
 class CForm;
 class CFormEnemy;
@@ -312,7 +313,9 @@ protected:
     AMap<SUnitFormPlayerIndex, DWORD> m_PendingTrampleTimes;
     float m_flTimeSinceStep = 0.0f;
     bool m_fMoving = false;
-    SContactRow m_ContactTable[UNIT_TYPE_COUNT];
+    // One row per enemy unit type; only a mounted unit has contact geometry, so the table is
+    // made at its first row and a soldier on foot carries none.
+    std::unique_ptr<SContactRow[]> m_pContactTable;
     bool m_fAlive = true;
     DWORD m_dwMoveMode = 0;
     bool m_fInMelee = false;
@@ -350,6 +353,7 @@ protected:
     int m_nFootprintClass = 0;
 
 private:
+    SContactRow& ContactRow(EGYSEGTIPUS eEnemyType);
     void RecordHeadingAngle(float flHeading);
     bool IsHeadingAngleSteady(float flHeading) const;
     // The pieces of the move step.
