@@ -268,6 +268,27 @@ CUnit* CForm::FindUnitBySlot(int nSlot) const
     return nullptr;
 }
 
+CUnit* CForm::CSlotLookup::At(int nSlot)
+{
+    if (nSlot < 0 || nSlot >= MAX_UNITS)
+        return m_form.FindUnitBySlot(nSlot);
+    if (!m_bMade || m_nSlotChanges != CUnit::GetSlotChangeCount() || m_nFormChanges != CUnit::GetFormChangeCount())
+    {
+        m_apBySlot.fill(nullptr);
+        // The first soldier of a slot is the one the search finds.
+        for (CUnit* pUnit : m_form.m_Units)
+        {
+            const int n = pUnit ? pUnit->GetSlotIndex() : -1;
+            if (n >= 0 && n < MAX_UNITS && !m_apBySlot[static_cast<size_t>(n)])
+                m_apBySlot[static_cast<size_t>(n)] = pUnit;
+        }
+        m_nSlotChanges = CUnit::GetSlotChangeCount();
+        m_nFormChanges = CUnit::GetFormChangeCount();
+        m_bMade = true;
+    }
+    return m_apBySlot[static_cast<size_t>(nSlot)];
+}
+
 const VECTOR& CForm::GetSlotPosition(int nSlot) const
 {
     static const VECTOR kOrigin;
