@@ -278,7 +278,8 @@ TEST_F(FightSaveTest, AnArmyOfAKindWithoutAClassCannotBeLoaded)
         aBytes[0] = static_cast<BYTE>(nKind);
         CSLMemBuffer buffer(false, false);
         buffer.SetData(aBytes.data(), static_cast<ULONG>(aBytes.size()));
-        if (nKind == SEREG_KIND_VL_ATTACKING || nKind == SEREG_KIND_GUARD || nKind == SEREG_KIND_STANDBY)
+        if (nKind == SEREG_KIND_FAST_ARCHER || nKind == SEREG_KIND_VL_ATTACKING || nKind == SEREG_KIND_GUARD ||
+            nKind == SEREG_KIND_STANDBY)
             EXPECT_ANY_THROW(LoadSereg(buffer, m_pAI));
         else
             EXPECT_THROW(LoadSereg(buffer, m_pAI), int) << nKind;

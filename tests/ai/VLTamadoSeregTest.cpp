@@ -617,6 +617,7 @@ TEST_F(VLTamadoSeregTest, AWayPointCountTheRecordCannotHoldOrABadMarkerFailsTheL
 
 // The AI's own tactic with its attackers in a battle: three groups of the computer sent along a
 // route, after the strongest enemy group and onto a cell, an enemy group guarding location 0.
+// The first, finding no help against that group, gives up its wait and joins the second.
 class VLTamadoSeregSaveTest : public CTacticFixture
 {
 protected:
@@ -672,16 +673,20 @@ TEST_F(VLTamadoSeregSaveTest, AttackersInTheirStatesRoundTripInsideABattleSave)
     ASSERT_TRUE(m_pAI->ForceAttackSereg1(aIds[1]));
     ASSERT_TRUE(m_pAI->ForceAttackPoint(aIds[2], m_battle.Net().GetCellAt(4600.0f, 2000.0f)));
     m_battle.RunFrames(200);
-    // Waiting short of the guarded location with its route, turning toward the strongest group,
-    // and marching on its cell.
+    // The routed attacker waits short of the guarded location; no support can come, so its wait
+    // ends and, idle, it merges into the attacker turning toward the strongest group, while the
+    // third marches on its cell.
+    EXPECT_LT(LogPosition("Sereg 44 will wait for VL 0"), LogPosition("Sereg 44 Not enough supporters nearby"));
+    EXPECT_LT(LogPosition("Sereg 44 Not enough supporters nearby"), LogPosition("Sereg 44 is set to idle"));
+    EXPECT_LT(LogPosition("Sereg 44 is set to idle"), LogPosition("Sereg 44 is combined to Sereg 45"));
     const std::vector<std::string> aSavedArmies = Attackers();
-    ASSERT_EQ(aSavedArmies.size(), 3u);
-    auto* pRouted = dynamic_cast<CVLTamadoSereg*>(m_pAI->GetTactic()->GetSereg(0));
-    EXPECT_TRUE(pRouted->IsWaiting());
-    EXPECT_EQ(pRouted->GetWayPoints().GetCount(), 2);
-    EXPECT_EQ(dynamic_cast<CVLTamadoSereg*>(m_pAI->GetTactic()->GetSereg(1))->GetAttackMode(),
-              CTamadoSereg::ATTACK_STRONGEST);
-    EXPECT_NE(dynamic_cast<CVLTamadoSereg*>(m_pAI->GetTactic()->GetSereg(2))->GetTargetCellOf(), nullptr);
+    ASSERT_EQ(aSavedArmies.size(), 2u);
+    auto* pChaser = dynamic_cast<CVLTamadoSereg*>(m_pAI->GetTactic()->GetSereg(0));
+    ASSERT_NE(pChaser, nullptr);
+    EXPECT_EQ(pChaser->GetID(), aIds[1]);
+    EXPECT_EQ(pChaser->GetFormCount(), 4);
+    EXPECT_EQ(pChaser->GetAttackMode(), CTamadoSereg::ATTACK_STRONGEST);
+    EXPECT_NE(dynamic_cast<CVLTamadoSereg*>(m_pAI->GetTactic()->GetSereg(1))->GetTargetCellOf(), nullptr);
     const std::vector<BYTE> aSave = m_battle.Save();
     const std::uint64_t nSaved = m_battle.StateHash();
     m_battle.RunFrames(300);
