@@ -211,15 +211,26 @@ namespace
 {
 // Whether a foot unit's circle, widened by the mover's factor and allowance, takes in the place;
 // the squared distance comes out.
-inline bool IsInFootCircle(const CUnit* pOther, const VECTOR& vPlace, float fAllowance, float fFactor,
-                           float& fDistanceSq)
+inline bool IsInCircle(const VECTOR& vOther, float fRadius, const VECTOR& vPlace, float fAllowance, float fFactor,
+                       float& fDistanceSq)
 {
-    const float fRadius = CCore::GetUnitRadius(pOther, false);
-    const VECTOR& vOther = pOther->GetPosition();
     const float dx = vOther.x - vPlace.x;
     const float dy = vOther.y - vPlace.y;
     fDistanceSq = dx * dx + dy * dy;
     return fRadius * fRadius + fRadius * fFactor + fAllowance > fDistanceSq;
+}
+
+inline bool IsInCircle(const VECTOR& vOther, float fRadius, const VECTOR& vPlace, float fAllowance, float fFactor)
+{
+    float fDistanceSq = 0.0f;
+    return IsInCircle(vOther, fRadius, vPlace, fAllowance, fFactor, fDistanceSq);
+}
+
+inline bool IsInFootCircle(const CUnit* pOther, const VECTOR& vPlace, float fAllowance, float fFactor,
+                           float& fDistanceSq)
+{
+    return IsInCircle(pOther->GetPosition(), CCore::GetUnitRadius(pOther, false), vPlace, fAllowance, fFactor,
+                      fDistanceSq);
 }
 } // namespace
 
@@ -316,8 +327,9 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
 
     // Forms near enough to matter; the own side's only while they hold their ground. Asked
     // only of the forms the unit's neighbours belong to, and only of forms one of the players
-    // lists.
-    const auto isCandidate = [&](const CForm* pForm) {
+    // lists. With the answer comes what the form's state multiplies its foot soldiers' radius by.
+    const float fFightingFactor = gpConstArray->GetFloat(CORE_UNITMERET_SZORZO_HA_A_FORM_HARCOL);
+    const auto isCandidate = [&](const CForm* pForm, float& fRadiusFactor) {
         const CPlayer* pPlayer = FindListingPlayer(pForm);
         if (!pPlayer || pForm->IsDead())
             return false;
@@ -330,6 +342,7 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
             if (pForm->GetFlag(CForm::FLAG_SHOOTING) || (bSettled && !pForm->GetFlag(CForm::FLAG_MELEE_UNDER_WAY)))
                 return false;
         }
+        fRadiusFactor = pForm->GetState() == CForm::STATE_FIGHTING ? fFightingFactor : 1.0f;
         return true;
     };
 
@@ -344,14 +357,15 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
     const CPlacementChecker::SFormGroups* pGroups = nullptr;
     bool bBlocked = false;
     if (const AArray<CUnit*>* pNear = m_PlacementChecker.FindNeighbours(pUnit, &pGroups))
-        CPlacementChecker::VisitByForm(
+        CPlacementChecker::VisitByFormWith<float>(
             *pNear, *pGroups, isCandidate,
-            [&](CUnit* pOther) {
-                // A living foot soldier whose circle misses the place blocks nothing: the full
-                // test is left for the few that remain.
-                float fDistanceSq = 0.0f;
-                if (pOther->IsAlive() && pOther != pUnit && pOther->IsOnFoot() &&
-                    !IsInFootCircle(pOther, vPlace, fAllowance, fFactor, fDistanceSq))
+            [&](CUnit* pOther, float fRadiusFactor) {
+                // A foot soldier whose circle misses the place blocks nothing, living or not,
+                // the mover itself included: the circle needs only its place and size, and the
+                // full test is left for the few that remain.
+                if (pOther->IsOnFoot() &&
+                    !IsInCircle(pOther->GetPosition(), pOther->m_Properties.m_fRadius * fRadiusFactor, vPlace,
+                                fAllowance, fFactor))
                     return false;
                 bBlocked = !TestUnitCollision(pUnit, vPlace, pOther, ppBlocker, pfDistance, nColumn, nRow, fAllowance,
                                               fFactor);

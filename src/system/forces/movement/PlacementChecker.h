@@ -55,16 +55,37 @@ public:
     template <typename FILTER, typename VISIT>
     static void VisitByForm(const AArray<CUnit*>& aList, const SFormGroups& groups, FILTER accept, VISIT visit)
     {
+        struct SNone
+        {
+        };
+        VisitByFormWith<SNone>(
+            aList, groups, [&](CForm* pForm, SNone&) { return accept(pForm); },
+            [&](CUnit* pUnit, const SNone&) { return visit(pUnit); });
+    }
+    // The same with a value the filter works out once per form (a radius factor of its state,
+    // say), handed to visit with each of the form's units.
+    template <typename VALUE, typename FILTER, typename VISIT>
+    static void VisitByFormWith(const AArray<CUnit*>& aList, const SFormGroups& groups, FILTER accept, VISIT visit)
+    {
         bool abAccepted[MAX_FILTERED_FORMS];
+        VALUE aValues[MAX_FILTERED_FORMS];
         const int nForms = static_cast<int>(groups.apForms.size());
         for (int f = 0; f < nForms && f < MAX_FILTERED_FORMS; ++f)
-            abAccepted[f] = accept(groups.apForms[static_cast<size_t>(f)]);
+        {
+            aValues[f] = VALUE{};
+            abAccepted[f] = accept(groups.apForms[static_cast<size_t>(f)], aValues[f]);
+        }
         for (int i = 0; i < aList.GetCount(); ++i)
         {
             const int nForm = groups.anFormOf[static_cast<size_t>(i)];
-            const bool bAccepted =
-                nForm < MAX_FILTERED_FORMS ? abAccepted[nForm] : accept(groups.apForms[static_cast<size_t>(nForm)]);
-            if (bAccepted && visit(aList[i]))
+            if (nForm < MAX_FILTERED_FORMS)
+            {
+                if (abAccepted[nForm] && visit(aList[i], aValues[nForm]))
+                    return;
+                continue;
+            }
+            VALUE value{};
+            if (accept(groups.apForms[static_cast<size_t>(nForm)], value) && visit(aList[i], value))
                 return;
         }
     }
