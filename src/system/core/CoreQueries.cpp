@@ -16,6 +16,7 @@
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/sound/QBSoundManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -370,10 +371,74 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
                 bBlocked = !TestUnitCollision(pUnit, vPlace, pOther, ppBlocker, pfDistance, nColumn, nRow, fAllowance,
                                               fFactor);
                 return bBlocked;
-            });
+            },
+            FindLocalNeighbours(pUnit, *pNear, x, y, fAllowance, fFactor));
     if (bBlocked)
         return false;
     return IsClearOfObstacles(pUnit, x, y);
+}
+
+void CCore::BeginLocalPlaceTests(const CUnit* pUnit, float fRange)
+{
+    m_LocalPlaceTests.pUnit = pUnit;
+    m_LocalPlaceTests.vCentre = pUnit ? pUnit->GetPosition() : VECTOR();
+    m_LocalPlaceTests.fRange = fRange;
+    m_LocalPlaceTests.pList = nullptr;
+    m_LocalPlaceTests.nListCount = 0;
+    m_LocalPlaceTests.nTests = 0;
+    m_LocalPlaceTests.anNear.clear();
+}
+
+void CCore::EndLocalPlaceTests()
+{
+    m_LocalPlaceTests.pUnit = nullptr;
+    m_LocalPlaceTests.pList = nullptr;
+}
+
+const std::vector<int>* CCore::FindLocalNeighbours(const CUnit* pUnit, const AArray<CUnit*>& aList, float x, float y,
+                                                   float fAllowance, float fFactor)
+{
+    SLocalPlaceTests& local = m_LocalPlaceTests;
+    if (!pUnit || pUnit != local.pUnit || !(fFactor >= 0.0f) || !(local.fRange >= 0.0f))
+        return nullptr;
+    const float dx = x - local.vCentre.x;
+    const float dy = y - local.vCentre.y;
+    if (!(dx * dx + dy * dy <= local.fRange * local.fRange))
+        return nullptr;
+    if (local.pList == &aList && local.nListCount == aList.GetCount())
+        return &local.anNear;
+    // Most searches make one test or two: the neighbours are sorted out from the second on.
+    if (++local.nTests < 2)
+        return nullptr;
+    // A foot soldier's circle is no wider than at the largest factor its form's state can give
+    // it, and a place in the range is no nearer to it than the range allows; the spare unit
+    // covers the rounding. A mounted soldier is always read.
+    const float fWidest = std::max(1.0f, std::fabs(gpConstArray->GetFloat(CORE_UNITMERET_SZORZO_HA_A_FORM_HARCOL)));
+    local.anNear.clear();
+    // Soldiers of one size follow each other in the list: their reach is worked out once.
+    float fLastRadius = -1.0f;
+    float fReach = 0.0f;
+    for (int i = 0; i < aList.GetCount(); ++i)
+    {
+        const CUnit* pOther = aList[i];
+        if (pOther->IsOnFoot())
+        {
+            if (const float fRadius = std::fabs(pOther->m_Properties.m_fRadius) * fWidest; fRadius != fLastRadius)
+            {
+                fReach = local.fRange + std::sqrt(std::max(0.0f, fRadius * fRadius + fRadius * fFactor + fAllowance)) +
+                         1.0f;
+                fLastRadius = fRadius;
+            }
+            const float ox = pOther->GetPosition().x - local.vCentre.x;
+            const float oy = pOther->GetPosition().y - local.vCentre.y;
+            if (!(ox * ox + oy * oy <= fReach * fReach))
+                continue;
+        }
+        local.anNear.push_back(i);
+    }
+    local.pList = &aList;
+    local.nListCount = aList.GetCount();
+    return &local.anNear;
 }
 
 CUnit* CCore::FindAttackableUnitAt(float x, float y) const

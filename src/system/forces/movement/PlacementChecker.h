@@ -63,9 +63,11 @@ public:
             [&](CUnit* pUnit, const SNone&) { return visit(pUnit); });
     }
     // The same with a value the filter works out once per form (a radius factor of its state,
-    // say), handed to visit with each of the form's units.
+    // say), handed to visit with each of the form's units; with pOnly, only the list's units at
+    // those places (in rising order) are visited.
     template <typename VALUE, typename FILTER, typename VISIT>
-    static void VisitByFormWith(const AArray<CUnit*>& aList, const SFormGroups& groups, FILTER accept, VISIT visit)
+    static void VisitByFormWith(const AArray<CUnit*>& aList, const SFormGroups& groups, FILTER accept, VISIT visit,
+                                const std::vector<int>* pOnly = nullptr)
     {
         bool abAccepted[MAX_FILTERED_FORMS];
         VALUE aValues[MAX_FILTERED_FORMS];
@@ -75,19 +77,23 @@ public:
             aValues[f] = VALUE{};
             abAccepted[f] = accept(groups.apForms[static_cast<size_t>(f)], aValues[f]);
         }
-        for (int i = 0; i < aList.GetCount(); ++i)
-        {
+        const auto visitAt = [&](int i) {
             const int nForm = groups.anFormOf[static_cast<size_t>(i)];
             if (nForm < MAX_FILTERED_FORMS)
-            {
-                if (abAccepted[nForm] && visit(aList[i], aValues[nForm]))
-                    return;
-                continue;
-            }
+                return abAccepted[nForm] && visit(aList[i], aValues[nForm]);
             VALUE value{};
-            if (accept(groups.apForms[static_cast<size_t>(nForm)], value) && visit(aList[i], value))
-                return;
+            return accept(groups.apForms[static_cast<size_t>(nForm)], value) && visit(aList[i], value);
+        };
+        if (pOnly)
+        {
+            for (const int i : *pOnly)
+                if (visitAt(i))
+                    return;
+            return;
         }
+        for (int i = 0; i < aList.GetCount(); ++i)
+            if (visitAt(i))
+                return;
     }
     void RebuildNeighbourLists();
     // Empties the grid and forgets its geometry; the next entry builds it again.
