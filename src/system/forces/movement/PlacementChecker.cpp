@@ -35,6 +35,7 @@ C_Halo* CPlacementChecker::Net() const
 
 void CPlacementChecker::Clear()
 {
+    ForgetNotes();
     m_UnitCells.clear();
     m_itWalk = m_UnitCells.end();
     m_aCells.RemoveAll();
@@ -155,6 +156,30 @@ CPlacementChecker::EntryMap::iterator CPlacementChecker::FindEntry(const SUnitFo
     return m_UnitCells.end();
 }
 
+CPlacementChecker::SEntry* CPlacementChecker::FindEntryOf(CUnit* pUnit)
+{
+    const SUnitFormPlayerIndex key = KeyOf(pUnit);
+    // No entry has been erased since the note was made, so the noted one is still in the map
+    // under the key it had then: while that is the unit's key, it is the unit's entry.
+    if (pUnit->m_PlaceGridNote.nSerial == m_nEntrySerial)
+    {
+        auto* pNoted = static_cast<EntryMap::value_type*>(pUnit->m_PlaceGridNote.pEntry);
+        if (pNoted->first == key)
+            return &pNoted->second;
+    }
+    const auto it = FindEntry(key);
+    if (it == m_UnitCells.end())
+        return nullptr;
+    NoteEntry(pUnit, *it);
+    return &it->second;
+}
+
+void CPlacementChecker::NoteEntry(CUnit* pUnit, EntryMap::value_type& entry) const
+{
+    pUnit->m_PlaceGridNote.nSerial = m_nEntrySerial;
+    pUnit->m_PlaceGridNote.pEntry = &entry;
+}
+
 void CPlacementChecker::AddUnit(CUnit* pUnit)
 {
     if (!pUnit)
@@ -168,7 +193,8 @@ void CPlacementChecker::AddUnit(CUnit* pUnit)
     const int nIndex = GetGridIndexOf(pUnit);
     if (!pUnit->IsAlive() || nIndex < 0)
         return;
-    m_UnitCells[KeyOf(pUnit)] = {pUnit, nIndex};
+    const auto inserted = m_UnitCells.emplace(KeyOf(pUnit), SEntry{pUnit, nIndex});
+    NoteEntry(pUnit, *inserted.first);
     m_aCells[nIndex].Add(pUnit);
     AddToNeighbourLists(pUnit, nIndex);
 }
@@ -178,8 +204,8 @@ void CPlacementChecker::UpdateUnit(CUnit* pUnit)
     if (!pUnit)
         return;
     EnsureBuilt();
-    const auto it = FindEntry(KeyOf(pUnit));
-    if (it == m_UnitCells.end())
+    SEntry* pEntry = FindEntryOf(pUnit);
+    if (!pEntry)
     {
         AddUnit(pUnit);
         return;
@@ -190,10 +216,10 @@ void CPlacementChecker::UpdateUnit(CUnit* pUnit)
         RemoveUnit(pUnit);
         return;
     }
-    const int nOld = it->second.nIndex;
+    const int nOld = pEntry->nIndex;
     if (nIndex == nOld)
         return;
-    it->second.nIndex = nIndex;
+    pEntry->nIndex = nIndex;
     m_aCells[nOld].Remove(pUnit);
     m_aCells[nIndex].Add(pUnit);
     RemoveFromNeighbourLists(pUnit, nOld);
@@ -209,6 +235,7 @@ void CPlacementChecker::RemoveUnit(CUnit* pUnit)
     if (it == m_UnitCells.end())
         return;
     const int nIndex = it->second.nIndex;
+    ForgetNotes();
     m_itWalk = m_UnitCells.erase(it);
     m_aCells[nIndex].Remove(pUnit);
     RemoveFromNeighbourLists(pUnit, nIndex);

@@ -135,7 +135,15 @@ private:
     // entry after the one found last is asked first, and a key between it and the one before
     // it has no entry: a whole walk then costs no tree search.
     EntryMap::iterator FindEntry(const SUnitFormPlayerIndex& key);
+    // The unit's entry through the unit's own note of it when the note is current, else as
+    // FindEntry finds it; the note is then brought up to date.
+    SEntry* FindEntryOf(CUnit* pUnit);
+    void NoteEntry(CUnit* pUnit, EntryMap::value_type& entry) const;
+    // Entries are erased: every unit's note of one is out of date.
+    void ForgetNotes() { m_nEntrySerial = ++s_nLastEntrySerial; }
 
+    static inline std::uint64_t s_nLastEntrySerial = 0;
+    std::uint64_t m_nEntrySerial = ++s_nLastEntrySerial;
     EntryMap m_UnitCells;
     EntryMap::iterator m_itWalk = m_UnitCells.end();
     AArray<AArray<CUnit*>> m_aCells;

@@ -283,6 +283,14 @@ public:
     AArray<unsigned int> m_aActiveSpellIds;
     IRenderUnit* m_pRenderUnit = nullptr; // owned
     CForm* m_pForm = nullptr;             // the owning form; not owned
+    // Where the placement grid last found this unit's entry, valid while the grid's entries are
+    // the same ones (its serial); only the grid reads and writes it.
+    struct SPlaceGridNote
+    {
+        std::uint64_t nSerial = 0;
+        void* pEntry = nullptr;
+    };
+    SPlaceGridNote m_PlaceGridNote;
 
 protected:
     static inline std::uint64_t s_nFormChanges = 0;
