@@ -36,6 +36,7 @@ C_Halo* CPlacementChecker::Net() const
 void CPlacementChecker::Clear()
 {
     ForgetNotes();
+    ForgetAbsences();
     m_UnitCells.clear();
     m_itWalk = m_UnitCells.end();
     m_aCells.RemoveAll();
@@ -193,6 +194,7 @@ void CPlacementChecker::AddUnit(CUnit* pUnit)
     const int nIndex = GetGridIndexOf(pUnit);
     if (!pUnit->IsAlive() || nIndex < 0)
         return;
+    ForgetAbsences();
     const auto inserted = m_UnitCells.emplace(KeyOf(pUnit), SEntry{pUnit, nIndex});
     NoteEntry(pUnit, *inserted.first);
     m_aCells[nIndex].Add(pUnit);
@@ -231,12 +233,23 @@ void CPlacementChecker::RemoveUnit(CUnit* pUnit)
     if (!pUnit)
         return;
     EnsureBuilt();
-    const auto it = FindEntry(KeyOf(pUnit));
-    if (it == m_UnitCells.end())
+    // A fallen soldier is asked to leave every step: once it has, its note answers.
+    const SUnitFormPlayerIndex key = KeyOf(pUnit);
+    CUnit::SPlaceGridNote& note = pUnit->m_PlaceGridNote;
+    if (note.nAbsentSerial == m_nAbsentSerial && note.absentKey == key)
         return;
+    const auto it = FindEntry(key);
+    if (it == m_UnitCells.end())
+    {
+        note.nAbsentSerial = m_nAbsentSerial;
+        note.absentKey = key;
+        return;
+    }
     const int nIndex = it->second.nIndex;
     ForgetNotes();
     m_itWalk = m_UnitCells.erase(it);
+    note.nAbsentSerial = m_nAbsentSerial;
+    note.absentKey = key;
     m_aCells[nIndex].Remove(pUnit);
     RemoveFromNeighbourLists(pUnit, nIndex);
 }
@@ -380,5 +393,6 @@ void CPlacementChecker::LoadFrom(CSLBuffer& buffer)
             Fail();
         m_UnitCells[index] = {resolve(index), nIndex};
     }
+    ForgetAbsences();
     RebuildNeighbourLists();
 }

@@ -141,9 +141,12 @@ private:
     void NoteEntry(CUnit* pUnit, EntryMap::value_type& entry) const;
     // Entries are erased: every unit's note of one is out of date.
     void ForgetNotes() { m_nEntrySerial = ++s_nLastEntrySerial; }
+    // An entry is made: every note of a key without one is out of date.
+    void ForgetAbsences() { m_nAbsentSerial = ++s_nLastEntrySerial; }
 
     static inline std::uint64_t s_nLastEntrySerial = 0;
     std::uint64_t m_nEntrySerial = ++s_nLastEntrySerial;
+    std::uint64_t m_nAbsentSerial = ++s_nLastEntrySerial;
     EntryMap m_UnitCells;
     EntryMap::iterator m_itWalk = m_UnitCells.end();
     AArray<AArray<CUnit*>> m_aCells;
