@@ -221,10 +221,12 @@ inline bool IsInCircle(const VECTOR& vOther, float fRadius, const VECTOR& vPlace
     return fRadius * fRadius + fRadius * fFactor + fAllowance > fDistanceSq;
 }
 
-inline bool IsInCircle(const VECTOR& vOther, float fRadius, const VECTOR& vPlace, float fAllowance, float fFactor)
+inline bool IsInCircle(float xOther, float yOther, float fRadius, const VECTOR& vPlace, float fAllowance,
+                       float fFactor)
 {
-    float fDistanceSq = 0.0f;
-    return IsInCircle(vOther, fRadius, vPlace, fAllowance, fFactor, fDistanceSq);
+    const float dx = xOther - vPlace.x;
+    const float dy = yOther - vPlace.y;
+    return fRadius * fRadius + fRadius * fFactor + fAllowance > dx * dx + dy * dy;
 }
 
 inline bool IsInFootCircle(const CUnit* pOther, const VECTOR& vPlace, float fAllowance, float fFactor,
@@ -357,16 +359,19 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
     // off to matter are passed over unread.
     const CPlacementChecker::SFormGroups* pGroups = nullptr;
     bool bBlocked = false;
-    if (const AArray<CUnit*>* pNear = m_PlacementChecker.FindNeighbours(pUnit, &pGroups))
+    const AArray<CUnit*>* pNear = m_PlacementChecker.FindNeighbours(pUnit, &pGroups);
+    const CPlacementChecker::PlaceList* pPlaces = m_PlacementChecker.GetNeighbourPlaces(pNear);
+    if (pNear && pPlaces)
         CPlacementChecker::VisitByFormWith<float>(
             *pNear, *pGroups, isCandidate,
-            [&](CUnit* pOther, float fRadiusFactor) {
+            [&](CUnit* pOther, float fRadiusFactor, int nAt) {
                 // A foot soldier whose circle misses the place blocks nothing, living or not,
-                // the mover itself included: the circle needs only its place and size, and the
-                // full test is left for the few that remain.
-                if (pOther->IsOnFoot() &&
-                    !IsInCircle(pOther->GetPosition(), pOther->m_Properties.m_fRadius * fRadiusFactor, vPlace,
-                                fAllowance, fFactor))
+                // the mover itself included: the circle needs only its place and size, which
+                // the compact place records hold, and the full test is left for the few that
+                // remain.
+                const SBodyPlace& place = *(*pPlaces)[static_cast<size_t>(nAt)];
+                if (place.nOnFoot != 0 &&
+                    !IsInCircle(place.x, place.y, place.fRadius * fRadiusFactor, vPlace, fAllowance, fFactor))
                     return false;
                 bBlocked = !TestUnitCollision(pUnit, vPlace, pOther, ppBlocker, pfDistance, nColumn, nRow, fAllowance,
                                               fFactor);

@@ -1,8 +1,8 @@
 // The placement grid of a battle: a save and a load give back every cell's neighbour list in
 // the same order, whatever order the soldiers came near in, the load refuses a grid that does
 // not fit its own geometry, a search by form sees the units of a list as they stand, in
-// the list's order, and each unit's entry follows it through moves, deaths and a reload as a
-// grid made afresh would hold it.
+// the list's order, and each unit's entry and place record follow it through moves, deaths and
+// a reload as a grid made afresh would hold them.
 
 #include "tests/forces/forms/FormTestSupport.h"
 
@@ -102,7 +102,16 @@ TEST_F(PlacementCheckerTest, EntriesFollowTheirUnitsAsAGridMadeAfreshWouldHoldTh
             {
                 const CForm* pForm = m_pCore->GetPlayer(p)->GetForm(j);
                 for (int k = 0; k < pForm->GetUnitCount(); ++k)
-                    EXPECT_EQ(grid.GetEntryIndex(pForm->GetUnit(k)), fresh.GetEntryIndex(pForm->GetUnit(k))) << pszWhen;
+                {
+                    const CUnit* pUnit = pForm->GetUnit(k);
+                    EXPECT_EQ(grid.GetEntryIndex(pUnit), fresh.GetEntryIndex(pUnit)) << pszWhen;
+                    // The compact place record the place test reads is the unit's own place and size.
+                    const SBodyPlace& place = pUnit->GetBodyPlace().Get();
+                    EXPECT_EQ(place.x, pUnit->GetPosition().x) << pszWhen;
+                    EXPECT_EQ(place.y, pUnit->GetPosition().y) << pszWhen;
+                    EXPECT_EQ(place.fRadius, pUnit->m_Properties.m_fRadius) << pszWhen;
+                    EXPECT_EQ(place.nOnFoot != 0, pUnit->IsOnFoot()) << pszWhen;
+                }
             }
         for (int i = 0; i < grid.GetGridWidth() * grid.GetGridHeight(); ++i)
         {

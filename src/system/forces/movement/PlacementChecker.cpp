@@ -41,6 +41,7 @@ void CPlacementChecker::Clear()
     m_itWalk = m_UnitCells.end();
     m_aCells.RemoveAll();
     m_NeighbourLists.clear();
+    m_NeighbourPlaces.clear();
     m_NeighbourGroups.clear();
     m_nGridWidth = m_nGridHeight = 0;
     m_fBuilt = false;
@@ -58,6 +59,7 @@ void CPlacementChecker::Build()
     for (int i = 0; i < m_nGridWidth * m_nGridHeight; ++i)
         m_aCells.Add(AArray<CUnit*>());
     m_NeighbourLists.resize(static_cast<size_t>(m_nGridWidth * m_nGridHeight));
+    m_NeighbourPlaces.resize(m_NeighbourLists.size());
     m_NeighbourGroups.resize(m_NeighbourLists.size());
     m_fBuilt = true;
 }
@@ -100,21 +102,40 @@ const AArray<CUnit*>* CPlacementChecker::GetNeighbourList(int nIndex) const
     return &m_NeighbourLists[static_cast<size_t>(nIndex)];
 }
 
+// A unit's radius and footing are set when it is made or loaded, before it enters the grid,
+// and never change after: they are noted as it enters a cell's lists.
+void CPlacementChecker::NoteShape(CUnit* pUnit)
+{
+    pUnit->GetBodyPlace().SetShape(pUnit->m_Properties.m_fRadius, pUnit->IsOnFoot());
+}
+
+const CPlacementChecker::PlaceList* CPlacementChecker::GetNeighbourPlaces(const AArray<CUnit*>* pList) const
+{
+    if (!pList || m_NeighbourLists.empty())
+        return nullptr;
+    const std::ptrdiff_t nIndex = pList - m_NeighbourLists.data();
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_NeighbourLists.size())
+        return nullptr;
+    return &m_NeighbourPlaces[static_cast<size_t>(nIndex)];
+}
+
 void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, int nIndex)
 {
+    NoteShape(pUnit);
     const int nX = nIndex % m_nGridWidth;
     const int nY = nIndex / m_nGridWidth;
     for (const auto& step : NEIGHBOUR_STEPS)
     {
         const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
-        if (nNeighbour >= 0 && InsertInBattleOrder(m_NeighbourLists[static_cast<size_t>(nNeighbour)], pUnit))
+        if (nNeighbour >= 0 && InsertInBattleOrder(m_NeighbourLists[static_cast<size_t>(nNeighbour)],
+                                                   m_NeighbourPlaces[static_cast<size_t>(nNeighbour)], pUnit))
             m_NeighbourGroups[static_cast<size_t>(nNeighbour)].bStale = true;
     }
 }
 
 // A neighbour list is kept in the units' battle order, not in the order they came near: a
 // loaded battle rebuilds its lists from the stored cells and must find the same first blocker.
-bool CPlacementChecker::InsertInBattleOrder(AArray<CUnit*>& aList, CUnit* pUnit)
+bool CPlacementChecker::InsertInBattleOrder(AArray<CUnit*>& aList, PlaceList& aPlaces, CUnit* pUnit)
 {
     if (aList.Contains(pUnit))
         return false;
@@ -123,6 +144,7 @@ bool CPlacementChecker::InsertInBattleOrder(AArray<CUnit*>& aList, CUnit* pUnit)
     while (nPos > 0 && key < KeyOf(aList[nPos - 1]))
         --nPos;
     aList.InsertAt(nPos, pUnit);
+    aPlaces.insert(aPlaces.begin() + nPos, &pUnit->GetBodyPlace().Get());
     return true;
 }
 
@@ -135,7 +157,13 @@ void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex)
         const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
         if (nNeighbour < 0)
             continue;
-        m_NeighbourLists[static_cast<size_t>(nNeighbour)].Remove(pUnit);
+        AArray<CUnit*>& aList = m_NeighbourLists[static_cast<size_t>(nNeighbour)];
+        if (const int nPos = aList.Find(pUnit); nPos >= 0)
+        {
+            aList.RemoveAt(nPos);
+            PlaceList& aPlaces = m_NeighbourPlaces[static_cast<size_t>(nNeighbour)];
+            aPlaces.erase(aPlaces.begin() + nPos);
+        }
         m_NeighbourGroups[static_cast<size_t>(nNeighbour)].bStale = true;
     }
 }
@@ -300,6 +328,8 @@ void CPlacementChecker::RebuildNeighbourLists()
 {
     m_NeighbourLists.clear();
     m_NeighbourLists.resize(static_cast<size_t>(m_nGridWidth * m_nGridHeight));
+    m_NeighbourPlaces.clear();
+    m_NeighbourPlaces.resize(m_NeighbourLists.size());
     m_NeighbourGroups.clear();
     m_NeighbourGroups.resize(m_NeighbourLists.size());
     for (const auto& entry : m_UnitCells)

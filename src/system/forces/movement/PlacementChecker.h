@@ -7,6 +7,7 @@
 // Units are keyed by their (player, form, unit) positions rather than by address, so the order
 // of the neighbour lists and of the save is the same on every peer and after every reload.
 
+#include "system/forces/movement/BodyPlace.h"
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/IndexRecords.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
@@ -50,6 +51,9 @@ public:
     // ppGroups, the list's units by form come alongside, so that a search can pass over other
     // forms' units without reading them.
     const AArray<CUnit*>* FindNeighbours(const CUnit* pUnit, const SFormGroups** ppGroups = nullptr) const;
+    // The places of a neighbour list's units, in the list's order, kept with the list.
+    using PlaceList = std::vector<const SBodyPlace*>;
+    const PlaceList* GetNeighbourPlaces(const AArray<CUnit*>* pList) const;
     // Calls visit(unit) in the list's order for the units whose form the filter accepts, until
     // visit answers true; the filter sees each form once.
     template <typename FILTER, typename VISIT>
@@ -60,11 +64,11 @@ public:
         };
         VisitByFormWith<SNone>(
             aList, groups, [&](CForm* pForm, SNone&) { return accept(pForm); },
-            [&](CUnit* pUnit, const SNone&) { return visit(pUnit); });
+            [&](CUnit* pUnit, const SNone&, int) { return visit(pUnit); });
     }
     // The same with a value the filter works out once per form (a radius factor of its state,
-    // say), handed to visit with each of the form's units; with pOnly, only the list's units at
-    // those places (in rising order) are visited.
+    // say), handed to visit with each of the form's units and its place in the list; with pOnly,
+    // only the list's units at those places (in rising order) are visited.
     template <typename VALUE, typename FILTER, typename VISIT>
     static void VisitByFormWith(const AArray<CUnit*>& aList, const SFormGroups& groups, FILTER accept, VISIT visit,
                                 const std::vector<int>* pOnly = nullptr)
@@ -80,9 +84,9 @@ public:
         const auto visitAt = [&](int i) {
             const int nForm = groups.anFormOf[static_cast<size_t>(i)];
             if (nForm < MAX_FILTERED_FORMS)
-                return abAccepted[nForm] && visit(aList[i], aValues[nForm]);
+                return abAccepted[nForm] && visit(aList[i], aValues[nForm], i);
             VALUE value{};
-            return accept(groups.apForms[static_cast<size_t>(nForm)], value) && visit(aList[i], value);
+            return accept(groups.apForms[static_cast<size_t>(nForm)], value) && visit(aList[i], value, i);
         };
         if (pOnly)
         {
@@ -124,7 +128,9 @@ private:
     // The grid index under a unit's current net cell, or -1.
     int GetGridIndexOf(const CUnit* pUnit) const;
     int GetGridIndex(int nX, int nY) const;
-    static bool InsertInBattleOrder(AArray<CUnit*>& aList, CUnit* pUnit);
+    static bool InsertInBattleOrder(AArray<CUnit*>& aList, PlaceList& aPlaces, CUnit* pUnit);
+    // The unit's radius and footing in its place record, read by the place test.
+    static void NoteShape(CUnit* pUnit);
     void AddToNeighbourLists(CUnit* pUnit, int nIndex);
     void RemoveFromNeighbourLists(CUnit* pUnit, int nIndex);
     void EnsureBuilt();
@@ -152,6 +158,7 @@ private:
     AArray<AArray<CUnit*>> m_aCells;
     // By grid index: one list for every grid cell while the grid is built.
     std::vector<AArray<CUnit*>> m_NeighbourLists;
+    std::vector<PlaceList> m_NeighbourPlaces;
     // Each list's units by form, made again when the list or any unit's form has changed.
     struct SListGroups
     {
