@@ -122,6 +122,16 @@ protected:
         change(keys);
         return LoadSetup(keys);
     }
+    // The complete set-up with these keys set to these values.
+    bool LoadWith(const SetupKeys& overrides)
+    {
+        return LoadChanged(
+            [&](SetupKeys& k)
+            {
+                for (const auto& [sKey, sValue] : overrides)
+                    k[sKey] = sValue;
+            });
+    }
 
     CTempDir m_dir;
     CLoggingCore m_core;
@@ -230,15 +240,13 @@ TEST_F(MapDataLoad, AMinimalSetupLoadsWithAllCountsZero)
 
 TEST_F(MapDataLoad, FlagsTakeOnlyTheirExactValues)
 {
-    ASSERT_TRUE(LoadChanged(
-        [](SetupKeys& k)
-        {
-            k["Player0IsComputer"] = "";
-            k["Player1IsComputer"] = "no";
-            k["Player0Form00Visible"] = "true";
-            k["Player0Form00HumanHasControl"] = "yes";
-            k["Player1AIDeploy"] = "0";
-        }));
+    ASSERT_TRUE(LoadWith({
+        {"Player0IsComputer", ""},
+        {"Player1IsComputer", "no"},
+        {"Player0Form00Visible", "true"},
+        {"Player0Form00HumanHasControl", "yes"},
+        {"Player1AIDeploy", "0"},
+    }));
     EXPECT_TRUE(m_mapData.m_aPlayers[0].m_bComputer);
     EXPECT_EQ(m_mapData.m_aPlayers[0].m_nAIID, 4);
     EXPECT_TRUE(m_mapData.m_aPlayers[1].m_bComputer);
@@ -268,17 +276,15 @@ TEST_F(MapDataLoad, FormKeysTakeTheWidthOfTheFileVersion)
 
 TEST_F(MapDataLoad, ArmiesOutsideTheirPlayersFormsAreSkipped)
 {
-    ASSERT_TRUE(LoadChanged(
-        [](SetupKeys& k)
-        {
-            k["Player0ArmyNum"] = "3";
-            k["Player0Army1Alakzat"] = "sa_vonal";
-            k["Player0Army1FormNum"] = "3"; // the player has two forms
-            k["Player0Army2Alakzat"] = "unknown_line";
-            k["Player0Army2FormNum"] = "2";
-            k["Player0Army2Form0"] = "7"; // no such form: dropped
-            k["Player0Army2Form1"] = "1";
-        }));
+    ASSERT_TRUE(LoadWith({
+        {"Player0ArmyNum", "3"},
+        {"Player0Army1Alakzat", "sa_vonal"},
+        {"Player0Army1FormNum", "3"}, // the player has two forms
+        {"Player0Army2Alakzat", "unknown_line"},
+        {"Player0Army2FormNum", "2"},
+        {"Player0Army2Form0", "7"}, // no such form: dropped
+        {"Player0Army2Form1", "1"},
+    }));
     const auto& armies = m_mapData.m_aPlayers[0].m_aArmies;
     ASSERT_EQ(armies.GetCount(), 2);
     EXPECT_EQ(armies[1].m_nLineType, 0);
@@ -289,12 +295,10 @@ TEST_F(MapDataLoad, ArmiesOutsideTheirPlayersFormsAreSkipped)
 
 TEST_F(MapDataLoad, AHeroOfTheSoldiersOwnTypeCountsOnce)
 {
-    ASSERT_TRUE(LoadChanged(
-        [](SetupKeys& k)
-        {
-            k["Player0Form00UnitType"] = "c_x_hadrel";
-            k["Player0Form00UnitNumber"] = "10";
-        }));
+    ASSERT_TRUE(LoadWith({
+        {"Player0Form00UnitType", "c_x_hadrel"},
+        {"Player0Form00UnitNumber", "10"},
+    }));
     EXPECT_EQ(m_mapData.GetUnitCountOfType(26), 10);
 }
 
@@ -352,13 +356,11 @@ TEST_F(MapDataLoad, EveryFailureLeavesTheHolderAsItWas)
 
 TEST_F(MapDataLoad, OutOfRangeEnemiesAreSkippedWithALogLine)
 {
-    ASSERT_TRUE(LoadChanged(
-        [](SetupKeys& k)
-        {
-            k["Player0EnemyNum"] = "3";
-            k["Player0Enemy1"] = "2";
-            k["Player0Enemy2"] = "-1";
-        }));
+    ASSERT_TRUE(LoadWith({
+        {"Player0EnemyNum", "3"},
+        {"Player0Enemy1", "2"},
+        {"Player0Enemy2", "-1"},
+    }));
     ASSERT_EQ(m_mapData.m_aPlayers[0].m_aEnemies.GetCount(), 1);
     EXPECT_NE(m_core.Log().find("Player0Enemy1=2 names no player"), std::string::npos);
 }
@@ -435,15 +437,13 @@ TEST(MapData, RecountFollowsChangedFormEntries)
 
 TEST_F(MapDataLoad, AnArmyWhoseFormsAreAllOutOfRangeIsSkipped)
 {
-    ASSERT_TRUE(LoadChanged(
-        [](SetupKeys& k)
-        {
-            k["Player0ArmyNum"] = "2";
-            k["Player0Army1Alakzat"] = "sa_vonal";
-            k["Player0Army1FormNum"] = "2";
-            k["Player0Army1Form0"] = "7";
-            k["Player0Army1Form1"] = "-1";
-        }));
+    ASSERT_TRUE(LoadWith({
+        {"Player0ArmyNum", "2"},
+        {"Player0Army1Alakzat", "sa_vonal"},
+        {"Player0Army1FormNum", "2"},
+        {"Player0Army1Form0", "7"},
+        {"Player0Army1Form1", "-1"},
+    }));
     const auto& armies = m_mapData.m_aPlayers[0].m_aArmies;
     ASSERT_EQ(armies.GetCount(), 1);
     EXPECT_EQ(armies[0].m_sName, "Vanguard");

@@ -308,6 +308,19 @@ TEST(UnitTemplates, TellingColumnsMatchFieldByField)
     }
 }
 
+// The figures every template has, troop or hero.
+template <typename TFigures>
+void ExpectSharedFigures(const CEgysegtulajdonsag& t, const TFigures& f)
+{
+    EXPECT_EQ(t.m_nHitPoints, f.nHitPoints);
+    EXPECT_EQ(t.m_nDefence, f.nDefence);
+    EXPECT_EQ(t.m_fSpeed, f.fSpeed);
+    EXPECT_EQ(t.m_nStrength, f.nStrength);
+    EXPECT_EQ(t.m_nArcheryStrength, f.nArcheryStrength);
+    EXPECT_EQ(t.m_nExperienceValue, f.nExperienceValue);
+    EXPECT_EQ(t.m_nPrice, f.nPrice);
+}
+
 TEST(UnitTemplates, TroopFiguresMatch)
 {
     for (const STroopFigures& f : gaTroopFigures)
@@ -315,19 +328,13 @@ TEST(UnitTemplates, TroopFiguresMatch)
         SCOPED_TRACE(f.eType);
         const CEgysegtulajdonsag& t = *GetUnitTypeProperties(f.eType);
         EXPECT_FALSE(IsHeroKey(f.eType));
-        EXPECT_EQ(t.m_nHitPoints, f.nHitPoints);
-        EXPECT_EQ(t.m_nDefence, f.nDefence);
-        EXPECT_EQ(t.m_fSpeed, f.fSpeed);
+        ExpectSharedFigures(t, f);
         EXPECT_EQ(t.m_nMorale, f.nMorale);
         EXPECT_EQ(t.m_nCondition, f.nCondition);
-        EXPECT_EQ(t.m_nPrice, f.nPrice);
         EXPECT_EQ(t.m_nSoldiers, f.nSoldiers);
-        EXPECT_EQ(t.m_nStrength, f.nStrength);
-        EXPECT_EQ(t.m_nArcheryStrength, f.nArcheryStrength);
         EXPECT_EQ(t.m_nDefenceRating, f.nDefenceRating);
         EXPECT_EQ(t.m_nAttackRating, f.nAttackRating);
         EXPECT_EQ(t.m_nShootingRating, f.nShootingRating);
-        EXPECT_EQ(t.m_nExperienceValue, f.nExperienceValue);
     }
 }
 
@@ -338,14 +345,8 @@ TEST(UnitTemplates, HeroFiguresAndHeroPatternsMatch)
         SCOPED_TRACE(f.eType);
         const CEgysegtulajdonsag& t = *GetUnitTypeProperties(f.eType);
         EXPECT_TRUE(IsHeroKey(f.eType));
-        EXPECT_EQ(t.m_nHitPoints, f.nHitPoints);
-        EXPECT_EQ(t.m_nDefence, f.nDefence);
-        EXPECT_EQ(t.m_fSpeed, f.fSpeed);
+        ExpectSharedFigures(t, f);
         EXPECT_EQ(t.m_nFightKind, f.nFightKind);
-        EXPECT_EQ(t.m_nStrength, f.nStrength);
-        EXPECT_EQ(t.m_nArcheryStrength, f.nArcheryStrength);
-        EXPECT_EQ(t.m_nExperienceValue, f.nExperienceValue);
-        EXPECT_EQ(t.m_nPrice, f.nPrice);
         EXPECT_EQ(t.m_eCategory, f.eCategory);
         EXPECT_EQ(t.m_nBattleRole, f.nBattleRole);
         EXPECT_FALSE(t.m_bSharedModel);

@@ -307,6 +307,7 @@ TEST(Mission03, SavedInTheNightItGoesOnToTheSameDawnAndVerdictAndTheAlarmComesBa
     DWORD nAlarmedSavedAt = 0;
     std::uint64_t nSavedHash = 0;
     std::uint64_t nAlarmedHash = 0;
+    std::uint64_t nWonHash = 0;
     {
         CScriptBattle battle;
         ASSERT_TRUE(StartMissionBattle(battle, "Mission03"));
@@ -321,6 +322,7 @@ TEST(Mission03, SavedInTheNightItGoesOnToTheSameDawnAndVerdictAndTheAlarmComesBa
         nAlarmedHash = battle.Hash();
         BeatTheCampAfterSunrise(battle);
         ASSERT_TRUE(battle.Player(0)->HasWon());
+        nWonHash = battle.Hash();
     }
     ASSERT_FALSE(gbMission03GlobalAlarm);
     {
@@ -342,6 +344,8 @@ TEST(Mission03, SavedInTheNightItGoesOnToTheSameDawnAndVerdictAndTheAlarmComesBa
                   std::vector<std::string>{"ChangeTo 2 240000"});
         EXPECT_NE(battle.Log().find("Enough enemy killed or fled, human has won"), std::string::npos);
         EXPECT_TRUE(battle.Player(0)->HasWon());
+        // The banner's raised points came back with the save, so the scores ran on alike.
+        EXPECT_EQ(battle.Hash(), nWonHash);
     }
     CScriptBattle battle;
     ASSERT_TRUE(StartMissionBattle(battle, "Mission03"));

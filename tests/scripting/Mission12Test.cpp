@@ -240,10 +240,8 @@ TEST(Mission12, SavedMidDefenceItGoesOnToTheSameState)
     ASSERT_NE(pAttackers, nullptr);
     EXPECT_EQ(pAttackers->GetNextWave(), 1);
     EXPECT_EQ(pAttackers->GetWaveCount(), 4); // the plan is rebuilt, not loaded
-    // The battle save keeps a location's kind, not the points the loader added to it; the test
-    // gives them back as the loader did, so that the scores run on alike.
-    for (int i = 0; i < 5; ++i)
-        battle.Core().GetVictoryLocations()[i]->AddVictoryPoints(5);
+    // The points the loader added to the locations come back with the save.
+    EXPECT_EQ(battle.Core().GetVictoryLocations()[0]->GetVictoryPoints(), 2 + 5);
     battle.RunUntil(nSaveTime + 420000);
     EXPECT_EQ(battle.Hash(), nHash);
 }

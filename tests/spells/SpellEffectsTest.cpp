@@ -15,6 +15,14 @@ namespace
 {
 using SpellEffectsTest = SpellWorld;
 
+// A spell alone in a store, a value given to its event and the value it answers.
+struct SSpellCase
+{
+    unsigned int nId;
+    int nIn;
+    float flOut;
+};
+
 // One form ability in the store of the form it was started for; each case one event.
 TEST_F(SpellEffectsTest, FormAbilitiesAnswerTheirEvents)
 {
@@ -69,8 +77,7 @@ TEST_F(SpellEffectsTest, FormAbilitiesAnswerTheirEvents)
     for (const SCase& c : aCases)
     {
         CForm* pForm = m_pNear;
-        pForm->ClearMagic();
-        CastOnForm(pForm, c.nId);
+        CastAlone(pForm, c.nId);
         CUnit* pUnit = pForm->GetUnit(0);
         CUnit* pTarget = m_pEnemy->GetUnit(0);
         float flResult = 0.0f;
@@ -162,8 +169,7 @@ TEST_F(SpellEffectsTest, SpearWallZealAndVolleys)
     EXPECT_FLOAT_EQ(UnitFloat(m_pNear->GetUnit(0), MAGIC_EVENT_MELEE_DAMAGE, 1.0f, m_pEnemy->GetUnit(0)), 1.0f);
 
     // Zeal adds five points per faith to the damage of a blow or a hit.
-    m_pNear->ClearMagic();
-    CastOnForm(m_pNear, 222);
+    CastAlone(m_pNear, 222);
     Player(0)->m_nHit = 2;
     int nDamage = 10;
     UnitFloat(m_pNear->GetUnit(0), MAGIC_EVENT_MELEE_DAMAGE, 1.0f, nullptr, &nDamage);
@@ -173,19 +179,13 @@ TEST_F(SpellEffectsTest, SpearWallZealAndVolleys)
 
     // The volley multiplier behind out 2: archers 1 leave 1 (0.5 truncates), archers 2 make
     // it 2; overwhelming shots double it.
-    struct SCase
+    for (const SSpellCase& c :
+         {SSpellCase{263, 1, 1}, SSpellCase{264, 1, 2}, SSpellCase{266, 3, 9}, SSpellCase{262, 3, 6}})
     {
-        unsigned int nId;
-        int nIn;
-        int nOut;
-    };
-    for (const SCase& c : {SCase{263, 1, 1}, SCase{264, 1, 2}, SCase{266, 3, 9}, SCase{262, 3, 6}})
-    {
-        m_pNear->ClearMagic();
-        CastOnForm(m_pNear, c.nId);
+        CastAlone(m_pNear, c.nId);
         int nMultiplier = c.nIn;
         m_pNear->RaiseMagicEvent(m_pNear, nullptr, MAGIC_EVENT_VOLLEY_MULTIPLIER, 0, 0, &nMultiplier, &nMultiplier);
-        EXPECT_EQ(nMultiplier, c.nOut) << c.nId;
+        EXPECT_EQ(nMultiplier, static_cast<int>(c.flOut)) << c.nId;
     }
 }
 
@@ -193,32 +193,25 @@ TEST_F(SpellEffectsTest, SpearWallZealAndVolleys)
 // the upgrade's percent.
 TEST_F(SpellEffectsTest, WeaponryAndWeaponMaster)
 {
-    struct SCase
+    // The value in is the blow's damage, the value out the damage factor.
+    for (const SSpellCase& c :
+         {SSpellCase{295, 20, 1.1f}, SSpellCase{295, 100, 1.05f}, SSpellCase{295, 0, 1.05f}, SSpellCase{298, 100, 1.5f}})
     {
-        unsigned int nId;
-        int nDamage;
-        float flFactor;
-    };
-    for (const SCase& c : {SCase{295, 20, 1.1f}, SCase{295, 100, 1.05f}, SCase{295, 0, 1.05f}, SCase{298, 100, 1.5f}})
-    {
-        m_pNear->ClearMagic();
-        CastOnForm(m_pNear, c.nId);
-        int nDamage = c.nDamage;
-        EXPECT_FLOAT_EQ(UnitFloat(m_pNear->GetUnit(0), MAGIC_EVENT_MELEE_DAMAGE, 1.0f, nullptr, &nDamage), c.flFactor)
-            << c.nId << " on " << c.nDamage;
-        EXPECT_FLOAT_EQ(FormFloat(m_pNear, MAGIC_EVENT_MISSILE_DAMAGE, 1.0f, &nDamage), c.flFactor);
+        CastAlone(m_pNear, c.nId);
+        int nDamage = c.nIn;
+        EXPECT_FLOAT_EQ(UnitFloat(m_pNear->GetUnit(0), MAGIC_EVENT_MELEE_DAMAGE, 1.0f, nullptr, &nDamage), c.flOut)
+            << c.nId << " on " << c.nIn;
+        EXPECT_FLOAT_EQ(FormFloat(m_pNear, MAGIC_EVENT_MISSILE_DAMAGE, 1.0f, &nDamage), c.flOut);
         // Without the damage there is nothing to measure the minimum against.
         EXPECT_FLOAT_EQ(UnitFloat(m_pNear->GetUnit(0), MAGIC_EVENT_MELEE_DAMAGE, 1.0f), 1.0f);
     }
     // Weaponry 4 with weapon master 1: 50 + 50 x 10 / 100 = 55 percent.
-    m_pNear->ClearMagic();
-    CastOnForm(m_pNear, 298);
+    CastAlone(m_pNear, 298);
     EXPECT_TRUE(Cast(*m_pNear, m_pHero, 84, false));
     int nDamage = 100;
     EXPECT_FLOAT_EQ(UnitFloat(m_pNear->GetUnit(0), MAGIC_EVENT_MELEE_DAMAGE, 1.0f, nullptr, &nDamage), 1.55f);
     EXPECT_EQ(UnitInt(m_pNear->GetUnit(0), MAGIC_EVENT_ARMOUR, 100), 100);
-    m_pNear->ClearMagic();
-    CastOnForm(m_pNear, 293);
+    CastAlone(m_pNear, 293);
     EXPECT_TRUE(Cast(*m_pNear, m_pHero, 84, false));
     EXPECT_EQ(UnitInt(m_pNear->GetUnit(0), MAGIC_EVENT_ARMOUR, 100), 155);
 }

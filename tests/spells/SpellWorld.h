@@ -102,6 +102,12 @@ protected:
     }
     // A form ability started for the form in its own store.
     static void CastOnForm(CForm* pForm, unsigned int nId) { EXPECT_TRUE(Cast(*pForm, pForm, nId, true)) << nId; }
+    // The form's store holds this spell alone, so one case's effect never adds to another's.
+    static void CastAlone(CForm* pForm, unsigned int nId)
+    {
+        pForm->ClearMagic();
+        CastOnForm(pForm, nId);
+    }
 
     // An int or float value after an event of a form or of a unit.
     static int FormInt(CForm* pForm, int nCode, int nValue, void* pValue1 = nullptr)

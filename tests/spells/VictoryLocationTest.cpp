@@ -267,6 +267,8 @@ TEST_F(VictoryLocationTest, SaveKeepsElapsedTimesAgainstAnotherClock)
     pTaken->Refresh();
     ASSERT_EQ(pHeld->GetCapturingPlayer(), Player(1));
     pTaken->ComputeDistanceClassA(Centre());
+    pTaken->AddVictoryPoints(3); // as a mission's loader raises them
+    const int nTakenPoints = pTaken->GetVictoryPoints();
     Step(3000);
     const float flProgress = pHeld->GetCaptureProgress();
     const std::vector<BYTE> aBytes = StoreLocations(List());
@@ -285,6 +287,7 @@ TEST_F(VictoryLocationTest, SaveKeepsElapsedTimesAgainstAnotherClock)
     EXPECT_EQ(loaded[1]->GetPendingOwnerIndex(), -1);
     EXPECT_EQ(loaded[1]->GetDistanceClassA(), 5);
     EXPECT_FLOAT_EQ(loaded[0]->GetCaptureProgress(), flProgress);
+    EXPECT_EQ(loaded[1]->GetVictoryPoints(), nTakenPoints);
 
     // Relinked, the capture completes 15001 ms after it began, as it would have.
     loaded[0]->SetOwner(Player(0));
@@ -300,6 +303,29 @@ TEST_F(VictoryLocationTest, SaveKeepsElapsedTimesAgainstAnotherClock)
     // The same bytes store the same again.
     m_core.SetTimeLog(&m_clock);
     EXPECT_EQ(StoreLocations(List()), aBytes);
+}
+
+// A save from before the points were stored gives each location its kind's points.
+TEST_F(VictoryLocationTest, AnOlderSaveHasNoPointsAndLoadsTheKindsOwn)
+{
+    CVictoryLocationBase* pLocation = Village();
+    const int nKindPoints = pLocation->GetVictoryPoints();
+    pLocation->AddVictoryPoints(3);
+    m_core.SetSaveVersion(ICoreServices::VERSION_LOCATION_POINTS - 1);
+    const std::vector<BYTE> aOld = StoreLocations(List());
+    m_core.SetSaveVersion(ICoreServices::SAVE_VERSION);
+    const std::vector<BYTE> aNew = StoreLocations(List());
+    EXPECT_EQ(aNew.size(), aOld.size() + 4);
+
+    CVictoryLocationList loaded;
+    m_core.SetSaveVersion(ICoreServices::VERSION_LOCATION_POINTS - 1);
+    ASSERT_EQ(LoadLocations(loaded, aOld), CString());
+    m_core.SetSaveVersion(ICoreServices::SAVE_VERSION);
+    ASSERT_EQ(loaded.GetCount(), 1);
+    EXPECT_EQ(loaded[0]->GetVictoryPoints(), nKindPoints);
+    ASSERT_EQ(LoadLocations(loaded, aNew), CString());
+    EXPECT_EQ(loaded[0]->GetVictoryPoints(), nKindPoints + 3);
+    DeleteVictoryLocations(loaded);
 }
 
 // A kind code without a class cannot be skipped: the load fails and keeps nothing.

@@ -10,11 +10,14 @@ class ICoreServices
 {
 public:
     // The version written into every battle save.
-    static constexpr int SAVE_VERSION = 187;
+    static constexpr int SAVE_VERSION = 188;
     // From this version a save also holds what a battle needs to go on exactly as it would
     // have without the save: the bodies' route state and the soldiers' whole animation
     // timelines with their pending blows.
     static constexpr int VERSION_EXACT_RESUME = 187;
+    // From this version a victory location's record also holds its points: mission loaders
+    // raise them at the level start, and a load makes each location anew from its kind.
+    static constexpr int VERSION_LOCATION_POINTS = 188;
 
     virtual CLogger* GetLogger() const = 0;
     // Null until the core builds its clock.

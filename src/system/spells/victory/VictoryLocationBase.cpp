@@ -43,6 +43,11 @@ void PlayLocationSound(long nSound)
     if (CQBSoundManager* pSound = gpGameShell ? gpGameShell->GetSoundManager() : nullptr)
         pSound->PlaySound(nSound);
 }
+
+int LocationSaveVersion()
+{
+    return gpCore ? gpCore->GetSaveVersion() : ICoreServices::SAVE_VERSION;
+}
 } // namespace
 
 unsigned int VictoryLocationClock()
@@ -260,6 +265,8 @@ void CVictoryLocationBase::Serialize(CSLBuffer& buffer)
                            buffer.PutInt(m_nDistanceClassB);
                            buffer.PutInt(PlayerIndexOf(m_pCapturingPlayer));
                            buffer.PutInt(PlayerIndexOf(m_pOwner));
+                           if (LocationSaveVersion() >= ICoreServices::VERSION_LOCATION_POINTS)
+                               buffer.PutInt(m_nVictoryPoints);
                        }
                        else
                        {
@@ -268,6 +275,9 @@ void CVictoryLocationBase::Serialize(CSLBuffer& buffer)
                            if (!buffer.GetUInt(nSinceAward) || !buffer.GetUInt(nSinceCapture) ||
                                !buffer.GetInt(m_nDistanceClassA) || !buffer.GetInt(m_nDistanceClassB) ||
                                !buffer.GetInt(m_nPendingCapturingIndex) || !buffer.GetInt(m_nPendingOwnerIndex))
+                               throw static_cast<int>(__LINE__);
+                           if (LocationSaveVersion() >= ICoreServices::VERSION_LOCATION_POINTS &&
+                               !buffer.GetInt(m_nVictoryPoints))
                                throw static_cast<int>(__LINE__);
                            m_nLastAward = nNow - nSinceAward;
                            m_nCaptureStart = nNow - nSinceCapture;
