@@ -78,9 +78,9 @@ TEST_F(AISeregBaseTest, ANewArmyStartsIdleFreeAndWithoutTasks)
     EXPECT_TRUE(army.IsAllDeadOrRouted());
     EXPECT_THROW(army.AddForm(nullptr), SQBException);
     // The kinds with a class are made again from a save as themselves.
-    for (int nKind : {0, 1, 5, -1})
+    for (int nKind : {1, 5, -1})
         EXPECT_EQ(CreateSeregByKind(m_pAI, nKind), nullptr) << nKind;
-    for (int nKind : {2, 3, 4})
+    for (int nKind : {0, 2, 3, 4})
     {
         std::unique_ptr<CAISeregBase> pMade(CreateSeregByKind(m_pAI, nKind));
         ASSERT_NE(pMade, nullptr);

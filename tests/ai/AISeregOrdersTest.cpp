@@ -13,12 +13,14 @@
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
 #include "system/foundation/Logger.h"
+#include "system/gamedata/FormationLayout.h"
 #include "system/gamedata/QBException.h"
 #include "tests/support/AIBattle.h"
 #include "tests/support/TestAISereg.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,7 +221,8 @@ TEST_F(AISeregOrdersTest, MovesToOwnPointsBreakUpTheArmyFirst)
     aPoints.Add(VECTOR(2000.0f, 3000.0f, 0.0f));
     ASSERT_TRUE(pArmy->MoveToPosBreakUpArmies(aPoints, true));
     const std::vector<CCommandItem> aItems = TakeQueued();
-    ASSERT_EQ(aItems.size(), 3u);
+    // The moves, then each form takes its fastest formation.
+    ASSERT_EQ(aItems.size(), 6u);
     for (int i = 0; i < 3; ++i)
     {
         const CCommandItem& item = aItems[static_cast<size_t>(i)];
@@ -228,6 +231,16 @@ TEST_F(AISeregOrdersTest, MovesToOwnPointsBreakUpTheArmyFirst)
         ASSERT_EQ(item.aTargetPlaces.GetCount(), 1) << i;
         EXPECT_EQ(item.aTargetPlaces[0], Cell(aPoints[i].x, aPoints[i].y)) << i;
         EXPECT_TRUE(item.fRunning) << i;
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        const CCommandItem& item = aItems[static_cast<size_t>(3 + i)];
+        EXPECT_EQ(item.cmdType, static_cast<ULONG>(CT_FORMREARRANGE)) << i;
+        EXPECT_EQ(item.pSourceForm, pArmy->GetLooseForms()[i]) << i;
+        int nFastest = -1000;
+        for (FORMTYPE nType : pArmy->GetLooseForms()[i]->GetAllowedFormations())
+            nFastest = std::max(nFastest, CForm::GetFormationRecord(nType)->m_nPacePercent);
+        EXPECT_EQ(CForm::GetFormationRecord(static_cast<int>(item.nFormType))->m_nPacePercent, nFastest) << i;
     }
 
     // A point off the net, a null form or cell are faults of the caller.
@@ -242,7 +255,13 @@ TEST_F(AISeregOrdersTest, MovesToOwnPointsBreakUpTheArmyFirst)
     EXPECT_EQ(aRoute[0].cmdType, static_cast<ULONG>(CT_FORMMOVE));
     EXPECT_FALSE(aRoute[0].fRunning);
 
-    // Forms in the formation the choice keeps get no re-forming order.
+    // Forms already in the formation the choice gives get no re-forming order.
+    for (size_t i = 0; i < 3; ++i)
+    {
+        CForm* pForm = aItems[3 + i].pSourceForm;
+        pForm->SetFormationType(static_cast<int>(aItems[3 + i].nFormType));
+        pForm->RefreshFormationRecord();
+    }
     pArmy->SetBestFormations();
     EXPECT_TRUE(TakeQueued().empty());
 }

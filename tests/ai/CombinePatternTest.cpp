@@ -16,8 +16,9 @@ namespace
 class CombinePatternTest : public CTacticFixture
 {
 protected:
-    CBATPatternBase& Base() { return *Tactic().GetPatterns().GetFirstPattern(); }
-    CBATPatternCombine& Combine() { return *Tactic().GetPatterns().GetCombinePattern(); }
+    // The AI's own tactic: a standby army that a merge restarts heads for its defence point.
+    CBATPatternBase& Base() { return *AITactic().GetPatterns().GetFirstPattern(); }
+    CBATPatternCombine& Combine() { return *AITactic().GetPatterns().GetCombinePattern(); }
     SAIFormSpec Speed(float fSpeed)
     {
         SAIFormSpec spec;
@@ -121,7 +122,7 @@ TEST_F(CombinePatternTest, AnIdleArmyMergesIntoTheFirstNeighbourThatPassesInList
 
 TEST_F(CombinePatternTest, NullArmiesThrowAndANonWaitingArmyIsNotEndedByTheWait)
 {
-    CBATPatternWait& wait = *Tactic().GetPatterns().GetWaitPattern();
+    CBATPatternWait& wait = *AITactic().GetPatterns().GetWaitPattern();
     EXPECT_THROW(Combine().IsApplicable(nullptr), SQBException);
     EXPECT_THROW(wait.IsApplicable(nullptr), SQBException);
     CVLTamadoSereg* pAttacker = Attacker(2, 500.0f);

@@ -80,6 +80,8 @@ TEST_F(FightSaveTest, AFightInABattleSaveComesBackWhole)
     ASSERT_EQ(before.GetApproachingForms().GetCount(), 1);
     const std::vector<AArray<SFormPlayerIndex>> aLists = ListsOf(before);
     const DWORD dwLastUpdate = before.GetLastUpdate();
+    const int nInterval = before.GetUpdateInterval();
+    const VECTOR vCentre = before.GetCentre();
     const std::vector<BYTE> aCommander = Stored(*pAI->GetFightCommander());
     const std::vector<BYTE> aSave = m_battle.Save();
     const std::uint64_t nHash = m_battle.StateHash();
@@ -95,6 +97,8 @@ TEST_F(FightSaveTest, AFightInABattleSaveComesBackWhole)
     EXPECT_EQ(ListsOf(*pFight), aLists);
     EXPECT_EQ(pFight->GetAIForms()[0]->GetPlayer(), pComputer); // the loaded battle's forms
     EXPECT_EQ(pFight->GetLastUpdate(), dwLastUpdate);
+    EXPECT_EQ(pFight->GetUpdateInterval(), nInterval);
+    EXPECT_EQ(pFight->GetCentre(), vCentre);
     EXPECT_TRUE(pFight->IsDoomed());
     // Stored again, the battle is the same save.
     // Stored again, the commander gives the same record.
@@ -108,7 +112,7 @@ TEST_F(FightSaveTest, AFightInABattleSaveComesBackWhole)
 }
 
 // A fight record as a save of the version writes it.
-void WriteFightRecord(CSLBuffer& b, int nVersion)
+void WriteFightRecord(CSLBuffer& b, int nVersion, int nInterval = 2500)
 {
     WriteSerializeMarker(b);
     b.PutInt(230);
@@ -146,13 +150,20 @@ void WriteFightRecord(CSLBuffer& b, int nVersion)
         list({SFormPlayerIndex(1, 1)});
         list({});
     }
+    if (nVersion >= 189)
+    {
+        b.PutInt(nInterval);
+        b.PutVector(VECTOR(1000.0f, 1400.0f, 0.0f));
+        b.PutVector(VECTOR(1100.0f, 1000.0f, 0.0f));
+        b.PutVector(VECTOR(1000.0f, 1800.0f, 0.0f));
+    }
     WriteSerializeMarker(b);
 }
 
-std::vector<BYTE> FightRecord(int nVersion)
+std::vector<BYTE> FightRecord(int nVersion, int nInterval = 2500)
 {
     CSLMemBuffer b(true, false);
-    WriteFightRecord(b, nVersion);
+    WriteFightRecord(b, nVersion, nInterval);
     b.Flush();
     return std::vector<BYTE>(b.GetData(), b.GetData() + b.GetLength());
 }
@@ -189,14 +200,16 @@ TEST_F(FightSaveTest, OlderFightRecordsLoadAtEveryGate)
         int nVL;
         bool bProtector;
         int nExtra;
+        int nInterval;
     } cases[] = {
-        {5, 0, false, 4321, false, -1, false, 0},   {7, 1, false, 4321, false, -1, false, 0},
-        {8, 1, true, 4321, false, -1, false, 0},    {11, 1, true, 4321, false, -1, false, 0},
-        {15, 1, true, 4321, false, -1, false, 0},   {20, 1, true, 4321, false, -1, false, 0},
-        {22, 1, true, 4321, true, -1, false, 0},    {36, 1, true, 4321, true, 1, false, 0},
-        {66, 1, true, 4321, true, 1, true, 0},      {71, 1, true, 4321, true, 1, true, 1},
-        {186, 1, true, 4321, true, 1, true, 1},     {187, 1, true, 700, true, 1, true, 1},
-        {CCore::SAVE_VERSION, 1, true, 700, true, 1, true, 1},
+        {5, 0, false, 4321, false, -1, false, 0, 5000},   {7, 1, false, 4321, false, -1, false, 0, 5000},
+        {8, 1, true, 4321, false, -1, false, 0, 5000},    {11, 1, true, 4321, false, -1, false, 0, 5000},
+        {15, 1, true, 4321, false, -1, false, 0, 5000},   {20, 1, true, 4321, false, -1, false, 0, 5000},
+        {22, 1, true, 4321, true, -1, false, 0, 5000},    {36, 1, true, 4321, true, 1, false, 0, 5000},
+        {66, 1, true, 4321, true, 1, true, 0, 5000},      {71, 1, true, 4321, true, 1, true, 1, 5000},
+        {186, 1, true, 4321, true, 1, true, 1, 5000},     {187, 1, true, 700, true, 1, true, 1, 5000},
+        {188, 1, true, 700, true, 1, true, 1, 5000},      {189, 1, true, 700, true, 1, true, 1, 2500},
+        {CCore::SAVE_VERSION, 1, true, 700, true, 1, true, 1, 2500},
     };
     for (const auto& c : cases)
     {
@@ -214,7 +227,12 @@ TEST_F(FightSaveTest, OlderFightRecordsLoadAtEveryGate)
         EXPECT_EQ(fight.GetProtectorIndex(), c.bProtector ? SFormPlayerIndex(0, 1) : SFormPlayerIndex()) << c.nVersion;
         EXPECT_EQ(fight.GetExtraFormIndices1().GetCount(), c.nExtra) << c.nVersion;
         EXPECT_EQ(fight.GetExtraFormIndices2().GetCount(), 0) << c.nVersion;
-        EXPECT_EQ(fight.GetUpdateInterval(), 5000) << c.nVersion;
+        EXPECT_EQ(fight.GetUpdateInterval(), c.nInterval) << c.nVersion;
+        // Before the interval was saved the centres come from the first update after the load.
+        const bool bCentres = c.nVersion >= 189;
+        EXPECT_EQ(fight.GetCentre(), bCentres ? VECTOR(1000.0f, 1400.0f, 0.0f) : VECTOR()) << c.nVersion;
+        EXPECT_EQ(fight.GetAICentre(), bCentres ? VECTOR(1100.0f, 1000.0f, 0.0f) : VECTOR()) << c.nVersion;
+        EXPECT_EQ(fight.GetEnemyCentre(), bCentres ? VECTOR(1000.0f, 1800.0f, 0.0f) : VECTOR()) << c.nVersion;
     }
 }
 
@@ -229,6 +247,11 @@ TEST_F(FightSaveTest, BrokenFightAndCommanderRecordsFailWithTheirText)
                 .GetString();
         EXPECT_EQ(sFailure.rfind("BattleAIFight::", 0), 0u) << n << ": " << sFailure;
     }
+    // A negative interval would stop the fight for good.
+    CBattleAIFight hostile(m_pAI, 222);
+    EXPECT_EQ(std::string(Load(hostile, FightRecord(CCore::SAVE_VERSION, -1), CCore::SAVE_VERSION).GetString())
+                  .rfind("BattleAIFight::", 0),
+              0u);
 
     // A commander claiming more fights than its bytes hold, or one id twice.
     auto commanderRecord = [&](int nCount, int nFights) {
@@ -278,7 +301,8 @@ TEST_F(FightSaveTest, AnArmyOfAKindWithoutAClassCannotBeLoaded)
         aBytes[0] = static_cast<BYTE>(nKind);
         CSLMemBuffer buffer(false, false);
         buffer.SetData(aBytes.data(), static_cast<ULONG>(aBytes.size()));
-        if (nKind == SEREG_KIND_VL_ATTACKING || nKind == SEREG_KIND_GUARD || nKind == SEREG_KIND_STANDBY)
+        if (nKind == SEREG_KIND_FAST_ARCHER || nKind == SEREG_KIND_VL_ATTACKING || nKind == SEREG_KIND_GUARD ||
+            nKind == SEREG_KIND_STANDBY)
             EXPECT_ANY_THROW(LoadSereg(buffer, m_pAI));
         else
             EXPECT_THROW(LoadSereg(buffer, m_pAI), int) << nKind;

@@ -73,17 +73,23 @@ TEST_F(PatternSetTest, ATacticWithoutLocationsHasNoPlansAndNoArmies)
     EXPECT_EQ(Tactic().GetVLPlanText(), CString(" NA"));
 }
 
-TEST_F(PatternSetTest, UntilThePatternsAreWrittenNoneTakesAnArmy)
+TEST_F(PatternSetTest, AMarchingArmyWithoutRequestsOrNeedIsTakenByNoPatternOfTheChain)
 {
     CBATPatternSet& set = Tactic().GetPatterns();
     CVLTamadoSereg* pSereg = Base().CreateVLTamadoSereg(Forms(2));
-    for (int i = 0; i < set.GetCount(); ++i)
+    pSereg->SetTargetPos(3000.0f, 3000.0f);
+    ASSERT_FALSE(pSereg->IsIdle());
+    CBATPatternBase* const chain[] = {set.GetRetreatPattern(), set.GetSupportPattern(),
+                                      set.GetDivide4FightPattern(), set.GetIdlePattern(),
+                                      set.GetLeaveVLPattern(), set.GetWaitPattern(), set.GetCombinePattern()};
+    for (CBATPatternBase* pPattern : chain)
     {
-        if (!dynamic_cast<CBATPatternPending*>(set.GetAt(i)))
-            continue;
-        EXPECT_FALSE(set.GetAt(i)->IsApplicable(pSereg)) << i;
-        EXPECT_FALSE(set.GetAt(i)->Handle(pSereg)) << i;
+        ASSERT_NE(pPattern, nullptr);
+        EXPECT_FALSE(pPattern->IsApplicable(pSereg)) << typeid(*pPattern).name();
+        EXPECT_FALSE(pPattern->Handle(pSereg)) << typeid(*pPattern).name();
     }
+    EXPECT_EQ(pSereg->GetFormCount(), 2);
+    EXPECT_FALSE(pSereg->IsMarkedForDeletion());
 }
 
 TEST_F(PatternSetTest, MadeArmiesTakeTheNextIdentifierAreLoggedAndJoinTheTacticsList)

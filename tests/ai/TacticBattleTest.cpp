@@ -201,10 +201,12 @@ TEST_F(OneLocationBattleTest, WhereTheGeneralTacticCannotPlaceItsGroupsTheDividi
         EXPECT_TRUE(placed.insert(pForm).second) << "placed once";
     EXPECT_EQ(static_cast<int>(placed.size()), 5);
 
-    // Its first targets are the importance alone: the one location is vital, nobody attacks it.
+    // Its first targets are the importance alone: the one location is vital and gets no plan;
+    // the army, idle, is then given the location as its new goal.
     m_battle.RunFrames(2);
-    EXPECT_EQ(pTactic->GetVLPlanText(), CString("0: VIT - noplan  "));
     EXPECT_FALSE(Logged("Setting initial targets "));
+    EXPECT_TRUE(Logged("Sereg 45 will attack VL 0"));
+    EXPECT_EQ(pTactic->GetVLPlanText(), CString("0: VIT - attack  "));
 }
 
 TEST_F(OneLocationBattleTest, ADividingTacticThatFailsTooKeepsTheArmiesItMadeAndNoFormTwice)

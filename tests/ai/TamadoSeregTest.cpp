@@ -94,6 +94,14 @@ protected:
 
 using Timeline = std::vector<std::string>;
 
+// A march starts from Init, which re-forms each form of the pair to its fastest formation; the
+// march order chooses the same formations again and orders nothing more.
+Timeline AfterReforming(Timeline timeline)
+{
+    timeline.insert(timeline.begin(), {"CT_FORMREARRANGE", "CT_FORMREARRANGE"});
+    return timeline;
+}
+
 TEST_F(TamadoSeregTest, ANewAttackerWaitsIdleWithItsFormsFiringAtWillAndHolding)
 {
     const AArray<CForm*> aForms = Pair(1000.0f, 1000.0f);
@@ -141,8 +149,8 @@ TEST_F(TamadoSeregTest, ItMarchesOnItsCellTurningOnceOnTheWayAndWaitsThere)
     EXPECT_FALSE(pArmy->IsIdle());
     m_pAI->Watch(pArmy, Described);
     ASSERT_TRUE(RunUntil([&] { return pArmy->GetTargetCellOf() == nullptr; }, 2000));
-    const Timeline expected = {"CT_SEREGATTACKPOS", "1 Tamado",          "CT_SEREGREARRANGE",
-                               "5 Tamado",          "CT_SEREGATTACKPOS", "1 Tamado"};
+    const Timeline expected = AfterReforming(
+        {"CT_SEREGATTACKPOS", "1 Tamado", "CT_SEREGREARRANGE", "5 Tamado", "CT_SEREGATTACKPOS", "1 Tamado"});
     EXPECT_EQ(m_pAI->TakeTimeline(), expected);
     EXPECT_LE(DistanceSq2D(pArmy->GetArmy()->GetPosition(), pTarget->GetPosition()), 10000.0f);
     EXPECT_TRUE(pArmy->IsRotated());
@@ -178,9 +186,9 @@ TEST_F(TamadoSeregTest, ATargetCloserThan3000UnitsIsMarchedOnWithoutATurn)
         pArmy->SetTargetCell(Cell(x + 150.0f, 1000.0f + c.fDistance));
         m_pAI->Watch(pArmy, Described);
         m_battle.RunFrames(100);
-        const Timeline turning = {"CT_SEREGATTACKPOS", "1 Tamado",          "CT_SEREGREARRANGE",
-                                  "5 Tamado",          "CT_SEREGATTACKPOS", "1 Tamado"};
-        const Timeline straight = {"CT_SEREGATTACKPOS", "1 Tamado"};
+        const Timeline turning = AfterReforming(
+            {"CT_SEREGATTACKPOS", "1 Tamado", "CT_SEREGREARRANGE", "5 Tamado", "CT_SEREGATTACKPOS", "1 Tamado"});
+        const Timeline straight = AfterReforming({"CT_SEREGATTACKPOS", "1 Tamado"});
         EXPECT_EQ(m_pAI->TakeTimeline(), c.bTurns ? turning : straight) << c.fDistance;
         pArmy->MarkForDeletion();
         x += 2000.0f;
@@ -274,7 +282,7 @@ TEST_F(TamadoSeregTest, AChaseFollowsTheStrongestOrTheNearestGroupAndThinksTenTi
         ASSERT_EQ(pArmy->GetState(), CTamadoSereg::STATE_ATTACKING) << c.nMode;
         EXPECT_EQ(pArmy->GetStateText(), CString(c.pszText)) << c.nMode;
         EXPECT_EQ(pArmy->GetTargetCell(false), Cell(c.x, c.y)) << c.nMode;
-        const std::vector<std::string> expected = {"CT_SEREGATTACKPOS", c.pszText};
+        const Timeline expected = AfterReforming({"CT_SEREGATTACKPOS", c.pszText});
         EXPECT_EQ(m_pAI->TakeTimeline(), expected) << c.nMode;
 
         // The next thought comes strictly after 5000 ms of game time, and follows the group.
@@ -308,7 +316,7 @@ TEST_F(TamadoSeregTest, AChaseOfAGroupThatIsGoneLeavesTheArmyIdle)
     ASSERT_TRUE(Think(*pArmy));
     EXPECT_TRUE(pArmy->IsIdle());
     EXPECT_EQ(pArmy->GetTargetCell(false), Cell(1150.0f, 1000.0f)); // the cell under it
-    EXPECT_EQ(m_pAI->TakeTimeline(), std::vector<std::string>{"Tamado[ Idle ]"});
+    EXPECT_EQ(m_pAI->TakeTimeline(), AfterReforming({"Tamado[ Idle ]"}));
 }
 
 TEST_F(TamadoSeregTest, ItJoinsTheFightOnItsWayAndMarchesOnAfterIt)
@@ -329,11 +337,12 @@ TEST_F(TamadoSeregTest, ItJoinsTheFightOnItsWayAndMarchesOnAfterIt)
     ASSERT_NE(pArmy->GetArmy(), nullptr); // one CArmy again
     EXPECT_EQ(pArmy->GetArmy()->GetFormCount(), pArmy->GetFormCount());
     EXPECT_EQ(pArmy->GetTargetCellOf(), pTarget);
-    // The march, the fight (whose orders are its own), and the attack re-issued after it.
+    // The march, the fight (whose orders are its own: it opens by sending both forms at the
+    // enemy), and the attack re-issued after it.
     const std::vector<std::string> aTimeline = m_pAI->TakeTimeline();
-    ASSERT_GE(aTimeline.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(aTimeline.begin(), aTimeline.begin() + 3),
-              (std::vector<std::string>{"CT_SEREGATTACKPOS", "1 Tamado", "2 Tamado"}));
+    ASSERT_GE(aTimeline.size(), 9u);
+    EXPECT_EQ(std::vector<std::string>(aTimeline.begin(), aTimeline.begin() + 7),
+              AfterReforming({"CT_SEREGATTACKPOS", "1 Tamado", "CT_FORMATTACKFORM", "CT_FORMATTACKFORM", "2 Tamado"}));
     EXPECT_EQ(std::vector<std::string>(aTimeline.end() - 2, aTimeline.end()),
               (std::vector<std::string>{"CT_SEREGATTACKPOS", "1 Tamado"}));
 }
@@ -346,8 +355,7 @@ TEST_F(TamadoSeregTest, ASupporterMovesToItsCellInsteadOfAttackMoving)
     pArmy->SetTargetCell(Cell(1150.0f, 1500.0f));
     m_pAI->Watch(pArmy, Described);
     ASSERT_TRUE(Think(*pArmy));
-    const std::vector<std::string> expected = {"CT_SEREGMOVE", "1 Tamado"};
-    EXPECT_EQ(m_pAI->TakeTimeline(), expected);
+    EXPECT_EQ(m_pAI->TakeTimeline(), AfterReforming({"CT_SEREGMOVE", "1 Tamado"}));
     EXPECT_EQ(pSupported->GetSupporterCount(), 1);
 
     pArmy->FinishSupporting();

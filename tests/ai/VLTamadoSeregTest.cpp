@@ -33,6 +33,14 @@ namespace
 {
 using Timeline = std::vector<std::string>;
 
+// An army's first step re-forms each form of the pair to its fastest formation; the march order
+// chooses the same formations again and orders nothing more.
+Timeline AfterReforming(Timeline timeline)
+{
+    timeline.insert(timeline.begin(), {"CT_FORMREARRANGE", "CT_FORMREARRANGE"});
+    return timeline;
+}
+
 class VLTamadoSeregTest : public ::testing::Test
 {
 protected:
@@ -165,10 +173,10 @@ TEST_F(VLTamadoSeregTest, ItMarchesOnTheLocationKeepsItWhileItIsCapturedAndIsDon
     EXPECT_TRUE(pArmy->IsNearTargetVL()); // keeping counts as near wherever it stands
     EXPECT_EQ(Location(0)->GetCapturingPlayer(), m_pComputer);
     ASSERT_TRUE(RunUntil([&] { return pArmy->IsIdle(); }, 1000));
-    const Timeline expected = {"CT_SEREGATTACKPOS",       "VLTamado[ Attacking VL0 ]",
-                               "CT_SEREGREARRANGE",       "VLTamado[ Rotating VL0 ]",
-                               "CT_SEREGATTACKPOS",       "VLTamado[ Attacking VL0 ]",
-                               "VLTamado[ Keeping VL0 ]", "VLTamado[ Idle ]"};
+    const Timeline expected = AfterReforming({"CT_SEREGATTACKPOS", "VLTamado[ Attacking VL0 ]",
+                                              "CT_SEREGREARRANGE", "VLTamado[ Rotating VL0 ]",
+                                              "CT_SEREGATTACKPOS", "VLTamado[ Attacking VL0 ]",
+                                              "VLTamado[ Keeping VL0 ]", "VLTamado[ Idle ]"});
     EXPECT_EQ(m_pAI->TakeTimeline(), expected);
     EXPECT_EQ(Location(0)->GetOwner(), m_pComputer);
     EXPECT_EQ(Count(Line(*pArmy, "will keep VL 0")), 1u);
@@ -198,11 +206,11 @@ TEST_F(VLTamadoSeregTest, WayPointsAreTakenOneByOneOnArrivalThenTheLocation)
     ASSERT_TRUE(RunUntil([&] { return pArmy->IsOccupying(); }, 3000));
     EXPECT_EQ(Count(Line(*pArmy, "has reached current waypoint")), 2u);
     // The first leg is long enough to turn on, the next two are not.
-    const Timeline expected = {"CT_SEREGATTACKPOS",         "VLTamado[ Attacking VL1wp ]",
-                               "CT_SEREGREARRANGE",         "VLTamado[ Rotating VL1wp ]",
-                               "CT_SEREGATTACKPOS",         "VLTamado[ Attacking VL1wp ]",
-                               "CT_SEREGATTACKPOS",         "CT_SEREGATTACKPOS",
-                               "VLTamado[ Attacking VL1 ]", "VLTamado[ Keeping VL1 ]"};
+    const Timeline expected = AfterReforming({"CT_SEREGATTACKPOS", "VLTamado[ Attacking VL1wp ]",
+                                              "CT_SEREGREARRANGE", "VLTamado[ Rotating VL1wp ]",
+                                              "CT_SEREGATTACKPOS", "VLTamado[ Attacking VL1wp ]",
+                                              "CT_SEREGATTACKPOS", "CT_SEREGATTACKPOS",
+                                              "VLTamado[ Attacking VL1 ]", "VLTamado[ Keeping VL1 ]"});
     EXPECT_EQ(m_pAI->TakeTimeline(), expected);
 }
 
@@ -221,9 +229,9 @@ protected:
     void Wait()
     {
         ASSERT_TRUE(RunUntil([&] { return m_pArmy->IsWaiting(); }, 400));
-        const Timeline expected = {
-            "CT_SEREGATTACKPOS", "VLTamado[ Attacking VL0 ]", "CT_SEREGREARRANGE", "VLTamado[ Rotating VL0 ]",
-            "CT_SEREGATTACKPOS", "VLTamado[ Attacking VL0 ]", "CT_SEREGSTOP",      "VLTamado[ Waiting VL0 ]"};
+        const Timeline expected = AfterReforming(
+            {"CT_SEREGATTACKPOS", "VLTamado[ Attacking VL0 ]", "CT_SEREGREARRANGE", "VLTamado[ Rotating VL0 ]",
+             "CT_SEREGATTACKPOS", "VLTamado[ Attacking VL0 ]", "CT_SEREGSTOP", "VLTamado[ Waiting VL0 ]"});
         EXPECT_EQ(m_pAI->TakeTimeline(), expected);
         EXPECT_EQ(Count(Line(*m_pArmy, "will wait for VL 0")), 1u);
         EXPECT_GT(m_pArmy->GetNeed(), 0.1f);
@@ -447,7 +455,7 @@ TEST_F(VLTamadoSeregTest, SupportingAnOwnLocationAndReinforcingOne)
     EXPECT_TRUE(pSupporter->IsSupportingVL());
     m_pAI->Watch(pSupporter);
     ASSERT_TRUE(Think(*pSupporter));
-    EXPECT_EQ(m_pAI->TakeTimeline(), (Timeline{"CT_SEREGATTACKPOS", "VLTamado[ SupportingVL VL0 ]"}));
+    EXPECT_EQ(m_pAI->TakeTimeline(), AfterReforming({"CT_SEREGATTACKPOS", "VLTamado[ SupportingVL VL0 ]"}));
     ASSERT_TRUE(Think(*pSupporter));
     EXPECT_EQ(pSupporter->GetState(), CTamadoSereg::STATE_SUPPORTING_VL);
     // The location lost meanwhile: the supporter attacks it instead.
@@ -473,9 +481,9 @@ TEST_F(VLTamadoSeregTest, AReinforcementMarchesOnTheLocationAndIsDoneOnArrival)
     pReinforcement->ReinforceVL(1);
     m_pAI->Watch(pReinforcement);
     ASSERT_TRUE(RunUntil([&] { return pReinforcement->IsIdle(); }, 3000));
-    const Timeline expected = {
-        "CT_SEREGATTACKPOS", "VLTamado[ ReinforcingVL VL1 ]", "CT_SEREGREARRANGE", "VLTamado[ Rotating VL1 ]",
-        "CT_SEREGATTACKPOS", "VLTamado[ ReinforcingVL VL1 ]", "VLTamado[ Idle ]"};
+    const Timeline expected = AfterReforming(
+        {"CT_SEREGATTACKPOS", "VLTamado[ ReinforcingVL VL1 ]", "CT_SEREGREARRANGE", "VLTamado[ Rotating VL1 ]",
+         "CT_SEREGATTACKPOS", "VLTamado[ ReinforcingVL VL1 ]", "VLTamado[ Idle ]"});
     EXPECT_EQ(m_pAI->TakeTimeline(), expected);
     EXPECT_LE(DistanceSq2D(pReinforcement->GetArmy()->GetPosition(), VECTOR(5000.0f, 5000.0f, 0.0f)),
               10000.0f);
@@ -617,6 +625,7 @@ TEST_F(VLTamadoSeregTest, AWayPointCountTheRecordCannotHoldOrABadMarkerFailsTheL
 
 // The AI's own tactic with its attackers in a battle: three groups of the computer sent along a
 // route, after the strongest enemy group and onto a cell, an enemy group guarding location 0.
+// The first, finding no help against that group, gives up its wait and joins the second.
 class VLTamadoSeregSaveTest : public CTacticFixture
 {
 protected:
@@ -672,16 +681,20 @@ TEST_F(VLTamadoSeregSaveTest, AttackersInTheirStatesRoundTripInsideABattleSave)
     ASSERT_TRUE(m_pAI->ForceAttackSereg1(aIds[1]));
     ASSERT_TRUE(m_pAI->ForceAttackPoint(aIds[2], m_battle.Net().GetCellAt(4600.0f, 2000.0f)));
     m_battle.RunFrames(200);
-    // Waiting short of the guarded location with its route, turning toward the strongest group,
-    // and marching on its cell.
+    // The routed attacker waits short of the guarded location; no support can come, so its wait
+    // ends and, idle, it merges into the attacker turning toward the strongest group, while the
+    // third marches on its cell.
+    EXPECT_LT(LogPosition("Sereg 44 will wait for VL 0"), LogPosition("Sereg 44 Not enough supporters nearby"));
+    EXPECT_LT(LogPosition("Sereg 44 Not enough supporters nearby"), LogPosition("Sereg 44 is set to idle"));
+    EXPECT_LT(LogPosition("Sereg 44 is set to idle"), LogPosition("Sereg 44 is combined to Sereg 45"));
     const std::vector<std::string> aSavedArmies = Attackers();
-    ASSERT_EQ(aSavedArmies.size(), 3u);
-    auto* pRouted = dynamic_cast<CVLTamadoSereg*>(m_pAI->GetTactic()->GetSereg(0));
-    EXPECT_TRUE(pRouted->IsWaiting());
-    EXPECT_EQ(pRouted->GetWayPoints().GetCount(), 2);
-    EXPECT_EQ(dynamic_cast<CVLTamadoSereg*>(m_pAI->GetTactic()->GetSereg(1))->GetAttackMode(),
-              CTamadoSereg::ATTACK_STRONGEST);
-    EXPECT_NE(dynamic_cast<CVLTamadoSereg*>(m_pAI->GetTactic()->GetSereg(2))->GetTargetCellOf(), nullptr);
+    ASSERT_EQ(aSavedArmies.size(), 2u);
+    auto* pChaser = dynamic_cast<CVLTamadoSereg*>(m_pAI->GetTactic()->GetSereg(0));
+    ASSERT_NE(pChaser, nullptr);
+    EXPECT_EQ(pChaser->GetID(), aIds[1]);
+    EXPECT_EQ(pChaser->GetFormCount(), 4);
+    EXPECT_EQ(pChaser->GetAttackMode(), CTamadoSereg::ATTACK_STRONGEST);
+    EXPECT_NE(dynamic_cast<CVLTamadoSereg*>(m_pAI->GetTactic()->GetSereg(1))->GetTargetCellOf(), nullptr);
     const std::vector<BYTE> aSave = m_battle.Save();
     const std::uint64_t nSaved = m_battle.StateHash();
     m_battle.RunFrames(300);

@@ -37,7 +37,9 @@ void KillAllOf(CScriptBattle& battle, int nPlayer)
 // The human's part of the won run, step by step on the game clock: the archers march (the
 // movement notice) and are selected, the knights stand before the hidden form, the ford and the
 // hidden form fall, the squires take the pass once its form has fallen, and after the
-// recapturers' attack and the objective's change the knights take the village.
+// recapturers' attack and the objective's change the knights take the village. The computer's
+// AI is stopped in these runs: it would pull its outnumbered forms back from the pass and the
+// height and fight the squires there, which this schedule of the human's does not answer.
 struct SAction
 {
     DWORD nAt;
@@ -77,6 +79,7 @@ TEST(Mission00, TheWonRunGivesTheTrainingInOrderAndEndsWithPassAndVillageHeld)
 {
     CScriptBattle battle;
     ASSERT_TRUE(battle.StartMission("Mission00"));
+    StopTheComputersAIs(battle);
     EXPECT_EQ(FirstMissing(battle.Log(), {"Script SOTID_MISSION00_LOADER added", "Running scripts the first time",
                                           "Script SOTID_MISSION00_WIN added", "Script SOTID_MISSION00_SKIRMISHERS added",
                                           "Script SOTID_MISSION00_RECAPTURERS added",
@@ -152,6 +155,7 @@ TEST(Mission00, SavedWhileTheRecapturersAttackItGoesOnToTheSameVerdict)
     {
         CScriptBattle battle;
         ASSERT_TRUE(battle.StartMission("Mission00"));
+        StopTheComputersAIs(battle);
         Play(battle, 0, SAVED_AT);
         ASSERT_EQ(Recapturers(battle)->GetState(), CScriptMission00Recapturers::STATE_ATTACKING);
         save = battle.Save();

@@ -94,6 +94,10 @@ TEST(Mission02, TheDelegationReachesItsGoalThroughAttacksAndAmbush)
 {
     CScriptBattle battle;
     ASSERT_TRUE(battle.StartMission("Mission02"));
+    // The computer's AI holds the ambush group in an army of its own and sends it at the
+    // delegation as soon as a fight of its forms takes the delegation in; this run follows
+    // what the scripts alone make of the attacks and the ambush.
+    StopTheComputersAIs(battle);
     EXPECT_EQ(FirstMissing(battle.Log(), {"Script SOTID_MISSION02_LOADER added", "Running scripts the first time",
                                           "Script SOTID_MISSION02_PAPALDELEGATION added",
                                           "Script SOTID_MISSION02_PAPALDELEGATIONATTACKERS added",

@@ -393,17 +393,16 @@ TEST(Mission06, TheMainArmyEntersFourMinutesAfterTheHeroJoins)
     EXPECT_EQ(battle.Player(1)->GetFormCount(), nBefore);
     battle.RunUntil(547000);
     ASSERT_EQ(battle.Player(1)->GetFormCount(), nBefore + 8);
+    // The message comes with the AI's taking the army over.
+    const bool bTaken = battle.Log().find("Main army has appeared") != std::string::npos;
     for (int i = 0; i < 8; ++i)
     {
         const CForm* pForm = battle.Player(1)->GetForm(nBefore + i);
         EXPECT_EQ(pForm->GetName(), "fatamida") << i;
-        if (i % 2 == 0)
-        {
-            EXPECT_EQ(pForm->GetFormationType(), 0) << i; // the archers' loose order is the forces' to pick
-        }
+        // The script forms the swordsmen closed (0) and the archers loose (8); the AI that
+        // takes them over marches them off in the fastest formation both may take, horda (4).
+        EXPECT_EQ(pForm->GetFormationType(), bTaken ? 4 : (i % 2 == 0 ? 0 : 8)) << i;
     }
-    // The message comes with the AI's taking the army over.
-    const bool bTaken = battle.Log().find("Main army has appeared") != std::string::npos;
     EXPECT_EQ(Shown(battle, "ShowMessage 2659 15000 82"), bTaken);
     EXPECT_NE(bTaken, battle.Log().find("Main army creation failed, script aborted") != std::string::npos);
 }

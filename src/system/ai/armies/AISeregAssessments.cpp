@@ -442,3 +442,19 @@ CString CAISeregBase::GetFormIdsText() const
     GetForms(aForms);
     return FormatFormIds(aForms);
 }
+
+bool CAISeregBase::JoinNewFight()
+{
+    m_nFightID = GetFightCommander()->StartFight(this);
+    return m_nFightID >= 0;
+}
+
+bool CAISeregBase::DivideOrJoin(float r0, float r1, float r2)
+{
+    if (IsDivide4FightAppropriate(r0, r1, r2, GetFormCount()))
+    {
+        SetWantsDivide4Fight(true);
+        return false;
+    }
+    return JoinNewFight();
+}

@@ -191,6 +191,10 @@ protected:
         m_nFightID = -1;
     }
     int GetRetreatRefreshMultiplier() const { return m_nRetreatRefreshMultiplier; }
+    // The kinds' fight checks: joins the fight the commander starts for the army; or asks for a
+    // split when the army outweighs its enemies enough, else joins.
+    bool JoinNewFight();
+    bool DivideOrJoin(float r0, float r1, float r2);
 
     // The running fields a kind's update reads and writes.
     DWORD m_dwLastUpdate = 0;

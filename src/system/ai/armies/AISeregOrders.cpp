@@ -6,6 +6,7 @@
 #include "system/ai/armies/AISeregBase.h"
 
 #include "system/ai/battleai/BattleAIFightCommander.h"
+#include "system/ai/battleai/BattleAIFightHelper.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
@@ -14,7 +15,6 @@
 #include "system/forces/players/Army.h"
 #include "system/forces/units/Hero.h"
 #include "system/forces/units/Unit.h"
-#include "system/gamedata/FormationLayout.h"
 #include "system/gamedata/QBException.h"
 
 #include <algorithm>
@@ -196,8 +196,7 @@ void CAISeregBase::SetBestFormations()
         if (!pCommander)
             continue;
         const FORMTYPE nFormation = pCommander->ChooseFormation(pForm, 0, false, false, false);
-        const SFormationLayout* pLayout = pForm->GetTemplate();
-        if (pLayout && pLayout->m_eType == nFormation)
+        if (HasFormationOrIsOrdered(pForm, nFormation))
             continue;
         CCommandItem item = NewOrder();
         item.cmdType = CT_FORMREARRANGE;

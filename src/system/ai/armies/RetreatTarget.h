@@ -8,6 +8,13 @@
 // The kinds the retreat pattern tries, and 7 for none.
 enum EAI_RETREAT_TARGET : unsigned int
 {
+    AI_RETREAT_TARGET_OWN_VL_PLANNED = 0, // reinforced, else guarded
+    AI_RETREAT_TARGET_OWN_VL = 1,         // without a plan
+    AI_RETREAT_TARGET_FOREIGN_VL = 2,
+    AI_RETREAT_TARGET_MEETING_POINT = 3,
+    AI_RETREAT_TARGET_SEREG = 4,
+    AI_RETREAT_TARGET_MAIN_SEREG = 5,
+    AI_RETREAT_TARGET_STOP = 6,
     AI_RETREAT_TARGET_NONE = 7,
 };
 

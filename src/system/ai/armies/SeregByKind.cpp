@@ -4,6 +4,7 @@
 #include "system/ai/armies/AISeregBase.h"
 
 #include "system/ai/AISaveShared.h"
+#include "system/ai/armies/GyorsIjaszSereg.h"
 #include "system/ai/armies/KeszenletiSereg.h"
 #include "system/ai/armies/OrzoSereg.h"
 #include "system/ai/armies/VLTamadoSereg.h"
@@ -19,6 +20,8 @@ int GetSeregKind(const CAISeregBase* pSereg)
         return SEREG_KIND_GUARD;
     if (dynamic_cast<const CKeszenletiSereg*>(pSereg))
         return SEREG_KIND_STANDBY;
+    if (dynamic_cast<const CGyorsIjaszSereg*>(pSereg))
+        return SEREG_KIND_FAST_ARCHER;
     return SEREG_KIND_OTHER;
 }
 
@@ -27,6 +30,8 @@ CAISeregBase* CreateSeregByKind(CLevel0AI* pAI, int nKind)
 {
     switch (nKind)
     {
+    case SEREG_KIND_FAST_ARCHER:
+        return new CGyorsIjaszSereg(pAI->GetNextSeregId(), pAI);
     case SEREG_KIND_VL_ATTACKING:
         return new CVLTamadoSereg(pAI->GetNextSeregId(), pAI);
     case SEREG_KIND_GUARD:

@@ -352,22 +352,6 @@ void CTamadoSereg::StepRotating()
 // need is small or it is brave, looks further when an enemy is near but too strong, never joins
 // a far fight while supporting, and needs no margin over caution.
 
-bool CTamadoSereg::JoinNewFight()
-{
-    m_nFightID = GetFightCommander()->StartFight(this);
-    return m_nFightID >= 0;
-}
-
-bool CTamadoSereg::DivideOrJoin(float r0, float r1, float r2)
-{
-    if (IsDivide4FightAppropriate(r0, r1, r2, GetFormCount()))
-    {
-        SetWantsDivide4Fight(true);
-        return false;
-    }
-    return JoinNewFight();
-}
-
 bool CTamadoSereg::CheckFight()
 {
     if (m_nFightID >= 0)

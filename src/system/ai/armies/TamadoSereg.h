@@ -108,10 +108,6 @@ protected:
 
 private:
     void Construct();
-    // Joins the fight the commander starts for the army.
-    bool JoinNewFight();
-    // Asks for a split when the army outweighs its enemies enough, else joins.
-    bool DivideOrJoin(float r0, float r1, float r2);
     bool IsChasing() const { return m_nState == STATE_ATTACKING && m_nAttackMode != ATTACK_TARGET_CELL; }
     void Store(CSLBuffer& buffer) const;
     void Load(CSLBuffer& buffer);

@@ -17,7 +17,6 @@
 #include "system/forces/units/Unit.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/time/TimeLog.h"
-#include "system/gamedata/FormationLayout.h"
 #include "system/gamedata/QBException.h"
 
 #include <algorithm>
@@ -49,6 +48,10 @@ constexpr int VERSION_RANGE_PHASE = 22;
 constexpr int VERSION_VL_RACE = 36;
 constexpr int VERSION_PROTECTOR = 66;
 constexpr int VERSION_EXTRA_LISTS = 71;
+// From here on the record also holds what the fight keeps between its updates beyond the
+// fields above: its interval and its three centres, so that a loaded fight thinks at the same
+// moments and answers the same questions about where it is as the one that was saved.
+constexpr int VERSION_FIGHT_RHYTHM = 189;
 
 using ai_save::LoadedVersion;
 using ai_save::Require;
@@ -667,8 +670,7 @@ void CBattleAIFight::SetFormation(CForm* pForm, FORMTYPE nFormationType)
 {
     if (!pForm)
         throw SQBException(SOURCE, __LINE__);
-    const SFormationLayout* pLayout = pForm->GetTemplate();
-    if (pLayout && pLayout->m_eType == nFormationType)
+    if (HasFormationOrIsOrdered(pForm, nFormationType))
         return;
     CCommandItem item;
     item.pPlayer = m_pAI->GetPlayer();
@@ -714,6 +716,10 @@ void CBattleAIFight::Store(CSLBuffer& buffer)
     m_aExtraFormIndices1.Serialize(buffer);
     m_aExtraFormIndices2 = MakeFormPlayerIndexArray(m_aExtraForms2);
     m_aExtraFormIndices2.Serialize(buffer);
+    buffer.PutInt(m_nUpdateInterval);
+    buffer.PutVector(m_vCentre);
+    buffer.PutVector(m_vAICentre);
+    buffer.PutVector(m_vEnemyCentre);
     WriteSerializeMarker(buffer);
 }
 
@@ -760,6 +766,13 @@ void CBattleAIFight::Load(CSLBuffer& buffer)
     {
         ReadIndexList(buffer, m_aExtraFormIndices1, __LINE__);
         ReadIndexList(buffer, m_aExtraFormIndices2, __LINE__);
+    }
+    if (nVersion >= VERSION_FIGHT_RHYTHM)
+    {
+        // A negative interval would keep the fight from ever thinking again.
+        Require(buffer.GetInt(m_nUpdateInterval) && m_nUpdateInterval >= 0, __LINE__);
+        Require(buffer.GetVector(m_vCentre) && buffer.GetVector(m_vAICentre) && buffer.GetVector(m_vEnemyCentre),
+                __LINE__);
     }
     CHECK_SERIALIZE_MARKER(buffer);
 }

@@ -153,6 +153,13 @@ private:
     void Queue(const CCommandItem& item, int nLine) const;
     void Store(CSLBuffer& buffer);
     void Load(CSLBuffer& buffer);
+    // The steps of the melee update and of a shooter's order.
+    void AnswerDangerousEnemy(SEnemyFormThreat& threat, AArray<CForm*>& aFreeForms, AArray<CForm*>& aSwitchable,
+                              AArray<CForm*>& aCandidates);
+    void GiveFreeFormTargets(AArray<SEnemyFormThreat>& aThreats, const AArray<CForm*>& aFreeForms);
+    void SwitchAttackers(AArray<SEnemyFormThreat>& aThreats, const AArray<CForm*>& aSwitchable);
+    void GiveShooterOrder(CForm* pShooter, int nShooters);
+    bool KeepShooterNearAICentre(CForm* pShooter);
 
     AArray<SFormPlayerIndex> m_aAIFormIndices;
     AArray<SFormPlayerIndex> m_aExtraFormIndices1;

@@ -4,11 +4,14 @@
 #include "system/ai/battleai/TravelEstimates.h"
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
+#include "system/core/commands/ChanneledQueue.h"
+#include "system/core/commands/CommandItem.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/movement/PathFinder.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/gamedata/FormationLayout.h"
 #include "system/gamedata/QBException.h"
 
 #include <map>
@@ -211,4 +214,24 @@ float RateTargetCandidate(CLevel0AI*, CMagic*, CForm*)
 float RateFormTargetCandidate(CLevel0AI*, CMagic*, CForm*, int)
 {
     return 0.0f;
+}
+
+bool HasFormationOrIsOrdered(const CForm* pForm, FORMTYPE nFormation)
+{
+    if (!pForm)
+        throw SQBException(SOURCE, __LINE__);
+    const SFormationLayout* pLayout = pForm->GetTemplate();
+    if (pLayout && pLayout->m_eType == nFormation)
+        return true;
+    if (!gpCore)
+        return false;
+    const ChanneledQueue& queue = gpCore->GetCommandQueue();
+    for (int k = 0; k < queue.GetCount(); ++k)
+    {
+        const CCommandItem& item = queue.GetItemAt((queue.GetHead() + k) % queue.GetCapacity());
+        if (item.cmdType == CT_FORMREARRANGE && item.pSourceForm == pForm &&
+            item.nFormType == static_cast<UINT>(nFormation))
+            return true;
+    }
+    return false;
 }

@@ -9,6 +9,7 @@
 #include "system/battlenet/MovementVertex.h"
 #include "system/foundation/math/Vector.h"
 #include "system/foundation/stream/AArray.h"
+#include "system/gamedata/UnitTypes.h"
 
 class CForm;
 class CLevel0AI;
@@ -53,6 +54,12 @@ AArray<MovementVertex*> GetRouteBottlenecks(const VECTOR& vStart, const VECTOR& 
                                             float fNarrowWidth);
 
 CString GetTacticModeName(int nMode);
+
+// True when the form's formation record is of the type, or a re-form of the form to that type
+// already waits in the core's queue: one step of the AI may choose a form's formation twice
+// before its first order is carried out, and a second re-form would start the form's
+// re-forming over again.
+bool HasFormationOrIsOrdered(const CForm* pForm, FORMTYPE nFormation);
 
 // The spell use's category and target ratings: every spell is category 7 and every candidate
 // rates 0, so that the AI's filters keep no spell and its target choices take the first one.

@@ -14,6 +14,8 @@
 #include "system/gamedata/QBException.h"
 #include "system/spells/victory/VictoryLocationBase.h"
 
+#include <cmath>
+
 namespace
 {
 const char* const SOURCE = "System/Ai/BattleAI/Tactics/BATPatternBase";
@@ -43,6 +45,17 @@ int CBATPatternBase::GetTacticMode() const
 {
     const CBattleAITacticBase* pTactic = m_pSet ? m_pSet->GetTactic() : nullptr;
     return pTactic ? pTactic->GetMode() : CBattleAITacticBase::MODE_OFFENSIVE;
+}
+
+float CBATPatternBase::GetHeadingDifference(const VECTOR& vFirst, const VECTOR& vSecond)
+{
+    constexpr float PI = 3.14159265f;
+    float fDifference = std::atan2(vFirst.y, vFirst.x) - std::atan2(vSecond.y, vSecond.x);
+    while (fDifference > PI)
+        fDifference -= 2.0f * PI;
+    while (fDifference < -PI)
+        fDifference += 2.0f * PI;
+    return std::fabs(fDifference);
 }
 
 int CBATPatternBase::GetSeregVL(const CAISeregBase* pSereg) const

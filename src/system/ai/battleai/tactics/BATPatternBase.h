@@ -6,6 +6,7 @@
 // a new army of the wanted kind and waits, marked, for the tactic to delete it.
 
 #include "system/ai/battleai/tactics/VLPlan.h"
+#include "system/foundation/math/Vector.h"
 #include "system/foundation/stream/AArray.h"
 
 class CAISeregBase;
@@ -63,6 +64,8 @@ protected:
     AArray<SVLPlan>& VLPlans() const { return *m_pVLPlans; }
     // The owning tactic's mode; offensive for a set without a tactic.
     int GetTacticMode() const;
+    // The absolute difference of the two directions' headings on the ground, in [0, pi].
+    static float GetHeadingDifference(const VECTOR& vFirst, const VECTOR& vSecond);
 
 private:
     template <class TSereg> TSereg* Adopt(TSereg* pSereg, const char* pszCreated);

@@ -340,14 +340,9 @@ void CBattleAITacticBase::OfferToPatterns(CAISeregBase* pSereg)
         return;
     if (pSereg->GetSupportedSereg())
         return;
-    // The wait and combine patterns stay out of the chain until the support pattern runs before
-    // them: without it every wait would end at once and idle armies would merge before any help
-    // was looked for.
     CBATPatternBase* const chain[] = {
-        m_Patterns.GetSupportPattern(),
-        m_Patterns.GetDivide4FightPattern(),
-        m_Patterns.GetIdlePattern(),
-        m_Patterns.GetLeaveVLPattern(),
+        m_Patterns.GetSupportPattern(),   m_Patterns.GetDivide4FightPattern(), m_Patterns.GetIdlePattern(),
+        m_Patterns.GetLeaveVLPattern(),   m_Patterns.GetWaitPattern(),         m_Patterns.GetCombinePattern(),
     };
     for (CBATPatternBase* pPattern : chain)
         if (pPattern && pPattern->Handle(pSereg))

@@ -20,6 +20,7 @@
 class CAISeregBase;
 class CArmy;
 class CForm;
+class CGyorsIjaszSereg;
 class CLevel0AI;
 class CPlayer;
 class CSeregTest;
@@ -170,6 +171,8 @@ private:
     CVictoryLocationBase* LocationOrThrow(int nVL, int nLine) const;
     SVLShares ExpectedShares() const;
     bool FindDefensePointAround(const VECTOR& vPoint, int nUnitCount);
+    // The fast archers' loaded targets as forms of the player.
+    void RelinkTargets(CGyorsIjaszSereg& archer) const;
     void Store(CSLBuffer& buffer);
     void Load(CSLBuffer& buffer);
 

@@ -6,7 +6,10 @@
 
 #include "system/ai/AISaveShared.h"
 #include "system/ai/armies/AISeregBase.h"
+#include "system/ai/armies/GyorsIjaszSereg.h"
+#include "system/ai/battleai/Level0AI.h"
 #include "system/core/Core.h"
+#include "system/forces/players/Player.h"
 
 #include <cstdint>
 
@@ -101,12 +104,24 @@ void CBattleAITacticBase::Load(CSLBuffer& buffer)
     Require(CheckSerializeMarker(buffer), CLOSING_MARKER_LINE);
 }
 
+void CBattleAITacticBase::RelinkTargets(CGyorsIjaszSereg& archer) const
+{
+    const CPlayer* pPlayer = m_pAI->GetPlayer();
+    CGyorsIjaszSereg::Targets aTargets;
+    for (const auto& [nForm, pair] : archer.GetTargets())
+        if (pPlayer && nForm >= 0 && nForm < pPlayer->GetFormCount())
+            aTargets.emplace_back(pPlayer->GetForm(nForm), pair);
+    archer.SetTargets(aTargets);
+}
+
 void CBattleAITacticBase::RelinkSeregs()
 {
     for (CAISeregBase* pSereg : m_aSeregs)
     {
         pSereg->SetForms(gpCore->GetFormsByIndex(pSereg->GetLoadedFormIndices()));
         pSereg->SetArmy(gpCore->GetArmyByIndex(pSereg->GetLoadedArmyIndex()));
+        if (auto* pArcher = dynamic_cast<CGyorsIjaszSereg*>(pSereg))
+            RelinkTargets(*pArcher);
     }
     for (CAISeregBase* pSereg : m_aSeregs)
     {
