@@ -16,11 +16,31 @@
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
 bool SameXY(const VECTOR& a, const VECTOR& b) { return a.x == b.x && a.y == b.y; }
+
+// The place tests of a blocked soldier's route and detour search: all are made from where it
+// stands, no farther off than its steps reach, while nothing else moves.
+class CLocalPlaceTestScope
+{
+public:
+    CLocalPlaceTestScope(const CUnit* pUnit, float flRange)
+    {
+        if (gpCore)
+            gpCore->BeginLocalPlaceTests(pUnit, flRange);
+    }
+    ~CLocalPlaceTestScope()
+    {
+        if (gpCore)
+            gpCore->EndLocalPlaceTests();
+    }
+    CLocalPlaceTestScope(const CLocalPlaceTestScope&) = delete;
+    CLocalPlaceTestScope& operator=(const CLocalPlaceTestScope&) = delete;
+};
 } // namespace
 
 void CUnit::SetGivingWay(bool bGivingWay, CUnit* pUnit)
@@ -397,6 +417,8 @@ bool CUnit::StepTowardsTarget(float flDt, SPositionDir& placement, bool& bArrive
         bToRouteSearch = true;
     }
 
+    const int nDetourSteps = gpConstArray->GetInt(UNIT_KERULES_ENNYI_LEPESRE_ELORE_KELL_JONAK_LENNIE_A_KERULOIRANYNAK);
+    const CLocalPlaceTestScope localTests(this, flS2 * flDt * static_cast<float>(std::max(nDetourSteps, 1)));
     if (bToRouteSearch && GetStepConstants().nUseRouteSearch != 0 && m_flDetourLeft == 0.0f &&
         (IsNearUnitObstacle() || m_flWaitAccumulator > GetStepConstants().fRouteSearchAfter))
     {
@@ -484,7 +506,7 @@ bool CUnit::StepTowardsTarget(float flDt, SPositionDir& placement, bool& bArrive
         VECTOR vBase = vTarget - m_Pos.m_vPosition;
         vBase.z = 0.0f;
         vDirection = vBase;
-        const int nSteps = gpConstArray->GetInt(UNIT_KERULES_ENNYI_LEPESRE_ELORE_KELL_JONAK_LENNIE_A_KERULOIRANYNAK);
+        const int nSteps = nDetourSteps;
         const float flAngle = gpConstArray->GetFloat(UNIT_KERULES_TOBBSZOROZENDO_SZOG);
         bool bFound = false;
         for (int k = gpConstArray->GetInt(UNIT_KERULES_MINIMALIS_TOBBSZOROS);
