@@ -106,7 +106,12 @@ public:
         ++m_nSteps;
         return bRunning;
     }
-    bool IsWon() const { return m_pCore->GetGameState() == CCore::GS_PLAYERSONLY; }
+    // Won once the win script has named a winner.
+    bool IsWon() const
+    {
+        int nWinner = -1;
+        return m_pCore->GetWinner(nWinner) != nullptr;
+    }
     unsigned GameTimeMs() const { return m_world.GameTimeMs(); }
 
     // What the steps so far cost, into the benchmark's counters.
