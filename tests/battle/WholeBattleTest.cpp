@@ -1,6 +1,7 @@
 // The demo battle of the data folder, played whole through the facade with a fixed frame time:
 // run twice it gives the same state every 100 frames, and saved, loaded into a fresh game and
-// continued, it goes on as the run that was never interrupted.
+// continued, it goes on as the run that was never interrupted; commanded by the computers alone
+// it ends with a winner that the win script declares.
 
 #include "engine/scene/HeadlessPresentation.h"
 #include "system/core/Core.h"
@@ -10,19 +11,26 @@
 #include "system/forces/players/Player.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
+#include "system/foundation/Logger.h"
+#include "system/gamedata/MissionObjective.h"
+#include "system/scripting/MissionPatterns.h"
 #include "tests/core/shell/GameFixture.h"
 #include "tests/support/HashLog.h"
+#include "tests/support/LogCapture.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
 {
 constexpr int FRAME_MS = 20;
 constexpr int HASH_PERIOD = 100;
+// The level the scripts log their verdicts at.
+constexpr unsigned char SCRIPT_LOG_LEVEL = 1;
 
 std::filesystem::path DataFolder()
 {
@@ -53,12 +61,15 @@ protected:
 
     IGamePresentation* m_pRecording = nullptr;
 
-    // "repSys" plays the demo orders of the battle's system replay.
-    void StartBattle(const char* pszCommandLine = "repSys")
+    // "repSys" plays the demo orders of the battle's system replay. A seed other than 0 seeds
+    // every channel of the random generator, as the host's --seed does.
+    void StartBattle(const char* pszCommandLine = "repSys", int nSeed = 0)
     {
         // Every game draws the same numbers, as in a fresh process: the roster's heroes draw
         // already while the game is constructed.
         CRandomGenerator::GetInstance().Restart();
+        for (BYTE nChannel = 0; nSeed != 0 && nChannel < CRandomGenerator::CHANNEL_COUNT; ++nChannel)
+            CRandomGenerator::GetInstance().SetSeed(nChannel, nSeed);
         ASSERT_TRUE(Construct(pszCommandLine));
         m_facade.SetFrameTime(FRAME_MS);
         m_facade.InitializeMainMenu();
@@ -177,4 +188,36 @@ TEST_F(WholeBattleTest, ARecordingPlayedBackGivesTheSameBattle)
     StartBattle("replay");
     RunFrames(0, 1000, replayed);
     EXPECT_EQ(replayed, recorded);
+}
+
+// The computers' battle as `make run` plays it, for three seeds: each ends with a winner before
+// ten minutes of game time, and the win script found the battle's objective to declare it.
+TEST_F(WholeBattleTest, CommandedByTheComputersItEndsWithAWinnerBeforeTenMinutes)
+{
+    constexpr DWORD TIME_LIMIT_MS = 600000;
+    for (int nSeed : {1, 2, 3})
+    {
+        std::filesystem::remove_all("Logs");
+        StartBattle("", nSeed);
+        // The game's logger closes the channel when it is made; the verdict comes later.
+        const unsigned char nScriptThreshold = CLogger::GetThreshold(LOG_SCRIPTING);
+        CLogger::SetThreshold(LOG_SCRIPTING, SCRIPT_LOG_LEVEL);
+        int nWinner = -1;
+        while (!gpCore->GetWinner(nWinner) && gpCore->GetTimeLog()->GetGameTime() < TIME_LIMIT_MS)
+            ASSERT_TRUE(m_facade.RunOneFrame()) << nSeed;
+        EXPECT_GE(nWinner, 0) << "seed " << nSeed << " undecided";
+        EXPECT_LT(gpCore->GetTimeLog()->GetGameTime(), TIME_LIMIT_MS) << nSeed;
+        const CMissionObjective* pObjective = MissionScript::GetMainObjective();
+        ASSERT_NE(pObjective, nullptr) << nSeed;
+        // The verdict is spoken from player 0's side.
+        EXPECT_EQ(pObjective->GetState(), nWinner == 0 ? CMissionObjective::STATE_ACCOMPLISHED
+                                                       : CMissionObjective::STATE_FAILED)
+            << nSeed;
+        Destruct();
+        CLogger::SetThreshold(LOG_SCRIPTING, nScriptThreshold);
+        const std::string sLog = ReadSystemLog();
+        EXPECT_EQ(sLog.find("No mission objectiv, script aborted"), std::string::npos) << nSeed;
+        EXPECT_NE(sLog.find(nWinner == 0 ? "Human has WON" : "Human has lost( eliminated )"), std::string::npos)
+            << nSeed;
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -188,6 +189,62 @@ TEST(HaloPrecisionTest, PointOnACellLineRoundsAlikeOnEveryBuild)
     ASSERT_TRUE(net.GetNearestColRow(nColumn, nRow, 0.75f, 0.75f));
     EXPECT_EQ(nColumn, 2);
     EXPECT_EQ(nRow, 3);
+}
+
+// The nearest cell by the quotients as a plain division rounds them: the column from the double
+// quotient, the row from the quotient rounded to float, each rounded half up.
+int ReferenceIndex(double fQuotient, int nCount)
+{
+    const double t = std::trunc(fQuotient);
+    const double fRounded = fQuotient - t >= 0.5 ? t + 1.0 : t;
+    return fRounded > 0.0 ? static_cast<int>(std::min(fRounded, static_cast<double>(nCount - 1))) : 0;
+}
+
+// Points on and a few units in the last place beside every half-way line between cells, on
+// spacings whose reciprocal is not exact: the look-up lands where the division does.
+TEST(HaloPrecisionTest, PointsBesideHalfWayLinesFindTheCellsOfTheDivision)
+{
+    constexpr int N = 48;
+    for (float fSpacing : {100.0f, 0.3f, 37.7f, 33.333f, 150.0f})
+    {
+        SCOPED_TRACE(fSpacing);
+        C_Halo net;
+        MakeRegularNet(net, N, N, 1.0f);
+        const float fMax = fSpacing * static_cast<float>(N - 1);
+        net.SetBounds(fMax, fMax, 0.0f, fMax, 0.0f, fMax);
+        net.SetCellSpacing(fSpacing, fSpacing);
+        for (int k = 0; k < N - 1; ++k)
+        {
+            float v = (static_cast<float>(k) + 0.5f) * fSpacing;
+            for (int i = 0; i < 4; ++i)
+                v = std::nextafter(v, 0.0f);
+            for (int i = 0; i < 9; ++i, v = std::nextafter(v, fMax))
+            {
+                const double q = static_cast<double>(v) / static_cast<double>(fSpacing);
+                int nColumn = -1;
+                int nRow = -1;
+                ASSERT_TRUE(net.GetNearestColRow(nColumn, nRow, v, v));
+                EXPECT_EQ(nColumn, ReferenceIndex(q, N)) << v;
+                EXPECT_EQ(nRow, ReferenceIndex(static_cast<double>(static_cast<float>(q)), N)) << v;
+            }
+        }
+    }
+}
+
+TEST(HaloPrecisionTest, ANewSpacingIsTheOneLookedUpBy)
+{
+    C_Halo net;
+    MakeRegularNet(net, 8, 8, 100.0f);
+    int nColumn = -1;
+    int nRow = -1;
+    ASSERT_TRUE(net.GetNearestColRow(nColumn, nRow, 260.0f, 140.0f));
+    EXPECT_EQ(nColumn, 3);
+    EXPECT_EQ(nRow, 1);
+    net.SetCellSpacing(50.0f, 200.0f);
+    ASSERT_TRUE(net.GetNearestColRow(nColumn, nRow, 260.0f, 140.0f));
+    EXPECT_EQ(nColumn, 5);
+    EXPECT_EQ(nRow, 1);
+    EXPECT_EQ(net.GetCellAt(260.0f, 310.0f), net.GetCellAtColRow(5, 2));
 }
 
 TEST(HaloEmptyNetTest, QueriesWithoutCellsAnswerTheNeutralValues)

@@ -308,58 +308,60 @@ TEST(UnitTemplates, TellingColumnsMatchFieldByField)
     }
 }
 
-// The figures every template has, troop or hero.
-template <typename TFigures>
-void ExpectSharedFigures(const CEgysegtulajdonsag& t, const TFigures& f)
+// Each row's template: a troop or a hero as the row says, with the figures every template has
+// and then the row kind's own.
+template <typename TFigures, size_t N, typename FOwnFigures>
+void ExpectEveryRow(const TFigures (&aRows)[N], bool bHero, FOwnFigures&& ownFigures)
 {
-    EXPECT_EQ(t.m_nHitPoints, f.nHitPoints);
-    EXPECT_EQ(t.m_nDefence, f.nDefence);
-    EXPECT_EQ(t.m_fSpeed, f.fSpeed);
-    EXPECT_EQ(t.m_nStrength, f.nStrength);
-    EXPECT_EQ(t.m_nArcheryStrength, f.nArcheryStrength);
-    EXPECT_EQ(t.m_nExperienceValue, f.nExperienceValue);
-    EXPECT_EQ(t.m_nPrice, f.nPrice);
+    for (const TFigures& f : aRows)
+    {
+        SCOPED_TRACE(f.eType);
+        const CEgysegtulajdonsag& t = *GetUnitTypeProperties(f.eType);
+        EXPECT_EQ(IsHeroKey(f.eType), bHero);
+        EXPECT_EQ(t.m_nHitPoints, f.nHitPoints);
+        EXPECT_EQ(t.m_nDefence, f.nDefence);
+        EXPECT_EQ(t.m_fSpeed, f.fSpeed);
+        EXPECT_EQ(t.m_nStrength, f.nStrength);
+        EXPECT_EQ(t.m_nArcheryStrength, f.nArcheryStrength);
+        EXPECT_EQ(t.m_nExperienceValue, f.nExperienceValue);
+        EXPECT_EQ(t.m_nPrice, f.nPrice);
+        ownFigures(t, f);
+    }
 }
 
 TEST(UnitTemplates, TroopFiguresMatch)
 {
-    for (const STroopFigures& f : gaTroopFigures)
-    {
-        SCOPED_TRACE(f.eType);
-        const CEgysegtulajdonsag& t = *GetUnitTypeProperties(f.eType);
-        EXPECT_FALSE(IsHeroKey(f.eType));
-        ExpectSharedFigures(t, f);
-        EXPECT_EQ(t.m_nMorale, f.nMorale);
-        EXPECT_EQ(t.m_nCondition, f.nCondition);
-        EXPECT_EQ(t.m_nSoldiers, f.nSoldiers);
-        EXPECT_EQ(t.m_nDefenceRating, f.nDefenceRating);
-        EXPECT_EQ(t.m_nAttackRating, f.nAttackRating);
-        EXPECT_EQ(t.m_nShootingRating, f.nShootingRating);
-    }
+    ExpectEveryRow(gaTroopFigures, false,
+                   [](const CEgysegtulajdonsag& t, const STroopFigures& f)
+                   {
+                       EXPECT_EQ(t.m_nMorale, f.nMorale);
+                       EXPECT_EQ(t.m_nCondition, f.nCondition);
+                       EXPECT_EQ(t.m_nSoldiers, f.nSoldiers);
+                       EXPECT_EQ(t.m_nDefenceRating, f.nDefenceRating);
+                       EXPECT_EQ(t.m_nAttackRating, f.nAttackRating);
+                       EXPECT_EQ(t.m_nShootingRating, f.nShootingRating);
+                   });
 }
 
 TEST(UnitTemplates, HeroFiguresAndHeroPatternsMatch)
 {
-    for (const SHeroFigures& f : gaHeroFigures)
-    {
-        SCOPED_TRACE(f.eType);
-        const CEgysegtulajdonsag& t = *GetUnitTypeProperties(f.eType);
-        EXPECT_TRUE(IsHeroKey(f.eType));
-        ExpectSharedFigures(t, f);
-        EXPECT_EQ(t.m_nFightKind, f.nFightKind);
-        EXPECT_EQ(t.m_eCategory, f.eCategory);
-        EXPECT_EQ(t.m_nBattleRole, f.nBattleRole);
-        EXPECT_FALSE(t.m_bSharedModel);
-        EXPECT_TRUE(t.m_bSingleSoldier);
-        EXPECT_EQ(t.m_nMana, 200);
-        EXPECT_EQ(t.m_nMorale, 500);
-        EXPECT_EQ(t.m_nCondition, 500);
-        EXPECT_EQ(t.m_nFormShare, 500);
-        EXPECT_EQ(t.m_nSoldiers, 1);
-        EXPECT_EQ(t.m_wExtra4, f.eType == 46 ? 900 : 50);
-        EXPECT_EQ(t.m_nExtra8, 500);
-        EXPECT_EQ(t.m_nDefenceRating + t.m_nAttackRating + t.m_nShootingRating, 0);
-    }
+    ExpectEveryRow(gaHeroFigures, true,
+                   [](const CEgysegtulajdonsag& t, const SHeroFigures& f)
+                   {
+                       EXPECT_EQ(t.m_nFightKind, f.nFightKind);
+                       EXPECT_EQ(t.m_eCategory, f.eCategory);
+                       EXPECT_EQ(t.m_nBattleRole, f.nBattleRole);
+                       EXPECT_FALSE(t.m_bSharedModel);
+                       EXPECT_TRUE(t.m_bSingleSoldier);
+                       EXPECT_EQ(t.m_nMana, 200);
+                       EXPECT_EQ(t.m_nMorale, 500);
+                       EXPECT_EQ(t.m_nCondition, 500);
+                       EXPECT_EQ(t.m_nFormShare, 500);
+                       EXPECT_EQ(t.m_nSoldiers, 1);
+                       EXPECT_EQ(t.m_wExtra4, f.eType == 46 ? 900 : 50);
+                       EXPECT_EQ(t.m_nExtra8, 500);
+                       EXPECT_EQ(t.m_nDefenceRating + t.m_nAttackRating + t.m_nShootingRating, 0);
+                   });
     EXPECT_EQ(std::size(gaTroopFigures) + std::size(gaHeroFigures), UNIT_TYPE_COUNT);
 }
 

@@ -31,6 +31,14 @@ double RoundHalfUp(double v)
     return (v - t) >= 0.5 ? t + 1.0 : t;
 }
 
+// Whether v (at least 0) lies farther than fMargin (relative) from the nearest k + 0.5, where
+// rounding half up changes its answer.
+bool IsClearOfHalf(double v, double fMargin)
+{
+    const double fFraction = v - std::trunc(v);
+    return std::fabs(fFraction - 0.5) > fMargin * (v + 1.0);
+}
+
 } // namespace
 
 C_Halo::C_Halo()
@@ -85,6 +93,16 @@ void C_Halo::SetCellSpacing(float fCellWidth, float fCellDepth)
 {
     m_fCellWidth = fCellWidth;
     m_fCellDepth = fCellDepth;
+    RefreshSpacingInverse();
+}
+
+void C_Halo::RefreshSpacingInverse()
+{
+    m_spacingInverse.fWidth = m_fCellWidth;
+    m_spacingInverse.fDepth = m_fCellDepth;
+    m_spacingInverse.dInvWidth = 1.0 / static_cast<double>(m_fCellWidth);
+    m_spacingInverse.dInvDepth = 1.0 / static_cast<double>(m_fCellDepth);
+    m_spacingInverse.fInvDepth = static_cast<float>(m_spacingInverse.dInvDepth);
 }
 
 void C_Halo::UpdateCellSpacingFromBounds()
@@ -93,6 +111,7 @@ void C_Halo::UpdateCellSpacingFromBounds()
         return;
     m_fCellWidth = (m_fMaxX - m_fMinX) / static_cast<float>(m_iWidth - 1);
     m_fCellDepth = (m_fMaxY - m_fMinY) / static_cast<float>(m_iHeight - 1);
+    RefreshSpacingInverse();
 }
 
 void C_Halo::SetActiveRect(float fMinX, float fMinY, float fMaxX, float fMaxY)
@@ -124,10 +143,25 @@ bool C_Halo::GetNearestColRow(int& nColumn, int& nRow, float x, float y) const
         return false;
     if (!(m_fCellWidth > 0.0f && m_fCellDepth > 0.0f))
         return false;
+    const double dx = static_cast<double>(x) - static_cast<double>(m_fMinX);
+    const double dy = static_cast<double>(y) - static_cast<double>(m_fMinY);
+    if (HasSpacingInverse())
+    {
+        // The product by the reciprocal is within a few units in the last place of the
+        // quotient: away from a half it rounds to the same cell, and the rare point near one
+        // is divided as below.
+        const double qx = dx * m_spacingInverse.dInvWidth;
+        const double qy = dy * m_spacingInverse.dInvDepth;
+        if (IsClearOfHalf(qx, 1e-9) && IsClearOfHalf(qy, 1e-6))
+        {
+            nColumn = ClampedIndex(RoundHalfUp(qx), m_iWidth);
+            nRow = ClampedIndex(RoundHalfUp(qy), m_iHeight);
+            return true;
+        }
+    }
     // fx in double, fy rounded to float: every build then rounds a point on a cell line alike.
-    const double fx = (static_cast<double>(x) - static_cast<double>(m_fMinX)) / static_cast<double>(m_fCellWidth);
-    const float fy = static_cast<float>((static_cast<double>(y) - static_cast<double>(m_fMinY)) /
-                                        static_cast<double>(m_fCellDepth));
+    const double fx = dx / static_cast<double>(m_fCellWidth);
+    const float fy = static_cast<float>(dy / static_cast<double>(m_fCellDepth));
     nColumn = ClampedIndex(RoundHalfUp(fx), m_iWidth);
     nRow = ClampedIndex(RoundHalfUp(static_cast<double>(fy)), m_iHeight);
     return true;
@@ -203,8 +237,9 @@ float C_Halo::GetCellDistance(const MovementVertex* pA, const MovementVertex* pB
 
 float C_Halo::InterpolateHeight(float x, float y) const
 {
-    const double ix = 1.0 / static_cast<double>(m_fCellWidth);
-    const float iy = static_cast<float>(1.0 / static_cast<double>(m_fCellDepth));
+    const bool bInverse = HasSpacingInverse();
+    const double ix = bInverse ? m_spacingInverse.dInvWidth : 1.0 / static_cast<double>(m_fCellWidth);
+    const float iy = bInverse ? m_spacingInverse.fInvDepth : static_cast<float>(1.0 / static_cast<double>(m_fCellDepth));
     const int nRow = ClampedIndex(static_cast<double>((y - m_avCorners[0].y) * iy), m_iHeight);
     const int nColumn = ClampedIndex((static_cast<double>(x) - static_cast<double>(m_avCorners[0].x)) * ix, m_iWidth);
     const int nBase = nRow * m_iWidth + nColumn;

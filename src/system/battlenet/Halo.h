@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -330,6 +331,13 @@ private:
 
     // The bilinear height at a point already known to be on the net.
     float InterpolateHeight(float x, float y) const;
+    // The reciprocals of the cell spacing, made again whenever the spacing is set; a look-up
+    // uses them only while they still belong to the spacing it reads.
+    void RefreshSpacingInverse();
+    bool HasSpacingInverse() const
+    {
+        return m_spacingInverse.fWidth == m_fCellWidth && m_spacingInverse.fDepth == m_fCellDepth;
+    }
     bool HasCells() const { return m_pCells != nullptr && m_iWidth > 0 && m_iHeight > 0; }
     bool IsInActiveRectInclusive(float x, float y) const;
     bool IsQuadHit(int nColumn, int nRow, const VECTOR& vOrigin, const VECTOR& vDirection);
@@ -354,6 +362,15 @@ private:
     UINT m_uPickStep = 0;
     float m_fCellWidth = 0.0f;
     float m_fCellDepth = 0.0f;
+    struct SSpacingInverse
+    {
+        // Not a number until made, so that no spacing matches it.
+        float fWidth = std::numeric_limits<float>::quiet_NaN();
+        float fDepth = std::numeric_limits<float>::quiet_NaN();
+        double dInvWidth = 0.0;  // 1 / width in double
+        float fInvDepth = 0.0f;  // 1 / depth in double, rounded to float
+        double dInvDepth = 0.0;  // 1 / depth in double
+    } m_spacingInverse;
     SRect m_rcActive;
     bool m_bActiveRect = true;
     AArray<STerrainTypeDesc> m_aTerrainTypes;

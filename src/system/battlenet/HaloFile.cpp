@@ -248,6 +248,7 @@ bool C_Halo::ReadCells(CCryptedFile& file, BYTE nVersion)
     m_uPickStep = uPickStep;
     file.ReadFloat(m_fCellWidth);
     file.ReadFloat(m_fCellDepth);
+    RefreshSpacingInverse();
 
     // A net without cells (as an empty net writes itself) reads back as one.
     if (nWidth == 0 && nHeight == 0)
@@ -529,6 +530,7 @@ bool C_Halo::ImportNetCF(CCryptedFile& file)
     SetBounds(afBounds[0], afBounds[1], afBounds[2], afBounds[3], afBounds[4], afBounds[5]);
     m_fCellWidth = m_fSizeX / static_cast<float>(nWidth - 1);
     m_fCellDepth = m_fSizeY / static_cast<float>(nHeight - 1);
+    RefreshSpacingInverse();
     m_uPickStep = uPickStep;
     for (int i = 0; i < 4; ++i)
         m_avCorners[i] = avCorners[i];

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 class CEnemyObject;
 class CFormEnemy;
@@ -229,6 +230,11 @@ public:
     // way and no obstacle record too near. The blocker and its distance come out (none and -1
     // when the cell itself is closed).
     bool IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float* pfDistance);
+    // Place tests of one unit around where it stands while nothing moves (its search for a way
+    // round): a place within fRange of the unit then reads only the neighbours that could reach
+    // so far, found once. Until EndLocalPlaceTests; other units and places read every neighbour.
+    void BeginLocalPlaceTests(const CUnit* pUnit, float fRange);
+    void EndLocalPlaceTests();
     // False when the other unit blocks the place: a foot unit by its circle, widened by the
     // factor and the allowance; a mounted unit by its footprint for the moving unit's class.
     bool TestUnitCollision(const CUnit* pUnit, const VECTOR& vPlace, CUnit* pOther, CUnit** ppBlocker,
@@ -578,6 +584,22 @@ private:
     float m_flFrameRate = 0.0f;
     AArray<CVictoryLocationBase*> m_aVictoryLocations; // owned
     CPlacementChecker m_PlacementChecker;
+    struct SLocalPlaceTests
+    {
+        const CUnit* pUnit = nullptr;
+        VECTOR vCentre;
+        float fRange = 0.0f;
+        // The neighbour list they read and its length then, and the places in it of the
+        // neighbours that can reach the range.
+        const AArray<CUnit*>* pList = nullptr;
+        int nListCount = 0;
+        int nTests = 0;
+        std::vector<int> anNear;
+    };
+    SLocalPlaceTests m_LocalPlaceTests;
+    // The local tests' neighbours, or null where the test must read the whole list.
+    const std::vector<int>* FindLocalNeighbours(const CUnit* pUnit, const AArray<CUnit*>& aList, float x, float y,
+                                                float fAllowance, float fFactor);
     CObstacleChecker m_ObstacleChecker;
     AArray<VECTOR> m_aPoints;
     AMap<int, SVarfalData> m_mapVarfal;

@@ -16,6 +16,7 @@
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/sound/QBSoundManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -211,15 +212,28 @@ namespace
 {
 // Whether a foot unit's circle, widened by the mover's factor and allowance, takes in the place;
 // the squared distance comes out.
-inline bool IsInFootCircle(const CUnit* pOther, const VECTOR& vPlace, float fAllowance, float fFactor,
-                           float& fDistanceSq)
+inline bool IsInCircle(const VECTOR& vOther, float fRadius, const VECTOR& vPlace, float fAllowance, float fFactor,
+                       float& fDistanceSq)
 {
-    const float fRadius = CCore::GetUnitRadius(pOther, false);
-    const VECTOR& vOther = pOther->GetPosition();
     const float dx = vOther.x - vPlace.x;
     const float dy = vOther.y - vPlace.y;
     fDistanceSq = dx * dx + dy * dy;
     return fRadius * fRadius + fRadius * fFactor + fAllowance > fDistanceSq;
+}
+
+inline bool IsInCircle(float xOther, float yOther, float fRadius, const VECTOR& vPlace, float fAllowance,
+                       float fFactor)
+{
+    const float dx = xOther - vPlace.x;
+    const float dy = yOther - vPlace.y;
+    return fRadius * fRadius + fRadius * fFactor + fAllowance > dx * dx + dy * dy;
+}
+
+inline bool IsInFootCircle(const CUnit* pOther, const VECTOR& vPlace, float fAllowance, float fFactor,
+                           float& fDistanceSq)
+{
+    return IsInCircle(pOther->GetPosition(), CCore::GetUnitRadius(pOther, false), vPlace, fAllowance, fFactor,
+                      fDistanceSq);
 }
 } // namespace
 
@@ -316,8 +330,9 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
 
     // Forms near enough to matter; the own side's only while they hold their ground. Asked
     // only of the forms the unit's neighbours belong to, and only of forms one of the players
-    // lists.
-    const auto isCandidate = [&](const CForm* pForm) {
+    // lists. With the answer comes what the form's state multiplies its foot soldiers' radius by.
+    const float fFightingFactor = gpConstArray->GetFloat(CORE_UNITMERET_SZORZO_HA_A_FORM_HARCOL);
+    const auto isCandidate = [&](const CForm* pForm, float& fRadiusFactor) {
         const CPlayer* pPlayer = FindListingPlayer(pForm);
         if (!pPlayer || pForm->IsDead())
             return false;
@@ -330,6 +345,7 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
             if (pForm->GetFlag(CForm::FLAG_SHOOTING) || (bSettled && !pForm->GetFlag(CForm::FLAG_MELEE_UNDER_WAY)))
                 return false;
         }
+        fRadiusFactor = pForm->GetState() == CForm::STATE_FIGHTING ? fFightingFactor : 1.0f;
         return true;
     };
 
@@ -343,23 +359,91 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
     // off to matter are passed over unread.
     const CPlacementChecker::SFormGroups* pGroups = nullptr;
     bool bBlocked = false;
-    if (const AArray<CUnit*>* pNear = m_PlacementChecker.FindNeighbours(pUnit, &pGroups))
-        CPlacementChecker::VisitByForm(
+    const AArray<CUnit*>* pNear = m_PlacementChecker.FindNeighbours(pUnit, &pGroups);
+    const CPlacementChecker::PlaceList* pPlaces = m_PlacementChecker.GetNeighbourPlaces(pNear);
+    if (pNear && pPlaces)
+        CPlacementChecker::VisitByFormWith<float>(
             *pNear, *pGroups, isCandidate,
-            [&](CUnit* pOther) {
-                // A living foot soldier whose circle misses the place blocks nothing: the full
-                // test is left for the few that remain.
-                float fDistanceSq = 0.0f;
-                if (pOther->IsAlive() && pOther != pUnit && pOther->IsOnFoot() &&
-                    !IsInFootCircle(pOther, vPlace, fAllowance, fFactor, fDistanceSq))
+            [&](CUnit* pOther, float fRadiusFactor, int nAt) {
+                // A foot soldier whose circle misses the place blocks nothing, living or not,
+                // the mover itself included: the circle needs only its place and size, which
+                // the compact place records hold, and the full test is left for the few that
+                // remain.
+                const SBodyPlace& place = *(*pPlaces)[static_cast<size_t>(nAt)];
+                if (place.nOnFoot != 0 &&
+                    !IsInCircle(place.x, place.y, place.fRadius * fRadiusFactor, vPlace, fAllowance, fFactor))
                     return false;
                 bBlocked = !TestUnitCollision(pUnit, vPlace, pOther, ppBlocker, pfDistance, nColumn, nRow, fAllowance,
                                               fFactor);
                 return bBlocked;
-            });
+            },
+            FindLocalNeighbours(pUnit, *pNear, x, y, fAllowance, fFactor));
     if (bBlocked)
         return false;
     return IsClearOfObstacles(pUnit, x, y);
+}
+
+void CCore::BeginLocalPlaceTests(const CUnit* pUnit, float fRange)
+{
+    m_LocalPlaceTests.pUnit = pUnit;
+    m_LocalPlaceTests.vCentre = pUnit ? pUnit->GetPosition() : VECTOR();
+    m_LocalPlaceTests.fRange = fRange;
+    m_LocalPlaceTests.pList = nullptr;
+    m_LocalPlaceTests.nListCount = 0;
+    m_LocalPlaceTests.nTests = 0;
+    m_LocalPlaceTests.anNear.clear();
+}
+
+void CCore::EndLocalPlaceTests()
+{
+    m_LocalPlaceTests.pUnit = nullptr;
+    m_LocalPlaceTests.pList = nullptr;
+}
+
+const std::vector<int>* CCore::FindLocalNeighbours(const CUnit* pUnit, const AArray<CUnit*>& aList, float x, float y,
+                                                   float fAllowance, float fFactor)
+{
+    SLocalPlaceTests& local = m_LocalPlaceTests;
+    if (!pUnit || pUnit != local.pUnit || !(fFactor >= 0.0f) || !(local.fRange >= 0.0f))
+        return nullptr;
+    const float dx = x - local.vCentre.x;
+    const float dy = y - local.vCentre.y;
+    if (!(dx * dx + dy * dy <= local.fRange * local.fRange))
+        return nullptr;
+    if (local.pList == &aList && local.nListCount == aList.GetCount())
+        return &local.anNear;
+    // Most searches make one test or two: the neighbours are sorted out from the second on.
+    if (++local.nTests < 2)
+        return nullptr;
+    // A foot soldier's circle is no wider than at the largest factor its form's state can give
+    // it, and a place in the range is no nearer to it than the range allows; the spare unit
+    // covers the rounding. A mounted soldier is always read.
+    const float fWidest = std::max(1.0f, std::fabs(gpConstArray->GetFloat(CORE_UNITMERET_SZORZO_HA_A_FORM_HARCOL)));
+    local.anNear.clear();
+    // Soldiers of one size follow each other in the list: their reach is worked out once.
+    float fLastRadius = -1.0f;
+    float fReach = 0.0f;
+    for (int i = 0; i < aList.GetCount(); ++i)
+    {
+        const CUnit* pOther = aList[i];
+        if (pOther->IsOnFoot())
+        {
+            if (const float fRadius = std::fabs(pOther->m_Properties.m_fRadius) * fWidest; fRadius != fLastRadius)
+            {
+                fReach = local.fRange + std::sqrt(std::max(0.0f, fRadius * fRadius + fRadius * fFactor + fAllowance)) +
+                         1.0f;
+                fLastRadius = fRadius;
+            }
+            const float ox = pOther->GetPosition().x - local.vCentre.x;
+            const float oy = pOther->GetPosition().y - local.vCentre.y;
+            if (!(ox * ox + oy * oy <= fReach * fReach))
+                continue;
+        }
+        local.anNear.push_back(i);
+    }
+    local.pList = &aList;
+    local.nListCount = aList.GetCount();
+    return &local.anNear;
 }
 
 CUnit* CCore::FindAttackableUnitAt(float x, float y) const

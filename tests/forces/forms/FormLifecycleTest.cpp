@@ -24,13 +24,13 @@ TEST_F(FormLifecycleTest, NewFormStandsWithItsDefaultFlagsAndNothingElse)
     for (int nKey = 0; nKey <= 17; ++nKey)
     {
         SCOPED_TRACE(nKey);
-        const bool bPresent = form.m_Flags.Find(nKey) != form.m_Flags.end();
+        const bool bPresent = form.m_Flags.Contains(nKey);
         EXPECT_EQ(bPresent, nKey != 12);
         EXPECT_EQ(form.GetFlag(nKey), nKey == 3 || nKey == 4 || nKey == 14);
     }
     // Asking for a missing key creates it as false.
     EXPECT_FALSE(form.HasProperty(12));
-    EXPECT_NE(form.m_Flags.Find(12), form.m_Flags.end());
+    EXPECT_TRUE(form.m_Flags.Contains(12));
 }
 
 TEST_F(FormLifecycleTest, PeriodsAreStaggeredByTheFormIndex)

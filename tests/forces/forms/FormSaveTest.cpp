@@ -6,6 +6,7 @@
 #include "system/foundation/constants/ConstArray.h"
 #include "system/gamedata/FormationLayout.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -129,6 +130,26 @@ TEST_F(FormSaveTest, FormComesBackFieldForField)
     ASSERT_EQ(pCopy->m_CmdStack.size(), 2u);
     EXPECT_EQ(pCopy->m_CmdStack[0].cmdType, static_cast<ULONG>(CT_FORMMOVE));
     EXPECT_EQ(pCopy->m_CmdStack[1].cmdType, static_cast<ULONG>(CT_FORMHOLD));
+}
+
+TEST_F(FormSaveTest, FlagsOfEveryKeyComeBackAndAreStoredInKeyOrder)
+{
+    CForm* pForm = MakeRichForm();
+    // Keys beyond the form's own, as a save may bring them.
+    for (int nKey : {90, -4, 33, 12})
+        pForm->SetFlag(nKey, nKey != 33);
+    const std::vector<BYTE> aSaved = Store(*pForm);
+    CForm* pCopy = PlayerA()->CreateForm();
+    Load(*pCopy, aSaved);
+    pCopy->RelinkAfterLoad();
+    EXPECT_EQ(Store(*pCopy), aSaved);
+    for (int nKey : {90, -4, 33, 12})
+        EXPECT_EQ(pCopy->GetFlag(nKey), nKey != 33) << nKey;
+    std::vector<int> aKeys;
+    pCopy->m_Flags.ForEach([&](int nKey, bool) { aKeys.push_back(nKey); });
+    EXPECT_TRUE(std::is_sorted(aKeys.begin(), aKeys.end()));
+    EXPECT_EQ(aKeys.front(), -4);
+    EXPECT_EQ(aKeys.back(), 90);
 }
 
 TEST_F(FormSaveTest, VersionGatesReadWhatEachVersionHolds)

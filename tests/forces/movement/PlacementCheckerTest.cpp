@@ -1,7 +1,8 @@
 // The placement grid of a battle: a save and a load give back every cell's neighbour list in
 // the same order, whatever order the soldiers came near in, the load refuses a grid that does
-// not fit its own geometry, and a search by form sees the units of a list as they stand, in
-// the list's order.
+// not fit its own geometry, a search by form sees the units of a list as they stand, in
+// the list's order, and each unit's entry and place record follow it through moves, deaths and
+// a reload as a grid made afresh would hold them.
 
 #include "tests/forces/forms/FormTestSupport.h"
 
@@ -73,6 +74,80 @@ TEST_F(PlacementCheckerTest, ASearchByFormFollowsTheListThroughMovesAndFormChang
     ASSERT_EQ(apForms[0]->GetUnitCount(), 20);
     for (const CForm* pWanted : {static_cast<const CForm*>(apForms[0]), static_cast<const CForm*>(apForms[1])})
         ExpectVisitMatchesList(grid, pProbe, pWanted);
+}
+
+TEST_F(PlacementCheckerTest, EntriesFollowTheirUnitsAsAGridMadeAfreshWouldHoldThem)
+{
+    CForm* apForms[] = {MakeTroop(PlayerA(), 10), MakeTroop(PlayerA(), 6), MakeTroop(PlayerB(), 10)};
+    const auto place = [&](float flShift) {
+        for (int f = 0; f < 3; ++f)
+            for (int i = 0; i < apForms[f]->GetUnitCount(); ++i)
+                apForms[f]->GetUnit(i)->SetPosition(VECTOR(60.0f + 17.0f * static_cast<float>(i) + flShift * f,
+                                                           70.0f + 23.0f * static_cast<float>(f) + flShift, 0.0f));
+    };
+    CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
+    const auto expectAsAfresh = [&](const char* pszWhen) {
+        CPlacementChecker fresh;
+        for (int p = 0; p < m_pCore->GetPlayerCount(); ++p)
+            for (int j = 0; j < m_pCore->GetPlayer(p)->GetFormCount(); ++j)
+            {
+                const CForm* pForm = m_pCore->GetPlayer(p)->GetForm(j);
+                for (int k = 0; k < pForm->GetUnitCount(); ++k)
+                    if (pForm->GetUnit(k)->IsAlive())
+                        fresh.AddUnit(pForm->GetUnit(k));
+            }
+        ASSERT_EQ(grid.GetEntryCount(), fresh.GetEntryCount()) << pszWhen;
+        for (int p = 0; p < m_pCore->GetPlayerCount(); ++p)
+            for (int j = 0; j < m_pCore->GetPlayer(p)->GetFormCount(); ++j)
+            {
+                const CForm* pForm = m_pCore->GetPlayer(p)->GetForm(j);
+                for (int k = 0; k < pForm->GetUnitCount(); ++k)
+                {
+                    const CUnit* pUnit = pForm->GetUnit(k);
+                    EXPECT_EQ(grid.GetEntryIndex(pUnit), fresh.GetEntryIndex(pUnit)) << pszWhen;
+                    // The compact place record the place test reads is the unit's own place and size.
+                    const SBodyPlace& place = pUnit->GetBodyPlace().Get();
+                    EXPECT_EQ(place.x, pUnit->GetPosition().x) << pszWhen;
+                    EXPECT_EQ(place.y, pUnit->GetPosition().y) << pszWhen;
+                    EXPECT_EQ(place.fRadius, pUnit->m_Properties.m_fRadius) << pszWhen;
+                    EXPECT_EQ(place.nOnFoot != 0, pUnit->IsOnFoot()) << pszWhen;
+                }
+            }
+        for (int i = 0; i < grid.GetGridWidth() * grid.GetGridHeight(); ++i)
+        {
+            const AArray<CUnit*>& held = *grid.GetNeighbourList(i);
+            const AArray<CUnit*>& made = *fresh.GetNeighbourList(i);
+            ASSERT_EQ(held.GetCount(), made.GetCount()) << pszWhen << ", cell " << i;
+            for (int k = 0; k < held.GetCount(); ++k)
+                EXPECT_EQ(held[k], made[k]) << pszWhen << ", cell " << i;
+        }
+    };
+
+    place(0.0f);
+    m_pCore->UpdatePlacementGrid();
+    expectAsAfresh("set up");
+    // Steps that move soldiers into other cells, some back and forth, with none erased between.
+    for (const float flShift : {31.0f, 0.0f, 55.0f})
+    {
+        place(flShift);
+        m_pCore->UpdatePlacementGrid();
+        expectAsAfresh("moved");
+    }
+    // A death erases an entry; the others are found again after it.
+    apForms[2]->GetUnit(3)->Kill();
+    place(12.0f);
+    m_pCore->UpdatePlacementGrid();
+    expectAsAfresh("after a death");
+    // Loaded into itself, the grid's entries are new ones.
+    CSLMemBuffer store(true, true);
+    grid.Serialize(store);
+    store.Flush();
+    CSLMemBuffer load(false, true);
+    load.SetData(store.GetData(), store.GetLength());
+    grid.Serialize(load);
+    place(3.0f);
+    m_pCore->UpdatePlacementGrid();
+    expectAsAfresh("after a reload");
 }
 
 TEST_F(PlacementCheckerTest, SaveAndLoadRebuildIdenticalNeighbourLists)

@@ -136,6 +136,33 @@ TEST_F(UnitSaveTest, RoundTripAtTheCurrentVersion)
     EXPECT_EQ(Store(copy), aBytes);
 }
 
+// Contact geometry is a mounted unit's: after a round trip it has a row for every enemy type,
+// with the contact points beside its position, and a soldier on foot answers empty rows.
+TEST_F(UnitSaveTest, OnlyAMountedUnitHasContactGeometry)
+{
+    CUnit rider;
+    Prepare(rider);
+    CUnit copy;
+    Load(copy, Store(rider));
+    for (EGYSEGTIPUS t : {EGYSEGTIPUS(0), EGYSEGTIPUS(13), EGYSEGTIPUS(UNIT_TYPE_COUNT - 1)})
+    {
+        const SContactRow& row = copy.GetContactRow(t);
+        EXPECT_GT(row.m_fContactDistanceSq, 0.0f) << t;
+        EXPECT_NEAR(row.m_afPoints[0] + row.m_afPoints[2], 2.0f * copy.GetPosition().x, 1e-3f) << t;
+    }
+    EXPECT_EQ(copy.GetContactRow(UNIT_TYPE_COUNT).m_fContactDistanceSq, 0.0f);
+
+    CUnit soldier;
+    Prepare(soldier);
+    soldier.m_Properties = *GetUnitTypeProperties(13);
+    CUnit footCopy;
+    Load(footCopy, Store(soldier));
+    ASSERT_TRUE(footCopy.IsOnFoot());
+    footCopy.UpdateContactDistances();
+    EXPECT_EQ(footCopy.GetContactRow(13).m_fContactDistanceSq, 0.0f);
+    EXPECT_EQ(footCopy.GetContactRow(13).m_afPoints[0], 0.0f);
+}
+
 TEST_F(UnitSaveTest, OlderLayoutsLoadTheirFieldsAndDefaultTheRest)
 {
     CTimeLog clock;

@@ -220,6 +220,44 @@ TEST_F(TimeLogTest, RemoveAbove10KeepsTheFixedNumbers)
         EXPECT_FALSE(clock.Exists(nID)) << nID;
 }
 
+// Counters added, removed and loaded between advances: each advance moves exactly the counters
+// there are at that moment.
+TEST_F(TimeLogTest, AdvancesMoveTheCountersThereAreAtThatMoment)
+{
+    CTimeLog clock;
+    clock.ResetAll(true);
+    clock.Add(31);
+    clock.Add(33);
+    clock.Refresh(100);
+    clock.Remove(31);
+    clock.Add(32);
+    clock.Refresh(50);
+    EXPECT_EQ(RunTime(clock, 33), 150u);
+    EXPECT_EQ(RunTime(clock, 32), 50u);
+    EXPECT_EQ(clock.GetCounter(32)->GetCount(), 1);
+    clock.Add(12);
+    clock.RemoveAbove10();
+    clock.Add(40);
+    clock.Refresh(20);
+    EXPECT_EQ(RunTime(clock, 40), 20u);
+    EXPECT_FALSE(clock.Exists(33));
+
+    CSLMemBuffer out(true, true);
+    CTimeLog other;
+    other.ResetAll(true);
+    other.Add(50);
+    other.Add(51);
+    other.Serialize(out);
+    out.Flush();
+    CSLMemBuffer in(false, true);
+    in.SetData(out.GetData(), out.GetLength());
+    clock.Serialize(in);
+    clock.Refresh(30);
+    EXPECT_FALSE(clock.Exists(40));
+    EXPECT_EQ(RunTime(clock, 50), 30u);
+    EXPECT_EQ(RunTime(clock, 51), 30u);
+}
+
 TEST_F(TimeLogTest, OldSamplesArePrunedToTheNewestOldOne)
 {
     CTimeLog clock;

@@ -22,6 +22,8 @@
 #include "system/gamedata/UnitTypeWeapons.h"
 #include "system/gamedata/UnitTexts.h"
 
+#include <cmath>
+
 namespace
 {
 // The spell IDs that units of a type bring into their form as built-in abilities.
@@ -50,6 +52,20 @@ const int* BuiltInAbilitiesOf(int nUnitType)
                 return row.anSpells;
         }
     return nullptr;
+}
+
+// PointDistance(a, b) <= fRadius, without the square root for a point plainly farther along one
+// axis: past the radius by more than the few units in the last place that the squares and the
+// root can lose, the distance cannot come out within it.
+bool IsWithinDistance(const VECTOR& a, const VECTOR& b, float fRadius)
+{
+    if (fRadius >= 1e-10f)
+    {
+        const float fPlainlyOut = fRadius * 1.00001f;
+        if (std::fabs(a.x - b.x) > fPlainlyOut || std::fabs(a.y - b.y) > fPlainlyOut)
+            return false;
+    }
+    return PointDistance(a, b) <= fRadius;
 }
 } // namespace
 
@@ -191,8 +207,7 @@ bool CForm::HasProperty(int nKey)
 
 bool CForm::GetFlag(int nKey) const
 {
-    const auto it = m_Flags.Find(nKey);
-    return it != m_Flags.end() && it->second;
+    return m_Flags.Get(nKey);
 }
 
 void CForm::SetOutcome(int nOutcome)
@@ -251,6 +266,27 @@ CUnit* CForm::FindUnitBySlot(int nSlot) const
         if (pUnit && pUnit->GetSlotIndex() == nSlot)
             return pUnit;
     return nullptr;
+}
+
+CUnit* CForm::CSlotLookup::At(int nSlot)
+{
+    if (nSlot < 0 || nSlot >= MAX_UNITS)
+        return m_form.FindUnitBySlot(nSlot);
+    if (!m_bMade || m_nSlotChanges != CUnit::GetSlotChangeCount() || m_nFormChanges != CUnit::GetFormChangeCount())
+    {
+        m_apBySlot.fill(nullptr);
+        // The first soldier of a slot is the one the search finds.
+        for (CUnit* pUnit : m_form.m_Units)
+        {
+            const int n = pUnit ? pUnit->GetSlotIndex() : -1;
+            if (n >= 0 && n < MAX_UNITS && !m_apBySlot[static_cast<size_t>(n)])
+                m_apBySlot[static_cast<size_t>(n)] = pUnit;
+        }
+        m_nSlotChanges = CUnit::GetSlotChangeCount();
+        m_nFormChanges = CUnit::GetFormChangeCount();
+        m_bMade = true;
+    }
+    return m_apBySlot[static_cast<size_t>(nSlot)];
 }
 
 const VECTOR& CForm::GetSlotPosition(int nSlot) const
@@ -484,7 +520,7 @@ int CForm::CountUnitsNear(CPlayer* pPlayer, const VECTOR& vPoint, float fRadius)
         if (PointDistance(pForm->GetPosition(), vPoint) > static_cast<float>(pForm->GetSize()) + fRadius)
             continue;
         for (CUnit* pUnit : pForm->m_Units)
-            if (pUnit && pUnit->IsAlive() && PointDistance(pUnit->GetPosition(), vPoint) <= fRadius)
+            if (pUnit && pUnit->IsAlive() && IsWithinDistance(pUnit->GetPosition(), vPoint, fRadius))
                 ++nCount;
     }
     return nCount;

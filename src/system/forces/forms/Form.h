@@ -8,6 +8,7 @@
 
 #include "platform/mfc/String.h"
 #include "system/core/commands/CommandItem.h"
+#include "system/forces/forms/FormFlags.h"
 #include "system/forces/movement/MovingUnit.h"
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/AMap.h"
@@ -15,6 +16,8 @@
 #include "system/gamedata/Egysegtulajdonsag.h"
 #include "system/spells/MagicStoreHolder.h"
 
+#include <array>
+#include <cstdint>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -537,7 +540,7 @@ public:
     bool m_bChargeAnimWanted = false;
     float m_fReloadClock = 0.0f;
     VECTOR m_vRoutExit;
-    AMap<int, bool> m_Flags;
+    CFormFlags m_Flags;
     CFormEnemy* m_pEnemy = nullptr; // owned
     float m_fFightRadius = 0.0f;
     float m_fFightRadiusSq = 0.0f;
@@ -572,6 +575,23 @@ public:
     bool m_bOwnsHero = false;
 
 private:
+    // The soldier of each slot for one walk of a row table, as FindUnitBySlot finds it, looked
+    // up once rather than by a search of the soldiers per slot; made again whenever any
+    // soldier's slot or form changed since.
+    class CSlotLookup
+    {
+    public:
+        explicit CSlotLookup(const CForm& form) : m_form(form) {}
+        CUnit* At(int nSlot);
+
+    private:
+        const CForm& m_form;
+        std::array<CUnit*, MAX_UNITS> m_apBySlot{};
+        std::uint64_t m_nSlotChanges = 0;
+        std::uint64_t m_nFormChanges = 0;
+        bool m_bMade = false;
+    };
+
     bool IsShooterForm() const;
     // Drops the queued route and makes the current placement the target.
     void StopWhereItStands();

@@ -283,13 +283,14 @@ VECTOR CForm::GetFormationCentreOffset(const SFormationLayout* pRecord) const
     const float fScale = GetFormationSizeMultiplier(pRecord->m_eType);
     VECTOR vSum;
     int nCount = 0;
+    CSlotLookup slots(*this);
     for (int r = 0; r < pRecord->m_nRowCount && r < SFormationLayout::MAX_TABLE_ROWS; ++r)
         for (int e = 0; e < SFormationLayout::MAX_ROW_ENTRIES; ++e)
         {
             const int nSlot = pRecord->m_aRowTable[r][e];
             if (nSlot == SFormationLayout::END_OF_ROW)
                 break;
-            const CUnit* pUnit = FindUnitBySlot(nSlot);
+            const CUnit* pUnit = slots.At(nSlot);
             if (!pOffsets || !pUnit || !pUnit->IsAlive() || nSlot >= pRecord->m_nCapacity)
                 continue;
             vSum += VECTOR(pOffsets[nSlot].m_fLateral * fScale * m_fSpacingA,

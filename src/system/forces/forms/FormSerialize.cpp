@@ -282,12 +282,11 @@ void CForm::SerializeSimpleMembers(CSLBuffer& buffer)
             }
         }
         else
-            for (auto& [nKey, bValue] : m_Flags)
-            {
+            m_Flags.ForEach([&io](int nKey, bool bValue) {
                 UINT nStoredKey = static_cast<UINT>(nKey);
                 io.UInt(nStoredKey);
                 io.Bool(bValue);
-            }
+            });
 
         for (DWORD* pTimer : {&m_tWithdrawal, &m_tFormationBonus, &m_tMeleeFlag, &m_tMissileFlag, &m_tAIFormationCheck,
                               &m_tAAR, &m_tMiniAAR, &m_tTimedAAR, &m_tHideDelay, &m_tHideDuration, &m_tArcherRetarget,

@@ -24,9 +24,7 @@
 #include "system/gamedata/FormationLayout.h"
 #include "system/gamedata/UnitTexts.h"
 
-#include <array>
 #include <cmath>
-#include <cstdint>
 
 namespace
 {
@@ -275,31 +273,7 @@ void CForm::UpdateStateChange()
 template <typename VISIT>
 void CForm::VisitUnitsInRowOrder(VISIT visit)
 {
-    // The soldier of each slot, looked up once for the walk rather than by a search of the
-    // soldiers per slot; made again whenever any soldier's slot or form changed since.
-    std::array<CUnit*, MAX_UNITS> apBySlot{};
-    std::uint64_t nSlotChanges = 0;
-    std::uint64_t nFormChanges = 0;
-    bool bMade = false;
-    const auto slotUnit = [&](int nSlot) {
-        if (nSlot < 0 || nSlot >= MAX_UNITS)
-            return FindUnitBySlot(nSlot);
-        if (!bMade || nSlotChanges != CUnit::GetSlotChangeCount() || nFormChanges != CUnit::GetFormChangeCount())
-        {
-            apBySlot.fill(nullptr);
-            // The first soldier of a slot is the one the search finds.
-            for (CUnit* pUnit : m_Units)
-            {
-                const int n = pUnit ? pUnit->GetSlotIndex() : -1;
-                if (n >= 0 && n < MAX_UNITS && !apBySlot[static_cast<size_t>(n)])
-                    apBySlot[static_cast<size_t>(n)] = pUnit;
-            }
-            nSlotChanges = CUnit::GetSlotChangeCount();
-            nFormChanges = CUnit::GetFormChangeCount();
-            bMade = true;
-        }
-        return apBySlot[static_cast<size_t>(nSlot)];
-    };
+    CSlotLookup slots(*this);
     for (int r = 0; r < SFormationLayout::MAX_TABLE_ROWS; ++r)
     {
         if (m_pFormation->m_aRowTable[r][0] == SFormationLayout::END_OF_ROW)
@@ -309,7 +283,7 @@ void CForm::VisitUnitsInRowOrder(VISIT visit)
             const int nSlot = m_pFormation->m_aRowTable[r][e];
             if (nSlot == SFormationLayout::END_OF_ROW)
                 break;
-            CUnit* pUnit = slotUnit(nSlot);
+            CUnit* pUnit = slots.At(nSlot);
             if (pUnit && pUnit->IsAlive())
                 visit(nSlot, pUnit);
         }

@@ -39,6 +39,7 @@ float GroundSpeedFactor(const SHaloCell* pCell)
 IMovingUnit::IMovingUnit()
 {
     D3DXMatrixIdentity(&m_mWorld);
+    m_BodyPlace.SetPlace(m_Pos.m_vPosition.x, m_Pos.m_vPosition.y);
     if (!gPermutationTable.m_bBuilt)
         gPermutationTable.Build();
 }
@@ -115,6 +116,8 @@ void IMovingUnit::UpdateWorldMatrix()
     m_mWorld._41 = m_Pos.m_vPosition.x;
     m_mWorld._42 = m_Pos.m_vPosition.y;
     m_mWorld._43 = m_Pos.m_vPosition.z;
+    // Every change of the position ends here.
+    m_BodyPlace.SetPlace(m_Pos.m_vPosition.x, m_Pos.m_vPosition.y);
 }
 
 // Targets and route points

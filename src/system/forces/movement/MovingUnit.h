@@ -10,6 +10,7 @@
 
 #include "platform/d3d9/Math.h"
 #include "system/battlenet/MovementVertex.h"
+#include "system/forces/movement/BodyPlace.h"
 #include "system/foundation/math/Motion.h"
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
@@ -71,6 +72,9 @@ public:
     const VECTOR& GetPosition() const { return m_Pos.m_vPosition; }
     const VECTOR& GetDirection() const { return m_Pos.m_vDirection; }
     SHaloCell* GetCell() const { return m_pCell; }
+    // The body's place in the compact table, current whenever its position is.
+    const CBodyPlace& GetBodyPlace() const { return m_BodyPlace; }
+    CBodyPlace& GetBodyPlace() { return m_BodyPlace; }
     float GetSpeed() const { return m_fSpeed; }
     void SetSpeed(float fSpeed) { m_fSpeed = fSpeed; }
     float GetBaseSpeed() const { return m_fBaseSpeed; }
@@ -123,6 +127,7 @@ protected:
     SHaloCell* m_pCell = nullptr; // not owned
     D3DXMATRIX m_mWorld;
     SPositionDir m_Pos;
+    CBodyPlace m_BodyPlace;
     float m_fBaseSpeed = 0.0f;
     float m_fSpeed = 0.0f;
     float m_fMaxSpeed = -1.0f;

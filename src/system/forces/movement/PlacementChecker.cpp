@@ -35,10 +35,13 @@ C_Halo* CPlacementChecker::Net() const
 
 void CPlacementChecker::Clear()
 {
+    ForgetNotes();
+    ForgetAbsences();
     m_UnitCells.clear();
     m_itWalk = m_UnitCells.end();
     m_aCells.RemoveAll();
     m_NeighbourLists.clear();
+    m_NeighbourPlaces.clear();
     m_NeighbourGroups.clear();
     m_nGridWidth = m_nGridHeight = 0;
     m_fBuilt = false;
@@ -56,6 +59,7 @@ void CPlacementChecker::Build()
     for (int i = 0; i < m_nGridWidth * m_nGridHeight; ++i)
         m_aCells.Add(AArray<CUnit*>());
     m_NeighbourLists.resize(static_cast<size_t>(m_nGridWidth * m_nGridHeight));
+    m_NeighbourPlaces.resize(m_NeighbourLists.size());
     m_NeighbourGroups.resize(m_NeighbourLists.size());
     m_fBuilt = true;
 }
@@ -98,21 +102,40 @@ const AArray<CUnit*>* CPlacementChecker::GetNeighbourList(int nIndex) const
     return &m_NeighbourLists[static_cast<size_t>(nIndex)];
 }
 
+// A unit's radius and footing are set when it is made or loaded, before it enters the grid,
+// and never change after: they are noted as it enters a cell's lists.
+void CPlacementChecker::NoteShape(CUnit* pUnit)
+{
+    pUnit->GetBodyPlace().SetShape(pUnit->m_Properties.m_fRadius, pUnit->IsOnFoot());
+}
+
+const CPlacementChecker::PlaceList* CPlacementChecker::GetNeighbourPlaces(const AArray<CUnit*>* pList) const
+{
+    if (!pList || m_NeighbourLists.empty())
+        return nullptr;
+    const std::ptrdiff_t nIndex = pList - m_NeighbourLists.data();
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_NeighbourLists.size())
+        return nullptr;
+    return &m_NeighbourPlaces[static_cast<size_t>(nIndex)];
+}
+
 void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, int nIndex)
 {
+    NoteShape(pUnit);
     const int nX = nIndex % m_nGridWidth;
     const int nY = nIndex / m_nGridWidth;
     for (const auto& step : NEIGHBOUR_STEPS)
     {
         const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
-        if (nNeighbour >= 0 && InsertInBattleOrder(m_NeighbourLists[static_cast<size_t>(nNeighbour)], pUnit))
+        if (nNeighbour >= 0 && InsertInBattleOrder(m_NeighbourLists[static_cast<size_t>(nNeighbour)],
+                                                   m_NeighbourPlaces[static_cast<size_t>(nNeighbour)], pUnit))
             m_NeighbourGroups[static_cast<size_t>(nNeighbour)].bStale = true;
     }
 }
 
 // A neighbour list is kept in the units' battle order, not in the order they came near: a
 // loaded battle rebuilds its lists from the stored cells and must find the same first blocker.
-bool CPlacementChecker::InsertInBattleOrder(AArray<CUnit*>& aList, CUnit* pUnit)
+bool CPlacementChecker::InsertInBattleOrder(AArray<CUnit*>& aList, PlaceList& aPlaces, CUnit* pUnit)
 {
     if (aList.Contains(pUnit))
         return false;
@@ -121,6 +144,7 @@ bool CPlacementChecker::InsertInBattleOrder(AArray<CUnit*>& aList, CUnit* pUnit)
     while (nPos > 0 && key < KeyOf(aList[nPos - 1]))
         --nPos;
     aList.InsertAt(nPos, pUnit);
+    aPlaces.insert(aPlaces.begin() + nPos, &pUnit->GetBodyPlace().Get());
     return true;
 }
 
@@ -133,7 +157,13 @@ void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex)
         const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
         if (nNeighbour < 0)
             continue;
-        m_NeighbourLists[static_cast<size_t>(nNeighbour)].Remove(pUnit);
+        AArray<CUnit*>& aList = m_NeighbourLists[static_cast<size_t>(nNeighbour)];
+        if (const int nPos = aList.Find(pUnit); nPos >= 0)
+        {
+            aList.RemoveAt(nPos);
+            PlaceList& aPlaces = m_NeighbourPlaces[static_cast<size_t>(nNeighbour)];
+            aPlaces.erase(aPlaces.begin() + nPos);
+        }
         m_NeighbourGroups[static_cast<size_t>(nNeighbour)].bStale = true;
     }
 }
@@ -155,6 +185,30 @@ CPlacementChecker::EntryMap::iterator CPlacementChecker::FindEntry(const SUnitFo
     return m_UnitCells.end();
 }
 
+CPlacementChecker::SEntry* CPlacementChecker::FindEntryOf(CUnit* pUnit)
+{
+    const SUnitFormPlayerIndex key = KeyOf(pUnit);
+    // No entry has been erased since the note was made, so the noted one is still in the map
+    // under the key it had then: while that is the unit's key, it is the unit's entry.
+    if (pUnit->m_PlaceGridNote.nSerial == m_nEntrySerial)
+    {
+        auto* pNoted = static_cast<EntryMap::value_type*>(pUnit->m_PlaceGridNote.pEntry);
+        if (pNoted->first == key)
+            return &pNoted->second;
+    }
+    const auto it = FindEntry(key);
+    if (it == m_UnitCells.end())
+        return nullptr;
+    NoteEntry(pUnit, *it);
+    return &it->second;
+}
+
+void CPlacementChecker::NoteEntry(CUnit* pUnit, EntryMap::value_type& entry) const
+{
+    pUnit->m_PlaceGridNote.nSerial = m_nEntrySerial;
+    pUnit->m_PlaceGridNote.pEntry = &entry;
+}
+
 void CPlacementChecker::AddUnit(CUnit* pUnit)
 {
     if (!pUnit)
@@ -168,7 +222,9 @@ void CPlacementChecker::AddUnit(CUnit* pUnit)
     const int nIndex = GetGridIndexOf(pUnit);
     if (!pUnit->IsAlive() || nIndex < 0)
         return;
-    m_UnitCells[KeyOf(pUnit)] = {pUnit, nIndex};
+    ForgetAbsences();
+    const auto inserted = m_UnitCells.emplace(KeyOf(pUnit), SEntry{pUnit, nIndex});
+    NoteEntry(pUnit, *inserted.first);
     m_aCells[nIndex].Add(pUnit);
     AddToNeighbourLists(pUnit, nIndex);
 }
@@ -178,8 +234,8 @@ void CPlacementChecker::UpdateUnit(CUnit* pUnit)
     if (!pUnit)
         return;
     EnsureBuilt();
-    const auto it = FindEntry(KeyOf(pUnit));
-    if (it == m_UnitCells.end())
+    SEntry* pEntry = FindEntryOf(pUnit);
+    if (!pEntry)
     {
         AddUnit(pUnit);
         return;
@@ -190,10 +246,10 @@ void CPlacementChecker::UpdateUnit(CUnit* pUnit)
         RemoveUnit(pUnit);
         return;
     }
-    const int nOld = it->second.nIndex;
+    const int nOld = pEntry->nIndex;
     if (nIndex == nOld)
         return;
-    it->second.nIndex = nIndex;
+    pEntry->nIndex = nIndex;
     m_aCells[nOld].Remove(pUnit);
     m_aCells[nIndex].Add(pUnit);
     RemoveFromNeighbourLists(pUnit, nOld);
@@ -205,11 +261,23 @@ void CPlacementChecker::RemoveUnit(CUnit* pUnit)
     if (!pUnit)
         return;
     EnsureBuilt();
-    const auto it = FindEntry(KeyOf(pUnit));
-    if (it == m_UnitCells.end())
+    // A fallen soldier is asked to leave every step: once it has, its note answers.
+    const SUnitFormPlayerIndex key = KeyOf(pUnit);
+    CUnit::SPlaceGridNote& note = pUnit->m_PlaceGridNote;
+    if (note.nAbsentSerial == m_nAbsentSerial && note.absentKey == key)
         return;
+    const auto it = FindEntry(key);
+    if (it == m_UnitCells.end())
+    {
+        note.nAbsentSerial = m_nAbsentSerial;
+        note.absentKey = key;
+        return;
+    }
     const int nIndex = it->second.nIndex;
+    ForgetNotes();
     m_itWalk = m_UnitCells.erase(it);
+    note.nAbsentSerial = m_nAbsentSerial;
+    note.absentKey = key;
     m_aCells[nIndex].Remove(pUnit);
     RemoveFromNeighbourLists(pUnit, nIndex);
 }
@@ -260,6 +328,8 @@ void CPlacementChecker::RebuildNeighbourLists()
 {
     m_NeighbourLists.clear();
     m_NeighbourLists.resize(static_cast<size_t>(m_nGridWidth * m_nGridHeight));
+    m_NeighbourPlaces.clear();
+    m_NeighbourPlaces.resize(m_NeighbourLists.size());
     m_NeighbourGroups.clear();
     m_NeighbourGroups.resize(m_NeighbourLists.size());
     for (const auto& entry : m_UnitCells)
@@ -353,5 +423,6 @@ void CPlacementChecker::LoadFrom(CSLBuffer& buffer)
             Fail();
         m_UnitCells[index] = {resolve(index), nIndex};
     }
+    ForgetAbsences();
     RebuildNeighbourLists();
 }

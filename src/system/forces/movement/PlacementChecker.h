@@ -7,6 +7,7 @@
 // Units are keyed by their (player, form, unit) positions rather than by address, so the order
 // of the neighbour lists and of the save is the same on every peer and after every reload.
 
+#include "system/forces/movement/BodyPlace.h"
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/IndexRecords.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
@@ -50,23 +51,53 @@ public:
     // ppGroups, the list's units by form come alongside, so that a search can pass over other
     // forms' units without reading them.
     const AArray<CUnit*>* FindNeighbours(const CUnit* pUnit, const SFormGroups** ppGroups = nullptr) const;
+    // The places of a neighbour list's units, in the list's order, kept with the list.
+    using PlaceList = std::vector<const SBodyPlace*>;
+    const PlaceList* GetNeighbourPlaces(const AArray<CUnit*>* pList) const;
     // Calls visit(unit) in the list's order for the units whose form the filter accepts, until
     // visit answers true; the filter sees each form once.
     template <typename FILTER, typename VISIT>
     static void VisitByForm(const AArray<CUnit*>& aList, const SFormGroups& groups, FILTER accept, VISIT visit)
     {
+        struct SNone
+        {
+        };
+        VisitByFormWith<SNone>(
+            aList, groups, [&](CForm* pForm, SNone&) { return accept(pForm); },
+            [&](CUnit* pUnit, const SNone&, int) { return visit(pUnit); });
+    }
+    // The same with a value the filter works out once per form (a radius factor of its state,
+    // say), handed to visit with each of the form's units and its place in the list; with pOnly,
+    // only the list's units at those places (in rising order) are visited.
+    template <typename VALUE, typename FILTER, typename VISIT>
+    static void VisitByFormWith(const AArray<CUnit*>& aList, const SFormGroups& groups, FILTER accept, VISIT visit,
+                                const std::vector<int>* pOnly = nullptr)
+    {
         bool abAccepted[MAX_FILTERED_FORMS];
+        VALUE aValues[MAX_FILTERED_FORMS];
         const int nForms = static_cast<int>(groups.apForms.size());
         for (int f = 0; f < nForms && f < MAX_FILTERED_FORMS; ++f)
-            abAccepted[f] = accept(groups.apForms[static_cast<size_t>(f)]);
-        for (int i = 0; i < aList.GetCount(); ++i)
         {
-            const int nForm = groups.anFormOf[static_cast<size_t>(i)];
-            const bool bAccepted =
-                nForm < MAX_FILTERED_FORMS ? abAccepted[nForm] : accept(groups.apForms[static_cast<size_t>(nForm)]);
-            if (bAccepted && visit(aList[i]))
-                return;
+            aValues[f] = VALUE{};
+            abAccepted[f] = accept(groups.apForms[static_cast<size_t>(f)], aValues[f]);
         }
+        const auto visitAt = [&](int i) {
+            const int nForm = groups.anFormOf[static_cast<size_t>(i)];
+            if (nForm < MAX_FILTERED_FORMS)
+                return abAccepted[nForm] && visit(aList[i], aValues[nForm], i);
+            VALUE value{};
+            return accept(groups.apForms[static_cast<size_t>(nForm)], value) && visit(aList[i], value, i);
+        };
+        if (pOnly)
+        {
+            for (const int i : *pOnly)
+                if (visitAt(i))
+                    return;
+            return;
+        }
+        for (int i = 0; i < aList.GetCount(); ++i)
+            if (visitAt(i))
+                return;
     }
     void RebuildNeighbourLists();
     // Empties the grid and forgets its geometry; the next entry builds it again.
@@ -97,7 +128,9 @@ private:
     // The grid index under a unit's current net cell, or -1.
     int GetGridIndexOf(const CUnit* pUnit) const;
     int GetGridIndex(int nX, int nY) const;
-    static bool InsertInBattleOrder(AArray<CUnit*>& aList, CUnit* pUnit);
+    static bool InsertInBattleOrder(AArray<CUnit*>& aList, PlaceList& aPlaces, CUnit* pUnit);
+    // The unit's radius and footing in its place record, read by the place test.
+    static void NoteShape(CUnit* pUnit);
     void AddToNeighbourLists(CUnit* pUnit, int nIndex);
     void RemoveFromNeighbourLists(CUnit* pUnit, int nIndex);
     void EnsureBuilt();
@@ -108,12 +141,24 @@ private:
     // entry after the one found last is asked first, and a key between it and the one before
     // it has no entry: a whole walk then costs no tree search.
     EntryMap::iterator FindEntry(const SUnitFormPlayerIndex& key);
+    // The unit's entry through the unit's own note of it when the note is current, else as
+    // FindEntry finds it; the note is then brought up to date.
+    SEntry* FindEntryOf(CUnit* pUnit);
+    void NoteEntry(CUnit* pUnit, EntryMap::value_type& entry) const;
+    // Entries are erased: every unit's note of one is out of date.
+    void ForgetNotes() { m_nEntrySerial = ++s_nLastEntrySerial; }
+    // An entry is made: every note of a key without one is out of date.
+    void ForgetAbsences() { m_nAbsentSerial = ++s_nLastEntrySerial; }
 
+    static inline std::uint64_t s_nLastEntrySerial = 0;
+    std::uint64_t m_nEntrySerial = ++s_nLastEntrySerial;
+    std::uint64_t m_nAbsentSerial = ++s_nLastEntrySerial;
     EntryMap m_UnitCells;
     EntryMap::iterator m_itWalk = m_UnitCells.end();
     AArray<AArray<CUnit*>> m_aCells;
     // By grid index: one list for every grid cell while the grid is built.
     std::vector<AArray<CUnit*>> m_NeighbourLists;
+    std::vector<PlaceList> m_NeighbourPlaces;
     // Each list's units by form, made again when the list or any unit's form has changed.
     struct SListGroups
     {

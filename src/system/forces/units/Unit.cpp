@@ -282,8 +282,9 @@ void CUnit::UpdateContactDistances()
         const float fInner = (fRi + fA) * (fRi + fA);
         // A reach beyond the radius would leave no side distance: the points then coincide.
         const float fSide = fOuter > fInner ? std::sqrt(fOuter - fInner) : 0.0f;
-        m_ContactTable[t].m_fSideDistance = fSide;
-        m_ContactTable[t].m_fContactDistanceSq = 4.0f * fOuter;
+        SContactRow& row = ContactRow(t);
+        row.m_fSideDistance = fSide;
+        row.m_fContactDistanceSq = 4.0f * fOuter;
     }
 }
 

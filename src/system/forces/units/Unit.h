@@ -19,6 +19,7 @@
 #include "system/spells/MagicStoreHolder.h"
 
 #include <cstdint>
+#include <memory>
 
 class CForm;
 class CFormEnemy;
@@ -248,6 +249,8 @@ public:
     // The recent headings: a step against them is not taken.
     void RecordHeading(const VECTOR& vStep);
     bool IsHeadingSteady(const VECTOR& vStep) const;
+    // Both for one step, its heading found once: whether it was steady, then recorded.
+    bool RecordSteadyHeading(const VECTOR& vStep);
     bool IsSideStepping() const { return m_fSideStep; }
     float GetDetourLeft() const { return m_flDetourLeft; }
     bool IsInPlace() const { return m_fInPlace; }
@@ -283,6 +286,17 @@ public:
     AArray<unsigned int> m_aActiveSpellIds;
     IRenderUnit* m_pRenderUnit = nullptr; // owned
     CForm* m_pForm = nullptr;             // the owning form; not owned
+    // Where the placement grid last found this unit's entry, valid while the grid's entries are
+    // the same ones (its serial), or the key it found no entry for, valid until the grid next
+    // makes one; only the grid reads and writes it.
+    struct SPlaceGridNote
+    {
+        std::uint64_t nSerial = 0;
+        void* pEntry = nullptr;
+        std::uint64_t nAbsentSerial = 0;
+        SUnitFormPlayerIndex absentKey;
+    };
+    SPlaceGridNote m_PlaceGridNote;
 
 protected:
     static inline std::uint64_t s_nFormChanges = 0;
@@ -310,7 +324,9 @@ protected:
     AMap<SUnitFormPlayerIndex, DWORD> m_PendingTrampleTimes;
     float m_flTimeSinceStep = 0.0f;
     bool m_fMoving = false;
-    SContactRow m_ContactTable[UNIT_TYPE_COUNT];
+    // One row per enemy unit type; only a mounted unit has contact geometry, so the table is
+    // made at its first row and a soldier on foot carries none.
+    std::unique_ptr<SContactRow[]> m_pContactTable;
     bool m_fAlive = true;
     DWORD m_dwMoveMode = 0;
     bool m_fInMelee = false;
@@ -348,6 +364,9 @@ protected:
     int m_nFootprintClass = 0;
 
 private:
+    SContactRow& ContactRow(EGYSEGTIPUS eEnemyType);
+    void RecordHeadingAngle(float flHeading);
+    bool IsHeadingAngleSteady(float flHeading) const;
     // The pieces of the move step.
     struct SStep
     {

@@ -138,7 +138,7 @@ void CUnit::UpdateContactPoints(EGYSEGTIPUS eEnemyType)
 {
     if (eEnemyType >= UNIT_TYPE_COUNT)
         return;
-    SContactRow& row = m_ContactTable[eEnemyType];
+    SContactRow& row = ContactRow(eEnemyType);
     const float fHeading = WrapAngle(AngleBetween2D(0.0f, 1.0f, m_Pos.m_vDirection.x, m_Pos.m_vDirection.y));
     VECTOR vLeft(0.0f, row.m_fSideDistance, 0.0f);
     VECTOR vRight(0.0f, -row.m_fSideDistance, 0.0f);
@@ -152,7 +152,14 @@ void CUnit::UpdateContactPoints(EGYSEGTIPUS eEnemyType)
 
 const SContactRow& CUnit::GetContactRow(EGYSEGTIPUS eEnemyType) const
 {
-    return eEnemyType < UNIT_TYPE_COUNT ? m_ContactTable[eEnemyType] : gEmptyContactRow;
+    return eEnemyType < UNIT_TYPE_COUNT && m_pContactTable ? m_pContactTable[eEnemyType] : gEmptyContactRow;
+}
+
+SContactRow& CUnit::ContactRow(EGYSEGTIPUS eEnemyType)
+{
+    if (!m_pContactTable)
+        m_pContactTable = std::make_unique<SContactRow[]>(UNIT_TYPE_COUNT);
+    return m_pContactTable[eEnemyType];
 }
 
 void CUnit::SetForm(CForm* pForm, int nIndex)

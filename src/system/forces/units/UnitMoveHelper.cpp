@@ -11,6 +11,7 @@
 #include "system/forces/units/UnitShared.h"
 #include "system/forces/units/WeaponFields.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/constants/StepConstants.h"
 #include "system/foundation/math/Geometry.h"
 #include "system/foundation/math/Numbers.h"
 #include "system/foundation/time/RandomGenerator.h"
@@ -90,7 +91,7 @@ CUnit::SStep CUnit::TryStep(float flDt, const SPositionDir& goal, float flSpeed,
     }
     step.bFree = IsPlaceFree(step.placement.m_vPosition.x, step.placement.m_vPosition.y, &step.pBlocker,
                              &step.flDistance);
-    if (step.bFree && gpConstArray->GetInt(UNIT_TELJES_UTELLENORZES_MINDEN_MOZGAS_ELOTT) != 0)
+    if (step.bFree && GetStepConstants().nFullPathCheck != 0)
     {
         const VECTOR vStep = step.placement.m_vPosition - m_Pos.m_vPosition;
         int nFree = 0;
@@ -360,8 +361,8 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
     if (!pNear)
         return nullptr;
     const bool bOwnFormOnly = m_pForm->GetState() == CForm::STATE_STANDING;
-    const float flSpacing = gpConstArray->GetFloat(UNIT_ELORE_ELTOLAS_VIZSGALAT_LEPESTAVOLSAGA);
-    const int nProbes = gpConstArray->GetInt(UNIT_ELORE_ELTOLAS_MILYEN_MESSZE_ELORE_VIZSGALJON_UNITOKAT);
+    const float flSpacing = GetStepConstants().fPushProbeSpacing;
+    const int nProbes = GetStepConstants().nPushProbes;
     const VECTOR vUnit = UnitXY(vStep);
     const CPlayer* pPlayer = GetPlayer();
     // Read in place (nothing below changes the grid), by form: neighbours of forms that cannot
@@ -396,9 +397,19 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
 
 // Headings
 
-void CUnit::RecordHeading(const VECTOR& vStep)
+void CUnit::RecordHeading(const VECTOR& vStep) { RecordHeadingAngle(HeadingOf(vStep)); }
+
+bool CUnit::RecordSteadyHeading(const VECTOR& vStep)
 {
-    const int nKept = gpConstArray->GetInt(UNIT_ELOZO_IRANYOK_SZAMA);
+    const float flHeading = HeadingOf(vStep);
+    const bool bSteady = IsHeadingAngleSteady(flHeading);
+    RecordHeadingAngle(flHeading);
+    return bSteady;
+}
+
+void CUnit::RecordHeadingAngle(float flHeading)
+{
+    const int nKept = GetStepConstants().nKeptHeadings;
     if (nKept <= 0)
     {
         m_Floats.RemoveAll();
@@ -406,13 +417,14 @@ void CUnit::RecordHeading(const VECTOR& vStep)
     }
     while (m_Floats.GetCount() >= nKept)
         m_Floats.RemoveAt(0);
-    m_Floats.Add(HeadingOf(vStep));
+    m_Floats.Add(flHeading);
 }
 
-bool CUnit::IsHeadingSteady(const VECTOR& vStep) const
+bool CUnit::IsHeadingSteady(const VECTOR& vStep) const { return IsHeadingAngleSteady(HeadingOf(vStep)); }
+
+bool CUnit::IsHeadingAngleSteady(float flHeading) const
 {
-    const float flHeading = HeadingOf(vStep);
-    const float flMost = gpConstArray->GetFloat(UNIT_MOZGASAKADALYOZO_SZOG);
+    const float flMost = GetStepConstants().fSteadyHeadingAngle;
     for (const float& flKept : m_Floats)
     {
         const float flDiff = ReduceBySteps(std::fabs(flHeading - flKept), PI);
@@ -427,7 +439,7 @@ bool CUnit::IsTargetAlongHeadings() const
     if (m_Floats.GetCount() == 0)
         return true;
     const float flHeading = HeadingOf(m_TargetPos.m_vPosition - m_Pos.m_vPosition);
-    const float flMost = gpConstArray->GetFloat(UNIT_HARCBAN_NEM_ALL_MEG_HA_EGYENESEN_MOZOG_IRANYELTERES_MAX);
+    const float flMost = GetStepConstants().fFightHeadingDeviation;
     for (const float& flKept : m_Floats)
         if (std::fabs(flHeading - flKept) > flMost)
             return false;

@@ -11,15 +11,36 @@
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/UnitShared.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/constants/StepConstants.h"
 #include "system/foundation/math/Geometry.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
 bool SameXY(const VECTOR& a, const VECTOR& b) { return a.x == b.x && a.y == b.y; }
+
+// The place tests of a blocked soldier's route and detour search: all are made from where it
+// stands, no farther off than its steps reach, while nothing else moves.
+class CLocalPlaceTestScope
+{
+public:
+    CLocalPlaceTestScope(const CUnit* pUnit, float flRange)
+    {
+        if (gpCore)
+            gpCore->BeginLocalPlaceTests(pUnit, flRange);
+    }
+    ~CLocalPlaceTestScope()
+    {
+        if (gpCore)
+            gpCore->EndLocalPlaceTests();
+    }
+    CLocalPlaceTestScope(const CLocalPlaceTestScope&) = delete;
+    CLocalPlaceTestScope& operator=(const CLocalPlaceTestScope&) = delete;
+};
 } // namespace
 
 void CUnit::SetGivingWay(bool bGivingWay, CUnit* pUnit)
@@ -41,7 +62,7 @@ bool CUnit::IsAtTarget(const VECTOR& vPoint, bool bRefilling, bool bGivingWay) c
 {
     const float flDistance = Distance2D(GetPosition(), vPoint);
     const float flRandomTolerance =
-        gpConstArray->GetFloat(UNIT_ILYEN_TAVOLSAGBAN_ALLHAT_MEG_A_CELJATOL) * m_flPersonalRandom;
+        GetStepConstants().fStandTolerance * m_flPersonalRandom;
     float flTolerance = flRandomTolerance;
     if (bRefilling)
         flTolerance = m_nBlockCount <= 1
@@ -88,7 +109,7 @@ void CUnit::UnitMoveStep(float flDt)
     {
         const float dx = vTarget.x - m_Pos.m_vPosition.x;
         const float dy = vTarget.y - m_Pos.m_vPosition.y;
-        if (dx * dx + dy * dy >= gpConstArray->GetFloat(UNIT_HA_ENNEL_JOBBAN_LEMARAD_AKKOR_MEGOLJUK_NEGYZET))
+        if (dx * dx + dy * dy >= GetStepConstants().fStragglerLostSq)
         {
             // A straggler left far behind its fighting form is lost.
             Sebez(m_Properties.m_nHitPoints, SEBZES_FALL, nullptr, true);
@@ -104,10 +125,10 @@ void CUnit::UnitMoveStep(float flDt)
     {
         const int nUnits = std::max(form.GetUnitCount(), 1);
         const float flStand =
-            gpConstArray->GetFloat(UNIT_HARCBAN_ENNYI_IDO_SIKERTELEN_UTKERESES_UTAN_MEGALL) +
-            gpConstArray->GetFloat(UNIT_HARCBAN_ENNYI_IDO_SIKERTELEN_UTKERESES_UTAN_MEGALL_RANDOM) *
+            GetStepConstants().fFightStandTime +
+            GetStepConstants().fFightStandTimeRandom *
                 (static_cast<float>(m_nUnitIndex) / static_cast<float>(nUnits));
-        if (!IsTargetAlongHeadings() && m_flWaitAccumulator >= flStand)
+        if (m_flWaitAccumulator >= flStand && !IsTargetAlongHeadings())
         {
             m_flWaitAccumulator += flDt;
             if (m_flWaitAccumulator - flStand >= gpConstArray->GetFloat(UNIT_HARCBAN_ENNYI_ALLAS_UTAN_UJRA_ELINDUL))
@@ -162,8 +183,7 @@ void CUnit::UnitMoveStep(float flDt)
     }
     VECTOR vStep = placement.m_vPosition - m_Pos.m_vPosition;
     vStep.z = 0.0f;
-    const bool bSteady = IsHeadingSteady(vStep);
-    RecordHeading(vStep);
+    const bool bSteady = RecordSteadyHeading(vStep);
     if (!bSteady)
     {
         m_dwMoveMode = 0;
@@ -212,7 +232,7 @@ void CUnit::ComputeStepSpeeds(float flDt, float& flS1, float& flS2)
     const bool bFighting = form.GetState() == CForm::STATE_FIGHTING;
     if (bFighting && (m_fInMelee || m_fEngaged))
     {
-        flAnimation = gpConstArray->GetFloat(UNIT_SEBESSEGSZORZO_HARC_ESETEN);
+        flAnimation = GetStepConstants().fFightSpeedFactor;
         flS1 = form.GetUnitSpeed() * flAnimation;
     }
     m_SpeedRing.Push(flAnimation);
@@ -224,8 +244,7 @@ void CUnit::ComputeStepSpeeds(float flDt, float& flS1, float& flS2)
         m_pRenderUnit->SetAnimationSpeed(flSum / static_cast<float>(m_SpeedRing.GetCount()));
     }
     const bool bHurry = form.IsAttackingOrArmyAttacking() || form.IsRunning() || form.GetState() == CForm::STATE_ROUTED;
-    flS2 = flS1 * gpConstArray->GetFloat(bHurry ? UNIT_LEMARADT_SEBESSEGNOVELES_ROHAM_ESETEN
-                                                : UNIT_LEMARADT_SEBESSEGNOVELES_GYALOGLAS_ESETEN);
+    flS2 = flS1 * (bHurry ? GetStepConstants().fCatchUpChargeFactor : GetStepConstants().fCatchUpWalkFactor);
     if (!IsOnFoot() && bFighting)
         flS2 = flS2 * 0.7f;
 }
@@ -258,7 +277,7 @@ bool CUnit::StepTowardsTarget(float flDt, SPositionDir& placement, bool& bArrive
     }
 
     if (form.IsIdleOrArrived() && form.GetState() != CForm::STATE_FIGHTING &&
-        flD < gpConstArray->GetFloat(UNIT_MAX_DISTANCE_TO_GIVEUP_WHEN_FORM_IS_WAITING) &&
+        flD < GetStepConstants().fGiveUpWaitingDistance &&
         !IsPlaceFree(vTarget.x, vTarget.y, nullptr, nullptr))
     {
         m_fCatchingUp = false;
@@ -358,7 +377,7 @@ bool CUnit::StepTowardsTarget(float flDt, SPositionDir& placement, bool& bArrive
             return true;
         }
         bool bDirectStep = true;
-        if (gpConstArray->GetInt(UNIT_FIGYELJE_A_MEGNAGYOBBITOTT_UNITAKADALYOKAT) != 0)
+        if (GetStepConstants().nWatchWidenedObstacles != 0)
         {
             if (IsNearUnitObstacle())
             {
@@ -398,8 +417,10 @@ bool CUnit::StepTowardsTarget(float flDt, SPositionDir& placement, bool& bArrive
         bToRouteSearch = true;
     }
 
-    if (bToRouteSearch && gpConstArray->GetInt(UNIT_HASZNALJON_UTKERESEST) != 0 && m_flDetourLeft == 0.0f &&
-        (IsNearUnitObstacle() || m_flWaitAccumulator > gpConstArray->GetFloat(UNIT_UTKERESESHEZ_ELTELT_IDO)))
+    const int nDetourSteps = gpConstArray->GetInt(UNIT_KERULES_ENNYI_LEPESRE_ELORE_KELL_JONAK_LENNIE_A_KERULOIRANYNAK);
+    const CLocalPlaceTestScope localTests(this, flS2 * flDt * static_cast<float>(std::max(nDetourSteps, 1)));
+    if (bToRouteSearch && GetStepConstants().nUseRouteSearch != 0 && m_flDetourLeft == 0.0f &&
+        (IsNearUnitObstacle() || m_flWaitAccumulator > GetStepConstants().fRouteSearchAfter))
     {
         C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
         SHaloCell* pTargetCell = pNet ? pNet->GetCellAt(vTarget.x, vTarget.y) : nullptr;
@@ -485,7 +506,7 @@ bool CUnit::StepTowardsTarget(float flDt, SPositionDir& placement, bool& bArrive
         VECTOR vBase = vTarget - m_Pos.m_vPosition;
         vBase.z = 0.0f;
         vDirection = vBase;
-        const int nSteps = gpConstArray->GetInt(UNIT_KERULES_ENNYI_LEPESRE_ELORE_KELL_JONAK_LENNIE_A_KERULOIRANYNAK);
+        const int nSteps = nDetourSteps;
         const float flAngle = gpConstArray->GetFloat(UNIT_KERULES_TOBBSZOROZENDO_SZOG);
         bool bFound = false;
         for (int k = gpConstArray->GetInt(UNIT_KERULES_MINIMALIS_TOBBSZOROS);

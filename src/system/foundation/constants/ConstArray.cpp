@@ -6,6 +6,7 @@
 #include "system/foundation/files/KeyValueFile.h"
 #include "system/foundation/Logger.h"
 
+#include <atomic>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -159,8 +160,15 @@ CConstArray::~CConstArray()
     m_mapNameIndex.RemoveAll();
 }
 
+void CConstArray::Restamp()
+{
+    static std::atomic<std::uint64_t> s_nLastStamp{0};
+    m_nStamp = ++s_nLastStamp;
+}
+
 void CConstArray::Define(int nIndex, int nCategory, int nKind, const char* pszName, const void* pValue)
 {
+    Restamp();
     CConstSlot& slot = m_aSlots[nIndex];
     slot.m_sName = pszName;
     slot.m_nCategory = nCategory;
@@ -189,6 +197,7 @@ void CConstArray::DefineInt(int nIndex, int nCategory, const char* pszName, int 
 void CConstArray::SetIntByIndex(int nIndex, int nValue)
 {
     CConstSlot& slot = m_aSlots[nIndex];
+    Restamp();
     if (!slot.m_bLocked)
         slot.SetNumber(&nValue);
 }
@@ -214,6 +223,7 @@ CConstArray::CConstSlot* CConstArray::FindSlot(const CString& sName) const
 
 CConstArray::CConstSlot* CConstArray::FindWritableSlot(const CString& sName)
 {
+    Restamp();
     CConstSlot* pSlot = FindSlot(sName);
     return pSlot && !pSlot->m_bLocked ? pSlot : nullptr;
 }
@@ -294,6 +304,7 @@ void CConstArray::ApplyIniValue(const CString& sPath, const CString& sName, cons
         return;
     }
     CConstSlot& slot = m_aSlots[nIndex];
+    Restamp();
     bool bOk = true;
     switch (slot.m_nKind)
     {
@@ -458,6 +469,7 @@ void CConstArray::Serialize(CSLBuffer& buffer)
                            std::memcpy(pLoaded[i].m_acValue, m_aSlots[i].m_acValue, VALUE_SIZE);
                            pLoaded[i].Serialize(buffer);
                        }
+                       Restamp();
                        for (int i = 0; i < SLOT_COUNT; ++i)
                            std::memcpy(m_aSlots[i].m_acValue, pLoaded[i].m_acValue, VALUE_SIZE);
                    });

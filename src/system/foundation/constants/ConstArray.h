@@ -12,6 +12,7 @@
 #include "system/foundation/constants/ConstCatalogue.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
+#include <cstdint>
 #include <cstring>
 
 // The names of the 20 categories, which name the per-category ini files.
@@ -106,6 +107,10 @@ public:
     // travel. A load that fails part-way leaves every value as it was.
     void Serialize(CSLBuffer& buffer) override;
 
+    // A number that changes whenever any value may have changed, never the same for two
+    // tables or two states of one: what a copy of some values checks before it is trusted.
+    std::uint64_t GetStamp() const { return m_nStamp; }
+
 private:
     void FillConstants();
     void Define(int nIndex, int nCategory, int nKind, const char* pszName, const void* pValue);
@@ -115,8 +120,11 @@ private:
                        bool bLeaveUnlocked);
     CString FormatValue(int nIndex) const;
 
+    void Restamp();
+
     CConstSlot m_aSlots[SLOT_COUNT];
     AMap<CString, int, int> m_mapNameIndex;
+    std::uint64_t m_nStamp = 0;
 };
 
 // The unsigned conversion of ini values: trimmed, "0x"/"0X" then hexadecimal digits (any

@@ -38,6 +38,7 @@ CTimeLog::CTimeLog(CLogger* pLogger) : m_pLogger(pLogger), m_nNow(timeGetTime())
 CTimeLog::~CTimeLog()
 {
     m_counters.clear();
+    m_apOrdered.clear();
     Log(3, "Destructed.");
 }
 
@@ -74,6 +75,7 @@ bool CTimeLog::Add(DWORD nID)
         return false;
     }
     m_counters[nID] = std::make_unique<STimeCounter>();
+    m_bOrderedStale = true;
     Log(1, "New counter added: %ld", AsLong(nID));
     if (nID > m_nHighestID)
         m_nHighestID = nID;
@@ -148,12 +150,27 @@ void CTimeLog::Remove(DWORD nID)
     if (!FindCounter(nID, "Remove"))
         return;
     m_counters.erase(nID);
+    m_bOrderedStale = true;
     Log(1, "Counter removed. ID: %ld", AsLong(nID));
 }
 
 void CTimeLog::RemoveAbove10()
 {
     m_counters.erase(m_counters.upper_bound(LAST_KEPT_ID), m_counters.end());
+    m_bOrderedStale = true;
+}
+
+const std::vector<STimeCounter*>& CTimeLog::OrderedCounters()
+{
+    if (m_bOrderedStale)
+    {
+        m_apOrdered.clear();
+        m_apOrdered.reserve(m_counters.size());
+        for (auto& [nID, pCounter] : m_counters)
+            m_apOrdered.push_back(pCounter.get());
+        m_bOrderedStale = false;
+    }
+    return m_apOrdered;
 }
 
 void CTimeLog::ResetAll(bool bFrozen)
@@ -217,7 +234,7 @@ void CTimeLog::Advance(DWORD nTick, DWORD nStep)
         PruneSamples();
         m_nLastTrim = nTick;
     }
-    for (auto& [nID, pCounter] : m_counters)
+    for (STimeCounter* pCounter : OrderedCounters())
     {
         STimeCounter& counter = *pCounter;
         if (counter.m_bStopped)
@@ -237,7 +254,7 @@ void CTimeLog::Advance(DWORD nTick, DWORD nStep)
 
 void CTimeLog::PruneSamples()
 {
-    for (auto& [nID, pCounter] : m_counters)
+    for (STimeCounter* pCounter : OrderedCounters())
     {
         STimeCounter& counter = *pCounter;
         if (counter.m_bCountdown)
@@ -289,6 +306,7 @@ void CTimeLog::Serialize(CSLBuffer& buffer)
                        m_bResync = bResync;
                        m_nGameTime = nGameTime;
                        m_counters = std::move(counters);
+                       m_bOrderedStale = true;
                        // The next Update measures from the moment of loading; a frozen clock
                        // goes on from the saved tick with the saved step, which whatever steps
                        // while the clock stands (the players after the victory) still moves by.

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class CLogger;
 class CSLBuffer;
@@ -84,7 +85,13 @@ private:
     CounterMap LoadCounters(CSLBuffer& buffer);
     void Log(int nLevel, const char* pszFormat, ...) __attribute__((format(printf, 3, 4)));
 
+    // The counters in number order as a plain list for the walk of every advance; made again
+    // after a counter was added or removed.
+    const std::vector<STimeCounter*>& OrderedCounters();
+
     CounterMap m_counters;
+    std::vector<STimeCounter*> m_apOrdered;
+    bool m_bOrderedStale = true;
     CLogger* m_pLogger; // not owned
     DWORD m_nHighestID = FIRST_FREE_ID - 1;
     DWORD m_nFrameStep = 0;
