@@ -216,3 +216,56 @@ TEST_F(AIBattleDeterminismTest, RecordedAndPlayedBackItGivesTheSameStates)
     Step(0, BATTLE_FRAMES, replayed);
     EXPECT_EQ(replayed, recorded);
 }
+
+// After the victory the clock stands while the players go on moving by the last frame's step:
+// a battle saved once it is won, loaded into a fresh game and stepped on goes on as the run that
+// was never interrupted, and a save made right after the load is the save that was loaded.
+TEST_F(AIBattleDeterminismTest, SavedAfterTheVictoryLoadedAndContinuedItGoesOnAsBefore)
+{
+    constexpr std::uint32_t SEED = 1;
+    constexpr int MOST_FRAMES = 30000; // ten minutes of game time
+    constexpr int AFTER_VICTORY = 50;
+    constexpr int CONTINUED = 100;
+    StartSeeded(SEED);
+    int nWinner = -1;
+    int nFrame = 0;
+    while (nFrame < MOST_FRAMES && !gpCore->GetWinner(nWinner))
+    {
+        ASSERT_TRUE(m_facade.RunOneFrame()) << "frame " << nFrame;
+        ++nFrame;
+    }
+    ASSERT_GE(nWinner, 0) << "nobody won in " << MOST_FRAMES << " frames";
+    HashMap unused;
+    Step(nFrame, nFrame + AFTER_VICTORY, unused);
+    BYTE* pData = nullptr;
+    const ULONG nSize = gpCore->SaveAll(&pData);
+    ASSERT_GT(nSize, 0u);
+    const std::unique_ptr<BYTE[]> save(pData);
+    const std::uint64_t nSavedHash = Hash();
+    std::vector<std::uint64_t> uninterrupted;
+    for (int i = 0; i < CONTINUED; ++i)
+    {
+        ASSERT_TRUE(m_facade.RunOneFrame());
+        uninterrupted.push_back(Hash());
+    }
+    Destruct();
+    // The survivors still move after the victory, or the comparison would prove nothing.
+    EXPECT_NE(uninterrupted.back(), nSavedHash);
+
+    StartSeeded(SEED + 100);
+    ASSERT_TRUE(gpCore->LoadAll(save.get(), nSize));
+    int nLoadedWinner = -1;
+    EXPECT_NE(gpCore->GetWinner(nLoadedWinner), nullptr);
+    EXPECT_EQ(nLoadedWinner, nWinner);
+    EXPECT_EQ(Hash(), nSavedHash);
+    BYTE* pAgain = nullptr;
+    const ULONG nAgain = gpCore->SaveAll(&pAgain);
+    const std::unique_ptr<BYTE[]> again(pAgain);
+    ASSERT_EQ(nAgain, nSize);
+    EXPECT_TRUE(std::equal(save.get(), save.get() + nSize, again.get()));
+    for (int i = 0; i < CONTINUED; ++i)
+    {
+        ASSERT_TRUE(m_facade.RunOneFrame());
+        ASSERT_EQ(Hash(), uninterrupted[static_cast<size_t>(i)]) << "frame " << i + 1 << " after the load";
+    }
+}

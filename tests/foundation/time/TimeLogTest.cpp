@@ -363,6 +363,24 @@ TEST_F(TimeLogTest, FrozenClockSavesRepeatAndALoadGoesOnFromTheSavedTick)
     EXPECT_EQ(loaded.GetCounter(31)->m_nLast, 120u);
 }
 
+// What steps while the clock stands still moves by the last frame's step: a loaded frozen clock
+// keeps it, and saves the bytes it was loaded from.
+TEST_F(TimeLogTest, LoadedFrozenClockKeepsTheSavedFrameStep)
+{
+    CTimeLog first;
+    first.Add(31);
+    first.ResetAll(true);
+    const std::vector<BYTE> save = SavedAfterFrames(first, {20, 30});
+
+    CTimeLog loaded;
+    loaded.ResetAll(true);
+    CSLMemBuffer in(false, false);
+    in.SetData(save.data(), static_cast<ULONG>(save.size()));
+    loaded.Serialize(in);
+    EXPECT_EQ(loaded.GetFrameStep(), 30u);
+    EXPECT_EQ(SavedAfterFrames(loaded, {}), save);
+}
+
 TEST_F(TimeLogTest, BrokenSaveIsReportedAsText)
 {
     CTimeLog clock;

@@ -308,8 +308,9 @@ void CTimeLog::Serialize(CSLBuffer& buffer)
                        m_counters = std::move(counters);
                        m_bOrderedStale = true;
                        // The next Update measures from the moment of loading; a frozen clock
-                       // goes on from the saved tick.
-                       m_nFrameStep = 0;
+                       // goes on from the saved tick with the saved step, which whatever steps
+                       // while the clock stands (the players after the victory) still moves by.
+                       m_nFrameStep = m_bFrozen ? nFrameStep : 0;
                        m_nNow = m_bFrozen ? nNow : timeGetTime();
                    });
 }
