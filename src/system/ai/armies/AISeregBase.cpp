@@ -131,6 +131,13 @@ void CAISeregBase::Regroup(bool bImmediate)
     m_pArmy = m_pAI->CreateDeployArmy(aForms, nFormation, m_vPosition, vFacing, REGROUP_ARRANGEMENT, bImmediate);
 }
 
+void CAISeregBase::JoinFight(int nFightId)
+{
+    m_bIdle = false;
+    m_nFightID = nFightId;
+    Fight();
+}
+
 void CAISeregBase::Reset()
 {
     m_bIdle = true;

@@ -44,7 +44,8 @@ public:
     virtual void Reset();
     // Whether a refresh time of game time has passed since the last update that ran.
     virtual bool IsActive() const;
-    virtual void JoinFight(int nFightId) = 0;
+    // Joins the fight and fights: no longer idle.
+    virtual void JoinFight(int nFightId);
     virtual void StepState() = 0;
     virtual void StepInit() = 0;
     virtual int GetRefreshTime() const;

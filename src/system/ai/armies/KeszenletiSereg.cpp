@@ -83,13 +83,6 @@ void CKeszenletiSereg::Reset()
     CAISeregBase::Reset();
 }
 
-void CKeszenletiSereg::JoinFight(int nFightId)
-{
-    m_bIdle = false;
-    m_nFightID = nFightId;
-    Fight();
-}
-
 void CKeszenletiSereg::Fight()
 {
     m_nState = STATE_FIGHTING;

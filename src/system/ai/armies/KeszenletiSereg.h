@@ -28,7 +28,6 @@ public:
     // The retreat target's cell while retreating, else the standby cell, else the cell under it.
     MovementVertex* GetTargetCell(bool bFlag) override;
     void Reset() override;
-    void JoinFight(int nFightId) override;
     void StepState() override;
     void StepInit() override;
     bool CheckFight() override;

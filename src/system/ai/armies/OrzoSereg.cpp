@@ -129,13 +129,6 @@ void COrzoSereg::Reset()
     CAISeregBase::Reset();
 }
 
-void COrzoSereg::JoinFight(int nFightId)
-{
-    m_bIdle = false;
-    m_nFightID = nFightId;
-    Fight();
-}
-
 void COrzoSereg::Fight()
 {
     m_nState = STATE_FIGHTING;

@@ -33,7 +33,6 @@ public:
     // else the location's guard position or the location itself.
     MovementVertex* GetTargetCell(bool bFlag) override;
     void Reset() override;
-    void JoinFight(int nFightId) override;
     void StepState() override;
     void StepInit() override;
     bool CheckFight() override;

@@ -187,13 +187,6 @@ bool CTamadoSereg::IsActive() const
     return dwLimit < dwElapsed;
 }
 
-void CTamadoSereg::JoinFight(int nFightId)
-{
-    m_bIdle = false;
-    m_nFightID = nFightId;
-    Fight();
-}
-
 void CTamadoSereg::StepState()
 {
     switch (m_nState)

@@ -45,7 +45,6 @@ public:
     void Reset() override;
     // The base's pace; ten times slower while retreating or chasing an enemy group.
     bool IsActive() const override;
-    void JoinFight(int nFightId) override;
     void StepState() override;
     void StepInit() override;
     // The importance also sets the endurance above which the forms run.
