@@ -22,6 +22,7 @@
 #include "system/spells/MagicStoreHolder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -329,6 +330,8 @@ private:
     bool ImportTerrainTypesAndZones(CCryptedFile& file);
     void WriteVictoryLocationSets(CCryptedFile& file) const;
 
+    // The index arithmetic of the look-ups.
+    static int ClampedIndex(double v, int nCount);
     // The bilinear height at a point already known to be on the net.
     float InterpolateHeight(float x, float y) const;
     // The reciprocals of the cell spacing, made again whenever the spacing is set; a look-up
@@ -394,6 +397,66 @@ private:
     // Declared last: destroyed first, while the cells they point into still exist.
     std::map<UINT, std::unique_ptr<CByPassRoad>> m_mapByPassRoads;
 };
+
+// The heights every moving soldier asks for twice a step: inline.
+
+// Truncates toward zero and clamps into 0 to nCount - 1: whatever the stored geometry makes
+// of a point, the answer is a cell of the net. NaN gives 0.
+inline int C_Halo::ClampedIndex(double v, int nCount)
+{
+    if (!(v > 0.0))
+        return 0;
+    const double fLast = static_cast<double>(nCount - 1);
+    if (v >= fLast)
+        return nCount - 1;
+    return static_cast<int>(v);
+}
+
+inline bool C_Halo::IsInActiveRectInclusive(float x, float y) const
+{
+    return x >= m_rcActive.m_fMinX && x <= m_rcActive.m_fMaxX && y >= m_rcActive.m_fMinY &&
+           y <= m_rcActive.m_fMaxY;
+}
+
+inline float C_Halo::InterpolateHeight(float x, float y) const
+{
+    const bool bInverse = HasSpacingInverse();
+    const double ix = bInverse ? m_spacingInverse.dInvWidth : 1.0 / static_cast<double>(m_fCellWidth);
+    const float iy = bInverse ? m_spacingInverse.fInvDepth : static_cast<float>(1.0 / static_cast<double>(m_fCellDepth));
+    const int nRow = ClampedIndex(static_cast<double>((y - m_avCorners[0].y) * iy), m_iHeight);
+    const int nColumn = ClampedIndex((static_cast<double>(x) - static_cast<double>(m_avCorners[0].x)) * ix, m_iWidth);
+    const int nBase = nRow * m_iWidth + nColumn;
+    const auto Neighbour = [this, nBase](int nIndex) { return nIndex < m_iCellCount ? nIndex : nBase; };
+    const MovementVertex& base = m_pCells[static_cast<size_t>(nBase)];
+    const MovementVertex& right = m_pCells[static_cast<size_t>(Neighbour(nBase + 1))];
+    const MovementVertex& upper = m_pCells[static_cast<size_t>(Neighbour(nBase + m_iWidth))];
+    const MovementVertex& diagonal = m_pCells[static_cast<size_t>(Neighbour(nBase + m_iWidth + 1))];
+    const double tx = (static_cast<double>(x) - static_cast<double>(base.x)) * ix;
+    const float ty = (y - static_cast<float>(base.y)) * iy;
+    const double fHeight = base.height * (1.0 - tx) * (1.0f - ty) + right.height * tx * (1.0f - ty) +
+                           upper.height * (1.0 - tx) * ty + diagonal.height * tx * ty;
+    return static_cast<float>(fHeight);
+}
+
+inline float C_Halo::GetHeightInside(float x, float y) const
+{
+    if (!HasCells() || !(m_fCellWidth > 0.0f && m_fCellDepth > 0.0f))
+        return HEIGHT_OFF_NET;
+    // One cell in from the bounds, so that all four cells of the quad exist.
+    if (!(x >= m_fMinX + m_fCellWidth && x <= m_fMaxX - m_fCellWidth && y >= m_fMinY + m_fCellDepth &&
+          y <= m_fMaxY - m_fCellDepth))
+        return HEIGHT_OFF_NET;
+    return InterpolateHeight(x, y);
+}
+
+inline float C_Halo::GetHeight(float x, float y) const
+{
+    if (!HasCells())
+        return HEIGHT_OFF_NET;
+    if (m_bActiveRect && !IsInActiveRectInclusive(x, y))
+        return HEIGHT_OFF_NET;
+    return GetHeightInside(x, y);
+}
 
 // Asked for every unit near a moving one: inline.
 inline bool C_Halo::GetCellIndexOf(const MovementVertex* pCell, int& nIndex) const

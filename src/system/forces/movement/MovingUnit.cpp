@@ -13,6 +13,7 @@
 #include "system/foundation/math/Numbers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <type_traits>
@@ -111,8 +112,16 @@ void IMovingUnit::SnapToGround()
 
 void IMovingUnit::UpdateWorldMatrix()
 {
-    const float fHeading = AngleBetween2D(0.0f, 1.0f, m_Pos.m_vDirection.x, m_Pos.m_vDirection.y);
-    D3DXMatrixRotationZ(&m_mWorld, fHeading);
+    const std::uint32_t nDirX = std::bit_cast<std::uint32_t>(m_Pos.m_vDirection.x);
+    const std::uint32_t nDirY = std::bit_cast<std::uint32_t>(m_Pos.m_vDirection.y);
+    if (!m_bTurnMade || nDirX != m_nTurnDirX || nDirY != m_nTurnDirY)
+    {
+        const float fHeading = AngleBetween2D(0.0f, 1.0f, m_Pos.m_vDirection.x, m_Pos.m_vDirection.y);
+        D3DXMatrixRotationZ(&m_mWorld, fHeading);
+        m_nTurnDirX = nDirX;
+        m_nTurnDirY = nDirY;
+        m_bTurnMade = true;
+    }
     m_mWorld._41 = m_Pos.m_vPosition.x;
     m_mWorld._42 = m_Pos.m_vPosition.y;
     m_mWorld._43 = m_Pos.m_vPosition.z;

@@ -15,6 +15,8 @@
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
+#include <cstdint>
+
 class IMovingUnit
 {
 public:
@@ -126,6 +128,11 @@ protected:
 
     SHaloCell* m_pCell = nullptr; // not owned
     D3DXMATRIX m_mWorld;
+    // The bits of the direction whose turn m_mWorld holds: a move that keeps the direction
+    // keeps the turn, so only the matrix's position is written then.
+    std::uint32_t m_nTurnDirX = 0;
+    std::uint32_t m_nTurnDirY = 0;
+    bool m_bTurnMade = false;
     SPositionDir m_Pos;
     CBodyPlace m_BodyPlace;
     float m_fBaseSpeed = 0.0f;

@@ -23,14 +23,11 @@ void SStepConstants::Fill(const CConstArray& table)
     nPushProbes = table.GetInt(UNIT_ELORE_ELTOLAS_MILYEN_MESSZE_ELORE_VIZSGALJON_UNITOKAT);
 }
 
-const SStepConstants& GetStepConstants()
+SStepConstants g_StepConstants;
+std::uint64_t g_nStepConstantsStamp = 0;
+
+void RefillStepConstants()
 {
-    static SStepConstants s_constants;
-    static std::uint64_t s_nStamp = 0;
-    if (gpConstArray->GetStamp() != s_nStamp)
-    {
-        s_constants.Fill(*gpConstArray);
-        s_nStamp = gpConstArray->GetStamp();
-    }
-    return s_constants;
+    g_StepConstants.Fill(*gpConstArray);
+    g_nStepConstantsStamp = gpConstArray->GetStamp();
 }

@@ -7,6 +7,8 @@
 
 #include "system/foundation/constants/ConstArray.h"
 
+#include <cstdint>
+
 struct SStepConstants
 {
     float fStandTolerance = 0.0f;       // UNIT_ILYEN_TAVOLSAGBAN_ALLHAT_MEG_A_CELJATOL
@@ -30,5 +32,17 @@ struct SStepConstants
     void Fill(const CConstArray& table);
 };
 
-// The copy for gpConstArray as it stands; gpConstArray must be set.
-const SStepConstants& GetStepConstants();
+// The copy and the table stamp it was made at; only GetStepConstants reads them.
+extern SStepConstants g_StepConstants;
+extern std::uint64_t g_nStepConstantsStamp;
+// Makes the copy again from gpConstArray.
+void RefillStepConstants();
+
+// The copy for gpConstArray as it stands; gpConstArray must be set. Inline: the move step
+// reads it many times per soldier, and all but the first read of a table find it current.
+inline const SStepConstants& GetStepConstants()
+{
+    if (gpConstArray->GetStamp() != g_nStepConstantsStamp)
+        RefillStepConstants();
+    return g_StepConstants;
+}

@@ -143,7 +143,7 @@ float WrapAngle(float fAngle)
     return fAngle;
 }
 
-float ReduceBySteps(float fAngle, float fStep)
+float ReduceByWholeSteps(float fAngle, float fStep)
 {
     while (fAngle > fStep)
     {
@@ -263,13 +263,6 @@ float FastSqrt(float v)
     if (r > -FAST_SQRT_FLOOR && r < FAST_SQRT_FLOOR)
         return 0.0f;
     return r;
-}
-
-float PointDistance(VECTOR a, VECTOR b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
 }
 
 void BuildRoutePath(const AArray<D3DXVECTOR3>& aPoints, AArray<D3DXVECTOR4>& aPath, float fCornerRatio,

@@ -10,6 +10,8 @@
 #include "system/foundation/math/Numbers.h"
 #include "system/foundation/math/Vector.h"
 
+#include <cmath>
+
 // A screen rectangle with a depth range; every bound is inclusive.
 struct SScreenRect
 {
@@ -34,7 +36,7 @@ float AngleBetween2D(float ax, float ay, float bx, float by);
 float WrapAngle(float fAngle);
 // Takes whole steps of fStep (> 0) off fAngle until it is at most fStep. A magnitude so large
 // that a step no longer changes it, or an infinite one, ends at once instead of looping.
-float ReduceBySteps(float fAngle, float fStep);
+inline float ReduceBySteps(float fAngle, float fStep);
 // From a to b by the fraction t, the shorter way around the circle.
 float AngleLerp(float a, float b, float t);
 
@@ -61,10 +63,23 @@ VECTOR& RotateAroundZ(VECTOR& v, float fAngle);
 // negative input gives no meaningful result.
 float FastSqrt(float v);
 // Distance in the ground plane; heights are ignored.
-float PointDistance(VECTOR a, VECTOR b);
+inline float PointDistance(VECTOR a, VECTOR b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 // The rounded route path through a polyline: straight runs between the corners, each corner
 // cut by ratio / 2 of its adjacent segments and replaced by a Hermite arc. Each output point
 // is (x, y, z, d) with d one tenth of the distance travelled along the path.
 void BuildRoutePath(const AArray<D3DXVECTOR3>& aPoints, AArray<D3DXVECTOR4>& aPath, float fCornerRatio,
                     int nCurveSteps, int nStraightSteps);
+
+// The steps themselves, for an angle that takes at least one.
+float ReduceByWholeSteps(float fAngle, float fStep);
+
+float ReduceBySteps(float fAngle, float fStep)
+{
+    return fAngle > fStep ? ReduceByWholeSteps(fAngle, fStep) : fAngle;
+}

@@ -5,6 +5,8 @@
 
 #include "system/foundation/math/Vector.h"
 
+#include <cmath>
+
 struct SMotionSegment;
 
 struct SPositionDir
@@ -34,7 +36,7 @@ struct SPositionDir
     // Where this origin is after moving t along the segment. t is not clamped: past the
     // segment's length the mover runs on. Arrival is reported only for a degenerate segment,
     // which yields its destination at once.
-    SPositionDir MoveAlong(float t, const SMotionSegment& segment, bool& bArrived) const;
+    inline SPositionDir MoveAlong(float t, const SMotionSegment& segment, bool& bArrived) const;
 };
 
 struct SMotionSegment
@@ -45,7 +47,39 @@ struct SMotionSegment
 
     SMotionSegment() = default;
     // A move in the ground plane from a position to a destination, whose height becomes 0.
-    SMotionSegment(const VECTOR& vFrom, const SPositionDir& destination, float fSpeed);
+    SMotionSegment(const VECTOR& vFrom, const SPositionDir& destination, float fSpeed) : m_destination(destination)
+    {
+        m_destination.m_vPosition.z = 0.0f;
+        m_vDelta = m_destination.m_vPosition - vFrom;
+        m_vDelta.z = 0.0f;
+        m_fSpeedFactor = SpeedFactor(fSpeed, std::sqrt(m_vDelta.x * m_vDelta.x + m_vDelta.y * m_vDelta.y));
+    }
     // A move along a given vector, height included.
-    SMotionSegment(const VECTOR& vDelta, float fSpeed);
+    SMotionSegment(const VECTOR& vDelta, float fSpeed) : m_vDelta(vDelta)
+    {
+        m_fSpeedFactor = SpeedFactor(fSpeed, m_vDelta.Length());
+    }
+
+private:
+    // Below this length a move counts as no move at all.
+    static constexpr float DEGENERATE_LENGTH = 1e-10f;
+    static float SpeedFactor(float fSpeed, float fLength)
+    {
+        return fLength < DEGENERATE_LENGTH ? 0.0f : fSpeed / fLength;
+    }
 };
+
+SPositionDir SPositionDir::MoveAlong(float t, const SMotionSegment& segment, bool& bArrived) const
+{
+    if (segment.m_fSpeedFactor == 0.0f)
+    {
+        bArrived = true;
+        return segment.m_destination;
+    }
+    bArrived = false;
+    SPositionDir result = *this;
+    const VECTOR& d = segment.m_vDelta;
+    const float f = segment.m_fSpeedFactor;
+    result.m_vPosition += VECTOR(d.x * f * t, d.y * f * t, d.z * f * t);
+    return result;
+}

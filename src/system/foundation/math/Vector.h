@@ -5,6 +5,8 @@
 
 #include "platform/d3d9/Math.h"
 
+#include <cmath>
+
 struct VECTOR
 {
     float x = 0.0f;
@@ -15,9 +17,27 @@ struct VECTOR
     VECTOR(float fX, float fY, float fZ) : x(fX), y(fY), z(fZ) {}
 
     // Arithmetic, component-wise
-    VECTOR& operator+=(const VECTOR& v);
-    VECTOR& operator-=(const VECTOR& v);
-    VECTOR& operator*=(float f);
+    VECTOR& operator+=(const VECTOR& v)
+    {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        return *this;
+    }
+    VECTOR& operator-=(const VECTOR& v)
+    {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        return *this;
+    }
+    VECTOR& operator*=(float f)
+    {
+        x *= f;
+        y *= f;
+        z *= f;
+        return *this;
+    }
     VECTOR operator+(VECTOR v) const { return VECTOR(x + v.x, y + v.y, z + v.z); }
     VECTOR operator-(VECTOR v) const { return VECTOR(x - v.x, y - v.y, z - v.z); }
     VECTOR operator-() const { return VECTOR(-x, -y, -z); }
@@ -31,9 +51,15 @@ struct VECTOR
     bool operator==(const VECTOR& v) const { return x == v.x && y == v.y && z == v.z; }
     bool operator!=(const VECTOR& v) const { return !(*this == v); }
 
-    float Length() const;
+    float Length() const { return std::sqrt(x * x + y * y + z * z); }
     // In place; a zero vector stays zero.
-    void Normalize();
+    void Normalize()
+    {
+        const float fLength = Length();
+        if (fLength == 0.0f)
+            return;
+        *this *= 1.0f / fLength;
+    }
 };
 
 // The ground-plane part of a vector.
