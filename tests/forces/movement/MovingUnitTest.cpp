@@ -200,6 +200,52 @@ TEST_F(MovingUnitTest, TurnsBelowATenthOfARadianAreNoTurns)
     }
 }
 
+// The matrix keeps its turn while the direction stays and makes it again when the direction
+// changes, if only in its sign bits: each placement answers as a matrix made from scratch.
+TEST_F(MovingUnitTest, TheWorldMatrixFollowsEveryPlacement)
+{
+    const auto Made = [](const VECTOR& vPosition, const VECTOR& vDirection)
+    {
+        D3DXMATRIX m;
+        D3DXMatrixRotationZ(&m, AngleBetween2D(0.0f, 1.0f, vDirection.x, vDirection.y));
+        m._41 = vPosition.x;
+        m._42 = vPosition.y;
+        m._43 = vPosition.z;
+        return m;
+    };
+    struct SCase
+    {
+        bool bTurn; // SetDirection, else SetPosition
+        VECTOR v;
+    };
+    const SCase aCases[] = {
+        {false, VECTOR(1000, 1000, 0)}, {true, VECTOR(0, 1, 0)},     {false, VECTOR(1010, 1000, 0)},
+        {false, VECTOR(1020, 1005, 0)}, {true, VECTOR(1, 0, 0)},     {false, VECTOR(1030, 1005, 0)},
+        {true, VECTOR(-0.0f, 1, 0)},    {false, VECTOR(1040, 1010, 0)}, {true, VECTOR(0, -1, 0)},
+        {true, VECTOR(0, -1, 0)},       {false, VECTOR(1050, 1010, 0)}, {true, VECTOR(-1, -0.0f, 0)},
+        {true, VECTOR(-1, 0, 0)},       {false, VECTOR(1060, 990, 0)}, {true, VECTOR(0.6f, 0.8f, 0)},
+        {false, VECTOR(1070, 980, 0)},
+    };
+    CBody body;
+    for (const SCase& c : aCases)
+    {
+        if (c.bTurn)
+            body.SetDirection(c.v);
+        else
+            body.SetPosition(c.v);
+        EXPECT_EQ(body.GetWorldMatrix(), Made(body.GetPosition(), body.GetDirection()))
+            << c.v.x << " " << c.v.y << (c.bTurn ? " turned" : " moved");
+    }
+    body.SetPositionDir(SPositionDir(1200, 1300, 0, 0.6f, -0.8f, 0));
+    EXPECT_EQ(body.GetWorldMatrix(), Made(body.GetPosition(), body.GetDirection()));
+    CBody copy;
+    copy.SetPositionDir(SPositionDir(1200, 1300, 0, 0.6f, -0.8f, 0));
+    copy.SetDirection(VECTOR(0, 1, 0));
+    copy = body;
+    copy.SetPosition(VECTOR(1250, 1300, 0));
+    EXPECT_EQ(copy.GetWorldMatrix(), Made(copy.GetPosition(), copy.GetDirection()));
+}
+
 TEST_F(MovingUnitTest, FormTurningParametersTurnInStepsWhileMoving)
 {
     CSteppingBody body;

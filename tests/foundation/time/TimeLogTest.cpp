@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
+#include <random>
 #include <vector>
 
 namespace
@@ -133,6 +136,76 @@ TEST_F(TimeLogTest, NumbersAndDuplicates)
     EXPECT_EQ(clock.GetNewID(), 32u);
     ASSERT_TRUE(clock.Add(100));
     EXPECT_EQ(clock.GetNewID(), 101u);
+}
+
+// Counters found by number answer as the full map does, for numbers below, at and far above
+// the range kept in a direct index, through adds, removals, clears and a load.
+TEST_F(TimeLogTest, CountersAreFoundByNumberAsTheyWereAdded)
+{
+    const DWORD aIDs[] = {0u, 2u, 7u, 10u, 11u, 31u, 64u, 65534u, 65535u, 65536u, 65537u, 0xFFFFFFFEu, 0xFFFFFFFFu};
+    std::mt19937 random(40);
+    CTimeLog clock;
+    clock.ResetAll(true);
+    std::map<DWORD, DWORD> expected; // number -> elapsed game ms
+    const auto check = [&](CTimeLog& c, int nRound)
+    {
+        for (const DWORD nID : aIDs)
+        {
+            const STimeCounter* pCounter = c.GetCounter(nID);
+            const auto it = expected.find(nID);
+            ASSERT_EQ(pCounter != nullptr, it != expected.end()) << nID << " round " << nRound;
+            EXPECT_EQ(c.Exists(nID), pCounter != nullptr) << nID;
+            if (pCounter)
+            {
+                EXPECT_EQ(pCounter->m_nValue, it->second) << nID << " round " << nRound;
+            }
+        }
+    };
+    for (int nRound = 0; nRound < 400; ++nRound)
+    {
+        const DWORD nID = aIDs[random() % std::size(aIDs)];
+        switch (random() % 8)
+        {
+        case 0:
+        case 1:
+        case 2:
+            if (clock.Add(nID))
+                expected[nID] = 0;
+            break;
+        case 3:
+        case 4:
+            clock.Remove(nID);
+            expected.erase(nID);
+            break;
+        case 5:
+            if (random() % 10 == 0)
+            {
+                clock.RemoveAbove10();
+                expected.erase(expected.upper_bound(CTimeLog::LAST_KEPT_ID), expected.end());
+            }
+            break;
+        case 6:
+        {
+            CSLMemBuffer out(true, false);
+            clock.Serialize(out);
+            out.Flush();
+            ASSERT_TRUE(out.Succeeded());
+            CTimeLog loaded;
+            loaded.Add(99);
+            CSLMemBuffer in(false, false);
+            in.SetData(out.GetData(), out.GetLength());
+            loaded.Serialize(in);
+            check(loaded, nRound);
+            break;
+        }
+        default:
+            clock.Refresh(20);
+            for (auto& [n, nValue] : expected)
+                nValue += 20;
+            break;
+        }
+        check(clock, nRound);
+    }
 }
 
 TEST_F(TimeLogTest, MissingCountersGiveNeutralResults)

@@ -205,11 +205,6 @@ bool CForm::HasProperty(int nKey)
     return m_Flags[nKey];
 }
 
-bool CForm::GetFlag(int nKey) const
-{
-    return m_Flags.Get(nKey);
-}
-
 void CForm::SetOutcome(int nOutcome)
 {
     if (gpCore && gpCore->GetGameState() == CCore::GS_PLAYERSONLY)

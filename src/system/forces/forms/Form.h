@@ -148,7 +148,7 @@ public:
     // The flag under the key; a missing key is created as false.
     bool HasProperty(int nKey);
     // The same without creating the key.
-    bool GetFlag(int nKey) const;
+    bool GetFlag(int nKey) const { return m_Flags.Get(nKey); }
     bool IsRunning() const { return GetFlag(FLAG_RUN); }
     void SetFlag14(bool bOn);
     void SetFlag15(bool bOn);

@@ -7,6 +7,7 @@
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
 #include <cstdarg>
+#include <iterator>
 #include <limits>
 
 namespace
@@ -39,6 +40,7 @@ CTimeLog::~CTimeLog()
 {
     m_counters.clear();
     m_apOrdered.clear();
+    m_apByID.clear();
     Log(3, "Destructed.");
 }
 
@@ -54,17 +56,10 @@ void CTimeLog::Log(int nLevel, const char* pszFormat, ...)
 
 STimeCounter* CTimeLog::FindCounter(DWORD nID, const char* pszOperation)
 {
-    const auto it = m_counters.find(nID);
-    if (it != m_counters.end())
-        return it->second.get();
+    if (STimeCounter* pCounter = Lookup(nID))
+        return pCounter;
     Log(0, "[%s] Array doesn't contains this ID: %ld", pszOperation, AsLong(nID));
     return nullptr;
-}
-
-const STimeCounter* CTimeLog::GetCounter(DWORD nID) const
-{
-    const auto it = m_counters.find(nID);
-    return it == m_counters.end() ? nullptr : it->second.get();
 }
 
 bool CTimeLog::Add(DWORD nID)
@@ -74,8 +69,14 @@ bool CTimeLog::Add(DWORD nID)
         Log(0, "[Add] Array already contains this ID: %ld", AsLong(nID));
         return false;
     }
-    m_counters[nID] = std::make_unique<STimeCounter>();
+    STimeCounter* pCounter = (m_counters[nID] = std::make_unique<STimeCounter>()).get();
     m_bOrderedStale = true;
+    if (nID < INDEXED_IDS)
+    {
+        if (nID >= m_apByID.size())
+            m_apByID.resize(static_cast<size_t>(nID) + 1, nullptr);
+        m_apByID[nID] = pCounter;
+    }
     Log(1, "New counter added: %ld", AsLong(nID));
     if (nID > m_nHighestID)
         m_nHighestID = nID;
@@ -151,6 +152,8 @@ void CTimeLog::Remove(DWORD nID)
         return;
     m_counters.erase(nID);
     m_bOrderedStale = true;
+    if (nID < m_apByID.size())
+        m_apByID[nID] = nullptr;
     Log(1, "Counter removed. ID: %ld", AsLong(nID));
 }
 
@@ -158,6 +161,18 @@ void CTimeLog::RemoveAbove10()
 {
     m_counters.erase(m_counters.upper_bound(LAST_KEPT_ID), m_counters.end());
     m_bOrderedStale = true;
+    IndexByID();
+}
+
+void CTimeLog::IndexByID()
+{
+    m_apByID.clear();
+    const auto itEnd = m_counters.lower_bound(INDEXED_IDS);
+    if (itEnd == m_counters.begin())
+        return;
+    m_apByID.assign(static_cast<size_t>(std::prev(itEnd)->first) + 1, nullptr);
+    for (auto it = m_counters.begin(); it != itEnd; ++it)
+        m_apByID[it->first] = it->second.get();
 }
 
 const std::vector<STimeCounter*>& CTimeLog::OrderedCounters()
@@ -307,6 +322,7 @@ void CTimeLog::Serialize(CSLBuffer& buffer)
                        m_nGameTime = nGameTime;
                        m_counters = std::move(counters);
                        m_bOrderedStale = true;
+                       IndexByID();
                        // The next Update measures from the moment of loading; a frozen clock
                        // goes on from the saved tick with the saved step, which whatever steps
                        // while the clock stands (the players after the victory) still moves by.

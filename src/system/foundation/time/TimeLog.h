@@ -59,7 +59,7 @@ public:
     void Remove(DWORD nID);
     void RemoveAbove10();
     // Null for a number without a counter.
-    const STimeCounter* GetCounter(DWORD nID) const;
+    const STimeCounter* GetCounter(DWORD nID) const { return Lookup(nID); }
 
     // The clock
     void ResetAll(bool bFrozen);
@@ -88,9 +88,21 @@ private:
     // The counters in number order as a plain list for the walk of every advance; made again
     // after a counter was added or removed.
     const std::vector<STimeCounter*>& OrderedCounters();
+    // The counters by number, for the numbers below INDEXED_IDS: forms ask for theirs every
+    // step. Kept with every counter added or removed; made again after a load or a clear.
+    static constexpr DWORD INDEXED_IDS = 65536;
+    void IndexByID();
+    STimeCounter* Lookup(DWORD nID) const
+    {
+        if (nID < m_apByID.size())
+            return m_apByID[nID];
+        const auto it = m_counters.find(nID);
+        return it == m_counters.end() ? nullptr : it->second.get();
+    }
 
     CounterMap m_counters;
     std::vector<STimeCounter*> m_apOrdered;
+    std::vector<STimeCounter*> m_apByID; // null where no counter has the number
     bool m_bOrderedStale = true;
     CLogger* m_pLogger; // not owned
     DWORD m_nHighestID = FIRST_FREE_ID - 1;
