@@ -66,6 +66,8 @@ public:
     const VECTOR& GetLastImpulse() const { return m_vLastImpulse; }
 
     void Update(DWORD dwFrameMs, bool bAnimationPass) override;
+    // Headless there is no body to follow.
+    bool HasMovementPass() const override { return false; }
 
     void Serialize(CSLBuffer& buffer) override;
     void RelinkAfterLoad() override;
