@@ -140,9 +140,11 @@ private:
     bool m_bHoldLastFrame = false;
     bool m_bInterruptible = true;
 
-    SEntry m_aQueue[QUEUE_CAPACITY + 1];
+    // What every frame's step reads sits together ahead of the queue's entries, which it
+    // reads only when something is queued.
     int m_nQueued = 0;
     EQueueStatus m_eQueueStatus = QUEUE_WAS_EMPTY;
-    SEntry m_CurrentEntry;
     bool m_bEntryStarted = true;
+    SEntry m_CurrentEntry;
+    SEntry m_aQueue[QUEUE_CAPACITY + 1];
 };
