@@ -338,3 +338,54 @@ TEST_F(MagicStoreTest, EndedSpellGivesItsClocksBack)
     EXPECT_FALSE(m_clock.Exists(nPeriod));
 }
 } // namespace
+
+// The count of spells held by soldiers' stores decides whether a form's tick visits its
+// soldiers at all, so it must follow every way a soldier's spell comes and goes.
+TEST_F(MagicStoreTest, SoldierSpellCountFollowsEverySoldierSpellAndNoOther)
+{
+    const int nBefore = CMagicStore::GetSoldierSpellCount();
+    m_unit.AddMagic(&m_unit, Probe(1, MAGIC_LASTING), false);
+    m_unit.AddMagic(&m_unit, Probe(2, MAGIC_TIMED, 1000), false);
+    m_unit.AddMagic(&m_unit, Probe(3, MAGIC_LASTING), false);
+    std::unique_ptr<CProbeSpell> pInstant(Probe(4, MAGIC_INSTANT));
+    m_unit.AddMagic(&m_unit, pInstant.get(), false);
+    EXPECT_EQ(CMagicStore::GetSoldierSpellCount(), nBefore + 3);
+
+    CForm form;
+    form.m_Abilities[10] = -1;
+    form.AddMagic(&form, Probe(10, MAGIC_LASTING), true);
+    EXPECT_EQ(CMagicStore::GetSoldierSpellCount(), nBefore + 3);
+
+    Step(1001);
+    m_unit.UpdateMagic();
+    EXPECT_EQ(CMagicStore::GetSoldierSpellCount(), nBefore + 2);
+    m_unit.RemoveMagic(1);
+    EXPECT_EQ(CMagicStore::GetSoldierSpellCount(), nBefore + 1);
+    {
+        CUnit other;
+        other.AddMagic(&other, Probe(5, MAGIC_LASTING), false);
+        EXPECT_EQ(CMagicStore::GetSoldierSpellCount(), nBefore + 2);
+    }
+    EXPECT_EQ(CMagicStore::GetSoldierSpellCount(), nBefore + 1);
+    m_unit.ClearMagic();
+    EXPECT_EQ(CMagicStore::GetSoldierSpellCount(), nBefore);
+}
+
+// A form's tick reaches its soldiers' spells whenever any soldier holds one, and only then.
+TEST_F(MagicStoreTest, FormTickReachesItsSoldiersSpells)
+{
+    CForm form;
+    auto* pUnit = new CUnit;
+    form.AddUnit(pUnit);
+    ASSERT_TRUE(pUnit->IsAlive());
+    form.TickMagic();
+    EXPECT_EQ(m_log.nUpdates, 0);
+
+    pUnit->AddMagic(pUnit, Probe(10, MAGIC_PERIODIC, 0, 100), false);
+    for (int i = 0; i < 3; ++i)
+    {
+        Step(100);
+        form.TickMagic();
+    }
+    EXPECT_EQ(m_log.nUpdates, 3);
+}

@@ -275,15 +275,30 @@ void CCore::StepRenderUnits(DWORD nStep)
 {
     // The soldiers' animation timelines are simulation: their hit moments deliver the blows,
     // so both passes run once per game frame on game time, whether anything is drawn or not.
-    for (const bool bAnimationPass : {true, false})
-        for (CPlayer* pPlayer : m_aPlayers)
-            for (int i = 0; i < pPlayer->GetFormCount(); ++i)
-            {
-                CForm* pForm = pPlayer->GetForm(i);
-                for (int j = 0; pForm && j < pForm->GetUnitCount(); ++j)
-                    if (IRenderUnit* pRender = pForm->GetUnit(j)->GetRenderUnit())
-                        pRender->Update(nStep, bAnimationPass);
-            }
+    // The movement pass follows every animation pass; it is left out only when no render
+    // unit has anything to do in it (headless ones never have).
+    bool bMovementPass = false;
+    for (CPlayer* pPlayer : m_aPlayers)
+        for (int i = 0; i < pPlayer->GetFormCount(); ++i)
+        {
+            CForm* pForm = pPlayer->GetForm(i);
+            for (int j = 0; pForm && j < pForm->GetUnitCount(); ++j)
+                if (IRenderUnit* pRender = pForm->GetUnit(j)->GetRenderUnit())
+                {
+                    pRender->Update(nStep, true);
+                    bMovementPass = bMovementPass || pRender->HasMovementPass();
+                }
+        }
+    if (!bMovementPass)
+        return;
+    for (CPlayer* pPlayer : m_aPlayers)
+        for (int i = 0; i < pPlayer->GetFormCount(); ++i)
+        {
+            CForm* pForm = pPlayer->GetForm(i);
+            for (int j = 0; pForm && j < pForm->GetUnitCount(); ++j)
+                if (IRenderUnit* pRender = pForm->GetUnit(j)->GetRenderUnit())
+                    pRender->Update(nStep, false);
+        }
 }
 
 void CCore::UpdatePlacementGrid()

@@ -6,6 +6,8 @@
 #include "system/spells/SpellRegistry.h"
 #include "system/spells/victory/VictoryLocationEvents.h"
 
+std::atomic<int> CMagicStore::s_nSoldierSpells{0};
+
 CMagicStore::~CMagicStore()
 {
     Clear();
@@ -28,7 +30,7 @@ void CMagicStore::AddSpell(void* pObject, CMagic* pSpell, bool bObjectIsForm)
     if (!bAllowed)
         return;
     if (pSpell->Start(pObject, m_pOwner, bObjectIsForm, this))
-        m_aSpells.Add(pSpell);
+        AddToList(pSpell);
     else
         pSpell->ReleaseFromOwner();
 }
@@ -66,9 +68,16 @@ void CMagicStore::EndAt(int nIndex)
     pSpell->Deactivate();
     delete pSpell;
     m_aSpells.RemoveAt(nIndex);
+    CountSoldierSpells(-1);
 }
 
-void CMagicStore::Update()
+void CMagicStore::AddToList(CMagic* pSpell)
+{
+    m_aSpells.Add(pSpell);
+    CountSoldierSpells(1);
+}
+
+void CMagicStore::UpdateSpells()
 {
     int i = 0;
     while (i < m_aSpells.GetCount())
@@ -102,8 +111,8 @@ void CMagicStore::Update()
     }
 }
 
-void CMagicStore::DispatchEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3,
-                                void* pOut1, void* pOut2)
+void CMagicStore::DispatchToSpells(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3,
+                                   void* pOut1, void* pOut2)
 {
     int i = 0;
     while (i < m_aSpells.GetCount())
@@ -183,7 +192,7 @@ void CMagicStore::LoadSpells(CSLBuffer& buffer)
         }
         // Kept before it loads, so a spell that fails half-way is freed with the store.
         pSpell->SetStore(this);
-        m_aSpells.Add(pSpell);
+        AddToList(pSpell);
         pSpell->Serialize(buffer);
     }
     CHECK_SERIALIZE_MARKER(buffer);

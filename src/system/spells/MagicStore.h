@@ -10,6 +10,8 @@
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
+#include <atomic>
+
 class CMagic;
 
 // Who holds a store.
@@ -38,8 +40,10 @@ public:
     // Owner
     void SetOwner(void* pOwner, int nKind)
     {
+        CountSoldierSpells(-m_aSpells.GetCount());
         m_pOwner = pOwner;
         m_nOwnerKind = nKind;
+        CountSoldierSpells(m_aSpells.GetCount());
     }
     void GetOwner(void*& pOwner, int& nKind) const
     {
@@ -64,19 +68,40 @@ public:
     CMagic* GetAt(int nIndex) const { return m_aSpells.GetAtOrNull(nIndex); }
 
     // The tick of one game step: timed spells past their duration end, periodic ones tick.
-    void Update();
+    void Update()
+    {
+        if (m_aSpells.GetCount() > 0)
+            UpdateSpells();
+    }
+    // The spells held by the stores of units, heroes and brides, every store together. While
+    // there is none, the soldiers' ticks have nothing to do and a form need not visit them.
+    static int GetSoldierSpellCount() { return s_nSoldierSpells.load(std::memory_order_relaxed); }
     // Hands an event to every spell that takes events, ending timed spells past their
-    // duration on the way instead.
+    // duration on the way instead. Most holders hold no spell at all, and events are raised
+    // per soldier per step, so an empty store answers here.
     void DispatchEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1,
-                       void* pOut2);
+                       void* pOut2)
+    {
+        if (m_aSpells.GetCount() > 0)
+            DispatchToSpells(pObject, pValue1, nCode, nValue2, nValue3, pOut1, pOut2);
+    }
 
     // Loading re-creates every spell by its ID without starting it; an ID of no spell class
     // fails the load with " Spell with ID <id> not handled! ".
     void Serialize(CSLBuffer& buffer) override;
 
 private:
+    void UpdateSpells();
+    void DispatchToSpells(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1,
+                          void* pOut2);
     // Release, Deactivate, delete, then take it out of the list.
     void EndAt(int nIndex);
+    void AddToList(CMagic* pSpell);
+    void CountSoldierSpells(int nDelta)
+    {
+        if (nDelta != 0 && (m_nOwnerKind == MAGIC_OWNER_UNIT || m_nOwnerKind == MAGIC_OWNER_BRIDE))
+            s_nSoldierSpells.fetch_add(nDelta, std::memory_order_relaxed);
+    }
     void Store(CSLBuffer& buffer);
     void Load(CSLBuffer& buffer);
     void LoadSpells(CSLBuffer& buffer);
@@ -84,4 +109,5 @@ private:
     AArray<CMagic*> m_aSpells; // owned
     void* m_pOwner = nullptr;  // the holder; not owned
     int m_nOwnerKind = MAGIC_OWNER_NONE;
+    static std::atomic<int> s_nSoldierSpells;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 namespace
@@ -181,4 +182,36 @@ TEST(HeadlessRenderUnit, SaveRoundTrip)
 
     CHeadlessRenderUnit broken;
     EXPECT_THROW(Load(broken, std::vector<BYTE>(aStored.begin(), aStored.begin() + 6)), int);
+}
+
+// The rows found by type number are the ones a search of the table finds: its first row of
+// a type, none for a type it lacks, for types inside and outside the known range.
+TEST(HeadlessRenderUnit, RowOfEachTypeIsTheTablesFirstRowOfThatType)
+{
+    static const SHeadlessAnimation kRows[] = {
+#define HEADLESS_ANIMATION(type, name, length, hit) {type, name, length, hit},
+#include "resources/animations/HeadlessAnimations.inc"
+#undef HEADLESS_ANIMATION
+    };
+    int nFound = 0;
+    for (ANIMTYPE eType = -3; eType < ANIM_TYPE_COUNT + 5; ++eType)
+    {
+        const SHeadlessAnimation* pExpected = nullptr;
+        for (const SHeadlessAnimation& row : kRows)
+            if (row.eType == eType)
+            {
+                pExpected = &row;
+                break;
+            }
+        const SHeadlessAnimation* pRow = FindHeadlessAnimation(eType);
+        ASSERT_EQ(pRow != nullptr, pExpected != nullptr) << "type " << eType;
+        if (!pRow)
+            continue;
+        ++nFound;
+        EXPECT_EQ(pRow->eType, eType);
+        EXPECT_STREQ(pRow->pszName, pExpected->pszName);
+        EXPECT_EQ(pRow->uLengthMs, pExpected->uLengthMs) << "type " << eType;
+        EXPECT_EQ(pRow->uHitMs, pExpected->uHitMs) << "type " << eType;
+    }
+    EXPECT_EQ(nFound, static_cast<int>(std::size(kRows)));
 }

@@ -574,6 +574,8 @@ bool CForm::HasSprint() const
 void CForm::TickMagic()
 {
     UpdateMagic();
+    if (CMagicStore::GetSoldierSpellCount() == 0)
+        return;
     for (int i = 0; i < m_Units.GetCount(); ++i)
     {
         CUnit* pUnit = m_Units[i];

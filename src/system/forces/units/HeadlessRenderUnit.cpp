@@ -13,7 +13,7 @@
 
 namespace
 {
-const SHeadlessAnimation kAnimations[] = {
+constexpr SHeadlessAnimation kAnimations[] = {
 #define HEADLESS_ANIMATION(type, name, length, hit) {type, name, length, hit},
 #include "resources/animations/HeadlessAnimations.inc"
 #undef HEADLESS_ANIMATION
@@ -66,10 +66,26 @@ int SaveVersion()
 {
     return gpCore ? gpCore->GetSaveVersion() : ICoreServices::SAVE_VERSION;
 }
+
+// The row of each type by its number, the table's first row of a type where it has several.
+// Every request asks for a row, so the table is looked up directly rather than searched.
+struct SAnimationIndex
+{
+    const SHeadlessAnimation* apRows[ANIM_TYPE_COUNT] = {};
+    constexpr SAnimationIndex()
+    {
+        for (const SHeadlessAnimation& row : kAnimations)
+            if (row.eType >= 0 && row.eType < ANIM_TYPE_COUNT && !apRows[row.eType])
+                apRows[row.eType] = &row;
+    }
+};
+constexpr SAnimationIndex kAnimationIndex;
 } // namespace
 
 const SHeadlessAnimation* FindHeadlessAnimation(ANIMTYPE eType)
 {
+    if (eType >= 0 && eType < ANIM_TYPE_COUNT)
+        return kAnimationIndex.apRows[eType];
     for (const SHeadlessAnimation& row : kAnimations)
         if (row.eType == eType)
             return &row;
@@ -371,6 +387,9 @@ void CHeadlessRenderUnit::ReleaseContext(SEntry& entry)
 
 void CHeadlessRenderUnit::StartNextAnimation()
 {
+    // A started entry with nothing queued, nor just taken from the queue, stays as it is.
+    if (m_bEntryStarted && m_nQueued == 0 && m_eQueueStatus == QUEUE_WAS_EMPTY)
+        return;
     if (m_bEntryStarted)
     {
         const bool bFinishedWasOnce = m_CurrentEntry.bOnce;

@@ -66,6 +66,8 @@ public:
     const VECTOR& GetLastImpulse() const { return m_vLastImpulse; }
 
     void Update(DWORD dwFrameMs, bool bAnimationPass) override;
+    // Headless there is no body to follow.
+    bool HasMovementPass() const override { return false; }
 
     void Serialize(CSLBuffer& buffer) override;
     void RelinkAfterLoad() override;
@@ -138,9 +140,11 @@ private:
     bool m_bHoldLastFrame = false;
     bool m_bInterruptible = true;
 
-    SEntry m_aQueue[QUEUE_CAPACITY + 1];
+    // What every frame's step reads sits together ahead of the queue's entries, which it
+    // reads only when something is queued.
     int m_nQueued = 0;
     EQueueStatus m_eQueueStatus = QUEUE_WAS_EMPTY;
-    SEntry m_CurrentEntry;
     bool m_bEntryStarted = true;
+    SEntry m_CurrentEntry;
+    SEntry m_aQueue[QUEUE_CAPACITY + 1];
 };

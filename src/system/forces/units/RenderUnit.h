@@ -135,6 +135,9 @@ public:
     // The per-frame passes on game time; the animation pass (true) advances the timeline and
     // fires the hit moments, the movement pass (false) follows the body.
     virtual void Update(DWORD dwFrameMs, bool bAnimationPass) = 0;
+    // False when the movement pass has nothing to do for this render unit, so that the core
+    // can leave that pass out while no render unit of the battle needs it.
+    virtual bool HasMovementPass() const { return true; }
 
     // The render unit's own save data, stored right after its unit's.
     virtual void Serialize(CSLBuffer& buffer) = 0;
