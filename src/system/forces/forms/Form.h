@@ -375,6 +375,8 @@ public:
     VolleyResult RollVolleyHits(int nDifficulty);
     int GetArcheryHitScore(int nAccuracy);
     float GetArcheryCrowdRatio(CForm* pTarget);
+    // GetArcheryCrowdRatio(pTarget) >= fLimit, with the crowd counted in fRange.
+    bool IsTargetAreaCrowded(const CForm* pTarget, float fRange, float fLimit) const;
     bool IsEnemyInShootingRange();
     bool SwitchArcherTarget();
     void StartWallClimb(int nWall);
