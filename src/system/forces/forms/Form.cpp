@@ -54,18 +54,27 @@ const int* BuiltInAbilitiesOf(int nUnitType)
     return nullptr;
 }
 
-// Distance2D(a, b) <= fRadius, without the square root for a point plainly farther along one
-// axis: past the radius by more than the few units in the last place that the squares and the
-// root can lose, the distance cannot come out within it.
+// True for a point plainly farther than the radius along one axis: past it by more than the
+// few units in the last place that the squares and the root can lose, the distance cannot come
+// out within it.
+bool IsPlainlyFarther(const VECTOR& a, const VECTOR& b, float fRadius)
+{
+    if (!(fRadius >= 1e-10f))
+        return false;
+    const float fPlainlyOut = fRadius * 1.00001f;
+    return std::fabs(a.x - b.x) > fPlainlyOut || std::fabs(a.y - b.y) > fPlainlyOut;
+}
+
+// Distance2D(a, b) <= fRadius, without the square root for a point plainly farther.
 bool IsWithinDistance(const VECTOR& a, const VECTOR& b, float fRadius)
 {
-    if (fRadius >= 1e-10f)
-    {
-        const float fPlainlyOut = fRadius * 1.00001f;
-        if (std::fabs(a.x - b.x) > fPlainlyOut || std::fabs(a.y - b.y) > fPlainlyOut)
-            return false;
-    }
-    return Distance2D(a, b) <= fRadius;
+    return !IsPlainlyFarther(a, b, fRadius) && Distance2D(a, b) <= fRadius;
+}
+
+// Distance2D(a, b) > fRadius, the same way.
+bool IsBeyondDistance(const VECTOR& a, const VECTOR& b, float fRadius)
+{
+    return IsPlainlyFarther(a, b, fRadius) || Distance2D(a, b) > fRadius;
 }
 
 // The living soldiers of the player's forms standing within the radius of the point, counted
@@ -78,7 +87,7 @@ int CountLivingUnitsNear(const CPlayer* pPlayer, const VECTOR& vPoint, float fRa
     for (int f = 0; f < pPlayer->GetFormCount(); ++f)
     {
         CForm* pForm = pPlayer->GetForm(f);
-        if (!pForm || !IsWithinDistance(pForm->GetPosition(), vPoint, static_cast<float>(pForm->GetSize()) + fRadius))
+        if (!pForm || IsBeyondDistance(pForm->GetPosition(), vPoint, static_cast<float>(pForm->GetSize()) + fRadius))
             continue;
         if (pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED || pForm->GetUnitCount() == 0)
             continue;
