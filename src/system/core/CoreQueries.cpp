@@ -283,11 +283,12 @@ bool CCore::TestUnitCollision(const CUnit* pUnit, const VECTOR& vPlace, CUnit* p
 
 bool CCore::IsClearOfObstacles(const CUnit* pUnit, float x, float y) const
 {
-    AArray<SObstacleData> aObstacles;
-    m_ObstacleChecker.GetObstaclesAt(x, y, aObstacles);
+    const AArray<SObstacleData>* pObstacles = m_ObstacleChecker.FindObstaclesAt(x, y);
+    if (!pObstacles)
+        return true;
     const float fRadiusSq = GetUnitRadius(pUnit, true);
     const float fRadius = GetUnitRadius(pUnit, false);
-    for (const SObstacleData& obstacle : aObstacles)
+    for (const SObstacleData& obstacle : *pObstacles)
     {
         const float dx = x - obstacle.x;
         const float dy = y - obstacle.y;
@@ -305,9 +306,15 @@ const CPlayer* CCore::FindListingPlayer(const CForm* pForm) const
     const CPlayer* pOwner = pForm->GetPlayer();
     const int nIndex = pForm->GetIndex();
     if (pOwner && nIndex >= 0 && nIndex < pOwner->GetFormCount() && pOwner->GetForm(nIndex) == pForm)
+    {
+        // A player is listed where its own index says, mostly.
+        const int nPlayer = pOwner->GetIndex();
+        if (nPlayer >= 0 && nPlayer < m_aPlayers.GetCount() && m_aPlayers[nPlayer] == pOwner)
+            return pOwner;
         for (const CPlayer* pPlayer : m_aPlayers)
             if (pPlayer == pOwner)
                 return pPlayer;
+    }
     for (const CPlayer* pPlayer : m_aPlayers)
         for (int i = 0; i < pPlayer->GetFormCount(); ++i)
             if (pPlayer->GetForm(i) == pForm)

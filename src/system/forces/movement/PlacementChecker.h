@@ -32,7 +32,7 @@ public:
 
     static constexpr int CELL_SIZE = 3;
     // The place index's bucket width, in map units: a little more than a foot soldier's reach.
-    static constexpr float PLACE_BUCKET_WIDTH = 16.0f;
+    static constexpr float PLACE_BUCKET_WIDTH = 24.0f;
     // Forms a list's filter result is kept for; further forms are asked unit by unit.
     static constexpr int MAX_FILTERED_FORMS = 64;
 
