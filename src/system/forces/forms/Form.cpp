@@ -494,6 +494,16 @@ void CForm::UniteWith(CForm* pOther)
 {
     if (!pOther || pOther == this)
         return;
+    // The soldiers of both forms change their keys: the placement grid takes them out under
+    // the old ones and puts them back under the new.
+    CPlacementChecker* pGrid = gpCore ? gpCore->GetPlacementChecker() : nullptr;
+    if (pGrid)
+    {
+        AArray<CUnit*> aBoth = m_Units;
+        for (CUnit* pUnit : pOther->m_Units)
+            aBoth.Add(pUnit);
+        pGrid->TakeOutForRekey(aBoth);
+    }
     AArray<CUnit*> aKept;
     for (int i = 0; i < pOther->m_Units.GetCount(); ++i)
     {
@@ -532,6 +542,8 @@ void CForm::UniteWith(CForm* pOther)
         }
         pForm->m_bLiving = pForm->m_nLivingUnits > 0;
     }
+    if (pGrid)
+        pGrid->PutBackRekeyed();
     pOther->StopLoopedSounds();
     pOther->m_CmdStack.clear();
     pOther->SetState(STATE_ROUTED);
