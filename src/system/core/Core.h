@@ -600,6 +600,35 @@ private:
     // The local tests' neighbours, or null where the test must read the whole list.
     const std::vector<int>* FindLocalNeighbours(const CUnit* pUnit, const AArray<CUnit*>& aList, float x, float y,
                                                 float fAllowance, float fFactor);
+    // One place test's mover, place and widening, and where its blocker goes.
+    struct SPlaceProbe
+    {
+        CUnit* pUnit;
+        VECTOR vPlace;
+        int nColumn;
+        int nRow;
+        float fAllowance;
+        float fFactor;
+        CUnit** ppBlocker;
+        float* pfDistance;
+    };
+    // Whether a unit of the mover's neighbour list blocks the place, the first in the list's
+    // order: by a walk of the list, or through the place index of the few units near the place
+    // (-1 where the index cannot answer).
+    template <typename CANDIDATE>
+    bool FindPlaceBlockerInList(const SPlaceProbe& probe, CANDIDATE isCandidate);
+    template <typename CANDIDATE>
+    int FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate, float fFightingFactor);
+    static constexpr float PLACE_INDEX_MAX_REACH = 128.0f;
+    // A candidate form's answer, kept for the other units of the form in one place test.
+    struct SFormAnswer
+    {
+        const CForm* pForm;
+        bool bAccepted;
+        float fRadiusFactor;
+    };
+    static constexpr int FORM_ANSWERS = 16;
+    std::vector<const CPlaceIndex::SItem*> m_aPlaceCandidates;
     CObstacleChecker m_ObstacleChecker;
     AArray<VECTOR> m_aPoints;
     AMap<int, SVarfalData> m_mapVarfal;

@@ -254,10 +254,12 @@ void CCore::SetFrameVolumes()
 void CCore::StepForms()
 {
     UpdatePlacementGrid();
+    // Nothing moves while the fighting forms refresh their distances: one snapshot serves all.
+    const CFormDistanceCache::SnapshotPtr pSnapshot = CForm::TakeDistanceSnapshot();
     for (CPlayer* pPlayer : m_aPlayers)
         for (int i = 0; i < pPlayer->GetFormCount(); ++i)
             if (CForm* pForm = pPlayer->GetForm(i); IsFighting(pForm))
-                pForm->RefreshDistances();
+                pForm->RefreshDistancesFrom(pSnapshot);
     for (CPlayer* pPlayer : m_aPlayers)
         pPlayer->UpdateFormMorale();
     for (CPlayer* pPlayer : m_aPlayers)

@@ -283,11 +283,12 @@ bool CCore::TestUnitCollision(const CUnit* pUnit, const VECTOR& vPlace, CUnit* p
 
 bool CCore::IsClearOfObstacles(const CUnit* pUnit, float x, float y) const
 {
-    AArray<SObstacleData> aObstacles;
-    m_ObstacleChecker.GetObstaclesAt(x, y, aObstacles);
+    const AArray<SObstacleData>* pObstacles = m_ObstacleChecker.FindObstaclesAt(x, y);
+    if (!pObstacles)
+        return true;
     const float fRadiusSq = GetUnitRadius(pUnit, true);
     const float fRadius = GetUnitRadius(pUnit, false);
-    for (const SObstacleData& obstacle : aObstacles)
+    for (const SObstacleData& obstacle : *pObstacles)
     {
         const float dx = x - obstacle.x;
         const float dy = y - obstacle.y;
@@ -305,9 +306,15 @@ const CPlayer* CCore::FindListingPlayer(const CForm* pForm) const
     const CPlayer* pOwner = pForm->GetPlayer();
     const int nIndex = pForm->GetIndex();
     if (pOwner && nIndex >= 0 && nIndex < pOwner->GetFormCount() && pOwner->GetForm(nIndex) == pForm)
+    {
+        // A player is listed where its own index says, mostly.
+        const int nPlayer = pOwner->GetIndex();
+        if (nPlayer >= 0 && nPlayer < m_aPlayers.GetCount() && m_aPlayers[nPlayer] == pOwner)
+            return pOwner;
         for (const CPlayer* pPlayer : m_aPlayers)
             if (pPlayer == pOwner)
                 return pPlayer;
+    }
     for (const CPlayer* pPlayer : m_aPlayers)
         for (int i = 0; i < pPlayer->GetFormCount(); ++i)
             if (pPlayer->GetForm(i) == pForm)
@@ -355,11 +362,21 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
     const float fAllowance = GetUnitRadius(pUnit, true);
     const float fFactor = 2.0f * GetUnitRadius(pUnit, false);
     const VECTOR vPlace(x, y, 0.0f);
+    const SPlaceProbe probe{pUnit, vPlace, nColumn, nRow, fAllowance, fFactor, ppBlocker, pfDistance};
+    const int nBlocked = FindPlaceBlockerNear(probe, isCandidate, fFightingFactor);
+    if (nBlocked > 0 || (nBlocked < 0 && FindPlaceBlockerInList(probe, isCandidate)))
+        return false;
+    return IsClearOfObstacles(pUnit, x, y);
+}
+
+template <typename CANDIDATE>
+bool CCore::FindPlaceBlockerInList(const SPlaceProbe& probe, CANDIDATE isCandidate)
+{
     // Read in place (nothing below changes the grid), by form: neighbours of forms too far
     // off to matter are passed over unread.
     const CPlacementChecker::SFormGroups* pGroups = nullptr;
     bool bBlocked = false;
-    const AArray<CUnit*>* pNear = m_PlacementChecker.FindNeighbours(pUnit, &pGroups);
+    const AArray<CUnit*>* pNear = m_PlacementChecker.FindNeighbours(probe.pUnit, &pGroups);
     const CPlacementChecker::PlaceList* pPlaces = m_PlacementChecker.GetNeighbourPlaces(pNear);
     if (pNear && pPlaces)
         CPlacementChecker::VisitByFormWith<float>(
@@ -370,17 +387,83 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
                 // the compact place records hold, and the full test is left for the few that
                 // remain.
                 const SBodyPlace& place = *(*pPlaces)[static_cast<size_t>(nAt)];
-                if (place.nOnFoot != 0 &&
-                    !IsInCircle(place.x, place.y, place.fRadius * fRadiusFactor, vPlace, fAllowance, fFactor))
+                if (place.nOnFoot != 0 && !IsInCircle(place.x, place.y, place.fRadius * fRadiusFactor, probe.vPlace,
+                                                      probe.fAllowance, probe.fFactor))
                     return false;
-                bBlocked = !TestUnitCollision(pUnit, vPlace, pOther, ppBlocker, pfDistance, nColumn, nRow, fAllowance,
-                                              fFactor);
+                bBlocked = !TestUnitCollision(probe.pUnit, probe.vPlace, pOther, probe.ppBlocker, probe.pfDistance,
+                                              probe.nColumn, probe.nRow, probe.fAllowance, probe.fFactor);
                 return bBlocked;
             },
-            FindLocalNeighbours(pUnit, *pNear, x, y, fAllowance, fFactor));
-    if (bBlocked)
-        return false;
-    return IsClearOfObstacles(pUnit, x, y);
+            FindLocalNeighbours(probe.pUnit, *pNear, probe.vPlace.x, probe.vPlace.y, probe.fAllowance,
+                                probe.fFactor));
+    return bBlocked;
+}
+
+template <typename CANDIDATE>
+int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate, float fFightingFactor)
+{
+    const CPlaceIndex* pIndex = m_PlacementChecker.GetPlaceIndex();
+    if (!pIndex)
+        return -1;
+    const int nGrid = m_PlacementChecker.GetGridIndexOf(probe.pUnit);
+    const AArray<CUnit*>* pNear = m_PlacementChecker.GetNeighbourList(nGrid);
+    if (!pNear || pNear->GetCount() == 0)
+        return 0;
+    // No foot soldier's circle, at the largest factor its form's state can give it, reaches
+    // farther from its place; the spare part covers the rounding.
+    const float fWidest = pIndex->GetWidestFootRadius() * std::max(1.0f, std::fabs(fFightingFactor));
+    const float fReachSq = fWidest * fWidest + fWidest * std::fabs(probe.fFactor) + std::max(0.0f, probe.fAllowance);
+    const float fReach = std::sqrt(fReachSq) * 1.001f + 1.0f;
+    // So wide a reach takes in about as many units as the list holds.
+    if (!(fReach <= PLACE_INDEX_MAX_REACH))
+        return -1;
+    std::vector<const CPlaceIndex::SItem*>& apFound = m_aPlaceCandidates;
+    apFound.clear();
+    const float x = probe.vPlace.x;
+    const float y = probe.vPlace.y;
+    const int nGridWidth = m_PlacementChecker.GetGridWidth();
+    pIndex->VisitNear(x, y, fReach, nGrid % nGridWidth, nGrid / nGridWidth, [&](const CPlaceIndex::SItem& item) {
+        if (item.bOnFoot)
+        {
+            const float dx = item.x - x;
+            const float dy = item.y - y;
+            if (!(dx * dx + dy * dy <= fReach * fReach))
+                return;
+        }
+        apFound.push_back(&item);
+    });
+    // The neighbour list keeps its units in key order: the first blocker found in that order
+    // is the one the list gives.
+    std::sort(apFound.begin(), apFound.end(),
+              [](const CPlaceIndex::SItem* pA, const CPlaceIndex::SItem* pB) { return pA->key < pB->key; });
+    SFormAnswer aForms[FORM_ANSWERS];
+    int nForms = 0;
+    for (const CPlaceIndex::SItem* pItem : apFound)
+    {
+        CForm* pForm = pItem->pUnit->GetForm();
+        const SFormAnswer* pAnswer = nullptr;
+        for (int f = 0; f < nForms && !pAnswer; ++f)
+            if (aForms[f].pForm == pForm)
+                pAnswer = &aForms[f];
+        SFormAnswer answer{pForm, false, 0.0f};
+        if (!pAnswer)
+        {
+            answer.bAccepted = isCandidate(pForm, answer.fRadiusFactor);
+            if (nForms < FORM_ANSWERS)
+                aForms[nForms++] = answer;
+            pAnswer = &answer;
+        }
+        if (!pAnswer->bAccepted)
+            continue;
+        const SBodyPlace& place = *pItem->pPlace;
+        if (place.nOnFoot != 0 && !IsInCircle(place.x, place.y, place.fRadius * pAnswer->fRadiusFactor, probe.vPlace,
+                                              probe.fAllowance, probe.fFactor))
+            continue;
+        if (!TestUnitCollision(probe.pUnit, probe.vPlace, pItem->pUnit, probe.ppBlocker, probe.pfDistance,
+                               probe.nColumn, probe.nRow, probe.fAllowance, probe.fFactor))
+            return 1;
+    }
+    return 0;
 }
 
 void CCore::BeginLocalPlaceTests(const CUnit* pUnit, float fRange)

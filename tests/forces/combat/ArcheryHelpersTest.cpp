@@ -5,6 +5,8 @@
 #include "system/core/commands/VarfalData.h"
 #include "system/gamedata/FormationLayout.h"
 
+#include <cmath>
+
 class ArcheryHelpersTest : public CombatTest
 {
 };
@@ -32,6 +34,30 @@ TEST_F(ArcheryHelpersTest, ArchersSwitchToAFullerEnemyOnlyByAClearMargin)
     CForm* pFoot = MakeFoot(PlayerA(), 3, 500.0f, 300.0f);
     pFoot->SetEnemy(new CFormEnemy(pCurrent));
     EXPECT_FALSE(pFoot->SwitchArcherTarget());
+}
+
+TEST_F(ArcheryHelpersTest, TheCrowdCheckStoppingEarlyAgreesWithTheFullRatio)
+{
+    CForm* pArchers = MakeArchers(PlayerA(), 4, 500.0f, 200.0f);
+    CForm* pTarget = MakeFoot(PlayerB(), 5, 600.0f, 600.0f);
+    MakeFoot(PlayerA(), 2, 600.0f, 610.0f);
+    MakeFoot(PlayerA(), 3, 610.0f, 600.0f);
+    MakeFoot(PlayerA(), 4, 900.0f, 900.0f);
+    CForm* pAlone = MakeFoot(PlayerB(), 2, 100.0f, 800.0f);
+    CForm* pEmpty = MakeFoot(PlayerB(), 0, 900.0f, 900.0f);
+    const float fRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
+    const float fRatio = pArchers->GetArcheryCrowdRatio(pTarget);
+    ASSERT_GT(fRatio, 0.0f);
+    ASSERT_LT(fRatio, 2.0f);
+    ASSERT_EQ(pArchers->GetArcheryCrowdRatio(pAlone), 0.0f);
+    ASSERT_EQ(pArchers->GetArcheryCrowdRatio(pEmpty), 1.0f);
+    const float aLimits[] = {-1.0f, 0.0f, 0.2f, 0.4f, std::nextafter(fRatio, 0.0f), fRatio,
+                             std::nextafter(fRatio, 9.0f), 1.0f, 2.0f, std::nanf("")};
+    for (const float fLimit : aLimits)
+        for (CForm* pForm : {pTarget, pAlone, pEmpty})
+            EXPECT_EQ(pArchers->IsTargetAreaCrowded(pForm, fRange, fLimit),
+                      pArchers->GetArcheryCrowdRatio(pForm) >= fLimit)
+                << fLimit;
 }
 
 TEST_F(ArcheryHelpersTest, AWallClimbAndAWallStormQueueTheirFixedOrders)

@@ -54,18 +54,49 @@ const int* BuiltInAbilitiesOf(int nUnitType)
     return nullptr;
 }
 
-// PointDistance(a, b) <= fRadius, without the square root for a point plainly farther along one
-// axis: past the radius by more than the few units in the last place that the squares and the
-// root can lose, the distance cannot come out within it.
+// True for a point plainly farther than the radius along one axis: past it by more than the
+// few units in the last place that the squares and the root can lose, the distance cannot come
+// out within it.
+bool IsPlainlyFarther(const VECTOR& a, const VECTOR& b, float fRadius)
+{
+    if (!(fRadius >= 1e-10f))
+        return false;
+    const float fPlainlyOut = fRadius * 1.00001f;
+    return std::fabs(a.x - b.x) > fPlainlyOut || std::fabs(a.y - b.y) > fPlainlyOut;
+}
+
+// Distance2D(a, b) <= fRadius, without the square root for a point plainly farther.
 bool IsWithinDistance(const VECTOR& a, const VECTOR& b, float fRadius)
 {
-    if (fRadius >= 1e-10f)
+    return !IsPlainlyFarther(a, b, fRadius) && Distance2D(a, b) <= fRadius;
+}
+
+// Distance2D(a, b) > fRadius, the same way.
+bool IsBeyondDistance(const VECTOR& a, const VECTOR& b, float fRadius)
+{
+    return IsPlainlyFarther(a, b, fRadius) || Distance2D(a, b) > fRadius;
+}
+
+// The living soldiers of the player's forms standing within the radius of the point, counted
+// form by form in list order until enough(count) holds. A form farther than its size beyond the
+// radius is passed by: its point and size are read first, the other tests read more of it.
+template <typename ENOUGH>
+int CountLivingUnitsNear(const CPlayer* pPlayer, const VECTOR& vPoint, float fRadius, ENOUGH enough)
+{
+    int nCount = 0;
+    for (int f = 0; f < pPlayer->GetFormCount(); ++f)
     {
-        const float fPlainlyOut = fRadius * 1.00001f;
-        if (std::fabs(a.x - b.x) > fPlainlyOut || std::fabs(a.y - b.y) > fPlainlyOut)
-            return false;
+        CForm* pForm = pPlayer->GetForm(f);
+        if (!pForm || IsBeyondDistance(pForm->GetPosition(), vPoint, static_cast<float>(pForm->GetSize()) + fRadius))
+            continue;
+        if (pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED || pForm->GetUnitCount() == 0)
+            continue;
+        for (CUnit* pUnit : pForm->m_Units)
+            if (pUnit && pUnit->IsAlive() && IsWithinDistance(pUnit->GetPosition(), vPoint, fRadius))
+                if (enough(++nCount))
+                    return nCount;
     }
-    return PointDistance(a, b) <= fRadius;
+    return nCount;
 }
 } // namespace
 
@@ -458,6 +489,16 @@ void CForm::UniteWith(CForm* pOther)
 {
     if (!pOther || pOther == this)
         return;
+    // The soldiers of both forms change their keys: the placement grid takes them out under
+    // the old ones and puts them back under the new.
+    CPlacementChecker* pGrid = gpCore ? gpCore->GetPlacementChecker() : nullptr;
+    if (pGrid)
+    {
+        AArray<CUnit*> aBoth = m_Units;
+        for (CUnit* pUnit : pOther->m_Units)
+            aBoth.Add(pUnit);
+        pGrid->TakeOutForRekey(aBoth);
+    }
     AArray<CUnit*> aKept;
     for (int i = 0; i < pOther->m_Units.GetCount(); ++i)
     {
@@ -496,6 +537,8 @@ void CForm::UniteWith(CForm* pOther)
         }
         pForm->m_bLiving = pForm->m_nLivingUnits > 0;
     }
+    if (pGrid)
+        pGrid->PutBackRekeyed();
     pOther->StopLoopedSounds();
     pOther->m_CmdStack.clear();
     pOther->SetState(STATE_ROUTED);
@@ -504,21 +547,18 @@ void CForm::UniteWith(CForm* pOther)
 
 int CForm::CountUnitsNear(CPlayer* pPlayer, const VECTOR& vPoint, float fRadius) const
 {
-    if (!pPlayer)
-        return 0;
-    int nCount = 0;
-    for (int f = 0; f < pPlayer->GetFormCount(); ++f)
-    {
-        CForm* pForm = pPlayer->GetForm(f);
-        if (!pForm || pForm->IsDead() || pForm->GetState() == STATE_ROUTED || pForm->GetUnitCount() == 0)
-            continue;
-        if (PointDistance(pForm->GetPosition(), vPoint) > static_cast<float>(pForm->GetSize()) + fRadius)
-            continue;
-        for (CUnit* pUnit : pForm->m_Units)
-            if (pUnit && pUnit->IsAlive() && IsWithinDistance(pUnit->GetPosition(), vPoint, fRadius))
-                ++nCount;
-    }
-    return nCount;
+    return pPlayer ? CountLivingUnitsNear(pPlayer, vPoint, fRadius, [](int) { return false; }) : 0;
+}
+
+bool CForm::IsTargetAreaCrowded(const CForm* pTarget, float fRange, float fLimit) const
+{
+    const int nTheirs = CountUnitsNear(pTarget->GetPlayer(), pTarget->GetPosition(), fRange);
+    if (nTheirs == 0)
+        return 1.0f >= fLimit;
+    // The ratio only grows with the own count: counting stops once it reaches the limit.
+    const float fTheirs = static_cast<float>(nTheirs);
+    const auto reached = [fTheirs, fLimit](int nOwn) { return static_cast<float>(nOwn) / fTheirs >= fLimit; };
+    return reached(m_pPlayer ? CountLivingUnitsNear(m_pPlayer, pTarget->GetPosition(), fRange, reached) : 0);
 }
 
 int CForm::GetAverageHitPoints(int* pRemainder) const

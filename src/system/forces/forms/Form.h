@@ -8,6 +8,7 @@
 
 #include "platform/mfc/String.h"
 #include "system/core/commands/CommandItem.h"
+#include "system/forces/forms/FormDistanceCache.h"
 #include "system/forces/forms/FormFlags.h"
 #include "system/forces/movement/MovingUnit.h"
 #include "system/foundation/stream/AArray.h"
@@ -294,6 +295,11 @@ public:
     float GetDistanceToForm(CForm* pOther);
     void RefreshDistances(CForm* pOther = nullptr);
     void RefreshAllDistances() { RefreshDistances(nullptr); }
+    // Where all listed forms stand now, for the refresh of many forms at one moment; null
+    // without a core or for lists that a snapshot cannot hold.
+    static CFormDistanceCache::SnapshotPtr TakeDistanceSnapshot();
+    // The same as RefreshAllDistances while no form has moved since the snapshot was taken.
+    void RefreshDistancesFrom(const CFormDistanceCache::SnapshotPtr& pSnapshot);
     AArray<CForm*> CollectAttackersOf() const;
     AArray<CUnit*> CollectUnitsNear(float x, float y, float fDistance) const;
     void RecordSpellUse(int nSpellId);
@@ -369,6 +375,8 @@ public:
     VolleyResult RollVolleyHits(int nDifficulty);
     int GetArcheryHitScore(int nAccuracy);
     float GetArcheryCrowdRatio(CForm* pTarget);
+    // GetArcheryCrowdRatio(pTarget) >= fLimit, with the crowd counted in fRange.
+    bool IsTargetAreaCrowded(const CForm* pTarget, float fRange, float fLimit) const;
     bool IsEnemyInShootingRange();
     bool SwitchArcherTarget();
     void StartWallClimb(int nWall);
@@ -558,7 +566,7 @@ public:
     bool m_bAttackOrder = false;
     int m_nFormationType = 0;
     AArray<CForm*> m_aFormList4;
-    AMap<SFormPlayerIndex, float> m_DistanceCache;
+    CFormDistanceCache m_DistanceCache;
     VECTOR m_aSlotOffset[MAX_UNITS];
     VECTOR m_aSlotPos[MAX_UNITS];
     int m_nSpare2 = 0;

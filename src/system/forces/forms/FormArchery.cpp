@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -161,20 +163,25 @@ bool CForm::SwitchArcherTarget()
     for (int e = 0; m_pPlayer && e < m_pPlayer->GetEnemyCount(); ++e)
         for (CForm* pForm : CollectFormsInRange(m_pPlayer->GetEnemy(e), fRange))
             aCandidates.Add(pForm);
+    // The best is the first of the highest living share whose target area is not crowded with
+    // own soldiers: tried from the highest share down, ties in candidate order, the first that
+    // passes is the one, and the costly crowd counts stop there.
+    std::vector<std::pair<float, CForm*>> aByShare;
+    aByShare.reserve(static_cast<size_t>(aCandidates.GetCount()));
+    for (CForm* pForm : aCandidates)
+        aByShare.emplace_back(LivingShare(pForm), pForm);
+    std::stable_sort(aByShare.begin(), aByShare.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const float fCrowdRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
     const float fCrowdLimit = gpConstArray->GetFloat(FORM_IJASZAT_MEGENGEDHETO_SAJAT_EGYSEG_ARANY_A_CELTERULETEN);
     CForm* pBest = nullptr;
     float fBest = 0.0f;
-    for (CForm* pForm : aCandidates)
-    {
-        if (GetArcheryCrowdRatio(pForm) >= fCrowdLimit)
-            continue;
-        const float fShare = LivingShare(pForm);
-        if (!pBest || fShare > fBest)
+    for (const auto& [fShare, pForm] : aByShare)
+        if (!IsTargetAreaCrowded(pForm, fCrowdRange, fCrowdLimit))
         {
             pBest = pForm;
             fBest = fShare;
+            break;
         }
-    }
     if (!pBest)
         return true;
     if (fBest - LivingShare(m_pEnemy->GetForm()) >= gpConstArray->GetFloat(FORM_IJASZCELPONTVALTAS_ARANY_KULONBSEG_MINIMUM))

@@ -512,7 +512,7 @@ void CForm::UpdateDistanceTo(CForm* pOther)
 {
     if (!pOther || !pOther->GetPlayer())
         return;
-    m_DistanceCache[MakeFormPlayerIndex(pOther)] = Distance2D(GetPosition(), pOther->GetPosition());
+    m_DistanceCache.Set(MakeFormPlayerIndex(pOther), Distance2D(GetPosition(), pOther->GetPosition()));
 }
 
 float CForm::GetDistanceToForm(CForm* pOther)
@@ -522,40 +522,56 @@ float CForm::GetDistanceToForm(CForm* pOther)
     if (!pOther->GetPlayer())
         return Distance2D(GetPosition(), pOther->GetPosition());
     const SFormPlayerIndex key = MakeFormPlayerIndex(pOther);
-    if (m_DistanceCache.Find(key) == m_DistanceCache.end())
-        UpdateDistanceTo(pOther);
-    return m_DistanceCache[key];
+    float fDistance = 0.0f;
+    if (m_DistanceCache.Find(key, fDistance))
+        return fDistance;
+    fDistance = Distance2D(GetPosition(), pOther->GetPosition());
+    m_DistanceCache.Set(key, fDistance);
+    return fDistance;
 }
 
 void CForm::RefreshDistances(CForm* pOther)
 {
     if (pOther)
-    {
         UpdateDistanceTo(pOther);
+    else
+        RefreshDistancesFrom(TakeDistanceSnapshot());
+}
+
+CFormDistanceCache::SnapshotPtr CForm::TakeDistanceSnapshot()
+{
+    if (!gpCore)
+        return nullptr;
+    std::vector<CFormDistanceCache::SFormPoint> aPoints;
+    for (int p = 0; p < gpCore->GetPlayerCount(); ++p)
+    {
+        const CPlayer* pPlayer = gpCore->GetPlayer(p);
+        for (int f = 0; pPlayer && f < pPlayer->GetFormCount(); ++f)
+            if (const CForm* pForm = pPlayer->GetForm(f); pForm && pForm->GetPlayer())
+                aPoints.push_back({pForm, MakeFormPlayerIndex(pForm), pForm->GetPosition()});
+    }
+    return CFormDistanceCache::MakeSnapshot(aPoints);
+}
+
+void CForm::RefreshDistancesFrom(const CFormDistanceCache::SnapshotPtr& pSnapshot)
+{
+    if (pSnapshot)
+    {
+        m_DistanceCache.RefreshFrom(pSnapshot, this, GetPosition());
         return;
     }
+    // Lists a snapshot cannot hold (two forms under one key): every distance stored in list
+    // order, so that the last form under a key gives its value, as always.
     if (!gpCore)
         return;
-    // The forms come in the cache's key order, mostly: each entry is then the one after the
-    // last, found without a search.
-    auto it = m_DistanceCache.begin();
     for (int p = 0; p < gpCore->GetPlayerCount(); ++p)
     {
         CPlayer* pPlayer = gpCore->GetPlayer(p);
         for (int f = 0; pPlayer && f < pPlayer->GetFormCount(); ++f)
         {
             CForm* pForm = pPlayer->GetForm(f);
-            if (!pForm || pForm == this || !pForm->GetPlayer())
-                continue;
-            const SFormPlayerIndex key = MakeFormPlayerIndex(pForm);
-            const float fDistance = Distance2D(GetPosition(), pForm->GetPosition());
-            if (it == m_DistanceCache.end() || !(it->first == key))
-                it = m_DistanceCache.LowerBound(key);
-            if (it != m_DistanceCache.end() && it->first == key)
-                it->second = fDistance;
-            else
-                it = m_DistanceCache.InsertBefore(it, key, fDistance);
-            ++it;
+            if (pForm && pForm != this && pForm->GetPlayer())
+                m_DistanceCache.Set(MakeFormPlayerIndex(pForm), Distance2D(GetPosition(), pForm->GetPosition()));
         }
     }
 }

@@ -16,6 +16,8 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -149,6 +151,40 @@ private:
     }
     CSLBuffer& m_Buffer;
 };
+
+// Unsigned count, then index record and distance of each entry, in key order. A short read
+// keeps the entries read before it.
+void TransferDistances(CTransfer& io, CFormDistanceCache& cache)
+{
+    UINT nCount = io.Storing() ? static_cast<UINT>(cache.GetCount()) : 0;
+    io.Count(nCount, 96, UINT32_MAX);
+    if (io.Storing())
+    {
+        for (CFormDistanceCache::SEntry entry : cache.GetEntries())
+        {
+            io.Block(&entry.key, sizeof(SFormPlayerIndex));
+            io.Block(&entry.fValue, sizeof(float));
+        }
+        return;
+    }
+    std::vector<CFormDistanceCache::SEntry> aEntries;
+    try
+    {
+        for (UINT i = 0; i < nCount; ++i)
+        {
+            CFormDistanceCache::SEntry entry;
+            io.Block(&entry.key, sizeof(SFormPlayerIndex));
+            io.Block(&entry.fValue, sizeof(float));
+            aEntries.push_back(entry);
+        }
+    }
+    catch (...)
+    {
+        cache.Assign(std::move(aEntries));
+        throw;
+    }
+    cache.Assign(std::move(aEntries));
+}
 
 AArray<SFormPlayerIndex> IndicesOf(const AArray<CForm*>& aForms)
 {
@@ -466,29 +502,7 @@ void CForm::SerializeComplexMembers(CSLBuffer& buffer)
             io.IntMap(m_Abilities);
 
         if (nVersion >= VERSION_DISTANCE_CACHE)
-        {
-            UINT nCount = static_cast<UINT>(m_DistanceCache.GetCount());
-            io.Count(nCount, 96, UINT32_MAX);
-            if (io.Storing())
-                for (auto& [key, fValue] : m_DistanceCache)
-                {
-                    SFormPlayerIndex index = key;
-                    io.Block(&index, sizeof(SFormPlayerIndex));
-                    io.Block(&fValue, sizeof(float));
-                }
-            else
-            {
-                m_DistanceCache.RemoveAll();
-                for (UINT i = 0; i < nCount; ++i)
-                {
-                    SFormPlayerIndex index;
-                    float fValue = 0.0f;
-                    io.Block(&index, sizeof(SFormPlayerIndex));
-                    io.Block(&fValue, sizeof(float));
-                    m_DistanceCache[index] = fValue;
-                }
-            }
-        }
+            TransferDistances(io, m_DistanceCache);
         else if (!io.Storing())
         {
             m_DistanceCache.RemoveAll();

@@ -1,5 +1,7 @@
 #include "system/forces/movement/BodyPlace.h"
 
+#include "system/forces/movement/PlaceIndex.h"
+
 #include <memory>
 #include <vector>
 
@@ -44,16 +46,29 @@ CBodyPlace::CBodyPlace() : m_pRecord(Table().Take()) {}
 
 CBodyPlace::CBodyPlace(const CBodyPlace& other) : m_pRecord(Table().Take())
 {
-    *m_pRecord = *other.m_pRecord;
+    SetShape(other.Get().fRadius, other.Get().nOnFoot != 0);
+    SetPlace(other.Get().x, other.Get().y);
 }
 
+// The index that holds this record keeps holding it, at the copied place.
 CBodyPlace& CBodyPlace::operator=(const CBodyPlace& other)
 {
-    *m_pRecord = *other.m_pRecord;
+    if (this != &other)
+    {
+        SetShape(other.Get().fRadius, other.Get().nOnFoot != 0);
+        SetPlace(other.Get().x, other.Get().y);
+    }
     return *this;
 }
 
 CBodyPlace::~CBodyPlace()
 {
+    if (m_pRecord->pIndex)
+        m_pRecord->pIndex->Leave(*m_pRecord);
     Table().apFree.push_back(m_pRecord);
+}
+
+void CBodyPlace::TellIndex()
+{
+    m_pRecord->pIndex->Moved(*m_pRecord);
 }

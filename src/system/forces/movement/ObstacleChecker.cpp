@@ -33,21 +33,29 @@ void CObstacleChecker::SetGrid(int nCellWidth, int nCellHeight, int nGridWidth, 
 void CObstacleChecker::GetObstaclesAt(float x, float y, AArray<SObstacleData>& aObstacles) const
 {
     aObstacles.RemoveAll();
+    if (const AArray<SObstacleData>* pObstacles = FindObstaclesAt(x, y))
+        aObstacles = *pObstacles;
+}
+
+const AArray<SObstacleData>* CObstacleChecker::FindObstaclesAt(float x, float y) const
+{
+    // Most battles have no records: the place test asks many times a step.
+    if (m_Obstacles.empty())
+        return nullptr;
     C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
     // A loaded geometry of zero cells per grid cell would divide by zero.
     if (!m_fBuilt || !pNet || m_nCellWidth <= 0 || m_nCellHeight <= 0)
-        return;
+        return nullptr;
     int nColumn = 0;
     int nRow = 0;
     if (!pNet->GetCellColRow(pNet->GetCellAt(x, y), nColumn, nRow))
-        return;
+        return nullptr;
     const int nX = nColumn / m_nCellWidth;
     const int nY = nRow / m_nCellHeight;
     if (nX >= m_nGridWidth || nY >= m_nGridHeight)
-        return;
+        return nullptr;
     const auto it = m_Obstacles.find(nX + nY * m_nGridWidth);
-    if (it != m_Obstacles.end())
-        aObstacles = it->second;
+    return it != m_Obstacles.end() ? &it->second : nullptr;
 }
 
 void CObstacleChecker::Serialize(CSLBuffer& buffer)

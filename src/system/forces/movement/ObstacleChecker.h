@@ -28,6 +28,8 @@ class CObstacleChecker : public ISerializable
 public:
     // The records of the grid cell under the point; empty when unbuilt or off the net.
     void GetObstaclesAt(float x, float y, AArray<SObstacleData>& aObstacles) const;
+    // The same records in place, or null for none; valid until the records change.
+    const AArray<SObstacleData>* FindObstaclesAt(float x, float y) const;
     // The geometry, then each cell's records in key order. Loading empties the map first and
     // fails on a count the stream cannot hold.
     void Serialize(CSLBuffer& buffer) override;

@@ -43,8 +43,30 @@ void CPlacementChecker::Clear()
     m_NeighbourLists.clear();
     m_NeighbourPlaces.clear();
     m_NeighbourGroups.clear();
+    m_PlaceIndex.Clear();
     m_nGridWidth = m_nGridHeight = 0;
     m_fBuilt = false;
+}
+
+void CPlacementChecker::BuildPlaceIndex()
+{
+    m_PlaceIndex.Clear();
+    C_Halo* pNet = Net();
+    if (!pNet || gpCore->GetPlacementChecker() != this || pNet->GetCellCount() <= 0)
+        return;
+    // The net's cells span the index; a unit off them sits in an edge bucket.
+    const MovementVertex* pCells = pNet->GetCells();
+    VECTOR vMin = pCells[0].GetPosition();
+    VECTOR vMax = vMin;
+    for (int i = 1; i < pNet->GetCellCount(); ++i)
+    {
+        const VECTOR v = pCells[i].GetPosition();
+        vMin.x = std::min(vMin.x, v.x);
+        vMin.y = std::min(vMin.y, v.y);
+        vMax.x = std::max(vMax.x, v.x);
+        vMax.y = std::max(vMax.y, v.y);
+    }
+    m_PlaceIndex.Build(vMin.x, vMin.y, vMax.x, vMax.y, PLACE_BUCKET_WIDTH, m_nGridWidth, m_nGridHeight);
 }
 
 void CPlacementChecker::Build()
@@ -62,6 +84,7 @@ void CPlacementChecker::Build()
     m_NeighbourPlaces.resize(m_NeighbourLists.size());
     m_NeighbourGroups.resize(m_NeighbourLists.size());
     m_fBuilt = true;
+    BuildPlaceIndex();
 }
 
 void CPlacementChecker::EnsureBuilt()
@@ -124,6 +147,8 @@ void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, int nIndex)
     NoteShape(pUnit);
     const int nX = nIndex % m_nGridWidth;
     const int nY = nIndex / m_nGridWidth;
+    if (m_PlaceIndex.IsUsable())
+        m_PlaceIndex.Enter(pUnit, pUnit->GetBodyPlace().GetRecord(), KeyOf(pUnit), nX, nY);
     for (const auto& step : NEIGHBOUR_STEPS)
     {
         const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
@@ -280,6 +305,41 @@ void CPlacementChecker::RemoveUnit(CUnit* pUnit)
     note.absentKey = key;
     m_aCells[nIndex].Remove(pUnit);
     RemoveFromNeighbourLists(pUnit, nIndex);
+    m_PlaceIndex.Leave(pUnit->GetBodyPlace().GetRecord());
+}
+
+void CPlacementChecker::TakeOutForRekey(const AArray<CUnit*>& aUnits)
+{
+    for (CUnit* pUnit : aUnits)
+    {
+        const auto it = pUnit ? m_UnitCells.find(KeyOf(pUnit)) : m_UnitCells.end();
+        if (it == m_UnitCells.end() || it->second.pUnit != pUnit)
+            continue;
+        ForgetNotes();
+        m_aRekeyed.push_back(it->second);
+        RemoveFromNeighbourLists(pUnit, it->second.nIndex);
+        m_UnitCells.erase(it);
+    }
+    m_itWalk = m_UnitCells.end();
+}
+
+void CPlacementChecker::PutBackRekeyed()
+{
+    ForgetAbsences();
+    for (const SEntry& entry : m_aRekeyed)
+    {
+        const auto inserted = m_UnitCells.emplace(KeyOf(entry.pUnit), entry);
+        if (inserted.second)
+            AddToNeighbourLists(entry.pUnit, entry.nIndex);
+        else
+        {
+            // Two units under one key: the grid keeps the one it holds.
+            m_aCells[entry.nIndex].Remove(entry.pUnit);
+            m_PlaceIndex.Leave(entry.pUnit->GetBodyPlace().GetRecord());
+        }
+    }
+    m_aRekeyed.clear();
+    m_itWalk = m_UnitCells.end();
 }
 
 void CPlacementChecker::GetNeighbours(const CUnit* pUnit, AArray<CUnit*>& aUnits) const
@@ -332,6 +392,7 @@ void CPlacementChecker::RebuildNeighbourLists()
     m_NeighbourPlaces.resize(m_NeighbourLists.size());
     m_NeighbourGroups.clear();
     m_NeighbourGroups.resize(m_NeighbourLists.size());
+    BuildPlaceIndex();
     for (const auto& entry : m_UnitCells)
         AddToNeighbourLists(entry.second.pUnit, entry.second.nIndex);
 }

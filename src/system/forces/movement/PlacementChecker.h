@@ -6,8 +6,10 @@
 //
 // Units are keyed by their (player, form, unit) positions rather than by address, so the order
 // of the neighbour lists and of the save is the same on every peer and after every reload.
+// The core's own grid keeps its units in a place index as well, by where they stand now.
 
 #include "system/forces/movement/BodyPlace.h"
+#include "system/forces/movement/PlaceIndex.h"
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/IndexRecords.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
@@ -29,6 +31,8 @@ public:
     CPlacementChecker& operator=(const CPlacementChecker&) = delete;
 
     static constexpr int CELL_SIZE = 3;
+    // The place index's bucket width, in map units: a little more than a foot soldier's reach.
+    static constexpr float PLACE_BUCKET_WIDTH = 24.0f;
     // Forms a list's filter result is kept for; further forms are asked unit by unit.
     static constexpr int MAX_FILTERED_FORMS = 64;
 
@@ -99,6 +103,11 @@ public:
             if (visitAt(i))
                 return;
     }
+    // The keys of these units are about to change (their form takes another's soldiers): their
+    // entries leave the grid under the old keys, and PutBackRekeyed enters them under the new
+    // ones in the same grid cells, so that the lists keep their key order.
+    void TakeOutForRekey(const AArray<CUnit*>& aUnits);
+    void PutBackRekeyed();
     void RebuildNeighbourLists();
     // Empties the grid and forgets its geometry; the next entry builds it again.
     void Clear();
@@ -107,6 +116,17 @@ public:
     // the core's look-ups, so the players must be loaded first; a record that names no unit
     // fails with "Unexpected exception in CPlacementChecker::Serialize".
     void Serialize(CSLBuffer& buffer) override;
+
+    // The place index of the grid's units, or null where the searches must read the lists:
+    // a grid other than the core's, an index switched off, or one that cannot hold every unit.
+    const CPlaceIndex* GetPlaceIndex() const
+    {
+        return m_bPlaceIndexUsed && m_PlaceIndex.IsUsable() ? &m_PlaceIndex : nullptr;
+    }
+    // Off, the searches read the neighbour lists, as they must agree with the index.
+    void SetPlaceIndexUsed(bool bUsed) { m_bPlaceIndexUsed = bUsed; }
+    // The grid index under a unit's current net cell, or -1.
+    int GetGridIndexOf(const CUnit* pUnit) const;
 
     bool IsBuilt() const { return m_fBuilt; }
     int GetGridWidth() const { return m_nGridWidth; }
@@ -125,8 +145,8 @@ private:
     };
 
     C_Halo* Net() const;
-    // The grid index under a unit's current net cell, or -1.
-    int GetGridIndexOf(const CUnit* pUnit) const;
+    // (Re)builds the empty place index over the net, for the core's own grid only.
+    void BuildPlaceIndex();
     int GetGridIndex(int nX, int nY) const;
     static bool InsertInBattleOrder(AArray<CUnit*>& aList, PlaceList& aPlaces, CUnit* pUnit);
     // The unit's radius and footing in its place record, read by the place test.
@@ -172,4 +192,7 @@ private:
     int m_nGridWidth = 0;
     int m_nGridHeight = 0;
     bool m_fBuilt = false;
+    std::vector<SEntry> m_aRekeyed;
+    CPlaceIndex m_PlaceIndex;
+    bool m_bPlaceIndexUsed = true;
 };

@@ -1,0 +1,163 @@
+#include "system/forces/movement/PlaceIndex.h"
+
+#include <cmath>
+
+namespace
+{
+// More buckets than this would cost more memory than the searches save: the buckets widen.
+constexpr long long MAX_BUCKETS = 1 << 20;
+} // namespace
+
+void CPlaceIndex::Build(float fMinX, float fMinY, float fMaxX, float fMaxY, float fBucket, int nGridWidth,
+                        int nGridHeight)
+{
+    Clear();
+    const float fWidth = fMaxX - fMinX;
+    const float fHeight = fMaxY - fMinY;
+    if (!std::isfinite(fWidth) || !std::isfinite(fHeight) || !(fWidth >= 0.0f) || !(fHeight >= 0.0f) ||
+        !(fBucket > 0.0f) || !std::isfinite(fBucket) || nGridWidth <= 0 || nGridHeight <= 0 ||
+        static_cast<long long>(nGridWidth) * nGridHeight > MAX_BUCKETS)
+        return;
+    float fColumns = 0.0f;
+    float fRows = 0.0f;
+    for (;; fBucket *= 2.0f)
+    {
+        fColumns = std::floor(fWidth / fBucket) + 1.0f;
+        fRows = std::floor(fHeight / fBucket) + 1.0f;
+        if (fColumns * fRows <= static_cast<float>(MAX_BUCKETS))
+            break;
+    }
+    const long long nColumns = static_cast<long long>(fColumns);
+    const long long nRows = static_cast<long long>(fRows);
+    m_fMinX = fMinX;
+    m_fMinY = fMinY;
+    m_fInvBucket = 1.0f / fBucket;
+    m_nColumns = static_cast<int>(nColumns);
+    m_nRows = static_cast<int>(nRows);
+    m_nFootBuckets = m_nColumns * m_nRows;
+    m_nGridWidth = nGridWidth;
+    m_nGridHeight = nGridHeight;
+    m_anHeads.assign(static_cast<size_t>(m_nFootBuckets) + static_cast<size_t>(nGridWidth * nGridHeight), -1);
+    m_bUsable = true;
+}
+
+void CPlaceIndex::Clear()
+{
+    for (SItem& item : m_Items)
+        if (item.pPlace)
+        {
+            item.pPlace->pIndex = nullptr;
+            item.pPlace->nItem = -1;
+        }
+    m_Items.clear();
+    m_anFree.clear();
+    m_anHeads.clear();
+    m_nColumns = m_nRows = m_nFootBuckets = m_nGridWidth = m_nGridHeight = 0;
+    m_fWidestFoot = 0.0f;
+    m_bUsable = false;
+}
+
+int CPlaceIndex::BucketOf(const SItem& item) const
+{
+    if (!item.bOnFoot)
+        return m_nFootBuckets + item.nGridX + item.nGridY * m_nGridWidth;
+    return BucketColumn(item.x) + BucketRow(item.y) * m_nColumns;
+}
+
+void CPlaceIndex::Link(int nItem, int nBucket)
+{
+    SItem& item = m_Items[static_cast<size_t>(nItem)];
+    int& nHead = m_anHeads[static_cast<size_t>(nBucket)];
+    item.nBucket = nBucket;
+    item.nPrev = -1;
+    item.nNext = nHead;
+    if (nHead >= 0)
+        m_Items[static_cast<size_t>(nHead)].nPrev = nItem;
+    nHead = nItem;
+}
+
+void CPlaceIndex::Unlink(int nItem)
+{
+    SItem& item = m_Items[static_cast<size_t>(nItem)];
+    if (item.nPrev >= 0)
+        m_Items[static_cast<size_t>(item.nPrev)].nNext = item.nNext;
+    else
+        m_anHeads[static_cast<size_t>(item.nBucket)] = item.nNext;
+    if (item.nNext >= 0)
+        m_Items[static_cast<size_t>(item.nNext)].nPrev = item.nPrev;
+    item.nBucket = item.nNext = item.nPrev = -1;
+}
+
+void CPlaceIndex::Enter(CUnit* pUnit, SBodyPlace& place, const SUnitFormPlayerIndex& key, int nGridX, int nGridY)
+{
+    if (!m_bUsable)
+        return;
+    if (place.pIndex && place.pIndex != this)
+    {
+        // One record tells one index of its moves: this one would miss them.
+        Clear();
+        return;
+    }
+    if (nGridX < 0 || nGridY < 0 || nGridX >= m_nGridWidth || nGridY >= m_nGridHeight)
+    {
+        Clear();
+        return;
+    }
+    int nItem = place.nItem;
+    if (place.pIndex != this)
+    {
+        if (!m_anFree.empty())
+        {
+            nItem = m_anFree.back();
+            m_anFree.pop_back();
+        }
+        else
+        {
+            nItem = static_cast<int>(m_Items.size());
+            m_Items.emplace_back();
+        }
+        place.pIndex = this;
+        place.nItem = nItem;
+    }
+    else
+        Unlink(nItem);
+    SItem& item = m_Items[static_cast<size_t>(nItem)];
+    item.pUnit = pUnit;
+    item.pPlace = &place;
+    item.key = key;
+    item.nGridX = nGridX;
+    item.nGridY = nGridY;
+    Moved(place);
+}
+
+void CPlaceIndex::Leave(SBodyPlace& place)
+{
+    if (place.pIndex != this)
+        return;
+    Unlink(place.nItem);
+    m_Items[static_cast<size_t>(place.nItem)] = SItem();
+    m_anFree.push_back(place.nItem);
+    place.pIndex = nullptr;
+    place.nItem = -1;
+}
+
+void CPlaceIndex::Moved(const SBodyPlace& place)
+{
+    SItem& item = m_Items[static_cast<size_t>(place.nItem)];
+    item.x = place.x;
+    item.y = place.y;
+    item.fRadius = place.fRadius;
+    item.bOnFoot = place.nOnFoot != 0;
+    if (item.bOnFoot)
+    {
+        // NaN is no width: such a soldier's circle takes in no place.
+        if (const float fRadius = std::fabs(place.fRadius); fRadius > m_fWidestFoot)
+            m_fWidestFoot = fRadius;
+    }
+    const int nBucket = BucketOf(item);
+    if (nBucket == item.nBucket)
+        return;
+    if (item.nBucket >= 0)
+        Unlink(place.nItem);
+    Link(place.nItem, nBucket);
+}

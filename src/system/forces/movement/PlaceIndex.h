@@ -1,0 +1,131 @@
+#pragma once
+// CPlaceIndex: the units of the placement grid by where they stand now, in square buckets of a
+// few soldiers' width, so that a place test reads the few soldiers that can reach a place
+// instead of every unit of the 3 x 3 grid cells around the mover. Each unit's place record
+// tells the index when the unit moves, so the buckets follow every step.
+//
+// A foot soldier blocks by its circle and is kept in the bucket it stands in; a mounted one
+// blocks by its footprint, which no circle bounds, and is kept by its grid cell, to be read
+// whatever its distance. Every unit carries its grid cell and its (player, form, unit) key:
+// a search takes only units of the grid cells around the mover's, as its neighbour list
+// holds them, and puts what it finds in the list's order by the key.
+
+#include "system/forces/movement/BodyPlace.h"
+#include "system/foundation/stream/IndexRecords.h"
+
+#include <vector>
+
+class CUnit;
+
+class CPlaceIndex
+{
+public:
+    struct SItem
+    {
+        // The unit's place, radius and footing, as its record holds them.
+        float x = 0.0f;
+        float y = 0.0f;
+        float fRadius = 0.0f;
+        bool bOnFoot = true;
+        // The grid cell of the unit's entry.
+        int nGridX = 0;
+        int nGridY = 0;
+        SUnitFormPlayerIndex key;
+        CUnit* pUnit = nullptr;
+        SBodyPlace* pPlace = nullptr;
+        // The bucket and the chain through it; -1 ends the chain.
+        int nBucket = -1;
+        int nNext = -1;
+        int nPrev = -1;
+    };
+
+    CPlaceIndex() = default;
+    // The records point at the index.
+    CPlaceIndex(const CPlaceIndex&) = delete;
+    CPlaceIndex& operator=(const CPlaceIndex&) = delete;
+    ~CPlaceIndex() { Clear(); }
+
+    // (Re)builds the empty index over the rectangle, in buckets of about the given width, for
+    // a placement grid of the given size. A rectangle that is not a real one leaves the index
+    // unusable, as does a record that another index already holds.
+    void Build(float fMinX, float fMinY, float fMaxX, float fMaxY, float fBucket, int nGridWidth, int nGridHeight);
+    // Empties the index and lets go of every record.
+    void Clear();
+    bool IsUsable() const { return m_bUsable; }
+
+    // The unit enters under its key and grid cell with its record's place and shape, or
+    // takes them again when it is in already.
+    void Enter(CUnit* pUnit, SBodyPlace& place, const SUnitFormPlayerIndex& key, int nGridX, int nGridY);
+    void Leave(SBodyPlace& place);
+    // The record's place or shape changed.
+    void Moved(const SBodyPlace& place);
+
+    // The widest foot soldier that has entered since the index was built.
+    float GetWidestFootRadius() const { return m_fWidestFoot; }
+    // Calls visit(item) for every foot soldier in the buckets that the square of half side
+    // fReach around (x, y) touches and for every mounted unit, of grid cells no more than one
+    // cell from (nGridX, nGridY); in no fixed order.
+    template <typename VISIT>
+    void VisitNear(float x, float y, float fReach, int nGridX, int nGridY, VISIT visit) const
+    {
+        const auto isNear = [&](const SItem& item) {
+            return item.nGridX - nGridX <= 1 && nGridX - item.nGridX <= 1 && item.nGridY - nGridY <= 1 &&
+                   nGridY - item.nGridY <= 1;
+        };
+        const int nX0 = BucketColumn(x - fReach), nX1 = BucketColumn(x + fReach);
+        const int nY0 = BucketRow(y - fReach), nY1 = BucketRow(y + fReach);
+        for (int by = nY0; by <= nY1; ++by)
+            for (int bx = nX0; bx <= nX1; ++bx)
+                for (int i = m_anHeads[static_cast<size_t>(bx + by * m_nColumns)]; i >= 0;)
+                {
+                    const SItem& item = m_Items[static_cast<size_t>(i)];
+                    if (isNear(item))
+                        visit(item);
+                    i = item.nNext;
+                }
+        for (int gy = nGridY - 1; gy <= nGridY + 1; ++gy)
+            for (int gx = nGridX - 1; gx <= nGridX + 1; ++gx)
+            {
+                if (gx < 0 || gy < 0 || gx >= m_nGridWidth || gy >= m_nGridHeight)
+                    continue;
+                for (int i = m_anHeads[static_cast<size_t>(m_nFootBuckets + gx + gy * m_nGridWidth)]; i >= 0;)
+                {
+                    const SItem& item = m_Items[static_cast<size_t>(i)];
+                    visit(item);
+                    i = item.nNext;
+                }
+            }
+    }
+
+    int GetItemCount() const { return static_cast<int>(m_Items.size() - m_anFree.size()); }
+
+private:
+    // Bucket columns and rows of a coordinate, held to the index's edge: a unit off the
+    // rectangle sits in the edge bucket, where a search that reaches the edge finds it.
+    int BucketColumn(float x) const { return Clamp((x - m_fMinX) * m_fInvBucket, m_nColumns); }
+    int BucketRow(float y) const { return Clamp((y - m_fMinY) * m_fInvBucket, m_nRows); }
+    static int Clamp(float f, int nCount)
+    {
+        if (!(f >= 0.0f))
+            return 0;
+        return f < static_cast<float>(nCount) ? static_cast<int>(f) : nCount - 1;
+    }
+    int BucketOf(const SItem& item) const;
+    void Link(int nItem, int nBucket);
+    void Unlink(int nItem);
+
+    std::vector<SItem> m_Items;
+    std::vector<int> m_anFree;
+    // Heads of the foot soldiers' buckets, then of the mounted units' grid cells.
+    std::vector<int> m_anHeads;
+    float m_fMinX = 0.0f;
+    float m_fMinY = 0.0f;
+    float m_fInvBucket = 1.0f;
+    int m_nColumns = 0;
+    int m_nRows = 0;
+    int m_nFootBuckets = 0;
+    int m_nGridWidth = 0;
+    int m_nGridHeight = 0;
+    float m_fWidestFoot = 0.0f;
+    bool m_bUsable = false;
+};

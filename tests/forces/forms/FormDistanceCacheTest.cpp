@@ -1,0 +1,178 @@
+// The forms' distance cache answers, counts and stores exactly what a cache that stores every
+// distance at every refresh holds: compared with such a plain cache over a long run of random
+// moves, refreshes, reads, new forms and shared keys.
+
+#include "tests/forces/forms/FormTestSupport.h"
+
+#include "system/forces/forms/FormDistanceCache.h"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <random>
+#include <vector>
+
+namespace
+{
+// The cache as it was: every refresh stores every distance, a first read stores one.
+class CPlainDistances
+{
+public:
+    void RefreshAll(const CForm* pOwner, CCore& core)
+    {
+        for (int p = 0; p < core.GetPlayerCount(); ++p)
+            for (int f = 0; f < core.GetPlayer(p)->GetFormCount(); ++f)
+                if (const CForm* pForm = core.GetPlayer(p)->GetForm(f); pForm != pOwner)
+                    m_Values[&pOwner->m_DistanceCache][MakeFormPlayerIndex(pForm)] = Between(pOwner, pForm);
+    }
+    void RefreshOne(const CForm* pOwner, const CForm* pOther)
+    {
+        m_Values[&pOwner->m_DistanceCache][MakeFormPlayerIndex(pOther)] = Between(pOwner, pOther);
+    }
+    float Read(const CForm* pOwner, const CForm* pOther)
+    {
+        auto& values = m_Values[&pOwner->m_DistanceCache];
+        const auto it = values.find(MakeFormPlayerIndex(pOther));
+        return it != values.end() ? it->second : values[MakeFormPlayerIndex(pOther)] = Between(pOwner, pOther);
+    }
+    const std::map<SFormPlayerIndex, float>& Of(const CForm* pOwner) { return m_Values[&pOwner->m_DistanceCache]; }
+
+private:
+    static float Between(const CForm* pA, const CForm* pB)
+    {
+        const float dx = pA->GetPosition().x - pB->GetPosition().x;
+        const float dy = pA->GetPosition().y - pB->GetPosition().y;
+        return std::sqrt(dx * dx + dy * dy);
+    }
+    std::map<const CFormDistanceCache*, std::map<SFormPlayerIndex, float>> m_Values;
+};
+
+bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof(float)) == 0;
+}
+
+class FormDistanceCacheTest : public FormBattleTest
+{
+protected:
+    CForm* AnyForm()
+    {
+        CPlayer* pPlayer = m_pCore->GetPlayer(static_cast<int>(m_random() % 2));
+        return pPlayer->GetForm(static_cast<int>(m_random() % static_cast<unsigned>(pPlayer->GetFormCount())));
+    }
+    float AnyCoordinate() { return 5.0f + static_cast<float>(m_random() % 9900) * 0.1f; }
+    void ExpectSameEntries(CForm* pForm)
+    {
+        const std::map<SFormPlayerIndex, float>& expected = m_plain.Of(pForm);
+        const std::vector<CFormDistanceCache::SEntry>& aEntries = pForm->m_DistanceCache.GetEntries();
+        ASSERT_EQ(aEntries.size(), expected.size()) << "form " << pForm->GetIndex();
+        auto it = expected.begin();
+        for (const CFormDistanceCache::SEntry& entry : aEntries)
+        {
+            EXPECT_EQ(entry.key, it->first);
+            EXPECT_TRUE(SameBits(entry.fValue, it->second)) << entry.fValue << " " << it->second;
+            ++it;
+        }
+    }
+
+    std::mt19937 m_random{4711};
+    int m_nFreeIndex = 100;
+    CPlainDistances m_plain;
+};
+
+TEST_F(FormDistanceCacheTest, AnswersAsACacheThatStoresEveryDistance)
+{
+    for (int i = 0; i < 12; ++i)
+        MakeTroop(i % 2 ? PlayerB() : PlayerA(), 1, AnyCoordinate(), AnyCoordinate());
+    for (int nRound = 0; nRound < 4000; ++nRound)
+    {
+        CForm* pForm = AnyForm();
+        CForm* pOther = AnyForm();
+        switch (m_random() % 10)
+        {
+        case 0:
+        case 1:
+            pForm->SetPosition(VECTOR(AnyCoordinate(), AnyCoordinate(), 0.0f));
+            break;
+        case 2:
+        {
+            // A game step's refresh of some of the forms, all from one snapshot.
+            const CFormDistanceCache::SnapshotPtr pSnapshot = CForm::TakeDistanceSnapshot();
+            for (int p = 0; p < 2; ++p)
+                for (int f = 0; f < m_pCore->GetPlayer(p)->GetFormCount(); ++f)
+                    if (CForm* pRefreshed = m_pCore->GetPlayer(p)->GetForm(f); m_random() % 4 != 0)
+                    {
+                        pRefreshed->RefreshDistancesFrom(pSnapshot);
+                        m_plain.RefreshAll(pRefreshed, *m_pCore);
+                    }
+            break;
+        }
+        case 3:
+            pForm->RefreshAllDistances();
+            m_plain.RefreshAll(pForm, *m_pCore);
+            break;
+        case 4:
+            pForm->RefreshDistances(pOther);
+            m_plain.RefreshOne(pForm, pOther);
+            break;
+        case 5:
+            ExpectSameEntries(pForm);
+            break;
+        case 6:
+            // New forms now and then, a form under a new key (its old one left to the entries
+            // stored under it), and for a while two forms under one key, as a form taken over
+            // from another player can be.
+            if (m_random() % 20 == 0)
+                MakeTroop(m_random() % 2 ? PlayerB() : PlayerA(), 1, AnyCoordinate(), AnyCoordinate());
+            else if (m_random() % 20 == 0)
+                pForm->SetIndex(m_nFreeIndex++);
+            else if (m_random() % 10 == 0 && pForm != pOther)
+            {
+                const int nIndex = pForm->GetIndex();
+                pForm->SetIndex(pOther->GetPlayer() == pForm->GetPlayer() ? pOther->GetIndex() : nIndex);
+                CForm* pThird = AnyForm();
+                pThird->RefreshAllDistances();
+                m_plain.RefreshAll(pThird, *m_pCore);
+                EXPECT_TRUE(SameBits(pThird->GetDistanceToForm(pOther), m_plain.Read(pThird, pOther)));
+                pForm->SetIndex(nIndex);
+            }
+            break;
+        default:
+            ASSERT_TRUE(SameBits(pForm->GetDistanceToForm(pOther), m_plain.Read(pForm, pOther)))
+                << "round " << nRound << ": " << pForm->GetDistanceToForm(pOther) << " " << m_plain.Read(pForm, pOther);
+            break;
+        }
+    }
+    for (int p = 0; p < 2; ++p)
+        for (int f = 0; f < m_pCore->GetPlayer(p)->GetFormCount(); ++f)
+            ExpectSameEntries(m_pCore->GetPlayer(p)->GetForm(f));
+}
+
+TEST(FormDistanceCache, EntriesReadFromASaveComeInKeyOrderTheLastOfARepeatedKeyKept)
+{
+    struct SCase
+    {
+        std::vector<CFormDistanceCache::SEntry> aRead;
+        std::vector<CFormDistanceCache::SEntry> aKept;
+    };
+    const std::vector<SCase> aCases = {
+        {{}, {}},
+        {{{{0, 1}, 5.0f}, {{2, 0}, 3.0f}}, {{{2, 0}, 3.0f}, {{0, 1}, 5.0f}}},
+        {{{{1, 0}, 5.0f}, {{0, 0}, 3.0f}, {{1, 0}, 7.0f}}, {{{0, 0}, 3.0f}, {{1, 0}, 7.0f}}},
+        {{{{-1, -1}, 1.0f}, {{7, 1}, 2.0f}, {{-1, -1}, 4.0f}}, {{{-1, -1}, 4.0f}, {{7, 1}, 2.0f}}},
+    };
+    for (const SCase& c : aCases)
+    {
+        CFormDistanceCache cache;
+        cache.Set({9, 9}, 1.0f);
+        cache.Assign(c.aRead);
+        const std::vector<CFormDistanceCache::SEntry>& aEntries = cache.GetEntries();
+        ASSERT_EQ(aEntries.size(), c.aKept.size());
+        for (size_t i = 0; i < aEntries.size(); ++i)
+        {
+            EXPECT_EQ(aEntries[i].key, c.aKept[i].key);
+            EXPECT_EQ(aEntries[i].fValue, c.aKept[i].fValue);
+        }
+    }
+}
+} // namespace

@@ -1,0 +1,206 @@
+// The place index of the core's placement grid: the place test answers through it exactly as
+// a walk of the mover's neighbour list does (the same blocker, distance and answer), over crowds of foot and mounted soldiers of forms in
+// every state, with entries a step old, dead soldiers still listed and forms united; and a
+// battle whose forms unite saves, loads and goes on as the one never saved.
+
+#include "tests/forces/forms/FormTestSupport.h"
+#include "tests/support/MeleeBattle.h"
+
+#include "system/forces/movement/PlaceIndex.h"
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace
+{
+constexpr EGYSEGTIPUS MOUNTED_TYPE = 7;
+
+class PlaceIndexTest : public FormBattleTest
+{
+protected:
+    float Uniform(float fLow, float fHigh)
+    {
+        return fLow + (fHigh - fLow) * static_cast<float>(m_random() % 10001u) / 10000.0f;
+    }
+    unsigned Pick(unsigned nCount) { return static_cast<unsigned>(m_random() % nCount); }
+
+    std::vector<CUnit*> AllUnits() const
+    {
+        std::vector<CUnit*> aUnits;
+        for (CForm* pForm : m_apForms)
+            for (int i = 0; i < pForm->GetUnitCount(); ++i)
+                aUnits.push_back(pForm->GetUnit(i));
+        return aUnits;
+    }
+
+    // The forms in a state and with flags that each of the place test's filters meets.
+    void ShuffleStates()
+    {
+        static constexpr int STATES[] = {CForm::STATE_STANDING, CForm::STATE_MOVING, CForm::STATE_FIGHTING,
+                                         CForm::STATE_REFORMING};
+        for (CForm* pForm : m_apForms)
+        {
+            pForm->SetState(STATES[Pick(4)]);
+            pForm->SetFlag(CForm::FLAG_SHOOTING, Pick(4) == 0);
+            pForm->SetFlag(CForm::FLAG_MELEE_UNDER_WAY, Pick(2) == 0);
+        }
+    }
+
+    struct SAnswer
+    {
+        bool bFree = false;
+        CUnit* pBlocker = nullptr;
+        std::uint32_t nDistanceBits = 0;
+    };
+
+    SAnswer Ask(CUnit* pMover, float x, float y, bool bIndexed)
+    {
+        m_pCore->GetPlacementChecker()->SetPlaceIndexUsed(bIndexed);
+        SAnswer answer;
+        float fDistance = 0.0f;
+        answer.bFree = m_pCore->IsPlaceFree(pMover, x, y, &answer.pBlocker, &fDistance);
+        std::memcpy(&answer.nDistanceBits, &fDistance, sizeof(fDistance));
+        m_pCore->GetPlacementChecker()->SetPlaceIndexUsed(true);
+        return answer;
+    }
+
+    std::mt19937 m_random{20260127u};
+    std::vector<CForm*> m_apForms;
+};
+
+TEST_F(PlaceIndexTest, AnswersAsTheWalkOfTheNeighbourList)
+{
+    m_apForms = {MakeTroop(PlayerA(), 14), MakeTroop(PlayerA(), 14), MakeTroop(PlayerA(), 6, 100, 100, MOUNTED_TYPE),
+                 MakeTroop(PlayerB(), 14), MakeTroop(PlayerB(), 6, 100, 100, MOUNTED_TYPE)};
+    int nAsked = 0, nBlocked = 0;
+    for (int nRound = 0; nRound < 12; ++nRound)
+    {
+        // A crowd over a few grid cells, the grid brought up to date, then a third of it moved
+        // on without the grid: the lists hold where those stood, the index where they stand.
+        for (CUnit* pUnit : AllUnits())
+            pUnit->SetPosition(VECTOR(Uniform(180.0f, 330.0f), Uniform(180.0f, 330.0f), 0.0f));
+        m_pCore->UpdatePlacementGrid();
+        ASSERT_NE(m_pCore->GetPlacementChecker()->GetPlaceIndex(), nullptr);
+        for (CUnit* pUnit : AllUnits())
+            if (Pick(3) == 0)
+                pUnit->SetPosition(pUnit->GetPosition() + VECTOR(Uniform(-45.0f, 45.0f), Uniform(-45.0f, 45.0f), 0.0f));
+        // Fallen soldiers stay listed until the next update.
+        if (nRound % 3 == 1)
+        {
+            const std::vector<CUnit*> aUnits = AllUnits();
+            aUnits[Pick(static_cast<unsigned>(aUnits.size()))]->Kill();
+        }
+        // Two forms of a side become one: the soldiers' keys change inside the grid.
+        if (nRound == 6)
+            m_apForms[0]->UniteWith(m_apForms[1]);
+        ShuffleStates();
+        const std::vector<CUnit*> aUnits = AllUnits();
+        for (int nProbe = 0; nProbe < 300; ++nProbe)
+        {
+            CUnit* pMover = aUnits[Pick(static_cast<unsigned>(aUnits.size()))];
+            // Places on the mover and its neighbours, then farther out, past the cells at
+            // which a unit still blocks.
+            const float fSpread = nProbe < 100 ? 8.0f : 60.0f;
+            const float x = pMover->GetPosition().x + Uniform(-fSpread, fSpread);
+            const float y = pMover->GetPosition().y + Uniform(-fSpread, fSpread);
+            const SAnswer walked = Ask(pMover, x, y, false);
+            const SAnswer indexed = Ask(pMover, x, y, true);
+            EXPECT_EQ(indexed.bFree, walked.bFree) << "round " << nRound << ", probe " << nProbe;
+            EXPECT_EQ(indexed.pBlocker, walked.pBlocker) << "round " << nRound << ", probe " << nProbe;
+            EXPECT_EQ(indexed.nDistanceBits, walked.nDistanceBits) << "round " << nRound << ", probe " << nProbe;
+            ++nAsked;
+            nBlocked += walked.pBlocker ? 1 : 0;
+        }
+    }
+    // The crowd was thick enough for both answers to come up often.
+    EXPECT_GT(nBlocked, nAsked / 10);
+    EXPECT_LT(nBlocked, nAsked - nAsked / 10);
+}
+
+TEST_F(PlaceIndexTest, FollowsEveryMoveEntryAndLeave)
+{
+    CForm* pForm = MakeTroop(PlayerA(), 4);
+    for (int i = 0; i < 4; ++i)
+        pForm->GetUnit(i)->SetPosition(VECTOR(200.0f + 20.0f * static_cast<float>(i), 300.0f, 0.0f));
+    m_pCore->UpdatePlacementGrid();
+    const CPlaceIndex* pIndex = m_pCore->GetPlacementChecker()->GetPlaceIndex();
+    ASSERT_NE(pIndex, nullptr);
+    const auto found = [&](const CUnit* pUnit, float fReach) {
+        int nSeen = 0;
+        const int nGrid = m_pCore->GetPlacementChecker()->GetGridIndexOf(pUnit);
+        const int nWidth = m_pCore->GetPlacementChecker()->GetGridWidth();
+        pIndex->VisitNear(pUnit->GetPosition().x, pUnit->GetPosition().y, fReach, nGrid % nWidth, nGrid / nWidth,
+                          [&](const CPlaceIndex::SItem& item) { nSeen += item.pUnit == pUnit ? 1 : 0; });
+        return nSeen;
+    };
+    CUnit* pUnit = pForm->GetUnit(2);
+    EXPECT_EQ(pIndex->GetItemCount(), 4);
+    for (const VECTOR& vPlace : {VECTOR(500.0f, 500.0f, 0.0f), VECTOR(503.0f, 497.0f, 0.0f), VECTOR(5.0f, 990.0f, 0.0f)})
+    {
+        pUnit->SetPosition(vPlace);
+        m_pCore->UpdatePlacementGrid();
+        EXPECT_EQ(found(pUnit, 1.0f), 1) << vPlace.x;
+    }
+    pUnit->Kill();
+    m_pCore->UpdatePlacementGrid();
+    EXPECT_EQ(found(pUnit, 1.0f), 0);
+    EXPECT_EQ(pIndex->GetItemCount(), 3);
+    // A grid that is not the core's keeps no index.
+    CPlacementChecker other;
+    other.AddUnit(pForm->GetUnit(0));
+    EXPECT_EQ(other.GetPlaceIndex(), nullptr);
+    EXPECT_NE(m_pCore->GetPlacementChecker()->GetPlaceIndex(), nullptr);
+}
+
+// Two forms of a side unite while they fight: every soldier's grid entry follows its new key,
+// and the battle saved then, loaded and stepped on goes on as the one never saved.
+TEST(PlaceIndexUnite, ABattleWhoseFormsUniteSavesLoadsAndGoesOn)
+{
+    constexpr int UNITE_FRAME = 120;
+    constexpr int LAST_FRAME = 260;
+    std::vector<BYTE> aSave;
+    std::vector<std::uint64_t> aUninterrupted;
+    {
+        CMeleeBattle battle(2, 20, 5, 40.0f);
+        while (battle.Frame() < LAST_FRAME)
+        {
+            battle.Step();
+            if (battle.Frame() == UNITE_FRAME)
+            {
+                battle.Form(0, 0)->UniteWith(battle.Form(0, 1));
+                const CPlacementChecker& grid = *battle.Core().GetPlacementChecker();
+                for (const CForm* pForm : {battle.Form(0, 0), battle.Form(0, 1)})
+                    for (int i = 0; i < pForm->GetUnitCount(); ++i)
+                    if (pForm->GetUnit(i)->IsAlive())
+                    {
+                        EXPECT_GE(grid.GetEntryIndex(pForm->GetUnit(i)), 0) << i;
+                    }
+                aSave = battle.Save();
+            }
+            if (battle.Frame() > UNITE_FRAME && battle.Frame() % 10 == 0)
+            {
+                std::uint64_t nSaveHash = 0;
+                EXPECT_TRUE(battle.Core().GetStateHash(nSaveHash));
+                aUninterrupted.push_back(battle.Hash() ^ nSaveHash);
+            }
+        }
+    }
+    ASSERT_FALSE(aSave.empty());
+    CMeleeBattle loaded(2, 20, 5, 40.0f);
+    ASSERT_TRUE(loaded.Load(aSave, UNITE_FRAME));
+    std::vector<std::uint64_t> aContinued;
+    while (loaded.Frame() < LAST_FRAME)
+    {
+        loaded.Step();
+        if (loaded.Frame() % 10 == 0)
+        {
+            std::uint64_t nSaveHash = 0;
+            EXPECT_TRUE(loaded.Core().GetStateHash(nSaveHash));
+            aContinued.push_back(loaded.Hash() ^ nSaveHash);
+        }
+    }
+    EXPECT_EQ(aContinued, aUninterrupted);
+}
+} // namespace
