@@ -23,6 +23,8 @@
 #include "tests/support/BattleScreen.h"
 #include "tests/support/NetFixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -179,6 +181,34 @@ public:
                 add(&bAlive, sizeof(bAlive));
             }
         return hash.Get();
+    }
+
+    // The soldiers' hash joined with the core's state hash: what the save-and-continue tests
+    // compare.
+    std::uint64_t HashWithCore()
+    {
+        std::uint64_t nCoreHash = 0;
+        EXPECT_TRUE(m_pCore->GetStateHash(nCoreHash));
+        return Hash() ^ nCoreHash;
+    }
+    // Steps on to the frame, with the hash joined with the core's at every tenth frame after
+    // nFrom; atFrame(frame) runs after each step, before the hash.
+    template <typename AT_FRAME>
+    std::vector<std::uint64_t> StepOnTo(int nLastFrame, int nFrom, AT_FRAME atFrame)
+    {
+        std::vector<std::uint64_t> aHashes;
+        while (m_nFrame < nLastFrame)
+        {
+            Step();
+            atFrame(m_nFrame);
+            if (m_nFrame > nFrom && m_nFrame % 10 == 0)
+                aHashes.push_back(HashWithCore());
+        }
+        return aHashes;
+    }
+    std::vector<std::uint64_t> StepOnTo(int nLastFrame)
+    {
+        return StepOnTo(nLastFrame, m_nFrame, [](int) {});
     }
 
     CCore& Core() { return *m_pCore; }

@@ -112,18 +112,10 @@ TEST(MeleeBattle, SavedMidFightAndLoadedItGoesOnAsTheUninterruptedBattle)
     {
         // 48 soldiers: a formation the load accepts holds no more.
         CMeleeBattle battle(1, 48, 8, 40.0f);
-        while (battle.Frame() < LAST_FRAME)
-        {
-            battle.Step();
-            if (battle.Frame() == SAVE_FRAME)
+        aUninterrupted = battle.StepOnTo(LAST_FRAME, SAVE_FRAME, [&](int nFrame) {
+            if (nFrame == SAVE_FRAME)
                 aSave = battle.Save();
-            if (battle.Frame() > SAVE_FRAME && battle.Frame() % 10 == 0)
-            {
-                std::uint64_t nSaveHash = 0;
-                EXPECT_TRUE(battle.Core().GetStateHash(nSaveHash));
-                aUninterrupted.push_back(battle.Hash() ^ nSaveHash);
-            }
-        }
+        });
         // The save was taken while the soldiers fought.
         ASSERT_LT(battle.GetLivingCount(0) + battle.GetLivingCount(1), 96);
     }
@@ -131,16 +123,5 @@ TEST(MeleeBattle, SavedMidFightAndLoadedItGoesOnAsTheUninterruptedBattle)
 
     CMeleeBattle loaded(1, 48, 8, 40.0f);
     ASSERT_TRUE(loaded.Load(aSave, SAVE_FRAME));
-    std::vector<std::uint64_t> aContinued;
-    while (loaded.Frame() < LAST_FRAME)
-    {
-        loaded.Step();
-        if (loaded.Frame() % 10 == 0)
-        {
-            std::uint64_t nSaveHash = 0;
-            EXPECT_TRUE(loaded.Core().GetStateHash(nSaveHash));
-            aContinued.push_back(loaded.Hash() ^ nSaveHash);
-        }
-    }
-    EXPECT_EQ(aContinued, aUninterrupted);
+    EXPECT_EQ(loaded.StepOnTo(LAST_FRAME), aUninterrupted);
 }

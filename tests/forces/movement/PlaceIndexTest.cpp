@@ -164,43 +164,24 @@ TEST(PlaceIndexUnite, ABattleWhoseFormsUniteSavesLoadsAndGoesOn)
     std::vector<std::uint64_t> aUninterrupted;
     {
         CMeleeBattle battle(2, 20, 5, 40.0f);
-        while (battle.Frame() < LAST_FRAME)
-        {
-            battle.Step();
-            if (battle.Frame() == UNITE_FRAME)
+        aUninterrupted = battle.StepOnTo(LAST_FRAME, UNITE_FRAME, [&](int nFrame) {
+            if (nFrame == UNITE_FRAME)
             {
                 battle.Form(0, 0)->UniteWith(battle.Form(0, 1));
                 const CPlacementChecker& grid = *battle.Core().GetPlacementChecker();
                 for (const CForm* pForm : {battle.Form(0, 0), battle.Form(0, 1)})
                     for (int i = 0; i < pForm->GetUnitCount(); ++i)
-                    if (pForm->GetUnit(i)->IsAlive())
-                    {
-                        EXPECT_GE(grid.GetEntryIndex(pForm->GetUnit(i)), 0) << i;
-                    }
+                        if (pForm->GetUnit(i)->IsAlive())
+                        {
+                            EXPECT_GE(grid.GetEntryIndex(pForm->GetUnit(i)), 0) << i;
+                        }
                 aSave = battle.Save();
             }
-            if (battle.Frame() > UNITE_FRAME && battle.Frame() % 10 == 0)
-            {
-                std::uint64_t nSaveHash = 0;
-                EXPECT_TRUE(battle.Core().GetStateHash(nSaveHash));
-                aUninterrupted.push_back(battle.Hash() ^ nSaveHash);
-            }
-        }
+        });
     }
     ASSERT_FALSE(aSave.empty());
     CMeleeBattle loaded(2, 20, 5, 40.0f);
     ASSERT_TRUE(loaded.Load(aSave, UNITE_FRAME));
-    std::vector<std::uint64_t> aContinued;
-    while (loaded.Frame() < LAST_FRAME)
-    {
-        loaded.Step();
-        if (loaded.Frame() % 10 == 0)
-        {
-            std::uint64_t nSaveHash = 0;
-            EXPECT_TRUE(loaded.Core().GetStateHash(nSaveHash));
-            aContinued.push_back(loaded.Hash() ^ nSaveHash);
-        }
-    }
-    EXPECT_EQ(aContinued, aUninterrupted);
+    EXPECT_EQ(loaded.StepOnTo(LAST_FRAME), aUninterrupted);
 }
 } // namespace
