@@ -53,24 +53,8 @@ protected:
     {
         return std::make_unique<CTestAISereg>(m_pAI->GetNextSeregId(), m_pAI, aForms);
     }
-    // What the queue holds, oldest first; the queue is emptied for the next order.
-    std::vector<CCommandItem> TakeQueued()
-    {
-        ChanneledQueue& queue = m_battle.Core().GetCommandQueue();
-        std::vector<CCommandItem> aItems;
-        for (int k = 0; k < queue.GetCount(); ++k)
-            aItems.push_back(queue.GetItemAt((queue.GetHead() + k) % queue.GetCapacity()));
-        queue.Clear();
-        return aItems;
-    }
-    size_t CountInLog(const std::string& sText) const
-    {
-        const std::string sLog = m_battle.Log();
-        size_t n = 0;
-        for (size_t at = sLog.find(sText); at != std::string::npos; at = sLog.find(sText, at + 1))
-            ++n;
-        return n;
-    }
+    std::vector<CCommandItem> TakeQueued() { return m_battle.TakeQueued(); }
+    size_t CountInLog(const std::string& sText) const { return m_battle.CountInLog(sText); }
     MovementVertex* Cell(float x, float y) { return m_battle.Net().GetCell(VECTOR(x, y, 0.0f)); }
 
     CAIBattle m_battle;

@@ -39,14 +39,7 @@ protected:
         army.Update();
     }
     std::string Log() const { return m_battle.Log(); }
-    size_t Count(const std::string& sText) const
-    {
-        const std::string sLog = Log();
-        size_t n = 0;
-        for (size_t at = sLog.find(sText); at != std::string::npos; at = sLog.find(sText, at + 1))
-            ++n;
-        return n;
-    }
+    size_t Count(const std::string& sText) const { return m_battle.CountInLog(sText); }
     CString Line(const CTestAISereg& army, const char* pszText) const
     {
         CString sLine;

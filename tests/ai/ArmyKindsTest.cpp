@@ -47,14 +47,7 @@ protected:
         m_pAI->SetControlledForms(m_pAI->GetOwnForms());
         m_pAI->RefreshAfterLoad();
     }
-    size_t Count(const std::string& sText) const
-    {
-        const std::string sLog = m_battle.Log();
-        size_t n = 0;
-        for (size_t at = sLog.find(sText); at != std::string::npos; at = sLog.find(sText, at + 1))
-            ++n;
-        return n;
-    }
+    size_t Count(const std::string& sText) const { return m_battle.CountInLog(sText); }
 };
 
 TEST_F(ArmyKindsTest, AStandbyArmyThinksOnceItsIntervalHasPassedAndTenTimesLessOftenWhileRetreating)

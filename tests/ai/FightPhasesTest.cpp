@@ -49,15 +49,7 @@ protected:
         return pForm;
     }
     CForm* Enemy(float x, float y) { return m_battle.AddForm(m_pHuman, VECTOR(x, y, 0.0f)); }
-    std::vector<CCommandItem> TakeQueued()
-    {
-        ChanneledQueue& queue = m_battle.Core().GetCommandQueue();
-        std::vector<CCommandItem> aItems;
-        for (int k = 0; k < queue.GetCount(); ++k)
-            aItems.push_back(queue.GetItemAt((queue.GetHead() + k) % queue.GetCapacity()));
-        queue.Clear();
-        return aItems;
-    }
+    std::vector<CCommandItem> TakeQueued() { return m_battle.TakeQueued(); }
     static std::vector<CCommandItem> OfType(const std::vector<CCommandItem>& aItems, ULONG nType)
     {
         std::vector<CCommandItem> aOfType;
@@ -66,14 +58,7 @@ protected:
                 aOfType.push_back(item);
         return aOfType;
     }
-    size_t Count(const std::string& sText) const
-    {
-        const std::string sLog = m_battle.Log();
-        size_t n = 0;
-        for (size_t at = sLog.find(sText); at != std::string::npos; at = sLog.find(sText, at + 1))
-            ++n;
-        return n;
-    }
+    size_t Count(const std::string& sText) const { return m_battle.CountInLog(sText); }
     bool LogHas(const std::string& sText) const { return Count(sText) > 0; }
 
     CAIBattle m_battle;

@@ -85,15 +85,7 @@ protected:
         return pForm;
     }
     CBattleAIFightCommander& Commander() { return *m_pAI->GetFightCommander(); }
-    std::vector<CCommandItem> TakeQueued()
-    {
-        ChanneledQueue& queue = m_battle.Core().GetCommandQueue();
-        std::vector<CCommandItem> aItems;
-        for (int k = 0; k < queue.GetCount(); ++k)
-            aItems.push_back(queue.GetItemAt((queue.GetHead() + k) % queue.GetCapacity()));
-        queue.Clear();
-        return aItems;
-    }
+    std::vector<CCommandItem> TakeQueued() { return m_battle.TakeQueued(); }
 
     CAIBattle m_battle;
     CPlayer* m_pHuman = m_battle.AddPlayer(false);

@@ -70,14 +70,7 @@ protected:
         const DWORD dwLast = army.GetLastUpdate();
         return RunUntil([&] { return army.GetLastUpdate() != dwLast; }, 100);
     }
-    size_t Count(const std::string& sText) const
-    {
-        const std::string sLog = m_battle.Log();
-        size_t n = 0;
-        for (size_t at = sLog.find(sText); at != std::string::npos; at = sLog.find(sText, at + 1))
-            ++n;
-        return n;
-    }
+    size_t Count(const std::string& sText) const { return m_battle.CountInLog(sText); }
 
     SAIFormSpec m_spec = []
     {

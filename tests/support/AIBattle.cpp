@@ -227,3 +227,22 @@ std::string CAIBattle::Log() const
         pLogger->Flush();
     return ReadSystemLog();
 }
+
+size_t CAIBattle::CountInLog(const std::string& sText) const
+{
+    const std::string sLog = Log();
+    size_t n = 0;
+    for (size_t at = sLog.find(sText); at != std::string::npos; at = sLog.find(sText, at + 1))
+        ++n;
+    return n;
+}
+
+std::vector<CCommandItem> CAIBattle::TakeQueued()
+{
+    ChanneledQueue& queue = m_pCore->GetCommandQueue();
+    std::vector<CCommandItem> aItems;
+    for (int k = 0; k < queue.GetCount(); ++k)
+        aItems.push_back(queue.GetItemAt((queue.GetHead() + k) % queue.GetCapacity()));
+    queue.Clear();
+    return aItems;
+}

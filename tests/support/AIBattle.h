@@ -11,6 +11,7 @@
 #include "system/core/Core.h"
 #include "system/core/CoreFrameServices.h"
 #include "system/core/GameShell.h"
+#include "system/core/commands/CommandItem.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Vector.h"
 #include "platform/win32/Time.h"
@@ -82,6 +83,10 @@ public:
     std::uint64_t StateHash();
     // The log as written so far.
     std::string Log() const;
+    // How many times the text stands in the log so far.
+    size_t CountInLog(const std::string& sText) const;
+    // What the command queue holds, oldest first; the queue is emptied for the next orders.
+    std::vector<CCommandItem> TakeQueued();
 
 private:
     CLogAllScope m_logAll;

@@ -46,6 +46,16 @@ SEnemyFormThreat* FindThreat(AArray<SEnemyFormThreat>& aThreats, const CForm* pE
     return nullptr;
 }
 
+// The enemy form's threat that an attacker joins or leaves, or null; an attacker that is no
+// form is a fault of the caller's.
+SEnemyFormThreat* FindThreatFor(AArray<SEnemyFormThreat>& aThreats, const CForm* pAttacker, const CForm* pEnemyForm)
+{
+    SEnemyFormThreat* pThreat = FindThreat(aThreats, pEnemyForm);
+    if (pThreat && !pAttacker)
+        throw SQBException(SOURCE, __LINE__);
+    return pThreat;
+}
+
 float ProtectorDistanceFactor(int nRole)
 {
     if (nRole == FIGHT_ROLE_LIGHT_CAVALRY || nRole == FIGHT_ROLE_HEAVY_CAVALRY)
@@ -138,25 +148,19 @@ void CBattleAIFight::AnalyseMeleeAttacks(AArray<SEnemyFormThreat>& aThreats, AAr
 bool CBattleAIFight::AddAttackerToThreat(AArray<SEnemyFormThreat>& aThreats, CForm* pAttacker,
                                          CForm* pEnemyForm) const
 {
-    SEnemyFormThreat* pThreat = FindThreat(aThreats, pEnemyForm);
-    if (!pThreat)
-        return false;
-    if (!pAttacker)
-        throw SQBException(SOURCE, __LINE__);
-    pThreat->aAttackers.Add(pAttacker);
-    return true;
+    SEnemyFormThreat* pThreat = FindThreatFor(aThreats, pAttacker, pEnemyForm);
+    if (pThreat)
+        pThreat->aAttackers.Add(pAttacker);
+    return pThreat != nullptr;
 }
 
 bool CBattleAIFight::RemoveAttackerFromThreat(AArray<SEnemyFormThreat>& aThreats, CForm* pAttacker,
                                               CForm* pEnemyForm) const
 {
-    SEnemyFormThreat* pThreat = FindThreat(aThreats, pEnemyForm);
-    if (!pThreat)
-        return false;
-    if (!pAttacker)
-        throw SQBException(SOURCE, __LINE__);
-    pThreat->aAttackers.Remove(pAttacker);
-    return true;
+    SEnemyFormThreat* pThreat = FindThreatFor(aThreats, pAttacker, pEnemyForm);
+    if (pThreat)
+        pThreat->aAttackers.Remove(pAttacker);
+    return pThreat != nullptr;
 }
 
 void CBattleAIFight::GiveFirstAttackOrders(AArray<SEnemyFormThreat>& aThreats)
