@@ -135,7 +135,7 @@ void IMovingUnit::AddStep(float x, float y, float z)
 {
     if (m_stepnum >= MAX_STEPS)
         return;
-    m_Steps[m_stepnum++] = SPositionDir(x, y, z);
+    m_Steps.Get()[m_stepnum++] = SPositionDir(x, y, z);
 }
 
 bool IMovingUnit::NextTarget()
@@ -654,8 +654,9 @@ void IMovingUnit::SerializeFields(CSLBuffer& buffer)
     if (nSteps < 0 || nSteps > MAX_STEPS)
         throw static_cast<int>(__LINE__);
     m_stepnum = nSteps;
+    SPositionDir* pSteps = m_stepnum > 0 ? m_Steps.Get() : nullptr;
     for (int i = 0; i < m_stepnum; ++i)
-        placement(m_Steps[i]);
+        placement(pSteps[i]);
     // Whether the queued route may be followed decides whether the body walks on or waits, and
     // the soldiers read last step's wait before their form moves again.
     if ((gpCore ? gpCore->GetSaveVersion() : CCore::SAVE_VERSION) >= CCore::VERSION_EXACT_RESUME)

@@ -15,7 +15,9 @@
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 
 class IMovingUnit
 {
@@ -145,7 +147,38 @@ protected:
     bool m_bTurnedAtOnce = false;
     float m_fTurnTimer = 0.0f;
     float m_fWaitTime = 0.0f;
-    SPositionDir m_Steps[MAX_STEPS];
+    // The queue of route points, made at the first one: soldiers walk to their places without
+    // one, so a body read every step stays small. A copy of the body copies the queue.
+    class CStepQueue
+    {
+    public:
+        CStepQueue() = default;
+        CStepQueue(const CStepQueue& other) { *this = other; }
+        CStepQueue& operator=(const CStepQueue& other)
+        {
+            if (this != &other)
+                m_pPoints = other.m_pPoints ? Copy(other.m_pPoints.get()) : nullptr;
+            return *this;
+        }
+        SPositionDir& operator[](int i) const { return m_pPoints[i]; }
+        // The points, made on first use.
+        SPositionDir* Get()
+        {
+            if (!m_pPoints)
+                m_pPoints = std::make_unique<SPositionDir[]>(MAX_STEPS);
+            return m_pPoints.get();
+        }
+
+    private:
+        static std::unique_ptr<SPositionDir[]> Copy(const SPositionDir* pFrom)
+        {
+            auto pTo = std::make_unique<SPositionDir[]>(MAX_STEPS);
+            std::copy(pFrom, pFrom + MAX_STEPS, pTo.get());
+            return pTo;
+        }
+        std::unique_ptr<SPositionDir[]> m_pPoints;
+    };
+    CStepQueue m_Steps;
     int m_stepnum = 0;
     bool m_bArrived = true;
     bool m_bRouteFailed = false;

@@ -280,7 +280,6 @@ public:
     // Members the form, the fight and the move step work on
     int m_nUnitIndex = -1;
     int m_nSlotIndex = -1;
-    CEgysegtulajdonsag m_BaseProperties;
     CEgysegtulajdonsag m_Properties;
     // IDs of the spells active on the unit, one entry per running spell.
     AArray<unsigned int> m_aActiveSpellIds;
@@ -393,6 +392,11 @@ private:
     VECTOR GetFormationPlace() const;
     bool IsNearUnitObstacle() const;
     void Arrive(bool bResetWait);
+
+public:
+    // The record the unit was made from: read when it is made, reset or loaded, never in a
+    // step, so it lies behind the fields every step reads.
+    CEgysegtulajdonsag m_BaseProperties;
 };
 
 // The XY distance from the unit to a point.
