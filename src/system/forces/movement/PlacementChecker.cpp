@@ -215,12 +215,8 @@ CPlacementChecker::SEntry* CPlacementChecker::FindEntryOf(CUnit* pUnit)
     const SUnitFormPlayerIndex key = KeyOf(pUnit);
     // No entry has been erased since the note was made, so the noted one is still in the map
     // under the key it had then: while that is the unit's key, it is the unit's entry.
-    if (pUnit->m_PlaceGridNote.nSerial == m_nEntrySerial)
-    {
-        auto* pNoted = static_cast<EntryMap::value_type*>(pUnit->m_PlaceGridNote.pEntry);
-        if (pNoted->first == key)
-            return &pNoted->second;
-    }
+    if (IsNoteCurrent(pUnit, key))
+        return &static_cast<EntryMap::value_type*>(pUnit->m_PlaceGridNote.pEntry)->second;
     const auto it = FindEntry(key);
     if (it == m_UnitCells.end())
         return nullptr;
@@ -228,10 +224,23 @@ CPlacementChecker::SEntry* CPlacementChecker::FindEntryOf(CUnit* pUnit)
     return &it->second;
 }
 
+bool CPlacementChecker::IsNoteCurrent(const CUnit* pUnit, const SUnitFormPlayerIndex& key) const
+{
+    const CUnit::SPlaceGridNote& note = pUnit->m_PlaceGridNote;
+    return note.nSerial == m_nEntrySerial && note.key == key;
+}
+
 void CPlacementChecker::NoteEntry(CUnit* pUnit, EntryMap::value_type& entry) const
 {
-    pUnit->m_PlaceGridNote.nSerial = m_nEntrySerial;
-    pUnit->m_PlaceGridNote.pEntry = &entry;
+    // Only the entry's own unit notes it, so that a change of the entry's index has one note
+    // to mirror it in.
+    if (entry.second.pUnit != pUnit)
+        return;
+    CUnit::SPlaceGridNote& note = pUnit->m_PlaceGridNote;
+    note.nSerial = m_nEntrySerial;
+    note.pEntry = &entry;
+    note.key = entry.first;
+    note.nIndex = entry.second.nIndex;
 }
 
 void CPlacementChecker::AddUnit(CUnit* pUnit)
@@ -271,10 +280,13 @@ void CPlacementChecker::UpdateUnit(CUnit* pUnit)
         RemoveUnit(pUnit);
         return;
     }
-    const int nOld = pEntry->nIndex;
+    // A current note mirrors the entry's index: a soldier that stays in its cell costs no read
+    // of the entry.
+    const int nOld = IsNoteCurrent(pUnit, KeyOf(pUnit)) ? pUnit->m_PlaceGridNote.nIndex : pEntry->nIndex;
     if (nIndex == nOld)
         return;
     pEntry->nIndex = nIndex;
+    pEntry->pUnit->m_PlaceGridNote.nIndex = nIndex;
     m_aCells[nOld].Remove(pUnit);
     m_aCells[nIndex].Add(pUnit);
     RemoveFromNeighbourLists(pUnit, nOld);
@@ -484,6 +496,7 @@ void CPlacementChecker::LoadFrom(CSLBuffer& buffer)
             Fail();
         m_UnitCells[index] = {resolve(index), nIndex};
     }
+    ForgetNotes();
     ForgetAbsences();
     RebuildNeighbourLists();
 }

@@ -164,6 +164,7 @@ private:
     // The unit's entry through the unit's own note of it when the note is current, else as
     // FindEntry finds it; the note is then brought up to date.
     SEntry* FindEntryOf(CUnit* pUnit);
+    bool IsNoteCurrent(const CUnit* pUnit, const SUnitFormPlayerIndex& key) const;
     void NoteEntry(CUnit* pUnit, EntryMap::value_type& entry) const;
     // Entries are erased: every unit's note of one is out of date.
     void ForgetNotes() { m_nEntrySerial = ++s_nLastEntrySerial; }
