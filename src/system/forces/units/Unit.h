@@ -277,12 +277,11 @@ public:
     static int GetSphereMeshReferences();
     static void ReleaseSphereMesh();
 
-    // Members the form, the fight and the move step work on
+    // Members the form, the fight and the move step work on. The fields a step reads come
+    // first, packed, and the unit-type record next: at large battles every soldier's record is
+    // fetched from memory several times a step, once per cache line it touches.
     int m_nUnitIndex = -1;
     int m_nSlotIndex = -1;
-    CEgysegtulajdonsag m_Properties;
-    // IDs of the spells active on the unit, one entry per running spell.
-    AArray<unsigned int> m_aActiveSpellIds;
     IRenderUnit* m_pRenderUnit = nullptr; // owned
     CForm* m_pForm = nullptr;             // the owning form; not owned
     // Where the placement grid last found this unit's entry, with the entry's key and grid
@@ -310,44 +309,35 @@ protected:
     void Die(int nValue, DWORD dwSebzesTipus, CUnit* pSebzoEgyseg, bool fKill);
     void RecreateRenderUnitAfterLoad();
 
-    SWeaponDesc* m_pWeapon[WEAPON_COUNT] = {nullptr, nullptr};
-    int m_nWeapon = 0;
-    AArray<CUnit*> m_Attackers; // not owned
-    float m_flAttackTimer = 0.0f;
-    bool m_bHasSphereMesh = false;
-    float m_StateColour[4] = {};
-    bool m_fStateColourSet = false;
-    bool m_fFaceOutward = false;
-    int m_nBattleXP = 0;
-    AArray<SUnitFormPlayerIndex> m_AttackerIndices;
-    SUnitFormPlayerIndex m_FollowedIndex;
-    AMap<CUnit*, DWORD> m_TrampleTimes;
-    AMap<SUnitFormPlayerIndex, DWORD> m_PendingTrampleTimes;
-    float m_flTimeSinceStep = 0.0f;
-    bool m_fMoving = false;
-    // One row per enemy unit type; only a mounted unit has contact geometry, so the table is
-    // made at its first row and a soldier on foot carries none.
-    std::unique_ptr<SContactRow[]> m_pContactTable;
     bool m_fAlive = true;
-    DWORD m_dwMoveMode = 0;
     bool m_fInMelee = false;
     bool m_fEngaged = false;
     bool m_fInPlace = false;
-    CUnitEnemy* m_pEnemy = nullptr;
     bool m_fCatchingUp = false;
-    float m_flWaitAccumulator = 0.0f;
     bool m_fGoingToSlot = false;
+    bool m_fBlocked = false;
+    bool m_fMoving = false;
+    CUnitEnemy* m_pEnemy = nullptr;
+    SWeaponDesc* m_pWeapon[WEAPON_COUNT] = {nullptr, nullptr};
+    int m_nWeapon = 0;
+    float m_flAttackTimer = 0.0f;
+    AArray<CUnit*> m_Attackers; // not owned
     CUnit* m_pFollowedUnit = nullptr; // not owned
     float m_flWaitTimer = 0.0f;
-    bool m_fBlocked = false;
-    VECTOR m_vLastPosition;
+    float m_flWaitAccumulator = 0.0f;
+    float m_flTimeSinceStep = 0.0f;
+    DWORD m_dwMoveMode = 0;
+    float m_StateColour[4] = {};
+    bool m_fStateColourSet = false;
+    bool m_fFaceOutward = false;
+    bool m_fSideStep = false;
+    bool m_fAccelerating = false;
     float m_flDetourLeft = 0.0f;
+    VECTOR m_vLastPosition;
     VECTOR m_vFixedDir;
     float m_flDetourTime = 0.0f;
     VECTOR m_vDetourPoint;
-    bool m_fSideStep = false;
     VECTOR m_vSideStep;
-    bool m_fAccelerating = false;
     float m_flAccelFactor = 1.0f;
     float m_flAccelTime = 0.0f;
     CRing<float, 10> m_SpeedRing;
@@ -356,11 +346,28 @@ protected:
     DWORD m_nBlockCount = 0;
     float m_flPersonalRandom = 0.0f;
     float m_flKnockdownTimer = 0.0f;
-    bool m_fDetourStep = false;
     float m_flIdleTime = 0.0f;
     float m_flPursuitTimer = 0.0f;
-    AArray<float> m_Floats;
+    bool m_fDetourStep = false;
     bool m_fTurnPending = false;
+    AArray<float> m_Floats;
+    AMap<CUnit*, DWORD> m_TrampleTimes;
+
+public:
+    CEgysegtulajdonsag m_Properties;
+    // IDs of the spells active on the unit, one entry per running spell.
+    AArray<unsigned int> m_aActiveSpellIds;
+
+protected:
+    // What loads, deaths and mounted soldiers read.
+    bool m_bHasSphereMesh = false;
+    int m_nBattleXP = 0;
+    AArray<SUnitFormPlayerIndex> m_AttackerIndices;
+    SUnitFormPlayerIndex m_FollowedIndex;
+    AMap<SUnitFormPlayerIndex, DWORD> m_PendingTrampleTimes;
+    // One row per enemy unit type; only a mounted unit has contact geometry, so the table is
+    // made at its first row and a soldier on foot carries none.
+    std::unique_ptr<SContactRow[]> m_pContactTable;
     AArray<SUnitFootprint> m_aFootprints;
     int m_nFootprintClass = 0;
 
