@@ -285,11 +285,14 @@ void CCore::StepRenderUnits(DWORD nStep)
         {
             CForm* pForm = pPlayer->GetForm(i);
             for (int j = 0; pForm && j < pForm->GetUnitCount(); ++j)
+            {
+                pForm->PrefetchUnitsAfter(j);
                 if (IRenderUnit* pRender = pForm->GetUnit(j)->GetRenderUnit())
                 {
                     pRender->Update(nStep, true);
                     bMovementPass = bMovementPass || pRender->HasMovementPass();
                 }
+            }
         }
     if (!bMovementPass)
         return;
@@ -312,6 +315,7 @@ void CCore::UpdatePlacementGrid()
             const bool bGone = pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED;
             for (int j = 0; j < pForm->GetUnitCount(); ++j)
             {
+                pForm->PrefetchUnitsAfter(j);
                 CUnit* pUnit = pForm->GetUnit(j);
                 if (bGone || !pUnit->IsAlive())
                     m_PlacementChecker.RemoveUnit(pUnit);

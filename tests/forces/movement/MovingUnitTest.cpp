@@ -386,6 +386,19 @@ TEST_F(MovingUnitTest, RoutePointsAndTheirIndexes)
     EXPECT_EQ(body.GetStepCount(), 1);
     EXPECT_EQ(body.GetStep(1), SPositionDir(30, 40, 2));
 
+    // A copy has a queue of its own: taking its points leaves the original's, and a body copied
+    // from one that never queued a point has none.
+    CBody copy;
+    copy = body;
+    ASSERT_EQ(copy.GetStepCount(), 1);
+    EXPECT_TRUE(copy.NextTarget());
+    copy.AddStep(70, 80, 0);
+    EXPECT_EQ(body.GetStep(1), SPositionDir(30, 40, 2));
+    EXPECT_EQ(CBody(copy).GetStep(1), SPositionDir(70, 80, 0));
+    copy = CBody();
+    EXPECT_EQ(copy.GetStepCount(), 0);
+    EXPECT_FALSE(copy.NextTarget());
+
     for (int i = 0; i < 60; ++i)
         body.AddStep(static_cast<float>(i), 0, 0);
     EXPECT_EQ(body.GetStepCount(), IMovingUnit::MAX_STEPS);

@@ -258,6 +258,8 @@ public:
     int GetShootingDistance();
     int GetShootingDistanceFor(int nUnitType);
     VECTOR GetCentre() const;
+    // Asks for the records of the units a few places after unit i, for a pass in unit order.
+    void PrefetchUnitsAfter(int i) const;
     float DistanceTo(float x, float y) const;
     int GetBattleCryOffset(int nSpread) const { return nSpread * (m_nIndex - 8) / 8; }
     float GetUnitSpeed() const;
@@ -591,6 +593,11 @@ private:
     public:
         explicit CSlotLookup(const CForm& form) : m_form(form) {}
         CUnit* At(int nSlot);
+        // The unit At last found for the slot, or null: a hint for prefetching only.
+        const CUnit* Peek(int nSlot) const
+        {
+            return m_bMade && nSlot >= 0 && nSlot < MAX_UNITS ? m_apBySlot[static_cast<size_t>(nSlot)] : nullptr;
+        }
 
     private:
         const CForm& m_form;
@@ -621,6 +628,8 @@ private:
     // table, each slot's soldier found as FindUnitBySlot finds it.
     template <typename VISIT>
     void VisitUnitsInRowOrder(VISIT visit);
+    // Asks for the records of the units a few entries after entry nEntry of a row.
+    static void PrefetchRowAhead(const CSlotLookup& slots, const int* pRow, int nEntry);
     void PruneContactForms();
     void UpdateSpecialGround();
     void UpdateHoldingTimed();

@@ -130,16 +130,30 @@ CForm* CForm::GetFormIndexForm(const SFormPlayerIndex& index)
     return gpCore->GetFormByIndex(index);
 }
 
+void CForm::PrefetchUnitsAfter(int i) const
+{
+    // Far enough ahead for the records to arrive from memory; the render unit's address is read
+    // from a record asked for three units earlier.
+    if (const CUnit* pFar = GetUnit(i + 6))
+        pFar->PrefetchStepFields();
+    if (const CUnit* pNear = GetUnit(i + 3))
+        CUnit::PrefetchRenderUnit(pNear->GetRenderUnit());
+}
+
 VECTOR CForm::GetCentre() const
 {
     VECTOR vSum;
     int nCount = 0;
-    for (const CUnit* pUnit : m_Units)
+    for (int i = 0; i < m_Units.GetCount(); ++i)
+    {
+        PrefetchUnitsAfter(i);
+        const CUnit* pUnit = m_Units[i];
         if (pUnit && pUnit->IsAlive())
         {
             vSum += pUnit->GetPosition();
             ++nCount;
         }
+    }
     // Without living units the form's own position is its centre.
     if (nCount == 0)
         return GetPosition();

@@ -270,6 +270,24 @@ void CForm::UpdateStateChange()
     m_nLastState = m_nState;
 }
 
+void CForm::PrefetchRowAhead(const CSlotLookup& slots, const int* pRow, int nEntry)
+{
+    // As a pass in unit order does: the record six entries on, the render unit three on, as far
+    // as the row goes.
+    for (int k = 1; k <= 6; ++k)
+    {
+        const int e = nEntry + k;
+        if (e >= SFormationLayout::MAX_ROW_ENTRIES || pRow[e] == SFormationLayout::END_OF_ROW)
+            return;
+        if (k == 3)
+            if (const CUnit* pNear = slots.Peek(pRow[e]))
+                CUnit::PrefetchRenderUnit(pNear->GetRenderUnit());
+        if (k == 6)
+            if (const CUnit* pFar = slots.Peek(pRow[e]))
+                pFar->PrefetchStepFields();
+    }
+}
+
 template <typename VISIT>
 void CForm::VisitUnitsInRowOrder(VISIT visit)
 {
@@ -283,6 +301,7 @@ void CForm::VisitUnitsInRowOrder(VISIT visit)
             const int nSlot = m_pFormation->m_aRowTable[r][e];
             if (nSlot == SFormationLayout::END_OF_ROW)
                 break;
+            PrefetchRowAhead(slots, m_pFormation->m_aRowTable[r], e);
             CUnit* pUnit = slots.At(nSlot);
             if (pUnit && pUnit->IsAlive())
                 visit(nSlot, pUnit);

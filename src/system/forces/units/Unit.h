@@ -9,6 +9,7 @@
 
 #include "system/forces/movement/MovingUnit.h"
 #include "system/forces/units/RenderUnit.h"
+#include "system/foundation/Prefetch.h"
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/AMap.h"
 #include "system/foundation/stream/IndexRecords.h"
@@ -272,6 +273,21 @@ public:
     void SelectMoveAnimation(int& nKind) const;
     void SetFaceOutward(bool bOutward) { m_fFaceOutward = bOutward; }
     const VECTOR& GetLastPosition() const { return m_vLastPosition; }
+
+    // Asks for the cache lines of the unit that a step's passes read first: its place, its
+    // links and flags, and its render unit's timeline.
+    void PrefetchStepFields() const
+    {
+        PrefetchForRead(&m_Pos);
+        PrefetchForRead(&m_nUnitIndex);
+        PrefetchForRead(&m_fAlive);
+        PrefetchForRead(&m_Attackers);
+    }
+    static void PrefetchRenderUnit(const IRenderUnit* pRenderUnit)
+    {
+        PrefetchForRead(pRenderUnit);
+        PrefetchForRead(reinterpret_cast<const char*>(pRenderUnit) + 64);
+    }
 
     // The process-wide sphere mesh that marks living units: one reference per unit.
     static int GetSphereMeshReferences();

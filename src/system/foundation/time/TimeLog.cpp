@@ -3,6 +3,7 @@
 #include "platform/win32/Time.h"
 #include "system/foundation/CoreServices.h"
 #include "system/foundation/Logger.h"
+#include "system/foundation/Prefetch.h"
 #include "system/foundation/SceneServices.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
@@ -28,6 +29,16 @@ DWORD ScaleElapsed(float fMultiplier, DWORD nElapsed)
 long AsLong(DWORD n)
 {
     return static_cast<long>(n);
+}
+
+// A battle has a counter or more for every form: the advance asks for the counter four on and
+// for the newest sample of the one two on, where the next sample goes.
+void PrefetchCounterAhead(const std::vector<STimeCounter*>& apCounters, size_t i)
+{
+    if (i + 4 < apCounters.size())
+        PrefetchForRead(apCounters[i + 4]);
+    if (i + 2 < apCounters.size() && apCounters[i + 2]->GetCount() > 0)
+        PrefetchForRead(&apCounters[i + 2]->GetAt(apCounters[i + 2]->GetCount() - 1));
 }
 } // namespace
 
@@ -249,9 +260,11 @@ void CTimeLog::Advance(DWORD nTick, DWORD nStep)
         PruneSamples();
         m_nLastTrim = nTick;
     }
-    for (STimeCounter* pCounter : OrderedCounters())
+    const std::vector<STimeCounter*>& apCounters = OrderedCounters();
+    for (size_t i = 0; i < apCounters.size(); ++i)
     {
-        STimeCounter& counter = *pCounter;
+        PrefetchCounterAhead(apCounters, i);
+        STimeCounter& counter = *apCounters[i];
         if (counter.m_bStopped)
             continue;
         if (counter.m_bCountdown)
