@@ -160,7 +160,8 @@ protected:
                 m_pPoints = other.m_pPoints ? Copy(other.m_pPoints.get()) : nullptr;
             return *this;
         }
-        SPositionDir& operator[](int i) const { return m_pPoints[i]; }
+        SPositionDir& operator[](int i) { return m_pPoints[i]; }
+        const SPositionDir& operator[](int i) const { return m_pPoints[i]; }
         // The points, made on first use.
         SPositionDir* Get()
         {
