@@ -213,8 +213,9 @@ CPlacementChecker::EntryMap::iterator CPlacementChecker::FindEntry(const SUnitFo
 CPlacementChecker::SEntry* CPlacementChecker::FindEntryOf(CUnit* pUnit)
 {
     const SUnitFormPlayerIndex key = KeyOf(pUnit);
-    // No entry has been erased since the note was made, so the noted one is still in the map
-    // under the key it had then: while that is the unit's key, it is the unit's entry.
+    // A current note's entry has not been erased since the note was made (that clears the note),
+    // so it is still in the map under the key it had then: while that is the unit's key, it is
+    // the unit's entry.
     if (IsNoteCurrent(pUnit, key))
         return &static_cast<EntryMap::value_type*>(pUnit->m_PlaceGridNote.pEntry)->second;
     const auto it = FindEntry(key);
@@ -241,6 +242,16 @@ void CPlacementChecker::NoteEntry(CUnit* pUnit, EntryMap::value_type& entry) con
     note.pEntry = &entry;
     note.key = entry.first;
     note.nIndex = entry.second.nIndex;
+}
+
+void CPlacementChecker::ForgetNoteOf(const SEntry& entry, CUnit* pUnit)
+{
+    // Only the entry's own unit can hold a note of it: the others' notes stay good, and a
+    // death does not send every soldier back to the tree.
+    if (entry.pUnit == pUnit)
+        pUnit->m_PlaceGridNote.nSerial = 0;
+    else
+        ForgetNotes();
 }
 
 void CPlacementChecker::AddUnit(CUnit* pUnit)
@@ -311,7 +322,7 @@ void CPlacementChecker::RemoveUnit(CUnit* pUnit)
         return;
     }
     const int nIndex = it->second.nIndex;
-    ForgetNotes();
+    ForgetNoteOf(it->second, pUnit);
     m_itWalk = m_UnitCells.erase(it);
     note.nAbsentSerial = m_nAbsentSerial;
     note.absentKey = key;
@@ -327,7 +338,7 @@ void CPlacementChecker::TakeOutForRekey(const AArray<CUnit*>& aUnits)
         const auto it = pUnit ? m_UnitCells.find(KeyOf(pUnit)) : m_UnitCells.end();
         if (it == m_UnitCells.end() || it->second.pUnit != pUnit)
             continue;
-        ForgetNotes();
+        ForgetNoteOf(it->second, pUnit);
         m_aRekeyed.push_back(it->second);
         RemoveFromNeighbourLists(pUnit, it->second.nIndex);
         m_UnitCells.erase(it);

@@ -168,6 +168,8 @@ private:
     void NoteEntry(CUnit* pUnit, EntryMap::value_type& entry) const;
     // Entries are erased: every unit's note of one is out of date.
     void ForgetNotes() { m_nEntrySerial = ++s_nLastEntrySerial; }
+    // The entry, found for the unit, is erased: the note of it is out of date.
+    void ForgetNoteOf(const SEntry& entry, CUnit* pUnit);
     // An entry is made: every note of a key without one is out of date.
     void ForgetAbsences() { m_nAbsentSerial = ++s_nLastEntrySerial; }
 

@@ -301,8 +301,8 @@ public:
     IRenderUnit* m_pRenderUnit = nullptr; // owned
     CForm* m_pForm = nullptr;             // the owning form; not owned
     // Where the placement grid last found this unit's entry, with the entry's key and grid
-    // index, valid while the grid's entries are the same ones (its serial), or the key it found
-    // no entry for, valid until the grid next makes one; only the grid reads and writes it.
+    // index, valid for the grid of its serial until the entry is erased, or the key it found no
+    // entry for, valid until the grid next makes one; only the grid reads and writes it.
     struct SPlaceGridNote
     {
         std::uint64_t nSerial = 0;
