@@ -275,7 +275,7 @@ public:
     const VECTOR& GetLastPosition() const { return m_vLastPosition; }
 
     // Asks for the cache lines of the unit that a step's passes read first: its place, its
-    // links and flags, and its render unit's timeline.
+    // links and its flags.
     void PrefetchStepFields() const
     {
         PrefetchForRead(&m_Pos);
@@ -283,6 +283,7 @@ public:
         PrefetchForRead(&m_fAlive);
         PrefetchForRead(&m_Attackers);
     }
+    // And for the first two lines of a render unit, where a headless one keeps its timeline.
     static void PrefetchRenderUnit(const IRenderUnit* pRenderUnit)
     {
         PrefetchForRead(pRenderUnit);
