@@ -280,7 +280,7 @@ public:
     {
         PrefetchForRead(&m_Pos);
         PrefetchForRead(&m_nUnitIndex);
-        PrefetchForRead(&m_fAlive);
+        PrefetchForRead(&m_pEnemy);
         PrefetchForRead(&m_Attackers);
     }
     // And for the first two lines of a render unit, where a headless one keeps its timeline.
@@ -301,6 +301,19 @@ public:
     int m_nSlotIndex = -1;
     IRenderUnit* m_pRenderUnit = nullptr; // owned
     CForm* m_pForm = nullptr;             // the owning form; not owned
+
+protected:
+    // Beside the form: nearly every pass asks a soldier for both.
+    bool m_fAlive = true;
+    bool m_fInMelee = false;
+    bool m_fEngaged = false;
+    bool m_fInPlace = false;
+    bool m_fCatchingUp = false;
+    bool m_fGoingToSlot = false;
+    bool m_fBlocked = false;
+    bool m_fMoving = false;
+
+public:
     // Where the placement grid last found this unit's entry, with the entry's key and grid
     // index, valid for the grid of its serial until the entry is erased, or the key it found no
     // entry for, valid until the grid next makes one; only the grid reads and writes it.
@@ -326,14 +339,6 @@ protected:
     void Die(int nValue, DWORD dwSebzesTipus, CUnit* pSebzoEgyseg, bool fKill);
     void RecreateRenderUnitAfterLoad();
 
-    bool m_fAlive = true;
-    bool m_fInMelee = false;
-    bool m_fEngaged = false;
-    bool m_fInPlace = false;
-    bool m_fCatchingUp = false;
-    bool m_fGoingToSlot = false;
-    bool m_fBlocked = false;
-    bool m_fMoving = false;
     CUnitEnemy* m_pEnemy = nullptr;
     SWeaponDesc* m_pWeapon[WEAPON_COUNT] = {nullptr, nullptr};
     int m_nWeapon = 0;
