@@ -210,9 +210,8 @@ CPlacementChecker::EntryMap::iterator CPlacementChecker::FindEntry(const SUnitFo
     return m_UnitCells.end();
 }
 
-CPlacementChecker::SEntry* CPlacementChecker::FindEntryOf(CUnit* pUnit)
+CPlacementChecker::SEntry* CPlacementChecker::FindEntryOf(CUnit* pUnit, const SUnitFormPlayerIndex& key)
 {
-    const SUnitFormPlayerIndex key = KeyOf(pUnit);
     // A current note's entry has not been erased since the note was made (that clears the note),
     // so it is still in the map under the key it had then: while that is the unit's key, it is
     // the unit's entry.
@@ -279,7 +278,8 @@ void CPlacementChecker::UpdateUnit(CUnit* pUnit)
     if (!pUnit)
         return;
     EnsureBuilt();
-    SEntry* pEntry = FindEntryOf(pUnit);
+    const SUnitFormPlayerIndex key = KeyOf(pUnit);
+    SEntry* pEntry = FindEntryOf(pUnit, key);
     if (!pEntry)
     {
         AddUnit(pUnit);
@@ -293,7 +293,7 @@ void CPlacementChecker::UpdateUnit(CUnit* pUnit)
     }
     // A current note mirrors the entry's index: a soldier that stays in its cell costs no read
     // of the entry.
-    const int nOld = IsNoteCurrent(pUnit, KeyOf(pUnit)) ? pUnit->m_PlaceGridNote.nIndex : pEntry->nIndex;
+    const int nOld = IsNoteCurrent(pUnit, key) ? pUnit->m_PlaceGridNote.nIndex : pEntry->nIndex;
     if (nIndex == nOld)
         return;
     pEntry->nIndex = nIndex;

@@ -161,9 +161,9 @@ private:
     // entry after the one found last is asked first, and a key between it and the one before
     // it has no entry: a whole walk then costs no tree search.
     EntryMap::iterator FindEntry(const SUnitFormPlayerIndex& key);
-    // The unit's entry through the unit's own note of it when the note is current, else as
-    // FindEntry finds it; the note is then brought up to date.
-    SEntry* FindEntryOf(CUnit* pUnit);
+    // The entry of the unit, whose key is given, through the unit's own note of it when the
+    // note is current, else as FindEntry finds it; the note is then brought up to date.
+    SEntry* FindEntryOf(CUnit* pUnit, const SUnitFormPlayerIndex& key);
     bool IsNoteCurrent(const CUnit* pUnit, const SUnitFormPlayerIndex& key) const;
     void NoteEntry(CUnit* pUnit, EntryMap::value_type& entry) const;
     // Entries are erased: every unit's note of one is out of date.
