@@ -166,6 +166,24 @@ mission)
     echo "$out" | grep -q '^varandels: error: the mission battle "../Mission01" could not be started' ||
         fail "no line for the bad mission name: $out"
     ;;
+user-registry)
+    # The main job's lines do not depend on the user's own options, even one that sets another
+    # machine level: it runs on a registry of its own.
+    run_main="$(dirname "$0")/../scripts/run-main.sh"
+    build=$(dirname "$(dirname "$host")")
+    user="$work/user-registry-home"
+    mkdir -p "$user/varandels"
+    printf '[Software\\Kelvane Games\\Varandels\\Options]\n"MachineLevel"=dword:00000001\n' \
+        >"$user/varandels/registry.ini"
+    plain=$(env -u VARANDELS_REGISTRY XDG_CONFIG_HOME="$work/user-registry-none" \
+        bash "$run_main" "$build" "$(fresh user-registry-plain)" --frames 300 2>&1) || fail "the plain run exits $?: $plain"
+    own=$(env -u VARANDELS_REGISTRY XDG_CONFIG_HOME="$user" \
+        bash "$run_main" "$build" "$(fresh user-registry-own)" --frames 300 2>&1) || fail "the user's run exits $?: $own"
+    # Only the data folder's name and the wall time may differ.
+    [ "$(echo "$plain" | grep -v 'wall second\|data folder')" = "$(echo "$own" | grep -v 'wall second\|data folder')" ] ||
+        fail "a user's registry changes the main job's lines"
+    echo "$plain" | grep -q "^varandels: the mission's verdict: " || fail "no mission verdict: $plain"
+    ;;
 missing-map)
     dir=$(fresh missing-map)
     set_level "$dir" Level0HaloFileName Missing.KTF

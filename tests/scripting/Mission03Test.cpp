@@ -54,7 +54,7 @@ CForm* CampForm(CScriptBattle& battle, int nIndex)
 TEST(Mission03, TheNightRunsToDawnOnTheGameClockAndTheSunriseAlarmsTheCamp)
 {
     CScriptBattle battle;
-    ASSERT_TRUE(StartMissionBattle(battle, "Mission03"));
+    ASSERT_TRUE(battle.StartMission("Mission03"));
     EXPECT_EQ(
         FirstMissing(
             battle.Log(),
@@ -139,7 +139,7 @@ TEST(Mission03, TheNightRunsToDawnOnTheGameClockAndTheSunriseAlarmsTheCamp)
 TEST(Mission03, AWatchThatSeesTheRaidersStandsUpAndRunsToTheBannerFiveSecondsLater)
 {
     CScriptBattle battle;
-    ASSERT_TRUE(StartMissionBattle(battle, "Mission03"));
+    ASSERT_TRUE(battle.StartMission("Mission03"));
     battle.RunUntil(3000);
     const CScriptMission03Sentinel* pSentinels =
         FindScript<CScriptMission03Sentinel>(battle, SOTID_MISSION03_SENTINEL);
@@ -181,7 +181,7 @@ TEST(Mission03, TheCampBeatenWinsWithItsObjectivesAndTheMainHerosDeathLoses)
 {
     {
         CScriptBattle battle;
-        ASSERT_TRUE(StartMissionBattle(battle, "Mission03"));
+        ASSERT_TRUE(battle.StartMission("Mission03"));
         battle.RunUntil(5000);
         // Everyone of the camp but the prisoners' guard: the leader and the champion first.
         KillForm(CampForm(battle, 0));
@@ -206,7 +206,7 @@ TEST(Mission03, TheCampBeatenWinsWithItsObjectivesAndTheMainHerosDeathLoses)
     EXPECT_FALSE(gbMission03GlobalAlarm); // cleared with the win script
     {
         CScriptBattle battle;
-        ASSERT_TRUE(StartMissionBattle(battle, "Mission03"));
+        ASSERT_TRUE(battle.StartMission("Mission03"));
         battle.RunUntil(5000);
         // Marked at the banner meanwhile.
         const AArray<D3DXVECTOR2> aMarker =
@@ -242,7 +242,7 @@ TEST(Mission03, KillingTheGuardFreesThePrisonersAndTheirDeathFailsTheRescue)
     {
         SCOPED_TRACE(c.bKillGuard);
         CScriptBattle battle;
-        ASSERT_TRUE(StartMissionBattle(battle, "Mission03"));
+        ASSERT_TRUE(battle.StartMission("Mission03"));
         battle.RunUntil(3000);
         CForm* pPrisoners = battle.Player(2)->GetForm(0);
         KillForm(c.bKillGuard ? CampForm(battle, 13) : pPrisoners);
@@ -257,7 +257,7 @@ TEST(Mission03, KillingTheGuardFreesThePrisonersAndTheirDeathFailsTheRescue)
 TEST(Mission03, TheTakenBannerAlarmsTheCampAndItsThinnedRanksFleeOffTheField)
 {
     CScriptBattle battle;
-    ASSERT_TRUE(StartMissionBattle(battle, "Mission03"));
+    ASSERT_TRUE(battle.StartMission("Mission03"));
     battle.RunUntil(3000);
     // Eight of the camp's fourteen forms fall: under 60 % of its soldiers live.
     for (int i : {3, 4, 5, 6, 7, 9, 10, 11})
@@ -310,7 +310,7 @@ TEST(Mission03, SavedInTheNightItGoesOnToTheSameDawnAndVerdictAndTheAlarmComesBa
     std::uint64_t nWonHash = 0;
     {
         CScriptBattle battle;
-        ASSERT_TRUE(StartMissionBattle(battle, "Mission03"));
+        ASSERT_TRUE(battle.StartMission("Mission03"));
         battle.RunUntil(500000); // foggy, the alarm not raised
         save = battle.Save();
         nSavedAt = battle.RealMs();
@@ -327,7 +327,7 @@ TEST(Mission03, SavedInTheNightItGoesOnToTheSameDawnAndVerdictAndTheAlarmComesBa
     ASSERT_FALSE(gbMission03GlobalAlarm);
     {
         CScriptBattle battle;
-        ASSERT_TRUE(StartMissionBattle(battle, "Mission03"));
+        ASSERT_TRUE(battle.StartMission("Mission03"));
         ASSERT_TRUE(battle.Load(save, nSavedAt));
         EXPECT_EQ(battle.Hash(), nSavedHash);
         const CScriptMission03Dawn* pDawn = FindScript<CScriptMission03Dawn>(battle, SOTID_MISSION03_DAWN);
@@ -348,7 +348,7 @@ TEST(Mission03, SavedInTheNightItGoesOnToTheSameDawnAndVerdictAndTheAlarmComesBa
         EXPECT_EQ(battle.Hash(), nWonHash);
     }
     CScriptBattle battle;
-    ASSERT_TRUE(StartMissionBattle(battle, "Mission03"));
+    ASSERT_TRUE(battle.StartMission("Mission03"));
     ASSERT_FALSE(gbMission03GlobalAlarm);
     ASSERT_TRUE(battle.Load(alarmedSave, nAlarmedSavedAt));
     EXPECT_TRUE(gbMission03GlobalAlarm);
@@ -358,7 +358,7 @@ TEST(Mission03, SavedInTheNightItGoesOnToTheSameDawnAndVerdictAndTheAlarmComesBa
 TEST(Mission03, OlderSavesAtTheGatesLoadTheFieldsTheyHold)
 {
     CScriptBattle battle;
-    ASSERT_TRUE(StartMissionBattle(battle, "Mission03"));
+    ASSERT_TRUE(battle.StartMission("Mission03"));
     struct SCase
     {
         const char* pszCase;

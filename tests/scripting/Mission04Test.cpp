@@ -58,7 +58,7 @@ void BeatTheThirdArmy(CScriptBattle& battle)
 // still, so that the human's few forms live through the scripts' timeline.
 bool StartQuietBattle(CScriptBattle& battle)
 {
-    if (!StartMissionBattle(battle, "Mission04"))
+    if (!battle.StartMission("Mission04"))
         return false;
     auto* pAI = dynamic_cast<CLevel0AI*>(battle.Player(1)->GetAI());
     return pAI && pAI->Shutdown();

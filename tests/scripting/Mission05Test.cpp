@@ -82,7 +82,7 @@ private:
 TEST(Mission05, TheSignalFireBringsTheReliefForceAndTheLeaderAndMainArmyBeatenWin)
 {
     CScriptBattle battle;
-    ASSERT_TRUE(StartMissionBattle(battle, "Mission05"));
+    ASSERT_TRUE(battle.StartMission("Mission05"));
     EXPECT_EQ(
         FirstMissing(
             battle.Log(),
@@ -174,7 +174,7 @@ TEST(Mission05, TheSignalFireBringsTheReliefForceAndTheLeaderAndMainArmyBeatenWi
 TEST(Mission05, WithoutTheMarkerTheFireIsLitSilentlyAndWithoutTheTowerObjectiveNoOneComes)
 {
     CScriptBattle battle;
-    ASSERT_TRUE(StartMissionBattle(battle, "Mission05"));
+    ASSERT_TRUE(battle.StartMission("Mission05"));
     battle.MissionManager().RemoveAllObjectives();
     for (int nKind : {9, 11})
         battle.MissionManager().AddObjective(std::make_unique<CObjective>(nKind));
@@ -195,7 +195,7 @@ TEST(Mission05, WithoutTheMarkerTheFireIsLitSilentlyAndWithoutTheTowerObjectiveN
 TEST(Mission05, TheSkirmishersFallBackToTheRoadThenTheFord)
 {
     CScriptBattle battle;
-    ASSERT_TRUE(StartMissionBattle(battle, "Mission05"));
+    ASSERT_TRUE(battle.StartMission("Mission05"));
     battle.RunUntil(3000);
     const CScriptMission05Skirmishers* pSkirmishers =
         FindScript<CScriptMission05Skirmishers>(battle, SOTID_MISSION05_SKIRMISHERS);
@@ -218,7 +218,7 @@ TEST(Mission05, TheSkirmishersFallBackToTheRoadThenTheFord)
 TEST(Mission05, TheFatamidForceComesAfterTwelveMinutesAndItsLeaderEscapesOffTheField)
 {
     CScriptBattle battle;
-    ASSERT_TRUE(StartMissionBattle(battle, "Mission05"));
+    ASSERT_TRUE(battle.StartMission("Mission05"));
     battle.RunUntil(719000);
     EXPECT_EQ(battle.Form(1, "Fatimid_Leader"), nullptr);
     battle.RunUntil(722000);
@@ -242,7 +242,7 @@ TEST(Mission05, TheLostCampOrTheMainHeroLosesAndTheAlliedHerosDeathFailsHisObjec
 {
     {
         CScriptBattle battle;
-        ASSERT_TRUE(StartMissionBattle(battle, "Mission05"));
+        ASSERT_TRUE(battle.StartMission("Mission05"));
         battle.RunUntil(3000);
         KillForm(battle.Player(2)->GetForm(2));
         battle.RunUntil(5000);
@@ -262,7 +262,7 @@ TEST(Mission05, TheLostCampOrTheMainHeroLosesAndTheAlliedHerosDeathFailsHisObjec
     EXPECT_FALSE(gbMission05BeaconLit);
     EXPECT_EQ(giMission05FirstAttackTimer, static_cast<DWORD>(-1));
     CScriptBattle battle;
-    ASSERT_TRUE(StartMissionBattle(battle, "Mission05"));
+    ASSERT_TRUE(battle.StartMission("Mission05"));
     battle.RunUntil(3000);
     KillForm(battle.Form(0, "Knights"));
     battle.RunUntil(5000);
@@ -284,7 +284,7 @@ TEST(Mission05, SavedMidMissionItGoesOnToTheSameVerdict)
     };
     {
         CScriptBattle battle;
-        ASSERT_TRUE(StartMissionBattle(battle, "Mission05"));
+        ASSERT_TRUE(battle.StartMission("Mission05"));
         battle.RunUntil(3000);
         SendForm(battle, battle.Form(0, "Knights"), VECTOR(-6000.0f, 1500.0f, 0.0f));
         battle.RunUntil(6000); // the first wave has gone, its counter runs
@@ -297,7 +297,7 @@ TEST(Mission05, SavedMidMissionItGoesOnToTheSameVerdict)
     }
     EXPECT_EQ(giMission05FirstAttackTimer, static_cast<DWORD>(-1));
     CScriptBattle battle;
-    ASSERT_TRUE(StartMissionBattle(battle, "Mission05"));
+    ASSERT_TRUE(battle.StartMission("Mission05"));
     ASSERT_TRUE(battle.Load(save, nSavedAt));
     EXPECT_EQ(battle.Hash(), nHash);
     EXPECT_NE(giMission05FirstAttackTimer, static_cast<DWORD>(-1));
@@ -313,7 +313,7 @@ TEST(Mission05, SavedMidMissionItGoesOnToTheSameVerdict)
 TEST(Mission05, OlderSavesAtTheGatesLoadTheFieldsTheyHold)
 {
     CScriptBattle battle;
-    ASSERT_TRUE(StartMissionBattle(battle, "Mission05"));
+    ASSERT_TRUE(battle.StartMission("Mission05"));
     struct SCase
     {
         const char* pszCase;

@@ -75,26 +75,6 @@ template <typename T> T* FindScript(CScriptBattle& battle, int nTypeId)
     return nullptr;
 }
 
-// The roster's heroes outlive a battle, and one killed in an earlier battle of the process comes
-// to the next alive but without hit points, so that a test could not kill him again: every
-// hero of the running shell gets his hit points back.
-inline void ReviveRosterHeroes()
-{
-    if (!gpGameShell)
-        return;
-    for (int i = 0; i < gpGameShell->GetHeroCount(); ++i)
-        if (CHero* pHero = gpGameShell->GetHero(i))
-            pHero->Revive();
-}
-
-// The mission's test battle of the data folder, with the roster's heroes whole again.
-inline bool StartMissionBattle(CScriptBattle& battle, const char* pszName)
-{
-    const bool bStarted = battle.StartMission(pszName);
-    ReviveRosterHeroes();
-    return bStarted;
-}
-
 // The computer players' AIs stop playing, so that a test sees what the scripts alone do with
 // their forms (the scripts' forced orders then find no armies).
 inline void StopTheComputersAIs(CScriptBattle& battle)

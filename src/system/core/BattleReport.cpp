@@ -90,7 +90,5 @@ bool VarandelsGetStateHash(std::uint64_t* pHash)
 
 void VarandelsSetRandomSeed(std::uint32_t nSeed)
 {
-    CRandomGenerator& generator = CRandomGenerator::GetInstance();
-    for (BYTE nChannel = 0; nChannel < CRandomGenerator::CHANNEL_COUNT; ++nChannel)
-        generator.SetSeed(nChannel, static_cast<int>(nSeed));
+    CRandomGenerator::GetInstance().SeedAll(static_cast<int>(nSeed));
 }

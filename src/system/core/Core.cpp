@@ -1,5 +1,7 @@
 #include "system/core/Core.h"
 
+#include "system/forces/movement/RouteGraph.h"
+
 #include "system/core/CoreShared.h"
 #include "system/core/commands/ReplaySideFiles.h"
 
@@ -12,6 +14,7 @@
 #include "system/forces/combat/EnemyObject.h"
 #include "system/forces/combat/StoneShotManager.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/movement/RouteGraph.h"
 #include "system/forces/players/NeutralPlayer.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Hero.h"
@@ -172,6 +175,36 @@ void CCore::ClearLocalStorages()
 {
     m_aPathSearchRequests.RemoveAll();
     m_aFormAARSettings.RemoveAll();
+}
+
+// The core outlives its battles: what one battle wrote of its records must not reach the next,
+// which then starts as it would in a fresh process.
+void CCore::ResetBattleRecords()
+{
+    m_aVictoryPoints.RemoveAll();
+    m_bVictoryPointsChanged = true;
+    m_mapPlacements.clear();
+    m_aPoints.RemoveAll();
+    m_aRoutePoints.RemoveAll();
+    m_aMarkedPoints.RemoveAll();
+    m_mapVarfal.RemoveAll();
+    m_ObstacleChecker.Clear();
+    m_qCommands.Clear();
+    m_LocalPlaceTests = SLocalPlaceTests();
+    m_aPlaceCandidates.clear();
+    m_nMoraleTurn = 0;
+    m_nFrame = 0;
+    m_nAllowedFrame = 0;
+    if (m_pTimeLog)
+        m_pTimeLog->ClearBattleCounters();
+    // The weather that the scripts of a battle set; the level's own preset comes after.
+    m_nPrecipitation = 0;
+    m_nWind = 0;
+    m_nTimeOfDay = 0;
+    // The routes of the last battle's net, which the scene frees with it: a search before this
+    // level's graph is built makes a fresh one, as in the first battle.
+    delete gpRouteGraph;
+    gpRouteGraph = nullptr;
 }
 
 void CCore::AddPlayer(CPlayer* pPlayer)

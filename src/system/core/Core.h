@@ -490,6 +490,7 @@ public:
     // The players, their AI objects and the set-up's string maps go.
     void UnloadPlayerData();
     void ClearLocalStorages();
+    void ResetBattleRecords();
     // The battle's objects go: scripts, the neutral player, queued orders, the core's spells,
     // the render core, the core's network callbacks, attackable objects and the battle's
     // counters of the clock.
@@ -558,6 +559,7 @@ private:
     void CreatePlayerAI(CPlayer& player, const SPlayerMapData& entry);
     void DeployPlayerAIs();
     void RelinkPlayerAI(int nPlayer);
+    void UpdateFightsAfterLoad();
     void RunRunningJobs();
     void RunMoraleJob();
     int FindPathSReq(bool bIsForm, int nPlayer, int nIndex) const;

@@ -52,8 +52,6 @@ void CCore::RelinkPlayerAI(int nPlayer)
             if (CBattleAITacticBase* pTactic = pLevel0->GetTactic())
                 pTactic->RelinkSeregs();
             pLevel0->RefreshAfterLoad();
-            // The fights' first update after the load gives its orders as the AI step does.
-            const CSimulationOrderScope scope;
             pLevel0->GetFightCommander()->RelinkFights();
         }
     }
@@ -61,4 +59,14 @@ void CCore::RelinkPlayerAI(int nPlayer)
     {
         throw CString("Exception while setting AI pointers");
     }
+}
+
+// The fights' first update after a load gives its orders and draws as the AI step does: it runs
+// once the loaded queue and random generator are in place, so neither takes its work back.
+void CCore::UpdateFightsAfterLoad()
+{
+    const CSimulationOrderScope scope;
+    for (CPlayer* pPlayer : m_aPlayers)
+        if (auto* pLevel0 = dynamic_cast<CLevel0AI*>(pPlayer->GetAI()))
+            pLevel0->GetFightCommander()->UpdateFights();
 }

@@ -76,6 +76,10 @@ void Step(const char* pszLine)
 bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
 {
     m_ScriptingModule.Clear();
+    // Every battle alone draws from the game's seed; the peers of a network game take theirs
+    // together below.
+    if (!IsNetworkGame())
+        CRandomGenerator::GetInstance().RestartSimulationChannel();
     if (!m_pMapData)
         m_pMapData = new CMapData();
     else
@@ -105,8 +109,11 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
 
     Step("InitLevel ClearLocalStorages...");
     ClearLocalStorages();
+    ResetBattleRecords();
     Step("InitLevel UnloadPlayerData...");
     UnloadPlayerData();
+    if (gpGameShell)
+        gpGameShell->RestoreHeroesForLevel();
     Step("InitLevel Physics->Initialize...");
     Step("InitLevel ConstArray->Load...");
     if (!level.ConstFile.IsEmpty() && gpConstArray)

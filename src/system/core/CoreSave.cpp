@@ -472,6 +472,7 @@ void CCore::LoadAllSteps(CSLBuffer& buffer)
     CSLMemBuffer restore(false, false);
     restore.SetData(generator.GetData(), generator.GetLength());
     CRandomGenerator::GetInstance().Serialize(restore);
+    UpdateFightsAfterLoad();
 }
 
 // A system replay being played goes on from the saved moment: the orders it held up to then
@@ -534,6 +535,7 @@ void CCore::RelinkSpellTargets(CMagicStoreHolder& holder)
         aSpells.push_back(pStore->GetAt(i));
     for (CMagic* pSpell : aSpells)
     {
+        pSpell->TakeLoadedClocks();
         if (pSpell->IsFormOwned())
             pSpell->SetOwner(GetFormByIndex(pSpell->GetFormIndex()));
         else if (m_nSaveVersion > VERSION_UNIT_TARGETS_OPTIONAL && pSpell->GetUnitIndex().m_nUnit < 0)
@@ -700,10 +702,12 @@ void CCore::AutoSave()
 
 // What decides the battle, in the save's own record forms: the forces with their order stacks,
 // the spells, the victory locations and points, the net's changing parts, the simulation's
-// random channel, the game time and the frame. Left out are the clock's real-time ticks, the
-// local player, the interface and camera replay lists, the autosave settings, the queue of
-// orders still to come (a network peer may already hold its own next ones) and the scene.
-// The stream is never packed, so network and local games write it alike.
+// random channel, the game time and the frame, the weather, the scripts and the clock's
+// game-time counters.
+// Left out are the clock's real-time ticks, the local player, the interface and camera replay
+// lists, the autosave settings, the queue of orders still to come (a network peer may already
+// hold its own next ones) and the scene. The stream is never packed, so network and local
+// games write it alike.
 void CCore::SerializeSimulationState(CSLBuffer& buffer)
 {
     CTransfer io{buffer, __LINE__};
@@ -714,6 +718,9 @@ void CCore::SerializeSimulationState(CSLBuffer& buffer)
     int nSimulation = CRandomGenerator::GetInstance().GetState(RANDOM_SIMULATION);
     io.Int(nSimulation);
     io.Int(m_nMoraleTurn);
+    io.UInt(m_nPrecipitation);
+    io.UInt(m_nWind);
+    io.UInt(m_nTimeOfDay);
     SerializeMagic(buffer);
     TransferStringMap(io, m_mapValues);
     TransferStringMap(io, m_mapBonusParams);
@@ -737,6 +744,11 @@ void CCore::SerializeSimulationState(CSLBuffer& buffer)
     m_ObstacleChecker.Serialize(buffer);
     SerializeOrderStacks(buffer);
     SerializeMapObjectsAndStones(buffer);
+    // The scripts' records with the mission values their win scripts keep, and the clock's
+    // counters that time them: a script that parts between two runs shows before it orders.
+    m_ScriptingModule.Serialize(buffer);
+    if (m_pTimeLog)
+        m_pTimeLog->StoreGameTimeCounters(buffer);
 }
 
 bool CCore::GetStateHash(std::uint64_t& nHash)

@@ -114,6 +114,11 @@ public:
     void AddHero(CHero* pHero) { m_aHeroes.Add(pHero); }
     // The roster's heroes were deleted.
     void ForgetHeroes() { m_aHeroes.RemoveAll(); }
+    // Every roster hero's record: as the roster made him, until the heroes agreed for a network
+    // game (or later ones) are kept in its place. Before a level's forms are made, every roster
+    // hero is again as his record holds him, so nothing of one battle reaches the next.
+    void KeepHeroRecords();
+    void RestoreHeroesForLevel();
     // At a level's start every roster hero is alive and notes the form it stands in.
     void PrepareHeroesForLevel();
     int GetHeroCount() const { return m_aHeroes.GetCount(); }

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -399,6 +400,63 @@ const D3DLIGHT9Ext* CGameShell::FindLight(const CString& sName) const
 
 CHero* gapRosterHeroes[CGameShell::HERO_COUNT] = {};
 
+namespace
+{
+// Each roster hero's record as the roster made him. Every level start gives it back, so that
+// nothing of one battle (wounds, experience, a spent spell, where he stood) reaches the next,
+// which then goes as it would in a fresh game.
+std::vector<BYTE> gaRosterHeroRecords[CGameShell::HERO_COUNT];
+
+// The hero's record is written and read in the newest layout, whatever save the core loaded.
+class CNewestLayoutScope
+{
+public:
+    CNewestLayoutScope() : m_nVersion(gpCore ? gpCore->GetSaveVersion() : CCore::SAVE_VERSION)
+    {
+        if (gpCore)
+            gpCore->SetSaveVersion(CCore::SAVE_VERSION);
+    }
+    ~CNewestLayoutScope()
+    {
+        if (gpCore)
+            gpCore->SetSaveVersion(m_nVersion);
+    }
+    CNewestLayoutScope(const CNewestLayoutScope&) = delete;
+    CNewestLayoutScope& operator=(const CNewestLayoutScope&) = delete;
+
+private:
+    int m_nVersion;
+};
+
+std::vector<BYTE> StoreHeroRecord(CHero& hero)
+{
+    const CNewestLayoutScope layout;
+    CSLMemBuffer buffer(true, false);
+    hero.Serialize(buffer);
+    buffer.Flush();
+    if (!buffer.Succeeded())
+        return {};
+    return std::vector<BYTE>(buffer.GetData(), buffer.GetData() + buffer.GetLength());
+}
+
+void RestoreHeroRecord(CHero& hero, const std::vector<BYTE>& record)
+{
+    if (record.empty())
+        return;
+    const CNewestLayoutScope layout;
+    CSLMemBuffer buffer(false, false);
+    buffer.SetData(record.data(), static_cast<ULONG>(record.size()));
+    try
+    {
+        hero.Serialize(buffer);
+    }
+    catch (const CString& sText)
+    {
+        CoreLog(LOG_KERNEL, 0, "The roster hero's record could not be restored: %s", sText.GetString());
+    }
+}
+} // namespace
+
 void DeleteRosterHeroes()
 {
     // The hero frees its weapon records with itself.
@@ -407,6 +465,8 @@ void DeleteRosterHeroes()
         delete pHero;
         pHero = nullptr;
     }
+    for (std::vector<BYTE>& record : gaRosterHeroRecords)
+        record.clear();
     if (gpGameShell)
         gpGameShell->ForgetHeroes();
 }
@@ -419,9 +479,26 @@ void CGameShell::BuildHeroRoster()
     for (int i = 0; i < HERO_COUNT; ++i)
     {
         if (!gapRosterHeroes[i])
+        {
             gapRosterHeroes[i] = CreateRosterHero(kRoster[i]);
+            gaRosterHeroRecords[i] = StoreHeroRecord(*gapRosterHeroes[i]);
+        }
         m_aHeroes.Add(gapRosterHeroes[i]);
     }
+}
+
+void CGameShell::RestoreHeroesForLevel()
+{
+    for (int i = 0; i < HERO_COUNT; ++i)
+        if (gapRosterHeroes[i])
+            RestoreHeroRecord(*gapRosterHeroes[i], gaRosterHeroRecords[i]);
+}
+
+void CGameShell::KeepHeroRecords()
+{
+    for (int i = 0; i < HERO_COUNT; ++i)
+        if (gapRosterHeroes[i])
+            gaRosterHeroRecords[i] = StoreHeroRecord(*gapRosterHeroes[i]);
 }
 
 void CGameShell::PrepareHeroesForLevel()

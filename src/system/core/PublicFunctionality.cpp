@@ -470,6 +470,14 @@ void CVarandelsPublicFunctionality::RunBattleMap(CString sSetupFile, CString sNe
 {
     CEngaged engaged(m_bCoreEngaged);
     RestoreReplayFlags();
+    // A battle of its own is no mission: the last mission's description, side objectives and
+    // main hero stay out of it.
+    if (gpMissionManager)
+    {
+        gpMissionManager->SetMissionDesc(nullptr);
+        gpMissionManager->RemoveAllObjectives();
+        gpMissionManager->SetMainHero(nullptr);
+    }
     if (!SetUpBattleMap(sSetupFile, sNetFileName, sNetPath))
         return;
     gpCore->PrepareBattleRun();
@@ -485,6 +493,9 @@ bool CVarandelsPublicFunctionality::RunMissionBattle(const CString& sName)
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
     });
     std::string sMainHeroForm;
+    // The mission's own side objectives take the place of the last battle's.
+    if (bPlainName && gpMissionManager)
+        gpMissionManager->RemoveAllObjectives();
     if (!bPlainName || !gpMissionManager ||
         !LoadMissionCampaignPart(("MAPS/Missions/" + sMission + "/" + sMission + ".mission").c_str(),
                                  *gpMissionManager, sMainHeroForm))

@@ -3,8 +3,10 @@
 #include "system/core/Core.h"
 #include "system/core/SimulationOrderScope.h"
 #include "system/foundation/Logger.h"
+#include "system/foundation/time/TimeLog.h"
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptFactory.h"
+#include "system/scripting/scripts/MissionValues.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -86,6 +88,8 @@ void CScriptingModule::Clear()
     while (m_aScripts.GetCount() > 0)
         DeleteScript(0);
     m_nCursor = -1;
+    // A value a mission's scripts set after its win script ended would outlive the battle.
+    ResetMissionValues();
 }
 
 void CScriptingModule::DeleteAllQuietly()
@@ -140,6 +144,19 @@ void CScriptingModule::Load(CSLBuffer& buffer)
     int nCount = 0;
     if (!buffer.GetInt(nCount) || nCount < 0 || static_cast<std::uint64_t>(nCount) > buffer.GetRemainingBits())
         Fail();
+    // A script made for the load may take a counter in its constructor before its record brings
+    // the saved one: the loaded clock forgets those, so it numbers on as the saved battle did.
+    CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
+    const DWORD nFirstNew = pClock ? pClock->GetNewID() : 0;
+    LoadScripts(buffer, nCount);
+    if (pClock)
+        pClock->ForgetCountersFrom(nFirstNew);
+    // A cursor that names no script restarts the rotation.
+    m_nCursor = nCursor >= -1 && nCursor < m_aScripts.GetCount() ? nCursor : -1;
+}
+
+void CScriptingModule::LoadScripts(CSLBuffer& buffer, int nCount)
+{
     for (int i = 0; i < nCount; ++i)
     {
         ULONG nId = 0;
@@ -161,6 +178,4 @@ void CScriptingModule::Load(CSLBuffer& buffer)
         }
         m_aScripts.Add(pScript);
     }
-    // A cursor that names no script restarts the rotation.
-    m_nCursor = nCursor >= -1 && nCursor < m_aScripts.GetCount() ? nCursor : -1;
 }

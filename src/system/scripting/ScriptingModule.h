@@ -42,6 +42,7 @@ public:
 private:
     void Store(CSLBuffer& buffer);
     void Load(CSLBuffer& buffer);
+    void LoadScripts(CSLBuffer& buffer, int nCount);
     void DeleteAllQuietly();
 
     AArray<IScriptBase*> m_aScripts;

@@ -97,6 +97,9 @@ public:
     void ReleaseFromOwner();
     // Two fresh game-time counters in place of the old ones.
     void RestartClocks();
+    // A loaded spell linked into the battle: the counters it read from the save are the running
+    // clock's now, and it gives them back when it goes.
+    void TakeLoadedClocks() { m_bOwnsClocks = m_nStartClock != -1 || m_nPeriodClock != -1; }
 
 protected:
     // The two game-time counters of the core's clock, read as the store needs them.

@@ -540,7 +540,6 @@ void CBattleAIFightCommander::RelinkFights()
         pFight->SetVLRacer(gpCore->GetFormByIndex(pFight->GetVLRacerIndex()));
         pFight->SetProtector(gpCore->GetFormByIndex(pFight->GetProtectorIndex()));
     }
-    UpdateFights();
 }
 
 // Persistence

@@ -111,7 +111,8 @@ public:
     int StartFight(CAISeregBase* pSereg, const AArray<CForm*>* pEnemyForms = nullptr);
     void JoinArmyToFight(int nId, CAISeregBase* pSereg);
     void UpdateFights();
-    // After a load: every fight's forms from its index records.
+    // After a load: every fight's forms from its index records; the core updates the fights
+    // once the loaded queue and generator are in place.
     void RelinkFights();
 
     // The attack ratings of the melee phase.

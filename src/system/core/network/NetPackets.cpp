@@ -334,6 +334,9 @@ bool CNPHeroes::Send()
 {
     if (!gpGameShell)
         return false;
+    // The network game's heroes are the host's as their records hold them, whatever a battle
+    // before did to them; the client keeps them as its records.
+    gpGameShell->RestoreHeroesForLevel();
     CSLMemBuffer stream(true, true);
     stream.PutInt(gpGameShell->GetHeroCount());
     for (int i = 0; i < gpGameShell->GetHeroCount(); ++i)
@@ -369,6 +372,7 @@ void CNPHeroes::Receive(const BYTE* pData, int nLength)
             Restore(*gpGameShell->GetHero(i), *aBefore[static_cast<size_t>(i)]);
         throw;
     }
+    gpGameShell->KeepHeroRecords();
 }
 
 bool CNPHostName::Send()

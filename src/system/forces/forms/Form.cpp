@@ -359,7 +359,9 @@ int CForm::CreateUnits(const AArray<CEgysegtulajdonsag*>& aTemplates, SWeaponDes
             nLowestVigour = p.m_nCondition;
         nCreationSum += p.m_nFormShare;
         p.m_fRadiusSquared = p.m_fRadius * p.m_fRadius;
-        p.m_nHitPoints = (nRankBonus * static_cast<int>(p.m_nRank) + 100) * p.m_nHitPoints / 100;
+        // From the unit's own record, so a roster hero who joins again gets the bonus once.
+        const int nBase = pUnit->m_BaseProperties.m_nHitPoints;
+        p.m_nHitPoints = (nRankBonus * static_cast<int>(p.m_nRank) + 100) * nBase / 100;
     };
     if (pHeroTemplate)
     {

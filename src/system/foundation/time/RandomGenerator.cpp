@@ -33,8 +33,7 @@ CRandomGenerator& CRandomGenerator::GetInstance()
 
 CRandomGenerator::CRandomGenerator()
 {
-    for (BYTE nChannel = 0; nChannel < CHANNEL_COUNT; ++nChannel)
-        SetSeed(nChannel, static_cast<int>(GetSystemClock().GetCalendarSeconds()));
+    SeedAll(static_cast<int>(GetSystemClock().GetCalendarSeconds()));
 }
 
 int CRandomGenerator::Next(BYTE nChannel)
@@ -54,8 +53,25 @@ void CRandomGenerator::SetSeed(BYTE nChannel, int nState)
 void CRandomGenerator::Restart()
 {
     m_channels.clear();
+    SeedAll(0);
+}
+
+void CRandomGenerator::SeedAll(int nState)
+{
     for (BYTE nChannel = 0; nChannel < CHANNEL_COUNT; ++nChannel)
-        SetSeed(nChannel, 0);
+        SetSeed(nChannel, nState);
+    m_bLevelSeedKept = false;
+}
+
+void CRandomGenerator::RestartSimulationChannel()
+{
+    if (!m_bLevelSeedKept)
+    {
+        m_nLevelSeed = static_cast<DWORD>(GetState(RANDOM_SIMULATION));
+        m_bLevelSeedKept = true;
+        return;
+    }
+    SetSeed(RANDOM_SIMULATION, static_cast<int>(m_nLevelSeed));
 }
 
 int CRandomGenerator::GetState(BYTE nChannel) const

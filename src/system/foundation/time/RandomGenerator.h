@@ -36,6 +36,12 @@ public:
     void SetSeed(BYTE nChannel, int nState);
     // Channels 0 to 5 at the state 0, every other channel gone.
     void Restart();
+    // Channels 0 to 5 at the state.
+    void SeedAll(int nState);
+    // At a level start: the first one after a seeding of every channel keeps the simulation
+    // channel's state, and every later one gives it that state again, so that a battle draws
+    // alike whatever battles the process played before it.
+    void RestartSimulationChannel();
 
     bool HasChannel(BYTE nChannel) const { return m_channels.count(nChannel) != 0; }
     int GetChannelCount() const { return static_cast<int>(m_channels.size()); }
@@ -60,4 +66,6 @@ private:
     double NextFraction(BYTE nChannel) { return Next(nChannel) / 32768.0; }
 
     std::map<BYTE, DWORD> m_channels;
+    DWORD m_nLevelSeed = 0;
+    bool m_bLevelSeedKept = false;
 };

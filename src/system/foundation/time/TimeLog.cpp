@@ -175,6 +175,22 @@ void CTimeLog::RemoveAbove10()
     IndexByID();
 }
 
+void CTimeLog::ClearBattleCounters()
+{
+    RemoveAbove10();
+    m_nHighestID = FIRST_FREE_ID - 1;
+}
+
+void CTimeLog::ForgetCountersFrom(DWORD nFirst)
+{
+    if (nFirst > m_nHighestID)
+        return;
+    m_counters.erase(m_counters.lower_bound(nFirst), m_counters.end());
+    m_nHighestID = nFirst - 1;
+    m_bOrderedStale = true;
+    IndexByID();
+}
+
 void CTimeLog::IndexByID()
 {
     m_apByID.clear();
@@ -342,6 +358,19 @@ void CTimeLog::Serialize(CSLBuffer& buffer)
                        m_nFrameStep = m_bFrozen ? nFrameStep : 0;
                        m_nNow = m_bFrozen ? nNow : timeGetTime();
                    });
+}
+
+void CTimeLog::StoreGameTimeCounters(CSLBuffer& buffer) const
+{
+    buffer.PutULong(m_nHighestID);
+    buffer.PutUInt(static_cast<UINT>(m_counters.size()));
+    for (const auto& [nID, pCounter] : m_counters)
+    {
+        buffer.PutULong(nID);
+        buffer.PutULong(pCounter->m_nValue);
+        buffer.PutBool(pCounter->m_bCountdown);
+        buffer.PutBool(pCounter->m_bStopped);
+    }
 }
 
 void CTimeLog::StoreCounters(CSLBuffer& buffer)

@@ -58,6 +58,11 @@ public:
     void StartAgain(DWORD nID);
     void Remove(DWORD nID);
     void RemoveAbove10();
+    // What a finished battle left: the counters above 10 go and new numbers start at 31 again,
+    // so the next battle's counters are numbered as in a fresh game.
+    void ClearBattleCounters();
+    // The counters numbered from nFirst on go, and numbering goes on from nFirst again.
+    void ForgetCountersFrom(DWORD nFirst);
     // Null for a number without a counter.
     const STimeCounter* GetCounter(DWORD nID) const { return Lookup(nID); }
 
@@ -75,6 +80,9 @@ public:
     void Refresh(DWORD nFrameStep);
 
     void Serialize(CSLBuffer& buffer);
+    // The counters as game time sees them, for the battle's state hash: the next number, then
+    // each counter's number, value and states, without the real-time ticks.
+    void StoreGameTimeCounters(CSLBuffer& buffer) const;
 
 private:
     void Advance(DWORD nTick, DWORD nStep);
