@@ -9,6 +9,7 @@
 #include "system/core/GameShell.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/players/Player.h"
 #include "system/forces/units/Hero.h"
 #include "system/forces/units/Unit.h"
 #include "system/scripting/ScriptingModule.h"
