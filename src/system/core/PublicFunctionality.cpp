@@ -282,19 +282,25 @@ CVarandelsPublicFunctionality::CVarandelsPublicFunctionality()
 
 void CVarandelsPublicFunctionality::CreateMissionManager(const CString& sCommandLine)
 {
-    gpMissionManager = new CMissionManager();
-    if (HasSwitch(sCommandLine, "StartMission:"))
-        gpMissionManager->SetMissionIndex(static_cast<int>(std::atol(SwitchValue(sCommandLine, "StartMission:"))));
+    const int nStartMission =
+        HasSwitch(sCommandLine, "StartMission:") ? static_cast<int>(std::atol(SwitchValue(sCommandLine, "StartMission:"))) : 0;
+    gpMissionManager = new CMissionManager(nStartMission);
+    if (HasSwitch(sCommandLine, "MgmtAutoSaveOff"))
+        gpMissionManager->SetAutoSave(false);
 }
 
 void CVarandelsPublicFunctionality::HandleMachineLevel(const char* pszCommandLine)
 {
-    if (!HasSwitch(pszCommandLine, "MachineLevel:"))
-        return;
-    int nLevel = static_cast<int>(std::atol(SwitchValue(pszCommandLine, "MachineLevel:")));
-    if (nLevel < 0 || nLevel > 3)
-        nLevel = 3;
-    CUserOptions::GetInstance()->SetMachineLevel(nLevel);
+    if (HasSwitch(pszCommandLine, "MachineLevel:"))
+    {
+        int nLevel = static_cast<int>(std::atol(SwitchValue(pszCommandLine, "MachineLevel:")));
+        if (nLevel < 0 || nLevel > 3)
+            nLevel = 3;
+        CUserOptions::GetInstance()->SetMachineLevel(nLevel);
+    }
+    // The form sizes follow the machine level from the start, with the switch or without.
+    if (gpMissionManager)
+        gpMissionManager->ApplyMachineLevel();
 }
 
 void CVarandelsPublicFunctionality::HandleTutorialTest(const char* pszCommandLine)
