@@ -443,6 +443,18 @@ TEST_F(CampaignStream, BadInputFailsTheLoadAndLeavesTheCampaignAndTheHeroesAsThe
              };
          },
          "MissionManager::"},
+        {"captain record of another type",
+         [&](SOldStream& s)
+         {
+             s.writeCaptains = [&](CSLBuffer& b)
+             {
+                 b.PutULong(TERVIK);
+                 pTervik->m_Properties.m_eType = 2;
+                 pTervik->Serialize(b);
+                 pTervik->m_Properties.m_eType = TERVIK;
+             };
+         },
+         "MissionManager::"},
         {"roster type without hero",
          [&](SOldStream& s)
          {
@@ -480,6 +492,7 @@ TEST_F(CampaignStream, BadInputFailsTheLoadAndLeavesTheCampaignAndTheHeroesAsThe
         EXPECT_EQ(Manager().GetTakenMissionCount(), 0);
         EXPECT_EQ(Manager().GetRelic(0)->GetHero(), nullptr);
         EXPECT_EQ(pTervik->GetLevel(), nLevel);
+        EXPECT_EQ(Hero(TERVIK), pTervik);
     }
     // A relic index of -1 stands for none and is passed over.
     SOldStream skipped;
@@ -498,4 +511,34 @@ TEST_F(CampaignStream, AnyCountPastTheDataFailsWithoutReadingPastIt)
         EXPECT_FALSE(Load(cut, CMissionManager::SAVE_VERSION)) << nCut;
     }
     EXPECT_TRUE(Load(bytes, CMissionManager::SAVE_VERSION));
+}
+
+TEST_F(CampaignStream, TheCampaignsHeroesAreLiveRosterHeroesAfterABattleSaveAndLoad)
+{
+    CMissionManager& m = Manager();
+    m.SetMainHero(Hero(HADREL));
+    m.AddAvailableHero(Hero(TERVIK));
+    m.AddRelic(m.GetRelic(0), true);
+    ASSERT_TRUE(m.AttachRelicToHero(m.GetRelic(0), Hero(BASKEL)));
+    CScriptBattle& battle = *m_pBattle;
+    battle.AddPlayer(false);
+    battle.AddPlayer(true);
+    battle.AddForm(0, {"Knights", 8, 1000, 1000});
+    battle.AddForm(1, {"Raiders", 8, 3000, 3000});
+    // The battle fixture points gpMissionManager at its own manager while it runs.
+    CMissionManager* pCampaign = gpMissionManager;
+    ASSERT_TRUE(battle.Start());
+    battle.RunFrames(20);
+    const std::vector<BYTE> save = battle.Save();
+    ASSERT_TRUE(battle.Load(save, battle));
+    battle.RunFrames(20);
+    gpMissionManager = pCampaign;
+    EXPECT_EQ(m.GetMainHero(), Hero(HADREL));
+    EXPECT_EQ(m.GetAvailableHeroes()[0], Hero(TERVIK));
+    EXPECT_EQ(m.GetRelic(0)->GetHero(), Hero(BASKEL));
+    // Touching them reads live objects (the sanitizer build would catch a freed one).
+    EXPECT_GE(m.GetMainHero()->GetLevel(), 1);
+    EXPECT_GE(m.GetAvailableHeroes()[0]->GetLevel(), 1);
+    EXPECT_GE(m.GetRelic(0)->GetHero()->GetLevel(), 1);
+    EXPECT_EQ(Store(m), Store(m));
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace
 {
@@ -61,6 +62,8 @@ void LoadHeroRecordOfType(CSLBuffer& buffer, ULONG nType, int nLine)
     CHero* pHero = GetHeroByUnitType(static_cast<int>(nType));
     Check(pHero != nullptr, nLine);
     pHero->Serialize(buffer);
+    // A record of another type would leave the roster without its hero of this one.
+    Check(pHero->m_Properties.m_eType == nType, nLine);
 }
 
 void LoadHeroRecord(CSLBuffer& buffer, int nLine)
@@ -156,37 +159,47 @@ void LoadRoster(CSLBuffer& buffer, int nLine)
 }
 
 // What the stream writes into process-wide objects: the relics' carriers and the roster
-// heroes' records, taken before a load so that a failed one can give them back.
+// heroes' records, taken before a load so that a failed one can give them back. Each hero is
+// kept by his place in the roster, as a failed record may have changed anything of his.
 class CProcessWideSnapshot
 {
 public:
-    CProcessWideSnapshot() : m_heroes(true, false)
+    CProcessWideSnapshot()
     {
         for (int i = 0; i < CRelic::COUNT; ++i)
             m_apCarriers[static_cast<size_t>(i)] = GetGlobalRelic(i).GetHero();
-        StoreRoster(m_heroes);
-        m_heroes.Flush();
+        const int nHeroes = gpGameShell ? gpGameShell->GetHeroCount() : 0;
+        for (int i = 0; i < nHeroes; ++i)
+        {
+            CSLMemBuffer record(true, false);
+            gpGameShell->GetHero(i)->Serialize(record);
+            record.Flush();
+            m_aHeroes.emplace_back(record.GetData(), record.GetData() + record.GetLength());
+        }
     }
 
     void Restore()
     {
         for (int i = 0; i < CRelic::COUNT; ++i)
             GetGlobalRelic(i).RestoreHero(m_apCarriers[static_cast<size_t>(i)]);
-        CSLMemBuffer heroes(false, false);
-        heroes.SetData(m_heroes.GetData(), m_heroes.GetLength());
-        try
+        for (size_t i = 0; i < m_aHeroes.size(); ++i)
         {
-            LoadRoster(heroes, __LINE__);
-        }
-        catch (...)
-        {
-            CoreLog(LOG_KERNEL, 0, "MissionManager: the heroes could not be given back after a failed load");
+            CSLMemBuffer record(false, false);
+            record.SetData(m_aHeroes[i].data(), static_cast<ULONG>(m_aHeroes[i].size()));
+            try
+            {
+                gpGameShell->GetHero(static_cast<int>(i))->Serialize(record);
+            }
+            catch (...)
+            {
+                CoreLog(LOG_KERNEL, 0, "MissionManager: roster hero %zu could not be given back", i);
+            }
         }
     }
 
 private:
     std::array<CHero*, CRelic::COUNT> m_apCarriers{};
-    CSLMemBuffer m_heroes;
+    std::vector<std::vector<BYTE>> m_aHeroes;
 };
 } // namespace
 

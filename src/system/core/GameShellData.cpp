@@ -473,5 +473,8 @@ void CGameShell::SerializeHeroRoster(CSLBuffer& buffer)
             throw sText;
         }
         pHero->Serialize(buffer);
+        // A record of another type would leave the roster without its hero of this one.
+        if (pHero->m_Properties.m_eType != nType)
+            throw CString("GameShell::SerializeHeroRoster record of another type");
     }
 }
