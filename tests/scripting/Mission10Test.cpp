@@ -4,6 +4,7 @@
 // older script streams load at their gates, and missing forms and locations end their scripts
 // with their texts.
 
+#include "tests/support/MachineLevelForTest.h"
 #include "tests/support/CampaignObjectives.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
 #include "system/ai/battleai/Level0AI.h"
@@ -196,6 +197,8 @@ TEST(Mission10, TheLostRunLosesTheTroopsTheAllyAndTheMainHero)
 TEST(Mission10, TheLostTroopsAreFoundFromAThousand)
 {
     CScriptBattle battle;
+    // The scouts' walk was measured with the smaller forms of level 1.
+    CMachineLevelForTest level(battle.MissionManager(), 1);
     ASSERT_TRUE(battle.StartMission("Mission10"));
     StopTheComputersAIs(battle);
     ClearTheStorm(battle);
