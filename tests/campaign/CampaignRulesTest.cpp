@@ -135,7 +135,8 @@ TEST_F(CampaignCaptains, TheLimitOf255NeverRefusesAndAFullLimitLeavesTheFormAsIt
     EXPECT_EQ(m.PickCaptainForForm(TERVIK), nullptr);
     // A hero not available (the main hero) is attached without counting.
     m.AttachHeroToForm(Hero(HADREL), m.GetForm(20), true, nullptr);
-    EXPECT_STREQ(m.GetForm(20)->GetFormMapData().m_sHeroName.GetString(), GetHeroVariableName(HADREL).GetString());
+    EXPECT_STREQ(m.GetForm(20)->GetFormMapData().m_sHeroName.GetString(),
+                 GetHeroVariableName(HADREL).GetString());
 }
 
 TEST_F(CampaignCaptains, ThePickTakesALivingHeroWhoLeadsNoForm)
@@ -177,7 +178,8 @@ TEST_F(CampaignCaptains, APromotedCaptainBecomesTheMountedMainHeroWithHisRelicAn
     EXPECT_EQ(pRelic->GetHero(), pMain);
     EXPECT_FALSE(HasRelicAbility(pCaptain, pRelic));
     EXPECT_TRUE(HasRelicAbility(pMain, pRelic));
-    EXPECT_EQ(m.GetForm(0)->GetFormMapData().m_pHeroTemplate->m_eType, static_cast<EGYSEGTIPUS>(HADREL_MOUNTED));
+    EXPECT_EQ(m.GetForm(0)->GetFormMapData().m_pHeroTemplate->m_eType,
+              static_cast<EGYSEGTIPUS>(HADREL_MOUNTED));
     // The figure rides with the model of the mounted type's counterpart.
     ASSERT_EQ(HeadlessCampaignPresentation().GetFigures().size(), 1u);
     EXPECT_EQ(HeadlessCampaignPresentation().GetFigures()[0].pHero, pMain);
@@ -457,4 +459,39 @@ TEST_F(CampaignObjectives, TheFractionsStandAtTheirIndicesAndInfluenceStaysWithi
     ASSERT_EQ(pFraction->GetBandMissions().count(8), 1u);
     EXPECT_EQ(pFraction->GetBandMissions().at(8), 5);
     EXPECT_EQ(pFraction->GetBandMissions().count(16), 1u);
+}
+
+TEST_F(CampaignObjectives, TheStateAccessorsAnswerAtTheirEdges)
+{
+    CMissionManager& m = Manager();
+    EXPECT_EQ(m.GetDifficulty(), 2);
+    EXPECT_EQ(m.GetRatingPoints(), CMissionManager::START_RATING);
+    m.AddRatingPoints(-7);
+    m.AddRatingPoints(-4);
+    EXPECT_EQ(m.GetRatingPoints(), 0);
+    m.AddRatingPoints(5);
+    for (int nMission : {0, 1, 2, 14, 15})
+    {
+        m.SetMissionIndex(nMission);
+        EXPECT_EQ(m.CanBuyFortification(), nMission >= 2) << nMission;
+        EXPECT_EQ(m.IsFortificationClosed(), nMission >= 15) << nMission;
+        EXPECT_EQ(m.IsNonCampaignMission(), nMission > 14) << nMission;
+    }
+    EXPECT_TRUE(m.HasFlags(0));
+    m.SetFlags(0x6);
+    m.SetFlags(0x2, false);
+    EXPECT_TRUE(m.HasFlags(0x4));
+    EXPECT_FALSE(m.HasFlags(0x6));
+    std::unique_ptr<CObjective> pLoose = CreateObjective(3);
+    EXPECT_EQ(m.FindFractionOfMission(pLoose.get()), FRACTION_NONE);
+    EXPECT_FALSE(m.TakeOnMission(pLoose.get()));
+    EXPECT_EQ(m.GetOfferedMissions(FRACTION_FRENCH).GetCount(), 0);
+    EXPECT_EQ(m.GetForm(0), nullptr);
+    EXPECT_EQ(m.GetReserveForm(-1), nullptr);
+    EXPECT_FALSE(m.SelectForm(0));
+    m.AddGold(-50);
+    EXPECT_EQ(m.GetGold(), 0);
+    m.AddFaith(30);
+    EXPECT_EQ(m.GetFaith(), CMissionManager::MAX_FAITH);
+    EXPECT_EQ(CMissionManager::GetScenarioCount(), 5);
 }

@@ -319,15 +319,15 @@ TEST_F(CampaignStream, StreamsAtTheVersionGatesLoadWithTheDefaultsOfTheFieldsThe
     struct SCase
     {
         ULONG nVersion;
-        int nState;          // of the objective taken on
-        int nFraction;       // its offering fraction
-        int nMission;        // its mission index
-        int nReserveServed;  // the served fraction after the load
-        int nMaxInfluence;   // of every fraction
-        size_t nBands;       // of every fraction
-        int nCaptainLimit;   // 9 was held before the load
-        int nRating;         // 19 was held before the load
-        int nSoldRelics;     // one was sold before the load, relic table index 2
+        int nState;         // of the objective taken on
+        int nFraction;      // its offering fraction
+        int nMission;       // its mission index
+        int nReserveServed; // the served fraction after the load
+        int nMaxInfluence;  // of every fraction
+        size_t nBands;      // of every fraction
+        int nCaptainLimit;  // 9 was held before the load
+        int nRating;        // 19 was held before the load
+        int nSoldRelics;    // one was sold before the load, relic table index 2
     };
     const SCase aCases[] = {
         {0, CObjective::STATE_HOLDING, FRACTION_NONE, -1, FRACTION_FRENCH, 0, 0, 9, 19, 2},

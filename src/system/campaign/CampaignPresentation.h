@@ -19,4 +19,7 @@ public:
 // Null while no screen shows the campaign; not owned.
 extern ICampaignPresentation* gpCampaignPresentation;
 
-inline ICampaignPresentation* GetCampaignPresentation() { return gpCampaignPresentation; }
+inline ICampaignPresentation* GetCampaignPresentation()
+{
+    return gpCampaignPresentation;
+}

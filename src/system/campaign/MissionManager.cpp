@@ -17,7 +17,10 @@ bool SHeroByUnitType::operator()(const CHero* a, const CHero* b) const
     return nA != nB ? nA < nB : a < b;
 }
 
-CMissionManager::CMissionManager(int nStartMission) : m_nStartMission(nStartMission) { ResetCampaign(); }
+CMissionManager::CMissionManager(int nStartMission) : m_nStartMission(nStartMission)
+{
+    ResetCampaign();
+}
 
 CMissionManager::~CMissionManager()
 {
@@ -114,7 +117,10 @@ void CMissionManager::RemoveAllForms()
     m_aSelectedForms.RemoveAll();
 }
 
-void CMissionManager::SetMissionDesc(std::unique_ptr<CMissionDesc> pDesc) { m_pMissionDesc = std::move(pDesc); }
+void CMissionManager::SetMissionDesc(std::unique_ptr<CMissionDesc> pDesc)
+{
+    m_pMissionDesc = std::move(pDesc);
+}
 
 CMissionDesc* CMissionManager::GetMissionDesc()
 {

@@ -312,14 +312,14 @@ private:
     int m_nDifficulty = START_DIFFICULTY;
     int m_nGold = 0;
     BYTE m_nFaith = 0;
-    CHero* m_pMainHero = nullptr;           // not owned
-    AArray<CRelic*> m_aRelics;              // the global relics, not owned
-    AArray<CRelic*> m_aOwnedRelics;         // into m_aRelics
-    AArray<CRelic*> m_aSoldRelics;          // into m_aRelics
+    CHero* m_pMainHero = nullptr;   // not owned
+    AArray<CRelic*> m_aRelics;      // the global relics, not owned
+    AArray<CRelic*> m_aOwnedRelics; // into m_aRelics
+    AArray<CRelic*> m_aSoldRelics;  // into m_aRelics
     AArray<CUnitPoolData> m_aUnitPool;
-    AArray<int> m_aSelectedForms;           // into m_aForms
-    AArray<CFormData*> m_aForms;            // owned
-    AArray<CFormData*> m_aReserveForms;     // owned
+    AArray<int> m_aSelectedForms;             // into m_aForms
+    AArray<CFormData*> m_aForms;              // owned
+    AArray<CFormData*> m_aReserveForms;       // owned
     AArray<CFormData*> m_aFortificationForms; // owned
     std::map<CHero*, bool, SHeroByUnitType> m_mapHeroHistory;
     CUnitDataStore m_UnitDataStore;
@@ -328,8 +328,8 @@ private:
     int m_nCampaignMissionIndex = 0;
     std::unique_ptr<CFraction> m_apFractions[FRACTION_COUNT];
     EFractionType m_eServedFraction = FRACTION_NONE;
-    AArray<CObjective*> m_aOfferedMissions;  // the fractions' objects
-    AArray<CObjective*> m_aMissionHistory;   // owned
+    AArray<CObjective*> m_aOfferedMissions;                     // the fractions' objects
+    AArray<CObjective*> m_aMissionHistory;                      // owned
     std::map<ULONG, AArray<CObjective*>> m_mapFractionMissions; // owned
     ULONG m_nLoadedVersion = SAVE_VERSION;
     CMapData m_MapData;

@@ -15,7 +15,10 @@ constexpr int FORTIFICATION_MIN_RATING = 3;
 constexpr int FORTIFICATION_FIRST_MISSION = 2;
 constexpr int FORTIFICATION_CLOSED_MISSION = 15;
 
-int ClampToInt(long long n) { return static_cast<int>(std::clamp(n, 0ll, static_cast<long long>(INT_MAX))); }
+int ClampToInt(long long n)
+{
+    return static_cast<int>(std::clamp(n, 0ll, static_cast<long long>(INT_MAX)));
+}
 } // namespace
 
 void CMissionManager::SetFlags(DWORD nMask, bool bOn)
@@ -26,7 +29,10 @@ void CMissionManager::SetFlags(DWORD nMask, bool bOn)
         m_nNoticeFlags &= ~nMask;
 }
 
-void CMissionManager::AddRatingPoints(int nPoints) { m_nRatingPoints = ClampToInt(static_cast<long long>(m_nRatingPoints) + nPoints); }
+void CMissionManager::AddRatingPoints(int nPoints)
+{
+    m_nRatingPoints = ClampToInt(static_cast<long long>(m_nRatingPoints) + nPoints);
+}
 
 bool CMissionManager::CanBuyFortification() const
 {
@@ -47,11 +53,15 @@ bool CMissionManager::SelectForm(int nIndex)
     return true;
 }
 
-void CMissionManager::AddGold(int nAmount) { m_nGold = ClampToInt(static_cast<long long>(m_nGold) + nAmount); }
+void CMissionManager::AddGold(int nAmount)
+{
+    m_nGold = ClampToInt(static_cast<long long>(m_nGold) + nAmount);
+}
 
 void CMissionManager::AddFaith(int nDelta)
 {
-    m_nFaith = static_cast<BYTE>(std::clamp(static_cast<long long>(m_nFaith) + nDelta, 0ll, static_cast<long long>(MAX_FAITH)));
+    m_nFaith = static_cast<BYTE>(
+        std::clamp(static_cast<long long>(m_nFaith) + nDelta, 0ll, static_cast<long long>(MAX_FAITH)));
 }
 
 int CMissionManager::GetFaithFor(CHero* pTarget)
@@ -64,8 +74,9 @@ int CMissionManager::GetFaithFor(CHero* pTarget)
 
 float CMissionManager::GetHitPointMultiplier() const
 {
-    static constexpr int HIT_POINTS[] = {MANAGEMENT_DIFFICULTYLEVEL_HP_SZORZO_EASY, MANAGEMENT_DIFFICULTYLEVEL_HP_SZORZO_NORMAL,
-                                         MANAGEMENT_DIFFICULTYLEVEL_HP_SZORZO_HARD, MANAGEMENT_DIFFICULTYLEVEL_HP_SZORZO_VERYHARD};
+    static constexpr int HIT_POINTS[] = {
+        MANAGEMENT_DIFFICULTYLEVEL_HP_SZORZO_EASY, MANAGEMENT_DIFFICULTYLEVEL_HP_SZORZO_NORMAL,
+        MANAGEMENT_DIFFICULTYLEVEL_HP_SZORZO_HARD, MANAGEMENT_DIFFICULTYLEVEL_HP_SZORZO_VERYHARD};
     if (m_nDifficulty < 0 || m_nDifficulty > 3 || !gpConstArray)
         return 1.0f;
     return gpConstArray->GetFloat(HIT_POINTS[m_nDifficulty]);
@@ -73,9 +84,9 @@ float CMissionManager::GetHitPointMultiplier() const
 
 float CMissionManager::GetDamageMultiplier() const
 {
-    static constexpr int DAMAGE[] = {MANAGEMENT_DIFFICULTYLEVEL_SEBZES_SZORZO_EASY, MANAGEMENT_DIFFICULTYLEVEL_SEBZES_SZORZO_NORMAL,
-                                     MANAGEMENT_DIFFICULTYLEVEL_SEBZES_SZORZO_HARD,
-                                     MANAGEMENT_DIFFICULTYLEVEL_SEBZES_SZORZO_VERYHARD};
+    static constexpr int DAMAGE[] = {
+        MANAGEMENT_DIFFICULTYLEVEL_SEBZES_SZORZO_EASY, MANAGEMENT_DIFFICULTYLEVEL_SEBZES_SZORZO_NORMAL,
+        MANAGEMENT_DIFFICULTYLEVEL_SEBZES_SZORZO_HARD, MANAGEMENT_DIFFICULTYLEVEL_SEBZES_SZORZO_VERYHARD};
     if (m_nDifficulty < 0 || m_nDifficulty > 3 || !gpConstArray)
         return 1.0f;
     return gpConstArray->GetFloat(DAMAGE[m_nDifficulty]);
@@ -98,7 +109,10 @@ void CMissionManager::AddFractionMission(int nFraction, std::unique_ptr<CObjecti
         m_mapFractionMissions[static_cast<ULONG>(nFraction)].Add(pObjective.release());
 }
 
-void CMissionManager::RemoveAllFractionMissions() { DeleteFractionMissions(); }
+void CMissionManager::RemoveAllFractionMissions()
+{
+    DeleteFractionMissions();
+}
 
 bool CMissionManager::TakeOnMission(CObjective* pObjective)
 {

@@ -39,10 +39,19 @@ int MapType(const STypeMapping* pRows, size_t nRows, int nType)
     return static_cast<int>(UNIT_TYPE_NONE);
 }
 
-int MainHeroTypeOf(int nType) { return MapType(MAIN_HERO_TYPES, std::size(MAIN_HERO_TYPES), nType); }
-int MountedTypeOf(int nType) { return MapType(MOUNTED_HERO_TYPES, std::size(MOUNTED_HERO_TYPES), nType); }
+int MainHeroTypeOf(int nType)
+{
+    return MapType(MAIN_HERO_TYPES, std::size(MAIN_HERO_TYPES), nType);
+}
+int MountedTypeOf(int nType)
+{
+    return MapType(MOUNTED_HERO_TYPES, std::size(MOUNTED_HERO_TYPES), nType);
+}
 
-int HeroTypeOf(const CHero* pHero) { return static_cast<int>(pHero->m_Properties.m_eType); }
+int HeroTypeOf(const CHero* pHero)
+{
+    return static_cast<int>(pHero->m_Properties.m_eType);
+}
 
 // The captain's unit type; none for a form without a captain.
 int CaptainTypeOf(const CFormData* pForm)
@@ -84,7 +93,8 @@ void CopyHeroCareer(CHero& from, CHero& to)
 }
 } // namespace
 
-void CMissionManager::AttachHeroToForm(CHero* pHero, CFormData* pForm, bool bDefaultWeapon, SWeaponDesc* pWeapon)
+void CMissionManager::AttachHeroToForm(CHero* pHero, CFormData* pForm, bool bDefaultWeapon,
+                                       SWeaponDesc* pWeapon)
 {
     if (!pHero || !pForm)
         return;
@@ -118,8 +128,8 @@ CHero* CMissionManager::PickCaptainForForm(int nUnitType)
             aCandidates.Add(pHero);
     if (aCandidates.GetCount() == 0)
         return nullptr;
-    const int nPick = CRandomGenerator::GetInstance().RandInt(CAMPAIGN_CHANNEL, aCandidates.GetCount(), "MissionManager",
-                                                             PICK_CAPTAIN_LINE);
+    const int nPick = CRandomGenerator::GetInstance().RandInt(CAMPAIGN_CHANNEL, aCandidates.GetCount(),
+                                                              "MissionManager", PICK_CAPTAIN_LINE);
     return aCandidates[nPick];
 }
 
@@ -140,9 +150,9 @@ void CMissionManager::PromoteCaptainToMainHero(CFormData* pForm)
     }
     PlaceMainHeroOnMap();
     SetCaptainRecord(pForm->GetFormMapData(), nMainType);
-    const int nFormMainType = MainHeroTypeOf(static_cast<int>(pForm->GetFormMapData().m_pUnitProperties
-                                                                  ? pForm->GetFormMapData().m_pUnitProperties->m_eType
-                                                                  : UNIT_TYPE_NONE));
+    const int nFormMainType = MainHeroTypeOf(static_cast<int>(
+        pForm->GetFormMapData().m_pUnitProperties ? pForm->GetFormMapData().m_pUnitProperties->m_eType
+                                                  : UNIT_TYPE_NONE));
     if (nFormMainType == static_cast<int>(UNIT_TYPE_NONE))
         return;
     const int nExperience = pForm->GetFormMapData().m_pUnitProperties->m_nExperience;

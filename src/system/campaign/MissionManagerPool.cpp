@@ -60,7 +60,8 @@ void RefreshUnitLimit(SFormMapData& data)
 
 CUnitPoolData* CMissionManager::AddToUnitPool(SPoolEntryCreateInfo info)
 {
-    if (info.nUnitType < 0 || info.nUnitType >= static_cast<int>(UNIT_TYPE_COUNT) || FindPoolEntryOfType(info.nUnitType))
+    if (info.nUnitType < 0 || info.nUnitType >= static_cast<int>(UNIT_TYPE_COUNT) ||
+        FindPoolEntryOfType(info.nUnitType))
         return nullptr;
     const CEgysegtulajdonsag* pTemplate = GetUnitTypeProperties(static_cast<EGYSEGTIPUS>(info.nUnitType));
     CUnitPoolData entry;
@@ -70,7 +71,9 @@ CUnitPoolData* CMissionManager::AddToUnitPool(SPoolEntryCreateInfo info)
     data.m_pUnitProperties->m_nRank = static_cast<UINT>(nRank);
     data.m_sRankName.Format("RANG%d", nRank);
     data.m_sUnitTemplateName = GetUnitTypeTemplateName(info.nUnitType);
-    data.m_nUnitNumber = info.nSoldiers <= 0 || info.nSoldiers > pTemplate->m_nSoldiers ? pTemplate->m_nSoldiers : info.nSoldiers;
+    data.m_nUnitNumber = info.nSoldiers <= 0 || info.nSoldiers > pTemplate->m_nSoldiers
+                             ? pTemplate->m_nSoldiers
+                             : info.nSoldiers;
     data.m_sFormationName = info.sFormationName;
     data.m_eFormationType = ParseFormationType(info.sFormationName);
     SetPoolCaptain(data, info);
@@ -139,7 +142,8 @@ void CMissionManager::ApplyMachineLevel()
     if (m_mapOriginalFormSizes.empty())
         for (EGYSEGTIPUS nType = 0; nType < UNIT_TYPE_COUNT; ++nType)
             if (const CEgysegtulajdonsag* pTemplate = GetUnitTypeProperties(nType))
-                m_mapOriginalFormSizes[static_cast<int>(nType)] = static_cast<UINT>(std::max(0, pTemplate->m_nSoldiers));
+                m_mapOriginalFormSizes[static_cast<int>(nType)] =
+                    static_cast<UINT>(std::max(0, pTemplate->m_nSoldiers));
     const float fScale = GetMachineLevelScale();
     for (const auto& [nType, nUnscaled] : m_mapOriginalFormSizes)
     {

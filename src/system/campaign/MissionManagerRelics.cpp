@@ -50,7 +50,10 @@ bool CMissionManager::HasAnyRelic() const
     return false;
 }
 
-int CMissionManager::FindRelicIndex(const CRelic* pRelic) const { return m_aRelics.Find(const_cast<CRelic*>(pRelic)); }
+int CMissionManager::FindRelicIndex(const CRelic* pRelic) const
+{
+    return m_aRelics.Find(const_cast<CRelic*>(pRelic));
+}
 
 CRelic* CMissionManager::FindRelicOfHero(const CHero* pHero) const
 {

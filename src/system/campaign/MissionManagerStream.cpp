@@ -37,7 +37,10 @@ int ReadCount(CSLBuffer& buffer, int nLine)
     return nCount;
 }
 
-void CheckMarker(CSLBuffer& buffer, int nLine) { Check(CheckSerializeMarker(buffer), nLine); }
+void CheckMarker(CSLBuffer& buffer, int nLine)
+{
+    Check(CheckSerializeMarker(buffer), nLine);
+}
 
 int CaptainType(const CFormData* pForm)
 {
@@ -73,11 +76,13 @@ void LoadHeroRecord(CSLBuffer& buffer, int nLine)
     LoadHeroRecordOfType(buffer, nType, nLine);
 }
 
-void StoreCaptains(CSLBuffer& buffer, const AArray<CFormData*>& aForms, bool bCounted, bool bTypeAsULong, int nLine)
+void StoreCaptains(CSLBuffer& buffer, const AArray<CFormData*>& aForms, bool bCounted, bool bTypeAsULong,
+                   int nLine)
 {
     if (bCounted)
     {
-        const auto nCaptains = std::count_if(aForms.begin(), aForms.end(), [](const CFormData* p) { return CaptainType(p) >= 0; });
+        const auto nCaptains = std::count_if(aForms.begin(), aForms.end(),
+                                             [](const CFormData* p) { return CaptainType(p) >= 0; });
         buffer.PutInt(static_cast<int>(nCaptains));
     }
     for (const CFormData* pForm : aForms)
@@ -132,7 +137,8 @@ void LoadNewObjectives(CSLBuffer& buffer, AArray<CObjective*>& aObjectives, int 
     {
         ULONG nKind = 0;
         Check(buffer.GetULong(nKind), nLine);
-        std::unique_ptr<CObjective> pObjective = CreateObjective(nKind < OBJECTIVE_KIND_COUNT ? static_cast<int>(nKind) : -1);
+        std::unique_ptr<CObjective> pObjective =
+            CreateObjective(nKind < OBJECTIVE_KIND_COUNT ? static_cast<int>(nKind) : -1);
         Check(pObjective != nullptr, nLine);
         aObjectives.Add(pObjective.get());
         pObjective.release()->Serialize(buffer);
@@ -205,7 +211,8 @@ private:
 
 ULONG CampaignStreamVersion()
 {
-    return gpMissionManager ? gpMissionManager->GetSaveVersion() : static_cast<ULONG>(CMissionManager::SAVE_VERSION);
+    return gpMissionManager ? gpMissionManager->GetSaveVersion()
+                            : static_cast<ULONG>(CMissionManager::SAVE_VERSION);
 }
 
 void SerializeHeroRef(CSLBuffer& buffer, CHero*& pHero)
@@ -498,7 +505,8 @@ void CMissionManager::LoadTakenAndHistory(CSLBuffer& buffer)
         ULONG nKind = 0;
         Check(buffer.GetULong(nKind), __LINE__);
         // Only an offer of a fraction can be taken on.
-        CObjective* pObjective = nKind < OBJECTIVE_KIND_COUNT ? FindFractionMission(static_cast<int>(nKind)) : nullptr;
+        CObjective* pObjective =
+            nKind < OBJECTIVE_KIND_COUNT ? FindFractionMission(static_cast<int>(nKind)) : nullptr;
         Check(pObjective != nullptr, __LINE__);
         pObjective->Serialize(buffer);
         m_aOfferedMissions.Add(pObjective);

@@ -34,20 +34,23 @@ RelicTable MakeRelics()
     for (size_t i = 0; i < apRelics.size(); ++i)
     {
         const SRelicRow& row = RELIC_ROWS[i];
-        apRelics[i] = std::make_unique<CRelic>(static_cast<int>(i) + 1, row.nAbilityId, RELIC_ABILITY_LEVEL, row.nNameId,
-                                               row.nDescriptionId, row.nPrice);
+        apRelics[i] = std::make_unique<CRelic>(static_cast<int>(i) + 1, row.nAbilityId, RELIC_ABILITY_LEVEL,
+                                               row.nNameId, row.nDescriptionId, row.nPrice);
     }
     return apRelics;
 }
 } // namespace
 
 CRelic::CRelic(int nNumber, int nAbilityId, BYTE nAbilityLevel, UINT nNameId, UINT nDescriptionId, int nPrice)
-    : m_nNumber(nNumber), m_nAbilityId(nAbilityId), m_nAbilityLevel(nAbilityLevel), m_sName(LoadDllString(nNameId)),
-      m_sDescription(LoadDllString(nDescriptionId)), m_nPrice(nPrice)
+    : m_nNumber(nNumber), m_nAbilityId(nAbilityId), m_nAbilityLevel(nAbilityLevel),
+      m_sName(LoadDllString(nNameId)), m_sDescription(LoadDllString(nDescriptionId)), m_nPrice(nPrice)
 {
 }
 
-void CRelic::Serialize(CSLBuffer& buffer) { SerializeHeroRef(buffer, m_pHero); }
+void CRelic::Serialize(CSLBuffer& buffer)
+{
+    SerializeHeroRef(buffer, m_pHero);
+}
 
 void CRelic::SetHero(CHero* pHero)
 {

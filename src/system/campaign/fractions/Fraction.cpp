@@ -1,7 +1,7 @@
 #include "system/campaign/fractions/Fraction.h"
 
-#include "system/campaign/MissionManager.h"
 #include "system/campaign/CampaignStreamReads.h"
+#include "system/campaign/MissionManager.h"
 
 #include <algorithm>
 
@@ -59,7 +59,8 @@ void CFraction::ChangeInfluence(int nDelta)
 {
     const int nOld = m_nInfluence;
     AdjustInfluenceDelta(&nDelta);
-    const long long nNew = std::clamp(static_cast<long long>(nOld) + nDelta, 0ll, static_cast<long long>(MAX_INFLUENCE));
+    const long long nNew =
+        std::clamp(static_cast<long long>(nOld) + nDelta, 0ll, static_cast<long long>(MAX_INFLUENCE));
     m_nInfluence = static_cast<BYTE>(nNew);
     if (m_nInfluence != nOld)
         OnInfluenceChanged(nOld);

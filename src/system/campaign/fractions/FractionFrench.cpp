@@ -2,4 +2,7 @@
 
 #include "system/foundation/StringTable.h"
 
-CFractionFrench::CFractionFrench() : CFraction(FRACTION_FRENCH) { SetName(LoadDllString(NAME_TEXT)); }
+CFractionFrench::CFractionFrench() : CFraction(FRACTION_FRENCH)
+{
+    SetName(LoadDllString(NAME_TEXT));
+}

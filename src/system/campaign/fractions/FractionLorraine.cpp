@@ -2,4 +2,7 @@
 
 #include "system/foundation/StringTable.h"
 
-CFractionLorraine::CFractionLorraine() : CFraction(FRACTION_LORRAINE) { SetName(LoadDllString(NAME_TEXT)); }
+CFractionLorraine::CFractionLorraine() : CFraction(FRACTION_LORRAINE)
+{
+    SetName(LoadDllString(NAME_TEXT));
+}

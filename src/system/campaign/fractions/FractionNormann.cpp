@@ -2,4 +2,7 @@
 
 #include "system/foundation/StringTable.h"
 
-CFractionNormann::CFractionNormann() : CFraction(FRACTION_NORMANN) { SetName(LoadDllString(NAME_TEXT)); }
+CFractionNormann::CFractionNormann() : CFraction(FRACTION_NORMANN)
+{
+    SetName(LoadDllString(NAME_TEXT));
+}

@@ -2,4 +2,7 @@
 
 #include "system/foundation/StringTable.h"
 
-CFractionProvance::CFractionProvance() : CFraction(FRACTION_PROVANCE) { SetName(LoadDllString(NAME_TEXT)); }
+CFractionProvance::CFractionProvance() : CFraction(FRACTION_PROVANCE)
+{
+    SetName(LoadDllString(NAME_TEXT));
+}

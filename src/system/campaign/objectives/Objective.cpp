@@ -104,6 +104,7 @@ void CObjective::GiveRandomRelic(const AArray<CRelic*>& aCandidates)
 {
     if (aCandidates.GetCount() == 0 || !gpMissionManager)
         return;
-    const int nPick = CRandomGenerator::GetInstance().RandInt(CAMPAIGN_CHANNEL, aCandidates.GetCount(), "Objective", __LINE__);
+    const int nPick = CRandomGenerator::GetInstance().RandInt(CAMPAIGN_CHANNEL, aCandidates.GetCount(),
+                                                              "Objective", __LINE__);
     gpMissionManager->AddRelic(aCandidates[nPick], false);
 }

@@ -8,7 +8,10 @@ struct SObjectiveKindRow
     EFractionType eOfferedBy;
 };
 
-template <typename T> std::unique_ptr<CObjective> Make() { return std::make_unique<T>(); }
+template <typename T> std::unique_ptr<CObjective> Make()
+{
+    return std::make_unique<T>();
+}
 
 // By kind id.
 constexpr SObjectiveKindRow KIND_ROWS[OBJECTIVE_KIND_COUNT] = {
