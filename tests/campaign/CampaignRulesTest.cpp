@@ -158,6 +158,7 @@ TEST_F(CampaignCaptains, ThePickTakesALivingHeroWhoLeadsNoForm)
     m.AddAvailableHero(Hero(BASKEL));
     EXPECT_EQ(m.PickCaptainForForm(BASKEL), nullptr);
     m.AddAvailableHero(nullptr);
+    EXPECT_EQ(m.GetAvailableHeroes().GetCount(), 3);
 }
 
 TEST_F(CampaignCaptains, APromotedCaptainBecomesTheMountedMainHeroWithHisRelicAndFigure)

@@ -208,7 +208,11 @@ public:
     CHero* GetMainHero() const { return m_pMainHero; }
     void SetMainHero(CHero* pHero) { m_pMainHero = pHero; }
     const AArray<CHero*>& GetAvailableHeroes() const { return m_aAvailableHeroes; }
-    void AddAvailableHero(CHero* pHero) { m_aAvailableHeroes.AddUnique(pHero); }
+    void AddAvailableHero(CHero* pHero)
+    {
+        if (pHero)
+            m_aAvailableHeroes.AddUnique(pHero);
+    }
     // True: released and may be hired again; false: serving or fallen.
     const std::map<CHero*, bool, SHeroByUnitType>& GetHeroHistory() const { return m_mapHeroHistory; }
     void SetHeroHistory(CHero* pHero, bool bReleased);
