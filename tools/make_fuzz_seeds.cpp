@@ -2,6 +2,7 @@
 //   make_fuzz_seeds <folder>    (the repository's fuzz/seeds)
 // Each target's seeds go to <folder>/<target>/; run it again after a stream format changes.
 #include "fuzz/FuzzBattleSave.h"
+#include "fuzz/FuzzCampaign.h"
 #include "platform/dsound/MMIO.h"
 #include "engine/terrain/PartitionContainer.h"
 #include "system/battlenet/Halo.h"
@@ -229,7 +230,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::filesystem::path root(argv[1]);
-    for (const char* pszTarget : {"SaveStreams", "RiffWave", "RegistryFile", "ConstLines", "CampaignRecords", "NetSection",
+    for (const char* pszTarget : {"SaveStreams", "RiffWave", "RegistryFile", "ConstLines", "CampaignRecords", "CampaignStream", "NetSection",
                                   "BattleSave", "NetPackets", "VictoryLocations"})
         std::filesystem::create_directories(root / pszTarget);
     bool bOk = true;
@@ -334,6 +335,16 @@ int main(int argc, char** argv)
                       }) && bOk;
     bOk = WriteStream(campaign, "unit-store", [](CSLBuffer& b) { CUnitDataStore().Serialize(b); }) && bOk;
     bOk = WriteStream(campaign, "notices", [](CSLBuffer& b) { CNoticeHandler().Serialize(b); }) && bOk;
+    {
+        // The version byte, then a filled campaign of the current version.
+        CFuzzCampaign filled;
+        CSLMemBuffer stream(true, true);
+        gpMissionManager->Serialize(stream);
+        stream.Flush();
+        std::vector<BYTE> seed(1, static_cast<BYTE>(CMissionManager::SAVE_VERSION));
+        seed.insert(seed.end(), stream.GetData(), stream.GetData() + stream.GetLength());
+        bOk = WriteBytes(root / "CampaignStream" / "full-campaign.bin", seed.data(), seed.size()) && bOk;
+    }
     {
         C_Halo empty;
         bOk = WriteNetSection(root / "NetSection" / "empty.bin", empty) && bOk;

@@ -139,13 +139,13 @@ TEST_F(DeployPlacementTest, TheLevelMakesItsRouteGraphAndTheCampaignKeepsTheStar
     ASSERT_TRUE(Core().InitLevel(SLevelData(), &setup, 0));
     CRouteGraph* pFirst = gpRouteGraph;
     ASSERT_NE(pFirst, nullptr);
-    ASSERT_GT(campaign.GetBattleStartSaveSize(), 0u);
+    ASSERT_GT(campaign.GetBattleSaveSize(), 0u);
 
     // The kept block is the battle as it started: loaded after a few frames, the battle is back.
     std::uint64_t nStart = 0;
     ASSERT_TRUE(Core().GetStateHash(nStart));
     RunUntil(1000);
-    ASSERT_TRUE(Core().LoadAll(campaign.GetBattleStartSave(), campaign.GetBattleStartSaveSize()));
+    ASSERT_TRUE(Core().LoadAll(campaign.GetBattleSave(), campaign.GetBattleSaveSize()));
     std::uint64_t nLoaded = 0;
     ASSERT_TRUE(Core().GetStateHash(nLoaded));
     EXPECT_EQ(nLoaded, nStart);
@@ -153,7 +153,7 @@ TEST_F(DeployPlacementTest, TheLevelMakesItsRouteGraphAndTheCampaignKeepsTheStar
     // A second level replaces both.
     ASSERT_TRUE(Core().InitLevel(SLevelData(), &setup, 0));
     EXPECT_NE(gpRouteGraph, nullptr);
-    EXPECT_GT(campaign.GetBattleStartSaveSize(), 0u);
+    EXPECT_GT(campaign.GetBattleSaveSize(), 0u);
     gpMissionManager = nullptr;
 }
 } // namespace

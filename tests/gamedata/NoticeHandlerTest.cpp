@@ -1,5 +1,6 @@
 #include "system/gamedata/NoticeHandler.h"
 #include "system/campaign/MissionManager.h"
+#include "system/campaign/Relic.h"
 #include "system/gamedata/FormData.h"
 #include "tests/gamedata/RecordStreamSupport.h"
 
@@ -68,8 +69,13 @@ TEST_F(NoticeHandlerTest, TheCheckRaisesWhatTheFlagsAndMissionAskFor)
         SCOPED_TRACE(c.nMission);
         m_handler.Clear();
         m_manager.SetMissionIndex(c.nMission);
+        m_manager.SetFlags(~0u, false);
         m_manager.SetFlags(c.nFlags);
-        m_manager.SetHasAnyRelic(c.bRelic);
+        CRelic* pRelic = m_manager.FindRelicById(1);
+        if (c.bRelic)
+            m_manager.AddRelic(pRelic, true);
+        else
+            m_manager.RemoveOwnedRelic(pRelic);
         m_handler.CheckNotices();
         m_handler.CheckNotices();
         EXPECT_EQ(Pending(), c.aExpected);

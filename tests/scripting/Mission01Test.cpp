@@ -2,10 +2,11 @@
 // army and its hand-over, the village, and the verdicts of a won and of a lost run; saved and
 // loaded mid-mission it goes on to the same verdict.
 
+#include "tests/support/CampaignObjectives.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/battlenet/Halo.h"
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/core/Core.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/forces/forms/Form.h"
@@ -54,7 +55,7 @@ void SetUpMission(CScriptBattle& battle)
     auto pDesc = std::make_unique<CMissionDesc>();
     pDesc->AddObjective(CMissionObjective());
     battle.MissionManager().SetMissionDesc(std::move(pDesc));
-    battle.MissionManager().AddObjective(std::make_unique<CObjective>(29));
+    TakeOnObjective(battle.MissionManager(), 29);
     ASSERT_TRUE(battle.Start());
     battle.MissionManager().SetMainHero(battle.Form(0, "Knights")->GetHero());
     ASSERT_NE(battle.MissionManager().GetMainHero(), nullptr);
@@ -94,7 +95,7 @@ TEST(Mission01, TheWonRunTakesTheAllyMeetsTheInvasionAndDestroysIt)
                                     "Script deleted, name: SOTID_MISSION01_LOADER"}),
               "");
     EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeashDistance(), -1.0f);
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(29)->GetState(), CObjective::STATE_OPEN);
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(29)->GetState(), CObjective::STATE_OPEN);
     CMissionObjective* pMain = battle.MissionManager().GetMissionDesc()->GetObjective(0);
     EXPECT_EQ(pMain->GetState(), CMissionObjective::STATE_OPEN);
 
@@ -129,7 +130,7 @@ TEST(Mission01, TheWonRunTakesTheAllyMeetsTheInvasionAndDestroysIt)
     KillForm(battle.Form(1, "Falu_vedo1"));
     KillForm(battle.Form(1, "Falu_vedo2"));
     battle.RunUntil(18000);
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(29)->GetState(), CObjective::STATE_ACCOMPLISHED);
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(29)->GetState(), CObjective::STATE_ACCOMPLISHED);
     EXPECT_NE(battle.Log().find("Kill villagers objective accomplished"), std::string::npos);
     EXPECT_FALSE(battle.Player(0)->HasWon());
     for (int i = 0; i < 5; ++i)

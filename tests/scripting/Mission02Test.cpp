@@ -4,7 +4,7 @@
 // the older save layouts and a set-up without the mission's forms and locations.
 
 #include "engine/scene/HeadlessScriptPresentation.h"
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/forces/players/Player.h"
 #include "system/gamedata/MissionDesc.h"
 #include "system/scripting/scripts/mission02/Mission02ObjKillRenegades.h"
@@ -118,9 +118,9 @@ TEST(Mission02, TheDelegationReachesItsGoalThroughAttacksAndAmbush)
     EXPECT_EQ(gpMission02RenegadeForm->GetPlayer(), battle.Player(0));
     EXPECT_FALSE(gpMission02RenegadeForm->GetFlag(CForm::FLAG_HIDING_ALLOWED));
     EXPECT_FALSE(gpMission02RenegadeForm->GetFlag(CForm::FLAG_MAY_FIGHT_BACK));
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(0)->GetState(), CObjective::STATE_OPEN);
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(0)->GetState(), CObjective::STATE_OPEN);
     // The village is not the human's yet.
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(2)->GetState(), 1);
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(2)->GetState(), 1);
 
     PlayToTheCrossing(battle);
     ASSERT_EQ(pDesc->GetObjectiveCount(), 2);
@@ -144,12 +144,12 @@ TEST(Mission02, TheDelegationReachesItsGoalThroughAttacksAndAmbush)
     EXPECT_NE(battle.Log().find("Renegade form discovered"), std::string::npos);
     EXPECT_TRUE(gpMission02RenegadeForm->GetFlag(CForm::FLAG_HIDING_ALLOWED));
     EXPECT_TRUE(gpMission02RenegadeForm->GetFlag(CForm::FLAG_MAY_FIGHT_BACK));
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(0)->GetState(), CObjective::STATE_ACCOMPLISHED);
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(0)->GetState(), CObjective::STATE_ACCOMPLISHED);
 
     TakeAllLocations(battle);
     RunUntilLogged(battle, "All VLs occupied, papal delegation continues to goal", battle.GameTime() + 3000);
     EXPECT_EQ(pDesc->GetObjective(1)->GetState(), CMissionObjective::STATE_ACCOMPLISHED);
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(2)->GetState(), 0) << "the village is kept";
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(2)->GetState(), 0) << "the village is kept";
     battle.RunUntil(battle.GameTime() + 1000);
     EXPECT_EQ(Attackers(battle)->GetState(), CAttackers::STATE_AMBUSH);
 
@@ -211,16 +211,16 @@ TEST(Mission02, WithoutTheFindObjectiveTheRenegadesAreTheComputersAndMustBeKille
     ASSERT_NE(gpMission02RenegadeForm, nullptr);
     EXPECT_EQ(gpMission02RenegadeForm->GetPlayer(), battle.Player(1));
     EXPECT_NE(battle.Log().find("Add renegade form to AI player( no control )"), std::string::npos);
-    CObjective* pKill = battle.MissionManager().GetObjectiveByKind(1);
+    CObjective* pKill = battle.MissionManager().FindOfferedMission(1);
     EXPECT_EQ(pKill->GetState(), CObjective::STATE_OPEN);
     // Hidden: no marker yet. Found: shown, marked, and the hint once.
-    EXPECT_EQ(pKill->GetMapPoints().GetCount(), 0);
+    EXPECT_EQ(pKill->GetMarkers().GetCount(), 0);
     SendForm(battle, battle.Form(0, "Sergeants"), VECTOR(600.0f, -1300.0f, 0.0f));
     RunUntilLogged(battle, "Renegade form discovered", 6000);
     battle.RunUntil(battle.GameTime() + 2000);
     EXPECT_TRUE(gpMission02RenegadeForm->GetFlag(CForm::FLAG_HIDING_ALLOWED));
     EXPECT_FALSE(gpMission02RenegadeForm->GetFlag(CForm::FLAG_MAY_FIGHT_BACK)) << "the computer's, never the human's";
-    EXPECT_EQ(pKill->GetMapPoints().GetCount(), 1);
+    EXPECT_EQ(pKill->GetMarkers().GetCount(), 1);
     EXPECT_EQ(CountOf(battle.Presentation().GetBattleCore().GetRequests(), "ShowMessage 3036 15000 53"), 1);
     KillForm(gpMission02RenegadeForm);
     RunUntilLogged(battle, "Kill renegades objective accomplished", battle.GameTime() + 3000);

@@ -5,7 +5,7 @@
 // the abort texts of a battle without the mission's forms or banner.
 
 #include "engine/scene/HeadlessScriptPresentation.h"
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
@@ -73,7 +73,7 @@ TEST(Mission03, TheNightRunsToDawnOnTheGameClockAndTheSunriseAlarmsTheCamp)
     EXPECT_TRUE(battle.Presentation().GetBattleCore().IsSightRingShown());
     EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeashDistance(), -1.0f);
     for (int nKind : {3, 4, 5})
-        EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(nKind)->GetState(), CObjective::STATE_OPEN)
+        EXPECT_EQ(battle.MissionManager().FindOfferedMission(nKind)->GetState(), CObjective::STATE_OPEN)
             << nKind;
 
     struct SMoment
@@ -195,9 +195,9 @@ TEST(Mission03, TheCampBeatenWinsWithItsObjectivesAndTheMainHerosDeathLoses)
                                 "Enough enemy killed or fled, human has won"}),
                   "");
         EXPECT_EQ(FirstMissing(Joined(Requests(battle)), {Message(2558), Message(2552), Message(2544)}), "");
-        EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(4)->GetState(), CObjective::STATE_ACCOMPLISHED);
-        EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(5)->GetState(), CObjective::STATE_ACCOMPLISHED);
-        EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(3)->GetState(), CObjective::STATE_OPEN);
+        EXPECT_EQ(battle.MissionManager().FindOfferedMission(4)->GetState(), CObjective::STATE_ACCOMPLISHED);
+        EXPECT_EQ(battle.MissionManager().FindOfferedMission(5)->GetState(), CObjective::STATE_ACCOMPLISHED);
+        EXPECT_EQ(battle.MissionManager().FindOfferedMission(3)->GetState(), CObjective::STATE_OPEN);
         EXPECT_EQ(battle.MissionManager().GetMissionDesc()->GetObjective(0)->GetState(),
                   CMissionObjective::STATE_ACCOMPLISHED);
         EXPECT_TRUE(battle.Player(0)->HasWon());
@@ -248,7 +248,7 @@ TEST(Mission03, KillingTheGuardFreesThePrisonersAndTheirDeathFailsTheRescue)
         KillForm(c.bKillGuard ? CampForm(battle, 13) : pPrisoners);
         battle.RunUntil(12000);
         EXPECT_EQ(FirstMissing(battle.Log(), c.aLines), "");
-        EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(3)->GetState(), c.nState);
+        EXPECT_EQ(battle.MissionManager().FindOfferedMission(3)->GetState(), c.nState);
         EXPECT_EQ(CountOf(Requests(battle), Message(c.nText)), 1);
         EXPECT_EQ(pPrisoners->GetState() == CForm::STATE_ROUTED, c.bKillGuard);
     }

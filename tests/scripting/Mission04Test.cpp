@@ -3,9 +3,10 @@
 // the human's; the verdicts of a won and of lost runs; a save mid-mission; older saves at their
 // gates; and a battle without Gostav or the objectives.
 
+#include "tests/support/CampaignObjectives.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
 #include "system/ai/battleai/Level0AI.h"
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
@@ -128,8 +129,8 @@ TEST(Mission04, TheWavesComeOnTheGameClockAndBeatingTheThirdArmyWins)
                             "2/3 of the third army is dead, human has won"}),
               "");
     EXPECT_EQ(FirstMissing(Joined(Requests(battle)), {Message(2555), Message(2556), Message(2544)}), "");
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(6)->GetState(), CObjective::STATE_ACCOMPLISHED);
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(8)->GetState(), CObjective::STATE_ACCOMPLISHED);
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(6)->GetState(), CObjective::STATE_ACCOMPLISHED);
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(8)->GetState(), CObjective::STATE_ACCOMPLISHED);
     EXPECT_EQ(battle.MissionManager().GetMissionDesc()->GetObjective(0)->GetState(),
               CMissionObjective::STATE_ACCOMPLISHED);
     EXPECT_TRUE(battle.Player(0)->HasWon());
@@ -187,7 +188,7 @@ TEST(Mission04, GostavsDeathOrTheLostCampLosesTheBattle)
 TEST(Mission04, WithTheCampaignAskingToDefendHimBelmarchIsTheHumansAndComesUnderCommandAfterHisVictory)
 {
     CScriptBattle battle;
-    battle.MissionManager().AddObjective(std::make_unique<CObjective>(7));
+    TakeOnObjective(battle.MissionManager(), 7);
     ASSERT_TRUE(StartQuietBattle(battle));
     battle.RunUntil(THIRD_ARMY_MS + 3000);
     EXPECT_NE(battle.Log().find("Add Belmarch form to human player( no control )"), std::string::npos);
@@ -204,11 +205,11 @@ TEST(Mission04, WithTheCampaignAskingToDefendHimBelmarchIsTheHumansAndComesUnder
               "");
     EXPECT_TRUE(gpMission04BelmarchForm->GetFlag(CForm::FLAG_MAY_FIGHT_BACK));
     // Kept alive, the defence objective is marked on him and waits for the campaign.
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(7)->GetState(), 0);
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(7)->GetState(), 0);
     KillForm(gpMission04BelmarchForm);
     battle.RunUntil(THIRD_ARMY_MS + 9000);
     EXPECT_NE(battle.Log().find("Defend Belmarch objective failed"), std::string::npos);
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(7)->GetState(), CObjective::STATE_FAILED);
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(7)->GetState(), CObjective::STATE_FAILED);
     EXPECT_EQ(CountOf(Requests(battle), Message(2560)), 1);
 }
 

@@ -4,12 +4,14 @@
 // field with its leader; the verdicts of a won and of a lost run; a save mid-mission; older
 // saves at their gates; and a battle without the mission's forms.
 
+#include "tests/support/MachineLevelForTest.h"
+#include "tests/support/CampaignObjectives.h"
 #include "engine/effects/EffectManager.h"
 #include "engine/models/HierarchyMesh.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainMesh.h"
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
@@ -98,7 +100,7 @@ TEST(Mission05, TheSignalFireBringsTheReliefForceAndTheLeaderAndMainArmyBeatenWi
     for (const char* pszFootman : {"Ut_gyalogos_1", "Ortorony_2"})
         EXPECT_EQ(battle.Form(1, pszFootman)->GetEngageRadius(), 1600) << pszFootman;
     EXPECT_EQ(battle.Form(2, "Ordovan_gyalogos_1")->GetEngageRadius(), 1600);
-    const AArray<D3DXVECTOR2> aTower = battle.MissionManager().GetObjectiveByKind(10)->GetMapPoints();
+    const AArray<D3DXVECTOR2> aTower = battle.MissionManager().FindOfferedMission(10)->GetMarkers();
     ASSERT_EQ(aTower.GetCount(), 1);
     EXPECT_EQ(aTower[0], gMission05BeaconPoint);
     // The scene's effect template 5 and the marker the fire stands at.
@@ -126,7 +128,7 @@ TEST(Mission05, TheSignalFireBringsTheReliefForceAndTheLeaderAndMainArmyBeatenWi
     EXPECT_EQ(effects.GetCalls(), std::vector<std::string>{"CreateInstance 5 0 -1 2"});
     ASSERT_EQ(effects.GetInstanceCount(), 1);
     EXPECT_EQ(effects.GetInstance(0)->GetWorldMatrix().m[3][0], -5388.0f);
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(10)->GetState(), CObjective::STATE_ACCOMPLISHED);
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(10)->GetState(), CObjective::STATE_ACCOMPLISHED);
     EXPECT_EQ(CountOf(Requests(battle), Message(3149)), 1);
     const CScriptMission05RescueArmy* pRescue =
         FindScript<CScriptMission05RescueArmy>(battle, SOTID_MISSION05_RESCUEARMY);
@@ -175,9 +177,9 @@ TEST(Mission05, WithoutTheMarkerTheFireIsLitSilentlyAndWithoutTheTowerObjectiveN
 {
     CScriptBattle battle;
     ASSERT_TRUE(battle.StartMission("Mission05"));
-    battle.MissionManager().RemoveAllObjectives();
+    battle.MissionManager().RemoveAllFractionMissions();
     for (int nKind : {9, 11})
-        battle.MissionManager().AddObjective(std::make_unique<CObjective>(nKind));
+        TakeOnObjective(battle.MissionManager(), nKind);
     battle.RunUntil(2000);
     KillEnemyForms(battle, 8, 2);
     for (const char* pszFord : {"Gazlo_gyalogos_1", "Gazlo_gyalogos_2", "Gazlo_ijasz_1", "Gazlo_ijasz_2"})
@@ -218,6 +220,8 @@ TEST(Mission05, TheSkirmishersFallBackToTheRoadThenTheFord)
 TEST(Mission05, TheFatamidForceComesAfterTwelveMinutesAndItsLeaderEscapesOffTheField)
 {
     CScriptBattle battle;
+    // The horsemen's march to the edge was measured with the smaller forms of level 1.
+    CMachineLevelForTest level(battle.MissionManager(), 1);
     ASSERT_TRUE(battle.StartMission("Mission05"));
     battle.RunUntil(719000);
     EXPECT_EQ(battle.Form(1, "Fatimid_Leader"), nullptr);
@@ -234,7 +238,7 @@ TEST(Mission05, TheFatamidForceComesAfterTwelveMinutesAndItsLeaderEscapesOffTheF
                                           "Enemy Leader objective failed"}),
               "");
     EXPECT_EQ(pLeader->GetState(), CForm::STATE_ROUTED);
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(11)->GetState(), CObjective::STATE_FAILED);
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(11)->GetState(), CObjective::STATE_FAILED);
     EXPECT_EQ(CountOf(Requests(battle), Message(3445)), 1);
 }
 
@@ -247,7 +251,7 @@ TEST(Mission05, TheLostCampOrTheMainHeroLosesAndTheAlliedHerosDeathFailsHisObjec
         KillForm(battle.Player(2)->GetForm(2));
         battle.RunUntil(5000);
         EXPECT_NE(battle.Log().find("Varandel hero is dead, objective failed"), std::string::npos);
-        EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(9)->GetState(), CObjective::STATE_FAILED);
+        EXPECT_EQ(battle.MissionManager().FindOfferedMission(9)->GetState(), CObjective::STATE_FAILED);
         EXPECT_EQ(CountOf(Requests(battle), Message(2629)), 1);
         EXPECT_FALSE(battle.Player(1)->HasWon());
         for (int i = 0; i < battle.Player(2)->GetFormCount(); ++i)

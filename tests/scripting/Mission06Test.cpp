@@ -2,13 +2,14 @@
 // joining, the escort to the road's end, the relative's retreat, the rock-fall trap with its
 // physics calls in their order, the main army, saves mid-mission and the scripts' abort texts.
 
+#include "tests/support/CampaignObjectives.h"
 #include "engine/models/HierarchyMesh.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainMesh.h"
 #include "physics/PhysicsHandler.h"
 #include "system/ai/battleai/Level0AI.h"
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
@@ -150,7 +151,7 @@ TEST(Mission06, TheCampsHeroJoinsAndTheEscortToTheRoadsEndWins)
         ASSERT_NE(pAI, nullptr);
         EXPECT_TRUE(pAI->GetStayPut());
         for (int nKind : {12, 13, 14})
-            EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(nKind)->GetState(), CObjective::STATE_OPEN) << nKind;
+            EXPECT_EQ(battle.MissionManager().FindOfferedMission(nKind)->GetState(), CObjective::STATE_OPEN) << nKind;
 
         battle.RunUntil(31000);
         EXPECT_TRUE(Shown(battle, "PlayCameraScript CameraScripts//m06_1.KSCF 0:2635 18000:3066"));
@@ -158,8 +159,8 @@ TEST(Mission06, TheCampsHeroJoinsAndTheEscortToTheRoadsEndWins)
         const CMissionObjective* pMain = battle.MissionManager().GetMissionDesc()->GetObjective(0);
         ASSERT_EQ(pMain->GetWorldPoints().GetCount(), 2);
         EXPECT_EQ(pMain->GetWorldPoints()[1].y, ROAD_END.y);
-        ASSERT_EQ(battle.MissionManager().GetObjectiveByKind(13)->GetMapPoints().GetCount(), 1);
-        EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(13)->GetMapPoints()[0].x, -3000.0f);
+        ASSERT_EQ(battle.MissionManager().FindOfferedMission(13)->GetMarkers().GetCount(), 1);
+        EXPECT_EQ(battle.MissionManager().FindOfferedMission(13)->GetMarkers()[0].x, -3000.0f);
 
         PlayUntilTheHeroJoins(battle);
         EXPECT_TRUE(Shown(battle, "ShowMessage 2655 15000 81"));
@@ -332,7 +333,7 @@ TEST(Mission06, MissingFormsEndTheirScriptsWithTheirTexts)
     auto pDesc = std::make_unique<CMissionDesc>();
     pDesc->AddObjective(CMissionObjective());
     battle.MissionManager().SetMissionDesc(std::move(pDesc));
-    battle.MissionManager().AddObjective(std::make_unique<CObjective>(14));
+    TakeOnObjective(battle.MissionManager(), 14);
     ASSERT_TRUE(battle.Start());
     battle.RunFrames(1);
     const std::string sLog = battle.Log();

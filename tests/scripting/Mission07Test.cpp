@@ -4,7 +4,7 @@
 
 #include "engine/scene/HeadlessScriptPresentation.h"
 #include "system/ai/battleai/Level0AI.h"
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
@@ -20,6 +20,7 @@
 #include "system/scripting/scripts/mission07/Mission07Win.h"
 #include "tests/scripting/MissionTestSupport.h"
 #include "tests/scripting/ScriptTestSupport.h"
+#include "tests/support/MachineLevelForTest.h"
 #include "tests/support/ScriptBattle.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,8 @@ void KillPlayer(CScriptBattle& battle, int nPlayer)
 TEST(Mission07, TheFirstArmyEntersGathersAndTakesTheTowerGuardsIn)
 {
     CScriptBattle battle;
+    // The first army's gathering was timed with the smaller forms of level 1.
+    CMachineLevelForTest level(battle.MissionManager(), 1);
     ASSERT_TRUE(battle.StartMission("Mission07"));
     EXPECT_EQ(FirstMissing(battle.Log(), {"Script SOTID_MISSION07_LOADER added", "Running scripts the first time",
                                           "Script SOTID_MISSION07_WIN added", "Script SOTID_MISSION07_CORWYN added",
@@ -69,9 +72,9 @@ TEST(Mission07, TheFirstArmyEntersGathersAndTakesTheTowerGuardsIn)
     ASSERT_EQ(battle.Player(2)->GetFormCount(), 2);
     EXPECT_EQ(battle.Player(2)->GetForm(0)->GetName(), "fatamida");
     EXPECT_TRUE(battle.Player(0)->IsEnemy(battle.Player(2)));
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(15)->GetState(), CObjective::STATE_OPEN);
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(16)->GetState(), CObjective::STATE_OPEN);
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(17)->GetState(), 0);
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(15)->GetState(), CObjective::STATE_OPEN);
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(16)->GetState(), CObjective::STATE_OPEN);
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(17)->GetState(), 0);
 
     battle.RunUntil(70000);
     EXPECT_TRUE(Shown(battle, "PlayCameraScript CameraScripts//m07_1.KSCF 0:2710 18000:3046"));
@@ -99,7 +102,7 @@ TEST(Mission07, TheWonRunMeetsCorwynAndTheSecondArmyAndDestroysTheComputer)
         ASSERT_NE(pCorwyn, nullptr);
         ASSERT_NE(pCorwyn->GetHero(), nullptr);
         EXPECT_FALSE(pCorwyn->GetFlag(CForm::FLAG_MAY_FIGHT_BACK));
-        EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(17)->GetMapPoints().GetCount(), 1);
+        EXPECT_EQ(battle.MissionManager().FindOfferedMission(17)->GetMarkers().GetCount(), 1);
         const auto* pCorwynScript = FindScript<CScriptMission07Corwyn>(battle, SOTID_MISSION07_CORWYN);
         ASSERT_NE(pCorwynScript, nullptr);
         EXPECT_EQ(pCorwynScript->GetPhase(), CScriptMission07Corwyn::PHASE_ESCORTING);
@@ -143,7 +146,7 @@ TEST(Mission07, CorwynLeavingTheFieldAliveIsHisObjectiveAndTheMainHerosDeathLose
     battle.RunUntil(784000);
     EXPECT_NE(battle.Log().find("Defend Corwyn objective accomplished"), std::string::npos);
     EXPECT_TRUE(Shown(battle, "ShowMessage 2725 15000 53"));
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(17)->GetState(), CObjective::STATE_ACCOMPLISHED);
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(17)->GetState(), CObjective::STATE_ACCOMPLISHED);
     EXPECT_EQ(battle.Core().GetGameState(), CCore::GS_RUNNING);
 
     KillForm(battle.Form(0, "Knights"));
@@ -161,18 +164,18 @@ TEST(Mission07, AHumanFormNearTheEnvoyFindsHimAndHisSidesDeathKillsHim)
     battle.RunFrames(1);
     ASSERT_EQ(battle.Player(2)->GetFormCount(), 2);
     SendForm(battle, battle.Form(0, "Knights"), battle.Player(2)->GetForm(0)->GetPosition());
-    const CObjective* pFind = battle.MissionManager().GetObjectiveByKind(16);
+    const CObjective* pFind = battle.MissionManager().FindOfferedMission(16);
     while (pFind->GetState() == CObjective::STATE_OPEN && battle.GameTime() < 600000 &&
            battle.Core().GetGameState() == CCore::GS_RUNNING)
         battle.RunFrames(20);
     EXPECT_EQ(pFind->GetState(), CObjective::STATE_ACCOMPLISHED);
     EXPECT_TRUE(Shown(battle, "ShowMessage 2722 15000 53"));
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(16)->GetMapPoints().GetCount(), 0);
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(16)->GetMarkers().GetCount(), 0);
     // Before the fight can turn either way, the envoy's side falls.
     KillPlayer(battle, 2);
     battle.RunFrames(60);
     EXPECT_NE(battle.Log().find("Kill fatamid deputy objective accomplished"), std::string::npos);
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(15)->GetState(), CObjective::STATE_ACCOMPLISHED);
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(15)->GetState(), CObjective::STATE_ACCOMPLISHED);
 }
 
 TEST(Mission07, SavedMidMissionItGoesOnAsTheBattleItWasSavedFrom)
@@ -308,7 +311,7 @@ TEST(Mission07, MissingFormsAndObjectivesEndTheScriptsThatNeedThem)
     EXPECT_NE(battle.Log().find("Cannot get AI"), std::string::npos);
     EXPECT_NE(battle.Log().find("Objective count is less then 1"), std::string::npos);
     ASSERT_EQ(battle.Player(2)->GetFormCount(), 1);
-    const int nLone = static_cast<int>(12.0f * CMissionManager::GetMachineLevelFactor());
+    const int nLone = static_cast<int>(12.0f * gpMissionManager->GetMachineLevelScale());
     EXPECT_EQ(battle.Player(2)->GetForm(0)->GetUnitCount(), nLone);
     EXPECT_NE(battle.Log().find("Script deleted, name: SOTID_MISSION07_FATAMID_DEPUTY"), std::string::npos);
 

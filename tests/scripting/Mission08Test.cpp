@@ -3,6 +3,7 @@
 // fire, the knight's sortie, the noble's escape, the trebuchet, the verdicts of a won and of a
 // lost run, saves mid-mission, older streams and the abort texts.
 
+#include "tests/support/CampaignObjectives.h"
 #include "engine/effects/EffectManager.h"
 #include "engine/effects/WeatherSystem.h"
 #include "engine/models/HierarchyMesh.h"
@@ -10,7 +11,7 @@
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainMesh.h"
 #include "system/ai/battleai/Level0AI.h"
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/core/Core.h"
 #include "system/core/GameShell.h"
 #include "system/forces/forms/Form.h"
@@ -136,7 +137,7 @@ TEST(Mission08, TheFogLiftsOnItsTimelineAndItsEndSoundsTheAlarm)
         CMissionDesc* pDesc = battle.MissionManager().GetMissionDesc();
         EXPECT_EQ(pDesc->GetObjective(0)->GetState(), 0);
         EXPECT_EQ(pDesc->GetObjective(1)->GetState(), CMissionObjective::STATE_OPEN);
-        EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(20)->GetState(), 0);
+        EXPECT_EQ(battle.MissionManager().FindOfferedMission(20)->GetState(), 0);
 
         battle.RunUntil(61000);
         EXPECT_TRUE(Shown(battle, "StartCountdown 360000 3426"));
@@ -333,8 +334,8 @@ TEST(Mission08, MissingFormsAndEntriesEndTheirScriptsWithTheirTexts)
     auto pDesc = std::make_unique<CMissionDesc>();
     pDesc->AddObjective(CMissionObjective());
     battle.MissionManager().SetMissionDesc(std::move(pDesc));
-    battle.MissionManager().AddObjective(std::make_unique<CObjective>(18));
-    battle.MissionManager().AddObjective(std::make_unique<CObjective>(20));
+    TakeOnObjective(battle.MissionManager(), 18);
+    TakeOnObjective(battle.MissionManager(), 20);
     ASSERT_TRUE(battle.Start());
     battle.RunFrames(1);
     const std::string sLog = battle.Log();

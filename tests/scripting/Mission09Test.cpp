@@ -3,9 +3,10 @@
 // the verdicts of a won and a lost run; saved mid-mission it goes on to the same state, older
 // script streams load at their gates, and missing forms end their scripts with their texts.
 
+#include "tests/support/CampaignObjectives.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
 #include "system/ai/battleai/Level0AI.h"
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
@@ -106,7 +107,7 @@ void SetUpMission(CScriptBattle& battle, const SMission09Options& options = {})
     pDesc->AddObjective(CMissionObjective());
     battle.MissionManager().SetMissionDesc(std::move(pDesc));
     for (int nKind : {21, 22, 36})
-        battle.MissionManager().AddObjective(std::make_unique<CObjective>(nKind));
+        TakeOnObjective(battle.MissionManager(), nKind);
     ASSERT_TRUE(battle.Start());
     battle.MissionManager().SetMainHero(battle.Form(0, "Knights")->GetHero());
     battle.Player(1)->SetAI(new CLevel0AI());
@@ -119,7 +120,7 @@ CMissionObjective* Entry(CScriptBattle& battle, int nIndex)
 
 int ObjectiveState(CScriptBattle& battle, int nKind)
 {
-    return battle.MissionManager().GetObjectiveByKind(nKind)->GetState();
+    return battle.MissionManager().FindOfferedMission(nKind)->GetState();
 }
 
 const std::vector<std::string>& Console(CScriptBattle& battle)
@@ -244,7 +245,7 @@ TEST(Mission09, TheFatamidsFleeWhenProvokedAndAFormThatLeavesFailsTheirObjective
               "");
     EXPECT_EQ(ObjectiveState(battle, 21), CObjective::STATE_FAILED);
     EXPECT_EQ(FirstMissing(Joined(Console(battle)), {"Kill fatamids objective failed"}), "");
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(21)->GetMapPoints().GetCount(), 0);
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(21)->GetMarkers().GetCount(), 0);
     const CForm* pFled = battle.Form(2, "Fatamid1")->GetState() == CForm::STATE_ROUTED
                              ? battle.Form(2, "Fatamid1")
                              : battle.Form(2, "Fatamid2");

@@ -4,9 +4,11 @@
 // older script streams load at their gates, and missing forms and locations end their scripts
 // with their texts.
 
+#include "tests/support/MachineLevelForTest.h"
+#include "tests/support/CampaignObjectives.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
 #include "system/ai/battleai/Level0AI.h"
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
@@ -40,7 +42,7 @@ const std::vector<std::string>& Requests(CScriptBattle& battle)
 
 int ObjectiveState(CScriptBattle& battle, int nKind)
 {
-    return battle.MissionManager().GetObjectiveByKind(nKind)->GetState();
+    return battle.MissionManager().FindOfferedMission(nKind)->GetState();
 }
 
 CMissionObjective* Entry(CScriptBattle& battle, int nIndex)
@@ -195,6 +197,8 @@ TEST(Mission10, TheLostRunLosesTheTroopsTheAllyAndTheMainHero)
 TEST(Mission10, TheLostTroopsAreFoundFromAThousand)
 {
     CScriptBattle battle;
+    // The scouts' walk was measured with the smaller forms of level 1.
+    CMachineLevelForTest level(battle.MissionManager(), 1);
     ASSERT_TRUE(battle.StartMission("Mission10"));
     StopTheComputersAIs(battle);
     ClearTheStorm(battle);
@@ -329,7 +333,7 @@ TEST(Mission10, MissingFormsAndLocationEndTheirScriptsWithTheirTexts)
     pDesc->AddObjective(CMissionObjective());
     battle.MissionManager().SetMissionDesc(std::move(pDesc));
     for (int nKind : {23, 24, 25})
-        battle.MissionManager().AddObjective(std::make_unique<CObjective>(nKind));
+        TakeOnObjective(battle.MissionManager(), nKind);
     ASSERT_TRUE(battle.Start());
     battle.MissionManager().SetMainHero(battle.Form(0, "Knights")->GetHero());
     battle.Player(1)->SetAI(new CLevel0AI());

@@ -4,9 +4,10 @@
 // on to the same state, older script streams load at their gates, and missing forms and
 // locations end their scripts with their texts.
 
+#include "tests/support/CampaignObjectives.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
 #include "system/ai/battleai/Level0AI.h"
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
@@ -91,7 +92,7 @@ void SetUpMission(CScriptBattle& battle, const SMission11Options& options = {})
     battle.MissionManager().SetMissionDesc(std::move(pDesc));
     for (int nKind : {26, 27, 28})
         if (nKind != 28 || options.bKillSpiesObjective)
-            battle.MissionManager().AddObjective(std::make_unique<CObjective>(nKind));
+            TakeOnObjective(battle.MissionManager(), nKind);
     ASSERT_TRUE(battle.Start());
     battle.MissionManager().SetMainHero(battle.Form(0, "Knights")->GetHero());
     battle.Player(1)->SetAI(new CLevel0AI());
@@ -233,21 +234,21 @@ TEST(Mission11, TheSpyIsPlacedFoundAndKilledAndTheNoblesGuardWakesAndDies)
         bAtAStart |= DistanceSq2D(pSpy->GetPosition(), VECTOR(start[0], start[1], 0.0f)) < 50.0f * 50.0f;
     EXPECT_TRUE(bAtAStart);
     // Unseen, the spy has no marker.
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(28)->GetMapPoints().GetCount(), 0);
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(28)->GetMarkers().GetCount(), 0);
 
     SendForm(battle, battle.Form(0, "Knights"), pSpy->GetPosition());
-    for (DWORD nMs = 4000; nMs <= 200000 && battle.MissionManager().GetObjectiveByKind(26)->GetState() == 1;
+    for (DWORD nMs = 4000; nMs <= 200000 && battle.MissionManager().FindOfferedMission(26)->GetState() == 1;
          nMs += 2000)
         battle.RunUntil(nMs);
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(26)->GetState(), CObjective::STATE_ACCOMPLISHED);
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(26)->GetState(), CObjective::STATE_ACCOMPLISHED);
     EXPECT_NE(battle.Log().find("Find spies objective accomplished"), std::string::npos);
     EXPECT_EQ(CountOf(Requests(battle), "ShowMessage 2924 15000 53"), 1);
 
     KillForm(pSpy);
     KillForm(battle.Form(1, "Sebesult_testorsege"));
     battle.RunUntil(battle.GameTime() + 2000);
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(28)->GetState(), CObjective::STATE_ACCOMPLISHED);
-    EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(27)->GetState(), CObjective::STATE_ACCOMPLISHED);
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(28)->GetState(), CObjective::STATE_ACCOMPLISHED);
+    EXPECT_EQ(battle.MissionManager().FindOfferedMission(27)->GetState(), CObjective::STATE_ACCOMPLISHED);
     EXPECT_EQ(FirstMissing(battle.Log(), {"Kill spies objective accomplished"}), "");
     EXPECT_NE(battle.Log().find("Kill injured objective accomplished"), std::string::npos);
     EXPECT_EQ(CountOf(Requests(battle), "ShowMessage 2927 15000 53"), 1);

@@ -4,9 +4,10 @@
 // saved mid-defence it goes on to the same state, and missing parts end their scripts with
 // their texts.
 
+#include "tests/support/CampaignObjectives.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
 #include "system/ai/battleai/Level0AI.h"
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
@@ -38,7 +39,7 @@ const std::vector<std::string>& Requests(CScriptBattle& battle)
 
 int ObjectiveState(CScriptBattle& battle, int nKind)
 {
-    return battle.MissionManager().GetObjectiveByKind(nKind)->GetState();
+    return battle.MissionManager().FindOfferedMission(nKind)->GetState();
 }
 
 CMissionObjective* Entry(CScriptBattle& battle, int nIndex)
@@ -88,7 +89,7 @@ TEST(Mission12, TheWonRunTakesEverySettlementAndHoldsOutUntilSunset)
     EXPECT_EQ(ObjectiveState(battle, 32), 0);
     battle.RunUntil(2000);
     // The keep objectives' markers beside their settlements: 1 and 4, 2 and 3.
-    const AArray<D3DXVECTOR2>& aTents = battle.MissionManager().GetObjectiveByKind(30)->GetMapPoints();
+    const AArray<D3DXVECTOR2>& aTents = battle.MissionManager().FindOfferedMission(30)->GetMarkers();
     ASSERT_EQ(aTents.GetCount(), 2);
     EXPECT_EQ(aTents[1], D3DXVECTOR2(3500.0f - 1200.0f, -3500.0f + 500.0f));
     EXPECT_EQ(CountOf(Requests(battle), "PlayCameraScript CameraScripts//m12_1.KSCF 0:2863"), 1);
@@ -280,7 +281,7 @@ TEST(Mission12, MissingPartsEndTheirScriptsWithTheirTexts)
     pDesc->AddObjective(CMissionObjective());
     battle.MissionManager().SetMissionDesc(std::move(pDesc));
     for (int nKind : {30, 31, 32})
-        battle.MissionManager().AddObjective(std::make_unique<CObjective>(nKind));
+        TakeOnObjective(battle.MissionManager(), nKind);
     ASSERT_TRUE(battle.Start());
     battle.MissionManager().SetMainHero(battle.Form(0, "Knights")->GetHero());
     battle.Player(1)->SetAI(new CLevel0AI());

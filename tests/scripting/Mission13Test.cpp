@@ -6,7 +6,7 @@
 
 #include "engine/scene/HeadlessScriptPresentation.h"
 #include "system/ai/battleai/Level0AI.h"
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
@@ -44,7 +44,7 @@ const std::vector<std::string>& Requests(CScriptBattle& battle)
 
 int ObjectiveState(CScriptBattle& battle, int nKind)
 {
-    return battle.MissionManager().GetObjectiveByKind(nKind)->GetState();
+    return battle.MissionManager().FindOfferedMission(nKind)->GetState();
 }
 
 // What the computer's AI does with the forms it is given and with those it loses: it commands

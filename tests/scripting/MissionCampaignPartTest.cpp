@@ -1,8 +1,9 @@
 // The campaign's part of a mission's test battle: what it gives the campaign state, the limits
 // on what a file may ask, and a file that cannot be read leaving the state as it was.
 
+#include "tests/support/CampaignObjectives.h"
 #include "system/campaign/MissionCampaignPart.h"
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/gamedata/MissionDesc.h"
 #include "tests/support/TempDir.h"
 
@@ -34,17 +35,20 @@ TEST(MissionCampaignPart, GivesTheMissionItsIndexObjectivesSideObjectivesAndMain
     EXPECT_EQ(manager.GetMissionDesc()->GetObjective(0)->GetTitleId(), 2935u);
     EXPECT_EQ(manager.GetMissionDesc()->GetObjective(0)->GetDescriptionId(), 3019u);
     EXPECT_EQ(manager.GetMissionDesc()->GetObjective(1)->GetTitleId(), 7u);
-    ASSERT_EQ(manager.GetObjectiveCount(), 1);
-    EXPECT_EQ(manager.GetObjective(0)->GetKind(), 29);
-    EXPECT_NE(manager.GetObjectiveByKind(29), nullptr);
+    ASSERT_EQ(manager.GetTakenMissionCount(), 1);
+    EXPECT_EQ(manager.GetTakenMission(0)->GetKind(), 29);
+    ASSERT_NE(manager.FindOfferedMission(29), nullptr);
+    // Taken on from its fraction's offers for this mission.
+    EXPECT_EQ(manager.FindFractionOfMission(manager.FindOfferedMission(29)), FRACTION_LORRAINE);
+    EXPECT_EQ(manager.FindOfferedMission(29)->GetMissionIndex(), 1);
 
     // The caller's side objectives stand in for the file's.
     const std::vector<int> aKinds = {3, 4};
     CMissionManager other;
     ASSERT_TRUE(LoadMissionCampaignPart("M.mission", other, sHeroForm, &aKinds));
-    ASSERT_EQ(other.GetObjectiveCount(), 2);
-    EXPECT_EQ(other.GetObjective(1)->GetKind(), 4);
-    EXPECT_EQ(other.GetObjectiveByKind(29), nullptr);
+    ASSERT_EQ(other.GetTakenMissionCount(), 2);
+    EXPECT_EQ(other.GetTakenMission(1)->GetKind(), 4);
+    EXPECT_EQ(other.FindOfferedMission(29), nullptr);
 }
 
 TEST(MissionCampaignPart, CountsAboveTheLimitAreCutAndNumbersOutOfRangeTakenAsNone)
@@ -58,7 +62,7 @@ TEST(MissionCampaignPart, CountsAboveTheLimitAreCutAndNumbersOutOfRangeTakenAsNo
     EXPECT_EQ(manager.GetMissionIndex(), 0);
     EXPECT_EQ(manager.GetMissionDesc()->GetObjectiveCount(), 64);
     EXPECT_EQ(manager.GetMissionDesc()->GetObjective(0)->GetTitleId(), 0u);
-    EXPECT_EQ(manager.GetObjectiveCount(), 0);
+    EXPECT_EQ(manager.GetTakenMissionCount(), 0);
 }
 
 TEST(MissionCampaignPart, AFileThatCannotBeReadLeavesTheCampaignStateAsItWas)
@@ -66,11 +70,28 @@ TEST(MissionCampaignPart, AFileThatCannotBeReadLeavesTheCampaignStateAsItWas)
     CTempDir folder;
     CMissionManager manager;
     manager.SetMissionIndex(5);
-    manager.AddObjective(std::make_unique<CObjective>(12));
+    TakeOnObjective(manager, 12);
     std::string sHeroForm = "Guard";
     EXPECT_FALSE(LoadMissionCampaignPart("Missing.mission", manager, sHeroForm));
     EXPECT_FALSE(LoadMissionCampaignPart(nullptr, manager, sHeroForm));
     EXPECT_EQ(manager.GetMissionIndex(), 5);
-    EXPECT_EQ(manager.GetObjectiveCount(), 1);
+    EXPECT_EQ(manager.GetTakenMissionCount(), 1);
     EXPECT_EQ(sHeroForm, "Guard");
+}
+
+TEST(MissionCampaignPart, TheNextMissionsSideObjectivesReplaceTheLastOnes)
+{
+    CTempDir folder;
+    Write("A.mission", "Mission=2\nSideObjective0Kind=0\nSideObjective1Kind=2\nSideObjectiveNum=2\n");
+    Write("B.mission", "Mission=3\nSideObjective0Kind=3\nSideObjectiveNum=1\n");
+    CMissionManager manager;
+    std::string sHeroForm;
+    ASSERT_TRUE(LoadMissionCampaignPart("A.mission", manager, sHeroForm));
+    manager.FindOfferedMission(0)->SetState(CObjective::STATE_ACCOMPLISHED);
+    ASSERT_TRUE(LoadMissionCampaignPart("B.mission", manager, sHeroForm));
+    ASSERT_EQ(manager.GetTakenMissionCount(), 1);
+    EXPECT_EQ(manager.GetTakenMission(0)->GetKind(), 3);
+    EXPECT_EQ(manager.GetTakenMission(0)->GetState(), CObjective::STATE_OPEN);
+    EXPECT_EQ(manager.FindFractionMission(0), nullptr);
+    EXPECT_EQ(manager.GetOfferedMissions(FRACTION_NORMANN).GetCount(), 0);
 }

@@ -2,9 +2,11 @@
 // verdicts and the main hero's death, objectives, a placed group handed to the computer, cut
 // scenes and notices as the battle core receives them, and the game-clock counters.
 
+#include "tests/support/MachineLevelForTest.h"
+#include "tests/support/CampaignObjectives.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
 #include "system/ai/battleai/Level0AI.h"
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
@@ -47,7 +49,7 @@ protected:
         pDesc->AddObjective(CMissionObjective());
         pDesc->GetObjective(0)->SetState(0);
         m_battle.MissionManager().SetMissionDesc(std::move(pDesc));
-        m_battle.MissionManager().AddObjective(std::make_unique<CObjective>(30));
+        TakeOnObjective(m_battle.MissionManager(), 30);
     }
 
     const std::vector<std::string>& Requests() { return m_battle.Presentation().GetBattleCore().GetRequests(); }
@@ -125,14 +127,16 @@ TEST_F(MissionPatterns, SideObjectivesOpenAndLoseTheirPointsWhenClosed)
     EXPECT_EQ(GetObjective(31), nullptr);
     CObjective* pObjective = GetObjective(30);
     ASSERT_NE(pObjective, nullptr);
-    EXPECT_EQ(pObjective->GetState(), 0);
+    // A new objective is open; one held is opened again.
+    EXPECT_EQ(pObjective->GetState(), CObjective::STATE_OPEN);
+    pObjective->SetState(CObjective::STATE_HOLDING);
     OpenObjective(30);
     EXPECT_EQ(pObjective->GetState(), CObjective::STATE_OPEN);
-    pObjective->SetMapPoints(List({D3DXVECTOR2(1.0f, 2.0f)}));
+    pObjective->SetMarkers(List({D3DXVECTOR2(1.0f, 2.0f)}));
     pObjective->SetState(CObjective::STATE_OPEN);
-    EXPECT_EQ(pObjective->GetMapPoints().GetCount(), 1);
+    EXPECT_EQ(pObjective->GetMarkers().GetCount(), 1);
     pObjective->SetState(CObjective::STATE_ACCOMPLISHED);
-    EXPECT_EQ(pObjective->GetMapPoints().GetCount(), 0);
+    EXPECT_EQ(pObjective->GetMarkers().GetCount(), 0);
 }
 
 TEST_F(MissionPatterns, APlacedGroupIsOneArmyOfHoldingFormsThatTheComputerMayTake)
@@ -146,7 +150,7 @@ TEST_F(MissionPatterns, APlacedGroupIsOneArmyOfHoldingFormsThatTheComputerMayTak
         form.nEngageRadius = i == 0 ? 777 : -1;
         aForms.Add(form);
     }
-    CUserOptions::GetInstance()->SetMachineLevel(1);
+    CMachineLevelForTest level(m_battle.MissionManager(), 1);
     CPlayer* pComputer = m_battle.Player(1);
     const int nBefore = pComputer->GetFormCount();
     CArmy* pArmy = PlaceFormGroup(pComputer, aForms, "InvasionArmy%d");

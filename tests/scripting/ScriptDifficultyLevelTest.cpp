@@ -47,7 +47,7 @@ TEST(ScriptDifficultyLevel, SoldiersOfTheListedPlayersAreScaledOnceByTheLevel)
         battle.AddForm(0, {"Knights", 4, 1000, 1000});
         battle.AddForm(1, {"Raiders", 4, 3000, 3000});
         ASSERT_TRUE(battle.Start());
-        battle.MissionManager().SetDifficultyLevel(c.nLevel);
+        battle.MissionManager().SetDifficulty(c.nLevel);
         CForm* pRaiders = battle.Form(1, "Raiders");
         CForm* pKnights = battle.Form(0, "Knights");
         for (CForm* pForm : {pRaiders, pKnights})

@@ -1,5 +1,7 @@
 #include "tests/support/ScriptBattle.h"
 
+#include "tests/support/CampaignObjectives.h"
+
 #include "engine/scene/HeadlessPresentation.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
 #include "system/campaign/MissionCampaignPart.h"
@@ -59,6 +61,8 @@ CScriptBattle::CScriptBattle(float fOrigin, float fSpacing)
     gpCore = m_pCore.get();
     gpCoreFrameServices = &m_screen;
     gpMissionManager = &m_missionManager;
+    // The mission tests were measured at normal difficulty; a campaign starts at hard.
+    m_missionManager.SetDifficulty(1);
     HeadlessScriptPresentation().Reset();
     CRandomGenerator::GetInstance().Restart();
     m_pCore->Init(m_pShell->GetLogger());
@@ -165,9 +169,15 @@ bool CScriptBattle::StartMission(const char* pszName, const std::vector<int>* pS
 {
     const std::string sName = pszName;
     const std::string sFolder = "MAPS/Missions/" + sName + "/";
+    // The mission's part replaces the side objectives; those the test took on come after its own.
+    std::vector<int> aTakenByTest;
+    for (int i = 0; i < m_missionManager.GetTakenMissionCount(); ++i)
+        aTakenByTest.push_back(m_missionManager.GetTakenMission(i)->GetKind());
     if (!CopyMissionFiles(sName) || !m_setup.LoadBattleMapSetup(("MAPS/Missions/" + sName + ".cfg").c_str()) ||
         !LoadMissionCampaignPart((sFolder + sName + ".mission").c_str(), m_missionManager, m_sMainHeroForm, pSideObjectives))
         return false;
+    for (int nKind : aTakenByTest)
+        TakeOnObjective(m_missionManager, nKind);
     m_screen.UseMapFile();
     SLevelData level;
     level.HaloPath = sFolder.c_str();

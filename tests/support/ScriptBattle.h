@@ -91,7 +91,8 @@ public:
     // Instead of a set-up made in code: the mission's test battle "Name" of the data folder
     // (MAPS/Missions/Name.cfg with its map and campaign part), started as Start does. The main
     // hero is the named form's hero, again after every Load. With aSideObjectives the mission
-    // has those side objectives (kinds) instead of its own.
+    // has those side objectives (kinds) instead of its own; the ones a test took on before
+    // the start are taken on again after them.
     bool StartMission(const char* pszName, const std::vector<int>* pSideObjectives = nullptr);
 
     void RunFrames(int nFrames);

@@ -1,6 +1,5 @@
 #include "system/campaign/MissionCampaignPart.h"
 
-#include "system/campaign/Objective.h"
 #include "system/foundation/files/KeyValueFile.h"
 #include "system/gamedata/MissionDesc.h"
 
@@ -46,8 +45,7 @@ bool LoadMissionCampaignPart(const char* pszFile, CMissionManager& manager, std:
     std::vector<int> aKinds;
     for (int i = 0; i < std::min(Number(map, "SideObjectiveNum"), MAX_OBJECTIVES); ++i)
         aKinds.push_back(Number(map, "SideObjective" + std::to_string(i) + "Kind"));
-    for (int nKind : pSideObjectives ? *pSideObjectives : aKinds)
-        manager.AddObjective(std::make_unique<CObjective>(nKind));
+    manager.ReplaceMissionObjectives(pSideObjectives ? *pSideObjectives : aKinds);
     const auto it = map.Find("MainHeroForm");
     sMainHeroForm = it == map.end() ? "" : it->second.GetString();
     return true;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-// Reads the file into the manager: the mission index, a new mission description, and the side
-// objectives added to those it has (pSideObjectives in place of the file's when given); at most
-// 64 of each are taken. sMainHeroForm gets the
-// main hero's form name, empty when the file names none. False, with the manager untouched,
-// when the file cannot be read.
+// Reads the file into the manager: the mission index, a new mission description, and the
+// mission's side objectives in place of the last mission's, each offered by its fraction and
+// taken on (pSideObjectives in place of the file's when given); at most 64 of each are taken.
+// sMainHeroForm gets the main hero's form name, empty when the file names none. False, with
+// the manager untouched, when the file cannot be read.
 bool LoadMissionCampaignPart(const char* pszFile, CMissionManager& manager, std::string& sMainHeroForm,
                              const std::vector<int>* pSideObjectives = nullptr);

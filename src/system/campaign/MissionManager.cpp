@@ -1,22 +1,120 @@
 #include "system/campaign/MissionManager.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/Relic.h"
+#include "system/campaign/fractions/FractionFrench.h"
+#include "system/campaign/fractions/FractionLorraine.h"
+#include "system/campaign/fractions/FractionNormann.h"
+#include "system/campaign/fractions/FractionProvance.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/forces/units/Hero.h"
-#include "system/foundation/constants/ConstArray.h"
-#include "system/foundation/options/UserOptions.h"
-#include "system/gamedata/MissionDesc.h"
-#include "system/gamedata/FormData.h"
-#include "system/gamedata/MapData.h"
-
-#include <algorithm>
-#include <climits>
 
 CMissionManager* gpMissionManager = nullptr;
 
+bool SHeroByUnitType::operator()(const CHero* a, const CHero* b) const
+{
+    const auto nA = a ? a->m_Properties.m_eType : 0u;
+    const auto nB = b ? b->m_Properties.m_eType : 0u;
+    return nA != nB ? nA < nB : a < b;
+}
+
+CMissionManager::CMissionManager(int nStartMission) : m_nStartMission(nStartMission)
+{
+    ResetCampaign();
+}
+
 CMissionManager::~CMissionManager()
 {
-    RemoveAllForms();
-    RemoveAllObjectives();
+    DeleteForms(m_aForms);
+    DeleteForms(m_aReserveForms);
+    DeleteForms(m_aFortificationForms);
+    DeleteObjectives(m_aMissionHistory);
+    DeleteFractionMissions();
+}
+
+void CMissionManager::ResetCampaign()
+{
+    m_nGold = 0;
+    m_nFaith = 0;
+    m_pMainHero = nullptr;
+    m_bBattleWon = false;
+    m_nMissionIndex = m_nStartMission;
+    m_nCampaignMissionIndex = m_nStartMission;
+    m_eServedFraction = FRACTION_NONE;
+    m_nNoticeFlags = 0;
+    m_bTutorial = true;
+    m_eBattleKind = 0;
+    m_nMaxCaptainCount = NO_CAPTAIN_LIMIT;
+    m_nCaptainCount = 0;
+    m_nRatingPoints = START_RATING;
+    m_bFortificationBought = false;
+    m_pMissionDesc.reset();
+    SetBattleSave(nullptr, 0);
+    while (m_aUnitPool.GetCount() > 0)
+        RemovePoolEntryAt(m_aUnitPool.GetCount() - 1);
+    DeleteForms(m_aForms);
+    m_aSelectedForms.RemoveAll();
+    DeleteForms(m_aReserveForms);
+    DeleteForms(m_aFortificationForms);
+    DeleteObjectives(m_aMissionHistory);
+    m_aOwnedRelics.RemoveAll();
+    m_aHeroTitles.RemoveAll();
+    m_aAvailableHeroes.RemoveAll();
+    m_aCustomBattleForms.RemoveAll();
+    m_mapBattleForms.clear();
+    m_mapHeroHistory.clear();
+    // The fractions' entries stay, with their lists emptied.
+    DeleteFractionMissions();
+    ClearTurnRecords();
+    m_NoticeHandler.Clear();
+    m_UnitDataStore.Reset();
+    m_aRelics.RemoveAll();
+    for (int i = 0; i < CRelic::COUNT; ++i)
+        m_aRelics.Add(&GetGlobalRelic(i));
+    CreateFractions();
+}
+
+void CMissionManager::CreateFractions()
+{
+    for (auto& pFraction : m_apFractions)
+        pFraction.reset();
+    m_apFractions[FRACTION_NORMANN] = std::make_unique<CFractionNormann>();
+    m_apFractions[FRACTION_FRENCH] = std::make_unique<CFractionFrench>();
+    m_apFractions[FRACTION_PROVANCE] = std::make_unique<CFractionProvance>();
+    m_apFractions[FRACTION_LORRAINE] = std::make_unique<CFractionLorraine>();
+}
+
+void CMissionManager::ClearTurnRecords()
+{
+    m_mapTurnFormSpells.clear();
+    m_mapTurnHeroAbilities.clear();
+}
+
+void CMissionManager::DeleteForms(AArray<CFormData*>& aForms)
+{
+    // Last first, as the single-form removal walks them.
+    for (int i = aForms.GetCount() - 1; i >= 0; --i)
+        delete aForms[i];
+    aForms.RemoveAll();
+}
+
+void CMissionManager::DeleteObjectives(AArray<CObjective*>& aObjectives)
+{
+    for (CObjective* pObjective : aObjectives)
+        delete pObjective;
+    aObjectives.RemoveAll();
+}
+
+void CMissionManager::DeleteFractionMissions()
+{
+    m_aOfferedMissions.RemoveAll();
+    for (auto& [nFraction, aObjectives] : m_mapFractionMissions)
+        DeleteObjectives(aObjectives);
+}
+
+void CMissionManager::RemoveAllForms()
+{
+    DeleteForms(m_aForms);
+    m_aSelectedForms.RemoveAll();
 }
 
 void CMissionManager::SetMissionDesc(std::unique_ptr<CMissionDesc> pDesc)
@@ -42,99 +140,16 @@ void CMissionManager::GetMissionDescription()
     m_pMissionDesc->SetDescriptionId(CUSTOM_BATTLE_DESCRIPTION);
 }
 
-CObjective* CMissionManager::GetObjectiveByKind(int nKind) const
-{
-    for (CObjective* pObjective : m_aObjectives)
-        if (pObjective->GetKind() == nKind)
-            return pObjective;
-    return nullptr;
-}
-
-void CMissionManager::AddObjective(std::unique_ptr<CObjective> pObjective)
-{
-    if (pObjective)
-        m_aObjectives.Add(pObjective.release());
-}
-
-void CMissionManager::RemoveAllObjectives()
-{
-    for (CObjective* pObjective : m_aObjectives)
-        delete pObjective;
-    m_aObjectives.RemoveAll();
-}
-
 bool CMissionManager::IsCampaignForm(const CForm* pForm) const
 {
-    // The battle forms made from campaign forms are marked when the campaign builds the set-up,
-    // which it does not yet.
     (void)pForm;
     return false;
 }
 
-float CMissionManager::GetHitPointMultiplier() const
+void CMissionManager::SetBattleSave(BYTE* pData, ULONG nSize)
 {
-    static constexpr int HIT_POINTS[] = {MANAGEMENT_DIFFICULTYLEVEL_HP_SZORZO_EASY, MANAGEMENT_DIFFICULTYLEVEL_HP_SZORZO_NORMAL,
-                                         MANAGEMENT_DIFFICULTYLEVEL_HP_SZORZO_HARD, MANAGEMENT_DIFFICULTYLEVEL_HP_SZORZO_VERYHARD};
-    if (m_nDifficultyLevel < 0 || m_nDifficultyLevel > 3 || !gpConstArray)
-        return 1.0f;
-    return gpConstArray->GetFloat(HIT_POINTS[m_nDifficultyLevel]);
-}
-
-float CMissionManager::GetDamageMultiplier() const
-{
-    static constexpr int DAMAGE[] = {MANAGEMENT_DIFFICULTYLEVEL_SEBZES_SZORZO_EASY, MANAGEMENT_DIFFICULTYLEVEL_SEBZES_SZORZO_NORMAL,
-                                     MANAGEMENT_DIFFICULTYLEVEL_SEBZES_SZORZO_HARD,
-                                     MANAGEMENT_DIFFICULTYLEVEL_SEBZES_SZORZO_VERYHARD};
-    if (m_nDifficultyLevel < 0 || m_nDifficultyLevel > 3 || !gpConstArray)
-        return 1.0f;
-    return gpConstArray->GetFloat(DAMAGE[m_nDifficultyLevel]);
-}
-
-float CMissionManager::GetMachineLevelFactor()
-{
-    static constexpr float FACTORS[] = {0.3f, 0.5f, 0.75f};
-    const int nLevel = CUserOptions::GetInstance()->GetMachineLevel();
-    return nLevel >= 0 && nLevel < 3 ? FACTORS[nLevel] : 1.0f;
-}
-
-void CMissionManager::RemoveAllForms()
-{
-    for (CFormData* pForm : m_aForms)
-        delete pForm;
-    m_aForms.RemoveAll();
-}
-
-void CMissionManager::AddGold(int nAmount)
-{
-    const long long nGold = static_cast<long long>(m_nGold) + nAmount;
-    m_nGold = nGold < 0 ? 0 : (nGold > INT_MAX ? INT_MAX : static_cast<int>(nGold));
-}
-
-void CMissionManager::SetBattleStartSave(BYTE* pData, ULONG nSize)
-{
-    m_pBattleStartSave.reset(pData);
-    m_nBattleStartSaveSize = pData ? nSize : 0;
-}
-
-void CFraction::ChangeInfluence(int nDelta)
-{
-    const long long nInfluence = static_cast<long long>(m_nInfluence) + nDelta;
-    m_nInfluence = static_cast<int>(nInfluence < 0 ? 0 : (nInfluence > MAX_INFLUENCE ? MAX_INFLUENCE : nInfluence));
-}
-
-void CMissionManager::AddFaith(int nDelta)
-{
-    if (nDelta == 0)
-        return;
-    m_nFaith = static_cast<int>(std::clamp(static_cast<long long>(m_nFaith) + nDelta, 0ll, static_cast<long long>(MAX_FAITH)));
-}
-
-int CMissionManager::GetFaithFor(CHero* pTarget)
-{
-    int nFaith = m_nFaith;
-    if (m_pMainHero)
-        m_pMainHero->DispatchMagicEvent(pTarget, nullptr, MAGIC_EVENT_FAITH, 0, 0, &nFaith, nullptr);
-    return nFaith;
+    m_pBattleSave.reset(pData);
+    m_nBattleSaveSize = pData ? nSize : 0;
 }
 
 void CMissionManager::BuildNetworkBattleSetup(CMapData* pSetup, const CString& sTitle)

@@ -1,147 +1,374 @@
 #pragma once
-// CMissionManager: the campaign state, reached through gpMissionManager: the mission index, the
-// version of the campaign save being read, the tutorial switch and progress flags, the player's
-// campaign forms and whether the campaign has a relic.
+// CMissionManager: everything of a campaign that lasts between battles, reached through
+// gpMissionManager: the player's forms in service, in reserve and of the fortification, the
+// unit pool, captains and heroes, the ten relics, gold, faith and rating, the four fractions
+// and the missions they offer, the current mission and its description, and the notices. Its
+// one persistent form is Serialize, the campaign stream; LoadMissionManager reads a stream so
+// that a failed load changes nothing.
+//
+// The class is spread over file pairs by concern: state and stream (MissionManager.cpp,
+// MissionManagerStream.cpp), accessors, relics, captains, and the unit pool with the machine
+// level.
 
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
+#include "system/campaign/fractions/Fraction.h"
+#include "system/campaign/fractions/FractionType.h"
 #include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
+#include "system/gamedata/FormData.h"
+#include "system/gamedata/MapData.h"
 #include "system/gamedata/MissionDesc.h"
+#include "system/gamedata/NoticeHandler.h"
+#include "system/gamedata/UnitDataStore.h"
+#include "system/gamedata/UnitPoolData.h"
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 class CForm;
-class CFormData;
-class CMapData;
 class CHero;
 class CObjective;
+class CRelic;
+struct SWeaponDesc;
 
-// A faction of the campaign with the player's influence there, 0 to 16.
-class CFraction
+// The creation record of a unit pool entry, taken by value.
+struct SPoolEntryCreateInfo
 {
-public:
-    static constexpr int MAX_INFLUENCE = 16;
-    int GetInfluence() const { return m_nInfluence; }
-    void ChangeInfluence(int nDelta);
-
-private:
-    int m_nInfluence = 0;
+    int nUnitType = 0;
+    BYTE nMaxWeaponryLevel = 0;
+    BYTE nMaxArmourLevel = 0;
+    int nSoldiers = 0; // 0 or less, or above the type's soldiers per form: the type's full size
+    int nRank = 0;     // 0 to 10
+    CString sFormationName = "fal";
+    CHero* pCaptain = nullptr;
+    bool bDefaultWeapons = true;
+    SWeaponDesc* pWeapon1 = nullptr; // used when bDefaultWeapons is clear
+    SWeaponDesc* pWeapon2 = nullptr;
+    bool bCaptainDefaultWeapon = true;
+    SWeaponDesc* pCaptainWeapon = nullptr; // used when bCaptainDefaultWeapon is clear
+    CString sName;
+    // Copied unchanged into the set-up record.
+    int nPositionX = 0;
+    int nPositionY = 0;
+    bool bVisible = true;
+    int nDirectionX = 0;
+    int nDirectionY = 1;
+    int nMorale = 0;
+    int nTiredness = 0;
+    bool bHumanHasControl = false;
 };
 
-class CMissionManager
+// Orders the heroes of a campaign map by their unit type, so that the stream and every walk
+// over the map have the same order in every process.
+struct SHeroByUnitType
+{
+    bool operator()(const CHero* a, const CHero* b) const;
+};
+
+class CMissionManager : public ISerializable
 {
 public:
-    // The version every campaign save writes.
+    // The version every campaign stream is written in.
     static constexpr int SAVE_VERSION = 21;
     static constexpr int MAX_FAITH = 10;
-
-    CMissionManager() = default;
-    virtual ~CMissionManager();
-
-    // 0 to 14 campaign missions, 100 to 104 scenarios, 200 a custom or multiplayer battle.
+    static constexpr int FRACTION_COUNT = 4;
+    static constexpr int LAST_CAMPAIGN_MISSION = 14;
     static constexpr int CUSTOM_BATTLE_MISSION = 200;
+    static constexpr int SCENARIO_COUNT = 5;
+    static constexpr BYTE NO_CAPTAIN_LIMIT = 255;
+    static constexpr int START_DIFFICULTY = 2;
+    static constexpr UINT START_MACHINE_LEVEL = 3;
+    static constexpr int START_RATING = 10;
+    static constexpr ULONG CAPTAINS_END_MARK = 565656;
+
+    explicit CMissionManager(int nStartMission = 0);
+    ~CMissionManager() override;
+    CMissionManager(const CMissionManager&) = delete;
+    CMissionManager& operator=(const CMissionManager&) = delete;
+
+    // A new campaign: clears what a campaign gathers and keeps the start mission, the sold
+    // relics, the difficulty, the machine level, the autosave switch, the unscaled form sizes,
+    // the battle set-up, the custom battle's title and the loaded version.
+    void ResetCampaign();
+
+    // The whole campaign stream (39 steps; the reader's version is GetSaveVersion). A failure
+    // throws its text: "MissionManager::<line> " for a check, a text unchanged, anything else
+    // "Unexpected exception in CMissionManager::Serialize". Both turn records are emptied
+    // first, so a stored or loaded campaign starts a fresh management visit.
+    void Serialize(CSLBuffer& buffer) override;
+
+    // Mission and battle
     int GetMissionIndex() const { return m_nMissionIndex; }
     void SetMissionIndex(int nIndex) { m_nMissionIndex = nIndex; }
+    int GetStartMission() const { return m_nStartMission; }
+    int GetCampaignMissionIndex() const { return m_nCampaignMissionIndex; }
+    // True above mission 14: a scenario, a custom battle, or after the last mission.
+    bool IsNonCampaignMission() const { return m_nMissionIndex > LAST_CAMPAIGN_MISSION; }
+    // 0 campaign mission, 1 scenario, 2 custom or multiplayer battle.
+    int GetBattleKind() const { return m_eBattleKind; }
+    static int GetScenarioCount() { return SCENARIO_COUNT; }
+    void SetBattleWon(bool bWon) { m_bBattleWon = bWon; }
+    bool IsBattleWon() const { return m_bBattleWon; }
+    // The version of the campaign stream being read; SAVE_VERSION once one is written.
+    ULONG GetSaveVersion() const { return m_nLoadedVersion; }
+    void SetSaveVersion(ULONG nVersion) { m_nLoadedVersion = nVersion; }
+    CMapData& GetMapData() { return m_MapData; }
 
-    // The version of the campaign save being read; SAVE_VERSION while one is written.
-    int GetSaveVersion() const { return m_nSaveVersion; }
-    void SetSaveVersion(int nVersion) { m_nSaveVersion = nVersion; }
-
-    // True when every bit of the mask is set in the tutorial-progress flags.
-    bool HasFlags(DWORD nMask) const { return (m_nFlags & nMask) == nMask; }
-    void SetFlags(DWORD nFlags) { m_nFlags = nFlags; }
-
+    // Notices, tutorial and rating
+    bool HasFlags(DWORD nMask) const { return (m_nNoticeFlags & nMask) == nMask; }
+    void SetFlags(DWORD nMask, bool bOn = true);
     bool IsTutorial() const { return m_bTutorial; }
     void SetTutorial(bool bTutorial) { m_bTutorial = bTutorial; }
+    CNoticeHandler& GetNoticeHandler() { return m_NoticeHandler; }
+    int GetRatingPoints() const { return m_nRatingPoints; }
+    void AddRatingPoints(int nPoints);
+    bool CanBuyFortification() const;
+    bool IsFortificationClosed() const;
+    bool IsAutoSave() const { return m_bAutoSave; }
+    void SetAutoSave(bool bAutoSave) { m_bAutoSave = bAutoSave; }
 
-    // The player's campaign forms; the manager owns them.
+    // Forms; the manager owns them. Index accessors answer null outside the list.
     int GetFormCount() const { return m_aForms.GetCount(); }
     CFormData* GetForm(int nIndex) const { return m_aForms.GetAtOrNull(nIndex); }
     void AddForm(CFormData* pForm) { m_aForms.Add(pForm); }
     void RemoveAllForms();
+    int GetReserveFormCount() const { return m_aReserveForms.GetCount(); }
+    CFormData* GetReserveForm(int nIndex) const { return m_aReserveForms.GetAtOrNull(nIndex); }
+    void AddReserveForm(CFormData* pForm) { m_aReserveForms.Add(pForm); }
+    int GetFortificationFormCount() const { return m_aFortificationForms.GetCount(); }
+    CFormData* GetFortificationForm(int nIndex) const { return m_aFortificationForms.GetAtOrNull(nIndex); }
+    void AddFortificationForm(CFormData* pForm) { m_aFortificationForms.Add(pForm); }
+    const AArray<int>& GetSelectedForms() const { return m_aSelectedForms; }
+    // False for an index outside the forms.
+    bool SelectForm(int nIndex);
 
-    // Gold never goes below 0.
+    // Money, faith and difficulty
     int GetGold() const { return m_nGold; }
     void AddGold(int nAmount);
-    // Factions 0 Provance, 1 Normann, 2 Lorraine, 3 French; none for other numbers.
-    static constexpr int FRACTION_COUNT = 4;
-    CFraction* GetFraction(int nFaction) { return nFaction >= 0 && nFaction < FRACTION_COUNT ? &m_aFractions[nFaction] : nullptr; }
-    // Faith, 0 to 10. What the spells read is the faith after the main hero's spells have
-    // answered for the asking hero.
     int GetFaith() const { return m_nFaith; }
     void AddFaith(int nDelta);
+    // The faith after the main hero's spells have answered for the asking hero.
     int GetFaithFor(CHero* pTarget);
-    // The campaign's main hero, one of the roster's heroes; not owned.
-    CHero* GetMainHero() const { return m_pMainHero; }
-    void SetMainHero(CHero* pHero) { m_pMainHero = pHero; }
+    // 0 easy, 1 normal, 2 hard, 3 very hard.
+    int GetDifficulty() const { return m_nDifficulty; }
+    void SetDifficulty(int nDifficulty) { m_nDifficulty = nDifficulty; }
+    // The toughness the difficulty gives the computer's soldiers (1.0 for any other level).
+    float GetHitPointMultiplier() const;
+    float GetDamageMultiplier() const;
 
-    // The battle as it started; the manager owns the block (delete[]) and frees the one it
-    // kept before.
-    void SetBattleStartSave(BYTE* pData, ULONG nSize);
-    const BYTE* GetBattleStartSave() const { return m_pBattleStartSave.get(); }
-    ULONG GetBattleStartSaveSize() const { return m_nBattleStartSaveSize; }
+    // Fractions 0 Provance, 1 Normann, 2 Lorraine, 3 French; null for any other index.
+    CFraction* GetFraction(int nFraction) const;
+    EFractionType GetServedFraction() const { return m_eServedFraction; }
+    void SetServedFraction(EFractionType eFraction) { m_eServedFraction = eFraction; }
 
-    bool HasAnyRelic() const { return m_bHasRelic; }
-    void SetHasAnyRelic(bool bHasRelic) { m_bHasRelic = bHasRelic; }
+    // Missions the fractions offer and those taken on. The offers are owned per fraction; the
+    // missions taken on are those very objects.
+    AArray<CObjective*> GetOfferedMissions(int nFraction) const;
+    // Adds an owned offer to the fraction's list.
+    void AddFractionMission(int nFraction, std::unique_ptr<CObjective> pObjective);
+    // Deletes every fraction's offers and empties the missions taken on.
+    void RemoveAllFractionMissions();
+    // Takes the offer on; false for an objective that no fraction offers.
+    bool TakeOnMission(CObjective* pObjective);
+    int GetTakenMissionCount() const { return m_aOfferedMissions.GetCount(); }
+    CObjective* GetTakenMission(int nIndex) const { return m_aOfferedMissions.GetAtOrNull(nIndex); }
+    // The first fraction (0 to 3) whose offers hold that object; 4 when none does.
+    EFractionType FindFractionOfMission(const CObjective* pObjective) const;
+    // The first offer of the kind, fractions in index order, each list in order.
+    CObjective* FindFractionMission(int nKind) const;
+    // The first mission taken on of the kind; null when none is.
+    CObjective* FindOfferedMission(int nKind) const;
+    // A mission's own side objectives in place of the last mission's: each kind offered by its
+    // fraction for the current mission and taken on.
+    void ReplaceMissionObjectives(const std::vector<int>& aKinds);
+    int GetMissionHistoryCount() const { return m_aMissionHistory.GetCount(); }
+    CObjective* GetMissionHistory(int nIndex) const { return m_aMissionHistory.GetAtOrNull(nIndex); }
+    void AddMissionHistory(std::unique_ptr<CObjective> pObjective);
 
-    // The current mission as its scripts see it: its description, built for the mission index
-    // when there is none yet, and its side objectives by kind; the manager owns both.
+    // The current mission's description, built for the mission index when there is none yet.
     CMissionDesc* GetMissionDesc();
     void SetMissionDesc(std::unique_ptr<CMissionDesc> pDesc);
     // A new description for the current mission index in place of the old one. A custom or
-    // multiplayer battle has its fixed title and text and no objective of its own: its loader
-    // gives it one. The campaign missions' and the scenarios' rows come with the campaign; until
-    // then their descriptions start empty.
+    // multiplayer battle has its fixed title and text; the missions' rows come with the
+    // mission files, until then their descriptions start empty.
     void GetMissionDescription();
-    // The first objective of the kind; null when the mission has none.
-    CObjective* GetObjectiveByKind(int nKind) const;
-    void AddObjective(std::unique_ptr<CObjective> pObjective);
-    int GetObjectiveCount() const { return m_aObjectives.GetCount(); }
-    CObjective* GetObjective(int nIndex) const { return m_aObjectives.GetAtOrNull(nIndex); }
-    void RemoveAllObjectives();
-    // True for a battle form made from a stored campaign form.
+    // True for a battle form made from a stored campaign form; the battle forms are registered
+    // by the campaign's battle start, which is not built yet.
     bool IsCampaignForm(const CForm* pForm) const;
 
-    // The campaign's difficulty, 0 easy to 3 very hard, and the toughness it gives the
-    // computer's soldiers (1.0 for any other level).
-    int GetDifficultyLevel() const { return m_nDifficultyLevel; }
-    void SetDifficultyLevel(int nLevel) { m_nDifficultyLevel = nLevel; }
-    float GetHitPointMultiplier() const;
-    float GetDamageMultiplier() const;
-    // What scripts multiply their unit counts by: 0.3, 0.5, 0.75 for machine levels 0 to 2,
-    // 1.0 above.
-    static float GetMachineLevelFactor();
+    // The battle as it started; the manager owns the block (delete[]) and frees the one before.
+    void SetBattleSave(BYTE* pData, ULONG nSize);
+    const BYTE* GetBattleSave() const { return m_pBattleSave.get(); }
+    ULONG GetBattleSaveSize() const { return m_nBattleSaveSize; }
+
+    // Heroes. The main hero and the available heroes are roster heroes, never owned.
+    CHero* GetMainHero() const { return m_pMainHero; }
+    void SetMainHero(CHero* pHero) { m_pMainHero = pHero; }
+    const AArray<CHero*>& GetAvailableHeroes() const { return m_aAvailableHeroes; }
+    void AddAvailableHero(CHero* pHero)
+    {
+        if (pHero)
+            m_aAvailableHeroes.AddUnique(pHero);
+    }
+    // True: released and may be hired again; false: serving or fallen.
+    const std::map<CHero*, bool, SHeroByUnitType>& GetHeroHistory() const { return m_mapHeroHistory; }
+    void SetHeroHistory(CHero* pHero, bool bReleased);
+    int GetMaxCaptainCount() const { return m_nMaxCaptainCount; }
+    int GetCaptainCount() const { return m_nCaptainCount; }
+    void AddToMaxCaptainCount(int nDelta);
+    bool IsCaptainLimitReached() const { return m_nCaptainCount >= m_nMaxCaptainCount; }
+
+    // Captains and relic links
+    void AttachHeroToForm(CHero* pHero, CFormData* pForm, bool bDefaultWeapon, SWeaponDesc* pWeapon);
+    // A living available hero of the type who leads no form, drawn on the campaign's channel;
+    // null at the captain limit or without one. It is not attached.
+    CHero* PickCaptainForForm(int nUnitType);
+    void PromoteCaptainToMainHero(CFormData* pForm);
+    void ChangeFormUnitType(CFormData* pForm, int nUnitType);
+    // The hero selector's entries, walked from the last: an entry led by an available hero is
+    // taken out of the list and its hero kept, any other captain is noted as dismissed.
+    void TakeHeroesFromSetup(AArray<SFormMapData>& aEntries);
+    bool AttachRelicToHero(CRelic* pRelic, CHero* pHero);
+    CRelic* FindRelicOfHero(const CHero* pHero) const;
+    // The form in service, else in reserve, whose captain is of the hero's unit type.
+    CFormData* FindFormOfHero(const CHero* pHero) const;
+    // The main hero's figure on the management map.
+    void PlaceMainHeroOnMap();
+    void ShowMainHeroOnMap() { PlaceMainHeroOnMap(); }
+
+    // Relics. The table holds the ten relics; owned ones no hero carries, and sold ones, are
+    // references into it.
+    int GetRelicCount() const { return m_aRelics.GetCount(); }
+    CRelic* GetRelic(int nTableIndex) const { return m_aRelics.GetAtOrNull(nTableIndex); }
+    // Owned once; the notice comes unless quiet, whenever the campaign is past its start
+    // mission, also for a relic already owned.
+    void AddRelic(CRelic* pRelic, bool bQuiet);
+    void SellRelic(CRelic* pRelic);
+    void RemoveOwnedRelic(CRelic* pRelic) { m_aOwnedRelics.Remove(pRelic); }
+    int GetOwnedRelicCount() const { return m_aOwnedRelics.GetCount(); }
+    CRelic* GetOwnedRelic(int nIndex) const { return m_aOwnedRelics.GetAtOrNull(nIndex); }
+    int GetSoldRelicCount() const { return m_aSoldRelics.GetCount(); }
+    CRelic* GetSoldRelic(int nIndex) const { return m_aSoldRelics.GetAtOrNull(nIndex); }
+    bool IsRelicOwned(const CRelic* pRelic) const;
+    bool IsRelicSold(const CRelic* pRelic) const;
+    CRelic* FindRelicById(int nNumber) const;
+    // An owned relic, or one carried by a hero who leads a form of the player.
+    bool HasAnyRelic() const;
+
+    // Unit pool and machine level
+    // Null when the pool has an entry of the type already.
+    CUnitPoolData* AddToUnitPool(SPoolEntryCreateInfo info);
+    void RemovePoolEntryAt(int nIndex);
+    void RemovePoolEntryOfType(int nUnitType);
+    CUnitPoolData* FindPoolEntryOfType(int nUnitType);
+    int GetUnitPoolCount() const { return m_aUnitPool.GetCount(); }
+    CUnitPoolData* GetUnitPoolEntry(int nIndex);
+    // Scales every unit type's soldiers per form by the user's machine level; nothing in a
+    // network game. The unscaled sizes are kept at the first call.
+    void ApplyMachineLevel();
+    // After loading a save of the campaign's first mission: the level again, and the forms in
+    // service and the pool entries cut to it.
+    void RefreshUnitLimits();
+    UINT GetMachineLevel() const { return m_nMachineLevel; }
+    // 0.3, 0.5, 0.75 for levels 0 to 2; 1.0 for 3 and any other value.
+    float GetMachineLevelScale() const;
 
     // The two-player battle's set-up: players 0 and 1 become the host's and the client's
-    // people, without a battle AI or its deployment, on deployment sides 0 and 1. The armies
-    // the lobby carries are bought by the army purchase, which is not built: the set-up's own
-    // forms fight. Nothing but the title without a set-up.
+    // people, without a battle AI or its deployment, on deployment sides 0 and 1.
     void BuildNetworkBattleSetup(CMapData* pSetup, const CString& sTitle);
     const CString& GetCustomBattleTitle() const { return m_sCustomBattleTitle; }
 
 private:
-    int m_nMissionIndex = 0;
-    int m_nSaveVersion = SAVE_VERSION;
-    DWORD m_nFlags = 0;
-    bool m_bTutorial = true;
-    bool m_bHasRelic = false;
-    int m_nFaith = 0;
-    CHero* m_pMainHero = nullptr;
-    AArray<CFormData*> m_aForms;
+    friend bool LoadMissionManager(CSLBuffer& buffer, ULONG nVersion, CString* pError);
+
+    void DeleteForms(AArray<CFormData*>& aForms);
+    void DeleteObjectives(AArray<CObjective*>& aObjectives);
+    void DeleteFractionMissions();
+    void CreateFractions();
+    void ClearTurnRecords();
+    // What a stream of an older version leaves unread stays as it was before the load.
+    void TakeUnreadFieldsFrom(const CMissionManager& other);
+    void RefreshOffers();
+    int FindRelicIndex(const CRelic* pRelic) const;
+    CRelic* RelicAtStoredIndex(int nIndex, int nLine) const;
+    AArray<CHero*> GetAvailableHeroesOfType(int nUnitType) const;
+
+    // The stream, step by step (MissionManagerStream.cpp).
+    void Store(CSLBuffer& buffer);
+    void StoreRelicsAndForms(CSLBuffer& buffer);
+    void StoreHeroesAndFractions(CSLBuffer& buffer);
+    void StoreObjectives(CSLBuffer& buffer);
+    void StoreReservesAndLater(CSLBuffer& buffer);
+    void Load(CSLBuffer& buffer);
+    void LoadRelics(CSLBuffer& buffer);
+    void LoadForms(CSLBuffer& buffer);
+    void LoadHeroHistory(CSLBuffer& buffer);
+    void LoadFractionMissions(CSLBuffer& buffer);
+    void LoadTakenAndHistory(CSLBuffer& buffer);
+    void LoadDescriptionAndReserves(CSLBuffer& buffer, ULONG nVersion);
+    void LoadNoticesAndHeroes(CSLBuffer& buffer, ULONG nVersion);
+    void LoadFortificationAndLater(CSLBuffer& buffer, ULONG nVersion);
+
+    int m_eBattleKind = 0;
+    int m_nDifficulty = START_DIFFICULTY;
     int m_nGold = 0;
-    std::unique_ptr<BYTE[]> m_pBattleStartSave;
-    ULONG m_nBattleStartSaveSize = 0;
-    CFraction m_aFractions[FRACTION_COUNT];
+    BYTE m_nFaith = 0;
+    CHero* m_pMainHero = nullptr;   // not owned
+    AArray<CRelic*> m_aRelics;      // the global relics, not owned
+    AArray<CRelic*> m_aOwnedRelics; // into m_aRelics
+    AArray<CRelic*> m_aSoldRelics;  // into m_aRelics
+    AArray<CUnitPoolData> m_aUnitPool;
+    AArray<int> m_aSelectedForms;             // into m_aForms
+    AArray<CFormData*> m_aForms;              // owned
+    AArray<CFormData*> m_aReserveForms;       // owned
+    AArray<CFormData*> m_aFortificationForms; // owned
+    std::map<CHero*, bool, SHeroByUnitType> m_mapHeroHistory;
+    CUnitDataStore m_UnitDataStore;
+    int m_nMissionIndex = 0;
+    int m_nStartMission = 0;
+    int m_nCampaignMissionIndex = 0;
+    std::unique_ptr<CFraction> m_apFractions[FRACTION_COUNT];
+    EFractionType m_eServedFraction = FRACTION_NONE;
+    AArray<CObjective*> m_aOfferedMissions;                     // the fractions' objects
+    AArray<CObjective*> m_aMissionHistory;                      // owned
+    std::map<ULONG, AArray<CObjective*>> m_mapFractionMissions; // owned
+    ULONG m_nLoadedVersion = SAVE_VERSION;
+    CMapData m_MapData;
+    bool m_bBattleWon = false;
     std::unique_ptr<CMissionDesc> m_pMissionDesc;
-    AArray<CObjective*> m_aObjectives; // owned
-    int m_nDifficultyLevel = 1;
+    std::unique_ptr<BYTE[]> m_pBattleSave;
+    ULONG m_nBattleSaveSize = 0;
+    std::map<int, int> m_mapBattleForms;
+    // The management visit's raises that may still be taken back; never stored.
+    std::map<CFormData*, AArray<UINT>> m_mapTurnFormSpells;
+    std::map<CHero*, std::map<int, BYTE>> m_mapTurnHeroAbilities;
+    DWORD m_nNoticeFlags = 0;
+    bool m_bTutorial = true;
+    CNoticeHandler m_NoticeHandler;
+    AArray<int> m_aHeroTitles;
+    AArray<CHero*> m_aAvailableHeroes; // not owned
+    BYTE m_nMaxCaptainCount = NO_CAPTAIN_LIMIT;
+    BYTE m_nCaptainCount = 0;
+    AArray<CFormData> m_aCustomBattleForms;
     CString m_sCustomBattleTitle;
+    int m_nRatingPoints = START_RATING;
+    bool m_bAutoSave = true;
+    bool m_bFortificationBought = false;
+    UINT m_nMachineLevel = START_MACHINE_LEVEL;
+    std::map<int, UINT> m_mapOriginalFormSizes;
 };
 
 extern CMissionManager* gpMissionManager;
 
-// A faction of the strategic layer; values from 60 up name none.
-enum EFractionType : int
-{
-    FRACTION_TYPE_COUNT = 60
-};
+// The hero reference of the campaign stream: a bool (present), then the hero's unit type as
+// u32, loaded back as the roster hero of that type (null for a type without one).
+void SerializeHeroRef(CSLBuffer& buffer, CHero*& pHero);
+
+// Reads a campaign stream of that version into a fresh manager, which takes gpMissionManager's
+// place (the old one is deleted) only when the whole stream was read. A failed load leaves the
+// campaign as it was, the relics' carriers and the roster heroes' records included, and gives
+// the failure text. gpMissionManager must exist.
+bool LoadMissionManager(CSLBuffer& buffer, ULONG nVersion, CString* pError);

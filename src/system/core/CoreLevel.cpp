@@ -239,7 +239,7 @@ void CCore::StoreBattleStartSave()
     const ULONG nSize = SaveAll(&pData);
     // Outside the campaign nobody keeps it.
     if (gpMissionManager && nSize > 0)
-        gpMissionManager->SetBattleStartSave(pData, nSize);
+        gpMissionManager->SetBattleSave(pData, nSize);
     else
         delete[] pData;
 }

@@ -128,7 +128,7 @@ public:
     CHero* GetHeroByUnitType(int nType) const override;
     // The count, then each hero's unit type and record. A load fails, and throws the
     // serialisation text, when the count exceeds the roster or a type names no roster hero.
-    void SerializeHeroes(CSLBuffer& buffer);
+    void SerializeHeroRoster(CSLBuffer& buffer);
 
     // Modes: a new mode only takes effect when the running screen ends.
     void SetMode(int nMode, int nValue = 0, void* pData = nullptr, int nValue2 = 0, bool bFlag = false)

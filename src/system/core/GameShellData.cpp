@@ -521,7 +521,7 @@ const char* CGameShell::GetRosterHeroName(int nIndex)
     return (nIndex >= 0 && nIndex < HERO_COUNT) ? kRoster[nIndex].pszName : nullptr;
 }
 
-void CGameShell::SerializeHeroes(CSLBuffer& buffer)
+void CGameShell::SerializeHeroRoster(CSLBuffer& buffer)
 {
     if (buffer.IsStoring())
     {
@@ -537,7 +537,7 @@ void CGameShell::SerializeHeroes(CSLBuffer& buffer)
     // A count beyond the roster, or a type with no roster hero, cannot be read on: a hero
     // record does not store its length.
     if (!buffer.GetInt(nCount) || nCount < 0 || nCount > m_aHeroes.GetCount())
-        throw CString("GameShell::SerializeHeroes count");
+        throw CString("GameShell::SerializeHeroRoster count");
     for (int i = 0; i < nCount; ++i)
     {
         ULONG nType = NO_UNIT_TYPE;
@@ -546,9 +546,12 @@ void CGameShell::SerializeHeroes(CSLBuffer& buffer)
         if (!pHero)
         {
             CString sText;
-            sText.Format("GameShell::SerializeHeroes unit type %u", nType);
+            sText.Format("GameShell::SerializeHeroRoster unit type %u", nType);
             throw sText;
         }
         pHero->Serialize(buffer);
+        // A record of another type would leave the roster without its hero of this one.
+        if (pHero->m_Properties.m_eType != nType)
+            throw CString("GameShell::SerializeHeroRoster record of another type");
     }
 }

@@ -1,7 +1,7 @@
 #include "system/core/MissionReport.h"
 
 #include "system/campaign/MissionManager.h"
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/core/PublicFunctionality.h"
 #include "system/gamedata/MissionDesc.h"
 
@@ -22,7 +22,7 @@ bool VarandelsRunMissionBattle(const char* pszName)
 
 int VarandelsGetObjectiveCount()
 {
-    return gpMissionManager ? MainObjectiveCount() + gpMissionManager->GetObjectiveCount() : 0;
+    return gpMissionManager ? MainObjectiveCount() + gpMissionManager->GetTakenMissionCount() : 0;
 }
 
 bool VarandelsGetObjective(int nIndex, SObjectiveReport* pReport)
@@ -39,7 +39,7 @@ bool VarandelsGetObjective(int nIndex, SObjectiveReport* pReport)
         pReport->nState = pObjective->GetState();
         return true;
     }
-    const CObjective* pSide = gpMissionManager->GetObjective(nIndex - nMain);
+    const CObjective* pSide = gpMissionManager->GetTakenMission(nIndex - nMain);
     if (!pSide)
         return false;
     pReport->nKind = pSide->GetKind();

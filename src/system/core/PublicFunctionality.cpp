@@ -282,19 +282,25 @@ CVarandelsPublicFunctionality::CVarandelsPublicFunctionality()
 
 void CVarandelsPublicFunctionality::CreateMissionManager(const CString& sCommandLine)
 {
-    gpMissionManager = new CMissionManager();
-    if (HasSwitch(sCommandLine, "StartMission:"))
-        gpMissionManager->SetMissionIndex(static_cast<int>(std::atol(SwitchValue(sCommandLine, "StartMission:"))));
+    const int nStartMission =
+        HasSwitch(sCommandLine, "StartMission:") ? static_cast<int>(std::atol(SwitchValue(sCommandLine, "StartMission:"))) : 0;
+    gpMissionManager = new CMissionManager(nStartMission);
+    if (HasSwitch(sCommandLine, "MgmtAutoSaveOff"))
+        gpMissionManager->SetAutoSave(false);
 }
 
 void CVarandelsPublicFunctionality::HandleMachineLevel(const char* pszCommandLine)
 {
-    if (!HasSwitch(pszCommandLine, "MachineLevel:"))
-        return;
-    int nLevel = static_cast<int>(std::atol(SwitchValue(pszCommandLine, "MachineLevel:")));
-    if (nLevel < 0 || nLevel > 3)
-        nLevel = 3;
-    CUserOptions::GetInstance()->SetMachineLevel(nLevel);
+    if (HasSwitch(pszCommandLine, "MachineLevel:"))
+    {
+        int nLevel = static_cast<int>(std::atol(SwitchValue(pszCommandLine, "MachineLevel:")));
+        if (nLevel < 0 || nLevel > 3)
+            nLevel = 3;
+        CUserOptions::GetInstance()->SetMachineLevel(nLevel);
+    }
+    // The form sizes follow the machine level from the start, with the switch or without.
+    if (gpMissionManager)
+        gpMissionManager->ApplyMachineLevel();
 }
 
 void CVarandelsPublicFunctionality::HandleTutorialTest(const char* pszCommandLine)
@@ -475,7 +481,7 @@ void CVarandelsPublicFunctionality::RunBattleMap(CString sSetupFile, CString sNe
     if (gpMissionManager)
     {
         gpMissionManager->SetMissionDesc(nullptr);
-        gpMissionManager->RemoveAllObjectives();
+        gpMissionManager->ReplaceMissionObjectives({});
         gpMissionManager->SetMainHero(nullptr);
     }
     if (!SetUpBattleMap(sSetupFile, sNetFileName, sNetPath))
@@ -493,9 +499,6 @@ bool CVarandelsPublicFunctionality::RunMissionBattle(const CString& sName)
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
     });
     std::string sMainHeroForm;
-    // The mission's own side objectives take the place of the last battle's.
-    if (bPlainName && gpMissionManager)
-        gpMissionManager->RemoveAllObjectives();
     if (!bPlainName || !gpMissionManager ||
         !LoadMissionCampaignPart(("MAPS/Missions/" + sMission + "/" + sMission + ".mission").c_str(),
                                  *gpMissionManager, sMainHeroForm))

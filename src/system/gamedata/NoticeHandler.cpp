@@ -1,5 +1,6 @@
 #include "system/gamedata/NoticeHandler.h"
 
+#include "system/campaign/MissionManager.h"
 #include "system/gamedata/CampaignStream.h"
 
 namespace

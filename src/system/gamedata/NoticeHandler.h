@@ -5,7 +5,7 @@
 // missions 0 to 14 no notice is raised.
 
 #include "platform/win32/Types.h"
-#include "system/campaign/MissionManager.h"
+#include "system/campaign/fractions/FractionType.h"
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 

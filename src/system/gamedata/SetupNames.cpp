@@ -390,6 +390,14 @@ SWeaponDesc* FindWeaponTemplateByName(CString sName)
     return nullptr;
 }
 
+CString GetWeaponTemplateName(const SWeaponDesc* pWeapon)
+{
+    for (int i = 0; i < 94; ++i)
+        if (pWeapon == &gaWeaponTemplates[i])
+            return gsWeaponTemplateNames[i];
+    return CString();
+}
+
 CString VectorToText(float x, float y, float z)
 {
     CString sText;

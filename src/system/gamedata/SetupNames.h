@@ -28,6 +28,8 @@ int FindUnitTypeByName(const CString& sName);
 const CEgysegtulajdonsag* FindHeroTemplateByName(CString sName);
 // The shared static weapon record of that name; null otherwise.
 SWeaponDesc* FindWeaponTemplateByName(CString sName);
+// The name of a shared static weapon record; empty for any other record.
+CString GetWeaponTemplateName(const SWeaponDesc* pWeapon);
 
 // Four floats in the layout of the device's colour value.
 struct SColorValue

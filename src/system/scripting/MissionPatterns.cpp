@@ -3,7 +3,7 @@
 #include "system/ai/battleai/Level0AI.h"
 #include "system/battlenet/Halo.h"
 #include "system/campaign/MissionManager.h"
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/core/Core.h"
 #include "system/core/CoreFrameServices.h"
 #include "system/core/GameShell.h"
@@ -234,7 +234,7 @@ void OpenMainObjective()
 
 CObjective* GetObjective(int nKind)
 {
-    return gpMissionManager ? gpMissionManager->GetObjectiveByKind(nKind) : nullptr;
+    return gpMissionManager ? gpMissionManager->FindOfferedMission(nKind) : nullptr;
 }
 
 void OpenObjective(int nKind)
@@ -309,7 +309,7 @@ CForm* PlaceForm(CPlayer* pPlayer, const SPlacedForm& form, const char* pszName)
     if (!pPlayer || !form.pTemplate)
         return nullptr;
     const int nSoldiers = form.bScaled ? static_cast<int>(static_cast<float>(form.nSoldiers) *
-                                                          CMissionManager::GetMachineLevelFactor())
+                                                          (gpMissionManager ? gpMissionManager->GetMachineLevelScale() : 1.0f))
                                        : form.nSoldiers;
     CForm* pForm = pPlayer->CreateForm();
     pForm->SetFlag(CForm::FLAG_HIDING_ALLOWED, true);
@@ -545,13 +545,13 @@ void SetObjectivePoint(CObjective* pObjective, const VECTOR& vPoint)
         return;
     AArray<D3DXVECTOR2> aPoints;
     aPoints.Add(D3DXVECTOR2(vPoint.x, vPoint.y));
-    pObjective->SetMapPoints(aPoints);
+    pObjective->SetMarkers(aPoints);
 }
 
 void ClearObjectivePoints(CObjective* pObjective)
 {
     if (pObjective)
-        pObjective->SetMapPoints(AArray<D3DXVECTOR2>());
+        pObjective->SetMarkers(AArray<D3DXVECTOR2>());
 }
 
 AArray<D3DXVECTOR2> GetVictoryLocationPoints(float fOffsetX, float fOffsetY)

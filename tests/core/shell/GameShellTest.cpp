@@ -193,7 +193,7 @@ TEST_F(GameShellTest, HeroesGoThroughAStreamAndBack)
     pHadrel->SetLevel(7);
     pHadrel->SetAbilityPoints(3);
     CSLMemBuffer out(true, true);
-    gpGameShell->SerializeHeroes(out);
+    gpGameShell->SerializeHeroRoster(out);
     out.Flush();
     ASSERT_TRUE(out.Succeeded());
     pHadrel->SetLevel(1);
@@ -201,13 +201,13 @@ TEST_F(GameShellTest, HeroesGoThroughAStreamAndBack)
 
     CSLMemBuffer in(false, true);
     in.SetData(out.GetData(), out.GetLength());
-    gpGameShell->SerializeHeroes(in);
+    gpGameShell->SerializeHeroRoster(in);
     EXPECT_EQ(pHadrel->GetLevel(), 7);
     EXPECT_EQ(pHadrel->GetAbilityPoints(), 3);
 
     // Stored again, the same bytes.
     CSLMemBuffer again(true, true);
-    gpGameShell->SerializeHeroes(again);
+    gpGameShell->SerializeHeroRoster(again);
     again.Flush();
     ASSERT_EQ(again.GetLength(), out.GetLength());
     EXPECT_EQ(std::memcmp(again.GetData(), out.GetData(), out.GetLength()), 0);
@@ -228,7 +228,7 @@ TEST_F(GameShellTest, AHeroStreamWithMoreHeroesOrAnUnknownTypeFails)
         out.Flush();
         CSLMemBuffer in(false, true);
         in.SetData(out.GetData(), out.GetLength());
-        EXPECT_THROW(gpGameShell->SerializeHeroes(in), CString) << c.nCount << " " << c.nType;
+        EXPECT_THROW(gpGameShell->SerializeHeroRoster(in), CString) << c.nCount << " " << c.nType;
     }
 }
 

@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission01/Mission01ObjKillVillagers.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/forces/forms/Form.h"
 #include "system/scripting/MissionPatterns.h"
 #include "system/scripting/ScriptLog.h"

@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission02/Mission02ObjKeepVillage.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/scripting/MissionPatterns.h"
 #include "system/scripting/scripts/mission02/Mission02Names.h"
 #include "system/spells/victory/VictoryLocationBase.h"
@@ -22,6 +22,6 @@ bool CScriptMission02ObjKeepVillage::Run()
     pObjective->SetState(bHeld ? 0 : 1);
     AArray<D3DXVECTOR2> aPoints;
     aPoints.Add(MarkerAt(pVillage));
-    pObjective->SetMapPoints(aPoints);
+    pObjective->SetMarkers(aPoints);
     return true;
 }

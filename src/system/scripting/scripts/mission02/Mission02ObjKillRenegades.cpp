@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission02/Mission02ObjKillRenegades.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/forces/forms/Form.h"
 #include "system/scripting/MissionPatterns.h"
 #include "system/scripting/ScriptLog.h"
@@ -42,7 +42,7 @@ bool CScriptMission02ObjKillRenegades::Run()
         const VECTOR vPosition = pRenegades->GetPosition();
         AArray<D3DXVECTOR2> aPoints;
         aPoints.Add(D3DXVECTOR2(vPosition.x, vPosition.y));
-        pObjective->SetMapPoints(aPoints);
+        pObjective->SetMarkers(aPoints);
     }
     if (!m_bHintShown && IsEnemyNearForm(GetPlayer(HUMAN_PLAYER), pRenegades, HINT_RANGE, true, false))
     {

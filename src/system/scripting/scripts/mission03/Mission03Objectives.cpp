@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission03/Mission03Objectives.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Hero.h"
@@ -59,7 +59,7 @@ bool RunFormObjective(const SFormObjective& rule)
     }
     AArray<D3DXVECTOR2> aPoints;
     aPoints.Add(D3DXVECTOR2(pForm->GetPosition().x, pForm->GetPosition().y));
-    pObjective->SetMapPoints(aPoints);
+    pObjective->SetMarkers(aPoints);
     return true;
 }
 } // namespace Mission03

@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission04/Mission04ObjBelmarchSurvives.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/units/Hero.h"
 #include "system/scripting/MissionPatterns.h"
@@ -38,6 +38,6 @@ bool CScriptMission04ObjBelmarchSurvives::Run()
     }
     AArray<D3DXVECTOR2> aPoints;
     aPoints.Add(D3DXVECTOR2(pForm->GetPosition().x, pForm->GetPosition().y));
-    pObjective->SetMapPoints(aPoints);
+    pObjective->SetMarkers(aPoints);
     return true;
 }

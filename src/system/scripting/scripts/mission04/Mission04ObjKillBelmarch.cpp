@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission04/Mission04ObjKillBelmarch.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/units/Hero.h"
 #include "system/scripting/MissionPatterns.h"
@@ -45,6 +45,6 @@ bool CScriptMission04ObjKillBelmarch::Run()
     }
     AArray<D3DXVECTOR2> aPoints;
     aPoints.Add(D3DXVECTOR2(pForm->GetPosition().x, pForm->GetPosition().y));
-    pObjective->SetMapPoints(aPoints);
+    pObjective->SetMarkers(aPoints);
     return true;
 }

@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission04/Mission04ObjKillLeader.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/units/Hero.h"
 #include "system/scripting/MissionPatterns.h"
@@ -42,6 +42,6 @@ bool CScriptMission04ObjKillLeader::Run()
     }
     AArray<D3DXVECTOR2> aPoints;
     aPoints.Add(D3DXVECTOR2(pLeader->GetPosition().x, pLeader->GetPosition().y));
-    pObjective->SetMapPoints(aPoints);
+    pObjective->SetMarkers(aPoints);
     return true;
 }

@@ -1,7 +1,7 @@
 #include "system/scripting/scripts/mission05/Mission05Loader.h"
 
 #include "system/campaign/MissionManager.h"
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/forces/forms/Form.h"
 #include "system/scripting/MissionPatterns.h"
 #include "system/scripting/ScriptLog.h"
@@ -38,7 +38,7 @@ bool CScriptMission05Loader::Run()
     {
         AArray<D3DXVECTOR2> aPoints;
         aPoints.Add(gMission05BeaconPoint);
-        pTower->SetMapPoints(aPoints);
+        pTower->SetMarkers(aPoints);
     }
     ReleaseCameraLeash();
     SetWeather(0, 0, 0);

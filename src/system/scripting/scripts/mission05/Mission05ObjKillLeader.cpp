@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission05/Mission05ObjKillLeader.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/units/Hero.h"
 #include "system/scripting/MissionPatterns.h"
@@ -32,7 +32,7 @@ bool CScriptMission05ObjKillLeader::Run()
     AArray<D3DXVECTOR2> aPoints;
     if (IsFormActive(pLeader))
         aPoints.Add(D3DXVECTOR2(pLeader->GetPosition().x, pLeader->GetPosition().y));
-    pObjective->SetMapPoints(aPoints);
+    pObjective->SetMarkers(aPoints);
     if (pLeader->GetState() == CForm::STATE_ROUTED)
     {
         ShowMessage(TEXT_FLED);

@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission05/Mission05ObjOccupyWatchTower.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/scripting/MissionPatterns.h"
 #include "system/scripting/ScriptLog.h"
 #include "system/scripting/scripts/mission05/Mission05Values.h"

@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission06/Mission06ObjEliminateHiddenCamp.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/forces/players/Player.h"
 #include "system/scripting/MissionPatterns.h"
 #include "system/scripting/ScriptLog.h"

@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission06/Mission06ObjEliminateVillage.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/forces/players/Player.h"
 #include "system/scripting/MissionPatterns.h"
 #include "system/scripting/ScriptLog.h"
@@ -27,7 +27,7 @@ bool CScriptMission06ObjEliminateVillage::Run()
         return false;
     AArray<D3DXVECTOR2> aMarker;
     aMarker.Add(VILLAGE);
-    pObjective->SetMapPoints(aMarker);
+    pObjective->SetMarkers(aMarker);
     const CPlayer* pComputer = GetPlayer(COMPUTER_PLAYER);
     for (int nIndex : Mission06::VILLAGE_FORMS)
         if (pComputer && IsFormActive(pComputer->GetForm(nIndex)))

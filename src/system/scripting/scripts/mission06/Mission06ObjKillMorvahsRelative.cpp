@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission06/Mission06ObjKillMorvahsRelative.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/units/Hero.h"
 #include "system/scripting/MissionPatterns.h"
@@ -35,7 +35,7 @@ bool CScriptMission06ObjKillMorvahsRelative::Run()
     {
         AArray<D3DXVECTOR2> aMarker;
         aMarker.Add(D3DXVECTOR2(pRelative->GetPosition().x, pRelative->GetPosition().y));
-        pObjective->SetMapPoints(aMarker);
+        pObjective->SetMarkers(aMarker);
         return true;
     }
     ShowMessage(TEXT_RELATIVE_KILLED);

@@ -59,7 +59,7 @@ bool CScriptMission06Trap::Run()
         return false;
     }
     const int nSoldiers = CountUnitsNearPoint(GetPlayer(HUMAN_PLAYER), TRAP_POINT, TRAP_RANGE, true);
-    if (!(CMissionManager::GetMachineLevelFactor() * TRAP_SOLDIERS < static_cast<float>(nSoldiers)))
+    if (!((gpMissionManager ? gpMissionManager->GetMachineLevelScale() : 1.0f) * TRAP_SOLDIERS < static_cast<float>(nSoldiers)))
         return true;
     ShowMessage(TEXT_BOULDERS);
     ScriptLog("Trap is activated!");

@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission07/Mission07ObjDefendCorwyn.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/units/Hero.h"
 #include "system/scripting/MissionPatterns.h"
@@ -52,6 +52,6 @@ bool CScriptMission07ObjDefendCorwyn::Run()
     }
     AArray<D3DXVECTOR2> aMarker;
     aMarker.Add(D3DXVECTOR2(pCorwyn->GetPosition().x, pCorwyn->GetPosition().y));
-    pObjective->SetMapPoints(aMarker);
+    pObjective->SetMarkers(aMarker);
     return true;
 }

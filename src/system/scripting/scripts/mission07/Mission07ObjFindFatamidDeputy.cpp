@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission07/Mission07ObjFindFatamidDeputy.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
 #include "system/scripting/MissionPatterns.h"
@@ -30,7 +30,7 @@ bool CScriptMission07ObjFindFatamidDeputy::Run()
         return false;
     AArray<D3DXVECTOR2> aMarker;
     const bool bStanding = Mission07::CollectEnvoyMarker(aMarker);
-    pObjective->SetMapPoints(aMarker);
+    pObjective->SetMarkers(aMarker);
     if (!bStanding)
     {
         ShowMessage(TEXT_ENVOY_LOST);
@@ -43,7 +43,7 @@ bool CScriptMission07ObjFindFatamidDeputy::Run()
     ShowMessage(TEXT_ENVOY_FOUND);
     ScriptLog("Find fatamid deputy objective accomplished");
     pObjective->SetState(CObjective::STATE_ACCOMPLISHED);
-    pObjective->SetMapPoints(AArray<D3DXVECTOR2>());
+    pObjective->SetMarkers(AArray<D3DXVECTOR2>());
     return false;
 }
 

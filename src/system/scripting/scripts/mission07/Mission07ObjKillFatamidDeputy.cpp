@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission07/Mission07ObjKillFatamidDeputy.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/scripting/MissionPatterns.h"
 #include "system/scripting/ScriptLog.h"
 #include "system/scripting/scripts/mission07/Mission07EnvoyMarker.h"
@@ -25,7 +25,7 @@ bool CScriptMission07ObjKillFatamidDeputy::Run()
         return false;
     AArray<D3DXVECTOR2> aMarker;
     const bool bStanding = Mission07::CollectEnvoyMarker(aMarker);
-    pObjective->SetMapPoints(aMarker);
+    pObjective->SetMarkers(aMarker);
     if (bStanding)
         return true;
     ShowMessage(TEXT_ENVOY_KILLED);

@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission08/Mission08ObjGostavSurvives.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/forces/forms/Form.h"
 #include "system/scripting/MissionPatterns.h"
 #include "system/scripting/ScriptLog.h"
@@ -35,7 +35,7 @@ bool CScriptMission08ObjGostavSurvives::Run()
     }
     AArray<D3DXVECTOR2> aMarker;
     aMarker.Add(D3DXVECTOR2(pGostav->GetPosition().x, pGostav->GetPosition().y));
-    pObjective->SetMapPoints(aMarker);
+    pObjective->SetMarkers(aMarker);
     const bool bAttacked = pGostav->HasProperty(CForm::FLAG_MISSILE_ATTACKED) || pGostav->HasProperty(MELEE_MARKER);
     if (!m_bWarned && bAttacked)
     {

@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission08/Mission08ObjKillMercenaries.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
@@ -33,7 +33,7 @@ bool CScriptMission08ObjKillMercenaries::Run()
     const VECTOR vCentre = GetFormsCentre(pMercenaries, 0, nForms);
     AArray<D3DXVECTOR2> aMarker;
     aMarker.Add(D3DXVECTOR2(vCentre.x, vCentre.y));
-    pObjective->SetMapPoints(aMarker);
+    pObjective->SetMarkers(aMarker);
     if (!m_bWarned && IsPlayerNearPoint(gpCore ? gpCore->GetLocalPlayer() : nullptr, vCentre, WARNING_RANGE, true))
     {
         ShowMessage(TEXT_MERCENARIES_NEAR);

@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission08/Mission08ObjKillSeljukNPC.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/units/Hero.h"
 #include "system/scripting/MissionPatterns.h"
@@ -34,7 +34,7 @@ bool CScriptMission08ObjKillSeljukNPC::Run()
     }
     AArray<D3DXVECTOR2> aMarker;
     aMarker.Add(D3DXVECTOR2(pNoble->GetPosition().x, pNoble->GetPosition().y));
-    pObjective->SetMapPoints(aMarker);
+    pObjective->SetMarkers(aMarker);
     if (pNoble->GetState() == CForm::STATE_ROUTED)
     {
         ShowMessage(TEXT_NOBLE_ESCAPED);

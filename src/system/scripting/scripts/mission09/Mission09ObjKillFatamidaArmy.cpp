@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission09/Mission09ObjKillFatamidaArmy.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"

@@ -1,7 +1,7 @@
 #include "system/scripting/scripts/mission10/Mission10ObjAllFormSurvive.h"
 
 #include "system/campaign/MissionManager.h"
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
 #include "system/scripting/MissionPatterns.h"

@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission10/Mission10ObjCaptureTemple.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/scripting/MissionPatterns.h"
 #include "system/scripting/ScriptLog.h"
 #include "system/scripting/scripts/mission10/Mission10Names.h"

@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission10/Mission10ObjVarandelHeroSurvives.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/units/Hero.h"
 #include "system/gamedata/UnitTemplates.h"

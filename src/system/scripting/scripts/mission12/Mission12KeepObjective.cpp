@@ -1,6 +1,6 @@
 #include "system/scripting/scripts/mission12/Mission12KeepObjective.h"
 
-#include "system/campaign/Objective.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/forces/players/Player.h"
 #include "system/scripting/MissionPatterns.h"
 #include "system/scripting/ScriptLog.h"
@@ -53,7 +53,7 @@ bool RunKeepObjective(const SKeepObjective& keep, bool& bMarkersSet)
             const VECTOR vPosition = GetLocationPosition(pLocation);
             aMarkers.Add(D3DXVECTOR2(vPosition.x + MARKER_OFFSET_X, vPosition.y + MARKER_OFFSET_Y));
         }
-        pObjective->SetMapPoints(aMarkers);
+        pObjective->SetMarkers(aMarkers);
         bMarkersSet = true;
     }
     return true;

@@ -1,0 +1,3 @@
+#include "system/campaign/CampaignPresentation.h"
+
+ICampaignPresentation* gpCampaignPresentation = nullptr;

@@ -1,0 +1,25 @@
+#pragma once
+// What the campaign reaches of the screen: the main hero's figure on the management map. The
+// presentation registers its implementation; without one the campaign runs and nothing is
+// shown.
+
+class CHero;
+
+class ICampaignPresentation
+{
+public:
+    virtual ~ICampaignPresentation() = default;
+
+    // The hero's figure, with the model of the hero type given, in place of the one he had:
+    // a render unit of kind 4 standing at (x, y) on the current screen's net, facing nowhere,
+    // in animation set 0 without timed idle animations.
+    virtual void PlaceMainHeroFigure(CHero* pHero, int nModelType, float fX, float fY) = 0;
+};
+
+// Null while no screen shows the campaign; not owned.
+extern ICampaignPresentation* gpCampaignPresentation;
+
+inline ICampaignPresentation* GetCampaignPresentation()
+{
+    return gpCampaignPresentation;
+}

@@ -1,8 +1,0 @@
-#include "system/campaign/Objective.h"
-
-void CObjective::SetState(int nState)
-{
-    m_nState = nState;
-    if (nState == STATE_ACCOMPLISHED || nState == STATE_FAILED)
-        m_aMapPoints.RemoveAll();
-}
