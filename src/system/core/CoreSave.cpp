@@ -101,7 +101,7 @@ struct CTransfer
     void UInt(unsigned int& n) { Check(Storing() ? buffer.PutUInt(n) : buffer.GetUInt(n)); }
     void Bool(bool& b) { Check(Storing() ? buffer.PutBool(b) : buffer.GetBool(b)); }
     void String(CString& s) { Check(Storing() ? buffer.PutString(s) : buffer.GetString(s)); }
-    void Block(void* p, UINT n) { Check(Storing() ? buffer.PutBlock(p, n) : buffer.GetBlock(p, n)); }
+    template <typename T> void Block(T* p, UINT n) { Check(Storing() ? buffer.PutBlock(p, n) : buffer.GetBlock(p, n)); }
     // A count read from the stream: every entry takes at least a byte of what is left.
     void Count(unsigned int& n)
     {
@@ -218,8 +218,11 @@ void CCore::SerializeSimpleMembers(CSLBuffer& buffer)
         {
             SVictoryPointsData record = io.Storing() ? m_aVictoryPoints[static_cast<int>(i)] : SVictoryPointsData();
             io.Block(&record, VICTORY_RECORD_BYTES);
-            if (!io.Storing())
-                m_aVictoryPoints.Add(record);
+            if (io.Storing())
+                continue;
+            for (const float f : {record.flShown, record.flMaximum, record.flRemaining, record.flReference})
+                io.Check(CSLBuffer::IsLoadableFloat(f));
+            m_aVictoryPoints.Add(record);
         }
 
         int nPoints = m_aPoints.GetCount();
