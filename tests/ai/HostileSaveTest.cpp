@@ -8,6 +8,7 @@
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/units/Unit.h"
 #include "tests/support/AIBattle.h"
 
 #include <gtest/gtest.h>
@@ -200,5 +201,37 @@ TEST_F(HostileSaveTest, TheAIsCountersAreBounded)
         }
         ASSERT_TRUE(m_battle.Load(aGood));
     }
+}
+
+// A unite after deaths: each form keeps its soldiers within its formation's slots, so the save
+// after it loads.
+TEST(HostileUnite, AUniteAfterDeathsKeepsBothFormsWithinTheirSlots)
+{
+    CAIBattle battle;
+    CPlayer* pHuman = battle.AddPlayer(false);
+    battle.AddPlayer(true);
+    SAIFormSpec spec;
+    spec.nSoldiers = 48;
+    CForm* pKeeper = battle.AddForm(pHuman, VECTOR(2000.0f, 2000.0f, 0.0f), spec);
+    CForm* pGiver = battle.AddForm(pHuman, VECTOR(2300.0f, 2000.0f, 0.0f), spec);
+    ASSERT_LE(pKeeper->GetSlotCount(), 48);
+    for (int i = 1; i <= 10; ++i)
+        pKeeper->GetUnit(i)->Kill();
+    for (int i = 0; i < 5; ++i)
+        pGiver->GetUnit(i)->Kill();
+    battle.RunFrames(2);
+    pKeeper->UniteWith(pGiver);
+    for (CForm* pForm : {pKeeper, pGiver})
+        EXPECT_LE(pForm->GetUnitCount(), pForm->GetSlotCount());
+    EXPECT_EQ(pKeeper->GetUnitCount() + pGiver->GetUnitCount(), 96);
+    // The keeper's dead traded places with the giver's living, so it is full of the living.
+    EXPECT_EQ(pKeeper->GetLivingUnitCount(), pKeeper->GetUnitCount());
+    EXPECT_GT(pKeeper->GetLivingUnitCount(), 38);
+    battle.RunFrames(2);
+    const std::vector<BYTE> aSave = battle.Save();
+    ASSERT_FALSE(aSave.empty());
+    const std::uint64_t nHash = battle.StateHash();
+    EXPECT_TRUE(battle.Load(aSave)) << battle.Log().substr(battle.Log().size() - 400);
+    EXPECT_EQ(battle.StateHash(), nHash);
 }
 } // namespace
