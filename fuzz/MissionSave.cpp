@@ -26,10 +26,12 @@ struct SFuzzMission
     std::uint64_t nStandingHash = 0;
 };
 
+// Kept to the end of the process and never destroyed: the battle's teardown would run after
+// the static tables it uses are gone.
 SFuzzMission& Mission()
 {
-    static SFuzzMission mission;
-    return mission;
+    static SFuzzMission* pMission = new SFuzzMission();
+    return *pMission;
 }
 
 void WriteSeed(const std::string& sPath, const std::vector<BYTE>& aSave)
