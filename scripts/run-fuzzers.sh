@@ -21,12 +21,14 @@ trap 'rm -rf "$work"' EXIT
 
 # Runs one target in a folder of its own; its report goes to the terminal once it has ended.
 fuzz_one() {
-  local target=$1 seeds=$2 name
+  local target=$1 seeds=$2 name max_len=65536
   name=$(basename "$target")
+  # A target whose seeds are whole battles names its own input bound beside its seeds.
+  [ -f "$seeds.max_len" ] && max_len=$(cat "$seeds.max_len")
   local run="$work/$name"
   mkdir -p "$run/corpus" "$run/artifacts"
   local status=0
-  (cd "$run" && "$root/$target" -max_total_time="$seconds" -timeout="$per_input" -max_len=65536 \
+  (cd "$run" && "$root/$target" -max_total_time="$seconds" -timeout="$per_input" -max_len="$max_len" \
        -artifact_prefix="$run/artifacts/" -print_final_stats=1 "$run/corpus" "$root/$seeds" \
        >"$run/log" 2>&1) || status=$?
   {

@@ -445,21 +445,25 @@ TEST_F(NetLockstep, LateOrForgedOrdersCloseTheConnection)
          [](CNetSide& client) { SendOwnOrder(client, [](CCommandItem& item) { item.cmdType = CT_COUNT; }); }},
         {"place far off the net", "its place or direction is far off the battle",
          [](CNetSide& client) {
+             SendOwnOrder(client, [](CCommandItem& item) { item.posOrient.m_vPosition = VECTOR(3e8f, 0.0f, 0.0f); });
+         }},
+        {"place beyond any battle", "Network packet 21 from 127.0.0.1",
+         [](CNetSide& client) {
              SendOwnOrder(client, [](CCommandItem& item) { item.posOrient.m_vPosition = VECTOR(3e37f, 0.0f, 0.0f); });
          }},
-        {"place that is no number", "Network packet 21 refused",
+        {"place that is no number", "refused: its place, speed or direction is no finite number within a battle's range",
          [](CNetSide& client) {
              SendOwnOrder(client, [](CCommandItem& item) {
                  item.posOrient.m_vPosition.y = std::numeric_limits<float>::quiet_NaN();
              });
          }},
-        {"infinite speed", "Network packet 21 refused",
+        {"infinite speed", "refused: its place, speed or direction is no finite number within a battle's range",
          [](CNetSide& client) {
              SendOwnOrder(client, [](CCommandItem& item) { item.flSpeed = std::numeric_limits<float>::infinity(); });
          }},
         {"speed out of range", "its speed is out of range",
-         [](CNetSide& client) { SendOwnOrder(client, [](CCommandItem& item) { item.flSpeed = 1e30f; }); }},
-        {"form index past the host's", "Network packet 21 refused",
+         [](CNetSide& client) { SendOwnOrder(client, [](CCommandItem& item) { item.flSpeed = 1e8f; }); }},
+        {"form index past the host's", "Network packet 21 from 127.0.0.1",
          [](CNetSide& client) {
              // Only the client's player has a fourth form: its index is out of the host's range.
              CPlayer* pPlayer = client.Core().GetPlayer(1);

@@ -318,7 +318,7 @@ TEST_F(NetPackets, BrokenPayloadsCloseTheConnection)
     auto pHeroes = ReceiveNetPacket<CNPHeroesMaker>(static_cast<int>(heroes.GetLength()), heroes.GetData());
     EXPECT_NE(pHeroes, nullptr);
     const std::string sLog = Log();
-    EXPECT_NE(sLog.find("Network packet 22 refused"), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("Network packet 22 from "), std::string::npos) << sLog;
     EXPECT_NE(sLog.find("CNPHeroes::Receive Error! HeroCount doesn't match."), std::string::npos);
 }
 

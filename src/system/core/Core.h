@@ -530,6 +530,9 @@ private:
     // The records of the state hash.
     void SerializeSimulationState(CSLBuffer& buffer);
     void LoadAllSteps(CSLBuffer& buffer);
+    // One load attempt; bReport logs the success line (the put-back of the old battle does not).
+    bool LoadAllFrom(const BYTE* pData, ULONG nSize, bool bReport);
+    void DropHalfLoadedBattle();
     void RelinkAfterLoad();
     void RelinkSpellTargets(CMagicStoreHolder& holder);
     void RelinkPlayer(int nPlayer);

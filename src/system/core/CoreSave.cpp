@@ -101,7 +101,7 @@ struct CTransfer
     void UInt(unsigned int& n) { Check(Storing() ? buffer.PutUInt(n) : buffer.GetUInt(n)); }
     void Bool(bool& b) { Check(Storing() ? buffer.PutBool(b) : buffer.GetBool(b)); }
     void String(CString& s) { Check(Storing() ? buffer.PutString(s) : buffer.GetString(s)); }
-    void Block(void* p, UINT n) { Check(Storing() ? buffer.PutBlock(p, n) : buffer.GetBlock(p, n)); }
+    template <typename T> void Block(T* p, UINT n) { Check(Storing() ? buffer.PutBlock(p, n) : buffer.GetBlock(p, n)); }
     // A count read from the stream: every entry takes at least a byte of what is left.
     void Count(unsigned int& n)
     {
@@ -218,8 +218,11 @@ void CCore::SerializeSimpleMembers(CSLBuffer& buffer)
         {
             SVictoryPointsData record = io.Storing() ? m_aVictoryPoints[static_cast<int>(i)] : SVictoryPointsData();
             io.Block(&record, VICTORY_RECORD_BYTES);
-            if (!io.Storing())
-                m_aVictoryPoints.Add(record);
+            if (io.Storing())
+                continue;
+            for (const float f : {record.flShown, record.flMaximum, record.flRemaining, record.flReference})
+                io.Check(CSLBuffer::IsLoadableFloat(f));
+            m_aVictoryPoints.Add(record);
         }
 
         int nPoints = m_aPoints.GetCount();
@@ -498,6 +501,22 @@ bool CCore::LoadAll(const BYTE* pData, ULONG nSize)
         CoreLog(LOG_KERNEL, 0, "Fatal error in CCore::LoadAll!");
         return false;
     }
+    // A refused load frees what it had read half-way while the grid, the scripts and the AI
+    // still point into it: the battle as it stood before is kept to be put back.
+    BYTE* pBefore = nullptr;
+    const ULONG nBefore = SaveAll(&pBefore);
+    const std::unique_ptr<BYTE[]> before(pBefore);
+    if (LoadAllFrom(pData, nSize, true))
+        return true;
+    if (nBefore == 0 || !LoadAllFrom(pBefore, nBefore, false))
+        DropHalfLoadedBattle();
+    // What was read is not a battle: nothing of it may run on.
+    m_nGameState = GS_QUIT;
+    return false;
+}
+
+bool CCore::LoadAllFrom(const BYTE* pData, ULONG nSize, bool bReport)
+{
     // The scripts of the battle being replaced take their clock counters with them before the
     // saved clock comes in.
     m_ScriptingModule.Clear();
@@ -507,7 +526,8 @@ bool CCore::LoadAll(const BYTE* pData, ULONG nSize)
         CSLMemBuffer buffer(false, false);
         buffer.SetData(pData, nSize);
         LoadAllSteps(buffer);
-        CoreLog(LOG_KERNEL, 0, "CCore::LoadAll finished without error");
+        if (bReport)
+            CoreLog(LOG_KERNEL, 0, "CCore::LoadAll finished without error");
         if (m_pLogger)
             m_pLogger->Flush();
         return true;
@@ -522,9 +542,21 @@ bool CCore::LoadAll(const BYTE* pData, ULONG nSize)
     {
         CoreLog(LOG_KERNEL, 0, "Unexpected exception in CCore::LoadAll!");
     }
-    // What was read so far is not a battle: nothing of it may run on.
-    m_nGameState = GS_QUIT;
     return false;
+}
+
+// The last resort when the battle before the load cannot be put back: no players, and nothing
+// that pointed at theirs.
+void CCore::DropHalfLoadedBattle()
+{
+    m_ScriptingModule.Clear();
+    m_PlacementChecker.Clear();
+    m_ObstacleChecker.Clear();
+    m_aPathSearchRequests.RemoveAll();
+    EndSpellsBeforeTeardown();
+    for (CPlayer* pPlayer : m_aPlayers)
+        delete pPlayer;
+    m_aPlayers.RemoveAll();
 }
 
 void CCore::RelinkSpellTargets(CMagicStoreHolder& holder)

@@ -4,6 +4,7 @@
 #include "platform/engine/DeviceResetManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/physx/PhysicsSDK.h"
+#include "platform/win32/PathResolver.h"
 #include "physics/PhysicsHandler.h"
 #include "system/campaign/HexaMap.h"
 #include "system/campaign/MissionCampaignPart.h"
@@ -530,11 +531,44 @@ void CVarandelsPublicFunctionality::RestoreReplayFlags()
     m_nReplayFlagsBeforeMission = -1;
 }
 
+namespace
+{
+// The level's files come from the caller as from data: each must lie under the data root, the
+// net's file within its folder as well. The first refused path and why, or false.
+bool FindRefusedLevelPath(const CString& sSetupFile, const CString& sNetFileName, const CString& sNetPath,
+                          CString& sPath, const char*& pszWhy)
+{
+    const CString sNetFile = sNetPath.IsEmpty() ? sNetFileName : sNetPath + "/" + sNetFileName;
+    for (const CString& sCandidate : {sSetupFile, sNetFileName, sNetPath, sNetFile})
+    {
+        std::string sResolved;
+        const EPathVerdict eVerdict =
+            sCandidate.IsEmpty() ? EPathVerdict::Ok : ResolvePath(sCandidate.GetString(), EPathOrigin::Data, sResolved);
+        if (eVerdict != EPathVerdict::Ok)
+        {
+            sPath = sCandidate;
+            pszWhy = DescribePathVerdict(eVerdict);
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
 bool CVarandelsPublicFunctionality::SetUpBattleMap(const CString& sSetupFile, const CString& sNetFileName,
                                                    const CString& sNetPath)
 {
     if (!gpGameShell || !gpCore)
         return false;
+    CString sRefused;
+    const char* pszWhy = nullptr;
+    if (FindRefusedLevelPath(sSetupFile, sNetFileName, sNetPath, sRefused, pszWhy))
+    {
+        CoreLog(LOG_KERNEL, 0, "RunBattleMap: the path %s is refused (%s); no battle starts", sRefused.GetString(),
+                pszWhy);
+        gpCore->SetGameStateDirect(CCore::GS_QUIT);
+        return false;
+    }
     gpCore->Init(gpGameShell->GetLogger());
     gpGameShell->BuildHeroRoster();
     if (!m_pDirectBattleSetup)

@@ -358,6 +358,14 @@ int HandArmyToAI(CArmy*& pArmy)
     return nId;
 }
 
+int HandArmyToAI(CArmyLink& army)
+{
+    CArmy* pArmy = army;
+    const int nId = HandArmyToAI(pArmy);
+    army = pArmy;
+    return nId;
+}
+
 DWORD StartCounter()
 {
     CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
@@ -413,6 +421,39 @@ void SerializeVector(CSLBuffer& buffer, VECTOR& vPoint)
         throw __LINE__;
 }
 
+namespace
+{
+// A record that names a form or an army this battle does not have is a forged or foreign save:
+// the script would go on with a null where it had one.
+bool NamesSomething(const SFormPlayerIndex& index)
+{
+    return index.m_nForm >= 0;
+}
+
+bool NamesSomething(const SArmyPlayerIndex& index)
+{
+    return index.m_nArmy >= 0;
+}
+
+CForm* FormOrThrow(const SFormPlayerIndex& index)
+{
+    CForm* pForm = NamesSomething(index) ? gpCore->FindFormByIndex(index) : nullptr;
+    if (NamesSomething(index) && !pForm)
+        throw __LINE__;
+    return pForm;
+}
+
+CArmy* ArmyOrThrow(const SArmyPlayerIndex& index)
+{
+    CArmy* pArmy = NamesSomething(index) && index.m_nPlayer < gpCore->GetPlayerCount()
+                       ? gpCore->GetArmyByIndex(index)
+                       : nullptr;
+    if (NamesSomething(index) && !pArmy)
+        throw __LINE__;
+    return pArmy;
+}
+} // namespace
+
 void SerializeForms(CSLBuffer& buffer, AArray<CForm*>& aForms)
 {
     AArray<SFormPlayerIndex> aIndexes = MakeFormPlayerIndexArray(aForms);
@@ -423,7 +464,9 @@ void SerializeForms(CSLBuffer& buffer, AArray<CForm*>& aForms)
     }
     if (!aIndexes.Load(buffer))
         throw __LINE__;
-    aForms = gpCore->GetFormsByIndex(aIndexes);
+    aForms.RemoveAll();
+    for (const SFormPlayerIndex& index : aIndexes)
+        aForms.Add(FormOrThrow(index));
 }
 
 void SerializeForm(CSLBuffer& buffer, CForm*& pForm)
@@ -431,7 +474,14 @@ void SerializeForm(CSLBuffer& buffer, CForm*& pForm)
     SFormPlayerIndex index = MakeFormPlayerIndex(pForm);
     index.Serialize(buffer);
     if (!buffer.IsStoring())
-        pForm = gpCore->GetFormByIndex(index);
+        pForm = FormOrThrow(index);
+}
+
+void SerializeForm(CSLBuffer& buffer, CFormLink& form)
+{
+    CForm* pForm = form;
+    SerializeForm(buffer, pForm);
+    form = pForm;
 }
 
 void SerializeArmy(CSLBuffer& buffer, CArmy*& pArmy)
@@ -439,15 +489,25 @@ void SerializeArmy(CSLBuffer& buffer, CArmy*& pArmy)
     SArmyPlayerIndex index = MakeArmyPlayerIndex(pArmy);
     index.Serialize(buffer);
     if (!buffer.IsStoring())
-        pArmy = gpCore->GetArmyByIndex(index);
+        pArmy = ArmyOrThrow(index);
+}
+
+void SerializeArmy(CSLBuffer& buffer, CArmyLink& army)
+{
+    CArmy* pArmy = army;
+    SerializeArmy(buffer, pArmy);
+    army = pArmy;
 }
 
 void SerializeArmies(CSLBuffer& buffer, AArray<CArmy*>& aArmies)
 {
     AArray<SArmyPlayerIndex> aIndexes = MakeArmyPlayerIndexArray(aArmies);
     aIndexes.Serialize(buffer);
-    if (!buffer.IsStoring())
-        aArmies = gpCore->GetArmiesByIndex(aIndexes);
+    if (buffer.IsStoring())
+        return;
+    aArmies.RemoveAll();
+    for (const SArmyPlayerIndex& index : aIndexes)
+        aArmies.Add(ArmyOrThrow(index));
 }
 
 void SerializePoints(CSLBuffer& buffer, AArray<D3DXVECTOR2>& aPoints)

@@ -7,6 +7,8 @@
 #include "platform/d3d9/Math.h"
 #include "platform/win32/Types.h"
 #include "system/core/ScriptPresentation.h"
+#include "system/forces/players/ArmyLink.h"
+#include "system/forces/players/FormLink.h"
 #include "system/foundation/math/Vector.h"
 #include "system/foundation/stream/AArray.h"
 
@@ -148,6 +150,7 @@ CArmy* PlaceFormGroup(CPlayer* pPlayer, const AArray<SPlacedForm>& aForms, const
 // The army goes to the computer player's AI; the pointer is forgotten. The AI's identifier of
 // the army, or -1.
 int HandArmyToAI(CArmy*& pArmy);
+int HandArmyToAI(CArmyLink& army);
 
 // Game-clock counters
 // A fresh count-up counter; NO_COUNTER without a clock.
@@ -164,10 +167,13 @@ void SerializeULong(CSLBuffer& buffer, DWORD& nValue);
 void SerializeFloat(CSLBuffer& buffer, float& fValue);
 // A point as a 12-byte block.
 void SerializeVector(CSLBuffer& buffer, VECTOR& vPoint);
+// A record naming a form or an army the battle does not have fails the load.
 void SerializeForm(CSLBuffer& buffer, CForm*& pForm);
+void SerializeForm(CSLBuffer& buffer, CFormLink& form);
 // A count as a signed 32-bit value, then each form's index record.
 void SerializeForms(CSLBuffer& buffer, AArray<CForm*>& aForms);
 void SerializeArmy(CSLBuffer& buffer, CArmy*& pArmy);
+void SerializeArmy(CSLBuffer& buffer, CArmyLink& army);
 void SerializeArmies(CSLBuffer& buffer, AArray<CArmy*>& aArmies);
 void SerializePoints(CSLBuffer& buffer, AArray<D3DXVECTOR2>& aPoints);
 void SerializeVectors(CSLBuffer& buffer, AArray<VECTOR>& aPoints);

@@ -166,8 +166,8 @@ bool CSentinel::GetStandPosition(VECTOR& vPosition) const
 
 void CSentinel::Serialize(CSLBuffer& buffer)
 {
-    SFormPlayerIndex form = MakeFormPlayerIndex(m_pForm);
-    SArmyPlayerIndex army = MakeArmyPlayerIndex(m_pArmy);
+    SFormPlayerIndex form = MakeFormPlayerIndex(m_pForm.Get());
+    SArmyPlayerIndex army = MakeArmyPlayerIndex(m_pArmy.Get());
     if (buffer.IsStoring())
     {
         if (!buffer.PutBool(m_bAlarmed))

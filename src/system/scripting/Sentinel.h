@@ -6,6 +6,8 @@
 
 #include "system/foundation/math/Vector.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
+#include "system/forces/players/ArmyLink.h"
+#include "system/forces/players/FormLink.h"
 
 class CArmy;
 class CForm;
@@ -57,8 +59,8 @@ protected:
     bool GetStandPosition(VECTOR& vPosition) const;
 
 private:
-    CForm* m_pForm = nullptr; // not owned
-    CArmy* m_pArmy = nullptr; // not owned
+    CFormLink m_pForm; // not owned
+    CArmyLink m_pArmy; // not owned
     bool m_bAlarmed = false;
 };
 

@@ -9,8 +9,11 @@
 #include "tests/core/shell/GameFixture.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <unistd.h>
 
 class GameShellTest : public CGameFixture
 {
@@ -233,6 +236,46 @@ TEST_F(GameShellTest, AHeroStreamWithMoreHeroesOrAnUnknownTypeFails)
 }
 
 using DirectBattleTest = CGameFixture;
+
+// The facade takes the level's paths as the host does: a set-up or net outside the data root,
+// named by an absolute path or by one that climbs out, starts no battle even where the files are.
+TEST_F(DirectBattleTest, LevelPathsOutsideTheDataRootStartNothing)
+{
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(Construct());
+    const fs::path outside = fs::current_path().parent_path() / ("outside-" + std::to_string(::getpid()));
+    fs::create_directories(outside);
+    fs::copy("MAPS", outside / "MAPS", fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+    const std::string sAbsolute = outside.string();
+    const std::string sClimbing = "../" + outside.filename().string();
+    const struct
+    {
+        std::string sSetup;
+        std::string sNetFile;
+        std::string sNetPath;
+    } aCases[] = {
+        {sAbsolute + "/MAPS/Demo.cfg", "Demo.KTF", "MAPS\\"},
+        {sClimbing + "\\MAPS\\Demo.cfg", "Demo.KTF", "MAPS\\"},
+        {"MAPS\\Demo.cfg", "Demo.KTF", sAbsolute + "/MAPS/"},
+        {"MAPS\\Demo.cfg", "Demo.KTF", sClimbing + "/MAPS/"},
+        {"MAPS\\Demo.cfg", "../" + sClimbing + "/MAPS/Demo.KTF", "MAPS\\"},
+        {"MAPS\\Demo.cfg", sAbsolute + "/MAPS/Demo.KTF", ""},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.sSetup + " " + c.sNetFile + " " + c.sNetPath);
+        m_presentation.m_aCores.clear();
+        m_facade.RunBattleMap(c.sSetup.c_str(), c.sNetFile.c_str(), c.sNetPath.c_str());
+        EXPECT_TRUE(m_presentation.m_aCores.empty());
+        EXPECT_EQ(gpCore->GetGameState(), CCore::GS_QUIT);
+        EXPECT_FALSE(m_facade.RunOneFrame());
+    }
+    // The same files inside the data root start the battle.
+    m_presentation.m_aCores.clear();
+    m_facade.RunBattleMap("MAPS\\Demo.cfg", "Demo.KTF", "MAPS\\");
+    EXPECT_EQ(m_presentation.m_aCores, std::vector<std::string>{"Battle"});
+    fs::remove_all(outside);
+}
 
 TEST_F(DirectBattleTest, ASetupThatFailsToLoadStartsNothingAndKeepsThePreviousOne)
 {

@@ -250,7 +250,7 @@ void RoundTripAllFields(CSLBuffer& out, const std::function<std::unique_ptr<CSLB
     ASSERT_TRUE(out.PutUInt(4000000000u));
     ASSERT_TRUE(out.PutULong(7));
     ASSERT_TRUE(out.PutFloat(-3.25f));
-    ASSERT_TRUE(out.PutVector(VECTOR(1.5f, -2.5f, 1e30f)));
+    ASSERT_TRUE(out.PutVector(VECTOR(1.5f, -2.5f, 1e9f)));
     ASSERT_TRUE(out.PutString("árvíztűrő tükörfúrógép"));
     ASSERT_TRUE(out.PutString(""));
     ASSERT_TRUE(out.PutBlock(aBlock, 5));
@@ -287,7 +287,7 @@ void RoundTripAllFields(CSLBuffer& out, const std::function<std::unique_ptr<CSLB
     EXPECT_TRUE(in->GetUInt(nUInt) && nUInt == 4000000000u);
     EXPECT_TRUE(in->GetULong(nULong) && nULong == 7u);
     EXPECT_TRUE(in->GetFloat(fValue) && fValue == -3.25f);
-    EXPECT_TRUE(in->GetVector(vValue) && vValue == VECTOR(1.5f, -2.5f, 1e30f));
+    EXPECT_TRUE(in->GetVector(vValue) && vValue == VECTOR(1.5f, -2.5f, 1e9f));
     EXPECT_TRUE(in->GetString(sText) && sText == "árvíztűrő tükörfúrógép");
     EXPECT_TRUE(in->GetString(sEmpty) && sEmpty.IsEmpty());
     EXPECT_TRUE(in->GetBlock(aRead, 5) && std::equal(aRead, aRead + 5, aBlock));
@@ -519,13 +519,30 @@ TEST(StreamBounds, AGetWithTooFewBitsConsumesNothing)
     EXPECT_EQ(in.GetRemainingBits(), 31u);
 }
 
-// No value of a battle is infinite or no number: such a float fails the whole stream, so the
-// class reading it reports its failure at its next check.
-TEST(StreamBounds, AFloatThatIsNotFiniteFailsTheStream)
+// No value of a battle is infinite, no number, or beyond a billion: such a float fails the
+// whole stream, so the class reading it reports its failure at its next check. A block of
+// vectors or floats goes through the same check by its type; a block of other bytes does not.
+TEST(StreamBounds, AFloatThatIsNotLoadableFailsTheStream)
 {
     for (const float fBad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                             std::numeric_limits<float>::quiet_NaN()})
+                             std::numeric_limits<float>::quiet_NaN(), 1e30f, -2e9f})
     {
+        const VECTOR vBad(1.0f, fBad, 2.0f);
+        CSLMemBuffer blocks(true, false);
+        blocks.PutBlock(&vBad, sizeof(VECTOR));
+        blocks.PutBlock(&vBad, sizeof(VECTOR));
+        blocks.PutBlock(&vBad, sizeof(VECTOR));
+        auto pBlocks = Loading(Flushed(blocks), false);
+        BYTE aRaw[sizeof(VECTOR)] = {};
+        EXPECT_TRUE(pBlocks->GetBlock(aRaw, sizeof(aRaw))) << "bytes are bytes";
+        float afRead[3] = {9.0f, 9.0f, 9.0f};
+        EXPECT_FALSE(pBlocks->GetBlock(afRead, sizeof(afRead)));
+        EXPECT_EQ(afRead[1], 9.0f);
+        EXPECT_TRUE(pBlocks->RefusedAFloat());
+        VECTOR vRead(9.0f, 9.0f, 9.0f);
+        EXPECT_FALSE(pBlocks->GetBlock(&vRead, sizeof(VECTOR))) << "a failed stream gives nothing more";
+
+
         CSLMemBuffer out(true, false);
         out.PutFloat(1.5f);
         out.PutFloat(fBad);

@@ -505,7 +505,7 @@ void CAISeregBase::Store(CSLBuffer& buffer)
     buffer.PutInt(m_nFightID);
     m_aLoadedFormIndices = MakeFormPlayerIndexArray(m_aForms);
     m_aLoadedFormIndices.Serialize(buffer);
-    m_LoadedArmyIndex = MakeArmyPlayerIndex(m_pArmy);
+    m_LoadedArmyIndex = MakeArmyPlayerIndex(m_pArmy.Get());
     m_LoadedArmyIndex.Serialize(buffer);
     buffer.PutInt(m_pSupported ? m_pAI->GetSeregIndex(m_pSupported) : -1);
     buffer.PutFloat(m_fNeed);

@@ -13,6 +13,7 @@
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/IndexRecords.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
+#include "system/forces/players/ArmyLink.h"
 
 class CArmy;
 class CBattleAIFightCommander;
@@ -220,7 +221,7 @@ private:
     SArmyPlayerIndex m_LoadedArmyIndex;
     int m_nLoadedSupportedIndex = -1;
     AArray<CForm*> m_aForms; // not owned
-    CArmy* m_pArmy = nullptr; // the player's
+    CArmyLink m_pArmy; // the player's
     CLevel0AI* m_pAI = nullptr; // not owned
     int m_nID = 0;
     bool m_bReserved = false;

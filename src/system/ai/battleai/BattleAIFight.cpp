@@ -708,9 +708,9 @@ void CBattleAIFight::Store(CSLBuffer& buffer)
     buffer.PutUInt(m_dwLastUpdate);
     buffer.PutBool(m_bRangePhase);
     buffer.PutInt(m_nVLIndex);
-    m_VLRacerIndex = MakeFormPlayerIndex(m_pVLRacer);
+    m_VLRacerIndex = MakeFormPlayerIndex(m_pVLRacer.Get());
     m_VLRacerIndex.Serialize(buffer);
-    m_ProtectorIndex = MakeFormPlayerIndex(m_pProtector);
+    m_ProtectorIndex = MakeFormPlayerIndex(m_pProtector.Get());
     m_ProtectorIndex.Serialize(buffer);
     m_aExtraFormIndices1 = MakeFormPlayerIndexArray(m_aExtraForms1);
     m_aExtraFormIndices1.Serialize(buffer);

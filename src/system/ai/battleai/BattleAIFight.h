@@ -12,6 +12,7 @@
 #include "system/foundation/stream/IndexRecords.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/gamedata/UnitTypes.h"
+#include "system/forces/players/FormLink.h"
 
 class CArmy;
 class CCommandItem;
@@ -181,8 +182,8 @@ private:
     bool m_bDoomed = false;
     bool m_bRangePhase = false;
     DWORD m_dwLastUpdate = 0;
-    CForm* m_pVLRacer = nullptr;
+    CFormLink m_pVLRacer;
     int m_nVLIndex = -1;
-    CForm* m_pProtector = nullptr;
+    CFormLink m_pProtector;
     int m_nUpdateInterval = 0;
 };

@@ -22,6 +22,15 @@ constexpr int VERSION_FRAME_COUNTER = 102;
 constexpr int VERSION_SETTINGS = 150;
 constexpr int VERSION_STAY_PUT = 153;
 
+// The step counter and the next army id grow by one a step or an army: no battle comes near
+// this, and a save beyond it would overflow them as the battle goes on.
+constexpr int MAX_SAVED_COUNTER = 1 << 30;
+
+bool IsSavedCounter(int n)
+{
+    return n >= 0 && n <= MAX_SAVED_COUNTER;
+}
+
 using ai_save::LoadedVersion;
 using ai_save::Require;
 
@@ -82,11 +91,11 @@ void CLevel0AI::Load(CSLBuffer& buffer)
     if (nVersion >= VERSION_SPELL_SWITCH)
         Require(buffer.GetBool(m_bSpellsEnabled), __LINE__);
     if (nVersion >= VERSION_FRAME_COUNTER)
-        Require(buffer.GetInt(m_nFrame), __LINE__);
+        Require(buffer.GetInt(m_nFrame) && IsSavedCounter(m_nFrame), __LINE__);
     else
         DropBool(buffer, __LINE__);
     Require(buffer.GetString(m_sStatus), __LINE__);
-    Require(buffer.GetInt(m_nNextSeregId), __LINE__);
+    Require(buffer.GetInt(m_nNextSeregId) && IsSavedCounter(m_nNextSeregId), __LINE__);
     Require(m_aControlledFormIndices.Load(buffer), __LINE__);
     if (nVersion < VERSION_DROPPED_BOOL_BEFORE)
         DropBool(buffer, __LINE__);

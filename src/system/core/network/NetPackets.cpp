@@ -117,8 +117,10 @@ INetPacket* CreateNetPacket(int nCode, const BYTE* pData, int nLength)
     {
         sError = "Unexpected exception";
     }
-    CoreLog(LOG_NET, 0, "Network packet %d refused: %s; the connection is closed", nCode, sError.GetString());
-    if (CNetBase* pPeer = ShellPeer())
+    CNetBase* pPeer = ShellPeer();
+    CoreLog(LOG_NET, 0, "Network packet %d from %s refused: %s; the connection is closed", nCode,
+            pPeer ? pPeer->GetRemoteAddress().ToString(true) : "no peer", sError.GetString());
+    if (pPeer)
         pPeer->DropConnection();
     return nullptr;
 }
@@ -421,7 +423,16 @@ bool CNPSendCommand::Send()
 void CNPSendCommand::Receive(const BYTE* pData, int nLength)
 {
     auto pStream = LoadingStream(pData, nLength);
-    m_Item.Serialize(*pStream);
+    try
+    {
+        m_Item.Serialize(*pStream);
+    }
+    catch (...)
+    {
+        if (pStream->RefusedAFloat())
+            throw CString("its place, speed or direction is no finite number within a battle's range");
+        throw;
+    }
     Require(pStream->GetULong(m_nFrame), "CNPSendCommand: no frame");
 }
 

@@ -22,6 +22,7 @@
 #include "system/gamedata/UnitTypeWeapons.h"
 #include "system/gamedata/UnitTexts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -487,6 +488,49 @@ void CForm::StaggerUnitStart()
                                       0.001f);
 }
 
+bool CForm::IsDeadLeaver(int nUnit) const
+{
+    // The hero stays with its form whatever happened to it.
+    const CUnit* pUnit = m_Units[nUnit];
+    return pUnit && !pUnit->IsAlive() && !(nUnit == 0 && m_bHasHero);
+}
+
+// Each form keeps its soldiers within its formation's slots, or its save would not load: this
+// form's dead go over while the other has room, the other's living come over while this one has
+// room, and one of each trade places when both are full.
+void CForm::CountUniteMoves(const CForm& other, int& nTaken, int& nGiven) const
+{
+    int nDead = 0;
+    for (int i = 0; i < m_Units.GetCount(); ++i)
+        nDead += IsDeadLeaver(i) ? 1 : 0;
+    int nComing = 0;
+    for (const CUnit* pUnit : other.m_Units)
+        nComing += pUnit && pUnit->IsAlive() ? 1 : 0;
+    const int nStaying = m_Units.GetCount() - nDead;
+    const int nOtherRest = other.m_Units.GetCount() - nComing;
+    nTaken = 0;
+    nGiven = 0;
+    for (;;)
+    {
+        if (nGiven < nDead && nOtherRest + nComing - nTaken + nGiven < other.GetSlotCount())
+            ++nGiven;
+        else if (nTaken < nComing && nStaying + nDead - nGiven + nTaken < GetSlotCount())
+            ++nTaken;
+        else if (nTaken < nComing && nGiven < nDead)
+        {
+            ++nTaken;
+            ++nGiven;
+        }
+        else
+            break;
+    }
+}
+
+int CForm::GetSlotCount() const
+{
+    return m_pFormation ? std::min(m_pFormation->m_nCapacity, static_cast<int>(MAX_UNITS)) : static_cast<int>(MAX_UNITS);
+}
+
 void CForm::UniteWith(CForm* pOther)
 {
     if (!pOther || pOther == this)
@@ -501,13 +545,15 @@ void CForm::UniteWith(CForm* pOther)
             aBoth.Add(pUnit);
         pGrid->TakeOutForRekey(aBoth);
     }
+    int nTaken = 0;
+    int nGiven = 0;
+    CountUniteMoves(*pOther, nTaken, nGiven);
     AArray<CUnit*> aKept;
-    for (int i = 0; i < pOther->m_Units.GetCount(); ++i)
+    for (CUnit* pUnit : pOther->m_Units)
     {
-        CUnit* pUnit = pOther->m_Units[i];
-        if (pUnit && pUnit->IsAlive() && m_Units.GetCount() < MAX_UNITS)
+        if (pUnit && pUnit->IsAlive() && nTaken > 0)
         {
-            pUnit->SetForm(this, m_Units.GetCount());
+            --nTaken;
             m_Units.Add(pUnit);
             ++m_nLivingUnits;
             --pOther->m_nLivingUnits;
@@ -516,20 +562,19 @@ void CForm::UniteWith(CForm* pOther)
             aKept.Add(pUnit);
     }
     pOther->m_Units = aKept;
-    AArray<CUnit*> aLiving;
+    AArray<CUnit*> aStaying;
     for (int i = 0; i < m_Units.GetCount(); ++i)
     {
         CUnit* pUnit = m_Units[i];
-        // The hero stays with its form whatever happened to it.
-        if (pUnit && !pUnit->IsAlive() && !(i == 0 && m_bHasHero))
+        if (IsDeadLeaver(i) && nGiven > 0)
         {
-            pUnit->SetForm(pOther, pOther->m_Units.GetCount());
+            --nGiven;
             pOther->m_Units.Add(pUnit);
         }
         else
-            aLiving.Add(pUnit);
+            aStaying.Add(pUnit);
     }
-    m_Units = aLiving;
+    m_Units = aStaying;
     for (CForm* pForm : {this, pOther})
     {
         for (int i = 0; i < pForm->m_Units.GetCount(); ++i)

@@ -188,6 +188,12 @@ public:
     void ResetUnitStates();
     void StaggerUnitStart();
     void UniteWith(CForm* pOther);
+    // The slots of its formation a soldier may stand in.
+    int GetSlotCount() const;
+    // How many of the other form's living a unite takes and how many of this form's dead it gives.
+    void CountUniteMoves(const CForm& other, int& nTaken, int& nGiven) const;
+    // A dead soldier that leaves its form in a unite (the hero never does).
+    bool IsDeadLeaver(int nUnit) const;
     int CountUnitsNear(CPlayer* pPlayer, const VECTOR& vPoint, float fRadius) const;
     // Average hit points and the remainder of the division, for the form panel.
     int GetAverageHitPoints(int* pRemainder) const;

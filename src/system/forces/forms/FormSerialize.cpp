@@ -36,6 +36,9 @@ constexpr int VERSION_SAVED_FORMATION_B = 176;
 // negative index is a forged save (the form's timers are staggered by it).
 constexpr int MAX_FORM_INDEX = 1 << 16;
 constexpr int VERSION_EXTRA_BOOL = 181;
+// Slot spacing is a soldier's width, far below this; the slot places it scales must stay
+// within an int's range. The formation bonus runs from its full 1 down to 0.
+constexpr float MAX_SPACING = 10000.0f;
 constexpr int OLD_CHARGER_SLOTS = 30;
 
 // A line number thrown below becomes "Form::<line> (FormIndex: <index>)"; texts pass unchanged.
@@ -81,8 +84,14 @@ public:
         t = v;
     }
     void Float(float& f) { Check(Storing() ? m_Buffer.PutFloat(f) : m_Buffer.GetFloat(f), __LINE__); }
+    // A loaded value outside [fLowest, fHighest] fails the load.
+    void Float(float& f, float fLowest, float fHighest)
+    {
+        Float(f);
+        Check(Storing() || (f >= fLowest && f <= fHighest), __LINE__);
+    }
     void String(CString& s) { Check(Storing() ? m_Buffer.PutString(s) : m_Buffer.GetString(s), __LINE__); }
-    void Block(void* p, UINT nSize) { Check(Storing() ? m_Buffer.PutBlock(p, nSize) : m_Buffer.GetBlock(p, nSize), __LINE__); }
+    template <typename T> void Block(T* p, UINT nSize) { Check(Storing() ? m_Buffer.PutBlock(p, nSize) : m_Buffer.GetBlock(p, nSize), __LINE__); }
     void Marker()
     {
         if (Storing())
@@ -279,8 +288,8 @@ void CForm::SerializeSimpleMembers(CSLBuffer& buffer)
             }
         }
 
-        io.Float(m_fSpacingA);
-        io.Float(m_fSpacingB);
+        io.Float(m_fSpacingA, 0.0f, MAX_SPACING);
+        io.Float(m_fSpacingB, 0.0f, MAX_SPACING);
         io.IntMap(m_Abilities);
         UINT nSpells = static_cast<UINT>(m_aActiveSpellIds.GetCount());
         io.Count(nSpells, 64, UINT32_MAX);
@@ -298,7 +307,7 @@ void CForm::SerializeSimpleMembers(CSLBuffer& buffer)
         io.Bool(m_bChargeSoundDone);
         io.Bool(m_bChargeAnimWanted);
         io.Float(m_fReloadClock);
-        io.Float(m_fFormationBonus);
+        io.Float(m_fFormationBonus, 0.0f, 1.0f);
         io.Block(&m_vRoutExit, sizeof(VECTOR));
 
         int nFlags = m_Flags.GetCount();

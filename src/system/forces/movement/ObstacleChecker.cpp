@@ -95,7 +95,7 @@ void CObstacleChecker::Serialize(CSLBuffer& buffer)
             for (UINT j = 0; j < nCount; ++j)
             {
                 SObstacleData obstacle;
-                if (!buffer.GetBlock(&obstacle, sizeof(obstacle)))
+                if (!buffer.GetFloatBlock(&obstacle, sizeof(obstacle)))
                     Fail();
                 aList.Add(obstacle);
             }

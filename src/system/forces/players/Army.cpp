@@ -126,10 +126,17 @@ float GroundDistance(const VECTOR& a, const VECTOR& b)
     const float dy = a.y - b.y;
     return std::sqrt(dx * dx + dy * dy);
 }
+
+int NextArmyId()
+{
+    static int s_nNextId = 0;
+    return s_nNextId++;
+}
 } // namespace
 
 CArmy::CArmy()
-    : m_nFormLimit(static_cast<BYTE>(ConstInt(ARMY_FORMLIMITMIN_DEFAULT_VALUE, 10))),
+    : m_nId(NextArmyId()),
+      m_nFormLimit(static_cast<BYTE>(ConstInt(ARMY_FORMLIMITMIN_DEFAULT_VALUE, 10))),
       m_nAutoAttackRange(ConstInt(ARMY_AUTOATTACKRANGE, 2000)),
       m_nAutoAttackPeriod(ConstUInt(ARMY_AARCHECKTIME_MSEC, 2000))
 {
@@ -943,7 +950,7 @@ void CArmy::SerializeFields(CSLBuffer& buffer)
         if (!bOk && !bStoring)
             throw nCheck;
     };
-    const auto block = [&](void* pData, UINT nSize, int nCheck)
+    const auto block = [&](auto* pData, UINT nSize, int nCheck)
     {
         if (bStoring)
             buffer.PutBlock(pData, nSize);

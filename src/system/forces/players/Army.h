@@ -62,6 +62,8 @@ public:
     // Position in its player's army list.
     int GetIndex() const { return m_nIndex; }
     void SetIndex(int nIndex) { m_nIndex = nIndex; }
+    // Never shared by two armies of one process, so a link to a deleted army finds nothing.
+    int GetId() const { return m_nId; }
 
     // Relinking after a load
     const SArmyPlayerIndex& GetLoadedTargetArmyIndex() const { return m_TargetArmyIndex; }
@@ -168,6 +170,7 @@ private:
 
     CPlayer* m_pPlayer = nullptr; // not owned
     int m_nIndex = -1;
+    int m_nId;
     SArmyPlayerIndex m_TargetArmyIndex;
     AArray<SFormPlayerIndex> m_aLoadedForms;
     bool m_bRunning = false;

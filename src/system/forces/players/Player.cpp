@@ -148,6 +148,14 @@ int CPlayer::GetArmyIndex(const CArmy* pArmy) const
     return -1;
 }
 
+CArmy* CPlayer::FindArmyById(int nId) const
+{
+    for (CArmy* pArmy : m_aArmies)
+        if (pArmy->GetId() == nId)
+            return pArmy;
+    return nullptr;
+}
+
 CArmy* CPlayer::CreateArmy()
 {
     CArmy* pArmy = new CArmy();

@@ -71,6 +71,7 @@ public:
     int GetArmyCount() const { return m_aArmies.GetCount(); }
     CArmy* GetArmy(int i) const { return m_aArmies.GetAtOrNull(i); }
     int GetArmyIndex(const CArmy* pArmy) const;
+    CArmy* FindArmyById(int nId) const;
     CArmy* CreateArmy();
     void DeleteArmyAt(int i);
     void DeleteArmy(CArmy* pArmy);

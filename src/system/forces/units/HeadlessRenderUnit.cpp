@@ -80,6 +80,8 @@ struct SAnimationIndex
     }
 };
 constexpr SAnimationIndex kAnimationIndex;
+// An animation runs at most this many times its own speed; a frame's ticks stay within range.
+constexpr float MAX_LOADED_SPEED = 10000.0f;
 } // namespace
 
 const SHeadlessAnimation* FindHeadlessAnimation(ANIMTYPE eType)
@@ -656,7 +658,8 @@ void CHeadlessRenderUnit::LoadTimeline(CSLBuffer& buffer)
                              anValues[1] < ANIM_TYPE_COUNT && anValues[2] >= AC_IDLE &&
                              anValues[2] <= AC_DYING && anValues[3] >= QUEUE_TAKEN &&
                              anValues[3] <= QUEUE_JUST_EMPTIED;
-    if (!bOk || !bKnownTypes || nQueued < 0 || nQueued > QUEUE_CAPACITY)
+    if (!bOk || !bKnownTypes || nQueued < 0 || nQueued > QUEUE_CAPACITY || std::fabs(fSpeed) > MAX_LOADED_SPEED ||
+        std::fabs(fSavedSpeed) > MAX_LOADED_SPEED)
         throw static_cast<int>(__LINE__);
     ClearQueue();
     ReleaseContext(m_CurrentEntry);

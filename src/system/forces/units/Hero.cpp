@@ -42,7 +42,7 @@ public:
     void Bool(bool& b) { Check(m_Buffer.IsStoring() ? m_Buffer.PutBool(b) : m_Buffer.GetBool(b), __LINE__); }
     void Byte(BYTE& n) { Check(m_Buffer.IsStoring() ? m_Buffer.PutByte(n) : m_Buffer.GetByte(n), __LINE__); }
     void String(CString& s) { Check(m_Buffer.IsStoring() ? m_Buffer.PutString(s) : m_Buffer.GetString(s), __LINE__); }
-    void Block(void* p, UINT n) { Check(m_Buffer.IsStoring() ? m_Buffer.PutBlock(p, n) : m_Buffer.GetBlock(p, n), __LINE__); }
+    template <typename T> void Block(T* p, UINT n) { Check(m_Buffer.IsStoring() ? m_Buffer.PutBlock(p, n) : m_Buffer.GetBlock(p, n), __LINE__); }
     // A count of entries that each take at least one bit; beyond the data it is broken.
     void Count(int& n)
     {

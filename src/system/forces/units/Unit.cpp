@@ -19,6 +19,9 @@ namespace
 {
 // A full turn: kept headings lie below it.
 constexpr float HEADING_TURN = 6.28318531f;
+// The kept speeds and slopes of the last steps: no soldier comes near this, and the animation
+// speed made from them must stay within the tick counter's range.
+constexpr float RING_LIMIT = 10000.0f;
 
 // The process-wide sphere mesh that the markers draw over living units. Headless it is a
 // counted handle: made on first use, one reference per unit.
@@ -94,7 +97,7 @@ public:
               __LINE__);
     }
     // Count, then the values newest first.
-    void Ring(CRing<float, 10>& ring)
+    void Ring(CRing<float, 10>& ring, float fLimit)
     {
         if (m_Buffer.IsStoring())
         {
@@ -113,7 +116,7 @@ public:
         for (int i = 0; i < nCount; ++i)
         {
             Check(m_Buffer.GetBlock(&afValues[i], sizeof(float)), __LINE__);
-            Check(std::isfinite(afValues[i]), __LINE__);
+            Check(std::fabs(afValues[i]) <= fLimit, __LINE__);
         }
         ring.RemoveAll();
         for (int i = nCount - 1; i >= 0; --i)
@@ -341,7 +344,8 @@ void CUnit::SerializeSimpleMembers(CSLBuffer& buffer)
             }
             if (!pWeapon)
                 pWeapon = new SWeaponDesc();
-            if (!buffer.GetBlock(pWeapon, WEAPON_RECORD_SIZE))
+            if (!buffer.GetBlock(pWeapon, WEAPON_RECORD_SIZE) || !CSLBuffer::IsLoadableFloat(pWeapon->m_fValue5) ||
+                !CSLBuffer::IsLoadableFloat(pWeapon->m_fRangeSquared))
                 throw static_cast<int>(__LINE__);
         }
         io.Int(m_nWeapon);
@@ -370,8 +374,8 @@ void CUnit::SerializeSimpleMembers(CSLBuffer& buffer)
         io.Bool(m_fAccelerating);
         io.Float(m_flAccelFactor);
         io.Float(m_flAccelTime);
-        io.Ring(m_SpeedRing);
-        io.Ring(m_SlopeRing);
+        io.Ring(m_SpeedRing, RING_LIMIT);
+        io.Ring(m_SlopeRing, RING_LIMIT);
         io.Float(m_flKnockdownTimer);
         io.Bool(m_fDetourStep);
         io.Float(m_flIdleTime);

@@ -397,9 +397,10 @@ bool CSLBuffer::GetFloat(float& fValue)
     const std::uint32_t nBits = FromLittleEndian<std::uint32_t>(aBytes);
     float fRead = 0.0f;
     std::memcpy(&fRead, &nBits, 4);
-    if (!std::isfinite(fRead))
+    if (!IsLoadableFloat(fRead))
     {
         m_bFailed = true;
+        m_bFloatRefused = true;
         return false;
     }
     fValue = fRead;
@@ -452,6 +453,25 @@ bool CSLBuffer::GetBlock(void* pData, UINT nExpectedSize)
         m_nBitCount = nBit;
         return false;
     }
+    return true;
+}
+
+bool CSLBuffer::GetFloatBlock(void* pData, UINT nExpectedSize)
+{
+    if (nExpectedSize % sizeof(float) != 0)
+        return false;
+    std::vector<float> aValues(nExpectedSize / sizeof(float));
+    if (!GetBlock(static_cast<void*>(aValues.data()), nExpectedSize))
+        return false;
+    for (const float f : aValues)
+        if (!IsLoadableFloat(f))
+        {
+            m_bFailed = true;
+            m_bFloatRefused = true;
+            return false;
+        }
+    if (nExpectedSize > 0)
+        std::memcpy(pData, aValues.data(), nExpectedSize);
     return true;
 }
 

@@ -14,14 +14,26 @@
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
+#include "platform/d3d9/Math.h"
+#include "system/foundation/math/Motion.h"
 #include "system/foundation/math/Vector.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class CSLBuffer;
+
+// The records made of floats alone: a block of one of them is loaded through the float check.
+template <typename T>
+inline constexpr bool IS_FLOAT_RECORD = std::is_same_v<T, float> || std::is_same_v<T, VECTOR> ||
+                                        std::is_same_v<T, D3DXVECTOR2> || std::is_same_v<T, D3DXVECTOR3> ||
+                                        std::is_same_v<T, D3DXVECTOR4> || std::is_same_v<T, D3DXQUATERNION> ||
+                                        std::is_same_v<T, D3DXMATRIX> ||
+                                        std::is_same_v<T, SPositionDir>;
 
 // Every persistent class: one operation that stores or loads, as the stream's direction says.
 class ISerializable
@@ -65,10 +77,16 @@ public:
     bool PutBlock(const void* pData, UINT nSize);
     bool PutPacked(std::int64_t nValue);
 
+    // Every float a load brings in, alone or in a block, is finite and no larger than this:
+    // no place, distance or time of a battle is, and what the rules compute from it stays in
+    // range. Fields with narrower bounds check those themselves.
+    static constexpr float MAX_LOADED_FLOAT = 1.0e9f;
+    static bool IsLoadableFloat(float f) { return std::isfinite(f) && std::fabs(f) <= MAX_LOADED_FLOAT; }
+
     // Typed gets: false when the stream is not loading, has no data, or fewer bits remain
     // than the field needs; then nothing is consumed and the target keeps its value. A float
-    // that is not finite (no battle value is) fails the whole stream: that get and every later
-    // one return false, so the reading class reports its own failure.
+    // that is not loadable fails the whole stream: that get and every later one return false,
+    // so the reading class reports its own failure.
     bool GetBool(bool& bValue);
     bool GetByte(BYTE& nValue);
     bool GetWord(WORD& nValue);
@@ -82,6 +100,16 @@ public:
     // Fails unless the stored count equals nExpectedSize; a count that differs is consumed
     // and the bytes are left unread, so the next marker check reports the stream out of step.
     bool GetBlock(void* pData, UINT nExpectedSize);
+    // A block of float records (a vector, a point, a placement, a matrix, an array of them)
+    // takes this overload by its type, so each of its floats passes the float check.
+    template <typename T>
+        requires IS_FLOAT_RECORD<T>
+    bool GetBlock(T* pData, UINT nExpectedSize)
+    {
+        return GetFloatBlock(pData, nExpectedSize);
+    }
+    // The same for a block of floats alone whose type the caller no longer has.
+    bool GetFloatBlock(void* pData, UINT nExpectedSize);
     bool GetPacked(std::int64_t& nValue);
 
     // Bit access: the first nBits of the source, most significant bit of each byte first.
@@ -92,6 +120,8 @@ public:
     void Flush();
     // False when the stream, or the file it wrote, is not complete.
     bool Succeeded() const { return !m_bFailed; }
+    // The stream failed on a float that was not loadable, so a reader can say why.
+    bool RefusedAFloat() const { return m_bFloatRefused; }
 
     // Loading: bytes in the data block and bits not yet read.
     ULONG GetLength() const;
@@ -116,6 +146,7 @@ protected:
     BYTE m_nPendingByte = 0;
     BYTE m_nBitCount = 0;
     bool m_bFailed = false;
+    bool m_bFloatRefused = false;
 
 private:
     void FinishSink();

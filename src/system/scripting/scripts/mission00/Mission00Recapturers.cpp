@@ -193,7 +193,7 @@ void CScriptMission00Recapturers::Serialize(CSLBuffer& buffer)
         SerializeULong(buffer, giMission00PassTakenTimer);
     SerializeVectors(buffer, m_aRouteA);
     SerializeVectors(buffer, m_aRouteB);
-    for (CArmy*& pArmy : m_apArmies)
+    for (CArmyLink& pArmy : m_apArmies)
         SerializeArmy(buffer, pArmy);
     if (HasField(buffer, VERSION_OWN_COUNTER))
         SerializeULong(buffer, m_nCounter);

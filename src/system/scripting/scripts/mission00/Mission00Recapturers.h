@@ -4,6 +4,7 @@
 // the other two march by their routes on the pass. Half a minute later the main objective turns
 // to driving the Turks out of the village while keeping the pass.
 
+#include "system/forces/players/ArmyLink.h"
 #include "system/foundation/math/Vector.h"
 #include "system/foundation/stream/AArray.h"
 #include "platform/win32/Types.h"
@@ -46,6 +47,6 @@ private:
     bool m_bObjectiveChanged = false;
     AArray<VECTOR> m_aRouteA;
     AArray<VECTOR> m_aRouteB;
-    CArmy* m_apArmies[ARMY_COUNT] = {}; // the computer's; not owned
+    CArmyLink m_apArmies[ARMY_COUNT]; // the computer's; not owned
     DWORD m_nCounter;
 };

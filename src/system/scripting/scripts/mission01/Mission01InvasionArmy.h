@@ -9,6 +9,7 @@
 #include "system/foundation/stream/AArray.h"
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
+#include "system/forces/players/ArmyLink.h"
 
 class CArmy;
 
@@ -45,7 +46,7 @@ private:
     bool IsHumanNearTheVillageOrTheAlly() const;
 
     int m_nState = STATE_WAITING;
-    CArmy* m_pArmy = nullptr; // the computer's; not owned
+    CArmyLink m_pArmy; // the computer's; not owned
     AArray<D3DXVECTOR2> m_aWayPoints;
     int m_nReserved = 0;
     DWORD m_nCounter;

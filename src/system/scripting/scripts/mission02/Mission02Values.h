@@ -4,9 +4,10 @@
 // until placed). The delegation script owns, saves and resets them.
 
 #include "platform/win32/Types.h"
+#include "system/forces/players/FormLink.h"
 
 class CForm;
 
 extern DWORD giMission02CrossingCounter;
 extern DWORD giMission02DepartureCounter;
-extern CForm* gpMission02RenegadeForm;
+extern CFormLink gpMission02RenegadeForm;

@@ -4,6 +4,7 @@
 
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
+#include "system/forces/players/ArmyLink.h"
 
 class CArmy;
 
@@ -25,5 +26,5 @@ public:
 
 private:
     int m_nState = STATE_FORMING;
-    CArmy* m_pArmy = nullptr; // the computer's; not owned
+    CArmyLink m_pArmy; // the computer's; not owned
 };

@@ -36,6 +36,11 @@ bool CScriptMission03LeaderArmy::Run()
         m_nPhase = PHASE_GUARDING;
         return true;
     case PHASE_GUARDING:
+        if (!m_pArmy)
+        {
+            ScriptLog("Leader army lost, script aborted");
+            return false;
+        }
         if (m_pArmy->IsAnyFormMissileAttacked() ||
             IsEnemyNearArmy(GetPlayer(HUMAN_PLAYER), m_pArmy, GUARD_SIGHT, true, false))
         {
@@ -67,6 +72,9 @@ void CScriptMission03LeaderArmy::Serialize(CSLBuffer& buffer)
             throw ERROR_NO_CAMP;
         SerializeULong(buffer, m_nPhase);
         SerializeArmy(buffer, m_pArmy);
+        // Guarding is watching the army: a save that has it guard without one is broken.
+        if (!buffer.IsStoring() && (m_nPhase > PHASE_HANDED_OVER || (m_nPhase == PHASE_GUARDING && !m_pArmy)))
+            throw __LINE__;
         DWORD nReserved = 0;
         if (HasField(buffer, VERSION_RESERVED))
             SerializeULong(buffer, nReserved);

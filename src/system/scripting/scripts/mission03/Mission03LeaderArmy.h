@@ -4,6 +4,7 @@
 
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
+#include "system/forces/players/ArmyLink.h"
 
 class CArmy;
 
@@ -25,5 +26,5 @@ private:
     void HandOverToAI();
 
     DWORD m_nPhase = 0;
-    CArmy* m_pArmy = nullptr; // not owned
+    CArmyLink m_pArmy; // not owned
 };

@@ -102,7 +102,7 @@ bool CScriptMission04InvadingArmies::RunCavalry(CLevel0AI& ai)
     if (GetGameTime() <= CAVALRY_MS)
         return true;
     ScriptLog("Cavalry appeared and is given to AI");
-    CArmy* pArmy = CreateWave(m_aCavalryPoints, true);
+    CArmyLink pArmy = CreateWave(m_aCavalryPoints, true);
     if (!pArmy)
         return false;
     SendAgainstTheCamp(ai, pArmy);
@@ -209,9 +209,9 @@ CArmy* CScriptMission04InvadingArmies::CreateWave(const AArray<VECTOR>& aPoints,
     return CreateArmy(aForms);
 }
 
-void CScriptMission04InvadingArmies::SendAgainstTheCamp(CLevel0AI& ai, CArmy*& pArmy)
+void CScriptMission04InvadingArmies::SendAgainstTheCamp(CLevel0AI& ai, CArmyLink& army)
 {
-    const int nId = HandArmyToAI(pArmy);
+    const int nId = HandArmyToAI(army);
     ai.ForceAttackVL(nId, 0);
     ai.ForceBeBrave(nId);
 }

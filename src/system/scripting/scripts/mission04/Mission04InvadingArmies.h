@@ -7,6 +7,7 @@
 #include "system/foundation/stream/AArray.h"
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
+#include "system/forces/players/ArmyLink.h"
 
 class CArmy;
 class CLevel0AI;
@@ -35,11 +36,11 @@ private:
     bool RunWaiting(CLevel0AI& ai);
     // The new forms of a wave, one per point, made into one army; null when none was made.
     static CArmy* CreateWave(const AArray<VECTOR>& aPoints, bool bCavalry);
-    static void SendAgainstTheCamp(CLevel0AI& ai, CArmy*& pArmy);
+    static void SendAgainstTheCamp(CLevel0AI& ai, CArmyLink& army);
 
     DWORD m_nPhase = 0;
-    CArmy* m_pSecondArmy = nullptr; // not owned
-    CArmy* m_pThirdArmy = nullptr;  // not owned
+    CArmyLink m_pSecondArmy; // not owned
+    CArmyLink m_pThirdArmy;  // not owned
     bool m_bCalmShown = false;
     bool m_bSecondGiven = false;
     AArray<VECTOR> m_aCavalryPoints;

@@ -6,6 +6,7 @@
 #include "system/foundation/math/Vector.h"
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
+#include "system/forces/players/FormLink.h"
 
 class CForm;
 
@@ -30,5 +31,5 @@ private:
 
     DWORD m_nPhase = 0;
     VECTOR m_vEscape;
-    CForm* m_pLeader = nullptr; // not owned
+    CFormLink m_pLeader; // not owned
 };

@@ -2,10 +2,12 @@
 
 #include "system/forces/forms/Form.h"
 #include "system/forces/units/Hero.h"
+#include "system/forces/players/ArmyLink.h"
+#include "system/forces/players/FormLink.h"
 
-CForm* gpMission04BelmarchForm = nullptr;
-CArmy* gpMission04BelmarchArmy = nullptr;
-CArmy* gpMission04BelmarchEnemyArmy = nullptr;
+CFormLink gpMission04BelmarchForm;
+CArmyLink gpMission04BelmarchArmy;
+CArmyLink gpMission04BelmarchEnemyArmy;
 int giMission04ThirdArmyFirstForm = -1;
 int giMission04ThirdArmyFormCount = -1;
 

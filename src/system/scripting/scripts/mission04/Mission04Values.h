@@ -1,4 +1,7 @@
 #pragma once
+
+#include "system/forces/players/ArmyLink.h"
+#include "system/forces/players/FormLink.h"
 // What the scripts of mission 04, the camp's defence, share: the hero Belmarch's form, his
 // army and the detachment sent against him, and where the third invading army starts in the
 // computer's forms. The win script saves them and its destructor resets them.
@@ -6,9 +9,9 @@
 class CArmy;
 class CForm;
 
-extern CForm* gpMission04BelmarchForm;
-extern CArmy* gpMission04BelmarchArmy;
-extern CArmy* gpMission04BelmarchEnemyArmy;
+extern CFormLink gpMission04BelmarchForm;
+extern CArmyLink gpMission04BelmarchArmy;
+extern CArmyLink gpMission04BelmarchEnemyArmy;
 extern int giMission04ThirdArmyFirstForm;
 extern int giMission04ThirdArmyFormCount;
 

@@ -6,6 +6,7 @@
 #include "system/foundation/stream/AArray.h"
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
+#include "system/forces/players/ArmyLink.h"
 
 class CArmy;
 
@@ -32,5 +33,5 @@ private:
     bool m_bWideEngage = false;
     DWORD m_nPhase = 0;
     AArray<VECTOR> m_aRoute;
-    CArmy* m_pArmy = nullptr; // not owned
+    CArmyLink m_pArmy; // not owned
 };

@@ -15,6 +15,12 @@ constexpr float SIGHT = 1000.0f;
 
 bool CScriptMission05LeaderArmy::Run()
 {
+    // The army was made once and an order has deleted it since: it is not made again.
+    if (m_pArmy.IsLost())
+    {
+        ScriptLog("Leader army lost, script aborted");
+        return false;
+    }
     if (!m_pArmy)
     {
         m_pArmy = CreateArmyFromForms(GetPlayer(COMPUTER_PLAYER), Mission05::LEADER_FORM, Mission05::LEADER_ARMY_COUNT);

@@ -4,6 +4,7 @@
 
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
+#include "system/forces/players/ArmyLink.h"
 
 class CArmy;
 
@@ -17,5 +18,5 @@ public:
     CArmy* GetArmy() const { return m_pArmy; }
 
 private:
-    CArmy* m_pArmy = nullptr; // not owned
+    CArmyLink m_pArmy; // not owned
 };

@@ -8,6 +8,7 @@
 #include "system/foundation/stream/AArray.h"
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
+#include "system/forces/players/ArmyLink.h"
 
 class CArmy;
 
@@ -40,7 +41,7 @@ private:
 
     DWORD m_nPhase = 0;
     AArray<VECTOR> m_aRoad;
-    CArmy* m_pArmy = nullptr; // not owned
+    CArmyLink m_pArmy; // not owned
     bool m_bWideEngage = false;
     DWORD m_nTimer;
 };

@@ -7,6 +7,7 @@
 #include "system/foundation/stream/AArray.h"
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
+#include "system/forces/players/ArmyLink.h"
 
 class CArmy;
 class CForm;
@@ -39,5 +40,5 @@ private:
 
     DWORD m_nPhase = PHASE_WAITING;
     AArray<VECTOR> m_aRoute;
-    CArmy* m_pGuardArmy = nullptr; // the computer's; not owned
+    CArmyLink m_pGuardArmy; // the computer's; not owned
 };

@@ -5,6 +5,7 @@
 
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
+#include "system/forces/players/ArmyLink.h"
 
 class CArmy;
 
@@ -26,5 +27,5 @@ private:
     bool IsDiscovered() const;
 
     bool m_bMoving = false;
-    CArmy* m_pArmy = nullptr; // the envoy player's; not owned
+    CArmyLink m_pArmy; // the envoy player's; not owned
 };

@@ -7,6 +7,7 @@
 #include "platform/win32/Types.h"
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
+#include "system/forces/players/ArmyLink.h"
 
 class CArmy;
 class CLevel0AI;
@@ -55,9 +56,9 @@ private:
 
     DWORD m_nFirstPhase = PHASE_WAITING;
     DWORD m_nSecondPhase = PHASE_WAITING;
-    CArmy* m_pFirstArmy = nullptr;  // the computer's; not owned
-    CArmy* m_pSecondArmy = nullptr; // the computer's; not owned
-    CArmy* m_pTowerGuards = nullptr; // the computer's; not owned
+    CArmyLink m_pFirstArmy;  // the computer's; not owned
+    CArmyLink m_pSecondArmy; // the computer's; not owned
+    CArmyLink m_pTowerGuards; // the computer's; not owned
     DWORD m_nReinforcementTimer;
     bool m_bReserved = false;
     bool m_bTowerGuardsMerged = false;

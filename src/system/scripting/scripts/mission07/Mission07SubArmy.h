@@ -6,6 +6,7 @@
 #include "system/foundation/stream/AArray.h"
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
+#include "system/forces/players/ArmyLink.h"
 
 class CArmy;
 
@@ -35,5 +36,5 @@ private:
 
     DWORD m_nPhase = PHASE_WAITING;
     AArray<VECTOR> m_aRoad;
-    CArmy* m_pArmy = nullptr; // the computer's; not owned
+    CArmyLink m_pArmy; // the computer's; not owned
 };

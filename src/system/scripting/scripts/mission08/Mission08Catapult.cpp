@@ -20,6 +20,12 @@ constexpr int HOLD_FIRE_MARKER = 9;
 
 bool CScriptMission08Catapult::Run()
 {
+    // The army was made once and an order has deleted it since: it is not made again.
+    if (m_pGuardArmy.IsLost())
+    {
+        ScriptLog("Catapult guard army lost, script aborted");
+        return false;
+    }
     if (!m_pGuardArmy)
     {
         m_pGuardArmy = CreateArmyFromForms(GetPlayer(COMPUTER_PLAYER), GUARD_FIRST, GUARD_COUNT);

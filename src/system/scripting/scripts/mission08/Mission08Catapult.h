@@ -5,6 +5,7 @@
 
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
+#include "system/forces/players/ArmyLink.h"
 
 class CArmy;
 
@@ -19,6 +20,6 @@ public:
     bool AreGuardsAlarmed() const { return m_bGuardsAlarmed; }
 
 private:
-    CArmy* m_pGuardArmy = nullptr; // the computer's; not owned
+    CArmyLink m_pGuardArmy; // the computer's; not owned
     bool m_bGuardsAlarmed = false;
 };

@@ -19,6 +19,12 @@ constexpr float CONTACT_RANGE = 1500.0f;
 
 bool CScriptMission08MainArmy::Run()
 {
+    // The army was made once and an order has deleted it since: it is not made again.
+    if (m_pArmy.IsLost())
+    {
+        ScriptLog("Main army lost, script aborted");
+        return false;
+    }
     if (!m_pArmy)
     {
         m_pArmy = CreateArmyFromForms(GetPlayer(COMPUTER_PLAYER), ARMY_FIRST, ARMY_COUNT);

@@ -19,6 +19,12 @@ constexpr int LEAVING_MORALE = -6666;
 
 bool CScriptMission09Fatamida::Run()
 {
+    // The army was made once and an order has deleted it since: it is not made again.
+    if (gpMission09FatamidArmy.IsLost())
+    {
+        ScriptLog("Fatamid army lost, script aborted");
+        return false;
+    }
     if (!gpMission09FatamidArmy)
     {
         gpMission09FatamidArmy = CreateArmyFromForms(GetPlayer(Mission09::FATAMID_PLAYER), 0, 2);

@@ -19,6 +19,12 @@ constexpr int ROUSED_ENGAGE_RADIUS = 3500;
 
 bool CScriptMission09MountainRobbers::Run()
 {
+    // The army was made once and an order has deleted it since: it is not made again.
+    if (m_pArmy.IsLost())
+    {
+        ScriptLog("Mountain robbers army lost, script aborted");
+        return false;
+    }
     if (!m_pArmy)
     {
         m_pArmy = CreateArmyFromForms(GetPlayer(COMPUTER_PLAYER), FIRST_FORM, FORMS);

@@ -5,6 +5,7 @@
 
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
+#include "system/forces/players/ArmyLink.h"
 
 class CArmy;
 
@@ -20,5 +21,5 @@ public:
     CArmy* GetArmy() const { return m_pArmy; }
 
 private:
-    CArmy* m_pArmy = nullptr; // the computer's; not owned
+    CArmyLink m_pArmy; // the computer's; not owned
 };

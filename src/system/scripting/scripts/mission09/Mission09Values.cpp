@@ -1,4 +1,5 @@
 #include "system/scripting/scripts/mission09/Mission09Values.h"
+#include "system/forces/players/ArmyLink.h"
 
-CArmy* gpMission09FatamidArmy = nullptr;
+CArmyLink gpMission09FatamidArmy;
 bool gbMission09FatamidArmyFleeing = false;

@@ -40,6 +40,12 @@ bool CScriptMission10AuxiliaryTroops::Run()
 {
     if (!MissionDesc())
         return false;
+    // The army was made once and an order has deleted it since: it is not made again.
+    if (m_pArmy.IsLost())
+    {
+        ScriptLog("Auxiliary troops lost, script aborted");
+        return false;
+    }
     if (!m_pArmy)
     {
         m_pArmy = CreateTroops();

@@ -6,6 +6,7 @@
 
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
+#include "system/forces/players/ArmyLink.h"
 
 class CArmy;
 
@@ -25,6 +26,6 @@ private:
     static CArmy* CreateTroops();
     bool RunSpotted();
 
-    CArmy* m_pArmy = nullptr; // the human's; not owned
+    CArmyLink m_pArmy; // the human's; not owned
     bool m_bSpotted = false;
 };

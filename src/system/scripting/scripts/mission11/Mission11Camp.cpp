@@ -17,6 +17,12 @@ constexpr float PROVOKE_RANGE = 1000.0f;
 
 bool CScriptMission11Camp::Run()
 {
+    // The army was made once and an order has deleted it since: it is not made again.
+    if (m_pArmy.IsLost())
+    {
+        ScriptLog("Camp army lost, script aborted");
+        return false;
+    }
     if (!m_pArmy)
     {
         m_pArmy = CreateArmyFromForms(GetPlayer(COMPUTER_PLAYER), FIRST_FORM, FORMS);

@@ -5,6 +5,7 @@
 
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
+#include "system/forces/players/FormLink.h"
 
 class CForm;
 
@@ -20,5 +21,5 @@ public:
     CForm* GetSpy() const { return m_pSpy; }
 
 private:
-    CForm* m_pSpy = nullptr; // player 2's; not owned
+    CFormLink m_pSpy; // player 2's; not owned
 };

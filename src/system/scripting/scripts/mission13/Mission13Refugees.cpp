@@ -93,7 +93,7 @@ void CScriptMission13Refugees::LetArrivedFormsLeave() const
 void CScriptMission13Refugees::Serialize(CSLBuffer& buffer)
 {
     // No army is stored as index -1 of the computer player.
-    SArmyPlayerIndex index = m_pArmy ? MakeArmyPlayerIndex(m_pArmy) : SArmyPlayerIndex(-1, COMPUTER_PLAYER);
+    SArmyPlayerIndex index = m_pArmy ? MakeArmyPlayerIndex(m_pArmy.Get()) : SArmyPlayerIndex(-1, COMPUTER_PLAYER);
     index.Serialize(buffer);
     if (!buffer.IsStoring())
         m_pArmy = gpCore->GetArmyByIndex(index);

@@ -5,6 +5,7 @@
 
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
+#include "system/forces/players/ArmyLink.h"
 
 class CArmy;
 
@@ -21,5 +22,5 @@ private:
     bool CreateRefugees();
     void LetArrivedFormsLeave() const;
 
-    CArmy* m_pArmy = nullptr; // the computer's; not owned
+    CArmyLink m_pArmy; // the computer's; not owned
 };

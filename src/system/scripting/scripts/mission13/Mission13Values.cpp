@@ -1,8 +1,9 @@
 #include "system/scripting/scripts/mission13/Mission13Values.h"
 
 #include "system/scripting/MissionPatterns.h"
+#include "system/forces/players/FormLink.h"
 
 bool gbMission13SecondAttackStarted = false;
 bool gbMission13FourthAttackStarted = false;
 DWORD giMission13ThirdAttackTimer = MissionScript::NO_COUNTER;
-CForm* gpMission13RelicCarrier = nullptr;
+CFormLink gpMission13RelicCarrier;

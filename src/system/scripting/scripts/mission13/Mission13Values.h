@@ -4,10 +4,11 @@
 // relic. The win script owns, saves and resets them.
 
 #include "platform/win32/Types.h"
+#include "system/forces/players/FormLink.h"
 
 class CForm;
 
 extern bool gbMission13SecondAttackStarted;
 extern bool gbMission13FourthAttackStarted;
 extern DWORD giMission13ThirdAttackTimer;
-extern CForm* gpMission13RelicCarrier; // the computer's; not owned
+extern CFormLink gpMission13RelicCarrier; // the computer's; not owned

@@ -97,7 +97,7 @@ void CScriptMission13Win::Serialize(CSLBuffer& buffer)
     SerializeBool(buffer, gbMission13FourthAttackStarted);
     SerializeULong(buffer, giMission13ThirdAttackTimer);
     // No carrier is stored as index -1 of the computer player.
-    SFormPlayerIndex carrier = gpMission13RelicCarrier ? MakeFormPlayerIndex(gpMission13RelicCarrier)
+    SFormPlayerIndex carrier = gpMission13RelicCarrier ? MakeFormPlayerIndex(gpMission13RelicCarrier.Get())
                                                        : SFormPlayerIndex(-1, COMPUTER_PLAYER);
     carrier.Serialize(buffer);
     if (!buffer.IsStoring())
