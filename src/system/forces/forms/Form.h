@@ -242,7 +242,8 @@ public:
     static const SFormationLayout* GetFormationRecord(int nFormationType);
     void RefreshFormationRecord();
     int GetFormationType() const { return m_nFormationType; }
-    void SetFormationType(int nType) { m_nFormationType = nType; }
+    void SetFormationType(int nType);
+    void RefreshSize();
     float GetFormationBonus() const { return m_fFormationBonus; }
     void SetFormationBonus(float fBonus) { m_fFormationBonus = fBonus; }
     float GetFormationBonusFactor(const CUnit* pUnit) const;
@@ -464,8 +465,8 @@ public:
     int m_bCampBreakPending = 0;
     bool m_bHasHero = false;
     bool m_abVisibleTo[4] = {};
-    // Fully visible until the first visibility refresh says otherwise.
-    int m_nVisibility = 3;
+    // Not seen until the first visibility refresh says otherwise.
+    int m_nVisibility = 0;
     CPlayer* m_pPlayer = nullptr; // not owned
     int m_nIndex = -1;
     CArmy* m_pArmy = nullptr; // not owned

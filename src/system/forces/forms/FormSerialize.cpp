@@ -582,4 +582,6 @@ void CForm::RelinkAfterLoad()
     // Arrows in flight find their shooters and targets again.
     if (m_pArrow)
         m_pArrow->ResolveUnits();
+    // The stored size is an old save's; the formation decides it.
+    RefreshSize();
 }
