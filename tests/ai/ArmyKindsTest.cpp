@@ -258,6 +258,25 @@ TEST_F(ArmyKindsTest, AFastArcherArmyNeverStartsAFightAndKeepsItsRecord)
     }
 }
 
+TEST_F(ArmyKindsTest, TheAIFindsItsArmiesByIndexAndTellsWhichFight)
+{
+    CKeszenletiSereg* pStandby = Base().CreateKeszenletiSereg(Forms(1));
+    COrzoSereg* pGuard = Base().CreateOrzoSereg(Forms(1, VECTOR(1400.0f, 1500.0f, 0.0f)), 0);
+    const AArray<CAISeregBase*> aSeregs = m_pAI->GetSeregs();
+    ASSERT_EQ(aSeregs.GetCount(), AITactic().GetSeregCount());
+    for (int i = 0; i < aSeregs.GetCount(); ++i)
+        EXPECT_EQ(m_pAI->GetSereg(i), aSeregs[i]) << i;
+    EXPECT_EQ(m_pAI->GetSereg(m_pAI->GetSeregIndex(pGuard)), pGuard);
+    EXPECT_EQ(m_pAI->GetSereg(-1), nullptr);
+    EXPECT_EQ(m_pAI->GetSereg(aSeregs.GetCount()), nullptr);
+
+    EXPECT_FALSE(m_pAI->IsSeregInFight(pStandby->GetID()));
+    pStandby->JoinFight(300);
+    EXPECT_TRUE(m_pAI->IsSeregInFight(pStandby->GetID()));
+    EXPECT_FALSE(m_pAI->IsSeregInFight(pGuard->GetID()));
+    EXPECT_FALSE(m_pAI->IsSeregInFight(m_pAI->GetNextSeregId())) << "no army has that identifier";
+}
+
 TEST_F(ArmyKindsTest, StandbyStateTextsNameTheStateOrTheTask)
 {
     CKeszenletiSereg* pStandby = Base().CreateKeszenletiSereg(Forms(1));

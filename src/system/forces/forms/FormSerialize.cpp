@@ -508,6 +508,10 @@ void CForm::SerializeComplexMembers(CSLBuffer& buffer)
             m_DistanceCache.RemoveAll();
             RefreshDistances();
         }
+        // A stored size is the one the formation gave while the battle ran; older saves hold
+        // none, and their forms take it from the formation they stand in.
+        if (!io.Storing() && nVersion < ICoreServices::VERSION_FORM_SIZE)
+            RefreshSize();
         io.Marker();
     }
     catch (...)
@@ -582,6 +586,4 @@ void CForm::RelinkAfterLoad()
     // Arrows in flight find their shooters and targets again.
     if (m_pArrow)
         m_pArrow->ResolveUnits();
-    // The stored size is an old save's; the formation decides it.
-    RefreshSize();
 }
