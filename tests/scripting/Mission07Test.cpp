@@ -36,6 +36,16 @@ bool Shown(CScriptBattle& battle, const std::string& sRequest)
     return CountOf(battle.Presentation().GetBattleCore().GetRequests(), sRequest) > 0;
 }
 
+// Whether a message of the text number was shown, whatever its time and sound.
+bool MessageShown(CScriptBattle& battle, int nText)
+{
+    const std::string sStart = "ShowMessage " + std::to_string(nText) + " ";
+    for (const std::string& sRequest : battle.Presentation().GetBattleCore().GetRequests())
+        if (sRequest.rfind(sStart, 0) == 0)
+            return true;
+    return false;
+}
+
 CMainArmies* MainArmies(CScriptBattle& battle)
 {
     return FindScript<CMainArmies>(battle, SOTID_MISSION07_MAIN_ARMIES);
@@ -160,6 +170,10 @@ TEST(Mission07, AHumanFormNearTheEnvoyFindsHimAndHisSidesDeathKillsHim)
     ASSERT_TRUE(battle.StartMission("Mission07"));
     battle.RunFrames(1);
     ASSERT_EQ(battle.Player(2)->GetFormCount(), 2);
+    // Placed out of everyone's sight, the envoy is not discovered in his first runs.
+    battle.RunFrames(150);
+    EXPECT_LT(battle.Player(2)->GetForm(0)->GetVisibilityLevel(), 3);
+    EXPECT_FALSE(MessageShown(battle, 2716));
     SendForm(battle, battle.Form(0, "Knights"), battle.Player(2)->GetForm(0)->GetPosition());
     const CObjective* pFind = battle.MissionManager().GetObjectiveByKind(16);
     while (pFind->GetState() == CObjective::STATE_OPEN && battle.GameTime() < 600000 &&
@@ -167,6 +181,7 @@ TEST(Mission07, AHumanFormNearTheEnvoyFindsHimAndHisSidesDeathKillsHim)
         battle.RunFrames(20);
     EXPECT_EQ(pFind->GetState(), CObjective::STATE_ACCOMPLISHED);
     EXPECT_TRUE(Shown(battle, "ShowMessage 2722 15000 53"));
+    EXPECT_TRUE(MessageShown(battle, 2716)) << "the envoy's side knows it is discovered";
     EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(16)->GetMapPoints().GetCount(), 0);
     // Before the fight can turn either way, the envoy's side falls.
     KillPlayer(battle, 2);

@@ -90,6 +90,18 @@ const CString& CLogger::GetChannelName(int nChannel)
     return (nChannel >= 0 && nChannel < CHANNEL_COUNT) ? Tables().aNames[nChannel] : sNone;
 }
 
+int CLogger::GetPendingRepeats(int nChannel)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return (nChannel >= 0 && nChannel < CHANNEL_COUNT) ? m_anRepeats[nChannel] : 0;
+}
+
+CString CLogger::GetLastLine(int nChannel)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return (nChannel >= 0 && nChannel < CHANNEL_COUNT) ? m_asLastLine[nChannel] : CString();
+}
+
 void CLogger::ResetProcessState()
 {
     Tables() = SProcessTables();

@@ -62,6 +62,9 @@ public:
     // For tests and debugging sessions that need a channel's detail lines; the game never calls it.
     static void SetThreshold(int nChannel, unsigned char nThreshold);
     static const CString& GetChannelName(int nChannel);
+    // The repeats of the channel's last line not yet written as a count, and that line.
+    int GetPendingRepeats(int nChannel);
+    CString GetLastLine(int nChannel);
 
     // Forgets that a logger was made, as in a new process (rotation runs again).
     static void ResetProcessState();
