@@ -18,8 +18,6 @@ public:
     // From this version a victory location's record also holds its points: mission loaders
     // raise them at the level start, and a load makes each location anew from its kind.
     static constexpr int VERSION_LOCATION_POINTS = 188;
-    // From this version a form's stored size is its formation's radius; older saves held 0.
-    static constexpr int VERSION_FORM_SIZE = 190;
 
     virtual CLogger* GetLogger() const = 0;
     // Null until the core builds its clock.

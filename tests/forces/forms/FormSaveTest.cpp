@@ -75,8 +75,6 @@ protected:
         pForm->m_aSlotOffset[1] = VECTOR(12.0f, -6.0f, 0.0f);
         pForm->m_nSavedFormationB = 0;
         pForm->RefreshDistances();
-        // Its size from the formation it stands in, as every form of a battle has one.
-        pForm->SetFormationType(pForm->GetFormationType());
         return pForm;
     }
 };
@@ -272,28 +270,3 @@ TEST_F(FormSaveTest, AFirstSoldierLoadedUnderAHeroFlagIsTheFormsToFree)
     EXPECT_TRUE(pLoaded->HasHero());
 }
 } // namespace
-
-TEST_F(FormSaveTest, AFormsSizeFollowsItsFormationThroughAReformAndALoad)
-{
-    CForm* pForm = MakeTroop(PlayerA(), 12);
-    // A save of the versions before forms had a size: the load gives it from the formation.
-    m_pCore->SetSaveVersion(ICoreServices::VERSION_FORM_SIZE - 1);
-    const std::vector<BYTE> aOld = Store(*pForm);
-    CForm* pOld = PlayerA()->CreateForm();
-    Load(*pOld, aOld);
-    m_pCore->SetSaveVersion(CCore::SAVE_VERSION);
-    EXPECT_GT(pOld->GetSize(), 0);
-    EXPECT_EQ(pOld->GetSize(), pOld->GetFormationRadius(pOld->GetFormationType()));
-
-    for (int nFormation : {0, 2, 4})
-    {
-        pForm->Rearrange(nFormation, false);
-        const int nSize = pForm->GetSize();
-        EXPECT_GT(nSize, 0) << nFormation;
-        EXPECT_EQ(nSize, pForm->GetFormationRadius(pForm->GetFormationType())) << nFormation;
-        // The stored size comes back as it was, losses since the re-form or not.
-        CForm* pCopy = PlayerA()->CreateForm();
-        Load(*pCopy, Store(*pForm));
-        EXPECT_EQ(pCopy->GetSize(), nSize) << nFormation;
-    }
-}

@@ -242,8 +242,7 @@ public:
     static const SFormationLayout* GetFormationRecord(int nFormationType);
     void RefreshFormationRecord();
     int GetFormationType() const { return m_nFormationType; }
-    void SetFormationType(int nType);
-    void RefreshSize();
+    void SetFormationType(int nType) { m_nFormationType = nType; }
     float GetFormationBonus() const { return m_fFormationBonus; }
     void SetFormationBonus(float fBonus) { m_fFormationBonus = fBonus; }
     float GetFormationBonusFactor(const CUnit* pUnit) const;

@@ -508,10 +508,6 @@ void CForm::SerializeComplexMembers(CSLBuffer& buffer)
             m_DistanceCache.RemoveAll();
             RefreshDistances();
         }
-        // A stored size is the one the formation gave while the battle ran; older saves hold
-        // none, and their forms take it from the formation they stand in.
-        if (!io.Storing() && nVersion < ICoreServices::VERSION_FORM_SIZE)
-            RefreshSize();
         io.Marker();
     }
     catch (...)
