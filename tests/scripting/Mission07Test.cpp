@@ -170,10 +170,14 @@ TEST(Mission07, AHumanFormNearTheEnvoyFindsHimAndHisSidesDeathKillsHim)
     ASSERT_TRUE(battle.StartMission("Mission07"));
     battle.RunFrames(1);
     ASSERT_EQ(battle.Player(2)->GetFormCount(), 2);
-    // Placed out of everyone's sight, the envoy is not discovered in his first runs.
-    battle.RunFrames(150);
-    EXPECT_LT(battle.Player(2)->GetForm(0)->GetVisibilityLevel(), 3);
+    // Placed in the script's first run, the envoy is not discovered before a visibility pass has
+    // seen him; once the human's forms see him, his side knows it.
     EXPECT_FALSE(MessageShown(battle, 2716));
+    for (int i = 0; i < 200 && battle.Player(2)->GetForm(0)->GetVisibilityLevel() < 3; ++i)
+        battle.RunFrames(1);
+    ASSERT_EQ(battle.Player(2)->GetForm(0)->GetVisibilityLevel(), 3);
+    battle.RunFrames(60);
+    EXPECT_TRUE(MessageShown(battle, 2716));
     SendForm(battle, battle.Form(0, "Knights"), battle.Player(2)->GetForm(0)->GetPosition());
     const CObjective* pFind = battle.MissionManager().GetObjectiveByKind(16);
     while (pFind->GetState() == CObjective::STATE_OPEN && battle.GameTime() < 600000 &&
@@ -181,7 +185,6 @@ TEST(Mission07, AHumanFormNearTheEnvoyFindsHimAndHisSidesDeathKillsHim)
         battle.RunFrames(20);
     EXPECT_EQ(pFind->GetState(), CObjective::STATE_ACCOMPLISHED);
     EXPECT_TRUE(Shown(battle, "ShowMessage 2722 15000 53"));
-    EXPECT_TRUE(MessageShown(battle, 2716)) << "the envoy's side knows it is discovered";
     EXPECT_EQ(battle.MissionManager().GetObjectiveByKind(16)->GetMapPoints().GetCount(), 0);
     // Before the fight can turn either way, the envoy's side falls.
     KillPlayer(battle, 2);
