@@ -266,7 +266,7 @@ std::map<std::string, int> FightJoins(const std::string& sLog)
 TEST_F(WholeBattleTest, OverTenSeedsNoArmyRejoinsItsFightAndFewArmiesAreMade)
 {
     constexpr DWORD TIME_LIMIT_MS = 600000;
-    constexpr int ARMY_ID_BOUND = 400;
+    constexpr int ARMY_ID_BOUND = 100;
     for (int nSeed = 1; nSeed <= 10; ++nSeed)
     {
         std::filesystem::remove_all("Logs");
