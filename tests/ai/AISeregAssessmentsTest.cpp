@@ -8,6 +8,7 @@
 #include "system/ai/battleai/Level0AI.h"
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
+#include "system/core/commands/CommandItem.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -291,21 +293,80 @@ TEST_F(AISeregAssessmentsTest, MeansAndListsOverTheForms)
     EXPECT_EQ(empty.GetMaxFormRadius(true), 0);
     EXPECT_EQ(empty.GetCurrentRadius(), 0);
 
-    // The keyed flags the forms carry.
+    // The keyed flags of being attacked.
     const struct
     {
         int nKey;
-        bool bShooting, bMelee, bShotAt, bAttacked;
-    } flags[] = {{10, true, false, false, false}, {9, false, true, false, false},
-                 {0, false, false, true, false},  {1, false, false, false, true}};
+        bool bShotAt, bAttacked;
+    } flags[] = {{0, true, false}, {1, false, true}};
     for (const auto& f : flags)
     {
         pFoot->SetFlag(f.nKey, true);
-        EXPECT_EQ(pArmy->IsAnyFormShooting(), f.bShooting) << f.nKey;
-        EXPECT_EQ(pArmy->IsAnyFormInMelee(), f.bMelee) << f.nKey;
         EXPECT_EQ(pArmy->IsAnyFormUnderAttack(true), f.bShotAt) << f.nKey;
         EXPECT_EQ(pArmy->IsAnyFormUnderAttack(false), f.bAttacked) << f.nKey;
         pFoot->SetFlag(f.nKey, false);
+    }
+}
+
+// Forms that really shoot and really fight in melee, by the orders a player gives them, against
+// the AI's two questions and the army decisions that ask them.
+TEST_F(AISeregAssessmentsTest, ShootingAndMeleeAreAskedOfRealFormsByTheirMeaning)
+{
+    CForm* pArchers = Own(1000.0f, 1000.0f);
+    CAIBattle::GiveBows(pArchers, 30);
+    CForm* pTarget = Enemy(1000.0f, 1450.0f);
+    CForm* pFoot = Own(3000.0f, 1000.0f);
+    CForm* pFoe = Enemy(3000.0f, 1150.0f);
+    CForm* pIdle = Own(6000.0f, 6000.0f);
+    const auto attack = [](CForm* pForm, CForm* pVictim)
+    {
+        CCommandItem order = pForm->OrderToItself(CT_FORMATTACKFORM);
+        order.aTargetForms.Add(pVictim);
+        pForm->ExecuteCommand(order, __FILE__, __LINE__, true, true);
+    };
+    attack(pArchers, pTarget);
+    attack(pFoot, pFoe);
+    for (int i = 0; i < 400 && !(pArchers->GetFlag(CForm::FLAG_SHOOTING) && pFoot->GetFlag(CForm::FLAG_MELEE_FIGHTING));
+         ++i)
+        m_battle.RunFrames(1);
+    ASSERT_TRUE(pArchers->GetFlag(CForm::FLAG_SHOOTING)) << "the archers shoot";
+    ASSERT_FALSE(pArchers->GetFlag(CForm::FLAG_MELEE_FIGHTING));
+    ASSERT_TRUE(pFoot->GetFlag(CForm::FLAG_MELEE_FIGHTING)) << "the foot fights in melee";
+    ASSERT_FALSE(pFoot->GetFlag(CForm::FLAG_SHOOTING));
+    Look();
+
+    const struct
+    {
+        const char* pszName;
+        std::vector<CForm*> aForms;
+        bool bShooting, bMelee;
+    } cases[] = {{"shooting", {pArchers}, true, false},
+                 {"in melee", {pFoot}, false, true},
+                 {"both", {pArchers, pFoot}, true, true},
+                 {"neither", {pIdle}, false, false}};
+    for (const auto& c : cases)
+    {
+        AArray<CForm*> aForms;
+        for (CForm* pForm : c.aForms)
+            aForms.Add(pForm);
+        CTestAISereg sereg(m_pAI->GetNextSeregId(), m_pAI);
+        sereg.SetForms(aForms);
+        EXPECT_EQ(sereg.IsAnyFormShooting(), c.bShooting) << c.pszName;
+        EXPECT_EQ(sereg.IsAnyFormInMelee(), c.bMelee) << c.pszName;
+        // A retreating army stops to fight only when it shoots: the fight commander takes it.
+        EXPECT_EQ(sereg.HasFight(), c.bShooting) << c.pszName;
+        // The attacking, location-attacking, standby and guard armies join a fight at once when
+        // one of their forms shoots.
+        for (int nKind : {SEREG_KIND_VL_ATTACKING, SEREG_KIND_STANDBY, SEREG_KIND_GUARD})
+        {
+            std::unique_ptr<CAISeregBase> pKind(CreateSeregByKind(m_pAI, nKind));
+            pKind->SetForms(aForms);
+            // Without a shooting form the strength ratios decide, which this table leaves alone.
+            if (!c.bShooting)
+                continue;
+            EXPECT_TRUE(pKind->CheckFight()) << c.pszName << " kind " << nKind;
+            EXPECT_GE(pKind->GetFightID(), 0) << c.pszName << " kind " << nKind;
+        }
     }
 }
 

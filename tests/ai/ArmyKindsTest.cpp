@@ -101,8 +101,11 @@ TEST_F(ArmyKindsTest, WithNoEnemyInSightStandbyAndGuardArmiesDoNothingAndTheRest
     COrzoSereg* pGuard = Base().CreateOrzoSereg(Forms(2, VECTOR(1400.0f, 1500.0f, 0.0f)), 0);
     CVLTamadoSereg* pAttacker = Base().CreateVLTamadoSereg(Forms(1, VECTOR(5000.0f, 5000.0f, 0.0f)));
     pAttacker->SetTargetPos(4000.0f, 4000.0f);
+    // The guard's forms walk to their places in its arrangement around the location, at most a
+    // minute of game time; every army thinks many times meanwhile and none throws.
     m_battle.RunFrames(200);
-    // Ten seconds of game time: every army has thought many times and none has thrown.
+    for (int i = 0; i < 50 && pGuard->GetState() != COrzoSereg::STATE_GUARDING; ++i)
+        m_battle.RunFrames(20);
     EXPECT_FALSE(Logged("System/Ai/Seregek")) << m_battle.Log();
     EXPECT_FALSE(Logged("UNEXPECTED EXCEPTION"));
     EXPECT_EQ(pStandby->GetState(), CKeszenletiSereg::STATE_MOVING) << "it waits to see where the enemy is";
@@ -255,6 +258,25 @@ TEST_F(ArmyKindsTest, AFastArcherArmyNeverStartsAFightAndKeepsItsRecord)
     }
 }
 
+TEST_F(ArmyKindsTest, TheAIFindsItsArmiesByIndexAndTellsWhichFight)
+{
+    CKeszenletiSereg* pStandby = Base().CreateKeszenletiSereg(Forms(1));
+    COrzoSereg* pGuard = Base().CreateOrzoSereg(Forms(1, VECTOR(1400.0f, 1500.0f, 0.0f)), 0);
+    const AArray<CAISeregBase*> aSeregs = m_pAI->GetSeregs();
+    ASSERT_EQ(aSeregs.GetCount(), AITactic().GetSeregCount());
+    for (int i = 0; i < aSeregs.GetCount(); ++i)
+        EXPECT_EQ(m_pAI->GetSereg(i), aSeregs[i]) << i;
+    EXPECT_EQ(m_pAI->GetSereg(m_pAI->GetSeregIndex(pGuard)), pGuard);
+    EXPECT_EQ(m_pAI->GetSereg(-1), nullptr);
+    EXPECT_EQ(m_pAI->GetSereg(aSeregs.GetCount()), nullptr);
+
+    EXPECT_FALSE(m_pAI->IsSeregInFight(pStandby->GetID()));
+    pStandby->JoinFight(300);
+    EXPECT_TRUE(m_pAI->IsSeregInFight(pStandby->GetID()));
+    EXPECT_FALSE(m_pAI->IsSeregInFight(pGuard->GetID()));
+    EXPECT_FALSE(m_pAI->IsSeregInFight(m_pAI->GetNextSeregId())) << "no army has that identifier";
+}
+
 TEST_F(ArmyKindsTest, StandbyStateTextsNameTheStateOrTheTask)
 {
     CKeszenletiSereg* pStandby = Base().CreateKeszenletiSereg(Forms(1));
@@ -267,5 +289,107 @@ TEST_F(ArmyKindsTest, StandbyStateTextsNameTheStateOrTheTask)
     EXPECT_EQ(pStandby->GetStateText(), CString("Keszenleti[ Fighting in 300( deleted ) ]"));
     std::unique_ptr<CAISeregBase> pGuard(CreateSeregByKind(m_pAI, SEREG_KIND_GUARD));
     EXPECT_EQ(pGuard->GetStateText(), CString("Orzo[ Init VL-1 ]"));
+}
+
+// A standby army's record as its layout gives it: the base's, then marker, state, whether there
+// is a standby cell, the cell's position (a 12-byte block from the cell-block version on, the
+// three floats alone before it), counter, turned flag, marker.
+std::vector<BYTE> StandbyRecord(CKeszenletiSereg& standby, const VECTOR& vCell, bool bAsBlock)
+{
+    CSLMemBuffer b(true, false);
+    standby.CAISeregBase::Serialize(b);
+    WriteSerializeMarker(b);
+    b.PutUInt(standby.GetState());
+    b.PutBool(true);
+    if (bAsBlock)
+        b.PutBlock(&vCell, sizeof(VECTOR));
+    else
+        b.PutVector(vCell);
+    b.PutInt(standby.GetStandbyCounter());
+    b.PutBool(standby.IsRotated());
+    WriteSerializeMarker(b);
+    b.Flush();
+    return std::vector<BYTE>(b.GetData(), b.GetData() + b.GetLength());
+}
+
+TEST_F(ArmyKindsTest, AStandbyArmysCellIsABlockFromItsVersionOnAndOlderSavesLoadAsWritten)
+{
+    m_battle.AddForm(m_pHuman, VECTOR(5000.0f, 5000.0f, 0.0f));
+    CKeszenletiSereg* pStandby = Base().CreateKeszenletiSereg(Forms(2));
+    RefreshLists();
+    Clock().Refresh(501);
+    pStandby->Update();
+    ASSERT_NE(pStandby->GetStandbyCell(), nullptr);
+    const VECTOR vCell = pStandby->GetStandbyCell()->GetPosition();
+
+    // The army's own store writes the layout's record.
+    CSLMemBuffer stored(true, false);
+    pStandby->Serialize(stored);
+    stored.Flush();
+    const std::vector<BYTE> aStored(stored.GetData(), stored.GetData() + stored.GetLength());
+    EXPECT_EQ(aStored, StandbyRecord(*pStandby, vCell, true));
+
+    const struct
+    {
+        int nVersion;
+        bool bAsBlock;
+        bool bLoads;
+    } cases[] = {{CCore::SAVE_VERSION, true, true}, {189, false, true}, {189, true, false},
+                 {CCore::SAVE_VERSION, false, false}};
+    for (const auto& c : cases)
+    {
+        std::vector<BYTE> aBytes = StandbyRecord(*pStandby, vCell, c.bAsBlock);
+        CSLMemBuffer loading(false, false);
+        loading.SetData(aBytes.data(), static_cast<ULONG>(aBytes.size()));
+        gpCore->SetSaveVersion(c.nVersion);
+        CKeszenletiSereg loaded(pStandby->GetID(), m_pAI);
+        bool bLoaded = true;
+        try
+        {
+            loaded.Serialize(loading);
+        }
+        catch (...)
+        {
+            bLoaded = false;
+        }
+        EXPECT_EQ(bLoaded, c.bLoads) << c.nVersion << " " << c.bAsBlock;
+        if (bLoaded)
+        {
+            EXPECT_EQ(loaded.GetStandbyCell(), pStandby->GetStandbyCell()) << c.nVersion;
+            EXPECT_EQ(loaded.GetState(), pStandby->GetState()) << c.nVersion;
+        }
+    }
+    gpCore->SetSaveVersion(CCore::SAVE_VERSION);
+}
+
+TEST_F(ArmyKindsTest, AWatchingFastArcherArmyNotesAnAttackAndThenWaits)
+{
+    std::unique_ptr<CAISeregBase> pMade(CreateSeregByKind(m_pAI, SEREG_KIND_FAST_ARCHER));
+    auto* pArcher = static_cast<CGyorsIjaszSereg*>(pMade.get());
+    AArray<CForm*> aForms = Forms(1, VECTOR(1000.0f, 1000.0f, 0.0f));
+    pArcher->AddForms(aForms);
+    RefreshLists();
+    // Only a save puts it in its watching state.
+    CSLMemBuffer stored(true, false);
+    pArcher->CAISeregBase::Serialize(stored);
+    WriteSerializeMarker(stored);
+    stored.PutUInt(CGyorsIjaszSereg::STATE_WATCHING);
+    stored.PutInt(0);
+    WriteSerializeMarker(stored);
+    stored.Flush();
+    std::vector<BYTE> aBytes(stored.GetData(), stored.GetData() + stored.GetLength());
+    CSLMemBuffer loading(false, false);
+    loading.SetData(aBytes.data(), static_cast<ULONG>(aBytes.size()));
+    pArcher->Serialize(loading);
+    pArcher->SetForms(aForms);
+    ASSERT_EQ(pArcher->GetState(), CGyorsIjaszSereg::STATE_WATCHING);
+    pArcher->StepState();
+    EXPECT_EQ(pArcher->GetState(), CGyorsIjaszSereg::STATE_WATCHING) << "nothing has attacked it";
+    aForms[0]->SetFlag(CForm::FLAG_MELEE_ATTACKED, true);
+    pArcher->StepState();
+    EXPECT_EQ(pArcher->GetState(), CGyorsIjaszSereg::STATE_ATTACKED);
+    pArcher->StepState();
+    EXPECT_EQ(pArcher->GetState(), CGyorsIjaszSereg::STATE_ATTACKED);
+    EXPECT_EQ(pArcher->GetFightID(), -1) << "it starts no fight of its own";
 }
 } // namespace

@@ -328,6 +328,14 @@ TEST_F(Level0AITest, DeployWithoutFormsLeavesTheChoiceToTheSecondStep)
     EXPECT_EQ(m_pAI->GetOwnSeregTests().GetCount(), 0);
 }
 
+TEST_F(Level0AITest, WithoutATacticTheArmyLookUpsAnswerNothing)
+{
+    ASSERT_EQ(m_pAI->GetTactic(), nullptr);
+    EXPECT_EQ(m_pAI->GetSereg(0), nullptr);
+    EXPECT_EQ(m_pAI->GetSeregs().GetCount(), 0);
+    EXPECT_FALSE(m_pAI->IsSeregInFight(0));
+}
+
 TEST_F(Level0AITest, ForcedOrdersWithoutArmiesChangeNothing)
 {
     CForm* pOwn = Own(1000.0f, 1000.0f);

@@ -4,6 +4,7 @@
 // it ends with a winner that the win script declares.
 
 #include "engine/scene/HeadlessPresentation.h"
+#include "system/ai/battleai/Level0AI.h"
 #include "system/core/Core.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/core/commands/ReplayIO.h"
@@ -19,9 +20,12 @@
 #include "tests/support/LogCapture.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -219,5 +223,72 @@ TEST_F(WholeBattleTest, CommandedByTheComputersItEndsWithAWinnerBeforeTenMinutes
         EXPECT_EQ(sLog.find("No mission objectiv, script aborted"), std::string::npos) << nSeed;
         EXPECT_NE(sLog.find(nWinner == 0 ? "Human has WON" : "Human has lost( eliminated )"), std::string::npos)
             << nSeed;
+    }
+}
+
+namespace
+{
+// How often the AI log says each army joined each fight, by the text of its line: both AIs
+// number their armies and fights alike, so a pair may come once from each. A repeated line
+// counted by the logger counts as often as it was repeated.
+std::map<std::string, int> FightJoins(const std::string& sLog)
+{
+    static const std::regex join("(Fight \\d+ will be supported by sereg \\d+|Sereg \\d+ will join fight \\d+)");
+    static const std::regex repeated("\\(the last line repeated (\\d+) times\\)");
+    std::map<std::string, int> joins;
+    std::istringstream lines(sLog);
+    std::string sLine;
+    std::string sLast;
+    while (std::getline(lines, sLine))
+    {
+        if (sLine.find("  AI: ") == std::string::npos)
+            continue;
+        std::smatch match;
+        if (std::regex_search(sLine, match, join))
+        {
+            sLast = match[1];
+            ++joins[sLast];
+        }
+        else if (std::regex_search(sLine, match, repeated))
+        {
+            if (!sLast.empty())
+                joins[sLast] += std::stoi(match[1]);
+        }
+        else
+            sLast.clear();
+    }
+    return joins;
+}
+} // namespace
+
+// The computers' battle for the ten seeds of the README: no army is joined again to a fight it
+// is already in, and the armies the AIs make stay few.
+TEST_F(WholeBattleTest, OverTenSeedsNoArmyRejoinsItsFightAndFewArmiesAreMade)
+{
+    constexpr DWORD TIME_LIMIT_MS = 600000;
+    constexpr int ARMY_ID_BOUND = 100;
+    for (int nSeed = 1; nSeed <= 10; ++nSeed)
+    {
+        std::filesystem::remove_all("Logs");
+        StartBattle("", nSeed);
+        const unsigned char nAIThreshold = CLogger::GetThreshold(LOG_AI);
+        CLogger::SetThreshold(LOG_AI, 1);
+        int nWinner = -1;
+        while (!gpCore->GetWinner(nWinner) && gpCore->GetTimeLog()->GetGameTime() < TIME_LIMIT_MS)
+            ASSERT_TRUE(m_facade.RunOneFrame()) << nSeed;
+        EXPECT_GE(nWinner, 0) << "seed " << nSeed << " undecided";
+        for (int p = 0; p < gpCore->GetPlayerCount(); ++p)
+        {
+            auto* pAI = dynamic_cast<CLevel0AI*>(gpCore->GetPlayer(p)->GetAI());
+            if (!pAI)
+                continue;
+            const int nArmies = pAI->GetNextSeregId() - CLevel0AI::FIRST_SEREG_ID;
+            std::printf("seed %d player %d: %d armies made\n", nSeed, p, nArmies);
+            EXPECT_LT(nArmies, ARMY_ID_BOUND) << "seed " << nSeed << " player " << p;
+        }
+        Destruct();
+        CLogger::SetThreshold(LOG_AI, nAIThreshold);
+        for (const auto& [sJoin, nCount] : FightJoins(ReadSystemLog()))
+            EXPECT_LE(nCount, 2) << "seed " << nSeed << ": " << sJoin;
     }
 }

@@ -173,3 +173,63 @@ TEST_F(LoggerTest, ThreadsLoggingAtOnceWriteWholeLines)
     }
     EXPECT_EQ(nLines, 2 * kThreads * kLines);
 }
+
+namespace
+{
+// The log's lines without their time stamps.
+std::vector<std::string> LinesWithoutTime(const std::string& sPath)
+{
+    std::istringstream text(Contents(sPath));
+    std::vector<std::string> aLines;
+    std::string sLine;
+    while (std::getline(text, sLine))
+        aLines.push_back(sLine.substr(8));
+    return aLines;
+}
+} // namespace
+
+TEST_F(LoggerTest, ARepeatedLineIsCountedOnceAnotherLineComes)
+{
+    {
+        CLogger logger("Main");
+        CLogger::SetThreshold(LOG_AI, 0);
+        for (int i = 0; i < 4; ++i)
+            logger.Log(LOG_COMMAND, 0, "tried %d", 7);
+        // Another channel's lines neither end nor break the count.
+        logger.Log(LOG_AI, 0, "tried 7");
+        logger.Log(LOG_COMMAND, 0, "tried %d", 7);
+        logger.Log(LOG_COMMAND, 0, "done");
+        logger.Log(LOG_COMMAND, 0, "once");
+        logger.Log(LOG_COMMAND, 0, "done");
+        logger.Log(LOG_COMMAND, 0, "done");
+        EXPECT_EQ(LinesWithoutTime("Logs/system.log").size(), 6u);
+    }
+    // Closing the logger writes the count still open.
+    const std::vector<std::string> aExpected = {
+        ":         Command: tried 7",
+        ":              AI: tried 7",
+        ":         Command: (the last line repeated 4 times)",
+        ":         Command: done",
+        ":         Command: once",
+        ":         Command: done",
+        ":         Command: (the last line repeated 1 times)",
+    };
+    EXPECT_EQ(LinesWithoutTime("Logs/system.log"), aExpected);
+}
+
+TEST_F(LoggerTest, ALineRepeatedWithoutEndIsCountedEveryThousandRepeats)
+{
+    CLogger logger("Main");
+    const int nRepeats = 2 * CLogger::MAX_REPEATS + 5;
+    for (int i = 0; i <= nRepeats; ++i)
+        logger.Log(LOG_COMMAND, 0, "Fight support for a doomed fight");
+    logger.Log(LOG_COMMAND, 0, "next");
+    const std::vector<std::string> aExpected = {
+        ":         Command: Fight support for a doomed fight",
+        ":         Command: (the last line repeated 1000 times)",
+        ":         Command: (the last line repeated 1000 times)",
+        ":         Command: (the last line repeated 5 times)",
+        ":         Command: next",
+    };
+    EXPECT_EQ(LinesWithoutTime("Logs/system.log"), aExpected);
+}

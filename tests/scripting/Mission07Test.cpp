@@ -37,6 +37,16 @@ bool Shown(CScriptBattle& battle, const std::string& sRequest)
     return CountOf(battle.Presentation().GetBattleCore().GetRequests(), sRequest) > 0;
 }
 
+// Whether a message of the text number was shown, whatever its time and sound.
+bool MessageShown(CScriptBattle& battle, int nText)
+{
+    const std::string sStart = "ShowMessage " + std::to_string(nText) + " ";
+    for (const std::string& sRequest : battle.Presentation().GetBattleCore().GetRequests())
+        if (sRequest.rfind(sStart, 0) == 0)
+            return true;
+    return false;
+}
+
 CMainArmies* MainArmies(CScriptBattle& battle)
 {
     return FindScript<CMainArmies>(battle, SOTID_MISSION07_MAIN_ARMIES);
@@ -163,6 +173,14 @@ TEST(Mission07, AHumanFormNearTheEnvoyFindsHimAndHisSidesDeathKillsHim)
     ASSERT_TRUE(battle.StartMission("Mission07"));
     battle.RunFrames(1);
     ASSERT_EQ(battle.Player(2)->GetFormCount(), 2);
+    // Placed in the script's first run, the envoy is not discovered before a visibility pass has
+    // seen him; once the human's forms see him, his side knows it.
+    EXPECT_FALSE(MessageShown(battle, 2716));
+    for (int i = 0; i < 200 && battle.Player(2)->GetForm(0)->GetVisibilityLevel() < 3; ++i)
+        battle.RunFrames(1);
+    ASSERT_EQ(battle.Player(2)->GetForm(0)->GetVisibilityLevel(), 3);
+    battle.RunFrames(60);
+    EXPECT_TRUE(MessageShown(battle, 2716));
     SendForm(battle, battle.Form(0, "Knights"), battle.Player(2)->GetForm(0)->GetPosition());
     const CObjective* pFind = battle.MissionManager().FindOfferedMission(16);
     while (pFind->GetState() == CObjective::STATE_OPEN && battle.GameTime() < 600000 &&

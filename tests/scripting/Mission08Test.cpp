@@ -367,6 +367,9 @@ TEST(Mission08, TheTrebuchetShootsAtAHumanFormInRange)
         battle.AddForm(1, form);
     }
     ASSERT_TRUE(battle.Start());
+    // The knights are in sight once the first visibility pass has seen them.
+    for (int i = 0; i < 100 && battle.Player(0)->GetForm(0)->GetVisibilityLevel() == 0; ++i)
+        battle.RunFrames(1);
     CScriptMission08Catapult catapult;
     EXPECT_TRUE(catapult.Run());
     EXPECT_NE(battle.Log().find("Catapult is shooting at form 0"), std::string::npos);

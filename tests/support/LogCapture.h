@@ -4,6 +4,8 @@
 
 #include <string>
 
+class CLogger;
+
 class CLogAllScope
 {
 public:
@@ -14,5 +16,8 @@ public:
     CLogAllScope& operator=(const CLogAllScope&) = delete;
 };
 
-// The text of "./Logs/system.log", empty when there is none.
+// The text of "./Logs/system.log", empty when there is none, with every line the logger counted
+// as a repeat written out again (those it has counted and not yet written included), as the
+// log would read without the counting.
 std::string ReadSystemLog();
+std::string ExpandRepeatedLines(const std::string& sLog, CLogger* pLogger);

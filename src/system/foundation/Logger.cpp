@@ -67,6 +67,8 @@ CLogger::CLogger(const char*) : m_sFileName(kLogFileName)
 
 CLogger::~CLogger()
 {
+    for (int nChannel = 0; nChannel < CHANNEL_COUNT; ++nChannel)
+        WriteRepeatCount(nChannel);
     if (m_pFile)
         std::fclose(m_pFile);
 }
@@ -86,6 +88,18 @@ const CString& CLogger::GetChannelName(int nChannel)
 {
     static const CString sNone;
     return (nChannel >= 0 && nChannel < CHANNEL_COUNT) ? Tables().aNames[nChannel] : sNone;
+}
+
+int CLogger::GetPendingRepeats(int nChannel)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return (nChannel >= 0 && nChannel < CHANNEL_COUNT) ? m_anRepeats[nChannel] : 0;
+}
+
+CString CLogger::GetLastLine(int nChannel)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return (nChannel >= 0 && nChannel < CHANNEL_COUNT) ? m_asLastLine[nChannel] : CString();
 }
 
 void CLogger::ResetProcessState()
@@ -152,19 +166,54 @@ void CLogger::LogCurrentV(int nLevel, const char* pszFormat, va_list args)
 
 void CLogger::WriteLine()
 {
-    if (!m_pFile)
+    const int nChannel = m_nCurrentChannel;
+    // Channels outside the table have no memory of their last line: every line is written.
+    if (nChannel < 0 || nChannel >= CHANNEL_COUNT)
     {
-        MakeParentFolder(m_sFileName);
-        m_pFile = std::fopen(m_sFileName, "a");
-        if (!m_pFile)
-            return;
+        WriteText(nChannel, m_sMessage);
+        return;
     }
+    if (m_abHasLastLine[nChannel] && m_sMessage == m_asLastLine[nChannel])
+    {
+        if (++m_anRepeats[nChannel] >= MAX_REPEATS)
+            WriteRepeatCount(nChannel);
+        return;
+    }
+    WriteRepeatCount(nChannel);
+    m_asLastLine[nChannel] = m_sMessage;
+    m_abHasLastLine[nChannel] = true;
+    WriteText(nChannel, m_sMessage);
+}
+
+void CLogger::WriteRepeatCount(int nChannel)
+{
+    if (m_anRepeats[nChannel] == 0)
+        return;
+    CString sCount;
+    sCount.Format("(the last line repeated %d times)", m_anRepeats[nChannel]);
+    m_anRepeats[nChannel] = 0;
+    WriteText(nChannel, sCount);
+}
+
+bool CLogger::OpenFile()
+{
+    if (m_pFile)
+        return true;
+    MakeParentFolder(m_sFileName);
+    m_pFile = std::fopen(m_sFileName, "a");
+    return m_pFile != nullptr;
+}
+
+void CLogger::WriteText(int nChannel, const CString& sText)
+{
+    if (!OpenFile())
+        return;
     SYSTEMTIME now{};
     GetLocalTime(&now);
     CString sTime;
     sTime.Format("%02d:%02d:%02d", now.wHour, now.wMinute, now.wSecond);
-    std::fprintf(m_pFile, "%s: %15s: %s\n", sTime.GetString(), GetChannelName(m_nCurrentChannel).GetString(),
-                 m_sMessage.GetString());
+    std::fprintf(m_pFile, "%s: %15s: %s\n", sTime.GetString(), GetChannelName(nChannel).GetString(),
+                 sText.GetString());
     std::fflush(m_pFile);
 }
 

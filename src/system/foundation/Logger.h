@@ -6,6 +6,9 @@
 // One logger may be called from the frame, worker and loading threads at once: each call
 // writes its line whole. VARANDELS_LOG_ALL=1 in the environment opens every channel at every
 // level, so that what bad input logs can be seen.
+// A line identical to the last line of its channel is counted, not written again; the count is
+// written as "(the last line repeated N times)" when another line comes to the channel, after
+// MAX_REPEATS repeats, and when the logger closes.
 
 #include "platform/mfc/String.h"
 
@@ -35,6 +38,7 @@ public:
     static constexpr int CHANNEL_COUNT = 15;
     static constexpr unsigned char CHANNEL_OFF = 255;
     static constexpr int MAX_MESSAGE = 3999;
+    static constexpr int MAX_REPEATS = 1000;
 
     // The name is not used; the game shell passes "Main".
     explicit CLogger(const char* pszName = "Main");
@@ -58,6 +62,9 @@ public:
     // For tests and debugging sessions that need a channel's detail lines; the game never calls it.
     static void SetThreshold(int nChannel, unsigned char nThreshold);
     static const CString& GetChannelName(int nChannel);
+    // The repeats of the channel's last line not yet written as a count, and that line.
+    int GetPendingRepeats(int nChannel);
+    CString GetLastLine(int nChannel);
 
     // Forgets that a logger was made, as in a new process (rotation runs again).
     static void ResetProcessState();
@@ -71,12 +78,18 @@ public:
 private:
     void LogCurrentV(int nLevel, const char* pszFormat, va_list args);
     void WriteLine();
+    void WriteRepeatCount(int nChannel);
+    bool OpenFile();
+    void WriteText(int nChannel, const CString& sText);
     static bool Rotate(const CString& sFileName, int nDepth);
 
     CString m_sFileName;
     std::FILE* m_pFile = nullptr;
     int m_nCurrentChannel = 0;
     CString m_sMessage;
+    CString m_asLastLine[CHANNEL_COUNT];
+    bool m_abHasLastLine[CHANNEL_COUNT] = {};
+    int m_anRepeats[CHANNEL_COUNT] = {};
     std::mutex m_mutex; // one call at a time: the channel, the message and the file
 };
 

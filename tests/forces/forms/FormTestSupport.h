@@ -28,6 +28,8 @@ protected:
         UnitBattleTest::TearDown();
     }
 
+    static constexpr int FULLY_SEEN = 3;
+
     // A form of nUnits copies of a unit type's template, standing at (x, y).
     CForm* MakeTroop(CPlayer* pPlayer, int nUnits, float x = 100.0f, float y = 100.0f, EGYSEGTIPUS eType = FOOT_TYPE)
     {
@@ -35,6 +37,9 @@ protected:
         pForm->AddUnits(nUnits, *GetUnitTypeProperties(eType), nullptr, nullptr);
         pForm->SetFormationRecord(CForm::GetFormationRecord(0));
         pForm->SetPosition(VECTOR(x, y, 0.0f));
+        // Seen by all, as the first visibility pass of a battle finds a form in the open: these
+        // battles run no such pass before their forms take aim.
+        pForm->m_nVisibility = FULLY_SEEN;
         return pForm;
     }
 

@@ -35,7 +35,7 @@ public:
     }
     ~CLoggingCore() { gpCore = nullptr; }
 
-    std::string Log() const { return ReadTextFile(m_logger.GetFileName().GetString()); }
+    std::string Log() { return ExpandRepeatedLines(ReadTextFile(m_logger.GetFileName().GetString()), &m_logger); }
     CLogger& Logger() { return m_logger; }
 
 private:

@@ -35,8 +35,6 @@ constexpr int FORMATION_NARROW = 10;
 // The keyed form flags the assessments read, by their keys.
 constexpr int KEY_SHOT_AT = 0;
 constexpr int KEY_ATTACKED_IN_MELEE = 1;
-constexpr int KEY_IN_MELEE = 9;
-constexpr int KEY_SHOOTING = 10;
 
 // The mean of a value over the army's forms, MEANS_WITHOUT_FORMS without any.
 template <typename F> int MeanOverForms(const CAISeregBase& sereg, F valueOf)
@@ -323,12 +321,12 @@ static bool AnyFormFlag(const CAISeregBase& sereg, int nKey)
 
 bool CAISeregBase::IsAnyFormShooting() const
 {
-    return AnyFormFlag(*this, KEY_SHOOTING);
+    return AnyFormFlag(*this, CForm::FLAG_SHOOTING);
 }
 
 bool CAISeregBase::IsAnyFormInMelee() const
 {
-    return AnyFormFlag(*this, KEY_IN_MELEE);
+    return AnyFormFlag(*this, CForm::FLAG_MELEE_FIGHTING);
 }
 
 bool CAISeregBase::IsAnyFormUnderAttack(bool bByArchers) const

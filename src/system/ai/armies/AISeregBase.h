@@ -139,6 +139,8 @@ public:
     CAISeregBase* GetSupporter(int i) const { return m_aSupporters.GetAtOrNull(i); }
     void SetRetreatTarget(const SRetreatTarget& target);
     void RequestRetreat() { m_bRetreatRequested = true; }
+    // A request served otherwise than by a retreat: the army joined a fight.
+    void DropRetreatRequest() { m_bRetreatRequested = false; }
     void BeBrave();
     void ForceBeBrave();
     void SetNeed(float fNeed);

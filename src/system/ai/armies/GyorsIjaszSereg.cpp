@@ -34,7 +34,6 @@ void CGyorsIjaszSereg::JoinFight(int nFightId)
 void CGyorsIjaszSereg::StepInit()
 {
     m_bIdle = false;
-    StartAction();
 }
 
 void CGyorsIjaszSereg::StepWatching()
@@ -52,15 +51,6 @@ void CGyorsIjaszSereg::StepState()
         break;
     case STATE_WATCHING:
         StepWatching();
-        break;
-    case STATE_ATTACKED:
-        StepAttacked();
-        break;
-    case STATE_3:
-        StepState3();
-        break;
-    case STATE_4:
-        StepState4();
         break;
     default:
         break;

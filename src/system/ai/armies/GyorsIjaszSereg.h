@@ -1,7 +1,8 @@
 #pragma once
 // CGyorsIjaszSereg: the fast-archer army. Only a loaded battle makes one; its machine does
 // almost nothing: it notes when one of its forms is attacked and never starts a fight of its
-// own. Its record carries its state and a target pair per form, which nothing but the load and
+// own. A fresh army stays in its first state; the states after the attack (a save may also hold
+// the two that follow it) wait. Its record carries its state and a target pair per form, which nothing but the load and
 // the relink after it fill, and which it stores again as it found them.
 
 #include "system/ai/armies/AISeregBase.h"
@@ -24,8 +25,6 @@ public:
         STATE_INIT = 0,
         STATE_WATCHING = 1,
         STATE_ATTACKED = 2,
-        STATE_3 = 3,
-        STATE_4 = 4,
     };
 
     CGyorsIjaszSereg(int nId, CLevel0AI* pAI);
@@ -44,14 +43,8 @@ public:
     void SetTargets(const Targets& aTargets) { m_aTargets = aTargets; }
     const Targets& GetRelinkedTargets() const { return m_aTargets; }
 
-protected:
-    virtual void StartAction() {}
-    virtual void StepWatching();
-    virtual void StepAttacked() {}
-    virtual void StepState3() {}
-    virtual void StepState4() {}
-
 private:
+    void StepWatching();
     void Store(CSLBuffer& buffer) const;
     void Load(CSLBuffer& buffer);
 

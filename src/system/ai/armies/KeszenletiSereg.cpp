@@ -35,6 +35,9 @@ C_Halo* BattleNet()
 constexpr int VERSION_NO_STATE_EXTRA = 73;
 constexpr int VERSION_STANDBY_COUNTER = 56;
 constexpr int VERSION_ROTATED_FLAG = 65;
+// From this version the standby cell is a block (its size, then its bytes); older saves hold
+// the three floats alone.
+constexpr int VERSION_STANDBY_CELL_BLOCK = 190;
 } // namespace
 
 CKeszenletiSereg::CKeszenletiSereg(int nId, CLevel0AI* pAI)
@@ -342,7 +345,10 @@ void CKeszenletiSereg::Serialize(CSLBuffer& buffer)
                            buffer.PutUInt(m_nState);
                            buffer.PutBool(m_pStandbyCell != nullptr);
                            if (m_pStandbyCell)
-                               buffer.PutVector(m_pStandbyCell->GetPosition());
+                           {
+                               const VECTOR vCell = m_pStandbyCell->GetPosition();
+                               buffer.PutBlock(&vCell, sizeof(VECTOR));
+                           }
                            buffer.PutInt(m_nStandbyCounter);
                            buffer.PutBool(m_bRotated);
                            WriteSerializeMarker(buffer);
@@ -362,7 +368,9 @@ void CKeszenletiSereg::Serialize(CSLBuffer& buffer)
                        if (bHasCell)
                        {
                            VECTOR vCell;
-                           Require(buffer.GetVector(vCell), __LINE__);
+                           Require(nVersion >= VERSION_STANDBY_CELL_BLOCK ? buffer.GetBlock(&vCell, sizeof(VECTOR))
+                                                                          : buffer.GetVector(vCell),
+                                   __LINE__);
                            C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
                            m_pStandbyCell = pNet ? pNet->GetCell(vCell) : nullptr;
                        }

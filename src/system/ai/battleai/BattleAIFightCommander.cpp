@@ -26,8 +26,6 @@ constexpr UINT CATEGORY_SHOOTERS = 16;
 constexpr float NEAR_SUPPORTER_DISTANCE_SQ = 4000000.0f;
 constexpr float SUPPORT_NEED = 0.1f;
 constexpr float NEAR_ARMY_SHOOTING_MARGIN = 500.0f;
-// The form property that marks a form fighting in melee, by its key.
-constexpr int KEY_IN_MELEE = 9;
 
 // How well each attacker role (rows: light and heavy cavalry, light and heavy infantry,
 // spearmen, other) fares against each target role (columns, the same and the covered and the
@@ -308,7 +306,7 @@ bool CBattleAIFightCommander::IsFormThreateningArmy(const CAISeregBase* pSereg, 
     if (!IsLiving(pForm))
         return false;
     const CFormEnemy* pEnemy = pForm->GetEnemy();
-    if (pForm->GetFlag(KEY_IN_MELEE) && pEnemy && pSereg->ContainsForm(pEnemy->GetForm()))
+    if (pForm->GetFlag(CForm::FLAG_SHOOTING) && pEnemy && pSereg->ContainsForm(pEnemy->GetForm()))
         return true;
     return GroundDistance(pForm->GetPosition(), pSereg->GetPosition()) <= ReachOf(pForm, nTime);
 }

@@ -50,6 +50,12 @@ public:
     // victory location; empty and -1 while the tactic lists no armies.
     AArray<int> GetSeregIds() const;
     int GetGuardSeregIdOfVL(int nVL) const;
+    // The tactic's army at the index, null outside its list or without a tactic.
+    CAISeregBase* GetSereg(int nIndex) const;
+    // A copy of the tactic's army list; empty without a tactic.
+    AArray<CAISeregBase*> GetSeregs() const;
+    // Whether the army of the identifier exists and takes part in a fight.
+    bool IsSeregInFight(int nId) const;
 
     CBattleAIFightCommander* GetFightCommander() const { return m_pFightCommander; }
     CBattleAITacticBase* GetTactic() const { return m_pTactic; }

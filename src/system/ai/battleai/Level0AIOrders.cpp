@@ -63,6 +63,22 @@ int CLevel0AI::GetGuardSeregIdOfVL(int nVL) const
     return -1;
 }
 
+CAISeregBase* CLevel0AI::GetSereg(int nIndex) const
+{
+    return m_pTactic ? m_pTactic->GetSereg(nIndex) : nullptr;
+}
+
+AArray<CAISeregBase*> CLevel0AI::GetSeregs() const
+{
+    return m_pTactic ? m_pTactic->GetSeregs() : AArray<CAISeregBase*>();
+}
+
+bool CLevel0AI::IsSeregInFight(int nId) const
+{
+    const CAISeregBase* pSereg = m_pTactic ? m_pTactic->GetSereg(m_pTactic->FindSeregById(nId)) : nullptr;
+    return pSereg && pSereg->GetFightID() >= 0;
+}
+
 bool CLevel0AI::Shutdown()
 {
     Log("AI is shutting down...");

@@ -470,8 +470,8 @@ public:
     int m_bCampBreakPending = 0;
     bool m_bHasHero = false;
     bool m_abVisibleTo[4] = {};
-    // Fully visible until the first visibility refresh says otherwise.
-    int m_nVisibility = 3;
+    // Not seen until the first visibility refresh says otherwise.
+    int m_nVisibility = 0;
     CPlayer* m_pPlayer = nullptr; // not owned
     int m_nIndex = -1;
     CArmy* m_pArmy = nullptr; // not owned

@@ -74,6 +74,9 @@ bool CBATPatternCombine::JoinOrMerge(CAISeregBase* pSereg, CAISeregBase* pOther)
         if (!pHelper)
             return false;
         pCommander->JoinArmyToFight(nFight, pHelper);
+        // The helper is in the fight now: a retreat it was asked for is served, and asking the
+        // retreat pattern again would join it to the same fight at every step.
+        pHelper->DropRetreatRequest();
         CString sLine;
         sLine.Format("Fight %d will be supported by sereg %d ", nFight, pHelper->GetID());
         GetAI()->Log(sLine);

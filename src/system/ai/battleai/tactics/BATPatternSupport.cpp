@@ -31,8 +31,6 @@ constexpr float NO_NEED = 0.1f;
 constexpr float MIN_STRENGTH_SHARE = 0.05f;
 // A support army this far from its target (4000 units) sends its fast forms ahead.
 constexpr float FAR_TARGET_SQ = 16000000.0f;
-// Forms fighting at range: the enemy's shooters do not make a location need help.
-constexpr int FORM_FLAG_SHOOTING = 10;
 
 C_Halo* BattleNet()
 {
@@ -287,7 +285,8 @@ bool CBATPatternSupport::SupportVL(int nVL)
         vLocation, gpConstArray->GetInt(BATTLEAI_STRENGTH_RATIO_ARRIVETIME_MEDIUMSEREG), false, aNear);
     AArray<CForm*> aEnemies;
     for (CForm* pForm : aNear)
-        if (!pForm->HasProperty(FORM_FLAG_SHOOTING))
+        // The enemy's shooters do not make a location need help.
+        if (!pForm->HasProperty(CForm::FLAG_SHOOTING))
             aEnemies.Add(pForm);
     if (aEnemies.GetCount() == 0)
         return false;

@@ -25,8 +25,7 @@ const VECTOR MOVE_TARGET(-3800.0f, 3600.0f, 0.0f);
 
 bool CScriptMission07FatamidDeputy::Run()
 {
-    const bool bPlaced = !m_pArmy;
-    if (bPlaced)
+    if (!m_pArmy)
         m_pArmy = CreateEnvoyArmy();
     if (!m_pArmy)
     {
@@ -40,9 +39,7 @@ bool CScriptMission07FatamidDeputy::Run()
         ScriptLog("Fatamid deputy is dead");
         return false;
     }
-    // Forms placed in this run have not been seen by anyone yet: their sight is first worked
-    // out in the next frame.
-    if (!bPlaced && IsDiscovered())
+    if (IsDiscovered())
     {
         ShowMessage(TEXT_DISCOVERED);
         if (GetObjective(Mission07::OBJECTIVE_KILL_ENVOY))
