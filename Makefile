@@ -28,7 +28,9 @@ setup:
 	bash scripts/setup.sh
 
 # platform/ includes nothing of src/, src/system nothing of src/engine, the foundation nothing of
-# the rest of src/system; our own headers are included with quotes.
+# the rest of src/system; the battle nothing of the AI and the scripts, the AI nothing of the
+# scripts, the core both only from the files that own them; our own headers are included with
+# quotes.
 check-includes:
 	python3 scripts/check-includes.py
 
