@@ -647,6 +647,10 @@ private:
     void CreateTimers();
     void DeleteUnits();
     void SerializeSimpleMembers(CSLBuffer& buffer);
+    void SerializeStateValues(CSLBuffer& buffer);
+    void SerializeChargers(CSLBuffer& buffer, int nVersion);
+    void SerializeSpellsAndFlags(CSLBuffer& buffer);
+    void SerializeTimersAndLater(CSLBuffer& buffer, int nVersion);
     void SerializeComplexMembers(CSLBuffer& buffer);
     // Morale moved by a change that has passed the ground modifier, capped, rout at 0.
     void ApplyMoraleChange(int nChange);
