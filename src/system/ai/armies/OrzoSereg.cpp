@@ -357,10 +357,7 @@ void COrzoSereg::SetAmbushFormations()
                 continue;
             nFormation = FALLBACK_AMBUSH_FORMATION;
         }
-        CCommandItem item;
-        item.pPlayer = GetAI()->GetPlayer();
-        item.cmdType = CT_FORMREARRANGE;
-        item.pSourceForm = pForm;
+        CCommandItem item = CCommandItem::Make(CT_FORMREARRANGE, GetAI()->GetPlayer(), pForm);
         item.nFormType = static_cast<UINT>(nFormation);
         item.fRunning = true;
         item.vDirection = VECTOR();

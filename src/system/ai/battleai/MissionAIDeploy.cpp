@@ -57,9 +57,7 @@ VECTOR FlatDifference(const VECTOR& vTo, const VECTOR& vFrom)
 CArmy* CMissionAI::CreateDeployArmy(const AArray<CForm*>& aForms, UINT nFormation, const VECTOR& vPlace,
                                     const VECTOR& vFacing, UINT nArrangement, bool bImmediate)
 {
-    CCommandItem item;
-    item.cmdType = CT_SEREGCREATE;
-    item.pPlayer = m_pPlayer;
+    CCommandItem item = CCommandItem::Make(CT_SEREGCREATE, m_pPlayer);
     item.aTargetForms = OrderForArmy(aForms);
     item.posOrient = SPositionDir(vPlace.x, vPlace.y, vPlace.z, vFacing.x, vFacing.y, vFacing.z);
     item.vDirection = vFacing;
