@@ -36,6 +36,11 @@ public:
     // The base's fields; a failed marker becomes "AISeregBase::<line>".
     void Serialize(CSLBuffer& buffer) override;
     virtual CString GetStateText() const = 0;
+    // The kind code the saves store with the army (ESeregKind): each kind answers its own.
+    virtual int GetKind() const;
+    // The victory location the army is bound to: a location attacker's target, a guard's own;
+    // -1 for every other kind.
+    virtual int GetBoundVL() const;
     // The cell the army heads for: the retreat target's while retreating, else the one under it.
     virtual MovementVertex* GetTargetCell(bool bFlag);
     // The loose forms into one CArmy of the army formation for their number, or a one-form
@@ -252,7 +257,7 @@ enum ESeregKind
     SEREG_KIND_OTHER = 5,
 };
 
-// The saved kind code of the army: its most derived kind, 5 for any other class.
+// The saved kind code of the army, GetKind's answer; 5 for none.
 int GetSeregKind(const CAISeregBase* pSereg);
 // A new army of the saved kind code for the AI; null for a code without a class.
 CAISeregBase* CreateSeregByKind(CLevel0AI* pAI, int nKind);

@@ -61,11 +61,7 @@ float CBATPatternBase::GetHeadingDifference(const VECTOR& vFirst, const VECTOR& 
 int CBATPatternBase::GetSeregVL(const CAISeregBase* pSereg) const
 {
     Require(pSereg, 57);
-    if (const auto* pAttacker = dynamic_cast<const CVLTamadoSereg*>(pSereg))
-        return pAttacker->GetTargetVL();
-    if (const auto* pGuard = dynamic_cast<const COrzoSereg*>(pSereg))
-        return pGuard->GetVL();
-    return -1;
+    return pSereg->GetBoundVL();
 }
 
 int CBATPatternBase::GetVLAtSereg(const CAISeregBase* pSereg) const
