@@ -116,6 +116,8 @@ public:
     bool IsPositionBlocked(const VECTOR& vPosition) override;
     bool QueueRouteRequest(const VECTOR& vGoal, const VECTOR& vDirection, int nWidth, int nNarrowWidth) override;
     void DropRouteRequest() override;
+    CForm* AsForm() override { return this; }
+    const CForm* AsForm() const override { return this; }
 
     // Owner and identity
     CPlayer* GetPlayer() const { return m_pPlayer; }
