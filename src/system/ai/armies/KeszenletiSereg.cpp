@@ -25,11 +25,6 @@ constexpr float TURN_DISTANCE_SQ = 12000000.0f;
 constexpr float CAUTION_MARGIN = 0.3f;
 const char* const STATE_NAMES[] = {"Init", "Rotating", "Moving", "StandingBy", "Fighting"};
 
-C_Halo* BattleNet()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
-
 // The versions that changed the record: an int after the state until 73, the counter from 56,
 // the rotated flag from 65.
 constexpr int VERSION_NO_STATE_EXTRA = 73;

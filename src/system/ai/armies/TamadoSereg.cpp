@@ -2,6 +2,7 @@
 
 #include "system/ai/AISaveShared.h"
 #include "system/ai/battleai/BattleAIFightCommander.h"
+#include "system/ai/battleai/BattleAIFightHelper.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/ai/battleai/SeregTest.h"
 #include "system/battlenet/Halo.h"
@@ -24,11 +25,6 @@ constexpr float NO_NEED = 0.1f;
 constexpr int VERSION_ROTATED_FLAG = 35;
 constexpr int LINE_FIRST_MARKER = 644;
 constexpr int LINE_CLOSING_MARKER = 675;
-
-C_Halo* BattleNet()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
 
 using ai_save::LoadedVersion;
 using ai_save::Require;

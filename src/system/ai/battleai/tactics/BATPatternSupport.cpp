@@ -34,18 +34,6 @@ constexpr float FAR_TARGET_SQ = 16000000.0f;
 // Forms fighting at range: the enemy's shooters do not make a location need help.
 constexpr int FORM_FLAG_SHOOTING = 10;
 
-C_Halo* BattleNet()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
-
-VECTOR PositionOf(const CVictoryLocationBase& location)
-{
-    VECTOR v;
-    location.GetPosition(v);
-    return v;
-}
-
 float Distance2D(const VECTOR& a, const VECTOR& b)
 {
     return std::sqrt(DistanceSq2D(a, b));
