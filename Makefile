@@ -2,9 +2,9 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test test-builds setup check-includes build-release build-asan fuzz bench clean demo-data mission-data
+.PHONY: run test test-builds setup check-includes build-run build-release build-asan fuzz bench clean demo-data mission-data
 
-run: setup build-release
+run: setup build-run
 	bash scripts/run-main.sh build/release
 
 # The fuzzers build first and then run on half the cores while the asan and release builds, at a
@@ -28,9 +28,17 @@ setup:
 	bash scripts/setup.sh
 
 # platform/ includes nothing of src/, src/system nothing of src/engine, the foundation nothing of
-# the rest of src/system; our own headers are included with quotes.
+# the rest of src/system; the battle nothing of the AI and the scripts, the AI nothing of the
+# scripts, the core both only from the files that own them; our own headers are included with
+# quotes.
 check-includes:
 	python3 scripts/check-includes.py
+
+# What `make run` runs and nothing more: the library and the host, which opens it. The data it
+# plays is committed, so no tool is built; the tests and benchmarks wait for `make test`.
+build-run:
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target varandels varandels_host
 
 build-release:
 	cmake --preset release

@@ -9,6 +9,11 @@ in the same way: it includes nothing of them. Includes are written from the repo
 from src/, so an include names src/ when it starts with "src/" or with one of src/'s own
 folders; an include relative to its file ("../x.h") is resolved first.
 
+Inside src/system the AI and the scripts stand above the battle: forces, spells, battlenet
+and gamedata include nothing of ai or scripting, ai nothing of scripting, and core reaches ai and
+scripting only from the files that own them. The few files that must reach up today are listed
+below with their reasons; any other include of those folders from those layers is refused.
+
 Our own headers are included with quotes: <engine/...> compiles too, as src/ is on the include
 path, but it hides a layer's include from this check and from the reader. An angle-bracket
 include whose first folder is one of the repository's or of src/'s own is refused in every
@@ -51,6 +56,31 @@ RULES = [
     ('src/system', 'src/engine', None, 'src/system includes nothing of src/engine'),
     ('src/system/foundation', 'src/system', 'src/system/foundation',
      'the foundation includes nothing of the rest of src/system'),
+]
+
+AI = 'src/system/ai'
+SCRIPTING = 'src/system/scripting'
+
+# (layers, folders above them, the files that may reach those folders and why, rule)
+BOUNDED_RULES = [
+    (['src/system/forces', 'src/system/spells', 'src/system/battlenet', 'src/system/gamedata'],
+     [AI, SCRIPTING], {
+         'src/system/forces/players/Player.cpp':
+             'a player saves its battle AI with it and makes it again from its save',
+         'src/system/gamedata/MapData.h':
+             "the battle set-up holds the scripts it names until the core takes them over",
+     }, 'the battle includes nothing of ai or scripting'),
+    (['src/system/ai'], [SCRIPTING], {}, 'ai includes nothing of scripting'),
+    (['src/system/core'], [AI, SCRIPTING], {
+        'src/system/core/Core.h': 'the core owns the scripting module',
+        'src/system/core/CoreScripts.cpp': "the core makes the set-up's scripts by their kind",
+        'src/system/core/CoreLevel.cpp': 'the level set-up runs the scripts it made',
+        'src/system/core/CoreAI.cpp':
+            "the core makes each computer player's AI, deploys it and links a loaded one again",
+        'src/system/core/CoreFrame.cpp': "the core's AI job steps every computer player's AI",
+        'src/system/core/BattleReport.cpp': "the battle report names each AI's mode and armies",
+        'src/system/core/ConsoleCommands.cpp': "the console's ForceAI command orders the AI",
+    }, 'core reaches ai and scripting only from the files that own them'),
 ]
 
 # The folders of code; the angle-bracket rule holds in all of them.
@@ -97,6 +127,23 @@ def layer_problems(root):
     return problems
 
 
+def bounded_problems(root):
+    problems = []
+    for layers, above, allowed, rule in BOUNDED_RULES:
+        for layer in layers:
+            for source in sources(root, layer):
+                if source in allowed:
+                    continue
+                for number, line in lines(root, source):
+                    match = INCLUDE.match(line)
+                    if not match:
+                        continue
+                    target = resolve(root, source, match.group(1))
+                    if target and any(under(target, folder) for folder in above):
+                        problems.append((source, number, f'includes "{match.group(1)}" ({rule})'))
+    return problems
+
+
 def angle_problems(root):
     problems = []
     folders = own_folders(root)
@@ -112,7 +159,7 @@ def angle_problems(root):
 
 def check(root):
     """Every refused include as "path:line: why", by file and line."""
-    found = sorted(layer_problems(root) + angle_problems(root))
+    found = sorted(layer_problems(root) + bounded_problems(root) + angle_problems(root))
     return [f'{source}:{number}: {why}' for source, number, why in found]
 
 

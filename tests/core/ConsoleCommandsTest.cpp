@@ -2,16 +2,20 @@
 // and settings they make, the save names they refuse, and the options file.
 
 #include "tests/support/BattleFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/NetFixtures.h"
 
 #include "engine/ui/Console.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/campaign/MissionManager.h"
 #include "system/core/Console.h"
+#include "system/core/commands/CommandLogFilter.h"
 #include "system/forces/units/Unit.h"
+#include "system/foundation/Logger.h"
 
 #include <cstdio>
 #include <fstream>
+#include <string>
 
 namespace
 {
@@ -153,6 +157,26 @@ TEST_F(ConsoleCommands, MoveFormQueuesAFormMove)
         EXPECT_EQ(item.aTargetPlaces[0], m_net.GetCellAt(55.0f, 67.0f));
         EXPECT_EQ(item.vDirection, c.vDirection);
     }
+}
+
+// The log names the order's source by its path in the repository, not the build machine's.
+TEST_F(ConsoleCommands, AQueuedOrderNamesItsSourceWithoutTheMachinesPath)
+{
+    const unsigned char nThreshold = CLogger::GetThreshold(LOG_COMMAND);
+    CLogger::SetThreshold(LOG_COMMAND, 1);
+    CLogger* pCoreLogger = Core().GetLogger();
+    Core().SetLogger(Shell().GetLogger());
+    CommandLogFilter::GetInstance().SetLogAll(true);
+    const bool bQueued = m_console.RunLine("MoveForm 0 1 55 67", true);
+    CommandLogFilter::GetInstance().Clear();
+    Core().SetLogger(pCoreLogger);
+    CLogger::SetThreshold(LOG_COMMAND, nThreshold);
+    Shell().GetLogger()->Flush();
+    ASSERT_TRUE(bQueued);
+    const std::string sLog = ReadSystemLog();
+    EXPECT_NE(sLog.find("ADD Command (filename:src/system/core/ConsoleCommands.cpp line:"), std::string::npos) << sLog;
+    for (const char* pszMachinePath : {"filename:/", "filename:../"})
+        EXPECT_EQ(sLog.find(pszMachinePath), std::string::npos) << pszMachinePath;
 }
 
 TEST_F(ConsoleCommands, SwapPlayerWalksThePlayersAndNeedsSome)

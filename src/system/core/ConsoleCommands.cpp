@@ -198,10 +198,7 @@ bool MoveForm(const SConsoleCommand&, const AArray<CString>& aArgs, CString& sRe
     const int nForm = Number(aArgs[1]);
     if (nForm < 0 || nForm >= pPlayer->GetFormCount())
         return Fail(sResult, "Ervenytelen formazonosito!");
-    CCommandItem item;
-    item.cmdType = CT_FORMMOVE;
-    item.pPlayer = pPlayer;
-    item.pSourceForm = pPlayer->GetForm(nForm);
+    CCommandItem item = CCommandItem::Make(CT_FORMMOVE, pPlayer, pPlayer->GetForm(nForm));
     item.aTargetPlaces.Add(pCell);
     item.vDirection = vDirection;
     gpCore->AddCommand(item, __FILE__, __LINE__);

@@ -315,9 +315,7 @@ void CCore::LoadMapFile(CMapData* pSetup)
         {
             const SSeregMapData& army = entry.m_aArmies[k];
             CoreLog(LOG_KERNEL, 1, " Creating %d. army.", k);
-            CCommandItem item;
-            item.cmdType = CT_SEREGCREATE;
-            item.pPlayer = pPlayer;
+            CCommandItem item = CCommandItem::Make(CT_SEREGCREATE, pPlayer);
             // A form index from the file that names no form of the player is left out.
             for (int nForm : army.m_aFormIndices)
             {

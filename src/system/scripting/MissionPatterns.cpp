@@ -263,6 +263,14 @@ void DeclareDefeat(const char* pszReason)
     SetWinner(COMPUTER_PLAYER);
 }
 
+bool HasMainHero()
+{
+    if (gpMissionManager && gpMissionManager->GetMainHero())
+        return true;
+    ScriptLog("Main hero not found, how is this possible?");
+    return false;
+}
+
 bool CheckMainHeroDeath()
 {
     const CHero* pHero = gpMissionManager ? gpMissionManager->GetMainHero() : nullptr;

@@ -107,6 +107,9 @@ void OpenObjective(int nKind);
 // (accomplished or failed) and sets the winner's flag: player 0 for a victory, 1 for a defeat.
 void DeclareVictory(const char* pszReason);
 void DeclareDefeat(const char* pszReason);
+// "Main hero not found, how is this possible?" is logged and false answered when the campaign
+// has no main hero: a win script stops its update there.
+bool HasMainHero();
 // With the campaign's main hero dead: the message until replaced, its log line and player 1's
 // flag; true then. False while the hero lives or when there is none.
 bool CheckMainHeroDeath();

@@ -306,10 +306,7 @@ void FormMoveTo(CForm* pForm, const VECTOR& vPoint, bool bImmediate, bool bAttac
     MovementVertex* pCell = CellAt(vPoint);
     if (!pCell)
         return;
-    CCommandItem item;
-    item.cmdType = bAttack ? CT_FORMATTACKPOS : CT_FORMMOVE;
-    item.pPlayer = pForm->GetPlayer();
-    item.pSourceForm = pForm;
+    CCommandItem item = CCommandItem::Make(bAttack ? CT_FORMATTACKPOS : CT_FORMMOVE, pForm->GetPlayer(), pForm);
     item.aTargetPlaces.Add(pCell);
     item.fImmediateExecution = bImmediate;
     QueueOrder(item, __LINE__);
@@ -322,10 +319,7 @@ void ArmyMoveTo(CArmy* pArmy, const VECTOR& vPoint, bool bImmediate, bool bAttac
     MovementVertex* pCell = CellAt(vPoint);
     if (!pCell)
         return;
-    CCommandItem item;
-    item.cmdType = bAttack ? CT_SEREGATTACKPOS : CT_SEREGMOVE;
-    item.pPlayer = pArmy->GetPlayer();
-    item.pSourceArmy = pArmy;
+    CCommandItem item = CCommandItem::Make(bAttack ? CT_SEREGATTACKPOS : CT_SEREGMOVE, pArmy->GetPlayer(), pArmy);
     item.aTargetPlaces.Add(pCell);
     item.fImmediateExecution = bImmediate;
     QueueOrder(item, __LINE__);
@@ -335,10 +329,7 @@ void ArmyRearrange(CArmy* pArmy, const VECTOR& vPoint)
 {
     if (!pArmy)
         return;
-    CCommandItem item;
-    item.cmdType = CT_SEREGREARRANGE;
-    item.pPlayer = pArmy->GetPlayer();
-    item.pSourceArmy = pArmy;
+    CCommandItem item = CCommandItem::Make(CT_SEREGREARRANGE, pArmy->GetPlayer(), pArmy);
     item.fImmediateExecution = true;
     item.nSeregType = pArmy->GetArrangement();
     item.vDirection = vPoint - pArmy->GetPosition();
@@ -349,10 +340,7 @@ void FormHold(CForm* pForm)
 {
     if (!pForm)
         return;
-    CCommandItem item;
-    item.cmdType = CT_FORMHOLD;
-    item.pPlayer = pForm->GetPlayer();
-    item.pSourceForm = pForm;
+    CCommandItem item = CCommandItem::Make(CT_FORMHOLD, pForm->GetPlayer(), pForm);
     QueueOrder(item, __LINE__);
 }
 
@@ -360,10 +348,7 @@ void ArmyAttackArmy(CArmy* pArmy, CArmy* pTarget)
 {
     if (!pArmy || !pTarget)
         return;
-    CCommandItem item;
-    item.cmdType = CT_SEREGATTACKSEREG;
-    item.pPlayer = pArmy->GetPlayer();
-    item.pSourceArmy = pArmy;
+    CCommandItem item = CCommandItem::Make(CT_SEREGATTACKSEREG, pArmy->GetPlayer(), pArmy);
     item.pTargetArmy = pTarget;
     item.fImmediateExecution = true;
     QueueOrder(item, __LINE__);
@@ -373,10 +358,7 @@ void FormAttackForm(CForm* pForm, CForm* pTarget)
 {
     if (!pForm || !pTarget)
         return;
-    CCommandItem item;
-    item.cmdType = CT_FORMATTACKFORM;
-    item.pPlayer = pForm->GetPlayer();
-    item.pSourceForm = pForm;
+    CCommandItem item = CCommandItem::Make(CT_FORMATTACKFORM, pForm->GetPlayer(), pForm);
     item.aTargetForms.Add(pTarget);
     item.fImmediateExecution = true;
     QueueOrder(item, __LINE__);
@@ -386,10 +368,7 @@ void FormAttackObject(CForm* pForm, CEnemyObject* pObject)
 {
     if (!pForm || !pObject)
         return;
-    CCommandItem item;
-    item.cmdType = CT_FORMATTACKOBJECT;
-    item.pPlayer = pForm->GetPlayer();
-    item.pSourceForm = pForm;
+    CCommandItem item = CCommandItem::Make(CT_FORMATTACKOBJECT, pForm->GetPlayer(), pForm);
     item.aTargetObjects.Add(pObject);
     item.fImmediateExecution = true;
     QueueOrder(item, __LINE__);
@@ -399,10 +378,7 @@ void ArmyAttackForm(CArmy* pArmy, CForm* pTarget)
 {
     if (!pArmy || !pTarget)
         return;
-    CCommandItem item;
-    item.cmdType = CT_SEREGATTACKFORM;
-    item.pPlayer = pArmy->GetPlayer();
-    item.pSourceArmy = pArmy;
+    CCommandItem item = CCommandItem::Make(CT_SEREGATTACKFORM, pArmy->GetPlayer(), pArmy);
     item.aTargetForms.Add(pTarget);
     item.fImmediateExecution = true;
     QueueOrder(item, __LINE__);
@@ -413,9 +389,7 @@ CArmy* CreateArmy(AArray<CForm*> aForms)
     if (aForms.GetCount() == 0 || !aForms[0] || !aForms[0]->GetPlayer())
         return nullptr;
     CPlayer* pPlayer = aForms[0]->GetPlayer();
-    CCommandItem item;
-    item.cmdType = CT_SEREGCREATE;
-    item.pPlayer = pPlayer;
+    CCommandItem item = CCommandItem::Make(CT_SEREGCREATE, pPlayer);
     item.aTargetForms = aForms;
     item.nSeregType = aForms.GetCount() < ARMY_SMALL_FORM_LIMIT ? ARMY_ARRANGEMENT_SMALL : ARMY_ARRANGEMENT_LARGE;
     item.nSpecialArrangement = ARMY_SLOT_MODE;

@@ -25,10 +25,7 @@ bool IsStandingForm(const CForm* pForm)
 
 void QueueRearrange(CForm* pForm, FORMTYPE nFormation, bool bImmediate, int nLine)
 {
-    CCommandItem item;
-    item.cmdType = CT_FORMREARRANGE;
-    item.pPlayer = pForm->GetPlayer();
-    item.pSourceForm = pForm;
+    CCommandItem item = CCommandItem::Make(CT_FORMREARRANGE, pForm->GetPlayer(), pForm);
     item.nFormType = static_cast<UINT>(nFormation);
     item.fImmediateExecution = bImmediate;
     gpCore->AddCommand(item, __FILE__, nLine);
@@ -39,10 +36,7 @@ void SentinelFormCamp(CForm* pForm)
 {
     if (!pForm || !gpCore)
         return;
-    CCommandItem item;
-    item.cmdType = CT_FORMCAMP;
-    item.pPlayer = pForm->GetPlayer();
-    item.pSourceForm = pForm;
+    CCommandItem item = CCommandItem::Make(CT_FORMCAMP, pForm->GetPlayer(), pForm);
     gpCore->AddCommand(item, __FILE__, __LINE__);
 }
 

@@ -18,6 +18,8 @@
 #include "system/gamedata/QBException.h"
 #include "system/spells/victory/VictoryLocationBase.h"
 
+#include <optional>
+
 namespace
 {
 const char* const SOURCE = "System/Ai/Seregek/AISeregBase";
@@ -455,4 +457,49 @@ bool CAISeregBase::DivideOrJoin(float r0, float r1, float r2)
         return false;
     }
     return JoinNewFight();
+}
+
+std::optional<bool> CAISeregBase::CheckFightUnderFire(SFightRatios& ratios)
+{
+    if (m_nFightID >= 0)
+        return true;
+    if (IsAnyFormShooting())
+        return JoinNewFight();
+    ratios.r0 = GetStrengthRatio(false, false, true, true);
+    ratios.r1 = GetStrengthRatio(false, true, true, true);
+    ratios.r2 = GetStrengthRatio(true, false, true, true);
+    ratios.fCaution = GetAI()->GetCaution();
+    if (!IsAnyFormUnderAttack(true))
+        return std::nullopt;
+    if (ratios.fCaution <= ratios.r0)
+        return DivideOrJoin(ratios.r0, ratios.r1, ratios.r2);
+    StoreNeed(ComputeNeed());
+    return (GetNeed() < NO_NEED || IsBrave()) && JoinNewFight();
+}
+
+bool CAISeregBase::CheckFightBy(const SFightCheckRules& rules)
+{
+    SFightRatios ratios;
+    if (const std::optional<bool> bDecided = CheckFightUnderFire(ratios))
+        return *bDecided;
+    const auto [r0, r1, r2, fCaution] = ratios;
+    const int nShort = gpConstArray->GetInt(BATTLEAI_ARRIVETIME_SHORT);
+    if (IsEnemyNear(nShort, false))
+    {
+        if (fCaution <= r0)
+            return DivideOrJoin(r0, r1, r2);
+        StoreNeed(ComputeNeed());
+        if (!rules.bJoinStrongNearEnemy)
+            return false;
+        if (GetNeed() < NO_NEED || IsBrave())
+            return JoinNewFight();
+    }
+    if (rules.bHoldWhileSupporting && GetSupportedSereg())
+        return false;
+    const float fNeeded = fCaution + rules.fCautionMargin;
+    if (!IsBrave() && !(fNeeded < r1 && fNeeded < r2))
+        return false;
+    if (!IsEnemyWithinMarch(nShort) && !IsAnyFormInMelee())
+        return false;
+    return DivideOrJoin(r0, r1, r2);
 }

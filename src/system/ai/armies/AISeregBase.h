@@ -15,6 +15,8 @@
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/forces/players/ArmyLink.h"
 
+#include <optional>
+
 class CArmy;
 class CBattleAIFightCommander;
 class CCommandItem;
@@ -37,6 +39,11 @@ public:
     // The base's fields; a failed marker becomes "AISeregBase::<line>".
     void Serialize(CSLBuffer& buffer) override;
     virtual CString GetStateText() const = 0;
+    // The kind code the saves store with the army (ESeregKind): each kind answers its own.
+    virtual int GetKind() const;
+    // The victory location the army is bound to: a location attacker's target, a guard's own;
+    // -1 for every other kind.
+    virtual int GetBoundVL() const;
     // The cell the army heads for: the retreat target's while retreating, else the one under it.
     virtual MovementVertex* GetTargetCell(bool bFlag);
     // The loose forms into one CArmy of the army formation for their number, or a one-form
@@ -199,6 +206,19 @@ protected:
     // split when the army outweighs its enemies enough, else joins.
     bool JoinNewFight();
     bool DivideOrJoin(float r0, float r1, float r2);
+    // Where the standby and attacking armies' fight checks part: whether a near enemy too strong
+    // to take on is still joined when the need is small or the army brave, whether a supporting
+    // army keeps out of a far fight, and the margin over caution a far fight needs.
+    struct SFightCheckRules
+    {
+        bool bJoinStrongNearEnemy = false;
+        bool bHoldWhileSupporting = false;
+        float fCautionMargin = 0.0f;
+    };
+    // The fight check of those two kinds: joins what shoots at it or stands in its reach when it
+    // is strong enough, reports its need when it is not, and asks to be divided when it
+    // outweighs its enemies.
+    bool CheckFightBy(const SFightCheckRules& rules);
 
     // The running fields a kind's update reads and writes.
     DWORD m_dwLastUpdate = 0;
@@ -210,6 +230,18 @@ private:
     void Initialise();
     void StepRetreat();
     void StartRetreatMove();
+    // The strength ratios a fight check weighs (alone, doubled, near) and the AI's caution.
+    struct SFightRatios
+    {
+        float r0 = 0.0f;
+        float r1 = 0.0f;
+        float r2 = 0.0f;
+        float fCaution = 0.0f;
+    };
+    // The check's opening: in a fight already, or shooting (joins), or under attack (divides or
+    // joins when strong enough, else reports its need and joins only when that is small or the
+    // army brave). Nothing when none of these decided; the ratios it read go on to the rest.
+    std::optional<bool> CheckFightUnderFire(SFightRatios& ratios);
     // Queues one item with this file's source path and the line.
     void Queue(const CCommandItem& item, int nLine) const;
     CCommandItem NewOrder() const;
@@ -255,7 +287,7 @@ enum ESeregKind
     SEREG_KIND_OTHER = 5,
 };
 
-// The saved kind code of the army: its most derived kind, 5 for any other class.
+// The saved kind code of the army, GetKind's answer; 5 for none.
 int GetSeregKind(const CAISeregBase* pSereg);
 // A new army of the saved kind code for the AI; null for a code without a class.
 CAISeregBase* CreateSeregByKind(CLevel0AI* pAI, int nKind);

@@ -31,6 +31,7 @@ public:
 
     void Serialize(CSLBuffer& buffer) override;
     CString GetStateText() const override;
+    int GetKind() const override;
     void JoinFight(int nFightId) override;
     void StepState() override;
     void StepInit() override;

@@ -16,7 +16,6 @@ namespace
 {
 using ai_save::Require;
 const char* const SOURCE = "System/Ai/Seregek/KeszenletiSereg";
-constexpr float NO_NEED = 0.1f;
 // A moving army halts for an enemy group within 4000 units; a standing one ignores a group
 // within 5000; it turns toward a group only from about 3464 units on.
 constexpr float HALT_DISTANCE_SQ = 16000000.0f;
@@ -24,11 +23,6 @@ constexpr float STAND_STILL_DISTANCE_SQ = 25000000.0f;
 constexpr float TURN_DISTANCE_SQ = 12000000.0f;
 constexpr float CAUTION_MARGIN = 0.3f;
 const char* const STATE_NAMES[] = {"Init", "Rotating", "Moving", "StandingBy", "Fighting"};
-
-C_Halo* BattleNet()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
 
 // The versions that changed the record: an int after the state until 73, the counter from 56,
 // the rotated flag from 65.
@@ -299,38 +293,13 @@ bool CKeszenletiSereg::IsRouteNarrow(const MovementVertex* pCell) const
                .GetCount() > 0;
 }
 
-// The fight check: it joins what shoots at it or stands in its reach when it is strong enough,
-// reports its need when it is not, and asks to be divided when it outweighs its enemies.
+// The fight check with a margin over caution for a far fight; a near enemy too strong to take
+// on is only reported.
 bool CKeszenletiSereg::CheckFight()
 {
-    if (m_nFightID >= 0)
-        return true;
-    if (IsAnyFormShooting())
-        return JoinNewFight();
-    const float r0 = GetStrengthRatio(false, false, true, true);
-    const float r1 = GetStrengthRatio(false, true, true, true);
-    const float r2 = GetStrengthRatio(true, false, true, true);
-    const float fCaution = GetAI()->GetCaution();
-    if (IsAnyFormUnderAttack(true))
-    {
-        if (fCaution <= r0)
-            return DivideOrJoin(r0, r1, r2);
-        StoreNeed(ComputeNeed());
-        return (GetNeed() < NO_NEED || IsBrave()) && JoinNewFight();
-    }
-    const int nShort = gpConstArray->GetInt(BATTLEAI_ARRIVETIME_SHORT);
-    if (IsEnemyNear(nShort, false))
-    {
-        if (fCaution <= r0)
-            return DivideOrJoin(r0, r1, r2);
-        StoreNeed(ComputeNeed());
-        return false;
-    }
-    if (!IsBrave() && !(fCaution + CAUTION_MARGIN < r1 && fCaution + CAUTION_MARGIN < r2))
-        return false;
-    if (!IsEnemyWithinMarch(nShort) && !IsAnyFormInMelee())
-        return false;
-    return DivideOrJoin(r0, r1, r2);
+    SFightCheckRules rules;
+    rules.fCautionMargin = CAUTION_MARGIN;
+    return CheckFightBy(rules);
 }
 
 void CKeszenletiSereg::Serialize(CSLBuffer& buffer)

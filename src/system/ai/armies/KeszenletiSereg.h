@@ -25,6 +25,7 @@ public:
 
     void Serialize(CSLBuffer& buffer) override;
     CString GetStateText() const override;
+    int GetKind() const override;
     // The retreat target's cell while retreating, else the standby cell, else the cell under it.
     MovementVertex* GetTargetCell(bool bFlag) override;
     void Reset() override;

@@ -2,6 +2,7 @@
 
 #include "system/ai/AISaveShared.h"
 #include "system/ai/battleai/BattleAIFightCommander.h"
+#include "system/ai/battleai/BattleAIFightHelper.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/ai/battleai/SeregTest.h"
 #include "system/battlenet/Halo.h"
@@ -32,18 +33,6 @@ constexpr UINT CATEGORY_SHOOTERS = 16;
 constexpr FORMTYPE AMBUSH_FORMATION = 10;
 constexpr FORMTYPE FALLBACK_AMBUSH_FORMATION = 0;
 const char* const STATE_NAMES[] = {"Init", "Keeping", "Moving", "Ambushing", "Guarding", "Hiding", "Fighting"};
-
-C_Halo* BattleNet()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
-
-VECTOR PositionOf(const CVictoryLocationBase& location)
-{
-    VECTOR v;
-    location.GetPosition(v);
-    return v;
-}
 
 // Whether the hold and fire-at-will settings are switched off for guards; the slot is shared
 // with a float of the fight code, so the catalogue decides what this reads.
@@ -357,10 +346,7 @@ void COrzoSereg::SetAmbushFormations()
                 continue;
             nFormation = FALLBACK_AMBUSH_FORMATION;
         }
-        CCommandItem item;
-        item.pPlayer = GetAI()->GetPlayer();
-        item.cmdType = CT_FORMREARRANGE;
-        item.pSourceForm = pForm;
+        CCommandItem item = CCommandItem::Make(CT_FORMREARRANGE, GetAI()->GetPlayer(), pForm);
         item.nFormType = static_cast<UINT>(nFormation);
         item.fRunning = true;
         item.vDirection = VECTOR();

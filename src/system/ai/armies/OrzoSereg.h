@@ -29,6 +29,8 @@ public:
 
     void Serialize(CSLBuffer& buffer) override;
     CString GetStateText() const override;
+    int GetKind() const override;
+    int GetBoundVL() const override;
     // The retreat target's cell while retreating; the cell under the army without a location;
     // else the location's guard position or the location itself.
     MovementVertex* GetTargetCell(bool bFlag) override;

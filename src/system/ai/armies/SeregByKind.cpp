@@ -1,5 +1,6 @@
 // The kind codes of the AI armies and their re-creation when a battle is loaded. Each kind of
-// army adds one line to each function below; GetSeregKind tests the most derived kinds first.
+// army answers its code (and a kind bound to a victory location that location) here and adds
+// one line to CreateSeregByKind.
 
 #include "system/ai/armies/AISeregBase.h"
 
@@ -7,22 +8,58 @@
 #include "system/ai/armies/GyorsIjaszSereg.h"
 #include "system/ai/armies/KeszenletiSereg.h"
 #include "system/ai/armies/OrzoSereg.h"
+#include "system/ai/armies/TamadoSereg.h"
 #include "system/ai/armies/VLTamadoSereg.h"
 #include "system/ai/battleai/Level0AI.h"
 
+int CAISeregBase::GetKind() const
+{
+    return SEREG_KIND_OTHER;
+}
+
+int CAISeregBase::GetBoundVL() const
+{
+    return -1;
+}
+
+int CVLTamadoSereg::GetBoundVL() const
+{
+    return GetTargetVL();
+}
+
+int COrzoSereg::GetBoundVL() const
+{
+    return GetVL();
+}
+
+int CTamadoSereg::GetKind() const
+{
+    return SEREG_KIND_ATTACKING;
+}
+
+int CVLTamadoSereg::GetKind() const
+{
+    return SEREG_KIND_VL_ATTACKING;
+}
+
+int COrzoSereg::GetKind() const
+{
+    return SEREG_KIND_GUARD;
+}
+
+int CKeszenletiSereg::GetKind() const
+{
+    return SEREG_KIND_STANDBY;
+}
+
+int CGyorsIjaszSereg::GetKind() const
+{
+    return SEREG_KIND_FAST_ARCHER;
+}
+
 int GetSeregKind(const CAISeregBase* pSereg)
 {
-    if (dynamic_cast<const CVLTamadoSereg*>(pSereg))
-        return SEREG_KIND_VL_ATTACKING;
-    if (dynamic_cast<const CTamadoSereg*>(pSereg))
-        return SEREG_KIND_ATTACKING;
-    if (dynamic_cast<const COrzoSereg*>(pSereg))
-        return SEREG_KIND_GUARD;
-    if (dynamic_cast<const CKeszenletiSereg*>(pSereg))
-        return SEREG_KIND_STANDBY;
-    if (dynamic_cast<const CGyorsIjaszSereg*>(pSereg))
-        return SEREG_KIND_FAST_ARCHER;
-    return SEREG_KIND_OTHER;
+    return pSereg ? pSereg->GetKind() : SEREG_KIND_OTHER;
 }
 
 // A plain attacking army is never made, so its code has no class either.

@@ -2,6 +2,7 @@
 
 #include "system/ai/AISaveShared.h"
 #include "system/ai/battleai/BattleAIFightCommander.h"
+#include "system/ai/battleai/BattleAIFightHelper.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/ai/battleai/SeregTest.h"
 #include "system/battlenet/Halo.h"
@@ -18,17 +19,10 @@ constexpr int RUN_THRESHOLD_BASE = 100;
 constexpr int RUN_THRESHOLD_STEP = 10;
 // Closer than 3000 units the army does not bother to turn.
 constexpr float NO_TURN_DISTANCE_SQ = 9000000.0f;
-// Below this a need counts as none.
-constexpr float NO_NEED = 0.1f;
 
 constexpr int VERSION_ROTATED_FLAG = 35;
 constexpr int LINE_FIRST_MARKER = 644;
 constexpr int LINE_CLOSING_MARKER = 675;
-
-C_Halo* BattleNet()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
 
 using ai_save::LoadedVersion;
 using ai_save::Require;
@@ -344,40 +338,12 @@ void CTamadoSereg::StepRotating()
 // The fight check: more willing than the standby army's. It joins an outmatched fight when its
 // need is small or it is brave, looks further when an enemy is near but too strong, never joins
 // a far fight while supporting, and needs no margin over caution.
-
 bool CTamadoSereg::CheckFight()
 {
-    if (m_nFightID >= 0)
-        return true;
-    if (IsAnyFormShooting())
-        return JoinNewFight();
-    const float r0 = GetStrengthRatio(false, false, true, true);
-    const float r1 = GetStrengthRatio(false, true, true, true);
-    const float r2 = GetStrengthRatio(true, false, true, true);
-    const float fCaution = GetAI()->GetCaution();
-    if (IsAnyFormUnderAttack(true))
-    {
-        if (fCaution <= r0)
-            return DivideOrJoin(r0, r1, r2);
-        StoreNeed(ComputeNeed());
-        return (GetNeed() < NO_NEED || IsBrave()) && JoinNewFight();
-    }
-    const int nShort = gpConstArray->GetInt(BATTLEAI_ARRIVETIME_SHORT);
-    if (IsEnemyNear(nShort, false))
-    {
-        if (fCaution <= r0)
-            return DivideOrJoin(r0, r1, r2);
-        StoreNeed(ComputeNeed());
-        if (GetNeed() < NO_NEED || IsBrave())
-            return JoinNewFight();
-    }
-    if (GetSupportedSereg())
-        return false;
-    if (!IsBrave() && !(fCaution < r1 && fCaution < r2))
-        return false;
-    if (!IsEnemyWithinMarch(nShort) && !IsAnyFormInMelee())
-        return false;
-    return DivideOrJoin(r0, r1, r2);
+    SFightCheckRules rules;
+    rules.bJoinStrongNearEnemy = true;
+    rules.bHoldWhileSupporting = true;
+    return CheckFightBy(rules);
 }
 
 // State text

@@ -39,6 +39,7 @@ public:
     // index on the battle net and the turned flag; a bad marker throws its line as an integer.
     void Serialize(CSLBuffer& buffer) override;
     CString GetStateText() const override;
+    int GetKind() const override;
     // The retreat target's cell while retreating, else the target cell, else the chased enemy
     // group's cell, else the cell under the army.
     MovementVertex* GetTargetCell(bool bFlag) override;

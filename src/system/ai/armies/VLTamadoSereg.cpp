@@ -1,6 +1,7 @@
 #include "system/ai/armies/VLTamadoSereg.h"
 
 #include "system/ai/battleai/BattleAIFightCommander.h"
+#include "system/ai/battleai/BattleAIFightHelper.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/ai/battleai/SeregTest.h"
 #include "system/ai/battleai/tactics/BattleAITacticBase.h"
@@ -19,21 +20,9 @@ const char* const BASE_SOURCE = "System/Ai/Seregek/AISeregBase";
 // Below this a need counts as none.
 constexpr float NO_NEED = 0.1f;
 
-C_Halo* BattleNet()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
-
 CVictoryLocationBase* LocationAt(int nVL)
 {
     return gpCore ? gpCore->GetVictoryLocations().GetAtOrNull(nVL) : nullptr;
-}
-
-VECTOR PositionOf(const CVictoryLocationBase& location)
-{
-    VECTOR vPosition;
-    location.GetPosition(vPosition);
-    return vPosition;
 }
 } // namespace
 

@@ -22,6 +22,8 @@ public:
     // bad marker throws its line as an integer.
     void Serialize(CSLBuffer& buffer) override;
     CString GetStateText() const override;
+    int GetKind() const override;
+    int GetBoundVL() const override;
     // With a target cell or a chased group the attacking army's; without a location the cell
     // under the army; else the location's cell, or the next way point's unless the flag is set.
     MovementVertex* GetTargetCell(bool bFlag) override;

@@ -582,10 +582,7 @@ void CBattleAIFight::HoldForm(CForm* pForm)
         throw SQBException(SOURCE, __LINE__);
     if (!pForm->IsMovingState())
         return;
-    CCommandItem item;
-    item.pPlayer = m_pAI->GetPlayer();
-    item.cmdType = CT_FORMHOLD;
-    item.pSourceForm = pForm;
+    CCommandItem item = CCommandItem::Make(CT_FORMHOLD, m_pAI->GetPlayer(), pForm);
     Queue(item, __LINE__);
 }
 
@@ -595,10 +592,7 @@ void CBattleAIFight::StopForm(CForm* pForm)
         throw SQBException(SOURCE, __LINE__);
     if (!pForm->IsMovingState())
         return;
-    CCommandItem item;
-    item.pPlayer = m_pAI->GetPlayer();
-    item.cmdType = CT_FORMSTOP;
-    item.pSourceForm = pForm;
+    CCommandItem item = CCommandItem::Make(CT_FORMSTOP, m_pAI->GetPlayer(), pForm);
     Queue(item, __LINE__);
 }
 
@@ -608,10 +602,7 @@ void CBattleAIFight::StopArmy(CArmy* pArmy)
         throw SQBException(SOURCE, __LINE__);
     if (pArmy->GetState() != CArmy::STATE_MOVING)
         return;
-    CCommandItem item;
-    item.pPlayer = m_pAI->GetPlayer();
-    item.cmdType = CT_SEREGSTOP;
-    item.pSourceArmy = pArmy;
+    CCommandItem item = CCommandItem::Make(CT_SEREGSTOP, m_pAI->GetPlayer(), pArmy);
     Queue(item, __LINE__);
 }
 
@@ -621,10 +612,7 @@ void CBattleAIFight::MoveForm(CForm* pForm, const VECTOR& vPoint, bool bRunning)
     MovementVertex* pCell = pNet ? pNet->GetCell(vPoint) : nullptr;
     if (!pForm || !pCell)
         throw SQBException(SOURCE, __LINE__);
-    CCommandItem item;
-    item.pPlayer = m_pAI->GetPlayer();
-    item.cmdType = CT_FORMMOVE;
-    item.pSourceForm = pForm;
+    CCommandItem item = CCommandItem::Make(CT_FORMMOVE, m_pAI->GetPlayer(), pForm);
     item.aTargetPlaces.Add(pCell);
     item.fRunning = bRunning;
     Queue(item, __LINE__);
@@ -640,10 +628,7 @@ void CBattleAIFight::AttackForm(CForm* pAttacker, CForm* pTarget)
     CString sLine;
     sLine.Format("%d attacks %d", pAttacker->GetIndex(), pTarget->GetIndex());
     Log(sLine);
-    CCommandItem item;
-    item.pPlayer = m_pAI->GetPlayer();
-    item.cmdType = CT_FORMATTACKFORM;
-    item.pSourceForm = pAttacker;
+    CCommandItem item = CCommandItem::Make(CT_FORMATTACKFORM, m_pAI->GetPlayer(), pAttacker);
     item.aTargetForms.Add(pTarget);
     item.fRunning = true;
     Queue(item, __LINE__);
@@ -657,10 +642,7 @@ void CBattleAIFight::OrderBestAttacker(const SEnemyFormThreat& threat)
     if (pEnemy && pEnemy->GetForm() == threat.pEnemyForm)
         return;
     Log("Giving command: " + threat.GetText());
-    CCommandItem item;
-    item.pPlayer = m_pAI->GetPlayer();
-    item.cmdType = CT_FORMATTACKFORM;
-    item.pSourceForm = threat.pBestAttacker;
+    CCommandItem item = CCommandItem::Make(CT_FORMATTACKFORM, m_pAI->GetPlayer(), threat.pBestAttacker);
     item.aTargetForms.Add(threat.pEnemyForm);
     item.fRunning = true;
     Queue(item, __LINE__);
@@ -672,10 +654,7 @@ void CBattleAIFight::SetFormation(CForm* pForm, FORMTYPE nFormationType)
         throw SQBException(SOURCE, __LINE__);
     if (HasFormationOrIsOrdered(pForm, nFormationType))
         return;
-    CCommandItem item;
-    item.pPlayer = m_pAI->GetPlayer();
-    item.cmdType = CT_FORMREARRANGE;
-    item.pSourceForm = pForm;
+    CCommandItem item = CCommandItem::Make(CT_FORMREARRANGE, m_pAI->GetPlayer(), pForm);
     item.nFormType = static_cast<UINT>(nFormationType);
     item.fRunning = true;
     item.vDirection = VECTOR();

@@ -227,10 +227,7 @@ void CBattleAIFightCommander::CastSpell(CMagic* pSpell, CHero* pHero, CForm* pTa
     MovementVertex* pCell = pNet ? pNet->GetCell(pTarget->GetPosition()) : nullptr;
     if (!pCell)
         throw SQBException(SOURCE, __LINE__);
-    CCommandItem item;
-    item.pPlayer = m_pAI->GetPlayer();
-    item.cmdType = CT_ACTIVATEMAGIC;
-    item.pSourceForm = pHero->GetForm();
+    CCommandItem item = CCommandItem::Make(CT_ACTIVATEMAGIC, m_pAI->GetPlayer(), pHero->GetForm());
     item.aTargetForms.Add(pTarget);
     item.aTargetPlaces.Add(pCell);
     item.CreateMagic(pSpell->GetId());

@@ -13,6 +13,7 @@
 #include "system/foundation/math/Geometry.h"
 #include "system/gamedata/FormationLayout.h"
 #include "system/gamedata/QBException.h"
+#include "system/spells/victory/VictoryLocationBase.h"
 
 #include <map>
 
@@ -166,10 +167,22 @@ int GetFormFightRole(CLevel0AI* pAI, CForm* pForm, CForm* pOpponent)
     return IsShooterCovered(*pAI, *pForm, pOpponent) ? FIGHT_ROLE_COVERED_SHOOTERS : FIGHT_ROLE_LONE_SHOOTERS;
 }
 
+C_Halo* BattleNet()
+{
+    return gpCore ? gpCore->GetBattleNet() : nullptr;
+}
+
+VECTOR PositionOf(const CVictoryLocationBase& location)
+{
+    VECTOR vPosition;
+    location.GetPosition(vPosition);
+    return vPosition;
+}
+
 AArray<MovementVertex*> GetRouteBottlenecks(const VECTOR& vStart, const VECTOR& vEnd, float fWidth,
                                             float fNarrowWidth)
 {
-    C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
+    C_Halo* pNet = BattleNet();
     MovementVertex* pStart = pNet ? pNet->GetCell(vStart) : nullptr;
     MovementVertex* pEnd = pNet ? pNet->GetCell(vEnd) : nullptr;
     if (!pStart || !pEnd)

@@ -11,9 +11,16 @@
 #include "system/foundation/stream/AArray.h"
 #include "system/gamedata/UnitTypes.h"
 
+class C_Halo;
 class CForm;
 class CLevel0AI;
 class CMagic;
+class CVictoryLocationBase;
+
+// The battle's net; null without a core.
+C_Halo* BattleNet();
+// The point of a victory location.
+VECTOR PositionOf(const CVictoryLocationBase& location);
 
 // The composition class of a set of forms, by the category of each form's representative unit.
 enum EFormsComposition

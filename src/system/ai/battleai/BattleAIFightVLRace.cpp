@@ -119,10 +119,7 @@ void CBattleAIFight::EndVLRace()
 {
     if (m_pVLRacer)
     {
-        CCommandItem item;
-        item.pPlayer = m_pAI->GetPlayer();
-        item.cmdType = CT_FORMHOLD;
-        item.pSourceForm = m_pVLRacer;
+        CCommandItem item = CCommandItem::Make(CT_FORMHOLD, m_pAI->GetPlayer(), m_pVLRacer);
         Queue(item, __LINE__);
     }
     m_pVLRacer = nullptr;

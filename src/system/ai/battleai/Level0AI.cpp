@@ -31,13 +31,6 @@ const AArray<CVictoryLocationBase*>& Locations(int nLoopLine)
     return aLocations;
 }
 
-VECTOR PositionOf(const CVictoryLocationBase& location)
-{
-    VECTOR vPosition;
-    location.GetPosition(vPosition);
-    return vPosition;
-}
-
 VECTOR MeanPosition(const AArray<CForm*>& aForms)
 {
     if (aForms.GetCount() == 0)

@@ -16,6 +16,7 @@
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/BoundBox.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/gamedata/QBException.h"
 
 #include <algorithm>
@@ -25,7 +26,6 @@ namespace
 {
 const char* const SOURCE = "System/Ai/BattleAI/MissionAI";
 constexpr int CREATE_SOURCE_LINE = 390;
-constexpr float QUARTER_TURN = 1.5707964f;
 
 // The unit-template kind value by which a group's forms are ordered for its army.
 int KindValueOf(const CForm* pForm)
@@ -57,9 +57,7 @@ VECTOR FlatDifference(const VECTOR& vTo, const VECTOR& vFrom)
 CArmy* CMissionAI::CreateDeployArmy(const AArray<CForm*>& aForms, UINT nFormation, const VECTOR& vPlace,
                                     const VECTOR& vFacing, UINT nArrangement, bool bImmediate)
 {
-    CCommandItem item;
-    item.cmdType = CT_SEREGCREATE;
-    item.pPlayer = m_pPlayer;
+    CCommandItem item = CCommandItem::Make(CT_SEREGCREATE, m_pPlayer);
     item.aTargetForms = OrderForArmy(aForms);
     item.posOrient = SPositionDir(vPlace.x, vPlace.y, vPlace.z, vFacing.x, vFacing.y, vFacing.z);
     item.vDirection = vFacing;
@@ -130,7 +128,7 @@ bool CMissionAI::CanPlaceArmyAt(CDeployZone* pZone, CArmy* pArmy, MovementVertex
 {
     C_Halo* pNet = gpCore->GetBattleNet();
     const VECTOR vCell = pCell->GetPosition();
-    const float fAngle = std::atan2(vTarget.y - vCell.y, vTarget.x - vCell.x) + QUARTER_TURN;
+    const float fAngle = std::atan2(vTarget.y - vCell.y, vTarget.x - vCell.x) + HALF_PI;
     AArray<MovementVertex*> aCells;
     for (int i = 0; i < pArmy->GetFormCount(); ++i)
     {

@@ -155,6 +155,28 @@ struct SResolver
 
 CCommandItem::CCommandItem(const CCommandItem& other) { *this = other; }
 
+CCommandItem CCommandItem::Make(ULONG nType, CPlayer* pPlayer)
+{
+    CCommandItem item;
+    item.cmdType = nType;
+    item.pPlayer = pPlayer;
+    return item;
+}
+
+CCommandItem CCommandItem::Make(ULONG nType, CPlayer* pPlayer, CForm* pSourceForm)
+{
+    CCommandItem item = Make(nType, pPlayer);
+    item.pSourceForm = pSourceForm;
+    return item;
+}
+
+CCommandItem CCommandItem::Make(ULONG nType, CPlayer* pPlayer, CArmy* pSourceArmy)
+{
+    CCommandItem item = Make(nType, pPlayer);
+    item.pSourceArmy = pSourceArmy;
+    return item;
+}
+
 CCommandItem& CCommandItem::operator=(const CCommandItem& other)
 {
     if (this == &other)

@@ -56,6 +56,11 @@ public:
     // defaults, when a player index lies outside the core's player list or a form index
     // outside its player's form list: such an item names objects that do not exist.
     static bool FromIndexForm(const CCommandItemIO& io, CCommandItem& item);
+    // A fresh order of the type from the player, or from one of its forms or armies: the one way
+    // the forces, the AI and the scripts start an order; the rest is for the caller to fill in.
+    static CCommandItem Make(ULONG nType, CPlayer* pPlayer);
+    static CCommandItem Make(ULONG nType, CPlayer* pPlayer, CForm* pSourceForm);
+    static CCommandItem Make(ULONG nType, CPlayer* pPlayer, CArmy* pSourceArmy);
 
     CPlayer* pPlayer = nullptr;
     ULONG cmdType = CT_FORMSTOP;

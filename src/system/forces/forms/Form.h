@@ -116,6 +116,8 @@ public:
     bool IsPositionBlocked(const VECTOR& vPosition) override;
     bool QueueRouteRequest(const VECTOR& vGoal, const VECTOR& vDirection, int nWidth, int nNarrowWidth) override;
     void DropRouteRequest() override;
+    CForm* AsForm() override { return this; }
+    const CForm* AsForm() const override { return this; }
 
     // Owner and identity
     CPlayer* GetPlayer() const { return m_pPlayer; }
@@ -403,8 +405,8 @@ public:
     // Per-frame work of the game step (the battle core's rounds)
     void TickMagic();
     void Update();
-    // A fresh order of the given type that the form gives itself: its own player, itself as the
-    // source; the rest is for the caller to fill in.
+    // A fresh order of the type that the form gives itself (CCommandItem::Make with its own
+    // player and itself as the source); the rest is for the caller to fill in.
     CCommandItem OrderToItself(ULONG nType);
     // Takes an order; the flags empty the older orders and carry it out at once.
     void ExecuteCommand(const CCommandItem& item, const char* pszFile, int nLine, bool bClear, bool bNow);

@@ -72,11 +72,7 @@ void CForm::StopWhereItStands()
 
 CCommandItem CForm::OrderToItself(ULONG nType)
 {
-    CCommandItem item;
-    item.pPlayer = m_pPlayer;
-    item.pSourceForm = this;
-    item.cmdType = nType;
-    return item;
+    return CCommandItem::Make(nType, m_pPlayer, this);
 }
 
 void CForm::ExecuteCommand(const CCommandItem& item, const char* pszFile, int nLine, bool bClear, bool bNow)

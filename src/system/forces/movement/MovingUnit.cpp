@@ -226,7 +226,7 @@ SHaloCell* IMovingUnit::FindReachableTargetCell(SHaloCell* pCell)
 
 bool IMovingUnit::IsLoggedForm(int& nFormIndex) const
 {
-    const CForm* pForm = dynamic_cast<const CForm*>(this);
+    const CForm* pForm = AsForm();
     if (!pForm)
         return false;
     nFormIndex = pForm->GetIndex();
@@ -457,7 +457,7 @@ bool IMovingUnit::Turn(bool bForm, bool& bTurned, bool& bStepTurned)
 
 void IMovingUnit::ComputeSpeed(float fStepMs, bool bForm, bool bStepTurned)
 {
-    if (CArmy* pArmy = dynamic_cast<CArmy*>(this))
+    if (CArmy* pArmy = AsArmy())
     {
         const float fSlowest = pArmy->GetSlowestFormSpeed();
         m_fSpeed = fSlowest >= 0.0f ? fSlowest
@@ -474,14 +474,13 @@ void IMovingUnit::ComputeSpeed(float fStepMs, bool bForm, bool bStepTurned)
     ApplySpeedModifiers();
     ApplyChargeSpeed(fStepMs);
     ApplyFatigueSpeed();
-    CForm* pForm = dynamic_cast<CForm*>(this);
+    CForm* pForm = AsForm();
     CArmy* pArmy = pForm ? pForm->GetArmy() : nullptr;
     if (!pArmy)
         return;
     pArmy->ReportFormSpeed(m_fSpeed);
-    const IMovingUnit* pArmyBody = dynamic_cast<const IMovingUnit*>(pArmy);
-    if (pArmyBody && pArmyBody->m_fSpeed > 1.0f)
-        m_fSpeed = std::min(m_fSpeed, pArmyBody->m_fSpeed);
+    if (pArmy->GetSpeed() > 1.0f)
+        m_fSpeed = std::min(m_fSpeed, pArmy->GetSpeed());
 }
 
 int IMovingUnit::Move(float fStepMs, SPositionDir& placement, bool& bTurned, bool bForm)
@@ -497,7 +496,7 @@ int IMovingUnit::Move(float fStepMs, SPositionDir& placement, bool& bTurned, boo
         return MOVE_STEP_DONE;
 
     ComputeSpeed(fStepMs, bForm, bStepTurned);
-    CForm* pForm = dynamic_cast<CForm*>(this);
+    CForm* pForm = AsForm();
     if (m_fMaxSpeed > 0.0f && (!pForm || !pForm->HasSprint()))
         m_fSpeed = std::min(m_fSpeed, m_fMaxSpeed);
 

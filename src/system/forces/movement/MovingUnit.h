@@ -5,7 +5,7 @@
 // their route searches (UtKereses), and makes the move step of forms and armies: turning
 // towards the target, the speed of the step and the advance along a straight segment.
 //
-// The twenty-one virtual hooks below are how forms and armies shape a move; the base answers
+// The twenty-four virtual hooks below are how forms and armies shape a move; the base answers
 // each neutrally. Everything runs on the game thread inside the game step.
 
 #include "platform/d3d9/Math.h"
@@ -18,6 +18,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+
+class CArmy;
+class CForm;
 
 class IMovingUnit
 {
@@ -63,6 +66,11 @@ public:
     }
     // Takes the body's request off that list.
     virtual void DropRouteRequest() {}
+    // What the body is, for the move step: a form and an army answer with themselves, any
+    // other body with null.
+    virtual CForm* AsForm() { return nullptr; }
+    virtual const CForm* AsForm() const { return nullptr; }
+    virtual CArmy* AsArmy() { return nullptr; }
 
     // Placement: with a battle net the cell, the ground height and the matrix follow
     // Without a net SetPosition does nothing; a point off the net leaves the body where it is.

@@ -477,10 +477,7 @@ void CArmy::Rearrange(unsigned nKind, float fXSpace, float fYSpace, bool bPushOr
     m_nRadius = ComputeRadius(aSizes, m_aSlotOffset, nForms);
     if (bPushOrder)
     {
-        CCommandItem item;
-        item.pPlayer = m_pPlayer;
-        item.pSourceArmy = this;
-        item.cmdType = CT_SEREGREARRANGE;
+        CCommandItem item = CCommandItem::Make(CT_SEREGREARRANGE, m_pPlayer, this);
         item.nSeregType = nKind;
         m_CmdStack.push_front(item);
         SetState(STATE_WAITING);
@@ -843,10 +840,7 @@ void CArmy::CheckAutoAttack()
     RestartTimer(m_nAutoAttackTimer);
     if (!pNearest)
         return;
-    CCommandItem item;
-    item.cmdType = CT_SEREGATTACKSEREG;
-    item.pPlayer = m_pPlayer;
-    item.pSourceArmy = this;
+    CCommandItem item = CCommandItem::Make(CT_SEREGATTACKSEREG, m_pPlayer, this);
     item.pTargetArmy = pNearest;
     ExecuteCommand(item, __FILE__, __LINE__, false);
 }

@@ -56,6 +56,7 @@ public:
     float GetMaxAngleForTurnWhileMoving() override;
     bool QueueRouteRequest(const VECTOR& vGoal, const VECTOR& vDirection, int nWidth, int nNarrowWidth) override;
     void DropRouteRequest() override;
+    CArmy* AsArmy() override { return this; }
 
     CPlayer* GetPlayer() const { return m_pPlayer; }
     void SetPlayer(CPlayer* pPlayer) { m_pPlayer = pPlayer; }

@@ -300,10 +300,7 @@ void CPlayer::MoveForms(CCommandItem item, bool bClearStack)
     const VECTOR vPlace = item.aTargetPlaces[0]->GetPosition();
 
     const auto order = [&](CForm* pForm, MovementVertex* pCell) {
-        CCommandItem move;
-        move.pPlayer = item.pPlayer;
-        move.cmdType = CT_FORMMOVE;
-        move.pSourceForm = pForm;
+        CCommandItem move = CCommandItem::Make(CT_FORMMOVE, item.pPlayer, pForm);
         move.vDirection = item.vDirection;
         move.fRunning = item.fRunning;
         move.flSpeed = fSpeed;

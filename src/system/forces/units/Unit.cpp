@@ -6,6 +6,7 @@
 #include "system/forces/units/RenderUnit.h"
 #include "system/forces/units/UnitEnemy.h"
 #include "system/forces/units/WeaponFields.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/UnitTemplates.h"
@@ -17,8 +18,6 @@
 
 namespace
 {
-// A full turn: kept headings lie below it.
-constexpr float HEADING_TURN = 6.28318531f;
 // The kept speeds and slopes of the last steps: no soldier comes near this, and the animation
 // speed made from them must stay within the tick counter's range.
 constexpr float RING_LIMIT = 10000.0f;
@@ -381,7 +380,7 @@ void CUnit::SerializeSimpleMembers(CSLBuffer& buffer)
         io.Float(m_flIdleTime);
         io.Float(m_flPursuitTimer);
         // The kept headings of the last steps, each in [0, 2 pi).
-        io.Floats(m_Floats, 0.0f, HEADING_TURN);
+        io.Floats(m_Floats, 0.0f, TWO_PI); // kept headings lie below a full turn
         io.Bool(m_fTurnPending);
 
         // The fields later versions added; older saves give them their neutral values.

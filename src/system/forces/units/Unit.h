@@ -406,7 +406,30 @@ private:
         CUnit* pBlocker = nullptr;
         float flDistance = -1.0f;
     };
+    // What one move step works with: the frame time, the target's point and distance, the
+    // walking speed and the catching-up speed.
+    struct SStepInput
+    {
+        float flDt = 0.0f;
+        VECTOR vTarget;
+        float flDistance = 0.0f;
+        float flS1 = 0.0f;
+        float flS2 = 0.0f;
+    };
     bool StepTowardsTarget(float flDt, SPositionDir& placement, bool& bArrived);
+    // The ways of a step, tried in turn: each answers true with the step it takes.
+    bool StepRouted(const SStepInput& in, SPositionDir& placement, bool& bArrived);
+    bool StepFirstTry(const SStepInput& in, SPositionDir& placement, bool& bArrived);
+    bool StepCatchingUp(const SStepInput& in, SPositionDir& placement, bool& bArrived);
+    bool StepThroughOthers(const SStepInput& in, SPositionDir& placement, bool& bArrived);
+    bool StepOnSideStep(const SStepInput& in, SPositionDir& placement, bool& bArrived);
+    bool StepOnOrAside(const SStepInput& in, SPositionDir& placement, bool& bArrived);
+    bool StepAsideOfWidened(const SStepInput& in, SPositionDir& placement, bool& bArrived, bool& bBlocked,
+                            bool& bDirectStep);
+    bool StepByRouteSearch(const SStepInput& in, SPositionDir& placement, bool& bArrived);
+    bool FindRouteStep(const SStepInput& in, SPositionDir& routed, bool& bRouteArrived);
+    bool StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& placement);
+    VECTOR FindDetourDirection(const SStepInput& in, int nDetourSteps);
     void ComputeStepSpeeds(float flDt, float& flS1, float& flS2);
     SStep TryStep(float flDt, const SPositionDir& goal, float flSpeed, float flLongest);
     bool TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, float flDt, SPositionDir& placement);

@@ -254,246 +254,277 @@ bool CUnit::StepTowardsTarget(float flDt, SPositionDir& placement, bool& bArrive
     CForm& form = *m_pForm;
     SetStateColour(255, 255, 255, 1.0f, false);
     m_fDetourStep = false;
-    const VECTOR vTarget = m_TargetPos.m_vPosition;
-    const float flD = (vTarget - m_Pos.m_vPosition).Length();
-    float flS1 = 0.0f;
-    float flS2 = 0.0f;
-    ComputeStepSpeeds(flDt, flS1, flS2);
+    SStepInput in;
+    in.flDt = flDt;
+    in.vTarget = m_TargetPos.m_vPosition;
+    in.flDistance = (in.vTarget - m_Pos.m_vPosition).Length();
+    ComputeStepSpeeds(flDt, in.flS1, in.flS2);
     bArrived = false;
 
-    // A routed soldier runs straight for its place, through everything.
     if (form.GetState() == CForm::STATE_ROUTED)
-    {
-        if (flS1 * flDt >= flD)
-        {
-            placement = m_TargetPos;
-            bArrived = true;
-            return true;
-        }
-        const SMotionSegment segment(m_Pos.m_vPosition, m_TargetPos, flS1);
-        bool bEnd = false;
-        placement = m_Pos.MoveAlong(flDt, segment, bEnd);
-        return true;
-    }
+        return StepRouted(in, placement, bArrived);
 
     if (form.IsIdleOrArrived() && form.GetState() != CForm::STATE_FIGHTING &&
-        flD < GetStepConstants().fGiveUpWaitingDistance &&
-        !IsPlaceFree(vTarget.x, vTarget.y, nullptr, nullptr))
+        in.flDistance < GetStepConstants().fGiveUpWaitingDistance &&
+        !IsPlaceFree(in.vTarget.x, in.vTarget.y, nullptr, nullptr))
     {
         m_fCatchingUp = false;
         m_fInPlace = true;
-        m_fMoving = flD > 0.0f;
+        m_fMoving = in.flDistance > 0.0f;
         return false;
     }
 
-    bool bBlocked = true;
-    bool bPushed = false;
-    SStep direct;
-    bool bToRouteSearch = false;
-    if (!m_fCatchingUp)
-    {
-        m_flWaitAccumulator = 0.0f;
-        direct = TryStep(flDt, m_TargetPos, flS1, flD);
-        bBlocked = !direct.bFree;
-        ResolveBlock(bBlocked, flDt, direct.pBlocker);
-        m_fCatchingUp = true;
-        SetStateColour(73, 228, 69, 1.0f, false);
-        if (!bBlocked)
-        {
-            if (direct.bArrived)
-            {
-                m_fCatchingUp = false;
-                m_fInPlace = true;
-                m_fMoving = false;
-            }
-            placement = direct.placement;
-            bArrived = direct.bArrived;
-            return true;
-        }
-        bToRouteSearch = false; // straight on to the stuck test
-    }
-    else
-    {
-        if (form.GetState() == CForm::STATE_FIGHTING)
-            m_fEngaged = true;
-        m_flWaitAccumulator += flDt;
-        const float flPassAfter = gpConstArray->GetFloat(form.GetFlag(CForm::FLAG_WITHDRAWAL)
-                                                             ? UNIT_LEMARADT_ENNYI_IDO_UTAN_BARMIN_KERESZTULMEHET_CSAPATKIVONASKOR
-                                                             : UNIT_LEMARADT_ENNYI_IDO_UTAN_BARMIN_KERESZTULMEHET);
-        bool bSkipPass = true;
-        if (gpCore && gpCore->GetTimeMultiplier() == 1.0f && m_flWaitAccumulator > flPassAfter)
-        {
-            SStep pass = TryStep(flDt, m_TargetPos, flS2, flD);
-            bool bPassBlocked = !pass.bFree;
-            ResolveBlock(bPassBlocked, flDt, pass.pBlocker);
-            // Left behind long enough, the soldier walks through other soldiers, not obstacles.
-            bSkipPass = bPassBlocked && !pass.pBlocker;
-            if (!bSkipPass)
-            {
-                placement = pass.placement;
-                if (SameXY(placement.m_vPosition, vTarget))
-                {
-                    Arrive(true);
-                    bArrived = true;
-                }
-                return true;
-            }
-        }
-        if (m_fSideStep)
-        {
-            SPositionDir goal = m_Pos;
-            goal.m_vPosition += m_vSideStep;
-            SStep side = TryStep(flDt, goal, flS2, flD);
-            if (side.bFree)
-            {
-                m_flDetourLeft = std::max(0.0f, m_flDetourLeft - Distance2D(side.placement.m_vPosition, GetPosition()));
-                if (m_flDetourLeft == 0.0f)
-                    SetSideStep(false, VECTOR());
-                placement = side.placement;
-                if (placement.m_vPosition == vTarget)
-                {
-                    Arrive(false);
-                    bArrived = true;
-                }
-                return true;
-            }
-        }
-
-        direct = TryStep(flDt, m_TargetPos, flS2, flD);
-        bBlocked = !direct.bFree;
-        bPushed = ResolveBlock(bBlocked, flDt, direct.pBlocker);
-        if (bPushed)
-        {
-            direct = TryStep(flDt, m_TargetPos, flS2, flD);
-            bBlocked = !direct.bFree;
-        }
-        bool bSlideBlocked = bBlocked;
-        SPositionDir slide;
-        bool bSlideArrived = false;
-        if (SlideAlongEdge(flDt, flS1, bSlideBlocked, slide, bSlideArrived))
-        {
-            placement = slide;
-            bArrived = bSlideArrived;
-            return true;
-        }
-        bool bDirectStep = true;
-        if (GetStepConstants().nWatchWidenedObstacles != 0)
-        {
-            if (IsNearUnitObstacle())
-            {
-                int nFree = 0;
-                if (CountFreeSteps(vTarget.x - m_Pos.m_vPosition.x, vTarget.y - m_Pos.m_vPosition.y, 20.0f, nFree))
-                {
-                    const VECTOR vSide = GetSideVector();
-                    SPositionDir goal = m_TargetPos;
-                    goal.m_vPosition = m_Pos.m_vPosition + vSide;
-                    SStep side = TryStep(flDt, goal, flS2, vSide.Length());
-                    if (side.bFree)
-                    {
-                        SetSideStep(true, vSide);
-                        placement = side.placement;
-                        bArrived = side.bArrived;
-                        return true;
-                    }
-                    SetSideStep(false, VECTOR());
-                    bBlocked = true;
-                    bDirectStep = false;
-                }
-            }
-            else
-                SetSideStep(false, VECTOR());
-        }
-        if (bDirectStep && !bBlocked && (!m_fSideStep || bPushed))
-        {
-            placement = direct.placement;
-            if (placement.m_vPosition == vTarget)
-            {
-                Arrive(false);
-                bArrived = true;
-            }
-            SetSideStep(false, VECTOR());
-            return true;
-        }
-        bToRouteSearch = true;
-    }
+    // Only a soldier already catching up searches a route; a first blocked try goes straight on
+    // to the detour.
+    const bool bWasCatchingUp = m_fCatchingUp;
+    if (bWasCatchingUp ? StepCatchingUp(in, placement, bArrived) : StepFirstTry(in, placement, bArrived))
+        return true;
 
     const int nDetourSteps = gpConstArray->GetInt(UNIT_KERULES_ENNYI_LEPESRE_ELORE_KELL_JONAK_LENNIE_A_KERULOIRANYNAK);
-    const CLocalPlaceTestScope localTests(this, flS2 * flDt * static_cast<float>(std::max(nDetourSteps, 1)));
-    if (bToRouteSearch && GetStepConstants().nUseRouteSearch != 0 && m_flDetourLeft == 0.0f &&
-        (IsNearUnitObstacle() || m_flWaitAccumulator > GetStepConstants().fRouteSearchAfter))
-    {
-        C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
-        SHaloCell* pTargetCell = pNet ? pNet->GetCellAt(vTarget.x, vTarget.y) : nullptr;
-        bool bRouteBlocked = true;
-        bool bRouteArrived = false;
-        SPositionDir routed;
-        if (!m_pCell || !pTargetCell || m_pCell == pTargetCell)
-        {
-            routed = m_Pos;
-            bRouteArrived = true;
-            bRouteBlocked = false;
-        }
-        else
-        {
-            SHaloCell** ppRoute = nullptr;
-            int nCount = 0;
-            CPathFinder finder;
-            if (finder.FindGridPath(m_pCell, pTargetCell, ppRoute, nCount) && nCount > 0)
-            {
-                int nBest = 0;
-                float flBest = 0.0f;
-                for (int i = 0; i < nCount; ++i)
-                {
-                    SPositionDir goal = m_TargetPos;
-                    goal.m_vPosition = ppRoute[i]->GetPosition();
-                    const SStep tried = TryStep(flDt, goal, flS2, flD);
-                    const float flMoved = Distance2D(tried.placement.m_vPosition, GetPosition());
-                    if (tried.bFree && flMoved > flBest)
-                    {
-                        flBest = flMoved;
-                        nBest = i;
-                    }
-                }
-                SPositionDir goal = m_TargetPos;
-                goal.m_vPosition = ppRoute[nBest]->GetPosition();
-                const SStep chosen = TryStep(flDt, goal, flS2, flD);
-                bRouteBlocked = !chosen.bFree;
-                bRouteArrived = chosen.bArrived;
-                routed = chosen.placement;
-            }
-            delete[] ppRoute;
-        }
-        if (!bRouteBlocked)
-        {
-            VECTOR vTaken = routed.m_vPosition - m_Pos.m_vPosition;
-            vTaken.z = 0.0f;
-            m_fCatchingUp = !bRouteArrived;
-            if (bRouteArrived)
-                m_flWaitAccumulator = 0.0f;
-            m_fMoving = !bRouteArrived;
-            if (gpConstArray->GetInt(UNIT_UTKERESES_HASZNALJON_FIX_IRANYT) != 0)
-            {
-                if (vTaken.x != 0.0f || vTaken.y != 0.0f)
-                {
-                    m_vFixedDir = vTaken;
-                    m_flDetourLeft = gpConstArray->GetFloat(UNIT_MILYEN_TAVOLSAGIG_LEP_UGYANABBA_AZ_IRANYBA_KERULESKOR_MAX);
-                    m_flWaitAccumulator = flDt;
-                }
-            }
-            else
-                m_flDetourLeft = 0.0f;
-            placement = routed;
-            bArrived = bRouteArrived;
-            return true;
-        }
-    }
+    const CLocalPlaceTestScope localTests(this, in.flS2 * flDt * static_cast<float>(std::max(nDetourSteps, 1)));
+    if (bWasCatchingUp && StepByRouteSearch(in, placement, bArrived))
+        return true;
 
-    if (std::trunc(m_Pos.m_vPosition.x) == std::trunc(vTarget.x) && std::trunc(m_Pos.m_vPosition.y) == std::trunc(vTarget.y))
+    if (std::trunc(m_Pos.m_vPosition.x) == std::trunc(in.vTarget.x) &&
+        std::trunc(m_Pos.m_vPosition.y) == std::trunc(in.vTarget.y))
     {
         m_fMoving = false;
         return false;
     }
+    return StepByDetour(in, nDetourSteps, placement);
+}
 
+// A routed soldier runs straight for its place, through everything.
+bool CUnit::StepRouted(const SStepInput& in, SPositionDir& placement, bool& bArrived)
+{
+    if (in.flS1 * in.flDt >= in.flDistance)
+    {
+        placement = m_TargetPos;
+        bArrived = true;
+        return true;
+    }
+    const SMotionSegment segment(m_Pos.m_vPosition, m_TargetPos, in.flS1);
+    bool bEnd = false;
+    placement = m_Pos.MoveAlong(in.flDt, segment, bEnd);
+    return true;
+}
+
+bool CUnit::StepFirstTry(const SStepInput& in, SPositionDir& placement, bool& bArrived)
+{
+    m_flWaitAccumulator = 0.0f;
+    const SStep direct = TryStep(in.flDt, m_TargetPos, in.flS1, in.flDistance);
+    bool bBlocked = !direct.bFree;
+    ResolveBlock(bBlocked, in.flDt, direct.pBlocker);
+    m_fCatchingUp = true;
+    SetStateColour(73, 228, 69, 1.0f, false);
+    if (bBlocked)
+        return false;
+    if (direct.bArrived)
+    {
+        m_fCatchingUp = false;
+        m_fInPlace = true;
+        m_fMoving = false;
+    }
+    placement = direct.placement;
+    bArrived = direct.bArrived;
+    return true;
+}
+
+bool CUnit::StepCatchingUp(const SStepInput& in, SPositionDir& placement, bool& bArrived)
+{
+    if (m_pForm->GetState() == CForm::STATE_FIGHTING)
+        m_fEngaged = true;
+    m_flWaitAccumulator += in.flDt;
+    return StepThroughOthers(in, placement, bArrived) || StepOnSideStep(in, placement, bArrived) ||
+           StepOnOrAside(in, placement, bArrived);
+}
+
+// Left behind long enough, the soldier walks through other soldiers, not obstacles.
+bool CUnit::StepThroughOthers(const SStepInput& in, SPositionDir& placement, bool& bArrived)
+{
+    const float flPassAfter = gpConstArray->GetFloat(m_pForm->GetFlag(CForm::FLAG_WITHDRAWAL)
+                                                         ? UNIT_LEMARADT_ENNYI_IDO_UTAN_BARMIN_KERESZTULMEHET_CSAPATKIVONASKOR
+                                                         : UNIT_LEMARADT_ENNYI_IDO_UTAN_BARMIN_KERESZTULMEHET);
+    if (!gpCore || gpCore->GetTimeMultiplier() != 1.0f || !(m_flWaitAccumulator > flPassAfter))
+        return false;
+    const SStep pass = TryStep(in.flDt, m_TargetPos, in.flS2, in.flDistance);
+    bool bPassBlocked = !pass.bFree;
+    ResolveBlock(bPassBlocked, in.flDt, pass.pBlocker);
+    if (bPassBlocked && !pass.pBlocker)
+        return false;
+    placement = pass.placement;
+    if (SameXY(placement.m_vPosition, in.vTarget))
+    {
+        Arrive(true);
+        bArrived = true;
+    }
+    return true;
+}
+
+bool CUnit::StepOnSideStep(const SStepInput& in, SPositionDir& placement, bool& bArrived)
+{
+    if (!m_fSideStep)
+        return false;
+    SPositionDir goal = m_Pos;
+    goal.m_vPosition += m_vSideStep;
+    const SStep side = TryStep(in.flDt, goal, in.flS2, in.flDistance);
+    if (!side.bFree)
+        return false;
+    m_flDetourLeft = std::max(0.0f, m_flDetourLeft - Distance2D(side.placement.m_vPosition, GetPosition()));
+    if (m_flDetourLeft == 0.0f)
+        SetSideStep(false, VECTOR());
+    placement = side.placement;
+    if (placement.m_vPosition == in.vTarget)
+    {
+        Arrive(false);
+        bArrived = true;
+    }
+    return true;
+}
+
+// Straight on after pushing the blocker, sliding along an edge, or a step aside near a widened
+// obstacle.
+bool CUnit::StepOnOrAside(const SStepInput& in, SPositionDir& placement, bool& bArrived)
+{
+    SStep direct = TryStep(in.flDt, m_TargetPos, in.flS2, in.flDistance);
+    bool bBlocked = !direct.bFree;
+    const bool bPushed = ResolveBlock(bBlocked, in.flDt, direct.pBlocker);
+    if (bPushed)
+    {
+        direct = TryStep(in.flDt, m_TargetPos, in.flS2, in.flDistance);
+        bBlocked = !direct.bFree;
+    }
+    bool bSlideBlocked = bBlocked;
+    SPositionDir slide;
+    bool bSlideArrived = false;
+    if (SlideAlongEdge(in.flDt, in.flS1, bSlideBlocked, slide, bSlideArrived))
+    {
+        placement = slide;
+        bArrived = bSlideArrived;
+        return true;
+    }
+    bool bDirectStep = true;
+    if (GetStepConstants().nWatchWidenedObstacles != 0)
+    {
+        if (!IsNearUnitObstacle())
+            SetSideStep(false, VECTOR());
+        else if (StepAsideOfWidened(in, placement, bArrived, bBlocked, bDirectStep))
+            return true;
+    }
+    if (!bDirectStep || bBlocked || (m_fSideStep && !bPushed))
+        return false;
+    placement = direct.placement;
+    if (placement.m_vPosition == in.vTarget)
+    {
+        Arrive(false);
+        bArrived = true;
+    }
+    SetSideStep(false, VECTOR());
+    return true;
+}
+
+bool CUnit::StepAsideOfWidened(const SStepInput& in, SPositionDir& placement, bool& bArrived, bool& bBlocked,
+                               bool& bDirectStep)
+{
+    int nFree = 0;
+    if (!CountFreeSteps(in.vTarget.x - m_Pos.m_vPosition.x, in.vTarget.y - m_Pos.m_vPosition.y, 20.0f, nFree))
+        return false;
+    const VECTOR vSide = GetSideVector();
+    SPositionDir goal = m_TargetPos;
+    goal.m_vPosition = m_Pos.m_vPosition + vSide;
+    const SStep side = TryStep(in.flDt, goal, in.flS2, vSide.Length());
+    if (side.bFree)
+    {
+        SetSideStep(true, vSide);
+        placement = side.placement;
+        bArrived = side.bArrived;
+        return true;
+    }
+    SetSideStep(false, VECTOR());
+    bBlocked = true;
+    bDirectStep = false;
+    return false;
+}
+
+bool CUnit::StepByRouteSearch(const SStepInput& in, SPositionDir& placement, bool& bArrived)
+{
+    if (GetStepConstants().nUseRouteSearch == 0 || m_flDetourLeft != 0.0f ||
+        !(IsNearUnitObstacle() || m_flWaitAccumulator > GetStepConstants().fRouteSearchAfter))
+        return false;
+    SPositionDir routed;
+    bool bRouteArrived = false;
+    if (!FindRouteStep(in, routed, bRouteArrived))
+        return false;
+    VECTOR vTaken = routed.m_vPosition - m_Pos.m_vPosition;
+    vTaken.z = 0.0f;
+    m_fCatchingUp = !bRouteArrived;
+    if (bRouteArrived)
+        m_flWaitAccumulator = 0.0f;
+    m_fMoving = !bRouteArrived;
+    if (gpConstArray->GetInt(UNIT_UTKERESES_HASZNALJON_FIX_IRANYT) != 0)
+    {
+        if (vTaken.x != 0.0f || vTaken.y != 0.0f)
+        {
+            m_vFixedDir = vTaken;
+            m_flDetourLeft = gpConstArray->GetFloat(UNIT_MILYEN_TAVOLSAGIG_LEP_UGYANABBA_AZ_IRANYBA_KERULESKOR_MAX);
+            m_flWaitAccumulator = in.flDt;
+        }
+    }
+    else
+        m_flDetourLeft = 0.0f;
+    placement = routed;
+    bArrived = bRouteArrived;
+    return true;
+}
+
+// The free step along the grid route to the target that takes the soldier farthest; false when
+// the chosen step is blocked or no route is found.
+bool CUnit::FindRouteStep(const SStepInput& in, SPositionDir& routed, bool& bRouteArrived)
+{
+    C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
+    SHaloCell* pTargetCell = pNet ? pNet->GetCellAt(in.vTarget.x, in.vTarget.y) : nullptr;
+    if (!m_pCell || !pTargetCell || m_pCell == pTargetCell)
+    {
+        routed = m_Pos;
+        bRouteArrived = true;
+        return true;
+    }
+    SHaloCell** ppRoute = nullptr;
+    int nCount = 0;
+    bool bRouteBlocked = true;
+    CPathFinder finder;
+    if (finder.FindGridPath(m_pCell, pTargetCell, ppRoute, nCount) && nCount > 0)
+    {
+        int nBest = 0;
+        float flBest = 0.0f;
+        for (int i = 0; i < nCount; ++i)
+        {
+            SPositionDir goal = m_TargetPos;
+            goal.m_vPosition = ppRoute[i]->GetPosition();
+            const SStep tried = TryStep(in.flDt, goal, in.flS2, in.flDistance);
+            const float flMoved = Distance2D(tried.placement.m_vPosition, GetPosition());
+            if (tried.bFree && flMoved > flBest)
+            {
+                flBest = flMoved;
+                nBest = i;
+            }
+        }
+        SPositionDir goal = m_TargetPos;
+        goal.m_vPosition = ppRoute[nBest]->GetPosition();
+        const SStep chosen = TryStep(in.flDt, goal, in.flS2, in.flDistance);
+        bRouteBlocked = !chosen.bFree;
+        bRouteArrived = chosen.bArrived;
+        routed = chosen.placement;
+    }
+    delete[] ppRoute;
+    return !bRouteBlocked;
+}
+
+// The detour: on along the fixed direction of a route step, or the first turn of the target's
+// direction, by growing multiples of the detour angle to either side, that stays free for the
+// detour's steps.
+bool CUnit::StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& placement)
+{
     VECTOR vDirection;
     bool bFromFixed = false;
     if (m_flDetourLeft != 0.0f)
@@ -502,31 +533,9 @@ bool CUnit::StepTowardsTarget(float flDt, SPositionDir& placement, bool& bArrive
         bFromFixed = true;
     }
     else
-    {
-        VECTOR vBase = vTarget - m_Pos.m_vPosition;
-        vBase.z = 0.0f;
-        vDirection = vBase;
-        const int nSteps = nDetourSteps;
-        const float flAngle = gpConstArray->GetFloat(UNIT_KERULES_TOBBSZOROZENDO_SZOG);
-        bool bFound = false;
-        for (int k = gpConstArray->GetInt(UNIT_KERULES_MINIMALIS_TOBBSZOROS);
-             !bFound && k <= gpConstArray->GetInt(UNIT_KERULES_MAXIMALIS_TOBBSZOROS); ++k)
-            for (const float flSign : {1.0f, -1.0f})
-            {
-                VECTOR vTry = vBase;
-                RotateAroundZ(vTry, flSign * static_cast<float>(k) * flAngle);
-                SPositionDir probe;
-                if (TestDirection(vTry, nSteps, flS2, flDt, probe))
-                {
-                    SetSideStep(true, vTry);
-                    vDirection = vTry;
-                    bFound = true;
-                    break;
-                }
-            }
-    }
+        vDirection = FindDetourDirection(in, nDetourSteps);
     SPositionDir first;
-    if (!TestDirection(vDirection, 1, flS2, flDt, first))
+    if (!TestDirection(vDirection, 1, in.flS2, in.flDt, first))
     {
         SetSideStep(false, VECTOR());
         m_fMoving = true;
@@ -539,4 +548,25 @@ bool CUnit::StepTowardsTarget(float flDt, SPositionDir& placement, bool& bArrive
     m_fDetourStep = true;
     m_fMoving = true;
     return true;
+}
+
+VECTOR CUnit::FindDetourDirection(const SStepInput& in, int nDetourSteps)
+{
+    VECTOR vBase = in.vTarget - m_Pos.m_vPosition;
+    vBase.z = 0.0f;
+    const float flAngle = gpConstArray->GetFloat(UNIT_KERULES_TOBBSZOROZENDO_SZOG);
+    for (int k = gpConstArray->GetInt(UNIT_KERULES_MINIMALIS_TOBBSZOROS);
+         k <= gpConstArray->GetInt(UNIT_KERULES_MAXIMALIS_TOBBSZOROS); ++k)
+        for (const float flSign : {1.0f, -1.0f})
+        {
+            VECTOR vTry = vBase;
+            RotateAroundZ(vTry, flSign * static_cast<float>(k) * flAngle);
+            SPositionDir probe;
+            if (TestDirection(vTry, nDetourSteps, in.flS2, in.flDt, probe))
+            {
+                SetSideStep(true, vTry);
+                return vTry;
+            }
+        }
+    return vBase;
 }

@@ -80,14 +80,14 @@ int CRandomGenerator::GetState(BYTE nChannel) const
     return it == m_channels.end() ? 0 : static_cast<int>(it->second);
 }
 
-int CRandomGenerator::RandInt(BYTE nChannel, int n, const CString&, int)
+int CRandomGenerator::RandInt(BYTE nChannel, int n, const char*, int)
 {
     if (n <= 0)
         return 0;
     return static_cast<int>(n * NextFraction(nChannel));
 }
 
-int CRandomGenerator::RandRange(BYTE nChannel, int a, int b, const CString&, int)
+int CRandomGenerator::RandRange(BYTE nChannel, int a, int b, const char*, int)
 {
     if (a == b)
         return a;
@@ -98,21 +98,21 @@ int CRandomGenerator::RandRange(BYTE nChannel, int a, int b, const CString&, int
     return static_cast<int>(fSpan * NextFraction(nChannel) + a);
 }
 
-UINT CRandomGenerator::RandUInt(BYTE nChannel, UINT n, const CString&, int)
+UINT CRandomGenerator::RandUInt(BYTE nChannel, UINT n, const char*, int)
 {
     if (n == 0)
         return 0;
     return static_cast<UINT>(NextFraction(nChannel) * n);
 }
 
-float CRandomGenerator::RandFloat(BYTE nChannel, float x, const CString&, int)
+float CRandomGenerator::RandFloat(BYTE nChannel, float x, const char*, int)
 {
     if (!(x > 0.0f))
         return 0.0f;
     return static_cast<float>(x * NextFraction(nChannel));
 }
 
-float CRandomGenerator::RandFloatRange(BYTE nChannel, float a, float b, const CString&, int)
+float CRandomGenerator::RandFloatRange(BYTE nChannel, float a, float b, const char*, int)
 {
     if (a == b)
         return a;

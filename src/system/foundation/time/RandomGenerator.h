@@ -48,12 +48,14 @@ public:
     // 0 for a channel that does not exist.
     int GetState(BYTE nChannel) const;
 
-    // Draws: a bound that leaves nothing to draw returns without moving the channel.
-    int RandInt(BYTE nChannel, int n, const CString& sFile, int nLine);
-    int RandRange(BYTE nChannel, int a, int b, const CString& sFile, int nLine);
-    UINT RandUInt(BYTE nChannel, UINT n, const CString& sFile, int nLine);
-    float RandFloat(BYTE nChannel, float x, const CString& sFile, int nLine);
-    float RandFloatRange(BYTE nChannel, float a, float b, const CString& sFile, int nLine);
+    // Draws: a bound that leaves nothing to draw returns without moving the channel. The file
+    // and line name the caller for a reader of the call; a draw writes nothing with them, so
+    // they stay the compiler's static text.
+    int RandInt(BYTE nChannel, int n, const char* pszFile, int nLine);
+    int RandRange(BYTE nChannel, int a, int b, const char* pszFile, int nLine);
+    UINT RandUInt(BYTE nChannel, UINT n, const char* pszFile, int nLine);
+    float RandFloat(BYTE nChannel, float x, const char* pszFile, int nLine);
+    float RandFloatRange(BYTE nChannel, float a, float b, const char* pszFile, int nLine);
 
     // The channel count, then each channel's one-byte number and four-byte state, in
     // ascending order; no markers. A load that fails throws its failure text and leaves

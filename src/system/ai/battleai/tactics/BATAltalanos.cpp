@@ -28,13 +28,6 @@ constexpr float PRIMARY_REACH_SQ = 2.025e7f;
 constexpr float SECONDARY_FACTOR = 1.75f;
 constexpr float DEFENSIVE_FACTOR = 0.8f;
 
-VECTOR PositionOf(const CVictoryLocationBase& location)
-{
-    VECTOR vPosition;
-    location.GetPosition(vPosition);
-    return vPosition;
-}
-
 CVictoryLocationBase* LocationAt(int nVL, int nLine)
 {
     CVictoryLocationBase* pLocation = gpCore ? gpCore->GetVictoryLocations().GetAtOrNull(nVL) : nullptr;

@@ -11,6 +11,7 @@
 #include "system/forces/forms/Form.h"
 #include "system/forces/units/Unit.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/Numbers.h"
 #include "system/gamedata/QBException.h"
 #include "system/spells/victory/VictoryLocationBase.h"
 
@@ -49,23 +50,18 @@ int CBATPatternBase::GetTacticMode() const
 
 float CBATPatternBase::GetHeadingDifference(const VECTOR& vFirst, const VECTOR& vSecond)
 {
-    constexpr float PI = 3.14159265f;
     float fDifference = std::atan2(vFirst.y, vFirst.x) - std::atan2(vSecond.y, vSecond.x);
     while (fDifference > PI)
-        fDifference -= 2.0f * PI;
+        fDifference -= TWO_PI;
     while (fDifference < -PI)
-        fDifference += 2.0f * PI;
+        fDifference += TWO_PI;
     return std::fabs(fDifference);
 }
 
 int CBATPatternBase::GetSeregVL(const CAISeregBase* pSereg) const
 {
     Require(pSereg, 57);
-    if (const auto* pAttacker = dynamic_cast<const CVLTamadoSereg*>(pSereg))
-        return pAttacker->GetTargetVL();
-    if (const auto* pGuard = dynamic_cast<const COrzoSereg*>(pSereg))
-        return pGuard->GetVL();
-    return -1;
+    return pSereg->GetBoundVL();
 }
 
 int CBATPatternBase::GetVLAtSereg(const CAISeregBase* pSereg) const

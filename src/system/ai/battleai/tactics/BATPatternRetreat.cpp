@@ -4,6 +4,7 @@
 #include "system/ai/armies/OrzoSereg.h"
 #include "system/ai/armies/VLTamadoSereg.h"
 #include "system/ai/battleai/BattleAIFightCommander.h"
+#include "system/ai/battleai/BattleAIFightHelper.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/ai/battleai/SeregTest.h"
 #include "system/ai/battleai/tactics/BATPatternCombine.h"
@@ -25,21 +26,9 @@ constexpr float NEAR_TARGET_LIMIT_SQ = 16000000.0f;
 // A point this close to a threatening group's centre (3500 units) is never safe.
 constexpr float ENEMY_CLOSE_SQ = 12250000.0f;
 
-C_Halo* BattleNet()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
-
 VECTOR Minus(const VECTOR& a, const VECTOR& b)
 {
     return VECTOR(a.x - b.x, a.y - b.y, a.z - b.z);
-}
-
-VECTOR PositionOf(const CVictoryLocationBase& location)
-{
-    VECTOR v;
-    location.GetPosition(v);
-    return v;
 }
 
 SRetreatTarget Target(MovementVertex* pCell, const CString& sName, float fDistanceSq)

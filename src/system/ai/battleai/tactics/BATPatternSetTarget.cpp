@@ -26,18 +26,6 @@ constexpr float MAIN_FIGHT_RADIUS = 4000.0f;
 constexpr float FIGHT_RADIUS = 8000.0f;
 // A main army below this endurance does not go after the enemy's strongest group.
 constexpr int FRESH_ENDURANCE = 75;
-
-C_Halo* BattleNet()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
-
-VECTOR PositionOf(const CVictoryLocationBase& location)
-{
-    VECTOR v;
-    location.GetPosition(v);
-    return v;
-}
 } // namespace
 
 bool CBATPatternSetTarget::IsApplicable(CAISeregBase* pSereg)

@@ -32,18 +32,6 @@ constexpr float MIN_STRENGTH_SHARE = 0.05f;
 // A support army this far from its target (4000 units) sends its fast forms ahead.
 constexpr float FAR_TARGET_SQ = 16000000.0f;
 
-C_Halo* BattleNet()
-{
-    return gpCore ? gpCore->GetBattleNet() : nullptr;
-}
-
-VECTOR PositionOf(const CVictoryLocationBase& location)
-{
-    VECTOR v;
-    location.GetPosition(v);
-    return v;
-}
-
 float Distance2D(const VECTOR& a, const VECTOR& b)
 {
     return std::sqrt(DistanceSq2D(a, b));

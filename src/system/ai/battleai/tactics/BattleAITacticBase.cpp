@@ -180,11 +180,7 @@ int CBattleAITacticBase::GetSeregVLIndex(const CAISeregBase* pSereg) const
 {
     if (!pSereg)
         throw SQBException(SOURCE, 773);
-    if (const auto* pAttacker = dynamic_cast<const CVLTamadoSereg*>(pSereg))
-        return pAttacker->GetTargetVL();
-    if (const auto* pGuard = dynamic_cast<const COrzoSereg*>(pSereg))
-        return pGuard->GetVL();
-    return -1;
+    return pSereg->GetBoundVL();
 }
 
 int CBattleAITacticBase::CreateSeregFromArmy(CArmy* pArmy)

@@ -8,6 +8,7 @@
 #include "system/ai/armies/OrzoSereg.h"
 #include "system/ai/armies/VLTamadoSereg.h"
 #include "system/ai/battleai/BattleAIFightCommander.h"
+#include "system/ai/battleai/BattleAIFightHelper.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
@@ -31,13 +32,6 @@ constexpr float DEFENSE_REACH_SQ = 2.5e7f;
 constexpr float DEFENSE_STEP = 1000.0f;
 constexpr int DEFENSE_STEPS = 5;
 const float DEFENSE_OFFSETS[][2] = {{1, 0}, {1, 1}, {1, -1}, {0, 1}, {0, -1}, {-1, 0}, {-1, 1}, {-1, -1}};
-
-VECTOR PositionOf(const CVictoryLocationBase& location)
-{
-    VECTOR vPosition;
-    location.GetPosition(vPosition);
-    return vPosition;
-}
 
 int IndexOf(const CVictoryLocationBase* pLocation)
 {

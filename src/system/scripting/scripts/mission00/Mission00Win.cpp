@@ -1,6 +1,5 @@
 #include "system/scripting/scripts/mission00/Mission00Win.h"
 
-#include "system/campaign/MissionManager.h"
 #include "system/core/Core.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/MissionObjective.h"
@@ -42,12 +41,7 @@ bool CScriptMission00Win::Run()
         return false;
     SetMarkers();
     PlayIntro();
-    if (!gpMissionManager || !gpMissionManager->GetMainHero())
-    {
-        ScriptLog("Main hero not found, how is this possible?");
-        return false;
-    }
-    if (CheckMainHeroDeath())
+    if (!HasMainHero() || CheckMainHeroDeath())
         return false;
     if (!gpCore)
         return true;

@@ -1,6 +1,5 @@
 #include "system/scripting/scripts/mission01/Mission01Win.h"
 
-#include "system/campaign/MissionManager.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
@@ -52,12 +51,7 @@ bool CScriptMission01Win::Run()
         ScriptLog("Can't get ally form, script aborted");
         return false;
     }
-    if (!gpMissionManager || !gpMissionManager->GetMainHero())
-    {
-        ScriptLog("Main hero not found, how is this possible?");
-        return false;
-    }
-    if (CheckMainHeroDeath())
+    if (!HasMainHero() || CheckMainHeroDeath())
         return false;
     CVictoryLocationBase* pTower = GetVictoryLocation(0);
     if (!pTower)

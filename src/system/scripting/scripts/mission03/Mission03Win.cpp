@@ -1,6 +1,5 @@
 #include "system/scripting/scripts/mission03/Mission03Win.h"
 
-#include "system/campaign/MissionManager.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
 #include "system/gamedata/MissionObjective.h"
@@ -31,12 +30,7 @@ bool CScriptMission03Win::Run()
 {
     if (!CheckObjectiveCount())
         return false;
-    if (!gpMissionManager || !gpMissionManager->GetMainHero())
-    {
-        ScriptLog("Main hero not found, how is this possible?");
-        return false;
-    }
-    if (CheckMainHeroDeath())
+    if (!HasMainHero() || CheckMainHeroDeath())
         return false;
     if (AreCampFormsBeaten())
     {

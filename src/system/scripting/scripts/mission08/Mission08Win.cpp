@@ -56,11 +56,8 @@ bool CScriptMission08Win::Run()
         ScriptLog("Objective count is less then 2");
         return false;
     }
-    if (!gpMissionManager->GetMainHero())
-    {
-        ScriptLog("Main hero not found, how is this possible?");
+    if (!HasMainHero())
         return false;
-    }
     const CForm* pCadrin = FindForm(HUMAN_PLAYER, Mission08::CADRIN);
     if (!pCadrin || !pCadrin->GetHero())
     {

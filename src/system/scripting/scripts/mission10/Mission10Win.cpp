@@ -1,6 +1,5 @@
 #include "system/scripting/scripts/mission10/Mission10Win.h"
 
-#include "system/campaign/MissionManager.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Hero.h"
@@ -56,11 +55,8 @@ bool CScriptMission10Win::Run()
         ScriptLog("Objective count is less then 2");
         return false;
     }
-    if (!gpMissionManager || !gpMissionManager->GetMainHero())
-    {
-        ScriptLog("Main hero not found, how is this possible?");
+    if (!HasMainHero())
         return false;
-    }
     const CForm* pEnemyHero = FindForm(COMPUTER_PLAYER, Mission10::ENEMY_HERO);
     if (!pEnemyHero || !pEnemyHero->GetHero())
     {

@@ -60,10 +60,7 @@ void CScriptMission11Catapult::HandOver(CForm* pCatapult)
     pCatapult->SetName("");
     if (pCatapult->GetFlag(CForm::FLAG_SHOOTING))
     {
-        CCommandItem stop;
-        stop.cmdType = CT_FORMSTOP;
-        stop.pPlayer = pHuman;
-        stop.pSourceForm = pCatapult;
+        CCommandItem stop = CCommandItem::Make(CT_FORMSTOP, pHuman, pCatapult);
         pCatapult->ExecuteCommand(stop, __FILE__, __LINE__, true, true);
     }
     pCatapult->SetScriptName(Mission11::CAPTURED_CATAPULT);

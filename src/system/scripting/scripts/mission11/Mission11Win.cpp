@@ -1,6 +1,5 @@
 #include "system/scripting/scripts/mission11/Mission11Win.h"
 
-#include "system/campaign/MissionManager.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/players/Player.h"
@@ -69,12 +68,7 @@ bool CScriptMission11Win::Run()
         ScriptLog("Objective count is less then 2");
         return false;
     }
-    if (!gpMissionManager || !gpMissionManager->GetMainHero())
-    {
-        ScriptLog("Main hero not found, how is this possible?");
-        return false;
-    }
-    if (CheckMainHeroDeath())
+    if (!HasMainHero() || CheckMainHeroDeath())
         return false;
     if (!gbMission11CatapultDone)
     {

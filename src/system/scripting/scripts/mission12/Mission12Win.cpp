@@ -1,6 +1,5 @@
 #include "system/scripting/scripts/mission12/Mission12Win.h"
 
-#include "system/campaign/MissionManager.h"
 #include "system/forces/players/Player.h"
 #include "system/gamedata/MissionObjective.h"
 #include "system/scripting/MissionPatterns.h"
@@ -46,12 +45,7 @@ bool CScriptMission12Win::Run()
         ScriptLog("Objective count is less then 2");
         return false;
     }
-    if (!gpMissionManager || !gpMissionManager->GetMainHero())
-    {
-        ScriptLog("Main hero not found, how is this possible?");
-        return false;
-    }
-    if (CheckMainHeroDeath())
+    if (!HasMainHero() || CheckMainHeroDeath())
         return false;
     int nLocations = 0;
     int nHeld = 0;

@@ -1,6 +1,5 @@
 #include "system/scripting/scripts/mission13/Mission13Win.h"
 
-#include "system/campaign/MissionManager.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
@@ -48,12 +47,7 @@ bool CScriptMission13Win::Run()
 {
     if (!CheckObjectiveCount())
         return false;
-    if (!gpMissionManager || !gpMissionManager->GetMainHero())
-    {
-        ScriptLog("Main hero not found, how is this possible?");
-        return false;
-    }
-    if (CheckMainHeroDeath())
+    if (!HasMainHero() || CheckMainHeroDeath())
         return false;
     const CVictoryLocationBase* pPass = GetVictoryLocation(0);
     if (!pPass)
