@@ -158,28 +158,23 @@ void ExpectEachAsAlone(const std::string& sSequence)
     }
 }
 
-TEST(BattleSequence, EachBattleGoesAsItWouldAloneInAFreshProcess)
+class BattleSequence : public testing::TestWithParam<const char*>
 {
-    const char* const aSequences[] = {
-        "Mission01 Demo",
-        "Demo Mission01",
-        // Every hero of the first one dies: the next starts with whole ones.
-        "Mission07! Mission10",
-        "Demo! Demo",
-        // Three orders of five missions.
-        "Mission03 Mission05 Mission09 Mission11 Mission13",
-        "Mission13 Mission11 Mission09 Mission05 Mission03",
-        "Mission09 Mission03 Mission13 Mission05 Mission11",
-    };
-    for (const char* pszSequence : aSequences)
-        ExpectEachAsAlone(pszSequence);
+};
+
+TEST_P(BattleSequence, EachBattleGoesAsItWouldAloneInAFreshProcess)
+{
+    ExpectEachAsAlone(GetParam());
 }
 
-// Each mission's test battle after the one before it, in the factory's order.
-TEST(BattleSequence, TheMissionsInTheirOrderEachGoAsAlone)
-{
-    std::string sSequence;
-    for (int i = 0; i <= 13; ++i)
-        sSequence += (i < 10 ? " Mission0" : " Mission") + std::to_string(i);
-    ExpectEachAsAlone(sSequence);
-}
+INSTANTIATE_TEST_SUITE_P(Sequences, BattleSequence,
+                         testing::Values("Mission01 Demo", "Demo Mission01",
+                                         // Every hero of the first one dies: the next starts with whole ones.
+                                         "Mission07! Mission10", "Demo! Demo",
+                                         // Three orders of five missions.
+                                         "Mission03 Mission05 Mission09 Mission11 Mission13",
+                                         "Mission13 Mission11 Mission09 Mission05 Mission03",
+                                         "Mission09 Mission03 Mission13 Mission05 Mission11",
+                                         // Each mission's test battle after the one before it, in the factory's order.
+                                         "Mission00 Mission01 Mission02 Mission03 Mission04 Mission05 Mission06",
+                                         "Mission06 Mission07 Mission08 Mission09 Mission10 Mission11 Mission12 Mission13"));

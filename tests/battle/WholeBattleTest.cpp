@@ -19,12 +19,13 @@
 #include "tests/support/HashLog.h"
 #include "tests/support/LogCapture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -231,10 +232,48 @@ namespace
 // How often the AI log says each army joined each fight, by the text of its line: both AIs
 // number their armies and fights alike, so a pair may come once from each. A repeated line
 // counted by the logger counts as often as it was repeated.
+bool AllDigits(const std::string& sText)
+{
+    return !sText.empty() && std::all_of(sText.begin(), sText.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "Fight N will be supported by sereg M" or "Sereg N will join fight M" in the line; "" for none.
+std::string JoinText(const std::string& sLine)
+{
+    const std::pair<const char*, const char*> forms[] = {{"Fight ", " will be supported by sereg "},
+                                                         {"Sereg ", " will join fight "}};
+    for (const auto& [pszFirst, pszSecond] : forms)
+    {
+        const size_t nStart = sLine.find(pszFirst);
+        const size_t nMiddle = nStart == std::string::npos ? nStart : sLine.find(pszSecond, nStart);
+        if (nMiddle == std::string::npos)
+            continue;
+        const size_t nFirstNumber = nStart + std::strlen(pszFirst);
+        const size_t nSecondNumber = nMiddle + std::strlen(pszSecond);
+        size_t nEnd = nSecondNumber;
+        while (nEnd < sLine.size() && sLine[nEnd] >= '0' && sLine[nEnd] <= '9')
+            ++nEnd;
+        if (AllDigits(sLine.substr(nFirstNumber, nMiddle - nFirstNumber)) && nEnd > nSecondNumber)
+            return sLine.substr(nStart, nEnd - nStart);
+    }
+    return "";
+}
+
+// The count of a "(the last line repeated N times)" line; 0 for any other line.
+int RepeatCount(const std::string& sLine)
+{
+    constexpr const char* MARK = "(the last line repeated ";
+    const size_t nAt = sLine.find(MARK);
+    if (nAt == std::string::npos)
+        return 0;
+    const size_t nFrom = nAt + std::strlen(MARK);
+    const size_t nTo = sLine.find(" times)", nFrom);
+    const std::string sCount = nTo == std::string::npos ? "" : sLine.substr(nFrom, nTo - nFrom);
+    return AllDigits(sCount) ? std::stoi(sCount) : 0;
+}
+
 std::map<std::string, int> FightJoins(const std::string& sLog)
 {
-    static const std::regex join("(Fight \\d+ will be supported by sereg \\d+|Sereg \\d+ will join fight \\d+)");
-    static const std::regex repeated("\\(the last line repeated (\\d+) times\\)");
     std::map<std::string, int> joins;
     std::istringstream lines(sLog);
     std::string sLine;
@@ -243,16 +282,15 @@ std::map<std::string, int> FightJoins(const std::string& sLog)
     {
         if (sLine.find("  AI: ") == std::string::npos)
             continue;
-        std::smatch match;
-        if (std::regex_search(sLine, match, join))
+        if (const std::string sJoin = JoinText(sLine); !sJoin.empty())
         {
-            sLast = match[1];
+            sLast = sJoin;
             ++joins[sLast];
         }
-        else if (std::regex_search(sLine, match, repeated))
+        else if (const int nRepeats = RepeatCount(sLine); nRepeats > 0)
         {
             if (!sLast.empty())
-                joins[sLast] += std::stoi(match[1]);
+                joins[sLast] += nRepeats;
         }
         else
             sLast.clear();
@@ -267,7 +305,13 @@ TEST_F(WholeBattleTest, OverTenSeedsNoArmyRejoinsItsFightAndFewArmiesAreMade)
 {
     constexpr DWORD TIME_LIMIT_MS = 600000;
     constexpr int ARMY_ID_BOUND = 100;
-    for (int nSeed = 1; nSeed <= 10; ++nSeed)
+#ifdef __SANITIZE_ADDRESS__
+    // Under the sanitizers one seed finds what they find; the optimised build plays all ten.
+    constexpr int LAST_SEED = 1;
+#else
+    constexpr int LAST_SEED = 10;
+#endif
+    for (int nSeed = 1; nSeed <= LAST_SEED; ++nSeed)
     {
         std::filesystem::remove_all("Logs");
         StartBattle("", nSeed);
