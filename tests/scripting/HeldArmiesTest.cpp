@@ -12,6 +12,7 @@
 #include "system/scripting/ScriptTypes.h"
 #include "system/scripting/scripts/mission03/Mission03LeaderArmy.h"
 #include "system/scripting/scripts/mission10/Mission10AuxiliaryTroops.h"
+#include "system/scripting/scripts/scenario1/Scenario1Reinforcement.h"
 #include "tests/scripting/MissionTestSupport.h"
 #include "tests/scripting/ScriptTestSupport.h"
 
@@ -45,6 +46,35 @@ TEST(HeldArmies, AScriptsArmyDeletedByAQueuedOrderEndsTheScript)
     EXPECT_EQ(battle.Player(0)->GetFormCount(), nForms) << "no troops are made again";
     EXPECT_NE(battle.Log().find("Auxiliary troops lost, script aborted"), std::string::npos);
     EXPECT_EQ(FindScript<CScriptMission10AuxiliaryTroops>(battle, SOTID_MISSION10_AUXILIARY_TROOPS), nullptr);
+}
+
+// A list of armies: the one an order deleted leaves the list, the others go on, and a save
+// after it loads.
+TEST(HeldArmies, AnArmyOfAScriptsListDeletedByAQueuedOrderLeavesTheList)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Scenario1"));
+    battle.RunUntil(2000);
+    const auto* pColumn = FindScript<CScriptScenario1Reinforcement>(battle, SOTID_SCENARIO1_REINFORCEMENT);
+    ASSERT_NE(pColumn, nullptr);
+    ASSERT_EQ(pColumn->GetArmies().GetCount(), 3);
+    CArmy* pKept = pColumn->GetArmies()[0];
+
+    CCommandItem item;
+    item.cmdType = CT_SEREGDESTROY;
+    item.pPlayer = battle.Player(0);
+    item.pSourceArmy = pColumn->GetArmies()[1];
+    ASSERT_TRUE(battle.Core().AddCommand(item));
+    battle.RunUntil(battle.GameTime() + 3000);
+
+    pColumn = FindScript<CScriptScenario1Reinforcement>(battle, SOTID_SCENARIO1_REINFORCEMENT);
+    ASSERT_NE(pColumn, nullptr);
+    ASSERT_EQ(pColumn->GetArmies().GetCount(), 2);
+    EXPECT_EQ(pColumn->GetArmies()[0], pKept);
+    const std::vector<BYTE> save = battle.Save();
+    CScriptBattle loaded;
+    ASSERT_TRUE(loaded.StartMission("Scenario1"));
+    EXPECT_TRUE(loaded.Load(save, battle));
 }
 
 TEST(HeldArmies, IndexRecordsThatNameNothingFailTheLoad)

@@ -518,6 +518,17 @@ void SerializeArmies(CSLBuffer& buffer, AArray<CArmy*>& aArmies)
         aArmies.Add(ArmyOrThrow(index));
 }
 
+void SerializeArmies(CSLBuffer& buffer, AArray<CArmyLink>& aArmies)
+{
+    AArray<CArmy*> aPointers;
+    for (const CArmyLink& army : aArmies)
+        aPointers.Add(army);
+    SerializeArmies(buffer, aPointers);
+    aArmies.RemoveAll();
+    for (CArmy* pArmy : aPointers)
+        aArmies.Add(CArmyLink(pArmy));
+}
+
 void SerializePoints(CSLBuffer& buffer, AArray<D3DXVECTOR2>& aPoints)
 {
     if (!SerializePointArray(buffer, aPoints))

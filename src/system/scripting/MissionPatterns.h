@@ -178,6 +178,7 @@ void SerializeForms(CSLBuffer& buffer, AArray<CForm*>& aForms);
 void SerializeArmy(CSLBuffer& buffer, CArmy*& pArmy);
 void SerializeArmy(CSLBuffer& buffer, CArmyLink& army);
 void SerializeArmies(CSLBuffer& buffer, AArray<CArmy*>& aArmies);
+void SerializeArmies(CSLBuffer& buffer, AArray<CArmyLink>& aArmies);
 void SerializePoints(CSLBuffer& buffer, AArray<D3DXVECTOR2>& aPoints);
 void SerializeVectors(CSLBuffer& buffer, AArray<VECTOR>& aPoints);
 // True when the stream carries a field introduced in the version: always when storing, else

@@ -6,6 +6,7 @@
 #include "system/foundation/stream/AArray.h"
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
+#include "system/forces/players/ArmyLink.h"
 
 class CArmy;
 
@@ -18,11 +19,11 @@ public:
     bool Run() override;
     int GetTypeId() const override { return SOTID_MISSION01_AMBUSHERS; }
 
-    const AArray<CArmy*>& GetArmies() const { return m_aArmies; }
+    const AArray<CArmyLink>& GetArmies() const { return m_aArmies; }
 
 private:
     bool Initialise();
 
     bool m_bInitialised = false;
-    AArray<CArmy*> m_aArmies; // the player's; not owned
+    AArray<CArmyLink> m_aArmies; // the player's, by player and id: an order may delete one
 };

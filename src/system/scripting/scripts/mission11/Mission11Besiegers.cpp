@@ -52,7 +52,9 @@ bool CScriptMission11Besiegers::SetUp()
         }
         aArmies.Add(pArmy);
     }
-    m_aArmies = aArmies;
+    m_aArmies.RemoveAll();
+    for (CArmy* pArmy : aArmies)
+        m_aArmies.Add(CArmyLink(pArmy));
     m_bReady = true;
     if (m_aArmies.GetCount() != m_aTargets.GetCount())
     {
@@ -100,6 +102,8 @@ bool CScriptMission11Besiegers::SendAllAgainstTheCatapult()
         gpCore->GetBattleNet() ? gpCore->GetBattleNet()->GetCell(pCatapult->GetPosition()) : nullptr;
     for (int i = 0; i < m_aArmies.GetCount(); ++i)
     {
+        if (!m_aArmies[i])
+            continue;
         const int nId = GiveArmyToAI(GetPlayer(COMPUTER_PLAYER), m_aArmies[i]);
         pAI->ForceAttackPoint(nId, pCell);
         pAI->ForceBeBrave(nId);

@@ -7,6 +7,7 @@
 #include "system/foundation/stream/AArray.h"
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
+#include "system/forces/players/ArmyLink.h"
 
 class CArmy;
 
@@ -22,7 +23,7 @@ public:
     int GetTypeId() const override { return SOTID_MISSION11_BESIEGERS; }
 
     bool IsReady() const { return m_bReady; }
-    const AArray<CArmy*>& GetArmies() const { return m_aArmies; }
+    const AArray<CArmyLink>& GetArmies() const { return m_aArmies; }
     const AArray<VECTOR>& GetTargets() const { return m_aTargets; }
 
 private:
@@ -31,6 +32,6 @@ private:
     bool SendAllAgainstTheCatapult();
 
     bool m_bReady = false;
-    AArray<CArmy*> m_aArmies; // the computer's; not owned
+    AArray<CArmyLink> m_aArmies; // the computer's, by player and id: an order may delete one
     AArray<VECTOR> m_aTargets;
 };

@@ -61,6 +61,12 @@ bool CScriptScenario1Reinforcement::CleanUp()
     for (int a = m_aArmies.GetCount() - 1; a >= 0; --a)
     {
         CArmy* pArmy = m_aArmies[a];
+        // An army an order deleted has left the column.
+        if (!pArmy)
+        {
+            m_aArmies.RemoveAt(a);
+            continue;
+        }
         for (int f = pArmy->GetFormCount() - 1; f >= 0; --f)
         {
             CForm* pForm = pArmy->GetForm(f);
@@ -90,6 +96,8 @@ bool CScriptScenario1Reinforcement::HandOver()
     for (int a = m_aArmies.GetCount() - 1; a >= 0 && m_nHandedOver < nEarned; --a)
     {
         CArmy* pArmy = m_aArmies[a];
+        if (!pArmy)
+            continue;
         for (int f = pArmy->GetFormCount() - 1; f >= 0 && m_nHandedOver < nEarned; --f)
         {
             CForm* pForm = pArmy->GetForm(f);

@@ -8,6 +8,7 @@
 #include "system/foundation/stream/AArray.h"
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptTypes.h"
+#include "system/forces/players/ArmyLink.h"
 
 class CArmy;
 
@@ -22,7 +23,7 @@ public:
 
     bool IsSetUp() const { return m_bSetUp; }
     int GetHandedOver() const { return m_nHandedOver; }
-    const AArray<CArmy*>& GetArmies() const { return m_aArmies; }
+    const AArray<CArmyLink>& GetArmies() const { return m_aArmies; }
 
 private:
     bool CreateArmies();
@@ -32,5 +33,5 @@ private:
 
     bool m_bSetUp = false;
     int m_nHandedOver = 0;
-    AArray<CArmy*> m_aArmies; // the human's; not owned
+    AArray<CArmyLink> m_aArmies; // the human's, by player and id: an order may delete one
 };
