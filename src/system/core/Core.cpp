@@ -66,6 +66,8 @@ CCore::CCore()
 
 CCore::~CCore()
 {
+    // The scripts give their clock counters back while the clock, a later member, still exists.
+    m_ScriptingModule.Clear();
     // The core's spells may refer to the forms that go with the players below.
     ClearMagic();
     EndSpellsBeforeTeardown();
