@@ -542,3 +542,21 @@ TEST_F(CampaignStream, TheCampaignsHeroesAreLiveRosterHeroesAfterABattleSaveAndL
     EXPECT_GE(m.GetRelic(0)->GetHero()->GetLevel(), 1);
     EXPECT_EQ(Store(m), Store(m));
 }
+
+// A loaded campaign's heroes are what its next battles start from: the level start gives every
+// roster hero back his record, and the load makes the loaded heroes those records.
+TEST_F(CampaignStream, TheNextLevelStartsFromTheLoadedCampaignsHeroes)
+{
+    CHero* pHero = Hero(HADREL);
+    Manager().SetMainHero(pHero);
+    gpGameShell->RestoreHeroesForLevel();
+    const int nBefore = pHero->m_Properties.m_nExperience;
+    pHero->SetXP(nBefore + 5000);
+    const std::vector<BYTE> save = Store(Manager());
+    gpGameShell->RestoreHeroesForLevel();
+    ASSERT_EQ(pHero->m_Properties.m_nExperience, nBefore) << "the roster's record is the hero before the experience";
+    ASSERT_TRUE(Load(save, CMissionManager::SAVE_VERSION));
+    EXPECT_EQ(pHero->m_Properties.m_nExperience, nBefore + 5000);
+    gpGameShell->RestoreHeroesForLevel();
+    EXPECT_EQ(pHero->m_Properties.m_nExperience, nBefore + 5000);
+}

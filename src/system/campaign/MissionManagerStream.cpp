@@ -655,5 +655,8 @@ bool LoadMissionManager(CSLBuffer& buffer, ULONG nVersion, CString* pError)
     delete pOld;
     gpMissionManager = pFresh.release();
     gpMissionManager->RefreshOffers();
+    // The loaded campaign's heroes are the ones its next battles start from.
+    if (gpGameShell)
+        gpGameShell->KeepHeroRecords();
     return true;
 }

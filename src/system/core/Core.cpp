@@ -1,7 +1,5 @@
 #include "system/core/Core.h"
 
-#include "system/forces/movement/RouteGraph.h"
-
 #include "system/core/CoreShared.h"
 #include "system/core/commands/ReplaySideFiles.h"
 

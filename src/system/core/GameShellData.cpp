@@ -454,6 +454,10 @@ void RestoreHeroRecord(CHero& hero, const std::vector<BYTE>& record)
     {
         CoreLog(LOG_KERNEL, 0, "The roster hero's record could not be restored: %s", sText.GetString());
     }
+    catch (...)
+    {
+        CoreLog(LOG_KERNEL, 0, "The roster hero's record could not be restored");
+    }
 }
 } // namespace
 
