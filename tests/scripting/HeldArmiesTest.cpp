@@ -52,29 +52,35 @@ TEST(HeldArmies, AScriptsArmyDeletedByAQueuedOrderEndsTheScript)
 // after it loads.
 TEST(HeldArmies, AnArmyOfAScriptsListDeletedByAQueuedOrderLeavesTheList)
 {
-    CScriptBattle battle;
-    ASSERT_TRUE(battle.StartMission("Scenario1"));
-    battle.RunUntil(2000);
-    const auto* pColumn = FindScript<CScriptScenario1Reinforcement>(battle, SOTID_SCENARIO1_REINFORCEMENT);
-    ASSERT_NE(pColumn, nullptr);
-    ASSERT_EQ(pColumn->GetArmies().GetCount(), 3);
-    CArmy* pKept = pColumn->GetArmies()[0];
+    std::vector<BYTE> save;
+    DWORD nSavedAt = 0;
+    {
+        CScriptBattle battle;
+        ASSERT_TRUE(battle.StartMission("Scenario1"));
+        battle.RunUntil(2000);
+        const auto* pColumn = FindScript<CScriptScenario1Reinforcement>(battle, SOTID_SCENARIO1_REINFORCEMENT);
+        ASSERT_NE(pColumn, nullptr);
+        ASSERT_EQ(pColumn->GetArmies().GetCount(), 3);
+        CArmy* pKept = pColumn->GetArmies()[0];
 
-    CCommandItem item;
-    item.cmdType = CT_SEREGDESTROY;
-    item.pPlayer = battle.Player(0);
-    item.pSourceArmy = pColumn->GetArmies()[1];
-    ASSERT_TRUE(battle.Core().AddCommand(item));
-    battle.RunUntil(battle.GameTime() + 3000);
+        CCommandItem item;
+        item.cmdType = CT_SEREGDESTROY;
+        item.pPlayer = battle.Player(0);
+        item.pSourceArmy = pColumn->GetArmies()[1];
+        ASSERT_TRUE(battle.Core().AddCommand(item));
+        battle.RunUntil(battle.GameTime() + 3000);
 
-    pColumn = FindScript<CScriptScenario1Reinforcement>(battle, SOTID_SCENARIO1_REINFORCEMENT);
-    ASSERT_NE(pColumn, nullptr);
-    ASSERT_EQ(pColumn->GetArmies().GetCount(), 2);
-    EXPECT_EQ(pColumn->GetArmies()[0], pKept);
-    const std::vector<BYTE> save = battle.Save();
+        pColumn = FindScript<CScriptScenario1Reinforcement>(battle, SOTID_SCENARIO1_REINFORCEMENT);
+        ASSERT_NE(pColumn, nullptr);
+        ASSERT_EQ(pColumn->GetArmies().GetCount(), 2);
+        EXPECT_EQ(pColumn->GetArmies()[0], pKept);
+        save = battle.Save();
+        nSavedAt = battle.RealMs();
+    }
+    // One battle at a time: the headless scene holds one level.
     CScriptBattle loaded;
     ASSERT_TRUE(loaded.StartMission("Scenario1"));
-    EXPECT_TRUE(loaded.Load(save, battle));
+    EXPECT_TRUE(loaded.Load(save, nSavedAt));
 }
 
 TEST(HeldArmies, IndexRecordsThatNameNothingFailTheLoad)
