@@ -23,13 +23,12 @@ struct SMissionValue
     int nValue;
 };
 
-constexpr SMissionValue EXPECTED_RATING[] = {{1, 13},  {2, 17},  {3, 25},   {4, 37},   {5, 43},
-                                             {6, 52},  {7, 61},  {8, 68},   {9, 77},   {10, 86},
+constexpr SMissionValue EXPECTED_RATING[] = {{1, 13},  {2, 17},   {3, 25},   {4, 37},   {5, 43},
+                                             {6, 52},  {7, 61},   {8, 68},   {9, 77},   {10, 86},
                                              {11, 96}, {12, 103}, {13, 113}, {14, 123}, {15, 250}};
-constexpr SMissionValue RECOMMENDED_ARMY[] = {{2, 18000},  {3, 20000},  {4, 21000},  {5, 27000},
-                                              {6, 30000},  {7, 33000},  {8, 33000},  {9, 36000},
-                                              {10, 27000}, {11, 40000}, {12, 45000}, {13, 45000},
-                                              {14, 50000}};
+constexpr SMissionValue RECOMMENDED_ARMY[] = {{2, 18000},  {3, 20000},  {4, 21000}, {5, 27000},  {6, 30000},
+                                              {7, 33000},  {8, 33000},  {9, 36000}, {10, 27000}, {11, 40000},
+                                              {12, 45000}, {13, 45000}, {14, 50000}};
 
 // The rating bands, highest first: the lowest share of 120 points and the band's text.
 struct SRatingBand
@@ -73,22 +72,28 @@ int CMissionManager::GetCaptainValue(const CFormData* pForm) const
     const CHero* pCaptain = CaptainOf(pForm);
     if (!pCaptain || !HasAvailableHero(pCaptain))
         return 0;
-    return GetUnitPrice(static_cast<int>(pCaptain->m_Properties.m_eType), static_cast<int>(pCaptain->m_Properties.m_nRank),
-                        true, 1, true);
+    return GetUnitPrice(static_cast<int>(pCaptain->m_Properties.m_eType),
+                        static_cast<int>(pCaptain->m_Properties.m_nRank), true, 1, true);
 }
 
 int CMissionManager::GetUnitPrice(int nUnitType, int nRank, bool bValue, int nCount, bool bHero) const
 {
     if (nUnitType < 0 || nUnitType >= static_cast<int>(UNIT_TYPE_COUNT))
         return 0;
-    const float fBase = static_cast<float>(GetUnitTypeProperties(static_cast<EGYSEGTIPUS>(nUnitType))->m_nPrice);
+    const float fBase =
+        static_cast<float>(GetUnitTypeProperties(static_cast<EGYSEGTIPUS>(nUnitType))->m_nPrice);
     const CUnitData* pData = m_UnitDataStore.GetUnitData(nUnitType);
     float fRate = pData ? (bValue ? pData->GetRecruitPriceFactor() : pData->GetReplenishPriceFactor()) : 1.0f;
     const int nLevel = m_pMainHero ? m_pMainHero->GetAbilityLevel(RECRUIT_COST_ABILITY) : 0;
     if (nLevel > 0)
-        fRate += static_cast<float>(nLevel * ConstInt(ABILITY_VARANDELS_SENESHAL_TOBORZASIFENNTARTASI_KOLTSEG_CSOKKENTESE_UPGRADE_SZAZALEK) +
-                                    ConstInt(ABILITY_VARANDELS_SENESHAL_TOBORZASIFENNTARTASI_KOLTSEG_CSOKKENTESE_DEFAULT_SZAZALEK)) *
-                 0.01f;
+        fRate +=
+            static_cast<float>(
+                nLevel *
+                    ConstInt(
+                        ABILITY_VARANDELS_SENESHAL_TOBORZASIFENNTARTASI_KOLTSEG_CSOKKENTESE_UPGRADE_SZAZALEK) +
+                ConstInt(
+                    ABILITY_VARANDELS_SENESHAL_TOBORZASIFENNTARTASI_KOLTSEG_CSOKKENTESE_DEFAULT_SZAZALEK)) *
+            0.01f;
     fRate = std::max(fRate, 0.0f);
     float fPrice = static_cast<float>(nCount) * fBase * fRate * (static_cast<float>(nRank) * 0.1f + 1.0f);
     if (!bValue)
@@ -124,7 +129,8 @@ void CMissionManager::AskFractions(EValueModifier eKind, int* pValue, float* pAm
 bool CMissionManager::CanServeFraction(int nFraction) const
 {
     const CFraction* pFraction = GetFraction(nFraction);
-    return pFraction && pFraction->GetInfluence() >= ConstInt(MANAGEMENT_FIGHTINSERVICEOF_MINIMUM_INFLUENCE_TO_SERVICE);
+    return pFraction &&
+           pFraction->GetInfluence() >= ConstInt(MANAGEMENT_FIGHTINSERVICEOF_MINIMUM_INFLUENCE_TO_SERVICE);
 }
 
 void CMissionManager::SetServedFraction(int nFraction)
@@ -184,7 +190,8 @@ int CMissionManager::GetArmyValue() const
     long long nValue = 0;
     for (const CFormData* pForm : aCounted)
     {
-        nValue += GetUnitPrice(UnitTypeOf(pForm), pForm->GetRank(), true, pForm->GetFormMapData().m_nUnitNumber, false);
+        nValue += GetUnitPrice(UnitTypeOf(pForm), pForm->GetRank(), true,
+                               pForm->GetFormMapData().m_nUnitNumber, false);
         nValue += GetCaptainValue(pForm);
     }
     return static_cast<int>(std::min<long long>(nValue, INT32_MAX));
@@ -196,8 +203,8 @@ int CMissionManager::GetTotalWealth() const
     for (const AArray<CFormData*>* pList : {&m_aForms, &m_aReserveForms})
         for (const CFormData* pForm : *pList)
         {
-            nWealth += GetUnitPrice(UnitTypeOf(pForm), pForm->GetRank(), false, pForm->GetFormMapData().m_nUnitNumber,
-                                    false);
+            nWealth += GetUnitPrice(UnitTypeOf(pForm), pForm->GetRank(), false,
+                                    pForm->GetFormMapData().m_nUnitNumber, false);
             nWealth += GetCaptainValue(pForm);
         }
     nWealth += m_nGold;

@@ -93,10 +93,11 @@ CFormData* CMissionManager::BuildForm(const SFormCreateInfo& info) const
     SFormMapData& data = pForm->GetFormMapData();
     data.m_pUnitProperties.Reset(new CEgysegtulajdonsag(*pTemplate));
     data.m_sUnitTemplateName = GetUnitTypeTemplateName(nType);
-    data.m_nUnitNumber =
-        info.nSoldiers <= 0 || info.nSoldiers > pTemplate->m_nSoldiers ? pTemplate->m_nSoldiers : info.nSoldiers;
-    const int nFormation = info.nSetupValue >= 0 && info.nSetupValue < NO_FORMATION_TYPE ? info.nSetupValue
-                                                                                          : LINE_FORMATION;
+    data.m_nUnitNumber = info.nSoldiers <= 0 || info.nSoldiers > pTemplate->m_nSoldiers
+                             ? pTemplate->m_nSoldiers
+                             : info.nSoldiers;
+    const int nFormation =
+        info.nSetupValue >= 0 && info.nSetupValue < NO_FORMATION_TYPE ? info.nSetupValue : LINE_FORMATION;
     data.m_eFormationType = static_cast<FORMTYPE>(nFormation);
     data.m_sFormationName = gsFormationTypeNames[nFormation];
     const SWeaponDesc* pPrimary = info.pWeapon1;
@@ -148,7 +149,8 @@ CFormData* CMissionManager::AddFormFromSetup(const SFormMapData& entry, int nWea
 }
 
 CFormData* CMissionManager::CreateFortificationForm(int nUnitType, CHero* pCaptain, int nWeaponryLevel,
-                                                    int nArmourLevel, int nSoldiers, int nRank, int nExperience)
+                                                    int nArmourLevel, int nSoldiers, int nRank,
+                                                    int nExperience)
 {
     SFormCreateInfo info;
     info.eUnitType = static_cast<EGYSEGTIPUS>(nUnitType);
@@ -251,7 +253,8 @@ int CMissionManager::GetFormSellValue(int nIndex, bool bInReserve) const
     const CFormData* pForm = bInReserve ? GetReserveForm(nIndex) : GetForm(nIndex);
     if (!pForm)
         return 0;
-    return GetUnitPrice(UnitTypeOf(pForm), pForm->GetRank(), true, pForm->GetFormMapData().m_nUnitNumber, false) /
+    return GetUnitPrice(UnitTypeOf(pForm), pForm->GetRank(), true, pForm->GetFormMapData().m_nUnitNumber,
+                        false) /
            2;
 }
 

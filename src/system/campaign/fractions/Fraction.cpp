@@ -118,7 +118,8 @@ CString CFraction::LevelText(UINT nFirst, BYTE nLevel)
 AArray<CObjective*> CFraction::MakeOffers(const int* pKindByMission, UINT nMission) const
 {
     AArray<CObjective*> aOffers;
-    if (nMission <= static_cast<UINT>(CMissionManager::LAST_CAMPAIGN_MISSION) && pKindByMission[nMission] >= 0)
+    if (nMission <= static_cast<UINT>(CMissionManager::LAST_CAMPAIGN_MISSION) &&
+        pKindByMission[nMission] >= 0)
         if (std::unique_ptr<CObjective> pObjective = CreateObjective(pKindByMission[nMission]))
             aOffers.Add(pObjective.release());
     for (CObjective* pObjective : aOffers)

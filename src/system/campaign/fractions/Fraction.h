@@ -62,7 +62,10 @@ protected:
     void SetName(const CString& sName) { m_sName = sName; }
 
     // Whether the change from the old influence to the current one crossed the threshold.
-    bool RoseTo(int nOldInfluence, int nThreshold) const { return m_nInfluence >= nThreshold && nOldInfluence < nThreshold; }
+    bool RoseTo(int nOldInfluence, int nThreshold) const
+    {
+        return m_nInfluence >= nThreshold && nOldInfluence < nThreshold;
+    }
     bool FellFrom(int nOldInfluence, int nThreshold) const
     {
         return m_nInfluence < nThreshold && nOldInfluence >= nThreshold;

@@ -1,6 +1,6 @@
 #pragma once
-// CFractionFrench: the campaign fraction of index 3. Its influence earns more form experience from 2, cheaper captains
-// from 5, the weaponry ceiling 4 from 8, the chevaliers' recruiting from 12, and its hero at 16.
+// CFractionFrench: the campaign fraction of index 3. Its influence earns more form experience from 2, cheaper
+// captains from 5, the weaponry ceiling 4 from 8, the chevaliers' recruiting from 12, and its hero at 16.
 
 #include "system/campaign/fractions/Fraction.h"
 

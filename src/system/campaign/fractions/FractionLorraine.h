@@ -1,6 +1,7 @@
 #pragma once
-// CFractionLorraine: the campaign fraction of index 2. Its influence earns the refund of losses from 2, cheaper upgrades
-// from 5, the gendarmes' recruiting from 8, the armour ceiling 4 from 12, and its hero at 16.
+// CFractionLorraine: the campaign fraction of index 2. Its influence earns the refund of losses from 2,
+// cheaper upgrades from 5, the gendarmes' recruiting from 8, the armour ceiling 4 from 12, and its hero
+// at 16.
 
 #include "system/campaign/fractions/Fraction.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-// CFractionNormann: the campaign fraction of index 1. Its influence earns the main hero's form refilled every turn and
-// the healed dead from 2, one hero level at the first rise to 5, its archers' recruiting from 8,
-// the main hero's ability from 12, and its hero at 16.
+// CFractionNormann: the campaign fraction of index 1. Its influence earns the main hero's form refilled every
+// turn and the healed dead from 2, one hero level at the first rise to 5, its archers' recruiting from 8, the
+// main hero's ability from 12, and its hero at 16.
 
 #include "system/campaign/fractions/Fraction.h"
 

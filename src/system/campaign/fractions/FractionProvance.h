@@ -1,6 +1,6 @@
 #pragma once
-// CFractionProvance: the campaign fraction of index 0. Its influence earns the relic of the first rise to 2, the pilgrims'
-// and the white company's recruiting from 5, cheaper forms from 8, the extra form spell from
+// CFractionProvance: the campaign fraction of index 0. Its influence earns the relic of the first rise to 2,
+// the pilgrims' and the white company's recruiting from 5, cheaper forms from 8, the extra form spell from
 // 12, and its hero at 16.
 
 #include "system/campaign/fractions/Fraction.h"
