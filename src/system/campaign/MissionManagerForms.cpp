@@ -163,12 +163,19 @@ CFormData* CMissionManager::CreateFortificationForm(int nUnitType, CHero* pCapta
     info.nRank = nRank;
     info.nExperience = nExperience;
     CFormData* pForm = CreateForm(info);
-    // Taken straight out again: the selection stays as CreateForm left it.
-    if (pForm)
-    {
-        m_aForms.Remove(pForm);
-        m_aFortificationForms.Add(pForm);
-    }
+    if (!pForm)
+        return nullptr;
+    const int nIndex = m_aForms.Find(pForm);
+    m_aForms.RemoveAt(nIndex);
+    m_aFortificationForms.Add(pForm);
+    // The selection was made with the new form in the list; it holds an index past it only
+    // when the form sorted in front of the main hero's.
+    for (int nSelected : m_aSelectedForms)
+        if (nSelected >= nIndex)
+        {
+            ClearBattleForms();
+            break;
+        }
     return pForm;
 }
 
