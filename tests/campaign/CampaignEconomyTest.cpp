@@ -77,6 +77,7 @@ TEST_F(CampaignPrices, UnitPricesAsWorkedOutInSinglePrecision)
         {"faith 10 leaves the value", 30, 0, true, 10, 3, 0, 300},
         {"value at level 3", 30, 2, true, 0, 3, 0, 360},
         {"no soldiers", 0, 5, true, 0, 3, 0, 0},
+        {"past the range of int", 2000000000, 10, true, 0, 3, 0, 2147483520},
     };
     for (const SPriceCase& c : aCases)
     {

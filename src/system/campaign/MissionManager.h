@@ -222,7 +222,7 @@ public:
     // fraction for the current mission and taken on.
     void ReplaceMissionObjectives(const std::vector<int>& aKinds);
     int GetMissionHistoryCount() const { return m_aMissionHistory.GetCount(); }
-    CObjective* GetMissionHistory(int nIndex) const { return m_aMissionHistory.GetAtOrNull(nIndex); }
+    CObjective* GetMissionHistoryEntry(int nIndex) const { return m_aMissionHistory.GetAtOrNull(nIndex); }
     void AddMissionHistory(std::unique_ptr<CObjective> pObjective);
 
     // The current mission's description, built for the mission index when there is none yet.

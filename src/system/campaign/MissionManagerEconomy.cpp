@@ -47,6 +47,13 @@ template <size_t N> int LookUp(const SMissionValue (&aRows)[N], int nMission)
     return 0;
 }
 
+// Toward zero; a price past the range of int stays at its end.
+int TruncateToGold(float fPrice)
+{
+    constexpr float LIMIT = 2147483520.0f; // the largest float below 2^31
+    return static_cast<int>(std::clamp(fPrice, -LIMIT, LIMIT));
+}
+
 int ConstInt(int nIndex)
 {
     return gpConstArray ? gpConstArray->GetInt(nIndex) : 0;
@@ -102,7 +109,7 @@ int CMissionManager::GetUnitPrice(int nUnitType, int nRank, bool bValue, int nCo
     // Forms of lower machine levels hold fewer soldiers, each worth more.
     if (!bHero)
         fPrice = fPrice / GetMachineLevelScale();
-    return static_cast<int>(fPrice);
+    return TruncateToGold(fPrice);
 }
 
 int CMissionManager::GetUpgradePriceA(int nLevel) const
