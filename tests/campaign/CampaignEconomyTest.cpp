@@ -327,3 +327,34 @@ TEST_F(CampaignEconomy, InnateLearnableSpellsAndHeroAbilities)
     EXPECT_EQ(m.GetLearnableFormSpells(16), Ids({213, 216, 217, 218, 222}));
     EXPECT_EQ(m.GetLearnableFormSpells(64), Ids({222}));
 }
+
+TEST_F(CampaignEconomy, ACarriedRelicCountsWhenItsHeroLeadsAFormAndIsNoHiredCaptain)
+{
+    CMissionManager& m = Manager();
+    EXPECT_FALSE(m.HasAnyRelic());
+    CRelic* pRelic = m.GetRelic(2);
+    m.AddRelic(pRelic, true);
+    EXPECT_TRUE(m.HasAnyRelic());
+    m.AddAvailableHero(Hero(TERVIK));
+    ASSERT_TRUE(m.AttachRelicToHero(pRelic, Hero(TERVIK)));
+    // Carried by a hero who leads nothing.
+    EXPECT_FALSE(m.HasAnyRelic());
+    // A form of the captain's own category: he is one of its hired captains.
+    const UINT nCategory = GetUnitTypeProperties(TERVIK)->m_eCategory;
+    int nType = 0;
+    while (GetUnitTypeProperties(nType)->m_eCategory != nCategory || GetHeroByUnitType(nType))
+        ++nType;
+    SFormCreateInfo info;
+    info.eUnitType = static_cast<EGYSEGTIPUS>(nType);
+    info.pCaptain = Hero(TERVIK);
+    m.CreateForm(info);
+    // A hired captain's relic does not count; a special hero's does.
+    EXPECT_FALSE(m.HasAnyRelic());
+    ASSERT_TRUE(m.AttachRelicToHero(pRelic, nullptr));
+    ASSERT_TRUE(m.AttachRelicToHero(pRelic, Hero(HADREL)));
+    EXPECT_FALSE(m.HasAnyRelic());
+    info.pCaptain = Hero(HADREL);
+    m.CreateForm(info);
+    EXPECT_TRUE(m.HasAnyRelic());
+    EXPECT_FALSE(m.IsMapProvidedForm(nullptr));
+}
