@@ -1,6 +1,6 @@
 #include "system/battlenet/HexaHalo.h"
 #include "system/battlenet/SceneNet.h"
-#include "system/campaign/HexaMap.h"
+#include "system/campaign/strategy/HexaMap.h"
 #include "tests/support/SectionFile.h"
 #include "tests/support/NetFixtures.h"
 

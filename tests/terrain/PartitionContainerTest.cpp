@@ -1,7 +1,7 @@
 #include "engine/terrain/PartitionContainer.h"
 #include "system/battlenet/HexaHalo.h"
-#include "system/campaign/HexaMap.h"
-#include "system/campaign/Partition.h"
+#include "system/campaign/strategy/HexaMap.h"
+#include "system/campaign/strategy/Partition.h"
 #include "system/foundation/files/CryptedFile.h"
 #include "tests/support/SectionFile.h"
 

@@ -3,8 +3,8 @@
 
 #include "UnitTestSupport.h"
 
-#include "system/campaign/Bride.h"
-#include "system/campaign/Ruler.h"
+#include "system/campaign/strategy/Bride.h"
+#include "system/campaign/strategy/Ruler.h"
 #include "system/forces/units/Hero.h"
 #include "system/forces/units/WeaponFields.h"
 

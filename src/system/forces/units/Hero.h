@@ -6,7 +6,7 @@
 // campaign stores with it. Every level grows its fighting values by 5 percent.
 
 #include "platform/mfc/String.h"
-#include "system/campaign/Journal.h"
+#include "system/campaign/strategy/Journal.h"
 #include "system/forces/units/Unit.h"
 #include "system/spells/Ability.h"
 #include "system/spells/Artifact.h"
@@ -68,6 +68,7 @@ public:
     int AddXP(int nAmount) override;
     void SetXP(int nAmount);
     void CheckLevelRise();
+    void PostLevelNotice() const;
     void StoreStatBaselines();
     int GetXPBonusPercent() const { return 0; }
     void Revive();
