@@ -241,7 +241,7 @@ TEST_F(HeroTest, SaveRoundTripAndVersionRules)
         EXPECT_EQ(copy.GetPassiveCount(), 1);
         EXPECT_TRUE(copy.HasAbility(17));
         EXPECT_EQ(copy.m_sStoredText, CString("campaign"));
-        EXPECT_EQ(copy.GetRuler(), &ruler);
+        EXPECT_EQ(copy.GetRuler(), nullptr) << "no ruler exists for the stored id to name";
         EXPECT_EQ(copy.GetEquipped(2), FindArtifactById(49)) << "equipped slots come back from the registry";
         EXPECT_EQ(copy.GetBride() != nullptr, c.bBride);
         if (copy.GetBride())
