@@ -28,6 +28,7 @@ TEST_F(StrategyTest, CoreStartsEmptyAndAnswersNone)
     EXPECT_EQ(core.GetSeregByIndex(SSeregIndex{0, 0}), nullptr);
     EXPECT_EQ(core.GetInfoPanelCurrent(), -1);
     EXPECT_EQ(core.GetInfoPanelCount(), 0);
+    EXPECT_EQ(core.GetScalarSum(), 0u);
     EXPECT_EQ(core.GetRulerCount() + core.GetRuinCount() + core.GetFieldCount() + core.GetSeregCount() +
                   core.GetCommandCount() + core.GetScriptCount() + core.GetEventCount() + core.GetHasabCount(),
               0);

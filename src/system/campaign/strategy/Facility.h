@@ -32,16 +32,18 @@ public:
 protected:
     explicit CFacility(EFacilityType eKind) : m_eKind(eKind) {}
 
+    // What the concrete kinds keep.
+    DWORD m_nValue = 0;
+    DWORD m_anValues[3] = {};
+    DWORD m_anMore[2] = {};
+
 private:
     EFacilityType m_eKind;
-    DWORD m_nValue = 0;
     int m_nIndex = -1;
     CPartition* m_pPartition = nullptr; // not owned
     CString m_sName;
-    DWORD m_anValues[3] = {};
     CString m_sSecondText;
     AArray<EGYSEGTIPUS> m_aUnitTypes;
-    DWORD m_anMore[2] = {};
     AArray<EFacilityType> m_aFirstKinds;
     AArray<EFacilityType> m_aSecondKinds;
 };

@@ -64,6 +64,11 @@ public:
     // The entry of the key becomes a copy of the list.
     void SetRuinLevels(int nKey, const AArray<ERuinLevel>& aLevels) { m_mapRuinLevels[nKey] = aLevels; }
     const RuinLevelMap& GetRuinLevels() const { return m_mapRuinLevels; }
+    // The values the strategic game would keep on a field, unread by the system.
+    int GetF4() const { return m_nF4; }
+    BYTE GetF6() const { return m_nF6; }
+    DWORD GetF7() const { return m_nF7; }
+    BYTE GetF8() const { return m_nF8; }
 
 private:
     void Store(CSLBuffer& buffer);

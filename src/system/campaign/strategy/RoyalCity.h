@@ -16,6 +16,8 @@ public:
     const CString& GetName() const { return m_sName; }
     DWORD GetValue() const { return m_nValue; }
     DWORD GetBuildRounds() const { return m_nBuildRounds; }
+    DWORD GetPending() const { return m_nPending; }
+    DWORD GetLast() const { return m_nLast; }
 
 private:
     DWORD m_nState = 0;

@@ -55,6 +55,8 @@ public:
     int GetCommandCount() const { return m_aCommands.GetCount(); }
     int GetScriptCount() const { return m_Scripts.GetScriptCount(); }
     const CDiplomacyStore& GetDiplomacy() const { return m_Diplomacy; }
+    // The scalars the strategic game would keep, all 0.
+    DWORD GetScalarSum() const { return m_anFirst[0] + m_anFirst[1] + m_nFlag + m_nSecond + m_anThird[0] + m_anThird[1]; }
 
 private:
     DWORD m_anFirst[2] = {};
