@@ -68,7 +68,6 @@ public:
     int AddXP(int nAmount) override;
     void SetXP(int nAmount);
     void CheckLevelRise();
-    void PostLevelNotice() const;
     void StoreStatBaselines();
     int GetXPBonusPercent() const { return 0; }
     void Revive();
@@ -127,6 +126,8 @@ public:
     CString m_sStoredText;
 
 private:
+    // The strategic info panel's notice of a new level, while the strategic game runs.
+    void PostLevelNotice() const;
     static CAbility* FindIn(AArray<CAbility>& aList, unsigned int nTypeId);
     static void RemoveFrom(AArray<CAbility>& aList, unsigned int nTypeId);
     void SerializeHero(CSLBuffer& buffer);
