@@ -6,10 +6,11 @@
 #include "platform/physx/PhysicsSDK.h"
 #include "platform/win32/PathResolver.h"
 #include "physics/PhysicsHandler.h"
-#include "system/campaign/HexaMap.h"
+#include "system/campaign/strategy/BrideContainer.h"
+#include "system/campaign/strategy/HexaMap.h"
 #include "system/campaign/MissionCampaignPart.h"
 #include "system/campaign/MissionManager.h"
-#include "system/campaign/StrategyCore.h"
+#include "system/campaign/strategy/StrategyCore.h"
 #include "system/core/CommandLine.h"
 #include "system/core/Core.h"
 #include "system/core/DisplayGlobals.h"
@@ -413,6 +414,7 @@ void CVarandelsPublicFunctionality::DestructGame()
     DeleteGlobal(gpHexaMap);
     DeleteGlobal(gpConstArray);
     DeleteGlobal(gpStrategyCore);
+    DeleteGlobal(gpBrideContainer);
     DeleteGlobal(gpCore);
     DeleteGlobal(gpGameShell);
     gAbilityPrototypeList.RemoveAll();
