@@ -485,7 +485,7 @@ TEST_F(CampaignObjectives, TheStateAccessorsAnswerAtTheirEdges)
     EXPECT_FALSE(m.HasFlags(0x6));
     std::unique_ptr<CObjective> pLoose = CreateObjective(3);
     EXPECT_EQ(m.FindFractionOfMission(pLoose.get()), FRACTION_NONE);
-    EXPECT_FALSE(m.TakeOnMission(pLoose.get()));
+    EXPECT_FALSE(m.AddOfferedMission(pLoose.get()));
     EXPECT_EQ(m.GetOfferedMissions(FRACTION_FRENCH).GetCount(), 0);
     EXPECT_EQ(m.GetForm(0), nullptr);
     EXPECT_EQ(m.GetReserveForm(-1), nullptr);

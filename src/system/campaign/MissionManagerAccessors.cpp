@@ -114,12 +114,22 @@ void CMissionManager::RemoveAllFractionMissions()
     DeleteFractionMissions();
 }
 
-bool CMissionManager::TakeOnMission(CObjective* pObjective)
+bool CMissionManager::AddOfferedMission(CObjective* pObjective)
 {
-    if (!pObjective || FindFractionOfMission(pObjective) == FRACTION_NONE)
+    if (!pObjective || FindFractionOfMission(pObjective) == FRACTION_NONE || m_aOfferedMissions.Find(pObjective) >= 0)
         return false;
-    m_aOfferedMissions.AddUnique(pObjective);
-    RefreshOffers();
+    m_aOfferedMissions.Add(pObjective);
+    RelinkOfferedMissions();
+    return true;
+}
+
+bool CMissionManager::RemoveOfferedMission(CObjective* pObjective)
+{
+    const int nIndex = m_aOfferedMissions.Find(pObjective);
+    if (!pObjective || nIndex < 0)
+        return false;
+    m_aOfferedMissions.RemoveAt(nIndex);
+    RelinkOfferedMissions();
     return true;
 }
 
@@ -163,10 +173,10 @@ void CMissionManager::ReplaceMissionObjectives(const std::vector<int>& aKinds)
         AddFractionMission(eFraction, std::move(pObjective));
         m_aOfferedMissions.AddUnique(pOffer);
     }
-    RefreshOffers();
+    RelinkOfferedMissions();
 }
 
-void CMissionManager::RefreshOffers()
+void CMissionManager::RelinkOfferedMissions()
 {
     for (auto& [nFraction, aObjectives] : m_mapFractionMissions)
         for (CObjective* pOffer : aObjectives)

@@ -3,13 +3,90 @@
 #include "system/campaign/CampaignStreamReads.h"
 #include "system/campaign/MissionManager.h"
 #include "system/campaign/Relic.h"
+#include "system/campaign/objectives/ObjectiveCatalogue.h"
+#include "system/scripting/ScriptFactory.h"
 #include "system/foundation/StringTable.h"
 #include "system/foundation/time/RandomGenerator.h"
 
 namespace
 {
 constexpr BYTE CAMPAIGN_CHANNEL = 2;
+constexpr int NIGHT_RAID_KINDS[] = {3, 4, 5};
+
+void ChangeInfluence(const CMissionManager& manager, EFractionType eFraction, int nDelta)
+{
+    if (CFraction* pFraction = manager.GetFraction(eFraction))
+        pFraction->ChangeInfluence(nDelta);
+}
+
+void GiveRelic(CMissionManager& manager, const SObjectiveReward& reward)
+{
+    if (reward.nRelic != 0)
+    {
+        if (CRelic* pRelic = manager.FindRelicById(reward.nRelic))
+            manager.AddRelic(pRelic, false);
+        return;
+    }
+    if (reward.aRandomRelics[0] == 0)
+        return;
+    AArray<CRelic*> aCandidates;
+    for (int nRelic : reward.aRandomRelics)
+        if (nRelic != 0)
+            CObjective::AddRelicCandidate(aCandidates, manager.FindRelicById(nRelic));
+    CObjective::GiveRandomRelic(aCandidates);
+}
 } // namespace
+
+void CObjective::ApplyRow(const SObjectiveRow& row)
+{
+    m_sTitle = LoadDllString(row.nTitle);
+    m_sDescription = LoadDllString(row.nDescription);
+    m_nDifficulty = row.nDifficulty;
+    if (row.nExcludedBy >= 0)
+        m_aExcludingKinds.Add(static_cast<EObjectiveType>(row.nExcludedBy));
+    for (int i = 0; i < row.nPointCount; ++i)
+        m_aMapPoints.Add(CPoint(row.aPoints[i].x, row.aPoints[i].y));
+}
+
+void CObjective::GiveRowReward(const SObjectiveRow& row) const
+{
+    if (!gpMissionManager)
+        return;
+    CMissionManager& manager = *gpMissionManager;
+    if (!IsSuccess())
+    {
+        ChangeInfluence(manager, row.eOfferedBy, -1);
+        return;
+    }
+    const SObjectiveReward& reward = row.reward;
+    ChangeInfluence(manager, row.eOfferedBy, reward.nInfluence);
+    if (reward.eRival != FRACTION_NONE)
+        ChangeInfluence(manager, reward.eRival, -1);
+    if (reward.nGold != 0)
+        manager.AddGold(reward.nGold);
+    if (reward.nFaith != 0)
+        manager.AddFaith(reward.nFaith);
+    GiveRelic(manager, reward);
+    if (reward.bCaptainSlot)
+        manager.AddToMaxCaptainCount(1);
+}
+
+AArray<IScriptBase*> CObjective::CreateRowScripts(const SObjectiveRow& row)
+{
+    AArray<IScriptBase*> aScripts;
+    if (IScriptBase* pScript = CreateScript(row.nScriptType))
+        aScripts.Add(pScript);
+    return aScripts;
+}
+
+void CObjective::RefreshNightRaidDifficulty()
+{
+    int nTaken = 0;
+    for (int nKind : NIGHT_RAID_KINDS)
+        if (gpMissionManager && gpMissionManager->IsMissionOffered(nKind))
+            ++nTaken;
+    m_nDifficulty = nTaken == 3 ? 2 : nTaken == 2 ? 1 : 0;
+}
 
 void CObjective::Serialize(CSLBuffer& buffer)
 {
