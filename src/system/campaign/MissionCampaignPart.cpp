@@ -1,17 +1,16 @@
 #include "system/campaign/MissionCampaignPart.h"
 
 #include "system/foundation/files/KeyValueFile.h"
-#include "system/gamedata/MissionDesc.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
+#include <cstring>
 
 namespace
 {
 using TextMap = AMap<CString, CString, CString>;
 
-// Numbers the file gives outside this range are taken as 0; a mission has a few objectives.
+// Numbers the file gives outside this range are taken as 0; a mission has a few side objectives.
 constexpr long MAX_NUMBER = 1000000;
 constexpr int MAX_OBJECTIVES = 64;
 
@@ -25,6 +24,15 @@ int Number(const TextMap& map, const std::string& sKey)
 }
 } // namespace
 
+CString GetMissionCampaignPartFile(int nMission)
+{
+    std::string sFile = CMissionManager::GetMissionSetupFile(nMission).GetString();
+    if (sFile.empty())
+        return CString();
+    sFile.replace(sFile.size() - std::strlen(".cfg"), std::string::npos, ".mission");
+    return sFile.c_str();
+}
+
 bool LoadMissionCampaignPart(const char* pszFile, CMissionManager& manager, std::string& sMainHeroForm,
                              const std::vector<int>* pSideObjectives)
 {
@@ -32,16 +40,7 @@ bool LoadMissionCampaignPart(const char* pszFile, CMissionManager& manager, std:
     if (!pszFile || !ReadKeyValueFile(pszFile, map))
         return false;
     manager.SetMissionIndex(Number(map, "Mission"));
-    auto pDesc = std::make_unique<CMissionDesc>();
-    for (int i = 0; i < std::min(Number(map, "ObjectiveNum"), MAX_OBJECTIVES); ++i)
-    {
-        const std::string sObjective = "Objective" + std::to_string(i);
-        CMissionObjective objective;
-        objective.SetTitleId(static_cast<UINT>(Number(map, sObjective + "Title")));
-        objective.SetDescriptionId(static_cast<UINT>(Number(map, sObjective + "Description")));
-        pDesc->AddObjective(objective);
-    }
-    manager.SetMissionDesc(std::move(pDesc));
+    manager.GetMissionDescription();
     std::vector<int> aKinds;
     for (int i = 0; i < std::min(Number(map, "SideObjectiveNum"), MAX_OBJECTIVES); ++i)
         aKinds.push_back(Number(map, "SideObjective" + std::to_string(i) + "Kind"));

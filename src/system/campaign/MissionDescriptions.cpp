@@ -195,33 +195,44 @@ const SKeyedTexts* FindFractionBand(int nFraction, int nBand)
 }
 } // namespace
 
+CString CMissionManager::GetMissionSetupFile(int nMission)
+{
+    if (nMission >= 0 && nMission <= LAST_CAMPAIGN_MISSION)
+        return ("MAPS\\Mission" + std::to_string(nMission) + ".cfg").c_str();
+    if (nMission >= FIRST_SCENARIO && nMission <= LAST_SCENARIO)
+        return ("MAPS\\Scenario" + std::to_string(nMission - FIRST_SCENARIO) + ".cfg").c_str();
+    return CString();
+}
+
+CString CMissionManager::GetMissionMapFile(int nMission)
+{
+    if (nMission >= 0 && nMission <= LAST_CAMPAIGN_MISSION)
+    {
+        const std::string n = std::to_string(nMission);
+        return (".\\Terepek\\VARANDE_MAP" + n + "\\Varande_Map" + n + ".KTF").c_str();
+    }
+    if (nMission >= FIRST_SCENARIO && nMission <= LAST_SCENARIO)
+    {
+        const std::string k = std::to_string(nMission - FIRST_SCENARIO);
+        return (".\\Terepek\\SCENARIO_MAP" + k + "\\Scenario_Map" + k + ".KTF").c_str();
+    }
+    return CString();
+}
+
 bool CMissionManager::LoadMissionMapData()
 {
-    std::string sSetup;
-    std::string sMap;
-    if (m_nMissionIndex >= 0 && m_nMissionIndex <= LAST_CAMPAIGN_MISSION)
-    {
-        const std::string n = std::to_string(m_nMissionIndex);
-        sSetup = "MAPS\\Mission" + n + ".cfg";
-        sMap = ".\\Terepek\\VARANDE_MAP" + n + "\\Varande_Map" + n + ".KTF";
-    }
-    else if (m_nMissionIndex >= FIRST_SCENARIO && m_nMissionIndex <= LAST_SCENARIO)
-    {
-        const std::string k = std::to_string(m_nMissionIndex - FIRST_SCENARIO);
-        sSetup = "MAPS\\Scenario" + k + ".cfg";
-        sMap = ".\\Terepek\\SCENARIO_MAP" + k + "\\Scenario_Map" + k + ".KTF";
-    }
-    else
+    const CString sSetup = GetMissionSetupFile(m_nMissionIndex);
+    if (sSetup.IsEmpty())
     {
         CoreLog(LOG_KERNEL, 0, "Can't get mapdata cause of invalid mission index");
         return false;
     }
-    if (!m_MapData.LoadBattleMapSetup(sSetup.c_str()))
+    if (!m_MapData.LoadBattleMapSetup(sSetup.GetString()))
     {
-        CoreLog(LOG_KERNEL, 0, "The battle set-up %s of mission %d could not be read", sSetup.c_str(), m_nMissionIndex);
+        CoreLog(LOG_KERNEL, 0, "The battle set-up %s of mission %d could not be read", sSetup.GetString(), m_nMissionIndex);
         return false;
     }
-    m_MapData.m_sMapName = sMap.c_str();
+    m_MapData.m_sMapName = GetMissionMapFile(m_nMissionIndex);
     return true;
 }
 

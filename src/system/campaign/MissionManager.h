@@ -208,6 +208,9 @@ public:
     // false, with the holder as it was, for an index without files or a set-up that cannot be
     // read (both logged).
     bool LoadMissionMapData();
+    // The battle set-up and terrain files of a mission index; empty for an index without them.
+    static CString GetMissionSetupFile(int nMission);
+    static CString GetMissionMapFile(int nMission);
     // Text ids of a mission (-1 the current one); 0 for an index without them.
     UINT GetMissionTitleId(int nMission = -1) const;
     UINT GetMissionDescriptionId(int nMission = -1) const;
