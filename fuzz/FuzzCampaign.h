@@ -112,7 +112,7 @@ private:
             pObjective->SetOffer(GetOfferingFraction(nKind), 3);
             m.AddFractionMission(GetOfferingFraction(nKind), std::move(pObjective));
         }
-        m.AddOfferedMission(m.FindFractionMission(2));
+        m.TakeOnMission(m.FindFractionMission(2));
         std::unique_ptr<CObjective> pHistory = CreateObjective(29);
         pHistory->SetState(CObjective::STATE_ACCOMPLISHED);
         m.AddMissionHistory(std::move(pHistory));

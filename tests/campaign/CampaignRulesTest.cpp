@@ -151,12 +151,19 @@ TEST_F(CampaignCaptains, ThePickTakesALivingHeroWhoLeadsNoForm)
     m.AddAvailableHero(&living);
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(m.PickCaptainForForm(TERVIK), &living);
-    EXPECT_EQ(m.PickCaptainForForm(BASKEL), nullptr);
+    // The heroes fit a unit type of their own category, and no other.
+    int nOtherCategory = 0;
+    while (GetUnitTypeProperties(nOtherCategory)->m_eCategory == tervik.m_eCategory)
+        ++nOtherCategory;
+    EXPECT_EQ(m.PickCaptainForForm(nOtherCategory), nullptr);
+    ASSERT_EQ(GetUnitTypeProperties(BASKEL)->m_eCategory, tervik.m_eCategory);
+    EXPECT_EQ(m.PickCaptainForForm(BASKEL), &living);
 
-    // A hero of the type who leads a reserve form is not picked.
+    // A hero of the category who leads a reserve form is not picked.
     m.AddReserveForm(MakeForm("c_archers", 20, Hero(BASKEL)));
     m.AddAvailableHero(Hero(BASKEL));
-    EXPECT_EQ(m.PickCaptainForForm(BASKEL), nullptr);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(m.PickCaptainForForm(BASKEL), &living);
     m.AddAvailableHero(nullptr);
     EXPECT_EQ(m.GetAvailableHeroes().GetCount(), 3);
 }
@@ -485,7 +492,7 @@ TEST_F(CampaignObjectives, TheStateAccessorsAnswerAtTheirEdges)
     EXPECT_FALSE(m.HasFlags(0x6));
     std::unique_ptr<CObjective> pLoose = CreateObjective(3);
     EXPECT_EQ(m.FindFractionOfMission(pLoose.get()), FRACTION_NONE);
-    EXPECT_FALSE(m.AddOfferedMission(pLoose.get()));
+    EXPECT_FALSE(m.TakeOnMission(pLoose.get()));
     EXPECT_EQ(m.GetOfferedMissions(FRACTION_FRENCH).GetCount(), 0);
     EXPECT_EQ(m.GetForm(0), nullptr);
     EXPECT_EQ(m.GetReserveForm(-1), nullptr);

@@ -59,7 +59,7 @@ protected:
             m.AddFractionMission(GetOfferingFraction(nKind), std::move(pObjective));
         }
         CObjective* pTaken = m.FindFractionMission(0);
-        ASSERT_TRUE(m.AddOfferedMission(pTaken));
+        ASSERT_TRUE(m.TakeOnMission(pTaken));
         pTaken->SetState(CObjective::STATE_HOLDING);
         std::unique_ptr<CObjective> pHistory = CreateObjective(29);
         pHistory->SetState(CObjective::STATE_ACCOMPLISHED);

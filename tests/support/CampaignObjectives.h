@@ -15,6 +15,6 @@ inline CObjective* TakeOnObjective(CMissionManager& manager, int nKind)
     pObjective->SetOffer(eFraction, manager.GetMissionIndex());
     CObjective* pTaken = pObjective.get();
     manager.AddFractionMission(eFraction, std::move(pObjective));
-    manager.AddOfferedMission(pTaken);
+    manager.TakeOnMission(pTaken);
     return pTaken;
 }

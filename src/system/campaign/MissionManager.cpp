@@ -6,6 +6,9 @@
 #include "system/campaign/fractions/FractionNormann.h"
 #include "system/campaign/fractions/FractionProvance.h"
 #include "system/campaign/objectives/Objective.h"
+#include "system/core/GameShell.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/players/Player.h"
 #include "system/forces/units/Hero.h"
 
 CMissionManager* gpMissionManager = nullptr;
@@ -122,10 +125,17 @@ void CMissionManager::SetMissionDesc(std::unique_ptr<CMissionDesc> pDesc)
     m_pMissionDesc = std::move(pDesc);
 }
 
-bool CMissionManager::IsCampaignForm(const CForm* pForm) const
+bool CMissionManager::IsMapProvidedForm(const CForm* pForm) const
 {
-    (void)pForm;
-    return false;
+    if (!pForm || (gpGameShell && gpGameShell->IsNetworkGame()) || m_eBattleKind != 0)
+        return false;
+    const CPlayer* pPlayer = pForm->GetPlayer();
+    if (!pPlayer || pPlayer->IsComputer())
+        return false;
+    for (const auto& [nCampaignForm, nBattleForm] : m_mapBattleForms)
+        if (pPlayer->GetForm(nBattleForm) == pForm)
+            return false;
+    return true;
 }
 
 void CMissionManager::SetBattleSave(BYTE* pData, ULONG nSize)

@@ -60,8 +60,12 @@ void CMissionManager::AddGold(int nAmount)
 
 void CMissionManager::AddFaith(int nDelta)
 {
+    if (nDelta == 0)
+        return;
     m_nFaith = static_cast<BYTE>(
         std::clamp(static_cast<long long>(m_nFaith) + nDelta, 0ll, static_cast<long long>(MAX_FAITH)));
+    if (m_nMissionIndex != m_nStartMission)
+        m_NoticeHandler.QueueNotice13();
 }
 
 int CMissionManager::GetFaithFor(CHero* pTarget)
@@ -114,21 +118,11 @@ void CMissionManager::RemoveAllFractionMissions()
     DeleteFractionMissions();
 }
 
-bool CMissionManager::AddOfferedMission(CObjective* pObjective)
+bool CMissionManager::TakeOnMission(CObjective* pObjective)
 {
-    if (!pObjective || FindFractionOfMission(pObjective) == FRACTION_NONE || m_aOfferedMissions.Find(pObjective) >= 0)
+    if (!pObjective || FindFractionOfMission(pObjective) == FRACTION_NONE)
         return false;
-    m_aOfferedMissions.Add(pObjective);
-    RelinkOfferedMissions();
-    return true;
-}
-
-bool CMissionManager::RemoveOfferedMission(CObjective* pObjective)
-{
-    const int nIndex = m_aOfferedMissions.Find(pObjective);
-    if (!pObjective || nIndex < 0)
-        return false;
-    m_aOfferedMissions.RemoveAt(nIndex);
+    m_aOfferedMissions.AddUnique(pObjective);
     RelinkOfferedMissions();
     return true;
 }
@@ -173,13 +167,6 @@ void CMissionManager::ReplaceMissionObjectives(const std::vector<int>& aKinds)
         AddFractionMission(eFraction, std::move(pObjective));
         AddOfferedMission(pOffer);
     }
-}
-
-void CMissionManager::RelinkOfferedMissions()
-{
-    for (auto& [nFraction, aObjectives] : m_mapFractionMissions)
-        for (CObjective* pOffer : aObjectives)
-            pOffer->Refresh();
 }
 
 void CMissionManager::AddMissionHistory(std::unique_ptr<CObjective> pObjective)

@@ -4,6 +4,8 @@
 #include "system/campaign/MissionManager.h"
 #include "system/campaign/Relic.h"
 #include "system/campaign/objectives/ObjectiveCatalogue.h"
+#include "system/gamedata/FormData.h"
+#include "system/gamedata/NoticeHandler.h"
 #include "system/scripting/ScriptFactory.h"
 #include "system/foundation/StringTable.h"
 #include "system/foundation/time/RandomGenerator.h"
@@ -35,6 +37,22 @@ void GiveRelic(CMissionManager& manager, const SObjectiveReward& reward)
             CObjective::AddRelicCandidate(aCandidates, manager.FindRelicById(nRelic));
     CObjective::GiveRandomRelic(aCandidates);
 }
+
+// A new form of the type in the reserve, with the ceilings the first form had before the
+// reward; without a first form the ceilings are 0.
+void GiveForm(CMissionManager& manager, int nUnitType, int nMaxWeaponryLevel, int nMaxArmourLevel)
+{
+    SFormCreateInfo info;
+    info.eUnitType = static_cast<EGYSEGTIPUS>(nUnitType);
+    info.nMaxWeaponryLevel = nMaxWeaponryLevel;
+    info.nMaxArmourLevel = nMaxArmourLevel;
+    info.nSoldiers = -1;
+    CFormData* pForm = manager.CreateForm(info);
+    if (!pForm)
+        return;
+    manager.MoveFormToReserve(pForm);
+    manager.GetNoticeHandler().QueueNotice12();
+}
 } // namespace
 
 void CObjective::ApplyRow(const SObjectiveRow& row)
@@ -59,6 +77,11 @@ void CObjective::GiveRowReward(const SObjectiveRow& row) const
         return;
     }
     const SObjectiveReward& reward = row.reward;
+    // Read before the influence moves, so a ceiling that this reward's own threshold raises
+    // does not reach the new form.
+    const CFormData* pFirst = manager.GetForm(0);
+    const int nMaxWeaponryLevel = pFirst ? pFirst->GetMaxWeaponryLevel() : 0;
+    const int nMaxArmourLevel = pFirst ? pFirst->GetMaxArmourLevel() : 0;
     ChangeInfluence(manager, row.eOfferedBy, reward.nInfluence);
     if (reward.eRival != FRACTION_NONE)
         ChangeInfluence(manager, reward.eRival, -1);
@@ -67,6 +90,8 @@ void CObjective::GiveRowReward(const SObjectiveRow& row) const
     if (reward.nFaith != 0)
         manager.AddFaith(reward.nFaith);
     GiveRelic(manager, reward);
+    if (reward.nFormUnitType >= 0)
+        GiveForm(manager, reward.nFormUnitType, nMaxWeaponryLevel, nMaxArmourLevel);
     if (reward.bCaptainSlot)
         manager.AddToMaxCaptainCount(1);
 }
