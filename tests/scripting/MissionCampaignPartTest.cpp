@@ -43,13 +43,18 @@ TEST(MissionCampaignPart, GivesTheMissionItsIndexDescriptionSideObjectivesAndMai
     EXPECT_EQ(manager.FindFractionOfMission(manager.FindOfferedMission(29)), FRACTION_LORRAINE);
     EXPECT_EQ(manager.FindOfferedMission(29)->GetMissionIndex(), 1);
 
-    // The caller's side objectives stand in for the file's.
-    const std::vector<int> aKinds = {3, 4};
+    // The caller's side objectives stand in for the file's; each fraction offers its own for
+    // the mission, and a kind none offers for it is left out.
+    Write("N.mission", "Mission=3\nSideObjective0Kind=5\nSideObjectiveNum=1\n");
+    const std::vector<int> aKinds = {3, 0, 4};
     CMissionManager other;
-    ASSERT_TRUE(LoadMissionCampaignPart("M.mission", other, sHeroForm, &aKinds));
+    ASSERT_TRUE(LoadMissionCampaignPart("N.mission", other, sHeroForm, &aKinds));
     ASSERT_EQ(other.GetTakenMissionCount(), 2);
+    EXPECT_EQ(other.GetTakenMission(0)->GetKind(), 3);
     EXPECT_EQ(other.GetTakenMission(1)->GetKind(), 4);
-    EXPECT_EQ(other.FindOfferedMission(29), nullptr);
+    EXPECT_EQ(other.FindOfferedMission(5), nullptr);
+    EXPECT_EQ(other.FindFractionOfMission(other.FindFractionMission(5)), FRACTION_FRENCH);
+    EXPECT_EQ(other.GetOfferedMissions(FRACTION_NORMANN).GetCount(), 0);
 }
 
 TEST(MissionCampaignPart, CountsAboveTheLimitAreCutAndNumbersOutOfRangeTakenAsNone)
@@ -62,10 +67,11 @@ TEST(MissionCampaignPart, CountsAboveTheLimitAreCutAndNumbersOutOfRangeTakenAsNo
     EXPECT_EQ(sHeroForm, "");
     EXPECT_EQ(manager.GetMissionIndex(), 0);
     EXPECT_EQ(manager.GetTakenMissionCount(), 0);
-    // At most 64 kinds are read; a missing or negative kind is 0, kind 40 has no class.
-    Write("M.mission", "SideObjectiveNum=500\nSideObjective0Kind=-3\nSideObjective1Kind=40\n");
+    // At most 64 kinds are read; a missing or negative kind is 0, kind 40 has no class; each
+    // offer is taken on once.
+    Write("M.mission", "Mission=2\nSideObjectiveNum=500\nSideObjective0Kind=-3\nSideObjective1Kind=40\n");
     ASSERT_TRUE(LoadMissionCampaignPart("M.mission", manager, sHeroForm));
-    ASSERT_EQ(manager.GetTakenMissionCount(), 63);
+    ASSERT_EQ(manager.GetTakenMissionCount(), 1);
     EXPECT_EQ(manager.GetTakenMission(0)->GetKind(), 0);
 }
 

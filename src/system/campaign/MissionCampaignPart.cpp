@@ -1,10 +1,13 @@
 #include "system/campaign/MissionCampaignPart.h"
 
+#include "system/campaign/objectives/Objective.h"
+#include "system/foundation/Logger.h"
 #include "system/foundation/files/KeyValueFile.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -21,6 +24,24 @@ int Number(const TextMap& map, const std::string& sKey)
         return 0;
     const long n = std::strtol(it->second.GetString(), nullptr, 10);
     return n >= 0 && n <= MAX_NUMBER ? static_cast<int>(n) : 0;
+}
+// The fractions' offers for the mission in place of the last mission's, and of them the kinds
+// listed taken on, each once.
+void TakeOnOffers(CMissionManager& manager, const std::vector<int>& aKinds)
+{
+    manager.RemoveAllFractionMissions();
+    const UINT nMission = static_cast<UINT>(manager.GetMissionIndex());
+    for (int i = 0; i < CMissionManager::FRACTION_COUNT; ++i)
+        for (CObjective* pOffer : manager.GetFraction(i)->GetOfferedObjectives(nMission))
+            manager.AddFractionMission(i, std::unique_ptr<CObjective>(pOffer));
+    for (int nKind : aKinds)
+    {
+        CObjective* pOffer = manager.FindFractionMission(nKind);
+        if (!pOffer)
+            CoreLog(LOG_KERNEL, 0, "Mission campaign part: no fraction offers kind %d for mission %u", nKind, nMission);
+        else if (!manager.IsMissionOffered(nKind))
+            manager.AddOfferedMission(pOffer);
+    }
 }
 } // namespace
 
@@ -44,7 +65,7 @@ bool LoadMissionCampaignPart(const char* pszFile, CMissionManager& manager, std:
     std::vector<int> aKinds;
     for (int i = 0; i < std::min(Number(map, "SideObjectiveNum"), MAX_OBJECTIVES); ++i)
         aKinds.push_back(Number(map, "SideObjective" + std::to_string(i) + "Kind"));
-    manager.ReplaceMissionObjectives(pSideObjectives ? *pSideObjectives : aKinds);
+    TakeOnOffers(manager, pSideObjectives ? *pSideObjectives : aKinds);
     const auto it = map.Find("MainHeroForm");
     sMainHeroForm = it == map.end() ? "" : it->second.GetString();
     return true;

@@ -13,9 +13,10 @@
 // without a battle set-up.
 CString GetMissionCampaignPartFile(int nMission);
 
-// Reads the file into the manager: the mission index, the mission's description for it, and
-// the mission's side objectives in place of the last mission's, each offered by its fraction
-// and taken on (pSideObjectives in place of the file's when given); at most 64 are taken.
+// Reads the file into the manager: the mission index, the mission's description for it, the
+// fractions' offers for the mission in place of the last mission's, and of them the side
+// objectives the file lists taken on (pSideObjectives in place of the file's when given; at
+// most 64 are read; a kind no fraction offers for the mission is logged and left out).
 // sMainHeroForm gets the main hero's form name, empty when the file names none. False, with
 // the manager untouched, when the file cannot be read.
 bool LoadMissionCampaignPart(const char* pszFile, CMissionManager& manager, std::string& sMainHeroForm,
