@@ -144,6 +144,8 @@ TEST_F(ObjectiveRewards, EveryKindGivesItsRewardOnSuccessAndCostsOneInfluenceOnF
             EXPECT_EQ(after.nRelics, before.nRelics + (c.bRelic ? 1 : 0));
             EXPECT_EQ(after.nForms, before.nForms);
             ASSERT_EQ(after.nReserve, before.nReserve + (c.nFormType >= 0 ? 1 : 0));
+            // The new form is told to the player.
+            EXPECT_EQ(m.GetNoticeHandler().HasNotice(12), c.nFormType >= 0);
             if (c.nFormType < 0)
                 continue;
             // Without a hero, levels 0, the first form's ceilings, full strength.
