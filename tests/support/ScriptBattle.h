@@ -88,11 +88,14 @@ public:
     void AddVictoryLocation(int nKind, const VECTOR& vPosition);
     // The level initialisation over the set-up; the clock then counts the fixed frames only.
     bool Start();
-    // Instead of a set-up made in code: the mission's test battle "Name" of the data folder
-    // (MAPS/Missions/Name.cfg with its map and campaign part), started as Start does. The main
-    // hero is the named form's hero, again after every Load. With aSideObjectives the mission
-    // has those side objectives (kinds) instead of its own; the ones a test took on before
-    // the start are taken on again after them.
+    // Instead of a set-up made in code: the test battle of the mission index from the data
+    // folder (its set-up and terrain as the campaign finds them by index, its campaign part
+    // beside the set-up), started as Start does. The main hero is the named form's hero, again
+    // after every Load. With aSideObjectives the mission has those side objectives (kinds)
+    // instead of its own; the ones a test took on before the start are taken on again after
+    // them.
+    bool StartMission(int nMission, const std::vector<int>* pSideObjectives = nullptr);
+    // The same by the battle's name: "Mission03" is mission 3, "Scenario1" mission 101.
     bool StartMission(const char* pszName, const std::vector<int>* pSideObjectives = nullptr);
 
     void RunFrames(int nFrames);

@@ -125,24 +125,6 @@ void CMissionManager::SetMissionDesc(std::unique_ptr<CMissionDesc> pDesc)
     m_pMissionDesc = std::move(pDesc);
 }
 
-CMissionDesc* CMissionManager::GetMissionDesc()
-{
-    if (!m_pMissionDesc)
-        GetMissionDescription();
-    return m_pMissionDesc.get();
-}
-
-void CMissionManager::GetMissionDescription()
-{
-    static constexpr UINT CUSTOM_BATTLE_TITLE = 3209;
-    static constexpr UINT CUSTOM_BATTLE_DESCRIPTION = 3210;
-    m_pMissionDesc = std::make_unique<CMissionDesc>();
-    if (m_nMissionIndex != CUSTOM_BATTLE_MISSION)
-        return;
-    m_pMissionDesc->SetTitleId(CUSTOM_BATTLE_TITLE);
-    m_pMissionDesc->SetDescriptionId(CUSTOM_BATTLE_DESCRIPTION);
-}
-
 bool CMissionManager::IsMapProvidedForm(const CForm* pForm) const
 {
     if (!pForm || (gpGameShell && gpGameShell->IsNetworkGame()) || m_eBattleKind != 0)

@@ -121,6 +121,7 @@ public:
     static constexpr UINT START_MACHINE_LEVEL = 3;
     static constexpr int START_RATING = 10;
     static constexpr ULONG CAPTAINS_END_MARK = 565656;
+    static constexpr UINT JOURNAL_TEXT_BASE = 3312;
 
     explicit CMissionManager(int nStartMission = 0);
     ~CMissionManager() override;
@@ -228,10 +229,41 @@ public:
     // The current mission's description, built for the mission index when there is none yet.
     CMissionDesc* GetMissionDesc();
     void SetMissionDesc(std::unique_ptr<CMissionDesc> pDesc);
-    // A new description for the current mission index in place of the old one. A custom or
-    // multiplayer battle has its fixed title and text; the missions' rows come with the
-    // mission files, until then their descriptions start empty.
+    // A new description for the current mission index in place of the old one: the mission's
+    // texts, objectives with their map points, form limit and markers; empty for an index
+    // without a row.
     void GetMissionDescription();
+    // Reads the current mission's battle set-up into the set-up holder and names its terrain;
+    // false, with the holder as it was, for an index without files or a set-up that cannot be
+    // read (both logged).
+    bool LoadMissionMapData();
+    // The battle set-up and terrain files of a mission index; empty for an index without them.
+    static CString GetMissionSetupFile(int nMission);
+    static CString GetMissionMapFile(int nMission);
+    // Text ids of a mission (-1 the current one); 0 for an index without them.
+    UINT GetMissionTitleId(int nMission = -1) const;
+    UINT GetMissionDescriptionId(int nMission = -1) const;
+    CString GetMissionTitleText(int nMission) const;
+    // Texts of the current mission; empty where the tables have none. The loading texts are
+    // the next mission's after a won battle.
+    CString GetMissionName() const;
+    CString GetLoadingText() const;
+    CString GetMissionTitle() const;
+    // Journal texts: the mission's, the main hero's story for the mission, a fraction band's
+    // story, an objective kind's outcome.
+    CString GetJournalText(int nMission) const;
+    CString GetHeroJournalTitle(int nMission) const;
+    CString GetHeroJournalText(int nMission) const;
+    CString GetFractionBandTitle(int nFraction, int nBand) const;
+    CString GetFractionBandText(int nFraction, int nBand) const;
+    CString GetObjectiveResultText(int nKind, bool bAccomplished) const;
+    // Pictures of the current mission; empty where the tables have none. The management
+    // loading screen is the next mission's after a won battle.
+    CString GetManagementLoadingScreen() const;
+    CString GetBattleLoadingScreen() const;
+    CString GetMissionMapPicture() const;
+    CString GetJournalMapPicture() const;
+    CString GetScenarioTroopsPicture() const;
     // True for a form of the human player in a campaign battle that was not made from one of
     // the campaign's forms: the map's own forms.
     bool IsMapProvidedForm(const CForm* pForm) const;
@@ -420,6 +452,7 @@ private:
     // What a stream of an older version leaves unread stays as it was before the load.
     void TakeUnreadFieldsFrom(const CMissionManager& other);
     int FindRelicIndex(const CRelic* pRelic) const;
+    int GetLoadingTextKey() const;
     CRelic* RelicAtStoredIndex(int nIndex, int nLine) const;
     // A new form of the record, the captain not attached yet; not in any list.
     CFormData* BuildForm(const SFormCreateInfo& info) const;

@@ -165,9 +165,8 @@ void CMissionManager::ReplaceMissionObjectives(const std::vector<int>& aKinds)
         pObjective->SetOffer(eFraction, m_nMissionIndex);
         CObjective* pOffer = pObjective.get();
         AddFractionMission(eFraction, std::move(pObjective));
-        m_aOfferedMissions.AddUnique(pOffer);
+        AddOfferedMission(pOffer);
     }
-    RelinkOfferedMissions();
 }
 
 void CMissionManager::AddMissionHistory(std::unique_ptr<CObjective> pObjective)
