@@ -3,6 +3,7 @@
 #include "physics/PhysicsHandler.h"
 #include "physics/PhysicsPose.h"
 #include "physics/PhysicsStream.h"
+#include "platform/d3d9/Device.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/files/CryptedFile.h"
 
@@ -126,7 +127,8 @@ bool CPhysicsObjectBase::Load(CCryptedFile* pFile, const CString& sPath, BYTE nV
     {
         const DWORD nKind = PhysicsStream::ReadDWord(file);
         const std::int32_t nShapeId = PhysicsStream::ReadInt(file);
-        std::unique_ptr<CBoundingObject> pVolume = CBoundingObject::Create(nKind, nullptr);
+        // The volumes draw on the process's device, when there is one.
+        std::unique_ptr<CBoundingObject> pVolume = CBoundingObject::Create(nKind, gpD3DDevice);
         if (!pVolume)
             return Fail("unknown volume kind");
         if (!pVolume->Read(file, pSDK))
