@@ -63,7 +63,10 @@ CTerrainMesh* MakeObject(const char* pszName, int nCasts, int nActors = 0, int n
     if (nActors || nCloths)
     {
         auto* pPhysics = new CPhysicsObjectBase();
-        pPhysics->SetCounts(nActors, nCloths);
+        for (int i = 0; i < nActors; ++i)
+            pPhysics->AddActor(new CPhysicsActor());
+        for (int i = 0; i < nCloths; ++i)
+            pPhysics->AddCloth(new CPhysicsCloth());
         pObject->AttachPhysicsObject(pPhysics);
     }
     return pObject;
