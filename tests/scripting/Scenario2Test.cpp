@@ -423,6 +423,40 @@ TEST(Scenario2, SavedWithArmiesWaitingItGoesOnToTheSameHashesAndVerdict)
     EXPECT_EQ(Reinforcement(battle), nullptr);
 }
 
+TEST(Scenario2, SavedAfterTheTowerFellTheTriggerAndTheReinforcementsCountGoOn)
+{
+    std::vector<BYTE> save;
+    DWORD nSavedAt = 0;
+    DWORD nTimer = MissionScript::NO_COUNTER;
+    {
+        CScriptBattle battle;
+        ASSERT_TRUE(battle.StartMission("Scenario2"));
+        battle.RunUntil(2000);
+        GiveTower(battle, 0);
+        RunToNextPass(battle);
+        ASSERT_TRUE(Win(battle)->IsTriggerTaken());
+        nTimer = Reinforcement(battle)->GetArrivalTimer();
+        battle.RunFrames(10);
+        save = battle.Save();
+        nSavedAt = battle.RealMs();
+    }
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Scenario2"));
+    ASSERT_TRUE(battle.Load(save, nSavedAt));
+    ASSERT_NE(Win(battle), nullptr);
+    EXPECT_TRUE(Win(battle)->IsTriggerTaken());
+    ASSERT_NE(Reinforcement(battle), nullptr);
+    EXPECT_EQ(Reinforcement(battle)->GetArrivalTimer(), nTimer);
+    DWORD nElapsed = 0;
+    ASSERT_TRUE(battle.Core().GetTimeLog()->QueryRunTime(nTimer, nElapsed));
+    EXPECT_GT(nElapsed, 0u);
+    // Lost now, the battle is lost as it would have been without the load.
+    GiveTower(battle, 1);
+    RunToNextPass(battle);
+    EXPECT_TRUE(battle.Player(1)->HasWon());
+    EXPECT_NE(battle.Log().find("Human has lost( lost VL )"), std::string::npos);
+}
+
 TEST(Scenario2, ASetUpWithoutTheScenariosFormsEndsTheAttackersAloneAndTheBattleGoesOn)
 {
     CScriptBattle battle;
