@@ -21,7 +21,9 @@
 #include "system/scripting/scripts/scenario3/Scenario3GatheringArmies.h"
 #include "system/scripting/scripts/scenario3/Scenario3Values.h"
 #include "system/spells/victory/VictoryLocationBase.h"
+#include "system/gamedata/QBException.h"
 #include "tests/scripting/MissionTestSupport.h"
+#include "tests/scripting/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -678,4 +680,61 @@ TEST(Scenario3, ASetUpWithoutTheGarrisonOrTheAIEndsOnlyTheScriptConcerned)
                                 "Script deleted, name: SOTID_SCENARIO3_GATHERING_ARMIES"})
         EXPECT_NE(sLog.find(pszLine), std::string::npos) << pszLine;
     EXPECT_EQ(battle.Core().GetGameState(), CCore::GS_RUNNING);
+}
+
+TEST(Scenario3, AGatheringPointOffTheNetEndsTheSpawnerWhenAnArmyIsDisturbedAndABrokenRecordFailsItsLoad)
+{
+    CScriptBattle battle;
+    battle.AddPlayer(false);
+    battle.AddPlayer(true);
+    battle.AddForm(0, {"Knights", 12, 1500, 1000});
+    battle.AddForm(1, {"Raiders", 12, 3000, 3000});
+    battle.AddVictoryLocation(0, VECTOR(500.0f, 500.0f, 0.0f));
+    ASSERT_TRUE(battle.Start());
+    battle.Player(1)->SetAI(new CLevel0AI());
+    // One appear point on the net whose countdown has run out; the gathering point beyond the
+    // net's edge.
+    CTimeLog& clock = *battle.Core().GetTimeLog();
+    const DWORD nCountdown = clock.GetNewID();
+    ASSERT_TRUE(clock.AddCountdown(nCountdown, 0));
+    const std::vector<BYTE> abRecord = Stored([&](CSLBuffer& out) {
+        out.PutBool(false);
+        out.PutInt(0);
+        const VECTOR vGathering(-2000.0f, 4000.0f, 0.0f);
+        out.PutBlock(&vGathering, sizeof(VECTOR));
+        out.PutInt(-1);
+        out.PutInt(-1);
+        out.PutInt(0);
+        out.PutInt(1);
+        const VECTOR vAppear(1000.0f, 1000.0f, 0.0f);
+        out.PutBlock(&vAppear, sizeof(VECTOR));
+        out.PutUInt(0);
+        out.PutULong(nCountdown);
+    });
+    auto* pSpawner = new CSpawner();
+    SLoadStream record(abRecord);
+    pSpawner->Serialize(record.stream);
+    ASSERT_EQ(pSpawner->GetAppearPoints().GetCount(), 1);
+    EXPECT_EQ(pSpawner->GetAppearPoints()[0].nCountdown, nCountdown);
+    battle.Core().GetScriptingModule().AddScript(pSpawner);
+    RunToNextPass(battle);
+    RunToNextPass(battle);
+    EXPECT_NE(battle.Log().find("1.wave spawned"), std::string::npos);
+    EXPECT_NE(battle.Log().find("Can't get tereppont, script aborted"), std::string::npos);
+    EXPECT_EQ(Spawner(battle), nullptr);
+    EXPECT_EQ(battle.Core().GetGameState(), CCore::GS_RUNNING);
+
+    // A record cut short fails as the spawner's own failure.
+    const std::vector<BYTE> abShort(abRecord.begin(), abRecord.begin() + 20);
+    SLoadStream cut(abShort);
+    CSpawner broken;
+    try
+    {
+        broken.Serialize(cut.stream);
+        ADD_FAILURE() << "a short record loads";
+    }
+    catch (const SQBException& failure)
+    {
+        EXPECT_EQ(failure.m_nLine, 412);
+    }
 }
