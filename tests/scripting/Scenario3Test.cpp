@@ -410,6 +410,7 @@ TEST(Scenario3, TheWavesWalkTheirWaypointsMergeAtTheGatheringPointAndFaceThePlac
     const VECTOR vToPlace = PLACE - pFirst->GetPosition();
     EXPECT_GT(vFacing.x * vToPlace.x + vFacing.y * vToPlace.y, 0.0f) << "turned toward the place";
     EXPECT_EQ(AIArmyOf(battle, pFirst->GetForm(0)), nullptr) << "held until disturbed";
+    EXPECT_FALSE(pFirst->GetForm(0)->GetFlag(CForm::FLAG_MAY_FIGHT_BACK));
 }
 
 TEST(Scenario3, ADisturbedArmyGoesToTheAIAndTheGatheredArmyWhenItIsDisturbed)
@@ -421,29 +422,32 @@ TEST(Scenario3, ADisturbedArmyGoesToTheAIAndTheGatheredArmyWhenItIsDisturbed)
     RunToNextPass(battle);
     CSpawner* pSpawner = Spawner(battle);
     ASSERT_EQ(pSpawner->GetArmiesOnTheWay().GetCount(), 3);
+    // Held by their forms: the AI may replace an army it is given.
     CArmy* pWest = pSpawner->GetArmiesOnTheWay()[0].army;
-    CArmy* pSouth = pSpawner->GetArmiesOnTheWay()[1].army;
-    CArmy* pEast = pSpawner->GetArmiesOnTheWay()[2].army;
+    CForm* pSouthForm = pSpawner->GetArmiesOnTheWay()[1].army->GetForm(0);
+    CForm* pEastForm = pSpawner->GetArmiesOnTheWay()[2].army->GetForm(0);
+    CForm* pWestForm = pWest->GetForm(0);
     // A human form the human does not command does not disturb; one he commands does.
     CForm* pKnights = battle.Form(0, "Knights");
     pKnights->SetFlag(CForm::FLAG_MAY_FIGHT_BACK, false);
-    SendForm(battle, pKnights, pEast->GetForm(0)->GetPosition() + VECTOR(-1500.0f, 0.0f, 0.0f));
+    SendForm(battle, pKnights, pEastForm->GetPosition() + VECTOR(-1500.0f, 0.0f, 0.0f));
     RunToNextPass(battle);
     EXPECT_EQ(pSpawner->GetArmiesOnTheWay().GetCount(), 3);
     pKnights->SetFlag(CForm::FLAG_MAY_FIGHT_BACK, true);
     RunToNextPass(battle);
     ASSERT_EQ(pSpawner->GetArmiesOnTheWay().GetCount(), 2);
-    EXPECT_EQ(pSpawner->GetArmiesOnTheWay()[1].army, pSouth);
-    auto* pSent = dynamic_cast<CVLTamadoSereg*>(AIArmyOf(battle, pEast->GetForm(0)));
+    EXPECT_EQ(pSpawner->GetArmiesOnTheWay()[1].army->GetForm(0), pSouthForm);
+    auto* pSent = dynamic_cast<CVLTamadoSereg*>(AIArmyOf(battle, pEastForm));
     ASSERT_NE(pSent, nullptr) << "handed to the AI";
     ASSERT_NE(pSent->GetTargetCell(false), nullptr);
     EXPECT_NEAR(pSent->GetTargetCell(false)->x, GATHERING_POINT.x, 100.0f);
     EXPECT_NEAR(pSent->GetTargetCell(false)->y, GATHERING_POINT.y, 100.0f);
     // Shot at on its way.
-    ShootAt(pSouth->GetForm(0));
+    ShootAt(pSouthForm);
     RunToNextPass(battle);
     ASSERT_EQ(pSpawner->GetArmiesOnTheWay().GetCount(), 1);
-    EXPECT_NE(AIArmyOf(battle, pSouth->GetForm(0)), nullptr);
+    // The AI's forms carry the flag its armies' forms get.
+    EXPECT_TRUE(pSouthForm->GetFlag(CForm::FLAG_MAY_FIGHT_BACK)) << "the AI's now";
 
     // The gathered army: held while the human stays beyond 800, handed over within.
     PlaceArmy(battle, pWest, GATHERING_POINT);
@@ -452,10 +456,11 @@ TEST(Scenario3, ADisturbedArmyGoesToTheAIAndTheGatheredArmyWhenItIsDisturbed)
     SendForm(battle, battle.Form(0, "Squires"), GATHERING_POINT + VECTOR(0.0f, -1200.0f, 0.0f));
     RunToNextPass(battle);
     ASSERT_EQ(pSpawner->GetGatheredArmy(), pWest);
+    EXPECT_FALSE(pWestForm->GetFlag(CForm::FLAG_MAY_FIGHT_BACK));
     SendForm(battle, battle.Form(0, "Squires"), GATHERING_POINT + VECTOR(0.0f, -700.0f, 0.0f));
     RunToNextPass(battle);
     EXPECT_EQ(pSpawner->GetGatheredArmy(), nullptr);
-    EXPECT_NE(AIArmyOf(battle, pWest->GetForm(0)), nullptr);
+    EXPECT_TRUE(pWestForm->GetFlag(CForm::FLAG_MAY_FIGHT_BACK)) << "the AI's now";
 }
 
 TEST(Scenario3, AfterTheLastWaveWithNoArmyOnItsWayEveryAIArmyAttacksThePlace)
@@ -473,6 +478,8 @@ TEST(Scenario3, AfterTheLastWaveWithNoArmyOnItsWayEveryAIArmyAttacksThePlace)
     AArray<CArmy*> aArmies;
     for (const CSpawner::SArmyData& record : pSpawner->GetArmiesOnTheWay())
         aArmies.Add(record.army);
+    // Held by its form: the AI may replace an army it is given.
+    CForm* pFirstForm = aArmies[0]->GetForm(0);
     for (CArmy* pArmy : aArmies)
         PlaceArmy(battle, pArmy, GATHERING_POINT);
     for (int i = 0; i < 5 && Spawner(battle); ++i)
@@ -481,7 +488,7 @@ TEST(Scenario3, AfterTheLastWaveWithNoArmyOnItsWayEveryAIArmyAttacksThePlace)
     EXPECT_TRUE(gbLastWaveAppeared);
     EXPECT_EQ(FirstMissing(battle.Log(), {"Commence final attack", "Script deleted, name: SOTID_SCENARIO3_GATHERING_ARMIES"}),
               "");
-    auto* pGathered = dynamic_cast<CVLTamadoSereg*>(AIArmyOf(battle, aArmies[0]->GetForm(0)));
+    auto* pGathered = dynamic_cast<CVLTamadoSereg*>(AIArmyOf(battle, pFirstForm));
     ASSERT_NE(pGathered, nullptr);
     EXPECT_EQ(pGathered->GetTargetVL(), 0);
     EXPECT_TRUE(pGathered->IsBrave());
