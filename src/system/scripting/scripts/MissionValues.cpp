@@ -15,6 +15,7 @@
 #include "system/scripting/scripts/mission11/Mission11Values.h"
 #include "system/scripting/scripts/mission12/Mission12Values.h"
 #include "system/scripting/scripts/mission13/Mission13Values.h"
+#include "system/scripting/scripts/scenario3/Scenario3Values.h"
 
 using MissionScript::NO_COUNTER;
 
@@ -54,4 +55,5 @@ void ResetMissionValues()
     gbMission13FourthAttackStarted = false;
     giMission13ThirdAttackTimer = NO_COUNTER;
     gpMission13RelicCarrier = nullptr;
+    gbLastWaveAppeared = false;
 }
