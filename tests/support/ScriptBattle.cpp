@@ -34,6 +34,21 @@ bool CopyMissionFiles(const std::string& sName)
                                std::filesystem::copy_options::overwrite_existing, error);
     return !error;
 }
+
+// The battle's set-up and its map folder from the data folder into MAPS/ of the current one.
+bool CopyBattleFiles(const std::string& sName)
+{
+    const std::filesystem::path from = std::filesystem::path(VARANDELS_DATA_DIR) / "MAPS";
+    std::error_code error;
+    std::filesystem::create_directories("MAPS", error);
+    std::filesystem::copy(from / sName, std::filesystem::path("MAPS") / sName,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          error);
+    if (!error)
+        std::filesystem::copy_file(from / (sName + ".cfg"), std::filesystem::path("MAPS") / (sName + ".cfg"),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+    return !error;
+}
 } // namespace
 
 void CScriptBattleScreen::LoadLevel(const SLevelData& level, CMapData* pSetup)
@@ -178,17 +193,31 @@ bool CScriptBattle::StartMission(const char* pszName, const std::vector<int>* pS
         return false;
     for (int nKind : aTakenByTest)
         TakeOnObjective(m_missionManager, nKind);
-    m_screen.UseMapFile();
-    SLevelData level;
-    level.HaloPath = sFolder.c_str();
-    level.HaloFileName = (sName + ".KTF").c_str();
-    if (!m_pCore->InitLevel(level, &m_setup, 0))
+    if (!StartOnMap(sFolder, sName + ".KTF"))
         return false;
-    m_pCore->GetTimeLog()->ResetAll(true);
     SetMainHero();
     // The roster's hero comes to each battle whole, whatever the last one did to him.
     if (CHero* pHero = m_missionManager.GetMainHero())
         pHero->Revive();
+    return true;
+}
+
+bool CScriptBattle::StartBattle(const char* pszName)
+{
+    const std::string sName = pszName;
+    return CopyBattleFiles(sName) && m_setup.LoadBattleMapSetup(("MAPS/" + sName + ".cfg").c_str()) &&
+           StartOnMap("MAPS/" + sName + "/", sName + ".KTF");
+}
+
+bool CScriptBattle::StartOnMap(const std::string& sFolder, const std::string& sMapFile)
+{
+    m_screen.UseMapFile();
+    SLevelData level;
+    level.HaloPath = sFolder.c_str();
+    level.HaloFileName = sMapFile.c_str();
+    if (!m_pCore->InitLevel(level, &m_setup, 0))
+        return false;
+    m_pCore->GetTimeLog()->ResetAll(true);
     return true;
 }
 

@@ -94,6 +94,9 @@ public:
     // has those side objectives (kinds) instead of its own; the ones a test took on before
     // the start are taken on again after them.
     bool StartMission(const char* pszName, const std::vector<int>* pSideObjectives = nullptr);
+    // Or a battle of its own of the data folder, with no campaign part: the set-up
+    // MAPS/Name.cfg on its map MAPS/Name/Name.KTF (the demo battle, both sides under their AI).
+    bool StartBattle(const char* pszName);
 
     void RunFrames(int nFrames);
     // Frames until the game time has reached the given one, or the battle no longer runs.
@@ -119,6 +122,7 @@ public:
 
 private:
     void SetMainHero();
+    bool StartOnMap(const std::string& sFolder, const std::string& sMapFile);
 
     CLogAllScope m_logAll;
     CTempDir m_dir;
