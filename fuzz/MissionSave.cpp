@@ -32,8 +32,24 @@ struct SSeedBattle
 const std::vector<SSeedBattle>& SeedBattles()
 {
     static const std::vector<SSeedBattle> aBattles = {
-        {"Demo", false, {20000, 90000}},     {"Mission01", true, {60000}}, {"Mission03", true, {20000, 60000, 100000}},
-        {"Mission11", true, {20000}},        {"Mission12", true, {20000}}, {"Scenario0", true, {20000}},
+        {"Demo", false, {20000, 90000}},
+        {"Mission01", true, {60000}},
+        {"Mission03", true, {20000, 60000, 100000}},
+        {"Mission11", true, {20000}},
+        {"Mission12", true, {20000}},
+        {"Scenario0", true, {20000}},
+        // The other missions once each, so that every mission's scripts are in a seed.
+        {"Mission00", true, {10000}},
+        {"Mission02", true, {10000}},
+        {"Mission04", true, {10000}},
+        {"Mission05", true, {10000}},
+        {"Mission06", true, {10000}},
+        {"Mission07", true, {10000}},
+        {"Mission08", true, {10000}},
+        {"Mission09", true, {10000}},
+        {"Mission10", true, {10000}},
+        {"Mission13", true, {10000}},
+        {"Scenario1", true, {10000}},
     };
     return aBattles;
 }
