@@ -18,7 +18,9 @@
 
 namespace
 {
-constexpr DWORD FUZZED_MOMENT_MS = 60000;
+// Twenty seconds in the scripts are at work, and the battle's save, which every load takes again
+// to put back on a refusal, is half of what it is a minute in: most of an input's time is saves.
+constexpr DWORD FUZZED_MOMENT_MS = 20000;
 constexpr int STEPPED_FRAMES = 5;
 
 // A battle of the data folder and the moments of its saves.
@@ -34,7 +36,7 @@ const std::vector<SSeedBattle>& SeedBattles()
     static const std::vector<SSeedBattle> aBattles = {
         {"Demo", false, {20000, 90000}},
         {"Mission01", true, {60000}},
-        {"Mission03", true, {20000, 60000, 100000}},
+        {"Mission03", true, {20000}},
         {"Mission11", true, {20000}},
         {"Mission12", true, {20000}},
         {"Scenario0", true, {20000}},
