@@ -1,8 +1,9 @@
 // Any bytes as a saved battle loaded over mission 03's test battle taken mid-battle. The seeds
 // are saves of battles taken mid-battle where the computers' AI has armies, fights and its
 // tactic going and the missions' scripts hold their armies and locations: the demo battle with
-// both sides under their AI, missions 01, 03, 11 and 12 and scenario 0. A save loads over any
-// battle, so every seed reaches its records here. A refused load leaves the battle as it stood
+// both sides under their AI, missions 01, 03, 11 and 12 and scenario 0, and every other mission
+// once. A save of one battle loads over another's level, so every seed's records are read here.
+// A refused load leaves the battle as it stood
 // (the same state hash); a load that succeeds steps on for a few frames and then the battle as
 // it stood is loaded back, so every input meets the same battle. With VARANDELS_FUZZ_WRITE_SEEDS
 // naming a folder, the seeds are written there first.
