@@ -3,10 +3,9 @@
 // tactic going and the missions' scripts hold their armies and locations: the demo battle with
 // both sides under their AI, missions 01, 03, 11 and 12 and scenario 0, and every other mission
 // once. A save of one battle loads over another's level, so every seed's records are read here.
-// A refused load leaves the battle as it stood
-// (the same state hash); a load that succeeds steps on for a few frames and then the battle as
-// it stood is loaded back, so every input meets the same battle. With VARANDELS_FUZZ_WRITE_SEEDS
-// naming a folder, the seeds are written there first.
+// A refused load leaves the battle as it stood (the same state hash); a load that succeeds steps
+// on for a few frames and then the battle as it stood is loaded back, so every input meets the
+// same battle. With VARANDELS_FUZZ_WRITE_SEEDS naming a folder, the seeds are written there first.
 #include "tests/support/ScriptBattle.h"
 
 #include <cctype>
