@@ -66,6 +66,21 @@ int MissionIndexOfName(const std::string& sName)
     }
     return -1;
 }
+
+// The battle's set-up and its map folder from the data folder into MAPS/ of the current one.
+bool CopyBattleFiles(const std::string& sName)
+{
+    const std::filesystem::path from = std::filesystem::path(VARANDELS_DATA_DIR) / "MAPS";
+    std::error_code error;
+    std::filesystem::create_directories("MAPS", error);
+    std::filesystem::copy(from / sName, std::filesystem::path("MAPS") / sName,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          error);
+    if (!error)
+        std::filesystem::copy_file(from / (sName + ".cfg"), std::filesystem::path("MAPS") / (sName + ".cfg"),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+    return !error;
+}
 } // namespace
 
 void CScriptBattleScreen::LoadLevel(const SLevelData& level, CMapData* pSetup)
@@ -218,17 +233,30 @@ bool CScriptBattle::StartMission(int nMission, const std::vector<int>* pSideObje
         return false;
     for (int nKind : aTakenByTest)
         TakeOnObjective(m_missionManager, nKind);
-    m_screen.UseMapFile();
-    CMapData& setup = m_missionManager.GetMapData();
-    SLevelData level;
-    SplitPath(setup.m_sMapName, level.HaloPath, level.HaloFileName);
-    if (!m_pCore->InitLevel(level, &setup, 0))
+    if (!StartOnMap(m_missionManager.GetMapData().m_sMapName, m_missionManager.GetMapData()))
         return false;
-    m_pCore->GetTimeLog()->ResetAll(true);
     SetMainHero();
     // The roster's hero comes to each battle whole, whatever the last one did to him.
     if (CHero* pHero = m_missionManager.GetMainHero())
         pHero->Revive();
+    return true;
+}
+
+bool CScriptBattle::StartBattle(const char* pszName)
+{
+    const std::string sName = pszName;
+    return CopyBattleFiles(sName) && m_setup.LoadBattleMapSetup(("MAPS/" + sName + ".cfg").c_str()) &&
+           StartOnMap(("MAPS/" + sName + "/" + sName + ".KTF").c_str(), m_setup);
+}
+
+bool CScriptBattle::StartOnMap(const CString& sMapName, CMapData& setup)
+{
+    m_screen.UseMapFile();
+    SLevelData level;
+    SplitPath(sMapName, level.HaloPath, level.HaloFileName);
+    if (!m_pCore->InitLevel(level, &setup, 0))
+        return false;
+    m_pCore->GetTimeLog()->ResetAll(true);
     return true;
 }
 

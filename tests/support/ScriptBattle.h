@@ -97,6 +97,9 @@ public:
     bool StartMission(int nMission, const std::vector<int>* pSideObjectives = nullptr);
     // The same by the battle's name: "Mission03" is mission 3, "Scenario1" mission 101.
     bool StartMission(const char* pszName, const std::vector<int>* pSideObjectives = nullptr);
+    // Or a battle of its own of the data folder, with no campaign part: the set-up
+    // MAPS/Name.cfg on its map MAPS/Name/Name.KTF (the demo battle, both sides under their AI).
+    bool StartBattle(const char* pszName);
 
     void RunFrames(int nFrames);
     // Frames until the game time has reached the given one, or the battle no longer runs.
@@ -122,6 +125,7 @@ public:
 
 private:
     void SetMainHero();
+    bool StartOnMap(const CString& sMapName, CMapData& setup);
 
     CLogAllScope m_logAll;
     CTempDir m_dir;
