@@ -13,6 +13,14 @@ namespace
 {
 constexpr size_t RESERVATION_LIMIT = 5000;
 
+// A cell of a search's disc: its index, column and row from the disc's centre.
+struct SDiscOffset
+{
+    int nIndex;
+    int nColumn;
+    int nRow;
+};
+
 // The places that reserving free-place searches have handed out, shared by every net. All
 // callers make temporary calls, which empty it.
 std::vector<const MovementVertex*>& ReservedCells()
@@ -38,8 +46,10 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
     const int nColumn = nCentre % m_iWidth;
     const int nRow = nCentre / m_iWidth;
 
-    // The disc as index offsets from the centre cell.
-    std::vector<int> aPattern;
+    // The disc as index offsets from the centre cell, with their column and row offsets; kept
+    // between calls so that a search allocates nothing.
+    static std::vector<SDiscOffset> aPattern;
+    aPattern.clear();
     {
         int nFirst = 0;
         int nLast = m_iCellCount - 1;
@@ -63,15 +73,25 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
                 const float dx = static_cast<float>(cell.x) - x;
                 const float dy = static_cast<float>(cell.y) - y;
                 if (fRadiusSq > dx * dx + dy * dy)
-                    aPattern.push_back(i - nCentre);
+                    aPattern.push_back({i - nCentre, c - nColumn, r - nRow});
             }
         }
     }
 
-    const auto Qualifies = [this, &aPattern](int nCandidate) {
-        for (int p : aPattern)
+    const auto Qualifies = [this](int nCandidate, int nCandidateColumn, int nCandidateRow) {
+        for (const SDiscOffset& offset : aPattern)
         {
-            const std::int64_t m = static_cast<std::int64_t>(nCandidate) + p;
+            // Off the border the offsets give the cell's column and row without a division.
+            const int nCellColumn = nCandidateColumn + offset.nColumn;
+            const int nCellRow = nCandidateRow + offset.nRow;
+            if (nCellColumn > 0 && nCellColumn < m_iWidth - 1 && nCellRow > 0 && nCellRow < m_iHeight - 1)
+            {
+                const MovementVertex& cell = m_pCells[static_cast<size_t>(nCellRow * m_iWidth + nCellColumn)];
+                if (cell.IsFormObstacle() || !IsInActiveRectInclusive(static_cast<float>(cell.x), static_cast<float>(cell.y)))
+                    return false;
+                continue;
+            }
+            const std::int64_t m = static_cast<std::int64_t>(nCandidate) + offset.nIndex;
             if (m < 0 || m >= m_iCellCount)
                 return false;
             const MovementVertex& cell = m_pCells[static_cast<size_t>(m)];
@@ -85,9 +105,9 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         }
         return true;
     };
-    const auto IsReserved = [this, &aPattern, &aReserved](int nCandidate) {
-        for (int p : aPattern)
-            if (std::find(aReserved.begin(), aReserved.end(), &m_pCells[static_cast<size_t>(nCandidate + p)]) !=
+    const auto IsReserved = [this, &aReserved](int nCandidate) {
+        for (const SDiscOffset& offset : aPattern)
+            if (std::find(aReserved.begin(), aReserved.end(), &m_pCells[static_cast<size_t>(nCandidate + offset.nIndex)]) !=
                 aReserved.end())
                 return true;
         return false;
@@ -107,14 +127,14 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
                 if (!pCandidate || pCandidate->IsFormObstacle())
                     continue;
                 const int nCandidate = r * m_iWidth + c;
-                if (!Qualifies(nCandidate))
+                if (!Qualifies(nCandidate, c, r))
                     continue;
                 if (bTemporary)
                     return pCandidate;
                 if (IsReserved(nCandidate))
                     goto next_ring;
-                for (int p : aPattern)
-                    aReserved.push_back(&m_pCells[static_cast<size_t>(nCandidate + p)]);
+                for (const SDiscOffset& offset : aPattern)
+                    aReserved.push_back(&m_pCells[static_cast<size_t>(nCandidate + offset.nIndex)]);
                 return pCandidate;
             }
         }
