@@ -21,6 +21,14 @@ struct SDiscOffset
     int nRow;
 };
 
+// One row of a search's disc, an unbroken run of columns, from the disc's centre.
+struct SDiscSpan
+{
+    int nRow;
+    int nFirstColumn;
+    int nLastColumn;
+};
+
 // The places that reserving free-place searches have handed out, shared by every net. All
 // callers make temporary calls, which empty it.
 std::vector<const MovementVertex*>& ReservedCells()
@@ -105,6 +113,64 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         }
         return true;
     };
+    // Past the first rings a search often walks round blocked ground, trying thousands of discs:
+    // a disc whose rows are unbroken spans inside the net is then read span by span against each
+    // row's running count of blocked cells (blocked as a disc cell is above), counted once.
+    static std::vector<SDiscSpan> aSpans;
+    static std::vector<int> aBlockedBefore;
+    static std::vector<char> aRowCounted;
+    aSpans.clear();
+    bool bSpans = !aPattern.empty();
+    int nMinColumn = 0;
+    int nMaxColumn = 0;
+    for (const SDiscOffset& offset : aPattern)
+    {
+        nMinColumn = std::min(nMinColumn, offset.nColumn);
+        nMaxColumn = std::max(nMaxColumn, offset.nColumn);
+        if (aSpans.empty() || aSpans.back().nRow != offset.nRow)
+            aSpans.push_back({offset.nRow, offset.nColumn, offset.nColumn});
+        else if (offset.nColumn == aSpans.back().nLastColumn + 1)
+            aSpans.back().nLastColumn = offset.nColumn;
+        else
+            bSpans = false;
+    }
+    bool bRowsReset = false;
+    const auto CountedRow = [this, &bRowsReset](int nCellRow) {
+        const size_t nStride = static_cast<size_t>(m_iWidth) + 1;
+        if (!bRowsReset)
+        {
+            aRowCounted.assign(static_cast<size_t>(m_iHeight), 0);
+            aBlockedBefore.resize(static_cast<size_t>(m_iHeight) * nStride);
+            bRowsReset = true;
+        }
+        int* pRow = &aBlockedBefore[static_cast<size_t>(nCellRow) * nStride];
+        if (!aRowCounted[static_cast<size_t>(nCellRow)])
+        {
+            pRow[0] = 0;
+            for (int c = 0; c < m_iWidth; ++c)
+            {
+                const MovementVertex& cell = m_pCells[static_cast<size_t>(nCellRow) * static_cast<size_t>(m_iWidth) + c];
+                const bool bBlocked = cell.IsFormObstacle() || c == 0 || c == m_iWidth - 1 || nCellRow == 0 ||
+                                      nCellRow == m_iHeight - 1 ||
+                                      !IsInActiveRectInclusive(static_cast<float>(cell.x), static_cast<float>(cell.y));
+                pRow[c + 1] = pRow[c] + (bBlocked ? 1 : 0);
+            }
+            aRowCounted[static_cast<size_t>(nCellRow)] = 1;
+        }
+        return static_cast<const int*>(pRow);
+    };
+    const auto QualifiesBySpans = [&](int nCandidate, int nCandidateColumn, int nCandidateRow) {
+        if (!bSpans || nCandidateRow + aSpans.front().nRow < 0 || nCandidateRow + aSpans.back().nRow >= m_iHeight ||
+            nCandidateColumn + nMinColumn < 0 || nCandidateColumn + nMaxColumn >= m_iWidth)
+            return Qualifies(nCandidate, nCandidateColumn, nCandidateRow);
+        for (const SDiscSpan& span : aSpans)
+        {
+            const int* pRow = CountedRow(nCandidateRow + span.nRow);
+            if (pRow[nCandidateColumn + span.nLastColumn + 1] != pRow[nCandidateColumn + span.nFirstColumn])
+                return false;
+        }
+        return true;
+    };
     const auto IsReserved = [this, &aReserved](int nCandidate) {
         for (const SDiscOffset& offset : aPattern)
             if (std::find(aReserved.begin(), aReserved.end(), &m_pCells[static_cast<size_t>(nCandidate + offset.nIndex)]) !=
@@ -127,7 +193,8 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
                 if (!pCandidate || pCandidate->IsFormObstacle())
                     continue;
                 const int nCandidate = r * m_iWidth + c;
-                if (!Qualifies(nCandidate, c, r))
+                constexpr int PLAIN_RINGS = 2;
+                if (!(j < PLAIN_RINGS ? Qualifies(nCandidate, c, r) : QualifiesBySpans(nCandidate, c, r)))
                     continue;
                 if (bTemporary)
                     return pCandidate;
