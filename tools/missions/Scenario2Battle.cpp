@@ -47,6 +47,5 @@ MissionData::SBattle MakeScenario2Battle()
                 ComputerForm(17 + 4 * g + k, "Attacker", aGroups[g][0] - 450 + 300 * k, aGroups[g][1]));
     battle.aPlayers = {human, computer};
     battle.aVictoryLocations = {{0, -4000, 6000}, {0, 0, 0}, {0, 4000, 6000}};
-    battle.aObjectives = {{0, 0}, {0, 0}};
     return battle;
 }

@@ -33,6 +33,5 @@ MissionData::SBattle MakeScenario3Battle()
     }
     battle.aPlayers = {human, computer, garrison};
     battle.aVictoryLocations = {{0, 0, -3000}};
-    battle.aObjectives = {{0, 0}};
     return battle;
 }
