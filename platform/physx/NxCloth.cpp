@@ -56,7 +56,7 @@ bool IsInside(const NxShape& shape, const NxVec3& vWorld, NxReal fSlack)
 } // namespace
 
 NxCloth::NxCloth(NxScene& scene, const NxClothDesc& desc, btSoftBodyWorldInfo& worldInfo)
-    : userData(desc.userData), m_scene(scene), m_pMesh(desc.clothMesh), m_meshData(desc.meshData), m_nFlags(desc.flags),
+    : userData(desc.userData), m_pMesh(desc.clothMesh), m_meshData(desc.meshData), m_nFlags(desc.flags),
       m_fThickness(desc.thickness)
 {
     m_pMesh->addReference();

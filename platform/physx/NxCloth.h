@@ -61,7 +61,6 @@ private:
     void build(const NxClothDesc& desc, btSoftBodyWorldInfo& worldInfo);
     void placeAnchors();
 
-    NxScene& m_scene;
     NxClothMesh* m_pMesh;
     NxMeshData m_meshData;
     NxU32 m_nFlags;

@@ -85,5 +85,4 @@ private:
     int m_nVertexCapacity = 0;
     int m_nIndexCapacity = 0;
     DWORD m_nColour = 0xFF007800;
-    bool m_bShown = true;
 };

@@ -12,7 +12,6 @@ namespace
 {
 constexpr int FIRST_SCENARIO = 100;
 constexpr int LAST_SCENARIO = 104;
-constexpr int END_OF_CAMPAIGN = 15;
 
 struct SDescPoint
 {
