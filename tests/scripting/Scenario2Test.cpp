@@ -447,6 +447,12 @@ TEST(Scenario2, SavedAfterTheTowerFellTheTriggerAndTheReinforcementsCountGoOn)
     EXPECT_TRUE(Win(battle)->IsTriggerTaken());
     ASSERT_NE(Reinforcement(battle), nullptr);
     EXPECT_EQ(Reinforcement(battle)->GetArrivalTimer(), nTimer);
+    // The re-created win script opened the objectives again; the save puts back what the
+    // tower's fall had made of them.
+    EXPECT_EQ(Objective(battle, 0)->GetState(), 0);
+    EXPECT_EQ(Objective(battle, 0)->GetTitleId(), 2439u);
+    EXPECT_EQ(Objective(battle, 0)->GetDescriptionId(), 2440u);
+    EXPECT_EQ(Objective(battle, 1)->GetState(), CMissionObjective::STATE_OPEN);
     DWORD nElapsed = 0;
     ASSERT_TRUE(battle.Core().GetTimeLog()->QueryRunTime(nTimer, nElapsed));
     EXPECT_GT(nElapsed, 0u);
