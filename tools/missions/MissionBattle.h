@@ -36,6 +36,21 @@ struct SLocation
     int y;
 };
 
+// A ground point: a terrain point of the battle net.
+struct SPoint
+{
+    int x;
+    int y;
+};
+
+// A placed map object of one cast, a small box standing at (x, y), by its model name.
+struct SMapObject
+{
+    const char* pszName;
+    int x;
+    int y;
+};
+
 // An entry of the mission description, by its text numbers.
 struct SObjective
 {
@@ -65,6 +80,8 @@ struct SBattle
     std::vector<SPlayer> aPlayers; // 0 the human, 1 the computer (with a level-0 AI), then others
     std::vector<SLocation> aVictoryLocations; // in index order
     std::vector<SObjective> aObjectives;
+    std::vector<SPoint> aNetPoints;
+    std::vector<SMapObject> aMapObjects;
     std::vector<int> aSideObjectives; // kinds
     const char* pszMainHeroForm = nullptr; // player 0's form whose hero is the campaign's main hero
     // The human side's orders, written as the battle's system replay (Name.sys beside the map)
