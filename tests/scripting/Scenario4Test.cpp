@@ -577,7 +577,8 @@ void Arrive(CScriptBattle& battle, CArmy* pArmy, const VECTOR& vPoint)
 void ScoutsArrive(CScriptBattle& battle, CScriptScenario4Halvard& emir)
 {
     for (CPatrol* pScout : emir.GetScouts())
-        if (pScout->GetCurrent() >= 0 && pScout->GetForm())
+        if (pScout->GetCurrent() >= 0 && pScout->GetCurrent() < pScout->GetPath().GetCount() && pScout->GetForm() &&
+            !pScout->IsFinished())
         {
             const D3DXVECTOR2& vAt = pScout->GetPath()[pScout->GetCurrent()];
             SendForm(battle, pScout->GetForm(), VECTOR(vAt.x, vAt.y, 0.0f));
