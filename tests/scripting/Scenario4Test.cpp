@@ -4,6 +4,8 @@
 
 #include "engine/effects/EffectManager.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
+#include "system/ai/armies/AISeregBase.h"
+#include "system/ai/armies/VLTamadoSereg.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
@@ -651,4 +653,118 @@ TEST(Scenario4, WithNobodyAtTheMeetingPointTheEmirScoutsOnceWaitsAMinuteAndEscap
     EXPECT_NE(battle.Log().find("Halvard has escaped"), std::string::npos);
     EXPECT_EQ(EmirsForm(battle)->GetState(), CForm::STATE_ROUTED);
     EXPECT_FALSE(battle.Player(0)->HasWon());
+}
+
+TEST(Scenario4, EitherTowerRaisesTheAlarmWithOrWithoutItsBeacon)
+{
+    const struct
+    {
+        int nTower;
+        bool bTemplates;
+        bool bLit;
+    } cases[] = {{0, true, true}, {1, true, true}, {0, false, false}, {1, false, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nTower);
+        SCOPED_TRACE(c.bTemplates);
+        CScriptBattle battle;
+        ASSERT_TRUE(battle.StartMission("Scenario4"));
+        StopTheComputersAIs(battle);
+        CEffectManager& effects = battle.Presentation().GetEffectManager();
+        for (int i = 0; c.bTemplates && i < 6; ++i)
+            effects.AddTemplate(new CEffectTemplate());
+        RunToNextPass(battle);
+        EXPECT_FALSE(gbWatchTowerAlarm);
+        battle.Core().GetVictoryLocations()[c.nTower]->SetOwner(battle.Player(1));
+        RunToNextPass(battle);
+        RunToNextPass(battle);
+        EXPECT_TRUE(gbWatchTowerAlarm);
+        EXPECT_EQ(FindScript<IScriptBase>(battle, SOTID_SCENARIO4_WATCHTOWERS), nullptr);
+        EXPECT_EQ(battle.Log().find("Beacon effect played succesfully") != std::string::npos, c.bLit);
+        // The emir has not appeared: the alarm alone fails the objective.
+        EXPECT_EQ(ObjectiveState(battle), CMissionObjective::STATE_FAILED);
+    }
+}
+
+TEST(Scenario4, TheDefendersGoWhenShotAtOrApproachedAtTheNearerTowerTheFirstOnATie)
+{
+    const struct
+    {
+        const char* pszWhat;
+        void (*set)(CScriptBattle& battle);
+        bool bReleased;
+    } cases[] = {
+        {"left alone", [](CScriptBattle&) {}, false},
+        {"shot at", [](CScriptBattle& b) { b.Player(1)->GetForm(2)->SetFlag(CForm::FLAG_MISSILE_ATTACKED, true); },
+         true},
+        {"a human form within 1500",
+         [](CScriptBattle& b) {
+             SendForm(b, b.Form(0, "Knights"), VECTOR(0.0f, 5700.0f, 0.0f));
+             b.RunFrames(2);
+         },
+         true},
+        {"a human form he does not command within 1500",
+         [](CScriptBattle& b) {
+             b.Form(0, "Knights")->SetFlag(CForm::FLAG_MAY_FIGHT_BACK, false);
+             SendForm(b, b.Form(0, "Knights"), VECTOR(0.0f, 5700.0f, 0.0f));
+             b.RunFrames(2);
+         },
+         false},
+    };
+    for (const auto& c : cases)
+    {
+        CScriptBattle battle;
+        ASSERT_TRUE(battle.StartMission("Scenario4"));
+        RunToNextPass(battle);
+        auto* pDefenders = FindScript<CScriptScenario4Defenders>(battle, SOTID_SCENARIO4_DEFENDERS);
+        ASSERT_NE(pDefenders, nullptr);
+        const CForm* pMiddle = battle.Player(1)->GetForm(2);
+        auto isWaiting = [&] {
+            for (const CArmyLink& army : pDefenders->GetWaitingArmies())
+                if (static_cast<const CArmy*>(army)->IndexOfForm(pMiddle) >= 0)
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(isWaiting()) << c.pszWhat;
+        c.set(battle);
+        RunToNextPass(battle);
+        EXPECT_EQ(isWaiting(), !c.bReleased) << c.pszWhat;
+        if (!c.bReleased)
+            continue;
+        // The five stand as far from either tower: they attack the first, without turning back.
+        auto* pAI = dynamic_cast<CLevel0AI*>(battle.Player(1)->GetAI());
+        ASSERT_NE(pAI, nullptr);
+        const CVLTamadoSereg* pArmy = nullptr;
+        for (CAISeregBase* pSereg : pAI->GetSeregs())
+            if (pSereg->GetArmy() && pSereg->GetArmy()->IndexOfForm(pMiddle) >= 0)
+                pArmy = dynamic_cast<const CVLTamadoSereg*>(pSereg);
+        ASSERT_NE(pArmy, nullptr) << c.pszWhat;
+        EXPECT_EQ(pArmy->GetTargetVL(), 0) << c.pszWhat;
+        EXPECT_TRUE(pArmy->IsBrave()) << c.pszWhat;
+    }
+}
+
+TEST(Scenario4, WithoutTheScenariosPiecesOnlyTheScriptConcernedEnds)
+{
+    CScriptBattle battle;
+    battle.AddPlayer(false);
+    battle.AddPlayer(true);
+    battle.AddForm(0, {"Temrik", 8, 1000, 1000});
+    battle.AddForm(1, {"Guard", 8, 3000, 3000, "c_cavalry", "f_c_cavalry", "zart_tomb", false});
+    battle.AddScriptKey("SOTID_SCENARIO4_LOADER");
+    ASSERT_TRUE(battle.Start());
+    RunToNextPass(battle);
+    RunToNextPass(battle);
+    const std::string sLog = battle.Log();
+    // No mission description: the verdict ends; a single computer form: the defenders end.
+    EXPECT_NE(sLog.find("Objective count is less then 1"), std::string::npos);
+    EXPECT_EQ(FindScript<IScriptBase>(battle, SOTID_SCENARIO4_WIN), nullptr);
+    EXPECT_EQ(FindScript<IScriptBase>(battle, SOTID_SCENARIO4_DEFENDERS), nullptr);
+    const bool bNoAI = dynamic_cast<CLevel0AI*>(battle.Player(1)->GetAI()) == nullptr;
+    EXPECT_NE(sLog.find(bNoAI ? "Can't get AI, script aborted" : "Can't get form, script aborted"), std::string::npos);
+    // Without towers the watch goes on; the envoy and the emir wait for their time.
+    EXPECT_NE(FindScript<IScriptBase>(battle, SOTID_SCENARIO4_WATCHTOWERS), nullptr);
+    EXPECT_NE(Envoy(battle), nullptr);
+    EXPECT_NE(Emir(battle), nullptr);
+    EXPECT_FALSE(gbWatchTowerAlarm);
 }
