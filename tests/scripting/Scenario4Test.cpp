@@ -768,3 +768,58 @@ TEST(Scenario4, WithoutTheScenariosPiecesOnlyTheScriptConcernedEnds)
     EXPECT_NE(Emir(battle), nullptr);
     EXPECT_FALSE(gbWatchTowerAlarm);
 }
+
+// Saved with the envoy fleeing, the scouts out and the lose timer running: the loaded battle goes
+// on through the same states to the same verdict.
+TEST(Scenario4, ASaveInTheMiddleOfTheAmbushGoesOnAsTheBattleItWasSavedFrom)
+{
+    const VECTOR FIRST(-4443.0f, -6456.0f, 0.0f);
+    const VECTOR SECOND(-817.0f, -1977.0f, 0.0f);
+    constexpr int CHECKS = 5;
+    std::vector<std::uint64_t> aHashes;
+    std::vector<BYTE> save;
+    DWORD nSavedAt = 0;
+    {
+        CScriptBattle battle;
+        ASSERT_TRUE(battle.StartMission("Scenario4"));
+        StopTheComputersAIs(battle);
+        battle.RunUntil(723000);
+        CScriptScenario4Halvard* pEmir = Emir(battle);
+        ASSERT_NE(pEmir, nullptr);
+        Arrive(battle, pEmir->GetColumn(), FIRST);
+        ASSERT_TRUE(RunUntilTrue(battle, 800000, [&] { return pEmir->GetStage() == CScriptScenario4Halvard::STAGE_ROAD; }));
+        Arrive(battle, pEmir->GetColumn(), SECOND);
+        ASSERT_TRUE(
+            RunUntilTrue(battle, 800000, [&] { return pEmir->GetStage() == CScriptScenario4Halvard::STAGE_SCOUTING; }));
+        ASSERT_EQ(pEmir->GetScouts().GetCount(), 2);
+        EmirsForm(battle)->AddMorale(-5000, true);
+        ASSERT_TRUE(RunUntilTrue(battle, 900000, [&] {
+            return FindScript<CScriptScenario4Win>(battle, SOTID_SCENARIO4_WIN)->GetLoseTimer() != MissionScript::NO_COUNTER;
+        }));
+        battle.Player(1)->FindFormByName("Solvane")->SetFlag(CForm::FLAG_MISSILE_ATTACKED, true);
+        RunToNextPass(battle);
+        ASSERT_EQ(Envoy(battle)->GetStage(), CScriptScenario4Solvane::STAGE_FLEEING);
+        save = battle.Save();
+        ASSERT_FALSE(save.empty());
+        nSavedAt = battle.RealMs();
+        for (int i = 0; i < CHECKS; ++i)
+        {
+            battle.RunFrames(100);
+            aHashes.push_back(battle.Hash());
+        }
+        ASSERT_TRUE(battle.Player(1)->HasWon());
+    }
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Scenario4"));
+    ASSERT_TRUE(battle.Load(save, nSavedAt));
+    ASSERT_NE(Emir(battle), nullptr);
+    EXPECT_EQ(Emir(battle)->GetScouts().GetCount(), 2);
+    EXPECT_EQ(Envoy(battle)->GetStage(), CScriptScenario4Solvane::STAGE_FLEEING);
+    for (int i = 0; i < CHECKS; ++i)
+    {
+        battle.RunFrames(100);
+        EXPECT_EQ(battle.Hash(), aHashes[static_cast<size_t>(i)]) << i;
+    }
+    EXPECT_TRUE(battle.Player(1)->HasWon());
+    EXPECT_FALSE(battle.Player(0)->HasWon());
+}
