@@ -219,27 +219,30 @@ template <typename F> bool RunUntilTrue(CScriptBattle& battle, DWORD nLimitMs, F
     return true;
 }
 
-// One battle saved a moment after the scripts' given time, loaded once per case.
+// One battle saved a moment after the scripts' given time, loaded once per case; the battle
+// saved from is gone before (one battle at a time).
 class Scenario4Saved : public testing::Test
 {
 protected:
     void SaveAt(DWORD nGameMs, bool bStopAIs)
     {
-        ASSERT_TRUE(m_source.StartMission("Scenario4"));
+        CScriptBattle source;
+        ASSERT_TRUE(source.StartMission("Scenario4"));
         if (bStopAIs)
-            StopTheComputersAIs(m_source);
-        m_source.RunUntil(nGameMs);
-        m_save = m_source.Save();
+            StopTheComputersAIs(source);
+        source.RunUntil(nGameMs);
+        m_save = source.Save();
         ASSERT_FALSE(m_save.empty());
+        m_nSavedAt = source.RealMs();
     }
     void Load(CScriptBattle& battle)
     {
         ASSERT_TRUE(battle.StartMission("Scenario4"));
-        ASSERT_TRUE(battle.Load(m_save, m_source));
+        ASSERT_TRUE(battle.Load(m_save, m_nSavedAt));
     }
 
-    CScriptBattle m_source;
     std::vector<BYTE> m_save;
+    DWORD m_nSavedAt = 0;
 };
 } // namespace
 
