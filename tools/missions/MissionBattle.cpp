@@ -28,6 +28,7 @@ using TextMap = AMap<CString, CString, CString>;
 
 constexpr float CELL_SPACING = 100.0f;
 constexpr float GROUND_DEPTH = 40.0f;
+constexpr float MAP_OBJECT_SIZE = 200.0f;
 
 void Put(TextMap& map, const std::string& sKey, const std::string& sValue)
 {
@@ -55,6 +56,8 @@ void BuildNet(C_Halo& net, const SBattle& battle)
             pCell->height = 0;
             pCell->SetGroundCode(TEREPTIPUS_MEZO);
         }
+    for (const SPoint& p : battle.aNetPoints)
+        net.GetPoints().Add(VECTOR(static_cast<float>(p.x), static_cast<float>(p.y), 0.0f));
     if (battle.aVictoryLocations.empty())
         return;
     net.AddVictoryLocationSet(0, battle.sName.c_str());
@@ -67,11 +70,12 @@ void BuildNet(C_Halo& net, const SBattle& battle)
     }
 }
 
-// The ground: one flat box as wide as the field.
-CTerrainMesh* MakeGround(float fSize)
+// A flat box of the size, named, with one cast standing at (x, y): the ground, or a placed map
+// object.
+CTerrainMesh* MakeBox(const char* pszName, float fSize, float x, float y)
 {
     auto* pModel = new CHierarchyMesh(gpD3DDevice);
-    pModel->SetNames("Terrain Plane", "");
+    pModel->SetNames(pszName, "");
     const D3DXVECTOR3 vCentre(0, 0, GROUND_DEPTH / 2);
     pModel->SetBox(vCentre, D3DXVECTOR3(fSize, fSize, GROUND_DEPTH), 0.5f * std::sqrt(2.0f * fSize * fSize));
     auto* pMesh = new CMesh();
@@ -87,7 +91,7 @@ CTerrainMesh* MakeGround(float fSize)
     auto* pObject = new CTerrainMesh();
     pObject->Attach(pModel);
     auto* pCast = new STerrainMeshCastInfo(pObject);
-    pCast->m_vPos = D3DXVECTOR3(0, 0, 0);
+    pCast->m_vPos = D3DXVECTOR3(x, y, 0);
     pCast->m_pClip = pObject->CreateCompatibleClipObject();
     pObject->BuildWorldMatrix(*pCast, false);
     pObject->AddCast(pCast);
@@ -111,7 +115,10 @@ bool WriteBattlefield(const SBattle& battle, const std::string& sFile)
     {
         CTerrain terrain;
         terrain.SetNet(&net);
-        terrain.AddMesh(MakeGround(2.0f * static_cast<float>(battle.nHalfSize)));
+        terrain.AddMesh(MakeBox("Terrain Plane", 2.0f * static_cast<float>(battle.nHalfSize), 0.0f, 0.0f));
+        for (const SMapObject& object : battle.aMapObjects)
+            terrain.AddMesh(MakeBox(object.pszName, MAP_OBJECT_SIZE, static_cast<float>(object.x),
+                                    static_cast<float>(object.y)));
         terrain.InitFromContent();
         terrain.SetHeaderText(battle.sName.c_str());
         terrain.SetStartCamera(D3DXVECTOR3(0, -2500, 1800), D3DXVECTOR3(0, 0, 0), {});

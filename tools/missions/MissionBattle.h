@@ -36,6 +36,21 @@ struct SLocation
     int y;
 };
 
+// A ground point: a terrain point of the battle net.
+struct SPoint
+{
+    int x;
+    int y;
+};
+
+// A placed map object of one cast, a small box standing at (x, y), by its model name.
+struct SMapObject
+{
+    const char* pszName;
+    int x;
+    int y;
+};
+
 // An order of the human side (player 0) at a game time: its form nForm marches to (x, y), or
 // attacks the computer's form nTargetForm when that is not -1.
 struct SOrder
@@ -59,6 +74,8 @@ struct SBattle
     int nHalfSize = 8000;      // the field spans -nHalfSize .. nHalfSize on both axes
     std::vector<SPlayer> aPlayers; // 0 the human, 1 the computer (with a level-0 AI), then others
     std::vector<SLocation> aVictoryLocations; // in index order
+    std::vector<SPoint> aNetPoints;
+    std::vector<SMapObject> aMapObjects;
     std::vector<int> aSideObjectives; // kinds
     const char* pszMainHeroForm = nullptr; // player 0's form whose hero is the campaign's main hero
     // The human side's orders, written as the battle's system replay beside the terrain (its

@@ -16,6 +16,7 @@
 #include "system/scripting/scripts/mission12/Mission12Values.h"
 #include "system/scripting/scripts/mission13/Mission13Values.h"
 #include "system/scripting/scripts/scenario3/Scenario3Values.h"
+#include "system/scripting/scripts/scenario4/Scenario4Values.h"
 
 using MissionScript::NO_COUNTER;
 
@@ -56,4 +57,6 @@ void ResetMissionValues()
     giMission13ThirdAttackTimer = NO_COUNTER;
     gpMission13RelicCarrier = nullptr;
     gbLastWaveAppeared = false;
+    gbWatchTowerAlarm = false;
+    gbFogLifted = false;
 }
