@@ -336,3 +336,33 @@ TEST_F(WholeBattleTest, OverTenSeedsNoArmyRejoinsItsFightAndFewArmiesAreMade)
             EXPECT_LE(nCount, 2) << "seed " << nSeed << ": " << sJoin;
     }
 }
+
+// The host's check at the battle's end: saved in the frame of the victory, stepped on, loaded
+// and stepped on again, the battle arrives at the same state. The victory stops every form, and
+// a form that cannot stop in its fight takes its next order later; whether it then steps aside
+// depends on the boxes of the forms round it, which the save keeps.
+TEST_F(WholeBattleTest, SavedAtTheVictoryAndLoadedItGoesOnAsWithoutTheLoad)
+{
+    constexpr int CONTINUED_FRAMES = 100;
+    // Seed 3 is the battle in which a form stepped aside after the load and not without it.
+    StartBattle("", 3);
+    int nWinner = -1;
+    while (!gpCore->GetWinner(nWinner))
+        ASSERT_TRUE(m_facade.RunOneFrame());
+    BYTE* pData = nullptr;
+    const ULONG nSize = gpCore->SaveAll(&pData);
+    ASSERT_GT(nSize, 0u);
+    const std::unique_ptr<BYTE[]> save(pData);
+    std::uint64_t anHashes[2] = {};
+    for (std::uint64_t& nHash : anHashes)
+    {
+        if (&nHash != anHashes)
+        {
+            ASSERT_TRUE(gpCore->LoadAll(save.get(), nSize));
+        }
+        for (int i = 0; i < CONTINUED_FRAMES; ++i)
+            ASSERT_TRUE(m_facade.RunOneFrame());
+        nHash = Hash();
+    }
+    EXPECT_EQ(anHashes[1], anHashes[0]);
+}

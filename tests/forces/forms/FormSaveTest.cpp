@@ -4,9 +4,11 @@
 #include "tests/forces/forms/FormTestSupport.h"
 
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/BoundBox.h"
 #include "system/gamedata/FormationLayout.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace
@@ -268,5 +270,37 @@ TEST_F(FormSaveTest, AFirstSoldierLoadedUnderAHeroFlagIsTheFormsToFree)
     ASSERT_EQ(pLoaded->GetUnitCount(), 2);
     EXPECT_FALSE(pLoaded->GetUnit(0)->IsHero());
     EXPECT_TRUE(pLoaded->HasHero());
+}
+
+TEST_F(FormSaveTest, ABoundBoxComesBackWhereItWasLastPlaced)
+{
+    CForm* pForm = MakeTroop(PlayerA(), 4, 120.0f, 130.0f);
+    pForm->UpdateBoundBox(VECTOR(300.0f, -200.0f, 0.0f), VECTOR(0.0f, 1.0f, 0.0f));
+    const CBoundBox::SPlaced placed = pForm->GetBoundBox()->GetPlaced();
+    ASSERT_FALSE(placed.bEmpty);
+    CForm* pCopy = PlayerA()->CreateForm();
+    Load(*pCopy, Store(*pForm));
+    const CBoundBox::SPlaced loaded = pCopy->GetBoundBox()->GetPlaced();
+    EXPECT_FALSE(loaded.bEmpty);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(loaded.avCorners[i].x, placed.avCorners[i].x) << i;
+        EXPECT_EQ(loaded.avCorners[i].y, placed.avCorners[i].y) << i;
+    }
+    EXPECT_EQ(loaded.vCentre.x, 300.0f);
+    EXPECT_EQ(loaded.fMaxHeight, placed.fMaxHeight);
+
+    m_pCore->SetSaveVersion(191);
+    const std::vector<BYTE> aOld = Store(*pForm);
+    CForm* pOld = PlayerA()->CreateForm();
+    Load(*pOld, aOld);
+    m_pCore->SetSaveVersion(CCore::SAVE_VERSION);
+    EXPECT_TRUE(pOld->GetBoundBox()->IsEmpty());
+
+    CBoundBox::SPlaced forged = placed;
+    forged.avCorners[2].y = std::numeric_limits<float>::quiet_NaN();
+    pForm->m_pBoundBox->SetPlaced(forged);
+    const CString sText = LoadFailure(*PlayerA()->CreateForm(), Store(*pForm));
+    EXPECT_NE(sText.Find("(FormIndex: "), -1) << sText.GetString();
 }
 } // namespace
