@@ -16,8 +16,12 @@ inline std::int32_t TakePhysicsId(std::int32_t& nCounter)
     return nCounter++;
 }
 
+// No file of ours holds ids near this; a forged one that did would run a counter past the int's
+// range after a few new elements, so it keeps the counter where it stood.
+inline constexpr std::int32_t MAX_RAISING_PHYSICS_ID = 1 << 30;
+
 inline void RaisePhysicsId(std::int32_t& nCounter, std::int32_t nLoaded)
 {
-    if (nLoaded >= nCounter && nLoaded < INT32_MAX)
+    if (nLoaded >= nCounter && nLoaded < MAX_RAISING_PHYSICS_ID)
         nCounter = nLoaded + 1;
 }

@@ -99,15 +99,20 @@ TEST_F(ObjectiveStatesTest, WhatTheBattleMadeOfTheObjectivesComesBackOverWhatThe
     EXPECT_EQ(Stored(), bytes);
 }
 
-TEST_F(ObjectiveStatesTest, ARecordOfAnotherMissionSetsOnlyTheObjectivesBothHave)
+TEST_F(ObjectiveStatesTest, AnObjectiveAScriptAddedComesBackAndOneTheRecordLacksKeepsItsScriptsState)
 {
     Objective(0)->SetState(CMissionObjective::STATE_ACCOMPLISHED);
     Objective(1)->SetState(CMissionObjective::STATE_FAILED);
+    Objective(1)->SetTitleId(2773);
     const std::vector<BYTE> bytes = Stored();
 
+    // Made anew, the description holds only what the mission starts with.
     SetObjectives(1);
     ASSERT_TRUE(Loaded(bytes));
+    ASSERT_EQ(Manager().GetMissionDesc()->GetObjectiveCount(), 2);
     EXPECT_EQ(Objective(0)->GetState(), CMissionObjective::STATE_ACCOMPLISHED);
+    EXPECT_EQ(Objective(1)->GetState(), CMissionObjective::STATE_FAILED);
+    EXPECT_EQ(Objective(1)->GetTitleId(), 2773u);
 
     SetObjectives(3);
     ASSERT_TRUE(Loaded(bytes));

@@ -290,6 +290,11 @@ TEST_F(DescriptionTest, TheFirstMaterialIsTheDefaultAndLoadedIdsRaiseTheirCounte
     const std::int32_t nCounter = gNextPhysicsShapeId;
     shape.SetId(nCounter);
     EXPECT_EQ(gNextPhysicsShapeId, nCounter + 1);
+    // A forged id at the top of the range leaves the counter, so new elements cannot overflow it.
+    shape.SetId(INT32_MAX - 1);
+    EXPECT_EQ(gNextPhysicsShapeId, nCounter + 1);
+    CPhysicsSphereShape next;
+    EXPECT_EQ(next.GetId(), nCounter + 1);
 }
 
 TEST_F(DescriptionTest, CopiesHaveFreshIdsWithTheirReferencesFollowing)

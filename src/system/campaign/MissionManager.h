@@ -228,6 +228,8 @@ public:
 
     // The current mission's description, built for the mission index when there is none yet.
     CMissionDesc* GetMissionDesc();
+    // The description as it stands, none while nothing has asked for it: a save builds none.
+    CMissionDesc* FindMissionDesc() const { return m_pMissionDesc.get(); }
     void SetMissionDesc(std::unique_ptr<CMissionDesc> pDesc);
     // A new description for the current mission index in place of the old one: the mission's
     // texts, objectives with their map points, form limit and markers; empty for an index

@@ -480,10 +480,11 @@ void CVarandelsPublicFunctionality::RunBattleMap(CString sSetupFile, CString sNe
 {
     CEngaged engaged(m_bCoreEngaged);
     RestoreReplayFlags();
-    // A battle of its own is no mission: the last mission's description, side objectives and
-    // main hero stay out of it.
+    // A battle of its own is no mission: the last mission's index, description, side objectives
+    // and main hero stay out of it, as in a fresh game.
     if (gpMissionManager)
     {
+        gpMissionManager->SetMissionIndex(gpMissionManager->GetStartMission());
         gpMissionManager->SetMissionDesc(nullptr);
         gpMissionManager->ReplaceMissionObjectives({});
         gpMissionManager->SetMainHero(nullptr);

@@ -34,7 +34,7 @@ void Check(bool bOk, int nLine)
 
 CMissionDesc* Description()
 {
-    return gpMissionManager ? gpMissionManager->GetMissionDesc() : nullptr;
+    return gpMissionManager ? gpMissionManager->FindMissionDesc() : nullptr;
 }
 
 int TakenCount()
@@ -127,8 +127,11 @@ void Load(CSLBuffer& buffer)
     const AArray<SDescObjective> aDesc = ReadDescObjectives(buffer);
     const AArray<STakenObjective> aTaken = ReadTakenObjectives(buffer);
     if (CMissionDesc* pDesc = Description())
-        for (int i = 0; i < aDesc.GetCount() && i < pDesc->GetObjectiveCount(); ++i)
+        for (int i = 0; i < aDesc.GetCount(); ++i)
         {
+            // An objective that a script added during the battle is added again.
+            if (i == pDesc->GetObjectiveCount())
+                pDesc->AddObjective(CMissionObjective());
             CMissionObjective* pObjective = pDesc->GetObjective(i);
             pObjective->SetState(aDesc[i].nState);
             pObjective->SetTitleId(aDesc[i].nTitle);

@@ -6,6 +6,7 @@
 
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
-// A stored objective that the current mission lacks is read and passed over; one that the
-// stored record lacks keeps what its script set. A broken record throws its line.
+// A stored objective that the description lacks (a script added it during the battle) is added
+// again; one that the stored record lacks keeps what its script set. A stored side objective that
+// was not taken on is passed over. A broken record throws its line.
 void SerializeObjectiveStates(CSLBuffer& buffer);
