@@ -142,27 +142,12 @@ CBuilding* CHexaMap::CreateBuilding(ULONG)
 
 void CHexaMap::Serialize(CSLBuffer& buffer)
 {
-    try
-    {
+    GuardSerialize("HexaMap", "HexaMap::Serialize", [&] {
         if (buffer.IsStoring())
             Store(buffer);
         else
             Load(buffer);
-    }
-    catch (int nNumber)
-    {
-        CString sText;
-        sText.Format("HexaMap::%d", nNumber);
-        throw sText;
-    }
-    catch (const CString&)
-    {
-        throw;
-    }
-    catch (...)
-    {
-        throw CString("Unexpected exception in HexaMap::Serialize");
-    }
+    });
 }
 
 void CHexaMap::Store(CSLBuffer& buffer)
