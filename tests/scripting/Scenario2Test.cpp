@@ -53,29 +53,6 @@ CMissionObjective* Objective(CScriptBattle& battle, int nIndex)
     return battle.MissionManager().GetMissionDesc()->GetObjective(nIndex);
 }
 
-int Shown(CScriptBattle& battle, int nText)
-{
-    return CountOf(battle.Presentation().GetBattleCore().GetRequests(),
-                   "ShowMessage " + std::to_string(nText) + " 15000 53");
-}
-
-// Frames until the scripts' next pass has run.
-void RunToNextPass(CScriptBattle& battle)
-{
-    CTimeLog& clock = *battle.Core().GetTimeLog();
-    DWORD nBefore = 0;
-    clock.QueryRunTime(CCore::CORE_SCRIPTINGMODULE_SLOT, nBefore);
-    for (int i = 0; i < 100; ++i)
-    {
-        battle.RunFrames(1);
-        DWORD nNow = 0;
-        clock.QueryRunTime(CCore::CORE_SCRIPTINGMODULE_SLOT, nNow);
-        if (nNow < nBefore)
-            return;
-        nBefore = nNow;
-    }
-}
-
 // The AI army that holds the form; null when the AI has none.
 CAISeregBase* AIArmyOf(CScriptBattle& battle, const CForm* pForm)
 {

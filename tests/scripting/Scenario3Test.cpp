@@ -48,28 +48,6 @@ CScriptScenario3Defenders* Defenders(CScriptBattle& battle)
     return FindScript<CScriptScenario3Defenders>(battle, SOTID_SCENARIO3_DEFENDERS);
 }
 
-int Shown(CScriptBattle& battle, int nText)
-{
-    return CountOf(battle.Presentation().GetBattleCore().GetRequests(),
-                   "ShowMessage " + std::to_string(nText) + " 15000 53");
-}
-
-void RunToNextPass(CScriptBattle& battle)
-{
-    CTimeLog& clock = *battle.Core().GetTimeLog();
-    DWORD nBefore = 0;
-    clock.QueryRunTime(CCore::CORE_SCRIPTINGMODULE_SLOT, nBefore);
-    for (int i = 0; i < 100; ++i)
-    {
-        battle.RunFrames(1);
-        DWORD nNow = 0;
-        clock.QueryRunTime(CCore::CORE_SCRIPTINGMODULE_SLOT, nNow);
-        if (nNow < nBefore)
-            return;
-        nBefore = nNow;
-    }
-}
-
 DWORD Remaining(CScriptBattle& battle, DWORD nCounter)
 {
     DWORD nLeft = 0;
