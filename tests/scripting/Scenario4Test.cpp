@@ -198,6 +198,15 @@ template <typename F> bool RunUntilTrue(CScriptBattle& battle, DWORD nLimitMs, F
     return true;
 }
 
+// With the computer's AI running, its defenders would take a tower once the fog lifts and the
+// alarm would end the scenario: they are wiped out in the first pass.
+void WipeOutTheDefenders(CScriptBattle& battle)
+{
+    RunToNextPass(battle);
+    for (int i = 0; i < battle.Player(1)->GetFormCount(); ++i)
+        KillForm(battle.Player(1)->GetForm(i));
+}
+
 // One battle saved a moment after the scripts' given time, loaded once per case; the battle
 // saved from is gone before (one battle at a time).
 class Scenario4Saved : public testing::Test
@@ -209,6 +218,8 @@ protected:
         ASSERT_TRUE(source.StartMission("Scenario4"));
         if (bStopAIs)
             StopTheComputersAIs(source);
+        else
+            WipeOutTheDefenders(source);
         source.RunUntil(nGameMs);
         m_save = source.Save();
         ASSERT_FALSE(m_save.empty());
@@ -804,4 +815,178 @@ TEST(Scenario4, ASaveInTheMiddleOfTheAmbushGoesOnAsTheBattleItWasSavedFrom)
     }
     EXPECT_TRUE(battle.Player(1)->HasWon());
     EXPECT_FALSE(battle.Player(0)->HasWon());
+}
+
+namespace
+{
+const VECTOR SCENARIO4_ROAD[] = {{-4443.0f, -6456.0f, 0.0f},
+                                 {-817.0f, -1977.0f, 0.0f},
+                                 {-228.0f, -525.0f, 0.0f},
+                                 {129.0f, 1909.0f, 0.0f},
+                                 {393.0f, 2215.0f, 0.0f}};
+
+// The column at the first waypoint and on the road, the next waypoint ordered.
+bool RideToTheRoad(CScriptBattle& battle)
+{
+    CScriptScenario4Halvard* pEmir = Emir(battle);
+    Arrive(battle, pEmir->GetColumn(), SCENARIO4_ROAD[0]);
+    return RunUntilTrue(battle, 900000, [&] { return pEmir->GetStage() == CScriptScenario4Halvard::STAGE_ROAD; });
+}
+
+// With the envoy waiting at the meeting point, the column rides the road to its end and the emir
+// goes on alone to the meeting.
+bool RideToTheMeeting(CScriptBattle& battle)
+{
+    using H = CScriptScenario4Halvard;
+    SendForm(battle, battle.Player(1)->FindFormByName("Solvane"), gvMeetingPoint);
+    battle.RunFrames(2);
+    if (!RideToTheRoad(battle))
+        return false;
+    H* pEmir = Emir(battle);
+    for (int i = 1; i < 5; ++i)
+    {
+        Arrive(battle, pEmir->GetColumn(), SCENARIO4_ROAD[i]);
+        if (!RunUntilTrue(battle, 1200000,
+                          [&] { return pEmir->GetRoad().GetCount() == 3 - i || pEmir->GetStage() == H::STAGE_MEETING; }))
+            return false;
+    }
+    return pEmir->GetStage() == H::STAGE_MEETING;
+}
+
+int CountLines(const std::string& sLog, const std::string& sLine)
+{
+    int nCount = 0;
+    for (size_t n = sLog.find(sLine); n != std::string::npos; n = sLog.find(sLine, n + 1))
+        ++nCount;
+    return nCount;
+}
+
+void RemoveTimer(CScriptBattle& battle, DWORD nTimer)
+{
+    ASSERT_NE(nTimer, MissionScript::NO_COUNTER);
+    ASSERT_TRUE(battle.Core().GetTimeLog()->Exists(nTimer));
+    battle.Core().GetTimeLog()->Remove(nTimer);
+}
+} // namespace
+
+// A timer gone from the clock: the verdict and the envoy's warning end with their line, the
+// scouting falls back to the road, the meeting logs and tries again in the next pass.
+TEST_F(Scenario4Saved, UnreadableTimersEndOnlyTheirScriptOrAreTriedAgain)
+{
+    using H = CScriptScenario4Halvard;
+    SaveAt(723000, true);
+    {
+        SCOPED_TRACE("the lose timer");
+        CScriptBattle battle;
+        Load(battle);
+        EmirsForm(battle)->AddMorale(-5000, true);
+        RunToNextPass(battle);
+        auto* pWin = FindScript<CScriptScenario4Win>(battle, SOTID_SCENARIO4_WIN);
+        ASSERT_NE(pWin, nullptr);
+        RemoveTimer(battle, pWin->GetLoseTimer());
+        RunToNextPass(battle);
+        EXPECT_EQ(FindScript<CScriptScenario4Win>(battle, SOTID_SCENARIO4_WIN), nullptr);
+        EXPECT_EQ(CountLines(battle.Log(), "Can't get timer, script aborted"), 1);
+        battle.RunUntil(battle.GameTime() + 15000);
+        EXPECT_FALSE(battle.Player(0)->HasWon());
+        EXPECT_FALSE(battle.Player(1)->HasWon());
+        EXPECT_NE(Emir(battle), nullptr);
+    }
+    {
+        SCOPED_TRACE("the scout timer");
+        CScriptBattle battle;
+        Load(battle);
+        KillForm(battle.Player(1)->FindFormByName("Solvane"));
+        ASSERT_TRUE(RideToTheRoad(battle));
+        Arrive(battle, Emir(battle)->GetColumn(), SCENARIO4_ROAD[1]);
+        ASSERT_TRUE(RunUntilTrue(battle, 900000, [&] { return Emir(battle)->GetStage() == H::STAGE_SCOUTING; }));
+        RemoveTimer(battle, Emir(battle)->GetScoutTimer());
+        RunToNextPass(battle);
+        EXPECT_EQ(Emir(battle)->GetStage(), H::STAGE_ROAD);
+        EXPECT_FALSE(Emir(battle)->IsSuspicious());
+        EXPECT_EQ(Emir(battle)->GetScouts().GetCount(), 2);
+    }
+    {
+        SCOPED_TRACE("the meeting timer");
+        CScriptBattle battle;
+        Load(battle);
+        ASSERT_TRUE(RideToTheMeeting(battle));
+        RemoveTimer(battle, Emir(battle)->GetMeetingTimer());
+        RunToNextPass(battle);
+        RunToNextPass(battle);
+        EXPECT_EQ(CountLines(battle.Log(), "Can't get meeting timer, how is this possible?"), 2);
+        EXPECT_EQ(Emir(battle)->GetStage(), H::STAGE_MEETING);
+        battle.RunUntil(battle.GameTime() + 70000);
+        EXPECT_EQ(Emir(battle)->GetStage(), H::STAGE_MEETING);
+        EXPECT_EQ(Shown(battle, 3439), 0);
+    }
+}
+
+TEST_F(Scenario4Saved, AnUnreadableWarningTimerEndsTheEnvoysScriptWithoutTheWarning)
+{
+    SaveAt(663000, true);
+    CScriptBattle battle;
+    Load(battle);
+    CForm* pEnvoy = battle.Player(1)->FindFormByName("Solvane");
+    pEnvoy->SetFlag(CForm::FLAG_MISSILE_ATTACKED, true);
+    RunToNextPass(battle);
+    ASSERT_EQ(Envoy(battle)->GetStage(), CScriptScenario4Solvane::STAGE_FLEEING);
+    SendForm(battle, pEnvoy, Envoy(battle)->GetFleePoint());
+    battle.RunFrames(2);
+    ASSERT_TRUE(RunUntilTrue(battle, 800000,
+                             [&] { return Envoy(battle)->GetStage() == CScriptScenario4Solvane::STAGE_ESCAPED; }));
+    RemoveTimer(battle, Envoy(battle)->GetReinforcementTimer());
+    RunToNextPass(battle);
+    EXPECT_EQ(Envoy(battle), nullptr);
+    EXPECT_EQ(CountLines(battle.Log(), "Can't get timer, script aborted"), 1);
+    battle.RunUntil(battle.GameTime() + 200000);
+    EXPECT_EQ(battle.Player(1)->FindFormByName("SolvaneReinforcement"), nullptr);
+    EXPECT_EQ(Shown(battle, 3462), 0);
+}
+
+// A bodyguard in a fight: the emir rides off alone and the column goes to the AI, brave; the
+// emir himself in a fight does not flee at all.
+TEST_F(Scenario4Saved, AFightingBodyguardSendsTheEmirOffAloneAndTheColumnToTheAI)
+{
+    using H = CScriptScenario4Halvard;
+    SaveAt(723000, false);
+    ASSERT_FALSE(gbWatchTowerAlarm);
+    {
+        CScriptBattle battle;
+        Load(battle);
+        ASSERT_NE(Emir(battle), nullptr);
+        CArmy* pColumn = Emir(battle)->GetColumn();
+        ASSERT_NE(pColumn, nullptr);
+        ASSERT_EQ(pColumn->GetFormCount(), 4);
+        CForm* apGuards[] = {pColumn->GetForm(1), pColumn->GetForm(2), pColumn->GetForm(3)};
+        apGuards[1]->SetFlag(CForm::FLAG_MELEE_FIGHTING, true);
+        RunToNextPass(battle);
+        H* pEmir = Emir(battle);
+        EXPECT_EQ(pEmir->GetStage(), H::STAGE_FLEEING);
+        EXPECT_EQ(pEmir->GetColumn(), nullptr);
+        EXPECT_EQ(Shown(battle, 3434), 1);
+        EXPECT_NE(battle.Log().find("Human detected( already fighting )"), std::string::npos);
+        EXPECT_EQ(battle.Log().find("Do not flee since, Halvard is fighting"), std::string::npos);
+        EXPECT_NE(pEmir->GetFleePoint(), VECTOR());
+        const CForm* pHalvard = EmirsForm(battle);
+        EXPECT_EQ(pHalvard->GetArmy(), nullptr);
+        auto* pAI = dynamic_cast<CLevel0AI*>(battle.Player(1)->GetAI());
+        ASSERT_NE(pAI, nullptr);
+        const CAISeregBase* pGuardsArmy = nullptr;
+        for (CAISeregBase* pSereg : pAI->GetSeregs())
+            if (pSereg->GetArmy() && pSereg->GetArmy()->IndexOfForm(apGuards[0]) >= 0)
+                pGuardsArmy = pSereg;
+        ASSERT_NE(pGuardsArmy, nullptr);
+        EXPECT_TRUE(pGuardsArmy->IsBrave());
+        EXPECT_EQ(pGuardsArmy->GetArmy()->GetFormCount(), 3);
+        EXPECT_EQ(pGuardsArmy->GetArmy()->IndexOfForm(pHalvard), -1);
+    }
+    CScriptBattle battle;
+    Load(battle);
+    EmirsForm(battle)->SetFlag(CForm::FLAG_MELEE_FIGHTING, true);
+    RunToNextPass(battle);
+    EXPECT_EQ(Emir(battle)->GetStage(), H::STAGE_FIRST_WAYPOINT);
+    EXPECT_NE(Emir(battle)->GetColumn(), nullptr);
+    EXPECT_EQ(Shown(battle, 3434), 1);
+    EXPECT_NE(battle.Log().find("Do not flee since, Halvard is fighting"), std::string::npos);
 }
