@@ -990,3 +990,81 @@ TEST_F(Scenario4Saved, AFightingBodyguardSendsTheEmirOffAloneAndTheColumnToTheAI
     EXPECT_EQ(Shown(battle, 3434), 1);
     EXPECT_NE(battle.Log().find("Do not flee since, Halvard is fighting"), std::string::npos);
 }
+
+namespace
+{
+// The AI army that holds the form; null when none does.
+const CVLTamadoSereg* AIArmyOf(CScriptBattle& battle, const CForm* pForm)
+{
+    auto* pAI = dynamic_cast<CLevel0AI*>(battle.Player(1)->GetAI());
+    for (CAISeregBase* pSereg : pAI ? pAI->GetSeregs() : AArray<CAISeregBase*>())
+        if (pSereg->GetArmy() && pSereg->GetArmy()->IndexOfForm(pForm) >= 0)
+            return dynamic_cast<const CVLTamadoSereg*>(pSereg);
+    return nullptr;
+}
+
+const CForm* FirstEnvoysMan(CScriptBattle& battle)
+{
+    for (int i = 0; i < battle.Player(1)->GetFormCount(); ++i)
+        if (battle.Player(1)->GetForm(i)->GetScriptName() == "SolvaneReinforcement")
+            return battle.Player(1)->GetForm(i);
+    return nullptr;
+}
+} // namespace
+
+// With the AI running: the envoy's men go to it and at the cell under the emir, brave; without
+// the emir they go without a target; with the emir off the net the line says so.
+TEST_F(Scenario4Saved, TheWarningPartyGoesToTheAIAtTheEmirsCell)
+{
+    SaveAt(663000, false);
+    enum EEmir
+    {
+        RIDING,
+        NOT_THERE,
+        OFF_THE_NET
+    };
+    for (EEmir emir : {RIDING, NOT_THERE, OFF_THE_NET})
+    {
+        SCOPED_TRACE(emir);
+        CScriptBattle battle;
+        Load(battle);
+        CForm* pEnvoy = battle.Player(1)->FindFormByName("Solvane");
+        ASSERT_NE(pEnvoy, nullptr);
+        pEnvoy->SetFlag(CForm::FLAG_MISSILE_ATTACKED, true);
+        RunToNextPass(battle);
+        ASSERT_EQ(Envoy(battle)->GetStage(), CScriptScenario4Solvane::STAGE_FLEEING);
+        SendForm(battle, pEnvoy, Envoy(battle)->GetFleePoint());
+        battle.RunFrames(2);
+        ASSERT_TRUE(RunUntilTrue(battle, 800000, [&] {
+            return Envoy(battle)->GetStage() == CScriptScenario4Solvane::STAGE_ESCAPED;
+        }));
+        battle.RunUntil(battle.GameTime() + 176000);
+        ASSERT_NE(EmirsForm(battle), nullptr);
+        CForm* pHalvard = EmirsForm(battle);
+        if (emir == NOT_THERE)
+            pHalvard->SetScriptName("Someone");
+        else if (emir == OFF_THE_NET)
+        {
+            pHalvard->SetOffNet(true);
+            pHalvard->SetInitialPosition(SPositionDir(-40000.0f, -40000.0f, 0.0f));
+        }
+        ASSERT_TRUE(RunUntilTrue(battle, 1000000, [&] { return Envoy(battle) == nullptr; }));
+        const CForm* pMan = FirstEnvoysMan(battle);
+        ASSERT_NE(pMan, nullptr);
+        const CVLTamadoSereg* pParty = AIArmyOf(battle, pMan);
+        ASSERT_NE(pParty, nullptr);
+        EXPECT_EQ(pParty->GetArmy()->GetFormCount(), 2);
+        const std::string sLog = battle.Log();
+        EXPECT_EQ(sLog.find("Can't get tereppont \n") != std::string::npos, emir == OFF_THE_NET);
+        if (emir == RIDING)
+        {
+            EXPECT_EQ(pParty->GetTargetCellOf(), battle.Core().GetBattleNet()->GetCell(pHalvard->GetPosition()));
+            EXPECT_TRUE(pParty->IsBrave());
+        }
+        else
+        {
+            EXPECT_EQ(pParty->GetTargetCellOf(), nullptr);
+            EXPECT_FALSE(pParty->IsBrave());
+        }
+    }
+}

@@ -11,6 +11,9 @@ MissionData::SBattle MakeScenario3Battle()
     battle.sName = "Scenario3";
     battle.nMission = 103;
     battle.pszScript = "SOTID_SCENARIO3_LOADER";
+    // The scenario's forms appear and flee close to the edges, whole formations about them: the
+    // field reaches beyond them so that every soldier stands on the net.
+    battle.nHalfSize = 10000;
     MissionData::SPlayer human{"Crusaders", false, {}, {1}};
     human.aForms.push_back({"Knights", "c_cavalry", 6, -600, -4000});
     human.aForms.push_back({"Sergeants", "c_cavalry", 6, -200, -4000});

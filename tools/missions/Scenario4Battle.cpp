@@ -11,6 +11,9 @@ MissionData::SBattle MakeScenario4Battle()
     battle.sName = "Scenario4";
     battle.nMission = 104;
     battle.pszScript = "SOTID_SCENARIO4_LOADER";
+    // The scenario's forms appear and flee close to the edges, whole formations about them: the
+    // field reaches beyond them so that every soldier stands on the net.
+    battle.nHalfSize = 10000;
     MissionData::SPlayer human{"Crusaders", false, {}};
     human.aForms.push_back({"Temrik", "c_cavalry", 6, 6500, -6500});
     human.aForms.push_back({"Knights", "c_cavalry", 6, 5500, -6500});
