@@ -1068,3 +1068,44 @@ TEST_F(Scenario4Saved, TheWarningPartyGoesToTheAIAtTheEmirsCell)
         }
     }
 }
+
+// Live: a scout rides out on its route; a human form within 1500 alarms it and it rides back,
+// and beside the emir it makes him flee.
+TEST_F(Scenario4Saved, AHumanNearAMovingScoutAlarmsItAndItsReturnMakesTheEmirFlee)
+{
+    using H = CScriptScenario4Halvard;
+    SaveAt(723000, true);
+    CScriptBattle battle;
+    Load(battle);
+    KillForm(battle.Player(1)->FindFormByName("Solvane"));
+    ASSERT_TRUE(RideToTheRoad(battle));
+    H* pEmir = Emir(battle);
+    Arrive(battle, pEmir->GetColumn(), SCENARIO4_ROAD[1]);
+    ASSERT_TRUE(RunUntilTrue(battle, 900000, [&] { return pEmir->GetStage() == H::STAGE_SCOUTING; }));
+    ASSERT_EQ(pEmir->GetScouts().GetCount(), 2);
+    CPatrol* pScout = pEmir->GetScouts()[0];
+    CForm* pScoutForm = pScout->GetForm();
+    const VECTOR vHome = pScoutForm->GetPosition();
+    const VECTOR vFirst(4000.0f, -2800.0f, 0.0f);
+    ASSERT_TRUE(RunUntilTrue(battle, 1100000,
+                             [&] { return DistanceSq2D(pScoutForm->GetPosition(), vHome) > 2700.0f * 2700.0f; }));
+    EXPECT_FALSE(pScout->IsAlarmed());
+    EXPECT_FALSE(pScout->IsStanding());
+    VECTOR vAhead = vFirst - pScoutForm->GetPosition();
+    vAhead.z = 0.0f;
+    vAhead.Normalize();
+    vAhead *= 1300.0f;
+    CForm* pKnights = battle.Form(0, "Knights");
+    SendForm(battle, pKnights, pScoutForm->GetPosition() + vAhead);
+    battle.RunFrames(2);
+    RunToNextPass(battle);
+    ASSERT_EQ(pEmir->GetStage(), H::STAGE_SCOUTING);
+    EXPECT_TRUE(pScout->IsAlarmed());
+    EXPECT_EQ(battle.Log().find("Human detected"), std::string::npos);
+    KillForm(pKnights);
+    ASSERT_TRUE(RunUntilTrue(battle, 1300000, [&] { return pEmir->GetStage() == H::STAGE_FLEEING; }));
+    EXPECT_LT(DistanceSq2D(pScoutForm->GetPosition(), EmirsForm(battle)->GetPosition()), 500.0f * 500.0f);
+    EXPECT_NE(battle.Log().find("Human detected( alarmed scout )"), std::string::npos);
+    EXPECT_EQ(Shown(battle, 3430), 1);
+    EXPECT_EQ(pEmir->GetScouts().GetCount(), 0);
+}

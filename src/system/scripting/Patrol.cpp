@@ -2,7 +2,7 @@
 
 #include "system/scripting/ScriptingUtil.h"
 
-void CPatrol::MoveToNextPoint(bool bImmediate)
+void CPatrol::MoveToNextPoint(bool bRunning)
 {
     const int nCount = m_aPath.GetCount();
     if (m_bLoop && nCount > 0)
@@ -10,22 +10,27 @@ void CPatrol::MoveToNextPoint(bool bImmediate)
     else
         ++m_nCurrent;
     if (m_nCurrent >= 0 && m_nCurrent < nCount)
-        MoveToCurrent(bImmediate);
+        MoveToCurrent(bRunning);
     else
         m_bFinished = true;
 }
 
-void CPatrol::MoveToLastPoint(bool bImmediate)
+void CPatrol::MoveToLastPoint(bool bRunning)
 {
     m_nCurrent = m_aPath.GetCount() - 1;
     if (m_nCurrent >= 0)
-        MoveToCurrent(bImmediate);
+        MoveToCurrent(bRunning);
 }
 
-void CPatrol::MoveToCurrent(bool bImmediate)
+void CPatrol::MoveToCurrent(bool bRunning)
 {
     const D3DXVECTOR2& vPoint = m_aPath[m_nCurrent];
-    MoveTo(VECTOR(vPoint.x, vPoint.y, 0.0f), bImmediate, false);
+    const VECTOR vTarget(vPoint.x, vPoint.y, 0.0f);
+    // A patrol goes on its feet, walking or running, never placed there.
+    if (CForm* pForm = GetForm())
+        OrderFormToPoint(pForm, vTarget, bRunning, false);
+    else if (CArmy* pArmy = GetArmy())
+        OrderArmyToPoint(pArmy, vTarget, bRunning, false);
 }
 
 void CPatrol::Serialize(CSLBuffer& buffer)

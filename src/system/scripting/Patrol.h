@@ -21,14 +21,14 @@ public:
 
     // Orders the way point after the last one ordered (the first again after the end of a
     // looping route); at the end of an open route it orders nothing and is finished.
-    void MoveToNextPoint(bool bImmediate);
-    void MoveToLastPoint(bool bImmediate);
+    void MoveToNextPoint(bool bRunning);
+    void MoveToLastPoint(bool bRunning);
 
     // The sentinel's fields, the route, the point last ordered and both flags.
     void Serialize(CSLBuffer& buffer) override;
 
 private:
-    void MoveToCurrent(bool bImmediate);
+    void MoveToCurrent(bool bRunning);
 
     AArray<D3DXVECTOR2> m_aPath;
     int m_nCurrent = -1;

@@ -325,6 +325,32 @@ void ArmyMoveTo(CArmy* pArmy, const VECTOR& vPoint, bool bImmediate, bool bAttac
     QueueOrder(item, __LINE__);
 }
 
+void OrderFormToPoint(CForm* pForm, const VECTOR& vPoint, bool bRunning, bool bAttack)
+{
+    if (!IsFormActive(pForm))
+        return;
+    MovementVertex* pCell = CellAt(vPoint);
+    if (!pCell)
+        return;
+    CCommandItem item = CCommandItem::Make(bAttack ? CT_FORMATTACKPOS : CT_FORMMOVE, pForm->GetPlayer(), pForm);
+    item.aTargetPlaces.Add(pCell);
+    item.fRunning = bRunning;
+    QueueOrder(item, __LINE__);
+}
+
+void OrderArmyToPoint(CArmy* pArmy, const VECTOR& vPoint, bool bRunning, bool bAttack)
+{
+    if (!pArmy)
+        return;
+    MovementVertex* pCell = CellAt(vPoint);
+    if (!pCell)
+        return;
+    CCommandItem item = CCommandItem::Make(bAttack ? CT_SEREGATTACKPOS : CT_SEREGMOVE, pArmy->GetPlayer(), pArmy);
+    item.aTargetPlaces.Add(pCell);
+    item.fRunning = bRunning;
+    QueueOrder(item, __LINE__);
+}
+
 void ArmyRearrange(CArmy* pArmy, const VECTOR& vPoint)
 {
     if (!pArmy)

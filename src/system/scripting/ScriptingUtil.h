@@ -53,6 +53,9 @@ void CollectEnemiesInRange(CForm* pForm, CPlayer* pOther, AArray<CForm*>& aOut);
 // Orders through the command queue
 void FormMoveTo(CForm* pForm, const VECTOR& vPoint, bool bImmediate, bool bAttack);
 void ArmyMoveTo(CArmy* pArmy, const VECTOR& vPoint, bool bImmediate, bool bAttack);
+// The same as walking or running orders: the form or army goes there on its feet.
+void OrderFormToPoint(CForm* pForm, const VECTOR& vPoint, bool bRunning, bool bAttack);
+void OrderArmyToPoint(CArmy* pArmy, const VECTOR& vPoint, bool bRunning, bool bAttack);
 void ArmyRearrange(CArmy* pArmy, const VECTOR& vPoint);
 void FormHold(CForm* pForm);
 void ArmyAttackArmy(CArmy* pArmy, CArmy* pTarget);

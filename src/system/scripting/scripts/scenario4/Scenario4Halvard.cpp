@@ -260,11 +260,11 @@ void CScriptScenario4Halvard::Flee(bool bAlone)
     if (bAlone)
     {
         pColumn->RemoveForm(pEmir);
-        FormMoveTo(pEmir, m_vFleePoint, true, false);
+        OrderFormToPoint(pEmir, m_vFleePoint, true, false);
         HandColumnToAI();
     }
     else
-        ArmyMoveTo(pColumn, m_vFleePoint, true, false);
+        OrderArmyToPoint(pColumn, m_vFleePoint, true, false);
     AArray<CForm*> aScoutForms;
     for (CPatrol* pScout : m_aScouts)
     {
@@ -348,7 +348,7 @@ bool CScriptScenario4Halvard::OrderNextWaypoint()
         ScriptLog("Waypoints not defined, script aborted");
         return false;
     }
-    ArmyMoveTo(m_pColumn, m_aRoad[0], false, false);
+    OrderArmyToPoint(m_pColumn, m_aRoad[0], false, false);
     m_aRoad.RemoveAt(0);
     return true;
 }
@@ -397,7 +397,7 @@ bool CScriptScenario4Halvard::RunRoad()
     m_nMeetingTimer = StartCounter();
     CForm* pEmir = m_pEmir;
     pColumn->RemoveForm(pEmir);
-    FormMoveTo(pEmir, gvMeetingPoint, false, false);
+    OrderFormToPoint(pEmir, gvMeetingPoint, false, false);
     m_nStage = STAGE_MEETING;
     return true;
 }
@@ -529,9 +529,9 @@ bool CScriptScenario4Halvard::RunFleeing()
     }
     m_vFleePoint = FindEscapePoint(pEmir->GetPosition(), HUMAN_PLAYER);
     if (CArmy* pColumn = m_pColumn)
-        ArmyMoveTo(pColumn, m_vFleePoint, true, false);
+        OrderArmyToPoint(pColumn, m_vFleePoint, true, false);
     else
-        FormMoveTo(pEmir, m_vFleePoint, true, false);
+        OrderFormToPoint(pEmir, m_vFleePoint, true, false);
     return true;
 }
 

@@ -87,12 +87,12 @@ bool CScriptScenario4Solvane::RunWalking()
         return true;
     }
     if (pEnvoy->GetState() == CForm::STATE_STANDING && !IsFormNearPoint(pEnvoy, gvMeetingPoint, MEETING_RADIUS))
-        FormMoveTo(pEnvoy, gvMeetingPoint, false, false);
+        OrderFormToPoint(pEnvoy, gvMeetingPoint, false, false);
     if (!pEnvoy->HasProperty(CForm::FLAG_MISSILE_ATTACKED) &&
         !IsEnemyNearForm(GetPlayer(HUMAN_PLAYER), pEnvoy, ALARM_RANGE, true, false))
         return true;
     m_vFleePoint = FindEscapePoint(pEnvoy->GetPosition(), HUMAN_PLAYER);
-    FormMoveTo(pEnvoy, m_vFleePoint, true, false);
+    OrderFormToPoint(pEnvoy, m_vFleePoint, true, false);
     ScriptLog("Solvane is fleeing");
     m_nStage = STAGE_FLEEING;
     return true;
@@ -112,7 +112,7 @@ bool CScriptScenario4Solvane::RunFleeing()
         m_nStage = STAGE_ESCAPED;
     }
     if (pEnvoy->GetState() == CForm::STATE_STANDING)
-        FormMoveTo(pEnvoy, m_vFleePoint, true, false);
+        OrderFormToPoint(pEnvoy, m_vFleePoint, true, false);
     return true;
 }
 
