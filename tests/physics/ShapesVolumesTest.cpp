@@ -277,3 +277,57 @@ TEST(PhysicsDebugRenderer, DrawsPointsLinesAndTrianglesAndRestoresTheStates)
     device.GetRenderState(D3DRS_ZENABLE, &nValue);
     EXPECT_EQ(nValue, 0u);
 }
+
+// A capsule of radius 2 from (0, 0, 0) to (0, 10, 0) at 30 segments: nine rings a hemisphere, a
+// ring every 12 degrees of latitude from the equator and the last on the pole, A's from its pole
+// to its equator, then B's from its equator (the same ring again) to its pole; 31 points a ring.
+TEST_F(DescriptionTest, ACapsulesRingsStandEveryTwelveDegreesFromEachEquatorToItsPole)
+{
+    CNullD3D9Backend backend;
+    IDirect3DDevice9 device(&backend);
+    CBoundingCapsule capsule(&device);
+    capsule.FitToPoints({NxVec3(0, 0, 0), NxVec3(0, 10, 0), NxVec3(2, 5, 0), NxVec3(-2, 5, 0)});
+    ASSERT_EQ(capsule.GetRadius(), 2.0f);
+    capsule.RebuildDrawing();
+    ASSERT_EQ(capsule.GetVertexCount(), 18 * 31);
+    ASSERT_EQ(capsule.GetIndexCount(), 17 * 30 * 6);
+    EXPECT_LE(capsule.GetVertexCount(), 4 * 30 * 30);
+    EXPECT_LE(capsule.GetIndexCount(), 10 * 30 * 30);
+    void* pData = nullptr;
+    ASSERT_TRUE(SUCCEEDED(capsule.GetVertexBuffer()->Lock(0, 0, &pData, 0)));
+    std::vector<CBoundingObject::SVertex> aVertices(static_cast<const CBoundingObject::SVertex*>(pData),
+                                                    static_cast<const CBoundingObject::SVertex*>(pData) +
+                                                        capsule.GetVertexCount());
+    capsule.GetVertexBuffer()->Unlock();
+    const double PI = 3.14159265358979323846;
+    const struct
+    {
+        int nRing;
+        double fY;      // along the axis
+        double fRadial; // from the axis
+    } rings[] = {
+        {0, -2.0, 0.0}, // A's pole
+        {1, -2.0 * std::sin(84.0 * PI / 180.0), 2.0 * std::cos(84.0 * PI / 180.0)},
+        {2, -2.0 * std::sin(72.0 * PI / 180.0), 2.0 * std::cos(72.0 * PI / 180.0)},
+        {7, -2.0 * std::sin(12.0 * PI / 180.0), 2.0 * std::cos(12.0 * PI / 180.0)},
+        {8, 0.0, 2.0},  // A's equator
+        {9, 10.0, 2.0}, // B's equator
+        {10, 10.0 + 2.0 * std::sin(12.0 * PI / 180.0), 2.0 * std::cos(12.0 * PI / 180.0)},
+        {16, 10.0 + 2.0 * std::sin(84.0 * PI / 180.0), 2.0 * std::cos(84.0 * PI / 180.0)},
+        {17, 12.0, 0.0}, // B's pole
+    };
+    for (const auto& r : rings)
+        for (int m = 0; m <= 30; ++m)
+        {
+            const CBoundingObject::SVertex& v = aVertices[static_cast<size_t>(r.nRing * 31 + m)];
+            EXPECT_NEAR(v.y, r.fY, 1e-4) << r.nRing << " " << m;
+            EXPECT_NEAR(std::hypot(v.x, v.z), r.fRadial, 1e-4) << r.nRing << " " << m;
+            EXPECT_EQ(v.nColour, capsule.GetColour());
+        }
+    // Each ring closes on its first point.
+    for (int k = 0; k < 18; ++k)
+    {
+        EXPECT_NEAR(aVertices[static_cast<size_t>(k * 31)].x, aVertices[static_cast<size_t>(k * 31 + 30)].x, 1e-5) << k;
+        EXPECT_NEAR(aVertices[static_cast<size_t>(k * 31)].z, aVertices[static_cast<size_t>(k * 31 + 30)].z, 1e-5) << k;
+    }
+}

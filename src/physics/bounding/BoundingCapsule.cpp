@@ -84,6 +84,19 @@ bool CBoundingCapsule::ReadRecord(CCryptedFile& file, NxPhysicsSDK*)
     return true;
 }
 
+// A ring's latitude above its hemisphere's equator: every 2 pi / n, the last ring (the first to
+// reach a quarter turn) on the pole.
+float CBoundingCapsule::RingLatitude(int k, int n)
+{
+    const float fQuarter = 0.5f * std::numbers::pi_v<float>;
+    return 4 * k >= n ? fQuarter : 2.0f * std::numbers::pi_v<float> * static_cast<float>(k) / static_cast<float>(n);
+}
+
+int CBoundingCapsule::HemisphereRings(int n)
+{
+    return (n + 3) / 4 + 1;
+}
+
 void CBoundingCapsule::BuildMesh(std::vector<SVertex>& aVertices, std::vector<std::uint16_t>& aIndices) const
 {
     const int n = GetSegmentCount();
@@ -94,9 +107,6 @@ void CBoundingCapsule::BuildMesh(std::vector<SVertex>& aVertices, std::vector<st
     vSide.normalize();
     const NxVec3 vOther = vAxis.cross(vSide);
     const float fStep = 2.0f * std::numbers::pi_v<float> / static_cast<float>(n);
-    const int nQuarter = std::max(n / 4, 1);
-    // Latitude rings from A's pole to its equator, then from B's equator to B's pole.
-    int nRings = 0;
     auto ring = [&](const NxVec3& vCentre, float fLatitude) {
         for (int m = 0; m <= n; ++m)
         {
@@ -104,14 +114,15 @@ void CBoundingCapsule::BuildMesh(std::vector<SVertex>& aVertices, std::vector<st
             const NxVec3 vRound = (vSide * std::cos(fTheta) + vOther * std::sin(fTheta)) * std::cos(fLatitude);
             aVertices.push_back(MakeVertex(vCentre + (vRound + vAxis * std::sin(fLatitude)) * m_fRadius));
         }
-        ++nRings;
     };
-    const float fQuarter = 0.5f * std::numbers::pi_v<float>;
-    for (int k = 0; k <= nQuarter; ++k)
-        ring(m_vEndA, -fQuarter + fQuarter * static_cast<float>(k) / static_cast<float>(nQuarter));
-    for (int k = 0; k <= nQuarter; ++k)
-        ring(m_vEndB, fQuarter * static_cast<float>(k) / static_cast<float>(nQuarter));
-    for (int a = 0; a + 1 < nRings; ++a)
+    // A's hemisphere from its pole to its equator, then B's from its equator (the same ring
+    // again, closing the cylinder) to its pole.
+    const int nRings = HemisphereRings(n);
+    for (int k = nRings - 1; k >= 0; --k)
+        ring(m_vEndA, -RingLatitude(k, n));
+    for (int k = 0; k < nRings; ++k)
+        ring(m_vEndB, RingLatitude(k, n));
+    for (int a = 0; a + 1 < 2 * nRings; ++a)
         for (int b = 0; b < n; ++b)
         {
             const int p = a * (n + 1) + b;

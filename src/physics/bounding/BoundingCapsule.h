@@ -24,6 +24,9 @@ protected:
     void BuildMesh(std::vector<SVertex>& aVertices, std::vector<std::uint16_t>& aIndices) const override;
 
 private:
+    static float RingLatitude(int k, int n);
+    static int HemisphereRings(int n);
+
     NxVec3 m_vEndA;
     NxVec3 m_vEndB;
     float m_fRadius = 0.0f;
