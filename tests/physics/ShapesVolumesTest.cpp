@@ -9,11 +9,15 @@
 #include "physics/bounding/BoundingConvexHull.h"
 #include "physics/bounding/BoundingSphere.h"
 #include "physics/debug/PhysicsDebugRenderer.h"
+#include "platform/d3d9/Device.h"
+#include "platform/physx/NxDebugRenderable.h"
 #include "system/foundation/files/CryptedFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -329,5 +333,98 @@ TEST_F(DescriptionTest, ACapsulesRingsStandEveryTwelveDegreesFromEachEquatorToIt
     {
         EXPECT_NEAR(aVertices[static_cast<size_t>(k * 31)].x, aVertices[static_cast<size_t>(k * 31 + 30)].x, 1e-5) << k;
         EXPECT_NEAR(aVertices[static_cast<size_t>(k * 31)].z, aVertices[static_cast<size_t>(k * 31 + 30)].z, 1e-5) << k;
+    }
+}
+
+namespace
+{
+// Keeps, for every draw, the vertices of the stream it drew from.
+class CDrawnVerticesBackend : public ID3D9Backend
+{
+public:
+    struct SDraw
+    {
+        DWORD nType = 0;
+        DWORD nCount = 0;
+        DWORD nStride = 0;
+        DWORD nFormat = 0;
+        std::vector<BYTE> aBytes;
+    };
+    void OnCall(const SD3DCall& call) override
+    {
+        if (call.eKind == SD3DCall::STREAM_SOURCE)
+        {
+            m_pStream = static_cast<const IDirect3DVertexBuffer9*>(call.pResource);
+            m_nStride = call.nValue;
+        }
+        else if (call.eKind == SD3DCall::FVF)
+            m_nFormat = call.nValue;
+        else if (call.eKind == SD3DCall::DRAW_PRIMITIVE && m_pStream)
+            m_aDraws.push_back({call.nState, call.nValue, m_nStride, m_nFormat, m_pStream->GetBytes()});
+    }
+    const std::vector<SDraw>& GetDraws() const { return m_aDraws; }
+
+private:
+    const IDirect3DVertexBuffer9* m_pStream = nullptr;
+    DWORD m_nStride = 0;
+    DWORD m_nFormat = 0;
+    std::vector<SDraw> m_aDraws;
+};
+
+struct SDrawnVertex
+{
+    float x, y, z;
+    DWORD nColour;
+};
+
+std::vector<SDrawnVertex> VerticesOf(const CDrawnVerticesBackend::SDraw& draw)
+{
+    std::vector<SDrawnVertex> a(draw.aBytes.size() / sizeof(SDrawnVertex));
+    std::memcpy(a.data(), draw.aBytes.data(), a.size() * sizeof(SDrawnVertex));
+    return a;
+}
+} // namespace
+
+// Points keep their colours, lines are drawn opaque, triangles keep their alpha; each from its
+// own buffer of 16-byte vertices in the order the renderable gives them.
+TEST(PhysicsDebugRenderer, LinesAreDrawnOpaqueWhilePointsAndTrianglesKeepTheirColours)
+{
+    CDrawnVerticesBackend backend;
+    IDirect3DDevice9 device(&backend);
+    NxDebugRenderable renderable;
+    renderable.points.push_back({NxVec3(1, 2, 3), 0x11223344});
+    renderable.points.push_back({NxVec3(4, 5, 6), 0x00000000});
+    renderable.lines.push_back({NxVec3(0, 0, 0), NxVec3(1, 0, 0), 0x00FF0000});
+    renderable.lines.push_back({NxVec3(0, 0, 0), NxVec3(0, 1, 0), 0x8000FF00});
+    renderable.triangles.push_back({NxVec3(), NxVec3(1, 0, 0), NxVec3(0, 1, 0), 0x00FF0000});
+    RenderPhysicsDebug(&device, renderable);
+    const std::vector<CDrawnVerticesBackend::SDraw>& aDraws = backend.GetDraws();
+    ASSERT_EQ(aDraws.size(), 3u);
+    for (const auto& draw : aDraws)
+    {
+        EXPECT_EQ(draw.nStride, 16u);
+        EXPECT_EQ(draw.nFormat, 0x42u);
+    }
+    const struct
+    {
+        DWORD nType;
+        std::vector<DWORD> aColours;
+        std::vector<float> aX;
+    } expected[] = {
+        {D3DPT_POINTLIST, {0x11223344, 0x00000000}, {1, 4}},
+        {D3DPT_LINELIST, {0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00}, {0, 1, 0, 0}},
+        {D3DPT_TRIANGLELIST, {0x00FF0000, 0x00FF0000, 0x00FF0000}, {0, 1, 0}},
+    };
+    for (size_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(aDraws[i].nType, static_cast<DWORD>(expected[i].nType));
+        const std::vector<SDrawnVertex> aVertices = VerticesOf(aDraws[i]);
+        ASSERT_EQ(aVertices.size(), expected[i].aColours.size());
+        for (size_t k = 0; k < aVertices.size(); ++k)
+        {
+            EXPECT_EQ(aVertices[k].nColour, expected[i].aColours[k]) << k;
+            EXPECT_EQ(aVertices[k].x, expected[i].aX[k]) << k;
+        }
     }
 }
