@@ -49,16 +49,7 @@ void NxActor::buildShapes(const NxActorDesc& desc)
         std::unique_ptr<NxShape> pShape = NxShape::create(*this, *pDesc, fSkin);
         pShape->m_nSerial = m_scene.nextShapeSerial();
         if (pShape->isTrigger())
-        {
-            auto pObject = std::make_unique<btCollisionObject>();
-            pObject->setCollisionShape(pShape->m_pCollisionShape.get());
-            pObject->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                       (desc.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
-            pObject->setUserPointer(pShape.get());
-            pObject->setUserIndex(kTriggerObject);
-            pObject->setActivationState(DISABLE_DEACTIVATION);
-            pShape->m_pTriggerObject = std::move(pObject);
-        }
+            pShape->m_pTriggerObject = makeTriggerObject(*pShape, desc.body != nullptr);
         else
         {
             pShape->m_nChild = m_pCompound->getNumChildShapes();
@@ -69,6 +60,19 @@ void NxActor::buildShapes(const NxActorDesc& desc)
         m_aShapePointers.push_back(pShape.get());
         m_aShapes.push_back(std::move(pShape));
     }
+}
+
+std::unique_ptr<btCollisionObject> NxActor::makeTriggerObject(NxShape& shape, bool bDynamic)
+{
+    auto pObject = std::make_unique<btCollisionObject>();
+    pObject->setCollisionShape(shape.m_pCollisionShape.get());
+    // A dynamic actor's triggers are moved with it; a static actor's stand.
+    pObject->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                               (bDynamic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
+    pObject->setUserPointer(&shape);
+    pObject->setUserIndex(kTriggerObject);
+    pObject->setActivationState(DISABLE_DEACTIVATION);
+    return pObject;
 }
 
 void NxActor::computeMass(const NxActorDesc& desc)
@@ -404,11 +408,54 @@ void NxActor::refreshShape(NxShape& shape)
         placeTriggers();
         return;
     }
+    rebuildCompound();
+}
+
+// The compound's children are the solid shapes in the descriptors' order, so that a contact's
+// child index finds its shape.
+void NxActor::rebuildCompound()
+{
+    m_aSolidShapes.clear();
+    for (const auto& pShape : m_aShapes)
+        if (!pShape->m_pTriggerObject)
+            m_aSolidShapes.push_back(pShape.get());
     while (m_pCompound->getNumChildShapes() > 0)
         m_pCompound->removeChildShapeByIndex(m_pCompound->getNumChildShapes() - 1);
     for (NxShape* pShape : m_aSolidShapes)
+    {
+        pShape->m_nChild = m_pCompound->getNumChildShapes();
         m_pCompound->addChildShape(ChildTransform(*pShape, pShape->m_localPose, pShape->m_vGeometryOffset),
                                    pShape->m_pCollisionShape.get());
+    }
     if (m_pObject && m_pObject->getBroadphaseHandle())
         m_scene.getWorld().updateSingleAabb(m_pObject.get());
+}
+
+void NxActor::changeTriggerMode(NxShape& shape)
+{
+    btSoftRigidDynamicsWorld& world = m_scene.getWorld();
+    if (shape.isTrigger())
+    {
+        shape.m_pTriggerObject = makeTriggerObject(shape, isDynamic());
+        shape.m_nChild = -1;
+        m_scene.addTriggerObject(*shape.m_pTriggerObject);
+    }
+    else if (shape.m_pTriggerObject)
+    {
+        if (shape.m_pTriggerObject->getBroadphaseHandle())
+            world.removeCollisionObject(shape.m_pTriggerObject.get());
+        shape.m_pTriggerObject.reset();
+        // A static actor of trigger shapes alone has had no object to hold its compound.
+        if (!m_pObject)
+        {
+            m_pObject = std::make_unique<btCollisionObject>();
+            m_pObject->setCollisionShape(m_pCompound.get());
+            m_pObject->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            m_pObject->setWorldTransform(ToBullet(m_pose));
+            world.addCollisionObject(m_pObject.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        }
+    }
+    rebuildCompound();
+    placeTriggers();
 }

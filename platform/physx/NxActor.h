@@ -76,8 +76,13 @@ public:
     // After a simulate: the forces of that simulate are spent.
     void finishSimulate();
     void refreshShape(NxShape& shape);
+    // The shape's trigger bits have changed it from solid to trigger or back: it leaves the
+    // compound for an object of its own in the world, or comes back into the compound.
+    void changeTriggerMode(NxShape& shape);
 
 private:
+    static std::unique_ptr<btCollisionObject> makeTriggerObject(NxShape& shape, bool bDynamic);
+    void rebuildCompound();
     void buildShapes(const NxActorDesc& desc);
     void computeMass(const NxActorDesc& desc);
     void applySleepThresholds();

@@ -171,15 +171,19 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
     else if (btCollisionObject* pObject = pActor->getCollisionObject())
         m_pWorld->addCollisionObject(pObject, btBroadphaseProxy::StaticFilter,
                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-    // Triggers see the dynamic actors, and each other only when the SDK asks for it.
-    int nTriggerMask = btBroadphaseProxy::AllFilter ^ (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::SensorTrigger);
-    if (getParameter(NX_TRIGGER_TRIGGER_CALLBACK) != 0.0f)
-        nTriggerMask |= btBroadphaseProxy::SensorTrigger;
     for (btCollisionObject* pTrigger : pActor->getTriggerObjects())
-        m_pWorld->addCollisionObject(pTrigger, btBroadphaseProxy::SensorTrigger, nTriggerMask);
+        addTriggerObject(*pTrigger);
     m_aActors.push_back(std::move(pActor));
     m_aActorPointers = Pointers(m_aActors);
     return m_aActors.back().get();
+}
+
+void NxScene::addTriggerObject(btCollisionObject& trigger)
+{
+    int nMask = btBroadphaseProxy::AllFilter ^ (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::SensorTrigger);
+    if (getParameter(NX_TRIGGER_TRIGGER_CALLBACK) != 0.0f)
+        nMask |= btBroadphaseProxy::SensorTrigger;
+    m_pWorld->addCollisionObject(&trigger, btBroadphaseProxy::SensorTrigger, nMask);
 }
 
 void NxScene::releaseActor(NxActor& actor)

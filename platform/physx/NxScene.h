@@ -17,6 +17,7 @@
 #include <vector>
 
 class btBroadphaseInterface;
+class btCollisionObject;
 class btCollisionDispatcher;
 class btDynamicsWorld;
 class btSequentialImpulseConstraintSolver;
@@ -86,6 +87,9 @@ public:
     btSoftRigidDynamicsWorld& getWorld() const { return *m_pWorld; }
     NxReal getParameter(NxParameter n) const;
     NxU32 nextShapeSerial() { return m_nNextShapeSerial++; }
+    // A trigger shape's object into the world: it sees the dynamic actors, and the other
+    // triggers only when the SDK asks for it.
+    void addTriggerObject(btCollisionObject& trigger);
 
 private:
     struct SPendingContact

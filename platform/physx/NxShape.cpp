@@ -60,7 +60,11 @@ NxMat34 NxShape::getGlobalPose() const
 
 void NxShape::setFlag(NxShapeFlag flag, bool bValue)
 {
+    const bool bWasTrigger = isTrigger();
     m_nFlags = bValue ? (m_nFlags | flag) : (m_nFlags & ~static_cast<NxU32>(flag));
+    // Gaining its first trigger bit or losing its last turns the shape into a trigger or back.
+    if (isTrigger() != bWasTrigger)
+        m_actor.changeTriggerMode(*this);
 }
 
 void NxShape::setCCDSkeleton(NxCCDSkeleton* pSkeleton)

@@ -676,3 +676,49 @@ TEST(RuntimeLayer, UserDataStaysWithItsActor)
     scene.Step();
     EXPECT_EQ(scene.pScene->getActors()[0]->userData, &nMark);
 }
+
+// The trigger bits are read when they change, not only at creation: a solid box made a trigger
+// lets the body through with its reports, a trigger made solid stops it, and a trigger that
+// keeps some bits reports only those.
+TEST(RuntimeLayer, TriggerBitsChangedAfterCreationAreActedOn)
+{
+    const struct
+    {
+        const char* pszWhat;
+        NxU32 nCreated;
+        NxU32 nSet;
+        NxU32 nCleared;
+        bool bPasses;
+        int nEnters;
+        int nLeaves;
+    } cases[] = {
+        {"solid made a trigger", 0, NX_TRIGGER_ENABLE, 0, true, 1, 1},
+        {"a trigger made solid", NX_TRIGGER_ENABLE, 0, NX_TRIGGER_ENABLE, false, 0, 0},
+        {"a trigger without its enter bit", NX_TRIGGER_ENABLE, 0, NX_TRIGGER_ON_ENTER, true, 0, 1},
+        {"solid, left solid", 0, 0, 0, false, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        CRuntimeScene scene;
+        NxActor* pBox = scene.AddBox(NxVec3(0.0f, 0.0f, 0.0f), NxVec3(10.0f, 10.0f, 10.0f), false, 1, c.nCreated);
+        NxShape* pShape = pBox->getShapes()[0];
+        for (NxU32 bit : {NX_TRIGGER_ON_ENTER, NX_TRIGGER_ON_LEAVE, NX_TRIGGER_ON_STAY})
+        {
+            if (c.nSet & bit)
+                pShape->setFlag(static_cast<NxShapeFlag>(bit), true);
+            if (c.nCleared & bit)
+                pShape->setFlag(static_cast<NxShapeFlag>(bit), false);
+        }
+        EXPECT_EQ(pShape->isTrigger(), c.bPasses);
+        NxActor* pBody = scene.AddSphere(NxVec3(-30.0f, 0.0f, 0.0f), 1.0f, true, 10);
+        pBody->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
+        pBody->setLinearVelocity(NxVec3(100.0f, 0.0f, 0.0f));
+        for (int i = 0; i < 16; ++i)
+            scene.Step();
+        EXPECT_EQ(pBody->getGlobalPosition().x > 20.0f, c.bPasses) << pBody->getGlobalPosition().x;
+        EXPECT_EQ(CountTriggers(scene.triggers, NX_TRIGGER_STATUS_ON_ENTER), c.nEnters);
+        EXPECT_EQ(CountTriggers(scene.triggers, NX_TRIGGER_STATUS_ON_LEAVE), c.nLeaves);
+        EXPECT_EQ(CountTriggers(scene.triggers, NX_TRIGGER_STATUS_ON_STAY) > 0, c.bPasses);
+    }
+}
