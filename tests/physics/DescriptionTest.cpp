@@ -3,6 +3,12 @@
 
 #include "DescriptionFixture.h"
 
+#include "engine/models/HierarchyFrame.h"
+#include "engine/models/HierarchyMesh.h"
+#include "engine/models/HierarchyMeshPhysicsModel.h"
+#include "engine/models/Mesh.h"
+#include "engine/models/MeshPhysicsRenderMesh.h"
+
 #include "physics/PhysicsBoxShape.h"
 #include "physics/PhysicsCapsuleShape.h"
 #include "physics/PhysicsConvexShape.h"
@@ -424,4 +430,103 @@ TEST_F(DescriptionTest, KeepingOneRoleDropsTheJointsThatLoseAnEnd)
     EXPECT_EQ(d.GetActor(5), nullptr);
     EXPECT_EQ(d.GetActor(-1), nullptr);
     EXPECT_EQ(CreatePhysicsObject(d, 3, 0, nullptr), nullptr);
+}
+
+// The links over a model of the presentation: mesh links find the submeshes by their place in
+// its mesh table, bone links its frames by name anywhere in the tree (a child's subtree before
+// a later sibling), each bone's offset the inverse of the actor's pose times the frame's
+// combined matrix; an index past the table or a name of no frame links nothing.
+TEST_F(DescriptionTest, LinksFindTheHierarchyMeshsSubmeshesAndFrames)
+{
+    CHierarchyMesh mesh;
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* pMesh = mesh.AddMesh(new CMesh());
+        pMesh->SetVertices({D3DXVECTOR3(0, 0, static_cast<float>(i)), D3DXVECTOR3(1, 0, 0), D3DXVECTOR3(0, 1, 0)});
+    }
+    CHierarchyFrame* pRoot = mesh.SetRoot(std::make_unique<CHierarchyFrame>("Root"));
+    CHierarchyFrame* pHips = pRoot->AddChild(std::make_unique<CHierarchyFrame>("Model::hips"));
+    CHierarchyFrame* pSpine = pHips->AddChild(std::make_unique<CHierarchyFrame>("Model::spine"));
+    CHierarchyFrame* pLater = pRoot->AddChild(std::make_unique<CHierarchyFrame>("Model::spine"));
+    CHierarchyFrame* pHead = pLater->AddChild(std::make_unique<CHierarchyFrame>("Model::head"));
+    D3DXMATRIX mSpine;
+    D3DXMatrixTranslation(&mSpine, 10, 20, 30);
+    pSpine->SetCombined(mSpine);
+    D3DXMATRIX mHead;
+    D3DXMatrixRotationZ(&mHead, 0.5f);
+    mHead.m[3][2] = 7.0f;
+    pHead->SetCombined(mHead);
+    const CHierarchyMeshPhysicsModel view(mesh);
+    ASSERT_EQ(view.GetMeshCount(), 3);
+    EXPECT_EQ(view.GetMesh(3), nullptr);
+    EXPECT_EQ(view.GetMesh(-1), nullptr);
+
+    // Mesh links 2, 7 (past the table) and 0; bone links to the spine, the head and no frame.
+    CRecord r;
+    r.U32(0).U32(2);
+    r.I32(1).Text("building").Pose(1, 2, 3).F32(1000.0f).U32(0).Flag(0).U32(0).U32(3).I32(1).U32(2).U32(7).U32(0);
+    r.I32(2).Text("unit").Pose(1, 2, 3).F32(1000.0f).U32(0).Flag(0).U32(0).U32(3).I32(-1).Text("Model::spine").Text(
+        "Model::head").Text("Model::nothing");
+    r.U32(0).U32(0).U32(0).I32(-1);
+    CPhysicsObjectBase description(&handler);
+    ASSERT_TRUE(LoadBytes(r.bytes, 125, description, &view));
+    EXPECT_EQ(nLastPosition, nLastSize);
+    const CPhysicsActor* pBuilding = description.GetActor(0);
+    ASSERT_EQ(pBuilding->GetMeshes().size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const int nIndex = i == 0 ? 2 : 0;
+        EXPECT_EQ(pBuilding->GetMeshes()[i], view.GetMesh(nIndex)) << i;
+        std::vector<NxVec3> aVertices;
+        ASSERT_TRUE(pBuilding->GetMeshes()[i]->ReadVertices(aVertices));
+        ASSERT_EQ(aVertices.size(), 3u);
+        EXPECT_EQ(aVertices[0], NxVec3(0, 0, static_cast<float>(nIndex))) << i;
+    }
+    const CPhysicsActor* pUnit = description.GetActor(1);
+    ASSERT_EQ(pUnit->GetBones().size(), 2u);
+    EXPECT_EQ(pUnit->GetBones()[0].pFrame, pSpine);
+    EXPECT_EQ(pUnit->GetBones()[1].pFrame, pHead);
+    D3DXMATRIX mPose;
+    D3DXMatrixTranslation(&mPose, 1, 2, 3);
+    D3DXMATRIX mInverse;
+    D3DXMatrixInverse(&mInverse, nullptr, &mPose);
+    const D3DXMATRIX* apCombined[] = {&mSpine, &mHead};
+    for (size_t b = 0; b < 2; ++b)
+    {
+        D3DXMATRIX mExpected;
+        D3DXMatrixMultiply(&mExpected, &mInverse, apCombined[b]);
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                EXPECT_NEAR(pUnit->GetBones()[b].mOffset.m[i][j], mExpected.m[i][j], 1e-5f) << b << " " << i << j;
+    }
+    // The names stay for the save, the found and the lost alike.
+    EXPECT_EQ(SaveBytes(description, 125), r.bytes);
+}
+
+// A submesh's first stage is a plain triangle list: its triangles are its vertices in order.
+TEST(HierarchyMeshPhysicsModel, ASubmeshGivesItsPositionsAndItsTrianglesInOrder)
+{
+    CMesh mesh;
+    CMeshPhysicsRenderMesh empty(mesh);
+    std::vector<NxVec3> aPositions;
+    std::vector<unsigned char> aBytes;
+    bool b32Bit = true;
+    EXPECT_FALSE(empty.ReadVertices(aPositions));
+    EXPECT_FALSE(empty.ReadIndices(aBytes, b32Bit));
+    mesh.SetVertices({D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(1, 0, 0), D3DXVECTOR3(0, 1, 0), D3DXVECTOR3(5, 5, 5),
+                      D3DXVECTOR3(6, 5, 5), D3DXVECTOR3(5, 6, 5)});
+    D3DXMATRIX mPlace;
+    D3DXMatrixTranslation(&mPlace, 0, 0, 4);
+    CMeshPhysicsRenderMesh view(mesh);
+    EXPECT_EQ(view.GetWorldMatrix().m[3][2], 0.0f);
+    mesh.SetOwnTransform(&mPlace);
+    EXPECT_EQ(view.GetWorldMatrix().m[3][2], 4.0f);
+    ASSERT_TRUE(view.ReadVertices(aPositions));
+    ASSERT_EQ(aPositions.size(), 6u);
+    EXPECT_EQ(aPositions[4], NxVec3(6, 5, 5));
+    ASSERT_TRUE(view.ReadIndices(aBytes, b32Bit));
+    EXPECT_FALSE(b32Bit);
+    EXPECT_EQ(view.GetFaceCount(), 2);
+    const std::vector<unsigned char> aExpected = {0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0};
+    EXPECT_EQ(aBytes, aExpected);
 }

@@ -141,3 +141,9 @@ void CHierarchyMesh::Transform(const D3DXMATRIX& m)
         m_vBoxSize = vMax - vMin;
     }
 }
+
+CHierarchyFrame* CHierarchyMesh::SetRoot(std::unique_ptr<CHierarchyFrame> pRoot)
+{
+    m_pRoot = std::move(pRoot);
+    return m_pRoot.get();
+}

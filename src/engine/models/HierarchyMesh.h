@@ -2,8 +2,9 @@
 // CHierarchyMesh: a model made of submeshes. This holds what the placed map objects read of
 // it: the two names, the submeshes in order, the box (centre and full size: width, depth,
 // height), the radius and the root transform, the submesh step, the cast count that sizes its
-// billboards, and its record in a map file.
+// billboards, its record in a map file, and its frame tree with the frames found by name.
 
+#include "engine/models/HierarchyFrame.h"
 #include "engine/models/HierarchyMeshBillboard.h"
 #include "engine/models/Mesh.h"
 #include "platform/mfc/String.h"
@@ -33,6 +34,11 @@ public:
     float GetRadius() const { return m_fRadius; }
     void SetBox(const D3DXVECTOR3& vCentre, const D3DXVECTOR3& vSize, float fRadius);
     const D3DXMATRIX& GetRootTransform() const { return m_mRoot; }
+
+    // The frame tree; takes ownership. FindFrame searches it from the root; null without one.
+    CHierarchyFrame* SetRoot(std::unique_ptr<CHierarchyFrame> pRoot);
+    CHierarchyFrame* GetRoot() const { return m_pRoot.get(); }
+    const CHierarchyFrame* FindFrame(const CString& sName) const { return m_pRoot ? m_pRoot->FindFrame(sName) : nullptr; }
 
     void Step(int nMilliseconds);
     // Reloads the textures of every submesh (after a change of texture detail); counted here.
@@ -77,4 +83,5 @@ private:
     int m_nCastCount = 0;
     int m_nTextureReloads = 0;
     std::unique_ptr<CHierarchyMeshBillboard> m_pBillboard;
+    std::unique_ptr<CHierarchyFrame> m_pRoot;
 };

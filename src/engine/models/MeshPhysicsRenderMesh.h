@@ -1,0 +1,24 @@
+#pragma once
+// CMeshPhysicsRenderMesh: a submesh as a cloth reads it: its first stage's positions, its
+// triangles (the stage is a plain triangle list, so vertex i of triangle f is 3f + i) and its
+// placement inside the model.
+
+#include "physics/PhysicsModel.h"
+
+class CMesh;
+
+class CMeshPhysicsRenderMesh : public IPhysicsRenderMesh
+{
+public:
+    explicit CMeshPhysicsRenderMesh(const CMesh& mesh);
+
+    const D3DXMATRIX& GetWorldMatrix() const override;
+    bool ReadVertices(std::vector<NxVec3>& aPositions) const override;
+    bool ReadIndices(std::vector<unsigned char>& aBytes, bool& b32Bit) const override;
+    int GetFaceCount() const override;
+    const CMesh& GetMesh() const { return m_mesh; }
+
+private:
+    const CMesh& m_mesh;
+    D3DXMATRIX m_mIdentity;
+};
