@@ -10,6 +10,8 @@
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
+#include "system/foundation/sound/QBSoundManager.h"
+#include "system/foundation/sound/SoundDescriptor.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/MissionDesc.h"
 #include "system/gamedata/MissionObjective.h"
@@ -22,7 +24,9 @@
 #include "system/scripting/scripts/scenario4/Scenario4Values.h"
 #include "system/scripting/scripts/scenario4/Scenario4Win.h"
 #include "system/spells/victory/VictoryLocationBase.h"
+#include "tests/foundation/sound/SoundFixtures.h"
 #include "tests/scripting/MissionTestSupport.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -1108,4 +1112,65 @@ TEST_F(Scenario4Saved, AHumanNearAMovingScoutAlarmsItAndItsReturnMakesTheEmirFle
     EXPECT_NE(battle.Log().find("Human detected( alarmed scout )"), std::string::npos);
     EXPECT_EQ(Shown(battle, 3430), 1);
     EXPECT_EQ(pEmir->GetScouts().GetCount(), 0);
+}
+
+namespace
+{
+// The game shell's sound manager while the test runs: initialised on the null output, with the
+// beacon's sound loaded.
+class CBeaconSound
+{
+public:
+    CBeaconSound() : m_sound(nullptr, gpGameShell->GetLogger())
+    {
+        // A sound's name is a data name, relative to the folder the game runs in.
+        m_bReady = m_sound.InitializeSound(nullptr) && soundtest::WriteWave("beacon.wav", 1, 22050, 16, 22050) &&
+                   m_sound.PreloadSound("beacon.wav", 73, false);
+        gpGameShell->SetSoundManager(&m_sound);
+    }
+    ~CBeaconSound() { gpGameShell->SetSoundManager(nullptr); }
+    CBeaconSound(const CBeaconSound&) = delete;
+    CBeaconSound& operator=(const CBeaconSound&) = delete;
+
+    CTempDir m_dir;
+    CQBSoundManager m_sound;
+    bool m_bReady = false;
+};
+} // namespace
+
+// The beacon's sound is asked of the sound manager at the beacon's place with the attenuation
+// distances of the constants, the lower tower's beacon for tower 0, the other's for tower 1.
+TEST(Scenario4, TheBeaconSoundsAtItsTowersMarkerWithTheConstantsDistances)
+{
+    const struct
+    {
+        int nTower;
+        float x;
+    } cases[] = {{0, -6000.0f}, {1, 6000.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nTower);
+        CScriptBattle battle;
+        ASSERT_TRUE(battle.StartMission("Scenario4"));
+        StopTheComputersAIs(battle);
+        CBeaconSound beacon;
+        ASSERT_TRUE(beacon.m_bReady);
+        CEffectManager& effects = battle.Presentation().GetEffectManager();
+        for (int i = 0; i < 6; ++i)
+            effects.AddTemplate(new CEffectTemplate());
+        RunToNextPass(battle);
+        EXPECT_EQ(beacon.m_sound.GetActiveDescriptorCount(), 0);
+        battle.Core().GetVictoryLocations()[c.nTower]->SetOwner(battle.Player(1));
+        RunToNextPass(battle);
+        RunToNextPass(battle);
+        ASSERT_TRUE(gbWatchTowerAlarm);
+        ASSERT_EQ(beacon.m_sound.GetActiveDescriptorCount(), 1);
+        const auto* pPlayed = dynamic_cast<const CPseudo3DSoundDescriptor*>(beacon.m_sound.GetActiveDescriptor(0));
+        ASSERT_NE(pPlayed, nullptr);
+        EXPECT_EQ(pPlayed->GetId(), 73u);
+        EXPECT_EQ(pPlayed->GetPosition().x, c.x);
+        EXPECT_EQ(pPlayed->GetPosition().y, 3100.0f);
+        EXPECT_EQ(pPlayed->GetMinDistance(), 100);
+        EXPECT_EQ(pPlayed->GetMaxDistance(), 3500);
+    }
 }

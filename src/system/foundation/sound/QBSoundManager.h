@@ -110,6 +110,7 @@ public:
     void ReleaseDescriptors();
     int CountPlayingSounds() const;
     int GetActiveDescriptorCount() const { return m_aActiveDescriptors.GetCount(); }
+    CSoundDescriptorBase* GetActiveDescriptor(int i) const { return m_aActiveDescriptors[i]; }
 
     // Music
     void LoadAndPlayMusic(const char* pszFile);
