@@ -67,8 +67,9 @@ std::unique_ptr<btCollisionObject> NxActor::makeTriggerObject(NxShape& shape, bo
     auto pObject = std::make_unique<btCollisionObject>();
     pObject->setCollisionShape(shape.m_pCollisionShape.get());
     // A dynamic actor's triggers are moved with it; a static actor's stand.
-    pObject->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                               (bDynamic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
+    pObject->setCollisionFlags(
+        btCollisionObject::CF_NO_CONTACT_RESPONSE |
+        (bDynamic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
     pObject->setUserPointer(&shape);
     pObject->setUserIndex(kTriggerObject);
     pObject->setActivationState(DISABLE_DEACTIVATION);

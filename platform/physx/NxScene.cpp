@@ -180,7 +180,8 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
 
 void NxScene::addTriggerObject(btCollisionObject& trigger)
 {
-    int nMask = btBroadphaseProxy::AllFilter ^ (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::SensorTrigger);
+    int nMask =
+        btBroadphaseProxy::AllFilter ^ (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::SensorTrigger);
     if (getParameter(NX_TRIGGER_TRIGGER_CALLBACK) != 0.0f)
         nMask |= btBroadphaseProxy::SensorTrigger;
     m_pWorld->addCollisionObject(&trigger, btBroadphaseProxy::SensorTrigger, nMask);

@@ -442,7 +442,8 @@ TEST_F(DescriptionTest, LinksFindTheHierarchyMeshsSubmeshesAndFrames)
     for (int i = 0; i < 3; ++i)
     {
         auto* pMesh = mesh.AddMesh(new CMesh());
-        pMesh->SetVertices({D3DXVECTOR3(0, 0, static_cast<float>(i)), D3DXVECTOR3(1, 0, 0), D3DXVECTOR3(0, 1, 0)});
+        pMesh->SetVertices(
+            {D3DXVECTOR3(0, 0, static_cast<float>(i)), D3DXVECTOR3(1, 0, 0), D3DXVECTOR3(0, 1, 0)});
     }
     CHierarchyFrame* pRoot = mesh.SetRoot(std::make_unique<CHierarchyFrame>("Root"));
     CHierarchyFrame* pHips = pRoot->AddChild(std::make_unique<CHierarchyFrame>("Model::hips"));
@@ -464,9 +465,30 @@ TEST_F(DescriptionTest, LinksFindTheHierarchyMeshsSubmeshesAndFrames)
     // Mesh links 2, 7 (past the table) and 0; bone links to the spine, the head and no frame.
     CRecord r;
     r.U32(0).U32(2);
-    r.I32(1).Text("building").Pose(1, 2, 3).F32(1000.0f).U32(0).Flag(0).U32(0).U32(3).I32(1).U32(2).U32(7).U32(0);
-    r.I32(2).Text("unit").Pose(1, 2, 3).F32(1000.0f).U32(0).Flag(0).U32(0).U32(3).I32(-1).Text("Model::spine").Text(
-        "Model::head").Text("Model::nothing");
+    r.I32(1)
+        .Text("building")
+        .Pose(1, 2, 3)
+        .F32(1000.0f)
+        .U32(0)
+        .Flag(0)
+        .U32(0)
+        .U32(3)
+        .I32(1)
+        .U32(2)
+        .U32(7)
+        .U32(0);
+    r.I32(2)
+        .Text("unit")
+        .Pose(1, 2, 3)
+        .F32(1000.0f)
+        .U32(0)
+        .Flag(0)
+        .U32(0)
+        .U32(3)
+        .I32(-1)
+        .Text("Model::spine")
+        .Text("Model::head")
+        .Text("Model::nothing");
     r.U32(0).U32(0).U32(0).I32(-1);
     CPhysicsObjectBase description(&handler);
     ASSERT_TRUE(LoadBytes(r.bytes, 125, description, &view));
@@ -497,7 +519,8 @@ TEST_F(DescriptionTest, LinksFindTheHierarchyMeshsSubmeshesAndFrames)
         D3DXMatrixMultiply(&mExpected, &mInverse, apCombined[b]);
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j)
-                EXPECT_NEAR(pUnit->GetBones()[b].mOffset.m[i][j], mExpected.m[i][j], 1e-5f) << b << " " << i << j;
+                EXPECT_NEAR(pUnit->GetBones()[b].mOffset.m[i][j], mExpected.m[i][j], 1e-5f)
+                    << b << " " << i << j;
     }
     // The names stay for the save, the found and the lost alike.
     EXPECT_EQ(SaveBytes(description, 125), r.bytes);

@@ -701,7 +701,8 @@ TEST(RuntimeLayer, TriggerBitsChangedAfterCreationAreActedOn)
     {
         SCOPED_TRACE(c.pszWhat);
         CRuntimeScene scene;
-        NxActor* pBox = scene.AddBox(NxVec3(0.0f, 0.0f, 0.0f), NxVec3(10.0f, 10.0f, 10.0f), false, 1, c.nCreated);
+        NxActor* pBox =
+            scene.AddBox(NxVec3(0.0f, 0.0f, 0.0f), NxVec3(10.0f, 10.0f, 10.0f), false, 1, c.nCreated);
         NxShape* pShape = pBox->getShapes()[0];
         for (NxU32 bit : {NX_TRIGGER_ON_ENTER, NX_TRIGGER_ON_LEAVE, NX_TRIGGER_ON_STAY})
         {

@@ -331,8 +331,12 @@ TEST_F(DescriptionTest, ACapsulesRingsStandEveryTwelveDegreesFromEachEquatorToIt
     // Each ring closes on its first point.
     for (int k = 0; k < 18; ++k)
     {
-        EXPECT_NEAR(aVertices[static_cast<size_t>(k * 31)].x, aVertices[static_cast<size_t>(k * 31 + 30)].x, 1e-5) << k;
-        EXPECT_NEAR(aVertices[static_cast<size_t>(k * 31)].z, aVertices[static_cast<size_t>(k * 31 + 30)].z, 1e-5) << k;
+        EXPECT_NEAR(aVertices[static_cast<size_t>(k * 31)].x, aVertices[static_cast<size_t>(k * 31 + 30)].x,
+                    1e-5)
+            << k;
+        EXPECT_NEAR(aVertices[static_cast<size_t>(k * 31)].z, aVertices[static_cast<size_t>(k * 31 + 30)].z,
+                    1e-5)
+            << k;
     }
 }
 

@@ -834,7 +834,8 @@ bool RideToTheRoad(CScriptBattle& battle)
 {
     CScriptScenario4Halvard* pEmir = Emir(battle);
     Arrive(battle, pEmir->GetColumn(), SCENARIO4_ROAD[0]);
-    return RunUntilTrue(battle, 900000, [&] { return pEmir->GetStage() == CScriptScenario4Halvard::STAGE_ROAD; });
+    return RunUntilTrue(battle, 900000,
+                        [&] { return pEmir->GetStage() == CScriptScenario4Halvard::STAGE_ROAD; });
 }
 
 // With the envoy waiting at the meeting point, the column rides the road to its end and the emir
@@ -851,7 +852,10 @@ bool RideToTheMeeting(CScriptBattle& battle)
     {
         Arrive(battle, pEmir->GetColumn(), SCENARIO4_ROAD[i]);
         if (!RunUntilTrue(battle, 1200000,
-                          [&] { return pEmir->GetRoad().GetCount() == 3 - i || pEmir->GetStage() == H::STAGE_MEETING; }))
+                          [&] {
+                              return pEmir->GetRoad().GetCount() == 3 - i ||
+                                     pEmir->GetStage() == H::STAGE_MEETING;
+                          }))
             return false;
     }
     return pEmir->GetStage() == H::STAGE_MEETING;
@@ -903,7 +907,8 @@ TEST_F(Scenario4Saved, UnreadableTimersEndOnlyTheirScriptOrAreTriedAgain)
         KillForm(battle.Player(1)->FindFormByName("Solvane"));
         ASSERT_TRUE(RideToTheRoad(battle));
         Arrive(battle, Emir(battle)->GetColumn(), SCENARIO4_ROAD[1]);
-        ASSERT_TRUE(RunUntilTrue(battle, 900000, [&] { return Emir(battle)->GetStage() == H::STAGE_SCOUTING; }));
+        ASSERT_TRUE(
+            RunUntilTrue(battle, 900000, [&] { return Emir(battle)->GetStage() == H::STAGE_SCOUTING; }));
         RemoveTimer(battle, Emir(battle)->GetScoutTimer());
         RunToNextPass(battle);
         EXPECT_EQ(Emir(battle)->GetStage(), H::STAGE_ROAD);
@@ -937,8 +942,8 @@ TEST_F(Scenario4Saved, AnUnreadableWarningTimerEndsTheEnvoysScriptWithoutTheWarn
     ASSERT_EQ(Envoy(battle)->GetStage(), CScriptScenario4Solvane::STAGE_FLEEING);
     SendForm(battle, pEnvoy, Envoy(battle)->GetFleePoint());
     battle.RunFrames(2);
-    ASSERT_TRUE(RunUntilTrue(battle, 800000,
-                             [&] { return Envoy(battle)->GetStage() == CScriptScenario4Solvane::STAGE_ESCAPED; }));
+    ASSERT_TRUE(RunUntilTrue(
+        battle, 800000, [&] { return Envoy(battle)->GetStage() == CScriptScenario4Solvane::STAGE_ESCAPED; }));
     RemoveTimer(battle, Envoy(battle)->GetReinforcementTimer());
     RunToNextPass(battle);
     EXPECT_EQ(Envoy(battle), nullptr);
@@ -1039,9 +1044,9 @@ TEST_F(Scenario4Saved, TheWarningPartyGoesToTheAIAtTheEmirsCell)
         ASSERT_EQ(Envoy(battle)->GetStage(), CScriptScenario4Solvane::STAGE_FLEEING);
         SendForm(battle, pEnvoy, Envoy(battle)->GetFleePoint());
         battle.RunFrames(2);
-        ASSERT_TRUE(RunUntilTrue(battle, 800000, [&] {
-            return Envoy(battle)->GetStage() == CScriptScenario4Solvane::STAGE_ESCAPED;
-        }));
+        ASSERT_TRUE(RunUntilTrue(
+            battle, 800000,
+            [&] { return Envoy(battle)->GetStage() == CScriptScenario4Solvane::STAGE_ESCAPED; }));
         battle.RunUntil(battle.GameTime() + 176000);
         ASSERT_NE(EmirsForm(battle), nullptr);
         CForm* pHalvard = EmirsForm(battle);
@@ -1062,7 +1067,8 @@ TEST_F(Scenario4Saved, TheWarningPartyGoesToTheAIAtTheEmirsCell)
         EXPECT_EQ(sLog.find("Can't get tereppont \n") != std::string::npos, emir == OFF_THE_NET);
         if (emir == RIDING)
         {
-            EXPECT_EQ(pParty->GetTargetCellOf(), battle.Core().GetBattleNet()->GetCell(pHalvard->GetPosition()));
+            EXPECT_EQ(pParty->GetTargetCellOf(),
+                      battle.Core().GetBattleNet()->GetCell(pHalvard->GetPosition()));
             EXPECT_TRUE(pParty->IsBrave());
         }
         else
@@ -1091,8 +1097,8 @@ TEST_F(Scenario4Saved, AHumanNearAMovingScoutAlarmsItAndItsReturnMakesTheEmirFle
     CForm* pScoutForm = pScout->GetForm();
     const VECTOR vHome = pScoutForm->GetPosition();
     const VECTOR vFirst(4000.0f, -2800.0f, 0.0f);
-    ASSERT_TRUE(RunUntilTrue(battle, 1100000,
-                             [&] { return DistanceSq2D(pScoutForm->GetPosition(), vHome) > 2700.0f * 2700.0f; }));
+    ASSERT_TRUE(RunUntilTrue(
+        battle, 1100000, [&] { return DistanceSq2D(pScoutForm->GetPosition(), vHome) > 2700.0f * 2700.0f; }));
     EXPECT_FALSE(pScout->IsAlarmed());
     EXPECT_FALSE(pScout->IsStanding());
     VECTOR vAhead = vFirst - pScoutForm->GetPosition();
@@ -1124,7 +1130,8 @@ public:
     CBeaconSound() : m_sound(nullptr, gpGameShell->GetLogger())
     {
         // A sound's name is a data name, relative to the folder the game runs in.
-        m_bReady = m_sound.InitializeSound(nullptr) && soundtest::WriteWave("beacon.wav", 1, 22050, 16, 22050) &&
+        m_bReady = m_sound.InitializeSound(nullptr) &&
+                   soundtest::WriteWave("beacon.wav", 1, 22050, 16, 22050) &&
                    m_sound.PreloadSound("beacon.wav", 73, false);
         gpGameShell->SetSoundManager(&m_sound);
     }
@@ -1165,7 +1172,8 @@ TEST(Scenario4, TheBeaconSoundsAtItsTowersMarkerWithTheConstantsDistances)
         RunToNextPass(battle);
         ASSERT_TRUE(gbWatchTowerAlarm);
         ASSERT_EQ(beacon.m_sound.GetActiveDescriptorCount(), 1);
-        const auto* pPlayed = dynamic_cast<const CPseudo3DSoundDescriptor*>(beacon.m_sound.GetActiveDescriptor(0));
+        const auto* pPlayed =
+            dynamic_cast<const CPseudo3DSoundDescriptor*>(beacon.m_sound.GetActiveDescriptor(0));
         ASSERT_NE(pPlayed, nullptr);
         EXPECT_EQ(pPlayed->GetId(), 73u);
         EXPECT_EQ(pPlayed->GetPosition().x, c.x);

@@ -12,7 +12,10 @@
 class CHierarchyFrame
 {
 public:
-    explicit CHierarchyFrame(const CString& sName = "Unnamed Frame") : m_sName(sName) { D3DXMatrixIdentity(&m_mCombined); }
+    explicit CHierarchyFrame(const CString& sName = "Unnamed Frame") : m_sName(sName)
+    {
+        D3DXMatrixIdentity(&m_mCombined);
+    }
     CHierarchyFrame(const CHierarchyFrame&) = delete;
     CHierarchyFrame& operator=(const CHierarchyFrame&) = delete;
 

@@ -38,7 +38,10 @@ public:
     // The frame tree; takes ownership. FindFrame searches it from the root; null without one.
     CHierarchyFrame* SetRoot(std::unique_ptr<CHierarchyFrame> pRoot);
     CHierarchyFrame* GetRoot() const { return m_pRoot.get(); }
-    const CHierarchyFrame* FindFrame(const CString& sName) const { return m_pRoot ? m_pRoot->FindFrame(sName) : nullptr; }
+    const CHierarchyFrame* FindFrame(const CString& sName) const
+    {
+        return m_pRoot ? m_pRoot->FindFrame(sName) : nullptr;
+    }
 
     void Step(int nMilliseconds);
     // Reloads the textures of every submesh (after a change of texture detail); counted here.

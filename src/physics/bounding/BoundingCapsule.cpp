@@ -89,7 +89,8 @@ bool CBoundingCapsule::ReadRecord(CCryptedFile& file, NxPhysicsSDK*)
 float CBoundingCapsule::RingLatitude(int k, int n)
 {
     const float fQuarter = 0.5f * std::numbers::pi_v<float>;
-    return 4 * k >= n ? fQuarter : 2.0f * std::numbers::pi_v<float> * static_cast<float>(k) / static_cast<float>(n);
+    return 4 * k >= n ? fQuarter
+                      : 2.0f * std::numbers::pi_v<float> * static_cast<float>(k) / static_cast<float>(n);
 }
 
 int CBoundingCapsule::HemisphereRings(int n)

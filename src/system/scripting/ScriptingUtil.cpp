@@ -332,7 +332,8 @@ void OrderFormToPoint(CForm* pForm, const VECTOR& vPoint, bool bRunning, bool bA
     MovementVertex* pCell = CellAt(vPoint);
     if (!pCell)
         return;
-    CCommandItem item = CCommandItem::Make(bAttack ? CT_FORMATTACKPOS : CT_FORMMOVE, pForm->GetPlayer(), pForm);
+    CCommandItem item =
+        CCommandItem::Make(bAttack ? CT_FORMATTACKPOS : CT_FORMMOVE, pForm->GetPlayer(), pForm);
     item.aTargetPlaces.Add(pCell);
     item.fRunning = bRunning;
     QueueOrder(item, __LINE__);
@@ -345,7 +346,8 @@ void OrderArmyToPoint(CArmy* pArmy, const VECTOR& vPoint, bool bRunning, bool bA
     MovementVertex* pCell = CellAt(vPoint);
     if (!pCell)
         return;
-    CCommandItem item = CCommandItem::Make(bAttack ? CT_SEREGATTACKPOS : CT_SEREGMOVE, pArmy->GetPlayer(), pArmy);
+    CCommandItem item =
+        CCommandItem::Make(bAttack ? CT_SEREGATTACKPOS : CT_SEREGMOVE, pArmy->GetPlayer(), pArmy);
     item.aTargetPlaces.Add(pCell);
     item.fRunning = bRunning;
     QueueOrder(item, __LINE__);
