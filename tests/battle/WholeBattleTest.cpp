@@ -3,6 +3,7 @@
 // continued, it goes on as the run that was never interrupted; commanded by the computers alone
 // it ends with a winner that the win script declares.
 
+#include "engine/scene/CommonObjStore.h"
 #include "engine/scene/HeadlessPresentation.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/core/Core.h"
@@ -365,4 +366,14 @@ TEST_F(WholeBattleTest, SavedAtTheVictoryAndLoadedItGoesOnAsWithoutTheLoad)
         nHash = Hash();
     }
     EXPECT_EQ(anHashes[1], anHashes[0]);
+}
+
+TEST_F(WholeBattleTest, ABattleThroughTheFacadeLeavesNoEngineLogAndAnEmptyStore)
+{
+    std::map<int, std::uint64_t> hashes;
+    StartBattle();
+    RunFrames(0, 100, hashes);
+    Destruct();
+    EXPECT_FALSE(std::filesystem::exists("Logs/engine.log"));
+    EXPECT_EQ(g_pCommonObjStore, nullptr);
 }

@@ -1,6 +1,8 @@
 #include "engine/scene/HeadlessPresentation.h"
 
 #include "engine/render/RenderCore.h"
+#include "engine/scene/CommonObjStore.h"
+#include "engine/scene/ErrorHandler.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
 #include "engine/terrain/Terrain.h"
 #include "system/battlenet/Halo.h"
@@ -9,13 +11,10 @@
 #include "system/forces/combat/AttackableMapObject.h"
 #include "system/core/Core.h"
 #include "system/core/LevelData.h"
-
-#include <cstdio>
-#include <sys/stat.h>
+#include "system/foundation/Logger.h"
 
 namespace
 {
-constexpr const char* ENGINE_LOG_FOLDER = "Logs";
 constexpr const char* ENGINE_LOG = "Logs/engine.log";
 
 int CoreTypeOf(ERenderCoreKind eKind)
@@ -62,20 +61,21 @@ bool CHeadlessPresentation::CreateObject(EPresentationObject eObject)
     if (eObject < 0 || eObject >= PO_COUNT)
         return false;
     m_abObjects[eObject] = true;
-    // Each game's engine log starts empty.
-    if (eObject == PO_ENGINE_LOG)
-    {
-        ::mkdir(ENGINE_LOG_FOLDER, 0755);
-        if (std::FILE* pFile = std::fopen(ENGINE_LOG, "w"))
-            std::fclose(pFile);
-    }
+    if (eObject == PO_ENGINE_LOG && !g_pErrorHandler)
+        g_pErrorHandler = new C_ErrorHandler(ENGINE_LOG);
     return true;
 }
 
 void CHeadlessPresentation::DeleteObject(EPresentationObject eObject)
 {
-    if (eObject >= 0 && eObject < PO_COUNT)
-        m_abObjects[eObject] = false;
+    if (eObject < 0 || eObject >= PO_COUNT)
+        return;
+    m_abObjects[eObject] = false;
+    if (eObject == PO_ENGINE_LOG)
+    {
+        delete g_pErrorHandler;
+        g_pErrorHandler = nullptr;
+    }
 }
 
 bool CHeadlessPresentation::HasObject(EPresentationObject eObject) const
@@ -85,14 +85,18 @@ bool CHeadlessPresentation::HasObject(EPresentationObject eObject) const
 
 void CHeadlessPresentation::LogEngine(const char* pszText)
 {
-    if (!m_abObjects[PO_ENGINE_LOG])
-        return;
-    ::mkdir(ENGINE_LOG_FOLDER, 0755);
-    if (std::FILE* pFile = std::fopen(ENGINE_LOG, "a"))
-    {
-        std::fprintf(pFile, "%s\n", pszText);
-        std::fclose(pFile);
-    }
+    if (g_pErrorHandler)
+        g_pErrorHandler->Log(100, pszText ? pszText : "");
+}
+
+void CHeadlessPresentation::ClearSharedObjects()
+{
+    CCommonObjStore::GetInstance()->Clear();
+}
+
+void CHeadlessPresentation::ReleaseSharedObjects()
+{
+    CCommonObjStore::ReleaseInstance();
 }
 
 void CHeadlessPresentation::CreateRenderCore(ERenderCoreKind eKind)
@@ -118,7 +122,9 @@ void CHeadlessPresentation::LoadLevel(const SLevelData& level, CMapData*)
     pTerrain->SetNet(pNet.get());
     if (!pTerrain->Load(level.HaloPath, level.HaloFileName, TERRAIN_LOAD_FULL))
     {
-        LogEngine(("The map " + sMap + " could not be loaded").c_str());
+        // The engine log keeps nothing; the user finds this line in the system log.
+        if (CLogger* pLogger = CLogger::GetCurrent())
+            pLogger->Log(LOG_GRAPHENGINE, 0, "The map %s could not be loaded", sMap.c_str());
         return;
     }
     m_sLoadedMap = sMap;

@@ -1,7 +1,7 @@
 #pragma once
 // CHeadlessPresentation: the presentation of a game without a window: it keeps which scene
 // objects the construction made, the kind of the current screen core and the loading screen's
-// image, and writes the engine log to "Logs/engine.log". Its screen cores draw nothing; the
+// image; its engine log holder records nothing. Its screen cores draw nothing; the
 // battle core frame steps the game alone. The loaded level's map gives the battle net and the
 // obstacle set that routes are tested against. Registered as the game's presentation when the
 // library is loaded.
@@ -27,6 +27,9 @@ public:
     void DeleteObject(EPresentationObject eObject) override;
     bool HasObject(EPresentationObject eObject) const override;
     void LogEngine(const char* pszText) override;
+    // The process-wide shared-object store.
+    void ClearSharedObjects() override;
+    void ReleaseSharedObjects() override;
     void CreateRenderCore(ERenderCoreKind eKind) override;
     void DeleteRenderCore() override;
     void ShowLoadingScreen(const char* pszImage, int nSteps) override;
@@ -48,7 +51,7 @@ public:
     // The loaded map's obstacles; null without a loaded map.
     CRock* GetObstacleSet() const override { return m_pRock.get(); }
     // Messages and battle events are kept in the order they came, as the interface would show
-    // them; the engine log gets a line of each.
+    // them; the engine log holder is handed a line of each.
     void AddMessage(const CString& sText, int nValue) override;
     void AddBattleEvent(const CString& sTitle, const CString& sText, int nValue) override;
     const std::vector<std::string>& GetMessages() const { return m_aMessages; }

@@ -64,8 +64,10 @@ public:
     virtual void SetLoadingScreenText(int nBox, const char* pszText) {}
     virtual void HideLoadingScreen() {}
 
-    // The scene objects every screen shares; each mode's screen starts without them.
+    // The scene objects every screen shares: emptied before each mode's screen is built (and at
+    // the library's unload), released with the rest of the scene at the tear-down.
     virtual void ClearSharedObjects() {}
+    virtual void ReleaseSharedObjects() {}
 
     // 0 normal, 1 rolling demo, 2 custom scenario, 3 multiplayer, 4 load and play.
     virtual int GetLaunchMode() const { return 0; }

@@ -411,7 +411,7 @@ void CVarandelsPublicFunctionality::DestructGame()
     for (EPresentationObject eObject : kSceneDeletions)
         DeleteSceneObject(eObject);
     if (gpGamePresentation)
-        gpGamePresentation->ClearSharedObjects();
+        gpGamePresentation->ReleaseSharedObjects();
     DeleteGlobal(gpHexaMap);
     DeleteGlobal(gpConstArray);
     DeleteGlobal(gpStrategyCore);
