@@ -56,7 +56,11 @@ public:
     static void SetOperating(bool bOperating);
     static int GetRecordedCount();
     static int GetErrorCount();
+    // The serial number of the allocation a debugging session wants to stop at; 0 for none.
+    static void SetBreakPointOnAllocIndex(long nIndex) { s_nBreakAllocIndex = nIndex; }
+    static long GetBreakPointOnAllocIndex() { return s_nBreakAllocIndex; }
 
 private:
+    static inline long s_nBreakAllocIndex = 0;
     static void Record(const CString& sFile, int nLine, const void* pObject);
 };

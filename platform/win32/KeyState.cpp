@@ -9,17 +9,15 @@ constexpr int KEY_COUNT = 256;
 
 struct SKeys
 {
+    SKeys() { abToggled[VK_NUMLOCK] = true; }
+
     std::array<std::atomic<bool>, KEY_COUNT> abDown{};
     std::array<std::atomic<bool>, KEY_COUNT> abToggled{};
 };
 
 SKeys& Keys()
 {
-    static SKeys keys = [] {
-        SKeys fresh;
-        fresh.abToggled[VK_NUMLOCK] = true;
-        return fresh;
-    }();
+    static SKeys keys;
     return keys;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/scene/HeadlessPresentation.h"
 
 #include "engine/render/RenderCore.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/CommonObjStore.h"
 #include "engine/scene/ErrorHandler.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
@@ -9,7 +10,10 @@
 #include "system/battlenet/ObstacleScene.h"
 #include "system/battlenet/Rock.h"
 #include "system/forces/combat/AttackableMapObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/win32/KeyState.h"
 #include "system/core/Core.h"
+#include "system/core/GameShell.h"
 #include "system/core/LevelData.h"
 #include "system/foundation/Logger.h"
 
@@ -63,7 +67,70 @@ bool CHeadlessPresentation::CreateObject(EPresentationObject eObject)
     m_abObjects[eObject] = true;
     if (eObject == PO_ENGINE_LOG && !g_pErrorHandler)
         g_pErrorHandler = new C_ErrorHandler(ENGINE_LOG);
+    if (eObject == PO_APPLICATION && !g_pApplication)
+        g_pApplication =
+            new C_Application(m_hInstance, m_hPrevInstance, m_sCommandLine.c_str(), m_nShowCommand, m_hWnd);
     return true;
+}
+
+void CHeadlessPresentation::SetHostContext(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* pszCommandLine,
+                                           int nShowCommand, HWND hWnd)
+{
+    m_hInstance = hInstance;
+    m_hPrevInstance = hPrevInstance;
+    m_sCommandLine = pszCommandLine ? pszCommandLine : "";
+    m_nShowCommand = nShowCommand;
+    m_hWnd = hWnd;
+}
+
+int CHeadlessPresentation::GetLaunchMode() const
+{
+    return g_pApplication ? g_pApplication->GetLaunchMode() : 0;
+}
+
+bool CHeadlessPresentation::IsScrollLockOn() const
+{
+    return (GetKeyState(VK_SCROLL) & 1) != 0;
+}
+
+void CHeadlessPresentation::SetDegradedMode(bool bOn)
+{
+    if (g_pApplication)
+        g_pApplication->SetDegradedMode(bOn);
+}
+
+void CHeadlessPresentation::SetMovieRendering(bool bOn)
+{
+    if (g_pApplication)
+        g_pApplication->SetMovieRendering(bOn);
+}
+
+void CHeadlessPresentation::StartMovieCapture(const char* pszName, bool bJpeg, bool bCompression)
+{
+    gbAviCompression = bCompression;
+    if (g_pApplication)
+        g_pApplication->StartMovieCapture(pszName ? pszName : "", bJpeg);
+}
+
+void CHeadlessPresentation::PumpMessages()
+{
+    if (g_pApplication)
+        g_pApplication->PumpMessages();
+}
+
+bool CHeadlessPresentation::IsRecordingMovie() const
+{
+    return g_pApplication && g_pApplication->IsRecordingMovie();
+}
+
+void CHeadlessPresentation::CaptureMovieFrame()
+{
+    if (!g_pApplication)
+        return;
+    BYTE* pBuffer = g_pApplication->GetMovieFrameBuffer();
+    if (pBuffer && gpEngine && g_pApplication->IsNumLockOn())
+        gpEngine->CaptureAVIFrame(pBuffer);
+    g_pApplication->CaptureMovieFrame();
 }
 
 void CHeadlessPresentation::DeleteObject(EPresentationObject eObject)
@@ -75,6 +142,11 @@ void CHeadlessPresentation::DeleteObject(EPresentationObject eObject)
     {
         delete g_pErrorHandler;
         g_pErrorHandler = nullptr;
+    }
+    if (eObject == PO_APPLICATION)
+    {
+        delete g_pApplication;
+        g_pApplication = nullptr;
     }
 }
 

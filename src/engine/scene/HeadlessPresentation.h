@@ -23,6 +23,8 @@ public:
     CHeadlessPresentation() = default;
     ~CHeadlessPresentation() override;
 
+    void SetHostContext(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* pszCommandLine, int nShowCommand,
+                        HWND hWnd) override;
     bool CreateObject(EPresentationObject eObject) override;
     void DeleteObject(EPresentationObject eObject) override;
     bool HasObject(EPresentationObject eObject) const override;
@@ -37,6 +39,18 @@ public:
     // The weather system draws nothing here; the preset made current is kept.
     void SelectWeatherPreset(int nPreset) override { m_nWeatherPreset = nPreset; }
     int GetWeatherPreset() const override { return m_nWeatherPreset; }
+
+    // The application object's answers; the defaults without one.
+    int GetLaunchMode() const override;
+    bool IsScrollLockOn() const override;
+    void SetDegradedMode(bool bOn) override;
+    void SetMovieRendering(bool bOn) override;
+    void StartMovieCapture(const char* pszName, bool bJpeg, bool bCompression) override;
+    void PumpMessages() override;
+    bool IsRecordingMovie() const override;
+    // The drawn frame goes into the capture's buffer while Num Lock is on (JPEG capture has
+    // none), then the application consumes it.
+    void CaptureMovieFrame() override;
 
     // The current screen core for the core frame.
     int GetCoreType() const override { return m_nCoreType; }
@@ -61,6 +75,11 @@ public:
 
 private:
     bool m_abObjects[PO_COUNT] = {};
+    HINSTANCE m_hInstance = nullptr;
+    HINSTANCE m_hPrevInstance = nullptr;
+    std::string m_sCommandLine; // the application reads it for the game's whole life
+    int m_nShowCommand = 0;
+    HWND m_hWnd = nullptr;
     int m_nCoreType = CORE_TYPE_NONE;
     std::string m_sLoadingScreen;
     bool m_bLoadingScreenOn = false;

@@ -261,6 +261,8 @@ void CPublicFunctionality::StartMovieRendering(CArchive& ar, const AArray<CUIRep
 {
     if (!gpCore)
         return;
+    if (gpGamePresentation)
+        gpGamePresentation->SetMovieRendering(true);
     if (gpCoreFrameServices)
         gpCoreFrameServices->StartMovie(aTimeline, aWeatherKeys, properties, nValue1, nValue2);
     CReplayIO replay;
@@ -293,6 +295,8 @@ void CPublicFunctionality::FinishMovieRendering()
 {
     if (gpCoreFrameServices)
         gpCoreFrameServices->FinishMovie();
+    if (gpGamePresentation)
+        gpGamePresentation->SetMovieRendering(false);
     gReplayFlags ^= REPLAY_PLAY_SYSTEM;
 }
 
@@ -318,6 +322,8 @@ AArray<CTimelineData> CPublicFunctionality::DoKeyframing(const BYTE* pSave, int 
     const long nFrames = static_cast<long>(std::trunc(nFps * fLastMs * 0.001));
     const long nFirstKept = static_cast<long>(std::trunc(nFps * static_cast<double>(nStartMs) * 0.001));
     const int nFrameMs = static_cast<int>(std::trunc(1000.0 / nFps));
+    if (gpGamePresentation)
+        gpGamePresentation->SetMovieRendering(true);
     RestartRecordingClocks();
     if (gpCoreFrameServices)
     {
@@ -340,6 +346,8 @@ AArray<CTimelineData> CPublicFunctionality::DoKeyframing(const BYTE* pSave, int 
         gpCoreFrameServices->SetFastMode(false);
         gpCoreFrameServices->SetMovieMode(false);
     }
+    if (gpGamePresentation)
+        gpGamePresentation->SetMovieRendering(false);
     gReplayFlags ^= REPLAY_PLAY_SYSTEM;
     return aTimeline;
 }
