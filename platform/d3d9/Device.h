@@ -70,7 +70,11 @@ enum D3DRENDERSTATETYPE : DWORD
     D3DRS_LIGHTING = 137,
     D3DRS_COLORWRITEENABLE = 168,
     D3DRS_BLENDFACTOR = 193,
+    D3DRS_ANTIALIASEDLINEENABLE = 176,
 };
+constexpr DWORD D3DBLEND_ONE = 2;
+constexpr DWORD D3DTA_TFACTOR = 3;
+constexpr DWORD D3DFVF_XYZRHW = 0x004;
 constexpr DWORD D3DFILL_WIREFRAME = 2;
 constexpr DWORD D3DFILL_SOLID = 3;
 constexpr DWORD D3DCULL_NONE = 1;
@@ -227,6 +231,8 @@ struct SD3DCall
         VIEWPORT,       // nState width, nValue height
         QUERY,          // nState issue flags, pResource query
         PARAMETER,      // an effect parameter: sName, afValue or pResource
+        TEXT,           // a font's text: sName the text, nState the format, nValue the colour,
+                        // afValue the rectangle (left, top, right, bottom)
     };
 
     EKind eKind = RENDER_STATE;
