@@ -30,6 +30,7 @@ enum D3DFORMAT : DWORD
 {
     D3DFMT_UNKNOWN = 0,
     D3DFMT_A8R8G8B8 = 21,
+    D3DFMT_A4R4G4B4 = 26,
     D3DFMT_D24S8 = 75,
     D3DFMT_INDEX16 = 101,
     D3DFMT_INDEX32 = 102,
@@ -390,6 +391,10 @@ public:
     HRESULT SetDepthStencilSurface(IDirect3DSurface9* pSurface);
     HRESULT GetDepthStencilSurface(IDirect3DSurface9** ppSurface);
     HRESULT SetViewport(const D3DVIEWPORT9* pViewport);
+    HRESULT GetViewport(D3DVIEWPORT9* pViewport) const;
+    // The widest texture the device takes (its capabilities); 4096 unless a test sets less.
+    DWORD GetMaxTextureWidth() const { return m_nMaxTextureWidth; }
+    void SetMaxTextureWidth(DWORD nWidth) { m_nMaxTextureWidth = nWidth; }
     // Fills the current render target with the colour when the target flag is given.
     HRESULT Clear(DWORD nRects, const void* pRects, DWORD dwFlags, DWORD dwColor, float fZ, DWORD dwStencil);
     HRESULT BeginScene();
@@ -420,6 +425,8 @@ private:
     IDirect3DIndexBuffer9* m_pIndices = nullptr;
     IDirect3DSurface9* m_pRenderTarget = nullptr; // referenced
     IDirect3DSurface9* m_pDepthStencil = nullptr; // referenced
+    D3DVIEWPORT9 m_viewport;
+    DWORD m_nMaxTextureWidth = 4096;
 };
 
 // The device the scene draws on; set by whoever creates it (the host, a test). Not owned.
