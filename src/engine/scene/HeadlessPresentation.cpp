@@ -12,6 +12,7 @@
 #include "system/forces/combat/AttackableMapObject.h"
 #include "platform/engine/Engine.h"
 #include "platform/win32/KeyState.h"
+#include "platform/win32/SdlEvents.h"
 #include "system/core/Core.h"
 #include "system/core/GameShell.h"
 #include "system/core/LevelData.h"
@@ -81,6 +82,8 @@ void CHeadlessPresentation::SetHostContext(HINSTANCE hInstance, HINSTANCE hPrevI
     m_sCommandLine = pszCommandLine ? pszCommandLine : "";
     m_nShowCommand = nShowCommand;
     m_hWnd = hWnd;
+    // A host's window is SDL's: its events become the messages the application pumps.
+    InstallSdlMessageSource(hWnd);
 }
 
 int CHeadlessPresentation::GetLaunchMode() const
