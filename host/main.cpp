@@ -22,6 +22,7 @@
 #include "engine/render/NetworkGameEntries.h"
 #include "engine/scene/MessageEntries.h"
 
+#include <SDL.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -66,7 +67,7 @@ constexpr const char* USAGE =
     "                 [system switches...]\n"
     "\n"
     "  --data DIR         the data root (data by default)\n"
-    "  --headless         no window (the only way the host runs today)\n"
+    "  --headless         no window; without it a window opens when a display is present\n"
     "  --frame-ms N       a fixed frame time of N ms; without it the game measures real time\n"
     "  --frames N         stop the battle after N frames\n"
     "  --game-seconds N   stop an undecided battle after N s of game time (1800 by default)\n"
@@ -85,7 +86,9 @@ constexpr const char* USAGE =
     "  record, replay       record or play back the system and camera replays\n"
     "  recSys, repSys       record or play back the system replay (the orders)\n"
     "  recCam, repCam       record or play back the camera replay\n"
-    "  recMovie:N, noavicompress   a movie run and its compression\n"
+    "  recMovie:NAME        capture AVI files NAME00.avi, NAME01.avi, ... (750 frames each)\n"
+    "  recMovieJPG:         capture JPEG images MovieJPEGSeq/Sequence00000.JPG, ...\n"
+    "  noavicompress        raw frames in the AVI files\n"
     "  exitat:N             end the battle after N s of game time\n"
     "  NoDeploy             start the battle without deployment\n"
     "  AutoSave             save the battle now and then\n"
@@ -305,6 +308,41 @@ struct SReportEntries
     bool (*pfnGetObjective)(int, SObjectiveReport*) = nullptr;
     int (*pfnGetScriptRequestCount)() = nullptr;
     const char* (*pfnGetScriptRequest)(int) = nullptr;
+    void (*pfnSetWindowProcedure)(WNDPROC) = nullptr;
+};
+
+// The host's window: opened only when SDL's video starts (a display is present); otherwise no
+// SDL subsystem stays started. Nothing is drawn into it yet; its events reach the game's pump.
+class CHostWindow
+{
+public:
+    CHostWindow() = default;
+    CHostWindow(const CHostWindow&) = delete;
+    CHostWindow& operator=(const CHostWindow&) = delete;
+    ~CHostWindow()
+    {
+        if (m_pWindow)
+            SDL_DestroyWindow(m_pWindow);
+        if (m_pWindow)
+            SDL_Quit();
+    }
+    bool Open(int nWidth, int nHeight)
+    {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        {
+            SDL_Quit();
+            return false;
+        }
+        m_pWindow = SDL_CreateWindow("Varandels", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, nWidth, nHeight,
+                                     SDL_WINDOW_SHOWN);
+        if (!m_pWindow)
+            SDL_Quit();
+        return m_pWindow != nullptr;
+    }
+    HWND GetHandle() const { return m_pWindow; }
+
+private:
+    SDL_Window* m_pWindow = nullptr;
 };
 
 // Prints the messages to the player that came since the last call.
@@ -615,11 +653,16 @@ int RunGame(CPublicFunctionality& game, const SOptions& options, const SReportEn
     display.right = DEFAULT_WIDTH;
     display.bottom = DEFAULT_HEIGHT;
 
-    if (!game.ConstructGame(nullptr, nullptr, options.sCommandLine.c_str(), 0, nullptr, &engine, display))
+    CHostWindow window;
+    if (!options.bHeadless && window.Open(DEFAULT_WIDTH, DEFAULT_HEIGHT))
+        Progress("window opened");
+    if (!game.ConstructGame(nullptr, nullptr, options.sCommandLine.c_str(), 0, window.GetHandle(), &engine, display))
     {
         game.DestructGame();
         return Fail("the game could not be constructed");
     }
+    if (window.GetHandle())
+        entries.pfnSetWindowProcedure(game.GetWndProc());
     game.SetFrameTime(options.nFrameMs);
     Progress("game constructed (command line \"" + options.sCommandLine + "\")");
     try
@@ -705,8 +748,6 @@ int main(int argc, char** argv)
         std::fputs(USAGE, stdout);
         return EXIT_SUCCESS;
     }
-    // Headless is the only way this host runs: it has no window of its own yet.
-    options.bHeadless = true;
     if (::chdir(options.sDataFolder.c_str()) != 0)
         return Fail("no data folder " + options.sDataFolder + " (" + std::strerror(errno) + ")");
     if (!IsRegularFile(STARTUP_CONFIGURATION))
@@ -740,11 +781,13 @@ int main(int argc, char** argv)
         reinterpret_cast<bool (*)(int, SObjectiveReport*)>(::dlsym(pLibrary, "VarandelsGetObjective"));
     entries.pfnGetScriptRequestCount = reinterpret_cast<int (*)()>(::dlsym(pLibrary, "VarandelsGetScriptRequestCount"));
     entries.pfnGetScriptRequest = reinterpret_cast<const char* (*)(int)>(::dlsym(pLibrary, "VarandelsGetScriptRequest"));
+    entries.pfnSetWindowProcedure =
+        reinterpret_cast<void (*)(WNDPROC)>(::dlsym(pLibrary, "VarandelsSetWindowProcedure"));
     if (!entries.pfnReport || !entries.pfnStateHash || !entries.pfnSetRandomSeed || !entries.pfnOpenNetworkGame ||
         !entries.pfnRunNetworkLobby || !entries.pfnPollNetwork || !entries.pfnCloseNetworkGame ||
         !entries.pfnGetMessageCount || !entries.pfnGetMessage || !entries.pfnRunMissionBattle ||
         !entries.pfnGetObjectiveCount || !entries.pfnGetObjective || !entries.pfnGetScriptRequestCount ||
-        !entries.pfnGetScriptRequest)
+        !entries.pfnGetScriptRequest || !entries.pfnSetWindowProcedure)
     {
         ::dlclose(pLibrary);
         return Fail("the game library has no battle report");

@@ -22,7 +22,7 @@ EXPORTED_CLASSES = {
     'VarandelsGetMessageCount', 'VarandelsGetMessage',
     # the host's mission battle entries
     'VarandelsRunMissionBattle', 'VarandelsGetObjectiveCount', 'VarandelsGetObjective',
-    'VarandelsGetScriptRequestCount', 'VarandelsGetScriptRequest',
+    'VarandelsGetScriptRequestCount', 'VarandelsGetScriptRequest', 'VarandelsSetWindowProcedure',
 }
 RUNTIME_SCOPES = {'std', '__gnu_cxx', '__cxxabiv1'}
 LINKER_SYMBOLS = {'_init', '_fini', '_edata', '_end', '__bss_start'}

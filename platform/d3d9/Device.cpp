@@ -281,7 +281,16 @@ HRESULT IDirect3DDevice9::SetViewport(const D3DVIEWPORT9* pViewport)
 {
     if (!pViewport)
         return D3DERR_INVALIDCALL;
+    m_viewport = *pViewport;
     Send(MakeCall(SD3DCall::VIEWPORT, pViewport->Width, pViewport->Height));
+    return S_OK;
+}
+
+HRESULT IDirect3DDevice9::GetViewport(D3DVIEWPORT9* pViewport) const
+{
+    if (!pViewport)
+        return D3DERR_INVALIDCALL;
+    *pViewport = m_viewport;
     return S_OK;
 }
 

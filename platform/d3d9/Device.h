@@ -30,6 +30,7 @@ enum D3DFORMAT : DWORD
 {
     D3DFMT_UNKNOWN = 0,
     D3DFMT_A8R8G8B8 = 21,
+    D3DFMT_A4R4G4B4 = 26,
     D3DFMT_D24S8 = 75,
     D3DFMT_INDEX16 = 101,
     D3DFMT_INDEX32 = 102,
@@ -70,7 +71,11 @@ enum D3DRENDERSTATETYPE : DWORD
     D3DRS_LIGHTING = 137,
     D3DRS_COLORWRITEENABLE = 168,
     D3DRS_BLENDFACTOR = 193,
+    D3DRS_ANTIALIASEDLINEENABLE = 176,
 };
+constexpr DWORD D3DBLEND_ONE = 2;
+constexpr DWORD D3DTA_TFACTOR = 3;
+constexpr DWORD D3DFVF_XYZRHW = 0x004;
 constexpr DWORD D3DFILL_WIREFRAME = 2;
 constexpr DWORD D3DFILL_SOLID = 3;
 constexpr DWORD D3DCULL_NONE = 1;
@@ -227,6 +232,8 @@ struct SD3DCall
         VIEWPORT,       // nState width, nValue height
         QUERY,          // nState issue flags, pResource query
         PARAMETER,      // an effect parameter: sName, afValue or pResource
+        TEXT,           // a font's text: sName the text, nState the format, nValue the colour,
+                        // afValue the rectangle (left, top, right, bottom)
     };
 
     EKind eKind = RENDER_STATE;
@@ -384,6 +391,10 @@ public:
     HRESULT SetDepthStencilSurface(IDirect3DSurface9* pSurface);
     HRESULT GetDepthStencilSurface(IDirect3DSurface9** ppSurface);
     HRESULT SetViewport(const D3DVIEWPORT9* pViewport);
+    HRESULT GetViewport(D3DVIEWPORT9* pViewport) const;
+    // The widest texture the device takes (its capabilities); 4096 unless a test sets less.
+    DWORD GetMaxTextureWidth() const { return m_nMaxTextureWidth; }
+    void SetMaxTextureWidth(DWORD nWidth) { m_nMaxTextureWidth = nWidth; }
     // Fills the current render target with the colour when the target flag is given.
     HRESULT Clear(DWORD nRects, const void* pRects, DWORD dwFlags, DWORD dwColor, float fZ, DWORD dwStencil);
     HRESULT BeginScene();
@@ -414,6 +425,8 @@ private:
     IDirect3DIndexBuffer9* m_pIndices = nullptr;
     IDirect3DSurface9* m_pRenderTarget = nullptr; // referenced
     IDirect3DSurface9* m_pDepthStencil = nullptr; // referenced
+    D3DVIEWPORT9 m_viewport;
+    DWORD m_nMaxTextureWidth = 4096;
 };
 
 // The device the scene draws on; set by whoever creates it (the host, a test). Not owned.

@@ -66,6 +66,18 @@ HRESULT CD3DWatch::SafeCreateVertexBuffer(const CString& sFile, int nLine, IDire
     return hr;
 }
 
+HRESULT CD3DWatch::SafeD3DXCreateFont(const CString& sFile, int nLine, IDirect3DDevice9* pDevice, INT nHeight,
+                                      UINT nWidth, UINT nWeight, UINT nMipLevels, BOOL bItalic, DWORD dwCharSet,
+                                      DWORD dwOutputPrecision, DWORD dwQuality, DWORD dwPitchAndFamily,
+                                      const char* pszFace, ID3DXFont** ppFont)
+{
+    const HRESULT hr = D3DXCreateFont(pDevice, nHeight, nWidth, nWeight, nMipLevels, bItalic, dwCharSet,
+                                      dwOutputPrecision, dwQuality, dwPitchAndFamily, pszFace, ppFont);
+    if (SUCCEEDED(hr))
+        Record(sFile, nLine, *ppFont);
+    return hr;
+}
+
 HRESULT CD3DWatch::SafeCreateIndexBuffer(const CString& sFile, int nLine, IDirect3DDevice9* pDevice, UINT nLength,
                                          DWORD dwUsage, D3DFORMAT format, D3DPOOL pool,
                                          IDirect3DIndexBuffer9** ppBuffer)

@@ -4,6 +4,7 @@
 // object it never saw being released. The record lets a shutdown tell which objects leaked.
 
 #include "platform/d3d9/Device.h"
+#include "platform/d3d9/Font.h"
 #include "platform/dsound/DSound.h"
 #include "platform/mfc/String.h"
 
@@ -26,6 +27,12 @@ public:
     static HRESULT SafeCreateIndexBuffer(const CString& sFile, int nLine, IDirect3DDevice9* pDevice, UINT nLength,
                                          DWORD dwUsage, D3DFORMAT format, D3DPOOL pool,
                                          IDirect3DIndexBuffer9** ppBuffer);
+
+    // A text font: as D3DXCreateFont.
+    static HRESULT SafeD3DXCreateFont(const CString& sFile, int nLine, IDirect3DDevice9* pDevice, INT nHeight,
+                                      UINT nWidth, UINT nWeight, UINT nMipLevels, BOOL bItalic, DWORD dwCharSet,
+                                      DWORD dwOutputPrecision, DWORD dwQuality, DWORD dwPitchAndFamily,
+                                      const char* pszFace, ID3DXFont** ppFont);
 
     // Guarded release: the pointer is released and set to null; an object the watch does not
     // know is reported while the watch is operating.
@@ -56,7 +63,11 @@ public:
     static void SetOperating(bool bOperating);
     static int GetRecordedCount();
     static int GetErrorCount();
+    // The serial number of the allocation a debugging session wants to stop at; 0 for none.
+    static void SetBreakPointOnAllocIndex(long nIndex) { s_nBreakAllocIndex = nIndex; }
+    static long GetBreakPointOnAllocIndex() { return s_nBreakAllocIndex; }
 
 private:
+    static inline long s_nBreakAllocIndex = 0;
     static void Record(const CString& sFile, int nLine, const void* pObject);
 };

@@ -1,6 +1,9 @@
 #include "platform/engine/Engine.h"
 
+#include <algorithm>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -133,4 +136,52 @@ int C_Engine::GetNextFreeLightID() const
 C_Engine::~C_Engine()
 {
     ReleaseShadowMaps();
+}
+
+namespace
+{
+// Copies the back buffer's rows into a frame of the presentation size, top row first; rows or
+// columns the target lacks stay black.
+std::vector<BYTE> BackBufferRows(IDirect3DDevice9* pDevice, UINT nWidth, UINT nHeight)
+{
+    std::vector<BYTE> aFrame(static_cast<size_t>(nWidth) * nHeight * 4, 0);
+    IDirect3DSurface9* pTarget = nullptr;
+    if (!pDevice || pDevice->GetRenderTarget(0, &pTarget) != S_OK || !pTarget)
+        return aFrame;
+    const UINT nRows = std::min(nHeight, pTarget->GetHeight());
+    const size_t nRowBytes = static_cast<size_t>(std::min(nWidth, pTarget->GetWidth())) * 4;
+    for (UINT y = 0; y < nRows; ++y)
+        std::memcpy(&aFrame[static_cast<size_t>(y) * nWidth * 4],
+                    &pTarget->GetBytes()[static_cast<size_t>(y) * pTarget->GetWidth() * 4], nRowBytes);
+    pTarget->Release();
+    return aFrame;
+}
+} // namespace
+
+void C_Engine::CaptureAVIFrame(BYTE* pBuffer)
+{
+    if (!pBuffer)
+        return;
+    const UINT nWidth = m_presentParameters.BackBufferWidth;
+    const UINT nHeight = m_presentParameters.BackBufferHeight;
+    const std::vector<BYTE> aFrame = BackBufferRows(m_pDevice, nWidth, nHeight);
+    const size_t nRowBytes = static_cast<size_t>(nWidth) * 4;
+    for (UINT y = 0; y < nHeight; ++y)
+        std::memcpy(pBuffer + static_cast<size_t>(nHeight - 1 - y) * nRowBytes, &aFrame[y * nRowBytes], nRowBytes);
+    ++m_nCapturedFrames;
+}
+
+void C_Engine::CaptureAVIFrame(IDirect3DSurface9** ppSurface)
+{
+    if (!ppSurface)
+        return;
+    const UINT nWidth = m_presentParameters.BackBufferWidth;
+    const UINT nHeight = m_presentParameters.BackBufferHeight;
+    *ppSurface = nullptr;
+    if (nWidth == 0 || nHeight == 0)
+        return;
+    auto* pSurface = new IDirect3DSurface9(nWidth, nHeight, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM);
+    pSurface->GetBytes() = BackBufferRows(m_pDevice, nWidth, nHeight);
+    *ppSurface = pSurface;
+    ++m_nCapturedFrames;
 }

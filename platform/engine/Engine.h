@@ -63,6 +63,14 @@ public:
         m_presentParameters = parameters;
     }
     const D3DPRESENT_PARAMETERS& GetPresentParameters() const { return m_presentParameters; }
+    // The frame just drawn, for movie capture: the back buffer (the device's render target as
+    // the last clear left it; black without one) of the presentation size. The buffer form
+    // copies it as 32-bit BGRA with the bottom row first, the layout of an upright bitmap; a
+    // null buffer is ignored. The surface form hands out a new surface the caller releases.
+    // Each copy is counted.
+    void CaptureAVIFrame(BYTE* pBuffer);
+    void CaptureAVIFrame(IDirect3DSurface9** ppSurface);
+    int GetCapturedFrameCount() const { return m_nCapturedFrames; }
     // The rectangle the game keeps of its display; the engine only points at it.
     RECT* GetDisplayRect() const { return m_pDisplayRect; }
     void SetDisplayRect(RECT* pRect) { m_pDisplayRect = pRect; }
@@ -238,4 +246,5 @@ private:
         bool bEnabled = false;
     };
     std::map<int, SLightEntry> m_lights;
+    int m_nCapturedFrames = 0;
 };

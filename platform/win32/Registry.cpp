@@ -534,7 +534,7 @@ bool IsOpenHandle(HKEY hKey)
 // The path of a handle or of the root; false for anything that is neither.
 bool ResolveParent(HKEY hKey, std::string& sPath)
 {
-    if (hKey == HKEY_CURRENT_USER)
+    if (hKey == HKEY_CURRENT_USER || hKey == HKEY_LOCAL_MACHINE)
     {
         sPath.clear();
         return true;

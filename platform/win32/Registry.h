@@ -23,8 +23,10 @@ using LSTATUS = LONG;
 struct SECURITY_ATTRIBUTES;
 using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 
-// The one predefined root this system uses.
+// The predefined roots this system uses. Both live in the one file: this machine's switches
+// belong to its one user.
 inline const HKEY HKEY_CURRENT_USER = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000001u));
+inline const HKEY HKEY_LOCAL_MACHINE = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000002u));
 
 // Value types
 constexpr DWORD REG_NONE = 0;

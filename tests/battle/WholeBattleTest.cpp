@@ -3,6 +3,7 @@
 // continued, it goes on as the run that was never interrupted; commanded by the computers alone
 // it ends with a winner that the win script declares.
 
+#include "engine/scene/CommonObjStore.h"
 #include "engine/scene/HeadlessPresentation.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/core/Core.h"
@@ -16,6 +17,7 @@
 #include "system/gamedata/MissionObjective.h"
 #include "system/scripting/MissionPatterns.h"
 #include "tests/core/shell/GameFixture.h"
+#include "tests/support/AviReader.h"
 #include "tests/support/HashLog.h"
 #include "tests/support/LogCapture.h"
 
@@ -365,4 +367,52 @@ TEST_F(WholeBattleTest, SavedAtTheVictoryAndLoadedItGoesOnAsWithoutTheLoad)
         nHash = Hash();
     }
     EXPECT_EQ(anHashes[1], anHashes[0]);
+}
+
+TEST_F(WholeBattleTest, ABattleThroughTheFacadeLeavesNoEngineLogAndAnEmptyStore)
+{
+    std::map<int, std::uint64_t> hashes;
+    StartBattle();
+    RunFrames(0, 100, hashes);
+    Destruct();
+    EXPECT_FALSE(std::filesystem::exists("Logs/engine.log"));
+    EXPECT_EQ(g_pCommonObjStore, nullptr);
+}
+
+// A replayed battle captured as a movie at 40 ms a frame: the files hold every frame, the
+// 750th still in the first, and the battle goes exactly as the same replay without capture.
+TEST_F(WholeBattleTest, CapturingAMovieChangesNothingInTheBattle)
+{
+    constexpr int MOVIE_FRAME_MS = 40;
+    constexpr int FRAMES = 760;
+    D3DPRESENT_PARAMETERS parameters;
+    parameters.BackBufferWidth = 32;
+    parameters.BackBufferHeight = 24;
+    m_engine.SetDevice(&m_device, parameters);
+    std::vector<std::uint64_t> aHashes[2];
+    for (int nRun = 0; nRun < 2; ++nRun)
+    {
+        StartBattle(nRun == 0 ? "repSys" : "repSys recMovie:movie.avi noavicompress");
+        m_facade.SetFrameTime(MOVIE_FRAME_MS);
+        EXPECT_EQ(HeadlessPresentation().IsRecordingMovie(), nRun == 1);
+        for (int nFrame = 1; nFrame <= FRAMES; ++nFrame)
+        {
+            ASSERT_TRUE(m_facade.RunOneFrame()) << "frame " << nFrame;
+            if (nFrame % 95 == 0)
+                aHashes[nRun].push_back(Hash());
+        }
+        Destruct();
+    }
+    EXPECT_EQ(aHashes[0], aHashes[1]);
+    const SAviContents first = ReadAvi("movie00.avi");
+    EXPECT_EQ(first.nVideoStreams, 1);
+    EXPECT_EQ(first.nWidth, 32);
+    EXPECT_EQ(first.nHeight, 24);
+    EXPECT_EQ(first.nRateNum, 25);
+    EXPECT_EQ(first.nPackets, 750);
+    EXPECT_EQ(first.nKeyPackets, 750);
+    const SAviContents second = ReadAvi("movie01.avi");
+    EXPECT_GT(second.nPackets, 0);
+    EXPECT_EQ(second.nPackets, second.nKeyPackets);
+    EXPECT_EQ(m_engine.GetCapturedFrameCount(), first.nPackets + second.nPackets);
 }

@@ -193,7 +193,10 @@ TEST_F(FacadeQueriesTest, KeyFramingRunsTheRecordingAtItsRateAndKeepsFramesFromT
     for (const auto& frame : m_movieScreen.m_aFrames)
         EXPECT_EQ(frame.nFrameTime, 40);
     ASSERT_EQ(aTimeline.GetCount(), 200);
-    EXPECT_EQ(aTimeline[0].m_aFormPositions.GetCount(), 2 * FORMS_PER_PLAYER);
+    EXPECT_EQ(aTimeline[0].GetPathPoints().GetCount(), 2 * FORMS_PER_PLAYER);
+    EXPECT_EQ(aTimeline[0].GetContentCount(), aTimeline[0].GetFrameCount());
+    EXPECT_EQ(aTimeline[1].GetContentCount(), 0);
+    EXPECT_EQ(aTimeline[1].GetFrameCount(), aTimeline[0].GetFrameCount());
     EXPECT_EQ(gnProgressCalls, 100);
     EXPECT_EQ(gReplayFlags, 0);
     EXPECT_EQ(m_movieScreen.m_aCalls,

@@ -1,21 +1,25 @@
 #include "engine/scene/HeadlessPresentation.h"
 
 #include "engine/render/RenderCore.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/CommonObjStore.h"
+#include "engine/scene/ErrorHandler.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
 #include "engine/terrain/Terrain.h"
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/ObstacleScene.h"
 #include "system/battlenet/Rock.h"
 #include "system/forces/combat/AttackableMapObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/win32/KeyState.h"
+#include "platform/win32/SdlEvents.h"
 #include "system/core/Core.h"
+#include "system/core/GameShell.h"
 #include "system/core/LevelData.h"
-
-#include <cstdio>
-#include <sys/stat.h>
+#include "system/foundation/Logger.h"
 
 namespace
 {
-constexpr const char* ENGINE_LOG_FOLDER = "Logs";
 constexpr const char* ENGINE_LOG = "Logs/engine.log";
 
 int CoreTypeOf(ERenderCoreKind eKind)
@@ -62,20 +66,91 @@ bool CHeadlessPresentation::CreateObject(EPresentationObject eObject)
     if (eObject < 0 || eObject >= PO_COUNT)
         return false;
     m_abObjects[eObject] = true;
-    // Each game's engine log starts empty.
-    if (eObject == PO_ENGINE_LOG)
-    {
-        ::mkdir(ENGINE_LOG_FOLDER, 0755);
-        if (std::FILE* pFile = std::fopen(ENGINE_LOG, "w"))
-            std::fclose(pFile);
-    }
+    if (eObject == PO_ENGINE_LOG && !g_pErrorHandler)
+        g_pErrorHandler = new C_ErrorHandler(ENGINE_LOG);
+    if (eObject == PO_APPLICATION && !g_pApplication)
+        g_pApplication =
+            new C_Application(m_hInstance, m_hPrevInstance, m_sCommandLine.c_str(), m_nShowCommand, m_hWnd);
     return true;
+}
+
+void CHeadlessPresentation::SetHostContext(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* pszCommandLine,
+                                           int nShowCommand, HWND hWnd)
+{
+    m_hInstance = hInstance;
+    m_hPrevInstance = hPrevInstance;
+    m_sCommandLine = pszCommandLine ? pszCommandLine : "";
+    m_nShowCommand = nShowCommand;
+    m_hWnd = hWnd;
+    // A host's window is SDL's: its events become the messages the application pumps.
+    InstallSdlMessageSource(hWnd);
+}
+
+int CHeadlessPresentation::GetLaunchMode() const
+{
+    return g_pApplication ? g_pApplication->GetLaunchMode() : 0;
+}
+
+bool CHeadlessPresentation::IsScrollLockOn() const
+{
+    return (GetKeyState(VK_SCROLL) & 1) != 0;
+}
+
+void CHeadlessPresentation::SetDegradedMode(bool bOn)
+{
+    if (g_pApplication)
+        g_pApplication->SetDegradedMode(bOn);
+}
+
+void CHeadlessPresentation::SetMovieRendering(bool bOn)
+{
+    if (g_pApplication)
+        g_pApplication->SetMovieRendering(bOn);
+}
+
+void CHeadlessPresentation::StartMovieCapture(const char* pszName, bool bJpeg, bool bCompression)
+{
+    gbAviCompression = bCompression;
+    if (g_pApplication)
+        g_pApplication->StartMovieCapture(pszName ? pszName : "", bJpeg);
+}
+
+void CHeadlessPresentation::PumpMessages()
+{
+    if (g_pApplication)
+        g_pApplication->PumpMessages();
+}
+
+bool CHeadlessPresentation::IsRecordingMovie() const
+{
+    return g_pApplication && g_pApplication->IsRecordingMovie();
+}
+
+void CHeadlessPresentation::CaptureMovieFrame()
+{
+    if (!g_pApplication)
+        return;
+    BYTE* pBuffer = g_pApplication->GetMovieFrameBuffer();
+    if (pBuffer && gpEngine && g_pApplication->IsNumLockOn())
+        gpEngine->CaptureAVIFrame(pBuffer);
+    g_pApplication->CaptureMovieFrame();
 }
 
 void CHeadlessPresentation::DeleteObject(EPresentationObject eObject)
 {
-    if (eObject >= 0 && eObject < PO_COUNT)
-        m_abObjects[eObject] = false;
+    if (eObject < 0 || eObject >= PO_COUNT)
+        return;
+    m_abObjects[eObject] = false;
+    if (eObject == PO_ENGINE_LOG)
+    {
+        delete g_pErrorHandler;
+        g_pErrorHandler = nullptr;
+    }
+    if (eObject == PO_APPLICATION)
+    {
+        delete g_pApplication;
+        g_pApplication = nullptr;
+    }
 }
 
 bool CHeadlessPresentation::HasObject(EPresentationObject eObject) const
@@ -85,14 +160,18 @@ bool CHeadlessPresentation::HasObject(EPresentationObject eObject) const
 
 void CHeadlessPresentation::LogEngine(const char* pszText)
 {
-    if (!m_abObjects[PO_ENGINE_LOG])
-        return;
-    ::mkdir(ENGINE_LOG_FOLDER, 0755);
-    if (std::FILE* pFile = std::fopen(ENGINE_LOG, "a"))
-    {
-        std::fprintf(pFile, "%s\n", pszText);
-        std::fclose(pFile);
-    }
+    if (g_pErrorHandler)
+        g_pErrorHandler->Log(100, pszText ? pszText : "");
+}
+
+void CHeadlessPresentation::ClearSharedObjects()
+{
+    CCommonObjStore::GetInstance()->Clear();
+}
+
+void CHeadlessPresentation::ReleaseSharedObjects()
+{
+    CCommonObjStore::ReleaseInstance();
 }
 
 void CHeadlessPresentation::CreateRenderCore(ERenderCoreKind eKind)
@@ -118,7 +197,9 @@ void CHeadlessPresentation::LoadLevel(const SLevelData& level, CMapData*)
     pTerrain->SetNet(pNet.get());
     if (!pTerrain->Load(level.HaloPath, level.HaloFileName, TERRAIN_LOAD_FULL))
     {
-        LogEngine(("The map " + sMap + " could not be loaded").c_str());
+        // The engine log keeps nothing; the user finds this line in the system log.
+        if (CLogger* pLogger = CLogger::GetCurrent())
+            pLogger->Log(LOG_GRAPHENGINE, 0, "The map %s could not be loaded", sMap.c_str());
         return;
     }
     m_sLoadedMap = sMap;

@@ -1,7 +1,7 @@
 #pragma once
 // CHeadlessPresentation: the presentation of a game without a window: it keeps which scene
 // objects the construction made, the kind of the current screen core and the loading screen's
-// image, and writes the engine log to "Logs/engine.log". Its screen cores draw nothing; the
+// image; its engine log holder records nothing. Its screen cores draw nothing; the
 // battle core frame steps the game alone. The loaded level's map gives the battle net and the
 // obstacle set that routes are tested against. Registered as the game's presentation when the
 // library is loaded.
@@ -23,10 +23,15 @@ public:
     CHeadlessPresentation() = default;
     ~CHeadlessPresentation() override;
 
+    void SetHostContext(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* pszCommandLine, int nShowCommand,
+                        HWND hWnd) override;
     bool CreateObject(EPresentationObject eObject) override;
     void DeleteObject(EPresentationObject eObject) override;
     bool HasObject(EPresentationObject eObject) const override;
     void LogEngine(const char* pszText) override;
+    // The process-wide shared-object store.
+    void ClearSharedObjects() override;
+    void ReleaseSharedObjects() override;
     void CreateRenderCore(ERenderCoreKind eKind) override;
     void DeleteRenderCore() override;
     void ShowLoadingScreen(const char* pszImage, int nSteps) override;
@@ -34,6 +39,18 @@ public:
     // The weather system draws nothing here; the preset made current is kept.
     void SelectWeatherPreset(int nPreset) override { m_nWeatherPreset = nPreset; }
     int GetWeatherPreset() const override { return m_nWeatherPreset; }
+
+    // The application object's answers; the defaults without one.
+    int GetLaunchMode() const override;
+    bool IsScrollLockOn() const override;
+    void SetDegradedMode(bool bOn) override;
+    void SetMovieRendering(bool bOn) override;
+    void StartMovieCapture(const char* pszName, bool bJpeg, bool bCompression) override;
+    void PumpMessages() override;
+    bool IsRecordingMovie() const override;
+    // The drawn frame goes into the capture's buffer while Num Lock is on (JPEG capture has
+    // none), then the application consumes it.
+    void CaptureMovieFrame() override;
 
     // The current screen core for the core frame.
     int GetCoreType() const override { return m_nCoreType; }
@@ -48,7 +65,7 @@ public:
     // The loaded map's obstacles; null without a loaded map.
     CRock* GetObstacleSet() const override { return m_pRock.get(); }
     // Messages and battle events are kept in the order they came, as the interface would show
-    // them; the engine log gets a line of each.
+    // them; the engine log holder is handed a line of each.
     void AddMessage(const CString& sText, int nValue) override;
     void AddBattleEvent(const CString& sTitle, const CString& sText, int nValue) override;
     const std::vector<std::string>& GetMessages() const { return m_aMessages; }
@@ -58,6 +75,11 @@ public:
 
 private:
     bool m_abObjects[PO_COUNT] = {};
+    HINSTANCE m_hInstance = nullptr;
+    HINSTANCE m_hPrevInstance = nullptr;
+    std::string m_sCommandLine; // the application reads it for the game's whole life
+    int m_nShowCommand = 0;
+    HWND m_hWnd = nullptr;
     int m_nCoreType = CORE_TYPE_NONE;
     std::string m_sLoadingScreen;
     bool m_bLoadingScreenOn = false;

@@ -65,10 +65,16 @@ bool ReadReplayArchive(CArchive& ar, CReplayIO& replay)
     return true;
 }
 
+// One key frame: each form's centre and each soldier's placement and animation as its render
+// unit has them; the first key frame also records what each soldier is. The animation variant
+// and time, the scale, the material variant and the equipment stay at their defaults until
+// the render unit offers them.
 void RecordTimelineFrame(AArray<CTimelineData>& aTimeline)
 {
     CTimelineData data;
     const bool bFirst = aTimeline.GetCount() == 0;
+    if (!bFirst)
+        data.ReserveUnitFrames(aTimeline[0].GetFrameCount());
     for (int p = 0; p < gpCore->GetPlayerCount(); ++p)
     {
         const CPlayer* pPlayer = gpCore->GetPlayer(p);
@@ -77,27 +83,28 @@ void RecordTimelineFrame(AArray<CTimelineData>& aTimeline)
             const CForm* pForm = pPlayer->GetForm(f);
             if (!pForm)
                 continue;
-            data.m_aFormPositions.Add(pForm->GetPosition());
+            data.AddPathPoint(pForm->GetPosition());
             for (int u = 0; u < pForm->GetUnitCount(); ++u)
             {
                 const CUnit* pUnit = pForm->GetUnit(u);
                 if (!pUnit)
                     continue;
                 SUnitFrameData frame;
-                frame.vPosition = pUnit->GetPosition();
+                const VECTOR vPosition = pUnit->GetPosition();
+                frame.afPosition[0] = vPosition.x;
+                frame.afPosition[1] = vPosition.y;
+                frame.afPosition[2] = vPosition.z;
                 if (const IRenderUnit* pRender = pUnit->GetRenderUnit())
                 {
-                    frame.fYaw = pRender->GetYaw();
-                    frame.anAnimation[0] = static_cast<int>(pRender->GetAnimationType());
-                    frame.anAnimation[1] = static_cast<int>(pRender->GetAnimationClass());
-                    frame.anAnimation[2] = static_cast<int>(pRender->GetRemainingAnimationMs());
+                    frame.afRotation[2] = pRender->GetYaw();
+                    frame.nAnimationType = static_cast<uint8_t>(pRender->GetAnimationType());
                 }
-                data.m_aUnitFrames.Add(frame);
+                data.AddUnitFrame(frame);
                 if (bFirst)
                 {
                     SUnitContentData content;
-                    content.nUnitType = static_cast<int>(pUnit->m_Properties.m_eType);
-                    data.m_aUnitContents.Add(content);
+                    content.nUnitType = static_cast<int32_t>(pUnit->m_Properties.m_eType);
+                    data.AddUnitContent(content);
                 }
             }
         }
@@ -254,6 +261,8 @@ void CPublicFunctionality::StartMovieRendering(CArchive& ar, const AArray<CUIRep
 {
     if (!gpCore)
         return;
+    if (gpGamePresentation)
+        gpGamePresentation->SetMovieRendering(true);
     if (gpCoreFrameServices)
         gpCoreFrameServices->StartMovie(aTimeline, aWeatherKeys, properties, nValue1, nValue2);
     CReplayIO replay;
@@ -286,6 +295,8 @@ void CPublicFunctionality::FinishMovieRendering()
 {
     if (gpCoreFrameServices)
         gpCoreFrameServices->FinishMovie();
+    if (gpGamePresentation)
+        gpGamePresentation->SetMovieRendering(false);
     gReplayFlags ^= REPLAY_PLAY_SYSTEM;
 }
 
@@ -311,6 +322,8 @@ AArray<CTimelineData> CPublicFunctionality::DoKeyframing(const BYTE* pSave, int 
     const long nFrames = static_cast<long>(std::trunc(nFps * fLastMs * 0.001));
     const long nFirstKept = static_cast<long>(std::trunc(nFps * static_cast<double>(nStartMs) * 0.001));
     const int nFrameMs = static_cast<int>(std::trunc(1000.0 / nFps));
+    if (gpGamePresentation)
+        gpGamePresentation->SetMovieRendering(true);
     RestartRecordingClocks();
     if (gpCoreFrameServices)
     {
@@ -333,6 +346,8 @@ AArray<CTimelineData> CPublicFunctionality::DoKeyframing(const BYTE* pSave, int 
         gpCoreFrameServices->SetFastMode(false);
         gpCoreFrameServices->SetMovieMode(false);
     }
+    if (gpGamePresentation)
+        gpGamePresentation->SetMovieRendering(false);
     gReplayFlags ^= REPLAY_PLAY_SYSTEM;
     return aTimeline;
 }

@@ -6,6 +6,8 @@
 // screen and the application's launch mode. The presentation registers its implementation;
 // without one there are no scene objects and no screens, and the game runs headless.
 
+#include "platform/win32/WindowHandle.h"
+
 // The scene objects, in the order the construction makes them.
 enum EPresentationObject
 {
@@ -45,6 +47,10 @@ class IGamePresentation
 public:
     virtual ~IGamePresentation() = default;
 
+    // What the host handed the construction, for the application object made after it: its
+    // command line (kept by the caller for the game's life) and its window.
+    virtual void SetHostContext(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* pszCommandLine,
+                                int nShowCommand, HWND hWnd) {}
     // False when the object could not be made; deleting one that does not exist does nothing.
     virtual bool CreateObject(EPresentationObject eObject) = 0;
     virtual void DeleteObject(EPresentationObject eObject) = 0;
@@ -64,13 +70,22 @@ public:
     virtual void SetLoadingScreenText(int nBox, const char* pszText) {}
     virtual void HideLoadingScreen() {}
 
-    // The scene objects every screen shares; each mode's screen starts without them.
+    // The scene objects every screen shares: emptied before each mode's screen is built (and at
+    // the library's unload), released with the rest of the scene at the tear-down.
     virtual void ClearSharedObjects() {}
+    virtual void ReleaseSharedObjects() {}
 
     // 0 normal, 1 rolling demo, 2 custom scenario, 3 multiplayer, 4 load and play.
     virtual int GetLaunchMode() const { return 0; }
     // Scroll Lock marks the start of a recording or replay.
     virtual bool IsScrollLockOn() const { return false; }
+    // The application's flags: the cheaper settings of a degraded run; the host rendering
+    // movie frames.
+    virtual void SetDegradedMode(bool bOn) {}
+    virtual void SetMovieRendering(bool bOn) {}
+    // Starts the application's movie capture: AVI files from the base name, or JPEG images;
+    // the compression applies to AVI files.
+    virtual void StartMovieCapture(const char* pszName, bool bJpeg, bool bCompression) {}
     // A message box on the application's main window, with no caption and the default buttons.
     virtual void ShowMessageBox(const char* pszText) {}
 

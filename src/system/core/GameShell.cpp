@@ -194,6 +194,12 @@ void CGameShell::Run()
 void CGameShell::SwitchGameMode()
 {
     gCoreRunning = false;
+    // The menu, a battle, the campaign and the menu with a read set-up each start from an empty
+    // shared-object store; the hero selector keeps what the menu made.
+    const bool bFreshScene = m_nMode == GSM_MAINMENU || m_nMode == GSM_BATTLE || m_nMode == GSM_MANAGEMENT ||
+                             m_nMode == GSM_MENUWITHSETUP;
+    if (bFreshScene && gpGamePresentation)
+        gpGamePresentation->ClearSharedObjects();
     switch (m_nMode)
     {
     case GSM_MAINMENU:

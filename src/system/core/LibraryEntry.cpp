@@ -1,5 +1,6 @@
 #include "system/core/LibraryEntry.h"
 
+#include "platform/win32/Gdi.h"
 #include "system/core/GamePresentation.h"
 #include "system/core/PublicFunctionality.h"
 #include "system/foundation/options/UserOptions.h"
@@ -23,6 +24,8 @@ void LibraryProcessDetach()
 {
     if (gpGamePresentation)
         gpGamePresentation->ClearSharedObjects();
+    // The fonts went with the store; the text rasteriser stops with the library.
+    GdiShutdown();
 }
 
 void OnGameDeviceLost()

@@ -3,6 +3,7 @@
 #include "platform/d3d9/Device.h"
 #include "platform/engine/DeviceResetManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/media/AviFile.h"
 #include "platform/physx/PhysicsSDK.h"
 #include "platform/win32/PathResolver.h"
 #include "physics/PhysicsHandler.h"
@@ -228,8 +229,16 @@ void CPublicFunctionality::SetFrameTime(int nFrameTime)
 
 void CPublicFunctionality::HandleAVIRenderMode(const char* pszCommandLine)
 {
-    if (HasSwitch(pszCommandLine, "recMovie:"))
+    const bool bAvi = HasSwitch(pszCommandLine, "recMovie:");
+    if (bAvi)
         gAviCompression = !HasSwitch(pszCommandLine, "noavicompress");
+    if (!gpGamePresentation)
+        return;
+    const CString sName = bAvi ? SwitchValue(pszCommandLine, "recMovie:") : CString();
+    if (bAvi)
+        gpGamePresentation->StartMovieCapture(sName.GetString(), false, gAviCompression);
+    if (HasSwitch(pszCommandLine, "recMovieJPG:"))
+        gpGamePresentation->StartMovieCapture(sName.GetString(), true, gAviCompression);
 }
 
 void CPublicFunctionality::HandleExitAt(const char* pszCommandLine)
@@ -317,7 +326,8 @@ void CVarandelsPublicFunctionality::HandleAutoSave(const char* pszCommandLine)
     CPublicFunctionality::HandleAutoSave(pszCommandLine);
 }
 
-bool CVarandelsPublicFunctionality::ConstructGame(HINSTANCE, HINSTANCE, const char* pszCommandLine, int, HWND,
+bool CVarandelsPublicFunctionality::ConstructGame(HINSTANCE hInstance, HINSTANCE hPrevInstance,
+                                                  const char* pszCommandLine, int nShowCommand, HWND hWnd,
                                                   C_Engine* pEngine, RECT& rDisplay)
 {
     const char* pszLine = pszCommandLine ? pszCommandLine : "";
@@ -350,8 +360,13 @@ bool CVarandelsPublicFunctionality::ConstructGame(HINSTANCE, HINSTANCE, const ch
     HandleTutorialTest(pszLine);
     HandleMachineLevel(pszLine);
 
+    AVIFileInit();
+    if (gpGamePresentation)
+        gpGamePresentation->SetHostContext(hInstance, hPrevInstance, pszLine, nShowCommand, hWnd);
     CreateSceneObject(PO_ENGINE_LOG);
     CreateSceneObject(PO_APPLICATION);
+    if (gpGamePresentation && std::strstr(pszLine, "degrade"))
+        gpGamePresentation->SetDegradedMode(true);
     EngineLog("Initializing Engine");
     if (!pEngine || !pEngine->GetDevice())
         return false;
@@ -411,7 +426,7 @@ void CVarandelsPublicFunctionality::DestructGame()
     for (EPresentationObject eObject : kSceneDeletions)
         DeleteSceneObject(eObject);
     if (gpGamePresentation)
-        gpGamePresentation->ClearSharedObjects();
+        gpGamePresentation->ReleaseSharedObjects();
     DeleteGlobal(gpHexaMap);
     DeleteGlobal(gpConstArray);
     DeleteGlobal(gpStrategyCore);
@@ -431,6 +446,7 @@ void CVarandelsPublicFunctionality::DestructGame()
     DeleteGlobal(gpMissionManager);
     DeleteSceneObject(PO_EFFECT_MESH_MANAGER);
     DeleteSceneObject(PO_MOUSE_SENSITIVE_MANAGER);
+    AVIFileExit();
     gpD3DDevice = nullptr;
     gpEngine = nullptr;
 }

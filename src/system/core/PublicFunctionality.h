@@ -68,8 +68,9 @@ public:
     bool IsCoreEngaged() const { return m_bCoreEngaged; }
     // The engine keeps the address of the facade's display rectangle.
     void SetDisplay(RECT& rDisplay);
-    // The procedure the host hands its window's messages to.
-    WNDPROC GetWndProc();
+    // The procedure the host hands its window's messages to; virtual, so that a host that opens
+    // the library at run time reaches it.
+    virtual WNDPROC GetWndProc();
     // The game time latched while recording or replaying; 0 when none is.
     unsigned int GetMarkedStartTime() const { return m_nMarkedStartTime; }
     const RECT& GetDisplayRect() const { return m_rDisplay; }

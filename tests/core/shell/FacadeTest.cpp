@@ -64,7 +64,7 @@ const std::vector<std::string> kDeletions = {
     "delete WeatherSystem",
     "delete Application",
     "delete EngineLog",
-    "clear shared objects",
+    "release shared objects",
     "delete EffectManager (no core)",
     "delete EffectMeshManager (no core)",
     "delete MouseSensitiveManager (no core)",
@@ -131,7 +131,7 @@ TEST_F(FacadeTest, WithoutADeviceTheConstructionStopsAfterTheEngineStep)
     EXPECT_EQ(gpCore, nullptr);
     EXPECT_EQ(gpGameShell, nullptr);
     EXPECT_THAT(EventsFrom(m_presentation.m_aEvents, "delete Application"),
-                ElementsAre("delete Application", "delete EngineLog", "clear shared objects"));
+                ElementsAre("delete Application", "delete EngineLog", "release shared objects"));
 }
 
 TEST_F(FacadeTest, ARequiredObjectThatCannotBeMadeEndsTheConstruction)

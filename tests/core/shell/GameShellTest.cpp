@@ -10,6 +10,7 @@
 #include "system/gamedata/UnitTexts.h"
 #include "tests/core/shell/GameFixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -44,16 +45,30 @@ TEST_F(GameShellTest, EachModeBuildsItsScreen)
         int nMode;
         const char* pszCore;
         bool bRunning;
+        bool bClearsStore; // the shared objects are emptied before the screen is built
     } kCases[] = {
-        {GSM_EXIT, "", false},           {GSM_MAINMENU, "Menu", true},  {GSM_STRATEGY, "", false},
-        {GSM_CUSTOMSCENARIO, "", false}, {GSM_HEROSELECTOR, "HeroSelector", true},
-        {GSM_MANAGEMENT, "Management", true}, {GSM_MENUWITHSETUP, "Menu", true}, {42, "", false},
+        {GSM_EXIT, "", false, false},
+        {GSM_MAINMENU, "Menu", true, true},
+        {GSM_STRATEGY, "", false, false},
+        {GSM_CUSTOMSCENARIO, "", false, false},
+        {GSM_HEROSELECTOR, "HeroSelector", true, false},
+        {GSM_MANAGEMENT, "Management", true, true},
+        {GSM_MENUWITHSETUP, "Menu", true, true},
+        {42, "", false, false},
     };
     for (const auto& c : kCases)
     {
         gDeployPhase = true;
+        m_presentation.m_aEvents.clear();
         EXPECT_EQ(Build(c.nMode), c.pszCore) << c.nMode;
         EXPECT_EQ(gCoreRunning, c.bRunning) << c.nMode;
+        const auto itClear = std::find(m_presentation.m_aEvents.begin(), m_presentation.m_aEvents.end(),
+                                       std::string("clear shared objects"));
+        EXPECT_EQ(itClear != m_presentation.m_aEvents.end(), c.bClearsStore) << c.nMode;
+        if (c.pszCore[0] != 0 && c.bClearsStore)
+        {
+            EXPECT_EQ(itClear, m_presentation.m_aEvents.begin()) << "before the screen, mode " << c.nMode;
+        }
         // The two menus and the hero selector end deployment for the rest of the run.
         const bool bEndsDeployment =
             c.nMode == GSM_MAINMENU || c.nMode == GSM_HEROSELECTOR || c.nMode == GSM_MENUWITHSETUP;
@@ -72,7 +87,10 @@ TEST_F(GameShellTest, ABattleStartsWithDeploymentOrAtItsGameSpeed)
 
     gDeployPhase = false;
     gpCore->SetTimeMultiplier(1.0f);
+    m_presentation.m_aEvents.clear();
     EXPECT_EQ(Build(GSM_BATTLE, 0), "Battle");
+    ASSERT_FALSE(m_presentation.m_aEvents.empty());
+    EXPECT_EQ(m_presentation.m_aEvents.front(), "clear shared objects");
     EXPECT_FLOAT_EQ(gpCore->GetTimeMultiplier(), 1.0f);
     // A set-up of its own plays on the first level; the value is then the game speed alone.
     CMapData setup;

@@ -89,6 +89,7 @@ public:
         m_aLoadingScreenTexts.push_back(std::to_string(nBox) + ": " + pszText);
     }
     void ClearSharedObjects() override { m_aEvents.push_back("clear shared objects"); }
+    void ReleaseSharedObjects() override { m_aEvents.push_back("release shared objects"); }
     int GetLaunchMode() const override { return m_nLaunchMode; }
     void OnDeviceLost() override { m_aEvents.push_back("device lost"); }
     void OnDeviceRestored() override { m_aEvents.push_back("device restored"); }

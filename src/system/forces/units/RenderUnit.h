@@ -8,6 +8,7 @@
 // and hit moments; the scene's render unit implements the same interface with the lengths of
 // its model files.
 
+#include "platform/engine/DeviceRestorable.h"
 #include "platform/win32/Types.h"
 #include "system/foundation/math/Motion.h"
 #include "system/foundation/math/Vector.h"
@@ -17,15 +18,12 @@ class CUnit;
 class IRenderUnit;
 
 // The base of the records handed to animation callbacks. A render unit that owns such a
-// record deletes it through this base when the animation ends. The device hooks are empty:
+// record deletes it through this base when the animation ends. The device hooks stay empty:
 // the records hold no device resources.
-class CEventInfoBase
+class CEventInfoBase : public CDeviceRestorable
 {
 public:
     CEventInfoBase() = default;
-    virtual ~CEventInfoBase() = default;
-    virtual void OnLostDevice() {}
-    virtual void OnRestoreDevice() {}
 };
 
 // Animation types by number (the names the model files use for them).

@@ -64,6 +64,12 @@ public:
         return nPos;
     }
     int AddUnique(ARG_TYPE element) { return Contains(element) ? -1 : Add(element); }
+    // Room for that many elements in all, so that adding up to it allocates nothing.
+    void Reserve(int nCount)
+    {
+        if (nCount > 0)
+            m_aElements.reserve(static_cast<size_t>(nCount));
+    }
     void Append(AArray other, bool bAllowDuplicates)
     {
         if (bAllowDuplicates)

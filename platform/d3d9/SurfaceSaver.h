@@ -1,0 +1,15 @@
+#pragma once
+// The surface saver: a 32-bit surface written to an image file. Only the JPEG form is made.
+
+#include "platform/d3d9/Device.h"
+
+enum D3DXIMAGE_FILEFORMAT
+{
+    D3DXIFF_BMP = 0,
+    D3DXIFF_JPG = 1,
+};
+
+// The whole surface when the rectangle is null; the palette is ignored. Fails for another
+// format, a surface of another pixel format and a file that cannot be written.
+HRESULT D3DXSaveSurfaceToFile(const char* pszFile, D3DXIMAGE_FILEFORMAT format, IDirect3DSurface9* pSurface,
+                              const void* pPalette, const RECT* pRect);

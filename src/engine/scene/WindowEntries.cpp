@@ -1,0 +1,8 @@
+#include "engine/scene/WindowEntries.h"
+
+#include "platform/win32/MessageQueue.h"
+
+void VarandelsSetWindowProcedure(WNDPROC pfnProcedure)
+{
+    SetWindowProcedure(pfnProcedure);
+}
