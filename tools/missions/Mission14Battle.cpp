@@ -4,7 +4,7 @@
 // knights with the main hero and three more forms in the south-west (the horse raid goes for
 // forms 0 to 2), and one form for each location. The computer's garrisons at the walls, the
 // reserves and the locations, archers on the square, and two catapults, one at location 3 and
-// one at the third wall. Players 2 and 3, without forms, fight each other in the streets.
+// one at the third wall, and archers at the second wall. Players 2 and 3, without forms, fight each other in the streets.
 
 #include "tools/missions/MissionBattles.h"
 
@@ -42,7 +42,8 @@ MissionData::SBattle MakeMission14Battle()
                                    {"South", "c_seljuk_warriors", 20, 2000, -3000},
                                    {"North", "c_seljuk_warriors", 20, 2500, 6000},
                                    {"SouthCatapult", "katapult_arab", 1, 2300, -3200, true, nullptr, "egyfoscsapat"},
-                                   {"WallCatapult", "katapult_arab", 1, -1500, 2000, true, nullptr, "egyfoscsapat"}},
+                                   {"WallCatapult", "katapult_arab", 1, -1500, 2000, true, nullptr, "egyfoscsapat"},
+                                   {"WallArchers", "c_archers", 20, -1800, 800, true, nullptr, "fal"}},
                                   {0}};
     battle.aPlayers = {human, computer, {"Varandels", true, {}, {3}}, {"Fatamids", true, {}, {2}}};
     battle.aVictoryLocations = {{0, 2500, 1000}, {0, -5000, 3000}, {0, -5000, -3500}, {0, 2000, -3000}, {0, 2500, 6000}};

@@ -1,0 +1,449 @@
+// Mission 14 driven on its test battle by stepping the game: the loader's set-up, the verdicts of
+// won and lost runs, the troop divider's nodes and choices, the street fights, the catapults,
+// the counter-attacks and the horse raid; saved mid-street-fight it goes on to the same state,
+// an older divider record builds its nodes again, and missing parts end the scripts with their
+// texts.
+
+#include "engine/scene/HeadlessScriptPresentation.h"
+#include "system/ai/battleai/Level0AI.h"
+#include "system/core/Core.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/players/Player.h"
+#include "system/forces/units/Hero.h"
+#include "system/forces/units/Unit.h"
+#include "system/gamedata/MissionDesc.h"
+#include "system/gamedata/MissionObjective.h"
+#include "system/scripting/ScriptTypes.h"
+#include "system/scripting/scripts/mission14/Mission14BattleGrounds.h"
+#include "system/scripting/scripts/mission14/Mission14Catapults.h"
+#include "system/scripting/scripts/mission14/Mission14CounterAttack.h"
+#include "system/scripting/scripts/mission14/Mission14TroopDivider.h"
+#include "system/scripting/scripts/mission14/Mission14Values.h"
+#include "system/scripting/scripts/mission14/Mission14Win.h"
+#include "system/spells/victory/VictoryLocationBase.h"
+#include "tests/scripting/MissionTestSupport.h"
+#include "tests/scripting/ScriptTestSupport.h"
+#include "tests/support/MachineLevelForTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The computer's forms of the set-up: garrisons 0 to 10 (6 the square's archers), the catapults
+// 11 and 12, the wall's archers 13.
+constexpr int SET_UP_FORMS = 14;
+
+const std::vector<std::string>& Requests(CScriptBattle& battle)
+{
+    return battle.Presentation().GetBattleCore().GetRequests();
+}
+
+CMissionObjective* Objective(CScriptBattle& battle, int nIndex)
+{
+    return battle.MissionManager().GetMissionDesc()->GetObjective(nIndex);
+}
+
+void Own(CScriptBattle& battle, std::initializer_list<int> aLocations, int nPlayer)
+{
+    for (int nLocation : aLocations)
+        battle.Core().GetVictoryLocations()[nLocation]->SetOwner(nPlayer < 0 ? nullptr : battle.Player(nPlayer));
+}
+
+CScriptMission14Win* Win(CScriptBattle& battle)
+{
+    return FindScript<CScriptMission14Win>(battle, SOTID_MISSION14_WIN);
+}
+
+CScriptMission14TroopDivider* Divider(CScriptBattle& battle)
+{
+    return FindScript<CScriptMission14TroopDivider>(battle, SOTID_MISSION14_TROOP_DIVIDER);
+}
+
+void KillForms(CScriptBattle& battle, int nPlayer, int nFirst, int nCount)
+{
+    for (int i = nFirst; i < nFirst + nCount && i < battle.Player(nPlayer)->GetFormCount(); ++i)
+        KillForm(battle.Player(nPlayer)->GetForm(i));
+}
+
+bool Started(CScriptBattle& battle)
+{
+    if (!battle.StartMission("Mission14"))
+        return false;
+    StopTheComputersAIs(battle);
+    return true;
+}
+
+// The human takes the square and three other locations at once, 3 s into the battle; the
+// computer's forms fall, the counter-attacks' too, so that the locations stay his.
+void TakeTheCity(CScriptBattle& battle)
+{
+    battle.RunUntil(3000);
+    KillForms(battle, 1, 0, SET_UP_FORMS);
+    Own(battle, {0, 1, 2, 3}, 0);
+    RunToNextPass(battle);
+}
+} // namespace
+
+TEST(Mission14, TheLoaderSetsTheMissionUpAndTheIntroIsRequestedOnce)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(Started(battle));
+    EXPECT_EQ(FirstMissing(battle.Log(),
+                           {"Script SOTID_MISSION14_WIN added", "Script SOTID_MISSION14_BATTLEGROUNDS added",
+                            "Script SOTID_MISSION14_CATAPULTS added", "Script SOTID_MISSION14_COUNTERATTACK added",
+                            "Script SOTID_MISSION14_SKIRMISH added", "Script SOTID_MISSION14_TROOP_DIVIDER added",
+                            "Script SOTID_GENERAL_DIFFICULTY_LEVEL added",
+                            "Script deleted, name: SOTID_MISSION14_LOADER"}),
+              "");
+    const auto* pAI = dynamic_cast<CLevel0AI*>(battle.Player(1)->GetAI());
+    ASSERT_NE(pAI, nullptr);
+    EXPECT_TRUE(pAI->GetStayPut());
+    EXPECT_TRUE(pAI->IsRangeFightEnabled());
+    EXPECT_EQ(pAI->GetGuardingRatioOffense(), 1.0f);
+    EXPECT_EQ(pAI->GetGuardingRatioDefense(), 1.0f);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(pAI->IsVLLeavable(i)) << i;
+    // Each location is worth its kind's 2 points and ten more.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(battle.Core().GetVictoryLocations()[i]->GetVictoryPoints(), 2 + 10) << i;
+    EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeashDistance(), -1.0f);
+    ASSERT_EQ(Objective(battle, 0)->GetWorldPoints().GetCount(), 1);
+    EXPECT_EQ(Objective(battle, 0)->GetWorldPoints()[0], D3DXVECTOR2(2600.0f, 1500.0f));
+    const AArray<D3DXVECTOR2> aOthers = Objective(battle, 1)->GetWorldPoints();
+    ASSERT_EQ(aOthers.GetCount(), 4);
+    EXPECT_EQ(aOthers[0], D3DXVECTOR2(-4900.0f, 3500.0f));
+    EXPECT_EQ(aOthers[3], D3DXVECTOR2(2600.0f, 6500.0f));
+    EXPECT_EQ(battle.Core().GetTimeOfDay(), 0u);
+    EXPECT_EQ(battle.Core().GetPrecipitation(), 0u);
+    EXPECT_EQ(battle.Core().GetWind(), 0u);
+    EXPECT_EQ(Objective(battle, 0)->GetState(), CMissionObjective::STATE_OPEN);
+    EXPECT_EQ(Objective(battle, 1)->GetState(), CMissionObjective::STATE_OPEN);
+
+    // Not in frame 0; in the first pass after it, and never again.
+    EXPECT_EQ(CountOf(Requests(battle), "PlayCameraScript CameraScripts//m14_1.KSCF 0:3226 18000:3227 29000:3228"), 0);
+    battle.RunUntil(1500);
+    EXPECT_TRUE(Win(battle)->IsIntroPlayed());
+    battle.RunUntil(10000);
+    EXPECT_EQ(CountOf(Requests(battle), "PlayCameraScript CameraScripts//m14_1.KSCF 0:3226 18000:3227 29000:3228"), 1);
+}
+
+TEST(Mission14, TheWonRunTakesTheCityHoldsItAndTheReliefComes)
+{
+    CScriptBattle battle;
+    CMachineLevelForTest level(battle.MissionManager(), 0);
+    ASSERT_TRUE(Started(battle));
+    TakeTheCity(battle);
+    // Both objectives change in the one run, and the street fights begin in it.
+    EXPECT_EQ(FirstMissing(battle.Log(), {"Main location occupied, mission objective changed",
+                                          "3 locations occupied, mission objective changed", "CounterAttack on VL0",
+                                          "CounterAttack on VL1", "CounterAttack on VL2", "CounterAttack on VL3"}),
+              "");
+    EXPECT_EQ(Objective(battle, 0)->GetState(), 0);
+    EXPECT_EQ(Objective(battle, 0)->GetTitleId(), 3217u);
+    EXPECT_EQ(Objective(battle, 0)->GetDescriptionId(), 3218u);
+    EXPECT_EQ(Objective(battle, 1)->GetState(), 0);
+    EXPECT_EQ(Objective(battle, 1)->GetTitleId(), 3219u);
+    EXPECT_EQ(Objective(battle, 1)->GetDescriptionId(), 3220u);
+    EXPECT_EQ(Shown(battle, 3222), 1);
+    EXPECT_EQ(Shown(battle, 3223), 1);
+    EXPECT_TRUE(gbBattleGroundsActive);
+    EXPECT_GT(battle.Player(2)->GetFormCount(), 0);
+    // The counter-attack on the square: the computer's six forms after its set-up's.
+    EXPECT_EQ(gnCounterAttackFirstForm, SET_UP_FORMS);
+    EXPECT_EQ(gnCounterAttackFormCount, 6);
+
+    // Location 0 neutral after it was taken loses nothing; the square's wave standing gives no relief.
+    Own(battle, {0}, -1);
+    battle.RunUntil(battle.GameTime() + 3000);
+    EXPECT_FALSE(battle.Player(1)->HasWon());
+    EXPECT_EQ(Win(battle)->GetReliefCountdown(), static_cast<DWORD>(-1));
+    Own(battle, {0}, 0);
+
+    // The wave falls to 1 of its 70 soldiers (10 swordsmen, 14 archers at level 0): below 5 %.
+    KillForms(battle, 1, SET_UP_FORMS, 12);
+    const int nHumanForms = battle.Player(0)->GetFormCount();
+    RunToNextPass(battle);
+    ASSERT_EQ(battle.Player(0)->GetFormCount(), nHumanForms + 12);
+    EXPECT_NE(Win(battle)->GetReliefCountdown(), static_cast<DWORD>(-1));
+    // Each group's first form six chevaliers, the others of the drawn templates.
+    for (int g = 0; g < 3; ++g)
+    {
+        const CForm* pFirst = battle.Player(0)->GetForm(nHumanForms + 4 * g);
+        EXPECT_EQ(pFirst->GetUnitCount(), 6) << g;
+        EXPECT_EQ(pFirst->GetRepresentativeUnit()->m_Properties.m_eType, 60u) << g;
+    }
+    // The countdown runs out in the fifth run after it started; the victory comes in the sixth.
+    for (int nRun = 1; nRun < 5; ++nRun)
+    {
+        RunToNextPass(battle);
+        EXPECT_FALSE(Win(battle)->IsVictoryPending()) << nRun;
+    }
+    RunToNextPass(battle);
+    EXPECT_TRUE(Win(battle)->IsVictoryPending());
+    EXPECT_FALSE(battle.Player(0)->HasWon());
+    RunToNextPass(battle);
+    EXPECT_NE(battle.Log().find("Human has won"), std::string::npos);
+    EXPECT_EQ(Objective(battle, 0)->GetState(), CMissionObjective::STATE_ACCOMPLISHED);
+    EXPECT_EQ(Shown(battle, 2544), 1);
+    EXPECT_TRUE(battle.Player(0)->HasWon());
+    EXPECT_FALSE(battle.Player(1)->HasWon());
+    EXPECT_FALSE(gbBattleGroundsActive); // reset by the win script, which has ended
+    EXPECT_EQ(gnCounterAttackFirstForm, -1);
+}
+
+TEST(Mission14, LostRunsTheSquareOrALocationFallsOrTheMainHeroDies)
+{
+    const struct
+    {
+        const char* pszCase;
+        int nLostLocation; // -1: the main hero dies
+        const char* pszLog;
+        const char* pszMessage;
+        int nFailedObjective;
+    } cases[] = {{"the square falls", 0, "Main location lost, AI has won", "ShowMessage 2545 15000 53", 0},
+                 {"one of the three falls", 2, "Could not keep 3 locations, AI has won", "ShowMessage 2545 15000 53", 1},
+                 {"the main hero dies", -1, "Main hero is dead, AI has won", "ShowMessage 2546 -1 53", -1}};
+    for (const auto& c : cases)
+    {
+        CScriptBattle battle;
+        ASSERT_TRUE(Started(battle));
+        TakeTheCity(battle);
+        ASSERT_EQ(Objective(battle, 1)->GetState(), 0) << c.pszCase;
+        if (c.nLostLocation == 2)
+            Own(battle, {2}, -1); // neutral: the human holds two
+        else if (c.nLostLocation == 0)
+            Own(battle, {0}, 1);
+        else
+            KillForm(battle.Form(0, "Knights"));
+        RunToNextPass(battle);
+        EXPECT_NE(battle.Log().find(c.pszLog), std::string::npos) << c.pszCase;
+        EXPECT_EQ(CountOf(Requests(battle), c.pszMessage), 1) << c.pszCase;
+        if (c.nFailedObjective >= 0)
+        {
+            EXPECT_EQ(Objective(battle, c.nFailedObjective)->GetState(), CMissionObjective::STATE_FAILED) << c.pszCase;
+        }
+        EXPECT_TRUE(battle.Player(1)->HasWon()) << c.pszCase;
+        EXPECT_FALSE(battle.Player(0)->HasWon()) << c.pszCase;
+        EXPECT_EQ(Win(battle), nullptr) << c.pszCase;
+    }
+}
+
+namespace
+{
+// Every node of the divider empty, its needs and maxima 0, the computer's forms standing again.
+void ClearNodes(CScriptBattle& battle, CScriptMission14TroopDivider& divider)
+{
+    for (SDefenseNode& node : divider.GetNodes())
+    {
+        node.aStationed.RemoveAll();
+        node.aMoving.RemoveAll();
+        node.nRequirement = 0;
+        node.nStationedMin = 0;
+        node.nUploadMax = 0;
+    }
+    for (int i = 0; i < battle.Player(1)->GetFormCount(); ++i)
+        battle.Player(1)->GetForm(i)->SetState(CForm::STATE_STANDING);
+}
+
+void Station(CScriptBattle& battle, SDefenseNode& node, std::initializer_list<int> aForms)
+{
+    for (int nForm : aForms)
+        node.aStationed.Add(CFormLink(battle.Player(1)->GetForm(nForm)));
+}
+
+std::vector<int> IndicesOf(const AArray<CFormLink>& aLinks)
+{
+    std::vector<int> aIndices;
+    for (const CFormLink& link : aLinks)
+        aIndices.push_back(link.Get() ? link.Get()->GetIndex() : -1);
+    return aIndices;
+}
+
+// Living soldiers of the computer's form cut to the count.
+void CutTo(CScriptBattle& battle, int nForm, int nLiving)
+{
+    CForm* pForm = battle.Player(1)->GetForm(nForm);
+    for (int i = 0; i < pForm->GetUnitCount() && pForm->GetLivingUnitCount() > nLiving; ++i)
+        if (pForm->GetUnit(i)->IsAlive())
+            pForm->GetUnit(i)->Kill();
+}
+
+constexpr int WALL0 = 0;
+constexpr int WALL1 = 1;
+constexpr int WALL2 = 2;
+constexpr int WALL3 = 3;
+constexpr int RESERVE1 = 5;
+constexpr int VL4 = 10;
+// Forms of the computer by their part in the cases.
+constexpr int MELEE_A = 0;
+constexpr int MELEE_B = 1;
+constexpr int MELEE_BIG = 2; // 30 soldiers, the others 20
+constexpr int ARCHERS_A = 6;
+constexpr int ARCHERS_B = 13;
+constexpr int CATAPULT = 11;
+} // namespace
+
+TEST(Mission14, TheTroopDividerBuildsItsNodesAtHalfScaleAndLogsTheTable)
+{
+    CScriptBattle battle;
+    CMachineLevelForTest level(battle.MissionManager(), 1);
+    ASSERT_TRUE(Started(battle));
+    // Frame 0 runs the loader; the divider builds its nodes in its first run, the next pass.
+    ASSERT_FALSE(Divider(battle)->IsInitialised());
+    RunToNextPass(battle);
+    const CScriptMission14TroopDivider* pDivider = Divider(battle);
+    ASSERT_NE(pDivider, nullptr);
+    ASSERT_TRUE(pDivider->IsInitialised());
+    const AArray<SDefenseNode>& aNodes = pDivider->GetNodes();
+    ASSERT_EQ(aNodes.GetCount(), 11);
+    EXPECT_EQ(aNodes[6].nUploadMax, 120);
+    EXPECT_EQ(aNodes[6].nStationedMin, 80);
+    // The other locations' maxima count the forms stationed at them: one each, two at VL3 (its
+    // garrison and a catapult).
+    const int aUploadMax[] = {20, 20, 40, 20};
+    for (int i = 7; i < 11; ++i)
+    {
+        EXPECT_EQ(aNodes[i].nStationedMin, 40) << i;
+        EXPECT_EQ(aNodes[i].nUploadMax, aUploadMax[i - 7]) << i;
+    }
+    const std::string sLog = battle.Log();
+    EXPECT_EQ(FirstMissing(sLog,
+                           {"Scripting: Defense Nodes:\n",
+                            "Scripting: 0. Wall0 Req: 0 StaMin:0 UplMax:0 StaForms: 0  MovForms:  Neigbours:Wall1 VL2 \n",
+                            "Scripting: 1. Wall1 Req: 0 StaMin:0 UplMax:0 StaForms: 13  MovForms:  Neigbours:Wall0 Wall2 "
+                            "VL1 \n",
+                            "Scripting: 2. Wall2 Req: 0 StaMin:0 UplMax:0 StaForms: 12  MovForms:  Neigbours:Wall1 Wall3 "
+                            "VL1 \n",
+                            "Scripting: 3. Wall3 Req: 0 StaMin:0 UplMax:0 StaForms: 1  MovForms:  Neigbours:Wall2 "
+                            "Reserve1 VL0 VL4 \n",
+                            "Scripting: 4. Reserve0 Req: 0 StaMin:0 UplMax:0 StaForms: 2  MovForms:  Neigbours:VL2 VL3 \n",
+                            "Scripting: 5. Reserve1 Req: 0 StaMin:0 UplMax:0 StaForms: 3  MovForms:  Neigbours:Wall3 VL0 "
+                            "VL1 VL3 VL4 \n",
+                            "Scripting: 6. VL0 Req: 80 StaMin:80 UplMax:120 StaForms: 4 5 6  MovForms:  Neigbours:Wall3 "
+                            "Reserve1 VL1 VL2 VL3 \n",
+                            "Scripting: 7. VL1 Req: 40 StaMin:40 UplMax:20 StaForms: 7  MovForms:  Neigbours:Wall1 Wall2 "
+                            "Wall3 Reserve1 VL0 VL2 \n",
+                            "Scripting: 8. VL2 Req: 40 StaMin:40 UplMax:20 StaForms: 8  MovForms:  Neigbours:Wall0 "
+                            "Reserve0 VL0 VL1 VL3 \n",
+                            "Scripting: 9. VL3 Req: 40 StaMin:40 UplMax:40 StaForms: 9 11  MovForms:  Neigbours:Reserve0 "
+                            "Reserve1 VL0 VL2 \n",
+                            "Scripting: 10. VL4 Req: 40 StaMin:40 UplMax:20 StaForms: 10  MovForms:  Neigbours:Wall3 "
+                            "Reserve1 VL0 VL1 \n"}),
+              "");
+}
+
+TEST(Mission14, UploadFormChoosesTheFormANeighbourCanSpare)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(Started(battle));
+    RunToNextPass(battle);
+    CScriptMission14TroopDivider* pDivider = Divider(battle);
+    ASSERT_NE(pDivider, nullptr);
+    // VL4 pulls from Wall3, Reserve1, VL0 and VL1, in that order.
+    struct SCase
+    {
+        const char* pszCase;
+        std::vector<int> aWall3;
+        std::vector<int> aReserve1;
+        std::vector<int> aFighting;
+        int nWall3Requirement;
+        int nWall3UploadMax;
+        bool bForced;
+        int nExpected; // the form given, -1 none
+    };
+    const SCase cases[] = {
+        {"no stationed form", {}, {}, {}, 0, 0, true, -1},
+        {"the only non-fighting candidate is ranged", {MELEE_A, ARCHERS_A, MELEE_B}, {}, {MELEE_A, MELEE_B}, 0, 0, true,
+         ARCHERS_A},
+        {"ranged forms outnumber the others", {MELEE_A, ARCHERS_A, ARCHERS_B}, {}, {}, 0, 0, true, ARCHERS_A},
+        {"a tie keeps the other form", {ARCHERS_A, MELEE_A}, {}, {}, 0, 0, true, MELEE_A},
+        {"only fighting forms", {MELEE_A}, {}, {MELEE_A}, 0, 0, true, -1},
+        {"equal surpluses keep the earlier neighbour", {MELEE_A}, {MELEE_B}, {}, 0, 0, true, MELEE_A},
+        {"a larger surplus later wins", {MELEE_A}, {MELEE_BIG}, {}, 0, 0, true, MELEE_BIG},
+        {"the surplus short of the form", {MELEE_A}, {}, {}, 1, 0, true, -1},
+        {"forced, the maximum is not asked", {MELEE_A}, {}, {}, 0, 1, true, MELEE_A},
+        {"free, the maximum is asked too", {MELEE_A}, {}, {}, 0, 1, false, -1},
+        {"a catapult counts but is never given", {CATAPULT, MELEE_A}, {}, {}, 1, 0, true, MELEE_A},
+        {"a catapult alone", {CATAPULT}, {}, {}, 0, 0, true, -1},
+    };
+    CutTo(battle, ARCHERS_A, 20);
+    CutTo(battle, ARCHERS_B, 20);
+    for (const SCase& c : cases)
+    {
+        ClearNodes(battle, *pDivider);
+        SDefenseNode& wall3 = pDivider->GetNodes()[WALL3];
+        for (int nForm : c.aWall3)
+            Station(battle, wall3, {nForm});
+        for (int nForm : c.aReserve1)
+            Station(battle, pDivider->GetNodes()[RESERVE1], {nForm});
+        for (int nForm : c.aFighting)
+            battle.Player(1)->GetForm(nForm)->SetState(CForm::STATE_FIGHTING);
+        wall3.nRequirement = c.nWall3Requirement;
+        wall3.nUploadMax = c.nWall3UploadMax;
+        const CForm* pGiven = pDivider->UploadForm(pDivider->GetNodes()[VL4], c.bForced);
+        EXPECT_EQ(pGiven ? pGiven->GetIndex() : -1, c.nExpected) << c.pszCase;
+        EXPECT_TRUE(pDivider->GetNodes()[VL4].aMoving.GetCount() == 0) << c.pszCase;
+        if (pGiven)
+        {
+            EXPECT_EQ(IndicesOf(wall3.aStationed).size() + IndicesOf(pDivider->GetNodes()[RESERVE1].aStationed).size(),
+                      c.aWall3.size() + c.aReserve1.size() - 1)
+                << c.pszCase;
+        }
+    }
+    const std::string sLog = battle.Log();
+    EXPECT_NE(sLog.find("Uploading node VL4 from node Wall3 with form 6\n"), std::string::npos);
+    EXPECT_NE(sLog.find("Uploading node VL4 from node Reserve1 with form 2\n"), std::string::npos);
+}
+
+TEST(Mission14, TheForcedPassComesBeforeTheFreeOneAndFormsOnTheirWayAreTakenInOrDropped)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(Started(battle));
+    RunToNextPass(battle);
+    CScriptMission14TroopDivider* pDivider = Divider(battle);
+    ASSERT_NE(pDivider, nullptr);
+    AArray<SDefenseNode>& aNodes = pDivider->GetNodes();
+    // Wall1 needs 10 and may fill to 100: the forced pass serves it from Wall0 (equal surpluses,
+    // the earlier neighbour), and the free pass leaves it out: Wall2 keeps its form.
+    ClearNodes(battle, *pDivider);
+    Station(battle, aNodes[WALL0], {MELEE_A});
+    Station(battle, aNodes[WALL2], {MELEE_B});
+    aNodes[WALL1].nStationedMin = 10;
+    aNodes[WALL1].nUploadMax = 100;
+    ASSERT_TRUE(pDivider->Run());
+    EXPECT_EQ(IndicesOf(aNodes[WALL1].aMoving), std::vector<int>{MELEE_A});
+    EXPECT_EQ(IndicesOf(aNodes[WALL2].aStationed), std::vector<int>{MELEE_B});
+    const CForm* pSent = battle.Player(1)->GetForm(MELEE_A);
+    EXPECT_TRUE(pSent->GetFlag14());
+    EXPECT_EQ(pSent->GetEngageRadius(), 1500);
+    // Not served in the forced pass (it needs nothing), it pulls one form in the free pass.
+    ClearNodes(battle, *pDivider);
+    Station(battle, aNodes[WALL0], {MELEE_A});
+    Station(battle, aNodes[WALL2], {MELEE_B});
+    aNodes[WALL1].nUploadMax = 100;
+    ASSERT_TRUE(pDivider->Run());
+    EXPECT_EQ(IndicesOf(aNodes[WALL1].aMoving), std::vector<int>{MELEE_A});
+    EXPECT_EQ(IndicesOf(aNodes[WALL2].aStationed), std::vector<int>{MELEE_B});
+    // A ranged form sent gets the longer engage radius.
+    ClearNodes(battle, *pDivider);
+    Station(battle, aNodes[WALL0], {ARCHERS_A});
+    aNodes[WALL1].nUploadMax = 100;
+    ASSERT_TRUE(pDivider->Run());
+    EXPECT_EQ(battle.Player(1)->GetForm(ARCHERS_A)->GetEngageRadius(), 3000);
+
+    // On their way: one arrives, one starts fighting, one dies; only the first is stationed.
+    ClearNodes(battle, *pDivider);
+    for (int nForm : {MELEE_A, MELEE_B, MELEE_BIG})
+        aNodes[WALL1].aMoving.Add(CFormLink(battle.Player(1)->GetForm(nForm)));
+    SendForm(battle, battle.Player(1)->GetForm(MELEE_A), aNodes[WALL1].vPosition);
+    battle.RunFrames(1);
+    battle.Player(1)->GetForm(MELEE_B)->SetState(CForm::STATE_FIGHTING);
+    KillForm(battle.Player(1)->GetForm(MELEE_BIG));
+    ASSERT_TRUE(pDivider->Run());
+    EXPECT_EQ(IndicesOf(aNodes[WALL1].aStationed), std::vector<int>{MELEE_A});
+    EXPECT_TRUE(aNodes[WALL1].aMoving.GetCount() == 0);
+}
