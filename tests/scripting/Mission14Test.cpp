@@ -8,6 +8,7 @@
 #include "system/ai/battleai/Level0AI.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/forms/FormEnemy.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Hero.h"
 #include "system/forces/units/Unit.h"
@@ -446,4 +447,201 @@ TEST(Mission14, TheForcedPassComesBeforeTheFreeOneAndFormsOnTheirWayAreTakenInOr
     ASSERT_TRUE(pDivider->Run());
     EXPECT_EQ(IndicesOf(aNodes[WALL1].aStationed), std::vector<int>{MELEE_A});
     EXPECT_TRUE(aNodes[WALL1].aMoving.GetCount() == 0);
+}
+
+namespace
+{
+CScriptMission14BattleGrounds* Grounds(CScriptBattle& battle)
+{
+    return FindScript<CScriptMission14BattleGrounds>(battle, SOTID_MISSION14_BATTLEGROUNDS);
+}
+
+int SideSoldiers(const AArray<CFormLink>& aForms)
+{
+    int nLiving = 0;
+    for (const CFormLink& form : aForms)
+        for (int i = 0; form.Get() && i < form->GetUnitCount(); ++i)
+            nLiving += form->GetUnit(i)->IsAlive() ? 1 : 0;
+    return nLiving;
+}
+
+// The side's living soldiers on the ground cut to the count, its latest forms first.
+void CutSideTo(const AArray<CFormLink>& aForms, int nLiving)
+{
+    for (int f = aForms.GetCount() - 1; f >= 0 && SideSoldiers(aForms) > nLiving; --f)
+        for (int i = 0; i < aForms[f]->GetUnitCount() && SideSoldiers(aForms) > nLiving; ++i)
+            if (aForms[f]->GetUnit(i)->IsAlive())
+                aForms[f]->GetUnit(i)->Kill();
+}
+} // namespace
+
+TEST(Mission14, TheStreetFightsKeepBothSidesAboveFifteenAtMachineLevelZero)
+{
+    CScriptBattle battle;
+    CMachineLevelForTest level(battle.MissionManager(), 0);
+    ASSERT_TRUE(Started(battle));
+    battle.RunUntil(3000);
+    CScriptMission14BattleGrounds* pGrounds = Grounds(battle);
+    ASSERT_NE(pGrounds, nullptr);
+    EXPECT_FALSE(pGrounds->IsInitialised()); // idle until the street-fight phase
+    EXPECT_EQ(battle.Player(2)->GetFormCount(), 0);
+    TakeTheCity(battle);
+    ASSERT_TRUE(pGrounds->IsInitialised());
+    const AArray<SBattleGround>& aGrounds = pGrounds->GetGrounds();
+    ASSERT_EQ(aGrounds.GetCount(), 2);
+    // In the phase's first run both sides of both grounds get a form: player 3's are "fatamida".
+    for (int g = 0; g < 2; ++g)
+    {
+        ASSERT_GE(aGrounds[g].aSideAForms.GetCount(), 1) << g;
+        ASSERT_GE(aGrounds[g].aSideBForms.GetCount(), 1) << g;
+        EXPECT_EQ(aGrounds[g].aSideAForms[0]->GetPlayer(), battle.Player(2)) << g;
+        EXPECT_EQ(aGrounds[g].aSideBForms[0]->GetName(), CString("fatamida")) << g;
+        EXPECT_EQ(aGrounds[g].aSideBForms[0]->GetEngageRadius(), 1500) << g;
+    }
+    EXPECT_EQ(aGrounds[1].aFightPoints[0], VECTOR(6500.0f, 6500.0f, 0.0f));
+    // Filled up over a few runs, each side then gets a form only below 15 living soldiers.
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(pGrounds->Run());
+    const SBattleGround& ground = aGrounds[0];
+    ASSERT_GE(SideSoldiers(ground.aSideAForms), 15);
+    ASSERT_GE(SideSoldiers(ground.aSideBForms), 15);
+    const struct
+    {
+        int nSideA;
+        int nSideB;
+        int nNewA;
+        int nNewB;
+    } cases[] = {{15, 15, 0, 0}, {14, 15, 1, 0}, {15, 14, 0, 1}, {3, 0, 1, 1}};
+    for (const auto& c : cases)
+    {
+        CutSideTo(ground.aSideAForms, c.nSideA);
+        CutSideTo(ground.aSideBForms, c.nSideB);
+        battle.RunFrames(1); // the forms count their dead
+        const int nA = ground.aSideAForms.GetCount();
+        const int nB = ground.aSideBForms.GetCount();
+        const int nPlayer2 = battle.Player(2)->GetFormCount();
+        ASSERT_TRUE(pGrounds->Run());
+        EXPECT_EQ(ground.aSideAForms.GetCount(), nA + c.nNewA) << c.nSideA << " " << c.nSideB;
+        EXPECT_EQ(ground.aSideBForms.GetCount(), nB + c.nNewB) << c.nSideA << " " << c.nSideB;
+        if (c.nNewA)
+        {
+            EXPECT_EQ(battle.Player(2)->GetForm(nPlayer2), ground.aSideAForms[nA].Get());
+        }
+        for (int i = 0; i < 3 && (SideSoldiers(ground.aSideAForms) < 15 || SideSoldiers(ground.aSideBForms) < 15); ++i)
+            pGrounds->Run();
+    }
+}
+
+TEST(Mission14, TheCatapultsAimAtHumanFormsInRangeUnlessShooting)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(Started(battle));
+    RunToNextPass(battle);
+    auto* pCatapults = FindScript<CScriptMission14Catapults>(battle, SOTID_MISSION14_CATAPULTS);
+    ASSERT_NE(pCatapults, nullptr);
+    ASSERT_EQ(pCatapults->GetCatapults().GetCount(), 2);
+    EXPECT_EQ(pCatapults->GetCatapults()[0]->GetIndex(), CATAPULT);
+    CForm* pCatapult = battle.Player(1)->GetForm(CATAPULT);
+    CForm* pTarget = battle.Form(0, "South");
+    SendForm(battle, pTarget, VECTOR(2300.0f, -2800.0f, 0.0f));
+    battle.RunFrames(1);
+    ASSERT_GT(pCatapult->GetMissileRange(), 0.0f);
+    // In sight once a visibility pass has seen it there.
+    for (int i = 0; i < 100 && pCatapult->CollectFormsInRange(battle.Player(0), pCatapult->GetMissileRange()).GetCount() == 0;
+         ++i)
+        battle.RunFrames(1);
+    const std::string sLine = "Catapult 0 is shooting at form " + std::to_string(pTarget->GetIndex()) + "\n";
+    // While its shooting flag stays set it is not aimed again.
+    pCatapult->SetFlag(CForm::FLAG_SHOOTING, true);
+    pCatapults->Run();
+    EXPECT_EQ(battle.Log().find(sLine), std::string::npos);
+    pCatapult->SetFlag(CForm::FLAG_SHOOTING, false);
+    pCatapults->Run();
+    EXPECT_NE(battle.Log().find(sLine), std::string::npos);
+    EXPECT_EQ(battle.Log().find("Catapult 1 is shooting"), std::string::npos); // nothing in its range
+    // A dead catapult is skipped; collecting again lists each catapult once.
+    KillForm(pCatapult);
+    const size_t nBefore = battle.Log().size();
+    pCatapults->Run();
+    EXPECT_EQ(battle.Log().find("Catapult 0 is shooting", nBefore), std::string::npos);
+    pCatapults->CollectCatapults();
+    EXPECT_EQ(pCatapults->GetCatapults().GetCount(), 2);
+}
+
+TEST(Mission14, EachLocationIsCounterAttackedOnceTheFirstTimeTheHumanHoldsIt)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(Started(battle));
+    battle.RunUntil(3000);
+    Own(battle, {3}, 0);
+    RunToNextPass(battle);
+    EXPECT_NE(battle.Log().find("CounterAttack on VL3"), std::string::npos);
+    // Location 3 before the square: the relief's values stay unset.
+    EXPECT_EQ(gnCounterAttackFirstForm, -1);
+    EXPECT_EQ(gnCounterAttackFormCount, -1);
+    ASSERT_EQ(battle.Player(1)->GetFormCount(), SET_UP_FORMS + 3);
+    EXPECT_EQ(battle.Player(1)->GetForm(SET_UP_FORMS + 2)->GetRepresentativeUnit()->m_Properties.m_eType, 53u);
+
+    Own(battle, {0}, 0);
+    RunToNextPass(battle);
+    EXPECT_EQ(gnCounterAttackFirstForm, SET_UP_FORMS + 3);
+    EXPECT_EQ(gnCounterAttackFormCount, 6);
+    ASSERT_EQ(battle.Player(1)->GetFormCount(), SET_UP_FORMS + 9);
+    // Wave 0: archers third and sixth, 48 of them, swordsmen 36, at machine level 3.
+    const unsigned aTypes[] = {38, 38, 53, 38, 38, 53};
+    for (int j = 0; j < 6; ++j)
+    {
+        const CForm* pForm = battle.Player(1)->GetForm(SET_UP_FORMS + 3 + j);
+        EXPECT_EQ(pForm->GetRepresentativeUnit()->m_Properties.m_eType, aTypes[j]) << j;
+        EXPECT_EQ(pForm->GetUnitCount(), aTypes[j] == 53 ? 48 : 36) << j;
+        EXPECT_EQ(pForm->GetEngageRadius(), aTypes[j] == 53 ? 3000 : 1500) << j;
+        EXPECT_FALSE(pForm->GetFlag(CForm::FLAG_MAY_FIGHT_BACK)) << j;
+    }
+    // Lost and taken again: no second wave.
+    Own(battle, {3}, -1);
+    RunToNextPass(battle);
+    Own(battle, {3}, 0);
+    RunToNextPass(battle);
+    size_t nWaves = 0;
+    for (size_t nAt = battle.Log().find("CounterAttack on VL3"); nAt != std::string::npos;
+         nAt = battle.Log().find("CounterAttack on VL3", nAt + 1))
+        ++nWaves;
+    EXPECT_EQ(nWaves, 1u);
+    EXPECT_EQ(battle.Player(1)->GetFormCount(), SET_UP_FORMS + 9);
+}
+
+TEST(Mission14, TheHorseRaidComesInTheFirstRunAfterTheFirstMinute)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(Started(battle));
+    battle.RunUntil(60050);
+    EXPECT_EQ(battle.Log().find("Skirmishers started"), std::string::npos);
+    ASSERT_NE(FindScript<IScriptBase>(battle, SOTID_MISSION14_SKIRMISH), nullptr);
+    const int nBefore = battle.Player(1)->GetFormCount();
+    RunToNextPass(battle);
+    EXPECT_NE(battle.Log().find("Skirmishers started"), std::string::npos);
+    EXPECT_EQ(Shown(battle, 3221), 1);
+    EXPECT_EQ(FindScript<IScriptBase>(battle, SOTID_MISSION14_SKIRMISH), nullptr);
+    ASSERT_EQ(battle.Player(1)->GetFormCount(), nBefore + 6);
+    battle.RunFrames(1);
+    for (int i = 0; i < 6; ++i)
+    {
+        const CForm* pRaider = battle.Player(1)->GetForm(nBefore + i);
+        EXPECT_EQ(pRaider->GetRepresentativeUnit()->m_Properties.m_eType, 17u) << i;
+        EXPECT_EQ(pRaider->GetUnitCount(), 21) << i;
+        ASSERT_NE(pRaider->GetEnemy(), nullptr) << i;
+        EXPECT_EQ(pRaider->GetEnemy()->GetForm(), battle.Player(0)->GetForm(i / 2)) << i;
+    }
+
+    // With one human form the raid's last four forms get no order.
+    CScriptBattle small(-8000.0f, 80.0f);
+    small.AddPlayer(false);
+    small.AddPlayer(true);
+    small.AddForm(0, {"Knights", 8, 5000, 5000});
+    small.AddScriptKey("SOTID_MISSION14_SKIRMISH");
+    ASSERT_TRUE(small.Start());
+    small.RunUntil(62000);
+    ASSERT_EQ(small.Player(1)->GetFormCount(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(small.Player(1)->GetForm(i)->GetEnemy() != nullptr, i < 2) << i;
 }

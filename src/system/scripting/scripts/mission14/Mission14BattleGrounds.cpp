@@ -11,6 +11,7 @@
 #include "system/scripting/scripts/mission14/Mission14Names.h"
 #include "system/scripting/scripts/mission14/Mission14Values.h"
 
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 
@@ -35,6 +36,15 @@ AArray<VECTOR> Points(std::initializer_list<VECTOR> aPoints)
     for (const VECTOR& vPoint : aPoints)
         aList.Add(vPoint);
     return aList;
+}
+
+// The scale is a two-digit decimal (0.3, 0.5, 0.75, 1.0). Taken as one, the threshold at level 0
+// is 15 itself; the float product 50 x 0.3f is just above it and would reinforce a side of 15.
+double Threshold()
+{
+    const float fScale = gpMissionManager ? gpMissionManager->GetMachineLevelScale() : 1.0f;
+    return static_cast<double>(CScriptMission14BattleGrounds::SIDE_SOLDIERS) *
+           (std::round(static_cast<double>(fScale) * 100.0) / 100.0);
 }
 
 SBattleGround Ground(AArray<VECTOR> aFight, AArray<VECTOR> aSideA, AArray<VECTOR> aSideB)
@@ -92,8 +102,7 @@ bool CScriptMission14BattleGrounds::Reinforce(int nSide, AArray<CFormLink>& aFor
                                               const AArray<VECTOR>& aFightPoints, int nSpawnLine, int nFightLine,
                                               bool& bSpawned)
 {
-    const float fScale = gpMissionManager ? gpMissionManager->GetMachineLevelScale() : 1.0f;
-    if (!(SIDE_SOLDIERS * fScale > static_cast<float>(SumLivingUnits(FormsOf(aForms)))))
+    if (static_cast<double>(SumLivingUnits(FormsOf(aForms))) >= Threshold())
         return true;
     if (aSpawns.GetCount() == 0 || aFightPoints.GetCount() == 0)
         return false;
