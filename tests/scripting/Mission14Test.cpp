@@ -164,8 +164,8 @@ TEST(Mission14, TheWonRunTakesTheCityHoldsItAndTheReliefComes)
     EXPECT_EQ(Win(battle)->GetReliefCountdown(), static_cast<DWORD>(-1));
     Own(battle, {0}, 0);
 
-    // The wave falls to 1 of its 70 soldiers (10 swordsmen, 14 archers at level 0): below 5 %.
-    KillForms(battle, 1, SET_UP_FORMS, 12);
+    // The square's wave falls (four forms of 10 swordsmen, two of 14 archers at level 0).
+    KillForms(battle, 1, SET_UP_FORMS, 6);
     const int nHumanForms = battle.Player(0)->GetFormCount();
     RunToNextPass(battle);
     ASSERT_EQ(battle.Player(0)->GetFormCount(), nHumanForms + 12);
@@ -644,4 +644,185 @@ TEST(Mission14, TheHorseRaidComesInTheFirstRunAfterTheFirstMinute)
     ASSERT_EQ(small.Player(1)->GetFormCount(), 6);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(small.Player(1)->GetForm(i)->GetEnemy() != nullptr, i < 2) << i;
+}
+
+namespace
+{
+int CountMoving(CScriptBattle& battle)
+{
+    int nMoving = 0;
+    for (const SDefenseNode& node : Divider(battle)->GetNodes())
+        nMoving += node.aMoving.GetCount();
+    return nMoving;
+}
+
+// The locations' garrisons fall and the human holds the square and three more; the walls and the
+// reserves send what they can spare to the locations.
+void TakeTheLocations(CScriptBattle& battle)
+{
+    battle.RunUntil(3000);
+    KillForms(battle, 1, 4, 7);
+    Own(battle, {0, 1, 2, 3}, 0);
+    RunToNextPass(battle);
+}
+} // namespace
+
+TEST(Mission14, SavedMidStreetFightItGoesOnToTheSameStatesAndVerdict)
+{
+    constexpr int HASHES = 5;
+    std::vector<BYTE> save;
+    DWORD nSavedAt = 0;
+    std::vector<std::uint64_t> aHashes;
+    bool bHumanWon = false;
+    bool bComputerWon = false;
+    {
+        CScriptBattle battle;
+        CMachineLevelForTest level(battle.MissionManager(), 0);
+        ASSERT_TRUE(Started(battle));
+        TakeTheLocations(battle);
+        ASSERT_TRUE(gbBattleGroundsActive);
+        // The square's wave falls: the relief comes. The reserve that went to location 2 falls:
+        // the location pulls the first wall's form, which is on its way at the save.
+        KillForms(battle, 1, SET_UP_FORMS, 6);
+        KillForm(battle.Player(1)->GetForm(MELEE_BIG));
+        RunToNextPass(battle);
+        ASSERT_NE(Win(battle)->GetReliefCountdown(), static_cast<DWORD>(-1));
+        ASSERT_FALSE(Win(battle)->IsVictoryPending());
+        ASSERT_GT(battle.Player(3)->GetFormCount(), 0);
+        // Saved once the pass's orders are carried out, the pulled form still in its node's
+        // moving list.
+        battle.RunFrames(5);
+        ASSERT_GT(CountMoving(battle), 0);
+        save = battle.Save();
+        nSavedAt = battle.RealMs();
+        for (int i = 0; i < HASHES; ++i)
+        {
+            battle.RunFrames(100);
+            aHashes.push_back(battle.Hash());
+        }
+        bHumanWon = battle.Player(0)->HasWon();
+        bComputerWon = battle.Player(1)->HasWon();
+        EXPECT_TRUE(bHumanWon || bComputerWon);
+    }
+    EXPECT_FALSE(gbBattleGroundsActive); // reset with the battle's scripts
+    CScriptBattle battle;
+    CMachineLevelForTest level(battle.MissionManager(), 0);
+    ASSERT_TRUE(Started(battle));
+    ASSERT_TRUE(battle.Load(save, nSavedAt));
+    StopTheComputersAIs(battle);
+    // The held objectives stay held across the load that made the win script anew.
+    EXPECT_EQ(Objective(battle, 0)->GetState(), 0);
+    EXPECT_EQ(Objective(battle, 1)->GetState(), 0);
+    EXPECT_EQ(Objective(battle, 0)->GetTitleId(), 3217u);
+    EXPECT_TRUE(gbBattleGroundsActive);
+    EXPECT_NE(Win(battle)->GetReliefCountdown(), static_cast<DWORD>(-1));
+    EXPECT_TRUE(Divider(battle)->IsInitialised());
+    for (int i = 0; i < HASHES; ++i)
+    {
+        battle.RunFrames(100);
+        EXPECT_EQ(battle.Hash(), aHashes[static_cast<size_t>(i)]) << "after " << 100 * (i + 1) << " frames";
+    }
+    EXPECT_EQ(battle.Player(0)->HasWon(), bHumanWon);
+    EXPECT_EQ(battle.Player(1)->HasWon(), bComputerWon);
+    EXPECT_EQ(Divider(battle)->GetNodes().GetCount(), 11);
+}
+
+TEST(Mission14, TheTroopDividerRecordAcrossVersionsAndForgedRecords)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(Started(battle));
+    RunToNextPass(battle);
+    const CScriptMission14TroopDivider* pRunning = Divider(battle);
+    ASSERT_NE(pRunning, nullptr);
+    // An older record, the flag alone: the nodes are built again, and distribute, at the next run.
+    battle.Core().SetSaveVersion(CScriptMission14TroopDivider::VERSION_NODES - 1);
+    CScriptMission14TroopDivider older;
+    SLoadStream oldIn(Stored([](CSLBuffer& out) { out.PutBool(true); }));
+    older.Serialize(oldIn.stream);
+    battle.Core().SetSaveVersion(CCore::SAVE_VERSION);
+    EXPECT_FALSE(older.IsInitialised());
+    ASSERT_TRUE(older.Run());
+    ASSERT_EQ(older.GetNodes().GetCount(), 11);
+    EXPECT_EQ(older.GetNodes()[6].nUploadMax, 240);
+    EXPECT_GT(older.GetNodes()[6].aStationed.GetCount(), 0);
+
+    // The current record round-trips, stored again before its next run too, and carries the lists.
+    const std::vector<BYTE> abStored = Stored([&](CSLBuffer& out) { const_cast<CScriptMission14TroopDivider*>(pRunning)->Serialize(out); });
+    CScriptMission14TroopDivider loaded;
+    SLoadStream in(abStored);
+    loaded.Serialize(in.stream);
+    EXPECT_TRUE(loaded.IsInitialised());
+    EXPECT_EQ(Stored([&](CSLBuffer& out) { loaded.Serialize(out); }), abStored);
+    ASSERT_TRUE(loaded.Run());
+    ASSERT_EQ(loaded.GetNodes().GetCount(), 11);
+    EXPECT_EQ(loaded.GetNodes()[6].sName, CString("VL0"));
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(loaded.GetNodes()[i].nUploadMax, pRunning->GetNodes()[i].nUploadMax) << i;
+
+    // A record of some nodes, or an initialised one of none, is forged.
+    for (int nCount : {0, 5, 12})
+    {
+        const std::vector<BYTE> abForged = Stored(
+            [nCount](CSLBuffer& out)
+            {
+                out.PutBool(true);
+                out.PutInt(nCount);
+            });
+        CScriptMission14TroopDivider forged;
+        SLoadStream forgedIn(abForged);
+        EXPECT_ANY_THROW(forged.Serialize(forgedIn.stream)) << nCount;
+    }
+}
+
+TEST(Mission14, MissingObjectivesHeroLocationsOrAIEndTheScriptsWithTheirTexts)
+{
+    {
+        // No mission objectives: the loader makes nothing.
+        CScriptBattle battle(-8000.0f, 80.0f);
+        battle.AddPlayer(false);
+        battle.AddPlayer(true);
+        battle.AddForm(0, {"Knights", 8, 0, -4000});
+        battle.AddScriptKey("SOTID_MISSION14_LOADER");
+        ASSERT_TRUE(battle.Start());
+        battle.RunUntil(2000);
+        EXPECT_NE(battle.Log().find("Mission objective count is less then 2, script aborted"), std::string::npos);
+        EXPECT_EQ(battle.Core().GetScriptingModule().GetScriptCount(), 0);
+    }
+    for (bool bHero : {false, true})
+    {
+        // Two objectives, no location, no level-0 AI; with and without the main hero.
+        CScriptBattle battle(-8000.0f, 80.0f);
+        battle.AddPlayer(false);
+        battle.AddPlayer(true);
+        CScriptBattle::SForm knights{"Knights", 8, 0, -4000};
+        knights.nHeroType = 6;
+        battle.AddForm(0, knights);
+        battle.AddScriptKey("SOTID_MISSION14_LOADER");
+        auto pDesc = std::make_unique<CMissionDesc>();
+        pDesc->AddObjective(CMissionObjective());
+        pDesc->AddObjective(CMissionObjective());
+        battle.MissionManager().SetMissionDesc(std::move(pDesc));
+        ASSERT_TRUE(battle.Start());
+        if (bHero)
+            battle.MissionManager().SetMainHero(battle.Form(0, "Knights")->GetHero());
+        battle.RunUntil(3000);
+        const std::string sLog = battle.Log();
+        EXPECT_NE(sLog.find("Can't get VL0, script aborted"), std::string::npos) << bHero;
+        EXPECT_EQ(sLog.find("Main hero not found, how is this possible?") == std::string::npos, bHero) << bHero;
+        EXPECT_NE(sLog.find("Script deleted, name: SOTID_MISSION14_WIN"), std::string::npos) << bHero;
+        EXPECT_NE(sLog.find("Cannot get AI, script aborted"), std::string::npos) << bHero;
+        EXPECT_EQ(battle.Core().GetGameState(), CCore::GS_RUNNING) << bHero;
+    }
+    {
+        // Four locations: the divider ends.
+        CScriptBattle battle;
+        ASSERT_TRUE(Started(battle));
+        AArray<CVictoryLocationBase*>& aLocations = battle.Core().GetVictoryLocations();
+        CVictoryLocationBase* pLast = aLocations[4];
+        aLocations.RemoveAt(4);
+        delete pLast;
+        RunToNextPass(battle);
+        EXPECT_NE(battle.Log().find("5 VLs are mandatory in this mission"), std::string::npos);
+        EXPECT_EQ(Divider(battle), nullptr);
+    }
 }
