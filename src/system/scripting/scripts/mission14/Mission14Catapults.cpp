@@ -2,8 +2,6 @@
 
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
-#include "system/forces/units/Unit.h"
-#include "system/gamedata/UnitTypes.h"
 #include "system/scripting/MissionPatterns.h"
 #include "system/scripting/ScriptLog.h"
 #include "system/scripting/ScriptingUtil.h"
@@ -23,9 +21,7 @@ void CScriptMission14Catapults::CollectCatapults()
     const CPlayer* pComputer = GetPlayer(COMPUTER_PLAYER);
     for (int i = 0; pComputer && i < pComputer->GetFormCount(); ++i)
     {
-        CForm* pForm = pComputer->GetForm(i);
-        const CUnit* pUnit = pForm->GetRepresentativeUnit();
-        if (pUnit && pUnit->m_Properties.m_eCategory == TIPUS_CATAPULT)
+        if (CForm* pForm = pComputer->GetForm(i); Mission14::IsCatapult(pForm))
             m_aCatapults.Add(CFormLink(pForm));
     }
     m_bInitialised = true;

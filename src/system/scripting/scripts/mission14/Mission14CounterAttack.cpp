@@ -51,7 +51,8 @@ CScriptMission14CounterAttack::CScriptMission14CounterAttack()
 
 bool CScriptMission14CounterAttack::Run()
 {
-    for (int i = 0; i < m_aDone.GetCount(); ++i)
+    // A location beyond the waves' table has no wave and is never answered.
+    for (int i = 0; i < m_aDone.GetCount() && i < m_aWaves.GetCount(); ++i)
     {
         const CVictoryLocationBase* pLocation = GetVictoryLocation(i);
         if (m_aDone[i] != 0 || !pLocation || !pLocation->GetOwner() || pLocation->GetOwner() != GetPlayer(HUMAN_PLAYER))
@@ -71,8 +72,6 @@ bool CScriptMission14CounterAttack::Run()
 
 void CScriptMission14CounterAttack::SendWave(int nLocation)
 {
-    if (nLocation >= m_aWaves.GetCount())
-        return;
     VECTOR vTarget;
     GetVictoryLocation(nLocation)->GetPosition(vTarget);
     const AArray<VECTOR>& aPoints = m_aWaves[nLocation];

@@ -3,6 +3,7 @@
 #include "system/campaign/MissionManager.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/units/Unit.h"
 #include "system/foundation/math/Motion.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/scripting/MissionPatterns.h"
@@ -34,6 +35,12 @@ int Scaled(int nCount)
 int Draw(int n, const char* pszSource, int nLine)
 {
     return CRandomGenerator::GetInstance().RandRange(RANDOM_SIMULATION, 0, n, pszSource, nLine);
+}
+
+bool IsCatapult(const CForm* pForm)
+{
+    const CUnit* pUnit = pForm ? pForm->GetRepresentativeUnit() : nullptr;
+    return pUnit && pUnit->m_Properties.m_eCategory == TIPUS_CATAPULT;
 }
 
 AArray<CForm*> FormsOf(const AArray<CFormLink>& aLinks)

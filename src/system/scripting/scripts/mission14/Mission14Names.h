@@ -40,6 +40,8 @@ void FormUpAt(CForm* pForm, int nFormation, const VECTOR& vPoint);
 int Scaled(int nCount);
 // A draw of the simulation channel over [0, n).
 int Draw(int n, const char* pszSource, int nLine);
+// A form whose soldiers are catapults.
+bool IsCatapult(const CForm* pForm);
 // The forms that still exist, in order.
 AArray<CForm*> FormsOf(const AArray<CFormLink>& aLinks);
 // The forms as a list of index records; a record naming a form the battle lacks fails the load.

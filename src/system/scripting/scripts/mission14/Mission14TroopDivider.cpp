@@ -3,9 +3,7 @@
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
-#include "system/forces/units/Unit.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
-#include "system/gamedata/UnitTypes.h"
 #include "system/scripting/MissionPatterns.h"
 #include "system/scripting/ScriptLog.h"
 #include "system/scripting/ScriptingUtil.h"
@@ -17,6 +15,7 @@
 
 using namespace MissionScript;
 using Mission14::FormsOf;
+using Mission14::IsCatapult;
 using Mission14::SerializeFormLinks;
 
 namespace
@@ -47,12 +46,6 @@ constexpr int FIRST_VL_NODE = 6;
 const std::initializer_list<int> NEIGHBOURS[] = {
     {1, 8}, {0, 2, 7}, {1, 3, 7}, {2, 5, 6, 10}, {8, 9}, {3, 6, 7, 9, 10},
     {3, 5, 7, 8, 9}, {1, 2, 3, 5, 6, 8}, {0, 4, 6, 7, 9}, {4, 5, 6, 8}, {3, 5, 6, 7}};
-
-bool IsCatapult(const CForm* pForm)
-{
-    const CUnit* pUnit = pForm ? pForm->GetRepresentativeUnit() : nullptr;
-    return pUnit && pUnit->m_Properties.m_eCategory == TIPUS_CATAPULT;
-}
 
 CString Indices(const AArray<CFormLink>& aLinks)
 {
