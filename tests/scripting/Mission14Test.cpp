@@ -612,27 +612,28 @@ TEST(Mission14, EachLocationIsCounterAttackedOnceTheFirstTimeTheHumanHoldsIt)
 
 TEST(Mission14, TheHorseRaidComesInTheFirstRunAfterTheFirstMinute)
 {
-    CScriptBattle battle;
-    ASSERT_TRUE(Started(battle));
-    battle.RunUntil(60050);
-    EXPECT_EQ(battle.Log().find("Skirmishers started"), std::string::npos);
-    ASSERT_NE(FindScript<IScriptBase>(battle, SOTID_MISSION14_SKIRMISH), nullptr);
-    const int nBefore = battle.Player(1)->GetFormCount();
-    RunToNextPass(battle);
-    EXPECT_NE(battle.Log().find("Skirmishers started"), std::string::npos);
-    EXPECT_EQ(Shown(battle, 3221), 1);
-    EXPECT_EQ(FindScript<IScriptBase>(battle, SOTID_MISSION14_SKIRMISH), nullptr);
-    ASSERT_EQ(battle.Player(1)->GetFormCount(), nBefore + 6);
-    battle.RunFrames(1);
-    for (int i = 0; i < 6; ++i)
     {
-        const CForm* pRaider = battle.Player(1)->GetForm(nBefore + i);
-        EXPECT_EQ(pRaider->GetRepresentativeUnit()->m_Properties.m_eType, 17u) << i;
-        EXPECT_EQ(pRaider->GetUnitCount(), 21) << i;
-        ASSERT_NE(pRaider->GetEnemy(), nullptr) << i;
-        EXPECT_EQ(pRaider->GetEnemy()->GetForm(), battle.Player(0)->GetForm(i / 2)) << i;
+        CScriptBattle battle;
+        ASSERT_TRUE(Started(battle));
+        battle.RunUntil(60050);
+        EXPECT_EQ(battle.Log().find("Skirmishers started"), std::string::npos);
+        ASSERT_NE(FindScript<IScriptBase>(battle, SOTID_MISSION14_SKIRMISH), nullptr);
+        const int nBefore = battle.Player(1)->GetFormCount();
+        RunToNextPass(battle);
+        EXPECT_NE(battle.Log().find("Skirmishers started"), std::string::npos);
+        EXPECT_EQ(Shown(battle, 3221), 1);
+        EXPECT_EQ(FindScript<IScriptBase>(battle, SOTID_MISSION14_SKIRMISH), nullptr);
+        ASSERT_EQ(battle.Player(1)->GetFormCount(), nBefore + 6);
+        battle.RunFrames(1);
+        for (int i = 0; i < 6; ++i)
+        {
+            const CForm* pRaider = battle.Player(1)->GetForm(nBefore + i);
+            EXPECT_EQ(pRaider->GetRepresentativeUnit()->m_Properties.m_eType, 17u) << i;
+            EXPECT_EQ(pRaider->GetUnitCount(), 21) << i;
+            ASSERT_NE(pRaider->GetEnemy(), nullptr) << i;
+            EXPECT_EQ(pRaider->GetEnemy()->GetForm(), battle.Player(0)->GetForm(i / 2)) << i;
+        }
     }
-
     // With one human form the raid's last four forms get no order.
     CScriptBattle small(-8000.0f, 80.0f);
     small.AddPlayer(false);
