@@ -2,6 +2,7 @@
 // nothing with one error line, and keys match exactly.
 
 #include "system/scripting/ScriptBase.h"
+#include "system/scripting/PendingScript.h"
 #include "system/scripting/ScriptFactory.h"
 #include "system/scripting/ScriptTypes.h"
 #include "system/scripting/ScriptingModule.h"
@@ -78,8 +79,8 @@ TEST(ScriptFactory, UnknownNumbersAndKeysGiveNothingWithOneErrorLineEach)
 TEST(ScriptFactory, AnUnwrittenScriptEndsAtItsFirstStepWithALine)
 {
     CScriptBattle battle;
-    const std::unique_ptr<IScriptBase> pScript(CreateScriptByName("SOTID_MISSION14_LOADER"));
-    ASSERT_NE(pScript, nullptr);
+    // Every mission's scripts are written now: the stand-in itself, under a number it names.
+    const std::unique_ptr<IScriptBase> pScript(new CPendingScript<SOTID_MISSION14_LOADER>());
     EXPECT_EQ(pScript->GetTypeId(), SOTID_MISSION14_LOADER);
     EXPECT_FALSE(pScript->Run());
     EXPECT_EQ(CountOf(battle.Log(), "SOTID_MISSION14_LOADER not built yet"), 1);

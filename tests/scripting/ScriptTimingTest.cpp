@@ -73,8 +73,8 @@ TEST_F(ScriptTiming, TheSetUpsScriptsAreMadeAtTheMapLoadAndRunAtTheEndOfTheLevel
     size_t nAt = 0;
     for (const char* pszLine : {" Adding scripts...", "Script SOTID_MISSION14_LOADER added", "SCRIPTING ERROR! Script not found!",
                                 "Script SOTID_MISSION14_WIN added", "Running scripts the first time",
-                                "SOTID_MISSION14_LOADER not built yet", "Script deleted, name: SOTID_MISSION14_LOADER",
-                                "SOTID_MISSION14_WIN not built yet"})
+                                "Mission objective count is less then 2, script aborted",
+                                "Script deleted, name: SOTID_MISSION14_LOADER", "Objective count is less then 2"})
     {
         const size_t nFound = sLog.find(pszLine, nAt);
         ASSERT_NE(nFound, std::string::npos) << pszLine;

@@ -203,7 +203,7 @@ TEST(ScriptingModuleInBattle, TheModuleGoesWithTheBattleSaveAndABadEntryFailsThe
     ASSERT_TRUE(setUp(saved));
     saved.RunFrames(3);
     CScriptingModule& module = saved.Core().GetScriptingModule();
-    for (int nId : {SOTID_MISSION14_BATTLEGROUNDS, SOTID_MISSION14_CATAPULTS, SOTID_MISSION14_WIN})
+    for (int nId : {SOTID_MISSION14_LOADER, SOTID_MISSION13_LOADER, SOTID_MISSION14_WIN})
         module.AddScript(CreateScript(nId));
     module.RunScripts(0);
     const std::vector<BYTE> save = saved.Save();
@@ -217,12 +217,12 @@ TEST(ScriptingModuleInBattle, TheModuleGoesWithTheBattleSaveAndABadEntryFailsThe
         ASSERT_TRUE(battle.Load(save, saved));
         const CScriptingModule& loaded = battle.Core().GetScriptingModule();
         ASSERT_EQ(loaded.GetScriptCount(), 3);
-        EXPECT_EQ(loaded.GetScript(0)->GetTypeId(), SOTID_MISSION14_BATTLEGROUNDS);
+        EXPECT_EQ(loaded.GetScript(0)->GetTypeId(), SOTID_MISSION14_LOADER);
         EXPECT_EQ(loaded.GetScript(2)->GetTypeId(), SOTID_MISSION14_WIN);
         EXPECT_EQ(loaded.GetCursor(), 0);
         battle.RunFrames(STEPPED);
         EXPECT_EQ(loaded.GetScriptCount(), 0);
-        EXPECT_NE(battle.Log().find("SOTID_MISSION14_WIN not built yet"), std::string::npos);
+        EXPECT_NE(battle.Log().find("Objective count is less then 2"), std::string::npos);
         EXPECT_EQ(battle.Hash(), nStepped);
     }
     {

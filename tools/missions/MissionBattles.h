@@ -19,6 +19,7 @@
     X(Mission11) \
     X(Mission12) \
     X(Mission13) \
+    X(Mission14) \
     X(Scenario0) \
     X(Scenario1) \
     X(Scenario2) \

@@ -4,7 +4,6 @@
 #include "system/scripting/ScriptLog.h"
 #include "system/scripting/ScriptTypes.h"
 #include "system/scripting/scripts/Missions.h"
-#include "system/scripting/scripts/PendingScripts.h"
 #include "system/scripting/scripts/multiplayer/MultiPlayerLoader.h"
 #include "system/scripting/scripts/multiplayer/MultiPlayerTacticMode.h"
 #include "system/scripting/scripts/multiplayer/MultiPlayerWin.h"

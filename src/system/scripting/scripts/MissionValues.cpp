@@ -15,6 +15,7 @@
 #include "system/scripting/scripts/mission11/Mission11Values.h"
 #include "system/scripting/scripts/mission12/Mission12Values.h"
 #include "system/scripting/scripts/mission13/Mission13Values.h"
+#include "system/scripting/scripts/mission14/Mission14Values.h"
 #include "system/scripting/scripts/scenario3/Scenario3Values.h"
 #include "system/scripting/scripts/scenario4/Scenario4Values.h"
 
@@ -56,6 +57,9 @@ void ResetMissionValues()
     gbMission13FourthAttackStarted = false;
     giMission13ThirdAttackTimer = NO_COUNTER;
     gpMission13RelicCarrier = nullptr;
+    gbBattleGroundsActive = false;
+    gnCounterAttackFirstForm = -1;
+    gnCounterAttackFormCount = -1;
     gbLastWaveAppeared = false;
     gbWatchTowerAlarm = false;
     gbFogLifted = false;
