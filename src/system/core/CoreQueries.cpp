@@ -422,16 +422,8 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
     const float x = probe.vPlace.x;
     const float y = probe.vPlace.y;
     const int nGridWidth = m_PlacementChecker.GetGridWidth();
-    pIndex->VisitNear(x, y, fReach, nGrid % nGridWidth, nGrid / nGridWidth, [&](const CPlaceIndex::SItem& item) {
-        if (item.bOnFoot)
-        {
-            const float dx = item.x - x;
-            const float dy = item.y - y;
-            if (!(dx * dx + dy * dy <= fReach * fReach))
-                return;
-        }
-        apFound.push_back(&item);
-    });
+    pIndex->VisitNear(x, y, fReach, nGrid % nGridWidth, nGrid / nGridWidth,
+                      [&](const CPlaceIndex::SItem& item) { apFound.push_back(&item); });
     // The neighbour list keeps its units in key order: the first blocker found in that order
     // is the one the list gives.
     std::sort(apFound.begin(), apFound.end(),
