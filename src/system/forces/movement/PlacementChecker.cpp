@@ -107,6 +107,10 @@ int CPlacementChecker::GetGridIndexOf(const CUnit* pUnit) const
     int nRow = 0;
     if (!pNet || !pUnit->GetCell() || !pNet->GetCellColRow(pUnit->GetCell(), nColumn, nRow))
         return -1;
+    // The built grid's cells are of the fixed size, whose divisions are multiplications; a
+    // loaded grid may be of another.
+    if (m_nCellWidth == CELL_SIZE && m_nCellHeight == CELL_SIZE)
+        return GetGridIndex(nColumn / CELL_SIZE, nRow / CELL_SIZE);
     return GetGridIndex(nColumn / m_nCellWidth, nRow / m_nCellHeight);
 }
 
