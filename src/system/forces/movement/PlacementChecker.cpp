@@ -390,6 +390,7 @@ const AArray<CUnit*>* CPlacementChecker::FindNeighbours(const CUnit* pUnit, cons
         SFormGroups& groups = entry.groups;
         groups.apForms.clear();
         groups.anFormOf.clear();
+        groups.aRuns.clear();
         for (int i = 0; i < pList->GetCount(); ++i)
         {
             CForm* pForm = (*pList)[i]->GetForm();
@@ -403,6 +404,10 @@ const AArray<CUnit*>* CPlacementChecker::FindNeighbours(const CUnit* pUnit, cons
                     groups.apForms.push_back(pForm);
             }
             groups.anFormOf.push_back(nForm);
+            if (groups.aRuns.empty() || groups.aRuns.back().nForm != nForm)
+                groups.aRuns.push_back(SFormGroups::SRun{nForm, i, i + 1});
+            else
+                ++groups.aRuns.back().nEnd;
         }
         entry.nFormChanges = CUnit::GetFormChangeCount();
         entry.bStale = false;
