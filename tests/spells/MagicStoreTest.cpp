@@ -371,6 +371,37 @@ TEST_F(MagicStoreTest, SoldierSpellCountFollowsEverySoldierSpellAndNoOther)
     EXPECT_EQ(CMagicStore::GetSoldierSpellCount(), nBefore);
 }
 
+// The count of every store's spells lets an event raised with no spell anywhere go unwalked,
+// so it must follow every spell of every kind of holder, and come back to where it was.
+TEST_F(MagicStoreTest, SpellCountFollowsEverySpellOfEveryStore)
+{
+    const int nBefore = CMagicStore::GetSpellCount();
+    const int nSoldiersBefore = CMagicStore::GetSoldierSpellCount();
+    m_unit.AddMagic(&m_unit, Probe(1, MAGIC_LASTING), false);
+    m_unit.AddMagic(&m_unit, Probe(2, MAGIC_TIMED, 1000), false);
+    std::unique_ptr<CProbeSpell> pInstant(Probe(4, MAGIC_INSTANT));
+    m_unit.AddMagic(&m_unit, pInstant.get(), false);
+    EXPECT_EQ(CMagicStore::GetSpellCount(), nBefore + 2);
+    {
+        CForm form;
+        form.m_Abilities[10] = -1;
+        form.m_Abilities[11] = -1;
+        form.AddMagic(&form, Probe(10, MAGIC_LASTING), true);
+        form.AddMagic(&form, Probe(11, MAGIC_LASTING), true);
+        EXPECT_EQ(CMagicStore::GetSpellCount(), nBefore + 4);
+        EXPECT_EQ(CMagicStore::GetSoldierSpellCount(), nSoldiersBefore + 2);
+        form.RemoveMagic(10);
+        EXPECT_EQ(CMagicStore::GetSpellCount(), nBefore + 3);
+    }
+    EXPECT_EQ(CMagicStore::GetSpellCount(), nBefore + 2);
+    Step(1001);
+    m_unit.UpdateMagic();
+    EXPECT_EQ(CMagicStore::GetSpellCount(), nBefore + 1);
+    m_unit.ClearMagic();
+    EXPECT_EQ(CMagicStore::GetSpellCount(), nBefore);
+    EXPECT_EQ(CMagicStore::GetSoldierSpellCount(), nSoldiersBefore);
+}
+
 // A form's tick reaches its soldiers' spells whenever any soldier holds one, and only then.
 TEST_F(MagicStoreTest, FormTickReachesItsSoldiersSpells)
 {

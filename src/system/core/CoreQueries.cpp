@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <iterator>
 #include <stdexcept>
@@ -422,22 +423,14 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
     const float x = probe.vPlace.x;
     const float y = probe.vPlace.y;
     const int nGridWidth = m_PlacementChecker.GetGridWidth();
-    pIndex->VisitNear(x, y, fReach, nGrid % nGridWidth, nGrid / nGridWidth, [&](const CPlaceIndex::SItem& item) {
-        if (item.bOnFoot)
-        {
-            const float dx = item.x - x;
-            const float dy = item.y - y;
-            if (!(dx * dx + dy * dy <= fReach * fReach))
-                return;
-        }
-        apFound.push_back(&item);
-    });
-    // The neighbour list keeps its units in key order: the first blocker found in that order
-    // is the one the list gives.
-    std::sort(apFound.begin(), apFound.end(),
-              [](const CPlaceIndex::SItem* pA, const CPlaceIndex::SItem* pB) { return pA->key < pB->key; });
+    pIndex->VisitNear(x, y, fReach, nGrid % nGridWidth, nGrid / nGridWidth,
+                      [&](const CPlaceIndex::SItem& item) { apFound.push_back(&item); });
+    // The form's answer and the circle decide nothing but whether a unit is tried, so the
+    // units they let through are sorted out first. The neighbour list keeps its units in key
+    // order: the first blocker found in that order is the one the list gives.
     SFormAnswer aForms[FORM_ANSWERS];
     int nForms = 0;
+    size_t nKept = 0;
     for (const CPlaceIndex::SItem* pItem : apFound)
     {
         CForm* pForm = pItem->pUnit->GetForm();
@@ -459,10 +452,15 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
         if (place.nOnFoot != 0 && !IsInCircle(place.x, place.y, place.fRadius * pAnswer->fRadiusFactor, probe.vPlace,
                                               probe.fAllowance, probe.fFactor))
             continue;
-        if (!TestUnitCollision(probe.pUnit, probe.vPlace, pItem->pUnit, probe.ppBlocker, probe.pfDistance,
+        apFound[nKept++] = pItem;
+    }
+    const auto itKept = apFound.begin() + static_cast<std::ptrdiff_t>(nKept);
+    std::sort(apFound.begin(), itKept,
+              [](const CPlaceIndex::SItem* pA, const CPlaceIndex::SItem* pB) { return pA->key < pB->key; });
+    for (auto it = apFound.begin(); it != itKept; ++it)
+        if (!TestUnitCollision(probe.pUnit, probe.vPlace, (*it)->pUnit, probe.ppBlocker, probe.pfDistance,
                                probe.nColumn, probe.nRow, probe.fAllowance, probe.fFactor))
             return 1;
-    }
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "system/spells/victory/VictoryLocationEvents.h"
 
 std::atomic<int> CMagicStore::s_nSoldierSpells{0};
+std::atomic<int> CMagicStore::s_nSpells{0};
 
 CMagicStore::~CMagicStore()
 {
@@ -68,13 +69,13 @@ void CMagicStore::EndAt(int nIndex)
     pSpell->Deactivate();
     delete pSpell;
     m_aSpells.RemoveAt(nIndex);
-    CountSoldierSpells(-1);
+    CountSpells(-1);
 }
 
 void CMagicStore::AddToList(CMagic* pSpell)
 {
     m_aSpells.Add(pSpell);
-    CountSoldierSpells(1);
+    CountSpells(1);
 }
 
 void CMagicStore::UpdateSpells()

@@ -76,6 +76,9 @@ public:
     // The spells held by the stores of units, heroes and brides, every store together. While
     // there is none, the soldiers' ticks have nothing to do and a form need not visit them.
     static int GetSoldierSpellCount() { return s_nSoldierSpells.load(std::memory_order_relaxed); }
+    // The spells of every store together: while there is none, an event finds no spell to hand
+    // it to and need not walk the stores.
+    static int GetSpellCount() { return s_nSpells.load(std::memory_order_relaxed); }
     // Hands an event to every spell that takes events, ending timed spells past their
     // duration on the way instead. Most holders hold no spell at all, and events are raised
     // per soldier per step, so an empty store answers here.
@@ -97,6 +100,11 @@ private:
     // Release, Deactivate, delete, then take it out of the list.
     void EndAt(int nIndex);
     void AddToList(CMagic* pSpell);
+    void CountSpells(int nDelta)
+    {
+        s_nSpells.fetch_add(nDelta, std::memory_order_relaxed);
+        CountSoldierSpells(nDelta);
+    }
     void CountSoldierSpells(int nDelta)
     {
         if (nDelta != 0 && (m_nOwnerKind == MAGIC_OWNER_UNIT || m_nOwnerKind == MAGIC_OWNER_BRIDE))
@@ -110,4 +118,5 @@ private:
     void* m_pOwner = nullptr;  // the holder; not owned
     int m_nOwnerKind = MAGIC_OWNER_NONE;
     static std::atomic<int> s_nSoldierSpells;
+    static std::atomic<int> s_nSpells;
 };

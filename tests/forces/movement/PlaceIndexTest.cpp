@@ -8,8 +8,10 @@
 
 #include "system/forces/movement/PlaceIndex.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -185,3 +187,71 @@ TEST(PlaceIndexUnite, ABattleWhoseFormsUniteSavesLoadsAndGoesOn)
     EXPECT_EQ(loaded.StepOnTo(LAST_FRAME), aUninterrupted);
 }
 } // namespace
+
+// The index alone: which grids it takes, and which units a search around a place reaches: foot
+// soldiers by their distance (the reach itself included), mounted ones by their grid cell alone.
+TEST(PlaceIndexAlone, TakesOnlyGridsItCanHoldAndReachesByDistanceOrGridCell)
+{
+    struct SGrid
+    {
+        float fMaxX;
+        int nWidth;
+        int nHeight;
+        bool bUsable;
+    };
+    for (const SGrid& grid : {SGrid{900.0f, 10, 10, true}, SGrid{900.0f, 32767, 1, true},
+                              SGrid{900.0f, 32768, 1, false}, SGrid{900.0f, 1, 40000, false},
+                              SGrid{std::nanf(""), 10, 10, false}, SGrid{900.0f, 0, 10, false}})
+    {
+        CPlaceIndex index;
+        index.Build(0.0f, 0.0f, grid.fMaxX, 900.0f, 24.0f, grid.nWidth, grid.nHeight);
+        EXPECT_EQ(index.IsUsable(), grid.bUsable) << grid.nWidth << " x " << grid.nHeight;
+    }
+
+    CPlaceIndex index;
+    index.Build(0.0f, 0.0f, 900.0f, 900.0f, 24.0f, 10, 10);
+    struct SBody
+    {
+        float x;
+        float y;
+        bool bOnFoot;
+        int nGridX;
+        bool bReached;
+    };
+    // Searched around (100, 100) in grid cell (1, 1) with a reach of 10.
+    const SBody aBodies[] = {
+        {110.0f, 100.0f, true, 1, true},   // at the reach
+        {106.0f, 108.0f, true, 1, true},   // at the reach, aslant (6, 8, 10)
+        {110.01f, 100.0f, true, 1, false}, // just beyond it
+        {100.0f, 100.0f, true, 3, false},  // in place, but of a grid cell two off
+        {300.0f, 300.0f, false, 2, true},  // mounted, far off, in a neighbouring grid cell
+        {100.0f, 100.0f, false, 3, false}, // mounted, in place, of a grid cell two off
+    };
+    std::vector<CBodyPlace> aPlaces(std::size(aBodies));
+    for (size_t i = 0; i < aPlaces.size(); ++i)
+    {
+        aPlaces[i].SetPlace(aBodies[i].x, aBodies[i].y);
+        aPlaces[i].SetShape(2.0f, aBodies[i].bOnFoot);
+        index.Enter(nullptr, aPlaces[i].GetRecord(), SUnitFormPlayerIndex(static_cast<int>(i), 0, 0),
+                    aBodies[i].nGridX, 1);
+    }
+    ASSERT_TRUE(index.IsUsable());
+    const auto reached = [&] {
+        std::vector<bool> abSeen(aPlaces.size(), false);
+        index.VisitNear(100.0f, 100.0f, 10.0f, 1, 1,
+                        [&](const CPlaceIndex::SItem& item) { abSeen[static_cast<size_t>(item.key.m_nUnit)] = true; });
+        return abSeen;
+    };
+    std::vector<bool> abSeen = reached();
+    for (size_t i = 0; i < aPlaces.size(); ++i)
+        EXPECT_EQ(abSeen[i], aBodies[i].bReached) << i;
+    // A move out of reach and one back into it are followed; a unit that left is not found.
+    aPlaces[0].SetPlace(150.0f, 100.0f);
+    aPlaces[2].SetPlace(104.0f, 100.0f);
+    index.Leave(aPlaces[1].GetRecord());
+    abSeen = reached();
+    EXPECT_FALSE(abSeen[0]);
+    EXPECT_FALSE(abSeen[1]);
+    EXPECT_TRUE(abSeen[2]);
+    EXPECT_EQ(index.GetItemCount(), static_cast<int>(aPlaces.size()) - 1);
+}

@@ -21,6 +21,7 @@
 #include "system/gamedata/FormationLayout.h"
 #include "system/gamedata/UnitTypeWeapons.h"
 #include "system/gamedata/UnitTexts.h"
+#include "system/spells/MagicStore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -702,6 +703,8 @@ void CForm::DropRouteRequest()
 void CForm::RaiseMagicEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1,
                             void* pOut2)
 {
+    if (CMagicStore::GetSpellCount() == 0)
+        return;
     DispatchMagicEvent(pObject, pValue1, nCode, nValue2, nValue3, pOut1, pOut2);
     if (m_pPlayer)
         m_pPlayer->DispatchMagicEvent(pObject, pValue1, nCode, nValue2, nValue3, pOut1, pOut2);

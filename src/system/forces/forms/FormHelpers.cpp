@@ -137,7 +137,10 @@ void CForm::PrefetchUnitsAfter(int i) const
     if (const CUnit* pFar = GetUnit(i + 6))
         pFar->PrefetchStepFields();
     if (const CUnit* pNear = GetUnit(i + 3))
+    {
         CUnit::PrefetchRenderUnit(pNear->GetRenderUnit());
+        pNear->PrefetchKeptHeadings();
+    }
 }
 
 VECTOR CForm::GetCentre() const

@@ -281,7 +281,10 @@ void CForm::PrefetchRowAhead(const CSlotLookup& slots, const int* pRow, int nEnt
             return;
         if (k == 3)
             if (const CUnit* pNear = slots.Peek(pRow[e]))
+            {
                 CUnit::PrefetchRenderUnit(pNear->GetRenderUnit());
+                pNear->PrefetchKeptHeadings();
+            }
         if (k == 6)
             if (const CUnit* pFar = slots.Peek(pRow[e]))
                 pFar->PrefetchStepFields();

@@ -1,6 +1,7 @@
 #include "system/forces/movement/PlaceIndex.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -16,7 +17,8 @@ void CPlaceIndex::Build(float fMinX, float fMinY, float fMaxX, float fMaxY, floa
     const float fHeight = fMaxY - fMinY;
     if (!std::isfinite(fWidth) || !std::isfinite(fHeight) || !(fWidth >= 0.0f) || !(fHeight >= 0.0f) ||
         !(fBucket > 0.0f) || !std::isfinite(fBucket) || nGridWidth <= 0 || nGridHeight <= 0 ||
-        static_cast<long long>(nGridWidth) * nGridHeight > MAX_BUCKETS)
+        static_cast<long long>(nGridWidth) * nGridHeight > MAX_BUCKETS || nGridWidth > INT16_MAX ||
+        nGridHeight > INT16_MAX)
         return;
     float fColumns = 0.0f;
     float fRows = 0.0f;
@@ -50,6 +52,7 @@ void CPlaceIndex::Clear()
             item.pPlace->nItem = -1;
         }
     m_Items.clear();
+    m_Spots.clear();
     m_anFree.clear();
     m_anHeads.clear();
     m_nColumns = m_nRows = m_nFootBuckets = m_nGridWidth = m_nGridHeight = 0;
@@ -70,7 +73,7 @@ void CPlaceIndex::Link(int nItem, int nBucket)
     int& nHead = m_anHeads[static_cast<size_t>(nBucket)];
     item.nBucket = nBucket;
     item.nPrev = -1;
-    item.nNext = nHead;
+    m_Spots[static_cast<size_t>(nItem)].nNext = nHead;
     if (nHead >= 0)
         m_Items[static_cast<size_t>(nHead)].nPrev = nItem;
     nHead = nItem;
@@ -79,13 +82,14 @@ void CPlaceIndex::Link(int nItem, int nBucket)
 void CPlaceIndex::Unlink(int nItem)
 {
     SItem& item = m_Items[static_cast<size_t>(nItem)];
+    int& nNext = m_Spots[static_cast<size_t>(nItem)].nNext;
     if (item.nPrev >= 0)
-        m_Items[static_cast<size_t>(item.nPrev)].nNext = item.nNext;
+        m_Spots[static_cast<size_t>(item.nPrev)].nNext = nNext;
     else
-        m_anHeads[static_cast<size_t>(item.nBucket)] = item.nNext;
-    if (item.nNext >= 0)
-        m_Items[static_cast<size_t>(item.nNext)].nPrev = item.nPrev;
-    item.nBucket = item.nNext = item.nPrev = -1;
+        m_anHeads[static_cast<size_t>(item.nBucket)] = nNext;
+    if (nNext >= 0)
+        m_Items[static_cast<size_t>(nNext)].nPrev = item.nPrev;
+    item.nBucket = nNext = item.nPrev = -1;
 }
 
 void CPlaceIndex::Enter(CUnit* pUnit, SBodyPlace& place, const SUnitFormPlayerIndex& key, int nGridX, int nGridY)
@@ -115,6 +119,7 @@ void CPlaceIndex::Enter(CUnit* pUnit, SBodyPlace& place, const SUnitFormPlayerIn
         {
             nItem = static_cast<int>(m_Items.size());
             m_Items.emplace_back();
+            m_Spots.emplace_back();
         }
         place.pIndex = this;
         place.nItem = nItem;
@@ -136,6 +141,7 @@ void CPlaceIndex::Leave(SBodyPlace& place)
         return;
     Unlink(place.nItem);
     m_Items[static_cast<size_t>(place.nItem)] = SItem();
+    m_Spots[static_cast<size_t>(place.nItem)] = SSpot();
     m_anFree.push_back(place.nItem);
     place.pIndex = nullptr;
     place.nItem = -1;
@@ -148,6 +154,11 @@ void CPlaceIndex::Moved(const SBodyPlace& place)
     item.y = place.y;
     item.fRadius = place.fRadius;
     item.bOnFoot = place.nOnFoot != 0;
+    SSpot& spot = m_Spots[static_cast<size_t>(place.nItem)];
+    spot.x = item.x;
+    spot.y = item.y;
+    spot.nGridX = static_cast<std::int16_t>(item.nGridX);
+    spot.nGridY = static_cast<std::int16_t>(item.nGridY);
     if (item.bOnFoot)
     {
         // NaN is no width: such a soldier's circle takes in no place.

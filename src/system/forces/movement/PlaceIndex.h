@@ -13,6 +13,7 @@
 #include "system/forces/movement/BodyPlace.h"
 #include "system/foundation/stream/IndexRecords.h"
 
+#include <cstdint>
 #include <vector>
 
 class CUnit;
@@ -33,9 +34,8 @@ public:
         SUnitFormPlayerIndex key;
         CUnit* pUnit = nullptr;
         SBodyPlace* pPlace = nullptr;
-        // The bucket and the chain through it; -1 ends the chain.
+        // The bucket and the chain back through it; -1 ends the chain.
         int nBucket = -1;
-        int nNext = -1;
         int nPrev = -1;
     };
 
@@ -62,26 +62,28 @@ public:
 
     // The widest foot soldier that has entered since the index was built.
     float GetWidestFootRadius() const { return m_fWidestFoot; }
-    // Calls visit(item) for every foot soldier in the buckets that the square of half side
-    // fReach around (x, y) touches and for every mounted unit, of grid cells no more than one
-    // cell from (nGridX, nGridY); in no fixed order.
+    // Calls visit(item) for every foot soldier of the buckets that the square of half side
+    // fReach around (x, y) touches whose place is no farther than fReach from (x, y), and for
+    // every mounted unit, of grid cells no more than one cell from (nGridX, nGridY); in no
+    // fixed order.
     template <typename VISIT>
     void VisitNear(float x, float y, float fReach, int nGridX, int nGridY, VISIT visit) const
     {
-        const auto isNear = [&](const SItem& item) {
-            return item.nGridX - nGridX <= 1 && nGridX - item.nGridX <= 1 && item.nGridY - nGridY <= 1 &&
-                   nGridY - item.nGridY <= 1;
-        };
         const int nX0 = BucketColumn(x - fReach), nX1 = BucketColumn(x + fReach);
         const int nY0 = BucketRow(y - fReach), nY1 = BucketRow(y + fReach);
+        const float fReachSq = fReach * fReach;
         for (int by = nY0; by <= nY1; ++by)
             for (int bx = nX0; bx <= nX1; ++bx)
                 for (int i = m_anHeads[static_cast<size_t>(bx + by * m_nColumns)]; i >= 0;)
                 {
-                    const SItem& item = m_Items[static_cast<size_t>(i)];
-                    if (isNear(item))
-                        visit(item);
-                    i = item.nNext;
+                    // The walk reads the compact spots alone; the item only of a unit in reach.
+                    const SSpot& spot = m_Spots[static_cast<size_t>(i)];
+                    const float dx = spot.x - x;
+                    const float dy = spot.y - y;
+                    if (spot.nGridX - nGridX <= 1 && nGridX - spot.nGridX <= 1 && spot.nGridY - nGridY <= 1 &&
+                        nGridY - spot.nGridY <= 1 && dx * dx + dy * dy <= fReachSq)
+                        visit(m_Items[static_cast<size_t>(i)]);
+                    i = spot.nNext;
                 }
         for (int gy = nGridY - 1; gy <= nGridY + 1; ++gy)
             for (int gx = nGridX - 1; gx <= nGridX + 1; ++gx)
@@ -90,9 +92,8 @@ public:
                     continue;
                 for (int i = m_anHeads[static_cast<size_t>(m_nFootBuckets + gx + gy * m_nGridWidth)]; i >= 0;)
                 {
-                    const SItem& item = m_Items[static_cast<size_t>(i)];
-                    visit(item);
-                    i = item.nNext;
+                    visit(m_Items[static_cast<size_t>(i)]);
+                    i = m_Spots[static_cast<size_t>(i)].nNext;
                 }
             }
     }
@@ -114,7 +115,19 @@ private:
     void Link(int nItem, int nBucket);
     void Unlink(int nItem);
 
+    // What a search's walk of a bucket reads of an item, beside it at the same number: its
+    // place and grid cell as the item holds them, and the next item of its bucket.
+    struct SSpot
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        std::int16_t nGridX = 0;
+        std::int16_t nGridY = 0;
+        int nNext = -1;
+    };
+
     std::vector<SItem> m_Items;
+    std::vector<SSpot> m_Spots;
     std::vector<int> m_anFree;
     // Heads of the foot soldiers' buckets, then of the mounted units' grid cells.
     std::vector<int> m_anHeads;

@@ -107,6 +107,10 @@ int CPlacementChecker::GetGridIndexOf(const CUnit* pUnit) const
     int nRow = 0;
     if (!pNet || !pUnit->GetCell() || !pNet->GetCellColRow(pUnit->GetCell(), nColumn, nRow))
         return -1;
+    // The built grid's cells are of the fixed size, whose divisions are multiplications; a
+    // loaded grid may be of another.
+    if (m_nCellWidth == CELL_SIZE && m_nCellHeight == CELL_SIZE)
+        return GetGridIndex(nColumn / CELL_SIZE, nRow / CELL_SIZE);
     return GetGridIndex(nColumn / m_nCellWidth, nRow / m_nCellHeight);
 }
 
@@ -386,6 +390,7 @@ const AArray<CUnit*>* CPlacementChecker::FindNeighbours(const CUnit* pUnit, cons
         SFormGroups& groups = entry.groups;
         groups.apForms.clear();
         groups.anFormOf.clear();
+        groups.aRuns.clear();
         for (int i = 0; i < pList->GetCount(); ++i)
         {
             CForm* pForm = (*pList)[i]->GetForm();
@@ -399,6 +404,10 @@ const AArray<CUnit*>* CPlacementChecker::FindNeighbours(const CUnit* pUnit, cons
                     groups.apForms.push_back(pForm);
             }
             groups.anFormOf.push_back(nForm);
+            if (groups.aRuns.empty() || groups.aRuns.back().nForm != nForm)
+                groups.aRuns.push_back(SFormGroups::SRun{nForm, i, i + 1});
+            else
+                ++groups.aRuns.back().nEnd;
         }
         entry.nFormChanges = CUnit::GetFormChangeCount();
         entry.bStale = false;

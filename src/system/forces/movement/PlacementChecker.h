@@ -50,6 +50,15 @@ public:
     {
         std::vector<CForm*> apForms;
         std::vector<int> anFormOf;
+        // The list's stretches of one form's units, in the list's order: a search passes over
+        // a refused form's stretch at once.
+        struct SRun
+        {
+            int nForm;
+            int nBegin;
+            int nEnd;
+        };
+        std::vector<SRun> aRuns;
     };
     // The same units without a copy, or null; valid until the grid next changes. With
     // ppGroups, the list's units by form come alongside, so that a search can pass over other
@@ -99,9 +108,14 @@ public:
                     return;
             return;
         }
-        for (int i = 0; i < aList.GetCount(); ++i)
-            if (visitAt(i))
-                return;
+        for (const SFormGroups::SRun& run : groups.aRuns)
+        {
+            if (run.nForm < MAX_FILTERED_FORMS && !abAccepted[run.nForm])
+                continue;
+            for (int i = run.nBegin; i < run.nEnd; ++i)
+                if (visitAt(i))
+                    return;
+        }
     }
     // The keys of these units are about to change (their form takes another's soldiers): their
     // entries leave the grid under the old keys, and PutBackRekeyed enters them under the new

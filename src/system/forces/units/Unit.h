@@ -284,6 +284,13 @@ public:
         PrefetchForRead(&m_pEnemy);
         PrefetchForRead(&m_Attackers);
     }
+    // And for the kept headings, which lie apart from the record; read a few units after the
+    // step fields were asked for, when the record's line is near.
+    void PrefetchKeptHeadings() const
+    {
+        if (m_Floats.GetCount() > 0)
+            PrefetchForRead(&m_Floats[0]);
+    }
     // And for the first two lines of a render unit, where a headless one keeps its timeline.
     static void PrefetchRenderUnit(const IRenderUnit* pRenderUnit)
     {

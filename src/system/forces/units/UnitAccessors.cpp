@@ -11,6 +11,7 @@
 #include "system/foundation/math/Numbers.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/gamedata/FormationLayout.h"
+#include "system/spells/MagicStore.h"
 #include "system/spells/victory/VictoryLocationEvents.h"
 
 #include <cmath>
@@ -48,6 +49,9 @@ int CUnit::GetKillValue() const
 void CUnit::RaiseMagicEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1,
                             void* pOut2)
 {
+    // Raised several times per soldier and step: with no spell anywhere nothing answers.
+    if (CMagicStore::GetSpellCount() == 0)
+        return;
     if (m_pForm)
         m_pForm->RaiseMagicEvent(pObject, pValue1, nCode, nValue2, nValue3, pOut1, pOut2);
     // A hero's own store sits in its form's chain already.
