@@ -7,9 +7,11 @@
 
 #include "system/campaign/objectives/Objective.h"
 #include "system/campaign/objectives/ObjectiveKinds.h"
+#include "system/gamedata/HeroRecordLink.h"
 #include "system/gamedata/MissionDesc.h"
 #include "system/gamedata/NoticeHandler.h"
 #include "system/gamedata/UnitDataStore.h"
+#include "system/gamedata/UnitTemplates.h"
 
 #include <functional>
 
@@ -559,4 +561,61 @@ TEST_F(CampaignStream, TheNextLevelStartsFromTheLoadedCampaignsHeroes)
     EXPECT_EQ(pHero->m_Properties.m_nExperience, nBefore + 5000);
     gpGameShell->RestoreHeroesForLevel();
     EXPECT_EQ(pHero->m_Properties.m_nExperience, nBefore + 5000);
+}
+
+TEST_F(CampaignStream, ALoadKeepsTheBattleSetupSelectsTheMainHerosFormAndGivesCaptainsTheirOwnRecords)
+{
+    CMissionManager& before = Manager();
+    before.SetMainHero(Hero(HADREL));
+    before.AddForm(MakeForm("c_archers", 40));
+    before.AddForm(MakeForm("c_archers", 30, Hero(HADREL)));
+    SPoolEntryCreateInfo entry;
+    entry.nUnitType = 2;
+    entry.pCaptain = Hero(TERVIK);
+    ASSERT_NE(before.AddToUnitPool(entry), nullptr);
+    auto pDesc = std::make_unique<CMissionDesc>();
+    pDesc->SetMaxFormCount(4);
+    before.SetMissionDesc(std::move(pDesc));
+    before.GetMapData().m_sMapName = "MAPS\\Mission3.map";
+    const std::vector<BYTE> bytes = Store(before);
+
+    ASSERT_TRUE(Load(bytes, CMissionManager::SAVE_VERSION));
+    CMissionManager& m = Manager();
+    EXPECT_EQ(m.GetMapData().m_sMapName, CString("MAPS\\Mission3.map"));
+    // The stream stored no selection; the main hero's form is chosen again, the mission limits
+    // the forms.
+    ASSERT_EQ(m.GetSelectedFormCount(), 1);
+    CFormData* pHeroForm = m.FindFormOfHero(Hero(HADREL));
+    EXPECT_EQ(m.GetForm(m.GetSelectedForm(0)), pHeroForm);
+    // Each record is a copy of the captain type's template, never the template itself, and a
+    // copied form copies its record.
+    const CHeroRecordLink& captain = pHeroForm->GetFormMapData().m_pHeroTemplate;
+    EXPECT_TRUE(captain.IsOwn());
+    EXPECT_NE(captain.Get(), GetUnitTypeProperties(HADREL));
+    EXPECT_EQ(captain->m_eType, static_cast<EGYSEGTIPUS>(HADREL));
+    const CHeroRecordLink& poolCaptain = m.GetUnitPoolEntry(0)->GetFormMapData().m_pHeroTemplate;
+    EXPECT_TRUE(poolCaptain.IsOwn());
+    EXPECT_NE(poolCaptain.Get(), GetUnitTypeProperties(TERVIK));
+    const CFormData copy = *pHeroForm;
+    EXPECT_TRUE(copy.GetFormMapData().m_pHeroTemplate.IsOwn());
+    EXPECT_NE(copy.GetFormMapData().m_pHeroTemplate.Get(), captain.Get());
+    EXPECT_TRUE(copy == *pHeroForm);
+}
+
+TEST_F(CampaignStream, ACaptainAttachedOrAddedFromASetupHoldsHisOwnRecord)
+{
+    CMissionManager& m = Manager();
+    CFormData* pAttached = MakeForm("c_archers", 30, Hero(TERVIK));
+    m.AddForm(pAttached);
+    EXPECT_TRUE(pAttached->GetFormMapData().m_pHeroTemplate.IsOwn());
+
+    SFormMapData setupEntry = pAttached->GetFormMapData();
+    setupEntry.m_pHeroTemplate = GetUnitTypeProperties(BASKEL);
+    EXPECT_FALSE(setupEntry.m_pHeroTemplate.IsOwn());
+    CFormData* pAdded = m.AddFormFromSetup(setupEntry, 0, 0, 3, 3, 0, 0);
+    ASSERT_NE(pAdded, nullptr);
+    EXPECT_TRUE(pAdded->GetFormMapData().m_pHeroTemplate.IsOwn());
+    EXPECT_EQ(pAdded->GetFormMapData().m_pHeroTemplate->m_eType, static_cast<EGYSEGTIPUS>(BASKEL));
+    // The set-up's entry still refers to the shared template.
+    EXPECT_EQ(setupEntry.m_pHeroTemplate.Get(), GetUnitTypeProperties(BASKEL));
 }
