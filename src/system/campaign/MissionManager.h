@@ -34,6 +34,7 @@ class CForm;
 class CHero;
 class CObjective;
 class CRelic;
+struct SStartRow;
 struct SWeaponDesc;
 
 // The creation record of a unit pool entry, taken by value.
@@ -93,6 +94,11 @@ struct SFormCreateInfo
     int nTiredness = 0;
     bool bHumanHasControl = false;
 };
+
+// A new campaign's and the turn's help forms: the type's full size, the captain given, levels
+// and experience 0, set-up value 0, default weapons, no name; the placement values the battle
+// slot replaces.
+SFormCreateInfo CampaignFormInfo(int nUnitType, CHero* pCaptain);
 
 // The spell ids every form of the unit type has from its creation.
 AArray<UINT> GetInnateSpellIds(int nUnitType);
@@ -444,6 +450,25 @@ public:
     void ForgetHeroTurnRecord(CHero* pHero) { m_mapTurnHeroAbilities.erase(pHero); }
     void ClearTurnRecords();
 
+    // The campaign turn (MissionManagerTurn.cpp): run when management opens without a load. It
+    // settles the battle the core still holds, moves the mission on after a win and prepares
+    // the visit. Every step logs on channel 0.
+    void StartMissionManagement();
+    // Fills the hired captains once; later calls change nothing.
+    void InitializeCaptains();
+    void UpdatesAfterFight();
+    void GiveBattleReward();
+    void ManipulateUnitPool();
+    void CreateFortificationForms();
+    void AddTittleOrHelp();
+    // Titles 0 to 7; any other value is ignored.
+    void AddHeroTitle(int nTitle);
+    const AArray<int>& GetHeroTitles() const { return m_aHeroTitles; }
+    void ManipulateGraphic() {}
+
+    // A new campaign from its main hero, on a freshly reset state (MissionManagerStart.cpp).
+    void StartNewCampaign(CHero* pHero);
+
 private:
     friend bool LoadMissionManager(CSLBuffer& buffer, ULONG nVersion, CString* pError);
 
@@ -460,6 +485,19 @@ private:
     CFormData* BuildForm(const SFormCreateInfo& info) const;
     void DeleteFormRecords(CFormData* pForm);
     int GetCaptainValue(const CFormData* pForm) const;
+
+    // The turn's steps (MissionManagerTurn.cpp); the settling answers the loss value.
+    int SettleBattleForms(bool bFirstVictory);
+    // False when the form is to be deleted.
+    bool SettleBattleForm(CForm& battleForm, CFormData& form, bool bFirstVictory, int& nLoss);
+    void RewardLivingCaptain(CHero& captain, bool bFirstVictory);
+    // The dead the fallen captain counts for.
+    int ReplaceFallenCaptain(CHero& fallen, CForm& battleForm, CFormData& form, bool bFirstVictory, int& nLoss);
+    void TakeOverFallenCaptain(CHero& fallen, CHero& heir);
+    void HealWithRelic(CHero& captain, int& nDied, int& nLiving);
+    void FinishTurn(int nLoss);
+    void AddHelpForm(int nUnitType);
+    void ApplyStartRow(const SStartRow& row, CHero* pHero);
 
     // The stream, step by step (MissionManagerStream.cpp).
     void Store(CSLBuffer& buffer);
