@@ -13,6 +13,7 @@
 
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
+#include "system/campaign/SaveSummary.h"
 #include "system/campaign/fractions/Fraction.h"
 #include "system/campaign/fractions/FractionType.h"
 #include "system/campaign/fractions/ValueModifier.h"
@@ -469,6 +470,31 @@ public:
     // A new campaign from its main hero, on a freshly reset state (MissionManagerStart.cpp).
     void StartNewCampaign(CHero* pHero);
 
+    // The save files (MissionManagerSaves.cpp): "SaveGame\<name>.sav" with the campaign stream
+    // and the summary "<name>.inf" beside it. A save writes both beside their targets and moves
+    // them over the old pair only when both were written; false leaves the old pair.
+    static const char* const BATTLE_CROSSING_SAVE;
+    // A name a user gives: refused when empty, longer than 64 characters, starting with a dot,
+    // holding "..", a control character or any of \ / : * ? " < > |.
+    static bool IsSaveNameAllowed(const CString& sName);
+    // "SaveGame\<name>.sav"; empty, logged, for a refused name.
+    static CString GetSaveGamePath(const CString& sName);
+    bool SaveManagement(const CString& sPath);
+    bool WriteSaveInfo(const CString& sPath);
+    // Loads into a fresh manager that takes gpMissionManager's place on success, so call it on
+    // the class: the object it was called on may be gone afterwards. A failed load changes
+    // nothing.
+    static bool LoadManagement(const CString& sPath);
+    static bool LoadManagementInfo(const CString& sPath, SSaveSummary& summary);
+    // The summary file's bytes: the u32 count, then the unpacked fields (the time without its
+    // day of the week and milliseconds).
+    static std::vector<unsigned char> EncodeSaveSummary(const SSaveSummary& summary);
+    void Autosave();
+    // Moves the pair base_n (base for 0) to base_(n+1), making room first.
+    static bool ShiftSaveFiles(const CString& sBase, int n);
+    // The saves of "SaveGame\" with a readable summary, newest first.
+    static AArray<CString> ListSaveGames();
+
 private:
     friend bool LoadMissionManager(CSLBuffer& buffer, ULONG nVersion, CString* pError);
 
@@ -485,6 +511,12 @@ private:
     CFormData* BuildForm(const SFormCreateInfo& info) const;
     void DeleteFormRecords(CFormData* pForm);
     int GetCaptainValue(const CFormData* pForm) const;
+
+    // The counted images of the summary and of the save; a failed stream throws its text.
+    std::vector<unsigned char> BuildSummaryImage();
+    std::vector<unsigned char> BuildSaveImage();
+    // Either file may be left out (null).
+    bool WriteSaveFiles(const CString* pSavePath, const CString* pSummaryPath);
 
     // The turn's steps (MissionManagerTurn.cpp); the settling answers the loss value.
     int SettleBattleForms(bool bFirstVictory);
