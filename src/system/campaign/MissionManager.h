@@ -357,9 +357,42 @@ public:
     // 0.3, 0.5, 0.75 for levels 0 to 2; 1.0 for 3 and any other value.
     float GetMachineLevelScale() const;
 
+    // The battle starts (MissionManagerBattleStart.cpp). A campaign battle fills the human
+    // player's prepared slots with the selected forms and the fortification forms (forms that
+    // do not fit stay home, logged), adds the mission's loader script and the set-up texts of
+    // the missions taken on, writes the battle-crossing save and the autosave unless resuming,
+    // and switches the game shell to the battle. False, with management as it was, when the
+    // mission's set-up does not load.
+    bool StartCampaignBattle(bool bResume);
+    // Its steps on the set-up: the machine-level scaling of a single-player battle, the
+    // prepared slots (the battle forms recorded), the soldier counts, the loader script and the
+    // set-up texts.
+    void PrepareCampaignSetup(CMapData& setup);
+    bool StartScenarioBattle(bool bResume);
+    // Scenarios 0 to 4; a larger number is ignored.
+    void EnterScenario(int nScenario);
+    void LeaveScenario();
+    void StartCustomBattle();
+    // The peer's forms of a two-player battle; a form whose unit type lies outside 0 to 120 or
+    // whose templates do not resolve is refused with a log line.
+    void SetCustomBattleForms(const AArray<CFormData>& aForms);
+    const AArray<CFormData>& GetCustomBattleForms() const { return m_aCustomBattleForms; }
     // The two-player battle's set-up: players 0 and 1 become the host's and the client's
-    // people, without a battle AI or its deployment, on deployment sides 0 and 1.
+    // people, without a battle AI or its deployment, on deployment sides 0 and 1; the local
+    // forms fill the local side's slots, the peer's the other (at most the entry's slots), and
+    // the surplus slots go.
     void BuildNetworkBattleSetup(CMapData* pSetup, const CString& sTitle);
+    // A form of the local human player in a battle run straight from a set-up file: the
+    // smallest free key from 0 to 2047 maps to its index; nothing (logged) when all are taken.
+    void RegisterBattleForm(const CForm* pForm);
+    // Reload the battle-crossing save and start its battle again; a failed load shows text
+    // 3398. Call them on the class: the load replaces the manager.
+    static bool RestartCampaignBattle();
+    static bool RestartScenarioBattle();
+    static constexpr UINT RESTART_FAILED_TEXT = 3398;
+    // The battle-slot copy of a campaign form; the two-player battle writes no experience and
+    // clears the hero of a slot whose form has no captain.
+    static void CopyFormToSlot(const CFormData& form, SFormMapData& slot, bool bCampaignBattle);
     const CString& GetCustomBattleTitle() const { return m_sCustomBattleTitle; }
 
     // Forms in service and in reserve (MissionManagerForms.cpp). Every change of m_aForms
@@ -512,6 +545,13 @@ private:
     void DeleteFormRecords(CFormData* pForm);
     int GetCaptainValue(const CFormData* pForm) const;
 
+    void FillPreparedSlots(SPlayerMapData& human);
+    void HandBattleParameters();
+    void SwitchToBattle(bool bResume);
+    static bool IsAcceptablePeerForm(const CFormData& form);
+    void FillEntry(CMapData& setup, int nEntry, const AArray<const CFormData*>& aForms);
+    static bool RestartBattle(bool bScenario);
+
     // The counted images of the summary and of the save; a failed stream throws its text.
     std::vector<unsigned char> BuildSummaryImage();
     std::vector<unsigned char> BuildSaveImage();
@@ -529,6 +569,7 @@ private:
     void HealWithRelic(CHero& captain, int& nDied, int& nLiving);
     void FinishTurn(int nLoss);
     void AddHelpForm(int nUnitType);
+    void KeepHeroes();
     void ApplyStartRow(const SStartRow& row, CHero* pHero);
 
     // The stream, step by step (MissionManagerStream.cpp).

@@ -102,6 +102,7 @@ void CMissionManager::StartNewCampaign(CHero* pHero)
     for (int nType : FRACTION_HERO_TYPES)
         if (CHero* pFractionHero = GetHeroByUnitType(nType))
             pFractionHero->AddXP(FRACTION_HERO_EXPERIENCE);
+    KeepHeroes();
 }
 
 void CMissionManager::ApplyStartRow(const SStartRow& row, CHero* pHero)

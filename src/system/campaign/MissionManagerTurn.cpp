@@ -6,6 +6,7 @@
 #include "system/campaign/Relic.h"
 #include "system/campaign/objectives/Objective.h"
 #include "system/core/Core.h"
+#include "system/core/GameShell.h"
 #include "system/core/RuleHelpers.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
@@ -155,9 +156,18 @@ void CMissionManager::StartMissionManagement()
         m_NoticeHandler.CheckNotices();
         TurnLog("CheckNotices done.");
         TurnLog("returning.");
+        KeepHeroes();
         return;
     }
     FinishTurn(SettleBattleForms(bFirstVictory));
+    KeepHeroes();
+}
+
+void CMissionManager::KeepHeroes()
+{
+    // The next battle starts its roster heroes from the records kept now.
+    if (gpGameShell)
+        gpGameShell->KeepHeroRecords();
 }
 
 int CMissionManager::SettleBattleForms(bool bFirstVictory)
