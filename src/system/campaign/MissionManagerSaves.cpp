@@ -83,6 +83,14 @@ void LoadBuffer(CSLMemBuffer& buffer, const std::vector<unsigned char>& aImage)
         buffer.SetData(aImage.data(), static_cast<ULONG>(aImage.size()));
 }
 
+// The file's folder and the one above it, one level each: "SaveGame\\Temp\\Temp.sav" needs both.
+bool MakeSaveFolders(const char* pszPath)
+{
+    const std::string sPath = pszPath;
+    const size_t nCut = sPath.find_last_of("\\/");
+    return (nCut == std::string::npos || MakeFileDirectory(sPath.substr(0, nCut).c_str())) && MakeFileDirectory(pszPath);
+}
+
 CString AutosaveName(int nMission)
 {
     char szName[64];
@@ -212,11 +220,11 @@ bool CMissionManager::WriteSaveFiles(const CString* pSavePath, const CString* pS
     std::string sSaveTemp;
     std::string sError;
     const char* pszFailed = pSummaryPath->GetString();
-    bool bWritten = MakeFileDirectory(pszFailed) && WriteTemporaryBeside(pszFailed, aSummary, sSummaryTemp, sError);
+    bool bWritten = MakeSaveFolders(pszFailed) && WriteTemporaryBeside(pszFailed, aSummary, sSummaryTemp, sError);
     if (bWritten && pSavePath)
     {
         pszFailed = pSavePath->GetString();
-        bWritten = MakeFileDirectory(pszFailed) && WriteTemporaryBeside(pszFailed, aSave, sSaveTemp, sError);
+        bWritten = MakeSaveFolders(pszFailed) && WriteTemporaryBeside(pszFailed, aSave, sSaveTemp, sError);
     }
     if (!bWritten)
     {
