@@ -382,6 +382,10 @@ public:
     // forms fill the local side's slots, the peer's the other (at most the entry's slots), and
     // the surplus slots go.
     void BuildNetworkBattleSetup(CMapData* pSetup, const CString& sTitle);
+    // Until the lobby buys the armies: the local side's campaign forms are its entry's forms in
+    // the set-up (entry 0 on the host, 1 on the client), the peer's forms the other entry's, in
+    // the set-up's order and with its spells, so that the battle plays as its set-up says.
+    void TakeNetworkFormsFromSetup(const CMapData& setup);
     // A form of the local human player in a battle run straight from a set-up file: the
     // smallest free key from 0 to 2047 maps to its index; nothing (logged) when all are taken.
     void RegisterBattleForm(const CForm* pForm);

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 
 namespace
 {
@@ -281,6 +282,29 @@ void CMissionManager::SetCustomBattleForms(const AArray<CFormData>& aForms)
         }
         m_aCustomBattleForms.Add(form);
     }
+}
+
+void CMissionManager::TakeNetworkFormsFromSetup(const CMapData& setup)
+{
+    const bool bHost = !gpGameShell || gpGameShell->GetNetworkRole() != NR_CLIENT;
+    for (int i = m_aForms.GetCount() - 1; i >= 0; --i)
+        DeleteFormAt(i);
+    AArray<CFormData> aPeer;
+    for (int nEntry = 0; nEntry < 2 && nEntry < setup.m_aPlayers.GetCount(); ++nEntry)
+        for (const SFormMapData& entry : setup.m_aPlayers[nEntry].m_aForms)
+        {
+            // In the set-up's order and with its spells, so that the slots get back what they held.
+            auto pForm = std::make_unique<CFormData>();
+            pForm->GetFormMapData() = entry;
+            pForm->GetFormMapData().m_pHeroTemplate.MakeOwn();
+            for (unsigned long nSpell : entry.m_aSpells)
+                pForm->AddSpell(static_cast<UINT>(nSpell), false);
+            if ((nEntry == 0) == bHost)
+                m_aForms.Add(pForm.release());
+            else
+                aPeer.Add(*pForm);
+        }
+    SetCustomBattleForms(aPeer);
 }
 
 void CMissionManager::BuildNetworkBattleSetup(CMapData* pSetup, const CString& sTitle)
