@@ -9,9 +9,11 @@
 #include "system/campaign/objectives/Objective.h"
 #include "system/campaign/objectives/ObjectiveKinds.h"
 #include "system/core/RuleHelpers.h"
+#include "system/core/GameShell.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/time/RandomGenerator.h"
 #include "system/gamedata/Egysegtulajdonsag.h"
 
 #include <sstream>
@@ -448,4 +450,35 @@ TEST_F(CampaignTurn, IstmarsSecondFormIsLedByTheInfantryCaptainAtRankFour)
     EXPECT_EQ(m.GetCaptainCount(), 0);
     EXPECT_EQ(m.GetFraction(FRACTION_NORMANN)->GetInfluence(), 1);
     EXPECT_EQ(m.GetFraction(FRACTION_FRENCH)->GetInfluence(), 1);
+}
+
+TEST_F(CampaignTurn, TheSameBattleSettledTwiceFromTheSameStartGivesTheSameCampaign)
+{
+    // The roster heroes are process-wide: both runs start from the same records.
+    CSLMemBuffer roster(true, true);
+    gpGameShell->SerializeHeroRoster(roster);
+    roster.Flush();
+    const std::vector<BYTE> aRoster(roster.GetData(), roster.GetData() + roster.GetLength());
+    std::vector<std::vector<BYTE>> aRuns;
+    for (int nRun = 0; nRun < 2; ++nRun)
+    {
+        TearDown();
+        SetUp();
+        CSLMemBuffer restore(false, true);
+        restore.SetData(aRoster.data(), static_cast<ULONG>(aRoster.size()));
+        gpGameShell->SerializeHeroRoster(restore);
+        gpGameShell->KeepHeroRecords();
+        // The campaign's draws come from its own channel of the process-wide generator.
+        CRandomGenerator::GetInstance().SeedAll(12345);
+        CMissionManager& m = Manager();
+        m.StartNewCampaign(Hero(HADREL));
+        m.InitializeCaptains();
+        StartBattle({CAVALRY_CAPTAIN, -1});
+        Kill(0, 4, true);
+        Kill(1, 2, false);
+        m.SetBattleWon(true);
+        m.StartMissionManagement();
+        aRuns.push_back(Store(m));
+    }
+    EXPECT_EQ(aRuns[0], aRuns[1]);
 }
