@@ -17,3 +17,7 @@ struct SYSTEMTIME
 
 // Fills the record with the current local time.
 void GetLocalTime(SYSTEMTIME* pTime);
+
+// Fills the record with the current universal time (UTC) of the system clock source, to the
+// second; the milliseconds are 0.
+void GetSystemTime(SYSTEMTIME* pTime);

@@ -14,7 +14,11 @@ public:
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
         return static_cast<ULONGLONG>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
     }
-    LONGLONG GetCalendarSeconds() const override { return static_cast<LONGLONG>(std::time(nullptr)); }
+    LONGLONG GetCalendarSeconds() const override
+    {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        return static_cast<LONGLONG>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+    }
 };
 
 const CMonotonicSystemClock gSystemClock;

@@ -4,12 +4,15 @@
 // the roster heroes as they were.
 
 #include "tests/campaign/CampaignFixture.h"
+#include "tests/campaign/OldCampaignStream.h"
 
 #include "system/campaign/objectives/Objective.h"
 #include "system/campaign/objectives/ObjectiveKinds.h"
+#include "system/gamedata/HeroRecordLink.h"
 #include "system/gamedata/MissionDesc.h"
 #include "system/gamedata/NoticeHandler.h"
 #include "system/gamedata/UnitDataStore.h"
+#include "system/gamedata/UnitTemplates.h"
 
 #include <functional>
 
@@ -153,166 +156,6 @@ TEST_F(CampaignStream, FormsWithoutCaptainsWriteTheEndMarkRightAfterTheThirdMark
     EXPECT_EQ(nValue, CMissionManager::CAPTAINS_END_MARK);
 }
 
-namespace
-{
-// A campaign stream written by hand in the layout of an older version, with empty lists, one
-// Normann offer of kind 0 that is also taken on, and what the gates of that version hold.
-struct SOldStream
-{
-    ULONG nVersion = CMissionManager::SAVE_VERSION;
-    int nRelics = CRelic::COUNT;
-    int nMission = 3;
-    int nStart = 0;
-    ULONG nServed = FRACTION_LORRAINE;
-    ULONG nDifficulty = 0;
-    int nTakenKind = 0;
-    int nOfferKind = 0;
-    int nOwnedRelic = 1;
-    // Called after the relics' carriers and before the owned relics; may add to the stream.
-    std::function<void(CSLBuffer&)> writeCarrierOfRelic0;
-    std::function<void(CSLBuffer&)> writeCaptains;
-    std::function<void(CSLBuffer&)> writeRoster;
-    bool bEndMark = true;
-    bool bBadMarker = false;
-};
-
-void WriteObjectiveRecord(CSLBuffer& b, ULONG nVersion, int nKind)
-{
-    b.PutULong(static_cast<ULONG>(nKind));
-    if (nVersion <= 1)
-        b.PutBool(true);
-    if (nVersion >= 1)
-        b.PutULong(CObjective::STATE_ACCOMPLISHED);
-    if (nVersion >= 13)
-    {
-        b.PutULong(FRACTION_NORMANN);
-        b.PutInt(5);
-    }
-    if (nVersion >= 21)
-        b.PutULong(2);
-}
-
-void WriteOldStream(CSLBuffer& b, const SOldStream& s)
-{
-    const ULONG v = s.nVersion;
-    b.PutULong(s.bBadMarker ? 0x12345678 : 0xAAFEEFBB);
-    if (v < 5)
-        b.PutULong(0);
-    b.PutInt(500);
-    b.PutByte(4);
-    b.PutBool(false);
-    b.PutInt(s.nRelics);
-    for (int i = 0; i < s.nRelics; ++i)
-        if (i == 0 && s.writeCarrierOfRelic0)
-            s.writeCarrierOfRelic0(b);
-        else
-            b.PutBool(false);
-    b.PutInt(1);
-    b.PutInt(s.nOwnedRelic);
-    WriteSerializeMarker(b);
-    b.PutUInt(0);
-    b.PutInt(0);
-    b.PutInt(0);
-    WriteSerializeMarker(b);
-    if (s.writeCaptains)
-        s.writeCaptains(b);
-    if (!s.bEndMark)
-        return;
-    b.PutULong(CMissionManager::CAPTAINS_END_MARK);
-    WriteSerializeMarker(b);
-    b.PutInt(0);
-    CUnitDataStore().Serialize(b);
-    b.PutInt(s.nMission);
-    WriteSerializeMarker(b);
-    for (int i = 0; i < CMissionManager::FRACTION_COUNT; ++i)
-    {
-        b.PutByte(3);
-        if (v >= 3)
-            b.PutByte(5);
-        if (v >= 12)
-        {
-            const BYTE nBand = 2;
-            const int nBandMission = 1;
-            b.PutUInt(1);
-            b.PutBlock(&nBand, 1);
-            b.PutBlock(&nBandMission, 4);
-        }
-    }
-    WriteSerializeMarker(b);
-    b.PutInt(1);
-    b.PutULong(FRACTION_NORMANN);
-    b.PutInt(1);
-    WriteObjectiveRecord(b, v, s.nOfferKind);
-    WriteSerializeMarker(b);
-    b.PutInt(1);
-    WriteObjectiveRecord(b, v, s.nTakenKind);
-    WriteSerializeMarker(b);
-    b.PutInt(0);
-    b.PutBool(false);
-    WriteSerializeMarker(b);
-    b.PutBool(false);
-    if (v >= 4)
-    {
-        b.PutInt(0);
-        b.PutULong(s.nServed);
-    }
-    WriteSerializeMarker(b);
-    if (v >= 7)
-        b.PutInt(0);
-    if (v >= 8)
-        b.PutULong(0x80);
-    if (v >= 9)
-        CNoticeHandler().Serialize(b);
-    if (v >= 10)
-    {
-        b.PutInt(2);
-        b.PutULong(1);
-    }
-    if (v >= 11)
-    {
-        b.PutByte(7);
-        b.PutByte(1);
-        b.PutInt(0);
-    }
-    if (v >= 14)
-        b.PutInt(33);
-    if (v >= 15)
-    {
-        b.PutBool(true);
-        b.PutInt(0);
-        b.PutInt(0);
-    }
-    if (v >= 17)
-    {
-        b.PutInt(s.nStart);
-        b.PutULong(2);
-    }
-    if (v >= 18)
-    {
-        if (s.writeRoster)
-            s.writeRoster(b);
-        else
-            b.PutInt(0);
-    }
-    if (v >= 19)
-        b.PutULong(s.nDifficulty);
-    if (v >= 20)
-    {
-        b.PutInt(1);
-        b.PutInt(9);
-    }
-    if (v >= 7)
-        WriteSerializeMarker(b);
-}
-
-std::vector<BYTE> Bytes(const SOldStream& s)
-{
-    CSLMemBuffer b(true, true);
-    WriteOldStream(b, s);
-    b.Flush();
-    return std::vector<BYTE>(b.GetData(), b.GetData() + b.GetLength());
-}
-} // namespace
 
 TEST_F(CampaignStream, StreamsAtTheVersionGatesLoadWithTheDefaultsOfTheFieldsTheyLack)
 {
@@ -559,4 +402,61 @@ TEST_F(CampaignStream, TheNextLevelStartsFromTheLoadedCampaignsHeroes)
     EXPECT_EQ(pHero->m_Properties.m_nExperience, nBefore + 5000);
     gpGameShell->RestoreHeroesForLevel();
     EXPECT_EQ(pHero->m_Properties.m_nExperience, nBefore + 5000);
+}
+
+TEST_F(CampaignStream, ALoadKeepsTheBattleSetupSelectsTheMainHerosFormAndGivesCaptainsTheirOwnRecords)
+{
+    CMissionManager& before = Manager();
+    before.SetMainHero(Hero(HADREL));
+    before.AddForm(MakeForm("c_archers", 40));
+    before.AddForm(MakeForm("c_archers", 30, Hero(HADREL)));
+    SPoolEntryCreateInfo entry;
+    entry.nUnitType = 2;
+    entry.pCaptain = Hero(TERVIK);
+    ASSERT_NE(before.AddToUnitPool(entry), nullptr);
+    auto pDesc = std::make_unique<CMissionDesc>();
+    pDesc->SetMaxFormCount(4);
+    before.SetMissionDesc(std::move(pDesc));
+    before.GetMapData().m_sMapName = "MAPS\\Mission3.map";
+    const std::vector<BYTE> bytes = Store(before);
+
+    ASSERT_TRUE(Load(bytes, CMissionManager::SAVE_VERSION));
+    CMissionManager& m = Manager();
+    EXPECT_EQ(m.GetMapData().m_sMapName, CString("MAPS\\Mission3.map"));
+    // The stream stored no selection; the main hero's form is chosen again, the mission limits
+    // the forms.
+    ASSERT_EQ(m.GetSelectedFormCount(), 1);
+    CFormData* pHeroForm = m.FindFormOfHero(Hero(HADREL));
+    EXPECT_EQ(m.GetForm(m.GetSelectedForm(0)), pHeroForm);
+    // Each record is a copy of the captain type's template, never the template itself, and a
+    // copied form copies its record.
+    const CHeroRecordLink& captain = pHeroForm->GetFormMapData().m_pHeroTemplate;
+    EXPECT_TRUE(captain.IsOwn());
+    EXPECT_NE(captain.Get(), GetUnitTypeProperties(HADREL));
+    EXPECT_EQ(captain->m_eType, static_cast<EGYSEGTIPUS>(HADREL));
+    const CHeroRecordLink& poolCaptain = m.GetUnitPoolEntry(0)->GetFormMapData().m_pHeroTemplate;
+    EXPECT_TRUE(poolCaptain.IsOwn());
+    EXPECT_NE(poolCaptain.Get(), GetUnitTypeProperties(TERVIK));
+    const CFormData copy = *pHeroForm;
+    EXPECT_TRUE(copy.GetFormMapData().m_pHeroTemplate.IsOwn());
+    EXPECT_NE(copy.GetFormMapData().m_pHeroTemplate.Get(), captain.Get());
+    EXPECT_TRUE(copy == *pHeroForm);
+}
+
+TEST_F(CampaignStream, ACaptainAttachedOrAddedFromASetupHoldsHisOwnRecord)
+{
+    CMissionManager& m = Manager();
+    CFormData* pAttached = MakeForm("c_archers", 30, Hero(TERVIK));
+    m.AddForm(pAttached);
+    EXPECT_TRUE(pAttached->GetFormMapData().m_pHeroTemplate.IsOwn());
+
+    SFormMapData setupEntry = pAttached->GetFormMapData();
+    setupEntry.m_pHeroTemplate = GetUnitTypeProperties(BASKEL);
+    EXPECT_FALSE(setupEntry.m_pHeroTemplate.IsOwn());
+    CFormData* pAdded = m.AddFormFromSetup(setupEntry, 0, 0, 3, 3, 0, 0);
+    ASSERT_NE(pAdded, nullptr);
+    EXPECT_TRUE(pAdded->GetFormMapData().m_pHeroTemplate.IsOwn());
+    EXPECT_EQ(pAdded->GetFormMapData().m_pHeroTemplate->m_eType, static_cast<EGYSEGTIPUS>(BASKEL));
+    // The set-up's entry still refers to the shared template.
+    EXPECT_EQ(setupEntry.m_pHeroTemplate.Get(), GetUnitTypeProperties(BASKEL));
 }

@@ -143,18 +143,3 @@ void CMissionManager::SetBattleSave(BYTE* pData, ULONG nSize)
     m_pBattleSave.reset(pData);
     m_nBattleSaveSize = pData ? nSize : 0;
 }
-
-void CMissionManager::BuildNetworkBattleSetup(CMapData* pSetup, const CString& sTitle)
-{
-    m_sCustomBattleTitle = sTitle;
-    if (!pSetup)
-        return;
-    for (int i = 0; i < 2 && i < pSetup->m_aPlayers.GetCount(); ++i)
-    {
-        SPlayerMapData& player = pSetup->m_aPlayers[i];
-        player.m_bComputer = false;
-        player.m_bAIDeploy = false;
-        player.m_nAIID = -1;
-        player.m_nDeployMode = i;
-    }
-}

@@ -13,6 +13,7 @@
 
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
+#include "system/campaign/SaveSummary.h"
 #include "system/campaign/fractions/Fraction.h"
 #include "system/campaign/fractions/FractionType.h"
 #include "system/campaign/fractions/ValueModifier.h"
@@ -34,6 +35,7 @@ class CForm;
 class CHero;
 class CObjective;
 class CRelic;
+struct SStartRow;
 struct SWeaponDesc;
 
 // The creation record of a unit pool entry, taken by value.
@@ -93,6 +95,11 @@ struct SFormCreateInfo
     int nTiredness = 0;
     bool bHumanHasControl = false;
 };
+
+// A new campaign's and the turn's help forms: the type's full size, the captain given, levels
+// and experience 0, set-up value 0, default weapons, no name; the placement values the battle
+// slot replaces.
+SFormCreateInfo CampaignFormInfo(int nUnitType, CHero* pCaptain);
 
 // The spell ids every form of the unit type has from its creation.
 AArray<UINT> GetInnateSpellIds(int nUnitType);
@@ -350,9 +357,46 @@ public:
     // 0.3, 0.5, 0.75 for levels 0 to 2; 1.0 for 3 and any other value.
     float GetMachineLevelScale() const;
 
+    // The battle starts (MissionManagerBattleStart.cpp). A campaign battle fills the human
+    // player's prepared slots with the selected forms and the fortification forms (forms that
+    // do not fit stay home, logged), adds the mission's loader script and the set-up texts of
+    // the missions taken on, writes the battle-crossing save and the autosave unless resuming,
+    // and switches the game shell to the battle. False, with management as it was, when the
+    // mission's set-up does not load.
+    bool StartCampaignBattle(bool bResume);
+    // Its steps on the set-up: the machine-level scaling of a single-player battle, the
+    // prepared slots (the battle forms recorded), the soldier counts, the loader script and the
+    // set-up texts.
+    void PrepareCampaignSetup(CMapData& setup);
+    bool StartScenarioBattle(bool bResume);
+    // Scenarios 0 to 4; a larger number is ignored.
+    void EnterScenario(int nScenario);
+    void LeaveScenario();
+    void StartCustomBattle();
+    // The peer's forms of a two-player battle; a form whose unit type lies outside 0 to 120 or
+    // whose templates do not resolve is refused with a log line.
+    void SetCustomBattleForms(const AArray<CFormData>& aForms);
+    const AArray<CFormData>& GetCustomBattleForms() const { return m_aCustomBattleForms; }
     // The two-player battle's set-up: players 0 and 1 become the host's and the client's
-    // people, without a battle AI or its deployment, on deployment sides 0 and 1.
+    // people, without a battle AI or its deployment, on deployment sides 0 and 1; the local
+    // forms fill the local side's slots, the peer's the other (at most the entry's slots), and
+    // the surplus slots go.
     void BuildNetworkBattleSetup(CMapData* pSetup, const CString& sTitle);
+    // Until the lobby buys the armies: the local side's campaign forms are its entry's forms in
+    // the set-up (entry 0 on the host, 1 on the client), the peer's forms the other entry's, in
+    // the set-up's order and with its spells, so that the battle plays as its set-up says.
+    void TakeNetworkFormsFromSetup(const CMapData& setup);
+    // A form of the local human player in a battle run straight from a set-up file: the
+    // smallest free key from 0 to 2047 maps to its index; nothing (logged) when all are taken.
+    void RegisterBattleForm(const CForm* pForm);
+    // Reload the battle-crossing save and start its battle again; a failed load shows text
+    // 3398. Call them on the class: the load replaces the manager.
+    static bool RestartCampaignBattle();
+    static bool RestartScenarioBattle();
+    static constexpr UINT RESTART_FAILED_TEXT = 3398;
+    // The battle-slot copy of a campaign form; the two-player battle writes no experience and
+    // clears the hero of a slot whose form has no captain.
+    static void CopyFormToSlot(const CFormData& form, SFormMapData& slot, bool bCampaignBattle);
     const CString& GetCustomBattleTitle() const { return m_sCustomBattleTitle; }
 
     // Forms in service and in reserve (MissionManagerForms.cpp). Every change of m_aForms
@@ -444,6 +488,50 @@ public:
     void ForgetHeroTurnRecord(CHero* pHero) { m_mapTurnHeroAbilities.erase(pHero); }
     void ClearTurnRecords();
 
+    // The campaign turn (MissionManagerTurn.cpp): run when management opens without a load. It
+    // settles the battle the core still holds, moves the mission on after a win and prepares
+    // the visit. Every step logs on channel 0.
+    void StartMissionManagement();
+    // Fills the hired captains once; later calls change nothing.
+    void InitializeCaptains();
+    void UpdatesAfterFight();
+    void GiveBattleReward();
+    void ManipulateUnitPool();
+    void CreateFortificationForms();
+    void AddTittleOrHelp();
+    // Titles 0 to 7; any other value is ignored.
+    void AddHeroTitle(int nTitle);
+    const AArray<int>& GetHeroTitles() const { return m_aHeroTitles; }
+    void ManipulateGraphic() {}
+
+    // A new campaign from its main hero, on a freshly reset state (MissionManagerStart.cpp).
+    void StartNewCampaign(CHero* pHero);
+
+    // The save files (MissionManagerSaves.cpp): "SaveGame\<name>.sav" with the campaign stream
+    // and the summary "<name>.inf" beside it. A save writes both beside their targets and moves
+    // them over the old pair only when both were written; false leaves the old pair.
+    static const char* const BATTLE_CROSSING_SAVE;
+    // A name a user gives: refused when empty, longer than 64 characters, starting with a dot,
+    // holding "..", a control character or any of \ / : * ? " < > |.
+    static bool IsSaveNameAllowed(const CString& sName);
+    // "SaveGame\<name>.sav"; empty, logged, for a refused name.
+    static CString GetSaveGamePath(const CString& sName);
+    bool SaveManagement(const CString& sPath);
+    bool WriteSaveInfo(const CString& sPath);
+    // Loads into a fresh manager that takes gpMissionManager's place on success, so call it on
+    // the class: the object it was called on may be gone afterwards. A failed load changes
+    // nothing.
+    static bool LoadManagement(const CString& sPath);
+    static bool LoadManagementInfo(const CString& sPath, SSaveSummary& summary);
+    // The summary file's bytes: the u32 count, then the unpacked fields (the time without its
+    // day of the week and milliseconds).
+    static std::vector<unsigned char> EncodeSaveSummary(const SSaveSummary& summary);
+    void Autosave();
+    // Moves the pair base_n (base for 0) to base_(n+1), making room first.
+    static bool ShiftSaveFiles(const CString& sBase, int n);
+    // The saves of "SaveGame\" with a readable summary, newest first.
+    static AArray<CString> ListSaveGames();
+
 private:
     friend bool LoadMissionManager(CSLBuffer& buffer, ULONG nVersion, CString* pError);
 
@@ -460,6 +548,33 @@ private:
     CFormData* BuildForm(const SFormCreateInfo& info) const;
     void DeleteFormRecords(CFormData* pForm);
     int GetCaptainValue(const CFormData* pForm) const;
+
+    void FillPreparedSlots(SPlayerMapData& human);
+    void HandBattleParameters();
+    void SwitchToBattle(bool bResume);
+    static bool IsAcceptablePeerForm(const CFormData& form);
+    void FillEntry(CMapData& setup, int nEntry, const AArray<const CFormData*>& aForms);
+    static bool RestartBattle(bool bScenario);
+
+    // The counted images of the summary and of the save; a failed stream throws its text.
+    std::vector<unsigned char> BuildSummaryImage();
+    std::vector<unsigned char> BuildSaveImage();
+    // Either file may be left out (null).
+    bool WriteSaveFiles(const CString* pSavePath, const CString* pSummaryPath);
+
+    // The turn's steps (MissionManagerTurn.cpp); the settling answers the loss value.
+    int SettleBattleForms(bool bFirstVictory);
+    // False when the form is to be deleted.
+    bool SettleBattleForm(CForm& battleForm, CFormData& form, bool bFirstVictory, int& nLoss);
+    void RewardLivingCaptain(CHero& captain, bool bFirstVictory);
+    // The dead the fallen captain counts for.
+    int ReplaceFallenCaptain(CHero& fallen, CForm& battleForm, CFormData& form, bool bFirstVictory, int& nLoss);
+    void TakeOverFallenCaptain(CHero& fallen, CHero& heir);
+    void HealWithRelic(CHero& captain, int& nDied, int& nLiving);
+    void FinishTurn(int nLoss);
+    void AddHelpForm(int nUnitType);
+    void KeepHeroes();
+    void ApplyStartRow(const SStartRow& row, CHero* pHero);
 
     // The stream, step by step (MissionManagerStream.cpp).
     void Store(CSLBuffer& buffer);

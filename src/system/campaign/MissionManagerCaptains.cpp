@@ -56,13 +56,13 @@ int HeroTypeOf(const CHero* pHero)
 // The captain's unit type; none for a form without a captain.
 int CaptainTypeOf(const CFormData* pForm)
 {
-    const CEgysegtulajdonsag* pHero = pForm ? pForm->GetFormMapData().m_pHeroTemplate : nullptr;
+    const CEgysegtulajdonsag* pHero = pForm ? pForm->GetFormMapData().m_pHeroTemplate.Get() : nullptr;
     return pHero ? static_cast<int>(pHero->m_eType) : static_cast<int>(UNIT_TYPE_NONE);
 }
 
 void SetCaptainRecord(SFormMapData& data, int nHeroType)
 {
-    data.m_pHeroTemplate = GetUnitTypeProperties(static_cast<EGYSEGTIPUS>(nHeroType));
+    data.m_pHeroTemplate.SetOwnCopy(GetUnitTypeProperties(static_cast<EGYSEGTIPUS>(nHeroType)));
     data.m_sHeroName = GetHeroVariableName(nHeroType);
 }
 

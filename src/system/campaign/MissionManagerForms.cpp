@@ -136,10 +136,11 @@ CFormData* CMissionManager::AddFormFromSetup(const SFormMapData& entry, int nWea
                                              int nMaxWeaponryLevel, int nMaxArmourLevel, int nRank,
                                              int nExperience)
 {
-    // The copy owns its unit-properties record; the captain is taken as the entry names him,
-    // outside the captain count.
+    // The copy owns its unit-properties and captain records; the captain is taken as the entry
+    // names him, outside the captain count.
     auto* pForm = new CFormData();
     pForm->GetFormMapData() = entry;
+    pForm->GetFormMapData().m_pHeroTemplate.MakeOwn();
     SetLevels(*pForm, nWeaponryLevel, nArmourLevel, nMaxWeaponryLevel, nMaxArmourLevel);
     SetExperienceAndRank(*pForm, nRank, nExperience);
     AddInnateSpells(*pForm, UnitTypeOf(pForm));

@@ -35,7 +35,7 @@ void SetPoolCaptain(SFormMapData& data, const SPoolEntryCreateInfo& info)
     if (!info.pCaptain)
         return;
     const int nHeroType = static_cast<int>(info.pCaptain->m_Properties.m_eType);
-    data.m_pHeroTemplate = GetUnitTypeProperties(static_cast<EGYSEGTIPUS>(nHeroType));
+    data.m_pHeroTemplate.SetOwnCopy(GetUnitTypeProperties(static_cast<EGYSEGTIPUS>(nHeroType)));
     data.m_sHeroName = GetHeroVariableName(nHeroType);
     const SWeaponDesc* pPrimary = info.pCaptainWeapon;
     const SWeaponDesc* pSecondary = nullptr;

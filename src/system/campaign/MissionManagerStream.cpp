@@ -536,6 +536,7 @@ void CMissionManager::LoadDescriptionAndReserves(CSLBuffer& buffer, ULONG nVersi
         Check(buffer.GetULong(nServed) && nServed <= FRACTION_NONE, __LINE__);
         m_eServedFraction = static_cast<EFractionType>(nServed);
     }
+    AutoSelectMainHeroForm();
     CheckMarker(buffer, __LINE__);
 }
 
@@ -651,6 +652,7 @@ bool LoadMissionManager(CSLBuffer& buffer, ULONG nVersion, CString* pError)
     {
         pFresh->m_pBattleSave = std::move(pOld->m_pBattleSave);
         pFresh->m_nBattleSaveSize = pOld->m_nBattleSaveSize;
+        pFresh->m_MapData = std::move(pOld->m_MapData);
     }
     delete pOld;
     gpMissionManager = pFresh.release();

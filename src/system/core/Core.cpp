@@ -1,6 +1,7 @@
 #include "system/core/Core.h"
 
 #include "system/core/CoreShared.h"
+#include "system/campaign/MissionManager.h"
 #include "system/core/commands/ReplaySideFiles.h"
 
 #include "system/core/Console.h"
@@ -24,6 +25,8 @@
 #include "system/gamedata/MapData.h"
 #include "system/gamedata/RuleTables.h"
 #include "system/gamedata/UnitTexts.h"
+
+#include <algorithm>
 
 CCore* gpCore = nullptr;
 BYTE gReplayFlags = 0;
@@ -350,6 +353,12 @@ bool CCore::SaveReplaySideFiles()
 
 void CCore::EndBattle()
 {
+    // The campaign learns of a win of the local player alone; its turn settles the rest.
+    const int nWinners = static_cast<int>(
+        std::count_if(m_aPlayers.begin(), m_aPlayers.end(), [](const CPlayer* p) { return p->HasWon(); }));
+    int nWinner = -1;
+    if (nWinners == 1 && GetWinner(nWinner) && nWinner == m_nLocalPlayer && gpMissionManager)
+        gpMissionManager->SetBattleWon(true);
     if (m_aPlayers.GetCount() > 0)
         SaveReplaySideFiles();
     m_SystemReplay.RemoveAll();

@@ -1,6 +1,7 @@
 #include "system/core/GameShell.h"
 
 #include "platform/engine/Engine.h"
+#include "system/campaign/CampaignPresentation.h"
 #include "system/campaign/MissionManager.h"
 #include "system/core/Core.h"
 #include "system/core/GamePresentation.h"
@@ -278,19 +279,30 @@ void CGameShell::StartScreen()
     RunFirstFrame(false);
 }
 
+void CGameShell::SetBattleParameters(const CString& sFolder, const CString& sFile, int nLoadingSteps)
+{
+    m_BattleLevel = SLevelData();
+    m_BattleLevel.HaloPath = sFolder;
+    m_BattleLevel.HaloFileName = sFile;
+    m_BattleLevel.ItemsToLoad = nLoadingSteps;
+    m_bBattleLevelSet = true;
+}
+
 void CGameShell::SwitchToBattle()
 {
-    // A battle from the level list needs a level that is in it; a set-up of its own plays on
-    // the first level.
+    // The campaign's battle plays the map it named; a battle from the level list needs a level
+    // that is in it; a set-up of its own plays on the first level.
+    const bool bCampaignMap = m_bBattleLevelSet && m_pModeData;
+    m_bBattleLevelSet = false;
     const int nLevel = m_pModeData ? 0 : m_nModeValue;
-    if (nLevel < 0 || nLevel >= m_aLevels.GetCount())
+    if (!bCampaignMap && (nLevel < 0 || nLevel >= m_aLevels.GetCount()))
     {
         m_Logger.Log(LOG_KERNEL, 0, "Battle level %d is not in the level list; back to the main menu", nLevel);
         SetMode(GSM_MAINMENU);
         return;
     }
     m_nCurrentLevel = m_nModeValue;
-    const SLevelData& level = m_aLevels[nLevel];
+    const SLevelData level = bCampaignMap ? m_BattleLevel : m_aLevels[nLevel];
     if (!m_bModeFlag)
         ShowLoadingScreen(IsNetworkGame() ? level.LoadingScreen : BattleLoadingScreen(), 1000);
     if (gpGamePresentation)
@@ -352,16 +364,30 @@ bool CGameShell::EnterNetworkBattle()
 
 void CGameShell::SwitchToManagement()
 {
-    CString* pSaveName = static_cast<CString*>(m_pModeData);
+    std::unique_ptr<CString> pSaveName(static_cast<CString*>(m_pModeData));
     m_pModeData = nullptr;
-    delete pSaveName;
+    const bool bLoad = pSaveName && !pSaveName->IsEmpty();
+    if (bLoad && !CMissionManager::LoadManagement(*pSaveName))
+    {
+        // A turn on whatever campaign is held would settle a battle that is not its own.
+        m_Logger.Log(LOG_KERNEL, 0, "Campaign save %s could not be loaded; back to the main menu",
+                     pSaveName->GetString());
+        if (ICampaignPresentation* pPresentation = GetCampaignPresentation())
+            pPresentation->ShowMessageBox(MANAGEMENT_LOAD_FAILED_TEXT);
+        SetMode(GSM_MAINMENU);
+        return;
+    }
     ShowManagementLoadingScreen();
     CreateRenderCore(RCK_MANAGEMENT);
+    // The turn reads the battle's players, forms and heroes, which the reset deletes.
+    if (!bLoad && gpMissionManager)
+        gpMissionManager->StartMissionManagement();
     if (gpCore)
-    {
         gpCore->ResetAfterBattle(false);
+    if (gpMissionManager)
+        gpMissionManager->ShowMainHeroOnMap();
+    if (gpCore)
         gpCore->PrepareBattleRun();
-    }
     HideLoadingScreen();
     RunFirstFrame(true);
 }

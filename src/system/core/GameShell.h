@@ -210,6 +210,11 @@ public:
     // The multiplayer style chosen in the lobby: 0 conquest, 1 skirmish.
     int GetMultiPlayerStyle() const { return m_nMultiPlayerStyle; }
     void SetMultiPlayerStyle(int nStyle) { m_nMultiPlayerStyle = nStyle; }
+    // The map of the battle the campaign starts next: its folder, file and loading steps. The
+    // next battle of mode 4 with a set-up plays it in place of a level of the list.
+    void SetBattleParameters(const CString& sFolder, const CString& sFile, int nLoadingSteps);
+    // The text that mode 7 shows on the main menu when its save does not load.
+    static constexpr unsigned int MANAGEMENT_LOAD_FAILED_TEXT = 2610;
 
 private:
     void SwitchToMainMenu();
@@ -230,6 +235,8 @@ private:
     CString m_sMultiPlayerMapFile;
     AArray<SLevelData, const SLevelData&> m_aLevels;
     int m_nCurrentLevel = 0;
+    SLevelData m_BattleLevel;
+    bool m_bBattleLevelSet = false;
     int m_nMode = GSM_NONE;
     int m_nPreviousMode = GSM_NONE;
     void* m_pModeData = nullptr; // a battle set-up for mode 4, a save name (CString) for mode 7

@@ -607,7 +607,10 @@ bool CVarandelsPublicFunctionality::SetUpBattleMap(const CString& sSetupFile, co
     // A network battle is fought by the host's and the client's players.
     CMapData* pBattleSetup = pSetup ? pSetup : m_pDirectBattleSetup;
     if (gpGameShell->IsNetworkGame() && gpMissionManager)
+    {
+        gpMissionManager->TakeNetworkFormsFromSetup(*pBattleSetup);
         gpMissionManager->BuildNetworkBattleSetup(pBattleSetup, sSetupFile);
+    }
     SLevelData level;
     level.HaloPath = sNetPath;
     level.HaloFileName = sNetFileName;

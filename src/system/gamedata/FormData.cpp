@@ -64,6 +64,9 @@ void CFormData::Serialize(CSLBuffer& buffer)
     else
         LoadBlockArray(buffer, m_aSpells, pszStep);
     m_FormMapData.Serialize(buffer);
+    // A campaign form keeps its own captain record, not the template the load resolved.
+    if (!buffer.IsStoring())
+        m_FormMapData.m_pHeroTemplate.MakeOwn();
     if (buffer.IsStoring())
     {
         buffer.PutByte(m_nArmourLevel);

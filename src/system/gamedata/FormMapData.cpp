@@ -50,7 +50,7 @@ bool SFormMapData::operator==(const SFormMapData& o) const
            m_nPositionX == o.m_nPositionX && m_nPositionY == o.m_nPositionY &&
            m_nDirectionX == o.m_nDirectionX && m_nDirectionY == o.m_nDirectionY &&
            m_bVisible == o.m_bVisible && m_nMorale == o.m_nMorale && m_nTiredness == o.m_nTiredness &&
-           m_sFormFlag == o.m_sFormFlag && m_pHeroTemplate == o.m_pHeroTemplate &&
+           m_sFormFlag == o.m_sFormFlag && SameRecord(m_pHeroTemplate, o.m_pHeroTemplate) &&
            m_pHeroWeapon == o.m_pHeroWeapon && SameRecord(m_pUnitProperties.Get(), o.m_pUnitProperties.Get()) &&
            m_pWeapon1 == o.m_pWeapon1 && m_pWeapon2 == o.m_pWeapon2 &&
            m_eFormationType == o.m_eFormationType && m_aSpells == o.m_aSpells;

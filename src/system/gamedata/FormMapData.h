@@ -8,6 +8,7 @@
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/gamedata/GameDataLinks.h"
+#include "system/gamedata/HeroRecordLink.h"
 #include "system/gamedata/OwnedRecord.h"
 
 struct SFormMapData
@@ -55,7 +56,7 @@ struct SFormMapData
     int m_nTiredness = 0; // percent; -1 or 0 keeps the form's default
     CString m_sFormFlag;
 
-    const CEgysegtulajdonsag* m_pHeroTemplate = nullptr; // shared template or the campaign's copy; not owned
+    CHeroRecordLink m_pHeroTemplate;                     // shared template, or a campaign form's own copy
     SWeaponDesc* m_pHeroWeapon = nullptr;                // not owned
     COwnedRecord<CEgysegtulajdonsag> m_pUnitProperties;  // made by resolving; the entry's own, copied with it
     SWeaponDesc* m_pWeapon1 = nullptr;                   // not owned

@@ -17,6 +17,8 @@ void CUnitPoolData::SetArmourLevel(BYTE nLevel)
 void CUnitPoolData::Serialize(CSLBuffer& buffer)
 {
     m_FormMapData.Serialize(buffer);
+    if (!buffer.IsStoring())
+        m_FormMapData.m_pHeroTemplate.MakeOwn();
     if (buffer.IsStoring())
     {
         buffer.PutByte(m_nArmourLevel);
