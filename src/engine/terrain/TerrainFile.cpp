@@ -18,6 +18,7 @@
 #include "engine/terrain/TerrainSceneSections.h"
 #include "engine/terrain/TerrainShared.h"
 #include "physics/PhysicsHandler.h"
+#include "physics/PhysicsObjectBase.h"
 #include "platform/mfc/FileException.h"
 #include "system/battlenet/Rock.h"
 #include "system/foundation/Logger.h"
@@ -223,9 +224,9 @@ void CTerrain::ReadGroundMesh(const CString&, CCryptedFile& file, BYTE nVersion)
 
 void CTerrain::CreatePhysicsInstances()
 {
-    if (!gbPhysicsEnabled || !gpPhysics)
+    if (!gbPhysicsEnabled || !gpPhysicsHandler)
         return;
-    CPhysicsObjectBaseStore* pStore = gpPhysics->GetLevelObjectStore();
+    CPhysicsObjectBaseStore* pStore = gpPhysicsHandler->GetLevelObjectStore();
     for (CTerrainMesh* pObject : m_aMeshes)
     {
         const CPhysicsObjectBase* pDescription = pObject->GetPhysicsObject();
@@ -237,13 +238,13 @@ void CTerrain::CreatePhysicsInstances()
             STerrainMeshCastInfo* pCast = pObject->GetCast(c);
             if (!pCast->m_pPhysics)
                 continue;
-            pStore->AddObjectToScene(CreatePhysicsObject(*pCast->m_pPhysics,
-                                                         bPiece ? CPhysicsObjectBase::KIND_TERRAIN_PIECE
-                                                                : CPhysicsObjectBase::KIND_BUILDING,
-                                                         0, pCast));
+            CPhysicsObjectBase* pLevelObject = CreatePhysicsObject(
+                *pCast->m_pPhysics, bPiece ? CPhysicsObjectBase::KIND_TERRAIN_PIECE : CPhysicsObjectBase::KIND_BUILDING, 1, pCast);
+            if (!pStore->AddObjectToScene(pLevelObject, true, pCast))
+                delete pLevelObject;
         }
     }
-    gpPhysics->FinishLevelObjects();
+    gpPhysicsHandler->MoveClothObjectsToDynamicStore();
     CreateMouseSensitiveObjects();
 }
 
