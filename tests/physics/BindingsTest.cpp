@@ -245,3 +245,109 @@ TEST_F(StoreTest, TheLevelsClothObjectsLeaveForTheDynamicStore)
     EXPECT_EQ(Dynamic().GetObjectCount(), 1);
     EXPECT_EQ(handler.GetScene()->getNbCloths(), 1u);
 }
+
+TEST_F(StoreTest, AThrownSoldierWhoseFirstTwoActorsSleepGoesBackToHisAnimation)
+{
+    CTestRenderUnit renderUnit;
+    CTestUpdater updater;
+    updater.pRenderUnit = &renderUnit;
+    CPhysicsObjectBase& description = NewDescription();
+    for (float x : {0.0f, 100.0f, 200.0f})
+        AddActor(description, NxVec3(x, 0.0f, 0.0f));
+    auto* pBody = CreatePhysicsObject(description, CPhysicsObjectBase::KIND_UNIT, 0, static_cast<IPhysicsUpdater*>(&updater));
+    static_cast<CPhysicsObjectUnit*>(pBody)->SetRenderUnit(&renderUnit);
+    renderUnit.pObject = pBody;
+    Dynamic().QueueAdding(pBody);
+    handler.Step(0);
+    ASSERT_TRUE(Dynamic().Contains(pBody));
+    SceneActor(Dynamic(), *pBody, 0)->putToSleep();
+    handler.Step(0);
+    EXPECT_FALSE(Dynamic().IsQueuedForRemoval(pBody));
+    // The third actor still moves; the first two decide.
+    SceneActor(Dynamic(), *pBody, 0)->putToSleep();
+    SceneActor(Dynamic(), *pBody, 1)->putToSleep();
+    SceneActor(Dynamic(), *pBody, 2)->setLinearVelocity(NxVec3(0.0f, 0.0f, 500.0f));
+    handler.Step(0);
+    EXPECT_TRUE(Dynamic().IsQueuedForRemoval(pBody));
+    EXPECT_EQ(renderUnit.pObject, nullptr);
+    EXPECT_EQ(renderUnit.fHold, 0.0f);
+    EXPECT_EQ(renderUnit.nReapplied, 1);
+    EXPECT_EQ(updater.nDriven, 0);
+    EXPECT_TRUE(updater.bFrozen);
+    // The dynamic store moved the soldier to his body while it flew.
+    EXPECT_FALSE(renderUnit.aPositions.empty());
+    handler.Step(0);
+    EXPECT_EQ(Dynamic().GetObjectCount(), 0);
+}
+
+TEST_F(StoreTest, ATerrainPieceAtRestOnTheGroundReturnsToTheLevelWhereItLies)
+{
+    int nCast = 0;
+    CPhysicsObjectBase& description = NewDescription();
+    AddActor(description, NxVec3(0.0f, 0.0f, 0.0f), 1);
+    AddActor(description, NxVec3(0.0f, 0.0f, 0.0f), 0);
+    auto* pPiece = CreatePhysicsObject(description, CPhysicsObjectBase::KIND_TERRAIN_PIECE, 0, &nCast);
+    ASSERT_TRUE(Dynamic().AddObjectToScene(pPiece, false, &nCast));
+    NxActor* pActor = SceneActor(Dynamic(), *pPiece);
+    pActor->setGlobalPosition(NxVec3(300.0f, 400.0f, 5.0f));
+    // In the air, or on the ground but still moving, it stays dynamic.
+    pActor->setLinearVelocity(NxVec3(0.0f, 0.0f, 0.0f));
+    handler.Step(0);
+    EXPECT_FALSE(Dynamic().IsQueuedForRemoval(pPiece));
+    MarkActorGrounded(*pActor);
+    pActor->setLinearVelocity(NxVec3(100.0f, 0.0f, 0.0f));
+    handler.Step(0);
+    EXPECT_FALSE(Dynamic().IsQueuedForRemoval(pPiece));
+    pActor->setLinearVelocity(NxVec3(0.0f, 0.0f, 0.0f));
+    pActor->setAngularVelocity(NxVec3(0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(IsActorAtRest(*pActor));
+    handler.Step(0);
+    EXPECT_TRUE(Dynamic().IsQueuedForRemoval(pPiece));
+    ASSERT_EQ(Level().GetAddQueue().size(), 1u);
+    const CPhysicsObjectBase* pResting = Level().GetAddQueue()[0];
+    EXPECT_EQ(pResting->GetKind(), CPhysicsObjectBase::KIND_TERRAIN_PIECE);
+    EXPECT_EQ(pResting->GetOwnerLink(), &nCast);
+    ASSERT_EQ(pResting->GetActorCount(), 1);
+    EXPECT_EQ(pResting->GetActor(0)->GetRole(), 1u);
+    EXPECT_EQ(pResting->GetActor(0)->GetPose().t, NxVec3(300.0f, 400.0f, 5.0f));
+    handler.Step(0);
+    EXPECT_EQ(Dynamic().GetObjectCount(), 0);
+    ASSERT_EQ(Level().GetObjectCount(), 1);
+    EXPECT_TRUE(SceneActor(Level(), *Level().GetObject(0))->getShapes()[0]->isTrigger());
+}
+
+TEST_F(StoreTest, BuildingPiecesSettleTheirMeshesAndLoseTheirBodies)
+{
+    const struct
+    {
+        const char* pszName;
+        bool bExpired;
+        std::int32_t nGroup;
+        bool bAlwaysSinks;
+    } CASES[] = {{"at rest, stone-damaged group", false, 11, true}, {"at rest, a stone", false, 12, true},
+                 {"at rest, no group", false, -1, false}, {"expired", true, 11, false}};
+    for (const auto& c : CASES)
+    {
+        CMovedMesh mesh(D3DXVECTOR3(0.0f, 0.0f, 0.0f));
+        CPhysicsObjectBase& description = NewDescription();
+        AddActor(description, NxVec3(0.0f, 0.0f, 0.0f))->AddMesh(&mesh);
+        AddActor(description, NxVec3(100.0f, 0.0f, 0.0f), 0, true, true);
+        description.SetGroup(c.nGroup);
+        auto* pPiece = CreatePhysicsObject(description, CPhysicsObjectBase::KIND_BUILDING, 0, nullptr);
+        ASSERT_TRUE(Dynamic().AddObjectToScene(pPiece, false, nullptr)) << c.pszName;
+        NxActor* pActor = SceneActor(Dynamic(), *pPiece);
+        if (c.bExpired)
+            Dynamic().SetLifetime(pPiece, 0);
+        else
+            MarkActorGrounded(*pActor);
+        pActor->setLinearVelocity(NxVec3(0.0f, 0.0f, 0.0f));
+        handler.Step(0);
+        ASSERT_EQ(mesh.aSettled.size(), 1u) << c.pszName;
+        EXPECT_TRUE(mesh.aSettled[0] || !c.bAlwaysSinks) << c.pszName;
+        EXPECT_EQ(SceneActor(Dynamic(), *pPiece), nullptr) << c.pszName;
+        EXPECT_NE(SceneActor(Dynamic(), *pPiece, 1), nullptr) << c.pszName;
+        EXPECT_EQ(Dynamic().GetMeshDataCount(), 0) << c.pszName;
+        Dynamic().QueueRemoval(pPiece);
+        handler.Step(0);
+    }
+}
