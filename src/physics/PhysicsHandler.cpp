@@ -327,6 +327,29 @@ CPhysicsObjectBase* CPhysicsHandler::BuildReplacement(const CPhysicsObjectBase& 
     return pCopy;
 }
 
+std::vector<float> CPhysicsHandler::GetDynamicBodyState() const
+{
+    std::vector<float> aState;
+    for (int i = 0; i < m_pDynamicStore->GetObjectCount(); ++i)
+    {
+        const CPhysicsObjectBase& object = *m_pDynamicStore->GetObject(i);
+        for (int a = 0; a < object.GetActorCount(); ++a)
+        {
+            const NxActor* pActor = m_pDynamicStore->GetSceneActor(object.GetActor(a)->GetId());
+            if (!pActor)
+                continue;
+            const NxMat34 pose = pActor->getGlobalPose();
+            for (int r = 0; r < 3; ++r)
+                aState.insert(aState.end(), {pose.M.m[r][0], pose.M.m[r][1], pose.M.m[r][2]});
+            const NxVec3 vLinear = pActor->getLinearVelocity();
+            const NxVec3 vAngular = pActor->getAngularVelocity();
+            aState.insert(aState.end(), {pose.t.x, pose.t.y, pose.t.z, vLinear.x, vLinear.y, vLinear.z, vAngular.x, vAngular.y,
+                                         vAngular.z});
+        }
+    }
+    return aState;
+}
+
 void CPhysicsHandler::RemoveObject(CPhysicsObjectBase* pObject)
 {
     m_pLevelStore->RemoveObject(pObject);

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class CForm;
 class CPhysicsObjectBase;
@@ -84,6 +85,10 @@ public:
     void MoveClothObjectsToDynamicStore();
     // Nothing to register while no form has a trigger sphere.
     void RegisterFormUnits(CForm*) {}
+
+    // Of every dynamic object in store order, every actor in the scene: its pose (rotation row
+    // by row, then translation), linear and angular velocity. Empty without one.
+    std::vector<float> GetDynamicBodyState() const;
 
     // A box inside the shape for its continuous collision: true with the box for a sphere, box
     // or capsule, true without one for a convex shape, false for any other.

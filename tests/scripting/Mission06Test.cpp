@@ -341,12 +341,31 @@ TEST(Mission06, TheTrapsRockFallsInTheScene)
     const CPhysicsObjectBase* pRock = pDynamic->GetObject(0);
     ASSERT_EQ(pRock->GetActorCount(), 1);
     EXPECT_EQ(pRock->GetActor(0)->GetRole(), 0u);
-    const NxActor* pBody = pDynamic->GetSceneActor(pRock->GetActor(0)->GetId());
+    NxActor* pBody = pDynamic->GetSceneActor(pRock->GetActor(0)->GetId());
     ASSERT_NE(pBody, nullptr);
     EXPECT_TRUE(pBody->isDynamic());
     // The body entered in the first step and fell for ten of 50 ms under 98.1 units/s2.
     EXPECT_NEAR(pBody->getLinearVelocity().z, -49.05f, 0.5f);
     EXPECT_NEAR(pBody->getGlobalPosition().z, 500.0f - 0.5f * 98.1f * 0.25f, 1.0f);
+    // The battle's state hash covers the flying body: its velocity changes it, and back again
+    // it is what it was.
+    std::uint64_t nFlying = 0;
+    std::uint64_t nFaster = 0;
+    std::uint64_t nAgain = 0;
+    ASSERT_TRUE(battle.Core().GetStateHash(nFlying));
+    const NxVec3 vVelocity = pBody->getLinearVelocity();
+    pBody->setLinearVelocity(vVelocity + NxVec3(0.0f, 0.0f, -1.0f));
+    ASSERT_TRUE(battle.Core().GetStateHash(nFaster));
+    pBody->setLinearVelocity(vVelocity);
+    ASSERT_TRUE(battle.Core().GetStateHash(nAgain));
+    EXPECT_NE(nFlying, nFaster);
+    EXPECT_EQ(nFlying, nAgain);
+    // Without a flying body the hash is the battle's alone.
+    std::uint64_t nWithout = 0;
+    gpPhysicsHandler = nullptr;
+    ASSERT_TRUE(battle.Core().GetStateHash(nWithout));
+    gpPhysicsHandler = &scene.m_physics;
+    EXPECT_NE(nWithout, nFlying);
 }
 
 TEST(Mission06, SavedMidMissionItGoesOnAsTheBattleItWasSavedFrom)

@@ -4,6 +4,7 @@
 
 #include "system/core/Core.h"
 
+#include "physics/PhysicsHandler.h"
 #include "system/battlenet/Halo.h"
 #include "system/core/CoreFrameServices.h"
 #include "system/core/CoreShared.h"
@@ -740,6 +741,18 @@ void CCore::AutoSave()
 // lists, the autosave settings, the queue of orders still to come (a network peer may already
 // hold its own next ones) and the scene. The stream is never packed, so network and local
 // games write it alike.
+// What flies is part of the battle: every dynamic body's pose and velocities, in store order.
+// Nothing is written while nothing flies, so a battle without bodies hashes as before.
+static void HashDynamicBodies(CTransfer& io)
+{
+    std::vector<float> aState = gpPhysicsHandler ? gpPhysicsHandler->GetDynamicBodyState() : std::vector<float>();
+    if (aState.empty())
+        return;
+    unsigned int nCount = static_cast<unsigned int>(aState.size());
+    io.UInt(nCount);
+    io.Block(aState.data(), static_cast<UINT>(aState.size() * sizeof(float)));
+}
+
 void CCore::SerializeSimulationState(CSLBuffer& buffer)
 {
     CTransfer io{buffer, __LINE__};
@@ -781,7 +794,10 @@ void CCore::SerializeSimulationState(CSLBuffer& buffer)
     m_ScriptingModule.Serialize(buffer);
     if (m_pTimeLog)
         m_pTimeLog->StoreGameTimeCounters(buffer);
+    if (m_bWritingStateHash)
+        HashDynamicBodies(io);
 }
+
 
 bool CCore::GetStateHash(std::uint64_t& nHash)
 {
