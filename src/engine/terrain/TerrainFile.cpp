@@ -15,6 +15,7 @@
 #include "engine/terrain/MouseSensitiveObject.h"
 #include "engine/terrain/PartitionContainer.h"
 #include "engine/terrain/TerrainMesh.h"
+#include "engine/terrain/TerrainPhysicsScenery.h"
 #include "engine/terrain/TerrainSceneSections.h"
 #include "engine/terrain/TerrainShared.h"
 #include "physics/PhysicsHandler.h"
@@ -226,6 +227,9 @@ void CTerrain::CreatePhysicsInstances()
 {
     if (!gbPhysicsEnabled || !gpPhysicsHandler)
         return;
+    if (!m_pPhysicsScenery)
+        m_pPhysicsScenery = std::make_unique<CTerrainPhysicsScenery>();
+    gpPhysicsHandler->SetScenery(m_pPhysicsScenery.get());
     CPhysicsObjectBaseStore* pStore = gpPhysicsHandler->GetLevelObjectStore();
     for (CTerrainMesh* pObject : m_aMeshes)
     {
