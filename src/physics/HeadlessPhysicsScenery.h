@@ -40,6 +40,10 @@ class CHeadlessPhysicsScenery : public IPhysicsScenery
 public:
     IPhysicsPlacement* GetPlacement(const void* pOwner) override { return Placement(pOwner); }
     D3DXVECTOR3 GetWind() const override { return D3DXVECTOR3(0.0f, 0.0f, 0.0f); }
+    // No map: no owner has a place in one.
+    bool GetPlacementIndex(const void*, int&, int&) const override { return false; }
+    const void* GetPlacementAt(int, int) const override { return nullptr; }
+    const CPhysicsObjectBase* GetPlacementDescription(const void*) const override { return nullptr; }
     // Made on first use; none for no owner.
     CHeadlessPlacement* Placement(const void* pOwner);
 

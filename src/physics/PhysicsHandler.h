@@ -12,9 +12,11 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CForm;
+class CSLBuffer;
 class CPhysicsObjectBase;
 class IDirect3DDevice9;
 class IPhysicsScenery;
@@ -86,6 +88,14 @@ public:
     // Nothing to register while no form has a trigger sphere.
     void RegisterFormUnits(CForm*) {}
 
+    // Both stores' objects with their owners as index records, every body's pose, velocities,
+    // sleep and ground mark, the queues, lifetimes and forces. The load throws the class's text
+    // for a record it cannot take (an unknown kind, an owner the map lacks, a count past the
+    // data, a pose or velocity that is not finite). Objects whose owner has no place in the map
+    // are not written.
+    void SaveState(CSLBuffer& buffer) const;
+    void LoadState(CSLBuffer& buffer);
+
     // Of every dynamic object in store order, every actor in the scene: its pose (rotation row
     // by row, then translation), linear and angular velocity. Empty without one.
     std::vector<float> GetDynamicBodyState() const;
@@ -108,6 +118,10 @@ private:
     // pose when one is given (a pose of non-finite values is ignored).
     CPhysicsObjectBase* BuildReplacement(const CPhysicsObjectBase& object, int nRole, const NxMat34* pPose) const;
     NxMat34 FirstActorPose(const CPhysicsObjectBaseStore& store, const CPhysicsObjectBase& object) const;
+    // The objects a save writes, the list's before the add queue's, of store 0 then store 1.
+    std::vector<std::pair<const CPhysicsObjectBaseStore*, CPhysicsObjectBase*>> SavedObjects() const;
+    void SaveObject(CSLBuffer& buffer, const CPhysicsObjectBaseStore& store, CPhysicsObjectBase& object) const;
+    CPhysicsObjectBase* LoadObject(CSLBuffer& buffer);
 
     NxPhysicsSDK* m_pSDK = nullptr;
     bool m_bOwnsSDK = false;

@@ -61,6 +61,13 @@ public:
     virtual ~IPhysicsScenery() = default;
     // None for no owner.
     virtual IPhysicsPlacement* GetPlacement(const void* pOwner) = 0;
+    // Where a placement owner stands among the map's objects and their placements, for a save;
+    // false for an owner that is none of them.
+    virtual bool GetPlacementIndex(const void* pOwner, int& nObject, int& nPlacement) const = 0;
+    // The placement of those indices, none outside the map; and the description its bodies are
+    // copies of, none without one.
+    virtual const void* GetPlacementAt(int nObject, int nPlacement) const = 0;
+    virtual const CPhysicsObjectBase* GetPlacementDescription(const void* pOwner) const = 0;
     // The wind the cloths feel (horizontal).
     virtual D3DXVECTOR3 GetWind() const = 0;
 };

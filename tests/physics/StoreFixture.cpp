@@ -33,6 +33,28 @@ IPhysicsPlacement* CTestScenery::GetPlacement(const void* pOwner)
     return it == placements.end() ? nullptr : it->second;
 }
 
+bool CTestScenery::GetPlacementIndex(const void* pOwner, int& nObject, int& nPlacement) const
+{
+    const auto it = std::find(aOwners.begin(), aOwners.end(), pOwner);
+    if (it == aOwners.end())
+        return false;
+    nObject = 0;
+    nPlacement = static_cast<int>(it - aOwners.begin());
+    return true;
+}
+
+const void* CTestScenery::GetPlacementAt(int nObject, int nPlacement) const
+{
+    return nObject == 0 && nPlacement >= 0 && nPlacement < static_cast<int>(aOwners.size()) ? aOwners[static_cast<std::size_t>(nPlacement)]
+                                                                                            : nullptr;
+}
+
+const CPhysicsObjectBase* CTestScenery::GetPlacementDescription(const void* pOwner) const
+{
+    const auto it = descriptions.find(pOwner);
+    return it == descriptions.end() ? nullptr : it->second;
+}
+
 const D3DXMATRIX* CTestUpdater::GetFrameMatrix(const void* pFrame) const
 {
     const auto it = frames.find(pFrame);

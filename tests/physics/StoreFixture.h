@@ -63,7 +63,14 @@ class CTestScenery : public IPhysicsScenery
 public:
     IPhysicsPlacement* GetPlacement(const void* pOwner) override;
     D3DXVECTOR3 GetWind() const override { return D3DXVECTOR3(0.0f, 0.0f, 0.0f); }
+    // The owners listed in aOwners are placement i of object 0.
+    bool GetPlacementIndex(const void* pOwner, int& nObject, int& nPlacement) const override;
+    const void* GetPlacementAt(int nObject, int nPlacement) const override;
+    const CPhysicsObjectBase* GetPlacementDescription(const void* pOwner) const override;
+
     std::map<const void*, CTestPlacement*> placements; // the tests'
+    std::vector<const void*> aOwners;
+    std::map<const void*, const CPhysicsObjectBase*> descriptions;
 };
 
 class CTestRenderUnit : public IPhysicsRenderUnit

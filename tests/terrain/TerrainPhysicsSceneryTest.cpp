@@ -24,7 +24,8 @@ TEST_F(TerrainPhysicsScenery, APiecesBodyMovesItsPlacementAndItsClipAndTheObject
     object.Attach(MakeBoxModel(100, 100, 100));
     STerrainMeshCastInfo* pCast = PlaceCast(object, 10, 20, 0);
     const D3DXMATRIX mLoaded = pCast->m_mWorld;
-    CTerrainPhysicsScenery scenery;
+    CTerrain terrain;
+    CTerrainPhysicsScenery scenery(terrain);
     CPhysicsHandler physics;
     ASSERT_TRUE(physics.Init());
     physics.SetScenery(&scenery);

@@ -228,7 +228,7 @@ void CTerrain::CreatePhysicsInstances()
     if (!gbPhysicsEnabled || !gpPhysicsHandler)
         return;
     if (!m_pPhysicsScenery)
-        m_pPhysicsScenery = std::make_unique<CTerrainPhysicsScenery>();
+        m_pPhysicsScenery = std::make_unique<CTerrainPhysicsScenery>(*this);
     gpPhysicsHandler->SetScenery(m_pPhysicsScenery.get());
     CPhysicsObjectBaseStore* pStore = gpPhysicsHandler->GetLevelObjectStore();
     for (CTerrainMesh* pObject : m_aMeshes)

@@ -2,6 +2,7 @@
 
 #include "engine/models/HierarchyMesh.h"
 #include "engine/scene/ClipObject.h"
+#include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainMesh.h"
 
 namespace
@@ -47,4 +48,30 @@ IPhysicsPlacement* CTerrainPhysicsScenery::GetPlacement(const void* pOwner)
     if (!pPlacement)
         pPlacement = std::make_unique<CCastPlacement>(static_cast<STerrainMeshCastInfo*>(const_cast<void*>(pOwner)));
     return pPlacement.get();
+}
+
+bool CTerrainPhysicsScenery::GetPlacementIndex(const void* pOwner, int& nObject, int& nPlacement) const
+{
+    for (int i = 0; pOwner && i < m_terrain.GetMeshCount(); ++i)
+        for (int c = 0; c < m_terrain.GetMeshAt(i)->GetCastCount(); ++c)
+            if (m_terrain.GetMeshAt(i)->GetCast(c) == pOwner)
+            {
+                nObject = i;
+                nPlacement = c;
+                return true;
+            }
+    return false;
+}
+
+const void* CTerrainPhysicsScenery::GetPlacementAt(int nObject, int nPlacement) const
+{
+    if (nObject < 0 || nObject >= m_terrain.GetMeshCount())
+        return nullptr;
+    const CTerrainMesh* pObject = m_terrain.GetMeshAt(nObject);
+    return nPlacement >= 0 && nPlacement < pObject->GetCastCount() ? pObject->GetCast(nPlacement) : nullptr;
+}
+
+const CPhysicsObjectBase* CTerrainPhysicsScenery::GetPlacementDescription(const void* pOwner) const
+{
+    return pOwner ? static_cast<const STerrainMeshCastInfo*>(pOwner)->m_pPhysics : nullptr;
 }

@@ -52,6 +52,8 @@ constexpr int VERSION_PLACEMENT_GRID = 112;
 constexpr int VERSION_OBSTACLE_CHECKER = 139;
 constexpr int VERSION_UNIT_TARGETS_OPTIONAL = 162;
 constexpr int VERSION_SCENE = 166;
+// The physics stores with their bodies.
+constexpr int VERSION_PHYSICS = 195;
 
 constexpr UINT VICTORY_RECORD_BYTES = 20;
 static_assert(sizeof(CCore::SVictoryPointsData) == VICTORY_RECORD_BYTES, "victory records are 20-byte blocks");
@@ -375,6 +377,27 @@ void CCore::SerializeMapObjectsAndStones(CSLBuffer& buffer)
     });
 }
 
+// What the physics stores hold and how their bodies fly. An older save keeps the level's objects
+// as the map made them, with nothing flying.
+void CCore::SerializePhysics(CSLBuffer& buffer)
+{
+    if (!buffer.IsStoring() && m_nSaveVersion < VERSION_PHYSICS)
+        return;
+    RunStep("Physics", [&] {
+        Marker(buffer, __LINE__);
+        CTransfer io{buffer, __LINE__};
+        bool bPhysics = gpPhysicsHandler != nullptr;
+        io.Bool(bPhysics);
+        // A battle saved with physics goes on only where there is physics to take it.
+        io.Check(buffer.IsStoring() || !bPhysics || gpPhysicsHandler);
+        if (bPhysics && buffer.IsStoring())
+            gpPhysicsHandler->SaveState(buffer);
+        else if (bPhysics)
+            gpPhysicsHandler->LoadState(buffer);
+        Marker(buffer, __LINE__);
+    });
+}
+
 // Every player's own orders, then each form's and each army's order stack, in battle order.
 void CCore::SerializeOrderStacks(CSLBuffer& buffer)
 {
@@ -424,6 +447,7 @@ ULONG CCore::SaveAll(BYTE** ppData)
         if (gpCoreFrameServices)
             gpCoreFrameServices->SerializeBattleScene(buffer);
         SerializeMapObjectsAndStones(buffer);
+        SerializePhysics(buffer);
         buffer.Flush();
         if (!buffer.Succeeded() || buffer.GetLength() == 0)
             throw CString("Core::SaveAll");
@@ -470,6 +494,7 @@ void CCore::LoadAllSteps(CSLBuffer& buffer)
     if (m_nSaveVersion >= VERSION_SCENE && gpCoreFrameServices)
         gpCoreFrameServices->SerializeBattleScene(buffer);
     SerializeMapObjectsAndStones(buffer);
+    SerializePhysics(buffer);
     if (gpCoreFrameServices)
         gpCoreFrameServices->AfterLoad();
     DropPlayedReplayOrders();
