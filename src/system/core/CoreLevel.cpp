@@ -116,8 +116,12 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
     if (gpGameShell)
         gpGameShell->RestoreHeroesForLevel();
     Step("InitLevel Physics->Initialize...");
+    // A level set up over another without its clean-up leaves no bodies of that one behind.
     if (gpPhysicsHandler)
+    {
+        gpPhysicsHandler->ReleaseSceneContents();
         gpPhysicsHandler->Initialize();
+    }
     Step("InitLevel ConstArray->Load...");
     if (!level.ConstFile.IsEmpty() && gpConstArray)
         gpConstArray->ReadIniFile(level.ConstFile, true);
