@@ -27,35 +27,35 @@ constexpr NxActorGroup GROUP_DYNAMIC = 10;
 constexpr NxReal CCD_MOTION_THRESHOLD = 100000000.0f;
 constexpr float KNOCKDOWN_HOLD = 100000.0f;
 
+// By the shape's class: its kind word only says what was read.
 std::unique_ptr<NxShapeDesc> MakeShapeDescriptor(const CPhysicsShape& shape)
 {
-    switch (shape.GetKind())
+    if (const auto* pSphere = dynamic_cast<const CPhysicsSphereShape*>(&shape))
     {
-    case CPhysicsShape::KIND_SPHERE: {
         auto pDesc = std::make_unique<NxSphereShapeDesc>();
-        pDesc->radius = static_cast<const CPhysicsSphereShape&>(shape).GetRadius();
+        pDesc->radius = pSphere->GetRadius();
         return pDesc;
     }
-    case CPhysicsShape::KIND_CAPSULE: {
+    if (const auto* pCapsule = dynamic_cast<const CPhysicsCapsuleShape*>(&shape))
+    {
         auto pDesc = std::make_unique<NxCapsuleShapeDesc>();
-        const auto& capsule = static_cast<const CPhysicsCapsuleShape&>(shape);
-        pDesc->radius = capsule.GetRadius();
-        pDesc->height = capsule.GetHeight();
+        pDesc->radius = pCapsule->GetRadius();
+        pDesc->height = pCapsule->GetHeight();
         return pDesc;
     }
-    case CPhysicsShape::KIND_BOX: {
+    if (const auto* pBox = dynamic_cast<const CPhysicsBoxShape*>(&shape))
+    {
         auto pDesc = std::make_unique<NxBoxShapeDesc>();
-        pDesc->dimensions = static_cast<const CPhysicsBoxShape&>(shape).GetDimensions();
+        pDesc->dimensions = pBox->GetDimensions();
         return pDesc;
     }
-    case CPhysicsShape::KIND_CONVEX: {
+    if (const auto* pConvex = dynamic_cast<const CPhysicsConvexShape*>(&shape))
+    {
         auto pDesc = std::make_unique<NxConvexShapeDesc>();
-        pDesc->meshData = static_cast<const CPhysicsConvexShape&>(shape).GetMesh();
+        pDesc->meshData = pConvex->GetMesh();
         return pDesc;
     }
-    default:
-        return nullptr;
-    }
+    return nullptr;
 }
 
 void SetLimit(NxJointLimitDesc& desc, const SPhysicsJointLimit& limit)

@@ -42,11 +42,14 @@ protected:
     StateSaveTest()
     {
         scenery.aOwners = {&nFirst, &nSecond, &nThird};
+        float x = 0.0f;
         for (const void* pOwner : scenery.aOwners)
         {
+            // Apart, so that nothing touches: a touch's solver state does not cross the save.
             CPhysicsObjectBase& description = NewDescription();
-            AddActor(description, NxVec3(0.0f, 0.0f, 100.0f), 1);
-            AddActor(description, NxVec3(0.0f, 0.0f, 100.0f), 0);
+            AddActor(description, NxVec3(x, 0.0f, 100.0f), 1);
+            AddActor(description, NxVec3(x, 0.0f, 100.0f), 0);
+            x += 500.0f;
             scenery.descriptions[pOwner] = &description;
         }
     }

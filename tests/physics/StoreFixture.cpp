@@ -99,6 +99,7 @@ CPhysicsActor* StoreTest::AddActor(CPhysicsObjectBase& description, const NxVec3
     if (bShapes)
     {
         auto pBox = std::make_unique<CPhysicsBoxShape>();
+        pBox->SetKind(CPhysicsShape::KIND_BOX);
         pBox->SetDimensions(NxVec3(10.0f, 10.0f, 10.0f));
         pActor->AddShape(std::move(pBox));
     }

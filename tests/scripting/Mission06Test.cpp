@@ -117,6 +117,7 @@ public:
             pActor->SetPose(pose);
             pActor->SetRole(nRole);
             auto pBox = std::make_unique<CPhysicsBoxShape>();
+            pBox->SetKind(CPhysicsShape::KIND_BOX);
             pBox->SetDimensions(NxVec3(20.0f, 20.0f, 20.0f));
             pActor->AddShape(std::move(pBox));
             pDescription->AddActor(pActor);

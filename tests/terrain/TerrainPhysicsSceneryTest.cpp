@@ -35,6 +35,7 @@ TEST_F(TerrainPhysicsScenery, APiecesBodyMovesItsPlacementAndItsClipAndTheObject
     pose.t = NxVec3(500.0f, 600.0f, 700.0f);
     pActor->SetPose(pose);
     auto pBox = std::make_unique<CPhysicsBoxShape>();
+    pBox->SetKind(CPhysicsShape::KIND_BOX);
     pBox->SetDimensions(NxVec3(10.0f, 10.0f, 10.0f));
     pActor->AddShape(std::move(pBox));
     description.AddActor(pActor);
