@@ -4,7 +4,8 @@ they were the system's.
 
 platform/ stands below the whole game: it includes nothing of src/. src/system is the
 deterministic game and reaches presentation only through interfaces it declares itself: it
-includes nothing of src/engine. The foundation stands below every other folder of src/system
+includes nothing of src/engine, and neither does src/physics, which moves what is drawn through
+interfaces of its own. The foundation stands below every other folder of src/system
 in the same way: it includes nothing of them. Includes are written from the repository root or
 from src/, so an include names src/ when it starts with "src/" or with one of src/'s own
 folders; an include relative to its file ("../x.h") is resolved first.
@@ -54,6 +55,7 @@ def under(path, folder):
 RULES = [
     ('platform', 'src', None, 'platform/ includes nothing of src/'),
     ('src/system', 'src/engine', None, 'src/system includes nothing of src/engine'),
+    ('src/physics', 'src/engine', None, 'src/physics includes nothing of src/engine'),
     ('src/system/foundation', 'src/system', 'src/system/foundation',
      'the foundation includes nothing of the rest of src/system'),
 ]

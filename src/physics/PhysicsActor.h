@@ -49,6 +49,7 @@ public:
     const std::vector<IPhysicsRenderMesh*>& GetMeshes() const { return m_aMeshes; }
     const std::vector<SPhysicsBone>& GetBones() const { return m_aBones; }
     void AddMesh(IPhysicsRenderMesh* pMesh) { m_aMeshes.push_back(pMesh); }
+    void AddBone(const SPhysicsBone& bone) { m_aBones.push_back(bone); }
     void InsertMesh(int nPosition, IPhysicsRenderMesh* pMesh);
     void RemoveMesh(IPhysicsRenderMesh* pMesh);
     void ClearMeshes() { m_aMeshes.clear(); }

@@ -1,94 +1,148 @@
 #pragma once
-// CPhysicsHandler: the layer over the rigid-body runtime, reached through gpPhysics. This holds
-// what its callers need so far: the step time of the last physics step in milliseconds, the
-// registration of a form's soldiers once they are made, and the two object stores (the level's
-// objects and the dynamic ones) with the queues and lifetimes the next physics step works
-// through. Until the runtime steps them, the stores note every queue and lifetime call in the
-// handler's call record, in the order they came, so that callers can be checked.
+// CPhysicsHandler: the one owner of the rigid-body runtime, its scene and cooking, and of the two
+// object stores in which every physics object of a battle lives (0: the level's, 1: the dynamic
+// ones). The game step steps it once per game frame with the frame's game time; without an SDK
+// or a scene every operation does nothing.
 
-#include "physics/PhysicsObjectBase.h"
+#include "physics/HeadlessPhysicsScenery.h"
+#include "physics/PhysicsObjectBaseStore.h"
+#include "platform/physx/NxDescriptors.h"
+#include "platform/physx/NxFoundation.h"
+#include "platform/win32/Types.h"
 
-#include <map>
+#include <array>
 #include <memory>
-#include <string>
+#include <utility>
 #include <vector>
 
 class CForm;
+class CSLBuffer;
+class CPhysicsObjectBase;
+class IDirect3DDevice9;
+class IPhysicsScenery;
 class NxPhysicsSDK;
+class NxScene;
+class NxShape;
 
-class CPhysicsObjectBaseStore
+// A box inside a shape, as eight corners and twelve triangles, owning its arrays.
+struct SShapeBoxMesh
 {
-public:
-    // The store's name in the call record and the record it writes to (none: nothing noted).
-    CPhysicsObjectBaseStore(const char* pszName, std::vector<std::string>* pCalls) : m_sName(pszName), m_pCalls(pCalls)
-    {
-    }
-
-    // Takes ownership and places the object in the scene.
-    void AddObjectToScene(CPhysicsObjectBase* pObject);
-    // The first held object of kind 0 (building) bound to the owner.
-    CPhysicsObjectBase* FindBuildingOfOwner(const void* pOwner) const;
-    bool Contains(const CPhysicsObjectBase* pObject) const;
-    // Takes ownership; the next physics step places it.
-    void QueueAdd(CPhysicsObjectBase* pObject);
-    void QueueRemoval(CPhysicsObjectBase* pObject);
-    bool IsPendingRemoval(const CPhysicsObjectBase* pObject) const;
-    // The object goes that many milliseconds after it was added.
-    void SetLifetime(const CPhysicsObjectBase* pObject, int nMilliseconds);
-    int GetLifetime(const CPhysicsObjectBase* pObject) const;
-    int GetObjectCount() const { return static_cast<int>(m_aObjects.size()); }
-    int GetQueuedForSceneCount() const { return static_cast<int>(m_aQueuedForScene.size()); }
-    CPhysicsObjectBase* GetObject(int i) const { return m_aObjects[static_cast<size_t>(i)].get(); }
-    void FinishLevelObjects() { m_bLevelFinished = true; }
-    bool IsLevelFinished() const { return m_bLevelFinished; }
-
-private:
-    void Note(const std::string& sCall) const;
-
-    std::string m_sName;
-    std::vector<std::string>* m_pCalls; // the handler's; not owned
-    std::vector<std::unique_ptr<CPhysicsObjectBase>> m_aObjects;
-    std::vector<std::unique_ptr<CPhysicsObjectBase>> m_aQueuedForScene;
-    std::vector<const CPhysicsObjectBase*> m_aQueuedForRemoval;
-    std::map<const CPhysicsObjectBase*, int> m_lifetimes;
-    bool m_bLevelFinished = false;
+    NxSimpleTriangleMesh mesh;
+    std::array<NxVec3, 8> aPoints;
+    std::array<NxU32, 36> aTriangles{};
 };
 
 class CPhysicsHandler
 {
 public:
-    CPhysicsHandler() = default;
-    virtual ~CPhysicsHandler() = default;
-    // The stores write to the handler's own record.
+    // Collision groups.
+    static constexpr NxActorGroup GROUP_CELL_TRIGGER = 1;
+    static constexpr NxActorGroup GROUP_FORM_TRIGGER = 2;
+    static constexpr NxActorGroup GROUP_LEVEL = 3;
+    static constexpr NxActorGroup GROUP_GROUND = 4;
+    static constexpr NxActorGroup GROUP_DYNAMIC = 10;
+    static constexpr NxActorGroup GROUP_DAMAGED_BY_STONES = 11;
+    static constexpr NxActorGroup GROUP_FLYING_STONE = 12;
+    static constexpr NxActorGroup GROUP_SPENT_STONE = 13;
+    static constexpr int MAX_STEP_MS = 50;
+
+    CPhysicsHandler();
+    ~CPhysicsHandler();
     CPhysicsHandler(const CPhysicsHandler&) = delete;
     CPhysicsHandler& operator=(const CPhysicsHandler&) = delete;
 
-    // The runtime's SDK the descriptions cook their meshes with; none until the runtime is made.
-    NxPhysicsSDK* GetSDK() const { return m_pSDK; }
-    void SetSDK(NxPhysicsSDK* pSDK) { m_pSDK = pSDK; }
-    int GetStepTime() const { return m_nStepTime; }
-    void SetStepTime(int nStepTime) { m_nStepTime = nStepTime; }
-    // Nothing to register while no scene has bodies.
-    void RegisterFormUnits(CForm* pForm) {}
+    // The runtime, the scene, the reports and cooking; false at the first failure. A second
+    // call releases all of the first.
+    bool Init();
+    // Fresh stores for a new level.
+    void Initialize();
+    // Every actor, material, joint and cloth of the scene.
+    void ReleaseSceneContents();
+    void Shutdown();
+    // One game frame of physics.
+    void Step(int nFrameMs);
 
-    CPhysicsObjectBaseStore* GetLevelObjectStore(bool = false, const void* = nullptr) { return &m_levelStore; }
-    CPhysicsObjectBaseStore* GetDynamicObjectStore() { return &m_dynamicStore; }
-    void FinishLevelObjects() { m_levelStore.FinishLevelObjects(); }
-    // The stores' queue and lifetime calls in order, each "<store> <call>[ <value>]".
-    const std::vector<std::string>& GetCalls() const { return m_aCalls; }
+    NxPhysicsSDK* GetSDK() const { return m_pSDK; }
+    // An SDK the descriptions cook with while the handler has no runtime of its own; not owned.
+    void SetSDK(NxPhysicsSDK* pSDK);
+    NxScene* GetScene() const { return m_pScene; }
+    int GetLastStepTime() const { return m_nLastStepTime; }
+    CPhysicsObjectBaseStore* GetLevelObjectStore() const { return m_pLevelStore.get(); }
+    CPhysicsObjectBaseStore* GetDynamicObjectStore() const { return m_pDynamicStore.get(); }
+    // The handler keeps no shapes by key.
+    const void* GetShape(int) const { return nullptr; }
+    // The presentation's scenery; the handler's own headless one while none is set.
+    IPhysicsScenery* GetScenery() const { return m_pScenery ? m_pScenery : m_pHeadless.get(); }
+    void SetScenery(IPhysicsScenery* pScenery) { m_pScenery = pScenery; }
+    CHeadlessPhysicsScenery& GetHeadlessScenery() const { return *m_pHeadless; }
+
+    // Out of both stores; the caller deletes it.
+    void RemoveObject(CPhysicsObjectBase* pObject);
+    void RenderDebug(IDirect3DDevice9* pDevice);
+    // Queued in the dynamic store with one retry.
+    void AddForceToActor(std::int32_t nActorId, const NxVec3& vForce);
+    // The object leaves the level store and a free copy of it enters the dynamic store.
+    void MakeDynamic(CPhysicsObjectBase* pObject);
+    // The level objects with cloths become dynamic ones.
+    void MoveClothObjectsToDynamicStore();
+    // Nothing to register while no form has a trigger sphere.
+    void RegisterFormUnits(CForm*) {}
+
+    // Both stores' objects with their owners as index records, every body's pose, velocities,
+    // sleep and ground mark, the queues, lifetimes and forces. The load throws the class's text
+    // for a record it cannot take (an unknown kind, an owner the map lacks, a count past the
+    // data, a pose or velocity that is not finite). Objects whose owner has no place in the map
+    // are not written.
+    void SaveState(CSLBuffer& buffer) const;
+    void LoadState(CSLBuffer& buffer);
+
+    // Of every dynamic object in store order, every actor in the scene: its pose (rotation row
+    // by row, then translation), linear and angular velocity. Empty without one.
+    std::vector<float> GetDynamicBodyState() const;
+
+    // A box inside the shape for its continuous collision: true with the box for a sphere, box
+    // or capsule, true without one for a convex shape, false for any other.
+    static bool BuildShapeBoxMesh(SShapeBoxMesh& box, const NxShape& shape);
 
 private:
-    NxPhysicsSDK* m_pSDK = nullptr; // not owned
-    int m_nStepTime = 0;
-    std::vector<std::string> m_aCalls;
-    CPhysicsObjectBaseStore m_levelStore{"level", &m_aCalls};
-    CPhysicsObjectBaseStore m_dynamicStore{"dynamic", &m_aCalls};
+    void SetParameters();
+    bool CreateScene();
+    void SetGroupPairs();
+    void ApplyClothWind();
+    void SettleDynamicObjects();
+    void SettleUnit(CPhysicsObjectBase& object);
+    void SettleTerrainPiece(CPhysicsObjectBase& object);
+    void SettleBuildingPiece(CPhysicsObjectBase& object);
+    bool SettleActor(CPhysicsObjectBase& object, std::int32_t nActorId, bool bDraw);
+    // A copy of the object's description of the role, for its owner, with its first actor at the
+    // pose when one is given (a pose of non-finite values is ignored).
+    CPhysicsObjectBase* BuildReplacement(const CPhysicsObjectBase& object, int nRole, const NxMat34* pPose) const;
+    NxMat34 FirstActorPose(const CPhysicsObjectBaseStore& store, const CPhysicsObjectBase& object) const;
+    // The objects a save writes, the list's before the add queue's, of store 0 then store 1.
+    std::vector<std::pair<const CPhysicsObjectBaseStore*, CPhysicsObjectBase*>> SavedObjects() const;
+    void SaveObject(CSLBuffer& buffer, const CPhysicsObjectBaseStore& store, CPhysicsObjectBase& object) const;
+    CPhysicsObjectBase* LoadObject(CSLBuffer& buffer);
+
+    NxPhysicsSDK* m_pSDK = nullptr;
+    bool m_bOwnsSDK = false;
+    NxScene* m_pScene = nullptr;
+    int m_nLastStepTime = 0;
+    std::unique_ptr<CPhysicsObjectBaseStore> m_pLevelStore;
+    std::unique_ptr<CPhysicsObjectBaseStore> m_pDynamicStore;
+    IPhysicsScenery* m_pScenery = nullptr; // the presentation's; not owned
+    std::unique_ptr<CHeadlessPhysicsScenery> m_pHeadless;
 };
 
 // Made by the game construction; null without physics. Not owned here.
-inline CPhysicsHandler* gpPhysics = nullptr;
+inline CPhysicsHandler* gpPhysicsHandler = nullptr;
 
 // Drops the physics objects registered for a form; false when it had none.
-inline bool RemoveFormPhysicsObjects(CForm* pForm) { return false; }
+inline bool RemoveFormPhysicsObjects(CForm*) { return false; }
 // The process-wide physics switch: on from the start, and nothing in the game changes it.
 inline BYTE gbPhysicsEnabled = 1;
+
+// Whether an actor's first ground contact has marked it.
+bool IsActorGrounded(const NxActor& actor);
+void MarkActorGrounded(NxActor& actor);
+// At most its sleep velocities, linear and angular.
+bool IsActorAtRest(const NxActor& actor);

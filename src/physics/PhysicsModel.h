@@ -24,6 +24,11 @@ public:
     virtual bool ReadIndices(std::vector<unsigned char>& aBytes, bool& b32Bit) const = 0;
     // The number of faces the mesh draws (three indices each).
     virtual int GetFaceCount() const = 0;
+    // The matrix the mesh is drawn with when a body moves it; none while it has none of its own.
+    virtual const D3DXMATRIX* GetWorldMatrixPointer() const { return nullptr; }
+    virtual void SetWorldMatrixPointer(const D3DXMATRIX*) {}
+    // Freezes the mesh where it is; with sinking, it later sinks out of sight.
+    virtual void Settle(bool) {}
 };
 
 class IPhysicsModel

@@ -1,6 +1,9 @@
 #include "physics/PhysicsObjectBase.h"
 
 #include "physics/PhysicsHandler.h"
+#include "physics/PhysicsObjectBuilding.h"
+#include "physics/PhysicsObjectTerrain.h"
+#include "physics/PhysicsObjectUnit.h"
 #include "physics/PhysicsPose.h"
 #include "physics/PhysicsStream.h"
 #include "platform/d3d9/Device.h"
@@ -269,11 +272,17 @@ CPhysicsObjectBase* CreatePhysicsObject(const CPhysicsObjectBase& description, i
 {
     if (nKind < CPhysicsObjectBase::KIND_BUILDING || nKind > CPhysicsObjectBase::KIND_TERRAIN_PIECE)
         return nullptr;
-    auto* pObject = new CPhysicsObjectBase(description.GetHandler());
+    CPhysicsObjectBase* pObject = nullptr;
+    if (nKind == CPhysicsObjectBase::KIND_BUILDING)
+        pObject = new CPhysicsObjectBuilding(description.GetHandler());
+    else if (nKind == CPhysicsObjectBase::KIND_UNIT)
+        pObject = new CPhysicsObjectUnit(description.GetHandler());
+    else
+        pObject = new CPhysicsObjectTerrain(description.GetHandler());
     pObject->CopyFrom(description);
     pObject->SetKind(nKind);
     pObject->SetTemplate(&description);
     pObject->KeepActorsOfRole(static_cast<std::uint32_t>(nRole));
-    pObject->SetOwner(pOwner);
+    pObject->SetOwnerLink(pOwner);
     return pObject;
 }

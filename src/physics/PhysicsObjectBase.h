@@ -52,9 +52,10 @@ public:
     void SetGroup(std::int32_t n) { m_nGroup = n; }
     void SetDynamicFlag(int nFlag) { m_nDynamicFlag = static_cast<BYTE>(nFlag); }
     int GetDynamicFlag() const { return m_nDynamicFlag; }
-    // The cast or updater the object is bound to; not owned.
-    const void* GetOwner() const { return m_pOwner; }
-    void SetOwner(const void* pOwner) { m_pOwner = pOwner; }
+    // What the object's kind moves: a map object's placement or a model's updater; none for a
+    // plain description.
+    virtual const void* GetOwnerLink() const { return nullptr; }
+    virtual void SetOwnerLink(const void*) {}
 
     int GetActorCount() const { return static_cast<int>(m_aActors.size()); }
     int GetMaterialCount() const { return static_cast<int>(m_aMaterials.size()); }
@@ -105,7 +106,6 @@ private:
     std::vector<std::unique_ptr<CPhysicsJoint>> m_aJoints;
     std::vector<std::unique_ptr<CPhysicsCloth>> m_aCloths;
     std::map<std::int32_t, std::unique_ptr<CBoundingObject>> m_volumes;
-    const void* m_pOwner = nullptr;
 };
 
 // A new scene physics object of the kind (0 building, 1 unit, 2 terrain piece) from the

@@ -107,7 +107,7 @@ protected:
         gpObstacleNet = nullptr;
         gpObstacleCastSource = nullptr;
         gpObstacleRouteGraph = nullptr;
-        gpPhysics = nullptr;
+        gpPhysicsHandler = nullptr;
     }
 
     CRock rock;
@@ -256,13 +256,16 @@ TEST_F(ObstacleSet, RemovalAfterFifteenSecondsHappensOnTheFifteenthUpdate)
 
 TEST_F(ObstacleSet, WhilePhysicsRunsItsStepTimeCountsTheRemovalDown)
 {
+    // A long frame is stepped as 50 ms of physics, and that is what the timers count.
     CPhysicsHandler physics;
-    physics.SetStepTime(5000);
-    gpPhysics = &physics;
+    ASSERT_TRUE(physics.Init());
+    physics.Step(5000);
+    ASSERT_EQ(physics.GetLastStepTime(), 50);
+    gpPhysicsHandler = &physics;
     CObstacle a = Box(0, 0, 10, 10, 5);
     a.SetCast(casts.house);
     rock.AddObstacle(a);
-    rock.ScheduleRemoval(casts.house, 15000);
+    rock.ScheduleRemoval(casts.house, 150);
     rock.Update(1);
     rock.Update(1);
     EXPECT_EQ(rock.GetObstacleCount(), 1);

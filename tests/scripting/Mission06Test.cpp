@@ -1,13 +1,17 @@
 // Mission 06 driven on its test battle by stepping the game: the camp's attack and the hero's
 // joining, the escort to the road's end, the relative's retreat, the rock-fall trap with its
-// physics calls in their order, the main army, saves mid-mission and the scripts' abort texts.
+// bodies falling, the main army, saves mid-mission and the scripts' abort texts.
 
 #include "tests/support/CampaignObjectives.h"
 #include "engine/models/HierarchyMesh.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainMesh.h"
+#include "physics/PhysicsActor.h"
+#include "physics/PhysicsBoxShape.h"
 #include "physics/PhysicsHandler.h"
+#include "physics/PhysicsObjectBase.h"
+#include "platform/physx/PhysicsSDK.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/campaign/objectives/Objective.h"
 #include "system/core/Core.h"
@@ -27,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,19 +56,21 @@ int CountInLog(const std::string& sLog, const std::string& sLine)
 }
 
 // The placed rocks of the trap and their level bodies, registered for the scripts while the
-// scene lives; the bodies' owners are the casts.
+// scene lives; the bodies' owners are the casts. Each rock's description has its trigger part,
+// which stands in the level, and a box that falls.
 class CRockScene
 {
 public:
     CRockScene()
     {
-        gpPhysics = &m_physics;
+        m_physics.Init();
+        gpPhysicsHandler = &m_physics;
         gpScriptMapObjects = &m_terrain;
     }
     ~CRockScene()
     {
         gpScriptMapObjects = nullptr;
-        gpPhysics = nullptr;
+        gpPhysicsHandler = nullptr;
         // The broken models are the scene's own: no object may still show one.
         for (CTerrainMesh* pObject : m_aObjects)
             pObject->SetMeshInUse(pObject->GetMainMesh());
@@ -91,30 +98,56 @@ public:
             pObject->AddCast(pCast);
             if (!bBodies)
                 continue;
-            CPhysicsObjectBase description;
-            description.AddActor(new CPhysicsActor());
-            m_physics.GetLevelObjectStore()->AddObjectToScene(
-                CreatePhysicsObject(description, CPhysicsObjectBase::KIND_BUILDING, 0, pCast));
+            m_aDescriptions.push_back(RockDescription(static_cast<float>(m_aDescriptions.size()) * 100.0f));
+            CPhysicsObjectBase* pBody =
+                CreatePhysicsObject(*m_aDescriptions.back(), CPhysicsObjectBase::KIND_BUILDING, 1, pCast);
+            m_physics.GetLevelObjectStore()->AddObjectToScene(pBody, true, pCast);
         }
         return pObject;
     }
 
+    static std::unique_ptr<CPhysicsObjectBase> RockDescription(float fX)
+    {
+        auto pDescription = std::make_unique<CPhysicsObjectBase>();
+        for (std::uint32_t nRole : {1u, 0u})
+        {
+            auto* pActor = new CPhysicsActor();
+            NxMat34 pose;
+            pose.t = NxVec3(fX, 0.0f, 500.0f);
+            pActor->SetPose(pose);
+            pActor->SetRole(nRole);
+            auto pBox = std::make_unique<CPhysicsBoxShape>();
+            pBox->SetKind(CPhysicsShape::KIND_BOX);
+            pBox->SetDimensions(NxVec3(20.0f, 20.0f, 20.0f));
+            pActor->AddShape(std::move(pBox));
+            pDescription->AddActor(pActor);
+        }
+        return pDescription;
+    }
+
+    std::vector<std::unique_ptr<CPhysicsObjectBase>> m_aDescriptions;
     CPhysicsHandler m_physics;
     CTerrain m_terrain;
     std::vector<std::unique_ptr<CHierarchyMesh>> m_aBroken;
     std::vector<CTerrainMesh*> m_aObjects; // the terrain's
 };
 
-const std::vector<std::string> ROCK_CALLS = {"level FindBuildingOfOwner", "level IsPendingRemoval", "level QueueRemoval",
-                                             "dynamic SetLifetime 15000", "dynamic QueueAdd flag 1"};
-
-// The trap's calls for the number of rocks, in order.
-std::vector<std::string> RockCalls(int nRocks)
+// Every falling rock of the dynamic store, queued or in the scene, with its lifetime and flag.
+int CountFallingRocks(const CPhysicsHandler& physics)
 {
-    std::vector<std::string> aCalls;
-    for (int i = 0; i < nRocks; ++i)
-        aCalls.insert(aCalls.end(), ROCK_CALLS.begin(), ROCK_CALLS.end());
-    return aCalls;
+    const CPhysicsObjectBaseStore& store = *physics.GetDynamicObjectStore();
+    int nCount = 0;
+    std::vector<CPhysicsObjectBase*> aObjects = store.GetAddQueue();
+    for (int i = 0; i < store.GetObjectCount(); ++i)
+        aObjects.push_back(store.GetObject(i));
+    for (const CPhysicsObjectBase* pObject : aObjects)
+    {
+        const bool bTimed = std::any_of(store.GetLifetimes().begin(), store.GetLifetimes().end(),
+                                        [&](const auto& entry) { return entry.first == pObject; });
+        if (pObject->GetDynamicFlag() == 1 && bTimed)
+            ++nCount;
+    }
+    return nCount;
 }
 
 // Past the five minutes, with the attackers beaten: the camp's hero joins the human.
@@ -199,8 +232,8 @@ TEST(Mission06, TheEscortedHerosDeathLosesTheBattle)
     EXPECT_FALSE(battle.Player(0)->HasWon());
 }
 
-// Two forms of foot soldiers walk into the narrow: the rocks of the marker fall, each in the same
-// order of physics calls, and the assassin leaves his post.
+// Two forms of foot soldiers walk into the narrow: the rocks of the marker leave the level and
+// fall as dynamic bodies for their lifetime, and the assassin leaves his post.
 TEST(Mission06, TheTrapDropsEveryRockOfItsMarkerInOrder)
 {
     CScriptBattle battle;
@@ -215,11 +248,14 @@ TEST(Mission06, TheTrapDropsEveryRockOfItsMarkerInOrder)
     const std::string sLog = battle.Log();
     EXPECT_EQ(FirstMissing(sLog, {"Trap is activated!", "Trap activation succeeded"}), "");
     EXPECT_TRUE(Shown(battle, "ShowMessage 2660 15000 53"));
-    EXPECT_EQ(scene.m_physics.GetCalls(), RockCalls(3));
     EXPECT_EQ(pRocks->GetMesh(), pRocks->GetMainMesh());
     EXPECT_EQ(pMore->GetMesh(), pMore->GetMainMesh());
-    CPhysicsObjectBaseStore* pDynamic = scene.m_physics.GetDynamicObjectStore();
-    EXPECT_EQ(pDynamic->GetQueuedForSceneCount(), 3);
+    // The game's steps took the three level bodies out and put the falling ones in.
+    const CPhysicsObjectBaseStore* pLevel = scene.m_physics.GetLevelObjectStore();
+    EXPECT_EQ(pLevel->GetObjectCount(), 1);
+    EXPECT_TRUE(pLevel->GetRemovalQueue().empty());
+    EXPECT_EQ(CountFallingRocks(scene.m_physics), 3);
+    EXPECT_TRUE(scene.m_physics.GetDynamicObjectStore()->GetAddQueue().empty());
     EXPECT_TRUE(gbMission06TrapFired);
     EXPECT_EQ(FindScript<IScriptBase>(battle, SOTID_MISSION06_TRAP), nullptr);
     // The assassin shows himself and walks his route.
@@ -241,18 +277,16 @@ TEST(Mission06, TheTrapStopsAtAMissingMarkerOrBodyAndNeverFiresOnceSeen)
         int nBareRocks;         // casts without one, in a second object
         bool bAlreadyFalling;   // the first body is queued for removal before
         const char* pszLastLine;
-        std::vector<std::string> aCalls;
+        int nLeaving;  // level bodies queued for removal after the run
+        int nFalling;  // falling rocks queued in the dynamic store
         bool bFired;
     };
-    std::vector<std::string> aKeptThenStopped = ROCK_CALLS;
-    aKeptThenStopped.push_back("level FindBuildingOfOwner");
     const SCase CASES[] = {
-        {"seen", 300.0f, 1, 0, false, "Assassin detected, trap won't be fired", {}, false},
-        {"no marker", 2000.0f, 0, 0, false, "Trap marker not found, script aborted", {}, true},
-        {"bare cast", 2000.0f, 0, 1, false, "No physics on cast, script aborted", {"level FindBuildingOfOwner"}, true},
-        {"kept, then stopped", 2000.0f, 1, 1, false, "No physics on cast, script aborted", aKeptThenStopped, true},
-        {"already falling", 2000.0f, 1, 0, true, "Trap activation succeeded",
-         {"level QueueRemoval", "level FindBuildingOfOwner", "level IsPendingRemoval"}, true},
+        {"seen", 300.0f, 1, 0, false, "Assassin detected, trap won't be fired", 0, 0, false},
+        {"no marker", 2000.0f, 0, 0, false, "Trap marker not found, script aborted", 0, 0, true},
+        {"bare cast", 2000.0f, 0, 1, false, "No physics on cast, script aborted", 0, 0, true},
+        {"kept, then stopped", 2000.0f, 1, 1, false, "No physics on cast, script aborted", 1, 1, true},
+        {"already falling", 2000.0f, 1, 0, true, "Trap activation succeeded", 1, 0, true},
     };
     for (const SCase& c : CASES)
     {
@@ -278,9 +312,61 @@ TEST(Mission06, TheTrapStopsAtAMissingMarkerOrBodyAndNeverFiresOnceSeen)
         EXPECT_NE(sLog.find(c.pszLastLine), std::string::npos) << c.pszName;
         EXPECT_EQ(sLog.find("Trap is activated!") != std::string::npos, c.bFired) << c.pszName;
         EXPECT_EQ(gbMission06TrapFired, c.bFired) << c.pszName;
-        EXPECT_EQ(scene.m_physics.GetCalls(), c.aCalls) << c.pszName;
+        EXPECT_EQ(static_cast<int>(scene.m_physics.GetLevelObjectStore()->GetRemovalQueue().size()), c.nLeaving) << c.pszName;
+        EXPECT_EQ(CountFallingRocks(scene.m_physics), c.nFalling) << c.pszName;
     }
     gbMission06TrapFired = false;
+}
+
+// The physics steps after the trap: the level's trigger part goes, the rock's box enters the
+// dynamic store and falls under gravity.
+TEST(Mission06, TheTrapsRockFallsInTheScene)
+{
+    CScriptBattle battle(-8000.0f, 80.0f);
+    battle.AddPlayer(false);
+    battle.AddPlayer(true);
+    battle.AddForm(0, {"Footmen", 48, static_cast<int>(TRAP_POINT.x), static_cast<int>(TRAP_POINT.y)});
+    battle.AddForm(0, {"Footmen2", 48, static_cast<int>(TRAP_POINT.x), static_cast<int>(TRAP_POINT.y) - 150});
+    battle.AddForm(1, {"Csapda_assassin", 4, static_cast<int>(TRAP_POINT.x + 2000.0f), static_cast<int>(TRAP_POINT.y) + 200});
+    ASSERT_TRUE(battle.Start());
+    CRockScene scene;
+    scene.AddObject("Dinamikus_koomlas4", 1);
+    CScriptMission06Trap trap;
+    EXPECT_FALSE(trap.Run());
+    gbMission06TrapFired = false;
+    for (int i = 0; i < 10; ++i)
+        scene.m_physics.Step(50);
+    const CPhysicsObjectBaseStore* pDynamic = scene.m_physics.GetDynamicObjectStore();
+    EXPECT_EQ(scene.m_physics.GetLevelObjectStore()->GetObjectCount(), 0);
+    ASSERT_EQ(pDynamic->GetObjectCount(), 1);
+    const CPhysicsObjectBase* pRock = pDynamic->GetObject(0);
+    ASSERT_EQ(pRock->GetActorCount(), 1);
+    EXPECT_EQ(pRock->GetActor(0)->GetRole(), 0u);
+    NxActor* pBody = pDynamic->GetSceneActor(pRock->GetActor(0)->GetId());
+    ASSERT_NE(pBody, nullptr);
+    EXPECT_TRUE(pBody->isDynamic());
+    // The body entered in the first step and fell for ten of 50 ms under 98.1 units/s2.
+    EXPECT_NEAR(pBody->getLinearVelocity().z, -49.05f, 0.5f);
+    EXPECT_NEAR(pBody->getGlobalPosition().z, 500.0f - 0.5f * 98.1f * 0.25f, 1.0f);
+    // The battle's state hash covers the flying body: its velocity changes it, and back again
+    // it is what it was.
+    std::uint64_t nFlying = 0;
+    std::uint64_t nFaster = 0;
+    std::uint64_t nAgain = 0;
+    ASSERT_TRUE(battle.Core().GetStateHash(nFlying));
+    const NxVec3 vVelocity = pBody->getLinearVelocity();
+    pBody->setLinearVelocity(vVelocity + NxVec3(0.0f, 0.0f, -1.0f));
+    ASSERT_TRUE(battle.Core().GetStateHash(nFaster));
+    pBody->setLinearVelocity(vVelocity);
+    ASSERT_TRUE(battle.Core().GetStateHash(nAgain));
+    EXPECT_NE(nFlying, nFaster);
+    EXPECT_EQ(nFlying, nAgain);
+    // Without a flying body the hash is the battle's alone.
+    std::uint64_t nWithout = 0;
+    gpPhysicsHandler = nullptr;
+    ASSERT_TRUE(battle.Core().GetStateHash(nWithout));
+    gpPhysicsHandler = &scene.m_physics;
+    EXPECT_NE(nWithout, nFlying);
 }
 
 TEST(Mission06, SavedMidMissionItGoesOnAsTheBattleItWasSavedFrom)

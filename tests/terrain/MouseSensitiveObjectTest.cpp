@@ -5,6 +5,7 @@
 #include "engine/scene/Mouse.h"
 #include "engine/terrain/MouseSensitiveObject.h"
 #include "physics/PhysicsHandler.h"
+#include "physics/PhysicsObjectBase.h"
 #include "tests/terrain/TerrainFixtures.h"
 
 #include <algorithm>
@@ -34,7 +35,8 @@ protected:
         camera.SetLookAt(D3DXVECTOR3(0, 0, 0));
         gpMouse = &mouse;
         gpMouseSensitiveManager = &manager;
-        gpPhysics = &physics;
+        physics.Init();
+        gpPhysicsHandler = &physics;
         gpSceneServices = &scene;
         // The middle of the screen looks at the origin.
         MoveMouseTo(512, 384);
@@ -44,7 +46,7 @@ protected:
         manager.Clear();
         gpMouse = nullptr;
         gpMouseSensitiveManager = nullptr;
-        gpPhysics = nullptr;
+        gpPhysicsHandler = nullptr;
         gpSceneServices = nullptr;
         SceneTest::TearDown();
     }
@@ -144,7 +146,7 @@ TEST_F(MouseObjects, HoldingTheLeftButtonCopiesThePhysicsOnceAndTheObjectGoes)
     for (int i = 0; i < 3; ++i)
         description.AddActor(new CPhysicsActor());
     CPhysicsObjectBaseStore* pLevel = physics.GetLevelObjectStore();
-    pLevel->AddObjectToScene(CreatePhysicsObject(description, CPhysicsObjectBase::KIND_BUILDING, 0, pCast));
+    ASSERT_TRUE(pLevel->AddObjectToScene(CreatePhysicsObject(description, CPhysicsObjectBase::KIND_BUILDING, 0, pCast), true, pCast));
 
     auto* pObject = new CMouseSensitiveObjectTurnOnPhysics(pCast);
     ASSERT_TRUE(pObject->FindPhysicsObject());
@@ -153,18 +155,18 @@ TEST_F(MouseObjects, HoldingTheLeftButtonCopiesThePhysicsOnceAndTheObjectGoes)
     mouse.m_bLeftButtonDown = true;
     manager.Update();
     EXPECT_EQ(engine.GetCursor(), 0);
-    EXPECT_EQ(physics.GetDynamicObjectStore()->GetQueuedForSceneCount(), 0);
+    EXPECT_TRUE(physics.GetDynamicObjectStore()->GetAddQueue().empty());
 
     pObject->SetActive(true);
     manager.Update();
     EXPECT_EQ(engine.GetCursor(), CMouseSensitiveObjectTurnOnPhysics::CURSOR_TYPE);
-    EXPECT_TRUE(pLevel->IsPendingRemoval(pObject->GetPhysicsObject()));
-    EXPECT_EQ(physics.GetDynamicObjectStore()->GetQueuedForSceneCount(), 1);
+    EXPECT_TRUE(pLevel->IsQueuedForRemoval(pObject->GetPhysicsObject()));
+    EXPECT_EQ(physics.GetDynamicObjectStore()->GetAddQueue().size(), 1u);
     EXPECT_EQ(manager.GetCount(), 1);
     manager.Update();
     EXPECT_EQ(manager.GetCount(), 0);
     EXPECT_EQ(manager.FindByCast(pCast), nullptr);
-    EXPECT_EQ(physics.GetDynamicObjectStore()->GetQueuedForSceneCount(), 1);
+    EXPECT_EQ(physics.GetDynamicObjectStore()->GetAddQueue().size(), 1u);
 }
 
 TEST_F(MouseObjects, OnlyCastsWithABuildingBodyGetAnObject)
@@ -176,9 +178,9 @@ TEST_F(MouseObjects, OnlyCastsWithABuildingBodyGetAnObject)
     STerrainMeshCastInfo* pBare = PlaceCast(object, 900, 0);
     CPhysicsObjectBase description;
     physics.GetLevelObjectStore()->AddObjectToScene(
-        CreatePhysicsObject(description, CPhysicsObjectBase::KIND_BUILDING, 0, pBuilding));
+        CreatePhysicsObject(description, CPhysicsObjectBase::KIND_BUILDING, 0, pBuilding), true, pBuilding);
     physics.GetLevelObjectStore()->AddObjectToScene(
-        CreatePhysicsObject(description, CPhysicsObjectBase::KIND_TERRAIN_PIECE, 0, pPiece));
+        CreatePhysicsObject(description, CPhysicsObjectBase::KIND_TERRAIN_PIECE, 0, pPiece), true, pPiece);
     for (STerrainMeshCastInfo* pCast : {pBuilding, pPiece, pBare})
     {
         CMouseSensitiveObjectTurnOnPhysics probe(pCast);

@@ -12,6 +12,7 @@
 #include "engine/terrain/OctTree.h"
 #include "engine/terrain/TerrainSceneSections.h"
 #include "physics/PhysicsHandler.h"
+#include "physics/PhysicsObjectBase.h"
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/HexaHalo.h"
 #include "system/battlenet/Rock.h"
@@ -123,7 +124,7 @@ protected:
         gpWeatherSystem = nullptr;
         gpEffectManager = nullptr;
         gpTexLoader = nullptr;
-        gpPhysics = nullptr;
+        gpPhysicsHandler = nullptr;
         SceneTest::TearDown();
     }
 
@@ -493,7 +494,8 @@ TEST_F(TerrainFile, OctreeSpansTheGroundBoxWithItsMarginsAndTheSoleGroundMeshSta
 TEST_F(TerrainFile, PhysicsKindFollowsTheActorsAndClothAndBigObjectsAreSplitPerCast)
 {
     CPhysicsHandler physics;
-    gpPhysics = &physics;
+    ASSERT_TRUE(physics.Init());
+    gpPhysicsHandler = &physics;
     {
         CTerrain terrain;
         terrain.AddMesh(MakeGround());
@@ -520,13 +522,15 @@ TEST_F(TerrainFile, PhysicsKindFollowsTheActorsAndClothAndBigObjectsAreSplitPerC
     EXPECT_FLOAT_EQ(pHouse2->GetCast(0)->m_mBake._41, -600.0f);
 
     const CPhysicsObjectBaseStore* pStore = physics.GetLevelObjectStore();
-    ASSERT_EQ(pStore->GetObjectCount(), 2 + 4 + 1);
+    // The flag's cloth has no cooked mesh, so its object cannot enter the scene and is dropped.
+    ASSERT_EQ(pStore->GetObjectCount(), 2 + 4);
     EXPECT_EQ(pStore->GetObject(0)->GetKind(), CPhysicsObjectBase::KIND_TERRAIN_PIECE);
     EXPECT_EQ(pStore->GetObject(1)->GetKind(), CPhysicsObjectBase::KIND_TERRAIN_PIECE);
-    for (int i = 2; i < 7; ++i)
+    for (int i = 2; i < 6; ++i)
         EXPECT_EQ(pStore->GetObject(i)->GetKind(), CPhysicsObjectBase::KIND_BUILDING) << i;
-    EXPECT_EQ(pStore->GetObject(0)->GetOwner(), terrain.GetMeshAt(1)->GetCast(0));
-    EXPECT_TRUE(pStore->IsLevelFinished());
+    EXPECT_EQ(pStore->GetObject(0)->GetOwnerLink(), terrain.GetMeshAt(1)->GetCast(0));
+    EXPECT_EQ(pStore->GetObject(0)->GetTemplate(), terrain.GetMeshAt(1)->GetCast(0)->m_pPhysics);
+    EXPECT_TRUE(physics.GetDynamicObjectStore()->GetAddQueue().empty());
 }
 
 TEST_F(TerrainFile, StartCameraBlockLoadsIntoTheCamerasMovementObject)

@@ -6,6 +6,7 @@
 #include "engine/terrain/SceneEngine.h"
 #include "engine/terrain/TerrainMesh.h"
 #include "physics/PhysicsHandler.h"
+#include "physics/PhysicsObjectBase.h"
 
 CMouseSensitiveObjectBase::CMouseSensitiveObjectBase(STerrainMeshCastInfo* pCast) : m_pCast(pCast)
 {
@@ -40,7 +41,7 @@ CMouseSensitiveObjectTurnOnPhysics::CMouseSensitiveObjectTurnOnPhysics(STerrainM
 
 bool CMouseSensitiveObjectTurnOnPhysics::FindPhysicsObject()
 {
-    m_pPhysicsObject = gpPhysics ? gpPhysics->GetLevelObjectStore()->FindBuildingOfOwner(GetCast()) : nullptr;
+    m_pPhysicsObject = gpPhysicsHandler ? gpPhysicsHandler->GetLevelObjectStore()->FindBuildingByOwner(GetCast()) : nullptr;
     return m_pPhysicsObject != nullptr;
 }
 
@@ -54,19 +55,20 @@ void CMouseSensitiveObjectTurnOnPhysics::OnLeftButtonDown()
 {
     if (!m_pPhysicsObject)
         return;
-    CPhysicsObjectBaseStore* pLevel = gpPhysics ? gpPhysics->GetLevelObjectStore() : nullptr;
-    if (pLevel && pLevel->Contains(m_pPhysicsObject) && !pLevel->IsPendingRemoval(m_pPhysicsObject))
+    CPhysicsObjectBaseStore* pLevel = gpPhysicsHandler ? gpPhysicsHandler->GetLevelObjectStore() : nullptr;
+    if (pLevel && pLevel->Contains(m_pPhysicsObject) && !pLevel->IsQueuedForRemoval(m_pPhysicsObject))
     {
         pLevel->QueueRemoval(m_pPhysicsObject);
         STerrainMeshCastInfo* pCast = GetCast();
         if (pCast && pCast->m_pOwner)
             pCast->m_pOwner->SetMeshInUse(pCast->m_pOwner->GetMainMesh());
+        const CPhysicsObjectBase* pTemplate = m_pPhysicsObject->GetTemplate();
         CPhysicsObjectBase* pDynamic =
-            CreatePhysicsObject(*m_pPhysicsObject, CPhysicsObjectBase::KIND_BUILDING, 0, pCast);
-        CPhysicsObjectBaseStore* pDynamicStore = gpPhysics->GetDynamicObjectStore();
+            CreatePhysicsObject(pTemplate ? *pTemplate : *m_pPhysicsObject, CPhysicsObjectBase::KIND_BUILDING, 0, pCast);
+        CPhysicsObjectBaseStore* pDynamicStore = gpPhysicsHandler->GetDynamicObjectStore();
         pDynamicStore->SetLifetime(pDynamic, DYNAMIC_COUNTDOWN_MS);
         pDynamic->SetDynamicFlag(1);
-        pDynamicStore->QueueAdd(pDynamic);
+        pDynamicStore->QueueAdding(pDynamic);
     }
     if (gpMouseSensitiveManager)
         gpMouseSensitiveManager->QueueRemoval(this);

@@ -13,6 +13,8 @@
 #include "engine/terrain/OctTree.h"
 #include "engine/terrain/SceneEngine.h"
 #include "engine/terrain/TerrainMesh.h"
+#include "engine/terrain/TerrainPhysicsScenery.h"
+#include "physics/PhysicsHandler.h"
 #include "physics/PhysicsObjectBase.h"
 #include "platform/win32/PathResolver.h"
 #include "system/battlenet/Rock.h"
@@ -97,6 +99,8 @@ CTerrain::~CTerrain()
         gpAttackableMapObjectSource = nullptr;
     if (gpScriptMapObjects == this)
         gpScriptMapObjects = nullptr;
+    if (gpPhysicsHandler && m_pPhysicsScenery && gpPhysicsHandler->GetScenery() == m_pPhysicsScenery.get())
+        gpPhysicsHandler->SetScenery(nullptr);
     ReleaseOctTree();
     ClearContent();
     if (m_pReliefNormalMap)

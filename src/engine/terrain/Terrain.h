@@ -27,6 +27,7 @@ class CCameraLock;
 class CClothManager;
 class CClouds;
 class CCryptedFile;
+class CTerrainPhysicsScenery;
 class CFootPrints;
 class COctTreeObjectMesh;
 class COctTreeSegment;
@@ -329,6 +330,8 @@ private:
     std::unique_ptr<CClothManager> m_pCloth;
     std::unique_ptr<CWillOWispManager> m_pWisps;
     std::unique_ptr<CFootPrints> m_pFootPrints;
+    // What the level's bodies move: this map's placements.
+    std::unique_ptr<CTerrainPhysicsScenery> m_pPhysicsScenery;
     CString m_sMapDirectory;
     CString m_sMapFile;
     CString m_sExtraText;

@@ -15,9 +15,11 @@
 #include "engine/terrain/MouseSensitiveObject.h"
 #include "engine/terrain/PartitionContainer.h"
 #include "engine/terrain/TerrainMesh.h"
+#include "engine/terrain/TerrainPhysicsScenery.h"
 #include "engine/terrain/TerrainSceneSections.h"
 #include "engine/terrain/TerrainShared.h"
 #include "physics/PhysicsHandler.h"
+#include "physics/PhysicsObjectBase.h"
 #include "platform/mfc/FileException.h"
 #include "system/battlenet/Rock.h"
 #include "system/foundation/Logger.h"
@@ -223,9 +225,12 @@ void CTerrain::ReadGroundMesh(const CString&, CCryptedFile& file, BYTE nVersion)
 
 void CTerrain::CreatePhysicsInstances()
 {
-    if (!gbPhysicsEnabled || !gpPhysics)
+    if (!gbPhysicsEnabled || !gpPhysicsHandler)
         return;
-    CPhysicsObjectBaseStore* pStore = gpPhysics->GetLevelObjectStore();
+    if (!m_pPhysicsScenery)
+        m_pPhysicsScenery = std::make_unique<CTerrainPhysicsScenery>(*this);
+    gpPhysicsHandler->SetScenery(m_pPhysicsScenery.get());
+    CPhysicsObjectBaseStore* pStore = gpPhysicsHandler->GetLevelObjectStore();
     for (CTerrainMesh* pObject : m_aMeshes)
     {
         const CPhysicsObjectBase* pDescription = pObject->GetPhysicsObject();
@@ -237,13 +242,13 @@ void CTerrain::CreatePhysicsInstances()
             STerrainMeshCastInfo* pCast = pObject->GetCast(c);
             if (!pCast->m_pPhysics)
                 continue;
-            pStore->AddObjectToScene(CreatePhysicsObject(*pCast->m_pPhysics,
-                                                         bPiece ? CPhysicsObjectBase::KIND_TERRAIN_PIECE
-                                                                : CPhysicsObjectBase::KIND_BUILDING,
-                                                         0, pCast));
+            CPhysicsObjectBase* pLevelObject = CreatePhysicsObject(
+                *pCast->m_pPhysics, bPiece ? CPhysicsObjectBase::KIND_TERRAIN_PIECE : CPhysicsObjectBase::KIND_BUILDING, 1, pCast);
+            if (!pStore->AddObjectToScene(pLevelObject, true, pCast))
+                delete pLevelObject;
         }
     }
-    gpPhysics->FinishLevelObjects();
+    gpPhysicsHandler->MoveClothObjectsToDynamicStore();
     CreateMouseSensitiveObjects();
 }
 

@@ -42,8 +42,8 @@ void CRock::ScheduleRemoval(STerrainMeshCastInfo* pCast, int nDelay)
 
 void CRock::Update(int nFrameTime)
 {
-    if (gpPhysics)
-        nFrameTime = gpPhysics->GetStepTime();
+    if (gpPhysicsHandler)
+        nFrameTime = gpPhysicsHandler->GetLastStepTime();
     for (int i = 0; i < m_aRemoveInfos.GetCount();)
     {
         SObstacleRemoveInfo& info = m_aRemoveInfos[i];

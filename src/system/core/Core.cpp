@@ -1,5 +1,6 @@
 #include "system/core/Core.h"
 
+#include "physics/PhysicsHandler.h"
 #include "system/core/CoreShared.h"
 #include "system/campaign/MissionManager.h"
 #include "system/core/commands/ReplaySideFiles.h"
@@ -327,6 +328,11 @@ void CCore::ReleaseBattle()
         m_pBattleNet->ClearMagic();
     ClearEnemyObjects();
     GetStoneShotManager()->Clear();
+    if (gpPhysicsHandler)
+    {
+        gpPhysicsHandler->ReleaseSceneContents();
+        gpPhysicsHandler->Initialize();
+    }
     if (m_pTimeLog)
         m_pTimeLog->RemoveAbove10();
 }

@@ -529,6 +529,7 @@ private:
     void SerializeMapObjectsAndStones(CSLBuffer& buffer);
     // The records of the state hash.
     void SerializeSimulationState(CSLBuffer& buffer);
+    void SerializePhysics(CSLBuffer& buffer);
     void LoadAllSteps(CSLBuffer& buffer);
     // One load attempt; bReport logs the success line (the put-back of the old battle does not).
     bool LoadAllFrom(const BYTE* pData, ULONG nSize, bool bReport);

@@ -4,6 +4,7 @@
 
 #include "system/core/Core.h"
 
+#include "physics/PhysicsHandler.h"
 #include "system/core/SimulationOrderScope.h"
 #include "system/core/CoreShared.h"
 #include "system/forces/combat/StoneShotManager.h"
@@ -271,6 +272,9 @@ void CCore::StepForms()
     const DWORD nStep = m_pTimeLog ? m_pTimeLog->GetFrameStep() : 0;
     StepMissileFlights(nStep);
     StepRenderUnits(nStep);
+    // The bodies stand where the render units put their soldiers: the physics frame follows.
+    if (gpPhysicsHandler)
+        gpPhysicsHandler->Step(static_cast<int>(nStep));
 }
 
 void CCore::StepRenderUnits(DWORD nStep)

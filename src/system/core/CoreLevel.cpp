@@ -5,6 +5,7 @@
 
 #include "system/core/Core.h"
 
+#include "physics/PhysicsHandler.h"
 #include "system/battlenet/DeployZone.h"
 #include "system/battlenet/Halo.h"
 #include "system/campaign/MissionManager.h"
@@ -115,6 +116,12 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
     if (gpGameShell)
         gpGameShell->RestoreHeroesForLevel();
     Step("InitLevel Physics->Initialize...");
+    // A level set up over another without its clean-up leaves no bodies of that one behind.
+    if (gpPhysicsHandler)
+    {
+        gpPhysicsHandler->ReleaseSceneContents();
+        gpPhysicsHandler->Initialize();
+    }
     Step("InitLevel ConstArray->Load...");
     if (!level.ConstFile.IsEmpty() && gpConstArray)
         gpConstArray->ReadIniFile(level.ConstFile, true);

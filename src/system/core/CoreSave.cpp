@@ -4,6 +4,7 @@
 
 #include "system/core/Core.h"
 
+#include "physics/PhysicsHandler.h"
 #include "system/battlenet/Halo.h"
 #include "system/core/CoreFrameServices.h"
 #include "system/core/CoreShared.h"
@@ -51,6 +52,8 @@ constexpr int VERSION_PLACEMENT_GRID = 112;
 constexpr int VERSION_OBSTACLE_CHECKER = 139;
 constexpr int VERSION_UNIT_TARGETS_OPTIONAL = 162;
 constexpr int VERSION_SCENE = 166;
+// The physics stores with their bodies.
+constexpr int VERSION_PHYSICS = 195;
 
 constexpr UINT VICTORY_RECORD_BYTES = 20;
 static_assert(sizeof(CCore::SVictoryPointsData) == VICTORY_RECORD_BYTES, "victory records are 20-byte blocks");
@@ -374,6 +377,27 @@ void CCore::SerializeMapObjectsAndStones(CSLBuffer& buffer)
     });
 }
 
+// What the physics stores hold and how their bodies fly. An older save keeps the level's objects
+// as the map made them, with nothing flying.
+void CCore::SerializePhysics(CSLBuffer& buffer)
+{
+    if (!buffer.IsStoring() && m_nSaveVersion < VERSION_PHYSICS)
+        return;
+    RunStep("Physics", [&] {
+        Marker(buffer, __LINE__);
+        CTransfer io{buffer, __LINE__};
+        bool bPhysics = gpPhysicsHandler != nullptr;
+        io.Bool(bPhysics);
+        // A battle saved with physics goes on only where there is physics to take it.
+        io.Check(buffer.IsStoring() || !bPhysics || gpPhysicsHandler);
+        if (bPhysics && buffer.IsStoring())
+            gpPhysicsHandler->SaveState(buffer);
+        else if (bPhysics)
+            gpPhysicsHandler->LoadState(buffer);
+        Marker(buffer, __LINE__);
+    });
+}
+
 // Every player's own orders, then each form's and each army's order stack, in battle order.
 void CCore::SerializeOrderStacks(CSLBuffer& buffer)
 {
@@ -423,6 +447,7 @@ ULONG CCore::SaveAll(BYTE** ppData)
         if (gpCoreFrameServices)
             gpCoreFrameServices->SerializeBattleScene(buffer);
         SerializeMapObjectsAndStones(buffer);
+        SerializePhysics(buffer);
         buffer.Flush();
         if (!buffer.Succeeded() || buffer.GetLength() == 0)
             throw CString("Core::SaveAll");
@@ -469,6 +494,7 @@ void CCore::LoadAllSteps(CSLBuffer& buffer)
     if (m_nSaveVersion >= VERSION_SCENE && gpCoreFrameServices)
         gpCoreFrameServices->SerializeBattleScene(buffer);
     SerializeMapObjectsAndStones(buffer);
+    SerializePhysics(buffer);
     if (gpCoreFrameServices)
         gpCoreFrameServices->AfterLoad();
     DropPlayedReplayOrders();
@@ -740,6 +766,18 @@ void CCore::AutoSave()
 // lists, the autosave settings, the queue of orders still to come (a network peer may already
 // hold its own next ones) and the scene. The stream is never packed, so network and local
 // games write it alike.
+// What flies is part of the battle: every dynamic body's pose and velocities, in store order.
+// Nothing is written while nothing flies, so a battle without bodies hashes as before.
+static void HashDynamicBodies(CTransfer& io)
+{
+    std::vector<float> aState = gpPhysicsHandler ? gpPhysicsHandler->GetDynamicBodyState() : std::vector<float>();
+    if (aState.empty())
+        return;
+    unsigned int nCount = static_cast<unsigned int>(aState.size());
+    io.UInt(nCount);
+    io.Block(aState.data(), static_cast<UINT>(aState.size() * sizeof(float)));
+}
+
 void CCore::SerializeSimulationState(CSLBuffer& buffer)
 {
     CTransfer io{buffer, __LINE__};
@@ -781,7 +819,10 @@ void CCore::SerializeSimulationState(CSLBuffer& buffer)
     m_ScriptingModule.Serialize(buffer);
     if (m_pTimeLog)
         m_pTimeLog->StoreGameTimeCounters(buffer);
+    if (m_bWritingStateHash)
+        HashDynamicBodies(io);
 }
+
 
 bool CCore::GetStateHash(std::uint64_t& nHash)
 {

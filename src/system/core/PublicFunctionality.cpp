@@ -385,7 +385,9 @@ bool CVarandelsPublicFunctionality::ConstructGame(HINSTANCE hInstance, HINSTANCE
         EngineLog("Done");
     }
     EngineLog("Creating PhysX");
-    gpPhysics = new CPhysicsHandler();
+    gpPhysicsHandler = new CPhysicsHandler();
+    // Without a runtime the handler stays, and every physics operation does nothing.
+    gpPhysicsHandler->Init();
     if (bBillboardRun)
         return false;
     HandleAVIRenderMode(pszLine);
@@ -438,7 +440,7 @@ void CVarandelsPublicFunctionality::DestructGame()
     ReleaseArtifactRegistry();
     m_bCoreEngaged = false;
     DeleteSceneObject(PO_EFFECT_MANAGER);
-    DeleteGlobal(gpPhysics);
+    DeleteGlobal(gpPhysicsHandler);
     ClosePakArchives();
     CUnit::ReleaseSphereMesh();
     CUserOptions::DeleteInstance();

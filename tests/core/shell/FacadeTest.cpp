@@ -88,7 +88,7 @@ TEST_F(FacadeTest, GameIsBuiltRunThroughTheMenuAndTornDownInItsOrder)
     for (const void* pObject : {static_cast<const void*>(gpConstArray), static_cast<const void*>(gpGameShell),
                                 static_cast<const void*>(gpStrategyCore), static_cast<const void*>(gpHexaMap),
                                 static_cast<const void*>(gpCore), static_cast<const void*>(gpMissionManager),
-                                static_cast<const void*>(gpUI), static_cast<const void*>(gpPhysics)})
+                                static_cast<const void*>(gpUI), static_cast<const void*>(gpPhysicsHandler)})
         EXPECT_NE(pObject, nullptr);
     EXPECT_EQ(gArtifactRegistry.size(), 3u);
     EXPECT_EQ(gpGameShell->GetEngine(), &m_engine);
@@ -114,7 +114,7 @@ TEST_F(FacadeTest, GameIsBuiltRunThroughTheMenuAndTornDownInItsOrder)
     for (const void* pObject : {static_cast<const void*>(gpConstArray), static_cast<const void*>(gpGameShell),
                                 static_cast<const void*>(gpStrategyCore), static_cast<const void*>(gpHexaMap),
                                 static_cast<const void*>(gpCore), static_cast<const void*>(gpMissionManager),
-                                static_cast<const void*>(gpUI), static_cast<const void*>(gpPhysics),
+                                static_cast<const void*>(gpUI), static_cast<const void*>(gpPhysicsHandler),
                                 static_cast<const void*>(gapRosterHeroes[0]), static_cast<const void*>(gpEngine)})
         EXPECT_EQ(pObject, nullptr);
     EXPECT_TRUE(gArtifactRegistry.empty());
@@ -141,7 +141,7 @@ TEST_F(FacadeTest, ARequiredObjectThatCannotBeMadeEndsTheConstruction)
     EXPECT_EQ(m_presentation.m_aLog.back(), "Creating Mouse Interface");
     EXPECT_TRUE(m_presentation.HasObject(PO_LOAD_GAUGE));
     EXPECT_FALSE(m_presentation.HasObject(PO_CONSOLE));
-    EXPECT_EQ(gpPhysics, nullptr);
+    EXPECT_EQ(gpPhysicsHandler, nullptr);
     Destruct();
     EXPECT_FALSE(m_presentation.HasObject(PO_LOAD_GAUGE));
 }

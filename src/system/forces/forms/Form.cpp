@@ -418,8 +418,8 @@ int CForm::CreateUnits(const AArray<CEgysegtulajdonsag*>& aTemplates, SWeaponDes
         m_nBaseEngageRadius = m_nEngageRadius = pEngager->m_Properties.m_nExtra2;
         m_nRetargetRange = pEngager->m_Properties.m_nExtra3;
     }
-    if (gpPhysics)
-        gpPhysics->RegisterFormUnits(this);
+    if (gpPhysicsHandler)
+        gpPhysicsHandler->RegisterFormUnits(this);
     return 1;
 }
 

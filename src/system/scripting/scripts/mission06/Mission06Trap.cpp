@@ -1,6 +1,7 @@
 #include "system/scripting/scripts/mission06/Mission06Trap.h"
 
 #include "physics/PhysicsHandler.h"
+#include "physics/PhysicsObjectBase.h"
 #include "system/campaign/MissionManager.h"
 #include "system/core/ScriptMapObjects.h"
 #include "system/forces/forms/Form.h"
@@ -30,17 +31,19 @@ const VECTOR SOUND_POINT(270.0f, -4783.0f, 0.0f);
 // the body falls for its lifetime.
 void DropRock(CPhysicsObjectBase* pPhysics, void* pObject)
 {
-    CPhysicsObjectBaseStore* pLevel = gpPhysics->GetLevelObjectStore();
-    if (pLevel->IsPendingRemoval(pPhysics))
+    CPhysicsObjectBaseStore* pLevel = gpPhysicsHandler->GetLevelObjectStore();
+    if (pLevel->IsQueuedForRemoval(pPhysics))
         return;
     pLevel->QueueRemoval(pPhysics);
     gpScriptMapObjects->ShowLoadedMesh(pObject);
-    CPhysicsObjectBase* pFalling =
-        CreatePhysicsObject(*pPhysics, CPhysicsObjectBase::KIND_BUILDING, 0, pPhysics->GetOwner());
-    CPhysicsObjectBaseStore* pDynamic = gpPhysics->GetDynamicObjectStore();
+    // The level object holds the trigger part alone; the falling body is the description's.
+    const CPhysicsObjectBase* pTemplate = pPhysics->GetTemplate();
+    CPhysicsObjectBase* pFalling = CreatePhysicsObject(pTemplate ? *pTemplate : *pPhysics, CPhysicsObjectBase::KIND_BUILDING, 0,
+                                                       pPhysics->GetOwnerLink());
+    CPhysicsObjectBaseStore* pDynamic = gpPhysicsHandler->GetDynamicObjectStore();
     pDynamic->SetLifetime(pFalling, CScriptMission06Trap::ROCK_LIFETIME_MS);
     pFalling->SetDynamicFlag(1);
-    pDynamic->QueueAdd(pFalling);
+    pDynamic->QueueAdding(pFalling);
 }
 } // namespace
 
@@ -102,7 +105,7 @@ bool CScriptMission06Trap::DropRocks()
                 return false;
             }
             CPhysicsObjectBase* pPhysics =
-                gpPhysics ? gpPhysics->GetLevelObjectStore()->FindBuildingOfOwner(pCast) : nullptr;
+                gpPhysicsHandler ? gpPhysicsHandler->GetLevelObjectStore()->FindBuildingByOwner(pCast) : nullptr;
             if (!pPhysics)
             {
                 ScriptLog("No physics on cast, script aborted");

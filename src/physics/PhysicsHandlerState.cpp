@@ -1,0 +1,279 @@
+// The handler's part of the battle save: what the two stores hold and how their bodies move.
+
+#include "physics/PhysicsHandler.h"
+
+#include "physics/PhysicsActor.h"
+#include "physics/PhysicsObjectBase.h"
+#include "physics/PhysicsPresentation.h"
+#include "platform/mfc/String.h"
+#include "platform/physx/PhysicsSDK.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+constexpr BYTE IN_LIST = 0;
+constexpr BYTE IN_ADD_QUEUE = 1;
+// The fewest bytes of an object record and of a force record.
+constexpr unsigned int OBJECT_RECORD_BYTES = 3 + 4 * 6 + 1 + 4;
+constexpr unsigned int FORCE_RECORD_BYTES = 4 * 2 + 12 + 1;
+
+[[noreturn]] void Fail(const char* pszWhat)
+{
+    throw CString("CPhysicsHandler::LoadState: ") + pszWhat;
+}
+
+void Check(bool bOk)
+{
+    if (!bOk)
+        Fail("the stream ends early");
+}
+
+void PutFloats(CSLBuffer& buffer, const float* p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        Check(buffer.PutFloat(p[i]));
+}
+
+// Finite values only: the stream refuses the others.
+void GetFloats(CSLBuffer& buffer, float* p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (!buffer.GetFloat(p[i]))
+            Fail(buffer.RefusedAFloat() ? "a pose or velocity is not finite" : "the stream ends early");
+}
+
+void PutPose(CSLBuffer& buffer, const NxMat34& pose)
+{
+    for (int r = 0; r < 3; ++r)
+        PutFloats(buffer, pose.M.m[r], 3);
+    PutFloats(buffer, &pose.t.x, 1);
+    PutFloats(buffer, &pose.t.y, 1);
+    PutFloats(buffer, &pose.t.z, 1);
+}
+
+NxMat34 GetPose(CSLBuffer& buffer)
+{
+    NxMat34 pose;
+    for (int r = 0; r < 3; ++r)
+        GetFloats(buffer, pose.M.m[r], 3);
+    float t[3];
+    GetFloats(buffer, t, 3);
+    pose.t = NxVec3(t[0], t[1], t[2]);
+    return pose;
+}
+
+void PutVector(CSLBuffer& buffer, const NxVec3& v)
+{
+    const float f[3] = {v.x, v.y, v.z};
+    PutFloats(buffer, f, 3);
+}
+
+NxVec3 GetVector(CSLBuffer& buffer)
+{
+    float f[3];
+    GetFloats(buffer, f, 3);
+    return NxVec3(f[0], f[1], f[2]);
+}
+
+unsigned int GetCount(CSLBuffer& buffer, unsigned int nRecordBytes)
+{
+    UINT n = 0;
+    Check(buffer.GetUInt(n));
+    if (static_cast<std::uint64_t>(n) * nRecordBytes > buffer.GetRemainingBits() / 8)
+        Fail("a count runs past the data");
+    return n;
+}
+
+unsigned int LifetimeOf(const CPhysicsObjectBaseStore& store, const CPhysicsObjectBase* pObject, bool& bHas)
+{
+    for (const auto& entry : store.GetLifetimes())
+        if (entry.first == pObject)
+        {
+            bHas = true;
+            return entry.second;
+        }
+    bHas = false;
+    return 0;
+}
+} // namespace
+
+std::vector<std::pair<const CPhysicsObjectBaseStore*, CPhysicsObjectBase*>> CPhysicsHandler::SavedObjects() const
+{
+    std::vector<std::pair<const CPhysicsObjectBaseStore*, CPhysicsObjectBase*>> aObjects;
+    int nObject = 0;
+    int nPlacement = 0;
+    for (const CPhysicsObjectBaseStore* pStore : {m_pLevelStore.get(), m_pDynamicStore.get()})
+    {
+        std::vector<CPhysicsObjectBase*> aHeld;
+        for (int i = 0; i < pStore->GetObjectCount(); ++i)
+            aHeld.push_back(pStore->GetObject(i));
+        aHeld.insert(aHeld.end(), pStore->GetAddQueue().begin(), pStore->GetAddQueue().end());
+        for (CPhysicsObjectBase* pObject : aHeld)
+            if (GetScenery()->GetPlacementIndex(pObject->GetOwnerLink(), nObject, nPlacement))
+                aObjects.emplace_back(pStore, pObject);
+    }
+    return aObjects;
+}
+
+void CPhysicsHandler::SaveState(CSLBuffer& buffer) const
+{
+    const auto aObjects = SavedObjects();
+    Check(buffer.PutUInt(static_cast<UINT>(aObjects.size())));
+    for (const auto& [pStore, pObject] : aObjects)
+        SaveObject(buffer, *pStore, *pObject);
+    // Forces name their actors by the object's place in the records and the actor's in it.
+    std::vector<std::pair<int, int>> aRefs;
+    std::vector<const SAddingForceToActor*> aForces;
+    for (const SAddingForceToActor& force : m_pDynamicStore->GetForces())
+        for (std::size_t i = 0; i < aObjects.size(); ++i)
+            for (int a = 0; a < aObjects[i].second->GetActorCount(); ++a)
+                if (aObjects[i].second->GetActor(a)->GetId() == force.nActorId)
+                {
+                    aRefs.emplace_back(static_cast<int>(i), a);
+                    aForces.push_back(&force);
+                }
+    Check(buffer.PutUInt(static_cast<UINT>(aForces.size())));
+    for (std::size_t i = 0; i < aForces.size(); ++i)
+    {
+        Check(buffer.PutInt(aRefs[i].first) && buffer.PutInt(aRefs[i].second));
+        PutVector(buffer, aForces[i]->vForce);
+        Check(buffer.PutByte(aForces[i]->bRetry));
+    }
+}
+
+void CPhysicsHandler::SaveObject(CSLBuffer& buffer, const CPhysicsObjectBaseStore& store, CPhysicsObjectBase& object) const
+{
+    int nObject = 0;
+    int nPlacement = 0;
+    GetScenery()->GetPlacementIndex(object.GetOwnerLink(), nObject, nPlacement);
+    bool bLifetime = false;
+    const unsigned int nLifetime = LifetimeOf(store, &object, bLifetime);
+    const CPhysicsActor* pFirst = object.GetActor(0);
+    Check(buffer.PutByte(static_cast<BYTE>(store.GetNumber())) &&
+          buffer.PutByte(store.Contains(&object) ? IN_LIST : IN_ADD_QUEUE) && buffer.PutBool(store.IsQueuedForRemoval(&object)) &&
+          buffer.PutInt(object.GetKind()) && buffer.PutUInt(pFirst ? pFirst->GetRole() : 0) && buffer.PutInt(object.GetGroup()) &&
+          buffer.PutByte(static_cast<BYTE>(object.GetDynamicFlag())) && buffer.PutInt(nObject) && buffer.PutInt(nPlacement) &&
+          buffer.PutBool(bLifetime) && buffer.PutUInt(nLifetime) && buffer.PutUInt(static_cast<UINT>(object.GetActorCount())));
+    for (int a = 0; a < object.GetActorCount(); ++a)
+    {
+        PutPose(buffer, object.GetActor(a)->GetPose());
+        const NxActor* pActor = store.GetSceneActor(object.GetActor(a)->GetId());
+        Check(buffer.PutBool(pActor != nullptr));
+        if (!pActor)
+            continue;
+        PutPose(buffer, pActor->getGlobalPose());
+        PutVector(buffer, pActor->getLinearVelocity());
+        PutVector(buffer, pActor->getAngularVelocity());
+        Check(buffer.PutBool(pActor->isSleeping()) && buffer.PutBool(IsActorGrounded(*pActor)));
+    }
+}
+
+void CPhysicsHandler::LoadState(CSLBuffer& buffer)
+{
+    // The level set-up made the map's objects afresh; the save's take their place.
+    ReleaseSceneContents();
+    Initialize();
+    const unsigned int nObjects = GetCount(buffer, OBJECT_RECORD_BYTES);
+    std::vector<CPhysicsObjectBase*> aLoaded;
+    for (unsigned int i = 0; i < nObjects; ++i)
+        aLoaded.push_back(LoadObject(buffer));
+    const unsigned int nForces = GetCount(buffer, FORCE_RECORD_BYTES);
+    for (unsigned int i = 0; i < nForces; ++i)
+    {
+        int nRecord = 0;
+        int nActor = 0;
+        Check(buffer.GetInt(nRecord) && buffer.GetInt(nActor));
+        SAddingForceToActor force;
+        force.vForce = GetVector(buffer);
+        Check(buffer.GetByte(force.bRetry));
+        if (nRecord < 0 || nRecord >= static_cast<int>(aLoaded.size()) || !aLoaded[static_cast<std::size_t>(nRecord)]->GetActor(nActor))
+            Fail("a force names no actor of the records");
+        force.nActorId = aLoaded[static_cast<std::size_t>(nRecord)]->GetActor(nActor)->GetId();
+        m_pDynamicStore->AddForce(force);
+    }
+}
+
+CPhysicsObjectBase* CPhysicsHandler::LoadObject(CSLBuffer& buffer)
+{
+    BYTE nStore = 0;
+    BYTE nWhere = 0;
+    bool bLeaving = false;
+    int nKind = 0;
+    UINT nRole = 0;
+    int nGroup = -1;
+    BYTE nDynamic = 0;
+    int nObject = 0;
+    int nPlacement = 0;
+    bool bLifetime = false;
+    UINT nLifetime = 0;
+    Check(buffer.GetByte(nStore) && buffer.GetByte(nWhere) && buffer.GetBool(bLeaving) && buffer.GetInt(nKind) &&
+          buffer.GetUInt(nRole) && buffer.GetInt(nGroup) && buffer.GetByte(nDynamic) && buffer.GetInt(nObject) &&
+          buffer.GetInt(nPlacement) && buffer.GetBool(bLifetime) && buffer.GetUInt(nLifetime));
+    if (nStore > CPhysicsObjectBaseStore::DYNAMIC_STORE || nWhere > IN_ADD_QUEUE)
+        Fail("an object's store is unknown");
+    if (nKind != CPhysicsObjectBase::KIND_BUILDING && nKind != CPhysicsObjectBase::KIND_TERRAIN_PIECE)
+        Fail("an object's kind is unknown");
+    const void* pOwner = GetScenery()->GetPlacementAt(nObject, nPlacement);
+    const CPhysicsObjectBase* pDescription = GetScenery()->GetPlacementDescription(pOwner);
+    if (!pOwner || !pDescription)
+        Fail("an object's placement is not in the map");
+    std::unique_ptr<CPhysicsObjectBase> pLoaded(CreatePhysicsObject(*pDescription, nKind, static_cast<int>(nRole), pOwner));
+    pLoaded->SetGroup(nGroup);
+    pLoaded->SetDynamicFlag(nDynamic);
+    const unsigned int nActors = GetCount(buffer, 12 * 4 + 1);
+    if (nActors != static_cast<unsigned int>(pLoaded->GetActorCount()))
+        Fail("an object's actors are not its description's");
+    struct SBody
+    {
+        NxMat34 pose;
+        NxVec3 vLinear;
+        NxVec3 vAngular;
+        bool bSleeping = false;
+        bool bGrounded = false;
+        bool bPresent = false;
+    };
+    std::vector<SBody> aBodies(nActors);
+    for (unsigned int a = 0; a < nActors; ++a)
+    {
+        pLoaded->GetActor(static_cast<int>(a))->SetPose(GetPose(buffer));
+        Check(buffer.GetBool(aBodies[a].bPresent));
+        if (!aBodies[a].bPresent)
+            continue;
+        aBodies[a].pose = GetPose(buffer);
+        aBodies[a].vLinear = GetVector(buffer);
+        aBodies[a].vAngular = GetVector(buffer);
+        Check(buffer.GetBool(aBodies[a].bSleeping) && buffer.GetBool(aBodies[a].bGrounded));
+    }
+    CPhysicsObjectBaseStore& store = nStore == CPhysicsObjectBaseStore::LEVEL_STORE ? *m_pLevelStore : *m_pDynamicStore;
+    CPhysicsObjectBase* pObject = pLoaded.get();
+    if (nWhere == IN_ADD_QUEUE)
+        store.QueueAdding(pLoaded.release());
+    else
+    {
+        const bool bTrigger = pObject->GetActor(0) && pObject->GetActor(0)->GetRole() == 1;
+        if (!store.AddObjectToScene(pObject, bTrigger, pOwner))
+            Fail("an object cannot enter the scene");
+        pLoaded.release();
+        for (unsigned int a = 0; a < nActors; ++a)
+        {
+            NxActor* pActor = store.GetSceneActor(pObject->GetActor(static_cast<int>(a))->GetId());
+            if (!pActor || !aBodies[a].bPresent)
+                continue;
+            pActor->setGlobalPose(aBodies[a].pose);
+            pActor->setLinearVelocity(aBodies[a].vLinear);
+            pActor->setAngularVelocity(aBodies[a].vAngular);
+            if (aBodies[a].bSleeping)
+                pActor->putToSleep();
+            if (aBodies[a].bGrounded)
+                MarkActorGrounded(*pActor);
+        }
+    }
+    if (bLeaving)
+        store.QueueRemoval(pObject);
+    if (bLifetime)
+        store.SetLifetime(pObject, nLifetime);
+    return pObject;
+}

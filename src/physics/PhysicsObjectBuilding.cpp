@@ -1,0 +1,6 @@
+#include "physics/PhysicsObjectBuilding.h"
+
+CPhysicsObjectBuilding::CPhysicsObjectBuilding(CPhysicsHandler* pHandler) : CPhysicsObjectBase(pHandler)
+{
+    SetKind(KIND_BUILDING);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// What the physics moves on screen and asks of the presentation: the placements of map objects,
+// the animation updaters of soldiers' models and their render units. The physics declares these
+// and the presentation implements them; the owner links the objects carry are resolved through
+// the scenery, so that the physics never needs the presentation's types.
+
+#include "platform/d3d9/Math.h"
+
+class CPhysicsObjectBase;
+
+// One placement of a map object.
+class IPhysicsPlacement
+{
+public:
+    virtual ~IPhysicsPlacement() = default;
+    virtual const D3DXMATRIX& GetWorldMatrix() const = 0;
+    virtual void SetWorldMatrix(const D3DXMATRIX& m) = 0;
+    // The placement's matrix as it was loaded becomes its current one again.
+    virtual void RestoreInitialMatrix() = 0;
+    // The clip volume around the placement's model at the matrix.
+    virtual void RebuildClip(const D3DXMATRIX& m) = 0;
+    // The owning object's bounds from its meshes' current world matrices.
+    virtual void RecomputeObjectBounds() = 0;
+    // The owning object draws its full model again (it broke loose).
+    virtual void ShowFullMesh() = 0;
+    // A stone that came to rest: the placement sinks into the ground and forgets its body.
+    virtual void SinkIntoGround() = 0;
+};
+
+// A soldier's render unit as its body sees it.
+class IPhysicsRenderUnit
+{
+public:
+    virtual ~IPhysicsRenderUnit() = default;
+    // Without the height from the battle net.
+    virtual void SetPosition(const D3DXVECTOR3& vPosition) = 0;
+    virtual void ReapplyAnimationPose() = 0;
+    // The game unit's hold by its body; 0 gives it back to its own movement.
+    virtual void SetKnockdownTimer(float fValue) = 0;
+    virtual void SetPhysicsObject(CPhysicsObjectBase* pObject) = 0;
+};
+
+// The animation updater of a soldier's model: its frames' current matrices and their overrides.
+class IPhysicsUpdater
+{
+public:
+    virtual ~IPhysicsUpdater() = default;
+    // The frame's current matrix; none for a frame the updater does not have.
+    virtual const D3DXMATRIX* GetFrameMatrix(const void* pFrame) const = 0;
+    // The matrix stands for the frame while physics drives the pose; nothing for none.
+    virtual void SetFrameOverride(const void* pFrame, const D3DXMATRIX* pMatrix) = 0;
+    virtual void SetPhysicsDriven(bool bOn) = 0;
+    virtual void SetPoseFrozen(bool bOn) = 0;
+    virtual IPhysicsRenderUnit* GetRenderUnit() const = 0;
+};
+
+// Resolves the owner links of map-object kinds, and gives what the step reads of the weather.
+class IPhysicsScenery
+{
+public:
+    virtual ~IPhysicsScenery() = default;
+    // None for no owner.
+    virtual IPhysicsPlacement* GetPlacement(const void* pOwner) = 0;
+    // Where a placement owner stands among the map's objects and their placements, for a save;
+    // false for an owner that is none of them.
+    virtual bool GetPlacementIndex(const void* pOwner, int& nObject, int& nPlacement) const = 0;
+    // The placement of those indices, none outside the map; and the description its bodies are
+    // copies of, none without one.
+    virtual const void* GetPlacementAt(int nObject, int nPlacement) const = 0;
+    virtual const CPhysicsObjectBase* GetPlacementDescription(const void* pOwner) const = 0;
+    // The wind the cloths feel (horizontal).
+    virtual D3DXVECTOR3 GetWind() const = 0;
+};

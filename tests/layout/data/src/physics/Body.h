@@ -1,0 +1,3 @@
+#pragma once
+#include "system/foundation/Logger.h"
+#include "engine/scene/Camera.h"
