@@ -14,6 +14,7 @@
 #include "system/foundation/constants/StepConstants.h"
 #include "system/foundation/math/Geometry.h"
 #include "system/foundation/math/Numbers.h"
+#include "system/foundation/math/Transcendental.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
 
@@ -36,7 +37,7 @@ VECTOR UnitXY(const VECTOR& v)
 
 float HeadingOf(const VECTOR& v)
 {
-    float flAngle = std::atan2(v.y, v.x);
+    float flAngle = SimMath::atan2(v.y, v.x);
     if (flAngle < 0.0f)
         flAngle += TWO_PI;
     flAngle += HALF_PI;
