@@ -801,7 +801,65 @@ double SimHypot(double x, double y)
     return ScaleByPowerOfTwo(s, e);
 }
 
-/* The float forms: the double result, within one ulp of double, rounded once to float. */
+/* The float forms. A float result needs far fewer bits than a double one: where the double form
+   spends its time on a second double, the float form evaluates in plain double precision (an
+   error of a few 2^-50 relative), which its one rounding to float leaves within one ulp. */
+
+/* atan(k/8), k = 0..8 */
+static const double kAtanEighths[9] = {
+    0.0,                   0x1.fd5ba9aac2f6ep-4, 0x1.f5b75f92c80ddp-3, 0x1.6f61941e4def1p-2, 0x1.dac670561bb4fp-2,
+    0x1.1e00babdefeb4p-1, 0x1.4978fa3269ee1p-1, 0x1.700a7c5784634p-1, 0x1.921fb54442d18p-1,
+};
+static const double kLn2 = 0x1.62e42fefa39efp-1;
+
+/* atan t for t in [0, 1]: t = tan(atan(k/8) + atan u), |u| <= 1/16. */
+static double FastAtanOfUnit(double t)
+{
+    int k = (int)(t * 8.0 + 0.5);
+    double c = (double)k * 0.125, u = (t - c) / (1.0 + t * c), z = u * u, p = kAtanCoefficients[5];
+    int i;
+    for (i = 4; i >= 0; --i)
+        p = kAtanCoefficients[i] + z * p;
+    return kAtanEighths[k] + (u + u * z * p);
+}
+
+/* atan2 of finite nonzero magnitudes in float range. */
+static double FastAtanOfRatio(double ay, double ax, int xNegative)
+{
+    double a = ay <= ax ? FastAtanOfUnit(ay / ax) : kHalfPi.hi - FastAtanOfUnit(ax / ay);
+    return xNegative ? kPi.hi - a : a;
+}
+
+/* ln x for x positive, finite and normal in double. */
+static double FastLog(double x)
+{
+    int k = ExponentOf(x), i;
+    double m = DoubleOf((BitsOf(x) & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL), f, s, t, u;
+    if (m > kSqrt2) {
+        m *= 0.5;
+        ++k;
+    }
+    f = m - 1.0;
+    s = f / (2.0 + f);
+    t = s * s;
+    u = kLogCoefficients[3];
+    for (i = 2; i >= 0; --i)
+        u = kLogCoefficients[i] + t * u;
+    for (i = 2; i >= 0; --i)
+        u = kLogLeadingCoefficients[i].hi + t * u;
+    return (double)k * kLn2 + (2.0 * s + 2.0 * s * t * u);
+}
+
+/* e^x for x in [-110, 90], where every float result lies. */
+static double FastExp(double x)
+{
+    double fk = (x * kInvLn2 + kRoundingShift) - kRoundingShift;
+    double r = (x - fk * kLn2Hi) - fk * (kLn2Mid + kLn2Lo), p = kExpCoefficients[10];
+    int i;
+    for (i = 9; i >= 0; --i)
+        p = kExpCoefficients[i] + r * p;
+    return (1.0 + (r + r * r * p)) * PowerOfTwo((int)fk);
+}
 
 float SimSinf(float x)
 {
@@ -823,45 +881,81 @@ void SimSincosf(float x, float* pSin, float* pCos)
 
 float SimTanf(float x)
 {
-    return (float)SimTan((double)x);
-}
-
-float SimAsinf(float x)
-{
-    return (float)SimAsin((double)x);
-}
-
-float SimAcosf(float x)
-{
-    return (float)SimAcos((double)x);
-}
-
-float SimAtanf(float x)
-{
-    return (float)SimAtan((double)x);
+    DoubleDouble r;
+    int n;
+    if (x == 0.0f || x != x || IsInfinite((double)x))
+        return (float)SimTan((double)x);
+    n = ReduceHalfPi((double)x, &r);
+    if (n & 1)
+        return (float)(-KernelCos(r).hi / KernelSin(r).hi);
+    return (float)(KernelSin(r).hi / KernelCos(r).hi);
 }
 
 float SimAtan2f(float y, float x)
 {
-    return (float)SimAtan2((double)y, (double)x);
+    double dy = (double)y, dx = (double)x;
+    if (y == 0.0f || x == 0.0f || y != y || x != x || IsInfinite(dy) || IsInfinite(dx))
+        return (float)SimAtan2(dy, dx);
+    return (float)WithSignOf(FastAtanOfRatio(Magnitude(dy), Magnitude(dx), x < 0.0f), dy);
+}
+
+float SimAtanf(float x)
+{
+    return SimAtan2f(x, 1.0f);
+}
+
+float SimAsinf(float x)
+{
+    double d = (double)x;
+    if (!(Magnitude(d) < 1.0))
+        return (float)SimAsin(d);
+    return (float)WithSignOf(FastAtanOfRatio(Magnitude(d), sqrt((1.0 - d) * (1.0 + d)), 0), d);
+}
+
+float SimAcosf(float x)
+{
+    double d = (double)x;
+    if (!(Magnitude(d) < 1.0) || x == 0.0f)
+        return (float)SimAcos(d);
+    return (float)FastAtanOfRatio(sqrt((1.0 - d) * (1.0 + d)), Magnitude(d), x < 0.0f);
 }
 
 float SimExpf(float x)
 {
-    return (float)SimExp((double)x);
+    double d = (double)x;
+    if (!(d > -110.0 && d < 90.0))
+        return (float)SimExp(d);
+    return (float)FastExp(d);
 }
 
 float SimLogf(float x)
 {
-    return (float)SimLog((double)x);
+    double d = (double)x;
+    if (!(d > 0.0) || IsInfinite(d))
+        return (float)SimLog(d);
+    return (float)FastLog(d);
 }
 
 float SimPowf(float x, float y)
 {
-    return (float)SimPow((double)x, (double)y);
+    double dx = (double)x, dy = (double)y, result, exponent;
+    if (PowSpecial(dx, dy, &result))
+        return (float)result;
+    exponent = dy * FastLog(Magnitude(dx));
+    if (exponent >= 90.0)
+        result = Infinity();
+    else if (exponent <= -110.0)
+        result = 0.0;
+    else
+        result = FastExp(exponent);
+    return (float)(x < 0.0f && IntegerKind(dy) == 1 ? -result : result);
 }
 
 float SimHypotf(float x, float y)
 {
-    return (float)SimHypot((double)x, (double)y);
+    double dx = (double)x, dy = (double)y;
+    if (IsInfinite(dx) || IsInfinite(dy))
+        return (float)Infinity();
+    /* The squares of floats are exact in double and cannot overflow there. */
+    return (float)sqrt(dx * dx + dy * dy);
 }
