@@ -15,8 +15,7 @@ namespace
 constexpr int COUNT = 4096;
 
 // Arguments in [lo, hi) from a fixed sequence, so that every run measures the same inputs.
-template <typename T>
-std::vector<T> Arguments(double lo, double hi, std::uint64_t seed)
+template <typename T> std::vector<T> Arguments(double lo, double hi, std::uint64_t seed)
 {
     std::vector<T> values(COUNT);
     std::uint64_t state = seed;
@@ -28,8 +27,7 @@ std::vector<T> Arguments(double lo, double hi, std::uint64_t seed)
     return values;
 }
 
-template <typename T, T (*F)(T)>
-void Unary(benchmark::State& state, double lo, double hi)
+template <typename T, T (*F)(T)> void Unary(benchmark::State& state, double lo, double hi)
 {
     const std::vector<T> x = Arguments<T>(lo, hi, 1);
     T sum = 0;
@@ -40,7 +38,8 @@ void Unary(benchmark::State& state, double lo, double hi)
         benchmark::DoNotOptimize(sum);
     }
     state.counters["ns_per_call"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * COUNT, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations()) * COUNT,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 template <typename T, T (*F)(T, T)>
@@ -55,31 +54,87 @@ void Binary(benchmark::State& state, double lo, double hi, double lo2, double hi
         benchmark::DoNotOptimize(sum);
     }
     state.counters["ns_per_call"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * COUNT, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations()) * COUNT,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The C library's functions through plain wrappers, so that the compiler calls them as it does
 // in the presentation.
-float LibSinf(float x) { return std::sin(x); }
-float LibCosf(float x) { return std::cos(x); }
-float LibTanf(float x) { return std::tan(x); }
-float LibAsinf(float x) { return std::asin(x); }
-float LibAcosf(float x) { return std::acos(x); }
-float LibAtanf(float x) { return std::atan(x); }
-float LibExpf(float x) { return std::exp(x); }
-float LibLogf(float x) { return std::log(x); }
-float LibAtan2f(float y, float x) { return std::atan2(y, x); }
-float LibPowf(float x, float y) { return std::pow(x, y); }
-float LibHypotf(float x, float y) { return std::hypot(x, y); }
-double LibSin(double x) { return std::sin(x); }
-double LibCos(double x) { return std::cos(x); }
-double LibAcos(double x) { return std::acos(x); }
-double LibAtan2(double y, double x) { return std::atan2(y, x); }
-double LibExp(double x) { return std::exp(x); }
-double LibLog(double x) { return std::log(x); }
-double LibPow(double x, double y) { return std::pow(x, y); }
+float LibSinf(float x)
+{
+    return std::sin(x);
+}
+float LibCosf(float x)
+{
+    return std::cos(x);
+}
+float LibTanf(float x)
+{
+    return std::tan(x);
+}
+float LibAsinf(float x)
+{
+    return std::asin(x);
+}
+float LibAcosf(float x)
+{
+    return std::acos(x);
+}
+float LibAtanf(float x)
+{
+    return std::atan(x);
+}
+float LibExpf(float x)
+{
+    return std::exp(x);
+}
+float LibLogf(float x)
+{
+    return std::log(x);
+}
+float LibAtan2f(float y, float x)
+{
+    return std::atan2(y, x);
+}
+float LibPowf(float x, float y)
+{
+    return std::pow(x, y);
+}
+float LibHypotf(float x, float y)
+{
+    return std::hypot(x, y);
+}
+double LibSin(double x)
+{
+    return std::sin(x);
+}
+double LibCos(double x)
+{
+    return std::cos(x);
+}
+double LibAcos(double x)
+{
+    return std::acos(x);
+}
+double LibAtan2(double y, double x)
+{
+    return std::atan2(y, x);
+}
+double LibExp(double x)
+{
+    return std::exp(x);
+}
+double LibLog(double x)
+{
+    return std::log(x);
+}
+double LibPow(double x, double y)
+{
+    return std::pow(x, y);
+}
 // Each function twice, ours first, then the C library's, under one name.
-const bool gRegistered = [] {
+const bool gRegistered = []
+{
     benchmark::RegisterBenchmark("sinf/ours", Unary<float, SimSinf>, -10.0, 10.0);
     benchmark::RegisterBenchmark("sinf/libc", Unary<float, LibSinf>, -10.0, 10.0);
     benchmark::RegisterBenchmark("cosf/ours", Unary<float, SimCosf>, -10.0, 10.0);

@@ -50,8 +50,7 @@ std::uint64_t Bits(double d)
     return u;
 }
 
-template <typename T>
-void Note(int nKind, T a, T b, T first, T second = T(0))
+template <typename T> void Note(int nKind, T a, T b, T first, T second = T(0))
 {
     if (gbRecording && gSeen.insert({static_cast<std::uint64_t>(nKind), Bits(a), Bits(b)}).second)
         gCalls.push_back({static_cast<std::uint8_t>(nKind), Bits(a), Bits(b), Bits(first), Bits(second)});
@@ -59,54 +58,55 @@ void Note(int nKind, T a, T b, T first, T second = T(0))
 } // namespace
 
 // The linker sends every call from the library's objects here (--wrap), and __real_ is the function.
-extern "C" {
-#define WRAP_UNARY(name, type, kind)                                                                                   \
-    type __real_##name(type);                                                                                          \
-    type __wrap_##name(type x)                                                                                         \
-    {                                                                                                                  \
-        const type r = __real_##name(x);                                                                               \
-        Note<type>(kind, x, type(0), r);                                                                               \
-        return r;                                                                                                      \
+extern "C"
+{
+#define WRAP_UNARY(name, type, kind)                                                                         \
+    type __real_##name(type);                                                                                \
+    type __wrap_##name(type x)                                                                               \
+    {                                                                                                        \
+        const type r = __real_##name(x);                                                                     \
+        Note<type>(kind, x, type(0), r);                                                                     \
+        return r;                                                                                            \
     }
-#define WRAP_BINARY(name, type, kind)                                                                                  \
-    type __real_##name(type, type);                                                                                    \
-    type __wrap_##name(type a, type b)                                                                                 \
-    {                                                                                                                  \
-        const type r = __real_##name(a, b);                                                                            \
-        Note<type>(kind, a, b, r);                                                                                     \
-        return r;                                                                                                      \
+#define WRAP_BINARY(name, type, kind)                                                                        \
+    type __real_##name(type, type);                                                                          \
+    type __wrap_##name(type a, type b)                                                                       \
+    {                                                                                                        \
+        const type r = __real_##name(a, b);                                                                  \
+        Note<type>(kind, a, b, r);                                                                           \
+        return r;                                                                                            \
     }
-#define WRAP_SINCOS(name, type, kind)                                                                                  \
-    void __real_##name(type, type*, type*);                                                                            \
-    void __wrap_##name(type x, type* pSin, type* pCos)                                                                 \
-    {                                                                                                                  \
-        __real_##name(x, pSin, pCos);                                                                                  \
-        Note<type>(kind, x, type(0), *pSin, *pCos);                                                                    \
+#define WRAP_SINCOS(name, type, kind)                                                                        \
+    void __real_##name(type, type*, type*);                                                                  \
+    void __wrap_##name(type x, type* pSin, type* pCos)                                                       \
+    {                                                                                                        \
+        __real_##name(x, pSin, pCos);                                                                        \
+        Note<type>(kind, x, type(0), *pSin, *pCos);                                                          \
     }
-WRAP_UNARY(SimSinf, float, CALL_SINF)
-WRAP_UNARY(SimCosf, float, CALL_COSF)
-WRAP_SINCOS(SimSincosf, float, CALL_SINCOSF)
-WRAP_UNARY(SimTanf, float, CALL_TANF)
-WRAP_UNARY(SimAsinf, float, CALL_ASINF)
-WRAP_UNARY(SimAcosf, float, CALL_ACOSF)
-WRAP_UNARY(SimAtanf, float, CALL_ATANF)
-WRAP_BINARY(SimAtan2f, float, CALL_ATAN2F)
-WRAP_UNARY(SimExpf, float, CALL_EXPF)
-WRAP_UNARY(SimLogf, float, CALL_LOGF)
-WRAP_BINARY(SimPowf, float, CALL_POWF)
-WRAP_BINARY(SimHypotf, float, CALL_HYPOTF)
-WRAP_UNARY(SimSin, double, CALL_SIN)
-WRAP_UNARY(SimCos, double, CALL_COS)
-WRAP_SINCOS(SimSincos, double, CALL_SINCOS)
-WRAP_UNARY(SimTan, double, CALL_TAN)
-WRAP_UNARY(SimAsin, double, CALL_ASIN)
-WRAP_UNARY(SimAcos, double, CALL_ACOS)
-WRAP_UNARY(SimAtan, double, CALL_ATAN)
-WRAP_BINARY(SimAtan2, double, CALL_ATAN2)
-WRAP_UNARY(SimExp, double, CALL_EXP)
-WRAP_UNARY(SimLog, double, CALL_LOG)
-WRAP_BINARY(SimPow, double, CALL_POW)
-WRAP_BINARY(SimHypot, double, CALL_HYPOT)
+    WRAP_UNARY(SimSinf, float, CALL_SINF)
+    WRAP_UNARY(SimCosf, float, CALL_COSF)
+    WRAP_SINCOS(SimSincosf, float, CALL_SINCOSF)
+    WRAP_UNARY(SimTanf, float, CALL_TANF)
+    WRAP_UNARY(SimAsinf, float, CALL_ASINF)
+    WRAP_UNARY(SimAcosf, float, CALL_ACOSF)
+    WRAP_UNARY(SimAtanf, float, CALL_ATANF)
+    WRAP_BINARY(SimAtan2f, float, CALL_ATAN2F)
+    WRAP_UNARY(SimExpf, float, CALL_EXPF)
+    WRAP_UNARY(SimLogf, float, CALL_LOGF)
+    WRAP_BINARY(SimPowf, float, CALL_POWF)
+    WRAP_BINARY(SimHypotf, float, CALL_HYPOTF)
+    WRAP_UNARY(SimSin, double, CALL_SIN)
+    WRAP_UNARY(SimCos, double, CALL_COS)
+    WRAP_SINCOS(SimSincos, double, CALL_SINCOS)
+    WRAP_UNARY(SimTan, double, CALL_TAN)
+    WRAP_UNARY(SimAsin, double, CALL_ASIN)
+    WRAP_UNARY(SimAcos, double, CALL_ACOS)
+    WRAP_UNARY(SimAtan, double, CALL_ATAN)
+    WRAP_BINARY(SimAtan2, double, CALL_ATAN2)
+    WRAP_UNARY(SimExp, double, CALL_EXP)
+    WRAP_UNARY(SimLog, double, CALL_LOG)
+    WRAP_BINARY(SimPow, double, CALL_POW)
+    WRAP_BINARY(SimHypot, double, CALL_HYPOT)
 }
 
 namespace
@@ -132,8 +132,9 @@ class BattleMathCallsTest : public CGameFixture
 protected:
     BattleMathCallsTest()
     {
-        std::filesystem::copy((std::filesystem::path(VARANDELS_TEST_DATA) / "../../../data").lexically_normal(), ".",
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(
+            (std::filesystem::path(VARANDELS_TEST_DATA) / "../../../data").lexically_normal(), ".",
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         std::filesystem::remove_all("Logs");
         m_pRecording = gpGamePresentation;
         gpGamePresentation = &HeadlessPresentation();

@@ -103,7 +103,8 @@ double TableUnary(int i)
     if (i < kSpecialCount)
         return FromBits(kSpecials[i]);
     i -= kSpecialCount;
-    if (i < kSweepCount) {
+    if (i < kSweepCount)
+    {
         uint64_t exponent = (uint64_t)(i / 8) * 3, sign = (uint64_t)(i % 2) << 63;
         return FromBits(sign | (exponent << 52) | kMantissas[(i / 2) % 4]);
     }
@@ -111,7 +112,8 @@ double TableUnary(int i)
     if (i < kLinearCount)
         return (double)(i - 512) * 0.03125 + 0.0009765625 * (double)(i % 7);
     i -= kLinearCount;
-    if (i < kQuarterPiCount) {
+    if (i < kQuarterPiCount)
+    {
         double x = QuarterPiMultiple(i / 7);
         return x == 0.0 ? FromBits((uint64_t)(i % 7)) : Neighbour(x, i % 7 - 3);
     }
@@ -136,18 +138,21 @@ float TableUnaryFloat(int i)
     if (i < TableUnaryCount())
         return (float)TableUnary(i);
     i -= TableUnaryCount();
-    if (i < kFloatSweepCount) {
+    if (i < kFloatSweepCount)
+    {
         static const uint32_t kFloatMantissas[4] = {0x0U, 0x400000U, 0x2aaaaaU, 0x7fffffU};
         uint32_t exponent = (uint32_t)(i / 8), sign = (uint32_t)(i % 2) << 31;
         return FromFloatBits(sign | (exponent << 23) | kFloatMantissas[(i / 2) % 4]);
     }
     i -= kFloatSweepCount;
-    if (i < kFloatQuarterPiCount) {
+    if (i < kFloatQuarterPiCount)
+    {
         float x = FloatQuarterPiMultiple(i / 7);
         int steps = i % 7 - 3;
         if (x == 0.0f)
             return FromFloatBits((uint32_t)(i % 7));
-        return FromFloatBits(steps >= 0 ? BitsOfFloat(x) + (uint32_t)steps : BitsOfFloat(x) - (uint32_t)(-steps));
+        return FromFloatBits(steps >= 0 ? BitsOfFloat(x) + (uint32_t)steps
+                                        : BitsOfFloat(x) - (uint32_t)(-steps));
     }
     i -= kFloatQuarterPiCount;
     return FromFloatBits((uint32_t)(Mix((uint64_t)i + 2000003ULL) >> 32));
@@ -155,9 +160,31 @@ float TableUnaryFloat(int i)
 
 /* Every sign and axis of atan2, every special case of pow and hypot. */
 static const double kGrid[kGridSize] = {
-    0.0,    -0.0,    0x1p-1074, -0x1p-1074, 0.5,     -0.5,   1.0,     -1.0,      1.5,
-    -1.5,   2.0,     -2.0,      3.0,        -3.0,    10.5,   -10.5,   1e-300,    -1e-300,
-    1e300,  -1e300,  0x1.fffffffffffffp+1023, -0x1.fffffffffffffp+1023, 1.0 / 0.0, -1.0 / 0.0, 0.0,
+    0.0,
+    -0.0,
+    0x1p-1074,
+    -0x1p-1074,
+    0.5,
+    -0.5,
+    1.0,
+    -1.0,
+    1.5,
+    -1.5,
+    2.0,
+    -2.0,
+    3.0,
+    -3.0,
+    10.5,
+    -10.5,
+    1e-300,
+    -1e-300,
+    1e300,
+    -1e300,
+    0x1.fffffffffffffp+1023,
+    -0x1.fffffffffffffp+1023,
+    1.0 / 0.0,
+    -1.0 / 0.0,
+    0.0,
 };
 
 static double GridValue(int i)
@@ -172,25 +199,29 @@ int TablePairCount(void)
 
 void TablePair(int i, double* pA, double* pB)
 {
-    if (i < kGridCount) {
+    if (i < kGridCount)
+    {
         *pA = GridValue(i / kGridSize);
         *pB = GridValue(i % kGridSize);
         return;
     }
     i -= kGridCount;
-    if (i < kRandomPairCount) {
+    if (i < kRandomPairCount)
+    {
         *pA = TableUnary((int)(Mix((uint64_t)i * 2 + 5) % (uint64_t)TableUnaryCount()));
         *pB = TableUnary((int)(Mix((uint64_t)i * 2 + 6) % (uint64_t)TableUnaryCount()));
         return;
     }
     i -= kRandomPairCount;
-    if (i < kPowPairCount) {
+    if (i < kPowPairCount)
+    {
         *pA = 4.0 * UnitOf((uint64_t)i * 2 + 3000001ULL);
         *pB = 400.0 * UnitOf((uint64_t)i * 2 + 3000002ULL) - 200.0;
         return;
     }
     i -= kPowPairCount;
-    if (i < kNegativePowCount) {
+    if (i < kNegativePowCount)
+    {
         *pA = -4.0 * UnitOf((uint64_t)i + 4000001ULL);
         *pB = (double)(i % 81 - 40);
         return;
@@ -203,7 +234,8 @@ void TablePair(int i, double* pA, double* pB)
 static uint64_t HashBits(uint64_t hash, uint64_t bits, int bytes)
 {
     int b;
-    for (b = 0; b < bytes; ++b) {
+    for (b = 0; b < bytes; ++b)
+    {
         hash ^= (bits >> (8 * b)) & 0xff;
         hash *= 0x100000001b3ULL;
     }
@@ -223,7 +255,8 @@ static uint64_t HashFloat(uint64_t hash, float x)
 static uint64_t HashUnary(uint64_t h)
 {
     int i;
-    for (i = 0; i < TableUnaryCount(); ++i) {
+    for (i = 0; i < TableUnaryCount(); ++i)
+    {
         double x = TableUnary(i), s, c;
         SimSincos(x, &s, &c);
         h = HashDouble(h, SimSin(x));
@@ -242,7 +275,8 @@ static uint64_t HashUnary(uint64_t h)
 static uint64_t HashUnaryFloat(uint64_t h)
 {
     int i;
-    for (i = 0; i < TableUnaryFloatCount(); ++i) {
+    for (i = 0; i < TableUnaryFloatCount(); ++i)
+    {
         float x = TableUnaryFloat(i), s, c;
         SimSincosf(x, &s, &c);
         h = HashFloat(h, SimSinf(x));
@@ -261,7 +295,8 @@ static uint64_t HashUnaryFloat(uint64_t h)
 static uint64_t HashPairs(uint64_t h)
 {
     int i;
-    for (i = 0; i < TablePairCount(); ++i) {
+    for (i = 0; i < TablePairCount(); ++i)
+    {
         double a, b;
         float fa, fb;
         TablePair(i, &a, &b);

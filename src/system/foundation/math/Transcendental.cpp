@@ -50,7 +50,7 @@ static const uint64_t kTwoOverPiBits[24] = {
 
 /* Taylor coefficients: (-1)^k/(2k+1)! from k = 1, (-1)^k/(2k)! from k = 2, 1/n! from n = 2. */
 static const double kSinCoefficients[10] = {
-    -0x1.5555555555555p-3, 0x1.1111111111111p-7,  -0x1.a01a01a01a01ap-13, 0x1.71de3a556c734p-19,
+    -0x1.5555555555555p-3,  0x1.1111111111111p-7,  -0x1.a01a01a01a01ap-13, 0x1.71de3a556c734p-19,
     -0x1.ae64567f544e4p-26, 0x1.6124613a86d09p-33, -0x1.ae7f3e733b81fp-41, 0x1.952c77030ad4ap-49,
     -0x1.2f49b46814157p-57, 0x1.71b8ef6dcf572p-66,
 };
@@ -77,9 +77,9 @@ static const double kAsinCoefficients[27] = {
 };
 /* atan u = u + sum of (-1)^k u^(2k+1) / (2k+1), from k = 1. */
 static const double kAtanCoefficients[14] = {
-    -0x1.5555555555555p-2, 0x1.999999999999ap-3,  -0x1.2492492492492p-3, 0x1.c71c71c71c71cp-4,
-    -0x1.745d1745d1746p-4, 0x1.3b13b13b13b14p-4,  -0x1.1111111111111p-4, 0x1.e1e1e1e1e1e1ep-5,
-    -0x1.af286bca1af28p-5, 0x1.8618618618618p-5,  -0x1.642c8590b2164p-5, 0x1.47ae147ae147bp-5,
+    -0x1.5555555555555p-2, 0x1.999999999999ap-3, -0x1.2492492492492p-3, 0x1.c71c71c71c71cp-4,
+    -0x1.745d1745d1746p-4, 0x1.3b13b13b13b14p-4, -0x1.1111111111111p-4, 0x1.e1e1e1e1e1e1ep-5,
+    -0x1.af286bca1af28p-5, 0x1.8618618618618p-5, -0x1.642c8590b2164p-5, 0x1.47ae147ae147bp-5,
     -0x1.2f684bda12f68p-5, 0x1.1a7b9611a7b96p-5,
 };
 /* ln((1+s)/(1-s)) = 2s + 2s t U(t), t = s^2, U(t) = sum of t^i / (2i+3); the first three in two
@@ -272,7 +272,8 @@ static uint64_t TwoOverPiWord(int first)
 static int LeadingZeros(uint64_t v)
 {
     int n = 0;
-    while (n < 64 && !(v & 0x8000000000000000ULL)) {
+    while (n < 64 && !(v & 0x8000000000000000ULL))
+    {
         v <<= 1;
         ++n;
     }
@@ -287,10 +288,13 @@ static DoubleDouble FractionToDd(uint64_t hi, uint64_t lo)
     if (hi == 0 && lo == 0)
         return Dd(0.0, 0.0);
     shift = hi != 0 ? LeadingZeros(hi) : 64 + LeadingZeros(lo);
-    if (shift >= 64) {
+    if (shift >= 64)
+    {
         hi = lo << (shift - 64);
         lo = 0;
-    } else if (shift > 0) {
+    }
+    else if (shift > 0)
+    {
         hi = (hi << shift) | (lo >> (64 - shift));
         lo <<= shift;
     }
@@ -326,7 +330,8 @@ static int ReduceHuge(double x, DoubleDouble* pR)
     n = (int)(BitsAt(limbs, point) & 3);
     fracHi = BitsAt(limbs, point - 64);
     fracLo = BitsAt(limbs, point - 128);
-    if (fracHi & 0x8000000000000000ULL) {
+    if (fracHi & 0x8000000000000000ULL)
+    {
         /* Past one half: count the next quadrant and take the fraction below one. */
         n = (n + 1) & 3;
         fracLo = ~fracLo + 1;
@@ -336,7 +341,8 @@ static int ReduceHuge(double x, DoubleDouble* pR)
     r = DdMul(FractionToDd(fracHi, fracLo), kHalfPi);
     if (negative)
         r = DdNegate(r);
-    if (x < 0.0) {
+    if (x < 0.0)
+    {
         r = DdNegate(r);
         n = (4 - n) & 3;
     }
@@ -349,7 +355,8 @@ static int ReduceHalfPi(double x, DoubleDouble* pR)
 {
     double fn, r1;
     DoubleDouble a, b;
-    if (Magnitude(x) <= kQuarterPi.hi) {
+    if (Magnitude(x) <= kQuarterPi.hi)
+    {
         *pR = Dd(x, 0.0);
         return 0;
     }
@@ -430,13 +437,15 @@ static DoubleDouble LogOfPositive(double x)
     int k = 0, i;
     double m, v;
     DoubleDouble f, s, t, twoS, u;
-    if (x < 0x1p-1022) {
+    if (x < 0x1p-1022)
+    {
         x *= 0x1p54;
         k = -54;
     }
     k += ExponentOf(x);
     m = DoubleOf((BitsOf(x) & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
-    if (m > kSqrt2) {
+    if (m > kSqrt2)
+    {
         m *= 0.5;
         ++k;
     }
@@ -464,13 +473,18 @@ static DoubleDouble AtanOfUnit(DoubleDouble t)
     DoubleDouble u, base, atanU;
     double z, p;
     int i;
-    if (t.hi <= 0.25) {
+    if (t.hi <= 0.25)
+    {
         u = t;
         base = Dd(0.0, 0.0);
-    } else if (t.hi <= 0.75) {
+    }
+    else if (t.hi <= 0.75)
+    {
         u = DdDiv(DdAdd(t, Dd(-0.5, 0.0)), DdAdd(Dd(1.0, 0.0), Dd(0.5 * t.hi, 0.5 * t.lo)));
         base = kAtanHalf;
-    } else {
+    }
+    else
+    {
         u = DdDiv(DdAdd(t, Dd(-1.0, 0.0)), DdAdd(Dd(1.0, 0.0), t));
         base = kQuarterPi;
     }
@@ -537,7 +551,8 @@ void SimSincos(double x, double* pSin, double* pCos)
 {
     DoubleDouble r, s, c;
     int n;
-    if (IsNaN(x) || IsInfinite(x) || x == 0.0) {
+    if (IsNaN(x) || IsInfinite(x) || x == 0.0)
+    {
         *pSin = IsInfinite(x) ? QuietNaN() : x + x;
         *pCos = IsInfinite(x) ? QuietNaN() : (IsNaN(x) ? x + x : 1.0);
         return;
@@ -545,7 +560,8 @@ void SimSincos(double x, double* pSin, double* pCos)
     n = ReduceHalfPi(x, &r);
     s = KernelSin(r);
     c = KernelCos(r);
-    switch (n) {
+    switch (n)
+    {
     case 0:
         *pSin = s.hi;
         *pCos = c.hi;
@@ -635,7 +651,8 @@ static double AtanOfRatio(double ay, double ax, int xNegative)
 {
     int ey, ex, e;
     DoubleDouble v;
-    if (ay < 0x1p-960 && ax < 0x1p-960) {
+    if (ay < 0x1p-960 && ax < 0x1p-960)
+    {
         ay *= 0x1p60;
         ax *= 0x1p60;
     }
@@ -664,7 +681,8 @@ double SimAtan2(double y, double x)
         return x + y;
     if (y == 0.0)
         return xNegative ? WithSignOf(kPi.hi, y) : y;
-    if (IsInfinite(y)) {
+    if (IsInfinite(y))
+    {
         if (IsInfinite(x))
             return WithSignOf(xNegative ? kThreeQuarterPi : kQuarterPi.hi, y);
         return WithSignOf(kHalfPi.hi, y);
@@ -720,15 +738,18 @@ static int PowSpecial(double x, double y, double* pResult)
 {
     double ax = Magnitude(x);
     int kind;
-    if (y == 0.0 || x == 1.0) {
+    if (y == 0.0 || x == 1.0)
+    {
         *pResult = 1.0;
         return 1;
     }
-    if (IsNaN(x) || IsNaN(y)) {
+    if (IsNaN(x) || IsNaN(y))
+    {
         *pResult = x + y;
         return 1;
     }
-    if (IsInfinite(y)) {
+    if (IsInfinite(y))
+    {
         if (ax == 1.0)
             *pResult = 1.0;
         else
@@ -736,16 +757,19 @@ static int PowSpecial(double x, double y, double* pResult)
         return 1;
     }
     kind = IntegerKind(y);
-    if (x == 0.0 || IsInfinite(x)) {
+    if (x == 0.0 || IsInfinite(x))
+    {
         double magnitude = (x == 0.0) == (y < 0.0) ? Infinity() : 0.0;
         *pResult = kind == 1 ? WithSignOf(magnitude, x) : magnitude;
         return 1;
     }
-    if (x < 0.0 && kind == 0) {
+    if (x < 0.0 && kind == 0)
+    {
         *pResult = QuietNaN();
         return 1;
     }
-    if (ax == 1.0) {
+    if (ax == 1.0)
+    {
         *pResult = kind == 1 ? -1.0 : 1.0;
         return 1;
     }
@@ -784,7 +808,8 @@ double SimHypot(double x, double y)
     small = ax > ay ? ay : ax;
     if (small == 0.0)
         return big;
-    if (big < 0x1p-900) {
+    if (big < 0x1p-900)
+    {
         big *= 0x1p600;
         small *= 0x1p600;
         return SimHypot(big, small) * 0x1p-600;
@@ -807,8 +832,15 @@ double SimHypot(double x, double y)
 
 /* atan(k/8), k = 0..8 */
 static const double kAtanEighths[9] = {
-    0.0,                   0x1.fd5ba9aac2f6ep-4, 0x1.f5b75f92c80ddp-3, 0x1.6f61941e4def1p-2, 0x1.dac670561bb4fp-2,
-    0x1.1e00babdefeb4p-1, 0x1.4978fa3269ee1p-1, 0x1.700a7c5784634p-1, 0x1.921fb54442d18p-1,
+    0.0,
+    0x1.fd5ba9aac2f6ep-4,
+    0x1.f5b75f92c80ddp-3,
+    0x1.6f61941e4def1p-2,
+    0x1.dac670561bb4fp-2,
+    0x1.1e00babdefeb4p-1,
+    0x1.4978fa3269ee1p-1,
+    0x1.700a7c5784634p-1,
+    0x1.921fb54442d18p-1,
 };
 static const double kLn2 = 0x1.62e42fefa39efp-1;
 
@@ -835,7 +867,8 @@ static double FastLog(double x)
 {
     int k = ExponentOf(x), i;
     double m = DoubleOf((BitsOf(x) & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL), f, s, t, u;
-    if (m > kSqrt2) {
+    if (m > kSqrt2)
+    {
         m *= 0.5;
         ++k;
     }

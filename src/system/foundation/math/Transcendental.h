@@ -8,34 +8,35 @@
    overloads of SimMath (SimMath::sin for std::sin, sinf and the like). */
 
 #ifdef __cplusplus
-extern "C" {
+extern "C"
+{
 #endif
 
-float SimSinf(float x);
-float SimCosf(float x);
-void SimSincosf(float x, float* pSin, float* pCos);
-float SimTanf(float x);
-float SimAsinf(float x);
-float SimAcosf(float x);
-float SimAtanf(float x);
-float SimAtan2f(float y, float x);
-float SimExpf(float x);
-float SimLogf(float x);
-float SimPowf(float x, float y);
-float SimHypotf(float x, float y);
+    float SimSinf(float x);
+    float SimCosf(float x);
+    void SimSincosf(float x, float* pSin, float* pCos);
+    float SimTanf(float x);
+    float SimAsinf(float x);
+    float SimAcosf(float x);
+    float SimAtanf(float x);
+    float SimAtan2f(float y, float x);
+    float SimExpf(float x);
+    float SimLogf(float x);
+    float SimPowf(float x, float y);
+    float SimHypotf(float x, float y);
 
-double SimSin(double x);
-double SimCos(double x);
-void SimSincos(double x, double* pSin, double* pCos);
-double SimTan(double x);
-double SimAsin(double x);
-double SimAcos(double x);
-double SimAtan(double x);
-double SimAtan2(double y, double x);
-double SimExp(double x);
-double SimLog(double x);
-double SimPow(double x, double y);
-double SimHypot(double x, double y);
+    double SimSin(double x);
+    double SimCos(double x);
+    void SimSincos(double x, double* pSin, double* pCos);
+    double SimTan(double x);
+    double SimAsin(double x);
+    double SimAcos(double x);
+    double SimAtan(double x);
+    double SimAtan2(double y, double x);
+    double SimExp(double x);
+    double SimLog(double x);
+    double SimPow(double x, double y);
+    double SimHypot(double x, double y);
 
 #ifdef __cplusplus
 }
@@ -44,29 +45,101 @@ double SimHypot(double x, double y);
 // std::sin(f) becomes SimMath::sin(f) with the same argument and result types.
 namespace SimMath
 {
-inline float sin(float x) { return SimSinf(x); }
-inline double sin(double x) { return SimSin(x); }
-inline float cos(float x) { return SimCosf(x); }
-inline double cos(double x) { return SimCos(x); }
-inline void sincos(float x, float* pSin, float* pCos) { SimSincosf(x, pSin, pCos); }
-inline void sincos(double x, double* pSin, double* pCos) { SimSincos(x, pSin, pCos); }
-inline float tan(float x) { return SimTanf(x); }
-inline double tan(double x) { return SimTan(x); }
-inline float asin(float x) { return SimAsinf(x); }
-inline double asin(double x) { return SimAsin(x); }
-inline float acos(float x) { return SimAcosf(x); }
-inline double acos(double x) { return SimAcos(x); }
-inline float atan(float x) { return SimAtanf(x); }
-inline double atan(double x) { return SimAtan(x); }
-inline float atan2(float y, float x) { return SimAtan2f(y, x); }
-inline double atan2(double y, double x) { return SimAtan2(y, x); }
-inline float exp(float x) { return SimExpf(x); }
-inline double exp(double x) { return SimExp(x); }
-inline float log(float x) { return SimLogf(x); }
-inline double log(double x) { return SimLog(x); }
-inline float pow(float x, float y) { return SimPowf(x, y); }
-inline double pow(double x, double y) { return SimPow(x, y); }
-inline float hypot(float x, float y) { return SimHypotf(x, y); }
-inline double hypot(double x, double y) { return SimHypot(x, y); }
+inline float sin(float x)
+{
+    return SimSinf(x);
+}
+inline double sin(double x)
+{
+    return SimSin(x);
+}
+inline float cos(float x)
+{
+    return SimCosf(x);
+}
+inline double cos(double x)
+{
+    return SimCos(x);
+}
+inline void sincos(float x, float* pSin, float* pCos)
+{
+    SimSincosf(x, pSin, pCos);
+}
+inline void sincos(double x, double* pSin, double* pCos)
+{
+    SimSincos(x, pSin, pCos);
+}
+inline float tan(float x)
+{
+    return SimTanf(x);
+}
+inline double tan(double x)
+{
+    return SimTan(x);
+}
+inline float asin(float x)
+{
+    return SimAsinf(x);
+}
+inline double asin(double x)
+{
+    return SimAsin(x);
+}
+inline float acos(float x)
+{
+    return SimAcosf(x);
+}
+inline double acos(double x)
+{
+    return SimAcos(x);
+}
+inline float atan(float x)
+{
+    return SimAtanf(x);
+}
+inline double atan(double x)
+{
+    return SimAtan(x);
+}
+inline float atan2(float y, float x)
+{
+    return SimAtan2f(y, x);
+}
+inline double atan2(double y, double x)
+{
+    return SimAtan2(y, x);
+}
+inline float exp(float x)
+{
+    return SimExpf(x);
+}
+inline double exp(double x)
+{
+    return SimExp(x);
+}
+inline float log(float x)
+{
+    return SimLogf(x);
+}
+inline double log(double x)
+{
+    return SimLog(x);
+}
+inline float pow(float x, float y)
+{
+    return SimPowf(x, y);
+}
+inline double pow(double x, double y)
+{
+    return SimPow(x, y);
+}
+inline float hypot(float x, float y)
+{
+    return SimHypotf(x, y);
+}
+inline double hypot(double x, double y)
+{
+    return SimHypot(x, y);
+}
 } // namespace SimMath
 #endif

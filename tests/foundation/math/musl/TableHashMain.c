@@ -12,13 +12,15 @@
 static void PrintLibraryResults(void)
 {
     int i;
-    for (i = 0; i < TableUnaryFloatCount(); ++i) {
+    for (i = 0; i < TableUnaryFloatCount(); ++i)
+    {
         float x = TableUnaryFloat(i);
         printf("sinf %a\ncosf %a\ntanf %a\nasinf %a\nacosf %a\natanf %a\nexpf %a\nlogf %a\n", (double)sinf(x),
                (double)cosf(x), (double)tanf(x), (double)asinf(x), (double)acosf(x), (double)atanf(x),
                (double)expf(x), (double)logf(x));
     }
-    for (i = 0; i < TablePairCount(); ++i) {
+    for (i = 0; i < TablePairCount(); ++i)
+    {
         double a, b;
         float fa, fb;
         TablePair(i, &a, &b);
@@ -32,11 +34,13 @@ static void PrintLibraryResults(void)
 int main(int argc, char** argv)
 {
     unsigned long long hash;
-    if (argc > 1 && strcmp(argv[1], "--libc") == 0) {
+    if (argc > 1 && strcmp(argv[1], "--libc") == 0)
+    {
         PrintLibraryResults();
         return 0;
     }
     hash = (unsigned long long)TableResultHash();
-    printf("transcendental table hash %016llx (expected %016llx)\n", hash, (unsigned long long)TABLE_EXPECTED_HASH);
+    printf("transcendental table hash %016llx (expected %016llx)\n", hash,
+           (unsigned long long)TABLE_EXPECTED_HASH);
     return hash == TABLE_EXPECTED_HASH ? 0 : 1;
 }
