@@ -351,3 +351,23 @@ TEST(TranscendentalSpecialValues, FloatFormsKeepTheSpecialValues)
                 << c.pName << "f(" << a << ", " << b << ")";
     }
 }
+
+TEST(TranscendentalTable, SincosGivesTheBitsOfSineAndCosine)
+{
+    for (int i = 0; i < TableUnaryCount(); ++i)
+    {
+        const double x = TableUnary(i);
+        double s, c;
+        SimSincos(x, &s, &c);
+        ASSERT_EQ(Bits(s), Bits(SimSin(x))) << x;
+        ASSERT_EQ(Bits(c), Bits(SimCos(x))) << x;
+    }
+    for (int i = 0; i < TableUnaryFloatCount(); ++i)
+    {
+        const float x = TableUnaryFloat(i);
+        float s, c;
+        SimSincosf(x, &s, &c);
+        ASSERT_EQ(Bits(s), Bits(SimSinf(x))) << x;
+        ASSERT_EQ(Bits(c), Bits(SimCosf(x))) << x;
+    }
+}
