@@ -84,7 +84,16 @@ CUnit::SStep CUnit::TryStep(float flDt, const SPositionDir& goal, float flSpeed,
     const SMotionSegment segment(m_Pos.m_vPosition, goal, flSpeed);
     bool bEnd = false;
     step.placement = m_Pos.MoveAlong(flDt, segment, bEnd);
-    if (flDt * flSpeed >= flLongest)
+    // The step is made in the ground plane; a longest length measured with the height would
+    // let a soldier on a slope step past its goal, and back, for ever.
+    const float flToGoal = Distance2D(m_Pos.m_vPosition, goal.m_vPosition);
+    if (flDt * flSpeed >= flToGoal && flToGoal <= flLongest)
+    {
+        step.placement.m_vPosition.x = goal.m_vPosition.x;
+        step.placement.m_vPosition.y = goal.m_vPosition.y;
+        step.bArrived = true;
+    }
+    else if (flDt * flSpeed >= flLongest)
     {
         const VECTOR vUnit = UnitXY(goal.m_vPosition - m_Pos.m_vPosition);
         step.placement.m_vPosition.x = m_Pos.m_vPosition.x + vUnit.x * flLongest;
