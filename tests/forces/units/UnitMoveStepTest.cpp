@@ -115,9 +115,19 @@ TEST_F(UnitMoveStepTest, OnASteepSlopeItLandsOnItsPlaceInsteadOfSwingingAcrossIt
         CUnit* pUnit = Soldier(PlayerA(), 100.0f, y, CForm::STATE_MOVING);
         const VECTOR vPlace(137.3f, y + 21.7f, 0.0f);
         pUnit->SetTargetPosition(vPlace);
-        EXPECT_GT(WalkUntilInPlace(pUnit, 100), 0) << "rise " << nRise;
+        for (int nStep = 0; nStep < 100 && !pUnit->IsInPlace(); ++nStep)
+        {
+            m_pCore->UpdatePlacementGrid();
+            pUnit->UnitMoveStep(0.1f);
+        }
+        EXPECT_TRUE(pUnit->IsInPlace()) << "rise " << nRise;
         EXPECT_EQ(pUnit->GetPosition().x, vPlace.x) << "rise " << nRise;
         EXPECT_EQ(pUnit->GetPosition().y, vPlace.y) << "rise " << nRise;
+        // Standing on it, the next step leaves it there.
+        const VECTOR vOn = pUnit->GetPosition();
+        m_pCore->UpdatePlacementGrid();
+        pUnit->UnitMoveStep(0.1f);
+        EXPECT_EQ(pUnit->GetPosition(), vOn) << "rise " << nRise;
     }
 }
 

@@ -21,8 +21,6 @@
 
 namespace
 {
-// Arrival is judged in the ground plane: a soldier's height follows the ground under it, which
-// on a slope is never its place's.
 bool SameXY(const VECTOR& a, const VECTOR& b) { return a.x == b.x && a.y == b.y; }
 
 // The place tests of a blocked soldier's route and detour search: all are made from where it
@@ -376,7 +374,7 @@ bool CUnit::StepOnSideStep(const SStepInput& in, SPositionDir& placement, bool& 
     if (m_flDetourLeft == 0.0f)
         SetSideStep(false, VECTOR());
     placement = side.placement;
-    if (SameXY(placement.m_vPosition, in.vTarget))
+    if (placement.m_vPosition == in.vTarget)
     {
         Arrive(false);
         bArrived = true;
@@ -416,7 +414,7 @@ bool CUnit::StepOnOrAside(const SStepInput& in, SPositionDir& placement, bool& b
     if (!bDirectStep || bBlocked || (m_fSideStep && !bPushed))
         return false;
     placement = direct.placement;
-    if (SameXY(placement.m_vPosition, in.vTarget))
+    if (placement.m_vPosition == in.vTarget)
     {
         Arrive(false);
         bArrived = true;
