@@ -10,7 +10,7 @@ packages=(
   libopenal-dev libvorbis-dev vorbis-tools
   libsdl2-dev libenet-dev libbullet-dev libfreetype-dev fonts-dejavu-core libstb-dev
   libavformat-dev libavcodec-dev libswscale-dev
-  zip unzip python3
+  zip unzip python3 musl-tools
 )
 
 missing=()

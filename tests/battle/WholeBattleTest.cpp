@@ -349,8 +349,12 @@ TEST_F(WholeBattleTest, SavedAtTheVictoryAndLoadedItGoesOnAsWithoutTheLoad)
     // Seed 3 is the battle in which a form stepped aside after the load and not without it.
     StartBattle("", 3);
     int nWinner = -1;
-    while (!gpCore->GetWinner(nWinner))
+    // Ten minutes of game time at most: a battle that is never decided fails here, not hangs.
+    for (int nFrame = 0; !gpCore->GetWinner(nWinner); ++nFrame)
+    {
+        ASSERT_LT(nFrame, 600000 / FRAME_MS) << "no winner after ten minutes of game time";
         ASSERT_TRUE(m_facade.RunOneFrame());
+    }
     BYTE* pData = nullptr;
     const ULONG nSize = gpCore->SaveAll(&pData);
     ASSERT_GT(nSize, 0u);

@@ -2,6 +2,7 @@
 
 #include "physics/PhysicsStream.h"
 #include "system/foundation/files/CryptedFile.h"
+#include "system/foundation/math/Transcendental.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,7 @@ void CBoundingCapsule::FitToPoints(const std::vector<NxVec3>& aPoints)
         {
             const NxVec3& a = aPoints[i];
             const NxVec3& b = aPoints[j];
-            const float fWidth = std::hypot(b.x - a.x, b.z - a.z);
+            const float fWidth = SimMath::hypot(b.x - a.x, b.z - a.z);
             if (fWidth > fWidest)
             {
                 fWidest = fWidth;
@@ -37,7 +38,7 @@ void CBoundingCapsule::FitToPoints(const std::vector<NxVec3>& aPoints)
         }
     m_fRadius = 0.0f;
     for (const NxVec3& p : aPoints)
-        m_fRadius = std::max(m_fRadius, std::hypot(p.x - fCx, p.z - fCz));
+        m_fRadius = std::max(m_fRadius, SimMath::hypot(p.x - fCx, p.z - fCz));
     m_vEndA = NxVec3(fCx, fLow, fCz);
     m_vEndB = NxVec3(fCx, fHigh, fCz);
     SaveCurrent();
@@ -112,8 +113,8 @@ void CBoundingCapsule::BuildMesh(std::vector<SVertex>& aVertices, std::vector<st
         for (int m = 0; m <= n; ++m)
         {
             const float fTheta = fStep * static_cast<float>(m);
-            const NxVec3 vRound = (vSide * std::cos(fTheta) + vOther * std::sin(fTheta)) * std::cos(fLatitude);
-            aVertices.push_back(MakeVertex(vCentre + (vRound + vAxis * std::sin(fLatitude)) * m_fRadius));
+            const NxVec3 vRound = (vSide * SimMath::cos(fTheta) + vOther * SimMath::sin(fTheta)) * SimMath::cos(fLatitude);
+            aVertices.push_back(MakeVertex(vCentre + (vRound + vAxis * SimMath::sin(fLatitude)) * m_fRadius));
         }
     };
     // A's hemisphere from its pole to its equator, then B's from its equator (the same ring

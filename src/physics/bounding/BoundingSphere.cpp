@@ -2,6 +2,7 @@
 
 #include "physics/PhysicsStream.h"
 #include "system/foundation/files/CryptedFile.h"
+#include "system/foundation/math/Transcendental.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,8 +76,8 @@ void CBoundingSphere::BuildMesh(std::vector<SVertex>& aVertices, std::vector<std
         for (int m = 0; m <= n; ++m)
         {
             const float fTheta = fStep * static_cast<float>(m);
-            aVertices.push_back(MakeVertex(m_vCentre + NxVec3(std::sin(fPhi) * std::sin(fTheta), std::sin(fPhi) * std::cos(fTheta),
-                                                              std::cos(fPhi)) *
+            aVertices.push_back(MakeVertex(m_vCentre + NxVec3(SimMath::sin(fPhi) * SimMath::sin(fTheta), SimMath::sin(fPhi) * SimMath::cos(fTheta),
+                                                              SimMath::cos(fPhi)) *
                                                            m_fRadius));
         }
         if (fPhi > std::numbers::pi_v<float>)

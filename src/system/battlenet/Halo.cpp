@@ -3,6 +3,7 @@
 #include "platform/d3d9/Math.h"
 #include "system/battlenet/ByPassRoad.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Transcendental.h"
 
 #include <algorithm>
 #include <cmath>
@@ -356,7 +357,7 @@ void C_Halo::RefreshRetreatPointHeights()
 
 float GetElevationAngleDelta(VECTOR a, VECTOR b)
 {
-    const float fA = std::atan2(a.z, FastSqrt(a.x * a.x + a.y * a.y));
-    const float fB = std::atan2(b.z, FastSqrt(b.x * b.x + b.y * b.y));
+    const float fA = SimMath::atan2(a.z, FastSqrt(a.x * a.x + a.y * a.y));
+    const float fB = SimMath::atan2(b.z, FastSqrt(b.x * b.x + b.y * b.y));
     return fB - fA;
 }

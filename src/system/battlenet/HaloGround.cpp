@@ -5,6 +5,7 @@
 #include "system/battlenet/NetStampObject.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Numbers.h"
+#include "system/foundation/math/Transcendental.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,8 +108,8 @@ bool C_Halo::IsFormObstacleWithin(const MovementVertex* pCell, int nDistance) co
     for (int nDegrees = 0; nDegrees < 360; nDegrees += 36)
     {
         const float fAngle = static_cast<float>(nDegrees) * DEGREES_TO_RADIANS;
-        const float fSin = std::sin(fAngle);
-        const float fCos = std::cos(fAngle);
+        const float fSin = SimMath::sin(fAngle);
+        const float fCos = SimMath::cos(fAngle);
         for (int s = 100; s < nDistance; s += 100)
         {
             int nIndex = 0;

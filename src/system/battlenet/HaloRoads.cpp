@@ -7,6 +7,7 @@
 #include "system/battlenet/Obstacle.h"
 #include "system/battlenet/Rock.h"
 #include "system/foundation/math/Numbers.h"
+#include "system/foundation/math/Transcendental.h"
 
 #include <cmath>
 #include <limits>
@@ -163,8 +164,8 @@ bool C_Halo::FindRoadStart(const CObstacle& obstacle, int& nStart) const
             for (int nDegrees = 0; nDegrees < 360; nDegrees += 36)
             {
                 const float fAngle = static_cast<float>(nDegrees) * DEGREES_TO_RADIANS;
-                const float x = static_cast<float>(pCell->x) + static_cast<float>(d) * std::sin(fAngle);
-                const float y = static_cast<float>(pCell->y) + static_cast<float>(d) * std::cos(fAngle);
+                const float x = static_cast<float>(pCell->x) + static_cast<float>(d) * SimMath::sin(fAngle);
+                const float y = static_cast<float>(pCell->y) + static_cast<float>(d) * SimMath::cos(fAngle);
                 int nIndex = 0;
                 if (GetCellIndex(nIndex, x, y) && IsEdgeCell(nIndex))
                 {

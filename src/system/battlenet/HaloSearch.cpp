@@ -2,6 +2,7 @@
 
 #include "system/battlenet/Halo.h"
 #include "system/foundation/math/Numbers.h"
+#include "system/foundation/math/Transcendental.h"
 
 #include <algorithm>
 #include <cmath>
@@ -225,8 +226,8 @@ bool C_Halo::FindEscapeStart(const MovementVertex& cell, int& nStart) const
     for (int nDegrees = 0; nDegrees < 360; nDegrees += 36)
     {
         const float fAngle = static_cast<float>(nDegrees) * DEGREES_TO_RADIANS;
-        const float fSin = std::sin(fAngle);
-        const float fCos = std::cos(fAngle);
+        const float fSin = SimMath::sin(fAngle);
+        const float fCos = SimMath::cos(fAngle);
         for (int d = 100; d <= 9900; d += 100)
         {
             int nIndex = 0;

@@ -6,6 +6,7 @@
 #include "system/campaign/strategy/HexaMap.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/files/CryptedFile.h"
+#include "system/foundation/math/Transcendental.h"
 
 #include <cmath>
 #include <cstring>
@@ -46,22 +47,22 @@ float GroundHeight(float x, float y)
 } // namespace
 
 SHexaHaloField::SHexaHaloField(float fCentreX, float fCentreY, float fRadius)
-    : m_fRadius(fRadius), m_fApothem(std::cos(THIRTY_DEGREES) * fRadius)
+    : m_fRadius(fRadius), m_fApothem(SimMath::cos(THIRTY_DEGREES) * fRadius)
 {
     m_afCentre[0] = fCentreX;
     m_afCentre[1] = fCentreY;
     for (int k = 0; k < CORNERS; ++k)
     {
         const float fAngle = static_cast<float>(k) * SIXTY_DEGREES;
-        m_afCorners[k][0] = fCentreX + fRadius * std::cos(fAngle);
-        m_afCorners[k][1] = fCentreY + fRadius * std::sin(fAngle);
+        m_afCorners[k][0] = fCentreX + fRadius * SimMath::cos(fAngle);
+        m_afCorners[k][1] = fCentreY + fRadius * SimMath::sin(fAngle);
         m_afCorners[k][2] = 0.0f;
     }
     for (int k = 0; k < CORNERS; ++k)
         for (int a = 0; a < 3; ++a)
             m_afEdgeMidpoints[k][a] = (m_afCorners[k][a] + m_afCorners[(k + 1) % CORNERS][a]) * 0.5f;
     m_fWidthAcrossCorners = 2.0f * fRadius;
-    m_fWidthAcrossFlats = 2.0f * std::cos(THIRTY_DEGREES) * fRadius;
+    m_fWidthAcrossFlats = 2.0f * SimMath::cos(THIRTY_DEGREES) * fRadius;
 }
 
 CHexaHalo::CHexaHalo(C_Halo* pNet, CHexaMap* pHexaMap)

@@ -98,6 +98,67 @@ TEST_F(UnitMoveStepTest, AboveItsPlaceItStillLandsExactlyOnIt)
     EXPECT_EQ(pUnit->GetPosition().y, vPlace.y);
 }
 
+TEST_F(UnitMoveStepTest, OnASteepSlopeItLandsOnItsPlaceInsteadOfSwingingAcrossIt)
+{
+    // Up a steep slope the distance counted with the height stays longer than a step while the
+    // place itself is nearer than one: each step would carry the soldier past it, and the next
+    // one back.
+    const short aRises[] = {30, 100};
+    for (int i = 0; i < 2; ++i)
+    {
+        const short nRise = aRises[i];
+        m_pCore->SetBattleNet(nullptr);
+        MakeRegularNet(m_net, 100, 100, 10.0f, [nRise](int c, int) { return static_cast<short>(c * nRise); });
+        m_pCore->SetBattleNet(&m_net);
+        // Each soldier walks a row of its own, clear of the ones before.
+        const float y = 100.0f + 200.0f * static_cast<float>(i);
+        CUnit* pUnit = Soldier(PlayerA(), 100.0f, y, CForm::STATE_MOVING);
+        const VECTOR vPlace(137.3f, y + 21.7f, 0.0f);
+        pUnit->SetTargetPosition(vPlace);
+        for (int nStep = 0; nStep < 100 && !pUnit->IsInPlace(); ++nStep)
+        {
+            m_pCore->UpdatePlacementGrid();
+            pUnit->UnitMoveStep(0.1f);
+        }
+        EXPECT_TRUE(pUnit->IsInPlace()) << "rise " << nRise;
+        EXPECT_EQ(pUnit->GetPosition().x, vPlace.x) << "rise " << nRise;
+        EXPECT_EQ(pUnit->GetPosition().y, vPlace.y) << "rise " << nRise;
+        // Standing on it, the next step leaves it there.
+        const VECTOR vOn = pUnit->GetPosition();
+        m_pCore->UpdatePlacementGrid();
+        pUnit->UnitMoveStep(0.1f);
+        EXPECT_EQ(pUnit->GetPosition(), vOn) << "rise " << nRise;
+    }
+}
+
+TEST_F(UnitMoveStepTest, BlockedAfterASideStepItSearchesADetourInsteadOfStandingStill)
+{
+    // A side-step that ended leaves its detour distance behind, with no fixed direction of a
+    // route step to keep: the blocked soldier must still find its way round the one in front.
+    CUnit* pBlocker = Soldier(PlayerB(), 310.0f, 300.0f, CForm::STATE_STANDING);
+    CUnit* pUnit = Soldier(PlayerA(), 300.0f, 300.0f, CForm::STATE_MOVING);
+    const VECTOR vPlace(360.0f, 300.0f, 0.0f);
+    pUnit->SetTargetPosition(vPlace);
+    pUnit->SetCatchingUp(true);
+    pUnit->SetSideStep(true, VECTOR(0.0f, 10.0f, 0.0f));
+    pUnit->SetSideStep(false, VECTOR());
+    ASSERT_GT(pUnit->GetDetourLeft(), 0.0f);
+    const VECTOR vStart = pUnit->GetPosition();
+    for (int i = 0; i < 5; ++i)
+    {
+        m_pCore->UpdatePlacementGrid();
+        pUnit->UnitMoveStep(0.1f);
+    }
+    const VECTOR vMoved = pUnit->GetPosition() - vStart;
+    EXPECT_GT(std::hypot(vMoved.x, vMoved.y), 1.0f);
+    EXPECT_NE(pUnit->GetPosition().y, 300.0f); // round the blocker, not through it
+    EXPECT_EQ(pBlocker->GetPosition().x, 310.0f);
+    // And on to its place.
+    EXPECT_GT(WalkUntilInPlace(pUnit, 200), 0);
+    EXPECT_EQ(pUnit->GetPosition().x, vPlace.x);
+    EXPECT_EQ(pUnit->GetPosition().y, vPlace.y);
+}
+
 TEST_F(UnitMoveStepTest, RoutedSoldierRunsStraightThroughOthers)
 {
     // An enemy soldier standing on the straight way, and a form obstacle of ground code 6.

@@ -17,6 +17,7 @@
 #include "system/foundation/math/BoundBox.h"
 #include "system/foundation/math/Geometry.h"
 #include "system/foundation/math/Numbers.h"
+#include "system/foundation/math/Transcendental.h"
 #include "system/gamedata/QBException.h"
 
 #include <algorithm>
@@ -128,7 +129,7 @@ bool CMissionAI::CanPlaceArmyAt(CDeployZone* pZone, CArmy* pArmy, MovementVertex
 {
     C_Halo* pNet = gpCore->GetBattleNet();
     const VECTOR vCell = pCell->GetPosition();
-    const float fAngle = std::atan2(vTarget.y - vCell.y, vTarget.x - vCell.x) + HALF_PI;
+    const float fAngle = SimMath::atan2(vTarget.y - vCell.y, vTarget.x - vCell.x) + HALF_PI;
     AArray<MovementVertex*> aCells;
     for (int i = 0; i < pArmy->GetFormCount(); ++i)
     {

@@ -8,6 +8,7 @@
 #include "system/campaign/strategy/StrategyStream.h"
 #include "system/core/CoreFrameServices.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/Transcendental.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,8 +33,8 @@ CHexaMap::CHexaMap()
     float fAngle = 0.0f;
     for (auto& afDirection : m_afDirections)
     {
-        afDirection[0] = std::cos(fAngle);
-        afDirection[1] = -std::sin(fAngle);
+        afDirection[0] = SimMath::cos(fAngle);
+        afDirection[1] = -SimMath::sin(fAngle);
         fAngle -= DIRECTION_STEP;
     }
 }

@@ -9,6 +9,7 @@
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Numbers.h"
+#include "system/foundation/math/Transcendental.h"
 
 #include <cmath>
 
@@ -263,7 +264,7 @@ void C_Arrow::Update(float fFrameMs, bool bAdvance)
         if (m_bArc && fWhole > 0.0f)
         {
             const float t = Length(arrow.vFlight - arrow.vStart) / fWhole;
-            arrow.vDrawn.z += fArc * fWhole * 0.001f * std::sin(PI * t);
+            arrow.vDrawn.z += fArc * fWhole * 0.001f * SimMath::sin(PI * t);
         }
         arrow.vPreviousDrawn = arrow.vDrawn;
     }

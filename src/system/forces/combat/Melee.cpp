@@ -16,6 +16,7 @@
 #include "system/battlenet/Halo.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Numbers.h"
+#include "system/foundation/math/Transcendental.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/gamedata/FormationLayout.h"
 #include "system/spells/MagicEvents.h"
@@ -227,7 +228,7 @@ void CUnit::MeleeStep(float flDt)
     m_fInMelee = true;
 
     const VECTOR vTarget = m_pEnemy->GetPlacement().m_vPosition;
-    float flAngle = std::atan2(vTarget.y - m_Pos.m_vPosition.y, vTarget.x - m_Pos.m_vPosition.x);
+    float flAngle = SimMath::atan2(vTarget.y - m_Pos.m_vPosition.y, vTarget.x - m_Pos.m_vPosition.x);
     if (flAngle < 0.0f)
         flAngle += TWO_PI;
     flAngle += HALF_PI;

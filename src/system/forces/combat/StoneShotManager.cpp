@@ -12,6 +12,7 @@
 #include "system/forces/units/WeaponFields.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/math/Numbers.h"
+#include "system/foundation/math/Transcendental.h"
 #include "system/foundation/time/RandomGenerator.h"
 
 #include <cmath>
@@ -116,7 +117,7 @@ void CStoneShotManager::Update(DWORD nFrameMs)
     {
         SStoneShotDesc& stone = m_aStones[i];
         const float u = static_cast<float>(stone.nElapsed) / static_cast<float>(stone.nDuration);
-        const float s = u + std::sin(TWO_PI * u) * 0.033333335f;
+        const float s = u + SimMath::sin(TWO_PI * u) * 0.033333335f;
         if (s <= 0.9f)
         {
             stone.nElapsed += nFrameMs;

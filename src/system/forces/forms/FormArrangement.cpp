@@ -17,6 +17,7 @@
 #include "system/foundation/math/BoundBox.h"
 #include "system/foundation/math/Geometry.h"
 #include "system/foundation/math/Numbers.h"
+#include "system/foundation/math/Transcendental.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/FormationLayout.h"
 
@@ -64,7 +65,7 @@ int CForm::Rearrange(int nType, bool bRotate)
 
     if (bRotate)
     {
-        const float fAngle = std::atan2(GetDirection().y, GetDirection().x);
+        const float fAngle = SimMath::atan2(GetDirection().y, GetDirection().x);
         for (int i = 0; i < m_Units.GetCount() && i < MAX_UNITS; ++i)
         {
             VECTOR vTurned = m_aSlotOffset[i];
@@ -149,7 +150,7 @@ int CForm::SetInitialPosition(const SPositionDir& placement)
                 static_cast<double>(placement.m_vPosition.x), static_cast<double>(placement.m_vPosition.y));
     SetTarget(placement);
     SetState(STATE_STANDING);
-    const float fAngle = std::atan2(placement.m_vDirection.y, placement.m_vDirection.x);
+    const float fAngle = SimMath::atan2(placement.m_vDirection.y, placement.m_vDirection.x);
     for (int i = 0; i < m_Units.GetCount() && i < MAX_UNITS; ++i)
     {
         m_aSlotPos[i] = m_aSlotOffset[i];

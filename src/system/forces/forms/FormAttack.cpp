@@ -17,6 +17,7 @@
 #include "system/foundation/ShellServices.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Transcendental.h"
 #include "system/foundation/sound/QBSoundManager.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/FormationLayout.h"
@@ -436,11 +437,11 @@ void CForm::KeepTheRange()
         vAway += v;
     }
     const float fMinAngle = c.GetFloat(FORM_KEEPATRANGE_MINIMALIS_SZOGKULONBSEG_MENEKULESHEZ);
-    const float fAway = std::atan2(vAway.y, vAway.x);
+    const float fAway = SimMath::atan2(vAway.y, vAway.x);
     for (CForm* pThreat : m_aFormList3)
     {
         const VECTOR v = pThreat->GetPosition() - GetPosition();
-        if (std::fabs(WrapAngle(std::atan2(v.y, v.x) - fAway)) < fMinAngle)
+        if (std::fabs(WrapAngle(SimMath::atan2(v.y, v.x) - fAway)) < fMinAngle)
             return;
     }
     if (vAway.Length() <= 0.0f)

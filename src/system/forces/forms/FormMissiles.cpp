@@ -20,6 +20,7 @@
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
 #include "system/foundation/math/Numbers.h"
+#include "system/foundation/math/Transcendental.h"
 #include "system/foundation/sound/QBSoundManager.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/gamedata/FormationLayout.h"
@@ -173,7 +174,7 @@ void CForm::CollectLinearFireTargets(CForm* pEnemyForm, AArray<CForm*>& aForms)
     auto bearing = [&vEnemy](const CForm* pForm)
     {
         const VECTOR& v = pForm->GetPosition();
-        return WrapAngle(std::atan2(vEnemy.y, vEnemy.x) - std::atan2(v.y, v.x));
+        return WrapAngle(SimMath::atan2(vEnemy.y, vEnemy.x) - SimMath::atan2(v.y, v.x));
     };
     const float fOwn = bearing(this);
     auto consider = [&](CForm* pForm)
@@ -409,7 +410,7 @@ bool CForm::KatapultHarc(float fSeconds, CUnit* pUnit)
                     float fYaw = std::fmod(pRender->GetYaw(), TWO_PI);
                     if (fYaw < 0.0f)
                         fYaw += TWO_PI;
-                    float fWanted = std::fmod(std::atan2(vFacing.y, vFacing.x) + HALF_PI, TWO_PI);
+                    float fWanted = std::fmod(SimMath::atan2(vFacing.y, vFacing.x) + HALF_PI, TWO_PI);
                     if (fWanted < 0.0f)
                         fWanted += TWO_PI;
                     const float fTurn = WrapAngle(fWanted - fYaw);
@@ -417,7 +418,7 @@ bool CForm::KatapultHarc(float fSeconds, CUnit* pUnit)
                     {
                         const float fMax = gpConstArray->GetFloat(BATTLE_KATAPULT_FORGASI_SEBESSEG_RAD_MAXIMUM) * fSeconds;
                         const float fYawNow = fYaw + std::clamp(fTurn, -fMax, fMax);
-                        pRender->SetDirection(VECTOR(std::cos(fYawNow - HALF_PI), std::sin(fYawNow - HALF_PI), 0.0f));
+                        pRender->SetDirection(VECTOR(SimMath::cos(fYawNow - HALF_PI), SimMath::sin(fYawNow - HALF_PI), 0.0f));
                     }
                 }
         }

@@ -11,6 +11,7 @@
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
 #include "system/foundation/math/Numbers.h"
+#include "system/foundation/math/Transcendental.h"
 
 #include <algorithm>
 #include <bit>
@@ -438,7 +439,7 @@ bool IMovingUnit::Turn(bool bForm, bool& bTurned, bool& bStepTurned)
     RotateAroundZ(vDirection, fTurn);
     m_Pos.m_vDirection = vDirection;
     UpdateWorldMatrix();
-    OnHeadingChanged(std::atan2(vDirection.y, vDirection.x));
+    OnHeadingChanged(SimMath::atan2(vDirection.y, vDirection.x));
     bTurned = true;
     m_fTurnTimer = GetTurnInterval();
     if (!bWhole)

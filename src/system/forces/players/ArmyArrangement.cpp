@@ -3,6 +3,7 @@
 #include "system/forces/movement/MovingUnit.h"
 #include "system/foundation/math/Geometry.h"
 #include "system/foundation/math/Numbers.h"
+#include "system/foundation/math/Transcendental.h"
 
 #include <algorithm>
 #include <cmath>
@@ -433,7 +434,7 @@ void AssignSlotsByDistance(const SFormInfo* pForms, int nForms, const VECTOR& vA
 
 float FacingTurnAngle(const VECTOR& vFacing)
 {
-    return std::atan2(vFacing.y, vFacing.x) + HALF_PI;
+    return SimMath::atan2(vFacing.y, vFacing.x) + HALF_PI;
 }
 
 void TurnSlotOffsets(const VECTOR* aSlotOffset, VECTOR* aTurned, int nForms, const VECTOR& vFacing)

@@ -8,6 +8,7 @@
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
 #include "system/foundation/math/Numbers.h"
+#include "system/foundation/math/Transcendental.h"
 #include "system/foundation/time/RandomGenerator.h"
 
 #include <cmath>
@@ -101,7 +102,7 @@ void CNeutralPlayer::CNeutralUnit::ChooseDirection()
     const float fLength = std::sqrt(x * x + y * y);
     m_vDirection = fLength > 0.0f ? VECTOR(x / fLength, y / fLength, 0.0f) : VECTOR();
     // The step runs along the heading turned by -pi/2, so this heading walks the direction.
-    m_flHeading = std::atan2(m_vDirection.x, -m_vDirection.y);
+    m_flHeading = SimMath::atan2(m_vDirection.x, -m_vDirection.y);
     m_nMoveCounter = DrawInt(m_nMoveCounterMax);
 }
 
@@ -166,7 +167,7 @@ void CNeutralPlayer::CNeutralUnit::Step()
                              ? gpConstArray->GetFloat(m_nMoveState == MOVE_WALKING ? NEUTRALPLAYER_MOVE_SPEED
                                                                                    : NEUTRALPLAYER_RUN_SPEED)
                              : (m_nMoveState == MOVE_WALKING ? 10.0f : 20.0f);
-    VECTOR vStep(std::cos(m_flHeading) * fSpeed, std::sin(m_flHeading) * fSpeed, 0.0f);
+    VECTOR vStep(SimMath::cos(m_flHeading) * fSpeed, SimMath::sin(m_flHeading) * fSpeed, 0.0f);
     RotateAroundZ(vStep, -HALF_PI);
     const VECTOR& vFrom = GetPosition();
     const VECTOR vTo(vFrom.x + vStep.x, vFrom.y + vStep.y, vFrom.z);

@@ -16,6 +16,7 @@
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
 #include "system/foundation/math/Numbers.h"
+#include "system/foundation/math/Transcendental.h"
 #include "system/foundation/sound/QBSoundManager.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/FormationLayout.h"
@@ -429,7 +430,7 @@ AArray<VECTOR> CPlayer::LineUpForms(const AArray<CForm*>& aForms, MovementVertex
     if (n == 1)
         nSpacing = 0;
     const float s = static_cast<float>(nSpacing);
-    float fAngle = std::atan2(vFacing.y, vFacing.x);
+    float fAngle = SimMath::atan2(vFacing.y, vFacing.x);
     if (fAngle < 0.0f)
         fAngle += TWO_PI;
     fAngle += HALF_PI;

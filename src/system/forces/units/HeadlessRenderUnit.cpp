@@ -6,6 +6,7 @@
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/UnitDamageEventInfo.h"
 #include "system/forces/units/UnitEnemy.h"
+#include "system/foundation/math/Transcendental.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
 #include <cmath>
@@ -163,7 +164,7 @@ bool CHeadlessRenderUnit::SetDirection(const VECTOR& vDirection)
 
 float CHeadlessRenderUnit::GetYaw() const
 {
-    return std::atan2(m_Placement.m_vDirection.y, m_Placement.m_vDirection.x);
+    return SimMath::atan2(m_Placement.m_vDirection.y, m_Placement.m_vDirection.x);
 }
 
 void CHeadlessRenderUnit::ApplyImpulse(const VECTOR& vDirection, float fStrength)

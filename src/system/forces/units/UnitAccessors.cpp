@@ -9,6 +9,7 @@
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
 #include "system/foundation/math/Numbers.h"
+#include "system/foundation/math/Transcendental.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/gamedata/FormationLayout.h"
 #include "system/spells/MagicStore.h"
@@ -143,8 +144,8 @@ void CUnit::UpdateContactPoints()
     // Only the heading and the place are kept: a row's points are worked out when it is read,
     // from the heading's turn as it was here.
     const float fHeading = WrapAngle(AngleBetween2D(0.0f, 1.0f, m_Pos.m_vDirection.x, m_Pos.m_vDirection.y));
-    m_ContactFrame.m_fCos = std::cos(fHeading);
-    m_ContactFrame.m_fSin = std::sin(fHeading);
+    m_ContactFrame.m_fCos = SimMath::cos(fHeading);
+    m_ContactFrame.m_fSin = SimMath::sin(fHeading);
     m_ContactFrame.m_fX = m_Pos.m_vPosition.x;
     m_ContactFrame.m_fY = m_Pos.m_vPosition.y;
     m_ContactFrame.m_bSet = true;

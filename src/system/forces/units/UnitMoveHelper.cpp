@@ -14,6 +14,7 @@
 #include "system/foundation/constants/StepConstants.h"
 #include "system/foundation/math/Geometry.h"
 #include "system/foundation/math/Numbers.h"
+#include "system/foundation/math/Transcendental.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
 
@@ -36,7 +37,7 @@ VECTOR UnitXY(const VECTOR& v)
 
 float HeadingOf(const VECTOR& v)
 {
-    float flAngle = std::atan2(v.y, v.x);
+    float flAngle = SimMath::atan2(v.y, v.x);
     if (flAngle < 0.0f)
         flAngle += TWO_PI;
     flAngle += HALF_PI;
@@ -83,7 +84,16 @@ CUnit::SStep CUnit::TryStep(float flDt, const SPositionDir& goal, float flSpeed,
     const SMotionSegment segment(m_Pos.m_vPosition, goal, flSpeed);
     bool bEnd = false;
     step.placement = m_Pos.MoveAlong(flDt, segment, bEnd);
-    if (flDt * flSpeed >= flLongest)
+    // The step is made in the ground plane; a longest length measured with the height would
+    // let a soldier on a slope step past its goal, and back, for ever.
+    const float flToGoal = Distance2D(m_Pos.m_vPosition, goal.m_vPosition);
+    if (flDt * flSpeed >= flToGoal && flToGoal <= flLongest)
+    {
+        step.placement.m_vPosition.x = goal.m_vPosition.x;
+        step.placement.m_vPosition.y = goal.m_vPosition.y;
+        step.bArrived = true;
+    }
+    else if (flDt * flSpeed >= flLongest)
     {
         const VECTOR vUnit = UnitXY(goal.m_vPosition - m_Pos.m_vPosition);
         step.placement.m_vPosition.x = m_Pos.m_vPosition.x + vUnit.x * flLongest;

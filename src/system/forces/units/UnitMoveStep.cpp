@@ -525,6 +525,10 @@ bool CUnit::FindRouteStep(const SStepInput& in, SPositionDir& routed, bool& bRou
 // detour's steps.
 bool CUnit::StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& placement)
 {
+    // A side-step leaves its distance behind without a fixed direction; kept as one, the zero
+    // direction would make a free step that goes nowhere and never uses the distance up.
+    if (m_flDetourLeft != 0.0f && m_vFixedDir.x == 0.0f && m_vFixedDir.y == 0.0f)
+        m_flDetourLeft = 0.0f;
     VECTOR vDirection;
     bool bFromFixed = false;
     if (m_flDetourLeft != 0.0f)

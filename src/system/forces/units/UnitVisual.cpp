@@ -11,6 +11,7 @@
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
 #include "system/foundation/math/Numbers.h"
+#include "system/foundation/math/Transcendental.h"
 
 #include <cmath>
 
@@ -146,7 +147,7 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
         SetDirection(vDirection);
     }
 
-    const float flFacing = std::atan2(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x) + HALF_PI;
+    const float flFacing = SimMath::atan2(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x) + HALF_PI;
     if (m_pRenderUnit && bMoved)
     {
         SPositionDir shown = m_Pos;
@@ -159,7 +160,7 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
     {
         const float flRise = GroundHeight(p.x, p.y, p.z) - GroundHeight(m_vLastPosition.x, m_vLastPosition.y, m_vLastPosition.z);
         const float flRun = std::sqrt(vDelta.x * vDelta.x + vDelta.y * vDelta.y);
-        m_SlopeRing.Push(-std::atan2(flRise, flRun));
+        m_SlopeRing.Push(-SimMath::atan2(flRise, flRun));
         float flSum = 0.0f;
         for (int i = 0; i < m_SlopeRing.GetCount(); ++i)
             flSum += m_SlopeRing.GetAt(i);

@@ -1,6 +1,7 @@
 #include "system/foundation/math/BoundBox.h"
 
 #include "system/foundation/SceneServices.h"
+#include "system/foundation/math/Transcendental.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,9 +60,9 @@ void CBoundBox::Set(const VECTOR& vCentre, const VECTOR& vSize, const VECTOR& vH
     m_bAxesStale = true;
     m_vCentre = vCentre;
     m_bEmpty = false;
-    const float fAngle = std::atan2(vHeading.y, vHeading.x);
-    const float c = std::cos(fAngle);
-    const float s = std::sin(fAngle);
+    const float fAngle = SimMath::atan2(vHeading.y, vHeading.x);
+    const float c = SimMath::cos(fAngle);
+    const float s = SimMath::sin(fAngle);
     const float fLength = bGroundMode ? vSize.y : vSize.y * 0.5f;
     const float fWidth = bGroundMode ? vSize.x : vSize.x * 0.5f;
     const D3DXVECTOR2 vA(c * fLength, s * fLength);

@@ -2,6 +2,7 @@
 
 #include "system/foundation/SceneServices.h"
 #include "system/foundation/math/Numbers.h"
+#include "system/foundation/math/Transcendental.h"
 
 #include <cmath>
 #include <cstdint>
@@ -16,8 +17,8 @@ constexpr float ROUTE_DISTANCE_SCALE = 0.1f;
 
 D3DXQUATERNION AxisHalfAngle(float x, float y, float z, float fAngle)
 {
-    const float s = std::sin(fAngle / 2.0f);
-    return D3DXQUATERNION(x * s, y * s, z * s, std::cos(fAngle / 2.0f));
+    const float s = SimMath::sin(fAngle / 2.0f);
+    return D3DXQUATERNION(x * s, y * s, z * s, SimMath::cos(fAngle / 2.0f));
 }
 
 // The cosine of the angle between a and b, held to [-1, 1]; false when either has no length.
@@ -121,7 +122,7 @@ bool SegmentIntersect2D(const VECTOR& p1, const VECTOR& p2, const VECTOR& q1, co
 
 float AngleBetween2D(float ax, float ay, float bx, float by)
 {
-    return std::atan2(by, bx) - std::atan2(ay, ax);
+    return SimMath::atan2(by, bx) - SimMath::atan2(ay, ax);
 }
 
 float AngleBetween2D(const D3DXVECTOR2& a, const D3DXVECTOR2& b)
@@ -217,7 +218,7 @@ double AngleBetweenVectors(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
     float fCosine = 1.0f;
     if (!ClampedCosine(a, b, fCosine))
         return 0.0;
-    return std::acos(static_cast<double>(fCosine));
+    return SimMath::acos(static_cast<double>(fCosine));
 }
 
 D3DXQUATERNION RotationBetweenVectors(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
@@ -225,7 +226,7 @@ D3DXQUATERNION RotationBetweenVectors(const D3DXVECTOR3& a, const D3DXVECTOR3& b
     float fCosine = 1.0f;
     if (!ClampedCosine(a, b, fCosine))
         return D3DXQUATERNION(0, 0, 0, 1);
-    const float fAngle = static_cast<float>(std::acos(static_cast<double>(fCosine)));
+    const float fAngle = static_cast<float>(SimMath::acos(static_cast<double>(fCosine)));
     D3DXVECTOR3 axis(a.y * b.z - b.y * a.z, b.x * a.z - b.z * a.x, b.y * a.x - a.y * b.x);
     if (D3DXVec3LengthSq(&axis) == 0.0f && fCosine < 0.0f)
     {
@@ -236,14 +237,14 @@ D3DXQUATERNION RotationBetweenVectors(const D3DXVECTOR3& a, const D3DXVECTOR3& b
         D3DXVec3Cross(&axis, &a, &other);
     }
     D3DXVec3Normalize(&axis, &axis);
-    const float s = std::sin(fAngle / 2.0f);
-    return D3DXQUATERNION(axis.x * s, axis.y * s, axis.z * s, std::cos(fAngle / 2.0f));
+    const float s = SimMath::sin(fAngle / 2.0f);
+    return D3DXQUATERNION(axis.x * s, axis.y * s, axis.z * s, SimMath::cos(fAngle / 2.0f));
 }
 
 VECTOR& RotateAroundZ(VECTOR& v, float fAngle)
 {
-    const float c = std::cos(fAngle);
-    const float s = std::sin(fAngle);
+    const float c = SimMath::cos(fAngle);
+    const float s = SimMath::sin(fAngle);
     const float x = c * v.x - s * v.y;
     v.y = s * v.x + c * v.y;
     v.x = x;

@@ -12,6 +12,7 @@
 #include "system/forces/units/Unit.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Numbers.h"
+#include "system/foundation/math/Transcendental.h"
 #include "system/gamedata/QBException.h"
 #include "system/spells/victory/VictoryLocationBase.h"
 
@@ -50,7 +51,7 @@ int CBATPatternBase::GetTacticMode() const
 
 float CBATPatternBase::GetHeadingDifference(const VECTOR& vFirst, const VECTOR& vSecond)
 {
-    float fDifference = std::atan2(vFirst.y, vFirst.x) - std::atan2(vSecond.y, vSecond.x);
+    float fDifference = SimMath::atan2(vFirst.y, vFirst.x) - SimMath::atan2(vSecond.y, vSecond.x);
     while (fDifference > PI)
         fDifference -= TWO_PI;
     while (fDifference < -PI)
