@@ -40,11 +40,12 @@ AArray<VECTOR> Points(std::initializer_list<VECTOR> aPoints)
 
 // The scale is a two-digit decimal (0.3, 0.5, 0.75, 1.0). Taken as one, the threshold at level 0
 // is 15 itself; the float product 50 x 0.3f is just above it and would reinforce a side of 15.
+// The scale is never negative, so adding a half and flooring rounds it to the nearest hundredth.
 double Threshold()
 {
     const float fScale = gpMissionManager ? gpMissionManager->GetMachineLevelScale() : 1.0f;
     return static_cast<double>(CScriptMission14BattleGrounds::SIDE_SOLDIERS) *
-           (std::round(static_cast<double>(fScale) * 100.0) / 100.0);
+           (std::floor(static_cast<double>(fScale) * 100.0 + 0.5) / 100.0);
 }
 
 SBattleGround Ground(AArray<VECTOR> aFight, AArray<VECTOR> aSideA, AArray<VECTOR> aSideB)
