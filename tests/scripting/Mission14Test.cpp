@@ -1,12 +1,17 @@
 // Mission 14 driven on its test battle by stepping the game: the loader's set-up, the verdicts of
 // won and lost runs, the troop divider's nodes and choices, the street fights, the catapults,
 // the counter-attacks and the horse raid; saved mid-street-fight it goes on to the same state,
+// saved with a pass's orders still queued it goes on frame by frame as without the load,
 // an older divider record builds its nodes again, and missing parts end the scripts with their
 // texts.
 
 #include "engine/scene/HeadlessScriptPresentation.h"
 #include "system/ai/battleai/Level0AI.h"
+#include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
+#include "system/core/commands/ChanneledQueue.h"
+#include "system/core/commands/CommandItem.h"
+#include "system/core/commands/CommandTypes.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/players/Player.h"
@@ -29,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -690,9 +696,9 @@ TEST(Mission14, SavedMidStreetFightItGoesOnToTheSameStatesAndVerdict)
         ASSERT_NE(Win(battle)->GetReliefCountdown(), static_cast<DWORD>(-1));
         ASSERT_FALSE(Win(battle)->IsVictoryPending());
         ASSERT_GT(battle.Player(3)->GetFormCount(), 0);
-        // Saved once the pass's orders are carried out, the pulled form still in its node's
+        // Saved right after the pass, its orders still queued, the pulled form in its node's
         // moving list.
-        battle.RunFrames(5);
+        ASSERT_GT(battle.Core().GetCommandQueue().GetCount(), 1);
         ASSERT_GT(CountMoving(battle), 0);
         save = battle.Save();
         nSavedAt = battle.RealMs();
@@ -825,5 +831,108 @@ TEST(Mission14, MissingObjectivesHeroLocationsOrAIEndTheScriptsWithTheirTexts)
         RunToNextPass(battle);
         EXPECT_NE(battle.Log().find("5 VLs are mandatory in this mission"), std::string::npos);
         EXPECT_EQ(Divider(battle), nullptr);
+    }
+}
+
+
+namespace
+{
+struct SQueuedKinds
+{
+    std::set<ULONG> aTypes;
+    int nSimulationOrders = 0;
+    int nOthers = 0;
+};
+
+SQueuedKinds QueuedKinds(CScriptBattle& battle)
+{
+    SQueuedKinds kinds;
+    const ChanneledQueue& queue = battle.Core().GetCommandQueue();
+    for (int i = 0; i < queue.GetCount(); ++i)
+    {
+        const CCommandItem& item = queue.GetItemAt((queue.GetHead() + i) % queue.GetCapacity());
+        kinds.aTypes.insert(item.cmdType);
+        ++(item.fSimulationOrder ? kinds.nSimulationOrders : kinds.nOthers);
+    }
+    return kinds;
+}
+
+// A living soldier on the net without a cell: its place in the formation lay off the net when
+// its form was set up, so it stands where it was made.
+bool HasSoldierWithoutCell(CScriptBattle& battle)
+{
+    for (int p = 0; p < battle.Core().GetPlayerCount(); ++p)
+        for (int f = 0; f < battle.Player(p)->GetFormCount(); ++f)
+        {
+            const CForm* pForm = battle.Player(p)->GetForm(f);
+            for (int u = 0; u < pForm->GetUnitCount(); ++u)
+            {
+                const CUnit* pUnit = pForm->GetUnit(u);
+                const VECTOR& v = pUnit->GetPositionDir().m_vPosition;
+                if (pUnit->IsAlive() && !pUnit->GetCell() && battle.Core().GetBattleNet()->GetCellAt(v.x, v.y))
+                    return true;
+            }
+        }
+    return false;
+}
+} // namespace
+
+// Saved in the frame of a scripting pass, with the pass's orders and a player's order still
+// queued and the relief's new soldiers not yet on their places, the battle loaded into a fresh
+// game goes on in every frame as the one that saved.
+TEST(Mission14, SavedWithThePassOrdersQueuedItGoesOnAsWithoutTheLoad)
+{
+    constexpr int EVERY_FRAME = 20;
+    constexpr int EVERY_100 = 5;
+    std::vector<BYTE> save;
+    DWORD nSavedAt = 0;
+    std::vector<std::uint64_t> aHashes;
+    {
+        CScriptBattle battle;
+        CMachineLevelForTest level(battle.MissionManager(), 0);
+        ASSERT_TRUE(Started(battle));
+        TakeTheLocations(battle);
+        KillForms(battle, 1, SET_UP_FORMS, 6);
+        KillForm(battle.Player(1)->GetForm(MELEE_BIG));
+        RunToNextPass(battle);
+        CForm* pHeld = battle.Player(0)->GetForm(0);
+        ASSERT_TRUE(battle.Core().AddCommand(pHeld->OrderToItself(CT_FORMHOLD), __FILE__, __LINE__));
+        const SQueuedKinds kinds = QueuedKinds(battle);
+        EXPECT_EQ(kinds.aTypes, (std::set<ULONG>{CT_FORMMOVE, CT_FORMATTACKPOS, CT_FORMHOLD}));
+        EXPECT_GT(kinds.nSimulationOrders, 1);
+        EXPECT_EQ(kinds.nOthers, 1);
+        ASSERT_TRUE(HasSoldierWithoutCell(battle));
+        save = battle.Save();
+        nSavedAt = battle.RealMs();
+        aHashes.push_back(battle.Hash());
+        for (int i = 0; i < EVERY_FRAME; ++i)
+        {
+            battle.RunFrames(1);
+            aHashes.push_back(battle.Hash());
+        }
+        for (int i = 0; i < EVERY_100; ++i)
+        {
+            battle.RunFrames(100);
+            aHashes.push_back(battle.Hash());
+        }
+    }
+    CScriptBattle battle;
+    CMachineLevelForTest level(battle.MissionManager(), 0);
+    ASSERT_TRUE(Started(battle));
+    ASSERT_TRUE(battle.Load(save, nSavedAt));
+    StopTheComputersAIs(battle);
+    EXPECT_TRUE(HasSoldierWithoutCell(battle));
+    EXPECT_EQ(battle.Save(), save);
+    EXPECT_EQ(battle.Hash(), aHashes[0]) << "at the load";
+    for (int i = 1; i <= EVERY_FRAME; ++i)
+    {
+        battle.RunFrames(1);
+        EXPECT_EQ(battle.Hash(), aHashes[static_cast<size_t>(i)]) << "after " << i << " frames";
+    }
+    for (int i = 1; i <= EVERY_100; ++i)
+    {
+        battle.RunFrames(100);
+        EXPECT_EQ(battle.Hash(), aHashes[static_cast<size_t>(EVERY_FRAME + i)])
+            << "after " << EVERY_FRAME + 100 * i << " frames";
     }
 }

@@ -564,15 +564,14 @@ TEST_F(MovingUnitTest, TheBodyRoundTripsThroughItsSave)
     EXPECT_TRUE(copy.IsWaitingForRoute());
     ASSERT_EQ(copy.GetStepCount(), 2);
     EXPECT_EQ(copy.GetStep(2), SPositionDir(400, 500, 6));
-    // The cell and the matrix come back from the position.
+    // The cell comes back as stored, the matrix from the position.
     EXPECT_EQ(copy.GetCell(), At(1200, 1300));
     EXPECT_EQ(copy.GetWorldMatrix(), body.GetWorldMatrix());
     EXPECT_EQ(Store(copy), Store(body));
 
     // A position off the net is kept, without a cell; one farther off than the net is wide, or
-    // one that is no number, is a broken save.
+    // one that is no number, is a broken save. The body stored was never placed: it has no cell.
     CBody far;
-    far.SetPositionDir(SPositionDir(1200, 1300, 0, 1, 0, 0));
     const std::vector<BYTE> aStored = Store(far);
     ASSERT_GT(aStored.size(), 12u);
     const auto withX = [&aStored](float fX) {
@@ -592,6 +591,61 @@ TEST_F(MovingUnitTest, TheBodyRoundTripsThroughItsSave)
         CBody broken;
         EXPECT_NE(LoadFailure(broken, withX(fX)), "no failure") << fX;
     }
+}
+
+// A body's cell does not always follow from its position: one whose placement fell off the net
+// stands where it stood without a cell, one that went off the net keeps the cell it left. The save
+// keeps the cell as it was; an older save takes it from the position.
+TEST_F(MovingUnitTest, TheBodysCellComesBackAsItWas)
+{
+    enum class ECell
+    {
+        None,
+        Placed, // the cell at (1200, 1300)
+        Origin  // the cell at (0, 0), where a body stands before it is placed
+    };
+    struct SCase
+    {
+        const char* pszName;
+        bool bPlaced;  // placed on the net at (1200, 1300) first
+        bool bOffNet;  // then off the net, moved to (1500, 1600)
+        int nVersion;  // the save's version
+        ECell eExpected;
+    };
+    const SCase aCases[] = {
+        {"placed on the net", true, false, CCore::SAVE_VERSION, ECell::Placed},
+        {"placement refused off the net", false, false, CCore::SAVE_VERSION, ECell::None},
+        {"off the net with the cell it left", true, true, CCore::SAVE_VERSION, ECell::Placed},
+        {"refused, from an older save", false, false, 196, ECell::Origin},
+        {"off the net, from an older save", true, true, 196, ECell::None},
+    };
+    for (const SCase& c : aCases)
+    {
+        m_pCore->SetSaveVersion(c.nVersion);
+        CBody body;
+        if (c.bPlaced)
+            body.SetPositionDir(SPositionDir(1200, 1300, 0, 1, 0, 0));
+        // Off the net: the place is refused and the body stays where it is.
+        body.SetPositionDir(SPositionDir(m_pNet->GetMaxX() + 500.0f, 1300, 0, 1, 0, 0));
+        if (c.bOffNet)
+        {
+            body.SetOffNet(true);
+            body.SetPositionDir(SPositionDir(1500, 1600, 0, 1, 0, 0));
+        }
+        CBody copy;
+        EXPECT_EQ(LoadFailure(copy, Store(body)), "no failure") << c.pszName;
+        EXPECT_EQ(copy.GetPositionDir(), body.GetPositionDir()) << c.pszName;
+        SHaloCell* pExpected = nullptr;
+        if (c.eExpected != ECell::None)
+            pExpected = c.eExpected == ECell::Placed ? At(1200, 1300) : At(0, 0);
+        EXPECT_EQ(copy.GetCell(), pExpected) << c.pszName;
+        if (c.nVersion == CCore::SAVE_VERSION)
+        {
+            EXPECT_EQ(copy.GetCell(), body.GetCell()) << c.pszName;
+            EXPECT_EQ(Store(copy), Store(body)) << c.pszName;
+        }
+    }
+    m_pCore->SetSaveVersion(CCore::SAVE_VERSION);
 }
 
 TEST_F(MovingUnitTest, BrokenSavesFailWithTheBodysText)
@@ -621,7 +675,16 @@ TEST_F(MovingUnitTest, BrokenSavesFailWithTheBodysText)
     crafted.Flush();
     std::vector<BYTE> aTooMany(crafted.GetData(), crafted.GetData() + crafted.GetLength());
 
-    for (const std::vector<BYTE>* pBytes : {&aMarker, &aShort, &aTooMany})
+    // A cell the net does not have: the stored index sits just before the closing marker.
+    std::vector<BYTE> aNoSuchCell = aGood;
+    const int nCells = m_pNet->GetCellCount();
+    ASSERT_GT(aNoSuchCell.size(), 8u);
+    int nStoredCell = 0;
+    std::memcpy(&nStoredCell, aNoSuchCell.data() + aNoSuchCell.size() - 8, sizeof(int));
+    ASSERT_EQ(nStoredCell, -1); // the body was never placed
+    std::memcpy(aNoSuchCell.data() + aNoSuchCell.size() - 8, &nCells, sizeof(int));
+
+    for (const std::vector<BYTE>* pBytes : {&aMarker, &aShort, &aTooMany, &aNoSuchCell})
     {
         CBody copy;
         const CString sText = LoadFailure(copy, *pBytes);

@@ -596,6 +596,42 @@ bool IsFiniteVector(const VECTOR& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// From this version a save holds each body's net cell: a body whose placement fell off the net
+// keeps no cell where it stands, and one off the net keeps the cell it left, so the cell does
+// not always follow from the position.
+constexpr int VERSION_BODY_CELL = 197;
+constexpr int NO_CELL_INDEX = -1;
+
+int CellIndexOf(const SHaloCell* pCell)
+{
+    const C_Halo* pNet = BattleNet();
+    int nIndex = NO_CELL_INDEX;
+    if (!pNet || !pNet->GetCellIndexOf(pCell, nIndex))
+        return NO_CELL_INDEX;
+    return nIndex;
+}
+
+SHaloCell* LoadedCell(int nIndex)
+{
+    if (nIndex == NO_CELL_INDEX)
+        return nullptr;
+    C_Halo* pNet = BattleNet();
+    SHaloCell* pCell = pNet ? pNet->GetCellByIndex(nIndex) : nullptr;
+    // A cell the battle's net does not have: the save is broken or another map's.
+    if (!pCell)
+        throw static_cast<int>(__LINE__);
+    return pCell;
+}
+
+// An older save has no cell: it follows from the loaded position, or stays unknown off the net.
+SHaloCell* CellOfLoadedPosition(const VECTOR& vPosition, bool bOffNet)
+{
+    C_Halo* pNet = BattleNet();
+    if (!pNet || bOffNet)
+        return nullptr;
+    return pNet->GetCellAt(vPosition.x, vPosition.y);
+}
+
 // A loaded place: finite, and no farther off the battle's net than the net is wide (a body may
 // stand off the net, never a field's width away from it).
 bool IsPlausiblePlacement(const SPositionDir& place)
@@ -662,23 +698,30 @@ void IMovingUnit::SerializeFields(CSLBuffer& buffer)
         placement(pSteps[i]);
     // Whether the queued route may be followed decides whether the body walks on or waits, and
     // the soldiers read last step's wait before their form moves again.
-    if ((gpCore ? gpCore->GetSaveVersion() : CCore::SAVE_VERSION) >= CCore::VERSION_EXACT_RESUME)
+    const int nVersion = gpCore ? gpCore->GetSaveVersion() : CCore::SAVE_VERSION;
+    if (nVersion >= CCore::VERSION_EXACT_RESUME)
     {
         number(m_bRouteValid);
         number(m_bNeedFullSearch);
         number(m_bWaitingForRoute);
+    }
+    // The state hash leaves the cell out, as it always has: two runs alike in every placement are
+    // alike in their cells.
+    const bool bCellStored = nVersion >= VERSION_BODY_CELL && !(gpCore && gpCore->IsWritingStateHash());
+    int nCell = NO_CELL_INDEX;
+    if (bCellStored)
+    {
+        if (buffer.IsStoring())
+            nCell = CellIndexOf(m_pCell);
+        number(nCell);
     }
     if (buffer.IsStoring())
         WriteSerializeMarker(buffer);
     else
     {
         CHECK_SERIALIZE_MARKER(buffer);
-        // The cell is not stored: it follows from the loaded position, or stays unknown off the net.
         // The position itself stays as saved (no new ground snap), so a loaded battle goes on exactly.
-        m_pCell = nullptr;
-        C_Halo* pNet = BattleNet();
-        if (pNet && !m_bOffNet)
-            m_pCell = pNet->GetCellAt(m_Pos.m_vPosition.x, m_Pos.m_vPosition.y);
+        m_pCell = bCellStored ? LoadedCell(nCell) : CellOfLoadedPosition(m_Pos.m_vPosition, m_bOffNet);
         UpdateWorldMatrix();
     }
 }
