@@ -4,8 +4,13 @@
 // it ends with a winner that the win script declares.
 
 #include "engine/scene/CommonObjStore.h"
+#include "engine/scene/CommonObjStoreHolder.h"
+#include "engine/terrain/Terrain.h"
 #include "engine/scene/HeadlessPresentation.h"
 #include "system/ai/battleai/Level0AI.h"
+#include "system/battlenet/Halo.h"
+#include "system/battlenet/HexaHalo.h"
+#include "system/battlenet/Rock.h"
 #include "system/core/Core.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/core/commands/ReplayIO.h"
@@ -34,6 +39,13 @@
 
 namespace
 {
+template <class T> CCommonObjStoreHolder<T>* StoredScene(int nSubKey)
+{
+    auto* pItem = static_cast<CCommonObjStoreItem*>(
+        g_pCommonObjStore->Find(CHeadlessPresentation::SCENE_TYPE_KEY, nSubKey, false));
+    return dynamic_cast<CCommonObjStoreHolder<T>*>(pItem);
+}
+
 constexpr int FRAME_MS = 20;
 constexpr int HASH_PERIOD = 100;
 // The level the scripts log their verdicts at.
@@ -419,4 +431,82 @@ TEST_F(WholeBattleTest, CapturingAMovieChangesNothingInTheBattle)
     EXPECT_GT(second.nPackets, 0);
     EXPECT_EQ(second.nPackets, second.nKeyPackets);
     EXPECT_EQ(m_engine.GetCapturedFrameCount(), first.nPackets + second.nPackets);
+}
+
+// The map's terrain, battle net, hexagonal net and obstacle set stand in the store under the
+// scene's keys; the shell's emptying of the store while the soldiers still stand on the net
+// changes nothing in the battle, and the scene goes when the level is unloaded.
+TEST_F(WholeBattleTest, TheMapsSceneIsStoredAndOutlivesTheStoresClearingUnderItsSoldiers)
+{
+    constexpr int CLEARED_AT = 100;
+    constexpr int FRAMES = 300;
+    std::map<int, std::uint64_t> hashes[2];
+    std::weak_ptr<C_Halo> pNetAfterUnload;
+    for (int nRun = 0; nRun < 2; ++nRun)
+    {
+        StartBattle();
+        ASSERT_NE(g_pCommonObjStore, nullptr);
+        const auto* pTerrain = StoredScene<CTerrain>(CHeadlessPresentation::TERRAIN_SUBKEY);
+        const auto* pRock = StoredScene<CRock>(CHeadlessPresentation::OBSTACLE_SET_SUBKEY);
+        const auto* pNet = StoredScene<C_Halo>(CHeadlessPresentation::BATTLE_NET_SUBKEY);
+        const auto* pHexNet = StoredScene<CHexaHalo>(CHeadlessPresentation::HEX_NET_SUBKEY);
+        ASSERT_TRUE(pTerrain && pRock && pNet && pHexNet);
+        EXPECT_EQ(g_pCommonObjStore->GetCount(), 4);
+        EXPECT_EQ(pNet->Get(), gpCore->GetBattleNet());
+        EXPECT_EQ(pTerrain->Get()->GetNet(), gpCore->GetBattleNet());
+        EXPECT_EQ(pHexNet->Get()->GetNet(), gpCore->GetBattleNet());
+        EXPECT_EQ(pRock->Get(), HeadlessPresentation().GetObstacleSet());
+        EXPECT_EQ(g_pCommonObjStore->GetUseCount(CHeadlessPresentation::SCENE_TYPE_KEY,
+                                                 CHeadlessPresentation::BATTLE_NET_SUBKEY),
+                  1);
+        const std::weak_ptr<C_Halo> pStoredNet = pNet->GetShared();
+        RunFrames(0, CLEARED_AT, hashes[nRun]);
+        if (nRun == 1)
+        {
+            HeadlessPresentation().ClearSharedObjects();
+            EXPECT_EQ(g_pCommonObjStore->GetCount(), 0);
+            ASSERT_FALSE(pStoredNet.expired());
+            EXPECT_EQ(gpCore->GetBattleNet(), pStoredNet.lock().get());
+        }
+        RunFrames(CLEARED_AT, FRAMES, hashes[nRun]);
+        Destruct();
+        pNetAfterUnload = pStoredNet;
+    }
+    EXPECT_EQ(hashes[1], hashes[0]);
+    ASSERT_FALSE(pNetAfterUnload.expired());
+    HeadlessPresentation().UnloadLevel();
+    EXPECT_TRUE(pNetAfterUnload.expired());
+}
+
+// In real time the clock reads through the scene services that a movie is captured: the game
+// then steps 40 ms a frame, exactly as the same replay at a fixed 40 ms without capture.
+TEST_F(WholeBattleTest, InRealTimeACapturedMovieStepsTheGameFortyMillisecondsAFrame)
+{
+    constexpr int MOVIE_FRAME_MS = 40;
+    constexpr int FRAMES = 300;
+    D3DPRESENT_PARAMETERS parameters;
+    parameters.BackBufferWidth = 8;
+    parameters.BackBufferHeight = 8;
+    m_engine.SetDevice(&m_device, parameters);
+    std::vector<std::uint64_t> aHashes[2];
+    DWORD anGameTimes[2] = {};
+    for (int nRun = 0; nRun < 2; ++nRun)
+    {
+        StartBattle(nRun == 0 ? "repSys" : "repSys recMovie:movie.avi noavicompress");
+        m_facade.SetFrameTime(nRun == 0 ? MOVIE_FRAME_MS : -1);
+        EXPECT_EQ(gpSceneServices != nullptr && gpSceneServices->IsRecordingMovie(), nRun == 1);
+        for (int nFrame = 1; nFrame <= FRAMES; ++nFrame)
+        {
+            ASSERT_TRUE(m_facade.RunOneFrame()) << "frame " << nFrame;
+            if (nFrame % 50 == 0)
+                aHashes[nRun].push_back(Hash());
+        }
+        anGameTimes[nRun] = gpCore->GetTimeLog()->GetGameTime();
+        Destruct();
+    }
+    EXPECT_EQ(gpSceneServices, nullptr);
+    EXPECT_EQ(anGameTimes[1], anGameTimes[0]);
+    EXPECT_EQ(aHashes[1], aHashes[0]);
+    // The battle's first frame, run with its start, is in the file too.
+    EXPECT_EQ(ReadAvi("movie00.avi").nPackets, FRAMES + 1);
 }

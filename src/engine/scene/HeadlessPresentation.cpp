@@ -3,10 +3,12 @@
 #include "engine/render/RenderCore.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/CommonObjStore.h"
+#include "engine/scene/CommonObjStoreHolder.h"
 #include "engine/scene/ErrorHandler.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
 #include "engine/terrain/Terrain.h"
 #include "system/battlenet/Halo.h"
+#include "system/battlenet/HexaHalo.h"
 #include "system/battlenet/ObstacleScene.h"
 #include "system/battlenet/Rock.h"
 #include "system/forces/combat/AttackableMapObject.h"
@@ -16,6 +18,7 @@
 #include "system/core/Core.h"
 #include "system/core/GameShell.h"
 #include "system/core/LevelData.h"
+#include "system/campaign/strategy/HexaMap.h"
 #include "system/foundation/Logger.h"
 
 namespace
@@ -57,6 +60,8 @@ CHeadlessPresentation::~CHeadlessPresentation()
         gpSceneRock = nullptr;
     if (gpCoreFrameServices == this)
         gpCoreFrameServices = nullptr;
+    if (gpSceneServices == &m_sceneServices)
+        gpSceneServices = nullptr;
     if (gpGamePresentation == this)
         gpGamePresentation = nullptr;
 }
@@ -69,8 +74,13 @@ bool CHeadlessPresentation::CreateObject(EPresentationObject eObject)
     if (eObject == PO_ENGINE_LOG && !g_pErrorHandler)
         g_pErrorHandler = new C_ErrorHandler(ENGINE_LOG);
     if (eObject == PO_APPLICATION && !g_pApplication)
+    {
         g_pApplication =
             new C_Application(m_hInstance, m_hPrevInstance, m_sCommandLine.c_str(), m_nShowCommand, m_hWnd);
+        // The clock reads through these whether a movie is captured, and then steps its frames.
+        if (!gpSceneServices)
+            gpSceneServices = &m_sceneServices;
+    }
     return true;
 }
 
@@ -148,6 +158,8 @@ void CHeadlessPresentation::DeleteObject(EPresentationObject eObject)
     }
     if (eObject == PO_APPLICATION)
     {
+        if (gpSceneServices == &m_sceneServices)
+            gpSceneServices = nullptr;
         delete g_pApplication;
         g_pApplication = nullptr;
     }
@@ -177,8 +189,54 @@ void CHeadlessPresentation::ReleaseSharedObjects()
 void CHeadlessPresentation::CreateRenderCore(ERenderCoreKind eKind)
 {
     m_nCoreType = CoreTypeOf(eKind);
+    m_bManagementCore = eKind == RCK_MANAGEMENT;
     gpCoreFrameServices = this;
 }
+
+namespace
+{
+using CSceneStore = CHeadlessPresentation;
+
+// The owner tag of the scene's entries: the management scene's own, else the battle scene's.
+int SceneOwnerTag(bool bManagement)
+{
+    return bManagement ? 2 : 0;
+}
+
+template <class T>
+CCommonObjStoreHolder<T>* FindHolder(CCommonObjStore& store, int nSubKey, bool bAddUse)
+{
+    auto* pItem = static_cast<CCommonObjStoreItem*>(store.Find(CSceneStore::SCENE_TYPE_KEY, nSubKey, bAddUse));
+    return dynamic_cast<CCommonObjStoreHolder<T>*>(pItem);
+}
+
+// The stored object is taken again when it is this one; an entry of another scene is replaced.
+template <class T>
+void Publish(CCommonObjStore& store, int nOwner, int nSubKey, const std::shared_ptr<T>& pObject)
+{
+    if (!pObject)
+        return;
+    if (store.Contains(CSceneStore::SCENE_TYPE_KEY, nSubKey))
+    {
+        const CCommonObjStoreHolder<T>* pHolder = FindHolder<T>(store, nSubKey, true);
+        if (pHolder && pHolder->Get() == pObject.get())
+            return;
+        store.Remove(CSceneStore::SCENE_TYPE_KEY, nSubKey);
+    }
+    auto pHolder = std::make_unique<CCommonObjStoreHolder<T>>(pObject);
+    if (store.AddIfAbsent(CSceneStore::SCENE_TYPE_KEY, nOwner, nSubKey, pHolder.get()))
+        pHolder.release();
+}
+
+// Only the entry that still holds this object goes.
+template <class T>
+void Withdraw(CCommonObjStore& store, int nSubKey, const T* pObject)
+{
+    const CCommonObjStoreHolder<T>* pHolder = pObject ? FindHolder<T>(store, nSubKey, false) : nullptr;
+    if (pHolder && pHolder->Get() == pObject)
+        store.Remove(CSceneStore::SCENE_TYPE_KEY, nSubKey);
+}
+} // namespace
 
 void CHeadlessPresentation::LoadLevel(const SLevelData& level, CMapData*)
 {
@@ -187,14 +245,17 @@ void CHeadlessPresentation::LoadLevel(const SLevelData& level, CMapData*)
     const std::string sMap = std::string(level.HaloPath.GetString()) + level.HaloFileName.GetString();
     if (m_pNet && sMap == m_sLoadedMap)
     {
+        PublishScene();
         if (gpCore)
             gpCore->SetBattleNet(m_pNet.get());
         return;
     }
     UnloadLevel();
-    auto pNet = std::make_unique<C_Halo>();
-    auto pTerrain = std::make_unique<CTerrain>();
+    auto pNet = std::make_shared<C_Halo>();
+    auto pTerrain = std::make_shared<CTerrain>();
+    auto pHexNet = std::make_shared<CHexaHalo>(pNet.get(), gpHexaMap);
     pTerrain->SetNet(pNet.get());
+    pTerrain->SetHexNet(pHexNet.get());
     if (!pTerrain->Load(level.HaloPath, level.HaloFileName, TERRAIN_LOAD_FULL))
     {
         // The engine log keeps nothing; the user finds this line in the system log.
@@ -205,9 +266,10 @@ void CHeadlessPresentation::LoadLevel(const SLevelData& level, CMapData*)
     m_sLoadedMap = sMap;
     m_pNet = std::move(pNet);
     m_pTerrain = std::move(pTerrain);
+    m_pHexNet = std::move(pHexNet);
     // The obstacle set holds every obstacle of the map, as the battle scene's does; the net adds
     // the outline of each road it builds later.
-    m_pRock = std::make_unique<CRock>();
+    m_pRock = std::make_shared<CRock>();
     for (const CObstacle& obstacle : m_pTerrain->GetObstacles())
         m_pRock->AddObstacle(obstacle);
     gpSceneRock = m_pRock.get();
@@ -217,8 +279,32 @@ void CHeadlessPresentation::LoadLevel(const SLevelData& level, CMapData*)
     gpAttackableMapObjectSource = m_pTerrain.get();
     gpScriptMapObjects = m_pTerrain.get();
     HeadlessScriptPresentation().SetTerrain(m_pTerrain.get());
+    PublishScene();
     if (gpCore)
         gpCore->SetBattleNet(m_pNet.get());
+}
+
+void CHeadlessPresentation::PublishScene()
+{
+    CCommonObjStore* pStore = CCommonObjStore::GetInstance();
+    if (!pStore)
+        return;
+    const int nOwner = SceneOwnerTag(m_bManagementCore);
+    Publish(*pStore, nOwner, TERRAIN_SUBKEY, m_pTerrain);
+    Publish(*pStore, nOwner, OBSTACLE_SET_SUBKEY, m_pRock);
+    Publish(*pStore, nOwner, BATTLE_NET_SUBKEY, m_pNet);
+    Publish(*pStore, nOwner, HEX_NET_SUBKEY, m_pHexNet);
+}
+
+void CHeadlessPresentation::WithdrawScene()
+{
+    // An unload after the store's release makes no new store.
+    if (!g_pCommonObjStore)
+        return;
+    Withdraw(*g_pCommonObjStore, HEX_NET_SUBKEY, m_pHexNet.get());
+    Withdraw(*g_pCommonObjStore, BATTLE_NET_SUBKEY, m_pNet.get());
+    Withdraw(*g_pCommonObjStore, OBSTACLE_SET_SUBKEY, m_pRock.get());
+    Withdraw(*g_pCommonObjStore, TERRAIN_SUBKEY, m_pTerrain.get());
 }
 
 void CHeadlessPresentation::UnloadLevel()
@@ -227,8 +313,10 @@ void CHeadlessPresentation::UnloadLevel()
         gpCore->SetBattleNet(nullptr);
     if (gpSceneRock == m_pRock.get())
         gpSceneRock = nullptr;
+    WithdrawScene();
     m_pRock.reset();
     HeadlessScriptPresentation().SetTerrain(nullptr);
+    m_pHexNet.reset();
     m_pTerrain.reset();
     m_pNet.reset();
     m_sLoadedMap.clear();
@@ -236,7 +324,9 @@ void CHeadlessPresentation::UnloadLevel()
 
 CHexaHalo* CHeadlessPresentation::GetHexNet() const
 {
-    return gpRenderCore ? gpRenderCore->m_pHexaHalo : nullptr;
+    if (gpRenderCore && gpRenderCore->m_pHexaHalo)
+        return gpRenderCore->m_pHexaHalo;
+    return m_pHexNet.get();
 }
 
 bool CHeadlessPresentation::GetStrategicVisibility() const
@@ -247,6 +337,7 @@ bool CHeadlessPresentation::GetStrategicVisibility() const
 void CHeadlessPresentation::DeleteRenderCore()
 {
     m_nCoreType = CORE_TYPE_NONE;
+    m_bManagementCore = false;
     if (gpCoreFrameServices == this)
         gpCoreFrameServices = nullptr;
 }

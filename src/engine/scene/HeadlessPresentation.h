@@ -3,9 +3,13 @@
 // objects the construction made, the kind of the current screen core and the loading screen's
 // image; its engine log holder records nothing. Its screen cores draw nothing; the
 // battle core frame steps the game alone. The loaded level's map gives the battle net and the
-// obstacle set that routes are tested against. Registered as the game's presentation when the
-// library is loaded.
+// obstacle set that routes are tested against. The map's terrain, battle net, hexagonal net and
+// obstacle set stand in the shared-object store under the scene's keys; the level shares them
+// with the store, so that the shell's emptying of the store never frees what the soldiers of a
+// running level still stand on: they go when the level is unloaded. Registered as the game's
+// presentation when the library is loaded.
 
+#include "engine/scene/CameraSceneServices.h"
 #include "system/core/CoreFrameServices.h"
 #include "system/core/GamePresentation.h"
 
@@ -15,6 +19,7 @@
 
 class CTerrain;
 class C_Halo;
+class CHexaHalo;
 class CRock;
 
 class CHeadlessPresentation : public IGamePresentation, public ICoreFrameServices
@@ -64,6 +69,12 @@ public:
     void UnloadLevel() override;
     // The loaded map's obstacles; null without a loaded map.
     CRock* GetObstacleSet() const override { return m_pRock.get(); }
+    // The scene's keys in the shared-object store (type key 0).
+    static constexpr int SCENE_TYPE_KEY = 0;
+    static constexpr int TERRAIN_SUBKEY = 0;
+    static constexpr int OBSTACLE_SET_SUBKEY = 5;
+    static constexpr int BATTLE_NET_SUBKEY = 6;
+    static constexpr int HEX_NET_SUBKEY = 7;
     // Messages and battle events are kept in the order they came, as the interface would show
     // them; the engine log holder is handed a line of each.
     void AddMessage(const CString& sText, int nValue) override;
@@ -75,19 +86,26 @@ public:
 
 private:
     bool m_abObjects[PO_COUNT] = {};
+    CCameraSceneServices m_sceneServices; // registered while the application exists
     HINSTANCE m_hInstance = nullptr;
     HINSTANCE m_hPrevInstance = nullptr;
     std::string m_sCommandLine; // the application reads it for the game's whole life
     int m_nShowCommand = 0;
     HWND m_hWnd = nullptr;
     int m_nCoreType = CORE_TYPE_NONE;
+    bool m_bManagementCore = false;
     std::string m_sLoadingScreen;
     bool m_bLoadingScreenOn = false;
     int m_nWeatherPreset = 0;
     std::vector<std::string> m_aMessages;
-    std::unique_ptr<C_Halo> m_pNet;
-    std::unique_ptr<CTerrain> m_pTerrain;
-    std::unique_ptr<CRock> m_pRock;
+    // Each loaded object is ours and its store entry's: see PublishScene.
+    void PublishScene();
+    void WithdrawScene();
+
+    std::shared_ptr<C_Halo> m_pNet;
+    std::shared_ptr<CTerrain> m_pTerrain;
+    std::shared_ptr<CHexaHalo> m_pHexNet;
+    std::shared_ptr<CRock> m_pRock;
     std::string m_sLoadedMap; // folder and file of the loaded map
 };
 

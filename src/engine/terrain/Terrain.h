@@ -23,6 +23,7 @@
 #include <vector>
 
 class C_Halo;
+class CHexaHalo;
 class CCameraLock;
 class CClothManager;
 class CClouds;
@@ -102,6 +103,9 @@ public:
 
     C_Halo* GetNet() const { return m_pNet; }
     void SetNet(C_Halo* pNet) { m_pNet = pNet; }
+    // The hexagonal field net the map's section is read into without a screen core's.
+    CHexaHalo* GetHexNet() const { return m_pHexNet; }
+    void SetHexNet(CHexaHalo* pHexNet) { m_pHexNet = pHexNet; }
     CTerrainMesh* GetGroundObject() const { return m_pGroundObject; }
     void SetGroundObject(CTerrainMesh* p) { m_pGroundObject = p; }
     CTerrainMesh* GetSecondGroundObject() const { return m_pSecondGroundObject; }
@@ -346,6 +350,7 @@ private:
     bool m_bGroundVelvet = false;
 
     C_Halo* m_pNet = nullptr; // not owned
+    CHexaHalo* m_pHexNet = nullptr; // not owned
     int m_nStaticShadowMapRequests = 0;
     int m_nStaticShadowMapRenders = 0;
     float m_fCropDistanceSq = 16000000.0f;

@@ -164,7 +164,7 @@ void CTerrain::ReadSceneSections(const CString& sDirectory, CCryptedFile& file, 
     CPartitionContainer partitions;
     if (nVersion >= V_PARTITIONS && !ReadPartitionSection(partitions, file, nVersion))
         throw CString("partition section");
-    CHexaHalo* pHexNet = pCore ? pCore->m_pHexaHalo : nullptr;
+    CHexaHalo* pHexNet = pCore ? pCore->m_pHexaHalo : m_pHexNet;
     if (!ReadHexNetSection(pHexNet, pNet, file, nVersion))
         throw CString("hexagonal net section");
     BuildStrategicMap(partitions, pHexNet);
