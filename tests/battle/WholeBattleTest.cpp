@@ -12,6 +12,7 @@
 #include "system/battlenet/HexaHalo.h"
 #include "system/battlenet/Rock.h"
 #include "system/core/Core.h"
+#include "system/core/GameShell.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/core/commands/ReplayIO.h"
 #include "system/forces/forms/Form.h"
@@ -45,6 +46,17 @@ template <class T> CCommonObjStoreHolder<T>* StoredScene(int nSubKey)
         g_pCommonObjStore->Find(CHeadlessPresentation::SCENE_TYPE_KEY, nSubKey, false));
     return dynamic_cast<CCommonObjStoreHolder<T>*>(pItem);
 }
+
+// Notes its destruction, to show whether a clearing reached the store.
+class CProbeItem : public CCommonObjStoreItem
+{
+public:
+    explicit CProbeItem(bool& bDestroyed) : m_bDestroyed(bDestroyed) {}
+    ~CProbeItem() override { m_bDestroyed = true; }
+
+private:
+    bool& m_bDestroyed;
+};
 
 constexpr int FRAME_MS = 20;
 constexpr int HASH_PERIOD = 100;
@@ -509,4 +521,38 @@ TEST_F(WholeBattleTest, InRealTimeACapturedMovieStepsTheGameFortyMillisecondsAFr
     EXPECT_EQ(aHashes[1], aHashes[0]);
     // The battle's first frame, run with its start, is in the file too.
     EXPECT_EQ(ReadAvi("movie00.avi").nPackets, FRAMES + 1);
+}
+
+// The shell empties the real store when it builds the menu, a battle, the campaign or the menu
+// with a read set-up, with the demo battle's soldiers still standing on its net; the hero
+// selector keeps it. The new battle stands on the net it stored itself.
+TEST_F(WholeBattleTest, TheShellsModeSwitchesEmptyTheStoreUnderARunningBattleButTheHeroSelectors)
+{
+    const struct
+    {
+        int nMode;
+        bool bCleared;
+    } kCases[] = {{GSM_MAINMENU, true},    {GSM_BATTLE, true},        {GSM_HEROSELECTOR, false},
+                  {GSM_MANAGEMENT, true},  {GSM_MENUWITHSETUP, true}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.nMode);
+        std::map<int, std::uint64_t> hashes;
+        StartBattle();
+        RunFrames(0, 50, hashes);
+        bool bDestroyed = false;
+        g_pCommonObjStore->Add(99, 0, 0, new CProbeItem(bDestroyed), false);
+        gpGameShell->SetMode(c.nMode, 0, nullptr, 0, false);
+        gpGameShell->SwitchGameMode();
+        EXPECT_EQ(bDestroyed, c.bCleared);
+        if (c.nMode == GSM_BATTLE)
+        {
+            const auto* pNet = StoredScene<C_Halo>(CHeadlessPresentation::BATTLE_NET_SUBKEY);
+            ASSERT_NE(pNet, nullptr);
+            EXPECT_EQ(pNet->Get(), gpCore->GetBattleNet());
+            EXPECT_GT(gpCore->GetPlayerCount(), 0);
+            RunFrames(0, 50, hashes);
+        }
+        Destruct();
+    }
 }
