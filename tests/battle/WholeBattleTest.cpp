@@ -482,6 +482,8 @@ TEST_F(WholeBattleTest, TheMapsSceneIsStoredAndOutlivesTheStoresClearingUnderIts
         }
         RunFrames(CLEARED_AT, FRAMES, hashes[nRun]);
         Destruct();
+        // The strategic map the hexagonal net serves is gone with the game.
+        EXPECT_EQ(HeadlessPresentation().GetHexNet(), nullptr);
         pNetAfterUnload = pStoredNet;
     }
     EXPECT_EQ(hashes[1], hashes[0]);
@@ -555,4 +557,35 @@ TEST_F(WholeBattleTest, TheShellsModeSwitchesEmptyTheStoreUnderARunningBattleBut
         }
         Destruct();
     }
+}
+
+// From deployment to battle the level is loaded again: the battle core takes the stored scene
+// the deployment made, through its use count, and the deployed soldiers stay on that net.
+TEST_F(WholeBattleTest, TheBattleAfterDeploymentTakesTheDeploymentsStoredScene)
+{
+    // Deployment is a program-wide flag: it ends with the test however the test ends.
+    struct CDeployment
+    {
+        CDeployment() { gDeployPhase = true; }
+        ~CDeployment() { gDeployPhase = false; }
+    };
+    StartBattle();
+    const CDeployment deployment;
+    gpGameShell->SetMode(GSM_BATTLE, 0, nullptr, 0, false);
+    gpGameShell->SwitchGameMode();
+    const auto* pNet = StoredScene<C_Halo>(CHeadlessPresentation::BATTLE_NET_SUBKEY);
+    ASSERT_NE(pNet, nullptr);
+    const C_Halo* pDeployedOn = pNet->Get();
+    ASSERT_EQ(gpCore->GetBattleNet(), pDeployedOn);
+    const int nPlayers = gpCore->GetPlayerCount();
+    ASSERT_GT(nPlayers, 0);
+
+    gpCore->OnStartLoad();
+    ASSERT_TRUE(m_facade.RunOneFrame());
+    EXPECT_EQ(gpCore->GetBattleNet(), pDeployedOn);
+    EXPECT_EQ(StoredScene<C_Halo>(CHeadlessPresentation::BATTLE_NET_SUBKEY), pNet);
+    for (int nSubKey : {CHeadlessPresentation::TERRAIN_SUBKEY, CHeadlessPresentation::OBSTACLE_SET_SUBKEY,
+                        CHeadlessPresentation::BATTLE_NET_SUBKEY, CHeadlessPresentation::HEX_NET_SUBKEY})
+        EXPECT_EQ(g_pCommonObjStore->GetUseCount(CHeadlessPresentation::SCENE_TYPE_KEY, nSubKey), 2) << nSubKey;
+    EXPECT_EQ(gpCore->GetPlayerCount(), nPlayers);
 }

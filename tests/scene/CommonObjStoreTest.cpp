@@ -1,4 +1,7 @@
 #include "engine/scene/CommonObjStore.h"
+#include "engine/scene/HeadlessPresentation.h"
+#include "system/core/GamePresentation.h"
+#include "system/core/LibraryEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -220,4 +223,24 @@ TEST_F(CommonObjStoreTest, ComObjectsAreReleased)
     m_pStore->Remove(5, 4);
     // Our own reference is the last one left.
     EXPECT_EQ(pBuffer->Release(), 0u);
+}
+
+// The library's unload empties the store the game's presentation holds; after the game's own
+// release it makes an empty one for that.
+TEST_F(CommonObjStoreTest, TheLibrarysUnloadEmptiesTheStoreAndMakesOneWhenReleased)
+{
+    IGamePresentation* pBefore = gpGamePresentation;
+    gpGamePresentation = &HeadlessPresentation();
+    m_pStore->Add(1, 0, 0, new CLoggedItem(m_aDestroyed, 1), false);
+    m_pStore->Add(2, 0, 0, new CLoggedItem(m_aDestroyed, 2), false);
+    LibraryProcessDetach();
+    EXPECT_EQ(m_aDestroyed, (std::vector<int>{2, 1}));
+    EXPECT_EQ(g_pCommonObjStore, m_pStore);
+    EXPECT_EQ(m_pStore->GetCount(), 0);
+
+    CCommonObjStore::ReleaseInstance();
+    LibraryProcessDetach();
+    ASSERT_NE(g_pCommonObjStore, nullptr);
+    EXPECT_EQ(g_pCommonObjStore->GetCount(), 0);
+    gpGamePresentation = pBefore;
 }

@@ -184,6 +184,11 @@ void CHeadlessPresentation::ClearSharedObjects()
 void CHeadlessPresentation::ReleaseSharedObjects()
 {
     CCommonObjStore::ReleaseInstance();
+    // The hexagonal net serves the strategic map, which the game's tear-down deletes next; the
+    // rest of the scene stays until its level is unloaded, as soldiers may still stand on it.
+    if (m_pTerrain)
+        m_pTerrain->SetHexNet(nullptr);
+    m_pHexNet.reset();
 }
 
 void CHeadlessPresentation::CreateRenderCore(ERenderCoreKind eKind)
@@ -195,7 +200,7 @@ void CHeadlessPresentation::CreateRenderCore(ERenderCoreKind eKind)
 
 namespace
 {
-using CSceneStore = CHeadlessPresentation;
+constexpr int SCENE_KEY = CHeadlessPresentation::SCENE_TYPE_KEY;
 
 // The owner tag of the scene's entries: the management scene's own, else the battle scene's.
 int SceneOwnerTag(bool bManagement)
@@ -206,7 +211,7 @@ int SceneOwnerTag(bool bManagement)
 template <class T>
 CCommonObjStoreHolder<T>* FindHolder(CCommonObjStore& store, int nSubKey, bool bAddUse)
 {
-    auto* pItem = static_cast<CCommonObjStoreItem*>(store.Find(CSceneStore::SCENE_TYPE_KEY, nSubKey, bAddUse));
+    auto* pItem = static_cast<CCommonObjStoreItem*>(store.Find(SCENE_KEY, nSubKey, bAddUse));
     return dynamic_cast<CCommonObjStoreHolder<T>*>(pItem);
 }
 
@@ -216,15 +221,15 @@ void Publish(CCommonObjStore& store, int nOwner, int nSubKey, const std::shared_
 {
     if (!pObject)
         return;
-    if (store.Contains(CSceneStore::SCENE_TYPE_KEY, nSubKey))
+    if (store.Contains(SCENE_KEY, nSubKey))
     {
         const CCommonObjStoreHolder<T>* pHolder = FindHolder<T>(store, nSubKey, true);
         if (pHolder && pHolder->Get() == pObject.get())
             return;
-        store.Remove(CSceneStore::SCENE_TYPE_KEY, nSubKey);
+        store.Remove(SCENE_KEY, nSubKey);
     }
     auto pHolder = std::make_unique<CCommonObjStoreHolder<T>>(pObject);
-    if (store.AddIfAbsent(CSceneStore::SCENE_TYPE_KEY, nOwner, nSubKey, pHolder.get()))
+    if (store.AddIfAbsent(SCENE_KEY, nOwner, nSubKey, pHolder.get()))
         pHolder.release();
 }
 
@@ -234,7 +239,7 @@ void Withdraw(CCommonObjStore& store, int nSubKey, const T* pObject)
 {
     const CCommonObjStoreHolder<T>* pHolder = pObject ? FindHolder<T>(store, nSubKey, false) : nullptr;
     if (pHolder && pHolder->Get() == pObject)
-        store.Remove(CSceneStore::SCENE_TYPE_KEY, nSubKey);
+        store.Remove(SCENE_KEY, nSubKey);
 }
 } // namespace
 
