@@ -154,7 +154,7 @@ TEST_F(CoreSave, HeadOfTheSaveInSingleAndNetworkPlay)
     // Unpacked throughout: longer than the packed save of the same battle.
     EXPECT_GT(network.size(), single.size());
     EXPECT_TRUE(Load(network));
-    EXPECT_EQ(Core().GetSaveVersion(), 190);
+    EXPECT_EQ(Core().GetSaveVersion(), 191);
 }
 
 // The state hash follows what decides the battle: a draw for a sound or a visual variant

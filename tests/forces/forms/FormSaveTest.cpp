@@ -4,9 +4,11 @@
 #include "tests/forces/forms/FormTestSupport.h"
 
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/BoundBox.h"
 #include "system/gamedata/FormationLayout.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace
@@ -75,6 +77,8 @@ protected:
         pForm->m_aSlotOffset[1] = VECTOR(12.0f, -6.0f, 0.0f);
         pForm->m_nSavedFormationB = 0;
         pForm->RefreshDistances();
+        // Its size from the formation it stands in, as every form of a battle has one.
+        pForm->SetFormationType(pForm->GetFormationType());
         return pForm;
     }
 };
@@ -268,5 +272,76 @@ TEST_F(FormSaveTest, AFirstSoldierLoadedUnderAHeroFlagIsTheFormsToFree)
     ASSERT_EQ(pLoaded->GetUnitCount(), 2);
     EXPECT_FALSE(pLoaded->GetUnit(0)->IsHero());
     EXPECT_TRUE(pLoaded->HasHero());
+}
+
+TEST_F(FormSaveTest, AFormsSizeFollowsItsFormationThroughAReformAndALoad)
+{
+    CForm* pForm = MakeTroop(PlayerA(), 12);
+    for (int i = 0; i < pForm->GetUnitCount(); ++i)
+        pForm->GetUnit(i)->SetSlotIndex(i);
+    // A save of the versions before forms had a size: the load gives it from the formation.
+    pForm->m_nSize = 0;
+    m_pCore->SetSaveVersion(190);
+    const std::vector<BYTE> aOld = Store(*pForm);
+    CForm* pOld = PlayerA()->CreateForm();
+    Load(*pOld, aOld);
+    m_pCore->SetSaveVersion(CCore::SAVE_VERSION);
+    EXPECT_GT(pOld->GetSize(), 0);
+    EXPECT_EQ(pOld->GetSize(), pOld->GetFormationRadius(pOld->GetFormationType()));
+
+    int nLastSize = -1;
+    for (int nFormation : {0, 2, 4, 0})
+    {
+        pForm->Rearrange(nFormation, false);
+        const int nSize = pForm->GetSize();
+        EXPECT_GT(nSize, 0) << nFormation;
+        EXPECT_EQ(nSize, pForm->GetFormationRadius(nFormation)) << nFormation;
+        EXPECT_NE(nSize, nLastSize) << "each formation has its own radius: " << nFormation;
+        nLastSize = nSize;
+        // The stored size comes back as it was, though losses since the re-form would give
+        // another radius now.
+        CForm* pCopy = PlayerA()->CreateForm();
+        Load(*pCopy, Store(*pForm));
+        EXPECT_EQ(pCopy->GetSize(), nSize) << nFormation;
+    }
+    pForm->GetUnit(pForm->GetUnitCount() - 1)->Kill();
+    const int nSize = pForm->GetSize();
+    CForm* pCopy = PlayerA()->CreateForm();
+    Load(*pCopy, Store(*pForm));
+    EXPECT_EQ(pCopy->GetSize(), nSize);
+}
+
+// Forms step aside by the boxes they overlap: a box comes back where it was last placed, not
+// where the form stands at the save; older saves kept none, and a box of no numbers is forged.
+TEST_F(FormSaveTest, ABoundBoxComesBackWhereItWasLastPlaced)
+{
+    CForm* pForm = MakeTroop(PlayerA(), 4, 120.0f, 130.0f);
+    pForm->UpdateBoundBox(VECTOR(300.0f, -200.0f, 0.0f), VECTOR(0.0f, 1.0f, 0.0f));
+    const CBoundBox::SPlaced placed = pForm->GetBoundBox()->GetPlaced();
+    ASSERT_FALSE(placed.bEmpty);
+    CForm* pCopy = PlayerA()->CreateForm();
+    Load(*pCopy, Store(*pForm));
+    const CBoundBox::SPlaced loaded = pCopy->GetBoundBox()->GetPlaced();
+    EXPECT_FALSE(loaded.bEmpty);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(loaded.avCorners[i].x, placed.avCorners[i].x) << i;
+        EXPECT_EQ(loaded.avCorners[i].y, placed.avCorners[i].y) << i;
+    }
+    EXPECT_EQ(loaded.vCentre.x, 300.0f);
+    EXPECT_EQ(loaded.fMaxHeight, placed.fMaxHeight);
+
+    m_pCore->SetSaveVersion(190);
+    const std::vector<BYTE> aOld = Store(*pForm);
+    CForm* pOld = PlayerA()->CreateForm();
+    Load(*pOld, aOld);
+    m_pCore->SetSaveVersion(CCore::SAVE_VERSION);
+    EXPECT_TRUE(pOld->GetBoundBox()->IsEmpty());
+
+    CBoundBox::SPlaced forged = placed;
+    forged.avCorners[2].y = std::numeric_limits<float>::quiet_NaN();
+    pForm->m_pBoundBox->SetPlaced(forged);
+    const CString sText = LoadFailure(*PlayerA()->CreateForm(), Store(*pForm));
+    EXPECT_NE(sText.Find("(FormIndex: "), -1) << sText.GetString();
 }
 } // namespace

@@ -405,6 +405,13 @@ void CAISeregBase::SetSupportedSereg(CAISeregBase* pSupported)
     m_bRetreatRequested = false;
 }
 
+void CAISeregBase::RelinkSupportedSereg(CAISeregBase* pSupported)
+{
+    m_pSupported = pSupported;
+    if (pSupported)
+        pSupported->m_aSupporters.Add(this);
+}
+
 CAISeregBase* CAISeregBase::LeaveSupportedSereg()
 {
     CAISeregBase* pFormer = m_pSupported;

@@ -140,6 +140,8 @@ public:
 
     // Links and requests
     void SetSupportedSereg(CAISeregBase* pSupported);
+    // The support link of a loaded army, both ways: needs, importance and requests stay as saved.
+    void RelinkSupportedSereg(CAISeregBase* pSupported);
     CAISeregBase* LeaveSupportedSereg();
     CAISeregBase* GetSupportedSereg() const { return m_pSupported; }
     int GetSupporterCount() const { return m_aSupporters.GetCount(); }

@@ -250,7 +250,8 @@ public:
     static const SFormationLayout* GetFormationRecord(int nFormationType);
     void RefreshFormationRecord();
     int GetFormationType() const { return m_nFormationType; }
-    void SetFormationType(int nType) { m_nFormationType = nType; }
+    void SetFormationType(int nType);
+    void RefreshSize();
     float GetFormationBonus() const { return m_fFormationBonus; }
     void SetFormationBonus(float fBonus) { m_fFormationBonus = fBonus; }
     float GetFormationBonusFactor(const CUnit* pUnit) const;

@@ -58,6 +58,7 @@ int CForm::Rearrange(int nType, bool bRotate)
             m_aSlotOffset[h].y = m * pOffsets[h].m_fForward * m_fSpacingB;
         }
     RecentreSlots();
+    RefreshSize();
     m_fMediumBonusDone = 0.0f;
     m_fSmallBonusDone = 0.0f;
     SetFightRadius(GetFormationApproachFactor());

@@ -12,6 +12,7 @@
 #include "system/forces/units/Hero.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/BoundBox.h"
 #include "system/gamedata/FormationLayout.h"
 
 #include <cstdint>
@@ -36,6 +37,13 @@ constexpr int VERSION_SAVED_FORMATION_B = 176;
 // negative index is a forged save (the form's timers are staggered by it).
 constexpr int MAX_FORM_INDEX = 1 << 16;
 constexpr int VERSION_EXTRA_BOOL = 181;
+// From this version a form's bounding box is kept as it was last placed: forms step aside by the
+// boxes they overlap, and a box placed anew at the load would stand elsewhere. From this version
+// too a form's stored size is the one its formation gave; older saves held 0.
+constexpr int VERSION_FORM_BOX = 191;
+constexpr int VERSION_FORM_SIZE = 191;
+// Box corners and heights lie on the map; a loaded one beyond this, or no number, is forged.
+constexpr float MAX_BOX_COORDINATE = 1.0e7f;
 // Slot spacing is a soldier's width, far below this; the slot places it scales must stay
 // within an int's range. The formation bonus runs from its full 1 down to 0.
 constexpr float MAX_SPACING = 10000.0f;
@@ -160,6 +168,24 @@ private:
     }
     CSLBuffer& m_Buffer;
 };
+
+void TransferBoundBox(CTransfer& io, CBoundBox& box)
+{
+    CBoundBox::SPlaced placed = box.GetPlaced();
+    for (D3DXVECTOR2& vCorner : placed.avCorners)
+    {
+        io.Float(vCorner.x, -MAX_BOX_COORDINATE, MAX_BOX_COORDINATE);
+        io.Float(vCorner.y, -MAX_BOX_COORDINATE, MAX_BOX_COORDINATE);
+    }
+    io.Float(placed.fMinHeight, -MAX_BOX_COORDINATE, MAX_BOX_COORDINATE);
+    io.Float(placed.fMaxHeight, -MAX_BOX_COORDINATE, MAX_BOX_COORDINATE);
+    io.Float(placed.vCentre.x, -MAX_BOX_COORDINATE, MAX_BOX_COORDINATE);
+    io.Float(placed.vCentre.y, -MAX_BOX_COORDINATE, MAX_BOX_COORDINATE);
+    io.Float(placed.vCentre.z, -MAX_BOX_COORDINATE, MAX_BOX_COORDINATE);
+    io.Bool(placed.bEmpty);
+    if (!io.Storing())
+        box.SetPlaced(placed);
+}
 
 // Unsigned count, then index record and distance of each entry, in key order. A short read
 // keeps the entries read before it.
@@ -517,6 +543,12 @@ void CForm::SerializeComplexMembers(CSLBuffer& buffer)
             m_DistanceCache.RemoveAll();
             RefreshDistances();
         }
+        // A stored size is the one the formation gave while the battle ran; older saves hold
+        // none, and their forms take it from the formation they stand in.
+        if (!io.Storing() && nVersion < VERSION_FORM_SIZE)
+            RefreshSize();
+        if (nVersion >= VERSION_FORM_BOX && m_pBoundBox)
+            TransferBoundBox(io, *m_pBoundBox);
         io.Marker();
     }
     catch (...)

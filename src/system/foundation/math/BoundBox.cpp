@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -30,6 +31,27 @@ D3DXVECTOR2 ScaledAxis(const D3DXVECTOR2& vEdge)
 void SetBoundBoxGroundHook(BoundBoxGroundHook pfnHook)
 {
     gpfnGroundHeight = pfnHook;
+}
+
+CBoundBox::SPlaced CBoundBox::GetPlaced() const
+{
+    SPlaced placed;
+    std::copy(std::begin(m_avCorners), std::end(m_avCorners), std::begin(placed.avCorners));
+    placed.fMinHeight = m_fMinHeight;
+    placed.fMaxHeight = m_fMaxHeight;
+    placed.vCentre = m_vCentre;
+    placed.bEmpty = m_bEmpty;
+    return placed;
+}
+
+void CBoundBox::SetPlaced(const SPlaced& placed)
+{
+    std::copy(std::begin(placed.avCorners), std::end(placed.avCorners), std::begin(m_avCorners));
+    m_fMinHeight = placed.fMinHeight;
+    m_fMaxHeight = placed.fMaxHeight;
+    m_vCentre = placed.vCentre;
+    m_bEmpty = placed.bEmpty;
+    m_bAxesStale = true;
 }
 
 void CBoundBox::Set(const VECTOR& vCentre, const VECTOR& vSize, const VECTOR& vHeading, bool bGroundMode)

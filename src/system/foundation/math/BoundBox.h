@@ -22,6 +22,16 @@ public:
     // The height a ground-mode box takes under a corner while no net answers.
     static constexpr float HEIGHT_WITHOUT_NET = 1.0e6f;
 
+    // What a placed box is: its corners, height range and centre; a box never placed is empty.
+    struct SPlaced
+    {
+        D3DXVECTOR2 avCorners[4] = {};
+        float fMinHeight = 0.0f;
+        float fMaxHeight = 0.0f;
+        VECTOR vCentre;
+        bool bEmpty = true;
+    };
+
     CBoundBox() = default;
     ~CBoundBox() override = default;
 
@@ -34,6 +44,9 @@ public:
         Set(VECTOR(vCentre.x, vCentre.y, vCentre.z), VECTOR(vSize.x, vSize.y, vSize.z),
             VECTOR(vHeading.x, vHeading.y, vHeading.z), bGroundMode);
     }
+    // The box as placed, and placed again from such values (a battle save keeps them).
+    SPlaced GetPlaced() const;
+    void SetPlaced(const SPlaced& placed);
     const VECTOR& GetCentre() const { return m_vCentre; }
     bool IsEmpty() const { return m_bEmpty; }
     // Corners 0 to 3: back right, front right, front left, back left of the heading.

@@ -127,6 +127,6 @@ void CBattleAITacticBase::RelinkSeregs()
     {
         CAISeregBase* pSupported = m_aSeregs.GetAtOrNull(pSereg->GetLoadedSupportedIndex());
         if (pSupported && pSupported != pSereg)
-            pSereg->SetSupportedSereg(pSupported);
+            pSereg->RelinkSupportedSereg(pSupported);
     }
 }
