@@ -84,7 +84,7 @@ protected:
 TEST_F(TacticBattleTest, TheGeneralTacticDeploysSetsFirstTargetsAndMarchesOnTheLocations)
 {
     FiveForms();
-    m_battle.AddDeployZone(AI_SIDE, 10, 10, 110, 30, 1000.0f);
+    m_battle.AddDeployZone(AI_SIDE, 10, 10, 110, 60, 3000.0f);
     m_pAI->Deploy(AI_SIDE);
     ASSERT_NE(Tactic(), nullptr);
     EXPECT_EQ(Tactic()->GetName(), CString("Altalanos"));
@@ -229,7 +229,7 @@ TEST_F(OneLocationBattleTest, ADividingTacticThatFailsTooKeepsTheArmiesItMadeAnd
 TEST_F(TacticBattleTest, OneStepMarksADeadArmyUpdatesTheOthersAndDeletesItLast)
 {
     FiveForms();
-    m_battle.AddDeployZone(AI_SIDE, 10, 10, 110, 30, 1000.0f);
+    m_battle.AddDeployZone(AI_SIDE, 10, 10, 110, 60, 3000.0f);
     m_pAI->Deploy(AI_SIDE);
     m_battle.RunFrames(2);
     ASSERT_GE(Tactic()->GetSeregCount(), 2);
@@ -276,7 +276,7 @@ TEST_F(TacticBattleTest, OneStepMarksADeadArmyUpdatesTheOthersAndDeletesItLast)
 TEST_F(TacticBattleTest, TheTacticWithItsArmiesRoundTripsInsideABattleSave)
 {
     FiveForms();
-    m_battle.AddDeployZone(AI_SIDE, 10, 10, 110, 30, 1000.0f);
+    m_battle.AddDeployZone(AI_SIDE, 10, 10, 110, 60, 3000.0f);
     m_pAI->Deploy(AI_SIDE);
     m_battle.RunFrames(30);
     ASSERT_GE(Tactic()->GetSeregCount(), 2);
@@ -468,7 +468,7 @@ std::vector<std::uint64_t> HashesOfATacticBattle()
     for (int i = 0; i < 4; ++i)
         battle.AddForm(pComputer, VECTOR(300.0f + 150.0f * static_cast<float>(i), 100.0f, 0.0f),
                        i < 2 ? fast : SAIFormSpec());
-    battle.AddDeployZone(AI_SIDE, 10, 10, 110, 30, 1000.0f);
+    battle.AddDeployZone(AI_SIDE, 10, 10, 110, 60, 3000.0f);
     pAI->Deploy(AI_SIDE);
     std::vector<std::uint64_t> hashes;
     for (int i = 0; i < 4; ++i)

@@ -178,9 +178,11 @@ TEST_F(FormArrangementTest, AFormOnAnothersPlaceStepsAside)
     EXPECT_EQ(pArriving->GetState(), CForm::STATE_MOVING);
     ASSERT_EQ(pArriving->GetCommandStack().size(), 1u);
     const MovementVertex* pGoal = pArriving->GetCommandStack().front().aTargetPlaces[0];
-    // Straight ahead first: the form's size plus the search distance along its facing.
-    EXPECT_EQ(pGoal->x, 500);
-    EXPECT_EQ(pGoal->y, static_cast<short>(520 + pArriving->GetSize() + gpConstArray->GetFloat(FORM_HELYKERESES_TAVOLSAG)));
+    // Straight ahead first: the cell the form's size plus the search distance along its facing
+    // reaches.
+    ASSERT_GT(pArriving->GetSize(), 0);
+    const float fAhead = 520.0f + static_cast<float>(pArriving->GetSize()) + gpConstArray->GetFloat(FORM_HELYKERESES_TAVOLSAG);
+    EXPECT_EQ(pGoal, gpCore->GetBattleNet()->GetCellAt(500.0f, fAhead));
     EXPECT_EQ(pStanding->GetState(), CForm::STATE_STANDING);
 }
 
