@@ -59,10 +59,10 @@ demo-data: build-release
 	build/release/tools/make_demo_battlefield data/MAPS/Demo
 	build/release/tools/make_demo_battle data/MAPS
 
-# Rewrites the committed mission battles (data/MAPS/Missions/) after a change to their tool, to a
-# mission's battle in tools/missions/ or to a file format.
+# Rewrites the committed mission battles (data/MAPS/Mission*, data/MAPS/Scenario*, data/Terepek/)
+# after a change to their tool, to a mission's battle in tools/missions/ or to a file format.
 mission-data: build-release
-	rm -rf data/MAPS/Missions
+	rm -rf data/MAPS/Mission* data/MAPS/Scenario* data/Terepek
 	build/release/tools/make_mission_data data
 
 clean:

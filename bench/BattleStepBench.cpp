@@ -32,8 +32,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -118,36 +116,6 @@ private:
     CBenchWorld m_world{m_screen};
     CCore* m_pCore = &m_world.Core();
     int m_nSoldiers = 0;
-};
-
-// The processor time of the calling thread so far.
-double ThreadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// The heap in use, in kB.
-double HeapKilobytes()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0;
-}
-
-// The battle's peak heap above what was in use before it was set up. The process's resident
-// high-water mark would not do: what ran before (another benchmark, an earlier battle) leaves
-// freed memory in the process that the battle then reuses unseen.
-class CPeakMemory
-{
-public:
-    CPeakMemory() : m_flStart(HeapKilobytes()), m_flPeak(m_flStart) {}
-    void Sample() { m_flPeak = std::max(m_flPeak, HeapKilobytes()); }
-    double Kilobytes() const { return m_flPeak - m_flStart; }
-
-private:
-    double m_flStart;
-    double m_flPeak;
 };
 
 void BM_BattleStep(benchmark::State& state)

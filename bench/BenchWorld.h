@@ -1,6 +1,7 @@
 #pragma once
-// What every battle of the benchmarks sets up alike (CBenchWorld), and the count of the soldiers
-// standing in a battle. Free of the test framework.
+// What every battle of the benchmarks sets up alike (CBenchWorld), the count of the soldiers
+// standing in a battle, and the thread's processor time and the battle's peak heap. Free of the
+// test framework.
 
 #include "platform/win32/Time.h"
 #include "system/core/Core.h"
@@ -13,6 +14,10 @@
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/RuleTables.h"
 
+#include <malloc.h>
+#include <time.h>
+
+#include <algorithm>
 #include <memory>
 
 inline constexpr int BENCH_FRAME_MS = 20;
@@ -71,4 +76,34 @@ private:
     CConstArray m_constants;
     CGameShell m_shell;
     std::unique_ptr<CCore> m_pCore;
+};
+
+// The processor time of the calling thread so far.
+inline double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The heap in use, in kB.
+inline double HeapKilobytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0;
+}
+
+// The battle's peak heap above what was in use before it was set up. The process's resident
+// high-water mark would not do: what ran before (another benchmark, an earlier battle) leaves
+// freed memory in the process that the battle then reuses unseen.
+class CPeakMemory
+{
+public:
+    CPeakMemory() : m_flStart(HeapKilobytes()), m_flPeak(m_flStart) {}
+    void Sample() { m_flPeak = std::max(m_flPeak, HeapKilobytes()); }
+    double Kilobytes() const { return m_flPeak - m_flStart; }
+
+private:
+    double m_flStart;
+    double m_flPeak;
 };

@@ -146,11 +146,11 @@ mission)
     # After the battle, mission 01's test battle with the human's recorded orders to the win
     # script's verdict: its messages by text number and its objectives' states as they change.
     dir=$(fresh mission)
-    out=$(VARANDELS_LOG_ALL=1 "$host" --headless --frame-ms 20 --frames 500 --seed 3 --data "$dir" --mission Mission01 2>&1)
+    out=$(VARANDELS_LOG_ALL=1 "$host" --headless --frame-ms 20 --frames 500 --seed 3 --data "$dir" --mission 1 2>&1)
     rc=$?
     [ "$rc" -eq 0 ] || fail "the mission run exits $rc: $out"
-    for line in '^varandels: mission battle "Mission01" started with its recorded orders$' \
-        '^varandels: objective: main objective, title text 0, open$' \
+    for line in '^varandels: the battle of mission 1 started with its recorded orders$' \
+        '^varandels: objective: main objective, title text 2936, open$' \
         '^varandels: objective: side objective of kind 29, open$' \
         '^varandels: mission: PlayCameraScript CameraScripts//m01_1.KSCF 0:3021$' \
         '^varandels: mission: ShowMessage [0-9]* [0-9]* [0-9]*$' \
@@ -161,10 +161,14 @@ mission)
     done
     # The knights' ride to the mercenaries comes from the mission's system replay.
     grep -a -q '_AddCommandToQueue Location: 500, 0$' "$dir/Logs/system.log" || fail "the recorded orders were not played"
-    out=$("$host" --headless --frame-ms 20 --frames 5 --data "$dir" --mission ../Mission01 2>&1)
-    [ $? -ne 0 ] || fail "a mission name with a path exits 0"
-    echo "$out" | grep -q '^varandels: error: the mission battle "../Mission01" could not be started' ||
-        fail "no line for the bad mission name: $out"
+    # Mission 15 (after the campaign) has no battle; a mission is named by its index alone.
+    out=$("$host" --headless --frame-ms 20 --frames 5 --data "$dir" --mission 15 2>&1)
+    [ $? -ne 0 ] || fail "a mission without a battle exits 0"
+    echo "$out" | grep -q '^varandels: error: the battle of mission 15 could not be started' ||
+        fail "no line for the mission without a battle: $out"
+    out=$("$host" --headless --frame-ms 20 --frames 5 --data "$dir" --mission Mission01 2>&1)
+    [ $? -ne 0 ] || fail "a mission given by name exits 0"
+    echo "$out" | grep -q 'mission needs a whole number' || fail "no line for the mission given by name: $out"
     ;;
 user-registry)
     # The main job's lines do not depend on the user's own options, even one that sets another

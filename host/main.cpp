@@ -9,7 +9,7 @@
 // one player to join, both pass the lobby, and each side gives its own player's orders; the
 // client steps the frames the host sends it. Both print the state hash at the end.
 //
-// With --mission NAME a battle alone is followed by a mission's test battle, played with the
+// With --mission N a battle alone is followed by the test battle of mission index N, played with the
 // human side's recorded orders to its verdict, printing the mission's messages by text number
 // and its objectives' states.
 
@@ -61,7 +61,7 @@ constexpr std::chrono::milliseconds NETWORK_POLL_PAUSE{2};
 
 constexpr const char* USAGE =
     "usage: varandels [--data DIR] [--headless] [--frame-ms N] [--frames N] [--game-seconds N]\n"
-    "                 [--seed N] [--hash-every N] [--host | --join ADDRESS] [--mission NAME] [--verbose]\n"
+    "                 [--seed N] [--hash-every N] [--host | --join ADDRESS] [--mission N] [--verbose]\n"
     "                 [--help]\n"
     "                 [system switches...]\n"
     "\n"
@@ -75,8 +75,9 @@ constexpr const char* USAGE =
     "  --host             host a network battle: wait for one player to join, then play it\n"
     "  --join ADDRESS     join the network battle of the host at this IPv4 address\n"
     "                     (the host's port is VARANDELS_NET_PORT, 60005 by default; the client's the next)\n"
-    "  --mission NAME     after the battle, play the mission's test battle MAPS/Missions/NAME.cfg\n"
-    "                     with its recorded orders to its verdict (not in a network game)\n"
+    "  --mission N        after the battle, play the test battle of mission index N (MAPS/MissionN.cfg,\n"
+    "                     scenarios 100 to 104 MAPS/ScenarioK.cfg) with its recorded orders to its\n"
+    "                     verdict (not in a network game)\n"
     "  --verbose          print the messages to the player as they come\n"
     "  --help             print this and exit\n"
     "\n"
@@ -105,7 +106,7 @@ struct SOptions
     long nHashEvery = 0; // 0: the state hash only every 10 s of game time
     bool bHost = false;
     std::string sJoinAddress; // empty: not joining
-    std::string sMission;     // empty: no mission after the battle
+    long nMission = -1;       // the mission index; -1: no mission after the battle
     bool bVerbose = false;
     std::string sCommandLine;
 
@@ -173,8 +174,6 @@ bool ParseOptions(int argc, char** argv, SOptions& options, std::string& sError,
                 options.sDataFolder = pszValue;
             else if (sArg == "--join")
                 options.sJoinAddress = pszValue;
-            else if (sArg == "--mission")
-                options.sMission = pszValue;
             else if (!ParseCount(pszValue, sArg == "--seed" ? long{UINT32_MAX} : long{INT_MAX}, nValue))
             {
                 sError = sArg + " needs a whole number, not \"" + pszValue + "\"";
@@ -188,6 +187,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options, std::string& sError,
                 options.nSeed = nValue;
             else if (sArg == "--hash-every")
                 options.nHashEvery = nValue;
+            else if (sArg == "--mission")
+                options.nMission = nValue;
             else
                 options.nFrames = nValue;
         }
@@ -210,7 +211,7 @@ bool ParseOptions(int argc, char** argv, SOptions& options, std::string& sError,
         sError = "--host and --join exclude each other";
         return false;
     }
-    if (options.IsNetworkGame() && !options.sMission.empty())
+    if (options.IsNetworkGame() && options.nMission >= 0)
     {
         sError = "--mission is not played in a network game";
         return false;
@@ -299,7 +300,7 @@ struct SReportEntries
     void (*pfnCloseNetworkGame)() = nullptr;
     int (*pfnGetMessageCount)() = nullptr;
     const char* (*pfnGetMessage)(int) = nullptr;
-    bool (*pfnRunMissionBattle)(const char*) = nullptr;
+    bool (*pfnRunMissionBattle)(int) = nullptr;
     int (*pfnGetObjectiveCount)() = nullptr;
     bool (*pfnGetObjective)(int, SObjectiveReport*) = nullptr;
     int (*pfnGetScriptRequestCount)() = nullptr;
@@ -536,12 +537,13 @@ bool PlayMission(CPublicFunctionality& game, const SOptions& options, const SRep
 {
     game.RunLastFrame();
     CMissionWatch watch(entries);
-    if (!entries.pfnRunMissionBattle(options.sMission.c_str()))
+    if (!entries.pfnRunMissionBattle(static_cast<int>(options.nMission)))
     {
-        Progress("error: the mission battle \"" + options.sMission + "\" could not be started; see Logs/system.log");
+        Progress("error: the battle of mission " + std::to_string(options.nMission) +
+                 " could not be started; see Logs/system.log");
         return false;
     }
-    Progress("mission battle \"" + options.sMission + "\" started with its recorded orders");
+    Progress("the battle of mission " + std::to_string(options.nMission) + " started with its recorded orders");
     watch.PrintNew();
     // The frame limit is the first battle's; the mission runs to its verdict or the time limit.
     SOptions missionOptions = options;
@@ -677,7 +679,7 @@ int RunGame(CPublicFunctionality& game, const SOptions& options, const SReportEn
     }
     else
         bSameState = !bRunning || options.nFrameMs < 0 || CheckSaveAndLoad(game, entries);
-    const bool bMissionDone = options.sMission.empty() || PlayMission(game, options, entries);
+    const bool bMissionDone = options.nMission < 0 || PlayMission(game, options, entries);
     entries.pfnCloseNetworkGame();
     game.RunLastFrame();
     game.DestructGame();
@@ -732,7 +734,7 @@ int main(int argc, char** argv)
     entries.pfnCloseNetworkGame = reinterpret_cast<void (*)()>(::dlsym(pLibrary, "VarandelsCloseNetworkGame"));
     entries.pfnGetMessageCount = reinterpret_cast<int (*)()>(::dlsym(pLibrary, "VarandelsGetMessageCount"));
     entries.pfnGetMessage = reinterpret_cast<const char* (*)(int)>(::dlsym(pLibrary, "VarandelsGetMessage"));
-    entries.pfnRunMissionBattle = reinterpret_cast<bool (*)(const char*)>(::dlsym(pLibrary, "VarandelsRunMissionBattle"));
+    entries.pfnRunMissionBattle = reinterpret_cast<bool (*)(int)>(::dlsym(pLibrary, "VarandelsRunMissionBattle"));
     entries.pfnGetObjectiveCount = reinterpret_cast<int (*)()>(::dlsym(pLibrary, "VarandelsGetObjectiveCount"));
     entries.pfnGetObjective =
         reinterpret_cast<bool (*)(int, SObjectiveReport*)>(::dlsym(pLibrary, "VarandelsGetObjective"));

@@ -17,7 +17,8 @@ done
 battle="${1:-build/asan}/tools/make_demo_battle"
 "$battle" "$work" >/dev/null
 for name in Demo.cfg DemoOrders.cfg Demo/Demo.sys Reference.cfg Reference/Reference.sys Reference2.cfg Reference/Reference2.sys \
-  Reference4.cfg Reference/Reference4.sys Reference8.cfg Reference/Reference8.sys ReferenceAI.cfg; do
+  Reference4.cfg Reference/Reference4.sys Reference8.cfg Reference/Reference8.sys ReferenceAI.cfg \
+  Demo8.cfg Mixed.cfg Mixed/Mixed.sys Mixed8.cfg Mixed/Mixed8.sys; do
   if ! cmp -s "$work/$name" "data/MAPS/$name"; then
     echo "data/MAPS/$name differs from what $battle writes; run it with data/MAPS to update" >&2
     status=1

@@ -24,4 +24,4 @@ registry="$build/run-main-registry.ini"
 rm -f "$registry"
 export VARANDELS_REGISTRY="$registry"
 exec "$build/host/varandels" --headless --frame-ms 20 --game-seconds 600 --seed "${SEED:-1}" --data "$data" \
-    --mission Mission01 "$@"
+    --mission 1 "$@"

@@ -13,7 +13,12 @@
 //                          DIR/Reference.cfg, DIR/Reference2.cfg ... with their replays
 //                          DIR/Reference/Reference.sys, DIR/Reference/Reference2.sys ...,
 //                          and DIR/ReferenceAI.cfg, the reference battle's forms on the demo
-//                          battlefield with both sides under the battle AI (the AI benchmark)
+//                          battlefield with both sides under the battle AI (the AI benchmark);
+//                          the played battles' benchmark's set-ups: DIR/Demo8.cfg, the demo
+//                          battle at eight times its forms, and DIR/Mixed.cfg, DIR/Mixed8.cfg,
+//                          the demo battle's forms without the AI at one and eight times,
+//                          fought on the demo battlefield with the orders of their replays
+//                          DIR/Mixed/Mixed.sys and DIR/Mixed/Mixed8.sys
 //
 // The output depends on nothing but this program, so `make test` can check that the committed
 // files in data/MAPS/ are still what it writes.
@@ -76,14 +81,33 @@ int FormX(int j)
     return (j - (FORMS_PER_SIDE - 1) / 2) * FORM_SPACING - FORM_SPACING / 2;
 }
 
+// The scaled demo battle: nScale copies of the six forms a side, in rows of twelve (two copies)
+// at a narrower spacing, the rows a little deeper each; only the first copy of a hero's form has
+// the hero.
+constexpr int SCALED_FORM_SPACING = 300;
+constexpr int SCALED_ROW_DEPTH = 250;
+constexpr int SCALED_FORMS_PER_ROW = 2 * FORMS_PER_SIDE;
+
+int ScaledFormX(int nForm)
+{
+    return (2 * (nForm % SCALED_FORMS_PER_ROW) - (SCALED_FORMS_PER_ROW - 1)) * SCALED_FORM_SPACING / 2;
+}
+
+int ScaledFormDepth(int nForm)
+{
+    return FRONT_Y + (nForm / SCALED_FORMS_PER_ROW) * SCALED_ROW_DEPTH;
+}
+
 // bComputer: both sides under the battle AI with the multiplayer scripts (the demo battle);
 // otherwise side 0 is the human's and side 1 a computer player without an AI, so that the orders
-// of the system replay or of a test are all the battle gets (the order set-up).
-TextMap BuildSetup(bool bComputer)
+// of the system replay or of a test are all the battle gets (the order set-up). nScale copies of
+// each side's forms, named for the replay's map name sMapName.
+TextMap BuildSetup(bool bComputer, int nScale = 1, const std::string& sMapName = "MAPS\\Demo\\Demo")
 {
+    const int nForms = FORMS_PER_SIDE * nScale;
     TextMap map;
     Put(map, "Version", "2");
-    Put(map, "MapName", "MAPS\\Demo\\Demo");
+    Put(map, "MapName", sMapName);
     Put(map, "ScriptNum", bComputer ? "1" : "0");
     if (bComputer)
         Put(map, "Script0", "SOTID_MULTIPLAYER_LOADER");
@@ -100,11 +124,11 @@ TextMap BuildSetup(bool bComputer)
         Put(map, sPlayer + "Name", kPlayerNames[p]);
         Put(map, sPlayer + "EnemyNum", "1");
         Put(map, sPlayer + "Enemy0", std::to_string(1 - p));
-        Put(map, sPlayer + "FormNum", std::to_string(FORMS_PER_SIDE));
+        Put(map, sPlayer + "FormNum", std::to_string(nForms));
         Put(map, sPlayer + "ArmyNum", "0");
-        for (int j = 0; j < FORMS_PER_SIDE; ++j)
+        for (int j = 0; j < nForms; ++j)
         {
-            const SDemoForm& form = kSides[p][j];
+            const SDemoForm& form = kSides[p][j % FORMS_PER_SIDE];
             char szForm[16];
             std::snprintf(szForm, sizeof(szForm), "Form%02d", j);
             const std::string sForm = sPlayer + szForm;
@@ -113,7 +137,7 @@ TextMap BuildSetup(bool bComputer)
             Put(map, sForm + "UnitNumber", std::to_string(form.nSoldiers));
             Put(map, sForm + "UnitRang", "RANG3");
             Put(map, sForm + "Alakzat", form.pszFormation);
-            if (form.pszHero)
+            if (form.pszHero && j < FORMS_PER_SIDE)
                 Put(map, sForm + "HeroName", form.pszHero);
             Put(map, sForm + "UnitFegyver1", form.pszWeapon1);
             if (form.pszWeapon2)
@@ -121,8 +145,10 @@ TextMap BuildSetup(bool bComputer)
             // The key's value becomes the form's AI flag: the battle AI commands only the forms
             // that carry it, and in the computers' battle it commands every form.
             Put(map, sForm + "HumanHasControl", bComputer || p == 0 ? "1" : "0");
-            Put(map, sForm + "PositionX", std::to_string(FormX(j)));
-            Put(map, sForm + "PositionY", std::to_string(p == 0 ? -FRONT_Y : FRONT_Y));
+            const int nX = nScale == 1 ? FormX(j) : ScaledFormX(j);
+            const int nDepth = nScale == 1 ? FRONT_Y : ScaledFormDepth(j);
+            Put(map, sForm + "PositionX", std::to_string(nX));
+            Put(map, sForm + "PositionY", std::to_string(p == 0 ? -nDepth : nDepth));
             Put(map, sForm + "DirectionX", "0");
             Put(map, sForm + "DirectionY", p == 0 ? "1" : "-1");
         }
@@ -131,11 +157,11 @@ TextMap BuildSetup(bool bComputer)
 }
 
 // Every form of both sides attacks the form across from it.
-CReplayIO BuildOrders()
+CReplayIO BuildOrders(int nScale = 1)
 {
     CReplayIO replay;
     for (int p = 0; p < 2; ++p)
-        for (int j = 0; j < FORMS_PER_SIDE; ++j)
+        for (int j = 0; j < FORMS_PER_SIDE * nScale; ++j)
         {
             CReplayItem item;
             item.dwStartTime = ORDER_TIME_MS;
@@ -271,6 +297,18 @@ bool WriteReferenceBattles()
     TextMap computers = BuildReferenceSetup(1, true);
     return bOk && WriteKeyValueFile("ReferenceAI.cfg", computers, 0);
 }
+// The played battles' benchmark's set-ups beside the demo battle's.
+bool WritePlayedBattles()
+{
+    std::error_code error;
+    std::filesystem::create_directories("Mixed", error);
+    TextMap computers = BuildSetup(true, 8);
+    TextMap mixed = BuildSetup(false, 1, "MAPS\\Mixed\\Mixed");
+    TextMap mixed8 = BuildSetup(false, 8, "MAPS\\Mixed\\Mixed8");
+    return !error && WriteKeyValueFile("Demo8.cfg", computers, 0) && WriteKeyValueFile("Mixed.cfg", mixed, 0) &&
+           BuildOrders().WriteText("Mixed/Mixed") && WriteKeyValueFile("Mixed8.cfg", mixed8, 0) &&
+           BuildOrders(8).WriteText("Mixed/Mixed8");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -299,5 +337,11 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("wrote the reference battles %s/Reference*.cfg and %s/Reference/Reference*.sys\n", argv[1], argv[1]);
+    if (!WritePlayedBattles())
+    {
+        std::fprintf(stderr, "%s: cannot write the played battles into %s\n", argv[0], argv[1]);
+        return 1;
+    }
+    std::printf("wrote %s/Demo8.cfg, %s/Mixed*.cfg and %s/Mixed/Mixed*.sys\n", argv[1], argv[1], argv[1]);
     return 0;
 }

@@ -7,7 +7,7 @@
 #include "engine/terrain/PartitionContainer.h"
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/HexaHalo.h"
-#include "system/campaign/Partition.h"
+#include "system/campaign/strategy/Partition.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/core/network/NetMessage.h"
 #include "system/foundation/files/CryptedFile.h"

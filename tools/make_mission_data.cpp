@@ -1,23 +1,24 @@
 // Writes every mission's test battle with the system's own writers, for the mission tests to
-// drive the mission's scripts on by stepping the game. For each battle Name:
+// drive the mission's scripts on by stepping the game. For mission index n (scenario k is
+// "Scenario" k and "SCENARIO_MAP" k in place of "Mission" n and "VARANDE_MAP" n):
 //
-//   DIR/MAPS/Missions/Name.cfg                the battle set-up: players, named forms, the
-//                                             mission's loader script
-//   DIR/MAPS/Missions/Name/Name.KTF           the battlefield: a flat field with its battle net
-//                                             and victory locations
-//   DIR/MAPS/Missions/Name/Name.mission       the campaign's part (key=value): the mission index,
-//                                             the mission description's objectives, the side
-//                                             objectives by kind and the main hero's form
+//   DIR/MAPS/Missionn.cfg                       the battle set-up: players, named forms, the
+//                                               mission's loader script
+//   DIR/MAPS/Missionn.mission                   the campaign's part (key=value): the mission
+//                                               index, the side objectives by kind and the main
+//                                               hero's form
+//   DIR/Terepek/VARANDE_MAPn/Varande_Mapn.KTF   the battlefield: a flat field with its battle net
+//                                               and victory locations
 //
 //   make_mission_data DIR     (make mission-data writes into data/)
 //
 // Adding a mission's battle: a new file tools/missions/<Name>Battle.cpp that defines
 // MissionData::SBattle Make<Name>Battle() (see tools/missions/MissionBattle.h), and one line
 // X(<Name>) in the list of tools/missions/MissionBattles.h. The tests load a battle with
-// CScriptBattle::StartMission("<Name>").
+// CScriptBattle::StartMission and its mission index.
 //
 // The output depends on nothing but this program, so `make test` checks that the committed
-// files in data/MAPS/Missions/ are what it writes (scripts/check-mission-data.sh).
+// files in data/ are what it writes (scripts/check-mission-data.sh).
 
 #include "platform/d3d9/Device.h"
 #include "tools/missions/MissionBattles.h"
@@ -49,6 +50,6 @@ int main(int argc, char** argv)
     gpD3DDevice = nullptr;
     if (nFailed)
         return 1;
-    std::printf("wrote the mission battles into %s/MAPS/Missions\n", argv[1]);
+    std::printf("wrote the mission battles into %s/MAPS and %s/Terepek\n", argv[1], argv[1]);
     return 0;
 }

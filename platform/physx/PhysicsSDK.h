@@ -1,32 +1,18 @@
 #pragma once
-// The rigid-body runtime's entry: NxCreatePhysicsSDK makes the SDK object when the back end
-// initialises for the version asked for, and null otherwise. The game's facade uses it to see
-// that the physics back end is there before anything else is built.
+// The rigid-body runtime as a whole: the SDK and its scenes, actors, shapes, joints, cloths,
+// cooking, reports and utilities, for the code that uses all of it.
 
-#include <cstdint>
-
-constexpr std::uint32_t NX_PHYSICS_SDK_VERSION = 0x2070000;
-
-struct NxPhysicsSDKDesc
-{
-    std::uint32_t hwPageSize = 65536;
-    std::uint32_t hwMaxPages = 256;
-    std::uint32_t hwConvexMax = 2048;
-    std::uint32_t flags = 0;
-};
-
-class NxUserAllocator;
-class NxUserOutputStream;
-
-class NxPhysicsSDK
-{
-public:
-    virtual ~NxPhysicsSDK() = default;
-};
-
-// Null when the version is not the one the back end speaks.
-inline NxPhysicsSDK* NxCreatePhysicsSDK(std::uint32_t nVersion, NxUserAllocator* pAllocator,
-                                        NxUserOutputStream* pOutputStream, const NxPhysicsSDKDesc& desc)
-{
-    return nVersion == NX_PHYSICS_SDK_VERSION ? new NxPhysicsSDK() : nullptr;
-}
+#include "platform/physx/NxActor.h"
+#include "platform/physx/NxCloth.h"
+#include "platform/physx/NxCooking.h"
+#include "platform/physx/NxDebugRenderable.h"
+#include "platform/physx/NxDescriptors.h"
+#include "platform/physx/NxJoint.h"
+#include "platform/physx/NxMaterial.h"
+#include "platform/physx/NxMeshes.h"
+#include "platform/physx/NxPhysicsSDK.h"
+#include "platform/physx/NxReports.h"
+#include "platform/physx/NxScene.h"
+#include "platform/physx/NxShape.h"
+#include "platform/physx/NxStream.h"
+#include "platform/physx/NxUtilLib.h"

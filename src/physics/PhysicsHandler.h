@@ -14,6 +14,7 @@
 #include <vector>
 
 class CForm;
+class NxPhysicsSDK;
 
 class CPhysicsObjectBaseStore
 {
@@ -62,6 +63,9 @@ public:
     CPhysicsHandler(const CPhysicsHandler&) = delete;
     CPhysicsHandler& operator=(const CPhysicsHandler&) = delete;
 
+    // The runtime's SDK the descriptions cook their meshes with; none until the runtime is made.
+    NxPhysicsSDK* GetSDK() const { return m_pSDK; }
+    void SetSDK(NxPhysicsSDK* pSDK) { m_pSDK = pSDK; }
     int GetStepTime() const { return m_nStepTime; }
     void SetStepTime(int nStepTime) { m_nStepTime = nStepTime; }
     // Nothing to register while no scene has bodies.
@@ -74,6 +78,7 @@ public:
     const std::vector<std::string>& GetCalls() const { return m_aCalls; }
 
 private:
+    NxPhysicsSDK* m_pSDK = nullptr; // not owned
     int m_nStepTime = 0;
     std::vector<std::string> m_aCalls;
     CPhysicsObjectBaseStore m_levelStore{"level", &m_aCalls};

@@ -7,6 +7,7 @@
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/Geometry.h"
 #include "system/gamedata/QBException.h"
 #include "tests/support/AIBattle.h"
 
@@ -92,6 +93,70 @@ TEST_F(SeregTestTest, DeadAndRoutedFormsAreNeverGrownButSeedTheirOwn)
     CSeregTest::BuildList(aList, List({pRouted, pLiving}), Grouping());
     ASSERT_EQ(aList.GetCount(), 1);
     EXPECT_EQ(aList[0].GetFormCount(), 2);
+}
+
+// The grouping as a plain search: each army grown from the first form left, every member
+// measured against every form left until a pass finds none, the members then taken out of the
+// pool at their first entries.
+AArray<AArray<CForm*>> PlainGroups(AArray<CForm*> aPool, float fDistance)
+{
+    AArray<AArray<CForm*>> aGroups;
+    while (aPool.GetCount() > 0)
+    {
+        AArray<CForm*> aGroup;
+        aGroup.Add(aPool[0]);
+        for (bool bAdded = true; bAdded;)
+        {
+            bAdded = false;
+            for (int i = 0; i < aGroup.GetCount(); ++i)
+                for (CForm* pForm : aPool)
+                    if (pForm != aGroup[i] && !aGroup.Contains(pForm) && !pForm->IsDead() &&
+                        pForm->GetState() != CForm::STATE_ROUTED &&
+                        PointDistance(pForm->GetPosition(), aGroup[i]->GetPosition()) <= fDistance)
+                    {
+                        aGroup.Add(pForm);
+                        bAdded = true;
+                    }
+        }
+        for (CForm* pMember : aGroup)
+            aPool.RemoveAt(aPool.Find(pMember));
+        aGroups.Add(aGroup);
+    }
+    return aGroups;
+}
+
+// A field of scattered forms, some dead or routed, some listed twice: the armies and their
+// members' order are the plain search's.
+TEST_F(SeregTestTest, AManyFormedPoolGroupsAsThePlainSearchDoes)
+{
+    AArray<CForm*> aPool;
+    unsigned nSeed = 12345;
+    const auto Next = [&nSeed](unsigned nRange) {
+        nSeed = nSeed * 1103515245u + 12345u;
+        return (nSeed >> 8) % nRange;
+    };
+    for (int i = 0; i < 60; ++i)
+    {
+        CForm* pForm = At(static_cast<float>(Next(12000)), static_cast<float>(Next(12000)));
+        if (i % 11 == 3)
+            pForm->SetDead(true);
+        if (i % 13 == 5)
+            pForm->m_nState = CForm::STATE_ROUTED;
+        aPool.Add(pForm);
+    }
+    aPool.Add(aPool[7]);
+    aPool.Add(aPool[20]);
+    const AArray<AArray<CForm*>> aExpected = PlainGroups(aPool, Grouping());
+    AArray<CSeregTest> aList;
+    CSeregTest::BuildList(aList, aPool, Grouping());
+    ASSERT_EQ(aList.GetCount(), aExpected.GetCount());
+    int nLarge = 0;
+    for (int i = 0; i < aList.GetCount(); ++i)
+    {
+        EXPECT_EQ(aList[i].GetForms(), aExpected[i]) << i;
+        nLarge += aList[i].GetFormCount() > 2 ? 1 : 0;
+    }
+    EXPECT_GT(nLarge, 0) << "the field should hold armies of more than two forms";
 }
 
 TEST_F(SeregTestTest, SortsGoStrongestFirstAndKeepEqualsInListOrder)

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -113,7 +114,7 @@ protected:
         if (sBattle == "Demo")
             m_facade.RunBattleMap("MAPS\\Demo.cfg", "Demo.KTF", "MAPS\\Demo\\");
         else
-            ASSERT_TRUE(m_facade.RunMissionBattle(sBattle.c_str())) << sBattle;
+            ASSERT_TRUE(m_facade.RunMissionBattle(std::stoi(sBattle.substr(std::strlen("Mission"))))) << sBattle;
         out << sEntry << "\n";
         for (int nFrame = 1; nFrame <= FRAMES; ++nFrame)
         {

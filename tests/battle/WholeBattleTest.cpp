@@ -380,6 +380,7 @@ TEST_F(WholeBattleTest, TheComputersLargeArmiesLayTheirFormsOutApart)
     }
     EXPECT_GT(nLargeArmiesSeen, 0);
 }
+
 // The host's check at the battle's end: saved in the frame of the victory, stepped on, loaded
 // and stepped on again, the battle arrives at the same state. The victory stops every form, and
 // a form that cannot stop in its fight takes its next order later; whether it then steps aside
@@ -387,7 +388,8 @@ TEST_F(WholeBattleTest, TheComputersLargeArmiesLayTheirFormsOutApart)
 TEST_F(WholeBattleTest, SavedAtTheVictoryAndLoadedItGoesOnAsWithoutTheLoad)
 {
     constexpr int CONTINUED_FRAMES = 100;
-    StartBattle("", 1);
+    // Seed 3 is the battle in which a form stepped aside after the load and not without it.
+    StartBattle("", 3);
     int nWinner = -1;
     while (!gpCore->GetWinner(nWinner))
         ASSERT_TRUE(m_facade.RunOneFrame());

@@ -1,8 +1,10 @@
 #include "system/battlenet/HexaHalo.h"
 #include "system/battlenet/SceneNet.h"
-#include "system/campaign/HexaMap.h"
+#include "system/campaign/strategy/HexaField.h"
+#include "system/campaign/strategy/HexaMap.h"
 #include "tests/support/SectionFile.h"
 #include "tests/support/NetFixtures.h"
+#include "tests/support/StrategicScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -157,17 +159,29 @@ TEST_F(HexaHaloTest, BadCountsFail)
 
 TEST_F(HexaHaloTest, StrategicFieldsAndTexture)
 {
-    CHexaHalo net(&m_net, &m_map);
+    // Strategic maps of one field and of three, each built from a net of as many cells.
+    CHexaMap oneField;
+    CHexaMap threeFields;
+    for (auto [pMap, nCells] : {std::pair{&oneField, 1}, std::pair{&threeFields, 3}})
+    {
+        CHexaHalo cells(&m_net, pMap);
+        for (int i = 0; i < nCells; ++i)
+            cells.AddField(MakeField(0, 0, 1));
+        CStrategicScreen screen(&cells);
+        pMap->BuildFieldsFromHexNet();
+    }
+    CHexaHalo net(&m_net, &oneField);
     net.AddField(MakeField(0, 0, 1));
     net.AddField(MakeField(0, 0, 1));
-    m_map.AddField();
-    EXPECT_EQ(net.GetStrategicField(0), m_map.GetField(0));
+    ASSERT_NE(oneField.GetField(0), nullptr);
+    EXPECT_EQ(net.GetStrategicField(0), oneField.GetField(0));
     EXPECT_EQ(net.GetStrategicField(1), nullptr); // beyond the map's fields
-    m_map.AddField();
-    m_map.AddField();
-    EXPECT_EQ(net.GetStrategicField(1), m_map.GetField(1));
-    EXPECT_EQ(net.GetStrategicField(2), nullptr); // the net's count
-    EXPECT_EQ(net.GetStrategicField(-1), nullptr);
+    CHexaHalo second(&m_net, &threeFields);
+    second.AddField(MakeField(0, 0, 1));
+    second.AddField(MakeField(0, 0, 1));
+    EXPECT_EQ(second.GetStrategicField(1), threeFields.GetField(1));
+    EXPECT_EQ(second.GetStrategicField(2), nullptr); // the net's count
+    EXPECT_EQ(second.GetStrategicField(-1), nullptr);
 
     // 64 x 64, white in the middle, black in the corners; gone while the device is lost.
     ASSERT_EQ(net.GetHexTexture().size(), 64u * 64u);

@@ -83,6 +83,67 @@ TEST_F(NetSearchTest, DiscStaysOffTheBorderBlockedGroundAndTheActiveRectangle)
     }
 }
 
+// The first place in ring order whose whole disc lies on open ground off the border and inside
+// the active rectangle, found by laying the disc round every candidate in turn.
+MovementVertex* PlainFreePlace(C_Halo& net, const MovementVertex* pCentre, float fRadius)
+{
+    int nColumn = 0;
+    int nRow = 0;
+    net.GetCellColRow(pCentre, nColumn, nRow);
+    const auto Open = [&net, fRadius](int nCandidateColumn, int nCandidateRow) {
+        const MovementVertex* pCandidate = net.GetCellAtColRow(nCandidateColumn, nCandidateRow);
+        for (int i = 0; i < net.GetCellCount(); ++i)
+        {
+            const MovementVertex* pCell = net.GetCellByIndex(i);
+            const float dx = static_cast<float>(pCell->x - pCandidate->x);
+            const float dy = static_cast<float>(pCell->y - pCandidate->y);
+            if (!(fRadius * fRadius > dx * dx + dy * dy))
+                continue;
+            const int c = i % net.GetWidth();
+            const int r = i / net.GetWidth();
+            if (pCell->IsFormObstacle() || c == 0 || r == 0 || c == net.GetWidth() - 1 || r == net.GetHeight() - 1)
+                return false;
+        }
+        return true;
+    };
+    for (int j = 0; j < net.GetWidth(); ++j)
+        for (int nSide = 0; nSide < 4; ++nSide)
+            for (int t = -j; t <= j; ++t)
+            {
+                const int c = nSide == 0 ? nColumn - j : nSide == 1 ? nColumn + j : nColumn + t;
+                const int r = nSide == 0 || nSide == 1 ? nRow + t : nSide == 2 ? nRow - j : nRow + j;
+                MovementVertex* pCandidate = net.GetCellAtColRow(c, r);
+                if (pCandidate && !pCandidate->IsFormObstacle() && Open(c, r))
+                    return pCandidate;
+            }
+    return nullptr;
+}
+
+// Round blocked ground the search goes many rings out, near the border its discs run off the
+// net: the place is the one the disc laid round each candidate in turn gives.
+TEST_F(NetSearchTest, FarSearchesRoundBlockedGroundTakeTheFirstOpenDisc)
+{
+    for (int c = 8; c < 20; ++c)
+        for (int r = 9; r < 17; ++r)
+            SetCode(m_net, c, r, TEREPTIPUS_FORM_AKADALY);
+    for (int r = 3; r < 25; ++r)
+        SetCode(m_net, 22, r, TEREPTIPUS_FORM_AKADALY);
+    SetCode(m_net, 5, 5, TEREPTIPUS_FORM_AKADALY);
+    const struct
+    {
+        int nColumn;
+        int nRow;
+        float fRadius;
+    } kSearches[] = {{13, 12, 150.0f}, {13, 12, 350.0f}, {14, 13, 250.0f}, {21, 14, 200.0f}, {23, 10, 300.0f},
+                     {5, 5, 100.0f},   {4, 25, 300.0f},  {27, 2, 120.0f},  {15, 15, 0.0f},   {10, 20, 560.0f}};
+    for (const auto& search : kSearches)
+    {
+        MovementVertex* pCentre = Cell(search.nColumn, search.nRow);
+        EXPECT_EQ(m_net.FindFreePlace(pCentre, search.fRadius, true), PlainFreePlace(m_net, pCentre, search.fRadius))
+            << search.nColumn << ", " << search.nRow << " radius " << search.fRadius;
+    }
+}
+
 TEST_F(NetSearchTest, ReservingCallsHandOutPlacesThatDoNotOverlap)
 {
     MovementVertex* pFirst = m_net.FindFreePlace(Cell(15, 15), 150.0f, false);

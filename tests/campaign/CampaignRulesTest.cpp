@@ -151,12 +151,19 @@ TEST_F(CampaignCaptains, ThePickTakesALivingHeroWhoLeadsNoForm)
     m.AddAvailableHero(&living);
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(m.PickCaptainForForm(TERVIK), &living);
-    EXPECT_EQ(m.PickCaptainForForm(BASKEL), nullptr);
+    // The heroes fit a unit type of their own category, and no other.
+    int nOtherCategory = 0;
+    while (GetUnitTypeProperties(nOtherCategory)->m_eCategory == tervik.m_eCategory)
+        ++nOtherCategory;
+    EXPECT_EQ(m.PickCaptainForForm(nOtherCategory), nullptr);
+    ASSERT_EQ(GetUnitTypeProperties(BASKEL)->m_eCategory, tervik.m_eCategory);
+    EXPECT_EQ(m.PickCaptainForForm(BASKEL), &living);
 
-    // A hero of the type who leads a reserve form is not picked.
+    // A hero of the category who leads a reserve form is not picked.
     m.AddReserveForm(MakeForm("c_archers", 20, Hero(BASKEL)));
     m.AddAvailableHero(Hero(BASKEL));
-    EXPECT_EQ(m.PickCaptainForForm(BASKEL), nullptr);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(m.PickCaptainForForm(BASKEL), &living);
     m.AddAvailableHero(nullptr);
     EXPECT_EQ(m.GetAvailableHeroes().GetCount(), 3);
 }

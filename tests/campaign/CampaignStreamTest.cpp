@@ -117,7 +117,7 @@ TEST_F(CampaignStream, AFullCampaignStoresLoadsIntoAFreshManagerAndStoresAgainTo
     EXPECT_EQ(m.GetFraction(FRACTION_LORRAINE)->GetInfluence(), 6);
     EXPECT_EQ(m.GetFraction(FRACTION_LORRAINE)->GetBandMissions().size(), 1u);
     EXPECT_TRUE(m.GetNoticeHandler().HasForm(m.GetForm(1)));
-    EXPECT_EQ(m.GetMissionHistory(0)->GetState(), CObjective::STATE_ACCOMPLISHED);
+    EXPECT_EQ(m.GetMissionHistoryEntry(0)->GetState(), CObjective::STATE_ACCOMPLISHED);
     EXPECT_EQ(m.GetAvailableHeroes().GetCount(), 2);
     EXPECT_EQ(m.GetMaxCaptainCount(), 5);
     EXPECT_EQ(m.GetDifficulty(), 3);

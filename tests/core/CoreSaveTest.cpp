@@ -116,7 +116,11 @@ protected:
         out.PutInt(0); // victory locations
         out.PutUInt(0);
         if (nVersion >= 98)
-            Core().GetScriptingModule().Serialize(out);
+        {
+            // The scripts' list as these versions hold it: the cursor and no script.
+            out.PutInt(-1);
+            out.PutInt(0);
+        }
         if (nVersion >= 112)
             Core().GetPlacementChecker()->Serialize(out);
         if (nVersion >= 139)
@@ -140,8 +144,8 @@ TEST_F(CoreSave, HeadOfTheSaveInSingleAndNetworkPlay)
 {
     const Bytes single = Save();
     ASSERT_GT(single.size(), 30u);
-    // 191 as 32 raw bits, the map name as its length and bytes, then the packed flag as a byte.
-    EXPECT_EQ(std::vector<BYTE>(single.begin(), single.begin() + 4), (std::vector<BYTE>{191, 0, 0, 0}));
+    // 193 as 32 raw bits, the map name as its length and bytes, then the packed flag as a byte.
+    EXPECT_EQ(std::vector<BYTE>(single.begin(), single.begin() + 4), (std::vector<BYTE>{193, 0, 0, 0}));
     EXPECT_EQ(std::vector<BYTE>(single.begin() + 4, single.begin() + 8), (std::vector<BYTE>{12, 0, 0, 0}));
     EXPECT_EQ(std::string(single.begin() + 8, single.begin() + 20), "Battle01.ktf");
     EXPECT_EQ(single[20], 0xFF);
@@ -154,7 +158,7 @@ TEST_F(CoreSave, HeadOfTheSaveInSingleAndNetworkPlay)
     // Unpacked throughout: longer than the packed save of the same battle.
     EXPECT_GT(network.size(), single.size());
     EXPECT_TRUE(Load(network));
-    EXPECT_EQ(Core().GetSaveVersion(), 191);
+    EXPECT_EQ(Core().GetSaveVersion(), 193);
 }
 
 // The state hash follows what decides the battle: a draw for a sound or a visual variant

@@ -92,7 +92,7 @@ public:
             if (!bBodies)
                 continue;
             CPhysicsObjectBase description;
-            description.SetCounts(1, 0);
+            description.AddActor(new CPhysicsActor());
             m_physics.GetLevelObjectStore()->AddObjectToScene(
                 CreatePhysicsObject(description, CPhysicsObjectBase::KIND_BUILDING, 0, pCast));
         }

@@ -4,8 +4,6 @@
 // older script streams load at their gates, and missing forms and locations end their scripts
 // with their texts.
 
-#include "tests/support/MachineLevelForTest.h"
-#include "tests/support/CampaignObjectives.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/campaign/objectives/Objective.h"
@@ -26,6 +24,8 @@
 #include "system/spells/victory/VictoryLocationBase.h"
 #include "tests/scripting/MissionTestSupport.h"
 #include "tests/scripting/ScriptTestSupport.h"
+#include "tests/support/CampaignObjectives.h"
+#include "tests/support/MachineLevelForTest.h"
 
 #include <gtest/gtest.h>
 
@@ -178,8 +178,21 @@ TEST(Mission10, TheLostRunLosesTheTroopsTheAllyAndTheMainHero)
     ASSERT_TRUE(battle.StartMission("Mission10"));
     StopTheComputersAIs(battle);
     battle.RunUntil(2000);
-    // Lost troops count for the all-forms objective, the allied hero for his own.
-    KillForm(LostTroops(battle)->GetForm(1));
+    // The all-forms objective counts the forms that came from the campaign's forms, never the
+    // map's own: a lost troop of the map dies and it still holds. Then one of the lost troops
+    // stands for a campaign form, as the battle start records them, and its death fails it.
+    ASSERT_GE(LostTroops(battle)->GetFormCount(), 3);
+    CForm* pMapForm = LostTroops(battle)->GetForm(2);
+    CForm* pCampaignForm = LostTroops(battle)->GetForm(1);
+    battle.MissionManager().SetBattleForms({{0, pCampaignForm->GetIndex()}});
+    EXPECT_TRUE(battle.MissionManager().IsMapProvidedForm(pMapForm));
+    EXPECT_FALSE(battle.MissionManager().IsMapProvidedForm(pCampaignForm));
+    EXPECT_FALSE(battle.MissionManager().IsMapProvidedForm(battle.Player(1)->GetForm(0)));
+    KillForm(pMapForm);
+    battle.RunUntil(3000);
+    EXPECT_EQ(ObjectiveState(battle, 23), CObjective::STATE_HOLDING);
+    // The allied hero counts for his own objective.
+    KillForm(pCampaignForm);
     battle.Form(0, "Varandel Hero")->GetHero()->Kill();
     battle.RunUntil(4000);
     EXPECT_EQ(ObjectiveState(battle, 23), CObjective::STATE_FAILED);
@@ -225,7 +238,7 @@ TEST(Mission10, SavedWhileTheStormClearsItGoesOnToTheSameState)
     {
         CScriptBattle battle;
         ASSERT_TRUE(battle.StartMission("Mission10"));
-    StopTheComputersAIs(battle);
+        StopTheComputersAIs(battle);
         battle.RunUntil(3000);
         Village(battle)->SetCapturingPlayer(battle.Player(0));
         battle.RunUntil(13000);

@@ -100,5 +100,5 @@ TEST_P(MissionSavedMidBattle, GoesOnToTheHashOfTheBattleItWasSavedFrom)
 INSTANTIATE_TEST_SUITE_P(EveryMission, MissionSavedMidBattle,
                          testing::Values("Mission00", "Mission01", "Mission02", "Mission03", "Mission04", "Mission05",
                                          "Mission06", "Mission07", "Mission08", "Mission10", "Mission11", "Mission12",
-                                         "Mission13", "Scenario0", "Scenario1"),
+                                         "Mission13", "Scenario0", "Scenario1", "Scenario2", "Scenario3", "Scenario4"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

@@ -3,6 +3,7 @@
 // by the test, the scripts of the battle's module by type, and the order of log lines and of the
 // presentation's requests.
 
+#include "engine/scene/HeadlessScriptPresentation.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
@@ -12,6 +13,7 @@
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Hero.h"
 #include "system/forces/units/Unit.h"
+#include "system/foundation/time/TimeLog.h"
 #include "system/scripting/ScriptingModule.h"
 #include "tests/support/ScriptBattle.h"
 
@@ -64,6 +66,30 @@ inline std::string Joined(const std::vector<std::string>& aLines)
 inline int CountOf(const std::vector<std::string>& aLines, const std::string& sLine)
 {
     return static_cast<int>(std::count(aLines.begin(), aLines.end(), sLine));
+}
+
+// How often the message of the text was shown with the scripts' usual time and sound.
+inline int Shown(CScriptBattle& battle, int nText)
+{
+    return CountOf(battle.Presentation().GetBattleCore().GetRequests(),
+                   "ShowMessage " + std::to_string(nText) + " 15000 53");
+}
+
+// Steps until the scripting module's timer has started again: the scripts have run once more.
+inline void RunToNextPass(CScriptBattle& battle)
+{
+    CTimeLog& clock = *battle.Core().GetTimeLog();
+    DWORD nBefore = 0;
+    clock.QueryRunTime(CCore::CORE_SCRIPTINGMODULE_SLOT, nBefore);
+    for (int i = 0; i < 100; ++i)
+    {
+        battle.RunFrames(1);
+        DWORD nNow = 0;
+        clock.QueryRunTime(CCore::CORE_SCRIPTINGMODULE_SLOT, nNow);
+        if (nNow < nBefore)
+            return;
+        nBefore = nNow;
+    }
 }
 
 // The module's first script of the type; null when it has none (any more).

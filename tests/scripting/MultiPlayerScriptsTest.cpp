@@ -162,8 +162,11 @@ TEST(MultiPlayerBattles, ACustomBattlesDescriptionHasItsFixedTextsAndNoObjective
     EXPECT_EQ(pDesc->GetObjectiveCount(), 0);
     EXPECT_EQ(pDesc->GetMaxFormCount(), -1);
     EXPECT_EQ(manager.GetMissionDesc(), pDesc); // built once
+    EXPECT_EQ(pDesc->GetTitleId(), 3209u);
+    EXPECT_EQ(pDesc->GetDescriptionId(), 3210u);
+    // A campaign's first mission has its own objective.
     CMissionManager campaign;
-    EXPECT_EQ(campaign.GetMissionDesc()->GetObjectiveCount(), 0);
+    EXPECT_EQ(campaign.GetMissionDesc()->GetObjectiveCount(), 1);
 }
 
 TEST(MultiPlayerBattles, AWipedOutSideLosesAndBothGoneTogetherIsPlayerZerosLossOnEveryPeer)

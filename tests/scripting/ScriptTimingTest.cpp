@@ -67,14 +67,14 @@ TEST_F(ScriptTiming, TheSetUpsScriptsAreMadeAtTheMapLoadAndRunAtTheEndOfTheLevel
 {
     m_battle.AddScriptKey("SOTID_MISSION14_LOADER");
     m_battle.AddScriptKey("SOTID_NO_SUCH_SCRIPT");
-    m_battle.AddScriptKey("SOTID_SCENARIO2_WIN");
+    m_battle.AddScriptKey("SOTID_MISSION14_WIN");
     ASSERT_TRUE(m_battle.Start());
     const std::string sLog = m_battle.Log();
     size_t nAt = 0;
     for (const char* pszLine : {" Adding scripts...", "Script SOTID_MISSION14_LOADER added", "SCRIPTING ERROR! Script not found!",
-                                "Script SOTID_SCENARIO2_WIN added", "Running scripts the first time",
+                                "Script SOTID_MISSION14_WIN added", "Running scripts the first time",
                                 "SOTID_MISSION14_LOADER not built yet", "Script deleted, name: SOTID_MISSION14_LOADER",
-                                "SOTID_SCENARIO2_WIN not built yet"})
+                                "SOTID_MISSION14_WIN not built yet"})
     {
         const size_t nFound = sLog.find(pszLine, nAt);
         ASSERT_NE(nFound, std::string::npos) << pszLine;

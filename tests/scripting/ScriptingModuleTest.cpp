@@ -144,6 +144,9 @@ TEST_F(ScriptingModuleTest, AnUnknownNumberOrACutEntryFailsTheLoadAndABadCursorR
             out.PutInt(nCount);
             for (ULONG nId : aIds)
                 out.PutULong(nId);
+            // The objectives' states: none of the description, none taken on.
+            out.PutInt(0);
+            out.PutInt(0);
         });
     };
     struct

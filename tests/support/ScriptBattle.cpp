@@ -10,28 +10,75 @@
 #include "system/forces/units/Hero.h"
 #include "system/forces/players/Player.h"
 #include "system/foundation/Logger.h"
+#include "system/foundation/SharedHelpers.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/battlenet/MovementVertex.h"
 #include "system/battlenet/NetRecords.h"
 #include "system/gamedata/UnitTemplates.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <utility>
 
 namespace
 {
-// The mission's battle from the data folder into MAPS/Missions/ of the current one.
-bool CopyMissionFiles(const std::string& sName)
+// A data path of the system (backslashes, perhaps a leading ".\\") as a relative file path.
+std::filesystem::path LocalPath(const CString& sDataPath)
 {
-    const std::filesystem::path from = std::filesystem::path(VARANDELS_DATA_DIR) / "MAPS" / "Missions";
-    const std::filesystem::path to = std::filesystem::path("MAPS") / "Missions";
+    std::string sPath = sDataPath.GetString();
+    if (sPath.rfind(".\\", 0) == 0)
+        sPath.erase(0, 2);
+    std::replace(sPath.begin(), sPath.end(), '\\', '/');
+    return sPath;
+}
+
+// The mission's battle (set-up, campaign part, terrain) from the data folder into the current
+// one.
+bool CopyMissionFiles(int nMission)
+{
+    const std::filesystem::path from = VARANDELS_DATA_DIR;
     std::error_code error;
-    std::filesystem::create_directories(to / sName, error);
-    for (const char* pszFile : {".KTF", ".mission"})
-        std::filesystem::copy_file(from / sName / (sName + pszFile), to / sName / (sName + pszFile),
+    for (const CString& sFile : {CMissionManager::GetMissionSetupFile(nMission), GetMissionCampaignPartFile(nMission),
+                                 CMissionManager::GetMissionMapFile(nMission)})
+    {
+        const std::filesystem::path file = LocalPath(sFile);
+        if (file.empty())
+            return false;
+        std::filesystem::create_directories(file.parent_path(), error);
+        std::filesystem::copy_file(from / file, file, std::filesystem::copy_options::overwrite_existing, error);
+        if (error)
+            return false;
+    }
+    return true;
+}
+
+// "Mission03" is mission 3, "Scenario1" mission 101; -1 for any other name.
+int MissionIndexOfName(const std::string& sName)
+{
+    for (const auto& [pszPrefix, nFirst] : {std::pair{"Mission", 0}, std::pair{"Scenario", 100}})
+    {
+        const std::string sPrefix = pszPrefix;
+        if (sName.rfind(sPrefix, 0) == 0 && sName.size() > sPrefix.size() &&
+            std::all_of(sName.begin() + static_cast<long>(sPrefix.size()), sName.end(), ::isdigit))
+            return nFirst + std::stoi(sName.substr(sPrefix.size()));
+    }
+    return -1;
+}
+
+// The battle's set-up and its map folder from the data folder into MAPS/ of the current one.
+bool CopyBattleFiles(const std::string& sName)
+{
+    const std::filesystem::path from = std::filesystem::path(VARANDELS_DATA_DIR) / "MAPS";
+    std::error_code error;
+    std::filesystem::create_directories("MAPS", error);
+    std::filesystem::copy(from / sName, std::filesystem::path("MAPS") / sName,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          error);
+    if (!error)
+        std::filesystem::copy_file(from / (sName + ".cfg"), std::filesystem::path("MAPS") / (sName + ".cfg"),
                                    std::filesystem::copy_options::overwrite_existing, error);
-    std::filesystem::copy_file(from / (sName + ".cfg"), to / (sName + ".cfg"),
-                               std::filesystem::copy_options::overwrite_existing, error);
     return !error;
 }
 } // namespace
@@ -63,6 +110,9 @@ CScriptBattle::CScriptBattle(float fOrigin, float fSpacing)
     gpMissionManager = &m_missionManager;
     // The mission tests were measured at normal difficulty; a campaign starts at hard.
     m_missionManager.SetDifficulty(1);
+    // A battle made in code is no mission: its description has no objective until the test
+    // gives it some (StartMission gives the mission's own).
+    m_missionManager.SetMissionDesc(std::make_unique<CMissionDesc>());
     HeadlessScriptPresentation().Reset();
     CRandomGenerator::GetInstance().Restart();
     m_pCore->Init(m_pShell->GetLogger());
@@ -167,28 +217,46 @@ bool CScriptBattle::Start()
 
 bool CScriptBattle::StartMission(const char* pszName, const std::vector<int>* pSideObjectives)
 {
-    const std::string sName = pszName;
-    const std::string sFolder = "MAPS/Missions/" + sName + "/";
+    return StartMission(MissionIndexOfName(pszName ? pszName : ""), pSideObjectives);
+}
+
+bool CScriptBattle::StartMission(int nMission, const std::vector<int>* pSideObjectives)
+{
     // The mission's part replaces the side objectives; those the test took on come after its own.
     std::vector<int> aTakenByTest;
     for (int i = 0; i < m_missionManager.GetTakenMissionCount(); ++i)
         aTakenByTest.push_back(m_missionManager.GetTakenMission(i)->GetKind());
-    if (!CopyMissionFiles(sName) || !m_setup.LoadBattleMapSetup(("MAPS/Missions/" + sName + ".cfg").c_str()) ||
-        !LoadMissionCampaignPart((sFolder + sName + ".mission").c_str(), m_missionManager, m_sMainHeroForm, pSideObjectives))
+    if (!CopyMissionFiles(nMission) ||
+        !LoadMissionCampaignPart(GetMissionCampaignPartFile(nMission).GetString(), m_missionManager, m_sMainHeroForm,
+                                 pSideObjectives) ||
+        !m_missionManager.LoadMissionMapData())
         return false;
     for (int nKind : aTakenByTest)
         TakeOnObjective(m_missionManager, nKind);
-    m_screen.UseMapFile();
-    SLevelData level;
-    level.HaloPath = sFolder.c_str();
-    level.HaloFileName = (sName + ".KTF").c_str();
-    if (!m_pCore->InitLevel(level, &m_setup, 0))
+    if (!StartOnMap(m_missionManager.GetMapData().m_sMapName, m_missionManager.GetMapData()))
         return false;
-    m_pCore->GetTimeLog()->ResetAll(true);
     SetMainHero();
     // The roster's hero comes to each battle whole, whatever the last one did to him.
     if (CHero* pHero = m_missionManager.GetMainHero())
         pHero->Revive();
+    return true;
+}
+
+bool CScriptBattle::StartBattle(const char* pszName)
+{
+    const std::string sName = pszName;
+    return CopyBattleFiles(sName) && m_setup.LoadBattleMapSetup(("MAPS/" + sName + ".cfg").c_str()) &&
+           StartOnMap(("MAPS/" + sName + "/" + sName + ".KTF").c_str(), m_setup);
+}
+
+bool CScriptBattle::StartOnMap(const CString& sMapName, CMapData& setup)
+{
+    m_screen.UseMapFile();
+    SLevelData level;
+    SplitPath(sMapName, level.HaloPath, level.HaloFileName);
+    if (!m_pCore->InitLevel(level, &setup, 0))
+        return false;
+    m_pCore->GetTimeLog()->ResetAll(true);
     return true;
 }
 

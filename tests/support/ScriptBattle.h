@@ -88,12 +88,18 @@ public:
     void AddVictoryLocation(int nKind, const VECTOR& vPosition);
     // The level initialisation over the set-up; the clock then counts the fixed frames only.
     bool Start();
-    // Instead of a set-up made in code: the mission's test battle "Name" of the data folder
-    // (MAPS/Missions/Name.cfg with its map and campaign part), started as Start does. The main
-    // hero is the named form's hero, again after every Load. With aSideObjectives the mission
-    // has those side objectives (kinds) instead of its own; the ones a test took on before
-    // the start are taken on again after them.
+    // Instead of a set-up made in code: the test battle of the mission index from the data
+    // folder (its set-up and terrain as the campaign finds them by index, its campaign part
+    // beside the set-up), started as Start does. The main hero is the named form's hero, again
+    // after every Load. With aSideObjectives the mission has those side objectives (kinds)
+    // instead of its own; the ones a test took on before the start are taken on again after
+    // them.
+    bool StartMission(int nMission, const std::vector<int>* pSideObjectives = nullptr);
+    // The same by the battle's name: "Mission03" is mission 3, "Scenario1" mission 101.
     bool StartMission(const char* pszName, const std::vector<int>* pSideObjectives = nullptr);
+    // Or a battle of its own of the data folder, with no campaign part: the set-up
+    // MAPS/Name.cfg on its map MAPS/Name/Name.KTF (the demo battle, both sides under their AI).
+    bool StartBattle(const char* pszName);
 
     void RunFrames(int nFrames);
     // Frames until the game time has reached the given one, or the battle no longer runs.
@@ -119,6 +125,7 @@ public:
 
 private:
     void SetMainHero();
+    bool StartOnMap(const CString& sMapName, CMapData& setup);
 
     CLogAllScope m_logAll;
     CTempDir m_dir;

@@ -141,7 +141,8 @@ TEST_F(MouseObjects, HoldingTheLeftButtonCopiesThePhysicsOnceAndTheObjectGoes)
     object.Attach(MakeBoxModel(400, 400, 400));
     STerrainMeshCastInfo* pCast = PlaceCast(object, 0, 0, 0);
     CPhysicsObjectBase description;
-    description.SetCounts(3, 0);
+    for (int i = 0; i < 3; ++i)
+        description.AddActor(new CPhysicsActor());
     CPhysicsObjectBaseStore* pLevel = physics.GetLevelObjectStore();
     pLevel->AddObjectToScene(CreatePhysicsObject(description, CPhysicsObjectBase::KIND_BUILDING, 0, pCast));
 

@@ -1,9 +1,10 @@
 #include "engine/terrain/PartitionContainer.h"
 #include "system/battlenet/HexaHalo.h"
-#include "system/campaign/HexaMap.h"
-#include "system/campaign/Partition.h"
+#include "system/campaign/strategy/HexaMap.h"
+#include "system/campaign/strategy/Partition.h"
 #include "system/foundation/files/CryptedFile.h"
 #include "tests/support/SectionFile.h"
+#include "tests/support/StrategicScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -80,8 +81,14 @@ TEST(PartitionContainerTest, RemoveAtHandsThePartitionOver)
 TEST(PartitionContainerTest, RelinkFields)
 {
     CHexaMap map;
-    for (int i = 0; i < 3; ++i)
-        map.AddField();
+    {
+        CHexaHalo cells(nullptr, &map);
+        for (int i = 0; i < 3; ++i)
+            cells.AddField(std::make_unique<SHexaHaloField>());
+        CStrategicScreen screen(&cells);
+        map.BuildFieldsFromHexNet();
+    }
+    ASSERT_EQ(map.GetFieldCount(), 3);
     CHexaHalo hexa(nullptr, &map);
     for (std::initializer_list<int> lists : {std::initializer_list<int>{1}, {0, 1}, {1}, {0}})
     {

@@ -13,12 +13,19 @@
 #include "engine/terrain/TerrainSceneSections.h"
 #include "physics/PhysicsHandler.h"
 #include "system/battlenet/Halo.h"
+#include "system/battlenet/HexaHalo.h"
 #include "system/battlenet/Rock.h"
+#include "system/campaign/strategy/HexaField.h"
+#include "system/campaign/strategy/HexaMap.h"
+#include "system/campaign/strategy/Partition.h"
+#include "system/core/GameShell.h"
 #include "system/foundation/files/CryptedFile.h"
 #include "system/foundation/Logger.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/StrategicScreen.h"
 #include "tests/terrain/TerrainFixtures.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -56,7 +63,10 @@ CTerrainMesh* MakeObject(const char* pszName, int nCasts, int nActors = 0, int n
     if (nActors || nCloths)
     {
         auto* pPhysics = new CPhysicsObjectBase();
-        pPhysics->SetCounts(nActors, nCloths);
+        for (int i = 0; i < nActors; ++i)
+            pPhysics->AddActor(new CPhysicsActor());
+        for (int i = 0; i < nCloths; ++i)
+            pPhysics->AddCloth(new CPhysicsCloth());
         pObject->AttachPhysicsObject(pPhysics);
     }
     return pObject;
@@ -699,4 +709,71 @@ TEST_F(TerrainFile, CommittedDemoBattlefieldLoadsWithItsNetObjectsAndDescriptor)
     CString sTitle;
     descriptor.GetTitleKey(sTitle);
     EXPECT_EQ(sTitle, "TXT_DEMO_LEVEL_TITLE");
+}
+
+TEST_F(TerrainFile, StrategicMapTakesThePartitionsOnlyFromAStrategicMapCore)
+{
+    CLogged log;
+    // The saved map's partitions; the net of three cells lists them.
+    CHexaMap saved;
+    saved.AddPartition(new CPartition());
+    saved.AddPartition(new CPartition());
+    saved.GetPartition(0)->SetName("North");
+    saved.GetPartition(1)->SetName("South");
+    CHexaMap loaded;
+    CHexaHalo hexNet(&net, &loaded);
+    hexNet.AddField(MakeStrategicCell(0, 0, 50.0f, {1, -1, -1, -1, -1, -1}, {0}));
+    hexNet.AddField(MakeStrategicCell(100, 0, 50.0f, {-1, -1, -1, 0, -1, -1}, {1}));
+    hexNet.AddField(MakeStrategicCell(200, 0, 50.0f, {}, {1}));
+    core.m_pHexaHalo = &hexNet;
+    gpHexaMap = &saved;
+    {
+        CTerrain terrain;
+        Fill(terrain);
+        ASSERT_TRUE(terrain.Save("", "map.KTF", TERRAIN_LOAD_FULL));
+    }
+    gpHexaMap = &loaded;
+    struct
+    {
+        int nCoreType;
+        int nPreviousMode;
+        bool bBuilt;
+    } cases[] = {{ICoreFrameServices::CORE_TYPE_MENU, GSM_MAINMENU, false},
+                 {ICoreFrameServices::CORE_TYPE_STRATEGIC_MAP, GSM_BATTLE, false},
+                 {ICoreFrameServices::CORE_TYPE_STRATEGIC_MAP, GSM_MAINMENU, true}};
+    for (const auto& c : cases)
+    {
+        CStrategicScreen screen(&hexNet, c.nCoreType);
+        m_pShell->SetMode(c.nPreviousMode);
+        m_pShell->SetMode(GSM_STRATEGY);
+        CTerrain terrain;
+        ASSERT_TRUE(terrain.Load("", "map.KTF", TERRAIN_LOAD_FULL));
+        EXPECT_EQ(hexNet.GetFieldCount(), 3);
+        EXPECT_EQ(loaded.GetFieldCount(), c.bBuilt ? 3 : 0) << c.nCoreType;
+        ASSERT_EQ(loaded.GetPartitionCount(), c.bBuilt ? 2 : 0) << c.nCoreType;
+    }
+    EXPECT_EQ(loaded.GetPartition(1)->GetName(), CString("South"));
+    ASSERT_EQ(loaded.GetPartition(1)->GetFieldCount(), 2);
+    EXPECT_EQ(loaded.GetPartition(1)->GetField(1), loaded.GetField(2));
+    EXPECT_EQ(loaded.GetPartition(1)->GetArea(), 400.0f);
+    EXPECT_EQ(loaded.GetField(1)->GetNeighbour(3), loaded.GetField(0));
+
+    // A record length past the data fails the section, and the map load with it.
+    CCryptedFile packed;
+    ASSERT_TRUE(packed.Open("map.KTF", 1, 1, 1));
+    std::vector<BYTE> aPayload(packed.GetSize());
+    packed.Read(aPayload.data(), packed.GetSize());
+    const char acName[] = "North";
+    const auto it = std::search(aPayload.begin(), aPayload.end(), acName, acName + 5);
+    ASSERT_NE(it, aPayload.end());
+    std::memset(&*(it - 8), 0xF0, 4);
+    CCryptedFile out;
+    ASSERT_TRUE(out.Open("bad.KTF", 0));
+    out.Write(aPayload.data(), static_cast<UINT>(aPayload.size()));
+    ASSERT_TRUE(out.Close());
+    CTerrain terrain;
+    EXPECT_FALSE(terrain.Load("", "bad.KTF", TERRAIN_LOAD_FULL));
+    EXPECT_NE(ReadSystemLog().find("Partition: record length"), std::string::npos);
+    core.m_pHexaHalo = nullptr;
+    gpHexaMap = nullptr;
 }

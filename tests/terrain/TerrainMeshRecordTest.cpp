@@ -3,8 +3,11 @@
 
 #include "engine/models/HierarchyAnimation.h"
 #include "physics/PhysicsObjectBase.h"
+#include "physics/PhysicsSphereShape.h"
 #include "system/foundation/files/CryptedFile.h"
 #include "tests/terrain/TerrainFixtures.h"
+
+#include <memory>
 
 namespace
 {
@@ -85,7 +88,12 @@ TEST_F(TerrainMeshRecord, ObjectRoundTripKeepsModelsCastsAndPropertiesAndSetsSwa
     pAnimation->SetLength(1000);
     object.AttachAnimation(pAnimation);
     auto* pPhysics = new CPhysicsObjectBase();
-    pPhysics->SetDescription({1, 2, 3, 4, 5});
+    auto* pActor = new CPhysicsActor();
+    auto pSphere = std::make_unique<CPhysicsSphereShape>();
+    pSphere->SetRadius(7.5f);
+    pActor->AddShape(std::move(pSphere));
+    pPhysics->AddActor(pActor);
+    pPhysics->AddMaterial(new CPhysicsMaterial());
     object.AttachPhysicsObject(pPhysics);
     object.SetHasEnemyObjects(true);
     object.SetRock(true);
@@ -121,7 +129,11 @@ TEST_F(TerrainMeshRecord, ObjectRoundTripKeepsModelsCastsAndPropertiesAndSetsSwa
     ASSERT_NE(loaded.GetAnimation(), nullptr);
     EXPECT_EQ(loaded.GetAnimation()->GetLength(), 1000u);
     ASSERT_NE(loaded.GetPhysicsObject(), nullptr);
-    EXPECT_EQ(loaded.GetPhysicsObject()->GetDescription(), (std::vector<BYTE>{1, 2, 3, 4, 5}));
+    ASSERT_EQ(loaded.GetPhysicsObject()->GetActorCount(), 1);
+    EXPECT_EQ(loaded.GetPhysicsObject()->GetMaterialCount(), 1);
+    EXPECT_EQ(loaded.GetPhysicsObject()->GetActor(0)->GetId(), pActor->GetId());
+    ASSERT_EQ(loaded.GetPhysicsObject()->GetActor(0)->GetShapes().size(), 1u);
+    EXPECT_EQ(static_cast<const CPhysicsSphereShape&>(*loaded.GetPhysicsObject()->GetActor(0)->GetShapes()[0]).GetRadius(), 7.5f);
     EXPECT_TRUE(loaded.HasEnemyObjects());
     EXPECT_TRUE(loaded.IsRock());
     EXPECT_EQ(loaded.GetParamA(), 7);
@@ -179,7 +191,13 @@ TEST_F(TerrainMeshRecord, OldRecordsWithoutModelReadTheirCastsAndDropThem)
             if (c.v >= 113)
                 Put<DWORD>(file, 0);
             if (c.v >= 39)
-                Put<DWORD>(file, 0); // empty physics description
+            {
+                // An empty physics description: its counts (cloths after 57), the group after 113.
+                for (int n = c.v > 57 ? 5 : 4; n > 0; --n)
+                    Put<DWORD>(file, 0);
+                if (c.v > 113)
+                    Put<int>(file, -1);
+            }
             if (c.v >= 86)
             {
                 Put<BYTE>(file, 1);
@@ -237,8 +255,10 @@ TEST_F(TerrainMeshRecord, CountsPastTheDataAndCutRecordsFailTheLoadCleanly)
         file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
     }
     // Where the counts stand: after the model, the animation flag, the far-model flag, the
-    // distance and the simple-model flag.
-    const size_t nModel = bytes.size() - (1 + 1 + 4 + 1 + 4 + 2 * 54 + 4 + 4 + 1 + 1 + 12);
+    // distance and the simple-model flag. The empty physics description is five zero counts
+    // and the group.
+    const size_t nEmptyPhysics = 24;
+    const size_t nModel = bytes.size() - (1 + 1 + 4 + 1 + 4 + 2 * 54 + 4 + nEmptyPhysics + 1 + 1 + 12);
     const size_t nCastCount = nModel + 1 + 1 + 4 + 1;
     const size_t nEffectCount = nCastCount + 4 + 2 * 54;
 

@@ -195,7 +195,10 @@ TEST_F(TerrainMeshSetup, LinkedEffectsResolveByTheEffectManagersTemplateIndex)
             Put<int>(file, n);
             file.WriteMatrix(m);
         }
-        Put<DWORD>(file, 0); // empty physics description
+        // An empty physics description: five zero counts and the group.
+        for (int n = 0; n < 5; ++n)
+            Put<DWORD>(file, 0);
+        Put<int>(file, -1);
         Put<BYTE>(file, 0);
         Put<BYTE>(file, 0);
         for (int i = 0; i < 3; ++i)

@@ -27,7 +27,6 @@ MissionData::SBattle MakeMission01Battle()
                        {"Seljuks", true, {{"Falu_vedo1", "c_seljuk_warriors", 12, 4500, 3500},
                                           {"Falu_vedo2", "c_seljuk_warriors", 12, 4800, 5023}}}};
     battle.aVictoryLocations = {{0, -5000, 6000}};
-    battle.aObjectives = {{0, 0}};
     battle.aSideObjectives = {29};
     battle.pszMainHeroForm = "Knights";
     // The human's orders after the demo battle: the knights ride to the mercenaries, which makes

@@ -27,7 +27,6 @@ MissionData::SBattle MakeMission02Battle()
                         {0, 2}},
                        {"Legate", true, {{"Papal delegation", "c_cavalry", 12, -6431, 6000}}, {1}}};
     battle.aVictoryLocations = {{0, -2000, 2000}, {0, 2000, 0}, {0, 0, -3000}};
-    battle.aObjectives = {{0, 0}};
     battle.aSideObjectives = {0, 2};
     battle.pszMainHeroForm = "Knights";
     return battle;

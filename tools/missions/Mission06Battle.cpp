@@ -51,7 +51,6 @@ MissionData::SBattle MakeMission06Battle()
           {"Csapda_assassin", "c_seljuk_warriors", 4, 1600, 4000},
           {"", "c_seljuk_warriors", 4, 7300, 6800},
           {"", "c_seljuk_warriors", 4, 6700, 6800}}}};
-    battle.aObjectives = {{0, 0}};
     battle.aSideObjectives = {12, 13, 14};
     battle.pszMainHeroForm = "Knights";
     return battle;

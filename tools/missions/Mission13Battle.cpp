@@ -27,7 +27,6 @@ MissionData::SBattle MakeMission13Battle()
                          {"Squires", "c_cavalry", 8, 2000, -4000}}},
                        fatimids};
     battle.aVictoryLocations = {{0, 0, -5000}};
-    battle.aObjectives = {{0, 0}};
     battle.aSideObjectives = {33, 34, 35};
     battle.pszMainHeroForm = "Knights";
     return battle;

@@ -9,10 +9,13 @@
 #include "engine/terrain/TerrainMesh.h"
 #include "platform/d3d9/Device.h"
 #include "system/battlenet/Halo.h"
+#include "system/campaign/MissionCampaignPart.h"
+#include "system/campaign/MissionManager.h"
 #include "system/core/commands/CommandTypes.h"
 #include "system/core/commands/ReplayIO.h"
 #include "system/foundation/files/KeyValueFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +28,7 @@ using TextMap = AMap<CString, CString, CString>;
 
 constexpr float CELL_SPACING = 100.0f;
 constexpr float GROUND_DEPTH = 40.0f;
+constexpr float MAP_OBJECT_SIZE = 200.0f;
 
 void Put(TextMap& map, const std::string& sKey, const std::string& sValue)
 {
@@ -52,6 +56,8 @@ void BuildNet(C_Halo& net, const SBattle& battle)
             pCell->height = 0;
             pCell->SetGroundCode(TEREPTIPUS_MEZO);
         }
+    for (const SPoint& p : battle.aNetPoints)
+        net.GetPoints().Add(VECTOR(static_cast<float>(p.x), static_cast<float>(p.y), 0.0f));
     if (battle.aVictoryLocations.empty())
         return;
     net.AddVictoryLocationSet(0, battle.sName.c_str());
@@ -64,11 +70,12 @@ void BuildNet(C_Halo& net, const SBattle& battle)
     }
 }
 
-// The ground: one flat box as wide as the field.
-CTerrainMesh* MakeGround(float fSize)
+// A flat box of the size, named, with one cast standing at (x, y): the ground, or a placed map
+// object.
+CTerrainMesh* MakeBox(const char* pszName, float fSize, float x, float y)
 {
     auto* pModel = new CHierarchyMesh(gpD3DDevice);
-    pModel->SetNames("Terrain Plane", "");
+    pModel->SetNames(pszName, "");
     const D3DXVECTOR3 vCentre(0, 0, GROUND_DEPTH / 2);
     pModel->SetBox(vCentre, D3DXVECTOR3(fSize, fSize, GROUND_DEPTH), 0.5f * std::sqrt(2.0f * fSize * fSize));
     auto* pMesh = new CMesh();
@@ -84,7 +91,7 @@ CTerrainMesh* MakeGround(float fSize)
     auto* pObject = new CTerrainMesh();
     pObject->Attach(pModel);
     auto* pCast = new STerrainMeshCastInfo(pObject);
-    pCast->m_vPos = D3DXVECTOR3(0, 0, 0);
+    pCast->m_vPos = D3DXVECTOR3(x, y, 0);
     pCast->m_pClip = pObject->CreateCompatibleClipObject();
     pObject->BuildWorldMatrix(*pCast, false);
     pObject->AddCast(pCast);
@@ -108,7 +115,10 @@ bool WriteBattlefield(const SBattle& battle, const std::string& sFile)
     {
         CTerrain terrain;
         terrain.SetNet(&net);
-        terrain.AddMesh(MakeGround(2.0f * static_cast<float>(battle.nHalfSize)));
+        terrain.AddMesh(MakeBox("Terrain Plane", 2.0f * static_cast<float>(battle.nHalfSize), 0.0f, 0.0f));
+        for (const SMapObject& object : battle.aMapObjects)
+            terrain.AddMesh(MakeBox(object.pszName, MAP_OBJECT_SIZE, static_cast<float>(object.x),
+                                    static_cast<float>(object.y)));
         terrain.InitFromContent();
         terrain.SetHeaderText(battle.sName.c_str());
         terrain.SetStartCamera(D3DXVECTOR3(0, -2500, 1800), D3DXVECTOR3(0, 0, 0), {});
@@ -144,7 +154,7 @@ bool WriteSetup(const SBattle& battle, const std::string& sFile)
     TextMap map;
     const int nPlayers = static_cast<int>(battle.aPlayers.size());
     Put(map, "Version", "2");
-    Put(map, "MapName", "MAPS\\Missions\\" + battle.sName + "\\" + battle.sName);
+    Put(map, "MapName", CMissionManager::GetMissionMapFile(battle.nMission).GetString());
     Put(map, "ScriptNum", "1");
     Put(map, "Script0", battle.pszScript);
     Put(map, "PlayerNum", std::to_string(nPlayers));
@@ -175,19 +185,22 @@ bool WriteCampaignPart(const SBattle& battle, const std::string& sFile)
 {
     TextMap map;
     Put(map, "Mission", std::to_string(battle.nMission));
-    Put(map, "ObjectiveNum", std::to_string(battle.aObjectives.size()));
-    for (size_t i = 0; i < battle.aObjectives.size(); ++i)
-    {
-        const std::string sObjective = "Objective" + std::to_string(i);
-        Put(map, sObjective + "Title", std::to_string(battle.aObjectives[i].nTitle));
-        Put(map, sObjective + "Description", std::to_string(battle.aObjectives[i].nDescription));
-    }
     Put(map, "SideObjectiveNum", std::to_string(battle.aSideObjectives.size()));
     for (size_t i = 0; i < battle.aSideObjectives.size(); ++i)
         Put(map, "SideObjective" + std::to_string(i) + "Kind", std::to_string(battle.aSideObjectives[i]));
     if (battle.pszMainHeroForm)
         Put(map, "MainHeroForm", battle.pszMainHeroForm);
     return WriteKeyValueFile(sFile.c_str(), map, 0);
+}
+
+// A data path of the system ("MAPS\\Mission3.cfg", ".\\Terepek\\...") as a file of the current folder.
+std::filesystem::path LocalPath(const CString& sDataPath)
+{
+    std::string sPath = sDataPath.GetString();
+    if (sPath.rfind(".\\", 0) == 0)
+        sPath.erase(0, 2);
+    std::replace(sPath.begin(), sPath.end(), '\\', '/');
+    return sPath;
 }
 } // namespace
 
@@ -220,16 +233,21 @@ bool WriteOrders(const SBattle& battle, const std::string& sBaseName)
 
 bool WriteBattle(const SBattle& battle)
 {
-    // Written from inside the battle's folder, the packed map names its entry by the file alone.
-    const std::filesystem::path folder = std::filesystem::path("MAPS") / "Missions" / battle.sName;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error || !WriteSetup(battle, "MAPS/Missions/" + battle.sName + ".cfg"))
+    const std::filesystem::path setup = LocalPath(CMissionManager::GetMissionSetupFile(battle.nMission));
+    const std::filesystem::path part = LocalPath(GetMissionCampaignPartFile(battle.nMission));
+    const std::filesystem::path map = LocalPath(CMissionManager::GetMissionMapFile(battle.nMission));
+    if (setup.empty() || map.empty())
         return false;
+    std::error_code error;
+    std::filesystem::create_directories(setup.parent_path(), error);
+    std::filesystem::create_directories(map.parent_path(), error);
+    if (error || !WriteSetup(battle, setup.string()) || !WriteCampaignPart(battle, part.string()))
+        return false;
+    // Written from inside the terrain's folder, the packed map names its entry by the file alone.
     const std::filesystem::path previous = std::filesystem::current_path(error);
-    std::filesystem::current_path(folder, error);
-    const bool bOk = !error && WriteBattlefield(battle, battle.sName + ".KTF") &&
-                     WriteCampaignPart(battle, battle.sName + ".mission") && WriteOrders(battle, battle.sName);
+    std::filesystem::current_path(map.parent_path(), error);
+    const std::string sMapFile = map.filename().string();
+    const bool bOk = !error && WriteBattlefield(battle, sMapFile) && WriteOrders(battle, sMapFile);
     std::filesystem::current_path(previous, error);
     return bOk && !error;
 }

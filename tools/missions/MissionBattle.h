@@ -36,11 +36,19 @@ struct SLocation
     int y;
 };
 
-// An entry of the mission description, by its text numbers.
-struct SObjective
+// A ground point: a terrain point of the battle net.
+struct SPoint
 {
-    unsigned nTitle;
-    unsigned nDescription;
+    int x;
+    int y;
+};
+
+// A placed map object of one cast, a small box standing at (x, y), by its model name.
+struct SMapObject
+{
+    const char* pszName;
+    int x;
+    int y;
 };
 
 // An order of the human side (player 0) at a game time: its form nForm marches to (x, y), or
@@ -56,23 +64,26 @@ struct SOrder
 
 struct SBattle
 {
-    // "Mission01": MAPS/Missions/Mission01.cfg with MAPS/Missions/Mission01/Mission01.KTF and
-    // MAPS/Missions/Mission01/Mission01.mission.
+    // "Mission01": the battle's name inside its terrain.
     std::string sName;
-    int nMission;              // the campaign's mission index (100 on for scenarios)
+    // The campaign's mission index (100 on for scenarios), which names the files: mission 1's
+    // set-up MAPS/Mission1.cfg with its campaign part MAPS/Mission1.mission, its terrain
+    // Terepek/VARANDE_MAP1/Varande_Map1.KTF.
+    int nMission;
     const char* pszScript;     // the set-up's script key, the mission's loader
     int nHalfSize = 8000;      // the field spans -nHalfSize .. nHalfSize on both axes
     std::vector<SPlayer> aPlayers; // 0 the human, 1 the computer (with a level-0 AI), then others
     std::vector<SLocation> aVictoryLocations; // in index order
-    std::vector<SObjective> aObjectives;
+    std::vector<SPoint> aNetPoints;
+    std::vector<SMapObject> aMapObjects;
     std::vector<int> aSideObjectives; // kinds
     const char* pszMainHeroForm = nullptr; // player 0's form whose hero is the campaign's main hero
-    // The human side's orders, written as the battle's system replay (Name.sys beside the map)
-    // when there are any; the host plays it after the demo battle.
+    // The human side's orders, written as the battle's system replay beside the terrain (its
+    // file name with ".sys") when there are any; the host plays it after the demo battle.
     std::vector<SOrder> aOrders;
 };
 
-// Writes the battle's files under MAPS/Missions/ of the current folder; false when one cannot be
-// written.
+// Writes the battle's files under MAPS/ and Terepek/ of the current folder; false when one
+// cannot be written.
 bool WriteBattle(const SBattle& battle);
 } // namespace MissionData

@@ -20,7 +20,10 @@
     X(Mission12) \
     X(Mission13) \
     X(Scenario0) \
-    X(Scenario1)
+    X(Scenario1) \
+    X(Scenario2) \
+    X(Scenario3) \
+    X(Scenario4)
 
 #define MISSION_BATTLE_DECLARATION(NAME) MissionData::SBattle Make##NAME##Battle();
 MISSION_BATTLES(MISSION_BATTLE_DECLARATION)

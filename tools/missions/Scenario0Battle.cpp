@@ -49,6 +49,5 @@ MissionData::SBattle MakeScenario0Battle()
     computer.aForms.push_back({Name(22, "First ambush"), "c_seljuk_warriors", 16, 5400, -1000});
     battle.aPlayers = {human, computer};
     battle.aVictoryLocations = {{0, 0, 3000}};
-    battle.aObjectives = {{0, 0}};
     return battle;
 }

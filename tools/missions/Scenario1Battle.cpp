@@ -31,6 +31,5 @@ MissionData::SBattle MakeScenario1Battle()
                                    "c_seljuk_warriors", 8, 5000 + 500 * i, 7000});
     battle.aPlayers = {human, computer};
     battle.aVictoryLocations = {{0, 2000, 0}, {0, 4000, 2000}, {0, 4000, -2000}};
-    battle.aObjectives = {{0, 0}};
     return battle;
 }

@@ -3,7 +3,7 @@
 // placed map objects, the octree and the terrain read of it: the pass kind and the render pass
 // number (0 and 1 are the shadow-map passes), the water-reflection flag, the instancing switch,
 // the light position and range used with shadow type 2; and of its scene: the battle net, the
-// hexagonal field net, the sky and the obstacle set (not owned), the special-state byte, the
+// hexagonal field net and its strategic-visibility flag, the sky and the obstacle set (not owned), the special-state byte, the
 // ground and shadow switches, the range and camera position of the ground pass, the water
 // heights, clip plane and packed water colour the terrain hands it, and its frame-time graph
 // sections and environment binds, counted.
@@ -36,6 +36,8 @@ public:
     C_Sky* m_pSky = nullptr;
     CRock* m_pRock = nullptr;
     bool m_bSpecialState = false;
+    // Every core hides the strategic map's unrevealed fields.
+    bool m_bStrategicVisibility = true;
     bool m_bGroundSwitch = true;
     bool m_bShadowSwitch = true;
     float m_fRange = 0.0f;

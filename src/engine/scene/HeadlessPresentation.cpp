@@ -1,5 +1,6 @@
 #include "engine/scene/HeadlessPresentation.h"
 
+#include "engine/render/RenderCore.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
 #include "engine/terrain/Terrain.h"
 #include "system/battlenet/Halo.h"
@@ -150,6 +151,16 @@ void CHeadlessPresentation::UnloadLevel()
     m_pTerrain.reset();
     m_pNet.reset();
     m_sLoadedMap.clear();
+}
+
+CHexaHalo* CHeadlessPresentation::GetHexNet() const
+{
+    return gpRenderCore ? gpRenderCore->m_pHexaHalo : nullptr;
+}
+
+bool CHeadlessPresentation::GetStrategicVisibility() const
+{
+    return gpRenderCore ? gpRenderCore->m_bStrategicVisibility : true;
 }
 
 void CHeadlessPresentation::DeleteRenderCore()

@@ -37,6 +37,8 @@ public:
 
     // The current screen core for the core frame.
     int GetCoreType() const override { return m_nCoreType; }
+    CHexaHalo* GetHexNet() const override;
+    bool GetStrategicVisibility() const override;
     void RenderFrame(bool bSkipDraw, int nFrameTime) override {}
     void ReleaseRenderCore() override { DeleteRenderCore(); }
     // The battle core's map: the level's map file is read and its battle net handed to the game

@@ -30,7 +30,7 @@ void CHeadlessScriptPresentation::SetFormLeashDistance(float fDistance)
     m_camera.SetFormLeashDistance(fDistance);
 }
 
-bool CHeadlessScriptPresentation::PlayEffect(const SEffectRequest& request)
+bool CHeadlessScriptPresentation::PlayEffect(const SEffectRequest& request, VECTOR* pPlacedAt)
 {
     CEffectManager& effects = GetEffectManager();
     CEffectInstanceDynamic* pInstance = effects.CreateInstance(
@@ -40,7 +40,10 @@ bool CHeadlessScriptPresentation::PlayEffect(const SEffectRequest& request)
     const CTerrainMesh* pObject = m_pTerrain->FindMeshByName(request.sPlaceObject);
     if (!pObject || pObject->GetCastCount() == 0)
         return false;
-    pInstance->SetWorldMatrix(pObject->GetCast(0)->m_mWorld);
+    const D3DXMATRIX& mWorld = pObject->GetCast(0)->m_mWorld;
+    pInstance->SetWorldMatrix(mWorld);
+    if (pPlacedAt)
+        *pPlacedAt = VECTOR(mWorld._41, mWorld._42, mWorld._43);
     return true;
 }
 

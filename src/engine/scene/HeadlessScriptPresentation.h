@@ -38,7 +38,7 @@ public:
     {
         GetWeather().ChangeTo(nPreset, nDurationMs);
     }
-    bool PlayEffect(const SEffectRequest& request) override;
+    bool PlayEffect(const SEffectRequest& request, VECTOR* pPlacedAt) override;
 
     CCameraMovement& GetCameraMovement() { return m_camera; }
     CBattleCoreBase& GetBattleCore() { return m_battleCore; }

@@ -2,7 +2,7 @@
 
 #include "system/battlenet/HexaHalo.h"
 #include "system/battlenet/NetRecords.h"
-#include "system/campaign/Partition.h"
+#include "system/campaign/strategy/Partition.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/files/CryptedFile.h"
 

@@ -474,7 +474,7 @@ void CTerrain::PreparePhysicsObjects()
                     delete pCast->m_pPhysics;
                 pCast->m_pPhysics = new CPhysicsObjectBase();
                 pCast->m_pPhysics->CopyFrom(*pDescription);
-                pCast->m_pPhysics->SetScale(std::min({pCast->m_vScale.x, pCast->m_vScale.y, pCast->m_vScale.z}));
+                pCast->m_pPhysics->Scale(std::min({pCast->m_vScale.x, pCast->m_vScale.y, pCast->m_vScale.z}));
                 pCast->m_pPhysics->SetPose(pCast->m_mWorld);
             }
             continue;
@@ -509,13 +509,12 @@ void CTerrain::PreparePhysicsObjects()
             pPart->BuildWorldMatrix(*pPartCast, false);
             auto* pPhysics = new CPhysicsObjectBase();
             pPhysics->CopyFrom(*pDescription);
-            pPhysics->SetScale(std::min({pCast->m_vScale.x, pCast->m_vScale.y, pCast->m_vScale.z}));
+            pPhysics->Scale(std::min({pCast->m_vScale.x, pCast->m_vScale.y, pCast->m_vScale.z}));
             pPhysics->SetPose(pCast->m_mWorld);
             pPart->AttachPhysicsObject(pPhysics);
+            // The part's description is already in place: its cast's copy takes it as it is.
             pPartCast->m_pPhysics = new CPhysicsObjectBase();
             pPartCast->m_pPhysics->CopyFrom(*pPhysics);
-            pPartCast->m_pPhysics->SetScale(pPhysics->GetScale());
-            pPartCast->m_pPhysics->SetPose(pPhysics->GetPose());
             pPart->AddCast(pPartCast);
             pPart->SetModelSpaceVertices(false);
             pPart->SetTerrain(this);

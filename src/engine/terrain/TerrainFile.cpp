@@ -13,6 +13,7 @@
 #include "engine/scene/CameraLock.h"
 #include "engine/scene/Selector.h"
 #include "engine/terrain/MouseSensitiveObject.h"
+#include "engine/terrain/PartitionContainer.h"
 #include "engine/terrain/TerrainMesh.h"
 #include "engine/terrain/TerrainSceneSections.h"
 #include "engine/terrain/TerrainShared.h"
@@ -36,6 +37,7 @@ constexpr BYTE V_COLORIZATION_STRENGTH = 31;
 constexpr BYTE V_SKY_ROTATION = 32;
 constexpr BYTE V_WATER_CONTROL_MAP = 33;
 constexpr BYTE V_EFFECTS = 34;
+constexpr BYTE V_PARTITIONS = 23;
 constexpr BYTE V_WATER_VALUES = 55;
 constexpr BYTE V_CLOUDS = 92;
 constexpr BYTE V_WISPS = 96;
@@ -157,10 +159,13 @@ void CTerrain::ReadSceneSections(const CString& sDirectory, CCryptedFile& file, 
     C_Halo* pNet = pCore ? pCore->m_pHalo : m_pNet;
     if (!ReadNetSection(pNet, file, nVersion))
         throw CString("battle net section");
-    if (nVersion >= 23 && !ReadPartitionSection(file, nVersion))
+    CPartitionContainer partitions;
+    if (nVersion >= V_PARTITIONS && !ReadPartitionSection(partitions, file, nVersion))
         throw CString("partition section");
-    if (!ReadHexNetSection(pCore ? pCore->m_pHexaHalo : nullptr, pNet, file, nVersion))
+    CHexaHalo* pHexNet = pCore ? pCore->m_pHexaHalo : nullptr;
+    if (!ReadHexNetSection(pHexNet, pNet, file, nVersion))
         throw CString("hexagonal net section");
+    BuildStrategicMap(partitions, pHexNet);
     C_WeatherSystem scratchWeather;
     C_WeatherSystem* pWeather = gpWeatherSystem ? gpWeatherSystem : &scratchWeather;
     if (!pWeather->Read(file, nVersion))

@@ -3,6 +3,10 @@
 #include "engine/terrain/PartitionContainer.h"
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/HexaHalo.h"
+#include "system/campaign/strategy/HexaMap.h"
+#include "system/campaign/strategy/Partition.h"
+#include "system/core/CoreFrameServices.h"
+#include "system/core/GameShell.h"
 #include "system/foundation/files/CryptedFile.h"
 
 
@@ -31,19 +35,30 @@ void BuildNetDeployPoints(C_Halo* pNet, float fSpacing)
         pNet->BuildDeployPoints(fSpacing);
 }
 
-bool ReadPartitionSection(CCryptedFile& file, BYTE nVersion)
+bool ReadPartitionSection(CPartitionContainer& partitions, CCryptedFile& file, BYTE nVersion)
 {
-    // Read into a container of its own and dropped: a map load leaves the strategic layer's
-    // partitions as they are.
-    CPartitionContainer partitions;
     return partitions.Load(file, nVersion);
 }
 
 void WritePartitionSection(CCryptedFile& file, BYTE nVersion)
 {
-    // As many default partitions as the hexagonal map has; no scene holds one yet.
-    CPartitionContainer partitions;
-    partitions.Save(file, nVersion);
+    const int nCount = gpHexaMap ? gpHexaMap->GetPartitionCount() : 0;
+    file.WriteDWord(static_cast<DWORD>(nCount));
+    for (int i = 0; i < nCount; ++i)
+        gpHexaMap->GetPartition(i)->SaveToMapFile(file, nVersion);
+}
+
+void BuildStrategicMap(CPartitionContainer& partitions, const CHexaHalo* pHexNet)
+{
+    const bool bStrategicCore =
+        gpCoreFrameServices && gpCoreFrameServices->GetCoreType() == ICoreFrameServices::CORE_TYPE_STRATEGIC_MAP;
+    if (!gpHexaMap || !pHexNet || !bStrategicCore || !gpGameShell || gpGameShell->GetPreviousMode() != GSM_MAINMENU)
+        return;
+    gpHexaMap->BuildFieldsFromHexNet();
+    partitions.RelinkFields(*pHexNet);
+    while (partitions.GetCount() > 0)
+        gpHexaMap->AddPartition(partitions.RemoveAt(0));
+    gpHexaMap->LinkPartitions();
 }
 
 bool ReadHexNetSection(CHexaHalo* pHexNet, C_Halo* pNet, CCryptedFile& file, BYTE nVersion)

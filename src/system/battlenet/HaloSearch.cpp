@@ -13,6 +13,22 @@ namespace
 {
 constexpr size_t RESERVATION_LIMIT = 5000;
 
+// A cell of a search's disc: its index, column and row from the disc's centre.
+struct SDiscOffset
+{
+    int nIndex;
+    int nColumn;
+    int nRow;
+};
+
+// One row of a search's disc, an unbroken run of columns, from the disc's centre.
+struct SDiscSpan
+{
+    int nRow;
+    int nFirstColumn;
+    int nLastColumn;
+};
+
 // The places that reserving free-place searches have handed out, shared by every net. All
 // callers make temporary calls, which empty it.
 std::vector<const MovementVertex*>& ReservedCells()
@@ -38,8 +54,10 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
     const int nColumn = nCentre % m_iWidth;
     const int nRow = nCentre / m_iWidth;
 
-    // The disc as index offsets from the centre cell.
-    std::vector<int> aPattern;
+    // The disc as index offsets from the centre cell, with their column and row offsets; kept
+    // between calls so that a search allocates nothing.
+    static std::vector<SDiscOffset> aPattern;
+    aPattern.clear();
     {
         int nFirst = 0;
         int nLast = m_iCellCount - 1;
@@ -63,15 +81,25 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
                 const float dx = static_cast<float>(cell.x) - x;
                 const float dy = static_cast<float>(cell.y) - y;
                 if (fRadiusSq > dx * dx + dy * dy)
-                    aPattern.push_back(i - nCentre);
+                    aPattern.push_back({i - nCentre, c - nColumn, r - nRow});
             }
         }
     }
 
-    const auto Qualifies = [this, &aPattern](int nCandidate) {
-        for (int p : aPattern)
+    const auto Qualifies = [this](int nCandidate, int nCandidateColumn, int nCandidateRow) {
+        for (const SDiscOffset& offset : aPattern)
         {
-            const std::int64_t m = static_cast<std::int64_t>(nCandidate) + p;
+            // Off the border the offsets give the cell's column and row without a division.
+            const int nCellColumn = nCandidateColumn + offset.nColumn;
+            const int nCellRow = nCandidateRow + offset.nRow;
+            if (nCellColumn > 0 && nCellColumn < m_iWidth - 1 && nCellRow > 0 && nCellRow < m_iHeight - 1)
+            {
+                const MovementVertex& cell = m_pCells[static_cast<size_t>(nCellRow * m_iWidth + nCellColumn)];
+                if (cell.IsFormObstacle() || !IsInActiveRectInclusive(static_cast<float>(cell.x), static_cast<float>(cell.y)))
+                    return false;
+                continue;
+            }
+            const std::int64_t m = static_cast<std::int64_t>(nCandidate) + offset.nIndex;
             if (m < 0 || m >= m_iCellCount)
                 return false;
             const MovementVertex& cell = m_pCells[static_cast<size_t>(m)];
@@ -85,9 +113,67 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         }
         return true;
     };
-    const auto IsReserved = [this, &aPattern, &aReserved](int nCandidate) {
-        for (int p : aPattern)
-            if (std::find(aReserved.begin(), aReserved.end(), &m_pCells[static_cast<size_t>(nCandidate + p)]) !=
+    // Past the first rings a search often walks round blocked ground, trying thousands of discs:
+    // a disc whose rows are unbroken spans inside the net is then read span by span against each
+    // row's running count of blocked cells (blocked as a disc cell is above), counted once.
+    static std::vector<SDiscSpan> aSpans;
+    static std::vector<int> aBlockedBefore;
+    static std::vector<char> aRowCounted;
+    aSpans.clear();
+    bool bSpans = !aPattern.empty();
+    int nMinColumn = 0;
+    int nMaxColumn = 0;
+    for (const SDiscOffset& offset : aPattern)
+    {
+        nMinColumn = std::min(nMinColumn, offset.nColumn);
+        nMaxColumn = std::max(nMaxColumn, offset.nColumn);
+        if (aSpans.empty() || aSpans.back().nRow != offset.nRow)
+            aSpans.push_back({offset.nRow, offset.nColumn, offset.nColumn});
+        else if (offset.nColumn == aSpans.back().nLastColumn + 1)
+            aSpans.back().nLastColumn = offset.nColumn;
+        else
+            bSpans = false;
+    }
+    bool bRowsReset = false;
+    const auto CountedRow = [this, &bRowsReset](int nCellRow) {
+        const size_t nStride = static_cast<size_t>(m_iWidth) + 1;
+        if (!bRowsReset)
+        {
+            aRowCounted.assign(static_cast<size_t>(m_iHeight), 0);
+            aBlockedBefore.resize(static_cast<size_t>(m_iHeight) * nStride);
+            bRowsReset = true;
+        }
+        int* pRow = &aBlockedBefore[static_cast<size_t>(nCellRow) * nStride];
+        if (!aRowCounted[static_cast<size_t>(nCellRow)])
+        {
+            pRow[0] = 0;
+            for (int c = 0; c < m_iWidth; ++c)
+            {
+                const MovementVertex& cell = m_pCells[static_cast<size_t>(nCellRow) * static_cast<size_t>(m_iWidth) + c];
+                const bool bBlocked = cell.IsFormObstacle() || c == 0 || c == m_iWidth - 1 || nCellRow == 0 ||
+                                      nCellRow == m_iHeight - 1 ||
+                                      !IsInActiveRectInclusive(static_cast<float>(cell.x), static_cast<float>(cell.y));
+                pRow[c + 1] = pRow[c] + (bBlocked ? 1 : 0);
+            }
+            aRowCounted[static_cast<size_t>(nCellRow)] = 1;
+        }
+        return static_cast<const int*>(pRow);
+    };
+    const auto QualifiesBySpans = [&](int nCandidate, int nCandidateColumn, int nCandidateRow) {
+        if (!bSpans || nCandidateRow + aSpans.front().nRow < 0 || nCandidateRow + aSpans.back().nRow >= m_iHeight ||
+            nCandidateColumn + nMinColumn < 0 || nCandidateColumn + nMaxColumn >= m_iWidth)
+            return Qualifies(nCandidate, nCandidateColumn, nCandidateRow);
+        for (const SDiscSpan& span : aSpans)
+        {
+            const int* pRow = CountedRow(nCandidateRow + span.nRow);
+            if (pRow[nCandidateColumn + span.nLastColumn + 1] != pRow[nCandidateColumn + span.nFirstColumn])
+                return false;
+        }
+        return true;
+    };
+    const auto IsReserved = [this, &aReserved](int nCandidate) {
+        for (const SDiscOffset& offset : aPattern)
+            if (std::find(aReserved.begin(), aReserved.end(), &m_pCells[static_cast<size_t>(nCandidate + offset.nIndex)]) !=
                 aReserved.end())
                 return true;
         return false;
@@ -107,14 +193,15 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
                 if (!pCandidate || pCandidate->IsFormObstacle())
                     continue;
                 const int nCandidate = r * m_iWidth + c;
-                if (!Qualifies(nCandidate))
+                constexpr int PLAIN_RINGS = 2;
+                if (!(j < PLAIN_RINGS ? Qualifies(nCandidate, c, r) : QualifiesBySpans(nCandidate, c, r)))
                     continue;
                 if (bTemporary)
                     return pCandidate;
                 if (IsReserved(nCandidate))
                     goto next_ring;
-                for (int p : aPattern)
-                    aReserved.push_back(&m_pCells[static_cast<size_t>(nCandidate + p)]);
+                for (const SDiscOffset& offset : aPattern)
+                    aReserved.push_back(&m_pCells[static_cast<size_t>(nCandidate + offset.nIndex)]);
                 return pCandidate;
             }
         }

@@ -3,7 +3,7 @@
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/NetRecords.h"
 #include "system/battlenet/SceneNet.h"
-#include "system/campaign/HexaMap.h"
+#include "system/campaign/strategy/HexaMap.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/files/CryptedFile.h"
 

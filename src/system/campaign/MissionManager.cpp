@@ -6,6 +6,9 @@
 #include "system/campaign/fractions/FractionNormann.h"
 #include "system/campaign/fractions/FractionProvance.h"
 #include "system/campaign/objectives/Objective.h"
+#include "system/core/GameShell.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/players/Player.h"
 #include "system/forces/units/Hero.h"
 
 CMissionManager* gpMissionManager = nullptr;
@@ -122,28 +125,17 @@ void CMissionManager::SetMissionDesc(std::unique_ptr<CMissionDesc> pDesc)
     m_pMissionDesc = std::move(pDesc);
 }
 
-CMissionDesc* CMissionManager::GetMissionDesc()
+bool CMissionManager::IsMapProvidedForm(const CForm* pForm) const
 {
-    if (!m_pMissionDesc)
-        GetMissionDescription();
-    return m_pMissionDesc.get();
-}
-
-void CMissionManager::GetMissionDescription()
-{
-    static constexpr UINT CUSTOM_BATTLE_TITLE = 3209;
-    static constexpr UINT CUSTOM_BATTLE_DESCRIPTION = 3210;
-    m_pMissionDesc = std::make_unique<CMissionDesc>();
-    if (m_nMissionIndex != CUSTOM_BATTLE_MISSION)
-        return;
-    m_pMissionDesc->SetTitleId(CUSTOM_BATTLE_TITLE);
-    m_pMissionDesc->SetDescriptionId(CUSTOM_BATTLE_DESCRIPTION);
-}
-
-bool CMissionManager::IsCampaignForm(const CForm* pForm) const
-{
-    (void)pForm;
-    return false;
+    if (!pForm || (gpGameShell && gpGameShell->IsNetworkGame()) || m_eBattleKind != 0)
+        return false;
+    const CPlayer* pPlayer = pForm->GetPlayer();
+    if (!pPlayer || pPlayer->IsComputer())
+        return false;
+    for (const auto& [nCampaignForm, nBattleForm] : m_mapBattleForms)
+        if (pPlayer->GetForm(nBattleForm) == pForm)
+            return false;
+    return true;
 }
 
 void CMissionManager::SetBattleSave(BYTE* pData, ULONG nSize)

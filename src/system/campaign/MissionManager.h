@@ -7,13 +7,15 @@
 // that a failed load changes nothing.
 //
 // The class is spread over file pairs by concern: state and stream (MissionManager.cpp,
-// MissionManagerStream.cpp), accessors, relics, captains, and the unit pool with the machine
-// level.
+// MissionManagerStream.cpp), accessors, relics, captains, the unit pool with the machine
+// level, the forms and their reserve, the prices and rules of the economy, and the heroes,
+// learnable spells, missions taken on and turn records.
 
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
 #include "system/campaign/fractions/Fraction.h"
 #include "system/campaign/fractions/FractionType.h"
+#include "system/campaign/fractions/ValueModifier.h"
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/gamedata/FormData.h"
@@ -61,6 +63,42 @@ struct SPoolEntryCreateInfo
     bool bHumanHasControl = false;
 };
 
+// The creation record of a campaign form, taken by value by CreateForm.
+struct SFormCreateInfo
+{
+    EGYSEGTIPUS eUnitType = 0;
+    CHero* pCaptain = nullptr;
+    // 0 to 4; a larger value is ignored and leaves the level at 0.
+    int nWeaponryLevel = 0;
+    int nArmourLevel = 0;
+    int nMaxWeaponryLevel = 0;
+    int nMaxArmourLevel = 0;
+    int nSoldiers = 0;   // 0 or less, or above the type's soldiers per form: the type's full size
+    int nRank = 0;       // 0 to 10
+    int nExperience = 0; // 0 with a rank above 0: the rank's experience
+    int nSetupValue = 6; // the formation type; 6 is the line
+    bool bDefaultWeapons = true;
+    SWeaponDesc* pWeapon1 = nullptr; // used when bDefaultWeapons is clear
+    SWeaponDesc* pWeapon2 = nullptr;
+    bool bCaptainDefaultWeapon = true;
+    SWeaponDesc* pCaptainWeapon = nullptr; // used when bCaptainDefaultWeapon is clear and it is set
+    CString sName;
+    // Copied unchanged into the set-up record.
+    int nPositionX = 0;
+    int nPositionY = 0;
+    bool bVisible = true;
+    int nDirectionX = 0;
+    int nDirectionY = 1;
+    int nMorale = 0;
+    int nTiredness = 0;
+    bool bHumanHasControl = false;
+};
+
+// The spell ids every form of the unit type has from its creation.
+AArray<UINT> GetInnateSpellIds(int nUnitType);
+// The ability type ids the hero may learn, by his unit type; empty for none.
+AArray<UINT> GetLearnableHeroAbilities(const CHero* pHero);
+
 // Orders the heroes of a campaign map by their unit type, so that the stream and every walk
 // over the map have the same order in every process.
 struct SHeroByUnitType
@@ -83,6 +121,7 @@ public:
     static constexpr UINT START_MACHINE_LEVEL = 3;
     static constexpr int START_RATING = 10;
     static constexpr ULONG CAPTAINS_END_MARK = 565656;
+    static constexpr UINT JOURNAL_TEXT_BASE = 3312;
 
     explicit CMissionManager(int nStartMission = 0);
     ~CMissionManager() override;
@@ -162,7 +201,6 @@ public:
     // Fractions 0 Provance, 1 Normann, 2 Lorraine, 3 French; null for any other index.
     CFraction* GetFraction(int nFraction) const;
     EFractionType GetServedFraction() const { return m_eServedFraction; }
-    void SetServedFraction(EFractionType eFraction) { m_eServedFraction = eFraction; }
 
     // Missions the fractions offer and those taken on. The offers are owned per fraction; the
     // missions taken on are those very objects.
@@ -185,19 +223,55 @@ public:
     // fraction for the current mission and taken on.
     void ReplaceMissionObjectives(const std::vector<int>& aKinds);
     int GetMissionHistoryCount() const { return m_aMissionHistory.GetCount(); }
-    CObjective* GetMissionHistory(int nIndex) const { return m_aMissionHistory.GetAtOrNull(nIndex); }
+    CObjective* GetMissionHistoryEntry(int nIndex) const { return m_aMissionHistory.GetAtOrNull(nIndex); }
     void AddMissionHistory(std::unique_ptr<CObjective> pObjective);
 
     // The current mission's description, built for the mission index when there is none yet.
     CMissionDesc* GetMissionDesc();
+    // The description as it stands, none while nothing has asked for it: a save builds none.
+    CMissionDesc* FindMissionDesc() const { return m_pMissionDesc.get(); }
     void SetMissionDesc(std::unique_ptr<CMissionDesc> pDesc);
-    // A new description for the current mission index in place of the old one. A custom or
-    // multiplayer battle has its fixed title and text; the missions' rows come with the
-    // mission files, until then their descriptions start empty.
+    // A new description for the current mission index in place of the old one: the mission's
+    // texts, objectives with their map points, form limit and markers; empty for an index
+    // without a row.
     void GetMissionDescription();
-    // True for a battle form made from a stored campaign form; the battle forms are registered
-    // by the campaign's battle start, which is not built yet.
-    bool IsCampaignForm(const CForm* pForm) const;
+    // Reads the current mission's battle set-up into the set-up holder and names its terrain;
+    // false, with the holder as it was, for an index without files or a set-up that cannot be
+    // read (both logged).
+    bool LoadMissionMapData();
+    // The battle set-up and terrain files of a mission index; empty for an index without them.
+    static CString GetMissionSetupFile(int nMission);
+    static CString GetMissionMapFile(int nMission);
+    // Text ids of a mission (-1 the current one); 0 for an index without them.
+    UINT GetMissionTitleId(int nMission = -1) const;
+    UINT GetMissionDescriptionId(int nMission = -1) const;
+    CString GetMissionTitleText(int nMission) const;
+    // Texts of the current mission; empty where the tables have none. The loading texts are
+    // the next mission's after a won battle.
+    CString GetMissionName() const;
+    CString GetLoadingText() const;
+    CString GetMissionTitle() const;
+    // Journal texts: the mission's, the main hero's story for the mission, a fraction band's
+    // story, an objective kind's outcome.
+    CString GetJournalText(int nMission) const;
+    CString GetHeroJournalTitle(int nMission) const;
+    CString GetHeroJournalText(int nMission) const;
+    CString GetFractionBandTitle(int nFraction, int nBand) const;
+    CString GetFractionBandText(int nFraction, int nBand) const;
+    CString GetObjectiveResultText(int nKind, bool bAccomplished) const;
+    // Pictures of the current mission; empty where the tables have none. The management
+    // loading screen is the next mission's after a won battle.
+    CString GetManagementLoadingScreen() const;
+    CString GetBattleLoadingScreen() const;
+    CString GetMissionMapPicture() const;
+    CString GetJournalMapPicture() const;
+    CString GetScenarioTroopsPicture() const;
+    // True for a form of the human player in a campaign battle that was not made from one of
+    // the campaign's forms: the map's own forms.
+    bool IsMapProvidedForm(const CForm* pForm) const;
+    // The battle being fought: campaign form index to the battle form made from it.
+    const std::map<int, int>& GetBattleForms() const { return m_mapBattleForms; }
+    void SetBattleForms(const std::map<int, int>& mapForms) { m_mapBattleForms = mapForms; }
 
     // The battle as it started; the manager owns the block (delete[]) and frees the one before.
     void SetBattleSave(BYTE* pData, ULONG nSize);
@@ -281,6 +355,95 @@ public:
     void BuildNetworkBattleSetup(CMapData* pSetup, const CString& sTitle);
     const CString& GetCustomBattleTitle() const { return m_sCustomBattleTitle; }
 
+    // Forms in service and in reserve (MissionManagerForms.cpp). Every change of m_aForms
+    // leaves the selection with valid indices: additions sort the list, removals clear the
+    // battle forms.
+    CFormData* CreateForm(SFormCreateInfo info);
+    CFormData* AddFormFromSetup(const SFormMapData& entry, int nWeaponryLevel, int nArmourLevel,
+                                int nMaxWeaponryLevel, int nMaxArmourLevel, int nRank, int nExperience);
+    CFormData* CreateFortificationForm(int nUnitType, CHero* pCaptain, int nWeaponryLevel, int nArmourLevel,
+                                       int nSoldiers, int nRank, int nExperience);
+    void MoveFormToReserve(CFormData* pForm);
+    void MoveFormToReserveAt(int nIndex);
+    void MoveFormFromReserve(CFormData* pForm);
+    void MoveFormFromReserveAt(int nIndex);
+    void DeleteFormAt(int nIndex);
+    void DeleteReserveForm(CFormData* pForm);
+    void DeleteAllReserveForms();
+    // Sells the form for its sell value.
+    void DismissForm(int nIndex, bool bInReserve);
+    int GetFormSellValue(int nIndex, bool bInReserve) const;
+    // The soldiers added; with bPay each costs one soldier's purchase price until the gold runs out.
+    int RefillForm(int nIndex, bool bPay, bool bInReserve);
+    void AutoSelectMainHeroForm();
+    void ClearBattleForms();
+    // Main, fraction and other special heroes' forms first, then by category and unit type.
+    void SortForms(AArray<CFormData*>& aForms);
+    void SortFormsByCategory(AArray<CFormData*>& aForms);
+    void SortFormsByUnitType(AArray<CFormData*>& aForms);
+    int GetFormIndex(const CFormData* pForm) const;
+    int GetReserveFormIndex(const CFormData* pForm) const;
+    void UnselectForm(int nIndex) { m_aSelectedForms.Remove(nIndex); }
+    bool IsFormSelected(int nIndex) const { return m_aSelectedForms.Contains(nIndex); }
+    int GetSelectedForm(int nPosition) const;
+    int GetSelectedFormCount() const { return m_aSelectedForms.GetCount(); }
+
+    // Prices and the economy (MissionManagerEconomy.cpp), in gold.
+    // bValue: the value price (worth, sale); clear: the purchase price, which faith lowers.
+    int GetUnitPrice(int nUnitType, int nRank, bool bValue, int nCount, bool bHero) const;
+    int GetUpgradePriceA(int nLevel) const;
+    int GetUpgradePriceB(int nLevel) const;
+    // The value passes through fractions 0 to 3 in turn.
+    void AskFractions(EValueModifier eKind, int* pValue, float* pAmount, void* pExtra = nullptr) const;
+    bool CanServeFraction(int nFraction) const;
+    void SetServedFraction(int nFraction);
+    // The highest influence; the lowest index among equals.
+    EFractionType GetLeadingFraction() const;
+    // -1: the current mission; 0 for a mission without a value.
+    int GetExpectedRatingPoints(int nMission) const;
+    int GetRecommendedArmyValue(int nMission) const;
+    // -1: the current rating.
+    UINT GetRatingText(int nValue) const;
+    void BuyFortification();
+    bool IsFortificationBought() const { return m_bFortificationBought; }
+    bool IsPastMission3() const { return m_nMissionIndex > 3; }
+    int GetArmyValue() const;
+    int GetTotalWealth() const;
+    int GetRetrainPrice(const CFormData* pForm, int nNewUnitType) const;
+    void SetMaxCaptainCount(int nCount);
+    int GetFreeCaptainCount() const;
+
+    // Heroes, learnable spells, missions taken on and the visit's records (MissionManagerHeroes.cpp).
+    AArray<UINT> GetLearnableFormSpells(UINT nCategory) const;
+    bool HasAvailableHero(const CHero* pHero) const;
+    // The available heroes whose own category is the unit type's category.
+    AArray<CHero*> GetAvailableHeroesOfType(int nUnitType) const;
+    // The heroes leading the forms in service, then in reserve; without captains unless asked.
+    AArray<CHero*> GetPlayerHeroes(bool bWithCaptains) const;
+    bool HasHeroServed(const CHero* pHero) const;
+    bool IsHeroReleased(const CHero* pHero) const;
+    void ReleaseHero(CHero* pHero) { SetHeroHistory(pHero, true); }
+    void DeleteFromAvailableHeroes(CHero* pHero) { SetHeroHistory(pHero, false); }
+    int GetOfferedMissionCount() const { return m_aOfferedMissions.GetCount(); }
+    CObjective* GetOfferedMission(int nIndex) const { return m_aOfferedMissions.GetAtOrNull(nIndex); }
+    int GetOfferedMissionIndex(const CObjective* pObjective) const;
+    bool IsMissionOffered(int nKind) const { return FindOfferedMission(nKind) != nullptr; }
+    void AddOfferedMission(CObjective* pObjective);
+    void RemoveOfferedMission(CObjective* pObjective);
+    // Every offer recomputes what depends on the missions taken on.
+    void RelinkOfferedMissions();
+    void RecordSpell(CFormData* pForm, UINT nSpell);
+    bool WasSpellAddedThisTurn(CFormData* pForm, UINT nSpell) const;
+    void UnrecordSpell(CFormData* pForm, UINT nSpell);
+    void ForgetFormTurnRecord(CFormData* pForm) { m_mapTurnFormSpells.erase(pForm); }
+    // The first level recorded in a visit stays.
+    void RecordAbilityLevel(CHero* pHero, int nAbility, BYTE nLevel);
+    // 255 when nothing is recorded.
+    BYTE GetTurnAbilityBaseLevel(CHero* pHero, int nAbility) const;
+    void UnrecordAbility(CHero* pHero, int nAbility);
+    void ForgetHeroTurnRecord(CHero* pHero) { m_mapTurnHeroAbilities.erase(pHero); }
+    void ClearTurnRecords();
+
 private:
     friend bool LoadMissionManager(CSLBuffer& buffer, ULONG nVersion, CString* pError);
 
@@ -288,13 +451,15 @@ private:
     void DeleteObjectives(AArray<CObjective*>& aObjectives);
     void DeleteFractionMissions();
     void CreateFractions();
-    void ClearTurnRecords();
     // What a stream of an older version leaves unread stays as it was before the load.
     void TakeUnreadFieldsFrom(const CMissionManager& other);
-    void RefreshOffers();
     int FindRelicIndex(const CRelic* pRelic) const;
+    int GetLoadingTextKey() const;
     CRelic* RelicAtStoredIndex(int nIndex, int nLine) const;
-    AArray<CHero*> GetAvailableHeroesOfType(int nUnitType) const;
+    // A new form of the record, the captain not attached yet; not in any list.
+    CFormData* BuildForm(const SFormCreateInfo& info) const;
+    void DeleteFormRecords(CFormData* pForm);
+    int GetCaptainValue(const CFormData* pForm) const;
 
     // The stream, step by step (MissionManagerStream.cpp).
     void Store(CSLBuffer& buffer);

@@ -60,8 +60,12 @@ void CMissionManager::AddGold(int nAmount)
 
 void CMissionManager::AddFaith(int nDelta)
 {
+    if (nDelta == 0)
+        return;
     m_nFaith = static_cast<BYTE>(
         std::clamp(static_cast<long long>(m_nFaith) + nDelta, 0ll, static_cast<long long>(MAX_FAITH)));
+    if (m_nMissionIndex != m_nStartMission)
+        m_NoticeHandler.QueueNotice13();
 }
 
 int CMissionManager::GetFaithFor(CHero* pTarget)
@@ -119,7 +123,7 @@ bool CMissionManager::TakeOnMission(CObjective* pObjective)
     if (!pObjective || FindFractionOfMission(pObjective) == FRACTION_NONE)
         return false;
     m_aOfferedMissions.AddUnique(pObjective);
-    RefreshOffers();
+    RelinkOfferedMissions();
     return true;
 }
 
@@ -161,16 +165,8 @@ void CMissionManager::ReplaceMissionObjectives(const std::vector<int>& aKinds)
         pObjective->SetOffer(eFraction, m_nMissionIndex);
         CObjective* pOffer = pObjective.get();
         AddFractionMission(eFraction, std::move(pObjective));
-        m_aOfferedMissions.AddUnique(pOffer);
+        AddOfferedMission(pOffer);
     }
-    RefreshOffers();
-}
-
-void CMissionManager::RefreshOffers()
-{
-    for (auto& [nFraction, aObjectives] : m_mapFractionMissions)
-        for (CObjective* pOffer : aObjectives)
-            pOffer->Refresh();
 }
 
 void CMissionManager::AddMissionHistory(std::unique_ptr<CObjective> pObjective)

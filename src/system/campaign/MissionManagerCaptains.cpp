@@ -109,15 +109,6 @@ void CMissionManager::AttachHeroToForm(CHero* pHero, CFormData* pForm, bool bDef
     SetCaptainWeapon(data, HeroTypeOf(pHero), bDefaultWeapon, pWeapon);
 }
 
-AArray<CHero*> CMissionManager::GetAvailableHeroesOfType(int nUnitType) const
-{
-    AArray<CHero*> aHeroes;
-    for (CHero* pHero : m_aAvailableHeroes)
-        if (pHero && HeroTypeOf(pHero) == nUnitType)
-            aHeroes.Add(pHero);
-    return aHeroes;
-}
-
 CHero* CMissionManager::PickCaptainForForm(int nUnitType)
 {
     if (IsCaptainLimitReached())

@@ -44,9 +44,10 @@ bool CMissionManager::HasAnyRelic() const
 {
     if (m_aOwnedRelics.GetCount() > 0)
         return true;
-    // The heroes who lead the player's forms, the main hero among them; captains aside.
-    if (m_pMainHero && FindRelicOfHero(m_pMainHero))
-        return true;
+    // The heroes who lead the player's forms, the main hero among them; hired captains aside.
+    for (const CHero* pHero : GetPlayerHeroes(false))
+        if (FindRelicOfHero(pHero))
+            return true;
     return false;
 }
 

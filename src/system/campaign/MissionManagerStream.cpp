@@ -654,7 +654,7 @@ bool LoadMissionManager(CSLBuffer& buffer, ULONG nVersion, CString* pError)
     }
     delete pOld;
     gpMissionManager = pFresh.release();
-    gpMissionManager->RefreshOffers();
+    gpMissionManager->RelinkOfferedMissions();
     // The loaded campaign's heroes are the ones its next battles start from.
     if (gpGameShell)
         gpGameShell->KeepHeroRecords();

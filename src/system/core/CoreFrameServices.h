@@ -20,6 +20,7 @@ struct SLevelData;
 class CRock;
 class CSLBuffer;
 class CUIReplayItem;
+class CHexaHalo;
 
 class ICoreFrameServices
 {
@@ -27,6 +28,8 @@ public:
     // Render-core types
     static constexpr int CORE_TYPE_NONE = -1;
     static constexpr int CORE_TYPE_BATTLE = 0;
+    // The core that would build the strategic map; the presentation has none.
+    static constexpr int CORE_TYPE_STRATEGIC_MAP = 1;
     static constexpr int CORE_TYPE_MENU = 2;
     static constexpr int CORE_TYPE_DEPLOY = 4;
     static constexpr int CORE_TYPE_MANAGEMENT = 7;
@@ -35,6 +38,10 @@ public:
 
     // The current render core
     virtual int GetCoreType() const = 0;
+    // Its hexagonal field net, null without one, and its strategic-visibility flag, which
+    // every core sets when it is made.
+    virtual CHexaHalo* GetHexNet() const { return nullptr; }
+    virtual bool GetStrategicVisibility() const { return true; }
     // Updates and draws one frame; the frame time is -1 for a measured one.
     virtual void RenderFrame(bool bSkipDraw, int nFrameTime) = 0;
     // The level load: the map and scene of the level and its set-up; it gives the core its

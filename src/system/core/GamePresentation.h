@@ -58,8 +58,10 @@ public:
     // The level set-up the battle and deployment cores finish after the core has loaded it.
     virtual void FinishLevelLoad() {}
 
-    // The loading screen: an image with its number of steps, shown at once; then off.
+    // The loading screen: an image with its number of steps, shown at once; then off. Its text
+    // boxes (1 and 2) take the texts given after it is shown.
     virtual void ShowLoadingScreen(const char* pszImage, int nSteps) {}
+    virtual void SetLoadingScreenText(int nBox, const char* pszText) {}
     virtual void HideLoadingScreen() {}
 
     // The scene objects every screen shares; each mode's screen starts without them.

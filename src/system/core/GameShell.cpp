@@ -74,18 +74,18 @@ int LaunchMode()
 
 CString BattleLoadingScreen()
 {
-    CString sImage;
-    sImage.Format(".\\UI\\LoadingScreens\\Battle_LoadingScreen_Mission%d.dds",
-                  gpMissionManager ? gpMissionManager->GetMissionIndex() : 0);
-    return sImage;
+    return gpMissionManager ? gpMissionManager->GetBattleLoadingScreen() : CString();
 }
 
-CString ManagementLoadingScreen()
+// The management screen's picture with the mission's loading text and title in its text boxes
+// 1 and 2.
+void ShowManagementLoadingScreen()
 {
-    CString sImage;
-    sImage.Format(".\\UI\\LoadingScreens\\Management_LoadingScreen_Mission%d.dds",
-                  gpMissionManager ? gpMissionManager->GetMissionIndex() : 0);
-    return sImage;
+    ShowLoadingScreen(gpMissionManager ? gpMissionManager->GetManagementLoadingScreen().GetString() : "", 1000);
+    if (!gpGamePresentation || !gpMissionManager)
+        return;
+    gpGamePresentation->SetLoadingScreenText(1, gpMissionManager->GetLoadingText().GetString());
+    gpGamePresentation->SetLoadingScreenText(2, gpMissionManager->GetMissionTitle().GetString());
 }
 } // namespace
 
@@ -349,7 +349,7 @@ void CGameShell::SwitchToManagement()
     CString* pSaveName = static_cast<CString*>(m_pModeData);
     m_pModeData = nullptr;
     delete pSaveName;
-    ShowLoadingScreen(ManagementLoadingScreen(), 1000);
+    ShowManagementLoadingScreen();
     CreateRenderCore(RCK_MANAGEMENT);
     if (gpCore)
     {

@@ -14,10 +14,10 @@ int MainObjectiveCount()
 }
 } // namespace
 
-bool VarandelsRunMissionBattle(const char* pszName)
+bool VarandelsRunMissionBattle(int nMission)
 {
     auto* pGame = dynamic_cast<CVarandelsPublicFunctionality*>(CPublicFunctionality::GetInstance());
-    return pszName && pGame && pGame->RunMissionBattle(CString(pszName));
+    return pGame && pGame->RunMissionBattle(nMission);
 }
 
 int VarandelsGetObjectiveCount()

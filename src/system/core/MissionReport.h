@@ -13,9 +13,9 @@ struct SObjectiveReport
     int nState = 0;      // 0 and 1 open, 2 accomplished, 3 failed
 };
 
-// Starts the mission's test battle "Name" of MAPS/Missions/ (CVarandelsPublicFunctionality::
-// RunMissionBattle); false when it did not start.
-extern "C" VARANDELS_API bool VarandelsRunMissionBattle(const char* pszName);
+// Starts the test battle of the mission index (CVarandelsPublicFunctionality::RunMissionBattle);
+// false when it did not start.
+extern "C" VARANDELS_API bool VarandelsRunMissionBattle(int nMission);
 // The main objectives first, then the side objectives; 0 without a campaign state.
 extern "C" VARANDELS_API int VarandelsGetObjectiveCount();
 // False for an index outside 0 to count - 1 or a null report.

@@ -6,10 +6,11 @@
 #include "platform/physx/PhysicsSDK.h"
 #include "platform/win32/PathResolver.h"
 #include "physics/PhysicsHandler.h"
-#include "system/campaign/HexaMap.h"
+#include "system/campaign/strategy/BrideContainer.h"
+#include "system/campaign/strategy/HexaMap.h"
 #include "system/campaign/MissionCampaignPart.h"
 #include "system/campaign/MissionManager.h"
-#include "system/campaign/StrategyCore.h"
+#include "system/campaign/strategy/StrategyCore.h"
 #include "system/core/CommandLine.h"
 #include "system/core/Core.h"
 #include "system/core/DisplayGlobals.h"
@@ -21,6 +22,7 @@
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
 #include "system/foundation/Logger.h"
+#include "system/foundation/SharedHelpers.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/files/PakArchive.h"
 #include "system/foundation/options/HotKeyTable.h"
@@ -413,6 +415,7 @@ void CVarandelsPublicFunctionality::DestructGame()
     DeleteGlobal(gpHexaMap);
     DeleteGlobal(gpConstArray);
     DeleteGlobal(gpStrategyCore);
+    DeleteGlobal(gpBrideContainer);
     DeleteGlobal(gpCore);
     DeleteGlobal(gpGameShell);
     gAbilityPrototypeList.RemoveAll();
@@ -477,10 +480,11 @@ void CVarandelsPublicFunctionality::RunBattleMap(CString sSetupFile, CString sNe
 {
     CEngaged engaged(m_bCoreEngaged);
     RestoreReplayFlags();
-    // A battle of its own is no mission: the last mission's description, side objectives and
-    // main hero stay out of it.
+    // A battle of its own is no mission: the last mission's index, description, side objectives
+    // and main hero stay out of it, as in a fresh game.
     if (gpMissionManager)
     {
+        gpMissionManager->SetMissionIndex(gpMissionManager->GetStartMission());
         gpMissionManager->SetMissionDesc(nullptr);
         gpMissionManager->ReplaceMissionObjectives({});
         gpMissionManager->SetMainHero(nullptr);
@@ -491,28 +495,30 @@ void CVarandelsPublicFunctionality::RunBattleMap(CString sSetupFile, CString sNe
     gpCore->RunOneFrame(gpGameShell->GetFrameTime());
 }
 
-bool CVarandelsPublicFunctionality::RunMissionBattle(const CString& sName)
+bool CVarandelsPublicFunctionality::RunMissionBattle(int nMission)
 {
     CEngaged engaged(m_bCoreEngaged);
     RestoreReplayFlags();
-    const std::string sMission = sName.GetString();
-    const bool bPlainName = !sMission.empty() && std::all_of(sMission.begin(), sMission.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-    });
     std::string sMainHeroForm;
-    if (!bPlainName || !gpMissionManager ||
-        !LoadMissionCampaignPart(("MAPS/Missions/" + sMission + "/" + sMission + ".mission").c_str(),
-                                 *gpMissionManager, sMainHeroForm))
+    const CString sPart = GetMissionCampaignPartFile(nMission);
+    if (!gpMissionManager || sPart.IsEmpty() || !LoadMissionCampaignPart(sPart.GetString(), *gpMissionManager, sMainHeroForm))
     {
-        CoreLog(LOG_KERNEL, 0, "RunMissionBattle: no campaign part for the mission battle \"%s\"; no battle starts",
-                sName.GetString());
+        CoreLog(LOG_KERNEL, 0, "RunMissionBattle: no campaign part for the battle of mission %d; no battle starts",
+                nMission);
+        return false;
+    }
+    if (!gpMissionManager->LoadMissionMapData())
+    {
+        CoreLog(LOG_KERNEL, 0, "RunMissionBattle: no battle set-up for mission %d; no battle starts", nMission);
         return false;
     }
     m_nReplayFlagsBeforeMission = gReplayFlags;
     gReplayFlags |= REPLAY_PLAY_SYSTEM;
-    const CString sSetup(("MAPS\\Missions\\" + sMission + ".cfg").c_str());
-    const CString sNetPath(("MAPS\\Missions\\" + sMission + "\\").c_str());
-    if (!SetUpBattleMap(sSetup, CString((sMission + ".KTF").c_str()), sNetPath))
+    CMapData& setup = gpMissionManager->GetMapData();
+    CString sNetPath;
+    CString sNetFile;
+    SplitPath(setup.m_sMapName, sNetPath, sNetFile);
+    if (!SetUpBattleMap(CMissionManager::GetMissionSetupFile(nMission), sNetFile, sNetPath, &setup))
         return false;
     // The loader and the verdict ask for the main hero from the first frame on.
     const CPlayer* pHuman = gpCore->GetPlayerCount() > 0 ? gpCore->GetPlayer(0) : nullptr;
@@ -556,7 +562,7 @@ bool FindRefusedLevelPath(const CString& sSetupFile, const CString& sNetFileName
 } // namespace
 
 bool CVarandelsPublicFunctionality::SetUpBattleMap(const CString& sSetupFile, const CString& sNetFileName,
-                                                   const CString& sNetPath)
+                                                   const CString& sNetPath, CMapData* pSetup)
 {
     if (!gpGameShell || !gpCore)
         return false;
@@ -575,7 +581,7 @@ bool CVarandelsPublicFunctionality::SetUpBattleMap(const CString& sSetupFile, co
         m_pDirectBattleSetup = new CMapData();
     // The set-up is read into a fresh holder and taken only when the whole file was read: a
     // broken file starts nothing and leaves the previous set-up and state as they were.
-    if (!sSetupFile.IsEmpty() && !m_pDirectBattleSetup->LoadBattleMapSetup(sSetupFile))
+    if (!pSetup && !sSetupFile.IsEmpty() && !m_pDirectBattleSetup->LoadBattleMapSetup(sSetupFile))
     {
         CoreLog(LOG_KERNEL, 0, "RunBattleMap: the battle set-up %s could not be read; no battle starts",
                 sSetupFile.GetString());
@@ -583,8 +589,9 @@ bool CVarandelsPublicFunctionality::SetUpBattleMap(const CString& sSetupFile, co
         return false;
     }
     // A network battle is fought by the host's and the client's players.
+    CMapData* pBattleSetup = pSetup ? pSetup : m_pDirectBattleSetup;
     if (gpGameShell->IsNetworkGame() && gpMissionManager)
-        gpMissionManager->BuildNetworkBattleSetup(m_pDirectBattleSetup, sSetupFile);
+        gpMissionManager->BuildNetworkBattleSetup(pBattleSetup, sSetupFile);
     SLevelData level;
     level.HaloPath = sNetPath;
     level.HaloFileName = sNetFileName;
@@ -599,7 +606,7 @@ bool CVarandelsPublicFunctionality::SetUpBattleMap(const CString& sSetupFile, co
         gpGamePresentation->CreateRenderCore(RCK_BATTLE);
     }
     // A level that did not set up leaves the core quitting; the host's next frame reports the end.
-    if (!gpCore->InitLevel(level, m_pDirectBattleSetup, 0))
+    if (!gpCore->InitLevel(level, pBattleSetup, 0))
     {
         CoreLog(LOG_KERNEL, 0, "RunBattleMap: the level could not be set up; no battle starts");
         return false;

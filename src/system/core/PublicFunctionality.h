@@ -166,13 +166,14 @@ public:
     void RunMainMenu() override;
     void RunBattleMap(CString sSetupFile, CString sNetFileName, CString sNetPath) override;
     void SafeDeleteHeroes() override;
-    // A mission's test battle "Name" (letters, digits and '_'), started as RunBattleMap starts
-    // MAPS\Missions\Name.cfg on MAPS\Missions\Name\Name.KTF, with the campaign's part of
-    // MAPS/Missions/Name/Name.mission (its objectives and main hero) and the human side's orders
-    // played from its system replay MAPS/Missions/Name/Name.sys. The replay flags are the command
-    // line's again when the next battle starts. False, with no battle started, for a bad name or
-    // a campaign part that cannot be read.
-    bool RunMissionBattle(const CString& sName);
+    // The test battle of a mission index, started as RunBattleMap starts a set-up: the set-up
+    // and terrain the campaign finds for the index (CMissionManager::LoadMissionMapData), the
+    // campaign's part beside the set-up (the side objectives and the main hero) and the human
+    // side's orders played from the system replay beside the terrain (its file name with
+    // ".sys"). The replay flags are the command line's again when the next battle starts.
+    // False, with no battle started, for an index without a campaign part or a set-up that
+    // cannot be read.
+    bool RunMissionBattle(int nMission);
 
     void CreateMissionManager(const CString& sCommandLine);
     void HandleMachineLevel(const char* pszCommandLine);
@@ -184,7 +185,10 @@ protected:
 private:
     bool CreateSceneObjects(const char* pszCommandLine);
     // RunBattleMap up to the battle run: false when no battle is set up.
-    bool SetUpBattleMap(const CString& sSetupFile, const CString& sNetFileName, const CString& sNetPath);
+    // With pSetup the battle is fought on that set-up, which the caller keeps, and sSetupFile
+    // only names it.
+    bool SetUpBattleMap(const CString& sSetupFile, const CString& sNetFileName, const CString& sNetPath,
+                        CMapData* pSetup = nullptr);
     void RestoreReplayFlags();
 
     int m_nReplayFlagsBeforeMission = -1; // -1: no mission battle changed them

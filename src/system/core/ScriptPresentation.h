@@ -6,6 +6,7 @@
 
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
+#include "system/foundation/math/Vector.h"
 
 #include <map>
 
@@ -55,9 +56,9 @@ public:
     virtual void AddConsoleMessage(const CString& sText) = 0;
     // A timed change to the weather preset; with no preset current it holds at once.
     virtual void ChangeWeather(int nPreset, DWORD nDurationMs) = 0;
-    // True when the effect was made and placed. One made without its object or cast stays
-    // where it was made.
-    virtual bool PlayEffect(const SEffectRequest& request) = 0;
+    // True when the effect was made and placed, with the place's translation in pPlacedAt when
+    // given. One made without its object or cast stays where it was made.
+    virtual bool PlayEffect(const SEffectRequest& request, VECTOR* pPlacedAt = nullptr) = 0;
 };
 
 // Null while no screen shows the battle; not owned.

@@ -24,6 +24,8 @@ public:
     CString GetDescription() const;
     void SetTitleId(UINT nText) { m_nTitle = nText; }
     void SetDescriptionId(UINT nText) { m_nDescription = nText; }
+    UINT GetTitleId() const { return m_nTitle; }
+    UINT GetDescriptionId() const { return m_nDescription; }
 
     // -1: not set.
     int GetMaxFormCount() const { return m_nMaxFormCount; }

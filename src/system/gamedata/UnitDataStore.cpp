@@ -21,6 +21,12 @@ CUnitData* CUnitDataStore::GetUnitData(int nType)
     return it == m_mapUnitData.end() ? nullptr : &it->second;
 }
 
+const CUnitData* CUnitDataStore::GetUnitData(int nType) const
+{
+    const auto it = m_mapUnitData.Find(nType);
+    return it == m_mapUnitData.end() ? nullptr : &it->second;
+}
+
 void CUnitDataStore::Serialize(CSLBuffer& buffer)
 {
     if (buffer.IsStoring())

@@ -16,6 +16,7 @@ public:
     // The stored record of a type, owned by the store until the next reset or load; null for a
     // type the store does not hold.
     CUnitData* GetUnitData(int nType);
+    const CUnitData* GetUnitData(int nType) const;
     int GetCount() const { return m_mapUnitData.GetCount(); }
 
     // The count, then each key as a 4-byte block and its record, in key order. Loading empties

@@ -4,6 +4,7 @@
 #include "system/core/SimulationOrderScope.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/time/TimeLog.h"
+#include "system/scripting/ObjectiveStates.h"
 #include "system/scripting/ScriptBase.h"
 #include "system/scripting/ScriptFactory.h"
 #include "system/scripting/scripts/MissionValues.h"
@@ -130,6 +131,7 @@ void CScriptingModule::Store(CSLBuffer& buffer)
             Fail();
         pScript->Serialize(buffer);
     }
+    SerializeObjectiveStates(buffer);
 }
 
 void CScriptingModule::Load(CSLBuffer& buffer)
@@ -151,6 +153,9 @@ void CScriptingModule::Load(CSLBuffer& buffer)
     LoadScripts(buffer, nCount);
     if (pClock)
         pClock->ForgetCountersFrom(nFirstNew);
+    // After the scripts, whose constructors set the objectives up again.
+    if (!gpCore || gpCore->GetSaveVersion() >= VERSION_OBJECTIVE_STATES)
+        SerializeObjectiveStates(buffer);
     // A cursor that names no script restarts the rotation.
     m_nCursor = nCursor >= -1 && nCursor < m_aScripts.GetCount() ? nCursor : -1;
 }

@@ -13,6 +13,8 @@ class CScriptingModule : public ISerializable
 public:
     // Saves below this version hold no scripts.
     static constexpr int VERSION_SCRIPT_LIST = 88;
+    // From this version the scripts' records are followed by the objectives' states.
+    static constexpr int VERSION_OBJECTIVE_STATES = 191;
 
     CScriptingModule();
     ~CScriptingModule() override;

@@ -2,9 +2,9 @@
 // tear-down in its order of deletion, and the construction's failures.
 
 #include "physics/PhysicsHandler.h"
-#include "system/campaign/HexaMap.h"
+#include "system/campaign/strategy/HexaMap.h"
 #include "system/campaign/MissionManager.h"
-#include "system/campaign/StrategyCore.h"
+#include "system/campaign/strategy/StrategyCore.h"
 #include "system/core/Core.h"
 #include "system/core/DisplayGlobals.h"
 #include "system/core/GameShell.h"

@@ -1,8 +1,10 @@
 // The game shell's modes and loop, the hero roster and the direct battle start.
 
+#include "system/campaign/MissionManager.h"
 #include "system/core/Core.h"
 #include "system/core/GameShell.h"
 #include "system/forces/units/Hero.h"
+#include "system/foundation/StringTable.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/gamedata/MapData.h"
 #include "system/gamedata/UnitTexts.h"
@@ -319,4 +321,26 @@ TEST_F(DirectBattleTest, ASetupThatFailsToLoadStartsNothingAndKeepsThePreviousOn
     EXPECT_EQ(gpCore->GetGameState(), CCore::GS_QUIT);
     EXPECT_FALSE(m_facade.RunOneFrame());
     EXPECT_TRUE(m_facade.RunLastFrame());
+}
+
+TEST_F(GameShellTest, TheLoadingScreensAreTheMissionsPicturesWithItsTexts)
+{
+    ASSERT_NE(gpMissionManager, nullptr);
+    gpMissionManager->SetMissionIndex(14);
+    gpMissionManager->SetBattleWon(true);
+    m_presentation.m_aLoadingScreens.clear();
+    Build(GSM_MANAGEMENT);
+    ASSERT_FALSE(m_presentation.m_aLoadingScreens.empty());
+    // After the last mission's won battle the management screen shows what follows it.
+    EXPECT_EQ(m_presentation.m_aLoadingScreens.front(), ".\\UI\\LoadingScreens\\Management_LoadingScreen_Mission15.dds");
+    const std::vector<std::string> aTexts = {std::string("1: ") + LoadDllString(2430).GetString(),
+                                             std::string("2: ") + LoadDllString(2429).GetString()};
+    EXPECT_EQ(m_presentation.m_aLoadingScreenTexts, aTexts);
+
+    gpMissionManager->SetMissionIndex(102);
+    gpMissionManager->SetBattleWon(false);
+    m_presentation.m_aLoadingScreens.clear();
+    Build(GSM_BATTLE, 0);
+    ASSERT_FALSE(m_presentation.m_aLoadingScreens.empty());
+    EXPECT_EQ(m_presentation.m_aLoadingScreens.front(), ".\\UI\\LoadingScreens\\Battle_LoadingScreen_Mission7.dds");
 }

@@ -84,6 +84,10 @@ public:
             gpCoreFrameServices = nullptr;
     }
     void ShowLoadingScreen(const char* pszImage, int nSteps) override { m_aLoadingScreens.push_back(pszImage); }
+    void SetLoadingScreenText(int nBox, const char* pszText) override
+    {
+        m_aLoadingScreenTexts.push_back(std::to_string(nBox) + ": " + pszText);
+    }
     void ClearSharedObjects() override { m_aEvents.push_back("clear shared objects"); }
     int GetLaunchMode() const override { return m_nLaunchMode; }
     void OnDeviceLost() override { m_aEvents.push_back("device lost"); }
@@ -105,6 +109,7 @@ public:
     std::vector<std::string> m_aLog;
     std::vector<std::string> m_aCores;
     std::vector<std::string> m_aLoadingScreens;
+    std::vector<std::string> m_aLoadingScreenTexts;
     EPresentationObject m_eRefused = PO_COUNT;
     int m_nLaunchMode = 0;
     int m_nFrames = 0;

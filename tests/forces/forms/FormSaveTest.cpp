@@ -281,7 +281,7 @@ TEST_F(FormSaveTest, AFormsSizeFollowsItsFormationThroughAReformAndALoad)
         pForm->GetUnit(i)->SetSlotIndex(i);
     // A save of the versions before forms had a size: the load gives it from the formation.
     pForm->m_nSize = 0;
-    m_pCore->SetSaveVersion(190);
+    m_pCore->SetSaveVersion(192);
     const std::vector<BYTE> aOld = Store(*pForm);
     CForm* pOld = PlayerA()->CreateForm();
     Load(*pOld, aOld);
@@ -331,7 +331,7 @@ TEST_F(FormSaveTest, ABoundBoxComesBackWhereItWasLastPlaced)
     EXPECT_EQ(loaded.vCentre.x, 300.0f);
     EXPECT_EQ(loaded.fMaxHeight, placed.fMaxHeight);
 
-    m_pCore->SetSaveVersion(190);
+    m_pCore->SetSaveVersion(191);
     const std::vector<BYTE> aOld = Store(*pForm);
     CForm* pOld = PlayerA()->CreateForm();
     Load(*pOld, aOld);

@@ -3,8 +3,9 @@
 
 #include "UnitTestSupport.h"
 
-#include "system/campaign/Bride.h"
-#include "system/campaign/Ruler.h"
+#include "system/campaign/strategy/Bride.h"
+#include "system/campaign/strategy/Ruler.h"
+#include "system/campaign/strategy/StrategyCore.h"
 #include "system/forces/units/Hero.h"
 #include "system/forces/units/WeaponFields.h"
 
@@ -241,7 +242,7 @@ TEST_F(HeroTest, SaveRoundTripAndVersionRules)
         EXPECT_EQ(copy.GetPassiveCount(), 1);
         EXPECT_TRUE(copy.HasAbility(17));
         EXPECT_EQ(copy.m_sStoredText, CString("campaign"));
-        EXPECT_EQ(copy.GetRuler(), &ruler);
+        EXPECT_EQ(copy.GetRuler(), nullptr) << "no ruler exists for the stored id to name";
         EXPECT_EQ(copy.GetEquipped(2), FindArtifactById(49)) << "equipped slots come back from the registry";
         EXPECT_EQ(copy.GetBride() != nullptr, c.bBride);
         if (copy.GetBride())
@@ -253,6 +254,52 @@ TEST_F(HeroTest, SaveRoundTripAndVersionRules)
         EXPECT_EQ(copy.m_anStoredWords[2], c.bWord3 ? 9u : 6u);
         EXPECT_EQ(copy.m_anStoredInts[7], c.bInt8 ? 88 : 0);
     }
+}
+
+TEST_F(HeroTest, BrideInTheHerosRecord)
+{
+    m_pCore->SetSaveVersion(187);
+    CHero hero(*GetUnitTypeProperties(13));
+    auto* pBride = new CBride();
+    pBride->SetTexts("Ilona", "of the lake");
+    pBride->SetValue(12);
+    pBride->GetAbilities().Add(3);
+    pBride->GetAbilities().Add(9);
+    hero.SetBride(pBride);
+    EXPECT_EQ(pBride->GetHero(), &hero);
+    const std::vector<BYTE> aBytes = StoreHero(hero);
+
+    CHero copy;
+    LoadHero(copy, aBytes);
+    CBride* pLoaded = copy.GetBride();
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_EQ(pLoaded->GetHero(), &copy);
+    EXPECT_EQ(pLoaded->GetFirstText(), CString("Ilona"));
+    EXPECT_EQ(pLoaded->GetSecondText(), CString("of the lake"));
+    EXPECT_EQ(pLoaded->GetValue(), 12);
+    EXPECT_EQ(pLoaded->GetKindValue(), 11u);
+    ASSERT_EQ(pLoaded->GetAbilities().GetCount(), 2);
+    EXPECT_EQ(pLoaded->GetAbilities()[1], 9u);
+    EXPECT_EQ(StoreHero(copy), aBytes);
+
+    // A bride links only to the hero whose bride she is.
+    CBride stranger;
+    stranger.LinkToHero(&copy);
+    EXPECT_EQ(stranger.GetHero(), nullptr);
+    stranger.LinkToHero(nullptr);
+    EXPECT_EQ(stranger.GetHero(), nullptr);
+}
+
+TEST_F(HeroTest, LevelUpPostsNoStrategicNotice)
+{
+    CStrategyCore core;
+    gpStrategyCore = &core;
+    CHero hero(*GetUnitTypeProperties(13));
+    Equip(hero);
+    hero.SetXP(70000);
+    gpStrategyCore = nullptr;
+    EXPECT_EQ(hero.GetLevel(), 3);
+    EXPECT_EQ(core.GetInfoPanelCount(), 0);
 }
 
 TEST_F(HeroTest, BrokenHeroSavesNameTheHero)

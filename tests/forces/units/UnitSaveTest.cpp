@@ -10,6 +10,7 @@
 #include "system/foundation/time/TimeLog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -161,6 +162,31 @@ TEST_F(UnitSaveTest, OnlyAMountedUnitHasContactGeometry)
     footCopy.UpdateContactDistances();
     EXPECT_EQ(footCopy.GetContactRow(13).m_fContactDistanceSq, 0.0f);
     EXPECT_EQ(footCopy.GetContactRow(13).m_afPoints[0], 0.0f);
+}
+
+// A rider's two contact points stand on the line of his heading, one on either side of him at
+// every enemy type's side distance, and turn with him.
+TEST_F(UnitSaveTest, TheContactPointsTurnWithTheRider)
+{
+    CUnit rider;
+    Prepare(rider);
+    CUnit copy;
+    Load(copy, Store(rider));
+    for (const VECTOR& vHeading : {VECTOR(1.0f, 0.0f, 0.0f), VECTOR(0.0f, -1.0f, 0.0f), VECTOR(0.6f, 0.8f, 0.0f)})
+    {
+        copy.SetDirection(vHeading);
+        copy.UpdateContactPoints();
+        for (EGYSEGTIPUS t : {EGYSEGTIPUS(0), EGYSEGTIPUS(13), EGYSEGTIPUS(UNIT_TYPE_COUNT - 1)})
+        {
+            const SContactRow& row = copy.GetContactRow(t);
+            const float dxLeft = row.m_afPoints[0] - copy.GetPosition().x;
+            const float dyLeft = row.m_afPoints[1] - copy.GetPosition().y;
+            EXPECT_NEAR(dxLeft * vHeading.y - dyLeft * vHeading.x, 0.0f, 1e-3f) << t;
+            EXPECT_NEAR(std::abs(dxLeft * vHeading.x + dyLeft * vHeading.y), row.m_fSideDistance, 1e-3f) << t;
+            EXPECT_NEAR(row.m_afPoints[0] + row.m_afPoints[2], 2.0f * copy.GetPosition().x, 1e-3f) << t;
+            EXPECT_NEAR(row.m_afPoints[1] + row.m_afPoints[3], 2.0f * copy.GetPosition().y, 1e-3f) << t;
+        }
+    }
 }
 
 TEST_F(UnitSaveTest, OlderLayoutsLoadTheirFieldsAndDefaultTheRest)

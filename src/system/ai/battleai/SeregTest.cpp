@@ -7,6 +7,7 @@
 #include "system/gamedata/QBException.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -62,7 +63,7 @@ float CSeregTest::GetStrength(bool bMelee, bool bRanged, int nEnemyComposition) 
     return GetFormsStrength(m_aForms, bMelee, bRanged, nEnemyComposition);
 }
 
-bool CSeregTest::AddNearForms(AArray<CForm*> aPool, CForm* pMember, float fDistance)
+bool CSeregTest::AddNearForms(const AArray<CForm*>& aPool, CForm* pMember, float fDistance)
 {
     bool bAdded = false;
     for (CForm* pForm : aPool)
@@ -82,32 +83,51 @@ bool CSeregTest::AddNearForms(AArray<CForm*> aPool, CForm* pMember, float fDista
 
 void CSeregTest::Grow(const AArray<CForm*>& aPool, float fDistance)
 {
-    bool bAdded = true;
-    while (bAdded)
+    GrowFrom(std::vector<CForm*>(aPool.begin(), aPool.end()), fDistance);
+}
+
+void CSeregTest::GrowFrom(const std::vector<CForm*>& aPool, float fDistance)
+{
+    // Members added during the pass are visited in the same pass, so a second pass would find
+    // nothing new: every member has then been measured against the whole pool.
+    std::unordered_set<const CForm*> members(m_aForms.begin(), m_aForms.end());
+    for (int i = 0; i < m_aForms.GetCount(); ++i)
     {
-        bAdded = false;
-        // Members added during the pass are visited in the same pass.
-        for (int i = 0; i < m_aForms.GetCount(); ++i)
-            bAdded = AddNearForms(aPool, m_aForms[i], fDistance) || bAdded;
+        const CForm* pMember = m_aForms[i];
+        const VECTOR vMember = pMember->GetPosition();
+        for (CForm* pForm : aPool)
+        {
+            if (pForm == pMember || members.count(pForm) != 0 || !IsGrowable(pForm))
+                continue;
+            if (PointDistance(pForm->GetPosition(), vMember) <= fDistance)
+            {
+                m_aForms.Add(pForm);
+                members.insert(pForm);
+            }
+        }
     }
 }
 
 void CSeregTest::BuildList(AArray<CSeregTest>& aList, AArray<CForm*> aPool, float fDistance)
 {
     aList.RemoveAll();
-    while (aPool.GetCount() > 0)
+    std::vector<CForm*> aLeft(aPool.begin(), aPool.end());
+    while (!aLeft.empty())
     {
         CSeregTest work;
-        work.AddForm(aPool[0]);
-        work.Grow(aPool, fDistance);
+        work.AddForm(aLeft[0]);
+        work.GrowFrom(aLeft, fDistance);
         aList.Add(work);
-        for (CForm* pMember : work.m_aForms)
-        {
-            const int nAt = aPool.Find(pMember);
-            if (nAt < 0)
-                throw SQBException(MISSIONAI_SOURCE, 90);
-            aPool.RemoveAt(nAt);
-        }
+        // Each member takes the first of its entries out of the pool.
+        std::unordered_set<const CForm*> taken(work.m_aForms.begin(), work.m_aForms.end());
+        std::vector<CForm*> aRest;
+        aRest.reserve(aLeft.size());
+        for (CForm* pForm : aLeft)
+            if (taken.erase(pForm) == 0)
+                aRest.push_back(pForm);
+        if (!taken.empty())
+            throw SQBException(MISSIONAI_SOURCE, 90);
+        aLeft = std::move(aRest);
     }
 }
 

@@ -11,6 +11,8 @@
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/IndexRecords.h"
 
+#include <vector>
+
 class CArmy;
 class CForm;
 
@@ -41,7 +43,7 @@ public:
     float GetStrength(bool bMelee, bool bRanged, int nEnemyComposition) const;
 
     // Adds every form of the pool within the distance of the member; true when one was added.
-    bool AddNearForms(AArray<CForm*> aPool, CForm* pMember, float fDistance);
+    bool AddNearForms(const AArray<CForm*>& aPool, CForm* pMember, float fDistance);
     // Adds near forms for every member until a whole pass adds nothing.
     void Grow(const AArray<CForm*>& aPool, float fDistance);
 
@@ -58,6 +60,9 @@ public:
     static bool CompareStrength4(const CSeregTest& a, const CSeregTest& b);
 
 private:
+    // Grow over a pool in its order.
+    void GrowFrom(const std::vector<CForm*>& aPool, float fDistance);
+
     AArray<SFormPlayerIndex> m_aFormIndices;
     AArray<CForm*> m_aForms; // not owned
 };

@@ -16,6 +16,8 @@
 #include <memory>
 
 class CRelic;
+class IScriptBase;
+struct SObjectiveRow;
 
 // Kind id 0 to 36 of an objective (the kinds' own classes say which is which).
 enum EObjectiveType : int
@@ -39,6 +41,11 @@ public:
     void Serialize(CSLBuffer& buffer) override;
     // Recomputes what depends on the objectives taken on; most kinds have nothing to do.
     virtual void Refresh() {}
+    // The reward when the state counts as success (0 or 2), otherwise the offering fraction's
+    // loss of one influence.
+    virtual void GiveReward() = 0;
+    // One new script of the kind's objective script type, the caller's.
+    virtual AArray<IScriptBase*> CreateScripts() const = 0;
     virtual std::unique_ptr<CObjective> CreateSameKind() const = 0;
 
     EObjectiveType GetKind() const { return m_eKind; }
@@ -69,6 +76,12 @@ public:
 protected:
     explicit CObjective(EObjectiveType eKind) : m_eKind(eKind) {}
     virtual void OnSerialized(CSLBuffer& buffer) { (void)buffer; }
+    // What the kind's row fixes: texts, difficulty, the excluding kind and the map points.
+    void ApplyRow(const SObjectiveRow& row);
+    void GiveRowReward(const SObjectiveRow& row) const;
+    static AArray<IScriptBase*> CreateRowScripts(const SObjectiveRow& row);
+    // Kinds 3, 4 and 5: harder the more of the three are taken on.
+    void RefreshNightRaidDifficulty();
 
     EObjectiveType m_eKind;
     CString m_sTitle;
@@ -84,6 +97,7 @@ protected:
 
 private:
     void LoadFields(CSLBuffer& buffer);
+    bool IsSuccess() const { return m_nState == STATE_HOLDING || m_nState == STATE_ACCOMPLISHED; }
 };
 
 // A new objective of that kind, fully built; null for a kind outside 0 to 36.

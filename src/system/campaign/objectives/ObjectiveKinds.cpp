@@ -2,11 +2,7 @@
 
 namespace
 {
-struct SObjectiveKindRow
-{
-    std::unique_ptr<CObjective> (*pfnCreate)();
-    EFractionType eOfferedBy;
-};
+using ObjectiveFactory = std::unique_ptr<CObjective> (*)();
 
 template <typename T> std::unique_ptr<CObjective> Make()
 {
@@ -14,44 +10,44 @@ template <typename T> std::unique_ptr<CObjective> Make()
 }
 
 // By kind id.
-constexpr SObjectiveKindRow KIND_ROWS[OBJECTIVE_KIND_COUNT] = {
-    {Make<CObjMission02FindRenegades>, FRACTION_NORMANN},
-    {Make<CObjMission02KillRenegades>, FRACTION_PROVANCE},
-    {Make<CObjMission02KeepVillage>, FRACTION_FRENCH},
-    {Make<CObjMission03RescuePrisoner>, FRACTION_PROVANCE},
-    {Make<CObjMission03KillChampion>, FRACTION_LORRAINE},
-    {Make<CObjMission03KillLeader>, FRACTION_FRENCH},
-    {Make<CObjMission04KillBelmarch>, FRACTION_NORMANN},
-    {Make<CObjMission04BelmarchSurvives>, FRACTION_PROVANCE},
-    {Make<CObjMission04KillLeader>, FRACTION_FRENCH},
-    {Make<CObjMission05HeroSurvives>, FRACTION_LORRAINE},
-    {Make<CObjMission05OccupyWatchTower>, FRACTION_NORMANN},
-    {Make<CObjMission05KillLeader>, FRACTION_FRENCH},
-    {Make<CObjMission06EliminateHiddenCamp>, FRACTION_NORMANN},
-    {Make<CObjMission06EliminateVillage>, FRACTION_PROVANCE},
-    {Make<CObjMission06KillMorvahsRelative>, FRACTION_FRENCH},
-    {Make<CObjMission07KillFatamidDeputy>, FRACTION_FRENCH},
-    {Make<CObjMission07FindFatamidDeputy>, FRACTION_LORRAINE},
-    {Make<CObjMission07DefendCorwyn>, FRACTION_NORMANN},
-    {Make<CObjMission08KillSeljukNPC>, FRACTION_PROVANCE},
-    {Make<CObjMission08KillMercenaries>, FRACTION_NORMANN},
-    {Make<CObjMission08GostavSurvives>, FRACTION_LORRAINE},
-    {Make<CObjOldMegAFatamidakat>, FRACTION_LORRAINE},
-    {Make<CObjMentsdMegAVelenceiSereget>, FRACTION_FRENCH},
-    {Make<CObjMission10AllFormSurvive>, FRACTION_NORMANN},
-    {Make<CObjMission10CaptureTemple>, FRACTION_PROVANCE},
-    {Make<CObjMission10VarandelHeroSurvives>, FRACTION_LORRAINE},
-    {Make<CObjMission11FindSpies>, FRACTION_LORRAINE},
-    {Make<CObjMission11KillInjured>, FRACTION_NORMANN},
-    {Make<CObjMission11KillSpies>, FRACTION_FRENCH},
-    {Make<CObjMission01KillVillagers>, FRACTION_LORRAINE},
-    {Make<CObjMission12KeepTentAndMosque>, FRACTION_NORMANN},
-    {Make<CObjMission12KeepVillages>, FRACTION_PROVANCE},
-    {Make<CObjMission12RescuePrisoner>, FRACTION_FRENCH},
-    {Make<CObjMission13DefendGovernor>, FRACTION_LORRAINE},
-    {Make<CObjMission13KillLeader>, FRACTION_NORMANN},
-    {Make<CObjMission13SeizeArtifact>, FRACTION_PROVANCE},
-    {Make<CObjMission09KillAssassinLeader>, FRACTION_PROVANCE},
+constexpr ObjectiveFactory KIND_FACTORIES[OBJECTIVE_KIND_COUNT] = {
+    Make<CObjMission02FindRenegades>,
+    Make<CObjMission02KillRenegades>,
+    Make<CObjMission02KeepVillage>,
+    Make<CObjMission03RescuePrisoner>,
+    Make<CObjMission03KillChampion>,
+    Make<CObjMission03KillLeader>,
+    Make<CObjMission04KillBelmarch>,
+    Make<CObjMission04BelmarchSurvives>,
+    Make<CObjMission04KillLeader>,
+    Make<CObjMission05HeroSurvives>,
+    Make<CObjMission05OccupyWatchTower>,
+    Make<CObjMission05KillLeader>,
+    Make<CObjMission06EliminateHiddenCamp>,
+    Make<CObjMission06EliminateVillage>,
+    Make<CObjMission06KillMorvahsRelative>,
+    Make<CObjMission07KillFatamidDeputy>,
+    Make<CObjMission07FindFatamidDeputy>,
+    Make<CObjMission07DefendCorwyn>,
+    Make<CObjMission08KillSeljukNPC>,
+    Make<CObjMission08KillMercenaries>,
+    Make<CObjMission08GostavSurvives>,
+    Make<CObjOldMegAFatamidakat>,
+    Make<CObjMentsdMegAVelenceiSereget>,
+    Make<CObjMission10AllFormSurvive>,
+    Make<CObjMission10CaptureTemple>,
+    Make<CObjMission10VarandelHeroSurvives>,
+    Make<CObjMission11FindSpies>,
+    Make<CObjMission11KillInjured>,
+    Make<CObjMission11KillSpies>,
+    Make<CObjMission01KillVillagers>,
+    Make<CObjMission12KeepTentAndMosque>,
+    Make<CObjMission12KeepVillages>,
+    Make<CObjMission12RescuePrisoner>,
+    Make<CObjMission13DefendGovernor>,
+    Make<CObjMission13KillLeader>,
+    Make<CObjMission13SeizeArtifact>,
+    Make<CObjMission09KillAssassinLeader>,
 };
 } // namespace
 
@@ -59,10 +55,11 @@ std::unique_ptr<CObjective> CreateObjective(int nKind)
 {
     if (nKind < 0 || nKind >= OBJECTIVE_KIND_COUNT)
         return nullptr;
-    return KIND_ROWS[nKind].pfnCreate();
+    return KIND_FACTORIES[nKind]();
 }
 
 EFractionType GetOfferingFraction(int nKind)
 {
-    return nKind < 0 || nKind >= OBJECTIVE_KIND_COUNT ? FRACTION_NONE : KIND_ROWS[nKind].eOfferedBy;
+    const SObjectiveRow* pRow = FindObjectiveRow(nKind);
+    return pRow ? pRow->eOfferedBy : FRACTION_NONE;
 }

@@ -1,16 +1,25 @@
 #pragma once
-// The 37 objective kinds, one class each, numbered by kind id. Each fixes its kind here; its
-// texts, map points, exclusions, difficulty, script and reward come with the objective
-// catalogue.
+// The 37 objective kinds, one class each, numbered by kind id. Each kind's texts, map points,
+// exclusion, difficulty, script and reward are its row of the objective catalogue.
 
 #include "system/campaign/objectives/Objective.h"
+#include "system/campaign/objectives/ObjectiveCatalogue.h"
 
 // The kind's class for its id; the template keeps the 37 classes from 37 copies of one body.
 template <int KIND> class CObjectiveKind : public CObjective
 {
 public:
-    CObjectiveKind() : CObjective(static_cast<EObjectiveType>(KIND)) {}
+    CObjectiveKind() : CObjective(static_cast<EObjectiveType>(KIND)) { ApplyRow(*FindObjectiveRow(KIND)); }
+    void GiveReward() override { GiveRowReward(*FindObjectiveRow(KIND)); }
+    AArray<IScriptBase*> CreateScripts() const override { return CreateRowScripts(*FindObjectiveRow(KIND)); }
     std::unique_ptr<CObjective> CreateSameKind() const override { return CreateObjective(KIND); }
+};
+
+// The night raid's three kinds grow harder together.
+template <int KIND> class CNightRaidObjectiveKind : public CObjectiveKind<KIND>
+{
+public:
+    void Refresh() override { this->RefreshNightRaidDifficulty(); }
 };
 
 class CObjMission02FindRenegades : public CObjectiveKind<0>
@@ -22,13 +31,13 @@ class CObjMission02KillRenegades : public CObjectiveKind<1>
 class CObjMission02KeepVillage : public CObjectiveKind<2>
 {
 };
-class CObjMission03RescuePrisoner : public CObjectiveKind<3>
+class CObjMission03RescuePrisoner : public CNightRaidObjectiveKind<3>
 {
 };
-class CObjMission03KillChampion : public CObjectiveKind<4>
+class CObjMission03KillChampion : public CNightRaidObjectiveKind<4>
 {
 };
-class CObjMission03KillLeader : public CObjectiveKind<5>
+class CObjMission03KillLeader : public CNightRaidObjectiveKind<5>
 {
 };
 class CObjMission04KillBelmarch : public CObjectiveKind<6>

@@ -3,7 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "physics/PhysicsHandler.h"
 #include "system/battlenet/Halo.h"
-#include "system/campaign/Bride.h"
+#include "system/campaign/strategy/Bride.h"
 #include "system/core/Core.h"
 #include "system/forces/combat/Arrow.h"
 #include "system/forces/forms/FormEnemy.h"

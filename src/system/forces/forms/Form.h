@@ -34,6 +34,10 @@ class CUnitEnemy;
 class C_Arrow;
 struct SFormationLayout;
 struct SWeaponDesc;
+namespace FormSave
+{
+class CTransfer;
+}
 
 // One enemy form charging this form: 16 bytes in the save (two indices, the counted flag, three
 // bytes of padding, the charge value).
@@ -656,6 +660,13 @@ private:
     void CreateTimers();
     void DeleteUnits();
     void SerializeSimpleMembers(CSLBuffer& buffer);
+    // The simple members' record in its stored order, a step each.
+    void TransferStateMembers(FormSave::CTransfer& io);
+    void TransferChargers(FormSave::CTransfer& io, int nVersion);
+    void TransferSpellsAndBonuses(FormSave::CTransfer& io);
+    void TransferFlags(FormSave::CTransfer& io);
+    void TransferTimersAndRadii(FormSave::CTransfer& io, int nVersion);
+    void TransferFormationMembers(FormSave::CTransfer& io, int nVersion);
     void SerializeComplexMembers(CSLBuffer& buffer);
     // Morale moved by a change that has passed the ground modifier, capped, rout at 0.
     void ApplyMoraleChange(int nChange);

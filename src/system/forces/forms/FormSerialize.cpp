@@ -38,10 +38,10 @@ constexpr int VERSION_SAVED_FORMATION_B = 176;
 constexpr int MAX_FORM_INDEX = 1 << 16;
 constexpr int VERSION_EXTRA_BOOL = 181;
 // From this version a form's bounding box is kept as it was last placed: forms step aside by the
-// boxes they overlap, and a box placed anew at the load would stand elsewhere. From this version
-// too a form's stored size is the one its formation gave; older saves held 0.
-constexpr int VERSION_FORM_BOX = 191;
-constexpr int VERSION_FORM_SIZE = 191;
+// boxes they overlap, and a box placed anew at the load would stand elsewhere.
+constexpr int VERSION_FORM_BOX = 192;
+// From this version a form's stored size is the one its formation gave; older saves held 0.
+constexpr int VERSION_FORM_SIZE = 193;
 // Box corners and heights lie on the map; a loaded one beyond this, or no number, is forged.
 constexpr float MAX_BOX_COORDINATE = 1.0e7f;
 // Slot spacing is a soldier's width, far below this; the slot places it scales must stay
@@ -68,6 +68,11 @@ constexpr int OLD_CHARGER_SLOTS = 30;
     }
 }
 
+} // namespace
+
+// Named, so that the form's private record steps can take it.
+namespace FormSave
+{
 // One walk over the stored items serves both directions; a short read throws its line.
 class CTransfer
 {
@@ -168,6 +173,11 @@ private:
     }
     CSLBuffer& m_Buffer;
 };
+} // namespace FormSave
+
+namespace
+{
+using FormSave::CTransfer;
 
 void TransferBoundBox(CTransfer& io, CBoundBox& box)
 {
@@ -244,180 +254,206 @@ void CForm::SerializeSimpleMembers(CSLBuffer& buffer)
     GuardSerialize("Form", "CForm::__serialize__SimpleMembers", [&] {
         CTransfer io(buffer);
         io.Marker();
-        io.String(m_sName);
-        io.UIntAsInt(m_nState);
-        io.UIntAsInt(m_nLastState);
-        io.UIntAsInt(m_bCampBreakPending);
-        io.Bool(m_bHasHero);
-        io.Int(m_nIndex);
-        if (!io.Storing() && (m_nIndex < 0 || m_nIndex > MAX_FORM_INDEX))
-            throw static_cast<int>(__LINE__);
-        io.UIntAsInt(m_nOutcome);
-        io.Int(m_nLivingUnits);
-        io.Bool(m_bAuxFlag);
-        io.Bool(m_bSoundsReleased);
-        io.Block(&m_vLastEnemyPos, sizeof(VECTOR));
-        io.Int(m_nSize);
-        io.Bool(m_bLiving);
-        io.Int(m_nBaseEngageRadius);
-        io.Int(m_nEngageRadius);
-        io.Int(m_nRetargetRange);
-        io.Bool(m_bAutoTarget);
-        io.Bool(m_bAutoEngage);
-        io.UInt(m_nSlopeParam);
-        io.Block(&m_Home, sizeof(SPositionDir));
-        io.Int(m_nLossCounter);
-        io.Int(m_nLossTally);
-        io.Int(m_nLossBase);
-        io.UInt(m_nStateTime);
-        io.Int(m_nMaxMorale);
-        io.Float(m_fMoraleFactor);
-        io.UInt(m_nSpare1);
-        io.Int(m_nChargeApplied);
-        io.Int(m_nChargePressure);
-        io.Int(m_nMorale);
-        io.Int(m_nCreationParam);
-        io.Int(m_nAIZoneLevel);
-        io.Int(m_nMaxVigour);
-        io.Int(m_nVigour);
-        io.Float(m_fVigourPercentUnit);
-        io.IntMap(m_LastSpellUse);
+        TransferStateMembers(io);
+        TransferChargers(io, nVersion);
+        TransferSpellsAndBonuses(io);
+        TransferFlags(io);
+        TransferTimersAndRadii(io, nVersion);
+        TransferFormationMembers(io, nVersion);
+        io.Marker();
+    });
+}
 
-        if (nVersion < VERSION_CHARGER_RECORDS)
-        {
-            for (int i = 0; i < OLD_CHARGER_SLOTS; ++i)
-            {
-                bool bDropped = false;
-                io.Bool(bDropped);
-            }
-            for (int i = 0; i < OLD_CHARGER_SLOTS; ++i)
-            {
-                int nDropped = 0;
-                io.Int(nDropped);
-            }
-            m_aChargers.RemoveAll();
-        }
-        else
-        {
-            UINT nCount = static_cast<UINT>(m_aChargers.GetCount());
-            io.Count(nCount, 8 * sizeof(SRohamozoInfo), UINT32_MAX);
-            if (!io.Storing())
-                m_aChargers.RemoveAll();
-            for (UINT i = 0; i < nCount; ++i)
-            {
-                SRohamozoInfo charger;
-                if (io.Storing())
-                    charger = m_aChargers[static_cast<int>(i)];
-                io.Block(&charger, sizeof(SRohamozoInfo));
-                if (!io.Storing())
-                    m_aChargers.Add(charger);
-            }
-        }
+void CForm::TransferStateMembers(CTransfer& io)
+{
+    io.String(m_sName);
+    io.UIntAsInt(m_nState);
+    io.UIntAsInt(m_nLastState);
+    io.UIntAsInt(m_bCampBreakPending);
+    io.Bool(m_bHasHero);
+    io.Int(m_nIndex);
+    if (!io.Storing() && (m_nIndex < 0 || m_nIndex > MAX_FORM_INDEX))
+        throw static_cast<int>(__LINE__);
+    io.UIntAsInt(m_nOutcome);
+    io.Int(m_nLivingUnits);
+    io.Bool(m_bAuxFlag);
+    io.Bool(m_bSoundsReleased);
+    io.Block(&m_vLastEnemyPos, sizeof(VECTOR));
+    io.Int(m_nSize);
+    io.Bool(m_bLiving);
+    io.Int(m_nBaseEngageRadius);
+    io.Int(m_nEngageRadius);
+    io.Int(m_nRetargetRange);
+    io.Bool(m_bAutoTarget);
+    io.Bool(m_bAutoEngage);
+    io.UInt(m_nSlopeParam);
+    io.Block(&m_Home, sizeof(SPositionDir));
+    io.Int(m_nLossCounter);
+    io.Int(m_nLossTally);
+    io.Int(m_nLossBase);
+    io.UInt(m_nStateTime);
+    io.Int(m_nMaxMorale);
+    io.Float(m_fMoraleFactor);
+    io.UInt(m_nSpare1);
+    io.Int(m_nChargeApplied);
+    io.Int(m_nChargePressure);
+    io.Int(m_nMorale);
+    io.Int(m_nCreationParam);
+    io.Int(m_nAIZoneLevel);
+    io.Int(m_nMaxVigour);
+    io.Int(m_nVigour);
+    io.Float(m_fVigourPercentUnit);
+    io.IntMap(m_LastSpellUse);
+}
 
-        io.Float(m_fSpacingA, 0.0f, MAX_SPACING);
-        io.Float(m_fSpacingB, 0.0f, MAX_SPACING);
-        io.IntMap(m_Abilities);
-        UINT nSpells = static_cast<UINT>(m_aActiveSpellIds.GetCount());
-        io.Count(nSpells, 64, UINT32_MAX);
-        if (!io.Storing())
-            m_aActiveSpellIds.RemoveAll();
-        for (UINT i = 0; i < nSpells; ++i)
-        {
-            unsigned int nId = io.Storing() ? m_aActiveSpellIds[static_cast<int>(i)] : 0;
-            io.Block(&nId, sizeof(unsigned int));
-            if (!io.Storing())
-                m_aActiveSpellIds.Add(nId);
-        }
-        io.Float(m_fSlopeFactor);
-        io.Int(m_nShootParam);
-        io.Bool(m_bChargeSoundDone);
-        io.Bool(m_bChargeAnimWanted);
-        io.Float(m_fReloadClock);
-        io.Float(m_fFormationBonus, 0.0f, 1.0f);
-        io.Block(&m_vRoutExit, sizeof(VECTOR));
-
-        int nFlags = m_Flags.GetCount();
-        io.Int(nFlags);
-        if (!io.Storing())
-        {
-            if (nFlags < 0 || static_cast<std::uint64_t>(nFlags) * 33 > buffer.GetRemainingBits())
-                throw static_cast<int>(__LINE__);
-            m_Flags.RemoveAll();
-            for (int i = 0; i < nFlags; ++i)
-            {
-                UINT nKey = 0;
-                bool bValue = false;
-                io.UInt(nKey);
-                io.Bool(bValue);
-                m_Flags[static_cast<int>(nKey)] = bValue;
-            }
-        }
-        else
-            m_Flags.ForEach([&io](int nKey, bool bValue) {
-                UINT nStoredKey = static_cast<UINT>(nKey);
-                io.UInt(nStoredKey);
-                io.Bool(bValue);
-            });
-
-        for (DWORD* pTimer : {&m_tWithdrawal, &m_tFormationBonus, &m_tMeleeFlag, &m_tMissileFlag, &m_tAIFormationCheck,
-                              &m_tAAR, &m_tMiniAAR, &m_tTimedAAR, &m_tHideDelay, &m_tHideDuration, &m_tArcherRetarget,
-                              &m_tSpareCount1, &m_tAutoRearrange, &m_tSpareCount2, &m_tCampBreak, &m_tMoveCheckA,
-                              &m_tMoveCheckB, &m_tCamp, &m_tRout, &m_tSpare, &m_tHoldTime, &m_tChase})
-            io.Timer(*pTimer);
-        io.Float(m_fFightRadius);
-        io.Float(m_fFightRadiusSq);
-        io.Float(m_fRadiusBonusMedium);
-        io.Float(m_fRadiusBonusSmall);
-        io.Float(m_fMediumBonusDone);
-        io.Float(m_fSmallBonusDone);
-        if (nVersion < VERSION_OLD_ARCHER_FLAGS)
-            for (int nKey : {FLAG_FIRE_AT_WILL, FLAG_MELEE_INSTEAD, FLAG_KEEP_RANGE})
-            {
-                bool bValue = GetFlag(nKey);
-                io.Bool(bValue);
-                m_Flags[nKey] = bValue;
-            }
-        // Stored twice; the second value is the one kept.
-        io.Timer(m_tAIFormationCheck);
-        io.Int(m_nWallId);
-        io.Bool(m_bSeekFromHold);
-        io.Bool(m_bAttackOrder);
-        io.UIntAsInt(m_nFormationType);
-        io.UIntAsInt(m_nSavedFormationA);
-        io.Block(m_aSlotOffset, sizeof(m_aSlotOffset));
-        io.Block(m_aSlotPos, sizeof(m_aSlotPos));
-        io.Block(&m_vMoveStart, sizeof(VECTOR));
-        io.Float(m_fMeleeStartDistance);
-        if (nVersion >= VERSION_VISIBILITY_TIMER)
-            io.Timer(m_tVisibility);
-        if (nVersion >= VERSION_BATTLE_CRY_TIMER)
-            io.Timer(m_tBattleCry);
-        if (nVersion >= VERSION_LABEL)
-            io.String(m_sLabel);
-        else if (!io.Storing())
-            m_sLabel.Empty();
-        if (nVersion >= VERSION_SAVED_FORMATION_B)
-            io.UIntAsInt(m_nSavedFormationB);
-        // Saves of this one version carry a value that no later one kept.
-        if (nVersion == VERSION_EXTRA_BOOL)
+void CForm::TransferChargers(CTransfer& io, int nVersion)
+{
+    if (nVersion < VERSION_CHARGER_RECORDS)
+    {
+        for (int i = 0; i < OLD_CHARGER_SLOTS; ++i)
         {
             bool bDropped = false;
             io.Bool(bDropped);
         }
-        // Who can see the form and whether its melee has begun, so that a loaded form goes on
-        // exactly; older saves wait for the next visibility check.
-        if (nVersion >= ICoreServices::VERSION_EXACT_RESUME)
+        for (int i = 0; i < OLD_CHARGER_SLOTS; ++i)
         {
-            io.Int(m_nVisibility);
-            io.Int(m_nLastVisibility);
-            io.Bool(m_bInMelee);
-            // Four visibility levels: anything else is a broken save.
-            for (const int nLevel : {m_nVisibility, m_nLastVisibility})
-                if (nLevel < 0 || nLevel > 3)
-                    throw static_cast<int>(__LINE__);
+            int nDropped = 0;
+            io.Int(nDropped);
         }
-        io.Marker();
-    });
+        m_aChargers.RemoveAll();
+    }
+    else
+    {
+        UINT nCount = static_cast<UINT>(m_aChargers.GetCount());
+        io.Count(nCount, 8 * sizeof(SRohamozoInfo), UINT32_MAX);
+        if (!io.Storing())
+            m_aChargers.RemoveAll();
+        for (UINT i = 0; i < nCount; ++i)
+        {
+            SRohamozoInfo charger;
+            if (io.Storing())
+                charger = m_aChargers[static_cast<int>(i)];
+            io.Block(&charger, sizeof(SRohamozoInfo));
+            if (!io.Storing())
+                m_aChargers.Add(charger);
+        }
+    }
+}
+
+void CForm::TransferSpellsAndBonuses(CTransfer& io)
+{
+    io.Float(m_fSpacingA, 0.0f, MAX_SPACING);
+    io.Float(m_fSpacingB, 0.0f, MAX_SPACING);
+    io.IntMap(m_Abilities);
+    UINT nSpells = static_cast<UINT>(m_aActiveSpellIds.GetCount());
+    io.Count(nSpells, 64, UINT32_MAX);
+    if (!io.Storing())
+        m_aActiveSpellIds.RemoveAll();
+    for (UINT i = 0; i < nSpells; ++i)
+    {
+        unsigned int nId = io.Storing() ? m_aActiveSpellIds[static_cast<int>(i)] : 0;
+        io.Block(&nId, sizeof(unsigned int));
+        if (!io.Storing())
+            m_aActiveSpellIds.Add(nId);
+    }
+    io.Float(m_fSlopeFactor);
+    io.Int(m_nShootParam);
+    io.Bool(m_bChargeSoundDone);
+    io.Bool(m_bChargeAnimWanted);
+    io.Float(m_fReloadClock);
+    io.Float(m_fFormationBonus, 0.0f, 1.0f);
+    io.Block(&m_vRoutExit, sizeof(VECTOR));
+}
+
+void CForm::TransferFlags(CTransfer& io)
+{
+    int nFlags = m_Flags.GetCount();
+    io.Int(nFlags);
+    if (!io.Storing())
+    {
+        if (nFlags < 0 || static_cast<std::uint64_t>(nFlags) * 33 > io.Buffer().GetRemainingBits())
+            throw static_cast<int>(__LINE__);
+        m_Flags.RemoveAll();
+        for (int i = 0; i < nFlags; ++i)
+        {
+            UINT nKey = 0;
+            bool bValue = false;
+            io.UInt(nKey);
+            io.Bool(bValue);
+            m_Flags[static_cast<int>(nKey)] = bValue;
+        }
+    }
+    else
+        m_Flags.ForEach([&io](int nKey, bool bValue) {
+            UINT nStoredKey = static_cast<UINT>(nKey);
+            io.UInt(nStoredKey);
+            io.Bool(bValue);
+        });
+}
+
+void CForm::TransferTimersAndRadii(CTransfer& io, int nVersion)
+{
+    for (DWORD* pTimer : {&m_tWithdrawal, &m_tFormationBonus, &m_tMeleeFlag, &m_tMissileFlag, &m_tAIFormationCheck,
+                          &m_tAAR, &m_tMiniAAR, &m_tTimedAAR, &m_tHideDelay, &m_tHideDuration, &m_tArcherRetarget,
+                          &m_tSpareCount1, &m_tAutoRearrange, &m_tSpareCount2, &m_tCampBreak, &m_tMoveCheckA,
+                          &m_tMoveCheckB, &m_tCamp, &m_tRout, &m_tSpare, &m_tHoldTime, &m_tChase})
+        io.Timer(*pTimer);
+    io.Float(m_fFightRadius);
+    io.Float(m_fFightRadiusSq);
+    io.Float(m_fRadiusBonusMedium);
+    io.Float(m_fRadiusBonusSmall);
+    io.Float(m_fMediumBonusDone);
+    io.Float(m_fSmallBonusDone);
+    if (nVersion < VERSION_OLD_ARCHER_FLAGS)
+        for (int nKey : {FLAG_FIRE_AT_WILL, FLAG_MELEE_INSTEAD, FLAG_KEEP_RANGE})
+        {
+            bool bValue = GetFlag(nKey);
+            io.Bool(bValue);
+            m_Flags[nKey] = bValue;
+        }
+    // Stored twice; the second value is the one kept.
+}
+
+void CForm::TransferFormationMembers(CTransfer& io, int nVersion)
+{
+    io.Timer(m_tAIFormationCheck);
+    io.Int(m_nWallId);
+    io.Bool(m_bSeekFromHold);
+    io.Bool(m_bAttackOrder);
+    io.UIntAsInt(m_nFormationType);
+    io.UIntAsInt(m_nSavedFormationA);
+    io.Block(m_aSlotOffset, sizeof(m_aSlotOffset));
+    io.Block(m_aSlotPos, sizeof(m_aSlotPos));
+    io.Block(&m_vMoveStart, sizeof(VECTOR));
+    io.Float(m_fMeleeStartDistance);
+    if (nVersion >= VERSION_VISIBILITY_TIMER)
+        io.Timer(m_tVisibility);
+    if (nVersion >= VERSION_BATTLE_CRY_TIMER)
+        io.Timer(m_tBattleCry);
+    if (nVersion >= VERSION_LABEL)
+        io.String(m_sLabel);
+    else if (!io.Storing())
+        m_sLabel.Empty();
+    if (nVersion >= VERSION_SAVED_FORMATION_B)
+        io.UIntAsInt(m_nSavedFormationB);
+    // Saves of this one version carry a value that no later one kept.
+    if (nVersion == VERSION_EXTRA_BOOL)
+    {
+        bool bDropped = false;
+        io.Bool(bDropped);
+    }
+    // Who can see the form and whether its melee has begun, so that a loaded form goes on
+    // exactly; older saves wait for the next visibility check.
+    if (nVersion >= ICoreServices::VERSION_EXACT_RESUME)
+    {
+        io.Int(m_nVisibility);
+        io.Int(m_nLastVisibility);
+        io.Bool(m_bInMelee);
+        // Four visibility levels: anything else is a broken save.
+        for (const int nLevel : {m_nVisibility, m_nLastVisibility})
+            if (nLevel < 0 || nLevel > 3)
+                throw static_cast<int>(__LINE__);
+    }
 }
 
 void CForm::SerializeComplexMembers(CSLBuffer& buffer)

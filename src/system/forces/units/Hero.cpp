@@ -1,9 +1,11 @@
 #include "system/forces/units/Hero.h"
 
-#include "system/campaign/Bride.h"
-#include "system/campaign/Ruler.h"
+#include "system/campaign/strategy/Bride.h"
+#include "system/campaign/strategy/Ruler.h"
+#include "system/campaign/strategy/StrategyCore.h"
 #include "system/core/Core.h"
 #include "system/forces/units/WeaponFields.h"
+#include "system/gamedata/UnitTexts.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Numbers.h"
 
@@ -81,7 +83,7 @@ void CHero::SetBride(CBride* pBride)
 {
     m_pBride.reset(pBride);
     if (m_pBride)
-        m_pBride->SetHero(this);
+        m_pBride->LinkToHero(this);
 }
 
 CUnit* CHero::GetDamagePartner(int* pValue)
@@ -119,7 +121,7 @@ int CHero::AddXP(int nAmount)
 {
     long long nGain = nAmount;
     if (m_pRuler)
-        nGain += TruncateToInt(static_cast<float>(m_pRuler->GetXPBonusPercent()) * 0.01f * static_cast<float>(nAmount));
+        nGain += TruncateToInt(static_cast<float>(m_pRuler->GetBonusPercent()) * 0.01f * static_cast<float>(nAmount));
     nGain = nGain * TruncateToInt(static_cast<float>(GetXPBonusPercent() + 100) * 0.01f);
     // Experience is an int: a gain past its range stops at the top.
     const long long nRoom = static_cast<long long>(INT32_MAX) - std::max(m_Properties.m_nExperience, m_nBattleXP);
@@ -142,6 +144,7 @@ void CHero::CheckLevelRise()
     while (m_Properties.m_nExperience >= GetLevelRequirement(m_nLevel + 1))
     {
         ++m_nLevel;
+        PostLevelNotice();
         for (float& fValue : m_Growth)
             fValue = fValue * 1.05f;
         ApplyGrowth();
@@ -149,6 +152,16 @@ void CHero::CheckLevelRise()
         if (m_nLevel % 5 == 0)
             m_nGrade = std::min(m_nGrade + 1, MAX_GRADE);
     }
+}
+
+// Only while the strategic game runs, which it never does here.
+void CHero::PostLevelNotice() const
+{
+    if (!gpStrategyCore || !gpStrategyCore->IsRunning())
+        return;
+    CInfoPanelItem item;
+    item.m_sText.Format("%s gained a level. Click here!", GetHeroName(static_cast<int>(m_Properties.m_eType)).GetString());
+    gpStrategyCore->AddInfoPanelItem(item);
 }
 
 void CHero::ApplyGrowth()
@@ -365,7 +378,8 @@ void CHero::SerializeHero(CSLBuffer& buffer)
         {
             auto pBride = std::make_unique<CBride>();
             pBride->Serialize(buffer);
-            SetBride(pBride.release());
+            m_pBride = std::move(pBride);
+            m_pBride->LinkToHero(this);
         }
     }
 
@@ -378,7 +392,7 @@ void CHero::SerializeHero(CSLBuffer& buffer)
         ULONG nId = bStoring ? m_pRuler->GetId() : 0;
         io.ULong(nId);
         if (!bStoring)
-            m_pRuler = FindRulerById(static_cast<WORD>(nId));
+            m_pRuler = gpStrategyCore ? gpStrategyCore->GetRulerById(static_cast<WORD>(nId)) : nullptr;
     }
 
     if (nVersion >= VERSION_STORED_BYTES)

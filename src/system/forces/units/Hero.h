@@ -6,7 +6,7 @@
 // campaign stores with it. Every level grows its fighting values by 5 percent.
 
 #include "platform/mfc/String.h"
-#include "system/campaign/Journal.h"
+#include "system/campaign/strategy/Journal.h"
 #include "system/forces/units/Unit.h"
 #include "system/spells/Ability.h"
 #include "system/spells/Artifact.h"
@@ -126,6 +126,8 @@ public:
     CString m_sStoredText;
 
 private:
+    // The strategic info panel's notice of a new level, while the strategic game runs.
+    void PostLevelNotice() const;
     static CAbility* FindIn(AArray<CAbility>& aList, unsigned int nTypeId);
     static void RemoveFrom(AArray<CAbility>& aList, unsigned int nTypeId);
     void SerializeHero(CSLBuffer& buffer);

@@ -300,8 +300,7 @@ void CUnit::Serialize(CSLBuffer& buffer)
     SerializeComplexMembers(buffer);
     UpdateContactDistances();
     if (!IsOnFoot())
-        for (EGYSEGTIPUS t = 0; t < UNIT_TYPE_COUNT; ++t)
-            UpdateContactPoints(t);
+        UpdateContactPoints();
     if (!buffer.IsStoring())
         RecreateRenderUnitAfterLoad();
 }

@@ -170,7 +170,8 @@ public:
 
     // Contact geometry of mounted units
     bool IsEnemyInReach(const CUnitEnemy* pEnemy, const VECTOR& vPoint, float& flDistanceSq, float flReach) const;
-    void UpdateContactPoints(EGYSEGTIPUS eEnemyType);
+    // Keeps the heading and place the contact points of every enemy type are beside.
+    void UpdateContactPoints();
     const SContactRow& GetContactRow(EGYSEGTIPUS eEnemyType) const;
 
     // Enemy and links
@@ -390,6 +391,15 @@ protected:
     // One row per enemy unit type; only a mounted unit has contact geometry, so the table is
     // made at its first row and a soldier on foot carries none.
     std::unique_ptr<SContactRow[]> m_pContactTable;
+    // The heading's turn and the place at the last contact update.
+    struct SContactFrame
+    {
+        float m_fCos = 0.0f;
+        float m_fSin = 0.0f;
+        float m_fX = 0.0f;
+        float m_fY = 0.0f;
+        bool m_bSet = false;
+    } m_ContactFrame;
     AArray<SUnitFootprint> m_aFootprints;
     int m_nFootprintClass = 0;
 

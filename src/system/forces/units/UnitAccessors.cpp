@@ -134,25 +134,35 @@ bool CUnit::IsEnemyInReach(const CUnitEnemy* pEnemy, const VECTOR& vPoint, float
     return false;
 }
 
-void CUnit::UpdateContactPoints(EGYSEGTIPUS eEnemyType)
+void CUnit::UpdateContactPoints()
 {
-    if (eEnemyType >= UNIT_TYPE_COUNT)
-        return;
-    SContactRow& row = ContactRow(eEnemyType);
+    // Only the heading and the place are kept: a row's points are worked out when it is read,
+    // from the heading's turn as it was here.
     const float fHeading = WrapAngle(AngleBetween2D(0.0f, 1.0f, m_Pos.m_vDirection.x, m_Pos.m_vDirection.y));
-    VECTOR vLeft(0.0f, row.m_fSideDistance, 0.0f);
-    VECTOR vRight(0.0f, -row.m_fSideDistance, 0.0f);
-    RotateAroundZ(vLeft, fHeading);
-    RotateAroundZ(vRight, fHeading);
-    row.m_afPoints[0] = m_Pos.m_vPosition.x + vLeft.x;
-    row.m_afPoints[1] = m_Pos.m_vPosition.y + vLeft.y;
-    row.m_afPoints[2] = m_Pos.m_vPosition.x + vRight.x;
-    row.m_afPoints[3] = m_Pos.m_vPosition.y + vRight.y;
+    m_ContactFrame.m_fCos = std::cos(fHeading);
+    m_ContactFrame.m_fSin = std::sin(fHeading);
+    m_ContactFrame.m_fX = m_Pos.m_vPosition.x;
+    m_ContactFrame.m_fY = m_Pos.m_vPosition.y;
+    m_ContactFrame.m_bSet = true;
 }
 
 const SContactRow& CUnit::GetContactRow(EGYSEGTIPUS eEnemyType) const
 {
-    return eEnemyType < UNIT_TYPE_COUNT && m_pContactTable ? m_pContactTable[eEnemyType] : gEmptyContactRow;
+    if (eEnemyType >= UNIT_TYPE_COUNT || !m_pContactTable)
+        return gEmptyContactRow;
+    SContactRow& row = m_pContactTable[eEnemyType];
+    if (!m_ContactFrame.m_bSet)
+        return row;
+    // The side vectors (0, d) and (0, -d) turned by the heading, term by term as a turn about
+    // the z axis gives them.
+    const float c = m_ContactFrame.m_fCos;
+    const float s = m_ContactFrame.m_fSin;
+    const float d = row.m_fSideDistance;
+    row.m_afPoints[0] = m_ContactFrame.m_fX + (c * 0.0f - s * d);
+    row.m_afPoints[1] = m_ContactFrame.m_fY + (s * 0.0f + c * d);
+    row.m_afPoints[2] = m_ContactFrame.m_fX + (c * 0.0f - s * -d);
+    row.m_afPoints[3] = m_ContactFrame.m_fY + (s * 0.0f + c * -d);
+    return row;
 }
 
 SContactRow& CUnit::ContactRow(EGYSEGTIPUS eEnemyType)

@@ -17,6 +17,7 @@
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -364,6 +365,11 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
     const float flSpacing = GetStepConstants().fPushProbeSpacing;
     const int nProbes = GetStepConstants().nPushProbes;
     const VECTOR vUnit = UnitXY(vStep);
+    // The probes lie on a stretch of this length from the unit: a neighbour farther from it than
+    // the stretch and the radii (with a unit to spare for rounding) meets none of them.
+    const float flStretch = std::abs(flSpacing) * static_cast<float>(std::max(0, nProbes - 1)) *
+                                std::sqrt(vUnit.x * vUnit.x + vUnit.y * vUnit.y) +
+                            1.0f;
     const CPlayer* pPlayer = GetPlayer();
     // Read in place (nothing below changes the grid), by form: neighbours of forms that cannot
     // be in the way are passed over unread.
@@ -379,6 +385,11 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
         float flRadii = m_Properties.m_fRadius + pOther->m_Properties.m_fRadius;
         if (pOther->GetForm() != m_pForm)
             flRadii += flSpacing;
+        const float dx0 = pOther->GetPosition().x - m_Pos.m_vPosition.x;
+        const float dy0 = pOther->GetPosition().y - m_Pos.m_vPosition.y;
+        const float flReach = std::abs(flRadii) + flStretch;
+        if (dx0 * dx0 + dy0 * dy0 > flReach * flReach)
+            return false;
         for (int j = 0; j < nProbes; ++j)
         {
             const float flAlong = static_cast<float>(j) * flSpacing;

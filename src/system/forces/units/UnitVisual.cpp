@@ -169,8 +169,7 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
     {
         const bool bChanged = m_pRenderUnit->SetDirection(VECTOR(flTilt, 0.0f, flFacing));
         if (bChanged && !bFoot)
-            for (EGYSEGTIPUS t = 0; t < UNIT_TYPE_COUNT; ++t)
-                UpdateContactPoints(t);
+            UpdateContactPoints();
     }
     if (bHasEnemy && !bFoot && bMoved && flTurn != 0.0f && m_pRenderUnit &&
         m_flTimeSinceStep > gpConstArray->GetFloat(UNIT_LOVAS_HELYBENFORDUL_ANIMACIOVAL_ENNYI_IDO_UTAN_SEC))

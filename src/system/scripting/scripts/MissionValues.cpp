@@ -15,6 +15,8 @@
 #include "system/scripting/scripts/mission11/Mission11Values.h"
 #include "system/scripting/scripts/mission12/Mission12Values.h"
 #include "system/scripting/scripts/mission13/Mission13Values.h"
+#include "system/scripting/scripts/scenario3/Scenario3Values.h"
+#include "system/scripting/scripts/scenario4/Scenario4Values.h"
 
 using MissionScript::NO_COUNTER;
 
@@ -54,4 +56,7 @@ void ResetMissionValues()
     gbMission13FourthAttackStarted = false;
     giMission13ThirdAttackTimer = NO_COUNTER;
     gpMission13RelicCarrier = nullptr;
+    gbLastWaveAppeared = false;
+    gbWatchTowerAlarm = false;
+    gbFogLifted = false;
 }

@@ -29,7 +29,7 @@ bool CScriptMission10ObjAllFormSurvive::Run()
     for (int i = 0; pHuman && i < pHuman->GetFormCount(); ++i)
     {
         const CForm* pForm = pHuman->GetForm(i);
-        if (pForm->IsDead() && !gpMissionManager->IsCampaignForm(pForm))
+        if (pForm->IsDead() && !gpMissionManager->IsMapProvidedForm(pForm))
         {
             ShowMessage(TEXT_A_UNIT_WAS_LOST);
             ScriptLog("All forms survive objective failed");

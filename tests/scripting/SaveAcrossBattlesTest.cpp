@@ -1,0 +1,74 @@
+// A battle's save holds its players, their AI and its scripts: the demo battle, both sides under
+// their AI with armies and fights going, saved mid-battle and loaded over a mission's battle,
+// goes on there with its armies, fights and script (the level's own scene and objects stay the
+// level's), and the mission's own save then loads back to the mission as it stood.
+
+#include "system/ai/battleai/BattleAIFightCommander.h"
+#include "system/ai/battleai/Level0AI.h"
+#include "system/ai/battleai/tactics/BattleAITacticBase.h"
+#include "system/core/Core.h"
+#include "system/forces/players/Player.h"
+#include "system/scripting/ScriptingModule.h"
+#include "tests/support/ScriptBattle.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+struct SSavedBattle
+{
+    std::vector<BYTE> aSave;
+    DWORD nRealMs = 0;
+    int nScripts = 0;
+    int nArmies = 0;
+    int nFights = 0;
+};
+
+// Armies and fights of every computer player's AI: none when a player has no AI.
+int CountArmiesAndFights(CScriptBattle& battle, int& nFights)
+{
+    int nArmies = 0;
+    nFights = 0;
+    for (int p = 0; p < battle.Core().GetPlayerCount(); ++p)
+        if (const auto* pAI = dynamic_cast<const CLevel0AI*>(battle.Player(p)->GetAI()))
+        {
+            nFights += static_cast<int>(pAI->GetFightCommander()->GetFights().size());
+            nArmies += pAI->GetTactic() ? pAI->GetTactic()->GetSeregCount() : 0;
+        }
+    return nArmies;
+}
+} // namespace
+
+TEST(SaveAcrossBattles, TheDemoBattleSavedMidBattleLoadsOverAMissionsBattleWithItsAIAndScript)
+{
+    SSavedBattle demo;
+    {
+        CScriptBattle battle;
+        ASSERT_TRUE(battle.StartBattle("Demo"));
+        battle.RunUntil(20000);
+        demo.aSave = battle.Save();
+        demo.nRealMs = battle.RealMs();
+        demo.nScripts = battle.Core().GetScriptingModule().GetScriptCount();
+        demo.nArmies = CountArmiesAndFights(battle, demo.nFights);
+        ASSERT_FALSE(demo.aSave.empty());
+        ASSERT_GT(demo.nArmies, 0);
+        ASSERT_GT(demo.nFights, 0);
+    }
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Mission03"));
+    battle.RunUntil(5000);
+    const std::vector<BYTE> aMission = battle.Save();
+    const std::uint64_t nMissionHash = battle.Hash();
+    ASSERT_TRUE(battle.Load(demo.aSave, demo.nRealMs)) << battle.Log();
+    EXPECT_EQ(battle.Core().GetScriptingModule().GetScriptCount(), demo.nScripts);
+    int nFights = 0;
+    EXPECT_EQ(CountArmiesAndFights(battle, nFights), demo.nArmies);
+    EXPECT_EQ(nFights, demo.nFights);
+    battle.RunFrames(20);
+    EXPECT_EQ(battle.Core().GetGameState(), CCore::GS_RUNNING);
+    ASSERT_TRUE(battle.Load(aMission, battle));
+    EXPECT_EQ(battle.Hash(), nMissionHash);
+}

@@ -1,0 +1,807 @@
+// Scenario 4 driven on its test battle by stepping the game: the set-up, the fog's timeline, the
+// watch towers' alarm with its beacon, the defenders' armies, the verdicts, and the envoy and the
+// emir riding out on time.
+
+#include "engine/effects/EffectManager.h"
+#include "engine/scene/HeadlessScriptPresentation.h"
+#include "system/ai/armies/AISeregBase.h"
+#include "system/ai/armies/VLTamadoSereg.h"
+#include "system/ai/battleai/Level0AI.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/players/Army.h"
+#include "system/forces/players/Player.h"
+#include "system/foundation/time/TimeLog.h"
+#include "system/gamedata/MissionDesc.h"
+#include "system/gamedata/MissionObjective.h"
+#include "system/scripting/MissionPatterns.h"
+#include "system/scripting/Patrol.h"
+#include "system/scripting/scripts/scenario4/Scenario4Defenders.h"
+#include "system/scripting/scripts/scenario4/Scenario4Fog.h"
+#include "system/scripting/scripts/scenario4/Scenario4Halvard.h"
+#include "system/scripting/scripts/scenario4/Scenario4Solvane.h"
+#include "system/scripting/scripts/scenario4/Scenario4Values.h"
+#include "system/scripting/scripts/scenario4/Scenario4Win.h"
+#include "system/spells/victory/VictoryLocationBase.h"
+#include "tests/scripting/MissionTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+int ObjectiveState(CScriptBattle& battle)
+{
+    return battle.MissionManager().GetMissionDesc()->GetObjective(0)->GetState();
+}
+} // namespace
+
+TEST(Scenario4, TheLoaderAddsTheScriptsInOrderAndSetsTheCautionAndTheFog)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Scenario4"));
+    EXPECT_EQ(FirstMissing(battle.Log(), {"Script SOTID_SCENARIO4_LOADER added", "Script SOTID_SCENARIO4_WIN added",
+                                          "Script SOTID_SCENARIO4_FOG added",
+                                          "Script SOTID_SCENARIO4_WATCHTOWERS added",
+                                          "Script SOTID_SCENARIO4_DEFENDERS added",
+                                          "Script SOTID_SCENARIO4_SOLVANE added",
+                                          "Script SOTID_SCENARIO4_HALVARD added",
+                                          "Script SOTID_GENERAL_DIFFICULTY_LEVEL added",
+                                          "Script deleted, name: SOTID_SCENARIO4_LOADER"}),
+              "");
+    EXPECT_EQ(battle.Core().GetPrecipitation(), 2u);
+    EXPECT_EQ(battle.Core().GetWind(), 0u);
+    EXPECT_EQ(battle.Core().GetTimeOfDay(), 0u);
+    EXPECT_EQ(ObjectiveState(battle), CMissionObjective::STATE_OPEN);
+    // The five old forms and the two new ones at guard posts, all waiting in armies.
+    RunToNextPass(battle);
+    EXPECT_EQ(CountOf(battle.Presentation().GetBattleCore().GetRequests(), "StartCountdown 600000 3421"), 1);
+    auto* pDefenders = FindScript<CScriptScenario4Defenders>(battle, SOTID_SCENARIO4_DEFENDERS);
+    ASSERT_NE(pDefenders, nullptr);
+    EXPECT_TRUE(pDefenders->IsInitialised());
+    ASSERT_EQ(battle.Player(1)->GetFormCount(), 7);
+    for (int i = 5; i < 7; ++i)
+    {
+        const CForm* pForm = battle.Player(1)->GetForm(i);
+        EXPECT_EQ(pForm->GetName(), "fatamida") << i;
+        bool bOnPost = false;
+        for (const VECTOR& vPost : pDefenders->GetGuardPositions())
+            bOnPost = bOnPost || DistanceSq2D(vPost, pForm->GetPosition()) < 1.0f;
+        EXPECT_TRUE(bOnPost) << i;
+    }
+    int nWaiting = 0;
+    for (const CArmyLink& army : pDefenders->GetWaitingArmies())
+        nWaiting += static_cast<const CArmy*>(army)->GetFormCount();
+    EXPECT_EQ(nWaiting, 7);
+}
+
+TEST(Scenario4, TheFogClearsAfterEightMinutesAndLiftsAfterTenReleasingTheDefenders)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Scenario4"));
+    StopTheComputersAIs(battle);
+    battle.RunUntil(470000);
+    EXPECT_TRUE(battle.Presentation().GetWeather().GetChanges().empty());
+    battle.RunUntil(490000);
+    EXPECT_EQ(battle.Presentation().GetWeather().GetChanges(), std::vector<std::string>{"ChangeTo 1 240000"});
+    EXPECT_FALSE(gbFogLifted);
+    EXPECT_EQ(battle.Core().GetPrecipitation(), 2u);
+    battle.RunUntil(603000);
+    EXPECT_TRUE(gbFogLifted);
+    EXPECT_EQ(battle.Core().GetPrecipitation(), 0u);
+    EXPECT_EQ(Shown(battle, 3422), 1);
+    EXPECT_NE(battle.Log().find("Change weather to clear in system"), std::string::npos);
+    EXPECT_EQ(FindScript<CScriptScenario4Fog>(battle, SOTID_SCENARIO4_FOG), nullptr);
+    auto* pDefenders = FindScript<CScriptScenario4Defenders>(battle, SOTID_SCENARIO4_DEFENDERS);
+    ASSERT_NE(pDefenders, nullptr);
+    EXPECT_EQ(pDefenders->GetWaitingArmies().GetCount(), 0);
+}
+
+TEST(Scenario4, TheAlarmBeforeTheEmirLosesTenSecondsLaterWithTheBeaconLit)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Scenario4"));
+    StopTheComputersAIs(battle);
+    CEffectManager& effects = battle.Presentation().GetEffectManager();
+    for (int i = 0; i < 6; ++i)
+        effects.AddTemplate(new CEffectTemplate());
+    RunToNextPass(battle);
+    battle.Core().GetVictoryLocations()[1]->SetOwner(battle.Player(1));
+    RunToNextPass(battle);
+    RunToNextPass(battle);
+    EXPECT_TRUE(gbWatchTowerAlarm);
+    EXPECT_EQ(FindScript<IScriptBase>(battle, SOTID_SCENARIO4_WATCHTOWERS), nullptr);
+    EXPECT_EQ(CountOf(effects.GetCalls(), "CreateInstance 5 0 -1 2"), 1);
+    EXPECT_NE(battle.Log().find("Beacon effect played succesfully"), std::string::npos);
+    EXPECT_EQ(Shown(battle, 3419), 1);
+    EXPECT_EQ(ObjectiveState(battle), CMissionObjective::STATE_FAILED);
+    EXPECT_FALSE(battle.Player(1)->HasWon());
+    const DWORD nAlarmAt = battle.GameTime();
+    battle.RunUntil(nAlarmAt + 9000);
+    EXPECT_FALSE(battle.Player(1)->HasWon());
+    battle.RunUntil(nAlarmAt + 13000);
+    EXPECT_TRUE(battle.Player(1)->HasWon());
+    EXPECT_FALSE(battle.Player(0)->HasWon());
+    EXPECT_NE(battle.Log().find("Human lost( Lose Timer )"), std::string::npos);
+    EXPECT_EQ(Shown(battle, 2545), 1);
+}
+
+TEST(Scenario4, TheHumanEliminatedLosesAtOnce)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Scenario4"));
+    RunToNextPass(battle);
+    for (int i = 0; i < battle.Player(0)->GetFormCount(); ++i)
+        KillForm(battle.Player(0)->GetForm(i));
+    RunToNextPass(battle);
+    EXPECT_TRUE(battle.Player(1)->HasWon());
+    EXPECT_NE(battle.Log().find("Human lost( eliminatedr )"), std::string::npos);
+    EXPECT_EQ(ObjectiveState(battle), CMissionObjective::STATE_FAILED);
+}
+
+TEST(Scenario4, TheEnvoyAndTheEmirRideOutOnTimeAndTheEmirsDeathWins)
+{
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Scenario4"));
+    StopTheComputersAIs(battle);
+    battle.RunUntil(655000);
+    EXPECT_EQ(battle.Player(1)->FindFormByName("Solvane"), nullptr);
+    battle.RunUntil(663000);
+    auto* pEnvoy = FindScript<CScriptScenario4Solvane>(battle, SOTID_SCENARIO4_SOLVANE);
+    ASSERT_NE(pEnvoy, nullptr);
+    EXPECT_EQ(pEnvoy->GetStage(), CScriptScenario4Solvane::STAGE_WALKING);
+    ASSERT_NE(battle.Player(1)->FindFormByName("Solvane"), nullptr);
+    EXPECT_EQ(Shown(battle, 3424), 1);
+    battle.RunUntil(715000);
+    EXPECT_EQ(battle.Player(1)->FindFormByName("Halvard"), nullptr);
+    battle.RunUntil(723000);
+    auto* pEmir = FindScript<CScriptScenario4Halvard>(battle, SOTID_SCENARIO4_HALVARD);
+    ASSERT_NE(pEmir, nullptr);
+    EXPECT_EQ(pEmir->GetStage(), CScriptScenario4Halvard::STAGE_FIRST_WAYPOINT);
+    ASSERT_NE(pEmir->GetColumn(), nullptr);
+    EXPECT_EQ(pEmir->GetColumn()->GetFormCount(), 4);
+    EXPECT_EQ(pEmir->GetRoad().GetCount(), 4);
+    EXPECT_EQ(Shown(battle, 3425), 1);
+    KillForm(battle.Player(1)->FindFormByName("Halvard"));
+    RunToNextPass(battle);
+    EXPECT_TRUE(battle.Player(0)->HasWon());
+    EXPECT_FALSE(battle.Player(1)->HasWon());
+    EXPECT_NE(battle.Log().find("Human won( Halvard is dead )"), std::string::npos);
+    EXPECT_EQ(ObjectiveState(battle), CMissionObjective::STATE_ACCOMPLISHED);
+}
+
+namespace
+{
+CScriptScenario4Halvard* Emir(CScriptBattle& battle)
+{
+    return FindScript<CScriptScenario4Halvard>(battle, SOTID_SCENARIO4_HALVARD);
+}
+
+CScriptScenario4Solvane* Envoy(CScriptBattle& battle)
+{
+    return FindScript<CScriptScenario4Solvane>(battle, SOTID_SCENARIO4_SOLVANE);
+}
+
+CForm* EmirsForm(CScriptBattle& battle)
+{
+    return battle.Player(1)->FindFormByName("Halvard");
+}
+
+// Passes until the test holds, at most the game time given; false when it never did.
+template <typename F> bool RunUntilTrue(CScriptBattle& battle, DWORD nLimitMs, F test)
+{
+    while (!test())
+    {
+        if (battle.GameTime() > nLimitMs)
+            return false;
+        RunToNextPass(battle);
+    }
+    return true;
+}
+
+// One battle saved a moment after the scripts' given time, loaded once per case; the battle
+// saved from is gone before (one battle at a time).
+class Scenario4Saved : public testing::Test
+{
+protected:
+    void SaveAt(DWORD nGameMs, bool bStopAIs)
+    {
+        CScriptBattle source;
+        ASSERT_TRUE(source.StartMission("Scenario4"));
+        if (bStopAIs)
+            StopTheComputersAIs(source);
+        source.RunUntil(nGameMs);
+        m_save = source.Save();
+        ASSERT_FALSE(m_save.empty());
+        m_nSavedAt = source.RealMs();
+    }
+    void Load(CScriptBattle& battle)
+    {
+        ASSERT_TRUE(battle.StartMission("Scenario4"));
+        ASSERT_TRUE(battle.Load(m_save, m_nSavedAt));
+    }
+
+    std::vector<BYTE> m_save;
+    DWORD m_nSavedAt = 0;
+};
+} // namespace
+
+TEST_F(Scenario4Saved, TheEmirsEscapeOrRoutLosesTenSecondsLaterEvenIfHeDiesThen)
+{
+    SaveAt(723000, true);
+    enum EOutcome
+    {
+        GOES_ON,
+        LOST,
+        WON
+    };
+    const struct
+    {
+        const char* pszWhat;
+        void (*set)(CScriptBattle& battle);
+        EOutcome outcome;
+        const char* pszLine;
+    } cases[] = {
+        {"the emir killed", [](CScriptBattle& b) { KillForm(EmirsForm(b)); }, WON, "Human won( Halvard is dead )"},
+        {"the emir routed", [](CScriptBattle& b) { EmirsForm(b)->AddMorale(-5000, true); }, LOST,
+         "Human will lose in a couple of seconds( Halvard has fled )"},
+        {"the emir routed, then killed",
+         [](CScriptBattle& b) {
+             EmirsForm(b)->AddMorale(-5000, true);
+             RunToNextPass(b);
+             RunToNextPass(b);
+             KillForm(EmirsForm(b));
+         },
+         LOST, "Human will lose in a couple of seconds( Halvard has fled )"},
+        {"the alarm once the emir rides", [](CScriptBattle&) { gbWatchTowerAlarm = true; }, GOES_ON, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        CScriptBattle battle;
+        Load(battle);
+        RunToNextPass(battle);
+        c.set(battle);
+        const DWORD nFrom = battle.GameTime();
+        battle.RunUntil(nFrom + 8000);
+        EXPECT_EQ(battle.Player(0)->HasWon(), c.outcome == WON) << c.pszWhat;
+        EXPECT_FALSE(battle.Player(1)->HasWon()) << c.pszWhat;
+        battle.RunUntil(nFrom + 14000);
+        EXPECT_EQ(battle.Player(0)->HasWon(), c.outcome == WON) << c.pszWhat;
+        EXPECT_EQ(battle.Player(1)->HasWon(), c.outcome == LOST) << c.pszWhat;
+        if (c.pszLine)
+        {
+            EXPECT_NE(battle.Log().find(c.pszLine), std::string::npos) << c.pszWhat;
+        }
+        if (c.outcome == LOST)
+        {
+            EXPECT_EQ(Shown(battle, 3420), 1) << c.pszWhat;
+            EXPECT_NE(battle.Log().find("Human lost( Lose Timer )"), std::string::npos) << c.pszWhat;
+        }
+        EXPECT_EQ(battle.Log().find("cause of WatchTower alarm"), std::string::npos) << c.pszWhat;
+    }
+}
+
+TEST_F(Scenario4Saved, TheEnvoyFleesWhenShotAtApproachedOrAlarmedAndOtherwiseWalksOn)
+{
+    SaveAt(663000, true);
+    const struct
+    {
+        const char* pszWhat;
+        void (*set)(CScriptBattle& battle, CForm* pEnvoy);
+        bool bFlees;
+        bool bToOrigin;
+    } cases[] = {
+        {"left alone", [](CScriptBattle&, CForm*) {}, false, false},
+        {"shot at", [](CScriptBattle&, CForm* p) { p->SetFlag(CForm::FLAG_MISSILE_ATTACKED, true); }, true, false},
+        {"approached",
+         [](CScriptBattle& b, CForm* p) {
+             SendForm(b, b.Form(0, "Knights"), p->GetPosition() + VECTOR(0.0f, -1200.0f, 0.0f));
+             b.RunFrames(2);
+         },
+         true, false},
+        {"the messenger alone near him",
+         [](CScriptBattle& b, CForm* p) {
+             b.Form(0, "Temrik")->SetFlag(CForm::FLAG_MAY_FIGHT_BACK, false);
+             SendForm(b, b.Form(0, "Temrik"), p->GetPosition() + VECTOR(0.0f, -1200.0f, 0.0f));
+             b.RunFrames(2);
+         },
+         false, false},
+        {"the alarm", [](CScriptBattle&, CForm*) { gbWatchTowerAlarm = true; }, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        CScriptBattle battle;
+        Load(battle);
+        CForm* pEnvoy = battle.Player(1)->FindFormByName("Solvane");
+        ASSERT_NE(pEnvoy, nullptr) << c.pszWhat;
+        c.set(battle, pEnvoy);
+        RunToNextPass(battle);
+        CScriptScenario4Solvane* pScript = Envoy(battle);
+        ASSERT_NE(pScript, nullptr) << c.pszWhat;
+        EXPECT_EQ(pScript->GetStage(), c.bFlees ? CScriptScenario4Solvane::STAGE_FLEEING
+                                                : CScriptScenario4Solvane::STAGE_WALKING)
+            << c.pszWhat;
+        if (c.bToOrigin)
+        {
+            EXPECT_EQ(pScript->GetFleePoint(), VECTOR()) << c.pszWhat;
+        }
+        else if (c.bFlees)
+        {
+            EXPECT_NE(pScript->GetFleePoint(), VECTOR()) << c.pszWhat;
+            EXPECT_NE(battle.Log().find("Solvane is fleeing"), std::string::npos) << c.pszWhat;
+        }
+    }
+}
+
+TEST_F(Scenario4Saved, TheEscapedEnvoySendsHisMenAtTheEmirThreeMinutesLaterButHisDeathSendsNobody)
+{
+    SaveAt(663000, true);
+    {
+        CScriptBattle battle;
+        Load(battle);
+        battle.Player(1)->FindFormByName("Solvane")->SetFlag(CForm::FLAG_MISSILE_ATTACKED, true);
+        RunToNextPass(battle);
+        ASSERT_EQ(Envoy(battle)->GetStage(), CScriptScenario4Solvane::STAGE_FLEEING);
+        SendForm(battle, battle.Player(1)->FindFormByName("Solvane"), Envoy(battle)->GetFleePoint());
+        battle.RunFrames(2);
+        ASSERT_TRUE(RunUntilTrue(battle, 800000, [&] {
+            return Envoy(battle)->GetStage() == CScriptScenario4Solvane::STAGE_ESCAPED;
+        }));
+        const CForm* pEnvoy = battle.Player(1)->FindFormByName("Solvane");
+        EXPECT_LT(DistanceSq2D(pEnvoy->GetPosition(), Envoy(battle)->GetFleePoint()), 300.0f * 300.0f);
+        EXPECT_FALSE(pEnvoy->GetFlag(CForm::FLAG_HIDING_ALLOWED));
+        EXPECT_EQ(Shown(battle, 3461), 1);
+        EXPECT_NE(battle.Log().find("Solvane has escaped"), std::string::npos);
+        const DWORD nEscapedAt = battle.GameTime();
+        battle.RunUntil(nEscapedAt + 178000);
+        EXPECT_EQ(battle.Player(1)->FindFormByName("SolvaneReinforcement"), nullptr);
+        battle.RunUntil(nEscapedAt + 183000);
+        EXPECT_EQ(Envoy(battle), nullptr);
+        EXPECT_EQ(Shown(battle, 3462), 1);
+        EXPECT_NE(battle.Log().find("Reinforcement appeared"), std::string::npos);
+        int nMen = 0;
+        const CForm* pMan = nullptr;
+        for (int i = 0; i < battle.Player(1)->GetFormCount(); ++i)
+            if (battle.Player(1)->GetForm(i)->GetScriptName() == "SolvaneReinforcement")
+            {
+                pMan = battle.Player(1)->GetForm(i);
+                ++nMen;
+            }
+        EXPECT_EQ(nMen, 2);
+        EXPECT_NE(pMan, nullptr);
+    }
+    CScriptBattle battle;
+    Load(battle);
+    KillForm(battle.Player(1)->FindFormByName("Solvane"));
+    RunToNextPass(battle);
+    EXPECT_EQ(Envoy(battle), nullptr);
+    EXPECT_EQ(Shown(battle, 3423), 1);
+    EXPECT_NE(battle.Log().find("Solvane is dead"), std::string::npos);
+    battle.RunUntil(battle.GameTime() + 200000);
+    EXPECT_EQ(battle.Player(1)->FindFormByName("SolvaneReinforcement"), nullptr);
+}
+
+TEST_F(Scenario4Saved, TheEmirDetectsTheHumanForEachReason)
+{
+    SaveAt(723000, true);
+    using H = CScriptScenario4Halvard;
+    const struct
+    {
+        const char* pszWhat;
+        void (*set)(CScriptBattle& battle, CForm* pEmir);
+        int nFirstRoad; // the reason with only the next waypoint watched
+        int nWholeRoad; // the reason with every waypoint left watched
+    } cases[] = {
+        {"nothing", [](CScriptBattle&, CForm*) {}, H::REASON_NONE, H::REASON_NONE},
+        {"a bodyguard shot at",
+         [](CScriptBattle& b, CForm*) {
+             Emir(b)->GetColumn()->GetForm(2)->SetFlag(CForm::FLAG_MISSILE_ATTACKED, true);
+         },
+         H::REASON_UNDER_FIRE, H::REASON_UNDER_FIRE},
+        {"the emir fighting",
+         [](CScriptBattle&, CForm* p) { p->SetFlag(CForm::FLAG_MELEE_FIGHTING, true); }, H::REASON_FIGHTING,
+         H::REASON_FIGHTING},
+        {"a bodyguard fighting",
+         [](CScriptBattle& b, CForm*) {
+             Emir(b)->GetColumn()->GetForm(1)->SetFlag(CForm::FLAG_MELEE_FIGHTING, true);
+         },
+         H::REASON_FIGHTING, H::REASON_FIGHTING},
+        {"a human form within 3500",
+         [](CScriptBattle& b, CForm* p) {
+             SendForm(b, b.Form(0, "Knights"), p->GetPosition() + VECTOR(3000.0f, 0.0f, 0.0f));
+             b.RunFrames(2);
+         },
+         H::REASON_CLOSE_TO_EMIR, H::REASON_CLOSE_TO_EMIR},
+        {"the messenger within 3500",
+         [](CScriptBattle& b, CForm* p) {
+             SendForm(b, b.Form(0, "Temrik"), p->GetPosition() + VECTOR(3000.0f, 0.0f, 0.0f));
+             b.RunFrames(2);
+         },
+         H::REASON_NONE, H::REASON_NONE},
+        {"a human form by a later waypoint",
+         [](CScriptBattle& b, CForm*) {
+             SendForm(b, b.Form(0, "Knights"), VECTOR(393.0f, 3215.0f, 0.0f));
+             b.RunFrames(2);
+         },
+         H::REASON_NONE, H::REASON_CLOSE_TO_ROAD},
+        {"a human form by the next waypoint",
+         [](CScriptBattle& b, CForm*) {
+             SendForm(b, b.Form(0, "Knights"), VECTOR(-817.0f, -3477.0f, 0.0f));
+             b.RunFrames(2);
+         },
+         H::REASON_CLOSE_TO_ROAD, H::REASON_CLOSE_TO_ROAD},
+        {"a dead human form within 3500",
+         [](CScriptBattle& b, CForm* p) {
+             SendForm(b, b.Form(0, "Knights"), p->GetPosition() + VECTOR(3000.0f, 0.0f, 0.0f));
+             b.RunFrames(2);
+             KillForm(b.Form(0, "Knights"));
+         },
+         H::REASON_NONE, H::REASON_NONE},
+        {"the envoy's man beside him",
+         [](CScriptBattle& b, CForm* p) {
+             CForm* pMan = b.Player(1)->GetForm(0);
+             pMan->SetScriptName("SolvaneReinforcement");
+             SendForm(b, pMan, p->GetPosition() + VECTOR(300.0f, 0.0f, 0.0f));
+             b.RunFrames(2);
+         },
+         H::REASON_ENVOY_MEN, H::REASON_ENVOY_MEN},
+        {"an alarmed scout beside him",
+         [](CScriptBattle& b, CForm*) {
+             Emir(b)->SendScouts();
+             Emir(b)->GetScouts()[0]->SetAlarmed(true);
+         },
+         H::REASON_ALARMED_SCOUT, H::REASON_ALARMED_SCOUT},
+        {"a calm scout beside him", [](CScriptBattle& b, CForm*) { Emir(b)->SendScouts(); }, H::REASON_NONE,
+         H::REASON_NONE},
+    };
+    for (const auto& c : cases)
+    {
+        CScriptBattle battle;
+        Load(battle);
+        ASSERT_NE(Emir(battle), nullptr) << c.pszWhat;
+        ASSERT_EQ(Emir(battle)->GetRoad().GetCount(), 4) << c.pszWhat;
+        c.set(battle, EmirsForm(battle));
+        EXPECT_EQ(Emir(battle)->DetectHuman(false), c.nFirstRoad) << c.pszWhat;
+        EXPECT_EQ(Emir(battle)->DetectHuman(true), c.nWholeRoad) << c.pszWhat;
+    }
+}
+
+TEST_F(Scenario4Saved, TheMeetingCheckSeesTheEnvoyTheMessengerBothOrNobody)
+{
+    SaveAt(723000, true);
+    using H = CScriptScenario4Halvard;
+    const VECTOR vAt = gvMeetingPoint + VECTOR(0.0f, 900.0f, 0.0f);
+    const VECTOR vAway = gvMeetingPoint + VECTOR(0.0f, 1100.0f, 0.0f);
+    const struct
+    {
+        const char* pszWhat;
+        bool bEnvoyThere;
+        bool bEnvoyRouted;
+        bool bMessengerThere;
+        bool bMessengerMissing;
+        int nResult;
+    } cases[] = {
+        {"nobody", false, false, false, false, H::MEETING_NOBODY},
+        {"the envoy", true, false, false, false, H::MEETING_ONE},
+        {"the messenger", false, false, true, false, H::MEETING_ONE},
+        {"both", true, false, true, false, H::MEETING_BOTH},
+        {"the messenger and the routed envoy", true, true, true, false, H::MEETING_ONE},
+        {"the envoy and no messenger form", true, false, false, true, H::MEETING_ONE},
+    };
+    for (const auto& c : cases)
+    {
+        CScriptBattle battle;
+        Load(battle);
+        CForm* pEnvoy = battle.Player(1)->FindFormByName("Solvane");
+        CForm* pMessenger = battle.Form(0, "Temrik");
+        ASSERT_NE(pEnvoy, nullptr);
+        ASSERT_NE(pMessenger, nullptr);
+        SendForm(battle, pEnvoy, c.bEnvoyThere ? vAt : vAway);
+        SendForm(battle, pMessenger, c.bMessengerThere ? vAt : vAway);
+        battle.RunFrames(2);
+        if (c.bEnvoyRouted)
+            pEnvoy->AddMorale(-5000, true);
+        if (c.bMessengerMissing)
+            pMessenger->SetScriptName("Someone");
+        battle.RunFrames(1);
+        EXPECT_EQ(Emir(battle)->CheckMeetingPoint(), c.nResult) << c.pszWhat;
+        EXPECT_EQ(battle.Log().find("Can't get Temrik form") != std::string::npos, c.bMessengerMissing) << c.pszWhat;
+    }
+}
+
+TEST_F(Scenario4Saved, TwoScoutsLeaveTheColumnPassingOverTheFormThatSlidesUpAndTwoFormsSendNone)
+{
+    SaveAt(723000, true);
+    {
+        CScriptBattle battle;
+        Load(battle);
+        CScriptScenario4Halvard* pEmir = Emir(battle);
+        CArmy* pColumn = pEmir->GetColumn();
+        ASSERT_EQ(pColumn->GetFormCount(), 4);
+        CForm* apColumn[] = {pColumn->GetForm(0), pColumn->GetForm(1), pColumn->GetForm(2), pColumn->GetForm(3)};
+        EXPECT_EQ(apColumn[0], EmirsForm(battle));
+        const VECTOR vFirst = apColumn[1]->GetPosition();
+        pEmir->SendScouts();
+        ASSERT_EQ(pEmir->GetScouts().GetCount(), 2);
+        EXPECT_EQ(pEmir->GetScouts()[0]->GetForm(), apColumn[1]);
+        EXPECT_EQ(pEmir->GetScouts()[1]->GetForm(), apColumn[3]);
+        ASSERT_EQ(pColumn->GetFormCount(), 2);
+        EXPECT_EQ(pColumn->GetForm(1), apColumn[2]);
+        const AArray<D3DXVECTOR2>& aFirst = pEmir->GetScouts()[0]->GetPath();
+        ASSERT_EQ(aFirst.GetCount(), 3);
+        EXPECT_EQ(aFirst[0], D3DXVECTOR2(4000.0f, -2800.0f));
+        EXPECT_EQ(aFirst[2], D3DXVECTOR2(vFirst.x, vFirst.y));
+        EXPECT_EQ(pEmir->GetScouts()[1]->GetPath().GetCount(), 4);
+        EXPECT_NE(pEmir->GetScoutTimer(), MissionScript::NO_COUNTER);
+    }
+    CScriptBattle battle;
+    Load(battle);
+    CScriptScenario4Halvard* pEmir = Emir(battle);
+    CArmy* pColumn = pEmir->GetColumn();
+    pColumn->RemoveForm(pColumn->GetForm(3));
+    pColumn->RemoveForm(pColumn->GetForm(2));
+    pEmir->SendScouts();
+    EXPECT_EQ(pEmir->GetScouts().GetCount(), 0);
+    EXPECT_EQ(pColumn->GetFormCount(), 2);
+    EXPECT_NE(battle.Log().find("To few forms in army, do not send scouts"), std::string::npos);
+    EXPECT_NE(pEmir->GetScoutTimer(), MissionScript::NO_COUNTER);
+}
+
+// The column, or a scout, arrives where it was sent at once: its forms stand there, the army
+// with them.
+void Arrive(CScriptBattle& battle, CArmy* pArmy, const VECTOR& vPoint)
+{
+    for (int i = 0; i < pArmy->GetFormCount(); ++i)
+        SendForm(battle, pArmy->GetForm(i), vPoint + VECTOR(150.0f * static_cast<float>(i), 0.0f, 0.0f));
+    pArmy->SetPosition(vPoint);
+    pArmy->SetTargetPosition(vPoint);
+    battle.RunFrames(2);
+}
+
+// Each scout stands at the point it was last sent to.
+void ScoutsArrive(CScriptBattle& battle, CScriptScenario4Halvard& emir)
+{
+    for (CPatrol* pScout : emir.GetScouts())
+        if (pScout->GetCurrent() >= 0 && pScout->GetCurrent() < pScout->GetPath().GetCount() && pScout->GetForm() &&
+            !pScout->IsFinished())
+        {
+            const D3DXVECTOR2& vAt = pScout->GetPath()[pScout->GetCurrent()];
+            SendForm(battle, pScout->GetForm(), VECTOR(vAt.x, vAt.y, 0.0f));
+        }
+    battle.RunFrames(2);
+}
+
+// The whole ride with nobody at the meeting point: the first waypoint, the scouts sent once and
+// back in the column, the road to its end, the wait at the meeting point, the flight and the
+// escape that loses the battle.
+TEST(Scenario4, WithNobodyAtTheMeetingPointTheEmirScoutsOnceWaitsAMinuteAndEscapes)
+{
+    using H = CScriptScenario4Halvard;
+    const VECTOR ROAD[] = {{-4443.0f, -6456.0f, 0.0f},
+                           {-817.0f, -1977.0f, 0.0f},
+                           {-228.0f, -525.0f, 0.0f},
+                           {129.0f, 1909.0f, 0.0f},
+                           {393.0f, 2215.0f, 0.0f}};
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Scenario4"));
+    StopTheComputersAIs(battle);
+    battle.RunUntil(663000);
+    KillForm(battle.Player(1)->FindFormByName("Solvane"));
+    battle.RunUntil(723000);
+    H* pEmir = Emir(battle);
+    ASSERT_NE(pEmir, nullptr);
+    ASSERT_EQ(pEmir->GetStage(), H::STAGE_FIRST_WAYPOINT);
+    // On the way, nothing happens.
+    EXPECT_NE(pEmir->GetColumn()->GetState(), 0u);
+    RunToNextPass(battle);
+    EXPECT_EQ(pEmir->GetStage(), H::STAGE_FIRST_WAYPOINT);
+    Arrive(battle, pEmir->GetColumn(), ROAD[0]);
+    ASSERT_TRUE(RunUntilTrue(battle, 800000, [&] { return pEmir->GetStage() == H::STAGE_ROAD; }));
+    EXPECT_NE(battle.Log().find("Halvard reached first waypoint"), std::string::npos);
+    Arrive(battle, pEmir->GetColumn(), ROAD[1]);
+    ASSERT_TRUE(RunUntilTrue(battle, 800000, [&] { return pEmir->GetStage() == H::STAGE_SCOUTING; }));
+    EXPECT_NE(battle.Log().find("Halvard reached waypoint and is suspicious( noone at the meeting point ) so he "
+                                "will send scouts"),
+              std::string::npos);
+    EXPECT_EQ(Shown(battle, 3432), 1);
+    EXPECT_EQ(pEmir->GetScouts().GetCount(), 2);
+    ASSERT_TRUE(RunUntilTrue(battle, 1300000, [&] {
+        ScoutsArrive(battle, *pEmir);
+        return pEmir->GetStage() != H::STAGE_SCOUTING;
+    }));
+    ASSERT_EQ(pEmir->GetStage(), H::STAGE_ROAD);
+    EXPECT_TRUE(pEmir->IsSuspicious());
+    EXPECT_EQ(pEmir->GetColumn()->GetFormCount(), 4);
+    EXPECT_EQ(Shown(battle, 3437), 1);
+    EXPECT_NE(battle.Log().find("Scouts returned, Halvard continues"), std::string::npos);
+    // Nobody there again: no more scouts, on to the end of the road.
+    for (int i = 2; i < 5; ++i)
+    {
+        Arrive(battle, pEmir->GetColumn(), ROAD[i]);
+        ASSERT_TRUE(RunUntilTrue(battle, 1400000, [&] { return pEmir->GetRoad().GetCount() == 4 - i; })) << i;
+    }
+    Arrive(battle, pEmir->GetColumn(), ROAD[4]);
+    ASSERT_TRUE(RunUntilTrue(battle, 1400000, [&] { return pEmir->GetStage() == H::STAGE_MEETING; }));
+    EXPECT_EQ(Shown(battle, 3432), 1);
+    EXPECT_EQ(pEmir->GetColumn()->IndexOfForm(EmirsForm(battle)), -1);
+    const DWORD nWaitFrom = battle.GameTime();
+    ASSERT_TRUE(RunUntilTrue(battle, 2000000, [&] { return pEmir->GetStage() == H::STAGE_FLEEING; }));
+    EXPECT_GE(battle.GameTime(), nWaitFrom + 60000);
+    EXPECT_EQ(Shown(battle, 3439), 1);
+    EXPECT_NE(battle.Log().find("Meeting finished"), std::string::npos);
+    // At the flee point he escapes, and the battle is lost ten seconds later.
+    SendForm(battle, EmirsForm(battle), pEmir->GetFleePoint());
+    battle.RunFrames(2);
+    ASSERT_TRUE(RunUntilTrue(battle, 2100000, [&] { return battle.Player(1)->HasWon(); }));
+    EXPECT_NE(battle.Log().find("Halvard has escaped"), std::string::npos);
+    EXPECT_EQ(EmirsForm(battle)->GetState(), CForm::STATE_ROUTED);
+    EXPECT_FALSE(battle.Player(0)->HasWon());
+}
+
+TEST(Scenario4, EitherTowerRaisesTheAlarmWithOrWithoutItsBeacon)
+{
+    const struct
+    {
+        int nTower;
+        bool bTemplates;
+        bool bLit;
+    } cases[] = {{0, true, true}, {1, true, true}, {0, false, false}, {1, false, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nTower);
+        SCOPED_TRACE(c.bTemplates);
+        CScriptBattle battle;
+        ASSERT_TRUE(battle.StartMission("Scenario4"));
+        StopTheComputersAIs(battle);
+        CEffectManager& effects = battle.Presentation().GetEffectManager();
+        for (int i = 0; c.bTemplates && i < 6; ++i)
+            effects.AddTemplate(new CEffectTemplate());
+        RunToNextPass(battle);
+        EXPECT_FALSE(gbWatchTowerAlarm);
+        battle.Core().GetVictoryLocations()[c.nTower]->SetOwner(battle.Player(1));
+        RunToNextPass(battle);
+        RunToNextPass(battle);
+        EXPECT_TRUE(gbWatchTowerAlarm);
+        EXPECT_EQ(FindScript<IScriptBase>(battle, SOTID_SCENARIO4_WATCHTOWERS), nullptr);
+        EXPECT_EQ(battle.Log().find("Beacon effect played succesfully") != std::string::npos, c.bLit);
+        // The emir has not appeared: the alarm alone fails the objective.
+        EXPECT_EQ(ObjectiveState(battle), CMissionObjective::STATE_FAILED);
+    }
+}
+
+TEST(Scenario4, TheDefendersGoWhenShotAtOrApproachedAtTheNearerTowerTheFirstOnATie)
+{
+    const struct
+    {
+        const char* pszWhat;
+        void (*set)(CScriptBattle& battle);
+        bool bReleased;
+    } cases[] = {
+        {"left alone", [](CScriptBattle&) {}, false},
+        {"shot at", [](CScriptBattle& b) { b.Player(1)->GetForm(2)->SetFlag(CForm::FLAG_MISSILE_ATTACKED, true); },
+         true},
+        {"a human form within 1500",
+         [](CScriptBattle& b) {
+             SendForm(b, b.Form(0, "Knights"), VECTOR(0.0f, 5700.0f, 0.0f));
+             b.RunFrames(2);
+         },
+         true},
+        {"a human form he does not command within 1500",
+         [](CScriptBattle& b) {
+             b.Form(0, "Knights")->SetFlag(CForm::FLAG_MAY_FIGHT_BACK, false);
+             SendForm(b, b.Form(0, "Knights"), VECTOR(0.0f, 5700.0f, 0.0f));
+             b.RunFrames(2);
+         },
+         false},
+    };
+    for (const auto& c : cases)
+    {
+        CScriptBattle battle;
+        ASSERT_TRUE(battle.StartMission("Scenario4"));
+        RunToNextPass(battle);
+        auto* pDefenders = FindScript<CScriptScenario4Defenders>(battle, SOTID_SCENARIO4_DEFENDERS);
+        ASSERT_NE(pDefenders, nullptr);
+        const CForm* pMiddle = battle.Player(1)->GetForm(2);
+        auto isWaiting = [&] {
+            for (const CArmyLink& army : pDefenders->GetWaitingArmies())
+                if (static_cast<const CArmy*>(army)->IndexOfForm(pMiddle) >= 0)
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(isWaiting()) << c.pszWhat;
+        c.set(battle);
+        RunToNextPass(battle);
+        EXPECT_EQ(isWaiting(), !c.bReleased) << c.pszWhat;
+        if (!c.bReleased)
+            continue;
+        // The five stand as far from either tower: they attack the first, without turning back.
+        auto* pAI = dynamic_cast<CLevel0AI*>(battle.Player(1)->GetAI());
+        ASSERT_NE(pAI, nullptr);
+        const CVLTamadoSereg* pArmy = nullptr;
+        for (CAISeregBase* pSereg : pAI->GetSeregs())
+            if (pSereg->GetArmy() && pSereg->GetArmy()->IndexOfForm(pMiddle) >= 0)
+                pArmy = dynamic_cast<const CVLTamadoSereg*>(pSereg);
+        ASSERT_NE(pArmy, nullptr) << c.pszWhat;
+        EXPECT_EQ(pArmy->GetTargetVL(), 0) << c.pszWhat;
+        EXPECT_TRUE(pArmy->IsBrave()) << c.pszWhat;
+    }
+}
+
+TEST(Scenario4, WithoutTheScenariosPiecesOnlyTheScriptConcernedEnds)
+{
+    CScriptBattle battle;
+    battle.AddPlayer(false);
+    battle.AddPlayer(true);
+    battle.AddForm(0, {"Temrik", 8, 1000, 1000});
+    battle.AddForm(1, {"Guard", 8, 3000, 3000, "c_cavalry", "f_c_cavalry", "zart_tomb", false});
+    battle.AddScriptKey("SOTID_SCENARIO4_LOADER");
+    ASSERT_TRUE(battle.Start());
+    RunToNextPass(battle);
+    RunToNextPass(battle);
+    const std::string sLog = battle.Log();
+    // No mission description: the verdict ends; a single computer form: the defenders end.
+    EXPECT_NE(sLog.find("Objective count is less then 1"), std::string::npos);
+    EXPECT_EQ(FindScript<IScriptBase>(battle, SOTID_SCENARIO4_WIN), nullptr);
+    EXPECT_EQ(FindScript<IScriptBase>(battle, SOTID_SCENARIO4_DEFENDERS), nullptr);
+    const bool bNoAI = dynamic_cast<CLevel0AI*>(battle.Player(1)->GetAI()) == nullptr;
+    EXPECT_NE(sLog.find(bNoAI ? "Can't get AI, script aborted" : "Can't get form, script aborted"), std::string::npos);
+    // Without towers the watch goes on; the envoy and the emir wait for their time.
+    EXPECT_NE(FindScript<IScriptBase>(battle, SOTID_SCENARIO4_WATCHTOWERS), nullptr);
+    EXPECT_NE(Envoy(battle), nullptr);
+    EXPECT_NE(Emir(battle), nullptr);
+    EXPECT_FALSE(gbWatchTowerAlarm);
+}
+
+// Saved with the envoy fleeing, the scouts out and the lose timer running: the loaded battle goes
+// on through the same states to the same verdict.
+TEST(Scenario4, ASaveInTheMiddleOfTheAmbushGoesOnAsTheBattleItWasSavedFrom)
+{
+    const VECTOR FIRST(-4443.0f, -6456.0f, 0.0f);
+    const VECTOR SECOND(-817.0f, -1977.0f, 0.0f);
+    constexpr int CHECKS = 5;
+    std::vector<std::uint64_t> aHashes;
+    std::vector<BYTE> save;
+    DWORD nSavedAt = 0;
+    {
+        CScriptBattle battle;
+        ASSERT_TRUE(battle.StartMission("Scenario4"));
+        StopTheComputersAIs(battle);
+        battle.RunUntil(723000);
+        CScriptScenario4Halvard* pEmir = Emir(battle);
+        ASSERT_NE(pEmir, nullptr);
+        Arrive(battle, pEmir->GetColumn(), FIRST);
+        ASSERT_TRUE(RunUntilTrue(battle, 800000, [&] { return pEmir->GetStage() == CScriptScenario4Halvard::STAGE_ROAD; }));
+        Arrive(battle, pEmir->GetColumn(), SECOND);
+        ASSERT_TRUE(
+            RunUntilTrue(battle, 800000, [&] { return pEmir->GetStage() == CScriptScenario4Halvard::STAGE_SCOUTING; }));
+        ASSERT_EQ(pEmir->GetScouts().GetCount(), 2);
+        EmirsForm(battle)->AddMorale(-5000, true);
+        ASSERT_TRUE(RunUntilTrue(battle, 900000, [&] {
+            return FindScript<CScriptScenario4Win>(battle, SOTID_SCENARIO4_WIN)->GetLoseTimer() != MissionScript::NO_COUNTER;
+        }));
+        battle.Player(1)->FindFormByName("Solvane")->SetFlag(CForm::FLAG_MISSILE_ATTACKED, true);
+        RunToNextPass(battle);
+        ASSERT_EQ(Envoy(battle)->GetStage(), CScriptScenario4Solvane::STAGE_FLEEING);
+        save = battle.Save();
+        ASSERT_FALSE(save.empty());
+        nSavedAt = battle.RealMs();
+        for (int i = 0; i < CHECKS; ++i)
+        {
+            battle.RunFrames(100);
+            aHashes.push_back(battle.Hash());
+        }
+        ASSERT_TRUE(battle.Player(1)->HasWon());
+    }
+    CScriptBattle battle;
+    ASSERT_TRUE(battle.StartMission("Scenario4"));
+    ASSERT_TRUE(battle.Load(save, nSavedAt));
+    ASSERT_NE(Emir(battle), nullptr);
+    EXPECT_EQ(Emir(battle)->GetScouts().GetCount(), 2);
+    EXPECT_EQ(Envoy(battle)->GetStage(), CScriptScenario4Solvane::STAGE_FLEEING);
+    for (int i = 0; i < CHECKS; ++i)
+    {
+        battle.RunFrames(100);
+        EXPECT_EQ(battle.Hash(), aHashes[static_cast<size_t>(i)]) << i;
+    }
+    EXPECT_TRUE(battle.Player(1)->HasWon());
+    EXPECT_FALSE(battle.Player(0)->HasWon());
+}
