@@ -48,11 +48,17 @@ TEST(SaveAcrossBattles, TheDemoBattleSavedMidBattleLoadsOverAMissionsBattleWithI
     {
         CScriptBattle battle;
         ASSERT_TRUE(battle.StartBattle("Demo"));
-        battle.RunUntil(20000);
+        // Saved once the AIs hold a fight: on the demo field, wide enough for forms of their
+        // real sizes, the sides meet some way into the battle.
+        constexpr DWORD LATEST_MS = 240000;
+        for (DWORD nMs = 20000; nMs <= LATEST_MS && demo.nFights == 0; nMs += 2000)
+        {
+            battle.RunUntil(nMs);
+            demo.nArmies = CountArmiesAndFights(battle, demo.nFights);
+        }
         demo.aSave = battle.Save();
         demo.nRealMs = battle.RealMs();
         demo.nScripts = battle.Core().GetScriptingModule().GetScriptCount();
-        demo.nArmies = CountArmiesAndFights(battle, demo.nFights);
         ASSERT_FALSE(demo.aSave.empty());
         ASSERT_GT(demo.nArmies, 0);
         ASSERT_GT(demo.nFights, 0);
