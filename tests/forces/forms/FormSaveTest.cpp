@@ -3,8 +3,10 @@
 
 #include "tests/forces/forms/FormTestSupport.h"
 
+#include "system/forces/forms/FormDistanceCache.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/BoundBox.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/gamedata/FormationLayout.h"
 
 #include <algorithm>
@@ -343,5 +345,45 @@ TEST_F(FormSaveTest, ABoundBoxComesBackWhereItWasLastPlaced)
     pForm->m_pBoundBox->SetPlaced(forged);
     const CString sText = LoadFailure(*PlayerA()->CreateForm(), Store(*pForm));
     EXPECT_NE(sText.Find("(FormIndex: "), -1) << sText.GetString();
+}
+
+// A stored distance between two forms is a number of the map's scale: one that is none, infinite
+// or beyond any map is refused with the form's text; any other comes back as it was.
+TEST_F(FormSaveTest, AStoredFormDistanceThatIsNoNumberIsRefused)
+{
+    m_pCore->SetSaveVersion(CCore::SAVE_VERSION);
+    CForm* pForm = MakeRichForm();
+    pForm->SetIndex(4);
+    ASSERT_GT(pForm->m_DistanceCache.GetCount(), 0);
+    std::vector<CFormDistanceCache::SEntry> aEntries(pForm->m_DistanceCache.GetEntries().begin(),
+                                                     pForm->m_DistanceCache.GetEntries().end());
+    const struct
+    {
+        float fDistance;
+        bool bRefused;
+    } aCases[] = {{std::numeric_limits<float>::quiet_NaN(), true},
+                  {std::numeric_limits<float>::infinity(), true},
+                  {-std::numeric_limits<float>::infinity(), true},
+                  {2.0f * CSLBuffer::MAX_LOADED_FLOAT, true},
+                  {CSLBuffer::MAX_LOADED_FLOAT, false},
+                  {0.0f, false},
+                  {1234.5f, false}};
+    for (const auto& c : aCases)
+    {
+        std::vector<CFormDistanceCache::SEntry> aForged = aEntries;
+        aForged.back().fValue = c.fDistance;
+        pForm->m_DistanceCache.Assign(aForged);
+        CForm* pCopy = PlayerA()->CreateForm();
+        const CString sText = LoadFailure(*pCopy, Store(*pForm));
+        if (c.bRefused)
+        {
+            EXPECT_EQ(sText.Left(6), CString("Form::")) << c.fDistance;
+            EXPECT_NE(sText.Find("(FormIndex: 4)"), -1) << sText.GetString();
+            continue;
+        }
+        EXPECT_EQ(sText, CString("no failure")) << c.fDistance;
+        ASSERT_EQ(pCopy->m_DistanceCache.GetCount(), static_cast<int>(aForged.size()));
+        EXPECT_EQ(pCopy->m_DistanceCache.GetEntries().back().fValue, c.fDistance);
+    }
 }
 } // namespace
