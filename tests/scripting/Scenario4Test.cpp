@@ -52,7 +52,9 @@ TEST(Scenario4, TheLoaderAddsTheScriptsInOrderAndSetsTheCautionAndTheFog)
     EXPECT_EQ(battle.Core().GetWind(), 0u);
     EXPECT_EQ(battle.Core().GetTimeOfDay(), 0u);
     EXPECT_EQ(ObjectiveState(battle), CMissionObjective::STATE_OPEN);
-    // The five old forms and the two new ones at guard posts, all waiting in armies.
+    // The five old forms and the two new ones at guard posts, all waiting in armies: each new
+    // form set off from its post to its place in its army, which forms of their real size
+    // spread round the army's centre.
     RunToNextPass(battle);
     EXPECT_EQ(CountOf(battle.Presentation().GetBattleCore().GetRequests(), "StartCountdown 600000 3421"), 1);
     auto* pDefenders = FindScript<CScriptScenario4Defenders>(battle, SOTID_SCENARIO4_DEFENDERS);
@@ -65,7 +67,7 @@ TEST(Scenario4, TheLoaderAddsTheScriptsInOrderAndSetsTheCautionAndTheFog)
         EXPECT_EQ(pForm->GetName(), "fatamida") << i;
         bool bOnPost = false;
         for (const VECTOR& vPost : pDefenders->GetGuardPositions())
-            bOnPost = bOnPost || DistanceSq2D(vPost, pForm->GetPosition()) < 1.0f;
+            bOnPost = bOnPost || DistanceSq2D(vPost, pForm->m_vMoveStart) < 1.0f;
         EXPECT_TRUE(bOnPost) << i;
     }
     int nWaiting = 0;
