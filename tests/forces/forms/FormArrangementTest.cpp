@@ -3,6 +3,7 @@
 
 #include "tests/forces/forms/FormOrdersFixture.h"
 
+#include "system/battlenet/Halo.h"
 #include "system/forces/players/Army.h"
 
 #include <cmath>
@@ -17,6 +18,8 @@ public:
     using CUnit::m_fGoingToSlot;
     using CUnit::m_flIdleTime;
     using CUnit::m_flWaitTimer;
+    // Stands at the point as given, height included, without taking the ground's.
+    void StandAt(const VECTOR& v) { m_Pos.m_vPosition = v; }
 };
 
 class FormArrangementTest : public FormOrdersTest
@@ -197,6 +200,45 @@ TEST_F(FormArrangementTest, AnArmyFormOnAnIdleFormMakesTheOtherMove)
     EXPECT_FALSE(pMember->StepAside(false));
     EXPECT_EQ(pMember->GetState(), CForm::STATE_STANDING);
     EXPECT_EQ(pIdle->GetState(), CForm::STATE_MOVING);
+}
+
+// A form waits for its soldiers while their centre lags far behind it on the ground; a soldier
+// whose place lies beyond the net's edge stands at the net's off-net height, which is no lag: the
+// form goes on, where a form of real size near the edge would otherwise wait for ever.
+TEST_F(FormArrangementTest, AFormWaitsForSoldiersFarBehindButNotForOneOffTheNetsHeight)
+{
+    const struct
+    {
+        const char* pszWhat;
+        VECTOR vStraggler;
+        bool bWaits;
+    } cases[] = {
+        {"with its soldiers", VECTOR(400.0f, 400.0f, 0.0f), false},
+        {"a soldier at the off-net height", VECTOR(400.0f, 400.0f, C_Halo::HEIGHT_OFF_NET), false},
+        {"a soldier far behind on the ground", VECTOR(400.0f, -60000.0f, 0.0f), true},
+    };
+    for (const auto& c : cases)
+    {
+        CForm* pForm = MakeTroop(PlayerA(), 0, 400.0f, 400.0f);
+        for (const VECTOR& v : {VECTOR(400.0f, 400.0f, 0.0f), c.vStraggler})
+        {
+            CIdleSoldier* pUnit = new CIdleSoldier();
+            pUnit->m_Properties = *GetUnitTypeProperties(FOOT_TYPE);
+            pForm->AddUnit(pUnit);
+            pUnit->StandAt(v);
+        }
+        pForm->SetPositionDir(SPositionDir(400.0f, 400.0f, 0.0f, 0.0f, 1.0f, 0.0f));
+        pForm->SetTargetPosition(VECTOR(400.0f, 900.0f, 0.0f));
+        pForm->SetBaseSpeed(20.0f);
+        ASSERT_EQ(pForm->GetCentre().z, 0.5f * c.vStraggler.z) << c.pszWhat;
+        SPositionDir out;
+        bool bTurned = false;
+        EXPECT_EQ(pForm->Move(1000.0f, out, bTurned, true), IMovingUnit::MOVE_GOING) << c.pszWhat;
+        if (c.bWaits)
+            EXPECT_EQ(out.m_vPosition, pForm->GetPosition()) << c.pszWhat;
+        else
+            EXPECT_GT(out.m_vPosition.y, 400.0f) << c.pszWhat;
+    }
 }
 
 TEST_F(FormArrangementTest, NoOverlapNoStep)

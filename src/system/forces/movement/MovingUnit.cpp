@@ -510,8 +510,11 @@ int IMovingUnit::Move(float fStepMs, SPositionDir& placement, bool& bTurned, boo
     }
     if (pForm)
     {
-        // The form waits for its soldiers while their centre lags too far behind.
-        const VECTOR vLag = pForm->GetCentre() - m_Pos.m_vPosition;
+        // The form waits for its soldiers while their centre lags too far behind. The lag is
+        // measured on the ground: a soldier whose place lies beyond the net's edge stands at the
+        // net's off-net height, and his height alone would keep the form waiting for ever.
+        VECTOR vLag = pForm->GetCentre() - m_Pos.m_vPosition;
+        vLag.z = 0.0f;
         const float fMaxLag =
             static_cast<float>(gpConstArray->GetUInt(FORM_KOZEPPONT_SULYPONT_MAX_TAVOLSAG_TOVABBHALADASHOZ));
         if (vLag.Length() >= fMaxLag)
