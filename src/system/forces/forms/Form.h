@@ -450,6 +450,9 @@ public:
     // Walks off another form's place when it stands on one; true when it started to.
     bool StepAside(bool bRunning);
     CForm* FindOverlappingForm(MovementVertex* pCell);
+    // Whether this form makes way for the other when they stand on one place, rather than the
+    // other stepping aside for it.
+    bool GivesWayTo(const CForm& other) const;
     void UpdateBoundBox(const VECTOR& vPosition, const VECTOR& vDirection);
     // The box at the centre of the living soldiers; with no direction the form's own.
     void UpdateBoundBoxAt(const VECTOR* pDirection);

@@ -299,7 +299,7 @@ bool CForm::StepAside(bool bRunning)
     CForm* pOther = FindOverlappingForm(GetCell());
     if (pOther && pOther->GetState() != STATE_ROUTED)
     {
-        if (!m_pArmy || pOther->GetArmy() || pOther->GetState() != STATE_STANDING || !pOther->m_CmdStack.empty())
+        if (GivesWayTo(*pOther))
         {
             C_Halo* pNet = BattleNet();
             const float R = static_cast<float>(GetSize()) + gpConstArray->GetFloat(FORM_HELYKERESES_TAVOLSAG);
@@ -331,6 +331,11 @@ bool CForm::StepAside(bool bRunning)
     }
     UpdateBoundBox(GetPosition(), GetDirection());
     return false;
+}
+
+bool CForm::GivesWayTo(const CForm& other) const
+{
+    return !m_pArmy || other.GetArmy() || other.GetState() != STATE_STANDING || !other.m_CmdStack.empty();
 }
 
 CForm* CForm::FindOverlappingForm(MovementVertex* pCell)
