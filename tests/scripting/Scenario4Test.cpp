@@ -715,7 +715,9 @@ TEST(Scenario4, TheDefendersGoWhenShotAtOrApproachedAtTheNearerTowerTheFirstOnAT
         EXPECT_EQ(isWaiting(), !c.bReleased) << c.pszWhat;
         if (!c.bReleased)
             continue;
-        // The five stand as far from either tower: they attack the first, without turning back.
+        // They attack the tower nearer their centre as they go, the first on a tie, and do not
+        // turn back. The five stand about as far from either tower, but their grid, laid out
+        // from its left end with a spacing above one, leans to one side.
         auto* pAI = dynamic_cast<CLevel0AI*>(battle.Player(1)->GetAI());
         ASSERT_NE(pAI, nullptr);
         const CVLTamadoSereg* pArmy = nullptr;
@@ -723,7 +725,16 @@ TEST(Scenario4, TheDefendersGoWhenShotAtOrApproachedAtTheNearerTowerTheFirstOnAT
             if (pSereg->GetArmy() && pSereg->GetArmy()->IndexOfForm(pMiddle) >= 0)
                 pArmy = dynamic_cast<const CVLTamadoSereg*>(pSereg);
         ASSERT_NE(pArmy, nullptr) << c.pszWhat;
-        EXPECT_EQ(pArmy->GetTargetVL(), 0) << c.pszWhat;
+        VECTOR vFirst;
+        VECTOR vSecond;
+        battle.Core().GetVictoryLocations()[0]->GetPosition(vFirst);
+        battle.Core().GetVictoryLocations()[1]->GetPosition(vSecond);
+        const VECTOR vCentre = pArmy->GetArmy()->GetFormsCentre();
+        const auto squared = [&](const VECTOR& v)
+        { return (v.x - vCentre.x) * (v.x - vCentre.x) + (v.y - vCentre.y) * (v.y - vCentre.y); };
+        const float fFirst = squared(vFirst);
+        const float fSecond = squared(vSecond);
+        EXPECT_EQ(pArmy->GetTargetVL(), fFirst > fSecond ? 1 : 0) << c.pszWhat;
         EXPECT_TRUE(pArmy->IsBrave()) << c.pszWhat;
     }
 }
