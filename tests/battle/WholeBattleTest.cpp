@@ -10,6 +10,7 @@
 #include "system/core/commands/CommandItem.h"
 #include "system/core/commands/ReplayIO.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
@@ -337,6 +338,49 @@ TEST_F(WholeBattleTest, OverTenSeedsNoArmyRejoinsItsFightAndFewArmiesAreMade)
         for (const auto& [sJoin, nCount] : FightJoins(ReadSystemLog()))
             EXPECT_LE(nCount, 2) << "seed " << nSeed << ": " << sJoin;
     }
+}
+
+// The AI benchmark's battle of 16 forms a side on the demo battlefield: the armies of six forms
+// or more that the AIs make stand in their arrangement with their forms apart. A grid spaces its
+// neighbours by their radii times its spacing factors, so that no two forms' places come closer
+// than half their mean radius; with forms of no size they would stand on one spot.
+TEST_F(WholeBattleTest, TheComputersLargeArmiesLayTheirFormsOutApart)
+{
+    constexpr int LARGE_ARMY = 6;
+    constexpr DWORD CHECKED_UNTIL_MS = 3000;
+    CRandomGenerator::GetInstance().Restart();
+    ASSERT_TRUE(Construct(""));
+    m_facade.SetFrameTime(FRAME_MS);
+    m_facade.InitializeMainMenu();
+    m_facade.RunBattleMap("MAPS\\ReferenceAI.cfg", "Demo.KTF", "MAPS\\Demo\\");
+    ASSERT_NE(gpCore, nullptr);
+    int nLargeArmiesSeen = 0;
+    while (gpCore->GetTimeLog()->GetGameTime() < CHECKED_UNTIL_MS && !HasFailure())
+    {
+        ASSERT_TRUE(m_facade.RunOneFrame());
+        for (int p = 0; p < gpCore->GetPlayerCount(); ++p)
+            for (int a = 0; a < gpCore->GetPlayer(p)->GetArmyCount(); ++a)
+            {
+                CArmy* pArmy = gpCore->GetPlayer(p)->GetArmy(a);
+                const int nForms = pArmy->GetFormCount();
+                if (nForms < LARGE_ARMY)
+                    continue;
+                ++nLargeArmiesSeen;
+                for (int i = 0; i < nForms; ++i)
+                {
+                    CForm* pForm = pArmy->GetForm(i);
+                    ASSERT_GT(pForm->GetSize(), 0) << pForm->GetName().GetString();
+                    for (int j = i + 1; j < nForms; ++j)
+                    {
+                        const float fApart = (pArmy->GetBaseSlotOffset(i) - pArmy->GetBaseSlotOffset(j)).Length();
+                        const float fMeanSize = 0.5f * static_cast<float>(pForm->GetSize() + pArmy->GetForm(j)->GetSize());
+                        EXPECT_GE(fApart, 0.5f * fMeanSize)
+                            << "player " << p << " army " << a << " forms " << i << ", " << j;
+                    }
+                }
+            }
+    }
+    EXPECT_GT(nLargeArmiesSeen, 0);
 }
 
 // The host's check at the battle's end: saved in the frame of the victory, stepped on, loaded
