@@ -82,20 +82,21 @@ TEST_F(ApplicationTest, LaunchSwitchesReachTheApplicationAndTheShell)
         {"gamestartmode:Nonsense", 0, 0, NR_NONE, "", "", "", GSM_BATTLE, -1},
         // The multiplayer switches count only in launch mode 3.
         {"MultiPlayer HostGame", 0, 0, NR_NONE, "", "", "", GSM_BATTLE, -1},
-        {"gamestartmode:MultiPlayer IP:10.0.0.1", 3, 0, NR_NOROLE, "", "", "", GSM_BATTLE, -1},
+        {"gamestartmode:MultiPlayer IP:127.0.0.1", 3, 0, NR_NOROLE, "", "", "", GSM_BATTLE, -1},
         {"gamestartmode:MultiPlayer HostGame", 3, 0, NR_HOST, "", "", "", GSM_BATTLE, -1},
         // The address ends at the first blank; the name switch after it is still read. (Where
         // the address would take the whole rest of the line, the join could never succeed.)
-        {"gamestartmode:MultiPlayer JoinGame IP:10.0.0.1 Name:\"Ann\"", 3, 0, NR_CLIENT, "10.0.0.1", "", "Ann",
-         GSM_BATTLE, -1},
-        {"gamestartmode:MultiPlayer HostGame Name:\"Bob Stone\" IP:1.2.3.4", 3, 0, NR_HOST, "1.2.3.4", "Bob Stone",
-         "", GSM_BATTLE, -1},
+        {"gamestartmode:MultiPlayer JoinGame IP:127.0.0.1 Name:\"Ann\"", 3, 0, NR_CLIENT, "127.0.0.1", "",
+         "Ann", GSM_BATTLE, -1},
+        {"gamestartmode:MultiPlayer HostGame Name:\"Bob Stone\" IP:127.0.0.1", 3, 0, NR_HOST, "127.0.0.1",
+         "Bob Stone", "", GSM_BATTLE, -1},
         // A name without its closing quote is not stored.
         {"gamestartmode:MultiPlayer HostGame Name:\"Bob", 3, 0, NR_HOST, "", "", "", GSM_BATTLE, -1},
         {"gamestartmode:MultiPlayer JoinGame Name: \"Ann\"", 3, 0, NR_CLIENT, "", "", "", GSM_BATTLE, -1},
         {"rollingdemo:MainMenu", 0, 0, NR_NONE, "", "", "", GSM_MAINMENU, -1},
         {"rollingdemo:strategy", 0, 0, NR_NONE, "", "", "", GSM_STRATEGY, -1},
-        {"rollingdemo:HeroSelector gamestartmode:RollingDemo", 1, 12, NR_NONE, "", "", "", GSM_HEROSELECTOR, -1},
+        {"rollingdemo:HeroSelector gamestartmode:RollingDemo", 1, 12, NR_NONE, "", "", "", GSM_HEROSELECTOR,
+         -1},
         {"rollingdemo:Battle", 0, 0, NR_NONE, "", "", "", GSM_BATTLE, -1},
         {"rollingdemo:Elsewhere", 0, 0, NR_NONE, "", "", "", GSM_BATTLE, -1},
         {"D3DALLOC_BREAK:1234", 0, 0, NR_NONE, "", "", "", GSM_BATTLE, 1234},
@@ -139,7 +140,8 @@ TEST_F(ApplicationTest, SwitchValuesNeverReadPastTheLine)
         "rollingdemo:",
         "D3DALLOC_BREAK:99999999999999999999999999",
         "gamestartmode:" + std::string(5000, 'x'),
-        "gamestartmode:MultiPlayer JoinGame IP:" + std::string(5000, '\t') + " Name:\"" + std::string(3000, 'n'),
+        "gamestartmode:MultiPlayer JoinGame IP:" + std::string(5000, '\t') + " Name:\"" +
+            std::string(3000, 'n'),
         std::string("gamestartmode:\xff\xfe MultiPlayer \x01"),
     };
     for (const std::string& sLine : kLines)
@@ -168,8 +170,9 @@ TEST_F(ApplicationTest, ThePumpDispatchesInOrderAndAQuitSetsTheQuitState)
     EXPECT_FALSE(application.PumpMessages());
     EXPECT_EQ(gpCore->GetGameState(), CCore::GS_QUIT);
     const std::vector<std::string> kExpected = {
-        std::to_string(WM_SIZE) + ":1", std::to_string(WM_ACTIVATE) + ":2", std::to_string(WM_KEYDOWN) + ":65",
-        std::to_string(WM_CHAR) + ":97", std::to_string(WM_KEYDOWN) + ":145"};
+        std::to_string(WM_SIZE) + ":1", std::to_string(WM_ACTIVATE) + ":2",
+        std::to_string(WM_KEYDOWN) + ":65", std::to_string(WM_CHAR) + ":97",
+        std::to_string(WM_KEYDOWN) + ":145"};
     EXPECT_EQ(gaDispatched, kExpected);
     EXPECT_FALSE(PeekMessage(nullptr, nullptr, 0, 0, PM_NOREMOVE));
 }
@@ -204,8 +207,8 @@ TEST_F(ApplicationTest, FlagsAndTheRegistrySwitch)
         DWORD dwValue = 0;
         DWORD nSize = sizeof(dwValue);
         DWORD dwType = 0;
-        ASSERT_EQ(RegQueryValueEx(hKey, "DisableD3DXPSGP", nullptr, &dwType, reinterpret_cast<BYTE*>(&dwValue),
-                                  &nSize),
+        ASSERT_EQ(RegQueryValueEx(hKey, "DisableD3DXPSGP", nullptr, &dwType,
+                                  reinterpret_cast<BYTE*>(&dwValue), &nSize),
                   ERROR_SUCCESS);
         EXPECT_EQ(dwType, REG_DWORD);
         EXPECT_EQ(dwValue, 1u);
@@ -213,11 +216,13 @@ TEST_F(ApplicationTest, FlagsAndTheRegistrySwitch)
     }
     // The destructor sets the switch back to 0.
     HKEY hKey = nullptr;
-    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Direct3D", 0, KEY_READ, &hKey), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Direct3D", 0, KEY_READ, &hKey),
+              ERROR_SUCCESS);
     DWORD dwValue = 7;
     DWORD nSize = sizeof(dwValue);
-    ASSERT_EQ(RegQueryValueEx(hKey, "DisableD3DXPSGP", nullptr, nullptr, reinterpret_cast<BYTE*>(&dwValue), &nSize),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegQueryValueEx(hKey, "DisableD3DXPSGP", nullptr, nullptr, reinterpret_cast<BYTE*>(&dwValue), &nSize),
+        ERROR_SUCCESS);
     EXPECT_EQ(dwValue, 0u);
     RegCloseKey(hKey);
 }

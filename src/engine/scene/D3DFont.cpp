@@ -267,7 +267,8 @@ void CD3DFont::RestoreState()
 
 float CD3DFont::RowHeight() const
 {
-    return (m_aGlyphRects[' '][3] - m_aGlyphRects[' '][1]) * static_cast<float>(m_nGlyphTexHeight);
+    const auto& space = m_aGlyphRects[static_cast<unsigned char>(' ')];
+    return (space[3] - space[1]) * static_cast<float>(m_nGlyphTexHeight);
 }
 
 HRESULT CD3DFont::GetTextExtent(const char* pszText, std::pair<float, float>* pExtent)
