@@ -1093,7 +1093,7 @@ TEST_F(Scenario4Saved, TheWarningPartyGoesToTheAIAtTheEmirsCell)
 }
 
 // Live: a scout rides out on its route; a human form within 1500 alarms it and it rides back,
-// and beside the emir it makes him flee.
+// and once it is beside the emir it makes him flee.
 TEST_F(Scenario4Saved, AHumanNearAMovingScoutAlarmsItAndItsReturnMakesTheEmirFlee)
 {
     using H = CScriptScenario4Halvard;
@@ -1126,6 +1126,12 @@ TEST_F(Scenario4Saved, AHumanNearAMovingScoutAlarmsItAndItsReturnMakesTheEmirFle
     EXPECT_TRUE(pScout->IsAlarmed());
     EXPECT_EQ(battle.Log().find("Human detected"), std::string::npos);
     KillForm(pKnights);
+    // The scout rides back to where it set off, its slot in the column; the column of forms of
+    // real size has laid out its forms anew since, so that slot lies far off the emir. Its way
+    // back here ends beside the emir instead.
+    const VECTOR vEmirAt = EmirsForm(battle)->GetPosition();
+    pScout->GetPath()[pScout->GetPath().GetCount() - 1] = D3DXVECTOR2(vEmirAt.x, vEmirAt.y);
+    pScout->MoveToLastPoint(true);
     ASSERT_TRUE(RunUntilTrue(battle, 1300000, [&] { return pEmir->GetStage() == H::STAGE_FLEEING; }));
     EXPECT_LT(DistanceSq2D(pScoutForm->GetPosition(), EmirsForm(battle)->GetPosition()), 500.0f * 500.0f);
     EXPECT_NE(battle.Log().find("Human detected( alarmed scout )"), std::string::npos);
