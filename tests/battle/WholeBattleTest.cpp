@@ -262,41 +262,48 @@ std::string JoinText(const std::string& sLine)
     return "";
 }
 
-// The count of a "(the last line repeated N times)" line; 0 for any other line.
-int RepeatCount(const std::string& sLine)
+// The count N of a line "(MARK N times)"; 0 for any other line.
+int RepeatCount(const std::string& sLine, const char* pszMark)
 {
-    constexpr const char* MARK = "(the last line repeated ";
-    const size_t nAt = sLine.find(MARK);
+    const size_t nAt = sLine.find(pszMark);
     if (nAt == std::string::npos)
         return 0;
-    const size_t nFrom = nAt + std::strlen(MARK);
+    const size_t nFrom = nAt + std::strlen(pszMark);
     const size_t nTo = sLine.find(" times)", nFrom);
     const std::string sCount = nTo == std::string::npos ? "" : sLine.substr(nFrom, nTo - nFrom);
     return AllDigits(sCount) ? std::stoi(sCount) : 0;
 }
 
+// A join line counted by the logger as repeated, alone or in a pair with the line before it,
+// counts once more for each repeat.
 std::map<std::string, int> FightJoins(const std::string& sLog)
 {
     std::map<std::string, int> joins;
     std::istringstream lines(sLog);
     std::string sLine;
     std::string sLast;
+    std::string sBeforeLast;
     while (std::getline(lines, sLine))
     {
         if (sLine.find("  AI: ") == std::string::npos)
             continue;
-        if (const std::string sJoin = JoinText(sLine); !sJoin.empty())
-        {
-            sLast = sJoin;
-            ++joins[sLast];
-        }
-        else if (const int nRepeats = RepeatCount(sLine); nRepeats > 0)
+        if (const int nRepeats = RepeatCount(sLine, "(the last line repeated "); nRepeats > 0)
         {
             if (!sLast.empty())
                 joins[sLast] += nRepeats;
+            continue;
         }
-        else
-            sLast.clear();
+        if (const int nPairs = RepeatCount(sLine, "(the last two lines repeated "); nPairs > 0)
+        {
+            for (const std::string& sJoin : {sBeforeLast, sLast})
+                if (!sJoin.empty())
+                    joins[sJoin] += nPairs;
+            continue;
+        }
+        sBeforeLast = sLast;
+        sLast = JoinText(sLine);
+        if (!sLast.empty())
+            ++joins[sLast];
     }
     return joins;
 }
