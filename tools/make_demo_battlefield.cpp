@@ -121,9 +121,13 @@ int GroundCodeAt(int x, int y)
 }
 
 // Four locations, laid out point-symmetrically so that neither side starts nearer to more of
-// them: a flank at each end of the wall and one just before each side's line. The win needs
-// three of four held (the count less one, at least three), so a side that keeps its own and
-// takes both flanks wins; with a fifth at the passage the side ahead sat on three of five.
+// them: a flank out on each side of the wall and one in each side's zone. The win needs three of
+// four held (the count less one, at least three), so a side that keeps its own and takes both
+// flanks wins; with a fifth at the passage the side ahead sat on three of five. The flanks lie
+// out towards the field's sides and each side's own location in its zone, so that a side's forms
+// march far to take the other's and the armies meet on the way: with all four close between the
+// lines, the first forms the AIs sent held three before the fights weighed, and the battle ended
+// at the same time for every seed.
 struct SDemoLocation
 {
     float fX;
@@ -131,7 +135,7 @@ struct SDemoLocation
     UINT uValue;
 };
 const SDemoLocation kLocations[] = {
-    {-1300, 0, 2}, {1300, 0, 2}, {-700, -700, 1}, {700, 700, 1},
+    {-3500, 0, 2}, {3500, 0, 2}, {-1500, -2200, 1}, {1500, 2200, 1},
 };
 
 void BuildNet(C_Halo& net)
