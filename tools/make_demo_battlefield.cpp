@@ -36,9 +36,16 @@ namespace
 {
 // Cells fine enough that the bypass roads keep the corners of the wall and the house.
 constexpr int K = 4;                   // cells per 100 world units
-constexpr int NET_SIZE = 40 * K + 1;   // cells a side
-constexpr float CELL_SPACING = 100.0f / K; // the net spans -2000 .. 2000
+constexpr int HALF_UNITS = 4000;       // the net spans -4000 .. 4000
+constexpr int NET_SIZE = 2 * HALF_UNITS / 100 * K + 1; // cells a side
+constexpr float CELL_SPACING = 100.0f / K;
 constexpr float HALF = 0.5f * CELL_SPACING * static_cast<float>(NET_SIZE - 1);
+
+// The world coordinate of a column or row, exact in integers.
+constexpr int CellCoordinate(int nIndex)
+{
+    return nIndex * 100 / K - HALF_UNITS;
+}
 
 // A model of one box submesh of the size, standing on z = 0.
 CHierarchyMesh* MakeBox(const char* pszName, float w, float d, float h, int nKind)
@@ -93,14 +100,34 @@ CObstacle MakeObstacle(float fMinX, float fMinY, float fMaxX, float fMaxY)
 
 // Gentle hills, a pond in the north-east, a wood in the north-west and a wall across the
 // middle with a passage where the road crosses it.
-constexpr int PASSAGE_HALF_CELLS = 3 * K; // the passage is 600 units wide
+constexpr int PASSAGE_HALF_WIDTH = 300;     // the passage is 600 units wide
 constexpr int ZONE_EDGE_ROWS = K / 2;       // the deployment zones keep 50 units off the net's edge
-constexpr int ZONE_DEPTH_ROWS = 10 * K;     // and reach 1000 units into the field
+// and reach 3000 units into the field, to 950 units from its middle: an army of the demo's
+// largest forms, laid out in its two lines, is about 2,500 units deep and as wide.
+constexpr int ZONE_DEPTH_ROWS = 30 * K;
+
+int GroundCodeAt(int x, int y)
+{
+    if (x >= 1000 && x <= 2000 && y >= 1000 && y <= 2000)
+        return TEREPTIPUS_SEKELY_VIZ;
+    if (x >= -2000 && x <= -1200 && y >= 800 && y <= 2000)
+        return TEREPTIPUS_SURU_ERDO;
+    const bool bInPassage = x > -PASSAGE_HALF_WIDTH && x < PASSAGE_HALF_WIDTH;
+    if (y == 0 && x >= -900 && x <= 900 && !bInPassage)
+        return TEREPTIPUS_FORM_AKADALY;
+    if (x == 0)
+        return TEREPTIPUS_FOLDUT;
+    return TEREPTIPUS_MEZO;
+}
 
 // Four locations, laid out point-symmetrically so that neither side starts nearer to more of
-// them: a flank at each end of the wall and one just before each side's line. The win needs
-// three of four held (the count less one, at least three), so a side that keeps its own and
-// takes both flanks wins; with a fifth at the passage the side ahead sat on three of five.
+// them: a flank out on each side of the wall and one in each side's zone. The win needs three of
+// four held (the count less one, at least three), so a side that keeps its own and takes both
+// flanks wins; with a fifth at the passage the side ahead sat on three of five. The flanks lie
+// out towards the field's sides and each side's own location in its zone, so that a side's forms
+// march far to take the other's and the armies meet on the way: with all four close between the
+// lines, the first forms the AIs sent held three before the fights weighed, and the battle ended
+// at the same time for every seed.
 struct SDemoLocation
 {
     float fX;
@@ -108,7 +135,7 @@ struct SDemoLocation
     UINT uValue;
 };
 const SDemoLocation kLocations[] = {
-    {-1300, 0, 2}, {1300, 0, 2}, {-700, -700, 1}, {700, 700, 1},
+    {-3500, 0, 2}, {3500, 0, 2}, {-1500, -2200, 1}, {1500, 2200, 1},
 };
 
 void BuildNet(C_Halo& net)
@@ -124,21 +151,11 @@ void BuildNet(C_Halo& net)
         for (int c = 0; c < NET_SIZE; ++c)
         {
             MovementVertex* pCell = net.GetCellAtColRow(c, r);
-            pCell->x = static_cast<short>(-HALF + CELL_SPACING * static_cast<float>(c));
-            pCell->y = static_cast<short>(-HALF + CELL_SPACING * static_cast<float>(r));
+            pCell->x = static_cast<short>(CellCoordinate(c));
+            pCell->y = static_cast<short>(CellCoordinate(r));
             // Integer hills, so that every build writes the same heights.
             pCell->height = static_cast<short>(((c * 7 + r * 3) % 11) * 4);
-            const bool bInPassage = c > 20 * K - PASSAGE_HALF_CELLS && c < 20 * K + PASSAGE_HALF_CELLS;
-            int nCode = TEREPTIPUS_MEZO;
-            if (c >= 30 * K && r >= 30 * K)
-                nCode = TEREPTIPUS_SEKELY_VIZ;
-            else if (c <= 8 * K && r >= 28 * K)
-                nCode = TEREPTIPUS_SURU_ERDO;
-            else if (r == 20 * K && c >= 11 * K && c <= 29 * K && !bInPassage)
-                nCode = TEREPTIPUS_FORM_AKADALY;
-            else if (c == 20 * K)
-                nCode = TEREPTIPUS_FOLDUT;
-            pCell->SetGroundCode(nCode);
+            pCell->SetGroundCode(GroundCodeAt(CellCoordinate(c), CellCoordinate(r)));
         }
     net.AddVictoryLocationSet(0, "Hold the field");
     for (const SDemoLocation& l : kLocations)
@@ -148,10 +165,9 @@ void BuildNet(C_Halo& net)
         location.m_uValue = l.uValue;
         net.FindVictoryLocationSet(0)->m_aLocations.Add(location);
     }
-    // Side 0 deploys in the south, side 1 in the north, each on a strip 1000 units deep across
+    // Side 0 deploys in the south, side 1 in the north, each on a strip 3000 units deep across
     // the field but for the wood and the pond. A point's room reaches back to the strip's rear
-    // edge: a form deployed there has its radius of the zone behind it, and the front rows give
-    // room to the widest form of the demo (a wedge of 30 riders, about 880 units).
+    // edge: a form deployed there has its radius of the zone behind it.
     SetSceneNet(&net);
     for (int nSide = 0; nSide < 2; ++nSide)
     {

@@ -84,7 +84,7 @@ protected:
 TEST_F(TacticBattleTest, TheGeneralTacticDeploysSetsFirstTargetsAndMarchesOnTheLocations)
 {
     FiveForms();
-    m_battle.AddDeployZone(AI_SIDE, 10, 10, 110, 30, 1000.0f);
+    m_battle.AddDeployZone(AI_SIDE, 10, 10, 110, 60, 3000.0f);
     m_pAI->Deploy(AI_SIDE);
     ASSERT_NE(Tactic(), nullptr);
     EXPECT_EQ(Tactic()->GetName(), CString("Altalanos"));
@@ -153,11 +153,20 @@ TEST_F(TacticBattleTest, TheGeneralTacticDeploysSetsFirstTargetsAndMarchesOnTheL
     EXPECT_NE(m_pAI->GetStateInfo(2).Find("Altalanos"), -1);
 }
 
-// A map of one location whose zone has room for one group only: the general tactic's second
-// group finds no place, the dividing tactic makes one group of every form.
+// A map of one location whose zone, one cell, has room for one group only: the general tactic's
+// second group finds no place, the dividing tactic makes one group of every form. The forms are
+// of one soldier each, so that a whole group of them stands within the one cell, and a strong
+// one, so that the group they make attacks rather than stands by.
 class OneLocationBattleTest : public CTacticFixture
 {
 protected:
+    static SAIFormSpec OneSoldier()
+    {
+        SAIFormSpec spec;
+        spec.nSoldiers = 1;
+        spec.nStrength = 100;
+        return spec;
+    }
     void SetUp() override
     {
         m_battle.AddVictoryLocation(VECTOR(3000.0f, 3000.0f, 0.0f));
@@ -181,7 +190,7 @@ protected:
 TEST_F(OneLocationBattleTest, WhereTheGeneralTacticCannotPlaceItsGroupsTheDividingTacticDeploysTheSameForms)
 {
     m_battle.MakeVictoryLocations();
-    Forms(5, VECTOR(300.0f, 100.0f, 0.0f));
+    Forms(5, VECTOR(300.0f, 100.0f, 0.0f), OneSoldier());
     m_pAI->Deploy(AI_SIDE);
     EXPECT_TRUE(Logged("ERROR! Deploy( Altalanos ) failed, trying tactic Megoszto"));
     EXPECT_TRUE(Logged("Tactic Megoszto has successfully deployed"));
@@ -215,7 +224,7 @@ TEST_F(OneLocationBattleTest, ADividingTacticThatFailsTooKeepsTheArmiesItMadeAnd
     m_battle.AddVictoryLocation(VECTOR(1000.0f, 3000.0f, 0.0f));
     m_battle.AddVictoryLocation(VECTOR(5000.0f, 3000.0f, 0.0f));
     m_battle.MakeVictoryLocations();
-    Forms(8, VECTOR(300.0f, 100.0f, 0.0f));
+    Forms(8, VECTOR(300.0f, 100.0f, 0.0f), OneSoldier());
     m_pAI->Deploy(AI_SIDE);
     EXPECT_TRUE(Logged("ERROR! Deploy( Altalanos ) failed, trying tactic Megoszto"));
     EXPECT_TRUE(Logged("ERROR! Deploy( Megoszto ) failed"));
@@ -229,7 +238,7 @@ TEST_F(OneLocationBattleTest, ADividingTacticThatFailsTooKeepsTheArmiesItMadeAnd
 TEST_F(TacticBattleTest, OneStepMarksADeadArmyUpdatesTheOthersAndDeletesItLast)
 {
     FiveForms();
-    m_battle.AddDeployZone(AI_SIDE, 10, 10, 110, 30, 1000.0f);
+    m_battle.AddDeployZone(AI_SIDE, 10, 10, 110, 60, 3000.0f);
     m_pAI->Deploy(AI_SIDE);
     m_battle.RunFrames(2);
     ASSERT_GE(Tactic()->GetSeregCount(), 2);
@@ -276,7 +285,7 @@ TEST_F(TacticBattleTest, OneStepMarksADeadArmyUpdatesTheOthersAndDeletesItLast)
 TEST_F(TacticBattleTest, TheTacticWithItsArmiesRoundTripsInsideABattleSave)
 {
     FiveForms();
-    m_battle.AddDeployZone(AI_SIDE, 10, 10, 110, 30, 1000.0f);
+    m_battle.AddDeployZone(AI_SIDE, 10, 10, 110, 60, 3000.0f);
     m_pAI->Deploy(AI_SIDE);
     m_battle.RunFrames(30);
     ASSERT_GE(Tactic()->GetSeregCount(), 2);
@@ -468,7 +477,7 @@ std::vector<std::uint64_t> HashesOfATacticBattle()
     for (int i = 0; i < 4; ++i)
         battle.AddForm(pComputer, VECTOR(300.0f + 150.0f * static_cast<float>(i), 100.0f, 0.0f),
                        i < 2 ? fast : SAIFormSpec());
-    battle.AddDeployZone(AI_SIDE, 10, 10, 110, 30, 1000.0f);
+    battle.AddDeployZone(AI_SIDE, 10, 10, 110, 60, 3000.0f);
     pAI->Deploy(AI_SIDE);
     std::vector<std::uint64_t> hashes;
     for (int i = 0; i < 4; ++i)

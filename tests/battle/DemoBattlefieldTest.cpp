@@ -225,8 +225,9 @@ TEST_F(DemoBattlefieldTest, AnArmyMarchesOnARouteThroughAGapInTheWall)
     move.pSourceArmy = pArmy;
     move.aTargetPlaces.Add(gpCore->GetBattleNet()->GetCellAt(360.0f, 400.0f));
     Order(move);
+    // The forms' places lie as far apart as their sizes: the far one goes round the wall's end.
     bool bOnWall = false;
-    RunFrames(6000, [&](int) {
+    RunFrames(12000, [&](int) {
         for (int i = 0; i < pArmy->GetFormCount(); ++i)
             bOnWall = bOnWall || OnWall(pArmy->GetForm(i)->GetPosition());
     });

@@ -16,6 +16,7 @@
 #include "system/core/commands/CommandItem.h"
 #include "system/core/commands/ReplayIO.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
@@ -285,41 +286,48 @@ std::string JoinText(const std::string& sLine)
     return "";
 }
 
-// The count of a "(the last line repeated N times)" line; 0 for any other line.
-int RepeatCount(const std::string& sLine)
+// The count N of a line "(MARK N times)"; 0 for any other line.
+int RepeatCount(const std::string& sLine, const char* pszMark)
 {
-    constexpr const char* MARK = "(the last line repeated ";
-    const size_t nAt = sLine.find(MARK);
+    const size_t nAt = sLine.find(pszMark);
     if (nAt == std::string::npos)
         return 0;
-    const size_t nFrom = nAt + std::strlen(MARK);
+    const size_t nFrom = nAt + std::strlen(pszMark);
     const size_t nTo = sLine.find(" times)", nFrom);
     const std::string sCount = nTo == std::string::npos ? "" : sLine.substr(nFrom, nTo - nFrom);
     return AllDigits(sCount) ? std::stoi(sCount) : 0;
 }
 
+// A join line counted by the logger as repeated, alone or in a pair with the line before it,
+// counts once more for each repeat.
 std::map<std::string, int> FightJoins(const std::string& sLog)
 {
     std::map<std::string, int> joins;
     std::istringstream lines(sLog);
     std::string sLine;
     std::string sLast;
+    std::string sBeforeLast;
     while (std::getline(lines, sLine))
     {
         if (sLine.find("  AI: ") == std::string::npos)
             continue;
-        if (const std::string sJoin = JoinText(sLine); !sJoin.empty())
-        {
-            sLast = sJoin;
-            ++joins[sLast];
-        }
-        else if (const int nRepeats = RepeatCount(sLine); nRepeats > 0)
+        if (const int nRepeats = RepeatCount(sLine, "(the last line repeated "); nRepeats > 0)
         {
             if (!sLast.empty())
                 joins[sLast] += nRepeats;
+            continue;
         }
-        else
-            sLast.clear();
+        if (const int nPairs = RepeatCount(sLine, "(the last two lines repeated "); nPairs > 0)
+        {
+            for (const std::string& sJoin : {sBeforeLast, sLast})
+                if (!sJoin.empty())
+                    joins[sJoin] += nPairs;
+            continue;
+        }
+        sBeforeLast = sLast;
+        sLast = JoinText(sLine);
+        if (!sLast.empty())
+            ++joins[sLast];
     }
     return joins;
 }
@@ -361,6 +369,49 @@ TEST_F(WholeBattleTest, OverTenSeedsNoArmyRejoinsItsFightAndFewArmiesAreMade)
         for (const auto& [sJoin, nCount] : FightJoins(ReadSystemLog()))
             EXPECT_LE(nCount, 2) << "seed " << nSeed << ": " << sJoin;
     }
+}
+
+// The AI benchmark's battle of 16 forms a side on the demo battlefield: the armies of six forms
+// or more that the AIs make stand in their arrangement with their forms apart. A grid spaces its
+// neighbours by their radii times its spacing factors, so that no two forms' places come closer
+// than half their mean radius; with forms of no size they would stand on one spot.
+TEST_F(WholeBattleTest, TheComputersLargeArmiesLayTheirFormsOutApart)
+{
+    constexpr int LARGE_ARMY = 6;
+    constexpr DWORD CHECKED_UNTIL_MS = 3000;
+    CRandomGenerator::GetInstance().Restart();
+    ASSERT_TRUE(Construct(""));
+    m_facade.SetFrameTime(FRAME_MS);
+    m_facade.InitializeMainMenu();
+    m_facade.RunBattleMap("MAPS\\ReferenceAI.cfg", "Demo.KTF", "MAPS\\Demo\\");
+    ASSERT_NE(gpCore, nullptr);
+    int nLargeArmiesSeen = 0;
+    while (gpCore->GetTimeLog()->GetGameTime() < CHECKED_UNTIL_MS && !HasFailure())
+    {
+        ASSERT_TRUE(m_facade.RunOneFrame());
+        for (int p = 0; p < gpCore->GetPlayerCount(); ++p)
+            for (int a = 0; a < gpCore->GetPlayer(p)->GetArmyCount(); ++a)
+            {
+                CArmy* pArmy = gpCore->GetPlayer(p)->GetArmy(a);
+                const int nForms = pArmy->GetFormCount();
+                if (nForms < LARGE_ARMY)
+                    continue;
+                ++nLargeArmiesSeen;
+                for (int i = 0; i < nForms; ++i)
+                {
+                    CForm* pForm = pArmy->GetForm(i);
+                    ASSERT_GT(pForm->GetSize(), 0) << pForm->GetName().GetString();
+                    for (int j = i + 1; j < nForms; ++j)
+                    {
+                        const float fApart = (pArmy->GetBaseSlotOffset(i) - pArmy->GetBaseSlotOffset(j)).Length();
+                        const float fMeanSize = 0.5f * static_cast<float>(pForm->GetSize() + pArmy->GetForm(j)->GetSize());
+                        EXPECT_GE(fApart, 0.5f * fMeanSize)
+                            << "player " << p << " army " << a << " forms " << i << ", " << j;
+                    }
+                }
+            }
+    }
+    EXPECT_GT(nLargeArmiesSeen, 0);
 }
 
 // The host's check at the battle's end: saved in the frame of the victory, stepped on, loaded

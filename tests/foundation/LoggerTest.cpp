@@ -233,3 +233,47 @@ TEST_F(LoggerTest, ALineRepeatedWithoutEndIsCountedEveryThousandRepeats)
     };
     EXPECT_EQ(LinesWithoutTime("Logs/system.log"), aExpected);
 }
+
+// Two lines that alternate, as a decision tried twice a step writes them, are counted as a pair;
+// a pair broken half way writes its held line, and a line after a pair is counted on its own.
+TEST_F(LoggerTest, TwoAlternatingLinesAreCountedAsAPair)
+{
+    {
+        CLogger logger("Main");
+        CLogger::SetThreshold(LOG_AI, 0);
+        for (int i = 0; i < 3; ++i)
+        {
+            logger.Log(LOG_AI, 0, "Fight 4 needs support");
+            logger.Log(LOG_AI, 0, "Can't send support, fight is doomed");
+        }
+        logger.Log(LOG_AI, 0, "Fight 4 needs support");
+        logger.Log(LOG_AI, 0, "Sereg 45 will attack VL 0");
+        logger.Log(LOG_AI, 0, "Fight 4 needs support");
+        logger.Log(LOG_AI, 0, "Sereg 45 will attack VL 0");
+        logger.Log(LOG_AI, 0, "Sereg 45 will attack VL 0");
+        EXPECT_EQ(logger.GetPendingRepeats(LOG_AI), 1);
+        for (int i = 0; i < CLogger::MAX_REPEATS + 2; ++i)
+        {
+            logger.Log(LOG_AI, 0, "a");
+            logger.Log(LOG_AI, 0, "b");
+        }
+        logger.Log(LOG_AI, 0, "a");
+        EXPECT_TRUE(logger.IsPreviousLineHeld(LOG_AI));
+        EXPECT_EQ(logger.GetPendingPairRepeats(LOG_AI), 1);
+    }
+    const std::vector<std::string> aExpected = {
+        ":              AI: Fight 4 needs support",
+        ":              AI: Can't send support, fight is doomed",
+        ":              AI: (the last two lines repeated 2 times)",
+        ":              AI: Fight 4 needs support",
+        ":              AI: Sereg 45 will attack VL 0",
+        ":              AI: (the last two lines repeated 1 times)",
+        ":              AI: (the last line repeated 1 times)",
+        ":              AI: a",
+        ":              AI: b",
+        ":              AI: (the last two lines repeated 1000 times)",
+        ":              AI: (the last two lines repeated 1 times)",
+        ":              AI: a",
+    };
+    EXPECT_EQ(LinesWithoutTime("Logs/system.log"), aExpected);
+}

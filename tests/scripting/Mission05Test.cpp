@@ -38,6 +38,14 @@
 
 namespace
 {
+size_t Occurrences(const std::string& sText, const std::string& sLine)
+{
+    size_t nCount = 0;
+    for (size_t nAt = sText.find(sLine); nAt != std::string::npos; nAt = sText.find(sLine, nAt + sLine.size()))
+        ++nCount;
+    return nCount;
+}
+
 const std::vector<std::string>& Requests(CScriptBattle& battle)
 {
     return battle.Presentation().GetBattleCore().GetRequests();
@@ -231,15 +239,41 @@ TEST(Mission05, TheFatamidForceComesAfterTwelveMinutesAndItsLeaderEscapesOffTheF
     ASSERT_NE(pLeader, nullptr);
     ASSERT_NE(pLeader->GetHero(), nullptr);
     EXPECT_STREQ(pLeader->GetName().GetString(), "fatamida");
-    // Along its route to its end beyond the west edge, where its forms leave the field.
-    // The horsemen walk it, some ten minutes.
-    battle.RunUntil(1380000);
+    // Along its route to its end beyond the west edge, some ten minutes' walk for the horsemen. A
+    // form escapes at the field's south-west corner only while its army still marches: the army
+    // arrives as its own body reaches the end, and its forms of real size come up behind it. So
+    // the leader is put into the corner on the army's last leg.
+    CArmy* pArmy = pLeader->GetArmy();
+    ASSERT_NE(pArmy, nullptr);
+    const auto onLastLeg = [&] { return pArmy->GetState() == CArmy::STATE_MOVING && pArmy->GetPosition().y < 400.0f; };
+    while (battle.GameTime() < 1380000 && !onLastLeg())
+        battle.RunFrames(10);
+    ASSERT_TRUE(onLastLeg());
+    const VECTOR vCorner(-7500.0f, -1200.0f, 0.0f);
+    SendForm(battle, pLeader, vCorner);
+    battle.RunFrames(60);
     EXPECT_EQ(FirstMissing(battle.Log(), {"Fatimid army has appeared", "A fatimid form has escaped",
                                           "Enemy Leader objective failed"}),
               "");
     EXPECT_EQ(pLeader->GetState(), CForm::STATE_ROUTED);
     EXPECT_EQ(battle.MissionManager().FindOfferedMission(11)->GetState(), CObjective::STATE_FAILED);
     EXPECT_EQ(CountOf(Requests(battle), Message(3445)), 1);
+    // Once the army stands at its end, the corner lets no form escape any more.
+    battle.RunUntil(1380000);
+    EXPECT_NE(battle.Log().find("Fatimid army reached last waypoint"), std::string::npos);
+    ASSERT_EQ(pArmy->GetState(), CArmy::STATE_IDLE);
+    const size_t nEscapes = Occurrences(battle.Log(), "A fatimid form has escaped");
+    CForm* pLate = nullptr;
+    for (CForm* pForm : pArmy->GetForms())
+        if (pForm != pLeader && pForm->GetState() != CForm::STATE_ROUTED)
+            pLate = pForm;
+    ASSERT_NE(pLate, nullptr);
+    SendForm(battle, pLate, vCorner + VECTOR(0.0f, 300.0f, 0.0f));
+    battle.RunFrames(60);
+    EXPECT_LT(pLate->GetPosition().x, -7400.0f);
+    EXPECT_LT(pLate->GetPosition().y, -400.0f);
+    EXPECT_NE(pLate->GetState(), CForm::STATE_ROUTED);
+    EXPECT_EQ(Occurrences(battle.Log(), "A fatimid form has escaped"), nEscapes);
 }
 
 TEST(Mission05, TheLostCampOrTheMainHeroLosesAndTheAlliedHerosDeathFailsHisObjective)

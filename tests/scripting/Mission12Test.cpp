@@ -155,12 +155,17 @@ TEST(Mission12, TheAttackPlanSendsFourWavesAMinuteInAndEverySevenMinutesThenEnds
         DWORD nAfterMs;
         int nForms;
     } waves[] = {{60000, 4}, {480000, 6}, {900000, 8}, {1320000, 10}};
+    std::vector<VECTOR> firstWave;
     for (const auto& wave : waves)
     {
         battle.RunUntil(nDefence + wave.nAfterMs - 2000);
         EXPECT_EQ(FormsSince(battle, nForms), 0) << wave.nAfterMs;
         battle.RunUntil(nDefence + wave.nAfterMs + 2000);
         EXPECT_EQ(FormsSince(battle, nForms), wave.nForms) << wave.nAfterMs;
+        // The first wave is looked at as it arrives, before its forms march off.
+        if (wave.nForms == 4)
+            for (int k : {0, 2})
+                firstWave.push_back(battle.Player(1)->GetForm(SET_UP_FORMS + k)->GetPosition());
     }
     EXPECT_EQ(CountOf(Requests(battle), "ShowMessage 3080 15000 53"), 4);
     // The first wave: two light horsemen forms at group 0's first start points and two at
@@ -168,10 +173,9 @@ TEST(Mission12, TheAttackPlanSendsFourWavesAMinuteInAndEverySevenMinutesThenEnds
     const CForm* pFirst = battle.Player(1)->GetForm(SET_UP_FORMS);
     EXPECT_EQ(pFirst->GetUnitCount(), 36);
     EXPECT_EQ(pFirst->GetRepresentativeUnit()->m_Properties.m_eType, 0u);
-    EXPECT_LT(DistanceSq2D(pFirst->GetPosition(), VECTOR(-6000.0f, -6000.0f, 0.0f)), 300.0f * 300.0f);
-    EXPECT_LT(DistanceSq2D(battle.Player(1)->GetForm(SET_UP_FORMS + 2)->GetPosition(),
-                           VECTOR(7300.0f, 4000.0f, 0.0f)),
-              300.0f * 300.0f);
+    ASSERT_EQ(firstWave.size(), 2u);
+    EXPECT_LT(DistanceSq2D(firstWave[0], VECTOR(-6000.0f, -6000.0f, 0.0f)), 300.0f * 300.0f);
+    EXPECT_LT(DistanceSq2D(firstWave[1], VECTOR(7300.0f, 4000.0f, 0.0f)), 300.0f * 300.0f);
     // The last wave's Fatimid swordsmen carry the Fatimid banner, the Seljuks none.
     const int nLast = battle.Player(1)->GetFormCount() - 10;
     EXPECT_EQ(battle.Player(1)->GetForm(nLast + 3)->GetName(), CString("fatamida"));

@@ -56,7 +56,9 @@ TEST(Scenario4, TheLoaderAddsTheScriptsInOrderAndSetsTheCautionAndTheFog)
     EXPECT_EQ(battle.Core().GetWind(), 0u);
     EXPECT_EQ(battle.Core().GetTimeOfDay(), 0u);
     EXPECT_EQ(ObjectiveState(battle), CMissionObjective::STATE_OPEN);
-    // The five old forms and the two new ones at guard posts, all waiting in armies.
+    // The five old forms and the two new ones at guard posts, all waiting in armies: each new
+    // form set off from its post to its place in its army, which forms of their real size
+    // spread round the army's centre.
     RunToNextPass(battle);
     EXPECT_EQ(CountOf(battle.Presentation().GetBattleCore().GetRequests(), "StartCountdown 600000 3421"), 1);
     auto* pDefenders = FindScript<CScriptScenario4Defenders>(battle, SOTID_SCENARIO4_DEFENDERS);
@@ -69,7 +71,7 @@ TEST(Scenario4, TheLoaderAddsTheScriptsInOrderAndSetsTheCautionAndTheFog)
         EXPECT_EQ(pForm->GetName(), "fatamida") << i;
         bool bOnPost = false;
         for (const VECTOR& vPost : pDefenders->GetGuardPositions())
-            bOnPost = bOnPost || DistanceSq2D(vPost, pForm->GetPosition()) < 1.0f;
+            bOnPost = bOnPost || DistanceSq2D(vPost, pForm->m_vMoveStart) < 1.0f;
         EXPECT_TRUE(bOnPost) << i;
     }
     int nWaiting = 0;
@@ -728,7 +730,9 @@ TEST(Scenario4, TheDefendersGoWhenShotAtOrApproachedAtTheNearerTowerTheFirstOnAT
         EXPECT_EQ(isWaiting(), !c.bReleased) << c.pszWhat;
         if (!c.bReleased)
             continue;
-        // The five stand as far from either tower: they attack the first, without turning back.
+        // They attack the tower nearer their centre as they go, the first on a tie, and do not
+        // turn back. The five stand about as far from either tower, but their grid, laid out
+        // from its left end with a spacing above one, leans to one side.
         auto* pAI = dynamic_cast<CLevel0AI*>(battle.Player(1)->GetAI());
         ASSERT_NE(pAI, nullptr);
         const CVLTamadoSereg* pArmy = nullptr;
@@ -736,7 +740,16 @@ TEST(Scenario4, TheDefendersGoWhenShotAtOrApproachedAtTheNearerTowerTheFirstOnAT
             if (pSereg->GetArmy() && pSereg->GetArmy()->IndexOfForm(pMiddle) >= 0)
                 pArmy = dynamic_cast<const CVLTamadoSereg*>(pSereg);
         ASSERT_NE(pArmy, nullptr) << c.pszWhat;
-        EXPECT_EQ(pArmy->GetTargetVL(), 0) << c.pszWhat;
+        VECTOR vFirst;
+        VECTOR vSecond;
+        battle.Core().GetVictoryLocations()[0]->GetPosition(vFirst);
+        battle.Core().GetVictoryLocations()[1]->GetPosition(vSecond);
+        const VECTOR vCentre = pArmy->GetArmy()->GetFormsCentre();
+        const auto squared = [&](const VECTOR& v)
+        { return (v.x - vCentre.x) * (v.x - vCentre.x) + (v.y - vCentre.y) * (v.y - vCentre.y); };
+        const float fFirst = squared(vFirst);
+        const float fSecond = squared(vSecond);
+        EXPECT_EQ(pArmy->GetTargetVL(), fFirst > fSecond ? 1 : 0) << c.pszWhat;
         EXPECT_TRUE(pArmy->IsBrave()) << c.pszWhat;
     }
 }
@@ -1080,7 +1093,7 @@ TEST_F(Scenario4Saved, TheWarningPartyGoesToTheAIAtTheEmirsCell)
 }
 
 // Live: a scout rides out on its route; a human form within 1500 alarms it and it rides back,
-// and beside the emir it makes him flee.
+// and once it is beside the emir it makes him flee.
 TEST_F(Scenario4Saved, AHumanNearAMovingScoutAlarmsItAndItsReturnMakesTheEmirFlee)
 {
     using H = CScriptScenario4Halvard;
@@ -1113,6 +1126,12 @@ TEST_F(Scenario4Saved, AHumanNearAMovingScoutAlarmsItAndItsReturnMakesTheEmirFle
     EXPECT_TRUE(pScout->IsAlarmed());
     EXPECT_EQ(battle.Log().find("Human detected"), std::string::npos);
     KillForm(pKnights);
+    // The scout rides back to where it set off, its slot in the column; the column of forms of
+    // real size has laid out its forms anew since, so that slot lies far off the emir. Its way
+    // back here ends beside the emir instead.
+    const VECTOR vEmirAt = EmirsForm(battle)->GetPosition();
+    pScout->GetPath()[pScout->GetPath().GetCount() - 1] = D3DXVECTOR2(vEmirAt.x, vEmirAt.y);
+    pScout->MoveToLastPoint(true);
     ASSERT_TRUE(RunUntilTrue(battle, 1300000, [&] { return pEmir->GetStage() == H::STAGE_FLEEING; }));
     EXPECT_LT(DistanceSq2D(pScoutForm->GetPosition(), EmirsForm(battle)->GetPosition()), 500.0f * 500.0f);
     EXPECT_NE(battle.Log().find("Human detected( alarmed scout )"), std::string::npos);

@@ -276,13 +276,15 @@ TEST(Sentinel, TheSavesLayOutTheirFieldsAndAnEmptySentinelNamesNothing)
 
 TEST(Sentinel, APatrolSavedMidRouteGoesOnFromTheSamePoint)
 {
+    // The route keeps clear of the camp's other forms: a point their room covers would send the
+    // patrol to a free place beside it.
     auto makePatrol = [](CScriptBattle& battle) {
         CPatrol patrol(battle.Form(1, "Camp1"), true);
-        for (const D3DXVECTOR2& vPoint : {D3DXVECTOR2(3300, 3200), D3DXVECTOR2(3100, 3200), D3DXVECTOR2(3100, 3000)})
+        for (const D3DXVECTOR2& vPoint : {D3DXVECTOR2(3300, 3700), D3DXVECTOR2(3100, 3700), D3DXVECTOR2(3300, 3700)})
             patrol.GetPath().Add(vPoint);
         return patrol;
     };
-    constexpr int SAVED_AT = 9;
+    constexpr int SAVED_AT = 23;
     constexpr int WALKED_ON = 30;
     CScriptBattle saved;
     SetUpCamp(saved);

@@ -694,8 +694,8 @@ TEST_F(TerrainFile, CommittedDemoBattlefieldLoadsWithItsNetObjectsAndDescriptor)
     }
     EXPECT_EQ(demoNet.GetCellAt(900.0f, 500.0f)->GetGroundCode(), TEREPTIPUS_FORM_AKADALY);
     EXPECT_EQ(demoNet.GetCellAt(-900.0f, -500.0f)->GetGroundCode(), TEREPTIPUS_FORM_AKADALY);
-    EXPECT_EQ(demoNet.GetWidth(), 161);
-    EXPECT_EQ(demoNet.GetHeight(), 161);
+    EXPECT_EQ(demoNet.GetWidth(), 321);
+    EXPECT_EQ(demoNet.GetHeight(), 321);
     EXPECT_EQ(demoNet.GetCellAt(1500.0f, 1500.0f)->GetGroundCode(), TEREPTIPUS_SEKELY_VIZ);
     // The wall is broken where the road crosses it: the passage between its halves.
     EXPECT_EQ(demoNet.GetCellAt(-600.0f, 0.0f)->GetGroundCode(), TEREPTIPUS_FORM_AKADALY);

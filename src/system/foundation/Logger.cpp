@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <sys/stat.h>
 
 namespace
@@ -68,7 +69,11 @@ CLogger::CLogger(const char*) : m_sFileName(kLogFileName)
 CLogger::~CLogger()
 {
     for (int nChannel = 0; nChannel < CHANNEL_COUNT; ++nChannel)
+    {
+        ReleaseHeldLine(nChannel);
+        WritePairCount(nChannel);
         WriteRepeatCount(nChannel);
+    }
     if (m_pFile)
         std::fclose(m_pFile);
 }
@@ -94,6 +99,24 @@ int CLogger::GetPendingRepeats(int nChannel)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     return (nChannel >= 0 && nChannel < CHANNEL_COUNT) ? m_anRepeats[nChannel] : 0;
+}
+
+int CLogger::GetPendingPairRepeats(int nChannel)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return (nChannel >= 0 && nChannel < CHANNEL_COUNT) ? m_anPairRepeats[nChannel] : 0;
+}
+
+CString CLogger::GetPreviousLine(int nChannel)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return (nChannel >= 0 && nChannel < CHANNEL_COUNT) ? m_asPreviousLine[nChannel] : CString();
+}
+
+bool CLogger::IsPreviousLineHeld(int nChannel)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return nChannel >= 0 && nChannel < CHANNEL_COUNT && m_abPreviousHeld[nChannel];
 }
 
 CString CLogger::GetLastLine(int nChannel)
@@ -173,16 +196,54 @@ void CLogger::WriteLine()
         WriteText(nChannel, m_sMessage);
         return;
     }
-    if (m_abHasLastLine[nChannel] && m_sMessage == m_asLastLine[nChannel])
-    {
-        if (++m_anRepeats[nChannel] >= MAX_REPEATS)
-            WriteRepeatCount(nChannel);
+    if (CountRepeat(nChannel))
         return;
-    }
     WriteRepeatCount(nChannel);
+    WritePairCount(nChannel);
+    m_asPreviousLine[nChannel] = m_asLastLine[nChannel];
+    m_abHasPreviousLine[nChannel] = m_abHasLastLine[nChannel];
     m_asLastLine[nChannel] = m_sMessage;
     m_abHasLastLine[nChannel] = true;
     WriteText(nChannel, m_sMessage);
+}
+
+bool CLogger::CountRepeat(int nChannel)
+{
+    if (m_abPreviousHeld[nChannel])
+    {
+        if (m_sMessage == m_asLastLine[nChannel])
+        {
+            m_abPreviousHeld[nChannel] = false;
+            if (++m_anPairRepeats[nChannel] >= MAX_REPEATS)
+                WritePairCount(nChannel);
+            return true;
+        }
+        ReleaseHeldLine(nChannel);
+    }
+    if (m_abHasLastLine[nChannel] && m_sMessage == m_asLastLine[nChannel])
+    {
+        WritePairCount(nChannel);
+        if (++m_anRepeats[nChannel] >= MAX_REPEATS)
+            WriteRepeatCount(nChannel);
+        return true;
+    }
+    // The line before the last again, right after the last: it waits for the last to follow.
+    if (m_abHasPreviousLine[nChannel] && m_anRepeats[nChannel] == 0 && m_sMessage == m_asPreviousLine[nChannel])
+    {
+        m_abPreviousHeld[nChannel] = true;
+        return true;
+    }
+    return false;
+}
+
+void CLogger::ReleaseHeldLine(int nChannel)
+{
+    if (!m_abPreviousHeld[nChannel])
+        return;
+    m_abPreviousHeld[nChannel] = false;
+    WritePairCount(nChannel);
+    std::swap(m_asPreviousLine[nChannel], m_asLastLine[nChannel]);
+    WriteText(nChannel, m_asLastLine[nChannel]);
 }
 
 void CLogger::WriteRepeatCount(int nChannel)
@@ -192,6 +253,16 @@ void CLogger::WriteRepeatCount(int nChannel)
     CString sCount;
     sCount.Format("(the last line repeated %d times)", m_anRepeats[nChannel]);
     m_anRepeats[nChannel] = 0;
+    WriteText(nChannel, sCount);
+}
+
+void CLogger::WritePairCount(int nChannel)
+{
+    if (m_anPairRepeats[nChannel] == 0)
+        return;
+    CString sCount;
+    sCount.Format("(the last two lines repeated %d times)", m_anPairRepeats[nChannel]);
+    m_anPairRepeats[nChannel] = 0;
     WriteText(nChannel, sCount);
 }
 

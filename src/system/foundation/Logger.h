@@ -8,7 +8,8 @@
 // level, so that what bad input logs can be seen.
 // A line identical to the last line of its channel is counted, not written again; the count is
 // written as "(the last line repeated N times)" when another line comes to the channel, after
-// MAX_REPEATS repeats, and when the logger closes.
+// MAX_REPEATS repeats, and when the logger closes. Two lines that alternate are counted as a
+// pair the same way: "(the last two lines repeated N times)".
 
 #include "platform/mfc/String.h"
 
@@ -65,6 +66,11 @@ public:
     // The repeats of the channel's last line not yet written as a count, and that line.
     int GetPendingRepeats(int nChannel);
     CString GetLastLine(int nChannel);
+    // The repeats of the channel's last two lines not yet written as a count, the line before
+    // the last, and whether that line came again and waits for the last to make a pair.
+    int GetPendingPairRepeats(int nChannel);
+    CString GetPreviousLine(int nChannel);
+    bool IsPreviousLineHeld(int nChannel);
 
     // Forgets that a logger was made, as in a new process (rotation runs again).
     static void ResetProcessState();
@@ -79,6 +85,11 @@ private:
     void LogCurrentV(int nLevel, const char* pszFormat, va_list args);
     void WriteLine();
     void WriteRepeatCount(int nChannel);
+    void WritePairCount(int nChannel);
+    // Writes a held line as a line of its own, after the pair count before it.
+    void ReleaseHeldLine(int nChannel);
+    // Whether the message counts as a repeat of the channel's last line or pair.
+    bool CountRepeat(int nChannel);
     bool OpenFile();
     void WriteText(int nChannel, const CString& sText);
     static bool Rotate(const CString& sFileName, int nDepth);
@@ -90,6 +101,10 @@ private:
     CString m_asLastLine[CHANNEL_COUNT];
     bool m_abHasLastLine[CHANNEL_COUNT] = {};
     int m_anRepeats[CHANNEL_COUNT] = {};
+    CString m_asPreviousLine[CHANNEL_COUNT];
+    bool m_abHasPreviousLine[CHANNEL_COUNT] = {};
+    int m_anPairRepeats[CHANNEL_COUNT] = {};
+    bool m_abPreviousHeld[CHANNEL_COUNT] = {};
     std::mutex m_mutex; // one call at a time: the channel, the message and the file
 };
 

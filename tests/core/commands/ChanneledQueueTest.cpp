@@ -2,6 +2,7 @@
 #include "system/core/commands/Queue.h"
 
 #include "tests/core/commands/CommandTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,8 @@ TEST_F(ChanneledQueueTest, StatisticsLineGivesFillLevelAndCountBeforeEachAddAndP
     CCommandItem out;
     queue.PopByKey(5, out);
     queue.Add(5, Numbered(100));
-    const std::string sLog = m_world.LogText();
+    // The last two lines alternate with the two before them: the logger counts them as a pair.
+    const std::string sLog = ExpandRepeatedLines(m_world.LogText(), &m_world.Logger());
     EXPECT_EQ(Count(sLog, "[ChanneledQueue: CommandQueue] Statisztika: 50% (100 elem)\n"), 1u);
     EXPECT_EQ(Count(sLog, "[ChanneledQueue: CommandQueue] Statisztika: 49% (99 elem)\n"), 2u);
     EXPECT_EQ(Count(sLog, "Statisztika"), 102u);

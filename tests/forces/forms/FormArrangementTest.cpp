@@ -5,6 +5,7 @@
 
 #include "system/battlenet/Halo.h"
 #include "system/forces/players/Army.h"
+#include "system/foundation/math/Geometry.h"
 
 #include <cmath>
 
@@ -181,9 +182,11 @@ TEST_F(FormArrangementTest, AFormOnAnothersPlaceStepsAside)
     EXPECT_EQ(pArriving->GetState(), CForm::STATE_MOVING);
     ASSERT_EQ(pArriving->GetCommandStack().size(), 1u);
     const MovementVertex* pGoal = pArriving->GetCommandStack().front().aTargetPlaces[0];
-    // Straight ahead first: the form's size plus the search distance along its facing.
-    EXPECT_EQ(pGoal->x, 500);
-    EXPECT_EQ(pGoal->y, static_cast<short>(520 + pArriving->GetSize() + gpConstArray->GetFloat(FORM_HELYKERESES_TAVOLSAG)));
+    // Straight ahead first: the cell the form's size plus the search distance along its facing
+    // reaches.
+    ASSERT_GT(pArriving->GetSize(), 0);
+    const float fAhead = 520.0f + static_cast<float>(pArriving->GetSize()) + gpConstArray->GetFloat(FORM_HELYKERESES_TAVOLSAG);
+    EXPECT_EQ(pGoal, gpCore->GetBattleNet()->GetCellAt(500.0f, fAhead));
     EXPECT_EQ(pStanding->GetState(), CForm::STATE_STANDING);
 }
 
@@ -237,6 +240,76 @@ TEST_F(FormArrangementTest, AFormWaitsForSoldiersFarBehindButNotForOneOffTheNets
         else
             EXPECT_GT(out.m_vPosition.y, 400.0f) << c.pszWhat;
     }
+}
+
+// A form of an army goes back to its place in the army unless a form it steps aside from holds
+// that place: sent onto it, it would step aside again, and back, for ever.
+TEST_F(FormArrangementTest, AnArmyFormStaysOffItsPlaceWhileAFormItGivesWayToHoldsIt)
+{
+    const struct
+    {
+        const char* pszWhat;
+        bool bHolder;
+        bool bHolderInArmy;
+        bool bGoes;
+    } cases[] = {
+        {"a free place", false, false, true},
+        {"a standing form of another army", true, true, false},
+        {"an idle form of no army, which steps aside itself", true, false, true},
+    };
+    float x = 150.0f;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        CForm* pMember = MakeStanding(PlayerA(), 6, x, 150.0f);
+        CArmy* pArmy = PlayerA()->CreateArmy();
+        pArmy->AddForm(pMember);
+        pMember->SetArmy(pArmy);
+        pArmy->SetPosition(VECTOR(x, 600.0f, 0.0f) - pArmy->GetSlotOffset(0));
+        if (c.bHolder)
+        {
+            CForm* pHolder = MakeStanding(PlayerA(), 6, x, 600.0f);
+            if (c.bHolderInArmy)
+            {
+                CArmy* pOther = PlayerA()->CreateArmy();
+                pOther->AddForm(pHolder);
+                pHolder->SetArmy(pOther);
+            }
+        }
+        pMember->SereghelyreMegyunkHaKell();
+        EXPECT_EQ(pMember->GetCommandStack().size(), c.bGoes ? 1u : 0u);
+        x += 300.0f;
+    }
+}
+
+// Played frame by frame: the form that stepped aside off its army place, held by another army's
+// form, settles where it stepped to and stays there.
+TEST_F(FormArrangementTest, AFormSteppedAsideOffItsHeldArmyPlaceSettlesThere)
+{
+    CForm* pHolder = MakeStanding(PlayerA(), 6, 500.0f, 500.0f);
+    CArmy* pHolders = PlayerA()->CreateArmy();
+    pHolders->AddForm(pHolder);
+    pHolder->SetArmy(pHolders);
+    pHolders->SetPosition(VECTOR(500.0f, 500.0f, 0.0f) - pHolders->GetSlotOffset(0));
+    CForm* pMember = MakeStanding(PlayerA(), 6, 500.0f, 520.0f);
+    CArmy* pArmy = PlayerA()->CreateArmy();
+    pArmy->AddForm(pMember);
+    pMember->SetArmy(pArmy);
+    pArmy->SetPosition(VECTOR(500.0f, 520.0f, 0.0f) - pArmy->GetSlotOffset(0));
+    ASSERT_TRUE(pMember->StepAside(false));
+    for (int i = 0; i < 600 && pMember->GetState() != CForm::STATE_STANDING; ++i)
+        RunFrame();
+    ASSERT_EQ(pMember->GetState(), CForm::STATE_STANDING);
+    const VECTOR vSettled = pMember->GetPosition();
+    EXPECT_GT(PointDistance(vSettled, pHolder->GetPosition()), 100.0f);
+    // It may turn to its army's facing where it stands, but never walks off again.
+    for (int i = 0; i < 600; ++i)
+    {
+        RunFrame();
+        ASSERT_NE(pMember->GetState(), CForm::STATE_MOVING) << "frame " << i;
+    }
+    EXPECT_EQ(pMember->GetState(), CForm::STATE_STANDING);
+    EXPECT_EQ(pMember->GetPosition(), vSettled);
 }
 
 TEST_F(FormArrangementTest, NoOverlapNoStep)

@@ -3,8 +3,10 @@
 
 #include "tests/forces/forms/FormTestSupport.h"
 
+#include "system/forces/forms/FormDistanceCache.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/BoundBox.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/gamedata/FormationLayout.h"
 
 #include <algorithm>
@@ -77,6 +79,8 @@ protected:
         pForm->m_aSlotOffset[1] = VECTOR(12.0f, -6.0f, 0.0f);
         pForm->m_nSavedFormationB = 0;
         pForm->RefreshDistances();
+        // Its size from the formation it stands in, as every form of a battle has one.
+        pForm->SetFormationType(pForm->GetFormationType());
         return pForm;
     }
 };
@@ -272,6 +276,45 @@ TEST_F(FormSaveTest, AFirstSoldierLoadedUnderAHeroFlagIsTheFormsToFree)
     EXPECT_TRUE(pLoaded->HasHero());
 }
 
+TEST_F(FormSaveTest, AFormsSizeFollowsItsFormationThroughAReformAndALoad)
+{
+    CForm* pForm = MakeTroop(PlayerA(), 12);
+    for (int i = 0; i < pForm->GetUnitCount(); ++i)
+        pForm->GetUnit(i)->SetSlotIndex(i);
+    // A save of the versions before forms had a size: the load gives it from the formation.
+    pForm->m_nSize = 0;
+    m_pCore->SetSaveVersion(192);
+    const std::vector<BYTE> aOld = Store(*pForm);
+    CForm* pOld = PlayerA()->CreateForm();
+    Load(*pOld, aOld);
+    m_pCore->SetSaveVersion(CCore::SAVE_VERSION);
+    EXPECT_GT(pOld->GetSize(), 0);
+    EXPECT_EQ(pOld->GetSize(), pOld->GetFormationRadius(pOld->GetFormationType()));
+
+    int nLastSize = -1;
+    for (int nFormation : {0, 2, 4, 0})
+    {
+        pForm->Rearrange(nFormation, false);
+        const int nSize = pForm->GetSize();
+        EXPECT_GT(nSize, 0) << nFormation;
+        EXPECT_EQ(nSize, pForm->GetFormationRadius(nFormation)) << nFormation;
+        EXPECT_NE(nSize, nLastSize) << "each formation has its own radius: " << nFormation;
+        nLastSize = nSize;
+        // The stored size comes back as it was, though losses since the re-form would give
+        // another radius now.
+        CForm* pCopy = PlayerA()->CreateForm();
+        Load(*pCopy, Store(*pForm));
+        EXPECT_EQ(pCopy->GetSize(), nSize) << nFormation;
+    }
+    pForm->GetUnit(pForm->GetUnitCount() - 1)->Kill();
+    const int nSize = pForm->GetSize();
+    CForm* pCopy = PlayerA()->CreateForm();
+    Load(*pCopy, Store(*pForm));
+    EXPECT_EQ(pCopy->GetSize(), nSize);
+}
+
+// Forms step aside by the boxes they overlap: a box comes back where it was last placed, not
+// where the form stands at the save; older saves kept none, and a box of no numbers is forged.
 TEST_F(FormSaveTest, ABoundBoxComesBackWhereItWasLastPlaced)
 {
     CForm* pForm = MakeTroop(PlayerA(), 4, 120.0f, 130.0f);
@@ -302,5 +345,45 @@ TEST_F(FormSaveTest, ABoundBoxComesBackWhereItWasLastPlaced)
     pForm->m_pBoundBox->SetPlaced(forged);
     const CString sText = LoadFailure(*PlayerA()->CreateForm(), Store(*pForm));
     EXPECT_NE(sText.Find("(FormIndex: "), -1) << sText.GetString();
+}
+
+// A stored distance between two forms is a number of the map's scale: one that is none, infinite
+// or beyond any map is refused with the form's text; any other comes back as it was.
+TEST_F(FormSaveTest, AStoredFormDistanceThatIsNoNumberIsRefused)
+{
+    m_pCore->SetSaveVersion(CCore::SAVE_VERSION);
+    CForm* pForm = MakeRichForm();
+    pForm->SetIndex(4);
+    ASSERT_GT(pForm->m_DistanceCache.GetCount(), 0);
+    std::vector<CFormDistanceCache::SEntry> aEntries(pForm->m_DistanceCache.GetEntries().begin(),
+                                                     pForm->m_DistanceCache.GetEntries().end());
+    const struct
+    {
+        float fDistance;
+        bool bRefused;
+    } aCases[] = {{std::numeric_limits<float>::quiet_NaN(), true},
+                  {std::numeric_limits<float>::infinity(), true},
+                  {-std::numeric_limits<float>::infinity(), true},
+                  {2.0f * CSLBuffer::MAX_LOADED_FLOAT, true},
+                  {CSLBuffer::MAX_LOADED_FLOAT, false},
+                  {0.0f, false},
+                  {1234.5f, false}};
+    for (const auto& c : aCases)
+    {
+        std::vector<CFormDistanceCache::SEntry> aForged = aEntries;
+        aForged.back().fValue = c.fDistance;
+        pForm->m_DistanceCache.Assign(aForged);
+        CForm* pCopy = PlayerA()->CreateForm();
+        const CString sText = LoadFailure(*pCopy, Store(*pForm));
+        if (c.bRefused)
+        {
+            EXPECT_EQ(sText.Left(6), CString("Form::")) << c.fDistance;
+            EXPECT_NE(sText.Find("(FormIndex: 4)"), -1) << sText.GetString();
+            continue;
+        }
+        EXPECT_EQ(sText, CString("no failure")) << c.fDistance;
+        ASSERT_EQ(pCopy->m_DistanceCache.GetCount(), static_cast<int>(aForged.size()));
+        EXPECT_EQ(pCopy->m_DistanceCache.GetEntries().back().fValue, c.fDistance);
+    }
 }
 } // namespace

@@ -471,10 +471,14 @@ TEST_F(ArmyTest, ArrangementsSetTheFormationsOfTheirForms)
 TEST_F(ArmyTest, FormsAreSentToTheirTurnedSlots)
 {
     CArmy* pArmy = CreatedArmy(PlayerA(), 3);
+    // Soldiers spread wide, so that the forms' sizes, which the lines' formations give, are
+    // about 100.
     for (int i = 0; i < 3; ++i)
-        pArmy->GetForm(i)->m_nSize = 100;
+        pArmy->GetForm(i)->m_fSpacingA = pArmy->GetForm(i)->m_fSpacingB = 20.0f;
     m_pCore->GetCommandQueue().Clear();
     pArmy->Rearrange(ArmyArrangement::KIND_LINES, 1.1f, 1.0f, false, true);
+    const int nWidth = static_cast<int>(static_cast<float>(pArmy->GetForm(1)->GetSize()) * 1.4f);
+    ASSERT_GT(nWidth, 100);
     pArmy->SendFormsToSlots(VECTOR(2000.0f, 2000.0f, 0.0f), true, false, false);
     std::vector<CCommandItem> aQueued = Queued();
     ASSERT_EQ(aQueued.size(), 3u);
@@ -490,11 +494,12 @@ TEST_F(ArmyTest, FormsAreSentToTheirTurnedSlots)
                   m_pNet->GetCell(VECTOR(2000.0f, 2000.0f, 0.0f) + pArmy->GetSlotOffset(i)));
     }
     // Facing +y the own-frame x runs to -x: the three lie on one line across.
-    EXPECT_NEAR(pArmy->GetSlotOffset(1).x, -280.0f, 0.01f);
+    EXPECT_NEAR(pArmy->GetSlotOffset(1).x, -2.0f * static_cast<float>(nWidth), 0.01f);
 
     // Slots off the net take the cell of the last form placed; forms before the first cell
     // found get the last cell after the loop. Attack orders go out as attacks on positions.
-    // Facing -y, form 1 stands at +280 and the others at 0 and -280, here off the net.
+    // Facing -y, form 1 stands at twice the width and the others at 0 and as far the other way,
+    // here off the net.
     CCommandItem turn = Order(CT_SEREGREARRANGE, pArmy);
     turn.vDirection = VECTOR(0.0f, -1.0f, 0.0f);
     Execute(pArmy, turn);

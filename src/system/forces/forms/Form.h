@@ -254,7 +254,8 @@ public:
     static const SFormationLayout* GetFormationRecord(int nFormationType);
     void RefreshFormationRecord();
     int GetFormationType() const { return m_nFormationType; }
-    void SetFormationType(int nType) { m_nFormationType = nType; }
+    void SetFormationType(int nType);
+    void RefreshSize();
     float GetFormationBonus() const { return m_fFormationBonus; }
     void SetFormationBonus(float fBonus) { m_fFormationBonus = fBonus; }
     float GetFormationBonusFactor(const CUnit* pUnit) const;
@@ -449,6 +450,9 @@ public:
     // Walks off another form's place when it stands on one; true when it started to.
     bool StepAside(bool bRunning);
     CForm* FindOverlappingForm(MovementVertex* pCell);
+    // Whether this form makes way for the other when they stand on one place, rather than the
+    // other stepping aside for it.
+    bool GivesWayTo(const CForm& other) const;
     void UpdateBoundBox(const VECTOR& vPosition, const VECTOR& vDirection);
     // The box at the centre of the living soldiers; with no direction the form's own.
     void UpdateBoundBoxAt(const VECTOR* pDirection);

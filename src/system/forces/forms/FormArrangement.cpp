@@ -59,6 +59,7 @@ int CForm::Rearrange(int nType, bool bRotate)
             m_aSlotOffset[h].y = m * pOffsets[h].m_fForward * m_fSpacingB;
         }
     RecentreSlots();
+    RefreshSize();
     m_fMediumBonusDone = 0.0f;
     m_fSmallBonusDone = 0.0f;
     SetFightRadius(GetFormationApproachFactor());
@@ -299,7 +300,7 @@ bool CForm::StepAside(bool bRunning)
     CForm* pOther = FindOverlappingForm(GetCell());
     if (pOther && pOther->GetState() != STATE_ROUTED)
     {
-        if (!m_pArmy || pOther->GetArmy() || pOther->GetState() != STATE_STANDING || !pOther->m_CmdStack.empty())
+        if (GivesWayTo(*pOther))
         {
             C_Halo* pNet = BattleNet();
             const float R = static_cast<float>(GetSize()) + gpConstArray->GetFloat(FORM_HELYKERESES_TAVOLSAG);
@@ -331,6 +332,11 @@ bool CForm::StepAside(bool bRunning)
     }
     UpdateBoundBox(GetPosition(), GetDirection());
     return false;
+}
+
+bool CForm::GivesWayTo(const CForm& other) const
+{
+    return !m_pArmy || other.GetArmy() || other.GetState() != STATE_STANDING || !other.m_CmdStack.empty();
 }
 
 CForm* CForm::FindOverlappingForm(MovementVertex* pCell)

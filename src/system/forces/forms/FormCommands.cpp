@@ -427,6 +427,11 @@ void CForm::SereghelyreMegyunkHaKell()
         return;
     if (PointDistance(pReach->GetPosition(), GetPosition()) > fThreshold)
     {
+        // A place held by a form this one steps aside from is out of reach like an obstacle:
+        // sent back onto it, the form would step aside again at once, for ever.
+        const CForm* pHolder = FindOverlappingForm(pReach);
+        if (pHolder && pHolder->GetState() != STATE_ROUTED && GivesWayTo(*pHolder))
+            return;
         CCommandItem move = OrderToItself(CT_FORMMOVE);
         move.aTargetPlaces.Add(pReach);
         move.vDirection = m_pArmy->GetDirection();

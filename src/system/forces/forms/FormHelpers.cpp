@@ -107,9 +107,22 @@ const SFormationLayout* CForm::GetFormationRecord(int nFormationType)
     return &GetFormationSlotOrder(static_cast<UINT>(nFormationType));
 }
 
+// The size goes with the formation: layouts, route widths and missile radii read it.
 void CForm::RefreshFormationRecord()
 {
     m_pFormation = GetFormationRecord(m_nFormationType);
+    RefreshSize();
+}
+
+void CForm::SetFormationType(int nType)
+{
+    m_nFormationType = nType;
+    RefreshSize();
+}
+
+void CForm::RefreshSize()
+{
+    m_nSize = m_Units.GetCount() > 0 ? GetFormationRadius(m_nFormationType) : 0;
 }
 
 float CForm::GetFormationBonusFactor(const CUnit* pUnit) const

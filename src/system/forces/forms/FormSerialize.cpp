@@ -40,6 +40,8 @@ constexpr int VERSION_EXTRA_BOOL = 181;
 // From this version a form's bounding box is kept as it was last placed: forms step aside by the
 // boxes they overlap, and a box placed anew at the load would stand elsewhere.
 constexpr int VERSION_FORM_BOX = 192;
+// From this version a form's stored size is the one its formation gave; older saves held 0.
+constexpr int VERSION_FORM_SIZE = 198;
 // Box corners and heights lie on the map; a loaded one beyond this, or no number, is forged.
 constexpr float MAX_BOX_COORDINATE = 1.0e7f;
 // Slot spacing is a soldier's width, far below this; the slot places it scales must stay
@@ -577,6 +579,10 @@ void CForm::SerializeComplexMembers(CSLBuffer& buffer)
             m_DistanceCache.RemoveAll();
             RefreshDistances();
         }
+        // A stored size is the one the formation gave while the battle ran; older saves hold
+        // none, and their forms take it from the formation they stand in.
+        if (!io.Storing() && nVersion < VERSION_FORM_SIZE)
+            RefreshSize();
         if (nVersion >= VERSION_FORM_BOX && m_pBoundBox)
             TransferBoundBox(io, *m_pBoundBox);
         io.Marker();

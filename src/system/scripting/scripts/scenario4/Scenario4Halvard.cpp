@@ -434,7 +434,7 @@ bool CScriptScenario4Halvard::RunScouting()
             return false;
         }
         CArmy* pColumn = m_pColumn;
-        if (!pColumn || !IsFormNearPoint(pForm, pColumn->GetFormsCentre(), SCOUT_RETURN_RADIUS))
+        if (!pColumn || !IsFormNearPoint(pForm, pColumn->GetPosition(), SCOUT_RETURN_RADIUS))
         {
             ++i;
             continue;
