@@ -322,6 +322,27 @@ TEST_F(CampaignLoop, ARestartWithoutTheBattleCrossingSaveShowsItsFailureBoxAndSt
     }
 }
 
+TEST_F(CampaignLoop, AScenarioBattleStartsWithItsLoaderAndOnlyTheBattleCrossingSave)
+{
+    ASSERT_TRUE(CopyMissionBattleFiles(101));
+    ASSERT_TRUE(StartCampaignWithHero(Manager(), MAIN_HERO_TYPE));
+    EnterManagement();
+    MoveCampaignToMission(Manager(), 2);
+    Manager().EnterScenario(1);
+    ASSERT_TRUE(Manager().StartScenarioBattle(false));
+    EXPECT_TRUE(std::filesystem::exists("SaveGame/Temp/Temp.sav"));
+    EXPECT_FALSE(std::filesystem::exists("SaveGame/Autosave_M101.sav"));
+    const auto& aScripts = Manager().GetMapData().m_aScriptNames;
+    ASSERT_GT(aScripts.GetCount(), 0);
+    EXPECT_EQ(aScripts[aScripts.GetCount() - 1], CString("SOTID_SCENARIO1_LOADER"));
+    ASSERT_TRUE(StartMissionBattle(true));
+    EXPECT_NE(m_pBattle->Log().find("Script SOTID_SCENARIO1_LOADER added"), std::string::npos);
+
+    Manager().LeaveScenario();
+    EXPECT_EQ(Manager().GetMissionIndex(), 2);
+    EXPECT_EQ(Manager().GetBattleKind(), 0);
+}
+
 TEST_F(CampaignLoop, ManagementWithASaveThatDoesNotLoadShowsTheMainMenuAndKeepsTheCampaign)
 {
     ASSERT_TRUE(StartCampaignWithHero(Manager(), MAIN_HERO_TYPE));
