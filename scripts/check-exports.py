@@ -23,6 +23,9 @@ EXPORTED_CLASSES = {
     # the host's mission battle entries
     'VarandelsRunMissionBattle', 'VarandelsGetObjectiveCount', 'VarandelsGetObjective',
     'VarandelsGetScriptRequestCount', 'VarandelsGetScriptRequest', 'VarandelsSetWindowProcedure',
+    # the host's campaign entries
+    'VarandelsStartCampaign', 'VarandelsTakeOnOffers', 'VarandelsStartCampaignBattle', 'VarandelsLeaveBattle',
+    'VarandelsSaveCampaign', 'VarandelsLoadCampaign', 'VarandelsGetCampaignReport',
 }
 RUNTIME_SCOPES = {'std', '__gnu_cxx', '__cxxabiv1'}
 LINKER_SYMBOLS = {'_init', '_fini', '_edata', '_end', '__bss_start'}

@@ -231,6 +231,8 @@ bool CScriptBattle::StartMission(int nMission, const std::vector<int>* pSideObje
                                  pSideObjectives) ||
         !m_missionManager.LoadMissionMapData())
         return false;
+    // As the campaign's battle start does, the set-up gets its mission's loader here.
+    CMissionManager::AppendLoaderScript(m_missionManager.GetMapData(), nMission);
     for (int nKind : aTakenByTest)
         TakeOnObjective(m_missionManager, nKind);
     if (!StartOnMap(m_missionManager.GetMapData().m_sMapName, m_missionManager.GetMapData()))

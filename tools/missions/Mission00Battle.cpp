@@ -10,7 +10,6 @@ MissionData::SBattle MakeMission00Battle()
     MissionData::SBattle battle;
     battle.sName = "Mission00";
     battle.nMission = 0;
-    battle.pszScript = "SOTID_MISSION00_LOADER";
     MissionData::SForm knights{"Knights", "c_cavalry", 12, -1000, -6000};
     knights.pszHero = "gpC_Hadrel";
     battle.aPlayers = {{"Crusaders",

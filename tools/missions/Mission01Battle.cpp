@@ -18,7 +18,6 @@ MissionData::SBattle MakeMission01Battle()
     MissionData::SBattle battle;
     battle.sName = "Mission01";
     battle.nMission = 1;
-    battle.pszScript = "SOTID_MISSION01_LOADER";
     MissionData::SForm knights{"Knights", "c_cavalry", 12, 6000, -6000};
     knights.pszHero = "gpC_Hadrel";
     MissionData::SForm ally{"Szovetseges", "c_cavalry", 12, 0, 0};

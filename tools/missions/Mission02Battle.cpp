@@ -10,7 +10,6 @@ MissionData::SBattle MakeMission02Battle()
     MissionData::SBattle battle;
     battle.sName = "Mission02";
     battle.nMission = 2;
-    battle.pszScript = "SOTID_MISSION02_LOADER";
     MissionData::SForm knights{"Knights", "c_cavalry", 12, -3000, -500};
     knights.pszHero = "gpC_Hadrel";
     battle.aPlayers = {{"Crusaders",

@@ -12,7 +12,6 @@ MissionData::SBattle MakeMission03Battle()
     MissionData::SBattle battle;
     battle.sName = "Mission03";
     battle.nMission = 3;
-    battle.pszScript = "SOTID_MISSION03_LOADER";
     MissionData::SForm raiders{"Raiders", "c_cavalry", 12, 0, -7000};
     raiders.pszHero = "gpC_Hadrel";
     MissionData::SForm leader{"Leader", "c_seljuk_swordsmen", 12, 0, 2000, false};

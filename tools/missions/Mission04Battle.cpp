@@ -10,7 +10,6 @@ MissionData::SBattle MakeMission04Battle()
     MissionData::SBattle battle;
     battle.sName = "Mission04";
     battle.nMission = 4;
-    battle.pszScript = "SOTID_MISSION04_LOADER";
     MissionData::SForm knights{"Knights", "c_cavalry", 12, -3000, 0};
     knights.pszHero = "gpC_Hadrel";
     MissionData::SForm gostav{"Gostav", "c_foot_knights", 12, -3300, 300};

@@ -15,7 +15,6 @@ MissionData::SBattle MakeMission05Battle()
     MissionData::SBattle battle;
     battle.sName = "Mission05";
     battle.nMission = 5;
-    battle.pszScript = "SOTID_MISSION05_LOADER";
     MissionData::SForm knights{"Knights", "c_cavalry", 12, 2000, -7000};
     knights.pszHero = "gpC_Hadrel";
     MissionData::SForm leader{"Leader", "c_seljuk_swordsmen", 12, 5000, -5000, false};

@@ -13,7 +13,6 @@ MissionData::SBattle MakeMission06Battle()
     MissionData::SBattle battle;
     battle.sName = "Mission06";
     battle.nMission = 6;
-    battle.pszScript = "SOTID_MISSION06_LOADER";
     MissionData::SForm knights{"Knights", "c_cavalry", 12, -6000, -1000};
     knights.pszHero = "gpC_Hadrel";
     MissionData::SForm hero{"Ordovan_tabor_hos", "c_vassals", 8, 4450, -6000};

@@ -12,7 +12,6 @@ MissionData::SBattle MakeMission07Battle()
     MissionData::SBattle battle;
     battle.sName = "Mission07";
     battle.nMission = 7;
-    battle.pszScript = "SOTID_MISSION07_LOADER";
     MissionData::SForm knights{"Knights", "c_cavalry", 12, 7000, 0};
     knights.pszHero = "gpC_Hadrel";
     MissionData::SPlayer seljuks{"Seljuks", true, {}};

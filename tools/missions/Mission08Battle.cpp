@@ -13,7 +13,6 @@ MissionData::SBattle MakeMission08Battle()
     MissionData::SBattle battle;
     battle.sName = "Mission08";
     battle.nMission = 8;
-    battle.pszScript = "SOTID_MISSION08_LOADER";
     MissionData::SForm knights{"Knights", "c_cavalry", 12, -5000, -5000};
     knights.pszHero = "gpC_Hadrel";
     MissionData::SForm cadrin{"Cadrin", "c_vassals", 8, -5400, -5000};

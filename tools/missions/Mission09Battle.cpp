@@ -13,7 +13,6 @@ MissionData::SBattle MakeMission09Battle()
     MissionData::SBattle battle;
     battle.sName = "Mission09";
     battle.nMission = 9;
-    battle.pszScript = "SOTID_MISSION09_LOADER";
     MissionData::SForm knights{"Knights", "c_cavalry", 8, -6000, -6000};
     knights.pszHero = "gpC_Hadrel";
     MissionData::SForm venetian1{"Venetian1", "c_cavalry", 8, 6000, -2000, false};

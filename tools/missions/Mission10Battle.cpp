@@ -12,7 +12,6 @@ MissionData::SBattle MakeMission10Battle()
     MissionData::SBattle battle;
     battle.sName = "Mission10";
     battle.nMission = 10;
-    battle.pszScript = "SOTID_MISSION10_LOADER";
     MissionData::SForm knights{"Knights", "c_cavalry", 8, 0, -6000};
     knights.pszHero = "gpC_Hadrel";
     MissionData::SForm hos{"Hos", "c_cavalry", 8, 2000, 4000, false};

@@ -13,7 +13,6 @@ MissionData::SBattle MakeMission11Battle()
     MissionData::SBattle battle;
     battle.sName = "Mission11";
     battle.nMission = 11;
-    battle.pszScript = "SOTID_MISSION11_LOADER";
     MissionData::SForm knights{"Knights", "c_cavalry", 8, -6000, -6000};
     knights.pszHero = "gpC_Hadrel";
     MissionData::SPlayer fatamids{"Fatamids", true, {}};

@@ -12,7 +12,6 @@ MissionData::SBattle MakeMission12Battle()
     MissionData::SBattle battle;
     battle.sName = "Mission12";
     battle.nMission = 12;
-    battle.pszScript = "SOTID_MISSION12_LOADER";
     MissionData::SForm knights{"Knights", "c_cavalry", 8, -1000, 3000};
     knights.pszHero = "gpC_Hadrel";
     MissionData::SPlayer fatimids{"Fatimids", true, {}};

@@ -12,7 +12,6 @@ MissionData::SBattle MakeMission13Battle()
     MissionData::SBattle battle;
     battle.sName = "Mission13";
     battle.nMission = 13;
-    battle.pszScript = "SOTID_MISSION13_LOADER";
     MissionData::SForm knights{"Knights", "c_cavalry", 8, 0, -4000};
     knights.pszHero = "gpC_Hadrel";
     MissionData::SPlayer fatimids{"Fatimids", true, {}};

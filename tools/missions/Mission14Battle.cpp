@@ -13,7 +13,6 @@ MissionData::SBattle MakeMission14Battle()
     MissionData::SBattle battle;
     battle.sName = "Mission14";
     battle.nMission = 14;
-    battle.pszScript = "SOTID_MISSION14_LOADER";
     MissionData::SForm knights{"Knights", "c_cavalry", 8, -7000, -7000};
     knights.pszHero = "gpC_Hadrel";
     MissionData::SPlayer human{"Crusaders",

@@ -155,8 +155,8 @@ bool WriteSetup(const SBattle& battle, const std::string& sFile)
     const int nPlayers = static_cast<int>(battle.aPlayers.size());
     Put(map, "Version", "2");
     Put(map, "MapName", CMissionManager::GetMissionMapFile(battle.nMission).GetString());
-    Put(map, "ScriptNum", "1");
-    Put(map, "Script0", battle.pszScript);
+    // The battle start appends the mission's loader.
+    Put(map, "ScriptNum", "0");
     Put(map, "PlayerNum", std::to_string(nPlayers));
     for (int p = 0; p < nPlayers; ++p)
     {

@@ -70,7 +70,6 @@ struct SBattle
     // set-up MAPS/Mission1.cfg with its campaign part MAPS/Mission1.mission, its terrain
     // Terepek/VARANDE_MAP1/Varande_Map1.KTF.
     int nMission;
-    const char* pszScript;     // the set-up's script key, the mission's loader
     int nHalfSize = 8000;      // the field spans -nHalfSize .. nHalfSize on both axes
     std::vector<SPlayer> aPlayers; // 0 the human, 1 the computer (with a level-0 AI), then others
     std::vector<SLocation> aVictoryLocations; // in index order

@@ -24,7 +24,6 @@ MissionData::SBattle MakeScenario0Battle()
     MissionData::SBattle battle;
     battle.sName = "Scenario0";
     battle.nMission = 100;
-    battle.pszScript = "SOTID_SCENARIO0_LOADER";
     MissionData::SPlayer human{"Crusaders", false, {}};
     const char* const apszHuman[] = {"Knights", "Sergeants", "Squires", "Lancers", "Riders", "Guards"};
     for (int i = 0; i < 6; ++i)

@@ -9,7 +9,6 @@ MissionData::SBattle MakeScenario1Battle()
     MissionData::SBattle battle;
     battle.sName = "Scenario1";
     battle.nMission = 101;
-    battle.pszScript = "SOTID_SCENARIO1_LOADER";
     MissionData::SPlayer human{"Crusaders", false, {}};
     const char* const apszForms[] = {"Knights", "Sergeants", "Squires", "Lancers", "Riders", "Guards"};
     for (int i = 0; i < 6; ++i)

@@ -31,7 +31,6 @@ MissionData::SBattle MakeScenario2Battle()
     MissionData::SBattle battle;
     battle.sName = "Scenario2";
     battle.nMission = 102;
-    battle.pszScript = "SOTID_SCENARIO2_LOADER";
     MissionData::SPlayer human{"Crusaders", false, {}};
     human.aForms.push_back({"Knights", "c_cavalry", 6, -1000, -3000});
     human.aForms.push_back({"Sergeants", "c_cavalry", 6, -500, -3000});

@@ -10,7 +10,6 @@ MissionData::SBattle MakeScenario3Battle()
     MissionData::SBattle battle;
     battle.sName = "Scenario3";
     battle.nMission = 103;
-    battle.pszScript = "SOTID_SCENARIO3_LOADER";
     // The scenario's forms appear and flee close to the edges, whole formations about them: the
     // field reaches beyond them so that every soldier stands on the net.
     battle.nHalfSize = 10000;

@@ -10,7 +10,6 @@ MissionData::SBattle MakeScenario4Battle()
     MissionData::SBattle battle;
     battle.sName = "Scenario4";
     battle.nMission = 104;
-    battle.pszScript = "SOTID_SCENARIO4_LOADER";
     // The scenario's forms appear and flee close to the edges, whole formations about them: the
     // field reaches beyond them so that every soldier stands on the net.
     battle.nHalfSize = 10000;

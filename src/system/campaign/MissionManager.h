@@ -394,6 +394,9 @@ public:
     static bool RestartCampaignBattle();
     static bool RestartScenarioBattle();
     static constexpr UINT RESTART_FAILED_TEXT = 3398;
+    // The loader script of the mission's row (campaign missions, scenarios, the custom battle)
+    // at the end of the set-up's scripts; nothing for a mission without a row.
+    static void AppendLoaderScript(CMapData& setup, int nMission);
     // The battle-slot copy of a campaign form; the two-player battle writes no experience and
     // clears the hero of a slot whose form has no captain.
     static void CopyFormToSlot(const CFormData& form, SFormMapData& slot, bool bCampaignBattle);

@@ -41,17 +41,6 @@ constexpr SLoaderRow LOADER_SCRIPTS[] = {
     {7, 67},    {8, 76},    {9, 0},     {10, 88},   {11, 99},   {12, 119},  {13, 127},
     {14, 149},  {100, 144}, {101, 136}, {102, 159}, {103, 163}, {104, 167}, {200, 156}};
 
-void AppendLoaderScript(CMapData& setup, int nMission)
-{
-    for (const SLoaderRow& row : LOADER_SCRIPTS)
-        if (row.nMission == nMission)
-        {
-            RegisterScriptNames();
-            setup.m_aScriptNames.Add(GetScriptName(row.nScriptId));
-            return;
-        }
-}
-
 // Every form of the player scaled by the machine level: truncated, at least 1, at most as many
 // as before.
 void ScaleForms(SPlayerMapData& player, float fScale)
@@ -69,6 +58,17 @@ bool IsSinglePlayer()
     return !gpGameShell || gpGameShell->GetNetworkRole() == NR_NONE;
 }
 } // namespace
+
+void CMissionManager::AppendLoaderScript(CMapData& setup, int nMission)
+{
+    for (const SLoaderRow& row : LOADER_SCRIPTS)
+        if (row.nMission == nMission)
+        {
+            RegisterScriptNames();
+            setup.m_aScriptNames.Add(GetScriptName(row.nScriptId));
+            return;
+        }
+}
 
 void CMissionManager::CopyFormToSlot(const CFormData& form, SFormMapData& slot, bool bCampaignBattle)
 {

@@ -318,11 +318,18 @@ void CCore::ReleaseBattle()
             pPeer->UnregisterEventCallback(nCode);
     if (CQBSoundManager* pSound = gpGameShell ? gpGameShell->GetSoundManager() : nullptr)
         pSound->ReleaseDescriptors();
-    // A roster hero outlives the battle; its spells name the battle's forms and must end here.
+    // A roster hero outlives the battle; its spells and the soldiers it fought, followed or
+    // trampled belong to the battle and must go with it (the campaign's save stores the hero).
     if (gpGameShell)
         for (int nType = 0; nType < ROSTER_UNIT_TYPES; ++nType)
             if (CHero* pHero = gpGameShell->GetHeroByUnitType(nType))
+            {
                 pHero->ClearMagic();
+                pHero->DeleteEnemy();
+                pHero->ClearAttackers();
+                pHero->ClearFollowedUnit();
+                pHero->ClearTrampleTimes();
+            }
     ClearMagic();
     if (m_pBattleNet)
         m_pBattleNet->ClearMagic();

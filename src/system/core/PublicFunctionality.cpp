@@ -530,6 +530,7 @@ bool CVarandelsPublicFunctionality::RunMissionBattle(int nMission)
         CoreLog(LOG_KERNEL, 0, "RunMissionBattle: no battle set-up for mission %d; no battle starts", nMission);
         return false;
     }
+    CMissionManager::AppendLoaderScript(gpMissionManager->GetMapData(), nMission);
     m_nReplayFlagsBeforeMission = gReplayFlags;
     gReplayFlags |= REPLAY_PLAY_SYSTEM;
     CMapData& setup = gpMissionManager->GetMapData();

@@ -92,3 +92,23 @@ TEST_F(ManagementModeTest, ASaveThatDoesNotLoadShowsTheMainMenuAndLeavesTheCampa
     gpGameShell->SwitchGameMode();
     EXPECT_EQ(m_presentation.m_aCores.back(), "Menu");
 }
+
+TEST(ManagementAutoSave, TheSwitchTurnsTheAutosaveOffForTheCampaignAndItsLoads)
+{
+    for (const char* pszCommandLine : {"", "MgmtAutoSaveOff"})
+    {
+        struct CGame : CGameFixture
+        {
+            void TestBody() override {}
+            bool Start(const char* pszLine) { return Construct(pszLine); }
+        } game;
+        ASSERT_TRUE(game.Start(pszCommandLine));
+        ASSERT_NE(gpMissionManager, nullptr);
+        const bool bExpected = pszCommandLine[0] == 0;
+        EXPECT_EQ(gpMissionManager->IsAutoSave(), bExpected) << pszCommandLine;
+        gpMissionManager->StartNewCampaign(GetHeroByUnitType(HADREL));
+        ASSERT_TRUE(gpMissionManager->SaveManagement("SaveGame\\Switch.sav"));
+        ASSERT_TRUE(CMissionManager::LoadManagement("SaveGame\\Switch.sav"));
+        EXPECT_EQ(gpMissionManager->IsAutoSave(), bExpected) << pszCommandLine;
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+// A campaign state built with the campaign's own operations, as the management screens and the
+// host build it: a new campaign led by a roster hero, moved to a mission index, with the
+// fractions' offers taken on; and a mission's battle files (set-up and terrain) copied from the
+// data folder into the current one, where the campaign's battle start finds them.
+
+#include "system/campaign/MissionManager.h"
+
+// A new campaign whose main hero is the roster's hero of the unit type; false, with the
+// campaign untouched, when the roster has none.
+bool StartCampaignWithHero(CMissionManager& manager, int nHeroType);
+// The campaign at the mission index with that mission's description.
+void MoveCampaignToMission(CMissionManager& manager, int nMission);
+// Takes on every offered objective that no exclusion blocks, fractions in index order and
+// each fraction's offers in order; the number taken on.
+int TakeOnEveryOffer(CMissionManager& manager);
+// The mission's set-up and terrain from the data folder; false when either is missing.
+bool CopyMissionBattleFiles(int nMission);
