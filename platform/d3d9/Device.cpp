@@ -227,6 +227,17 @@ HRESULT IDirect3DDevice9::CreateOffscreenPlainSurface(UINT nWidth, UINT nHeight,
     return S_OK;
 }
 
+HRESULT IDirect3DDevice9::CheckDeviceFormat(D3DFORMAT, DWORD, D3DFORMAT format) const
+{
+    static constexpr D3DFORMAT kAccepted[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R8G8B8,   D3DFMT_R5G6B5,
+                                              D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4, D3DFMT_DXT1,
+                                              D3DFMT_DXT3,     D3DFMT_DXT5};
+    for (D3DFORMAT accepted : kAccepted)
+        if (accepted == format)
+            return S_OK;
+    return D3DERR_NOTAVAILABLE;
+}
+
 HRESULT IDirect3DDevice9::CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** ppQuery)
 {
     if (!ppQuery)

@@ -14,6 +14,7 @@
 #include <vector>
 
 constexpr HRESULT D3DERR_INVALIDCALL = MakeStatus(0x8876086Cu);
+constexpr HRESULT D3DERR_NOTAVAILABLE = MakeStatus(0x8876086Au);
 
 // Usage, pool and lock flags
 constexpr DWORD D3DUSAGE_WRITEONLY = 0x00000008;
@@ -29,11 +30,19 @@ enum D3DPOOL : DWORD
 enum D3DFORMAT : DWORD
 {
     D3DFMT_UNKNOWN = 0,
+    D3DFMT_R8G8B8 = 20,
     D3DFMT_A8R8G8B8 = 21,
+    D3DFMT_X8R8G8B8 = 22,
+    D3DFMT_R5G6B5 = 23,
+    D3DFMT_X1R5G5B5 = 24,
+    D3DFMT_A1R5G5B5 = 25,
     D3DFMT_A4R4G4B4 = 26,
     D3DFMT_D24S8 = 75,
     D3DFMT_INDEX16 = 101,
     D3DFMT_INDEX32 = 102,
+    D3DFMT_DXT1 = 0x31545844, // the four characters "DXT1"
+    D3DFMT_DXT3 = 0x33545844,
+    D3DFMT_DXT5 = 0x35545844,
 };
 
 // Flexible vertex format bits
@@ -154,12 +163,21 @@ public:
             delete this;
         return nLeft;
     }
+    // The residency priority; the old one is returned.
+    DWORD SetPriority(DWORD nPriority)
+    {
+        const DWORD nOld = m_nPriority;
+        m_nPriority = nPriority;
+        return nOld;
+    }
+    DWORD GetPriority() const { return m_nPriority; }
 
 protected:
     virtual ~IDirect3DResource9() = default;
 
 private:
     ULONG m_nReferences = 1;
+    DWORD m_nPriority = 0;
 };
 
 // A buffer held in memory. Lock hands out the bytes from the offset (size 0: to the end);
@@ -277,14 +295,17 @@ struct D3DLOCKED_RECT
     void* pBits = nullptr;
 };
 
-// A texture of one level.
+// A texture: its top level keeps its pixels (4 bytes each, ARGB); the levels below are
+// counted, not kept.
 class IDirect3DTexture9 : public IDirect3DResource9
 {
 public:
-    IDirect3DTexture9(UINT nWidth, UINT nHeight, DWORD dwUsage, D3DFORMAT format, D3DPOOL pool)
-        : m_dwUsage(dwUsage), m_pSurface(new IDirect3DSurface9(nWidth, nHeight, format, pool))
+    IDirect3DTexture9(UINT nWidth, UINT nHeight, DWORD dwUsage, D3DFORMAT format, D3DPOOL pool, UINT nLevels = 1)
+        : m_dwUsage(dwUsage), m_pSurface(new IDirect3DSurface9(nWidth, nHeight, format, pool)),
+          m_nLevels(nLevels == 0 ? 1 : nLevels)
     {
     }
+    UINT GetLevelCount() const { return m_nLevels; }
     // The caller releases the surface it gets.
     HRESULT GetSurfaceLevel(UINT nLevel, IDirect3DSurface9** ppSurface);
     HRESULT LockRect(UINT nLevel, D3DLOCKED_RECT* pRect, const void* pArea, DWORD dwFlags);
@@ -300,6 +321,7 @@ protected:
 private:
     DWORD m_dwUsage;
     IDirect3DSurface9* m_pSurface;
+    UINT m_nLevels;
     CString m_sName;
 };
 
@@ -395,6 +417,13 @@ public:
     // The widest texture the device takes (its capabilities); 4096 unless a test sets less.
     DWORD GetMaxTextureWidth() const { return m_nMaxTextureWidth; }
     void SetMaxTextureWidth(DWORD nWidth) { m_nMaxTextureWidth = nWidth; }
+    DWORD GetMaxTextureHeight() const { return m_nMaxTextureHeight; }
+    void SetMaxTextureHeight(DWORD nHeight) { m_nMaxTextureHeight = nHeight; }
+    // The display's back-buffer format, the adapter format textures are checked against.
+    D3DFORMAT GetDisplayFormat() const { return D3DFMT_X8R8G8B8; }
+    // Whether a texture of the format can be made: S_OK for the formats of the null backend's
+    // table (the 32-, 24- and 16-bit colour formats and the three block-compressed ones).
+    HRESULT CheckDeviceFormat(D3DFORMAT adapterFormat, DWORD dwUsage, D3DFORMAT format) const;
     // Fills the current render target with the colour when the target flag is given.
     HRESULT Clear(DWORD nRects, const void* pRects, DWORD dwFlags, DWORD dwColor, float fZ, DWORD dwStencil);
     HRESULT BeginScene();
@@ -427,6 +456,7 @@ private:
     IDirect3DSurface9* m_pDepthStencil = nullptr; // referenced
     D3DVIEWPORT9 m_viewport;
     DWORD m_nMaxTextureWidth = 4096;
+    DWORD m_nMaxTextureHeight = 4096;
 };
 
 // The device the scene draws on; set by whoever creates it (the host, a test). Not owned.
