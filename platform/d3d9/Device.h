@@ -47,6 +47,14 @@ enum D3DFORMAT : DWORD
 
 // Flexible vertex format bits
 constexpr DWORD D3DFVF_XYZ = 0x002;
+constexpr DWORD D3DFVF_XYZB1 = 0x006;
+constexpr DWORD D3DFVF_XYZB5 = 0x00E;
+constexpr DWORD D3DFVF_POSITION_MASK = 0x400E;
+constexpr DWORD D3DFVF_NORMAL = 0x010;
+constexpr DWORD D3DFVF_PSIZE = 0x020;
+constexpr DWORD D3DFVF_SPECULAR = 0x080;
+constexpr DWORD D3DFVF_TEXCOUNT_MASK = 0xF00;
+constexpr DWORD D3DFVF_LASTBETA_UBYTE4 = 0x1000;
 constexpr DWORD D3DFVF_DIFFUSE = 0x040;
 
 enum D3DPRIMITIVETYPE : DWORD
@@ -134,6 +142,19 @@ enum D3DTRANSFORMSTATETYPE : DWORD
     D3DTS_PROJECTION = 3,
     D3DTS_WORLD = 256,
 };
+
+// One subset's run of faces and vertices in a mesh's buffers.
+struct D3DXATTRIBUTERANGE
+{
+    DWORD AttribId = 0;
+    DWORD FaceStart = 0;
+    DWORD FaceCount = 0;
+    DWORD VertexStart = 0;
+    DWORD VertexCount = 0;
+};
+
+// Bytes per vertex of a flexible vertex format; 0 for a position kind it does not know.
+UINT D3DXGetFVFVertexSize(DWORD dwFVF);
 
 struct D3DVERTEXBUFFER_DESC
 {

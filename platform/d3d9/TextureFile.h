@@ -6,6 +6,7 @@
 // formats) by a reader of our own; every image is kept as ARGB pixels in the texture's top level.
 
 #include "platform/d3d9/Device.h"
+#include "platform/d3d9/SurfaceSaver.h"
 #include "platform/win32/Types.h"
 
 #include <cstdint>
@@ -16,15 +17,6 @@ constexpr DWORD D3DX_CHANNEL_RED = 1;
 constexpr DWORD D3DX_CHANNEL_GREEN = 2;
 constexpr DWORD D3DX_CHANNEL_BLUE = 4;
 constexpr DWORD D3DX_CHANNEL_ALPHA = 8;
-
-enum D3DXIMAGE_FILEFORMAT : DWORD
-{
-    D3DXIFF_BMP = 0,
-    D3DXIFF_JPG = 1,
-    D3DXIFF_TGA = 2,
-    D3DXIFF_PNG = 3,
-    D3DXIFF_DDS = 4,
-};
 
 struct D3DXIMAGE_INFO
 {
