@@ -251,6 +251,18 @@ UINT D3DXGetFVFVertexSize(DWORD dwFVF)
     return nSize;
 }
 
+HRESULT IDirect3DDevice9::CreateVertexDeclaration(const D3DVERTEXELEMENT9* pElements,
+                                                  IDirect3DVertexDeclaration9** ppDecl)
+{
+    if (!pElements || !ppDecl)
+        return D3DERR_INVALIDCALL;
+    std::vector<D3DVERTEXELEMENT9> aElements;
+    for (const D3DVERTEXELEMENT9* p = pElements; p->Stream != 0xFF; ++p)
+        aElements.push_back(*p);
+    *ppDecl = new IDirect3DVertexDeclaration9(std::move(aElements));
+    return S_OK;
+}
+
 HRESULT IDirect3DDevice9::CheckDeviceFormat(D3DFORMAT, DWORD, D3DFORMAT format) const
 {
     static constexpr D3DFORMAT kAccepted[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R8G8B8,   D3DFMT_R5G6B5,

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 constexpr HRESULT D3DERR_INVALIDCALL = MakeStatus(0x8876086Cu);
@@ -346,6 +347,35 @@ private:
     CString m_sName;
 };
 
+// One element of a vertex declaration; a stream of 0xFF ends the list.
+struct D3DVERTEXELEMENT9
+{
+    WORD Stream = 0;
+    WORD Offset = 0;
+    BYTE Type = 0;
+    BYTE Method = 0;
+    BYTE Usage = 0;
+    BYTE UsageIndex = 0;
+};
+constexpr BYTE D3DDECLTYPE_FLOAT3 = 2;
+constexpr BYTE D3DDECLTYPE_UNUSED = 17;
+constexpr BYTE D3DDECLUSAGE_POSITION = 0;
+constexpr BYTE D3DDECLUSAGE_NORMAL = 3;
+constexpr D3DVERTEXELEMENT9 D3DDECL_END = {0xFF, 0, D3DDECLTYPE_UNUSED, 0, 0, 0};
+
+// A vertex declaration: the elements it was made with, the end marker left out.
+class IDirect3DVertexDeclaration9 : public IDirect3DResource9
+{
+public:
+    explicit IDirect3DVertexDeclaration9(std::vector<D3DVERTEXELEMENT9> aElements) : m_aElements(std::move(aElements))
+    {
+    }
+    const std::vector<D3DVERTEXELEMENT9>& GetElements() const { return m_aElements; }
+
+private:
+    std::vector<D3DVERTEXELEMENT9> m_aElements;
+};
+
 class IDirect3DQuery9 : public IDirect3DResource9
 {
 public:
@@ -425,6 +455,7 @@ public:
     HRESULT CreateOffscreenPlainSurface(UINT nWidth, UINT nHeight, D3DFORMAT format, D3DPOOL pool,
                                         IDirect3DSurface9** ppSurface, void* pSharedHandle);
     HRESULT CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** ppQuery);
+    HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* pElements, IDirect3DVertexDeclaration9** ppDecl);
     // Copies a render target's bytes into a surface of the same size.
     HRESULT GetRenderTargetData(IDirect3DSurface9* pTarget, IDirect3DSurface9* pDestination);
 

@@ -3,6 +3,9 @@
 
 #include "engine/models/Mesh.h"
 #include "engine/models/MeshSinker.h"
+#include "engine/models/MeshStencilShadowCaster.h"
+#include "platform/d3d9/Effect.h"
+#include "platform/engine/EffectRecords.h"
 #include "engine/scene/MaterialArray.h"
 #include "platform/d3d9/Device.h"
 #include "system/foundation/Logger.h"
@@ -462,4 +465,63 @@ TEST_F(MeshRecordTest, ASinkerWaitsThenSinksByItsDepthAndHidesTheMesh)
     EXPECT_EQ(still.m_pSinker->m_iRemaining, 0);
     still.UpdateSinker(20000);
     EXPECT_TRUE(still.m_bVisible);
+}
+
+TEST_F(MeshRecordTest, OnlyAStencilShadowMeshGetsACasterWhoseDeclarationFollowsTheDevice)
+{
+    CMesh plain(&device);
+    plain.m_bShadowMapCaster = true;
+    plain.CreateStencilCaster();
+    EXPECT_EQ(plain.m_pStencilCaster, nullptr);
+    EXPECT_TRUE(plain.m_bShadowMapCaster);
+
+    IDirect3DDevice9* pDevice = &device;
+    ID3DXEffect effect(&pDevice);
+    for (ID3DXEffect* pEffect : {static_cast<ID3DXEffect*>(nullptr), &effect})
+    {
+        gEffectRecords[EFFECT_RECORD_SHADOW_VOLUME].m_pEffect = pEffect;
+        CMesh stencil(&device);
+        stencil.m_iShadowKind = 1;
+        stencil.m_bShadowMapCaster = true;
+        stencil.CreateStencilCaster();
+        ASSERT_NE(stencil.m_pStencilCaster, nullptr);
+        EXPECT_FALSE(stencil.m_bShadowMapCaster);
+        CMeshStencilShadowCaster& caster = *stencil.m_pStencilCaster;
+        EXPECT_EQ(caster.m_pDecl != nullptr, pEffect != nullptr);
+        caster.OnLostDevice();
+        EXPECT_EQ(caster.m_pDecl, nullptr);
+        caster.OnRestoreDevice();
+        ASSERT_EQ(caster.m_pDecl != nullptr, pEffect != nullptr);
+        if (caster.m_pDecl)
+        {
+            ASSERT_EQ(caster.m_pDecl->GetElements().size(), 2u);
+            EXPECT_EQ(caster.m_pDecl->GetElements()[1].Offset, 12);
+            EXPECT_EQ(caster.m_pDecl->GetElements()[1].Usage, D3DDECLUSAGE_NORMAL);
+        }
+        // A copy does not take the caster.
+        EXPECT_EQ(CMesh(stencil).m_pStencilCaster, nullptr);
+    }
+    gEffectRecords[EFFECT_RECORD_SHADOW_VOLUME].m_pEffect = nullptr;
+}
+
+TEST_F(MeshRecordTest, EveryCutAndEveryOverwrittenByteOfARecordIsReadSafely)
+{
+    CMesh original(&device);
+    FillMesh(original);
+    const std::string sGood = SaveBytes(original);
+    CLogged logged;
+    int nRefused = 0;
+    for (size_t n = 0; n < sGood.size(); ++n)
+    {
+        CMesh cut(&device);
+        nRefused += OpenBytes(cut, sGood.substr(0, n), CMesh::RECORD_VERSION) ? 0 : 1;
+        std::string sOverwritten = sGood;
+        sOverwritten[n] = '\xFF';
+        CMesh overwritten(&device);
+        if (OpenBytes(overwritten, sOverwritten, CMesh::RECORD_VERSION))
+        {
+            EXPECT_EQ(overwritten.m_aLODs.size(), 2u);
+        }
+    }
+    EXPECT_EQ(nRefused, static_cast<int>(sGood.size()));
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/models/MeshSinker.h"
+#include "engine/models/MeshStencilShadowCaster.h"
+#include "platform/engine/EffectRecords.h"
 #include "engine/scene/MaterialArray.h"
 #include "system/foundation/files/CryptedFile.h"
 
@@ -131,6 +133,16 @@ void CMesh::ClearMaterials()
 void CMesh::CreateSinker(bool bSink)
 {
     m_pSinker = std::make_unique<CMeshSinker>(this, bSink);
+}
+
+void CMesh::CreateStencilCaster()
+{
+    if (m_iShadowKind != 1)
+        return;
+    m_pStencilCaster = std::make_unique<CMeshStencilShadowCaster>(
+        m_pDevice, gEffectRecords[EFFECT_RECORD_SHADOW_VOLUME].m_pEffect);
+    m_pStencilCaster->BuildVolume(this);
+    m_bShadowMapCaster = false;
 }
 
 void CMesh::UpdateSinker(int nMilliseconds)

@@ -27,6 +27,7 @@ class CCryptedFile;
 class CHierarchyFrame;
 class CMaterialArray;
 class CMeshSinker;
+class CMeshStencilShadowCaster;
 
 struct SMeshInstancingInfo
 {
@@ -152,6 +153,9 @@ public:
     // hides the mesh.
     void CreateSinker(bool bSink);
     void UpdateSinker(int nMilliseconds);
+    // Only for shadow kind 1: the caster with the engine's shadow-volume effect; the mesh then
+    // casts no shadow-map shadow.
+    void CreateStencilCaster();
 
     CHierarchyFrame* m_pFrame = nullptr;
     IDirect3DDevice9* m_pDevice = nullptr;
@@ -194,6 +198,7 @@ public:
     bool m_bLateRendered = false;
     bool m_bSpecialShader = false;
     std::unique_ptr<CMeshSinker> m_pSinker;
+    std::unique_ptr<CMeshStencilShadowCaster> m_pStencilCaster;
     bool m_bVisible = true;
 
 private:
