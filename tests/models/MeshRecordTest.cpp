@@ -6,6 +6,8 @@
 #include "engine/models/MeshStencilShadowCaster.h"
 #include "platform/d3d9/Effect.h"
 #include "platform/engine/EffectRecords.h"
+#include "engine/scene/TexLoader.h"
+#include "tests/support/ImageFiles.h"
 #include "engine/scene/MaterialArray.h"
 #include "platform/d3d9/Device.h"
 #include "system/foundation/Logger.h"
@@ -524,4 +526,30 @@ TEST_F(MeshRecordTest, EveryCutAndEveryOverwrittenByteOfARecordIsReadSafely)
         }
     }
     EXPECT_EQ(nRefused, static_cast<int>(sGood.size()));
+}
+
+TEST_F(MeshRecordTest, RefreshingTexturesFollowsTheCachesDetailLevel)
+{
+    WriteFileBytes("models/Low/bark.tga", MakeTgaImage(1, 1, 0xFF000000u));
+    WriteFileBytes("models/High/bark.tga", MakeTgaImage(2, 2, 0xFF000000u));
+    C_TexLoader loader;
+    gpD3DDevice = &device;
+    gpTexLoader = &loader;
+    CMesh mesh(&device);
+    auto* pArray = new CMaterialArray();
+    auto* pMaterial = new CMaterial();
+    pMaterial->m_sTextureNames[2] = "bark.tga";
+    pMaterial->LoadTextures("models/");
+    pArray->m_aMaterials.Add(pMaterial);
+    mesh.AddMaterial(pArray);
+    ASSERT_NE(pMaterial->m_pTextures[2], nullptr);
+    EXPECT_EQ(pMaterial->m_dwTextureMask, 0x10u);
+    EXPECT_EQ(pMaterial->m_pTextures[2]->GetSurface()->GetWidth(), 2u);
+    loader.SetTextureDetail(0);
+    mesh.RefreshTextures();
+    ASSERT_NE(pMaterial->m_pTextures[2], nullptr);
+    EXPECT_EQ(pMaterial->m_pTextures[2]->GetSurface()->GetWidth(), 1u);
+    EXPECT_EQ(pMaterial->m_pTextures[0], nullptr);
+    gpTexLoader = nullptr;
+    gpD3DDevice = nullptr;
 }

@@ -6,6 +6,7 @@
 #include "engine/models/MeshStencilShadowCaster.h"
 #include "platform/engine/EffectRecords.h"
 #include "engine/scene/MaterialArray.h"
+#include "engine/scene/TexLoader.h"
 #include "system/foundation/files/CryptedFile.h"
 
 #include <cmath>
@@ -128,6 +129,16 @@ void CMesh::ClearMaterials()
     for (CMaterialArray* pArray : m_aMaterials)
         delete pArray;
     m_aMaterials.RemoveAll();
+}
+
+void CMesh::RefreshTextures()
+{
+    if (!gpTexLoader)
+        return;
+    for (CMaterialArray* pArray : m_aMaterials)
+        for (CMaterial* pMaterial : pArray->m_aMaterials)
+            for (IDirect3DTexture9*& pTexture : pMaterial->m_pTextures)
+                gpTexLoader->RefreshTexture(&pTexture, false);
 }
 
 void CMesh::CreateSinker(bool bSink)

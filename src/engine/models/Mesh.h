@@ -147,6 +147,8 @@ public:
     void DeleteMaterial(int nIndex);
     void DeleteMaterial(CMaterialArray* pArray);
     void ClearMaterials();
+    // Asks the texture cache to refresh every texture slot of every material, without force.
+    void RefreshTextures();
 
     // The sinker starts from the mesh's transform (identity without one) and becomes it. With
     // sink set it waits 5 to 10 s (a draw of channel 1), then sinks by its depth over 10 s and
