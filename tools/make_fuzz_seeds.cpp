@@ -3,6 +3,8 @@
 // Each target's seeds go to <folder>/<target>/; run it again after a stream format changes.
 #include "fuzz/FuzzBattleSave.h"
 #include "fuzz/FuzzCampaign.h"
+#include "engine/models/Mesh.h"
+#include "engine/scene/MaterialArray.h"
 #include "platform/dsound/MMIO.h"
 #include "engine/terrain/PartitionContainer.h"
 #include "system/battlenet/Halo.h"
@@ -32,6 +34,8 @@
 #include "system/spells/victory/VictoryLocationKinds.h"
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -216,6 +220,96 @@ bool WriteNetMessage(const std::filesystem::path& path, int nKind, const std::fu
     return WriteBytes(path, message.GetData(), message.GetNumberOfBytesUsed());
 }
 
+// A record seed: the version byte the target reads first, then what the writer writes.
+bool WriteRecordSeed(const std::filesystem::path& path, BYTE nVersion, const std::function<void(CCryptedFile&)>& write)
+{
+    CCryptedFile file;
+    if (!file.Open(path.c_str(), 0))
+        return false;
+    file.WriteChar(static_cast<char>(nVersion));
+    write(file);
+    return file.Close();
+}
+
+CMaterialArray* MakeSeedMaterials()
+{
+    auto* pArray = new CMaterialArray();
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* pMaterial = new CMaterial();
+        pMaterial->m_dwTextureMask = i == 0 ? 0x11 : 0x3F;
+        for (CString& sName : pMaterial->m_sTextureNames)
+            sName = "stone.tga";
+        pMaterial->m_nShaderType = i == 0 ? 2 : 12;
+        pArray->m_aMaterials.Add(pMaterial);
+    }
+    return pArray;
+}
+
+// A skinned two-subset mesh of one level: four vertices, two faces, two bones.
+void FillSeedMesh(CMesh& mesh)
+{
+    mesh.m_sName = "Seed";
+    mesh.m_iRenderKind = 4;
+    mesh.m_dwFVF = 0x112;
+    mesh.m_iStride = 32;
+    mesh.AddMaterial(MakeSeedMaterials());
+    SMeshSubsetInfo rigid(1, 0);
+    SMeshSubsetInfo skinned(4, 2);
+    skinned.m_piBoneIndex = {1, 0};
+    mesh.AddSubset(rigid);
+    mesh.AddSubset(skinned);
+    SMeshLODInfo lod;
+    lod.m_iVertexCount = 4;
+    lod.m_iFaceCount = 2;
+    lod.m_iIndexCount = 6;
+    lod.m_iRangeCount = 2;
+    lod.m_pRanges = {D3DXATTRIBUTERANGE{0, 0, 1, 0, 3}, D3DXATTRIBUTERANGE{1, 1, 1, 1, 3}};
+    lod.m_pVB = new IDirect3DVertexBuffer9(D3DVERTEXBUFFER_DESC{0, 0x112, D3DPOOL_MANAGED, 4 * 32});
+    lod.m_pIB = new IDirect3DIndexBuffer9(D3DINDEXBUFFER_DESC{D3DFMT_INDEX16, 0, D3DPOOL_MANAGED, 12});
+    void* pData = nullptr;
+    if (lod.m_pIB->Lock(0, 0, &pData, 0) == S_OK)
+    {
+        const WORD anIndices[6] = {0, 1, 2, 2, 1, 3};
+        std::memcpy(pData, anIndices, sizeof(anIndices));
+        lod.m_pIB->Unlock();
+    }
+    mesh.AddLOD(lod);
+    mesh.m_pBones.resize(2);
+    mesh.m_pBones[0].m_sName = "Root";
+    mesh.m_pBones[1].m_sName = "Arm";
+    mesh.m_iBoneCount = 2;
+}
+
+bool WriteModelSeeds(const std::filesystem::path& root)
+{
+    CMesh mesh;
+    FillSeedMesh(mesh);
+    bool bOk = WriteRecordSeed(root / "MeshRecord" / "skinned-125.bin", 125,
+                               [&mesh](CCryptedFile& f) { mesh.Save(&f, CString(), 125); });
+    CMesh bare;
+    bOk = WriteRecordSeed(root / "MeshRecord" / "empty-125.bin", 125,
+                          [&bare](CCryptedFile& f) { bare.Save(&f, CString(), 125); }) &&
+          bOk;
+    std::unique_ptr<CMaterialArray> pMaterials(MakeSeedMaterials());
+    for (BYTE nVersion : {125, 48, 37})
+        bOk = WriteRecordSeed(root / "MaterialRecord" / ("array-" + std::to_string(nVersion) + ".bin"), nVersion,
+                              [&pMaterials](CCryptedFile& f) { pMaterials->Write(f); }) &&
+              bOk;
+    bOk = WriteRecordSeed(root / "MaterialRecord" / "text-import.bin", 125,
+                          [](CCryptedFile& f) {
+                              f.Printf("%s", "Tolmen Material CF\n");
+                              f.WriteInt(0x11);
+                              for (int i = 0; i < 22; ++i)
+                                  f.WriteFloat(0.5f);
+                              f.Printf("%s", "stone.tga\n");
+                              f.Printf("%s", "bump.tga\n");
+                              f.Printf("%s", "Another Header\n");
+                          }) &&
+          bOk;
+    return bOk;
+}
+
 bool WriteText(const std::filesystem::path& path, const std::string& sText)
 {
     return WriteBytes(path, reinterpret_cast<const BYTE*>(sText.data()), sText.size());
@@ -231,7 +325,7 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path root(argv[1]);
     for (const char* pszTarget : {"SaveStreams", "RiffWave", "RegistryFile", "ConstLines", "CampaignRecords", "CampaignStream", "NetSection",
-                                  "BattleSave", "NetPackets", "VictoryLocations"})
+                                  "BattleSave", "NetPackets", "VictoryLocations", "MeshRecord", "MaterialRecord"})
         std::filesystem::create_directories(root / pszTarget);
     bool bOk = true;
 
@@ -399,6 +493,7 @@ int main(int argc, char** argv)
         gpCore = nullptr;
         gpConstArray = nullptr;
     }
+    bOk = WriteModelSeeds(root) && bOk;
     if (!bOk)
         std::fprintf(stderr, "some seeds could not be written\n");
     return bOk ? 0 : 1;

@@ -227,6 +227,53 @@ HRESULT IDirect3DDevice9::CreateOffscreenPlainSurface(UINT nWidth, UINT nHeight,
     return S_OK;
 }
 
+UINT D3DXGetFVFVertexSize(DWORD dwFVF)
+{
+    UINT nSize = 0;
+    const DWORD dwPosition = dwFVF & D3DFVF_POSITION_MASK;
+    if (dwPosition == D3DFVF_XYZ)
+        nSize = 12;
+    else if (dwPosition == D3DFVF_XYZRHW || dwPosition == 0x4000) // the latter: x, y, z, w
+        nSize = 16;
+    else if (dwPosition >= D3DFVF_XYZB1 && dwPosition <= D3DFVF_XYZB5)
+        nSize = 12 + 4 * ((dwPosition - D3DFVF_XYZRHW) / 2);
+    else if (dwPosition != 0)
+        return 0;
+    nSize += (dwFVF & D3DFVF_NORMAL) ? 12 : 0;
+    nSize += (dwFVF & D3DFVF_PSIZE) ? 4 : 0;
+    nSize += (dwFVF & D3DFVF_DIFFUSE) ? 4 : 0;
+    nSize += (dwFVF & D3DFVF_SPECULAR) ? 4 : 0;
+    const DWORD nSets = (dwFVF & D3DFVF_TEXCOUNT_MASK) >> 8;
+    // Each set's two format bits: 0 two floats, 1 three, 2 four, 3 one.
+    static constexpr UINT kSetBytes[4] = {8, 12, 16, 4};
+    for (DWORD i = 0; i < nSets && i < 8; ++i)
+        nSize += kSetBytes[(dwFVF >> (16 + 2 * i)) & 3];
+    return nSize;
+}
+
+HRESULT IDirect3DDevice9::CreateVertexDeclaration(const D3DVERTEXELEMENT9* pElements,
+                                                  IDirect3DVertexDeclaration9** ppDecl)
+{
+    if (!pElements || !ppDecl)
+        return D3DERR_INVALIDCALL;
+    std::vector<D3DVERTEXELEMENT9> aElements;
+    for (const D3DVERTEXELEMENT9* p = pElements; p->Stream != 0xFF; ++p)
+        aElements.push_back(*p);
+    *ppDecl = new IDirect3DVertexDeclaration9(std::move(aElements));
+    return S_OK;
+}
+
+HRESULT IDirect3DDevice9::CheckDeviceFormat(D3DFORMAT, DWORD, D3DFORMAT format) const
+{
+    static constexpr D3DFORMAT kAccepted[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R8G8B8,   D3DFMT_R5G6B5,
+                                              D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4, D3DFMT_DXT1,
+                                              D3DFMT_DXT3,     D3DFMT_DXT5};
+    for (D3DFORMAT accepted : kAccepted)
+        if (accepted == format)
+            return S_OK;
+    return D3DERR_NOTAVAILABLE;
+}
+
 HRESULT IDirect3DDevice9::CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** ppQuery)
 {
     if (!ppQuery)

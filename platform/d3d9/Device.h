@@ -11,9 +11,11 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 constexpr HRESULT D3DERR_INVALIDCALL = MakeStatus(0x8876086Cu);
+constexpr HRESULT D3DERR_NOTAVAILABLE = MakeStatus(0x8876086Au);
 
 // Usage, pool and lock flags
 constexpr DWORD D3DUSAGE_WRITEONLY = 0x00000008;
@@ -29,15 +31,31 @@ enum D3DPOOL : DWORD
 enum D3DFORMAT : DWORD
 {
     D3DFMT_UNKNOWN = 0,
+    D3DFMT_R8G8B8 = 20,
     D3DFMT_A8R8G8B8 = 21,
+    D3DFMT_X8R8G8B8 = 22,
+    D3DFMT_R5G6B5 = 23,
+    D3DFMT_X1R5G5B5 = 24,
+    D3DFMT_A1R5G5B5 = 25,
     D3DFMT_A4R4G4B4 = 26,
     D3DFMT_D24S8 = 75,
     D3DFMT_INDEX16 = 101,
     D3DFMT_INDEX32 = 102,
+    D3DFMT_DXT1 = 0x31545844, // the four characters "DXT1"
+    D3DFMT_DXT3 = 0x33545844,
+    D3DFMT_DXT5 = 0x35545844,
 };
 
 // Flexible vertex format bits
 constexpr DWORD D3DFVF_XYZ = 0x002;
+constexpr DWORD D3DFVF_XYZB1 = 0x006;
+constexpr DWORD D3DFVF_XYZB5 = 0x00E;
+constexpr DWORD D3DFVF_POSITION_MASK = 0x400E;
+constexpr DWORD D3DFVF_NORMAL = 0x010;
+constexpr DWORD D3DFVF_PSIZE = 0x020;
+constexpr DWORD D3DFVF_SPECULAR = 0x080;
+constexpr DWORD D3DFVF_TEXCOUNT_MASK = 0xF00;
+constexpr DWORD D3DFVF_LASTBETA_UBYTE4 = 0x1000;
 constexpr DWORD D3DFVF_DIFFUSE = 0x040;
 
 enum D3DPRIMITIVETYPE : DWORD
@@ -126,6 +144,19 @@ enum D3DTRANSFORMSTATETYPE : DWORD
     D3DTS_WORLD = 256,
 };
 
+// One subset's run of faces and vertices in a mesh's buffers.
+struct D3DXATTRIBUTERANGE
+{
+    DWORD AttribId = 0;
+    DWORD FaceStart = 0;
+    DWORD FaceCount = 0;
+    DWORD VertexStart = 0;
+    DWORD VertexCount = 0;
+};
+
+// Bytes per vertex of a flexible vertex format; 0 for a position kind it does not know.
+UINT D3DXGetFVFVertexSize(DWORD dwFVF);
+
 struct D3DVERTEXBUFFER_DESC
 {
     DWORD Usage = 0;
@@ -154,12 +185,21 @@ public:
             delete this;
         return nLeft;
     }
+    // The residency priority; the old one is returned.
+    DWORD SetPriority(DWORD nPriority)
+    {
+        const DWORD nOld = m_nPriority;
+        m_nPriority = nPriority;
+        return nOld;
+    }
+    DWORD GetPriority() const { return m_nPriority; }
 
 protected:
     virtual ~IDirect3DResource9() = default;
 
 private:
     ULONG m_nReferences = 1;
+    DWORD m_nPriority = 0;
 };
 
 // A buffer held in memory. Lock hands out the bytes from the offset (size 0: to the end);
@@ -277,14 +317,17 @@ struct D3DLOCKED_RECT
     void* pBits = nullptr;
 };
 
-// A texture of one level.
+// A texture: its top level keeps its pixels (4 bytes each, ARGB); the levels below are
+// counted, not kept.
 class IDirect3DTexture9 : public IDirect3DResource9
 {
 public:
-    IDirect3DTexture9(UINT nWidth, UINT nHeight, DWORD dwUsage, D3DFORMAT format, D3DPOOL pool)
-        : m_dwUsage(dwUsage), m_pSurface(new IDirect3DSurface9(nWidth, nHeight, format, pool))
+    IDirect3DTexture9(UINT nWidth, UINT nHeight, DWORD dwUsage, D3DFORMAT format, D3DPOOL pool, UINT nLevels = 1)
+        : m_dwUsage(dwUsage), m_pSurface(new IDirect3DSurface9(nWidth, nHeight, format, pool)),
+          m_nLevels(nLevels == 0 ? 1 : nLevels)
     {
     }
+    UINT GetLevelCount() const { return m_nLevels; }
     // The caller releases the surface it gets.
     HRESULT GetSurfaceLevel(UINT nLevel, IDirect3DSurface9** ppSurface);
     HRESULT LockRect(UINT nLevel, D3DLOCKED_RECT* pRect, const void* pArea, DWORD dwFlags);
@@ -300,7 +343,37 @@ protected:
 private:
     DWORD m_dwUsage;
     IDirect3DSurface9* m_pSurface;
+    UINT m_nLevels;
     CString m_sName;
+};
+
+// One element of a vertex declaration; a stream of 0xFF ends the list.
+struct D3DVERTEXELEMENT9
+{
+    WORD Stream = 0;
+    WORD Offset = 0;
+    BYTE Type = 0;
+    BYTE Method = 0;
+    BYTE Usage = 0;
+    BYTE UsageIndex = 0;
+};
+constexpr BYTE D3DDECLTYPE_FLOAT3 = 2;
+constexpr BYTE D3DDECLTYPE_UNUSED = 17;
+constexpr BYTE D3DDECLUSAGE_POSITION = 0;
+constexpr BYTE D3DDECLUSAGE_NORMAL = 3;
+constexpr D3DVERTEXELEMENT9 D3DDECL_END = {0xFF, 0, D3DDECLTYPE_UNUSED, 0, 0, 0};
+
+// A vertex declaration: the elements it was made with, the end marker left out.
+class IDirect3DVertexDeclaration9 : public IDirect3DResource9
+{
+public:
+    explicit IDirect3DVertexDeclaration9(std::vector<D3DVERTEXELEMENT9> aElements) : m_aElements(std::move(aElements))
+    {
+    }
+    const std::vector<D3DVERTEXELEMENT9>& GetElements() const { return m_aElements; }
+
+private:
+    std::vector<D3DVERTEXELEMENT9> m_aElements;
 };
 
 class IDirect3DQuery9 : public IDirect3DResource9
@@ -382,6 +455,7 @@ public:
     HRESULT CreateOffscreenPlainSurface(UINT nWidth, UINT nHeight, D3DFORMAT format, D3DPOOL pool,
                                         IDirect3DSurface9** ppSurface, void* pSharedHandle);
     HRESULT CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** ppQuery);
+    HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* pElements, IDirect3DVertexDeclaration9** ppDecl);
     // Copies a render target's bytes into a surface of the same size.
     HRESULT GetRenderTargetData(IDirect3DSurface9* pTarget, IDirect3DSurface9* pDestination);
 
@@ -395,6 +469,13 @@ public:
     // The widest texture the device takes (its capabilities); 4096 unless a test sets less.
     DWORD GetMaxTextureWidth() const { return m_nMaxTextureWidth; }
     void SetMaxTextureWidth(DWORD nWidth) { m_nMaxTextureWidth = nWidth; }
+    DWORD GetMaxTextureHeight() const { return m_nMaxTextureHeight; }
+    void SetMaxTextureHeight(DWORD nHeight) { m_nMaxTextureHeight = nHeight; }
+    // The display's back-buffer format, the adapter format textures are checked against.
+    D3DFORMAT GetDisplayFormat() const { return D3DFMT_X8R8G8B8; }
+    // Whether a texture of the format can be made: S_OK for the formats of the null backend's
+    // table (the 32-, 24- and 16-bit colour formats and the three block-compressed ones).
+    HRESULT CheckDeviceFormat(D3DFORMAT adapterFormat, DWORD dwUsage, D3DFORMAT format) const;
     // Fills the current render target with the colour when the target flag is given.
     HRESULT Clear(DWORD nRects, const void* pRects, DWORD dwFlags, DWORD dwColor, float fZ, DWORD dwStencil);
     HRESULT BeginScene();
@@ -427,6 +508,7 @@ private:
     IDirect3DSurface9* m_pDepthStencil = nullptr; // referenced
     D3DVIEWPORT9 m_viewport;
     DWORD m_nMaxTextureWidth = 4096;
+    DWORD m_nMaxTextureHeight = 4096;
 };
 
 // The device the scene draws on; set by whoever creates it (the host, a test). Not owned.

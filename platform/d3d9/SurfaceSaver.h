@@ -3,10 +3,14 @@
 
 #include "platform/d3d9/Device.h"
 
+// The image file kinds; the texture loader reads all of them.
 enum D3DXIMAGE_FILEFORMAT
 {
     D3DXIFF_BMP = 0,
     D3DXIFF_JPG = 1,
+    D3DXIFF_TGA = 2,
+    D3DXIFF_PNG = 3,
+    D3DXIFF_DDS = 4,
 };
 
 // The whole surface when the rectangle is null; the palette is ignored. Fails for another

@@ -1,6 +1,7 @@
 #pragma once
 // D3DLIGHT9Ext: a Direct3D 9 light record with the engine's extension: the form-light value
-// and six shake parameters that make a light flicker. The engine keeps its lights by id.
+// and six shake parameters that make a light flicker. The engine keeps its lights by id. Beside
+// it, the Direct3D 9 material record of colours and specular power.
 
 #include "platform/d3d9/Math.h"
 
@@ -10,6 +11,16 @@ struct D3DCOLORVALUE
     float g = 0.0f;
     float b = 0.0f;
     float a = 0.0f;
+};
+
+// A surface's colours and specular power.
+struct D3DMATERIAL9
+{
+    D3DCOLORVALUE Diffuse;
+    D3DCOLORVALUE Ambient;
+    D3DCOLORVALUE Specular;
+    D3DCOLORVALUE Emissive;
+    float Power = 0.0f;
 };
 
 enum D3DLIGHTTYPE

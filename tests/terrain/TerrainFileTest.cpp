@@ -22,6 +22,7 @@
 #include "system/core/GameShell.h"
 #include "system/foundation/files/CryptedFile.h"
 #include "system/foundation/Logger.h"
+#include "tests/support/ImageFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StrategicScreen.h"
 #include "tests/terrain/TerrainFixtures.h"
@@ -648,8 +649,8 @@ TEST_F(TerrainFile, ColourisationNamesThatClimbOutOfTheMapFolderAreRefused)
     CLogged log;
     std::filesystem::create_directory("maps");
     std::filesystem::create_directory("outside");
-    std::ofstream("maps/inner.tga") << "x";
-    std::ofstream("outside/outer.tga") << "x";
+    WriteFileBytes("maps/inner.tga", MakeTgaImage(2, 2, 0xFF808080u));
+    WriteFileBytes("outside/outer.tga", MakeTgaImage(2, 2, 0xFF808080u));
     CTerrain terrain;
     struct SCase
     {

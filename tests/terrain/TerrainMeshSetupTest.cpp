@@ -172,7 +172,7 @@ TEST_F(TerrainMeshSetup, TextureReloadReachesTheModelAndTheFarModelOfEveryObject
     EXPECT_EQ(pB->GetMesh()->GetTextureReloadCount(), 1);
     EXPECT_EQ(pB->GetFarMesh()->GetTextureReloadCount(), 1);
     // No water control map is loaded, so there is nothing to refresh.
-    EXPECT_EQ(loader.GetRefreshCount(), 0);
+    EXPECT_EQ(loader.GetTextureCount(), 0);
 }
 
 TEST_F(TerrainMeshSetup, LinkedEffectsResolveByTheEffectManagersTemplateIndex)

@@ -4,15 +4,30 @@
 // instancing and the alpha test, its box, the vertex buffer of its first level-of-detail stage
 // (positions, 12 bytes each), the subsets with their late-render flags, the three shader
 // values, and the drawing of one subset on the device.
+//
+// Beside those, the mesh record of the model and map files (the public fields below the
+// record's heading): names, levels of detail with their buffers and attribute ranges, one
+// bone-combination group per subset, the material variants, the bone table, bounds, layout,
+// kinds and switches, read and written by the pointer forms of Open and Save, copied deep by
+// assignment, and the sinker that lets a shattered piece sink away. The map code still reads
+// the fields above; it moves to the record's fields when the map files carry the record.
 
+#include "engine/models/MeshHelpers.h"
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/Math.h"
+#include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
+#include "system/foundation/stream/AArray.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 class CCryptedFile;
+class CHierarchyFrame;
+class CMaterialArray;
+class CMeshSinker;
+class CMeshStencilShadowCaster;
 
 struct SMeshInstancingInfo
 {
@@ -37,10 +52,18 @@ public:
         FLAG_OBSTACLE_GROUP = 0x80, // casts of the editor's projects carry an obstacle group
     };
 
-    CMesh() = default;
+    // The version of the record that Save writes.
+    static constexpr BYTE RECORD_VERSION = 125;
+    // Bone names are read up to this many characters.
+    static constexpr int BONE_NAME_BOUND = 255;
+
+    CMesh();
+    explicit CMesh(IDirect3DDevice9* pDevice);
     ~CMesh();
-    CMesh(const CMesh&) = delete;
-    CMesh& operator=(const CMesh&) = delete;
+    // Deep copies of the record's parts; see operator=.
+    CMesh(const CMesh& other);
+    explicit CMesh(const CMesh* pOther);
+    CMesh& operator=(const CMesh& other);
 
     int GetKind() const { return m_nKind; }
     void SetKind(int nKind) { m_nKind = nKind; }
@@ -109,7 +132,89 @@ public:
     bool Open(CCryptedFile& file);
     void Save(CCryptedFile& file) const;
 
+    // ---- The mesh record ----
+    // Save writes the current form whatever the container's version; Open reads a record of the
+    // container's version. Open fails with a logged error and leaves an empty mesh when a count
+    // does not fit in the bytes left, a stride differs from its format's vertex size, an index
+    // or a bone index is out of range, or the data ends inside the record.
+    void Save(CCryptedFile* pFile, const CString& sPath, BYTE nVersion) const;
+    bool Open(CCryptedFile* pFile, const CString& sPath, BYTE nVersion);
+
+    void AddLOD(const SMeshLODInfo& lod) { m_aLODs.push_back(lod); }
+    void AddSubset(const SMeshSubsetInfo& subset) { m_aSubsets.push_back(subset); }
+    // The mesh takes ownership.
+    void AddMaterial(CMaterialArray* pArray) { m_aMaterials.Add(pArray); }
+    void DeleteMaterial(int nIndex);
+    void DeleteMaterial(CMaterialArray* pArray);
+    void ClearMaterials();
+    // Asks the texture cache to refresh every texture slot of every material, without force.
+    void RefreshTextures();
+
+    // The sinker starts from the mesh's transform (identity without one) and becomes it. With
+    // sink set it waits 5 to 10 s (a draw of channel 1), then sinks by its depth over 10 s and
+    // hides the mesh.
+    void CreateSinker(bool bSink);
+    void UpdateSinker(int nMilliseconds);
+    // Only for shadow kind 1: the caster with the engine's shadow-volume effect; the mesh then
+    // casts no shadow-map shadow.
+    void CreateStencilCaster();
+
+    CHierarchyFrame* m_pFrame = nullptr;
+    IDirect3DDevice9* m_pDevice = nullptr;
+    CString m_sName;
+    CString m_sMark{"No Mark"};
+    CString m_sSpare;
+    CString m_sPath;
+    AArray<CMaterialArray*> m_aMaterials;
+    int m_iCurVariant = 0;
+    std::vector<SMeshSubsetInfo> m_aSubsets;
+    std::vector<SMeshLODInfo> m_aLODs;
+    std::vector<SMeshBone> m_pBones;
+    int m_iBoneCount = 0;
+    D3DXVECTOR3 m_vCenter{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 m_vSize{500.0f, 500.0f, 500.0f};
+    float m_fRadius = 500.0f;
+    D3DXVECTOR3 m_vAverage{0.0f, 0.0f, 0.0f};
+    DWORD m_dwFVF = 0;
+    int m_iStride = 0;
+    int m_iVertexKind = 1;
+    int m_iRenderKind = 0;
+    bool m_bCroppable = true;
+    bool m_bBatchFlag = false;
+    bool m_bVertexColor = false;
+    bool m_bAlphaBlend = false;
+    bool m_bObjectFlag = true;
+    bool m_bHeaderFlag = false;
+    bool m_bCastIndexFlag = false;
+    int m_iAlphaRefBias = 0;
+    bool m_bParallax = false;
+    bool m_bNonIndexed = false;
+    DWORD m_iShadowKind = 0;
+    bool m_bShadowMapCaster = false;
+    // Borrowed: the instance transform drawing and queries use, and the wind vector.
+    D3DXMATRIX* m_pTransform = nullptr;
+    const float* m_pWave = nullptr;
+    int m_iCurSubset = -1;
+    int m_iCurLOD = -1;
+    DWORD m_adwSavedStencil[8] = {};
+    bool m_bLateRendered = false;
+    bool m_bSpecialShader = false;
+    std::unique_ptr<CMeshSinker> m_pSinker;
+    std::unique_ptr<CMeshStencilShadowCaster> m_pStencilCaster;
+    bool m_bVisible = true;
+
 private:
+    // The map code's own fields, as Clone copies them.
+    void CopyStandInFields(const CMesh& other);
+    // The record's parts; they throw on a record that does not fit its data.
+    void ReadRecord(CCryptedFile& file, const CString& sPath, BYTE nVersion);
+    void ReadMaterials(CCryptedFile& file, BYTE nVersion);
+    void ReadBones(CCryptedFile& file);
+    void ClearRecord();
+
+    // Some material read needs tangent frames.
+    bool m_bNeedsTangents = false;
+
     int m_nKind = 0;
     DWORD m_dwFlags = 0;
     DWORD m_nBaseAlphaRef = 0;

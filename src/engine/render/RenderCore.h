@@ -23,11 +23,14 @@ public:
 
     void SetPassKind(int nKind) { m_nPassKind = nKind; }
     void BindEnvironmentMeshes() { ++m_nEnvironmentBinds; }
+    // Occlusion materials are drawn late only while this is on.
+    bool IsOcclusionOn() const { return m_bOcclusion; }
 
     int m_nPassKind = 3;    // 0 far static shadow map, 1 close shadow map, 3 normal scene
     int m_nRenderPass = 3;  // 0 and 1 are the shadow-map passes
     bool m_bWaterReflection = false;
     bool m_bInstancing = true;
+    bool m_bOcclusion = false;
     D3DXVECTOR3 m_vLightPosition;
     float m_fLightRange = 0.0f;
 

@@ -268,7 +268,7 @@ void CTerrain::ReLoadTextures()
     for (CTerrainMesh* pObject : m_aMeshes)
         pObject->ReLoadTextures();
     if (gpTexLoader)
-        gpTexLoader->RefreshTexture(m_pWaterControlMap, false);
+        gpTexLoader->RefreshTexture(&m_pWaterControlMap, false);
 }
 
 IDirect3DTexture9* CTerrain::GetWaterControlMap() const
@@ -413,7 +413,7 @@ void CTerrain::ReLoadColorizationTextures(const CString& sDirectory)
         m_apColorization[i] = nullptr;
         if (m_asColorization[i].IsEmpty() || !IsSafeDataName(m_asColorization[i]) || !gpTexLoader)
             continue;
-        m_apColorization[i] = gpTexLoader->LoadTexture(sDirectory + m_asColorization[i]);
+        gpTexLoader->LoadTexture(sDirectory + m_asColorization[i], &m_apColorization[i], false, false, true);
     }
 }
 
@@ -424,7 +424,7 @@ void CTerrain::LoadWaterControlMap(const CString& sName)
     if (sName.IsEmpty() || !IsSafeDataName(sName))
         return;
     if (gpTexLoader)
-        m_pWaterControlMap = gpTexLoader->LoadTexture(m_sWaterControlMapDirectory + sName);
+        gpTexLoader->LoadTexture(m_sWaterControlMapDirectory + sName, &m_pWaterControlMap, false, false, true);
     UpdateWaterBounds();
 }
 
