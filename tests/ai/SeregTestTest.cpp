@@ -159,6 +159,46 @@ TEST_F(SeregTestTest, AManyFormedPoolGroupsAsThePlainSearchDoes)
     EXPECT_GT(nLarge, 0) << "the field should hold armies of more than two forms";
 }
 
+// Distinct forms on both sides of the axes, with a chain spaced exactly at the distance across
+// them: at every grouping distance, from none to wider than the field, and with a form far out,
+// the armies and their members' order are the plain search's.
+TEST_F(SeregTestTest, ADistinctPoolGroupsAsThePlainSearchDoesAtEveryDistance)
+{
+    AArray<CForm*> aPool;
+    unsigned nSeed = 777;
+    const auto Next = [&nSeed](unsigned nRange) {
+        nSeed = nSeed * 1103515245u + 12345u;
+        return static_cast<float>((nSeed >> 8) % nRange);
+    };
+    for (int i = 0; i < 80; ++i)
+    {
+        CForm* pForm = At(Next(24000) - 12000.0f, Next(24000) - 12000.0f);
+        if (i % 17 == 4)
+            pForm->SetDead(true);
+        aPool.Add(pForm);
+    }
+    for (int i = -3; i <= 3; ++i)
+        aPool.Add(At(static_cast<float>(i) * Grouping() + 0.5f, 7000.0f));
+    const struct
+    {
+        float fDistance;
+        bool bFarForm;
+    } cases[] = {{Grouping(), false}, {Grouping(), true}, {300.0f, false}, {1.0f, false}, {1.0f, true},
+                 {0.0f, false},       {-5.0f, false},    {60000.0f, false}};
+    for (const auto& c : cases)
+    {
+        AArray<CForm*> aCase = aPool;
+        if (c.bFarForm)
+            aCase.Add(At(9.0e7f, -9.0e7f));
+        const AArray<AArray<CForm*>> aExpected = PlainGroups(aCase, c.fDistance);
+        AArray<CSeregTest> aList;
+        CSeregTest::BuildList(aList, aCase, c.fDistance);
+        ASSERT_EQ(aList.GetCount(), aExpected.GetCount()) << c.fDistance;
+        for (int i = 0; i < aList.GetCount(); ++i)
+            EXPECT_EQ(aList[i].GetForms(), aExpected[i]) << c.fDistance << " army " << i;
+    }
+}
+
 TEST_F(SeregTestTest, SortsGoStrongestFirstAndKeepEqualsInListOrder)
 {
     CForm* pWeak = At(500.0f, 500.0f, 5);

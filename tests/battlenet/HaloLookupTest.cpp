@@ -95,6 +95,32 @@ TEST_F(HaloLookupTest, BilinearHeights)
     EXPECT_FLOAT_EQ(m_net.GetHeightInside(125.0f, 175.0f), 85.0f);
 }
 
+// Flat ground at zero answers +0, never -0, wherever a point falls in its quad (corners,
+// edges, signed-zero and far clamped points); a cell raised later through its pointer counts at
+// once.
+TEST(HaloFlatNetTest, FlatGroundAtZeroIsPlusZeroAndARaisedCellCountsAtOnce)
+{
+    C_Halo net;
+    MakeRegularNet(net, 4, 4, 100.0f, [](int, int) { return short{0}; });
+    const struct
+    {
+        float x, y;
+    } aPoints[] = {{150.0f, 150.0f}, {125.5f, 175.25f}, {100.0f, 100.0f}, {200.0f, 200.0f}, {199.99f, 100.01f}};
+    for (const auto& p : aPoints)
+    {
+        const float fHeight = net.GetHeight(p.x, p.y);
+        EXPECT_EQ(fHeight, 0.0f) << p.x << ", " << p.y;
+        EXPECT_FALSE(std::signbit(fHeight)) << p.x << ", " << p.y;
+    }
+    for (const float f : {-0.0f, -5000.0f, 5000.0f})
+        EXPECT_FALSE(std::signbit(net.GetHeightClamped(f, -f))) << f;
+    MovementVertex* pRight = net.GetCellAtColRow(2, 1);
+    ASSERT_NE(pRight, nullptr);
+    pRight->height = 40;
+    EXPECT_FLOAT_EQ(net.GetHeight(150.0f, 150.0f), 10.0f);
+    EXPECT_FLOAT_EQ(net.GetHeight(200.0f, 150.0f), 20.0f);
+}
+
 TEST_F(HaloLookupTest, HeightAtFraction)
 {
     EXPECT_FLOAT_EQ(m_net.GetHeightAtFraction(1.0f, 1.0f), 110.0f);

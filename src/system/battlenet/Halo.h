@@ -433,6 +433,10 @@ inline float C_Halo::InterpolateHeight(float x, float y) const
     const MovementVertex& diagonal = m_pCells[static_cast<size_t>(Neighbour(nBase + m_iWidth + 1))];
     const double tx = (static_cast<double>(x) - static_cast<double>(base.x)) * ix;
     const float ty = (y - static_cast<float>(base.y)) * iy;
+    // Flat ground at zero: with finite weights every term below is a signed zero and one of
+    // them at least is +0 (their signs cannot all be negative), so the sum is +0.
+    if ((base.height | right.height | upper.height | diagonal.height) == 0 && std::isfinite(tx) && std::isfinite(ty))
+        return 0.0f;
     const double fHeight = base.height * (1.0 - tx) * (1.0f - ty) + right.height * tx * (1.0f - ty) +
                            upper.height * (1.0 - tx) * ty + diagonal.height * tx * ty;
     return static_cast<float>(fHeight);

@@ -489,21 +489,32 @@ bool CBattleAIFight::HasMeleeSuperiority() const
 
 bool CBattleAIFight::IsArmageddon() const
 {
+    return IsArmageddonOf(GetAllUnitValue());
+}
+
+int CBattleAIFight::GetAllUnitValue() const
+{
     const CPlayer* pPlayer = m_pAI->GetPlayer();
     if (!pPlayer || pPlayer->GetEnemyCount() == 0)
         throw SQBException(SOURCE, __LINE__);
+    int nAll = pPlayer->GetTotalUnitValue();
+    for (int i = 0; i < pPlayer->GetEnemyCount(); ++i)
+        if (const CPlayer* pEnemy = pPlayer->GetEnemy(i))
+            nAll += pEnemy->GetTotalUnitValue();
+    return nAll;
+}
+
+bool CBattleAIFight::IsArmageddonOf(int nAllUnitValue) const
+{
     int nFight = 0;
     for (const AArray<CForm*>* pList : {&m_aAIForms, &m_aEnemyForms, &m_aApproachingForms})
         for (const CForm* pForm : *pList)
             if (pForm)
                 nFight += pForm->GetKillValue();
-    int nAll = pPlayer->GetTotalUnitValue();
-    for (int i = 0; i < pPlayer->GetEnemyCount(); ++i)
-        if (const CPlayer* pEnemy = pPlayer->GetEnemy(i))
-            nAll += pEnemy->GetTotalUnitValue();
-    if (nAll <= 0)
+    if (nAllUnitValue <= 0)
         return false;
-    return static_cast<float>(nFight) / static_cast<float>(nAll) > gpConstArray->GetFloat(BATTLEAI_ARMAGEDDON_LIMIT);
+    return static_cast<float>(nFight) / static_cast<float>(nAllUnitValue) >
+           gpConstArray->GetFloat(BATTLEAI_ARMAGEDDON_LIMIT);
 }
 
 CString CBattleAIFight::GetStatusText() const

@@ -53,6 +53,10 @@ public:
     float GetStrengthRatio() const;
     float GetSupportNeed() const;
     bool IsArmageddon() const;
+    // The unit value of the AI's player and its enemies, which IsArmageddon compares the
+    // fight's with; the same for every fight of one AI.
+    int GetAllUnitValue() const;
+    bool IsArmageddonOf(int nAllUnitValue) const;
     bool EnemyHasArcherySuperiority() const;
     bool HasMeleeSuperiority() const;
     // The fighting value of the AI forms (and the approaching ones unless only these are

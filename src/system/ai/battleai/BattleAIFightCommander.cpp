@@ -195,8 +195,12 @@ int CBattleAIFightCommander::FindFightOfForm(const CForm* pForm) const
 
 int CBattleAIFightCommander::FindArmageddonFight() const
 {
+    // Every fight compares its value with the same whole of both sides: it is summed once.
+    if (m_mapFights.empty())
+        return -1;
+    const int nAll = m_mapFights.begin()->second->GetAllUnitValue();
     for (const auto& [nId, pFight] : m_mapFights)
-        if (pFight->IsArmageddon())
+        if (pFight->IsArmageddonOf(nAll))
             return nId;
     return -1;
 }

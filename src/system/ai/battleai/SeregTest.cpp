@@ -7,7 +7,10 @@
 #include "system/gamedata/QBException.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace
@@ -31,6 +34,117 @@ void AppendFormIds(CString& sText, const AArray<CForm*>& aForms, int nNullLine)
         sText += sId;
     }
 }
+
+// The growable forms of a pool by cells a little wider than the grouping distance, so that a
+// form within the distance of a point lies in the point's cell or one of the eight around it. A
+// form taken by a candidate army leaves its cell, so a dense crowd is measured once, not once
+// per member.
+class CPoolGrid
+{
+public:
+    // Pools with a null or a repeated form, a distance that is not a positive number, or a
+    // position too far out for the cells' numbers are grouped by the plain pass.
+    static bool Fits(const std::vector<CForm*>& aPool, float fDistance)
+    {
+        if (!(fDistance > 0.0f) || !std::isfinite(fDistance))
+            return false;
+        const float fCell = CellSize(fDistance);
+        std::unordered_set<const CForm*> seen;
+        for (const CForm* pForm : aPool)
+        {
+            if (!pForm || !seen.insert(pForm).second)
+                return false;
+            const VECTOR v = pForm->GetPosition();
+            if (!InRange(v.x / fCell) || !InRange(v.y / fCell))
+                return false;
+        }
+        return true;
+    }
+
+    CPoolGrid(const std::vector<CForm*>& aPool, float fDistance) : m_fCell(CellSize(fDistance))
+    {
+        std::vector<std::pair<std::int64_t, int>> aKeyed;
+        aKeyed.reserve(aPool.size());
+        m_aPositions.reserve(aPool.size());
+        for (size_t i = 0; i < aPool.size(); ++i)
+        {
+            const VECTOR v = aPool[i]->GetPosition();
+            m_aPositions.push_back(v);
+            if (IsGrowable(aPool[i]))
+                aKeyed.emplace_back(Key(CellOf(v.x), CellOf(v.y)), static_cast<int>(i));
+        }
+        // By cell, and in a cell by pool number.
+        std::sort(aKeyed.begin(), aKeyed.end());
+        for (const auto& [nKey, n] : aKeyed)
+        {
+            if (m_aCells.empty() || m_aCells.back().nKey != nKey)
+                m_aCells.push_back(SCell{nKey, {}});
+            m_aCells.back().aLeft.push_back(n);
+        }
+    }
+
+    const VECTOR& GetPosition(int n) const { return m_aPositions[static_cast<size_t>(n)]; }
+
+    // Takes the forms left in the nine cells around the point that lie within the distance of
+    // it out of their cells, into aNear in pool order.
+    void TakeNear(const VECTOR& v, float fDistance, std::vector<int>& aNear)
+    {
+        aNear.clear();
+        const std::int64_t nX = CellOf(v.x);
+        const std::int64_t nY = CellOf(v.y);
+        for (std::int64_t y = nY - 1; y <= nY + 1; ++y)
+        {
+            auto it = std::lower_bound(m_aCells.begin(), m_aCells.end(), Key(nX - 1, y),
+                                       [](const SCell& cell, std::int64_t nKey) { return cell.nKey < nKey; });
+            for (; it != m_aCells.end() && it->nKey <= Key(nX + 1, y); ++it)
+            {
+                std::vector<int>& aLeft = it->aLeft;
+                const auto kept = std::remove_if(aLeft.begin(), aLeft.end(), [&](int n) {
+                    if (PointDistance(GetPosition(n), v) > fDistance)
+                        return false;
+                    aNear.push_back(n);
+                    return true;
+                });
+                aLeft.erase(kept, aLeft.end());
+            }
+        }
+        std::sort(aNear.begin(), aNear.end());
+    }
+
+    // A seed leaves its cell without being measured.
+    void Take(int n)
+    {
+        const VECTOR& v = GetPosition(n);
+        const std::int64_t nKey = Key(CellOf(v.x), CellOf(v.y));
+        auto it = std::lower_bound(m_aCells.begin(), m_aCells.end(), nKey,
+                                   [](const SCell& cell, std::int64_t nCellKey) { return cell.nKey < nCellKey; });
+        if (it == m_aCells.end() || it->nKey != nKey)
+            return;
+        const auto at = std::lower_bound(it->aLeft.begin(), it->aLeft.end(), n);
+        if (at != it->aLeft.end() && *at == n)
+            it->aLeft.erase(at);
+    }
+
+private:
+    struct SCell
+    {
+        std::int64_t nKey;
+        std::vector<int> aLeft; // ascending pool numbers
+    };
+
+    // Far below where a quotient's rounding could move a point by a whole cell.
+    static constexpr float MAX_CELL = 65536.0f;
+
+    static float CellSize(float fDistance) { return fDistance * 1.01f + 1.0f; }
+    static bool InRange(float f) { return f > -MAX_CELL && f < MAX_CELL; }
+    std::int64_t CellOf(float f) const { return static_cast<std::int64_t>(std::floor(f / m_fCell)); }
+    // Row by row, so that a row's three cells are one run of keys.
+    static std::int64_t Key(std::int64_t nX, std::int64_t nY) { return nY * (std::int64_t{1} << 32) + nX; }
+
+    float m_fCell;
+    std::vector<VECTOR> m_aPositions;
+    std::vector<SCell> m_aCells; // by key
+};
 } // namespace
 
 CSeregTest::CSeregTest(const CSeregTest& other) : m_aForms(other.m_aForms) {}
@@ -112,6 +226,11 @@ void CSeregTest::BuildList(AArray<CSeregTest>& aList, AArray<CForm*> aPool, floa
 {
     aList.RemoveAll();
     std::vector<CForm*> aLeft(aPool.begin(), aPool.end());
+    if (CPoolGrid::Fits(aLeft, fDistance))
+    {
+        BuildListInGrid(aList, aLeft, fDistance);
+        return;
+    }
     while (!aLeft.empty())
     {
         CSeregTest work;
@@ -131,20 +250,58 @@ void CSeregTest::BuildList(AArray<CSeregTest>& aList, AArray<CForm*> aPool, floa
     }
 }
 
+void CSeregTest::BuildListInGrid(AArray<CSeregTest>& aList, const std::vector<CForm*>& aPool, float fDistance)
+{
+    // As the pass over what is left of the pool: a form is left until a candidate army takes
+    // it, and a member takes the growable forms near it in their pool order.
+    CPoolGrid grid(aPool, fDistance);
+    const size_t nCount = aPool.size();
+    std::vector<bool> aTaken(nCount, false);
+    std::vector<int> aNear;
+    size_t nSeed = 0;
+    for (;;)
+    {
+        while (nSeed < nCount && aTaken[nSeed])
+            ++nSeed;
+        if (nSeed == nCount)
+            return;
+        CSeregTest work;
+        work.AddForm(aPool[nSeed]);
+        aTaken[nSeed] = true;
+        grid.Take(static_cast<int>(nSeed));
+        for (int i = 0; i < work.m_aForms.GetCount(); ++i)
+        {
+            grid.TakeNear(work.m_aForms[i]->GetPosition(), fDistance, aNear);
+            for (const int n : aNear)
+            {
+                work.m_aForms.Add(aPool[static_cast<size_t>(n)]);
+                aTaken[static_cast<size_t>(n)] = true;
+            }
+        }
+        aList.Add(work);
+    }
+}
+
 void CSeregTest::SortList(AArray<CSeregTest>& aList, int nKind)
 {
-    bool (*pfnStronger)(const CSeregTest&, const CSeregTest&) = nullptr;
-    if (nKind == SORT_MELEE)
-        pfnStronger = &CompareStrength0;
-    else if (nKind == SORT_MISSILE)
-        pfnStronger = &CompareStrength1;
-    else if (nKind == SORT_ALL)
-        pfnStronger = &CompareStrength4;
-    else
+    // The kinds' comparisons: melee, missile, or both.
+    if (nKind != SORT_MELEE && nKind != SORT_MISSILE && nKind != SORT_ALL)
         return;
-    // Stable, so that equal strengths keep their list order on every peer.
-    std::vector<CSeregTest> aSorted(aList.begin(), aList.end());
-    std::stable_sort(aSorted.begin(), aSorted.end(), pfnStronger);
+    const bool bMelee = nKind != SORT_MISSILE;
+    const bool bRanged = nKind != SORT_MELEE;
+    // Stable, so that equal strengths keep their list order on every peer. Each army's strength
+    // is worked out once rather than at every comparison: the kept values compare as the
+    // comparisons CompareStrength0, 1 and 4 do, so the order is theirs.
+    std::vector<std::pair<float, int>> aKeyed;
+    aKeyed.reserve(static_cast<size_t>(aList.GetCount()));
+    for (int i = 0; i < aList.GetCount(); ++i)
+        aKeyed.emplace_back(aList[i].GetStrength(bMelee, bRanged, FORMS_COMPOSITION_MIXED), i);
+    std::stable_sort(aKeyed.begin(), aKeyed.end(),
+                     [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first > b.first; });
+    std::vector<CSeregTest> aSorted;
+    aSorted.reserve(aKeyed.size());
+    for (const auto& [fStrength, n] : aKeyed)
+        aSorted.push_back(aList[n]);
     aList.RemoveAll();
     for (const CSeregTest& candidate : aSorted)
         aList.Add(candidate);

@@ -62,6 +62,8 @@ public:
 private:
     // Grow over a pool in its order.
     void GrowFrom(const std::vector<CForm*>& aPool, float fDistance);
+    // BuildList over a pool of distinct forms, each member measured only against the forms near it.
+    static void BuildListInGrid(AArray<CSeregTest>& aList, const std::vector<CForm*>& aPool, float fDistance);
 
     AArray<SFormPlayerIndex> m_aFormIndices;
     AArray<CForm*> m_aForms; // not owned
