@@ -70,6 +70,15 @@ public:
     void AddBattleEvent(const CString& sTitle, const CString& sText, int nValue) override;
     const std::vector<std::string>& GetMessages() const { return m_aMessages; }
 
+    // The mouse takes the window's mouse messages while the application exists; its pick.
+    bool HandleMouseMessage(UINT nMessage, WPARAM wParam, LPARAM lParam) override;
+    bool GetMousePick(D3DXVECTOR3& vPoint) override;
+    void SetGetMousePick(bool bOn) override;
+    // The console's reach to the camera, and the replay's items for the mouse.
+    bool IsAdventureCameraMode() const override;
+    void SetAdventureCameraMode(bool bOn) override;
+    void PlayUIReplayItem(const CUIReplayItem& item) override;
+
     const std::string& GetLoadingScreenImage() const { return m_sLoadingScreen; }
     bool IsLoadingScreenOn() const { return m_bLoadingScreenOn; }
 
