@@ -182,6 +182,8 @@ TEST_F(MouseTest, ScalingToTheBackBuffer)
         EXPECT_NEAR(m_pMouse->m_fY, c.fY, 1e-3f) << c.y;
     }
     // Bits above the two words of lParam are not read.
+    RECT rDisplay{0, 0, 800, 600};
+    m_engine.SetDisplayRect(&rDisplay);
     m_pMouse->HandleMessage(WM_MOUSEMOVE, 0, static_cast<LPARAM>((std::int64_t{0x7F} << 40) | (300 << 16) | 400));
     EXPECT_EQ(m_pMouse->m_fX, 512.0f);
     EXPECT_EQ(m_pMouse->m_fY, 384.0f);
