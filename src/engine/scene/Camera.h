@@ -25,6 +25,43 @@ public:
     static constexpr int SCENE_KIND_MENU = 0;
     static constexpr int SCENE_KIND_BATTLE = 1;
 
+    // What the camera's movement drives from frame to frame: the flight towards a target, the
+    // orbit's motion and requests, movie mode, the camera's time and its flags.
+    struct SMotionState
+    {
+        D3DXVECTOR3 vFlightTarget;
+        D3DXVECTOR3 vFlightStep;
+        float fTargetDistance = 0.0f;
+        float fTargetYaw = 0.0f;
+        float fTargetPitch = 0.0f;
+        float fTargetHeight = 0.0f;
+        float fDistanceDelta = 0.0f;
+        float fYawDelta = 0.0f;
+        float fPitchDelta = 0.0f;
+        float fHeightDelta = 0.0f;
+        float fStepsLeft = 0.0f;
+        bool bFlightActive = false;
+        bool bFlightFollowsNet = false;
+        bool bMovieTargetChanged = false;
+        D3DXVECTOR3 vFrameMove;
+        D3DXVECTOR3 vMovieTarget;
+        D3DXVECTOR3 vVelocity;
+        D3DXVECTOR3 vRequestedMove;
+        float fMovieDistance = 500.0f;
+        float fMovieYaw = 0.0f;
+        float fMoviePitch = 0.7f;
+        float fYawVelocity = 0.0f;
+        float fTurnRequest = 0.0f;
+        float fZoomRequest = 0.0f;
+        float fTime = 0.0f;
+        DWORD dwEdgeScrollTime = 0;
+        bool bMovieMode = false;
+        bool bChanged = false;
+        bool bReplayEnabled = false;
+        bool bContinuousCropping = false;
+        bool abEditorTuning[2] = {true, false};
+    };
+
     struct SEditorView
     {
         float fPitch = 1.5707964f;
@@ -110,6 +147,8 @@ public:
     const CRing<D3DXVECTOR3, RING_SIZE>& GetMovieTargetRing() const { return m_movieTargetRing; }
     const AArray<CCameraReplayItem*>& GetReplayItems() const { return m_aReplayItems; }
     const CCameraReplayItem& GetLastReplayItem() const { return *m_pLastReplayItem; }
+    SMotionState& GetMotion() { return m_motion; }
+    const SMotionState& GetMotion() const { return m_motion; }
     CCameraMovement& GetMovement() { return *m_pMovement; }
     const CCameraMovement& GetMovement() const { return *m_pMovement; }
 
@@ -118,21 +157,7 @@ private:
     void RebuildProjection();
     void HandMatricesToDevice() const;
 
-    // Flight
-    D3DXVECTOR3 m_vFlightTarget;
-    D3DXVECTOR3 m_vFlightStep;
-    float m_fTargetDistance = 0.0f;
-    float m_fTargetYaw = 0.0f;
-    float m_fTargetPitch = 0.0f;
-    float m_fTargetHeight = 0.0f;
-    float m_fDistanceDelta = 0.0f;
-    float m_fYawDelta = 0.0f;
-    float m_fPitchDelta = 0.0f;
-    float m_fHeightDelta = 0.0f;
-    float m_fStepsLeft = 0.0f;
-    bool m_bFlightActive = false;
-    bool m_bFlightFollowsNet = false;
-    bool m_bMovieTargetChanged = false;
+    SMotionState m_motion;
     bool m_bAdventureMode = false;
     // Links
     C_Mouse* m_pMouse;       // not owned
@@ -147,13 +172,9 @@ private:
     // Orbit
     D3DXVECTOR3 m_vCentre;
     D3DXVECTOR3 m_vLastCentre;
-    D3DXVECTOR3 m_vFrameMove;
-    D3DXVECTOR3 m_vMovieTarget;
     // Pick ray
     D3DXVECTOR3 m_vPickOrigin;
     D3DXVECTOR3 m_vPickDirection;
-    D3DXVECTOR3 m_vVelocity;
-    D3DXVECTOR3 m_vRequestedMove;
     // Projection
     float m_fFov = 0.78539819f;
     float m_fAspect = 1.0f;
@@ -168,27 +189,13 @@ private:
     float m_fLastYaw = 0.0f;
     float m_fLastPitch = 0.0f;
     float m_fLastHeight = 0.0f;
-    float m_fMovieDistance = 500.0f;
-    float m_fMovieYaw = 0.0f;
-    float m_fMoviePitch = 0.7f;
     // Limits
     float m_fPitchMin = 0.4f;
     float m_fPitchMax = 0.8f;
     float m_fHeightMin = 30.0f;
     float m_fHeightMax = 500.0f;
-    // Motion
-    float m_fYawVelocity = 0.0f;
-    float m_fTurnRequest = 0.0f;
-    float m_fZoomRequest = 0.0f;
-    float m_fTime = 0.0f;
-    DWORD m_dwEdgeScrollTime = 0;
     // Flags
-    bool m_bMovieMode = false;
-    bool m_bChanged = false;
-    bool m_bReplayEnabled = false;
     bool m_bEditorView = false;
-    bool m_bContinuousCropping = false;
-    bool m_abEditorTuning[2] = {true, false};
     bool m_bMovementDrives = true;
     int m_nSceneKind = SCENE_KIND_BATTLE;
     // Editor
