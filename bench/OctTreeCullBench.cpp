@@ -18,16 +18,17 @@ constexpr float SPACING = 200.0f;
 
 struct SScene
 {
-    C_Camera camera;
+    C_Camera camera{nullptr};
     CTerrainMesh object;
     std::unique_ptr<COctTreeSegment> pRoot;
 
     SScene()
     {
         gpCamera = &camera;
-        camera.SetEye(D3DXVECTOR3(5000, 2000, 1500));
-        camera.SetLookAt(D3DXVECTOR3(10000, 10000, 0));
+        camera.SetEye(5000, 2000, 1500);
+        camera.SetLookAt(10000, 10000, 0);
         camera.SetFarPlane(8000.0f);
+        camera.UpdateMatrices();
         auto* pModel = new CHierarchyMesh();
         pModel->SetBox(D3DXVECTOR3(0, 0, 50), D3DXVECTOR3(60, 60, 100), 60.0f);
         auto* pMesh = new CMesh();

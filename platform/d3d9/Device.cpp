@@ -383,6 +383,32 @@ HRESULT IDirect3DDevice9::GetSamplerState(DWORD nSampler, D3DSAMPLERSTATETYPE ty
 
 HRESULT IDirect3DDevice9::SetTextureStageState(DWORD nStage, D3DTEXTURESTAGESTATETYPE type, DWORD dwValue)
 {
+    m_textureStageStates[{nStage, type}] = dwValue;
     Send(MakeStateCall(SD3DCall::TEXTURE_STAGE_STATE, nStage, type, dwValue));
+    return S_OK;
+}
+
+HRESULT IDirect3DDevice9::GetTextureStageState(DWORD nStage, D3DTEXTURESTAGESTATETYPE type, DWORD* pValue) const
+{
+    if (!pValue)
+        return D3DERR_INVALIDCALL;
+    const auto it = m_textureStageStates.find({nStage, type});
+    *pValue = it == m_textureStageStates.end() ? 0 : it->second;
+    return S_OK;
+}
+
+HRESULT IDirect3DDevice9::SetVertexShader(IDirect3DVertexShader9* pShader)
+{
+    SD3DCall call = MakeCall(SD3DCall::SHADER, 0, 0);
+    call.pResource = pShader;
+    Send(call);
+    return S_OK;
+}
+
+HRESULT IDirect3DDevice9::SetPixelShader(IDirect3DPixelShader9* pShader)
+{
+    SD3DCall call = MakeCall(SD3DCall::SHADER, 1, 0);
+    call.pResource = pShader;
+    Send(call);
     return S_OK;
 }

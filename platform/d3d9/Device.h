@@ -274,6 +274,7 @@ struct SD3DCall
         PARAMETER,      // an effect parameter: sName, afValue or pResource
         TEXT,           // a font's text: sName the text, nState the format, nValue the colour,
                         // afValue the rectangle (left, top, right, bottom)
+        SHADER,         // nState 0 the vertex shader, 1 the pixel shader; pResource the shader
     };
 
     EKind eKind = RENDER_STATE;
@@ -411,6 +412,9 @@ private:
     std::vector<SD3DCall> m_aCalls;
 };
 
+class IDirect3DVertexShader9;
+class IDirect3DPixelShader9;
+
 class IDirect3DDevice9
 {
 public:
@@ -484,6 +488,10 @@ public:
     HRESULT SetSamplerState(DWORD nSampler, D3DSAMPLERSTATETYPE type, DWORD dwValue);
     HRESULT GetSamplerState(DWORD nSampler, D3DSAMPLERSTATETYPE type, DWORD* pValue) const;
     HRESULT SetTextureStageState(DWORD nStage, D3DTEXTURESTAGESTATETYPE type, DWORD dwValue);
+    HRESULT GetTextureStageState(DWORD nStage, D3DTEXTURESTAGESTATETYPE type, DWORD* pValue) const;
+    // Programmable stages; null goes back to the fixed function.
+    HRESULT SetVertexShader(IDirect3DVertexShader9* pShader);
+    HRESULT SetPixelShader(IDirect3DPixelShader9* pShader);
 
     // Every call passes through here to the backend.
     void Record(const SD3DCall& call) const { Send(call); }
@@ -502,6 +510,7 @@ private:
     std::map<DWORD, DWORD> m_renderStates;
     std::map<DWORD, D3DXMATRIX> m_transforms;
     std::map<std::pair<DWORD, DWORD>, DWORD> m_samplerStates;
+    std::map<std::pair<DWORD, DWORD>, DWORD> m_textureStageStates;
     UINT m_nInstances = 1;
     IDirect3DIndexBuffer9* m_pIndices = nullptr;
     IDirect3DSurface9* m_pRenderTarget = nullptr; // referenced

@@ -229,6 +229,42 @@ BOOL D3DXIntersectTri(const D3DXVECTOR3* p0, const D3DXVECTOR3* p1, const D3DXVE
     return TRUE;
 }
 
+D3DXPLANE* D3DXPlaneNormalize(D3DXPLANE* pOut, const D3DXPLANE* pP)
+{
+    const float fLength = std::sqrt(pP->a * pP->a + pP->b * pP->b + pP->c * pP->c);
+    if (fLength == 0.0f)
+        *pOut = D3DXPLANE();
+    else
+        *pOut = D3DXPLANE(pP->a / fLength, pP->b / fLength, pP->c / fLength, pP->d / fLength);
+    return pOut;
+}
+
+D3DXPLANE* D3DXPlaneFromPointNormal(D3DXPLANE* pOut, const D3DXVECTOR3* pPoint, const D3DXVECTOR3* pNormal)
+{
+    *pOut = D3DXPLANE(pNormal->x, pNormal->y, pNormal->z, -D3DXVec3Dot(pPoint, pNormal));
+    return pOut;
+}
+
+float D3DXPlaneDotCoord(const D3DXPLANE* pP, const D3DXVECTOR3* pV)
+{
+    return pP->a * pV->x + pP->b * pV->y + pP->c * pV->z + pP->d;
+}
+
+D3DXMATRIX* D3DXMatrixShadow(D3DXMATRIX* pOut, const D3DXVECTOR4* pLight, const D3DXPLANE* pPlane)
+{
+    D3DXPLANE p;
+    D3DXPlaneNormalize(&p, pPlane);
+    const float fDot = p.a * pLight->x + p.b * pLight->y + p.c * pLight->z + p.d * pLight->w;
+    const float afPlane[4] = {p.a, p.b, p.c, p.d};
+    const float afLight[4] = {pLight->x, pLight->y, pLight->z, pLight->w};
+    D3DXMATRIX m;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            m.m[i][j] = (i == j ? fDot : 0.0f) - afPlane[i] * afLight[j];
+    *pOut = m;
+    return pOut;
+}
+
 D3DXMATRIX* D3DXMatrixIdentity(D3DXMATRIX* pOut)
 {
     *pOut = D3DXMATRIX(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);

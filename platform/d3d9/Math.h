@@ -119,6 +119,21 @@ struct D3DVIEWPORT9
     float MaxZ = 1.0f;
 };
 
+// A plane a x + b y + c z + d = 0.
+struct D3DXPLANE
+{
+    float a = 0.0f;
+    float b = 0.0f;
+    float c = 0.0f;
+    float d = 0.0f;
+
+    D3DXPLANE() = default;
+    D3DXPLANE(float fA, float fB, float fC, float fD) : a(fA), b(fB), c(fC), d(fD) {}
+
+    bool operator==(const D3DXPLANE& p) const { return a == p.a && b == p.b && c == p.c && d == p.d; }
+    bool operator!=(const D3DXPLANE& p) const { return !(*this == p); }
+};
+
 // Vectors. Each returns its output pointer; output and input may be the same object.
 float D3DXVec2Length(const D3DXVECTOR2* pV);
 // A zero vector stays zero.
@@ -152,6 +167,13 @@ BOOL D3DXIntersectTri(const D3DXVECTOR3* p0, const D3DXVECTOR3* p1, const D3DXVE
                       const D3DXVECTOR3* pRayPos, const D3DXVECTOR3* pRayDir, float* pU, float* pV,
                       float* pDist);
 
+// Planes. Normalising divides all four values by the length of (a, b, c); a plane whose
+// normal has length 0 becomes all zero.
+D3DXPLANE* D3DXPlaneNormalize(D3DXPLANE* pOut, const D3DXPLANE* pP);
+D3DXPLANE* D3DXPlaneFromPointNormal(D3DXPLANE* pOut, const D3DXVECTOR3* pPoint, const D3DXVECTOR3* pNormal);
+// a x + b y + c z + d of the point.
+float D3DXPlaneDotCoord(const D3DXPLANE* pP, const D3DXVECTOR3* pV);
+
 // Matrices
 D3DXMATRIX* D3DXMatrixIdentity(D3DXMATRIX* pOut);
 D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* pOut, const D3DXMATRIX* pM1, const D3DXMATRIX* pM2);
@@ -172,6 +194,10 @@ D3DXMATRIX* D3DXMatrixAffineTransformation(D3DXMATRIX* pOut, float fScaling,
 D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* pOut, const D3DXVECTOR3* pEye, const D3DXVECTOR3* pAt,
                                const D3DXVECTOR3* pUp);
 D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* pOut, float fFovY, float fAspect, float fNear, float fFar);
+// Flattens geometry onto the plane (normalised first) away from the light: a direction for
+// w = 0, a point for w = 1. With P the plane and L the light: dot(P, L) x I - L's outer
+// product with P, as rows.
+D3DXMATRIX* D3DXMatrixShadow(D3DXMATRIX* pOut, const D3DXVECTOR4* pLight, const D3DXPLANE* pPlane);
 D3DXMATRIX* D3DXMatrixOrthoLH(D3DXMATRIX* pOut, float fWidth, float fHeight, float fNear, float fFar);
 
 // Quaternions

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <thread>
 #include <vector>
 
@@ -52,6 +53,8 @@ C_Engine::C_Engine()
         }
     }
     SetResolution(2, true);
+    for (D3DXMATRIX* p : {&m_amLight[0], &m_amLight[1], &m_mShadow, &m_mShadowTexture})
+        D3DXMatrixIdentity(p);
 }
 
 int C_Engine::GetResolutionCount()

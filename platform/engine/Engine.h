@@ -19,6 +19,15 @@ class IDirect3DDevice9;
 #include <memory>
 #include <vector>
 
+// The shader variables the camera hands its matrices and eye to.
+enum EShaderVariable
+{
+    SV_VIEW = 3,
+    SV_VIEW_PROJECTION = 4,
+    SV_SHADOW_TEXTURE = 6,
+    SV_EYE = 8,
+};
+
 struct SDisplaySettings
 {
     int m_nWidth = 0;
@@ -155,6 +164,26 @@ public:
     // Rebuilds the two light matrices (view and projection) from light 0.
     void UpdateLightMatrices(bool bVisualiser = false);
     const D3DXMATRIX& GetLightMatrix(int i) const { return m_amLight[i & 1]; }
+    // The light's view, projection and view-projection (the shadow matrix), and the further
+    // matrix the shadow lookup multiplies onto the view-projection; identity until set.
+    const D3DXMATRIX& GetLightViewMatrix() const { return m_amLight[0]; }
+    const D3DXMATRIX& GetLightProjectionMatrix() const { return m_amLight[1]; }
+    const D3DXMATRIX& GetLightViewProjectionMatrix() const { return m_mShadow; }
+    void SetLightMatrices(const D3DXMATRIX& mView, const D3DXMATRIX& mProjection)
+    {
+        m_amLight[0] = mView;
+        m_amLight[1] = mProjection;
+    }
+    const D3DXMATRIX& GetShadowTextureMatrix() const { return m_mShadowTexture; }
+    void SetShadowTextureMatrix(const D3DXMATRIX& m) { m_mShadowTexture = m; }
+    // What the camera hands the shaders: its eye and its parameters by variable, each a matrix
+    // or a four-component vector. The getters answer false for a variable never set.
+    void SetCameraEye(const D3DXVECTOR3* pEye) { m_vCameraEye = *pEye; }
+    const D3DXVECTOR3& GetCameraEye() const { return m_vCameraEye; }
+    void SetShaderParameter(int nVariable, const D3DXMATRIX* pMatrix) { m_mapParameterMatrices[nVariable] = *pMatrix; }
+    void SetShaderParameter(int nVariable, const D3DXVECTOR4* pVector) { m_mapParameterVectors[nVariable] = *pVector; }
+    bool GetShaderParameter(int nVariable, D3DXMATRIX& m) const;
+    bool GetShaderParameter(int nVariable, D3DXVECTOR4& v) const;
     void SetShadowMatrix(const D3DXMATRIX& m) { m_mShadow = m; }
     const D3DXMATRIX& GetShadowMatrix() const { return m_mShadow; }
     IDirect3DTexture9* GetStaticShadowMap(bool bFar);
@@ -205,6 +234,10 @@ private:
     D3DXVECTOR3 m_vLightDirection{0.0f, 0.5f, -1.0f};
     D3DXMATRIX m_amLight[2];
     D3DXMATRIX m_mShadow;
+    D3DXMATRIX m_mShadowTexture;
+    D3DXVECTOR3 m_vCameraEye;
+    std::map<int, D3DXMATRIX> m_mapParameterMatrices;
+    std::map<int, D3DXVECTOR4> m_mapParameterVectors;
     IDirect3DTexture9* m_apShadowMaps[2] = {};
     IDirect3DTexture9* m_apShadowDepths[2] = {};
     IDirect3DTexture9* m_pFallback = nullptr;

@@ -79,3 +79,21 @@ IDirect3DSurface9* C_Engine::GetDeferredDepthSurface()
         gpD3DDevice->CreateOffscreenPlainSurface(64, 64, D3DFMT_D24S8, D3DPOOL_DEFAULT, &m_pDeferredDepth, nullptr);
     return m_pDeferredDepth;
 }
+
+bool C_Engine::GetShaderParameter(int nVariable, D3DXMATRIX& m) const
+{
+    const auto it = m_mapParameterMatrices.find(nVariable);
+    if (it == m_mapParameterMatrices.end())
+        return false;
+    m = it->second;
+    return true;
+}
+
+bool C_Engine::GetShaderParameter(int nVariable, D3DXVECTOR4& v) const
+{
+    const auto it = m_mapParameterVectors.find(nVariable);
+    if (it == m_mapParameterVectors.end())
+        return false;
+    v = it->second;
+    return true;
+}

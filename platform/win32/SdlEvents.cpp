@@ -223,3 +223,18 @@ void InstallSdlMessageSource(HWND hWnd)
     ghSourceWindow = hWnd;
     SetMessageSource(hWnd ? &ReadSourceEvents : nullptr);
 }
+
+bool GetClientRect(HWND hWnd, RECT* pRect)
+{
+    if (!pRect)
+        return false;
+    *pRect = RECT();
+    if (!hWnd)
+        return false;
+    int nWidth = 0;
+    int nHeight = 0;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(hWnd), &nWidth, &nHeight);
+    pRect->right = nWidth;
+    pRect->bottom = nHeight;
+    return true;
+}

@@ -16,5 +16,7 @@ constexpr unsigned int MK_MBUTTON = 0x0010;
 // Posts a message for every event in SDL's queue, addressed to the window; returns how many
 // events were read.
 int TranslateSdlEvents(HWND hWnd);
+// The window's client rectangle: (0, 0) to its size; all zero without a window.
+bool GetClientRect(HWND hWnd, RECT* pRect);
 // Makes the thread's message queue read SDL's events before each removal (null window: off).
 void InstallSdlMessageSource(HWND hWnd);

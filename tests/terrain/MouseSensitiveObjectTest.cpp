@@ -6,6 +6,7 @@
 #include "engine/terrain/MouseSensitiveObject.h"
 #include "physics/PhysicsHandler.h"
 #include "physics/PhysicsObjectBase.h"
+#include "system/core/DisplayGlobals.h"
 #include "tests/terrain/TerrainFixtures.h"
 
 #include <algorithm>
@@ -31,8 +32,11 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        camera.SetEye(D3DXVECTOR3(0, -3000, 4000));
-        camera.SetLookAt(D3DXVECTOR3(0, 0, 0));
+        // The cursor is in pixels of a 1024 x 768 back buffer.
+        gPresentParameters.BackBufferWidth = 1024;
+        gPresentParameters.BackBufferHeight = 768;
+        camera.SetEye(0, -3000, 4000);
+        camera.SetLookAt(0, 0, 0);
         gpMouse = &mouse;
         gpMouseSensitiveManager = &manager;
         physics.Init();
@@ -48,6 +52,7 @@ protected:
         gpMouseSensitiveManager = nullptr;
         gpPhysicsHandler = nullptr;
         gpSceneServices = nullptr;
+        gPresentParameters = D3DPRESENT_PARAMETERS();
         SceneTest::TearDown();
     }
     void MoveMouseTo(float x, float y)
@@ -58,7 +63,6 @@ protected:
         camera.UpdateMatrices();
     }
 
-    C_Mouse mouse;
     CMouseSensitiveObjectManager manager;
     CPhysicsHandler physics;
     CCameraSceneServices scene;

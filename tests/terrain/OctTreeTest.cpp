@@ -60,8 +60,9 @@ TEST_F(OctTree, EntriesGoToTheDeepestNodeThatHoldsThem)
 TEST_F(OctTree, PassHidesRegionsOutsideTheViewAndShowsWholeVisibleRegions)
 {
     // Camera high above the middle of the left half, looking straight down.
-    camera.SetEye(D3DXVECTOR3(400, 800, 3000));
-    camera.SetLookAt(D3DXVECTOR3(400, 800.5f, 0));
+    camera.SetEye(400, 800, 3000);
+    camera.SetLookAt(400, 800.5f, 0);
+    camera.UpdateMatrices();
     COctTreeSegment root(D3DXVECTOR3(0, 0, -500), D3DXVECTOR3(16000, 1600, 500), 4);
     STerrainMeshCastInfo* pSeen = PlaceCast(object, 400, 800);
     STerrainMeshCastInfo* pFar = PlaceCast(object, 15000, 800);
@@ -107,8 +108,9 @@ TEST_F(OctTree, DetailDistanceHidesCroppableCastsOfFarNodes)
     plants.Attach(pModel);
     plants.UpdateDistanceCroppable();
     ASSERT_TRUE(plants.IsDistanceCroppable());
-    camera.SetEye(D3DXVECTOR3(100, 100, 200));
-    camera.SetLookAt(D3DXVECTOR3(400, 400, 0));
+    camera.SetEye(100, 100, 200);
+    camera.SetLookAt(400, 400, 0);
+    camera.UpdateMatrices();
     COctTreeSegment root(D3DXVECTOR3(0, 0, -500), D3DXVECTOR3(1600, 1600, 500), 4);
     STerrainMeshCastInfo* pNear = PlaceCast(plants, 300, 300);
     STerrainMeshCastInfo* pFar = PlaceCast(plants, 1450, 1450);

@@ -597,7 +597,7 @@ TEST_F(TerrainFile, DragSelectionGetsItsOwnCopyOfTheLoadedGroundAndTheNet)
         Fill(terrain);
         ASSERT_TRUE(terrain.Save("", "map.KTF", TERRAIN_LOAD_FULL));
     }
-    C_Selector selector;
+    C_Selector selector{nullptr};
     gpSelector = &selector;
     {
         CTerrain terrain;

@@ -7,6 +7,7 @@
 #include "engine/render/RenderCore.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/ClipObject.h"
+#include "engine/scene/Mouse.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainMesh.h"
 #include "platform/d3d9/Device.h"
@@ -70,8 +71,9 @@ protected:
         gpD3DDevice = &device;
         gpCamera = &camera;
         gpRenderCore = &core;
-        camera.SetEye(D3DXVECTOR3(0, -1000, 500));
-        camera.SetLookAt(D3DXVECTOR3(0, 0, 0));
+        camera.SetEye(0, -1000, 500);
+        camera.SetLookAt(0, 0, 0);
+        camera.UpdateMatrices();
         CClipObjectBase::UpdateFrustumPlanes(nullptr);
         gfBillboardFarDistanceSq = 1.0e12f;
     }
@@ -88,7 +90,8 @@ protected:
     C_Engine engine;
     CNullD3D9Backend backend;
     IDirect3DDevice9 device;
-    C_Camera camera;
+    C_Mouse mouse{nullptr};
+    C_Camera camera{&mouse};
     C_RenderCore core;
     std::unique_ptr<CGameShell> m_pShell;
 };

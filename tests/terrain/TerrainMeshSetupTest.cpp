@@ -86,13 +86,13 @@ TEST_F(TerrainMeshSetup, FittedClipEnclosesEverySubmeshBoxMovedByItsOwnTransform
     object.Attach(pModel);
     STerrainMeshCastInfo* pFirst = PlaceCast(object, 500, 500);
     STerrainMeshCastInfo* pSecond = PlaceCast(object, 900, 900);
-    const D3DXVECTOR3 vSecondBefore = pSecond->m_pClip->GetAABBCentre();
+    const D3DXVECTOR3 vSecondBefore = pSecond->m_pClip->GetBoundingCentre();
 
     object.FitClipToModel();
     // x from -5 to 102, y from -10 to 10, z from 0 to 52, in the model's own space.
-    ExpectNear(pFirst->m_pClip->GetAABBCentre(), D3DXVECTOR3(48.5f, 0, 26));
-    ExpectNear(pFirst->m_pClip->GetAABBSize(), D3DXVECTOR3(107, 20, 52));
-    EXPECT_EQ(pSecond->m_pClip->GetAABBCentre(), vSecondBefore);
+    ExpectNear(pFirst->m_pClip->GetBoundingCentre(), D3DXVECTOR3(48.5f, 0, 26));
+    ExpectNear(pFirst->m_pClip->GetBoundingSize()[0], D3DXVECTOR3(107, 20, 52));
+    EXPECT_EQ(pSecond->m_pClip->GetBoundingCentre(), vSecondBefore);
 
     // Nothing to fit without casts.
     CTerrainMesh bare;

@@ -45,7 +45,7 @@ TEST_F(TerrainPhysicsScenery, APiecesBodyMovesItsPlacementAndItsClipAndTheObject
     EXPECT_FLOAT_EQ(pCast->m_mWorld._41, 500.0f);
     EXPECT_FLOAT_EQ(pCast->m_mWorld._43, 700.0f);
     ASSERT_NE(pCast->m_pClip, nullptr);
-    EXPECT_NEAR(pCast->m_pClip->GetAABBCentre().x, 500.0f, 1.0f);
+    EXPECT_NEAR(pCast->m_pClip->GetBoundingCentre().x, 500.0f, 1.0f);
 
     IPhysicsPlacement* pPlacement = scenery.GetPlacement(pCast);
     ASSERT_EQ(pPlacement, scenery.GetPlacement(pCast));

@@ -306,3 +306,56 @@ void CMesh::TakeFirstStage(CMesh& other)
     std::swap(m_nVertices, other.m_nVertices);
     std::swap(m_pVertexBuffer, other.m_pVertexBuffer);
 }
+
+namespace
+{
+constexpr float FARTHEST_HIT = 1000000.0f;
+}
+
+bool CMesh::Intersect(const CHierarchyMeshUpdater*, int, const D3DXVECTOR3& vOrigin, const D3DXVECTOR3& vDirection,
+                      bool, D3DXVECTOR3* pHit) const
+{
+    bool bHit = false;
+    for (size_t i = 0; i + 2 < m_aVertices.size(); i += 3)
+    {
+        D3DXVECTOR3 p[3] = {m_aVertices[i], m_aVertices[i + 1], m_aVertices[i + 2]};
+        if (m_bOwnTransform)
+            for (D3DXVECTOR3& v : p)
+                D3DXVec3TransformCoord(&v, &v, &m_mOwnTransform);
+        float u = 0.0f;
+        float v = 0.0f;
+        float d = 0.0f;
+        if (!D3DXIntersectTri(&p[0], &p[1], &p[2], &vOrigin, &vDirection, &u, &v, &d))
+            continue;
+        bHit = true;
+        if (pHit)
+            *pHit = p[0] * (1.0f - u - v) + p[1] * u + p[2] * v;
+    }
+    return bHit;
+}
+
+bool CMesh::IntersectPrecise(const CHierarchyMeshUpdater*, int, const D3DXVECTOR3& vOrigin,
+                             const D3DXVECTOR3& vDirection, bool, D3DXVECTOR3* pHit, DWORD* pSubset) const
+{
+    float fBest = FARTHEST_HIT;
+    bool bHit = false;
+    for (size_t i = 0; i + 2 < m_aVertices.size(); i += 3)
+    {
+        D3DXVECTOR3 p[3] = {m_aVertices[i], m_aVertices[i + 1], m_aVertices[i + 2]};
+        if (m_bOwnTransform)
+            for (D3DXVECTOR3& v : p)
+                D3DXVec3TransformCoord(&v, &v, &m_mOwnTransform);
+        float u = 0.0f;
+        float v = 0.0f;
+        float d = 0.0f;
+        if (!D3DXIntersectTri(&p[0], &p[1], &p[2], &vOrigin, &vDirection, &u, &v, &d) || !(d < fBest))
+            continue;
+        fBest = d;
+        bHit = true;
+        if (pHit)
+            *pHit = p[0] * (1.0f - u - v) + p[1] * u + p[2] * v;
+        if (pSubset)
+            *pSubset = 0;
+    }
+    return bHit;
+}

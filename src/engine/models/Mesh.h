@@ -25,6 +25,7 @@
 
 class CCryptedFile;
 class CHierarchyFrame;
+class CHierarchyMeshUpdater;
 class CMaterialArray;
 class CMeshSinker;
 class CMeshStencilShadowCaster;
@@ -123,6 +124,14 @@ public:
     // Takes the other mesh's first level-of-detail stage (vertices and buffer) in place of its own.
     void TakeFirstStage(CMesh& other);
     void Transform(const D3DXMATRIX& m);
+
+    // Ray tests against the first stage's faces, placed by the mesh's own transform (the
+    // updater and mesh index are not read yet). Intersect gives the last hit in face order,
+    // IntersectPrecise the nearest closer than 1,000,000 (in the one range, 0).
+    bool Intersect(const CHierarchyMeshUpdater* pUpdater, int nMesh, const D3DXVECTOR3& vOrigin,
+                   const D3DXVECTOR3& vDirection, bool bBackFaces, D3DXVECTOR3* pHit) const;
+    bool IntersectPrecise(const CHierarchyMeshUpdater* pUpdater, int nMesh, const D3DXVECTOR3& vOrigin,
+                          const D3DXVECTOR3& vDirection, bool bBackFaces, D3DXVECTOR3* pHit, DWORD* pSubset) const;
 
     // The stencil shadow caster of a mesh of the stencil-shadow kind; made once.
     void CreateStencilShadowCaster() { m_bShadowCaster = true; }

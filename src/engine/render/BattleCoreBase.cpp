@@ -1,5 +1,14 @@
 #include "engine/render/BattleCoreBase.h"
 
+#include "engine/scene/Camera.h"
+#include "engine/scene/Mouse.h"
+#include "system/core/Core.h"
+#include "system/core/DisplayGlobals.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/players/Player.h"
+#include "system/forces/units/Unit.h"
+
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -11,6 +20,63 @@ std::string Numbers(const char* pszName, long long a, long long b, long long c)
     return szLine;
 }
 } // namespace
+
+namespace
+{
+// Whether one of the form's living soldiers is drawn inside the rectangle.
+bool IsFormInRect(const CForm& form, const RECT& rect)
+{
+    if (!gpCamera)
+        return false;
+    for (int i = 0; i < form.GetUnitCount(); ++i)
+    {
+        const CUnit* pUnit = form.GetUnit(i);
+        if (!pUnit || !pUnit->IsAlive())
+            continue;
+        const VECTOR& p = pUnit->GetPosition();
+        const D3DXVECTOR3 vWorld(p.x, p.y, p.z);
+        D3DXVECTOR3 v;
+        D3DXVec3Project(&v, &vWorld, &gViewport, &gpCamera->GetProjection(), &gpCamera->GetView(), nullptr);
+        if (v.x >= static_cast<float>(rect.left) && v.x <= static_cast<float>(rect.right) &&
+            v.y >= static_cast<float>(rect.top) && v.y <= static_cast<float>(rect.bottom) && v.z >= gViewport.MinZ &&
+            v.z <= gViewport.MaxZ)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+CForm* CBattleCoreBase::GetSelectedForm(int i) const
+{
+    return i < 0 || i >= GetSelectedFormCount() ? nullptr : m_aSelectedForms[static_cast<size_t>(i)];
+}
+
+void CBattleCoreBase::AddFormToSelection(CForm* pForm)
+{
+    if (pForm && std::find(m_aSelectedForms.begin(), m_aSelectedForms.end(), pForm) == m_aSelectedForms.end())
+        m_aSelectedForms.push_back(pForm);
+}
+
+void CBattleCoreBase::SelectInRect(RECT rect)
+{
+    const bool bControl = gpMouse && gpMouse->m_bControl;
+    if (!bControl)
+        ClearSelection();
+    const CPlayer* pPlayer = gpCore ? gpCore->GetLocalPlayer() : nullptr;
+    if (!pPlayer)
+        return;
+    for (int i = 0; i < pPlayer->GetFormCount(); ++i)
+    {
+        CForm* pForm = pPlayer->GetForm(i);
+        if (!pForm || !IsFormInRect(*pForm, rect))
+            continue;
+        const auto it = std::find(m_aSelectedForms.begin(), m_aSelectedForms.end(), pForm);
+        if (bControl && it != m_aSelectedForms.end())
+            m_aSelectedForms.erase(it);
+        else
+            AddFormToSelection(pForm);
+    }
+}
 
 void CBattleCoreBase::PlayCameraScript(const SCameraScriptRequest& request)
 {

@@ -5,10 +5,13 @@
 // each request is kept in order as a line of text, and the countdown's and sight ring's state.
 
 #include "engine/render/RenderCore.h"
+#include "platform/win32/WindowHandle.h"
 #include "system/core/ScriptPresentation.h"
 
 #include <string>
 #include <vector>
+
+class CForm;
 
 class CBattleCoreBase : public C_RenderCore
 {
@@ -26,6 +29,19 @@ public:
     void AddMessage(int nText, int nShowMs, int nSound);
     void AddNotice(int nTitleText, int nBodyText, int nPicture);
 
+    // The scene's input: the lock that keeps the cursor off the world, and the selection of
+    // forms the screen keeps (the battle's orders are what the core queues from it).
+    virtual bool IsWorldInputAllowed() const { return !m_bInputLock; }
+    void SetInputLock(bool bLocked) { m_bInputLock = bLocked; }
+    virtual int GetSelectedFormCount() const { return static_cast<int>(m_aSelectedForms.size()); }
+    virtual CForm* GetSelectedForm(int i) const;
+    void ClearSelection() { m_aSelectedForms.clear(); }
+    void AddFormToSelection(CForm* pForm);
+    // The local player's forms with a living soldier drawn inside the rectangle (back-buffer
+    // pixels, bounds included); the selection is cleared first unless the mouse holds Control,
+    // under which a form already selected is taken out again.
+    virtual void SelectInRect(RECT rect);
+
     // Every request so far, oldest first, e.g. "PlayCameraScript CameraScripts//m01_1.KSCF 0:1901".
     const std::vector<std::string>& GetRequests() const { return m_aRequests; }
     void ClearRequests() { m_aRequests.clear(); }
@@ -39,4 +55,6 @@ private:
     int m_nCountdownLabel = 0;
     bool m_bSightRing = true;
     std::vector<std::string> m_aRequests;
+    bool m_bInputLock = false;
+    std::vector<CForm*> m_aSelectedForms; // not owned
 };

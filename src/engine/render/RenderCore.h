@@ -15,6 +15,7 @@ class C_Halo;
 class C_Sky;
 class CHexaHalo;
 class CRock;
+class CTerrain;
 
 class C_RenderCore
 {
@@ -35,6 +36,7 @@ public:
     float m_fLightRange = 0.0f;
 
     C_Halo* m_pHalo = nullptr;
+    CTerrain* m_pTerrain = nullptr; // the scene's map, null without one
     CHexaHalo* m_pHexaHalo = nullptr;
     C_Sky* m_pSky = nullptr;
     CRock* m_pRock = nullptr;

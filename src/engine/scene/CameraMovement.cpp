@@ -52,6 +52,14 @@ void CCameraMovement::SetView(const D3DXVECTOR3& vEye, const D3DXVECTOR3& vHeadi
         m_fShownFieldOfView = *pFieldOfView;
 }
 
+void CCameraMovement::SetCentre(const D3DXVECTOR3& vPoint, const float* pYaw)
+{
+    m_vLookAt = vPoint;
+    m_vShownLookAt = vPoint;
+    if (pYaw)
+        m_fYaw = *pYaw;
+}
+
 bool CCameraMovement::SerializeArchive(CArchive& ar)
 {
     BYTE abState[ARCHIVE_BYTES];

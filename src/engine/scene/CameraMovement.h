@@ -12,6 +12,11 @@ class CCameraMovement
 public:
     static constexpr UINT ARCHIVE_BYTES = 145;
 
+    virtual ~CCameraMovement() = default;
+
+    // Centres the view on a point: the goal and shown look-at points take it, a given yaw
+    // replaces the heading.
+    void SetCentre(const D3DXVECTOR3& vPoint, const float* pYaw);
     // The goal view: eye and up as given, the look-at point along the heading from the eye to
     // the heading point at the mode's distance; with snap the shown view takes it at once.
     void SetView(const D3DXVECTOR3& vEye, const D3DXVECTOR3& vHeadingPoint, const D3DXVECTOR3& vUp,

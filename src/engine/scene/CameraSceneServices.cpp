@@ -2,12 +2,13 @@
 
 #include "engine/scene/Camera.h"
 #include "engine/scene/Mouse.h"
+#include "system/core/DisplayGlobals.h"
 
 bool CCameraSceneServices::GetCameraView(D3DVIEWPORT9& viewport, D3DXMATRIX& view, D3DXMATRIX& projection) const
 {
     if (!gpCamera)
         return false;
-    viewport = gpCamera->GetViewport();
+    viewport = gViewport;
     view = gpCamera->GetView();
     projection = gpCamera->GetProjection();
     return true;

@@ -2,6 +2,10 @@
 
 #include "engine/render/RenderCore.h"
 #include "engine/scene/Application.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/CameraSceneServices.h"
+#include "engine/scene/Mouse.h"
+#include "engine/scene/Selector.h"
 #include "engine/scene/CommonObjStore.h"
 #include "engine/scene/CommonObjStoreHolder.h"
 #include "engine/scene/ErrorHandler.h"
@@ -19,6 +23,7 @@
 #include "system/core/GameShell.h"
 #include "system/core/LevelData.h"
 #include "system/campaign/strategy/HexaMap.h"
+#include "system/core/commands/UIReplayItem.h"
 #include "system/foundation/Logger.h"
 
 namespace
@@ -78,6 +83,20 @@ bool CHeadlessPresentation::CreateObject(EPresentationObject eObject)
         g_pApplication =
             new C_Application(m_hInstance, m_hPrevInstance, m_sCommandLine.c_str(), m_nShowCommand, m_hWnd);
         // The clock reads through these whether a movie is captured, and then steps its frames.
+        if (!gpSceneServices)
+            gpSceneServices = &m_sceneServices;
+    }
+    if (eObject == PO_MOUSE && !gpMouse)
+    {
+        gpMouse = new C_Mouse(m_hWnd);
+        gpMouse->SetRawCoordinates(true);
+    }
+    if (eObject == PO_SELECTOR && !gpSelector)
+        gpSelector = new C_Selector(gpMouse);
+    if (eObject == PO_CAMERA && !gpCamera)
+    {
+        gpCamera = new C_Camera(gpMouse);
+        gpCamera->SetNet(m_pNet.get());
         if (!gpSceneServices)
             gpSceneServices = &m_sceneServices;
     }
@@ -158,11 +177,68 @@ void CHeadlessPresentation::DeleteObject(EPresentationObject eObject)
     }
     if (eObject == PO_APPLICATION)
     {
-        if (gpSceneServices == &m_sceneServices)
+        if (gpSceneServices == &m_sceneServices && !gpCamera)
             gpSceneServices = nullptr;
         delete g_pApplication;
         g_pApplication = nullptr;
     }
+    if (eObject == PO_CAMERA)
+    {
+        if (gpSceneServices == &m_sceneServices && !g_pApplication)
+            gpSceneServices = nullptr;
+        delete gpCamera;
+        gpCamera = nullptr;
+    }
+    if (eObject == PO_SELECTOR)
+    {
+        delete gpSelector;
+        gpSelector = nullptr;
+    }
+    if (eObject == PO_MOUSE)
+    {
+        delete gpMouse;
+        gpMouse = nullptr;
+    }
+}
+
+bool CHeadlessPresentation::HandleMouseMessage(UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    return g_pApplication && gpMouse && !m_bLoadingScreenOn && gpMouse->HandleMessage(nMessage, wParam, lParam);
+}
+
+bool CHeadlessPresentation::GetMousePick(D3DXVECTOR3& vPoint)
+{
+    if (gpMouse && gpMouse->m_bPickPending)
+    {
+        gpMouse->m_bPickPending = false;
+        vPoint = gpMouse->m_vPicked;
+        return true;
+    }
+    PickGroundPoint(&vPoint);
+    return false;
+}
+
+void CHeadlessPresentation::SetGetMousePick(bool bOn)
+{
+    if (gpMouse)
+        gpMouse->m_bPickOnPress = bOn;
+}
+
+bool CHeadlessPresentation::IsAdventureCameraMode() const
+{
+    return gpCamera && gpCamera->IsAdventureMode();
+}
+
+void CHeadlessPresentation::SetAdventureCameraMode(bool bOn)
+{
+    if (gpCamera)
+        gpCamera->SetAdventureMode(bOn);
+}
+
+void CHeadlessPresentation::PlayUIReplayItem(const CUIReplayItem& item)
+{
+    if (gpMouse)
+        gpMouse->PlayReplayItem(item);
 }
 
 bool CHeadlessPresentation::HasObject(EPresentationObject eObject) const
@@ -285,6 +361,11 @@ void CHeadlessPresentation::LoadLevel(const SLevelData& level, CMapData*)
     gpScriptMapObjects = m_pTerrain.get();
     HeadlessScriptPresentation().SetTerrain(m_pTerrain.get());
     PublishScene();
+    // The camera and the selector read the level's net; neither changes it.
+    if (gpCamera)
+        gpCamera->SetNet(m_pNet.get());
+    if (gpSelector)
+        gpSelector->SetNet(m_pNet.get());
     if (gpCore)
         gpCore->SetBattleNet(m_pNet.get());
 }
@@ -320,6 +401,10 @@ void CHeadlessPresentation::UnloadLevel()
         gpSceneRock = nullptr;
     WithdrawScene();
     m_pRock.reset();
+    if (gpCamera && gpCamera->GetNet() == m_pNet.get())
+        gpCamera->SetNet(nullptr);
+    if (gpSelector && gpSelector->GetNet() == m_pNet.get())
+        gpSelector->SetNet(nullptr);
     HeadlessScriptPresentation().SetTerrain(nullptr);
     m_pHexNet.reset();
     m_pTerrain.reset();

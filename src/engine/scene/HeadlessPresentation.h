@@ -81,12 +81,21 @@ public:
     void AddBattleEvent(const CString& sTitle, const CString& sText, int nValue) override;
     const std::vector<std::string>& GetMessages() const { return m_aMessages; }
 
+    // The mouse takes the window's mouse messages while the application exists; its pick.
+    bool HandleMouseMessage(UINT nMessage, WPARAM wParam, LPARAM lParam) override;
+    bool GetMousePick(D3DXVECTOR3& vPoint) override;
+    void SetGetMousePick(bool bOn) override;
+    // The console's reach to the camera, and the replay's items for the mouse.
+    bool IsAdventureCameraMode() const override;
+    void SetAdventureCameraMode(bool bOn) override;
+    void PlayUIReplayItem(const CUIReplayItem& item) override;
+
     const std::string& GetLoadingScreenImage() const { return m_sLoadingScreen; }
     bool IsLoadingScreenOn() const { return m_bLoadingScreenOn; }
 
 private:
     bool m_abObjects[PO_COUNT] = {};
-    CCameraSceneServices m_sceneServices; // registered while the application exists
+    CCameraSceneServices m_sceneServices; // registered while the application or the camera exists
     HINSTANCE m_hInstance = nullptr;
     HINSTANCE m_hPrevInstance = nullptr;
     std::string m_sCommandLine; // the application reads it for the game's whole life

@@ -18,7 +18,7 @@ CMouseSensitiveObjectBase::CMouseSensitiveObjectBase(STerrainMeshCastInfo* pCast
     {
         // Twice the clip box's bounds: the box reaches the whole clip size each way.
         const D3DXVECTOR3 vCentre(pCast->m_mWorld._41, pCast->m_mWorld._42, pCast->m_mWorld._43);
-        const D3DXVECTOR3 vSize = pCast->m_pClip ? pCast->m_pClip->GetAABBSize() * 2.0f : D3DXVECTOR3();
+        const D3DXVECTOR3 vSize = pCast->m_pClip ? *pCast->m_pClip->GetBoundingSize() * 2.0f : D3DXVECTOR3();
         m_box.Set(vCentre, vSize, vHeading, false);
     }
     else if (const CHierarchyMesh* pModel = owner.GetMesh())

@@ -34,7 +34,7 @@ COctTreeObjectMesh::COctTreeObjectMesh(CMesh* pMesh) : m_pMesh(pMesh)
     D3DXMATRIX mIdentity;
     D3DXMatrixIdentity(&mIdentity);
     if (pMesh)
-        m_clip.SetBox(pMesh->GetBoxCentre(), pMesh->GetBoxSize(), pMesh->GetBound(), mIdentity);
+        m_clip.Set(pMesh->GetBoxCentre(), pMesh->GetBoxSize(), pMesh->GetBound(), &mIdentity);
 }
 
 bool COctTreeObjectMesh::FitsInBox(const D3DXVECTOR3& vMin, const D3DXVECTOR3& vMax) const
@@ -45,7 +45,7 @@ bool COctTreeObjectMesh::FitsInBox(const D3DXVECTOR3& vMin, const D3DXVECTOR3& v
 void COctTreeObjectMesh::UpdateVisibility(int nState)
 {
     if (nState == OCTTREE_PARTLY_VISIBLE)
-        m_bVisible = m_clip.IsVisible() ? 1 : 0;
+        m_bVisible = m_clip.IsInFrustum() ? 1 : 0;
     else if (nState == OCTTREE_VISIBLE)
         m_bVisible = 1;
 }
@@ -91,7 +91,7 @@ void COctTreeObjectTerrainMeshCast::UpdateVisibility(int nState)
         }
     }
     if (nState == OCTTREE_PARTLY_VISIBLE)
-        pOwner->SetCastVisible(nIndex, m_pCast->m_pClip && m_pCast->m_pClip->IsVisible());
+        pOwner->SetCastVisible(nIndex, m_pCast->m_pClip && m_pCast->m_pClip->IsInFrustum());
     else if (nState == OCTTREE_VISIBLE)
     {
         pOwner->SetCastVisible(nIndex, true);

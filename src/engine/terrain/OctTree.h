@@ -6,7 +6,8 @@
 // entries one by one. Although named an octree, each node splits into four in the ground plane
 // (x and y halves) and keeps its full height.
 
-#include "engine/scene/ClipObject.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/ClipBox.h"
 #include "engine/scene/Frustum.h"
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/Math.h"
@@ -78,7 +79,7 @@ public:
 
 private:
     CMesh* m_pMesh;
-    C_ClipBox m_clip;
+    C_ClipBox m_clip{gpCamera};
     BYTE m_bVisible = 0;
 };
 

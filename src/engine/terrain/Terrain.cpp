@@ -538,8 +538,8 @@ void CTerrain::ApplyStartCamera()
 {
     if (!gpCamera)
         return;
-    gpCamera->SetEye(m_vStartEye);
-    gpCamera->SetLookAt(m_vStartLookAt);
+    gpCamera->SetEye(m_vStartEye.x, m_vStartEye.y, m_vStartEye.z);
+    gpCamera->SetLookAt(m_vStartLookAt.x, m_vStartLookAt.y, m_vStartLookAt.z);
     CCameraMovement& movement = gpCamera->GetMovement();
     movement.SetView(m_vStartEye, m_vStartLookAt, D3DXVECTOR3(0.0f, 0.0f, 1.0f), nullptr, false);
     CMemFile block(m_aStartCamera);

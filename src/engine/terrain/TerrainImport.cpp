@@ -95,7 +95,7 @@ void ReadCast(CCryptedFile& file, CTerrainMesh& holder)
     pCast->m_mWorld = c * b * a;
     pCast->m_pClip = holder.CreateCompatibleClipObject();
     if (pModel)
-        pCast->m_pClip->SetBox(pModel->GetBoxCentre(), pModel->GetBoxSize(), pModel->GetRadius(), pCast->m_mWorld);
+        pCast->m_pClip->Set(pModel->GetBoxCentre(), pModel->GetBoxSize(), pModel->GetRadius(), &pCast->m_mWorld);
     holder.AddCast(pCast.release());
 }
 } // namespace

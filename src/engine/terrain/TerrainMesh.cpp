@@ -2,7 +2,8 @@
 
 #include "engine/models/HierarchyAnimation.h"
 #include "engine/models/HierarchyMesh.h"
-#include "engine/scene/ClipObject.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/ClipBox.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainShared.h"
 #include "physics/PhysicsObjectBase.h"
@@ -258,7 +259,7 @@ void CTerrainMesh::CopyProperties(const CTerrainMesh& other)
 
 CClipObjectBase* CTerrainMesh::CreateCompatibleClipObject() const
 {
-    return new C_ClipBox();
+    return new C_ClipBox(gpCamera);
 }
 
 void CTerrainMesh::BuildWorldMatrix(STerrainMeshCastInfo& cast, bool bScaledCentre, bool bUpdateClip) const
@@ -272,7 +273,7 @@ void CTerrainMesh::BuildWorldMatrix(STerrainMeshCastInfo& cast, bool bScaledCent
     D3DXMatrixTranslation(&mTranslation, cast.m_vPos.x, cast.m_vPos.y, cast.m_vPos.z);
     cast.m_mWorld = mScale * mRotation * mTranslation;
     if (bUpdateClip && m_pMesh && cast.m_pClip)
-        cast.m_pClip->SetBox(m_pMesh->GetBoxCentre(), m_pMesh->GetBoxSize(), m_pMesh->GetRadius(), cast.m_mWorld);
+        cast.m_pClip->Set(m_pMesh->GetBoxCentre(), m_pMesh->GetBoxSize(), m_pMesh->GetRadius(), &cast.m_mWorld);
 }
 
 int CTerrainMesh::FindCast(const STerrainMeshCastInfo* pCast) const

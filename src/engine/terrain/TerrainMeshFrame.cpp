@@ -7,6 +7,7 @@
 #include "engine/render/RenderCore.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/ClipObject.h"
+#include "system/core/DisplayGlobals.h"
 #include "engine/terrain/SceneEngine.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainMesh.h"
@@ -261,7 +262,7 @@ void CTerrainMesh::StepFalling(float dt)
         D3DXMatrixTranslation(&mTranslation, cast.m_vPos.x, cast.m_vPos.y, cast.m_vPos.z);
         cast.m_mWorld = mScale * (mRotation * mTilt) * mTranslation;
         if (cast.m_pClip)
-            cast.m_pClip->SetBox(c, vSize, m_pMesh->GetRadius(), cast.m_mWorld);
+            cast.m_pClip->Set(c, vSize, m_pMesh->GetRadius(), &cast.m_mWorld);
         ++k;
     }
 }
@@ -346,7 +347,7 @@ void CTerrainMesh::UpdateVisibility()
         if (!bMarked)
         {
             SetCastVisible(i, true);
-            if (!S && V && cast.m_pClip && !cast.m_pClip->IsVisible())
+            if (!S && V && cast.m_pClip && !cast.m_pClip->IsInFrustum())
                 bCounts = false;
         }
         else if (!S)
@@ -357,8 +358,8 @@ void CTerrainMesh::UpdateVisibility()
                 D3DXVECTOR3 vCentre, vScreen;
                 D3DXVec3TransformCoord(&vCentre, &m_pMesh->GetBoxCentre(), &cast.m_mWorld);
                 const D3DXMATRIX mViewProjection = gpCamera->GetViewProjection();
-                D3DXVec3Project(&vScreen, &vCentre, &gpCamera->GetViewport(), &mViewProjection, nullptr, nullptr);
-                const D3DVIEWPORT9& vp = gpCamera->GetViewport();
+                D3DXVec3Project(&vScreen, &vCentre, &gViewport, &mViewProjection, nullptr, nullptr);
+                const D3DVIEWPORT9& vp = gViewport;
                 const D3DXVECTOR3 vToEye = vCentre - gpCamera->GetEye();
                 bCounts = vScreen.x >= vp.X && vScreen.x <= vp.X + vp.Width && vScreen.y >= vp.Y &&
                           vScreen.y <= vp.Y + vp.Height && vScreen.z >= vp.MinZ && vScreen.z <= vp.MaxZ &&
@@ -398,8 +399,8 @@ void CTerrainMesh::AddShadowBounds()
         const STerrainMeshCastInfo& cast = *m_aCasts[i];
         if (!IsCastVisible(i) || !cast.m_pClip || !(cast.m_bCastShadow || bFarStatic))
             continue;
-        const D3DXVECTOR3& c = cast.m_pClip->GetAABBCentre();
-        const D3DXVECTOR3& s = cast.m_pClip->GetAABBSize();
+        const D3DXVECTOR3& c = cast.m_pClip->GetBoundingCentre();
+        const D3DXVECTOR3& s = *cast.m_pClip->GetBoundingSize();
         if (bStatic && !bFarStatic)
         {
             const float fHalfW = m_pTerrain->GetWidth() / 2.0f;

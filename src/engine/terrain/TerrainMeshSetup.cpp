@@ -3,7 +3,7 @@
 
 #include "engine/effects/EffectManager.h"
 #include "engine/models/HierarchyMesh.h"
-#include "engine/scene/ClipObject.h"
+#include "engine/scene/ClipBox.h"
 #include "engine/terrain/SceneEngine.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainMesh.h"
@@ -98,7 +98,7 @@ void CTerrainMesh::FitClipToModel()
         vMax = D3DXVECTOR3(std::max(vMax.x, vCentre.x + vHalf.x), std::max(vMax.y, vCentre.y + vHalf.y),
                            std::max(vMax.z, vCentre.z + vHalf.z));
     }
-    pBox->SetBounds(vMin.x, vMax.x, vMin.y, vMax.y, vMin.z, vMax.z);
+    pBox->SetFromMinMax(vMin.x, vMax.x, vMin.y, vMax.y, vMin.z, vMax.z);
 }
 
 void CTerrainMesh::SetupShadowCasters()

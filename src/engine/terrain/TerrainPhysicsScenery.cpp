@@ -19,7 +19,7 @@ public:
     {
         const CHierarchyMesh* pModel = m_pCast->m_pOwner ? m_pCast->m_pOwner->GetMesh() : nullptr;
         if (m_pCast->m_pClip && pModel)
-            m_pCast->m_pClip->SetBox(pModel->GetBoxCentre(), pModel->GetBoxSize(), pModel->GetRadius(), m);
+            m_pCast->m_pClip->Set(pModel->GetBoxCentre(), pModel->GetBoxSize(), pModel->GetRadius(), &m);
     }
     // The object's bounds follow its placements' clip volumes, which the frame rebuilds.
     void RecomputeObjectBounds() override {}

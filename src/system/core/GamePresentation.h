@@ -6,6 +6,8 @@
 // screen and the application's launch mode. The presentation registers its implementation;
 // without one there are no scene objects and no screens, and the game runs headless.
 
+#include "platform/d3d9/Math.h"
+#include "platform/win32/Types.h"
 #include "platform/win32/WindowHandle.h"
 
 // The scene objects, in the order the construction makes them.
@@ -93,6 +95,17 @@ public:
     // current. Without a weather system nothing changes.
     virtual void SelectWeatherPreset(int nPreset) {}
     virtual int GetWeatherPreset() const { return 0; }
+
+    // The mouse: a window message for its record (true when it handled it), the ground point
+    // a left press picked (true, and no longer pending) or else the point under the cursor now
+    // (false), and the switch that makes a left press pick.
+    virtual bool HandleMouseMessage(UINT nMessage, WPARAM wParam, LPARAM lParam) { return false; }
+    virtual bool GetMousePick(D3DXVECTOR3& vPoint)
+    {
+        vPoint = D3DXVECTOR3();
+        return false;
+    }
+    virtual void SetGetMousePick(bool bOn) {}
 
     // The device's resources: released when the device is lost, rebuilt when it is restored.
     virtual void OnDeviceLost() {}

@@ -183,6 +183,8 @@ LRESULT GameWindowProc(HWND, unsigned int nMessage, WPARAM wParam, LPARAM lParam
             Deactivate();
         return 0;
     default:
+        if (gpGamePresentation)
+            gpGamePresentation->HandleMouseMessage(nMessage, wParam, lParam);
         return 0;
     }
 }
@@ -214,6 +216,21 @@ void CPublicFunctionality::SetDisplay(RECT&)
 {
     if (gpEngine)
         gpEngine->SetDisplayRect(&m_rDisplay);
+}
+
+bool CPublicFunctionality::GetMousePick(D3DXVECTOR3* pPoint)
+{
+    D3DXVECTOR3 vPoint;
+    const bool bPending = gpGamePresentation && gpGamePresentation->GetMousePick(vPoint);
+    if (pPoint)
+        *pPoint = vPoint;
+    return bPending;
+}
+
+void CPublicFunctionality::SetGetMousePick(bool bOn)
+{
+    if (gpGamePresentation)
+        gpGamePresentation->SetGetMousePick(bOn);
 }
 
 WNDPROC CPublicFunctionality::GetWndProc()

@@ -12,6 +12,7 @@
 // deletes them in its own; the command line tunes replays, the exit time, deployment,
 // autosaves and the machine level.
 
+#include "platform/d3d9/Math.h"
 #include "platform/engine/DeviceRestorable.h"
 #include "platform/mfc/String.h"
 #include "platform/win32/WindowHandle.h"
@@ -74,6 +75,10 @@ public:
     // The game time latched while recording or replaying; 0 when none is.
     unsigned int GetMarkedStartTime() const { return m_nMarkedStartTime; }
     const RECT& GetDisplayRect() const { return m_rDisplay; }
+    // The ground point a left press picked and true, once; without one the point under the
+    // cursor now and false. SetGetMousePick makes every left press pick.
+    bool GetMousePick(D3DXVECTOR3* pPoint);
+    void SetGetMousePick(bool bOn);
 
 protected:
     // Command-line switches, each handed the whole command line.

@@ -1,10 +1,12 @@
 #include "system/foundation/math/BoundBox.h"
 
+#include "platform/engine/D3DWatch.h"
 #include "system/foundation/SceneServices.h"
 #include "system/foundation/math/Transcendental.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 namespace
@@ -32,6 +34,82 @@ D3DXVECTOR2 ScaledAxis(const D3DXVECTOR2& vEdge)
 void SetBoundBoxGroundHook(BoundBoxGroundHook pfnHook)
 {
     gpfnGroundHeight = pfnHook;
+}
+
+CBoundBox::~CBoundBox()
+{
+    CD3DWatch::SafeRelease(__FILE__, __LINE__, &m_pDebugBuffer);
+}
+
+CBoundBox::CBoundBox(const CBoundBox& other) : CDeviceRestorable()
+{
+    SetPlaced(other.GetPlaced());
+}
+
+CBoundBox& CBoundBox::operator=(const CBoundBox& other)
+{
+    if (this != &other)
+        SetPlaced(other.GetPlaced());
+    return *this;
+}
+
+void CBoundBox::OnLostDevice()
+{
+    CD3DWatch::SafeRelease(__FILE__, __LINE__, &m_pDebugBuffer);
+}
+
+void CBoundBox::DrawDebug(IDirect3DDevice9* pDevice)
+{
+    if (!pDevice)
+        return;
+    if (!m_pDebugBuffer)
+        CD3DWatch::SafeCreateVertexBuffer(__FILE__, __LINE__, pDevice, DEBUG_BUFFER_BYTES,
+                                          D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, D3DFVF_XYZ, D3DPOOL_DEFAULT,
+                                          &m_pDebugBuffer);
+    void* pData = nullptr;
+    if (!m_pDebugBuffer || m_pDebugBuffer->Lock(0, 0, &pData, D3DLOCK_DISCARD) != S_OK || !pData)
+        return;
+    D3DXVECTOR3 av[24];
+    for (int i = 0; i < 4; ++i)
+    {
+        const int f = (i + 1) & 3;
+        const D3DXVECTOR2& a = m_avCorners[i];
+        const D3DXVECTOR2& b = m_avCorners[f];
+        av[2 * i] = D3DXVECTOR3(a.x, a.y, m_fMinHeight);
+        av[2 * i + 1] = D3DXVECTOR3(b.x, b.y, m_fMinHeight);
+        av[8 + 2 * i] = D3DXVECTOR3(a.x, a.y, m_fMaxHeight);
+        av[8 + 2 * i + 1] = D3DXVECTOR3(b.x, b.y, m_fMaxHeight);
+        av[16 + 2 * i] = D3DXVECTOR3(a.x, a.y, m_fMinHeight);
+        av[16 + 2 * i + 1] = D3DXVECTOR3(a.x, a.y, m_fMaxHeight);
+    }
+    std::memcpy(pData, av, sizeof(av));
+    m_pDebugBuffer->Unlock();
+
+    DWORD dwBlend = 0;
+    DWORD dwAlphaTest = 0;
+    DWORD dwCull = 0;
+    pDevice->GetRenderState(D3DRS_ALPHABLENDENABLE, &dwBlend);
+    pDevice->GetRenderState(D3DRS_ALPHATESTENABLE, &dwAlphaTest);
+    pDevice->GetRenderState(D3DRS_CULLMODE, &dwCull);
+    pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+    pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    pDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    pDevice->SetRenderState(D3DRS_TEXTUREFACTOR, DEBUG_COLOUR);
+    pDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    pDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TFACTOR);
+    pDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    pDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TFACTOR);
+    pDevice->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    pDevice->SetVertexShader(nullptr);
+    pDevice->SetPixelShader(nullptr);
+    pDevice->SetFVF(D3DFVF_XYZ);
+    pDevice->SetStreamSource(0, m_pDebugBuffer, 0, sizeof(D3DXVECTOR3));
+    pDevice->DrawPrimitive(D3DPT_LINELIST, 0, 12);
+    pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, dwBlend);
+    pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, dwAlphaTest);
+    pDevice->SetRenderState(D3DRS_CULLMODE, dwCull);
 }
 
 CBoundBox::SPlaced CBoundBox::GetPlaced() const

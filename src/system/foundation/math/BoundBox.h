@@ -8,6 +8,7 @@
 // through the hook the battle net installs. Without a net a ground-mode box stands off the net,
 // as the net itself answers outside its cells.
 
+#include "platform/d3d9/Device.h"
 #include "platform/d3d9/Math.h"
 #include "platform/engine/DeviceRestorable.h"
 #include "system/foundation/math/Vector.h"
@@ -32,8 +33,17 @@ public:
         bool bEmpty = true;
     };
 
+    // Bytes of the debug outline: 24 positions of three floats.
+    static constexpr UINT DEBUG_BUFFER_BYTES = 288;
+    static constexpr DWORD DEBUG_COLOUR = 0xFFFFFF00;
+
     CBoundBox() = default;
-    ~CBoundBox() override = default;
+    // Releases the debug outline's buffer.
+    ~CBoundBox() override;
+    // A copy takes the box, not the debug buffer: each box makes its own on its first draw.
+    CBoundBox(const CBoundBox& other);
+    CBoundBox& operator=(const CBoundBox& other);
+    void OnLostDevice() override;
 
     // Places the box turned to the heading (only its direction counts). In ground mode the size
     // gives the half extents across (x) and along (y) and the height above the highest corner's
@@ -71,6 +81,11 @@ public:
     bool OverlapsOnOwnAxes(const CBoundBox& other) const;
     void UpdateAxes() const;
 
+    // Draws the twelve edges in opaque yellow as lines on the device; the blend, alpha-test and
+    // cull states are restored afterwards. Nothing without a device.
+    void DrawDebug(IDirect3DDevice9* pDevice);
+    IDirect3DVertexBuffer9* GetDebugBuffer() const { return m_pDebugBuffer; }
+
 private:
     bool RayHitsSides(const D3DXVECTOR3& vOrigin, const D3DXVECTOR3& vDirection, const D3DXMATRIX* pTransform, bool bFrontOnly) const;
 
@@ -85,4 +100,5 @@ private:
     mutable bool m_bAxesStale = true;
     VECTOR m_vCentre;
     bool m_bEmpty = true;
+    IDirect3DVertexBuffer9* m_pDebugBuffer = nullptr;
 };

@@ -35,9 +35,23 @@ public:
     int RegisterHotKey(const SCommandKey& hotKey);
     void UnregisterHotKey(int nId);
     const std::map<int, SCommandKey>& GetHotKeys() const { return m_hotKeys; }
+    // The interface's clock (milliseconds, the frame times since it was reset) and whether the
+    // cursor is over one of its windows or over the minimap, as its frame last found them.
+    float GetClock() const { return m_fClock; }
+    void SetClock(float fClock) { m_fClock = fClock; }
+    bool IsMouseOverWindow() const { return m_bMouseOverWindow; }
+    bool IsMouseOverMiniMap() const { return m_bMouseOverMiniMap; }
+    void SetMouseOver(bool bWindow, bool bMiniMap)
+    {
+        m_bMouseOverWindow = bWindow;
+        m_bMouseOverMiniMap = bMiniMap;
+    }
 
 private:
     std::map<int, SCommandKey> m_hotKeys;
+    float m_fClock = 0.0f;
+    bool m_bMouseOverWindow = false;
+    bool m_bMouseOverMiniMap = false;
     int m_nNextHotKeyId = 1;
 };
 
