@@ -283,6 +283,18 @@ TEST_F(CampaignLoop, ANewCampaignWinsMissionZeroSettlesItSavesLoadsAndStartsMiss
     EXPECT_EQ(record.aHashes.size(), 3u);
 }
 
+TEST_F(CampaignLoop, TheSameSeedTwiceGivesTheSameHashesAndTheSameCampaign)
+{
+    const SLoopRecord first = RunLoop();
+    TearDown();
+    SetUp();
+    const SLoopRecord second = RunLoop();
+    ASSERT_EQ(first.aHashes.size(), 3u);
+    EXPECT_EQ(second.aHashes, first.aHashes);
+    EXPECT_EQ(second.campaignAfterTurn, first.campaignAfterTurn);
+    EXPECT_EQ(second.campaignAtEnd, first.campaignAtEnd);
+}
+
 TEST_F(CampaignLoop, ARestartFromTheBattleCrossingSaveStartsTheBattleAgainAndWritesNoSave)
 {
     ASSERT_TRUE(StartCampaignWithHero(Manager(), MAIN_HERO_TYPE));

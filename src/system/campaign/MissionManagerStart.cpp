@@ -2,6 +2,7 @@
 #include "system/campaign/MissionManager.h"
 
 #include "system/campaign/Relic.h"
+#include "system/core/GameShell.h"
 #include "system/core/RuleHelpers.h"
 #include "system/forces/units/Hero.h"
 #include "system/gamedata/UnitTexts.h"
@@ -86,6 +87,8 @@ const SStartRow* FindStartRow(int nHeroType)
 
 void CMissionManager::StartNewCampaign(CHero* pHero)
 {
+    if (gpGameShell)
+        gpGameShell->RestoreHeroesAsCreated();
     m_pMainHero = pHero;
     for (int nType : START_POOL_TYPES)
     {

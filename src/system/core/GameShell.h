@@ -119,6 +119,9 @@ public:
     // hero is again as his record holds him, so nothing of one battle reaches the next.
     void KeepHeroRecords();
     void RestoreHeroesForLevel();
+    // A new campaign's heroes: every roster hero and his record as the roster made him, so that
+    // nothing of an earlier campaign in the process reaches the new one.
+    void RestoreHeroesAsCreated();
     // At a level's start every roster hero is alive and notes the form it stands in.
     void PrepareHeroesForLevel();
     int GetHeroCount() const { return m_aHeroes.GetCount(); }

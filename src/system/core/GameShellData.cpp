@@ -406,6 +406,8 @@ namespace
 // nothing of one battle (wounds, experience, a spent spell, where he stood) reaches the next,
 // which then goes as it would in a fresh game.
 std::vector<BYTE> gaRosterHeroRecords[CGameShell::HERO_COUNT];
+// Each roster hero as the roster made him: a new campaign starts its heroes from these.
+std::vector<BYTE> gaRosterHeroFirstRecords[CGameShell::HERO_COUNT];
 
 // The hero's record is written and read in the newest layout, whatever save the core loaded.
 class CNewestLayoutScope
@@ -471,6 +473,8 @@ void DeleteRosterHeroes()
     }
     for (std::vector<BYTE>& record : gaRosterHeroRecords)
         record.clear();
+    for (std::vector<BYTE>& record : gaRosterHeroFirstRecords)
+        record.clear();
     if (gpGameShell)
         gpGameShell->ForgetHeroes();
 }
@@ -486,6 +490,7 @@ void CGameShell::BuildHeroRoster()
         {
             gapRosterHeroes[i] = CreateRosterHero(kRoster[i]);
             gaRosterHeroRecords[i] = StoreHeroRecord(*gapRosterHeroes[i]);
+            gaRosterHeroFirstRecords[i] = gaRosterHeroRecords[i];
         }
         m_aHeroes.Add(gapRosterHeroes[i]);
     }
@@ -496,6 +501,16 @@ void CGameShell::RestoreHeroesForLevel()
     for (int i = 0; i < HERO_COUNT; ++i)
         if (gapRosterHeroes[i])
             RestoreHeroRecord(*gapRosterHeroes[i], gaRosterHeroRecords[i]);
+}
+
+void CGameShell::RestoreHeroesAsCreated()
+{
+    for (int i = 0; i < HERO_COUNT; ++i)
+        if (gapRosterHeroes[i] && !gaRosterHeroFirstRecords[i].empty())
+        {
+            gaRosterHeroRecords[i] = gaRosterHeroFirstRecords[i];
+            RestoreHeroRecord(*gapRosterHeroes[i], gaRosterHeroRecords[i]);
+        }
 }
 
 void CGameShell::KeepHeroRecords()

@@ -61,6 +61,30 @@ TEST_F(RandomGeneratorTest, RestartAndNewChannels)
     EXPECT_EQ(m_random.Next(200), 41);
 }
 
+// Whatever was drawn since the game was seeded (a roster built, a battle played), every level
+// starts its simulation channel from the seed; the other channels go on.
+TEST_F(RandomGeneratorTest, EveryLevelStartsTheSimulationChannelFromTheLastSeed)
+{
+    m_random.SeedAll(7);
+    Draw(0, 4);
+    Draw(1, 2);
+    m_random.RestartSimulationChannel();
+    EXPECT_EQ(m_random.GetState(0), 7);
+    const std::vector<int> first = Draw(0, 3);
+    m_random.RestartSimulationChannel();
+    EXPECT_EQ(Draw(0, 3), first);
+    EXPECT_NE(m_random.GetState(1), 7);
+
+    m_random.SeedAll(9);
+    Draw(0, 1);
+    m_random.RestartSimulationChannel();
+    EXPECT_EQ(m_random.GetState(0), 9);
+    m_random.Restart();
+    Draw(0, 1);
+    m_random.RestartSimulationChannel();
+    EXPECT_EQ(m_random.GetState(0), 0);
+}
+
 TEST_F(RandomGeneratorTest, ChannelNeverMadeYieldsZeroAndStaysAbsent)
 {
     EXPECT_EQ(m_random.Next(77), 0);

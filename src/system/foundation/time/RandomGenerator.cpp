@@ -60,17 +60,11 @@ void CRandomGenerator::SeedAll(int nState)
 {
     for (BYTE nChannel = 0; nChannel < CHANNEL_COUNT; ++nChannel)
         SetSeed(nChannel, nState);
-    m_bLevelSeedKept = false;
+    m_nLevelSeed = static_cast<DWORD>(nState);
 }
 
 void CRandomGenerator::RestartSimulationChannel()
 {
-    if (!m_bLevelSeedKept)
-    {
-        m_nLevelSeed = static_cast<DWORD>(GetState(RANDOM_SIMULATION));
-        m_bLevelSeedKept = true;
-        return;
-    }
     SetSeed(RANDOM_SIMULATION, static_cast<int>(m_nLevelSeed));
 }
 

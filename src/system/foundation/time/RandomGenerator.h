@@ -38,9 +38,9 @@ public:
     void Restart();
     // Channels 0 to 5 at the state.
     void SeedAll(int nState);
-    // At a level start: the first one after a seeding of every channel keeps the simulation
-    // channel's state, and every later one gives it that state again, so that a battle draws
-    // alike whatever battles the process played before it.
+    // At a level start: the simulation channel goes back to the game's last seed, so that a
+    // battle draws alike whatever the process drew before it (another battle, the heroes'
+    // roster, a campaign turn).
     void RestartSimulationChannel();
 
     bool HasChannel(BYTE nChannel) const { return m_channels.count(nChannel) != 0; }
@@ -69,5 +69,4 @@ private:
 
     std::map<BYTE, DWORD> m_channels;
     DWORD m_nLevelSeed = 0;
-    bool m_bLevelSeedKept = false;
 };
