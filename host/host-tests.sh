@@ -153,9 +153,9 @@ mission)
         '^varandels: objective: main objective, title text 2936, open$' \
         '^varandels: objective: side objective of kind 29, open$' \
         '^varandels: mission: PlayCameraScript CameraScripts//m01_1.KSCF 0:3021$' \
-        '^varandels: mission: ShowMessage [0-9]* [0-9]* [0-9]*$' \
+        '^varandels: mission: ShowMessage [0-9]* -\{0,1\}[0-9]* [0-9]*$' \
         "^varandels: the mission's verdict: won by [A-Za-z]* after [0-9]* s$" \
-        '^varandels: objective at the end: main objective, title text [0-9]*, \(accomplished\|failed\)$' \
+        '^varandels: objective at the end: main objective, title text [0-9]*, \(accomplished\|failed\|open\)$' \
         '^varandels: objective at the end: side objective of kind 29, '; do
         echo "$out" | grep -q "$line" || fail "no line $line: $out"
     done

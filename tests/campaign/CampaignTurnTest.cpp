@@ -403,6 +403,8 @@ TEST_F(CampaignTurn, ANewCampaignStartsFromItsMainHerosRow)
         CMissionManager& m = Manager();
         CHero* pHero = Hero(c.nHeroType);
         ASSERT_NE(pHero, nullptr) << c.nHeroType;
+        // A new campaign's heroes are as the roster made them, whatever the last row gave them.
+        gpGameShell->RestoreHeroesAsCreated();
         const int nXP = pHero->GetXP();
         const int nOnFootXP = Hero(HADREL)->GetXP();
         const int nFractionHeroXP = Hero(95)->GetXP();

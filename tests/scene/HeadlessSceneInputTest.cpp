@@ -2,6 +2,7 @@
 // window procedure's mouse path, the replay's UI items, the host's pick and the console's
 // adventure-mode commands reaching the camera.
 
+#include "engine/scene/Application.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/HeadlessPresentation.h"
 #include "engine/scene/Mouse.h"
@@ -51,7 +52,8 @@ TEST_F(HeadlessSceneInput, TheConstructionsObjectsAreLinked)
     EXPECT_TRUE(gpSceneServices->GetPickRay(vOrigin, vDirection));
     m_presentation.DeleteObject(PO_CAMERA);
     EXPECT_EQ(gpCamera, nullptr);
-    EXPECT_EQ(gpSceneServices, nullptr);
+    // The application's movie capture still reads its frame time through them.
+    EXPECT_EQ(gpSceneServices != nullptr, g_pApplication != nullptr);
 }
 
 TEST_F(HeadlessSceneInput, TheWindowProcedureHandsMouseMessagesToTheMouse)
