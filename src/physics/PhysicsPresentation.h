@@ -7,6 +7,7 @@
 #include "platform/d3d9/Math.h"
 
 class CPhysicsObjectBase;
+class CUnit;
 
 // One placement of a map object.
 class IPhysicsPlacement
@@ -38,6 +39,8 @@ public:
     // The game unit's hold by its body; 0 gives it back to its own movement.
     virtual void SetKnockdownTimer(float fValue) = 0;
     virtual void SetPhysicsObject(CPhysicsObjectBase* pObject) = 0;
+    // The soldier the body belongs to; none for a body without one.
+    virtual CUnit* GetUnit() const { return nullptr; }
 };
 
 // The animation updater of a soldier's model: its frames' current matrices and their overrides.
@@ -70,4 +73,11 @@ public:
     virtual const CPhysicsObjectBase* GetPlacementDescription(const void* pOwner) const = 0;
     // The wind the cloths feel (horizontal).
     virtual D3DXVECTOR3 GetWind() const = 0;
+    // A built-in effect of the effect manager by its number, placed with the matrix; nothing
+    // where nothing is drawn.
+    virtual void ShowEffect(int, const D3DXMATRIX&) {}
+    // Through the game shell's sound manager, when there is one: a sound once at a point with
+    // its attenuation distances, and a plain one.
+    virtual void PlaySoundAtOnce(int nSound, const D3DXVECTOR3& vAt, int nMin, int nMax);
+    virtual void PlaySound(int nSound);
 };
