@@ -20,12 +20,16 @@ public:
     void RecomputeObjectBounds() override { ++m_nBoundsRecomputes; }
     void ShowFullMesh() override { m_bFullMesh = true; }
     void SinkIntoGround() override { m_bSunk = true; }
+    int GetHitPoints() const override { return m_nHitPoints; }
+    void SetHitPoints(int n) override { m_nHitPoints = n; }
+    void SetCollapseTimer(int n) override { m_nCollapseTimer = n; }
 
     void SetInitialMatrix(const D3DXMATRIX& m) { m_mInitial = m; }
     int GetClipRebuilds() const { return m_nClipRebuilds; }
     int GetBoundsRecomputes() const { return m_nBoundsRecomputes; }
     bool ShowsFullMesh() const { return m_bFullMesh; }
     bool IsSunk() const { return m_bSunk; }
+    int GetCollapseTimer() const { return m_nCollapseTimer; }
 
 private:
     D3DXMATRIX m_mWorld;
@@ -34,6 +38,8 @@ private:
     int m_nBoundsRecomputes = 0;
     bool m_bFullMesh = false;
     bool m_bSunk = false;
+    int m_nHitPoints = 0;
+    int m_nCollapseTimer = 0;
 };
 
 class CHeadlessPhysicsScenery : public IPhysicsScenery

@@ -26,6 +26,13 @@ public:
     virtual void ShowFullMesh() = 0;
     // A stone that came to rest: the placement sinks into the ground and forgets its body.
     virtual void SinkIntoGround() = 0;
+    // Where the object stands for an impact: its current matrix while its object keeps a fixed
+    // placement, else the placement's own.
+    virtual const D3DXMATRIX& GetStandingMatrix() const { return GetWorldMatrix(); }
+    // What the stones wear down, and the time a collapse takes (ms).
+    virtual int GetHitPoints() const { return 0; }
+    virtual void SetHitPoints(int) {}
+    virtual void SetCollapseTimer(int) {}
 };
 
 // A soldier's render unit as its body sees it.
