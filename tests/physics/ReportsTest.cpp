@@ -165,3 +165,131 @@ TEST_F(ReportsTest, AStoneMakesNoDamageWithoutHitPoints)
     EXPECT_EQ(Target().GetHitPoints(), 0);
     EXPECT_EQ(Target().GetCollapseTimer(), 0);
 }
+
+namespace
+{
+// A soldier's render unit that knows its soldier.
+class CSoldierRenderUnit : public CTestRenderUnit
+{
+public:
+    CUnit* GetUnit() const override { return pUnit; }
+    CUnit* pUnit = nullptr;
+};
+
+// Level objects whose trigger part sits at (0, 0, 50) and something flying into it.
+class LevelTriggerTest : public ReportsTest
+{
+protected:
+    // A trigger part of role 1 and a free part of role 0.
+    CPhysicsObjectBase* AddLevelObject(int nKind, const void* pOwner)
+    {
+        CPhysicsObjectBase& description = NewDescription();
+        AddBox(description, NxVec3(0.0f, 0.0f, 50.0f), NxVec3(20.0f, 20.0f, 20.0f), false, 1);
+        AddBox(description, NxVec3(0.0f, 0.0f, 50.0f), NxVec3(10.0f, 10.0f, 10.0f), false, 0);
+        auto* pObject = CreatePhysicsObject(description, nKind, 1, pOwner);
+        EXPECT_TRUE(handler.GetLevelObjectStore()->AddObjectToScene(pObject, true, pOwner));
+        return pObject;
+    }
+
+    // A box falling into the trigger part.
+    void Drop(NxActorGroup nGroup = CPhysicsHandler::GROUP_DYNAMIC)
+    {
+        NxBoxShapeDesc box;
+        box.dimensions = NxVec3(5.0f, 5.0f, 5.0f);
+        NxBodyDesc body;
+        NxActorDesc desc;
+        desc.body = &body;
+        desc.density = 1.0f;
+        desc.shapes.push_back(&box);
+        desc.globalPose.t = NxVec3(0.0f, 0.0f, 80.0f);
+        handler.GetScene()->createActor(desc)->setGroup(nGroup);
+        for (int i = 0; i < 30; ++i)
+            handler.Step(20);
+    }
+
+    const CPhysicsObjectBase* Replacement() const
+    {
+        const CPhysicsObjectBaseStore& store = *handler.GetDynamicObjectStore();
+        return store.GetObjectCount() > 0 ? store.GetObject(0) : nullptr;
+    }
+};
+} // namespace
+
+TEST_F(LevelTriggerTest, SomethingFlyingIntoAPlacedObjectKnocksItLoose)
+{
+    const struct
+    {
+        const char* pszName;
+        int nKind;
+        int nDynamicFlag;
+    } CASES[] = {{"terrain piece", CPhysicsObjectBase::KIND_TERRAIN_PIECE, 0}, {"building", CPhysicsObjectBase::KIND_BUILDING, 1}};
+    for (const auto& test : CASES)
+    {
+        ASSERT_TRUE(handler.Init());
+        handler.Initialize();
+        CPhysicsObjectBase* pObject = AddLevelObject(test.nKind, &nCast);
+        NxActor* pStanding = handler.GetLevelObjectStore()->GetSceneActor(pObject->GetActor(0)->GetId());
+        NxMat34 moved;
+        moved.t = NxVec3(0.0f, 0.0f, 55.0f);
+        pStanding->setGlobalPose(moved);
+        Drop();
+        EXPECT_FALSE(handler.GetLevelObjectStore()->Contains(pObject)) << test.pszName;
+        const CPhysicsObjectBase* pCopy = Replacement();
+        ASSERT_NE(pCopy, nullptr) << test.pszName;
+        EXPECT_EQ(handler.GetDynamicObjectStore()->GetObjectCount(), 1) << test.pszName;
+        EXPECT_EQ(pCopy->GetKind(), test.nKind);
+        EXPECT_EQ(pCopy->GetActorCount(), 1) << "its free part";
+        EXPECT_EQ(pCopy->GetDynamicFlag(), test.nDynamicFlag) << test.pszName;
+        EXPECT_EQ(Target().ShowsFullMesh(), test.nKind == CPhysicsObjectBase::KIND_BUILDING) << test.pszName;
+        if (test.nKind == CPhysicsObjectBase::KIND_TERRAIN_PIECE)
+        {
+            EXPECT_EQ(pCopy->GetActor(0)->GetPose().t, moved.t) << "where the level's part stood";
+        }
+    }
+}
+
+TEST_F(LevelTriggerTest, APieceEnteringASoldiersBodyKillsHimAndThrowsHimOnlyWithRagDolls)
+{
+    for (const bool bRagDolls : {false, true})
+    {
+        ASSERT_TRUE(handler.Init());
+        handler.Initialize();
+        handler.SetRagDollPhysics(bRagDolls);
+        GiveSoldier(0, 0);
+        CUnit* pSoldier = Form(0, 0)->GetUnit(Form(0, 0)->GetUnitCount() - 1);
+        CSoldierRenderUnit renderUnit;
+        renderUnit.pUnit = pSoldier;
+        CTestUpdater updater;
+        updater.pRenderUnit = &renderUnit;
+        CPhysicsObjectBase* pBody = AddLevelObject(CPhysicsObjectBase::KIND_UNIT, &updater);
+        static_cast<CPhysicsObjectUnit*>(pBody)->SetRenderUnit(&renderUnit);
+        Drop();
+        EXPECT_FALSE(pSoldier->IsAlive()) << bRagDolls;
+        EXPECT_GE(renderUnit.nReapplied, 1);
+        EXPECT_EQ(handler.GetLevelObjectStore()->Contains(pBody), !bRagDolls);
+        const CPhysicsObjectBase* pThrown = Replacement();
+        ASSERT_EQ(pThrown != nullptr, bRagDolls);
+        if (!pThrown)
+            continue;
+        EXPECT_EQ(renderUnit.pObject, pThrown);
+        const auto& lifetimes = handler.GetDynamicObjectStore()->GetLifetimes();
+        ASSERT_EQ(lifetimes.size(), 1u);
+        EXPECT_EQ(lifetimes[0].first, pThrown);
+        EXPECT_GT(lifetimes[0].second, 19000u);
+    }
+}
+
+TEST_F(LevelTriggerTest, ASpentStoneKillsNoSoldier)
+{
+    GiveSoldier(0, 0);
+    CUnit* pSoldier = Form(0, 0)->GetUnit(0);
+    CSoldierRenderUnit renderUnit;
+    renderUnit.pUnit = pSoldier;
+    CTestUpdater updater;
+    updater.pRenderUnit = &renderUnit;
+    CPhysicsObjectBase* pBody = AddLevelObject(CPhysicsObjectBase::KIND_UNIT, &updater);
+    static_cast<CPhysicsObjectUnit*>(pBody)->SetRenderUnit(&renderUnit);
+    Drop(CPhysicsHandler::GROUP_SPENT_STONE);
+    EXPECT_TRUE(pSoldier->IsAlive());
+    EXPECT_TRUE(handler.GetLevelObjectStore()->Contains(pBody));
+}
