@@ -119,6 +119,11 @@ public:
     // are not written.
     void SaveState(CSLBuffer& buffer) const;
     void LoadState(CSLBuffer& buffer);
+    // The ground cells: each cell's age and whether it has ground, then the cells asking for it
+    // and those holding it, in their order. The load takes the grid that LoadState made again
+    // and throws the class's text for cells that are not that grid's.
+    void SaveCells(CSLBuffer& buffer) const;
+    void LoadCells(CSLBuffer& buffer);
 
     // Of every dynamic object in store order, every actor in the scene: its pose (rotation row
     // by row, then translation), linear and angular velocity. Empty without one.

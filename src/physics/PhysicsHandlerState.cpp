@@ -193,6 +193,48 @@ void CPhysicsHandler::LoadState(CSLBuffer& buffer)
             Fail("a force names no actor of the records");
         force.nActorId = aLoaded[static_cast<std::size_t>(nRecord)]->GetActor(nActor)->GetId();
         m_pDynamicStore->AddForce(force);
+    }    // The grid stands as the level made it, without ground until the cells' records say.
+    CreateHeightfield();
+}
+
+void CPhysicsHandler::SaveCells(CSLBuffer& buffer) const
+{
+    Check(buffer.PutUInt(static_cast<UINT>(m_aCells.size())));
+    for (const auto& pCell : m_aCells)
+        Check(buffer.PutInt(pCell->nAge) && buffer.PutBool(pCell->pHeightFieldActor != nullptr));
+    for (const std::vector<SHeightFieldPartitionInfo*>* pList : {&m_aRequestedCells, &m_aActiveCells})
+    {
+        Check(buffer.PutUInt(static_cast<UINT>(pList->size())));
+        for (const SHeightFieldPartitionInfo* pCell : *pList)
+            Check(buffer.PutInt(pCell->nColumn * SHeightFieldPartitionInfo::GRID_ROWS + pCell->nRow));
+    }
+}
+
+void CPhysicsHandler::LoadCells(CSLBuffer& buffer)
+{
+    if (GetCount(buffer, 5) != m_aCells.size())
+        Fail("the cells are not the map's");
+    for (const auto& pCell : m_aCells)
+    {
+        bool bGround = false;
+        Check(buffer.GetInt(pCell->nAge) && buffer.GetBool(bGround));
+        if (bGround && !BuildCellHeightfield(*pCell))
+            Fail("a cell's ground cannot be built");
+    }
+    for (std::vector<SHeightFieldPartitionInfo*>* pList : {&m_aRequestedCells, &m_aActiveCells})
+    {
+        const unsigned int nCells = GetCount(buffer, 4);
+        for (unsigned int i = 0; i < nCells; ++i)
+        {
+            int nIndex = -1;
+            Check(buffer.GetInt(nIndex));
+            if (nIndex < 0 || nIndex >= static_cast<int>(m_aCells.size()))
+                Fail("a cell is not the map's");
+            SHeightFieldPartitionInfo* pCell = m_aCells[static_cast<std::size_t>(nIndex)].get();
+            if (std::find(pList->begin(), pList->end(), pCell) != pList->end())
+                Fail("a cell is listed twice");
+            pList->push_back(pCell);
+        }
     }
 }
 

@@ -5,13 +5,17 @@
 #include "physics/ContactReport.h"
 #include "physics/TriggerCallback.h"
 #include "platform/physx/PhysicsSDK.h"
+#include "platform/mfc/String.h"
 #include "system/battlenet/Halo.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 #include "tests/support/CoreFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -264,5 +268,117 @@ TEST_F(CellTest, AStoneRaisesTheDustOfItsGroundClassOnceAndThenOnlyPieceDust)
         EXPECT_EQ(scenery.GetSounds()[0].nMax, 3500);
         for (size_t i = 1; i < scenery.GetEffects().size(); ++i)
             EXPECT_EQ(scenery.GetEffects()[i].nEffect, test.nPieceDust) << test.nGroundCode;
+    }
+}
+
+namespace
+{
+std::vector<BYTE> SaveCells(const CPhysicsHandler& handler)
+{
+    CSLMemBuffer buffer(true, false);
+    handler.SaveState(buffer);
+    handler.SaveCells(buffer);
+    buffer.Flush();
+    return std::vector<BYTE>(buffer.GetData(), buffer.GetData() + buffer.GetLength());
+}
+
+// The load's text, empty when it took the bytes.
+std::string LoadCells(CPhysicsHandler& handler, const std::vector<BYTE>& aBytes)
+{
+    CSLMemBuffer buffer(false, false);
+    buffer.SetData(aBytes.data(), static_cast<ULONG>(aBytes.size()));
+    try
+    {
+        handler.LoadState(buffer);
+        handler.LoadCells(buffer);
+    }
+    catch (const CString& sText)
+    {
+        return sText.GetString();
+    }
+    return "";
+}
+
+struct SCellState
+{
+    int nAge;
+    bool bGround;
+    bool operator==(const SCellState&) const = default;
+};
+
+std::vector<SCellState> CellStates(const CPhysicsHandler& handler)
+{
+    std::vector<SCellState> aStates;
+    for (const auto& pCell : handler.GetCells())
+        aStates.push_back({pCell->nAge, pCell->pHeightFieldActor != nullptr});
+    return aStates;
+}
+} // namespace
+
+TEST_F(CellTest, TheCellsAgesGroundsAndRequestsCrossTheSave)
+{
+    SetHeights([](int c, int) -> short { return static_cast<short>(c % 4 == 0 ? 300 : 0); });
+    handler.CreateHeightfield();
+    handler.OnCellTriggerStay(*Cell(4, 5).pTriggerShape);
+    handler.OnCellTriggerStay(*Cell(0, 0).pTriggerShape);
+    handler.Step(0);
+    handler.Step(0);
+    handler.OnCellTriggerStay(*Cell(1, 2).pTriggerShape);
+    const std::vector<BYTE> aBytes = SaveCells(handler);
+
+    CPhysicsHandler loaded;
+    ASSERT_TRUE(loaded.Init());
+    gpPhysicsHandler = &loaded;
+    loaded.CreateHeightfield();
+    ASSERT_EQ(LoadCells(loaded, aBytes), "");
+    EXPECT_EQ(CellStates(loaded), CellStates(handler));
+    ASSERT_EQ(loaded.GetActiveCells().size(), 2u);
+    EXPECT_EQ(loaded.GetActiveCells()[0]->nColumn, 4);
+    EXPECT_EQ(loaded.GetActiveCells()[1]->nColumn, 0);
+    const NxHeightFieldShape* pShape = loaded.GetCells()[45]->pHeightFieldShape;
+    ASSERT_NE(pShape, nullptr);
+    EXPECT_EQ(pShape->getHeightField().getNbColumns(), Cell(4, 5).pHeightFieldShape->getHeightField().getNbColumns());
+    // Only the grid's actors and the two grounds: the load's grid replaced the level's.
+    EXPECT_EQ(loaded.GetScene()->getNbActors(), 102u);
+    for (int i = 0; i < 12; ++i)
+    {
+        handler.Step(0);
+        loaded.Step(0);
+        EXPECT_EQ(CellStates(loaded), CellStates(handler)) << i;
+    }
+    EXPECT_TRUE(loaded.GetActiveCells().empty());
+    gpPhysicsHandler = &handler;
+}
+
+TEST_F(CellTest, CellRecordsThatAreNotTheGridsFailTheLoad)
+{
+    handler.CreateHeightfield();
+    handler.OnCellTriggerStay(*Cell(4, 5).pTriggerShape);
+    handler.Step(0);
+    const std::vector<BYTE> aBytes = SaveCells(handler);
+    // The cell records follow the objects' and forces' empty counts.
+    const size_t nCells = 8;
+    const size_t nLists = nCells + 4 + 100 * 5;
+    const struct
+    {
+        const char* pszName;
+        size_t nAt;
+        BYTE nValue;
+        size_t nLength;
+        const char* pszText;
+    } CASES[] = {
+        {"a count of another grid", nCells, 99, aBytes.size(), "the cells are not the map's"},
+        {"a count past the data", nCells + 3, 0x7F, aBytes.size(), "a count runs past the data"},
+        {"a requested cell off the grid", nLists + 4 + 4, 100, aBytes.size(), "a cell is not the map's"},
+        {"a short record", 0, 0, aBytes.size() - 2, "runs past the data"},
+    };
+    ASSERT_EQ(aBytes[nLists + 4], 1u) << "one active cell";
+    for (const auto& test : CASES)
+    {
+        std::vector<BYTE> aBad(aBytes.begin(), aBytes.begin() + static_cast<std::ptrdiff_t>(test.nLength));
+        if (test.nLength == aBytes.size())
+            aBad[test.nAt] = test.nValue;
+        const std::string sText = LoadCells(handler, aBad);
+        EXPECT_NE(sText.find(test.pszText), std::string::npos) << test.pszName << ": " << sText;
     }
 }
