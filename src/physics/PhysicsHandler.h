@@ -119,8 +119,9 @@ public:
     // are not written.
     void SaveState(CSLBuffer& buffer) const;
     void LoadState(CSLBuffer& buffer);
-    // The ground cells: each cell's age and whether it has ground, then the cells asking for it
-    // and those holding it, in their order. The load takes the grid that LoadState made again
+    // What the reports changed on the saved objects' bodies (their groups and continuous
+    // collision), then the ground cells: each cell's age and whether it has ground, then the
+    // cells asking for it and those holding it, in their order. The load takes the grid that LoadState made again
     // and throws the class's text for cells that are not that grid's.
     void SaveCells(CSLBuffer& buffer) const;
     void LoadCells(CSLBuffer& buffer);

@@ -7,6 +7,7 @@
 #include "physics/PhysicsPresentation.h"
 #include "platform/mfc/String.h"
 #include "platform/physx/PhysicsSDK.h"
+#include "system/forces/combat/StoneShotManager.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@ namespace
 {
 constexpr BYTE IN_LIST = 0;
 constexpr BYTE IN_ADD_QUEUE = 1;
+// The placement record of a landed stone's bodies, which belong to no map object.
+constexpr int NO_PLACEMENT = -1;
 // The fewest bytes of an object record and of a force record.
 constexpr unsigned int OBJECT_RECORD_BYTES = 3 + 4 * 6 + 1 + 4;
 constexpr unsigned int FORCE_RECORD_BYTES = 4 * 2 + 12 + 1;
@@ -87,6 +90,13 @@ unsigned int GetCount(CSLBuffer& buffer, unsigned int nRecordBytes)
     return n;
 }
 
+// A landed stone's bodies: copies of the impact description, owned by no map object.
+bool IsStoneImpact(const CPhysicsObjectBase& object)
+{
+    return !object.GetOwnerLink() && object.GetTemplate() &&
+           object.GetTemplate() == GetStoneShotManager()->GetImpactDescription();
+}
+
 unsigned int LifetimeOf(const CPhysicsObjectBaseStore& store, const CPhysicsObjectBase* pObject, bool& bHas)
 {
     for (const auto& entry : store.GetLifetimes())
@@ -112,7 +122,7 @@ std::vector<std::pair<const CPhysicsObjectBaseStore*, CPhysicsObjectBase*>> CPhy
             aHeld.push_back(pStore->GetObject(i));
         aHeld.insert(aHeld.end(), pStore->GetAddQueue().begin(), pStore->GetAddQueue().end());
         for (CPhysicsObjectBase* pObject : aHeld)
-            if (GetScenery()->GetPlacementIndex(pObject->GetOwnerLink(), nObject, nPlacement))
+            if (IsStoneImpact(*pObject) || GetScenery()->GetPlacementIndex(pObject->GetOwnerLink(), nObject, nPlacement))
                 aObjects.emplace_back(pStore, pObject);
     }
     return aObjects;
@@ -146,8 +156,8 @@ void CPhysicsHandler::SaveState(CSLBuffer& buffer) const
 
 void CPhysicsHandler::SaveObject(CSLBuffer& buffer, const CPhysicsObjectBaseStore& store, CPhysicsObjectBase& object) const
 {
-    int nObject = 0;
-    int nPlacement = 0;
+    int nObject = NO_PLACEMENT;
+    int nPlacement = NO_PLACEMENT;
     GetScenery()->GetPlacementIndex(object.GetOwnerLink(), nObject, nPlacement);
     bool bLifetime = false;
     const unsigned int nLifetime = LifetimeOf(store, &object, bLifetime);
@@ -199,6 +209,17 @@ void CPhysicsHandler::LoadState(CSLBuffer& buffer)
 
 void CPhysicsHandler::SaveCells(CSLBuffer& buffer) const
 {
+    // What the reports changed on the bodies: their groups and continuous collision.
+    const auto aObjects = SavedObjects();
+    for (const auto& [pStore, pObject] : aObjects)
+        for (int a = 0; a < pObject->GetActorCount(); ++a)
+            if (const NxActor* pActor = pStore->GetSceneActor(pObject->GetActor(a)->GetId()))
+            {
+                const float fThreshold = pActor->getCCDMotionThreshold();
+                Check(buffer.PutUInt(pActor->getGroup()));
+                PutFloats(buffer, &fThreshold, 1);
+            }
+
     Check(buffer.PutUInt(static_cast<UINT>(m_aCells.size())));
     for (const auto& pCell : m_aCells)
         Check(buffer.PutInt(pCell->nAge) && buffer.PutBool(pCell->pHeightFieldActor != nullptr));
@@ -212,6 +233,21 @@ void CPhysicsHandler::SaveCells(CSLBuffer& buffer) const
 
 void CPhysicsHandler::LoadCells(CSLBuffer& buffer)
 {
+    const auto aObjects = SavedObjects();
+    for (const auto& [pStore, pObject] : aObjects)
+        for (int a = 0; a < pObject->GetActorCount(); ++a)
+            if (NxActor* pActor = pStore->GetSceneActor(pObject->GetActor(a)->GetId()))
+            {
+                UINT nGroup = 0;
+                float fThreshold = 0.0f;
+                Check(buffer.GetUInt(nGroup));
+                GetFloats(buffer, &fThreshold, 1);
+                if (nGroup > 0xFFFF)
+                    Fail("an actor's group is unknown");
+                pActor->setGroup(static_cast<NxActorGroup>(nGroup));
+                pActor->setCCDMotionThreshold(fThreshold);
+            }
+
     if (GetCount(buffer, 5) != m_aCells.size())
         Fail("the cells are not the map's");
     for (const auto& pCell : m_aCells)
@@ -258,9 +294,11 @@ CPhysicsObjectBase* CPhysicsHandler::LoadObject(CSLBuffer& buffer)
         Fail("an object's store is unknown");
     if (nKind != CPhysicsObjectBase::KIND_BUILDING && nKind != CPhysicsObjectBase::KIND_TERRAIN_PIECE)
         Fail("an object's kind is unknown");
-    const void* pOwner = GetScenery()->GetPlacementAt(nObject, nPlacement);
-    const CPhysicsObjectBase* pDescription = GetScenery()->GetPlacementDescription(pOwner);
-    if (!pOwner || !pDescription)
+    const bool bImpact = nObject == NO_PLACEMENT && nPlacement == NO_PLACEMENT;
+    const void* pOwner = bImpact ? nullptr : GetScenery()->GetPlacementAt(nObject, nPlacement);
+    const CPhysicsObjectBase* pDescription =
+        bImpact ? GetStoneShotManager()->GetImpactDescription() : GetScenery()->GetPlacementDescription(pOwner);
+    if ((!bImpact && !pOwner) || !pDescription)
         Fail("an object's placement is not in the map");
     std::unique_ptr<CPhysicsObjectBase> pLoaded(CreatePhysicsObject(*pDescription, nKind, static_cast<int>(nRole), pOwner));
     pLoaded->SetGroup(nGroup);
