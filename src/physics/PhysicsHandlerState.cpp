@@ -81,13 +81,19 @@ NxVec3 GetVector(CSLBuffer& buffer)
     return NxVec3(f[0], f[1], f[2]);
 }
 
-unsigned int GetCount(CSLBuffer& buffer, unsigned int nRecordBytes)
+// A count of records of at least the given bits each (a packed save packs integers and bools).
+unsigned int GetCountOfBits(CSLBuffer& buffer, unsigned int nRecordBits)
 {
     UINT n = 0;
     Check(buffer.GetUInt(n));
-    if (static_cast<std::uint64_t>(n) * nRecordBytes > buffer.GetRemainingBits() / 8)
+    if (static_cast<std::uint64_t>(n) * nRecordBits > buffer.GetRemainingBits())
         Fail("a count runs past the data");
     return n;
+}
+
+unsigned int GetCount(CSLBuffer& buffer, unsigned int nRecordBytes)
+{
+    return GetCountOfBits(buffer, 8 * nRecordBytes);
 }
 
 // A landed stone's bodies: copies of the impact description, owned by no map object.
@@ -248,7 +254,8 @@ void CPhysicsHandler::LoadCells(CSLBuffer& buffer)
                 pActor->setCCDMotionThreshold(fThreshold);
             }
 
-    if (GetCount(buffer, 5) != m_aCells.size())
+    // An age and a ground mark: two bits at the least.
+    if (GetCountOfBits(buffer, 2) != m_aCells.size())
         Fail("the cells are not the map's");
     for (const auto& pCell : m_aCells)
     {
@@ -259,7 +266,7 @@ void CPhysicsHandler::LoadCells(CSLBuffer& buffer)
     }
     for (std::vector<SHeightFieldPartitionInfo*>* pList : {&m_aRequestedCells, &m_aActiveCells})
     {
-        const unsigned int nCells = GetCount(buffer, 4);
+        const unsigned int nCells = GetCountOfBits(buffer, 1);
         for (unsigned int i = 0; i < nCells; ++i)
         {
             int nIndex = -1;

@@ -370,7 +370,7 @@ TEST_F(CellTest, CellRecordsThatAreNotTheGridsFailTheLoad)
         {"a count of another grid", nCells, 99, aBytes.size(), "the cells are not the map's"},
         {"a count past the data", nCells + 3, 0x7F, aBytes.size(), "a count runs past the data"},
         {"a requested cell off the grid", nLists + 4 + 4, 100, aBytes.size(), "a cell is not the map's"},
-        {"a short record", 0, 0, aBytes.size() - 2, "runs past the data"},
+        {"a short record", 0, 0, aBytes.size() - 2, "the stream ends early"},
     };
     ASSERT_EQ(aBytes[nLists + 4], 1u) << "one active cell";
     for (const auto& test : CASES)

@@ -27,7 +27,7 @@ std::unique_ptr<CPhysicsObjectBase> ReadImpactDescription()
     CCryptedFile file;
     if (!file.Open(CStoneShotManager::IMPACT_FILE, 1))
         return nullptr;
-    auto pDescription = std::make_unique<CPhysicsObjectBase>(gpPhysicsHandler);
+    auto pDescription = std::make_unique<CPhysicsObjectBase>();
     try
     {
         BYTE nVersion = 0;
