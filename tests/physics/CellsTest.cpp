@@ -1,8 +1,11 @@
 // The ground cells over the battle net: their trigger boxes, heightfields as fine as the heights
 // need, ground built on demand and dropped again, and what lands on it.
 
-#include "physics/PhysicsHandler.h"
+#include "StoreFixture.h"
+
 #include "physics/ContactReport.h"
+#include "physics/PhysicsBoxShape.h"
+#include "physics/PhysicsHandler.h"
 #include "physics/TriggerCallback.h"
 #include "platform/physx/PhysicsSDK.h"
 #include "platform/mfc/String.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -380,5 +384,90 @@ TEST_F(CellTest, CellRecordsThatAreNotTheGridsFailTheLoad)
             aBad[test.nAt] = test.nValue;
         const std::string sText = LoadCells(handler, aBad);
         EXPECT_NE(sText.find(test.pszText), std::string::npos) << test.pszName << ": " << sText;
+    }
+}
+
+namespace
+{
+// Pieces that fall onto the cells' ground and come to rest there.
+class SettlingTest : public CellTest
+{
+protected:
+    void SetUp() override
+    {
+        CellTest::SetUp();
+        handler.CreateHeightfield();
+    }
+
+    // A free part of role 0 at the height over cell (2, 3) and a trigger part of role 1.
+    CPhysicsObjectBase& Description(float z, std::int32_t nGroup)
+    {
+        aDescriptions.push_back(std::make_unique<CPhysicsObjectBase>(&handler));
+        CPhysicsObjectBase& description = *aDescriptions.back();
+        description.SetGroup(nGroup);
+        for (std::uint32_t nRole : {0u, 1u})
+        {
+            auto* pActor = new CPhysicsActor();
+            NxMat34 pose;
+            pose.t = NxVec3(-2500.0f, -1000.0f, z);
+            pActor->SetPose(pose);
+            pActor->SetRole(nRole);
+            auto pBox = std::make_unique<CPhysicsBoxShape>();
+            pBox->SetKind(CPhysicsShape::KIND_BOX);
+            pBox->SetDimensions(NxVec3(10.0f, 10.0f, 10.0f));
+            pActor->AddShape(std::move(pBox));
+            description.AddActor(pActor);
+        }
+        return description;
+    }
+
+    std::vector<std::unique_ptr<CPhysicsObjectBase>> aDescriptions;
+    int nCast = 0;
+};
+} // namespace
+
+TEST_F(SettlingTest, ATerrainPieceThatLandsAndComesToRestIsBackInTheLevelAtItsRestingPose)
+{
+    CPhysicsObjectBase* pPiece = CreatePhysicsObject(Description(80.0f, -1), CPhysicsObjectBase::KIND_TERRAIN_PIECE, 0, &nCast);
+    ASSERT_TRUE(handler.GetDynamicObjectStore()->AddObjectToScene(pPiece, false, &nCast));
+    CPhysicsObjectBaseStore& level = *handler.GetLevelObjectStore();
+    for (int i = 0; i < 500 && level.GetObjectCount() == 0; ++i)
+        handler.Step(20);
+    ASSERT_EQ(level.GetObjectCount(), 1);
+    EXPECT_EQ(handler.GetDynamicObjectStore()->GetObjectCount(), 0);
+    const CPhysicsObjectBase& resting = *level.GetObject(0);
+    EXPECT_EQ(resting.GetKind(), CPhysicsObjectBase::KIND_TERRAIN_PIECE);
+    ASSERT_EQ(resting.GetActorCount(), 1);
+    EXPECT_EQ(resting.GetActor(0)->GetRole(), 1u);
+    EXPECT_NEAR(resting.GetActor(0)->GetPose().t.z, 10.0f, 4.0f) << "on the ground, give or take the skins";
+    EXPECT_EQ(resting.GetOwnerLink(), &nCast);
+}
+
+TEST_F(SettlingTest, BuildingPiecesThatComeToRestSettleAndStonesPiecesAlwaysSink)
+{
+    const struct
+    {
+        std::int32_t nGroup;
+        bool bAlwaysSinks;
+    } CASES[] = {{-1, false}, {CPhysicsHandler::GROUP_DAMAGED_BY_STONES, true}, {CPhysicsHandler::GROUP_FLYING_STONE, true}};
+    for (const auto& test : CASES)
+    {
+        CMovedMesh mesh(D3DXVECTOR3(0.0f, 0.0f, 0.0f));
+        CPhysicsObjectBase& description = Description(80.0f, test.nGroup);
+        description.GetActor(0)->AddMesh(&mesh);
+        CPhysicsObjectBase* pPiece = CreatePhysicsObject(description, CPhysicsObjectBase::KIND_BUILDING, 0, &nCast);
+        CPhysicsObjectBaseStore& store = *handler.GetDynamicObjectStore();
+        ASSERT_TRUE(store.AddObjectToScene(pPiece, false, &nCast));
+        const std::int32_t nActor = pPiece->GetActor(0)->GetId();
+        for (int i = 0; i < 500 && store.GetSceneActor(nActor); ++i)
+            handler.Step(20);
+        EXPECT_EQ(store.GetSceneActor(nActor), nullptr) << test.nGroup << ": released once it settled";
+        ASSERT_EQ(mesh.aSettled.size(), 1u) << test.nGroup;
+        if (test.bAlwaysSinks)
+        {
+            EXPECT_TRUE(mesh.aSettled[0]) << test.nGroup;
+        }
+        store.RemoveObject(pPiece);
+        delete pPiece;
     }
 }
