@@ -6,6 +6,7 @@
 #include "physics/PhysicsHandler.h"
 #include "physics/PhysicsObjectBase.h"
 #include "platform/physx/PhysicsSDK.h"
+#include "system/core/Core.h"
 #include "system/forces/combat/StoneShotManager.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -105,13 +107,56 @@ VECTOR LandingPoint(const NxActor& body)
     return VECTOR(p.x + v.x * t, p.y + v.y * t, 0.0f);
 }
 
-std::vector<std::uint64_t> PlayedThrough()
+// The hashes a battle gives in a fresh process of its own: the first battle of a process is
+// what a player's run of the game plays.
+std::vector<std::uint64_t> InOwnProcess(const std::function<std::vector<std::uint64_t>()>& play)
+{
+    const std::string sHashes = std::filesystem::temp_directory_path() / ("catapult-hashes-" + std::to_string(getpid()));
+    const pid_t child = fork();
+    if (child < 0)
+        return {};
+    if (child == 0)
+    {
+        const std::vector<std::uint64_t> aHashes = play();
+        std::ofstream out(sHashes, std::ios::binary);
+        for (std::uint64_t n : aHashes)
+            out.write(reinterpret_cast<const char*>(&n), sizeof(n));
+        out.close();
+        _exit(out ? 0 : 1);
+    }
+    int nStatus = 0;
+    std::vector<std::uint64_t> aHashes;
+    if (waitpid(child, &nStatus, 0) == child && WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0)
+    {
+        std::ifstream in(sHashes, std::ios::binary);
+        for (std::uint64_t n = 0; in.read(reinterpret_cast<char*>(&n), sizeof(n));)
+            aHashes.push_back(n);
+    }
+    std::filesystem::remove(sHashes);
+    return aHashes;
+}
+
+// The replay flags are the process's; a test leaves them as it found them.
+class CReplayFlagsScope
+{
+public:
+    explicit CReplayFlagsScope(BYTE nFlags) { gReplayFlags = nFlags; }
+    ~CReplayFlagsScope() { gReplayFlags = 0; }
+    CReplayFlagsScope(const CReplayFlagsScope&) = delete;
+    CReplayFlagsScope& operator=(const CReplayFlagsScope&) = delete;
+};
+
+std::vector<std::uint64_t> PlayedThrough(const CReplayIO* pReplay = nullptr, CReplayIO* pRecording = nullptr)
 {
     CCatapultBattle battle;
+    if (pReplay)
+        battle.Battle().Core().SetReplayItems(*pReplay, {}, {});
     std::vector<std::uint64_t> aHashes;
     if (!battle.Start() || !battle.Fire())
         return aHashes;
     battle.Run(0, FRAMES, aHashes);
+    for (int i = 0; pRecording && i < battle.Battle().Core().GetSystemReplay().GetCount(); ++i)
+        pRecording->Add(battle.Battle().Core().GetSystemReplay().GetAt(i));
     return aHashes;
 }
 } // namespace
@@ -151,9 +196,34 @@ TEST(CatapultPhysicsBattle, TheStoneLandsOnTheCellsGroundBlastsAndThrowsTheSoldi
 
 TEST(CatapultPhysicsBattle, TheSameSeedGivesTheSameHashesThroughTheStonesFlightAndLanding)
 {
-    const std::vector<std::uint64_t> aFirst = PlayedThrough();
+    const std::vector<std::uint64_t> aFirst = InOwnProcess([] { return PlayedThrough(); });
     ASSERT_EQ(aFirst.size(), static_cast<size_t>(FRAMES / HASH_EVERY));
-    EXPECT_EQ(PlayedThrough(), aFirst);
+    EXPECT_EQ(InOwnProcess([] { return PlayedThrough(); }), aFirst);
+}
+
+// The stone is the test's own shot in both runs: the replay reproduces the rest around it.
+TEST(CatapultPhysicsBattle, RecordedAndPlayedBackItGivesTheSameHashes)
+{
+    const std::string sReplay = (std::filesystem::temp_directory_path() / ("catapult-replay-" + std::to_string(getpid()))).string();
+    const std::vector<std::uint64_t> aRecorded = InOwnProcess([&sReplay] {
+        const CReplayFlagsScope record(REPLAY_RECORD_SYSTEM);
+        CReplayIO recording;
+        std::vector<std::uint64_t> aHashes = PlayedThrough(nullptr, &recording);
+        if (!recording.WriteText(sReplay.c_str()))
+            aHashes.clear();
+        return aHashes;
+    });
+    ASSERT_EQ(aRecorded.size(), static_cast<size_t>(FRAMES / HASH_EVERY));
+    const std::vector<std::uint64_t> aPlayed = InOwnProcess([&sReplay] {
+        const CReplayFlagsScope play(REPLAY_PLAY_SYSTEM);
+        CReplayIO replay;
+        return replay.ReadText(sReplay.c_str()) ? PlayedThrough(&replay) : std::vector<std::uint64_t>();
+    });
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), error))
+        if (entry.path().filename().string().rfind(std::filesystem::path(sReplay).filename().string(), 0) == 0)
+            std::filesystem::remove(entry.path(), error);
+    EXPECT_EQ(aPlayed, aRecorded);
 }
 
 TEST(CatapultPhysicsBattle, ABattleSavedWhileTheStonesBodiesFlyGoesOnTheSameInAnotherProcess)
@@ -174,33 +244,35 @@ TEST(CatapultPhysicsBattle, ABattleSavedWhileTheStonesBodiesFlyGoesOnTheSameInAn
         nSavedAtRealMs = battle.Battle().RealMs();
         battle.Run(nSavedAt, nSavedAt + 200, aHashes);
     }
-    // The load in a fresh process, which writes its hashes back.
-    const std::string sHashes = std::filesystem::temp_directory_path() / ("catapult-hashes-" + std::to_string(getpid()));
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        std::vector<std::uint64_t> aLoaded;
-        {
-            CCatapultBattle battle;
-            if (battle.Start() && battle.Battle().Load(aSave, nSavedAtRealMs))
-                battle.Run(nSavedAt, nSavedAt + 200, aLoaded);
-        }
-        std::ofstream out(sHashes, std::ios::binary);
-        for (std::uint64_t n : aLoaded)
-            out.write(reinterpret_cast<const char*>(&n), sizeof(n));
-        out.close();
-        _exit(out ? 0 : 1);
-    }
-    int nStatus = 0;
-    ASSERT_EQ(waitpid(child, &nStatus, 0), child);
-    ASSERT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
-    std::vector<std::uint64_t> aLoaded(aHashes.size());
-    std::ifstream in(sHashes, std::ios::binary);
-    in.read(reinterpret_cast<char*>(aLoaded.data()), static_cast<std::streamsize>(aLoaded.size() * sizeof(std::uint64_t)));
-    const bool bRead = static_cast<bool>(in) && in.peek() == EOF;
-    in.close();
-    std::filesystem::remove(sHashes);
-    ASSERT_TRUE(bRead) << "the loaded battle played as long";
+    // The load in a fresh process.
+    const std::vector<std::uint64_t> aLoaded = InOwnProcess([&] {
+        std::vector<std::uint64_t> aPlayed;
+        CCatapultBattle battle;
+        if (battle.Start() && battle.Battle().Load(aSave, nSavedAtRealMs))
+            battle.Run(nSavedAt, nSavedAt + 200, aPlayed);
+        return aPlayed;
+    });
+    ASSERT_EQ(aLoaded.size(), aHashes.size()) << "the loaded battle played as long";
     EXPECT_EQ(aLoaded, aHashes);
+}
+
+TEST(CatapultPhysicsBattle, TheCameraStoneFliesOnlyInABattleNeitherRecordedNorReplayed)
+{
+    for (const BYTE nFlags : {BYTE(0), REPLAY_RECORD_SYSTEM, REPLAY_PLAY_SYSTEM})
+    {
+        CCatapultBattle battle;
+        ASSERT_TRUE(battle.Start());
+        const CReplayFlagsScope flags(nFlags);
+        FireStoneFromCamera(VECTOR(0.0f, 0.0f, 500.0f), VECTOR(0.0f, 0.0f, -2.0f));
+        const CPhysicsObjectBaseStore& store = *battle.Physics().GetDynamicObjectStore();
+        const bool bRefused = battle.Battle().Log().find("FireStoneFromCamera: only in a single-player battle") != std::string::npos;
+        EXPECT_EQ(bRefused, nFlags != 0) << int(nFlags);
+        ASSERT_EQ(store.GetObjectCount(), nFlags == 0 ? 1 : 0) << int(nFlags);
+        if (nFlags != 0)
+            continue;
+        const NxActor* pStone = store.GetSceneActor(store.GetObject(0)->GetActor(0)->GetId());
+        ASSERT_NE(pStone, nullptr);
+        EXPECT_EQ(pStone->getGlobalPosition(), NxVec3(0.0f, 0.0f, 500.0f));
+        EXPECT_EQ(pStone->getLinearVelocity(), NxVec3(0.0f, 0.0f, -1000.0f));
+    }
 }
