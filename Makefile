@@ -16,6 +16,7 @@ test: setup check-includes
 	$(MAKE) -j2 fuzz test-builds
 	bash scripts/check-demo-data.sh build/asan
 	bash scripts/check-mission-data.sh build/asan
+	bash scripts/check-physics-data.sh build/asan
 	ctest --preset release
 	ctest --preset asan
 

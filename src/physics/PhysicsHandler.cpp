@@ -137,6 +137,7 @@ void CPhysicsHandler::Initialize()
 {
     m_pLevelStore = std::make_unique<CPhysicsObjectBaseStore>(CPhysicsObjectBaseStore::LEVEL_STORE, this);
     m_pDynamicStore = std::make_unique<CPhysicsObjectBaseStore>(CPhysicsObjectBaseStore::DYNAMIC_STORE, this);
+    ForgetCells();
     // The last level's placements are gone with it.
     m_pHeadless = std::make_unique<CHeadlessPhysicsScenery>();
 }
@@ -145,6 +146,7 @@ void CPhysicsHandler::ReleaseSceneContents()
 {
     if (!m_pScene)
         return;
+    ReleaseCellGrounds();
     // Releasing changes the scene's lists: each sort is collected before the first goes.
     const std::vector<NxActor*> aActors(m_pScene->getActors(), m_pScene->getActors() + m_pScene->getNbActors());
     for (NxActor* pActor : aActors)
@@ -180,6 +182,7 @@ void CPhysicsHandler::Step(int nFrameMs)
         return;
     m_pLevelStore->ProcessQueues();
     m_pDynamicStore->ProcessQueues();
+    StepCells();
     NxReal fSeconds = static_cast<NxReal>(static_cast<unsigned int>(nFrameMs)) * 0.001f;
     if (fSeconds > 0.05f)
         fSeconds = 0.05f;

@@ -5,12 +5,14 @@
 // or a scene every operation does nothing.
 
 #include "physics/HeadlessPhysicsScenery.h"
+#include "physics/HeightFieldPartition.h"
 #include "physics/PhysicsObjectBaseStore.h"
 #include "platform/physx/NxDescriptors.h"
 #include "platform/physx/NxFoundation.h"
 #include "platform/win32/Types.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -85,6 +87,28 @@ public:
     void MakeDynamic(CPhysicsObjectBase* pObject);
     // The level objects with cloths become dynamic ones.
     void MoveClothObjectsToDynamicStore();
+    // The ground cells: a trigger box over each of the grid's cells of the battle net (none
+    // without a battle core, its net or a scene); a cell that something stays in asks for its
+    // ground, which the next step builds and which goes in the 11th step after the last stay.
+    void CreateHeightfield();
+    void OnCellTriggerStay(NxShape& triggerShape);
+    bool BuildCellHeightfield(SHeightFieldPartitionInfo& cell);
+    // In the order they were made.
+    const std::vector<std::unique_ptr<SHeightFieldPartitionInfo>>& GetCells() const { return m_aCells; }
+    const std::vector<SHeightFieldPartitionInfo*>& GetActiveCells() const { return m_aActiveCells; }
+
+    // What the scene's reports make of a touch. Every living unit of every living form whose
+    // horizontal distance to (x, y) is below the radius dies and is thrown away from the point.
+    void Blast(float x, float y, float z, float fRadius);
+    // Something flying entered a level object's trigger part: the object leaves the level store
+    // and a free copy of its description enters the dynamic store (a soldier's body for 20000 ms).
+    void BreakLoose(CPhysicsObjectBase& object);
+    // Something stays in a form's sphere; forms have no spheres yet.
+    void OnFormTriggerStay(NxShape&) {}
+    // Whether a soldier's body that a flying piece enters is thrown ("RagDollPhysics").
+    bool GetRagDollPhysics() const { return m_bRagDollPhysics; }
+    void SetRagDollPhysics(bool bOn) { m_bRagDollPhysics = bOn; }
+
     // Nothing to register while no form has a trigger sphere.
     void RegisterFormUnits(CForm*) {}
 
@@ -95,6 +119,12 @@ public:
     // are not written.
     void SaveState(CSLBuffer& buffer) const;
     void LoadState(CSLBuffer& buffer);
+    // What the reports changed on the saved objects' bodies (their groups and continuous
+    // collision), then the ground cells: each cell's age and whether it has ground, then the
+    // cells asking for it and those holding it, in their order. The load takes the grid that LoadState made again
+    // and throws the class's text for cells that are not that grid's.
+    void SaveCells(CSLBuffer& buffer) const;
+    void LoadCells(CSLBuffer& buffer);
 
     // Of every dynamic object in store order, every actor in the scene: its pose (rotation row
     // by row, then translation), linear and angular velocity. Empty without one.
@@ -108,6 +138,10 @@ private:
     void SetParameters();
     bool CreateScene();
     void SetGroupPairs();
+    void StepCells();
+    void ReleaseCellGround(SHeightFieldPartitionInfo& cell);
+    void ReleaseCellGrounds();
+    void ForgetCells();
     void ApplyClothWind();
     void SettleDynamicObjects();
     void SettleUnit(CPhysicsObjectBase& object);
@@ -131,6 +165,11 @@ private:
     std::unique_ptr<CPhysicsObjectBaseStore> m_pDynamicStore;
     IPhysicsScenery* m_pScenery = nullptr; // the presentation's; not owned
     std::unique_ptr<CHeadlessPhysicsScenery> m_pHeadless;
+    std::vector<std::unique_ptr<SHeightFieldPartitionInfo>> m_aCells;
+    std::map<const NxShape*, SHeightFieldPartitionInfo*> m_cellsByShape; // looked up only, never walked
+    std::vector<SHeightFieldPartitionInfo*> m_aRequestedCells;
+    std::vector<SHeightFieldPartitionInfo*> m_aActiveCells;
+    bool m_bRagDollPhysics = false;
 };
 
 // Made by the game construction; null without physics. Not owned here.

@@ -54,6 +54,8 @@ constexpr int VERSION_UNIT_TARGETS_OPTIONAL = 162;
 constexpr int VERSION_SCENE = 166;
 // The physics stores with their bodies.
 constexpr int VERSION_PHYSICS = 195;
+// The ground cells of the physics.
+constexpr int VERSION_PHYSICS_CELLS = 201;
 
 constexpr UINT VICTORY_RECORD_BYTES = 20;
 static_assert(sizeof(CCore::SVictoryPointsData) == VICTORY_RECORD_BYTES, "victory records are 20-byte blocks");
@@ -394,6 +396,10 @@ void CCore::SerializePhysics(CSLBuffer& buffer)
             gpPhysicsHandler->SaveState(buffer);
         else if (bPhysics)
             gpPhysicsHandler->LoadState(buffer);
+        if (bPhysics && buffer.IsStoring())
+            gpPhysicsHandler->SaveCells(buffer);
+        else if (bPhysics && m_nSaveVersion >= VERSION_PHYSICS_CELLS)
+            gpPhysicsHandler->LoadCells(buffer);
         Marker(buffer, __LINE__);
     });
 }

@@ -129,6 +129,8 @@ public:
 
     // Physics: pushes the soldier's body along the normalised direction times the strength.
     virtual void ApplyImpulse(const VECTOR& vDirection, float fStrength) = 0;
+    // The soldier's model takes the pose of its running animation again.
+    virtual void ReapplyAnimationPose() {}
 
     // The per-frame passes on game time; the animation pass (true) advances the timeline and
     // fires the hit moments, the movement pass (false) follows the body.
