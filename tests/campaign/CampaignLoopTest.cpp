@@ -11,12 +11,14 @@
 #include "engine/scene/HeadlessCampaignPresentation.h"
 #include "system/campaign/Relic.h"
 #include "system/forces/players/Player.h"
+#include "system/foundation/options/UserOptions.h"
 #include "system/gamedata/FormData.h"
 #include "system/gamedata/MissionDesc.h"
 #include "system/gamedata/UnitTexts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +35,10 @@ constexpr int MAIN_HERO_TYPE = 24;
 constexpr int FRAME_MS = CScriptBattle::FRAME_MS;
 constexpr DWORD END_MS = 300000;
 constexpr int HASHED_FRAMES = 200;
+constexpr int SAMPLED_FRAME_STEP = 25;
+// The level of the campaign and of the options alike, as the game's start applies the option
+// before a campaign begins: a load in the first mission applies the option again.
+constexpr int MACHINE_LEVEL = 3;
 const VECTOR PASS(-4000.0f, 2000.0f, 0.0f);
 const VECTOR VILLAGE(2000.0f, -1000.0f, 0.0f);
 
@@ -99,6 +105,9 @@ protected:
         for (int i = 0; i < CRelic::COUNT; ++i)
             GetGlobalRelic(i).RestoreHero(nullptr);
         gpMissionManager = new CMissionManager(0);
+        m_nMachineLevelOption = CUserOptions::GetInstance()->GetMachineLevel();
+        CUserOptions::GetInstance()->SetMachineLevel(MACHINE_LEVEL);
+        Manager().ApplyMachineLevel();
         gpGameShell->SetFrameTime(FRAME_MS);
         gDeployPhase = false;
         HeadlessCampaignPresentation().Reset();
@@ -116,6 +125,7 @@ protected:
         m_pBattle.reset();
         gDeployPhase = true;
         gCoreRunning = false;
+        CUserOptions::GetInstance()->SetMachineLevel(m_nMachineLevelOption);
     }
 
     static CMissionManager& Manager() { return *gpMissionManager; }
@@ -171,6 +181,42 @@ protected:
     {
         m_pBattle->RunFrames(nFrames);
         return m_pBattle->Hash();
+    }
+
+    // The state hash of the battle's start and after each of the frames.
+    std::vector<std::uint64_t> FrameHashes(int nFrames)
+    {
+        std::vector<std::uint64_t> aHashes{m_pBattle->Hash()};
+        for (int i = 0; i < nFrames; ++i)
+            aHashes.push_back(HashAfterFrames(1));
+        return aHashes;
+    }
+
+    // The won run from the battle's start to its verdict, with the state hash of the start, of
+    // each of the first frames and of every few frames after them.
+    std::vector<std::uint64_t> PlayWonRunHashed()
+    {
+        StopTheComputersAIs(*m_pBattle);
+        std::vector<std::uint64_t> aHashes{m_pBattle->Hash()};
+        size_t nNext = 0;
+        for (int nFrame = 1; m_pBattle->GameTime() < END_MS && m_pBattle->Core().GetGameState() == CCore::GS_RUNNING;
+             ++nFrame)
+        {
+            for (; nNext < std::size(WON_RUN) && WON_RUN[nNext].nAt <= m_pBattle->GameTime(); ++nNext)
+                WON_RUN[nNext].act(*m_pBattle);
+            m_pBattle->RunFrames(1);
+            if (nFrame <= HASHED_FRAMES || nFrame % SAMPLED_FRAME_STEP == 0)
+                aHashes.push_back(m_pBattle->Hash());
+        }
+        aHashes.push_back(m_pBattle->Hash());
+        return aHashes;
+    }
+
+    // The autosave of the mission goes, so that a restart that wrote one would show.
+    static void RemoveAutosave(const char* pszBase)
+    {
+        for (const char* pszExtension : {".sav", ".inf"})
+            std::filesystem::remove(std::string(pszBase) + pszExtension);
     }
 
     // The soldiers alive in the battle form made from each campaign form.
@@ -273,7 +319,18 @@ protected:
     }
 
     std::unique_ptr<CScriptBattle> m_pBattle;
+    int m_nMachineLevelOption = 0;
 };
+
+// The first frame at which two runs' hashes part, or -1; the shorter run parts where it ends.
+int FirstPartingFrame(const std::vector<std::uint64_t>& aFirst, const std::vector<std::uint64_t>& aSecond)
+{
+    const size_t nCommon = std::min(aFirst.size(), aSecond.size());
+    for (size_t i = 0; i < nCommon; ++i)
+        if (aFirst[i] != aSecond[i])
+            return static_cast<int>(i);
+    return aFirst.size() == aSecond.size() ? -1 : static_cast<int>(nCommon);
+}
 
 } // namespace
 
@@ -299,21 +356,97 @@ TEST_F(CampaignLoop, ARestartFromTheBattleCrossingSaveStartsTheBattleAgainAndWri
 {
     ASSERT_TRUE(StartCampaignWithHero(Manager(), MAIN_HERO_TYPE));
     EnterManagement();
+    TakeOnEveryOffer(Manager());
     ASSERT_TRUE(StartMissionBattle());
     const std::map<int, int> mapSlots = Manager().GetBattleForms();
-    HashAfterFrames(HASHED_FRAMES);
+    const std::vector<std::uint64_t> first = FrameHashes(2 * HASHED_FRAMES);
     const std::vector<char> crossing = FileBytes("SaveGame/Temp/Temp.sav");
     ASSERT_FALSE(crossing.empty());
-    std::filesystem::remove("SaveGame/Autosave_M00.sav");
-    std::filesystem::remove("SaveGame/Autosave_M00.inf");
+
+    // From the running battle, as the battle menu restarts it; a restarted battle restarts alike.
+    for (int nRestart = 1; nRestart <= 2; ++nRestart)
+    {
+        SCOPED_TRACE(nRestart);
+        RemoveAutosave("SaveGame/Autosave_M00");
+        ASSERT_TRUE(CMissionManager::RestartCampaignBattle());
+        ASSERT_TRUE(StartMissionBattle(true));
+        EXPECT_EQ(m_pBattle->GameTime(), static_cast<DWORD>(FRAME_MS));
+        EXPECT_EQ(Manager().GetMissionIndex(), 0);
+        EXPECT_EQ(Manager().GetBattleForms(), mapSlots);
+        EXPECT_EQ(FirstPartingFrame(first, FrameHashes(2 * HASHED_FRAMES)), -1);
+        EXPECT_EQ(FileBytes("SaveGame/Temp/Temp.sav"), crossing);
+        EXPECT_FALSE(std::filesystem::exists("SaveGame/Autosave_M00.sav"));
+        EXPECT_FALSE(std::filesystem::exists("SaveGame/Autosave_M00.inf"));
+        EXPECT_TRUE(HeadlessCampaignPresentation().GetMessageBoxes().empty());
+    }
+}
+
+TEST_F(CampaignLoop, ARestartedBattlePlaysAsItsFirstStartToTheVerdictAndSettlesIntoTheSameCampaign)
+{
+    ASSERT_TRUE(StartCampaignWithHero(Manager(), MAIN_HERO_TYPE));
+    EnterManagement();
+    TakeOnEveryOffer(Manager());
+    ASSERT_TRUE(StartMissionBattle());
+    const std::vector<std::uint64_t> first = PlayWonRunHashed();
+    EXPECT_TRUE(m_pBattle->Player(0)->HasWon());
+    LeaveBattleForManagement();
+    ASSERT_EQ(Manager().GetMissionIndex(), 1);
+    const std::vector<BYTE> settled = Store(Manager());
+    RemoveAutosave("SaveGame/Autosave_M00");
+
+    // The crossing save brings mission 00 back from the management that settled it.
+    ASSERT_TRUE(CMissionManager::RestartCampaignBattle());
+    ASSERT_TRUE(StartMissionBattle(true));
+    EXPECT_EQ(Manager().GetMissionIndex(), 0);
+    const std::vector<std::uint64_t> second = PlayWonRunHashed();
+    EXPECT_GT(second.size(), static_cast<size_t>(HASHED_FRAMES));
+    EXPECT_EQ(FirstPartingFrame(first, second), -1);
+    EXPECT_TRUE(m_pBattle->Player(0)->HasWon());
+    LeaveBattleForManagement();
+    EXPECT_EQ(Manager().GetMissionIndex(), 1);
+    EXPECT_EQ(Store(Manager()), settled);
+    EXPECT_FALSE(std::filesystem::exists("SaveGame/Autosave_M00.sav"));
+}
+
+TEST_F(CampaignLoop, AWonBattleRestartedBeforeItIsLeftLeavesTheWinBehind)
+{
+    ASSERT_TRUE(StartCampaignWithHero(Manager(), MAIN_HERO_TYPE));
+    EnterManagement();
+    ASSERT_TRUE(StartMissionBattle());
+    PlayWonRunHashed();
+    ASSERT_TRUE(m_pBattle->Player(0)->HasWon());
 
     ASSERT_TRUE(CMissionManager::RestartCampaignBattle());
     ASSERT_TRUE(StartMissionBattle(true));
-    EXPECT_EQ(m_pBattle->GameTime(), static_cast<DWORD>(FRAME_MS));
-    EXPECT_EQ(Manager().GetBattleForms(), mapSlots);
+    EXPECT_FALSE(Manager().IsBattleWon());
+    // The restarted battle, left before its verdict, is settled as not won: the same mission.
+    m_pBattle->RunFrames(1);
+    LeaveBattleForManagement();
+    EXPECT_EQ(gpGameShell->GetMode(), GSM_MANAGEMENT);
+    EXPECT_EQ(Manager().GetMissionIndex(), 0);
+    EXPECT_FALSE(Manager().IsBattleWon());
+}
+
+TEST_F(CampaignLoop, AScenarioRestartStartsTheScenarioAgainWithTheHashesOfItsFirstStart)
+{
+    ASSERT_TRUE(CopyMissionBattleFiles(101));
+    ASSERT_TRUE(StartCampaignWithHero(Manager(), MAIN_HERO_TYPE));
+    EnterManagement();
+    Manager().EnterScenario(1);
+    ASSERT_TRUE(Manager().StartScenarioBattle(false));
+    ASSERT_TRUE(StartMissionBattle(true));
+    const std::vector<std::uint64_t> first = FrameHashes(2 * HASHED_FRAMES);
+    const std::vector<char> crossing = FileBytes("SaveGame/Temp/Temp.sav");
+    ASSERT_FALSE(crossing.empty());
+
+    ASSERT_TRUE(CMissionManager::RestartScenarioBattle());
+    ASSERT_TRUE(StartMissionBattle(true));
+    EXPECT_EQ(Manager().GetMissionIndex(), 101);
+    EXPECT_EQ(Manager().GetBattleKind(), 1);
+    EXPECT_EQ(FirstPartingFrame(first, FrameHashes(2 * HASHED_FRAMES)), -1);
     EXPECT_EQ(FileBytes("SaveGame/Temp/Temp.sav"), crossing);
+    EXPECT_FALSE(std::filesystem::exists("SaveGame/Autosave_M101.sav"));
     EXPECT_FALSE(std::filesystem::exists("SaveGame/Autosave_M00.sav"));
-    EXPECT_TRUE(HeadlessCampaignPresentation().GetMessageBoxes().empty());
 }
 
 TEST_F(CampaignLoop, ARestartWithoutTheBattleCrossingSaveShowsItsFailureBoxAndStartsNothing)

@@ -393,5 +393,8 @@ bool CMissionManager::RestartBattle(bool bScenario)
             pPresentation->ShowMessageBox(RESTART_FAILED_TEXT);
         return false;
     }
+    // The battle being left is not the loaded campaign's: a win of it must not settle the restart.
+    if (gpCore)
+        gpCore->AbandonBattleForRestart();
     return bScenario ? gpMissionManager->StartScenarioBattle(true) : gpMissionManager->StartCampaignBattle(true);
 }

@@ -370,8 +370,10 @@ void CCore::EndBattle()
     const int nWinners = static_cast<int>(
         std::count_if(m_aPlayers.begin(), m_aPlayers.end(), [](const CPlayer* p) { return p->HasWon(); }));
     int nWinner = -1;
-    if (nWinners == 1 && GetWinner(nWinner) && nWinner == m_nLocalPlayer && gpMissionManager)
+    if (!m_bAbandonedForRestart && nWinners == 1 && GetWinner(nWinner) && nWinner == m_nLocalPlayer &&
+        gpMissionManager)
         gpMissionManager->SetBattleWon(true);
+    m_bAbandonedForRestart = false;
     if (m_aPlayers.GetCount() > 0)
         SaveReplaySideFiles();
     m_SystemReplay.RemoveAll();

@@ -501,6 +501,10 @@ public:
     void LoadReplaySideFiles(const CString& sBaseName);
     bool SaveReplaySideFiles();
     void EndBattle();
+    // The running battle is left for a restart from the battle-crossing save: its end tells the
+    // campaign of no win, since the restarted battle is the one the campaign's turn settles. The
+    // next level start forgets it.
+    void AbandonBattleForRestart() { m_bAbandonedForRestart = true; }
     // Ready for the next level: no players, no battle net, the battle system off, state 2.
     void ResetAfterBattle(bool bKeepScene);
     // A new clock for the battle (frozen in a client, which moves by the host's frame times)
@@ -675,6 +679,7 @@ private:
     bool m_bReadyToLoadReceived = false;
     bool m_bReadyToBattleReceived = false;
     bool m_bMapLoaded = false;
+    bool m_bAbandonedForRestart = false;
     AArray<SPathSearchReqData> m_aPathSearchRequests;
     AArray<SFormAARSetting> m_aFormAARSettings;
     int m_nSaveVersion = SAVE_VERSION;

@@ -77,6 +77,7 @@ void Step(const char* pszLine)
 bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
 {
     m_ScriptingModule.Clear();
+    m_bAbandonedForRestart = false;
     // Every battle alone draws from the game's seed; the peers of a network game take theirs
     // together below.
     if (!IsNetworkGame())
