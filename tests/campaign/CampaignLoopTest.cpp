@@ -2,8 +2,10 @@
 // management, mission 00's battle started from management with the campaign's forms in its
 // slots and played to its verdict with the human side's orders through the command queue, the
 // way back through management and the turn, a save and a load, and mission 01's battle. A
-// restart from the battle-crossing save starts the battle again and writes no save, or shows its
-// failure box without one; a save that does not load leaves the campaign.
+// restart from the battle-crossing save, of a campaign battle or a scenario, plays the battle
+// with the state hashes of its first start and writes no save, leaves a win of the battle it
+// left behind, or shows its failure box without a save; a save that does not load leaves the
+// campaign.
 
 #include "tests/scripting/MissionTestSupport.h"
 #include "tests/support/CampaignState.h"
@@ -388,19 +390,23 @@ TEST_F(CampaignLoop, ARestartedBattlePlaysAsItsFirstStartToTheVerdictAndSettlesI
     TakeOnEveryOffer(Manager());
     ASSERT_TRUE(StartMissionBattle());
     const std::vector<std::uint64_t> first = PlayWonRunHashed();
+    ASSERT_GT(first.size(), static_cast<size_t>(HASHED_FRAMES));
+    EXPECT_TRUE(m_pBattle->Player(0)->HasWon());
+
+    // From the won battle before it is left, then from the management that settled it.
+    ASSERT_TRUE(CMissionManager::RestartCampaignBattle());
+    ASSERT_TRUE(StartMissionBattle(true));
+    EXPECT_EQ(FirstPartingFrame(first, PlayWonRunHashed()), -1);
     EXPECT_TRUE(m_pBattle->Player(0)->HasWon());
     LeaveBattleForManagement();
     ASSERT_EQ(Manager().GetMissionIndex(), 1);
     const std::vector<BYTE> settled = Store(Manager());
     RemoveAutosave("SaveGame/Autosave_M00");
 
-    // The crossing save brings mission 00 back from the management that settled it.
     ASSERT_TRUE(CMissionManager::RestartCampaignBattle());
     ASSERT_TRUE(StartMissionBattle(true));
     EXPECT_EQ(Manager().GetMissionIndex(), 0);
-    const std::vector<std::uint64_t> second = PlayWonRunHashed();
-    EXPECT_GT(second.size(), static_cast<size_t>(HASHED_FRAMES));
-    EXPECT_EQ(FirstPartingFrame(first, second), -1);
+    EXPECT_EQ(FirstPartingFrame(first, PlayWonRunHashed()), -1);
     EXPECT_TRUE(m_pBattle->Player(0)->HasWon());
     LeaveBattleForManagement();
     EXPECT_EQ(Manager().GetMissionIndex(), 1);
