@@ -95,6 +95,8 @@ struct SLoopRecord
     std::vector<std::uint64_t> aHashes;
     std::vector<BYTE> campaignAfterTurn;
     std::vector<BYTE> campaignAtEnd;
+    // Mission 01's battle: its start and each of its first frames.
+    std::vector<std::uint64_t> aMissionOneFrames;
 };
 
 class CampaignLoop : public testing::Test
@@ -315,7 +317,8 @@ protected:
         for (const auto& [nCampaign, nBattle] : Manager().GetBattleForms())
             EXPECT_EQ(CString(m_pBattle->Player(0)->GetForm(nBattle)->GetName()),
                       Manager().GetForm(nCampaign)->GetFormMapData().m_sName);
-        record.aHashes.push_back(HashAfterFrames(HASHED_FRAMES));
+        record.aMissionOneFrames = FrameHashes(HASHED_FRAMES);
+        record.aHashes.push_back(record.aMissionOneFrames.back());
         record.campaignAtEnd = Store(Manager());
         return record;
     }
@@ -412,6 +415,20 @@ TEST_F(CampaignLoop, ARestartedBattlePlaysAsItsFirstStartToTheVerdictAndSettlesI
     EXPECT_EQ(Manager().GetMissionIndex(), 1);
     EXPECT_EQ(Store(Manager()), settled);
     EXPECT_FALSE(std::filesystem::exists("SaveGame/Autosave_M00.sav"));
+}
+
+TEST_F(CampaignLoop, ARestartOfMissionOneAfterTheTurnAndALoadPlaysWithTheHashesOfItsFirstStart)
+{
+    const SLoopRecord record = RunLoop();
+    ASSERT_EQ(record.aMissionOneFrames.size(), static_cast<size_t>(HASHED_FRAMES + 1));
+    RemoveAutosave("SaveGame/Autosave_M01");
+
+    ASSERT_TRUE(CMissionManager::RestartCampaignBattle());
+    ASSERT_TRUE(StartMissionBattle(true));
+    EXPECT_EQ(Manager().GetMissionIndex(), 1);
+    EXPECT_EQ(FirstPartingFrame(record.aMissionOneFrames, FrameHashes(HASHED_FRAMES)), -1);
+    EXPECT_EQ(Store(Manager()), record.campaignAtEnd);
+    EXPECT_FALSE(std::filesystem::exists("SaveGame/Autosave_M01.sav"));
 }
 
 TEST_F(CampaignLoop, AWonBattleRestartedBeforeItIsLeftLeavesTheWinBehind)
