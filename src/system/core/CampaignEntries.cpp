@@ -208,6 +208,7 @@ bool VarandelsGetCampaignForm(int nIndex, SCampaignFormReport* pReport)
         return false;
     const SFormMapData& data = pForm->GetFormMapData();
     *pReport = SCampaignFormReport();
+    pReport->nIdentity = reinterpret_cast<std::uintptr_t>(pForm);
     std::snprintf(pReport->szName, sizeof(pReport->szName), "%s", data.m_sName.GetString());
     pReport->bReserve = bReserve;
     pReport->nUnitType = data.m_pUnitProperties.Get() ? static_cast<int>(data.m_pUnitProperties->m_eType) : -1;
@@ -270,9 +271,10 @@ int VarandelsGetCampaignBattleFormCount()
     return gpMissionManager ? static_cast<int>(gpMissionManager->GetBattleForms().size()) : 0;
 }
 
-bool VarandelsGetCampaignBattleForm(int nIndex, int* pnCampaignForm, char* pszBattleName, int nNameSize)
+bool VarandelsGetCampaignBattleForm(int nIndex, int* pnCampaignForm, int* pnBattleForm, char* pszBattleName,
+                                    int nNameSize)
 {
-    if (!pnCampaignForm || !pszBattleName || nNameSize <= 0 || nIndex < 0 || nIndex >= VarandelsGetCampaignBattleFormCount())
+    if (!pnCampaignForm || !pnBattleForm || !pszBattleName || nNameSize <= 0 || nIndex < 0 || nIndex >= VarandelsGetCampaignBattleFormCount())
         return false;
     const CPlayer* pHuman = gpCore && gpCore->GetPlayerCount() > 0 ? gpCore->GetPlayer(0) : nullptr;
     if (!pHuman)
@@ -280,6 +282,7 @@ bool VarandelsGetCampaignBattleForm(int nIndex, int* pnCampaignForm, char* pszBa
     const auto it = std::next(gpMissionManager->GetBattleForms().begin(), nIndex);
     const CForm* pForm = it->second >= 0 && it->second < pHuman->GetFormCount() ? pHuman->GetForm(it->second) : nullptr;
     *pnCampaignForm = it->first;
+    *pnBattleForm = it->second;
     std::snprintf(pszBattleName, static_cast<size_t>(nNameSize), "%s", pForm ? pForm->GetName().GetString() : "");
     return pForm != nullptr;
 }

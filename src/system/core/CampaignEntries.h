@@ -32,6 +32,7 @@ struct SCampaignReport
 // A form of the campaign, in service or in reserve; its captain by hero unit type, -1 for none.
 struct SCampaignFormReport
 {
+    std::uint64_t nIdentity = 0; // the same form while this campaign state lives; not for printing
     char szName[64] = {};
     bool bReserve = false;
     int nUnitType = -1;
@@ -82,11 +83,12 @@ extern "C" VARANDELS_API int VarandelsGetCampaignBandCount(int nFraction);
 extern "C" VARANDELS_API bool VarandelsGetCampaignBand(int nFraction, int nIndex, int* pnBand, int* pnMission);
 // The hash and the size of the campaign state as a save stores it; false without a campaign.
 extern "C" VARANDELS_API bool VarandelsGetCampaignStateHash(std::uint64_t* pnHash, unsigned* pnSize);
-// The campaign's forms in the running battle's slots: the campaign form's index (in service) and
-// the name of the human side's battle form made from it; false out of range or without a battle.
+// The campaign's forms in the running battle's slots: the campaign form's index (in service), the
+// index and the name of the human side's battle form made from it; false out of range or without
+// a battle.
 extern "C" VARANDELS_API int VarandelsGetCampaignBattleFormCount();
-extern "C" VARANDELS_API bool VarandelsGetCampaignBattleForm(int nIndex, int* pnCampaignForm, char* pszBattleName,
-                                                             int nNameSize);
+extern "C" VARANDELS_API bool VarandelsGetCampaignBattleForm(int nIndex, int* pnCampaignForm, int* pnBattleForm,
+                                                             char* pszBattleName, int nNameSize);
 // Whether the battles that follow play the human side's orders from their recorded system
 // replay (the battle's terrain file name with ".sys").
 extern "C" VARANDELS_API void VarandelsPlayRecordedOrders(bool bPlay);
