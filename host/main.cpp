@@ -99,7 +99,8 @@ constexpr const char* USAGE =
     "                     the current mission's battle with the human side's recorded orders, the turn,\n"
     "                     a save and a load, the next battle and its turn (not in a network game)\n"
     "  --campaign-load NAME  the same from the campaign save SaveGame/NAME.sav under the data root\n"
-    "                     (NAME: letters, digits and _, at most 64)\n"
+    "                     (NAME: letters, digits and _, at most 64); its battles may be lost. The run\n"
+    "                     saves the campaign after its first battle as SaveGame/MainJob.sav\n"
     "  --no-campaign      no campaign: the battle alone (the last of the three options counts)\n"
     "  --verbose          print the messages to the player as they come\n"
     "  --help             print this and exit\n"
@@ -993,8 +994,8 @@ bool CheckCampaignSaveAndLoad(const SCampaignEntries& campaign)
     return bSameState && bSameBytes;
 }
 
-// The campaign of the options: started or loaded, its first battle (which must be won), the
-// save and load, the next battle; false when the run must fail.
+// The campaign of the options: started or loaded, its first battle (which a new campaign must
+// win), the save and load, the next battle; false when the run must fail.
 bool PlayCampaign(CPublicFunctionality& game, const SOptions& options, const SReportEntries& entries,
                   const SCampaignEntries& campaign)
 {
@@ -1021,12 +1022,13 @@ bool PlayCampaign(CPublicFunctionality& game, const SOptions& options, const SRe
     for (int nBattle = 0; nBattle < CAMPAIGN_BATTLES; ++nBattle)
     {
         bool bWon = false;
-        if (!PlayCampaignBattle(game, options, entries, campaign, nBattle == 0, bWon))
+        // A new campaign must move on from its first battle; a loaded one is shown as it goes.
+        const bool bWinNeeded = nBattle == 0 && options.sCampaignLoad.empty();
+        if (!PlayCampaignBattle(game, options, entries, campaign, bWinNeeded, bWon))
             return false;
         if (nBattle > 0)
             continue;
-        // The campaign must move on from its first battle.
-        if (!bWon)
+        if (bWinNeeded && !bWon)
         {
             Progress("error: the campaign's first battle was not won by the human side");
             return false;
