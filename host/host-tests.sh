@@ -177,6 +177,7 @@ campaign)
     # with one seed print the same lines (but for the speed). Its options are fresh, as the main
     # job's: the machine level sets the forms' sizes.
     dir=$(fresh campaign)
+    rm -rf "$dir/SaveGame"
     export VARANDELS_REGISTRY="$work/campaign-registry.ini"
     rm -f "$VARANDELS_REGISTRY"
     for run in 1 2; do
