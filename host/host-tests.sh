@@ -102,7 +102,7 @@ help)
     echo "$out" | grep -q '^usage: varandels' || fail "--help prints no usage"
     echo "$out" | grep -q -- '--seed N' || fail "--help names no --seed"
     echo "$out" | grep -q 'repSys' || fail "--help names no system switch"
-    for option in '--host' '--join ADDRESS' '--verbose'; do
+    for option in '--host' '--join ADDRESS' '--verbose' '--campaign TYPE' '--campaign-load NAME' '--no-campaign'; do
         echo "$out" | grep -q -- "$option" || fail "--help names no $option"
     done
     ;;
@@ -169,6 +169,114 @@ mission)
     out=$("$host" --headless --frame-ms 20 --frames 5 --data "$dir" --mission Mission01 2>&1)
     [ $? -ne 0 ] || fail "a mission given by name exits 0"
     echo "$out" | grep -q 'mission needs a whole number' || fail "no line for the mission given by name: $out"
+    ;;
+campaign)
+    # The main job's campaign: a new campaign led by the hero of unit type 24, mission 00's battle
+    # won with the recorded orders, the turn of the first victory, the save read back as saved,
+    # mission 01's battle with the campaign's forms in its slots, then the demo battle. Two runs
+    # with one seed print the same lines (but for the speed). Its options are fresh, as the main
+    # job's: the machine level sets the forms' sizes.
+    dir=$(fresh campaign)
+    rm -rf "$dir/SaveGame"
+    export VARANDELS_REGISTRY="$work/campaign-registry.ini"
+    rm -f "$VARANDELS_REGISTRY"
+    for run in 1 2; do
+        "$host" --headless --frame-ms 20 --game-seconds 600 --seed 1 --data "$dir" --campaign 24 \
+            >"$work/campaign-$run.txt" 2>&1 || fail "run $run exits $?: $(cat "$work/campaign-$run.txt")"
+        grep -v 'wall seconds' "$work/campaign-$run.txt" >"$work/campaign-$run.lines"
+    done
+    cmp -s "$work/campaign-1.lines" "$work/campaign-2.lines" || fail "two runs with one seed differ"
+    out=$(cat "$work/campaign-1.lines")
+    has() {
+        echo "$out" | grep -q "$1" || fail "no line $1: $out"
+    }
+    has '^varandels: game constructed (command line "NoDeploy")$'
+    has '^varandels: campaign: a new campaign led by the hero of unit type 24; its first management$'
+    has '^varandels: campaign: mission index 0, gold 300, faith 6, rating [0-9]*, main hero of unit type 24; 6 forms in service, 0 in reserve$'
+    has '^varandels: campaign: form 0 in service: unit type 49, 16 soldiers, rank 0, experience 0, captain of unit type 24$'
+    has '^varandels: campaign: fraction 3: influence [0-9]*, '
+    # Mission 00's three slots take the first three of the six forms.
+    first=$(echo "$out" | sed -n "/battle of mission 0 started/,/mission's verdict/p")
+    [ "$(echo "$first" | grep -c '^varandels: slot: ')" -eq 3 ] || fail "not three slots in mission 00: $first"
+    echo "$first" | grep -q "^varandels: slot: the battle's form 0 is the campaign's form 0 in service: unit type 49, .*captain of unit type 24$" ||
+        fail "the hero's form is not in the first slot: $first"
+    echo "$first" | grep -q "^varandels: the mission's verdict: won by Crusaders after [0-9]* s$" || fail "mission 00 not won: $first"
+    echo "$first" | grep -q '^varandels: [0-9]* s: .*AI [a-z]*, [0-9]* armies; state hash [0-9a-f]*$' ||
+        fail "no 10 s lines with the computer's AI and the state hash: $first"
+    echo "$first" | grep -q '^varandels: mission: ' || fail "no script messages: $first"
+    # The turn: mission index 1, the first victory's rules (nobody dead, experience gained).
+    turn=$(echo "$out" | sed -n '/turn after the battle of mission 0$/,/saved the campaign/p')
+    echo "$turn" | grep -q '^varandels: turn: gold +[0-9]* (300 to [0-9]*), rating +[0-9]* .*, mission index 0 to 1$' ||
+        fail "no turn to mission 1: $turn"
+    echo "$turn" | grep -q '^varandels: turn: form [0-9]*: soldiers +0 .*, experience +[1-9]' || fail "no experience gained: $turn"
+    if echo "$turn" | grep -q 'soldiers -'; then fail "the first victory counted the dead: $turn"; fi
+    echo "$turn" | grep -q '^varandels: campaign: mission index 1, ' || fail "no report after the turn: $turn"
+    has '^varandels: saved the campaign as "MainJob" ([0-9]* bytes) and loaded it into a fresh campaign state: the state read back equals the state saved (campaign hash [0-9a-f]*); stored again, the save has the same bytes$'
+    [ -s "$dir/SaveGame/MainJob.sav" ] || fail "no campaign save under SaveGame"
+    if [ -e "$dir/SaveGame/MainJob_again.sav" ]; then fail "the second store was left"; fi
+    second=$(echo "$out" | sed -n '/battle of mission 1 started/,/turn after the battle of mission 1$/p')
+    echo "$second" | grep -q "^varandels: slot: the battle's form 0 is the campaign's form 0 in service: unit type 49, .*captain of unit type 24$" ||
+        fail "mission 01 has not the campaign's hero form in its first slot: $second"
+    echo "$second" | grep -q "^varandels: \(the mission's verdict: won by [A-Za-z]* after\|the mission has no verdict at the time limit of 600\) " ||
+        fail "no verdict line of mission 01: $second"
+    echo "$out" | grep -q '^varandels: battle started from "MAPS\\Demo.cfg"$' || fail "no demo battle after the campaign: $out"
+    has 'as without the load$'
+    [ "$(echo "$out" | grep -c '^varandels: error')" -eq 0 ] || fail "error lines: $out"
+
+    # The save continues: management at mission 01 with the report as stored.
+    # Its battles stop at 20 s of game time and the demo battle after 100 frames.
+    out=$("$host" --headless --frame-ms 20 --game-seconds 20 --frames 100 --seed 1 --data "$dir" --campaign-load MainJob 2>&1)
+    [ $? -eq 0 ] || fail "the load run exits non-zero: $out"
+    echo "$out" | grep -q '^varandels: campaign: loaded from "SaveGame/MainJob.sav"; management$' || fail "no load line: $out"
+    stored=$(sed -n '/turn after the battle of mission 0$/,/saved the campaign/p' "$work/campaign-1.lines" |
+        grep '^varandels: campaign: ')
+    loaded=$(echo "$out" | grep '^varandels: campaign: ' | sed 1d | head -n "$(echo "$stored" | wc -l)")
+    [ "$stored" = "$loaded" ] || fail "the loaded campaign's report differs: $stored / $loaded"
+    echo "$out" | grep -q '^varandels: the battle of mission 1 started from management' || fail "no battle after the load: $out"
+
+    # A truncated save: one line, a non-zero exit code, the save left as it was.
+    head -c 1000 "$dir/SaveGame/MainJob.sav" >"$dir/SaveGame/Cut.sav"
+    before=$(cd "$dir" && find . -type f ! -path './Logs/*' | sort | xargs md5sum)
+    out=$("$host" --headless --frame-ms 20 --seed 1 --data "$dir" --campaign-load Cut 2>&1)
+    [ $? -ne 0 ] || fail "a truncated save exits 0"
+    [ "$(echo "$out" | grep -c '^varandels: error')" -eq 1 ] || fail "not one error line: $out"
+    echo "$out" | grep -q '^varandels: error: the campaign save "SaveGame/Cut.sav" is missing or could not be loaded' ||
+        fail "no line for the truncated save: $out"
+    after=$(cd "$dir" && find . -type f ! -path './Logs/*' | sort | xargs md5sum)
+    [ "$before" = "$after" ] || fail "a failed load wrote files"
+    ;;
+campaign-refused)
+    # Names that could leave the save folder, a missing save and a type without a roster hero:
+    # one line and a non-zero exit code each, and nothing written.
+    dir=$(fresh campaign-refused)
+    before=$(cd "$dir" && find . | sort)
+    long=$(printf 'a%.0s' $(seq 65))
+    for name in 'a/b' '..' '../x' 'a\b' "$long" 'x.sav' ''; do
+        out=$("$host" --headless --frame-ms 20 --data "$dir" --campaign-load "$name" 2>&1)
+        [ $? -ne 0 ] || fail "the name '$name' exits 0"
+        [ "$(echo "$out" | wc -l)" -eq 1 ] || fail "not one line for '$name': $out"
+        echo "$out" | grep -q 'is refused: letters, digits and _ only, at most 64$' || fail "no refusal for '$name': $out"
+    done
+    [ "$before" = "$(cd "$dir" && find . | sort)" ] || fail "a refused name wrote files"
+    if "$host" --headless --frame-ms 20 --data "$dir" --campaign-load "$(printf 'a%.0s' $(seq 64))" 2>&1 |
+        grep -q 'is refused'; then
+        fail "a name of 64 letters is refused"
+    fi
+    out=$("$host" --headless --frame-ms 20 --data "$dir" --campaign-load Nosuch 2>&1)
+    [ $? -ne 0 ] || fail "a missing save exits 0"
+    [ "$(echo "$out" | grep -c '^varandels: error')" -eq 1 ] || fail "not one error line for a missing save: $out"
+    echo "$out" | grep -q '^varandels: error: the campaign save "SaveGame/Nosuch.sav" is missing' || fail "no line for the missing save: $out"
+    out=$("$host" --headless --frame-ms 20 --data "$dir" --campaign 9999 2>&1)
+    [ $? -ne 0 ] || fail "a type without a roster hero exits 0"
+    [ "$(echo "$out" | grep -c '^varandels: error')" -eq 1 ] || fail "not one error line for type 9999: $out"
+    echo "$out" | grep -q '^varandels: error: no campaign starts with the hero of unit type 9999' || fail "no line for type 9999: $out"
+    out=$("$host" --headless --frame-ms 20 --data "$dir" --campaign 24 --host 2>&1)
+    [ $? -ne 0 ] || fail "a campaign in a network game exits 0"
+    echo "$out" | grep -q 'a campaign is not played in a network game' || fail "no line for the network campaign: $out"
+    # The last of the campaign options counts: --no-campaign plays the battle alone.
+    out=$("$host" --headless --frame-ms 20 --frames 50 --data "$dir" --campaign 24 --no-campaign 2>&1)
+    [ $? -eq 0 ] || fail "--no-campaign exits non-zero: $out"
+    if echo "$out" | grep -q 'campaign:'; then fail "--no-campaign played a campaign: $out"; fi
     ;;
 user-registry)
     # The main job's lines do not depend on the user's own options, even one that sets another

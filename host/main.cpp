@@ -12,11 +12,17 @@
 // With --mission N a battle alone is followed by the test battle of mission index N, played with the
 // human side's recorded orders to its verdict, printing the mission's messages by text number
 // and its objectives' states.
+//
+// With --campaign TYPE (or --campaign-load NAME) a campaign comes first: a new one led by the hero
+// of that unit type (or the save), its management, the current mission's battle with the human
+// side's recorded orders, the turn, a save and a load compared, the next battle and its turn;
+// then the battle of the start-up configuration.
 
 #include "platform/d3d9/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/mfc/String.h"
 #include "system/core/BattleReport.h"
+#include "system/core/CampaignEntries.h"
 #include "system/core/MissionReport.h"
 #include "system/core/PublicFunctionality.h"
 #include "engine/render/NetworkGameEntries.h"
@@ -26,6 +32,8 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -35,10 +43,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 #include <sys/stat.h>
 
@@ -59,11 +69,17 @@ constexpr int LOBBY_WAIT_SECONDS = 60;
 // last frames and leaves.
 constexpr int LINGER_SECONDS = 20;
 constexpr std::chrono::milliseconds NETWORK_POLL_PAUSE{2};
+// The campaign's save between its battles, and the same state stored again after the load.
+constexpr const char* CAMPAIGN_SAVE_NAME = "MainJob";
+constexpr const char* CAMPAIGN_RESAVE_NAME = "MainJob_again";
+constexpr size_t MAX_CAMPAIGN_NAME = 64;
+// The campaign's battles in one run: the first, which must be won, and the next.
+constexpr int CAMPAIGN_BATTLES = 2;
 
 constexpr const char* USAGE =
     "usage: varandels [--data DIR] [--headless] [--frame-ms N] [--frames N] [--game-seconds N]\n"
-    "                 [--seed N] [--hash-every N] [--host | --join ADDRESS] [--mission N] [--verbose]\n"
-    "                 [--help]\n"
+    "                 [--seed N] [--hash-every N] [--host | --join ADDRESS] [--mission N]\n"
+    "                 [--campaign TYPE | --campaign-load NAME | --no-campaign] [--verbose] [--help]\n"
     "                 [system switches...]\n"
     "\n"
     "  --data DIR         the data root (data by default)\n"
@@ -79,6 +95,13 @@ constexpr const char* USAGE =
     "  --mission N        after the battle, play the test battle of mission index N (MAPS/MissionN.cfg,\n"
     "                     scenarios 100 to 104 MAPS/ScenarioK.cfg) with its recorded orders to its\n"
     "                     verdict (not in a network game)\n"
+    "  --campaign TYPE    first play a new campaign led by the hero of unit type TYPE: its management,\n"
+    "                     the current mission's battle with the human side's recorded orders, the turn,\n"
+    "                     a save and a load, the next battle and its turn (not in a network game)\n"
+    "  --campaign-load NAME  the same from the campaign save SaveGame/NAME.sav under the data root\n"
+    "                     (NAME: letters, digits and _, at most 64); its battles may be lost. The run\n"
+    "                     saves the campaign after its first battle as SaveGame/MainJob.sav\n"
+    "  --no-campaign      no campaign: the battle alone (the last of the three options counts)\n"
     "  --verbose          print the messages to the player as they come\n"
     "  --help             print this and exit\n"
     "\n"
@@ -110,11 +133,25 @@ struct SOptions
     bool bHost = false;
     std::string sJoinAddress; // empty: not joining
     long nMission = -1;       // the mission index; -1: no mission after the battle
+    long nCampaignType = -1;  // the main hero's unit type of a new campaign; -1: none
+    std::string sCampaignLoad; // the campaign save to continue; empty: none
     bool bVerbose = false;
     std::string sCommandLine;
 
     bool IsNetworkGame() const { return bHost || !sJoinAddress.empty(); }
+    bool IsCampaign() const { return nCampaignType >= 0 || !sCampaignLoad.empty(); }
 };
+
+// Letters, digits and '_' only, at most 64: the name stays a file in the save folder.
+bool IsCampaignName(const std::string& sName)
+{
+    if (sName.empty() || sName.size() > MAX_CAMPAIGN_NAME)
+        return false;
+    for (const char c : sName)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return false;
+    return true;
+}
 
 int Fail(const std::string& sWhy)
 {
@@ -144,7 +181,8 @@ bool ParseCount(const char* pszText, long nMax, long& nValue)
 bool IsValueOption(const std::string& sArg)
 {
     return sArg == "--data" || sArg == "--frame-ms" || sArg == "--frames" || sArg == "--game-seconds" ||
-           sArg == "--seed" || sArg == "--hash-every" || sArg == "--join" || sArg == "--mission";
+           sArg == "--seed" || sArg == "--hash-every" || sArg == "--join" || sArg == "--mission" ||
+           sArg == "--campaign" || sArg == "--campaign-load";
 }
 
 // False with the reason in sError for an option without its value or with a bad one, and for
@@ -165,6 +203,11 @@ bool ParseOptions(int argc, char** argv, SOptions& options, std::string& sError,
             options.bHost = true;
         else if (sArg == "--verbose")
             options.bVerbose = true;
+        else if (sArg == "--no-campaign")
+        {
+            options.nCampaignType = -1;
+            options.sCampaignLoad.clear();
+        }
         else if (IsValueOption(sArg))
         {
             if (!bHasValue)
@@ -177,6 +220,17 @@ bool ParseOptions(int argc, char** argv, SOptions& options, std::string& sError,
                 options.sDataFolder = pszValue;
             else if (sArg == "--join")
                 options.sJoinAddress = pszValue;
+            else if (sArg == "--campaign-load")
+            {
+                if (!IsCampaignName(pszValue))
+                {
+                    sError = std::string("the campaign name \"") + pszValue +
+                             "\" is refused: letters, digits and _ only, at most 64";
+                    return false;
+                }
+                options.sCampaignLoad = pszValue;
+                options.nCampaignType = -1;
+            }
             else if (!ParseCount(pszValue, sArg == "--seed" ? long{UINT32_MAX} : long{INT_MAX}, nValue))
             {
                 sError = sArg + " needs a whole number, not \"" + pszValue + "\"";
@@ -192,6 +246,11 @@ bool ParseOptions(int argc, char** argv, SOptions& options, std::string& sError,
                 options.nHashEvery = nValue;
             else if (sArg == "--mission")
                 options.nMission = nValue;
+            else if (sArg == "--campaign")
+            {
+                options.nCampaignType = nValue;
+                options.sCampaignLoad.clear();
+            }
             else
                 options.nFrames = nValue;
         }
@@ -219,6 +278,15 @@ bool ParseOptions(int argc, char** argv, SOptions& options, std::string& sError,
         sError = "--mission is not played in a network game";
         return false;
     }
+    if (options.IsNetworkGame() && options.IsCampaign())
+    {
+        sError = "a campaign is not played in a network game";
+        return false;
+    }
+    // The host has no deployment screen to end a campaign battle's deployment: its battles start
+    // without one.
+    if (options.IsCampaign() && (" " + options.sCommandLine + " ").find(" NoDeploy ") == std::string::npos)
+        options.sCommandLine += options.sCommandLine.empty() ? "NoDeploy" : " NoDeploy";
     return true;
 }
 
@@ -465,8 +533,9 @@ std::string SidesText(const SBattleReport& report)
 // Steps the battle until it is won, the game quits, the frame limit or the game-time limit is
 // reached; progress, with the state hash, every 10 s of game time, and with --verbose the
 // messages to the player.
+// bVerdictNeeded: a battle without a verdict at the time limit fails the run, which its line says.
 SBattleReport RunBattle(CPublicFunctionality& game, const SOptions& options, const SReportEntries& entries,
-                        bool& bRunning, CMissionWatch* pMission = nullptr)
+                        bool& bRunning, CMissionWatch* pMission = nullptr, bool bVerdictNeeded = true)
 {
     constexpr unsigned PROGRESS_PERIOD_MS = 10000;
     constexpr int GAME_STATE_WON = 6;
@@ -513,7 +582,7 @@ SBattleReport RunBattle(CPublicFunctionality& game, const SOptions& options, con
         Progress(std::string(pMission ? "the mission's verdict: won by " : "the battle is won by ") +
                  report.aszNames[report.nWinner] + " after " + std::to_string(report.nGameTimeMs / 1000) + " s");
     else if (report.nGameTimeMs >= nGameLimitMs)
-        Progress(pMission ? "error: the mission has no verdict at the time limit of " +
+        Progress(pMission ? std::string(bVerdictNeeded ? "error: " : "") + "the mission has no verdict at the time limit of " +
                                 std::to_string(options.nGameSeconds) + " s"
                           : "error: the battle is undecided at the time limit of " +
                                 std::to_string(options.nGameSeconds) +
@@ -598,6 +667,378 @@ bool PlayMission(CPublicFunctionality& game, const SOptions& options, const SRep
     return end.nWinner >= 0;
 }
 
+// The library's campaign entries, found by name.
+struct SCampaignEntries
+{
+    bool (*pfnStart)(int) = nullptr;
+    int (*pfnTakeOnOffers)() = nullptr;
+    bool (*pfnStartBattle)() = nullptr;
+    bool (*pfnLeaveBattle)() = nullptr;
+    bool (*pfnSave)(const char*) = nullptr;
+    bool (*pfnLoad)(const char*) = nullptr;
+    bool (*pfnReport)(SCampaignReport*) = nullptr;
+    int (*pfnFormCount)() = nullptr;
+    bool (*pfnForm)(int, SCampaignFormReport*) = nullptr;
+    int (*pfnRelicCount)() = nullptr;
+    bool (*pfnRelic)(int, SCampaignRelicReport*) = nullptr;
+    int (*pfnBandCount)(int) = nullptr;
+    bool (*pfnBand)(int, int, int*, int*) = nullptr;
+    bool (*pfnStateHash)(std::uint64_t*, unsigned*) = nullptr;
+    int (*pfnBattleFormCount)() = nullptr;
+    bool (*pfnBattleForm)(int, int*, int*, char*, int) = nullptr;
+    void (*pfnPlayRecordedOrders)(bool) = nullptr;
+};
+
+template <typename FUNCTION> bool FindEntry(void* pLibrary, const char* pszName, FUNCTION& pfnEntry)
+{
+    pfnEntry = reinterpret_cast<FUNCTION>(::dlsym(pLibrary, pszName));
+    return pfnEntry != nullptr;
+}
+
+bool FindCampaignEntries(void* pLibrary, SCampaignEntries& c)
+{
+    return FindEntry(pLibrary, "VarandelsStartCampaign", c.pfnStart) &&
+           FindEntry(pLibrary, "VarandelsTakeOnOffers", c.pfnTakeOnOffers) &&
+           FindEntry(pLibrary, "VarandelsStartCampaignBattle", c.pfnStartBattle) &&
+           FindEntry(pLibrary, "VarandelsLeaveBattle", c.pfnLeaveBattle) &&
+           FindEntry(pLibrary, "VarandelsSaveCampaign", c.pfnSave) &&
+           FindEntry(pLibrary, "VarandelsLoadCampaign", c.pfnLoad) &&
+           FindEntry(pLibrary, "VarandelsGetCampaignReport", c.pfnReport) &&
+           FindEntry(pLibrary, "VarandelsGetCampaignFormCount", c.pfnFormCount) &&
+           FindEntry(pLibrary, "VarandelsGetCampaignForm", c.pfnForm) &&
+           FindEntry(pLibrary, "VarandelsGetCampaignRelicCount", c.pfnRelicCount) &&
+           FindEntry(pLibrary, "VarandelsGetCampaignRelic", c.pfnRelic) &&
+           FindEntry(pLibrary, "VarandelsGetCampaignBandCount", c.pfnBandCount) &&
+           FindEntry(pLibrary, "VarandelsGetCampaignBand", c.pfnBand) &&
+           FindEntry(pLibrary, "VarandelsGetCampaignStateHash", c.pfnStateHash) &&
+           FindEntry(pLibrary, "VarandelsGetCampaignBattleFormCount", c.pfnBattleFormCount) &&
+           FindEntry(pLibrary, "VarandelsGetCampaignBattleForm", c.pfnBattleForm) &&
+           FindEntry(pLibrary, "VarandelsPlayRecordedOrders", c.pfnPlayRecordedOrders);
+}
+
+constexpr int FRACTION_COUNT = 4;
+
+// What the report shows of the campaign at one moment, kept to tell what a turn changed.
+struct SCampaignSnapshot
+{
+    SCampaignReport report;
+    std::vector<SCampaignFormReport> aForms;
+    std::vector<SCampaignRelicReport> aRelics;
+    std::vector<std::pair<int, int>> aaBands[FRACTION_COUNT]; // band, mission
+    std::vector<SObjectiveReport> aObjectives;
+};
+
+SCampaignSnapshot TakeSnapshot(const SReportEntries& entries, const SCampaignEntries& campaign)
+{
+    SCampaignSnapshot snapshot;
+    campaign.pfnReport(&snapshot.report);
+    for (int i = 0; i < campaign.pfnFormCount(); ++i)
+        if (SCampaignFormReport form; campaign.pfnForm(i, &form))
+            snapshot.aForms.push_back(form);
+    for (int i = 0; i < campaign.pfnRelicCount(); ++i)
+        if (SCampaignRelicReport relic; campaign.pfnRelic(i, &relic))
+            snapshot.aRelics.push_back(relic);
+    for (int nFraction = 0; nFraction < FRACTION_COUNT; ++nFraction)
+        for (int i = 0; i < campaign.pfnBandCount(nFraction); ++i)
+            if (int nBand = 0, nMission = 0; campaign.pfnBand(nFraction, i, &nBand, &nMission))
+                snapshot.aaBands[nFraction].emplace_back(nBand, nMission);
+    for (int i = 0; i < entries.pfnGetObjectiveCount(); ++i)
+        if (SObjectiveReport objective; entries.pfnGetObjective(i, &objective))
+            snapshot.aObjectives.push_back(objective);
+    return snapshot;
+}
+
+std::string CaptainText(int nCaptainType)
+{
+    return nCaptainType < 0 ? std::string("no captain") : "captain of unit type " + std::to_string(nCaptainType);
+}
+
+// A campaign's form by its place in the forms in service and in reserve; its name when it has one.
+std::string FormLabel(const SCampaignFormReport& form, size_t nIndex)
+{
+    return "form " + std::to_string(nIndex) + (form.szName[0] ? std::string(" \"") + form.szName + "\"" : std::string());
+}
+
+std::string FormText(const SCampaignFormReport& form, size_t nIndex)
+{
+    return FormLabel(form, nIndex) + " " + (form.bReserve ? "in reserve" : "in service") +
+           ": unit type " + std::to_string(form.nUnitType) + ", " + std::to_string(form.nSoldiers) + " soldiers, rank " +
+           std::to_string(form.nRank) + ", experience " + std::to_string(form.nExperience) + ", " +
+           CaptainText(form.nCaptainType);
+}
+
+std::string RelicText(const SCampaignRelicReport& relic)
+{
+    const std::string sRelic = "relic " + std::to_string(relic.nNumber);
+    switch (relic.nState)
+    {
+    case CAMPAIGN_RELIC_CARRIED:
+        return sRelic + " carried by the hero of unit type " + std::to_string(relic.nCarrierType);
+    case CAMPAIGN_RELIC_SOLD:
+        return sRelic + " sold";
+    default:
+        return sRelic + " owned";
+    }
+}
+
+std::string BandsText(const std::vector<std::pair<int, int>>& aBands)
+{
+    if (aBands.empty())
+        return "no bands";
+    std::string sText = "bands";
+    for (size_t i = 0; i < aBands.size(); ++i)
+        sText += std::string(i ? ", " : " ") + std::to_string(aBands[i].first) + " (mission " +
+                 std::to_string(aBands[i].second) + ")";
+    return sText;
+}
+
+void PrintCampaignReport(const SCampaignSnapshot& snapshot)
+{
+    const SCampaignReport& r = snapshot.report;
+    Progress("campaign: mission index " + std::to_string(r.nMission) + ", gold " + std::to_string(r.nGold) + ", faith " +
+             std::to_string(r.nFaith) + ", rating " + std::to_string(r.nRating) + ", main hero of unit type " +
+             std::to_string(r.nMainHeroType) + "; " + std::to_string(r.nForms) + " forms in service, " +
+             std::to_string(r.nReserveForms) + " in reserve");
+    for (size_t i = 0; i < snapshot.aForms.size(); ++i)
+        Progress("campaign: " + FormText(snapshot.aForms[i], i));
+    if (snapshot.aRelics.empty())
+        Progress("campaign: no relics");
+    for (const SCampaignRelicReport& relic : snapshot.aRelics)
+        Progress("campaign: " + RelicText(relic));
+    for (int i = 0; i < FRACTION_COUNT; ++i)
+        Progress("campaign: fraction " + std::to_string(i) + ": influence " + std::to_string(r.anInfluence[i]) + ", " +
+                 BandsText(snapshot.aaBands[i]));
+    for (const SObjectiveReport& objective : snapshot.aObjectives)
+        Progress("campaign: " + CMissionWatch::Describe(objective));
+}
+
+const SCampaignFormReport* FindForm(const SCampaignSnapshot& snapshot, const SCampaignFormReport& form)
+{
+    for (const SCampaignFormReport& other : snapshot.aForms)
+        if (other.nIdentity == form.nIdentity)
+            return &other;
+    return nullptr;
+}
+
+bool HasRelic(const SCampaignSnapshot& snapshot, const SCampaignRelicReport& relic)
+{
+    for (const SCampaignRelicReport& other : snapshot.aRelics)
+        if (other.nNumber == relic.nNumber && other.nState == relic.nState && other.nCarrierType == relic.nCarrierType)
+            return true;
+    return false;
+}
+
+std::string Change(const char* pszWhat, int nBefore, int nAfter)
+{
+    const int nDelta = nAfter - nBefore;
+    return std::string(pszWhat) + " " + (nDelta >= 0 ? "+" : "") + std::to_string(nDelta) + " (" +
+           std::to_string(nBefore) + " to " + std::to_string(nAfter) + ")";
+}
+
+void PrintFormChanges(const SCampaignSnapshot& before, const SCampaignSnapshot& after)
+{
+    for (size_t i = 0; i < before.aForms.size(); ++i)
+        if (!FindForm(after, before.aForms[i]))
+            Progress("turn: lost " + FormText(before.aForms[i], i));
+    for (size_t i = 0; i < after.aForms.size(); ++i)
+    {
+        const SCampaignFormReport& form = after.aForms[i];
+        const SCampaignFormReport* pBefore = FindForm(before, form);
+        if (!pBefore)
+            Progress("turn: gained " + FormText(form, i));
+        else if (pBefore->nCaptainType != form.nCaptainType)
+            Progress("turn: " + FormLabel(form, i) + ": " + CaptainText(pBefore->nCaptainType) + " replaced by " +
+                     CaptainText(form.nCaptainType));
+        if (pBefore && (pBefore->nSoldiers != form.nSoldiers || pBefore->nExperience != form.nExperience ||
+                        pBefore->nRank != form.nRank || pBefore->bReserve != form.bReserve))
+            Progress("turn: " + FormLabel(form, i) + ": " +
+                     Change("soldiers", pBefore->nSoldiers, form.nSoldiers) + ", " +
+                     Change("experience", pBefore->nExperience, form.nExperience) + ", " +
+                     Change("rank", pBefore->nRank, form.nRank) + (form.bReserve ? ", in reserve" : ", in service"));
+    }
+}
+
+void PrintRelicAndFractionChanges(const SCampaignSnapshot& before, const SCampaignSnapshot& after)
+{
+    for (const SCampaignRelicReport& relic : before.aRelics)
+        if (!HasRelic(after, relic))
+            Progress("turn: no longer " + RelicText(relic));
+    for (const SCampaignRelicReport& relic : after.aRelics)
+        if (!HasRelic(before, relic))
+            Progress("turn: now " + RelicText(relic));
+    for (int i = 0; i < FRACTION_COUNT; ++i)
+    {
+        const std::string sFraction = "fraction " + std::to_string(i);
+        if (before.report.anInfluence[i] != after.report.anInfluence[i])
+            Progress("turn: " + Change((sFraction + " influence").c_str(), before.report.anInfluence[i],
+                                       after.report.anInfluence[i]));
+        for (const std::pair<int, int>& band : after.aaBands[i])
+            if (std::find(before.aaBands[i].begin(), before.aaBands[i].end(), band) == before.aaBands[i].end())
+                Progress("turn: " + sFraction + " entered band " + std::to_string(band.first) + " in mission " +
+                         std::to_string(band.second));
+    }
+}
+
+// What the turn changed, then the campaign as it stands.
+void PrintTurn(const SCampaignSnapshot& before, const SCampaignSnapshot& after)
+{
+    Progress("turn: " + Change("gold", before.report.nGold, after.report.nGold) + ", " +
+             Change("rating", before.report.nRating, after.report.nRating) + ", " +
+             Change("faith", before.report.nFaith, after.report.nFaith) + ", mission index " +
+             std::to_string(before.report.nMission) + " to " + std::to_string(after.report.nMission));
+    PrintFormChanges(before, after);
+    PrintRelicAndFractionChanges(before, after);
+    PrintCampaignReport(after);
+}
+
+// The campaign's forms in the battle's slots, each beside the battle form made from it.
+void PrintSlots(const SReportEntries& entries, const SCampaignEntries& campaign)
+{
+    const SCampaignSnapshot snapshot = TakeSnapshot(entries, campaign);
+    for (int i = 0; i < campaign.pfnBattleFormCount(); ++i)
+    {
+        int nForm = -1;
+        int nBattleForm = -1;
+        char szBattleName[64] = {};
+        if (!campaign.pfnBattleForm(i, &nForm, &nBattleForm, szBattleName, sizeof(szBattleName)))
+            continue;
+        const std::string sCampaignForm =
+            nForm >= 0 && nForm < snapshot.report.nForms
+                ? FormText(snapshot.aForms[static_cast<size_t>(nForm)], static_cast<size_t>(nForm))
+                : "form " + std::to_string(nForm);
+        const std::string sBattleName = szBattleName[0] ? std::string(" \"") + szBattleName + "\"" : std::string();
+        Progress("slot: the battle's form " + std::to_string(nBattleForm) + sBattleName + " is the campaign's " +
+                 sCampaignForm);
+    }
+}
+
+// The current mission's battle from management, to its verdict, and the turn after it; false
+// when it does not start. bWon: the human side won it; bWinNeeded: the run fails when it does not.
+bool PlayCampaignBattle(CPublicFunctionality& game, const SOptions& options, const SReportEntries& entries,
+                        const SCampaignEntries& campaign, bool bWinNeeded, bool& bWon)
+{
+    bWon = false;
+    Progress("campaign: took on " + std::to_string(campaign.pfnTakeOnOffers()) + " offered objectives");
+    CMissionWatch watch(entries);
+    campaign.pfnPlayRecordedOrders(true);
+    SCampaignReport report;
+    campaign.pfnReport(&report);
+    if (!campaign.pfnStartBattle())
+    {
+        campaign.pfnPlayRecordedOrders(false);
+        Progress("error: the battle of mission " + std::to_string(report.nMission) +
+                 " could not be started from management; see Logs/system.log");
+        return false;
+    }
+    Progress("the battle of mission " + std::to_string(report.nMission) +
+             " started from management with the campaign's forms and the human side's recorded orders");
+    PrintSlots(entries, campaign);
+    watch.PrintNew();
+    SOptions battleOptions = options;
+    battleOptions.nFrames = -1;
+    bool bRunning = true;
+    const SBattleReport end = RunBattle(game, battleOptions, entries, bRunning, &watch, bWinNeeded);
+    Progress("mission end: " + HashText(entries));
+    bWon = end.nWinner == 0;
+    const SCampaignSnapshot before = TakeSnapshot(entries, campaign);
+    for (const SObjectiveReport& objective : before.aObjectives)
+        Progress("objective at the end: " + CMissionWatch::Describe(objective));
+    const bool bLeft = campaign.pfnLeaveBattle();
+    campaign.pfnPlayRecordedOrders(false);
+    if (!bLeft)
+    {
+        Progress("error: the battle could not be left for management");
+        return false;
+    }
+    Progress("back in management: the turn after the battle of mission " + std::to_string(report.nMission));
+    PrintTurn(before, TakeSnapshot(entries, campaign));
+    return true;
+}
+
+std::vector<char> SaveBytes(const char* pszName)
+{
+    std::ifstream file(std::string("SaveGame/") + pszName + ".sav", std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Saves the campaign, loads the save into a fresh campaign state and stores that again: the
+// state read back must equal the state saved, and its save the same bytes.
+bool CheckCampaignSaveAndLoad(const SCampaignEntries& campaign)
+{
+    std::uint64_t anHashes[2] = {};
+    unsigned anSizes[2] = {};
+    if (!campaign.pfnStateHash(&anHashes[0], &anSizes[0]) || !campaign.pfnSave(CAMPAIGN_SAVE_NAME))
+    {
+        Progress(std::string("error: the campaign could not be saved as \"") + CAMPAIGN_SAVE_NAME + "\"");
+        return false;
+    }
+    if (!campaign.pfnLoad(CAMPAIGN_SAVE_NAME) || !campaign.pfnStateHash(&anHashes[1], &anSizes[1]) ||
+        !campaign.pfnSave(CAMPAIGN_RESAVE_NAME))
+    {
+        Progress(std::string("error: the campaign save \"") + CAMPAIGN_SAVE_NAME + "\" could not be loaded and stored again");
+        return false;
+    }
+    const std::vector<char> saved = SaveBytes(CAMPAIGN_SAVE_NAME);
+    const bool bSameState = anHashes[0] == anHashes[1] && anSizes[0] == anSizes[1];
+    const bool bSameBytes = !saved.empty() && saved == SaveBytes(CAMPAIGN_RESAVE_NAME);
+    std::remove((std::string("SaveGame/") + CAMPAIGN_RESAVE_NAME + ".sav").c_str());
+    char szHash[24];
+    std::snprintf(szHash, sizeof(szHash), "%016llx", static_cast<unsigned long long>(anHashes[1]));
+    const std::string sLine = std::string("saved the campaign as \"") + CAMPAIGN_SAVE_NAME + "\" (" +
+                              std::to_string(saved.size()) + " bytes) and loaded it into a fresh campaign state: " +
+                              (bSameState ? "the state read back equals the state saved"
+                                          : "the state read back differs from the state saved") +
+                              " (campaign hash " + szHash + "); stored again, the save " +
+                              (bSameBytes ? "has the same bytes" : "has other bytes");
+    Progress(bSameState && bSameBytes ? sLine : "error: " + sLine);
+    return bSameState && bSameBytes;
+}
+
+// The campaign of the options: started or loaded, its first battle (which a new campaign must
+// win), the save and load, the next battle; false when the run must fail.
+bool PlayCampaign(CPublicFunctionality& game, const SOptions& options, const SReportEntries& entries,
+                  const SCampaignEntries& campaign)
+{
+    if (!options.sCampaignLoad.empty())
+    {
+        if (!campaign.pfnLoad(options.sCampaignLoad.c_str()))
+        {
+            Progress("error: the campaign save \"SaveGame/" + options.sCampaignLoad +
+                     ".sav\" is missing or could not be loaded; see Logs/system.log");
+            return false;
+        }
+        Progress("campaign: loaded from \"SaveGame/" + options.sCampaignLoad + ".sav\"; management");
+    }
+    else if (!campaign.pfnStart(static_cast<int>(options.nCampaignType)))
+    {
+        Progress("error: no campaign starts with the hero of unit type " + std::to_string(options.nCampaignType) +
+                 ": the roster has no such hero");
+        return false;
+    }
+    else
+        Progress("campaign: a new campaign led by the hero of unit type " + std::to_string(options.nCampaignType) +
+                 "; its first management");
+    PrintCampaignReport(TakeSnapshot(entries, campaign));
+    for (int nBattle = 0; nBattle < CAMPAIGN_BATTLES; ++nBattle)
+    {
+        bool bWon = false;
+        // A new campaign must move on from its first battle; a loaded one is shown as it goes.
+        const bool bWinNeeded = nBattle == 0 && options.sCampaignLoad.empty();
+        if (!PlayCampaignBattle(game, options, entries, campaign, bWinNeeded, bWon))
+            return false;
+        if (nBattle > 0)
+            continue;
+        if (bWinNeeded && !bWon)
+        {
+            Progress("error: the campaign's first battle was not won by the human side");
+            return false;
+        }
+        if (!CheckCampaignSaveAndLoad(campaign))
+            return false;
+    }
+    return true;
+}
+
 std::string PlayerName(const SOptions& options)
 {
     const char* pszUser = std::getenv("USER");
@@ -640,7 +1081,8 @@ void LetTheClientFinish(const SReportEntries& entries)
         std::this_thread::sleep_for(NETWORK_POLL_PAUSE);
 }
 
-int RunGame(CPublicFunctionality& game, const SOptions& options, const SReportEntries& entries)
+int RunGame(CPublicFunctionality& game, const SOptions& options, const SReportEntries& entries,
+            const SCampaignEntries& campaign)
 {
     C_Engine engine;
     CNullD3D9Backend backend;
@@ -683,6 +1125,12 @@ int RunGame(CPublicFunctionality& game, const SOptions& options, const SReportEn
             game.DestructGame();
             return Fail(std::string(STARTUP_CONFIGURATION) + ": the path \"" + *pPath + "\" is outside the data folder");
         }
+    if (options.IsCampaign() && !PlayCampaign(game, options, entries, campaign))
+    {
+        game.RunLastFrame();
+        game.DestructGame();
+        return EXIT_FAILURE;
+    }
     if (options.IsNetworkGame() && !PassLobby(options, entries))
     {
         entries.pfnCloseNetworkGame();
@@ -792,12 +1240,18 @@ int main(int argc, char** argv)
         ::dlclose(pLibrary);
         return Fail("the game library has no battle report");
     }
+    SCampaignEntries campaign;
+    if (!FindCampaignEntries(pLibrary, campaign))
+    {
+        ::dlclose(pLibrary);
+        return Fail("the game library has no campaign entries");
+    }
     Progress("game library " + sLibrary + " opened, data folder " + options.sDataFolder);
     const std::uint32_t nSeed = options.nSeed >= 0 ? static_cast<std::uint32_t>(options.nSeed)
                                                    : static_cast<std::uint32_t>(std::time(nullptr));
     entries.pfnSetRandomSeed(nSeed);
     Progress("random seed " + std::to_string(nSeed) + (options.nSeed >= 0 ? "" : " (the clock's)"));
-    const int nResult = RunGame(*pfnGetInstance(), options, entries);
+    const int nResult = RunGame(*pfnGetInstance(), options, entries, campaign);
     using DeleteInstanceFunction = void (*)();
     if (auto pfnDeleteInstance = reinterpret_cast<DeleteInstanceFunction>(::dlsym(pLibrary, DELETE_INSTANCE_SYMBOL)))
         pfnDeleteInstance();

@@ -26,6 +26,10 @@ EXPORTED_CLASSES = {
     # the host's campaign entries
     'VarandelsStartCampaign', 'VarandelsTakeOnOffers', 'VarandelsStartCampaignBattle', 'VarandelsLeaveBattle',
     'VarandelsSaveCampaign', 'VarandelsLoadCampaign', 'VarandelsGetCampaignReport',
+    'VarandelsGetCampaignFormCount', 'VarandelsGetCampaignForm', 'VarandelsGetCampaignRelicCount',
+    'VarandelsGetCampaignRelic', 'VarandelsGetCampaignBandCount', 'VarandelsGetCampaignBand',
+    'VarandelsGetCampaignStateHash', 'VarandelsGetCampaignBattleFormCount', 'VarandelsGetCampaignBattleForm',
+    'VarandelsPlayRecordedOrders',
 }
 RUNTIME_SCOPES = {'std', '__gnu_cxx', '__cxxabiv1'}
 LINKER_SYMBOLS = {'_init', '_fini', '_edata', '_end', '__bss_start'}

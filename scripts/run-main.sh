@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The main job of the release build: the host program, headless, on the demo data folder. It
-# constructs the game, sets up the main menu and plays the first level's battle, both sides
-# commanded by the battle AI, with frames of 20 ms until it is won; a battle still undecided after
-# 600 s of game time fails the run. Then it plays mission 01's test battle with the human side's
-# orders from its system replay to the win script's verdict. SEED (the environment) repeats a
-# run: SEED=7 make run.
+# The main job of the release build: the host program, headless, on the demo data folder, with
+# frames of 20 ms. It constructs the game, sets up the main menu and plays a campaign: a new one
+# led by the hero of unit type 24, its first management, mission 00's battle from management with
+# the campaign's forms in the map's slots and the human side's orders from its system replay, the
+# turn, a campaign save loaded back and compared, mission 01's battle and its turn. Then it plays
+# the first level's battle, both sides commanded by the battle AI, until it is won, and checks a
+# save and a load of it. A first campaign battle that is not won, a campaign save that does not
+# read back as saved, or a battle still undecided after 600 s of game time fails the run. SEED
+# (the environment) repeats a run: SEED=7 make run.
 #     run-main.sh [BUILD [DATA [HOST OPTION ...]]]
 # BUILD is the build folder (build/release by default, relative to the checkout or absolute),
 # DATA the data root (the checkout's data/ by default); further options go to the host after
@@ -24,4 +27,4 @@ registry="$build/run-main-registry.ini"
 rm -f "$registry"
 export VARANDELS_REGISTRY="$registry"
 exec "$build/host/varandels" --headless --frame-ms 20 --game-seconds 600 --seed "${SEED:-1}" --data "$data" \
-    --mission 1 "$@"
+    --campaign 24 "$@"

@@ -81,7 +81,8 @@ struct SBattle
     std::vector<int> aSideObjectives; // kinds
     const char* pszMainHeroForm = nullptr; // player 0's form whose hero is the campaign's main hero
     // The human side's orders, written as the battle's system replay beside the terrain (its
-    // file name with ".sys") when there are any; the host plays it after the demo battle.
+    // file name with ".sys") when there are any; the host plays them in the mission's test battle
+    // and in the campaign's battle of the mission, where the campaign's forms fill the slots.
     std::vector<SOrder> aOrders;
 };
 
