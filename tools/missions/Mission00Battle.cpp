@@ -23,6 +23,5 @@ MissionData::SBattle MakeMission00Battle()
                          {"Hago csapat", "c_seljuk_warriors", 12, -4000, 2600},
                          {"Magaslat csapat", "c_seljuk_archers", 12, -5500, 3000, true, nullptr, "fal"}}}};
     battle.aVictoryLocations = {{0, -4000, 2000}, {0, 2000, -1000}};
-    battle.pszMainHeroForm = "Knights";
     return battle;
 }
