@@ -2,11 +2,8 @@
 // drive the mission's scripts on by stepping the game. For mission index n (scenario k is
 // "Scenario" k and "SCENARIO_MAP" k in place of "Mission" n and "VARANDE_MAP" n):
 //
-//   DIR/MAPS/Missionn.cfg                       the battle set-up: players, named forms, the
-//                                               mission's loader script
-//   DIR/MAPS/Missionn.mission                   the campaign's part (key=value): the mission
-//                                               index, the side objectives by kind and the main
-//                                               hero's form
+//   DIR/MAPS/Missionn.cfg                       the battle set-up: players and named forms; the
+//                                               battle start appends the mission's loader script
 //   DIR/Terepek/VARANDE_MAPn/Varande_Mapn.KTF   the battlefield: a flat field with its battle net
 //                                               and victory locations
 //
@@ -14,8 +11,8 @@
 //
 // Adding a mission's battle: a new file tools/missions/<Name>Battle.cpp that defines
 // MissionData::SBattle Make<Name>Battle() (see tools/missions/MissionBattle.h), and one line
-// X(<Name>) in the list of tools/missions/MissionBattles.h. The tests load a battle with
-// CScriptBattle::StartMission and its mission index.
+// X(<Name>) in the list of tools/missions/MissionBattles.h. The tests start a battle with
+// CScriptBattle::StartMission and its mission index, through the campaign's battle start.
 //
 // The output depends on nothing but this program, so `make test` checks that the committed
 // files in data/ are what it writes (scripts/check-mission-data.sh).

@@ -377,7 +377,8 @@ TEST(Mission06, SavedMidMissionItGoesOnAsTheBattleItWasSavedFrom)
     {
         CScriptBattle battle;
         ASSERT_TRUE(battle.StartMission("Mission06"));
-        battle.RunUntil(303000);
+        // Saved while the camp is under attack and the relative still leads it.
+        battle.RunUntil(301500);
         ASSERT_EQ(FindScript<CScriptMission06VarandelCamp>(battle, SOTID_MISSION06_VARANDEL_CAMP)->GetPhase(),
                   CScriptMission06VarandelCamp::PHASE_UNDER_ATTACK);
         save = battle.Save();

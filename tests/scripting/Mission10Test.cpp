@@ -25,7 +25,6 @@
 #include "tests/scripting/MissionTestSupport.h"
 #include "tests/scripting/ScriptTestSupport.h"
 #include "tests/support/CampaignObjectives.h"
-#include "tests/support/MachineLevelForTest.h"
 
 #include <gtest/gtest.h>
 
@@ -210,8 +209,8 @@ TEST(Mission10, TheLostRunLosesTheTroopsTheAllyAndTheMainHero)
 TEST(Mission10, TheLostTroopsAreFoundFromAThousand)
 {
     CScriptBattle battle;
-    // The scouts' walk was measured with the smaller forms of level 1.
-    CMachineLevelForTest level(battle.MissionManager(), 1);
+    // At the full machine level: the battle start halves the computer's forms at level 1, and the
+    // halved ambushers by the scouts hold them in a running fight.
     ASSERT_TRUE(battle.StartMission("Mission10"));
     StopTheComputersAIs(battle);
     ClearTheStorm(battle);

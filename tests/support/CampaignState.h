@@ -6,6 +6,9 @@
 
 #include "system/campaign/MissionManager.h"
 #include "system/core/CampaignEntries.h"
+#include "system/gamedata/MapData.h"
+
+#include <vector>
 
 // A new campaign whose main hero is the roster's hero of the unit type; false, with the
 // campaign untouched, when the roster has none.
@@ -15,3 +18,12 @@ void MoveCampaignToMission(CMissionManager& manager, int nMission);
 // The offers are taken on with the library's TakeOnEveryOffer.
 // The mission's set-up and terrain from the data folder; false when either is missing.
 bool CopyMissionBattleFiles(int nMission);
+// The fractions' offers for the campaign's mission in place of the last mission's, as the turn
+// asks them.
+void OfferMissionObjectives(CMissionManager& manager);
+// Of the offers, the kinds listed taken on, each once; a kind no fraction offers is left out.
+void TakeOnOffersOfKinds(CMissionManager& manager, const std::vector<int>& aKinds);
+// The campaign's forms in place of its own: the entries of the set-up's first human side, each
+// selected in the set-up's order, so that the battle start puts each back into its own slot.
+// False, with the forms untouched, when the set-up has no human side.
+bool TakeSetupFormsIntoCampaign(CMissionManager& manager, const CMapData& setup);

@@ -1,10 +1,10 @@
 #include "tests/support/ScriptBattle.h"
 
 #include "tests/support/CampaignObjectives.h"
+#include "tests/support/CampaignState.h"
 
 #include "engine/scene/HeadlessPresentation.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
-#include "system/campaign/MissionCampaignPart.h"
 #include "system/core/LevelData.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/units/Hero.h"
@@ -20,39 +20,20 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <utility>
 
 namespace
 {
-// A data path of the system (backslashes, perhaps a leading ".\\") as a relative file path.
-std::filesystem::path LocalPath(const CString& sDataPath)
-{
-    std::string sPath = sDataPath.GetString();
-    if (sPath.rfind(".\\", 0) == 0)
-        sPath.erase(0, 2);
-    std::replace(sPath.begin(), sPath.end(), '\\', '/');
-    return sPath;
-}
+// Every test campaign is led by the hero whose form the missions' set-ups give the main hero.
+constexpr int MAIN_HERO_TYPE = 26;
 
-// The mission's battle (set-up, campaign part, terrain) from the data folder into the current
-// one.
-bool CopyMissionFiles(int nMission)
-{
-    const std::filesystem::path from = VARANDELS_DATA_DIR;
-    std::error_code error;
-    for (const CString& sFile : {CMissionManager::GetMissionSetupFile(nMission), GetMissionCampaignPartFile(nMission),
-                                 CMissionManager::GetMissionMapFile(nMission)})
-    {
-        const std::filesystem::path file = LocalPath(sFile);
-        if (file.empty())
-            return false;
-        std::filesystem::create_directories(file.parent_path(), error);
-        std::filesystem::copy_file(from / file, file, std::filesystem::copy_options::overwrite_existing, error);
-        if (error)
-            return false;
-    }
-    return true;
-}
+// The side objectives (kinds) the campaign takes on from the fractions' offers before each
+// mission's test battle, in the order taken, as a player picks them on the management screen: every
+// offer but mission 2's kill (the renegades stay the human's to find) and mission 4's kind 7.
+const std::vector<int> TAKEN_OFFERS[] = {{},           {29},         {0, 2},       {3, 4, 5},    {6, 8},
+                                         {9, 10, 11},  {12, 13, 14}, {15, 16, 17}, {18, 19, 20}, {21, 22, 36},
+                                         {23, 24, 25}, {26, 27, 28}, {30, 31, 32}, {33, 34, 35}, {}};
 
 // "Mission03" is mission 3, "Scenario1" mission 101; -1 for any other name.
 int MissionIndexOfName(const std::string& sName)
@@ -222,26 +203,45 @@ bool CScriptBattle::StartMission(const char* pszName, const std::vector<int>* pS
 
 bool CScriptBattle::StartMission(int nMission, const std::vector<int>* pSideObjectives)
 {
-    // The mission's part replaces the side objectives; those the test took on come after its own.
+    // The mission's offers replace the side objectives; those the test took on come after them.
     std::vector<int> aTakenByTest;
     for (int i = 0; i < m_missionManager.GetTakenMissionCount(); ++i)
         aTakenByTest.push_back(m_missionManager.GetTakenMission(i)->GetKind());
-    if (!CopyMissionFiles(nMission) ||
-        !LoadMissionCampaignPart(GetMissionCampaignPartFile(nMission).GetString(), m_missionManager, m_sMainHeroForm,
-                                 pSideObjectives) ||
-        !m_missionManager.LoadMissionMapData())
+    const bool bScenario = nMission >= SCENARIO_FIRST_MISSION;
+    if (!CopyMissionBattleFiles(nMission) || !PrepareCampaign(nMission, bScenario, pSideObjectives))
         return false;
-    // As the campaign's battle start does, the set-up gets its mission's loader here.
-    CMissionManager::AppendLoaderScript(m_missionManager.GetMapData(), nMission);
     for (int nKind : aTakenByTest)
         TakeOnObjective(m_missionManager, nKind);
-    if (!StartOnMap(m_missionManager.GetMapData().m_sMapName, m_missionManager.GetMapData()))
+    // The campaign's own battle start prepares the set-up (slots, loader, texts) and hands it to
+    // the shell; the level is set up here, so that the clock counts the fixed frames only.
+    const bool bPrepared =
+        bScenario ? m_missionManager.StartScenarioBattle(false) : m_missionManager.StartCampaignBattle(false);
+    if (!bPrepared || !StartOnMap(m_missionManager.GetMapData().m_sMapName, m_missionManager.GetMapData()))
         return false;
     SetMainHero();
     // The roster's hero comes to each battle whole, whatever the last one did to him.
     if (CHero* pHero = m_missionManager.GetMainHero())
         pHero->Revive();
     return true;
+}
+
+bool CScriptBattle::PrepareCampaign(int nMission, bool bScenario, const std::vector<int>* pSideObjectives)
+{
+    if (!StartCampaignWithHero(m_missionManager, MAIN_HERO_TYPE))
+        return false;
+    if (bScenario)
+    {
+        m_missionManager.EnterScenario(nMission - SCENARIO_FIRST_MISSION);
+        return m_missionManager.GetMissionIndex() == nMission;
+    }
+    MoveCampaignToMission(m_missionManager, nMission);
+    OfferMissionObjectives(m_missionManager);
+    if (pSideObjectives)
+        TakeOnOffersOfKinds(m_missionManager, *pSideObjectives);
+    else if (nMission >= 0 && nMission < static_cast<int>(std::size(TAKEN_OFFERS)))
+        TakeOnOffersOfKinds(m_missionManager, TAKEN_OFFERS[nMission]);
+    return m_missionManager.LoadMissionMapData() &&
+           TakeSetupFormsIntoCampaign(m_missionManager, m_missionManager.GetMapData());
 }
 
 bool CScriptBattle::StartBattle(const char* pszName)
@@ -264,10 +264,14 @@ bool CScriptBattle::StartOnMap(const CString& sMapName, CMapData& setup)
 
 void CScriptBattle::SetMainHero()
 {
-    if (m_sMainHeroForm.empty())
-        return;
-    CForm* pForm = Form(0, m_sMainHeroForm.c_str());
-    m_missionManager.SetMainHero(pForm ? pForm->GetHero() : nullptr);
+    // The campaign's hero in the battle is the hero of his type leading a human form; none when
+    // he does not fight in it.
+    CPlayer* pHuman = Player(0);
+    CHero* pBattleHero = nullptr;
+    for (int i = 0; pHuman && !pBattleHero && i < pHuman->GetFormCount(); ++i)
+        if (CHero* pHero = pHuman->GetForm(i)->GetHero(); pHero && pHero->m_Properties.m_eType == MAIN_HERO_TYPE)
+            pBattleHero = pHero;
+    m_missionManager.SetMainHero(pBattleHero);
 }
 
 void CScriptBattle::RunFrames(int nFrames)

@@ -5,10 +5,10 @@
 // library's headless script presentation, and stepped with a fixed frame time. Every log channel
 // is open; the log is read back from "Logs/system.log" in a fresh folder.
 //
-// Or a mission's test battle of the data folder (data/MAPS/Missions/, written by
-// tools/make_mission_data): its set-up file, its map loaded by the library's headless
-// presentation as the game loads it, and the campaign's part that the campaign stand-ins take
-// (the mission index, the mission description's objectives, the side objectives, the main hero).
+// Or a mission's test battle of the data folder (data/MAPS/, written by tools/make_mission_data),
+// started by the campaign's battle start from a new campaign at the mission with the fractions'
+// offers taken on and the set-up's human forms as its forms, its map loaded by the library's
+// headless presentation as the game loads it.
 
 #include "system/campaign/MissionManager.h"
 #include "system/core/Core.h"
@@ -89,15 +89,15 @@ public:
     // The level initialisation over the set-up; the clock then counts the fixed frames only.
     bool Start();
     // Instead of a set-up made in code: the test battle of the mission index from the data
-    // folder (its set-up and terrain as the campaign finds them by index, its campaign part
-    // beside the set-up), started as Start does. The main hero is the named form's hero, again
-    // after every Load. With aSideObjectives the mission has those side objectives (kinds)
-    // instead of its own; the ones a test took on before the start are taken on again after
-    // them.
+    // folder (its set-up and terrain as the campaign finds them by index), started by the
+    // campaign's battle start (a scenario's by the scenario start) from a new campaign led by
+    // the main hero. The main hero is his battle figure, again after every Load. The campaign
+    // takes on the mission's usual choice of offers, or with aSideObjectives those of the kinds;
+    // the ones a test took on before the start are taken on again after them.
     bool StartMission(int nMission, const std::vector<int>* pSideObjectives = nullptr);
     // The same by the battle's name: "Mission03" is mission 3, "Scenario1" mission 101.
     bool StartMission(const char* pszName, const std::vector<int>* pSideObjectives = nullptr);
-    // Or a battle of its own of the data folder, with no campaign part: the set-up
+    // Or a battle of its own of the data folder, with no campaign: the set-up
     // MAPS/Name.cfg on its map MAPS/Name/Name.KTF (the demo battle, both sides under their AI).
     bool StartBattle(const char* pszName);
 
@@ -124,6 +124,9 @@ public:
     std::string Log();
 
 private:
+    static constexpr int SCENARIO_FIRST_MISSION = 100;
+
+    bool PrepareCampaign(int nMission, bool bScenario, const std::vector<int>* pSideObjectives);
     void SetMainHero();
     bool StartOnMap(const CString& sMapName, CMapData& setup);
 
@@ -139,5 +142,4 @@ private:
     C_Halo m_net;
     CScriptBattleScreen m_screen{m_net};
     CMapData m_setup;
-    std::string m_sMainHeroForm;
 };

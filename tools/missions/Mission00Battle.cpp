@@ -38,7 +38,6 @@ MissionData::SBattle MakeMission00Battle()
                          {"Hago csapat", "c_seljuk_warriors", 12, -4000, 2600},
                          {"Magaslat csapat", "c_seljuk_archers", 12, -5500, 3000, true, nullptr, "fal"}}}};
     battle.aVictoryLocations = {{0, PASS.x, PASS.y}, {0, VILLAGE.x, VILLAGE.y}};
-    battle.pszMainHeroForm = "Knights";
     // The human's orders, by slot, every 30 s. The knights of the first slot ride for the village
     // (VL 1) from the start. The others attack the computer's first form still standing (orders
     // on fallen forms are dropped, and of the orders at one time the last counts); with none

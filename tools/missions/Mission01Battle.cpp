@@ -26,8 +26,6 @@ MissionData::SBattle MakeMission01Battle()
                        {"Seljuks", true, {{"Falu_vedo1", "c_seljuk_warriors", 12, 4500, 3500},
                                           {"Falu_vedo2", "c_seljuk_warriors", 12, 4800, 5023}}}};
     battle.aVictoryLocations = {{0, -5000, 6000}};
-    battle.aSideObjectives = {29};
-    battle.pszMainHeroForm = "Knights";
     // The human's orders after the demo battle: the knights ride to the mercenaries, which makes
     // them the human's, then both attack the invasion army's forms (the computer's forms 8 to
     // 12, after the village's two and the three ambushes' six) one after the other.

@@ -26,7 +26,5 @@ MissionData::SBattle MakeMission02Battle()
                         {0, 2}},
                        {"Legate", true, {{"Papal delegation", "c_cavalry", 12, -6431, 6000}}, {1}}};
     battle.aVictoryLocations = {{0, -2000, 2000}, {0, 2000, 0}, {0, 0, -3000}};
-    battle.aSideObjectives = {0, 2};
-    battle.pszMainHeroForm = "Knights";
     return battle;
 }

@@ -38,7 +38,5 @@ MissionData::SBattle MakeMission03Battle()
           {"PrisonGuard", "c_seljuk_warriors", 12, -2000, 1000, false}}},
         {"Captives", false, {{"Prisoners", "c_seljuk_spearmen", 12, -3600, 1000, false}}}};
     battle.aVictoryLocations = {{0, 0, 1000}};
-    battle.aSideObjectives = {3, 4, 5};
-    battle.pszMainHeroForm = "Raiders";
     return battle;
 }

@@ -21,7 +21,5 @@ MissionData::SBattle MakeMission04Battle()
                          {"Army2", "c_seljuk_archers", 12, 5300, 300, false}}},
                        {"Ordovans", false, {{"Ordovan", "c_foot_knights", 12, -7000, -7500, false}}}};
     battle.aVictoryLocations = {{0, -3000, 200}};
-    battle.aSideObjectives = {6, 8};
-    battle.pszMainHeroForm = "Knights";
     return battle;
 }

@@ -49,7 +49,5 @@ MissionData::SBattle MakeMission05Battle()
                          {"Ordovan_gyalogos_2", "c_foot_knights", 12, -1600, 2000, false},
                          ally}}};
     battle.aVictoryLocations = {{0, -1898, 2080}};
-    battle.aSideObjectives = {9, 10, 11};
-    battle.pszMainHeroForm = "Knights";
     return battle;
 }

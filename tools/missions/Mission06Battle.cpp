@@ -54,7 +54,5 @@ MissionData::SBattle MakeMission06Battle()
     battle.aMapObjects = {{"Dinamikus_koomlas4_a", 792, 4679, true},
                           {"Dinamikus_koomlas4_b", 692, 4500, true},
                           {"Dinamikus_koomlas4_c", 892, 4850, true}};
-    battle.aSideObjectives = {12, 13, 14};
-    battle.pszMainHeroForm = "Knights";
     return battle;
 }

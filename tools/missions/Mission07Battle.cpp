@@ -21,7 +21,5 @@ MissionData::SBattle MakeMission07Battle()
     seljuks.aForms.push_back({"Tower_guard_2", "c_seljuk_warriors", 6, -1400, 1000});
     seljuks.aForms.push_back({"Tower_guard_3", "c_seljuk_warriors", 6, -1200, 1400});
     battle.aPlayers = {{"Crusaders", false, {knights}}, seljuks, {"Fatamids", true, {}}};
-    battle.aSideObjectives = {15, 16, 17};
-    battle.pszMainHeroForm = "Knights";
     return battle;
 }

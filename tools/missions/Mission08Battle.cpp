@@ -44,7 +44,5 @@ MissionData::SBattle MakeMission08Battle()
                         true,
                         {{"", "c_seljuk_warriors", 4, 0, -7000}, {"", "c_seljuk_warriors", 4, 300, -7000}}}};
     battle.aVictoryLocations = {{0, -2000, -2000}};
-    battle.aSideObjectives = {18, 19, 20};
-    battle.pszMainHeroForm = "Knights";
     return battle;
 }

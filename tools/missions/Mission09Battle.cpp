@@ -36,7 +36,5 @@ MissionData::SBattle MakeMission09Battle()
          true,
          {{"Fatamid1", "c_cavalry", 8, 5800, 2400}, {"Fatamid2", "c_cavalry", 8, 6200, 2400}}}};
     battle.aVictoryLocations = {{0, -3000, 3000}, {0, 0, 3000}, {0, 3000, -5000}, {0, -3000, -3000}};
-    battle.aSideObjectives = {21, 22, 36};
-    battle.pszMainHeroForm = "Knights";
     return battle;
 }

@@ -25,7 +25,5 @@ MissionData::SBattle MakeMission10Battle()
         fatamids.aForms.push_back({"Temple", "c_seljuk_warriors", 4, -5100 + 300 * (i - 14), 4763, false});
     battle.aPlayers = {{"Crusaders", false, {knights, {"Scouts", "c_cavalry", 8, -600, -3300}}}, fatamids};
     battle.aVictoryLocations = {{0, 2000, 0}};
-    battle.aSideObjectives = {23, 24, 25};
-    battle.pszMainHeroForm = "Knights";
     return battle;
 }

@@ -27,7 +27,5 @@ MissionData::SBattle MakeMission11Battle()
                        {"Spies", true, {}},
                        {"Crew", true, {{"Katapult", "c_cavalry", 8, 5000, -5000}}}};
     battle.aVictoryLocations = {{0, 0, 0}};
-    battle.aSideObjectives = {26, 27, 28};
-    battle.pszMainHeroForm = "Knights";
     return battle;
 }

@@ -27,7 +27,5 @@ MissionData::SBattle MakeMission12Battle()
                        {"Prisoners", true, {{"Fogoly", "c_cavalry", 8, -4000, 0, false}}}};
     battle.aVictoryLocations = {
         {0, 0, 0}, {0, -3000, -2000}, {0, 1500, -3000}, {0, 3000, 1500}, {0, 3500, -3500}};
-    battle.aSideObjectives = {30, 31, 32};
-    battle.pszMainHeroForm = "Knights";
     return battle;
 }

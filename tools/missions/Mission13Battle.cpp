@@ -26,7 +26,5 @@ MissionData::SBattle MakeMission13Battle()
                          {"Squires", "c_cavalry", 8, 2000, -4000}}},
                        fatimids};
     battle.aVictoryLocations = {{0, 0, -5000}};
-    battle.aSideObjectives = {33, 34, 35};
-    battle.pszMainHeroForm = "Knights";
     return battle;
 }

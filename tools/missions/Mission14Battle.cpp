@@ -46,6 +46,5 @@ MissionData::SBattle MakeMission14Battle()
                                   {0}};
     battle.aPlayers = {human, computer, {"Varandels", true, {}, {3}}, {"Fatamids", true, {}, {2}}};
     battle.aVictoryLocations = {{0, 2500, 1000}, {0, -5000, 3000}, {0, -5000, -3500}, {0, 2000, -3000}, {0, 2500, 6000}};
-    battle.pszMainHeroForm = "Knights";
     return battle;
 }

@@ -12,7 +12,6 @@
 #include "physics/PhysicsObjectBase.h"
 #include "platform/d3d9/Device.h"
 #include "system/battlenet/Halo.h"
-#include "system/campaign/MissionCampaignPart.h"
 #include "system/campaign/MissionManager.h"
 #include "system/core/commands/CommandTypes.h"
 #include "system/core/commands/ReplayIO.h"
@@ -216,18 +215,6 @@ bool WriteSetup(const SBattle& battle, const std::string& sFile)
     return WriteKeyValueFile(sFile.c_str(), map, 0);
 }
 
-bool WriteCampaignPart(const SBattle& battle, const std::string& sFile)
-{
-    TextMap map;
-    Put(map, "Mission", std::to_string(battle.nMission));
-    Put(map, "SideObjectiveNum", std::to_string(battle.aSideObjectives.size()));
-    for (size_t i = 0; i < battle.aSideObjectives.size(); ++i)
-        Put(map, "SideObjective" + std::to_string(i) + "Kind", std::to_string(battle.aSideObjectives[i]));
-    if (battle.pszMainHeroForm)
-        Put(map, "MainHeroForm", battle.pszMainHeroForm);
-    return WriteKeyValueFile(sFile.c_str(), map, 0);
-}
-
 // A data path of the system ("MAPS\\Mission3.cfg", ".\\Terepek\\...") as a file of the current folder.
 std::filesystem::path LocalPath(const CString& sDataPath)
 {
@@ -269,14 +256,13 @@ bool WriteOrders(const SBattle& battle, const std::string& sBaseName)
 bool WriteBattle(const SBattle& battle)
 {
     const std::filesystem::path setup = LocalPath(CMissionManager::GetMissionSetupFile(battle.nMission));
-    const std::filesystem::path part = LocalPath(GetMissionCampaignPartFile(battle.nMission));
     const std::filesystem::path map = LocalPath(CMissionManager::GetMissionMapFile(battle.nMission));
     if (setup.empty() || map.empty())
         return false;
     std::error_code error;
     std::filesystem::create_directories(setup.parent_path(), error);
     std::filesystem::create_directories(map.parent_path(), error);
-    if (error || !WriteSetup(battle, setup.string()) || !WriteCampaignPart(battle, part.string()))
+    if (error || !WriteSetup(battle, setup.string()))
         return false;
     // Written from inside the terrain's folder, the packed map names its entry by the file alone.
     const std::filesystem::path previous = std::filesystem::current_path(error);

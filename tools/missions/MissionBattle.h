@@ -1,8 +1,7 @@
 #pragma once
 // A mission's test battle as the mission-data tool writes it: the battlefield (a flat field with
-// the battle net and its victory locations), the battle set-up (players and their named forms)
-// and the campaign's part (the mission description's objectives, the side objectives by kind and
-// the form of the main hero). Each mission fills one in its own file under tools/missions/.
+// the battle net and its victory locations) and the battle set-up (players and their named
+// forms). Each mission fills one in its own file under tools/missions/.
 
 #include <string>
 #include <vector>
@@ -70,16 +69,13 @@ struct SBattle
     // "Mission01": the battle's name inside its terrain.
     std::string sName;
     // The campaign's mission index (100 on for scenarios), which names the files: mission 1's
-    // set-up MAPS/Mission1.cfg with its campaign part MAPS/Mission1.mission, its terrain
-    // Terepek/VARANDE_MAP1/Varande_Map1.KTF.
+    // set-up MAPS/Mission1.cfg, its terrain Terepek/VARANDE_MAP1/Varande_Map1.KTF.
     int nMission;
     int nHalfSize = 8000;      // the field spans -nHalfSize .. nHalfSize on both axes
     std::vector<SPlayer> aPlayers; // 0 the human, 1 the computer (with a level-0 AI), then others
     std::vector<SLocation> aVictoryLocations; // in index order
     std::vector<SPoint> aNetPoints;
     std::vector<SMapObject> aMapObjects;
-    std::vector<int> aSideObjectives; // kinds
-    const char* pszMainHeroForm = nullptr; // player 0's form whose hero is the campaign's main hero
     // The human side's orders, written as the battle's system replay beside the terrain (its
     // file name with ".sys") when there are any; the host plays them in the mission's test battle
     // and in the campaign's battle of the mission, where the campaign's forms fill the slots.

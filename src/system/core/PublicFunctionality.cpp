@@ -9,9 +9,11 @@
 #include "physics/PhysicsHandler.h"
 #include "system/campaign/strategy/BrideContainer.h"
 #include "system/campaign/strategy/HexaMap.h"
-#include "system/campaign/MissionCampaignPart.h"
+#include "system/campaign/fractions/Fraction.h"
+#include "system/campaign/objectives/Objective.h"
 #include "system/campaign/MissionManager.h"
 #include "system/campaign/strategy/StrategyCore.h"
+#include "system/core/CampaignEntries.h"
 #include "system/core/CommandLine.h"
 #include "system/core/Core.h"
 #include "system/core/DisplayGlobals.h"
@@ -21,6 +23,7 @@
 #include "system/core/LibraryEntry.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/units/Hero.h"
 #include "system/forces/units/Unit.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/SharedHelpers.h"
@@ -534,14 +537,12 @@ bool CVarandelsPublicFunctionality::RunMissionBattle(int nMission)
 {
     CEngaged engaged(m_bCoreEngaged);
     RestoreReplayFlags();
-    std::string sMainHeroForm;
-    const CString sPart = GetMissionCampaignPartFile(nMission);
-    if (!gpMissionManager || sPart.IsEmpty() || !LoadMissionCampaignPart(sPart.GetString(), *gpMissionManager, sMainHeroForm))
+    if (!gpMissionManager || CMissionManager::GetMissionSetupFile(nMission).IsEmpty())
     {
-        CoreLog(LOG_KERNEL, 0, "RunMissionBattle: no campaign part for the battle of mission %d; no battle starts",
-                nMission);
+        CoreLog(LOG_KERNEL, 0, "RunMissionBattle: mission %d has no battle; no battle starts", nMission);
         return false;
     }
+    TakeMissionIntoCampaign(nMission);
     if (!gpMissionManager->LoadMissionMapData())
     {
         CoreLog(LOG_KERNEL, 0, "RunMissionBattle: no battle set-up for mission %d; no battle starts", nMission);
@@ -557,12 +558,38 @@ bool CVarandelsPublicFunctionality::RunMissionBattle(int nMission)
     if (!SetUpBattleMap(CMissionManager::GetMissionSetupFile(nMission), sNetFile, sNetPath, &setup))
         return false;
     // The loader and the verdict ask for the main hero from the first frame on.
-    const CPlayer* pHuman = gpCore->GetPlayerCount() > 0 ? gpCore->GetPlayer(0) : nullptr;
-    CForm* pHeroForm = pHuman && !sMainHeroForm.empty() ? pHuman->FindFormByName(sMainHeroForm.c_str()) : nullptr;
-    gpMissionManager->SetMainHero(pHeroForm ? pHeroForm->GetHero() : nullptr);
+    gpMissionManager->SetMainHero(FindMainHeroInBattle());
     gpCore->PrepareBattleRun();
     gpCore->RunOneFrame(gpGameShell->GetFrameTime());
     return true;
+}
+
+void CVarandelsPublicFunctionality::TakeMissionIntoCampaign(int nMission)
+{
+    // The campaign at the mission, as its turn leaves it, with every offer for it taken on.
+    gpMissionManager->SetMissionIndex(nMission);
+    gpMissionManager->GetMissionDescription();
+    gpMissionManager->RemoveAllFractionMissions();
+    for (int i = 0; i < CMissionManager::FRACTION_COUNT; ++i)
+        if (CFraction* pFraction = gpMissionManager->GetFraction(i))
+            for (CObjective* pOffer : pFraction->GetOfferedObjectives(static_cast<UINT>(nMission)))
+                gpMissionManager->AddFractionMission(i, std::unique_ptr<CObjective>(pOffer));
+    TakeOnEveryOffer(*gpMissionManager);
+}
+
+CHero* CVarandelsPublicFunctionality::FindMainHeroInBattle()
+{
+    // The hero of the campaign's main hero's type leading a human form, or without a campaign
+    // hero the first hero leading one.
+    const CHero* pCampaignHero = gpMissionManager->GetMainHero();
+    const CPlayer* pHuman = gpCore->GetPlayerCount() > 0 ? gpCore->GetPlayer(0) : nullptr;
+    for (int i = 0; pHuman && i < pHuman->GetFormCount(); ++i)
+    {
+        CHero* pHero = pHuman->GetForm(i)->GetHero();
+        if (pHero && (!pCampaignHero || pHero->m_Properties.m_eType == pCampaignHero->m_Properties.m_eType))
+            return pHero;
+    }
+    return nullptr;
 }
 
 void CVarandelsPublicFunctionality::RestoreReplayFlags()

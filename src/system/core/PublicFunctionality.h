@@ -24,6 +24,7 @@
 
 class C_Engine;
 class CArchive;
+class CHero;
 class CMapData;
 class IDirect3DSurface9;
 
@@ -173,12 +174,13 @@ public:
     void RunBattleMap(CString sSetupFile, CString sNetFileName, CString sNetPath) override;
     void SafeDeleteHeroes() override;
     // The test battle of a mission index, started as RunBattleMap starts a set-up: the set-up
-    // and terrain the campaign finds for the index (CMissionManager::LoadMissionMapData), the
-    // campaign's part beside the set-up (the side objectives and the main hero) and the human
-    // side's orders played from the system replay beside the terrain (its file name with
-    // ".sys"). The replay flags are the command line's again when the next battle starts.
-    // False, with no battle started, for an index without a campaign part or a set-up that
-    // cannot be read.
+    // and terrain the campaign finds for the index (CMissionManager::LoadMissionMapData) with
+    // the mission's loader, the campaign at the mission with every offer for it taken on, the
+    // main hero the hero of his type leading a human form (the first hero leading one without
+    // a campaign hero), and the human side's orders played from the system replay beside the
+    // terrain (its file name with ".sys"). The replay flags are the command line's again when
+    // the next battle starts. False, with no battle started, for an index without a battle or
+    // a set-up that cannot be read.
     bool RunMissionBattle(int nMission);
 
     void CreateMissionManager(const CString& sCommandLine);
@@ -196,6 +198,8 @@ private:
     bool SetUpBattleMap(const CString& sSetupFile, const CString& sNetFileName, const CString& sNetPath,
                         CMapData* pSetup = nullptr);
     void RestoreReplayFlags();
+    static void TakeMissionIntoCampaign(int nMission);
+    static CHero* FindMainHeroInBattle();
 
     int m_nReplayFlagsBeforeMission = -1; // -1: no mission battle changed them
 };
