@@ -277,3 +277,39 @@ TEST(MeshQueries, RayTestsTakeTheNearestOrTheLastHit)
     pWalls->m_pTransform = &mUp;
     EXPECT_FALSE(pWalls->Intersect(nullptr, 0, vOrigin, vDirection, false, nullptr));
 }
+
+TEST(MeshBuilding, OptimizingSubsetsRenumbersByFirstUseAndDropsTheUnused)
+{
+    IDirect3DDevice9 device;
+    CMesh* pMesh = nullptr;
+    // Five vertices, of which 2 is unused; two ranges share vertex 4, a third has no faces.
+    CMesh::CreateMeshFVF(&device, D3DFVF_XYZ, 2, 5, 3, &pMesh);
+    const std::unique_ptr<CMesh> owned(pMesh);
+    SMeshLODInfo& lod = pMesh->m_aLODs[0];
+    const std::vector<D3DXVECTOR3> aPositions = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+    Fill(lod.m_pVB, aPositions.data(), aPositions.size() * sizeof(D3DXVECTOR3));
+    const std::uint16_t aIndices[6] = {4, 3, 1, 0, 4, 1};
+    Fill(lod.m_pIB, aIndices, sizeof(aIndices));
+    lod.m_pRanges[0] = D3DXATTRIBUTERANGE{0, 0, 1, 0, 5};
+    lod.m_pRanges[1] = D3DXATTRIBUTERANGE{1, 1, 1, 0, 5};
+    lod.m_pRanges[2] = D3DXATTRIBUTERANGE{2, 2, 0, 3, 3};
+    int nMoved = -1;
+    int nRemoved = -1;
+    AMap<int, int> remap;
+    remap[99] = 99;
+    pMesh->OptimizeSubsets(&nMoved, &nRemoved, &remap);
+    // First uses: 4 → 0, 3 → 1, 1 → 2, 0 → 3; the shared 4 keeps 0.
+    EXPECT_EQ(ReadLODIndices(lod), (std::vector<DWORD>{0, 1, 2, 3, 0, 2}));
+    EXPECT_EQ(nMoved, 4);
+    EXPECT_EQ(nRemoved, 1);
+    EXPECT_EQ(lod.m_iVertexCount, 4);
+    EXPECT_EQ(ReadLODPositions(lod, 12), (std::vector<D3DXVECTOR3>{{4, 0, 0}, {3, 0, 0}, {1, 0, 0}, {0, 0, 0}}));
+    EXPECT_EQ(remap.GetCount(), 4);
+    EXPECT_EQ(remap[0], 3);
+    EXPECT_EQ(lod.m_pRanges[0].VertexStart, 0u);
+    EXPECT_EQ(lod.m_pRanges[0].VertexCount, 3u);
+    EXPECT_EQ(lod.m_pRanges[1].VertexStart, 0u);
+    EXPECT_EQ(lod.m_pRanges[1].VertexCount, 4u);
+    EXPECT_EQ(lod.m_pRanges[2].VertexStart, 0u);
+    EXPECT_EQ(lod.m_pRanges[2].VertexCount, 0u);
+}

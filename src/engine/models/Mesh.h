@@ -11,6 +11,7 @@
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
 #include "system/foundation/stream/AArray.h"
+#include "system/foundation/stream/AMap.h"
 
 #include <memory>
 #include <vector>
@@ -58,6 +59,10 @@ public:
     void StripVertexColor();
     // 16-bit indices for every level of fewer than 65536 vertices.
     void NarrowIndices();
+    // Renumbers every level's vertices in the order its ranges' faces first use them and drops
+    // the unused; counts the moved and removed vertices and gives the last level's remap. An
+    // empty range keeps start 0 and count 0.
+    void OptimizeSubsets(int* pMoved, int* pRemoved, AMap<int, int>* pRemap);
     // One normal per face of the level (clamped to the last); the caller owns the array.
     void BuildFaceNormals(D3DXVECTOR3** ppNormals, int nLOD) const;
     // Every level's positions moved as points and normals as directions; then the bounds anew.

@@ -277,3 +277,80 @@ void CMesh::BuildFaceNormals(D3DXVECTOR3** ppNormals, int nLOD) const
         D3DXVec3Normalize(&n, &c);
     }
 }
+
+void CMesh::OptimizeSubsets(int* pMoved, int* pRemoved, AMap<int, int>* pRemap)
+{
+    if (pMoved)
+        *pMoved = 0;
+    if (pRemoved)
+        *pRemoved = 0;
+    if (pRemap)
+        pRemap->RemoveAll();
+    const size_t nStride = static_cast<size_t>(std::max(m_iStride, 0));
+    for (SMeshLODInfo& lod : m_aLODs)
+    {
+        if (!lod.m_pVB || !lod.m_pIB || nStride == 0)
+            continue;
+        const std::vector<BYTE>& aOld = lod.m_pVB->GetBytes();
+        const size_t nOldVertices = std::min(aOld.size() / nStride, static_cast<size_t>(std::max(lod.m_iVertexCount, 0)));
+        std::vector<DWORD> aIndices = ReadLODIndices(lod);
+        std::vector<BYTE> aScratch(nOldVertices * nStride);
+        AMap<int, int> map;
+        int n = 0;
+        for (D3DXATTRIBUTERANGE& r : lod.m_pRanges)
+        {
+            int nMin = 100000000;
+            int nMax = -100000000;
+            for (DWORD f = r.FaceStart; f < r.FaceStart + r.FaceCount && static_cast<size_t>(f) * 3 + 2 < aIndices.size(); ++f)
+                for (size_t k = 0; k < 3; ++k)
+                {
+                    DWORD& nIndex = aIndices[static_cast<size_t>(f) * 3 + k];
+                    if (nIndex >= nOldVertices)
+                        continue;
+                    const int j = static_cast<int>(nIndex);
+                    const auto known = map.Find(j);
+                    const bool bKnown = known != map.end();
+                    const int nNew = bKnown ? known->second : n;
+                    if (!bKnown)
+                    {
+                        std::memcpy(&aScratch[static_cast<size_t>(n) * nStride], &aOld[static_cast<size_t>(j) * nStride], nStride);
+                        if (pMoved && n != j)
+                            ++*pMoved;
+                        map[j] = n++;
+                    }
+                    nIndex = static_cast<DWORD>(nNew);
+                    nMin = std::min(nMin, nNew);
+                    nMax = std::max(nMax, nNew);
+                }
+            // A range without faces keeps start 0 and count 0.
+            r.VertexStart = nMax >= nMin ? static_cast<DWORD>(nMin) : 0;
+            r.VertexCount = nMax >= nMin ? static_cast<DWORD>(nMax - nMin + 1) : 0;
+        }
+        D3DINDEXBUFFER_DESC ib;
+        lod.m_pIB->GetDesc(&ib);
+        std::vector<BYTE> aIndexBytes(lod.m_pIB->GetBytes().size());
+        const size_t nSize = ib.Format == D3DFMT_INDEX32 ? 4 : 2;
+        for (size_t i = 0; i < aIndices.size(); ++i)
+        {
+            const std::uint32_t nWide = aIndices[i];
+            const auto nNarrow = static_cast<std::uint16_t>(nWide);
+            std::memcpy(&aIndexBytes[i * nSize], nSize == 4 ? static_cast<const void*>(&nWide) : &nNarrow, nSize);
+        }
+        StoreBytes(lod.m_pIB, aIndexBytes);
+        if (static_cast<size_t>(n) < nOldVertices)
+        {
+            D3DVERTEXBUFFER_DESC vb;
+            lod.m_pVB->GetDesc(&vb);
+            lod.m_pVB->Release();
+            lod.m_pVB = new IDirect3DVertexBuffer9(
+                D3DVERTEXBUFFER_DESC{vb.Usage, vb.FVF, vb.Pool, static_cast<UINT>(static_cast<size_t>(n) * nStride)});
+            if (pRemoved)
+                *pRemoved += static_cast<int>(nOldVertices) - n;
+            lod.m_iVertexCount = n;
+        }
+        aScratch.resize(static_cast<size_t>(n) * nStride);
+        StoreBytes(lod.m_pVB, aScratch);
+        if (pRemap)
+            *pRemap = map;
+    }
+}
