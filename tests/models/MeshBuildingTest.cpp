@@ -313,3 +313,82 @@ TEST(MeshBuilding, OptimizingSubsetsRenumbersByFirstUseAndDropsTheUnused)
     EXPECT_EQ(lod.m_pRanges[2].VertexStart, 0u);
     EXPECT_EQ(lod.m_pRanges[2].VertexCount, 0u);
 }
+
+TEST(MeshQueries, ASkinnedVertexBlendsItsBonesAndRigidKindsKeepTheirPosition)
+{
+    // Vertex kind 2: position, one weight, four bone bytes.
+    BYTE abVertex[40] = {};
+    const float afPosition[3] = {1, 0, 0};
+    const float fWeight = 0.25f;
+    std::memcpy(abVertex, afPosition, sizeof(afPosition));
+    std::memcpy(abVertex + 12, &fWeight, sizeof(fWeight));
+    abVertex[16] = 3;
+    abVertex[17] = 5;
+    std::vector<D3DXMATRIX> aPalette(6);
+    for (D3DXMATRIX& m : aPalette)
+        D3DXMatrixIdentity(&m);
+    D3DXMatrixTranslation(&aPalette[3], 0, 4, 0);
+    D3DXMatrixTranslation(&aPalette[5], 0, 0, 8);
+    ExpectNear(CMesh::BlendVertex(abVertex, 2, &aPalette), D3DXVECTOR3(1, 1, 6));
+    ExpectNear(CMesh::BlendVertex(abVertex, 2, nullptr), D3DXVECTOR3(1, 0, 0));
+    ExpectNear(CMesh::BlendVertex(abVertex, 1, &aPalette), D3DXVECTOR3(1, 0, 0));
+    // A skinned mesh of vertex kind 1 is queried as rigid, placed by its transform.
+    std::unique_ptr<CMesh> pMesh(MakePlainMesh(nullptr, "skin", 4, {{9, -5, -5}, {9, 5, -5}, {9, 0, 5}}));
+    pMesh->m_iVertexKind = 1;
+    D3DXMATRIX mBack;
+    D3DXMatrixTranslation(&mBack, 1, 0, 0);
+    pMesh->m_pTransform = &mBack;
+    D3DXVECTOR3 vHit;
+    ASSERT_TRUE(pMesh->IntersectPrecise(nullptr, 0, D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(1, 0, 0), false, &vHit, nullptr));
+    EXPECT_FLOAT_EQ(vHit.x, 10.0f);
+}
+
+TEST(MeshQueries, VerticesInRangeWeighByTheirDistance)
+{
+    std::unique_ptr<CMesh> pMesh(MakePlainMesh(nullptr, "line", 0, {{0, 0, 0}, {5, 0, 0}, {20, 0, 0}}));
+    const D3DXMATRIX mAny;
+    struct SCase
+    {
+        float fInnerRatio;
+        float fHalfWayWeight;
+    };
+    for (const SCase& c : {SCase{1.0f, 1.0f}, SCase{0.0f, 0.5f}})
+    {
+        AArray<unsigned long> aIndices;
+        AArray<float> aWeights;
+        pMesh->GetVerticesInRange(D3DXVECTOR3(0, 0, 0), 10.0f, c.fInnerRatio, &aIndices, &aWeights, &mAny, nullptr, 0);
+        ASSERT_EQ(aIndices.GetCount(), 2) << c.fInnerRatio;
+        EXPECT_EQ(aIndices[1], 1u);
+        EXPECT_FLOAT_EQ(aWeights[0], 1.0f);
+        EXPECT_FLOAT_EQ(aWeights[1], c.fHalfWayWeight) << c.fInnerRatio;
+        // The lists are appended to; a vertex already in them is not taken again.
+        pMesh->GetVerticesInRange(D3DXVECTOR3(0, 0, 0), 10.0f, c.fInnerRatio, &aIndices, &aWeights, &mAny, nullptr, 0);
+        EXPECT_EQ(aIndices.GetCount(), 2);
+    }
+    AArray<unsigned long> aUntouched;
+    pMesh->GetVerticesInRange(D3DXVECTOR3(0, 0, 0), 10.0f, 1.0f, &aUntouched, nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(aUntouched.GetCount(), 0);
+}
+
+TEST(MeshQueries, AQuadsAdjacencyListsTheFacesOfEachVertex)
+{
+    IDirect3DDevice9 device;
+    CMesh* pMesh = nullptr;
+    CMesh::CreateMeshFVF(&device, D3DFVF_XYZ, 2, 4, 1, &pMesh);
+    const std::unique_ptr<CMesh> owned(pMesh);
+    const std::uint16_t aIndices[6] = {0, 1, 2, 2, 1, 3};
+    Fill(pMesh->m_aLODs[0].m_pIB, aIndices, sizeof(aIndices));
+    AArray<int>* pLists = nullptr;
+    pMesh->BuildAdjacency(&pLists, 5);
+    ASSERT_NE(pLists, nullptr);
+    EXPECT_EQ(pLists[0].GetCount(), 1);
+    EXPECT_EQ(pLists[1].GetCount(), 2);
+    EXPECT_EQ(pLists[2].GetCount(), 2);
+    EXPECT_EQ(pLists[3].GetCount(), 1);
+    EXPECT_EQ(pLists[3][0], 1);
+    delete[] pLists;
+    CMesh empty(&device);
+    pLists = reinterpret_cast<AArray<int>*>(&empty);
+    empty.BuildAdjacency(&pLists, 0);
+    EXPECT_EQ(pLists, nullptr);
+}

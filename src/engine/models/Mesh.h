@@ -70,6 +70,19 @@ public:
     // Size, centre, radius and average of level 0's faces, placed by the mesh's transform.
     void DetermineDimensions(const CHierarchyMeshUpdater* pUpdater, int nMesh);
 
+    // Sizes every group's palette of a skinned mesh from the bone indices its vertices use.
+    void ComputePaletteSizes();
+    // Appends the vertices of level 0 nearer the centre than the radius, each once, with weight
+    // 1 inside radius × ratio, falling to 0 at the radius; nothing without a matrix or a list.
+    void GetVerticesInRange(const D3DXVECTOR3& vCentre, float fRadius, float fInnerRatio, AArray<unsigned long>* pIndices,
+                            AArray<float>* pWeights, const D3DXMATRIX* pMatrix, const CHierarchyMeshUpdater* pUpdater,
+                            int nMesh) const;
+    // For each vertex of the level (clamped) the faces that use it; the caller owns the array.
+    void BuildAdjacency(AArray<int>** ppLists, int nLevel) const;
+    // Where a skinned vertex of the layout lands with the palette: its explicit weights and
+    // the rest on the last bone; a rigid layout or no palette gives the stored position.
+    static D3DXVECTOR3 BlendVertex(const BYTE* pVertex, int nVertexKind, const std::vector<D3DXMATRIX>* pPalette);
+
     // Ray tests against the faces of a level, placed by the mesh's transform. Intersect gives
     // the last hit in range and face order, IntersectPrecise the nearest closer than 1,000,000.
     bool Intersect(const CHierarchyMeshUpdater* pUpdater, int nMesh, const D3DXVECTOR3& vOrigin,
