@@ -35,7 +35,7 @@ size_t NormalOffset(DWORD dwFVF, int nVertexKind)
 template <typename TBuffer> void ZeroFill(TBuffer* pBuffer)
 {
     void* pData = nullptr;
-    if (pBuffer->Lock(0, 0, &pData, 0) != S_OK)
+    if (pBuffer->GetBytes().empty() || pBuffer->Lock(0, 0, &pData, 0) != S_OK)
         return;
     std::memset(pData, 0, pBuffer->GetBytes().size());
     pBuffer->Unlock();

@@ -129,7 +129,7 @@ void ComputeTangents(SMeshLODInfo& lod)
 template <typename TBuffer> void StoreBytes(TBuffer* pBuffer, const std::vector<BYTE>& aBytes)
 {
     void* pData = nullptr;
-    if (aBytes.empty() || pBuffer->Lock(0, 0, &pData, 0) != S_OK)
+    if (aBytes.empty() || pBuffer->GetBytes().empty() || pBuffer->Lock(0, 0, &pData, 0) != S_OK)
         return;
     std::memcpy(pData, aBytes.data(), std::min(aBytes.size(), pBuffer->GetBytes().size()));
     pBuffer->Unlock();
