@@ -1,6 +1,7 @@
 // Visibility passes of the octree over 10,000 placed casts, against the direct per-cast test.
 
 #include "engine/models/HierarchyMesh.h"
+#include "tools/PlainMesh.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/ClipObject.h"
 #include "engine/terrain/OctTree.h"
@@ -31,9 +32,7 @@ struct SScene
         camera.UpdateMatrices();
         auto* pModel = new CHierarchyMesh();
         pModel->SetBox(D3DXVECTOR3(0, 0, 50), D3DXVECTOR3(60, 60, 100), 60.0f);
-        auto* pMesh = new CMesh();
-        pMesh->SetBox(D3DXVECTOR3(0, 0, 50), D3DXVECTOR3(60, 60, 100));
-        pModel->AddMesh(pMesh);
+        pModel->AddMesh(MakePlainMesh(nullptr, "box", 0, {}, D3DXVECTOR3(0, 0, 50), D3DXVECTOR3(60, 60, 100)));
         object.Attach(pModel);
         pRoot = std::make_unique<COctTreeSegment>(D3DXVECTOR3(0, 0, -500), D3DXVECTOR3(GRID * SPACING, GRID * SPACING, 600),
                                                   COctTreeSegment::MAP_DEPTH);
@@ -67,7 +66,7 @@ BENCHMARK(BM_OctTreeCull);
 void BM_PerCastVisibility(benchmark::State& state)
 {
     SScene scene;
-    scene.object.GetMesh()->GetMesh(0)->SetFlag(CMesh::FLAG_VIEW_TEST, true);
+    scene.object.GetMesh()->GetMesh(0)->m_bObjectFlag = true;
     CClipObjectBase::UpdateFrustumPlanes(nullptr);
     for (auto _ : state)
     {

@@ -18,6 +18,7 @@
 #include "engine/terrain/LevelDescriptor.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainMesh.h"
+#include "tools/PlainMesh.h"
 #include "platform/d3d9/Device.h"
 #include "system/battlenet/DeployZone.h"
 #include "system/battlenet/Halo.h"
@@ -53,9 +54,6 @@ CHierarchyMesh* MakeBox(const char* pszName, float w, float d, float h, int nKin
     auto* pModel = new CHierarchyMesh(gpD3DDevice);
     pModel->SetNames(pszName, "");
     pModel->SetBox(D3DXVECTOR3(0, 0, h / 2), D3DXVECTOR3(w, d, h), 0.5f * std::sqrt(w * w + d * d + h * h));
-    auto* pMesh = new CMesh();
-    pMesh->SetKind(nKind);
-    pMesh->SetBox(D3DXVECTOR3(0, 0, h / 2), D3DXVECTOR3(w, d, h));
     std::vector<D3DXVECTOR3> aVertices;
     const float ax[4] = {-w / 2, -w / 2, w / 2, w / 2};
     const float ay[4] = {-d / 2, d / 2, d / 2, -d / 2};
@@ -65,8 +63,7 @@ CHierarchyMesh* MakeBox(const char* pszName, float w, float d, float h, int nKin
         aVertices.emplace_back(ax[i], ay[i], h);
     }
     aVertices.emplace_back(0.0f, 0.0f, 0.0f);
-    pMesh->SetVertices(aVertices);
-    pModel->AddMesh(pMesh);
+    pModel->AddMesh(MakePlainMesh(gpD3DDevice, pszName, nKind, aVertices, D3DXVECTOR3(0, 0, h / 2), D3DXVECTOR3(w, d, h)));
     return pModel;
 }
 

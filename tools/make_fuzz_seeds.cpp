@@ -32,6 +32,7 @@
 #include "system/gamedata/UnitDataStore.h"
 #include "system/gamedata/UnitTemplates.h"
 #include "system/spells/victory/VictoryLocationKinds.h"
+#include "tests/support/MeshImportWriter.h"
 
 #include <cstdio>
 #include <cstring>
@@ -281,6 +282,36 @@ void FillSeedMesh(CMesh& mesh)
     mesh.m_iBoneCount = 2;
 }
 
+// The import forms as the tests' writer makes them: plain, coloured and skinned models, rigid
+// and skinned frame meshes with variants.
+bool WriteImportSeeds(const std::filesystem::path& root)
+{
+    const auto put = [](const std::filesystem::path& path, const std::string& s) {
+        return WriteBytes(path, reinterpret_cast<const BYTE*>(s.data()), s.size());
+    };
+    SModelImportForm plain;
+    SModelImportForm coloured;
+    coloured.bColoured = true;
+    coloured.sMark = "ALPHAREF=-20";
+    SModelImportForm skinned;
+    skinned.bSkinned = true;
+    skinned.nRenderKind = 4;
+    skinned.aLevelLines = {"LOD 0", "LOD 1"};
+    SFrameMeshForm rigid;
+    SFrameMeshForm variants;
+    variants.nVertexKind = 4;
+    variants.nPalette = 2;
+    variants.aBones = {"Root", "Arm"};
+    variants.aBoneSlots = {0, 1, 1, 0};
+    variants.aVariants = {2, 2};
+    variants.aRanges = {{0, 3, 0, 1}, {0, 3, 0, 1}};
+    bool bOk = put(root / "ModelImport" / "plain.bin", WriteModelImport(plain));
+    bOk = put(root / "ModelImport" / "coloured.bin", WriteModelImport(coloured)) && bOk;
+    bOk = put(root / "ModelImport" / "skinned.bin", WriteModelImport(skinned)) && bOk;
+    bOk = put(root / "FrameMesh" / "rigid.bin", WriteFrameMesh(rigid)) && bOk;
+    return put(root / "FrameMesh" / "variants.bin", WriteFrameMesh(variants)) && bOk;
+}
+
 bool WriteModelSeeds(const std::filesystem::path& root)
 {
     CMesh mesh;
@@ -307,7 +338,7 @@ bool WriteModelSeeds(const std::filesystem::path& root)
                               f.Printf("%s", "Another Header\n");
                           }) &&
           bOk;
-    return bOk;
+    return WriteImportSeeds(root) && bOk;
 }
 
 bool WriteText(const std::filesystem::path& path, const std::string& sText)
@@ -325,7 +356,7 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path root(argv[1]);
     for (const char* pszTarget : {"SaveStreams", "RiffWave", "RegistryFile", "ConstLines", "CampaignRecords", "CampaignStream", "NetSection",
-                                  "BattleSave", "NetPackets", "VictoryLocations", "MeshRecord", "MaterialRecord"})
+                                  "BattleSave", "NetPackets", "VictoryLocations", "MeshRecord", "MaterialRecord", "ModelImport", "FrameMesh"})
         std::filesystem::create_directories(root / pszTarget);
     bool bOk = true;
 

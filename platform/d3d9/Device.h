@@ -358,10 +358,17 @@ struct D3DVERTEXELEMENT9
     BYTE Usage = 0;
     BYTE UsageIndex = 0;
 };
+constexpr BYTE D3DDECLTYPE_FLOAT1 = 0;
+constexpr BYTE D3DDECLTYPE_FLOAT2 = 1;
 constexpr BYTE D3DDECLTYPE_FLOAT3 = 2;
+constexpr BYTE D3DDECLTYPE_FLOAT4 = 3;
+constexpr BYTE D3DDECLTYPE_UBYTE4 = 5;
 constexpr BYTE D3DDECLTYPE_UNUSED = 17;
 constexpr BYTE D3DDECLUSAGE_POSITION = 0;
+constexpr BYTE D3DDECLUSAGE_BLENDWEIGHT = 1;
+constexpr BYTE D3DDECLUSAGE_BLENDINDICES = 2;
 constexpr BYTE D3DDECLUSAGE_NORMAL = 3;
+constexpr BYTE D3DDECLUSAGE_TEXCOORD = 5;
 constexpr D3DVERTEXELEMENT9 D3DDECL_END = {0xFF, 0, D3DDECLTYPE_UNUSED, 0, 0, 0};
 
 // A vertex declaration: the elements it was made with, the end marker left out.

@@ -110,6 +110,13 @@ public:
     bool IsDeferredShading() const { return m_bDeferredShading; }
     int GetDeferredMode() const { return m_nDeferredMode; }
     void SetDeferredShading(bool bOn, int nMode) { m_bDeferredShading = bOn; m_nDeferredMode = nMode; }
+    // The two vertex-processing indicators; both 0 means software vertex processing.
+    bool HasHardwareVertexProcessing() const { return m_nHardwareVertexProcessing != 0 || m_nMixedVertexProcessing != 0; }
+    void SetVertexProcessing(int nHardware, int nMixed)
+    {
+        m_nHardwareVertexProcessing = nHardware;
+        m_nMixedVertexProcessing = nMixed;
+    }
 
     // Frame statistics: primitives drawn per mesh kind (0 to 3) and the shadow-casting boxes
     // handed to the shadow volume.
@@ -223,6 +230,8 @@ public:
 
 private:
     int m_nShadowDetail = 2;
+    int m_nHardwareVertexProcessing = 1;
+    int m_nMixedVertexProcessing = 1;
     ID3DXEffect m_sharedEffect{&gpD3DDevice};
     ID3DXEffect m_groundEffect{&gpD3DDevice};
     ID3DXEffect m_secondGroundEffect{&gpD3DDevice};

@@ -5,6 +5,7 @@
 
 #include "engine/models/HierarchyFrame.h"
 #include "engine/models/HierarchyMesh.h"
+#include "tools/PlainMesh.h"
 #include "engine/models/HierarchyMeshPhysicsModel.h"
 #include "engine/models/Mesh.h"
 #include "engine/models/MeshPhysicsRenderMesh.h"
@@ -441,9 +442,8 @@ TEST_F(DescriptionTest, LinksFindTheHierarchyMeshsSubmeshesAndFrames)
     CHierarchyMesh mesh;
     for (int i = 0; i < 3; ++i)
     {
-        auto* pMesh = mesh.AddMesh(new CMesh());
-        pMesh->SetVertices(
-            {D3DXVECTOR3(0, 0, static_cast<float>(i)), D3DXVECTOR3(1, 0, 0), D3DXVECTOR3(0, 1, 0)});
+        mesh.AddMesh(MakePlainMesh(nullptr, "part", 0,
+                                   {D3DXVECTOR3(0, 0, static_cast<float>(i)), D3DXVECTOR3(1, 0, 0), D3DXVECTOR3(0, 1, 0)}));
     }
     CHierarchyFrame* pRoot = mesh.SetRoot(std::make_unique<CHierarchyFrame>("Root"));
     CHierarchyFrame* pHips = pRoot->AddChild(std::make_unique<CHierarchyFrame>("Model::hips"));
@@ -536,13 +536,15 @@ TEST(HierarchyMeshPhysicsModel, ASubmeshGivesItsPositionsAndItsTrianglesInOrder)
     bool b32Bit = true;
     EXPECT_FALSE(empty.ReadVertices(aPositions));
     EXPECT_FALSE(empty.ReadIndices(aBytes, b32Bit));
-    mesh.SetVertices({D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(1, 0, 0), D3DXVECTOR3(0, 1, 0), D3DXVECTOR3(5, 5, 5),
-                      D3DXVECTOR3(6, 5, 5), D3DXVECTOR3(5, 6, 5)});
+    const std::unique_ptr<CMesh> pFilled(MakePlainMesh(nullptr, "cloth", 0,
+                                                       {D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(1, 0, 0), D3DXVECTOR3(0, 1, 0),
+                                                        D3DXVECTOR3(5, 5, 5), D3DXVECTOR3(6, 5, 5), D3DXVECTOR3(5, 6, 5)}));
+    mesh = *pFilled;
     D3DXMATRIX mPlace;
     D3DXMatrixTranslation(&mPlace, 0, 0, 4);
     CMeshPhysicsRenderMesh view(mesh);
     EXPECT_EQ(view.GetWorldMatrix().m[3][2], 0.0f);
-    mesh.SetOwnTransform(&mPlace);
+    mesh.m_pTransform = &mPlace;
     EXPECT_EQ(view.GetWorldMatrix().m[3][2], 4.0f);
     ASSERT_TRUE(view.ReadVertices(aPositions));
     ASSERT_EQ(aPositions.size(), 6u);

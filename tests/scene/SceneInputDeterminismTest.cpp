@@ -3,6 +3,7 @@
 // hashes of the same battle stepped without them.
 
 #include "engine/models/HierarchyMesh.h"
+#include "tools/PlainMesh.h"
 #include "engine/models/Mesh.h"
 #include "engine/render/BattleCoreBase.h"
 #include "engine/scene/Camera.h"
@@ -91,9 +92,8 @@ private:
     {
         auto* pModel = new CHierarchyMesh(nullptr);
         pModel->SetNames("Terrain Plane", "");
-        auto* pMesh = new CMesh();
-        pMesh->SetVertices({{0, 0, 0}, {0, 6000, 0}, {6000, 6000, 0}, {0, 0, 0}, {6000, 6000, 0}, {6000, 0, 0}});
-        pModel->AddMesh(pMesh);
+        pModel->AddMesh(MakePlainMesh(nullptr, "Terrain Plane", 0,
+                                      {{0, 0, 0}, {0, 6000, 0}, {6000, 6000, 0}, {0, 0, 0}, {6000, 6000, 0}, {6000, 0, 0}}));
         auto* pObject = new CTerrainMesh();
         pObject->Attach(pModel);
         m_terrain.AddMesh(pObject);

@@ -4,6 +4,7 @@
 // and the ground picks of a map written by the map tool.
 
 #include "engine/models/HierarchyMesh.h"
+#include "tools/PlainMesh.h"
 #include "engine/models/Mesh.h"
 #include "engine/scene/Selector.h"
 #include "engine/terrain/Terrain.h"
@@ -34,10 +35,9 @@ CTerrainMesh* MakeGroundPlane()
 {
     auto* pModel = new CHierarchyMesh(gpD3DDevice);
     pModel->SetNames("Terrain Plane", "");
-    auto* pMesh = new CMesh();
     const float h = GROUND_HALF;
-    pMesh->SetVertices({{-h, -h, 0}, {-h, h, 0}, {h, h, 0}, {-h, -h, 0}, {h, h, 0}, {h, -h, 0}});
-    pModel->AddMesh(pMesh);
+    pModel->AddMesh(MakePlainMesh(gpD3DDevice, "Terrain Plane", 0,
+                                  {{-h, -h, 0}, {-h, h, 0}, {h, h, 0}, {-h, -h, 0}, {h, h, 0}, {h, -h, 0}}));
     auto* pObject = new CTerrainMesh();
     pObject->Attach(pModel);
     return pObject;
@@ -357,7 +357,7 @@ TEST_F(SelectorTest, GroundPicksOnAMapTheMapToolWrote)
     ASSERT_NE(map.GetGroundObject(), nullptr);
     m_core.m_pTerrain = &map;
     const CMesh* pGround = map.GetGroundObject()->GetMesh()->GetMesh(0);
-    const float h = pGround->GetBoxSize().x / 2;
+    const float h = pGround->m_vSize.x / 2;
     // The tool's ground is one triangle of its four corners: (-h, -h), (-h, h), (h, h).
     struct SCase
     {

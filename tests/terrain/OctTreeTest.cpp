@@ -104,7 +104,7 @@ TEST_F(OctTree, DetailDistanceHidesCroppableCastsOfFarNodes)
 {
     CTerrainMesh plants;
     CHierarchyMesh* pModel = MakeBoxModel(10, 10, 10, 3);
-    pModel->GetMesh(0)->SetFlag(CMesh::FLAG_CROPPABLE, true);
+    pModel->GetMesh(0)->m_bCroppable = true;
     plants.Attach(pModel);
     plants.UpdateDistanceCroppable();
     ASSERT_TRUE(plants.IsDistanceCroppable());

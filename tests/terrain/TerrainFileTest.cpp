@@ -582,12 +582,12 @@ TEST_F(TerrainFile, DragSelectionGetsItsOwnCopyOfTheLoadedGroundAndTheNet)
         const CMesh* pGround = terrain.GetGroundObject()->GetMesh()->GetFirstMesh();
         ASSERT_NE(selector.GetGroundMesh(), nullptr);
         EXPECT_NE(selector.GetGroundMesh(), pGround);
-        EXPECT_EQ(selector.GetGroundMesh()->GetVertexCount(), pGround->GetVertexCount());
-        EXPECT_NE(selector.GetGroundMesh()->GetVertexBuffer(), pGround->GetVertexBuffer());
+        EXPECT_EQ(selector.GetGroundMesh()->m_aLODs[0].m_iVertexCount, pGround->m_aLODs[0].m_iVertexCount);
+        EXPECT_NE(selector.GetGroundMesh()->m_aLODs[0].m_pVB, pGround->m_aLODs[0].m_pVB);
     }
     gpSelector = nullptr;
     // The copy outlives the map it came from.
-    EXPECT_EQ(selector.GetGroundMesh()->GetVertexCount(), 10u);
+    EXPECT_EQ(selector.GetGroundMesh()->m_aLODs[0].m_iVertexCount, 10);
     EXPECT_EQ(selector.GetNet(), &net);
 }
 
@@ -597,11 +597,11 @@ TEST_F(TerrainFile, PlantObjectsGetTheirBillboardSetsWhenLoaded)
         CTerrain terrain;
         terrain.AddMesh(MakeGround());
         CTerrainMesh* pGrass = MakeObject("grass", 3);
-        pGrass->GetMesh()->GetMesh(0)->SetKind(2);
+        pGrass->GetMesh()->GetMesh(0)->m_iRenderKind = 2;
         CTerrainMesh* pBush = MakeObject("bush", 1);
-        pBush->GetMesh()->GetMesh(0)->SetKind(1);
+        pBush->GetMesh()->GetMesh(0)->m_iRenderKind = 1;
         auto* pTrunk = new CMesh();
-        pTrunk->SetKind(0);
+        pTrunk->m_iRenderKind = 0;
         pBush->GetMesh()->AddMesh(pTrunk);
         terrain.AddMesh(pGrass);
         terrain.AddMesh(pBush);

@@ -4,6 +4,7 @@
 // outline tools lay it out (ground and top vertex alternating).
 
 #include "engine/models/HierarchyMesh.h"
+#include "tools/PlainMesh.h"
 #include "engine/render/RenderCore.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/ClipObject.h"
@@ -28,10 +29,6 @@ inline CHierarchyMesh* MakeBoxModel(float w, float d, float h, int nKind = 0)
     auto* pModel = new CHierarchyMesh(gpD3DDevice);
     pModel->SetNames("box", "");
     pModel->SetBox(D3DXVECTOR3(0, 0, h / 2), D3DXVECTOR3(w, d, h), 0.5f * std::sqrt(w * w + d * d + h * h));
-    auto* pMesh = new CMesh();
-    pMesh->SetKind(nKind);
-    pMesh->SetBox(D3DXVECTOR3(0, 0, h / 2), D3DXVECTOR3(w, d, h));
-    pMesh->SetBaseAlphaRef(10);
     std::vector<D3DXVECTOR3> aVertices;
     const float ax[4] = {-w / 2, -w / 2, w / 2, w / 2};
     const float ay[4] = {-d / 2, d / 2, d / 2, -d / 2};
@@ -43,7 +40,8 @@ inline CHierarchyMesh* MakeBoxModel(float w, float d, float h, int nKind = 0)
     // Two more faces' worth so that the draw has whole triangles.
     aVertices.emplace_back(0.0f, 0.0f, 0.0f);
     aVertices.emplace_back(0.0f, 0.0f, h);
-    pMesh->SetVertices(aVertices);
+    CMesh* pMesh = MakePlainMesh(gpD3DDevice, "box", nKind, aVertices, D3DXVECTOR3(0, 0, h / 2), D3DXVECTOR3(w, d, h));
+    pMesh->m_iAlphaRefBias = 10;
     pModel->AddMesh(pMesh);
     return pModel;
 }

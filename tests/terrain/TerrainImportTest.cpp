@@ -14,11 +14,11 @@ template <typename T> void Put(CCryptedFile& file, T value)
     file.Write(&value, sizeof(T));
 }
 
-void PutModel(CCryptedFile& file, const char* pszName, DWORD dwFlags = 0)
+void PutModel(CCryptedFile& file, const char* pszName, bool bCastIndex = false)
 {
     std::unique_ptr<CHierarchyMesh> pModel(MakeBoxModel(100, 100, 100));
     pModel->SetNames(pszName, "");
-    pModel->GetFirstMesh()->SetFlag(dwFlags, dwFlags != 0);
+    pModel->GetFirstMesh()->m_bCastIndexFlag = bCastIndex;
     pModel->Save(file, "");
 }
 
@@ -107,7 +107,7 @@ TEST_F(TerrainImport, SameNamesMergeEntriesWithoutCastsGoAndTheTailIsApplied)
         PutModel(out, "Terrain Plane");
         Put<int>(out, 0);
         Put<int>(out, 0);
-        PutModel(out, "tree", CMesh::FLAG_OBSTACLE_GROUP);
+        PutModel(out, "tree", true);
         Put<int>(out, 2);
         // The merged casts follow the first entry's model, which carries no obstacle group.
         PutCast(out, D3DXVECTOR3(300, 0, 0), 2);

@@ -143,7 +143,7 @@ TEST_F(TerrainMeshFrame, FallingCastRunsThroughItsPhasesAndStopsFallen)
 TEST_F(TerrainMeshFrame, AlphaReferenceFallsWithDistanceOutsideTheShadowPasses)
 {
     CMesh mesh;
-    mesh.SetBaseAlphaRef(10);
+    mesh.m_iAlphaRefBias = 10;
     const float C = 1000000.0f;
     struct SCase
     {
@@ -165,8 +165,8 @@ TEST_F(TerrainMeshFrame, AlphaReferenceFallsWithDistanceOutsideTheShadowPasses)
     };
     for (const SCase& c : cases)
     {
-        mesh.SetKind(c.nKind);
-        mesh.SetFlag(CMesh::FLAG_FIXED_ALPHA, c.bFixed);
+        mesh.m_iRenderKind = c.nKind;
+        mesh.m_bAlphaBlend = c.bFixed;
         EXPECT_EQ(CTerrainMesh::GetAlphaRef(mesh, c.fDistSq, c.bShadow, c.bStatic), c.nRef) << c.fDistSq;
     }
 }
@@ -265,7 +265,7 @@ TEST_F(TerrainMeshFrame, CastAtTheFarSwitchDistanceIsDrawnWithTheFarModel)
 
 TEST_F(TerrainMeshFrame, CastsOutsideTheViewAreHiddenByTheirViewTest)
 {
-    object.GetMesh()->GetMesh(0)->SetFlag(CMesh::FLAG_VIEW_TEST, true);
+    object.GetMesh()->GetMesh(0)->m_bObjectFlag = true;
     PlaceCast(object, 0, 0);
     PlaceCast(object, 0, -5000); // behind the camera
     object.UpdateCameraOffset();

@@ -120,11 +120,11 @@ TEST_F(TerrainMeshRecord, ObjectRoundTripKeepsModelsCastsAndPropertiesAndSetsSwa
     ASSERT_NE(loaded.GetMesh(), nullptr);
     EXPECT_EQ(loaded.GetMesh(), loaded.GetMainMesh());
     EXPECT_EQ(loaded.GetMesh()->GetMeshCount(), 1);
-    EXPECT_EQ(loaded.GetMesh()->GetMesh(0)->GetKind(), 1);
-    EXPECT_EQ(loaded.GetMesh()->GetMesh(0)->GetVertexCount(), 10u);
+    EXPECT_EQ(loaded.GetMesh()->GetMesh(0)->m_iRenderKind, 1);
+    EXPECT_EQ(loaded.GetMesh()->GetMesh(0)->m_aLODs[0].m_iVertexCount, 10);
     EXPECT_EQ(loaded.GetMesh()->GetBoxSize(), D3DXVECTOR3(100, 40, 30));
     ASSERT_NE(loaded.GetFarMesh(), nullptr);
-    EXPECT_EQ(loaded.GetFarMesh()->GetMesh(0)->GetKind(), 2);
+    EXPECT_EQ(loaded.GetFarMesh()->GetMesh(0)->m_iRenderKind, 2);
     EXPECT_EQ(loaded.GetSimpleMesh(), nullptr);
     ASSERT_NE(loaded.GetAnimation(), nullptr);
     EXPECT_EQ(loaded.GetAnimation()->GetLength(), 1000u);

@@ -77,11 +77,10 @@ TEST_F(TerrainMeshSetup, FittedClipEnclosesEverySubmeshBoxMovedByItsOwnTransform
 {
     CTerrainMesh object;
     CHierarchyMesh* pModel = MakeBoxModel(10, 20, 30);
-    auto* pMoved = new CMesh();
-    pMoved->SetBox(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(4, 4, 4));
+    CMesh* pMoved = MakePlainMesh(gpD3DDevice, "moved", 0, {}, D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(4, 4, 4));
     D3DXMATRIX mShift;
     D3DXMatrixTranslation(&mShift, 100, 0, 50);
-    pMoved->SetOwnTransform(&mShift);
+    pMoved->m_pTransform = &mShift;
     pModel->AddMesh(pMoved);
     object.Attach(pModel);
     STerrainMeshCastInfo* pFirst = PlaceCast(object, 500, 500);
@@ -107,14 +106,14 @@ TEST_F(TerrainMeshSetup, LoadSetUpGivesShadowCastersOnlyWhereACastCastsAShadow)
     for (CTerrainMesh* pObject : {pShadowed, pPlain})
     {
         auto* pStencil = new CMesh();
-        pStencil->SetFlag(CMesh::FLAG_STENCIL_SHADOW, true);
+        pStencil->m_iShadowKind = 1;
         pObject->GetMesh()->AddMesh(pStencil);
     }
     pShadowed->GetCast(1)->m_bCastShadow = true;
     terrain.InitFromContent();
-    EXPECT_FALSE(pShadowed->GetMesh()->GetMesh(0)->HasStencilShadowCaster());
-    EXPECT_TRUE(pShadowed->GetMesh()->GetMesh(1)->HasStencilShadowCaster());
-    EXPECT_FALSE(pPlain->GetMesh()->GetMesh(1)->HasStencilShadowCaster());
+    EXPECT_FALSE(pShadowed->GetMesh()->GetMesh(0)->m_pStencilCaster);
+    EXPECT_TRUE(pShadowed->GetMesh()->GetMesh(1)->m_pStencilCaster);
+    EXPECT_FALSE(pPlain->GetMesh()->GetMesh(1)->m_pStencilCaster);
 }
 
 TEST_F(TerrainMeshSetup, LeafKindObjectsGetALeafCastPerCastAboveMachineLevelOne)
@@ -243,9 +242,8 @@ TEST_F(TerrainMeshSetup, RayFindsTheNearestFaceOfThePlacedCastAndItsHeaviestCorn
     auto* pModel = new CHierarchyMesh(gpD3DDevice);
     pModel->SetBox(D3DXVECTOR3(0, 0, 5), D3DXVECTOR3(20, 20, 10), 15.0f);
     // Two upright squares across the x axis, at x = 0 and x = 5, one triangle each.
-    auto* pMesh = new CMesh();
-    pMesh->SetVertices({{5, -10, 0}, {5, 10, 0}, {5, -10, 10}, {0, -10, 0}, {0, 10, 0}, {0, -10, 10}});
-    pModel->AddMesh(pMesh);
+    pModel->AddMesh(
+        MakePlainMesh(gpD3DDevice, "squares", 0, {{5, -10, 0}, {5, 10, 0}, {5, -10, 10}, {0, -10, 0}, {0, 10, 0}, {0, -10, 10}}));
     object.Attach(pModel);
     PlaceCast(object, 0, 0);
     PlaceCast(object, 1000, 0);

@@ -96,7 +96,7 @@ TEST_F(TerrainRender, GroundPassHandsItsValuesToTheShadersAndDrawsTheSoleGroundM
     EXPECT_EQ(engine.GetShaderVariable(52), D3DXVECTOR4(3000, 4000, 1, 0));
     EXPECT_TRUE(engine.GetSharedEffect()->HasParameter("StaticShadowMap"));
     EXPECT_EQ(backend.GetDraws().size(), 1u);
-    EXPECT_EQ(engine.GetReliefPolygons(), terrain.GetGroundObject()->GetMesh()->GetFirstMesh()->GetFaceCount());
+    EXPECT_EQ(engine.GetReliefPolygons(), terrain.GetGroundObject()->GetMesh()->GetFirstMesh()->m_aLODs[0].m_iFaceCount);
 
     // Shadow passes and a core without its ground switch draw no ground.
     for (int nPassKind : {0, 1})

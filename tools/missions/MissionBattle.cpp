@@ -7,6 +7,7 @@
 #include "engine/render/RenderCore.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainMesh.h"
+#include "tools/PlainMesh.h"
 #include "physics/PhysicsActor.h"
 #include "physics/PhysicsBoxShape.h"
 #include "physics/PhysicsObjectBase.h"
@@ -82,16 +83,12 @@ CTerrainMesh* MakeBox(const char* pszName, float fSize, float x, float y)
     pModel->SetNames(pszName, "");
     const D3DXVECTOR3 vCentre(0, 0, GROUND_DEPTH / 2);
     pModel->SetBox(vCentre, D3DXVECTOR3(fSize, fSize, GROUND_DEPTH), 0.5f * std::sqrt(2.0f * fSize * fSize));
-    auto* pMesh = new CMesh();
-    pMesh->SetKind(0);
-    pMesh->SetBox(vCentre, D3DXVECTOR3(fSize, fSize, GROUND_DEPTH));
     std::vector<D3DXVECTOR3> aVertices;
     const float fHalf = fSize / 2;
     for (const D3DXVECTOR2& c : {D3DXVECTOR2(-fHalf, -fHalf), D3DXVECTOR2(-fHalf, fHalf), D3DXVECTOR2(fHalf, fHalf),
                                  D3DXVECTOR2(fHalf, -fHalf)})
         aVertices.emplace_back(c.x, c.y, 0.0f);
-    pMesh->SetVertices(aVertices);
-    pModel->AddMesh(pMesh);
+    pModel->AddMesh(MakePlainMesh(gpD3DDevice, pszName, 0, aVertices, vCentre, D3DXVECTOR3(fSize, fSize, GROUND_DEPTH)));
     auto* pObject = new CTerrainMesh();
     pObject->Attach(pModel);
     auto* pCast = new STerrainMeshCastInfo(pObject);

@@ -10,8 +10,8 @@
 
 namespace
 {
-// A submesh record is at least its fixed fields.
-constexpr std::uint64_t MIN_MESH_RECORD = 4 * 3 + 1 + 12 * 2 + 4 * 3;
+// A mesh record is at least its two empty names and its fixed fields.
+constexpr std::uint64_t MIN_MESH_RECORD = 2 + 4 + 16 + 24 + 12 + 4 + 7 + 4 + 3 + 4 * 4;
 constexpr DWORD MAX_MESHES = 4096;
 } // namespace
 
@@ -37,10 +37,10 @@ void CHierarchyMesh::SetBox(const D3DXVECTOR3& vCentre, const D3DXVECTOR3& vSize
 void CHierarchyMesh::Step(int nMilliseconds)
 {
     for (const auto& pMesh : m_aMeshes)
-        pMesh->Step(nMilliseconds);
+        pMesh->UpdateSinker(nMilliseconds);
 }
 
-bool CHierarchyMesh::Open(CCryptedFile& file, const CString&)
+bool CHierarchyMesh::Open(CCryptedFile& file, const CString& sDirectory)
 {
     m_aMeshes.clear();
     file.ReadLineString(m_sName);
@@ -58,8 +58,8 @@ bool CHierarchyMesh::Open(CCryptedFile& file, const CString&)
     }
     for (DWORD i = 0; i < nMeshes; ++i)
     {
-        auto pMesh = std::make_unique<CMesh>();
-        if (!pMesh->Open(file))
+        auto pMesh = std::make_unique<CMesh>(m_pDevice);
+        if (!pMesh->Open(&file, sDirectory, CMesh::RECORD_VERSION))
         {
             CoreLog(LOG_GRAPHENGINE, 0, "CHierarchyMesh::Open: submesh %u is broken", i);
             return false;
@@ -69,7 +69,7 @@ bool CHierarchyMesh::Open(CCryptedFile& file, const CString&)
     return true;
 }
 
-void CHierarchyMesh::Save(CCryptedFile& file, const CString&) const
+void CHierarchyMesh::Save(CCryptedFile& file, const CString& sDirectory) const
 {
     // Names as text lines: the characters and one zero byte.
     file.Write(static_cast<const char*>(m_sName), static_cast<UINT>(m_sName.GetLength()) + 1);
@@ -80,7 +80,7 @@ void CHierarchyMesh::Save(CCryptedFile& file, const CString&) const
     file.WriteMatrix(m_mRoot);
     file.WriteDWord(static_cast<DWORD>(m_aMeshes.size()));
     for (const auto& pMesh : m_aMeshes)
-        pMesh->Save(file);
+        pMesh->Save(&file, sDirectory, CMesh::RECORD_VERSION);
 }
 
 bool CHierarchyAnimation::Load(CCryptedFile& file, BYTE)
@@ -119,7 +119,7 @@ CHierarchyMesh* CHierarchyMesh::Clone() const
     pCopy->m_fRadius = m_fRadius;
     pCopy->m_mRoot = m_mRoot;
     for (const auto& pMesh : m_aMeshes)
-        pCopy->m_aMeshes.emplace_back(pMesh->Clone());
+        pCopy->m_aMeshes.emplace_back(std::make_unique<CMesh>(*pMesh));
     return pCopy;
 }
 
@@ -129,9 +129,9 @@ void CHierarchyMesh::Transform(const D3DXMATRIX& m)
     D3DXVECTOR3 vMax(-1e30f, -1e30f, -1e30f);
     for (const auto& pMesh : m_aMeshes)
     {
-        pMesh->Transform(m);
-        const D3DXVECTOR3 a = pMesh->GetBoxCentre() - pMesh->GetBoxSize() * 0.5f;
-        const D3DXVECTOR3 b = pMesh->GetBoxCentre() + pMesh->GetBoxSize() * 0.5f;
+        pMesh->Transform(&m, nullptr);
+        const D3DXVECTOR3 a = pMesh->m_vCenter - pMesh->m_vSize * 0.5f;
+        const D3DXVECTOR3 b = pMesh->m_vCenter + pMesh->m_vSize * 0.5f;
         vMin = D3DXVECTOR3(std::min(vMin.x, a.x), std::min(vMin.y, a.y), std::min(vMin.z, a.z));
         vMax = D3DXVECTOR3(std::max(vMax.x, b.x), std::max(vMax.y, b.y), std::max(vMax.z, b.z));
     }

@@ -1,5 +1,7 @@
 #include "engine/models/MeshHelpers.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -28,6 +30,61 @@ template <typename T> void ReleaseResource(T*& p)
     p = nullptr;
 }
 } // namespace
+
+std::vector<D3DXVECTOR3> ReadLODPositions(const SMeshLODInfo& lod, int nStride)
+{
+    std::vector<D3DXVECTOR3> aPositions;
+    if (!lod.m_pVB || nStride < static_cast<int>(sizeof(D3DXVECTOR3)))
+        return aPositions;
+    const std::vector<BYTE>& aBytes = lod.m_pVB->GetBytes();
+    const size_t nVertices = std::min(aBytes.size() / static_cast<size_t>(nStride),
+                                      static_cast<size_t>(std::max(lod.m_iVertexCount, 0)));
+    aPositions.resize(nVertices);
+    for (size_t i = 0; i < nVertices; ++i)
+        std::memcpy(&aPositions[i], aBytes.data() + i * static_cast<size_t>(nStride), sizeof(D3DXVECTOR3));
+    return aPositions;
+}
+
+std::vector<DWORD> ReadLODIndices(const SMeshLODInfo& lod)
+{
+    std::vector<DWORD> aIndices;
+    if (!lod.m_pIB)
+        return aIndices;
+    D3DINDEXBUFFER_DESC desc;
+    lod.m_pIB->GetDesc(&desc);
+    const size_t nSize = desc.Format == D3DFMT_INDEX32 ? 4 : 2;
+    const std::vector<BYTE>& aBytes = lod.m_pIB->GetBytes();
+    aIndices.resize(aBytes.size() / nSize);
+    for (size_t i = 0; i < aIndices.size(); ++i)
+    {
+        if (nSize == 4)
+        {
+            std::uint32_t n = 0;
+            std::memcpy(&n, aBytes.data() + i * nSize, nSize);
+            aIndices[i] = n;
+        }
+        else
+        {
+            std::uint16_t n = 0;
+            std::memcpy(&n, aBytes.data() + i * nSize, nSize);
+            aIndices[i] = n;
+        }
+    }
+    return aIndices;
+}
+
+void ClampAttributeRange(D3DXATTRIBUTERANGE& r, DWORD nVertices, DWORD nFaces)
+{
+    r.VertexStart = std::min(r.VertexStart, nVertices);
+    r.VertexCount = std::min(r.VertexCount, nVertices - r.VertexStart);
+    r.FaceStart = std::min(r.FaceStart, nFaces);
+    r.FaceCount = std::min(r.FaceCount, nFaces - r.FaceStart);
+    if (r.FaceCount > 0 && r.VertexCount == 0)
+    {
+        r.VertexStart = 0;
+        r.VertexCount = nVertices;
+    }
+}
 
 IDirect3DVertexBuffer9* CopyVertexBuffer(const IDirect3DVertexBuffer9* pSource)
 {

@@ -74,6 +74,14 @@ struct SMeshInstanceEntry
     D3DXMATRIX m_mTransform;
 };
 
+// The positions (the first 12 bytes of each vertex at the given stride) and the indices (16 or
+// 32 bits by the buffer's format) of a level; empty without buffers.
+std::vector<D3DXVECTOR3> ReadLODPositions(const SMeshLODInfo& lod, int nStride);
+std::vector<DWORD> ReadLODIndices(const SMeshLODInfo& lod);
+
+// A range cut to the level's vertices and faces; one with faces and no vertices covers them all.
+void ClampAttributeRange(D3DXATTRIBUTERANGE& r, DWORD nVertices, DWORD nFaces);
+
 // A new buffer like the source (size, usage, format, pool) with its bytes; null for null.
 IDirect3DVertexBuffer9* CopyVertexBuffer(const IDirect3DVertexBuffer9* pSource);
 IDirect3DIndexBuffer9* CopyIndexBuffer(const IDirect3DIndexBuffer9* pSource);

@@ -2,7 +2,6 @@
 
 #include "engine/models/Mesh.h"
 
-#include <cstdint>
 #include <cstring>
 
 CMeshPhysicsRenderMesh::CMeshPhysicsRenderMesh(const CMesh& mesh) : m_mesh(mesh)
@@ -12,52 +11,33 @@ CMeshPhysicsRenderMesh::CMeshPhysicsRenderMesh(const CMesh& mesh) : m_mesh(mesh)
 
 const D3DXMATRIX& CMeshPhysicsRenderMesh::GetWorldMatrix() const
 {
-    return m_mesh.HasOwnTransform() ? m_mesh.GetOwnTransform() : m_mIdentity;
+    return m_mesh.m_pTransform ? *m_mesh.m_pTransform : m_mIdentity;
 }
 
 bool CMeshPhysicsRenderMesh::ReadVertices(std::vector<NxVec3>& aPositions) const
 {
-    const IDirect3DVertexBuffer9* pBuffer = m_mesh.GetVertexBuffer();
-    if (!pBuffer)
+    if (m_mesh.m_aLODs.empty() || !m_mesh.m_aLODs[0].m_pVB)
         return false;
-    const std::vector<BYTE>& aBytes = pBuffer->GetBytes();
-    const std::size_t nVertices = aBytes.size() / (3 * sizeof(float));
-    aPositions.resize(nVertices);
-    for (std::size_t i = 0; i < nVertices; ++i)
-    {
-        float af[3];
-        std::memcpy(af, aBytes.data() + i * sizeof(af), sizeof(af));
-        aPositions[i] = NxVec3(af[0], af[1], af[2]);
-    }
+    const std::vector<D3DXVECTOR3> aStored = ReadLODPositions(m_mesh.m_aLODs[0], m_mesh.m_iStride);
+    aPositions.resize(aStored.size());
+    for (size_t i = 0; i < aStored.size(); ++i)
+        aPositions[i] = NxVec3(aStored[i].x, aStored[i].y, aStored[i].z);
     return true;
 }
 
 bool CMeshPhysicsRenderMesh::ReadIndices(std::vector<unsigned char>& aBytes, bool& b32Bit) const
 {
-    if (!m_mesh.GetVertexBuffer())
+    if (m_mesh.m_aLODs.empty() || !m_mesh.m_aLODs[0].m_pIB)
         return false;
-    const UINT nIndices = static_cast<UINT>(GetFaceCount()) * 3;
-    // A stage of more vertices than 16 bits can count takes 32-bit indices.
-    b32Bit = nIndices > 0xFFFF;
-    const std::size_t nSize = b32Bit ? 4 : 2;
-    aBytes.assign(nIndices * nSize, 0);
-    for (UINT i = 0; i < nIndices; ++i)
-    {
-        if (b32Bit)
-        {
-            const std::uint32_t n = i;
-            std::memcpy(aBytes.data() + i * nSize, &n, nSize);
-        }
-        else
-        {
-            const std::uint16_t n = static_cast<std::uint16_t>(i);
-            std::memcpy(aBytes.data() + i * nSize, &n, nSize);
-        }
-    }
+    const IDirect3DIndexBuffer9& buffer = *m_mesh.m_aLODs[0].m_pIB;
+    D3DINDEXBUFFER_DESC desc;
+    buffer.GetDesc(&desc);
+    b32Bit = desc.Format == D3DFMT_INDEX32;
+    aBytes = buffer.GetBytes();
     return true;
 }
 
 int CMeshPhysicsRenderMesh::GetFaceCount() const
 {
-    return static_cast<int>(m_mesh.GetFaceCount());
+    return m_mesh.m_aLODs.empty() ? 0 : m_mesh.m_aLODs[0].m_iFaceCount;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// CMeshPhysicsRenderMesh: a submesh as a cloth reads it: its first stage's positions, its
-// triangles (the stage is a plain triangle list, so vertex i of triangle f is 3f + i) and its
+// CMeshPhysicsRenderMesh: a submesh as a cloth reads it: the positions, the triangles (16- or
+// 32-bit indices as the buffer holds them) of its first level, and its
 // placement inside the model.
 
 #include "physics/PhysicsModel.h"

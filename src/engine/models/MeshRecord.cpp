@@ -161,19 +161,6 @@ void WriteLOD(CCryptedFile& file, const SMeshLODInfo& lod)
                      static_cast<std::uint64_t>(nIndexSize) * 3 * static_cast<UINT>(lod.m_iFaceCount));
 }
 
-void ClampRange(D3DXATTRIBUTERANGE& r, DWORD nVertices, DWORD nFaces)
-{
-    r.VertexStart = std::min(r.VertexStart, nVertices);
-    r.VertexCount = std::min(r.VertexCount, nVertices - r.VertexStart);
-    r.FaceStart = std::min(r.FaceStart, nFaces);
-    r.FaceCount = std::min(r.FaceCount, nFaces - r.FaceStart);
-    if (r.FaceCount > 0 && r.VertexCount == 0)
-    {
-        r.VertexStart = 0;
-        r.VertexCount = nVertices;
-    }
-}
-
 template <typename TIndex> void CheckIndices(const std::vector<BYTE>& aBytes, DWORD nVertices)
 {
     for (size_t i = 0; i + sizeof(TIndex) <= aBytes.size(); i += sizeof(TIndex))
@@ -201,7 +188,7 @@ SMeshLODInfo ReadLOD(CCryptedFile& file)
     {
         for (DWORD* p : {&r.AttribId, &r.VertexStart, &r.VertexCount, &r.FaceStart, &r.FaceCount})
             file.ReadDWord(*p);
-        ClampRange(r, nVertices, nFaces);
+        ClampAttributeRange(r, nVertices, nFaces);
     }
     int nStride = 0, nFVF = 0;
     file.ReadInt(nStride);

@@ -84,7 +84,7 @@ C_Selector::~C_Selector()
 
 void C_Selector::SetGroundMesh(const CMesh& mesh)
 {
-    m_pGroundMesh.reset(mesh.Clone());
+    m_pGroundMesh = std::make_unique<CMesh>(mesh);
 }
 
 void C_Selector::Reset()

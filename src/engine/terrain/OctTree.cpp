@@ -34,7 +34,7 @@ COctTreeObjectMesh::COctTreeObjectMesh(CMesh* pMesh) : m_pMesh(pMesh)
     D3DXMATRIX mIdentity;
     D3DXMatrixIdentity(&mIdentity);
     if (pMesh)
-        m_clip.Set(pMesh->GetBoxCentre(), pMesh->GetBoxSize(), pMesh->GetBound(), &mIdentity);
+        m_clip.Set(pMesh->m_vCenter, pMesh->m_vSize, pMesh->m_fRadius, &mIdentity);
 }
 
 bool COctTreeObjectMesh::FitsInBox(const D3DXVECTOR3& vMin, const D3DXVECTOR3& vMax) const

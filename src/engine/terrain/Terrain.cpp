@@ -326,11 +326,7 @@ void CTerrain::InitFromContent()
         if (!pModel)
             continue;
         if (pModel->GetName() == "Terrain Plane")
-        {
             m_pGroundObject = pObject;
-            for (int i = 0; i < pModel->GetMeshCount(); ++i)
-                pModel->GetMesh(i)->SetKind(5);
-        }
         if (IsLeafName(pModel->GetSecondName()))
         {
             pObject->SetLevelMesh(true);
@@ -364,7 +360,7 @@ void CTerrain::InitFromContent()
     for (CTerrainMesh* pObject : m_aMeshes)
     {
         const CHierarchyMesh* pModel = pObject->GetMesh();
-        if (!pModel || (pModel->GetFirstMesh() && pModel->GetFirstMesh()->GetKind() == 3))
+        if (!pModel || (pModel->GetFirstMesh() && pModel->GetFirstMesh()->m_iRenderKind == 3))
             continue;
         for (int c = 0; c < pObject->GetCastCount(); ++c)
         {
@@ -389,7 +385,7 @@ void CTerrain::SetupWater()
         const bool bRiver = NameContains(pModel->GetName(), "to_patak") || NameContains(pModel->GetSecondName(), "to_patak");
         if (!bRiver && !NameContains(pModel->GetName(), "vizlap"))
             continue;
-        const float h = pObject->GetCast(0)->m_vPos.z + (pModel->GetFirstMesh() ? pModel->GetFirstMesh()->GetStoredHeight() : 0.0f);
+        const float h = pObject->GetCast(0)->m_vPos.z + (pModel->GetFirstMesh() ? pModel->GetFirstMesh()->m_vAverage.z : 0.0f);
         if (pCore)
         {
             pCore->m_afWaterHeight[0] = pCore->m_afWaterHeight[1] = h;
@@ -443,8 +439,8 @@ void CTerrain::UpdateWaterBounds()
         for (int m = 0; m < pModel->GetMeshCount(); ++m)
         {
             const CMesh* pMesh = pModel->GetMesh(m);
-            const D3DXVECTOR3 a = pMesh->GetBoxCentre() - pMesh->GetBoxSize() * 0.5f;
-            const D3DXVECTOR3 b = pMesh->GetBoxCentre() + pMesh->GetBoxSize() * 0.5f;
+            const D3DXVECTOR3 a = pMesh->m_vCenter - pMesh->m_vSize * 0.5f;
+            const D3DXVECTOR3 b = pMesh->m_vCenter + pMesh->m_vSize * 0.5f;
             for (int c = 0; c < pObject->GetCastCount(); ++c)
                 for (const D3DXVECTOR3* p : {&a, &b})
                 {

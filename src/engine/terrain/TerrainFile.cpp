@@ -15,6 +15,7 @@
 #include "engine/terrain/MouseSensitiveObject.h"
 #include "engine/terrain/PartitionContainer.h"
 #include "engine/terrain/TerrainMesh.h"
+#include "engine/terrain/TerrainSubmesh.h"
 #include "engine/terrain/TerrainPhysicsScenery.h"
 #include "engine/terrain/TerrainSceneSections.h"
 #include "engine/terrain/TerrainShared.h"
@@ -26,6 +27,7 @@
 #include "system/foundation/files/CryptedFile.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace
 {
@@ -140,7 +142,7 @@ bool CTerrain::Load(const CString& sDirectory, const CString& sFile, ETerrainLoa
     m_bGroundVelvet = false;
     if (const CHierarchyMesh* pGround = m_pGroundObject ? m_pGroundObject->GetMesh() : nullptr)
         if (const CMesh* pMesh = pGround->GetFirstMesh())
-            m_bGroundVelvet = pMesh->GetSubsetCount() > 0 && pMesh->GetShaderType() == VELVET_SHADER_TYPE;
+            m_bGroundVelvet = GetSubmeshSubsetCount(*pMesh) > 0 && GetSubmeshShaderType(*pMesh) == VELVET_SHADER_TYPE;
     return true;
 }
 
@@ -181,7 +183,7 @@ void CTerrain::ReadSceneSections(const CString& sDirectory, CCryptedFile& file, 
             continue;
         bool bPlants = true;
         for (int i = 0; i < pModel->GetMeshCount(); ++i)
-            bPlants = bPlants && (pModel->GetMesh(i)->GetKind() == 1 || pModel->GetMesh(i)->GetKind() == 2);
+            bPlants = bPlants && (pModel->GetMesh(i)->m_iRenderKind == 1 || pModel->GetMesh(i)->m_iRenderKind == 2);
         if (bPlants)
             pObject->CreateBillboard();
     }
@@ -195,29 +197,24 @@ void CTerrain::ReadSceneSections(const CString& sDirectory, CCryptedFile& file, 
         file.ReadFloat(pSky->m_fRotation);
 }
 
-void CTerrain::ReadGroundMesh(const CString&, CCryptedFile& file, BYTE nVersion)
+void CTerrain::ReadGroundMesh(const CString& sDirectory, CCryptedFile& file, BYTE nVersion)
 {
     CHierarchyMesh* pGround = m_pGroundObject ? m_pGroundObject->GetMesh() : nullptr;
     CMesh* pFirst = pGround ? pGround->GetFirstMesh() : nullptr;
-    if (nVersion < V_GROUND_MESH)
+    if (nVersion >= V_GROUND_MESH)
     {
-        if (pFirst)
-            pFirst->RebuildStageMeshes();
-    }
-    else
-    {
-        // The record replaces the first stage of the ground object's first submesh.
-        auto pMesh = std::make_unique<CMesh>();
-        if (!pMesh->Open(file))
+        // The record's first level replaces that of the ground object's first submesh; its
+        // buffers live in the managed pool, so nothing else needs rebuilding.
+        auto pMesh = std::make_unique<CMesh>(pFirst ? pFirst->m_pDevice : nullptr);
+        if (!pMesh->Open(&file, sDirectory, nVersion))
             throw CString("ground mesh record");
-        pMesh->RebuildStageMeshes();
-        if (pFirst)
-            pFirst->TakeFirstStage(*pMesh);
+        if (pFirst && !pFirst->m_aLODs.empty() && !pMesh->m_aLODs.empty())
+            std::swap(pFirst->m_aLODs[0], pMesh->m_aLODs[0]);
     }
     // The drag selection picks the ground on its own copy.
     if (!gpSelector)
         return;
-    if (pFirst && pFirst->GetVertexBuffer())
+    if (pFirst && !pFirst->m_aLODs.empty() && pFirst->m_aLODs[0].m_pVB)
         gpSelector->SetGroundMesh(*pFirst);
     if (C_Halo* pNet = gpRenderCore ? gpRenderCore->m_pHalo : nullptr)
         gpSelector->SetNet(pNet);
@@ -304,11 +301,11 @@ bool CTerrain::Save(const CString& sDirectory, const CString& sFile, ETerrainLoa
     return true;
 }
 
-bool CTerrain::WriteSceneSections(const CString&, CCryptedFile& file)
+bool CTerrain::WriteSceneSections(const CString& sDirectory, CCryptedFile& file)
 {
     CEffectManager scratch;
     (gpEffectManager ? gpEffectManager : &scratch)->Write(file, MAP_FILE_VERSION);
-    m_pGroundObject->GetMesh()->GetFirstMesh()->Save(file);
+    m_pGroundObject->GetMesh()->GetFirstMesh()->Save(&file, sDirectory, MAP_FILE_VERSION);
     C_RenderCore* pCore = gpRenderCore;
     WriteNetSection(pCore ? pCore->m_pHalo : m_pNet, file, MAP_FILE_VERSION);
     WritePartitionSection(file, MAP_FILE_VERSION);

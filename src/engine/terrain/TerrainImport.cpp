@@ -89,7 +89,7 @@ void ReadCast(CCryptedFile& file, CTerrainMesh& holder)
     const CHierarchyMesh* pModel = holder.GetMesh();
     const CMesh* pFirst = pModel ? pModel->GetFirstMesh() : nullptr;
     pCast->m_nObstacleGroup = -1;
-    if (pFirst && pFirst->HasFlag(CMesh::FLAG_OBSTACLE_GROUP))
+    if (pFirst && pFirst->m_bCastIndexFlag)
         file.ReadInt(pCast->m_nObstacleGroup);
     pCast->m_fSwayPhase = CRandomGenerator::GetInstance().RandFloat(RANDOM_VISUALS, TWO_PI, __FILE__, __LINE__);
     pCast->m_mWorld = c * b * a;

@@ -397,7 +397,7 @@ void CTerrainMesh::ReAlignCast(int nCast)
     AlignCast(cast, true);
     const C_Halo* pNet = m_pTerrain ? m_pTerrain->GetNet() : nullptr;
     const CMesh* pFirst = m_pMesh ? m_pMesh->GetFirstMesh() : nullptr;
-    if (pNet && pFirst && pFirst->GetKind() == KIND_PITCH_ALIGN)
+    if (pNet && pFirst && pFirst->m_iRenderKind == KIND_PITCH_ALIGN)
     {
         const float x = cast.m_vPos.x;
         const float y = cast.m_vPos.y;
@@ -424,7 +424,7 @@ void CTerrainMesh::UpdateDistanceCroppable()
     for (int i = 0; i < m_pMesh->GetMeshCount(); ++i)
     {
         const CMesh* pMesh = m_pMesh->GetMesh(i);
-        if (!pMesh->HasFlag(CMesh::FLAG_CROPPABLE) || pMesh->GetKind() != 3)
+        if (!pMesh->m_bCroppable || pMesh->m_iRenderKind != 3)
             m_bDistanceCroppable = false;
     }
 }
@@ -435,7 +435,7 @@ void CTerrainMesh::UpdateLateRenderedMeshes()
     if (!m_pMesh)
         return;
     for (int i = 0; i < m_pMesh->GetMeshCount(); ++i)
-        if (m_pMesh->GetMesh(i)->HasFlag(CMesh::FLAG_LATE_RENDER))
+        if (m_pMesh->GetMesh(i)->m_bLateRendered)
             m_bLateRendered = true;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/terrain/SceneEngine.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainMesh.h"
+#include "engine/terrain/TerrainSubmesh.h"
 #include "platform/engine/D3DWatch.h"
 #include "system/battlenet/Halo.h"
 #include "system/foundation/constants/ConstArray.h"
@@ -67,7 +68,7 @@ int MachineLevel()
 void CountPrimitives(const CMesh& mesh, UINT nPrimitives)
 {
     if (C_Engine* pEngine = GetSceneEngine())
-        pEngine->AddPrimitives(mesh.GetKind(), nPrimitives);
+        pEngine->AddPrimitives(mesh.m_iRenderKind, nPrimitives);
 }
 
 // Alpha blending at a blend factor around one draw, the previous states restored after.
@@ -122,11 +123,11 @@ void AddToBillboard(const CHierarchyMesh& model, const STerrainMeshCastInfo& cas
 
 DWORD CTerrainMesh::GetAlphaRef(const CMesh& mesh, float fDistSq, bool bShadowPass, bool bStaticShadow)
 {
-    const int nBase = static_cast<int>(mesh.GetBaseAlphaRef());
+    const int nBase = static_cast<int>(mesh.m_iAlphaRefBias);
     int nRef = 0;
     if (bStaticShadow)
         nRef = nBase + 60;
-    else if (mesh.GetKind() == 0 && mesh.HasFlag(CMesh::FLAG_FIXED_ALPHA))
+    else if (mesh.m_iRenderKind == 0 && mesh.m_bAlphaBlend)
         nRef = nBase + 90;
     else if (bShadowPass)
         nRef = nBase + 60;
@@ -274,7 +275,7 @@ void CTerrainMesh::StepSway(float dt)
     const D3DXVECTOR3 W = gpWeatherSystem ? gpWeatherSystem->GetWind() : D3DXVECTOR3();
     const float fWind = D3DXVec3Length(&W);
     const CMesh* pFirst = m_pMesh->GetFirstMesh();
-    if (pFirst && pFirst->GetKind() == KIND_PITCH_ALIGN)
+    if (pFirst && pFirst->m_iRenderKind == KIND_PITCH_ALIGN)
         m_vSway = D3DXVECTOR4(2.5f * W.x * std::sin(0.0011454754f * t), 2.5f * W.y * std::cos(0.00088339223f * t),
                               1.5f * fWind * std::cos(0.0010741139f * t) + std::sin(0.0008019246f * t), 0.0f);
     else
@@ -337,7 +338,7 @@ void CTerrainMesh::UpdateVisibility()
     }
     const bool S = m_pTerrain && m_pTerrain->IsGeneratingStaticShadowMap();
     const CMesh* pFirst = m_pMesh->GetFirstMesh();
-    const bool V = pFirst && pFirst->HasFlag(CMesh::FLAG_VIEW_TEST);
+    const bool V = pFirst && pFirst->m_bObjectFlag;
     m_nVisibleCasts = 0;
     for (int i = 0; i < m_aCasts.GetCount(); ++i)
     {
@@ -387,7 +388,7 @@ void CTerrainMesh::AddShadowBounds()
     if (m_bObstacleOnly || !m_pMesh)
         return;
     const CMesh* pFirst = m_pMesh->GetFirstMesh();
-    if (pFirst && (pFirst->HasFlag(CMesh::FLAG_STENCIL_SHADOW) || pFirst->GetKind() == 3))
+    if (pFirst && (pFirst->m_iShadowKind == 1 || pFirst->m_iRenderKind == 3))
         return;
     C_Engine* pEngine = GetSceneEngine();
     if (!pEngine)
@@ -439,7 +440,7 @@ void CTerrainMesh::BuildInstanceBuffer(bool bFar)
         return;
     }
     for (int i = 0; i < pModel->GetMeshCount(); ++i)
-        if (pModel->GetMesh(i)->HasFlag(CMesh::FLAG_FORBID_INSTANCING))
+        if (pModel->GetMesh(i)->m_bParallax)
             return;
     if (!info.m_pBuffer || info.m_nCapacity < nCasts)
     {
@@ -462,7 +463,7 @@ void CTerrainMesh::BuildInstanceBuffer(bool bFar)
     const float fFarSwitch = gfBillboardFarDistanceSq;
     bool bFaceCamera = false;
     for (int i = 0; i < pModel->GetMeshCount(); ++i)
-        bFaceCamera |= pModel->GetMesh(i)->HasFlag(CMesh::FLAG_FACE_CAMERA);
+        bFaceCamera |= pModel->GetMesh(i)->m_bBatchFlag;
     const CMesh* pOnly = pModel->GetMeshCount() == 1 ? pModel->GetMesh(0) : nullptr;
 
     for (int i = 0; i < m_aCasts.GetCount(); ++i)
@@ -487,8 +488,8 @@ void CTerrainMesh::BuildInstanceBuffer(bool bFar)
             continue;
         }
         D3DXMATRIX mWorld = cast.m_mWorld;
-        if (nCasts == 1 && pOnly && pOnly->HasOwnTransform())
-            mWorld = pOnly->GetOwnTransform();
+        if (nCasts == 1 && pOnly && pOnly->m_pTransform)
+            mWorld = *pOnly->m_pTransform;
         float* r = pRecords + static_cast<size_t>(info.m_nInstances) * 16;
         const float afValues[4] = {cast.m_fSwayPhase, cast.m_fBlendValue, cast.m_fBounce, cast.m_fSpecularAtten};
         if (!bFaceCamera)
@@ -536,7 +537,7 @@ bool CTerrainMesh::PassesLightRange(const STerrainMeshCastInfo& cast, const CMes
     D3DXVECTOR3 vCentre;
     D3DXVec3TransformCoord(&vCentre, &m_pMesh->GetBoxCentre(), &cast.m_mWorld);
     const D3DXVECTOR3 v = vCentre - gpRenderCore->m_vLightPosition;
-    return D3DXVec3Length(&v) <= mesh.GetBound() * mesh.GetBound() + gpRenderCore->m_fLightRange;
+    return D3DXVec3Length(&v) <= mesh.m_fRadius * mesh.m_fRadius + gpRenderCore->m_fLightRange;
 }
 
 void CTerrainMesh::Render(bool bForceVisible, bool bLatePass, int nBlendFactor)
@@ -569,23 +570,22 @@ void CTerrainMesh::Render(bool bForceVisible, bool bLatePass, int nBlendFactor)
     for (int nMesh = 0; nMesh < m_pMesh->GetMeshCount(); ++nMesh)
     {
         CMesh& mesh = *m_pMesh->GetMesh(nMesh);
-        if (bLatePass && !mesh.HasFlag(CMesh::FLAG_LATE_RENDER))
+        if (bLatePass && !mesh.m_bLateRendered)
             continue;
-        if (bShadowPass && mesh.HasFlag(CMesh::FLAG_STENCIL_SHADOW))
+        if (bShadowPass && mesh.m_iShadowKind == 1)
             continue;
-        if (mesh.GetKind() == 3 && (bShadowPass || bReflection))
+        if (mesh.m_iRenderKind == 3 && (bShadowPass || bReflection))
             continue;
-        const bool bInstanced = m_NearInstancing.m_nInstances > 0 && !mesh.HasOwnTransform();
-        mesh.m_nLodIndex = m_nLodIndex;
-        mesh.m_vSway = m_vSway;
-        for (int nSubset = 0; nSubset < mesh.GetSubsetCount(); ++nSubset)
+        const bool bInstanced = m_NearInstancing.m_nInstances > 0 && !mesh.m_pTransform;
+        mesh.m_pWave = &m_vSway.x;
+        for (int nSubset = 0; nSubset < GetSubmeshSubsetCount(mesh); ++nSubset)
         {
-            if (mesh.IsSubsetLate(nSubset) != bLatePass)
+            if (IsSubmeshSubsetLate(mesh, nSubset) != bLatePass)
                 continue;
             if (bInstanced)
             {
                 CBlendScope blend(pDevice, nBlendFactor);
-                const UINT n = mesh.DrawSubset(pDevice, nSubset, nullptr, GetAlphaRef(mesh, 0.0f, bShadowPass, S),
+                const UINT n = DrawSubmeshSubset(pDevice, mesh, nSubset, nullptr, GetAlphaRef(mesh, 0.0f, bShadowPass, S),
                                                m_NearInstancing.m_nInstances);
                 CountPrimitives(mesh, n);
                 continue;
@@ -624,7 +624,7 @@ void CTerrainMesh::Render(bool bForceVisible, bool bLatePass, int nBlendFactor)
                 mesh.m_fSpecularAtten = cast.m_fSpecularAtten;
                 mesh.m_fBlendValue = cast.m_fBlendValue;
                 CBlendScope blend(pDevice, nBlendFactor);
-                CountPrimitives(mesh, mesh.DrawSubset(pDevice, nSubset, &mWorld,
+                CountPrimitives(mesh, DrawSubmeshSubset(pDevice, mesh, nSubset, &mWorld,
                                                       GetAlphaRef(mesh, cast.m_fDistSq, bShadowPass, S), 1));
             }
         }
@@ -649,11 +649,11 @@ void CTerrainMesh::RenderFar(bool bShadowPass, bool bReflection, bool bStaticSha
         const bool bHasBuffer = m_FarInstancing.m_pBuffer != nullptr;
         if (bHasBuffer && m_FarInstancing.m_nInstances == 0)
             continue;
-        for (int nSubset = 0; nSubset < mesh.GetSubsetCount(); ++nSubset)
+        for (int nSubset = 0; nSubset < GetSubmeshSubsetCount(mesh); ++nSubset)
         {
             if (bHasBuffer)
             {
-                CountPrimitives(mesh, mesh.DrawSubset(pDevice, nSubset, nullptr,
+                CountPrimitives(mesh, DrawSubmeshSubset(pDevice, mesh, nSubset, nullptr,
                                                       GetAlphaRef(mesh, 0.0f, false, bStaticShadow),
                                                       m_FarInstancing.m_nInstances));
                 continue;
@@ -665,7 +665,7 @@ void CTerrainMesh::RenderFar(bool bShadowPass, bool bReflection, bool bStaticSha
                     !PassesLightRange(cast, mesh))
                     continue;
                 D3DXMATRIX mWorld = cast.m_mWorld;
-                if (mesh.GetKind() >= 1 && mesh.GetKind() <= 3)
+                if (mesh.m_iRenderKind >= 1 && mesh.m_iRenderKind <= 3)
                 {
                     mWorld._14 = std::sin(static_cast<float>(i) * 0.083333336f + 1.6f);
                     mWorld._24 = cast.m_fBlendValue;
@@ -674,7 +674,7 @@ void CTerrainMesh::RenderFar(bool bShadowPass, bool bReflection, bool bStaticSha
                 mesh.m_fHighlite = cast.m_fHighlite;
                 mesh.m_fSpecularAtten = cast.m_fSpecularAtten;
                 mesh.m_fBlendValue = cast.m_fBlendValue;
-                CountPrimitives(mesh, mesh.DrawSubset(pDevice, nSubset, &mWorld,
+                CountPrimitives(mesh, DrawSubmeshSubset(pDevice, mesh, nSubset, &mWorld,
                                                       GetAlphaRef(mesh, cast.m_fDistSq, false, bStaticShadow), 1));
             }
         }
@@ -688,15 +688,15 @@ void CTerrainMesh::RenderAnimated(bool bLatePass, bool bShadowPass, bool bReflec
     for (int nMesh = 0; nMesh < m_pMesh->GetMeshCount(); ++nMesh)
     {
         CMesh& mesh = *m_pMesh->GetMesh(nMesh);
-        if (bLatePass && !mesh.HasFlag(CMesh::FLAG_LATE_RENDER))
+        if (bLatePass && !mesh.m_bLateRendered)
             continue;
-        if (bShadowPass && mesh.HasFlag(CMesh::FLAG_STENCIL_SHADOW))
+        if (bShadowPass && mesh.m_iShadowKind == 1)
             continue;
-        if (mesh.GetKind() == 3 && (bShadowPass || bReflection))
+        if (mesh.m_iRenderKind == 3 && (bShadowPass || bReflection))
             continue;
-        for (int nSubset = 0; nSubset < mesh.GetSubsetCount(); ++nSubset)
+        for (int nSubset = 0; nSubset < GetSubmeshSubsetCount(mesh); ++nSubset)
         {
-            if (mesh.IsSubsetLate(nSubset) != bLatePass)
+            if (IsSubmeshSubsetLate(mesh, nSubset) != bLatePass)
                 continue;
             for (int i = 0; i < m_aCasts.GetCount(); ++i)
             {
@@ -708,7 +708,7 @@ void CTerrainMesh::RenderAnimated(bool bLatePass, bool bShadowPass, bool bReflec
                 mesh.m_fSpecularAtten = updater.m_fSpecularAtten;
                 mesh.m_fBlendValue = updater.m_fBlendValue;
                 CBlendScope fade(pDevice, updater.m_fFade < 1.0f ? FadeBlendFactor(updater.m_fFade) : -1);
-                CountPrimitives(mesh, mesh.DrawSubset(pDevice, nSubset, &updater.GetFrameMatrix(nMesh),
+                CountPrimitives(mesh, DrawSubmeshSubset(pDevice, mesh, nSubset, &updater.GetFrameMatrix(nMesh),
                                                       GetAlphaRef(mesh, cast.m_fDistSq, bShadowPass, S), 1));
             }
         }

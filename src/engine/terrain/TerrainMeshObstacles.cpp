@@ -3,6 +3,7 @@
 #include "engine/models/HierarchyMesh.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainMesh.h"
+#include "engine/terrain/TerrainSubmesh.h"
 #include "system/battlenet/Halo.h"
 
 #include <algorithm>
@@ -17,18 +18,9 @@ void CollectOutlineVertices(const CHierarchyMesh& model, std::vector<D3DXVECTOR3
 {
     for (int nMesh = 0; nMesh < model.GetMeshCount(); ++nMesh)
     {
-        const CMesh& mesh = *model.GetMesh(nMesh);
-        IDirect3DVertexBuffer9* pBuffer = mesh.GetVertexBuffer();
-        if (mesh.GetVertexCount() == 0 || !pBuffer)
-            continue;
-        void* pData = nullptr;
-        if (pBuffer->Lock(0, 0, &pData, D3DLOCK_READONLY) != S_OK)
-            continue;
-        const auto* pVertices = static_cast<const D3DXVECTOR3*>(pData);
-        const UINT nPoints = mesh.GetVertexCount() / 2;
-        for (UINT i = 0; i < nPoints; ++i)
-            aPoints.push_back(pVertices[i * 2]);
-        pBuffer->Unlock();
+        const std::vector<D3DXVECTOR3> aVertices = GetSubmeshPositions(*model.GetMesh(nMesh));
+        for (size_t i = 0; i + 1 < aVertices.size(); i += 2)
+            aPoints.push_back(aVertices[i]);
     }
 }
 

@@ -89,10 +89,10 @@ void CTerrainMesh::FitClipToModel()
     for (int i = 0; i < m_pMesh->GetMeshCount(); ++i)
     {
         const CMesh& mesh = *m_pMesh->GetMesh(i);
-        D3DXVECTOR3 vCentre = mesh.GetBoxCentre();
-        if (mesh.HasOwnTransform())
-            D3DXVec3TransformCoord(&vCentre, &mesh.GetBoxCentre(), &mesh.GetOwnTransform());
-        const D3DXVECTOR3 vHalf = mesh.GetBoxSize() * 0.5f;
+        D3DXVECTOR3 vCentre = mesh.m_vCenter;
+        if (mesh.m_pTransform)
+            D3DXVec3TransformCoord(&vCentre, &mesh.m_vCenter, mesh.m_pTransform);
+        const D3DXVECTOR3 vHalf = mesh.m_vSize * 0.5f;
         vMin = D3DXVECTOR3(std::min(vMin.x, vCentre.x - vHalf.x), std::min(vMin.y, vCentre.y - vHalf.y),
                            std::min(vMin.z, vCentre.z - vHalf.z));
         vMax = D3DXVECTOR3(std::max(vMax.x, vCentre.x + vHalf.x), std::max(vMax.y, vCentre.y + vHalf.y),
@@ -108,14 +108,14 @@ void CTerrainMesh::SetupShadowCasters()
     for (int i = 0; i < m_pMesh->GetMeshCount(); ++i)
     {
         CMesh& mesh = *m_pMesh->GetMesh(i);
-        if (mesh.HasFlag(CMesh::FLAG_STENCIL_SHADOW) && !mesh.HasStencilShadowCaster())
-            mesh.CreateStencilShadowCaster();
+        if (mesh.m_iShadowKind == 1 && !mesh.m_pStencilCaster)
+            mesh.CreateStencilCaster();
     }
 }
 
 void CTerrainMesh::AddLeaves()
 {
-    if (!m_pMesh || !m_pTerrain || !m_pMesh->GetFirstMesh() || m_pMesh->GetFirstMesh()->GetKind() != KIND_LEAF)
+    if (!m_pMesh || !m_pTerrain || !m_pMesh->GetFirstMesh() || m_pMesh->GetFirstMesh()->m_iRenderKind != KIND_LEAF)
         return;
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     // Only the casts there are now: a leaf object may be this object itself.
@@ -145,36 +145,44 @@ bool CTerrainMesh::Intersect(unsigned long nCast, const D3DXVECTOR3& vOrigin, co
     bool bHit = false;
     const auto testMesh = [&](const CMesh& mesh)
     {
-        IDirect3DVertexBuffer9* pBuffer = mesh.GetVertexBuffer();
-        void* pData = nullptr;
-        if (!pBuffer || pBuffer->Lock(0, 0, &pData, D3DLOCK_READONLY) != S_OK)
+        if (mesh.m_aLODs.empty())
             return;
-        const auto* pVertices = static_cast<const D3DXVECTOR3*>(pData);
-        // The stage's faces are one attribute range of consecutive corner triples.
-        for (UINT f = 0; f < mesh.GetFaceCount(); ++f)
-        {
-            D3DXVECTOR3 av[3];
-            for (int k = 0; k < 3; ++k)
-                D3DXVec3TransformCoord(&av[k], &pVertices[f * 3 + k], &mWorld);
-            float u = 0.0f;
-            float v = 0.0f;
-            float fRayDistance = 0.0f;
-            if (!D3DXIntersectTri(&av[0], &av[1], &av[2], &vOrigin, &vDirection, &u, &v, &fRayDistance))
-                continue;
-            const float afWeight[3] = {1.0f - u - v, u, v};
-            const D3DXVECTOR3 vPoint = av[0] * afWeight[0] + av[1] * afWeight[1] + av[2] * afWeight[2];
-            const D3DXVECTOR3 vToPoint = vPoint - vOrigin;
-            const float fDistance = D3DXVec3Length(&vToPoint);
-            if (fDistance >= fNearest)
-                continue;
-            fNearest = fDistance;
-            bHit = true;
-            nRange = 0;
-            nFace = f;
-            const int nHeaviest = static_cast<int>(std::max_element(afWeight, afWeight + 3) - afWeight);
-            nCorner = f * 3 + static_cast<unsigned long>(nHeaviest);
-        }
-        pBuffer->Unlock();
+        // The last level, every face of every range.
+        const SMeshLODInfo& lod = mesh.m_aLODs.back();
+        const std::vector<D3DXVECTOR3> aPositions = ReadLODPositions(lod, mesh.m_iStride);
+        const std::vector<DWORD> aIndices = ReadLODIndices(lod);
+        for (size_t r = 0; r < lod.m_pRanges.size(); ++r)
+            for (DWORD f = lod.m_pRanges[r].FaceStart; f < lod.m_pRanges[r].FaceStart + lod.m_pRanges[r].FaceCount; ++f)
+            {
+                const size_t nFirst = static_cast<size_t>(f) * 3;
+                if (nFirst + 2 >= aIndices.size())
+                    break;
+                D3DXVECTOR3 av[3];
+                bool bInside = true;
+                for (size_t k = 0; k < 3; ++k)
+                {
+                    bInside = bInside && aIndices[nFirst + k] < aPositions.size();
+                    if (bInside)
+                        D3DXVec3TransformCoord(&av[k], &aPositions[aIndices[nFirst + k]], &mWorld);
+                }
+                float u = 0.0f;
+                float v = 0.0f;
+                float fRayDistance = 0.0f;
+                if (!bInside || !D3DXIntersectTri(&av[0], &av[1], &av[2], &vOrigin, &vDirection, &u, &v, &fRayDistance))
+                    continue;
+                const float afWeight[3] = {1.0f - u - v, u, v};
+                const D3DXVECTOR3 vPoint = av[0] * afWeight[0] + av[1] * afWeight[1] + av[2] * afWeight[2];
+                const D3DXVECTOR3 vToPoint = vPoint - vOrigin;
+                const float fDistance = D3DXVec3Length(&vToPoint);
+                if (fDistance >= fNearest)
+                    continue;
+                fNearest = fDistance;
+                bHit = true;
+                nRange = static_cast<unsigned long>(r);
+                nFace = f;
+                const size_t nHeaviest = static_cast<size_t>(std::max_element(afWeight, afWeight + 3) - afWeight);
+                nCorner = aIndices[nFirst + nHeaviest];
+            }
     };
     const int nHint = pMeshHint && *pMeshHint >= 0 && *pMeshHint < m_pMesh->GetMeshCount() ? *pMeshHint : -1;
     if (nHint >= 0)

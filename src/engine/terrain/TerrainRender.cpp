@@ -12,6 +12,7 @@
 #include "engine/terrain/OctTree.h"
 #include "engine/terrain/SceneEngine.h"
 #include "engine/terrain/TerrainMesh.h"
+#include "engine/terrain/TerrainSubmesh.h"
 #include "engine/ui/LoadGauge.h"
 #include "platform/d3d9/Effect.h"
 
@@ -37,7 +38,7 @@ DWORD FloatBits(float f)
 bool HasMeshOfKind(const CHierarchyMesh& model, int nKindA, int nKindB)
 {
     for (int i = 0; i < model.GetMeshCount(); ++i)
-        if (model.GetMesh(i)->GetKind() == nKindA || model.GetMesh(i)->GetKind() == nKindB)
+        if (model.GetMesh(i)->m_iRenderKind == nKindA || model.GetMesh(i)->m_iRenderKind == nKindB)
             return true;
     return false;
 }
@@ -45,7 +46,7 @@ bool HasMeshOfKind(const CHierarchyMesh& model, int nKindA, int nKindB)
 bool IsBillboardModel(const CHierarchyMesh& model)
 {
     for (int i = 0; i < model.GetMeshCount(); ++i)
-        if (model.GetMesh(i)->GetKind() != 1 && model.GetMesh(i)->GetKind() != 2)
+        if (model.GetMesh(i)->m_iRenderKind != 1 && model.GetMesh(i)->m_iRenderKind != 2)
             return false;
     return true;
 }
@@ -175,12 +176,12 @@ void CTerrain::RenderGround()
         CMesh* pMesh = pModel->GetMesh(i);
         if (pEngine->GetRenderingClass() == RENDERING_CLASS_CLOSE && pCore)
         {
-            const D3DXVECTOR3 d = pCore->m_vCameraPosition - pMesh->GetBoxCentre();
-            if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > pCore->m_fRange + pMesh->GetBound())
+            const D3DXVECTOR3 d = pCore->m_vCameraPosition - pMesh->m_vCenter;
+            if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > pCore->m_fRange + pMesh->m_fRadius)
                 continue;
         }
-        pEngine->AddReliefPolygons(pMesh->GetFaceCount());
-        for (int s = 0; s < pMesh->GetSubsetCount(); ++s)
+        pEngine->AddReliefPolygons(GetSubmeshFaceCount(*pMesh));
+        for (int s = 0; s < GetSubmeshSubsetCount(*pMesh); ++s)
         {
             pShared->SetTexture("VertexColorMap", m_pVertexColorMap);
             if (bShadows)
@@ -189,7 +190,7 @@ void CTerrain::RenderGround()
                 pShared->SetTexture("StaticShadowMap", pShadow ? pShadow : pEngine->GetFallbackTexture());
                 pShared->SetMatrix("mStaticShadowMap", m_mStaticShadow);
             }
-            pMesh->DrawSubset(pDevice, s, nullptr, pMesh->GetBaseAlphaRef(), 1);
+            DrawSubmeshSubset(pDevice, *pMesh, s, nullptr, pMesh->m_iAlphaRefBias, 1);
         }
     }
     pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
@@ -439,8 +440,8 @@ void CTerrain::GenerateReliefNormalMap()
     pRelief->SetVector("g_vInnerAreaSize", D3DXVECTOR4(m_vInnerArea.x, m_vInnerArea.y, 0.0f, 0.0f));
     CHierarchyMesh* pModel = m_pGroundObject->GetMesh();
     for (int i = 0; i < pModel->GetMeshCount(); ++i)
-        for (int s = 0; s < pModel->GetMesh(i)->GetSubsetCount(); ++s)
-            pModel->GetMesh(i)->DrawSubset(pDevice, s, nullptr, 0, 1);
+        for (int s = 0; s < GetSubmeshSubsetCount(*pModel->GetMesh(i)); ++s)
+            DrawSubmeshSubset(pDevice, *pModel->GetMesh(i), s, nullptr, 0, 1);
     pRelief->EndPass();
     pRelief->End();
     for (int i = 0; i < 7; ++i)

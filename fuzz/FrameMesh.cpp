@@ -1,0 +1,34 @@
+// Any bytes as the editor's character project's mesh record: the import either succeeds or fails with a
+// logged reason, never reads outside a buffer, never sizes a buffer by a count the data cannot
+// hold, and a mesh it read saves and reads back as a mesh record.
+#include "engine/models/Mesh.h"
+#include "fuzz/FuzzImage.h"
+#include "system/foundation/files/CryptedFile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
+{
+    const char* pszPath = fuzzimage::ImagePath("import.bin");
+    if (!fuzzimage::WriteImage(pszPath, pData, nSize))
+        return 0;
+    CMesh mesh;
+    CCryptedFile file;
+    if (!file.Open(pszPath, 1) || !mesh.OpenFrameMesh(CString(), &file))
+        return 0;
+    const std::string sCopy = std::string(pszPath) + ".out";
+    CCryptedFile out;
+    if (out.Open(sCopy.c_str(), 0))
+    {
+        mesh.Save(&out, CString(), CMesh::RECORD_VERSION);
+        out.Close();
+        CCryptedFile again;
+        CMesh copy;
+        if (!again.Open(sCopy.c_str(), 1) || !copy.Open(&again, CString(), CMesh::RECORD_VERSION))
+            __builtin_trap();
+    }
+    std::remove(sCopy.c_str());
+    return 0;
+}
