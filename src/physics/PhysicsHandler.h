@@ -4,6 +4,7 @@
 // ones). The game step steps it once per game frame with the frame's game time; without an SDK
 // or a scene every operation does nothing.
 
+#include "physics/FormTriggers.h"
 #include "physics/HeadlessPhysicsScenery.h"
 #include "physics/PhysicsObjectBaseStore.h"
 #include "platform/physx/NxDescriptors.h"
@@ -85,8 +86,24 @@ public:
     void MakeDynamic(CPhysicsObjectBase* pObject);
     // The level objects with cloths become dynamic ones.
     void MoveClothObjectsToDynamicStore();
-    // Nothing to register while no form has a trigger sphere.
-    void RegisterFormUnits(CForm*) {}
+    // The form gets its trigger sphere once its soldiers exist.
+    void RegisterFormUnits(CForm* pForm) { AddFormTrigger(pForm); }
+
+    // Form trigger spheres. False without a scene, for no form or one that has its sphere.
+    bool AddFormTrigger(CForm* pForm);
+    // False when the form has no sphere.
+    bool RemoveFormTrigger(CForm* pForm);
+    bool HasFormTrigger(const CForm* pForm) const;
+    // Something stays in the sphere: its form's bodies are asked for at the next step.
+    void OnFormTriggerStay(NxShape* pShape);
+    // The form's living soldiers' bodies into the level store; false when a soldier lacks a
+    // render unit or an updater, or a body fails to enter.
+    bool EnableFormBodies(SFormTriggerInfo* pRecord);
+    // Every soldier's body out of the scene; false when a soldier lacks a render unit.
+    bool DisableFormBodies(SFormTriggerInfo* pRecord);
+    // In the order the spheres were made.
+    const std::vector<std::unique_ptr<SFormTriggerInfo>>& GetFormTriggers() const { return m_aFormTriggers; }
+    bool IsFormActive(const SFormTriggerInfo* pRecord) const;
 
     // Both stores' objects with their owners as index records, every body's pose, velocities,
     // sleep and ground mark, the queues, lifetimes and forces. The load throws the class's text
@@ -109,6 +126,10 @@ private:
     bool CreateScene();
     void SetGroupPairs();
     void ApplyClothWind();
+    void MoveFormTriggers();
+    void StepFormBodies();
+    void ForgetFormTriggers();
+    SFormTriggerInfo* FindFormTrigger(const NxShape* pShape) const;
     void SettleDynamicObjects();
     void SettleUnit(CPhysicsObjectBase& object);
     void SettleTerrainPiece(CPhysicsObjectBase& object);
@@ -131,13 +152,20 @@ private:
     std::unique_ptr<CPhysicsObjectBaseStore> m_pDynamicStore;
     IPhysicsScenery* m_pScenery = nullptr; // the presentation's; not owned
     std::unique_ptr<CHeadlessPhysicsScenery> m_pHeadless;
+    // Walked in the order the spheres were made; the lists point into it.
+    std::vector<std::unique_ptr<SFormTriggerInfo>> m_aFormTriggers;
+    std::vector<SFormTriggerInfo*> m_aRequestedForms;
+    std::vector<SFormTriggerInfo*> m_aActiveForms;
 };
 
 // Made by the game construction; null without physics. Not owned here.
 inline CPhysicsHandler* gpPhysicsHandler = nullptr;
 
 // Drops the physics objects registered for a form; false when it had none.
-inline bool RemoveFormPhysicsObjects(CForm*) { return false; }
+inline bool RemoveFormPhysicsObjects(CForm* pForm)
+{
+    return gpPhysicsHandler && gpPhysicsHandler->RemoveFormTrigger(pForm);
+}
 // The process-wide physics switch: on from the start, and nothing in the game changes it.
 inline BYTE gbPhysicsEnabled = 1;
 

@@ -7,6 +7,7 @@
 #include "platform/d3d9/Math.h"
 
 class CPhysicsObjectBase;
+class IPhysicsUpdater;
 
 // One placement of a map object.
 class IPhysicsPlacement
@@ -38,6 +39,9 @@ public:
     // The game unit's hold by its body; 0 gives it back to its own movement.
     virtual void SetKnockdownTimer(float fValue) = 0;
     virtual void SetPhysicsObject(CPhysicsObjectBase* pObject) = 0;
+    // The body's object and the model's updater; none while there is none.
+    virtual CPhysicsObjectBase* GetPhysicsObject() const = 0;
+    virtual IPhysicsUpdater* GetUpdater() const = 0;
 };
 
 // The animation updater of a soldier's model: its frames' current matrices and their overrides.

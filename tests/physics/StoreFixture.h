@@ -80,11 +80,14 @@ public:
     void ReapplyAnimationPose() override { ++nReapplied; }
     void SetKnockdownTimer(float f) override { fHold = f; }
     void SetPhysicsObject(CPhysicsObjectBase* p) override { pObject = p; }
+    CPhysicsObjectBase* GetPhysicsObject() const override { return pObject; }
+    IPhysicsUpdater* GetUpdater() const override { return pUpdater; }
 
     std::vector<D3DXVECTOR3> aPositions;
     int nReapplied = 0;
     float fHold = -1.0f;
     CPhysicsObjectBase* pObject = nullptr;
+    IPhysicsUpdater* pUpdater = nullptr;
 };
 
 class CTestUpdater : public IPhysicsUpdater

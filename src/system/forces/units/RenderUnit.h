@@ -15,6 +15,7 @@
 
 class CSLBuffer;
 class CUnit;
+class IPhysicsRenderUnit;
 class IRenderUnit;
 
 // The base of the records handed to animation callbacks. A render unit that owns such a
@@ -129,6 +130,8 @@ public:
 
     // Physics: pushes the soldier's body along the normalised direction times the strength.
     virtual void ApplyImpulse(const VECTOR& vDirection, float fStrength) = 0;
+    // The render unit as the soldier's body sees it; none without a body.
+    virtual IPhysicsRenderUnit* GetPhysicsRenderUnit() { return nullptr; }
 
     // The per-frame passes on game time; the animation pass (true) advances the timeline and
     // fires the hit moments, the movement pass (false) follows the body.
