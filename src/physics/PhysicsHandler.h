@@ -110,8 +110,12 @@ public:
     // for a record it cannot take (an unknown kind, an owner the map lacks, a count past the
     // data, a pose or velocity that is not finite). Objects whose owner has no place in the map
     // are not written.
-    void SaveState(CSLBuffer& buffer) const;
-    void LoadState(CSLBuffer& buffer);
+    // nVersion is the battle save's: from STATE_VERSION_ORDER the id counters and the order in
+    // which the bodies entered the scene, from STATE_VERSION_FORMS the forms' spheres.
+    static constexpr int STATE_VERSION_ORDER = 199;
+    static constexpr int STATE_VERSION_FORMS = 200;
+    void SaveState(CSLBuffer& buffer, int nVersion = STATE_VERSION_FORMS) const;
+    void LoadState(CSLBuffer& buffer, int nVersion = STATE_VERSION_FORMS);
 
     // Of every dynamic object in store order, every actor in the scene: its pose (rotation row
     // by row, then translation), linear and angular velocity. Empty without one.

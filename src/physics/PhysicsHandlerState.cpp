@@ -118,7 +118,7 @@ std::vector<std::pair<const CPhysicsObjectBaseStore*, CPhysicsObjectBase*>> CPhy
     return aObjects;
 }
 
-void CPhysicsHandler::SaveState(CSLBuffer& buffer) const
+void CPhysicsHandler::SaveState(CSLBuffer& buffer, int) const
 {
     const auto aObjects = SavedObjects();
     Check(buffer.PutUInt(static_cast<UINT>(aObjects.size())));
@@ -171,7 +171,7 @@ void CPhysicsHandler::SaveObject(CSLBuffer& buffer, const CPhysicsObjectBaseStor
     }
 }
 
-void CPhysicsHandler::LoadState(CSLBuffer& buffer)
+void CPhysicsHandler::LoadState(CSLBuffer& buffer, int)
 {
     // The level set-up made the map's objects afresh; the save's take their place.
     ReleaseSceneContents();

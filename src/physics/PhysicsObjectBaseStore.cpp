@@ -134,7 +134,7 @@ CPhysicsObjectBaseStore::~CPhysicsObjectBaseStore()
     for (CPhysicsObjectBase* pObject : deleted)
     {
         pObject->Clear();
-        delete pObject;
+        Free(pObject);
     }
 }
 
@@ -539,7 +539,7 @@ void CPhysicsObjectBaseStore::ProcessQueues()
         const bool bOwned = Contains(pObject) || IsQueuedForAdding(pObject);
         RemoveObject(pObject);
         if (bOwned)
-            delete pObject;
+            Free(pObject);
         else
             CoreLog(LOG_KERNEL, 1, "CPhysicsObjectBaseStore::ProcessQueues: store %u does not hold the object to remove", m_nNumber);
     }
@@ -558,7 +558,7 @@ void CPhysicsObjectBaseStore::AddQueued(CPhysicsObjectBase* pObject)
     {
         CoreLog(LOG_KERNEL, 1, "CPhysicsObjectBaseStore::ProcessQueues: object of unknown kind %d deleted", nKind);
         DropLifetime(pObject);
-        delete pObject;
+        Free(pObject);
         return;
     }
     const CPhysicsActor* pFirst = pObject->GetActor(0);
@@ -567,7 +567,7 @@ void CPhysicsObjectBaseStore::AddQueued(CPhysicsObjectBase* pObject)
     {
         CoreLog(LOG_KERNEL, 1, "CPhysicsObjectBaseStore::ProcessQueues: object of kind %d could not enter the scene", nKind);
         DropLifetime(pObject);
-        delete pObject;
+        Free(pObject);
         return;
     }
     if (nKind == CPhysicsObjectBase::KIND_UNIT)
@@ -738,4 +738,20 @@ bool CPhysicsObjectBaseStore::ReleaseActor(CPhysicsObjectBase* pObject, std::int
     const std::size_t nBefore = m_aMeshData.size();
     ReleaseSceneActor(nActorId);
     return m_aMeshData.size() < nBefore;
+}
+
+void CPhysicsObjectBaseStore::Free(CPhysicsObjectBase* pObject)
+{
+    if (pObject->GetKind() == CPhysicsObjectBase::KIND_UNIT)
+        static_cast<const CPhysicsObjectUnit*>(pObject)->DropRenderUnitLink();
+    delete pObject;
+}
+
+void CPhysicsObjectBaseStore::ForgetRenderUnit(const IPhysicsRenderUnit* pRenderUnit)
+{
+    for (const std::vector<CPhysicsObjectBase*>* pList : {&m_aObjects, &m_aAddQueue})
+        for (CPhysicsObjectBase* pObject : *pList)
+            if (pObject->GetKind() == CPhysicsObjectBase::KIND_UNIT)
+                if (auto* pUnit = static_cast<CPhysicsObjectUnit*>(pObject); pUnit->GetRenderUnit() == pRenderUnit)
+                    pUnit->ForgetRenderUnit();
 }

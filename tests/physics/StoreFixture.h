@@ -82,12 +82,16 @@ public:
     void SetPhysicsObject(CPhysicsObjectBase* p) override { pObject = p; }
     CPhysicsObjectBase* GetPhysicsObject() const override { return pObject; }
     IPhysicsUpdater* GetUpdater() const override { return pUpdater; }
+    void KillUnit(DWORD dwFlags) override { aKills.push_back(dwFlags); }
+    void FollowPlacement(const D3DXMATRIX&) override {}
+    bool ApplyImpulse(const D3DXVECTOR3&, float) override { return false; }
 
     std::vector<D3DXVECTOR3> aPositions;
     int nReapplied = 0;
     float fHold = -1.0f;
     CPhysicsObjectBase* pObject = nullptr;
     IPhysicsUpdater* pUpdater = nullptr;
+    std::vector<DWORD> aKills;
 };
 
 class CTestUpdater : public IPhysicsUpdater

@@ -153,3 +153,9 @@ using PFN_CREATERENDERUNIT = IRenderUnit* (*)(CUnit* pUnit, int nFlags, float fS
 IRenderUnit* CreateRenderUnit(CUnit* pUnit, int nFlags, float fScale, const VECTOR& vColour1,
                               const VECTOR& vColour2);
 void SetRenderUnitMaker(PFN_CREATERENDERUNIT pfnMaker);
+
+// A soldier's body for his render unit, owned by the caller; none without a maker or where his
+// body kind has no description. The presentation installs the maker.
+using PFN_CREATEUNITBODY = IPhysicsRenderUnit* (*)(CUnit* pUnit);
+IPhysicsRenderUnit* CreateUnitBody(CUnit* pUnit);
+void SetUnitBodyMaker(PFN_CREATEUNITBODY pfnMaker);
