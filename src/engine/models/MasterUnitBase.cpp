@@ -1,7 +1,6 @@
 #include "engine/models/MasterUnitBase.h"
 
 #include "engine/models/HierarchyMeshUpdaterBase.h"
-#include "physics/PhysicsHandler.h"
 #include "physics/PhysicsObjectBase.h"
 #include "platform/mfc/FileException.h"
 #include "system/foundation/files/CryptedFile.h"
@@ -85,8 +84,7 @@ CString CMasterUnitBase::GetBodyFileName(int nBodyKind)
 
 const CMasterUnitBase* CMasterUnitBase::GetBodyMasterUnit(int nBodyKind)
 {
-    if (nBodyKind < 0 || nBodyKind >= CHierarchyMeshUpdaterBase::BODY_KINDS || !gpPhysicsHandler ||
-        !gpPhysicsHandler->GetSDK())
+    if (nBodyKind < 0 || nBodyKind >= CHierarchyMeshUpdaterBase::BODY_KINDS)
         return nullptr;
     SBodyMasterUnit& entry = gBodyMasterUnits[static_cast<std::size_t>(nBodyKind)];
     if (!entry.bTried)
@@ -94,7 +92,9 @@ const CMasterUnitBase* CMasterUnitBase::GetBodyMasterUnit(int nBodyKind)
         entry.bTried = true;
         auto pMaster = std::make_unique<CMasterUnitBase>();
         const CHierarchyMeshUpdaterBase model(nBodyKind);
-        if (pMaster->LoadPhysicsDescription(GetBodyFileName(nBodyKind), gpPhysicsHandler, model))
+        // Bodies are spheres and capsules: nothing to cook, so no handler is needed, and the
+        // description outlives every handler whose objects copy it.
+        if (pMaster->LoadPhysicsDescription(GetBodyFileName(nBodyKind), nullptr, model))
             entry.pMaster = std::move(pMaster);
     }
     return entry.pMaster.get();

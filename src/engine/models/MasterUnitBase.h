@@ -35,8 +35,9 @@ public:
     CPhysicsObjectBase* CreatePhysicsInstance(IPhysicsUpdater* pUpdater) const;
 
     static CString GetBodyFileName(int nBodyKind);
-    // The master unit of a body kind, its description read at the first call while the
-    // physics can cook it; none for an unknown kind. Forgotten by ReleaseBodyMasterUnits.
+    // The master unit of a body kind, its description read at the first call (relative to the
+    // data root); none for an unknown kind or a file that cannot be read. Lives for the process
+    // (the objects made from it point at it) unless ReleaseBodyMasterUnits forgets it.
     static const CMasterUnitBase* GetBodyMasterUnit(int nBodyKind);
     static void ReleaseBodyMasterUnits();
 
