@@ -580,7 +580,23 @@ void CPhysicsObjectBaseStore::Update(int nElapsedMs)
         MoveDynamicUnits();
     UpdateMeshData();
     CountDownLifetimes(nElapsedMs);
+    // A mesh that cannot be written leaves the rest of the frame, forces too, for the next.
+    if (!CopyClothVertices())
+        return;
     ApplyForces();
+}
+
+bool CPhysicsObjectBaseStore::CopyClothVertices() const
+{
+    for (const CPhysicsObjectBase* pObject : m_aObjects)
+        for (int i = 0; i < pObject->GetClothCount(); ++i)
+        {
+            const CPhysicsCloth& cloth = *pObject->GetCloth(i);
+            const SClothReceiveBuffers* pBuffers = cloth.GetReceiveBuffers();
+            if (cloth.GetRenderMesh() && pBuffers && !cloth.GetRenderMesh()->WriteClothVertices(pBuffers->aPositions, pBuffers->aNormals))
+                return false;
+        }
+    return true;
 }
 
 void CPhysicsObjectBaseStore::MoveDynamicUnits()

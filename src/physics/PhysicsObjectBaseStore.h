@@ -108,6 +108,9 @@ private:
     };
 
     NxScene* GetScene() const;
+    // The cloths' simulated vertices into their render meshes; false at the first mesh that
+    // cannot take them.
+    bool CopyClothVertices() const;
     // Frees an object of the store; a unit's render unit first loses its link to it.
     static void Free(CPhysicsObjectBase* pObject);
     bool AddMaterials(const CPhysicsObjectBase& object, SMade& made);
