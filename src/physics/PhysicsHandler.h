@@ -6,6 +6,7 @@
 
 #include "physics/FormTriggers.h"
 #include "physics/HeadlessPhysicsScenery.h"
+#include "physics/PhysicsIds.h"
 #include "physics/PhysicsObjectBaseStore.h"
 #include "platform/physx/NxDescriptors.h"
 #include "platform/physx/NxFoundation.h"
@@ -101,6 +102,8 @@ public:
     bool EnableFormBodies(SFormTriggerInfo* pRecord);
     // Every soldier's body out of the scene; false when a soldier lacks a render unit.
     bool DisableFormBodies(SFormTriggerInfo* pRecord);
+    // The next place in the order in which objects enter the scene.
+    std::uint32_t TakeSceneOrder() { return m_nNextSceneOrder++; }
     // In the order the spheres were made.
     const std::vector<std::unique_ptr<SFormTriggerInfo>>& GetFormTriggers() const { return m_aFormTriggers; }
     bool IsFormActive(const SFormTriggerInfo* pRecord) const;
@@ -145,8 +148,13 @@ private:
     NxMat34 FirstActorPose(const CPhysicsObjectBaseStore& store, const CPhysicsObjectBase& object) const;
     // The objects a save writes, the list's before the add queue's, of store 0 then store 1.
     std::vector<std::pair<const CPhysicsObjectBaseStore*, CPhysicsObjectBase*>> SavedObjects() const;
-    void SaveObject(CSLBuffer& buffer, const CPhysicsObjectBaseStore& store, CPhysicsObjectBase& object) const;
-    CPhysicsObjectBase* LoadObject(CSLBuffer& buffer);
+    void SaveObject(CSLBuffer& buffer, const CPhysicsObjectBaseStore& store, CPhysicsObjectBase& object, int nVersion) const;
+    CPhysicsObjectBase* LoadObject(CSLBuffer& buffer, int nVersion);
+    void SaveFormTriggers(CSLBuffer& buffer) const;
+    void LoadFormTriggers(CSLBuffer& buffer);
+    // A save of no spheres: every form with soldiers gets its own, as its set-up gave it.
+    void MakeAllFormTriggers();
+    static void RaiseCounters(const SPhysicsIdCounters& saved);
 
     NxPhysicsSDK* m_pSDK = nullptr;
     bool m_bOwnsSDK = false;
@@ -160,6 +168,7 @@ private:
     std::vector<std::unique_ptr<SFormTriggerInfo>> m_aFormTriggers;
     std::vector<SFormTriggerInfo*> m_aRequestedForms;
     std::vector<SFormTriggerInfo*> m_aActiveForms;
+    std::uint32_t m_nNextSceneOrder = 0;
 };
 
 // Made by the game construction; null without physics. Not owned here.

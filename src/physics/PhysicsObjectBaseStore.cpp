@@ -161,6 +161,8 @@ bool CPhysicsObjectBaseStore::AddObjectToScene(CPhysicsObjectBase* pObject, bool
         return false;
     }
     m_aObjects.push_back(pObject);
+    if (m_pHandler)
+        pObject->SetSceneOrder(m_pHandler->TakeSceneOrder());
     return true;
 }
 
