@@ -9,8 +9,11 @@
 #include "platform/d3d9/Device.h"
 #include "platform/physx/PhysicsSDK.h"
 #include "system/forces/units/HeadlessRenderUnit.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace
 {
@@ -154,4 +157,51 @@ TEST_F(UnitBodyTest, TheRenderCoreDrawsTheScenesDebugViewWithStencilOffOnlyWhile
     DWORD nStencil = 0;
     device.GetRenderState(D3DRS_STENCILENABLE, &nStencil);
     EXPECT_EQ(nStencil, 1u);
+}
+
+TEST_F(UnitBodyTest, TheSpheresCrossTheSaveWithTheirAgesListsAndBodies)
+{
+    CForm* pForm = MakeTroop(PlayerA(), 2, 300.0f, 200.0f);
+    MakeTroop(PlayerB(), 1, 900.0f, 200.0f);
+    m_pHandler->OnFormTriggerStay(m_pHandler->GetFormTriggers()[0]->pShape);
+    m_pHandler->Step(20);
+    m_pHandler->Step(20);
+    m_pHandler->OnFormTriggerStay(m_pHandler->GetFormTriggers()[1]->pShape);
+    CSLMemBuffer saved(true, false);
+    m_pHandler->SaveState(saved);
+    saved.Flush();
+    const std::vector<BYTE> aSaved(saved.GetData(), saved.GetData() + saved.GetLength());
+    // The load's fresh scene has the soldiers' bodies back in their hands.
+    m_pHandler->DisableFormBodies(m_pHandler->GetFormTriggers()[0].get());
+    CSLMemBuffer buffer(false, false);
+    buffer.SetData(aSaved.data(), static_cast<ULONG>(aSaved.size()));
+    m_pHandler->LoadState(buffer);
+    ASSERT_EQ(m_pHandler->GetFormTriggers().size(), 2u);
+    const SFormTriggerInfo& first = *m_pHandler->GetFormTriggers()[0];
+    EXPECT_EQ(first.pForm, pForm);
+    EXPECT_TRUE(first.bBodiesOn);
+    EXPECT_EQ(first.nAge, 2);
+    EXPECT_TRUE(m_pHandler->IsFormActive(&first));
+    EXPECT_EQ(BodiesInLevel(Level(), *pForm), 2);
+    EXPECT_FALSE(m_pHandler->GetFormTriggers()[1]->bBodiesOn);
+    // The second form's stay was asked for before the save: its bodies come at the next step.
+    m_pHandler->Step(20);
+    EXPECT_TRUE(m_pHandler->GetFormTriggers()[1]->bBodiesOn);
+    // A sphere of a form the battle lacks fails the load with the class's text.
+    std::vector<BYTE> aBroken = aSaved;
+    const std::size_t nFormAt = aBroken.size() - (4 + 4 + 4 + 4) - 2 * (4 + 4 + 1 + 4);
+    const int nNoForm = 77;
+    std::memcpy(&aBroken[nFormAt], &nNoForm, 4);
+    CSLMemBuffer broken(false, false);
+    broken.SetData(aBroken.data(), static_cast<ULONG>(aBroken.size()));
+    std::string sText;
+    try
+    {
+        m_pHandler->LoadState(broken);
+    }
+    catch (const CString& s)
+    {
+        sText = s.GetString();
+    }
+    EXPECT_EQ(sText, "CPhysicsHandler::LoadState: a form's sphere names no form of the battle");
 }
