@@ -18,6 +18,9 @@
 #include <vector>
 
 class CForm;
+class CUnit;
+class IPhysicsRenderUnit;
+struct SUnitFormPlayerIndex;
 class CSLBuffer;
 class CPhysicsObjectBase;
 class IDirect3DDevice9;
@@ -155,6 +158,10 @@ private:
     // A save of no spheres: every form with soldiers gets its own, as its set-up gave it.
     void MakeAllFormTriggers();
     static void RaiseCounters(const SPhysicsIdCounters& saved);
+    // The soldier a thrown body belongs to; none for another object or one without a form.
+    static CUnit* SoldierOf(const CPhysicsObjectBase& object);
+    // The body of the soldier of the index; the load fails without one.
+    static IPhysicsRenderUnit* BodyOfSoldier(const SUnitFormPlayerIndex& index);
 
     NxPhysicsSDK* m_pSDK = nullptr;
     bool m_bOwnsSDK = false;

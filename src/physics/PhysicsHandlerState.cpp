@@ -5,12 +5,14 @@
 #include "physics/PhysicsActor.h"
 #include "physics/PhysicsIds.h"
 #include "physics/PhysicsObjectBase.h"
+#include "physics/PhysicsObjectUnit.h"
 #include "physics/PhysicsPresentation.h"
 #include "platform/mfc/String.h"
 #include "platform/physx/PhysicsSDK.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/units/Unit.h"
 #include "system/foundation/stream/IndexRecords.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
@@ -92,6 +94,17 @@ unsigned int GetCount(CSLBuffer& buffer, unsigned int nRecordBytes)
     return n;
 }
 
+// A count of records whose values a packed stream may hold in a few bits each: at least one
+// bit a record.
+unsigned int GetPackedCount(CSLBuffer& buffer)
+{
+    UINT n = 0;
+    Check(buffer.GetUInt(n));
+    if (n > buffer.GetRemainingBits())
+        Fail("a count runs past the data");
+    return n;
+}
+
 void PutCounters(CSLBuffer& buffer, const SPhysicsIdCounters& at)
 {
     Check(buffer.PutInt(at.nMaterial) && buffer.PutInt(at.nActor) && buffer.PutInt(at.nJoint) && buffer.PutInt(at.nShape) &&
@@ -138,13 +151,20 @@ std::vector<std::pair<const CPhysicsObjectBaseStore*, CPhysicsObjectBase*>> CPhy
     std::vector<std::pair<const CPhysicsObjectBaseStore*, CPhysicsObjectBase*>> aQueued;
     int nObject = 0;
     int nPlacement = 0;
+    // A soldier's body in the level store is his form's to put back (the forms' spheres); a
+    // thrown one is saved with its soldier as owner.
+    const auto Saved = [&](const CPhysicsObjectBaseStore& store, const CPhysicsObjectBase& object) {
+        if (object.GetKind() == CPhysicsObjectBase::KIND_UNIT)
+            return &store == m_pDynamicStore.get() && SoldierOf(object) != nullptr;
+        return GetScenery()->GetPlacementIndex(object.GetOwnerLink(), nObject, nPlacement);
+    };
     for (const CPhysicsObjectBaseStore* pStore : {m_pLevelStore.get(), m_pDynamicStore.get()})
     {
         for (int i = 0; i < pStore->GetObjectCount(); ++i)
-            if (GetScenery()->GetPlacementIndex(pStore->GetObject(i)->GetOwnerLink(), nObject, nPlacement))
+            if (Saved(*pStore, *pStore->GetObject(i)))
                 aListed.emplace_back(pStore, pStore->GetObject(i));
         for (CPhysicsObjectBase* pObject : pStore->GetAddQueue())
-            if (GetScenery()->GetPlacementIndex(pObject->GetOwnerLink(), nObject, nPlacement))
+            if (Saved(*pStore, *pObject))
                 aQueued.emplace_back(pStore, pObject);
     }
     std::stable_sort(aListed.begin(), aListed.end(),
@@ -205,7 +225,7 @@ void CPhysicsHandler::SaveFormTriggers(CSLBuffer& buffer) const
 
 void CPhysicsHandler::LoadFormTriggers(CSLBuffer& buffer)
 {
-    const unsigned int nRecords = GetCount(buffer, 4 * 3 + 1);
+    const unsigned int nRecords = GetPackedCount(buffer);
     for (unsigned int i = 0; i < nRecords; ++i)
     {
         SFormPlayerIndex index;
@@ -223,7 +243,7 @@ void CPhysicsHandler::LoadFormTriggers(CSLBuffer& buffer)
     }
     for (std::vector<SFormTriggerInfo*>* pList : {&m_aRequestedForms, &m_aActiveForms})
     {
-        const unsigned int nEntries = GetCount(buffer, 4);
+        const unsigned int nEntries = GetPackedCount(buffer);
         for (unsigned int i = 0; i < nEntries; ++i)
         {
             int nRecord = -1;
@@ -240,7 +260,15 @@ void CPhysicsHandler::SaveObject(CSLBuffer& buffer, const CPhysicsObjectBaseStor
 {
     int nObject = 0;
     int nPlacement = 0;
-    GetScenery()->GetPlacementIndex(object.GetOwnerLink(), nObject, nPlacement);
+    SUnitFormPlayerIndex soldier;
+    if (object.GetKind() == CPhysicsObjectBase::KIND_UNIT)
+    {
+        soldier = MakeUnitFormPlayerIndex(SoldierOf(object));
+        nObject = soldier.m_nForm;
+        nPlacement = soldier.m_nPlayer;
+    }
+    else
+        GetScenery()->GetPlacementIndex(object.GetOwnerLink(), nObject, nPlacement);
     bool bLifetime = false;
     const unsigned int nLifetime = LifetimeOf(store, &object, bLifetime);
     const CPhysicsActor* pFirst = object.GetActor(0);
@@ -251,6 +279,8 @@ void CPhysicsHandler::SaveObject(CSLBuffer& buffer, const CPhysicsObjectBaseStor
           buffer.PutBool(bLifetime) && buffer.PutUInt(nLifetime));
     if (nVersion >= STATE_VERSION_ORDER)
         Check(buffer.PutUInt(object.GetSceneOrder()));
+    if (nVersion >= STATE_VERSION_ORDER && object.GetKind() == CPhysicsObjectBase::KIND_UNIT)
+        Check(buffer.PutInt(soldier.m_nUnit));
     Check(buffer.PutUInt(static_cast<UINT>(object.GetActorCount())));
     for (int a = 0; a < object.GetActorCount(); ++a)
     {
@@ -333,13 +363,29 @@ CPhysicsObjectBase* CPhysicsHandler::LoadObject(CSLBuffer& buffer, int nVersion)
           buffer.GetInt(nPlacement) && buffer.GetBool(bLifetime) && buffer.GetUInt(nLifetime));
     if (nStore > CPhysicsObjectBaseStore::DYNAMIC_STORE || nWhere > IN_ADD_QUEUE)
         Fail("an object's store is unknown");
-    if (nKind != CPhysicsObjectBase::KIND_BUILDING && nKind != CPhysicsObjectBase::KIND_TERRAIN_PIECE)
+    const bool bUnit = nKind == CPhysicsObjectBase::KIND_UNIT && nVersion >= STATE_VERSION_ORDER &&
+                       nStore == CPhysicsObjectBaseStore::DYNAMIC_STORE;
+    if (nKind != CPhysicsObjectBase::KIND_BUILDING && nKind != CPhysicsObjectBase::KIND_TERRAIN_PIECE && !bUnit)
         Fail("an object's kind is unknown");
     UINT nSceneOrder = 0;
     if (nVersion >= STATE_VERSION_ORDER)
         Check(buffer.GetUInt(nSceneOrder));
-    const void* pOwner = GetScenery()->GetPlacementAt(nObject, nPlacement);
-    const CPhysicsObjectBase* pDescription = GetScenery()->GetPlacementDescription(pOwner);
+    IPhysicsRenderUnit* pBody = nullptr;
+    const void* pOwner = nullptr;
+    const CPhysicsObjectBase* pDescription = nullptr;
+    if (bUnit)
+    {
+        int nUnit = -1;
+        Check(buffer.GetInt(nUnit));
+        pBody = BodyOfSoldier(SUnitFormPlayerIndex(nUnit, nObject, nPlacement));
+        pOwner = pBody->GetUpdater();
+        pDescription = pBody->GetPhysicsObject()->GetTemplate();
+    }
+    else
+    {
+        pOwner = GetScenery()->GetPlacementAt(nObject, nPlacement);
+        pDescription = GetScenery()->GetPlacementDescription(pOwner);
+    }
     if (!pOwner || !pDescription)
         Fail("an object's placement is not in the map");
     std::unique_ptr<CPhysicsObjectBase> pLoaded(CreatePhysicsObject(*pDescription, nKind, static_cast<int>(nRole), pOwner));
@@ -380,6 +426,9 @@ CPhysicsObjectBase* CPhysicsHandler::LoadObject(CSLBuffer& buffer, int nVersion)
     }
     CPhysicsObjectBaseStore& store = nStore == CPhysicsObjectBaseStore::LEVEL_STORE ? *m_pLevelStore : *m_pDynamicStore;
     CPhysicsObjectBase* pObject = pLoaded.get();
+    // The soldier's hold came back with him; the binding must not set it afresh.
+    CUnit* pSoldier = pBody ? pBody->GetUnit() : nullptr;
+    const float fHold = pSoldier ? pSoldier->GetKnockdownTimer() : 0.0f;
     if (nWhere == IN_ADD_QUEUE)
         store.QueueAdding(pLoaded.release());
     else
@@ -388,6 +437,8 @@ CPhysicsObjectBase* CPhysicsHandler::LoadObject(CSLBuffer& buffer, int nVersion)
         if (!store.AddObjectToScene(pObject, bTrigger, pOwner))
             Fail("an object cannot enter the scene");
         pLoaded.release();
+        if (pSoldier)
+            pSoldier->SetKnockdownTimer(fHold);
         if (nVersion >= STATE_VERSION_ORDER)
             pObject->SetSceneOrder(nSceneOrder);
         for (unsigned int a = 0; a < nActors; ++a)
@@ -406,6 +457,8 @@ CPhysicsObjectBase* CPhysicsHandler::LoadObject(CSLBuffer& buffer, int nVersion)
                 pActor->restoreSleepState(aBodies[a].fSleepTimer, aBodies[a].nActivation);
         }
     }
+    if (pBody)
+        pBody->AdoptPhysicsObject(pObject);
     if (bLeaving)
         store.QueueRemoval(pObject);
     if (bLifetime)
@@ -430,4 +483,24 @@ void CPhysicsHandler::MakeAllFormTriggers()
         for (int f = 0; f < gpCore->GetPlayer(p)->GetFormCount(); ++f)
             if (CForm* pForm = gpCore->GetPlayer(p)->GetForm(f); pForm && pForm->GetUnitCount() > 0)
                 AddFormTrigger(pForm);
+}
+
+CUnit* CPhysicsHandler::SoldierOf(const CPhysicsObjectBase& object)
+{
+    if (object.GetKind() != CPhysicsObjectBase::KIND_UNIT)
+        return nullptr;
+    const IPhysicsRenderUnit* pBody = static_cast<const CPhysicsObjectUnit&>(object).GetRenderUnit();
+    CUnit* pUnit = pBody ? pBody->GetUnit() : nullptr;
+    return pUnit && pUnit->GetForm() && pUnit->GetForm()->GetPlayer() ? pUnit : nullptr;
+}
+
+IPhysicsRenderUnit* CPhysicsHandler::BodyOfSoldier(const SUnitFormPlayerIndex& index)
+{
+    CForm* pForm = gpCore ? gpCore->GetFormByIndex(index.m_nForm, index.m_nPlayer) : nullptr;
+    CUnit* pUnit = pForm ? pForm->GetUnit(index.m_nUnit) : nullptr;
+    IRenderUnit* pRenderUnit = pUnit ? pUnit->GetRenderUnit() : nullptr;
+    IPhysicsRenderUnit* pBody = pRenderUnit ? pRenderUnit->GetPhysicsRenderUnit() : nullptr;
+    if (!pBody || !pBody->GetUpdater() || !pBody->GetPhysicsObject() || !pBody->GetPhysicsObject()->GetTemplate())
+        Fail("a soldier's body names no soldier of the battle with a body");
+    return pBody;
 }

@@ -8,6 +8,7 @@
 #include "platform/win32/Types.h"
 
 class CPhysicsObjectBase;
+class CUnit;
 class IPhysicsUpdater;
 
 // One placement of a map object.
@@ -43,6 +44,9 @@ public:
     // The body's object and the model's updater; none while there is none.
     virtual CPhysicsObjectBase* GetPhysicsObject() const = 0;
     virtual IPhysicsUpdater* GetUpdater() const = 0;
+    virtual CUnit* GetUnit() const = 0;
+    // A thrown body made again by a load stands for the soldier's body from now on.
+    virtual void AdoptPhysicsObject(CPhysicsObjectBase* pObject) = 0;
     // The soldier takes damage equal to his remaining hit points, with the damage flags.
     virtual void KillUnit(DWORD dwFlags) = 0;
     // The body follows where the soldier stands while it is not thrown.

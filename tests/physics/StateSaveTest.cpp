@@ -149,7 +149,7 @@ TEST_F(StateSaveTest, ARecordTheLoadCannotTakeFailsItWithTheClassesText)
         {"a count past the data", nCountAt, 0x7FFFFFFFu, 0, "a count runs past the data"},
         {"an id counter past its range", 4, 0x7FFFFFFFu, 0, "an id counter is out of range"},
         {"an unknown kind", nKindAt, 5, 0, "an object's kind is unknown"},
-        {"a unit's body", nKindAt, 1, 0, "an object's kind is unknown"},
+        {"a unit's body in the level store", nKindAt, 1, 0, "an object's kind is unknown"},
         {"a placement the map lacks", nObjectAt, 3, 0, "an object's placement is not in the map"},
         {"a pose that is not finite", nFirstFloatAt, nNaN, 0, "a pose or velocity is not finite"},
         {"a save cut short", 0, 0, aSaved.size() - 3, "the stream ends early"},

@@ -82,6 +82,8 @@ public:
     void SetPhysicsObject(CPhysicsObjectBase* p) override { pObject = p; }
     CPhysicsObjectBase* GetPhysicsObject() const override { return pObject; }
     IPhysicsUpdater* GetUpdater() const override { return pUpdater; }
+    CUnit* GetUnit() const override { return nullptr; }
+    void AdoptPhysicsObject(CPhysicsObjectBase* p) override { pObject = p; }
     void KillUnit(DWORD dwFlags) override { aKills.push_back(dwFlags); }
     void FollowPlacement(const D3DXMATRIX&) override {}
     bool ApplyImpulse(const D3DXVECTOR3&, float) override { return false; }

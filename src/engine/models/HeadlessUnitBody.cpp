@@ -56,6 +56,22 @@ void CHeadlessUnitBody::ReleaseObject(CPhysicsObjectBase* pObject) const
     delete pObject;
 }
 
+void CHeadlessUnitBody::AdoptPhysicsObject(CPhysicsObjectBase* pObject)
+{
+    CPhysicsObjectBase* pBefore = m_pObject;
+    m_pObject = pObject;
+    if (pObject && pObject->GetKind() == CPhysicsObjectBase::KIND_UNIT)
+        static_cast<CPhysicsObjectUnit*>(pObject)->SetRenderUnit(this);
+    if (pBefore && pBefore != pObject && gpPhysicsHandler)
+    {
+        const CPhysicsObjectBaseStore& level = *gpPhysicsHandler->GetLevelObjectStore();
+        const CPhysicsObjectBaseStore& dynamic = *gpPhysicsHandler->GetDynamicObjectStore();
+        if (!level.Contains(pBefore) && !level.IsQueuedForAdding(pBefore) && !dynamic.Contains(pBefore) &&
+            !dynamic.IsQueuedForAdding(pBefore))
+            ReleaseObject(pBefore);
+    }
+}
+
 void CHeadlessUnitBody::ReapplyAnimationPose()
 {
     ++m_nReapplied;

@@ -35,6 +35,9 @@ public:
     void SetPhysicsObject(CPhysicsObjectBase* pObject) override { m_pObject = pObject; }
     CPhysicsObjectBase* GetPhysicsObject() const override { return m_pObject; }
     IPhysicsUpdater* GetUpdater() const override { return m_pUpdater.get(); }
+    CUnit* GetUnit() const override { return m_pUnit; }
+    // The object the body had goes when no store holds it.
+    void AdoptPhysicsObject(CPhysicsObjectBase* pObject) override;
     void KillUnit(DWORD dwFlags) override;
     void FollowPlacement(const D3DXMATRIX& mPlacement) override;
     bool ApplyImpulse(const D3DXVECTOR3& vDirection, float fStrength) override;
