@@ -6,7 +6,6 @@
 
 #include "physics/FormTriggers.h"
 #include "physics/HeadlessPhysicsScenery.h"
-#include "physics/PhysicsIds.h"
 #include "physics/PhysicsObjectBaseStore.h"
 #include "platform/physx/NxDescriptors.h"
 #include "platform/physx/NxFoundation.h"
@@ -116,8 +115,9 @@ public:
     // for a record it cannot take (an unknown kind, an owner the map lacks, a count past the
     // data, a pose or velocity that is not finite). Objects whose owner has no place in the map
     // are not written.
-    // nVersion is the battle save's: from STATE_VERSION_ORDER the id counters and the order in
-    // which the bodies entered the scene, from STATE_VERSION_FORMS the forms' spheres.
+    // nVersion is the battle save's: from STATE_VERSION_ORDER the order in which the bodies
+    // entered the scene, their sleep timers and thrown soldiers' bodies, from
+    // STATE_VERSION_FORMS the forms' spheres.
     static constexpr int STATE_VERSION_ORDER = 199;
     static constexpr int STATE_VERSION_FORMS = 200;
     void SaveState(CSLBuffer& buffer, int nVersion = STATE_VERSION_FORMS) const;
@@ -157,7 +157,6 @@ private:
     void LoadFormTriggers(CSLBuffer& buffer);
     // A save of no spheres: every form with soldiers gets its own, as its set-up gave it.
     void MakeAllFormTriggers();
-    static void RaiseCounters(const SPhysicsIdCounters& saved);
     // The soldier a thrown body belongs to; none for another object or one without a form.
     static CUnit* SoldierOf(const CPhysicsObjectBase& object);
     // The body of the soldier of the index; the load fails without one.

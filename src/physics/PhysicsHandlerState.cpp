@@ -3,7 +3,6 @@
 #include "physics/PhysicsHandler.h"
 
 #include "physics/PhysicsActor.h"
-#include "physics/PhysicsIds.h"
 #include "physics/PhysicsObjectBase.h"
 #include "physics/PhysicsObjectUnit.h"
 #include "physics/PhysicsPresentation.h"
@@ -105,23 +104,6 @@ unsigned int GetPackedCount(CSLBuffer& buffer)
     return n;
 }
 
-void PutCounters(CSLBuffer& buffer, const SPhysicsIdCounters& at)
-{
-    Check(buffer.PutInt(at.nMaterial) && buffer.PutInt(at.nActor) && buffer.PutInt(at.nJoint) && buffer.PutInt(at.nShape) &&
-          buffer.PutInt(at.nCloth));
-}
-
-SPhysicsIdCounters GetCounters(CSLBuffer& buffer)
-{
-    SPhysicsIdCounters at;
-    Check(buffer.GetInt(at.nMaterial) && buffer.GetInt(at.nActor) && buffer.GetInt(at.nJoint) && buffer.GetInt(at.nShape) &&
-          buffer.GetInt(at.nCloth));
-    for (std::int32_t n : {at.nMaterial, at.nActor, at.nJoint, at.nShape, at.nCloth})
-        if (n < 0 || n >= MAX_RAISING_PHYSICS_ID)
-            Fail("an id counter is out of range");
-    return at;
-}
-
 int IndexOf(const std::vector<std::unique_ptr<SFormTriggerInfo>>& aRecords, const SFormTriggerInfo* pRecord)
 {
     for (std::size_t i = 0; i < aRecords.size(); ++i)
@@ -176,10 +158,7 @@ std::vector<std::pair<const CPhysicsObjectBaseStore*, CPhysicsObjectBase*>> CPhy
 void CPhysicsHandler::SaveState(CSLBuffer& buffer, int nVersion) const
 {
     if (nVersion >= STATE_VERSION_ORDER)
-    {
-        PutCounters(buffer, SPhysicsIdCounters::Current());
         Check(buffer.PutUInt(m_nNextSceneOrder));
-    }
     const auto aObjects = SavedObjects();
     Check(buffer.PutUInt(static_cast<UINT>(aObjects.size())));
     for (const auto& [pStore, pObject] : aObjects)
@@ -307,13 +286,9 @@ void CPhysicsHandler::LoadState(CSLBuffer& buffer, int nVersion)
     // The level set-up made the map's objects afresh; the save's take their place.
     ReleaseSceneContents();
     Initialize();
-    SPhysicsIdCounters counters = SPhysicsIdCounters::Current();
     std::uint32_t nNextSceneOrder = m_nNextSceneOrder;
     if (nVersion >= STATE_VERSION_ORDER)
-    {
-        counters = GetCounters(buffer);
         Check(buffer.GetUInt(nNextSceneOrder));
-    }
     const unsigned int nObjects = GetCount(buffer, OBJECT_RECORD_BYTES);
     std::vector<CPhysicsObjectBase*> aLoaded;
     for (unsigned int i = 0; i < nObjects; ++i)
@@ -332,13 +307,11 @@ void CPhysicsHandler::LoadState(CSLBuffer& buffer, int nVersion)
         force.nActorId = aLoaded[static_cast<std::size_t>(nRecord)]->GetActor(nActor)->GetId();
         m_pDynamicStore->AddForce(force);
     }
-    // Ids stay unique in the process: the counters go on from the saved ones or from those the
-    // loaded objects took, whichever stand higher.
+    // Later objects enter the scene after the loaded ones as they would have. The id counters
+    // are the process's and go on from where they stand: loaded objects took fresh ids, and ids
+    // decide nothing but which runtime element a description element has.
     if (nVersion >= STATE_VERSION_ORDER)
-    {
-        RaiseCounters(counters);
-        m_nNextSceneOrder = std::max(m_nNextSceneOrder, nNextSceneOrder);
-    }
+        m_nNextSceneOrder = nNextSceneOrder;
     if (nVersion >= STATE_VERSION_FORMS)
         LoadFormTriggers(buffer);
     else
@@ -464,15 +437,6 @@ CPhysicsObjectBase* CPhysicsHandler::LoadObject(CSLBuffer& buffer, int nVersion)
     if (bLifetime)
         store.SetLifetime(pObject, nLifetime);
     return pObject;
-}
-
-void CPhysicsHandler::RaiseCounters(const SPhysicsIdCounters& saved)
-{
-    RaisePhysicsId(gNextPhysicsMaterialId, saved.nMaterial - 1);
-    RaisePhysicsId(gNextPhysicsActorId, saved.nActor - 1);
-    RaisePhysicsId(gNextPhysicsJointId, saved.nJoint - 1);
-    RaisePhysicsId(gNextPhysicsShapeId, saved.nShape - 1);
-    RaisePhysicsId(gNextPhysicsClothId, saved.nCloth - 1);
 }
 
 void CPhysicsHandler::MakeAllFormTriggers()

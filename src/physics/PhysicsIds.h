@@ -26,17 +26,3 @@ inline void RaisePhysicsId(std::int32_t& nCounter, std::int32_t nLoaded)
         nCounter = nLoaded + 1;
 }
 
-// The five counters as they stand, for a save.
-struct SPhysicsIdCounters
-{
-    std::int32_t nMaterial = 0;
-    std::int32_t nActor = 0;
-    std::int32_t nJoint = 0;
-    std::int32_t nShape = 0;
-    std::int32_t nCloth = 0;
-
-    static SPhysicsIdCounters Current()
-    {
-        return {gNextPhysicsMaterialId, gNextPhysicsActorId, gNextPhysicsJointId, gNextPhysicsShapeId, gNextPhysicsClothId};
-    }
-};

@@ -6,15 +6,14 @@
 #include "physics/PhysicsIds.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
 
 namespace
 {
-// The five id counters and the counter of the scene's order ahead of the records.
-constexpr std::size_t COUNTERS_BYTES = 5 * 4 + 4;
+// The counter of the scene's order ahead of the records.
+constexpr std::size_t SCENE_ORDER_BYTES = 4;
 
 std::vector<BYTE> Save(const CPhysicsHandler& handler)
 {
@@ -99,10 +98,7 @@ TEST_F(StateSaveTest, FlyingPiecesTheirQueuesLifetimesAndForcesComeBackAsTheyWer
             CreatePhysicsObject(*scenery.descriptions[pOwner], CPhysicsObjectBase::KIND_TERRAIN_PIECE, 1, pOwner), true, pOwner));
     ASSERT_EQ(Load(loaded, aSaved), "");
     EXPECT_EQ(loaded.GetDynamicBodyState(), aFlying);
-    // The id counters are the process's: in this one they already stand past the saved ones.
-    const std::vector<BYTE> aResaved = Save(loaded);
-    ASSERT_EQ(aResaved.size(), aSaved.size());
-    EXPECT_TRUE(std::equal(aResaved.begin() + COUNTERS_BYTES, aResaved.end(), aSaved.begin() + COUNTERS_BYTES));
+    EXPECT_EQ(Save(loaded), aSaved);
     const CPhysicsObjectBaseStore& dynamic = *loaded.GetDynamicObjectStore();
     ASSERT_EQ(dynamic.GetObjectCount(), Dynamic().GetObjectCount());
     EXPECT_EQ(dynamic.GetAddQueue().size(), Dynamic().GetAddQueue().size());
@@ -128,9 +124,9 @@ TEST_F(StateSaveTest, ARecordTheLoadCannotTakeFailsItWithTheClassesText)
     handler.MakeDynamic(Level().GetObject(0));
     handler.Step(50);
     const std::vector<BYTE> aSaved = Save(handler);
-    // Offsets: the five id counters and the scene order's counter, the object count, then the
-    // first record's store, place, leaving flag and kind.
-    const std::size_t nCountAt = COUNTERS_BYTES;
+    // Offsets: the scene order's counter, the object count, then the first record's store,
+    // place, leaving flag and kind.
+    const std::size_t nCountAt = SCENE_ORDER_BYTES;
     const std::size_t nKindAt = nCountAt + 4 + 3;
     const std::size_t nObjectAt = nKindAt + 4 + 4 + 4 + 1;
     const std::size_t nFirstFloatAt = nObjectAt + 8 + 1 + 4 + 4 + 4;
@@ -147,7 +143,6 @@ TEST_F(StateSaveTest, ARecordTheLoadCannotTakeFailsItWithTheClassesText)
     std::memcpy(&nNaN, &fNaN, 4);
     const SCase CASES[] = {
         {"a count past the data", nCountAt, 0x7FFFFFFFu, 0, "a count runs past the data"},
-        {"an id counter past its range", 4, 0x7FFFFFFFu, 0, "an id counter is out of range"},
         {"an unknown kind", nKindAt, 5, 0, "an object's kind is unknown"},
         {"a unit's body in the level store", nKindAt, 1, 0, "an object's kind is unknown"},
         {"a placement the map lacks", nObjectAt, 3, 0, "an object's placement is not in the map"},
@@ -168,7 +163,7 @@ TEST_F(StateSaveTest, ARecordTheLoadCannotTakeFailsItWithTheClassesText)
     }
 }
 
-TEST_F(StateSaveTest, PiecesThatTouchGoOnAfterALoadAsTheyDidAndTheCountersStandPastTheSavedOnes)
+TEST_F(StateSaveTest, PiecesThatTouchGoOnAfterALoadAsTheyDidAndNewIdsStayUnique)
 {
     LoadLevel();
     handler.MakeDynamic(Level().GetObject(0));
@@ -187,14 +182,15 @@ TEST_F(StateSaveTest, PiecesThatTouchGoOnAfterALoadAsTheyDidAndTheCountersStandP
     }
     const std::vector<BYTE> aSaved = Save(handler);
     const std::int32_t nActorCounter = gNextPhysicsActorId;
+    const std::int32_t nFirstId = Dynamic().GetObject(0)->GetActor(0)->GetId();
 
     CPhysicsHandler loaded;
     ASSERT_TRUE(loaded.Init());
     loaded.SetScenery(&scenery);
-    // A process that has made fewer ids than the saving one goes on past the saved counters.
-    gNextPhysicsActorId = 0;
     ASSERT_EQ(Load(loaded, aSaved), "");
-    EXPECT_GE(gNextPhysicsActorId, nActorCounter);
+    // The loaded pieces took fresh ids from the process's counters.
+    EXPECT_GE(loaded.GetDynamicObjectStore()->GetObject(0)->GetActor(0)->GetId(), nActorCounter);
+    EXPECT_NE(loaded.GetDynamicObjectStore()->GetObject(0)->GetActor(0)->GetId(), nFirstId);
     std::vector<float> aBefore = handler.GetDynamicBodyState();
     ASSERT_EQ(loaded.GetDynamicBodyState(), aBefore);
     // Pressed together, so that the contact carries a load from step to step.
