@@ -76,6 +76,11 @@ public:
 class CTestRenderUnit : public IPhysicsRenderUnit
 {
 public:
+    // As a render unit does when it goes: the objects of the stores forget it.
+    ~CTestRenderUnit() override;
+    // The handler whose stores a going render unit clears; the fixture's while it lives.
+    static inline CPhysicsHandler* spHandler = nullptr;
+
     void SetPosition(const D3DXVECTOR3& v) override { aPositions.push_back(v); }
     void ReapplyAnimationPose() override { ++nReapplied; }
     void SetKnockdownTimer(float f) override { fHold = f; }
