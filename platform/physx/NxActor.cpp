@@ -299,6 +299,24 @@ void NxActor::wakeUp()
         m_pBody->activate(true);
 }
 
+NxReal NxActor::getSleepTimer() const
+{
+    return m_pBody ? m_pBody->getDeactivationTime() : 0.0f;
+}
+
+int NxActor::getActivationState() const
+{
+    return m_pBody ? m_pBody->getActivationState() : 0;
+}
+
+void NxActor::restoreSleepState(NxReal fTimer, int nActivationState)
+{
+    if (!m_pBody)
+        return;
+    m_pBody->forceActivationState(nActivationState);
+    m_pBody->setDeactivationTime(fTimer);
+}
+
 void NxActor::putToSleep()
 {
     if (!m_pBody)

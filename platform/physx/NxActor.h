@@ -64,6 +64,11 @@ public:
     NxU32 getSerial() const { return m_nSerial; }
     btCollisionObject* getCollisionObject() const { return m_pObject.get(); }
     btRigidBody* getBody() const { return m_pBody; }
+    // How long the body has stayed below its sleep velocities and its activation state: what a
+    // save keeps so that a loaded body falls asleep when the saved one would. 0 for a static one.
+    NxReal getSleepTimer() const;
+    int getActivationState() const;
+    void restoreSleepState(NxReal fTimer, int nActivationState);
     // The solid shape of a compound child; none when out of range.
     NxShape* getSolidShape(int nChild) const;
     // The trigger shapes' own objects, in shape order.

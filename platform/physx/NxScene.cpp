@@ -278,12 +278,21 @@ void NxScene::simulate(NxReal fElapsedTime)
     const double fCount = m_timeStepMethod == NX_TIMESTEP_FIXED ? std::floor(fRatio + 1e-4) : std::ceil(fRatio - 1e-4);
     const NxU32 nSteps = static_cast<NxU32>(std::clamp(fCount, 1.0, static_cast<double>(m_nMaxIter)));
     const NxReal fStep = m_timeStepMethod == NX_TIMESTEP_FIXED ? m_fMaxTimestep : fElapsedTime / static_cast<float>(nSteps);
+    forgetContacts();
     for (NxU32 i = 0; i < nSteps; ++i)
         substep(fStep, i + 1 == nSteps);
     for (const auto& pActor : m_aActors)
         pActor->finishSimulate();
     for (const auto& pCloth : m_aCloths)
         pCloth->finishSimulate();
+}
+
+void NxScene::forgetContacts()
+{
+    btOverlappingPairCache* pCache = m_pWorld->getBroadphase()->getOverlappingPairCache();
+    btBroadphasePairArray& aPairs = pCache->getOverlappingPairArray();
+    for (int i = 0; i < aPairs.size(); ++i)
+        pCache->cleanOverlappingPair(aPairs[i], m_pDispatcher.get());
 }
 
 void NxScene::substep(NxReal fStep, bool bLast)

@@ -110,6 +110,10 @@ private:
     using TouchingPairs = std::map<std::pair<NxU32, NxU32>, SPendingContact>;
 
     static void afterRigidSubstep(btDynamicsWorld* pWorld, float fStep);
+    // Each step finds its contacts afresh: no contact point or impulse of an earlier step carries
+    // over, so a step depends on nothing a battle save cannot restore, and the contacts come in
+    // the sorted order of their pairs.
+    void forgetContacts();
     void substep(NxReal fStep, bool bLast);
     void collectTouches(TouchingPairs& touching, TriggerPairs& overlaps) const;
     void reportContacts(TouchingPairs& touching, bool bLast);

@@ -4,6 +4,7 @@
 // ones). The game step steps it once per game frame with the frame's game time; without an SDK
 // or a scene every operation does nothing.
 
+#include "physics/FormTriggers.h"
 #include "physics/HeadlessPhysicsScenery.h"
 #include "physics/PhysicsObjectBaseStore.h"
 #include "platform/physx/NxDescriptors.h"
@@ -16,6 +17,9 @@
 #include <vector>
 
 class CForm;
+class CUnit;
+class IPhysicsRenderUnit;
+struct SUnitFormPlayerIndex;
 class CSLBuffer;
 class CPhysicsObjectBase;
 class IDirect3DDevice9;
@@ -85,16 +89,39 @@ public:
     void MakeDynamic(CPhysicsObjectBase* pObject);
     // The level objects with cloths become dynamic ones.
     void MoveClothObjectsToDynamicStore();
-    // Nothing to register while no form has a trigger sphere.
-    void RegisterFormUnits(CForm*) {}
+    // The form gets its trigger sphere once its soldiers exist.
+    void RegisterFormUnits(CForm* pForm) { AddFormTrigger(pForm); }
+
+    // Form trigger spheres. False without a scene, for no form or one that has its sphere.
+    bool AddFormTrigger(CForm* pForm);
+    // False when the form has no sphere.
+    bool RemoveFormTrigger(CForm* pForm);
+    bool HasFormTrigger(const CForm* pForm) const;
+    // Something stays in the sphere: its form's bodies are asked for at the next step.
+    void OnFormTriggerStay(NxShape* pShape);
+    // The form's living soldiers' bodies into the level store; false when a soldier lacks a
+    // render unit or an updater, or a body fails to enter.
+    bool EnableFormBodies(SFormTriggerInfo* pRecord);
+    // Every soldier's body out of the scene; false when a soldier lacks a render unit.
+    bool DisableFormBodies(SFormTriggerInfo* pRecord);
+    // The next place in the order in which objects enter the scene.
+    std::uint32_t TakeSceneOrder() { return m_nNextSceneOrder++; }
+    // In the order the spheres were made.
+    const std::vector<std::unique_ptr<SFormTriggerInfo>>& GetFormTriggers() const { return m_aFormTriggers; }
+    bool IsFormActive(const SFormTriggerInfo* pRecord) const;
 
     // Both stores' objects with their owners as index records, every body's pose, velocities,
     // sleep and ground mark, the queues, lifetimes and forces. The load throws the class's text
     // for a record it cannot take (an unknown kind, an owner the map lacks, a count past the
     // data, a pose or velocity that is not finite). Objects whose owner has no place in the map
     // are not written.
-    void SaveState(CSLBuffer& buffer) const;
-    void LoadState(CSLBuffer& buffer);
+    // nVersion is the battle save's: from STATE_VERSION_ORDER the order in which the bodies
+    // entered the scene, their sleep timers and thrown soldiers' bodies, from
+    // STATE_VERSION_FORMS the forms' spheres.
+    static constexpr int STATE_VERSION_ORDER = 199;
+    static constexpr int STATE_VERSION_FORMS = 200;
+    void SaveState(CSLBuffer& buffer, int nVersion = STATE_VERSION_FORMS) const;
+    void LoadState(CSLBuffer& buffer, int nVersion = STATE_VERSION_FORMS);
 
     // Of every dynamic object in store order, every actor in the scene: its pose (rotation row
     // by row, then translation), linear and angular velocity. Empty without one.
@@ -109,6 +136,10 @@ private:
     bool CreateScene();
     void SetGroupPairs();
     void ApplyClothWind();
+    void MoveFormTriggers();
+    void StepFormBodies();
+    void ForgetFormTriggers();
+    SFormTriggerInfo* FindFormTrigger(const NxShape* pShape) const;
     void SettleDynamicObjects();
     void SettleUnit(CPhysicsObjectBase& object);
     void SettleTerrainPiece(CPhysicsObjectBase& object);
@@ -120,8 +151,16 @@ private:
     NxMat34 FirstActorPose(const CPhysicsObjectBaseStore& store, const CPhysicsObjectBase& object) const;
     // The objects a save writes, the list's before the add queue's, of store 0 then store 1.
     std::vector<std::pair<const CPhysicsObjectBaseStore*, CPhysicsObjectBase*>> SavedObjects() const;
-    void SaveObject(CSLBuffer& buffer, const CPhysicsObjectBaseStore& store, CPhysicsObjectBase& object) const;
-    CPhysicsObjectBase* LoadObject(CSLBuffer& buffer);
+    void SaveObject(CSLBuffer& buffer, const CPhysicsObjectBaseStore& store, CPhysicsObjectBase& object, int nVersion) const;
+    CPhysicsObjectBase* LoadObject(CSLBuffer& buffer, int nVersion);
+    void SaveFormTriggers(CSLBuffer& buffer) const;
+    void LoadFormTriggers(CSLBuffer& buffer);
+    // A save of no spheres: every form with soldiers gets its own, as its set-up gave it.
+    void MakeAllFormTriggers();
+    // The soldier a thrown body belongs to; none for another object or one without a form.
+    static CUnit* SoldierOf(const CPhysicsObjectBase& object);
+    // The body of the soldier of the index; the load fails without one.
+    static IPhysicsRenderUnit* BodyOfSoldier(const SUnitFormPlayerIndex& index);
 
     NxPhysicsSDK* m_pSDK = nullptr;
     bool m_bOwnsSDK = false;
@@ -131,13 +170,21 @@ private:
     std::unique_ptr<CPhysicsObjectBaseStore> m_pDynamicStore;
     IPhysicsScenery* m_pScenery = nullptr; // the presentation's; not owned
     std::unique_ptr<CHeadlessPhysicsScenery> m_pHeadless;
+    // Walked in the order the spheres were made; the lists point into it.
+    std::vector<std::unique_ptr<SFormTriggerInfo>> m_aFormTriggers;
+    std::vector<SFormTriggerInfo*> m_aRequestedForms;
+    std::vector<SFormTriggerInfo*> m_aActiveForms;
+    std::uint32_t m_nNextSceneOrder = 0;
 };
 
 // Made by the game construction; null without physics. Not owned here.
 inline CPhysicsHandler* gpPhysicsHandler = nullptr;
 
 // Drops the physics objects registered for a form; false when it had none.
-inline bool RemoveFormPhysicsObjects(CForm*) { return false; }
+inline bool RemoveFormPhysicsObjects(CForm* pForm)
+{
+    return gpPhysicsHandler && gpPhysicsHandler->RemoveFormTrigger(pForm);
+}
 // The process-wide physics switch: on from the start, and nothing in the game changes it.
 inline BYTE gbPhysicsEnabled = 1;
 

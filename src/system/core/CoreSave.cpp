@@ -54,6 +54,10 @@ constexpr int VERSION_UNIT_TARGETS_OPTIONAL = 162;
 constexpr int VERSION_SCENE = 166;
 // The physics stores with their bodies.
 constexpr int VERSION_PHYSICS = 195;
+// The physics' id counters and creation order.
+constexpr int VERSION_PHYSICS_ORDER = 199;
+// The battle's ragdoll switch and the forms' trigger spheres.
+constexpr int VERSION_RAGDOLL = 200;
 
 constexpr UINT VICTORY_RECORD_BYTES = 20;
 static_assert(sizeof(CCore::SVictoryPointsData) == VICTORY_RECORD_BYTES, "victory records are 20-byte blocks");
@@ -390,10 +394,13 @@ void CCore::SerializePhysics(CSLBuffer& buffer)
         io.Bool(bPhysics);
         // A battle saved with physics goes on only where there is physics to take it.
         io.Check(buffer.IsStoring() || !bPhysics || gpPhysicsHandler);
+        const int nVersion = m_nSaveVersion;
         if (bPhysics && buffer.IsStoring())
-            gpPhysicsHandler->SaveState(buffer);
+            gpPhysicsHandler->SaveState(buffer, nVersion);
         else if (bPhysics)
-            gpPhysicsHandler->LoadState(buffer);
+            gpPhysicsHandler->LoadState(buffer, nVersion);
+        if (buffer.IsStoring() || m_nSaveVersion >= VERSION_RAGDOLL)
+            io.Bool(m_bRagDollPhysics);
         Marker(buffer, __LINE__);
     });
 }
@@ -768,11 +775,13 @@ void CCore::AutoSave()
 // games write it alike.
 // What flies is part of the battle: every dynamic body's pose and velocities, in store order.
 // Nothing is written while nothing flies, so a battle without bodies hashes as before.
-static void HashDynamicBodies(CTransfer& io)
+// The ragdoll switch decides only what flying things do, so it is written with them.
+static void HashDynamicBodies(CTransfer& io, bool bRagDollPhysics)
 {
     std::vector<float> aState = gpPhysicsHandler ? gpPhysicsHandler->GetDynamicBodyState() : std::vector<float>();
     if (aState.empty())
         return;
+    io.Bool(bRagDollPhysics);
     unsigned int nCount = static_cast<unsigned int>(aState.size());
     io.UInt(nCount);
     io.Block(aState.data(), static_cast<UINT>(aState.size() * sizeof(float)));
@@ -820,7 +829,7 @@ void CCore::SerializeSimulationState(CSLBuffer& buffer)
     if (m_pTimeLog)
         m_pTimeLog->StoreGameTimeCounters(buffer);
     if (m_bWritingStateHash)
-        HashDynamicBodies(io);
+        HashDynamicBodies(io, m_bRagDollPhysics);
 }
 
 
