@@ -1,9 +1,11 @@
 #pragma once
 // The battle that the battle-save fuzz target loads over and that the seed tool saves: the
 // constant table, a battle screen and a core with two players of three forms, an army each, the
-// computer player's battle AI, two orders in the queue and an attackable tower, made fresh for every input so that no load sees
-// another's leftovers.
+// computer player's battle AI, two orders in the queue, an attackable tower and a physics handler
+// with its scene (so that a save carries the physics section), made fresh for every input so
+// that no load sees another's leftovers.
 
+#include "physics/PhysicsHandler.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/core/Core.h"
 #include "system/core/CoreFrameServices.h"
@@ -33,6 +35,8 @@ public:
         static CFuzzBattleScreen screen;
         gpConstArray = &constants;
         gpCoreFrameServices = &screen;
+        m_physics.Init();
+        gpPhysicsHandler = &m_physics;
         m_pCore = std::make_unique<CCore>();
         gpCore = m_pCore.get();
         for (int p = 0; p < 2; ++p)
@@ -72,6 +76,7 @@ public:
     {
         m_pCore.reset();
         gpCore = nullptr;
+        gpPhysicsHandler = nullptr;
     }
 
     CFuzzBattle(const CFuzzBattle&) = delete;
@@ -80,5 +85,6 @@ public:
     CCore& Core() { return *m_pCore; }
 
 private:
+    CPhysicsHandler m_physics;
     std::unique_ptr<CCore> m_pCore;
 };

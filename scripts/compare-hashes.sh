@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seed=${1:-1}
 game_seconds=${GAME_SECONDS:-600}
 builds=(release clang)
-targets=(varandels_host test_battle test_forces test_core)
+targets=(varandels_host test_battle test_forces test_core test_physics)
 work=$(mktemp -d /tmp/varandels-hashes-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null} VARANDELS_DISCOVERY_ADDRESS=127.0.0.1
@@ -38,6 +38,7 @@ tests() {
   "build/$preset/tests/test_battle" --gtest_brief=1 --gtest_filter='WholeBattleTest.*:AIBattleDeterminismTest.*' >/dev/null
   "build/$preset/tests/test_forces" --gtest_brief=1 --gtest_filter='MeleeBattleTest.*:ArcheryDuelTest.*' >/dev/null
   "build/$preset/tests/test_core" --gtest_brief=1 --gtest_filter='CoreDeterminism.*' >/dev/null
+  "build/$preset/tests/test_physics" --gtest_brief=1 --gtest_filter='CatapultPhysicsBattle.*' >/dev/null
   unset VARANDELS_HASH_LOG
   [ -s "$work/$preset-tests.hashes" ] || { echo "the $preset build's tests logged no hashes" >&2; exit 2; }
 }

@@ -6,6 +6,7 @@
 #include "physics/PhysicsObjectBase.h"
 #include "physics/PhysicsPresentation.h"
 #include "platform/physx/PhysicsSDK.h"
+#include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/units/Unit.h"
 
@@ -184,4 +185,15 @@ void CPhysicsHandler::ForgetFormTriggers()
     m_aRequestedForms.clear();
     m_aActiveForms.clear();
     m_aFormTriggers.clear();
+}
+
+bool CPhysicsHandler::GetRagDollPhysics() const
+{
+    return gpCore && gpCore->IsRagDollPhysics();
+}
+
+void CPhysicsHandler::SetRagDollPhysics(bool bOn)
+{
+    if (gpCore)
+        gpCore->SetRagDollPhysics(bOn);
 }

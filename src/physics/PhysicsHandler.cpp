@@ -139,6 +139,7 @@ void CPhysicsHandler::Initialize()
     m_pDynamicStore = std::make_unique<CPhysicsObjectBaseStore>(CPhysicsObjectBaseStore::DYNAMIC_STORE, this);
     // The spheres' actors go with the scene's contents.
     ForgetFormTriggers();
+    ForgetCells();
     // The last level's placements are gone with it.
     m_pHeadless = std::make_unique<CHeadlessPhysicsScenery>();
 }
@@ -149,6 +150,7 @@ void CPhysicsHandler::ReleaseSceneContents()
         return;
     // The spheres' records would point at released actors.
     ForgetFormTriggers();
+    ReleaseCellGrounds();
     // Releasing changes the scene's lists: each sort is collected before the first goes.
     const std::vector<NxActor*> aActors(m_pScene->getActors(), m_pScene->getActors() + m_pScene->getNbActors());
     for (NxActor* pActor : aActors)
@@ -184,6 +186,7 @@ void CPhysicsHandler::Step(int nFrameMs)
         return;
     m_pLevelStore->ProcessQueues();
     m_pDynamicStore->ProcessQueues();
+    StepCells();
     MoveFormTriggers();
     StepFormBodies();
     NxReal fSeconds = static_cast<NxReal>(static_cast<unsigned int>(nFrameMs)) * 0.001f;

@@ -6,12 +6,14 @@
 
 #include "physics/FormTriggers.h"
 #include "physics/HeadlessPhysicsScenery.h"
+#include "physics/HeightFieldPartition.h"
 #include "physics/PhysicsObjectBaseStore.h"
 #include "platform/physx/NxDescriptors.h"
 #include "platform/physx/NxFoundation.h"
 #include "platform/win32/Types.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -110,6 +112,27 @@ public:
     const std::vector<std::unique_ptr<SFormTriggerInfo>>& GetFormTriggers() const { return m_aFormTriggers; }
     bool IsFormActive(const SFormTriggerInfo* pRecord) const;
 
+    // The ground cells: a trigger box over each of the grid's cells of the battle net (none
+    // without a battle core, its net or a scene); a cell that something stays in asks for its
+    // ground, which the next step builds and which goes in the 11th step after the last stay.
+    void CreateHeightfield();
+    void OnCellTriggerStay(NxShape& triggerShape);
+    bool BuildCellHeightfield(SHeightFieldPartitionInfo& cell);
+    // In the order they were made.
+    const std::vector<std::unique_ptr<SHeightFieldPartitionInfo>>& GetCells() const { return m_aCells; }
+    const std::vector<SHeightFieldPartitionInfo*>& GetActiveCells() const { return m_aActiveCells; }
+
+    // What the scene's reports make of a touch. Every living unit of every living form whose
+    // horizontal distance to (x, y) is below the radius dies and is thrown away from the point.
+    void Blast(float x, float y, float z, float fRadius);
+    // Something flying entered a level object's trigger part: the object leaves the level store
+    // and a free copy of its description enters the dynamic store (a soldier's body for 20000 ms).
+    void BreakLoose(CPhysicsObjectBase& object);
+    // Whether a soldier's body that a flying piece enters is thrown: the battle's
+    // "RagDollPhysics" switch; off without a battle.
+    bool GetRagDollPhysics() const;
+    void SetRagDollPhysics(bool bOn);
+
     // Both stores' objects with their owners as index records, every body's pose, velocities,
     // sleep and ground mark, the queues, lifetimes and forces. The load throws the class's text
     // for a record it cannot take (an unknown kind, an owner the map lacks, a count past the
@@ -122,6 +145,12 @@ public:
     static constexpr int STATE_VERSION_FORMS = 200;
     void SaveState(CSLBuffer& buffer, int nVersion = STATE_VERSION_FORMS) const;
     void LoadState(CSLBuffer& buffer, int nVersion = STATE_VERSION_FORMS);
+    // What the reports changed on the saved objects' bodies (their groups and continuous
+    // collision), then the ground cells: each cell's age and whether it has ground, then the
+    // cells asking for it and those holding it, in their order. The load takes the grid that LoadState made again
+    // and throws the class's text for cells that are not that grid's.
+    void SaveCells(CSLBuffer& buffer) const;
+    void LoadCells(CSLBuffer& buffer);
 
     // Of every dynamic object in store order, every actor in the scene: its pose (rotation row
     // by row, then translation), linear and angular velocity. Empty without one.
@@ -135,6 +164,10 @@ private:
     void SetParameters();
     bool CreateScene();
     void SetGroupPairs();
+    void StepCells();
+    void ReleaseCellGround(SHeightFieldPartitionInfo& cell);
+    void ReleaseCellGrounds();
+    void ForgetCells();
     void ApplyClothWind();
     void MoveFormTriggers();
     void StepFormBodies();
@@ -175,6 +208,10 @@ private:
     std::vector<SFormTriggerInfo*> m_aRequestedForms;
     std::vector<SFormTriggerInfo*> m_aActiveForms;
     std::uint32_t m_nNextSceneOrder = 0;
+    std::vector<std::unique_ptr<SHeightFieldPartitionInfo>> m_aCells;
+    std::map<const NxShape*, SHeightFieldPartitionInfo*> m_cellsByShape; // looked up only, never walked
+    std::vector<SHeightFieldPartitionInfo*> m_aRequestedCells;
+    std::vector<SHeightFieldPartitionInfo*> m_aActiveCells;
 };
 
 // Made by the game construction; null without physics. Not owned here.

@@ -13,6 +13,7 @@
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
 #include "system/foundation/stream/IndexRecords.h"
+#include "system/forces/combat/StoneShotManager.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ namespace
 {
 constexpr BYTE IN_LIST = 0;
 constexpr BYTE IN_ADD_QUEUE = 1;
+// The placement record of a landed stone's bodies, which belong to no map object.
+constexpr int NO_PLACEMENT = -1;
 // The fewest bytes of an object record and of a force record.
 constexpr unsigned int OBJECT_RECORD_BYTES = 3 + 4 * 6 + 1 + 4;
 constexpr unsigned int FORCE_RECORD_BYTES = 4 * 2 + 12 + 1;
@@ -84,11 +87,12 @@ NxVec3 GetVector(CSLBuffer& buffer)
     return NxVec3(f[0], f[1], f[2]);
 }
 
-unsigned int GetCount(CSLBuffer& buffer, unsigned int nRecordBytes)
+// A count of records of at least the given bits each (a packed save packs integers and bools).
+unsigned int GetCountOfBits(CSLBuffer& buffer, unsigned int nRecordBits)
 {
     UINT n = 0;
     Check(buffer.GetUInt(n));
-    if (static_cast<std::uint64_t>(n) * nRecordBytes > buffer.GetRemainingBits() / 8)
+    if (static_cast<std::uint64_t>(n) * nRecordBits > buffer.GetRemainingBits())
         Fail("a count runs past the data");
     return n;
 }
@@ -110,6 +114,18 @@ int IndexOf(const std::vector<std::unique_ptr<SFormTriggerInfo>>& aRecords, cons
         if (aRecords[i].get() == pRecord)
             return static_cast<int>(i);
     return -1;
+}
+
+unsigned int GetCount(CSLBuffer& buffer, unsigned int nRecordBytes)
+{
+    return GetCountOfBits(buffer, 8 * nRecordBytes);
+}
+
+// A landed stone's bodies: copies of the impact description, owned by no map object.
+bool IsStoneImpact(const CPhysicsObjectBase& object)
+{
+    return !object.GetOwnerLink() && object.GetTemplate() &&
+           object.GetTemplate() == GetStoneShotManager()->GetImpactDescription();
 }
 
 unsigned int LifetimeOf(const CPhysicsObjectBaseStore& store, const CPhysicsObjectBase* pObject, bool& bHas)
@@ -138,7 +154,7 @@ std::vector<std::pair<const CPhysicsObjectBaseStore*, CPhysicsObjectBase*>> CPhy
     const auto Saved = [&](const CPhysicsObjectBaseStore& store, const CPhysicsObjectBase& object) {
         if (object.GetKind() == CPhysicsObjectBase::KIND_UNIT)
             return &store == m_pDynamicStore.get() && SoldierOf(object) != nullptr;
-        return GetScenery()->GetPlacementIndex(object.GetOwnerLink(), nObject, nPlacement);
+        return IsStoneImpact(object) || GetScenery()->GetPlacementIndex(object.GetOwnerLink(), nObject, nPlacement);
     };
     for (const CPhysicsObjectBaseStore* pStore : {m_pLevelStore.get(), m_pDynamicStore.get()})
     {
@@ -237,8 +253,8 @@ void CPhysicsHandler::LoadFormTriggers(CSLBuffer& buffer)
 void CPhysicsHandler::SaveObject(CSLBuffer& buffer, const CPhysicsObjectBaseStore& store, CPhysicsObjectBase& object,
                                  int nVersion) const
 {
-    int nObject = 0;
-    int nPlacement = 0;
+    int nObject = NO_PLACEMENT;
+    int nPlacement = NO_PLACEMENT;
     SUnitFormPlayerIndex soldier;
     if (object.GetKind() == CPhysicsObjectBase::KIND_UNIT)
     {
@@ -316,6 +332,76 @@ void CPhysicsHandler::LoadState(CSLBuffer& buffer, int nVersion)
         LoadFormTriggers(buffer);
     else
         MakeAllFormTriggers();
+    // The grid stands as the level made it, without ground until the cells' records say.
+    CreateHeightfield();
+}
+
+void CPhysicsHandler::SaveCells(CSLBuffer& buffer) const
+{
+    // What the reports changed on the bodies: their groups and continuous collision.
+    const auto aObjects = SavedObjects();
+    for (const auto& [pStore, pObject] : aObjects)
+        for (int a = 0; a < pObject->GetActorCount(); ++a)
+            if (const NxActor* pActor = pStore->GetSceneActor(pObject->GetActor(a)->GetId()))
+            {
+                const float fThreshold = pActor->getCCDMotionThreshold();
+                Check(buffer.PutUInt(pActor->getGroup()));
+                PutFloats(buffer, &fThreshold, 1);
+            }
+
+    Check(buffer.PutUInt(static_cast<UINT>(m_aCells.size())));
+    for (const auto& pCell : m_aCells)
+        Check(buffer.PutInt(pCell->nAge) && buffer.PutBool(pCell->pHeightFieldActor != nullptr));
+    for (const std::vector<SHeightFieldPartitionInfo*>* pList : {&m_aRequestedCells, &m_aActiveCells})
+    {
+        Check(buffer.PutUInt(static_cast<UINT>(pList->size())));
+        for (const SHeightFieldPartitionInfo* pCell : *pList)
+            Check(buffer.PutInt(pCell->nColumn * SHeightFieldPartitionInfo::GRID_ROWS + pCell->nRow));
+    }
+}
+
+void CPhysicsHandler::LoadCells(CSLBuffer& buffer)
+{
+    const auto aObjects = SavedObjects();
+    for (const auto& [pStore, pObject] : aObjects)
+        for (int a = 0; a < pObject->GetActorCount(); ++a)
+            if (NxActor* pActor = pStore->GetSceneActor(pObject->GetActor(a)->GetId()))
+            {
+                UINT nGroup = 0;
+                float fThreshold = 0.0f;
+                Check(buffer.GetUInt(nGroup));
+                GetFloats(buffer, &fThreshold, 1);
+                if (nGroup > 0xFFFF)
+                    Fail("an actor's group is unknown");
+                pActor->setGroup(static_cast<NxActorGroup>(nGroup));
+                pActor->setCCDMotionThreshold(fThreshold);
+            }
+
+    // An age and a ground mark: two bits at the least.
+    if (GetCountOfBits(buffer, 2) != m_aCells.size())
+        Fail("the cells are not the map's");
+    for (const auto& pCell : m_aCells)
+    {
+        bool bGround = false;
+        Check(buffer.GetInt(pCell->nAge) && buffer.GetBool(bGround));
+        if (bGround && !BuildCellHeightfield(*pCell))
+            Fail("a cell's ground cannot be built");
+    }
+    for (std::vector<SHeightFieldPartitionInfo*>* pList : {&m_aRequestedCells, &m_aActiveCells})
+    {
+        const unsigned int nCells = GetCountOfBits(buffer, 1);
+        for (unsigned int i = 0; i < nCells; ++i)
+        {
+            int nIndex = -1;
+            Check(buffer.GetInt(nIndex));
+            if (nIndex < 0 || nIndex >= static_cast<int>(m_aCells.size()))
+                Fail("a cell is not the map's");
+            SHeightFieldPartitionInfo* pCell = m_aCells[static_cast<std::size_t>(nIndex)].get();
+            if (std::find(pList->begin(), pList->end(), pCell) != pList->end())
+                Fail("a cell is listed twice");
+            pList->push_back(pCell);
+        }
+    }
 }
 
 CPhysicsObjectBase* CPhysicsHandler::LoadObject(CSLBuffer& buffer, int nVersion)
@@ -343,6 +429,7 @@ CPhysicsObjectBase* CPhysicsHandler::LoadObject(CSLBuffer& buffer, int nVersion)
     UINT nSceneOrder = 0;
     if (nVersion >= STATE_VERSION_ORDER)
         Check(buffer.GetUInt(nSceneOrder));
+    const bool bImpact = !bUnit && nObject == NO_PLACEMENT && nPlacement == NO_PLACEMENT;
     IPhysicsRenderUnit* pBody = nullptr;
     const void* pOwner = nullptr;
     const CPhysicsObjectBase* pDescription = nullptr;
@@ -354,12 +441,15 @@ CPhysicsObjectBase* CPhysicsHandler::LoadObject(CSLBuffer& buffer, int nVersion)
         pOwner = pBody->GetUpdater();
         pDescription = pBody->GetPhysicsObject()->GetTemplate();
     }
+    else if (nObject == NO_PLACEMENT && nPlacement == NO_PLACEMENT)
+        // A landed stone's body: a copy of the impact, owned by no map object.
+        pDescription = GetStoneShotManager()->GetImpactDescription();
     else
     {
         pOwner = GetScenery()->GetPlacementAt(nObject, nPlacement);
         pDescription = GetScenery()->GetPlacementDescription(pOwner);
     }
-    if (!pOwner || !pDescription)
+    if ((!pOwner && !bImpact) || !pDescription)
         Fail("an object's placement is not in the map");
     std::unique_ptr<CPhysicsObjectBase> pLoaded(CreatePhysicsObject(*pDescription, nKind, static_cast<int>(nRole), pOwner));
     pLoaded->SetGroup(nGroup);

@@ -28,6 +28,13 @@ public:
     virtual void ShowFullMesh() = 0;
     // A stone that came to rest: the placement sinks into the ground and forgets its body.
     virtual void SinkIntoGround() = 0;
+    // Where the object stands for an impact: its current matrix while its object keeps a fixed
+    // placement, else the placement's own.
+    virtual const D3DXMATRIX& GetStandingMatrix() const { return GetWorldMatrix(); }
+    // What the stones wear down, and the time a collapse takes (ms).
+    virtual int GetHitPoints() const { return 0; }
+    virtual void SetHitPoints(int) {}
+    virtual void SetCollapseTimer(int) {}
 };
 
 // A soldier's render unit as its body sees it.
@@ -86,4 +93,11 @@ public:
     virtual const CPhysicsObjectBase* GetPlacementDescription(const void* pOwner) const = 0;
     // The wind the cloths feel (horizontal).
     virtual D3DXVECTOR3 GetWind() const = 0;
+    // A built-in effect of the effect manager by its number, placed with the matrix; nothing
+    // where nothing is drawn.
+    virtual void ShowEffect(int, const D3DXMATRIX&) {}
+    // Through the game shell's sound manager, when there is one: a sound once at a point with
+    // its attenuation distances, and a plain one.
+    virtual void PlaySoundAtOnce(int nSound, const D3DXVECTOR3& vAt, int nMin, int nMax);
+    virtual void PlaySound(int nSound);
 };

@@ -493,3 +493,48 @@ TEST(Mission06, TheMainArmyEntersFourMinutesAfterTheHeroJoins)
     EXPECT_EQ(Shown(battle, "ShowMessage 2659 15000 82"), bTaken);
     EXPECT_NE(bTaken, battle.Log().find("Main army creation failed, script aborted") != std::string::npos);
 }
+
+// The test battle's own rocks: the map load stands their trigger parts in the level, the trap
+// lets their boulders go, and they come down on the ground the cells build under them.
+TEST(Mission06, TheTestBattlesRocksFallOntoTheGroundOfTheCells)
+{
+    CPhysicsHandler physics;
+    ASSERT_TRUE(physics.Init());
+    gpPhysicsHandler = &physics;
+    {
+        CScriptBattle battle;
+        ASSERT_TRUE(battle.StartMission("Mission06"));
+        EXPECT_EQ(physics.GetLevelObjectStore()->GetObjectCount(), 3);
+        EXPECT_EQ(physics.GetCells().size(), 100u);
+        SendForm(battle, battle.Form(0, "Footmen"), TRAP_POINT);
+        SendForm(battle, battle.Form(0, "Footmen2"), TRAP_POINT);
+        for (DWORD nTime = 1000; nTime <= 120000 && !gbMission06TrapFired; nTime += 1000)
+            battle.RunUntil(nTime);
+        ASSERT_TRUE(gbMission06TrapFired);
+        const CPhysicsObjectBaseStore& store = *physics.GetDynamicObjectStore();
+        auto Grounded = [&store]() {
+            int nGrounded = 0;
+            for (int i = 0; i < store.GetObjectCount(); ++i)
+                for (int a = 0; a < store.GetObject(i)->GetActorCount(); ++a)
+                    if (const NxActor* pActor = store.GetSceneActor(store.GetObject(i)->GetActor(a)->GetId());
+                        pActor && IsActorGrounded(*pActor))
+                        ++nGrounded;
+            return nGrounded;
+        };
+        for (int i = 0; i < 100 && Grounded() < 6; ++i)
+            battle.RunFrames(1);
+        ASSERT_EQ(store.GetObjectCount(), 3);
+        EXPECT_EQ(Grounded(), 6) << "every boulder came down on ground";
+        EXPECT_TRUE(physics.GetLevelObjectStore()->GetObjectCount() == 0);
+        EXPECT_FALSE(physics.GetActiveCells().empty());
+        for (int i = 0; i < store.GetObjectCount(); ++i)
+            for (int a = 0; a < store.GetObject(i)->GetActorCount(); ++a)
+            {
+                const NxActor* pActor = store.GetSceneActor(store.GetObject(i)->GetActor(a)->GetId());
+                const NxVec3 vAt = pActor->getGlobalPosition();
+                EXPECT_LT(vAt.z, 200.0f) << "no longer high above the narrow";
+                EXPECT_GT(vAt.z, -10.0f) << "not through the ground";
+            }
+    }
+    gpPhysicsHandler = nullptr;
+}

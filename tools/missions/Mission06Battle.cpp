@@ -3,7 +3,7 @@
 // yet the human's to command) near the road's end in the south-east; the computer's three
 // ambushes (forms 0 to 3, 7 to 9, 10 to 12), the three camp attackers (4 to 6), the hidden camp
 // (13, 14), the village (15 to 17), the lord's relative (18) with his guard (20, 21) and the
-// assassin who watches the trap (19). The main objective and the side objectives of kinds 12
+// assassin who watches the trap (19), and the trap's three rocks over the narrow. The main objective and the side objectives of kinds 12
 // (the hidden camp), 13 (the village) and 14 (the relative).
 
 #include "tools/missions/MissionBattles.h"
@@ -50,6 +50,10 @@ MissionData::SBattle MakeMission06Battle()
           {"Csapda_assassin", "c_seljuk_warriors", 4, 1600, 4000},
           {"", "c_seljuk_warriors", 4, 7300, 6800},
           {"", "c_seljuk_warriors", 4, 6700, 6800}}}};
+    // The trap's rock fall over the narrow.
+    battle.aMapObjects = {{"Dinamikus_koomlas4_a", 792, 4679, true},
+                          {"Dinamikus_koomlas4_b", 692, 4500, true},
+                          {"Dinamikus_koomlas4_c", 892, 4850, true}};
     battle.aSideObjectives = {12, 13, 14};
     battle.pszMainHeroForm = "Knights";
     return battle;

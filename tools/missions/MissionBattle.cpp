@@ -7,6 +7,9 @@
 #include "engine/render/RenderCore.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainMesh.h"
+#include "physics/PhysicsActor.h"
+#include "physics/PhysicsBoxShape.h"
+#include "physics/PhysicsObjectBase.h"
 #include "platform/d3d9/Device.h"
 #include "system/battlenet/Halo.h"
 #include "system/campaign/MissionCampaignPart.h"
@@ -17,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <cstdio>
 #include <filesystem>
 
@@ -98,6 +103,31 @@ CTerrainMesh* MakeBox(const char* pszName, float fSize, float x, float y)
     return pObject;
 }
 
+CPhysicsActor* AddBox(CPhysicsObjectBase& description, const NxVec3& vAt, float fHalf, std::uint32_t nRole)
+{
+    auto* pActor = new CPhysicsActor();
+    NxMat34 pose;
+    pose.t = vAt;
+    pActor->SetPose(pose);
+    pActor->SetRole(nRole);
+    auto pBox = std::make_unique<CPhysicsBoxShape>();
+    pBox->SetKind(CPhysicsShape::KIND_BOX);
+    pBox->SetDimensions(NxVec3(fHalf, fHalf, fHalf));
+    pActor->AddShape(std::move(pBox));
+    description.AddActor(pActor);
+    return pActor;
+}
+
+// In the object's own frame: the trigger part on the ground, two boulders high above it, apart.
+std::unique_ptr<CPhysicsObjectBase> MakeRockDescription()
+{
+    auto pDescription = std::make_unique<CPhysicsObjectBase>();
+    AddBox(*pDescription, NxVec3(0.0f, 0.0f, 60.0f), 60.0f, 1);
+    AddBox(*pDescription, NxVec3(0.0f, 0.0f, 400.0f), 30.0f, 0);
+    AddBox(*pDescription, NxVec3(90.0f, 40.0f, 450.0f), 25.0f, 0);
+    return pDescription;
+}
+
 bool WriteBattlefield(const SBattle& battle, const std::string& sFile)
 {
     C_WeatherSystem weather;
@@ -117,8 +147,13 @@ bool WriteBattlefield(const SBattle& battle, const std::string& sFile)
         terrain.SetNet(&net);
         terrain.AddMesh(MakeBox("Terrain Plane", 2.0f * static_cast<float>(battle.nHalfSize), 0.0f, 0.0f));
         for (const SMapObject& object : battle.aMapObjects)
-            terrain.AddMesh(MakeBox(object.pszName, MAP_OBJECT_SIZE, static_cast<float>(object.x),
-                                    static_cast<float>(object.y)));
+        {
+            CTerrainMesh* pObject =
+                MakeBox(object.pszName, MAP_OBJECT_SIZE, static_cast<float>(object.x), static_cast<float>(object.y));
+            if (object.bFallingRock)
+                pObject->AttachPhysicsObject(MakeRockDescription().release());
+            terrain.AddMesh(pObject);
+        }
         terrain.InitFromContent();
         terrain.SetHeaderText(battle.sName.c_str());
         terrain.SetStartCamera(D3DXVECTOR3(0, -2500, 1800), D3DXVECTOR3(0, 0, 0), {});

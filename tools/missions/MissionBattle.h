@@ -49,6 +49,9 @@ struct SMapObject
     const char* pszName;
     int x;
     int y;
+    // A rock of a rock fall: its physics description holds a trigger part that stands in the
+    // level and two boulders above it that fall once a script lets them go.
+    bool bFallingRock = false;
 };
 
 // An order of the human side (player 0) at a game time: its form nForm marches to (x, y), or

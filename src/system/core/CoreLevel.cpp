@@ -167,6 +167,8 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
     RegisterEnemyObjects(*this);
     m_bMapLoaded = true;
     Step("InitLevel Physics->CreateHeightfield...");
+    if (gpPhysicsHandler)
+        gpPhysicsHandler->CreateHeightfield();
     Step("InitLevel InitializeMinimap...");
     m_bRunSystem = level.RunSystem;
     Step("InitLevel LoadOptions...");

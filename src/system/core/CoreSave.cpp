@@ -58,6 +58,8 @@ constexpr int VERSION_PHYSICS = 195;
 constexpr int VERSION_PHYSICS_ORDER = 199;
 // The battle's ragdoll switch and the forms' trigger spheres.
 constexpr int VERSION_RAGDOLL = 200;
+// The ground cells of the physics.
+constexpr int VERSION_PHYSICS_CELLS = 201;
 
 constexpr UINT VICTORY_RECORD_BYTES = 20;
 static_assert(sizeof(CCore::SVictoryPointsData) == VICTORY_RECORD_BYTES, "victory records are 20-byte blocks");
@@ -399,6 +401,10 @@ void CCore::SerializePhysics(CSLBuffer& buffer)
             gpPhysicsHandler->SaveState(buffer, nVersion);
         else if (bPhysics)
             gpPhysicsHandler->LoadState(buffer, nVersion);
+        if (bPhysics && buffer.IsStoring())
+            gpPhysicsHandler->SaveCells(buffer);
+        else if (bPhysics && m_nSaveVersion >= VERSION_PHYSICS_CELLS)
+            gpPhysicsHandler->LoadCells(buffer);
         if (buffer.IsStoring() || m_nSaveVersion >= VERSION_RAGDOLL)
             io.Bool(m_bRagDollPhysics);
         Marker(buffer, __LINE__);

@@ -53,6 +53,33 @@ VECTOR EndPoint(const CStoneShotManager::SStoneShotDesc& stone)
         vEnd.z = pNet->GetHeightClamped(vEnd.x, vEnd.y);
     return vEnd;
 }
+VECTOR Scaled(VECTOR v, float f)
+{
+    v *= f;
+    return v;
+}
+
+// The flight's time fraction bent a little, as the flight is drawn.
+float FlightParameter(DWORD nElapsed, DWORD nDuration)
+{
+    const float u = static_cast<float>(nElapsed) / static_cast<float>(nDuration);
+    return u + SimMath::sin(TWO_PI * u) * 0.033333335f;
+}
+
+// The arc from the start to the end: it leaves rising and comes down as steeply.
+VECTOR FlightPosition(const VECTOR& vStart, const VECTOR& vEnd, float s)
+{
+    const VECTOR d = vEnd - vStart;
+    const float fLength = d.Length();
+    VECTOR h(d.x, d.y, 0.0f);
+    h.Normalize();
+    const VECTOR vOut(h.x * fLength, h.y * fLength, fLength / 2.0f);
+    const VECTOR vIn(h.x * fLength, h.y * fLength, -fLength / 2.0f);
+    const float s2 = s * s;
+    const float s3 = s2 * s;
+    return Scaled(vStart, 2.0f * s3 - 3.0f * s2 + 1.0f) + Scaled(vOut, s3 - 2.0f * s2 + s) +
+           Scaled(vEnd, -2.0f * s3 + 3.0f * s2) + Scaled(vIn, s3 - s2);
+}
 } // namespace
 
 CStoneShotManager* GetStoneShotManager()
@@ -116,9 +143,7 @@ void CStoneShotManager::Update(DWORD nFrameMs)
     for (int i = 0; i < m_aStones.GetCount();)
     {
         SStoneShotDesc& stone = m_aStones[i];
-        const float u = static_cast<float>(stone.nElapsed) / static_cast<float>(stone.nDuration);
-        const float s = u + SimMath::sin(TWO_PI * u) * 0.033333335f;
-        if (s <= 0.9f)
+        if (FlightParameter(stone.nElapsed, stone.nDuration) <= 0.9f)
         {
             stone.nElapsed += nFrameMs;
             ++i;
@@ -126,15 +151,18 @@ void CStoneShotManager::Update(DWORD nFrameMs)
         }
         const SStoneShotDesc landed = stone;
         m_aStones.RemoveAt(i);
-        Land(landed);
+        Land(landed, nFrameMs);
     }
 }
 
-void CStoneShotManager::Land(const SStoneShotDesc& stone)
+void CStoneShotManager::Land(const SStoneShotDesc& stone, DWORD nFrameMs)
 {
     if (!gpCore)
         return;
     const VECTOR vEnd = EndPoint(stone);
+    // Where the stone was last seen: its flight parameter one frame back.
+    const DWORD nLastElapsed = stone.nElapsed >= nFrameMs ? stone.nElapsed - nFrameMs : 0;
+    const VECTOR vLast = FlightPosition(stone.vStart, vEnd, FlightParameter(nLastElapsed, stone.nDuration));
     CUnit* pShooter = UnitOf(stone.shooter);
     if (!stone.sTargetObject.IsEmpty())
     {
@@ -156,6 +184,9 @@ void CStoneShotManager::Land(const SStoneShotDesc& stone)
             }
         }
     }
+    VECTOR vImpact = vEnd - vLast;
+    vImpact.Normalize();
+    SpawnImpact(vLast, Scaled(vImpact, IMPACT_SPEED));
 }
 
 namespace

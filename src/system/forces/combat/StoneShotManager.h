@@ -13,7 +13,10 @@
 #include "system/foundation/stream/IndexRecords.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
+#include <memory>
+
 class CFormEnemy;
+class CPhysicsObjectBase;
 class CUnit;
 
 class CStoneShotManager
@@ -21,6 +24,16 @@ class CStoneShotManager
 public:
     // Radius around the landing point within which a stone wounds soldiers.
     static constexpr float IMPACT_RADIUS = 60.0f;
+    // The physics description of a stone that lands (the stone and its pieces), with the
+    // description's version as its first byte.
+    static constexpr const char* IMPACT_FILE = "Models\\Catapult_golyo\\StoneImpact.phd";
+    // The speed along the impact vector.
+    static constexpr float IMPACT_SPEED = 1000.0f;
+
+    CStoneShotManager();
+    ~CStoneShotManager();
+    CStoneShotManager(const CStoneShotManager&) = delete;
+    CStoneShotManager& operator=(const CStoneShotManager&) = delete;
 
     struct SStoneShotDesc
     {
@@ -48,11 +61,24 @@ public:
     void Serialize(CSLBuffer& buffer);
     const AArray<SStoneShotDesc>& GetStones() const { return m_aStones; }
 
+    // A copy of the impact description at the point in the physics' dynamic store, its bodies
+    // flying along the impact vector; nothing without physics or a description.
+    void SpawnImpact(const VECTOR& vPoint, const VECTOR& vImpact);
+    // Read from IMPACT_FILE on first use; none when it cannot be read (logged once).
+    const CPhysicsObjectBase* GetImpactDescription();
+
 private:
-    void Land(const SStoneShotDesc& stone);
+    void Land(const SStoneShotDesc& stone, DWORD nFrameMs);
 
     AArray<SStoneShotDesc> m_aStones;
+    std::unique_ptr<CPhysicsObjectBase> m_pImpact;
+    bool m_bImpactRead = false;
 };
+
+// The debug key's stone: from the eye along the viewing direction x the impact speed. It acts
+// only in a single-player battle that is neither recorded nor replayed, since a key of one
+// machine must not change a battle that a peer or a recording reproduces; elsewhere it logs.
+void FireStoneFromCamera(const VECTOR& vEye, const VECTOR& vViewDirection);
 
 CStoneShotManager* GetStoneShotManager();
 

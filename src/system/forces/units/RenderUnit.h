@@ -132,6 +132,8 @@ public:
     virtual void ApplyImpulse(const VECTOR& vDirection, float fStrength) = 0;
     // The render unit as the soldier's body sees it; none without a body.
     virtual IPhysicsRenderUnit* GetPhysicsRenderUnit() { return nullptr; }
+    // The soldier's model takes the pose of its running animation again.
+    virtual void ReapplyAnimationPose() {}
 
     // The per-frame passes on game time; the animation pass (true) advances the timeline and
     // fires the hit moments, the movement pass (false) follows the body.
