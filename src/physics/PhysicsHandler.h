@@ -141,8 +141,8 @@ public:
     // nVersion is the battle save's: from STATE_VERSION_ORDER the order in which the bodies
     // entered the scene, their sleep timers and thrown soldiers' bodies, from
     // STATE_VERSION_FORMS the forms' spheres.
-    static constexpr int STATE_VERSION_ORDER = 199;
-    static constexpr int STATE_VERSION_FORMS = 200;
+    static constexpr int STATE_VERSION_ORDER = 202;
+    static constexpr int STATE_VERSION_FORMS = 203;
     void SaveState(CSLBuffer& buffer, int nVersion = STATE_VERSION_FORMS) const;
     void LoadState(CSLBuffer& buffer, int nVersion = STATE_VERSION_FORMS);
     // What the reports changed on the saved objects' bodies (their groups and continuous

@@ -100,8 +100,8 @@ protected:
         // Every game draws the same numbers, as in a fresh process: the roster's heroes draw
         // already while the game is constructed.
         CRandomGenerator::GetInstance().Restart();
-        for (BYTE nChannel = 0; nSeed != 0 && nChannel < CRandomGenerator::CHANNEL_COUNT; ++nChannel)
-            CRandomGenerator::GetInstance().SetSeed(nChannel, nSeed);
+        if (nSeed != 0)
+            CRandomGenerator::GetInstance().SeedAll(nSeed);
         ASSERT_TRUE(Construct(pszCommandLine));
         m_facade.SetFrameTime(FRAME_MS);
         m_facade.InitializeMainMenu();

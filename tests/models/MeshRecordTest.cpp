@@ -29,28 +29,6 @@ namespace
 {
 constexpr DWORD kFVF = 0x112; // position, normal, one texture set: 32 bytes
 
-class CLogged
-{
-public:
-    CLogged()
-    {
-        s_pLogger = &m_logger;
-        CLogger::SetCurrentLoggerHook([]() { return s_pLogger; });
-    }
-    ~CLogged()
-    {
-        CLogger::SetCurrentLoggerHook(nullptr);
-        s_pLogger = nullptr;
-    }
-    CLogged(const CLogged&) = delete;
-    CLogged& operator=(const CLogged&) = delete;
-
-private:
-    static inline CLogger* s_pLogger = nullptr;
-    CLogAllScope m_scope;
-    CLogger m_logger;
-};
-
 template <typename TBuffer, typename TDesc> TBuffer* MakeBuffer(const TDesc& desc, const std::vector<BYTE>& aBytes)
 {
     auto* pBuffer = new TBuffer(desc);
@@ -375,7 +353,7 @@ TEST_F(MeshRecordTest, RecordsThatDoNotFitTheirDataAreRefused)
     };
     for (const auto& c : cases)
     {
-        CLogged logged;
+        CCurrentLogScope logged;
         CMesh read(&device);
         EXPECT_FALSE(OpenBytes(read, c.sBytes, CMesh::RECORD_VERSION)) << c.pszCase;
         EXPECT_TRUE(read.m_aLODs.empty()) << c.pszCase;
@@ -511,7 +489,7 @@ TEST_F(MeshRecordTest, EveryCutAndEveryOverwrittenByteOfARecordIsReadSafely)
     CMesh original(&device);
     FillMesh(original);
     const std::string sGood = SaveBytes(original);
-    CLogged logged;
+    CCurrentLogScope logged;
     int nRefused = 0;
     for (size_t n = 0; n < sGood.size(); ++n)
     {

@@ -17,26 +17,11 @@ namespace
 class CLogged
 {
 public:
-    CLogged()
-    {
-        s_pLogger = &m_logger;
-        CLogger::SetCurrentLoggerHook([]() { return s_pLogger; });
-    }
-    ~CLogged()
-    {
-        CLogger::SetCurrentLoggerHook(nullptr);
-        s_pLogger = nullptr;
-    }
-    CLogged(const CLogged&) = delete;
-    CLogged& operator=(const CLogged&) = delete;
-
     std::string Text() const { return ReadSystemLog(); }
 
 private:
-    static inline CLogger* s_pLogger = nullptr;
     CTempDir m_dir;
-    CLogAllScope m_scope;
-    CLogger m_logger;
+    CCurrentLogScope m_log;
 };
 } // namespace
 

@@ -31,29 +31,6 @@ void PutText(CCryptedFile& file, const std::string& s)
     file.WriteChar('\0');
 }
 
-// Every channel open, through the current-logger hook, into the test folder's system log.
-class CLogged
-{
-public:
-    CLogged()
-    {
-        s_pLogger = &m_logger;
-        CLogger::SetCurrentLoggerHook([]() { return s_pLogger; });
-    }
-    ~CLogged()
-    {
-        CLogger::SetCurrentLoggerHook(nullptr);
-        s_pLogger = nullptr;
-    }
-    CLogged(const CLogged&) = delete;
-    CLogged& operator=(const CLogged&) = delete;
-
-private:
-    static inline CLogger* s_pLogger = nullptr;
-    CLogAllScope m_scope;
-    CLogger m_logger;
-};
-
 class MaterialTest : public ::testing::Test
 {
 protected:
@@ -358,7 +335,7 @@ TEST_F(MaterialTest, ArraysCopyTheirMaterialsAndRefuseCountsPastTheData)
         Put<DWORD>(file, 1000);
         CMaterial().Write(file);
     });
-    CLogged logged;
+    CCurrentLogScope logged;
     CCryptedFile file;
     ASSERT_TRUE(file.Open(Path().c_str(), 1));
     CMaterialArray read, empty, tooMany;

@@ -1,6 +1,5 @@
 #include "tests/support/CampaignState.h"
 
-#include "system/campaign/objectives/Objective.h"
 #include "system/forces/units/Hero.h"
 #include "system/gamedata/UnitTexts.h"
 
@@ -10,18 +9,6 @@
 
 namespace
 {
-// A kind excludes an offer when either names the other.
-bool IsBlocked(const CMissionManager& manager, const CObjective& offer)
-{
-    for (EObjectiveType eKind : offer.GetExcludingKinds())
-        if (manager.FindOfferedMission(eKind))
-            return true;
-    for (int i = 0; i < manager.GetTakenMissionCount(); ++i)
-        if (manager.GetTakenMission(i)->GetExcludingKinds().Contains(offer.GetKind()))
-            return true;
-    return false;
-}
-
 std::filesystem::path LocalPath(const CString& sDataPath)
 {
     std::string sPath = sDataPath.GetString();
@@ -45,17 +32,6 @@ void MoveCampaignToMission(CMissionManager& manager, int nMission)
 {
     manager.SetMissionIndex(nMission);
     manager.GetMissionDescription();
-}
-
-int TakeOnEveryOffer(CMissionManager& manager)
-{
-    int nTaken = 0;
-    for (int nFraction = 0; nFraction < CMissionManager::FRACTION_COUNT; ++nFraction)
-        for (CObjective* pOffer : manager.GetOfferedMissions(nFraction))
-            if (pOffer && !manager.FindOfferedMission(pOffer->GetKind()) && !IsBlocked(manager, *pOffer) &&
-                manager.TakeOnMission(pOffer))
-                ++nTaken;
-    return nTaken;
 }
 
 bool CopyMissionBattleFiles(int nMission)

@@ -5,14 +5,13 @@
 // data folder into the current one, where the campaign's battle start finds them.
 
 #include "system/campaign/MissionManager.h"
+#include "system/core/CampaignEntries.h"
 
 // A new campaign whose main hero is the roster's hero of the unit type; false, with the
 // campaign untouched, when the roster has none.
 bool StartCampaignWithHero(CMissionManager& manager, int nHeroType);
 // The campaign at the mission index with that mission's description.
 void MoveCampaignToMission(CMissionManager& manager, int nMission);
-// Takes on every offered objective that no exclusion blocks, fractions in index order and
-// each fraction's offers in order; the number taken on.
-int TakeOnEveryOffer(CMissionManager& manager);
+// The offers are taken on with the library's TakeOnEveryOffer.
 // The mission's set-up and terrain from the data folder; false when either is missing.
 bool CopyMissionBattleFiles(int nMission);

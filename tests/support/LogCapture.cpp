@@ -20,6 +20,23 @@ CLogAllScope::~CLogAllScope()
 
 namespace
 {
+CLogger* gpScopeLogger = nullptr;
+} // namespace
+
+CCurrentLogScope::CCurrentLogScope()
+{
+    gpScopeLogger = &m_logger;
+    CLogger::SetCurrentLoggerHook([]() { return gpScopeLogger; });
+}
+
+CCurrentLogScope::~CCurrentLogScope()
+{
+    CLogger::SetCurrentLoggerHook(nullptr);
+    gpScopeLogger = nullptr;
+}
+
+namespace
+{
 // "HH:MM:SS: " and the channel's name in 15 places before ": " and the message.
 constexpr size_t TIME_WIDTH = 10;
 constexpr size_t CHANNEL_WIDTH = 15;

@@ -2,9 +2,9 @@
 // For tests of bad input: opens every log channel (as VARANDELS_LOG_ALL=1 does) for the loggers
 // made while it lives, and reads back what the log file holds.
 
-#include <string>
+#include "system/foundation/Logger.h"
 
-class CLogger;
+#include <string>
 
 class CLogAllScope
 {
@@ -14,6 +14,22 @@ public:
 
     CLogAllScope(const CLogAllScope&) = delete;
     CLogAllScope& operator=(const CLogAllScope&) = delete;
+};
+
+// Every channel open, and a logger of its own made the current one while it lives, for code
+// under test that holds no logger: "./Logs/system.log" gets the lines.
+class CCurrentLogScope
+{
+public:
+    CCurrentLogScope();
+    ~CCurrentLogScope();
+
+    CCurrentLogScope(const CCurrentLogScope&) = delete;
+    CCurrentLogScope& operator=(const CCurrentLogScope&) = delete;
+
+private:
+    CLogAllScope m_scope;
+    CLogger m_logger;
 };
 
 // The text of "./Logs/system.log", empty when there is none, with every line the logger counted

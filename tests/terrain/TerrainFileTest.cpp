@@ -84,29 +84,6 @@ CObstacle MakeSquareObstacle(float x, float y)
     return obstacle;
 }
 
-// Every channel open, into "./Logs/system.log", for the loggers of code that holds none.
-class CLogged
-{
-public:
-    CLogged()
-    {
-        s_pLogger = &m_logger;
-        CLogger::SetCurrentLoggerHook([]() { return s_pLogger; });
-    }
-    ~CLogged()
-    {
-        CLogger::SetCurrentLoggerHook(nullptr);
-        s_pLogger = nullptr;
-    }
-    CLogged(const CLogged&) = delete;
-    CLogged& operator=(const CLogged&) = delete;
-
-private:
-    static inline CLogger* s_pLogger = nullptr;
-    CLogAllScope m_scope;
-    CLogger m_logger;
-};
-
 class TerrainFile : public SceneTest
 {
 protected:
@@ -401,7 +378,7 @@ TEST_F(TerrainFile, MapWithoutSkyReadsAndDropsTheSkyValues)
 
 TEST_F(TerrainFile, SaveWithoutGroundObjectIsRefusedAndAFailedWriteKeepsTheOldFile)
 {
-    CLogged log;
+    CCurrentLogScope log;
     CTerrain empty;
     empty.AddMesh(MakeObject("tree", 1));
     EXPECT_FALSE(empty.Save("", "map.KTF", TERRAIN_LOAD_FULL));
@@ -427,7 +404,7 @@ TEST_F(TerrainFile, SaveWithoutGroundObjectIsRefusedAndAFailedWriteKeepsTheOldFi
 
 TEST_F(TerrainFile, BadFilesFailTheLoadAndLeaveAnEmptyTerrain)
 {
-    CLogged log;
+    CCurrentLogScope log;
     {
         CTerrain terrain;
         Fill(terrain);
@@ -646,7 +623,7 @@ TEST_F(TerrainFile, PlantObjectsGetTheirBillboardSetsWhenLoaded)
 
 TEST_F(TerrainFile, ColourisationNamesThatClimbOutOfTheMapFolderAreRefused)
 {
-    CLogged log;
+    CCurrentLogScope log;
     std::filesystem::create_directory("maps");
     std::filesystem::create_directory("outside");
     WriteFileBytes("maps/inner.tga", MakeTgaImage(2, 2, 0xFF808080u));
@@ -718,7 +695,7 @@ TEST_F(TerrainFile, CommittedDemoBattlefieldLoadsWithItsNetObjectsAndDescriptor)
 
 TEST_F(TerrainFile, StrategicMapTakesThePartitionsOnlyFromAStrategicMapCore)
 {
-    CLogged log;
+    CCurrentLogScope log;
     // The saved map's partitions; the net of three cells lists them.
     CHexaMap saved;
     saved.AddPartition(new CPartition());

@@ -62,11 +62,8 @@ bool VarandelsStartCampaign(int nHeroType)
     return gpGameShell->GetMode() == GSM_MANAGEMENT;
 }
 
-int VarandelsTakeOnOffers()
+int TakeOnEveryOffer(CMissionManager& manager)
 {
-    if (!gpMissionManager)
-        return 0;
-    CMissionManager& manager = *gpMissionManager;
     int nTaken = 0;
     for (int nFraction = 0; nFraction < CMissionManager::FRACTION_COUNT; ++nFraction)
         for (CObjective* pOffer : manager.GetOfferedMissions(nFraction))
@@ -74,6 +71,11 @@ int VarandelsTakeOnOffers()
                 manager.TakeOnMission(pOffer))
                 ++nTaken;
     return nTaken;
+}
+
+int VarandelsTakeOnOffers()
+{
+    return gpMissionManager ? TakeOnEveryOffer(*gpMissionManager) : 0;
 }
 
 bool VarandelsStartCampaignBattle()

@@ -6,6 +6,12 @@
 
 #include "system/foundation/LibraryExport.h"
 
+class CMissionManager;
+
+// Takes on every offered objective that no exclusion blocks, fractions in index order; the
+// number taken on.
+int TakeOnEveryOffer(CMissionManager& manager);
+
 struct SCampaignReport
 {
     int nMission = -1;

@@ -55,9 +55,9 @@ constexpr int VERSION_SCENE = 166;
 // The physics stores with their bodies.
 constexpr int VERSION_PHYSICS = 195;
 // The physics' id counters and creation order.
-constexpr int VERSION_PHYSICS_ORDER = 199;
+constexpr int VERSION_PHYSICS_ORDER = 202;
 // The battle's ragdoll switch and the forms' trigger spheres.
-constexpr int VERSION_RAGDOLL = 200;
+constexpr int VERSION_RAGDOLL = 203;
 // The ground cells of the physics.
 constexpr int VERSION_PHYSICS_CELLS = 201;
 
