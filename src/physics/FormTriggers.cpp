@@ -120,9 +120,13 @@ bool CPhysicsHandler::EnableFormBodies(SFormTriggerInfo* pRecord)
             bAll = false;
             continue;
         }
-        if (CPhysicsObjectBase* pObject = pBody->GetPhysicsObject())
-            if (!m_pLevelStore->AddObjectToScene(pObject, true, pUpdater))
-                bAll = false;
+        CPhysicsObjectBase* pObject = pBody->GetPhysicsObject();
+        // A thrown soldier's body is the dynamic store's until it settles: it is in no form's
+        // sphere.
+        if (!pObject || m_pDynamicStore->Contains(pObject) || m_pDynamicStore->IsQueuedForAdding(pObject))
+            continue;
+        if (!m_pLevelStore->AddObjectToScene(pObject, true, pUpdater))
+            bAll = false;
     }
     return bAll;
 }

@@ -27,6 +27,8 @@ class CPhysicsObjectBase;
 class IDirect3DDevice9;
 class IPhysicsScenery;
 class NxPhysicsSDK;
+class NxActor;
+class NxJoint;
 class NxScene;
 class NxShape;
 
@@ -151,6 +153,12 @@ public:
     // and throws the class's text for cells that are not that grid's.
     void SaveCells(CSLBuffer& buffer) const;
     void LoadCells(CSLBuffer& buffer);
+    // The runtime's numbering of every actor in the scene, each named by what made it, and the
+    // pairs that touched and overlapped at the last step, so that the loaded scene steps,
+    // reports and puts to sleep as the saved one would have. The load runs last, after
+    // LoadCells, and throws the class's text for an actor it cannot find or numbers that clash.
+    void SaveOrder(CSLBuffer& buffer) const;
+    void LoadOrder(CSLBuffer& buffer);
 
     // Of every dynamic object in store order, every actor in the scene: its pose (rotation row
     // by row, then translation), linear and angular velocity. Empty without one.
@@ -188,6 +196,21 @@ private:
     CPhysicsObjectBase* LoadObject(CSLBuffer& buffer, int nVersion);
     void SaveFormTriggers(CSLBuffer& buffer) const;
     void LoadFormTriggers(CSLBuffer& buffer);
+    // What made an actor: a saved object's record and its actor, a form's sphere (unit -1) or
+    // a body of one of its soldiers in the level store, a cell's trigger (0) or ground (1).
+    enum EActorMaker
+    {
+        MADE_BY_OBJECT,
+        MADE_BY_FORM,
+        MADE_BY_CELL
+    };
+    using ActorName = std::array<int, 4>;
+    std::vector<std::pair<ActorName, NxActor*>> NamedActors() const;
+    // The runtime joints of the saved objects, in their order.
+    std::vector<NxJoint*> SavedJoints() const;
+    // A form's soldier's body the save had in the level store and the load has not put back
+    // (a soldier who died while his form's bodies were in): back into the level store.
+    void RestoreFormBody(const ActorName& name);
     // A save of no spheres: every form with soldiers gets its own, as its set-up gave it.
     void MakeAllFormTriggers();
     // The soldier a thrown body belongs to; none for another object or one without a form.

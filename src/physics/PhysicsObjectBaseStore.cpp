@@ -680,6 +680,12 @@ CPhysicsObjectBase* CPhysicsObjectBaseStore::GetObject(int i) const
     return i >= 0 && i < GetObjectCount() ? m_aObjects[static_cast<std::size_t>(i)] : nullptr;
 }
 
+NxJoint* CPhysicsObjectBaseStore::GetSceneJoint(std::int32_t nJointId) const
+{
+    const auto it = m_joints.find(nJointId);
+    return it == m_joints.end() ? nullptr : it->second;
+}
+
 NxActor* CPhysicsObjectBaseStore::GetSceneActor(std::int32_t nActorId) const
 {
     const auto it = m_actors.find(nActorId);

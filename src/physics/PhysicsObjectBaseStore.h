@@ -76,6 +76,7 @@ public:
     // Null outside the list.
     CPhysicsObjectBase* GetObject(int i) const;
     NxActor* GetSceneActor(std::int32_t nActorId) const;
+    NxJoint* GetSceneJoint(std::int32_t nJointId) const;
     CPhysicsObjectBase* FindObjectByActor(const NxActor* pActor) const;
     CPhysicsObjectBase* FindObjectByShape(const NxShape* pShape) const;
     NxActor* FindNxActorByOwner(const void* pOwner) const;

@@ -120,6 +120,32 @@ TEST_F(UnitBodyTest, EnablingSkipsTheDeadAndTellsOfASoldierWithoutABody)
     EXPECT_FALSE(m_pHandler->EnableFormBodies(nullptr));
 }
 
+// A thrown soldier's body is the dynamic store's: his form's sphere neither puts it into the
+// level store nor, when the form's bodies go, takes it and his hold with it.
+TEST_F(UnitBodyTest, AThrownSoldiersBodyStaysTheDynamicStoresThroughHisFormsSphere)
+{
+    CForm* pForm = MakeTroop(PlayerA(), 2, 300.0f, 200.0f);
+    SFormTriggerInfo& record = *m_pHandler->GetFormTriggers()[0];
+    m_pCore->SetRagDollPhysics(true);
+    CHeadlessUnitBody* pBody = BodyOf(*pForm, 0);
+    ASSERT_NE(pBody, nullptr);
+    pForm->GetUnit(0)->GetRenderUnit()->ApplyImpulse(VECTOR(2.0f, 0.0f, 0.0f), 5000.0f);
+    CPhysicsObjectBase* pThrown = pBody->GetPhysicsObject();
+    for (const bool bQueued : {true, false})
+    {
+        SCOPED_TRACE(bQueued);
+        ASSERT_EQ(Dynamic().IsQueuedForAdding(pThrown), bQueued);
+        EXPECT_TRUE(m_pHandler->EnableFormBodies(&record));
+        EXPECT_FALSE(Level().Contains(pThrown));
+        EXPECT_EQ(BodiesInLevel(Level(), *pForm), 1);
+        EXPECT_TRUE(m_pHandler->DisableFormBodies(&record));
+        m_pHandler->Step(20);
+        ASSERT_TRUE(Dynamic().Contains(pThrown));
+        EXPECT_EQ(pForm->GetUnit(0)->GetKnockdownTimer(), 100000.0f);
+        EXPECT_EQ(BodiesInLevel(Level(), *pForm), 0);
+    }
+}
+
 TEST_F(UnitBodyTest, ANewLevelForgetsTheSpheres)
 {
     CForm* pForm = MakeTroop(PlayerA(), 1, 300.0f, 200.0f);

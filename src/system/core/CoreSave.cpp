@@ -60,6 +60,8 @@ constexpr int VERSION_PHYSICS_ORDER = 202;
 constexpr int VERSION_RAGDOLL = 203;
 // The ground cells of the physics.
 constexpr int VERSION_PHYSICS_CELLS = 201;
+// The physics runtime's numbering of its actors and the pairs touching at the last step.
+constexpr int VERSION_PHYSICS_SERIALS = 204;
 
 constexpr UINT VICTORY_RECORD_BYTES = 20;
 static_assert(sizeof(CCore::SVictoryPointsData) == VICTORY_RECORD_BYTES, "victory records are 20-byte blocks");
@@ -407,6 +409,10 @@ void CCore::SerializePhysics(CSLBuffer& buffer)
             gpPhysicsHandler->LoadCells(buffer);
         if (buffer.IsStoring() || m_nSaveVersion >= VERSION_RAGDOLL)
             io.Bool(m_bRagDollPhysics);
+        if (bPhysics && buffer.IsStoring())
+            gpPhysicsHandler->SaveOrder(buffer);
+        else if (bPhysics && m_nSaveVersion >= VERSION_PHYSICS_SERIALS)
+            gpPhysicsHandler->LoadOrder(buffer);
         Marker(buffer, __LINE__);
     });
 }
