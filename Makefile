@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test test-builds setup check-includes build-run build-release build-asan fuzz bench clean demo-data mission-data
+.PHONY: run test test-builds setup check-includes build-run build-release build-asan fuzz bench clean demo-data mission-data body-data
 
 run: setup build-run
 	bash scripts/run-main.sh build/release
@@ -16,6 +16,7 @@ test: setup check-includes
 	$(MAKE) -j2 fuzz test-builds
 	bash scripts/check-demo-data.sh build/asan
 	bash scripts/check-mission-data.sh build/asan
+	bash scripts/check-body-data.sh build/asan
 	bash scripts/check-physics-data.sh build/asan
 	ctest --preset release
 	ctest --preset asan
@@ -65,6 +66,12 @@ demo-data: build-release
 mission-data: build-release
 	rm -rf data/MAPS/Mission* data/MAPS/Scenario* data/Terepek
 	build/release/tools/make_mission_data data
+
+# Rewrites the committed body descriptions (data/Bodies/) after a change to their tool, to the
+# soldiers' frame trees or to the description format.
+body-data: build-release
+	rm -rf data/Bodies
+	build/release/tools/make_body_data data
 
 clean:
 	rm -rf build

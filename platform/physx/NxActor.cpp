@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace
 {
@@ -39,6 +40,18 @@ NxActor::NxActor(NxScene& scene, const NxActorDesc& desc, NxU32 nSerial)
 }
 
 NxActor::~NxActor() = default;
+
+void NxActor::restoreSerials(NxU32 nSerial, NxU32 nFirstShapeSerial)
+{
+    m_nSerial = nSerial;
+    for (std::size_t i = 0; i < m_aShapes.size(); ++i)
+        m_aShapes[i]->m_nSerial = nFirstShapeSerial + static_cast<NxU32>(i);
+}
+
+NxU32 NxActor::getFirstShapeSerial() const
+{
+    return m_aShapes.empty() ? 0 : m_aShapes.front()->m_nSerial;
+}
 
 void NxActor::buildShapes(const NxActorDesc& desc)
 {
@@ -297,6 +310,24 @@ void NxActor::wakeUp()
 {
     if (m_pBody)
         m_pBody->activate(true);
+}
+
+NxReal NxActor::getSleepTimer() const
+{
+    return m_pBody ? m_pBody->getDeactivationTime() : 0.0f;
+}
+
+int NxActor::getActivationState() const
+{
+    return m_pBody ? m_pBody->getActivationState() : 0;
+}
+
+void NxActor::restoreSleepState(NxReal fTimer, int nActivationState)
+{
+    if (!m_pBody)
+        return;
+    m_pBody->forceActivationState(nActivationState);
+    m_pBody->setDeactivationTime(fTimer);
 }
 
 void NxActor::putToSleep()

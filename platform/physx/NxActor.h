@@ -62,8 +62,17 @@ public:
 
     // The scene's side.
     NxU32 getSerial() const { return m_nSerial; }
+    // The serials a saved scene gave the actor and its first shape: the others follow on, as
+    // they were numbered when it was made.
+    void restoreSerials(NxU32 nSerial, NxU32 nFirstShapeSerial);
+    NxU32 getFirstShapeSerial() const;
     btCollisionObject* getCollisionObject() const { return m_pObject.get(); }
     btRigidBody* getBody() const { return m_pBody; }
+    // How long the body has stayed below its sleep velocities and its activation state: what a
+    // save keeps so that a loaded body falls asleep when the saved one would. 0 for a static one.
+    NxReal getSleepTimer() const;
+    int getActivationState() const;
+    void restoreSleepState(NxReal fTimer, int nActivationState);
     // The solid shape of a compound child; none when out of range.
     NxShape* getSolidShape(int nChild) const;
     // The trigger shapes' own objects, in shape order.

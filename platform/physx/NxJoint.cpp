@@ -112,6 +112,43 @@ NxRevoluteJoint* NxJoint::isRevoluteJoint()
     return m_type == NX_JOINT_REVOLUTE ? static_cast<NxRevoluteJoint*>(this) : nullptr;
 }
 
+void NxJoint::getLocalFrames(NxMat34& frame0, NxMat34& frame1) const
+{
+    btTransform a = btTransform::getIdentity();
+    btTransform b = btTransform::getIdentity();
+    if (const auto* pCone = dynamic_cast<const btConeTwistConstraint*>(m_pConstraint.get()))
+    {
+        a = pCone->getAFrame();
+        b = pCone->getBFrame();
+    }
+    else if (const auto* pHinge = dynamic_cast<const btHingeConstraint*>(m_pConstraint.get()))
+    {
+        a = pHinge->getAFrame();
+        b = pHinge->getBFrame();
+    }
+    else if (const auto* pFixed = dynamic_cast<const btFixedConstraint*>(m_pConstraint.get()))
+    {
+        a = pFixed->getFrameOffsetA();
+        b = pFixed->getFrameOffsetB();
+    }
+    frame0 = FromBullet(a);
+    frame1 = FromBullet(b);
+}
+
+void NxJoint::restoreLocalFrames(const NxMat34& frame0, const NxMat34& frame1)
+{
+    if (!frame0.isFinite() || !frame1.isFinite())
+        return;
+    const btTransform a = ToBullet(frame0);
+    const btTransform b = ToBullet(frame1);
+    if (auto* pCone = dynamic_cast<btConeTwistConstraint*>(m_pConstraint.get()))
+        pCone->setFrames(a, b);
+    else if (auto* pHinge = dynamic_cast<btHingeConstraint*>(m_pConstraint.get()))
+        pHinge->setFrames(a, b);
+    else if (auto* pFixed = dynamic_cast<btFixedConstraint*>(m_pConstraint.get()))
+        pFixed->setFrames(a, b);
+}
+
 void NxJoint::prepareSubstep(NxReal fStep)
 {
     // Bullet breaks a constraint on the impulse of one step; the smaller limit decides.

@@ -36,6 +36,11 @@ public:
     NxSphericalJoint* isSphericalJoint();
     NxRevoluteJoint* isRevoluteJoint();
 
+    // The joint's frames in its two bodies as the constraint holds them: a save keeps them, so
+    // that a joint made again holds its bodies exactly as the one it stands for.
+    void getLocalFrames(NxMat34& frame0, NxMat34& frame1) const;
+    void restoreLocalFrames(const NxMat34& frame0, const NxMat34& frame1);
+
     // The scene's side: before and after each substep.
     btTypedConstraint& getConstraint() const { return *m_pConstraint; }
     virtual void prepareSubstep(NxReal fStep);

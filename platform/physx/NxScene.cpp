@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <unordered_map>
 
 namespace
 {
@@ -53,6 +55,39 @@ private:
     int m_nMode = DBG_DrawWireframe;
 };
 
+// The world's own arrays put in a given order: the island and solver passes walk them so.
+class COrderedWorld final : public btSoftRigidDynamicsWorld
+{
+public:
+    using btSoftRigidDynamicsWorld::btSoftRigidDynamicsWorld;
+
+    using Ranks = std::unordered_map<const void*, std::size_t>;
+    void putInOrder(const Ranks& objects, const Ranks& constraints)
+    {
+        Reorder(m_collisionObjects, objects);
+        for (int i = 0; i < m_collisionObjects.size(); ++i)
+            m_collisionObjects[i]->setWorldArrayIndex(i);
+        Reorder(m_nonStaticRigidBodies, objects);
+        Reorder(m_constraints, constraints);
+    }
+
+private:
+    // What the ranks do not name keeps its place behind what they do.
+    template <typename T> static void Reorder(btAlignedObjectArray<T*>& a, const Ranks& ranks)
+    {
+        std::vector<T*> aSorted;
+        for (int i = 0; i < a.size(); ++i)
+            aSorted.push_back(a[i]);
+        const auto Rank = [&](const T* p) {
+            const auto it = ranks.find(p);
+            return it == ranks.end() ? ranks.size() : it->second;
+        };
+        std::stable_sort(aSorted.begin(), aSorted.end(), [&](const T* x, const T* y) { return Rank(x) < Rank(y); });
+        for (int i = 0; i < a.size(); ++i)
+            a[i] = aSorted[static_cast<std::size_t>(i)];
+    }
+};
+
 template <typename T> void EraseOwned(std::vector<std::unique_ptr<T>>& a, const T& item)
 {
     std::erase_if(a, [&](const std::unique_ptr<T>& p) { return p.get() == &item; });
@@ -75,8 +110,8 @@ NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc)
     m_pDispatcher = std::make_unique<btCollisionDispatcher>(m_pConfiguration.get());
     m_pBroadphase = std::make_unique<btDbvtBroadphase>();
     m_pSolver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    m_pWorld = std::make_unique<btSoftRigidDynamicsWorld>(m_pDispatcher.get(), m_pBroadphase.get(), m_pSolver.get(),
-                                                          m_pConfiguration.get());
+    m_pWorld = std::make_unique<COrderedWorld>(m_pDispatcher.get(), m_pBroadphase.get(), m_pSolver.get(),
+                                               m_pConfiguration.get());
     m_pWorld->setGravity(ToBullet(m_vGravity));
     m_pWorld->getWorldInfo().m_gravity = ToBullet(m_vGravity);
     // The same scene gives the same bits: pairs in a sorted order, no shuffled solver rows.
@@ -278,12 +313,172 @@ void NxScene::simulate(NxReal fElapsedTime)
     const double fCount = m_timeStepMethod == NX_TIMESTEP_FIXED ? std::floor(fRatio + 1e-4) : std::ceil(fRatio - 1e-4);
     const NxU32 nSteps = static_cast<NxU32>(std::clamp(fCount, 1.0, static_cast<double>(m_nMaxIter)));
     const NxReal fStep = m_timeStepMethod == NX_TIMESTEP_FIXED ? m_fMaxTimestep : fElapsedTime / static_cast<float>(nSteps);
+    putWorldInOrder();
+    rebuildBroadphase();
     for (NxU32 i = 0; i < nSteps; ++i)
         substep(fStep, i + 1 == nSteps);
     for (const auto& pActor : m_aActors)
         pActor->finishSimulate();
     for (const auto& pCloth : m_aCloths)
         pCloth->finishSimulate();
+}
+
+void NxScene::putWorldInOrder()
+{
+    COrderedWorld::Ranks objects;
+    const auto Rank = [&](const void* p) {
+        if (p)
+            objects.emplace(p, objects.size());
+    };
+    for (const auto& pActor : m_aActors)
+    {
+        Rank(pActor->getCollisionObject());
+        for (const btCollisionObject* pTrigger : pActor->getTriggerObjects())
+            Rank(pTrigger);
+    }
+    for (const auto& pCloth : m_aCloths)
+        Rank(&pCloth->getSoftBody());
+    COrderedWorld::Ranks constraints;
+    for (const auto& pJoint : m_aJoints)
+        constraints.emplace(&pJoint->getConstraint(), constraints.size());
+    static_cast<COrderedWorld&>(*m_pWorld).putInOrder(objects, constraints);
+}
+
+void NxScene::rebuildBroadphase()
+{
+    struct SProxy
+    {
+        btCollisionObject* pObject;
+        int nGroup;
+        int nMask;
+    };
+    std::vector<SProxy> aProxies;
+    btCollisionObjectArray& aObjects = m_pWorld->getCollisionObjectArray();
+    for (int i = 0; i < aObjects.size(); ++i)
+    {
+        btCollisionObject* pObject = aObjects[i];
+        btBroadphaseProxy* pProxy = pObject->getBroadphaseHandle();
+        if (!pProxy)
+            continue;
+        aProxies.push_back({pObject, pProxy->m_collisionFilterGroup, pProxy->m_collisionFilterMask});
+        m_pBroadphase->destroyProxy(pProxy, m_pDispatcher.get());
+        pObject->setBroadphaseHandle(nullptr);
+    }
+    const std::unique_ptr<btBroadphaseInterface> pOld = std::move(m_pBroadphase);
+    m_pBroadphase = std::make_unique<btDbvtBroadphase>();
+    m_pWorld->setBroadphase(m_pBroadphase.get());
+    // The cloths move their own proxies through the world's info.
+    m_pWorld->getWorldInfo().m_broadphase = m_pBroadphase.get();
+    for (const SProxy& proxy : aProxies)
+    {
+        btVector3 vMin;
+        btVector3 vMax;
+        const btCollisionShape* pShape = proxy.pObject->getCollisionShape();
+        pShape->getAabb(proxy.pObject->getWorldTransform(), vMin, vMax);
+        proxy.pObject->setBroadphaseHandle(m_pBroadphase->createProxy(vMin, vMax, pShape->getShapeType(), proxy.pObject,
+                                                                      proxy.nGroup, proxy.nMask, m_pDispatcher.get()));
+    }
+}
+
+NxScene::NxOrderState NxScene::getOrderState() const
+{
+    NxOrderState state;
+    state.nNextActorSerial = m_nNextActorSerial;
+    state.nNextShapeSerial = m_nNextShapeSerial;
+    for (const auto& entry : m_touching)
+        state.aTouching.push_back(entry.first);
+    for (const auto& entry : m_overlaps)
+        state.aOverlapping.push_back(entry.first);
+    return state;
+}
+
+bool NxScene::checkRestoredSerials(const NxOrderState& state, const std::vector<NxActorSerials>& aActors) const
+{
+    std::set<const NxActor*> done;
+    std::vector<std::pair<NxU32, NxU32>> aShapeRanges;
+    std::set<NxU32> serials;
+    for (const NxActorSerials& entry : aActors)
+    {
+        const bool bOurs = std::any_of(m_aActors.begin(), m_aActors.end(), [&](const auto& p) { return p.get() == entry.pActor; });
+        if (!bOurs || !done.insert(entry.pActor).second || !serials.insert(entry.nSerial).second ||
+            entry.nSerial >= state.nNextActorSerial)
+            return false;
+        const NxU32 nShapes = entry.pActor->getNbShapes();
+        if (entry.nFirstShapeSerial > state.nNextShapeSerial || nShapes > state.nNextShapeSerial - entry.nFirstShapeSerial)
+            return false;
+        if (nShapes > 0)
+            aShapeRanges.emplace_back(entry.nFirstShapeSerial, entry.nFirstShapeSerial + nShapes);
+    }
+    std::sort(aShapeRanges.begin(), aShapeRanges.end());
+    for (std::size_t i = 1; i < aShapeRanges.size(); ++i)
+        if (aShapeRanges[i].first < aShapeRanges[i - 1].second)
+            return false;
+    return true;
+}
+
+bool NxScene::restoreOrderState(const NxOrderState& state, const std::vector<NxActorSerials>& aActors)
+{
+    if (!checkRestoredSerials(state, aActors))
+        return false;
+    // The serials each actor is to have, in the scene's list order; the unsaved ones after.
+    std::vector<NxActorSerials> aAll;
+    NxU32 nNextActor = state.nNextActorSerial;
+    NxU32 nNextShape = state.nNextShapeSerial;
+    for (const auto& pActor : m_aActors)
+    {
+        const auto it = std::find_if(aActors.begin(), aActors.end(), [&](const NxActorSerials& e) { return e.pActor == pActor.get(); });
+        if (it != aActors.end())
+            aAll.push_back(*it);
+        else
+        {
+            aAll.push_back({pActor.get(), nNextActor++, nNextShape});
+            nNextShape += pActor->getNbShapes();
+        }
+    }
+    TouchingPairs touching;
+    TriggerPairs overlaps;
+    if (!findPairs(state, aAll, touching, overlaps))
+        return false;
+    for (const NxActorSerials& entry : aAll)
+        entry.pActor->restoreSerials(entry.nSerial, entry.nFirstShapeSerial);
+    m_nNextActorSerial = nNextActor;
+    m_nNextShapeSerial = nNextShape;
+    std::stable_sort(m_aActors.begin(), m_aActors.end(),
+                     [](const auto& a, const auto& b) { return a->getSerial() < b->getSerial(); });
+    m_aActorPointers = Pointers(m_aActors);
+    m_touching = std::move(touching);
+    m_overlaps = std::move(overlaps);
+    return true;
+}
+
+bool NxScene::findPairs(const NxOrderState& state, const std::vector<NxActorSerials>& aAll, TouchingPairs& touching,
+                        TriggerPairs& overlaps) const
+{
+    std::map<NxU32, NxActor*> actors;
+    std::map<NxU32, NxShape*> shapes;
+    for (const NxActorSerials& entry : aAll)
+    {
+        actors[entry.nSerial] = entry.pActor;
+        for (NxU32 i = 0; i < entry.pActor->getNbShapes(); ++i)
+            shapes[entry.nFirstShapeSerial + i] = entry.pActor->getShapes()[i];
+    }
+    for (const auto& key : state.aTouching)
+    {
+        const auto a = actors.find(key.first);
+        const auto b = actors.find(key.second);
+        if (a == actors.end() || b == actors.end() || !(key.first < key.second))
+            return false;
+        touching[key] = SPendingContact{{a->second, b->second}, 0, {}};
+    }
+    for (const auto& key : state.aOverlapping)
+    {
+        const auto a = shapes.find(key.first);
+        const auto b = shapes.find(key.second);
+        if (a == shapes.end() || b == shapes.end())
+            return false;
+        overlaps[key] = {a->second, b->second};
+    }
+    return true;
 }
 
 void NxScene::substep(NxReal fStep, bool bLast)

@@ -83,6 +83,29 @@ public:
     // Empty unless the SDK's visualisation scale and collision-shape switch are both on.
     const NxDebugRenderable* getDebugRenderable();
 
+    // What a saved scene needs beyond its actors' own state to step on as it would have: the
+    // serials that order the actors, the counters, and the pairs touching and overlapping at
+    // the end of the last simulate, by serials.
+    struct NxOrderState
+    {
+        NxU32 nNextActorSerial = 0;
+        NxU32 nNextShapeSerial = 0;
+        std::vector<std::pair<NxU32, NxU32>> aTouching;
+        std::vector<std::pair<NxU32, NxU32>> aOverlapping;
+    };
+    struct NxActorSerials
+    {
+        NxActor* pActor = nullptr;
+        NxU32 nSerial = 0;
+        NxU32 nFirstShapeSerial = 0;
+    };
+    NxOrderState getOrderState() const;
+    // After a load has made the actors again: gives them their saved serials, puts them in
+    // serial order and takes back the pairs; an actor without a saved serial is numbered after
+    // the saved ones. False, with nothing changed, when the serials clash or run past the
+    // counters, an actor is not the scene's, or a pair names no actor or shape.
+    bool restoreOrderState(const NxOrderState& state, const std::vector<NxActorSerials>& aActors);
+
     // The layer's side.
     btSoftRigidDynamicsWorld& getWorld() const { return *m_pWorld; }
     NxReal getParameter(NxParameter n) const;
@@ -110,6 +133,15 @@ private:
     using TouchingPairs = std::map<std::pair<NxU32, NxU32>, SPendingContact>;
 
     static void afterRigidSubstep(btDynamicsWorld* pWorld, float fStep);
+    // Before each simulate: the world's objects, bodies and constraints in the actors' serial
+    // order, and a broadphase built afresh in that order. No pair, contact point or impulse of
+    // an earlier simulate carries over, and nothing of what came and went before, so a simulate
+    // depends on nothing a battle save cannot restore.
+    void putWorldInOrder();
+    void rebuildBroadphase();
+    bool checkRestoredSerials(const NxOrderState& state, const std::vector<NxActorSerials>& aActors) const;
+    bool findPairs(const NxOrderState& state, const std::vector<NxActorSerials>& aAll, TouchingPairs& touching,
+                   TriggerPairs& overlaps) const;
     void substep(NxReal fStep, bool bLast);
     void collectTouches(TouchingPairs& touching, TriggerPairs& overlaps) const;
     void reportContacts(TouchingPairs& touching, bool bLast);

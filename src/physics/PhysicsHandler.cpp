@@ -137,6 +137,8 @@ void CPhysicsHandler::Initialize()
 {
     m_pLevelStore = std::make_unique<CPhysicsObjectBaseStore>(CPhysicsObjectBaseStore::LEVEL_STORE, this);
     m_pDynamicStore = std::make_unique<CPhysicsObjectBaseStore>(CPhysicsObjectBaseStore::DYNAMIC_STORE, this);
+    // The spheres' actors go with the scene's contents.
+    ForgetFormTriggers();
     ForgetCells();
     // The last level's placements are gone with it.
     m_pHeadless = std::make_unique<CHeadlessPhysicsScenery>();
@@ -146,6 +148,8 @@ void CPhysicsHandler::ReleaseSceneContents()
 {
     if (!m_pScene)
         return;
+    // The spheres' records would point at released actors.
+    ForgetFormTriggers();
     ReleaseCellGrounds();
     // Releasing changes the scene's lists: each sort is collected before the first goes.
     const std::vector<NxActor*> aActors(m_pScene->getActors(), m_pScene->getActors() + m_pScene->getNbActors());
@@ -183,6 +187,8 @@ void CPhysicsHandler::Step(int nFrameMs)
     m_pLevelStore->ProcessQueues();
     m_pDynamicStore->ProcessQueues();
     StepCells();
+    MoveFormTriggers();
+    StepFormBodies();
     NxReal fSeconds = static_cast<NxReal>(static_cast<unsigned int>(nFrameMs)) * 0.001f;
     if (fSeconds > 0.05f)
         fSeconds = 0.05f;

@@ -4,6 +4,7 @@
 // ones). The game step steps it once per game frame with the frame's game time; without an SDK
 // or a scene every operation does nothing.
 
+#include "physics/FormTriggers.h"
 #include "physics/HeadlessPhysicsScenery.h"
 #include "physics/HeightFieldPartition.h"
 #include "physics/PhysicsObjectBaseStore.h"
@@ -18,11 +19,16 @@
 #include <vector>
 
 class CForm;
+class CUnit;
+class IPhysicsRenderUnit;
+struct SUnitFormPlayerIndex;
 class CSLBuffer;
 class CPhysicsObjectBase;
 class IDirect3DDevice9;
 class IPhysicsScenery;
 class NxPhysicsSDK;
+class NxActor;
+class NxJoint;
 class NxScene;
 class NxShape;
 
@@ -87,6 +93,27 @@ public:
     void MakeDynamic(CPhysicsObjectBase* pObject);
     // The level objects with cloths become dynamic ones.
     void MoveClothObjectsToDynamicStore();
+    // The form gets its trigger sphere once its soldiers exist.
+    void RegisterFormUnits(CForm* pForm) { AddFormTrigger(pForm); }
+
+    // Form trigger spheres. False without a scene, for no form or one that has its sphere.
+    bool AddFormTrigger(CForm* pForm);
+    // False when the form has no sphere.
+    bool RemoveFormTrigger(CForm* pForm);
+    bool HasFormTrigger(const CForm* pForm) const;
+    // Something stays in the sphere: its form's bodies are asked for at the next step.
+    void OnFormTriggerStay(NxShape* pShape);
+    // The form's living soldiers' bodies into the level store; false when a soldier lacks a
+    // render unit or an updater, or a body fails to enter.
+    bool EnableFormBodies(SFormTriggerInfo* pRecord);
+    // Every soldier's body out of the scene; false when a soldier lacks a render unit.
+    bool DisableFormBodies(SFormTriggerInfo* pRecord);
+    // The next place in the order in which objects enter the scene.
+    std::uint32_t TakeSceneOrder() { return m_nNextSceneOrder++; }
+    // In the order the spheres were made.
+    const std::vector<std::unique_ptr<SFormTriggerInfo>>& GetFormTriggers() const { return m_aFormTriggers; }
+    bool IsFormActive(const SFormTriggerInfo* pRecord) const;
+
     // The ground cells: a trigger box over each of the grid's cells of the battle net (none
     // without a battle core, its net or a scene); a cell that something stays in asks for its
     // ground, which the next step builds and which goes in the 11th step after the last stay.
@@ -103,28 +130,35 @@ public:
     // Something flying entered a level object's trigger part: the object leaves the level store
     // and a free copy of its description enters the dynamic store (a soldier's body for 20000 ms).
     void BreakLoose(CPhysicsObjectBase& object);
-    // Something stays in a form's sphere; forms have no spheres yet.
-    void OnFormTriggerStay(NxShape&) {}
-    // Whether a soldier's body that a flying piece enters is thrown ("RagDollPhysics").
-    bool GetRagDollPhysics() const { return m_bRagDollPhysics; }
-    void SetRagDollPhysics(bool bOn) { m_bRagDollPhysics = bOn; }
-
-    // Nothing to register while no form has a trigger sphere.
-    void RegisterFormUnits(CForm*) {}
+    // Whether a soldier's body that a flying piece enters is thrown: the battle's
+    // "RagDollPhysics" switch; off without a battle.
+    bool GetRagDollPhysics() const;
+    void SetRagDollPhysics(bool bOn);
 
     // Both stores' objects with their owners as index records, every body's pose, velocities,
     // sleep and ground mark, the queues, lifetimes and forces. The load throws the class's text
     // for a record it cannot take (an unknown kind, an owner the map lacks, a count past the
     // data, a pose or velocity that is not finite). Objects whose owner has no place in the map
     // are not written.
-    void SaveState(CSLBuffer& buffer) const;
-    void LoadState(CSLBuffer& buffer);
+    // nVersion is the battle save's: from STATE_VERSION_ORDER the order in which the bodies
+    // entered the scene, their sleep timers and thrown soldiers' bodies, from
+    // STATE_VERSION_FORMS the forms' spheres.
+    static constexpr int STATE_VERSION_ORDER = 202;
+    static constexpr int STATE_VERSION_FORMS = 203;
+    void SaveState(CSLBuffer& buffer, int nVersion = STATE_VERSION_FORMS) const;
+    void LoadState(CSLBuffer& buffer, int nVersion = STATE_VERSION_FORMS);
     // What the reports changed on the saved objects' bodies (their groups and continuous
     // collision), then the ground cells: each cell's age and whether it has ground, then the
     // cells asking for it and those holding it, in their order. The load takes the grid that LoadState made again
     // and throws the class's text for cells that are not that grid's.
     void SaveCells(CSLBuffer& buffer) const;
     void LoadCells(CSLBuffer& buffer);
+    // The runtime's numbering of every actor in the scene, each named by what made it, and the
+    // pairs that touched and overlapped at the last step, so that the loaded scene steps,
+    // reports and puts to sleep as the saved one would have. The load runs last, after
+    // LoadCells, and throws the class's text for an actor it cannot find or numbers that clash.
+    void SaveOrder(CSLBuffer& buffer) const;
+    void LoadOrder(CSLBuffer& buffer);
 
     // Of every dynamic object in store order, every actor in the scene: its pose (rotation row
     // by row, then translation), linear and angular velocity. Empty without one.
@@ -143,6 +177,10 @@ private:
     void ReleaseCellGrounds();
     void ForgetCells();
     void ApplyClothWind();
+    void MoveFormTriggers();
+    void StepFormBodies();
+    void ForgetFormTriggers();
+    SFormTriggerInfo* FindFormTrigger(const NxShape* pShape) const;
     void SettleDynamicObjects();
     void SettleUnit(CPhysicsObjectBase& object);
     void SettleTerrainPiece(CPhysicsObjectBase& object);
@@ -154,8 +192,31 @@ private:
     NxMat34 FirstActorPose(const CPhysicsObjectBaseStore& store, const CPhysicsObjectBase& object) const;
     // The objects a save writes, the list's before the add queue's, of store 0 then store 1.
     std::vector<std::pair<const CPhysicsObjectBaseStore*, CPhysicsObjectBase*>> SavedObjects() const;
-    void SaveObject(CSLBuffer& buffer, const CPhysicsObjectBaseStore& store, CPhysicsObjectBase& object) const;
-    CPhysicsObjectBase* LoadObject(CSLBuffer& buffer);
+    void SaveObject(CSLBuffer& buffer, const CPhysicsObjectBaseStore& store, CPhysicsObjectBase& object, int nVersion) const;
+    CPhysicsObjectBase* LoadObject(CSLBuffer& buffer, int nVersion);
+    void SaveFormTriggers(CSLBuffer& buffer) const;
+    void LoadFormTriggers(CSLBuffer& buffer);
+    // What made an actor: a saved object's record and its actor, a form's sphere (unit -1) or
+    // a body of one of its soldiers in the level store, a cell's trigger (0) or ground (1).
+    enum EActorMaker
+    {
+        MADE_BY_OBJECT,
+        MADE_BY_FORM,
+        MADE_BY_CELL
+    };
+    using ActorName = std::array<int, 4>;
+    std::vector<std::pair<ActorName, NxActor*>> NamedActors() const;
+    // The runtime joints of the saved objects, in their order.
+    std::vector<NxJoint*> SavedJoints() const;
+    // A form's soldier's body the save had in the level store and the load has not put back
+    // (a soldier who died while his form's bodies were in): back into the level store.
+    void RestoreFormBody(const ActorName& name);
+    // A save of no spheres: every form with soldiers gets its own, as its set-up gave it.
+    void MakeAllFormTriggers();
+    // The soldier a thrown body belongs to; none for another object or one without a form.
+    static CUnit* SoldierOf(const CPhysicsObjectBase& object);
+    // The body of the soldier of the index; the load fails without one.
+    static IPhysicsRenderUnit* BodyOfSoldier(const SUnitFormPlayerIndex& index);
 
     NxPhysicsSDK* m_pSDK = nullptr;
     bool m_bOwnsSDK = false;
@@ -165,18 +226,25 @@ private:
     std::unique_ptr<CPhysicsObjectBaseStore> m_pDynamicStore;
     IPhysicsScenery* m_pScenery = nullptr; // the presentation's; not owned
     std::unique_ptr<CHeadlessPhysicsScenery> m_pHeadless;
+    // Walked in the order the spheres were made; the lists point into it.
+    std::vector<std::unique_ptr<SFormTriggerInfo>> m_aFormTriggers;
+    std::vector<SFormTriggerInfo*> m_aRequestedForms;
+    std::vector<SFormTriggerInfo*> m_aActiveForms;
+    std::uint32_t m_nNextSceneOrder = 0;
     std::vector<std::unique_ptr<SHeightFieldPartitionInfo>> m_aCells;
     std::map<const NxShape*, SHeightFieldPartitionInfo*> m_cellsByShape; // looked up only, never walked
     std::vector<SHeightFieldPartitionInfo*> m_aRequestedCells;
     std::vector<SHeightFieldPartitionInfo*> m_aActiveCells;
-    bool m_bRagDollPhysics = false;
 };
 
 // Made by the game construction; null without physics. Not owned here.
 inline CPhysicsHandler* gpPhysicsHandler = nullptr;
 
 // Drops the physics objects registered for a form; false when it had none.
-inline bool RemoveFormPhysicsObjects(CForm*) { return false; }
+inline bool RemoveFormPhysicsObjects(CForm* pForm)
+{
+    return gpPhysicsHandler && gpPhysicsHandler->RemoveFormTrigger(pForm);
+}
 // The process-wide physics switch: on from the start, and nothing in the game changes it.
 inline BYTE gbPhysicsEnabled = 1;
 

@@ -4,9 +4,15 @@
 
 #include "physics/PhysicsActor.h"
 #include "physics/PhysicsObjectBase.h"
+#include "physics/PhysicsObjectUnit.h"
 #include "physics/PhysicsPresentation.h"
 #include "platform/mfc/String.h"
 #include "platform/physx/PhysicsSDK.h"
+#include "system/core/Core.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/players/Player.h"
+#include "system/forces/units/Unit.h"
+#include "system/foundation/stream/IndexRecords.h"
 #include "system/forces/combat/StoneShotManager.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
@@ -91,6 +97,25 @@ unsigned int GetCountOfBits(CSLBuffer& buffer, unsigned int nRecordBits)
     return n;
 }
 
+// A count of records whose values a packed stream may hold in a few bits each: at least one
+// bit a record.
+unsigned int GetPackedCount(CSLBuffer& buffer)
+{
+    UINT n = 0;
+    Check(buffer.GetUInt(n));
+    if (n > buffer.GetRemainingBits())
+        Fail("a count runs past the data");
+    return n;
+}
+
+int IndexOf(const std::vector<std::unique_ptr<SFormTriggerInfo>>& aRecords, const SFormTriggerInfo* pRecord)
+{
+    for (std::size_t i = 0; i < aRecords.size(); ++i)
+        if (aRecords[i].get() == pRecord)
+            return static_cast<int>(i);
+    return -1;
+}
+
 unsigned int GetCount(CSLBuffer& buffer, unsigned int nRecordBytes)
 {
     return GetCountOfBits(buffer, 8 * nRecordBytes);
@@ -118,28 +143,42 @@ unsigned int LifetimeOf(const CPhysicsObjectBaseStore& store, const CPhysicsObje
 
 std::vector<std::pair<const CPhysicsObjectBaseStore*, CPhysicsObjectBase*>> CPhysicsHandler::SavedObjects() const
 {
-    std::vector<std::pair<const CPhysicsObjectBaseStore*, CPhysicsObjectBase*>> aObjects;
+    // The listed objects of both stores in the order they entered the scene, so that a load
+    // makes them again in that order; then each store's add queue in its order.
+    std::vector<std::pair<const CPhysicsObjectBaseStore*, CPhysicsObjectBase*>> aListed;
+    std::vector<std::pair<const CPhysicsObjectBaseStore*, CPhysicsObjectBase*>> aQueued;
     int nObject = 0;
     int nPlacement = 0;
+    // A soldier's body in the level store is his form's to put back (the forms' spheres); a
+    // thrown one is saved with its soldier as owner.
+    const auto Saved = [&](const CPhysicsObjectBaseStore& store, const CPhysicsObjectBase& object) {
+        if (object.GetKind() == CPhysicsObjectBase::KIND_UNIT)
+            return &store == m_pDynamicStore.get() && SoldierOf(object) != nullptr;
+        return IsStoneImpact(object) || GetScenery()->GetPlacementIndex(object.GetOwnerLink(), nObject, nPlacement);
+    };
     for (const CPhysicsObjectBaseStore* pStore : {m_pLevelStore.get(), m_pDynamicStore.get()})
     {
-        std::vector<CPhysicsObjectBase*> aHeld;
         for (int i = 0; i < pStore->GetObjectCount(); ++i)
-            aHeld.push_back(pStore->GetObject(i));
-        aHeld.insert(aHeld.end(), pStore->GetAddQueue().begin(), pStore->GetAddQueue().end());
-        for (CPhysicsObjectBase* pObject : aHeld)
-            if (IsStoneImpact(*pObject) || GetScenery()->GetPlacementIndex(pObject->GetOwnerLink(), nObject, nPlacement))
-                aObjects.emplace_back(pStore, pObject);
+            if (Saved(*pStore, *pStore->GetObject(i)))
+                aListed.emplace_back(pStore, pStore->GetObject(i));
+        for (CPhysicsObjectBase* pObject : pStore->GetAddQueue())
+            if (Saved(*pStore, *pObject))
+                aQueued.emplace_back(pStore, pObject);
     }
-    return aObjects;
+    std::stable_sort(aListed.begin(), aListed.end(),
+                     [](const auto& a, const auto& b) { return a.second->GetSceneOrder() < b.second->GetSceneOrder(); });
+    aListed.insert(aListed.end(), aQueued.begin(), aQueued.end());
+    return aListed;
 }
 
-void CPhysicsHandler::SaveState(CSLBuffer& buffer) const
+void CPhysicsHandler::SaveState(CSLBuffer& buffer, int nVersion) const
 {
+    if (nVersion >= STATE_VERSION_ORDER)
+        Check(buffer.PutUInt(m_nNextSceneOrder));
     const auto aObjects = SavedObjects();
     Check(buffer.PutUInt(static_cast<UINT>(aObjects.size())));
     for (const auto& [pStore, pObject] : aObjects)
-        SaveObject(buffer, *pStore, *pObject);
+        SaveObject(buffer, *pStore, *pObject, nVersion);
     // Forces name their actors by the object's place in the records and the actor's in it.
     std::vector<std::pair<int, int>> aRefs;
     std::vector<const SAddingForceToActor*> aForces;
@@ -158,13 +197,73 @@ void CPhysicsHandler::SaveState(CSLBuffer& buffer) const
         PutVector(buffer, aForces[i]->vForce);
         Check(buffer.PutByte(aForces[i]->bRetry));
     }
+    if (nVersion >= STATE_VERSION_FORMS)
+        SaveFormTriggers(buffer);
 }
 
-void CPhysicsHandler::SaveObject(CSLBuffer& buffer, const CPhysicsObjectBaseStore& store, CPhysicsObjectBase& object) const
+void CPhysicsHandler::SaveFormTriggers(CSLBuffer& buffer) const
+{
+    Check(buffer.PutUInt(static_cast<UINT>(m_aFormTriggers.size())));
+    for (const std::unique_ptr<SFormTriggerInfo>& pRecord : m_aFormTriggers)
+    {
+        const SFormPlayerIndex index = MakeFormPlayerIndex(pRecord->pForm);
+        Check(buffer.PutInt(index.m_nForm) && buffer.PutInt(index.m_nPlayer) && buffer.PutBool(pRecord->bBodiesOn) &&
+              buffer.PutInt(pRecord->nAge));
+    }
+    for (const std::vector<SFormTriggerInfo*>* pList : {&m_aRequestedForms, &m_aActiveForms})
+    {
+        Check(buffer.PutUInt(static_cast<UINT>(pList->size())));
+        for (const SFormTriggerInfo* pRecord : *pList)
+            Check(buffer.PutInt(IndexOf(m_aFormTriggers, pRecord)));
+    }
+}
+
+void CPhysicsHandler::LoadFormTriggers(CSLBuffer& buffer)
+{
+    const unsigned int nRecords = GetPackedCount(buffer);
+    for (unsigned int i = 0; i < nRecords; ++i)
+    {
+        SFormPlayerIndex index;
+        bool bBodiesOn = false;
+        std::int32_t nAge = 0;
+        Check(buffer.GetInt(index.m_nForm) && buffer.GetInt(index.m_nPlayer) && buffer.GetBool(bBodiesOn) && buffer.GetInt(nAge));
+        CForm* pForm = gpCore ? gpCore->GetFormByIndex(index) : nullptr;
+        if (!pForm || !AddFormTrigger(pForm))
+            Fail("a form's sphere names no form of the battle");
+        SFormTriggerInfo& record = *m_aFormTriggers.back();
+        record.nAge = nAge;
+        // The bodies that were in the scene enter it again.
+        if (bBodiesOn)
+            EnableFormBodies(&record);
+    }
+    for (std::vector<SFormTriggerInfo*>* pList : {&m_aRequestedForms, &m_aActiveForms})
+    {
+        const unsigned int nEntries = GetPackedCount(buffer);
+        for (unsigned int i = 0; i < nEntries; ++i)
+        {
+            int nRecord = -1;
+            Check(buffer.GetInt(nRecord));
+            if (nRecord < 0 || nRecord >= static_cast<int>(m_aFormTriggers.size()))
+                Fail("a form list names no sphere of the records");
+            pList->push_back(m_aFormTriggers[static_cast<std::size_t>(nRecord)].get());
+        }
+    }
+}
+
+void CPhysicsHandler::SaveObject(CSLBuffer& buffer, const CPhysicsObjectBaseStore& store, CPhysicsObjectBase& object,
+                                 int nVersion) const
 {
     int nObject = NO_PLACEMENT;
     int nPlacement = NO_PLACEMENT;
-    GetScenery()->GetPlacementIndex(object.GetOwnerLink(), nObject, nPlacement);
+    SUnitFormPlayerIndex soldier;
+    if (object.GetKind() == CPhysicsObjectBase::KIND_UNIT)
+    {
+        soldier = MakeUnitFormPlayerIndex(SoldierOf(object));
+        nObject = soldier.m_nForm;
+        nPlacement = soldier.m_nPlayer;
+    }
+    else
+        GetScenery()->GetPlacementIndex(object.GetOwnerLink(), nObject, nPlacement);
     bool bLifetime = false;
     const unsigned int nLifetime = LifetimeOf(store, &object, bLifetime);
     const CPhysicsActor* pFirst = object.GetActor(0);
@@ -172,7 +271,12 @@ void CPhysicsHandler::SaveObject(CSLBuffer& buffer, const CPhysicsObjectBaseStor
           buffer.PutByte(store.Contains(&object) ? IN_LIST : IN_ADD_QUEUE) && buffer.PutBool(store.IsQueuedForRemoval(&object)) &&
           buffer.PutInt(object.GetKind()) && buffer.PutUInt(pFirst ? pFirst->GetRole() : 0) && buffer.PutInt(object.GetGroup()) &&
           buffer.PutByte(static_cast<BYTE>(object.GetDynamicFlag())) && buffer.PutInt(nObject) && buffer.PutInt(nPlacement) &&
-          buffer.PutBool(bLifetime) && buffer.PutUInt(nLifetime) && buffer.PutUInt(static_cast<UINT>(object.GetActorCount())));
+          buffer.PutBool(bLifetime) && buffer.PutUInt(nLifetime));
+    if (nVersion >= STATE_VERSION_ORDER)
+        Check(buffer.PutUInt(object.GetSceneOrder()));
+    if (nVersion >= STATE_VERSION_ORDER && object.GetKind() == CPhysicsObjectBase::KIND_UNIT)
+        Check(buffer.PutInt(soldier.m_nUnit));
+    Check(buffer.PutUInt(static_cast<UINT>(object.GetActorCount())));
     for (int a = 0; a < object.GetActorCount(); ++a)
     {
         PutPose(buffer, object.GetActor(a)->GetPose());
@@ -184,18 +288,27 @@ void CPhysicsHandler::SaveObject(CSLBuffer& buffer, const CPhysicsObjectBaseStor
         PutVector(buffer, pActor->getLinearVelocity());
         PutVector(buffer, pActor->getAngularVelocity());
         Check(buffer.PutBool(pActor->isSleeping()) && buffer.PutBool(IsActorGrounded(*pActor)));
+        if (nVersion >= STATE_VERSION_ORDER)
+        {
+            const NxReal fTimer = pActor->getSleepTimer();
+            PutFloats(buffer, &fTimer, 1);
+            Check(buffer.PutInt(pActor->getActivationState()));
+        }
     }
 }
 
-void CPhysicsHandler::LoadState(CSLBuffer& buffer)
+void CPhysicsHandler::LoadState(CSLBuffer& buffer, int nVersion)
 {
     // The level set-up made the map's objects afresh; the save's take their place.
     ReleaseSceneContents();
     Initialize();
+    std::uint32_t nNextSceneOrder = m_nNextSceneOrder;
+    if (nVersion >= STATE_VERSION_ORDER)
+        Check(buffer.GetUInt(nNextSceneOrder));
     const unsigned int nObjects = GetCount(buffer, OBJECT_RECORD_BYTES);
     std::vector<CPhysicsObjectBase*> aLoaded;
     for (unsigned int i = 0; i < nObjects; ++i)
-        aLoaded.push_back(LoadObject(buffer));
+        aLoaded.push_back(LoadObject(buffer, nVersion));
     const unsigned int nForces = GetCount(buffer, FORCE_RECORD_BYTES);
     for (unsigned int i = 0; i < nForces; ++i)
     {
@@ -209,7 +322,17 @@ void CPhysicsHandler::LoadState(CSLBuffer& buffer)
             Fail("a force names no actor of the records");
         force.nActorId = aLoaded[static_cast<std::size_t>(nRecord)]->GetActor(nActor)->GetId();
         m_pDynamicStore->AddForce(force);
-    }    // The grid stands as the level made it, without ground until the cells' records say.
+    }
+    // Later objects enter the scene after the loaded ones as they would have. The id counters
+    // are the process's and go on from where they stand: loaded objects took fresh ids, and ids
+    // decide nothing but which runtime element a description element has.
+    if (nVersion >= STATE_VERSION_ORDER)
+        m_nNextSceneOrder = nNextSceneOrder;
+    if (nVersion >= STATE_VERSION_FORMS)
+        LoadFormTriggers(buffer);
+    else
+        MakeAllFormTriggers();
+    // The grid stands as the level made it, without ground until the cells' records say.
     CreateHeightfield();
 }
 
@@ -281,7 +404,7 @@ void CPhysicsHandler::LoadCells(CSLBuffer& buffer)
     }
 }
 
-CPhysicsObjectBase* CPhysicsHandler::LoadObject(CSLBuffer& buffer)
+CPhysicsObjectBase* CPhysicsHandler::LoadObject(CSLBuffer& buffer, int nVersion)
 {
     BYTE nStore = 0;
     BYTE nWhere = 0;
@@ -299,13 +422,34 @@ CPhysicsObjectBase* CPhysicsHandler::LoadObject(CSLBuffer& buffer)
           buffer.GetInt(nPlacement) && buffer.GetBool(bLifetime) && buffer.GetUInt(nLifetime));
     if (nStore > CPhysicsObjectBaseStore::DYNAMIC_STORE || nWhere > IN_ADD_QUEUE)
         Fail("an object's store is unknown");
-    if (nKind != CPhysicsObjectBase::KIND_BUILDING && nKind != CPhysicsObjectBase::KIND_TERRAIN_PIECE)
+    const bool bUnit = nKind == CPhysicsObjectBase::KIND_UNIT && nVersion >= STATE_VERSION_ORDER &&
+                       nStore == CPhysicsObjectBaseStore::DYNAMIC_STORE;
+    if (nKind != CPhysicsObjectBase::KIND_BUILDING && nKind != CPhysicsObjectBase::KIND_TERRAIN_PIECE && !bUnit)
         Fail("an object's kind is unknown");
-    const bool bImpact = nObject == NO_PLACEMENT && nPlacement == NO_PLACEMENT;
-    const void* pOwner = bImpact ? nullptr : GetScenery()->GetPlacementAt(nObject, nPlacement);
-    const CPhysicsObjectBase* pDescription =
-        bImpact ? GetStoneShotManager()->GetImpactDescription() : GetScenery()->GetPlacementDescription(pOwner);
-    if ((!bImpact && !pOwner) || !pDescription)
+    UINT nSceneOrder = 0;
+    if (nVersion >= STATE_VERSION_ORDER)
+        Check(buffer.GetUInt(nSceneOrder));
+    const bool bImpact = !bUnit && nObject == NO_PLACEMENT && nPlacement == NO_PLACEMENT;
+    IPhysicsRenderUnit* pBody = nullptr;
+    const void* pOwner = nullptr;
+    const CPhysicsObjectBase* pDescription = nullptr;
+    if (bUnit)
+    {
+        int nUnit = -1;
+        Check(buffer.GetInt(nUnit));
+        pBody = BodyOfSoldier(SUnitFormPlayerIndex(nUnit, nObject, nPlacement));
+        pOwner = pBody->GetUpdater();
+        pDescription = pBody->GetPhysicsObject()->GetTemplate();
+    }
+    else if (nObject == NO_PLACEMENT && nPlacement == NO_PLACEMENT)
+        // A landed stone's body: a copy of the impact, owned by no map object.
+        pDescription = GetStoneShotManager()->GetImpactDescription();
+    else
+    {
+        pOwner = GetScenery()->GetPlacementAt(nObject, nPlacement);
+        pDescription = GetScenery()->GetPlacementDescription(pOwner);
+    }
+    if ((!pOwner && !bImpact) || !pDescription)
         Fail("an object's placement is not in the map");
     std::unique_ptr<CPhysicsObjectBase> pLoaded(CreatePhysicsObject(*pDescription, nKind, static_cast<int>(nRole), pOwner));
     pLoaded->SetGroup(nGroup);
@@ -321,6 +465,9 @@ CPhysicsObjectBase* CPhysicsHandler::LoadObject(CSLBuffer& buffer)
         bool bSleeping = false;
         bool bGrounded = false;
         bool bPresent = false;
+        float fSleepTimer = 0.0f;
+        int nActivation = 0;
+        bool bSleepState = false;
     };
     std::vector<SBody> aBodies(nActors);
     for (unsigned int a = 0; a < nActors; ++a)
@@ -333,9 +480,18 @@ CPhysicsObjectBase* CPhysicsHandler::LoadObject(CSLBuffer& buffer)
         aBodies[a].vLinear = GetVector(buffer);
         aBodies[a].vAngular = GetVector(buffer);
         Check(buffer.GetBool(aBodies[a].bSleeping) && buffer.GetBool(aBodies[a].bGrounded));
+        if (nVersion >= STATE_VERSION_ORDER)
+        {
+            GetFloats(buffer, &aBodies[a].fSleepTimer, 1);
+            Check(buffer.GetInt(aBodies[a].nActivation));
+            aBodies[a].bSleepState = true;
+        }
     }
     CPhysicsObjectBaseStore& store = nStore == CPhysicsObjectBaseStore::LEVEL_STORE ? *m_pLevelStore : *m_pDynamicStore;
     CPhysicsObjectBase* pObject = pLoaded.get();
+    // The soldier's hold came back with him; the binding must not set it afresh.
+    CUnit* pSoldier = pBody ? pBody->GetUnit() : nullptr;
+    const float fHold = pSoldier ? pSoldier->GetKnockdownTimer() : 0.0f;
     if (nWhere == IN_ADD_QUEUE)
         store.QueueAdding(pLoaded.release());
     else
@@ -344,6 +500,10 @@ CPhysicsObjectBase* CPhysicsHandler::LoadObject(CSLBuffer& buffer)
         if (!store.AddObjectToScene(pObject, bTrigger, pOwner))
             Fail("an object cannot enter the scene");
         pLoaded.release();
+        if (pSoldier)
+            pSoldier->SetKnockdownTimer(fHold);
+        if (nVersion >= STATE_VERSION_ORDER)
+            pObject->SetSceneOrder(nSceneOrder);
         for (unsigned int a = 0; a < nActors; ++a)
         {
             NxActor* pActor = store.GetSceneActor(pObject->GetActor(static_cast<int>(a))->GetId());
@@ -356,11 +516,45 @@ CPhysicsObjectBase* CPhysicsHandler::LoadObject(CSLBuffer& buffer)
                 pActor->putToSleep();
             if (aBodies[a].bGrounded)
                 MarkActorGrounded(*pActor);
+            if (aBodies[a].bSleepState)
+                pActor->restoreSleepState(aBodies[a].fSleepTimer, aBodies[a].nActivation);
         }
     }
+    if (pBody)
+        pBody->AdoptPhysicsObject(pObject);
     if (bLeaving)
         store.QueueRemoval(pObject);
     if (bLifetime)
         store.SetLifetime(pObject, nLifetime);
     return pObject;
+}
+
+void CPhysicsHandler::MakeAllFormTriggers()
+{
+    if (!gpCore)
+        return;
+    for (int p = 0; p < gpCore->GetPlayerCount(); ++p)
+        for (int f = 0; f < gpCore->GetPlayer(p)->GetFormCount(); ++f)
+            if (CForm* pForm = gpCore->GetPlayer(p)->GetForm(f); pForm && pForm->GetUnitCount() > 0)
+                AddFormTrigger(pForm);
+}
+
+CUnit* CPhysicsHandler::SoldierOf(const CPhysicsObjectBase& object)
+{
+    if (object.GetKind() != CPhysicsObjectBase::KIND_UNIT)
+        return nullptr;
+    const IPhysicsRenderUnit* pBody = static_cast<const CPhysicsObjectUnit&>(object).GetRenderUnit();
+    CUnit* pUnit = pBody ? pBody->GetUnit() : nullptr;
+    return pUnit && pUnit->GetForm() && pUnit->GetForm()->GetPlayer() ? pUnit : nullptr;
+}
+
+IPhysicsRenderUnit* CPhysicsHandler::BodyOfSoldier(const SUnitFormPlayerIndex& index)
+{
+    CForm* pForm = gpCore ? gpCore->GetFormByIndex(index.m_nForm, index.m_nPlayer) : nullptr;
+    CUnit* pUnit = pForm ? pForm->GetUnit(index.m_nUnit) : nullptr;
+    IRenderUnit* pRenderUnit = pUnit ? pUnit->GetRenderUnit() : nullptr;
+    IPhysicsRenderUnit* pBody = pRenderUnit ? pRenderUnit->GetPhysicsRenderUnit() : nullptr;
+    if (!pBody || !pBody->GetUpdater() || !pBody->GetPhysicsObject() || !pBody->GetPhysicsObject()->GetTemplate())
+        Fail("a soldier's body names no soldier of the battle with a body");
+    return pBody;
 }

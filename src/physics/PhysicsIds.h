@@ -25,3 +25,4 @@ inline void RaisePhysicsId(std::int32_t& nCounter, std::int32_t nLoaded)
     if (nLoaded >= nCounter && nLoaded < MAX_RAISING_PHYSICS_ID)
         nCounter = nLoaded + 1;
 }
+

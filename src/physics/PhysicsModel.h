@@ -29,6 +29,10 @@ public:
     virtual void SetWorldMatrixPointer(const D3DXMATRIX*) {}
     // Freezes the mesh where it is; with sinking, it later sinks out of sight.
     virtual void Settle(bool) {}
+    // A cloth's simulated vertices into the mesh: every vertex it has takes its position, and
+    // its normal when the mesh keeps normals. False when the vertices cannot be locked; a mesh
+    // without vertices of its own to write answers true.
+    virtual bool WriteClothVertices(const std::vector<NxVec3>&, const std::vector<NxVec3>&) { return true; }
 };
 
 class IPhysicsModel

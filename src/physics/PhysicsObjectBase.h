@@ -51,6 +51,9 @@ public:
     std::int32_t GetGroup() const { return m_nGroup; }
     void SetGroup(std::int32_t n) { m_nGroup = n; }
     void SetDynamicFlag(int nFlag) { m_nDynamicFlag = static_cast<BYTE>(nFlag); }
+    // Its place in the order in which objects entered the scene, which a load makes again.
+    std::uint32_t GetSceneOrder() const { return m_nSceneOrder; }
+    void SetSceneOrder(std::uint32_t n) { m_nSceneOrder = n; }
     int GetDynamicFlag() const { return m_nDynamicFlag; }
     // What the object's kind moves: a map object's placement or a model's updater; none for a
     // plain description.
@@ -101,6 +104,7 @@ private:
     const CPhysicsObjectBase* m_pTemplate = nullptr;
     std::int32_t m_nGroup = -1;
     BYTE m_nDynamicFlag = 0;
+    std::uint32_t m_nSceneOrder = 0;
     std::vector<std::unique_ptr<CPhysicsActor>> m_aActors;
     std::vector<std::unique_ptr<CPhysicsMaterial>> m_aMaterials;
     std::vector<std::unique_ptr<CPhysicsJoint>> m_aJoints;

@@ -134,7 +134,7 @@ CPhysicsObjectBaseStore::~CPhysicsObjectBaseStore()
     for (CPhysicsObjectBase* pObject : deleted)
     {
         pObject->Clear();
-        delete pObject;
+        Free(pObject);
     }
 }
 
@@ -161,6 +161,8 @@ bool CPhysicsObjectBaseStore::AddObjectToScene(CPhysicsObjectBase* pObject, bool
         return false;
     }
     m_aObjects.push_back(pObject);
+    if (m_pHandler)
+        pObject->SetSceneOrder(m_pHandler->TakeSceneOrder());
     return true;
 }
 
@@ -539,7 +541,7 @@ void CPhysicsObjectBaseStore::ProcessQueues()
         const bool bOwned = Contains(pObject) || IsQueuedForAdding(pObject);
         RemoveObject(pObject);
         if (bOwned)
-            delete pObject;
+            Free(pObject);
         else
             CoreLog(LOG_KERNEL, 1, "CPhysicsObjectBaseStore::ProcessQueues: store %u does not hold the object to remove", m_nNumber);
     }
@@ -558,7 +560,7 @@ void CPhysicsObjectBaseStore::AddQueued(CPhysicsObjectBase* pObject)
     {
         CoreLog(LOG_KERNEL, 1, "CPhysicsObjectBaseStore::ProcessQueues: object of unknown kind %d deleted", nKind);
         DropLifetime(pObject);
-        delete pObject;
+        Free(pObject);
         return;
     }
     const CPhysicsActor* pFirst = pObject->GetActor(0);
@@ -567,7 +569,7 @@ void CPhysicsObjectBaseStore::AddQueued(CPhysicsObjectBase* pObject)
     {
         CoreLog(LOG_KERNEL, 1, "CPhysicsObjectBaseStore::ProcessQueues: object of kind %d could not enter the scene", nKind);
         DropLifetime(pObject);
-        delete pObject;
+        Free(pObject);
         return;
     }
     if (nKind == CPhysicsObjectBase::KIND_UNIT)
@@ -580,7 +582,23 @@ void CPhysicsObjectBaseStore::Update(int nElapsedMs)
         MoveDynamicUnits();
     UpdateMeshData();
     CountDownLifetimes(nElapsedMs);
+    // A mesh that cannot be written leaves the rest of the frame, forces too, for the next.
+    if (!CopyClothVertices())
+        return;
     ApplyForces();
+}
+
+bool CPhysicsObjectBaseStore::CopyClothVertices() const
+{
+    for (const CPhysicsObjectBase* pObject : m_aObjects)
+        for (int i = 0; i < pObject->GetClothCount(); ++i)
+        {
+            const CPhysicsCloth& cloth = *pObject->GetCloth(i);
+            const SClothReceiveBuffers* pBuffers = cloth.GetReceiveBuffers();
+            if (cloth.GetRenderMesh() && pBuffers && !cloth.GetRenderMesh()->WriteClothVertices(pBuffers->aPositions, pBuffers->aNormals))
+                return false;
+        }
+    return true;
 }
 
 void CPhysicsObjectBaseStore::MoveDynamicUnits()
@@ -662,6 +680,12 @@ CPhysicsObjectBase* CPhysicsObjectBaseStore::GetObject(int i) const
     return i >= 0 && i < GetObjectCount() ? m_aObjects[static_cast<std::size_t>(i)] : nullptr;
 }
 
+NxJoint* CPhysicsObjectBaseStore::GetSceneJoint(std::int32_t nJointId) const
+{
+    const auto it = m_joints.find(nJointId);
+    return it == m_joints.end() ? nullptr : it->second;
+}
+
 NxActor* CPhysicsObjectBaseStore::GetSceneActor(std::int32_t nActorId) const
 {
     const auto it = m_actors.find(nActorId);
@@ -738,4 +762,20 @@ bool CPhysicsObjectBaseStore::ReleaseActor(CPhysicsObjectBase* pObject, std::int
     const std::size_t nBefore = m_aMeshData.size();
     ReleaseSceneActor(nActorId);
     return m_aMeshData.size() < nBefore;
+}
+
+void CPhysicsObjectBaseStore::Free(CPhysicsObjectBase* pObject)
+{
+    if (pObject->GetKind() == CPhysicsObjectBase::KIND_UNIT)
+        static_cast<const CPhysicsObjectUnit*>(pObject)->DropRenderUnitLink();
+    delete pObject;
+}
+
+void CPhysicsObjectBaseStore::ForgetRenderUnit(const IPhysicsRenderUnit* pRenderUnit)
+{
+    for (const std::vector<CPhysicsObjectBase*>* pList : {&m_aObjects, &m_aAddQueue})
+        for (CPhysicsObjectBase* pObject : *pList)
+            if (pObject->GetKind() == CPhysicsObjectBase::KIND_UNIT)
+                if (auto* pUnit = static_cast<CPhysicsObjectUnit*>(pObject); pUnit->GetRenderUnit() == pRenderUnit)
+                    pUnit->ForgetRenderUnit();
 }

@@ -19,6 +19,7 @@
 class CPhysicsActor;
 class CPhysicsHandler;
 class CPhysicsObjectBase;
+class IPhysicsRenderUnit;
 class NxActor;
 class NxCloth;
 class NxJoint;
@@ -75,11 +76,14 @@ public:
     // Null outside the list.
     CPhysicsObjectBase* GetObject(int i) const;
     NxActor* GetSceneActor(std::int32_t nActorId) const;
+    NxJoint* GetSceneJoint(std::int32_t nJointId) const;
     CPhysicsObjectBase* FindObjectByActor(const NxActor* pActor) const;
     CPhysicsObjectBase* FindObjectByShape(const NxShape* pShape) const;
     NxActor* FindNxActorByOwner(const void* pOwner) const;
     CPhysicsObjectBase* FindBuildingByOwner(const void* pOwner) const;
     void SetObjectPosition(CPhysicsObjectBase* pObject, const D3DXMATRIX& m);
+    // The unit objects listed or queued here forget the render unit, which is going.
+    void ForgetRenderUnit(const IPhysicsRenderUnit* pRenderUnit);
     std::vector<SPhysicsMeshData*> GetActorMeshes(const NxActor* pActor) const;
     // Releases the actor with its joints and records; true when a record went with it.
     bool ReleaseActor(CPhysicsObjectBase* pObject, std::int32_t nActorId);
@@ -105,6 +109,11 @@ private:
     };
 
     NxScene* GetScene() const;
+    // The cloths' simulated vertices into their render meshes; false at the first mesh that
+    // cannot take them.
+    bool CopyClothVertices() const;
+    // Frees an object of the store; a unit's render unit first loses its link to it.
+    static void Free(CPhysicsObjectBase* pObject);
     bool AddMaterials(const CPhysicsObjectBase& object, SMade& made);
     bool AddActor(const CPhysicsObjectBase& object, const CPhysicsActor& actor, bool bTriggerMode,
                   std::map<std::int32_t, NxShape*>& clothAnchors, SMade& made);

@@ -1,5 +1,7 @@
 #include "physics/PhysicsObjectUnit.h"
 
+#include "physics/PhysicsPresentation.h"
+
 CPhysicsObjectUnit::CPhysicsObjectUnit(CPhysicsHandler* pHandler) : CPhysicsObjectBase(pHandler)
 {
     SetKind(KIND_UNIT);
@@ -20,4 +22,10 @@ void CPhysicsObjectUnit::SetRenderUnit(IPhysicsRenderUnit* pRenderUnit)
 {
     if (pRenderUnit)
         m_pRenderUnit = pRenderUnit;
+}
+
+void CPhysicsObjectUnit::DropRenderUnitLink() const
+{
+    if (m_pRenderUnit && m_pRenderUnit->GetPhysicsObject() == this)
+        m_pRenderUnit->SetPhysicsObject(nullptr);
 }

@@ -21,6 +21,10 @@ public:
     IPhysicsRenderUnit* GetRenderUnit() const { return m_pRenderUnit; }
     // Null is ignored.
     void SetRenderUnit(IPhysicsRenderUnit* pRenderUnit);
+    // The render unit is gone.
+    void ForgetRenderUnit() { m_pRenderUnit = nullptr; }
+    // The render unit no longer points at this object when it is freed.
+    void DropRenderUnitLink() const;
 
 private:
     IPhysicsUpdater* m_pUpdater = nullptr;       // not owned

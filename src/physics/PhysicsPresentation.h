@@ -5,9 +5,11 @@
 // the scenery, so that the physics never needs the presentation's types.
 
 #include "platform/d3d9/Math.h"
+#include "platform/win32/Types.h"
 
 class CPhysicsObjectBase;
 class CUnit;
+class IPhysicsUpdater;
 
 // One placement of a map object.
 class IPhysicsPlacement
@@ -46,8 +48,19 @@ public:
     // The game unit's hold by its body; 0 gives it back to its own movement.
     virtual void SetKnockdownTimer(float fValue) = 0;
     virtual void SetPhysicsObject(CPhysicsObjectBase* pObject) = 0;
-    // The soldier the body belongs to; none for a body without one.
-    virtual CUnit* GetUnit() const { return nullptr; }
+    // The body's object and the model's updater; none while there is none.
+    virtual CPhysicsObjectBase* GetPhysicsObject() const = 0;
+    virtual IPhysicsUpdater* GetUpdater() const = 0;
+    virtual CUnit* GetUnit() const = 0;
+    // A thrown body made again by a load stands for the soldier's body from now on.
+    virtual void AdoptPhysicsObject(CPhysicsObjectBase* pObject) = 0;
+    // The soldier takes damage equal to his remaining hit points, with the damage flags.
+    virtual void KillUnit(DWORD dwFlags) = 0;
+    // The body follows where the soldier stands while it is not thrown.
+    virtual void FollowPlacement(const D3DXMATRIX& mPlacement) = 0;
+    // With the battle's ragdoll switch on, the body is thrown along the direction: false when
+    // it is off or there is no body.
+    virtual bool ApplyImpulse(const D3DXVECTOR3& vDirection, float fStrength) = 0;
 };
 
 // The animation updater of a soldier's model: its frames' current matrices and their overrides.

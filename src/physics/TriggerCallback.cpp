@@ -55,7 +55,7 @@ void TriggerCallback::onTrigger(NxShape& triggerShape, NxShape& otherShape, NxTr
     else if (nGroup == CPhysicsHandler::GROUP_FORM_TRIGGER)
     {
         if ((status & NX_TRIGGER_STATUS_ON_STAY) && !IsInertDynamicObject(*pHandler, otherShape))
-            pHandler->OnFormTriggerStay(triggerShape);
+            pHandler->OnFormTriggerStay(&triggerShape);
     }
     else if (status & NX_TRIGGER_STATUS_ON_ENTER)
         OnLevelTriggerEnter(*pHandler, triggerShape, otherShape);

@@ -4,6 +4,7 @@
 
 #include "tests/support/BattleFixture.h"
 
+#include "system/foundation/options/UserOptions.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/forces/combat/EnemyObject.h"
 #include "system/forces/combat/StoneShotManager.h"
@@ -144,8 +145,8 @@ TEST_F(CoreSave, HeadOfTheSaveInSingleAndNetworkPlay)
 {
     const Bytes single = Save();
     ASSERT_GT(single.size(), 30u);
-    // 201 as 32 raw bits, the map name as its length and bytes, then the packed flag as a byte.
-    EXPECT_EQ(std::vector<BYTE>(single.begin(), single.begin() + 4), (std::vector<BYTE>{201, 0, 0, 0}));
+    // 204 as 32 raw bits, the map name as its length and bytes, then the packed flag as a byte.
+    EXPECT_EQ(std::vector<BYTE>(single.begin(), single.begin() + 4), (std::vector<BYTE>{204, 0, 0, 0}));
     EXPECT_EQ(std::vector<BYTE>(single.begin() + 4, single.begin() + 8), (std::vector<BYTE>{12, 0, 0, 0}));
     EXPECT_EQ(std::string(single.begin() + 8, single.begin() + 20), "Battle01.ktf");
     EXPECT_EQ(single[20], 0xFF);
@@ -158,7 +159,22 @@ TEST_F(CoreSave, HeadOfTheSaveInSingleAndNetworkPlay)
     // Unpacked throughout: longer than the packed save of the same battle.
     EXPECT_GT(network.size(), single.size());
     EXPECT_TRUE(Load(network));
-    EXPECT_EQ(Core().GetSaveVersion(), 201);
+    EXPECT_EQ(Core().GetSaveVersion(), 204);
+}
+
+TEST_F(CoreSave, TheBattlesRagdollSwitchCrossesTheSaveAndAnOlderSaveLeavesTheLevelsOwn)
+{
+    const bool bOption = gbRagDollPhysics;
+    gbRagDollPhysics = false;
+    Core().SetRagDollPhysics(true);
+    const Bytes saved = Save();
+    Core().SetRagDollPhysics(false);
+    ASSERT_TRUE(Load(saved)) << LogText();
+    EXPECT_TRUE(Core().IsRagDollPhysics());
+    Core().SetRagDollPhysics(false);
+    ASSERT_TRUE(Load(OlderPayload(150, true, true))) << LogText();
+    EXPECT_FALSE(Core().IsRagDollPhysics());
+    gbRagDollPhysics = bOption;
 }
 
 // The state hash follows what decides the battle: a draw for a sound or a visual variant

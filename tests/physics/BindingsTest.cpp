@@ -351,3 +351,52 @@ TEST_F(StoreTest, BuildingPiecesSettleTheirMeshesAndLoseTheirBodies)
         handler.Step(0);
     }
 }
+
+namespace
+{
+// A sail whose vertices the cloth writes, or that refuses them as a buffer it cannot lock.
+class CWrittenSail : public CFakeRenderMesh
+{
+public:
+    CWrittenSail() : CFakeRenderMesh(3, 100.0f, false) {}
+    bool WriteClothVertices(const std::vector<NxVec3>& aPositions, const std::vector<NxVec3>&) override
+    {
+        ++nWrites;
+        aWritten = aPositions;
+        return !bLocked;
+    }
+
+    std::vector<NxVec3> aWritten;
+    int nWrites = 0;
+    bool bLocked = false;
+};
+} // namespace
+
+TEST_F(StoreTest, EachFrameCopiesTheClothsVerticesAndAMeshThatCannotTakeThemHoldsBackTheForces)
+{
+    CWrittenSail sail;
+    CPhysicsObjectBase& description = NewDescription();
+    AddActor(description, NxVec3(0.0f, 0.0f, 500.0f));
+    auto* pCloth = new CPhysicsCloth();
+    pCloth->Cook(sail, handler.GetSDK());
+    pCloth->SetRenderMesh(&sail);
+    description.AddCloth(pCloth);
+    int nCast = 0;
+    CPhysicsObjectBase* pFlag = CreatePhysicsObject(description, CPhysicsObjectBase::KIND_BUILDING, 0, &nCast);
+    ASSERT_TRUE(Dynamic().AddObjectToScene(pFlag, false, &nCast));
+    handler.Step(20);
+    ASSERT_EQ(sail.nWrites, 1);
+    const SClothReceiveBuffers* pBuffers = pFlag->GetCloth(0)->GetReceiveBuffers();
+    ASSERT_NE(pBuffers, nullptr);
+    EXPECT_EQ(sail.aWritten, pBuffers->aPositions);
+    EXPECT_EQ(sail.aWritten.size(), sail.aPoints.size());
+    // The flag's actor is its own: the force finds it, but waits while the sail is locked.
+    sail.bLocked = true;
+    handler.AddForceToActor(pFlag->GetActor(0)->GetId(), NxVec3(0.0f, 0.0f, 10.0f));
+    handler.Step(20);
+    EXPECT_EQ(sail.nWrites, 2);
+    EXPECT_EQ(Dynamic().GetForces().size(), 1u);
+    sail.bLocked = false;
+    handler.Step(20);
+    EXPECT_TRUE(Dynamic().GetForces().empty());
+}

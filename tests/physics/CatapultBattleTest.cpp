@@ -2,7 +2,10 @@
 // lands, raises dust, blasts and throws the soldiers around it; and the battle stays the same
 // with the same seed, across a save while the stone's bodies fly, and in another process.
 
+#include "engine/models/MasterUnitBase.h"
+#include "physics/FormTriggers.h"
 #include "physics/PhysicsActor.h"
+#include "physics/PhysicsPresentation.h"
 #include "physics/PhysicsHandler.h"
 #include "physics/PhysicsObjectBase.h"
 #include "platform/physx/PhysicsSDK.h"
@@ -192,6 +195,55 @@ TEST(CatapultPhysicsBattle, TheStoneLandsOnTheCellsGroundBlastsAndThrowsTheSoldi
     const auto* pRender = dynamic_cast<const CHeadlessRenderUnit*>(pVictim->GetRenderUnit());
     ASSERT_NE(pRender, nullptr);
     EXPECT_GT(pRender->GetLastImpulse().z, 0.0f) << "thrown by the blast";
+}
+
+// With bodies for its soldiers, the target square's sphere puts them into the level store while
+// the stone flies through it, once, and they leave in the 11th step after it has gone.
+TEST(CatapultPhysicsBattle, TheTargetsSphereEnablesItsSoldiersBodiesWhileTheStoneFliesThrough)
+{
+    CCatapultBattle battle;
+    const std::filesystem::path bodies =
+        std::filesystem::path(VARANDELS_TEST_DATA).parent_path().parent_path().parent_path() / "data" / "Bodies";
+    std::filesystem::copy(bodies, "Bodies", std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    CMasterUnitBase::ReleaseBodyMasterUnits();
+    ASSERT_TRUE(battle.Start());
+    const SFormTriggerInfo* pSphere = nullptr;
+    for (const auto& pRecord : battle.Physics().GetFormTriggers())
+        if (pRecord->pForm == battle.Target())
+            pSphere = pRecord.get();
+    ASSERT_NE(pSphere, nullptr);
+    const auto BodiesIn = [&] {
+        int n = 0;
+        for (int i = 0; i < battle.Target()->GetUnitCount(); ++i)
+            if (IRenderUnit* pRender = battle.Target()->GetUnit(i)->GetRenderUnit())
+                if (IPhysicsRenderUnit* pBody = pRender->GetPhysicsRenderUnit())
+                    n += battle.Physics().GetLevelObjectStore()->Contains(pBody->GetPhysicsObject()) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(BodiesIn(), 0);
+    ASSERT_TRUE(battle.Fire());
+    int nFirstOn = -1;
+    int nLastOn = -1;
+    int nEnabled = 0;
+    bool bWasOn = false;
+    for (int i = 0; i < FRAMES; ++i)
+    {
+        battle.Battle().RunFrames(1);
+        if (pSphere->bBodiesOn && !bWasOn)
+            ++nEnabled;
+        bWasOn = pSphere->bBodiesOn;
+        if (pSphere->bBodiesOn)
+        {
+            nFirstOn = nFirstOn < 0 ? i : nFirstOn;
+            nLastOn = i;
+            EXPECT_GT(BodiesIn(), 0) << i;
+        }
+    }
+    ASSERT_GE(nFirstOn, 0) << "the stone came through the square's sphere";
+    EXPECT_EQ(nEnabled, 1);
+    EXPECT_LT(nLastOn, FRAMES - 1) << "the bodies went again";
+    EXPECT_EQ(BodiesIn(), 0);
+    CMasterUnitBase::ReleaseBodyMasterUnits();
 }
 
 TEST(CatapultPhysicsBattle, TheSameSeedGivesTheSameHashesThroughTheStonesFlightAndLanding)

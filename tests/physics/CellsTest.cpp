@@ -360,8 +360,9 @@ TEST_F(CellTest, CellRecordsThatAreNotTheGridsFailTheLoad)
     handler.OnCellTriggerStay(*Cell(4, 5).pTriggerShape);
     handler.Step(0);
     const std::vector<BYTE> aBytes = SaveCells(handler);
-    // The cell records follow the objects' and forces' empty counts.
-    const size_t nCells = 8;
+    // The cell records follow the scene's order counter, the objects' and forces' empty counts
+    // and the forms' spheres' three.
+    const size_t nCells = 4 + 8 + 12;
     const size_t nLists = nCells + 4 + 100 * 5;
     const struct
     {

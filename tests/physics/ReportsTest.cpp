@@ -176,6 +176,13 @@ public:
     CUnit* pUnit = nullptr;
 };
 
+// The stores go while the test's render unit still stands: they clear its link as they go.
+struct SStoresReleased
+{
+    CPhysicsHandler& handler;
+    ~SStoresReleased() { handler.Initialize(); }
+};
+
 // Level objects whose trigger part sits at (0, 0, 50) and something flying into it.
 class LevelTriggerTest : public ReportsTest
 {
@@ -261,6 +268,7 @@ TEST_F(LevelTriggerTest, APieceEnteringASoldiersBodyKillsHimAndThrowsHimOnlyWith
         renderUnit.pUnit = pSoldier;
         CTestUpdater updater;
         updater.pRenderUnit = &renderUnit;
+        const SStoresReleased released{handler};
         CPhysicsObjectBase* pBody = AddLevelObject(CPhysicsObjectBase::KIND_UNIT, &updater);
         static_cast<CPhysicsObjectUnit*>(pBody)->SetRenderUnit(&renderUnit);
         Drop();
@@ -287,6 +295,7 @@ TEST_F(LevelTriggerTest, ASpentStoneKillsNoSoldier)
     renderUnit.pUnit = pSoldier;
     CTestUpdater updater;
     updater.pRenderUnit = &renderUnit;
+    const SStoresReleased released{handler};
     CPhysicsObjectBase* pBody = AddLevelObject(CPhysicsObjectBase::KIND_UNIT, &updater);
     static_cast<CPhysicsObjectUnit*>(pBody)->SetRenderUnit(&renderUnit);
     Drop(CPhysicsHandler::GROUP_SPENT_STONE);

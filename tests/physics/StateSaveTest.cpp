@@ -3,6 +3,7 @@
 
 #include "StoreFixture.h"
 
+#include "physics/PhysicsIds.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
 #include <cstring>
@@ -11,6 +12,9 @@
 
 namespace
 {
+// The counter of the scene's order ahead of the records.
+constexpr std::size_t SCENE_ORDER_BYTES = 4;
+
 std::vector<BYTE> Save(const CPhysicsHandler& handler)
 {
     CSLMemBuffer buffer(true, false);
@@ -120,10 +124,12 @@ TEST_F(StateSaveTest, ARecordTheLoadCannotTakeFailsItWithTheClassesText)
     handler.MakeDynamic(Level().GetObject(0));
     handler.Step(50);
     const std::vector<BYTE> aSaved = Save(handler);
-    // Offsets: the object count, then the first record's store, place, leaving flag and kind.
-    const std::size_t nKindAt = 4 + 3;
+    // Offsets: the scene order's counter, the object count, then the first record's store,
+    // place, leaving flag and kind.
+    const std::size_t nCountAt = SCENE_ORDER_BYTES;
+    const std::size_t nKindAt = nCountAt + 4 + 3;
     const std::size_t nObjectAt = nKindAt + 4 + 4 + 4 + 1;
-    const std::size_t nFirstFloatAt = nObjectAt + 8 + 1 + 4 + 4;
+    const std::size_t nFirstFloatAt = nObjectAt + 8 + 1 + 4 + 4 + 4;
     struct SCase
     {
         const char* pszName;
@@ -136,9 +142,9 @@ TEST_F(StateSaveTest, ARecordTheLoadCannotTakeFailsItWithTheClassesText)
     std::uint32_t nNaN = 0;
     std::memcpy(&nNaN, &fNaN, 4);
     const SCase CASES[] = {
-        {"a count past the data", 0, 0x7FFFFFFFu, 0, "a count runs past the data"},
+        {"a count past the data", nCountAt, 0x7FFFFFFFu, 0, "a count runs past the data"},
         {"an unknown kind", nKindAt, 5, 0, "an object's kind is unknown"},
-        {"a unit's body", nKindAt, 1, 0, "an object's kind is unknown"},
+        {"a unit's body in the level store", nKindAt, 1, 0, "an object's kind is unknown"},
         {"a placement the map lacks", nObjectAt, 3, 0, "an object's placement is not in the map"},
         {"a pose that is not finite", nFirstFloatAt, nNaN, 0, "a pose or velocity is not finite"},
         {"a save cut short", 0, 0, aSaved.size() - 3, "the stream ends early"},
@@ -155,4 +161,53 @@ TEST_F(StateSaveTest, ARecordTheLoadCannotTakeFailsItWithTheClassesText)
         loaded.SetScenery(&scenery);
         EXPECT_EQ(Load(loaded, aBytes), std::string("CPhysicsHandler::LoadState: ") + c.pszText) << c.pszName;
     }
+}
+
+TEST_F(StateSaveTest, PiecesThatTouchGoOnAfterALoadAsTheyDidAndNewIdsStayUnique)
+{
+    LoadLevel();
+    handler.MakeDynamic(Level().GetObject(0));
+    handler.MakeDynamic(Level().GetObject(1));
+    handler.Step(50);
+    // Towards each other: they meet after about ten steps and push while the save is made.
+    SceneActor(Dynamic(), *Dynamic().GetObject(0))->setLinearVelocity(NxVec3(500.0f, 0.0f, 0.0f));
+    SceneActor(Dynamic(), *Dynamic().GetObject(1))->setLinearVelocity(NxVec3(-500.0f, 0.0f, 0.0f));
+    for (int i = 0; i < 11; ++i)
+        handler.Step(50);
+    for (int i = 0; i < 5; ++i)
+    {
+        handler.AddForceToActor(Dynamic().GetObject(0)->GetActor(0)->GetId(), NxVec3(2000.0f, 0.0f, 0.0f));
+        handler.AddForceToActor(Dynamic().GetObject(1)->GetActor(0)->GetId(), NxVec3(-2000.0f, 300.0f, 0.0f));
+        handler.Step(50);
+    }
+    const std::vector<BYTE> aSaved = Save(handler);
+    const std::int32_t nActorCounter = gNextPhysicsActorId;
+    const std::int32_t nFirstId = Dynamic().GetObject(0)->GetActor(0)->GetId();
+
+    CPhysicsHandler loaded;
+    ASSERT_TRUE(loaded.Init());
+    loaded.SetScenery(&scenery);
+    ASSERT_EQ(Load(loaded, aSaved), "");
+    // The loaded pieces took fresh ids from the process's counters.
+    EXPECT_GE(loaded.GetDynamicObjectStore()->GetObject(0)->GetActor(0)->GetId(), nActorCounter);
+    EXPECT_NE(loaded.GetDynamicObjectStore()->GetObject(0)->GetActor(0)->GetId(), nFirstId);
+    std::vector<float> aBefore = handler.GetDynamicBodyState();
+    ASSERT_EQ(loaded.GetDynamicBodyState(), aBefore);
+    // Pressed together, so that the contact carries a load from step to step.
+    const auto Press = [](CPhysicsHandler& h) {
+        const CPhysicsObjectBaseStore& dynamic = *h.GetDynamicObjectStore();
+        h.AddForceToActor(dynamic.GetObject(0)->GetActor(0)->GetId(), NxVec3(2000.0f, 0.0f, 0.0f));
+        h.AddForceToActor(dynamic.GetObject(1)->GetActor(0)->GetId(), NxVec3(-2000.0f, 300.0f, 0.0f));
+        h.Step(50);
+    };
+    for (int i = 0; i < 10; ++i)
+    {
+        Press(handler);
+        Press(loaded);
+    }
+    const std::vector<float> aAfter = handler.GetDynamicBodyState();
+    EXPECT_EQ(loaded.GetDynamicBodyState(), aAfter);
+    // They did meet: the first no longer flies at its own speed.
+    ASSERT_FALSE(aAfter.empty());
+    EXPECT_LT(aAfter[12], 500.0f);
 }

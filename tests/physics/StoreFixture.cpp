@@ -75,13 +75,26 @@ NxMat34 PoseAt(float x, float y, float z)
     return pose;
 }
 
+CTestRenderUnit::~CTestRenderUnit()
+{
+    if (spHandler)
+    {
+        spHandler->GetLevelObjectStore()->ForgetRenderUnit(this);
+        spHandler->GetDynamicObjectStore()->ForgetRenderUnit(this);
+    }
+}
+
 StoreTest::StoreTest()
 {
+    CTestRenderUnit::spHandler = &handler;
     handler.Init();
     handler.SetScenery(&scenery);
 }
 
-StoreTest::~StoreTest() = default;
+StoreTest::~StoreTest()
+{
+    CTestRenderUnit::spHandler = nullptr;
+}
 
 CPhysicsObjectBase& StoreTest::NewDescription()
 {

@@ -76,15 +76,29 @@ public:
 class CTestRenderUnit : public IPhysicsRenderUnit
 {
 public:
+    // As a render unit does when it goes: the objects of the stores forget it.
+    ~CTestRenderUnit() override;
+    // The handler whose stores a going render unit clears; the fixture's while it lives.
+    static inline CPhysicsHandler* spHandler = nullptr;
+
     void SetPosition(const D3DXVECTOR3& v) override { aPositions.push_back(v); }
     void ReapplyAnimationPose() override { ++nReapplied; }
     void SetKnockdownTimer(float f) override { fHold = f; }
     void SetPhysicsObject(CPhysicsObjectBase* p) override { pObject = p; }
+    CPhysicsObjectBase* GetPhysicsObject() const override { return pObject; }
+    IPhysicsUpdater* GetUpdater() const override { return pUpdater; }
+    CUnit* GetUnit() const override { return nullptr; }
+    void AdoptPhysicsObject(CPhysicsObjectBase* p) override { pObject = p; }
+    void KillUnit(DWORD dwFlags) override { aKills.push_back(dwFlags); }
+    void FollowPlacement(const D3DXMATRIX&) override {}
+    bool ApplyImpulse(const D3DXVECTOR3&, float) override { return false; }
 
     std::vector<D3DXVECTOR3> aPositions;
     int nReapplied = 0;
     float fHold = -1.0f;
     CPhysicsObjectBase* pObject = nullptr;
+    IPhysicsUpdater* pUpdater = nullptr;
+    std::vector<DWORD> aKills;
 };
 
 class CTestUpdater : public IPhysicsUpdater

@@ -4,6 +4,7 @@
 
 #include "tests/support/CampaignObjectives.h"
 #include "engine/models/HierarchyMesh.h"
+#include "engine/models/MasterUnitBase.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainMesh.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -538,4 +540,108 @@ TEST(Mission06, TheTestBattlesRocksFallOntoTheGroundOfTheCells)
             }
     }
     gpPhysicsHandler = nullptr;
+}
+
+namespace
+{
+int LivingSoldiers(CScriptBattle& battle)
+{
+    int nLiving = 0;
+    for (const char* pszForm : {"Footmen", "Footmen2"})
+        if (const CForm* pForm = battle.Form(0, pszForm))
+            nLiving += pForm->GetLivingUnitCount();
+    return nLiving;
+}
+
+// The soldiers' body descriptions of the checkout's data folder, in the battle's folder: the
+// soldiers carry bodies that the rocks can enter.
+void CopyBodies()
+{
+    const std::filesystem::path from =
+        std::filesystem::path(VARANDELS_TEST_DATA).parent_path().parent_path().parent_path() / "data" / "Bodies";
+    std::filesystem::copy(from, "Bodies", std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    CMasterUnitBase::ReleaseBodyMasterUnits();
+}
+
+struct SRockFall
+{
+    int nLivingAtTheTrap = 0;
+    int nLivingAfter = 0;
+    std::vector<std::uint64_t> aHashes;
+};
+
+// The footmen sent into the narrow until the trap fires, then the game stepped while the rocks
+// fall and lie, its hash every 20 frames; with a save, the battle is saved when the trap has
+// fired and loaded into a fresh one that plays the rest.
+SRockFall PlayTheRockFall(bool bSaveAtTheTrap)
+{
+    constexpr int FALL_FRAMES = 200;
+    SRockFall fall;
+    // The loaded battle's handler is another, as a fresh game's would be.
+    CPhysicsHandler fresh;
+    CPhysicsHandler physics;
+    EXPECT_TRUE(physics.Init());
+    gpPhysicsHandler = &physics;
+    std::vector<BYTE> save;
+    DWORD nSavedAt = 0;
+    {
+        CScriptBattle battle;
+        CopyBodies();
+        EXPECT_TRUE(battle.StartMission("Mission06"));
+        SendForm(battle, battle.Form(0, "Footmen"), TRAP_POINT);
+        SendForm(battle, battle.Form(0, "Footmen2"), TRAP_POINT);
+        for (DWORD nTime = 1000; nTime <= 120000 && !gbMission06TrapFired; nTime += 1000)
+            battle.RunUntil(nTime);
+        EXPECT_TRUE(gbMission06TrapFired);
+        fall.nLivingAtTheTrap = LivingSoldiers(battle);
+        if (bSaveAtTheTrap)
+        {
+            save = battle.Save();
+            nSavedAt = battle.RealMs();
+        }
+        else
+            for (int i = 0; i < FALL_FRAMES; i += 20)
+            {
+                battle.RunFrames(20);
+                fall.aHashes.push_back(battle.Hash());
+            }
+        fall.nLivingAfter = LivingSoldiers(battle);
+    }
+    if (bSaveAtTheTrap)
+    {
+        EXPECT_TRUE(fresh.Init());
+        gpPhysicsHandler = &fresh;
+        CScriptBattle battle;
+        CopyBodies();
+        EXPECT_TRUE(battle.StartMission("Mission06"));
+        EXPECT_TRUE(battle.Load(save, nSavedAt));
+        EXPECT_EQ(LivingSoldiers(battle), fall.nLivingAtTheTrap);
+        for (int i = 0; i < FALL_FRAMES; i += 20)
+        {
+            battle.RunFrames(20);
+            fall.aHashes.push_back(battle.Hash());
+        }
+        fall.nLivingAfter = LivingSoldiers(battle);
+    }
+    gbMission06TrapFired = false;
+    gpPhysicsHandler = nullptr;
+    CMasterUnitBase::ReleaseBodyMasterUnits();
+    return fall;
+}
+} // namespace
+
+// The rocks come down on the footmen in the narrow: those whose bodies they enter die, the same
+// in a second run and in a battle saved when the trap fired and loaded into a fresh game.
+TEST(Mission06, TheRockFallKillsTheSoldiersUnderItTheSameAfterASaveAndLoad)
+{
+    const SRockFall first = PlayTheRockFall(false);
+    EXPECT_LT(first.nLivingAfter, first.nLivingAtTheTrap) << "the rocks killed";
+    EXPECT_GT(first.nLivingAfter, 0) << "not every soldier was under them";
+    const SRockFall second = PlayTheRockFall(false);
+    EXPECT_EQ(second.aHashes, first.aHashes);
+    EXPECT_EQ(second.nLivingAfter, first.nLivingAfter);
+    const SRockFall loaded = PlayTheRockFall(true);
+    EXPECT_EQ(loaded.nLivingAtTheTrap, first.nLivingAtTheTrap);
+    EXPECT_EQ(loaded.aHashes, first.aHashes);
+    EXPECT_EQ(loaded.nLivingAfter, first.nLivingAfter);
 }

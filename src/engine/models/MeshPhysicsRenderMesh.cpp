@@ -1,6 +1,7 @@
 #include "engine/models/MeshPhysicsRenderMesh.h"
 
 #include "engine/models/Mesh.h"
+#include "platform/d3d9/Device.h"
 
 #include <cstring>
 
@@ -22,6 +23,25 @@ bool CMeshPhysicsRenderMesh::ReadVertices(std::vector<NxVec3>& aPositions) const
     aPositions.resize(aStored.size());
     for (size_t i = 0; i < aStored.size(); ++i)
         aPositions[i] = NxVec3(aStored[i].x, aStored[i].y, aStored[i].z);
+    return true;
+}
+
+bool CMeshPhysicsRenderMesh::WriteClothVertices(const std::vector<NxVec3>& aPositions, const std::vector<NxVec3>&)
+{
+    IDirect3DVertexBuffer9* pBuffer = m_mesh.GetVertexBuffer();
+    if (!pBuffer || pBuffer->GetBytes().empty())
+        return true;
+    void* pData = nullptr;
+    if (pBuffer->Lock(0, 0, &pData, 0) < 0 || !pData)
+        return false;
+    // As many vertices as the mesh has, whatever count the runtime wrote.
+    const std::size_t nVertices = pBuffer->GetBytes().size() / (3 * sizeof(float));
+    for (std::size_t i = 0; i < nVertices && i < aPositions.size(); ++i)
+    {
+        const float af[3] = {aPositions[i].x, aPositions[i].y, aPositions[i].z};
+        std::memcpy(static_cast<BYTE*>(pData) + i * sizeof(af), af, sizeof(af));
+    }
+    pBuffer->Unlock();
     return true;
 }
 

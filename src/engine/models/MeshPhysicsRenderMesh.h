@@ -16,6 +16,8 @@ public:
     bool ReadVertices(std::vector<NxVec3>& aPositions) const override;
     bool ReadIndices(std::vector<unsigned char>& aBytes, bool& b32Bit) const override;
     int GetFaceCount() const override;
+    // The stage keeps positions alone: the normals stay unread.
+    bool WriteClothVertices(const std::vector<NxVec3>& aPositions, const std::vector<NxVec3>& aNormals) override;
     const CMesh& GetMesh() const { return m_mesh; }
 
 private:

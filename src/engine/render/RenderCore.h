@@ -16,6 +16,7 @@ class C_Sky;
 class CHexaHalo;
 class CRock;
 class CTerrain;
+class IDirect3DDevice9;
 
 class C_RenderCore
 {
@@ -26,6 +27,9 @@ public:
     void BindEnvironmentMeshes() { ++m_nEnvironmentBinds; }
     // Occlusion materials are drawn late only while this is on.
     bool IsOcclusionOn() const { return m_bOcclusion; }
+    // The physics' debug view, once a frame while the physics-display switch is on, drawn with
+    // stencil testing off; the stencil switch is as it was afterwards.
+    void DrawPhysicsDebug(IDirect3DDevice9* pDevice) const;
 
     int m_nPassKind = 3;    // 0 far static shadow map, 1 close shadow map, 3 normal scene
     int m_nRenderPass = 3;  // 0 and 1 are the shadow-map passes
@@ -52,6 +56,7 @@ public:
     DWORD m_dwPackedColor = 0;
     int m_nEnvironmentBinds = 0;
     int m_nGraphSections = 0;
+    bool m_bPhysicsDisplay = false;
 };
 
 // Null before the first core; not owned.

@@ -150,6 +150,9 @@ public:
 
     // Game state
     int GetGameState() const { return m_nGameState; }
+    // Whether thrown soldiers' bodies fly in this battle.
+    bool IsRagDollPhysics() const { return m_bRagDollPhysics; }
+    void SetRagDollPhysics(bool bOn) { m_bRagDollPhysics = bOn; }
     // Under the rules: no pause in a network game, no change during a handshake; a pause and
     // the scripts-only state leave the time they last out of the game time.
     void SetGameState(int nState);
@@ -581,6 +584,8 @@ private:
     AMap<CString, CString> m_mapBonusParams;
     int m_nLocalPlayer = -1;
     bool m_bWritingStateHash = false;
+    // The "RagDollPhysics" option as the level started with it; off in a network battle.
+    bool m_bRagDollPhysics = false;
     bool m_bRunSystem = false;
     bool m_bAIEnabled = true;
     AArray<SVictoryPointsData> m_aVictoryPoints;

@@ -21,6 +21,7 @@
 #include "system/forces/players/Player.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/options/UserOptions.h"
 #include "system/foundation/sound/QBSoundManager.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/gamedata/MapData.h"
@@ -117,6 +118,8 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
     if (gpGameShell)
         gpGameShell->RestoreHeroesForLevel();
     Step("InitLevel Physics->Initialize...");
+    // A peer or a replay must see the same bodies fly: the option counts once, here.
+    m_bRagDollPhysics = gbRagDollPhysics && !IsNetworkGame();
     // A level set up over another without its clean-up leaves no bodies of that one behind.
     if (gpPhysicsHandler)
     {

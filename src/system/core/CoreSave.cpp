@@ -54,8 +54,14 @@ constexpr int VERSION_UNIT_TARGETS_OPTIONAL = 162;
 constexpr int VERSION_SCENE = 166;
 // The physics stores with their bodies.
 constexpr int VERSION_PHYSICS = 195;
+// The physics' id counters and creation order.
+constexpr int VERSION_PHYSICS_ORDER = 202;
+// The battle's ragdoll switch and the forms' trigger spheres.
+constexpr int VERSION_RAGDOLL = 203;
 // The ground cells of the physics.
 constexpr int VERSION_PHYSICS_CELLS = 201;
+// The physics runtime's numbering of its actors and the pairs touching at the last step.
+constexpr int VERSION_PHYSICS_SERIALS = 204;
 
 constexpr UINT VICTORY_RECORD_BYTES = 20;
 static_assert(sizeof(CCore::SVictoryPointsData) == VICTORY_RECORD_BYTES, "victory records are 20-byte blocks");
@@ -392,14 +398,21 @@ void CCore::SerializePhysics(CSLBuffer& buffer)
         io.Bool(bPhysics);
         // A battle saved with physics goes on only where there is physics to take it.
         io.Check(buffer.IsStoring() || !bPhysics || gpPhysicsHandler);
+        const int nVersion = m_nSaveVersion;
         if (bPhysics && buffer.IsStoring())
-            gpPhysicsHandler->SaveState(buffer);
+            gpPhysicsHandler->SaveState(buffer, nVersion);
         else if (bPhysics)
-            gpPhysicsHandler->LoadState(buffer);
+            gpPhysicsHandler->LoadState(buffer, nVersion);
         if (bPhysics && buffer.IsStoring())
             gpPhysicsHandler->SaveCells(buffer);
         else if (bPhysics && m_nSaveVersion >= VERSION_PHYSICS_CELLS)
             gpPhysicsHandler->LoadCells(buffer);
+        if (buffer.IsStoring() || m_nSaveVersion >= VERSION_RAGDOLL)
+            io.Bool(m_bRagDollPhysics);
+        if (bPhysics && buffer.IsStoring())
+            gpPhysicsHandler->SaveOrder(buffer);
+        else if (bPhysics && m_nSaveVersion >= VERSION_PHYSICS_SERIALS)
+            gpPhysicsHandler->LoadOrder(buffer);
         Marker(buffer, __LINE__);
     });
 }
@@ -774,11 +787,13 @@ void CCore::AutoSave()
 // games write it alike.
 // What flies is part of the battle: every dynamic body's pose and velocities, in store order.
 // Nothing is written while nothing flies, so a battle without bodies hashes as before.
-static void HashDynamicBodies(CTransfer& io)
+// The ragdoll switch decides only what flying things do, so it is written with them.
+static void HashDynamicBodies(CTransfer& io, bool bRagDollPhysics)
 {
     std::vector<float> aState = gpPhysicsHandler ? gpPhysicsHandler->GetDynamicBodyState() : std::vector<float>();
     if (aState.empty())
         return;
+    io.Bool(bRagDollPhysics);
     unsigned int nCount = static_cast<unsigned int>(aState.size());
     io.UInt(nCount);
     io.Block(aState.data(), static_cast<UINT>(aState.size() * sizeof(float)));
@@ -826,7 +841,7 @@ void CCore::SerializeSimulationState(CSLBuffer& buffer)
     if (m_pTimeLog)
         m_pTimeLog->StoreGameTimeCounters(buffer);
     if (m_bWritingStateHash)
-        HashDynamicBodies(io);
+        HashDynamicBodies(io, m_bRagDollPhysics);
 }
 
 

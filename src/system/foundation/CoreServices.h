@@ -10,7 +10,7 @@ class ICoreServices
 {
 public:
     // The version written into every battle save.
-    static constexpr int SAVE_VERSION = 201;
+    static constexpr int SAVE_VERSION = 204;
     // From this version a save also holds what a battle needs to go on exactly as it would
     // have without the save: the bodies' route state and the soldiers' whole animation
     // timelines with their pending blows.

@@ -1,5 +1,7 @@
 #include "system/forces/units/HeadlessRenderUnit.h"
 
+#include "physics/PhysicsPresentation.h"
+
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
@@ -140,7 +142,7 @@ EAnimationClass GetAnimationClassOf(ANIMTYPE eType)
     }
 }
 
-CHeadlessRenderUnit::CHeadlessRenderUnit(CUnit* pUnit) : m_pUnit(pUnit)
+CHeadlessRenderUnit::CHeadlessRenderUnit(CUnit* pUnit) : m_pUnit(pUnit), m_pBody(CreateUnitBody(pUnit))
 {
     MakeCurrent(ANIM_IDLE, FindHeadlessAnimation(ANIM_IDLE));
 }
@@ -173,6 +175,8 @@ void CHeadlessRenderUnit::ApplyImpulse(const VECTOR& vDirection, float fStrength
     v.Normalize();
     v *= fStrength;
     m_vLastImpulse = v;
+    if (m_pBody)
+        m_pBody->ApplyImpulse(D3DXVECTOR3(vDirection.x, vDirection.y, vDirection.z), fStrength);
 }
 
 // Requests
@@ -495,8 +499,26 @@ unsigned int CHeadlessRenderUnit::GetAnimationDurationMs(ANIMTYPE eType) const
 void CHeadlessRenderUnit::Update(DWORD dwFrameMs, bool bAnimationPass)
 {
     // Headless there is no body to follow: only the animation pass has work.
-    if (bAnimationPass)
-        Advance(dwFrameMs);
+    if (!bAnimationPass)
+        return;
+    Advance(dwFrameMs);
+    if (m_pBody)
+        FollowWithBody();
+}
+
+void CHeadlessRenderUnit::FollowWithBody()
+{
+    // Facing along the direction, z up, standing at the position.
+    VECTOR vFacing = m_Placement.m_vDirection;
+    vFacing.z = 0.0f;
+    if (vFacing.Length() > 0.0f)
+        vFacing.Normalize();
+    else
+        vFacing = VECTOR(0.0f, 1.0f, 0.0f);
+    const VECTOR& v = m_Placement.m_vPosition;
+    const D3DXMATRIX mPlacement(vFacing.y, -vFacing.x, 0.0f, 0.0f, vFacing.x, vFacing.y, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f,
+                                0.0f, v.x, v.y, v.z, 1.0f);
+    m_pBody->FollowPlacement(mPlacement);
 }
 
 void CHeadlessRenderUnit::Advance(DWORD dwFrameMs)
@@ -758,6 +780,7 @@ IRenderUnit* MakeHeadlessRenderUnit(CUnit* pUnit, int nFlags, float fScale, cons
 }
 
 PFN_CREATERENDERUNIT gpfnRenderUnitMaker = &MakeHeadlessRenderUnit;
+PFN_CREATEUNITBODY gpfnUnitBodyMaker = nullptr;
 } // namespace
 
 IRenderUnit* CreateRenderUnit(CUnit* pUnit, int nFlags, float fScale, const VECTOR& vColour1, const VECTOR& vColour2)
@@ -768,4 +791,14 @@ IRenderUnit* CreateRenderUnit(CUnit* pUnit, int nFlags, float fScale, const VECT
 void SetRenderUnitMaker(PFN_CREATERENDERUNIT pfnMaker)
 {
     gpfnRenderUnitMaker = pfnMaker ? pfnMaker : &MakeHeadlessRenderUnit;
+}
+
+IPhysicsRenderUnit* CreateUnitBody(CUnit* pUnit)
+{
+    return gpfnUnitBodyMaker ? gpfnUnitBodyMaker(pUnit) : nullptr;
+}
+
+void SetUnitBodyMaker(PFN_CREATEUNITBODY pfnMaker)
+{
+    gpfnUnitBodyMaker = pfnMaker;
 }

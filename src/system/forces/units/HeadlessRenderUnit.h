@@ -9,6 +9,8 @@
 #include "system/forces/units/RenderUnit.h"
 #include "system/foundation/stream/IndexRecords.h"
 
+#include <memory>
+
 // One row of the built-in timeline table (resources/animations/HeadlessAnimations.inc).
 struct SHeadlessAnimation
 {
@@ -61,12 +63,15 @@ public:
     unsigned int GetAnimationTime() const { return m_uAnimTime; }
     int GetQueuedCount() const { return m_nQueued; }
 
+    // Throws the soldier's body when he has one and the battle lets bodies fly.
     void ApplyImpulse(const VECTOR& vDirection, float fStrength) override;
-    // The last impulse applied; headless there is no body to push.
+    // The last impulse applied, normalised and scaled.
     const VECTOR& GetLastImpulse() const { return m_vLastImpulse; }
+    IPhysicsRenderUnit* GetPhysicsRenderUnit() override { return m_pBody.get(); }
 
+    // The animation pass also puts the soldier's body where he stands.
     void Update(DWORD dwFrameMs, bool bAnimationPass) override;
-    // Headless there is no body to follow.
+    // Headless there is no model to follow the body.
     bool HasMovementPass() const override { return false; }
 
     void Serialize(CSLBuffer& buffer) override;
@@ -121,7 +126,10 @@ private:
     static void LoadEntry(CSLBuffer& buffer, SEntry& entry);
     void RelinkEntry(SEntry& entry);
 
+    void FollowWithBody();
+
     CUnit* m_pUnit = nullptr; // not owned
+    std::unique_ptr<IPhysicsRenderUnit> m_pBody; // none where the battle has no bodies
     SPositionDir m_Placement;
     VECTOR m_vLastImpulse;
 

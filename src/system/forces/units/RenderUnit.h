@@ -15,6 +15,7 @@
 
 class CSLBuffer;
 class CUnit;
+class IPhysicsRenderUnit;
 class IRenderUnit;
 
 // The base of the records handed to animation callbacks. A render unit that owns such a
@@ -129,6 +130,8 @@ public:
 
     // Physics: pushes the soldier's body along the normalised direction times the strength.
     virtual void ApplyImpulse(const VECTOR& vDirection, float fStrength) = 0;
+    // The render unit as the soldier's body sees it; none without a body.
+    virtual IPhysicsRenderUnit* GetPhysicsRenderUnit() { return nullptr; }
     // The soldier's model takes the pose of its running animation again.
     virtual void ReapplyAnimationPose() {}
 
@@ -152,3 +155,9 @@ using PFN_CREATERENDERUNIT = IRenderUnit* (*)(CUnit* pUnit, int nFlags, float fS
 IRenderUnit* CreateRenderUnit(CUnit* pUnit, int nFlags, float fScale, const VECTOR& vColour1,
                               const VECTOR& vColour2);
 void SetRenderUnitMaker(PFN_CREATERENDERUNIT pfnMaker);
+
+// A soldier's body for his render unit, owned by the caller; none without a maker or where his
+// body kind has no description. The presentation installs the maker.
+using PFN_CREATEUNITBODY = IPhysicsRenderUnit* (*)(CUnit* pUnit);
+IPhysicsRenderUnit* CreateUnitBody(CUnit* pUnit);
+void SetUnitBodyMaker(PFN_CREATEUNITBODY pfnMaker);
