@@ -25,6 +25,9 @@
 
 namespace
 {
+// How many of a place test's candidates are picked out in key order before the rest are sorted.
+constexpr int PLACE_CANDIDATES_PICKED = 4;
+
 CPlayer* PlayerOrThrow(const AArray<CPlayer*>& aPlayers, int nPlayer)
 {
     if (nPlayer >= aPlayers.GetCount())
@@ -454,12 +457,28 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
             continue;
         apFound[nKept++] = pItem;
     }
-    const auto itKept = apFound.begin() + static_cast<std::ptrdiff_t>(nKept);
-    std::sort(apFound.begin(), itKept,
-              [](const CPlaceIndex::SItem* pA, const CPlaceIndex::SItem* pB) { return pA->key < pB->key; });
+    const auto byKey = [](const CPlaceIndex::SItem* pA, const CPlaceIndex::SItem* pB) { return pA->key < pB->key; };
+    const auto blocks = [&](const CPlaceIndex::SItem* pItem) {
+        return !TestUnitCollision(probe.pUnit, probe.vPlace, pItem->pUnit, probe.ppBlocker, probe.pfDistance,
+                                  probe.nColumn, probe.nRow, probe.fAllowance, probe.fFactor);
+    };
+    // A foot soldier the circle let through blocks unless it is the mover, dead or far off in
+    // the net, so in a crowd the first unit in key order mostly decides: the first few are
+    // picked out one at a time, and only a longer run of units that leave the place free
+    // sorts the rest. A unit that leaves the place free writes nothing, so the order in which
+    // such units are tried makes no difference.
+    auto itKept = apFound.begin() + static_cast<std::ptrdiff_t>(nKept);
+    for (int nPicked = 0; nPicked < PLACE_CANDIDATES_PICKED && itKept != apFound.begin(); ++nPicked)
+    {
+        const auto itFirst = std::min_element(apFound.begin(), itKept, byKey);
+        if (blocks(*itFirst))
+            return 1;
+        --itKept;
+        std::iter_swap(itFirst, itKept);
+    }
+    std::sort(apFound.begin(), itKept, byKey);
     for (auto it = apFound.begin(); it != itKept; ++it)
-        if (!TestUnitCollision(probe.pUnit, probe.vPlace, (*it)->pUnit, probe.ppBlocker, probe.pfDistance,
-                               probe.nColumn, probe.nRow, probe.fAllowance, probe.fFactor))
+        if (blocks(*it))
             return 1;
     return 0;
 }
