@@ -406,9 +406,10 @@ bool CCore::FindPlaceBlockerInList(const SPlaceProbe& probe, CANDIDATE isCandida
 template <typename CANDIDATE>
 int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate, float fFightingFactor)
 {
-    const CPlaceIndex* pIndex = m_PlacementChecker.GetPlaceIndex();
+    CPlaceIndex* pIndex = m_PlacementChecker.GetPlaceIndex();
     if (!pIndex)
         return -1;
+    pIndex->KeepFormsCurrent(CUnit::GetFormChangeCount());
     const int nGrid = m_PlacementChecker.GetGridIndexOf(probe.pUnit);
     const AArray<CUnit*>* pNear = m_PlacementChecker.GetNeighbourList(nGrid);
     if (!pNear || pNear->GetCount() == 0)
@@ -436,7 +437,7 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
     size_t nKept = 0;
     for (const CPlaceIndex::SItem* pItem : apFound)
     {
-        CForm* pForm = pItem->pUnit->GetForm();
+        const CForm* pForm = pItem->pForm;
         const SFormAnswer* pAnswer = nullptr;
         for (int f = 0; f < nForms && !pAnswer; ++f)
             if (aForms[f].pForm == pForm)
