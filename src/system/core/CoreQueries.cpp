@@ -427,8 +427,14 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
     const float x = probe.vPlace.x;
     const float y = probe.vPlace.y;
     const int nGridWidth = m_PlacementChecker.GetGridWidth();
-    pIndex->VisitNear(x, y, fReach, nGrid % nGridWidth, nGrid / nGridWidth,
-                      [&](const CPlaceIndex::SItem& item) { apFound.push_back(&item); });
+    const int nGridX = nGrid % nGridWidth;
+    const int nGridY = nGrid / nGridWidth;
+    const auto found = [&](const CPlaceIndex::SItem& item) { apFound.push_back(&item); };
+    pIndex->VisitFootNear(x, y, fReach, nGridX, nGridY, found);
+    // A mounted unit blocks by its footprint for the mover's class alone: until a unit has
+    // one, the riders are passed over unread.
+    if (CUnit::AnyFootprintSet())
+        pIndex->VisitMountedNear(nGridX, nGridY, found);
     // The form's answer and the circle decide nothing but whether a unit is tried, so the
     // units they let through are sorted out first. The neighbour list keeps its units in key
     // order: the first blocker found in that order is the one the list gives.
