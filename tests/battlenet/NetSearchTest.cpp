@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
 #include <set>
 
 namespace
@@ -161,6 +165,66 @@ TEST_F(NetSearchTest, ReservingCallsHandOutPlacesThatDoNotOverlap)
     // A temporary call forgets the reservations.
     EXPECT_EQ(m_net.FindFreePlace(Cell(15, 15), 150.0f, true), Cell(15, 15));
     EXPECT_EQ(m_net.FindFreePlace(Cell(15, 15), 150.0f, false), Cell(15, 15));
+}
+
+// The free cell for a form: the first cell in ring order, row by row, whose rectangle of the
+// radius's reach in cells lies off the border, inside the active rectangle and off blocked
+// ground, read cell by cell.
+MovementVertex* PlainFreeCell(C_Halo& net, int nColumn, int nRow, float fRadius)
+{
+    const int nReach = static_cast<int>(std::ceil(fRadius / 100.0f));
+    const int w = net.GetWidth();
+    const int h = net.GetHeight();
+    const auto isFree = [&](int c, int r) {
+        for (int rr = r - nReach; rr <= r + nReach; ++rr)
+            for (int cc = c - nReach; cc <= c + nReach; ++cc)
+            {
+                if (cc <= 0 || rr <= 0 || cc >= w - 1 || rr >= h - 1)
+                    return false;
+                const MovementVertex* pCell = net.GetCellAtColRow(cc, rr);
+                const C_Halo::SRect& rect = net.GetActiveRect();
+                if (net.IsActiveRectEnabled() && (pCell->x < rect.m_fMinX || pCell->x > rect.m_fMaxX ||
+                                                  pCell->y < rect.m_fMinY || pCell->y > rect.m_fMaxY))
+                    return false;
+                if (pCell->IsFormObstacle())
+                    return false;
+            }
+        return true;
+    };
+    for (int nRing = 0; nRing <= std::max(w, h); ++nRing)
+        for (int r = nRow - nRing; r <= nRow + nRing; ++r)
+            for (int c = nColumn - nRing; c <= nColumn + nRing; ++c)
+                if ((std::abs(r - nRow) == nRing || std::abs(c - nColumn) == nRing) && c >= 0 && r >= 0 && c < w &&
+                    r < h && isFree(c, r))
+                    return net.GetCellAtColRow(c, r);
+    return nullptr;
+}
+
+TEST_F(NetSearchTest, FreeCellSearchesRoundScatteredBlockedGroundTakeTheFirstOpenRectangle)
+{
+    std::mt19937 random(20261228u);
+    int nFar = 0;
+    for (int nDensity : {10, 30, 55})
+    {
+        for (int i = 0; i < m_net.GetCellCount(); ++i)
+            m_net.GetCellByIndex(i)->SetGroundCode(static_cast<int>(random() % 100u) < nDensity
+                                                       ? TEREPTIPUS_FORM_AKADALY
+                                                       : 0);
+        for (int nSearch = 0; nSearch < 40; ++nSearch)
+        {
+            const int c = static_cast<int>(random() % 30u);
+            const int r = static_cast<int>(random() % 30u);
+            const float fRadius = static_cast<float>(random() % 350u);
+            MovementVertex* pExpected = PlainFreeCell(m_net, c, r, fRadius);
+            EXPECT_EQ(m_net.FindFreeCellNear(Cell(c, r), fRadius, true), pExpected)
+                << "density " << nDensity << ", " << c << ", " << r << " radius " << fRadius;
+            nFar += pExpected && std::max(std::abs(pExpected->x - Cell(c, r)->x), std::abs(pExpected->y - Cell(c, r)->y)) >= 300
+                        ? 1
+                        : 0;
+        }
+    }
+    // Many searches went out past the first rings.
+    EXPECT_GT(nFar, 20);
 }
 
 TEST_F(NetSearchTest, NoPlaceAnywhere)

@@ -1,6 +1,10 @@
 #include "system/battlenet/Halo.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -37,6 +41,54 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
     const float fRadiusY = m_fCellDepth > 0.0f ? fRadius / m_fCellDepth : 0.0f;
     const int nReachX = static_cast<int>(std::ceil(std::max(fRadiusX, 0.0f)));
     const int nReachY = static_cast<int>(std::ceil(std::max(fRadiusY, 0.0f)));
+    // Past the first rings a search often goes far round blocked ground: a disc is then read
+    // row by row against each row's running count of blocked cells (blocked as a disc cell is
+    // in IsDiscFree, the border included), counted once per search for the rows it reaches.
+    const auto isBlocked = [this](int c, int r) {
+        if (c <= 0 || r <= 0 || c >= m_iWidth - 1 || r >= m_iHeight - 1)
+            return true;
+        const MovementVertex& cell =
+            m_pCells[static_cast<size_t>(r) * static_cast<size_t>(m_iWidth) + static_cast<size_t>(c)];
+        if (m_bActiveRect && (cell.x < m_rcActive.m_fMinX || cell.x > m_rcActive.m_fMaxX ||
+                              cell.y < m_rcActive.m_fMinY || cell.y > m_rcActive.m_fMaxY))
+            return true;
+        return cell.IsFormObstacle();
+    };
+    static std::vector<int> aBlockedBefore;
+    static std::vector<char> aRowCounted;
+    bool bRowsReset = false;
+    const auto countedRow = [&](int nCellRow) {
+        const size_t nStride = static_cast<size_t>(m_iWidth) + 1;
+        if (!bRowsReset)
+        {
+            aRowCounted.assign(static_cast<size_t>(m_iHeight), 0);
+            aBlockedBefore.resize(static_cast<size_t>(m_iHeight) * nStride);
+            bRowsReset = true;
+        }
+        int* pRow = &aBlockedBefore[static_cast<size_t>(nCellRow) * nStride];
+        if (!aRowCounted[static_cast<size_t>(nCellRow)])
+        {
+            pRow[0] = 0;
+            for (int c = 0; c < m_iWidth; ++c)
+                pRow[c + 1] = pRow[c] + (isBlocked(c, nCellRow) ? 1 : 0);
+            aRowCounted[static_cast<size_t>(nCellRow)] = 1;
+        }
+        return static_cast<const int*>(pRow);
+    };
+    // A disc that reaches the border or beyond is never free; inside, it is free when none of
+    // its rows' spans holds a blocked cell.
+    const auto isDiscFreeByRows = [&](int c, int r) {
+        if (c - nReachX <= 0 || r - nReachY <= 0 || c + nReachX >= m_iWidth - 1 || r + nReachY >= m_iHeight - 1)
+            return false;
+        for (int rr = r - nReachY; rr <= r + nReachY; ++rr)
+        {
+            const int* pRow = countedRow(rr);
+            if (pRow[c + nReachX + 1] != pRow[c - nReachX])
+                return false;
+        }
+        return true;
+    };
+    constexpr int PLAIN_RINGS = 2;
     const int nRings = std::max(m_iWidth, m_iHeight);
     for (int nRing = 0; nRing <= nRings; ++nRing)
         for (int r = nRow - nRing; r <= nRow + nRing; ++r)
@@ -44,7 +96,9 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
             {
                 if (std::abs(r - nRow) != nRing && std::abs(c - nColumn) != nRing)
                     continue;
-                if (c < 0 || r < 0 || c >= m_iWidth || r >= m_iHeight || !IsDiscFree(c, r, nReachX, nReachY))
+                if (c < 0 || r < 0 || c >= m_iWidth || r >= m_iHeight)
+                    continue;
+                if (!(nRing < PLAIN_RINGS ? IsDiscFree(c, r, nReachX, nReachY) : isDiscFreeByRows(c, r)))
                     continue;
                 const int nIndex = r * m_iWidth + c;
                 if (!bFresh && m_aReservedCells.Contains(nIndex))

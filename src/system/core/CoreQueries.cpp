@@ -25,6 +25,9 @@
 
 namespace
 {
+// How many of a place test's candidates are picked out in key order before the rest are sorted.
+constexpr int PLACE_CANDIDATES_PICKED = 4;
+
 CPlayer* PlayerOrThrow(const AArray<CPlayer*>& aPlayers, int nPlayer)
 {
     if (nPlayer >= aPlayers.GetCount())
@@ -403,9 +406,10 @@ bool CCore::FindPlaceBlockerInList(const SPlaceProbe& probe, CANDIDATE isCandida
 template <typename CANDIDATE>
 int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate, float fFightingFactor)
 {
-    const CPlaceIndex* pIndex = m_PlacementChecker.GetPlaceIndex();
+    CPlaceIndex* pIndex = m_PlacementChecker.GetPlaceIndex();
     if (!pIndex)
         return -1;
+    pIndex->KeepFormsCurrent(CUnit::GetFormChangeCount());
     const int nGrid = m_PlacementChecker.GetGridIndexOf(probe.pUnit);
     const AArray<CUnit*>* pNear = m_PlacementChecker.GetNeighbourList(nGrid);
     if (!pNear || pNear->GetCount() == 0)
@@ -423,8 +427,14 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
     const float x = probe.vPlace.x;
     const float y = probe.vPlace.y;
     const int nGridWidth = m_PlacementChecker.GetGridWidth();
-    pIndex->VisitNear(x, y, fReach, nGrid % nGridWidth, nGrid / nGridWidth,
-                      [&](const CPlaceIndex::SItem& item) { apFound.push_back(&item); });
+    const int nGridX = nGrid % nGridWidth;
+    const int nGridY = nGrid / nGridWidth;
+    const auto found = [&](const CPlaceIndex::SItem& item) { apFound.push_back(&item); };
+    pIndex->VisitFootNear(x, y, fReach, nGridX, nGridY, found);
+    // A mounted unit blocks by its footprint for the mover's class alone: until a unit has
+    // one, the riders are passed over unread.
+    if (CUnit::AnyFootprintSet())
+        pIndex->VisitMountedNear(nGridX, nGridY, found);
     // The form's answer and the circle decide nothing but whether a unit is tried, so the
     // units they let through are sorted out first. The neighbour list keeps its units in key
     // order: the first blocker found in that order is the one the list gives.
@@ -433,7 +443,7 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
     size_t nKept = 0;
     for (const CPlaceIndex::SItem* pItem : apFound)
     {
-        CForm* pForm = pItem->pUnit->GetForm();
+        const CForm* pForm = pItem->pForm;
         const SFormAnswer* pAnswer = nullptr;
         for (int f = 0; f < nForms && !pAnswer; ++f)
             if (aForms[f].pForm == pForm)
@@ -454,12 +464,28 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
             continue;
         apFound[nKept++] = pItem;
     }
-    const auto itKept = apFound.begin() + static_cast<std::ptrdiff_t>(nKept);
-    std::sort(apFound.begin(), itKept,
-              [](const CPlaceIndex::SItem* pA, const CPlaceIndex::SItem* pB) { return pA->key < pB->key; });
+    const auto byKey = [](const CPlaceIndex::SItem* pA, const CPlaceIndex::SItem* pB) { return pA->key < pB->key; };
+    const auto blocks = [&](const CPlaceIndex::SItem* pItem) {
+        return !TestUnitCollision(probe.pUnit, probe.vPlace, pItem->pUnit, probe.ppBlocker, probe.pfDistance,
+                                  probe.nColumn, probe.nRow, probe.fAllowance, probe.fFactor);
+    };
+    // A foot soldier the circle let through blocks unless it is the mover, dead or far off in
+    // the net, so in a crowd the first unit in key order mostly decides: the first few are
+    // picked out one at a time, and only a longer run of units that leave the place free
+    // sorts the rest. A unit that leaves the place free writes nothing, so the order in which
+    // such units are tried makes no difference.
+    auto itKept = apFound.begin() + static_cast<std::ptrdiff_t>(nKept);
+    for (int nPicked = 0; nPicked < PLACE_CANDIDATES_PICKED && itKept != apFound.begin(); ++nPicked)
+    {
+        const auto itFirst = std::min_element(apFound.begin(), itKept, byKey);
+        if (blocks(*itFirst))
+            return 1;
+        --itKept;
+        std::iter_swap(itFirst, itKept);
+    }
+    std::sort(apFound.begin(), itKept, byKey);
     for (auto it = apFound.begin(); it != itKept; ++it)
-        if (!TestUnitCollision(probe.pUnit, probe.vPlace, (*it)->pUnit, probe.ppBlocker, probe.pfDistance,
-                               probe.nColumn, probe.nRow, probe.fAllowance, probe.fFactor))
+        if (blocks(*it))
             return 1;
     return 0;
 }

@@ -121,6 +121,45 @@ TEST_F(PlaceIndexTest, AnswersAsTheWalkOfTheNeighbourList)
     EXPECT_LT(nBlocked, nAsked - nAsked / 10);
 }
 
+// Riders block only by a footprint for the mover's class, which no circle of the index bounds:
+// with footprints given, the index reads every rider of the grid cells around the mover.
+TEST_F(PlaceIndexTest, RidersWithFootprintsBlockAsInTheWalkOfTheNeighbourList)
+{
+    m_apForms = {MakeTroop(PlayerA(), 14), MakeTroop(PlayerA(), 6, 100, 100, MOUNTED_TYPE),
+                 MakeTroop(PlayerB(), 14), MakeTroop(PlayerB(), 6, 100, 100, MOUNTED_TYPE)};
+    int nByRiders = 0;
+    for (int nRound = 0; nRound < 6; ++nRound)
+    {
+        for (CUnit* pUnit : AllUnits())
+            pUnit->SetPosition(VECTOR(Uniform(180.0f, 330.0f), Uniform(180.0f, 330.0f), 0.0f));
+        m_pCore->UpdatePlacementGrid();
+        // A footprint 12 long along x through the rider, with the points within about 14 of
+        // him inside; class 1 only in every other round, so a class-0 mover meets riders with
+        // a footprint and without one.
+        for (CUnit* pUnit : AllUnits())
+            if (!pUnit->IsOnFoot())
+            {
+                const VECTOR& v = pUnit->GetPosition();
+                pUnit->SetFootprint(nRound % 2, SUnitFootprint{v.x - 6.0f, v.y, v.x + 6.0f, v.y, 464.0f});
+            }
+        ShuffleStates();
+        const std::vector<CUnit*> aUnits = AllUnits();
+        for (int nProbe = 0; nProbe < 300; ++nProbe)
+        {
+            CUnit* pMover = aUnits[Pick(static_cast<unsigned>(aUnits.size()))];
+            const float x = pMover->GetPosition().x + Uniform(-20.0f, 20.0f);
+            const float y = pMover->GetPosition().y + Uniform(-20.0f, 20.0f);
+            const SAnswer walked = Ask(pMover, x, y, false);
+            const SAnswer indexed = Ask(pMover, x, y, true);
+            EXPECT_EQ(indexed.bFree, walked.bFree) << "round " << nRound << ", probe " << nProbe;
+            EXPECT_EQ(indexed.pBlocker, walked.pBlocker) << "round " << nRound << ", probe " << nProbe;
+            EXPECT_EQ(indexed.nDistanceBits, walked.nDistanceBits) << "round " << nRound << ", probe " << nProbe;
+            nByRiders += walked.pBlocker && !walked.pBlocker->IsOnFoot() ? 1 : 0;
+        }
+    }
+    EXPECT_GT(nByRiders, 20);
+}
+
 TEST_F(PlaceIndexTest, FollowsEveryMoveEntryAndLeave)
 {
     CForm* pForm = MakeTroop(PlayerA(), 4);

@@ -1,5 +1,7 @@
 #include "system/forces/movement/PlaceIndex.h"
 
+#include "system/forces/units/Unit.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -57,7 +59,17 @@ void CPlaceIndex::Clear()
     m_anHeads.clear();
     m_nColumns = m_nRows = m_nFootBuckets = m_nGridWidth = m_nGridHeight = 0;
     m_fWidestFoot = 0.0f;
+    m_nFormChanges = NO_FORM_CHANGES;
     m_bUsable = false;
+}
+
+void CPlaceIndex::KeepFormsCurrent(std::uint64_t nFormChanges)
+{
+    if (nFormChanges == m_nFormChanges)
+        return;
+    for (SItem& item : m_Items)
+        item.pForm = item.pUnit ? item.pUnit->GetForm() : nullptr;
+    m_nFormChanges = nFormChanges;
 }
 
 int CPlaceIndex::BucketOf(const SItem& item) const
@@ -128,6 +140,7 @@ void CPlaceIndex::Enter(CUnit* pUnit, SBodyPlace& place, const SUnitFormPlayerIn
         Unlink(nItem);
     SItem& item = m_Items[static_cast<size_t>(nItem)];
     item.pUnit = pUnit;
+    item.pForm = pUnit ? pUnit->GetForm() : nullptr;
     item.pPlace = &place;
     item.key = key;
     item.nGridX = nGridX;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+class CForm;
 class CUnit;
 
 class CPlaceIndex
@@ -33,6 +34,9 @@ public:
         int nGridY = 0;
         SUnitFormPlayerIndex key;
         CUnit* pUnit = nullptr;
+        // The unit's form, so that a search asks no unit's record for it; current from the
+        // last KeepFormsCurrent on.
+        const CForm* pForm = nullptr;
         SBodyPlace* pPlace = nullptr;
         // The bucket and the chain back through it; -1 ends the chain.
         int nBucket = -1;
@@ -60,6 +64,10 @@ public:
     // The record's place or shape changed.
     void Moved(const SBodyPlace& place);
 
+    // Reads every unit's form again where a unit changed its form since the last call: the
+    // count is the units' count of form changes.
+    void KeepFormsCurrent(std::uint64_t nFormChanges);
+
     // The widest foot soldier that has entered since the index was built.
     float GetWidestFootRadius() const { return m_fWidestFoot; }
     // Calls visit(item) for every foot soldier of the buckets that the square of half side
@@ -68,6 +76,13 @@ public:
     // fixed order.
     template <typename VISIT>
     void VisitNear(float x, float y, float fReach, int nGridX, int nGridY, VISIT visit) const
+    {
+        VisitFootNear(x, y, fReach, nGridX, nGridY, visit);
+        VisitMountedNear(nGridX, nGridY, visit);
+    }
+    // The foot soldiers of VisitNear alone.
+    template <typename VISIT>
+    void VisitFootNear(float x, float y, float fReach, int nGridX, int nGridY, VISIT visit) const
     {
         const int nX0 = BucketColumn(x - fReach), nX1 = BucketColumn(x + fReach);
         const int nY0 = BucketRow(y - fReach), nY1 = BucketRow(y + fReach);
@@ -85,6 +100,11 @@ public:
                         visit(m_Items[static_cast<size_t>(i)]);
                     i = spot.nNext;
                 }
+    }
+    // The mounted units of VisitNear alone.
+    template <typename VISIT>
+    void VisitMountedNear(int nGridX, int nGridY, VISIT visit) const
+    {
         for (int gy = nGridY - 1; gy <= nGridY + 1; ++gy)
             for (int gx = nGridX - 1; gx <= nGridX + 1; ++gx)
             {
@@ -140,5 +160,8 @@ private:
     int m_nGridWidth = 0;
     int m_nGridHeight = 0;
     float m_fWidestFoot = 0.0f;
+    // The count of form changes the items' forms were read at; none at first.
+    static constexpr std::uint64_t NO_FORM_CHANGES = ~std::uint64_t{0};
+    std::uint64_t m_nFormChanges = NO_FORM_CHANGES;
     bool m_bUsable = false;
 };

@@ -137,6 +137,7 @@ public:
     {
         return m_bPlaceIndexUsed && m_PlaceIndex.IsUsable() ? &m_PlaceIndex : nullptr;
     }
+    CPlaceIndex* GetPlaceIndex() { return m_bPlaceIndexUsed && m_PlaceIndex.IsUsable() ? &m_PlaceIndex : nullptr; }
     // Off, the searches read the neighbour lists, as they must agree with the index.
     void SetPlaceIndexUsed(bool bUsed) { m_bPlaceIndexUsed = bUsed; }
     // The grid index under a unit's current net cell, or -1.

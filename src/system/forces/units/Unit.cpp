@@ -203,6 +203,7 @@ void CUnit::SetFootprint(int nClass, const SUnitFootprint& footprint)
 {
     if (nClass < 0)
         return;
+    s_bFootprintSet = true;
     while (m_aFootprints.GetCount() <= nClass)
         m_aFootprints.Add(SUnitFootprint());
     m_aFootprints[nClass] = footprint;

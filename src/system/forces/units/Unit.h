@@ -158,6 +158,9 @@ public:
         return nClass >= 0 && nClass < m_aFootprints.GetCount() ? &m_aFootprints[nClass] : nullptr;
     }
     void SetFootprint(int nClass, const SUnitFootprint& footprint);
+    // Whether any unit of the process was ever given a footprint: until one is, no mounted
+    // unit blocks a place.
+    static bool AnyFootprintSet() { return s_bFootprintSet; }
     int GetFootprintClass() const { return m_nFootprintClass; }
     void SetFootprintClass(int nClass) { m_nFootprintClass = nClass; }
     bool RollBlock();
@@ -339,6 +342,7 @@ public:
 protected:
     static inline std::uint64_t s_nFormChanges = 0;
     static inline std::uint64_t s_nSlotChanges = 0;
+    static inline bool s_bFootprintSet = false;
     // The form arranges its soldiers: slots, in-place and moving-up marks, resting poses.
     friend class CForm;
 
