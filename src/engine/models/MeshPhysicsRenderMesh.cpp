@@ -28,18 +28,21 @@ bool CMeshPhysicsRenderMesh::ReadVertices(std::vector<NxVec3>& aPositions) const
 
 bool CMeshPhysicsRenderMesh::WriteClothVertices(const std::vector<NxVec3>& aPositions, const std::vector<NxVec3>&)
 {
-    IDirect3DVertexBuffer9* pBuffer = m_mesh.GetVertexBuffer();
-    if (!pBuffer || pBuffer->GetBytes().empty())
+    if (m_mesh.m_aLODs.empty() || !m_mesh.m_aLODs[0].m_pVB || m_mesh.m_iStride < static_cast<int>(3 * sizeof(float)))
+        return true;
+    IDirect3DVertexBuffer9* pBuffer = m_mesh.m_aLODs[0].m_pVB;
+    if (pBuffer->GetBytes().empty())
         return true;
     void* pData = nullptr;
     if (pBuffer->Lock(0, 0, &pData, 0) < 0 || !pData)
         return false;
-    // As many vertices as the mesh has, whatever count the runtime wrote.
-    const std::size_t nVertices = pBuffer->GetBytes().size() / (3 * sizeof(float));
+    // As many vertices as the mesh has, whatever count the runtime wrote; the position leads each vertex.
+    const std::size_t nStride = static_cast<std::size_t>(m_mesh.m_iStride);
+    const std::size_t nVertices = pBuffer->GetBytes().size() / nStride;
     for (std::size_t i = 0; i < nVertices && i < aPositions.size(); ++i)
     {
         const float af[3] = {aPositions[i].x, aPositions[i].y, aPositions[i].z};
-        std::memcpy(static_cast<BYTE*>(pData) + i * sizeof(af), af, sizeof(af));
+        std::memcpy(static_cast<BYTE*>(pData) + i * nStride, af, sizeof(af));
     }
     pBuffer->Unlock();
     return true;
