@@ -94,7 +94,7 @@ TEST(Mission01, TheWonRunTakesTheAllyMeetsTheInvasionAndDestroysIt)
                                     "Script SOTID_GENERAL_DIFFICULTY_LEVEL added",
                                     "Script deleted, name: SOTID_MISSION01_LOADER"}),
               "");
-    EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeashDistance(), -1.0f);
+    EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeash(), -1.0f);
     EXPECT_EQ(battle.MissionManager().FindOfferedMission(29)->GetState(), CObjective::STATE_OPEN);
     CMissionObjective* pMain = battle.MissionManager().GetMissionDesc()->GetObjective(0);
     EXPECT_EQ(pMain->GetState(), CMissionObjective::STATE_OPEN);

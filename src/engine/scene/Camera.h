@@ -94,6 +94,26 @@ public:
     // onto the net under the eye.
     void SetView(const D3DXVECTOR3* pCentre, const float* pDistance, const float* pYaw, const float* pPitch,
                  const float* pHeight, bool bSnap);
+    // A flight of the centre and the orbit values to the given ones (null keeps the current);
+    // with snap a target off the net walks back towards the centre onto it. While the movement
+    // object drives, it flies to the target and yaw instead.
+    void StartFlyTo(const D3DXVECTOR3* pTarget, const float* pDistance, const float* pYaw, const float* pPitch,
+                    const float* pHeight, bool bSnap);
+    // One frame of the flight (frame time in ms); true while it goes on.
+    bool AdvanceFlight(float fFrameMs);
+    // The key operations: -1, 0 or +1; the movement object takes them while it drives.
+    void MoveForward(float v);
+    void Strafe(float v);
+    void Turn(float v);
+    void StopMotion();
+    // Forwards to the movement object's goal view.
+    void SetMovementView(const D3DXVECTOR3& vEye, const D3DXVECTOR3& vHeadingPoint, const D3DXVECTOR3& vUp,
+                         const float* pFieldOfView, bool bSnap)
+    {
+        m_pMovement->SetView(vEye, vHeadingPoint, vUp, pFieldOfView, bSnap);
+    }
+    bool IsMovementDriving() const { return m_bMovementDrives; }
+    void SetMovementDriving(bool bDrives) { m_bMovementDrives = bDrives; }
     void SetEditorView(bool bOn) { m_bEditorView = bOn; }
     bool IsEditorView() const { return m_bEditorView; }
     bool IsAdventureMode() const { return m_bAdventureMode; }
@@ -156,6 +176,10 @@ private:
     void RebuildView();
     void RebuildProjection();
     void HandMatricesToDevice() const;
+    D3DXVECTOR3 SnapFlightTarget(const D3DXVECTOR3& vTarget, C_Halo& net) const;
+    // The camera's own net link, else the current render core's.
+    C_Halo* FlightNet() const;
+    static void RefreshTerrainVisibility();
 
     SMotionState m_motion;
     bool m_bAdventureMode = false;

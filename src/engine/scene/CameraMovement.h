@@ -1,18 +1,71 @@
 #pragma once
-// CCameraMovement: the camera's movement object. This holds what the map's start camera needs
-// of it: the goal and shown views that SetView places, and the state block the map carries,
+// CCameraMovement: the camera's movement object. It holds the goal and shown views that SetView
+// places, the key inputs, the flight path along waypoints, the input lock and frozen flag that
+// the scripted camera movements set, the form leash, and the state block the map carries,
 // stored and loaded through the class library's archive (145 bytes, each value in its native
 // size). A block too short for the state is refused whole and changes nothing.
 
 #include "platform/d3d9/Math.h"
 #include "platform/mfc/Archive.h"
+#include "system/foundation/stream/AArray.h"
 
 class CCameraMovement
 {
 public:
     static constexpr UINT ARCHIVE_BYTES = 145;
 
+    static constexpr int MODE_NORMAL = 0;
+    static constexpr int MODE_3SCROLL = 1;
+    static constexpr int MODE_3SCROLL_SM = 2;
+    static constexpr int MODE_RANGED = 3;
+    static constexpr int MODE_FORMFOLLOW = 4;
+
+    // The 3Scroll parameters, each a triple of levels interpolated by the zoom.
+    enum ELevelParameter
+    {
+        LEVEL_HEIGHT,
+        LEVEL_DIST_FROM_ROTCENTER,
+        LEVEL_UPDOWN_ANGLE,
+        LEVEL_VIEW_ANGLE,
+        LEVEL_FOLLOWTERRAIN_RATIO,
+        LEVEL_MOVING_SPEED,
+        LEVEL_ROTATING_SPEED,
+        LEVEL_JUMP_HEIGHT,
+        LEVEL_JUMP_SPEED,
+        LEVEL_PARAMETER_COUNT
+    };
+
     virtual ~CCameraMovement() = default;
+
+    // Key inputs (-1, 0 or +1), scaled by the frame factor; 0 while the input is locked.
+    void Turn(float v) { m_fTurnInput = IsInputLocked() ? 0.0f : v * m_fFrameFactor * 2.1f; }
+    void MoveForward(float v) { m_fForwardInput = IsInputLocked() ? 0.0f : v * m_fFrameFactor * -2.9f; }
+    void Strafe(float v) { m_fStrafeInput = IsInputLocked() ? 0.0f : v * m_fFrameFactor; }
+    // One zoom step towards 1 (in) or 0.
+    void Zoom(bool bIn);
+    // Stops the camera's motion, then sets or clears the lock.
+    void SetInputLocked(bool bLocked);
+    bool IsInputLocked() const { return m_fInputLock != 0.0f; }
+    // While frozen the movement object leaves the camera alone.
+    void SetFrozen(bool bFrozen) { m_bFrozen = bFrozen; }
+    bool IsFrozen() const { return m_bFrozen; }
+    void SetFrameFactor(float f) { m_fFrameFactor = f; }
+    float GetFrameFactor() const { return m_fFrameFactor; }
+    void SetTime(float fMs) { m_fTime = fMs; }
+    int GetMode() const { return m_nMode; }
+    // A parameter's value at the current zoom in the 3Scroll modes; 0 in the others.
+    float GetLevelValue(ELevelParameter eParameter) const;
+    // The mode's maximum height and jump height (Normal's triple for the 3Scroll modes).
+    float GetMaxHeight() const;
+    float GetJumpHeight() const;
+    // A flight along waypoints from the shown look-at point to the target; one shorter than 5
+    // does not start, and the mode and the form leash may refuse it.
+    void StartFlyTo(const D3DXVECTOR3& vTarget, const float* pYaw);
+    bool IsPathActive() const { return m_bPathActive; }
+    const AArray<D3DXVECTOR3>& GetPathPoints() const { return m_aPathPoints; }
+    const AArray<float>& GetPathArc() const { return m_aPathArc; }
+    float GetViewDistance() const;
+    float GetEyeHeight() const { return m_vEye.z; }
 
     // Centres the view on a point: the goal and shown look-at points take it, a given yaw
     // replaces the heading.
@@ -23,10 +76,10 @@ public:
                  const float* pFieldOfView, bool bSnap);
     // False, logged, when a load finds fewer bytes than the state takes.
     bool SerializeArchive(CArchive& ar);
-    // A positive distance keeps the camera within it of the local player's nearest form; -1
-    // lets it go.
-    void SetFormLeashDistance(float fDistance) { m_fFormLeashDistance = fDistance; }
-    float GetFormLeashDistance() const { return m_fFormLeashDistance; }
+    // A positive radius keeps the camera within it of the local player's nearest form; -1 lets
+    // it go.
+    void SetFormLeash(float fRadius) { m_fFormLeash = fRadius; }
+    float GetFormLeash() const { return m_fFormLeash; }
 
     int m_nMode = 0;
     float m_fHeightVelocity = 0.0f;
@@ -53,5 +106,14 @@ public:
     float m_fZoom = 0.5f;
     UINT m_nZoomSteps = 3;
     float m_fInputLock = 0.0f;
-    float m_fFormLeashDistance = -1.0f; // not part of the map's state block
+    // Not part of the map's state block
+    float m_fFormLeash = -1.0f;
+    bool m_bFrozen = false;
+    float m_fFrameFactor = 0.0f;
+    float m_fTime = 0.0f;
+    AArray<float> m_aPathArc;
+    AArray<D3DXVECTOR3> m_aPathPoints;
+
+private:
+    bool IsFlightAllowed(const D3DXVECTOR3& vTarget) const;
 };
