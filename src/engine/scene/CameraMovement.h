@@ -53,6 +53,14 @@ public:
     float GetFrameFactor() const { return m_fFrameFactor; }
     void SetTime(float fMs) { m_fTime = fMs; }
     int GetMode() const { return m_nMode; }
+    // Under a render core of type 1 only mode 2 is taken; 5 or more becomes 0 ("Invalid
+    // CameraType").
+    void SetMode(int nMode);
+    // One frame of frame step S: the mode's goal view, then the shown view applied.
+    void Update(float fStep);
+    // The shown view moved towards the goal and handed to the camera, unless frozen.
+    void ApplyToCamera(bool bRefresh = false);
+    bool HasChanged() const { return m_bChanged; }
     // A parameter's value at the current zoom in the 3Scroll modes; 0 in the others.
     float GetLevelValue(ELevelParameter eParameter) const;
     // The mode's maximum height and jump height (Normal's triple for the 3Scroll modes).
@@ -67,8 +75,9 @@ public:
     float GetViewDistance() const;
     float GetEyeHeight() const { return m_vEye.z; }
 
-    // Centres the view on a point: the goal and shown look-at points take it, a given yaw
-    // replaces the heading.
+    // Centres the view on a point at the mode's greatest height and the middle zoom: the goal
+    // and shown look-at points take it, a given yaw replaces the heading, and one long frame
+    // places the goal view, which is shown at once.
     void SetCentre(const D3DXVECTOR3& vPoint, const float* pYaw);
     // The goal view: eye and up as given, the look-at point along the heading from the eye to
     // the heading point at the mode's distance; with snap the shown view takes it at once.
@@ -114,6 +123,20 @@ public:
     AArray<float> m_aPathArc;
     AArray<D3DXVECTOR3> m_aPathPoints;
 
+    bool m_bChanged = false;
+
 private:
+    // The mode's constant triple (Normal's for the 3Scroll modes), by offset from its first.
+    float ModeConstant(int nOffset) const;
     bool IsFlightAllowed(const D3DXVECTOR3& vTarget) const;
+    void UpdateNormal(float fStep);
+    void Update3Scroll(float fStep);
+    void AdvancePath(float fJumpSpeed, float& fArc);
+    void PullIntoNet(const D3DXVECTOR3& vStep);
+    void PullTowardsForms(const D3DXVECTOR3& vStep);
+    void SoftBorder(float S);
+    void PullOnLeash();
+    void KeepYawInRange();
+    D3DXVECTOR3 m_vLastAppliedEye{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 m_vLastAppliedLookAt{0.0f, 0.0f, 0.0f};
 };
