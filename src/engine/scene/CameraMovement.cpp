@@ -12,6 +12,7 @@
 #include "system/forces/players/Player.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -636,4 +637,52 @@ void CCameraMovement::PullOnLeash()
     const VECTOR c = pNearest->GetCentre();
     const D3DXVECTOR3 d = D3DXVECTOR3(c.x, c.y, c.z) - m_vShownLookAt;
     m_vLookAt += Normalised(d) * ((L - m_fFormLeash) * 0.005f * m_fFrameFactor);
+}
+
+bool CCameraMovement::Serialize(CSLBuffer& buffer)
+{
+    if (buffer.IsStoring())
+    {
+        bool bOk = true;
+        ForEachField(*this, [&](void* p, size_t n) {
+            if (!p)
+                bOk = buffer.PutBool(m_bPathActive) && bOk;
+            else if (n == sizeof(D3DXVECTOR3))
+            {
+                const D3DXVECTOR3& v = *static_cast<D3DXVECTOR3*>(p);
+                bOk = buffer.PutVector(VECTOR(v.x, v.y, v.z)) && bOk;
+            }
+            else if (p == &m_nMode || p == &m_nZoomSteps)
+                bOk = buffer.PutUInt(*static_cast<UINT*>(p)) && bOk;
+            else
+                bOk = buffer.PutFloat(*static_cast<float*>(p)) && bOk;
+        });
+        return bOk;
+    }
+    CCameraMovement loaded = *this;
+    bool bOk = true;
+    ForEachField(loaded, [&](void* p, size_t n) {
+        if (!bOk)
+            return;
+        if (!p)
+            bOk = buffer.GetBool(loaded.m_bPathActive);
+        else if (n == sizeof(D3DXVECTOR3))
+        {
+            VECTOR v;
+            bOk = buffer.GetVector(v);
+            *static_cast<D3DXVECTOR3*>(p) = D3DXVECTOR3(v.x, v.y, v.z);
+        }
+        else if (p == &loaded.m_nMode || p == &loaded.m_nZoomSteps)
+            bOk = buffer.GetUInt(*static_cast<UINT*>(p));
+        else
+            bOk = buffer.GetFloat(*static_cast<float*>(p));
+    });
+    if (!bOk)
+    {
+        CoreLog(LOG_GRAPHENGINE, 0, "CCameraMovement: the camera state in the stream is cut short or damaged");
+        return false;
+    }
+    loaded.m_nMode = std::clamp(loaded.m_nMode, 0, MODE_FORMFOLLOW);
+    *this = loaded;
+    return true;
 }

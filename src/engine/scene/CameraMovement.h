@@ -9,6 +9,8 @@
 #include "platform/mfc/Archive.h"
 #include "system/foundation/stream/AArray.h"
 
+class CSLBuffer;
+
 class CCameraMovement
 {
 public:
@@ -85,6 +87,10 @@ public:
                  const float* pFieldOfView, bool bSnap);
     // False, logged, when a load finds fewer bytes than the state takes.
     bool SerializeArchive(CArchive& ar);
+    // The same state through the save/load stream, without markers; a load that fails keeps
+    // the state as it was and answers false. The followed form, the path's points, the replay
+    // items, the time, the leash and the frozen flag are not stored.
+    bool Serialize(CSLBuffer& buffer);
     // A positive radius keeps the camera within it of the local player's nearest form; -1 lets
     // it go.
     void SetFormLeash(float fRadius) { m_fFormLeash = fRadius; }

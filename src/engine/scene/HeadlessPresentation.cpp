@@ -134,6 +134,12 @@ void CHeadlessPresentation::RenderFrame(bool, int nFrameTime)
     HeadlessScriptPresentation().GetBattleCore().AdvanceCameraScript(fFrameMs);
 }
 
+void CHeadlessPresentation::SerializeCameraMovement(CSLBuffer& buffer)
+{
+    if (gpCamera)
+        gpCamera->GetMovement().Serialize(buffer);
+}
+
 void CHeadlessPresentation::SetDegradedMode(bool bOn)
 {
     if (g_pApplication)
