@@ -129,14 +129,26 @@ bool CCameraMovement::SerializeArchive(CArchive& ar)
         CoreLog(LOG_GRAPHENGINE, 0, "CCameraMovement: the camera state block is shorter than %u bytes", ARCHIVE_BYTES);
         return false;
     }
+    CCameraMovement loaded = *this;
     size_t nAt = 0;
-    ForEachField(*this, [&](void* p, size_t n) {
+    bool bFinite = true;
+    ForEachField(loaded, [&](void* p, size_t n) {
         if (p)
             std::memcpy(p, abState + nAt, n);
         else
-            m_bPathActive = abState[nAt] != 0;
+            loaded.m_bPathActive = abState[nAt] != 0;
+        if (p && p != &loaded.m_nMode && p != &loaded.m_nZoomSteps)
+            for (size_t i = 0; i < n / sizeof(float); ++i)
+                bFinite = bFinite && CSLBuffer::IsLoadableFloat(static_cast<const float*>(p)[i]);
         nAt += n;
     });
+    if (!bFinite)
+    {
+        CoreLog(LOG_GRAPHENGINE, 0, "CCameraMovement: the camera state block holds a value out of range");
+        return false;
+    }
+    loaded.m_nMode = std::clamp(loaded.m_nMode, 0, MODE_FORMFOLLOW);
+    *this = loaded;
     return true;
 }
 
