@@ -358,7 +358,7 @@ void CCameraMovement::Update(float fStep)
     UpdateNormal(fStep);
 }
 
-void CCameraMovement::AdvancePath(float fJumpSpeed, float& fArc)
+bool CCameraMovement::AdvancePath(float fJumpSpeed, float& fArc, bool bAtLastPoint)
 {
     const int nLast = m_aPathPoints.GetCount() - 1;
     m_fPathPosition += fJumpSpeed * m_fFrameFactor * 0.1f;
@@ -371,17 +371,19 @@ void CCameraMovement::AdvancePath(float fJumpSpeed, float& fArc)
     const int n = static_cast<int>(m_fPathPosition);
     const float f = m_fPathPosition - static_cast<float>(n);
     if (n < 0 || n >= m_aPathPoints.GetCount() || n >= m_aPathArc.GetCount())
-        return;
+        return false;
     if (n + 1 < m_aPathPoints.GetCount() && n + 1 < m_aPathArc.GetCount())
     {
         m_vLookAt = m_aPathPoints[n] * (1.0f - f) + m_aPathPoints[n + 1] * f;
         fArc = m_aPathArc[n] * (1.0f - f) + m_aPathArc[n + 1] * f;
+        return true;
     }
-    else
+    if (bAtLastPoint)
     {
         m_vLookAt = m_aPathPoints[n];
         fArc = m_aPathArc[n];
     }
+    return false;
 }
 
 void CCameraMovement::UpdateNormal(float)
@@ -415,7 +417,7 @@ void CCameraMovement::UpdateNormal(float)
     if (m_bPathActive)
     {
         float fArc = 0.0f;
-        AdvancePath(ModeConstant(OFFSET_JUMP_SPEED), fArc);
+        AdvancePath(ModeConstant(OFFSET_JUMP_SPEED), fArc, true);
         m_fForwardSpeed = 0.0f;
         m_fHeightVelocity = 0.0f;
         gEye += fArc;
@@ -588,10 +590,10 @@ void CCameraMovement::Update3Scroll(float fStep)
     m_vLookAt.z = std::tan(fUpDown) * Length3(Flat(m_vEye - m_vLookAt)) + (gAt - gEye) * fFollow + m_vEye.z;
     if (m_bPathActive)
     {
+        // The eye was placed with this frame's yaw already; at the last waypoint the heights
+        // above stay.
         float fArc = 0.0f;
-        AdvancePath(GetLevelValue(LEVEL_JUMP_SPEED), fArc);
-        const int n = static_cast<int>(m_fPathPosition);
-        if (n + 1 < m_aPathPoints.GetCount() && n + 1 < m_aPathArc.GetCount())
+        if (AdvancePath(GetLevelValue(LEVEL_JUMP_SPEED), fArc, false))
         {
             m_vEye.z = fHeight + fArc;
             m_vLookAt.z = fArc * 0.9090909f;

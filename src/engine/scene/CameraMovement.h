@@ -137,7 +137,9 @@ private:
     bool IsFlightAllowed(const D3DXVECTOR3& vTarget) const;
     void UpdateNormal(float fStep);
     void Update3Scroll(float fStep);
-    void AdvancePath(float fJumpSpeed, float& fArc);
+    // Moves along the path; true when it interpolated between two waypoints. At the last one
+    // the look-at point takes it when asked.
+    bool AdvancePath(float fJumpSpeed, float& fArc, bool bAtLastPoint);
     void PullIntoNet(const D3DXVECTOR3& vStep);
     void PullTowardsForms(const D3DXVECTOR3& vStep);
     void SoftBorder(float S);
