@@ -41,12 +41,14 @@ protected:
         m_path.m_bActive = true;
     }
 
-    // The smoothed frame time settled on the frame time.
+    // The smoothed frame time settled on the frame time, by a path that stands still.
     void Settle(float fMs)
     {
-        CCameraPath idle;
+        CCameraPath still;
+        still.m_aKeys.Add(Key(0, 0));
+        still.m_bActive = true;
         for (int i = 0; i < 60; ++i)
-            idle.Advance(fMs, nullptr);
+            still.Advance(fMs, nullptr);
     }
 
     C_Halo m_net;
