@@ -4,7 +4,11 @@
 #include "fuzz/FuzzBattleSave.h"
 #include "fuzz/FuzzCampaign.h"
 #include "engine/models/Mesh.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/CameraLock.h"
+#include "engine/scene/CameraMovement.h"
 #include "engine/scene/MaterialArray.h"
+#include "platform/mfc/Archive.h"
 #include "platform/dsound/MMIO.h"
 #include "engine/terrain/PartitionContainer.h"
 #include "system/battlenet/Halo.h"
@@ -347,6 +351,64 @@ bool WriteText(const std::filesystem::path& path, const std::string& sText)
 }
 } // namespace
 
+// The camera's seeds: a camera script (laid out as the scripts' files are, which the system
+// only reads), the slot lists of a fresh and of a used map, and the movement state in its
+// archive and stream forms.
+bool WriteCameraSeeds(const std::filesystem::path& root)
+{
+    bool bOk = true;
+    {
+        std::vector<BYTE> aScript;
+        auto put = [&aScript](const void* p, size_t n) {
+            const BYTE* pb = static_cast<const BYTE*>(p);
+            aScript.insert(aScript.end(), pb, pb + n);
+        };
+        const int nBlendIn = 40;
+        const int nBlendOutStart = 60;
+        const DWORD nKeys = 3;
+        put(&nBlendIn, 4);
+        put(&nBlendOutStart, 4);
+        put(&nKeys, 4);
+        for (DWORD k = 0; k < nKeys; ++k)
+            for (float f : {static_cast<float>(k) * 10.0f, -300.0f, 400.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.8f})
+                put(&f, 4);
+        bOk = WriteBytes(root / "CameraScript" / "three-keys.KSCF", aScript.data(), aScript.size()) && bOk;
+    }
+    {
+        CCameraLock fresh;
+        CCryptedFile file;
+        bOk = file.Open((root / "CameraSlots" / "fresh.bin").c_str(), 0) && bOk;
+        fresh.Save(file);
+        bOk = file.Close() && bOk;
+        C_Camera camera(nullptr);
+        gpCamera = &camera;
+        CCameraLock used;
+        camera.SetLookAt(100, 200, 30);
+        used.StoreSlot(2);
+        used.StoreSlot(9);
+        gpCamera = nullptr;
+        CCryptedFile file2;
+        bOk = file2.Open((root / "CameraSlots" / "stored.bin").c_str(), 0) && bOk;
+        used.Save(file2);
+        bOk = file2.Close() && bOk;
+    }
+    {
+        CCameraMovement movement;
+        movement.m_nMode = 1;
+        movement.m_bPathActive = true;
+        movement.m_fPathPosition = 2.5f;
+        CMemFile block;
+        CArchive archive(&block, CArchive::store);
+        movement.SerializeArchive(archive);
+        bOk = WriteBytes(root / "CameraState" / "archive.bin", block.GetData().data(), block.GetData().size()) && bOk;
+        CSLMemBuffer stream(true, true);
+        movement.Serialize(stream);
+        stream.Flush();
+        bOk = WriteBytes(root / "CameraState" / "stream.bin", stream.GetData(), stream.GetLength()) && bOk;
+    }
+    return bOk;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -356,7 +418,8 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path root(argv[1]);
     for (const char* pszTarget : {"SaveStreams", "RiffWave", "RegistryFile", "ConstLines", "CampaignRecords", "CampaignStream", "NetSection",
-                                  "BattleSave", "NetPackets", "VictoryLocations", "MeshRecord", "MaterialRecord", "ModelImport", "FrameMesh"})
+                                  "BattleSave", "NetPackets", "VictoryLocations", "MeshRecord", "MaterialRecord", "ModelImport", "FrameMesh",
+                                  "CameraScript", "CameraSlots", "CameraState"})
         std::filesystem::create_directories(root / pszTarget);
     bool bOk = true;
 
@@ -525,6 +588,7 @@ int main(int argc, char** argv)
         gpConstArray = nullptr;
     }
     bOk = WriteModelSeeds(root) && bOk;
+    bOk = WriteCameraSeeds(root) && bOk;
     if (!bOk)
         std::fprintf(stderr, "some seeds could not be written\n");
     return bOk ? 0 : 1;

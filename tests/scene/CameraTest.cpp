@@ -213,15 +213,22 @@ protected:
 
 TEST_F(CameraViewTest, SetViewWithoutANetOnlyCentresTheMovement)
 {
+    // The cursor off the edges, so that the movement's frame turns nothing.
+    MoveTo(512, 384);
     const D3DXVECTOR3 vCentre(50, 60, 0);
     const float fYaw = 1.0f;
-    const D3DXVECTOR3 vEye = m_pCamera->GetEye();
     m_pCamera->SetView(&vCentre, nullptr, &fYaw, nullptr, nullptr, true);
-    EXPECT_EQ(m_pCamera->GetEye(), vEye);
+    // The orbit stays; the movement looks at the point from its greatest height, shown at once.
     EXPECT_EQ(m_pCamera->GetCentre(), D3DXVECTOR3());
-    EXPECT_EQ(m_pCamera->GetMovement().m_vLookAt, vCentre);
-    EXPECT_EQ(m_pCamera->GetMovement().m_vShownLookAt, vCentre);
-    EXPECT_FLOAT_EQ(m_pCamera->GetMovement().m_fYaw, 1.0f);
+    const CCameraMovement& movement = m_pCamera->GetMovement();
+    EXPECT_FLOAT_EQ(movement.m_vLookAt.x, 50.0f);
+    EXPECT_FLOAT_EQ(movement.m_vLookAt.y, 60.0f);
+    EXPECT_EQ(movement.m_vShownLookAt, movement.m_vLookAt);
+    EXPECT_EQ(movement.m_vShownEye, movement.m_vEye);
+    EXPECT_FLOAT_EQ(movement.m_fYaw, 1.0f);
+    EXPECT_FLOAT_EQ(movement.m_fZoom, 0.5f);
+    EXPECT_NEAR(std::hypot(movement.m_vEye.x - 50.0f, movement.m_vEye.y - 60.0f),
+                movement.m_fHeightLevel * 50.0f + 200.0f, 1e-2f);
 }
 
 TEST_F(CameraViewTest, SetViewWithAndWithoutSnap)

@@ -89,7 +89,7 @@ TEST(Mission00, TheWonRunGivesTheTrainingInOrderAndEndsWithPassAndVillageHeld)
               "");
     // The height's archers fire at will from where they stand.
     EXPECT_TRUE(battle.Form(1, "Magaslat csapat")->GetFlag14());
-    EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeashDistance(), -1.0f);
+    EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeash(), -1.0f);
     CMissionObjective* pMain = battle.MissionManager().GetMissionDesc()->GetObjective(0);
     EXPECT_EQ(pMain->GetState(), CMissionObjective::STATE_OPEN);
 

@@ -1,9 +1,12 @@
 // Mission 01 driven on a small battle by stepping the game: the ally's take-over, the invasion
 // army and its hand-over, the village, and the verdicts of a won and of a lost run; saved and
-// loaded mid-mission it goes on to the same verdict.
+// loaded mid-mission it goes on to the same verdict; its intro's camera script, when its file
+// is there, plays on the camera and changes nothing of the battle.
 
 #include "tests/support/CampaignObjectives.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
+#include "engine/scene/Mouse.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/battlenet/Halo.h"
 #include "system/campaign/objectives/Objective.h"
@@ -22,11 +25,14 @@
 #include "system/spells/victory/VictoryLocationBase.h"
 #include "tests/scripting/MissionTestSupport.h"
 #include "tests/scripting/ScriptTestSupport.h"
+#include "tests/support/CameraScriptFile.h"
 #include "tests/support/ScriptBattle.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,7 +100,7 @@ TEST(Mission01, TheWonRunTakesTheAllyMeetsTheInvasionAndDestroysIt)
                                     "Script SOTID_GENERAL_DIFFICULTY_LEVEL added",
                                     "Script deleted, name: SOTID_MISSION01_LOADER"}),
               "");
-    EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeashDistance(), -1.0f);
+    EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeash(), -1.0f);
     EXPECT_EQ(battle.MissionManager().FindOfferedMission(29)->GetState(), CObjective::STATE_OPEN);
     CMissionObjective* pMain = battle.MissionManager().GetMissionDesc()->GetObjective(0);
     EXPECT_EQ(pMain->GetState(), CMissionObjective::STATE_OPEN);
@@ -336,4 +342,63 @@ TEST(Mission01, OnItsTestBattleTheWatchtowerLostToTheComputerLosesTheBattle)
     EXPECT_EQ(battle.MissionManager().GetMissionDesc()->GetObjective(0)->GetState(), CMissionObjective::STATE_FAILED);
     const std::vector<std::string>& aShown = battle.Presentation().GetBattleCore().GetRequests();
     EXPECT_EQ(std::count(aShown.begin(), aShown.end(), "ShowMessage 2545 15000 53"), 1);
+}
+
+namespace
+{
+// The battle of the won run up to 15 s, with the scene camera in place and, when asked, the
+// intro's camera script put into the battle's folder: its state hashes every 25 frames and
+// whether the script was seen playing on the camera.
+struct SIntroRun
+{
+    std::vector<std::uint64_t> aHashes;
+    bool bPlayed = false;
+    bool bRestored = false;
+    bool bWon = false;
+};
+
+SIntroRun RunWithIntro(bool bFile)
+{
+    SIntroRun run;
+    C_Mouse mouse(nullptr);
+    C_Camera camera(&mouse);
+    gpCamera = &camera;
+    camera.SetViewParams(0, -500, 800, 0, 0, 0, 0, 0, 1);
+    camera.UpdateMatrices();
+    const D3DXVECTOR3 vEye = camera.GetEye();
+    {
+        CScriptBattle battle(-8000.0f, 80.0f);
+        if (bFile)
+        {
+            std::vector<SCameraScriptKey> aKeys;
+            for (int i = 0; i < 50; ++i)
+                aKeys.push_back({{static_cast<float>(i) * 40.0f, -3000, 1500}, {0, 0, 0}, {0, 0, 1}, 0.7f});
+            std::filesystem::create_directories("CameraScripts");
+            EXPECT_TRUE(WriteCameraScript("CameraScripts/m01_1.KSCF", 400, 1500, aKeys));
+        }
+        SetUpMission(battle);
+        while (battle.GameTime() < 15000 && battle.Core().GetGameState() == CCore::GS_RUNNING)
+        {
+            battle.RunFrames(25);
+            run.aHashes.push_back(battle.Hash());
+            run.bPlayed = run.bPlayed || battle.Presentation().GetBattleCore().IsCameraScriptPlaying();
+        }
+        run.bRestored = camera.GetEye() == vEye && !camera.GetMovement().IsInputLocked();
+        run.bWon = battle.Player(0)->HasWon();
+    }
+    gpCamera = nullptr;
+    return run;
+}
+} // namespace
+
+TEST(Mission01, TheIntrosCameraScriptPlaysOnTheCameraAndLeavesTheBattleAsItWas)
+{
+    const SIntroRun without = RunWithIntro(false);
+    const SIntroRun with = RunWithIntro(true);
+    EXPECT_FALSE(without.bPlayed);
+    EXPECT_TRUE(with.bPlayed);
+    EXPECT_TRUE(with.bRestored);
+    EXPECT_EQ(with.aHashes, without.aHashes);
+    EXPECT_EQ(with.bWon, without.bWon);
+    EXPECT_GT(with.aHashes.size(), 10u);
 }

@@ -71,7 +71,7 @@ TEST(Mission03, TheNightRunsToDawnOnTheGameClockAndTheSunriseAlarmsTheCamp)
     EXPECT_EQ(battle.Core().GetVictoryLocations()[0]->GetVictoryPoints(),
               2 + 3); // its kind's and the banner's
     EXPECT_TRUE(battle.Presentation().GetBattleCore().IsSightRingShown());
-    EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeashDistance(), -1.0f);
+    EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeash(), -1.0f);
     for (int nKind : {3, 4, 5})
         EXPECT_EQ(battle.MissionManager().FindOfferedMission(nKind)->GetState(), CObjective::STATE_OPEN)
             << nKind;

@@ -80,7 +80,7 @@ TEST(Mission04, TheWavesComeOnTheGameClockAndBeatingTheThirdArmyWins)
              "Script SOTID_MISSION04_OBJ_BELMARCHSURVIVES added",
              "Script SOTID_GENERAL_DIFFICULTY_LEVEL added", "Script deleted, name: SOTID_MISSION04_LOADER"}),
         "");
-    EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeashDistance(), -1.0f);
+    EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeash(), -1.0f);
     const int nFormsAtStart = battle.Player(1)->GetFormCount();
 
     struct SMoment

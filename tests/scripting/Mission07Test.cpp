@@ -76,7 +76,7 @@ TEST(Mission07, TheFirstArmyEntersGathersAndTakesTheTowerGuardsIn)
                                           "Script SOTID_GENERAL_DIFFICULTY_LEVEL added",
                                           "Script deleted, name: SOTID_MISSION07_LOADER"}),
               "");
-    EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeashDistance(), -1.0f);
+    EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeash(), -1.0f);
     // The envoy's two forms from the first frame on, his side set against the human.
     battle.RunFrames(1);
     ASSERT_EQ(battle.Player(2)->GetFormCount(), 2);

@@ -157,7 +157,7 @@ TEST(Mission09, TheWonRunFreesTheVenetiansTakesThreeLocationsAndKillsTheSheikh)
     const AArray<SMapInfo> aMarkers = battle.MissionManager().GetMissionDesc()->GetMapInfos();
     ASSERT_EQ(aMarkers.GetCount(), 1);
     EXPECT_EQ(aMarkers[0], SMapInfo(0, 0, 3181, true, 5692.0f, -4257.0f));
-    EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeashDistance(), -1.0f);
+    EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeash(), -1.0f);
     EXPECT_EQ(Entry(battle, 0)->GetState(), CMissionObjective::STATE_OPEN);
     EXPECT_EQ(ObjectiveState(battle, 21), CObjective::STATE_OPEN);
     EXPECT_EQ(ObjectiveState(battle, 22), 0);

@@ -117,7 +117,7 @@ TEST(Mission14, TheLoaderSetsTheMissionUpAndTheIntroIsRequestedOnce)
     // Each location is worth its kind's 2 points and ten more.
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(battle.Core().GetVictoryLocations()[i]->GetVictoryPoints(), 2 + 10) << i;
-    EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeashDistance(), -1.0f);
+    EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeash(), -1.0f);
     ASSERT_EQ(Objective(battle, 0)->GetWorldPoints().GetCount(), 1);
     EXPECT_EQ(Objective(battle, 0)->GetWorldPoints()[0], D3DXVECTOR2(2600.0f, 1500.0f));
     const AArray<D3DXVECTOR2> aOthers = Objective(battle, 1)->GetWorldPoints();

@@ -60,7 +60,7 @@ protected:
 
 TEST_F(MissionPatterns, TheLoadersStepsAddScriptsTuneTheSideAndReleaseTheCamera)
 {
-    m_battle.Presentation().GetCameraMovement().SetFormLeashDistance(900.0f);
+    m_battle.Presentation().GetCameraMovement().SetFormLeash(900.0f);
     m_battle.Core().SetTimeOfDay(2);
     AddScripts({SOTID_MISSION01_WIN, 117, SOTID_MISSION01_ALLY});
     AddDifficultyScript({COMPUTER_PLAYER});
@@ -71,7 +71,7 @@ TEST_F(MissionPatterns, TheLoadersStepsAddScriptsTuneTheSideAndReleaseTheCamera)
     EXPECT_EQ(module.GetScript(0)->GetTypeId(), SOTID_MISSION01_WIN);
     EXPECT_EQ(module.GetScript(1)->GetTypeId(), SOTID_MISSION01_ALLY);
     EXPECT_EQ(module.GetScript(2)->GetTypeId(), SOTID_GENERAL_DIFFICULTY_LEVEL);
-    EXPECT_EQ(m_battle.Presentation().GetCameraMovement().GetFormLeashDistance(), -1.0f);
+    EXPECT_EQ(m_battle.Presentation().GetCameraMovement().GetFormLeash(), -1.0f);
     EXPECT_EQ(m_battle.Core().GetTimeOfDay(), 1u);
     EXPECT_EQ(GetLevel0AI(COMPUTER_PLAYER), nullptr);
     m_battle.Player(1)->SetAI(new CLevel0AI());

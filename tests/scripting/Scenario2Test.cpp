@@ -108,7 +108,7 @@ TEST(Scenario2, TheLoaderSetsTheBattleUpAndTheAttackersWaitInArmiesFacingTheTowe
     EXPECT_EQ(Objective(battle, 1)->GetWorldPoints()[1], D3DXVECTOR2(4100.0f, 6500.0f));
     EXPECT_EQ(Objective(battle, 0)->GetState(), CMissionObjective::STATE_OPEN);
     EXPECT_EQ(Objective(battle, 1)->GetState(), CMissionObjective::STATE_OPEN);
-    EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeashDistance(), -1.0f);
+    EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeash(), -1.0f);
     EXPECT_EQ(battle.Core().GetTimeOfDay(), 0u);
     EXPECT_EQ(battle.Core().GetPrecipitation(), 0u);
     EXPECT_EQ(battle.Core().GetWind(), 0u);

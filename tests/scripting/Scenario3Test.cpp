@@ -138,7 +138,7 @@ TEST(Scenario3, TheLoaderSetsTheBattleUpAndTheFirstRunGivesTheShorterCountdownsA
     ASSERT_EQ(pObjective->GetWorldPoints().GetCount(), 1);
     EXPECT_EQ(pObjective->GetWorldPoints()[0], D3DXVECTOR2(100.0f, -2500.0f));
     EXPECT_EQ(pObjective->GetState(), 0);
-    EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeashDistance(), -1.0f);
+    EXPECT_EQ(battle.Presentation().GetCameraMovement().GetFormLeash(), -1.0f);
     EXPECT_EQ(battle.Core().GetPrecipitation(), 0u);
     EXPECT_EQ(battle.Core().GetWind(), 0u);
     EXPECT_EQ(battle.Core().GetTimeOfDay(), 0u);

@@ -64,6 +64,11 @@ bool CopyBattleFiles(const std::string& sName)
 }
 } // namespace
 
+void CScriptBattleScreen::RenderFrame(bool bSkipDraw, int nFrameTime)
+{
+    HeadlessPresentation().RenderFrame(bSkipDraw, nFrameTime);
+}
+
 void CScriptBattleScreen::LoadLevel(const SLevelData& level, CMapData* pSetup)
 {
     if (m_bMapFile)

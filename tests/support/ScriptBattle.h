@@ -36,7 +36,8 @@ class CScriptBattleScreen : public ICoreFrameServices
 public:
     explicit CScriptBattleScreen(C_Halo& net) : m_net(net) {}
     int GetCoreType() const override { return CORE_TYPE_BATTLE; }
-    void RenderFrame(bool, int) override {}
+    // The headless presentation's frame: the camera flies and camera scripts play.
+    void RenderFrame(bool bSkipDraw, int nFrameTime) override;
     void LoadLevel(const SLevelData& level, CMapData* pSetup) override;
     void UnloadLevel() override;
     void UseMapFile() { m_bMapFile = true; }

@@ -128,7 +128,8 @@ protected:
         terrain.SetExtraText("extra");
         terrain.SetStartCamera(D3DXVECTOR3(1, 2, 3), D3DXVECTOR3(4, 5, 6), {9, 8, 7, 6});
         terrain.GetObstacles().Add(MakeSquareObstacle(100, 100));
-        terrain.GetCameraLock().GetSlots().m_aBytes = {1, 2, 3};
+        camera.SetLookAt(7, 8, 9);
+        terrain.GetCameraLock().StoreSlot(6);
         terrain.GetClouds()->GetSection().m_aBytes = {4};
         sky.m_fHeightOffset = 12.5f;
         sky.m_fRotation = 0.25f;
@@ -179,7 +180,12 @@ TEST_F(TerrainFile, SaveLoadsBackEveryKeptValue)
     EXPECT_EQ(terrain.GetStartCameraBlock(), (std::vector<BYTE>{9, 8, 7, 6}));
     // The start camera is applied when a block is there.
     EXPECT_EQ(camera.GetEye(), D3DXVECTOR3(1, 2, 3));
-    EXPECT_EQ(terrain.GetCameraLock().GetSlots().m_aBytes, (std::vector<BYTE>{1, 2, 3}));
+    // The fixed slots and the one stored beyond them.
+    const CCameraLock& slots = terrain.GetCameraLock();
+    ASSERT_EQ(slots.GetSlotCount(), 5);
+    EXPECT_EQ(slots.GetSlot(3).m_sName, "Empty");
+    EXPECT_EQ(slots.GetSlot(4).m_sName, "Camera Slot 6");
+    EXPECT_EQ(slots.GetSlot(4).m_vLookAt, D3DXVECTOR3(7, 8, 9));
     EXPECT_EQ(terrain.GetClouds()->GetSection().m_aBytes, (std::vector<BYTE>{4}));
     EXPECT_EQ(weather.GetSection().m_aBytes, (std::vector<BYTE>{5, 5}));
     EXPECT_EQ(effects.GetSection().m_aBytes, (std::vector<BYTE>{6}));

@@ -1,6 +1,7 @@
 #include "engine/render/BattleCoreBase.h"
 
 #include "engine/scene/Camera.h"
+#include "engine/scene/CameraScript.h"
 #include "engine/scene/Mouse.h"
 #include "system/core/Core.h"
 #include "system/core/DisplayGlobals.h"
@@ -80,8 +81,9 @@ void CBattleCoreBase::SelectInRect(RECT rect)
 
 void CBattleCoreBase::PlayCameraScript(const SCameraScriptRequest& request)
 {
-    if (m_bCameraScriptPlaying)
+    if (m_pCameraScript)
         return;
+    m_pCameraScript = std::make_shared<CCameraScript>(request.sFileName);
     std::string sLine = "PlayCameraScript " + std::string(request.sFileName.GetString());
     for (const auto& [nKey, nText] : request.mapSubtitles)
     {
@@ -90,6 +92,22 @@ void CBattleCoreBase::PlayCameraScript(const SCameraScriptRequest& request)
         sLine += szSubtitle;
     }
     Note(sLine);
+}
+
+void CBattleCoreBase::AdvanceCameraScript(float fFrameMs)
+{
+    if (!m_pCameraScript)
+        return;
+    const UINT nMs = fFrameMs > 0.0f ? static_cast<UINT>(fFrameMs) : 0u;
+    if (!m_pCameraScript->Advance(nMs))
+        m_pCameraScript.reset();
+}
+
+void CBattleCoreBase::StopCameraScript()
+{
+    if (m_pCameraScript)
+        m_pCameraScript->Finish();
+    m_pCameraScript.reset();
 }
 
 void CBattleCoreBase::StartCountdown(DWORD nDurationMs, int nLabelText, bool bRestart)

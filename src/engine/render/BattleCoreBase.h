@@ -8,17 +8,24 @@
 #include "platform/win32/WindowHandle.h"
 #include "system/core/ScriptPresentation.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class CCameraScript;
 class CForm;
 
 class CBattleCoreBase : public C_RenderCore
 {
 public:
-    // Starts the script unless one is playing; a headless core plays none, so none is dropped.
+    // Starts the script from the request's file unless one is playing, which drops it; the
+    // subtitles are kept with the request's line.
     void PlayCameraScript(const SCameraScriptRequest& request);
-    bool IsCameraScriptPlaying() const { return m_bCameraScriptPlaying; }
+    bool IsCameraScriptPlaying() const { return m_pCameraScript != nullptr; }
+    // One render frame of the playing script; it ends when it has handed the camera back.
+    void AdvanceCameraScript(float fFrameMs);
+    // Skips the rest of the playing script, which hands the camera back.
+    void StopCameraScript();
     void StartCountdown(DWORD nDurationMs, int nLabelText, bool bRestart);
     void StopCountdown();
     bool IsCountdownSet() const { return m_bCountdownSet; }
@@ -49,7 +56,7 @@ public:
 private:
     void Note(std::string sLine) { m_aRequests.push_back(std::move(sLine)); }
 
-    bool m_bCameraScriptPlaying = false;
+    std::shared_ptr<CCameraScript> m_pCameraScript;
     bool m_bCountdownSet = false;
     DWORD m_nCountdownMs = 0;
     int m_nCountdownLabel = 0;

@@ -4,11 +4,13 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Mouse.h"
 #include "engine/terrain/SceneEngine.h"
+#include "engine/terrain/Terrain.h"
 #include "platform/d3d9/Device.h"
 #include "platform/engine/Engine.h"
 #include "system/battlenet/Halo.h"
 #include "system/core/DisplayGlobals.h"
 #include "system/core/commands/CameraReplayItem.h"
+#include "system/foundation/constants/ConstArray.h"
 
 #include <algorithm>
 #include <cmath>
@@ -303,4 +305,175 @@ D3DXMATRIX C_Camera::GetViewProjectionWithFarPlane(float fFar) const
     D3DXMATRIX mProjection;
     D3DXMatrixPerspectiveFovLH(&mProjection, m_fFov, m_fAspect, m_fNear, fFar);
     return m_mView * mProjection;
+}
+
+namespace
+{
+constexpr int CONST_JUMP_SPEED = 625; // CAMERA_JUMPSPEED
+constexpr float TWO_PI = 6.2831855f;
+
+float JumpSpeed()
+{
+    return gpConstArray ? gpConstArray->GetFloat(CONST_JUMP_SPEED) : 1.0f;
+}
+
+float Length(const D3DXVECTOR3& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+// An angle moved by whole turns towards the current one.
+float NearTurn(float fCurrent, float fGiven)
+{
+    const float fDelta = fGiven - fCurrent;
+    const float m = std::trunc(fDelta * 0.15915494f);
+    return fCurrent + fDelta - m * TWO_PI;
+}
+} // namespace
+
+C_Halo* C_Camera::FlightNet() const
+{
+    if (m_pNet)
+        return m_pNet;
+    return gpRenderCore ? gpRenderCore->m_pHalo : nullptr;
+}
+
+void C_Camera::RefreshTerrainVisibility()
+{
+    if (gpRenderCore && gpRenderCore->m_pTerrain)
+        gpRenderCore->m_pTerrain->UpdateVisibility();
+}
+
+D3DXVECTOR3 C_Camera::SnapFlightTarget(const D3DXVECTOR3& vTarget, C_Halo& net) const
+{
+    MovementVertex* pCell = nullptr;
+    net.GetCellRef(pCell, vTarget.x, vTarget.y);
+    if (pCell)
+        return vTarget;
+    const float dx = vTarget.x - m_vCentre.x;
+    const float dy = vTarget.y - m_vCentre.y;
+    const float fDistance = std::sqrt(dx * dx + dy * dy);
+    if (fDistance <= 0.0f)
+        return vTarget;
+    const float ux = dx / fDistance;
+    const float uy = dy / fDistance;
+    for (int n = static_cast<int>(fDistance); n >= 0; --n)
+    {
+        net.GetCellRef(pCell, m_vCentre.x + ux * static_cast<float>(n), m_vCentre.y + uy * static_cast<float>(n));
+        if (pCell)
+            return D3DXVECTOR3(static_cast<float>(pCell->x), static_cast<float>(pCell->y), static_cast<float>(pCell->height));
+    }
+    return vTarget;
+}
+
+void C_Camera::StartFlyTo(const D3DXVECTOR3* pTarget, const float* pDistance, const float* pYaw, const float* pPitch,
+                          const float* pHeight, bool bSnap)
+{
+    if (m_bMovementDrives)
+    {
+        if (pTarget)
+            m_pMovement->StartFlyTo(*pTarget, pYaw);
+        return;
+    }
+    SMotionState& f = m_motion;
+    D3DXVECTOR3 vTarget = pTarget ? *pTarget : m_vCentre;
+    C_Halo* pNet = FlightNet();
+    if (bSnap && pTarget && pNet)
+        vTarget = SnapFlightTarget(vTarget, *pNet);
+    f.vFlightTarget = vTarget;
+    f.fTargetDistance = pDistance ? *pDistance : m_fDistance;
+    f.fTargetYaw = pYaw ? NearTurn(m_fYaw, *pYaw) : m_fYaw;
+    f.fTargetPitch = pPitch ? NearTurn(m_fPitch, *pPitch) : m_fPitch;
+    f.fTargetHeight = pHeight ? *pHeight : m_fHeight;
+    float fSteps = Length(f.vFlightTarget - m_vCentre) * 0.05f;
+    if (fSteps < 1.0f)
+    {
+        if (f.fTargetDistance == m_fDistance && f.fTargetYaw == m_fYaw && f.fTargetPitch == m_fPitch &&
+            f.fTargetHeight == m_fHeight)
+            return;
+        fSteps = 10.0f;
+    }
+    f.vFlightStep = (f.vFlightTarget - m_vCentre) / fSteps;
+    f.fDistanceDelta = (f.fTargetDistance - m_fDistance) / fSteps;
+    f.fYawDelta = (f.fTargetYaw - m_fYaw) / fSteps;
+    f.fPitchDelta = (f.fTargetPitch - m_fPitch) / fSteps;
+    f.fHeightDelta = (f.fTargetHeight - m_fHeight) / fSteps;
+    f.fStepsLeft = fSteps;
+    f.bFlightActive = true;
+    f.bFlightFollowsNet = bSnap;
+}
+
+bool C_Camera::AdvanceFlight(float fFrameMs)
+{
+    SMotionState& f = m_motion;
+    if (!f.bFlightActive)
+        return false;
+    float fStep = (fFrameMs * 0.025f + Length(f.vFlightTarget - m_vCentre) * 0.0033333334f) * JumpSpeed();
+    if (f.fStepsLeft - fStep > 0.0f)
+        f.fStepsLeft -= fStep;
+    else
+    {
+        fStep = f.fStepsLeft;
+        f.fStepsLeft = 0.0f;
+        f.bFlightActive = false;
+    }
+    D3DXVECTOR3 vCentre = m_vCentre + f.vFlightStep * fStep;
+    float fDistance = m_fDistance + f.fDistanceDelta * fStep;
+    float fYaw = m_fYaw + f.fYawDelta * fStep;
+    float fPitch = m_fPitch + f.fPitchDelta * fStep;
+    float fHeight = m_fHeight + f.fHeightDelta * fStep;
+    SetView(&vCentre, &fDistance, &fYaw, &fPitch, &fHeight, f.bFlightFollowsNet);
+    if (C_Halo* pNet = FlightNet())
+    {
+        const float fGround = pNet->GetHeightClamped(m_vEye.x, m_vEye.y) + 10.0f;
+        if (m_vEye.z < fGround)
+        {
+            vCentre = m_vCentre;
+            vCentre.z += fGround - m_vEye.z;
+            SetView(&vCentre, nullptr, nullptr, nullptr, nullptr, f.bFlightFollowsNet);
+        }
+    }
+    RefreshTerrainVisibility();
+    return f.bFlightActive;
+}
+
+void C_Camera::MoveForward(float v)
+{
+    if (m_bMovementDrives)
+    {
+        m_pMovement->MoveForward(v);
+        return;
+    }
+    if (m_motion.vRequestedMove.x == 0.0f && m_motion.vRequestedMove.y == 0.0f && m_motion.vRequestedMove.z == 0.0f)
+        m_motion.dwEdgeScrollTime = 0;
+    m_motion.vRequestedMove.y = v * 15.0f;
+    m_motion.vRequestedMove.z = 0.0f;
+}
+
+void C_Camera::Strafe(float v)
+{
+    if (m_bMovementDrives)
+    {
+        m_pMovement->Strafe(v);
+        return;
+    }
+    if (m_motion.vRequestedMove.x == 0.0f && m_motion.vRequestedMove.y == 0.0f && m_motion.vRequestedMove.z == 0.0f)
+        m_motion.dwEdgeScrollTime = 0;
+    m_motion.vRequestedMove.x = v * 15.0f;
+    m_motion.vRequestedMove.z = 0.0f;
+}
+
+void C_Camera::Turn(float v)
+{
+    if (m_bMovementDrives)
+        m_pMovement->Turn(v);
+    else
+        m_motion.fTurnRequest = v;
+}
+
+void C_Camera::StopMotion()
+{
+    Turn(0.0f);
+    Strafe(0.0f);
+    MoveForward(0.0f);
 }

@@ -94,6 +94,42 @@ public:
     // onto the net under the eye.
     void SetView(const D3DXVECTOR3* pCentre, const float* pDistance, const float* pYaw, const float* pPitch,
                  const float* pHeight, bool bSnap);
+    // A flight of the centre and the orbit values to the given ones (null keeps the current);
+    // with snap a target off the net walks back towards the centre onto it. While the movement
+    // object drives, it flies to the target and yaw instead.
+    void StartFlyTo(const D3DXVECTOR3* pTarget, const float* pDistance, const float* pYaw, const float* pPitch,
+                    const float* pHeight, bool bSnap);
+    // One frame of the flight (frame time in ms); true while it goes on.
+    bool AdvanceFlight(float fFrameMs);
+    // One frame of the given milliseconds: the movement type, the time, the frame step, the
+    // input of the scene kind, the centre moved on the net, and the orbit applied.
+    void Update(float fFrameMs);
+    // Steps to the next movement type (Normal, 3Scroll, 3Scroll_SM, Ranged, FormFollow, the
+    // orbit camera); SetMovementType sets one of the first five.
+    void ChangeMovementType();
+    void SetMovementType(int nType);
+    // The segment from a to b sampled against the net at 99 inner points: true at the first
+    // point without a cell (written to pFirstOutside when given); every point with a cell
+    // before it is written to vLastInside.
+    bool TestNetPath(const D3DXVECTOR3& a, const D3DXVECTOR3& b, D3DXVECTOR3* pFirstOutside,
+                     D3DXVECTOR3& vLastInside) const;
+    float GetFrameStep() const { return m_fFrameStep; }
+    float GetSpeedFactor() const { return m_fSpeedFactor; }
+    // -1 closer, +1 further.
+    void Zoom(float v);
+    // The key operations: -1, 0 or +1; the movement object takes them while it drives.
+    void MoveForward(float v);
+    void Strafe(float v);
+    void Turn(float v);
+    void StopMotion();
+    // Forwards to the movement object's goal view.
+    void SetMovementView(const D3DXVECTOR3& vEye, const D3DXVECTOR3& vHeadingPoint, const D3DXVECTOR3& vUp,
+                         const float* pFieldOfView, bool bSnap)
+    {
+        m_pMovement->SetView(vEye, vHeadingPoint, vUp, pFieldOfView, bSnap);
+    }
+    bool IsMovementDriving() const { return m_bMovementDrives; }
+    void SetMovementDriving(bool bDrives) { m_bMovementDrives = bDrives; }
     void SetEditorView(bool bOn) { m_bEditorView = bOn; }
     bool IsEditorView() const { return m_bEditorView; }
     bool IsAdventureMode() const { return m_bAdventureMode; }
@@ -156,6 +192,17 @@ private:
     void RebuildView();
     void RebuildProjection();
     void HandMatricesToDevice() const;
+    D3DXVECTOR3 SnapFlightTarget(const D3DXVECTOR3& vTarget, C_Halo& net) const;
+    // The camera's own net link, else the current render core's.
+    C_Halo* FlightNet() const;
+    static void RefreshTerrainVisibility();
+    void ApplyMovementType();
+    void UpdateMenuInput();
+    void UpdateOrbitInput();
+    void UpdateOrbitZoom();
+    void MoveCentre();
+    D3DXVECTOR3 CandidateCentre(const D3DXVECTOR3& vMove, float k) const;
+    void ApplyOrbit();
 
     SMotionState m_motion;
     bool m_bAdventureMode = false;
@@ -218,6 +265,13 @@ private:
     D3DXMATRIX m_mInverseViewProjection;
     float m_fSubPixelX = 0.0f;
     float m_fSubPixelY = 0.0f;
+    // Per frame
+    unsigned int m_nLastMovementType = 65000;
+    float m_fFrameStep = 40.0f;
+    float m_fTurnFactor = 1.0f;
+    float m_fMouseFactor = 1.0f;
+    float m_fKeyboardFactor = 1.0f;
+    float m_fSpeedFactor = 1.0f;
 };
 
 // Made by the game construction, deleted by its tear-down; null outside them. Not owned here.

@@ -125,6 +125,21 @@ bool CHeadlessPresentation::IsScrollLockOn() const
     return (GetKeyState(VK_SCROLL) & 1) != 0;
 }
 
+void CHeadlessPresentation::RenderFrame(bool, int nFrameTime)
+{
+    // A frame without a time of its own (-1) moves nothing.
+    const float fFrameMs = nFrameTime > 0 ? static_cast<float>(nFrameTime) : 0.0f;
+    if (gpCamera)
+        gpCamera->AdvanceFlight(fFrameMs);
+    HeadlessScriptPresentation().GetBattleCore().AdvanceCameraScript(fFrameMs);
+}
+
+void CHeadlessPresentation::SerializeCameraMovement(CSLBuffer& buffer)
+{
+    if (gpCamera)
+        gpCamera->GetMovement().Serialize(buffer);
+}
+
 void CHeadlessPresentation::SetDegradedMode(bool bOn)
 {
     if (g_pApplication)

@@ -61,7 +61,10 @@ public:
     int GetCoreType() const override { return m_nCoreType; }
     CHexaHalo* GetHexNet() const override;
     bool GetStrategicVisibility() const override;
-    void RenderFrame(bool bSkipDraw, int nFrameTime) override {}
+    // Nothing is drawn; the camera flies and the battle core's camera script plays.
+    void RenderFrame(bool bSkipDraw, int nFrameTime) override;
+    // The scene camera's movement state, for the camera packet.
+    void SerializeCameraMovement(CSLBuffer& buffer) override;
     void ReleaseRenderCore() override { DeleteRenderCore(); }
     // The battle core's map: the level's map file is read and its battle net handed to the game
     // core, which the battle needs whether anything is drawn or not.

@@ -27,7 +27,7 @@ CHeadlessScriptPresentation::~CHeadlessScriptPresentation()
 
 void CHeadlessScriptPresentation::SetFormLeashDistance(float fDistance)
 {
-    m_camera.SetFormLeashDistance(fDistance);
+    m_camera.SetFormLeash(fDistance);
 }
 
 bool CHeadlessScriptPresentation::PlayEffect(const SEffectRequest& request, VECTOR* pPlacedAt)
@@ -50,6 +50,7 @@ bool CHeadlessScriptPresentation::PlayEffect(const SEffectRequest& request, VECT
 void CHeadlessScriptPresentation::Reset()
 {
     m_camera = CCameraMovement();
+    m_battleCore.StopCameraScript();
     m_battleCore = CBattleCoreBase();
     m_console.Clear();
     m_weather = C_WeatherSystem();

@@ -368,7 +368,7 @@ void CTerrain::Open(const CString& sDirectory, CCryptedFile& file, BYTE nVersion
     file.ReadBool(m_bKeptFlag);
     if (nVersion >= V_INNER_AREA)
         file.ReadVector2(m_vInnerArea);
-    if (!m_pCameraLock->Read(file, nVersion))
+    if (!m_pCameraLock->Load(file))
         throw CString("camera slot list");
 
     if (nVersion == V_HEADER_AFTER_CAMERA)
@@ -475,7 +475,7 @@ void CTerrain::Save(CCryptedFile& file, BYTE nVersion)
     file.WriteFloat(m_afWaterColor[2]);
     file.WriteBool(m_bKeptFlag);
     file.WriteVector2(m_vInnerArea);
-    m_pCameraLock->Write(file, nVersion);
+    m_pCameraLock->Save(file);
     for (float f : m_afGroundShader)
         file.WriteFloat(f);
     WriteText(file, m_asColorization[0]);
