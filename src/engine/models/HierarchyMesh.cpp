@@ -21,6 +21,12 @@ void CHierarchyMesh::SetNames(const CString& sName, const CString& sSecondName)
     m_sSecondName = sSecondName;
 }
 
+void CHierarchyMesh::RegisterMesh(CMesh* pMesh)
+{
+    if (pMesh && std::find(m_aRegisteredMeshes.begin(), m_aRegisteredMeshes.end(), pMesh) == m_aRegisteredMeshes.end())
+        m_aRegisteredMeshes.push_back(pMesh);
+}
+
 CMesh* CHierarchyMesh::AddMesh(CMesh* pMesh)
 {
     m_aMeshes.emplace_back(pMesh);
@@ -144,6 +150,7 @@ void CHierarchyMesh::Transform(const D3DXMATRIX& m)
 
 CHierarchyFrame* CHierarchyMesh::SetRoot(std::unique_ptr<CHierarchyFrame> pRoot)
 {
+    m_aRegisteredMeshes.clear();
     m_pRoot = std::move(pRoot);
     return m_pRoot.get();
 }

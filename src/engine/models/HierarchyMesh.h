@@ -62,6 +62,10 @@ public:
     CHierarchyMeshBillboard* GetBillboard() const { return m_pBillboard.get(); }
     int GetCastCount() const { return m_nCastCount; }
     IDirect3DDevice9* GetDevice() const { return m_pDevice; }
+    // The meshes that frames of this model read and hung on their chains, each once; not owned.
+    // A null mesh is ignored.
+    void RegisterMesh(CMesh* pMesh);
+    const std::vector<CMesh*>& GetRegisteredMeshes() const { return m_aRegisteredMeshes; }
 
     // A copy of the names, box, root transform and every submesh.
     CHierarchyMesh* Clone() const;
@@ -87,4 +91,5 @@ private:
     int m_nTextureReloads = 0;
     std::unique_ptr<CHierarchyMeshBillboard> m_pBillboard;
     std::unique_ptr<CHierarchyFrame> m_pRoot;
+    std::vector<CMesh*> m_aRegisteredMeshes;
 };
