@@ -89,20 +89,6 @@ void CHierarchyMesh::Save(CCryptedFile& file, const CString&) const
         pMesh->Save(file);
 }
 
-bool CHierarchyAnimation::Load(CCryptedFile& file, BYTE)
-{
-    DWORD nLength = 0;
-    file.ReadDWord(nLength);
-    m_nLength = nLength;
-    m_nTime = 0;
-    return true;
-}
-
-void CHierarchyAnimation::Save(CCryptedFile& file) const
-{
-    file.WriteDWord(m_nLength);
-}
-
 void CHierarchyMeshUpdater::UpdateFrames(const D3DXMATRIX& mWorld, CHierarchyAnimation* pAnimation)
 {
     m_mWorld = mWorld;
