@@ -167,7 +167,7 @@ TEST_F(HierarchyFrameRecord, KeysTransformsAndMeshesReadBackAndTheLocalIsCompose
     EXPECT_EQ(back.GetFirstMesh()->m_sName, "Hand mesh");
     EXPECT_EQ(back.GetFirstMesh()->m_pFrame, &back);
     EXPECT_EQ(back.GetMesh(1)->m_pTransform, &back.m_mCombined);
-    EXPECT_EQ(readOwner.GetRegisteredMeshes().size(), 2u);
+    EXPECT_EQ(readOwner.GetMeshes().size(), 2u);
 
     files.OpenForWriting();
     back.Save(&files.File(), "", 125);
