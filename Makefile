@@ -17,6 +17,7 @@ test: setup check-includes
 	bash scripts/check-demo-data.sh build/asan
 	bash scripts/check-mission-data.sh build/asan
 	bash scripts/check-physics-data.sh build/asan
+	bash scripts/check-model-data.sh build/asan
 	ctest --preset release
 	ctest --preset asan
 

@@ -119,7 +119,7 @@ public:
     void CreateBillboard(int nCasts)
     {
         m_nCastCount = nCasts;
-        m_pBillboard = std::make_unique<CHierarchyMeshBillboard>(nCasts);
+        m_pBillboard = std::make_unique<CHierarchyMeshBillboard>(this, nCasts);
     }
     CHierarchyMeshBillboard* GetBillboard() const { return m_pBillboard.get(); }
     int GetCastCount() const { return m_nCastCount; }
