@@ -18,6 +18,7 @@ test: setup check-includes
 	bash scripts/check-mission-data.sh build/asan
 	bash scripts/check-body-data.sh build/asan
 	bash scripts/check-physics-data.sh build/asan
+	bash scripts/check-model-data.sh build/asan
 	ctest --preset release
 	ctest --preset asan
 

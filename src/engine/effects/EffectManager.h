@@ -6,6 +6,7 @@
 // the instances the mission scripts make of the templates: nothing is drawn yet, so each call
 // is kept as a line of text.
 
+#include "engine/effects/EffectBase.h"
 #include "engine/effects/EffectInstanceDynamic.h"
 #include "engine/effects/KeptSection.h"
 #include "platform/mfc/String.h"
@@ -70,16 +71,6 @@ private:
     std::vector<std::unique_ptr<CEffectTemplate>> m_aTemplates;
     std::vector<std::unique_ptr<CEffectInstanceDynamic>> m_aInstances;
     std::vector<std::string> m_aCalls;
-};
-
-class CEffectBase
-{
-public:
-    static void SetBaseDirectory(const CString& sDirectory) { s_sBaseDirectory = sDirectory; }
-    static const CString& GetBaseDirectory() { return s_sBaseDirectory; }
-
-private:
-    static inline CString s_sBaseDirectory;
 };
 
 // Null before the effects exist; not owned.

@@ -1,54 +1,116 @@
 #pragma once
-// CHierarchyMesh: a model made of submeshes. This holds what the placed map objects read of
-// it: the two names, the submeshes in order, the box (centre and full size: width, depth,
-// height), the radius and the root transform, the submesh step, the cast count that sizes its
-// billboards, its record in a map file, and its frame tree with the frames found by name.
+// CHierarchyMesh: a whole model: a tree of frames with meshes hung on them, the flat list of
+// those meshes (each once, not owned: the frames' chains own them), the frame-index list that
+// skinning and animation binding address frames by, the model's dimensions and the animation
+// types it offers.
+//
+// The map files still carry an interim record of their own for placed objects (the reference
+// forms of Open and Save, with OpenTLMF): its meshes are held by the model outside the frame
+// tree, and the box, radius and root transform it stores are taken as they are. The model
+// record of the model files is the pointer form of Open and Save.
 
 #include "engine/models/HierarchyFrame.h"
 #include "engine/models/HierarchyMeshBillboard.h"
 #include "engine/models/Mesh.h"
+#include "platform/engine/DeviceRestorable.h"
 #include "platform/mfc/String.h"
+#include "system/forces/units/RenderUnit.h"
 
 #include <memory>
 #include <vector>
 
 class CCryptedFile;
 
-class CHierarchyMesh
+class CHierarchyMesh : public CDeviceRestorable
 {
 public:
-    explicit CHierarchyMesh(IDirect3DDevice9* pDevice = nullptr) : m_pDevice(pDevice) { D3DXMatrixIdentity(&m_mRoot); }
+    static constexpr BYTE RECORD_VERSION = 125;
+    // The bottom's value while no record or box has set it.
+    static constexpr float UNSET_BOTTOM = 1000000.0f;
+
+    explicit CHierarchyMesh(IDirect3DDevice9* pDevice = nullptr);
+    // Copies never have a billboard; an assignment gives a model that had one a new one.
+    CHierarchyMesh(const CHierarchyMesh& other);
+    CHierarchyMesh& operator=(const CHierarchyMesh& other);
+    ~CHierarchyMesh() override;
+
+    void CopyFrom(const CHierarchyMesh& source);
 
     const CString& GetName() const { return m_sName; }
-    const CString& GetSecondName() const { return m_sSecondName; }
+    const CString& GetMark() const { return m_sMark; }
+    const CString& GetSecondName() const { return m_sMark; }
+    const CString& GetPath() const { return m_sPath; }
     void SetNames(const CString& sName, const CString& sSecondName);
 
+    // The meshes of the model, each once.
     int GetMeshCount() const { return static_cast<int>(m_aMeshes.size()); }
-    CMesh* GetMesh(int i) const { return m_aMeshes[static_cast<size_t>(i)].get(); }
-    CMesh* GetFirstMesh() const { return m_aMeshes.empty() ? nullptr : m_aMeshes.front().get(); }
-    // Takes ownership.
+    CMesh* GetMesh(int i) const;
+    CMesh* GetFirstMesh() const { return GetMesh(0); }
+    const std::vector<CMesh*>& GetMeshes() const { return m_aMeshes; }
+    // A mesh that the model holds outside its frame tree (the map's interim record); owned.
     CMesh* AddMesh(CMesh* pMesh);
+    // Appends the mesh unless it is listed; a null mesh is ignored.
+    void RegisterMesh(CMesh* pMesh);
 
-    const D3DXVECTOR3& GetBoxCentre() const { return m_vBoxCentre; }
-    const D3DXVECTOR3& GetBoxSize() const { return m_vBoxSize; }
+    const D3DXVECTOR3& GetBoxCentre() const { return m_vCenter; }
+    const D3DXVECTOR3& GetBoxSize() const { return m_vSize; }
     float GetRadius() const { return m_fRadius; }
+    const D3DXVECTOR3& GetAverage() const { return m_vAverage; }
+    float GetBottom() const { return m_fBottom; }
     void SetBox(const D3DXVECTOR3& vCentre, const D3DXVECTOR3& vSize, float fRadius);
-    const D3DXMATRIX& GetRootTransform() const { return m_mRoot; }
+    const D3DXMATRIX& GetRootTransform() const { return m_mRootLocalTransform; }
+    const D3DXMATRIX* GetRootLocalTransform() const { return &m_mRootLocalTransform; }
+    BYTE GetVersion() const { return m_byVersion; }
+    float GetScale() const { return m_fScale; }
+    DWORD GetHasKind3Mesh() const { return m_dwHasKind3Mesh; }
+    int GetAnimTypeCount() const { return static_cast<int>(m_aAnimTypes.size()); }
+    bool HasAnimType(ANIMTYPE eType) const;
+    void AddAnimType(ANIMTYPE eType) { m_aAnimTypes.push_back(eType); }
 
-    // The frame tree; takes ownership. FindFrame searches it from the root; null without one.
+    // The frame tree. The owning form keeps the meshes held outside the tree and lists the new
+    // tree's meshes after them; SetRoot hands the previous root back without deleting it.
     CHierarchyFrame* SetRoot(std::unique_ptr<CHierarchyFrame> pRoot);
+    CHierarchyFrame* SetRoot(CHierarchyFrame* pRoot);
+    CHierarchyFrame* DetachRoot();
     CHierarchyFrame* GetRoot() const { return m_pRoot.get(); }
     const CHierarchyFrame* FindFrame(const CString& sName) const
     {
         return m_pRoot ? m_pRoot->FindFrame(sName) : nullptr;
     }
+    CMesh* RemoveMesh(CMesh* pMesh);
 
-    void Step(int nMilliseconds);
-    // Reloads the textures of every submesh (after a change of texture detail); counted here.
-    void ReloadTextures() { ++m_nTextureReloads; }
+    // The frame-index list.
+    int GetIndexedFrameCount() const { return static_cast<int>(m_aIndexedFrames.size()); }
+    CHierarchyFrame* GetIndexedFrame(int i) const;
+    void RebuildFrameIndex();
+    void ReindexFrames();
+    int AddIndexedFrame(CHierarchyFrame* pFrame);
+    static void FindMaxFrameIndex(const CHierarchyFrame* pFrame, int& iMax);
+    static CHierarchyFrame* FindFrameByIndex(CHierarchyFrame* pFrame, int iIndex);
+    void CollectMeshes(CHierarchyFrame* pFrame);
+    static void UpdateTransforms(CHierarchyFrame* pFrame, const D3DXMATRIX& mParent);
+    void DetermineDimensions();
+    void ReproduceBodyParts();
+    void FlattenTransformations();
+
+    // The selected mesh: a negative index keeps the selection and gives null; an index at or past
+    // the count selects the last mesh.
+    CMesh* SelectMesh(int i);
+    void DeselectMesh();
+    CMesh* GetSelectedMesh() const { return m_pSelectedMesh; }
+    int GetSelectedMeshIndex() const { return m_iSelectedMesh; }
+
+    // The model record; false, logged, with an empty model, when it does not fit its data. The
+    // model file's header line before it is passed over.
+    bool Open(CCryptedFile* pFile, const CString& sPath);
+    void Save(CCryptedFile* pFile, const CString& sPath);
+
+    // Updates every mesh's sinker, last to first.
+    void UpdateMeshes(int nMilliseconds);
+    // Refreshes the textures of every mesh; counted here as well.
+    void ReLoadTextures();
     int GetTextureReloadCount() const { return m_nTextureReloads; }
-    // The cast count also sizes the billboard set, when there is one.
-    void SetCastCount(int nCount)
+    void SetBillboardCapacity(int nCount)
     {
         m_nCastCount = nCount;
         if (m_pBillboard)
@@ -57,34 +119,59 @@ public:
     void CreateBillboard(int nCasts)
     {
         m_nCastCount = nCasts;
-        m_pBillboard = std::make_unique<CHierarchyMeshBillboard>(nCasts);
+        m_pBillboard = std::make_unique<CHierarchyMeshBillboard>(this, nCasts);
     }
     CHierarchyMeshBillboard* GetBillboard() const { return m_pBillboard.get(); }
     int GetCastCount() const { return m_nCastCount; }
     IDirect3DDevice9* GetDevice() const { return m_pDevice; }
 
-    // A copy of the names, box, root transform and every submesh.
+    // A copy of the names, box, root transform and every mesh held outside the tree.
     CHierarchyMesh* Clone() const;
-    // Every submesh transformed by the matrix (CMesh::Transform), the model's box with them.
+    // Every mesh transformed by the matrix (CMesh::Transform), the model's box with them.
     void Transform(const D3DXMATRIX& m);
 
-    // The model record; Open fails, logged, on a count past the data. The editor's text model
-    // form (ReadFromASMF) carries the same items in the same order.
+    // The map's interim record; Open fails, logged, on a count past the data. The editor's text
+    // model form carries the same items in the same order.
     bool Open(CCryptedFile& file, const CString& sDirectory);
     void Save(CCryptedFile& file, const CString& sDirectory) const;
-    bool ReadFromASMF(CCryptedFile& file, const CString& sPath) { return Open(file, sPath); }
+    bool OpenTLMF(CCryptedFile& file, const CString& sPath) { return Open(file, sPath); }
 
 private:
-    IDirect3DDevice9* m_pDevice;
-    CString m_sName;
-    CString m_sSecondName;
-    std::vector<std::unique_ptr<CMesh>> m_aMeshes;
-    D3DXVECTOR3 m_vBoxCentre;
-    D3DXVECTOR3 m_vBoxSize;
+    void ClearModel();
+    void ReadRecord(CCryptedFile& file, const CString& sPath);
+    std::unique_ptr<CHierarchyFrame> ReadSubtree(CCryptedFile& file, const CString& sPath, int nDepth);
+    void SaveSubtree(CCryptedFile& file, CHierarchyFrame* pFrame, const CString& sPath);
+    void CollectBoneFrames(CHierarchyFrame* pFrame, std::vector<CHierarchyFrame*>& aWorking);
+    void BindBone(SMeshBone& bone, CHierarchyFrame* pFrame);
+    void OrderIndexedFrames(const std::vector<CHierarchyFrame*>& aWorking);
+    void FillIndexGaps();
+    std::unique_ptr<CHierarchyFrame> CopyFrameTree(const CHierarchyFrame* pSource);
+    void ListMeshes();
+    void AfterTreeInstalled();
+
+    CString m_sName{"Unnamed Hierarchy Mesh"};
+    CString m_sMark;
+    CString m_sSpare;
+    CString m_sPath;
+    D3DXVECTOR3 m_vSize{0.0f, 0.0f, 0.0f};
     float m_fRadius = 0.0f;
-    D3DXMATRIX m_mRoot;
+    D3DXVECTOR3 m_vCenter{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 m_vAverage{0.0f, 0.0f, 0.0f};
+    float m_fBottom = UNSET_BOTTOM;
+    IDirect3DDevice9* m_pDevice;
+    std::vector<CMesh*> m_aMeshes;
+    std::vector<CHierarchyFrame*> m_aIndexedFrames;
+    CMesh* m_pSelectedMesh = nullptr;
+    int m_iSelectedMesh = 0;
+    std::unique_ptr<CHierarchyFrame> m_pRoot;
+    std::unique_ptr<CHierarchyMeshBillboard> m_pBillboard;
+    BYTE m_byVersion = 0;
+    float m_fScale = 1.0f;
+    DWORD m_dwHasKind3Mesh = 0;
+    D3DXMATRIX m_mRootLocalTransform;
+    std::vector<ANIMTYPE> m_aAnimTypes;
+    // The map's interim meshes, held outside the tree.
+    std::vector<std::unique_ptr<CMesh>> m_aOwnedMeshes;
     int m_nCastCount = 0;
     int m_nTextureReloads = 0;
-    std::unique_ptr<CHierarchyMeshBillboard> m_pBillboard;
-    std::unique_ptr<CHierarchyFrame> m_pRoot;
 };

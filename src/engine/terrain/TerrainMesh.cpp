@@ -309,7 +309,7 @@ unsigned long CTerrainMesh::AddCast(STerrainMeshCastInfo* pCast)
     pCast->m_pOwner = this;
     pCast->m_nIndex = m_aCasts.Add(pCast);
     if (m_pMesh)
-        m_pMesh->SetCastCount(m_aCasts.GetCount());
+        m_pMesh->SetBillboardCapacity(m_aCasts.GetCount());
     ResizeVisibility(true);
     return static_cast<unsigned long>(pCast->m_nIndex);
 }
@@ -556,7 +556,7 @@ bool CTerrainMesh::OpenFromASMF(const CString& sPath, CCryptedFile& file)
     m_pMesh = new CHierarchyMesh(gpD3DDevice);
     delete m_pMainMesh;
     m_pMainMesh = m_pMesh;
-    const bool bRead = m_pMesh->ReadFromASMF(file, sPath);
+    const bool bRead = m_pMesh->OpenTLMF(file, sPath);
     UpdateDistanceCroppable();
     UpdateLateRenderedMeshes();
     return bRead;

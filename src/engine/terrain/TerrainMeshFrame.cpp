@@ -150,7 +150,7 @@ void CTerrainMesh::Update(float fFrameTime)
     if (!m_pMesh || m_bObstacleOnly)
         return;
     StepAnimation(fFrameTime);
-    m_pMesh->Step(static_cast<int>(fFrameTime));
+    m_pMesh->UpdateMeshes(static_cast<int>(fFrameTime));
     StepFalling(fFrameTime);
     AddShadowBounds();
     StepSway(fFrameTime);

@@ -50,9 +50,9 @@ void CTerrainMesh::RegenerateBillboards()
 void CTerrainMesh::ReLoadTextures()
 {
     if (m_pMesh)
-        m_pMesh->ReloadTextures();
+        m_pMesh->ReLoadTextures();
     if (m_pFarMesh)
-        m_pFarMesh->ReloadTextures();
+        m_pFarMesh->ReLoadTextures();
 }
 
 void CTerrainMesh::UpdateLights()

@@ -1,0 +1,45 @@
+#include "engine/effects/EffectBase.h"
+
+#include "platform/mfc/FileException.h"
+#include "system/foundation/Logger.h"
+#include "system/foundation/files/CryptedFile.h"
+
+void CEffectBase::SaveRecord(CCryptedFile* pFile, BYTE) const
+{
+    pFile->WriteInt(m_nKind);
+    pFile->WriteDWord(static_cast<DWORD>(m_aData.size()));
+    if (!m_aData.empty())
+        pFile->Write(m_aData.data(), static_cast<UINT>(m_aData.size()));
+}
+
+CEffectBase* ReadEffectRecord(CCryptedFile* pFile, BYTE, IDirect3DDevice9*)
+{
+    CCryptedFile& file = *pFile;
+    try
+    {
+        const int nKind = file.GetInt();
+        if (nKind != CEffectBase::KIND_STATIC && nKind != CEffectBase::KIND_DYNAMIC)
+        {
+            CoreLog(LOG_GRAPHENGINE, 0, "ReadEffectRecord: effect kind %d is unknown", nKind);
+            return nullptr;
+        }
+        DWORD nLength = 0;
+        file.ReadDWord(nLength);
+        if (nLength > file.GetSize() - file.GetPosition())
+        {
+            CoreLog(LOG_GRAPHENGINE, 0, "ReadEffectRecord: a record of %u bytes runs past the data", nLength);
+            return nullptr;
+        }
+        std::vector<BYTE> aData(nLength);
+        if (nLength > 0)
+            file.Read(aData.data(), nLength);
+        auto* pEffect = new CEffectBase(nKind);
+        pEffect->SetData(std::move(aData));
+        return pEffect;
+    }
+    catch (const CFileException&)
+    {
+        CoreLog(LOG_GRAPHENGINE, 0, "ReadEffectRecord: the data ends inside an effect record");
+    }
+    return nullptr;
+}

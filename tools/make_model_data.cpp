@@ -1,0 +1,198 @@
+// Writes the model files the model tests read, with the system's own writers, into a data root
+// of their own (tests/models/data/): a one-frame rigid model, a skinned model on a small bone
+// tree, animations with tracks of different lengths and event times, a model with an effect, a
+// physics description and text lists, and a model 20 wide and 10 high for the impostors.
+// Usage: make_model_data DATA_DIR   (scripts/check-model-data.sh compares the result)
+
+#include "engine/effects/EffectBase.h"
+#include "engine/models/HierarchyAnimation.h"
+#include "engine/models/HierarchyMesh.h"
+#include "engine/models/KMFDataIO.h"
+#include "physics/PhysicsActor.h"
+#include "physics/PhysicsBoxShape.h"
+#include "physics/PhysicsObjectBase.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct SModelFile
+{
+    std::unique_ptr<CHierarchyMesh> pMesh;
+    std::vector<std::unique_ptr<CHierarchyAnimation>> aAnimations;
+    std::vector<ANIMTYPE> aAnimTypes;
+    std::vector<std::unique_ptr<CEffectBase>> aEffects;
+    std::unique_ptr<CPhysicsObjectBase> pPhysics;
+    std::map<int, std::vector<CString>> mapTextLists;
+};
+
+std::unique_ptr<CMesh> MakeMesh(const char* pszName, const D3DXVECTOR3& vCenter, const D3DXVECTOR3& vSize,
+                                const std::vector<const char*>& aBones = {})
+{
+    auto pMesh = std::make_unique<CMesh>();
+    pMesh->m_sName = pszName;
+    pMesh->m_vCenter = vCenter;
+    pMesh->m_vSize = vSize;
+    pMesh->m_vAverage = vCenter;
+    pMesh->m_fRadius = 0.5f * std::sqrt(vSize.x * vSize.x + vSize.y * vSize.y);
+    for (const char* pszBone : aBones)
+    {
+        SMeshBone bone;
+        bone.m_sName = pszBone;
+        pMesh->m_pBones.push_back(bone);
+    }
+    pMesh->m_iBoneCount = static_cast<int>(aBones.size());
+    return pMesh;
+}
+
+CHierarchyFrame* AddFrame(CHierarchyMesh& model, CHierarchyFrame* pParent, const char* pszName, float fZ)
+{
+    auto pFrame = std::make_unique<CHierarchyFrame>(&model);
+    pFrame->SetName(pszName);
+    pFrame->DetermineBodyPart();
+    D3DXMatrixTranslation(&pFrame->m_mTransform1, 0.0f, 0.0f, fZ);
+    pFrame->ComposeLocal();
+    return pParent->AddChild(std::move(pFrame));
+}
+
+// A model of one root frame carrying one mesh of the box.
+std::unique_ptr<CHierarchyMesh> RigidModel(const char* pszName, const D3DXVECTOR3& vSize)
+{
+    auto pModel = std::make_unique<CHierarchyMesh>();
+    pModel->SetNames(pszName, "No Mark");
+    auto* pRoot = new CHierarchyFrame(pModel.get());
+    pRoot->SetName("Root");
+    pRoot->AddMesh(MakeMesh(pszName, D3DXVECTOR3(0.0f, 0.0f, vSize.z / 2), vSize));
+    pModel->SetRoot(pRoot);
+    return pModel;
+}
+
+std::unique_ptr<CHierarchyMesh> SkinnedModel()
+{
+    auto pModel = std::make_unique<CHierarchyMesh>();
+    pModel->SetNames("Soldier", "No Mark");
+    auto* pRoot = new CHierarchyFrame(pModel.get());
+    pRoot->SetName("Root");
+    CHierarchyFrame* pHips = AddFrame(*pModel, pRoot, "Bip01_Pelvis", 1.0f);
+    CHierarchyFrame* pSpine = AddFrame(*pModel, pHips, "Model::spine", 0.3f);
+    AddFrame(*pModel, pSpine, "Model::head", 0.6f);
+    AddFrame(*pModel, pSpine, "Bip01_R_Hand", 0.4f);
+    AddFrame(*pModel, pHips, "Model::LeftFoot", -0.9f);
+    pRoot->AddMesh(MakeMesh("Body", D3DXVECTOR3(0.0f, 0.0f, 0.9f), D3DXVECTOR3(0.6f, 0.4f, 1.8f),
+                            {"Bip01_Pelvis", "Model::spine", "Model::head", "Bip01_R_Hand", "Model::LeftFoot"}));
+    pModel->SetRoot(pRoot);
+    pModel->AddAnimType(ANIM_TYPE_COUNT - 1);
+    return pModel;
+}
+
+std::unique_ptr<CHierarchyAnimation> Animation(const char* pszName, DWORD dwEventTime,
+                                               const std::vector<std::pair<const char*, DWORD>>& aTracks)
+{
+    auto pAnimation = std::make_unique<CHierarchyAnimation>();
+    pAnimation->SetName(pszName);
+    for (const auto& [pszFrame, dwLast] : aTracks)
+    {
+        auto pTrack = std::make_unique<CHierarchyFrame>();
+        pTrack->SetName(pszFrame);
+        pTrack->SetAnimationFrameName(pszFrame);
+        for (DWORD dwTime : {DWORD{0}, dwLast / 2, dwLast, dwLast + 10})
+        {
+            D3DXMATRIX m;
+            D3DXMatrixRotationZ(&m, static_cast<float>(dwTime) * 0.01f);
+            pTrack->AddKey(dwTime, m);
+        }
+        pTrack->UpdateLastKeyTime();
+        pAnimation->AddTrack(std::move(pTrack));
+    }
+    pAnimation->ComputeLength();
+    pAnimation->PadTracks();
+    pAnimation->SetEventTime(dwEventTime);
+    return pAnimation;
+}
+
+std::unique_ptr<CPhysicsObjectBase> CrateBody()
+{
+    auto pDescription = std::make_unique<CPhysicsObjectBase>();
+    auto pBox = std::make_unique<CPhysicsBoxShape>();
+    pBox->SetKind(CPhysicsShape::KIND_BOX);
+    pBox->SetDimensions(NxVec3(1.0f, 1.0f, 1.0f));
+    auto* pActor = new CPhysicsActor();
+    pActor->AddShape(std::move(pBox));
+    pDescription->AddActor(pActor);
+    return pDescription;
+}
+
+bool Write(const std::filesystem::path& file, SModelFile& model)
+{
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error)
+        return false;
+    CKMFDataIO writer(file.string().c_str(), false);
+    writer.m_pMesh = model.pMesh.get();
+    for (const auto& p : model.aAnimations)
+        writer.m_aAnimations.push_back(p.get());
+    writer.m_aAnimTypes = model.aAnimTypes;
+    for (const auto& p : model.aEffects)
+        writer.m_aEffects.push_back(p.get());
+    writer.m_pPhysics = model.pPhysics.get();
+    writer.m_mapTextLists = model.mapTextLists;
+    return writer.Serialize();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s DATA_DIR\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path root(argv[1]);
+    std::vector<std::pair<std::string, SModelFile>> aFiles;
+
+    SModelFile rigid;
+    rigid.pMesh = RigidModel("Barrel", D3DXVECTOR3(1.0f, 1.0f, 1.5f));
+    aFiles.emplace_back("Models/Rigid/Rigid.kmf", std::move(rigid));
+
+    SModelFile skinned;
+    skinned.pMesh = SkinnedModel();
+    aFiles.emplace_back("Models/Skinned/Skinned.kmf", std::move(skinned));
+
+    SModelFile animated;
+    animated.pMesh = SkinnedModel();
+    animated.aAnimations.push_back(Animation("Walk", 40, {{"Bip01_Pelvis", 90}, {"Model::spine", 120}}));
+    animated.aAnimations.push_back(Animation("Attack", 75, {{"Bip01_R_Hand", 150}, {"Model::head", 30}}));
+    animated.aAnimTypes = {1, 10};
+    aFiles.emplace_back("Models/Animated/Animated.kmf", std::move(animated));
+
+    SModelFile linked;
+    linked.pMesh = RigidModel("Crate", D3DXVECTOR3(2.0f, 2.0f, 2.0f));
+    linked.aEffects.push_back(std::make_unique<CEffectBase>(CEffectBase::KIND_STATIC));
+    linked.aEffects.back()->SetData({'s', 'm', 'o', 'k', 'e'});
+    linked.pPhysics = CrateBody();
+    linked.mapTextLists[BODYPART_RIGHT_HAND] = {"Models/Sword/Sword.kmf"};
+    linked.mapTextLists[BODYPART_HEAD] = {"Models/Helmet/Helmet.kmf", "Models/Hood/Hood.kmf"};
+    aFiles.emplace_back("Models/Linked/Linked.kmf", std::move(linked));
+
+    SModelFile impostor;
+    impostor.pMesh = RigidModel("Tower", D3DXVECTOR3(20.0f, 20.0f, 10.0f));
+    aFiles.emplace_back("Models/Impostor/Impostor.kmf", std::move(impostor));
+
+    for (auto& [sFile, model] : aFiles)
+    {
+        if (!Write(root / sFile, model))
+        {
+            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], sFile.c_str());
+            return 1;
+        }
+        std::printf("%s\n", sFile.c_str());
+    }
+    return 0;
+}
