@@ -655,6 +655,9 @@ TEST(Mission14, TheHorseRaidComesInTheFirstRunAfterTheFirstMinute)
 
 namespace
 {
+// The human's form that keeps clear of the horse raid's.
+constexpr int SQUIRES = 3;
+
 int CountMoving(CScriptBattle& battle)
 {
     int nMoving = 0;
@@ -686,12 +689,19 @@ TEST(Mission14, SavedMidStreetFightItGoesOnToTheSameStatesAndVerdict)
         CScriptBattle battle;
         CMachineLevelForTest level(battle.MissionManager(), 0);
         ASSERT_TRUE(Started(battle));
+        // The human's squires stand by the first wall before the divider's second pass: the wall
+        // needs its form while they are near, so location 2 cannot pull it.
+        CForm* pSquires = battle.Player(0)->GetForm(SQUIRES);
+        const VECTOR vSquiresHome = pSquires->GetPosition();
+        SendForm(battle, pSquires, VECTOR(-2500.0f, -2000.0f, 0.0f));
+        battle.RunFrames(2);
         TakeTheLocations(battle);
         ASSERT_TRUE(gbBattleGroundsActive);
-        // The square's wave falls: the relief comes. The reserve that went to location 2 falls:
-        // the location pulls the first wall's form, which is on its way at the save.
+        ASSERT_EQ(IndicesOf(Divider(battle)->GetNodes()[WALL0].aStationed), std::vector<int>{MELEE_A});
+        // The square's wave falls: the relief comes. The squires leave: location 2 pulls the
+        // wall's form, which is on its way at the save.
         KillForms(battle, 1, SET_UP_FORMS, 6);
-        KillForm(battle.Player(1)->GetForm(MELEE_BIG));
+        SendForm(battle, pSquires, vSquiresHome);
         RunToNextPass(battle);
         ASSERT_NE(Win(battle)->GetReliefCountdown(), static_cast<DWORD>(-1));
         ASSERT_FALSE(Win(battle)->IsVictoryPending());
