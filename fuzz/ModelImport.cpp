@@ -3,11 +3,10 @@
 // hold, and a mesh it read saves and reads back as a mesh record.
 #include "engine/models/Mesh.h"
 #include "fuzz/FuzzImage.h"
+#include "fuzz/MeshRoundTrip.h"
 #include "system/foundation/files/CryptedFile.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
@@ -18,17 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     CCryptedFile file;
     if (!file.Open(pszPath, 1) || !mesh.OpenModelCF(CString(), &file))
         return 0;
-    const std::string sCopy = std::string(pszPath) + ".out";
-    CCryptedFile out;
-    if (out.Open(sCopy.c_str(), 0))
-    {
-        mesh.Save(&out, CString(), CMesh::RECORD_VERSION);
-        out.Close();
-        CCryptedFile again;
-        CMesh copy;
-        if (!again.Open(sCopy.c_str(), 1) || !copy.Open(&again, CString(), CMesh::RECORD_VERSION))
-            __builtin_trap();
-    }
-    std::remove(sCopy.c_str());
+    fuzzimage::CheckMeshRoundTrip(mesh, pszPath);
     return 0;
 }

@@ -23,7 +23,6 @@ constexpr int TERVIK = 24;
 constexpr int BASKEL = 23;
 constexpr int FENWALD = 25;
 constexpr int ISTMAR = 44;
-constexpr int CORWYN = 51;
 
 class CampaignStream : public CCampaignFixture
 {

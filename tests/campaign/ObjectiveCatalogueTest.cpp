@@ -83,7 +83,8 @@ TEST_F(ObjectiveCatalogue, EveryKindIsBuiltWithItsRowAndBringsItsScript)
         SCOPED_TRACE(c.nKind);
         std::unique_ptr<CObjective> pObjective = CreateObjective(c.nKind);
         ASSERT_NE(pObjective, nullptr);
-        EXPECT_TRUE(typeid(*pObjective) == c.type);
+        const CObjective& objective = *pObjective;
+        EXPECT_TRUE(typeid(objective) == c.type);
         EXPECT_EQ(pObjective->GetKind(), c.nKind);
         EXPECT_EQ(GetOfferingFraction(c.nKind), c.eFraction);
         EXPECT_STREQ(pObjective->GetTitle().GetString(), LoadDllString(c.nTitle).GetString());
@@ -111,7 +112,8 @@ TEST_F(ObjectiveCatalogue, EveryKindIsBuiltWithItsRowAndBringsItsScript)
         delete aScripts[0];
         std::unique_ptr<CObjective> pSame = pObjective->CreateSameKind();
         ASSERT_NE(pSame, nullptr);
-        EXPECT_TRUE(typeid(*pSame) == c.type);
+        const CObjective& same = *pSame;
+        EXPECT_TRUE(typeid(same) == c.type);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -20,7 +21,8 @@ TEST(HierarchyMeshBillboard, PictureHeightsKeepTheAspectInMultiplesOfFour)
         int iImageHeight;
     };
     for (const SCase& c : {SCase{20, 10, 32}, SCase{30, 10, 24}, SCase{10, 10, 64}, SCase{10, 20, 128},
-                           SCase{64, 1, 4}, SCase{0, 10, 64}, SCase{10, 0, 64}})
+                           SCase{64, 1, 4}, SCase{0, 10, 64}, SCase{10, 0, 64}, SCase{NAN, 10, 64},
+                           SCase{10, NAN, 64}, SCase{INFINITY, INFINITY, 64}, SCase{1e-30f, 1e30f, 4096}})
         EXPECT_EQ(CHierarchyMeshBillboard::ImageHeightFor(c.fWidth, c.fHeight), c.iImageHeight)
             << c.fWidth << " x " << c.fHeight;
 }

@@ -19,7 +19,6 @@
 namespace
 {
 const VECTOR LOCATION(0.0f, 3000.0f, 0.0f);
-constexpr int CAMP_FORMS = 8; // the computer's forms 0 to 7
 
 CScriptScenario0Reinforcement* Reinforcement(CScriptBattle& battle)
 {

@@ -71,7 +71,8 @@ void CHierarchyAnimation::ComputeLength()
     DWORD dwGreatest = 0;
     for (const CHierarchyFrame* p = m_pFirstTrack.get(); p; p = p->GetNextTrack())
         dwGreatest = std::max(dwGreatest, p->GetLastKeyTime());
-    m_iLength = static_cast<int>(dwGreatest) - 1;
+    // In key time's own unsigned arithmetic: no key gives -1, a key past the int range wraps as stored.
+    m_iLength = static_cast<int>(dwGreatest - 1);
 }
 
 void CHierarchyAnimation::PadTracks()

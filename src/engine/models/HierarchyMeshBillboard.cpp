@@ -31,8 +31,8 @@ CHierarchyMeshBillboard::CHierarchyMeshBillboard(const CHierarchyMesh* pMesh, in
 
 int CHierarchyMeshBillboard::ImageHeightFor(float fSizeX, float fSizeZ)
 {
-    // A flat or empty box has no aspect: its pictures are square.
-    if (fSizeX <= 0.0f || fSizeZ <= 0.0f)
+    // A flat, empty or broken box has no aspect: its pictures are square.
+    if (!std::isfinite(fSizeX) || !std::isfinite(fSizeZ) || !(fSizeX > 0.0f) || !(fSizeZ > 0.0f))
         return IMAGE_WIDTH;
     const float fAspect = (fSizeX / 2) / (fSizeZ / 2);
     const double dHeight = std::trunc(IMAGE_WIDTH / static_cast<double>(fAspect));

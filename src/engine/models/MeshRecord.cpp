@@ -129,9 +129,9 @@ SMeshSubsetInfo ReadGroup(CCryptedFile& file)
 template <typename TBuffer> void WriteBufferBytes(CCryptedFile& file, const TBuffer* pBuffer, std::uint64_t nBytes)
 {
     std::vector<BYTE> aBytes(static_cast<size_t>(nBytes), 0);
-    if (pBuffer)
-        std::memcpy(aBytes.data(), pBuffer->GetBytes().data(),
-                    static_cast<size_t>(std::min<std::uint64_t>(nBytes, pBuffer->GetBytes().size())));
+    const size_t nCopy = pBuffer ? static_cast<size_t>(std::min<std::uint64_t>(nBytes, pBuffer->GetBytes().size())) : 0;
+    if (nCopy > 0)
+        std::memcpy(aBytes.data(), pBuffer->GetBytes().data(), nCopy);
     if (!aBytes.empty())
         file.Write(aBytes.data(), static_cast<UINT>(aBytes.size()));
 }

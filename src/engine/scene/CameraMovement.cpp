@@ -315,6 +315,28 @@ float Length3(const D3DXVECTOR3& v)
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
+// The player's form whose centre lies nearest the point, with its distance.
+const CForm* NearestForm(const CPlayer& player, const D3DXVECTOR3& vPoint, float& fDistance)
+{
+    const CForm* pNearest = nullptr;
+    float fNearest = 0.0f;
+    for (int i = 0; i < player.GetFormCount(); ++i)
+    {
+        const CForm* pForm = player.GetForm(i);
+        if (!pForm)
+            continue;
+        const VECTOR c = pForm->GetCentre();
+        const D3DXVECTOR3 d(c.x - vPoint.x, c.y - vPoint.y, c.z - vPoint.z);
+        const float f = d.x * d.x + d.y * d.y + d.z * d.z;
+        if (!pNearest || f < fNearest)
+        {
+            pNearest = pForm;
+            fNearest = f;
+        }
+    }
+    fDistance = std::sqrt(fNearest);
+    return pNearest;
+}
 } // namespace
 
 float CCameraMovement::ModeConstant(int nOffset) const
@@ -473,26 +495,9 @@ void CCameraMovement::PullTowardsForms(const D3DXVECTOR3& vStep)
     if (!pPlayer)
         return;
     const D3DXVECTOR3 vPoint = m_vLookAt + vStep * m_fForwardSpeed;
-    const CForm* pNearest = nullptr;
-    float fNearest = 0.0f;
-    for (int i = 0; i < pPlayer->GetFormCount(); ++i)
-    {
-        const CForm* pForm = pPlayer->GetForm(i);
-        if (!pForm)
-            continue;
-        const VECTOR c = pForm->GetCentre();
-        const D3DXVECTOR3 d(c.x - vPoint.x, c.y - vPoint.y, c.z - vPoint.z);
-        const float f = d.x * d.x + d.y * d.y + d.z * d.z;
-        if (!pNearest || f < fNearest)
-        {
-            pNearest = pForm;
-            fNearest = f;
-        }
-    }
-    if (!pNearest)
-        return;
-    const float fDistance = std::sqrt(fNearest);
-    if (fDistance <= RANGED_PULL_REACH)
+    float fDistance = 0.0f;
+    const CForm* pNearest = NearestForm(*pPlayer, vPoint, fDistance);
+    if (!pNearest || fDistance <= RANGED_PULL_REACH)
         return;
     const VECTOR c = pNearest->GetCentre();
     const D3DXVECTOR3 vToward = Normalised(D3DXVECTOR3(c.x, c.y, c.z) - vPoint);
@@ -627,26 +632,9 @@ void CCameraMovement::PullOnLeash()
     const CPlayer* pPlayer = gpCore->GetLocalPlayer();
     if (!pPlayer)
         return;
-    const CForm* pNearest = nullptr;
-    float fNearest = 0.0f;
-    for (int i = 0; i < pPlayer->GetFormCount(); ++i)
-    {
-        const CForm* pForm = pPlayer->GetForm(i);
-        if (!pForm)
-            continue;
-        const VECTOR c = pForm->GetCentre();
-        const D3DXVECTOR3 d(c.x - m_vShownLookAt.x, c.y - m_vShownLookAt.y, c.z - m_vShownLookAt.z);
-        const float f = d.x * d.x + d.y * d.y + d.z * d.z;
-        if (!pNearest || f < fNearest)
-        {
-            pNearest = pForm;
-            fNearest = f;
-        }
-    }
-    if (!pNearest)
-        return;
-    const float L = std::sqrt(fNearest);
-    if (L <= m_fFormLeash)
+    float L = 0.0f;
+    const CForm* pNearest = NearestForm(*pPlayer, m_vShownLookAt, L);
+    if (!pNearest || L <= m_fFormLeash)
         return;
     const VECTOR c = pNearest->GetCentre();
     const D3DXVECTOR3 d = D3DXVECTOR3(c.x, c.y, c.z) - m_vShownLookAt;

@@ -54,8 +54,6 @@ constexpr int VERSION_UNIT_TARGETS_OPTIONAL = 162;
 constexpr int VERSION_SCENE = 166;
 // The physics stores with their bodies.
 constexpr int VERSION_PHYSICS = 195;
-// The physics' id counters and creation order.
-constexpr int VERSION_PHYSICS_ORDER = 202;
 // The battle's ragdoll switch and the forms' trigger spheres.
 constexpr int VERSION_RAGDOLL = 203;
 // The ground cells of the physics.
