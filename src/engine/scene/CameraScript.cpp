@@ -9,6 +9,7 @@
 #include "system/foundation/files/CryptedFile.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -135,7 +136,9 @@ bool CCameraScript::Advance(UINT nMs)
             view = Blend(view, 0.5f - 0.5f * std::cos(PI * static_cast<float>(nTime) / static_cast<float>(m_nBlendIn)));
         if (m_nBlendOutStart < nTime)
         {
-            const float fOut = static_cast<float>(nTime - m_nBlendOutStart) / static_cast<float>(nEnd - m_nBlendOutStart);
+            // A file's blend-out start may lie far before the script: the spans are taken wide.
+            const std::int64_t nOutStart = m_nBlendOutStart;
+            const float fOut = static_cast<float>(nTime - nOutStart) / static_cast<float>(nEnd - nOutStart);
             view = Blend(view, 0.5f - 0.5f * std::cos(PI * (1.0f - fOut)));
         }
         SetCamera(view);
