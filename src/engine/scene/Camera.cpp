@@ -437,6 +437,15 @@ bool C_Camera::AdvanceFlight(float fFrameMs)
     return f.bFlightActive;
 }
 
+// A move asked for along one axis; a move from rest starts the edge-scroll time again.
+void C_Camera::RequestMove(float& fAxis, float v)
+{
+    if (m_motion.vRequestedMove.x == 0.0f && m_motion.vRequestedMove.y == 0.0f && m_motion.vRequestedMove.z == 0.0f)
+        m_motion.dwEdgeScrollTime = 0;
+    fAxis = v * 15.0f;
+    m_motion.vRequestedMove.z = 0.0f;
+}
+
 void C_Camera::MoveForward(float v)
 {
     if (m_bMovementDrives)
@@ -444,10 +453,7 @@ void C_Camera::MoveForward(float v)
         m_pMovement->MoveForward(v);
         return;
     }
-    if (m_motion.vRequestedMove.x == 0.0f && m_motion.vRequestedMove.y == 0.0f && m_motion.vRequestedMove.z == 0.0f)
-        m_motion.dwEdgeScrollTime = 0;
-    m_motion.vRequestedMove.y = v * 15.0f;
-    m_motion.vRequestedMove.z = 0.0f;
+    RequestMove(m_motion.vRequestedMove.y, v);
 }
 
 void C_Camera::Strafe(float v)
@@ -457,10 +463,7 @@ void C_Camera::Strafe(float v)
         m_pMovement->Strafe(v);
         return;
     }
-    if (m_motion.vRequestedMove.x == 0.0f && m_motion.vRequestedMove.y == 0.0f && m_motion.vRequestedMove.z == 0.0f)
-        m_motion.dwEdgeScrollTime = 0;
-    m_motion.vRequestedMove.x = v * 15.0f;
-    m_motion.vRequestedMove.z = 0.0f;
+    RequestMove(m_motion.vRequestedMove.x, v);
 }
 
 void C_Camera::Turn(float v)

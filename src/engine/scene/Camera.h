@@ -189,6 +189,7 @@ public:
     const CCameraMovement& GetMovement() const { return *m_pMovement; }
 
 private:
+    void RequestMove(float& fAxis, float v);
     void RebuildView();
     void RebuildProjection();
     void HandMatricesToDevice() const;
