@@ -90,6 +90,15 @@ public:
     bool IntersectPrecise(const CHierarchyMeshUpdater* pUpdater, int nMesh, const D3DXVECTOR3& vOrigin,
                           const D3DXVECTOR3& vDirection, bool bBackFaces, D3DXVECTOR3* pHit, DWORD* pSubset) const;
 
+    // ---- Drawing, in the owner's fixed bracket: BeginRender, then per subset BeginSubset,
+    // DrawSubset, EndSubset, then EndRender; DrawRange draws a range without effects. ----
+    SMeshLODInfo* BeginRender(int nLOD, SMeshInstancingInfo** ppInstancing);
+    SMeshSubsetInfo* BeginSubset(int nSubset, int nMaterialVariant);
+    void DrawSubset(const D3DXMATRIX* pWorld);
+    void EndSubset();
+    void EndRender();
+    void DrawRange(int nSubset);
+
     // ---- The mesh record ----
     // Save writes the current form whatever the container's version; Open reads a record of the
     // container's version. Open fails with a logged error and leaves an empty mesh when a count
