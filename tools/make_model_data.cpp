@@ -1,19 +1,25 @@
 // Writes the model files the model tests read, with the system's own writers, into a data root
 // of their own (tests/models/data/): a one-frame rigid model, a skinned model on a small bone
 // tree, animations with tracks of different lengths and event times, a model with an effect, a
-// physics description and text lists, and a model 20 wide and 10 high for the impostors.
+// physics description and text lists, a model 20 wide and 10 high for the impostors, a siege
+// engine with its own skeleton and animations whose text lists name a container piece, a text
+// model piece, a name that climbs out of its folder and a lower-case ".kmf" piece, and a
+// character project with three frame roots, one animation with its closing line and one without.
 // Usage: make_model_data DATA_DIR   (scripts/check-model-data.sh compares the result)
 
 #include "engine/effects/EffectBase.h"
 #include "engine/models/HierarchyAnimation.h"
 #include "engine/models/HierarchyMesh.h"
 #include "engine/models/KMFDataIO.h"
+#include "system/foundation/files/CryptedFile.h"
 #include "physics/PhysicsActor.h"
 #include "physics/PhysicsBoxShape.h"
 #include "physics/PhysicsObjectBase.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -145,6 +151,84 @@ bool Write(const std::filesystem::path& file, SModelFile& model)
     writer.m_mapTextLists = model.mapTextLists;
     return writer.Serialize();
 }
+// A placed object's text model: one mesh held outside a frame tree.
+bool WriteTextModel(const std::filesystem::path& file, const char* pszName)
+{
+    CHierarchyMesh model;
+    model.SetNames(pszName, "No Mark");
+    model.AddMesh(MakeMesh(pszName, D3DXVECTOR3(0.0f, 0.0f, 0.5f), D3DXVECTOR3(0.2f, 0.2f, 1.0f)).release());
+    CCryptedFile stream;
+    if (!stream.Open(file.string().c_str(), 0))
+        return false;
+    model.Save(stream, "");
+    return stream.Close();
+}
+
+// The character project's bytes: section lines end with a line feed; frames and tracks are in
+// the frame import form, each tree and track flagged by a byte 1 and closed by a byte 0.
+class CProjectBytes
+{
+public:
+    CProjectBytes& Line(const char* psz)
+    {
+        m_s += psz;
+        m_s += '\n';
+        return *this;
+    }
+    CProjectBytes& FrameTree(const char* pszName)
+    {
+        m_s += '\1';
+        Text("Frame");
+        Frame(pszName);
+        m_s += '\0'; // no children
+        m_s += '\0'; // no further tree
+        return *this;
+    }
+    CProjectBytes& Animation(const char* pszTrack, int nType)
+    {
+        m_s += '\1';
+        Text("Track");
+        Frame(pszTrack);
+        m_s += '\0';
+        m_s.append(reinterpret_cast<const char*>(&nType), sizeof(nType));
+        return *this;
+    }
+    const std::string& Bytes() const { return m_s; }
+
+private:
+    void Text(const char* psz)
+    {
+        m_s += psz;
+        m_s += '\0';
+    }
+    void Frame(const char* pszName)
+    {
+        Text(pszName);
+        Text(pszName);
+        D3DXMATRIX m;
+        D3DXMatrixIdentity(&m);
+        for (int i = 0; i < 5; ++i)
+            m_s.append(reinterpret_cast<const char*>(&m), sizeof(m));
+        const int nNone = 0;
+        for (int i = 0; i < 4; ++i) // positions, rotations, scales, matrices
+            m_s.append(reinterpret_cast<const char*>(&nNone), sizeof(nNone));
+        m_s += '\0'; // no meshes
+    }
+    std::string m_s;
+};
+
+bool WriteProject(const std::filesystem::path& file)
+{
+    CProjectBytes project;
+    project.Line("Tolmen Character Project").Line("Frame Root").FrameTree("Root").Line("End Frame Root");
+    project.Line("Animation Frame Root").Animation("Root", 1).Line("End Animation Frame Root");
+    project.Line("Frame Root").FrameTree("Root").Line("End Frame Root");
+    project.Line("Animation Frame Root").Animation("Root", 10).Line("Unclosed").Line("Frame Root");
+    project.FrameTree("Root").Line("End Frame Root").Line("End");
+    std::ofstream out(file, std::ios::binary);
+    out << project.Bytes();
+    return static_cast<bool>(out);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -185,6 +269,22 @@ int main(int argc, char** argv)
     impostor.pMesh = RigidModel("Tower", D3DXVECTOR3(20.0f, 20.0f, 10.0f));
     aFiles.emplace_back("Models/Impostor/Impostor.kmf", std::move(impostor));
 
+    SModelFile siege;
+    siege.pMesh = SkinnedModel();
+    siege.aAnimations.push_back(Animation("Shoot", 60, {{"Bip01_Pelvis", 80}}));
+    siege.aAnimations.push_back(Animation("Idle", 0, {{"Model::spine", 40}}));
+    siege.aAnimTypes = {12, 0};
+    siege.pPhysics = CrateBody();
+    siege.mapTextLists[BODYPART_RIGHT_HAND] = {"Piece.KMF", "Piece.tlmf", "../Outside.KMF", "Lower.kmf"};
+    siege.mapTextLists[BODYPART_HEAD] = {"Missing.KMF"};
+    aFiles.emplace_back("Models/Katapult/Katapult.KMF", std::move(siege));
+    for (const char* pszFile : {"Models/Katapult/Piece.KMF", "Models/Katapult/Lower.kmf", "Models/Outside.KMF"})
+    {
+        SModelFile piece;
+        piece.pMesh = RigidModel("Piece", D3DXVECTOR3(0.2f, 0.2f, 1.0f));
+        aFiles.emplace_back(pszFile, std::move(piece));
+    }
+
     for (auto& [sFile, model] : aFiles)
     {
         if (!Write(root / sFile, model))
@@ -194,5 +294,15 @@ int main(int argc, char** argv)
         }
         std::printf("%s\n", sFile.c_str());
     }
+    const char* const pszTextModel = "Models/Katapult/Piece.tlmf";
+    const char* const pszProject = "Models/Project/Project.tlcp";
+    std::error_code error;
+    std::filesystem::create_directories((root / pszProject).parent_path(), error);
+    if (error || !WriteTextModel(root / pszTextModel, "Piece") || !WriteProject(root / pszProject))
+    {
+        std::fprintf(stderr, "%s: cannot write the text models\n", argv[0]);
+        return 1;
+    }
+    std::printf("%s\n%s\n", pszTextModel, pszProject);
     return 0;
 }

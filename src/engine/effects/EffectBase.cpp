@@ -1,8 +1,46 @@
 #include "engine/effects/EffectBase.h"
 
+#include "engine/effects/EffectInstanceBase.h"
 #include "platform/mfc/FileException.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/files/CryptedFile.h"
+
+CEffectBase::CEffectBase(int nKind) : m_nKind(nKind) {}
+
+CEffectBase::~CEffectBase() = default;
+
+void CEffectBase::AddInstance(CEffectInstanceBase* pInstance)
+{
+    if (pInstance)
+        m_aInstances.emplace_back(pInstance);
+}
+
+CEffectInstanceBase* CEffectBase::GetInstance(int i) const
+{
+    return i >= 0 && i < GetInstanceCount() ? m_aInstances[static_cast<size_t>(i)].get() : nullptr;
+}
+
+CEffectInstanceBase* CEffectBase::DetachInstance(int i)
+{
+    if (i < 0 || i >= GetInstanceCount())
+        return nullptr;
+    CEffectInstanceBase* pInstance = m_aInstances[static_cast<size_t>(i)].release();
+    m_aInstances.erase(m_aInstances.begin() + i);
+    return pInstance;
+}
+
+bool CEffectBase::LoadParticleSystems()
+{
+    ++m_nParticleLoads;
+    m_nParticleSystems = 1;
+    return true;
+}
+
+void CEffectBase::Deactivate()
+{
+    m_bActive = false;
+    ++m_nDeactivations;
+}
 
 void CEffectBase::SaveRecord(CCryptedFile* pFile, BYTE) const
 {

@@ -13,3 +13,29 @@ CEffectInstanceDynamic* CEffectManager::CreateInstance(CEffectTemplate* pTemplat
     m_aInstances.push_back(std::make_unique<CEffectInstanceDynamic>(pTemplate, nKind, nEmitter, nLife));
     return m_aInstances.back().get();
 }
+
+void CEffectManager::AddEffect(CEffectBase* pEffect, bool bOwned)
+{
+    if (pEffect)
+        m_aEffects.emplace_back(pEffect, bOwned);
+}
+
+bool CEffectManager::RemoveEffect(const CEffectBase* pEffect)
+{
+    for (auto it = m_aEffects.begin(); it != m_aEffects.end(); ++it)
+        if (it->pEffect == pEffect)
+        {
+            it->bOwned = false;
+            m_aEffects.erase(it);
+            return true;
+        }
+    return false;
+}
+
+bool CEffectManager::HasEffect(const CEffectBase* pEffect) const
+{
+    for (const SListedEffect& entry : m_aEffects)
+        if (entry.pEffect == pEffect)
+            return true;
+    return false;
+}

@@ -4,7 +4,8 @@
 // the effect templates by index (placed objects store their linked effects by that index),
 // the directory the map's effects load their files from (CEffectBase::SetBaseDirectory), and
 // the instances the mission scripts make of the templates: nothing is drawn yet, so each call
-// is kept as a line of text.
+// is kept as a line of text; and the list of effects it updates and draws, each owned by the
+// manager or by whoever handed it in without giving it away (the master units' linked effects).
 
 #include "engine/effects/EffectBase.h"
 #include "engine/effects/EffectInstanceDynamic.h"
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CEffectTemplate
@@ -29,7 +31,15 @@ public:
         m_section.Clear();
         m_aInstances.clear();
         m_aTemplates.clear();
+        m_aEffects.clear();
     }
+
+    // Appends the effect to the list; with bOwned the manager deletes it when it is cleared.
+    void AddEffect(CEffectBase* pEffect, bool bOwned = true);
+    // Takes the effect out of the list without deleting it; false when it is not listed.
+    bool RemoveEffect(const CEffectBase* pEffect);
+    int GetEffectCount() const { return static_cast<int>(m_aEffects.size()); }
+    bool HasEffect(const CEffectBase* pEffect) const;
     SKeptSection& GetSection() { return m_section; }
 
     int GetTemplateCount() const { return static_cast<int>(m_aTemplates.size()); }
@@ -71,6 +81,28 @@ private:
     std::vector<std::unique_ptr<CEffectTemplate>> m_aTemplates;
     std::vector<std::unique_ptr<CEffectInstanceDynamic>> m_aInstances;
     std::vector<std::string> m_aCalls;
+    struct SListedEffect
+    {
+        CEffectBase* pEffect = nullptr;
+        bool bOwned = false;
+        SListedEffect(CEffectBase* p, bool b) : pEffect(p), bOwned(b) {}
+        SListedEffect(SListedEffect&& other) noexcept : pEffect(other.pEffect), bOwned(other.bOwned)
+        {
+            other.pEffect = nullptr;
+        }
+        SListedEffect& operator=(SListedEffect&& other) noexcept
+        {
+            std::swap(pEffect, other.pEffect);
+            std::swap(bOwned, other.bOwned);
+            return *this;
+        }
+        ~SListedEffect()
+        {
+            if (bOwned)
+                delete pEffect;
+        }
+    };
+    std::vector<SListedEffect> m_aEffects;
 };
 
 // Null before the effects exist; not owned.

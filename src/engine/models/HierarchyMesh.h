@@ -135,6 +135,9 @@ public:
     bool Open(CCryptedFile& file, const CString& sDirectory);
     void Save(CCryptedFile& file, const CString& sDirectory) const;
     bool OpenTLMF(CCryptedFile& file, const CString& sPath) { return Open(file, sPath); }
+    // The frame trees of one frame-root section of a character project; false, logged, with an
+    // empty model, when they do not fit the data.
+    bool OpenTLCP(CCryptedFile* pFile, const CString& sPath);
 
 private:
     void ClearModel();

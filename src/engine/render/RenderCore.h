@@ -12,6 +12,8 @@
 #include "platform/win32/Types.h"
 
 class C_Halo;
+class C_RenderUnit;
+class CMasterUnitBase;
 class C_Sky;
 class CHexaHalo;
 class CRock;
@@ -57,6 +59,14 @@ public:
     int m_nEnvironmentBinds = 0;
     int m_nGraphSections = 0;
     bool m_bPhysicsDisplay = false;
+
+    // The master unit of a unit type (0 to 120), from this core's table or, with bLoad, loaded
+    // through the shared-object store and kept in the table; null otherwise. Loads run on the
+    // calling thread, background requests included, so the waiting unit is not kept.
+    CMasterUnitBase* GetOrLoadMasterUnit(int nUnitType, bool bLoad, bool bInBackground, C_RenderUnit* pWaitingUnit);
+    static constexpr int UNIT_MODEL_TYPES = 121;
+    CMasterUnitBase* m_apMasterUnits[UNIT_MODEL_TYPES] = {}; // the store owns them
+    int m_nCoreType = 8; // the value stored with this core's shared entries
 };
 
 // Null before the first core; not owned.
