@@ -268,7 +268,7 @@ TEST(MeshQueries, RayTestsTakeTheNearestOrTheLastHit)
     }
     // At 2,000,000 only the forms that take any distance find it.
     std::unique_ptr<CMesh> pFar(MakePlainMesh(nullptr, "far", 0, {{2000000, -5, -5}, {2000000, 5, -5}, {2000000, 0, 5}}));
-    EXPECT_FALSE(pFar->IntersectPrecise(nullptr, 0, vOrigin, vDirection, false, nullptr, nullptr));
+    EXPECT_FALSE(pFar->IntersectPrecise(nullptr, 0, vOrigin, vDirection, false, static_cast<D3DXVECTOR3*>(nullptr), nullptr));
     EXPECT_TRUE(pFar->Intersect(nullptr, 0, vOrigin, vDirection, false, nullptr));
     // The mesh's transform places the faces.
     D3DXMATRIX mUp;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -73,6 +74,7 @@ TEST_F(MeshImportTest, ModelImportStepsAsATable)
              EXPECT_EQ(m.m_iRenderKind, 0);
              EXPECT_TRUE(m.m_bShadowMapCaster);
              EXPECT_EQ(m.m_sName, "import");
+             EXPECT_EQ(m.m_aLODs[0].m_pXMesh, nullptr);
          }},
         {"a second level line without LOD ends the levels", [](SModelImportForm& f) { f.aLevelLines = {"LOD 0", "END"}; },
          [](const CMesh& m) { EXPECT_EQ(m.m_aLODs.size(), 1u); }},
@@ -86,8 +88,15 @@ TEST_F(MeshImportTest, ModelImportStepsAsATable)
              EXPECT_FALSE(m.m_bVertexColor);
              EXPECT_EQ(m.m_aLODs[0].m_pVB->GetBytes().size(), 3u * 32u);
          }},
-        {"the ground plane keeps 32-bit indices", [](SModelImportForm& f) { f.sName = "Big Terrain Plane"; },
-         [](const CMesh& m) { EXPECT_EQ(IndexFormat(m.m_aLODs[0]), D3DFMT_INDEX32); }},
+        {"the ground plane keeps 32-bit indices and gets its position copy",
+         [](SModelImportForm& f) { f.sName = "Big Terrain Plane"; },
+         [](const CMesh& m) {
+             EXPECT_EQ(IndexFormat(m.m_aLODs[0]), D3DFMT_INDEX32);
+             ASSERT_NE(m.m_aLODs[0].m_pXMesh, nullptr);
+             EXPECT_EQ(m.m_aLODs[0].m_pXMesh->GetNumVertices(), static_cast<DWORD>(m.m_aLODs[0].m_iVertexCount));
+             EXPECT_EQ(std::memcmp(m.m_aLODs[0].m_pXMesh->GetVertexBytes().data(), m.m_aLODs[0].m_pVB->GetBytes().data(), 12),
+                       0);
+         }},
         {"two-sided materials cull nothing", [](SModelImportForm& f) { f.bTwoSided = true; },
          [](const CMesh& m) { EXPECT_EQ(m.m_aMaterials[0]->m_aMaterials[0]->m_nCullMode, CMaterial::CULL_NONE); }},
         {"a stencil shadow is no shadow-map caster", [](SModelImportForm& f) { f.bStencilShadow = true; },

@@ -22,12 +22,16 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
 constexpr DWORD kFVF = 0x112; // position, normal, one texture set: 32 bytes
+// The tangent layout: the filled mesh's glass material needs it, so it reads back unchanged.
+constexpr DWORD kTangentFVF = 0x140312;
+constexpr size_t kTangentStride = 56;
 
 template <typename TBuffer, typename TDesc> TBuffer* MakeBuffer(const TDesc& desc, const std::vector<BYTE>& aBytes)
 {
@@ -39,18 +43,18 @@ template <typename TBuffer, typename TDesc> TBuffer* MakeBuffer(const TDesc& des
     return pBuffer;
 }
 
-// A level of nVertices vertices of kFVF and the faces' indices, 16 or 32 bits.
-SMeshLODInfo MakeLOD(int nVertices, const std::vector<DWORD>& aIndices, bool b32, int nRanges)
+// A level of nVertices vertices of the format and the faces' indices, 16 or 32 bits.
+SMeshLODInfo MakeLOD(int nVertices, const std::vector<DWORD>& aIndices, bool b32, int nRanges, DWORD dwFVF = kFVF)
 {
     SMeshLODInfo lod;
     lod.m_iVertexCount = nVertices;
     lod.m_iFaceCount = static_cast<int>(aIndices.size() / 3);
     lod.m_iIndexCount = static_cast<int>(aIndices.size());
-    std::vector<BYTE> aVertices(static_cast<size_t>(nVertices) * 32);
+    std::vector<BYTE> aVertices(static_cast<size_t>(nVertices) * D3DXGetFVFVertexSize(dwFVF));
     for (size_t i = 0; i < aVertices.size(); ++i)
         aVertices[i] = static_cast<BYTE>(i * 7 + 1);
     lod.m_pVB = MakeBuffer<IDirect3DVertexBuffer9>(
-        D3DVERTEXBUFFER_DESC{0, kFVF, D3DPOOL_MANAGED, static_cast<UINT>(aVertices.size())}, aVertices);
+        D3DVERTEXBUFFER_DESC{0, dwFVF, D3DPOOL_MANAGED, static_cast<UINT>(aVertices.size())}, aVertices);
     std::vector<BYTE> aIndexBytes;
     for (DWORD n : aIndices)
         for (int k = 0; k < (b32 ? 4 : 2); ++k)
@@ -76,8 +80,8 @@ void FillMesh(CMesh& mesh)
     mesh.m_fRadius = 1.87f;
     mesh.m_vCenter = D3DXVECTOR3(4.0f, 5.0f, 6.0f);
     mesh.m_vAverage = D3DXVECTOR3(7.0f, 8.0f, 9.0f);
-    mesh.m_dwFVF = kFVF;
-    mesh.m_iStride = 32;
+    mesh.m_dwFVF = kTangentFVF;
+    mesh.m_iStride = static_cast<int>(kTangentStride);
     mesh.m_iVertexKind = 2;
     mesh.m_iShadowKind = 1;
     mesh.m_bCroppable = false;
@@ -110,8 +114,8 @@ void FillMesh(CMesh& mesh)
     skinned.m_piBoneIndex = {1, 0};
     mesh.AddSubset(rigid);
     mesh.AddSubset(skinned);
-    mesh.AddLOD(MakeLOD(4, {0, 1, 2, 2, 1, 3}, false, 2));
-    mesh.AddLOD(MakeLOD(3, {0, 1, 2, 2, 1, 0}, true, 2));
+    mesh.AddLOD(MakeLOD(4, {0, 1, 2, 2, 1, 3}, false, 2, kTangentFVF));
+    mesh.AddLOD(MakeLOD(3, {0, 1, 2, 2, 1, 0}, true, 2, kTangentFVF));
     mesh.m_pBones.resize(2);
     mesh.m_pBones[0].m_sName = "Spine";
     mesh.m_pBones[1].m_sName = "Head";
@@ -261,6 +265,8 @@ TEST_F(MeshRecordTest, OldVersionsCarryTheirDroppedBlocks)
     CMesh original(&device);
     FillMesh(original);
     original.ClearMaterials();
+    // Without a material that needs them the tangents would be dropped by the read.
+    original.ConvertTangentLayout(true);
     const std::string sCurrent = SaveBytes(original);
     const struct
     {
@@ -329,7 +335,7 @@ TEST_F(MeshRecordTest, RecordsThatDoNotFitTheirDataAreRefused)
     const size_t nLevel = sGood.find(sLevelHead);
     ASSERT_NE(nLevel, std::string::npos);
     const size_t nStride = nLevel + 16 + 2 * 20;
-    const size_t nFirstIndex = nStride + 8 + 4 * 32 + 4;
+    const size_t nFirstIndex = nStride + 8 + 4 * kTangentStride + 4;
     // The bone indices of the skinned group come right before its has-extra byte.
     const std::string sSkinnedGroup = std::string("\x02\0\0\0\x01\0\0\0\0\0\0\0\0", 13);
     const size_t nGroup = sGood.find(sSkinnedGroup);
@@ -362,6 +368,77 @@ TEST_F(MeshRecordTest, RecordsThatDoNotFitTheirDataAreRefused)
         const std::string sLog = ReadSystemLog();
         EXPECT_NE(sLog.find("CMesh: the record of"), std::string::npos) << c.pszCase;
         EXPECT_NE(sLog.find(c.pszLog), std::string::npos) << c.pszCase << "\n" << sLog;
+    }
+}
+
+TEST_F(MeshRecordTest, ReadingStripsColoursAndFitsTheTangentLayoutToTheMaterials)
+{
+    // One triangle whose every float differs, one subset of one material of the shader type.
+    const auto makeMesh = [this](DWORD dwFVF, int nShaderType) {
+        auto pMesh = std::make_unique<CMesh>(&device);
+        pMesh->m_dwFVF = dwFVF;
+        pMesh->m_iStride = static_cast<int>(D3DXGetFVFVertexSize(dwFVF));
+        pMesh->m_iVertexKind = dwFVF == 0x111C ? 4 : 1;
+        pMesh->m_bVertexColor = (dwFVF & D3DFVF_DIFFUSE) != 0;
+        std::vector<float> aFloats(3 * static_cast<size_t>(pMesh->m_iStride) / 4);
+        for (size_t i = 0; i < aFloats.size(); ++i)
+            aFloats[i] = static_cast<float>((i * 5) % 11) * 0.5f - static_cast<float>(i % 3);
+        std::vector<BYTE> aBytes(aFloats.size() * 4);
+        std::memcpy(aBytes.data(), aFloats.data(), aBytes.size());
+        SMeshLODInfo lod = MakeLOD(3, {0, 1, 2}, false, 1, dwFVF);
+        void* pData = nullptr;
+        lod.m_pVB->Lock(0, 0, &pData, 0);
+        std::memcpy(pData, aBytes.data(), aBytes.size());
+        lod.m_pVB->Unlock();
+        lod.m_pRanges[0] = D3DXATTRIBUTERANGE{0, 0, 1, 0, 3};
+        pMesh->AddLOD(lod);
+        pMesh->AddSubset(SMeshSubsetInfo(0, 0));
+        auto* pArray = new CMaterialArray();
+        auto* pMaterial = new CMaterial();
+        pMaterial->m_nShaderType = nShaderType;
+        pArray->m_aMaterials.Add(pMaterial);
+        pMesh->AddMaterial(pArray);
+        return pMesh;
+    };
+    const struct
+    {
+        const char* pszCase;
+        DWORD dwFVF;
+        int nShaderType;
+        DWORD dwReadFVF;
+        std::function<void(CMesh&)> convert; // what the read does, by the building operations
+    } cases[] = {
+        {"colour stripped", 0x152, 2, 0x112, [](CMesh& m) { m.StripVertexColor(); }},
+        {"colour stripped, then tangents", 0x152, 7, 0x140312,
+         [](CMesh& m) {
+             m.StripVertexColor();
+             m.ConvertTangentLayout(false);
+         }},
+        {"tangents dropped without a material that needs them", 0x140312, 2, 0x112,
+         [](CMesh& m) { m.ConvertTangentLayout(true); }},
+        {"tangents made for a parallax material", 0x112, 12, 0x140312, [](CMesh& m) { m.ConvertTangentLayout(false); }},
+        {"blend data keeps its layout", 0x111C, 7, 0x111C, [](CMesh&) {}},
+    };
+    for (const auto& c : cases)
+    {
+        const std::unique_ptr<CMesh> pOriginal = makeMesh(c.dwFVF, c.nShaderType);
+        CMesh expected(*pOriginal);
+        c.convert(expected);
+        CMesh read(&device);
+        ASSERT_TRUE(OpenBytes(read, SaveBytes(*pOriginal), CMesh::RECORD_VERSION)) << c.pszCase;
+        EXPECT_EQ(read.m_dwFVF, c.dwReadFVF) << c.pszCase;
+        EXPECT_EQ(read.m_iStride, static_cast<int>(D3DXGetFVFVertexSize(c.dwReadFVF))) << c.pszCase;
+        EXPECT_FALSE(read.m_bVertexColor) << c.pszCase;
+        EXPECT_EQ(read.m_bParallax, c.nShaderType == 12) << c.pszCase;
+        D3DVERTEXBUFFER_DESC vb;
+        read.m_aLODs[0].m_pVB->GetDesc(&vb);
+        EXPECT_EQ(vb.FVF, c.dwReadFVF) << c.pszCase;
+        EXPECT_EQ(read.m_aLODs[0].m_pVB->GetBytes(), expected.m_aLODs[0].m_pVB->GetBytes()) << c.pszCase;
+        // Written and read again, the converted mesh stays as it is.
+        const std::string sConverted = SaveBytes(read);
+        CMesh again(&device);
+        ASSERT_TRUE(OpenBytes(again, sConverted, CMesh::RECORD_VERSION)) << c.pszCase;
+        EXPECT_EQ(SaveBytes(again), sConverted) << c.pszCase;
     }
 }
 

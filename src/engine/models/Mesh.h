@@ -83,12 +83,53 @@ public:
     // the rest on the last bone; a rigid layout or no palette gives the stored position.
     static D3DXVECTOR3 BlendVertex(const BYTE* pVertex, int nVertexKind, const std::vector<D3DXMATRIX>* pPalette);
 
-    // Ray tests against the faces of a level, placed by the mesh's transform. Intersect gives
-    // the last hit in range and face order, IntersectPrecise the nearest closer than 1,000,000.
+    // Ray tests against the faces of the instance's level, placed for the instance (a skinned
+    // mesh is blended only with an updater). With bBackFaces a face that the material of its
+    // range culls, seen through the current camera, is left out. The nearest-hit forms take the
+    // first hit at any distance and a later one when nearer; Intersect with a hit point or
+    // texture coordinates gives the last hit in range and face order; the precise forms give the
+    // nearest closer than 1,000,000.
+    bool Intersect(const CHierarchyMeshUpdater* pUpdater, int nMesh, const D3DXVECTOR3& vOrigin,
+                   const D3DXVECTOR3& vDirection, unsigned long* pSubset, unsigned long* pFace,
+                   unsigned long* pVertex, bool bBackFaces) const;
     bool Intersect(const CHierarchyMeshUpdater* pUpdater, int nMesh, const D3DXVECTOR3& vOrigin,
                    const D3DXVECTOR3& vDirection, bool bBackFaces, D3DXVECTOR3* pHit) const;
+    bool Intersect(const CHierarchyMeshUpdater* pUpdater, int nMesh, const D3DXVECTOR3& vOrigin,
+                   const D3DXVECTOR3& vDirection, bool bBackFaces, D3DXVECTOR2* pTexCoord,
+                   unsigned long* pSubset) const;
+    bool IntersectPrecise(const CHierarchyMeshUpdater* pUpdater, int nMesh, const D3DXVECTOR3& vOrigin,
+                          const D3DXVECTOR3& vDirection, bool bBackFaces, D3DXVECTOR2* pTexCoord,
+                          unsigned long* pSubset) const;
+    bool IntersectPreciseAtSubset(const CHierarchyMeshUpdater* pUpdater, int nMesh, const D3DXVECTOR3& vOrigin,
+                                  const D3DXVECTOR3& vDirection, bool bBackFaces, unsigned long nSubset,
+                                  D3DXVECTOR2* pTexCoord) const;
     bool IntersectPrecise(const CHierarchyMeshUpdater* pUpdater, int nMesh, const D3DXVECTOR3& vOrigin,
                           const D3DXVECTOR3& vDirection, bool bBackFaces, D3DXVECTOR3* pHit, DWORD* pSubset) const;
+
+    // One face kept by GetSegment: its range and face, and its corners outside the box.
+    struct SFaceSplitInfo
+    {
+        int m_iSubset = 0;
+        int m_iFace = 0;
+        int m_iFirstOutside = -1;
+        int m_iSecondOutside = -1;
+        bool m_bOutside = false;
+    };
+    // The faces of level 0 with a corner inside the box (stored positions), cut out as a new
+    // mesh the caller owns: inside corners shared, outside ones copied per face, one subset per
+    // range that keeps a face with a copy of its material. False and null when none is kept.
+    bool GetSegment(const D3DXVECTOR3& vMin, const D3DXVECTOR3& vMax, CMesh** ppSegment) const;
+
+    // Each level's position-only copy, made again when its size no longer matches, filled with
+    // the positions of the instance (skinned with the groups' palettes, else moved by the
+    // updater's or the mesh's transform).
+    void GenerateXMesh(const CHierarchyMeshUpdater* pUpdater, int nMesh);
+    // The ground plane's copies: every vertex's stored position and 32-bit indices.
+    void BuildPlanePositions();
+    // Reorder every level through the extension library's mesh (faces by attribute; with the
+    // vertex cache also vertices by first use) and log how many vertices moved.
+    void OptimizeVertexCache();
+    void OptimizeAttrSort();
 
     // ---- Drawing, in the owner's fixed bracket: BeginRender, then per subset BeginSubset,
     // DrawSubset, EndSubset, then EndRender; DrawRange draws a range without effects. ----
@@ -190,6 +231,9 @@ private:
     void ReadFrameSubset(CCryptedFile& file, int nSubset, int nPalette, bool bSkinned,
                          std::vector<CMaterialArray*>& aVariants, CMaterialArray& base);
     void FinishImport(bool bTangentsByMask);
+    // Each group's palette from its bones' offsets and bound frames.
+    void ComputeOwnPalettes();
+    void OptimizeWith(DWORD dwOption);
     // The layout's new buffers for every level: nStride bytes a vertex made by copy.
     template <typename TCopy> void RelayVertices(DWORD dwFVF, int nStride, TCopy copy);
 

@@ -5,7 +5,9 @@
 
 #include "engine/scene/Material.h"
 #include "engine/scene/MaterialArray.h"
+#include "system/foundation/Logger.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +31,65 @@ size_t NormalOffset(DWORD dwFVF, int nVertexKind)
         return 28;
     default:
         return 12;
+    }
+}
+
+// The level's vertices, indices and ranges (as attribute ids and the table) into the work mesh.
+void CopyInto(const SMeshLODInfo& lod, ID3DXMesh& work)
+{
+    void* pData = nullptr;
+    if (work.LockVertexBuffer(0, &pData) == S_OK)
+    {
+        const std::vector<BYTE>& aBytes = lod.m_pVB->GetBytes();
+        std::memcpy(pData, aBytes.data(), std::min<size_t>(aBytes.size(), work.GetVertexBytes().size()));
+        work.UnlockVertexBuffer();
+    }
+    if (work.LockIndexBuffer(0, &pData) == S_OK)
+    {
+        const std::vector<BYTE>& aBytes = lod.m_pIB->GetBytes();
+        std::memcpy(pData, aBytes.data(), std::min<size_t>(aBytes.size(), work.GetIndexBytes().size()));
+        work.UnlockIndexBuffer();
+    }
+    DWORD* pAttributes = nullptr;
+    if (work.LockAttributeBuffer(0, &pAttributes) == S_OK)
+    {
+        for (const D3DXATTRIBUTERANGE& r : lod.m_pRanges)
+            for (DWORD f = r.FaceStart; f < r.FaceStart + r.FaceCount && f < work.GetNumFaces(); ++f)
+                pAttributes[f] = r.AttribId;
+        work.UnlockAttributeBuffer();
+    }
+    work.SetAttributeTable(lod.m_pRanges.data(), static_cast<DWORD>(lod.m_pRanges.size()));
+}
+
+// The optimised vertices and indices back into the level's buffers, and its table into the
+// ranges: one range per attribute id the level had, in its order, empty when no face kept it.
+void CopyBack(const ID3DXMesh& work, SMeshLODInfo& lod)
+{
+    void* pData = nullptr;
+    if (lod.m_pVB->Lock(0, 0, &pData, 0) == S_OK)
+    {
+        std::memcpy(pData, work.GetVertexBytes().data(), std::min(work.GetVertexBytes().size(), lod.m_pVB->GetBytes().size()));
+        lod.m_pVB->Unlock();
+    }
+    if (lod.m_pIB->Lock(0, 0, &pData, 0) == S_OK)
+    {
+        std::memcpy(pData, work.GetIndexBytes().data(), std::min(work.GetIndexBytes().size(), lod.m_pIB->GetBytes().size()));
+        lod.m_pIB->Unlock();
+    }
+    DWORD nCount = 0;
+    work.GetAttributeTable(nullptr, &nCount);
+    std::vector<D3DXATTRIBUTERANGE> aTable(nCount);
+    work.GetAttributeTable(aTable.data(), &nCount);
+    for (D3DXATTRIBUTERANGE& r : lod.m_pRanges)
+    {
+        const DWORD nId = r.AttribId;
+        r = D3DXATTRIBUTERANGE{nId, 0, 0, 0, 0};
+        for (const D3DXATTRIBUTERANGE& t : aTable)
+            if (t.AttribId == nId)
+            {
+                r = t;
+                break;
+            }
     }
 }
 
@@ -111,4 +172,49 @@ void CMesh::Transform(const D3DXMATRIX* pMatrix, const AArray<CString>*)
         lod.m_pVB->Unlock();
     }
     DetermineDimensions(nullptr, 0);
+}
+
+void CMesh::OptimizeVertexCache()
+{
+    OptimizeWith(D3DXMESHOPT_VERTEXCACHE);
+}
+
+void CMesh::OptimizeAttrSort()
+{
+    OptimizeWith(D3DXMESHOPT_ATTRSORT);
+}
+
+void CMesh::OptimizeWith(DWORD dwOption)
+{
+    for (SMeshLODInfo& lod : m_aLODs)
+    {
+        if (!lod.m_pVB || !lod.m_pIB || m_iStride <= 0 || lod.m_iFaceCount <= 0 || lod.m_iVertexCount <= 0)
+            continue;
+        D3DINDEXBUFFER_DESC ib;
+        lod.m_pIB->GetDesc(&ib);
+        const bool bWide = ib.Format == D3DFMT_INDEX32;
+        ID3DXMesh* pWork = nullptr;
+        if (D3DXCreateMeshFVF(static_cast<DWORD>(lod.m_iFaceCount), static_cast<DWORD>(lod.m_iVertexCount),
+                              D3DXMESH_MANAGED | (bWide ? D3DXMESH_32BIT : 0), m_dwFVF, m_pDevice, &pWork) != S_OK ||
+            pWork->GetNumBytesPerVertex() != static_cast<DWORD>(m_iStride))
+        {
+            if (pWork)
+                pWork->Release();
+            continue;
+        }
+        CopyInto(lod, *pWork);
+        std::vector<DWORD> aAdjacency(static_cast<size_t>(lod.m_iFaceCount) * 3);
+        pWork->GenerateAdjacency(0.0f, aAdjacency.data());
+        ID3DXBuffer* pRemap = nullptr;
+        pWork->OptimizeInplace(dwOption, aAdjacency.data(), nullptr, nullptr, &pRemap);
+        int nMoved = 0;
+        const auto* pOld = pRemap ? static_cast<const DWORD*>(pRemap->GetBufferPointer()) : nullptr;
+        for (DWORD n = 0; pOld && n < pWork->GetNumVertices(); ++n)
+            nMoved += pOld[n] != n ? 1 : 0;
+        if (pRemap)
+            pRemap->Release();
+        CoreLog(LOG_GRAPHENGINE, 0, "Info: %d vertices moved", nMoved);
+        CopyBack(*pWork, lod);
+        pWork->Release();
+    }
 }

@@ -146,6 +146,9 @@ SMeshLODInfo& SMeshLODInfo::operator=(const SMeshLODInfo& other)
     if (this == &other)
         return *this;
     ReleaseBuffers();
+    if (other.m_pXMesh)
+        other.m_pXMesh->CloneMeshFVF(other.m_pXMesh->GetOptions(), other.m_pXMesh->GetFVF(),
+                                     other.m_pXMesh->GetDevice(), &m_pXMesh);
     m_pVB = CopyVertexBuffer(other.m_pVB);
     m_pIB = CopyIndexBuffer(other.m_pIB);
     m_pRanges = other.m_pRanges;
@@ -163,6 +166,7 @@ SMeshLODInfo::~SMeshLODInfo()
 
 void SMeshLODInfo::ReleaseBuffers()
 {
+    ReleaseResource(m_pXMesh);
     ReleaseResource(m_pVB);
     ReleaseResource(m_pIB);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/Math.h"
+#include "platform/d3d9/XMesh.h"
 #include "platform/engine/DeviceRestorable.h"
 #include "platform/mfc/String.h"
 
@@ -49,6 +50,8 @@ struct SMeshLODInfo : public CDeviceRestorable
     ~SMeshLODInfo() override;
     void ReleaseBuffers();
 
+    // The position-only copy the intersection and dimension queries read; owned.
+    ID3DXMesh* m_pXMesh = nullptr;
     IDirect3DVertexBuffer9* m_pVB = nullptr;
     IDirect3DIndexBuffer9* m_pIB = nullptr;
     std::vector<D3DXATTRIBUTERANGE> m_pRanges;

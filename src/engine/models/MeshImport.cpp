@@ -266,6 +266,8 @@ void CMesh::ReadModelTail(CCryptedFile& file, bool bSkinned)
     file.ReadLineString(m_sName);
     if (m_sName.Find("Terrain Plane") < 0)
         NarrowIndices();
+    else
+        BuildPlanePositions();
     CoreLog(LOG_GRAPHENGINE, 100, "%s ...Loaded", m_sName.GetString());
     const int nAt = m_sMark.Find("ALPHAREF=");
     if (nAt >= 0)

@@ -28,6 +28,7 @@ constexpr UINT MIN_LOD_BYTES = 28;
 constexpr UINT MIN_BONE_BYTES = 65;
 constexpr UINT RANGE_BYTES = 20;
 constexpr UINT MIN_ARRAY_BYTES = 4;
+constexpr DWORD RIGID_FVF = 0x112;
 
 // A record that does not fit its data; the text names what.
 class CBadMeshRecord : public std::runtime_error
@@ -322,6 +323,7 @@ void CMesh::ClearRecord()
 void CMesh::ReadRecord(CCryptedFile& file, const CString& sPath, BYTE nVersion)
 {
     ClearRecord();
+    m_bNeedsTangents = false;
     m_sSpare.Empty();
     m_sPath = sPath;
     file.ReadLineString(m_sName);
@@ -367,6 +369,7 @@ void CMesh::ReadRecord(CCryptedFile& file, const CString& sPath, BYTE nVersion)
     }
     if (m_iRenderKind == 1 || m_iRenderKind == 2)
         m_bShadowMapCaster = true;
+    StripVertexColor();
     m_bLateRendered = false;
     m_bSpecialShader = false;
     if (m_aMaterials.GetCount() > 0)
@@ -375,6 +378,11 @@ void CMesh::ReadRecord(CCryptedFile& file, const CString& sPath, BYTE nVersion)
             m_bLateRendered = m_bLateRendered || pMaterial->IsLateRendered();
             m_bSpecialShader = m_bSpecialShader || pMaterial->IsVelvetGlassOrEmissiveType();
         }
+    // Only the rigid layout has a tangent form; blend data would be cut off by it.
+    if (!m_bNeedsTangents)
+        ConvertTangentLayout(true);
+    else if (m_dwFVF == RIGID_FVF)
+        ConvertTangentLayout(false);
 }
 
 void CMesh::ReadMaterials(CCryptedFile& file, BYTE nVersion)
