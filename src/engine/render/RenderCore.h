@@ -9,9 +9,11 @@
 // sections and environment binds, counted.
 
 #include "platform/d3d9/Math.h"
+#include "platform/engine/EffectRecords.h"
 #include "platform/win32/Types.h"
 
 class C_Halo;
+class CMaterialArray;
 class C_Sky;
 class CHexaHalo;
 class CRock;
@@ -30,6 +32,21 @@ public:
     // The physics' debug view, once a frame while the physics-display switch is on, drawn with
     // stencil testing off; the stencil switch is as it was afterwards.
     void DrawPhysicsDebug(IDirect3DDevice9* pDevice) const;
+
+    // What the meshes read while they draw: the two stencil-marking switches (the first marks
+    // the units, the second the pass after them), the engine's deferred shading (off without an
+    // engine), the mirrored flag that swaps the cull direction.
+    bool IsUnitStencilMarking() const { return m_bUnitStencilMarking; }
+    void SetUnitStencilMarking(bool bOn) { m_bUnitStencilMarking = bOn; }
+    bool IsSecondStencilMarking() const { return m_bSecondStencilMarking; }
+    void SetSecondStencilMarking(bool bOn) { m_bSecondStencilMarking = bOn; }
+    bool IsDeferredShading() const;
+    void SetDeferredShading(bool bOn);
+    // Prepares the record's effect for the subset's material and keeps it in the block; true
+    // when the caller must begin the effect and its pass. False without an effect or a
+    // material for the subset.
+    bool SetupMaterialEffect(SEffectRecord* pRecord, bool bInstanced, CMaterialArray* pMaterials, int nSubset,
+                             bool bUnused, SParameterBlock* pBlock, int nVertexKindIndex);
 
     int m_nPassKind = 3;    // 0 far static shadow map, 1 close shadow map, 3 normal scene
     int m_nRenderPass = 3;  // 0 and 1 are the shadow-map passes
@@ -57,6 +74,11 @@ public:
     int m_nEnvironmentBinds = 0;
     int m_nGraphSections = 0;
     bool m_bPhysicsDisplay = false;
+    bool m_bMirrored = false;
+
+private:
+    bool m_bUnitStencilMarking = false;
+    bool m_bSecondStencilMarking = false;
 };
 
 // Null before the first core; not owned.
