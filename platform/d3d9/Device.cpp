@@ -1,6 +1,8 @@
 #include "platform/d3d9/Device.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -137,26 +139,93 @@ HRESULT IDirect3DDevice9::GetTransform(D3DTRANSFORMSTATETYPE state, D3DXMATRIX* 
 
 HRESULT IDirect3DDevice9::SetStreamSource(UINT nStream, IDirect3DVertexBuffer9* pBuffer, UINT, UINT nStride)
 {
+    SStream& stream = m_streams[nStream];
+    stream.pBuffer = pBuffer;
+    stream.nStride = nStride;
     Send(MakeCall(SD3DCall::STREAM_SOURCE, nStream, nStride, pBuffer));
+    return S_OK;
+}
+
+HRESULT IDirect3DDevice9::GetStreamSource(UINT nStream, IDirect3DVertexBuffer9** ppBuffer, UINT* pOffset,
+                                          UINT* pStride) const
+{
+    if (!ppBuffer || !pStride)
+        return D3DERR_INVALIDCALL;
+    const auto it = m_streams.find(nStream);
+    *ppBuffer = it == m_streams.end() ? nullptr : it->second.pBuffer;
+    *pStride = it == m_streams.end() ? 0 : it->second.nStride;
+    if (pOffset)
+        *pOffset = 0;
+    return S_OK;
+}
+
+HRESULT IDirect3DDevice9::SetStreamSourceFreq(UINT nStream, UINT nSetting)
+{
+    // Both kinds of data at once, or a count of 0, the runtime refuses.
+    const UINT nKinds = nSetting & (D3DSTREAMSOURCE_INDEXEDDATA | D3DSTREAMSOURCE_INSTANCEDATA);
+    const UINT nCount = nSetting & ~(D3DSTREAMSOURCE_INDEXEDDATA | D3DSTREAMSOURCE_INSTANCEDATA);
+    if (nKinds == (D3DSTREAMSOURCE_INDEXEDDATA | D3DSTREAMSOURCE_INSTANCEDATA) || nCount == 0)
+        return D3DERR_INVALIDCALL;
+    m_streams[nStream].nFrequency = nSetting;
+    if (nStream == 0)
+        SetInstanceCount((nSetting & D3DSTREAMSOURCE_INDEXEDDATA) ? nCount : 1);
+    Send(MakeCall(SD3DCall::STREAM_FREQUENCY, nStream, nSetting));
+    return S_OK;
+}
+
+HRESULT IDirect3DDevice9::GetStreamSourceFreq(UINT nStream, UINT* pSetting) const
+{
+    if (!pSetting)
+        return D3DERR_INVALIDCALL;
+    const auto it = m_streams.find(nStream);
+    *pSetting = it == m_streams.end() ? 1 : it->second.nFrequency;
     return S_OK;
 }
 
 HRESULT IDirect3DDevice9::SetFVF(DWORD dwFVF)
 {
+    m_dwFVF = dwFVF;
+    m_pDecl = nullptr;
     Send(MakeCall(SD3DCall::FVF, 0, dwFVF));
     return S_OK;
 }
 
-HRESULT IDirect3DDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, UINT, UINT nPrimitives)
+HRESULT IDirect3DDevice9::SetVertexDeclaration(IDirect3DVertexDeclaration9* pDecl)
 {
-    Send(MakeDrawCall(SD3DCall::DRAW_PRIMITIVE, type, nPrimitives, m_nInstances));
+    m_pDecl = pDecl;
+    m_dwFVF = 0;
+    Send(MakeCall(SD3DCall::VERTEX_DECLARATION, 0, 0, pDecl));
     return S_OK;
 }
 
-HRESULT IDirect3DDevice9::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT, UINT, UINT, UINT, UINT nPrimitives)
+HRESULT IDirect3DDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, UINT nStart, UINT nPrimitives)
 {
-    Send(MakeDrawCall(SD3DCall::DRAW_INDEXED_PRIMITIVE, type, nPrimitives, m_nInstances));
+    SD3DCall call = MakeDrawCall(SD3DCall::DRAW_PRIMITIVE, type, nPrimitives, m_nInstances);
+    call.nBaseVertex = static_cast<INT>(nStart);
+    Send(call);
     return S_OK;
+}
+
+HRESULT IDirect3DDevice9::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT nBase, UINT nMinIndex, UINT nVertices,
+                                               UINT nStartIndex, UINT nPrimitives)
+{
+    SD3DCall call = MakeDrawCall(SD3DCall::DRAW_INDEXED_PRIMITIVE, type, nPrimitives, m_nInstances);
+    call.nBaseVertex = nBase;
+    call.nMinIndex = nMinIndex;
+    call.nVertexCount = nVertices;
+    call.nStartIndex = nStartIndex;
+    Send(call);
+    return S_OK;
+}
+
+UINT D3DXGetDeclVertexSize(const D3DVERTEXELEMENT9* pElements, DWORD nStream)
+{
+    static constexpr UINT TYPE_BYTES[] = {4, 8, 12, 16, 4, 4};
+    UINT nSize = 0;
+    for (const D3DVERTEXELEMENT9* p = pElements; p && p->Stream != 0xFF; ++p)
+        if (p->Stream == nStream && p->Type < std::size(TYPE_BYTES))
+            nSize = std::max(nSize, static_cast<UINT>(p->Offset) + TYPE_BYTES[p->Type]);
+    return nSize;
 }
 
 void IDirect3DDevice9::Send(const SD3DCall& call) const

@@ -82,8 +82,12 @@ enum D3DRENDERSTATETYPE : DWORD
     D3DRS_FOGENABLE = 28,
     D3DRS_STENCILENABLE = 52,
     D3DRS_STENCILFAIL = 53,
+    D3DRS_STENCILZFAIL = 54,
     D3DRS_STENCILPASS = 55,
     D3DRS_STENCILFUNC = 56,
+    D3DRS_STENCILREF = 57,
+    D3DRS_STENCILMASK = 58,
+    D3DRS_STENCILWRITEMASK = 59,
     D3DRS_TEXTUREFACTOR = 60,
     D3DRS_SLOPESCALEDEPTHBIAS = 175,
     D3DRS_LIGHTING = 137,
@@ -97,6 +101,7 @@ constexpr DWORD D3DFVF_XYZRHW = 0x004;
 constexpr DWORD D3DFILL_WIREFRAME = 2;
 constexpr DWORD D3DFILL_SOLID = 3;
 constexpr DWORD D3DCULL_NONE = 1;
+constexpr DWORD D3DCULL_CW = 2;
 constexpr DWORD D3DCULL_CCW = 3;
 constexpr DWORD D3DBLEND_SRCALPHA = 5;
 constexpr DWORD D3DBLEND_INVSRCALPHA = 6;
@@ -104,7 +109,13 @@ constexpr DWORD D3DBLEND_BLENDFACTOR = 14;
 constexpr DWORD D3DBLEND_INVBLENDFACTOR = 15;
 constexpr DWORD D3DSTENCILOP_KEEP = 1;
 constexpr DWORD D3DSTENCILOP_ZERO = 2;
+constexpr DWORD D3DSTENCILOP_REPLACE = 3;
 constexpr DWORD D3DCMP_NOTEQUAL = 6;
+constexpr DWORD D3DCMP_ALWAYS = 8;
+// Stream frequency settings: the indexed geometry drawn the low bits' number of times, and the
+// per-instance data stepped once per instance.
+constexpr UINT D3DSTREAMSOURCE_INDEXEDDATA = 1u << 30;
+constexpr UINT D3DSTREAMSOURCE_INSTANCEDATA = 2u << 30;
 constexpr DWORD D3DUSAGE_RENDERTARGET = 0x00000001;
 constexpr DWORD D3DUSAGE_DEPTHSTENCIL = 0x00000002;
 constexpr DWORD D3DCLEAR_TARGET = 0x1;
@@ -275,6 +286,8 @@ struct SD3DCall
         TEXT,           // a font's text: sName the text, nState the format, nValue the colour,
                         // afValue the rectangle (left, top, right, bottom)
         SHADER,         // nState 0 the vertex shader, 1 the pixel shader; pResource the shader
+        STREAM_FREQUENCY,   // nState stream, nValue setting
+        VERTEX_DECLARATION, // pResource the declaration
     };
 
     EKind eKind = RENDER_STATE;
@@ -285,6 +298,12 @@ struct SD3DCall
     const void* pResource = nullptr;
     float afValue[4] = {};
     std::string sName;
+    // Draws: the first vertex (plain draws); base vertex, minimum index, vertex count and first
+    // index (indexed draws).
+    INT nBaseVertex = 0;
+    UINT nMinIndex = 0;
+    UINT nVertexCount = 0;
+    UINT nStartIndex = 0;
 };
 
 // A surface: one level of a texture, a render target or a depth buffer; its bytes are kept in
@@ -379,10 +398,21 @@ public:
     {
     }
     const std::vector<D3DVERTEXELEMENT9>& GetElements() const { return m_aElements; }
+    // The elements with the end marker, as the runtime hands them out.
+    std::vector<D3DVERTEXELEMENT9> GetDeclaration() const
+    {
+        std::vector<D3DVERTEXELEMENT9> a = m_aElements;
+        a.push_back(D3DDECL_END);
+        return a;
+    }
 
 private:
     std::vector<D3DVERTEXELEMENT9> m_aElements;
 };
+
+// Bytes per vertex of one stream of a declaration ended by the end marker: the end of its
+// furthest element; 0 for a stream the declaration does not use.
+UINT D3DXGetDeclVertexSize(const D3DVERTEXELEMENT9* pElements, DWORD nStream);
 
 class IDirect3DQuery9 : public IDirect3DResource9
 {
@@ -443,7 +473,18 @@ public:
     HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DXMATRIX* pMatrix);
     HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DXMATRIX* pMatrix) const;
     HRESULT SetStreamSource(UINT nStream, IDirect3DVertexBuffer9* pBuffer, UINT nOffset, UINT nStride);
+    // The buffer (not referenced) and stride last set on the stream; null and 0 before.
+    HRESULT GetStreamSource(UINT nStream, IDirect3DVertexBuffer9** ppBuffer, UINT* pOffset, UINT* pStride) const;
+    // A stream's frequency, 1 until set. Stream 0's indexed-data count is how many instances
+    // a draw draws.
+    HRESULT SetStreamSourceFreq(UINT nStream, UINT nSetting);
+    HRESULT GetStreamSourceFreq(UINT nStream, UINT* pSetting) const;
     HRESULT SetFVF(DWORD dwFVF);
+    DWORD GetFVF() const { return m_dwFVF; }
+    // The declaration the draws read; not referenced. Setting one clears the FVF and the FVF
+    // clears the declaration, as on the runtime.
+    HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* pDecl);
+    IDirect3DVertexDeclaration9* GetVertexDeclaration() const { return m_pDecl; }
     // The index buffer of the indexed draws; not owned.
     HRESULT SetIndices(IDirect3DIndexBuffer9* pIndices)
     {
@@ -519,6 +560,15 @@ private:
     std::map<std::pair<DWORD, DWORD>, DWORD> m_samplerStates;
     std::map<std::pair<DWORD, DWORD>, DWORD> m_textureStageStates;
     UINT m_nInstances = 1;
+    struct SStream
+    {
+        IDirect3DVertexBuffer9* pBuffer = nullptr;
+        UINT nStride = 0;
+        UINT nFrequency = 1;
+    };
+    std::map<UINT, SStream> m_streams;
+    DWORD m_dwFVF = 0;
+    IDirect3DVertexDeclaration9* m_pDecl = nullptr;
     IDirect3DIndexBuffer9* m_pIndices = nullptr;
     IDirect3DSurface9* m_pRenderTarget = nullptr; // referenced
     IDirect3DSurface9* m_pDepthStencil = nullptr; // referenced

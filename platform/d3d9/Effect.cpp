@@ -40,39 +40,63 @@ HRESULT ID3DXEffect::SetTechnique(const char* pszName)
     return S_OK;
 }
 
-HRESULT ID3DXEffect::Begin(UINT* pPasses, DWORD)
+HRESULT ID3DXEffect::SetMatrixArray(const char* pszName, const D3DXMATRIX* pMatrices, UINT nCount)
+{
+    if (!pszName || (!pMatrices && nCount > 0))
+        return D3DERR_INVALIDCALL;
+    SD3DCall call;
+    call.eKind = SD3DCall::PARAMETER;
+    call.sName = pszName;
+    call.nValue = nCount;
+    if (nCount > 0)
+        call.mTransform = pMatrices[0];
+    m_arrays[call.sName].assign(pMatrices, pMatrices + nCount);
+    m_values[call.sName] = call;
+    Send(call);
+    return S_OK;
+}
+
+HRESULT ID3DXEffect::Begin(UINT* pPasses, DWORD dwFlags)
 {
     if (pPasses)
         *pPasses = 1;
-    SD3DCall call;
-    call.eKind = SD3DCall::PARAMETER;
-    call.sName = "begin";
-    Send(call);
+    SendNamed("begin", dwFlags, 0);
     return S_OK;
 }
 
 HRESULT ID3DXEffect::BeginPass(UINT nPass)
 {
-    SD3DCall call;
-    call.eKind = SD3DCall::PARAMETER;
-    call.sName = "pass";
-    call.nValue = nPass;
-    Send(call);
+    SendNamed("pass", 0, nPass);
     return S_OK;
 }
 
 HRESULT ID3DXEffect::EndPass()
 {
+    SendNamed("endpass", 0, 0);
     return S_OK;
 }
 
 HRESULT ID3DXEffect::End()
 {
+    SendNamed("end", 0, 0);
+    return S_OK;
+}
+
+HRESULT ID3DXEffect::CommitChanges()
+{
+    SendNamed("commit", 0, 0);
+    return S_OK;
+}
+
+void ID3DXEffect::SendNamed(const char* pszName, DWORD nState, DWORD nValue)
+{
     SD3DCall call;
     call.eKind = SD3DCall::PARAMETER;
-    call.sName = "end";
+    call.sName = pszName;
+    call.nState = nState;
+    call.nValue = nValue;
+    call.pResource = this;
     Send(call);
-    return S_OK;
 }
 
 void ID3DXEffect::Send(const SD3DCall& call)

@@ -110,6 +110,12 @@ public:
     bool IsDeferredShading() const { return m_bDeferredShading; }
     int GetDeferredMode() const { return m_nDeferredMode; }
     void SetDeferredShading(bool bOn, int nMode) { m_bDeferredShading = bOn; m_nDeferredMode = nMode; }
+    // The pass the engine is drawing (8: the deferred pass that tags subsets in the stencil) and
+    // the switch that keeps meshes from turning alpha testing on.
+    int GetPassNumber() const { return m_nPassNumber; }
+    void SetPassNumber(int nPass) { m_nPassNumber = nPass; }
+    bool IsNoAlphaTest() const { return m_bNoAlphaTest; }
+    void SetNoAlphaTest(bool bOn) { m_bNoAlphaTest = bOn; }
     // The two vertex-processing indicators; both 0 means software vertex processing.
     bool HasHardwareVertexProcessing() const { return m_nHardwareVertexProcessing != 0 || m_nMixedVertexProcessing != 0; }
     void SetVertexProcessing(int nHardware, int nMixed)
@@ -230,6 +236,8 @@ public:
 
 private:
     int m_nShadowDetail = 2;
+    int m_nPassNumber = 0;
+    bool m_bNoAlphaTest = false;
     int m_nHardwareVertexProcessing = 1;
     int m_nMixedVertexProcessing = 1;
     ID3DXEffect m_sharedEffect{&gpD3DDevice};

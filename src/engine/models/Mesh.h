@@ -8,6 +8,7 @@
 #include "engine/models/MeshHelpers.h"
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/Math.h"
+#include "platform/engine/DeviceRestorable.h"
 #include "platform/mfc/String.h"
 #include "platform/win32/Types.h"
 #include "system/foundation/stream/AArray.h"
@@ -23,14 +24,31 @@ class CMaterialArray;
 class CMeshSinker;
 class CMeshStencilShadowCaster;
 
-struct SMeshInstancingInfo
+struct SEffectRecord;
+struct SParameterBlock;
+
+// An instance stream: one 64-byte world matrix per instance, owned and filled by the placed
+// objects and arrows that draw a mesh instanced.
+struct SMeshInstancingInfo : public CDeviceRestorable
 {
+    // Releases the buffer and zeroes both counts.
+    void OnLostDevice() override;
+
     IDirect3DVertexBuffer9* m_pBuffer = nullptr;
     UINT m_nCapacity = 0;
     UINT m_nInstances = 0;
 };
 
-class CMesh
+// Subsets drawn in the deferred tagging pass with the two stencil tags (velvet kinds, velvet
+// terrain); the render core resets them each frame and hands them to the light pass.
+extern int g_nSubsetsTagged4;
+extern int g_nSubsetsTagged8;
+void ResetSubsetsTagged4();
+void ResetSubsetsTagged8();
+int GetSubsetsTagged4();
+int GetSubsetsTagged8();
+
+class CMesh : public CDeviceRestorable
 {
 public:
     // The newest container version, the one the model and map files write.
@@ -40,7 +58,7 @@ public:
 
     CMesh();
     explicit CMesh(IDirect3DDevice9* pDevice);
-    ~CMesh();
+    ~CMesh() override;
     // Deep copies of the record's parts; see operator=.
     CMesh(const CMesh& other);
     explicit CMesh(const CMesh* pOther);
@@ -139,6 +157,20 @@ public:
     void EndSubset();
     void EndRender();
     void DrawRange(int nSubset);
+    // Points the mesh at the engine's effect record of its render kind and the shared block.
+    void SelectEffectRecord();
+    // Ends the pass and the effect a batch of meshes left open in the engine's block.
+    static void FlushSharedEffect();
+    // The editor's highlight of one subset: its faces, placed as the updater places the mesh,
+    // drawn as positions from a buffer of their own; the caller sets the render states.
+    void DrawIntersectMeshSubset(const CHierarchyMeshUpdater* pUpdater, int nMesh, int nSubset);
+    // The two-stream declaration of instanced drawing, when the mesh has none.
+    void EnsureVertexDeclaration();
+    // Forgets the instance stream and releases the declaration.
+    void ReleaseVertexDeclaration();
+    // Releases the declaration and the attached instance stream's buffer.
+    void OnLostDevice() override;
+    void OnRestoreDevice() override {}
 
     // ---- The mesh record ----
     // Save writes the current form whatever the container's version; Open reads a record of the
@@ -190,6 +222,9 @@ public:
     int m_iStride = 0;
     int m_iVertexKind = 1;
     IDirect3DVertexDeclaration9* m_pDecl = nullptr;
+    SMeshInstancingInfo* m_pInstancing = nullptr; // borrowed while drawing instanced
+    SEffectRecord* m_ppEffect = nullptr;          // the engine's record; not owned
+    SParameterBlock* m_pParamBlock = nullptr;     // the engine's block; not owned
     int m_iRenderKind = 0;
     bool m_bCroppable = true;
     bool m_bBatchFlag = false;
@@ -207,7 +242,9 @@ public:
     D3DXMATRIX* m_pTransform = nullptr;
     const float* m_pWave = nullptr;
     int m_iCurSubset = -1;
+    SMeshSubsetInfo* m_pCurSubset = nullptr;
     int m_iCurLOD = -1;
+    SMeshLODInfo* m_pCurLOD = nullptr;
     DWORD m_adwSavedStencil[8] = {};
     float m_fHighlite = 0.0f;
     float m_fSpecularAtten = 1.0f;
@@ -239,4 +276,12 @@ private:
 
     // Some material read needs tangent frames.
     bool m_bNeedsTangents = false;
+    // The current subset began the effect and its pass, so its end ends them.
+    bool m_bSubsetBegan = false;
+    // Which of the subset's material shader types the draw reads, kept by BeginSubset.
+    int m_nCurShaderType = 0;
+
+    void SetStencilReference(DWORD dwReference);
+    void DrawLODRange(const SMeshLODInfo& lod, int nRange);
+    void SetAlphaReference();
 };

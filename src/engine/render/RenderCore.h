@@ -9,11 +9,13 @@
 // sections and environment binds, counted.
 
 #include "platform/d3d9/Math.h"
+#include "platform/engine/EffectRecords.h"
 #include "platform/win32/Types.h"
 
 class C_Halo;
 class C_RenderUnit;
 class CMasterUnitBase;
+class CMaterialArray;
 class C_Sky;
 class CHexaHalo;
 class CRock;
@@ -32,6 +34,21 @@ public:
     // The physics' debug view, once a frame while the physics-display switch is on, drawn with
     // stencil testing off; the stencil switch is as it was afterwards.
     void DrawPhysicsDebug(IDirect3DDevice9* pDevice) const;
+
+    // What the meshes read while they draw: the two stencil-marking switches (the first marks
+    // the units, the second the pass after them), the engine's deferred shading (off without an
+    // engine), the mirrored flag that swaps the cull direction.
+    bool IsUnitStencilMarking() const { return m_bUnitStencilMarking; }
+    void SetUnitStencilMarking(bool bOn) { m_bUnitStencilMarking = bOn; }
+    bool IsSecondStencilMarking() const { return m_bSecondStencilMarking; }
+    void SetSecondStencilMarking(bool bOn) { m_bSecondStencilMarking = bOn; }
+    bool IsDeferredShading() const;
+    void SetDeferredShading(bool bOn);
+    // Prepares the record's effect for the subset's material and keeps it in the block; true
+    // when the caller must begin the effect and its pass. False without an effect or a
+    // material for the subset.
+    bool SetupMaterialEffect(SEffectRecord* pRecord, bool bInstanced, CMaterialArray* pMaterials, int nSubset,
+                             bool bUnused, SParameterBlock* pBlock, int nVertexKindIndex);
 
     int m_nPassKind = 3;    // 0 far static shadow map, 1 close shadow map, 3 normal scene
     int m_nRenderPass = 3;  // 0 and 1 are the shadow-map passes
@@ -67,6 +84,11 @@ public:
     static constexpr int UNIT_MODEL_TYPES = 121;
     CMasterUnitBase* m_apMasterUnits[UNIT_MODEL_TYPES] = {}; // the store owns them
     int m_nCoreType = 8; // the value stored with this core's shared entries
+    bool m_bMirrored = false;
+
+private:
+    bool m_bUnitStencilMarking = false;
+    bool m_bSecondStencilMarking = false;
 };
 
 // Null before the first core; not owned.

@@ -272,6 +272,9 @@ public:
     float GetLoadFactor(int i) const { return m_afLoadFactor[i & 1]; }
     IDirect3DQuery9* GetOcclusionQuery(int i) const { return m_apQueries[i & 1]; }
 
+    // Meshes drawn on this map test alpha against the low reference.
+    bool m_bLowAlphaRef = false;
+
 private:
     // Deletes every placed object, the hover entries and the second ground object, and empties
     // the lists and the number table.
