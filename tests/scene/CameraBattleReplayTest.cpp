@@ -52,7 +52,10 @@ enum ESpecial
     SPECIAL_MOVIE_MOVEMENT,
     SPECIAL_EDITOR,
     SPECIAL_FORM_FOLLOW,
-    SPECIAL_RECORDING
+    SPECIAL_RECORDING,
+    // Recording and playing at once: each recorded item comes back and is shown and recorded
+    // again, so the camera holds its view.
+    SPECIAL_RECORDING_AND_PLAYING
 };
 
 class CCameraRig
@@ -133,6 +136,9 @@ public:
             break;
         case SPECIAL_RECORDING:
             gReplayFlags = REPLAY_RECORD_CAMERA;
+            break;
+        case SPECIAL_RECORDING_AND_PLAYING:
+            gReplayFlags = REPLAY_RECORD_CAMERA | REPLAY_PLAY_CAMERA;
             break;
         default:
             break;
@@ -241,13 +247,17 @@ TEST(CameraBattleReplay, TheSpecialModesLeaveTheBattleAsItWas)
     {
         int nType;
         ESpecial eSpecial;
-    } cases[] = {{5, SPECIAL_MOVIE_ORBIT}, {0, SPECIAL_MOVIE_MOVEMENT}, {0, SPECIAL_EDITOR},
-                 {4, SPECIAL_FORM_FOLLOW}, {3, SPECIAL_RECORDING}, {5, SPECIAL_RECORDING}};
+        bool bMoves;
+    } cases[] = {{5, SPECIAL_MOVIE_ORBIT, true},    {0, SPECIAL_MOVIE_MOVEMENT, true},
+                 {0, SPECIAL_EDITOR, true},         {4, SPECIAL_FORM_FOLLOW, true},
+                 {3, SPECIAL_RECORDING, true},      {5, SPECIAL_RECORDING, true},
+                 {3, SPECIAL_RECORDING_AND_PLAYING, false}, {5, SPECIAL_RECORDING_AND_PLAYING, false}};
     for (const SCase& c : cases)
     {
         const SRun run = RunBattle(c.nType, 0, nullptr, c.eSpecial);
         EXPECT_EQ(run.aHashes, aWithout) << "type " << c.nType << ", mode " << c.eSpecial;
-        EXPECT_NE(run.eyes.begin()->second, run.eyes.rbegin()->second) << "type " << c.nType << ", mode " << c.eSpecial;
+        EXPECT_EQ(run.eyes.begin()->second != run.eyes.rbegin()->second, c.bMoves)
+            << "type " << c.nType << ", mode " << c.eSpecial;
     }
 }
 

@@ -308,9 +308,13 @@ void CHeadlessPresentation::CreateRenderCore(ERenderCoreKind eKind)
     m_nCoreType = CoreTypeOf(eKind);
     m_bManagementCore = eKind == RCK_MANAGEMENT;
     gpCoreFrameServices = this;
-    // The battle scene records and plays the camera's replay.
+    // The battle scene records and plays the camera's replay, and sets the editor's tuning off.
     if (eKind == RCK_BATTLE && gpCamera)
+    {
         gpCamera->SetReplayEnabled(true);
+        gpCamera->SetEditorTuning(0, false);
+        gpCamera->SetEditorTuning(1, false);
+    }
 }
 
 namespace
