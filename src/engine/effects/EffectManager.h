@@ -74,6 +74,9 @@ public:
     // Every instance asked for, oldest first, with the template's index (-1 when it is not
     // the manager's), e.g. "CreateInstance 5 0 -1 2".
     const std::vector<std::string>& GetCalls() const { return m_aCalls; }
+    // The effects advance by whole milliseconds; nothing is animated yet, so the time is summed.
+    void Update(DWORD nMs) { m_nUpdatedMs += nMs; }
+    DWORD GetUpdatedMs() const { return m_nUpdatedMs; }
 
 private:
     SKeptSection m_section;
@@ -103,6 +106,7 @@ private:
         }
     };
     std::vector<SListedEffect> m_aEffects;
+    DWORD m_nUpdatedMs = 0;
 };
 
 // Null before the effects exist; not owned.

@@ -49,6 +49,14 @@ public:
     // under which a form already selected is taken out again.
     virtual void SelectInRect(RECT rect);
 
+    // The form the camera follows (not owned), null without one.
+    void SetFollowedForm(CForm* pForm) { m_pFollowedForm = pForm; }
+    CForm* GetFollowedForm() const { return m_pFollowedForm; }
+    // The form-rotation key: commits a pending rotation of the one selected form. Until the
+    // battle input makes such rotations, each call is counted.
+    void OnKeyRotateSelectedForm() { ++m_nRotateKeyCalls; }
+    int GetRotateKeyCallCount() const { return m_nRotateKeyCalls; }
+
     // Every request so far, oldest first, e.g. "PlayCameraScript CameraScripts//m01_1.KSCF 0:1901".
     const std::vector<std::string>& GetRequests() const { return m_aRequests; }
     void ClearRequests() { m_aRequests.clear(); }
@@ -64,4 +72,6 @@ private:
     std::vector<std::string> m_aRequests;
     bool m_bInputLock = false;
     std::vector<CForm*> m_aSelectedForms; // not owned
+    CForm* m_pFollowedForm = nullptr;      // not owned
+    int m_nRotateKeyCalls = 0;
 };

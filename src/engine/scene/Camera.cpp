@@ -1,5 +1,6 @@
 #include "engine/scene/Camera.h"
 
+#include "engine/render/BattleCoreBase.h"
 #include "engine/render/RenderCore.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Mouse.h"
@@ -8,6 +9,7 @@
 #include "platform/d3d9/Device.h"
 #include "platform/engine/Engine.h"
 #include "system/battlenet/Halo.h"
+#include "system/core/CoreFrameServices.h"
 #include "system/core/DisplayGlobals.h"
 #include "system/core/commands/CameraReplayItem.h"
 #include "system/foundation/constants/ConstArray.h"
@@ -479,4 +481,19 @@ void C_Camera::StopMotion()
     Turn(0.0f);
     Strafe(0.0f);
     MoveForward(0.0f);
+    RotateSelectedForm();
+}
+
+void C_Camera::ReleaseStrafeKey()
+{
+    Strafe(0.0f);
+    RotateSelectedForm();
+}
+
+void C_Camera::RotateSelectedForm()
+{
+    if (gpCoreFrameServices && gpCoreFrameServices->GetCoreType() != ICoreFrameServices::CORE_TYPE_BATTLE)
+        return;
+    if (CBattleCoreBase* pCore = dynamic_cast<CBattleCoreBase*>(gpRenderCore))
+        pCore->OnKeyRotateSelectedForm();
 }

@@ -122,6 +122,9 @@ public:
     void Strafe(float v);
     void Turn(float v);
     void StopMotion();
+    // The strafe keys' release: the strafe stops, then a battle core commits the selected
+    // form's pending rotation.
+    void ReleaseStrafeKey();
     // Forwards to the movement object's goal view.
     void SetMovementView(const D3DXVECTOR3& vEye, const D3DXVECTOR3& vHeadingPoint, const D3DXVECTOR3& vUp,
                          const float* pFieldOfView, bool bSnap)
@@ -131,6 +134,27 @@ public:
     bool IsMovementDriving() const { return m_bMovementDrives; }
     void SetMovementDriving(bool bDrives) { m_bMovementDrives = bDrives; }
     void SetEditorView(bool bOn) { m_bEditorView = bOn; }
+    // The editor's free view: the mouse with Shift and Control orbits, pans, pushes and
+    // distances it, in slot 6 of the editor views.
+    void UpdateEditorView(float fStep);
+    // The editor tuning flags; the battle core clears both when it sets up its scene.
+    void SetEditorTuning(int i, bool bOn)
+    {
+        if (i == 0 || i == 1)
+            m_motion.abEditorTuning[i] = bOn;
+    }
+    // Movie mode: a slow orbit about the smoothed followed point. Leaving it when off does
+    // nothing.
+    void SetMovieMode(bool bOn);
+    bool IsMovieMode() const { return m_motion.bMovieMode; }
+    // In movie mode, the followed point at the net's height + 20 joins the smoothing ring.
+    void SetMovieTarget(float x, float y);
+    const D3DXVECTOR3& GetMovieTarget() const { return m_motion.vMovieTarget; }
+    // Replay: the render core enables it with the battle scene; items to play are queued by
+    // their time (the movement object's while it drives).
+    void SetReplayEnabled(bool bOn) { m_motion.bReplayEnabled = bOn; }
+    bool IsReplayEnabled() const { return m_motion.bReplayEnabled; }
+    void AddReplayItem(const CCameraReplayItem& item);
     bool IsEditorView() const { return m_bEditorView; }
     bool IsAdventureMode() const { return m_bAdventureMode; }
     void SetAdventureMode(bool bOn) { m_bAdventureMode = bOn; }
@@ -204,6 +228,18 @@ private:
     void MoveCentre();
     D3DXVECTOR3 CandidateCentre(const D3DXVECTOR3& vMove, float k) const;
     void ApplyOrbit();
+    // Movie mode's frame; true when it ended the update.
+    bool UpdateMovie();
+    void PlaceAroundMovieTarget();
+    void UpdateReplay();
+    // Plays the queued orbit items into the values given; true when one changed.
+    bool PlayOrbitReplay(float& fDistance, float& fYaw, float& fPitch, float& fCentreX, float& fCentreY);
+    void RecordOrbitItem(float fDistance, float fYaw, float fPitch, float fCentreX, float fCentreY) const;
+    bool IsRecording() const;
+    bool IsPlayingBack() const;
+    void EditorMouse(float fStep, float k);
+    // The battle core's form-rotation key handler; nothing under another core.
+    static void RotateSelectedForm();
 
     SMotionState m_motion;
     bool m_bAdventureMode = false;

@@ -1,5 +1,6 @@
 #include "engine/scene/CameraMovement.h"
 
+#include "engine/render/BattleCoreBase.h"
 #include "engine/render/RenderCore.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Mouse.h"
@@ -44,6 +45,11 @@ float GroundOrWater(float x, float y)
 {
     C_Halo* pNet = gpRenderCore ? gpRenderCore->m_pHalo : nullptr;
     return pNet ? pNet->GetHeightClamped(x, y) : 0.0f;
+}
+
+VECTOR Lerp(const VECTOR& a, const VECTOR& b, float t)
+{
+    return VECTOR(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
 }
 
 float Distance2D(const D3DXVECTOR3& a, const VECTOR& b)
@@ -234,7 +240,7 @@ bool CCameraMovement::IsFlightAllowed(const D3DXVECTOR3& vTarget) const
 
 void CCameraMovement::StartFlyTo(const D3DXVECTOR3& vTarget, const float* pYaw)
 {
-    if (!IsFlightAllowed(vTarget))
+    if ((m_nMode == MODE_FORMFOLLOW && m_pFollowedForm) || !IsFlightAllowed(vTarget))
         return;
     const D3DXVECTOR3 d = vTarget - m_vShownLookAt;
     const float fDistance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
@@ -372,12 +378,92 @@ void CCameraMovement::KeepYawInRange()
 void CCameraMovement::Update(float fStep)
 {
     m_fFrameFactor = 2.0f * fStep;
+    const bool bPaused = gpCoreFrameServices && gpCoreFrameServices->IsPaused();
+    if (!m_aReplayItems.empty() && !bPaused && PlayReplay())
+        return;
     if (m_nMode == MODE_3SCROLL || m_nMode == MODE_3SCROLL_SM)
     {
         Update3Scroll(fStep);
         return;
     }
+    m_pFollowedForm = nullptr;
+    if (m_nMode == MODE_FORMFOLLOW && gpCoreFrameServices &&
+        gpCoreFrameServices->GetCoreType() == ICoreFrameServices::CORE_TYPE_BATTLE)
+        if (const CBattleCoreBase* pCore = dynamic_cast<const CBattleCoreBase*>(gpRenderCore))
+            m_pFollowedForm = pCore->GetFollowedForm();
     UpdateNormal(fStep);
+}
+
+bool CCameraMovement::FillReplayItem(CCameraReplayItem& item) const
+{
+    item.dwTime = static_cast<ULONG>(m_fTime);
+    item.flExtra = m_fShownFieldOfView;
+    item.avVectors[0] = VECTOR(m_vShownEye.x, m_vShownEye.y, m_vShownEye.z);
+    item.avVectors[1] = VECTOR(m_vShownLookAt.x, m_vShownLookAt.y, m_vShownLookAt.z);
+    item.avVectors[2] = VECTOR(m_vShownUp.x, m_vShownUp.y, m_vShownUp.z);
+    return m_bChanged;
+}
+
+bool CCameraMovement::PlayReplay()
+{
+    const ULONG nTime = static_cast<ULONG>(m_fTime);
+    bool bApplied = false;
+    auto show = [this](const VECTOR& e, const VECTOR& a, const VECTOR& u, float fFov) {
+        m_vShownEye = D3DXVECTOR3(e.x, e.y, e.z);
+        m_vShownLookAt = D3DXVECTOR3(a.x, a.y, a.z);
+        m_vShownUp = D3DXVECTOR3(u.x, u.y, u.z);
+        m_fShownFieldOfView = fFov;
+    };
+    size_t nDue = 0;
+    for (; nDue < m_aReplayItems.size() && m_aReplayItems[nDue].dwTime <= nTime; ++nDue)
+    {
+        const CCameraReplayItem& item = m_aReplayItems[nDue];
+        show(item.avVectors[0], item.avVectors[1], item.avVectors[2], item.flExtra);
+        m_lastReplayItem = item;
+        bApplied = true;
+    }
+    m_aReplayItems.erase(m_aReplayItems.begin(), m_aReplayItems.begin() + static_cast<long>(nDue));
+    if (!m_aReplayItems.empty())
+    {
+        const CCameraReplayItem& last = m_lastReplayItem;
+        const CCameraReplayItem& next = m_aReplayItems.front();
+        if (last.dwTime == next.dwTime)
+        {
+            show(last.avVectors[0], last.avVectors[1], last.avVectors[2], last.flExtra);
+            bApplied = true;
+        }
+        else
+        {
+            const float t = static_cast<float>(nTime - last.dwTime) / static_cast<float>(next.dwTime - last.dwTime);
+            if (t <= 1.0f)
+            {
+                VECTOR av[3];
+                for (int i = 0; i < 3; ++i)
+                    av[i] = Lerp(last.avVectors[i], next.avVectors[i], t);
+                show(av[0], av[1], av[2], last.flExtra * (1.0f - t) + next.flExtra * t);
+                bApplied = true;
+            }
+        }
+    }
+    if (bApplied)
+        ShowReplayedView();
+    return bApplied;
+}
+
+// The replayed view goes to the camera as it is, looking with the world's up.
+void CCameraMovement::ShowReplayedView()
+{
+    if (!gpCamera)
+        return;
+    gpCamera->SetFov(m_fShownFieldOfView);
+    gpCamera->SetNearPlane(10.0f);
+    gpCamera->SetFarPlane(150000.0f);
+    gpCamera->SetViewParams(m_vShownEye.x, m_vShownEye.y, m_vShownEye.z, m_vShownLookAt.x, m_vShownLookAt.y,
+                            m_vShownLookAt.z, 0.0f, 0.0f, 1.0f);
+    gpCamera->SetEye(m_vShownEye.x, m_vShownEye.y, m_vShownEye.z);
+    gpCamera->UpdateMatrices();
+    if (gpRenderCore && gpRenderCore->m_pTerrain)
+        gpRenderCore->m_pTerrain->UpdateVisibility();
 }
 
 bool CCameraMovement::AdvancePath(float fJumpSpeed, float& fArc, bool bAtLastPoint)
@@ -448,9 +534,13 @@ void CCameraMovement::UpdateNormal(float)
     float& h = m_fHeightLevel;
     h += (h + 1.0f) * m_fHeightVelocity / (fMaxH + 1.0f);
     h = std::clamp(h, fMinH, std::max(fMinH, fMaxH));
-    const float fDependence = ModeConstant(OFFSET_ROTATING_DEPENDENCE);
-    m_fYaw += (fDependence + h) * m_fTurnSpeed * 0.001f / (fMaxH + fDependence);
-    KeepYawInRange();
+    if (m_nMode == MODE_FORMFOLLOW && m_pFollowedForm)
+    {
+        FollowForm(h, gEye, fEdgeTilt);
+        ApplyToCamera();
+        return;
+    }
+    TurnByHeight(h);
     const float fReach = h * 50.0f + 200.0f;
     m_vLookAt.z = (h + 0.1f) * 10.0f + gRef + s;
     m_vEye = D3DXVECTOR3(m_vLookAt.x + fReach * std::cos(m_fYaw), m_vLookAt.y + fReach * std::sin(m_fYaw),
@@ -470,6 +560,28 @@ void CCameraMovement::UpdateNormal(float)
         m_vLookAt += vMove;
     }
     ApplyToCamera();
+}
+
+void CCameraMovement::TurnByHeight(float h)
+{
+    const float fDependence = ModeConstant(OFFSET_ROTATING_DEPENDENCE);
+    m_fYaw += (fDependence + h) * m_fTurnSpeed * 0.001f / (ModeConstant(OFFSET_MAX_HEIGHT) + fDependence);
+    KeepYawInRange();
+}
+
+// The look-at point eases towards the form, the eye circles it at the height level's reach and
+// climbs with the follow pitch; the forward input moves the eye alone.
+void CCameraMovement::FollowForm(float h, float gEye, float fEdgeTilt)
+{
+    const VECTOR c = m_pFollowedForm->GetCentre();
+    m_vLookAt = m_vLookAt * 0.9f + D3DXVECTOR3(c.x, c.y, c.z) * 0.1f;
+    TurnByHeight(h);
+    const float fReach = h * 50.0f + 200.0f;
+    m_fFollowPitch = std::clamp(m_fFollowPitch + fEdgeTilt * m_fFrameFactor * 0.02f, 0.0f, 60.0f);
+    m_vEye = D3DXVECTOR3(m_vLookAt.x + fReach * std::cos(m_fYaw), m_vLookAt.y + fReach * std::sin(m_fYaw),
+                         (h + 1.0f) * m_fFollowPitch + gEye);
+    const D3DXVECTOR3 vStep = Normalised(Flat(m_vLookAt - m_vEye)) * ((h + 20.0f) * 0.0125f);
+    m_vEye += vStep * m_fForwardSpeed;
 }
 
 void CCameraMovement::PullIntoNet(const D3DXVECTOR3& vStep)
@@ -687,4 +799,14 @@ bool CCameraMovement::Serialize(CSLBuffer& buffer)
     loaded.m_nMode = std::clamp(loaded.m_nMode, 0, MODE_FORMFOLLOW);
     *this = loaded;
     return true;
+}
+
+void CCameraMovement::ResetStoredState()
+{
+    CSLMemBuffer out(true, false);
+    CCameraMovement().Serialize(out);
+    out.Flush();
+    CSLMemBuffer in(false, false);
+    in.SetData(out.GetData(), out.GetLength());
+    Serialize(in);
 }

@@ -7,8 +7,12 @@
 
 #include "platform/d3d9/Math.h"
 #include "platform/mfc/Archive.h"
+#include "system/core/commands/CameraReplayItem.h"
 #include "system/foundation/stream/AArray.h"
 
+#include <vector>
+
+class CForm;
 class CSLBuffer;
 
 class CCameraMovement
@@ -54,6 +58,15 @@ public:
     void SetFrameFactor(float f) { m_fFrameFactor = f; }
     float GetFrameFactor() const { return m_fFrameFactor; }
     void SetTime(float fMs) { m_fTime = fMs; }
+    float GetTime() const { return m_fTime; }
+    // Replay: a copy of the item waits until the time reaches its own; FillReplayItem gives
+    // the time and the shown view, and answers whether the view moved when last applied.
+    void AddReplayItem(const CCameraReplayItem& item) { m_aReplayItems.push_back(item); }
+    bool FillReplayItem(CCameraReplayItem& item) const;
+    const std::vector<CCameraReplayItem>& GetReplayItems() const { return m_aReplayItems; }
+    const CCameraReplayItem& GetLastReplayItem() const { return m_lastReplayItem; }
+    // The form FormFollow follows in this frame; null outside it or without one.
+    CForm* GetFollowedForm() const { return m_pFollowedForm; }
     int GetMode() const { return m_nMode; }
     // Under a render core of type 1 only mode 2 is taken; 5 or more becomes 0 ("Invalid
     // CameraType").
@@ -91,6 +104,8 @@ public:
     // the state as it was and answers false. The followed form, the path's points, the replay
     // items, the time, the leash and the frozen flag are not stored.
     bool Serialize(CSLBuffer& buffer);
+    // The stored state becomes a fresh movement object's; what is not stored stays.
+    void ResetStoredState();
     // A positive radius keeps the camera within it of the local player's nearest form; -1 lets
     // it go.
     void SetFormLeash(float fRadius) { m_fFormLeash = fRadius; }
@@ -128,6 +143,9 @@ public:
     float m_fTime = 0.0f;
     AArray<float> m_aPathArc;
     AArray<D3DXVECTOR3> m_aPathPoints;
+    CForm* m_pFollowedForm = nullptr; // not owned
+    std::vector<CCameraReplayItem> m_aReplayItems;
+    CCameraReplayItem m_lastReplayItem;
 
     bool m_bChanged = false;
 
@@ -136,6 +154,12 @@ private:
     float ModeConstant(int nOffset) const;
     bool IsFlightAllowed(const D3DXVECTOR3& vTarget) const;
     void UpdateNormal(float fStep);
+    // The followed form's frame of FormFollow from the height level and the ground under the eye.
+    void FollowForm(float h, float gEye, float fEdgeTilt);
+    void TurnByHeight(float h);
+    // Replay playback; true when it set the camera, which ends the frame.
+    bool PlayReplay();
+    void ShowReplayedView();
     void Update3Scroll(float fStep);
     // Moves along the path; true when it interpolated between two waypoints. At the last one
     // the look-at point takes it when asked.

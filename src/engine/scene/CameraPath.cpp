@@ -1,5 +1,6 @@
 #include "engine/scene/CameraPath.h"
 
+#include "engine/effects/EffectManager.h"
 #include "engine/render/RenderCore.h"
 #include "engine/scene/Camera.h"
 #include "engine/terrain/Terrain.h"
@@ -97,6 +98,8 @@ bool CCameraPath::Advance(float fFrameMs, int* pEvent)
         End();
         return false;
     }
+    if (gpEffectManager && fFrameMs > 0.0f)
+        gpEffectManager->Update(static_cast<DWORD>(fFrameMs));
     return true;
 }
 
@@ -108,6 +111,7 @@ void CCameraPath::End()
     {
         gpCamera->GetMovement().SetFrozen(false);
         gpCamera->GetMovement().SetInputLocked(false);
+        gpCamera->Update(0.0f);
     }
     RefreshVisibility();
 }

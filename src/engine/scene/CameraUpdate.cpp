@@ -102,8 +102,9 @@ void C_Camera::ApplyMovementType()
 void C_Camera::Update(float fFrameMs)
 {
     ApplyMovementType();
-    const CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
-    m_motion.fTime = pClock ? static_cast<float>(pClock->GetGameTime()) : 0.0f;
+    // Without a game clock the time stays where it was.
+    if (const CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr)
+        m_motion.fTime = static_cast<float>(pClock->GetGameTime());
     m_pMovement->SetTime(m_motion.fTime);
     m_stepRing.Push(Constant(CONST_STEP_FACTOR, 1.0f) * fFrameMs * 0.625f);
     float fSum = 0.0f;
@@ -112,8 +113,13 @@ void C_Camera::Update(float fFrameMs)
     m_fFrameStep = m_stepRing.GetCount() ? fSum / static_cast<float>(m_stepRing.GetCount()) : 0.0f;
     m_fTurnFactor = Constant(CONST_TURN_FACTOR, 1.0f);
     if (m_bEditorView)
+    {
+        UpdateEditorView(m_fFrameStep);
         return;
+    }
     if (!gpRenderCore || !gpRenderCore->m_pTerrain || !FlightNet())
+        return;
+    if (m_motion.bMovieMode && UpdateMovie())
         return;
     m_motion.bChanged = false;
     m_fSpeedFactor = 1.0f;
@@ -130,6 +136,7 @@ void C_Camera::Update(float fFrameMs)
     else if (m_nSceneKind == SCENE_KIND_BATTLE)
         UpdateOrbitInput();
     MoveCentre();
+    UpdateReplay();
     if (m_motion.bChanged)
         ApplyOrbit();
     else if (m_motion.bContinuousCropping)

@@ -140,6 +140,27 @@ void CHeadlessPresentation::SerializeCameraMovement(CSLBuffer& buffer)
         gpCamera->GetMovement().Serialize(buffer);
 }
 
+void CHeadlessPresentation::SerializeBattleScene(CSLBuffer& buffer)
+{
+    CCameraMovement fresh;
+    CCameraMovement& movement = gpCamera ? gpCamera->GetMovement() : fresh;
+    const int nVersion = gpCore ? gpCore->GetSaveVersion() : CCore::SAVE_VERSION;
+    if (nVersion < CCore::VERSION_CAMERA_MOVEMENT)
+    {
+        if (!buffer.IsStoring() && gpCamera)
+            movement.ResetStoredState();
+        return;
+    }
+    if (!movement.Serialize(buffer))
+        throw CString("CHeadlessPresentation::SerializeBattleScene");
+}
+
+void CHeadlessPresentation::PlayCameraReplayItem(const CCameraReplayItem& item)
+{
+    if (gpCamera)
+        gpCamera->AddReplayItem(item);
+}
+
 void CHeadlessPresentation::SetDegradedMode(bool bOn)
 {
     if (g_pApplication)
@@ -287,6 +308,13 @@ void CHeadlessPresentation::CreateRenderCore(ERenderCoreKind eKind)
     m_nCoreType = CoreTypeOf(eKind);
     m_bManagementCore = eKind == RCK_MANAGEMENT;
     gpCoreFrameServices = this;
+    // The battle scene records and plays the camera's replay, and sets the editor's tuning off.
+    if (eKind == RCK_BATTLE && gpCamera)
+    {
+        gpCamera->SetReplayEnabled(true);
+        gpCamera->SetEditorTuning(0, false);
+        gpCamera->SetEditorTuning(1, false);
+    }
 }
 
 namespace

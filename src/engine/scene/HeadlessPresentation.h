@@ -65,6 +65,12 @@ public:
     void RenderFrame(bool bSkipDraw, int nFrameTime) override;
     // The scene camera's movement state, for the camera packet.
     void SerializeCameraMovement(CSLBuffer& buffer) override;
+    // The battle save's scene section: the camera movement's state (a fresh one's without a
+    // camera, so that the section keeps its length). A save from before the section gives the
+    // camera movement a fresh one's state.
+    void SerializeBattleScene(CSLBuffer& buffer) override;
+    // A recorded camera item for the camera to play by its time.
+    void PlayCameraReplayItem(const CCameraReplayItem& item) override;
     void ReleaseRenderCore() override { DeleteRenderCore(); }
     // The battle core's map: the level's map file is read and its battle net handed to the game
     // core, which the battle needs whether anything is drawn or not.

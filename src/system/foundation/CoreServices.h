@@ -10,7 +10,7 @@ class ICoreServices
 {
 public:
     // The version written into every battle save.
-    static constexpr int SAVE_VERSION = 204;
+    static constexpr int SAVE_VERSION = 205;
     // From this version a save also holds what a battle needs to go on exactly as it would
     // have without the save: the bodies' route state and the soldiers' whole animation
     // timelines with their pending blows.
@@ -18,6 +18,8 @@ public:
     // From this version a victory location's record also holds its points: mission loaders
     // raise them at the level start, and a load makes each location anew from its kind.
     static constexpr int VERSION_LOCATION_POINTS = 188;
+    // From this version the battle scene's section holds the camera movement's state.
+    static constexpr int VERSION_CAMERA_MOVEMENT = 205;
 
     virtual CLogger* GetLogger() const = 0;
     // Null until the core builds its clock.
