@@ -148,6 +148,29 @@ TEST_F(NetSearchTest, FarSearchesRoundBlockedGroundTakeTheFirstOpenDisc)
     }
 }
 
+// Scattered blocked cells fail many neighbouring candidates in a row, in the first rings and
+// the far ones, with discs that run off the net: every search still gives the plain search's
+// place. The centres lie far enough in for their own discs to be whole.
+TEST_F(NetSearchTest, ScatteredBlockedGroundGivesThePlainSearchesPlace)
+{
+    std::mt19937 random(63);
+    std::uniform_int_distribution<int> cell(0, 29);
+    std::uniform_int_distribution<int> centre(5, 24);
+    for (const int nBlocked : {40, 120, 300})
+    {
+        MakeRegularNet(m_net, 30, 30, 100.0f);
+        for (int i = 0; i < nBlocked; ++i)
+            SetCode(m_net, cell(random), cell(random), TEREPTIPUS_FORM_AKADALY);
+        for (const float fRadius : {0.0f, 100.0f, 150.0f, 260.0f, 420.0f})
+            for (int i = 0; i < 12; ++i)
+            {
+                MovementVertex* pCentre = Cell(centre(random), centre(random));
+                EXPECT_EQ(m_net.FindFreePlace(pCentre, fRadius, true), PlainFreePlace(m_net, pCentre, fRadius))
+                    << nBlocked << " blocked, radius " << fRadius << ", centre " << Index(pCentre);
+            }
+    }
+}
+
 TEST_F(NetSearchTest, ReservingCallsHandOutPlacesThatDoNotOverlap)
 {
     MovementVertex* pFirst = m_net.FindFreePlace(Cell(15, 15), 150.0f, false);

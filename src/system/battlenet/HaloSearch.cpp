@@ -87,7 +87,50 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         }
     }
 
-    const auto Qualifies = [this](int nCandidate, int nCandidateColumn, int nCandidateRow) {
+    // A disc offset's cell is the cell at the candidate's index plus the offset's index, so a
+    // blocked cell found for one candidate fails every later candidate whose disc holds it:
+    // neighbouring candidates share most of their discs, and the last blocked cell is tried first.
+    int nDiscFirstColumn = 0;
+    int nDiscFirstRow = 0;
+    int nDiscColumns = 0;
+    int nDiscRows = 0;
+    static std::vector<char> aInDisc;
+    aInDisc.clear();
+    if (!aPattern.empty())
+    {
+        int nLastColumn = 0;
+        for (const SDiscOffset& offset : aPattern)
+        {
+            nDiscFirstColumn = std::min(nDiscFirstColumn, offset.nColumn);
+            nLastColumn = std::max(nLastColumn, offset.nColumn);
+        }
+        nDiscFirstRow = aPattern.front().nRow;
+        nDiscColumns = nLastColumn - nDiscFirstColumn + 1;
+        nDiscRows = aPattern.back().nRow - nDiscFirstRow + 1;
+        aInDisc.assign(static_cast<size_t>(nDiscColumns) * static_cast<size_t>(nDiscRows), 0);
+        for (const SDiscOffset& offset : aPattern)
+            aInDisc[static_cast<size_t>(offset.nRow - nDiscFirstRow) * static_cast<size_t>(nDiscColumns) +
+                    static_cast<size_t>(offset.nColumn - nDiscFirstColumn)] = 1;
+    }
+    bool bBlocker = false;
+    int nBlockerColumn = 0;
+    int nBlockerRow = 0;
+    const auto NoteBlocker = [&](int nCellColumn, int nCellRow) {
+        bBlocker = true;
+        nBlockerColumn = nCellColumn;
+        nBlockerRow = nCellRow;
+    };
+    const auto BlockerInDisc = [&](int nCandidateColumn, int nCandidateRow) {
+        if (!bBlocker)
+            return false;
+        const int dc = nBlockerColumn - nCandidateColumn - nDiscFirstColumn;
+        const int dr = nBlockerRow - nCandidateRow - nDiscFirstRow;
+        return dc >= 0 && dc < nDiscColumns && dr >= 0 && dr < nDiscRows &&
+               aInDisc[static_cast<size_t>(dr) * static_cast<size_t>(nDiscColumns) + static_cast<size_t>(dc)] != 0;
+    };
+    const auto Qualifies = [&](int nCandidate, int nCandidateColumn, int nCandidateRow) {
+        if (BlockerInDisc(nCandidateColumn, nCandidateRow))
+            return false;
         for (const SDiscOffset& offset : aPattern)
         {
             // Off the border the offsets give the cell's column and row without a division.
@@ -97,7 +140,10 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
             {
                 const MovementVertex& cell = m_pCells[static_cast<size_t>(nCellRow * m_iWidth + nCellColumn)];
                 if (cell.IsFormObstacle() || !IsInActiveRectInclusive(static_cast<float>(cell.x), static_cast<float>(cell.y)))
+                {
+                    NoteBlocker(nCellColumn, nCellRow);
                     return false;
+                }
                 continue;
             }
             const std::int64_t m = static_cast<std::int64_t>(nCandidate) + offset.nIndex;
@@ -106,11 +152,13 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
             const MovementVertex& cell = m_pCells[static_cast<size_t>(m)];
             const int c = static_cast<int>(m % m_iWidth);
             const int r = static_cast<int>(m / m_iWidth);
-            if (cell.IsFormObstacle() || c == 0 || c == m_iWidth - 1 || r == 0 || r == m_iHeight - 1)
-                return false;
             // The active rectangle counts here whether or not lookups honour it.
-            if (!IsInActiveRectInclusive(static_cast<float>(cell.x), static_cast<float>(cell.y)))
+            if (cell.IsFormObstacle() || c == 0 || c == m_iWidth - 1 || r == 0 || r == m_iHeight - 1 ||
+                !IsInActiveRectInclusive(static_cast<float>(cell.x), static_cast<float>(cell.y)))
+            {
+                NoteBlocker(c, r);
                 return false;
+            }
         }
         return true;
     };
@@ -164,11 +212,21 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         if (!bSpans || nCandidateRow + aSpans.front().nRow < 0 || nCandidateRow + aSpans.back().nRow >= m_iHeight ||
             nCandidateColumn + nMinColumn < 0 || nCandidateColumn + nMaxColumn >= m_iWidth)
             return Qualifies(nCandidate, nCandidateColumn, nCandidateRow);
+        if (BlockerInDisc(nCandidateColumn, nCandidateRow))
+            return false;
         for (const SDiscSpan& span : aSpans)
         {
             const int* pRow = CountedRow(nCandidateRow + span.nRow);
-            if (pRow[nCandidateColumn + span.nLastColumn + 1] != pRow[nCandidateColumn + span.nFirstColumn])
+            const int nFirst = nCandidateColumn + span.nFirstColumn;
+            const int nLast = nCandidateColumn + span.nLastColumn;
+            if (pRow[nLast + 1] != pRow[nFirst])
+            {
+                int c = nFirst;
+                while (pRow[c + 1] == pRow[c])
+                    ++c;
+                NoteBlocker(c, nCandidateRow + span.nRow);
                 return false;
+            }
         }
         return true;
     };
