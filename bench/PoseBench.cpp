@@ -138,7 +138,8 @@ D3DXMATRIX Placement(int i)
 }
 
 template <typename TUpdater>
-void PoseAll(benchmark::State& state, SBenchSkeleton& bench, std::vector<std::unique_ptr<TUpdater>>& aUpdaters)
+void PoseAll(benchmark::State& state, SBenchSkeleton& bench,
+             std::vector<std::unique_ptr<TUpdater>>& aUpdaters)
 {
     std::vector<D3DXMATRIX> aPlacements;
     for (int i = 0; i < SOLDIERS; ++i)
@@ -149,13 +150,14 @@ void PoseAll(benchmark::State& state, SBenchSkeleton& bench, std::vector<std::un
         for (int i = 0; i < SOLDIERS; ++i)
         {
             bench.pAnimation->SetTime(dwFrame * 20 + static_cast<DWORD>(i) * 7);
-            aUpdaters[static_cast<std::size_t>(i)]->Animate(&aPlacements[static_cast<std::size_t>(i)], bench.pAnimation);
+            aUpdaters[static_cast<std::size_t>(i)]->Animate(&aPlacements[static_cast<std::size_t>(i)],
+                                                            bench.pAnimation);
         }
         ++dwFrame;
         benchmark::ClobberMemory();
     }
-    state.counters["us_per_soldier_frame"] =
-        benchmark::Counter(SOLDIERS * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["us_per_soldier_frame"] = benchmark::Counter(
+        SOLDIERS * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_PosePlain(benchmark::State& state)
@@ -187,7 +189,8 @@ void PoseCommonized(benchmark::State& state, bool bFullMemory)
     std::vector<std::unique_ptr<CHierarchyMeshUpdaterCommonized>> aUpdaters;
     for (int i = 0; i < SOLDIERS; ++i)
     {
-        aUpdaters.push_back(std::make_unique<CHierarchyMeshUpdaterCommonized>(bench.pModel.get(), &bench.store));
+        aUpdaters.push_back(
+            std::make_unique<CHierarchyMeshUpdaterCommonized>(bench.pModel.get(), &bench.store));
         aUpdaters.back()->BindAnimation(bench.pAnimation);
     }
     PoseAll(state, bench, aUpdaters);

@@ -67,8 +67,8 @@ TEST_F(CommonizedUpdaterTest, ATimeBeyondTheLengthLoopsToTheNearestKeyOfTheBaked
     m_pAttack->SetTime(uLoop + m_pBaked->GetKeyTime(1));
     ASSERT_TRUE(updater.Animate(&mWorld, m_pAttack));
     EXPECT_TRUE(MatrixNear(updater.GetWorldMatrix(), mWorld));
-    const CPreComputedFrame* pHand =
-        CPreComputedAnimation::FindNodeByName("Model::RightHand", m_pBaked->GetFrameRoot(k), m_store.GetSkeletonRoot());
+    const CPreComputedFrame* pHand = CPreComputedAnimation::FindNodeByName(
+        "Model::RightHand", m_pBaked->GetFrameRoot(k), m_store.GetSkeletonRoot());
     ASSERT_NE(pHand, nullptr);
     EXPECT_TRUE(MatrixNear(updater.GetFrameMatrix(BODYPART_RIGHT_HAND), Product(pHand->m_mMatrix, mWorld)));
     // Outside full-memory mode the palettes are the updater's own, equal to the baked ones.
@@ -80,7 +80,8 @@ TEST_F(CommonizedUpdaterTest, ATimeBeyondTheLengthLoopsToTheNearestKeyOfTheBaked
         EXPECT_TRUE(MatrixNear(updater.GetDesc(0)->m_ppPalettes[0][l], pKeyDesc->m_ppPalettes[0][l])) << l;
     // Applied, each entry goes to the mesh at the world transform.
     updater.ApplyToMeshes();
-    EXPECT_TRUE(MatrixNear(m_pMesh->m_aSubsets[0].m_pPalette[1], Product(pKeyDesc->m_ppPalettes[0][1], mWorld)));
+    EXPECT_TRUE(
+        MatrixNear(m_pMesh->m_aSubsets[0].m_pPalette[1], Product(pKeyDesc->m_ppPalettes[0][1], mWorld)));
 
     CHierarchyMeshUpdaterCommonized withoutStore(m_pModel.get(), nullptr);
     EXPECT_FALSE(withoutStore.Animate(&mWorld, m_pAttack));
@@ -115,7 +116,8 @@ TEST_F(CommonizedUpdaterTest, InFullMemoryModeARagdollComputesIntoItsOwnDescript
     EXPECT_EQ(first.GetDesc(0), pShared);
     // The ragdoll's pose carries the world; the updater's own world is the identity.
     EXPECT_TRUE(MatrixNear(second.GetWorldMatrix(), Identity()));
-    EXPECT_FLOAT_EQ(second.GetFrameMatrix(BODYPART_HIPS).m[3][2], m_pModel->GetRoot()->GetFirstChild()->m_mCombined.m[3][2]);
+    EXPECT_FLOAT_EQ(second.GetFrameMatrix(BODYPART_HIPS).m[3][2],
+                    m_pModel->GetRoot()->GetFirstChild()->m_mCombined.m[3][2]);
     EXPECT_GT(second.GetFrameMatrix(BODYPART_HIPS).m[3][2], 12.0f);
     // Its own palettes are the bones' offsets at its pose.
     const SMeshBone& hips = m_pMesh->m_pBones[0];

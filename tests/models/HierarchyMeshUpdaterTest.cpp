@@ -121,9 +121,8 @@ TEST(HierarchyMeshUpdater, BindingATrackForAFrameMissingFromTheIndexListExtendsL
     ASSERT_LT(fixture.pHand->GetFrameIndex(), 0);
     CHierarchyMeshUpdater updater(fixture.pModel.get());
     const D3DXMATRIX mKey = Translation(0.0f, 7.0f, 0.0f);
-    auto pAnimation = MakeAnimation("Wave", {{"Model::head", {{0, mKey}}},
-                                             {"Model::RightHand", {{0, mKey}}},
-                                             {"Nowhere", {{0, mKey}}}});
+    auto pAnimation = MakeAnimation(
+        "Wave", {{"Model::head", {{0, mKey}}}, {"Model::RightHand", {{0, mKey}}}, {"Nowhere", {{0, mKey}}}});
     updater.BindAnimation(pAnimation.get());
     ASSERT_EQ(fixture.pModel->GetIndexedFrameCount(), nIndexed + 1);
     const int iHand = fixture.pHand->GetFrameIndex();
@@ -140,7 +139,8 @@ TEST(HierarchyMeshUpdater, BindingATrackForAFrameMissingFromTheIndexListExtendsL
     EXPECT_EQ(updater.GetBindingCount(), 1);
     pAnimation->SetTime(0);
     updater.Animate(nullptr, pAnimation.get());
-    EXPECT_TRUE(MatrixNear(updater.GetFrameMatrix(BODYPART_RIGHT_HAND), Product(mKey, fixture.pSpine->m_mCombined)));
+    EXPECT_TRUE(
+        MatrixNear(updater.GetFrameMatrix(BODYPART_RIGHT_HAND), Product(mKey, fixture.pSpine->m_mCombined)));
 }
 
 TEST(HierarchyMeshUpdater, TheOpacityAndTheTransitionRefuseValuesOutsideZeroToOne)

@@ -1,8 +1,8 @@
 // Baked animations: the key shown at a time, a one-key animation, a mesh added twice, a track
 // for a frame the skeleton lacks, and the baked pose and palettes against the plain updater's.
 
-#include "engine/models/HierarchyMeshUpdater.h"
 #include "engine/models/PreComputedAnimation.h"
+#include "engine/models/HierarchyMeshUpdater.h"
 
 #include "tests/models/UpdaterFixture.h"
 
@@ -22,8 +22,8 @@ std::vector<std::pair<DWORD, D3DXMATRIX>> KeysAt(std::initializer_list<DWORD> aT
 TEST(PreComputedAnimation, ShowsTheNearestKeyOfTheLongestTrackAndLoopsOnTheLastKeysTime)
 {
     STwoBoneModel fixture;
-    auto pAnimation = MakeAnimation("Step", {{"Model::head", KeysAt({0, 300})},
-                                             {"Model::spine", KeysAt({0, 100, 200, 300})}});
+    auto pAnimation = MakeAnimation(
+        "Step", {{"Model::head", KeysAt({0, 300})}, {"Model::spine", KeysAt({0, 100, 200, 300})}});
     CPreComputedAnimation baked(fixture.pRoot, pAnimation.get());
     ASSERT_EQ(baked.GetKeyCount(), 4);
     EXPECT_EQ(baked.GetKeyTime(2), 200u);
@@ -65,23 +65,27 @@ TEST(PreComputedAnimation, TheBakedPoseAndPalettesAreThoseOfThePlainUpdaterAtThe
     {
         pAnimation->SetTime(baked.GetKeyTime(k));
         updater.Animate(nullptr, pAnimation.get());
-        for (const CHierarchyFrame* pFrame : {fixture.pRoot, fixture.pSpine, fixture.pHead, fixture.pTip, fixture.pHand})
+        for (const CHierarchyFrame* pFrame :
+             {fixture.pRoot, fixture.pSpine, fixture.pHead, fixture.pTip, fixture.pHand})
         {
-            const CPreComputedFrame* pNode =
-                CPreComputedAnimation::FindNodeByName(pFrame->GetName(), baked.GetFrameRoot(k), fixture.pRoot);
+            const CPreComputedFrame* pNode = CPreComputedAnimation::FindNodeByName(
+                pFrame->GetName(), baked.GetFrameRoot(k), fixture.pRoot);
             ASSERT_NE(pNode, nullptr) << pFrame->GetName().GetString();
             EXPECT_EQ(pNode->GetBodyPart(), pFrame->GetBodyPart());
-            EXPECT_TRUE(MatrixNear(pNode->m_mMatrix, pFrame->m_mCombined)) << k << " " << pFrame->GetName().GetString();
+            EXPECT_TRUE(MatrixNear(pNode->m_mMatrix, pFrame->m_mCombined))
+                << k << " " << pFrame->GetName().GetString();
         }
         const SMeshUpdateDesc* pBaked = baked.GetKeyDesc(k, fixture.pMesh);
         ASSERT_NE(pBaked, nullptr);
         EXPECT_TRUE(MatrixNear(pBaked->m_mTransform, Identity()));
         for (int l = 0; l < 2; ++l)
-            EXPECT_TRUE(MatrixNear(pBaked->m_ppPalettes[0][l], updater.GetDesc(0)->m_ppPalettes[0][l])) << k << " " << l;
+            EXPECT_TRUE(MatrixNear(pBaked->m_ppPalettes[0][l], updater.GetDesc(0)->m_ppPalettes[0][l]))
+                << k << " " << l;
         EXPECT_EQ(pBaked->m_ppPalettes[1], nullptr);
         EXPECT_TRUE(MatrixNear(pBaked->m_ppPalettes[2][1], Identity()));
     }
-    EXPECT_EQ(CPreComputedAnimation::FindNodeByName("Nowhere", baked.GetFrameRoot(0), fixture.pRoot), nullptr);
+    EXPECT_EQ(CPreComputedAnimation::FindNodeByName("Nowhere", baked.GetFrameRoot(0), fixture.pRoot),
+              nullptr);
 }
 
 TEST(PreComputedAnimation, AMeshIsBakedOnceAndATrackForAFrameTheSkeletonLacksChangesNothing)

@@ -3,15 +3,15 @@
 // match nothing, mirroring), stores without files, files cut anywhere, and the process-wide
 // stores the presentation makes from the data root.
 
+#include "engine/models/SkeletonStore.h"
 #include "engine/models/HierarchyAnimation.h"
 #include "engine/models/HierarchyMesh.h"
 #include "engine/models/KMFDataIO.h"
 #include "engine/models/PreComputedAnimation.h"
-#include "engine/models/SkeletonStore.h"
 #include "engine/scene/HeadlessPresentation.h"
 
-#include "tests/support/TempDir.h"
 #include "tests/models/UpdaterFixture.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -197,7 +197,8 @@ TEST(SkeletonStore, MirroringOffKeepsTheFilesTransformsAndOnMirrorsTheRootAndThe
     ASSERT_NE(reader.m_pMesh, nullptr);
     const D3DXMATRIX mFileRoot = reader.m_pMesh->GetRoot()->m_mCombined;
     const D3DXMATRIX mFileKey = reader.m_aAnimations[0]->GetFirstTrack()->GetKey(1).m_mMatrix;
-    const D3DXMATRIX mFileSecondTrackKey = reader.m_aAnimations[0]->GetFirstTrack()->GetNextTrack()->GetKey(1).m_mMatrix;
+    const D3DXMATRIX mFileSecondTrackKey =
+        reader.m_aAnimations[0]->GetFirstTrack()->GetNextTrack()->GetKey(1).m_mMatrix;
     D3DXMATRIX mMirror;
     D3DXMatrixScaling(&mMirror, -1.0f, 1.0f, 1.0f);
 
@@ -214,7 +215,8 @@ TEST(SkeletonStore, MirroringOffKeepsTheFilesTransformsAndOnMirrorsTheRootAndThe
         ASSERT_EQ(NameOf(pDeath), reader.m_aAnimations[0]->GetName());
         const D3DXMATRIX mKey = bMirror ? Product(mMirror, mFileKey) : mFileKey;
         EXPECT_TRUE(MatrixNear(pDeath->GetFirstTrack()->GetKey(1).m_mMatrix, mKey)) << bMirror;
-        EXPECT_TRUE(MatrixNear(pDeath->GetFirstTrack()->GetNextTrack()->GetKey(1).m_mMatrix, mFileSecondTrackKey));
+        EXPECT_TRUE(
+            MatrixNear(pDeath->GetFirstTrack()->GetNextTrack()->GetKey(1).m_mMatrix, mFileSecondTrackKey));
     }
 }
 
@@ -257,7 +259,8 @@ TEST(SkeletonStore, ASkeletonFileCutAnywhereLoadsWhatWasCompleteAndStaysUsable)
     int nLastCount = 0;
     for (std::size_t nCut = 0; nCut <= sWhole.size(); nCut += 1 + sWhole.size() / 40)
     {
-        std::ofstream(dir.File("Cut.KMF"), std::ios::binary).write(sWhole.data(), static_cast<std::streamsize>(nCut));
+        std::ofstream(dir.File("Cut.KMF"), std::ios::binary)
+            .write(sWhole.data(), static_cast<std::streamsize>(nCut));
         CSkeletonStore store;
         store.Load((dir.Path().string() + "/").c_str(), "Cut.KMF");
         // More of the file never gives fewer animations, and every query answers.
@@ -280,7 +283,8 @@ TEST(SkeletonStore, ThePresentationsStoresComeFromTheDataRootAndAreEmptyWithoutT
     {
         CTempDir empty;
         CInDirectory inRoot(bWithFiles ? std::filesystem::path(VARANDELS_TEST_DATA) : empty.Path());
-        for (EPresentationObject e : {PO_SKELETON_STORE_MAN, PO_SKELETON_STORE_WOMAN, PO_SKELETON_STORE_HORSE})
+        for (EPresentationObject e :
+             {PO_SKELETON_STORE_MAN, PO_SKELETON_STORE_WOMAN, PO_SKELETON_STORE_HORSE})
             ASSERT_TRUE(presentation.CreateObject(e));
         ASSERT_NE(gpSkeletonStoreMan, nullptr);
         ASSERT_NE(gpSkeletonStoreWoman, nullptr);
@@ -297,7 +301,8 @@ TEST(SkeletonStore, ThePresentationsStoresComeFromTheDataRootAndAreEmptyWithoutT
             for (EGYSEGTIPUS eUnitType = 0; eUnitType <= 120; ++eUnitType)
                 for (ANIMTYPE eType = 0; eType < ANIM_TYPE_COUNT; ++eType)
                 {
-                    ASSERT_EQ(gpSkeletonStoreMan->GetAnimCount(eUnitType, eType), alone.GetAnimCount(eUnitType, eType));
+                    ASSERT_EQ(gpSkeletonStoreMan->GetAnimCount(eUnitType, eType),
+                              alone.GetAnimCount(eUnitType, eType));
                     for (int i = 0; i < alone.GetAnimCount(eUnitType, eType); ++i)
                     {
                         const CHierarchyAnimation* pA = gpSkeletonStoreMan->GetAnim(eUnitType, eType, i);
@@ -308,7 +313,8 @@ TEST(SkeletonStore, ThePresentationsStoresComeFromTheDataRootAndAreEmptyWithoutT
                     }
                 }
         }
-        for (EPresentationObject e : {PO_SKELETON_STORE_MAN, PO_SKELETON_STORE_WOMAN, PO_SKELETON_STORE_HORSE})
+        for (EPresentationObject e :
+             {PO_SKELETON_STORE_MAN, PO_SKELETON_STORE_WOMAN, PO_SKELETON_STORE_HORSE})
             presentation.DeleteObject(e);
         EXPECT_EQ(gpSkeletonStoreMan, nullptr);
         EXPECT_EQ(gpSkeletonStoreHorse, nullptr);

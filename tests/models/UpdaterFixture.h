@@ -44,8 +44,8 @@ inline ::testing::AssertionResult MatrixNear(const D3DXMATRIX& a, const D3DXMATR
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             if (std::abs(a.m[r][c] - b.m[r][c]) > 1e-4f)
-                return ::testing::AssertionFailure() << "entry " << r << "," << c << ": " << a.m[r][c]
-                                                     << " vs " << b.m[r][c];
+                return ::testing::AssertionFailure()
+                       << "entry " << r << "," << c << ": " << a.m[r][c] << " vs " << b.m[r][c];
     return ::testing::AssertionSuccess();
 }
 
@@ -112,7 +112,8 @@ struct STrackSpec
     std::vector<std::pair<DWORD, D3DXMATRIX>> aKeys;
 };
 
-inline std::unique_ptr<CHierarchyAnimation> MakeAnimation(const char* pszName, const std::vector<STrackSpec>& aTracks)
+inline std::unique_ptr<CHierarchyAnimation> MakeAnimation(const char* pszName,
+                                                          const std::vector<STrackSpec>& aTracks)
 {
     auto pAnimation = std::make_unique<CHierarchyAnimation>();
     pAnimation->SetName(pszName);

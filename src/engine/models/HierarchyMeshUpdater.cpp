@@ -17,7 +17,8 @@ bool IsIndexedFrame(const CHierarchyMesh& model, const CHierarchyFrame* pFrame)
 // The bone index of entry k of a group; -1 when the group lists none there.
 int BoneIndexAt(const SMeshSubsetInfo& group, int k)
 {
-    return k < static_cast<int>(group.m_piBoneIndex.size()) ? group.m_piBoneIndex[static_cast<std::size_t>(k)] : -1;
+    return k < static_cast<int>(group.m_piBoneIndex.size()) ? group.m_piBoneIndex[static_cast<std::size_t>(k)]
+                                                            : -1;
 }
 
 bool IsBoneInRange(const CMesh& mesh, int b)
@@ -77,7 +78,8 @@ void CHierarchyMeshUpdater::BindAnimation(CHierarchyAnimation* pAnimation)
         if (const CHierarchyFrame* pFrame = m_pMesh->GetIndexedFrame(i))
             aTracks[static_cast<std::size_t>(i)] = pAnimation->FindTrack(pFrame->GetName());
     CHierarchyFrame* pRoot = m_pMesh->GetRoot();
-    for (CHierarchyFrame* pTrack = pAnimation->GetFirstTrack(); pTrack && pRoot; pTrack = pTrack->GetNextTrack())
+    for (CHierarchyFrame* pTrack = pAnimation->GetFirstTrack(); pTrack && pRoot;
+         pTrack = pTrack->GetNextTrack())
     {
         CHierarchyFrame* pFrame = pRoot->FindFrame(pTrack->GetAnimationFrameName());
         if (!pFrame || IsIndexedFrame(*m_pMesh, pFrame))
@@ -124,7 +126,8 @@ void CHierarchyMeshUpdater::AnimateSubtree(CHierarchyFrame* pFrame, const D3DXMA
         const D3DXMATRIX* pLocal = &pFrame->m_mLocal;
         const int iIndex = pFrame->GetFrameIndex();
         if (!m_bRagdoll && pBinding && iIndex >= 0 && iIndex < pBinding->m_iCount)
-            if (const CHierarchyFrame* pTrack = pBinding->m_ppTracks[iIndex]; pTrack && pTrack->GetCurrentKey())
+            if (const CHierarchyFrame* pTrack = pBinding->m_ppTracks[iIndex];
+                pTrack && pTrack->GetCurrentKey())
                 pLocal = pTrack->GetCurrentKey();
         if (pFrame->GetUpdateTransform())
             D3DXMatrixMultiply(&pFrame->m_mCombined, pLocal, &mParent);
@@ -244,6 +247,7 @@ void CHierarchyMeshUpdater::UpdateFrames(const D3DXMATRIX& mWorld, CHierarchyAni
 {
     m_mWorld = mWorld;
     m_pAnimation = pAnimation;
+    m_nFrameTime = pAnimation ? pAnimation->GetTime() : 0;
 }
 
 const D3DXMATRIX& CHierarchyMeshUpdater::GetFrameMatrix(int) const

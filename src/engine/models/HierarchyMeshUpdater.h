@@ -54,6 +54,8 @@ public:
     void UpdateFrames(const D3DXMATRIX& mWorld, CHierarchyAnimation* pAnimation);
     // The matrix mesh nMesh of a cast is placed with: the cast's world transform.
     const D3DXMATRIX& GetFrameMatrix(int nMesh) const;
+    // The cast's animation time at its last update.
+    unsigned int GetFrameTime() const { return m_nFrameTime; }
 
 protected:
     // Frees every binding's track array.
@@ -70,4 +72,5 @@ protected:
     CHierarchyMesh* m_pMesh; // borrowed
     // Looked up only: its order by address is never walked into a result.
     std::map<CHierarchyAnimation*, SAnimBinding> m_mapBindings;
+    unsigned int m_nFrameTime = 0;
 };

@@ -11,7 +11,8 @@ constexpr std::size_t PALETTE_ALIGNMENT = 16;
 
 D3DXMATRIX* NewPalette(int nBones)
 {
-    void* pBytes = std::aligned_alloc(PALETTE_ALIGNMENT, sizeof(D3DXMATRIX) * static_cast<std::size_t>(nBones));
+    void* pBytes =
+        std::aligned_alloc(PALETTE_ALIGNMENT, sizeof(D3DXMATRIX) * static_cast<std::size_t>(nBones));
     if (!pBytes)
         return nullptr;
     auto* pPalette = static_cast<D3DXMATRIX*>(pBytes);

@@ -32,7 +32,8 @@ SMeshUpdateDesc* CreateMeshUpdateDesc(const CMesh& mesh);
 // Frees the palettes, then the descriptor; null does nothing.
 void DeleteMeshUpdateDesc(SMeshUpdateDesc* pDesc);
 
-class CHierarchyMeshUpdaterBase : public CDeviceRestorable, public IPhysicsUpdater
+// The physics interface comes first, so that the physics' link to the updater is its address.
+class CHierarchyMeshUpdaterBase : public IPhysicsUpdater, public CDeviceRestorable
 {
 public:
     // Body parts 0 to 67; part 67 ("Unknown") and 68 ("Last") name no bone and are never written.

@@ -53,7 +53,8 @@ bool CHierarchyMeshUpdaterBody::Animate(const D3DXMATRIX* pWorld, CHierarchyAnim
         D3DXMATRIX mLocal;
         D3DXMatrixTranslation(&mLocal, frame.vOffset.x, frame.vOffset.y, frame.vOffset.z);
         // Parents come before their children in the tables.
-        const D3DXMATRIX& mParent = frame.nParent < 0 ? m_mWorld : m_aAnimated[static_cast<std::size_t>(frame.nParent)];
+        const D3DXMATRIX& mParent =
+            frame.nParent < 0 ? m_mWorld : m_aAnimated[static_cast<std::size_t>(frame.nParent)];
         D3DXMatrixMultiply(&m_aAnimated[i], &mLocal, &mParent);
     }
     return true;

@@ -13,7 +13,7 @@
 struct SBodyFrame
 {
     const char* pszName;
-    int nParent; // -1: the root
+    int nParent;         // -1: the root
     D3DXVECTOR3 vOffset; // from the parent
 };
 

@@ -20,7 +20,8 @@ bool CHierarchyMeshUpdaterCommonized::GetPrecomputedFrames()
     return gbPrecomputedFrames;
 }
 
-CHierarchyMeshUpdaterCommonized::CHierarchyMeshUpdaterCommonized(CHierarchyMesh* pMesh, CSkeletonStore* pStore)
+CHierarchyMeshUpdaterCommonized::CHierarchyMeshUpdaterCommonized(CHierarchyMesh* pMesh,
+                                                                 CSkeletonStore* pStore)
     : CHierarchyMeshUpdater(nullptr), m_pStore(pStore), m_bFullMemory(gbPrecomputedFrames)
 {
     m_pMesh = pMesh;

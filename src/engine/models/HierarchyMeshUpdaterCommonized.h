@@ -51,7 +51,7 @@ private:
     void UseOwnDescriptors();
     void AddMeshToBaked(CMesh* pMesh);
 
-    CSkeletonStore* m_pStore; // borrowed
+    CSkeletonStore* m_pStore;                 // borrowed
     AArray<CHierarchyAnimation*> m_aDeferred; // borrowed
     bool m_bFullMemory;
     bool m_bDeferredBound = false;

@@ -29,7 +29,7 @@ CPreComputedAnimation::CPreComputedAnimation(CHierarchyFrame* pSkeleton, CHierar
     if (!pLongest || pLongest->GetKeyCount() == 0)
         return;
     m_iKeyCount = pLongest->GetKeyCount();
-    m_pKeys = std::make_unique<SPreComputedKey[]>(static_cast<std::size_t>(m_iKeyCount));
+    m_pKeys.resize(static_cast<std::size_t>(m_iKeyCount));
     for (int i = 0; i < m_iKeyCount; ++i)
     {
         m_pKeys[static_cast<std::size_t>(i)].m_uTime = pLongest->GetKey(i).m_dwTime;
@@ -59,7 +59,8 @@ void CPreComputedAnimation::FillPose(CPreComputedFrame* pNode, const CHierarchyF
     for (; pNode && pFrame; pNode = pNode->GetNextSibling(), pFrame = pFrame->GetNextSibling())
     {
         const D3DXMATRIX* pLocal = &pFrame->m_mLocal;
-        if (const CHierarchyFrame* pTrack = animation.FindTrack(pFrame->GetName()); pTrack && pTrack->GetCurrentKey())
+        if (const CHierarchyFrame* pTrack = animation.FindTrack(pFrame->GetName());
+            pTrack && pTrack->GetCurrentKey())
             pLocal = pTrack->GetCurrentKey();
         D3DXMatrixMultiply(&pNode->m_mMatrix, pLocal, &mParent);
         FillPose(pNode->GetFirstChild(), pFrame->GetFirstChild(), pNode->m_mMatrix, animation);
@@ -129,7 +130,9 @@ SMeshUpdateDesc* CPreComputedAnimation::BakeMesh(const CMesh& mesh, const SPreCo
         D3DXMATRIX* pPalette = pDesc->m_ppPalettes[g];
         for (int l = 0; pPalette && l < group.m_iBoneCount; ++l)
         {
-            const int b = l < static_cast<int>(group.m_piBoneIndex.size()) ? group.m_piBoneIndex[static_cast<std::size_t>(l)] : -1;
+            const int b = l < static_cast<int>(group.m_piBoneIndex.size())
+                              ? group.m_piBoneIndex[static_cast<std::size_t>(l)]
+                              : -1;
             if (b < 0 || b >= mesh.m_iBoneCount || b >= static_cast<int>(mesh.m_pBones.size()))
                 continue;
             const SMeshBone& bone = mesh.m_pBones[static_cast<std::size_t>(b)];

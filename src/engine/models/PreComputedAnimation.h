@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class CHierarchyAnimation;
 class CHierarchyFrame;
@@ -59,7 +60,7 @@ private:
     SMeshUpdateDesc* BakeMesh(const CMesh& mesh, const SPreComputedKey& key) const;
 
     CHierarchyFrame* m_pSkeleton; // borrowed
-    std::unique_ptr<SPreComputedKey[]> m_pKeys;
+    std::vector<SPreComputedKey> m_pKeys;
     int m_iKeyCount = 0;
     // Sorted by address without duplicates; only searched.
     AArray<CMesh*> m_aMeshes;

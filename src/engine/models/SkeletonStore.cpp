@@ -13,22 +13,53 @@ CSkeletonStore* gpSkeletonStoreWoman = nullptr;
 CSkeletonStore* gpSkeletonStoreHorse = nullptr;
 
 const CString gsAnimTypeNames[ANIM_TYPE_COUNT + 1] = {
-    "Idle",           "Walk",           "Run",
-    "Attack",         "Death",          "Siege Start",
-    "Siege",          "Siege End",      "Flying Away",
-    "Backstep",       "Attackinstruction", "Win",
-    "AttackWarm",     "Laying",         "Laying Down",
-    "Sitting Up",     "Sitting",        "Sitting Down",
-    "Standing Up",    "Raking Out",     "Hurt",
-    "SideWalk",       "Let Start",      "Let",
-    "Let End",        "ShieldWall",     "Into ShieldWall",
-    "Shoot",          "Ability Stand",  "Ability Walk",
-    "Ability Run",    "Ability (Useless)", "Camp (Useless)",
-    "Attack Idle",    "Idle (UnderFire)", "Walk (UnderFire)",
-    "Run (UnderFire)", "Load (Stand)",  "Load (KneelDown)",
-    "FireC (Stand)",  "FireC (KneelDown)", "Fire (ShortRange)",
-    "Shoot Idle",     "Attack Walk",    "Attack Run",
-    "Turn",           "Last",
+    "Idle",
+    "Walk",
+    "Run",
+    "Attack",
+    "Death",
+    "Siege Start",
+    "Siege",
+    "Siege End",
+    "Flying Away",
+    "Backstep",
+    "Attackinstruction",
+    "Win",
+    "AttackWarm",
+    "Laying",
+    "Laying Down",
+    "Sitting Up",
+    "Sitting",
+    "Sitting Down",
+    "Standing Up",
+    "Raking Out",
+    "Hurt",
+    "SideWalk",
+    "Let Start",
+    "Let",
+    "Let End",
+    "ShieldWall",
+    "Into ShieldWall",
+    "Shoot",
+    "Ability Stand",
+    "Ability Walk",
+    "Ability Run",
+    "Ability (Useless)",
+    "Camp (Useless)",
+    "Attack Idle",
+    "Idle (UnderFire)",
+    "Walk (UnderFire)",
+    "Run (UnderFire)",
+    "Load (Stand)",
+    "Load (KneelDown)",
+    "FireC (Stand)",
+    "FireC (KneelDown)",
+    "Fire (ShortRange)",
+    "Shoot Idle",
+    "Attack Walk",
+    "Attack Run",
+    "Turn",
+    "Last",
 };
 
 namespace
@@ -173,7 +204,8 @@ void CSkeletonStore::TakeAnimations(CKMFDataIO& reader)
             return;
         if (!IsStoredType(eType))
         {
-            CoreLog(LOG_KERNEL, 0, "Skeleton %s: animation %s has type %d, outside the animation types; dropped",
+            CoreLog(LOG_KERNEL, 0,
+                    "Skeleton %s: animation %s has type %d, outside the animation types; dropped",
                     reader.GetFileName().GetString(), pAnimation->GetName().GetString(), eType);
             delete pAnimation;
             continue;
@@ -217,7 +249,8 @@ void CSkeletonStore::BuildUnitTypeAnims()
     for (const auto& [eUnitType, aAnimations] : m_mapAnimsByUnit)
         for (CHierarchyAnimation* pAnimation : aAnimations)
             for (ANIMTYPE eType = 0; eType < ANIM_TYPE_COUNT; ++eType)
-                if (const AArray<CHierarchyAnimation*>* pList = GetAnimsOfType(eType); pList && pList->Contains(pAnimation))
+                if (const AArray<CHierarchyAnimation*>* pList = GetAnimsOfType(eType);
+                    pList && pList->Contains(pAnimation))
                 {
                     m_mapUnitTypeAnims[eUnitType][eType].Add(pAnimation);
                     break;
