@@ -92,6 +92,7 @@ public:
     // IPhysicsUpdater. Switching the ragdoll off forgets the overrides: the matrices they point
     // at go with the physics' binding of the body.
     using IPhysicsUpdater::GetFrameMatrix;
+    using IPhysicsUpdater::SetOverrideMatrix;
     void SetRagdoll(bool bOn) override;
     void SetFrozen(bool bOn) override { m_bFrozen = bOn; }
     IPhysicsRenderUnit* GetOwner() const override { return m_pOwner; }
