@@ -8,7 +8,7 @@
 // The output depends on nothing but this program, so `make test` can check that the committed
 // files in data/Bodies/ are still what it writes.
 
-#include "engine/models/HierarchyMeshUpdaterBase.h"
+#include "engine/models/HierarchyMeshUpdaterBody.h"
 #include "engine/models/MasterUnitBase.h"
 #include "physics/PhysicsActor.h"
 #include "physics/PhysicsCapsuleShape.h"
@@ -66,8 +66,8 @@ CPhysicsActor* AddFrameActor(CPhysicsObjectBase& body, const SBodyFrame& frame, 
 std::unique_ptr<CPhysicsObjectBase> BuildBody(int nBodyKind)
 {
     auto pBody = std::make_unique<CPhysicsObjectBase>();
-    const CHierarchyMeshUpdaterBase frames(nBodyKind);
-    const std::vector<SBodyFrame>& aTree = CHierarchyMeshUpdaterBase::GetFrameTree(nBodyKind);
+    const CHierarchyMeshUpdaterBody frames(nBodyKind);
+    const std::vector<SBodyFrame>& aTree = CHierarchyMeshUpdaterBody::GetFrameTree(nBodyKind);
     D3DXMATRIX mAt;
     std::vector<const CPhysicsActor*> aActors;
     for (std::size_t i = 0; i < aTree.size(); ++i)
@@ -102,7 +102,7 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path folder = std::filesystem::path(argv[1]) / "Bodies";
     std::filesystem::create_directories(folder);
-    for (int nKind = 0; nKind < CHierarchyMeshUpdaterBase::BODY_KINDS; ++nKind)
+    for (int nKind = 0; nKind < CHierarchyMeshUpdaterBody::BODY_KINDS; ++nKind)
     {
         const std::string sFile = (folder / ("Body" + std::to_string(nKind) + ".phx")).string();
         if (!CMasterUnitBase::SavePhysicsDescription(sFile.c_str(), *BuildBody(nKind)))

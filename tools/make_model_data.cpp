@@ -3,8 +3,10 @@
 // tree, animations with tracks of different lengths and event times, a model with an effect, a
 // physics description and text lists, a model 20 wide and 10 high for the impostors, a siege
 // engine with its own skeleton and animations whose text lists name a container piece, a text
-// model piece, a name that climbs out of its folder and a lower-case ".kmf" piece, and a
-// character project with three frame roots, one animation with its closing line and one without.
+// model piece, a name that climbs out of its folder and a lower-case ".kmf" piece, a character
+// project with three frame roots, one animation with its closing line and one without, and the
+// shared skeletons: the man's with animations named as the unit types' lists name them (and one
+// no list names), the horse's, and the man's cut short.
 // Usage: make_model_data DATA_DIR   (scripts/check-model-data.sh compares the result)
 
 #include "engine/effects/EffectBase.h"
@@ -132,6 +134,79 @@ std::unique_ptr<CPhysicsObjectBase> CrateBody()
     pActor->AddShape(std::move(pBox));
     pDescription->AddActor(pActor);
     return pDescription;
+}
+
+// The man's skeleton: frames named for their body parts, a mesh on it that the store drops.
+std::unique_ptr<CHierarchyMesh> ManSkeleton()
+{
+    auto pModel = std::make_unique<CHierarchyMesh>();
+    pModel->SetNames("MainSkeleton", "No Mark");
+    auto* pRoot = new CHierarchyFrame(pModel.get());
+    pRoot->SetName("Root");
+    CHierarchyFrame* pHips = AddFrame(*pModel, pRoot, "Model::hips", 1.0f);
+    CHierarchyFrame* pSpine = AddFrame(*pModel, pHips, "Model::spine", 0.3f);
+    CHierarchyFrame* pNeck = AddFrame(*pModel, pSpine, "Model::Neck", 0.4f);
+    AddFrame(*pModel, pNeck, "Model::head", 0.2f);
+    CHierarchyFrame* pShoulder = AddFrame(*pModel, pSpine, "Model::RightShoulder", 0.35f);
+    AddFrame(*pModel, pShoulder, "Model::RightHand", -0.5f);
+    AddFrame(*pModel, pHips, "Model::LeftUpleg", -0.1f);
+    pRoot->AddMesh(MakeMesh("Body", D3DXVECTOR3(0.0f, 0.0f, 0.9f), D3DXVECTOR3(0.6f, 0.4f, 1.8f),
+                            {"Model::hips", "Model::spine", "Model::head", "Model::RightHand"}));
+    pModel->SetRoot(pRoot);
+    return pModel;
+}
+
+std::unique_ptr<CHierarchyMesh> HorseSkeleton()
+{
+    auto pModel = std::make_unique<CHierarchyMesh>();
+    pModel->SetNames("MainSkeletonHorse", "No Mark");
+    auto* pRoot = new CHierarchyFrame(pModel.get());
+    pRoot->SetName("Root");
+    CHierarchyFrame* pHips = AddFrame(*pModel, pRoot, "Model::horse_hips", 1.4f);
+    CHierarchyFrame* pSpine = AddFrame(*pModel, pHips, "Model::horse_spine1", 0.2f);
+    AddFrame(*pModel, pSpine, "Model::horse_head", 0.5f);
+    pModel->SetRoot(pRoot);
+    return pModel;
+}
+
+// The man's animations: the two deaths stored the other way round from the lists' order, two
+// attacks of different lengths and event times, two idle variants and an idle no list names.
+SModelFile ManSkeletonFile()
+{
+    SModelFile file;
+    file.pMesh = ManSkeleton();
+    const struct
+    {
+        const char* pszName;
+        ANIMTYPE eType;
+        DWORD dwEventTime;
+        std::vector<std::pair<const char*, DWORD>> aTracks;
+    } aAnimations[] = {
+        {"man_death_02", 4, 300, {{"Model::hips", 500}, {"Model::spine", 500}}},
+        {"man_death_01", 4, 250, {{"Model::hips", 400}}},
+        {"man_sword_attack_t1_01_loop", 3, 200, {{"Model::RightHand", 400}, {"Model::spine", 300}}},
+        {"man_sword_attack_t1_02_loop", 3, 350, {{"Model::RightHand", 600}}},
+        {"man_sword_shield_idle_01", 0, 0, {{"Model::Neck", 800}}},
+        {"man_sword_shield_idle_02", 0, 0, {{"Model::head", 900}, {"Model::Tail", 900}}},
+        {"man_unlisted_idle", 0, 0, {{"Model::spine", 100}}},
+    };
+    for (const auto& a : aAnimations)
+    {
+        file.aAnimations.push_back(Animation(a.pszName, a.dwEventTime, a.aTracks));
+        file.aAnimTypes.push_back(a.eType);
+    }
+    file.pPhysics = CrateBody();
+    return file;
+}
+
+SModelFile HorseSkeletonFile()
+{
+    SModelFile file;
+    file.pMesh = HorseSkeleton();
+    file.aAnimations.push_back(Animation("horse_run", 0, {{"Model::horse_hips", 300}}));
+    file.aAnimations.push_back(Animation("horse_death1", 150, {{"Model::horse_spine1", 450}}));
+    file.aAnimTypes = {2, 4};
+    return file;
 }
 
 bool Write(const std::filesystem::path& file, SModelFile& model)
@@ -284,6 +359,9 @@ int main(int argc, char** argv)
         piece.pMesh = RigidModel("Piece", D3DXVECTOR3(0.2f, 0.2f, 1.0f));
         aFiles.emplace_back(pszFile, std::move(piece));
     }
+    aFiles.emplace_back("Models/MainSkeleton/MainSkeleton.KMF", ManSkeletonFile());
+    aFiles.emplace_back("Models/MainSkeleton/MainSkeletonHorse.KMF", HorseSkeletonFile());
+    aFiles.emplace_back("Models/CutSkeleton/MainSkeleton.KMF", ManSkeletonFile());
 
     for (auto& [sFile, model] : aFiles)
     {
@@ -304,5 +382,15 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%s\n%s\n", pszTextModel, pszProject);
+    // The cut skeleton ends among its animations, after the two deaths.
+    const std::filesystem::path cut = root / "Models/CutSkeleton/MainSkeleton.KMF";
+    const auto nSize = std::filesystem::file_size(cut, error);
+    if (!error)
+        std::filesystem::resize_file(cut, nSize * 3 / 5, error);
+    if (error)
+    {
+        std::fprintf(stderr, "%s: cannot cut %s\n", argv[0], cut.string().c_str());
+        return 1;
+    }
     return 0;
 }

@@ -251,8 +251,8 @@ void CPhysicsHandler::SettleUnit(CPhysicsObjectBase& object)
     }
     if (IPhysicsUpdater* pUpdater = unit.GetUpdater())
     {
-        pUpdater->SetPhysicsDriven(false);
-        pUpdater->SetPoseFrozen(true);
+        pUpdater->SetRagdoll(false);
+        pUpdater->SetFrozen(true);
     }
 }
 

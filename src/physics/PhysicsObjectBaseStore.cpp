@@ -317,7 +317,7 @@ bool CPhysicsObjectBaseStore::BindUnit(const CPhysicsObjectBase& object, const C
         pRecord->pActor = &runtime;
         pRecord->pBone = &bone;
         pRecord->mOffset = bone.mOffset;
-        pUpdater->SetFrameOverride(bone.pFrame, &pRecord->mWorld);
+        pUpdater->SetOverrideMatrix(bone.pFrame, &pRecord->mWorld);
         D3DXMATRIX mPose;
         const D3DXMATRIX mInverseOffset = Inverse(bone.mOffset);
         D3DXMatrixMultiply(&mPose, &mInverseOffset, pFrame);
@@ -325,8 +325,8 @@ bool CPhysicsObjectBaseStore::BindUnit(const CPhysicsObjectBase& object, const C
         m_aMeshData.push_back(std::move(pRecord));
     }
     const bool bDriven = object.GetActor(0)->GetRole() == 0;
-    pUpdater->SetPhysicsDriven(bDriven);
-    if (IPhysicsRenderUnit* pRenderUnit = pUpdater->GetRenderUnit())
+    pUpdater->SetRagdoll(bDriven);
+    if (IPhysicsRenderUnit* pRenderUnit = pUpdater->GetOwner())
         pRenderUnit->SetKnockdownTimer(bDriven ? KNOCKDOWN_HOLD : 0.0f);
     return true;
 }

@@ -71,10 +71,10 @@ public:
     // The frame's current matrix; none for a frame the updater does not have.
     virtual const D3DXMATRIX* GetFrameMatrix(const void* pFrame) const = 0;
     // The matrix stands for the frame while physics drives the pose; nothing for none.
-    virtual void SetFrameOverride(const void* pFrame, const D3DXMATRIX* pMatrix) = 0;
-    virtual void SetPhysicsDriven(bool bOn) = 0;
-    virtual void SetPoseFrozen(bool bOn) = 0;
-    virtual IPhysicsRenderUnit* GetRenderUnit() const = 0;
+    virtual void SetOverrideMatrix(const void* pFrame, const D3DXMATRIX* pMatrix) = 0;
+    virtual void SetRagdoll(bool bOn) = 0;
+    virtual void SetFrozen(bool bOn) = 0;
+    virtual IPhysicsRenderUnit* GetOwner() const = 0;
 };
 
 // Resolves the owner links of map-object kinds, and gives what the step reads of the weather.

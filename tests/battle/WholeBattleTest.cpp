@@ -3,6 +3,7 @@
 // continued, it goes on as the run that was never interrupted; commanded by the computers alone
 // it ends with a winner that the win script declares.
 
+#include "engine/models/SkeletonStore.h"
 #include "engine/scene/CommonObjStore.h"
 #include "engine/scene/CommonObjStoreHolder.h"
 #include "engine/terrain/Terrain.h"
@@ -456,6 +457,27 @@ TEST_F(WholeBattleTest, ABattleThroughTheFacadeLeavesNoEngineLogAndAnEmptyStore)
     Destruct();
     EXPECT_FALSE(std::filesystem::exists("Logs/engine.log"));
     EXPECT_EQ(g_pCommonObjStore, nullptr);
+}
+
+// The data root holds no skeleton files: the battle's start makes three empty stores, the
+// battle runs on as before, and the game's tear-down deletes them.
+TEST_F(WholeBattleTest, WithoutSkeletonFilesTheBattleGetsThreeEmptyStoresAndRuns)
+{
+    std::map<int, std::uint64_t> hashes;
+    StartBattle();
+    for (const CSkeletonStore* pStore : {gpSkeletonStoreMan, gpSkeletonStoreWoman, gpSkeletonStoreHorse})
+    {
+        ASSERT_NE(pStore, nullptr);
+        EXPECT_EQ(pStore->GetSkeletonRoot(), nullptr);
+        EXPECT_EQ(pStore->GetPrecomputedCount(), 0);
+        EXPECT_EQ(pStore->GetAnimCount(3, 4), 0);
+    }
+    RunFrames(0, 100, hashes);
+    EXPECT_FALSE(hashes.empty());
+    Destruct();
+    EXPECT_EQ(gpSkeletonStoreMan, nullptr);
+    EXPECT_EQ(gpSkeletonStoreWoman, nullptr);
+    EXPECT_EQ(gpSkeletonStoreHorse, nullptr);
 }
 
 // A replayed battle captured as a movie at 40 ms a frame: the files hold every frame, the

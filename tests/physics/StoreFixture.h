@@ -105,10 +105,10 @@ class CTestUpdater : public IPhysicsUpdater
 {
 public:
     const D3DXMATRIX* GetFrameMatrix(const void* pFrame) const override;
-    void SetFrameOverride(const void* pFrame, const D3DXMATRIX* p) override { overrides[pFrame] = p; }
-    void SetPhysicsDriven(bool b) override { nDriven = b ? 1 : 0; }
-    void SetPoseFrozen(bool b) override { bFrozen = b; }
-    IPhysicsRenderUnit* GetRenderUnit() const override { return pRenderUnit; }
+    void SetOverrideMatrix(const void* pFrame, const D3DXMATRIX* p) override { overrides[pFrame] = p; }
+    void SetRagdoll(bool b) override { nDriven = b ? 1 : 0; }
+    void SetFrozen(bool b) override { bFrozen = b; }
+    IPhysicsRenderUnit* GetOwner() const override { return pRenderUnit; }
 
     std::map<const void*, D3DXMATRIX> frames;
     std::map<const void*, const D3DXMATRIX*> overrides;

@@ -32,13 +32,13 @@ int CountRole(const CPhysicsObjectBase& object, std::uint32_t nRole)
 
 TEST_F(UnitBodyTest, EachBodyKindsFileGivesATriggerPartAndAJointedBodyOnItsFrames)
 {
-    for (int nKind = 0; nKind < CHierarchyMeshUpdaterBase::BODY_KINDS; ++nKind)
+    for (int nKind = 0; nKind < CHierarchyMeshUpdaterBody::BODY_KINDS; ++nKind)
     {
         SCOPED_TRACE(nKind);
         const CMasterUnitBase* pMaster = CMasterUnitBase::GetBodyMasterUnit(nKind);
         ASSERT_NE(pMaster, nullptr);
         const CPhysicsObjectBase& body = *pMaster->GetPhysicsDescription();
-        const auto& aTree = CHierarchyMeshUpdaterBase::GetFrameTree(nKind);
+        const auto& aTree = CHierarchyMeshUpdaterBody::GetFrameTree(nKind);
         EXPECT_EQ(CountRole(body, 1), 1);
         EXPECT_EQ(CountRole(body, 0), static_cast<int>(aTree.size()));
         EXPECT_EQ(body.GetJointCount(), static_cast<int>(aTree.size()) - 1);
@@ -55,7 +55,7 @@ TEST_F(UnitBodyTest, EachBodyKindsFileGivesATriggerPartAndAJointedBodyOnItsFrame
         }
     }
     EXPECT_EQ(CMasterUnitBase::GetBodyMasterUnit(-1), nullptr);
-    EXPECT_EQ(CMasterUnitBase::GetBodyMasterUnit(CHierarchyMeshUpdaterBase::BODY_KINDS), nullptr);
+    EXPECT_EQ(CMasterUnitBase::GetBodyMasterUnit(CHierarchyMeshUpdaterBody::BODY_KINDS), nullptr);
 }
 
 TEST_F(UnitBodyTest, AMissingOrBrokenBodyFileGivesNoMasterUnitAndNoBodies)
@@ -75,7 +75,7 @@ TEST_F(UnitBodyTest, AMissingOrBrokenBodyFileGivesNoMasterUnitAndNoBodies)
 TEST_F(UnitBodyTest, TheMasterUnitsInstanceIsARole1BodyOfTheUpdater)
 {
     const CMasterUnitBase& master = *CMasterUnitBase::GetBodyMasterUnit(1);
-    CHierarchyMeshUpdaterBase updater(1);
+    CHierarchyMeshUpdaterBody updater(1);
     EXPECT_EQ(master.CreatePhysicsInstance(nullptr), nullptr);
     std::unique_ptr<CPhysicsObjectBase> pInstance(master.CreatePhysicsInstance(&updater));
     ASSERT_NE(pInstance, nullptr);
@@ -90,32 +90,34 @@ TEST_F(UnitBodyTest, TheMasterUnitsInstanceIsARole1BodyOfTheUpdater)
 
 TEST_F(UnitBodyTest, TheUpdatersFramesFollowThePlacementAndTakeOverridesOnlyWhilePhysicsDrives)
 {
-    CHierarchyMeshUpdaterBase updater(1);
-    const auto& aTree = CHierarchyMeshUpdaterBase::GetFrameTree(1);
+    CHierarchyMeshUpdaterBody updater(1);
+    const auto& aTree = CHierarchyMeshUpdaterBody::GetFrameTree(1);
     const void* pHead = &aTree[2];
-    updater.SetPlacement(At(100.0f, 50.0f, 0.0f));
+    const D3DXMATRIX mStand = At(100.0f, 50.0f, 0.0f);
+    updater.Animate(&mStand, nullptr);
     // Pelvis 9 up, spine 6 above it, head 6 above that.
     EXPECT_FLOAT_EQ(updater.GetFrameMatrix(pHead)->m[3][0], 100.0f);
     EXPECT_FLOAT_EQ(updater.GetFrameMatrix(pHead)->m[3][2], 21.0f);
     D3DXMATRIX mHeld = At(1.0f, 2.0f, 3.0f);
-    updater.SetFrameOverride(pHead, &mHeld);
-    updater.SetFrameOverride(pHead, nullptr);
-    updater.SetFrameOverride(&mHeld, &mHeld);
+    updater.SetOverrideMatrix(pHead, &mHeld);
+    updater.SetOverrideMatrix(pHead, nullptr);
+    updater.SetOverrideMatrix(&mHeld, &mHeld);
     EXPECT_EQ(updater.GetOverrideCount(), 1);
     EXPECT_NE(updater.GetFrameMatrix(pHead), &mHeld);
-    updater.SetPhysicsDriven(true);
+    updater.SetRagdoll(true);
     EXPECT_EQ(updater.GetFrameMatrix(pHead), &mHeld);
-    updater.SetPhysicsDriven(false);
+    updater.SetRagdoll(false);
     EXPECT_EQ(updater.GetOverrideCount(), 0);
-    updater.SetPoseFrozen(true);
-    updater.SetPlacement(At(0.0f, 0.0f, 0.0f));
+    updater.SetFrozen(true);
+    const D3DXMATRIX mOrigin = At(0.0f, 0.0f, 0.0f);
+    updater.Animate(&mOrigin, nullptr);
     EXPECT_FLOAT_EQ(updater.GetFrameMatrix(pHead)->m[3][0], 100.0f);
     EXPECT_EQ(updater.GetFrameMatrix(&mHeld), nullptr);
     D3DXMATRIX mFound;
     EXPECT_EQ(updater.FindFrame("Head", mFound), pHead);
     EXPECT_EQ(updater.FindFrame("Tail", mFound), nullptr);
     // An unknown kind stands on foot.
-    EXPECT_EQ(CHierarchyMeshUpdaterBase(7).GetBodyKind(), 1);
+    EXPECT_EQ(CHierarchyMeshUpdaterBody(7).GetBodyKind(), 1);
 }
 
 TEST_F(UnitBodyTest, ASoldierCarriesABodyThatFollowsHimAndEntersTheLevelAsATriggerPart)
@@ -129,7 +131,7 @@ TEST_F(UnitBodyTest, ASoldierCarriesABodyThatFollowsHimAndEntersTheLevelAsATrigg
     ASSERT_NE(pObject, nullptr);
     EXPECT_EQ(static_cast<CPhysicsObjectUnit*>(pObject)->GetRenderUnit(), pBody);
     ASSERT_TRUE(Level().AddObjectToScene(pObject, true, pBody->GetUpdater()));
-    EXPECT_FALSE(pBody->GetHierarchyUpdater().IsPhysicsDriven());
+    EXPECT_FALSE(pBody->GetHierarchyUpdater().IsRagdoll());
     EXPECT_EQ(pUnit->GetKnockdownTimer(), 0.0f);
     pUnit->GetRenderUnit()->SetPosition(SPositionDir(320.0f, 210.0f, 0.0f), 0);
     pUnit->GetRenderUnit()->Update(20, true);
@@ -137,7 +139,7 @@ TEST_F(UnitBodyTest, ASoldierCarriesABodyThatFollowsHimAndEntersTheLevelAsATrigg
     ASSERT_NE(pActor, nullptr);
     EXPECT_FLOAT_EQ(pActor->getGlobalPosition().x, 320.0f);
     EXPECT_FLOAT_EQ(pActor->getGlobalPosition().y, 210.0f);
-    const void* pPelvis = &CHierarchyMeshUpdaterBase::GetFrameTree(1)[0];
+    const void* pPelvis = &CHierarchyMeshUpdaterBody::GetFrameTree(1)[0];
     EXPECT_FLOAT_EQ(pBody->GetHierarchyUpdater().GetFrameMatrix(pPelvis)->m[3][0], 320.0f);
 }
 
@@ -172,7 +174,7 @@ TEST_F(UnitBodyTest, AnImpulseThrowsTheBodyOnlyWithTheBattlesRagdollSwitchOn)
         EXPECT_FALSE(Level().Contains(pLevelBody));
         ASSERT_TRUE(Dynamic().Contains(pThrown));
         EXPECT_EQ(CountRole(*pThrown, 0), pThrown->GetActorCount());
-        EXPECT_TRUE(pBody->GetHierarchyUpdater().IsPhysicsDriven());
+        EXPECT_TRUE(pBody->GetHierarchyUpdater().IsRagdoll());
         EXPECT_EQ(pUnit->GetKnockdownTimer(), 100000.0f);
         EXPECT_FALSE(Dynamic().HasExpired(pThrown));
         const NxActor* pPelvis = Dynamic().GetSceneActor(pThrown->GetActor(0)->GetId());

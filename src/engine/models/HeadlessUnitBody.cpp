@@ -28,10 +28,10 @@ IPhysicsRenderUnit* CHeadlessUnitBody::Create(CUnit* pUnit)
 }
 
 CHeadlessUnitBody::CHeadlessUnitBody(CUnit* pUnit, int nBodyKind, const CMasterUnitBase& master)
-    : m_pUnit(pUnit), m_pUpdater(std::make_unique<CHierarchyMeshUpdaterBase>(nBodyKind))
+    : m_pUnit(pUnit), m_pUpdater(std::make_unique<CHierarchyMeshUpdaterBody>(nBodyKind))
 {
     D3DXMatrixIdentity(&m_mPlacement);
-    m_pUpdater->SetRenderUnit(this);
+    m_pUpdater->SetOwner(this);
     m_pObject = master.CreatePhysicsInstance(m_pUpdater.get());
     if (m_pObject && m_pObject->GetKind() == CPhysicsObjectBase::KIND_UNIT)
         static_cast<CPhysicsObjectUnit*>(m_pObject)->SetRenderUnit(this);
@@ -75,7 +75,7 @@ void CHeadlessUnitBody::AdoptPhysicsObject(CPhysicsObjectBase* pObject)
 void CHeadlessUnitBody::ReapplyAnimationPose()
 {
     ++m_nReapplied;
-    m_pUpdater->SetPlacement(m_mPlacement);
+    m_pUpdater->Animate(&m_mPlacement, nullptr);
 }
 
 void CHeadlessUnitBody::SetKnockdownTimer(float fValue)
@@ -93,7 +93,7 @@ void CHeadlessUnitBody::KillUnit(DWORD dwFlags)
 void CHeadlessUnitBody::FollowPlacement(const D3DXMATRIX& mPlacement)
 {
     m_mPlacement = mPlacement;
-    m_pUpdater->SetPlacement(mPlacement);
+    m_pUpdater->Animate(&mPlacement, nullptr);
     if (gpPhysicsHandler && m_pObject && gpPhysicsHandler->GetLevelObjectStore()->Contains(m_pObject))
         gpPhysicsHandler->GetLevelObjectStore()->SetObjectPosition(m_pObject, mPlacement);
 }

@@ -4,7 +4,7 @@
 // master unit. The body owns its object while no store lists it; a store that frees the
 // object first drops the body's link to it.
 
-#include "engine/models/HierarchyMeshUpdaterBase.h"
+#include "engine/models/HierarchyMeshUpdaterBody.h"
 #include "physics/PhysicsPresentation.h"
 
 #include <memory>
@@ -23,7 +23,7 @@ public:
     CHeadlessUnitBody(const CHeadlessUnitBody&) = delete;
     CHeadlessUnitBody& operator=(const CHeadlessUnitBody&) = delete;
 
-    CHierarchyMeshUpdaterBase& GetHierarchyUpdater() const { return *m_pUpdater; }
+    CHierarchyMeshUpdaterBody& GetHierarchyUpdater() const { return *m_pUpdater; }
     // Where the thrown body last put the soldier.
     const D3DXVECTOR3& GetThrownPosition() const { return m_vThrownAt; }
     int GetReapplyCount() const { return m_nReapplied; }
@@ -47,7 +47,7 @@ private:
     void ReleaseObject(CPhysicsObjectBase* pObject) const;
 
     CUnit* m_pUnit; // not owned
-    std::unique_ptr<CHierarchyMeshUpdaterBase> m_pUpdater;
+    std::unique_ptr<CHierarchyMeshUpdaterBody> m_pUpdater;
     CPhysicsObjectBase* m_pObject = nullptr;
     D3DXMATRIX m_mPlacement;
     D3DXVECTOR3 m_vThrownAt{0.0f, 0.0f, 0.0f};

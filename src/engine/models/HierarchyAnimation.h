@@ -89,32 +89,5 @@ private:
     float m_fExtraValue = 0.0f;
 };
 
-// CHierarchyMeshUpdater: one cast's animation state: the frame transforms of each submesh at
-// the cast's world matrix and the animation time, its fade and its shader values.
-class CHierarchyMesh;
-
-class CHierarchyMeshUpdater
-{
-public:
-    explicit CHierarchyMeshUpdater(CHierarchyMesh* pMesh) : m_pMesh(pMesh) {}
-
-    void SetAnimation(CHierarchyAnimation* pAnimation) { m_pAnimation = pAnimation; }
-    CHierarchyAnimation* GetAnimation() const { return m_pAnimation; }
-    CHierarchyMesh* GetMesh() const { return m_pMesh; }
-    void UpdateFrames(const D3DXMATRIX& mWorld, CHierarchyAnimation* pAnimation);
-    const D3DXMATRIX& GetFrameMatrix(int nMesh) const;
-    unsigned int GetFrameTime() const { return m_nFrameTime; }
-    int GetUpdateCount() const { return m_nUpdates; }
-
-    float m_fFade = 1.0f;
-    float m_fHighlite = 0.0f;
-    float m_fSpecularAtten = 1.0f;
-    float m_fBlendValue = 1.0f;
-
-private:
-    CHierarchyMesh* m_pMesh;
-    CHierarchyAnimation* m_pAnimation = nullptr;
-    unsigned int m_nFrameTime = 0;
-    int m_nUpdates = 0;
-    D3DXMATRIX m_mWorld;
-};
+// The mesh queries and the map objects reach the updater through this header.
+#include "engine/models/HierarchyMeshUpdater.h"

@@ -639,15 +639,3 @@ void CHierarchyMesh::Transform(const D3DXMATRIX& m)
         m_vSize = vMax - vMin;
     }
 }
-
-void CHierarchyMeshUpdater::UpdateFrames(const D3DXMATRIX& mWorld, CHierarchyAnimation* pAnimation)
-{
-    m_mWorld = mWorld;
-    m_nFrameTime = pAnimation ? pAnimation->GetTime() : 0;
-    ++m_nUpdates;
-}
-
-const D3DXMATRIX& CHierarchyMeshUpdater::GetFrameMatrix(int) const
-{
-    return m_mWorld;
-}

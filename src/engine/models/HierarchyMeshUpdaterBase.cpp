@@ -1,103 +1,124 @@
 #include "engine/models/HierarchyMeshUpdaterBase.h"
 
-#include <cstring>
+#include "engine/models/Mesh.h"
+
+#include <cstdlib>
 
 namespace
 {
-// A rider on his horse: the horse's frames carry the rider's.
-const std::vector<SBodyFrame> gMountedTree = {
-    {"Horse Pelvis", -1, D3DXVECTOR3(0.0f, 0.0f, 14.0f)}, {"Horse Head", 0, D3DXVECTOR3(0.0f, 12.0f, 6.0f)},
-    {"Pelvis", 0, D3DXVECTOR3(0.0f, 0.0f, 8.0f)},         {"Spine", 2, D3DXVECTOR3(0.0f, 0.0f, 6.0f)},
-    {"Head", 3, D3DXVECTOR3(0.0f, 0.0f, 6.0f)},
-};
-// A soldier on foot.
-const std::vector<SBodyFrame> gFootTree = {
-    {"Pelvis", -1, D3DXVECTOR3(0.0f, 0.0f, 9.0f)},  {"Spine", 0, D3DXVECTOR3(0.0f, 0.0f, 6.0f)},
-    {"Head", 1, D3DXVECTOR3(0.0f, 0.0f, 6.0f)},     {"L Thigh", 0, D3DXVECTOR3(-2.0f, 0.0f, -4.5f)},
-    {"R Thigh", 0, D3DXVECTOR3(2.0f, 0.0f, -4.5f)},
-};
-// An archer: the foot soldier's frames and his bow arm.
-const std::vector<SBodyFrame> gMissileTree = {
-    {"Pelvis", -1, D3DXVECTOR3(0.0f, 0.0f, 9.0f)},  {"Spine", 0, D3DXVECTOR3(0.0f, 0.0f, 6.0f)},
-    {"Head", 1, D3DXVECTOR3(0.0f, 0.0f, 6.0f)},     {"L Thigh", 0, D3DXVECTOR3(-2.0f, 0.0f, -4.5f)},
-    {"R Thigh", 0, D3DXVECTOR3(2.0f, 0.0f, -4.5f)}, {"L Forearm", 1, D3DXVECTOR3(-4.0f, 3.0f, 3.0f)},
-};
+// Palettes go to the matrix routines, which want 16-byte alignment.
+constexpr std::size_t PALETTE_ALIGNMENT = 16;
+
+D3DXMATRIX* NewPalette(int nBones)
+{
+    void* pBytes =
+        std::aligned_alloc(PALETTE_ALIGNMENT, sizeof(D3DXMATRIX) * static_cast<std::size_t>(nBones));
+    if (!pBytes)
+        return nullptr;
+    auto* pPalette = static_cast<D3DXMATRIX*>(pBytes);
+    for (int k = 0; k < nBones; ++k)
+        D3DXMatrixIdentity(&pPalette[k]);
+    return pPalette;
+}
 } // namespace
 
-const std::vector<SBodyFrame>& CHierarchyMeshUpdaterBase::GetFrameTree(int nBodyKind)
+SMeshUpdateDesc* CreateMeshUpdateDesc(const CMesh& mesh)
 {
-    if (nBodyKind == 0)
-        return gMountedTree;
-    if (nBodyKind == 2)
-        return gMissileTree;
-    return gFootTree;
-}
-
-CHierarchyMeshUpdaterBase::CHierarchyMeshUpdaterBase(int nBodyKind)
-    : m_nBodyKind(nBodyKind >= 0 && nBodyKind < BODY_KINDS ? nBodyKind : 1), m_aTree(GetFrameTree(nBodyKind)),
-      m_aAnimated(m_aTree.size())
-{
-    D3DXMATRIX mIdentity;
-    D3DXMatrixIdentity(&mIdentity);
-    SetPlacement(mIdentity);
-}
-
-void CHierarchyMeshUpdaterBase::SetPlacement(const D3DXMATRIX& mPlacement)
-{
-    if (m_bPoseFrozen)
-        return;
-    for (std::size_t i = 0; i < m_aTree.size(); ++i)
+    auto* pDesc = new SMeshUpdateDesc;
+    D3DXMatrixIdentity(&pDesc->m_mTransform);
+    pDesc->m_iGroupCount = static_cast<int>(mesh.m_aSubsets.size());
+    if (pDesc->m_iGroupCount == 0)
+        return pDesc;
+    pDesc->m_ppPalettes = new D3DXMATRIX*[static_cast<std::size_t>(pDesc->m_iGroupCount)];
+    for (int g = 0; g < pDesc->m_iGroupCount; ++g)
     {
-        const SBodyFrame& frame = m_aTree[i];
-        D3DXMATRIX mLocal;
-        D3DXMatrixTranslation(&mLocal, frame.vOffset.x, frame.vOffset.y, frame.vOffset.z);
-        // Parents come before their children in the tables.
-        const D3DXMATRIX& mParent = frame.nParent < 0 ? mPlacement : m_aAnimated[static_cast<std::size_t>(frame.nParent)];
-        D3DXMatrixMultiply(&m_aAnimated[i], &mLocal, &mParent);
+        const int nBones = mesh.m_aSubsets[static_cast<std::size_t>(g)].m_iBoneCount;
+        pDesc->m_ppPalettes[g] = nBones > 0 ? NewPalette(nBones) : nullptr;
     }
+    return pDesc;
 }
 
-int CHierarchyMeshUpdaterBase::IndexOf(const void* pFrame) const
+void DeleteMeshUpdateDesc(SMeshUpdateDesc* pDesc)
 {
-    for (std::size_t i = 0; i < m_aTree.size(); ++i)
-        if (&m_aTree[i] == pFrame)
-            return static_cast<int>(i);
-    return -1;
-}
-
-const D3DXMATRIX* CHierarchyMeshUpdaterBase::GetFrameMatrix(const void* pFrame) const
-{
-    const int n = IndexOf(pFrame);
-    if (n < 0)
-        return nullptr;
-    if (m_bPhysicsDriven)
-        if (const auto it = m_overrides.find(n); it != m_overrides.end())
-            return it->second;
-    return &m_aAnimated[static_cast<std::size_t>(n)];
-}
-
-void CHierarchyMeshUpdaterBase::SetFrameOverride(const void* pFrame, const D3DXMATRIX* pMatrix)
-{
-    const int n = IndexOf(pFrame);
-    if (n < 0 || !pMatrix)
+    if (!pDesc)
         return;
-    m_overrides[n] = pMatrix;
+    for (int g = 0; g < pDesc->m_iGroupCount; ++g)
+        std::free(pDesc->m_ppPalettes[g]);
+    delete[] pDesc->m_ppPalettes;
+    delete pDesc;
 }
 
-void CHierarchyMeshUpdaterBase::SetPhysicsDriven(bool bOn)
+CHierarchyMeshUpdaterBase::CHierarchyMeshUpdaterBase()
 {
-    m_bPhysicsDriven = bOn;
+    for (D3DXMATRIX& m : m_amBodyPart)
+        D3DXMatrixIdentity(&m);
+    D3DXMatrixIdentity(&m_mWorld);
+}
+
+CHierarchyMeshUpdaterBase::~CHierarchyMeshUpdaterBase()
+{
+    FreeDescriptors();
+}
+
+void CHierarchyMeshUpdaterBase::FreeDescriptors()
+{
+    for (SMeshUpdateDesc* pDesc : m_aDescs)
+        DeleteMeshUpdateDesc(pDesc);
+    m_aDescs.RemoveAll();
+}
+
+void CHierarchyMeshUpdaterBase::SetColor(const float* pColor)
+{
+    if (!pColor)
+        return;
+    for (int i = 0; i < 4; ++i)
+        m_vColor[i] = pColor[i];
+}
+
+void CHierarchyMeshUpdaterBase::SetTransition(float f)
+{
+    if (f >= 0.0f && f <= 1.0f)
+        m_fTransition = f;
+}
+
+void CHierarchyMeshUpdaterBase::SetOpacity(float f)
+{
+    if (f >= 0.0f && f <= 1.0f)
+        m_fOpacity = f;
+}
+
+const D3DXMATRIX& CHierarchyMeshUpdaterBase::GetFrameMatrix(EBodyPart ePart) const
+{
+    // Parts outside the slots read the unwritten "Unknown" slot, which stays identity.
+    if (ePart < 0 || ePart >= BODY_PART_SLOTS)
+        return m_amBodyPart[BODYPART_UNKNOWN];
+    return m_amBodyPart[ePart];
+}
+
+void CHierarchyMeshUpdaterBase::WriteBodyPart(EBodyPart ePart, const D3DXMATRIX& m)
+{
+    if (ePart >= 0 && ePart < BODYPART_UNKNOWN)
+        m_amBodyPart[ePart] = m;
+}
+
+void CHierarchyMeshUpdaterBase::SetOverrideMatrix(int iFrame, const D3DXMATRIX* pMatrix)
+{
+    if (iFrame < 0 || !pMatrix)
+        return;
+    m_mapOverride[iFrame] = pMatrix;
+}
+
+const D3DXMATRIX* CHierarchyMeshUpdaterBase::FindOverride(int iFrame) const
+{
+    if (!m_bRagdoll)
+        return nullptr;
+    const auto it = m_mapOverride.find(iFrame);
+    return it == m_mapOverride.end() ? nullptr : it->second;
+}
+
+void CHierarchyMeshUpdaterBase::SetRagdoll(bool bOn)
+{
+    m_bRagdoll = bOn;
     if (!bOn)
-        m_overrides.clear();
-}
-
-const void* CHierarchyMeshUpdaterBase::FindFrame(const CString& sName, D3DXMATRIX& mCombined) const
-{
-    for (std::size_t i = 0; i < m_aTree.size(); ++i)
-        if (std::strcmp(m_aTree[i].pszName, static_cast<const char*>(sName)) == 0)
-        {
-            mCombined = m_aAnimated[i];
-            return &m_aTree[i];
-        }
-    return nullptr;
+        m_mapOverride.clear();
 }

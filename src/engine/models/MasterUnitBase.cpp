@@ -5,6 +5,7 @@
 #include "engine/effects/EffectManager.h"
 #include "engine/models/HierarchyMesh.h"
 #include "engine/models/HierarchyMeshUpdaterBase.h"
+#include "engine/models/HierarchyMeshUpdaterBody.h"
 #include "engine/models/KMFDataIO.h"
 #include "engine/models/MasterUnitBillboard.h"
 #include "engine/models/MasterUnitEquipment.h"
@@ -26,7 +27,7 @@ struct SBodyMasterUnit
     std::unique_ptr<CMasterUnitBase> pMaster;
     bool bTried = false;
 };
-std::array<SBodyMasterUnit, CHierarchyMeshUpdaterBase::BODY_KINDS> gBodyMasterUnits;
+std::array<SBodyMasterUnit, CHierarchyMeshUpdaterBody::BODY_KINDS> gBodyMasterUnits;
 
 bool IsLinkIndex(int i, int nCount)
 {
@@ -381,14 +382,14 @@ CString CMasterUnitBase::GetBodyFileName(int nBodyKind)
 
 const CMasterUnitBase* CMasterUnitBase::GetBodyMasterUnit(int nBodyKind)
 {
-    if (nBodyKind < 0 || nBodyKind >= CHierarchyMeshUpdaterBase::BODY_KINDS)
+    if (nBodyKind < 0 || nBodyKind >= CHierarchyMeshUpdaterBody::BODY_KINDS)
         return nullptr;
     SBodyMasterUnit& entry = gBodyMasterUnits[static_cast<std::size_t>(nBodyKind)];
     if (!entry.bTried)
     {
         entry.bTried = true;
         auto pMaster = std::make_unique<CMasterUnitBase>();
-        const CHierarchyMeshUpdaterBase model(nBodyKind);
+        const CHierarchyMeshUpdaterBody model(nBodyKind);
         // Bodies are spheres and capsules: nothing to cook, so no handler is needed, and the
         // description outlives every handler whose objects copy it.
         if (pMaster->LoadPhysicsDescription(GetBodyFileName(nBodyKind), nullptr, model))

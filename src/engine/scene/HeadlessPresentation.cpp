@@ -1,5 +1,7 @@
 #include "engine/scene/HeadlessPresentation.h"
 
+#include "engine/models/HierarchyMeshUpdaterCommonized.h"
+#include "engine/models/SkeletonStore.h"
 #include "engine/render/RenderCore.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Camera.h"
@@ -61,6 +63,8 @@ CHeadlessPresentation& HeadlessPresentation()
 
 CHeadlessPresentation::~CHeadlessPresentation()
 {
+    for (int nKind = 0; nKind < 3; ++nKind)
+        DeleteProcessSkeletonStore(nKind);
     if (gpSceneRock == m_pRock.get())
         gpSceneRock = nullptr;
     if (gpCoreFrameServices == this)
@@ -76,6 +80,8 @@ bool CHeadlessPresentation::CreateObject(EPresentationObject eObject)
     if (eObject < 0 || eObject >= PO_COUNT)
         return false;
     m_abObjects[eObject] = true;
+    if (eObject >= PO_SKELETON_STORE_MAN && eObject <= PO_SKELETON_STORE_HORSE)
+        CreateProcessSkeletonStore(eObject - PO_SKELETON_STORE_MAN);
     if (eObject == PO_ENGINE_LOG && !g_pErrorHandler)
         g_pErrorHandler = new C_ErrorHandler(ENGINE_LOG);
     if (eObject == PO_APPLICATION && !g_pApplication)
@@ -113,6 +119,11 @@ void CHeadlessPresentation::SetHostContext(HINSTANCE hInstance, HINSTANCE hPrevI
     m_hWnd = hWnd;
     // A host's window is SDL's: its events become the messages the application pumps.
     InstallSdlMessageSource(hWnd);
+}
+
+void CHeadlessPresentation::SetFullMemoryAcceleration(bool bOn)
+{
+    CHierarchyMeshUpdaterCommonized::SetPrecomputedFrames(bOn);
 }
 
 int CHeadlessPresentation::GetLaunchMode() const
@@ -206,6 +217,8 @@ void CHeadlessPresentation::DeleteObject(EPresentationObject eObject)
     if (eObject < 0 || eObject >= PO_COUNT)
         return;
     m_abObjects[eObject] = false;
+    if (eObject >= PO_SKELETON_STORE_MAN && eObject <= PO_SKELETON_STORE_HORSE)
+        DeleteProcessSkeletonStore(eObject - PO_SKELETON_STORE_MAN);
     if (eObject == PO_ENGINE_LOG)
     {
         delete g_pErrorHandler;

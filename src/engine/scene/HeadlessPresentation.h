@@ -45,6 +45,8 @@ public:
     void SelectWeatherPreset(int nPreset) override { m_nWeatherPreset = nPreset; }
     int GetWeatherPreset() const override { return m_nWeatherPreset; }
 
+    void SetFullMemoryAcceleration(bool bOn) override;
+
     // The application object's answers; the defaults without one.
     int GetLaunchMode() const override;
     bool IsScrollLockOn() const override;

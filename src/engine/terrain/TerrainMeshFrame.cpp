@@ -704,10 +704,10 @@ void CTerrainMesh::RenderAnimated(bool bLatePass, bool bShadowPass, bool bReflec
                 if (!IsCastVisible(i) || !cast.m_pUpdater)
                     continue;
                 const CHierarchyMeshUpdater& updater = *cast.m_pUpdater;
-                mesh.m_fHighlite = updater.m_fHighlite;
-                mesh.m_fSpecularAtten = updater.m_fSpecularAtten;
-                mesh.m_fBlendValue = updater.m_fBlendValue;
-                CBlendScope fade(pDevice, updater.m_fFade < 1.0f ? FadeBlendFactor(updater.m_fFade) : -1);
+                mesh.m_fHighlite = updater.GetShaderValue();
+                mesh.m_fSpecularAtten = updater.GetFade();
+                mesh.m_fBlendValue = updater.GetTransition();
+                CBlendScope fade(pDevice, updater.GetFade() < 1.0f ? FadeBlendFactor(updater.GetFade()) : -1);
                 CountPrimitives(mesh, DrawSubmeshSubset(pDevice, mesh, nSubset, &updater.GetFrameMatrix(nMesh),
                                                       GetAlphaRef(mesh, cast.m_fDistSq, bShadowPass, S), 1));
             }

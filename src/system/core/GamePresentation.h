@@ -107,6 +107,9 @@ public:
     }
     virtual void SetGetMousePick(bool bOn) {}
 
+    // The process-wide full memory acceleration of the shared skeletons' updaters.
+    virtual void SetFullMemoryAcceleration(bool bOn) {}
+
     // The device's resources: released when the device is lost, rebuilt when it is restored.
     virtual void OnDeviceLost() {}
     virtual void OnDeviceRestored() {}
@@ -114,3 +117,13 @@ public:
 
 // Null while no presentation is registered; not owned.
 extern IGamePresentation* gpGamePresentation;
+
+// The three skeleton stores, the man's, the woman's and the horse's in that order, when the
+// man's does not exist yet; nothing without a presentation.
+inline void CreateSkeletonStores()
+{
+    if (!gpGamePresentation || gpGamePresentation->HasObject(PO_SKELETON_STORE_MAN))
+        return;
+    for (EPresentationObject eStore : {PO_SKELETON_STORE_MAN, PO_SKELETON_STORE_WOMAN, PO_SKELETON_STORE_HORSE})
+        gpGamePresentation->CreateObject(eStore);
+}

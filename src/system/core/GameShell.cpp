@@ -305,10 +305,7 @@ void CGameShell::SwitchToBattle()
     const SLevelData level = bCampaignMap ? m_BattleLevel : m_aLevels[nLevel];
     if (!m_bModeFlag)
         ShowLoadingScreen(IsNetworkGame() ? level.LoadingScreen : BattleLoadingScreen(), 1000);
-    if (gpGamePresentation)
-        for (EPresentationObject eStore : {PO_SKELETON_STORE_MAN, PO_SKELETON_STORE_WOMAN, PO_SKELETON_STORE_HORSE})
-            if (!gpGamePresentation->HasObject(eStore))
-                gpGamePresentation->CreateObject(eStore);
+    CreateSkeletonStores();
     if (gDeployPhase)
         CreateRenderCore(RCK_DEPLOY);
     else
@@ -378,6 +375,7 @@ void CGameShell::SwitchToManagement()
         return;
     }
     ShowManagementLoadingScreen();
+    CreateSkeletonStores();
     CreateRenderCore(RCK_MANAGEMENT);
     // The turn reads the battle's players, forms and heroes, which the reset deletes.
     if (!bLoad && gpMissionManager)

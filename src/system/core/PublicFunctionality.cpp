@@ -383,6 +383,8 @@ bool CVarandelsPublicFunctionality::ConstructGame(HINSTANCE hInstance, HINSTANCE
     AVIFileInit();
     if (gpGamePresentation)
         gpGamePresentation->SetHostContext(hInstance, hPrevInstance, pszLine, nShowCommand, hWnd);
+    if (gpGamePresentation)
+        gpGamePresentation->SetFullMemoryAcceleration(std::strstr(pszLine, "EnableFullMemoryAcceleration") != nullptr);
     CreateSceneObject(PO_ENGINE_LOG);
     CreateSceneObject(PO_APPLICATION);
     if (gpGamePresentation && std::strstr(pszLine, "degrade"))
@@ -409,7 +411,10 @@ bool CVarandelsPublicFunctionality::ConstructGame(HINSTANCE hInstance, HINSTANCE
     // Without a runtime the handler stays, and every physics operation does nothing.
     gpPhysicsHandler->Init();
     if (bBillboardRun)
+    {
+        CreateSkeletonStores();
         return false;
+    }
     HandleAVIRenderMode(pszLine);
     return true;
 }
@@ -666,9 +671,7 @@ bool CVarandelsPublicFunctionality::SetUpBattleMap(const CString& sSetupFile, co
     level.ItemsToLoad = DIRECT_BATTLE_ITEMS_TO_LOAD;
     if (gpGamePresentation)
     {
-        for (EPresentationObject eStore : {PO_SKELETON_STORE_MAN, PO_SKELETON_STORE_WOMAN, PO_SKELETON_STORE_HORSE})
-            if (!gpGamePresentation->HasObject(eStore))
-                gpGamePresentation->CreateObject(eStore);
+        CreateSkeletonStores();
         gpGamePresentation->CreateRenderCore(RCK_BATTLE);
     }
     // A level that did not set up leaves the core quitting; the host's next frame reports the end.
