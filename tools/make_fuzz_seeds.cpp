@@ -3,6 +3,10 @@
 // Each target's seeds go to <folder>/<target>/; run it again after a stream format changes.
 #include "fuzz/FuzzBattleSave.h"
 #include "fuzz/FuzzCampaign.h"
+#include "engine/effects/EffectBase.h"
+#include "engine/models/HierarchyAnimation.h"
+#include "engine/models/HierarchyMesh.h"
+#include "engine/models/KMFDataIO.h"
 #include "engine/models/Mesh.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/CameraLock.h"
@@ -36,13 +40,17 @@
 #include "system/gamedata/UnitDataStore.h"
 #include "system/gamedata/UnitTemplates.h"
 #include "system/spells/victory/VictoryLocationKinds.h"
+#include "physics/PhysicsObjectTerrain.h"
+#include "tests/models/ModelBytes.h"
 #include "tests/support/MeshImportWriter.h"
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -345,6 +353,143 @@ bool WriteModelSeeds(const std::filesystem::path& root)
     return WriteImportSeeds(root) && bOk;
 }
 
+// The model records' target reads a kind byte and a version byte before the record.
+bool WriteModelRecordSeed(const std::filesystem::path& path, BYTE nKind, BYTE nVersion,
+                          const std::function<void(CCryptedFile&)>& write)
+{
+    CCryptedFile file;
+    if (!file.Open(path.c_str(), 0))
+        return false;
+    file.WriteChar(static_cast<char>(nKind));
+    file.WriteChar(static_cast<char>(nVersion));
+    write(file);
+    return file.Close();
+}
+
+// A one-frame model around the seed mesh.
+std::unique_ptr<CHierarchyMesh> MakeSeedModel()
+{
+    auto pModel = std::make_unique<CHierarchyMesh>();
+    auto* pRoot = new CHierarchyFrame(pModel.get());
+    pRoot->SetName("Root");
+    auto pMesh = std::make_unique<CMesh>();
+    FillSeedMesh(*pMesh);
+    pRoot->AddMesh(std::move(pMesh));
+    pModel->SetRoot(pRoot);
+    pModel->SetNames("Seed", "Mark");
+    pModel->AddAnimType(2);
+    return pModel;
+}
+
+std::unique_ptr<CHierarchyAnimation> MakeSeedAnimation()
+{
+    auto pAnimation = std::make_unique<CHierarchyAnimation>();
+    pAnimation->SetName("Walk");
+    auto pTrack = std::make_unique<CHierarchyFrame>();
+    pTrack->SetAnimationFrameName("Root");
+    D3DXMATRIX m;
+    D3DXMatrixIdentity(&m);
+    for (DWORD dwTime : {0u, 50u, 60u})
+        pTrack->AddKey(dwTime, m);
+    pTrack->UpdateLastKeyTime();
+    pAnimation->AddTrack(std::move(pTrack));
+    pAnimation->ComputeLength();
+    pAnimation->SetEventTime(25);
+    return pAnimation;
+}
+
+// A hierarchy mesh record of an older version, one frame without meshes: the writer writes 125
+// only, so these are laid out by hand from the version gates.
+std::string OldMeshRecord(BYTE nVersion)
+{
+    CModelBytes bytes;
+    bytes.Text("??@_VHMID_@??").Byte(nVersion).Text("Seed").Text("Mark");
+    for (int i = 0; i < 7; ++i)
+        bytes.Float(1.0f);
+    if (nVersion >= 16)
+        bytes.Float(1.0f);
+    bytes.Frame("Root").Byte(0);
+    if (nVersion >= 28)
+        bytes.Float(0.0f);
+    if (nVersion >= 48)
+        bytes.Int(0);
+    if (nVersion >= 71)
+        bytes.Identity();
+    if (nVersion >= 80)
+        bytes.Int(0);
+    return bytes.Bytes();
+}
+
+// A model file of an older version: one animation of type 2, then the items the version carries.
+std::string OldModelFile(BYTE nVersion)
+{
+    CModelBytes bytes;
+    bytes.Text("Kelvane Model Format").Raw(OldMeshRecord(nVersion));
+    bytes.Int(1).Int(2).Text("Idle").Byte(0).Int(5);
+    if (nVersion >= 48)
+        bytes.Int(0);
+    if (nVersion >= 68)
+        bytes.Byte(0);
+    if (nVersion >= 36)
+        bytes.Int(1).Int(CEffectBase::KIND_DYNAMIC).Int(3).Byte(1).Byte(2).Byte(3);
+    if (nVersion >= 37)
+    {
+        const std::filesystem::path temp = std::filesystem::temp_directory_path() / "make_fuzz_seeds_physics.bin";
+        CCryptedFile file;
+        if (file.Open(temp.c_str(), 0))
+        {
+            CPhysicsObjectTerrain().Save(&file, "", nVersion);
+            file.Close();
+        }
+        std::ifstream in(temp, std::ios::binary);
+        bytes.Raw(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        std::filesystem::remove(temp);
+    }
+    if (nVersion >= 64)
+        bytes.Int(1).Int(7).Int(1).Text("sword.kmf");
+    return bytes.Bytes();
+}
+
+bool WriteModelFileSeeds(const std::filesystem::path& root)
+{
+    auto pModel = MakeSeedModel();
+    auto pAnimation = MakeSeedAnimation();
+    bool bOk = true;
+    {
+        CEffectBase effect(CEffectBase::KIND_DYNAMIC);
+        effect.SetData({1, 2, 3, 4, 5});
+        CKMFDataIO writer((root / "ModelFile" / "model-125.kmf").c_str(), false);
+        writer.m_pMesh = pModel.get();
+        writer.m_aAnimations = {pAnimation.get()};
+        writer.m_aAnimTypes = {4};
+        writer.m_aEffects = {&effect};
+        writer.m_mapTextLists[3] = {"shield.kmf", "helmet.kmf"};
+        bOk = writer.Serialize();
+    }
+    for (BYTE nVersion : {35, 64})
+    {
+        const std::string sBytes = OldModelFile(nVersion);
+        bOk = WriteBytes(root / "ModelFile" / ("model-" + std::to_string(nVersion) + ".kmf"),
+                         reinterpret_cast<const BYTE*>(sBytes.data()), sBytes.size()) &&
+              bOk;
+    }
+    bOk = WriteModelRecordSeed(root / "ModelRecords" / "frame-125.bin", 0, 125,
+                               [&pModel](CCryptedFile& f) { pModel->GetRoot()->Save(&f, CString(), 125); }) &&
+          bOk;
+    bOk = WriteModelRecordSeed(root / "ModelRecords" / "mesh-125.bin", 1, 125,
+                               [&pModel](CCryptedFile& f) { pModel->Save(&f, CString()); }) &&
+          bOk;
+    bOk = WriteModelRecordSeed(root / "ModelRecords" / "mesh-15.bin", 1, 15,
+                               [](CCryptedFile& f) {
+                                   const std::string s = std::string("Kelvane Model Format") + '\0' + OldMeshRecord(15);
+                                   f.Write(s.data(), static_cast<UINT>(s.size()));
+                               }) &&
+          bOk;
+    return WriteModelRecordSeed(root / "ModelRecords" / "animation-125.bin", 2, 125,
+                                [&pAnimation](CCryptedFile& f) { pAnimation->Save(&f); }) &&
+           bOk;
+}
+
 bool WriteText(const std::filesystem::path& path, const std::string& sText)
 {
     return WriteBytes(path, reinterpret_cast<const BYTE*>(sText.data()), sText.size());
@@ -588,6 +733,7 @@ int main(int argc, char** argv)
         gpConstArray = nullptr;
     }
     bOk = WriteModelSeeds(root) && bOk;
+    bOk = WriteModelFileSeeds(root) && bOk;
     bOk = WriteCameraSeeds(root) && bOk;
     if (!bOk)
         std::fprintf(stderr, "some seeds could not be written\n");

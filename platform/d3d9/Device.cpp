@@ -275,6 +275,18 @@ HRESULT IDirect3DDevice9::CreateTexture(UINT nWidth, UINT nHeight, UINT, DWORD d
     if (!ppTexture || nWidth == 0 || nHeight == 0)
         return D3DERR_INVALIDCALL;
     *ppTexture = new IDirect3DTexture9(nWidth, nHeight, dwUsage, format, pool);
+    if (dwUsage & D3DUSAGE_RENDERTARGET)
+        ++m_nRenderTargetTextures;
+    return S_OK;
+}
+
+HRESULT IDirect3DDevice9::CreateDepthStencilSurface(UINT nWidth, UINT nHeight, D3DFORMAT format, DWORD, DWORD, BOOL,
+                                                    IDirect3DSurface9** ppSurface, void*)
+{
+    if (!ppSurface || nWidth == 0 || nHeight == 0)
+        return D3DERR_INVALIDCALL;
+    *ppSurface = new IDirect3DSurface9(nWidth, nHeight, format, D3DPOOL_DEFAULT);
+    ++m_nDepthStencilSurfaces;
     return S_OK;
 }
 
@@ -332,8 +344,12 @@ HRESULT IDirect3DDevice9::CreateVertexDeclaration(const D3DVERTEXELEMENT9* pElem
     return S_OK;
 }
 
-HRESULT IDirect3DDevice9::CheckDeviceFormat(D3DFORMAT, DWORD, D3DFORMAT format) const
+HRESULT IDirect3DDevice9::CheckDeviceFormat(D3DFORMAT, DWORD dwUsage, D3DFORMAT format) const
 {
+    if ((dwUsage & D3DUSAGE_RENDERTARGET) &&
+        std::find(m_aRefusedTargetFormats.begin(), m_aRefusedTargetFormats.end(), format) !=
+            m_aRefusedTargetFormats.end())
+        return D3DERR_NOTAVAILABLE;
     static constexpr D3DFORMAT kAccepted[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R8G8B8,   D3DFMT_R5G6B5,
                                               D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4, D3DFMT_DXT1,
                                               D3DFMT_DXT3,     D3DFMT_DXT5};
@@ -480,4 +496,14 @@ HRESULT IDirect3DDevice9::SetPixelShader(IDirect3DPixelShader9* pShader)
     call.pResource = pShader;
     Send(call);
     return S_OK;
+}
+
+UINT D3DXGetDeclVertexSize(const D3DVERTEXELEMENT9* pElements, DWORD nStream)
+{
+    static constexpr UINT TYPE_SIZES[] = {4, 8, 12, 16, 4, 4};
+    UINT nSize = 0;
+    for (const D3DVERTEXELEMENT9* p = pElements; p && p->Stream != 0xFF; ++p)
+        if (p->Stream == nStream && p->Type < std::size(TYPE_SIZES))
+            nSize = std::max(nSize, static_cast<UINT>(p->Offset) + TYPE_SIZES[p->Type]);
+    return nSize;
 }

@@ -121,6 +121,9 @@ constexpr DWORD D3DUSAGE_DEPTHSTENCIL = 0x00000002;
 constexpr DWORD D3DCLEAR_TARGET = 0x1;
 constexpr DWORD D3DCLEAR_ZBUFFER = 0x2;
 constexpr DWORD D3DCLEAR_STENCIL = 0x4;
+constexpr DWORD D3DUSAGE_AUTOGENMIPMAP = 0x00000400;
+constexpr DWORD D3DTOP_MODULATE = 4;
+constexpr DWORD D3DTA_TEXTURE = 2;
 
 enum D3DSAMPLERSTATETYPE : DWORD
 {
@@ -133,6 +136,7 @@ enum D3DTEXTURESTAGESTATETYPE : DWORD
 {
     D3DTSS_COLOROP = 1,
     D3DTSS_COLORARG1 = 2,
+    D3DTSS_COLORARG2 = 3,
     D3DTSS_ALPHAOP = 4,
     D3DTSS_ALPHAARG1 = 5,
     D3DTSS_TEXTURETRANSFORMFLAGS = 24,
@@ -167,6 +171,10 @@ struct D3DXATTRIBUTERANGE
 
 // Bytes per vertex of a flexible vertex format; 0 for a position kind it does not know.
 UINT D3DXGetFVFVertexSize(DWORD dwFVF);
+struct D3DVERTEXELEMENT9;
+// Bytes per vertex of one stream of a declaration ending in D3DDECL_END: the end of its widest
+// element.
+UINT D3DXGetDeclVertexSize(const D3DVERTEXELEMENT9* pElements, DWORD nStream);
 
 struct D3DVERTEXBUFFER_DESC
 {
@@ -506,6 +514,12 @@ public:
                                BOOL bLockable, IDirect3DSurface9** ppSurface, void* pSharedHandle);
     HRESULT CreateOffscreenPlainSurface(UINT nWidth, UINT nHeight, D3DFORMAT format, D3DPOOL pool,
                                         IDirect3DSurface9** ppSurface, void* pSharedHandle);
+    HRESULT CreateDepthStencilSurface(UINT nWidth, UINT nHeight, D3DFORMAT format, DWORD dwMultisample,
+                                      DWORD dwQuality, BOOL bDiscard, IDirect3DSurface9** ppSurface,
+                                      void* pSharedHandle);
+    // Render-target textures made and depth-stencil surfaces made, for the checks of a test.
+    int GetRenderTargetTextureCount() const { return m_nRenderTargetTextures; }
+    int GetDepthStencilSurfaceCount() const { return m_nDepthStencilSurfaces; }
     HRESULT CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** ppQuery);
     HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* pElements, IDirect3DVertexDeclaration9** ppDecl);
     // Copies a render target's bytes into a surface of the same size.
@@ -528,6 +542,11 @@ public:
     // Whether a texture of the format can be made: S_OK for the formats of the null backend's
     // table (the 32-, 24- and 16-bit colour formats and the three block-compressed ones).
     HRESULT CheckDeviceFormat(D3DFORMAT adapterFormat, DWORD dwUsage, D3DFORMAT format) const;
+    // A format refused for render-target textures, as a device without it answers; tests set it.
+    void RefuseRenderTargetFormat(D3DFORMAT format) { m_aRefusedTargetFormats.push_back(format); }
+    // Whether the device generates mipmaps of render targets itself (its capabilities).
+    bool CanAutoGenerateMipmaps() const { return m_bAutoGenMipmaps; }
+    void SetCanAutoGenerateMipmaps(bool bCan) { m_bAutoGenMipmaps = bCan; }
     // Fills the current render target with the colour when the target flag is given.
     HRESULT Clear(DWORD nRects, const void* pRects, DWORD dwFlags, DWORD dwColor, float fZ, DWORD dwStencil);
     HRESULT BeginScene();
@@ -575,6 +594,10 @@ private:
     D3DVIEWPORT9 m_viewport;
     DWORD m_nMaxTextureWidth = 4096;
     DWORD m_nMaxTextureHeight = 4096;
+    std::vector<D3DFORMAT> m_aRefusedTargetFormats;
+    bool m_bAutoGenMipmaps = true;
+    int m_nRenderTargetTextures = 0;
+    int m_nDepthStencilSurfaces = 0;
 };
 
 // The device the scene draws on; set by whoever creates it (the host, a test). Not owned.

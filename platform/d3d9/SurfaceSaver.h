@@ -1,5 +1,6 @@
 #pragma once
-// The surface saver: a 32-bit surface written to an image file. Only the JPEG form is made.
+// The surface saver: a 32-bit surface written to an image file: surfaces as JPEG, textures (their
+// top level) as BMP.
 
 #include "platform/d3d9/Device.h"
 
@@ -17,3 +18,8 @@ enum D3DXIMAGE_FILEFORMAT
 // format, a surface of another pixel format and a file that cannot be written.
 HRESULT D3DXSaveSurfaceToFile(const char* pszFile, D3DXIMAGE_FILEFORMAT format, IDirect3DSurface9* pSurface,
                               const void* pPalette, const RECT* pRect);
+
+// The texture's top level; fails for another file kind, a texture of another pixel size and a
+// file that cannot be written.
+HRESULT D3DXSaveTextureToFileA(const char* pszFile, D3DXIMAGE_FILEFORMAT format, IDirect3DTexture9* pTexture,
+                               const void* pPalette);

@@ -20,10 +20,12 @@ struct SWatch
     int nErrors = 0;
 };
 
+// Never destroyed: objects held by other statics are released through the watch while the
+// process exits, after a static watch would already be gone.
 SWatch& Watch()
 {
-    static SWatch watch;
-    return watch;
+    static SWatch* const pWatch = new SWatch();
+    return *pWatch;
 }
 } // namespace
 

@@ -172,6 +172,31 @@ public:
     int GetRenderingClass() const;
     DWORD GetRenderingClassFlags() const;
 
+    // What the impostor pictures are drawn with: the class flag of the rendering classes that
+    // can draw them, the billboard-rendering flag, the near shadow distance (the far one is
+    // above), the depth format of render targets, the shadow-map surface (level 0 of the far
+    // static shadow map; the caller releases it), the billboard effect, the shader level (0 the
+    // fixed function) and the diffuse-only switch the effect's technique follows.
+    static constexpr DWORD RENDERING_CLASS_BILLBOARDS = 1;
+    bool SetNextRenderingClass() { return AdvanceRenderingClass(); }
+    bool IsBillboardRendering() const { return m_bBillboardRendering; }
+    void SetBillboardRendering(bool bOn) { m_bBillboardRendering = bOn; }
+    float GetNearShadowDistance() const { return m_fNearShadowDistance; }
+    void SetNearShadowDistance(float fDistance) { m_fNearShadowDistance = fDistance; }
+    void GenerateLightMatrices()
+    {
+        UpdateLightMatrices();
+        ++m_nLightMatrixBuilds;
+    }
+    int GetLightMatrixBuildCount() const { return m_nLightMatrixBuilds; }
+    D3DFORMAT GetDepthFormat() const { return D3DFMT_D24S8; }
+    HRESULT GetShadowMapSurface(IDirect3DSurface9** ppSurface);
+    ID3DXEffect* GetBillboardEffect() { return &m_billboardEffect; }
+    int GetShaderLevel() const { return m_nShaderLevel; }
+    void SetShaderLevel(int nLevel) { m_nShaderLevel = nLevel; }
+    bool IsDiffuseOnly() const { return m_bDiffuseOnly; }
+    void SetDiffuseOnly(bool bOn) { m_bDiffuseOnly = bOn; }
+
     const D3DXVECTOR3& GetLightDirection() const { return m_vLightDirection; }
     void SetLightDirection(const D3DXVECTOR3& v) { m_vLightDirection = v; }
     // Rebuilds the two light matrices (view and projection) from light 0.
@@ -245,6 +270,12 @@ private:
     ID3DXEffect m_secondGroundEffect{&gpD3DDevice};
     ID3DXEffect m_reliefEffect{&gpD3DDevice};
     bool m_bReliefEffect = true;
+    ID3DXEffect m_billboardEffect{&gpD3DDevice};
+    bool m_bBillboardRendering = false;
+    float m_fNearShadowDistance = 1000.0f;
+    int m_nLightMatrixBuilds = 0;
+    int m_nShaderLevel = 2;
+    bool m_bDiffuseOnly = false;
     std::vector<std::pair<int, D3DXVECTOR4>> m_aShaderVariables;
     std::vector<SRenderingClass> m_aClasses{SRenderingClass{}};
     size_t m_nClass = 0;

@@ -97,3 +97,11 @@ bool C_Engine::GetShaderParameter(int nVariable, D3DXVECTOR4& v) const
     v = it->second;
     return true;
 }
+
+HRESULT C_Engine::GetShadowMapSurface(IDirect3DSurface9** ppSurface)
+{
+    IDirect3DTexture9* pMap = GetStaticShadowMap(true);
+    if (!ppSurface || !pMap)
+        return D3DERR_INVALIDCALL;
+    return pMap->GetSurfaceLevel(0, ppSurface);
+}

@@ -226,6 +226,14 @@ TEST_F(HierarchyMeshTest, SelectMeshLimitsTheIndexAndKeepsTheSelectionForNegativ
     model.DeselectMesh();
     EXPECT_EQ(model.GetSelectedMeshIndex(), -1);
     EXPECT_EQ(model.GetSelectedMesh(), nullptr);
+    // Without a selection the drawing bracket gives null and reaches no mesh.
+    EXPECT_EQ(model.BeginRender(0, nullptr), nullptr);
+    EXPECT_EQ(model.SetSubsetMaterial(0, 0), nullptr);
+    model.ApplySubsetMaterial(nullptr);
+    model.DrawRange(0);
+    model.EndSubset();
+    model.EndRender();
+    EXPECT_EQ(model.GetSelectedMeshIndex(), -1);
 }
 
 TEST_F(HierarchyMeshTest, FlatteningMovesAChildsMeshesByItsLocalAndLeavesIdentities)

@@ -310,24 +310,26 @@ TEST_F(TerrainMeshFrame, FarCastsGoToTheBillboardSetOnceAndFallingOrShadowCastsS
         plant.StartFall(2, D3DXVECTOR3(1, 0, 0));
         backend.Clear();
         plant.Render(false, false, -1);
-        ASSERT_EQ(pBillboard->GetInstances().size(), 1u) << nLevel;
-        EXPECT_EQ(pBillboard->GetInstances()[0].pCast, plant.GetCast(0));
-        EXPECT_FLOAT_EQ(pBillboard->GetInstances()[0].fScale, 3.0f);
-        EXPECT_EQ(pBillboard->GetEndedFrameCount(), 1);
+        // The far cast goes to the set as its place and its largest scale; the set draws it.
+        ASSERT_EQ(pBillboard->GetInstanceCount(), 1) << nLevel;
+        float afInstance[6] = {};
+        std::memcpy(afInstance, pBillboard->GetInstanceBuffer()->GetBytes().data(), sizeof afInstance);
+        EXPECT_EQ(D3DXVECTOR3(afInstance[0], afInstance[1], afInstance[2]), plant.GetCast(0)->m_vPos);
+        EXPECT_EQ(D3DXVECTOR3(afInstance[3], afInstance[4], afInstance[5]), D3DXVECTOR3(3, 3, 3));
         UINT nDrawn = 0;
         for (const SD3DCall& call : Draws())
             nDrawn += call.nInstances == 0 ? 1 : call.nInstances;
-        EXPECT_EQ(nDrawn, 2u) << nLevel;
+        EXPECT_EQ(nDrawn, 2u + 1u) << nLevel;
 
         // A shadow pass draws the shadow caster as a model; the instance buffer still hands it
         // to the set while the billboards begin inside the far shadow distance.
         plant.GetCast(0)->m_bCastShadow = true;
         core.m_nRenderPass = 1;
         plant.Render(false, false, -1);
-        EXPECT_EQ(pBillboard->GetInstances().size(), nLevel == 2 ? 1u : 0u) << nLevel;
+        EXPECT_EQ(pBillboard->GetInstanceCount(), nLevel == 2 ? 1 : 0) << nLevel;
         engine.SetFarShadowDistance(50.0f);
         plant.Render(false, false, -1);
-        EXPECT_TRUE(pBillboard->GetInstances().empty()) << nLevel;
+        EXPECT_EQ(pBillboard->GetInstanceCount(), 0) << nLevel;
         engine.SetFarShadowDistance(5000.0f);
         core.m_nRenderPass = 3;
 
@@ -347,5 +349,4 @@ TEST_F(TerrainMeshFrame, FarCastsGoToTheBillboardSetOnceAndFallingOrShadowCastsS
     object.CreateBillboard();
     object.RegenerateBillboards();
     EXPECT_EQ(engine.GetShaderVariable(5), D3DXVECTOR4(0, 0, 0, 0));
-    EXPECT_EQ(object.GetMesh()->GetBillboard()->GetRegenerationCount(), 1);
 }

@@ -12,3 +12,23 @@ void C_WeatherSystem::ChangeTo(int nPreset, DWORD nDurationMs)
     m_nTargetPreset = nPreset;
     m_nChangeMs = m_nPreset == nPreset ? 0 : nDurationMs;
 }
+
+void C_WeatherSystem::Select(int nPreset)
+{
+    if (nPreset < 0 || nPreset >= WEATHER_PRESET_COUNT)
+        return;
+    m_nPreset = nPreset;
+    m_nTargetPreset = nPreset;
+    m_nChangeMs = 0;
+}
+
+int C_WeatherSystem::GetPresetLightCount(int nPreset) const
+{
+    return nPreset >= 0 && nPreset < WEATHER_PRESET_COUNT ? m_anPresetLights[nPreset] : 0;
+}
+
+void C_WeatherSystem::SetPresetLightCount(int nPreset, int nLights)
+{
+    if (nPreset >= 0 && nPreset < WEATHER_PRESET_COUNT)
+        m_anPresetLights[nPreset] = nLights > 0 ? nLights : 0;
+}

@@ -12,6 +12,13 @@
 #include <string>
 #include <vector>
 
+// The presets' names in preset order; the impostors' cache files end with them.
+inline constexpr int WEATHER_PRESET_COUNT = 13;
+inline constexpr const char* gsWeatherPresetNames[WEATHER_PRESET_COUNT] = {
+    "Default", "Clear",     "Dusk",      "Night",     "Rainy",     "Foggy",    "Windy",
+    "Snowy",   "Special_1", "Special_2", "Special_3", "Special_4", "Special_5",
+};
+
 class C_WeatherSystem
 {
 public:
@@ -32,6 +39,15 @@ public:
     int GetPreset() const { return m_nPreset; }
     int GetTargetPreset() const { return m_nTargetPreset; }
     DWORD GetChangeDuration() const { return m_nChangeMs; }
+    // Makes the preset current at once; one outside the table is ignored.
+    void Select(int nPreset);
+    // The lights of each preset, counted; every list stays empty until the weather reads its
+    // presets from the map section. A preset outside the table has none.
+    int GetPresetLightCount(int nPreset) const;
+    void SetPresetLightCount(int nPreset, int nLights);
+    // The current weather value the shaders get.
+    float GetWeatherValue() const { return m_fWeatherValue; }
+    void SetWeatherValue(float f) { m_fWeatherValue = f; }
     // Every change asked for, oldest first, e.g. "ChangeTo 5 480000".
     const std::vector<std::string>& GetChanges() const { return m_aChanges; }
 
@@ -44,6 +60,8 @@ private:
     int m_nTargetPreset = -1;
     DWORD m_nChangeMs = 0;
     std::vector<std::string> m_aChanges;
+    int m_anPresetLights[WEATHER_PRESET_COUNT] = {};
+    float m_fWeatherValue = 0.0f;
 };
 
 // Null before the weather exists; not owned.

@@ -380,6 +380,55 @@ void CHierarchyMesh::DeselectMesh()
     m_pSelectedMesh = nullptr;
 }
 
+SMeshLODInfo* CHierarchyMesh::BeginRender(int nLOD, SMeshInstancingInfo** ppInstancing)
+{
+    return m_pSelectedMesh ? m_pSelectedMesh->BeginRender(nLOD, ppInstancing) : nullptr;
+}
+
+SMeshSubsetInfo* CHierarchyMesh::SetSubsetMaterial(int nSubset, int nMaterialVariant)
+{
+    return m_pSelectedMesh ? m_pSelectedMesh->BeginSubset(nSubset, nMaterialVariant) : nullptr;
+}
+
+void CHierarchyMesh::ApplySubsetMaterial(const D3DXMATRIX* pWorld)
+{
+    if (m_pSelectedMesh)
+        m_pSelectedMesh->DrawSubset(pWorld);
+}
+
+void CHierarchyMesh::DrawRange(int nSubset)
+{
+    if (m_pSelectedMesh)
+        m_pSelectedMesh->DrawRange(nSubset);
+}
+
+void CHierarchyMesh::EndSubset()
+{
+    if (m_pSelectedMesh)
+        m_pSelectedMesh->EndSubset();
+}
+
+void CHierarchyMesh::EndRender()
+{
+    if (m_pSelectedMesh)
+        m_pSelectedMesh->EndRender();
+}
+
+void CHierarchyMesh::SetBillboardCapacity(int nCount)
+{
+    m_nCastCount = nCount;
+    if (m_pBillboard)
+        m_pBillboard->SetCapacity(nCount);
+}
+
+void CHierarchyMesh::CreateBillboard(int nCasts)
+{
+    m_nCastCount = nCasts;
+    m_pBillboard.reset();
+    m_pBillboard = std::make_unique<CHierarchyMeshBillboard>(this, nCasts);
+    m_pBillboard->GenerateImages();
+}
+
 std::unique_ptr<CHierarchyFrame> CHierarchyMesh::CopyFrameTree(const CHierarchyFrame* pSource)
 {
     auto pCopy = std::make_unique<CHierarchyFrame>(*pSource);

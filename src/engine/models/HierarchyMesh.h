@@ -99,6 +99,14 @@ public:
     void DeselectMesh();
     CMesh* GetSelectedMesh() const { return m_pSelectedMesh; }
     int GetSelectedMeshIndex() const { return m_iSelectedMesh; }
+    // The selected mesh's drawing bracket, results unchanged; without a selection the first two
+    // give null and the others do nothing.
+    SMeshLODInfo* BeginRender(int nLOD, SMeshInstancingInfo** ppInstancing = nullptr);
+    SMeshSubsetInfo* SetSubsetMaterial(int nSubset, int nMaterialVariant);
+    void ApplySubsetMaterial(const D3DXMATRIX* pWorld);
+    void DrawRange(int nSubset);
+    void EndSubset();
+    void EndRender();
 
     // The model record; false, logged, with an empty model, when it does not fit its data. The
     // model file's header line before it is passed over.
@@ -110,17 +118,10 @@ public:
     // Refreshes the textures of every mesh; counted here as well.
     void ReLoadTextures();
     int GetTextureReloadCount() const { return m_nTextureReloads; }
-    void SetBillboardCapacity(int nCount)
-    {
-        m_nCastCount = nCount;
-        if (m_pBillboard)
-            m_pBillboard->Resize(nCount);
-    }
-    void CreateBillboard(int nCasts)
-    {
-        m_nCastCount = nCasts;
-        m_pBillboard = std::make_unique<CHierarchyMeshBillboard>(this, nCasts);
-    }
+    // Passes the capacity to the billboard when there is one.
+    void SetBillboardCapacity(int nCount);
+    // Replaces the billboard with a new one of that capacity and makes or loads its pictures.
+    void CreateBillboard(int nCasts);
     CHierarchyMeshBillboard* GetBillboard() const { return m_pBillboard.get(); }
     int GetCastCount() const { return m_nCastCount; }
     IDirect3DDevice9* GetDevice() const { return m_pDevice; }

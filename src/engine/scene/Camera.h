@@ -194,6 +194,13 @@ public:
     float GetHeightMin() const { return m_fHeightMin; }
     float GetHeightMax() const { return m_fHeightMax; }
     const D3DXMATRIX& GetView() const { return m_mView; }
+    // A view or projection given whole (a picture camera's); UpdateMatrices derives the rest.
+    void SetViewMatrix(const D3DXMATRIX& m) { m_mView = m; }
+    void SetProjectionMatrix(const D3DXMATRIX& m)
+    {
+        m_mProjection = m;
+        m_mBaseProjection = m;
+    }
     const D3DXMATRIX& GetProjection() const { return m_mProjection; }
     const D3DXMATRIX& GetBaseProjection() const { return m_mBaseProjection; }
     const D3DXMATRIX& GetViewProjection() const { return m_mViewProjection; }

@@ -114,10 +114,11 @@ int FadeBlendFactor(float fFade)
         c = static_cast<DWORD>(fFade * 255.0f + 0.5f);
     return static_cast<int>((c << 24) | (c << 16) | (c << 8) | c);
 }
-// The billboard stands as tall as the cast's largest scale makes it.
+// The impostor stands at the cast's place, as tall as its largest scale makes it.
 void AddToBillboard(const CHierarchyMesh& model, const STerrainMeshCastInfo& cast)
 {
-    model.GetBillboard()->AddInstance(&cast, std::max({cast.m_vScale.x, cast.m_vScale.y, cast.m_vScale.z}));
+    const float fScale = std::max({cast.m_vScale.x, cast.m_vScale.y, cast.m_vScale.z});
+    model.GetBillboard()->AddInstance(cast.m_vPos, D3DXVECTOR3(fScale, fScale, fScale));
 }
 } // namespace
 
