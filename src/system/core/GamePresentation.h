@@ -9,6 +9,7 @@
 #include "platform/d3d9/Math.h"
 #include "platform/win32/Types.h"
 #include "platform/win32/WindowHandle.h"
+#include "system/foundation/options/HotKeyTable.h"
 
 // The scene objects, in the order the construction makes them.
 enum EPresentationObject
@@ -106,6 +107,9 @@ public:
         return false;
     }
     virtual void SetGetMousePick(bool bOn) {}
+
+    // The key-command dispatcher that every key binding's hotkey calls; none without one.
+    virtual HOTKEYCALLBACK GetKeyCommandHandler() const { return nullptr; }
 
     // The device's resources: released when the device is lost, rebuilt when it is restored.
     virtual void OnDeviceLost() {}
