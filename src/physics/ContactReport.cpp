@@ -12,6 +12,7 @@
 #include "system/battlenet/Rock.h"
 #include "system/core/Core.h"
 #include "system/forces/combat/EnemyObject.h"
+#include "system/forces/combat/StoneShotManager.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/time/RandomGenerator.h"
 
@@ -28,6 +29,7 @@ constexpr int EFFECT_COLLAPSE_DUST = 50;
 constexpr int SOUND_COLLAPSE = 57;
 constexpr int STONE_DAMAGE = 3;
 constexpr int OBSTACLE_REMOVAL_MS = 15000;
+constexpr DWORD SHATTER_MS = 15000;
 constexpr int COLLAPSE_MS = 3000;
 constexpr NxReal COLLAPSE_DROP = 50.0f;
 // By ground class: what a landing stone and a landing piece raise.
@@ -128,6 +130,8 @@ void Collapse(CPhysicsHandler& handler, const NxActor& damageable, IPhysicsPlace
         return;
     IPhysicsScenery& scenery = *handler.GetScenery();
     scenery.ShowEffect(EFFECT_COLLAPSE_DUST, target.GetStandingMatrix());
+    if (target.HasOwningObject())
+        GetStoneShotManager()->ShatterAt(target.GetStandingMatrix(), SHATTER_MS);
     if (gpSceneRock)
         gpSceneRock->ScheduleRemoval(
             static_cast<STerrainMeshCastInfo*>(const_cast<void*>(pObject->GetOwnerLink())), OBSTACLE_REMOVAL_MS);

@@ -23,6 +23,8 @@ public:
     int GetHitPoints() const override { return m_nHitPoints; }
     void SetHitPoints(int n) override { m_nHitPoints = n; }
     void SetCollapseTimer(int n) override { m_nCollapseTimer = n; }
+    // It stands for a map object's placement.
+    bool HasOwningObject() const override { return true; }
 
     void SetInitialMatrix(const D3DXMATRIX& m) { m_mInitial = m; }
     int GetClipRebuilds() const { return m_nClipRebuilds; }

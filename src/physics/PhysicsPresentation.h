@@ -35,6 +35,8 @@ public:
     virtual int GetHitPoints() const { return 0; }
     virtual void SetHitPoints(int) {}
     virtual void SetCollapseTimer(int) {}
+    // Whether a map object owns the placement (a collapse shatters only such a one).
+    virtual bool HasOwningObject() const { return false; }
 };
 
 // A soldier's render unit as its body sees it.

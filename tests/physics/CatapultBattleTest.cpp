@@ -2,20 +2,29 @@
 // lands, raises dust, blasts and throws the soldiers around it; and the battle stays the same
 // with the same seed, across a save while the stone's bodies fly, and in another process.
 
+#include "engine/effects/EffectManager.h"
 #include "engine/models/MasterUnitBase.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/HeadlessPresentation.h"
+#include "engine/ui/KeyCommands.h"
 #include "physics/FormTriggers.h"
 #include "physics/PhysicsActor.h"
 #include "physics/PhysicsPresentation.h"
 #include "physics/PhysicsHandler.h"
 #include "physics/PhysicsObjectBase.h"
 #include "platform/physx/PhysicsSDK.h"
+#include "platform/win32/KeyState.h"
 #include "system/core/Core.h"
+#include "system/core/GameShell.h"
 #include "system/forces/combat/StoneShotManager.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/HeadlessRenderUnit.h"
 #include "system/forces/units/Unit.h"
+#include "system/foundation/options/HotKeyTable.h"
+#include "system/foundation/options/KeyBindings.h"
+#include "system/foundation/options/UserOptions.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "tests/support/HashLog.h"
 #include "tests/support/ScriptBattle.h"
@@ -25,6 +34,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -139,27 +149,17 @@ std::vector<std::uint64_t> InOwnProcess(const std::function<std::vector<std::uin
     return aHashes;
 }
 
-// The replay flags are the process's; a test leaves them as it found them.
-class CReplayFlagsScope
-{
-public:
-    explicit CReplayFlagsScope(BYTE nFlags) { gReplayFlags = nFlags; }
-    ~CReplayFlagsScope() { gReplayFlags = 0; }
-    CReplayFlagsScope(const CReplayFlagsScope&) = delete;
-    CReplayFlagsScope& operator=(const CReplayFlagsScope&) = delete;
-};
-
 std::vector<std::uint64_t> PlayedThrough(const CReplayIO* pReplay = nullptr, CReplayIO* pRecording = nullptr)
 {
     CCatapultBattle battle;
     if (pReplay)
-        battle.Battle().Core().SetReplayItems(*pReplay, {}, {});
+        battle.Battle().PlayBack(*pReplay);
     std::vector<std::uint64_t> aHashes;
     if (!battle.Start() || !battle.Fire())
         return aHashes;
     battle.Run(0, FRAMES, aHashes);
-    for (int i = 0; pRecording && i < battle.Battle().Core().GetSystemReplay().GetCount(); ++i)
-        pRecording->Add(battle.Battle().Core().GetSystemReplay().GetAt(i));
+    if (pRecording)
+        *pRecording = battle.Battle().Recording();
     return aHashes;
 }
 } // namespace
@@ -327,4 +327,156 @@ TEST(CatapultPhysicsBattle, TheCameraStoneFliesOnlyInABattleNeitherRecordedNorRe
         EXPECT_EQ(pStone->getGlobalPosition(), NxVec3(0.0f, 0.0f, 500.0f));
         EXPECT_EQ(pStone->getLinearVelocity(), NxVec3(0.0f, 0.0f, -1000.0f));
     }
+}
+
+namespace
+{
+constexpr UINT VK_F5 = 0x74;
+
+// A developer's binding: Ctrl+F5 throws the stone (the command has no default key).
+SCmdKeyReg StoneKey()
+{
+    SCmdKeyReg key;
+    key.m_dwKey = VK_F5;
+    key.m_bCtrl = 1;
+    return key;
+}
+
+// The key-down hotkey's callback of the combination; none when it has no hotkey.
+HOTKEYCALLBACK KeyDownCallback(const C_UI& ui, const SCmdKeyReg& key)
+{
+    for (const auto& [nId, hotKey] : ui.GetHotKeys())
+        if (hotKey.m_nMessage == HOTKEY_MESSAGE_KEYDOWN && hotKey.m_nVirtualKey == key.m_dwKey &&
+            hotKey.m_bCtrl == key.m_bCtrl && hotKey.m_bAlt == key.m_bAlt && hotKey.m_bShift == key.m_bShift)
+            return hotKey.m_pfnCallback;
+    return nullptr;
+}
+
+// The scene camera, the interface with the game's hotkeys and the keyboard of one press, put
+// back as they were at the end.
+class CKeyPressScope
+{
+public:
+    CKeyPressScope()
+    {
+        CUserOptions::GetInstance()->SetDefaults();
+        CUserOptions::GetInstance()->GetKeyBindings()[StoneKey()].m_nCommand = CKT_PHISICS_FIRE_STONE;
+        gpUI = &m_ui;
+        RegisterKeyBindingHotKeys(HeadlessPresentation().GetKeyCommandHandler());
+        // Straight down from 500 above the field.
+        m_camera.SetViewParams(300.0f, -200.0f, 500.0f, 300.0f, -200.0f, 0.0f, 0.0f, 1.0f, 0.0f);
+        gpCamera = &m_camera;
+    }
+    ~CKeyPressScope()
+    {
+        ResetKeyState();
+        gpCamera = nullptr;
+        gpUI = nullptr;
+        CUserOptions::GetInstance()->SetDefaults();
+    }
+    CKeyPressScope(const CKeyPressScope&) = delete;
+    CKeyPressScope& operator=(const CKeyPressScope&) = delete;
+
+    C_UI& UI() { return m_ui; }
+
+private:
+    C_UI m_ui;
+    C_Camera m_camera{nullptr};
+};
+} // namespace
+
+// The binding's hotkey runs the dispatcher, which throws the stone from the camera along its
+// view in a single-player battle only: a recorded, a replayed or a network battle logs it and
+// goes on unchanged. Without Ctrl the key is not the binding's; its release and a press before
+// the camera exists do nothing either.
+TEST(CatapultPhysicsBattle, TheStoneKeyThrowsFromTheCameraOnlyInASinglePlayerBattle)
+{
+    const struct
+    {
+        const char* pszWhat;
+        BYTE nReplayFlags;
+        int nNetworkRole;
+        bool bCtrl;
+        UINT nMessage;
+        bool bCamera;
+        bool bThrown;
+        bool bRefused;
+    } CASES[] = {
+        {"single player", 0, NR_NONE, true, HOTKEY_MESSAGE_KEYDOWN, true, true, false},
+        {"without ctrl", 0, NR_NONE, false, HOTKEY_MESSAGE_KEYDOWN, true, false, false},
+        {"released", 0, NR_NONE, true, HOTKEY_MESSAGE_KEYUP, true, false, false},
+        {"no camera", 0, NR_NONE, true, HOTKEY_MESSAGE_KEYDOWN, false, false, false},
+        {"recorded", REPLAY_RECORD_SYSTEM, NR_NONE, true, HOTKEY_MESSAGE_KEYDOWN, true, false, true},
+        {"replayed", REPLAY_PLAY_SYSTEM, NR_NONE, true, HOTKEY_MESSAGE_KEYDOWN, true, false, true},
+        {"network", 0, NR_HOST, true, HOTKEY_MESSAGE_KEYDOWN, true, false, true},
+    };
+    for (const auto& test : CASES)
+    {
+        CCatapultBattle battle;
+        ASSERT_TRUE(battle.Start());
+        const std::uint64_t nHashBefore = battle.Battle().Hash();
+        {
+            CKeyPressScope scope;
+            const HOTKEYCALLBACK pfnPress = KeyDownCallback(scope.UI(), StoneKey());
+            ASSERT_EQ(pfnPress, &OnKeyCommand) << test.pszWhat;
+            if (!test.bCamera)
+                gpCamera = nullptr;
+            const CReplayFlagsScope flags(test.nReplayFlags);
+            gpGameShell->SetNetworkRole(test.nNetworkRole);
+            SetKeyDown(VK_CONTROL, test.bCtrl);
+            pfnPress(test.nMessage, VK_F5, 0);
+            gpGameShell->SetNetworkRole(NR_NONE);
+        }
+        const CPhysicsObjectBaseStore& store = *battle.Physics().GetDynamicObjectStore();
+        const bool bRefused = battle.Battle().Log().find("FireStoneFromCamera: only in a single-player battle") != std::string::npos;
+        EXPECT_EQ(bRefused, test.bRefused) << test.pszWhat;
+        ASSERT_EQ(store.GetObjectCount(), test.bThrown ? 1 : 0) << test.pszWhat;
+        if (!test.bThrown)
+        {
+            EXPECT_EQ(battle.Battle().Hash(), nHashBefore) << test.pszWhat;
+            continue;
+        }
+        const NxActor* pStone = store.GetSceneActor(store.GetObject(0)->GetActor(0)->GetId());
+        ASSERT_NE(pStone, nullptr);
+        EXPECT_EQ(pStone->getGlobalPosition(), NxVec3(300.0f, -200.0f, 500.0f));
+        EXPECT_EQ(pStone->getLinearVelocity(), NxVec3(0.0f, 0.0f, -1000.0f));
+    }
+}
+
+// Where the battle's stone comes down the effect manager places the landing dust of the
+// ground there, one of the built-in effects 41 to 45, at the contact point.
+TEST(CatapultPhysicsBattle, TheLandingStonesDustIsABuiltInEffectAtTheContactPoint)
+{
+    CEffectManager effects;
+    gpEffectManager = &effects;
+    {
+        CCatapultBattle battle;
+        ASSERT_TRUE(battle.Start());
+        ASSERT_TRUE(battle.Fire());
+        const CPhysicsObjectBaseStore& store = *battle.Physics().GetDynamicObjectStore();
+        NxActor* pStone = nullptr;
+        for (int i = 0; i < FRAMES && !(pStone && IsActorGrounded(*pStone)); ++i)
+        {
+            battle.Battle().RunFrames(1);
+            if (!pStone && store.GetObjectCount() > 0)
+                pStone = store.GetSceneActor(store.GetObject(0)->GetActor(0)->GetId());
+        }
+        ASSERT_NE(pStone, nullptr);
+        ASSERT_TRUE(IsActorGrounded(*pStone));
+        const CEffectInstanceDynamic* pDust = nullptr;
+        for (int i = 0; i < effects.GetInstanceCount() && !pDust; ++i)
+            if (effects.GetInstance(i)->GetBuiltInEffect() >= 0)
+                pDust = effects.GetInstance(i);
+        ASSERT_NE(pDust, nullptr) << "the landing showed a built-in effect";
+        const CEffectInstanceDynamic& dust = *pDust;
+        EXPECT_GE(dust.GetBuiltInEffect(), 41);
+        EXPECT_LE(dust.GetBuiltInEffect(), 45);
+        const std::string sCall = "CreateInstance built-in " + std::to_string(dust.GetBuiltInEffect()) + " 0 -1 0";
+        EXPECT_NE(std::find(effects.GetCalls().begin(), effects.GetCalls().end(), sCall), effects.GetCalls().end());
+        const NxVec3 vAt = pStone->getGlobalPosition();
+        EXPECT_NEAR(dust.GetWorldMatrix()._41, vAt.x, 30.0f) << "where the stone lies";
+        EXPECT_NEAR(dust.GetWorldMatrix()._42, vAt.y, 30.0f);
+        EXPECT_NEAR(dust.GetWorldMatrix()._43, 0.0f, 5.0f) << "on the ground";
+    }
+    gpEffectManager = nullptr;
 }

@@ -10,6 +10,7 @@
 #include "physics/PhysicsObjectBase.h"
 #include "physics/PhysicsObjectUnit.h"
 #include "platform/physx/PhysicsSDK.h"
+#include "system/forces/combat/StoneShotManager.h"
 #include "system/forces/units/HeadlessRenderUnit.h"
 #include "tests/support/BattleFixture.h"
 
@@ -123,6 +124,7 @@ TEST_F(ReportsTest, AStoneAgainstABuildingWearsItDownAndItCollapsesWhenItsHitPoi
         ASSERT_TRUE(handler.Init());
         handler.Initialize();
         CPhysicsObjectBase* pBuilding = AddBuilding(test.nParts, test.nHitPoints);
+        GetStoneShotManager()->Clear();
         const int nStones = test.nStonesToCollapse ? test.nStonesToCollapse : 1;
         for (int s = 0; s < nStones; ++s)
         {
@@ -145,9 +147,13 @@ TEST_F(ReportsTest, AStoneAgainstABuildingWearsItDownAndItCollapsesWhenItsHitPoi
         EXPECT_EQ(sounds[0].nSound, 55);
         EXPECT_EQ(sounds.back().nSound, bCollapses ? 57 : 55);
         EXPECT_EQ(Target().GetCollapseTimer(), bCollapses ? 3000 : 0);
+        const auto& shatters = GetStoneShotManager()->GetShatterRequests();
+        ASSERT_EQ(shatters.size(), bCollapses ? 1u : 0u) << test.nParts;
         if (bCollapses)
         {
             EXPECT_EQ(Scenery().GetEffects().back().nEffect, 50);
+            EXPECT_TRUE(shatters[0].mWorld == Target().GetStandingMatrix()) << "where the building stands";
+            EXPECT_EQ(shatters[0].nMs, 15000u);
             for (int i = 0; i < test.nParts; ++i)
                 EXPECT_FLOAT_EQ(Part(*pBuilding, i)->getGlobalPosition().z, 0.0f) << i;
         }

@@ -1,6 +1,7 @@
 // Mission 06 driven on its test battle by stepping the game: the camp's attack and the hero's
 // joining, the escort to the road's end, the relative's retreat, the rock-fall trap with its
-// bodies falling, the main army, saves mid-mission and the scripts' abort texts.
+// bodies falling, the main army, saves mid-mission, a recording through the rock fall played
+// back, and the scripts' abort texts.
 
 #include "tests/support/CampaignObjectives.h"
 #include "engine/models/HierarchyMesh.h"
@@ -644,4 +645,129 @@ TEST(Mission06, TheRockFallKillsTheSoldiersUnderItTheSameAfterASaveAndLoad)
     EXPECT_EQ(loaded.nLivingAtTheTrap, first.nLivingAtTheTrap);
     EXPECT_EQ(loaded.aHashes, first.aHashes);
     EXPECT_EQ(loaded.nLivingAfter, first.nLivingAfter);
+}
+
+namespace
+{
+const VECTOR TRAP_APPROACH(100.0f, 4700.0f, 0.0f);
+
+// The form at the place at once, by an order of the game's own that no replay records.
+void PlaceForm(CScriptBattle& battle, CForm* pForm, const VECTOR& vPoint)
+{
+    CCommandItem item;
+    item.cmdType = CT_FORMMOVE;
+    item.pPlayer = pForm->GetPlayer();
+    item.pSourceForm = pForm;
+    item.aTargetPlaces.Add(battle.Core().GetBattleNet()->GetCell(vPoint));
+    item.fImmediateExecution = true;
+    battle.Core().AddSimulationCommand(item, __FILE__, __LINE__);
+}
+
+// The player's walking order, its unnamed fields as a replay's text gives them back (a speed
+// of 0, patrol place, seconds and wall -1, orientation (0, 1, 0)), as the demo's orders hold
+// them: an order of the item's own defaults would come back from the text otherwise.
+void WalkForm(CScriptBattle& battle, CForm* pForm, const VECTOR& vPoint)
+{
+    CCommandItem item;
+    item.cmdType = CT_FORMMOVE;
+    item.pPlayer = pForm->GetPlayer();
+    item.pSourceForm = pForm;
+    item.aTargetPlaces.Add(battle.Core().GetBattleNet()->GetCell(vPoint));
+    item.flSpeed = 0.0f;
+    item.nPatrolPlaceIndex = -1;
+    item.nSeconds = -1;
+    item.nVarfal = -1;
+    item.posOrient.m_vDirection = VECTOR(0.0f, 1.0f, 0.0f);
+    battle.Core().AddCommand(item, __FILE__, __LINE__);
+}
+
+struct SRecordedRockFall
+{
+    int nFrames = 0;
+    int nTrapFrame = 0;
+    int nLivingAtTheTrap = 0;
+    int nLivingAfter = 0;
+    std::vector<std::uint64_t> aHashes;
+};
+
+// Mission 06 from its start through the rock fall, the state hash every 100 frames. The
+// footmen stand west of the narrow, out of the trap's range and the assassin's sight, placed
+// as a script places forms, in both runs. Recording, the player's orders walk them into the
+// narrow and the battle goes on 300 frames after the trap has fired; the orders it executed
+// are then written to the replay file. Replaying, the file's orders drive the battle for the
+// recording's frames.
+SRecordedRockFall PlayRecordedOrReplayed(const std::string& sReplay, BYTE nFlags, int nFrames)
+{
+    constexpr int HASH_EVERY = 100;
+    constexpr int ORDERS_FRAME = 20;
+    constexpr int FRAMES_AFTER_THE_TRAP = 300;
+    constexpr int MOST_FRAMES = 4000;
+    SRecordedRockFall fall;
+    gbMission06TrapFired = false;
+    CPhysicsHandler physics;
+    EXPECT_TRUE(physics.Init());
+    gpPhysicsHandler = &physics;
+    {
+        const CReplayFlagsScope flags(nFlags);
+        const bool bRecording = nFlags == REPLAY_RECORD_SYSTEM;
+        CScriptBattle battle;
+        CopyBodies();
+        CReplayIO replay;
+        if (!bRecording)
+        {
+            EXPECT_TRUE(replay.ReadText(sReplay.c_str()));
+            battle.PlayBack(replay);
+        }
+        EXPECT_TRUE(battle.StartMission("Mission06"));
+        for (const char* pszForm : {"Footmen", "Footmen2"})
+            PlaceForm(battle, battle.Form(0, pszForm), TRAP_APPROACH);
+        for (int nFrame = 1; nFrame <= MOST_FRAMES; ++nFrame)
+        {
+            if (bRecording && nFrame == ORDERS_FRAME)
+                for (const char* pszForm : {"Footmen", "Footmen2"})
+                    WalkForm(battle, battle.Form(0, pszForm), TRAP_POINT);
+            battle.RunFrames(1);
+            if (gbMission06TrapFired && fall.nTrapFrame == 0)
+            {
+                fall.nTrapFrame = nFrame;
+                fall.nLivingAtTheTrap = LivingSoldiers(battle);
+            }
+            if (nFrame % HASH_EVERY == 0)
+                fall.aHashes.push_back(battle.Hash());
+            fall.nFrames = nFrame;
+            const bool bDone = bRecording ? fall.nTrapFrame > 0 && nFrame >= fall.nTrapFrame + FRAMES_AFTER_THE_TRAP &&
+                                                nFrame % HASH_EVERY == 0
+                                          : nFrame == nFrames;
+            if (bDone)
+                break;
+        }
+        fall.nLivingAfter = LivingSoldiers(battle);
+        if (bRecording)
+        {
+            EXPECT_EQ(battle.Recording().GetCount(), 2);
+            EXPECT_TRUE(battle.Recording().WriteText(sReplay.c_str()));
+        }
+    }
+    gbMission06TrapFired = false;
+    gpPhysicsHandler = nullptr;
+    CMasterUnitBase::ReleaseBodyMasterUnits();
+    return fall;
+}
+} // namespace
+
+// Recorded through the rock fall and played back, the battle gives the same hashes every 100
+// frames: the trap fires in the same frame and the rocks kill the same soldiers.
+TEST(Mission06, RecordedThroughTheRockFallAndReplayedItGivesTheSameHashes)
+{
+    const CTempDir files;
+    const std::string sReplay = files.File("rockfall");
+    const SRecordedRockFall recorded = PlayRecordedOrReplayed(sReplay, REPLAY_RECORD_SYSTEM, 0);
+    ASSERT_GT(recorded.nTrapFrame, 0) << "the footmen walked into the trap";
+    EXPECT_LT(recorded.nLivingAfter, recorded.nLivingAtTheTrap) << "the rocks killed";
+    ASSERT_EQ(recorded.aHashes.size(), static_cast<size_t>(recorded.nFrames / 100));
+    const SRecordedRockFall replayed = PlayRecordedOrReplayed(sReplay, REPLAY_PLAY_SYSTEM, recorded.nFrames);
+    EXPECT_EQ(replayed.nTrapFrame, recorded.nTrapFrame);
+    EXPECT_EQ(replayed.nLivingAtTheTrap, recorded.nLivingAtTheTrap);
+    EXPECT_EQ(replayed.nLivingAfter, recorded.nLivingAfter);
+    EXPECT_EQ(replayed.aHashes, recorded.aHashes);
 }

@@ -125,6 +125,14 @@ CScriptBattle::CScriptBattle(float fOrigin, float fSpacing)
         }
 }
 
+CReplayIO CScriptBattle::Recording() const
+{
+    CReplayIO recording;
+    for (int i = 0; i < m_pCore->GetSystemReplay().GetCount(); ++i)
+        recording.Add(m_pCore->GetSystemReplay().GetAt(i));
+    return recording;
+}
+
 CScriptBattle::~CScriptBattle()
 {
     // The scripts leave through this battle's core, whichever was made last.
@@ -196,9 +204,22 @@ bool CScriptBattle::Start()
     level.HaloFileName = "Scripts.ktf";
     if (!m_pCore->InitLevel(level, &m_setup, 0))
         return false;
+    OnLevelStarted();
+    return true;
+}
+
+void CScriptBattle::OnLevelStarted()
+{
     // The clock moves by the fixed frames alone, so that reruns and loads see the same times.
     m_pCore->GetTimeLog()->ResetAll(true);
-    return true;
+    if (m_bPlayBack)
+        m_pCore->SetReplayItems(m_playBack, {}, {});
+}
+
+void CScriptBattle::PlayBack(const CReplayIO& replay)
+{
+    m_playBack = replay;
+    m_bPlayBack = true;
 }
 
 bool CScriptBattle::StartMission(const char* pszName, const std::vector<int>* pSideObjectives)
@@ -263,7 +284,7 @@ bool CScriptBattle::StartOnMap(const CString& sMapName, CMapData& setup)
     SplitPath(sMapName, level.HaloPath, level.HaloFileName);
     if (!m_pCore->InitLevel(level, &setup, 0))
         return false;
-    m_pCore->GetTimeLog()->ResetAll(true);
+    OnLevelStarted();
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "system/campaign/MissionManager.h"
 #include "system/core/Core.h"
 #include "system/core/CoreFrameServices.h"
+#include "system/core/commands/ReplayIO.h"
 #include "system/core/GameShell.h"
 #include "system/battlenet/Halo.h"
 #include "system/foundation/constants/ConstArray.h"
@@ -51,6 +52,17 @@ private:
     C_Halo& m_net;
     bool m_bMapFile = false;
     AArray<CForm*> m_aSelected;
+};
+
+// The process's replay flags for a scope, as a recording or a replay sets them; they are put
+// back to none at its end.
+class CReplayFlagsScope
+{
+public:
+    explicit CReplayFlagsScope(BYTE nFlags) { gReplayFlags = nFlags; }
+    ~CReplayFlagsScope() { gReplayFlags = 0; }
+    CReplayFlagsScope(const CReplayFlagsScope&) = delete;
+    CReplayFlagsScope& operator=(const CReplayFlagsScope&) = delete;
 };
 
 class CScriptBattle
@@ -102,6 +114,13 @@ public:
     // MAPS/Name.cfg on its map MAPS/Name/Name.KTF (the demo battle, both sides under their AI).
     bool StartBattle(const char* pszName);
 
+    // Record and replay, under the replay flags of a CReplayFlagsScope: while recording, the
+    // orders the battle has executed so far (a system replay); for a replay, the orders to play,
+    // given before the start, which plays them from the level's set-up on in place of the
+    // level's own replay files. The orders a test adds while a replay plays are refused.
+    CReplayIO Recording() const;
+    void PlayBack(const CReplayIO& replay);
+
     void RunFrames(int nFrames);
     // Frames until the game time has reached the given one, or the battle no longer runs.
     void RunUntil(DWORD nGameMs);
@@ -130,6 +149,8 @@ private:
     bool PrepareCampaign(int nMission, bool bScenario, const std::vector<int>* pSideObjectives);
     void SetMainHero();
     bool StartOnMap(const CString& sMapName, CMapData& setup);
+    // The level is set up: the clock counts the fixed frames from here, and a replay plays.
+    void OnLevelStarted();
 
     CLogAllScope m_logAll;
     CTempDir m_dir;
@@ -143,4 +164,6 @@ private:
     C_Halo m_net;
     CScriptBattleScreen m_screen{m_net};
     CMapData m_setup;
+    CReplayIO m_playBack;
+    bool m_bPlayBack = false;
 };

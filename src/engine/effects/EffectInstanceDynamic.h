@@ -1,6 +1,7 @@
 #pragma once
-// CEffectInstanceDynamic: one instance of an effect template in the scene, made by the effect
-// manager. Nothing is drawn yet; it keeps how it was made and where it stands.
+// CEffectInstanceDynamic: one instance of an effect template, or of one of the manager's
+// built-in effects, in the scene, made by the effect manager. Nothing is drawn yet; it keeps how
+// it was made and where it stands.
 
 #include "platform/d3d9/Math.h"
 
@@ -14,6 +15,11 @@ public:
     {
         D3DXMatrixIdentity(&m_mWorld);
     }
+    CEffectInstanceDynamic(int nBuiltInEffect, int nKind, int nEmitter, int nLife)
+        : CEffectInstanceDynamic(static_cast<const CEffectTemplate*>(nullptr), nKind, nEmitter, nLife)
+    {
+        m_nBuiltInEffect = nBuiltInEffect;
+    }
 
     void SetWorldMatrix(const D3DXMATRIX& mWorld) { m_mWorld = mWorld; }
     const D3DXMATRIX& GetWorldMatrix() const { return m_mWorld; }
@@ -21,11 +27,14 @@ public:
     int GetKind() const { return m_nKind; }
     int GetEmitter() const { return m_nEmitter; }
     int GetLife() const { return m_nLife; }
+    // -1 for an instance of a template.
+    int GetBuiltInEffect() const { return m_nBuiltInEffect; }
 
 private:
     const CEffectTemplate* m_pTemplate;
     int m_nKind;
     int m_nEmitter;
     int m_nLife;
+    int m_nBuiltInEffect = -1;
     D3DXMATRIX m_mWorld;
 };

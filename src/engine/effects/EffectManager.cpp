@@ -39,3 +39,15 @@ bool CEffectManager::HasEffect(const CEffectBase* pEffect) const
             return true;
     return false;
 }
+
+CEffectInstanceDynamic* CEffectManager::CreateInstance(int nBuiltInEffect, int nKind, int nEmitter, int nLife)
+{
+    char szLine[96];
+    std::snprintf(szLine, sizeof(szLine), "CreateInstance built-in %d %d %d %d", nBuiltInEffect, nKind, nEmitter,
+                  nLife);
+    m_aCalls.emplace_back(szLine);
+    if (nBuiltInEffect < 0 || nBuiltInEffect >= BUILT_IN_EFFECT_COUNT)
+        return nullptr;
+    m_aInstances.push_back(std::make_unique<CEffectInstanceDynamic>(nBuiltInEffect, nKind, nEmitter, nLife));
+    return m_aInstances.back().get();
+}

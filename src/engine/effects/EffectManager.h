@@ -3,9 +3,10 @@
 // the map file needs of it: its section, kept as bytes until the effects read it themselves,
 // the effect templates by index (placed objects store their linked effects by that index),
 // the directory the map's effects load their files from (CEffectBase::SetBaseDirectory), and
-// the instances the mission scripts make of the templates: nothing is drawn yet, so each call
-// is kept as a line of text; and the list of effects it updates and draws, each owned by the
-// manager or by whoever handed it in without giving it away (the master units' linked effects).
+// the instances the mission scripts make of the templates and the physics of the built-in
+// effects: nothing is drawn yet, so each call is kept as a line of text; and the list of effects
+// it updates and draws, each owned by the manager or by whoever handed it in without giving it
+// away (the master units' linked effects).
 
 #include "engine/effects/EffectBase.h"
 #include "engine/effects/EffectInstanceDynamic.h"
@@ -66,13 +67,22 @@ public:
     // A new instance of the template, owned by the manager: kind 0 is a free (static) one,
     // emitter -1 the template's default, life 2 lasts until stopped. Null without the template.
     CEffectInstanceDynamic* CreateInstance(CEffectTemplate* pTemplate, int nKind, int nEmitter, int nLife);
+    // The same of a built-in effect by its number (0 to BUILT_IN_EFFECT_COUNT - 1; the physics'
+    // dust, for one, is 41 to 55); null for any other number.
+    CEffectInstanceDynamic* CreateInstance(int nBuiltInEffect, int nKind, int nEmitter, int nLife);
+    static constexpr int BUILT_IN_EFFECT_COUNT = 59;
+    // A free instance, the template's default emitter, the particles' longest life.
+    static constexpr int KIND_STATIC = 0;
+    static constexpr int EMITTER_DEFAULT = -1;
+    static constexpr int LIFE_PARTICLES = 0;
     int GetInstanceCount() const { return static_cast<int>(m_aInstances.size()); }
     CEffectInstanceDynamic* GetInstance(int i) const
     {
         return i >= 0 && i < GetInstanceCount() ? m_aInstances[static_cast<size_t>(i)].get() : nullptr;
     }
     // Every instance asked for, oldest first, with the template's index (-1 when it is not
-    // the manager's), e.g. "CreateInstance 5 0 -1 2".
+    // the manager's), e.g. "CreateInstance 5 0 -1 2", or the built-in effect's number, e.g.
+    // "CreateInstance built-in 41 0 -1 0".
     const std::vector<std::string>& GetCalls() const { return m_aCalls; }
     // The effects advance by whole milliseconds; nothing is animated yet, so the time is summed.
     void Update(DWORD nMs) { m_nUpdatedMs += nMs; }

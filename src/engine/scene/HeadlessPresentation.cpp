@@ -13,6 +13,7 @@
 #include "engine/scene/ErrorHandler.h"
 #include "engine/scene/HeadlessScriptPresentation.h"
 #include "engine/terrain/Terrain.h"
+#include "engine/ui/KeyCommands.h"
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/HexaHalo.h"
 #include "system/battlenet/ObstacleScene.h"
@@ -129,6 +130,11 @@ void CHeadlessPresentation::SetFullMemoryAcceleration(bool bOn)
 int CHeadlessPresentation::GetLaunchMode() const
 {
     return g_pApplication ? g_pApplication->GetLaunchMode() : 0;
+}
+
+HOTKEYCALLBACK CHeadlessPresentation::GetKeyCommandHandler() const
+{
+    return &OnKeyCommand;
 }
 
 bool CHeadlessPresentation::IsScrollLockOn() const

@@ -53,6 +53,8 @@ public:
     void SetDegradedMode(bool bOn) override;
     void SetMovieRendering(bool bOn) override;
     void StartMovieCapture(const char* pszName, bool bJpeg, bool bCompression) override;
+    // OnKeyCommand.
+    HOTKEYCALLBACK GetKeyCommandHandler() const override;
     void PumpMessages() override;
     bool IsRecordingMovie() const override;
     // The drawn frame goes into the capture's buffer while Num Lock is on (JPEG capture has

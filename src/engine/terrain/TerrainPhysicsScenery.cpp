@@ -1,5 +1,6 @@
 #include "engine/terrain/TerrainPhysicsScenery.h"
 
+#include "engine/effects/EffectManager.h"
 #include "engine/models/HierarchyMesh.h"
 #include "engine/scene/ClipObject.h"
 #include "engine/terrain/Terrain.h"
@@ -33,6 +34,7 @@ public:
         if (CTerrainMesh* pObject = m_pCast->m_pOwner)
             pObject->AddSinker(new CTerrainMeshCastSinker(m_pCast));
     }
+    bool HasOwningObject() const override { return m_pCast->m_pOwner != nullptr; }
 
 private:
     STerrainMeshCastInfo* m_pCast;
@@ -74,4 +76,13 @@ const void* CTerrainPhysicsScenery::GetPlacementAt(int nObject, int nPlacement) 
 const CPhysicsObjectBase* CTerrainPhysicsScenery::GetPlacementDescription(const void* pOwner) const
 {
     return pOwner ? static_cast<const STerrainMeshCastInfo*>(pOwner)->m_pPhysics : nullptr;
+}
+
+void CTerrainPhysicsScenery::ShowEffect(int nEffect, const D3DXMATRIX& mWorld)
+{
+    if (!gpEffectManager)
+        return;
+    if (CEffectInstanceDynamic* pInstance = gpEffectManager->CreateInstance(
+            nEffect, CEffectManager::KIND_STATIC, CEffectManager::EMITTER_DEFAULT, CEffectManager::LIFE_PARTICLES))
+        pInstance->SetWorldMatrix(mWorld);
 }

@@ -2,7 +2,8 @@
 // CTerrainPhysicsScenery: the map's placed objects as the physics moves them. Each placement a
 // body is bound to gets an adapter, made at the first binding, which remembers the placement's
 // matrix of that moment as its initial one, moves the placement's matrix and clip volume, shows
-// the object's full model when it breaks loose and sinks a spent stone's placement.
+// the object's full model when it breaks loose and sinks a spent stone's placement. The effects
+// the physics shows are the effect manager's built-in ones.
 
 #include "physics/PhysicsPresentation.h"
 
@@ -23,6 +24,9 @@ public:
     // The placement's own copy of its object's description.
     const CPhysicsObjectBase* GetPlacementDescription(const void* pOwner) const override;
     D3DXVECTOR3 GetWind() const override { return D3DXVECTOR3(0.0f, 0.0f, 0.0f); }
+    // A static instance of the effect manager's built-in effect, for the particles' longest
+    // life; nothing without an effect manager.
+    void ShowEffect(int nEffect, const D3DXMATRIX& mWorld) override;
     // The placements of a map that goes.
     void Clear() { m_placements.clear(); }
 

@@ -9,6 +9,7 @@
 #include "platform/d3d9/Math.h"
 #include "platform/win32/Types.h"
 #include "platform/win32/WindowHandle.h"
+#include "system/foundation/options/HotKeyTable.h"
 
 // The scene objects, in the order the construction makes them.
 enum EPresentationObject
@@ -109,6 +110,8 @@ public:
 
     // The process-wide full memory acceleration of the shared skeletons' updaters.
     virtual void SetFullMemoryAcceleration(bool bOn) {}
+    // The key-command dispatcher that every key binding's hotkey calls; none without one.
+    virtual HOTKEYCALLBACK GetKeyCommandHandler() const { return nullptr; }
 
     // The device's resources: released when the device is lost, rebuilt when it is restored.
     virtual void OnDeviceLost() {}

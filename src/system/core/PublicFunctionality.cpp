@@ -434,9 +434,8 @@ bool CVarandelsPublicFunctionality::CreateSceneObjects(const char* pszCommandLin
     gpUI = new C_UI();
     EngineLog("Done");
     EngineLog("Registering user commands");
-    // The key commands' handler belongs to the interface's screens; until one runs, the
-    // bindings hold their keys without a command behind them.
-    RegisterKeyBindingHotKeys(nullptr);
+    // The dispatcher reaches the camera and the scene, so the presentation gives it.
+    RegisterKeyBindingHotKeys(gpGamePresentation ? gpGamePresentation->GetKeyCommandHandler() : nullptr);
     EngineLog("Done");
     return true;
 }

@@ -7,6 +7,7 @@
 // Stones name their shooter and target by index records and names, never by pointer, so that a
 // battle that ends with stones in the air leaves nothing dangling.
 
+#include "platform/d3d9/Math.h"
 #include "platform/mfc/String.h"
 #include "system/foundation/math/Vector.h"
 #include "system/foundation/stream/AArray.h"
@@ -14,6 +15,7 @@
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
 #include <memory>
+#include <vector>
 
 class CFormEnemy;
 class CPhysicsObjectBase;
@@ -54,8 +56,12 @@ public:
     bool Fire(CUnit* pShooter, CFormEnemy* pTarget, int nSpreadA, float fSpreadB, bool bUnused);
     // Flies the stones by the frame time (ms) and lands those whose flight is over.
     void Update(DWORD nFrameMs);
-    // Drops every stone in flight.
-    void Clear() { m_aStones.RemoveAll(); }
+    // Drops every stone in flight and every shatter asked for.
+    void Clear()
+    {
+        m_aStones.RemoveAll();
+        m_aShatters.clear();
+    }
     // The stones in flight with the battle save, between two markers. A load replaces the
     // list only when the whole record was read; a failure throws "StoneShotManager::<line>".
     void Serialize(CSLBuffer& buffer);
@@ -67,12 +73,23 @@ public:
     // Read from IMPACT_FILE on first use; none when it cannot be read (logged once).
     const CPhysicsObjectBase* GetImpactDescription();
 
+    // A collapsing building's placement at the matrix is to break into rubble over the time.
+    // The rubble is the scene's, which draws nothing yet: the requests are kept, oldest first.
+    struct SShatterRequest
+    {
+        D3DXMATRIX mWorld;
+        DWORD nMs = 0;
+    };
+    void ShatterAt(const D3DXMATRIX& mWorld, DWORD nMs) { m_aShatters.push_back({mWorld, nMs}); }
+    const std::vector<SShatterRequest>& GetShatterRequests() const { return m_aShatters; }
+
 private:
     void Land(const SStoneShotDesc& stone, DWORD nFrameMs);
 
     AArray<SStoneShotDesc> m_aStones;
     std::unique_ptr<CPhysicsObjectBase> m_pImpact;
     bool m_bImpactRead = false;
+    std::vector<SShatterRequest> m_aShatters;
 };
 
 // The debug key's stone: from the eye along the viewing direction x the impact speed. It acts

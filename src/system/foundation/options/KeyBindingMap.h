@@ -34,6 +34,9 @@ public:
     Map::const_iterator end() const { return m_bindings.end(); }
     Map::const_iterator find(const SCmdKeyReg& key) const { return m_bindings.find(key); }
     size_t size() const { return m_bindings.size(); }
+    // The binding of the combination, made with the defaults when there is none: the way a
+    // command without a default key (the developer commands) gets one.
+    SCmdKeyRegType& operator[](const SCmdKeyReg& key) { return m_bindings[key]; }
     bool empty() const { return m_bindings.empty(); }
 
     AArray<SCmdKeyRegType>& GetKinds() { return m_kinds; }

@@ -9,6 +9,8 @@
 
 // Command codes run from 0 to 79; this one means no command.
 constexpr int KEY_COMMAND_NONE = 80;
+// The developer command that throws a test stone into the physics scene.
+constexpr int CKT_PHISICS_FIRE_STONE = 64;
 
 // A key combination. In map order two combinations with the same key code are equivalent when
 // either has key only set; otherwise alt, then shift, then ctrl decide.

@@ -66,6 +66,7 @@ public:
     int GetTextureDetail() const { return m_nTextureDetail; }
     bool GetRagDollPhysics() const { return m_bRagDollPhysics; }
     const CKeyBindingMap& GetKeyBindings() const { return m_keyBindings; }
+    CKeyBindingMap& GetKeyBindings() { return m_keyBindings; }
     AArray<SCmdKeyRegType>& GetKeyRegTypes() { return m_keyBindings.GetKinds(); }
 
     // Setters: each applies the value, then saves when it changed (the machine level and the
