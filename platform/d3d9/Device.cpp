@@ -497,13 +497,3 @@ HRESULT IDirect3DDevice9::SetPixelShader(IDirect3DPixelShader9* pShader)
     Send(call);
     return S_OK;
 }
-
-UINT D3DXGetDeclVertexSize(const D3DVERTEXELEMENT9* pElements, DWORD nStream)
-{
-    static constexpr UINT TYPE_SIZES[] = {4, 8, 12, 16, 4, 4};
-    UINT nSize = 0;
-    for (const D3DVERTEXELEMENT9* p = pElements; p && p->Stream != 0xFF; ++p)
-        if (p->Stream == nStream && p->Type < std::size(TYPE_SIZES))
-            nSize = std::max(nSize, static_cast<UINT>(p->Offset) + TYPE_SIZES[p->Type]);
-    return nSize;
-}

@@ -418,10 +418,6 @@ private:
     std::vector<D3DVERTEXELEMENT9> m_aElements;
 };
 
-// Bytes per vertex of one stream of a declaration ended by the end marker: the end of its
-// furthest element; 0 for a stream the declaration does not use.
-UINT D3DXGetDeclVertexSize(const D3DVERTEXELEMENT9* pElements, DWORD nStream);
-
 class IDirect3DQuery9 : public IDirect3DResource9
 {
 public:

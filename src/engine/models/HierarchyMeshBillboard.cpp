@@ -496,6 +496,7 @@ void CHierarchyMeshBillboard::DrawModel(bool bPicturePass)
         D3DXMATRIX* pTransform = pMesh->m_pTransform;
         if (bPicturePass)
             pMesh->m_pTransform = nullptr;
+        pMesh->ReleaseVertexDeclaration();
         m_pMesh->BeginRender(0, nullptr);
         for (int j = 0; j < static_cast<int>(pMesh->m_aSubsets.size()); ++j)
         {

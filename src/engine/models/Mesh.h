@@ -161,8 +161,9 @@ public:
     void SelectEffectRecord();
     // Ends the pass and the effect a batch of meshes left open in the engine's block.
     static void FlushSharedEffect();
-    // The editor's highlight of one subset: its faces, placed as the updater places the mesh,
-    // drawn as positions from a buffer of their own; the caller sets the render states.
+    // The editor's highlight of one subset at the updater's level (0 without one): its faces,
+    // placed as the updater places the mesh, drawn as positions from a buffer of their own; the
+    // caller sets the render states.
     void DrawIntersectMeshSubset(const CHierarchyMeshUpdater* pUpdater, int nMesh, int nSubset);
     // The two-stream declaration of instanced drawing, when the mesh has none.
     void EnsureVertexDeclaration();

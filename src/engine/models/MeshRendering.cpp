@@ -466,7 +466,8 @@ void CMesh::DrawIntersectMeshSubset(const CHierarchyMeshUpdater* pUpdater, int n
 {
     if (!m_pDevice || m_aLODs.empty() || m_iStride <= 0)
         return;
-    const SMeshLODInfo& lod = m_aLODs.front();
+    const int nLOD = pUpdater ? std::clamp(pUpdater->GetLOD(), 0, static_cast<int>(m_aLODs.size()) - 1) : 0;
+    const SMeshLODInfo& lod = m_aLODs[static_cast<size_t>(nLOD)];
     if (nSubset < 0 || static_cast<size_t>(nSubset) >= lod.m_pRanges.size() || !lod.m_pVB)
         return;
     const D3DXATTRIBUTERANGE& range = lod.m_pRanges[static_cast<size_t>(nSubset)];
