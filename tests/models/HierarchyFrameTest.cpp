@@ -168,7 +168,10 @@ TEST_F(HierarchyFrameRecord, KeysTransformsAndMeshesReadBackAndTheLocalIsCompose
     EXPECT_EQ(back.GetFirstMesh()->m_pFrame, &back);
     EXPECT_EQ(back.GetMesh(1)->m_pTransform, &back.m_mCombined);
     EXPECT_EQ(readOwner.GetMeshes().size(), 2u);
+    // The unnamed second mesh is named by its place in the model's list.
+    EXPECT_EQ(back.GetMesh(1)->m_sName, "Mesh 1");
 
+    back.GetMesh(1)->m_sName = "";
     files.OpenForWriting();
     back.Save(&files.File(), "", 125);
     EXPECT_EQ(files.WrittenBytes(), sBytes);

@@ -126,7 +126,12 @@ TEST_F(HierarchyMeshTest, TheRecordIsWrittenAndReadBackAndTheStoredDimensionsAre
     EXPECT_EQ(back.GetIndexedFrame(0)->GetName(), "Model::head");
     EXPECT_EQ(back.GetIndexedFrame(0)->GetBodyPart(), 0);
     EXPECT_EQ(back.GetMesh(0)->m_pBones[0].m_pFrame, &back.GetIndexedFrame(0)->m_mCombined);
+    // Unnamed meshes are named by their place in the model's list.
+    EXPECT_EQ(back.GetMesh(0)->m_sName, "Mesh 0");
+    EXPECT_EQ(back.GetMesh(1)->m_sName, "Mesh 1");
 
+    back.GetMesh(0)->m_sName = "";
+    back.GetMesh(1)->m_sName = "";
     back.Save(files.OpenForWriting(), "models/");
     const std::string sAgain = files.WrittenBytes();
     EXPECT_EQ(sAgain.size(), sBytes.size());

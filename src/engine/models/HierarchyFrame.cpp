@@ -419,6 +419,9 @@ void CHierarchyFrame::ReadMeshChain(CCryptedFile& file, const CString& sPath, BY
         pMesh->m_pFrame = this;
         pMesh->m_pTransform = &m_mCombined;
         Require(pMesh->Open(&file, sPath, nVersion), "one of its meshes is broken");
+        // An unnamed mesh is named by the place it takes in its model's list.
+        if (pMesh->m_sName.IsEmpty())
+            pMesh->m_sName.Format("Mesh %i", m_pOwner->GetMeshCount());
         AddMesh(std::move(pMesh));
     }
 }
