@@ -147,7 +147,10 @@ void CHeadlessPresentation::RenderFrame(bool, int nFrameTime)
     // A frame without a time of its own (-1) moves nothing.
     const float fFrameMs = nFrameTime > 0 ? static_cast<float>(nFrameTime) : 0.0f;
     if (gpCamera)
+    {
+        gpCamera->Update(fFrameMs);
         gpCamera->AdvanceFlight(fFrameMs);
+    }
     HeadlessScriptPresentation().GetBattleCore().AdvanceCameraScript(fFrameMs);
 }
 
