@@ -350,13 +350,13 @@ int main(int argc, char** argv)
     siege.aAnimations.push_back(Animation("Idle", 0, {{"Model::spine", 40}}));
     siege.aAnimTypes = {12, 0};
     siege.pPhysics = CrateBody();
-    siege.mapTextLists[BODYPART_RIGHT_HAND] = {"Piece.KMF", "Piece.tlmf", "../Outside.KMF", "Lower.kmf"};
+    siege.mapTextLists[BODYPART_RIGHT_HAND] = {"Shield.KMF", "Shield.tlmf", "../Outside.KMF", "Lower.kmf"};
     siege.mapTextLists[BODYPART_HEAD] = {"Missing.KMF"};
     aFiles.emplace_back("Models/Katapult/Katapult.KMF", std::move(siege));
-    for (const char* pszFile : {"Models/Katapult/Piece.KMF", "Models/Katapult/Lower.kmf", "Models/Outside.KMF"})
+    for (const char* pszFile : {"Models/Katapult/Shield.KMF", "Models/Katapult/Lower.kmf", "Models/Outside.KMF"})
     {
         SModelFile piece;
-        piece.pMesh = RigidModel("Piece", D3DXVECTOR3(0.2f, 0.2f, 1.0f));
+        piece.pMesh = RigidModel("Shield", D3DXVECTOR3(0.2f, 0.2f, 1.0f));
         aFiles.emplace_back(pszFile, std::move(piece));
     }
     aFiles.emplace_back("Models/MainSkeleton/MainSkeleton.KMF", ManSkeletonFile());
@@ -372,11 +372,11 @@ int main(int argc, char** argv)
         }
         std::printf("%s\n", sFile.c_str());
     }
-    const char* const pszTextModel = "Models/Katapult/Piece.tlmf";
+    const char* const pszTextModel = "Models/Katapult/Shield.tlmf";
     const char* const pszProject = "Models/Project/Project.tlcp";
     std::error_code error;
     std::filesystem::create_directories((root / pszProject).parent_path(), error);
-    if (error || !WriteTextModel(root / pszTextModel, "Piece") || !WriteProject(root / pszProject))
+    if (error || !WriteTextModel(root / pszTextModel, "Shield") || !WriteProject(root / pszProject))
     {
         std::fprintf(stderr, "%s: cannot write the text models\n", argv[0]);
         return 1;

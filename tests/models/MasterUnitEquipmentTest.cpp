@@ -88,7 +88,7 @@ TEST(MasterUnitEquipment, OnlyAnUpperCaseKmfIsReadAsAContainer)
         const char* pszFile;
         bool bPiece;
     };
-    for (const SCase& c : {SCase{"Piece.KMF", true}, SCase{"Piece.tlmf", true}, SCase{"Lower.kmf", false},
+    for (const SCase& c : {SCase{"Shield.KMF", true}, SCase{"Shield.tlmf", true}, SCase{"Lower.kmf", false},
                            SCase{"Missing.KMF", false}, SCase{"Missing.tlmf", false}})
     {
         std::unique_ptr<CMasterUnitEquipment> pPiece(CMasterUnitEquipment::Load(KatapultFolder().c_str(), c.pszFile));
