@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace
@@ -277,6 +278,24 @@ TEST_F(CameraModesTest, OrbitPlaybackAppliesOneDueItemPerFrameAndInterpolates)
         EXPECT_NEAR(m_pCamera->GetYaw(), c.fYaw, 1e-5f) << c.fTime;
         EXPECT_NEAR(m_pCamera->GetCentre().x, c.fCentreX, 1e-3f) << c.fTime;
     }
+}
+
+TEST_F(CameraModesTest, AReplayItemWithAValueThatIsNotFiniteIsRefused)
+{
+    UseOrbit(D3DXVECTOR3(500, 500, 0));
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float fInf = std::numeric_limits<float>::infinity();
+    CCameraReplayItem badValue = OrbitItem(1000, 800, 1.0f, 0.6f, 400, 600);
+    badValue.aflValues[1] = fNaN;
+    CCameraReplayItem badVector = OrbitItem(1000, 800, 1.0f, 0.6f, 400, 600);
+    badVector.avVectors[2].z = fInf;
+    CCameraReplayItem badExtra = OrbitItem(1000, 800, 1.0f, 0.6f, 400, 600);
+    badExtra.flExtra = -fInf;
+    for (const CCameraReplayItem& item : {badValue, badVector, badExtra})
+        m_pCamera->AddReplayItem(item);
+    EXPECT_EQ(m_pCamera->GetReplayItems().GetCount(), 0);
+    m_pCamera->AddReplayItem(OrbitItem(1000, 800, 1.0f, 0.6f, 400, 600));
+    EXPECT_EQ(m_pCamera->GetReplayItems().GetCount(), 1);
 }
 
 TEST_F(CameraModesTest, OrbitPlaybackWaitsWhileDisabledOrPaused)

@@ -13,6 +13,7 @@
 #include "system/core/DisplayGlobals.h"
 #include "system/core/commands/CameraReplayItem.h"
 #include "system/forces/forms/Form.h"
+#include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
 
 #include <algorithm>
@@ -66,10 +67,27 @@ float Lerp(float a, float b, float t)
 {
     return a * (1.0f - t) + b * t;
 }
+
+bool IsFiniteReplayItem(const CCameraReplayItem& item)
+{
+    bool bFinite = std::isfinite(item.flExtra);
+    for (float f : item.aflValues)
+        bFinite = bFinite && std::isfinite(f);
+    for (const VECTOR& v : item.avVectors)
+        bFinite = bFinite && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    return bFinite;
+}
 } // namespace
 
 void C_Camera::AddReplayItem(const CCameraReplayItem& item)
 {
+    // The items come from replay files: a value that is not finite would carry the camera off.
+    if (!IsFiniteReplayItem(item))
+    {
+        CoreLog(LOG_GRAPHENGINE, 0, "C_Camera: a camera replay item at %lu ms holds a value that is not finite",
+                static_cast<unsigned long>(item.dwTime));
+        return;
+    }
     if (m_bMovementDrives)
         m_pMovement->AddReplayItem(item);
     else
