@@ -305,6 +305,8 @@ TEST_F(MeshRecordTest, RangesAreClampedToTheirLevel)
     for (const auto& c : cases)
     {
         CMesh mesh(&device);
+        mesh.m_dwFVF = kFVF;
+        mesh.m_iStride = static_cast<int>(D3DXGetFVFVertexSize(kFVF));
         mesh.AddSubset(SMeshSubsetInfo(0, 0));
         SMeshLODInfo lod = MakeLOD(4, {0, 1, 2, 2, 1, 3}, false, 1);
         lod.m_pRanges[0] = c.stored;
@@ -340,6 +342,14 @@ TEST_F(MeshRecordTest, RecordsThatDoNotFitTheirDataAreRefused)
     const std::string sSkinnedGroup = std::string("\x02\0\0\0\x01\0\0\0\0\0\0\0\0", 13);
     const size_t nGroup = sGood.find(sSkinnedGroup);
     ASSERT_NE(nGroup, std::string::npos);
+    // The mesh's own format and stride, in the header; a level stores its stride first.
+    std::string sLayout(8, '\0');
+    const int aLayout[2] = {static_cast<int>(kTangentFVF), static_cast<int>(kTangentStride)};
+    std::memcpy(&sLayout[0], aLayout, 8);
+    const size_t nMeshLayout = sGood.find(sLayout);
+    ASSERT_LT(nMeshLayout, nLevel);
+    const std::string sOtherLayout = patchInt(
+        patchInt(sGood, nMeshLayout, static_cast<int>(kFVF)), nMeshLayout + 4, static_cast<int>(D3DXGetFVFVertexSize(kFVF)));
 
     const struct
     {
@@ -349,6 +359,8 @@ TEST_F(MeshRecordTest, RecordsThatDoNotFitTheirDataAreRefused)
     } cases[] = {
         {"material arrays past the data", patchInt(sGood, nMaterials, 100000), "material array count"},
         {"a level's stride unlike its format", patchInt(sGood, nStride, 36), "stride"},
+        {"the mesh's stride unlike its format", patchInt(sGood, nMeshLayout + 4, 36), "the mesh's stride"},
+        {"a level in another format than the mesh", sOtherLayout, "a level's format is not the mesh's"},
         {"an index past the vertex count", patchInt(sGood, nFirstIndex, 9), "index is not below"},
         {"a negative bone index", patchInt(sGood, nGroup + 4, -1), "bone index"},
         {"a bone index past the table", patchInt(sGood, nGroup + 4, 2), "bone index"},

@@ -264,6 +264,7 @@ private:
     void ClearRecord();
     void ReadModelCF(CCryptedFile& file);
     void ReadModelLODs(CCryptedFile& file, int nMaterials, int nLODs);
+    void RequireMeshLayout(const SMeshLODInfo& lod) const;
     void ReadModelTail(CCryptedFile& file, bool bSkinned);
     void ReadFrameMesh(CCryptedFile& file);
     void ReadFrameSubset(CCryptedFile& file, int nSubset, int nPalette, bool bSkinned,

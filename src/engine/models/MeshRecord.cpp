@@ -360,6 +360,7 @@ void CMesh::ReadRecord(CCryptedFile& file, const CString& sPath, BYTE nVersion)
     {
         m_aLODs.push_back(ReadLOD(file));
         Require(m_aLODs.back().m_iRangeCount == nGroups, "a level's range count differs from the group count");
+        RequireMeshLayout(m_aLODs.back());
     }
     ReadBones(file);
     if (nVersion >= FIRST_TRAILING_BLOCK && nVersion <= LAST_DROPPED)
@@ -383,6 +384,16 @@ void CMesh::ReadRecord(CCryptedFile& file, const CString& sPath, BYTE nVersion)
         ConvertTangentLayout(true);
     else if (m_dwFVF == RIGID_FVF)
         ConvertTangentLayout(false);
+}
+
+// The layout conversions walk every level with the mesh's own format and stride.
+void CMesh::RequireMeshLayout(const SMeshLODInfo& lod) const
+{
+    Require(m_iStride > 0 && static_cast<UINT>(m_iStride) == D3DXGetFVFVertexSize(m_dwFVF),
+            "the mesh's stride is not the vertex size of its format");
+    D3DVERTEXBUFFER_DESC desc;
+    lod.m_pVB->GetDesc(&desc);
+    Require(desc.FVF == m_dwFVF, "a level's format is not the mesh's");
 }
 
 void CMesh::ReadMaterials(CCryptedFile& file, BYTE nVersion)
