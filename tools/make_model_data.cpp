@@ -4,7 +4,9 @@
 // physics description and text lists, a model 20 wide and 10 high for the impostors, a siege
 // engine with its own skeleton and animations whose text lists name a container piece, a text
 // model piece, a name that climbs out of its folder and a lower-case ".kmf" piece, a character
-// project with three frame roots, one animation with its closing line and one without, and the
+// project with three frame roots, one animation with its closing line and one without, a unit
+// type's model for the man's skeleton with two material variants and a mesh on a frame the
+// skeleton lacks (its own animation and physics are the store's to give), and the
 // shared skeletons: the man's with animations named as the unit types' lists name them (and one
 // no list names), the horse's, and the man's cut short.
 // Usage: make_model_data DATA_DIR   (scripts/check-model-data.sh compares the result)
@@ -13,6 +15,7 @@
 #include "engine/models/HierarchyAnimation.h"
 #include "engine/models/HierarchyMesh.h"
 #include "engine/models/KMFDataIO.h"
+#include "engine/scene/MaterialArray.h"
 #include "system/foundation/files/CryptedFile.h"
 #include "physics/PhysicsActor.h"
 #include "physics/PhysicsBoxShape.h"
@@ -152,6 +155,46 @@ std::unique_ptr<CHierarchyMesh> ManSkeleton()
     AddFrame(*pModel, pHips, "Model::LeftUpleg", -0.1f);
     pRoot->AddMesh(MakeMesh("Body", D3DXVECTOR3(0.0f, 0.0f, 0.9f), D3DXVECTOR3(0.6f, 0.4f, 1.8f),
                             {"Model::hips", "Model::spine", "Model::head", "Model::RightHand"}));
+    pModel->SetRoot(pRoot);
+    return pModel;
+}
+
+// Material variants of one material each; the first culls clockwise, the others counter-clockwise.
+void AddVariants(CMesh& mesh, int nVariants)
+{
+    for (int v = 0; v < nVariants; ++v)
+    {
+        auto* pArray = new CMaterialArray();
+        auto* pMaterial = new CMaterial();
+        pMaterial->m_sName.Format("%s_%d", mesh.m_sName.GetString(), v);
+        pMaterial->m_nCullMode = v == 0 ? 2 : CMaterial::CULL_CCW;
+        pArray->m_aMaterials.Add(pMaterial);
+        mesh.AddMaterial(pArray);
+    }
+}
+
+// A unit type's model for the man's skeleton: two skinned meshes with two material variants on
+// the skeleton's frames, and a cape on a frame the skeleton lacks.
+std::unique_ptr<CHierarchyMesh> CommonizedUnitModel()
+{
+    auto pModel = std::make_unique<CHierarchyMesh>();
+    pModel->SetNames("Footman", "No Mark");
+    auto* pRoot = new CHierarchyFrame(pModel.get());
+    pRoot->SetName("Root");
+    CHierarchyFrame* pHips = AddFrame(*pModel, pRoot, "Model::hips", 1.0f);
+    CHierarchyFrame* pSpine = AddFrame(*pModel, pHips, "Model::spine", 0.3f);
+    CHierarchyFrame* pCape = AddFrame(*pModel, pSpine, "Model::Cape", 0.2f);
+    auto pBody = MakeMesh("Body", D3DXVECTOR3(0.0f, 0.0f, 0.9f), D3DXVECTOR3(0.6f, 0.4f, 1.8f),
+                          {"Model::hips", "Model::spine", "Model::head"});
+    AddVariants(*pBody, 2);
+    pHips->AddMesh(std::move(pBody));
+    auto pArms = MakeMesh("Arms", D3DXVECTOR3(0.0f, 0.0f, 1.3f), D3DXVECTOR3(0.8f, 0.2f, 0.3f),
+                          {"Model::RightHand", "Model::spine"});
+    AddVariants(*pArms, 2);
+    pSpine->AddMesh(std::move(pArms));
+    auto pCapeMesh = MakeMesh("Cape", D3DXVECTOR3(0.0f, 0.2f, 1.2f), D3DXVECTOR3(0.5f, 0.1f, 1.0f), {"Model::Cape"});
+    AddVariants(*pCapeMesh, 1);
+    pCape->AddMesh(std::move(pCapeMesh));
     pModel->SetRoot(pRoot);
     return pModel;
 }
@@ -362,6 +405,17 @@ int main(int argc, char** argv)
     aFiles.emplace_back("Models/MainSkeleton/MainSkeleton.KMF", ManSkeletonFile());
     aFiles.emplace_back("Models/MainSkeleton/MainSkeletonHorse.KMF", HorseSkeletonFile());
     aFiles.emplace_back("Models/CutSkeleton/MainSkeleton.KMF", ManSkeletonFile());
+    // After the skeletons, whose bodies are numbered in the order they are made.
+    SModelFile footman;
+    footman.pMesh = CommonizedUnitModel();
+    footman.aAnimations.push_back(Animation("footman_own_idle", 0, {{"Model::hips", 100}}));
+    footman.aAnimTypes = {0};
+    footman.pPhysics = CrateBody();
+    footman.mapTextLists[BODYPART_RIGHT_HAND] = {"Sword.KMF"};
+    aFiles.emplace_back("Models/Footman/Footman.KMF", std::move(footman));
+    SModelFile sword;
+    sword.pMesh = RigidModel("Sword", D3DXVECTOR3(0.1f, 0.1f, 1.0f));
+    aFiles.emplace_back("Models/Footman/Sword.KMF", std::move(sword));
 
     for (auto& [sFile, model] : aFiles)
     {

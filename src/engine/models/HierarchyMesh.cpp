@@ -141,6 +141,16 @@ CMesh* CHierarchyMesh::RemoveMesh(CMesh* pMesh)
     return pMesh;
 }
 
+void CHierarchyMesh::ReplaceMeshes(const std::vector<CMesh*>& aMeshes)
+{
+    DeselectMesh();
+    m_aMeshes = aMeshes;
+    if (!m_pRoot)
+        return;
+    ReindexFrames();
+    DetermineDimensions();
+}
+
 CHierarchyFrame* CHierarchyMesh::GetIndexedFrame(int i) const
 {
     return i >= 0 && i < GetIndexedFrameCount() ? m_aIndexedFrames[static_cast<size_t>(i)] : nullptr;

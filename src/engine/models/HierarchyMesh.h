@@ -78,6 +78,10 @@ public:
         return m_pRoot ? m_pRoot->FindFrame(sName) : nullptr;
     }
     CMesh* RemoveMesh(CMesh* pMesh);
+    // The model lists these meshes, which it does not own, in place of the ones it listed; their
+    // bones are bound to the tree by name (a missing frame binds to the root) and the extent is
+    // taken from them. A later change of the tree lists the tree's own meshes again.
+    void ReplaceMeshes(const std::vector<CMesh*>& aMeshes);
 
     // The frame-index list.
     int GetIndexedFrameCount() const { return static_cast<int>(m_aIndexedFrames.size()); }

@@ -2,10 +2,12 @@
 
 #include "engine/models/HierarchyAnimation.h"
 #include "engine/models/HierarchyMesh.h"
+#include "engine/models/HierarchyMeshUpdater.h"
 #include "engine/models/KMFDataIO.h"
 #include "engine/models/MasterUnitEquipment.h"
 #include "physics/PhysicsObjectBase.h"
 #include "platform/engine/D3DWatch.h"
+#include "platform/engine/EngineDrawState.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/files/CryptedFile.h"
 
@@ -213,6 +215,25 @@ void CMasterUnit::ReLoadTextures()
     for (const std::vector<CMasterUnitEquipment*>& aPieces : m_aEquipment)
         for (CMasterUnitEquipment* pPiece : aPieces)
             pPiece->ReLoadTextures();
+}
+
+void CMasterUnit::Render()
+{
+    DrawBatch(false);
+}
+
+void CMasterUnit::RenderDependencies()
+{
+    if (!m_pMesh)
+        return;
+    CMasterUnitBase::RenderDependencies();
+    if (!gEngineDrawState.m_bHighlight)
+        DrawEquipment(false);
+}
+
+CHierarchyMeshUpdater* CMasterUnit::CreateCompatibleUpdater()
+{
+    return m_pMesh ? new CHierarchyMeshUpdater(m_pMesh) : nullptr;
 }
 
 // ---- The character project ----

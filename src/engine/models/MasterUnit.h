@@ -30,6 +30,10 @@ public:
     void ClearDependencies() override;
     void UpdateDependencies(float fFrameTime) override;
     void ReLoadTextures() override;
+    void Render() override;
+    // Draws no equipment in the highlight pass.
+    void RenderDependencies() override;
+    CHierarchyMeshUpdater* CreateCompatibleUpdater() override;
     CHierarchyAnimationHolder* GetAnimTable() override { return m_aAnimTable.data(); }
     const CHierarchyAnimationHolder* GetAnimTable() const override { return m_aAnimTable.data(); }
     CHierarchyAnimation* GetAnimByIndex(int i) override { return m_aAnimations[static_cast<size_t>(i)]; }

@@ -5,6 +5,7 @@
 #include "engine/effects/EffectManager.h"
 #include "engine/models/HierarchyMesh.h"
 #include "engine/models/HierarchyMeshUpdaterBase.h"
+#include "engine/models/HierarchyMeshUpdater.h"
 #include "engine/models/HierarchyMeshUpdaterBody.h"
 #include "engine/models/KMFDataIO.h"
 #include "engine/models/MasterUnitBillboard.h"
@@ -101,6 +102,12 @@ void CMasterUnitBase::UpdateDependencies(float)
 {
     for (CMasterUnitBillboard* pSet : m_aBillboards)
         pSet->MarkUsed();
+}
+
+void CMasterUnitBase::RenderDependencies()
+{
+    for (CMasterUnitBillboard* pSet : m_aBillboards)
+        pSet->Draw();
 }
 
 void CMasterUnitBase::Load(const CString&, const CString&) {}
@@ -201,6 +208,12 @@ void CMasterUnitBase::Add(CHierarchyMeshUpdater* pUpdater, int nLOD, unsigned lo
         return;
     const int nVariant = static_cast<int>(nMaterialIndex % static_cast<unsigned long>(m_iMaterialVariants));
     m_mapBatch[nLOD][nVariant].push_back(pUpdater);
+}
+
+void CMasterUnitBase::Add(CHierarchyMeshUpdater* pUpdater)
+{
+    if (pUpdater)
+        Add(pUpdater, pUpdater->GetLOD(), static_cast<unsigned long>(pUpdater->GetMaterialIndex()));
 }
 
 void CMasterUnitBase::Remove(CHierarchyMeshUpdater* pUpdater)

@@ -30,6 +30,9 @@ class CHierarchyMeshUpdater;
 class CKMFDataIO;
 class CMasterUnitBillboard;
 class CMasterUnitEquipment;
+class CMesh;
+struct SMeshLODInfo;
+struct SMeshSubsetInfo;
 class CPhysicsObjectBase;
 class CPhysicsHandler;
 class CSkeletonStore;
@@ -96,6 +99,13 @@ public:
     virtual const CHierarchyAnimation* GetAnimByIndex(int) const { return nullptr; }
     virtual int GetAnimCount() const { return 0; }
     virtual CSkeletonStore* GetSkeletonStore() { return nullptr; }
+    // Draws the render batch; an inert master unit draws nothing.
+    virtual void Render() {}
+    // Draws the billboard sets; the kinds with a model then draw the soldiers' equipment.
+    virtual void RenderDependencies();
+    // A new updater of the class that fits the master unit, owned by the caller; an inert master
+    // unit makes none.
+    virtual CHierarchyMeshUpdater* CreateCompatibleUpdater() { return nullptr; }
     CHierarchyMesh* GetMesh() { return m_pMesh; }
     const CHierarchyMesh* GetMesh() const { return m_pMesh; }
     // A soldier's body of kind 1 and role 1 bound to the updater; none without a description or
@@ -141,6 +151,8 @@ public:
     // The updater's level of detail and material index, which the updater reports; nothing
     // before a model gives the variant count.
     void Add(CHierarchyMeshUpdater* pUpdater, int nLOD, unsigned long nMaterialIndex);
+    // The same with the level of detail and the material index the updater holds.
+    void Add(CHierarchyMeshUpdater* pUpdater);
     // The first copy, in key order; empty groups stay.
     void Remove(CHierarchyMeshUpdater* pUpdater);
     void Clear();
@@ -170,6 +182,25 @@ public:
     void CopyExtent(const CHierarchyMesh& mesh);
 
 protected:
+    // What one Render call carries from mesh to soldier.
+    struct SBatchDraw
+    {
+        IDirect3DDevice9* pDevice = nullptr;
+        bool bCommonized = false;
+        bool bHighlight = false;
+        bool bStencil = false;
+        bool bFirstSoldier = true;
+        int nMesh = 0;
+        SMeshSubsetInfo* pGroup = nullptr;
+    };
+    // The batch drawn as either kind draws it: the commonized kind turns texture transforms off,
+    // sets the root transform per mesh and each soldier's world, reads the stencil state per
+    // level and blends every opacity other than 1; the other sets both transforms once per call.
+    void DrawBatch(bool bCommonized);
+    // The queued soldiers' equipment in two passes, stencil-marked soldiers first.
+    void DrawEquipment(bool bCommonized);
+    IDirect3DDevice9* DrawingDevice() const;
+
     void OnLostDevice() override {}
     void OnRestoreDevice() override {}
     // The names after a Load that left a model.
@@ -208,6 +239,16 @@ protected:
     static CString m_sRelativeEquipmentPath;
 
 private:
+    void DrawLevelGroup(SBatchDraw& draw, CMesh& mesh, int nLOD, const VariantMap& variants);
+    void DrawVariantGroup(SBatchDraw& draw, CMesh& mesh, int nSubset, const SMeshLODInfo& lod,
+                          const UpdaterArray& aUpdaters);
+    void DrawSoldier(SBatchDraw& draw, CMesh& mesh, int nSubset, const CHierarchyMeshUpdater& updater);
+    void PlaceEquipment(EBodyPart ePart, const VariantMap& variants, bool bMarkedPass, float& fShaderValue);
+    static void DrawPieces(const std::vector<CMasterUnitEquipment*>& aPieces, float fShaderValue, bool bHighlight);
+    void EquipmentPassOwn(bool bMarkedPass);
+    void EquipmentPassCommonized(bool bMarkedPass, bool bHighlight);
+    void ResetAllPieces();
+
     std::unique_ptr<CPhysicsObjectBase> m_pOwnedPhysics;
     std::vector<SMasterUnitBillboardCall> m_aBillboardCalls;
 };

@@ -61,6 +61,7 @@ void CMasterUnitEquipment::ResetInstances()
     m_nFilled = 0;
     for (int i = 0; i < GetCastCount(); ++i)
         SetCastVisible(i, false);
+    SetVisibleCastCount(0);
     m_bChanged = true;
 }
 
@@ -86,6 +87,8 @@ void CMasterUnitEquipment::AddInstance(const D3DXMATRIX* pWorld, float fFade, fl
     pCast->m_fBlendValue = fTransition;
     SetCastVisible(n, true);
     m_nFilled = n + 1;
+    // The base draws only as many casts as it counts visible.
+    SetVisibleCastCount(m_nFilled);
     m_bChanged = true;
 }
 
@@ -115,10 +118,14 @@ CMasterUnitEquipment* CMasterUnitEquipment::Load(const CString& sFolder, const C
 
 void CMasterUnitEquipment::MirrorCullModes()
 {
-    if (!GetMesh())
-        return;
+    if (GetMesh())
+        MirrorCullModes(GetMesh()->GetMeshes());
+}
+
+void CMasterUnitEquipment::MirrorCullModes(const std::vector<CMesh*>& aMeshes)
+{
     std::set<CMaterial*> done;
-    for (CMesh* pMesh : GetMesh()->GetMeshes())
+    for (CMesh* pMesh : aMeshes)
         for (int a = 0; a < pMesh->m_aMaterials.GetCount(); ++a)
         {
             CMaterialArray* pArray = pMesh->m_aMaterials[a];

@@ -13,6 +13,8 @@
 #include "platform/d3d9/Math.h"
 #include "platform/mfc/String.h"
 
+#include <vector>
+
 class CMasterUnitEquipment : public CTerrainMesh
 {
 public:
@@ -38,6 +40,8 @@ public:
     static CMasterUnitEquipment* Load(const CString& sFolder, const CString& sFile);
     // Every distinct material of the piece has its clockwise and counter-clockwise culling swapped.
     void MirrorCullModes();
+    // The same over any meshes: a material that several subsets or arrays use changes once.
+    static void MirrorCullModes(const std::vector<CMesh*>& aMeshes);
 
 private:
     int m_nFilled = 0;

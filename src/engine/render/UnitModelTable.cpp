@@ -1,6 +1,8 @@
 #include "engine/render/UnitModelTable.h"
 
 #include "engine/models/MasterUnit.h"
+#include "engine/models/MasterUnitCommonized.h"
+#include "engine/models/SkeletonStore.h"
 #include "engine/scene/CommonObjStore.h"
 #include "platform/d3d9/Device.h"
 #include "system/gamedata/Egysegtulajdonsag.h"
@@ -61,9 +63,19 @@ CMasterUnitBase* CreateMasterUnitForType(EGYSEGTIPUS eType)
     CString sFile;
     if (!GetUnitModelPath(eType, sFolder, sFile))
         return nullptr;
-    if (GetUnitSkeleton(eType) != EUnitSkeleton::Own)
-        return new CMasterUnitBase(gpD3DDevice, eType);
-    auto* pMaster = new CMasterUnit(gpD3DDevice, eType, nullptr);
+    CMasterUnitBase* pMaster = nullptr;
+    switch (GetUnitSkeleton(eType))
+    {
+    case EUnitSkeleton::Own:
+        pMaster = new CMasterUnit(gpD3DDevice, eType, nullptr);
+        break;
+    case EUnitSkeleton::Horse:
+        pMaster = new CMasterUnitCommonized(gpD3DDevice, eType, gpSkeletonStoreHorse);
+        break;
+    case EUnitSkeleton::Main:
+        pMaster = new CMasterUnitCommonized(gpD3DDevice, eType, gpSkeletonStoreMan);
+        break;
+    }
     pMaster->Load(sFolder, sFile);
     return pMaster;
 }

@@ -2,9 +2,8 @@
 // The unit model table: which model file each unit type uses and on which shared skeleton, the
 // material range of each type, and the loading of a type's master unit through the shared-object
 // store (type key 7, the unit type as sub-key), so that every screen core finds the same one.
-// Until the skeleton stores exist, the types that share a skeleton get an inert master unit
-// (no model: it queues no soldier and draws nothing); the three siege engines, whose files carry
-// their own skeleton, load theirs.
+// The types that share a skeleton get a commonized master unit on the man's or the horse's
+// store; the three siege engines, whose files carry their own skeleton, load theirs.
 
 #include "platform/mfc/String.h"
 #include "system/gamedata/UnitTypes.h"

@@ -245,6 +245,8 @@ public:
     int GetVisibleCastCount() const { return m_nVisibleCasts; }
     void AddVisibleCast() { ++m_nVisibleCasts; }
     void SetVisibleCastCount(int n) { m_nVisibleCasts = n; }
+    int GetLodIndex() const { return m_nLodIndex; }
+    void SetLodIndex(int n) { m_nLodIndex = n; }
     const D3DXVECTOR3& GetCameraOffset() const { return m_vCameraOffset; }
     const D3DXVECTOR4& GetSway() const { return m_vSway; }
     float GetWindPhase() const { return m_fWindPhase; }
