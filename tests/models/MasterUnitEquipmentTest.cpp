@@ -231,7 +231,11 @@ TEST_F(UnitModelLoading, ATypeWithoutAModelGetsAnInertMasterUnit)
     {
         CMasterUnitBase* pMaster = core.GetOrLoadMasterUnit(nType, true, false, nullptr);
         ASSERT_NE(pMaster, nullptr) << nType;
-        EXPECT_EQ(pMaster->GetMesh(), nullptr) << nType;
+        // A type on a shared skeleton keeps its model, without meshes; a siege engine has none.
+        if (nType == 3)
+            EXPECT_EQ(pMaster->GetMesh()->GetMeshCount(), 0);
+        else
+            EXPECT_EQ(pMaster->GetMesh(), nullptr) << nType;
         EXPECT_EQ(pMaster->GetEgysegTipus(), static_cast<EGYSEGTIPUS>(nType));
         EXPECT_FALSE(pMaster->HasBillboard());
         int nSlot = 0;

@@ -6,6 +6,7 @@
 #include "engine/effects/EffectInstanceHierarchyMesh.h"
 #include "engine/effects/EffectManager.h"
 #include "engine/models/HierarchyAnimation.h"
+#include "engine/models/HierarchyAnimationHolder.h"
 #include "engine/models/HierarchyMesh.h"
 #include "engine/models/KMFDataIO.h"
 #include "engine/models/MasterUnit.h"
@@ -34,10 +35,24 @@ std::string DataFolder(const char* pszModel)
 class CTestMasterUnit : public CMasterUnitBase
 {
 public:
-    CTestMasterUnit() : CMasterUnitBase(nullptr, 3) {}
+    CTestMasterUnit() : CMasterUnitBase(nullptr, 3)
+    {
+        // The animations every billboard sheet but the shooting one shows.
+        for (ANIMTYPE eType : {ANIM_IDLE, ANIM_WALK, ANIM_RUN, ANIM_DEATH, ANIM_ATTACK})
+        {
+            m_aAnimations.push_back(std::make_unique<CHierarchyAnimation>());
+            m_aTable[static_cast<size_t>(eType)].Add(m_aAnimations.back().get());
+        }
+    }
     ~CTestMasterUnit() override { m_pMesh = nullptr; }
     void SetVariants(int n) { m_iMaterialVariants = n; }
     void SetModel(CHierarchyMesh* pMesh) { m_pMesh = pMesh; }
+    CHierarchyAnimationHolder* GetAnimTable() override { return m_aTable.data(); }
+    const CHierarchyAnimationHolder* GetAnimTable() const override { return m_aTable.data(); }
+
+private:
+    std::vector<std::unique_ptr<CHierarchyAnimation>> m_aAnimations;
+    std::array<CHierarchyAnimationHolder, ANIM_TYPE_COUNT> m_aTable;
 };
 
 // Distinct updater addresses; the batch never looks behind them.
