@@ -13,6 +13,7 @@
 #include "platform/engine/EffectRecords.h"
 #include "platform/engine/EngineDrawState.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -83,7 +84,11 @@ void CMasterUnitBase::DrawSoldier(SBatchDraw& draw, CMesh& mesh, int nSubset, co
         return;
     SMeshSubsetInfo& group = *draw.pGroup;
     if (nSubset < pDesc->m_iGroupCount && pDesc->m_ppPalettes && pDesc->m_ppPalettes[nSubset])
-        group.m_pPalette.assign(pDesc->m_ppPalettes[nSubset], pDesc->m_ppPalettes[nSubset] + group.m_pPalette.size());
+    {
+        // The soldier's palette has as many entries as the group has bones.
+        const size_t nBones = std::min(group.m_pPalette.size(), static_cast<size_t>(std::max(0, group.m_iBoneCount)));
+        std::copy_n(pDesc->m_ppPalettes[nSubset], nBones, group.m_pPalette.begin());
+    }
     mesh.m_pTransform = &pDesc->m_mTransform;
     ID3DXEffect* pEffect = EffectOf(mesh);
     if (draw.bHighlight)
