@@ -2,6 +2,8 @@
 // A mesh of positions only, one subset, whose faces take the vertices three by three in order:
 // the geometry the tools write into map files and the tests build their scenes from.
 
+#include "engine/models/HierarchyFrame.h"
+#include "engine/models/HierarchyMesh.h"
 #include "engine/models/Mesh.h"
 #include "engine/scene/Material.h"
 #include "engine/scene/MaterialArray.h"
@@ -9,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 inline CMesh* MakePlainMesh(IDirect3DDevice9* pDevice, const char* pszName, int nRenderKind,
@@ -56,4 +59,18 @@ inline CMesh* MakePlainMesh(IDirect3DDevice9* pDevice, const char* pszName, int 
     if (pMesh)
         pMesh->DetermineDimensions(nullptr, 0);
     return pMesh;
+}
+
+// A model of one frame, "Root", carrying the mesh; its box and radius come from the mesh's box,
+// as reading the model record computes them.
+inline CHierarchyMesh* MakePlainModel(IDirect3DDevice9* pDevice, const char* pszName, CMesh* pMesh)
+{
+    auto* pModel = new CHierarchyMesh(pDevice);
+    pModel->SetNames(pszName, "");
+    auto* pRoot = new CHierarchyFrame(pModel);
+    pRoot->SetName("Root");
+    if (pMesh)
+        pRoot->AddMesh(std::unique_ptr<CMesh>(pMesh));
+    pModel->SetRoot(pRoot);
+    return pModel;
 }

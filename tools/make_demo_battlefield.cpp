@@ -51,9 +51,6 @@ constexpr int CellCoordinate(int nIndex)
 // A model of one box submesh of the size, standing on z = 0.
 CHierarchyMesh* MakeBox(const char* pszName, float w, float d, float h, int nKind)
 {
-    auto* pModel = new CHierarchyMesh(gpD3DDevice);
-    pModel->SetNames(pszName, "");
-    pModel->SetBox(D3DXVECTOR3(0, 0, h / 2), D3DXVECTOR3(w, d, h), 0.5f * std::sqrt(w * w + d * d + h * h));
     std::vector<D3DXVECTOR3> aVertices;
     const float ax[4] = {-w / 2, -w / 2, w / 2, w / 2};
     const float ay[4] = {-d / 2, d / 2, d / 2, -d / 2};
@@ -63,8 +60,9 @@ CHierarchyMesh* MakeBox(const char* pszName, float w, float d, float h, int nKin
         aVertices.emplace_back(ax[i], ay[i], h);
     }
     aVertices.emplace_back(0.0f, 0.0f, 0.0f);
-    pModel->AddMesh(MakePlainMesh(gpD3DDevice, pszName, nKind, aVertices, D3DXVECTOR3(0, 0, h / 2), D3DXVECTOR3(w, d, h)));
-    return pModel;
+    return MakePlainModel(gpD3DDevice, pszName,
+                          MakePlainMesh(gpD3DDevice, pszName, nKind, aVertices, D3DXVECTOR3(0, 0, h / 2),
+                                        D3DXVECTOR3(w, d, h)));
 }
 
 CTerrainMesh* MakeObject(CHierarchyMesh* pModel, const std::vector<D3DXVECTOR3>& aPlaces)

@@ -450,6 +450,55 @@ std::string OldModelFile(BYTE nVersion)
     return bytes.Bytes();
 }
 
+// A frame of the character-project import: two positions, two rotations and one scale entry,
+// so the missing scale is filled in.
+std::string ImportedFrame()
+{
+    CModelBytes bytes;
+    bytes.Text("Model::Neck").Text("Neck");
+    for (int i = 0; i < 5; ++i)
+        bytes.Identity();
+    bytes.Int(2).Int(0).Float(1.0f).Float(1.0f).Float(1.0f).Int(10).Float(2.0f).Float(2.0f).Float(2.0f);
+    bytes.Int(2).Int(0).Float(0.0f).Float(0.0f).Float(0.0f).Float(1.0f);
+    bytes.Int(10).Float(0.0f).Float(0.0f).Float(0.0f).Float(1.0f);
+    bytes.Int(1).Int(0).Float(1.0f).Float(1.0f).Float(1.0f);
+    return bytes.Int(0).Byte(0).Bytes();
+}
+
+// A frame of that import keyed by matrices, a key before its last past the int range, so the
+// animation's length is taken from a time no int holds.
+std::string ImportedFrameKeyPastInt()
+{
+    CModelBytes bytes;
+    bytes.Text("Model::Neck").Text("Neck");
+    for (int i = 0; i < 5; ++i)
+        bytes.Identity();
+    bytes.Int(0).Int(0).Int(0);
+    bytes.Int(2).Value(0x80000000u).Identity().Int(63).Identity();
+    return bytes.Byte(0).Bytes();
+}
+
+// The character-project import of an animation: one track behind its line.
+std::string ImportedTracks(const std::string& sTrack)
+{
+    CModelBytes bytes;
+    return bytes.Byte(1).Text("line").Raw(sTrack).Byte(0).Bytes();
+}
+
+bool WriteImportRecordSeed(const std::filesystem::path& path, BYTE nKind, const std::string& sBytes)
+{
+    return WriteModelRecordSeed(path, nKind, 0,
+                                [&sBytes](CCryptedFile& f) { f.Write(sBytes.data(), static_cast<UINT>(sBytes.size())); });
+}
+
+bool WriteModelImportRecordSeeds(const std::filesystem::path& root)
+{
+    const std::filesystem::path folder = root / "ModelRecords";
+    bool bOk = WriteImportRecordSeed(folder / "frame-import.bin", 3, ImportedFrame());
+    bOk = WriteImportRecordSeed(folder / "animation-import.bin", 4, ImportedTracks(ImportedFrame())) && bOk;
+    return WriteImportRecordSeed(folder / "key-past-int.bin", 4, ImportedTracks(ImportedFrameKeyPastInt())) && bOk;
+}
+
 bool WriteModelFileSeeds(const std::filesystem::path& root)
 {
     auto pModel = MakeSeedModel();
@@ -485,9 +534,10 @@ bool WriteModelFileSeeds(const std::filesystem::path& root)
                                    f.Write(s.data(), static_cast<UINT>(s.size()));
                                }) &&
           bOk;
-    return WriteModelRecordSeed(root / "ModelRecords" / "animation-125.bin", 2, 125,
-                                [&pAnimation](CCryptedFile& f) { pAnimation->Save(&f); }) &&
-           bOk;
+    bOk = WriteModelRecordSeed(root / "ModelRecords" / "animation-125.bin", 2, 125,
+                               [&pAnimation](CCryptedFile& f) { pAnimation->Save(&f); }) &&
+          bOk;
+    return WriteModelImportRecordSeeds(root) && bOk;
 }
 
 bool WriteText(const std::filesystem::path& path, const std::string& sText)

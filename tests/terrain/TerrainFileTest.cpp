@@ -504,6 +504,11 @@ TEST_F(TerrainFile, PhysicsKindFollowsTheActorsAndClothAndBigObjectsAreSplitPerC
     EXPECT_EQ(pHouse2->GetCast(0)->m_vPos, D3DXVECTOR3(0, 0, 0));
     EXPECT_FLOAT_EQ(pHouse2->GetMesh()->GetBoxCentre().x, -600.0f);
     EXPECT_FLOAT_EQ(pHouse2->GetCast(0)->m_mBake._41, -600.0f);
+    // The part's model is a copy of the read model's frame tree, its mesh moved with it.
+    ASSERT_NE(pHouse2->GetMesh()->GetRoot(), nullptr);
+    ASSERT_EQ(pHouse2->GetMesh()->GetMeshCount(), 1);
+    EXPECT_FLOAT_EQ(pHouse2->GetMesh()->GetMesh(0)->m_vCenter.x, -600.0f);
+    EXPECT_NE(pHouse2->GetMesh()->GetMesh(0), terrain.GetMeshAt(3)->GetMesh()->GetMesh(0));
 
     const CPhysicsObjectBaseStore* pStore = physics.GetLevelObjectStore();
     // The flag's cloth has no cooked mesh, so its object cannot enter the scene and is dropped.

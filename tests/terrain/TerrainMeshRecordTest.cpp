@@ -5,9 +5,12 @@
 #include "physics/PhysicsObjectBase.h"
 #include "physics/PhysicsSphereShape.h"
 #include "system/foundation/files/CryptedFile.h"
+#include "tests/support/LogCapture.h"
 #include "tests/terrain/TerrainFixtures.h"
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -308,4 +311,148 @@ TEST_F(TerrainMeshRecord, AddingACastTwiceKeepsOneAndDeletingKeepsTheOthersInOrd
     EXPECT_EQ(object.GetCastCount(), 2);
     object.DeleteAllCasts();
     EXPECT_EQ(object.GetCastCount(), 0);
+}
+
+namespace
+{
+std::unique_ptr<CHierarchyFrame> MakeTrack(const char* pszFrame, const std::vector<DWORD>& aTimes)
+{
+    auto pTrack = std::make_unique<CHierarchyFrame>();
+    pTrack->SetAnimationFrameName(pszFrame);
+    for (size_t i = 0; i < aTimes.size(); ++i)
+    {
+        D3DXMATRIX m;
+        D3DXMatrixTranslation(&m, static_cast<float>(i), 0.0f, 0.0f);
+        pTrack->AddKey(aTimes[i], m);
+    }
+    pTrack->UpdateLastKeyTime();
+    return pTrack;
+}
+
+CHierarchyMesh* MakeCrate(const char* pszName, int nKind)
+{
+    const std::vector<D3DXVECTOR3> aVertices{{-100, -50, 0}, {100, -50, 0}, {100, 50, 50}};
+    return MakePlainModel(gpD3DDevice, pszName,
+                          MakePlainMesh(gpD3DDevice, pszName, nKind, aVertices, D3DXVECTOR3(0, 0, 25),
+                                        D3DXVECTOR3(200, 100, 50)));
+}
+} // namespace
+
+TEST_F(TerrainMeshRecord, ModelsAreModelRecordsWhoseBoxAndRadiusComeFromTheirMeshes)
+{
+    CTerrainMesh object;
+    CHierarchyMesh* pMain = MakeCrate("crate", 1);
+    // A stored box that disagrees with the meshes: the reader computes its own.
+    pMain->SetBox(D3DXVECTOR3(5, 5, 5), D3DXVECTOR3(1, 1, 1), 999.0f);
+    object.Attach(pMain);
+    object.AttachFarMesh(MakeCrate("crate far", 2));
+    object.AttachSimpleMesh(MakeCrate("crate simple", 0));
+    auto* pAnimation = new CHierarchyAnimation();
+    pAnimation->SetName("Sway");
+    pAnimation->AddTrack(MakeTrack("Root", {0, 90, 200}));
+    pAnimation->AddTrack(MakeTrack("Lid", {0, 120, 130}));
+    pAnimation->ComputeLength();
+    pAnimation->SetEventTime(60);
+    object.AttachAnimation(pAnimation);
+    PlaceCast(object, 300, 400);
+    SaveObject(object);
+
+    gbRandomAnimationStart = false;
+    CCryptedFile file;
+    ASSERT_TRUE(file.Open(Path().c_str(), 1));
+    CTerrainMesh loaded;
+    ASSERT_TRUE(loaded.Open("", file, MAP_FILE_VERSION));
+    gbRandomAnimationStart = true;
+    EXPECT_EQ(file.GetPosition(), file.GetSize());
+
+    struct SCase
+    {
+        const CHierarchyMesh* pModel;
+        const char* pszName;
+        int nKind;
+    } cases[] = {{loaded.GetMainMesh(), "crate", 1}, {loaded.GetFarMesh(), "crate far", 2},
+                 {loaded.GetSimpleMesh(), "crate simple", 0}};
+    for (const SCase& c : cases)
+    {
+        ASSERT_NE(c.pModel, nullptr) << c.pszName;
+        EXPECT_STREQ(c.pModel->GetName(), c.pszName);
+        EXPECT_EQ(c.pModel->GetVersion(), CHierarchyMesh::RECORD_VERSION);
+        ASSERT_NE(c.pModel->GetRoot(), nullptr) << c.pszName;
+        EXPECT_STREQ(c.pModel->GetRoot()->GetName(), "Root");
+        ASSERT_EQ(c.pModel->GetMeshCount(), 1) << c.pszName;
+        EXPECT_EQ(c.pModel->GetRoot()->GetMesh(0), c.pModel->GetMesh(0));
+        EXPECT_EQ(c.pModel->GetMesh(0)->m_iRenderKind, c.nKind);
+        EXPECT_EQ(c.pModel->GetMesh(0)->m_aLODs[0].m_iVertexCount, 3);
+        EXPECT_EQ(c.pModel->GetBoxCentre(), D3DXVECTOR3(0, 0, 25)) << c.pszName;
+        EXPECT_EQ(c.pModel->GetBoxSize(), D3DXVECTOR3(200, 100, 50)) << c.pszName;
+        // The radius is over x and y only.
+        EXPECT_FLOAT_EQ(c.pModel->GetRadius(), std::sqrt(100.0f * 100.0f + 50.0f * 50.0f)) << c.pszName;
+    }
+    const CHierarchyAnimation* pRead = loaded.GetAnimation();
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_STREQ(pRead->GetName(), "Sway");
+    ASSERT_EQ(pRead->GetTrackCount(), 2);
+    EXPECT_EQ(pRead->GetLength(), 119);
+    EXPECT_EQ(pRead->GetEventTime(), 60u);
+    EXPECT_EQ(pRead->GetFirstTrack()->GetKeyCount(), 4); // padded at the length's end
+    ASSERT_EQ(loaded.GetCastCount(), 1);
+    EXPECT_NE(loaded.GetCast(0)->m_pUpdater, nullptr);
+    EXPECT_FLOAT_EQ(loaded.GetCast(0)->m_mWorld._41, 300.0f);
+}
+
+TEST_F(TerrainMeshRecord, MeshesHeldOutsideTheFrameTreeAreWrittenOnItsRoot)
+{
+    CTerrainMesh object;
+    object.Attach(MakeBoxModel(100, 40, 30, 1));
+    PlaceCast(object, 0, 0);
+    SaveObject(object);
+    // The written model now carries its mesh on its root, still listed once.
+    ASSERT_NE(object.GetMesh()->GetRoot(), nullptr);
+    EXPECT_EQ(object.GetMesh()->GetMeshCount(), 1);
+    EXPECT_EQ(object.GetMesh()->GetRoot()->GetMeshCount(), 1);
+    SaveObject(object);
+
+    CCryptedFile file;
+    ASSERT_TRUE(file.Open(Path().c_str(), 1));
+    CTerrainMesh loaded;
+    ASSERT_TRUE(loaded.Open("", file, MAP_FILE_VERSION));
+    ASSERT_EQ(loaded.GetMesh()->GetMeshCount(), 1);
+    EXPECT_EQ(loaded.GetMesh()->GetMesh(0)->m_aLODs[0].m_iVertexCount, 10);
+    EXPECT_EQ(loaded.GetMesh()->GetBoxSize(), D3DXVECTOR3(100, 40, 30));
+}
+
+TEST_F(TerrainMeshRecord, AnObjectOfTheEarlierModelLayoutIsRefusedWithALogLine)
+{
+    // The earlier layout of this system's tools: names, box, radius, root transform and a mesh
+    // count, at the same map version as today's records.
+    std::unique_ptr<CMesh> pMesh(MakePlainMesh(gpD3DDevice, "box", 0, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+    {
+        CCryptedFile file;
+        ASSERT_TRUE(file.Open(Path().c_str(), 0));
+        Put<BYTE>(file, 1);
+        file.Write("box", 4);
+        file.Write("", 1);
+        for (float f : {0.0f, 0.0f, 0.5f, 1.0f, 1.0f, 1.0f, 0.87f})
+            Put(file, f);
+        D3DXMATRIX m;
+        D3DXMatrixIdentity(&m);
+        file.WriteMatrix(m);
+        Put<DWORD>(file, 1);
+        pMesh->Save(&file, "", CMesh::RECORD_VERSION);
+        for (BYTE b : {0, 0})
+            Put<BYTE>(file, b);
+        Put<float>(file, 0.0f);
+        Put<BYTE>(file, 0);
+        Put<DWORD>(file, 1);
+        PutCast(file, MAP_FILE_VERSION, -1);
+        Put<DWORD>(file, 0);
+        ASSERT_TRUE(file.Close());
+    }
+    CCurrentLogScope log;
+    CCryptedFile file;
+    ASSERT_TRUE(file.Open(Path().c_str(), 1));
+    CTerrainMesh loaded;
+    EXPECT_FALSE(loaded.Open("", file, MAP_FILE_VERSION));
+    EXPECT_EQ(loaded.GetCastCount(), 0);
+    EXPECT_NE(ReadSystemLog().find("CTerrainMesh::Open: "), std::string::npos);
 }

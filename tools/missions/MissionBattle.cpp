@@ -79,16 +79,14 @@ void BuildNet(C_Halo& net, const SBattle& battle)
 // object.
 CTerrainMesh* MakeBox(const char* pszName, float fSize, float x, float y)
 {
-    auto* pModel = new CHierarchyMesh(gpD3DDevice);
-    pModel->SetNames(pszName, "");
     const D3DXVECTOR3 vCentre(0, 0, GROUND_DEPTH / 2);
-    pModel->SetBox(vCentre, D3DXVECTOR3(fSize, fSize, GROUND_DEPTH), 0.5f * std::sqrt(2.0f * fSize * fSize));
     std::vector<D3DXVECTOR3> aVertices;
     const float fHalf = fSize / 2;
     for (const D3DXVECTOR2& c : {D3DXVECTOR2(-fHalf, -fHalf), D3DXVECTOR2(-fHalf, fHalf), D3DXVECTOR2(fHalf, fHalf),
                                  D3DXVECTOR2(fHalf, -fHalf)})
         aVertices.emplace_back(c.x, c.y, 0.0f);
-    pModel->AddMesh(MakePlainMesh(gpD3DDevice, pszName, 0, aVertices, vCentre, D3DXVECTOR3(fSize, fSize, GROUND_DEPTH)));
+    CHierarchyMesh* pModel = MakePlainModel(
+        gpD3DDevice, pszName, MakePlainMesh(gpD3DDevice, pszName, 0, aVertices, vCentre, D3DXVECTOR3(fSize, fSize, GROUND_DEPTH)));
     auto* pObject = new CTerrainMesh();
     pObject->Attach(pModel);
     auto* pCast = new STerrainMeshCastInfo(pObject);

@@ -189,16 +189,3 @@ void CHierarchyAnimation::ReadImport(CCryptedFile& file)
     PadTracks();
 }
 
-bool CHierarchyAnimation::Load(CCryptedFile& file, BYTE)
-{
-    DWORD nLength = 0;
-    file.ReadDWord(nLength);
-    m_iLength = static_cast<int>(nLength);
-    m_dwTime = 0;
-    return true;
-}
-
-void CHierarchyAnimation::Save(CCryptedFile& file) const
-{
-    file.WriteDWord(static_cast<DWORD>(m_iLength));
-}

@@ -1,9 +1,7 @@
 #pragma once
 // CHierarchyAnimation: one named motion of a model, a list of key tracks, one per animated frame,
 // each naming the mesh frame it drives. The record gates its later fields on the version of the
-// record that contains it; the map's placed objects still carry an interim record of their
-// own (the reference forms of Load and Save: the length only) until the map files carry the
-// model records.
+// record that contains it.
 
 #include "engine/models/HierarchyFrame.h"
 #include "platform/d3d9/Math.h"
@@ -38,10 +36,6 @@ public:
     void Save(CCryptedFile* pFile);
     // The tracks of the character-project import; false, logged, when they do not fit the data.
     bool OpenTLCP(CCryptedFile* pFile);
-
-    // The map's interim record: the length only.
-    bool Load(CCryptedFile& file, BYTE nVersion);
-    void Save(CCryptedFile& file) const;
 
     // Stores the time; steps every track to it only while enabled and with the flag set.
     void SetTime(DWORD dwTime, bool bPositionTracks = true);

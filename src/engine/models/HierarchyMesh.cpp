@@ -520,9 +520,27 @@ void CHierarchyMesh::SaveSubtree(CCryptedFile& file, CHierarchyFrame* pFrame, co
     file.WriteChar(0);
 }
 
+void CHierarchyMesh::AdoptOwnedMeshes()
+{
+    if (m_aOwnedMeshes.empty())
+        return;
+    if (!m_pRoot)
+    {
+        m_pRoot = std::make_unique<CHierarchyFrame>(this);
+        m_pRoot->SetName("Root");
+    }
+    std::vector<std::unique_ptr<CMesh>> aOwned = std::move(m_aOwnedMeshes);
+    m_aOwnedMeshes.clear();
+    for (auto& pMesh : aOwned)
+        m_pRoot->AddMesh(std::move(pMesh));
+    ListMeshes();
+    RebuildFrameIndex();
+}
+
 void CHierarchyMesh::Save(CCryptedFile* pFile, const CString& sPath)
 {
     CCryptedFile& file = *pFile;
+    AdoptOwnedMeshes();
     m_byVersion = RECORD_VERSION;
     WriteText(file, VERSION_MARKER);
     file.WriteChar(static_cast<char>(m_byVersion));
@@ -621,7 +639,7 @@ bool CHierarchyMesh::Open(CCryptedFile* pFile, const CString& sPath)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The map's interim record
+// The editor's text model form
 
 bool CHierarchyMesh::Open(CCryptedFile& file, const CString& sDirectory)
 {
@@ -677,6 +695,11 @@ CHierarchyMesh* CHierarchyMesh::Clone() const
     pCopy->m_mRootLocalTransform = m_mRootLocalTransform;
     for (const auto& pMesh : m_aOwnedMeshes)
         pCopy->AddMesh(new CMesh(*pMesh));
+    if (m_pRoot)
+    {
+        pCopy->m_pRoot = pCopy->CopyFrameTree(m_pRoot.get());
+        pCopy->RebuildFrameIndex();
+    }
     return pCopy;
 }
 
@@ -684,7 +707,7 @@ void CHierarchyMesh::Transform(const D3DXMATRIX& m)
 {
     D3DXVECTOR3 vMin(1e30f, 1e30f, 1e30f);
     D3DXVECTOR3 vMax(-1e30f, -1e30f, -1e30f);
-    for (const auto& pMesh : m_aOwnedMeshes)
+    for (CMesh* pMesh : m_aMeshes)
     {
         pMesh->Transform(&m, nullptr);
         const D3DXVECTOR3 a = pMesh->m_vCenter - pMesh->m_vSize * 0.5f;
@@ -692,7 +715,7 @@ void CHierarchyMesh::Transform(const D3DXMATRIX& m)
         vMin = D3DXVECTOR3(std::min(vMin.x, a.x), std::min(vMin.y, a.y), std::min(vMin.z, a.z));
         vMax = D3DXVECTOR3(std::max(vMax.x, b.x), std::max(vMax.y, b.y), std::max(vMax.z, b.z));
     }
-    if (!m_aOwnedMeshes.empty())
+    if (!m_aMeshes.empty())
     {
         m_vCenter = (vMin + vMax) * 0.5f;
         m_vSize = vMax - vMin;

@@ -4,10 +4,10 @@
 // skinning and animation binding address frames by, the model's dimensions and the animation
 // types it offers.
 //
-// The map files still carry an interim record of their own for placed objects (the reference
-// forms of Open and Save, with OpenTLMF): its meshes are held by the model outside the frame
-// tree, and the box, radius and root transform it stores are taken as they are. The model
-// record of the model files is the pointer form of Open and Save.
+// The model record (the pointer form of Open and Save) is what the model files and the map's
+// placed objects store. The editor's text model form (the reference forms, with OpenTLMF) holds
+// its meshes outside the frame tree and takes the box, radius and root transform it stores as
+// they are.
 
 #include "engine/models/HierarchyFrame.h"
 #include "engine/models/HierarchyMeshBillboard.h"
@@ -47,7 +47,8 @@ public:
     CMesh* GetMesh(int i) const;
     CMesh* GetFirstMesh() const { return GetMesh(0); }
     const std::vector<CMesh*>& GetMeshes() const { return m_aMeshes; }
-    // A mesh that the model holds outside its frame tree (the map's interim record); owned.
+    // A mesh that the model holds outside its frame tree (the text model form); owned. Saving the
+    // model record moves such meshes onto the root, so the record carries them.
     CMesh* AddMesh(CMesh* pMesh);
     // Appends the mesh unless it is listed; a null mesh is ignored.
     void RegisterMesh(CMesh* pMesh);
@@ -130,13 +131,13 @@ public:
     int GetCastCount() const { return m_nCastCount; }
     IDirect3DDevice9* GetDevice() const { return m_pDevice; }
 
-    // A copy of the names, box, root transform and every mesh held outside the tree.
+    // A copy of the names, box, root transform, frame tree and every mesh held outside the tree;
+    // the box and radius are the source's, not computed again.
     CHierarchyMesh* Clone() const;
     // Every mesh transformed by the matrix (CMesh::Transform), the model's box with them.
     void Transform(const D3DXMATRIX& m);
 
-    // The map's interim record; Open fails, logged, on a count past the data. The editor's text
-    // model form carries the same items in the same order.
+    // The editor's text model form; Open fails, logged, on a count past the data.
     bool Open(CCryptedFile& file, const CString& sDirectory);
     void Save(CCryptedFile& file, const CString& sDirectory) const;
     bool OpenTLMF(CCryptedFile& file, const CString& sPath) { return Open(file, sPath); }
@@ -156,6 +157,7 @@ private:
     std::unique_ptr<CHierarchyFrame> CopyFrameTree(const CHierarchyFrame* pSource);
     void ListMeshes();
     void AfterTreeInstalled();
+    void AdoptOwnedMeshes();
 
     CString m_sName{"Unnamed Hierarchy Mesh"};
     CString m_sMark;
@@ -178,7 +180,7 @@ private:
     DWORD m_dwHasKind3Mesh = 0;
     D3DXMATRIX m_mRootLocalTransform;
     std::vector<ANIMTYPE> m_aAnimTypes;
-    // The map's interim meshes, held outside the tree.
+    // The text model form's meshes, held outside the tree.
     std::vector<std::unique_ptr<CMesh>> m_aOwnedMeshes;
     int m_nCastCount = 0;
     int m_nTextureReloads = 0;

@@ -58,16 +58,16 @@ CHierarchyMesh* ReadModel(CCryptedFile& file, const CString& sDirectory)
     if (!bPresent)
         return nullptr;
     auto pMesh = std::make_unique<CHierarchyMesh>(gpD3DDevice);
-    if (!pMesh->Open(file, sDirectory))
+    if (!pMesh->Open(&file, sDirectory))
         throw CString("model record");
     return pMesh.release();
 }
 
-void WriteModel(CCryptedFile& file, const CHierarchyMesh* pMesh)
+void WriteModel(CCryptedFile& file, CHierarchyMesh* pMesh)
 {
     file.WriteBool(pMesh != nullptr);
     if (pMesh)
-        pMesh->Save(file, CString());
+        pMesh->Save(&file, CString());
 }
 } // namespace
 
@@ -452,7 +452,8 @@ bool CTerrainMesh::Open(const CString& sDirectory, CCryptedFile& file, BYTE nVer
             if (bAnimation)
             {
                 m_pAnimation = new CHierarchyAnimation();
-                m_pAnimation->Load(file, nVersion);
+                if (!m_pAnimation->Open(&file, nVersion))
+                    throw CString("animation record");
             }
         }
         if (nVersion >= VERSION_FAR_MESH)
@@ -569,7 +570,7 @@ void CTerrainMesh::Save(CCryptedFile& file, BYTE)
     WriteModel(file, m_pMainMesh);
     file.WriteBool(m_pAnimation != nullptr);
     if (m_pAnimation)
-        m_pAnimation->Save(file);
+        m_pAnimation->Save(&file);
     WriteModel(file, m_pFarMesh);
     file.WriteFloat(gfBillboardFarDistanceSq);
     WriteModel(file, m_pSimpleMesh);
