@@ -53,7 +53,7 @@ enum class EView
 class CPictureDriver
 {
 public:
-    CPictureDriver(CAIBattle& battle, EView eView) : m_Battle(battle), m_eView(eView)
+    CPictureDriver(CAIBattle& battle, EView eView) : m_Battle(battle)
     {
         gPresentParameters.BackBufferWidth = 1024;
         gPresentParameters.BackBufferHeight = 768;
@@ -129,7 +129,6 @@ public:
 
 private:
     CAIBattle& m_Battle;
-    EView m_eView;
     CBattleCoreBase m_core;
     C_Engine m_engine;
     C_Mouse m_mouse{nullptr};
