@@ -123,7 +123,7 @@ protected:
     // An attached soldier standing at (x, 0) after one movement pass.
     std::unique_ptr<C_RenderUnit> SoldierAt(float x, CMasterUnitBase& master)
     {
-        auto pUnit = std::make_unique<C_RenderUnit>(nullptr, 4, 1.0f, VECTOR(1, 1, 1), VECTOR(1, 1, 1));
+        auto pUnit = std::make_unique<C_RenderUnit>(nullptr, 4, 1.0f, nullptr, nullptr);
         pUnit->SetMasterUnit(&master);
         pUnit->PlacePicture(D3DXVECTOR3(x, 0.0f, 0.0f), false, false, false);
         pUnit->Update(0, false);
@@ -147,7 +147,7 @@ void ExpectVector(const D3DXVECTOR3& v, float x, float y, float z)
 
 TEST_F(RenderUnitTest, WithoutAMasterUnitThereIsNoPictureAndNothingIsPlacedOrDrawn)
 {
-    C_RenderUnit unit(nullptr, 6, 1.0f, VECTOR(1, 1, 0.9f), VECTOR(1, 1, 1.1f));
+    C_RenderUnit unit(nullptr, 6, 1.0f, &SOLDIER_MIN_SCALE, &SOLDIER_MAX_SCALE);
     EXPECT_FALSE(unit.HasPicture());
     unit.PlacePicture(D3DXVECTOR3(10, 20, 0), false, false, false);
     unit.Update(40, false);
@@ -175,7 +175,7 @@ TEST_F(RenderUnitTest, WithoutAMasterUnitThereIsNoPictureAndNothingIsPlacedOrDra
 TEST_F(RenderUnitTest, PlacementPutsTheModelsBottomOneBelowTheGroundAndSkipsWhatDidNotChange)
 {
     CPictureMaster master;
-    C_RenderUnit unit(nullptr, 4, 1.0f, VECTOR(1, 1, 1), VECTOR(1, 1, 1));
+    C_RenderUnit unit(nullptr, 4, 1.0f, nullptr, nullptr);
     unit.SetMasterUnit(&master);
     unit.PlacePicture(D3DXVECTOR3(10, 20, 0), false, false, false);
     ExpectVector(unit.GetRenderPosition(), 10, 20, -1);
@@ -212,7 +212,7 @@ TEST_F(RenderUnitTest, FacingTurnsTheModelAboutItsOriginAndTheNewCentreOffsetWai
 {
     CPictureMaster master;
     master.SetCentre(D3DXVECTOR3(1.0f, 0.0f, 1.0f));
-    C_RenderUnit unit(nullptr, 4, 1.0f, VECTOR(1, 1, 1), VECTOR(1, 1, 1));
+    C_RenderUnit unit(nullptr, 4, 1.0f, nullptr, nullptr);
     unit.SetMasterUnit(&master);
     unit.PlacePicture(D3DXVECTOR3(10, 20, 0), false, false, false);
     ExpectVector(unit.GetRenderPosition(), 9, 20, -1);
@@ -228,7 +228,7 @@ TEST_F(RenderUnitTest, FacingTurnsTheModelAboutItsOriginAndTheNewCentreOffsetWai
     EXPECT_NEAR(unit.GetClipSphere()->GetCentre().x, 10.0f, 1e-5f);
     EXPECT_NEAR(unit.GetClipSphere()->GetCentre().y, 21.0f, 1e-5f);
 
-    unit.SetPlacement(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(3, 4, 0));
+    unit.SetPicturePlacement(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(3, 4, 0));
     EXPECT_NEAR(unit.GetRenderPosition().x, 3.0f, 1e-5f) << "the offset from before the call";
     EXPECT_NEAR(unit.GetRenderPosition().y, 3.0f, 1e-5f);
     unit.SetPlacementScaled(D3DXVECTOR3(2, 2, 2), D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(3, 4, 0));
@@ -239,13 +239,14 @@ TEST_F(RenderUnitTest, FacingTurnsTheModelAboutItsOriginAndTheNewCentreOffsetWai
 
 TEST_F(RenderUnitTest, HeroFlagsGiveTheHeightScaleAndEqualBoundsGiveNoVariation)
 {
-    const C_RenderUnit hero(nullptr, 4, 1.3f, VECTOR(1, 1, 0.9f), VECTOR(1, 1, 1.1f));
+    const C_RenderUnit hero(nullptr, 4, 1.3f, &SOLDIER_MIN_SCALE, &SOLDIER_MAX_SCALE);
     ExpectVector(hero.GetScale(), 1, 1, 1.3f);
-    const C_RenderUnit even(nullptr, 6, 1.0f, VECTOR(1, 1, 0.95f), VECTOR(1, 1, 0.95f));
+    const VECTOR vBound(1.0f, 1.0f, 0.95f);
+    const C_RenderUnit even(nullptr, 6, 1.0f, &vBound, &vBound);
     EXPECT_FLOAT_EQ(even.GetScale().x, 1.0f);
     EXPECT_FLOAT_EQ(even.GetScale().y, 1.0f);
     EXPECT_TRUE(even.GetScale().z == 0.95f || even.GetScale().z == 1.0f);
-    const C_RenderUnit other(nullptr, 6, 1.0f, VECTOR(1, 1, 0.95f), VECTOR(1, 1, 0.95f));
+    const C_RenderUnit other(nullptr, 6, 1.0f, &vBound, &vBound);
     ExpectVector(other.GetScale(), even.GetScale().x, even.GetScale().y, even.GetScale().z);
 }
 
@@ -259,7 +260,7 @@ TEST_F(RenderUnitTest, GenericPiecesHoldForEveryAnimationAndOthersOnlyForTheirOw
     master.AddPiece(static_cast<EBodyPart>(5), {ANIM_SHOOT});
     for (int nRun = 0; nRun < 8; ++nRun)
     {
-        C_RenderUnit unit(nullptr, 4, 1.0f, VECTOR(1, 1, 1), VECTOR(1, 1, 1));
+        C_RenderUnit unit(nullptr, 4, 1.0f, nullptr, nullptr);
         unit.SetMasterUnit(&master);
         const int nHead = unit.GetEquipmentChoiceFor(ANIM_IDLE, BODYPART_HEAD);
         EXPECT_TRUE(nHead == 0 || nHead == 2) << "a generic piece";
@@ -382,7 +383,7 @@ TEST_F(RenderUnitTest, ASoldierCloseToTheEyeCountsAsVisibleOutsideTheView)
     pBehind->SetDrawnFlag(&byDrawn);
     pBehind->Update(0, false);
     EXPECT_EQ(byDrawn, 0);
-    pBehind->SetPictureAlwaysUpdate(true);
+    pBehind->SetAlwaysUpdate(true);
     pBehind->Update(0, false);
     EXPECT_EQ(byDrawn, 1) << "always update keeps the pass going";
 }
@@ -532,7 +533,7 @@ protected:
     C_RenderUnit* MakeRenderUnit(int nBodyKind)
     {
         m_pSoldier->m_Properties.m_nFightKind = nBodyKind;
-        auto* pRender = new C_RenderUnit(m_pSoldier, 6, 1.0f, VECTOR(1, 1, 1), VECTOR(1, 1, 1));
+        auto* pRender = new C_RenderUnit(m_pSoldier, 6, 1.0f, nullptr, nullptr);
         m_pSoldier->SetRenderUnit(pRender);
         pRender->SetMasterUnit(&m_master);
         return pRender;

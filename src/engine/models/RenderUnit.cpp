@@ -60,15 +60,15 @@ std::unique_ptr<CHierarchyMeshUpdater> MakeUpdaterFor(CMasterUnitBase& master)
 }
 } // namespace
 
-IRenderUnit* C_RenderUnit::Make(CUnit* pUnit, int nFlags, float fScale, const VECTOR& vMinScale,
-                                const VECTOR& vMaxScale)
+IRenderUnit* C_RenderUnit::Make(CUnit* pOwner, unsigned int nFlags, float fHeightScale, const VECTOR* pMinScale,
+                                const VECTOR* pMaxScale)
 {
-    return new C_RenderUnit(pUnit, static_cast<unsigned int>(nFlags), fScale, vMinScale, vMaxScale);
+    return new C_RenderUnit(pOwner, nFlags, fHeightScale, pMinScale, pMaxScale);
 }
 
-C_RenderUnit::C_RenderUnit(CUnit* pOwner, unsigned int nFlags, float fHeightScale, const VECTOR& vMinScale,
-                           const VECTOR& vMaxScale)
-    : CHeadlessRenderUnit(pOwner), m_nFlags(nFlags)
+C_RenderUnit::C_RenderUnit(CUnit* pOwner, unsigned int nFlags, float fHeightScale, const VECTOR* pMinScale,
+                           const VECTOR* pMaxScale)
+    : CHeadlessRenderUnit(pOwner, nFlags, fHeightScale, pMinScale, pMaxScale), m_nFlags(nFlags)
 {
     m_vScale = D3DXVECTOR3(1.0f, 1.0f, fHeightScale);
 }
@@ -101,10 +101,16 @@ void C_RenderUnit::ReleasePhysicsInstance()
 
 // ---- The machine's seam ----
 
-void C_RenderUnit::SetPosition(const SPositionDir& placement, DWORD dwFlags)
+void C_RenderUnit::SetPosition(const VECTOR& p, bool bHeightFromNet, bool bRaw, bool bForce)
 {
-    CHeadlessRenderUnit::SetPosition(placement, dwFlags);
-    PlacePicture(ToD3D(placement.m_vPosition), false, false, false);
+    CHeadlessRenderUnit::SetPosition(p, bHeightFromNet, bRaw, bForce);
+    PlacePicture(ToD3D(p), bHeightFromNet, bRaw, bForce);
+}
+
+void C_RenderUnit::SetPlacement(const VECTOR& vAngles, const VECTOR& vPosition)
+{
+    CHeadlessRenderUnit::SetPlacement(vAngles, vPosition);
+    SetPicturePlacement(ToD3D(vAngles), ToD3D(vPosition));
 }
 
 bool C_RenderUnit::SetDirection(const VECTOR& vDirection)
@@ -357,7 +363,7 @@ bool C_RenderUnit::SetPictureAngles(const D3DXVECTOR3& vAngles)
     return true;
 }
 
-void C_RenderUnit::SetPlacement(const D3DXVECTOR3& vAngles, const D3DXVECTOR3& vPosition)
+void C_RenderUnit::SetPicturePlacement(const D3DXVECTOR3& vAngles, const D3DXVECTOR3& vPosition)
 {
     if (!m_pPicture)
         return;
@@ -378,7 +384,7 @@ void C_RenderUnit::SetPlacementScaled(const D3DXVECTOR3& vScale, const D3DXVECTO
         return;
     m_vScale = vScale;
     D3DXMatrixScaling(&m_pPicture->mScale, vScale.x, vScale.y, vScale.z);
-    SetPlacement(vAngles, vPosition);
+    SetPicturePlacement(vAngles, vPosition);
 }
 
 D3DXVECTOR3 C_RenderUnit::GetPicturePosition() const

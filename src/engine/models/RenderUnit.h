@@ -42,16 +42,17 @@ public:
     static constexpr int HIPS_FRAME = 15;
     static constexpr int HORSE_HIPS_FRAME = 37;
 
-    // Flags 2 draw a scale between the bounds (the machine's rule); the height scale multiplies z.
-    C_RenderUnit(CUnit* pOwner, unsigned int nFlags, float fHeightScale, const VECTOR& vMinScale,
-                 const VECTOR& vMaxScale);
+    // The machine is made from the same arguments; the picture takes the height scale into z.
+    C_RenderUnit(CUnit* pOwner, unsigned int nFlags, float fHeightScale, const VECTOR* pMinScale,
+                 const VECTOR* pMaxScale);
     ~C_RenderUnit() override;
     C_RenderUnit(const C_RenderUnit&) = delete;
     C_RenderUnit& operator=(const C_RenderUnit&) = delete;
 
     // ---- The machine's seam, with the picture following ----
-    void SetPosition(const SPositionDir& placement, DWORD dwFlags) override;
+    void SetPosition(const VECTOR& p, bool bHeightFromNet, bool bRaw, bool bForce) override;
     bool SetDirection(const VECTOR& vDirection) override;
+    void SetPlacement(const VECTOR& vAngles, const VECTOR& vPosition) override;
     void Update(DWORD dwFrameMs, bool bAnimationPass) override;
     // The movement pass runs for an attached model, which follows the soldier and his body.
     bool HasMovementPass() const override;
@@ -78,7 +79,7 @@ public:
     // ---- Placement of the picture; each needs a master unit ----
     void PlacePicture(const D3DXVECTOR3& vPosition, bool bHeightFromNet, bool bRaw, bool bForce);
     bool SetPictureAngles(const D3DXVECTOR3& vAngles);
-    void SetPlacement(const D3DXVECTOR3& vAngles, const D3DXVECTOR3& vPosition);
+    void SetPicturePlacement(const D3DXVECTOR3& vAngles, const D3DXVECTOR3& vPosition);
     void SetPlacementScaled(const D3DXVECTOR3& vScale, const D3DXVECTOR3& vAngles, const D3DXVECTOR3& vPosition);
     // The logical position (centre height), the model origin and the angles; zero without a model.
     D3DXVECTOR3 GetPicturePosition() const;
@@ -91,11 +92,11 @@ public:
     D3DXVECTOR3 ProjectToScreen();
 
     // ---- The frame's picture ----
-    void UpdateVisibility();
+    void UpdateVisibility() override;
     void SubmitForRender();
     void AddCloseShadowBound();
     bool ApplyPictureImpulse(const D3DXVECTOR3& vDirection, float fStrength);
-    void PoseForRagdoll();
+    void PoseForRagdoll() override;
     bool IsPictureVisible() const;
     bool IsDrawnAsModel() const { return IsPictureVisible() && !IsBillboarded(); }
     bool IsBillboarded() const;
@@ -105,7 +106,7 @@ public:
     void SetStencilMark(bool bOn);
     int* GetBoneEffectLock() { return &m_nBoneEffectLock; }
     void SetDrawnFlag(BYTE* pFlag) { m_pDrawnFlag = pFlag; }
-    void SetPictureAlwaysUpdate(bool bOn) { m_bAlwaysUpdate = bOn; }
+    void SetAlwaysUpdate(bool bOn) override { m_bAlwaysUpdate = bOn; }
     CHierarchyMeshUpdater* GetUpdater() const;
     CPhysicsObjectBase* GetPhysicsInstance() const;
     int GetEffectInstanceCount() const;
@@ -126,7 +127,8 @@ public:
     static void GetBillboardTime(ANIMTYPE eType, unsigned int t, unsigned int nLength, unsigned int* pTime,
                                  unsigned int* pLength);
     // The maker the scene registers: every soldier's render unit is one of these.
-    static IRenderUnit* Make(CUnit* pUnit, int nFlags, float fScale, const VECTOR& vMinScale, const VECTOR& vMaxScale);
+    static IRenderUnit* Make(CUnit* pOwner, unsigned int nFlags, float fHeightScale, const VECTOR* pMinScale,
+                             const VECTOR* pMaxScale);
 
 private:
     struct SPicture;
