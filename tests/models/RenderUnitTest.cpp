@@ -3,9 +3,14 @@
 // level of detail with the crowd counters, the billboards, the fade, the submission to the draw
 // passes, the close shadows and the thrown body.
 
+#include "engine/effects/EffectBase.h"
+#include "engine/effects/EffectInstanceDynamicBone.h"
+#include "engine/effects/EffectInstanceHierarchyMesh.h"
+#include "engine/effects/EffectManager.h"
 #include "engine/models/HierarchyAnimation.h"
 #include "engine/models/HierarchyAnimationHolder.h"
 #include "engine/models/HierarchyMesh.h"
+#include "engine/models/KMFDataIO.h"
 #include "engine/models/MasterUnitBase.h"
 #include "engine/models/MasterUnitEquipment.h"
 #include "engine/models/RenderUnit.h"
@@ -177,9 +182,10 @@ TEST_F(RenderUnitTest, PlacementPutsTheModelsBottomOneBelowTheGroundAndSkipsWhat
     CPictureMaster master;
     C_RenderUnit unit(nullptr, 4, 1.0f, nullptr, nullptr);
     unit.SetMasterUnit(&master);
-    unit.PlacePicture(D3DXVECTOR3(10, 20, 0), false, false, false);
+    PlaceRenderUnit(unit, SPositionDir(10, 20, 0, 0, -1, 0));
     ExpectVector(unit.GetRenderPosition(), 10, 20, -1);
     ExpectVector(unit.GetPicturePosition(), 10, 20, 1);
+    ExpectVector(unit.GetAngles(), 0, 0, 0); // facing -y turns the model by nothing
     const D3DXMATRIX& mWorld = *unit.GetWorldMatrix();
     ExpectVector(D3DXVECTOR3(mWorld._41, mWorld._42, mWorld._43), 10, 20, -1);
     const D3DXMATRIX& mPosition = *unit.GetPositionWorldMatrix();
@@ -273,6 +279,41 @@ TEST_F(RenderUnitTest, GenericPiecesHoldForEveryAnimationAndOthersOnlyForTheirOw
         EXPECT_EQ(unit.GetEquipmentChoiceFor(ANIM_IDLE, static_cast<EBodyPart>(6)), -1);
         EXPECT_EQ(unit.GetEquipmentChoice(BODYPART_HEAD), nHead) << "the current type's row";
     }
+}
+
+TEST_F(RenderUnitTest, EachLinkedEffectFollowsTheSoldiersBoneUntilTheRenderUnitGoes)
+{
+    CEffectManager manager;
+    gpEffectManager = &manager;
+    auto* pLinked = new CEffectBase();
+    D3DXMATRIX mOffset;
+    D3DXMatrixTranslation(&mOffset, 0, 0, 2);
+    pLinked->AddInstance(new CEffectInstanceHierarchyMesh(BODYPART_HEAD, mOffset));
+    {
+        CPictureMaster master;
+        {
+            CKMFDataIO reader("no such model", true);
+            reader.m_aEffects = {pLinked};
+            master.TakeLinkedEffects(reader);
+        }
+        ASSERT_EQ(master.GetEffectAndBoneCount(), 1);
+        auto pFirst = std::make_unique<C_RenderUnit>(nullptr, 4, 1.0f, nullptr, nullptr);
+        EXPECT_EQ(pLinked->GetInstanceCount(), 0) << "nothing before the model";
+        pFirst->SetMasterUnit(&master);
+        C_RenderUnit second(nullptr, 4, 1.0f, nullptr, nullptr);
+        second.SetMasterUnit(&master);
+        ASSERT_EQ(pLinked->GetInstanceCount(), 2);
+        EXPECT_EQ(pFirst->GetEffectInstanceCount(), 1);
+        const auto* pInstance = static_cast<const CEffectInstanceDynamicBone*>(pLinked->GetInstance(0));
+        EXPECT_EQ(pInstance->GetKind(), CEffectInstanceDynamicBone::KIND_DYNAMIC_BONE);
+        EXPECT_EQ(pInstance->GetBone(), BODYPART_HEAD);
+        EXPECT_EQ(pInstance->GetRenderUnit(), pFirst.get());
+        EXPECT_FLOAT_EQ(pInstance->GetOffset()._43, 2.0f);
+        pFirst.reset();
+        EXPECT_EQ(pInstance->GetRenderUnit(), nullptr) << "the effect keeps its instance, without the unit";
+        EXPECT_EQ(static_cast<const CEffectInstanceDynamicBone*>(pLinked->GetInstance(1))->GetRenderUnit(), &second);
+    }
+    gpEffectManager = nullptr;
 }
 
 TEST_F(RenderUnitTest, TheLevelFollowsTheDistanceUpToTheBillboardsAtCharacterDetailTwo)
