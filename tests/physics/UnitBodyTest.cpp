@@ -133,7 +133,7 @@ TEST_F(UnitBodyTest, ASoldierCarriesABodyThatFollowsHimAndEntersTheLevelAsATrigg
     ASSERT_TRUE(Level().AddObjectToScene(pObject, true, pBody->GetUpdater()));
     EXPECT_FALSE(pBody->GetHierarchyUpdater().IsRagdoll());
     EXPECT_EQ(pUnit->GetKnockdownTimer(), 0.0f);
-    pUnit->GetRenderUnit()->SetPosition(SPositionDir(320.0f, 210.0f, 0.0f), 0);
+    PlaceRenderUnit(*pUnit->GetRenderUnit(), SPositionDir(320.0f, 210.0f, 0.0f));
     pUnit->GetRenderUnit()->Update(20, true);
     const NxActor* pActor = Level().GetSceneActor(pObject->GetActor(0)->GetId());
     ASSERT_NE(pActor, nullptr);

@@ -12,6 +12,9 @@
 #include "platform/engine/EffectRecords.h"
 #include "platform/win32/Types.h"
 
+#include <utility>
+#include <vector>
+
 class C_Halo;
 class C_RenderUnit;
 class CMasterUnitBase;
@@ -57,6 +60,9 @@ public:
     bool m_bOcclusion = false;
     D3DXVECTOR3 m_vLightPosition;
     float m_fLightRange = 0.0f;
+    // The boxes (least and greatest corner) the close shadows' casters gave this frame.
+    void AddCloseBound(const D3DXVECTOR3& vMin, const D3DXVECTOR3& vMax) { m_aCloseBounds.emplace_back(vMin, vMax); }
+    std::vector<std::pair<D3DXVECTOR3, D3DXVECTOR3>> m_aCloseBounds;
 
     C_Halo* m_pHalo = nullptr;
     CTerrain* m_pTerrain = nullptr; // the scene's map, null without one

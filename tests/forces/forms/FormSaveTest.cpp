@@ -54,7 +54,7 @@ protected:
         pForm->m_Units.InsertAt(0, pHero);
         pHero->SetForm(pForm, 0);
         pHero->SetSlotIndex(0);
-        pHero->SetRenderUnit(CreateRenderUnit(pHero, 4, 1.0f, VECTOR(1.0f, 1.0f, 1.1f), VECTOR(1.0f, 1.0f, 0.9f)));
+        pHero->SetRenderUnit(CreateRenderUnit(pHero, 4, 1.0f, &SOLDIER_MIN_SCALE, &SOLDIER_MAX_SCALE));
         pForm->GetUnit(1)->SetForm(pForm, 1);
         pForm->GetUnit(1)->SetSlotIndex(1);
         pForm->SetHasHero(true);

@@ -121,10 +121,10 @@ TEST(HeadlessRenderUnit, DurationFittedOneShotRestoresItsSpeed)
 TEST(HeadlessRenderUnit, ClassesAndFallbacks)
 {
     CHeadlessRenderUnit unit;
-    EXPECT_TRUE(unit.IsAnimationKind(AC_IDLE, false));
+    EXPECT_TRUE(unit.IsInAnimationClass(AC_IDLE, false));
     unit.PlayAnimation(ANIM_WALK_UNDER_FIRE);
-    EXPECT_TRUE(unit.IsAnimationKind(AC_MOVING, true)) << "queued";
-    EXPECT_FALSE(unit.IsAnimationKind(AC_MOVING, false));
+    EXPECT_TRUE(unit.IsInAnimationClass(AC_MOVING, true)) << "queued";
+    EXPECT_FALSE(unit.IsInAnimationClass(AC_MOVING, false));
     unit.Update(40, true);
     EXPECT_EQ(unit.GetAnimationType(), ANIM_WALK) << "a type without an animation falls back";
     EXPECT_EQ(unit.GetAnimationClass(), AC_MOVING);
@@ -136,7 +136,7 @@ TEST(HeadlessRenderUnit, ClassesAndFallbacks)
     for (int i = 0; i < 25; ++i)
         unit.Update(40, true);
     EXPECT_EQ(unit.GetAnimationType(), ANIM_SIEGE);
-    EXPECT_TRUE(unit.IsAnimationKind(AC_FIGHTING, false));
+    EXPECT_TRUE(unit.IsInAnimationClass(AC_FIGHTING, false));
     unit.PlayAnimationOnce(ANIM_ATTACK, false, 0);
     unit.Update(40, true);
     EXPECT_EQ(unit.GetAnimationType(), ANIM_SIEGE_END);
@@ -148,7 +148,7 @@ TEST(HeadlessRenderUnit, ClassesAndFallbacks)
 TEST(HeadlessRenderUnit, SaveRoundTrip)
 {
     CHeadlessRenderUnit unit;
-    unit.SetPosition(SPositionDir(10.0f, 20.0f, 3.0f), 0);
+    PlaceRenderUnit(unit, SPositionDir(10.0f, 20.0f, 3.0f));
     unit.PlayAnimation(ANIM_RUN);
     for (int i = 0; i < 5; ++i)
         unit.Update(20, true);

@@ -300,7 +300,7 @@ void C_Arrow::Arrive(SArrowDesc& arrow, int nIndex)
     if (pTarget->IsAlive())
     {
         if (IRenderUnit* pRender = pTarget->GetRenderUnit())
-            pRender->PlayAnimation(20, 0, 0);
+            pRender->PlayAnimation(20);
     }
     else if (arrow.shot.pShooter)
         arrow.shot.pShooter->AddXP(pTarget->GetKillValue());

@@ -428,8 +428,8 @@ CUnit* CForm::CreateUnit(const CEgysegtulajdonsag& properties, SWeaponDesc* pPri
     CUnit* pUnit = new CUnit();
     pUnit->m_BaseProperties = properties;
     pUnit->m_Properties = properties;
-    pUnit->SetRenderUnit(CreateRenderUnit(pUnit, 6, 1.0f, VECTOR(1.0f, 1.0f, 0.9f), VECTOR(1.0f, 1.0f, 1.1f)));
-    pUnit->GetRenderUnit()->SetPosition(pUnit->GetPositionDir(), 0);
+    pUnit->SetRenderUnit(CreateRenderUnit(pUnit, 6, 1.0f, &SOLDIER_MIN_SCALE, &SOLDIER_MAX_SCALE));
+    PlaceRenderUnit(*pUnit->GetRenderUnit(), pUnit->GetPositionDir());
     GiveUnitWeapons(pUnit, pPrimary, pSecondary);
     pUnit->UpdateContactDistances();
     return pUnit;
@@ -448,9 +448,9 @@ CUnit* CForm::CreateHeroUnit(const CEgysegtulajdonsag& heroTemplate)
     pHero->ClearFollowedUnit();
     pHero->ClearAttackers();
     pHero->SetEnemy(nullptr);
-    pHero->SetRenderUnit(CreateRenderUnit(pHero, 4, gpConstArray->GetFloat(HOS_MERETSZORZO), VECTOR(1.0f, 1.0f, 1.1f),
-                                          VECTOR(1.0f, 1.0f, 0.9f)));
-    pHero->GetRenderUnit()->SetPosition(pHero->GetPositionDir(), 0);
+    pHero->SetRenderUnit(
+        CreateRenderUnit(pHero, 4, gpConstArray->GetFloat(HOS_MERETSZORZO), &SOLDIER_MIN_SCALE, &SOLDIER_MAX_SCALE));
+    PlaceRenderUnit(*pHero->GetRenderUnit(), pHero->GetPositionDir());
     return pHero;
 }
 

@@ -69,7 +69,7 @@ CForm::VolleyResult CForm::PrepareVolley(const SWeaponDesc*& pWeapon, bool& bHer
             if (pHeroWeapon && WeaponRange(*pHeroWeapon) > 200)
                 bHeroShoots = true;
             else if (pHero->GetRenderUnit())
-                pHero->GetRenderUnit()->PlayAnimation(0, 0, 0);
+                pHero->GetRenderUnit()->PlayAnimation(ANIM_IDLE);
         }
     CUnit* pFirst = GetUnit(m_bHasHero ? 1 : 0);
     const SWeaponDesc* pBow = pFirst ? BowOf(pFirst) : nullptr;

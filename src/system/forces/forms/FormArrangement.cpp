@@ -27,7 +27,7 @@ namespace
 {
 constexpr int FORMATION_TYPES = 13;
 // Animation kind 1 is a one-shot move; its remaining length delays a soldier moving up.
-constexpr int ANIMATION_CLASS_ONE_SHOT = 1;
+constexpr EAnimationClass ANIMATION_CLASS_ONE_SHOT = AC_WAITING;
 constexpr ANIMTYPE ANIMATION_MOVE_UP = 33;
 
 // The on-screen message list belongs to the battle screens; the log keeps the line.
@@ -170,7 +170,7 @@ int CForm::SetInitialPosition(const SPositionDir& placement)
             SPositionDir shown(unitPlacement);
             VECTOR vYaw(0.0f, 0.0f, fAngle + HALF_PI);
             shown.m_vDirection = vYaw;
-            pRender->SetPosition(unitPlacement, 0);
+            PlaceRenderUnit(*pRender, unitPlacement);
         }
     }
     RefreshFormationRecord();
@@ -288,7 +288,7 @@ void CForm::MoveUpInto(CUnit* pFallen, CUnit* pUnit, int nChainIndex)
     pUnit->m_flTimeSinceStep = 0.0f;
     pUnit->m_flWaitTimer = gpConstArray->GetFloat(UNIT_VARAKOZASI_IDO_FELTOLTES_ELOTT_SEC) * static_cast<float>(nChainIndex);
     if (IRenderUnit* pRender = pUnit->GetRenderUnit())
-        if (pRender->IsAnimationKind(ANIMATION_CLASS_ONE_SHOT, false))
+        if (pRender->IsInAnimationClass(ANIMATION_CLASS_ONE_SHOT, false))
             pUnit->m_flWaitTimer = static_cast<float>(pRender->GetAnimationDurationMs(ANIMATION_MOVE_UP)) * 0.001f;
 }
 

@@ -510,8 +510,8 @@ void CForm::SerializeComplexMembers(CSLBuffer& buffer)
                 bool bHero = pUnit->IsHero();
                 io.Bool(bHero);
                 if (!pUnit->GetRenderUnit())
-                    pUnit->SetRenderUnit(CreateRenderUnit(pUnit, bHero ? 4 : 6, 1.0f, VECTOR(1.0f, 1.0f, 0.9f),
-                                                          VECTOR(1.0f, 1.0f, 1.1f)));
+                    pUnit->SetRenderUnit(
+                        CreateRenderUnit(pUnit, bHero ? 4 : 6, 1.0f, &SOLDIER_MIN_SCALE, &SOLDIER_MAX_SCALE));
                 pUnit->Serialize(buffer);
                 pUnit->GetRenderUnit()->Serialize(buffer);
             }
@@ -539,8 +539,8 @@ void CForm::SerializeComplexMembers(CSLBuffer& buffer)
                 if (bHero)
                 {
                     pUnit->SetRenderUnit(CreateRenderUnit(pUnit, 4, gpConstArray->GetFloat(HOS_MERETSZORZO),
-                                                          VECTOR(1.0f, 1.0f, 1.1f), VECTOR(1.0f, 1.0f, 0.9f)));
-                    pUnit->GetRenderUnit()->SetPosition(pUnit->GetPositionDir(), 0);
+                                                          &SOLDIER_MIN_SCALE, &SOLDIER_MAX_SCALE));
+                    PlaceRenderUnit(*pUnit->GetRenderUnit(), pUnit->GetPositionDir());
                 }
                 pUnit->GetRenderUnit()->Serialize(buffer);
                 if (pUnit->GetSlotIndex() < 0 || pUnit->GetSlotIndex() >= nSlots)

@@ -47,8 +47,9 @@ CNeutralPlayer::CNeutralUnit::CNeutralUnit(CLogger* pLogger) : m_pLogger(pLogger
     m_nType = (nDraw >= 2 && nDraw <= 4) ? nDraw : 0;
     if (m_pLogger)
         m_pLogger->Log(LOG_NEUTPLAYER, 2, "[NeutralUnit] New unit born. Type: %d", m_nType);
-    m_pRenderUnit.reset(
-        CreateRenderUnit(nullptr, 2, 1.0f, VECTOR(1.0f, 1.0f, 0.9f), VECTOR(1.0f, 1.0f, 1.1f)));
+    const VECTOR vMinScale(1.0f, 1.0f, 0.9f);
+    const VECTOR vMaxScale(1.0f, 1.0f, 1.1f);
+    m_pRenderUnit.reset(CreateRenderUnit(nullptr, 2, 1.0f, &vMinScale, &vMaxScale));
     if (m_pRenderUnit)
         m_pRenderUnit->SetDirection(VECTOR(0.0f, 0.0f, 0.0f));
     VECTOR vPlace;

@@ -142,7 +142,9 @@ EAnimationClass GetAnimationClassOf(ANIMTYPE eType)
     }
 }
 
-CHeadlessRenderUnit::CHeadlessRenderUnit(CUnit* pUnit) : m_pUnit(pUnit), m_pBody(CreateUnitBody(pUnit))
+CHeadlessRenderUnit::CHeadlessRenderUnit(CUnit* pOwner, unsigned int nFlags, float fHeightScale,
+                                         const VECTOR* pMinScale, const VECTOR* pMaxScale)
+    : m_pUnit(pOwner), m_pBody(CreateUnitBody(pOwner))
 {
     MakeCurrent(ANIM_IDLE, FindHeadlessAnimation(ANIM_IDLE));
 }
@@ -155,7 +157,16 @@ CHeadlessRenderUnit::~CHeadlessRenderUnit()
 
 // Placement
 
-void CHeadlessRenderUnit::SetPosition(const SPositionDir& placement, DWORD dwFlags) { m_Placement = placement; }
+void CHeadlessRenderUnit::SetPosition(const VECTOR& p, bool bHeightFromNet, bool bRaw, bool bForce)
+{
+    m_Placement.m_vPosition = p;
+}
+
+void CHeadlessRenderUnit::SetPlacement(const VECTOR& vAngles, const VECTOR& vPosition)
+{
+    m_Placement.m_vDirection = vAngles;
+    m_Placement.m_vPosition = vPosition;
+}
 
 bool CHeadlessRenderUnit::SetDirection(const VECTOR& vDirection)
 {
@@ -181,12 +192,11 @@ void CHeadlessRenderUnit::ApplyImpulse(const VECTOR& vDirection, float fStrength
 
 // Requests
 
-bool CHeadlessRenderUnit::PlayAnimation(ANIMTYPE eType, int nArg1, int nArg2)
+void CHeadlessRenderUnit::PlayAnimation(ANIMTYPE eType)
 {
     SRequest request;
     request.eType = eType;
     Request(request);
-    return true;
 }
 
 void CHeadlessRenderUnit::PlayAnimationOnce(ANIMTYPE eType, bool bForce, unsigned int uDurationMs)
@@ -468,13 +478,13 @@ void CHeadlessRenderUnit::StartLoop(ANIMTYPE eType)
 
 // Queries
 
-bool CHeadlessRenderUnit::IsAnimationKind(int nClass, bool bIncludeQueued) const
+bool CHeadlessRenderUnit::IsInAnimationClass(EAnimationClass eClass, bool bIncludeQueued) const
 {
-    if (m_eClass == nClass || IsTypeOfClass(m_eCurType, nClass))
+    if (m_eClass == eClass || IsTypeOfClass(m_eCurType, eClass))
         return true;
     if (bIncludeQueued)
         for (int i = 0; i < m_nQueued; ++i)
-            if (IsTypeOfClass(m_aQueue[i].eType, nClass))
+            if (IsTypeOfClass(m_aQueue[i].eType, eClass))
                 return true;
     return false;
 }
@@ -773,19 +783,20 @@ void CHeadlessRenderUnit::RelinkEntry(SEntry& entry)
 
 namespace
 {
-IRenderUnit* MakeHeadlessRenderUnit(CUnit* pUnit, int nFlags, float fScale, const VECTOR& vColour1,
-                                    const VECTOR& vColour2)
+IRenderUnit* MakeHeadlessRenderUnit(CUnit* pOwner, unsigned int nFlags, float fHeightScale, const VECTOR* pMinScale,
+                                    const VECTOR* pMaxScale)
 {
-    return new CHeadlessRenderUnit(pUnit);
+    return new CHeadlessRenderUnit(pOwner, nFlags, fHeightScale, pMinScale, pMaxScale);
 }
 
 PFN_CREATERENDERUNIT gpfnRenderUnitMaker = &MakeHeadlessRenderUnit;
 PFN_CREATEUNITBODY gpfnUnitBodyMaker = nullptr;
 } // namespace
 
-IRenderUnit* CreateRenderUnit(CUnit* pUnit, int nFlags, float fScale, const VECTOR& vColour1, const VECTOR& vColour2)
+IRenderUnit* CreateRenderUnit(CUnit* pOwner, unsigned int nFlags, float fHeightScale, const VECTOR* pMinScale,
+                              const VECTOR* pMaxScale)
 {
-    return gpfnRenderUnitMaker(pUnit, nFlags, fScale, vColour1, vColour2);
+    return gpfnRenderUnitMaker(pOwner, nFlags, fHeightScale, pMinScale, pMaxScale);
 }
 
 void SetRenderUnitMaker(PFN_CREATERENDERUNIT pfnMaker)

@@ -30,7 +30,10 @@ class CHeadlessRenderUnit : public IRenderUnit
 public:
     static constexpr int QUEUE_CAPACITY = 9;
 
-    explicit CHeadlessRenderUnit(CUnit* pUnit = nullptr);
+    // Flags 2 draws each component of the size between the two bounds; without it the size is
+    // (1, 1, 1). The height scale multiplies the size's z.
+    explicit CHeadlessRenderUnit(CUnit* pOwner = nullptr, unsigned int nFlags = 0, float fHeightScale = 1.0f,
+                                 const VECTOR* pMinScale = nullptr, const VECTOR* pMaxScale = nullptr);
     ~CHeadlessRenderUnit() override;
 
     CHeadlessRenderUnit(const CHeadlessRenderUnit&) = delete;
@@ -39,12 +42,14 @@ public:
     void SetUnit(CUnit* pUnit) override { m_pUnit = pUnit; }
     CUnit* GetUnit() const override { return m_pUnit; }
 
-    void SetPosition(const SPositionDir& placement, DWORD dwFlags) override;
+    // The machine keeps what the forces hand it; only the picture raises and offsets the model.
+    void SetPosition(const VECTOR& p, bool bHeightFromNet, bool bRaw, bool bForce) override;
     bool SetDirection(const VECTOR& vDirection) override;
+    void SetPlacement(const VECTOR& vAngles, const VECTOR& vPosition) override;
     float GetYaw() const override;
     const SPositionDir& GetPlacement() const { return m_Placement; }
 
-    bool PlayAnimation(ANIMTYPE eType, int nArg1 = 0, int nArg2 = 0) override;
+    void PlayAnimation(ANIMTYPE eType) override;
     void PlayAnimationOnce(ANIMTYPE eType, bool bForce, unsigned int uDurationMs) override;
     void PlayAnimationWithCallback(ANIMTYPE eType, PFN_ANIMATIONEVENT pfnCallback, void* pContext, bool bOwnsContext,
                                    bool bForce, unsigned int uDurationMs) override;
@@ -54,11 +59,16 @@ public:
 
     ANIMTYPE GetAnimationType() const override { return m_eCurType; }
     EAnimationClass GetAnimationClass() const override { return m_eClass; }
-    bool IsAnimationKind(int nClass, bool bIncludeQueued) const override;
+    bool IsInAnimationClass(EAnimationClass eClass, bool bIncludeQueued) const override;
     unsigned int GetRemainingAnimationMs() const override;
     unsigned int GetAnimationDurationMs(ANIMTYPE eType) const override;
     bool IsFinished() const override { return m_bFinished; }
     bool IsVisible() const override { return false; }
+    // The machine has no picture: visibility, the update range and the ragdoll pose are the
+    // scene's.
+    void UpdateVisibility() override {}
+    void SetAlwaysUpdate(bool) override {}
+    void PoseForRagdoll() override {}
     float GetAnimationSpeed() const { return m_fAnimSpeed; }
     unsigned int GetAnimationTime() const { return m_uAnimTime; }
     int GetQueuedCount() const { return m_nQueued; }

@@ -94,17 +94,20 @@ public:
     virtual void SetUnit(CUnit* pUnit) = 0;
     virtual CUnit* GetUnit() const = 0;
 
-    // Placement
-    virtual void SetPosition(const SPositionDir& placement, DWORD dwFlags) = 0;
+    // Placement. SetPosition places the soldier at p; with bHeightFromNet its height comes
+    // from the battle net, and then the same x and y change nothing unless bForce is set; bRaw
+    // stands the model's origin at p itself.
+    virtual void SetPosition(const VECTOR& p, bool bHeightFromNet, bool bRaw, bool bForce) = 0;
     // True when the facing changed.
     virtual bool SetDirection(const VECTOR& vDirection) = 0;
+    // Unconditional placement for keyframe playback and movie rendering.
+    virtual void SetPlacement(const VECTOR& vAngles, const VECTOR& vPosition) = 0;
     virtual float GetYaw() const = 0;
 
-    // Requests. PlayAnimation loops a type and answers false while the render unit cannot
-    // play (it then does nothing). The one-shots play a type once, fitted to durationMs when
+    // Requests. PlayAnimation loops a type. The one-shots play a type once, fitted to durationMs when
     // that is not 0; with a callback the context is handed back at the hit moment, and an
     // owned context is deleted through its virtual destructor when the animation ends.
-    virtual bool PlayAnimation(ANIMTYPE eType, int nArg1 = 0, int nArg2 = 0) = 0;
+    virtual void PlayAnimation(ANIMTYPE eType) = 0;
     virtual void PlayAnimationOnce(ANIMTYPE eType, bool bForce, unsigned int uDurationMs) = 0;
     virtual void PlayAnimationWithCallback(ANIMTYPE eType, PFN_ANIMATIONEVENT pfnCallback, void* pContext,
                                            bool bOwnsContext, bool bForce, unsigned int uDurationMs) = 0;
@@ -120,13 +123,17 @@ public:
     virtual EAnimationClass GetAnimationClass() const = 0;
     // True when the running animation belongs to the class (its type list, or with
     // bIncludeQueued also a waiting entry).
-    virtual bool IsAnimationKind(int nClass, bool bIncludeQueued) const = 0;
+    virtual bool IsInAnimationClass(EAnimationClass eClass, bool bIncludeQueued) const = 0;
     virtual unsigned int GetRemainingAnimationMs() const = 0;
     // The natural length of a type in milliseconds; 0 for a type without an animation.
     virtual unsigned int GetAnimationDurationMs(ANIMTYPE eType) const = 0;
     // A one-shot that holds its last frame has ended (a dead soldier).
     virtual bool IsFinished() const = 0;
     virtual bool IsVisible() const = 0;
+    // Recomputes the picture's visibility from the camera.
+    virtual void UpdateVisibility() = 0;
+    // The soldier is updated every frame even where the camera does not see him.
+    virtual void SetAlwaysUpdate(bool bAlways) = 0;
 
     // Physics: pushes the soldier's body along the normalised direction times the strength.
     virtual void ApplyImpulse(const VECTOR& vDirection, float fStrength) = 0;
@@ -134,6 +141,8 @@ public:
     virtual IPhysicsRenderUnit* GetPhysicsRenderUnit() { return nullptr; }
     // The soldier's model takes the pose of its running animation again.
     virtual void ReapplyAnimationPose() {}
+    // Poses the skeleton at the running animation's time before the physics takes the body over.
+    virtual void PoseForRagdoll() = 0;
 
     // The per-frame passes on game time; the animation pass (true) advances the timeline and
     // fires the hit moments, the movement pass (false) follows the body.
@@ -148,13 +157,25 @@ public:
     virtual void RelinkAfterLoad() {}
 };
 
-// A new render unit for a soldier: flags 4 for a hero, 6 for an ordinary unit; owned by the
-// caller. Headless it is a CHeadlessRenderUnit; the scene installs its own maker.
-using PFN_CREATERENDERUNIT = IRenderUnit* (*)(CUnit* pUnit, int nFlags, float fScale, const VECTOR& vColour1,
-                                              const VECTOR& vColour2);
-IRenderUnit* CreateRenderUnit(CUnit* pUnit, int nFlags, float fScale, const VECTOR& vColour1,
-                              const VECTOR& vColour2);
+// A new render unit for a soldier: flags 4 for a hero, 6 for an ordinary unit (flag 2 draws
+// the size between the two scale bounds), the height scale multiplied into the size's z; owned
+// by the caller. Headless it is a CHeadlessRenderUnit; the scene installs its own maker.
+using PFN_CREATERENDERUNIT = IRenderUnit* (*)(CUnit* pOwner, unsigned int nFlags, float fHeightScale,
+                                              const VECTOR* pMinScale, const VECTOR* pMaxScale);
+IRenderUnit* CreateRenderUnit(CUnit* pOwner, unsigned int nFlags, float fHeightScale, const VECTOR* pMinScale,
+                              const VECTOR* pMaxScale);
 void SetRenderUnitMaker(PFN_CREATERENDERUNIT pfnMaker);
+
+// The size bounds of the forces' soldiers.
+inline const VECTOR SOLDIER_MIN_SCALE(1.0f, 1.0f, 0.9f);
+inline const VECTOR SOLDIER_MAX_SCALE(1.0f, 1.0f, 1.1f);
+
+// Hands a render unit the soldier's placement: where he stands and his facing.
+inline void PlaceRenderUnit(IRenderUnit& renderUnit, const SPositionDir& placement)
+{
+    renderUnit.SetPosition(placement.m_vPosition, false, false, false);
+    renderUnit.SetDirection(placement.m_vDirection);
+}
 
 // A soldier's body for his render unit, owned by the caller; none without a maker or where his
 // body kind has no description. The presentation installs the maker.

@@ -310,8 +310,8 @@ void CUnit::RecreateRenderUnitAfterLoad()
 {
     // A loaded soldier gets a fresh render unit placed where it stands; its timeline is part
     // of the battle, so a headless battle needs one as much as a drawn one.
-    SetRenderUnit(CreateRenderUnit(this, 6, 1.0f, VECTOR(1.0f, 1.0f, 0.9f), VECTOR(1.0f, 1.0f, 1.1f)));
-    m_pRenderUnit->SetPosition(m_Pos, 0);
+    SetRenderUnit(CreateRenderUnit(this, 6, 1.0f, &SOLDIER_MIN_SCALE, &SOLDIER_MAX_SCALE));
+    PlaceRenderUnit(*m_pRenderUnit, m_Pos);
 }
 
 void CUnit::SerializeSimpleMembers(CSLBuffer& buffer)

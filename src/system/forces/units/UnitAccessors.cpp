@@ -191,7 +191,7 @@ void CUnit::SetInitialPlacement(const SPositionDir& placement)
     SetTargetPosition(placement.m_vPosition);
     m_vLastPosition = placement.m_vPosition;
     if (m_pRenderUnit)
-        m_pRenderUnit->SetPosition(placement, 0);
+        PlaceRenderUnit(*m_pRenderUnit, placement);
 }
 
 void CUnit::ResetPursuitTimer()
@@ -215,7 +215,7 @@ bool CUnit::FilterAnimation(int& nAnimation, bool bBlend)
     }
     if (nAnimation != ANIM_ATTACK_IDLE)
         return true;
-    if (m_pRenderUnit && m_pRenderUnit->IsAnimationKind(AC_WAITING, false))
+    if (m_pRenderUnit && m_pRenderUnit->IsInAnimationClass(AC_WAITING, false))
         return false;
     if (!m_pEnemy || (!m_fInPlace && m_fCatchingUp))
         return true;

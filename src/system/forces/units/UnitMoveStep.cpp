@@ -118,7 +118,7 @@ void CUnit::UnitMoveStep(float flDt)
     }
     if (nState == CForm::STATE_CAMPING && m_fInPlace)
         return;
-    if (m_pRenderUnit && m_pRenderUnit->IsAnimationKind(AC_CHEERING, false))
+    if (m_pRenderUnit && m_pRenderUnit->IsInAnimationClass(AC_CHEERING, false))
         return;
 
     if (nState == CForm::STATE_FIGHTING)

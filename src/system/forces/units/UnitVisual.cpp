@@ -150,9 +150,8 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
     const float flFacing = SimMath::atan2(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x) + HALF_PI;
     if (m_pRenderUnit && bMoved)
     {
-        SPositionDir shown = m_Pos;
-        shown.m_vPosition = p;
-        m_pRenderUnit->SetPosition(shown, 0);
+        m_pRenderUnit->SetPosition(p, false, false, false);
+        m_pRenderUnit->SetDirection(m_Pos.m_vDirection);
     }
 
     float flTilt = 0.0f;
