@@ -6,7 +6,6 @@
 #include "engine/models/HierarchyAnimationHolder.h"
 #include "engine/models/HierarchyMesh.h"
 #include "engine/models/HierarchyMeshUpdater.h"
-#include "engine/models/HierarchyMeshUpdaterCommonized.h"
 #include "engine/models/MasterUnitBase.h"
 #include "engine/models/MasterUnitEquipment.h"
 #include "engine/models/RenderUnitBody.h"
@@ -51,12 +50,14 @@ D3DXMATRIX TranslationOf(const D3DXVECTOR3& v)
 
 D3DXVECTOR3 ToD3D(const VECTOR& v) { return D3DXVECTOR3(v.x, v.y, v.z); }
 
-// A commonized model poses from its store's baked keys; any other from its own tracks.
+// The master unit makes the updater its model poses with; an inert one makes none, and its
+// soldiers get a plain updater that poses nothing.
 std::unique_ptr<CHierarchyMeshUpdater> MakeUpdaterFor(CMasterUnitBase& master)
 {
-    if (CSkeletonStore* pStore = master.GetSkeletonStore())
-        return std::make_unique<CHierarchyMeshUpdaterCommonized>(master.GetMesh(), pStore);
-    return std::make_unique<CHierarchyMeshUpdater>(master.GetMesh());
+    std::unique_ptr<CHierarchyMeshUpdater> pUpdater(master.CreateCompatibleUpdater());
+    if (!pUpdater)
+        pUpdater = std::make_unique<CHierarchyMeshUpdater>(master.GetMesh());
+    return pUpdater;
 }
 } // namespace
 

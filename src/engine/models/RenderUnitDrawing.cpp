@@ -329,7 +329,8 @@ void C_RenderUnit::SubmitModel(bool bShadow)
     updater.SetLOD(bShadow ? 2 : picture.iLOD);
     const ANIMTYPE eType = GetAnimationType();
     updater.SetEquipmentChoice(eType >= 0 && eType < EQUIPMENT_ROWS ? picture.aaEquipment[eType] : nullptr);
-    m_pMasterUnit->Add(&updater, updater.GetLOD(), static_cast<unsigned long>(m_nMaterialVariant));
+    updater.SetMaterialIndex(static_cast<int>(m_nMaterialVariant));
+    m_pMasterUnit->Add(&updater);
 }
 
 void C_RenderUnit::SubmitBillboard()
