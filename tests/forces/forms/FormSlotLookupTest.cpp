@@ -1,5 +1,5 @@
-// A form keeps its soldiers' slots between walks of its row tables: every change of the soldiers,
-// counted or made straight on the form's list, gives the answer a search of the soldiers gives.
+// The walks of a form's row tables find each slot's soldier as a search of the soldiers finds it,
+// after every change of the soldiers between walks, counted or made straight on the form's list.
 
 #include "tests/forces/forms/FormTestSupport.h"
 
