@@ -158,18 +158,14 @@ bool CForm::SwitchArcherTarget()
         pClock->Reset(m_tArcherRetarget, gpConstArray->GetUInt(FORM_IJASZCELPONT_VALTAS_GYAKORISAGA_MSEC));
 
     // Enemy players in their order, each one's forms in form order: the first of equals wins.
-    AArray<CForm*> aCandidates;
-    const float fRange = GetMissileRange();
-    for (int e = 0; m_pPlayer && e < m_pPlayer->GetEnemyCount(); ++e)
-        for (CForm* pForm : CollectFormsInRange(m_pPlayer->GetEnemy(e), fRange))
-            aCandidates.Add(pForm);
     // The best is the first of the highest living share whose target area is not crowded with
     // own soldiers: tried from the highest share down, ties in candidate order, the first that
     // passes is the one, and the costly crowd counts stop there.
     std::vector<std::pair<float, CForm*>> aByShare;
-    aByShare.reserve(static_cast<size_t>(aCandidates.GetCount()));
-    for (CForm* pForm : aCandidates)
-        aByShare.emplace_back(LivingShare(pForm), pForm);
+    const float fRange = GetMissileRange();
+    for (int e = 0; m_pPlayer && e < m_pPlayer->GetEnemyCount(); ++e)
+        for (CForm* pForm : CollectFormsInRange(m_pPlayer->GetEnemy(e), fRange))
+            aByShare.emplace_back(LivingShare(pForm), pForm);
     std::stable_sort(aByShare.begin(), aByShare.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     const float fCrowdRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
     const float fCrowdLimit = gpConstArray->GetFloat(FORM_IJASZAT_MEGENGEDHETO_SAJAT_EGYSEG_ARANY_A_CELTERULETEN);

@@ -1,0 +1,117 @@
+// The walks of a form's row tables find each slot's soldier as a search of the soldiers finds it,
+// after every change of the soldiers between walks, counted or made straight on the form's list.
+
+#include "tests/forces/forms/FormTestSupport.h"
+
+#include "system/gamedata/FormationLayout.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+constexpr int FORMATION = 0;
+
+class FormSlotLookupTest : public FormBattleTest
+{
+public:
+    // Four soldiers in the first four slots, far enough apart that each one moves the centre.
+    CForm* MakeSmallTroop()
+    {
+        CForm* pForm = MakeTroop(PlayerA(), 0, 400.0f, 400.0f);
+        for (int i = 0; i < 4; ++i)
+            AddSoldier(*pForm, i);
+        pForm->m_fSpacingA = pForm->m_fSpacingB = 10.0f;
+        return pForm;
+    }
+    CUnit* AddSoldier(CForm& form, int nSlot)
+    {
+        CUnit* pUnit = new CUnit();
+        pUnit->m_Properties = *GetUnitTypeProperties(FOOT_TYPE);
+        form.AddUnit(pUnit);
+        pUnit->SetSlotIndex(nSlot);
+        return pUnit;
+    }
+    static VECTOR Centre(const CForm& form) { return form.GetFormationCentreOffset(CForm::GetFormationRecord(FORMATION)); }
+    // The centre from a table made afresh: a counted change that changes nothing.
+    static VECTOR FreshCentre(CForm& form)
+    {
+        CUnit* pAny = form.GetUnit(0);
+        pAny->SetSlotIndex(pAny->GetSlotIndex());
+        return Centre(form);
+    }
+
+    std::vector<CUnit*> m_aTakenOff;
+};
+
+TEST_F(FormSlotLookupTest, EveryChangeOfTheSoldiersBetweenWalksIsSeen)
+{
+    using Step = std::function<void(FormSlotLookupTest&, CForm&)>;
+    struct SCase
+    {
+        std::string sName;
+        Step setUp;
+        Step change;
+    };
+    const Step nothing = [](FormSlotLookupTest&, CForm&) {};
+    const std::vector<SCase> aCases = {
+        {"a soldier moved to another slot", nothing,
+         [](FormSlotLookupTest&, CForm& form) { form.GetUnit(3)->SetSlotIndex(7); }},
+        {"a soldier fallen", nothing, [](FormSlotLookupTest&, CForm& form) { form.GetUnit(2)->SetDeadFlag(); }},
+        {"a living soldier put straight before a fallen one of the same slot",
+         [](FormSlotLookupTest& test, CForm& form) {
+             CUnit* pLiving = form.GetUnit(1);
+             CUnit* pFallen = test.AddSoldier(form, 1);
+             pFallen->SetDeadFlag();
+             form.m_Units[1] = pFallen;
+             form.m_Units[form.GetUnitCount() - 1] = pLiving;
+         },
+         [](FormSlotLookupTest&, CForm& form) { std::swap(form.m_Units[1], form.m_Units[form.GetUnitCount() - 1]); }},
+        {"a soldier taken straight off the list", nothing,
+         [](FormSlotLookupTest& test, CForm& form) {
+             test.m_aTakenOff.push_back(form.GetUnit(3));
+             form.m_Units.RemoveAt(3);
+         }},
+        {"a soldier put straight on the list",
+         [](FormSlotLookupTest& test, CForm& form) {
+             test.m_aTakenOff.push_back(test.AddSoldier(form, 9));
+             form.m_Units.RemoveAt(form.GetUnitCount() - 1);
+         },
+         [](FormSlotLookupTest& test, CForm& form) {
+             form.m_Units.Add(test.m_aTakenOff.back());
+             test.m_aTakenOff.pop_back();
+         }},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.sName);
+        CForm* pForm = MakeSmallTroop();
+        c.setUp(*this, *pForm);
+        const VECTOR vBefore = FreshCentre(*pForm);
+        c.change(*this, *pForm);
+        const VECTOR vAfter = Centre(*pForm);
+        const VECTOR vFresh = FreshCentre(*pForm);
+        EXPECT_EQ(vAfter, vFresh);
+        EXPECT_NE(vFresh, vBefore);
+    }
+    for (CUnit* pUnit : m_aTakenOff)
+        delete pUnit;
+}
+
+TEST_F(FormSlotLookupTest, TheFirstSoldierOfASlotIsTheOneFound)
+{
+    // A fallen soldier first in slot 0 and a living one after him: the slot counts as empty.
+    CForm* pShared = MakeSmallTroop();
+    const VECTOR vFull = Centre(*pShared);
+    AddSoldier(*pShared, 0);
+    pShared->GetUnit(0)->SetDeadFlag();
+    CForm* pWithout = MakeTroop(PlayerA(), 0, 400.0f, 400.0f);
+    for (int i = 1; i < 4; ++i)
+        AddSoldier(*pWithout, i);
+    pWithout->m_fSpacingA = pWithout->m_fSpacingB = 10.0f;
+    EXPECT_EQ(Centre(*pShared), Centre(*pWithout));
+    EXPECT_NE(Centre(*pShared), vFull);
+}
+} // namespace
