@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <map>
 #include <random>
@@ -45,9 +47,9 @@ protected:
     CCore* m_pPreviousCore = nullptr;
 };
 
-std::vector<DWORD> Samples(const STimeCounter& counter)
+std::vector<DWORD> Samples(const CTimeLog& clock, DWORD nID)
 {
-    return std::vector<DWORD>(counter.begin(), counter.end());
+    return clock.GetSamples(nID);
 }
 
 class CMovieScene : public ISceneServices
@@ -118,7 +120,7 @@ TEST_F(TimeLogTest, CountdownStopsAtZero)
     EXPECT_EQ(RunTime(clock, 40), 200u);
     clock.Refresh(300);
     EXPECT_EQ(RunTime(clock, 40), 0u);
-    EXPECT_EQ(clock.GetCounter(40)->GetCount(), 0);
+    EXPECT_TRUE(Samples(clock, 40).empty());
 }
 
 TEST_F(TimeLogTest, NumbersAndDuplicates)
@@ -258,7 +260,7 @@ TEST_F(TimeLogTest, ResetRestartsCounters)
     ASSERT_TRUE(clock.Reset(32, 1000));
     const STimeCounter& upCounter = *clock.GetCounter(32);
     EXPECT_EQ(upCounter.m_nValue, 0u);
-    EXPECT_EQ(upCounter.GetCount(), 0);
+    EXPECT_TRUE(Samples(clock, 32).empty());
     EXPECT_EQ(upCounter.m_nFirst, 0u);
     EXPECT_FALSE(upCounter.m_bStopped);
 }
@@ -307,7 +309,7 @@ TEST_F(TimeLogTest, AdvancesMoveTheCountersThereAreAtThatMoment)
     clock.Refresh(50);
     EXPECT_EQ(RunTime(clock, 33), 150u);
     EXPECT_EQ(RunTime(clock, 32), 50u);
-    EXPECT_EQ(clock.GetCounter(32)->GetCount(), 1);
+    EXPECT_EQ(Samples(clock, 32).size(), 1u);
     clock.Add(12);
     clock.RemoveAbove10();
     clock.Add(40);
@@ -337,9 +339,9 @@ TEST_F(TimeLogTest, OldSamplesArePrunedToTheNewestOldOne)
     clock.Add(31);
     for (int i = 0; i < 6; ++i)
         clock.Refresh(10000);
-    EXPECT_EQ(clock.GetCounter(31)->GetCount(), 6);
+    EXPECT_EQ(Samples(clock, 31).size(), 6u);
     clock.Refresh(30000);
-    EXPECT_EQ(Samples(*clock.GetCounter(31)), (std::vector<DWORD>{21000, 31000, 41000, 51000, 61000, 91000}));
+    EXPECT_EQ(Samples(clock, 31), (std::vector<DWORD>{21000, 31000, 41000, 51000, 61000, 91000}));
 }
 
 TEST_F(TimeLogTest, SaveRoundTripKeepsEveryCounter)
@@ -377,7 +379,7 @@ TEST_F(TimeLogTest, SaveRoundTripKeepsEveryCounter)
             const STimeCounter& a = *clock.GetCounter(nID);
             const STimeCounter* b = loaded.GetCounter(nID);
             ASSERT_NE(b, nullptr) << nID;
-            EXPECT_EQ(Samples(*b), Samples(a)) << nID;
+            EXPECT_EQ(Samples(loaded, nID), Samples(clock, nID)) << nID;
             EXPECT_EQ(b->m_nFirst, a.m_nFirst) << nID;
             EXPECT_EQ(b->m_nLast, a.m_nLast) << nID;
             EXPECT_EQ(b->m_nValue, a.m_nValue) << nID;
@@ -589,4 +591,152 @@ TEST_F(TimeLogTest, MissingCountersAreLoggedOnTheClockChannel)
     const std::string sLog = ReadSystemLog();
     EXPECT_NE(sLog.find("TimeLog: [Reset] Array doesn't contains this ID: 99"), std::string::npos) << sLog;
     EXPECT_NE(sLog.find("TimeLog: [Add] Array already contains this ID: 31"), std::string::npos) << sLog;
+}
+
+namespace
+{
+// Every counter's samples as a plain list per counter: each advance adds its tick to every
+// running counter, a prune drops the old ones at the front but for the newest of them.
+class CPlainSamples
+{
+public:
+    void Add(DWORD nID) { m_counters[nID] = SPlain{}; }
+    void Stop(DWORD nID) { m_counters[nID].bStopped = true; }
+    void StartAgain(DWORD nID) { m_counters[nID].bStopped = false; }
+    void Reset(DWORD nID)
+    {
+        m_counters[nID].anSamples.clear();
+        m_counters[nID].bStopped = false;
+    }
+    void Remove(DWORD nID) { m_counters.erase(nID); }
+    void Advance(DWORD nStep)
+    {
+        m_nNow += nStep;
+        if (m_nNow - m_nLastTrim > CTimeLog::SAMPLE_KEEP_MS)
+        {
+            Prune();
+            m_nLastTrim = m_nNow;
+        }
+        for (auto& [nID, counter] : m_counters)
+            if (!counter.bStopped)
+                counter.anSamples.push_back(m_nNow);
+    }
+    void Prune()
+    {
+        for (auto& [nID, counter] : m_counters)
+        {
+            std::vector<DWORD>& an = counter.anSamples;
+            size_t nOld = 0;
+            while (nOld < an.size() && m_nNow - an[nOld] > CTimeLog::SAMPLE_KEEP_MS)
+                ++nOld;
+            if (nOld >= 2)
+                an.erase(an.begin(), an.begin() + static_cast<std::ptrdiff_t>(nOld - 1));
+        }
+    }
+    std::map<DWORD, std::vector<DWORD>> Samples() const
+    {
+        std::map<DWORD, std::vector<DWORD>> samples;
+        for (const auto& [nID, counter] : m_counters)
+            samples[nID] = counter.anSamples;
+        return samples;
+    }
+
+private:
+    struct SPlain
+    {
+        std::vector<DWORD> anSamples;
+        bool bStopped = false;
+    };
+    std::map<DWORD, SPlain> m_counters;
+    DWORD m_nNow = 0;
+    DWORD m_nLastTrim = 0;
+};
+
+std::map<DWORD, std::vector<DWORD>> AllSamples(const CTimeLog& clock, const CPlainSamples& plain)
+{
+    std::map<DWORD, std::vector<DWORD>> samples;
+    for (const auto& [nID, anSamples] : plain.Samples())
+        samples[nID] = clock.GetSamples(nID);
+    return samples;
+}
+
+std::vector<BYTE> Saved(CTimeLog& clock)
+{
+    CSLMemBuffer out(true, false);
+    clock.Serialize(out);
+    out.Flush();
+    EXPECT_TRUE(out.Succeeded());
+    return std::vector<BYTE>(out.GetData(), out.GetData() + out.GetLength());
+}
+} // namespace
+
+// Counters that start, stop, restart, reset and go at random over several minutes of uneven
+// frames keep the samples of a plain list per counter, through prunes, saves and loads; a
+// loaded clock saves the same bytes.
+TEST_F(TimeLogTest, SamplesFollowThePlainListsThroughStopsResetsPrunesAndLoads)
+{
+    std::mt19937 random(63);
+    for (int nRun = 0; nRun < 2; ++nRun)
+    {
+        CTimeLog clock;
+        clock.ResetClock(true);
+        CPlainSamples plain;
+        std::vector<DWORD> anIDs;
+        for (int nStep = 0; nStep < 4000; ++nStep)
+        {
+            const unsigned nWhat = random() % 100;
+            const DWORD nID = anIDs.empty() ? 0 : anIDs[random() % anIDs.size()];
+            if (nWhat < 2 || anIDs.empty())
+            {
+                const DWORD nNew = clock.GetNewID();
+                ASSERT_TRUE(clock.Add(nNew));
+                plain.Add(nNew);
+                anIDs.push_back(nNew);
+            }
+            else if (nWhat < 5)
+            {
+                clock.Stop(nID);
+                plain.Stop(nID);
+            }
+            else if (nWhat < 7)
+            {
+                clock.StartAgain(nID);
+                plain.StartAgain(nID);
+            }
+            else if (nWhat < 8)
+            {
+                clock.Reset(nID);
+                plain.Reset(nID);
+            }
+            else if (nWhat < 9 && anIDs.size() > 1)
+            {
+                clock.Remove(nID);
+                plain.Remove(nID);
+                anIDs.erase(std::find(anIDs.begin(), anIDs.end(), nID));
+            }
+            else
+            {
+                const DWORD nFrame = random() % 8 == 0 ? 0 : 20 + random() % 200;
+                clock.Refresh(nFrame);
+                plain.Advance(nFrame);
+            }
+            if (nStep % 500 == 250)
+            {
+                const std::vector<BYTE> saved = Saved(clock);
+                plain.Prune();
+                CTimeLog loaded;
+                loaded.ResetClock(true);
+                CSLMemBuffer in(false, false);
+                in.SetData(saved.data(), static_cast<ULONG>(saved.size()));
+                loaded.Serialize(in);
+                ASSERT_TRUE(in.Succeeded());
+                EXPECT_EQ(Saved(loaded), saved);
+                EXPECT_EQ(AllSamples(loaded, plain), plain.Samples());
+            }
+            if (nStep % 20 == 0 || nStep == 3999)
+            {
+                ASSERT_EQ(AllSamples(clock, plain), plain.Samples()) << "run " << nRun << " step " << nStep;
+            }
+        }
+    }
 }

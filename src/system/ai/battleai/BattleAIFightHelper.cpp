@@ -15,8 +15,6 @@
 #include "system/gamedata/QBException.h"
 #include "system/spells/victory/VictoryLocationBase.h"
 
-#include <map>
-
 namespace
 {
 const char* const SOURCE = "System/Ai/BattleAI/BattleAIFightHelper";
@@ -114,24 +112,30 @@ float GetFormStrength(CForm* pForm, bool bMelee, bool bRanged, int nEnemyComposi
 
 int GetFormsComposition(const AArray<CForm*>& aForms)
 {
-    std::map<UINT, int> mapCounts;
+    // Only the four categories that decide are counted.
+    int nLight = 0;
+    int nHeavy = 0;
+    int nSpearmen = 0;
+    int nShooters = 0;
     for (const CForm* pForm : aForms)
     {
         const CUnit* pRep = pForm ? pForm->GetRepresentativeUnit() : nullptr;
         if (!pRep)
             throw SQBException(SOURCE, 93);
-        ++mapCounts[CategoryOf(*pRep)];
+        const UINT nCategory = CategoryOf(*pRep);
+        nLight += nCategory == TIPUS_LIGHT_CAVALRY ? 1 : 0;
+        nHeavy += nCategory == TIPUS_HEAVY_CAVALRY ? 1 : 0;
+        nSpearmen += nCategory == TIPUS_SPEARMAN ? 1 : 0;
+        nShooters += nCategory == TIPUS_SHOOTER ? 1 : 0;
     }
     const int n = aForms.GetCount();
-    const int nLight = mapCounts[TIPUS_LIGHT_CAVALRY];
-    const int nHeavy = mapCounts[TIPUS_HEAVY_CAVALRY];
     if (IsMajority(nLight, n) || IsMajority(nHeavy, n))
         return FORMS_COMPOSITION_CAVALRY;
     if (nLight > 0 && nHeavy > 0 && IsMajority(nLight + nHeavy, n))
         return FORMS_COMPOSITION_CAVALRY;
-    if (IsMajority(mapCounts[TIPUS_SPEARMAN], n))
+    if (IsMajority(nSpearmen, n))
         return FORMS_COMPOSITION_SPEARMEN;
-    if (IsMajority(mapCounts[TIPUS_SHOOTER], n))
+    if (IsMajority(nShooters, n))
         return FORMS_COMPOSITION_SHOOTERS;
     return FORMS_COMPOSITION_MIXED;
 }

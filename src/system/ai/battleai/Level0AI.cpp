@@ -469,9 +469,15 @@ CString CLevel0AI::GetStateInfo(int nPage) const
     return sText;
 }
 
+bool CLevel0AI::IsLogging() const
+{
+    const unsigned char nThreshold = CLogger::GetThreshold(LOG_AI);
+    return m_pLogger && nThreshold != CLogger::CHANNEL_OFF && nThreshold >= 1;
+}
+
 void CLevel0AI::Log(const CString& sText) const
 {
-    if (!m_pLogger)
+    if (!IsLogging())
         return;
     m_pLogger->Log(LOG_AI, 1, "%s", sText.GetString());
     m_pLogger->Flush();
@@ -479,6 +485,8 @@ void CLevel0AI::Log(const CString& sText) const
 
 void CLevel0AI::LogSereg(int nId, const CString& sText) const
 {
+    if (!IsLogging())
+        return;
     CString sLine;
     sLine.Format("Sereg %d %s", nId, sText.GetString());
     Log(sLine);
@@ -486,6 +494,8 @@ void CLevel0AI::LogSereg(int nId, const CString& sText) const
 
 void CLevel0AI::LogSeregNumber(int nId, const CString& sText, int nNumber) const
 {
+    if (!IsLogging())
+        return;
     CString sLine;
     sLine.Format("Sereg %d %s %d", nId, sText.GetString(), nNumber);
     Log(sLine);
@@ -493,6 +503,8 @@ void CLevel0AI::LogSeregNumber(int nId, const CString& sText, int nNumber) const
 
 void CLevel0AI::LogSeregText(int nId, const CString& sText, const CString& sMore) const
 {
+    if (!IsLogging())
+        return;
     CString sLine;
     sLine.Format("Sereg %d %s %s", nId, sText.GetString(), sMore.GetString());
     Log(sLine);

@@ -77,6 +77,8 @@ public:
     bool IsVLLeavable(int nVL) const { return !m_aKeptVLs.Contains(nVL); }
 
     // Lines on the AI's channel, flushed at once.
+    // Whether the AI's lines reach the log: a line costs its making only then.
+    bool IsLogging() const;
     void Log(const CString& sText) const;
     void LogSereg(int nId, const CString& sText) const;
     void LogSeregNumber(int nId, const CString& sText, int nNumber) const;

@@ -49,16 +49,17 @@ public:
         if (!(fDistance > 0.0f) || !std::isfinite(fDistance))
             return false;
         const float fCell = CellSize(fDistance);
-        std::unordered_set<const CForm*> seen;
         for (const CForm* pForm : aPool)
         {
-            if (!pForm || !seen.insert(pForm).second)
+            if (!pForm)
                 return false;
             const VECTOR v = pForm->GetPosition();
             if (!InRange(v.x / fCell) || !InRange(v.y / fCell))
                 return false;
         }
-        return true;
+        std::vector<const CForm*> aSorted(aPool.begin(), aPool.end());
+        std::sort(aSorted.begin(), aSorted.end());
+        return std::adjacent_find(aSorted.begin(), aSorted.end()) == aSorted.end();
     }
 
     CPoolGrid(const std::vector<CForm*>& aPool, float fDistance) : m_fCell(CellSize(fDistance))

@@ -7,7 +7,9 @@
 #include "system/foundation/SceneServices.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstddef>
 #include <iterator>
 #include <limits>
 
@@ -31,14 +33,11 @@ long AsLong(DWORD n)
     return static_cast<long>(n);
 }
 
-// A battle has a counter or more for every form: the advance asks for the counter four on and
-// for the newest sample of the one two on, where the next sample goes.
+// A battle has a counter or more for every form: the advance asks for the counter four on.
 void PrefetchCounterAhead(const std::vector<STimeCounter*>& apCounters, size_t i)
 {
     if (i + 4 < apCounters.size())
         PrefetchForRead(apCounters[i + 4]);
-    if (i + 2 < apCounters.size() && apCounters[i + 2]->GetCount() > 0)
-        PrefetchForRead(&apCounters[i + 2]->GetAt(apCounters[i + 2]->GetCount() - 1));
 }
 } // namespace
 
@@ -81,6 +80,7 @@ bool CTimeLog::Add(DWORD nID)
         return false;
     }
     STimeCounter* pCounter = (m_counters[nID] = std::make_unique<STimeCounter>()).get();
+    pCounter->m_nPendingFrom = m_nAdvances;
     m_bOrderedStale = true;
     if (nID < INDEXED_IDS)
     {
@@ -115,7 +115,8 @@ bool CTimeLog::Reset(DWORD nID, DWORD nStart)
     STimeCounter* pCounter = FindCounter(nID, "Reset");
     if (!pCounter)
         return false;
-    pCounter->RemoveAll();
+    pCounter->m_aKept.RemoveAll();
+    pCounter->m_nPendingFrom = m_nAdvances;
     pCounter->m_nFirst = 0;
     pCounter->m_nLast = 0;
     pCounter->m_nValue = pCounter->m_bCountdown ? nStart : 0;
@@ -138,8 +139,11 @@ bool CTimeLog::QueryRunTime(DWORD nID, DWORD& nValue)
 
 void CTimeLog::Stop(DWORD nID)
 {
-    if (STimeCounter* pCounter = FindCounter(nID, "Stop"))
-        pCounter->m_bStopped = true;
+    STimeCounter* pCounter = FindCounter(nID, "Stop");
+    if (!pCounter)
+        return;
+    TakeInPending(*pCounter);
+    pCounter->m_bStopped = true;
 }
 
 bool CTimeLog::IsStopped(DWORD nID)
@@ -154,6 +158,7 @@ void CTimeLog::StartAgain(DWORD nID)
     if (!pCounter || !pCounter->m_bStopped)
         return;
     pCounter->m_bStopped = false;
+    pCounter->m_nPendingFrom = m_nAdvances;
     pCounter->m_nLast = m_nNow;
 }
 
@@ -220,7 +225,8 @@ void CTimeLog::ResetAll(bool bFrozen)
     ResetClock(bFrozen);
     for (auto& [nID, pCounter] : m_counters)
     {
-        pCounter->RemoveAll();
+        pCounter->m_aKept.RemoveAll();
+        pCounter->m_nPendingFrom = m_nAdvances;
         pCounter->m_nFirst = m_nNow;
         pCounter->m_nLast = m_nNow;
         pCounter->m_nValue = pCounter->m_bCountdown ? pCounter->m_nStart : 0;
@@ -277,6 +283,7 @@ void CTimeLog::Advance(DWORD nTick, DWORD nStep)
         m_nLastTrim = nTick;
     }
     const std::vector<STimeCounter*>& apCounters = OrderedCounters();
+    bool bSampled = false;
     for (size_t i = 0; i < apCounters.size(); ++i)
     {
         PrefetchCounterAhead(apCounters, i);
@@ -288,28 +295,98 @@ void CTimeLog::Advance(DWORD nTick, DWORD nStep)
             counter.m_nValue = counter.m_nValue < nStep ? 0 : counter.m_nValue - nStep;
             continue;
         }
-        counter.Add(nTick);
+        bSampled = true;
         if (counter.m_nFirst == 0)
             counter.m_nFirst = nTick;
         counter.m_nValue += nStep;
         counter.m_nLast = nTick;
     }
+    ++m_nAdvances;
+    if (bSampled)
+    {
+        m_anTicks.push_back(nTick);
+        return;
+    }
+    // No counter samples, so none has a tick pending.
+    m_anTicks.clear();
+    m_nFirstTick = m_nAdvances;
 }
 
 void CTimeLog::PruneSamples()
 {
+    // For every shared tick, the first tick from it on that is not old: how far a counter's
+    // pending samples from there are old.
+    std::vector<size_t> anRecentFrom(m_anTicks.size() + 1, m_anTicks.size());
+    for (size_t i = m_anTicks.size(); i-- > 0;)
+        anRecentFrom[i] = m_nNow - m_anTicks[i] > SAMPLE_KEEP_MS ? anRecentFrom[i + 1] : i;
     for (STimeCounter* pCounter : OrderedCounters())
+        if (!pCounter->m_bCountdown)
+            PruneCounter(*pCounter, anRecentFrom);
+    ForgetUnreadTicks();
+}
+
+// The old samples at the front go but for the newest of them, so the counter keeps a sample
+// from that time.
+void CTimeLog::PruneCounter(STimeCounter& counter, const std::vector<size_t>& anRecentFrom) const
+{
+    AArray<DWORD>& aKept = counter.m_aKept;
+    int nOld = 0;
+    while (nOld < aKept.GetCount() && m_nNow - aKept[nOld] > SAMPLE_KEEP_MS)
+        ++nOld;
+    if (nOld < aKept.GetCount() || PendingCount(counter) == 0)
     {
-        STimeCounter& counter = *pCounter;
-        if (counter.m_bCountdown)
-            continue;
-        int nOld = 0;
-        while (nOld < counter.GetCount() && m_nNow - counter[nOld] > SAMPLE_KEEP_MS)
-            ++nOld;
-        // The newest of the old samples stays, so the counter keeps a sample from that time.
         if (nOld >= 2)
-            counter.RemoveRange(0, nOld - 1);
+            aKept.RemoveRange(0, nOld - 1);
+        return;
     }
+    const size_t nFrom = static_cast<size_t>(counter.m_nPendingFrom - m_nFirstTick);
+    const size_t nPendingOld = anRecentFrom[nFrom] - nFrom;
+    if (nPendingOld == 0)
+    {
+        if (nOld >= 2)
+            aKept.RemoveRange(0, nOld - 1);
+        return;
+    }
+    aKept.RemoveAll();
+    counter.m_nPendingFrom += nPendingOld - 1;
+}
+
+size_t CTimeLog::PendingCount(const STimeCounter& counter) const
+{
+    if (!counter.IsSampling() || counter.m_nPendingFrom < m_nFirstTick || counter.m_nPendingFrom >= m_nAdvances)
+        return 0;
+    return static_cast<size_t>(m_nAdvances - counter.m_nPendingFrom);
+}
+
+void CTimeLog::TakeInPending(STimeCounter& counter) const
+{
+    const size_t nCount = PendingCount(counter);
+    const size_t nFrom = m_anTicks.size() - nCount;
+    for (size_t i = nFrom; i < m_anTicks.size(); ++i)
+        counter.m_aKept.Add(m_anTicks[i]);
+    counter.m_nPendingFrom = m_nAdvances;
+}
+
+void CTimeLog::ForgetUnreadTicks()
+{
+    std::uint64_t nKeepFrom = m_nAdvances;
+    for (const auto& [nID, pCounter] : m_counters)
+        if (pCounter->IsSampling())
+            nKeepFrom = std::min(nKeepFrom, std::max(pCounter->m_nPendingFrom, m_nFirstTick));
+    m_anTicks.erase(m_anTicks.begin(), m_anTicks.begin() + static_cast<std::ptrdiff_t>(nKeepFrom - m_nFirstTick));
+    m_nFirstTick = nKeepFrom;
+}
+
+std::vector<DWORD> CTimeLog::GetSamples(DWORD nID) const
+{
+    std::vector<DWORD> anSamples;
+    const STimeCounter* pCounter = Lookup(nID);
+    if (!pCounter)
+        return anSamples;
+    anSamples.assign(pCounter->m_aKept.begin(), pCounter->m_aKept.end());
+    const size_t nCount = PendingCount(*pCounter);
+    anSamples.insert(anSamples.end(), m_anTicks.end() - static_cast<std::ptrdiff_t>(nCount), m_anTicks.end());
+    return anSamples;
 }
 
 void CTimeLog::Serialize(CSLBuffer& buffer)
@@ -384,7 +461,11 @@ void CTimeLog::StoreCounters(CSLBuffer& buffer)
         buffer.PutULong(pCounter->m_nValue);
         buffer.PutBool(pCounter->m_bCountdown);
         buffer.PutBool(pCounter->m_bStopped);
-        pCounter->Serialize(buffer);
+        // In the form of a list of blocks: the count, then each sample's bytes.
+        const std::vector<DWORD> anSamples = GetSamples(nID);
+        buffer.PutUInt(static_cast<UINT>(anSamples.size()));
+        for (const DWORD& nSample : anSamples)
+            buffer.PutBlock(&nSample, sizeof(nSample));
     }
 }
 
@@ -403,8 +484,9 @@ CTimeLog::CounterMap CTimeLog::LoadCounters(CSLBuffer& buffer)
         if (!buffer.GetBlock(&nID, sizeof(nID)) || !buffer.GetULong(pCounter->m_nFirst) ||
             !buffer.GetULong(pCounter->m_nLast) || !buffer.GetULong(pCounter->m_nValue) ||
             !buffer.GetBool(pCounter->m_bCountdown) || !buffer.GetBool(pCounter->m_bStopped) ||
-            !pCounter->Load(buffer))
+            !pCounter->m_aKept.Load(buffer))
             throw static_cast<int>(__LINE__);
+        pCounter->m_nPendingFrom = m_nAdvances;
         counters[nID] = std::move(pCounter);
     }
     return counters;

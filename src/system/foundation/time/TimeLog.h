@@ -10,6 +10,7 @@
 
 #include "system/foundation/stream/AArray.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -17,8 +18,11 @@
 class CLogger;
 class CSLBuffer;
 
-// One counter: its samples are the ticks of the advances it took part in.
-struct STimeCounter : public AArray<DWORD>
+// One counter. Its samples are the ticks of the advances it took part in: those taken in so far
+// are kept here; while it runs (neither stopped nor a countdown), those of the advances since
+// m_nPendingFrom are in its clock's shared list of ticks, so an advance writes no sample per
+// counter. CTimeLog::GetSamples gives them all.
+struct STimeCounter
 {
     DWORD m_nFirst = 0; // tick of the first advance it took part in, 0 until then
     DWORD m_nLast = 0;  // tick of its last advance or restart
@@ -26,6 +30,9 @@ struct STimeCounter : public AArray<DWORD>
     DWORD m_nStart = 0; // start value of a countdown; not saved
     bool m_bCountdown = false;
     bool m_bStopped = false;
+    bool IsSampling() const { return !m_bStopped && !m_bCountdown; }
+    AArray<DWORD> m_aKept;
+    std::uint64_t m_nPendingFrom = 0; // number of the first advance not in m_aKept
 };
 
 class CTimeLog
@@ -65,6 +72,8 @@ public:
     void ForgetCountersFrom(DWORD nFirst);
     // Null for a number without a counter.
     const STimeCounter* GetCounter(DWORD nID) const { return Lookup(nID); }
+    // A counter's samples, oldest first; empty for a number without a counter.
+    std::vector<DWORD> GetSamples(DWORD nID) const;
 
     // The clock
     void ResetAll(bool bFrozen);
@@ -87,6 +96,11 @@ public:
 private:
     void Advance(DWORD nTick, DWORD nStep);
     void PruneSamples();
+    void PruneCounter(STimeCounter& counter, const std::vector<size_t>& anRecentFrom) const;
+    // The counter's pending samples join its kept ones; a counter that stops sampling keeps them.
+    void TakeInPending(STimeCounter& counter) const;
+    size_t PendingCount(const STimeCounter& counter) const;
+    void ForgetUnreadTicks();
     STimeCounter* FindCounter(DWORD nID, const char* pszOperation);
     void StoreCounters(CSLBuffer& buffer);
     using CounterMap = std::map<DWORD, std::unique_ptr<STimeCounter>>;
@@ -122,4 +136,9 @@ private:
     // loaded battle goes on from its saved tick, the same on every run and every peer.
     bool m_bFrozen = false;
     DWORD m_nGameTime = 0;
+    // The ticks of the advances from number m_nFirstTick on, as long as a sampling counter
+    // still has them pending.
+    std::vector<DWORD> m_anTicks;
+    std::uint64_t m_nFirstTick = 0;
+    std::uint64_t m_nAdvances = 0;
 };

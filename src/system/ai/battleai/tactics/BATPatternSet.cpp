@@ -4,63 +4,76 @@
 
 namespace
 {
-template <class TPattern> TPattern* FirstOf(const AArray<CBATPatternBase*>& aPatterns)
+template <class TPattern> void NoteIfFirst(TPattern*& pFirst, CBATPatternBase* pPattern)
 {
-    for (CBATPatternBase* pPattern : aPatterns)
-        if (auto* pFound = dynamic_cast<TPattern*>(pPattern))
-            return pFound;
-    return nullptr;
+    if (!pFirst)
+        pFirst = dynamic_cast<TPattern*>(pPattern);
 }
 } // namespace
+
+void CBATPatternSet::Add(CBATPatternBase* pPattern)
+{
+    m_aPatterns.Add(pPattern);
+    NoteIfFirst(m_first.pRetreat, pPattern);
+    NoteIfFirst(m_first.pSupport, pPattern);
+    NoteIfFirst(m_first.pCombine, pPattern);
+    NoteIfFirst(m_first.pLeaveVL, pPattern);
+    NoteIfFirst(m_first.pIdle, pPattern);
+    NoteIfFirst(m_first.pWait, pPattern);
+    NoteIfFirst(m_first.pSetTarget, pPattern);
+    NoteIfFirst(m_first.pDivide4Fight, pPattern);
+    NoteIfFirst(m_first.pGuardVL, pPattern);
+}
 
 void CBATPatternSet::DeleteAll()
 {
     for (CBATPatternBase* pPattern : m_aPatterns)
         delete pPattern;
     m_aPatterns.RemoveAll();
+    m_first = SFirstOfClass{};
 }
 
 CBATPatternRetreat* CBATPatternSet::GetRetreatPattern() const
 {
-    return FirstOf<CBATPatternRetreat>(m_aPatterns);
+    return m_first.pRetreat;
 }
 
 CBATPatternSupport* CBATPatternSet::GetSupportPattern() const
 {
-    return FirstOf<CBATPatternSupport>(m_aPatterns);
+    return m_first.pSupport;
 }
 
 CBATPatternCombine* CBATPatternSet::GetCombinePattern() const
 {
-    return FirstOf<CBATPatternCombine>(m_aPatterns);
+    return m_first.pCombine;
 }
 
 CBATPatternLeaveVL* CBATPatternSet::GetLeaveVLPattern() const
 {
-    return FirstOf<CBATPatternLeaveVL>(m_aPatterns);
+    return m_first.pLeaveVL;
 }
 
 CBATPatternIdle* CBATPatternSet::GetIdlePattern() const
 {
-    return FirstOf<CBATPatternIdle>(m_aPatterns);
+    return m_first.pIdle;
 }
 
 CBATPatternWait* CBATPatternSet::GetWaitPattern() const
 {
-    return FirstOf<CBATPatternWait>(m_aPatterns);
+    return m_first.pWait;
 }
 
 CBATPatternSetTarget* CBATPatternSet::GetSetTargetPattern() const
 {
-    return FirstOf<CBATPatternSetTarget>(m_aPatterns);
+    return m_first.pSetTarget;
 }
 
 CBATPatternDivide4Fight* CBATPatternSet::GetDivide4FightPattern() const
 {
-    return FirstOf<CBATPatternDivide4Fight>(m_aPatterns);
+    return m_first.pDivide4Fight;
 }
 
 CBATPatternGuardVL* CBATPatternSet::GetGuardVLPattern() const
 {
-    return FirstOf<CBATPatternGuardVL>(m_aPatterns);
+    return m_first.pGuardVL;
 }

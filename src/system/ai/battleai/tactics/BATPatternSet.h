@@ -28,7 +28,7 @@ public:
     CBATPatternSet& operator=(const CBATPatternSet&) = delete;
 
     // Takes ownership.
-    void Add(CBATPatternBase* pPattern) { m_aPatterns.Add(pPattern); }
+    void Add(CBATPatternBase* pPattern);
     void DeleteAll();
     int GetCount() const { return m_aPatterns.GetCount(); }
     CBATPatternBase* GetAt(int i) const { return m_aPatterns.GetAtOrNull(i); }
@@ -47,6 +47,22 @@ public:
     CBATPatternGuardVL* GetGuardVLPattern() const;
 
 private:
+    // The first pattern of each class, noted as the patterns are added: every army asks for
+    // them in every step.
+    struct SFirstOfClass
+    {
+        CBATPatternRetreat* pRetreat = nullptr;
+        CBATPatternSupport* pSupport = nullptr;
+        CBATPatternCombine* pCombine = nullptr;
+        CBATPatternLeaveVL* pLeaveVL = nullptr;
+        CBATPatternIdle* pIdle = nullptr;
+        CBATPatternWait* pWait = nullptr;
+        CBATPatternSetTarget* pSetTarget = nullptr;
+        CBATPatternDivide4Fight* pDivide4Fight = nullptr;
+        CBATPatternGuardVL* pGuardVL = nullptr;
+    };
+
     CBattleAITacticBase* m_pTactic;       // not owned
     AArray<CBATPatternBase*> m_aPatterns; // owned
+    SFirstOfClass m_first;
 };

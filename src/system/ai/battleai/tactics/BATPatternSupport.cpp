@@ -56,6 +56,8 @@ int SupportTimeFor(int nUnits)
 
 void LogCandidate(CLevel0AI* pAI, const SSupportingFormData& data)
 {
+    if (!pAI->IsLogging())
+        return;
     CString sLine;
     sLine.Format("Form %d from Sereg %d has arrive time %4.2f and support value %4.2f and strength %4.2f",
                  data.pForm->GetIndex(), data.pSereg->GetID(), static_cast<double>(data.fArriveTime),
@@ -130,6 +132,8 @@ bool CBATPatternSupport::IsTooSmallToHelp(float fStrength) const
 
 void CBATPatternSupport::LogNeed(const CAISeregBase* pSereg, float fNeed, const AArray<CForm*>& aEnemies) const
 {
+    if (!GetAI()->IsLogging())
+        return;
     CString sLine;
     sLine.Format("needs support of %4.2f against %s", static_cast<double>(fNeed),
                  FormatFormIds(aEnemies).GetString());
@@ -232,10 +236,13 @@ bool CBATPatternSupport::SupportFight(int nFightId)
         return false;
     AArray<CForm*> aEnemies;
     pCommander->GetFightEnemyForms(nFightId, aEnemies);
-    CString sLine;
-    sLine.Format("Fight %d needs support of %4.2f against %s", nFightId, static_cast<double>(fNeed),
-                 FormatFormIds(aEnemies).GetString());
-    GetAI()->Log(sLine);
+    if (GetAI()->IsLogging())
+    {
+        CString sLine;
+        sLine.Format("Fight %d needs support of %4.2f against %s", nFightId, static_cast<double>(fNeed),
+                     FormatFormIds(aEnemies).GetString());
+        GetAI()->Log(sLine);
+    }
     const bool bArmageddon = pCommander->IsArmageddonFight(nFightId);
     const AArray<SSupportingFormData> aCandidates =
         CollectSupportersForFight(nFightId, GetFightSupportTime(nFightId), GetFormsComposition(aEnemies),
@@ -279,10 +286,13 @@ bool CBATPatternSupport::SupportVL(int nVL)
     if (aEnemies.GetCount() == 0)
         return false;
     const float fNeed = GetFormsStrength(aEnemies, true, true, FORMS_COMPOSITION_MIXED);
-    CString sLine;
-    sLine.Format("VL %d needs support of %4.2f against %s", nVL, static_cast<double>(fNeed),
-                 FormatFormIds(aEnemies).GetString());
-    GetAI()->Log(sLine);
+    if (GetAI()->IsLogging())
+    {
+        CString sLine;
+        sLine.Format("VL %d needs support of %4.2f against %s", nVL, static_cast<double>(fNeed),
+                     FormatFormIds(aEnemies).GetString());
+        GetAI()->Log(sLine);
+    }
     const AArray<SSupportingFormData> aCandidates = CollectSupportersForVL(
         gpConstArray->GetInt(BATTLEAI_SUPPORTTIME_MEDIUMBATTLE), GetFormsComposition(aEnemies), vLocation);
     if (IsSupportEnough(aCandidates, fNeed))
