@@ -159,7 +159,7 @@ TEST_F(CoreSave, HeadOfTheSaveInSingleAndNetworkPlay)
     // Unpacked throughout: longer than the packed save of the same battle.
     EXPECT_GT(network.size(), single.size());
     EXPECT_TRUE(Load(network));
-    EXPECT_EQ(Core().GetSaveVersion(), 205);
+    EXPECT_EQ(Core().GetSaveVersion(), 206);
 }
 
 TEST_F(CoreSave, TheBattlesRagdollSwitchCrossesTheSaveAndAnOlderSaveLeavesTheLevelsOwn)
