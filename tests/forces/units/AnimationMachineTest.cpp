@@ -416,6 +416,9 @@ TEST_F(MachineSaveTest, OlderGatesAndUnknownTypes)
     unit.Update(40, true);
     const std::vector<BYTE> a187 = Store(unit, ICoreServices::VERSION_EXACT_RESUME);
     EXPECT_LT(a187.size(), Store(unit, CCore::SAVE_VERSION).size());
+    CHeadlessRenderUnit plain;
+    EXPECT_EQ(Store(plain, ICoreServices::VERSION_EXACT_RESUME), Store(plain, CCore::SAVE_VERSION))
+        << "the built-in rows add nothing";
     CHeadlessRenderUnit loaded(&m_Owner, 4, 1.0f, nullptr, nullptr);
     const int nStateBefore = CRandomGenerator::GetInstance().GetState(RANDOM_SIMULATION);
     Load(loaded, a187, ICoreServices::VERSION_EXACT_RESUME);

@@ -913,13 +913,13 @@ void CHeadlessRenderUnit::StoreTimeline(CSLBuffer& buffer) const
 }
 
 // What the machine holds beyond the timeline: the variants, the idle timers, the switches and
-// the size. On the built-in rows none of it can change what a soldier plays, so the state hash
-// leaves it out there and a battle without model files hashes as before.
+// the size, for a unit type on model files. On the built-in rows a soldier plays variant 0 at
+// the size his construction gives, without fidgets, so nothing of it is written there and a
+// battle without model files saves and hashes as before. Saving and loading need the same
+// model files, as the battle itself does.
 bool CHeadlessRenderUnit::WritesGainedState() const
 {
-    if (SaveVersion() < ICoreServices::VERSION_RENDER_UNIT_MACHINE)
-        return false;
-    return m_pAnimations->IsFromModelFiles() || !(gpCore && gpCore->IsWritingStateHash());
+    return SaveVersion() >= ICoreServices::VERSION_RENDER_UNIT_MACHINE && m_pAnimations->IsFromModelFiles();
 }
 
 void CHeadlessRenderUnit::StoreGainedState(CSLBuffer& buffer) const
@@ -1033,7 +1033,7 @@ void CHeadlessRenderUnit::LoadTimeline(CSLBuffer& buffer)
     m_bHoldLastFrame = abFlags[1];
     m_bInterruptible = abFlags[2];
     m_bEntryStarted = abFlags[3];
-    if (SaveVersion() >= ICoreServices::VERSION_RENDER_UNIT_MACHINE)
+    if (WritesGainedState())
         LoadGainedState(buffer);
 }
 
