@@ -146,7 +146,7 @@ TEST_F(CoreSave, HeadOfTheSaveInSingleAndNetworkPlay)
     const Bytes single = Save();
     ASSERT_GT(single.size(), 30u);
     // 205 as 32 raw bits, the map name as its length and bytes, then the packed flag as a byte.
-    EXPECT_EQ(std::vector<BYTE>(single.begin(), single.begin() + 4), (std::vector<BYTE>{205, 0, 0, 0}));
+    EXPECT_EQ(std::vector<BYTE>(single.begin(), single.begin() + 4), (std::vector<BYTE>{206, 0, 0, 0}));
     EXPECT_EQ(std::vector<BYTE>(single.begin() + 4, single.begin() + 8), (std::vector<BYTE>{12, 0, 0, 0}));
     EXPECT_EQ(std::string(single.begin() + 8, single.begin() + 20), "Battle01.ktf");
     EXPECT_EQ(single[20], 0xFF);
@@ -159,7 +159,7 @@ TEST_F(CoreSave, HeadOfTheSaveInSingleAndNetworkPlay)
     // Unpacked throughout: longer than the packed save of the same battle.
     EXPECT_GT(network.size(), single.size());
     EXPECT_TRUE(Load(network));
-    EXPECT_EQ(Core().GetSaveVersion(), 205);
+    EXPECT_EQ(Core().GetSaveVersion(), 206);
 }
 
 TEST_F(CoreSave, TheBattlesRagdollSwitchCrossesTheSaveAndAnOlderSaveLeavesTheLevelsOwn)

@@ -10,7 +10,7 @@ class ICoreServices
 {
 public:
     // The version written into every battle save.
-    static constexpr int SAVE_VERSION = 205;
+    static constexpr int SAVE_VERSION = 206;
     // From this version a save also holds what a battle needs to go on exactly as it would
     // have without the save: the bodies' route state and the soldiers' whole animation
     // timelines with their pending blows.
@@ -20,6 +20,9 @@ public:
     static constexpr int VERSION_LOCATION_POINTS = 188;
     // From this version the battle scene's section holds the camera movement's state.
     static constexpr int VERSION_CAMERA_MOVEMENT = 205;
+    // From this version a render unit's timeline also holds its variants, its idle timers, its
+    // switches and its size.
+    static constexpr int VERSION_RENDER_UNIT_MACHINE = 206;
 
     virtual CLogger* GetLogger() const = 0;
     // Null until the core builds its clock.

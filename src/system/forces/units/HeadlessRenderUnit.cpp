@@ -3,12 +3,14 @@
 #include "physics/PhysicsPresentation.h"
 
 #include "system/core/Core.h"
+#include "system/core/GameShell.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/UnitDamageEventInfo.h"
 #include "system/forces/units/UnitEnemy.h"
 #include "system/foundation/math/Transcendental.h"
+#include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
 #include <cmath>
@@ -61,8 +63,6 @@ bool IsTypeOfClass(ANIMTYPE eType, int nClass)
     }
 }
 
-unsigned int MsToTicks(unsigned int uMs) { return uMs * ANIMATION_TICKS_PER_MS; }
-
 // The layout follows the core's save version: the current one while a battle is saved, the
 // stored one while it is read.
 int SaveVersion()
@@ -85,6 +85,26 @@ struct SAnimationIndex
 constexpr SAnimationIndex kAnimationIndex;
 // An animation runs at most this many times its own speed; a frame's ticks stay within range.
 constexpr float MAX_LOADED_SPEED = 10000.0f;
+// A loaded variant, timer or size beyond these is a damaged save.
+constexpr int MAX_LOADED_VARIANT = 1 << 16;
+constexpr float MAX_LOADED_TIMER = 1.0e9f;
+constexpr float MAX_LOADED_SCALE = 1000.0f;
+// An idle timer restarts 20 to 40 seconds ahead, in ticks.
+constexpr float IDLE_TIMER_RANGE = 100000.0f;
+constexpr unsigned int RANDOM_SCALE_FLAG = 2;
+const char* const RANDOM_SOURCE = "RenderUnit";
+
+int DrawInt(int n, int nLine)
+{
+    return CRandomGenerator::GetInstance().RandInt(RANDOM_SIMULATION, n, RANDOM_SOURCE, nLine);
+}
+
+float DrawFloat(float x, int nLine)
+{
+    return CRandomGenerator::GetInstance().RandFloat(RANDOM_SIMULATION, x, RANDOM_SOURCE, nLine);
+}
+
+bool IsNetworkGame() { return gpGameShell && gpGameShell->IsNetworkGame(); }
 } // namespace
 
 const SHeadlessAnimation* FindHeadlessAnimation(ANIMTYPE eType)
@@ -144,9 +164,81 @@ EAnimationClass GetAnimationClassOf(ANIMTYPE eType)
 
 CHeadlessRenderUnit::CHeadlessRenderUnit(CUnit* pOwner, unsigned int nFlags, float fHeightScale,
                                          const VECTOR* pMinScale, const VECTOR* pMaxScale)
-    : m_pUnit(pOwner), m_pBody(CreateUnitBody(pOwner))
+    : m_pUnit(pOwner), m_pBody(CreateUnitBody(pOwner)),
+      m_pAnimations(CAnimationTable::GetInstance().Find(pOwner ? static_cast<int>(pOwner->m_Properties.m_eType) : -1)),
+      m_vScale(1.0f, 1.0f, 1.0f)
 {
-    MakeCurrent(ANIM_IDLE, FindHeadlessAnimation(ANIM_IDLE));
+    DrawScale(nFlags, pMinScale, pMaxScale);
+    m_vScale.z *= fHeightScale;
+    ResetAnimationState();
+}
+
+// The size is drawn on the simulation's channel, so every peer and every replay makes its
+// soldiers alike; a type on the built-in rows keeps (1, 1, 1).
+void CHeadlessRenderUnit::DrawScale(unsigned int nFlags, const VECTOR* pMinScale, const VECTOR* pMaxScale)
+{
+    if (!(nFlags & RANDOM_SCALE_FLAG) || !pMinScale || !pMaxScale || !m_pAnimations->IsFromModelFiles())
+        return;
+    m_vScale.x = pMinScale->x + DrawFloat(pMaxScale->x - pMinScale->x, __LINE__);
+    m_vScale.y = pMinScale->y + DrawFloat(pMaxScale->y - pMinScale->y, __LINE__);
+    m_vScale.z = pMinScale->z + DrawFloat(pMaxScale->z - pMinScale->z, __LINE__);
+}
+
+void CHeadlessRenderUnit::ResetAnimationState()
+{
+    ReleaseContext(m_CurrentEntry);
+    m_CurrentEntry = SEntry();
+    m_fFidgetTimer = IDLE_TIMER_START;
+    m_fRestTimer = IDLE_TIMER_START;
+    m_fAnimSpeed = 1.0f;
+    m_fSavedSpeed = -1.0f;
+    m_eCurType = ANIM_IDLE;
+    m_eBaseType = ANIM_IDLE;
+    m_eLastOnceType = ANIM_IDLE;
+    m_eClass = AC_IDLE;
+    m_bPlayingOnce = false;
+    m_bFinished = false;
+    m_bHoldLastFrame = false;
+    m_bInterruptible = true;
+    m_bAnimationsEnabled = true;
+    m_bEntryStarted = true;
+    // Idle's first variant with its length, so a soldier that is asked for nothing still waits
+    // out a whole idle loop.
+    m_pCurAnim = nullptr;
+    MakeCurrent(ANIM_IDLE, m_pAnimations->GetVariant(ANIM_IDLE, 0), 0);
+}
+
+bool CHeadlessRenderUnit::MakesIdleDraws() const
+{
+    return m_pAnimations->IsFromModelFiles() && !IsNetworkGame();
+}
+
+float CHeadlessRenderUnit::DrawIdleTimer() { return DrawFloat(IDLE_TIMER_RANGE, __LINE__) + IDLE_TIMER_RANGE; }
+
+// Variant 0 where no draw is made: a network game and the built-in rows.
+int CHeadlessRenderUnit::DrawVariant(ANIMTYPE eType)
+{
+    const int nCount = m_pAnimations->GetVariantCount(eType);
+    if (nCount == 0 || !MakesIdleDraws())
+        return 0;
+    return DrawInt(nCount, __LINE__);
+}
+
+int CHeadlessRenderUnit::ClosestVariant(ANIMTYPE eType, unsigned int uDurationMs) const
+{
+    int nBest = -1;
+    unsigned int uBestGap = 0;
+    for (int i = 0; i < m_pAnimations->GetVariantCount(eType); ++i)
+    {
+        const auto uMs = static_cast<unsigned int>(static_cast<float>(m_pAnimations->GetVariant(eType, i)->uLength) * 0.2f);
+        const unsigned int uGap = uMs > uDurationMs ? uMs - uDurationMs : uDurationMs - uMs;
+        if (nBest < 0 || uGap < uBestGap)
+        {
+            nBest = i;
+            uBestGap = uGap;
+        }
+    }
+    return nBest;
 }
 
 CHeadlessRenderUnit::~CHeadlessRenderUnit()
@@ -194,6 +286,8 @@ void CHeadlessRenderUnit::ApplyImpulse(const VECTOR& vDirection, float fStrength
 
 void CHeadlessRenderUnit::PlayAnimation(ANIMTYPE eType)
 {
+    if (!m_bAnimationsEnabled)
+        return;
     SRequest request;
     request.eType = eType;
     Request(request);
@@ -215,20 +309,87 @@ void CHeadlessRenderUnit::PlayAnimationWithCallback(ANIMTYPE eType, PFN_ANIMATIO
     request.pContext = pContext;
     request.bOwnsContext = bOwnsContext;
     request.uDurationMs = uDurationMs;
-    Request(request);
-    m_eLastOnceType = eType;
-    // A refused request never reaches the queue, so a context handed over is released here.
-    if (!bOwnsContext || !pContext)
+    if (!m_bAnimationsEnabled)
+    {
+        if (bOwnsContext && pContext)
+            delete static_cast<CEventInfoBase*>(pContext);
         return;
+    }
+    RequestWithContext(request);
+    m_eLastOnceType = eType;
+}
+
+bool CHeadlessRenderUnit::HoldsContext(const void* pContext) const
+{
+    if (m_CurrentEntry.pContext == pContext)
+        return true;
     for (int i = 0; i < m_nQueued; ++i)
         if (m_aQueue[i].pContext == pContext)
-            return;
-    delete static_cast<CEventInfoBase*>(pContext);
+            return true;
+    return false;
+}
+
+// A refused request never reaches the queue, so a context handed over is released here.
+void CHeadlessRenderUnit::RequestWithContext(const SRequest& request)
+{
+    Request(request);
+    if (request.bOwnsContext && request.pContext && !HoldsContext(request.pContext))
+        delete static_cast<CEventInfoBase*>(request.pContext);
+}
+
+void CHeadlessRenderUnit::InterruptWithAnimation(ANIMTYPE eType, PFN_ANIMATIONEVENT pfnCallback, void* pContext,
+                                                 bool bOwnsContext)
+{
+    if (eType == m_eCurType || m_bFinished)
+    {
+        if (bOwnsContext && pContext)
+            delete static_cast<CEventInfoBase*>(pContext);
+        return;
+    }
+    ClearQueue();
+    SRequest request;
+    request.eType = eType;
+    request.bOnce = true;
+    request.pfnCallback = pfnCallback;
+    request.pContext = pContext;
+    request.bOwnsContext = bOwnsContext;
+    Request(request);
+    m_bEntryStarted = true;
+    StartNextAnimation();
+    if (bOwnsContext && pContext && !HoldsContext(pContext))
+        delete static_cast<CEventInfoBase*>(pContext);
+}
+
+void CHeadlessRenderUnit::SetAnimation(ANIMTYPE eType, int nVariant, unsigned int uTime)
+{
+    ClearQueue();
+    const SAnimationVariant* pAnimation = m_pAnimations->GetVariant(eType, nVariant);
+    if (!pAnimation)
+        return;
+    m_nVariant = nVariant;
+    m_eCurType = eType;
+    m_pCurAnim = pAnimation;
+    m_uAnimTime = uTime;
+    m_uAnimLength = pAnimation->uLength;
+    m_uEventTime = pAnimation->uEventTime;
+}
+
+void CHeadlessRenderUnit::SetAnimationByIndex(int nIndex)
+{
+    if (!m_bInterruptible)
+        return;
+    ANIMTYPE eType = ANIM_IDLE;
+    int nVariant = 0;
+    m_pCurAnim = m_pAnimations->GetFlat(nIndex, eType, nVariant) ? m_pAnimations->GetVariant(eType, nVariant) : nullptr;
+    m_uAnimLength = m_pCurAnim ? m_pCurAnim->uLength : 0;
+    m_uEventTime = m_pCurAnim ? m_pCurAnim->uEventTime : 0;
+    if (m_pCurAnim)
+        m_nVariant = nVariant;
 }
 
 void CHeadlessRenderUnit::ChangeAnimation(ANIMTYPE eType, bool bHoldLastFrame, unsigned int uDurationMs)
 {
-    if (eType == m_eCurType || m_bFinished)
+    if (!m_bAnimationsEnabled || eType == m_eCurType || m_bFinished)
         return;
     ClearQueue();
     StartAnimationOnce(eType, eType != ANIM_DEATH, bHoldLastFrame, uDurationMs);
@@ -236,6 +397,8 @@ void CHeadlessRenderUnit::ChangeAnimation(ANIMTYPE eType, bool bHoldLastFrame, u
 
 void CHeadlessRenderUnit::ForceAnimation(ANIMTYPE eType)
 {
+    if (!m_bAnimationsEnabled)
+        return;
     if (!m_bPlayingOnce && m_eCurType != ANIM_ATTACK_IDLE && m_eCurType != ANIM_SHOOT_IDLE)
     {
         PlayAnimation(eType);
@@ -269,15 +432,15 @@ ANIMTYPE CHeadlessRenderUnit::Resolve(ANIMTYPE eType) const
             }
             return eType;
         case ANIM_SIEGE_END:
-            return FindHeadlessAnimation(eType) ? eType : ANIM_ATTACK;
+            return HasAnimation(eType) ? eType : ANIM_ATTACK;
         case ANIM_ABILITY_WALK:
         case ANIM_WALK_UNDER_FIRE:
         case ANIM_ATTACK_WALK:
-            return FindHeadlessAnimation(eType) ? eType : ANIM_WALK;
+            return HasAnimation(eType) ? eType : ANIM_WALK;
         case ANIM_ABILITY_RUN:
         case ANIM_RUN_UNDER_FIRE:
         case ANIM_ATTACK_RUN:
-            return FindHeadlessAnimation(eType) ? eType : ANIM_RUN;
+            return HasAnimation(eType) ? eType : ANIM_RUN;
         case ANIM_ABILITY:
             eType = m_eCurType == ANIM_IDLE ? ANIM_ABILITY_STAND
                     : m_eCurType == ANIM_WALK ? ANIM_ABILITY_WALK
@@ -287,7 +450,7 @@ ANIMTYPE CHeadlessRenderUnit::Resolve(ANIMTYPE eType) const
             // A fallback is final: a missing Walk stays Walk.
             if (eType == ANIM_WALK || eType == ANIM_RUN)
                 return eType;
-            return FindHeadlessAnimation(eType) ? eType : ANIM_IDLE;
+            return HasAnimation(eType) ? eType : ANIM_IDLE;
         }
     }
 }
@@ -317,7 +480,9 @@ void CHeadlessRenderUnit::Request(const SRequest& request)
                 Push(ANIM_LET_END, true);
             m_eLastOnceType = ANIM_IDLE;
         }
-        Push(ANIM_IDLE, request.bOnce, &request);
+        Push(ANIM_IDLE, request.bOnce, &request, true);
+        if (MakesIdleDraws())
+            m_fFidgetTimer = DrawIdleTimer();
         return;
     case ANIM_SIEGE:
     case ANIM_LET:
@@ -332,12 +497,16 @@ void CHeadlessRenderUnit::Request(const SRequest& request)
         {
             Push(ANIM_SITTING_DOWN, true);
             Push(ANIM_SITTING, request.bOnce);
+            if (MakesIdleDraws())
+                m_fRestTimer = DrawIdleTimer();
             return;
         }
         break;
     default:
         break;
     }
+    const int nVariant =
+        (eType == ANIM_ATTACK_IDLE && request.uDurationMs > 0) ? ClosestVariant(eType, request.uDurationMs) : -1;
 
     if (m_eClass == AC_RESTING)
     {
@@ -347,10 +516,11 @@ void CHeadlessRenderUnit::Request(const SRequest& request)
     }
     if (eType == ANIM_ATTACK && m_eCurType == ANIM_SIEGE)
         eType = ANIM_SIEGE_END;
-    Push(eType, request.bOnce, &request);
+    Push(eType, request.bOnce, &request, false, nVariant);
 }
 
-bool CHeadlessRenderUnit::Push(ANIMTYPE eType, bool bOnce, const SRequest* pOwnRequest)
+bool CHeadlessRenderUnit::Push(ANIMTYPE eType, bool bOnce, const SRequest* pOwnRequest, bool bFirstVariant,
+                               int nVariant)
 {
     if (m_nQueued >= QUEUE_CAPACITY)
         return false;
@@ -358,6 +528,8 @@ bool CHeadlessRenderUnit::Push(ANIMTYPE eType, bool bOnce, const SRequest* pOwnR
     entry = SEntry();
     entry.eType = eType;
     entry.bOnce = bOnce;
+    entry.bFirstVariant = bFirstVariant;
+    entry.nVariant = nVariant;
     if (pOwnRequest)
     {
         entry.pfnCallback = pOwnRequest->pfnCallback;
@@ -426,32 +598,35 @@ void CHeadlessRenderUnit::StartNextAnimation()
     if (m_CurrentEntry.bOnce)
         StartAnimationOnce(m_CurrentEntry.eType, true, false, m_CurrentEntry.uDurationMs);
     else
-        StartLoop(m_CurrentEntry.eType);
+        StartLoop(m_CurrentEntry.eType, m_CurrentEntry.bFirstVariant);
     m_bEntryStarted = true;
 }
 
-void CHeadlessRenderUnit::MakeCurrent(ANIMTYPE eType, const SHeadlessAnimation* pAnimation)
+void CHeadlessRenderUnit::MakeCurrent(ANIMTYPE eType, const SAnimationVariant* pAnimation, int nVariant)
 {
     if (IsBaseType(m_eCurType) && m_pCurAnim)
         m_eBaseType = m_eCurType;
     m_eCurType = eType;
     m_pCurAnim = pAnimation;
+    m_nVariant = nVariant;
     m_uAnimTime = 0;
-    m_uAnimLength = pAnimation ? MsToTicks(pAnimation->uLengthMs) : 0;
-    m_uEventTime = pAnimation ? MsToTicks(pAnimation->uHitMs) : 0;
+    m_uAnimLength = pAnimation ? pAnimation->uLength : 0;
+    m_uEventTime = pAnimation ? pAnimation->uEventTime : 0;
 }
 
 void CHeadlessRenderUnit::StartAnimationOnce(ANIMTYPE eType, bool bInterruptible, bool bHold, unsigned int uDurationMs)
 {
     if ((eType == ANIM_ATTACK_IDLE && m_eCurType == ANIM_ATTACK_IDLE) || !m_bInterruptible)
         return;
-    const SHeadlessAnimation* pAnimation = FindHeadlessAnimation(eType);
+    int nVariant = (eType == ANIM_ATTACK_IDLE && uDurationMs > 0) ? ClosestVariant(eType, uDurationMs) : DrawVariant(eType);
+    const SAnimationVariant* pAnimation = m_pAnimations->GetVariant(eType, nVariant);
     if (!pAnimation)
     {
         eType = ANIM_IDLE;
-        pAnimation = FindHeadlessAnimation(ANIM_IDLE);
+        nVariant = 0;
+        pAnimation = m_pAnimations->GetVariant(ANIM_IDLE, 0);
     }
-    MakeCurrent(eType, pAnimation);
+    MakeCurrent(eType, pAnimation, nVariant);
     m_bInterruptible = bInterruptible;
     m_bHoldLastFrame = bHold;
     m_bPlayingOnce = true;
@@ -463,17 +638,20 @@ void CHeadlessRenderUnit::StartAnimationOnce(ANIMTYPE eType, bool bInterruptible
     }
 }
 
-void CHeadlessRenderUnit::StartLoop(ANIMTYPE eType)
+void CHeadlessRenderUnit::StartLoop(ANIMTYPE eType, bool bFirstVariant)
 {
-    const SHeadlessAnimation* pAnimation = FindHeadlessAnimation(eType);
+    int nVariant = bFirstVariant ? 0 : DrawVariant(eType);
+    const SAnimationVariant* pAnimation = m_pAnimations->GetVariant(eType, nVariant);
     if (!pAnimation)
     {
         eType = ANIM_IDLE;
-        pAnimation = FindHeadlessAnimation(ANIM_IDLE);
+        nVariant = 0;
+        pAnimation = m_pAnimations->GetVariant(ANIM_IDLE, 0);
     }
+    // The variant stays the running animation's, so that a save restores what plays.
     if (!m_bInterruptible)
         return;
-    MakeCurrent(eType, pAnimation);
+    MakeCurrent(eType, pAnimation, nVariant);
 }
 
 // Queries
@@ -496,12 +674,12 @@ unsigned int CHeadlessRenderUnit::GetRemainingAnimationMs() const
     return static_cast<unsigned int>(static_cast<float>(m_uAnimLength - m_uAnimTime) * 0.2f);
 }
 
-unsigned int CHeadlessRenderUnit::GetAnimationDurationMs(ANIMTYPE eType) const
+unsigned int CHeadlessRenderUnit::GetAnimationDurationMs(ANIMTYPE eType)
 {
     if (eType == ANIM_ABILITY)
         eType = ANIM_ABILITY_STAND;
-    const SHeadlessAnimation* pAnimation = FindHeadlessAnimation(eType);
-    return pAnimation ? pAnimation->uLengthMs : 0;
+    const SAnimationVariant* pAnimation = m_pAnimations->GetVariant(eType, DrawVariant(eType));
+    return pAnimation ? static_cast<unsigned int>(static_cast<float>(pAnimation->uLength) * 0.2f) : 0;
 }
 
 // The step on game time
@@ -536,9 +714,23 @@ void CHeadlessRenderUnit::Advance(DWORD dwFrameMs)
     if (!m_pCurAnim || m_bFinished)
         return;
     float fTime = static_cast<float>(dwFrameMs);
-    if (m_eCurType == ANIM_ATTACK_IDLE || m_eClass == AC_CHEERING || m_eClass == AC_MOVING || m_eClass == AC_DYING)
+    if (m_eCurType == ANIM_ATTACK_IDLE)
         fTime = fTime * m_fAnimSpeed;
+    else if (m_eClass == AC_CHEERING || m_eClass == AC_MOVING || m_eClass == AC_DYING)
+    {
+        // Taller soldiers move, cheer and die a little slower.
+        if (m_vScale.z != 1.0f)
+            fTime = fTime * (1.0f + (1.0f / m_vScale.z - 1.0f) * 0.5f);
+        fTime = fTime * m_fAnimSpeed;
+    }
     const float fTicks = fTime * static_cast<float>(ANIMATION_TICKS_PER_MS);
+    if (MakesIdleDraws())
+    {
+        if (m_eClass == AC_IDLE)
+            IdleBehaviour(fTicks);
+        else if (m_eClass == AC_RESTING)
+            RestBehaviour(fTicks);
+    }
     m_uAnimTime += static_cast<unsigned int>(fTicks);
 
     // The hit moment is served before the end of the animation, so that a frame which passes
@@ -574,13 +766,62 @@ void CHeadlessRenderUnit::Advance(DWORD dwFrameMs)
     m_fSavedSpeed = -1.0f;
     m_bPlayingOnce = false;
     m_bInterruptible = true;
-    StartLoop(m_eBaseType);
+    StartLoop(m_eBaseType, false);
     if (m_eCurType == ANIM_IDLE)
         m_eClass = AC_IDLE;
     else if (m_eCurType == ANIM_WALK || m_eCurType == ANIM_RUN)
         m_eClass = AC_MOVING;
     StartNextAnimation();
     m_uAnimTime = 0;
+}
+
+// Every 20 to 40 seconds an idle soldier plays one drawn idle variant as the loop wraps, then
+// returns to the first one.
+void CHeadlessRenderUnit::IdleBehaviour(float fTicks)
+{
+    if (m_fFidgetTimer > fTicks)
+    {
+        m_fFidgetTimer -= fTicks;
+        return;
+    }
+    // The loop wraps when its time reaches the length, also in a frame that ends right there.
+    if (m_uAnimTime + static_cast<unsigned int>(fTicks) < m_uAnimLength)
+        return;
+    if (!m_bNoIdleFidget)
+        Push(ANIM_IDLE, true);
+    Push(ANIM_IDLE, false, nullptr, true);
+    m_fFidgetTimer = DrawIdleTimer();
+}
+
+// A resting soldier now and then lies down or sits up again.
+void CHeadlessRenderUnit::RestBehaviour(float fTicks)
+{
+    if (m_fRestTimer > fTicks)
+    {
+        m_fRestTimer -= fTicks;
+        return;
+    }
+    if (m_eCurType == ANIM_SITTING)
+    {
+        if (DrawInt(2, __LINE__) != 0)
+        {
+            Push(ANIM_LAYING_DOWN, true);
+            Push(ANIM_LAYING, false);
+        }
+        else
+            Push(ANIM_SITTING, false);
+    }
+    else if (m_eCurType == ANIM_LAYING)
+    {
+        if (DrawInt(2, __LINE__) != 0)
+        {
+            Push(ANIM_SITTING_UP, true);
+            Push(ANIM_SITTING, false);
+        }
+        else
+            Push(ANIM_LAYING, false);
+    }
+    m_fRestTimer = DrawIdleTimer();
 }
 
 void CHeadlessRenderUnit::FireHitMoment()
@@ -629,7 +870,9 @@ void CHeadlessRenderUnit::Serialize(CSLBuffer& buffer)
     ULONG nType = 0;
     if (!buffer.GetULong(nType))
         throw static_cast<int>(__LINE__);
-    StartLoop(nType < static_cast<ULONG>(ANIM_TYPE_COUNT) ? static_cast<ANIMTYPE>(nType) : ANIMTYPE(ANIM_IDLE));
+    // Older saves draw the saved type's variant afresh; newer ones hold it and draw nothing.
+    StartLoop(nType < static_cast<ULONG>(ANIM_TYPE_COUNT) ? static_cast<ANIMTYPE>(nType) : ANIMTYPE(ANIM_IDLE),
+              SaveVersion() >= ICoreServices::VERSION_RENDER_UNIT_MACHINE);
     bool bFinished = false;
     ULONG nTime = 0;
     float fValue = 0.0f;
@@ -665,6 +908,78 @@ void CHeadlessRenderUnit::StoreTimeline(CSLBuffer& buffer) const
     StoreEntry(buffer, m_CurrentEntry);
     for (int i = 0; i < m_nQueued; ++i)
         StoreEntry(buffer, m_aQueue[i]);
+    if (WritesGainedState())
+        StoreGainedState(buffer);
+}
+
+// What the machine holds beyond the timeline: the variants, the idle timers, the switches and
+// the size, for a unit type on model files. On the built-in rows a soldier plays variant 0 at
+// the size his construction gives, without fidgets, so nothing of it is written there and a
+// battle without model files saves and hashes as before. Saving and loading need the same
+// model files, as the battle itself does.
+bool CHeadlessRenderUnit::WritesGainedState() const
+{
+    return SaveVersion() >= ICoreServices::VERSION_RENDER_UNIT_MACHINE && m_pAnimations->IsFromModelFiles();
+}
+
+void CHeadlessRenderUnit::StoreGainedState(CSLBuffer& buffer) const
+{
+    buffer.PutInt(m_nVariant);
+    buffer.PutFloat(m_fFidgetTimer);
+    buffer.PutFloat(m_fRestTimer);
+    buffer.PutBool(m_bAnimationsEnabled);
+    buffer.PutBool(m_bNoIdleFidget);
+    buffer.PutBlock(&m_vScale, sizeof(VECTOR));
+    const auto store = [&buffer](const SEntry& entry) {
+        buffer.PutInt(entry.nVariant);
+        buffer.PutBool(entry.bFirstVariant);
+    };
+    store(m_CurrentEntry);
+    for (int i = 0; i < m_nQueued; ++i)
+        store(m_aQueue[i]);
+}
+
+void CHeadlessRenderUnit::LoadGainedState(CSLBuffer& buffer)
+{
+    int nVariant = 0;
+    float fFidget = IDLE_TIMER_START;
+    float fRest = IDLE_TIMER_START;
+    bool bEnabled = true;
+    bool bNoFidget = false;
+    VECTOR vScale;
+    if (!buffer.GetInt(nVariant) || !buffer.GetFloat(fFidget) || !buffer.GetFloat(fRest) || !buffer.GetBool(bEnabled) ||
+        !buffer.GetBool(bNoFidget) || !buffer.GetBlock(&vScale, sizeof(VECTOR)))
+        throw static_cast<int>(__LINE__);
+    const auto finite = [](float f, float fLimit) { return std::isfinite(f) && std::fabs(f) <= fLimit; };
+    if (nVariant < 0 || nVariant > MAX_LOADED_VARIANT || !finite(fFidget, MAX_LOADED_TIMER) ||
+        !finite(fRest, MAX_LOADED_TIMER) || !finite(vScale.x, MAX_LOADED_SCALE) || !finite(vScale.y, MAX_LOADED_SCALE) ||
+        !finite(vScale.z, MAX_LOADED_SCALE) || vScale.z <= 0.0f)
+        throw static_cast<int>(__LINE__);
+    const auto load = [&buffer](SEntry& entry) {
+        int nEntryVariant = -1;
+        if (!buffer.GetInt(nEntryVariant) || !buffer.GetBool(entry.bFirstVariant) || nEntryVariant < -1 ||
+            nEntryVariant > MAX_LOADED_VARIANT)
+            throw static_cast<int>(__LINE__);
+        entry.nVariant = nEntryVariant;
+    };
+    load(m_CurrentEntry);
+    for (int i = 0; i < m_nQueued; ++i)
+        load(m_aQueue[i]);
+    m_nVariant = nVariant;
+    m_fFidgetTimer = fFidget;
+    m_fRestTimer = fRest;
+    m_bAnimationsEnabled = bEnabled;
+    m_bNoIdleFidget = bNoFidget;
+    m_vScale = vScale;
+    if (m_pCurAnim)
+        m_pCurAnim = CurrentVariant();
+}
+
+// The saved variant of the running type; its first one where this battle's models lack it.
+const SAnimationVariant* CHeadlessRenderUnit::CurrentVariant() const
+{
+    const SAnimationVariant* pAnimation = m_pAnimations->GetVariant(m_eCurType, m_nVariant);
+    return pAnimation ? pAnimation : m_pAnimations->GetVariant(m_eCurType, 0);
 }
 
 void CHeadlessRenderUnit::LoadTimeline(CSLBuffer& buffer)
@@ -705,7 +1020,7 @@ void CHeadlessRenderUnit::LoadTimeline(CSLBuffer& buffer)
     }
     m_Placement.m_vDirection = vDirection;
     m_vLastImpulse = vImpulse;
-    m_pCurAnim = bAnimation ? FindHeadlessAnimation(m_eCurType) : nullptr;
+    m_pCurAnim = bAnimation ? CurrentVariant() : nullptr;
     m_eBaseType = static_cast<ANIMTYPE>(anValues[0]);
     m_eLastOnceType = static_cast<ANIMTYPE>(anValues[1]);
     m_eClass = static_cast<EAnimationClass>(anValues[2]);
@@ -718,6 +1033,8 @@ void CHeadlessRenderUnit::LoadTimeline(CSLBuffer& buffer)
     m_bHoldLastFrame = abFlags[1];
     m_bInterruptible = abFlags[2];
     m_bEntryStarted = abFlags[3];
+    if (WritesGainedState())
+        LoadGainedState(buffer);
 }
 
 // A blow's callback is stored as the soldier it aims at; the striker is this render unit's own.

@@ -1,11 +1,14 @@
 #pragma once
-// CHeadlessRenderUnit: the render unit of a battle without a scene. It keeps the animation
-// timeline that the battle depends on (what plays, its priority class, the queue of waiting
-// animations, one-shots fitted to a duration, the hit moment that fires the callback) and
-// nothing visual. Time comes only from Update's frame time, so a run gives the same frames on
-// every machine; it never reads a clock and never draws a random number (every animation has
-// one variant and there are no idle fidgets).
+// CHeadlessRenderUnit: the animation machine of a soldier's render unit, and the whole render
+// unit of a battle without a scene. It keeps the animation timeline that the battle depends on
+// (what plays and which variant, its priority class, the queue of waiting animations, one-shots
+// fitted to a duration, the hit moment that fires the callback, the idle fidgets and the
+// sit/lie changes) and nothing visual. Time comes only from Update's frame time, so a run gives
+// the same frames on every machine. Lengths and event times come from the animation table; a
+// unit type on model files draws its size, variants and idle timers from the simulation's
+// channel, one on the built-in rows draws nothing and plays variant 0 without fidgets.
 
+#include "system/forces/units/AnimationTable.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/foundation/stream/IndexRecords.h"
 
@@ -29,6 +32,7 @@ class CHeadlessRenderUnit : public IRenderUnit
 {
 public:
     static constexpr int QUEUE_CAPACITY = 9;
+    static constexpr float IDLE_TIMER_START = 30000.0f;
 
     // Flags 2 draws each component of the size between the two bounds; without it the size is
     // (1, 1, 1). The height scale multiplies the size's z.
@@ -56,12 +60,22 @@ public:
     void ChangeAnimation(ANIMTYPE eType, bool bHoldLastFrame, unsigned int uDurationMs) override;
     void ForceAnimation(ANIMTYPE eType) override;
     void SetAnimationSpeed(float fFactor) override;
+    // Drops what is queued and plays the type once with the callback (a catapult's hit); an
+    // owned context that is not taken is deleted at once.
+    void InterruptWithAnimation(ANIMTYPE eType, PFN_ANIMATIONEVENT pfnCallback, void* pContext, bool bOwnsContext);
+    // Keyframe playback and movies: the variant of the type at the time, the queue dropped.
+    void SetAnimation(ANIMTYPE eType, int nVariant, unsigned int uTime);
+    // The animation of the unit type's flat list; type and time stay.
+    void SetAnimationByIndex(int nIndex);
+    void EnableAnimations(bool bEnable) { m_bAnimationsEnabled = bEnable; }
+    void SetNoIdleFidget(bool bNoFidget) { m_bNoIdleFidget = bNoFidget; }
+    void ResetAnimationState();
 
     ANIMTYPE GetAnimationType() const override { return m_eCurType; }
     EAnimationClass GetAnimationClass() const override { return m_eClass; }
     bool IsInAnimationClass(EAnimationClass eClass, bool bIncludeQueued) const override;
     unsigned int GetRemainingAnimationMs() const override;
-    unsigned int GetAnimationDurationMs(ANIMTYPE eType) const override;
+    unsigned int GetAnimationDurationMs(ANIMTYPE eType) override;
     bool IsFinished() const override { return m_bFinished; }
     bool IsVisible() const override { return false; }
     // The machine has no picture: visibility, the update range and the ragdoll pose are the
@@ -71,7 +85,13 @@ public:
     void PoseForRagdoll() override {}
     float GetAnimationSpeed() const { return m_fAnimSpeed; }
     unsigned int GetAnimationTime() const { return m_uAnimTime; }
+    unsigned int GetEventTime() const { return m_uEventTime; }
+    int GetVariantIndex() const { return m_nVariant; }
     int GetQueuedCount() const { return m_nQueued; }
+    const VECTOR& GetScale() const { return m_vScale; }
+    float GetFidgetTimer() const { return m_fFidgetTimer; }
+    float GetRestTimer() const { return m_fRestTimer; }
+    const CUnitAnimations& GetAnimations() const { return *m_pAnimations; }
 
     // Throws the soldier's body when he has one and the battle lets bodies fly.
     void ApplyImpulse(const VECTOR& vDirection, float fStrength) override;
@@ -97,6 +117,8 @@ private:
         bool bOwnsContext = false;
         bool bFired = false;
         unsigned int uDurationMs = 0;
+        bool bFirstVariant = false; // a loop of variant 0 rather than a drawn one
+        int nVariant = -1;          // Attack Idle's variant closest to the duration; -1: any
         // A loaded blow waits for the whole battle before its target becomes a pointer.
         bool bBlowPending = false;
         SUnitFormPlayerIndex blowTarget;
@@ -118,20 +140,35 @@ private:
         QUEUE_JUST_EMPTIED = 2
     };
 
+    bool HasAnimation(ANIMTYPE eType) const { return m_pAnimations->GetVariantCount(eType) > 0; }
+    bool MakesIdleDraws() const;
+    float DrawIdleTimer();
+    int DrawVariant(ANIMTYPE eType);
+    int ClosestVariant(ANIMTYPE eType, unsigned int uDurationMs) const;
     ANIMTYPE Resolve(ANIMTYPE eType) const;
     void Request(const SRequest& request);
-    bool Push(ANIMTYPE eType, bool bOnce, const SRequest* pOwnRequest = nullptr);
+    bool Push(ANIMTYPE eType, bool bOnce, const SRequest* pOwnRequest = nullptr, bool bFirstVariant = false,
+              int nVariant = -1);
+    bool HoldsContext(const void* pContext) const;
+    void RequestWithContext(const SRequest& request);
+    void DrawScale(unsigned int nFlags, const VECTOR* pMinScale, const VECTOR* pMaxScale);
+    void IdleBehaviour(float fTicks);
+    void RestBehaviour(float fTicks);
     EQueueStatus Pop(SEntry& entry);
     void ClearQueue();
     void StartNextAnimation();
     void StartAnimationOnce(ANIMTYPE eType, bool bInterruptible, bool bHold, unsigned int uDurationMs);
-    void StartLoop(ANIMTYPE eType);
-    void MakeCurrent(ANIMTYPE eType, const SHeadlessAnimation* pAnimation);
+    void StartLoop(ANIMTYPE eType, bool bFirstVariant);
+    void MakeCurrent(ANIMTYPE eType, const SAnimationVariant* pAnimation, int nVariant);
     void Advance(DWORD dwFrameMs);
     void FireHitMoment();
     static void ReleaseContext(SEntry& entry);
+    bool WritesGainedState() const;
+    const SAnimationVariant* CurrentVariant() const;
     void StoreTimeline(CSLBuffer& buffer) const;
     void LoadTimeline(CSLBuffer& buffer);
+    void StoreGainedState(CSLBuffer& buffer) const;
+    void LoadGainedState(CSLBuffer& buffer);
     static void StoreEntry(CSLBuffer& buffer, const SEntry& entry);
     static void LoadEntry(CSLBuffer& buffer, SEntry& entry);
     void RelinkEntry(SEntry& entry);
@@ -143,7 +180,10 @@ private:
     SPositionDir m_Placement;
     VECTOR m_vLastImpulse;
 
-    const SHeadlessAnimation* m_pCurAnim = nullptr;
+    std::shared_ptr<const CUnitAnimations> m_pAnimations; // the unit type's, taken when made
+    VECTOR m_vScale;
+
+    const SAnimationVariant* m_pCurAnim = nullptr;
     ANIMTYPE m_eCurType = ANIM_IDLE;
     ANIMTYPE m_eBaseType = ANIM_IDLE;
     ANIMTYPE m_eLastOnceType = ANIM_IDLE;
@@ -157,6 +197,11 @@ private:
     bool m_bFinished = false;
     bool m_bHoldLastFrame = false;
     bool m_bInterruptible = true;
+    bool m_bAnimationsEnabled = true;
+    bool m_bNoIdleFidget = false;
+    int m_nVariant = 0;
+    float m_fFidgetTimer = IDLE_TIMER_START; // ticks
+    float m_fRestTimer = IDLE_TIMER_START;   // ticks
 
     // What every frame's step reads sits together ahead of the queue's entries, which it
     // reads only when something is queued.

@@ -125,8 +125,9 @@ public:
     // bIncludeQueued also a waiting entry).
     virtual bool IsInAnimationClass(EAnimationClass eClass, bool bIncludeQueued) const = 0;
     virtual unsigned int GetRemainingAnimationMs() const = 0;
-    // The natural length of a type in milliseconds; 0 for a type without an animation.
-    virtual unsigned int GetAnimationDurationMs(ANIMTYPE eType) const = 0;
+    // The natural length of a variant of the type in milliseconds (Ability (Useless) is taken as
+    // Ability Stand); 0 for a type without an animation. A type on model files draws the variant.
+    virtual unsigned int GetAnimationDurationMs(ANIMTYPE eType) = 0;
     // A one-shot that holds its last frame has ended (a dead soldier).
     virtual bool IsFinished() const = 0;
     virtual bool IsVisible() const = 0;
