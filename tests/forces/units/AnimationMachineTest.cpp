@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -427,4 +428,22 @@ TEST_F(MachineSaveTest, OlderGatesAndUnknownTypes)
     EXPECT_EQ(loaded.GetAnimationTime(), unit.GetAnimationTime());
     EXPECT_EQ(loaded.GetRemainingAnimationMs(), unit.GetRemainingAnimationMs());
     EXPECT_EQ(Store(loaded, ICoreServices::VERSION_EXACT_RESUME), a187);
+}
+
+// A placement given as the model's angles faces where a direction of the same heading does.
+TEST(MachinePlacement, AnglesGiveTheFacingOfTheirHeading)
+{
+    const float fQuarter = 1.57079633f;
+    const struct
+    {
+        float fHeading;
+        float fYaw;
+    } cases[] = {{fQuarter, 0.0f}, {2.0f * fQuarter, fQuarter}, {0.0f, -fQuarter}, {3.0f * fQuarter, 2.0f * fQuarter}};
+    for (const auto& c : cases)
+    {
+        CHeadlessRenderUnit unit;
+        unit.SetPlacement(VECTOR(0.0f, 0.0f, c.fHeading), VECTOR(4.0f, 5.0f, 6.0f));
+        EXPECT_NEAR(std::remainder(unit.GetYaw() - c.fYaw, 4.0f * fQuarter), 0.0f, 1e-5f) << c.fHeading;
+        EXPECT_FLOAT_EQ(unit.GetPlacement().m_vPosition.y, 5.0f);
+    }
 }

@@ -254,9 +254,12 @@ void CHeadlessRenderUnit::SetPosition(const VECTOR& p, bool bHeightFromNet, bool
     m_Placement.m_vPosition = p;
 }
 
+// The angles' z is the model's heading, a quarter turn from the facing's own angle.
 void CHeadlessRenderUnit::SetPlacement(const VECTOR& vAngles, const VECTOR& vPosition)
 {
-    m_Placement.m_vDirection = vAngles;
+    float fSin = 0.0f, fCos = 0.0f;
+    SimMath::sincos(vAngles.z, &fSin, &fCos);
+    m_Placement.m_vDirection = VECTOR(fSin, -fCos, 0.0f);
     m_Placement.m_vPosition = vPosition;
 }
 
