@@ -19,6 +19,7 @@
 #include "system/forces/forms/Form.h"
 #include "system/forces/movement/RouteGraph.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/units/AnimationTable.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/options/UserOptions.h"
@@ -112,6 +113,8 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
 
     Step("InitLevel ClearLocalStorages...");
     ClearLocalStorages();
+    // No unit type keeps the model animations of the level before.
+    CAnimationTable::GetInstance().Reset();
     ResetBattleRecords();
     Step("InitLevel UnloadPlayerData...");
     UnloadPlayerData();
