@@ -175,16 +175,22 @@ campaign)
     # won with the recorded orders, the turn of the first victory, the save read back as saved,
     # mission 01's battle with the campaign's forms in its slots, then the demo battle. Two runs
     # with one seed print the same lines (but for the speed). Its options are fresh, as the main
-    # job's: the machine level sets the forms' sizes.
-    dir=$(fresh campaign)
-    rm -rf "$dir/SaveGame"
-    export VARANDELS_REGISTRY="$work/campaign-registry.ini"
-    rm -f "$VARANDELS_REGISTRY"
+    # job's: the machine level sets the forms' sizes. The two runs go side by side, each on a data
+    # copy and options of its own, so that a slow build still ends in time.
     for run in 1 2; do
-        "$host" --headless --frame-ms 20 --game-seconds 600 --seed 1 --data "$dir" --campaign 24 \
-            >"$work/campaign-$run.txt" 2>&1 || fail "run $run exits $?: $(cat "$work/campaign-$run.txt")"
-        grep -v 'wall seconds' "$work/campaign-$run.txt" >"$work/campaign-$run.lines"
+        run_dir=$(fresh campaign-$run)
+        rm -rf "$run_dir/SaveGame"
+        rm -f "$work/campaign-registry-$run.ini"
+        VARANDELS_REGISTRY="$work/campaign-registry-$run.ini" "$host" --headless --frame-ms 20 --game-seconds 600 \
+            --seed 1 --data "$run_dir" --campaign 24 >"$work/campaign-$run.txt" 2>&1 &
+        eval "pid_$run=$!"
     done
+    for run in 1 2; do
+        eval "wait \$pid_$run" || fail "run $run exits non-zero: $(cat "$work/campaign-$run.txt")"
+        grep -v 'wall seconds\|data folder' "$work/campaign-$run.txt" >"$work/campaign-$run.lines"
+    done
+    dir="$work/campaign-1"
+    export VARANDELS_REGISTRY="$work/campaign-registry-1.ini"
     cmp -s "$work/campaign-1.lines" "$work/campaign-2.lines" || fail "two runs with one seed differ"
     out=$(cat "$work/campaign-1.lines")
     has() {
