@@ -20,6 +20,7 @@
 #include "physics/PhysicsActor.h"
 #include "physics/PhysicsBoxShape.h"
 #include "physics/PhysicsObjectBase.h"
+#include "tests/support/MeshImportWriter.h"
 
 #include <cmath>
 #include <cstdio>
@@ -269,17 +270,19 @@ bool Write(const std::filesystem::path& file, SModelFile& model)
     writer.m_mapTextLists = model.mapTextLists;
     return writer.Serialize();
 }
-// A placed object's text model: one mesh held outside a frame tree.
+// A text model piece in the editor's model import form, whose writer is the tests' own (the
+// system reads the form only): one mesh of a box 0.2 x 0.2 x 1 standing on z = 0.
 bool WriteTextModel(const std::filesystem::path& file, const char* pszName)
 {
-    CHierarchyMesh model;
-    model.SetNames(pszName, "No Mark");
-    model.AddMesh(MakeMesh(pszName, D3DXVECTOR3(0.0f, 0.0f, 0.5f), D3DXVECTOR3(0.2f, 0.2f, 1.0f)).release());
-    CCryptedFile stream;
-    if (!stream.Open(file.string().c_str(), 0))
-        return false;
-    model.Save(stream, "");
-    return stream.Close();
+    SModelImportForm form;
+    form.sName = pszName;
+    form.aCentre = {0.0f, 0.0f, 0.5f};
+    form.aSize = {0.2f, 0.2f, 1.0f};
+    form.fRadius = 0.5f * std::sqrt(0.2f * 0.2f + 0.2f * 0.2f);
+    std::ofstream out(file, std::ios::binary);
+    const std::string sBytes = WriteModelImport(form);
+    out.write(sBytes.data(), static_cast<std::streamsize>(sBytes.size()));
+    return static_cast<bool>(out);
 }
 
 // The character project's bytes: section lines end with a line feed; frames and tracks are in

@@ -347,3 +347,53 @@ TEST_F(HierarchyMeshTest, ReindexingFillsGapsAndANullStandsForAnIndexNoFrameHas)
     EXPECT_EQ(model.GetIndexedFrame(5)->GetName(), "D");
     EXPECT_EQ(pMesh->m_pBones[3].m_pFrame, &pRoot->m_mCombined);
 }
+
+TEST_F(HierarchyMeshTest, AddedMeshesHangOnARootFrameKeepTheirTransformAndTravelWithTheRecordAndClones)
+{
+    CHierarchyMesh model(&device);
+    model.SetNames("Shed", "");
+    D3DXMATRIX mPlace;
+    D3DXMatrixTranslation(&mPlace, 0, 0, 3);
+    auto pPlaced = MakeMesh(&device, D3DXVECTOR3(0, 0, 1), D3DXVECTOR3(2, 2, 2));
+    pPlaced->m_pTransform = &mPlace;
+    CMesh* pFirst = model.AddMesh(pPlaced.release());
+    CMesh* pSecond = model.AddMesh(MakeMesh(&device, D3DXVECTOR3(0, 0, 4), D3DXVECTOR3(2, 2, 2)).release());
+    model.SetBox(D3DXVECTOR3(0, 0, 50), D3DXVECTOR3(9, 9, 100), 12.0f);
+    const CHierarchyFrame* pRoot = model.GetRoot();
+    ASSERT_NE(pRoot, nullptr);
+    EXPECT_EQ(pRoot->GetName(), "Root");
+    ASSERT_EQ(pRoot->GetMeshCount(), 2);
+    EXPECT_EQ(pRoot->GetMesh(0), pFirst);
+    EXPECT_EQ(pRoot->GetMesh(1), pSecond);
+    ASSERT_EQ(model.GetMeshCount(), 2);
+    EXPECT_EQ(model.GetMesh(1), pSecond);
+    EXPECT_EQ(pFirst->m_pFrame, pRoot);
+    EXPECT_EQ(pFirst->m_pTransform, &mPlace);
+    EXPECT_EQ(pSecond->m_pTransform, nullptr);
+    EXPECT_FLOAT_EQ(model.GetBoxSize().z, 100.0f);
+    EXPECT_FLOAT_EQ(model.GetRadius(), 12.0f);
+
+    std::unique_ptr<CHierarchyMesh> pClone(model.Clone());
+    ASSERT_NE(pClone->GetRoot(), nullptr);
+    ASSERT_EQ(pClone->GetMeshCount(), 2);
+    EXPECT_NE(pClone->GetMesh(0), pFirst);
+    EXPECT_EQ(pClone->GetMesh(0)->m_pFrame, pClone->GetRoot());
+    EXPECT_FLOAT_EQ(pClone->GetRadius(), 12.0f);
+    {
+        CHierarchyMesh copy(model);
+        ASSERT_EQ(copy.GetMeshCount(), 2);
+        EXPECT_EQ(copy.GetMesh(1)->m_pTransform, &copy.GetRoot()->m_mCombined);
+    }
+    // Copying lists the copied meshes with the copy alone, so the source holds no stale entry.
+    ASSERT_EQ(model.GetMeshCount(), 2);
+    EXPECT_EQ(model.GetMesh(0), pFirst);
+
+    model.Save(files.OpenForWriting(), "");
+    CHierarchyMesh back(&device);
+    ASSERT_TRUE(back.Open(files.OpenBytes(files.WrittenBytes()), ""));
+    ASSERT_NE(back.GetRoot(), nullptr);
+    EXPECT_EQ(back.GetRoot()->GetName(), "Root");
+    EXPECT_EQ(back.GetRoot()->GetMeshCount(), 2);
+    // Read back, the box is the meshes': z from 0 to 5.
+    EXPECT_FLOAT_EQ(back.GetBoxSize().z, 5.0f);
+}

@@ -440,12 +440,12 @@ TEST_F(DescriptionTest, KeepingOneRoleDropsTheJointsThatLoseAnEnd)
 TEST_F(DescriptionTest, LinksFindTheHierarchyMeshsSubmeshesAndFrames)
 {
     CHierarchyMesh mesh;
+    CHierarchyFrame* pRoot = mesh.SetRoot(std::make_unique<CHierarchyFrame>("Root"));
     for (int i = 0; i < 3; ++i)
     {
         mesh.AddMesh(MakePlainMesh(nullptr, "part", 0,
                                    {D3DXVECTOR3(0, 0, static_cast<float>(i)), D3DXVECTOR3(1, 0, 0), D3DXVECTOR3(0, 1, 0)}));
     }
-    CHierarchyFrame* pRoot = mesh.SetRoot(std::make_unique<CHierarchyFrame>("Root"));
     CHierarchyFrame* pHips = pRoot->AddChild(std::make_unique<CHierarchyFrame>("Model::hips"));
     CHierarchyFrame* pSpine = pHips->AddChild(std::make_unique<CHierarchyFrame>("Model::spine"));
     CHierarchyFrame* pLater = pRoot->AddChild(std::make_unique<CHierarchyFrame>("Model::spine"));

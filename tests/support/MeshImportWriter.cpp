@@ -55,7 +55,7 @@ std::string WriteModelImport(const SModelImportForm& form)
 {
     std::string s;
     PutLine(s, "Tolmen Model CF");
-    for (bool b : {false, false, false, form.bSkinned, form.bColoured})
+    for (bool b : {false, form.bCastIndex, false, form.bSkinned, form.bColoured})
         Put<unsigned char>(s, b ? 1 : 0);
     Put<unsigned short>(s, static_cast<unsigned short>(form.nMaterials));
     Put<unsigned char>(s, static_cast<unsigned char>(form.aLevelLines.size()));
@@ -87,7 +87,13 @@ std::string WriteModelImport(const SModelImportForm& form)
     }
     if (form.bSkinned)
         Put<float>(s, 0.0f);
-    for (int i = 0; i < 16; ++i)
+    for (float f : form.aCentre)
+        Put<float>(s, f);
+    Put<float>(s, form.fRadius);
+    for (float f : form.aSize)
+        Put<float>(s, f);
+    // Three vectors the import drops.
+    for (int i = 0; i < 9; ++i)
         Put<float>(s, 1.0f);
     for (bool b : {true, true, form.bTwoSided, false, form.bStencilShadow, false})
         Put<unsigned char>(s, b ? 1 : 0);

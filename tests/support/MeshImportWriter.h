@@ -10,6 +10,7 @@
 
 struct SModelImportForm
 {
+    bool bCastIndex = false;
     bool bSkinned = false;
     bool bColoured = false;
     int nRenderKind = 0; // written only when skinned
@@ -22,6 +23,9 @@ struct SModelImportForm
     std::vector<DWORD> aIndices{0, 1, 2};
     // Per material: attribute id, face start, face count, vertex start, vertex count.
     std::vector<std::array<DWORD, 5>> aRanges{{0, 0, 1, 0, 3}};
+    std::array<float, 3> aCentre{1.0f, 1.0f, 1.0f};
+    float fRadius = 1.0f;
+    std::array<float, 3> aSize{1.0f, 1.0f, 1.0f};
     bool bTwoSided = false;
     bool bStencilShadow = false;
     std::string sMark = "No Mark";

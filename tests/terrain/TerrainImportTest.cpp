@@ -5,6 +5,7 @@
 #include "engine/ui/LoadGauge.h"
 #include "system/battlenet/Halo.h"
 #include "system/foundation/files/CryptedFile.h"
+#include "tests/support/MeshImportWriter.h"
 #include "tests/terrain/TerrainFixtures.h"
 
 namespace
@@ -14,12 +15,17 @@ template <typename T> void Put(CCryptedFile& file, T value)
     file.Write(&value, sizeof(T));
 }
 
+// An object's model in the editor's model import form: a box 100 on each side.
 void PutModel(CCryptedFile& file, const char* pszName, bool bCastIndex = false)
 {
-    std::unique_ptr<CHierarchyMesh> pModel(MakeBoxModel(100, 100, 100));
-    pModel->SetNames(pszName, "");
-    pModel->GetFirstMesh()->m_bCastIndexFlag = bCastIndex;
-    pModel->Save(file, "");
+    SModelImportForm form;
+    form.sName = pszName;
+    form.bCastIndex = bCastIndex;
+    form.aCentre = {0.0f, 0.0f, 50.0f};
+    form.aSize = {100.0f, 100.0f, 100.0f};
+    form.fRadius = 86.6f;
+    const std::string sBytes = WriteModelImport(form);
+    file.Write(sBytes.data(), static_cast<UINT>(sBytes.size()));
 }
 
 void PutCast(CCryptedFile& file, const D3DXVECTOR3& vPos, BYTE nFlags, int nGroup = -2)

@@ -124,8 +124,14 @@ CHierarchyFrame::CHierarchyFrame(const CHierarchyFrame& other)
     // mesh's tree copy links the copied children itself.
     const int iKey = other.GetCurrentKeyIndex();
     m_pCurrentKey = iKey >= 0 ? &m_aKeys[static_cast<size_t>(iKey)].m_mMatrix : nullptr;
+    // The copied meshes are not the source owner's: whoever takes the copy registers them.
     for (const auto& pMesh : other.m_aMeshes)
-        AddMesh(std::make_unique<CMesh>(*pMesh));
+    {
+        auto pCopy = std::make_unique<CMesh>(*pMesh);
+        pCopy->m_pFrame = this;
+        pCopy->m_pTransform = &m_mCombined;
+        m_aMeshes.push_back(std::move(pCopy));
+    }
 }
 
 CHierarchyFrame::~CHierarchyFrame()

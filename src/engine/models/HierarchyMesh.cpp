@@ -28,10 +28,6 @@ constexpr int KIND3 = 3;
 constexpr int MAX_TREE_DEPTH = 256;
 // A frame record is at least its two empty names, part, five matrices, count and chain end.
 constexpr UINT MIN_FRAME_BYTES = 2 + 4 + 5 * 64 + 4 + 1;
-
-// A mesh record is at least its two empty names and its fixed fields.
-constexpr std::uint64_t MIN_MESH_RECORD = 2 + 4 + 16 + 24 + 12 + 4 + 7 + 4 + 3 + 4 * 4;
-constexpr DWORD MAX_MESHES = 4096;
 } // namespace
 
 CHierarchyMesh::CHierarchyMesh(IDirect3DDevice9* pDevice) : m_pDevice(pDevice)
@@ -66,8 +62,14 @@ CMesh* CHierarchyMesh::GetMesh(int i) const
 
 CMesh* CHierarchyMesh::AddMesh(CMesh* pMesh)
 {
-    m_aOwnedMeshes.emplace_back(pMesh);
-    RegisterMesh(pMesh);
+    if (!m_pRoot)
+    {
+        m_pRoot = std::make_unique<CHierarchyFrame>(this);
+        m_pRoot->SetName("Root");
+    }
+    D3DXMATRIX* pOwnTransform = pMesh->m_pTransform;
+    m_pRoot->AddMesh(std::unique_ptr<CMesh>(pMesh));
+    pMesh->m_pTransform = pOwnTransform;
     return pMesh;
 }
 
@@ -93,8 +95,6 @@ void CHierarchyMesh::ListMeshes()
 {
     m_aMeshes.clear();
     m_pSelectedMesh = nullptr;
-    for (const auto& pMesh : m_aOwnedMeshes)
-        m_aMeshes.push_back(pMesh.get());
     if (m_pRoot)
         CollectMeshes(m_pRoot.get());
 }
@@ -471,8 +471,6 @@ void CHierarchyMesh::CopyFrom(const CHierarchyMesh& source)
     m_dwHasKind3Mesh = source.m_dwHasKind3Mesh;
     m_mRootLocalTransform = source.m_mRootLocalTransform;
     m_aAnimTypes = source.m_aAnimTypes;
-    for (const auto& pMesh : source.m_aOwnedMeshes)
-        AddMesh(new CMesh(*pMesh));
     if (source.m_pRoot)
         m_pRoot = CopyFrameTree(source.m_pRoot.get());
     m_iSelectedMesh = source.m_iSelectedMesh;
@@ -490,7 +488,12 @@ void CHierarchyMesh::ClearModel()
     m_aIndexedFrames.clear();
     m_pSelectedMesh = nullptr;
     m_pRoot.reset();
-    m_aOwnedMeshes.clear();
+}
+
+void CHierarchyMesh::PrepareMeshes()
+{
+    for (CMesh* pMesh : m_aMeshes)
+        pMesh->ComputePaletteSizes();
 }
 
 void CHierarchyMesh::UpdateMeshes(int nMilliseconds)
@@ -520,27 +523,9 @@ void CHierarchyMesh::SaveSubtree(CCryptedFile& file, CHierarchyFrame* pFrame, co
     file.WriteChar(0);
 }
 
-void CHierarchyMesh::AdoptOwnedMeshes()
-{
-    if (m_aOwnedMeshes.empty())
-        return;
-    if (!m_pRoot)
-    {
-        m_pRoot = std::make_unique<CHierarchyFrame>(this);
-        m_pRoot->SetName("Root");
-    }
-    std::vector<std::unique_ptr<CMesh>> aOwned = std::move(m_aOwnedMeshes);
-    m_aOwnedMeshes.clear();
-    for (auto& pMesh : aOwned)
-        m_pRoot->AddMesh(std::move(pMesh));
-    ListMeshes();
-    RebuildFrameIndex();
-}
-
 void CHierarchyMesh::Save(CCryptedFile* pFile, const CString& sPath)
 {
     CCryptedFile& file = *pFile;
-    AdoptOwnedMeshes();
     m_byVersion = RECORD_VERSION;
     WriteText(file, VERSION_MARKER);
     file.WriteChar(static_cast<char>(m_byVersion));
@@ -638,52 +623,6 @@ bool CHierarchyMesh::Open(CCryptedFile* pFile, const CString& sPath)
     return false;
 }
 
-// ---------------------------------------------------------------------------------------------
-// The editor's text model form
-
-bool CHierarchyMesh::Open(CCryptedFile& file, const CString& sDirectory)
-{
-    ClearModel();
-    file.ReadLineString(m_sName);
-    file.ReadLineString(m_sMark);
-    file.ReadVector(m_vCenter);
-    file.ReadVector(m_vSize);
-    file.ReadFloat(m_fRadius);
-    file.ReadMatrix(m_mRootLocalTransform);
-    DWORD nMeshes = 0;
-    file.ReadDWord(nMeshes);
-    if (nMeshes > MAX_MESHES || nMeshes * MIN_MESH_RECORD > file.GetSize() - file.GetPosition())
-    {
-        CoreLog(LOG_GRAPHENGINE, 0, "CHierarchyMesh::Open: %u submeshes run past the end of the data", nMeshes);
-        return false;
-    }
-    for (DWORD i = 0; i < nMeshes; ++i)
-    {
-        auto pMesh = std::make_unique<CMesh>(m_pDevice);
-        if (!pMesh->Open(&file, sDirectory, CMesh::RECORD_VERSION))
-        {
-            CoreLog(LOG_GRAPHENGINE, 0, "CHierarchyMesh::Open: submesh %u is broken", i);
-            return false;
-        }
-        AddMesh(pMesh.release());
-    }
-    return true;
-}
-
-void CHierarchyMesh::Save(CCryptedFile& file, const CString& sDirectory) const
-{
-    // Names as text lines: the characters and one zero byte.
-    file.Write(static_cast<const char*>(m_sName), static_cast<UINT>(m_sName.GetLength()) + 1);
-    file.Write(static_cast<const char*>(m_sMark), static_cast<UINT>(m_sMark.GetLength()) + 1);
-    file.WriteVector(m_vCenter);
-    file.WriteVector(m_vSize);
-    file.WriteFloat(m_fRadius);
-    file.WriteMatrix(m_mRootLocalTransform);
-    file.WriteDWord(static_cast<DWORD>(m_aOwnedMeshes.size()));
-    for (const auto& pMesh : m_aOwnedMeshes)
-        pMesh->Save(&file, sDirectory, CMesh::RECORD_VERSION);
-}
-
 CHierarchyMesh* CHierarchyMesh::Clone() const
 {
     auto* pCopy = new CHierarchyMesh(m_pDevice);
@@ -693,8 +632,6 @@ CHierarchyMesh* CHierarchyMesh::Clone() const
     pCopy->m_vSize = m_vSize;
     pCopy->m_fRadius = m_fRadius;
     pCopy->m_mRootLocalTransform = m_mRootLocalTransform;
-    for (const auto& pMesh : m_aOwnedMeshes)
-        pCopy->AddMesh(new CMesh(*pMesh));
     if (m_pRoot)
     {
         pCopy->m_pRoot = pCopy->CopyFrameTree(m_pRoot.get());

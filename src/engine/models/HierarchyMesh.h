@@ -4,10 +4,8 @@
 // skinning and animation binding address frames by, the model's dimensions and the animation
 // types it offers.
 //
-// The model record (the pointer form of Open and Save) is what the model files and the map's
-// placed objects store. The editor's text model form (the reference forms, with OpenTLMF) holds
-// its meshes outside the frame tree and takes the box, radius and root transform it stores as
-// they are.
+// The model record (Open and Save) is what the model files and the map's placed objects store.
+// The editor's model import (OpenTLMF) gives a one-frame model around the mesh it reads.
 
 #include "engine/models/HierarchyFrame.h"
 #include "engine/models/HierarchyMeshBillboard.h"
@@ -47,8 +45,9 @@ public:
     CMesh* GetMesh(int i) const;
     CMesh* GetFirstMesh() const { return GetMesh(0); }
     const std::vector<CMesh*>& GetMeshes() const { return m_aMeshes; }
-    // A mesh that the model holds outside its frame tree (the text model form); owned. Saving the
-    // model record moves such meshes onto the root, so the record carries them.
+    // Hangs the mesh, now owned, on the root frame, made as "Root" when there is none. The mesh
+    // keeps its own transform (without one, a placed object draws it instanced at each cast) and
+    // the model's box stays as it was set.
     CMesh* AddMesh(CMesh* pMesh);
     // Appends the mesh unless it is listed; a null mesh is ignored.
     void RegisterMesh(CMesh* pMesh);
@@ -68,8 +67,8 @@ public:
     bool HasAnimType(ANIMTYPE eType) const;
     void AddAnimType(ANIMTYPE eType) { m_aAnimTypes.push_back(eType); }
 
-    // The frame tree. The owning form keeps the meshes held outside the tree and lists the new
-    // tree's meshes after them; SetRoot hands the previous root back without deleting it.
+    // The frame tree. The owning form of SetRoot deletes the previous root; the other hands it
+    // back without deleting it.
     CHierarchyFrame* SetRoot(std::unique_ptr<CHierarchyFrame> pRoot);
     CHierarchyFrame* SetRoot(CHierarchyFrame* pRoot);
     CHierarchyFrame* DetachRoot();
@@ -131,16 +130,16 @@ public:
     int GetCastCount() const { return m_nCastCount; }
     IDirect3DDevice9* GetDevice() const { return m_pDevice; }
 
-    // A copy of the names, box, root transform, frame tree and every mesh held outside the tree;
-    // the box and radius are the source's, not computed again.
+    // A copy of the names, box, root transform and frame tree; the box and radius are the
+    // source's, not computed again.
     CHierarchyMesh* Clone() const;
     // Every mesh transformed by the matrix (CMesh::Transform), the model's box with them.
     void Transform(const D3DXMATRIX& m);
 
-    // The editor's text model form; Open fails, logged, on a count past the data.
-    bool Open(CCryptedFile& file, const CString& sDirectory);
-    void Save(CCryptedFile& file, const CString& sDirectory) const;
-    bool OpenTLMF(CCryptedFile& file, const CString& sPath) { return Open(file, sPath); }
+    // The editor's model import: one frame, "Root", carrying the mesh read, whose texts become the
+    // model's. False, logged, with an empty model, when the data is cut, not a model import or
+    // holds no level.
+    bool OpenTLMF(CCryptedFile* pFile, const CString& sPath);
     // The frame trees of one frame-root section of a character project; false, logged, with an
     // empty model, when they do not fit the data.
     bool OpenTLCP(CCryptedFile* pFile, const CString& sPath);
@@ -157,7 +156,7 @@ private:
     std::unique_ptr<CHierarchyFrame> CopyFrameTree(const CHierarchyFrame* pSource);
     void ListMeshes();
     void AfterTreeInstalled();
-    void AdoptOwnedMeshes();
+    void PrepareMeshes();
 
     CString m_sName{"Unnamed Hierarchy Mesh"};
     CString m_sMark;
@@ -180,8 +179,6 @@ private:
     DWORD m_dwHasKind3Mesh = 0;
     D3DXMATRIX m_mRootLocalTransform;
     std::vector<ANIMTYPE> m_aAnimTypes;
-    // The text model form's meshes, held outside the tree.
-    std::vector<std::unique_ptr<CMesh>> m_aOwnedMeshes;
     int m_nCastCount = 0;
     int m_nTextureReloads = 0;
 };

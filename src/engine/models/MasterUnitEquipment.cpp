@@ -44,8 +44,7 @@ CMasterUnitEquipment* ReadTextModel(const CString& sFolder, const CString& sPath
     auto pPiece = std::make_unique<CMasterUnitEquipment>();
     const bool bRead = pPiece->OpenFromASMF(sFolder, file);
     file.Close();
-    // Bytes of another form can pass for a text model that holds nothing.
-    if (!bRead || pPiece->GetMesh()->GetMeshCount() == 0)
+    if (!bRead)
         return nullptr;
     return pPiece.release();
 }

@@ -557,7 +557,7 @@ bool CTerrainMesh::OpenFromASMF(const CString& sPath, CCryptedFile& file)
     m_pMesh = new CHierarchyMesh(gpD3DDevice);
     delete m_pMainMesh;
     m_pMainMesh = m_pMesh;
-    const bool bRead = m_pMesh->OpenTLMF(file, sPath);
+    const bool bRead = m_pMesh->OpenTLMF(&file, sPath);
     UpdateDistanceCroppable();
     UpdateLateRenderedMeshes();
     return bRead;

@@ -192,7 +192,7 @@ public:
     // model or physics record, or data that ends inside the record.
     bool Open(const CString& sDirectory, CCryptedFile& file, BYTE nVersion);
     void Save(CCryptedFile& file, BYTE nVersion);
-    // The model alone from the editor's text model form; the casts and other models stay.
+    // The model alone from the editor's model import; the casts and other models stay.
     bool OpenFromASMF(const CString& sPath, CCryptedFile& file);
     void Clear();
     void UpdateDistanceCroppable();
