@@ -290,6 +290,49 @@ TEST_P(MachineTest, VariantsAndIdleDraws)
     EXPECT_EQ(pUnit->GetAnimationDurationMs(ANIM_ABILITY), pUnit->GetAnimationDurationMs(ANIM_ABILITY_STAND));
 }
 
+// The steps a request puts before its own animation (getting up from lying or sitting, the
+// start of a siege) are fitted to the request's duration as its own animation is.
+TEST_P(MachineTest, StepsBeforeARequestTakeItsDuration)
+{
+    const struct
+    {
+        bool bLying;
+        bool bSitting;
+        ANIMTYPE eRequest;
+        std::vector<ANIMTYPE> aSteps;
+    } cases[] = {
+        {true, true, ANIM_WIN, {ANIM_SITTING_UP, ANIM_STANDING_UP}},
+        {false, true, ANIM_WIN, {ANIM_STANDING_UP}},
+        {false, false, ANIM_SIEGE, {ANIM_SIEGE_START}},
+    };
+    for (const auto& c : cases)
+    {
+        auto pUnit = Make();
+        if (c.bSitting)
+        {
+            pUnit->PlayAnimation(ANIM_CAMP);
+            Step(*pUnit, 60);
+            ASSERT_EQ(pUnit->GetAnimationType(), ANIM_SITTING);
+        }
+        if (c.bLying)
+            pUnit->SetAnimation(ANIM_LAYING, 0, 0);
+        const unsigned int uDurationMs = 1000;
+        pUnit->PlayAnimationOnce(c.eRequest, false, uDurationMs);
+        for (const ANIMTYPE eStep : c.aSteps)
+        {
+            for (int i = 0; i < 100 && pUnit->GetAnimationType() != eStep; ++i)
+                Step(*pUnit, 1);
+            ASSERT_EQ(pUnit->GetAnimationType(), eStep) << c.eRequest;
+            const auto* pStep = pUnit->GetAnimations().GetVariant(eStep, pUnit->GetVariantIndex());
+            ASSERT_NE(pStep, nullptr);
+            EXPECT_TRUE(pUnit->IsPlayingOnce());
+            EXPECT_FLOAT_EQ(pUnit->GetAnimationSpeed(), static_cast<float>(pStep->uLength) * 0.2f / uDurationMs)
+                << eStep;
+            EXPECT_FLOAT_EQ(pUnit->GetSavedSpeed(), 1.0f) << eStep;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Tables, MachineTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "ModelFiles" : "BuiltIn"; });
 

@@ -472,18 +472,14 @@ void CRenderUnitMachine::Request(const SRequest& request)
     {
     case ANIM_IDLE:
         if (m_eClass == AC_RESTING)
-        {
-            if (m_eCurType == ANIM_LAYING)
-                Push(ANIM_SITTING_UP, true);
-            Push(ANIM_STANDING_UP, true);
-        }
+            PushGettingUp(request.uDurationMs, -1);
         else
         {
             if (m_eCurType == ANIM_LET)
-                Push(ANIM_LET_END, true);
+                PushStep(ANIM_LET_END, request.uDurationMs);
             m_eLastOnceType = ANIM_IDLE;
         }
-        Push(ANIM_IDLE, request.bOnce, &request, true);
+        Push(ANIM_IDLE, request.bOnce, request.uDurationMs, &request, true);
         if (MakesIdleDraws())
             m_fFidgetTimer = DrawIdleTimer();
         return;
@@ -492,14 +488,14 @@ void CRenderUnitMachine::Request(const SRequest& request)
         if (m_eClass == (eType == ANIM_SIEGE ? AC_FIGHTING : AC_LET))
             return;
         ClearQueue();
-        Push(eType == ANIM_SIEGE ? ANIM_SIEGE_START : ANIM_LET_START, true);
-        Push(eType, request.bOnce, &request);
+        PushStep(eType == ANIM_SIEGE ? ANIM_SIEGE_START : ANIM_LET_START, request.uDurationMs);
+        Push(eType, request.bOnce, request.uDurationMs, &request);
         return;
     case ANIM_CAMP:
         if (m_eClass != AC_RESTING)
         {
-            Push(ANIM_SITTING_DOWN, true);
-            Push(ANIM_SITTING, request.bOnce);
+            PushStep(ANIM_SITTING_DOWN, request.uDurationMs);
+            Push(ANIM_SITTING, request.bOnce, request.uDurationMs);
             if (MakesIdleDraws())
                 m_fRestTimer = DrawIdleTimer();
             return;
@@ -512,18 +508,28 @@ void CRenderUnitMachine::Request(const SRequest& request)
         (eType == ANIM_ATTACK_IDLE && request.uDurationMs > 0) ? ClosestVariant(eType, request.uDurationMs) : -1;
 
     if (m_eClass == AC_RESTING)
-    {
-        if (m_eCurType == ANIM_LAYING)
-            Push(ANIM_SITTING_UP, true);
-        Push(ANIM_STANDING_UP, true);
-    }
+        PushGettingUp(request.uDurationMs, nVariant);
     if (eType == ANIM_ATTACK && m_eCurType == ANIM_SIEGE)
         eType = ANIM_SIEGE_END;
-    Push(eType, request.bOnce, &request, false, nVariant);
+    Push(eType, request.bOnce, request.uDurationMs, &request, false, nVariant);
 }
 
-bool CRenderUnitMachine::Push(ANIMTYPE eType, bool bOnce, const SRequest* pOwnRequest, bool bFirstVariant,
-                               int nVariant)
+// The steps a request puts before its own animation play once, fitted to its duration.
+void CRenderUnitMachine::PushStep(ANIMTYPE eType, unsigned int uDurationMs, int nVariant)
+{
+    Push(eType, true, uDurationMs, nullptr, false, nVariant);
+}
+
+// A resting soldier sits up from lying, then stands up, before anything else.
+void CRenderUnitMachine::PushGettingUp(unsigned int uDurationMs, int nVariant)
+{
+    if (m_eCurType == ANIM_LAYING)
+        PushStep(ANIM_SITTING_UP, uDurationMs, nVariant);
+    PushStep(ANIM_STANDING_UP, uDurationMs, nVariant);
+}
+
+bool CRenderUnitMachine::Push(ANIMTYPE eType, bool bOnce, unsigned int uDurationMs, const SRequest* pOwnRequest,
+                              bool bFirstVariant, int nVariant)
 {
     if (m_nQueued >= QUEUE_CAPACITY)
         return false;
@@ -533,12 +539,12 @@ bool CRenderUnitMachine::Push(ANIMTYPE eType, bool bOnce, const SRequest* pOwnRe
     entry.bOnce = bOnce;
     entry.bFirstVariant = bFirstVariant;
     entry.nVariant = nVariant;
+    entry.uDurationMs = uDurationMs;
     if (pOwnRequest)
     {
         entry.pfnCallback = pOwnRequest->pfnCallback;
         entry.pContext = pOwnRequest->pContext;
         entry.bOwnsContext = pOwnRequest->bOwnsContext;
-        entry.uDurationMs = pOwnRequest->uDurationMs;
     }
     m_eQueueStatus = QUEUE_TAKEN;
     return true;
@@ -792,7 +798,7 @@ void CRenderUnitMachine::IdleBehaviour(float fTicks)
         return;
     if (!m_bNoIdleFidget)
         Push(ANIM_IDLE, true);
-    Push(ANIM_IDLE, false, nullptr, true);
+    Push(ANIM_IDLE, false, 0, nullptr, true);
     m_fFidgetTimer = DrawIdleTimer();
 }
 

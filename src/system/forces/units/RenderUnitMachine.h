@@ -84,6 +84,9 @@ public:
     void SetAlwaysUpdate(bool) override {}
     void PoseForRagdoll() override {}
     float GetAnimationSpeed() const { return m_fAnimSpeed; }
+    bool IsPlayingOnce() const { return m_bPlayingOnce; }
+    // The speed a one-shot fitted to a duration gives back at its end; below 0 for none.
+    float GetSavedSpeed() const { return m_fSavedSpeed; }
     unsigned int GetAnimationTime() const { return m_uAnimTime; }
     unsigned int GetEventTime() const { return m_uEventTime; }
     int GetVariantIndex() const { return m_nVariant; }
@@ -147,8 +150,10 @@ private:
     int ClosestVariant(ANIMTYPE eType, unsigned int uDurationMs) const;
     ANIMTYPE Resolve(ANIMTYPE eType) const;
     void Request(const SRequest& request);
-    bool Push(ANIMTYPE eType, bool bOnce, const SRequest* pOwnRequest = nullptr, bool bFirstVariant = false,
-              int nVariant = -1);
+    bool Push(ANIMTYPE eType, bool bOnce, unsigned int uDurationMs = 0, const SRequest* pOwnRequest = nullptr,
+              bool bFirstVariant = false, int nVariant = -1);
+    void PushStep(ANIMTYPE eType, unsigned int uDurationMs, int nVariant = -1);
+    void PushGettingUp(unsigned int uDurationMs, int nVariant);
     bool HoldsContext(const void* pContext) const;
     void RequestWithContext(const SRequest& request);
     void DrawScale(unsigned int nFlags, const VECTOR* pMinScale, const VECTOR* pMaxScale);
