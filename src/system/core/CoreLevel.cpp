@@ -113,8 +113,9 @@ bool CCore::InitLevel(const SLevelData& level, CMapData* pSetup, int nWeather)
 
     Step("InitLevel ClearLocalStorages...");
     ClearLocalStorages();
-    // No unit type keeps the model animations of the level before.
-    CAnimationTable::GetInstance().Reset();
+    // No unit type keeps the model animations of the level before, and every soldier made from
+    // here on takes those of this level's data root.
+    CAnimationTable::GetInstance().FillForLevel();
     ResetBattleRecords();
     Step("InitLevel UnloadPlayerData...");
     UnloadPlayerData();

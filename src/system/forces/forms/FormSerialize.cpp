@@ -510,8 +510,15 @@ void CForm::SerializeComplexMembers(CSLBuffer& buffer)
                 bool bHero = pUnit->IsHero();
                 io.Bool(bHero);
                 if (!pUnit->GetRenderUnit())
-                    pUnit->SetRenderUnit(
-                        CreateRenderUnit(pUnit, bHero ? 4 : 6, 1.0f, &SOLDIER_MIN_SCALE, &SOLDIER_MAX_SCALE));
+                {
+                    // The loaded battle gives him one, so the saved one goes on with one too;
+                    // made without a draw of its size (flag 2), a save leaves the simulation's
+                    // channel where it was.
+                    pUnit->SetRenderUnit(CreateRenderUnit(pUnit, 4,
+                                                          bHero && gpConstArray ? gpConstArray->GetFloat(HOS_MERETSZORZO) : 1.0f,
+                                                          &SOLDIER_MIN_SCALE, &SOLDIER_MAX_SCALE));
+                    PlaceRenderUnit(*pUnit->GetRenderUnit(), pUnit->GetPositionDir());
+                }
                 pUnit->Serialize(buffer);
                 pUnit->GetRenderUnit()->Serialize(buffer);
             }

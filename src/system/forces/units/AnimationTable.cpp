@@ -1,6 +1,13 @@
 #include "system/forces/units/AnimationTable.h"
 
-#include "system/forces/units/HeadlessRenderUnit.h"
+#include "system/forces/units/RenderUnitMachine.h"
+
+namespace
+{
+PFN_FILLANIMATIONTABLE gpfnAnimationTableFiller = nullptr;
+} // namespace
+
+void SetAnimationTableFiller(PFN_FILLANIMATIONTABLE pfnFiller) { gpfnAnimationTableFiller = pfnFiller; }
 
 int CUnitAnimations::GetVariantCount(ANIMTYPE eType) const
 {
@@ -50,6 +57,13 @@ std::shared_ptr<const CUnitAnimations> CAnimationTable::GetBuiltIn()
 }
 
 void CAnimationTable::Reset() { m_Types.clear(); }
+
+void CAnimationTable::FillForLevel()
+{
+    Reset();
+    if (gpfnAnimationTableFiller)
+        gpfnAnimationTableFiller(*this);
+}
 
 void CAnimationTable::AddVariant(int nUnitType, ANIMTYPE eType, unsigned int uLength, unsigned int uEventTime)
 {

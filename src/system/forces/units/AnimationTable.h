@@ -43,6 +43,13 @@ private:
     bool m_bFromModelFiles = false;
 };
 
+class CAnimationTable;
+
+// Adds the variants of every unit type whose model files bring animations, read from the data
+// root alone; the scene's side installs it. Without one every unit type plays the built-in rows.
+using PFN_FILLANIMATIONTABLE = void (*)(CAnimationTable& table);
+void SetAnimationTableFiller(PFN_FILLANIMATIONTABLE pfnFiller);
+
 class CAnimationTable
 {
 public:
@@ -52,6 +59,8 @@ public:
 
     // Every unit type back on the built-in rows; the level set-up starts with it.
     void Reset();
+    // The level set-up: the built-in rows for every type, then what the model files bring.
+    void FillForLevel();
     // Appends a variant of an animation type to a unit type, which from then on plays the
     // variants given for it instead of the built-in rows. An animation type outside 0 to 45 is
     // skipped. Render units made before keep what they took.

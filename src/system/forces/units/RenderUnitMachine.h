@@ -1,5 +1,5 @@
 #pragma once
-// CHeadlessRenderUnit: the animation machine of a soldier's render unit, and the whole render
+// CRenderUnitMachine: the animation machine of a soldier's render unit, and the whole render
 // unit of a battle without a scene. It keeps the animation timeline that the battle depends on
 // (what plays and which variant, its priority class, the queue of waiting animations, one-shots
 // fitted to a duration, the hit moment that fires the callback, the idle fidgets and the
@@ -28,7 +28,7 @@ const SHeadlessAnimation* FindHeadlessAnimation(ANIMTYPE eType);
 // The class a type belongs to.
 EAnimationClass GetAnimationClassOf(ANIMTYPE eType);
 
-class CHeadlessRenderUnit : public IRenderUnit
+class CRenderUnitMachine : public IRenderUnit
 {
 public:
     static constexpr int QUEUE_CAPACITY = 9;
@@ -36,12 +36,12 @@ public:
 
     // Flags 2 draws each component of the size between the two bounds; without it the size is
     // (1, 1, 1). The height scale multiplies the size's z.
-    explicit CHeadlessRenderUnit(CUnit* pOwner = nullptr, unsigned int nFlags = 0, float fHeightScale = 1.0f,
+    explicit CRenderUnitMachine(CUnit* pOwner = nullptr, unsigned int nFlags = 0, float fHeightScale = 1.0f,
                                  const VECTOR* pMinScale = nullptr, const VECTOR* pMaxScale = nullptr);
-    ~CHeadlessRenderUnit() override;
+    ~CRenderUnitMachine() override;
 
-    CHeadlessRenderUnit(const CHeadlessRenderUnit&) = delete;
-    CHeadlessRenderUnit& operator=(const CHeadlessRenderUnit&) = delete;
+    CRenderUnitMachine(const CRenderUnitMachine&) = delete;
+    CRenderUnitMachine& operator=(const CRenderUnitMachine&) = delete;
 
     void SetUnit(CUnit* pUnit) override { m_pUnit = pUnit; }
     CUnit* GetUnit() const override { return m_pUnit; }
@@ -84,6 +84,9 @@ public:
     void SetAlwaysUpdate(bool) override {}
     void PoseForRagdoll() override {}
     float GetAnimationSpeed() const { return m_fAnimSpeed; }
+    bool IsPlayingOnce() const { return m_bPlayingOnce; }
+    // The speed a one-shot fitted to a duration gives back at its end; below 0 for none.
+    float GetSavedSpeed() const { return m_fSavedSpeed; }
     unsigned int GetAnimationTime() const { return m_uAnimTime; }
     unsigned int GetEventTime() const { return m_uEventTime; }
     int GetVariantIndex() const { return m_nVariant; }
@@ -147,8 +150,10 @@ private:
     int ClosestVariant(ANIMTYPE eType, unsigned int uDurationMs) const;
     ANIMTYPE Resolve(ANIMTYPE eType) const;
     void Request(const SRequest& request);
-    bool Push(ANIMTYPE eType, bool bOnce, const SRequest* pOwnRequest = nullptr, bool bFirstVariant = false,
-              int nVariant = -1);
+    bool Push(ANIMTYPE eType, bool bOnce, unsigned int uDurationMs = 0, const SRequest* pOwnRequest = nullptr,
+              bool bFirstVariant = false, int nVariant = -1);
+    void PushStep(ANIMTYPE eType, unsigned int uDurationMs, int nVariant = -1);
+    void PushGettingUp(unsigned int uDurationMs, int nVariant);
     bool HoldsContext(const void* pContext) const;
     void RequestWithContext(const SRequest& request);
     void DrawScale(unsigned int nFlags, const VECTOR* pMinScale, const VECTOR* pMaxScale);
