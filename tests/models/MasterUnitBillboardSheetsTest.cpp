@@ -285,9 +285,16 @@ TEST(MasterUnitBillboardFiles, PicturesAreNamedByModelStartSheetFrameAndViewAndH
         EXPECT_EQ(std::string(sFile.GetString()), "kept");
     }
     EXPECT_NE(ReadSystemLog().find("cannot name a cache file"), std::string::npos);
+    const struct
+    {
+        int nKind;
+        int nFrame;
+        int nView;
+    } OUTSIDE[] = {{IDLE, 1, 0}, {MOVING, 10, 0}, {MOVING, -1, 0}, {IDLE, 0, 4}, {5, 0, 0}};
     CString sFile;
-    for (const auto& bad : {std::array<int, 3>{IDLE, 1, 0}, {MOVING, 10, 0}, {MOVING, -1, 0}, {IDLE, 0, 4}, {5, 0, 0}})
-        EXPECT_FALSE(CMasterUnitBillboard::PicturePath("", "Knight", 0, bad[0], bad[1], false, bad[2], true, sFile));
+    for (const auto& c : OUTSIDE)
+        EXPECT_FALSE(CMasterUnitBillboard::PicturePath("", "Knight", 0, c.nKind, c.nFrame, false, c.nView, true, sFile))
+            << c.nKind << " " << c.nFrame << " " << c.nView;
 }
 
 TEST_F(BillboardSheets, ARangeInsideASetBuildsNothingAndAWiderOneASecondSet)
