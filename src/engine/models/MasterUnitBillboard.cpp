@@ -351,9 +351,15 @@ void CMasterUnitBillboard::GrowInstanceBuffers(int nMore)
             IDirect3DVertexBuffer9* pNew = pOld ? CreateInstanceBuffer(nNew, FrameCount(nKind)) : nullptr;
             void* pFrom = nullptr;
             void* pTo = nullptr;
+            if (!pOld)
+                continue;
             if (!pNew || pOld->Lock(0, 0, &pFrom, 0) != S_OK)
             {
+                // A buffer that cannot grow is dropped with its instances rather than overrun.
                 CD3DWatch::SafeRelease(__FILE__, __LINE__, &pNew);
+                CD3DWatch::SafeRelease(__FILE__, __LINE__, &pOld);
+                sheet.anInstances[nGroup] = 0;
+                std::fill(sheet.aFrameInstances[nGroup].begin(), sheet.aFrameInstances[nGroup].end(), 0);
                 continue;
             }
             if (pNew->Lock(0, 0, &pTo, 0) == S_OK)
@@ -369,6 +375,11 @@ void CMasterUnitBillboard::GrowInstanceBuffers(int nMore)
                                 pSource + static_cast<size_t>(nOld) * nQuadBytes, nCount * nQuadBytes);
                 }
                 pNew->Unlock();
+            }
+            else
+            {
+                sheet.anInstances[nGroup] = 0;
+                std::fill(sheet.aFrameInstances[nGroup].begin(), sheet.aFrameInstances[nGroup].end(), 0);
             }
             pOld->Unlock();
             pOld->Release();
