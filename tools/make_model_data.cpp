@@ -8,7 +8,8 @@
 // type's model for the man's skeleton with two material variants and a mesh on a frame the
 // skeleton lacks (its own animation and physics are the store's to give), and the
 // shared skeletons: the man's with animations named as the unit types' lists name them (and one
-// no list names), the horse's, and the man's cut short.
+// no list names), the horse's, the man's cut short, and the man's with the walk and the runs
+// that two unit types' billboards need besides.
 // Usage: make_model_data DATA_DIR   (scripts/check-model-data.sh compares the result)
 
 #include "engine/effects/EffectBase.h"
@@ -419,6 +420,14 @@ int main(int argc, char** argv)
     SModelFile sword;
     sword.pMesh = RigidModel("Sword", D3DXVECTOR3(0.1f, 0.1f, 1.0f));
     aFiles.emplace_back("Models/Footman/Sword.KMF", std::move(sword));
+    SModelFile full = ManSkeletonFile();
+    full.aAnimations.push_back(Animation("man_sword_shield_walk_01_javitottkar2", 0, {{"Model::hips", 600}}));
+    full.aAnimations.push_back(Animation("man_sword_shield_run_02_jav", 0, {{"Model::hips", 300}, {"Model::spine", 500}}));
+    full.aAnimations.push_back(Animation("man_sword_shield_run_01_jav", 0, {{"Model::spine", 400}}));
+    full.aAnimTypes.push_back(ANIM_WALK);
+    full.aAnimTypes.push_back(ANIM_RUN);
+    full.aAnimTypes.push_back(ANIM_RUN);
+    aFiles.emplace_back("Models/FullSkeleton/MainSkeleton.KMF", std::move(full));
 
     for (auto& [sFile, model] : aFiles)
     {

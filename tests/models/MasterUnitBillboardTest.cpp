@@ -10,7 +10,9 @@
 #include "engine/models/MasterUnitBillboard.h"
 #include "engine/models/MasterUnitCommonized.h"
 #include "engine/models/SkeletonStore.h"
+#include "platform/d3d9/Device.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,16 @@ TEST(MasterUnitBillboard, PicturesAreSixtyFourWideAndAsHighAsTheAspectGivesInSte
 
 TEST(MasterUnitBillboard, InstancesFillTheirFrameAndGroupAndTheCapacityGrowsByFifty)
 {
+    // Instances live in device buffers.
+    CTempDir dir;
+    CNullD3D9Backend backend;
+    IDirect3DDevice9 device;
+    device.SetBackend(&backend);
+    gpD3DDevice = &device;
+    struct SDeviceScope
+    {
+        ~SDeviceScope() { gpD3DDevice = nullptr; }
+    } scope;
     CAnimatedMasterUnit master(EVERY_SHEET);
     CMasterUnitBillboard set(&master, 10, 5, 3);
     ASSERT_TRUE(set.Prepare());

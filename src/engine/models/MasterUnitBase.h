@@ -146,6 +146,11 @@ public:
                       unsigned long nTime, unsigned long nLength, bool bStencilMark);
     const std::vector<SMasterUnitBillboardCall>& GetBillboardCalls() const { return m_aBillboardCalls; }
     int GetBillboardSetCount() const { return static_cast<int>(m_aBillboards.size()); }
+    // Null out of range.
+    CMasterUnitBillboard* GetBillboardSet(int i) const
+    {
+        return i >= 0 && i < GetBillboardSetCount() ? m_aBillboards[static_cast<size_t>(i)] : nullptr;
+    }
 
     // ---- The render batch ----
     // The updater's level of detail and material index, which the updater reports; nothing

@@ -3,6 +3,7 @@
 #include "engine/models/HierarchyMeshUpdaterCommonized.h"
 #include "engine/models/SkeletonStore.h"
 #include "engine/render/RenderCore.h"
+#include "engine/render/UnitBillboardRun.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/CameraSceneServices.h"
@@ -198,6 +199,11 @@ void CHeadlessPresentation::StartMovieCapture(const char* pszName, bool bJpeg, b
     gbAviCompression = bCompression;
     if (g_pApplication)
         g_pApplication->StartMovieCapture(pszName ? pszName : "", bJpeg);
+}
+
+void CHeadlessPresentation::GenerateUnitBillboards()
+{
+    RunUnitBillboardGeneration([this] { PumpMessages(); });
 }
 
 void CHeadlessPresentation::PumpMessages()

@@ -46,6 +46,8 @@ public:
     int GetWeatherPreset() const override { return m_nWeatherPreset; }
 
     void SetFullMemoryAcceleration(bool bOn) override;
+    // Loads and drops every unit type's master unit once, which fills the billboard cache.
+    void GenerateUnitBillboards() override;
 
     // The application object's answers; the defaults without one.
     int GetLaunchMode() const override;

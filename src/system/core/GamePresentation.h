@@ -108,6 +108,9 @@ public:
     }
     virtual void SetGetMousePick(bool bOn) {}
 
+    // The start-up's billboard run: fills the billboard cache of every unit type with a model.
+    virtual void GenerateUnitBillboards() {}
+
     // The process-wide full memory acceleration of the shared skeletons' updaters.
     virtual void SetFullMemoryAcceleration(bool bOn) {}
     // The key-command dispatcher that every key binding's hotkey calls; none without one.

@@ -413,6 +413,8 @@ bool CVarandelsPublicFunctionality::ConstructGame(HINSTANCE hInstance, HINSTANCE
     if (bBillboardRun)
     {
         CreateSkeletonStores();
+        if (gpGamePresentation)
+            gpGamePresentation->GenerateUnitBillboards();
         return false;
     }
     HandleAVIRenderMode(pszLine);

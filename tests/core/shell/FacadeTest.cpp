@@ -171,6 +171,15 @@ TEST_F(FacadeTest, TheBillboardRunReturnsFalseAfterTheWholeConstruction)
 {
     EXPECT_FALSE(Construct("genunitbb"));
     EXPECT_EQ(m_presentation.m_aLog, kConstructionLog);
+    EXPECT_EQ(m_presentation.m_nBillboardRuns, 1);
+    EXPECT_TRUE(m_presentation.m_bStoresAtBillboardRun) << "the three skeletons come first";
+}
+
+TEST_F(FacadeTest, OnlyTheExactSwitchStartsTheBillboardRun)
+{
+    // The switch is matched with its letter case, and whole.
+    ASSERT_TRUE(Construct("GenUnitBB genunit"));
+    EXPECT_EQ(m_presentation.m_nBillboardRuns, 0);
 }
 
 TEST_F(FacadeTest, TheSingletonIsMadeOnceAndDeletedOnRequest)

@@ -105,6 +105,13 @@ public:
         }
     }
     void ReleaseRenderCore() override { DeleteRenderCore(); }
+    // The run counts with the skeleton stores it found.
+    void GenerateUnitBillboards() override
+    {
+        ++m_nBillboardRuns;
+        m_bStoresAtBillboardRun = HasObject(PO_SKELETON_STORE_MAN) && HasObject(PO_SKELETON_STORE_WOMAN) &&
+                                  HasObject(PO_SKELETON_STORE_HORSE);
+    }
 
     std::vector<std::string> m_aEvents;
     std::vector<std::string> m_aLog;
@@ -115,6 +122,8 @@ public:
     int m_nLaunchMode = 0;
     int m_nFrames = 0;
     int m_nFramesToExit = 0;
+    int m_nBillboardRuns = 0;
+    bool m_bStoresAtBillboardRun = false;
 
 private:
     IGamePresentation* m_pPrevious = nullptr;
