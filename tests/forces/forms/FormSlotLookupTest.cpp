@@ -5,6 +5,8 @@
 
 #include "system/gamedata/FormationLayout.h"
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
