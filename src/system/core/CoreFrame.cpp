@@ -317,14 +317,27 @@ void CCore::UpdatePlacementGrid()
         {
             CForm* pForm = pPlayer->GetForm(i);
             const bool bGone = pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED;
+            // The form's part of its soldiers' keys, as the grid makes them.
+            const CPlayer* pKeyPlayer = pForm->GetPlayer();
+            const int nKeyForm = pForm->GetIndex();
+            const int nKeyPlayer = pKeyPlayer ? pKeyPlayer->GetIndex() : -1;
             for (int j = 0; j < pForm->GetUnitCount(); ++j)
             {
                 pForm->PrefetchUnitsAfter(j);
                 CUnit* pUnit = pForm->GetUnit(j);
+                if (!pUnit || pUnit->GetForm() != pForm)
+                {
+                    if (bGone || !pUnit->IsAlive())
+                        m_PlacementChecker.RemoveUnit(pUnit);
+                    else
+                        m_PlacementChecker.UpdateUnit(pUnit);
+                    continue;
+                }
+                const SUnitFormPlayerIndex key(pUnit->GetIndex(), nKeyForm, nKeyPlayer);
                 if (bGone || !pUnit->IsAlive())
-                    m_PlacementChecker.RemoveUnit(pUnit);
+                    m_PlacementChecker.RemoveUnitUnder(pUnit, key);
                 else
-                    m_PlacementChecker.UpdateUnit(pUnit);
+                    m_PlacementChecker.UpdateUnitUnder(pUnit, key);
             }
         }
 }

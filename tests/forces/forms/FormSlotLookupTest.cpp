@@ -5,6 +5,8 @@
 
 #include "system/gamedata/FormationLayout.h"
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -35,11 +37,13 @@ public:
         return pUnit;
     }
     static VECTOR Centre(const CForm& form) { return form.GetFormationCentreOffset(CForm::GetFormationRecord(FORMATION)); }
-    // The centre from a table made afresh: a counted change that changes nothing.
+    // The centre from a table made afresh: counted changes that leave every slot as it was.
     static VECTOR FreshCentre(CForm& form)
     {
         CUnit* pAny = form.GetUnit(0);
-        pAny->SetSlotIndex(pAny->GetSlotIndex());
+        const int nSlot = pAny->GetSlotIndex();
+        pAny->SetSlotIndex(nSlot + 1);
+        pAny->SetSlotIndex(nSlot);
         return Centre(form);
     }
 
@@ -113,5 +117,66 @@ TEST_F(FormSlotLookupTest, TheFirstSoldierOfASlotIsTheOneFound)
     pWithout->m_fSpacingA = pWithout->m_fSpacingB = 10.0f;
     EXPECT_EQ(Centre(*pShared), Centre(*pWithout));
     EXPECT_NE(Centre(*pShared), vFull);
+}
+TEST_F(FormSlotLookupTest, OnlyARealChangeOfASlotIsCounted)
+{
+    CForm* pForm = MakeSmallTroop();
+    CUnit* pUnit = pForm->GetUnit(2);
+    const std::uint64_t nBefore = CUnit::GetSlotChangeCount();
+    pUnit->SetSlotIndex(2);
+    EXPECT_EQ(CUnit::GetSlotChangeCount(), nBefore);
+    pUnit->SetSlotIndex(5);
+    EXPECT_EQ(CUnit::GetSlotChangeCount(), nBefore + 1);
+    EXPECT_EQ(pUnit->GetSlotIndex(), 5);
+}
+
+TEST_F(FormSlotLookupTest, AKeptTableFollowsChangesOverManyWalks)
+{
+    // Walks in turn with changes between them, each against a search of the soldiers.
+    CForm* pForm = MakeSmallTroop();
+    const auto searched = [](const CForm& form) {
+        VECTOR vSum;
+        int nCount = 0;
+        const SFormationLayout* pRecord = CForm::GetFormationRecord(FORMATION);
+        const SSlotOffset* pOffsets = GetFormationSlotOffsets(pRecord->m_eType);
+        const float fScale = GetFormationSizeMultiplier(pRecord->m_eType);
+        for (int r = 0; r < pRecord->m_nRowCount && r < SFormationLayout::MAX_TABLE_ROWS; ++r)
+            for (int e = 0; e < SFormationLayout::MAX_ROW_ENTRIES; ++e)
+            {
+                const int nSlot = pRecord->m_aRowTable[r][e];
+                if (nSlot == SFormationLayout::END_OF_ROW)
+                    break;
+                const CUnit* pUnit = form.FindUnitBySlot(nSlot);
+                if (!pOffsets || !pUnit || !pUnit->IsAlive() || nSlot >= pRecord->m_nCapacity)
+                    continue;
+                vSum += VECTOR(pOffsets[nSlot].m_fLateral * fScale * form.m_fSpacingA,
+                               pOffsets[nSlot].m_fForward * fScale * form.m_fSpacingB, 0.0f);
+                ++nCount;
+            }
+        if (nCount == 0)
+            return VECTOR();
+        vSum *= 1.0f / static_cast<float>(nCount);
+        if (std::fabs(vSum.x) < 0.5f)
+            vSum.x = 0.0f;
+        if (std::fabs(vSum.y) < 0.5f)
+            vSum.y = 0.0f;
+        return vSum;
+    };
+    const std::vector<std::function<void()>> aChanges = {
+        [] {},
+        [pForm] { pForm->GetUnit(0)->SetSlotIndex(0); },
+        [pForm] { pForm->GetUnit(1)->SetSlotIndex(6); },
+        [pForm] { std::swap(pForm->m_Units[0], pForm->m_Units[2]); },
+        [pForm] { pForm->GetUnit(3)->SetSlotIndex(pForm->GetUnit(0)->GetSlotIndex()); },
+        [this, pForm] { AddSoldier(*pForm, 11); },
+        [pForm] { pForm->GetUnit(1)->SetDeadFlag(); },
+    };
+    for (size_t i = 0; i < aChanges.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        aChanges[i]();
+        EXPECT_EQ(Centre(*pForm), searched(*pForm));
+        EXPECT_EQ(Centre(*pForm), searched(*pForm));
+    }
 }
 } // namespace

@@ -296,24 +296,47 @@ CUnit* CForm::FindUnitBySlot(int nSlot) const
     return nullptr;
 }
 
+CForm::CSlotLookup& CForm::CSlotLookup::ForWalk(const CForm& form)
+{
+    if (m_pForm != &form || (m_bMade && !IsMadeFrom(form.m_Units)))
+        m_bMade = false;
+    m_pForm = &form;
+    return *this;
+}
+
+bool CForm::CSlotLookup::IsMadeFrom(const AArray<CUnit*>& aUnits) const
+{
+    if (static_cast<size_t>(aUnits.GetCount()) != m_apMadeFrom.size())
+        return false;
+    for (int i = 0; i < aUnits.GetCount(); ++i)
+        if (aUnits[i] != m_apMadeFrom[static_cast<size_t>(i)])
+            return false;
+    return true;
+}
+
+void CForm::CSlotLookup::Make()
+{
+    m_apBySlot.fill(nullptr);
+    m_apMadeFrom.clear();
+    // The first soldier of a slot is the one the search finds.
+    for (CUnit* pUnit : m_pForm->m_Units)
+    {
+        m_apMadeFrom.push_back(pUnit);
+        const int n = pUnit ? pUnit->GetSlotIndex() : -1;
+        if (n >= 0 && n < MAX_UNITS && !m_apBySlot[static_cast<size_t>(n)])
+            m_apBySlot[static_cast<size_t>(n)] = pUnit;
+    }
+    m_nSlotChanges = CUnit::GetSlotChangeCount();
+    m_nFormChanges = CUnit::GetFormChangeCount();
+    m_bMade = true;
+}
+
 CUnit* CForm::CSlotLookup::At(int nSlot)
 {
     if (nSlot < 0 || nSlot >= MAX_UNITS)
-        return m_form.FindUnitBySlot(nSlot);
+        return m_pForm->FindUnitBySlot(nSlot);
     if (!m_bMade || m_nSlotChanges != CUnit::GetSlotChangeCount() || m_nFormChanges != CUnit::GetFormChangeCount())
-    {
-        m_apBySlot.fill(nullptr);
-        // The first soldier of a slot is the one the search finds.
-        for (CUnit* pUnit : m_form.m_Units)
-        {
-            const int n = pUnit ? pUnit->GetSlotIndex() : -1;
-            if (n >= 0 && n < MAX_UNITS && !m_apBySlot[static_cast<size_t>(n)])
-                m_apBySlot[static_cast<size_t>(n)] = pUnit;
-        }
-        m_nSlotChanges = CUnit::GetSlotChangeCount();
-        m_nFormChanges = CUnit::GetFormChangeCount();
-        m_bMade = true;
-    }
+        Make();
     return m_apBySlot[static_cast<size_t>(nSlot)];
 }
 

@@ -601,13 +601,15 @@ public:
     bool m_bOwnsHero = false;
 
 private:
-    // The soldier of each slot for one walk of a row table, as FindUnitBySlot finds it, looked
-    // up once rather than by a search of the soldiers per slot; made again whenever any
-    // soldier's slot or form changed since.
+    // The soldier of each slot for the walks of a row table, as FindUnitBySlot finds it, looked
+    // up once rather than by a search of the soldiers per slot. Kept from walk to walk, it is
+    // made again whenever any soldier's slot or form changed since, and at the start of a walk
+    // when the form's list of units is not the one it was made from.
     class CSlotLookup
     {
     public:
-        explicit CSlotLookup(const CForm& form) : m_form(form) {}
+        // Ready for a walk of the form's row table.
+        CSlotLookup& ForWalk(const CForm& form);
         CUnit* At(int nSlot);
         // The unit At last found for the slot, or null: a hint for prefetching only.
         const CUnit* Peek(int nSlot) const
@@ -616,12 +618,18 @@ private:
         }
 
     private:
-        const CForm& m_form;
+        bool IsMadeFrom(const AArray<CUnit*>& aUnits) const;
+        void Make();
+
+        const CForm* m_pForm = nullptr;
         std::array<CUnit*, MAX_UNITS> m_apBySlot{};
+        // The form's list as it was when the table was made; compared, never read through.
+        std::vector<const CUnit*> m_apMadeFrom;
         std::uint64_t m_nSlotChanges = 0;
         std::uint64_t m_nFormChanges = 0;
         bool m_bMade = false;
     };
+    mutable CSlotLookup m_SlotLookup;
 
     bool IsShooterForm() const;
     // Drops the queued route and makes the current placement the target.

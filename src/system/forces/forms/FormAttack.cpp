@@ -228,6 +228,7 @@ AArray<CForm*> CForm::CollectFormsInRange(CPlayer* pPlayer, float fRange)
     if (!pPlayer)
         return aForms;
     const float fShooting = static_cast<float>(GetShootingDistance());
+    aForms.Reserve(pPlayer->GetFormCount());
     for (int i = 0; i < pPlayer->GetFormCount(); ++i)
     {
         CForm* pForm = pPlayer->GetForm(i);

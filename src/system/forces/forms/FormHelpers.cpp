@@ -313,7 +313,7 @@ VECTOR CForm::GetFormationCentreOffset(const SFormationLayout* pRecord) const
     const float fScale = GetFormationSizeMultiplier(pRecord->m_eType);
     VECTOR vSum;
     int nCount = 0;
-    CSlotLookup slots(*this);
+    CSlotLookup& slots = m_SlotLookup.ForWalk(*this);
     for (int r = 0; r < pRecord->m_nRowCount && r < SFormationLayout::MAX_TABLE_ROWS; ++r)
         for (int e = 0; e < SFormationLayout::MAX_ROW_ENTRIES; ++e)
         {

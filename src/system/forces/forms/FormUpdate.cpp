@@ -294,7 +294,7 @@ void CForm::PrefetchRowAhead(const CSlotLookup& slots, const int* pRow, int nEnt
 template <typename VISIT>
 void CForm::VisitUnitsInRowOrder(VISIT visit)
 {
-    CSlotLookup slots(*this);
+    CSlotLookup& slots = m_SlotLookup.ForWalk(*this);
     for (int r = 0; r < SFormationLayout::MAX_TABLE_ROWS; ++r)
     {
         if (m_pFormation->m_aRowTable[r][0] == SFormationLayout::END_OF_ROW)

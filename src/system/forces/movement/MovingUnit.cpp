@@ -260,7 +260,15 @@ void IMovingUnit::_goto(SHaloCell* pTargetCell, VECTOR vDirection, float fWidth,
         return;
     if (fWidth < 0.0f)
         fWidth = static_cast<float>(GetSize());
-    const float fNarrowWidth = static_cast<float>(GetFormationRadius(10));
+    // Worked out once, when a search or a request first needs it: most journeys need neither.
+    float fNarrowWidthValue = 0.0f;
+    bool bNarrowWidthKnown = false;
+    const auto NarrowWidth = [&] {
+        if (!bNarrowWidthKnown)
+            fNarrowWidthValue = static_cast<float>(GetFormationRadius(10));
+        bNarrowWidthKnown = true;
+        return fNarrowWidthValue;
+    };
     if ((m_pCell->flags & MovementVertex::FLAG_BYPASS_ROAD) && GetSavedFormationType() != NO_FORMATION_TYPE)
         fWidth = static_cast<float>(GetFormationRadius(GetSavedFormationType()));
     SHaloCell* pCell = FindReachableTargetCell(pTargetCell);
@@ -287,6 +295,7 @@ void IMovingUnit::_goto(SHaloCell* pTargetCell, VECTOR vDirection, float fWidth,
         SHaloCell* pGoalCell = pNet->GetCellAt(vGoal.x, vGoal.y);
         SHaloCell** ppRoute = nullptr;
         int nCount = 0;
+        const float fNarrowWidth = NarrowWidth();
         const bool bFound =
             IsZero(vDirection)
                 ? finder.FormFindPathFirst(m_pCell, pGoalCell, ppRoute, nCount, fWidth, fNarrowWidth)
@@ -333,13 +342,13 @@ void IMovingUnit::_goto(SHaloCell* pTargetCell, VECTOR vDirection, float fWidth,
     }
     if (!m_bNeedFullSearch || bGraph)
         return;
-    if (!QueueRouteRequest(vGoal, vDirection, TruncateToInt(fWidth), TruncateToInt(fNarrowWidth)))
+    if (!QueueRouteRequest(vGoal, vDirection, TruncateToInt(fWidth), TruncateToInt(NarrowWidth())))
     {
         CoreLog(LOG_KERNEL, 0, "IMovingUnit::_goto Nem CForm es nem CArmy.... akkor mi??");
         SPositionDir goal;
         goal.m_vPosition = vGoal;
         goal.m_vDirection = vDirection;
-        UtKereses(goal, fWidth, fNarrowWidth);
+        UtKereses(goal, fWidth, NarrowWidth());
     }
 }
 

@@ -281,8 +281,12 @@ void CPlacementChecker::UpdateUnit(CUnit* pUnit)
 {
     if (!pUnit)
         return;
+    UpdateUnitUnder(pUnit, KeyOf(pUnit));
+}
+
+void CPlacementChecker::UpdateUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex& key)
+{
     EnsureBuilt();
-    const SUnitFormPlayerIndex key = KeyOf(pUnit);
     SEntry* pEntry = FindEntryOf(pUnit, key);
     if (!pEntry)
     {
@@ -292,7 +296,7 @@ void CPlacementChecker::UpdateUnit(CUnit* pUnit)
     const int nIndex = GetGridIndexOf(pUnit);
     if (!pUnit->IsAlive() || nIndex < 0)
     {
-        RemoveUnit(pUnit);
+        RemoveUnitUnder(pUnit, key);
         return;
     }
     // A current note mirrors the entry's index: a soldier that stays in its cell costs no read
@@ -312,9 +316,13 @@ void CPlacementChecker::RemoveUnit(CUnit* pUnit)
 {
     if (!pUnit)
         return;
+    RemoveUnitUnder(pUnit, KeyOf(pUnit));
+}
+
+void CPlacementChecker::RemoveUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex& key)
+{
     EnsureBuilt();
     // A fallen soldier is asked to leave every step: once it has, its note answers.
-    const SUnitFormPlayerIndex key = KeyOf(pUnit);
     CUnit::SPlaceGridNote& note = pUnit->m_PlaceGridNote;
     if (note.nAbsentSerial == m_nAbsentSerial && note.absentKey == key)
         return;

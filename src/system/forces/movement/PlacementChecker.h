@@ -42,6 +42,10 @@ public:
     void AddUnit(CUnit* pUnit);
     void UpdateUnit(CUnit* pUnit);
     void RemoveUnit(CUnit* pUnit);
+    // The same for a unit whose key the caller has made, as the unit's form and player give it:
+    // a pass over a form's soldiers reads the form's part of the key once.
+    void UpdateUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex& key);
+    void RemoveUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex& key);
     // Every entered unit in the 3 x 3 grid cells around the unit's cell, the unit included.
     void GetNeighbours(const CUnit* pUnit, AArray<CUnit*>& aUnits) const;
     // A neighbour list's units by form: the distinct forms, and for every unit of the list the

@@ -323,6 +323,9 @@ void CUnit::SerializeSimpleMembers(CSLBuffer& buffer)
         io.Marker();
         io.Int(m_nUnitIndex);
         io.Int(m_nSlotIndex);
+        // A slot read in place is a change the slot tables have not counted.
+        if (!buffer.IsStoring())
+            ++s_nSlotChanges;
         m_Properties.Serialize(buffer);
         m_BaseProperties.Serialize(buffer);
         for (SWeaponDesc*& pWeapon : m_pWeapon)

@@ -189,12 +189,15 @@ public:
     int GetSlotIndex() const { return m_nSlotIndex; }
     void SetSlotIndex(int nSlot)
     {
+        // A unit given the slot it has changes no copy of the slots.
+        if (m_nSlotIndex == nSlot)
+            return;
         m_nSlotIndex = nSlot;
         ++s_nSlotChanges;
     }
     void SetForm(CForm* pForm, int nIndex);
-    // Count every SetForm and SetSlotIndex of any unit, so that a copy of units' forms or slots
-    // knows when it is stale.
+    // Count every SetForm of any unit and every SetSlotIndex that moved a unit's slot, so that
+    // a copy of units' forms or slots knows when it is stale.
     static std::uint64_t GetFormChangeCount() { return s_nFormChanges; }
     static std::uint64_t GetSlotChangeCount() { return s_nSlotChanges; }
     void SetInitialPlacement(const SPositionDir& placement);
