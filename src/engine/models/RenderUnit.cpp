@@ -71,7 +71,6 @@ C_RenderUnit::C_RenderUnit(CUnit* pOwner, unsigned int nFlags, float fHeightScal
                            const VECTOR* pMaxScale)
     : CHeadlessRenderUnit(pOwner, nFlags, fHeightScale, pMinScale, pMaxScale), m_nFlags(nFlags)
 {
-    m_vScale = D3DXVECTOR3(1.0f, 1.0f, fHeightScale);
 }
 
 C_RenderUnit::~C_RenderUnit()
@@ -157,7 +156,7 @@ void C_RenderUnit::SetMasterUnit(CMasterUnitBase* pMaster)
     for (int i = 0; i < pMaster->GetAnimCount(); ++i)
         picture.pUpdater->BindAnimation(pMaster->GetAnimByIndex(i));
     picture.pAnimTable = pMaster->GetAnimTable();
-    D3DXMatrixScaling(&picture.mScale, m_vScale.x, m_vScale.y, m_vScale.z);
+    RefreshScaleMatrix();
     picture.vHalfDimensions = pMaster->GetDimensions() * 0.5f;
     picture.vCentre = pMaster->GetCenter();
     picture.vCentreOffset = picture.vCentre;
@@ -267,6 +266,8 @@ void C_RenderUnit::SetEquipmentChoices(const int* piChoices)
     std::copy(piChoices, piChoices + EQUIPMENT_PARTS, m_pPicture->aaEquipment[eType]);
 }
 
+// The machine's variant of its type; a model with fewer variants than the table the machine
+// plays by shows its first.
 CHierarchyAnimation* C_RenderUnit::GetCurrentModelAnimation() const
 {
     if (!m_pPicture || !m_pPicture->pAnimTable)
@@ -275,8 +276,10 @@ CHierarchyAnimation* C_RenderUnit::GetCurrentModelAnimation() const
     if (eType < 0 || eType >= ANIM_TYPE_COUNT)
         return nullptr;
     const CHierarchyAnimationHolder& holder = m_pPicture->pAnimTable[eType];
-    if (CHierarchyAnimation* pAnimation = holder.Get(0))
-        return pAnimation;
+    const int nVariant = GetVariantIndex();
+    if (nVariant > 0 && nVariant < holder.GetCount())
+        if (CHierarchyAnimation* pAnimation = holder.Get(nVariant))
+            return pAnimation;
     return holder.Get(0);
 }
 
@@ -308,6 +311,8 @@ void C_RenderUnit::PlacePicture(const D3DXVECTOR3& vPosition, bool bHeightFromNe
 void C_RenderUnit::PlaceUnchecked(const D3DXVECTOR3& vPosition, bool bHeightFromNet, bool bRaw)
 {
     SPicture& picture = *m_pPicture;
+    RefreshScaleMatrix();
+    const D3DXVECTOR3 vScale = GetScale();
     D3DXVECTOR3 vOrigin = vPosition;
     if (bHeightFromNet && gpRenderCore && gpRenderCore->m_pHalo)
         vOrigin.z = gpRenderCore->m_pHalo->GetHeight(vOrigin.x, vOrigin.y);
@@ -315,10 +320,10 @@ void C_RenderUnit::PlaceUnchecked(const D3DXVECTOR3& vPosition, bool bHeightFrom
     if (!bRaw)
     {
         // The model's bottom stands 1 below the ground; the position is the middle of its height.
-        vOrigin.x -= m_vScale.x * picture.vCentreOffset.x;
-        vOrigin.y -= m_vScale.y * picture.vCentreOffset.y;
-        vOrigin.z -= m_vScale.z * picture.vCentre.z;
-        const float u = picture.vHalfDimensions.z * m_vScale.z;
+        vOrigin.x -= vScale.x * picture.vCentreOffset.x;
+        vOrigin.y -= vScale.y * picture.vCentreOffset.y;
+        vOrigin.z -= vScale.z * picture.vCentre.z;
+        const float u = picture.vHalfDimensions.z * vScale.z;
         vOrigin.z = vOrigin.z - 1.0f + u;
         picture.vPosition.z += u;
     }
@@ -343,9 +348,25 @@ void C_RenderUnit::SetClipSphere()
                              2.0f * m_pMasterUnit->GetRadius(), &picture.mPositionWorld);
 }
 
+D3DXVECTOR3 C_RenderUnit::GetScale() const
+{
+    if (m_bOwnScale)
+        return m_vOwnScale;
+    const VECTOR& v = CHeadlessRenderUnit::GetScale();
+    return D3DXVECTOR3(v.x, v.y, v.z);
+}
+
+// The size is the machine's, which a load may replace after the render unit was made.
+void C_RenderUnit::RefreshScaleMatrix()
+{
+    const D3DXVECTOR3 vScale = GetScale();
+    D3DXMatrixScaling(&m_pPicture->mScale, vScale.x, vScale.y, vScale.z);
+}
+
 void C_RenderUnit::RebuildRotation(const D3DXVECTOR3& vAngles)
 {
     SPicture& picture = *m_pPicture;
+    RefreshScaleMatrix();
     picture.vAngles = vAngles;
     picture.mRotation = RotationOf(vAngles);
     const D3DXMATRIX mScaleRotation = picture.mScale * picture.mRotation;
@@ -383,8 +404,8 @@ void C_RenderUnit::SetPlacementScaled(const D3DXVECTOR3& vScale, const D3DXVECTO
 {
     if (!m_pPicture)
         return;
-    m_vScale = vScale;
-    D3DXMatrixScaling(&m_pPicture->mScale, vScale.x, vScale.y, vScale.z);
+    m_bOwnScale = true;
+    m_vOwnScale = vScale;
     SetPicturePlacement(vAngles, vPosition);
 }
 

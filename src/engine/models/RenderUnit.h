@@ -69,7 +69,8 @@ public:
     void SetMaterialIndex(unsigned int nIndex) { m_nMaterialVariant = nIndex; }
     unsigned int GetMaterialIndex() const { return m_nMaterialVariant; }
     unsigned int GetFlags() const { return m_nFlags; }
-    const D3DXVECTOR3& GetScale() const { return m_vScale; }
+    // The machine's size, or the one a movie placement gave the picture.
+    D3DXVECTOR3 GetScale() const;
     // -1 without a piece (or without a model).
     int GetEquipmentChoice(EBodyPart ePart) const;
     int GetEquipmentChoiceFor(ANIMTYPE eType, EBodyPart ePart) const;
@@ -107,6 +108,9 @@ public:
     int* GetBoneEffectLock() { return &m_nBoneEffectLock; }
     void SetDrawnFlag(BYTE* pFlag) { m_pDrawnFlag = pFlag; }
     void SetAlwaysUpdate(bool bOn) override { m_bAlwaysUpdate = bOn; }
+    // 0 until the movement pass has seen the owner dead, then -1.
+    float GetBodyMark() const { return m_fBodyMark; }
+    const float* GetColour() const;
     CHierarchyMeshUpdater* GetUpdater() const;
     CPhysicsObjectBase* GetPhysicsInstance() const;
     int GetEffectInstanceCount() const;
@@ -137,12 +141,14 @@ private:
     void MakeEffectInstances();
     void MakePhysicsInstance();
     void ChooseEquipment();
+    void RefreshScaleMatrix();
     void RebuildRotation(const D3DXVECTOR3& vAngles);
     void RebuildTransforms();
     void SetClipSphere();
     void PlaceUnchecked(const D3DXVECTOR3& vPosition, bool bHeightFromNet, bool bRaw);
     static D3DXVECTOR3 AnglesOfDirection(const VECTOR& vDirection);
     void FollowRagdollHips();
+    void MarkDeadBody();
     void UpdateRagdollBounds();
     void FollowWithPhysics();
     void CountLevel() const;
@@ -158,7 +164,8 @@ private:
     void RunPictureMovementPass();
 
     unsigned int m_nFlags;
-    D3DXVECTOR3 m_vScale{1.0f, 1.0f, 1.0f};
+    bool m_bOwnScale = false; // a movie placement's scale stands for the machine's
+    D3DXVECTOR3 m_vOwnScale{1.0f, 1.0f, 1.0f};
     CMasterUnitBase* m_pMasterUnit = nullptr; // not owned
     std::unique_ptr<SPicture> m_pPicture;
     unsigned int m_nMaterialFirst = 0;
@@ -167,4 +174,5 @@ private:
     int m_nBoneEffectLock = 0;
     BYTE* m_pDrawnFlag = nullptr; // not owned
     bool m_bAlwaysUpdate = false;
+    float m_fBodyMark = 0.0f;
 };
