@@ -17,6 +17,7 @@
 #include "physics/PhysicsObjectBase.h"
 #include "physics/PhysicsObjectUnit.h"
 #include "system/battlenet/Halo.h"
+#include "system/core/TimelineData.h"
 #include "system/core/DisplayGlobals.h"
 #include "system/foundation/math/Transcendental.h"
 #include "system/foundation/time/RandomGenerator.h"
@@ -60,6 +61,13 @@ std::unique_ptr<CHierarchyMeshUpdater> MakeUpdaterFor(CMasterUnitBase& master)
     return pUpdater;
 }
 } // namespace
+
+struct C_RenderUnit::SMovieRecords
+{
+    int anEquipment[EQUIPMENT_PARTS];
+    D3DXVECTOR3 vAngles;
+    D3DXVECTOR3 vPosition;
+};
 
 IRenderUnit* C_RenderUnit::Make(CUnit* pOwner, unsigned int nFlags, float fHeightScale, const VECTOR* pMinScale,
                                 const VECTOR* pMaxScale)
@@ -161,12 +169,36 @@ void C_RenderUnit::SetMasterUnit(CMasterUnitBase* pMaster)
     picture.vCentre = pMaster->GetCenter();
     picture.vCentreOffset = picture.vCentre;
     ChooseEquipment();
+    if (m_pMovieRecords)
+    {
+        ApplyMovieRecords();
+        return;
+    }
     // A soldier attached while he stands still is drawn where the battle has him.
     if (!GetUnit())
         return;
     const SPositionDir& placement = GetPlacement();
     SetPictureAngles(AnglesOfDirection(placement.m_vDirection));
     PlaceUnchecked(ToD3D(placement.m_vPosition), false, false);
+}
+
+void C_RenderUnit::KeepMovieRecords(const SUnitContentData& content, const SUnitFrameData& frame)
+{
+    m_pMovieRecords = std::make_unique<SMovieRecords>();
+    std::copy(content.anEquipment, content.anEquipment + EQUIPMENT_PARTS, m_pMovieRecords->anEquipment);
+    m_pMovieRecords->vAngles = D3DXVECTOR3(frame.afRotation[0], frame.afRotation[1], frame.afRotation[2]);
+    m_pMovieRecords->vPosition = D3DXVECTOR3(frame.afPosition[0], frame.afPosition[1], frame.afPosition[2]);
+    m_bOwnScale = true;
+    m_vOwnScale = D3DXVECTOR3(content.afScale[0], content.afScale[1], content.afScale[2]);
+    m_nMaterialVariant = content.nMaterialVariant >= 0 ? static_cast<unsigned int>(content.nMaterialVariant) : 0;
+    if (m_pPicture)
+        ApplyMovieRecords();
+}
+
+void C_RenderUnit::ApplyMovieRecords()
+{
+    SetEquipmentChoices(m_pMovieRecords->anEquipment);
+    SetPlacementScaled(m_vOwnScale, m_pMovieRecords->vAngles, m_pMovieRecords->vPosition);
 }
 
 void C_RenderUnit::MakeEffectInstances()

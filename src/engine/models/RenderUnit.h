@@ -22,6 +22,8 @@ class CHierarchyMeshUpdater;
 class CMasterUnitBase;
 class CPhysicsObjectBase;
 class CRenderUnitBody;
+struct SUnitContentData;
+struct SUnitFrameData;
 
 // The previous frame's soldiers: [0] to [2] drawn at levels 0 to 2, [3] as billboards.
 extern unsigned int gRenderUnitLODCounters[4];
@@ -82,6 +84,9 @@ public:
     bool SetPictureAngles(const D3DXVECTOR3& vAngles);
     void SetPicturePlacement(const D3DXVECTOR3& vAngles, const D3DXVECTOR3& vPosition);
     void SetPlacementScaled(const D3DXVECTOR3& vScale, const D3DXVECTOR3& vAngles, const D3DXVECTOR3& vPosition);
+    // A movie's soldier: the recorded size, material variant and placement, and the recorded
+    // equipment for the current type once the model is there (at once when it is).
+    void KeepMovieRecords(const SUnitContentData& content, const SUnitFrameData& frame);
     // The logical position (centre height), the model origin and the angles; zero without a model.
     D3DXVECTOR3 GetPicturePosition() const;
     D3DXVECTOR3 GetRenderPosition() const;
@@ -136,6 +141,7 @@ public:
 
 private:
     struct SPicture;
+    struct SMovieRecords;
     friend class CRenderUnitBody;
 
     void MakeEffectInstances();
@@ -162,12 +168,14 @@ private:
     bool IsOwnerDead() const;
     void ReleasePhysicsInstance();
     void RunPictureMovementPass();
+    void ApplyMovieRecords();
 
     unsigned int m_nFlags;
     bool m_bOwnScale = false; // a movie placement's scale stands for the machine's
     D3DXVECTOR3 m_vOwnScale{1.0f, 1.0f, 1.0f};
     CMasterUnitBase* m_pMasterUnit = nullptr; // not owned
     std::unique_ptr<SPicture> m_pPicture;
+    std::unique_ptr<SMovieRecords> m_pMovieRecords; // a movie's soldiers only
     unsigned int m_nMaterialFirst = 0;
     unsigned int m_nMaterialCount = 0;
     unsigned int m_nMaterialVariant = 0;
