@@ -761,3 +761,83 @@ TEST_F(RenderUnitTest, TheMovementPassMarksADeadOwnersBodyOnce)
     unit.Update(40, true);
     EXPECT_EQ(unit.GetBodyMark(), -1.0f) << "only the movement pass marks";
 }
+
+namespace
+{
+struct SCountedContext : CEventInfoBase
+{
+    explicit SCountedContext(int* pDeleted) : m_pDeleted(pDeleted) {}
+    ~SCountedContext() override { ++*m_pDeleted; }
+    int* m_pDeleted;
+};
+
+void IgnoreEvent(IRenderUnit*, void*) {}
+} // namespace
+
+// Each owned context is deleted exactly once, whether the render unit has its picture or not:
+// the queued ones by a change of animation or an interruption, a refused one at once, the
+// running one when its animation has ended or with the render unit.
+TEST_F(RenderUnitTest, OwnedCallbackContextsAreFreedOnceByChangeInterruptionAndDestruction)
+{
+    struct SCase
+    {
+        const char* pszWhat;
+        int nStepsFirst; // frames the first one-shot runs before the operation
+        void (*pfnOperation)(C_RenderUnit&, int*);
+        int nDeletedAfter; // by the operation, of the two contexts handed over so far
+        int nDeletedAfterRun; // once everything has played out
+        int nDeletedAtEnd; // with the render unit, of every context handed over
+    };
+    const SCase aCases[] = {
+        {"a change drops the queued ones", 0,
+         [](C_RenderUnit& u, int*) { u.ChangeAnimation(ANIM_DEATH, true, 0); }, 2, 2, 2},
+        {"a change leaves the running entry its own", 1,
+         [](C_RenderUnit& u, int*) { u.ChangeAnimation(ANIM_WIN, false, 0); }, 1, 2, 2},
+        {"a change to death while one runs", 1,
+         [](C_RenderUnit& u, int*) { u.ChangeAnimation(ANIM_DEATH, true, 0); }, 1, 2, 2},
+        {"an interruption drops the queued ones and keeps its own", 0,
+         [](C_RenderUnit& u, int* p) {
+             u.InterruptWithAnimation(ANIM_SIEGE_END, &IgnoreEvent, new SCountedContext(p), true);
+         },
+         2, 3, 3},
+        {"an interruption of the running one", 1,
+         [](C_RenderUnit& u, int* p) {
+             u.InterruptWithAnimation(ANIM_SIEGE_END, &IgnoreEvent, new SCountedContext(p), true);
+         },
+         2, 3, 3},
+        {"an interruption by the running type is refused", 1,
+         [](C_RenderUnit& u, int* p) {
+             u.InterruptWithAnimation(u.GetAnimationType(), &IgnoreEvent, new SCountedContext(p), true);
+         },
+         1, 3, 3},
+        {"nothing", 1, [](C_RenderUnit&, int*) {}, 0, 2, 2},
+    };
+    for (const bool bPicture : {false, true})
+        for (const SCase& c : aCases)
+        {
+            CPictureMaster master;
+            master.AddAnimation(ANIM_ATTACK, 2000);
+            int nDeleted = 0;
+            {
+                C_RenderUnit unit(nullptr, 4, 1.0f, nullptr, nullptr);
+                if (bPicture)
+                    unit.SetMasterUnit(&master);
+                unit.PlayAnimationWithCallback(ANIM_ATTACK, &IgnoreEvent, new SCountedContext(&nDeleted), true, false, 0);
+                unit.PlayAnimationWithCallback(ANIM_SHOOT, &IgnoreEvent, new SCountedContext(&nDeleted), true, false, 0);
+                for (int i = 0; i < c.nStepsFirst; ++i)
+                {
+                    unit.Update(40, false);
+                    unit.Update(40, true);
+                }
+                c.pfnOperation(unit, &nDeleted);
+                EXPECT_EQ(nDeleted, c.nDeletedAfter) << c.pszWhat << (bPicture ? ", with the model" : "");
+                for (int i = 0; i < 500; ++i)
+                {
+                    unit.Update(40, false);
+                    unit.Update(40, true);
+                }
+                EXPECT_EQ(nDeleted, c.nDeletedAfterRun) << c.pszWhat << (bPicture ? ", with the model" : "");
+            }
+            EXPECT_EQ(nDeleted, c.nDeletedAtEnd) << c.pszWhat << (bPicture ? ", with the model" : "");
+        }
+}
