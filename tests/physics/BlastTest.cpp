@@ -1,7 +1,7 @@
 // A landing stone's blast: who dies, who is left standing, and which way the dead are thrown.
 
 #include "physics/PhysicsHandler.h"
-#include "system/forces/units/HeadlessRenderUnit.h"
+#include "system/forces/units/RenderUnitMachine.h"
 #include "tests/support/BattleFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +16,13 @@ protected:
         GiveSoldier(0, 0);
         CUnit* pUnit = Form(0, 0)->GetUnit(Form(0, 0)->GetUnitCount() - 1);
         pUnit->SetPositionDir(SPositionDir(x, y, 0.0f, 1.0f, 0.0f, 0.0f));
-        pUnit->SetRenderUnit(new CHeadlessRenderUnit(pUnit));
+        pUnit->SetRenderUnit(new CRenderUnitMachine(pUnit));
         return pUnit;
     }
 
     static const VECTOR& Impulse(const CUnit& unit)
     {
-        return static_cast<const CHeadlessRenderUnit*>(unit.GetRenderUnit())->GetLastImpulse();
+        return static_cast<const CRenderUnitMachine*>(unit.GetRenderUnit())->GetLastImpulse();
     }
 
     CPhysicsHandler handler;

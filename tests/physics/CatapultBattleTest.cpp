@@ -20,7 +20,7 @@
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/players/Player.h"
-#include "system/forces/units/HeadlessRenderUnit.h"
+#include "system/forces/units/RenderUnitMachine.h"
 #include "system/forces/units/Unit.h"
 #include "system/foundation/options/HotKeyTable.h"
 #include "system/foundation/options/KeyBindings.h"
@@ -192,7 +192,7 @@ TEST(CatapultPhysicsBattle, TheStoneLandsOnTheCellsGroundBlastsAndThrowsTheSoldi
     EXPECT_FALSE(battle.Physics().GetActiveCells().empty());
     ASSERT_NE(pVictim, nullptr);
     EXPECT_FALSE(pVictim->IsAlive());
-    const auto* pRender = dynamic_cast<const CHeadlessRenderUnit*>(pVictim->GetRenderUnit());
+    const auto* pRender = dynamic_cast<const CRenderUnitMachine*>(pVictim->GetRenderUnit());
     ASSERT_NE(pRender, nullptr);
     EXPECT_GT(pRender->GetLastImpulse().z, 0.0f) << "thrown by the blast";
 }

@@ -8,7 +8,7 @@
 #include "physics/FormTriggers.h"
 #include "platform/d3d9/Device.h"
 #include "platform/physx/PhysicsSDK.h"
-#include "system/forces/units/HeadlessRenderUnit.h"
+#include "system/forces/units/RenderUnitMachine.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
 #include <algorithm>
@@ -111,7 +111,7 @@ TEST_F(UnitBodyTest, EnablingSkipsTheDeadAndTellsOfASoldierWithoutABody)
     EXPECT_TRUE(m_pHandler->DisableFormBodies(&record));
     EXPECT_EQ(Level().GetObjectCount(), 0);
     // A soldier whose render unit has no body: the others still enter.
-    pForm->m_Units[2]->SetRenderUnit(new CHeadlessRenderUnit(nullptr));
+    pForm->m_Units[2]->SetRenderUnit(new CRenderUnitMachine(nullptr));
     EXPECT_FALSE(m_pHandler->EnableFormBodies(&record));
     EXPECT_EQ(BodiesInLevel(Level(), *pForm), 1);
     pForm->m_Units[2]->SetRenderUnit(nullptr);

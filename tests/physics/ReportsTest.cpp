@@ -11,7 +11,7 @@
 #include "physics/PhysicsObjectUnit.h"
 #include "platform/physx/PhysicsSDK.h"
 #include "system/forces/combat/StoneShotManager.h"
-#include "system/forces/units/HeadlessRenderUnit.h"
+#include "system/forces/units/RenderUnitMachine.h"
 #include "tests/support/BattleFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "UnitBodyFixture.h"
 
-#include "system/forces/units/HeadlessRenderUnit.h"
+#include "system/forces/units/RenderUnitMachine.h"
 
 #include <filesystem>
 

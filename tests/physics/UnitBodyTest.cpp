@@ -8,7 +8,7 @@
 #include "physics/PhysicsObjectBase.h"
 #include "physics/PhysicsObjectUnit.h"
 #include "platform/physx/PhysicsSDK.h"
-#include "system/forces/units/HeadlessRenderUnit.h"
+#include "system/forces/units/RenderUnitMachine.h"
 
 #include <string>
 

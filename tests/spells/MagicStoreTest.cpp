@@ -4,7 +4,7 @@
 #include "SpellTestWorld.h"
 
 #include "system/forces/forms/Form.h"
-#include "system/forces/units/HeadlessRenderUnit.h"
+#include "system/forces/units/RenderUnitMachine.h"
 #include "system/forces/units/Hero.h"
 #include "system/spells/SpellRegistry.h"
 
@@ -269,7 +269,7 @@ TEST_F(MagicStoreTest, HeroPaysTheManaCostOrIsRefused)
 
 TEST_F(MagicStoreTest, UnitOwnerPlaysTheCastAnimation)
 {
-    m_unit.m_pRenderUnit = new CHeadlessRenderUnit(&m_unit);
+    m_unit.m_pRenderUnit = new CRenderUnitMachine(&m_unit);
     m_unit.m_pRenderUnit->Update(1, true);
     ASSERT_EQ(m_unit.m_pRenderUnit->GetAnimationType(), ANIM_IDLE);
     m_unit.AddMagic(&m_unit, Probe(10, MAGIC_LASTING), false);

@@ -77,7 +77,7 @@ IRenderUnit* C_RenderUnit::Make(CUnit* pOwner, unsigned int nFlags, float fHeigh
 
 C_RenderUnit::C_RenderUnit(CUnit* pOwner, unsigned int nFlags, float fHeightScale, const VECTOR* pMinScale,
                            const VECTOR* pMaxScale)
-    : CHeadlessRenderUnit(pOwner, nFlags, fHeightScale, pMinScale, pMaxScale), m_nFlags(nFlags)
+    : CRenderUnitMachine(pOwner, nFlags, fHeightScale, pMinScale, pMaxScale), m_nFlags(nFlags)
 {
 }
 
@@ -111,31 +111,31 @@ void C_RenderUnit::ReleasePhysicsInstance()
 
 void C_RenderUnit::SetPosition(const VECTOR& p, bool bHeightFromNet, bool bRaw, bool bForce)
 {
-    CHeadlessRenderUnit::SetPosition(p, bHeightFromNet, bRaw, bForce);
+    CRenderUnitMachine::SetPosition(p, bHeightFromNet, bRaw, bForce);
     PlacePicture(ToD3D(p), bHeightFromNet, bRaw, bForce);
 }
 
 void C_RenderUnit::SetPlacement(const VECTOR& vAngles, const VECTOR& vPosition)
 {
-    CHeadlessRenderUnit::SetPlacement(vAngles, vPosition);
+    CRenderUnitMachine::SetPlacement(vAngles, vPosition);
     SetPicturePlacement(ToD3D(vAngles), ToD3D(vPosition));
 }
 
 bool C_RenderUnit::SetDirection(const VECTOR& vDirection)
 {
-    const bool bChanged = CHeadlessRenderUnit::SetDirection(vDirection);
+    const bool bChanged = CRenderUnitMachine::SetDirection(vDirection);
     SetPictureAngles(AnglesOfDirection(vDirection));
     return bChanged;
 }
 
 void C_RenderUnit::Update(DWORD dwFrameMs, bool bAnimationPass)
 {
-    CHeadlessRenderUnit::Update(dwFrameMs, bAnimationPass);
+    CRenderUnitMachine::Update(dwFrameMs, bAnimationPass);
     if (!bAnimationPass)
         RunPictureMovementPass();
 }
 
-bool C_RenderUnit::HasMovementPass() const { return m_pMasterUnit || CHeadlessRenderUnit::HasMovementPass(); }
+bool C_RenderUnit::HasMovementPass() const { return m_pMasterUnit || CRenderUnitMachine::HasMovementPass(); }
 
 void C_RenderUnit::ApplyImpulse(const VECTOR& vDirection, float fStrength)
 {
@@ -143,7 +143,7 @@ void C_RenderUnit::ApplyImpulse(const VECTOR& vDirection, float fStrength)
     if (GetPhysicsInstance())
         ApplyPictureImpulse(ToD3D(vDirection), fStrength);
     else
-        CHeadlessRenderUnit::ApplyImpulse(vDirection, fStrength);
+        CRenderUnitMachine::ApplyImpulse(vDirection, fStrength);
 }
 
 // ---- The model ----

@@ -9,7 +9,7 @@
 
 #include "engine/models/HierarchyFrame.h"
 #include "platform/d3d9/Math.h"
-#include "system/forces/units/HeadlessRenderUnit.h"
+#include "system/forces/units/RenderUnitMachine.h"
 
 #include <memory>
 #include <vector>
@@ -30,7 +30,7 @@ extern unsigned int gRenderUnitLODCounters[4];
 // What the counters take off the three level distances in the frame after they were counted.
 extern float gfRenderUnitLODOffsets[3];
 
-class C_RenderUnit : public CHeadlessRenderUnit
+class C_RenderUnit : public CRenderUnitMachine
 {
 public:
     static constexpr int EQUIPMENT_ROWS = ANIM_TYPE_COUNT;

@@ -4,7 +4,7 @@
 #include "tests/forces/forms/FormTestSupport.h"
 
 #include "system/forces/combat/EnemyObject.h"
-#include "system/forces/units/HeadlessRenderUnit.h"
+#include "system/forces/units/RenderUnitMachine.h"
 #include "system/forces/units/UnitEnemy.h"
 #include "system/forces/units/WeaponFields.h"
 
@@ -96,7 +96,7 @@ TEST_F(MeleeTest, StrikesOnlyWhenTheTimerIsStrictlyPastTheInterval)
     Arm(pA, 10, 1, 0, 0, 1.0f, 30, 0);
     Arm(pV, 10, 1, 0, 0, 1.0f, 30, 0); // no defence that could stop the blow
     SetVigour(*pOwn, 100, 100);
-    auto* pRender = static_cast<CHeadlessRenderUnit*>(pA->GetRenderUnit());
+    auto* pRender = static_cast<CRenderUnitMachine*>(pA->GetRenderUnit());
     ASSERT_NE(pRender, nullptr);
 
     pA->SetEnemy(new CUnitEnemy(EnemyOf(pV)));
@@ -253,7 +253,7 @@ TEST_F(MeleeTest, KillingBlowGivesExperienceAndFlingsOnlyWhenHardEnough)
         EXPECT_FALSE(pV->IsAlive());
         EXPECT_EQ(pA->GetXP() - nXP, 44);
         EXPECT_EQ(pOwn->m_nLossCounter, c.nAttack);
-        const VECTOR& vImpulse = static_cast<CHeadlessRenderUnit*>(pV->GetRenderUnit())->GetLastImpulse();
+        const VECTOR& vImpulse = static_cast<CRenderUnitMachine*>(pV->GetRenderUnit())->GetLastImpulse();
         EXPECT_EQ(vImpulse.x != 0.0f, c.bFlung) << c.nAttack;
         if (c.bFlung)
         {

@@ -3,7 +3,7 @@
 #include "UnitTestSupport.h"
 
 #include "system/forces/units/AnimationTable.h"
-#include "system/forces/units/HeadlessRenderUnit.h"
+#include "system/forces/units/RenderUnitMachine.h"
 #include "system/forces/units/Unit.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/foundation/time/RandomGenerator.h"
@@ -57,12 +57,12 @@ protected:
         CRandomGenerator::GetInstance().SetSeed(RANDOM_SIMULATION, 1234);
     }
     void TearDown() override { CAnimationTable::GetInstance().Reset(); }
-    std::unique_ptr<CHeadlessRenderUnit> Make(unsigned int nFlags = 4, float fHeight = 1.0f, const VECTOR* pMin = nullptr,
+    std::unique_ptr<CRenderUnitMachine> Make(unsigned int nFlags = 4, float fHeight = 1.0f, const VECTOR* pMin = nullptr,
                                              const VECTOR* pMax = nullptr)
     {
-        return std::make_unique<CHeadlessRenderUnit>(&m_Owner, nFlags, fHeight, pMin, pMax);
+        return std::make_unique<CRenderUnitMachine>(&m_Owner, nFlags, fHeight, pMin, pMax);
     }
-    static void Step(CHeadlessRenderUnit& unit, int nFrames, DWORD dwMs = 40)
+    static void Step(CRenderUnitMachine& unit, int nFrames, DWORD dwMs = 40)
     {
         for (int i = 0; i < nFrames; ++i)
             unit.Update(dwMs, true);
@@ -74,7 +74,7 @@ protected:
 TEST_P(MachineTest, RequestsQueueAndFallBack)
 {
     auto pUnit = Make();
-    CHeadlessRenderUnit& unit = *pUnit;
+    CRenderUnitMachine& unit = *pUnit;
     EXPECT_EQ(unit.GetAnimations().IsFromModelFiles(), GetParam());
 
     // The current type again changes nothing unless forced.
@@ -94,7 +94,7 @@ TEST_P(MachineTest, RequestsQueueAndFallBack)
                                ANIM_SHOOT, ANIM_WIN, ANIM_ATTACK, ANIM_SHOOT, ANIM_WIN};
     for (const ANIMTYPE eType : aTypes)
         pFull->PlayAnimationOnce(eType, true, 0);
-    EXPECT_EQ(pFull->GetQueuedCount(), CHeadlessRenderUnit::QUEUE_CAPACITY);
+    EXPECT_EQ(pFull->GetQueuedCount(), CRenderUnitMachine::QUEUE_CAPACITY);
 
     // Fallbacks: Walk (UnderFire) plays Walk; Ability (Useless) while running plays Ability Run
     // where the model has it, else Run.
@@ -112,7 +112,7 @@ TEST_P(MachineTest, RequestsQueueAndFallBack)
 TEST_P(MachineTest, SiegeRestAndDeath)
 {
     auto pUnit = Make();
-    CHeadlessRenderUnit& unit = *pUnit;
+    CRenderUnitMachine& unit = *pUnit;
     unit.PlayAnimation(ANIM_SIEGE);
     Step(unit, 1);
     EXPECT_EQ(unit.GetAnimationType(), ANIM_SIEGE_START);
@@ -264,7 +264,7 @@ TEST_P(MachineTest, VariantsAndIdleDraws)
     }
     EXPECT_EQ(aVariants[1] > 0, GetParam()) << nFidgets;
     EXPECT_EQ(nFidgets >= 15, GetParam()) << "every 20 to 40 s in 600 s";
-    EXPECT_EQ(pIdle->GetFidgetTimer() != CHeadlessRenderUnit::IDLE_TIMER_START, GetParam()) << pIdle->GetFidgetTimer();
+    EXPECT_EQ(pIdle->GetFidgetTimer() != CRenderUnitMachine::IDLE_TIMER_START, GetParam()) << pIdle->GetFidgetTimer();
 
     // The lengths and event times are the table's.
     EXPECT_EQ(pUnit->GetAnimations().GetVariant(ANIM_ATTACK, 0)->uEventTime, GetParam() ? 2345u : 3000u);
@@ -310,7 +310,7 @@ protected:
         CAnimationTable::GetInstance().Reset();
         UnitBattleTest::TearDown();
     }
-    std::vector<BYTE> Store(CHeadlessRenderUnit& unit, int nVersion)
+    std::vector<BYTE> Store(CRenderUnitMachine& unit, int nVersion)
     {
         gpCore->SetSaveVersion(nVersion);
         CSLMemBuffer buffer(true, false);
@@ -318,7 +318,7 @@ protected:
         buffer.Flush();
         return std::vector<BYTE>(buffer.GetData(), buffer.GetData() + buffer.GetLength());
     }
-    void Load(CHeadlessRenderUnit& unit, const std::vector<BYTE>& aBytes, int nVersion)
+    void Load(CRenderUnitMachine& unit, const std::vector<BYTE>& aBytes, int nVersion)
     {
         gpCore->SetSaveVersion(nVersion);
         CSLMemBuffer buffer(false, false);
@@ -333,7 +333,7 @@ TEST_F(MachineSaveTest, NewGateResumesAFittedOneShotAndAFidgetWithoutADraw)
     CRandomGenerator::GetInstance().SetSeed(RANDOM_SIMULATION, 99);
     const VECTOR vMin(1.0f, 1.0f, 0.9f);
     const VECTOR vMax(1.0f, 1.0f, 1.1f);
-    CHeadlessRenderUnit unit(&m_Owner, 6, 1.0f, &vMin, &vMax);
+    CRenderUnitMachine unit(&m_Owner, 6, 1.0f, &vMin, &vMax);
     unit.PlayAnimationOnce(ANIM_IDLE, true, 0);
     for (int i = 0; i < 700; ++i)
         unit.Update(40, true);
@@ -342,7 +342,7 @@ TEST_F(MachineSaveTest, NewGateResumesAFittedOneShotAndAFidgetWithoutADraw)
     unit.Update(40, true);
     const std::vector<BYTE> aSaved = Store(unit, CCore::SAVE_VERSION);
 
-    CHeadlessRenderUnit loaded(&m_Owner, 4, 1.0f, nullptr, nullptr);
+    CRenderUnitMachine loaded(&m_Owner, 4, 1.0f, nullptr, nullptr);
     const int nStateBefore = CRandomGenerator::GetInstance().GetState(RANDOM_SIMULATION);
     Load(loaded, aSaved, CCore::SAVE_VERSION);
     EXPECT_EQ(CRandomGenerator::GetInstance().GetState(RANDOM_SIMULATION), nStateBefore) << "no draw";
@@ -365,7 +365,7 @@ TEST_F(MachineSaveTest, NewGateResumesAFittedOneShotAndAFidgetWithoutADraw)
 
     for (size_t n = 0; n < aSaved.size(); n += 7)
     {
-        CHeadlessRenderUnit broken(&m_Owner, 4, 1.0f, nullptr, nullptr);
+        CRenderUnitMachine broken(&m_Owner, 4, 1.0f, nullptr, nullptr);
         EXPECT_THROW(Load(broken, std::vector<BYTE>(aSaved.begin(), aSaved.begin() + static_cast<long>(n)),
                           CCore::SAVE_VERSION),
                      int)
@@ -400,7 +400,7 @@ TEST_F(MachineSaveTest, OlderGatesAndUnknownTypes)
     } cases[] = {{ANIM_WIN, ANIM_WIN}, {ANIM_ATTACK, ANIM_ATTACK}, {46, ANIM_IDLE}, {0xFFFFFFFFu, ANIM_IDLE}};
     for (const auto& c : cases)
     {
-        CHeadlessRenderUnit unit(&m_Owner, 4, 1.0f, nullptr, nullptr);
+        CRenderUnitMachine unit(&m_Owner, 4, 1.0f, nullptr, nullptr);
         Load(unit, nineItems(c.nType, 123), ICoreServices::VERSION_EXACT_RESUME - 1);
         EXPECT_EQ(unit.GetAnimationType(), c.eExpected) << c.nType;
         EXPECT_EQ(unit.GetAnimationTime(), 123u) << "a one-shot comes back as a loop at its time";
@@ -411,16 +411,16 @@ TEST_F(MachineSaveTest, OlderGatesAndUnknownTypes)
 
     // A 187 save: the timeline follows, without the machine's additions; a model type's variant
     // is drawn afresh.
-    CHeadlessRenderUnit unit(&m_Owner, 4, 1.0f, nullptr, nullptr);
+    CRenderUnitMachine unit(&m_Owner, 4, 1.0f, nullptr, nullptr);
     unit.PlayAnimationOnce(ANIM_ATTACK, false, 0);
     unit.Update(40, true);
     unit.Update(40, true);
     const std::vector<BYTE> a187 = Store(unit, ICoreServices::VERSION_EXACT_RESUME);
     EXPECT_LT(a187.size(), Store(unit, CCore::SAVE_VERSION).size());
-    CHeadlessRenderUnit plain;
+    CRenderUnitMachine plain;
     EXPECT_EQ(Store(plain, ICoreServices::VERSION_EXACT_RESUME), Store(plain, CCore::SAVE_VERSION))
         << "the built-in rows add nothing";
-    CHeadlessRenderUnit loaded(&m_Owner, 4, 1.0f, nullptr, nullptr);
+    CRenderUnitMachine loaded(&m_Owner, 4, 1.0f, nullptr, nullptr);
     const int nStateBefore = CRandomGenerator::GetInstance().GetState(RANDOM_SIMULATION);
     Load(loaded, a187, ICoreServices::VERSION_EXACT_RESUME);
     EXPECT_NE(CRandomGenerator::GetInstance().GetState(RANDOM_SIMULATION), nStateBefore);
@@ -441,7 +441,7 @@ TEST(MachinePlacement, AnglesGiveTheFacingOfTheirHeading)
     } cases[] = {{fQuarter, 0.0f}, {2.0f * fQuarter, fQuarter}, {0.0f, -fQuarter}, {3.0f * fQuarter, 2.0f * fQuarter}};
     for (const auto& c : cases)
     {
-        CHeadlessRenderUnit unit;
+        CRenderUnitMachine unit;
         unit.SetPlacement(VECTOR(0.0f, 0.0f, c.fHeading), VECTOR(4.0f, 5.0f, 6.0f));
         EXPECT_NEAR(std::remainder(unit.GetYaw() - c.fYaw, 4.0f * fQuarter), 0.0f, 1e-5f) << c.fHeading;
         EXPECT_FLOAT_EQ(unit.GetPlacement().m_vPosition.y, 5.0f);

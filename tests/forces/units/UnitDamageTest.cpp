@@ -2,7 +2,7 @@
 
 #include "UnitTestSupport.h"
 
-#include "system/forces/units/HeadlessRenderUnit.h"
+#include "system/forces/units/RenderUnitMachine.h"
 #include "system/forces/units/UnitEnemy.h"
 #include "system/forces/units/WeaponFields.h"
 #include "system/foundation/time/TimeLog.h"
@@ -13,7 +13,7 @@ TEST_F(UnitDamageTest, KillCountsOnceForTheFormAndBothPlayers)
 {
     CForm* pForm = MakeForm(PlayerA(), 3, 30, 10, 2);
     CUnit* pUnit = pForm->GetUnit(1);
-    pUnit->SetRenderUnit(new CHeadlessRenderUnit());
+    pUnit->SetRenderUnit(new CRenderUnitMachine());
     const EGYSEGTIPUS eType = pUnit->m_Properties.m_eType;
     ASSERT_EQ(pForm->GetLivingUnitCount(), 3);
     ASSERT_EQ(PlayerA()->GetUnitsInFight(), 3);
@@ -154,7 +154,7 @@ TEST_F(UnitDamageTest, AttackIdleIsFittedToTheTimeBeforeTheNextBlow)
 {
     CForm* pForm = MakeForm(PlayerA(), 1);
     CUnit* pUnit = pForm->GetUnit(0);
-    pUnit->SetRenderUnit(new CHeadlessRenderUnit());
+    pUnit->SetRenderUnit(new CRenderUnitMachine());
     pUnit->SetWeapon(0, new SWeaponDesc(12, 1, 9, 1, 2.5f, 10, 0, 50, WEAPON_KIND_MELEE, 0));
     pForm->m_nVigour = pForm->m_nMaxVigour = 100;
 
@@ -173,7 +173,7 @@ TEST_F(UnitDamageTest, AttackIdleIsFittedToTheTimeBeforeTheNextBlow)
     EXPECT_FALSE(pUnit->FilterAnimation(nAnimation, false));
     EXPECT_EQ(pUnit->GetRenderUnit()->GetAnimationType(), ANIM_ATTACK_IDLE);
     // 2 s left: the 1100 ms animation plays at half speed.
-    EXPECT_FLOAT_EQ(static_cast<CHeadlessRenderUnit*>(pUnit->GetRenderUnit())->GetAnimationSpeed(), 0.5f);
+    EXPECT_FLOAT_EQ(static_cast<CRenderUnitMachine*>(pUnit->GetRenderUnit())->GetAnimationSpeed(), 0.5f);
     EXPECT_FALSE(pUnit->FilterAnimation(nAnimation, false));
 
     // Tired soldiers strike more slowly: 3 percent more per 10 percent of vigour lost.

@@ -4,7 +4,7 @@
 #include "UnitTestSupport.h"
 
 #include "system/forces/combat/EnemyObject.h"
-#include "system/forces/units/HeadlessRenderUnit.h"
+#include "system/forces/units/RenderUnitMachine.h"
 #include "system/forces/units/UnitEnemy.h"
 #include "system/forces/units/WeaponFields.h"
 #include "system/foundation/time/TimeLog.h"

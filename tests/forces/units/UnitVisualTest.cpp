@@ -3,7 +3,7 @@
 
 #include "tests/forces/forms/FormTestSupport.h"
 
-#include "system/forces/units/HeadlessRenderUnit.h"
+#include "system/forces/units/RenderUnitMachine.h"
 #include "system/foundation/math/Geometry.h"
 
 #include <cmath>
@@ -23,7 +23,7 @@ protected:
         pUnit->SetInitialPlacement(SPositionDir(300.0f, 300.0f, 0.0f, 1.0f, 0.0f, 0.0f));
         return pUnit;
     }
-    static CHeadlessRenderUnit* Render(CUnit* pUnit) { return static_cast<CHeadlessRenderUnit*>(pUnit->GetRenderUnit()); }
+    static CRenderUnitMachine* Render(CUnit* pUnit) { return static_cast<CRenderUnitMachine*>(pUnit->GetRenderUnit()); }
     static float Heading(const VECTOR& v) { return std::atan2(v.y, v.x); }
 };
 

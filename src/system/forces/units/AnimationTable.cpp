@@ -1,6 +1,6 @@
 #include "system/forces/units/AnimationTable.h"
 
-#include "system/forces/units/HeadlessRenderUnit.h"
+#include "system/forces/units/RenderUnitMachine.h"
 
 int CUnitAnimations::GetVariantCount(ANIMTYPE eType) const
 {

@@ -4,9 +4,9 @@
 // soldiers wait while an animation keeps them from walking), so every implementation runs it
 // on game time, advanced once per game frame by Update; drawing only reads it.
 //
-// Headless, CHeadlessRenderUnit serves the timeline from a built-in table of animation lengths
-// and hit moments; the scene's render unit implements the same interface with the lengths of
-// its model files.
+// CRenderUnitMachine runs that timeline from the animation table (a built-in table of lengths
+// and hit moments, or the lengths of the model files where a unit type has them); the scene's
+// render unit builds on it to draw.
 
 #include "platform/engine/DeviceRestorable.h"
 #include "platform/win32/Types.h"
@@ -160,7 +160,7 @@ public:
 
 // A new render unit for a soldier: flags 4 for a hero, 6 for an ordinary unit (flag 2 draws
 // the size between the two scale bounds), the height scale multiplied into the size's z; owned
-// by the caller. Headless it is a CHeadlessRenderUnit; the scene installs its own maker.
+// by the caller. Without a scene it is a CRenderUnitMachine; the scene installs its own maker.
 using PFN_CREATERENDERUNIT = IRenderUnit* (*)(CUnit* pOwner, unsigned int nFlags, float fHeightScale,
                                               const VECTOR* pMinScale, const VECTOR* pMaxScale);
 IRenderUnit* CreateRenderUnit(CUnit* pOwner, unsigned int nFlags, float fHeightScale, const VECTOR* pMinScale,

@@ -1,4 +1,4 @@
-#include "system/forces/units/HeadlessRenderUnit.h"
+#include "system/forces/units/RenderUnitMachine.h"
 
 #include "physics/PhysicsPresentation.h"
 
@@ -162,7 +162,7 @@ EAnimationClass GetAnimationClassOf(ANIMTYPE eType)
     }
 }
 
-CHeadlessRenderUnit::CHeadlessRenderUnit(CUnit* pOwner, unsigned int nFlags, float fHeightScale,
+CRenderUnitMachine::CRenderUnitMachine(CUnit* pOwner, unsigned int nFlags, float fHeightScale,
                                          const VECTOR* pMinScale, const VECTOR* pMaxScale)
     : m_pUnit(pOwner), m_pBody(CreateUnitBody(pOwner)),
       m_pAnimations(CAnimationTable::GetInstance().Find(pOwner ? static_cast<int>(pOwner->m_Properties.m_eType) : -1)),
@@ -175,7 +175,7 @@ CHeadlessRenderUnit::CHeadlessRenderUnit(CUnit* pOwner, unsigned int nFlags, flo
 
 // The size is drawn on the simulation's channel, so every peer and every replay makes its
 // soldiers alike; a type on the built-in rows keeps (1, 1, 1).
-void CHeadlessRenderUnit::DrawScale(unsigned int nFlags, const VECTOR* pMinScale, const VECTOR* pMaxScale)
+void CRenderUnitMachine::DrawScale(unsigned int nFlags, const VECTOR* pMinScale, const VECTOR* pMaxScale)
 {
     if (!(nFlags & RANDOM_SCALE_FLAG) || !pMinScale || !pMaxScale || !m_pAnimations->IsFromModelFiles())
         return;
@@ -184,7 +184,7 @@ void CHeadlessRenderUnit::DrawScale(unsigned int nFlags, const VECTOR* pMinScale
     m_vScale.z = pMinScale->z + DrawFloat(pMaxScale->z - pMinScale->z, __LINE__);
 }
 
-void CHeadlessRenderUnit::ResetAnimationState()
+void CRenderUnitMachine::ResetAnimationState()
 {
     ReleaseContext(m_CurrentEntry);
     m_CurrentEntry = SEntry();
@@ -208,15 +208,15 @@ void CHeadlessRenderUnit::ResetAnimationState()
     MakeCurrent(ANIM_IDLE, m_pAnimations->GetVariant(ANIM_IDLE, 0), 0);
 }
 
-bool CHeadlessRenderUnit::MakesIdleDraws() const
+bool CRenderUnitMachine::MakesIdleDraws() const
 {
     return m_pAnimations->IsFromModelFiles() && !IsNetworkGame();
 }
 
-float CHeadlessRenderUnit::DrawIdleTimer() { return DrawFloat(IDLE_TIMER_RANGE, __LINE__) + IDLE_TIMER_RANGE; }
+float CRenderUnitMachine::DrawIdleTimer() { return DrawFloat(IDLE_TIMER_RANGE, __LINE__) + IDLE_TIMER_RANGE; }
 
 // Variant 0 where no draw is made: a network game and the built-in rows.
-int CHeadlessRenderUnit::DrawVariant(ANIMTYPE eType)
+int CRenderUnitMachine::DrawVariant(ANIMTYPE eType)
 {
     const int nCount = m_pAnimations->GetVariantCount(eType);
     if (nCount == 0 || !MakesIdleDraws())
@@ -224,7 +224,7 @@ int CHeadlessRenderUnit::DrawVariant(ANIMTYPE eType)
     return DrawInt(nCount, __LINE__);
 }
 
-int CHeadlessRenderUnit::ClosestVariant(ANIMTYPE eType, unsigned int uDurationMs) const
+int CRenderUnitMachine::ClosestVariant(ANIMTYPE eType, unsigned int uDurationMs) const
 {
     int nBest = -1;
     unsigned int uBestGap = 0;
@@ -241,7 +241,7 @@ int CHeadlessRenderUnit::ClosestVariant(ANIMTYPE eType, unsigned int uDurationMs
     return nBest;
 }
 
-CHeadlessRenderUnit::~CHeadlessRenderUnit()
+CRenderUnitMachine::~CRenderUnitMachine()
 {
     ClearQueue();
     ReleaseContext(m_CurrentEntry);
@@ -249,13 +249,13 @@ CHeadlessRenderUnit::~CHeadlessRenderUnit()
 
 // Placement
 
-void CHeadlessRenderUnit::SetPosition(const VECTOR& p, bool bHeightFromNet, bool bRaw, bool bForce)
+void CRenderUnitMachine::SetPosition(const VECTOR& p, bool bHeightFromNet, bool bRaw, bool bForce)
 {
     m_Placement.m_vPosition = p;
 }
 
 // The angles' z is the model's heading, a quarter turn from the facing's own angle.
-void CHeadlessRenderUnit::SetPlacement(const VECTOR& vAngles, const VECTOR& vPosition)
+void CRenderUnitMachine::SetPlacement(const VECTOR& vAngles, const VECTOR& vPosition)
 {
     float fSin = 0.0f, fCos = 0.0f;
     SimMath::sincos(vAngles.z, &fSin, &fCos);
@@ -263,19 +263,19 @@ void CHeadlessRenderUnit::SetPlacement(const VECTOR& vAngles, const VECTOR& vPos
     m_Placement.m_vPosition = vPosition;
 }
 
-bool CHeadlessRenderUnit::SetDirection(const VECTOR& vDirection)
+bool CRenderUnitMachine::SetDirection(const VECTOR& vDirection)
 {
     const bool bChanged = !(m_Placement.m_vDirection == vDirection);
     m_Placement.m_vDirection = vDirection;
     return bChanged;
 }
 
-float CHeadlessRenderUnit::GetYaw() const
+float CRenderUnitMachine::GetYaw() const
 {
     return SimMath::atan2(m_Placement.m_vDirection.y, m_Placement.m_vDirection.x);
 }
 
-void CHeadlessRenderUnit::ApplyImpulse(const VECTOR& vDirection, float fStrength)
+void CRenderUnitMachine::ApplyImpulse(const VECTOR& vDirection, float fStrength)
 {
     VECTOR v = vDirection;
     v.Normalize();
@@ -287,7 +287,7 @@ void CHeadlessRenderUnit::ApplyImpulse(const VECTOR& vDirection, float fStrength
 
 // Requests
 
-void CHeadlessRenderUnit::PlayAnimation(ANIMTYPE eType)
+void CRenderUnitMachine::PlayAnimation(ANIMTYPE eType)
 {
     if (!m_bAnimationsEnabled)
         return;
@@ -296,12 +296,12 @@ void CHeadlessRenderUnit::PlayAnimation(ANIMTYPE eType)
     Request(request);
 }
 
-void CHeadlessRenderUnit::PlayAnimationOnce(ANIMTYPE eType, bool bForce, unsigned int uDurationMs)
+void CRenderUnitMachine::PlayAnimationOnce(ANIMTYPE eType, bool bForce, unsigned int uDurationMs)
 {
     PlayAnimationWithCallback(eType, nullptr, nullptr, false, bForce, uDurationMs);
 }
 
-void CHeadlessRenderUnit::PlayAnimationWithCallback(ANIMTYPE eType, PFN_ANIMATIONEVENT pfnCallback, void* pContext,
+void CRenderUnitMachine::PlayAnimationWithCallback(ANIMTYPE eType, PFN_ANIMATIONEVENT pfnCallback, void* pContext,
                                                     bool bOwnsContext, bool bForce, unsigned int uDurationMs)
 {
     SRequest request;
@@ -322,7 +322,7 @@ void CHeadlessRenderUnit::PlayAnimationWithCallback(ANIMTYPE eType, PFN_ANIMATIO
     m_eLastOnceType = eType;
 }
 
-bool CHeadlessRenderUnit::HoldsContext(const void* pContext) const
+bool CRenderUnitMachine::HoldsContext(const void* pContext) const
 {
     if (m_CurrentEntry.pContext == pContext)
         return true;
@@ -333,14 +333,14 @@ bool CHeadlessRenderUnit::HoldsContext(const void* pContext) const
 }
 
 // A refused request never reaches the queue, so a context handed over is released here.
-void CHeadlessRenderUnit::RequestWithContext(const SRequest& request)
+void CRenderUnitMachine::RequestWithContext(const SRequest& request)
 {
     Request(request);
     if (request.bOwnsContext && request.pContext && !HoldsContext(request.pContext))
         delete static_cast<CEventInfoBase*>(request.pContext);
 }
 
-void CHeadlessRenderUnit::InterruptWithAnimation(ANIMTYPE eType, PFN_ANIMATIONEVENT pfnCallback, void* pContext,
+void CRenderUnitMachine::InterruptWithAnimation(ANIMTYPE eType, PFN_ANIMATIONEVENT pfnCallback, void* pContext,
                                                  bool bOwnsContext)
 {
     if (eType == m_eCurType || m_bFinished)
@@ -363,7 +363,7 @@ void CHeadlessRenderUnit::InterruptWithAnimation(ANIMTYPE eType, PFN_ANIMATIONEV
         delete static_cast<CEventInfoBase*>(pContext);
 }
 
-void CHeadlessRenderUnit::SetAnimation(ANIMTYPE eType, int nVariant, unsigned int uTime)
+void CRenderUnitMachine::SetAnimation(ANIMTYPE eType, int nVariant, unsigned int uTime)
 {
     ClearQueue();
     const SAnimationVariant* pAnimation = m_pAnimations->GetVariant(eType, nVariant);
@@ -377,7 +377,7 @@ void CHeadlessRenderUnit::SetAnimation(ANIMTYPE eType, int nVariant, unsigned in
     m_uEventTime = pAnimation->uEventTime;
 }
 
-void CHeadlessRenderUnit::SetAnimationByIndex(int nIndex)
+void CRenderUnitMachine::SetAnimationByIndex(int nIndex)
 {
     if (!m_bInterruptible)
         return;
@@ -390,7 +390,7 @@ void CHeadlessRenderUnit::SetAnimationByIndex(int nIndex)
         m_nVariant = nVariant;
 }
 
-void CHeadlessRenderUnit::ChangeAnimation(ANIMTYPE eType, bool bHoldLastFrame, unsigned int uDurationMs)
+void CRenderUnitMachine::ChangeAnimation(ANIMTYPE eType, bool bHoldLastFrame, unsigned int uDurationMs)
 {
     if (!m_bAnimationsEnabled || eType == m_eCurType || m_bFinished)
         return;
@@ -398,7 +398,7 @@ void CHeadlessRenderUnit::ChangeAnimation(ANIMTYPE eType, bool bHoldLastFrame, u
     StartAnimationOnce(eType, eType != ANIM_DEATH, bHoldLastFrame, uDurationMs);
 }
 
-void CHeadlessRenderUnit::ForceAnimation(ANIMTYPE eType)
+void CRenderUnitMachine::ForceAnimation(ANIMTYPE eType)
 {
     if (!m_bAnimationsEnabled)
         return;
@@ -415,13 +415,13 @@ void CHeadlessRenderUnit::ForceAnimation(ANIMTYPE eType)
     StartNextAnimation();
 }
 
-void CHeadlessRenderUnit::SetAnimationSpeed(float fFactor)
+void CRenderUnitMachine::SetAnimationSpeed(float fFactor)
 {
     if (m_eCurType != ANIM_ATTACK_IDLE)
         m_fAnimSpeed = fFactor;
 }
 
-ANIMTYPE CHeadlessRenderUnit::Resolve(ANIMTYPE eType) const
+ANIMTYPE CRenderUnitMachine::Resolve(ANIMTYPE eType) const
 {
     for (;;)
     {
@@ -458,7 +458,7 @@ ANIMTYPE CHeadlessRenderUnit::Resolve(ANIMTYPE eType) const
     }
 }
 
-void CHeadlessRenderUnit::Request(const SRequest& request)
+void CRenderUnitMachine::Request(const SRequest& request)
 {
     if (m_bFinished)
         return;
@@ -522,7 +522,7 @@ void CHeadlessRenderUnit::Request(const SRequest& request)
     Push(eType, request.bOnce, &request, false, nVariant);
 }
 
-bool CHeadlessRenderUnit::Push(ANIMTYPE eType, bool bOnce, const SRequest* pOwnRequest, bool bFirstVariant,
+bool CRenderUnitMachine::Push(ANIMTYPE eType, bool bOnce, const SRequest* pOwnRequest, bool bFirstVariant,
                                int nVariant)
 {
     if (m_nQueued >= QUEUE_CAPACITY)
@@ -544,7 +544,7 @@ bool CHeadlessRenderUnit::Push(ANIMTYPE eType, bool bOnce, const SRequest* pOwnR
     return true;
 }
 
-CHeadlessRenderUnit::EQueueStatus CHeadlessRenderUnit::Pop(SEntry& entry)
+CRenderUnitMachine::EQueueStatus CRenderUnitMachine::Pop(SEntry& entry)
 {
     const EQueueStatus eBefore = m_eQueueStatus;
     if (m_nQueued > 0)
@@ -561,14 +561,14 @@ CHeadlessRenderUnit::EQueueStatus CHeadlessRenderUnit::Pop(SEntry& entry)
     return eBefore;
 }
 
-void CHeadlessRenderUnit::ClearQueue()
+void CRenderUnitMachine::ClearQueue()
 {
     for (int i = 0; i < m_nQueued; ++i)
         ReleaseContext(m_aQueue[i]);
     m_nQueued = 0;
 }
 
-void CHeadlessRenderUnit::ReleaseContext(SEntry& entry)
+void CRenderUnitMachine::ReleaseContext(SEntry& entry)
 {
     if (entry.bOwnsContext && entry.pContext)
         delete static_cast<CEventInfoBase*>(entry.pContext);
@@ -577,7 +577,7 @@ void CHeadlessRenderUnit::ReleaseContext(SEntry& entry)
     entry.bOwnsContext = false;
 }
 
-void CHeadlessRenderUnit::StartNextAnimation()
+void CRenderUnitMachine::StartNextAnimation()
 {
     // A started entry with nothing queued, nor just taken from the queue, stays as it is.
     if (m_bEntryStarted && m_nQueued == 0 && m_eQueueStatus == QUEUE_WAS_EMPTY)
@@ -605,7 +605,7 @@ void CHeadlessRenderUnit::StartNextAnimation()
     m_bEntryStarted = true;
 }
 
-void CHeadlessRenderUnit::MakeCurrent(ANIMTYPE eType, const SAnimationVariant* pAnimation, int nVariant)
+void CRenderUnitMachine::MakeCurrent(ANIMTYPE eType, const SAnimationVariant* pAnimation, int nVariant)
 {
     if (IsBaseType(m_eCurType) && m_pCurAnim)
         m_eBaseType = m_eCurType;
@@ -617,7 +617,7 @@ void CHeadlessRenderUnit::MakeCurrent(ANIMTYPE eType, const SAnimationVariant* p
     m_uEventTime = pAnimation ? pAnimation->uEventTime : 0;
 }
 
-void CHeadlessRenderUnit::StartAnimationOnce(ANIMTYPE eType, bool bInterruptible, bool bHold, unsigned int uDurationMs)
+void CRenderUnitMachine::StartAnimationOnce(ANIMTYPE eType, bool bInterruptible, bool bHold, unsigned int uDurationMs)
 {
     if ((eType == ANIM_ATTACK_IDLE && m_eCurType == ANIM_ATTACK_IDLE) || !m_bInterruptible)
         return;
@@ -641,7 +641,7 @@ void CHeadlessRenderUnit::StartAnimationOnce(ANIMTYPE eType, bool bInterruptible
     }
 }
 
-void CHeadlessRenderUnit::StartLoop(ANIMTYPE eType, bool bFirstVariant)
+void CRenderUnitMachine::StartLoop(ANIMTYPE eType, bool bFirstVariant)
 {
     int nVariant = bFirstVariant ? 0 : DrawVariant(eType);
     const SAnimationVariant* pAnimation = m_pAnimations->GetVariant(eType, nVariant);
@@ -659,7 +659,7 @@ void CHeadlessRenderUnit::StartLoop(ANIMTYPE eType, bool bFirstVariant)
 
 // Queries
 
-bool CHeadlessRenderUnit::IsInAnimationClass(EAnimationClass eClass, bool bIncludeQueued) const
+bool CRenderUnitMachine::IsInAnimationClass(EAnimationClass eClass, bool bIncludeQueued) const
 {
     if (m_eClass == eClass || IsTypeOfClass(m_eCurType, eClass))
         return true;
@@ -670,14 +670,14 @@ bool CHeadlessRenderUnit::IsInAnimationClass(EAnimationClass eClass, bool bInclu
     return false;
 }
 
-unsigned int CHeadlessRenderUnit::GetRemainingAnimationMs() const
+unsigned int CRenderUnitMachine::GetRemainingAnimationMs() const
 {
     if (m_uAnimTime >= m_uAnimLength)
         return 0;
     return static_cast<unsigned int>(static_cast<float>(m_uAnimLength - m_uAnimTime) * 0.2f);
 }
 
-unsigned int CHeadlessRenderUnit::GetAnimationDurationMs(ANIMTYPE eType)
+unsigned int CRenderUnitMachine::GetAnimationDurationMs(ANIMTYPE eType)
 {
     if (eType == ANIM_ABILITY)
         eType = ANIM_ABILITY_STAND;
@@ -687,7 +687,7 @@ unsigned int CHeadlessRenderUnit::GetAnimationDurationMs(ANIMTYPE eType)
 
 // The step on game time
 
-void CHeadlessRenderUnit::Update(DWORD dwFrameMs, bool bAnimationPass)
+void CRenderUnitMachine::Update(DWORD dwFrameMs, bool bAnimationPass)
 {
     // Headless there is no body to follow: only the animation pass has work.
     if (!bAnimationPass)
@@ -697,7 +697,7 @@ void CHeadlessRenderUnit::Update(DWORD dwFrameMs, bool bAnimationPass)
         FollowWithBody();
 }
 
-void CHeadlessRenderUnit::FollowWithBody()
+void CRenderUnitMachine::FollowWithBody()
 {
     // Facing along the direction, z up, standing at the position.
     VECTOR vFacing = m_Placement.m_vDirection;
@@ -712,7 +712,7 @@ void CHeadlessRenderUnit::FollowWithBody()
     m_pBody->FollowPlacement(mPlacement);
 }
 
-void CHeadlessRenderUnit::Advance(DWORD dwFrameMs)
+void CRenderUnitMachine::Advance(DWORD dwFrameMs)
 {
     if (!m_pCurAnim || m_bFinished)
         return;
@@ -780,7 +780,7 @@ void CHeadlessRenderUnit::Advance(DWORD dwFrameMs)
 
 // Every 20 to 40 seconds an idle soldier plays one drawn idle variant as the loop wraps, then
 // returns to the first one.
-void CHeadlessRenderUnit::IdleBehaviour(float fTicks)
+void CRenderUnitMachine::IdleBehaviour(float fTicks)
 {
     if (m_fFidgetTimer > fTicks)
     {
@@ -797,7 +797,7 @@ void CHeadlessRenderUnit::IdleBehaviour(float fTicks)
 }
 
 // A resting soldier now and then lies down or sits up again.
-void CHeadlessRenderUnit::RestBehaviour(float fTicks)
+void CRenderUnitMachine::RestBehaviour(float fTicks)
 {
     if (m_fRestTimer > fTicks)
     {
@@ -827,7 +827,7 @@ void CHeadlessRenderUnit::RestBehaviour(float fTicks)
     m_fRestTimer = DrawIdleTimer();
 }
 
-void CHeadlessRenderUnit::FireHitMoment()
+void CRenderUnitMachine::FireHitMoment()
 {
     if (!m_CurrentEntry.pfnCallback || m_uEventTime == 0 || m_CurrentEntry.bFired || m_uAnimTime < m_uEventTime)
         return;
@@ -850,7 +850,7 @@ void CHeadlessRenderUnit::FireHitMoment()
 // Persistence: the same items as the scene's render unit, so that saves do not depend on
 // whether the battle ran with a scene.
 
-void CHeadlessRenderUnit::Serialize(CSLBuffer& buffer)
+void CRenderUnitMachine::Serialize(CSLBuffer& buffer)
 {
     const float fReserved = 0.0f;
     const float fBodyMark = 0.0f;
@@ -894,7 +894,7 @@ void CHeadlessRenderUnit::Serialize(CSLBuffer& buffer)
 
 // The whole timeline, so that a loaded soldier strikes, waits and walks exactly as it would
 // have; older saves restart the saved animation as a loop.
-void CHeadlessRenderUnit::StoreTimeline(CSLBuffer& buffer) const
+void CRenderUnitMachine::StoreTimeline(CSLBuffer& buffer) const
 {
     buffer.PutBlock(&m_Placement.m_vDirection, sizeof(VECTOR));
     buffer.PutBlock(&m_vLastImpulse, sizeof(VECTOR));
@@ -920,12 +920,12 @@ void CHeadlessRenderUnit::StoreTimeline(CSLBuffer& buffer) const
 // the size his construction gives, without fidgets, so nothing of it is written there and a
 // battle without model files saves and hashes as before. Saving and loading need the same
 // model files, as the battle itself does.
-bool CHeadlessRenderUnit::WritesGainedState() const
+bool CRenderUnitMachine::WritesGainedState() const
 {
     return SaveVersion() >= ICoreServices::VERSION_RENDER_UNIT_MACHINE && m_pAnimations->IsFromModelFiles();
 }
 
-void CHeadlessRenderUnit::StoreGainedState(CSLBuffer& buffer) const
+void CRenderUnitMachine::StoreGainedState(CSLBuffer& buffer) const
 {
     buffer.PutInt(m_nVariant);
     buffer.PutFloat(m_fFidgetTimer);
@@ -942,7 +942,7 @@ void CHeadlessRenderUnit::StoreGainedState(CSLBuffer& buffer) const
         store(m_aQueue[i]);
 }
 
-void CHeadlessRenderUnit::LoadGainedState(CSLBuffer& buffer)
+void CRenderUnitMachine::LoadGainedState(CSLBuffer& buffer)
 {
     int nVariant = 0;
     float fFidget = IDLE_TIMER_START;
@@ -979,13 +979,13 @@ void CHeadlessRenderUnit::LoadGainedState(CSLBuffer& buffer)
 }
 
 // The saved variant of the running type; its first one where this battle's models lack it.
-const SAnimationVariant* CHeadlessRenderUnit::CurrentVariant() const
+const SAnimationVariant* CRenderUnitMachine::CurrentVariant() const
 {
     const SAnimationVariant* pAnimation = m_pAnimations->GetVariant(m_eCurType, m_nVariant);
     return pAnimation ? pAnimation : m_pAnimations->GetVariant(m_eCurType, 0);
 }
 
-void CHeadlessRenderUnit::LoadTimeline(CSLBuffer& buffer)
+void CRenderUnitMachine::LoadTimeline(CSLBuffer& buffer)
 {
     VECTOR vDirection;
     VECTOR vImpulse;
@@ -1041,7 +1041,7 @@ void CHeadlessRenderUnit::LoadTimeline(CSLBuffer& buffer)
 }
 
 // A blow's callback is stored as the soldier it aims at; the striker is this render unit's own.
-void CHeadlessRenderUnit::StoreEntry(CSLBuffer& buffer, const SEntry& entry)
+void CRenderUnitMachine::StoreEntry(CSLBuffer& buffer, const SEntry& entry)
 {
     buffer.PutInt(static_cast<int>(entry.eType));
     buffer.PutBool(entry.bOnce);
@@ -1060,7 +1060,7 @@ void CHeadlessRenderUnit::StoreEntry(CSLBuffer& buffer, const SEntry& entry)
     target.Serialize(buffer);
 }
 
-void CHeadlessRenderUnit::LoadEntry(CSLBuffer& buffer, SEntry& entry)
+void CRenderUnitMachine::LoadEntry(CSLBuffer& buffer, SEntry& entry)
 {
     int nType = 0;
     ULONG nDuration = 0;
@@ -1077,14 +1077,14 @@ void CHeadlessRenderUnit::LoadEntry(CSLBuffer& buffer, SEntry& entry)
     entry.bBlowPending = true;
 }
 
-void CHeadlessRenderUnit::RelinkAfterLoad()
+void CRenderUnitMachine::RelinkAfterLoad()
 {
     RelinkEntry(m_CurrentEntry);
     for (int i = 0; i < m_nQueued; ++i)
         RelinkEntry(m_aQueue[i]);
 }
 
-void CHeadlessRenderUnit::RelinkEntry(SEntry& entry)
+void CRenderUnitMachine::RelinkEntry(SEntry& entry)
 {
     if (!entry.bBlowPending)
         return;
@@ -1103,13 +1103,13 @@ void CHeadlessRenderUnit::RelinkEntry(SEntry& entry)
 
 namespace
 {
-IRenderUnit* MakeHeadlessRenderUnit(CUnit* pOwner, unsigned int nFlags, float fHeightScale, const VECTOR* pMinScale,
+IRenderUnit* MakeRenderUnitMachine(CUnit* pOwner, unsigned int nFlags, float fHeightScale, const VECTOR* pMinScale,
                                     const VECTOR* pMaxScale)
 {
-    return new CHeadlessRenderUnit(pOwner, nFlags, fHeightScale, pMinScale, pMaxScale);
+    return new CRenderUnitMachine(pOwner, nFlags, fHeightScale, pMinScale, pMaxScale);
 }
 
-PFN_CREATERENDERUNIT gpfnRenderUnitMaker = &MakeHeadlessRenderUnit;
+PFN_CREATERENDERUNIT gpfnRenderUnitMaker = &MakeRenderUnitMachine;
 PFN_CREATEUNITBODY gpfnUnitBodyMaker = nullptr;
 } // namespace
 
@@ -1121,7 +1121,7 @@ IRenderUnit* CreateRenderUnit(CUnit* pOwner, unsigned int nFlags, float fHeightS
 
 void SetRenderUnitMaker(PFN_CREATERENDERUNIT pfnMaker)
 {
-    gpfnRenderUnitMaker = pfnMaker ? pfnMaker : &MakeHeadlessRenderUnit;
+    gpfnRenderUnitMaker = pfnMaker ? pfnMaker : &MakeRenderUnitMachine;
 }
 
 IPhysicsRenderUnit* CreateUnitBody(CUnit* pUnit)

@@ -1,4 +1,4 @@
-#include "system/forces/units/HeadlessRenderUnit.h"
+#include "system/forces/units/RenderUnitMachine.h"
 
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
@@ -31,7 +31,7 @@ std::vector<int> RunAttack(DWORD dwFrameMs, int* pDeleted)
 {
     SHitLog log;
     gpHitLog = &log;
-    CHeadlessRenderUnit unit;
+    CRenderUnitMachine unit;
     unit.PlayAnimationWithCallback(ANIM_ATTACK, &RecordHit, new SCountedContext(pDeleted), true, false, 0);
     for (log.nFrame = 1; log.nFrame <= 100; ++log.nFrame)
     {
@@ -41,7 +41,7 @@ std::vector<int> RunAttack(DWORD dwFrameMs, int* pDeleted)
     gpHitLog = nullptr;
     return log.aHitFrames;
 }
-std::vector<BYTE> Store(CHeadlessRenderUnit& unit)
+std::vector<BYTE> Store(CRenderUnitMachine& unit)
 {
     CSLMemBuffer buffer(true, false);
     unit.Serialize(buffer);
@@ -49,7 +49,7 @@ std::vector<BYTE> Store(CHeadlessRenderUnit& unit)
     return std::vector<BYTE>(buffer.GetData(), buffer.GetData() + buffer.GetLength());
 }
 
-void Load(CHeadlessRenderUnit& unit, const std::vector<BYTE>& aBytes)
+void Load(CRenderUnitMachine& unit, const std::vector<BYTE>& aBytes)
 {
     CSLMemBuffer buffer(false, false);
     buffer.SetData(aBytes.data(), static_cast<ULONG>(aBytes.size()));
@@ -57,7 +57,7 @@ void Load(CHeadlessRenderUnit& unit, const std::vector<BYTE>& aBytes)
 }
 } // namespace
 
-TEST(HeadlessRenderUnit, BlowLandsInTheFirstFrameThatPassesTheHitMoment)
+TEST(RenderUnitMachine, BlowLandsInTheFirstFrameThatPassesTheHitMoment)
 {
     // Frame 1 takes the attack from the queue at time 0; the hit moment is 600 ms in.
     struct
@@ -76,11 +76,11 @@ TEST(HeadlessRenderUnit, BlowLandsInTheFirstFrameThatPassesTheHitMoment)
     }
 }
 
-TEST(HeadlessRenderUnit, RefusedOrDroppedRequestsFreeTheirContexts)
+TEST(RenderUnitMachine, RefusedOrDroppedRequestsFreeTheirContexts)
 {
     int nDeleted = 0;
     {
-        CHeadlessRenderUnit unit;
+        CRenderUnitMachine unit;
         unit.ChangeAnimation(ANIM_DEATH, true, 0);
         for (int i = 0; i < 100; ++i)
             unit.Update(40, true);
@@ -91,18 +91,18 @@ TEST(HeadlessRenderUnit, RefusedOrDroppedRequestsFreeTheirContexts)
         EXPECT_EQ(unit.GetAnimationType(), ANIM_DEATH);
     }
     {
-        CHeadlessRenderUnit unit;
+        CRenderUnitMachine unit;
         for (int i = 0; i < 12; ++i)
             unit.PlayAnimationWithCallback(ANIM_ATTACK, &RecordHit, new SCountedContext(&nDeleted), true, true, 0);
-        EXPECT_EQ(unit.GetQueuedCount(), CHeadlessRenderUnit::QUEUE_CAPACITY);
+        EXPECT_EQ(unit.GetQueuedCount(), CRenderUnitMachine::QUEUE_CAPACITY);
         EXPECT_EQ(nDeleted, 1 + 3) << "the queue holds nine; the rest are refused";
     }
     EXPECT_EQ(nDeleted, 1 + 12) << "queued contexts go with the render unit";
 }
 
-TEST(HeadlessRenderUnit, DurationFittedOneShotRestoresItsSpeed)
+TEST(RenderUnitMachine, DurationFittedOneShotRestoresItsSpeed)
 {
-    CHeadlessRenderUnit unit;
+    CRenderUnitMachine unit;
     unit.SetAnimationSpeed(1.5f);
     unit.ChangeAnimation(ANIM_ATTACK_IDLE, false, 550);
     EXPECT_EQ(unit.GetAnimationType(), ANIM_ATTACK_IDLE);
@@ -118,9 +118,9 @@ TEST(HeadlessRenderUnit, DurationFittedOneShotRestoresItsSpeed)
     EXPECT_FLOAT_EQ(unit.GetAnimationSpeed(), 1.5f);
 }
 
-TEST(HeadlessRenderUnit, ClassesAndFallbacks)
+TEST(RenderUnitMachine, ClassesAndFallbacks)
 {
-    CHeadlessRenderUnit unit;
+    CRenderUnitMachine unit;
     EXPECT_TRUE(unit.IsInAnimationClass(AC_IDLE, false));
     unit.PlayAnimation(ANIM_WALK_UNDER_FIRE);
     EXPECT_TRUE(unit.IsInAnimationClass(AC_MOVING, true)) << "queued";
@@ -145,15 +145,15 @@ TEST(HeadlessRenderUnit, ClassesAndFallbacks)
     EXPECT_EQ(unit.GetAnimationDurationMs(19), 0u);
 }
 
-TEST(HeadlessRenderUnit, SaveRoundTrip)
+TEST(RenderUnitMachine, SaveRoundTrip)
 {
-    CHeadlessRenderUnit unit;
+    CRenderUnitMachine unit;
     PlaceRenderUnit(unit, SPositionDir(10.0f, 20.0f, 3.0f));
     unit.PlayAnimation(ANIM_RUN);
     for (int i = 0; i < 5; ++i)
         unit.Update(20, true);
     const std::vector<BYTE> aStored = Store(unit);
-    CHeadlessRenderUnit copy;
+    CRenderUnitMachine copy;
     Load(copy, aStored);
     EXPECT_EQ(copy.GetAnimationType(), ANIM_RUN);
     EXPECT_EQ(copy.GetAnimationTime(), unit.GetAnimationTime());
@@ -167,7 +167,7 @@ TEST(HeadlessRenderUnit, SaveRoundTrip)
     unit.PlayAnimationOnce(ANIM_WIN, false, 0);
     for (int i = 0; i < 3; ++i)
         unit.Update(20, true);
-    CHeadlessRenderUnit resumed;
+    CRenderUnitMachine resumed;
     Load(resumed, Store(unit));
     for (int i = 0; i < 120; ++i)
     {
@@ -180,13 +180,13 @@ TEST(HeadlessRenderUnit, SaveRoundTrip)
         resumed.Update(20, true);
     }
 
-    CHeadlessRenderUnit broken;
+    CRenderUnitMachine broken;
     EXPECT_THROW(Load(broken, std::vector<BYTE>(aStored.begin(), aStored.begin() + 6)), int);
 }
 
 // The rows found by type number are the ones a search of the table finds: its first row of
 // a type, none for a type it lacks, for types inside and outside the known range.
-TEST(HeadlessRenderUnit, RowOfEachTypeIsTheTablesFirstRowOfThatType)
+TEST(RenderUnitMachine, RowOfEachTypeIsTheTablesFirstRowOfThatType)
 {
     static const SHeadlessAnimation kRows[] = {
 #define HEADLESS_ANIMATION(type, name, length, hit) {type, name, length, hit},

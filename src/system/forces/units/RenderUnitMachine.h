@@ -1,5 +1,5 @@
 #pragma once
-// CHeadlessRenderUnit: the animation machine of a soldier's render unit, and the whole render
+// CRenderUnitMachine: the animation machine of a soldier's render unit, and the whole render
 // unit of a battle without a scene. It keeps the animation timeline that the battle depends on
 // (what plays and which variant, its priority class, the queue of waiting animations, one-shots
 // fitted to a duration, the hit moment that fires the callback, the idle fidgets and the
@@ -28,7 +28,7 @@ const SHeadlessAnimation* FindHeadlessAnimation(ANIMTYPE eType);
 // The class a type belongs to.
 EAnimationClass GetAnimationClassOf(ANIMTYPE eType);
 
-class CHeadlessRenderUnit : public IRenderUnit
+class CRenderUnitMachine : public IRenderUnit
 {
 public:
     static constexpr int QUEUE_CAPACITY = 9;
@@ -36,12 +36,12 @@ public:
 
     // Flags 2 draws each component of the size between the two bounds; without it the size is
     // (1, 1, 1). The height scale multiplies the size's z.
-    explicit CHeadlessRenderUnit(CUnit* pOwner = nullptr, unsigned int nFlags = 0, float fHeightScale = 1.0f,
+    explicit CRenderUnitMachine(CUnit* pOwner = nullptr, unsigned int nFlags = 0, float fHeightScale = 1.0f,
                                  const VECTOR* pMinScale = nullptr, const VECTOR* pMaxScale = nullptr);
-    ~CHeadlessRenderUnit() override;
+    ~CRenderUnitMachine() override;
 
-    CHeadlessRenderUnit(const CHeadlessRenderUnit&) = delete;
-    CHeadlessRenderUnit& operator=(const CHeadlessRenderUnit&) = delete;
+    CRenderUnitMachine(const CRenderUnitMachine&) = delete;
+    CRenderUnitMachine& operator=(const CRenderUnitMachine&) = delete;
 
     void SetUnit(CUnit* pUnit) override { m_pUnit = pUnit; }
     CUnit* GetUnit() const override { return m_pUnit; }
