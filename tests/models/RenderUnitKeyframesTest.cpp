@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -209,4 +210,36 @@ TEST_F(RenderUnitKeyframesTest, KeyFramesRecordTheRenderUnitsAndAMovieRebuildsTh
     }
     m_facade.FinishMovieRendering();
     EXPECT_EQ(m_facade.GetMovieRenderUnitCount(), 0);
+}
+
+TEST_F(RenderUnitKeyframesTest, AMovieRenderUnitPlaysTheRecordedAnimationOrTheFirstVariantItKnows)
+{
+    struct SCase
+    {
+        int nType, nVariant;
+        unsigned int nTime;
+        ANIMTYPE eType;
+        unsigned int nPlayedTime;
+    };
+    const SCase aCases[] = {
+        {ANIM_ATTACK, 0, 50, ANIM_ATTACK, 50},
+        {ANIM_IDLE, 3, 700, ANIM_IDLE, 700}, // an owner-less machine knows one variant per type
+        {ANIM_WALK, 255, 20, ANIM_WALK, 20},
+        {255, 255, 90, ANIM_IDLE, 0}, // no animation recorded
+    };
+    for (const SCase& c : aCases)
+    {
+        SUnitFrameData frame;
+        frame.nAnimationType = static_cast<uint8_t>(c.nType);
+        frame.nAnimationVariant = static_cast<uint8_t>(c.nVariant);
+        frame.nAnimationTime = c.nTime;
+        const std::unique_ptr<IRenderUnit> pMovie(
+            CKeyframeRenderUnits::Get().MakeMovieRenderUnit(SUnitContentData(), frame));
+        auto* pRender = dynamic_cast<C_RenderUnit*>(pMovie.get());
+        ASSERT_NE(pRender, nullptr);
+        EXPECT_EQ(pRender->GetAnimationType(), c.eType) << c.nType;
+        EXPECT_EQ(pRender->GetVariantIndex(), 0) << c.nType;
+        EXPECT_EQ(pRender->GetAnimationTime(), c.nPlayedTime) << c.nType;
+        EXPECT_EQ(pRender->GetScale(), D3DXVECTOR3(1, 1, 1));
+    }
 }

@@ -659,7 +659,7 @@ TEST_F(RenderUnitTest, ThePictureTakesTheMachinesDrawnSizeAndPlaysItsVariant)
     const VECTOR vLow(1.0f, 1.0f, 0.5f);
     const VECTOR vHigh(1.0f, 1.0f, 2.0f);
     C_RenderUnit unit(&owner, 6, 1.0f, &vLow, &vHigh);
-    const VECTOR& vMachine = static_cast<const CHeadlessRenderUnit&>(unit).GetScale();
+    const VECTOR& vMachine = static_cast<const CRenderUnitMachine&>(unit).GetScale();
     ASSERT_NE(vMachine.z, 1.0f) << "a type on model files draws its size";
     ExpectVector(unit.GetScale(), vMachine.x, vMachine.y, vMachine.z);
 

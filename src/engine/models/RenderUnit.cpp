@@ -384,7 +384,7 @@ D3DXVECTOR3 C_RenderUnit::GetScale() const
 {
     if (m_bOwnScale)
         return m_vOwnScale;
-    const VECTOR& v = CHeadlessRenderUnit::GetScale();
+    const VECTOR& v = CRenderUnitMachine::GetScale();
     return D3DXVECTOR3(v.x, v.y, v.z);
 }
 

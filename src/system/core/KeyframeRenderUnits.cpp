@@ -1,7 +1,7 @@
 #include "system/core/KeyframeRenderUnits.h"
 
-#include "system/forces/units/HeadlessRenderUnit.h"
 #include "system/forces/units/RenderUnit.h"
+#include "system/forces/units/RenderUnitMachine.h"
 #include "system/forces/units/Unit.h"
 #include "system/foundation/math/Transcendental.h"
 
@@ -42,7 +42,7 @@ float CKeyframeRenderUnits::HeadingOf(const VECTOR& vDirection)
 void CKeyframeRenderUnits::RecordFrame(const IRenderUnit& renderUnit, SUnitFrameData& frame) const
 {
     frame.nAnimationType = ToByte(renderUnit.GetAnimationType());
-    const auto* pMachine = dynamic_cast<const CHeadlessRenderUnit*>(&renderUnit);
+    const auto* pMachine = dynamic_cast<const CRenderUnitMachine*>(&renderUnit);
     if (!pMachine)
         return;
     const SPositionDir& placement = pMachine->GetPlacement();
@@ -58,7 +58,7 @@ void CKeyframeRenderUnits::RecordContent(const CUnit& unit, const IRenderUnit& r
                                          SUnitContentData& content) const
 {
     content.nUnitType = static_cast<int32_t>(unit.m_Properties.m_eType);
-    if (const auto* pMachine = dynamic_cast<const CHeadlessRenderUnit*>(&renderUnit))
+    if (const auto* pMachine = dynamic_cast<const CRenderUnitMachine*>(&renderUnit))
     {
         const VECTOR& vScale = pMachine->GetScale();
         content.afScale[0] = vScale.x;
@@ -75,13 +75,13 @@ IRenderUnit* CKeyframeRenderUnits::MakeMovieRenderUnit(const SUnitContentData& c
     const VECTOR vAngles(frame.afRotation[0], frame.afRotation[1], frame.afRotation[2]);
     const VECTOR vPosition(frame.afPosition[0], frame.afPosition[1], frame.afPosition[2]);
     pRenderUnit->SetPlacement(vAngles, vPosition);
-    auto* pMachine = dynamic_cast<CHeadlessRenderUnit*>(pRenderUnit);
+    auto* pMachine = dynamic_cast<CRenderUnitMachine*>(pRenderUnit);
     if (pMachine && frame.nAnimationType != BYTE_NONE)
     {
         // The machine of a render unit without an owner knows one variant of each type.
         const int nVariant = frame.nAnimationVariant == BYTE_NONE ? 0 : frame.nAnimationVariant;
         pMachine->SetAnimation(frame.nAnimationType, nVariant, frame.nAnimationTime);
-        if (pMachine->GetAnimationType() != frame.nAnimationType)
+        if (pMachine->GetAnimationType() != frame.nAnimationType || pMachine->GetVariantIndex() != nVariant)
             pMachine->SetAnimation(frame.nAnimationType, 0, frame.nAnimationTime);
     }
     return pRenderUnit;
