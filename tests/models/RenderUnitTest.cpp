@@ -22,9 +22,12 @@
 #include "physics/PhysicsHandler.h"
 #include "physics/PhysicsObjectBase.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineDrawState.h"
 #include "system/core/DisplayGlobals.h"
 #include "system/core/GameShell.h"
+#include "system/forces/units/AnimationTable.h"
 #include "system/foundation/options/UserOptions.h"
+#include "system/foundation/time/RandomGenerator.h"
 #include "tests/support/BattleFixture.h"
 
 #include <gtest/gtest.h>
@@ -631,4 +634,210 @@ TEST_F(RenderUnitImpulseTest, ABodyOfKindZeroPushesActorSeventeenAndActorFiveTen
             EXPECT_FLOAT_EQ(force.vForce.z, 4.0f * c.aFactors[i]);
         }
     }
+}
+
+namespace
+{
+constexpr int MODEL_TYPE = 77; // a unit type given model animations: the machine draws its size and variants
+
+// Idle in two variants of different lengths, as a model file brings them.
+void FillModelTable()
+{
+    CAnimationTable& table = CAnimationTable::GetInstance();
+    table.Reset();
+    table.AddVariant(MODEL_TYPE, ANIM_IDLE, 5000, 0);
+    table.AddVariant(MODEL_TYPE, ANIM_IDLE, 9000, 0);
+}
+} // namespace
+
+TEST_F(RenderUnitTest, ThePictureTakesTheMachinesDrawnSizeAndPlaysItsVariant)
+{
+    FillModelTable();
+    CRandomGenerator::GetInstance().SetSeed(RANDOM_SIMULATION, 99);
+    CUnit owner;
+    owner.m_Properties.m_eType = static_cast<decltype(owner.m_Properties.m_eType)>(MODEL_TYPE);
+    const VECTOR vLow(1.0f, 1.0f, 0.5f);
+    const VECTOR vHigh(1.0f, 1.0f, 2.0f);
+    C_RenderUnit unit(&owner, 6, 1.0f, &vLow, &vHigh);
+    const VECTOR& vMachine = static_cast<const CRenderUnitMachine&>(unit).GetScale();
+    ASSERT_NE(vMachine.z, 1.0f) << "a type on model files draws its size";
+    ExpectVector(unit.GetScale(), vMachine.x, vMachine.y, vMachine.z);
+
+    CPictureMaster master;
+    master.AddAnimation(ANIM_IDLE, 5000);
+    master.AddAnimation(ANIM_IDLE, 9000);
+    unit.SetMasterUnit(&master);
+    unit.PlacePicture(D3DXVECTOR3(10, 20, 0), false, false, true);
+    // Centre height 1 and half height 1, both scaled: the bottom stays 1 below the ground.
+    ExpectVector(unit.GetRenderPosition(), 10, 20, -1);
+    ExpectVector(unit.GetPicturePosition(), 10, 20, vMachine.z);
+    EXPECT_FLOAT_EQ(unit.GetWorldMatrix()->_33, vMachine.z);
+    EXPECT_FLOAT_EQ(unit.GetPositionWorldMatrix()->_33, vMachine.z);
+
+    struct SCase
+    {
+        int nVariant;
+        int nLength;
+    };
+    for (const SCase& c : {SCase{1, 9000}, SCase{0, 5000}})
+    {
+        unit.SetAnimation(ANIM_IDLE, c.nVariant, 0);
+        ASSERT_EQ(unit.GetVariantIndex(), c.nVariant);
+        ASSERT_NE(unit.GetCurrentModelAnimation(), nullptr);
+        EXPECT_EQ(unit.GetCurrentModelAnimation()->GetLength(), c.nLength) << "variant " << c.nVariant;
+    }
+    CPictureMaster single;
+    single.AddAnimation(ANIM_IDLE, 5000);
+    C_RenderUnit other(&owner, 6, 1.0f, &vLow, &vHigh);
+    other.SetMasterUnit(&single);
+    other.SetAnimation(ANIM_IDLE, 1, 0);
+    ASSERT_NE(other.GetCurrentModelAnimation(), nullptr);
+    EXPECT_EQ(other.GetCurrentModelAnimation()->GetLength(), 5000) << "a model without the variant shows its first";
+
+    // A movie placement's own size stands for the machine's from then on.
+    unit.SetPlacementScaled(D3DXVECTOR3(1, 1, 3), D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(10, 20, 0));
+    ExpectVector(unit.GetScale(), 1, 1, 3);
+    EXPECT_FLOAT_EQ(unit.GetWorldMatrix()->_33, 3.0f);
+    ExpectVector(unit.GetPicturePosition(), 10, 20, 3);
+    CAnimationTable::GetInstance().Reset();
+}
+
+TEST_F(RenderUnitTest, TheEnginesColourReachesTheUpdaterFromEveryPassTheSoldierTakesPartIn)
+{
+    CPictureMaster master;
+    const std::unique_ptr<C_RenderUnit> pUnit = SoldierAt(100.0f, master);
+    const float* pColour = pUnit->GetColour();
+    EXPECT_EQ(std::vector<float>(pColour, pColour + 4), (std::vector<float>{1, 1, 1, 1}));
+
+    struct SCase
+    {
+        int nPass;
+        float x;
+        D3DXVECTOR4 vColour;
+        bool bTaken;
+    };
+    const SCase aCases[] = {
+        {3, 100, {0.5f, 0.25f, 1.0f, 0.75f}, true},
+        {0, 10, {0.1f, 0.1f, 0.1f, 0.1f}, false}, // no shadow this close: the colour stays
+        {1, 100, {0.0f, 1.0f, 0.0f, 1.0f}, true},
+    };
+    D3DXVECTOR4 vExpected(1, 1, 1, 1);
+    for (const SCase& c : aCases)
+    {
+        ResetCrowd();
+        const std::unique_ptr<C_RenderUnit> pSoldier = SoldierAt(c.x, master);
+        gEngineDrawState.m_vCurrentColor = c.vColour;
+        m_core.SetPassKind(c.nPass);
+        pSoldier->SubmitForRender();
+        m_core.SetPassKind(3);
+        const D3DXVECTOR4 v = c.bTaken ? c.vColour : D3DXVECTOR4(1, 1, 1, 1);
+        const float* pTaken = pSoldier->GetColour();
+        EXPECT_EQ(std::vector<float>(pTaken, pTaken + 4), (std::vector<float>{v.x, v.y, v.z, v.w})) << c.nPass;
+        pSoldier->Update(0, false);
+        const float* pDrawn = pSoldier->GetUpdater()->GetColor();
+        EXPECT_EQ(std::vector<float>(pDrawn, pDrawn + 4), (std::vector<float>{v.x, v.y, v.z, v.w}))
+            << "the next pose hands it on: pass " << c.nPass;
+    }
+    gEngineDrawState.m_vCurrentColor = D3DXVECTOR4(1, 1, 1, 1);
+}
+
+TEST_F(RenderUnitTest, TheMovementPassMarksADeadOwnersBodyOnce)
+{
+    CPictureMaster master;
+    CUnit owner;
+    C_RenderUnit detached(&owner, 4, 1.0f, nullptr, nullptr);
+    C_RenderUnit unit(&owner, 4, 1.0f, nullptr, nullptr);
+    unit.SetMasterUnit(&master);
+    unit.Update(40, false);
+    EXPECT_EQ(unit.GetBodyMark(), 0.0f) << "alive";
+    owner.SetDeadFlag();
+    for (int i = 0; i < 3; ++i)
+    {
+        unit.Update(40, false);
+        detached.Update(40, false);
+        EXPECT_EQ(unit.GetBodyMark(), -1.0f);
+        EXPECT_EQ(detached.GetBodyMark(), 0.0f) << "no picture, no body";
+    }
+    unit.Update(40, true);
+    EXPECT_EQ(unit.GetBodyMark(), -1.0f) << "only the movement pass marks";
+}
+
+namespace
+{
+struct SCountedContext : CEventInfoBase
+{
+    explicit SCountedContext(int* pDeleted) : m_pDeleted(pDeleted) {}
+    ~SCountedContext() override { ++*m_pDeleted; }
+    int* m_pDeleted;
+};
+
+void IgnoreEvent(IRenderUnit*, void*) {}
+} // namespace
+
+// Each owned context is deleted exactly once, whether the render unit has its picture or not:
+// the queued ones by a change of animation or an interruption, a refused one at once, the
+// running one when its animation has ended or with the render unit.
+TEST_F(RenderUnitTest, OwnedCallbackContextsAreFreedOnceByChangeInterruptionAndDestruction)
+{
+    struct SCase
+    {
+        const char* pszWhat;
+        int nStepsFirst; // frames the first one-shot runs before the operation
+        void (*pfnOperation)(C_RenderUnit&, int*);
+        int nDeletedAfter; // by the operation, of the two contexts handed over so far
+        int nDeletedAfterRun; // once everything has played out
+        int nDeletedAtEnd; // with the render unit, of every context handed over
+    };
+    const SCase aCases[] = {
+        {"a change drops the queued ones", 0,
+         [](C_RenderUnit& u, int*) { u.ChangeAnimation(ANIM_DEATH, true, 0); }, 2, 2, 2},
+        {"a change leaves the running entry its own", 1,
+         [](C_RenderUnit& u, int*) { u.ChangeAnimation(ANIM_WIN, false, 0); }, 1, 2, 2},
+        {"a change to death while one runs", 1,
+         [](C_RenderUnit& u, int*) { u.ChangeAnimation(ANIM_DEATH, true, 0); }, 1, 2, 2},
+        {"an interruption drops the queued ones and keeps its own", 0,
+         [](C_RenderUnit& u, int* p) {
+             u.InterruptWithAnimation(ANIM_SIEGE_END, &IgnoreEvent, new SCountedContext(p), true);
+         },
+         2, 3, 3},
+        {"an interruption of the running one", 1,
+         [](C_RenderUnit& u, int* p) {
+             u.InterruptWithAnimation(ANIM_SIEGE_END, &IgnoreEvent, new SCountedContext(p), true);
+         },
+         2, 3, 3},
+        {"an interruption by the running type is refused", 1,
+         [](C_RenderUnit& u, int* p) {
+             u.InterruptWithAnimation(u.GetAnimationType(), &IgnoreEvent, new SCountedContext(p), true);
+         },
+         1, 3, 3},
+        {"nothing", 1, [](C_RenderUnit&, int*) {}, 0, 2, 2},
+    };
+    for (const bool bPicture : {false, true})
+        for (const SCase& c : aCases)
+        {
+            CPictureMaster master;
+            master.AddAnimation(ANIM_ATTACK, 2000);
+            int nDeleted = 0;
+            {
+                C_RenderUnit unit(nullptr, 4, 1.0f, nullptr, nullptr);
+                if (bPicture)
+                    unit.SetMasterUnit(&master);
+                unit.PlayAnimationWithCallback(ANIM_ATTACK, &IgnoreEvent, new SCountedContext(&nDeleted), true, false, 0);
+                unit.PlayAnimationWithCallback(ANIM_SHOOT, &IgnoreEvent, new SCountedContext(&nDeleted), true, false, 0);
+                for (int i = 0; i < c.nStepsFirst; ++i)
+                {
+                    unit.Update(40, false);
+                    unit.Update(40, true);
+                }
+                c.pfnOperation(unit, &nDeleted);
+                EXPECT_EQ(nDeleted, c.nDeletedAfter) << c.pszWhat << (bPicture ? ", with the model" : "");
+                for (int i = 0; i < 500; ++i)
+                {
+                    unit.Update(40, false);
+                    unit.Update(40, true);
+                }
+                EXPECT_EQ(nDeleted, c.nDeletedAfterRun) << c.pszWhat << (bPicture ? ", with the model" : "");
+            }
+            EXPECT_EQ(nDeleted, c.nDeletedAtEnd) << c.pszWhat << (bPicture ? ", with the model" : "");
+        }
 }

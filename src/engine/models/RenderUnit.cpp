@@ -17,6 +17,7 @@
 #include "physics/PhysicsObjectBase.h"
 #include "physics/PhysicsObjectUnit.h"
 #include "system/battlenet/Halo.h"
+#include "system/core/TimelineData.h"
 #include "system/core/DisplayGlobals.h"
 #include "system/foundation/math/Transcendental.h"
 #include "system/foundation/time/RandomGenerator.h"
@@ -61,6 +62,13 @@ std::unique_ptr<CHierarchyMeshUpdater> MakeUpdaterFor(CMasterUnitBase& master)
 }
 } // namespace
 
+struct C_RenderUnit::SMovieRecords
+{
+    int anEquipment[EQUIPMENT_PARTS];
+    D3DXVECTOR3 vAngles;
+    D3DXVECTOR3 vPosition;
+};
+
 IRenderUnit* C_RenderUnit::Make(CUnit* pOwner, unsigned int nFlags, float fHeightScale, const VECTOR* pMinScale,
                                 const VECTOR* pMaxScale)
 {
@@ -71,7 +79,6 @@ C_RenderUnit::C_RenderUnit(CUnit* pOwner, unsigned int nFlags, float fHeightScal
                            const VECTOR* pMaxScale)
     : CRenderUnitMachine(pOwner, nFlags, fHeightScale, pMinScale, pMaxScale), m_nFlags(nFlags)
 {
-    m_vScale = D3DXVECTOR3(1.0f, 1.0f, fHeightScale);
 }
 
 C_RenderUnit::~C_RenderUnit()
@@ -157,17 +164,41 @@ void C_RenderUnit::SetMasterUnit(CMasterUnitBase* pMaster)
     for (int i = 0; i < pMaster->GetAnimCount(); ++i)
         picture.pUpdater->BindAnimation(pMaster->GetAnimByIndex(i));
     picture.pAnimTable = pMaster->GetAnimTable();
-    D3DXMatrixScaling(&picture.mScale, m_vScale.x, m_vScale.y, m_vScale.z);
+    RefreshScaleMatrix();
     picture.vHalfDimensions = pMaster->GetDimensions() * 0.5f;
     picture.vCentre = pMaster->GetCenter();
     picture.vCentreOffset = picture.vCentre;
     ChooseEquipment();
+    if (m_pMovieRecords)
+    {
+        ApplyMovieRecords();
+        return;
+    }
     // A soldier attached while he stands still is drawn where the battle has him.
     if (!GetUnit())
         return;
     const SPositionDir& placement = GetPlacement();
     SetPictureAngles(AnglesOfDirection(placement.m_vDirection));
     PlaceUnchecked(ToD3D(placement.m_vPosition), false, false);
+}
+
+void C_RenderUnit::KeepMovieRecords(const SUnitContentData& content, const SUnitFrameData& frame)
+{
+    m_pMovieRecords = std::make_unique<SMovieRecords>();
+    std::copy(content.anEquipment, content.anEquipment + EQUIPMENT_PARTS, m_pMovieRecords->anEquipment);
+    m_pMovieRecords->vAngles = D3DXVECTOR3(frame.afRotation[0], frame.afRotation[1], frame.afRotation[2]);
+    m_pMovieRecords->vPosition = D3DXVECTOR3(frame.afPosition[0], frame.afPosition[1], frame.afPosition[2]);
+    m_bOwnScale = true;
+    m_vOwnScale = D3DXVECTOR3(content.afScale[0], content.afScale[1], content.afScale[2]);
+    m_nMaterialVariant = content.nMaterialVariant >= 0 ? static_cast<unsigned int>(content.nMaterialVariant) : 0;
+    if (m_pPicture)
+        ApplyMovieRecords();
+}
+
+void C_RenderUnit::ApplyMovieRecords()
+{
+    SetEquipmentChoices(m_pMovieRecords->anEquipment);
+    SetPlacementScaled(m_vOwnScale, m_pMovieRecords->vAngles, m_pMovieRecords->vPosition);
 }
 
 void C_RenderUnit::MakeEffectInstances()
@@ -267,6 +298,8 @@ void C_RenderUnit::SetEquipmentChoices(const int* piChoices)
     std::copy(piChoices, piChoices + EQUIPMENT_PARTS, m_pPicture->aaEquipment[eType]);
 }
 
+// The machine's variant of its type; a model with fewer variants than the table the machine
+// plays by shows its first.
 CHierarchyAnimation* C_RenderUnit::GetCurrentModelAnimation() const
 {
     if (!m_pPicture || !m_pPicture->pAnimTable)
@@ -275,8 +308,10 @@ CHierarchyAnimation* C_RenderUnit::GetCurrentModelAnimation() const
     if (eType < 0 || eType >= ANIM_TYPE_COUNT)
         return nullptr;
     const CHierarchyAnimationHolder& holder = m_pPicture->pAnimTable[eType];
-    if (CHierarchyAnimation* pAnimation = holder.Get(0))
-        return pAnimation;
+    const int nVariant = GetVariantIndex();
+    if (nVariant > 0 && nVariant < holder.GetCount())
+        if (CHierarchyAnimation* pAnimation = holder.Get(nVariant))
+            return pAnimation;
     return holder.Get(0);
 }
 
@@ -308,6 +343,8 @@ void C_RenderUnit::PlacePicture(const D3DXVECTOR3& vPosition, bool bHeightFromNe
 void C_RenderUnit::PlaceUnchecked(const D3DXVECTOR3& vPosition, bool bHeightFromNet, bool bRaw)
 {
     SPicture& picture = *m_pPicture;
+    RefreshScaleMatrix();
+    const D3DXVECTOR3 vScale = GetScale();
     D3DXVECTOR3 vOrigin = vPosition;
     if (bHeightFromNet && gpRenderCore && gpRenderCore->m_pHalo)
         vOrigin.z = gpRenderCore->m_pHalo->GetHeight(vOrigin.x, vOrigin.y);
@@ -315,10 +352,10 @@ void C_RenderUnit::PlaceUnchecked(const D3DXVECTOR3& vPosition, bool bHeightFrom
     if (!bRaw)
     {
         // The model's bottom stands 1 below the ground; the position is the middle of its height.
-        vOrigin.x -= m_vScale.x * picture.vCentreOffset.x;
-        vOrigin.y -= m_vScale.y * picture.vCentreOffset.y;
-        vOrigin.z -= m_vScale.z * picture.vCentre.z;
-        const float u = picture.vHalfDimensions.z * m_vScale.z;
+        vOrigin.x -= vScale.x * picture.vCentreOffset.x;
+        vOrigin.y -= vScale.y * picture.vCentreOffset.y;
+        vOrigin.z -= vScale.z * picture.vCentre.z;
+        const float u = picture.vHalfDimensions.z * vScale.z;
         vOrigin.z = vOrigin.z - 1.0f + u;
         picture.vPosition.z += u;
     }
@@ -343,9 +380,25 @@ void C_RenderUnit::SetClipSphere()
                              2.0f * m_pMasterUnit->GetRadius(), &picture.mPositionWorld);
 }
 
+D3DXVECTOR3 C_RenderUnit::GetScale() const
+{
+    if (m_bOwnScale)
+        return m_vOwnScale;
+    const VECTOR& v = CRenderUnitMachine::GetScale();
+    return D3DXVECTOR3(v.x, v.y, v.z);
+}
+
+// The size is the machine's, which a load may replace after the render unit was made.
+void C_RenderUnit::RefreshScaleMatrix()
+{
+    const D3DXVECTOR3 vScale = GetScale();
+    D3DXMatrixScaling(&m_pPicture->mScale, vScale.x, vScale.y, vScale.z);
+}
+
 void C_RenderUnit::RebuildRotation(const D3DXVECTOR3& vAngles)
 {
     SPicture& picture = *m_pPicture;
+    RefreshScaleMatrix();
     picture.vAngles = vAngles;
     picture.mRotation = RotationOf(vAngles);
     const D3DXMATRIX mScaleRotation = picture.mScale * picture.mRotation;
@@ -383,8 +436,8 @@ void C_RenderUnit::SetPlacementScaled(const D3DXVECTOR3& vScale, const D3DXVECTO
 {
     if (!m_pPicture)
         return;
-    m_vScale = vScale;
-    D3DXMatrixScaling(&m_pPicture->mScale, vScale.x, vScale.y, vScale.z);
+    m_bOwnScale = true;
+    m_vOwnScale = vScale;
     SetPicturePlacement(vAngles, vPosition);
 }
 

@@ -22,6 +22,8 @@ class CHierarchyMeshUpdater;
 class CMasterUnitBase;
 class CPhysicsObjectBase;
 class CRenderUnitBody;
+struct SUnitContentData;
+struct SUnitFrameData;
 
 // The previous frame's soldiers: [0] to [2] drawn at levels 0 to 2, [3] as billboards.
 extern unsigned int gRenderUnitLODCounters[4];
@@ -69,7 +71,8 @@ public:
     void SetMaterialIndex(unsigned int nIndex) { m_nMaterialVariant = nIndex; }
     unsigned int GetMaterialIndex() const { return m_nMaterialVariant; }
     unsigned int GetFlags() const { return m_nFlags; }
-    const D3DXVECTOR3& GetScale() const { return m_vScale; }
+    // The machine's size, or the one a movie placement gave the picture.
+    D3DXVECTOR3 GetScale() const;
     // -1 without a piece (or without a model).
     int GetEquipmentChoice(EBodyPart ePart) const;
     int GetEquipmentChoiceFor(ANIMTYPE eType, EBodyPart ePart) const;
@@ -81,6 +84,9 @@ public:
     bool SetPictureAngles(const D3DXVECTOR3& vAngles);
     void SetPicturePlacement(const D3DXVECTOR3& vAngles, const D3DXVECTOR3& vPosition);
     void SetPlacementScaled(const D3DXVECTOR3& vScale, const D3DXVECTOR3& vAngles, const D3DXVECTOR3& vPosition);
+    // A movie's soldier: the recorded size, material variant and placement, and the recorded
+    // equipment for the current type once the model is there (at once when it is).
+    void KeepMovieRecords(const SUnitContentData& content, const SUnitFrameData& frame);
     // The logical position (centre height), the model origin and the angles; zero without a model.
     D3DXVECTOR3 GetPicturePosition() const;
     D3DXVECTOR3 GetRenderPosition() const;
@@ -107,6 +113,9 @@ public:
     int* GetBoneEffectLock() { return &m_nBoneEffectLock; }
     void SetDrawnFlag(BYTE* pFlag) { m_pDrawnFlag = pFlag; }
     void SetAlwaysUpdate(bool bOn) override { m_bAlwaysUpdate = bOn; }
+    // 0 until the movement pass has seen the owner dead, then -1.
+    float GetBodyMark() const { return m_fBodyMark; }
+    const float* GetColour() const;
     CHierarchyMeshUpdater* GetUpdater() const;
     CPhysicsObjectBase* GetPhysicsInstance() const;
     int GetEffectInstanceCount() const;
@@ -132,17 +141,20 @@ public:
 
 private:
     struct SPicture;
+    struct SMovieRecords;
     friend class CRenderUnitBody;
 
     void MakeEffectInstances();
     void MakePhysicsInstance();
     void ChooseEquipment();
+    void RefreshScaleMatrix();
     void RebuildRotation(const D3DXVECTOR3& vAngles);
     void RebuildTransforms();
     void SetClipSphere();
     void PlaceUnchecked(const D3DXVECTOR3& vPosition, bool bHeightFromNet, bool bRaw);
     static D3DXVECTOR3 AnglesOfDirection(const VECTOR& vDirection);
     void FollowRagdollHips();
+    void MarkDeadBody();
     void UpdateRagdollBounds();
     void FollowWithPhysics();
     void CountLevel() const;
@@ -156,15 +168,19 @@ private:
     bool IsOwnerDead() const;
     void ReleasePhysicsInstance();
     void RunPictureMovementPass();
+    void ApplyMovieRecords();
 
     unsigned int m_nFlags;
-    D3DXVECTOR3 m_vScale{1.0f, 1.0f, 1.0f};
+    bool m_bOwnScale = false; // a movie placement's scale stands for the machine's
+    D3DXVECTOR3 m_vOwnScale{1.0f, 1.0f, 1.0f};
     CMasterUnitBase* m_pMasterUnit = nullptr; // not owned
     std::unique_ptr<SPicture> m_pPicture;
+    std::unique_ptr<SMovieRecords> m_pMovieRecords; // a movie's soldiers only
     unsigned int m_nMaterialFirst = 0;
     unsigned int m_nMaterialCount = 0;
     unsigned int m_nMaterialVariant = 0;
     int m_nBoneEffectLock = 0;
     BYTE* m_pDrawnFlag = nullptr; // not owned
     bool m_bAlwaysUpdate = false;
+    float m_fBodyMark = 0.0f;
 };

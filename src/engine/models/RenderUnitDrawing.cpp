@@ -10,6 +10,7 @@
 #include "physics/PhysicsHandler.h"
 #include "physics/PhysicsObjectBase.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineDrawState.h"
 #include "system/core/Core.h"
 #include "system/core/GameShell.h"
 #include "system/foundation/options/UserOptions.h"
@@ -141,6 +142,12 @@ int C_RenderUnit::GetLOD() const { return m_pPicture ? m_pPicture->iLOD : 0; }
 
 float C_RenderUnit::GetFade() const { return m_pPicture ? m_pPicture->fFade : 1.0f; }
 
+const float* C_RenderUnit::GetColour() const
+{
+    static const float afWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    return m_pPicture ? m_pPicture->afColour : afWhite;
+}
+
 void C_RenderUnit::SetStencilMark(bool bOn)
 {
     if (m_pPicture)
@@ -171,6 +178,7 @@ void C_RenderUnit::RunPictureMovementPass()
         *m_pDrawnFlag = 0;
     if (m_pPicture->pUpdater->IsRagdoll())
         FollowRagdollHips();
+    MarkDeadBody();
     UpdateVisibility();
     FollowWithPhysics();
     if (!m_pPicture->bVisible && !m_bAlwaysUpdate)
@@ -187,6 +195,13 @@ void C_RenderUnit::FollowRagdollHips()
         Translation(m_pPicture->pUpdater->GetFrameMatrix(static_cast<EBodyPart>(HIPS_FRAME))) - m_pPicture->vCentre;
     PlacePicture(vHips, true, false, false);
     UpdateRagdollBounds();
+}
+
+// The mark only records that the body was seen: no body sinks and none is pushed aside.
+void C_RenderUnit::MarkDeadBody()
+{
+    if (m_fBodyMark == 0.0f && IsOwnerDead())
+        m_fBodyMark = -1.0f;
 }
 
 void C_RenderUnit::UpdateRagdollBounds()
@@ -277,6 +292,13 @@ void C_RenderUnit::SubmitForRender()
     const bool bShadow = IsShadowPass();
     if (bShadow && SkipsShadowPass())
         return;
+    // The pass's colour reaches the updater with the next pose.
+    const D3DXVECTOR4& vColour = gEngineDrawState.m_vCurrentColor;
+    float* afColour = m_pPicture->afColour;
+    afColour[0] = vColour.x;
+    afColour[1] = vColour.y;
+    afColour[2] = vColour.z;
+    afColour[3] = vColour.w;
     if (IsLightClass() && IsOutOfLightReach())
         return;
     if (DrawsFullModel(bShadow))

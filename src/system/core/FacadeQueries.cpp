@@ -9,6 +9,7 @@
 #include "system/core/CoreFrameServices.h"
 #include "system/core/GamePresentation.h"
 #include "system/core/GameShell.h"
+#include "system/core/KeyframeRenderUnits.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
@@ -65,12 +66,11 @@ bool ReadReplayArchive(CArchive& ar, CReplayIO& replay)
     return true;
 }
 
-// One key frame: each form's centre and each soldier's placement and animation as its render
-// unit has them; the first key frame also records what each soldier is. The animation variant
-// and time, the scale, the material variant and the equipment stay at their defaults until
-// the render unit offers them.
+// One key frame: each form's centre and each soldier's placement and animation as his render
+// unit has them; the first key frame also records what each soldier is.
 void RecordTimelineFrame(AArray<CTimelineData>& aTimeline)
 {
+    const CKeyframeRenderUnits& recorder = CKeyframeRenderUnits::Get();
     CTimelineData data;
     const bool bFirst = aTimeline.GetCount() == 0;
     if (!bFirst)
@@ -90,22 +90,24 @@ void RecordTimelineFrame(AArray<CTimelineData>& aTimeline)
                 if (!pUnit)
                     continue;
                 SUnitFrameData frame;
-                const VECTOR vPosition = pUnit->GetPosition();
-                frame.afPosition[0] = vPosition.x;
-                frame.afPosition[1] = vPosition.y;
-                frame.afPosition[2] = vPosition.z;
+                SUnitContentData content;
+                content.nUnitType = static_cast<int32_t>(pUnit->m_Properties.m_eType);
                 if (const IRenderUnit* pRender = pUnit->GetRenderUnit())
                 {
-                    frame.afRotation[2] = pRender->GetYaw();
-                    frame.nAnimationType = static_cast<uint8_t>(pRender->GetAnimationType());
+                    recorder.RecordFrame(*pRender, frame);
+                    if (bFirst)
+                        recorder.RecordContent(*pUnit, *pRender, content);
+                }
+                else
+                {
+                    const VECTOR vPosition = pUnit->GetPosition();
+                    frame.afPosition[0] = vPosition.x;
+                    frame.afPosition[1] = vPosition.y;
+                    frame.afPosition[2] = vPosition.z;
                 }
                 data.AddUnitFrame(frame);
                 if (bFirst)
-                {
-                    SUnitContentData content;
-                    content.nUnitType = static_cast<int32_t>(pUnit->m_Properties.m_eType);
                     data.AddUnitContent(content);
-                }
             }
         }
     }
@@ -263,6 +265,7 @@ void CPublicFunctionality::StartMovieRendering(CArchive& ar, const AArray<CUIRep
         return;
     if (gpGamePresentation)
         gpGamePresentation->SetMovieRendering(true);
+    MakeMovieRenderUnits(aTimeline);
     if (gpCoreFrameServices)
         gpCoreFrameServices->StartMovie(aTimeline, aWeatherKeys, properties, nValue1, nValue2);
     CReplayIO replay;
@@ -282,6 +285,30 @@ void CPublicFunctionality::StartMovieRendering(CArchive& ar, const AArray<CUIRep
     }
 }
 
+// One render unit per soldier of the first key frame, as its frame and content record him.
+void CPublicFunctionality::MakeMovieRenderUnits(const AArray<CTimelineData>& aTimeline)
+{
+    m_aMovieRenderUnits.clear();
+    if (aTimeline.GetCount() == 0)
+        return;
+    const CTimelineData& first = aTimeline[0];
+    const CKeyframeRenderUnits& maker = CKeyframeRenderUnits::Get();
+    const SUnitContentData none;
+    m_aMovieRenderUnits.reserve(static_cast<size_t>(first.GetFrameCount()));
+    for (int i = 0; i < first.GetFrameCount(); ++i)
+    {
+        const SUnitContentData* pContent = first.GetUnitContent(i);
+        m_aMovieRenderUnits.emplace_back(maker.MakeMovieRenderUnit(pContent ? *pContent : none, *first.GetUnitFrame(i)));
+    }
+}
+
+IRenderUnit* CPublicFunctionality::GetMovieRenderUnit(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= GetMovieRenderUnitCount())
+        return nullptr;
+    return m_aMovieRenderUnits[static_cast<size_t>(nIndex)].get();
+}
+
 void CPublicFunctionality::RenderMovieFrame(unsigned long nFrameMs, IDirect3DSurface9** ppSurface)
 {
     if (!gpCore)
@@ -295,6 +322,7 @@ void CPublicFunctionality::FinishMovieRendering()
 {
     if (gpCoreFrameServices)
         gpCoreFrameServices->FinishMovie();
+    m_aMovieRenderUnits.clear();
     if (gpGamePresentation)
         gpGamePresentation->SetMovieRendering(false);
     gReplayFlags ^= REPLAY_PLAY_SYSTEM;

@@ -19,8 +19,12 @@
 #include "system/core/TimelineData.h"
 #include "system/core/commands/CameraReplayItem.h"
 #include "system/core/commands/UIReplayItem.h"
+#include "system/forces/units/RenderUnit.h"
 #include "system/foundation/LibraryExport.h"
 #include "system/foundation/stream/AArray.h"
+
+#include <memory>
+#include <vector>
 
 class C_Engine;
 class CArchive;
@@ -131,6 +135,10 @@ public:
                                      unsigned long nStartMs);
     virtual void RenderMovieFrame(unsigned long nFrameMs, IDirect3DSurface9** ppSurface);
     virtual void FinishMovieRendering();
+    // The movie's render units, one per soldier of the first key frame, from its start to its
+    // finish; null for an index outside them.
+    int GetMovieRenderUnitCount() const { return static_cast<int>(m_aMovieRenderUnits.size()); }
+    IRenderUnit* GetMovieRenderUnit(int nIndex) const;
     // Replays the archive's system replay over the given save at the frame rate and records
     // the forms and soldiers of every frame from the start time on.
     virtual AArray<CTimelineData> DoKeyframing(const BYTE* pSave, int nSaveSize, CArchive& ar, int nFps,
@@ -156,6 +164,11 @@ protected:
     CMapData* m_pDirectBattleSetup = nullptr; // owned
     bool m_bCoreEngaged = false;
     unsigned int m_nMarkedStartTime = 0;
+
+private:
+    void MakeMovieRenderUnits(const AArray<CTimelineData>& aTimeline);
+
+    std::vector<std::unique_ptr<IRenderUnit>> m_aMovieRenderUnits;
 };
 
 class VARANDELS_API CVarandelsPublicFunctionality : public CPublicFunctionality
