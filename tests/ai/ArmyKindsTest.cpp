@@ -5,6 +5,7 @@
 #include "system/ai/armies/GyorsIjaszSereg.h"
 #include "system/ai/armies/KeszenletiSereg.h"
 #include "system/ai/armies/OrzoSereg.h"
+#include "system/ai/armies/SeregKindCasts.h"
 #include "system/ai/armies/VLTamadoSereg.h"
 #include "system/ai/battleai/tactics/BATPatternBase.h"
 #include "system/ai/battleai/tactics/BATPatternSet.h"
@@ -15,6 +16,7 @@
 #include "system/foundation/time/TimeLog.h"
 #include "system/spells/victory/VictoryLocationBase.h"
 #include "tests/support/TacticFixture.h"
+#include "tests/support/TestAISereg.h"
 
 #include <gtest/gtest.h>
 
@@ -391,5 +393,39 @@ TEST_F(ArmyKindsTest, AWatchingFastArcherArmyNotesAnAttackAndThenWaits)
     pArcher->StepState();
     EXPECT_EQ(pArcher->GetState(), CGyorsIjaszSereg::STATE_ATTACKED);
     EXPECT_EQ(pArcher->GetFightID(), -1) << "it starts no fight of its own";
+}
+
+// The kind casts answer as type casts do, for every kind, an army of no kind and none at all.
+TEST_F(ArmyKindsTest, AnArmyIsCastToItsKindByItsCodeAsATypeCastWouldCastIt)
+{
+    std::vector<std::unique_ptr<CAISeregBase>> aArmies;
+    for (const int nKind : {SEREG_KIND_FAST_ARCHER, SEREG_KIND_VL_ATTACKING, SEREG_KIND_GUARD, SEREG_KIND_STANDBY})
+        aArmies.emplace_back(CreateSeregByKind(m_pAI, nKind));
+    aArmies.push_back(std::make_unique<CTamadoSereg>(m_pAI->GetNextSeregId(), m_pAI));
+    aArmies.push_back(std::make_unique<CTestAISereg>(m_pAI->GetNextSeregId(), m_pAI));
+    aArmies.push_back(nullptr);
+    for (const auto& pOwned : aArmies)
+    {
+        CAISeregBase* p = pOwned.get();
+        const CAISeregBase* pConst = p;
+        const int nKind = GetSeregKind(p);
+        EXPECT_EQ(AsGuardSereg(p), dynamic_cast<COrzoSereg*>(p)) << nKind;
+        EXPECT_EQ(AsGuardSereg(pConst), dynamic_cast<const COrzoSereg*>(pConst)) << nKind;
+        EXPECT_EQ(AsVLAttackerSereg(p), dynamic_cast<CVLTamadoSereg*>(p)) << nKind;
+        EXPECT_EQ(AsVLAttackerSereg(pConst), dynamic_cast<const CVLTamadoSereg*>(pConst)) << nKind;
+        EXPECT_EQ(AsAttackerSereg(p), dynamic_cast<CTamadoSereg*>(p)) << nKind;
+        EXPECT_EQ(AsAttackerSereg(pConst), dynamic_cast<const CTamadoSereg*>(pConst)) << nKind;
+        EXPECT_EQ(AsStandbySereg(p), dynamic_cast<CKeszenletiSereg*>(p)) << nKind;
+        EXPECT_EQ(AsStandbySereg(pConst), dynamic_cast<const CKeszenletiSereg*>(pConst)) << nKind;
+        EXPECT_EQ(AsFastArcherSereg(p), dynamic_cast<CGyorsIjaszSereg*>(p)) << nKind;
+    }
+    // Each real kind is found by exactly its own cast (the attacker's base by the attacker's too).
+    EXPECT_NE(AsFastArcherSereg(aArmies[0].get()), nullptr);
+    EXPECT_NE(AsVLAttackerSereg(aArmies[1].get()), nullptr);
+    EXPECT_NE(AsAttackerSereg(aArmies[1].get()), nullptr);
+    EXPECT_NE(AsGuardSereg(aArmies[2].get()), nullptr);
+    EXPECT_NE(AsStandbySereg(aArmies[3].get()), nullptr);
+    EXPECT_NE(AsAttackerSereg(aArmies[4].get()), nullptr);
+    EXPECT_EQ(AsVLAttackerSereg(aArmies[4].get()), nullptr);
 }
 } // namespace

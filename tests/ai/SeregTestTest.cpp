@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 namespace
 {
 class SeregTestTest : public ::testing::Test
@@ -196,6 +199,68 @@ TEST_F(SeregTestTest, ADistinctPoolGroupsAsThePlainSearchDoesAtEveryDistance)
         ASSERT_EQ(aList.GetCount(), aExpected.GetCount()) << c.fDistance;
         for (int i = 0; i < aList.GetCount(); ++i)
             EXPECT_EQ(aList[i].GetForms(), aExpected[i]) << c.fDistance << " army " << i;
+    }
+}
+
+// Pools of a few forms up to past the few-form limit, some forms dead or routed, one pool with a
+// form listed twice, at distances from none to wider than the field and one that is not a
+// number: the armies and their members' order are the plain search's.
+TEST_F(SeregTestTest, SmallPoolsGroupAsThePlainSearchDoes)
+{
+    unsigned nSeed = 4242;
+    const auto Next = [&nSeed](unsigned nRange) {
+        nSeed = nSeed * 1103515245u + 12345u;
+        return static_cast<float>((nSeed >> 8) % nRange);
+    };
+    AArray<CForm*> aField;
+    for (int i = 0; i < 17; ++i)
+    {
+        CForm* pForm = At(Next(5000), Next(5000));
+        if (i % 7 == 2)
+            pForm->SetDead(true);
+        if (i % 5 == 4)
+            pForm->m_nState = CForm::STATE_ROUTED;
+        aField.Add(pForm);
+    }
+    const float fDistances[] = {Grouping(), 700.0f, 0.0f, -5.0f, 60000.0f, std::nanf("")};
+    for (const int nCount : {1, 2, 5, 15, 16, 17})
+        for (const bool bRepeat : {false, true})
+            for (const float fDistance : fDistances)
+            {
+                AArray<CForm*> aPool;
+                for (int i = 0; i < nCount; ++i)
+                    aPool.Add(aField[i]);
+                if (bRepeat)
+                    aPool.InsertAt(0, aField[nCount - 1]);
+                const AArray<AArray<CForm*>> aExpected = PlainGroups(aPool, fDistance);
+                AArray<CSeregTest> aList;
+                aList.Add(CSeregTest());
+                CSeregTest::BuildList(aList, aPool, fDistance);
+                ASSERT_EQ(aList.GetCount(), aExpected.GetCount()) << nCount << " " << bRepeat << " " << fDistance;
+                for (int i = 0; i < aList.GetCount(); ++i)
+                    EXPECT_EQ(aList[i].GetForms(), aExpected[i]) << nCount << " " << bRepeat << " " << fDistance;
+            }
+}
+
+// Sorting hands whole armies over in their new order; like copies, they start without index lists.
+TEST_F(SeregTestTest, SortingMovesWholeArmiesAndStartsTheirIndexListsEmpty)
+{
+    AArray<CSeregTest> aList;
+    for (const auto& [fX, nStrength] : {std::pair{500.0f, 5}, {5000.0f, 40}, {9500.0f, 20}})
+    {
+        CSeregTest& army = aList[aList.Add(CSeregTest())];
+        army.AddForm(At(fX, 500.0f, nStrength));
+        army.AddForm(At(fX, 900.0f, nStrength));
+        army.GetFormIndices().Add(SFormPlayerIndex(0, 0));
+    }
+    const AArray<CSeregTest> aBefore = aList;
+    CSeregTest::SortList(aList, CSeregTest::SORT_MELEE);
+    ASSERT_EQ(aList.GetCount(), 3);
+    const int order[] = {1, 2, 0};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(aList[i].GetForms(), aBefore[order[i]].GetForms()) << i;
+        EXPECT_EQ(aList[i].GetFormIndices().GetCount(), 0) << i;
     }
 }
 

@@ -98,6 +98,31 @@ TEST(AArray, CopyTakesTheSourceFlag)
     EXPECT_EQ(Items(copy), (std::vector<int>{5, 6}));
 }
 
+TEST(AArray, SwapExchangesElementsAndFlagsWithoutCopies)
+{
+    AArray<int> unsorted = Of({5, 4, 6});
+    AArray<int> sorted = Of({1, 2});
+    sorted.Sort();
+    const int* pUnsortedData = &unsorted[0];
+    unsorted.Swap(sorted);
+    EXPECT_EQ(Items(unsorted), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(unsorted.IsSorted());
+    EXPECT_EQ(Items(sorted), (std::vector<int>{5, 4, 6}));
+    EXPECT_FALSE(sorted.IsSorted());
+    // The storage itself changed hands.
+    EXPECT_EQ(&sorted[0], pUnsortedData);
+    // Both keep working as arrays, and an empty one swaps like any other.
+    sorted.Add(7);
+    EXPECT_EQ(sorted.GetCount(), 4);
+    EXPECT_EQ(sorted.Find(7), 3);
+    AArray<int> empty;
+    empty.Swap(unsorted);
+    EXPECT_EQ(unsorted.GetCount(), 0);
+    EXPECT_EQ(unsorted.Find(1), -1);
+    EXPECT_TRUE(unsorted.IsSorted());
+    EXPECT_EQ(Items(empty), (std::vector<int>{1, 2}));
+}
+
 TEST(AArray, RemoveRangeTakesEitherOrder)
 {
     AArray<int> a = Of({0, 1, 2, 3, 4, 5});

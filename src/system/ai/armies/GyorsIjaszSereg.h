@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-class CGyorsIjaszSereg : public CAISeregBase
+class CGyorsIjaszSereg final : public CAISeregBase
 {
 public:
     using STargetPair = std::pair<int, int>;

@@ -8,7 +8,7 @@
 
 struct MovementVertex;
 
-class CKeszenletiSereg : public CAISeregBase
+class CKeszenletiSereg final : public CAISeregBase
 {
 public:
     enum EState : UINT

@@ -10,7 +10,7 @@
 
 class CVictoryLocationBase;
 
-class COrzoSereg : public CAISeregBase
+class COrzoSereg final : public CAISeregBase
 {
 public:
     enum EState : UINT

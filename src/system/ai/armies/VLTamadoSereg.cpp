@@ -1,5 +1,6 @@
 #include "system/ai/armies/VLTamadoSereg.h"
 
+#include "system/ai/armies/SeregKindCasts.h"
 #include "system/ai/battleai/BattleAIFightCommander.h"
 #include "system/ai/battleai/BattleAIFightHelper.h"
 #include "system/ai/battleai/Level0AI.h"
@@ -302,7 +303,7 @@ bool CVLTamadoSereg::StepSupporting(CAISeregBase& supported)
             return true;
         }
     }
-    const auto* pVLAttacker = dynamic_cast<const CVLTamadoSereg*>(&supported);
+    const auto* pVLAttacker = AsVLAttackerSereg(&supported);
     if (pVLAttacker && pVLAttacker->IsOccupying())
     {
         LogSereg("supported VLTamadoSereg is keeping");

@@ -11,7 +11,7 @@
 class CPlayer;
 class CVictoryLocationBase;
 
-class CVLTamadoSereg : public CTamadoSereg
+class CVLTamadoSereg final : public CTamadoSereg
 {
 public:
     CVLTamadoSereg(int nId, CLevel0AI* pAI);

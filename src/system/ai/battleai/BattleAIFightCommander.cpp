@@ -2,6 +2,7 @@
 
 #include "system/ai/AISaveShared.h"
 #include "system/ai/armies/AISeregBase.h"
+#include "system/ai/armies/SeregKindCasts.h"
 #include "system/ai/armies/TamadoSereg.h"
 #include "system/ai/battleai/BattleAIFight.h"
 #include "system/ai/battleai/BattleAIFightHelper.h"
@@ -505,7 +506,7 @@ void CBattleAIFightCommander::JoinArmyToFight(int nId, CAISeregBase* pSereg)
         throw SQBException(SOURCE, __LINE__);
     CBattleAIFight* pFight = FightOrThrow(nId, __LINE__);
     // Every caller turns the army into an attacking one first: it marches on the fight.
-    if (auto* pAttacker = dynamic_cast<CTamadoSereg*>(pSereg))
+    if (auto* pAttacker = AsAttackerSereg(pSereg))
         pAttacker->SetTargetPos(pFight->GetCentre().x, pFight->GetCentre().y);
     pSereg->JoinFight(nId);
     AArray<CForm*> aForms;

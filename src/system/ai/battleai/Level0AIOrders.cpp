@@ -6,6 +6,7 @@
 #include "system/ai/battleai/Level0AI.h"
 
 #include "system/ai/armies/OrzoSereg.h"
+#include "system/ai/armies/SeregKindCasts.h"
 #include "system/ai/armies/VLTamadoSereg.h"
 #include "system/ai/battleai/tactics/BATPatternBase.h"
 #include "system/ai/battleai/tactics/BattleAITacticBase.h"
@@ -58,7 +59,7 @@ int CLevel0AI::GetLargestSeregId() const
 int CLevel0AI::GetGuardSeregIdOfVL(int nVL) const
 {
     for (int i = 0; m_pTactic && i < m_pTactic->GetSeregCount(); ++i)
-        if (const auto* pGuard = dynamic_cast<const COrzoSereg*>(m_pTactic->GetSereg(i)); pGuard && pGuard->GetVL() == nVL)
+        if (const auto* pGuard = AsGuardSereg(m_pTactic->GetSereg(i)); pGuard && pGuard->GetVL() == nVL)
             return pGuard->GetID();
     return -1;
 }

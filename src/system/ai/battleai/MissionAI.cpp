@@ -99,6 +99,13 @@ void CMissionAI::RefreshFormLists()
     m_aOwnForms.RemoveAll();
     if (!m_pPlayer)
         return;
+    // Made every step: room for every form first, so that the lists grow without copies.
+    int nEnemyForms = 0;
+    for (int e = 0; e < m_pPlayer->GetEnemyCount(); ++e)
+        if (const CPlayer* pEnemy = m_pPlayer->GetEnemy(e))
+            nEnemyForms += pEnemy->GetFormCount();
+    m_aEnemyForms.Reserve(nEnemyForms);
+    m_aOwnForms.Reserve(m_pPlayer->GetFormCount());
     for (int e = 0; e < m_pPlayer->GetEnemyCount(); ++e)
     {
         const CPlayer* pEnemy = m_pPlayer->GetEnemy(e);

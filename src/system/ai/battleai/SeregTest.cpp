@@ -7,6 +7,7 @@
 #include "system/gamedata/QBException.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <unordered_set>
@@ -35,6 +36,27 @@ void AppendFormIds(CString& sText, const AArray<CForm*>& aForms, int nNullLine)
     }
 }
 
+// Pools of at most this many forms are grouped form by form: their cells would cost more than
+// the distances they save.
+constexpr int FEW_FORMS = 16;
+
+// A pool of few distinct forms, none of them null.
+bool FitsFew(const AArray<CForm*>& aPool)
+{
+    const int nCount = aPool.GetCount();
+    if (nCount > FEW_FORMS)
+        return false;
+    for (int i = 0; i < nCount; ++i)
+    {
+        if (!aPool[i])
+            return false;
+        for (int j = 0; j < i; ++j)
+            if (aPool[j] == aPool[i])
+                return false;
+    }
+    return true;
+}
+
 // The growable forms of a pool by cells a little wider than the grouping distance, so that a
 // form within the distance of a point lies in the point's cell or one of the eight around it. A
 // form taken by a candidate army leaves its cell, so a dense crowd is measured once, not once
@@ -57,7 +79,10 @@ public:
             if (!InRange(v.x / fCell) || !InRange(v.y / fCell))
                 return false;
         }
-        std::vector<const CForm*> aSorted(aPool.begin(), aPool.end());
+        std::vector<const CForm*> aSorted;
+        aSorted.reserve(aPool.size());
+        for (const CForm* pForm : aPool)
+            aSorted.push_back(pForm);
         std::sort(aSorted.begin(), aSorted.end());
         return std::adjacent_find(aSorted.begin(), aSorted.end()) == aSorted.end();
     }
@@ -223,21 +248,28 @@ void CSeregTest::GrowFrom(const std::vector<CForm*>& aPool, float fDistance)
     }
 }
 
-void CSeregTest::BuildList(AArray<CSeregTest>& aList, AArray<CForm*> aPool, float fDistance)
+void CSeregTest::BuildList(AArray<CSeregTest>& aList, const AArray<CForm*>& aPool, float fDistance)
 {
     aList.RemoveAll();
+    if (FitsFew(aPool))
+    {
+        BuildListOfFew(aList, aPool, fDistance);
+        return;
+    }
     std::vector<CForm*> aLeft(aPool.begin(), aPool.end());
     if (CPoolGrid::Fits(aLeft, fDistance))
     {
         BuildListInGrid(aList, aLeft, fDistance);
         return;
     }
+    // At most one candidate army per form; with the room made first, an army is grown where it
+    // is kept and no army is copied.
+    aList.Reserve(static_cast<int>(aLeft.size()));
     while (!aLeft.empty())
     {
-        CSeregTest work;
+        CSeregTest& work = aList[aList.Add(CSeregTest())];
         work.AddForm(aLeft[0]);
         work.GrowFrom(aLeft, fDistance);
-        aList.Add(work);
         // Each member takes the first of its entries out of the pool.
         std::unordered_set<const CForm*> taken(work.m_aForms.begin(), work.m_aForms.end());
         std::vector<CForm*> aRest;
@@ -251,6 +283,47 @@ void CSeregTest::BuildList(AArray<CSeregTest>& aList, AArray<CForm*> aPool, floa
     }
 }
 
+void CSeregTest::BuildListOfFew(AArray<CSeregTest>& aList, const AArray<CForm*>& aPool, float fDistance)
+{
+    // As the pass over what is left of the pool: a form is left until a candidate army takes
+    // it, and a member takes the growable forms near it in their pool order.
+    const int nCount = aPool.GetCount();
+    std::array<VECTOR, FEW_FORMS> aPositions;
+    std::array<bool, FEW_FORMS> aGrowable{};
+    std::array<bool, FEW_FORMS> aTaken{};
+    for (int i = 0; i < nCount; ++i)
+    {
+        aPositions[static_cast<size_t>(i)] = aPool[i]->GetPosition();
+        aGrowable[static_cast<size_t>(i)] = IsGrowable(aPool[i]);
+    }
+    aList.Reserve(nCount);
+    std::array<int, FEW_FORMS> aMembers{};
+    for (int nSeed = 0; nSeed < nCount; ++nSeed)
+    {
+        if (aTaken[static_cast<size_t>(nSeed)])
+            continue;
+        aTaken[static_cast<size_t>(nSeed)] = true;
+        aMembers[0] = nSeed;
+        int nMembers = 1;
+        for (int m = 0; m < nMembers; ++m)
+        {
+            const VECTOR& vMember = aPositions[static_cast<size_t>(aMembers[static_cast<size_t>(m)])];
+            for (int j = 0; j < nCount; ++j)
+            {
+                const auto n = static_cast<size_t>(j);
+                if (aTaken[n] || !aGrowable[n] || !(PointDistance(aPositions[n], vMember) <= fDistance))
+                    continue;
+                aTaken[n] = true;
+                aMembers[static_cast<size_t>(nMembers++)] = j;
+            }
+        }
+        CSeregTest& work = aList[aList.Add(CSeregTest())];
+        work.m_aForms.Reserve(nMembers);
+        for (int m = 0; m < nMembers; ++m)
+            work.m_aForms.Add(aPool[aMembers[static_cast<size_t>(m)]]);
+    }
+}
+
 void CSeregTest::BuildListInGrid(AArray<CSeregTest>& aList, const std::vector<CForm*>& aPool, float fDistance)
 {
     // As the pass over what is left of the pool: a form is left until a candidate army takes
@@ -259,6 +332,7 @@ void CSeregTest::BuildListInGrid(AArray<CSeregTest>& aList, const std::vector<CF
     const size_t nCount = aPool.size();
     std::vector<bool> aTaken(nCount, false);
     std::vector<int> aNear;
+    aList.Reserve(static_cast<int>(nCount));
     size_t nSeed = 0;
     for (;;)
     {
@@ -266,7 +340,7 @@ void CSeregTest::BuildListInGrid(AArray<CSeregTest>& aList, const std::vector<CF
             ++nSeed;
         if (nSeed == nCount)
             return;
-        CSeregTest work;
+        CSeregTest& work = aList[aList.Add(CSeregTest())];
         work.AddForm(aPool[nSeed]);
         aTaken[nSeed] = true;
         grid.Take(static_cast<int>(nSeed));
@@ -279,7 +353,6 @@ void CSeregTest::BuildListInGrid(AArray<CSeregTest>& aList, const std::vector<CF
                 aTaken[static_cast<size_t>(n)] = true;
             }
         }
-        aList.Add(work);
     }
 }
 
@@ -299,13 +372,13 @@ void CSeregTest::SortList(AArray<CSeregTest>& aList, int nKind)
         aKeyed.emplace_back(aList[i].GetStrength(bMelee, bRanged, FORMS_COMPOSITION_MIXED), i);
     std::stable_sort(aKeyed.begin(), aKeyed.end(),
                      [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first > b.first; });
-    std::vector<CSeregTest> aSorted;
-    aSorted.reserve(aKeyed.size());
+    // The members change hands instead of being copied; as with a copy, the sorted armies'
+    // index lists start empty.
+    AArray<CSeregTest> aSorted;
+    aSorted.Reserve(aList.GetCount());
     for (const auto& [fStrength, n] : aKeyed)
-        aSorted.push_back(aList[n]);
-    aList.RemoveAll();
-    for (const CSeregTest& candidate : aSorted)
-        aList.Add(candidate);
+        aSorted[aSorted.Add(CSeregTest())].m_aForms.Swap(aList[n].m_aForms);
+    aList.Swap(aSorted);
 }
 
 bool CSeregTest::CompareStrength0(const CSeregTest& a, const CSeregTest& b)

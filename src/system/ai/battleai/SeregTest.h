@@ -52,7 +52,7 @@ public:
     AArray<SFormPlayerIndex>& GetFormIndices() { return m_aFormIndices; }
 
     // Replaces the list by a partition of the pool, in the order the seeds come in the pool.
-    static void BuildList(AArray<CSeregTest>& aList, AArray<CForm*> aPool, float fDistance);
+    static void BuildList(AArray<CSeregTest>& aList, const AArray<CForm*>& aPool, float fDistance);
     // Strongest first; equal strengths keep their order.
     static void SortList(AArray<CSeregTest>& aList, int nKind);
     static bool CompareStrength0(const CSeregTest& a, const CSeregTest& b);
@@ -64,6 +64,8 @@ private:
     void GrowFrom(const std::vector<CForm*>& aPool, float fDistance);
     // BuildList over a pool of distinct forms, each member measured only against the forms near it.
     static void BuildListInGrid(AArray<CSeregTest>& aList, const std::vector<CForm*>& aPool, float fDistance);
+    // BuildList over a small pool of distinct forms, measured form by form without the cells.
+    static void BuildListOfFew(AArray<CSeregTest>& aList, const AArray<CForm*>& aPool, float fDistance);
 
     AArray<SFormPlayerIndex> m_aFormIndices;
     AArray<CForm*> m_aForms; // not owned

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 template <typename T>
@@ -30,6 +31,14 @@ public:
         Append(other, true);
         m_bSorted = other.m_bSorted;
         return *this;
+    }
+
+    // Exchanges the elements and the sorted flags of two arrays without copying an element.
+    void Swap(AArray& other) noexcept
+    {
+        m_aElements.swap(other.m_aElements);
+        std::swap(m_nCount, other.m_nCount);
+        std::swap(m_bSorted, other.m_bSorted);
     }
 
     // Size and access

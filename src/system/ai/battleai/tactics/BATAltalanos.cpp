@@ -1,5 +1,6 @@
 #include "system/ai/battleai/tactics/BATAltalanos.h"
 
+#include "system/ai/armies/SeregKindCasts.h"
 #include "system/ai/armies/VLTamadoSereg.h"
 #include "system/ai/battleai/BattleAIFightHelper.h"
 #include "system/ai/battleai/Level0AI.h"
@@ -301,7 +302,7 @@ void CBATAltalanos::GuardNearVLs(const NearMap& nearMap)
                 bGuarded = true;
                 break;
             }
-            const auto* pAttacker = dynamic_cast<const CVLTamadoSereg*>(pSereg);
+            const auto* pAttacker = AsVLAttackerSereg(pSereg);
             if (!pAttacker || pAttacker->GetTargetVL() >= 0)
                 continue;
             float fValue = pSereg->GetStrength(true, true);
@@ -340,7 +341,7 @@ void CBATAltalanos::SetTargetForLargest(int nPrimary, AArray<int>& aSecondary)
     CLevel0AI* pAI = GetAI();
     pAI->Log("Set target for Largest sereg");
     CAISeregBase* pLargest = GetLargestSereg();
-    auto* pAttacker = dynamic_cast<CVLTamadoSereg*>(pLargest);
+    auto* pAttacker = AsVLAttackerSereg(pLargest);
     if (!pAttacker || pAttacker->IsMarkedForDeletion() || pAttacker->GetTargetVL() >= 0)
     {
         pAI->Log("No Largest sereg, or Largest sereg attacks a near VL");
@@ -429,7 +430,7 @@ void CBATAltalanos::SetTargetForRemaining(const VECTOR& vOwn, const VECTOR& vEne
     const CAISeregBase* pLargest = GetLargestSereg();
     auto targetless = [&](CAISeregBase* pSereg) -> CVLTamadoSereg*
     {
-        auto* pAttacker = dynamic_cast<CVLTamadoSereg*>(pSereg);
+        auto* pAttacker = AsVLAttackerSereg(pSereg);
         if (!pAttacker || pAttacker->IsMarkedForDeletion() || pAttacker->GetTargetVL() >= 0 ||
             pSereg == pLargest)
             return nullptr;

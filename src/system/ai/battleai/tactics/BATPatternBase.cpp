@@ -2,6 +2,7 @@
 
 #include "system/ai/armies/KeszenletiSereg.h"
 #include "system/ai/armies/OrzoSereg.h"
+#include "system/ai/armies/SeregKindCasts.h"
 #include "system/ai/armies/VLTamadoSereg.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/ai/battleai/SeregTest.h"
@@ -142,7 +143,7 @@ CKeszenletiSereg* CBATPatternBase::CreateKeszenletiSereg(const AArray<CForm*>& a
 CVLTamadoSereg* CBATPatternBase::MakeVLTamadoSereg(CAISeregBase* pSereg)
 {
     Require(pSereg, 246);
-    if (auto* pAttacker = dynamic_cast<CVLTamadoSereg*>(pSereg))
+    if (auto* pAttacker = AsVLAttackerSereg(pSereg))
         return pAttacker;
     AArray<CForm*> aForms;
     pSereg->GetForms(aForms);
@@ -154,7 +155,7 @@ CVLTamadoSereg* CBATPatternBase::MakeVLTamadoSereg(CAISeregBase* pSereg)
 CKeszenletiSereg* CBATPatternBase::MakeKeszenletiSereg(CAISeregBase* pSereg)
 {
     Require(pSereg, 308);
-    if (auto* pStandby = dynamic_cast<CKeszenletiSereg*>(pSereg))
+    if (auto* pStandby = AsStandbySereg(pSereg))
         return pStandby;
     AArray<CForm*> aForms;
     pSereg->GetForms(aForms);

@@ -3,6 +3,7 @@
 #include "platform/mfc/String.h"
 #include "system/ai/armies/KeszenletiSereg.h"
 #include "system/ai/armies/OrzoSereg.h"
+#include "system/ai/armies/SeregKindCasts.h"
 #include "system/ai/armies/VLTamadoSereg.h"
 #include "system/ai/battleai/BattleAIFightCommander.h"
 #include "system/ai/battleai/Level0AI.h"
@@ -19,7 +20,7 @@ constexpr float FIGHT_NEEDS_HELP_RATIO = 1.5f;
 
 bool IsStandby(const CAISeregBase* pSereg)
 {
-    return dynamic_cast<const CKeszenletiSereg*>(pSereg) != nullptr;
+    return AsStandbySereg(pSereg) != nullptr;
 }
 } // namespace
 
@@ -90,7 +91,7 @@ bool CBATPatternCombine::JoinOrMerge(CAISeregBase* pSereg, CAISeregBase* pOther)
     sLine.Format("Sereg %d is combined to Sereg %d%s", pSereg->GetID(), pOther->GetID(),
                  pOther->GetFormIdsText().GetString());
     GetAI()->Log(sLine);
-    if (dynamic_cast<COrzoSereg*>(pOther) || dynamic_cast<CVLTamadoSereg*>(pOther) || IsStandby(pOther))
+    if (AsGuardSereg(pOther) || AsVLAttackerSereg(pOther) || IsStandby(pOther))
         pOther->StepInit();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "system/ai/battleai/tactics/BATPatternGuardVL.h"
 
 #include "system/ai/armies/OrzoSereg.h"
+#include "system/ai/armies/SeregKindCasts.h"
 #include "system/ai/armies/TamadoSereg.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/ai/battleai/tactics/BattleAITacticBase.h"
@@ -52,7 +53,7 @@ bool CBATPatternGuardVL::IsApplicable(CAISeregBase* pSereg)
 {
     if (!pSereg)
         return false;
-    const auto* pAttacker = dynamic_cast<const CTamadoSereg*>(pSereg);
+    const auto* pAttacker = AsAttackerSereg(pSereg);
     return !pAttacker || !pAttacker->IsInFightState();
 }
 
@@ -84,7 +85,7 @@ int CBATPatternGuardVL::CountGuards(int nVL) const
 {
     int nCount = 0;
     for (const CAISeregBase* pSereg : Seregs())
-        if (const auto* pGuard = dynamic_cast<const COrzoSereg*>(pSereg); pGuard && pGuard->GetVL() == nVL)
+        if (const auto* pGuard = AsGuardSereg(pSereg); pGuard && pGuard->GetVL() == nVL)
             nCount += pGuard->GetFormCount();
     return nCount;
 }
@@ -93,7 +94,7 @@ int CBATPatternGuardVL::GetGuardBudget() const
 {
     int nGuarding = 0;
     for (const CAISeregBase* pSereg : Seregs())
-        if (const auto* pGuard = dynamic_cast<const COrzoSereg*>(pSereg); pGuard && pGuard->GetVL() >= 0)
+        if (const auto* pGuard = AsGuardSereg(pSereg); pGuard && pGuard->GetVL() >= 0)
             nGuarding += pGuard->GetFormCount();
     const float fShare = GetTacticMode() == CBattleAITacticBase::MODE_DEFENSIVE
                              ? GetAI()->GetGuardingRatioDefense()

@@ -2,6 +2,7 @@
 
 #include "platform/mfc/String.h"
 #include "system/ai/armies/KeszenletiSereg.h"
+#include "system/ai/armies/SeregKindCasts.h"
 #include "system/ai/armies/TamadoSereg.h"
 #include "system/ai/armies/VLTamadoSereg.h"
 #include "system/ai/battleai/BattleAIFightHelper.h"
@@ -27,7 +28,7 @@ bool CBATPatternIdle::IsApplicable(CAISeregBase* pSereg)
 {
     if (GetAI()->GetStayPut() || !pSereg)
         return false;
-    const auto* pAttacker = dynamic_cast<const CTamadoSereg*>(pSereg);
+    const auto* pAttacker = AsAttackerSereg(pSereg);
     return pSereg->IsIdle() && !(pAttacker && pAttacker->IsInFightState());
 }
 

@@ -1,6 +1,7 @@
 #include "system/ai/battleai/tactics/BATPatternLeaveVL.h"
 
 #include "system/ai/armies/OrzoSereg.h"
+#include "system/ai/armies/SeregKindCasts.h"
 #include "system/ai/armies/VLTamadoSereg.h"
 #include "system/ai/battleai/BattleAIFightCommander.h"
 #include "system/ai/battleai/Level0AI.h"
@@ -28,7 +29,7 @@ bool CBATPatternLeaveVL::IsApplicable(CAISeregBase* pSereg)
         throw SQBException(SOURCE, 24);
     if (pSereg->IsMarkedForDeletion())
         return false;
-    const auto* pGuard = dynamic_cast<const COrzoSereg*>(pSereg);
+    const auto* pGuard = AsGuardSereg(pSereg);
     return pGuard && !pGuard->IsFighting() && !pGuard->IsAmbushing() && pGuard->GetVL() >= 0 && !pGuard->IsVLLost();
 }
 
@@ -75,7 +76,7 @@ bool CBATPatternLeaveVL::Handle(CAISeregBase* pSereg)
 {
     if (!IsApplicable(pSereg))
         return false;
-    auto* pGuard = dynamic_cast<COrzoSereg*>(pSereg);
+    auto* pGuard = AsGuardSereg(pSereg);
     if (!pGuard)
         throw SQBException(SOURCE, 57);
     if (!GetAI()->IsVLLeavable(pGuard->GetVL()))

@@ -2,6 +2,7 @@
 
 #include "system/ai/armies/AISeregBase.h"
 #include "system/ai/armies/OrzoSereg.h"
+#include "system/ai/armies/SeregKindCasts.h"
 #include "system/ai/armies/VLTamadoSereg.h"
 #include "system/ai/battleai/BattleAIFightCommander.h"
 #include "system/ai/battleai/BattleAIFightHelper.h"
@@ -54,7 +55,7 @@ bool CBATPatternRetreat::IsApplicable(CAISeregBase* pSereg)
         throw SQBException(SOURCE, 20);
     if (pSereg->IsMarkedForDeletion() || pSereg->GetSupporterCount() > 0 || pSereg->IsBrave())
         return false;
-    if (const auto* pGuard = dynamic_cast<const COrzoSereg*>(pSereg))
+    if (const auto* pGuard = AsGuardSereg(pSereg))
         if (pGuard->GetVL() >= 0 && !GetAI()->IsVLLeavable(pGuard->GetVL()))
             return false;
     return pSereg->IsRetreatRequested() || pSereg->IsRetreating();
@@ -180,7 +181,7 @@ SRetreatTarget CBATPatternRetreat::FindOwnVLTarget(const CAISeregBase* pSereg, U
                                                    const AArray<SEnemySeregTestData>& aEnemies) const
 {
     SRetreatTarget best;
-    const auto* pGuard = dynamic_cast<const COrzoSereg*>(pSereg);
+    const auto* pGuard = AsGuardSereg(pSereg);
     const int nHere = nPlanKind == VLPLAN_NOPLAN ? GetVLAtSereg(pSereg) : -1;
     for (int nVL = 0; nVL < VLPlans().GetCount(); ++nVL)
     {

@@ -4,6 +4,7 @@
 #include "system/ai/armies/AISeregBase.h"
 #include "system/ai/armies/KeszenletiSereg.h"
 #include "system/ai/armies/OrzoSereg.h"
+#include "system/ai/armies/SeregKindCasts.h"
 #include "system/ai/armies/VLTamadoSereg.h"
 #include "system/ai/battleai/BattleAIFightCommander.h"
 #include "system/ai/battleai/BattleAIFightHelper.h"
@@ -69,15 +70,15 @@ void LogCandidate(CLevel0AI* pAI, const SSupportingFormData& data)
 // idle armies give forms most readily, armies about to take or hold a location least.
 float KindFactor(CLevel0AI* pAI, CAISeregBase* pSereg)
 {
-    if (dynamic_cast<const CKeszenletiSereg*>(pSereg) || pSereg->IsIdle())
+    if (AsStandbySereg(pSereg) || pSereg->IsIdle())
         return 0.5f;
-    if (const auto* pAttacker = dynamic_cast<const CVLTamadoSereg*>(pSereg))
+    if (const auto* pAttacker = AsVLAttackerSereg(pSereg))
     {
         const bool bTaking = pAttacker->IsNearTargetVL() && pAttacker->GetTargetVL() >= 0 &&
                              pAI->CanTakeVL(pAttacker->GetTargetVL(), false);
         return pAttacker->IsOccupying() || bTaking ? 3.0f : 1.0f;
     }
-    if (const auto* pGuard = dynamic_cast<const COrzoSereg*>(pSereg))
+    if (const auto* pGuard = AsGuardSereg(pSereg))
         return pGuard->IsVLLost() ? 3.0f : 1.5f;
     return 3.0f;
 }
@@ -144,14 +145,14 @@ bool CBATPatternSupport::Handle(CAISeregBase* pSereg)
 {
     if (!IsApplicable(pSereg))
         return false;
-    if (const auto* pAttacker = dynamic_cast<const CVLTamadoSereg*>(pSereg); pAttacker && pAttacker->IsWaiting())
+    if (const auto* pAttacker = AsVLAttackerSereg(pSereg); pAttacker && pAttacker->IsWaiting())
         return SupportVLAttack(pSereg);
     const float fNeed = pSereg->GetNeed();
     AArray<CForm*> aEnemies;
     pSereg->GetEnemyFormsInReach(false, aEnemies);
     LogNeed(pSereg, fNeed, aEnemies);
     const float fStrength = pSereg->GetStrength(true, true);
-    if (!dynamic_cast<const COrzoSereg*>(pSereg))
+    if (!AsGuardSereg(pSereg))
     {
         if (IsTooSmallToHelp(fStrength))
         {
@@ -327,13 +328,13 @@ bool CBATPatternSupport::MayHelp(const CAISeregBase* pCandidate, const SRequest&
         return false;
     if (request.nFightId != -1 && pCandidate->IsFightIgnored(request.nFightId))
         return false;
-    if (const auto* pAttacker = dynamic_cast<const CVLTamadoSereg*>(pCandidate))
+    if (const auto* pAttacker = AsVLAttackerSereg(pCandidate))
     {
         const int nVL = pAttacker->GetTargetVL();
         if (pAttacker->IsOccupying() || (pAttacker->IsNearTargetVL() && nVL >= 0 && GetAI()->CanTakeVL(nVL, false)))
             return false;
     }
-    const auto* pGuard = dynamic_cast<const COrzoSereg*>(pCandidate);
+    const auto* pGuard = AsGuardSereg(pCandidate);
     if (pGuard && (pGuard->IsKeeping() || (pGuard->GetVL() >= 0 && !GetAI()->IsVLLeavable(pGuard->GetVL()))))
         return false;
     if (request.bNoCavalry &&

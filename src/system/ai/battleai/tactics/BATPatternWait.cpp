@@ -1,5 +1,6 @@
 #include "system/ai/battleai/tactics/BATPatternWait.h"
 
+#include "system/ai/armies/SeregKindCasts.h"
 #include "system/ai/armies/VLTamadoSereg.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/gamedata/QBException.h"
@@ -13,7 +14,7 @@ bool CBATPatternWait::IsApplicable(CAISeregBase* pSereg)
 {
     if (!pSereg)
         throw SQBException(SOURCE, 17);
-    const auto* pAttacker = dynamic_cast<const CVLTamadoSereg*>(pSereg);
+    const auto* pAttacker = AsVLAttackerSereg(pSereg);
     return pAttacker && pAttacker->IsWaiting() && !pSereg->IsMarkedForDeletion() &&
            pSereg->GetSupporterCount() == 0 && !pSereg->GetSupportedSereg();
 }

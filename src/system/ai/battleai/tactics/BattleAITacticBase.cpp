@@ -3,6 +3,7 @@
 #include "system/ai/armies/AISeregBase.h"
 #include "system/ai/armies/KeszenletiSereg.h"
 #include "system/ai/armies/OrzoSereg.h"
+#include "system/ai/armies/SeregKindCasts.h"
 #include "system/ai/armies/VLTamadoSereg.h"
 #include "system/ai/battleai/BattleAIFightCommander.h"
 #include "system/ai/battleai/BattleAIFightHelper.h"
@@ -154,7 +155,7 @@ int CBattleAITacticBase::GetStandbyUnitCount() const
 {
     int nUnits = 0;
     for (const CAISeregBase* pSereg : m_aSeregs)
-        if (dynamic_cast<const CKeszenletiSereg*>(pSereg))
+        if (AsStandbySereg(pSereg))
             nUnits += pSereg->GetUnitCount();
     return nUnits;
 }

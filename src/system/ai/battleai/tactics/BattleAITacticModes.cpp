@@ -6,6 +6,7 @@
 
 #include "system/ai/armies/KeszenletiSereg.h"
 #include "system/ai/armies/OrzoSereg.h"
+#include "system/ai/armies/SeregKindCasts.h"
 #include "system/ai/armies/VLTamadoSereg.h"
 #include "system/ai/battleai/BattleAIFightCommander.h"
 #include "system/ai/battleai/BattleAIFightHelper.h"
@@ -62,13 +63,13 @@ CPlayer* CBattleAITacticBase::GetExpectedVLOwner(const CVictoryLocationBase* pLo
     CPlayer* pOwn = m_pAI->GetPlayer();
     for (const CAISeregBase* pSereg : m_aSeregs)
     {
-        if (const auto* pGuard = dynamic_cast<const COrzoSereg*>(pSereg))
+        if (const auto* pGuard = AsGuardSereg(pSereg))
         {
             if (pGuard->GetVL() == nVL)
                 return pOwn;
             continue;
         }
-        const auto* pAttacker = dynamic_cast<const CVLTamadoSereg*>(pSereg);
+        const auto* pAttacker = AsVLAttackerSereg(pSereg);
         if (!pAttacker || pAttacker->GetTargetVL() != nVL)
             continue;
         if ((pAttacker->IsNearTargetVL() && m_pAI->CanTakeVL(nVL, false)) ||
@@ -156,7 +157,7 @@ void CBattleAITacticBase::EnterDefensiveMode()
     CalcDefensePoint();
     for (CAISeregBase* pSereg : m_aSeregs)
     {
-        auto* pAttacker = dynamic_cast<CVLTamadoSereg*>(pSereg);
+        auto* pAttacker = AsVLAttackerSereg(pSereg);
         if (!pAttacker || pAttacker->IsInFightState())
             continue;
         if (pAttacker->IsCloseToTargetVL() && m_pAI->CanTakeVL(pAttacker->GetTargetVL(), true))
@@ -172,7 +173,7 @@ void CBattleAITacticBase::EnterOffensiveMode()
     m_pAI->SetFrontCentreOnVLs();
     UpdateVLImportance();
     for (CAISeregBase* pSereg : m_aSeregs)
-        if (dynamic_cast<CKeszenletiSereg*>(pSereg))
+        if (AsStandbySereg(pSereg))
             pSereg->Reset();
 }
 
@@ -191,7 +192,7 @@ void CBattleAITacticBase::UpdateVLPlans()
     {
         if (pSereg->IsRetreating())
             continue;
-        if (const auto* pAttacker = dynamic_cast<const CVLTamadoSereg*>(pSereg))
+        if (const auto* pAttacker = AsVLAttackerSereg(pSereg))
         {
             UINT nKind = VLPLAN_ATTACK;
             if (pAttacker->IsWaiting())
@@ -202,7 +203,7 @@ void CBattleAITacticBase::UpdateVLPlans()
                 nKind = VLPLAN_REINFORCE;
             set(pAttacker->GetTargetVL(), nKind);
         }
-        else if (const auto* pGuard = dynamic_cast<const COrzoSereg*>(pSereg))
+        else if (const auto* pGuard = AsGuardSereg(pSereg))
             set(pGuard->GetVL(), VLPLAN_GUARD);
     }
 }

@@ -7,6 +7,7 @@
 #include "system/ai/AISaveShared.h"
 #include "system/ai/armies/AISeregBase.h"
 #include "system/ai/armies/GyorsIjaszSereg.h"
+#include "system/ai/armies/SeregKindCasts.h"
 #include "system/ai/battleai/Level0AI.h"
 #include "system/core/Core.h"
 #include "system/forces/players/Player.h"
@@ -120,7 +121,7 @@ void CBattleAITacticBase::RelinkSeregs()
     {
         pSereg->SetForms(gpCore->GetFormsByIndex(pSereg->GetLoadedFormIndices()));
         pSereg->SetArmy(gpCore->GetArmyByIndex(pSereg->GetLoadedArmyIndex()));
-        if (auto* pArcher = dynamic_cast<CGyorsIjaszSereg*>(pSereg))
+        if (auto* pArcher = AsFastArcherSereg(pSereg))
             RelinkTargets(*pArcher);
     }
     for (CAISeregBase* pSereg : m_aSeregs)
