@@ -2,6 +2,7 @@
 // replays handed out and taken back, movie rendering and key framing, and the controls.
 
 #include "tests/support/BattleFixture.h"
+#include "tests/support/ReplayFile.h"
 
 #include "platform/mfc/Archive.h"
 #include "system/core/PublicFunctionality.h"
@@ -27,23 +28,6 @@ public:
     bool m_bPaused = false;
     std::vector<std::string> m_aCalls;
 };
-
-// A replay of one item at the given game time, as the host keeps it in its archive.
-CMemFile ReplayFile(ULONG nLastMs)
-{
-    CReplayIO replay;
-    CReplayItem item;
-    item.dwStartTime = nLastMs;
-    replay.Add(item);
-    CSLMemBuffer stream(true, false);
-    replay.Serialize(stream);
-    stream.Flush();
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    stream.SerializeArchive(ar);
-    file.SeekToBegin();
-    return file;
-}
 
 class FacadeQueriesTest : public CBattleFixture
 {

@@ -13,6 +13,7 @@
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "tests/support/BattleFixture.h"
 #include "tests/support/NetFixtures.h"
+#include "tests/support/ReplayFile.h"
 
 #include <gtest/gtest.h>
 
@@ -35,22 +36,6 @@ public:
         m_iMaterialVariants = 4;
     }
 };
-
-CMemFile ReplayFile(ULONG nLastMs)
-{
-    CReplayIO replay;
-    CReplayItem item;
-    item.dwStartTime = nLastMs;
-    replay.Add(item);
-    CSLMemBuffer stream(true, false);
-    replay.Serialize(stream);
-    stream.Flush();
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    stream.SerializeArchive(ar);
-    file.SeekToBegin();
-    return file;
-}
 
 class RenderUnitKeyframesTest : public CBattleFixture
 {

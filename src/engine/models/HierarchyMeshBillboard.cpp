@@ -1,6 +1,7 @@
 #include "engine/models/HierarchyMeshBillboard.h"
 
 #include "engine/effects/WeatherSystem.h"
+#include "engine/models/DrawStates.h"
 #include "engine/models/HierarchyMesh.h"
 #include "engine/render/RenderCore.h"
 #include "engine/scene/Camera.h"
@@ -60,18 +61,6 @@ DWORD FloatBits(float f)
     DWORD dw = 0;
     std::memcpy(&dw, &f, sizeof dw);
     return dw;
-}
-
-DWORD GetState(IDirect3DDevice9& device, D3DRENDERSTATETYPE state)
-{
-    DWORD dw = 0;
-    device.GetRenderState(state, &dw);
-    return dw;
-}
-
-bool IsShadowPass()
-{
-    return gpRenderCore && (gpRenderCore->m_nPassKind == 0 || gpRenderCore->m_nPassKind == 1);
 }
 
 void SetPassKind(int nKind)
@@ -526,7 +515,7 @@ void CHierarchyMeshBillboard::RenderShadowPass()
     device.BeginScene();
     SetPassKind(0);
     SetBillboardRendering(false);
-    const DWORD dwBias = GetState(device, D3DRS_SLOPESCALEDEPTHBIAS);
+    const DWORD dwBias = ReadRenderState(device, D3DRS_SLOPESCALEDEPTHBIAS);
     device.SetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, FloatBits(SHADOW_SLOPE_BIAS));
     IDirect3DSurface9* pShadow = nullptr;
     if (C_Engine* pEngine = GetSceneEngine())
@@ -601,8 +590,8 @@ void CHierarchyMeshBillboard::RenderImages()
     }
     D3DVIEWPORT9 viewport;
     pDevice->GetViewport(&viewport);
-    const DWORD dwAlphaTest = GetState(*pDevice, D3DRS_ALPHATESTENABLE);
-    const DWORD dwAlphaRef = GetState(*pDevice, D3DRS_ALPHAREF);
+    const DWORD dwAlphaTest = ReadRenderState(*pDevice, D3DRS_ALPHATESTENABLE);
+    const DWORD dwAlphaRef = ReadRenderState(*pDevice, D3DRS_ALPHAREF);
     for (int i = 0; i < PRESET_COUNT; ++i)
     {
         if (!PresetHasLights(i))
@@ -705,7 +694,7 @@ void CHierarchyMeshBillboard::Render()
                                                          D3DRS_SRCBLEND, D3DRS_DESTBLEND};
     DWORD adwStates[std::size(KEPT_STATES)] = {};
     for (size_t i = 0; i < std::size(KEPT_STATES); ++i)
-        adwStates[i] = GetState(device, KEPT_STATES[i]);
+        adwStates[i] = ReadRenderState(device, KEPT_STATES[i]);
     static constexpr std::pair<DWORD, D3DTEXTURESTAGESTATETYPE> KEPT_STAGES[] = {
         {0, D3DTSS_COLOROP},  {0, D3DTSS_COLORARG1}, {0, D3DTSS_COLORARG2},
         {0, D3DTSS_ALPHAOP},  {0, D3DTSS_ALPHAARG1}, {1, D3DTSS_COLOROP}};

@@ -3,6 +3,7 @@
 
 #include "engine/models/MasterUnitBillboard.h"
 
+#include "engine/models/DrawStates.h"
 #include "engine/render/RenderCore.h"
 #include "engine/scene/Camera.h"
 #include "engine/terrain/SceneEngine.h"
@@ -19,18 +20,6 @@ constexpr DWORD STENCIL_REFERENCE = 96;
 constexpr DWORD STENCIL_WRITE_MASK = 108;
 constexpr int BLENDLESS_RENDERING_CLASS = 8;
 constexpr DWORD TEMPLATE_FVF = D3DFVF_XYZ | 0x100;
-
-DWORD GetState(IDirect3DDevice9& device, D3DRENDERSTATETYPE state)
-{
-    DWORD dw = 0;
-    device.GetRenderState(state, &dw);
-    return dw;
-}
-
-bool IsShadowPass()
-{
-    return gpRenderCore && (gpRenderCore->m_nPassKind == 0 || gpRenderCore->m_nPassKind == 1);
-}
 
 bool HasVertexShading()
 {
@@ -113,8 +102,8 @@ void CMasterUnitBillboard::DrawGroups()
 {
     IDirect3DDevice9& device = *gpD3DDevice;
     C_Engine* pEngine = GetSceneEngine();
-    const DWORD dwCull = GetState(device, D3DRS_CULLMODE);
-    const DWORD dwAlphaRef = GetState(device, D3DRS_ALPHAREF);
+    const DWORD dwCull = ReadRenderState(device, D3DRS_CULLMODE);
+    const DWORD dwAlphaRef = ReadRenderState(device, D3DRS_ALPHAREF);
     DWORD dwMagFilter = 0;
     device.GetSamplerState(0, D3DSAMP_MAGFILTER, &dwMagFilter);
     DWORD dwColourOp = 0;

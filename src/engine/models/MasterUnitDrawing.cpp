@@ -4,6 +4,7 @@
 
 #include "engine/models/MasterUnitBase.h"
 
+#include "engine/models/DrawStates.h"
 #include "engine/models/HierarchyMesh.h"
 #include "engine/models/HierarchyMeshUpdater.h"
 #include "engine/models/MasterUnitEquipment.h"
@@ -23,13 +24,6 @@ constexpr DWORD TEXTURE_STAGES = 8;
 ID3DXEffect* EffectOf(const CMesh& mesh)
 {
     return mesh.m_ppEffect ? mesh.m_ppEffect->m_pEffect : nullptr;
-}
-
-DWORD GetState(IDirect3DDevice9& device, D3DRENDERSTATETYPE state)
-{
-    DWORD dw = 0;
-    device.GetRenderState(state, &dw);
-    return dw;
 }
 
 void DisableTextureTransforms(IDirect3DDevice9& device)
@@ -60,7 +54,7 @@ void DrawBlended(IDirect3DDevice9& device, CHierarchyMesh& model, float fOpacity
     const D3DRENDERSTATETYPE aStates[] = {D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND, D3DRS_DESTBLEND, D3DRS_BLENDFACTOR};
     DWORD adwKept[4];
     for (int i = 0; i < 4; ++i)
-        adwKept[i] = GetState(device, aStates[i]);
+        adwKept[i] = ReadRenderState(device, aStates[i]);
     device.SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     device.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_BLENDFACTOR);
     device.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVBLENDFACTOR);
@@ -137,7 +131,7 @@ void CMasterUnitBase::DrawLevelGroup(SBatchDraw& draw, CMesh& mesh, int nLOD, co
 {
     const SMeshLODInfo* pLOD = m_pMesh->BeginRender(nLOD);
     if (draw.bCommonized)
-        draw.bStencil = GetState(*draw.pDevice, D3DRS_STENCILENABLE) != FALSE;
+        draw.bStencil = ReadRenderState(*draw.pDevice, D3DRS_STENCILENABLE) != FALSE;
     if (!pLOD)
         return;
     for (int s = 0; s < static_cast<int>(mesh.m_aSubsets.size()); ++s)
@@ -161,7 +155,7 @@ void CMasterUnitBase::DrawBatch(bool bCommonized)
     draw.bCommonized = bCommonized;
     draw.bHighlight = gEngineDrawState.m_bHighlight;
     if (!bCommonized)
-        draw.bStencil = GetState(*pDevice, D3DRS_STENCILENABLE) != FALSE;
+        draw.bStencil = ReadRenderState(*pDevice, D3DRS_STENCILENABLE) != FALSE;
     for (int i = 0; i < m_pMesh->GetMeshCount(); ++i)
     {
         CMesh* pMesh = m_pMesh->SelectMesh(i);
