@@ -512,7 +512,7 @@ void CForm::SerializeComplexMembers(CSLBuffer& buffer)
                 if (!pUnit->GetRenderUnit())
                 {
                     // The loaded battle gives him one, so the saved one goes on with one too;
-                    // made without a draw of its size (flag 2), a save leaves the simulation's
+                    // made without flag 2 (no drawn size), a save leaves the simulation's
                     // channel where it was.
                     pUnit->SetRenderUnit(CreateRenderUnit(pUnit, 4,
                                                           bHero && gpConstArray ? gpConstArray->GetFloat(HOS_MERETSZORZO) : 1.0f,
