@@ -17,6 +17,7 @@
 #include "engine/ui/LoadGauge.h"
 #include "platform/d3d9/Device.h"
 #include "platform/engine/EngineDrawState.h"
+#include "tests/support/AnimatedMasterUnit.h"
 #include "tests/support/LogCapture.h"
 #include "tests/terrain/TerrainFixtures.h"
 
@@ -43,30 +44,14 @@ constexpr int SHOOTING = CMasterUnitBillboard::SHEET_SHOOTING;
 // Pictures per sheet and kind of picture: frames × four views.
 constexpr int PICTURES_WITHOUT_SHOOT = (1 + 10 + 1 + 10) * 4;
 
-// A master unit on an empty model, named Double, whose animation table the test fills.
-class CNamedMasterUnit : public CMasterUnitBase
+// A master unit on an empty model, named Double, with five animations of 1000 ticks.
+class CNamedMasterUnit : public CAnimatedMasterUnit
 {
 public:
-    CNamedMasterUnit() : CMasterUnitBase(nullptr, 3)
+    CNamedMasterUnit() : CAnimatedMasterUnit({ANIM_IDLE, ANIM_WALK, ANIM_RUN, ANIM_DEATH, ANIM_ATTACK}, 0)
     {
-        m_pMesh = &m_model;
-        m_sFileName = "Double.KMF";
-        m_sName = "Double";
-        for (ANIMTYPE eType : {ANIM_IDLE, ANIM_WALK, ANIM_RUN, ANIM_DEATH, ANIM_ATTACK})
-        {
-            m_aAnimations.push_back(std::make_unique<CHierarchyAnimation>());
-            m_aAnimations.back()->SetLength(1000);
-            m_aTable[static_cast<size_t>(eType)].Add(m_aAnimations.back().get());
-        }
+        SetName("Double");
     }
-    ~CNamedMasterUnit() override { m_pMesh = nullptr; }
-    CHierarchyAnimationHolder* GetAnimTable() override { return m_aTable.data(); }
-    const CHierarchyAnimationHolder* GetAnimTable() const override { return m_aTable.data(); }
-
-private:
-    CHierarchyMesh m_model;
-    std::vector<std::unique_ptr<CHierarchyAnimation>> m_aAnimations;
-    std::array<CHierarchyAnimationHolder, ANIM_TYPE_COUNT> m_aTable;
 };
 
 class BillboardSheets : public SceneTest

@@ -11,6 +11,7 @@
 #include "engine/models/MasterUnitCommonized.h"
 #include "engine/models/SkeletonStore.h"
 #include "platform/d3d9/Device.h"
+#include "tests/support/AnimatedMasterUnit.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -23,31 +24,6 @@
 
 namespace
 {
-// A master unit on an empty model whose animation table the test fills.
-class CAnimatedMasterUnit : public CMasterUnitBase
-{
-public:
-    explicit CAnimatedMasterUnit(const std::vector<ANIMTYPE>& aTypes) : CMasterUnitBase(nullptr, 3)
-    {
-        m_pMesh = &m_model;
-        m_sFileName = "Double.KMF";
-        for (ANIMTYPE eType : aTypes)
-        {
-            m_aAnimations.push_back(std::make_unique<CHierarchyAnimation>());
-            m_aAnimations.back()->SetLength(1000 + 100 * eType);
-            m_aTable[static_cast<size_t>(eType)].Add(m_aAnimations.back().get());
-        }
-    }
-    ~CAnimatedMasterUnit() override { m_pMesh = nullptr; }
-    CHierarchyAnimationHolder* GetAnimTable() override { return m_aTable.data(); }
-    const CHierarchyAnimationHolder* GetAnimTable() const override { return m_aTable.data(); }
-
-private:
-    CHierarchyMesh m_model;
-    std::vector<std::unique_ptr<CHierarchyAnimation>> m_aAnimations;
-    std::array<CHierarchyAnimationHolder, ANIM_TYPE_COUNT> m_aTable;
-};
-
 const std::vector<ANIMTYPE> EVERY_SHEET = {ANIM_IDLE, ANIM_WALK, ANIM_RUN, ANIM_DEATH, ANIM_ATTACK};
 
 size_t CountOf(const std::string& sText, const std::string& sPart)
