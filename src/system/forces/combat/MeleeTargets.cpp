@@ -39,28 +39,48 @@ bool TargetsForm(const CForm* pAttacker, const CForm* pTarget)
     const CFormEnemy* pEnemy = pAttacker->GetEnemy();
     return pEnemy && pEnemy->GetForm() == pTarget;
 }
+
+
+// How many attackers a target takes before it is full: the table's limit with the extra
+// attackers a form of so few living soldiers allows, and the allowance when several forms attack.
+struct SAttackerLimit
+{
+    int m_nLimit;
+    int m_nWithOtherForms;
+};
+
+SAttackerLimit AttackerLimitFor(DWORD nKind, int nLivingUnits)
+{
+    // Read at each use: the table may change between battles and during one.
+    SAttackerLimit limit;
+    limit.m_nLimit = gpConstArray->GetInt(nKind == CUnitEnemy::KIND_OBJECT
+                                              ? UNIT_LEGFELJEBB_ENNYIEN_TAMADHATNAK_EGY_ELLENSEGES_OBJEKTUMOT
+                                              : UNIT_LEGFELJEBB_ENNYIEN_TAMADHATNAK_EGY_ELLENSEGES_EGYSEGET);
+    for (const SPLUSZTAMADOKSZAMA& row : gExtraAttackers)
+        if (row.m_nMaxUnits >= nLivingUnits)
+        {
+            limit.m_nLimit += row.m_nExtraAttackers;
+            break;
+        }
+    limit.m_nWithOtherForms = limit.m_nLimit + gpConstArray->GetInt(UNIT_ENNYIVEL_NO_A_MAX_TAMADOK_SZAMA_HA_TOBB_CSAPAT_TAMAD);
+    return limit;
+}
+
+bool IsFull(const AArray<CUnit*>* pAttackers, const CForm* pOwnForm, const SAttackerLimit& limit)
+{
+    const int n = pAttackers ? pAttackers->GetCount() : 0;
+    if (n < limit.m_nLimit)
+        return false;
+    for (const CUnit* pAttacker : *pAttackers)
+        if (pAttacker && pAttacker->GetForm() != pOwnForm)
+            return n >= limit.m_nWithOtherForms;
+    return true;
+}
 } // namespace
 
 bool CUnit::IsTargetFull(const CUnitEnemy& target, int nLivingUnits) const
 {
-    // Read at each use: the table may change between battles and during one.
-    int nLimit = gpConstArray->GetInt(target.GetKind() == CUnitEnemy::KIND_OBJECT
-                                          ? UNIT_LEGFELJEBB_ENNYIEN_TAMADHATNAK_EGY_ELLENSEGES_OBJEKTUMOT
-                                          : UNIT_LEGFELJEBB_ENNYIEN_TAMADHATNAK_EGY_ELLENSEGES_EGYSEGET);
-    for (const SPLUSZTAMADOKSZAMA& row : gExtraAttackers)
-        if (row.m_nMaxUnits >= nLivingUnits)
-        {
-            nLimit += row.m_nExtraAttackers;
-            break;
-        }
-    const AArray<CUnit*>* pAttackers = target.GetAttackers();
-    const int n = pAttackers ? pAttackers->GetCount() : 0;
-    if (n < nLimit)
-        return false;
-    for (const CUnit* pAttacker : *pAttackers)
-        if (pAttacker && pAttacker->GetForm() != m_pForm)
-            return n >= nLimit + gpConstArray->GetInt(UNIT_ENNYIVEL_NO_A_MAX_TAMADOK_SZAMA_HA_TOBB_CSAPAT_TAMAD);
-    return true;
+    return IsFull(target.GetAttackers(), m_pForm, AttackerLimitFor(target.GetKind(), nLivingUnits));
 }
 
 bool CUnit::FindTargetInForm(CUnitEnemy& found, const CFormEnemy* pFormEnemy, const VECTOR& vPosition,
@@ -94,16 +114,19 @@ bool CUnit::FindTargetInForm(CUnitEnemy& found, const CFormEnemy* pFormEnemy, co
     int nSmallestRow = 0;
     bool bRowKept = false;
     CUnitEnemy candidate;
+    // Both tests only filter, so the cheap reach test goes first and the limit is read once.
+    const SAttackerLimit limit = AttackerLimitFor(CUnitEnemy::KIND_UNIT, pTargetForm->GetLivingUnitCount());
+    const bool bLimited = !IsHero();
     for (int i = 0; i < pTargetForm->GetUnitCount(); ++i)
     {
         CUnit* pUnit = pTargetForm->GetUnit(i);
         if (!pUnit || !pUnit->IsAlive())
             continue;
         candidate.Set(CUnitEnemy::KIND_UNIT, pUnit);
-        if (!IsHero() && IsTargetFull(candidate, pTargetForm->GetLivingUnitCount()))
-            continue;
         float flReached = flReach * flReach;
         if (!IsEnemyInReach(&candidate, vPosition, flReached, flReach))
+            continue;
+        if (bLimited && IsFull(&pUnit->GetAttackers(), m_pForm, limit))
             continue;
         if (bFrontRow)
         {
