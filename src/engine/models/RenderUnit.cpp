@@ -124,7 +124,9 @@ void C_RenderUnit::SetPlacement(const VECTOR& vAngles, const VECTOR& vPosition)
 bool C_RenderUnit::SetDirection(const VECTOR& vDirection)
 {
     const bool bChanged = CRenderUnitMachine::SetDirection(vDirection);
-    SetPictureAngles(AnglesOfDirection(vDirection));
+    // Without a picture there is nothing to turn, and the heading's angle is not worked out.
+    if (m_pPicture)
+        SetPictureAngles(AnglesOfDirection(vDirection));
     return bChanged;
 }
 

@@ -5,6 +5,8 @@
 
 #include "system/forces/units/RenderUnitMachine.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Numbers.h"
+#include "system/foundation/math/Transcendental.h"
 
 #include <cmath>
 
@@ -97,6 +99,27 @@ TEST_F(UnitVisualTest, TurnsAtTheTurningSpeedAndIgnoresTinyTurns)
         for (int i = 0; i < 20; ++i)
             pUnit->UpdateVisual(0.1f, false);
         EXPECT_NEAR(Heading(pUnit->GetDirection()), 1.0f, 1e-5f) << c.bBattle;
+    }
+}
+
+TEST_F(UnitVisualTest, TheFacingShownFollowsEveryHeadingSetBetweenUpdates)
+{
+    CUnit* pUnit = Soldier(true, CForm::STATE_STANDING);
+    CForm* pForm = pUnit->GetForm();
+    // Headings set from outside the visual update, kept, changed, and set back again; the form
+    // faces the same way, so no turn is made and the facing shown is the heading's own.
+    const VECTOR aHeadings[] = {VECTOR(0.0f, 1.0f, 0.0f),  VECTOR(0.0f, 1.0f, 0.0f),   VECTOR(-0.6f, 0.8f, 0.0f),
+                                VECTOR(0.0f, 1.0f, 0.0f),  VECTOR(-0.0f, -1.0f, 0.0f), VECTOR(0.0f, -1.0f, 0.0f),
+                                VECTOR(-1.0f, -0.0f, 0.0f), VECTOR(-1.0f, 0.0f, 0.0f),  VECTOR(0.6f, -0.8f, 0.0f)};
+    for (const VECTOR& vHeading : aHeadings)
+    {
+        pUnit->SetDirection(vHeading);
+        pForm->SetDirection(vHeading);
+        pUnit->UpdateVisual(0.1f, false);
+        EXPECT_EQ(pUnit->GetDirection(), vHeading);
+        const float flShown = Render(pUnit)->GetPlacement().m_vDirection.z;
+        EXPECT_EQ(flShown, SimMath::atan2(vHeading.y, vHeading.x) + HALF_PI) << vHeading.x << " " << vHeading.y;
+        EXPECT_EQ(std::signbit(flShown), std::signbit(SimMath::atan2(vHeading.y, vHeading.x) + HALF_PI));
     }
 }
 

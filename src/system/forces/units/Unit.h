@@ -10,6 +10,7 @@
 #include "system/forces/movement/MovingUnit.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/foundation/Prefetch.h"
+#include "system/foundation/math/Atan2Memo.h"
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/AMap.h"
 #include "system/foundation/stream/IndexRecords.h"
@@ -371,6 +372,10 @@ protected:
     bool m_fAccelerating = false;
     float m_flDetourLeft = 0.0f;
     VECTOR m_vLastPosition;
+    // The angles of the heading and of the wanted facing at the last visual update: a soldier
+    // who keeps them asks for the same ones again.
+    CAtan2Memo m_HeadingAngle;
+    CAtan2Memo m_WantedAngle;
     VECTOR m_vFixedDir;
     float m_flDetourTime = 0.0f;
     VECTOR m_vDetourPoint;

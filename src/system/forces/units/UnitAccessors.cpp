@@ -143,9 +143,10 @@ void CUnit::UpdateContactPoints()
 {
     // Only the heading and the place are kept: a row's points are worked out when it is read,
     // from the heading's turn as it was here.
-    const float fHeading = WrapAngle(AngleBetween2D(0.0f, 1.0f, m_Pos.m_vDirection.x, m_Pos.m_vDirection.y));
-    m_ContactFrame.m_fCos = SimMath::cos(fHeading);
-    m_ContactFrame.m_fSin = SimMath::sin(fHeading);
+    // The turn from the y axis, as the angle between (0, 1) and the heading.
+    static const float s_fAngleOfY = SimMath::atan2(1.0f, 0.0f);
+    const float fHeading = WrapAngle(m_HeadingAngle.Get(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x) - s_fAngleOfY);
+    SimMath::sincos(fHeading, &m_ContactFrame.m_fSin, &m_ContactFrame.m_fCos);
     m_ContactFrame.m_fX = m_Pos.m_vPosition.x;
     m_ContactFrame.m_fY = m_Pos.m_vPosition.y;
     m_ContactFrame.m_bSet = true;

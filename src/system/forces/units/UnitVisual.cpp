@@ -125,7 +125,8 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
     // Turning, no faster than the turning speed of the unit's kind and situation.
     float flAngle = 0.0f;
     if (vWanted.x != 0.0f || vWanted.y != 0.0f)
-        flAngle = WrapAngle(AngleBetween2D(m_Pos.m_vDirection.x, m_Pos.m_vDirection.y, vWanted.x, vWanted.y));
+        flAngle = WrapAngle(m_WantedAngle.Get(vWanted.y, vWanted.x) -
+                            m_HeadingAngle.Get(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x));
     if (static_cast<int>(flAngle * 100.0f) == 0)
         flAngle = 0.0f;
     const bool bFoot = IsOnFoot();
@@ -147,7 +148,7 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
         SetDirection(vDirection);
     }
 
-    const float flFacing = SimMath::atan2(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x) + HALF_PI;
+    const float flFacing = m_HeadingAngle.Get(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x) + HALF_PI;
     if (m_pRenderUnit && bMoved)
     {
         m_pRenderUnit->SetPosition(p, false, false, false);
@@ -157,7 +158,9 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
     float flTilt = 0.0f;
     if (!bFoot && bMoved)
     {
-        const float flRise = GroundHeight(p.x, p.y, p.z) - GroundHeight(m_vLastPosition.x, m_vLastPosition.y, m_vLastPosition.z);
+        // Without the nudge p is where the ground's height was just read.
+        const float flHere = bNudge ? GroundHeight(p.x, p.y, p.z) : p.z;
+        const float flRise = flHere - GroundHeight(m_vLastPosition.x, m_vLastPosition.y, m_vLastPosition.z);
         const float flRun = std::sqrt(vDelta.x * vDelta.x + vDelta.y * vDelta.y);
         m_SlopeRing.Push(-SimMath::atan2(flRise, flRun));
         float flSum = 0.0f;
