@@ -122,7 +122,7 @@ public:
             ring.Push(afValues[i]);
     }
     // Loaded values outside [fLowest, fHighest] fail the load.
-    void Floats(AArray<float>& a, float fLowest, float fHighest)
+    void Floats(CKeptHeadings& a, float fLowest, float fHighest)
     {
         if (m_Buffer.IsStoring())
         {

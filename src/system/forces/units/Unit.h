@@ -8,6 +8,7 @@
 // the spells) happen there exactly once. The form owns its units.
 
 #include "system/forces/movement/MovingUnit.h"
+#include "system/forces/units/KeptHeadings.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/foundation/Prefetch.h"
 #include "system/foundation/stream/AArray.h"
@@ -269,7 +270,7 @@ public:
     void SetBlocked(bool bBlocked) { m_fBlocked = bBlocked; }
     float GetWaitAccumulator() const { return m_flWaitAccumulator; }
     float GetWaitTimer() const { return m_flWaitTimer; }
-    const AArray<float>& GetHeadings() const { return m_Floats; }
+    const CKeptHeadings& GetHeadings() const { return m_Floats; }
     const AMap<CUnit*, DWORD>& GetTrampleTimes() const { return m_TrampleTimes; }
     float GetKnockdownTimer() const { return m_flKnockdownTimer; }
     bool IsTurnPending() const { return m_fTurnPending; }
@@ -290,13 +291,9 @@ public:
         PrefetchForRead(&m_pEnemy);
         PrefetchForRead(&m_Attackers);
     }
-    // And for the kept headings, which lie apart from the record; read a few units after the
-    // step fields were asked for, when the record's line is near.
-    void PrefetchKeptHeadings() const
-    {
-        if (m_Floats.GetCount() > 0)
-            PrefetchForRead(&m_Floats[0]);
-    }
+    // And for the kept headings' line of the record; read a few units after the step fields
+    // were asked for, when the record's line is near.
+    void PrefetchKeptHeadings() const { PrefetchForRead(&m_Floats); }
     // And for the first two lines of a render unit, where a headless one keeps its timeline.
     static void PrefetchRenderUnit(const IRenderUnit* pRenderUnit)
     {
@@ -387,7 +384,7 @@ protected:
     float m_flPursuitTimer = 0.0f;
     bool m_fDetourStep = false;
     bool m_fTurnPending = false;
-    AArray<float> m_Floats;
+    CKeptHeadings m_Floats;
     AMap<CUnit*, DWORD> m_TrampleTimes;
 
 public:
