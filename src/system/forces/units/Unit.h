@@ -21,6 +21,7 @@
 #include "system/spells/MagicStoreHolder.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 class CForm;
@@ -375,6 +376,11 @@ protected:
     float m_flAccelFactor = 1.0f;
     float m_flAccelTime = 0.0f;
     CRing<float, 10> m_SpeedRing;
+    // How many of the speed ring's newest values are alike (up to its size), and the value and
+    // mean of the last ring found full of one value (none at first: no speed equals NaN).
+    int m_nSpeedsAlike = 0;
+    float m_flSteadySpeed = std::numeric_limits<float>::quiet_NaN();
+    float m_flSteadySpeedMean = 0.0f;
     CRing<float, 10> m_SlopeRing;
     DWORD m_dwLastBlockTime = 0;
     DWORD m_nBlockCount = 0;
@@ -452,6 +458,8 @@ private:
     bool StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& placement);
     VECTOR FindDetourDirection(const SStepInput& in, int nDetourSteps);
     void ComputeStepSpeeds(float flDt, float& flS1, float& flS2);
+    void PushAnimationSpeed(float flSpeed);
+    float GetMeanAnimationSpeed();
     SStep TryStep(float flDt, const SPositionDir& goal, float flSpeed, float flLongest);
     bool TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, float flDt, SPositionDir& placement);
     bool IsPlaceFree(float x, float y, CUnit** ppBlocker, float* pflDistance);

@@ -374,6 +374,24 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
         return nullptr;
     const bool bOwnFormOnly = m_pForm->GetState() == CForm::STATE_STANDING;
     const float flSpacing = GetStepConstants().fPushProbeSpacing;
+    const CPlayer* pPlayer = GetPlayer();
+    // Neighbours of forms that cannot be in the way are passed over unread. The value a form's
+    // units carry is what the spacing adds to their radii.
+    const auto accept = [&](const CForm* pOtherForm, float& flExtra) {
+        flExtra = pOtherForm == m_pForm ? 0.0f : flSpacing;
+        return pOtherForm && pOtherForm->GetPlayer() == pPlayer &&
+               (pOtherForm->GetState() == CForm::STATE_STANDING || pOtherForm->GetState() == CForm::STATE_REFORMING) &&
+               bOwnFormOnly == (pOtherForm == m_pForm);
+    };
+    // Mostly no form around can be in the way (a marching army's soldiers are all under way):
+    // then nothing more is worked out.
+    const bool bAnyForm = std::any_of(pGroups->apForms.begin(), pGroups->apForms.end(), [&](const CForm* pOtherForm) {
+        float flExtra = 0.0f;
+        return accept(pOtherForm, flExtra);
+    });
+    if (!bAnyForm)
+        return nullptr;
+
     const int nProbes = GetStepConstants().nPushProbes;
     const VECTOR vUnit = UnitXY(vStep);
     // The probes lie on a stretch of this length from the unit: a neighbour farther from it than
@@ -381,7 +399,6 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
     const float flStretch = std::abs(flSpacing) * static_cast<float>(std::max(0, nProbes - 1)) *
                                 std::sqrt(vUnit.x * vUnit.x + vUnit.y * vUnit.y) +
                             1.0f;
-    const CPlayer* pPlayer = GetPlayer();
     const float flOwnRadius = m_Properties.m_fRadius;
     const float x = m_Pos.m_vPosition.x;
     const float y = m_Pos.m_vPosition.y;
@@ -403,16 +420,7 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
         }
         return false;
     };
-    // Read in place (nothing below changes the grid), by form: neighbours of forms that cannot
-    // be in the way are passed over unread. The value a form's units carry is what the spacing
-    // adds to their radii.
     CUnit* pFound = nullptr;
-    const auto accept = [&](const CForm* pOtherForm, float& flExtra) {
-        flExtra = pOtherForm == m_pForm ? 0.0f : flSpacing;
-        return pOtherForm && pOtherForm->GetPlayer() == pPlayer &&
-               (pOtherForm->GetState() == CForm::STATE_STANDING || pOtherForm->GetState() == CForm::STATE_REFORMING) &&
-               bOwnFormOnly == (pOtherForm == m_pForm);
-    };
     const CPlacementChecker::PlaceList* pPlaces = gpCore->GetPlacementChecker()->GetNeighbourPlaces(pNear);
     if (pPlaces)
     {
