@@ -3,13 +3,16 @@
 
 #include "tests/forces/forms/FormTestSupport.h"
 
+#include "system/forces/units/RenderUnitMachine.h"
 #include "system/forces/units/WeaponFields.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/stream/Ring.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/foundation/math/Geometry.h"
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -382,5 +385,32 @@ TEST_F(UnitMoveStepTest, StragglerOfAFightingFormIsLost)
     pUnit->GetForm()->m_nState = CForm::STATE_FIGHTING;
     pUnit->UnitMoveStep(0.1f);
     EXPECT_FALSE(pUnit->IsAlive());
+}
+// The animation follows the mean of the last ten step speeds, whether they change or stay; a
+// soldier in melee steps at the fight's speed factor, which the test sets step by step.
+TEST_F(UnitMoveStepTest, AnimationSpeedIsTheMeanOfTheLastTenStepSpeeds)
+{
+    CUnit* pUnit = Soldier(PlayerA(), 100.0f, 100.0f, CForm::STATE_FIGHTING);
+    pUnit->SetInMelee(true);
+    pUnit->SetTargetPosition(VECTOR(400.0f, 100.0f, 0.0f));
+    auto* pRender = dynamic_cast<CRenderUnitMachine*>(pUnit->GetRenderUnit());
+    ASSERT_NE(pRender, nullptr);
+    const float flWas = gpConstArray->GetFloat(UNIT_SEBESSEGSZORZO_HARC_ESETEN);
+    CRing<float, 10> expected;
+    int nStep = 0;
+    for (const auto& [flFactor, nSteps] : {std::pair{1.0f, 14}, {0.5f, 3}, {1.0f, 12}, {0.7f, 12}, {1.0f, 11}})
+        for (int i = 0; i < nSteps; ++i, ++nStep)
+        {
+            gpConstArray->SetByName("UNIT_SEBESSEGSZORZO_HARC_ESETEN", flFactor);
+            m_pCore->UpdatePlacementGrid();
+            pUnit->UnitMoveStep(0.1f);
+            expected.Push(flFactor);
+            float flSum = 0.0f;
+            for (int k = 0; k < expected.GetCount(); ++k)
+                flSum += expected.GetAt(k);
+            ASSERT_EQ(pRender->GetAnimationSpeed(), flSum / static_cast<float>(expected.GetCount())) << "step " << nStep;
+        }
+    gpConstArray->SetByName("UNIT_SEBESSEGSZORZO_HARC_ESETEN", flWas);
+    EXPECT_LT(pUnit->GetPosition().x, 400.0f);
 }
 } // namespace

@@ -293,6 +293,34 @@ TEST_F(UnitSaveTest, KeptHeadingsOutsideATurnFailTheLoad)
     }
 }
 
+// More kept headings than the record holds in place go through the save in their order, and
+// the loaded soldier trims them as the one that stored them would.
+TEST_F(UnitSaveTest, ALongListOfKeptHeadingsRoundTrips)
+{
+    const int nWasKept = gpConstArray->GetInt(UNIT_ELOZO_IRANYOK_SZAMA);
+    gpConstArray->SetIntByIndex(UNIT_ELOZO_IRANYOK_SZAMA, 20);
+    CUnit unit;
+    Prepare(unit);
+    for (int i = 0; i < 25; ++i)
+        unit.RecordHeading(VECTOR(1.0f, 0.1f * static_cast<float>(i), 0.0f));
+    ASSERT_EQ(unit.GetHeadings().GetCount(), 20);
+    const std::vector<BYTE> aBytes = Store(unit);
+
+    CUnit copy;
+    Load(copy, aBytes);
+    ASSERT_EQ(copy.GetHeadings().GetCount(), 20);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(copy.GetHeadings()[i], unit.GetHeadings()[i]) << i;
+
+    gpConstArray->SetIntByIndex(UNIT_ELOZO_IRANYOK_SZAMA, 3);
+    unit.RecordHeading(VECTOR(0.0f, 1.0f, 0.0f));
+    copy.RecordHeading(VECTOR(0.0f, 1.0f, 0.0f));
+    gpConstArray->SetIntByIndex(UNIT_ELOZO_IRANYOK_SZAMA, nWasKept);
+    ASSERT_EQ(copy.GetHeadings().GetCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(copy.GetHeadings()[i], unit.GetHeadings()[i]) << i;
+}
+
 TEST_F(UnitSaveTest, EnemyRecords)
 {
     CForm* pFoes = MakeForm(PlayerB(), 3);

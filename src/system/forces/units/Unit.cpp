@@ -122,7 +122,7 @@ public:
             ring.Push(afValues[i]);
     }
     // Loaded values outside [fLowest, fHighest] fail the load.
-    void Floats(AArray<float>& a, float fLowest, float fHighest)
+    void Floats(CKeptHeadings& a, float fLowest, float fHighest)
     {
         if (m_Buffer.IsStoring())
         {
@@ -268,6 +268,7 @@ void CUnit::ResetState()
     m_fInPlace = true;
     m_flAccelFactor = 1.0f;
     m_SpeedRing.RemoveAll();
+    m_nSpeedsAlike = 0;
     m_SlopeRing.RemoveAll();
     m_Floats.RemoveAll();
 }
@@ -377,6 +378,9 @@ void CUnit::SerializeSimpleMembers(CSLBuffer& buffer)
         io.Float(m_flAccelFactor);
         io.Float(m_flAccelTime);
         io.Ring(m_SpeedRing, RING_LIMIT);
+        // A loaded ring is summed afresh until it has been seen steady again.
+        if (!buffer.IsStoring())
+            m_nSpeedsAlike = 0;
         io.Ring(m_SlopeRing, RING_LIMIT);
         io.Float(m_flKnockdownTimer);
         io.Bool(m_fDetourStep);

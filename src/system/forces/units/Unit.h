@@ -8,6 +8,7 @@
 // the spells) happen there exactly once. The form owns its units.
 
 #include "system/forces/movement/MovingUnit.h"
+#include "system/forces/units/KeptHeadings.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/foundation/Prefetch.h"
 #include "system/foundation/math/Atan2Memo.h"
@@ -21,6 +22,7 @@
 #include "system/spells/MagicStoreHolder.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 class CForm;
@@ -270,7 +272,7 @@ public:
     void SetBlocked(bool bBlocked) { m_fBlocked = bBlocked; }
     float GetWaitAccumulator() const { return m_flWaitAccumulator; }
     float GetWaitTimer() const { return m_flWaitTimer; }
-    const AArray<float>& GetHeadings() const { return m_Floats; }
+    const CKeptHeadings& GetHeadings() const { return m_Floats; }
     const AMap<CUnit*, DWORD>& GetTrampleTimes() const { return m_TrampleTimes; }
     float GetKnockdownTimer() const { return m_flKnockdownTimer; }
     bool IsTurnPending() const { return m_fTurnPending; }
@@ -291,13 +293,9 @@ public:
         PrefetchForRead(&m_pEnemy);
         PrefetchForRead(&m_Attackers);
     }
-    // And for the kept headings, which lie apart from the record; read a few units after the
-    // step fields were asked for, when the record's line is near.
-    void PrefetchKeptHeadings() const
-    {
-        if (m_Floats.GetCount() > 0)
-            PrefetchForRead(&m_Floats[0]);
-    }
+    // And for the kept headings' line of the record; read a few units after the step fields
+    // were asked for, when the record's line is near.
+    void PrefetchKeptHeadings() const { PrefetchForRead(&m_Floats); }
     // And for the first two lines of a render unit, where a headless one keeps its timeline.
     static void PrefetchRenderUnit(const IRenderUnit* pRenderUnit)
     {
@@ -383,6 +381,11 @@ protected:
     float m_flAccelFactor = 1.0f;
     float m_flAccelTime = 0.0f;
     CRing<float, 10> m_SpeedRing;
+    // How many of the speed ring's newest values are alike (up to its size), and the value and
+    // mean of the last ring found full of one value (none at first: no speed equals NaN).
+    int m_nSpeedsAlike = 0;
+    float m_flSteadySpeed = std::numeric_limits<float>::quiet_NaN();
+    float m_flSteadySpeedMean = 0.0f;
     CRing<float, 10> m_SlopeRing;
     DWORD m_dwLastBlockTime = 0;
     DWORD m_nBlockCount = 0;
@@ -392,7 +395,7 @@ protected:
     float m_flPursuitTimer = 0.0f;
     bool m_fDetourStep = false;
     bool m_fTurnPending = false;
-    AArray<float> m_Floats;
+    CKeptHeadings m_Floats;
     AMap<CUnit*, DWORD> m_TrampleTimes;
 
 public:
@@ -460,6 +463,8 @@ private:
     bool StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& placement);
     VECTOR FindDetourDirection(const SStepInput& in, int nDetourSteps);
     void ComputeStepSpeeds(float flDt, float& flS1, float& flS2);
+    void PushAnimationSpeed(float flSpeed);
+    float GetMeanAnimationSpeed();
     SStep TryStep(float flDt, const SPositionDir& goal, float flSpeed, float flLongest);
     bool TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, float flDt, SPositionDir& placement);
     bool IsPlaceFree(float x, float y, CUnit** ppBlocker, float* pflDistance);

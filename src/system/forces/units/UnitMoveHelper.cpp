@@ -5,6 +5,7 @@
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/movement/BodyPlace.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/forces/units/Unit.h"
@@ -373,6 +374,24 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
         return nullptr;
     const bool bOwnFormOnly = m_pForm->GetState() == CForm::STATE_STANDING;
     const float flSpacing = GetStepConstants().fPushProbeSpacing;
+    const CPlayer* pPlayer = GetPlayer();
+    // Neighbours of forms that cannot be in the way are passed over unread. The value a form's
+    // units carry is what the spacing adds to their radii.
+    const auto accept = [&](const CForm* pOtherForm, float& flExtra) {
+        flExtra = pOtherForm == m_pForm ? 0.0f : flSpacing;
+        return pOtherForm && pOtherForm->GetPlayer() == pPlayer &&
+               (pOtherForm->GetState() == CForm::STATE_STANDING || pOtherForm->GetState() == CForm::STATE_REFORMING) &&
+               bOwnFormOnly == (pOtherForm == m_pForm);
+    };
+    // Mostly no form around can be in the way (a marching army's soldiers are all under way):
+    // then nothing more is worked out.
+    const bool bAnyForm = std::any_of(pGroups->apForms.begin(), pGroups->apForms.end(), [&](const CForm* pOtherForm) {
+        float flExtra = 0.0f;
+        return accept(pOtherForm, flExtra);
+    });
+    if (!bAnyForm)
+        return nullptr;
+
     const int nProbes = GetStepConstants().nPushProbes;
     const VECTOR vUnit = UnitXY(vStep);
     // The probes lie on a stretch of this length from the unit: a neighbour farther from it than
@@ -380,38 +399,52 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
     const float flStretch = std::abs(flSpacing) * static_cast<float>(std::max(0, nProbes - 1)) *
                                 std::sqrt(vUnit.x * vUnit.x + vUnit.y * vUnit.y) +
                             1.0f;
-    const CPlayer* pPlayer = GetPlayer();
-    // Read in place (nothing below changes the grid), by form: neighbours of forms that cannot
-    // be in the way are passed over unread.
-    CUnit* pFound = nullptr;
-    const auto accept = [&](const CForm* pOtherForm) {
-        return pOtherForm && pOtherForm->GetPlayer() == pPlayer &&
-               (pOtherForm->GetState() == CForm::STATE_STANDING || pOtherForm->GetState() == CForm::STATE_REFORMING) &&
-               bOwnFormOnly == (pOtherForm == m_pForm);
-    };
-    CPlacementChecker::VisitByForm(*pNear, *pGroups, accept, [&](CUnit* pOther) {
-        if (pOther == this || !pOther->IsAlive() || pOther->m_fMoving)
-            return false;
-        float flRadii = m_Properties.m_fRadius + pOther->m_Properties.m_fRadius;
-        if (pOther->GetForm() != m_pForm)
-            flRadii += flSpacing;
-        const float dx0 = pOther->GetPosition().x - m_Pos.m_vPosition.x;
-        const float dy0 = pOther->GetPosition().y - m_Pos.m_vPosition.y;
+    const float flOwnRadius = m_Properties.m_fRadius;
+    const float x = m_Pos.m_vPosition.x;
+    const float y = m_Pos.m_vPosition.y;
+    // Whether a neighbour at (ox, oy) whose radii with this unit's add up to flRadii meets one of
+    // the probes.
+    const auto meets = [&](float ox, float oy, float flRadii) {
+        const float dx0 = ox - x;
+        const float dy0 = oy - y;
         const float flReach = std::abs(flRadii) + flStretch;
         if (dx0 * dx0 + dy0 * dy0 > flReach * flReach)
             return false;
         for (int j = 0; j < nProbes; ++j)
         {
             const float flAlong = static_cast<float>(j) * flSpacing;
-            const float dx = pOther->GetPosition().x - (m_Pos.m_vPosition.x + vUnit.x * flAlong);
-            const float dy = pOther->GetPosition().y - (m_Pos.m_vPosition.y + vUnit.y * flAlong);
+            const float dx = ox - (x + vUnit.x * flAlong);
+            const float dy = oy - (y + vUnit.y * flAlong);
             if (dx * dx + dy * dy <= flRadii * flRadii)
-            {
-                pFound = pOther;
                 return true;
-            }
         }
         return false;
+    };
+    CUnit* pFound = nullptr;
+    const CPlacementChecker::PlaceList* pPlaces = gpCore->GetPlacementChecker()->GetNeighbourPlaces(pNear);
+    if (pPlaces)
+    {
+        // The neighbours' compact place records give their places and radii: the few whose
+        // circles reach a probe are the only soldiers whose own records are read.
+        CPlacementChecker::VisitByFormWith<float>(*pNear, *pGroups, accept, [&](CUnit* pOther, float flExtra, int nAt) {
+            const SBodyPlace& place = *(*pPlaces)[static_cast<size_t>(nAt)];
+            if (!meets(place.x, place.y, flOwnRadius + place.fRadius + flExtra))
+                return false;
+            if (pOther == this || !pOther->IsAlive() || pOther->m_fMoving)
+                return false;
+            pFound = pOther;
+            return true;
+        });
+        return pFound;
+    }
+    CPlacementChecker::VisitByFormWith<float>(*pNear, *pGroups, accept, [&](CUnit* pOther, float flExtra, int) {
+        if (pOther == this || !pOther->IsAlive() || pOther->m_fMoving)
+            return false;
+        if (!meets(pOther->GetPosition().x, pOther->GetPosition().y,
+                   flOwnRadius + pOther->m_Properties.m_fRadius + flExtra))
+            return false;
+        pFound = pOther;
+        return true;
     });
     return pFound;
 }
@@ -430,15 +463,7 @@ bool CUnit::RecordSteadyHeading(const VECTOR& vStep)
 
 void CUnit::RecordHeadingAngle(float flHeading)
 {
-    const int nKept = GetStepConstants().nKeptHeadings;
-    if (nKept <= 0)
-    {
-        m_Floats.RemoveAll();
-        return;
-    }
-    while (m_Floats.GetCount() >= nKept)
-        m_Floats.RemoveAt(0);
-    m_Floats.Add(flHeading);
+    m_Floats.Record(flHeading, GetStepConstants().nKeptHeadings);
 }
 
 bool CUnit::IsHeadingSteady(const VECTOR& vStep) const { return IsHeadingAngleSteady(HeadingOf(vStep)); }

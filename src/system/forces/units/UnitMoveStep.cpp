@@ -235,18 +235,40 @@ void CUnit::ComputeStepSpeeds(float flDt, float& flS1, float& flS2)
         flAnimation = GetStepConstants().fFightSpeedFactor;
         flS1 = form.GetUnitSpeed() * flAnimation;
     }
-    m_SpeedRing.Push(flAnimation);
+    PushAnimationSpeed(flAnimation);
     if (m_pRenderUnit)
-    {
-        float flSum = 0.0f;
-        for (int i = 0; i < m_SpeedRing.GetCount(); ++i)
-            flSum += m_SpeedRing.GetAt(i);
-        m_pRenderUnit->SetAnimationSpeed(flSum / static_cast<float>(m_SpeedRing.GetCount()));
-    }
+        m_pRenderUnit->SetAnimationSpeed(GetMeanAnimationSpeed());
     const bool bHurry = form.IsAttackingOrArmyAttacking() || form.IsRunning() || form.GetState() == CForm::STATE_ROUTED;
     flS2 = flS1 * (bHurry ? GetStepConstants().fCatchUpChargeFactor : GetStepConstants().fCatchUpWalkFactor);
     if (!IsOnFoot() && bFighting)
         flS2 = flS2 * 0.7f;
+}
+
+void CUnit::PushAnimationSpeed(float flSpeed)
+{
+    const bool bAlike = m_SpeedRing.GetCount() > 0 && m_SpeedRing.GetAt(0) == flSpeed;
+    m_nSpeedsAlike = bAlike ? std::min(m_nSpeedsAlike + 1, m_SpeedRing.GetCapacity()) : 1;
+    m_SpeedRing.Push(flSpeed);
+}
+
+// The mean of the speed ring, newest first. A ring full of one value has the mean it had the
+// last time it was full of that value, so a soldier at a steady pace sums it once.
+float CUnit::GetMeanAnimationSpeed()
+{
+    const float flNewest = m_SpeedRing.GetAt(0);
+    const bool bSteady = m_SpeedRing.GetCount() == m_SpeedRing.GetCapacity() && m_nSpeedsAlike >= m_SpeedRing.GetCount();
+    if (bSteady && flNewest == m_flSteadySpeed)
+        return m_flSteadySpeedMean;
+    float flSum = 0.0f;
+    for (int i = 0; i < m_SpeedRing.GetCount(); ++i)
+        flSum += m_SpeedRing.GetAt(i);
+    const float flMean = flSum / static_cast<float>(m_SpeedRing.GetCount());
+    if (bSteady)
+    {
+        m_flSteadySpeed = flNewest;
+        m_flSteadySpeedMean = flMean;
+    }
+    return flMean;
 }
 
 bool CUnit::StepTowardsTarget(float flDt, SPositionDir& placement, bool& bArrived)
