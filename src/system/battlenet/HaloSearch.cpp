@@ -31,6 +31,29 @@ std::vector<const MovementVertex*>& ReservedCells()
     static std::vector<const MovementVertex*> aCells;
     return aCells;
 }
+// A place's disc qualified only with every cell at the place's index plus the offset's index on
+// the net, off its border and open, so with the same disc and net size those cells are all a
+// fresh search would read for it: the place stands while they are open ground inside the active
+// rectangle.
+bool IsStillOpen(const C_Halo& net, int nPlace, const std::vector<SDiscOffset>& aDisc)
+{
+    const MovementVertex* pCells = net.GetCells();
+    if (pCells[nPlace].IsFormObstacle())
+        return false;
+    const C_Halo::SRect& rect = net.GetActiveRect();
+    for (const SDiscOffset& offset : aDisc)
+    {
+        const std::int64_t m = static_cast<std::int64_t>(nPlace) + offset.nIndex;
+        if (m < 0 || m >= net.GetCellCount())
+            return false;
+        const MovementVertex& cell = pCells[m];
+        const float x = static_cast<float>(cell.x);
+        const float y = static_cast<float>(cell.y);
+        if (cell.IsFormObstacle() || !(x >= rect.m_fMinX && x <= rect.m_fMaxX && y >= rect.m_fMinY && y <= rect.m_fMaxY))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -79,6 +102,18 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
                     aPattern.push_back({i - nCentre, c - nColumn, r - nRow});
             }
         }
+    }
+
+    // A search asked again round the same cell: the kept answer stands while the ground it
+    // rested on is as it was.
+    const CFreePlaceMemo::SAnswer* pKept = bTemporary ? m_freePlaceMemo.Find(nCentre, fRadius) : nullptr;
+    if (pKept && pKept->nWidth == m_iWidth && pKept->nHeight == m_iHeight && pKept->aDisc == aPattern &&
+        IsStillBlocked(pKept->aBlocked))
+    {
+        if (pKept->nPlace < 0)
+            return nullptr;
+        if (IsStillOpen(*this, pKept->nPlace, aPattern))
+            return &m_pCells[static_cast<size_t>(pKept->nPlace)];
     }
 
     // A disc offset's cell is the cell at the candidate's index plus the offset's index, so a
@@ -246,19 +281,6 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         return false;
     };
 
-    // A search asked again round the same cell: the kept answer stands while the ground it
-    // rested on is as it was.
-    const CFreePlaceMemo::SAnswer* pKept = bTemporary ? m_freePlaceMemo.Find(nCentre, fRadius) : nullptr;
-    if (pKept && pKept->nWidth == m_iWidth && pKept->nHeight == m_iHeight && pKept->aDisc == aPattern &&
-        IsStillBlocked(pKept->aBlocked))
-    {
-        if (pKept->nPlace < 0)
-            return nullptr;
-        const int nPlace = pKept->nPlace;
-        if (!m_pCells[static_cast<size_t>(nPlace)].IsFormObstacle() && Qualifies(nPlace, nPlace % m_iWidth, nPlace / m_iWidth))
-            return &m_pCells[static_cast<size_t>(nPlace)];
-        bBlocker = false;
-    }
     CFreePlaceMemo::SAnswer* pMemo = bTemporary ? &m_freePlaceMemo.Slot(nCentre, fRadius) : nullptr;
     if (pMemo)
     {
