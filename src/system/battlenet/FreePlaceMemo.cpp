@@ -40,8 +40,15 @@ CFreePlaceMemo::SAnswer& CFreePlaceMemo::Slot(int nCentre, float fRadius)
     return answer;
 }
 
-void CFreePlaceMemo::Clear()
+void CFreePlaceMemo::SetDisc(SAnswer& answer, const std::vector<SDiscOffset>& aDisc)
 {
-    m_aAnswers.clear();
-    m_nNext = 0;
+    if (HasDisc(answer, aDisc))
+        return;
+    for (const SAnswer& other : m_aAnswers)
+        if (&other != &answer && HasDisc(other, aDisc))
+        {
+            answer.pDisc = other.pDisc;
+            return;
+        }
+    answer.pDisc = std::make_shared<const std::vector<SDiscOffset>>(aDisc);
 }

@@ -7,6 +7,7 @@
 // Nothing needs to tell the memo of the net's changes: it reads the cells it rests on.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CFreePlaceMemo
@@ -28,7 +29,8 @@ public:
         std::uint32_t uRadiusBits = 0;
         int nWidth = 0;
         int nHeight = 0;
-        std::vector<SDiscOffset> aDisc;
+        // Shared by the slots whose searches laid the same disc.
+        std::shared_ptr<const std::vector<SDiscOffset>> pDisc;
         // A cell index for blocked disc ground (blocked ground or outside the active
         // rectangle), or the complement (~index) of a candidate that was itself blocked ground.
         std::vector<int> aBlocked;
@@ -41,7 +43,12 @@ public:
     const SAnswer* Find(int nCentre, float fRadius) const;
     // The slot to fill for the centre and radius: its own when kept, else the oldest.
     SAnswer& Slot(int nCentre, float fRadius);
-    void Clear();
+    // Gives the slot the disc, shared with another slot that holds an equal one.
+    void SetDisc(SAnswer& answer, const std::vector<SDiscOffset>& aDisc);
+    static bool HasDisc(const SAnswer& answer, const std::vector<SDiscOffset>& aDisc)
+    {
+        return answer.pDisc && *answer.pDisc == aDisc;
+    }
 
 private:
     static std::uint32_t RadiusBits(float fRadius);

@@ -107,7 +107,7 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
     // A search asked again round the same cell: the kept answer stands while the ground it
     // rested on is as it was.
     const CFreePlaceMemo::SAnswer* pKept = bTemporary ? m_freePlaceMemo.Find(nCentre, fRadius) : nullptr;
-    if (pKept && pKept->nWidth == m_iWidth && pKept->nHeight == m_iHeight && pKept->aDisc == aPattern &&
+    if (pKept && pKept->nWidth == m_iWidth && pKept->nHeight == m_iHeight && CFreePlaceMemo::HasDisc(*pKept, aPattern) &&
         IsStillBlocked(pKept->aBlocked))
     {
         if (pKept->nPlace < 0)
@@ -286,7 +286,7 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
     {
         pMemo->nWidth = m_iWidth;
         pMemo->nHeight = m_iHeight;
-        pMemo->aDisc = aPattern;
+        m_freePlaceMemo.SetDisc(*pMemo, aPattern);
         pMemo->aBlocked.clear();
         pMemo->nPlace = -1;
     }
