@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -169,6 +171,104 @@ TEST_F(NetSearchTest, ScatteredBlockedGroundGivesThePlainSearchesPlace)
                     << nBlocked << " blocked, radius " << fRadius << ", centre " << Index(pCentre);
             }
     }
+}
+
+// A net with the same size, spacing, cells and active rectangle as the one given, and none of
+// its kept answers: what a fresh search gives.
+void CopyNet(const C_Halo& from, C_Halo& to)
+{
+    MakeRegularNet(to, from.GetWidth(), from.GetHeight(), from.GetCellWidth());
+    std::copy(from.GetCells(), from.GetCells() + from.GetCellCount(), to.GetCells());
+    const C_Halo::SRect& rect = from.GetActiveRect();
+    to.SetActiveRect(rect.m_fMinX, rect.m_fMinY, rect.m_fMaxX, rect.m_fMaxY);
+    to.SetActiveRectEnabled(from.IsActiveRectEnabled());
+}
+
+// The same searches asked again and again while the ground changes under them, cell by cell
+// through the cells' pointers, by the active rectangle, and by a net made anew: every answer is
+// the one a fresh net with the same ground gives, and the searches round blocked ground that
+// changed nothing they rest on go on giving the same place.
+TEST_F(NetSearchTest, KeptAnswersFollowEveryChangeOfTheGround)
+{
+    std::mt19937 random(1229);
+    const auto Uniform = [&random](int nCount) { return static_cast<int>(random() % static_cast<unsigned>(nCount)); };
+    const auto Scatter = [&](int nDensity) {
+        for (int i = 0; i < m_net.GetCellCount(); ++i)
+            m_net.GetCellByIndex(i)->SetGroundCode(Uniform(100) < nDensity ? TEREPTIPUS_FORM_AKADALY : TEREPTIPUS_MEZO);
+    };
+    Scatter(35);
+    const struct
+    {
+        int nColumn;
+        int nRow;
+        float fRadius;
+    } kSearches[] = {{15, 15, 0.0f},  {15, 15, 150.0f}, {10, 20, 260.0f}, {3, 4, 150.0f},  {26, 27, 200.0f},
+                     {12, 8, 420.0f}, {20, 12, 100.0f}, {1, 14, 120.0f},  {7, 24, 310.0f}, {22, 3, 0.0f}};
+    int nCompared = 0;
+    int nMoved = 0;
+    std::vector<int> aLast(std::size(kSearches), -2);
+    for (int nRound = 0; nRound < 400; ++nRound)
+    {
+        const int nChange = Uniform(20);
+        if (nRound == 150)
+        {
+            // A net of another size and spacing in the same object.
+            MakeRegularNet(m_net, 24, 32, 80.0f);
+            Scatter(25);
+        }
+        else if (nRound == 300)
+        {
+            MakeRegularNet(m_net, 30, 30, 100.0f);
+            Scatter(45);
+        }
+        else if (nChange == 0)
+        {
+            const float fLow = static_cast<float>(Uniform(800));
+            const float fHigh = 1600.0f + static_cast<float>(Uniform(1200));
+            m_net.SetActiveRect(fLow, fLow * 0.5f, fHigh, fHigh);
+        }
+        else if (nChange == 1)
+        {
+            m_net.SetActiveRect(-100000.0f, -100000.0f, 100000.0f, 100000.0f);
+            m_net.SetActiveRectEnabled(Uniform(2) == 0);
+        }
+        else
+        {
+            // Mostly near the searches' centres, where the cells they rest on lie.
+            for (int n = 1 + Uniform(3); n > 0; --n)
+            {
+                const auto& near = kSearches[Uniform(static_cast<int>(std::size(kSearches)))];
+                const int c = std::clamp(near.nColumn + Uniform(9) - 4, 0, m_net.GetWidth() - 1);
+                const int r = std::clamp(near.nRow + Uniform(9) - 4, 0, m_net.GetHeight() - 1);
+                MovementVertex* pCell = m_net.GetCellAtColRow(c, r);
+                const int nCode = pCell->IsFormObstacle() ? (Uniform(2) ? TEREPTIPUS_MEZO : TEREPTIPUS_UNIT_AKADALY)
+                                                          : TEREPTIPUS_FORM_AKADALY;
+                pCell->SetGroundCode(nCode);
+            }
+        }
+        C_Halo fresh;
+        CopyNet(m_net, fresh);
+        for (size_t i = 0; i < std::size(kSearches); ++i)
+        {
+            const auto& search = kSearches[i];
+            MovementVertex* pCentre = m_net.GetCellAtColRow(search.nColumn, search.nRow);
+            // Twice: the second is answered from what the first kept.
+            const int nKept = Index(m_net.FindFreePlace(pCentre, search.fRadius, true));
+            const int nAgain = Index(m_net.FindFreePlace(pCentre, search.fRadius, true));
+            int nFresh = -1;
+            if (!fresh.GetCellIndexOf(
+                    fresh.FindFreePlace(fresh.GetCellAtColRow(search.nColumn, search.nRow), search.fRadius, true), nFresh))
+                nFresh = -1;
+            EXPECT_EQ(nKept, nFresh) << "round " << nRound << ", search " << i;
+            EXPECT_EQ(nAgain, nFresh) << "round " << nRound << ", search " << i;
+            nMoved += aLast[i] != -2 && aLast[i] != nFresh ? 1 : 0;
+            aLast[i] = nFresh;
+            ++nCompared;
+        }
+    }
+    // The changes moved many answers, so kept answers were put to the test.
+    EXPECT_GT(nMoved, 100);
+    EXPECT_EQ(nCompared, 4000);
 }
 
 TEST_F(NetSearchTest, ReservingCallsHandOutPlacesThatDoNotOverlap)

@@ -22,10 +22,14 @@ double RoundHalfUp(double v)
 
 // Whether v (at least 0) lies farther than fMargin (relative) from the nearest k + 0.5, where
 // rounding half up changes its answer.
+bool IsFractionClearOfHalf(double v, double fFraction, double fMargin)
+{
+    return std::fabs(fFraction - 0.5) > fMargin * (v + 1.0);
+}
+
 bool IsClearOfHalf(double v, double fMargin)
 {
-    const double fFraction = v - std::trunc(v);
-    return std::fabs(fFraction - 0.5) > fMargin * (v + 1.0);
+    return IsFractionClearOfHalf(v, v - std::trunc(v), fMargin);
 }
 
 } // namespace
@@ -135,7 +139,23 @@ bool C_Halo::GetNearestColRow(int& nColumn, int& nRow, float x, float y) const
         // is divided as below.
         const double qx = dx * m_spacingInverse.dInvWidth;
         const double qy = dy * m_spacingInverse.dInvDepth;
-        if (IsClearOfHalf(qx, 1e-9) && IsClearOfHalf(qy, 1e-6))
+        // Both are at least 0 here; below 2^30 their whole parts are ints, and the fraction
+        // over the int is the fraction over the truncated double, exactly.
+        constexpr double INT_RANGE = 1073741824.0;
+        if (qx < INT_RANGE && qy < INT_RANGE)
+        {
+            const int nWholeX = static_cast<int>(qx);
+            const int nWholeY = static_cast<int>(qy);
+            const double fFractionX = qx - static_cast<double>(nWholeX);
+            const double fFractionY = qy - static_cast<double>(nWholeY);
+            if (IsFractionClearOfHalf(qx, fFractionX, 1e-9) && IsFractionClearOfHalf(qy, fFractionY, 1e-6))
+            {
+                nColumn = std::min(nWholeX + (fFractionX >= 0.5 ? 1 : 0), m_iWidth - 1);
+                nRow = std::min(nWholeY + (fFractionY >= 0.5 ? 1 : 0), m_iHeight - 1);
+                return true;
+            }
+        }
+        else if (IsClearOfHalf(qx, 1e-9) && IsClearOfHalf(qy, 1e-6))
         {
             nColumn = ClampedIndex(RoundHalfUp(qx), m_iWidth);
             nRow = ClampedIndex(RoundHalfUp(qy), m_iHeight);

@@ -12,6 +12,7 @@
 #include "platform/mfc/String.h"
 #include "system/battlenet/ByPassRoad.h"
 #include "system/battlenet/DeployZone.h"
+#include "system/battlenet/FreePlaceMemo.h"
 #include "system/battlenet/MovementVertex.h"
 #include "system/battlenet/NetDebugView.h"
 #include "system/battlenet/NetRecords.h"
@@ -310,6 +311,9 @@ public:
 
 private:
     bool IsDiscFree(int nColumn, int nRow, int nReachX, int nReachY) const;
+    // Whether every cell a kept free-place answer found blocked still is (see CFreePlaceMemo).
+    bool IsStillBlocked(const std::vector<int>& aBlocked) const;
+    CFreePlaceMemo m_freePlaceMemo;
     AArray<int> m_aReservedCells; // by cell index; emptied by a fresh search and after 5000
 
     void RefreshRoadView();

@@ -14,13 +14,7 @@ namespace
 {
 constexpr size_t RESERVATION_LIMIT = 5000;
 
-// A cell of a search's disc: its index, column and row from the disc's centre.
-struct SDiscOffset
-{
-    int nIndex;
-    int nColumn;
-    int nRow;
-};
+using SDiscOffset = CFreePlaceMemo::SDiscOffset;
 
 // One row of a search's disc, an unbroken run of columns, from the disc's centre.
 struct SDiscSpan
@@ -36,6 +30,29 @@ std::vector<const MovementVertex*>& ReservedCells()
 {
     static std::vector<const MovementVertex*> aCells;
     return aCells;
+}
+// A place's disc qualified only with every cell at the place's index plus the offset's index on
+// the net, off its border and open, so with the same disc and net size those cells are all a
+// fresh search would read for it: the place stands while they are open ground inside the active
+// rectangle.
+bool IsStillOpen(const C_Halo& net, int nPlace, const std::vector<SDiscOffset>& aDisc)
+{
+    const MovementVertex* pCells = net.GetCells();
+    if (pCells[nPlace].IsFormObstacle())
+        return false;
+    const C_Halo::SRect& rect = net.GetActiveRect();
+    for (const SDiscOffset& offset : aDisc)
+    {
+        const std::int64_t m = static_cast<std::int64_t>(nPlace) + offset.nIndex;
+        if (m < 0 || m >= net.GetCellCount())
+            return false;
+        const MovementVertex& cell = pCells[m];
+        const float x = static_cast<float>(cell.x);
+        const float y = static_cast<float>(cell.y);
+        if (cell.IsFormObstacle() || !(x >= rect.m_fMinX && x <= rect.m_fMaxX && y >= rect.m_fMinY && y <= rect.m_fMaxY))
+            return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -87,6 +104,18 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         }
     }
 
+    // A search asked again round the same cell: the kept answer stands while the ground it
+    // rested on is as it was.
+    const CFreePlaceMemo::SAnswer* pKept = bTemporary ? m_freePlaceMemo.Find(nCentre, fRadius) : nullptr;
+    if (pKept && pKept->nWidth == m_iWidth && pKept->nHeight == m_iHeight && CFreePlaceMemo::HasDisc(*pKept, aPattern) &&
+        IsStillBlocked(pKept->aBlocked))
+    {
+        if (pKept->nPlace < 0)
+            return nullptr;
+        if (IsStillOpen(*this, pKept->nPlace, aPattern))
+            return &m_pCells[static_cast<size_t>(pKept->nPlace)];
+    }
+
     // A disc offset's cell is the cell at the candidate's index plus the offset's index, so a
     // blocked cell found for one candidate fails every later candidate whose disc holds it:
     // neighbouring candidates share most of their discs, and the last blocked cell is tried first.
@@ -115,10 +144,15 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
     bool bBlocker = false;
     int nBlockerColumn = 0;
     int nBlockerRow = 0;
+    // The cell whose blocked ground failed the last candidate; -1 when the net's size alone did
+    // (a disc off the net or on its border).
+    int nFailedBy = -1;
     const auto NoteBlocker = [&](int nCellColumn, int nCellRow) {
         bBlocker = true;
         nBlockerColumn = nCellColumn;
         nBlockerRow = nCellRow;
+        const bool bBorder = nCellColumn == 0 || nCellColumn == m_iWidth - 1 || nCellRow == 0 || nCellRow == m_iHeight - 1;
+        nFailedBy = bBorder ? -1 : nCellRow * m_iWidth + nCellColumn;
     };
     const auto BlockerInDisc = [&](int nCandidateColumn, int nCandidateRow) {
         if (!bBlocker)
@@ -130,7 +164,10 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
     };
     const auto Qualifies = [&](int nCandidate, int nCandidateColumn, int nCandidateRow) {
         if (BlockerInDisc(nCandidateColumn, nCandidateRow))
+        {
+            NoteBlocker(nBlockerColumn, nBlockerRow);
             return false;
+        }
         for (const SDiscOffset& offset : aPattern)
         {
             // Off the border the offsets give the cell's column and row without a division.
@@ -148,7 +185,10 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
             }
             const std::int64_t m = static_cast<std::int64_t>(nCandidate) + offset.nIndex;
             if (m < 0 || m >= m_iCellCount)
+            {
+                nFailedBy = -1;
                 return false;
+            }
             const MovementVertex& cell = m_pCells[static_cast<size_t>(m)];
             const int c = static_cast<int>(m % m_iWidth);
             const int r = static_cast<int>(m / m_iWidth);
@@ -213,7 +253,10 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
             nCandidateColumn + nMinColumn < 0 || nCandidateColumn + nMaxColumn >= m_iWidth)
             return Qualifies(nCandidate, nCandidateColumn, nCandidateRow);
         if (BlockerInDisc(nCandidateColumn, nCandidateRow))
+        {
+            NoteBlocker(nBlockerColumn, nBlockerRow);
             return false;
+        }
         for (const SDiscSpan& span : aSpans)
         {
             const int* pRow = CountedRow(nCandidateRow + span.nRow);
@@ -238,6 +281,20 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         return false;
     };
 
+    CFreePlaceMemo::SAnswer* pMemo = bTemporary ? &m_freePlaceMemo.Slot(nCentre, fRadius) : nullptr;
+    if (pMemo)
+    {
+        pMemo->nWidth = m_iWidth;
+        pMemo->nHeight = m_iHeight;
+        m_freePlaceMemo.SetDisc(*pMemo, aPattern);
+        pMemo->aBlocked.clear();
+        pMemo->nPlace = -1;
+    }
+    const auto NoteFailure = [pMemo](int nBlocked) {
+        if (pMemo && (pMemo->aBlocked.empty() || pMemo->aBlocked.back() != nBlocked))
+            pMemo->aBlocked.push_back(nBlocked);
+    };
+
     const int nRings = static_cast<int>(0.5f * std::sqrt(static_cast<float>(m_iWidth) * static_cast<float>(m_iHeight)));
     for (int j = 0; j <= nRings; ++j)
     {
@@ -249,14 +306,27 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
                 const int c = nSide == 0 ? nColumn - j : nSide == 1 ? nColumn + j : nColumn + t;
                 const int r = nSide == 0 || nSide == 1 ? nRow + t : nSide == 2 ? nRow - j : nRow + j;
                 MovementVertex* pCandidate = GetCellAtColRow(c, r);
-                if (!pCandidate || pCandidate->IsFormObstacle())
+                if (!pCandidate)
                     continue;
                 const int nCandidate = r * m_iWidth + c;
+                if (pCandidate->IsFormObstacle())
+                {
+                    NoteFailure(~nCandidate);
+                    continue;
+                }
                 constexpr int PLAIN_RINGS = 2;
                 if (!(j < PLAIN_RINGS ? Qualifies(nCandidate, c, r) : QualifiesBySpans(nCandidate, c, r)))
+                {
+                    if (nFailedBy >= 0)
+                        NoteFailure(nFailedBy);
                     continue;
+                }
                 if (bTemporary)
+                {
+                    if (pMemo)
+                        pMemo->nPlace = nCandidate;
                     return pCandidate;
+                }
                 if (IsReserved(nCandidate))
                     goto next_ring;
                 for (const SDiscOffset& offset : aPattern)
@@ -267,6 +337,23 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
     next_ring:;
     }
     return nullptr;
+}
+
+bool C_Halo::IsStillBlocked(const std::vector<int>& aBlocked) const
+{
+    for (const int nBlocked : aBlocked)
+    {
+        if (nBlocked < 0)
+        {
+            if (!m_pCells[static_cast<size_t>(~nBlocked)].IsFormObstacle())
+                return false;
+            continue;
+        }
+        const MovementVertex& cell = m_pCells[static_cast<size_t>(nBlocked)];
+        if (!cell.IsFormObstacle() && IsInActiveRectInclusive(static_cast<float>(cell.x), static_cast<float>(cell.y)))
+            return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

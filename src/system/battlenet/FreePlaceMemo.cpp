@@ -1,0 +1,54 @@
+#include "system/battlenet/FreePlaceMemo.h"
+
+#include <cstring>
+
+std::uint32_t CFreePlaceMemo::RadiusBits(float fRadius)
+{
+    std::uint32_t uBits = 0;
+    std::memcpy(&uBits, &fRadius, sizeof(uBits));
+    return uBits;
+}
+
+const CFreePlaceMemo::SAnswer* CFreePlaceMemo::Find(int nCentre, float fRadius) const
+{
+    const std::uint32_t uBits = RadiusBits(fRadius);
+    for (const SAnswer& answer : m_aAnswers)
+        if (answer.nCentre == nCentre && answer.uRadiusBits == uBits)
+            return &answer;
+    return nullptr;
+}
+
+CFreePlaceMemo::SAnswer& CFreePlaceMemo::Slot(int nCentre, float fRadius)
+{
+    const std::uint32_t uBits = RadiusBits(fRadius);
+    for (SAnswer& answer : m_aAnswers)
+        if (answer.nCentre == nCentre && answer.uRadiusBits == uBits)
+            return answer;
+    SAnswer* pAnswer = nullptr;
+    if (static_cast<int>(m_aAnswers.size()) < SLOTS)
+    {
+        pAnswer = &m_aAnswers.emplace_back();
+    }
+    else
+    {
+        pAnswer = &m_aAnswers[static_cast<size_t>(m_nNext)];
+        m_nNext = (m_nNext + 1) % SLOTS;
+    }
+    SAnswer& answer = *pAnswer;
+    answer.nCentre = nCentre;
+    answer.uRadiusBits = uBits;
+    return answer;
+}
+
+void CFreePlaceMemo::SetDisc(SAnswer& answer, const std::vector<SDiscOffset>& aDisc)
+{
+    if (HasDisc(answer, aDisc))
+        return;
+    for (const SAnswer& other : m_aAnswers)
+        if (&other != &answer && HasDisc(other, aDisc))
+        {
+            answer.pDisc = other.pDisc;
+            return;
+        }
+    answer.pDisc = std::make_shared<const std::vector<SDiscOffset>>(aDisc);
+}

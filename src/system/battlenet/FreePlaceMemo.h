@@ -1,0 +1,58 @@
+#pragma once
+// CFreePlaceMemo: the last answers of the net's free-place searches, each with what it rested
+// on: the disc it laid, the net's size, and the cells whose blocked ground failed the
+// candidates before the answer. A search asked again round the same cell with the same radius
+// is answered from here once the net shows every one of those cells still blocked and the
+// answer's disc still open, which is exactly when a fresh search would give the same cell.
+// Nothing needs to tell the memo of the net's changes: it reads the cells it rests on.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CFreePlaceMemo
+{
+public:
+    // A cell of a search's disc: its index, column and row from the disc's centre.
+    struct SDiscOffset
+    {
+        int nIndex;
+        int nColumn;
+        int nRow;
+
+        bool operator==(const SDiscOffset& other) const = default;
+    };
+
+    struct SAnswer
+    {
+        int nCentre = -1;
+        std::uint32_t uRadiusBits = 0;
+        int nWidth = 0;
+        int nHeight = 0;
+        // Shared by the slots whose searches laid the same disc.
+        std::shared_ptr<const std::vector<SDiscOffset>> pDisc;
+        // A cell index for blocked disc ground (blocked ground or outside the active
+        // rectangle), or the complement (~index) of a candidate that was itself blocked ground.
+        std::vector<int> aBlocked;
+        int nPlace = -1; // the answer's cell index; -1 when no place was found
+    };
+
+    static constexpr int SLOTS = 32;
+
+    // The answer kept for the centre and radius, or null.
+    const SAnswer* Find(int nCentre, float fRadius) const;
+    // The slot to fill for the centre and radius: its own when kept, else the oldest.
+    SAnswer& Slot(int nCentre, float fRadius);
+    // Gives the slot the disc, shared with another slot that holds an equal one.
+    void SetDisc(SAnswer& answer, const std::vector<SDiscOffset>& aDisc);
+    static bool HasDisc(const SAnswer& answer, const std::vector<SDiscOffset>& aDisc)
+    {
+        return answer.pDisc && *answer.pDisc == aDisc;
+    }
+
+private:
+    static std::uint32_t RadiusBits(float fRadius);
+
+    std::vector<SAnswer> m_aAnswers;
+    int m_nNext = 0;
+};
