@@ -96,6 +96,26 @@ TEST_F(FormArrangementTest, InitialPlacementPutsEverySoldierInItsTurnedSlot)
     EXPECT_NEAR(pForm->GetUnit(1)->GetPosition().y, 400.0f + vOffset.x, 0.01f);
 }
 
+TEST_F(FormArrangementTest, ATurnedFormsSlotsAreItsOffsetsTurnedAroundTheUpright)
+{
+    CForm* pForm = MakeTroop(PlayerA(), 12, 500.0f, 500.0f);
+    for (int i = 0; i < 12; ++i)
+        pForm->m_aSlotOffset[i] = VECTOR(17.3f * static_cast<float>(i % 4) - 25.0f, -11.9f * static_cast<float>(i / 4), 2.5f);
+    for (const float fAngle : {0.0f, 0.3f, -1.2f, 1.5707964f, 3.14159274f, -2.9f, 6.0f})
+    {
+        SCOPED_TRACE(fAngle);
+        pForm->OnHeadingChanged(fAngle);
+        for (int i = 0; i < 12; ++i)
+        {
+            VECTOR vTurned = pForm->m_aSlotOffset[i];
+            RotateAroundZ(vTurned, fAngle);
+            EXPECT_EQ(pForm->m_aSlotPos[i].x, vTurned.x);
+            EXPECT_EQ(pForm->m_aSlotPos[i].y, vTurned.y);
+            EXPECT_EQ(pForm->m_aSlotPos[i].z, vTurned.z);
+        }
+    }
+}
+
 TEST_F(FormArrangementTest, TheFormationItHasSendsTheFormNowhere)
 {
     CForm* pForm = MakeStanding(PlayerA(), 6, 300.0f, 300.0f);

@@ -118,6 +118,27 @@ TEST_F(FormSlotLookupTest, TheFirstSoldierOfASlotIsTheOneFound)
     EXPECT_EQ(Centre(*pShared), Centre(*pWithout));
     EXPECT_NE(Centre(*pShared), vFull);
 }
+TEST_F(FormSlotLookupTest, AnotherFormsChangesLeaveATableRightAndItsOwnAreSeen)
+{
+    CForm* pForm = MakeSmallTroop();
+    CForm* pOther = MakeSmallTroop();
+    const VECTOR vOwn = Centre(*pForm);
+    Centre(*pOther);
+    // The other form's slots and list change: this form's walk finds its soldiers as before.
+    pOther->GetUnit(1)->SetSlotIndex(8);
+    std::swap(pOther->m_Units[0], pOther->m_Units[2]);
+    EXPECT_EQ(Centre(*pForm), vOwn);
+    EXPECT_EQ(Centre(*pForm), FreshCentre(*pForm));
+    // Then one of its own, after a counted change elsewhere that its table already followed.
+    pOther->GetUnit(3)->SetSlotIndex(9);
+    EXPECT_EQ(Centre(*pForm), vOwn);
+    pForm->GetUnit(2)->SetSlotIndex(10);
+    const VECTOR vMoved = Centre(*pForm);
+    EXPECT_NE(vMoved, vOwn);
+    EXPECT_EQ(vMoved, FreshCentre(*pForm));
+    EXPECT_EQ(Centre(*pOther), FreshCentre(*pOther));
+}
+
 TEST_F(FormSlotLookupTest, OnlyARealChangeOfASlotIsCounted)
 {
     CForm* pForm = MakeSmallTroop();

@@ -314,15 +314,29 @@ bool CForm::CSlotLookup::IsMadeFrom(const AArray<CUnit*>& aUnits) const
     return true;
 }
 
+bool CForm::CSlotLookup::SlotsAsMade() const
+{
+    // The list first: only then are the units read, through the form's own list.
+    const AArray<CUnit*>& aUnits = m_pForm->m_Units;
+    if (!IsMadeFrom(aUnits))
+        return false;
+    for (int i = 0; i < aUnits.GetCount(); ++i)
+        if (const CUnit* pUnit = aUnits[i]; pUnit && pUnit->GetSlotIndex() != m_anMadeSlots[static_cast<size_t>(i)])
+            return false;
+    return true;
+}
+
 void CForm::CSlotLookup::Make()
 {
     m_apBySlot.fill(nullptr);
     m_apMadeFrom.clear();
+    m_anMadeSlots.clear();
     // The first soldier of a slot is the one the search finds.
     for (CUnit* pUnit : m_pForm->m_Units)
     {
         m_apMadeFrom.push_back(pUnit);
         const int n = pUnit ? pUnit->GetSlotIndex() : -1;
+        m_anMadeSlots.push_back(n);
         if (n >= 0 && n < MAX_UNITS && !m_apBySlot[static_cast<size_t>(n)])
             m_apBySlot[static_cast<size_t>(n)] = pUnit;
     }
@@ -335,8 +349,20 @@ CUnit* CForm::CSlotLookup::At(int nSlot)
 {
     if (nSlot < 0 || nSlot >= MAX_UNITS)
         return m_pForm->FindUnitBySlot(nSlot);
-    if (!m_bMade || m_nSlotChanges != CUnit::GetSlotChangeCount() || m_nFormChanges != CUnit::GetFormChangeCount())
+    if (!m_bMade)
         Make();
+    else if (m_nSlotChanges != CUnit::GetSlotChangeCount() || m_nFormChanges != CUnit::GetFormChangeCount())
+    {
+        // The counts are the whole battle's: most changes are other forms' units, and the table
+        // depends only on the list (compared at the walk's start) and its units' slots.
+        if (SlotsAsMade())
+        {
+            m_nSlotChanges = CUnit::GetSlotChangeCount();
+            m_nFormChanges = CUnit::GetFormChangeCount();
+        }
+        else
+            Make();
+    }
     return m_apBySlot[static_cast<size_t>(nSlot)];
 }
 

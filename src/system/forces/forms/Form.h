@@ -308,6 +308,8 @@ public:
     // Distances to the other forms, refreshed every game step.
     void UpdateDistanceTo(CForm* pOther);
     float GetDistanceToForm(CForm* pOther);
+    // The distance GetDistanceToForm gives when it needs no store; false when it would store one.
+    bool FindKnownDistanceTo(const CForm* pOther, float& fDistance) const;
     void RefreshDistances(CForm* pOther = nullptr);
     void RefreshAllDistances() { RefreshDistances(nullptr); }
     // Where all listed forms stand now, for the refresh of many forms at one moment; null
@@ -619,12 +621,16 @@ private:
 
     private:
         bool IsMadeFrom(const AArray<CUnit*>& aUnits) const;
+        // True when the form's list is the one the table was made from and every unit of it
+        // still has the slot it had then.
+        bool SlotsAsMade() const;
         void Make();
 
         const CForm* m_pForm = nullptr;
         std::array<CUnit*, MAX_UNITS> m_apBySlot{};
         // The form's list as it was when the table was made; compared, never read through.
         std::vector<const CUnit*> m_apMadeFrom;
+        std::vector<int> m_anMadeSlots; // by list entry, -1 for an empty entry
         std::uint64_t m_nSlotChanges = 0;
         std::uint64_t m_nFormChanges = 0;
         bool m_bMade = false;
@@ -652,8 +658,8 @@ private:
     // table, each slot's soldier found as FindUnitBySlot finds it.
     template <typename VISIT>
     void VisitUnitsInRowOrder(VISIT visit);
-    // Asks for the records of the units a few entries after entry nEntry of a row.
-    static void PrefetchRowAhead(const CSlotLookup& slots, const int* pRow, int nEntry);
+    // Asks for the records of the units a few entries after entry nEntry of a row of the length.
+    static void PrefetchRowAhead(const CSlotLookup& slots, const int* pRow, int nEntry, int nRowLength);
     void PruneContactForms();
     void UpdateSpecialGround();
     void UpdateHoldingTimed();

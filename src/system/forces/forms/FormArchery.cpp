@@ -162,6 +162,11 @@ bool CForm::SwitchArcherTarget()
     // own soldiers: tried from the highest share down, ties in candidate order, the first that
     // passes is the one, and the costly crowd counts stop there.
     std::vector<std::pair<float, CForm*>> aByShare;
+    size_t nEnemyForms = 0;
+    for (int e = 0; m_pPlayer && e < m_pPlayer->GetEnemyCount(); ++e)
+        if (const CPlayer* pEnemy = m_pPlayer->GetEnemy(e))
+            nEnemyForms += static_cast<size_t>(pEnemy->GetFormCount());
+    aByShare.reserve(nEnemyForms);
     const float fRange = GetMissileRange();
     for (int e = 0; m_pPlayer && e < m_pPlayer->GetEnemyCount(); ++e)
         for (CForm* pForm : CollectFormsInRange(m_pPlayer->GetEnemy(e), fRange))

@@ -66,11 +66,10 @@ int CForm::Rearrange(int nType, bool bRotate)
 
     if (bRotate)
     {
-        const float fAngle = SimMath::atan2(GetDirection().y, GetDirection().x);
+        const CTurnAroundZ turn(SimMath::atan2(GetDirection().y, GetDirection().x));
         for (int i = 0; i < m_Units.GetCount() && i < MAX_UNITS; ++i)
         {
-            VECTOR vTurned = m_aSlotOffset[i];
-            RotateAroundZ(vTurned, fAngle);
+            const VECTOR vTurned = turn(m_aSlotOffset[i]);
             if (!(vTurned == m_aSlotPos[i]))
             {
                 m_aSlotPos[i] = vTurned;
@@ -152,11 +151,9 @@ int CForm::SetInitialPosition(const SPositionDir& placement)
     SetTarget(placement);
     SetState(STATE_STANDING);
     const float fAngle = SimMath::atan2(placement.m_vDirection.y, placement.m_vDirection.x);
+    const CTurnAroundZ turn(fAngle);
     for (int i = 0; i < m_Units.GetCount() && i < MAX_UNITS; ++i)
-    {
-        m_aSlotPos[i] = m_aSlotOffset[i];
-        RotateAroundZ(m_aSlotPos[i], fAngle);
-    }
+        m_aSlotPos[i] = turn(m_aSlotOffset[i]);
     for (CUnit* pUnit : m_Units)
     {
         if (!pUnit)

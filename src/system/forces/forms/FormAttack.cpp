@@ -21,6 +21,7 @@
 #include "system/foundation/sound/QBSoundManager.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/FormationLayout.h"
+#include "system/spells/MagicStore.h"
 
 #include <algorithm>
 #include <climits>
@@ -234,11 +235,20 @@ AArray<CForm*> CForm::CollectFormsInRange(CPlayer* pPlayer, float fRange)
         CForm* pForm = pPlayer->GetForm(i);
         if (!IsActive(pForm))
             continue;
+        // A form farther than the range is out whatever the sight: with no spell anywhere the
+        // sight probe changes nothing, and a distance already known is read without a store.
+        float fDistance = 0.0f;
+        const bool bKnown = FindKnownDistanceTo(pForm, fDistance);
+        if (bKnown && fRange > -1.0f && CMagicStore::GetSpellCount() == 0 &&
+            static_cast<float>(static_cast<int>(fRange)) < fDistance)
+            continue;
         const CFormEnemy probe(pForm);
         int nReach = static_cast<int>(static_cast<float>(probe.GetSightPercent(this)) * fShooting * 0.01f);
         if (fRange > -1.0f)
             nReach = std::min(nReach, static_cast<int>(fRange));
-        if (static_cast<float>(nReach) >= GetDistanceToForm(pForm))
+        if (!bKnown)
+            fDistance = GetDistanceToForm(pForm);
+        if (static_cast<float>(nReach) >= fDistance)
             aForms.Add(pForm);
     }
     return aForms;

@@ -27,6 +27,7 @@
 #include "system/gamedata/UnitTemplates.h"
 
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 extern AArray<int> gFormationVariants;
@@ -560,6 +561,17 @@ float CForm::GetDistanceToForm(CForm* pOther)
     return fDistance;
 }
 
+bool CForm::FindKnownDistanceTo(const CForm* pOther, float& fDistance) const
+{
+    if (!pOther)
+        fDistance = 0.0f;
+    else if (!pOther->GetPlayer())
+        fDistance = Distance2D(GetPosition(), pOther->GetPosition());
+    else
+        return m_DistanceCache.Find(MakeFormPlayerIndex(pOther), fDistance);
+    return true;
+}
+
 void CForm::RefreshDistances(CForm* pOther)
 {
     if (pOther)
@@ -572,7 +584,9 @@ CFormDistanceCache::SnapshotPtr CForm::TakeDistanceSnapshot()
 {
     if (!gpCore)
         return nullptr;
-    std::vector<CFormDistanceCache::SFormPoint> aPoints;
+    // Taken for every moving form in every step: the list's room is kept between snapshots.
+    static thread_local std::vector<CFormDistanceCache::SFormPoint> aPoints;
+    aPoints.clear();
     for (int p = 0; p < gpCore->GetPlayerCount(); ++p)
     {
         const CPlayer* pPlayer = gpCore->GetPlayer(p);
@@ -870,18 +884,28 @@ bool CForm::IsPositionBlocked(const VECTOR& vPosition)
 void CForm::OnHeadingChanged(float fAngle)
 {
     const int nCount = std::min(m_Units.GetCount(), static_cast<int>(MAX_UNITS));
+    const CTurnAroundZ turn(fAngle);
     for (int i = 0; i < nCount; ++i)
-    {
-        VECTOR v = m_aSlotOffset[i];
-        RotateAroundZ(v, fAngle);
-        m_aSlotPos[i] = v;
-    }
+        m_aSlotPos[i] = turn(m_aSlotOffset[i]);
 }
 
 bool CForm::OnTurnedAtOnce()
 {
+    // Every slot takes the nearest soldier not yet placed, the living first, the first of equals
+    // in list order. Nothing moves while the slots are dealt, so the soldiers who may take a
+    // slot are read once into a list in list order, and a placed soldier leaves it.
+    struct SCandidate
+    {
+        int nUnit;
+        bool bAlive;
+        VECTOR vPosition;
+    };
+    std::vector<SCandidate> aFree;
+    aFree.reserve(static_cast<size_t>(m_Units.GetCount()));
+    for (int u = 0; u < m_Units.GetCount(); ++u)
+        if (const CUnit* pUnit = m_Units[u]; pUnit && !(m_bHasHero && u == 0))
+            aFree.push_back({u, pUnit->IsAlive(), pUnit->GetPosition()});
     const int nCount = std::min(m_Units.GetCount(), static_cast<int>(MAX_UNITS));
-    std::vector<char> aAssigned(static_cast<size_t>(m_Units.GetCount()), 0);
     int nToPlace = m_nLivingUnits;
     bool bChanged = false;
     for (int nSlot = 0; nSlot < nCount; ++nSlot)
@@ -892,24 +916,26 @@ bool CForm::OnTurnedAtOnce()
             nChosen = 0;
         else
         {
+            size_t nBest = aFree.size();
             float fBest = 0.0f;
-            for (int u = 0; u < m_Units.GetCount(); ++u)
+            for (size_t k = 0; k < aFree.size(); ++k)
             {
-                const CUnit* pUnit = m_Units[u];
-                if (aAssigned[static_cast<size_t>(u)] || !pUnit || (nToPlace > 0 && !pUnit->IsAlive()) || (m_bHasHero && u == 0))
+                const SCandidate& candidate = aFree[k];
+                if (nToPlace > 0 && !candidate.bAlive)
                     continue;
-                const float fDistance = Distance2D(pUnit->GetPosition(), vSlot);
-                if (nChosen < 0 || fDistance < fBest)
+                const float fDistance = Distance2D(candidate.vPosition, vSlot);
+                if (nBest == aFree.size() || fDistance < fBest)
                 {
-                    nChosen = u;
+                    nBest = k;
                     fBest = fDistance;
                 }
             }
+            if (nBest == aFree.size())
+                continue;
+            nChosen = aFree[nBest].nUnit;
+            aFree.erase(aFree.begin() + static_cast<std::ptrdiff_t>(nBest));
         }
-        if (nChosen < 0 || aAssigned[static_cast<size_t>(nChosen)])
-            continue;
         CUnit* pUnit = m_Units[nChosen];
-        aAssigned[static_cast<size_t>(nChosen)] = 1;
         if (pUnit->IsAlive())
             --nToPlace;
         if (pUnit->GetSlotIndex() != nSlot)

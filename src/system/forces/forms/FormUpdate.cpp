@@ -270,25 +270,19 @@ void CForm::UpdateStateChange()
     m_nLastState = m_nState;
 }
 
-void CForm::PrefetchRowAhead(const CSlotLookup& slots, const int* pRow, int nEntry)
+void CForm::PrefetchRowAhead(const CSlotLookup& slots, const int* pRow, int nEntry, int nRowLength)
 {
     // As a pass in unit order does: the record six entries on, the render unit three on, as far
     // as the row goes.
-    for (int k = 1; k <= 6; ++k)
-    {
-        const int e = nEntry + k;
-        if (e >= SFormationLayout::MAX_ROW_ENTRIES || pRow[e] == SFormationLayout::END_OF_ROW)
-            return;
-        if (k == 3)
-            if (const CUnit* pNear = slots.Peek(pRow[e]))
-            {
-                CUnit::PrefetchRenderUnit(pNear->GetRenderUnit());
-                pNear->PrefetchKeptHeadings();
-            }
-        if (k == 6)
-            if (const CUnit* pFar = slots.Peek(pRow[e]))
-                pFar->PrefetchStepFields();
-    }
+    if (nEntry + 3 < nRowLength)
+        if (const CUnit* pNear = slots.Peek(pRow[nEntry + 3]))
+        {
+            CUnit::PrefetchRenderUnit(pNear->GetRenderUnit());
+            pNear->PrefetchKeptHeadings();
+        }
+    if (nEntry + 6 < nRowLength)
+        if (const CUnit* pFar = slots.Peek(pRow[nEntry + 6]))
+            pFar->PrefetchStepFields();
 }
 
 template <typename VISIT>
@@ -299,12 +293,18 @@ void CForm::VisitUnitsInRowOrder(VISIT visit)
     {
         if (m_pFormation->m_aRowTable[r][0] == SFormationLayout::END_OF_ROW)
             break;
+        // The row's length for the prefetches only: a visit may change the form's formation, so
+        // the entries are read from the form's table as the walk goes.
+        int nLength = 0;
+        while (nLength < SFormationLayout::MAX_ROW_ENTRIES &&
+               m_pFormation->m_aRowTable[r][nLength] != SFormationLayout::END_OF_ROW)
+            ++nLength;
         for (int e = 0; e < SFormationLayout::MAX_ROW_ENTRIES; ++e)
         {
             const int nSlot = m_pFormation->m_aRowTable[r][e];
             if (nSlot == SFormationLayout::END_OF_ROW)
                 break;
-            PrefetchRowAhead(slots, m_pFormation->m_aRowTable[r], e);
+            PrefetchRowAhead(slots, m_pFormation->m_aRowTable[r], e, nLength);
             CUnit* pUnit = slots.At(nSlot);
             if (pUnit && pUnit->IsAlive())
                 visit(nSlot, pUnit);

@@ -1,0 +1,164 @@
+// A form turned at once deals its slots afresh: every slot in turn takes the nearest soldier not
+// yet placed, the living before the fallen, the first of equal distances in list order. Checked
+// against a plain search of the whole list for each slot, on soldiers and slots standing on a
+// coarse lattice so that equal distances are common.
+
+#include "tests/forces/forms/FormTestSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+float GroundDistance(const VECTOR& a, const VECTOR& b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+class FormSlotDealingTest : public FormBattleTest
+{
+public:
+    struct SDeal
+    {
+        std::vector<int> aSlots; // by list entry
+        bool bChanged = false;
+    };
+
+    // The deal as a search of the whole list for every slot makes it, without dealing.
+    static SDeal SearchedDeal(const CForm& form)
+    {
+        SDeal deal;
+        for (const CUnit* pUnit : form.m_Units)
+            deal.aSlots.push_back(pUnit ? pUnit->GetSlotIndex() : -1);
+        const int nUnits = form.GetUnitCount();
+        const int nCount = std::min(nUnits, static_cast<int>(CForm::MAX_UNITS));
+        std::vector<bool> aAssigned(static_cast<size_t>(nUnits), false);
+        int nToPlace = form.m_nLivingUnits;
+        for (int nSlot = 0; nSlot < nCount; ++nSlot)
+        {
+            const VECTOR vSlot = form.GetPosition() + form.m_aSlotPos[nSlot];
+            int nChosen = -1;
+            if (nSlot == 0 && form.m_bHasHero)
+                nChosen = 0;
+            else
+            {
+                float fBest = 0.0f;
+                for (int u = 0; u < nUnits; ++u)
+                {
+                    const CUnit* pUnit = form.m_Units[u];
+                    if (aAssigned[static_cast<size_t>(u)] || !pUnit || (nToPlace > 0 && !pUnit->IsAlive()) ||
+                        (form.m_bHasHero && u == 0))
+                        continue;
+                    const float fDistance = GroundDistance(pUnit->GetPosition(), vSlot);
+                    if (nChosen < 0 || fDistance < fBest)
+                    {
+                        nChosen = u;
+                        fBest = fDistance;
+                    }
+                }
+            }
+            if (nChosen < 0 || aAssigned[static_cast<size_t>(nChosen)])
+                continue;
+            aAssigned[static_cast<size_t>(nChosen)] = true;
+            if (form.m_Units[nChosen]->IsAlive())
+                --nToPlace;
+            if (deal.aSlots[static_cast<size_t>(nChosen)] != nSlot)
+                deal.bChanged = true;
+            deal.aSlots[static_cast<size_t>(nChosen)] = nSlot;
+        }
+        return deal;
+    }
+
+    static SDeal Deal(CForm& form)
+    {
+        SDeal deal;
+        deal.bChanged = form.OnTurnedAtOnce();
+        for (const CUnit* pUnit : form.m_Units)
+            deal.aSlots.push_back(pUnit ? pUnit->GetSlotIndex() : -1);
+        return deal;
+    }
+
+    std::uint32_t Next()
+    {
+        m_nSeed = m_nSeed * 1664525u + 1013904223u;
+        return m_nSeed >> 8;
+    }
+    // A point of a lattice of 20 units around (500, 500).
+    VECTOR LatticePoint(int nHalfWidth)
+    {
+        const int nSide = 2 * nHalfWidth + 1;
+        const int x = static_cast<int>(Next() % static_cast<std::uint32_t>(nSide)) - nHalfWidth;
+        const int y = static_cast<int>(Next() % static_cast<std::uint32_t>(nSide)) - nHalfWidth;
+        return VECTOR(500.0f + 20.0f * static_cast<float>(x), 500.0f + 20.0f * static_cast<float>(y), 0.0f);
+    }
+
+    std::uint32_t m_nSeed = 12345u;
+};
+
+TEST_F(FormSlotDealingTest, EverySlotTakesTheNearestSoldierAsASearchOfTheListFindsHim)
+{
+    struct SCase
+    {
+        int nUnits;
+        bool bHero;
+        int nFallenEvery; // 0: nobody fallen
+        int nLivingOffset; // the form's count of the living against the soldiers standing
+    };
+    const std::vector<SCase> aCases = {
+        {5, false, 0, 0},  {12, false, 3, 0},  {12, true, 4, 0}, {48, false, 5, 0},
+        {48, true, 2, 0},  {20, false, 3, -4}, {20, true, 3, 3}, {CForm::MAX_UNITS, false, 7, 0},
+        {30, false, 1, 0},
+    };
+    for (size_t c = 0; c < aCases.size(); ++c)
+        for (int nRound = 0; nRound < 4; ++nRound)
+        {
+            const SCase& test = aCases[c];
+            SCOPED_TRACE(::testing::Message() << "case " << c << ", round " << nRound);
+            CForm* pForm = MakeTroop(PlayerA(), test.nUnits, 500.0f, 500.0f);
+            pForm->m_bHasHero = test.bHero;
+            int nLiving = 0;
+            for (int u = 0; u < pForm->GetUnitCount(); ++u)
+            {
+                CUnit* pUnit = pForm->GetUnit(u);
+                pUnit->SetPosition(LatticePoint(3 + nRound));
+                pUnit->SetSlotIndex(static_cast<int>(Next() % static_cast<std::uint32_t>(test.nUnits)));
+                if (test.nFallenEvery > 0 && u % test.nFallenEvery == 1)
+                    pUnit->SetDeadFlag();
+                nLiving += pUnit->IsAlive() ? 1 : 0;
+            }
+            pForm->m_nLivingUnits = nLiving + test.nLivingOffset;
+            for (int s = 0; s < CForm::MAX_UNITS; ++s)
+                pForm->m_aSlotPos[s] = LatticePoint(2 + nRound) - VECTOR(500.0f, 500.0f, 0.0f);
+            const SDeal expected = SearchedDeal(*pForm);
+            const SDeal dealt = Deal(*pForm);
+            EXPECT_EQ(dealt.aSlots, expected.aSlots);
+            EXPECT_EQ(dealt.bChanged, expected.bChanged);
+            // Dealt again from where they stand, nobody changes his slot.
+            const SDeal again = SearchedDeal(*pForm);
+            EXPECT_EQ(Deal(*pForm).aSlots, again.aSlots);
+        }
+}
+
+TEST_F(FormSlotDealingTest, ADealThatKeepsEverySlotReportsNoChange)
+{
+    // Every soldier stands on his own slot's point: each slot takes its own soldier.
+    CForm* pForm = MakeTroop(PlayerA(), 9, 500.0f, 500.0f);
+    for (int u = 0; u < 9; ++u)
+    {
+        pForm->m_aSlotPos[u] = VECTOR(20.0f * static_cast<float>(u % 3), 20.0f * static_cast<float>(u / 3), 0.0f);
+        pForm->GetUnit(u)->SetPosition(pForm->GetPosition() + pForm->m_aSlotPos[u]);
+        pForm->GetUnit(u)->SetSlotIndex(u);
+    }
+    pForm->m_nLivingUnits = 9;
+    EXPECT_FALSE(pForm->OnTurnedAtOnce());
+    for (int u = 0; u < 9; ++u)
+        EXPECT_EQ(pForm->GetUnit(u)->GetSlotIndex(), u);
+    pForm->GetUnit(4)->SetSlotIndex(0);
+    EXPECT_TRUE(pForm->OnTurnedAtOnce());
+    EXPECT_EQ(pForm->GetUnit(4)->GetSlotIndex(), 4);
+}
+} // namespace
