@@ -321,6 +321,8 @@ void CCore::UpdatePlacementGrid()
             const CPlayer* pKeyPlayer = pForm->GetPlayer();
             const int nKeyForm = pForm->GetIndex();
             const int nKeyPlayer = pKeyPlayer ? pKeyPlayer->GetIndex() : -1;
+            if (bGone && m_PlacementChecker.HaveLeft(pForm, nKeyForm, nKeyPlayer))
+                continue;
             for (int j = 0; j < pForm->GetUnitCount(); ++j)
             {
                 pForm->PrefetchUnitsAfter(j);
@@ -339,6 +341,8 @@ void CCore::UpdatePlacementGrid()
                 else
                     m_PlacementChecker.UpdateUnitUnder(pUnit, key);
             }
+            if (bGone)
+                m_PlacementChecker.NoteLeft(pForm, nKeyForm, nKeyPlayer);
         }
 }
 

@@ -429,21 +429,14 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
     const int nGridWidth = m_PlacementChecker.GetGridWidth();
     const int nGridX = nGrid % nGridWidth;
     const int nGridY = nGrid / nGridWidth;
-    const auto found = [&](const CPlaceIndex::SItem& item) { apFound.push_back(&item); };
-    pIndex->VisitFootNear(x, y, fReach, nGridX, nGridY, found);
-    // A mounted unit blocks by its footprint for the mover's class alone: until a unit has
-    // one, the riders are passed over unread.
-    if (CUnit::AnyFootprintSet())
-        pIndex->VisitMountedNear(nGridX, nGridY, found);
     // The form's answer and the circle decide nothing but whether a unit is tried, so the
-    // units they let through are sorted out first. The neighbour list keeps its units in key
-    // order: the first blocker found in that order is the one the list gives.
+    // units they let through are sorted out as the index hands them over. The neighbour list
+    // keeps its units in key order: the first blocker found in that order is the one the list
+    // gives. An item holds its record's place and shape as the record does.
     SFormAnswer aForms[FORM_ANSWERS];
     int nForms = 0;
-    size_t nKept = 0;
-    for (const CPlaceIndex::SItem* pItem : apFound)
-    {
-        const CForm* pForm = pItem->pForm;
+    const auto found = [&](const CPlaceIndex::SItem& item) {
+        const CForm* pForm = item.pForm;
         const SFormAnswer* pAnswer = nullptr;
         for (int f = 0; f < nForms && !pAnswer; ++f)
             if (aForms[f].pForm == pForm)
@@ -457,13 +450,19 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
             pAnswer = &answer;
         }
         if (!pAnswer->bAccepted)
-            continue;
-        const SBodyPlace& place = *pItem->pPlace;
-        if (place.nOnFoot != 0 && !IsInCircle(place.x, place.y, place.fRadius * pAnswer->fRadiusFactor, probe.vPlace,
-                                              probe.fAllowance, probe.fFactor))
-            continue;
-        apFound[nKept++] = pItem;
-    }
+            return;
+        if (item.bOnFoot &&
+            !IsInCircle(item.x, item.y, item.fRadius * pAnswer->fRadiusFactor, probe.vPlace, probe.fAllowance,
+                        probe.fFactor))
+            return;
+        apFound.push_back(&item);
+    };
+    pIndex->VisitFootNear(x, y, fReach, nGridX, nGridY, found);
+    // A mounted unit blocks by its footprint for the mover's class alone: until a unit has
+    // one, the riders are passed over unread.
+    if (CUnit::AnyFootprintSet())
+        pIndex->VisitMountedNear(nGridX, nGridY, found);
+    const size_t nKept = apFound.size();
     const auto byKey = [](const CPlaceIndex::SItem* pA, const CPlaceIndex::SItem* pB) { return pA->key < pB->key; };
     const auto blocks = [&](const CPlaceIndex::SItem* pItem) {
         return !TestUnitCollision(probe.pUnit, probe.vPlace, pItem->pUnit, probe.ppBlocker, probe.pfDistance,

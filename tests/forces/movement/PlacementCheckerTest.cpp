@@ -2,7 +2,8 @@
 // the same order, whatever order the soldiers came near in, the load refuses a grid that does
 // not fit its own geometry, a search by form sees the units of a list as they stand, in
 // the list's order, and each unit's entry and place record follow it through moves, deaths and
-// a reload as a grid made afresh would hold them.
+// a reload as a grid made afresh would hold them, and a routed form's soldiers stay out of
+// it whatever enters it between passes.
 
 #include "tests/forces/forms/FormTestSupport.h"
 
@@ -148,6 +149,53 @@ TEST_F(PlacementCheckerTest, EntriesFollowTheirUnitsAsAGridMadeAfreshWouldHoldTh
     place(3.0f);
     m_pCore->UpdatePlacementGrid();
     expectAsAfresh("after a reload");
+}
+
+TEST_F(PlacementCheckerTest, ARoutedFormStaysOutOfTheGridWhateverEntersItBetweenPasses)
+{
+    CForm* pRouted = MakeTroop(PlayerA(), 6);
+    CForm* pOther = MakeTroop(PlayerB(), 6);
+    for (int i = 0; i < 6; ++i)
+    {
+        pRouted->GetUnit(i)->SetPosition(VECTOR(80.0f + 21.0f * static_cast<float>(i), 90.0f, 0.0f));
+        pOther->GetUnit(i)->SetPosition(VECTOR(80.0f + 21.0f * static_cast<float>(i), 140.0f, 0.0f));
+    }
+    CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
+    const auto entered = [&](const CForm* pForm) {
+        int nEntered = 0;
+        for (int i = 0; i < pForm->GetUnitCount(); ++i)
+            nEntered += grid.GetEntryIndex(pForm->GetUnit(i)) >= 0 ? 1 : 0;
+        return nEntered;
+    };
+    m_pCore->UpdatePlacementGrid();
+    ASSERT_EQ(entered(pRouted), 6);
+
+    pRouted->SetState(CForm::STATE_ROUTED);
+    for (int nPass = 0; nPass < 2; ++nPass)
+    {
+        m_pCore->UpdatePlacementGrid();
+        EXPECT_EQ(entered(pRouted), 0) << "pass " << nPass;
+        EXPECT_EQ(entered(pOther), 6) << "pass " << nPass;
+    }
+    // A soldier put back between passes leaves again at the next.
+    grid.AddUnit(pRouted->GetUnit(2));
+    ASSERT_EQ(entered(pRouted), 1);
+    m_pCore->UpdatePlacementGrid();
+    EXPECT_EQ(entered(pRouted), 0);
+    // The routed form takes the other's soldiers: they leave with it.
+    pRouted->UniteWith(pOther);
+    ASSERT_EQ(pRouted->GetUnitCount(), 12);
+    m_pCore->UpdatePlacementGrid();
+    EXPECT_EQ(entered(pRouted), 0);
+    // Rallied, the form's soldiers come back, each where it stands.
+    pRouted->SetState(CForm::STATE_STANDING);
+    m_pCore->UpdatePlacementGrid();
+    EXPECT_EQ(entered(pRouted), 12);
+    CPlacementChecker fresh;
+    for (int i = 0; i < pRouted->GetUnitCount(); ++i)
+        fresh.AddUnit(pRouted->GetUnit(i));
+    for (int i = 0; i < pRouted->GetUnitCount(); ++i)
+        EXPECT_EQ(grid.GetEntryIndex(pRouted->GetUnit(i)), fresh.GetEntryIndex(pRouted->GetUnit(i))) << i;
 }
 
 TEST_F(PlacementCheckerTest, SaveAndLoadRebuildIdenticalNeighbourLists)

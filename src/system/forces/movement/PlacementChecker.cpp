@@ -37,8 +37,10 @@ void CPlacementChecker::Clear()
 {
     ForgetNotes();
     ForgetAbsences();
+    ForgetCellIndexes();
     m_UnitCells.clear();
     m_itWalk = m_UnitCells.end();
+    m_LeftForms.clear();
     m_aCells.RemoveAll();
     m_NeighbourLists.clear();
     m_NeighbourPlaces.clear();
@@ -78,6 +80,7 @@ void CPlacementChecker::Build()
         m_nGridWidth = (pNet->GetWidth() + CELL_SIZE - 1) / CELL_SIZE;
         m_nGridHeight = (pNet->GetHeight() + CELL_SIZE - 1) / CELL_SIZE;
     }
+    ForgetCellIndexes();
     for (int i = 0; i < m_nGridWidth * m_nGridHeight; ++i)
         m_aCells.Add(AArray<CUnit*>());
     m_NeighbourLists.resize(static_cast<size_t>(m_nGridWidth * m_nGridHeight));
@@ -100,12 +103,39 @@ int CPlacementChecker::GetGridIndex(int nX, int nY) const
     return nX + nY * m_nGridWidth;
 }
 
+std::uint64_t CPlacementChecker::CellIndexSerial(const C_Halo* pNet) const
+{
+    const SNetShape shape{pNet, pNet->GetCells(), pNet->GetWidth(), pNet->GetCellCount()};
+    if (shape.pNet != m_NetShape.pNet || shape.pCells != m_NetShape.pCells || shape.nWidth != m_NetShape.nWidth ||
+        shape.nCount != m_NetShape.nCount)
+    {
+        m_NetShape = shape;
+        ForgetCellIndexes();
+    }
+    return m_nCellSerial;
+}
+
 int CPlacementChecker::GetGridIndexOf(const CUnit* pUnit) const
 {
-    C_Halo* pNet = Net();
+    const C_Halo* pNet = Net();
+    const SHaloCell* pCell = pUnit->GetCell();
+    if (!pNet || !pCell)
+        return -1;
+    const CUnit::SPlaceGridNote& note = pUnit->m_PlaceGridNote;
+    const std::uint64_t nSerial = CellIndexSerial(pNet);
+    if (note.pIndexedCell == pCell && note.nCellSerial == nSerial)
+        return note.nCellIndex;
+    note.pIndexedCell = pCell;
+    note.nCellSerial = nSerial;
+    note.nCellIndex = WorkOutGridIndex(pNet, pCell);
+    return note.nCellIndex;
+}
+
+int CPlacementChecker::WorkOutGridIndex(const C_Halo* pNet, const void* pCell) const
+{
     int nColumn = 0;
     int nRow = 0;
-    if (!pNet || !pUnit->GetCell() || !pNet->GetCellColRow(pUnit->GetCell(), nColumn, nRow))
+    if (!pNet->GetCellColRow(static_cast<const SHaloCell*>(pCell), nColumn, nRow))
         return -1;
     // The built grid's cells are of the fixed size, whose divisions are multiplications; a
     // loaded grid may be of another.
@@ -343,6 +373,46 @@ void CPlacementChecker::RemoveUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex
     m_PlaceIndex.Leave(pUnit->GetBodyPlace().GetRecord());
 }
 
+bool CPlacementChecker::HaveLeft(const CForm* pForm, int nKeyForm, int nKeyPlayer) const
+{
+    const auto it = m_LeftForms.find(pForm);
+    if (it == m_LeftForms.end())
+        return false;
+    const SLeftForm& left = it->second;
+    // A key can only gain an entry when the grid makes one, and a soldier's form and index
+    // change only with a count of form changes.
+    if (left.nAbsentSerial != m_nAbsentSerial || left.nFormChanges != CUnit::GetFormChangeCount() ||
+        left.nKeyForm != nKeyForm || left.nKeyPlayer != nKeyPlayer ||
+        left.apUnits.size() != static_cast<size_t>(pForm->GetUnitCount()))
+        return false;
+    for (int j = 0; j < pForm->GetUnitCount(); ++j)
+        if (pForm->GetUnit(j) != left.apUnits[static_cast<size_t>(j)])
+            return false;
+    return true;
+}
+
+void CPlacementChecker::NoteLeft(const CForm* pForm, int nKeyForm, int nKeyPlayer)
+{
+    SLeftForm& left = m_LeftForms[pForm];
+    left.apUnits.clear();
+    for (int j = 0; j < pForm->GetUnitCount(); ++j)
+    {
+        const CUnit* pUnit = pForm->GetUnit(j);
+        // A soldier listed by another form leaves under that form's key, which may gain an
+        // entry through it: such a form is walked every pass.
+        if (!pUnit || pUnit->GetForm() != pForm)
+        {
+            m_LeftForms.erase(pForm);
+            return;
+        }
+        left.apUnits.push_back(pUnit);
+    }
+    left.nKeyForm = nKeyForm;
+    left.nKeyPlayer = nKeyPlayer;
+    left.nAbsentSerial = m_nAbsentSerial;
+    left.nFormChanges = CUnit::GetFormChangeCount();
+}
+
 void CPlacementChecker::TakeOutForRekey(const AArray<CUnit*>& aUnits)
 {
     for (CUnit* pUnit : aUnits)
@@ -496,6 +566,7 @@ void CPlacementChecker::LoadFrom(CSLBuffer& buffer)
     m_nGridWidth = nGridWidth;
     m_nGridHeight = nGridHeight;
     m_fBuilt = fBuilt;
+    ForgetCellIndexes();
     for (int i = 0; i < nCells; ++i)
     {
         int nUnits = 0;

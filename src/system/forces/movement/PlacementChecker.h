@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 class C_Halo;
@@ -125,6 +126,12 @@ public:
     // entries leave the grid under the old keys, and PutBackRekeyed enters them under the new
     // ones in the same grid cells, so that the lists keep their key order.
     void TakeOutForRekey(const AArray<CUnit*>& aUnits);
+    // A form whose soldiers all leave the grid in every pass (a fallen or routed form) is
+    // noted once they have left, under the form's part of their keys: while its list, its
+    // soldiers' forms and indexes and the grid's entries stay as they were, none of them has
+    // an entry to leave, and the pass goes by the form without reading its soldiers.
+    bool HaveLeft(const CForm* pForm, int nKeyForm, int nKeyPlayer) const;
+    void NoteLeft(const CForm* pForm, int nKeyForm, int nKeyPlayer);
     void PutBackRekeyed();
     void RebuildNeighbourLists();
     // Empties the grid and forgets its geometry; the next entry builds it again.
@@ -191,10 +198,26 @@ private:
     void ForgetNoteOf(const SEntry& entry, CUnit* pUnit);
     // An entry is made: every note of a key without one is out of date.
     void ForgetAbsences() { m_nAbsentSerial = ++s_nLastEntrySerial; }
+    // The grid's shape or the net's changed: every unit's noted grid index is out of date.
+    void ForgetCellIndexes() const { m_nCellSerial = ++s_nLastEntrySerial; }
+    // The serial of the units' noted grid indexes, renewed first when the net is not the one
+    // they were worked out over.
+    std::uint64_t CellIndexSerial(const C_Halo* pNet) const;
+    int WorkOutGridIndex(const C_Halo* pNet, const void* pCell) const;
 
     static inline std::uint64_t s_nLastEntrySerial = 0;
     std::uint64_t m_nEntrySerial = ++s_nLastEntrySerial;
     std::uint64_t m_nAbsentSerial = ++s_nLastEntrySerial;
+    // The net the noted grid indexes were worked out over, as far as its cells' places go.
+    struct SNetShape
+    {
+        const C_Halo* pNet = nullptr;
+        const void* pCells = nullptr;
+        int nWidth = 0;
+        int nCount = 0;
+    };
+    mutable SNetShape m_NetShape;
+    mutable std::uint64_t m_nCellSerial = ++s_nLastEntrySerial;
     EntryMap m_UnitCells;
     EntryMap::iterator m_itWalk = m_UnitCells.end();
     AArray<AArray<CUnit*>> m_aCells;
@@ -215,6 +238,16 @@ private:
     int m_nGridHeight = 0;
     bool m_fBuilt = false;
     std::vector<SEntry> m_aRekeyed;
+    struct SLeftForm
+    {
+        std::vector<const CUnit*> apUnits;
+        int nKeyForm = -1;
+        int nKeyPlayer = -1;
+        std::uint64_t nAbsentSerial = 0;
+        std::uint64_t nFormChanges = 0;
+    };
+    // Looked up by form, never walked.
+    std::unordered_map<const CForm*, SLeftForm> m_LeftForms;
     CPlaceIndex m_PlaceIndex;
     bool m_bPlaceIndexUsed = true;
 };

@@ -338,6 +338,11 @@ public:
         int nIndex = -1;
         std::uint64_t nAbsentSerial = 0;
         SUnitFormPlayerIndex absentKey;
+        // The grid index last worked out for the unit's net cell, valid for the grid shape of
+        // its serial: a unit that stays in its cell is placed without a division.
+        mutable const void* pIndexedCell = nullptr;
+        mutable std::uint64_t nCellSerial = 0;
+        mutable int nCellIndex = -1;
     };
     SPlaceGridNote m_PlaceGridNote;
 
