@@ -1,7 +1,8 @@
 // The battles people play, on the demo battlefield (its map, victory locations and obstacles,
 // loaded by the headless presentation as the host loads it), at one and eight times their forms:
 // - BM_AIBattle: the demo battle data/MAPS/Demo.cfg (Demo8.cfg at 8x), both sides under the
-//   battle AI with the multiplayer scripts;
+//   battle AI with the multiplayer scripts; at 8x the computers take their forms where the
+//   set-up puts them, since their deployment zones cannot hold the armies of so many forms;
 // - BM_MixedBattle: the demo battle's forms (mounted forms, spearmen, archers, a hero's guard a
 //   side) without the AI, data/MAPS/Mixed.cfg (Mixed8.cfg), fought with the orders of their
 //   system replays.

@@ -118,9 +118,11 @@ TextMap BuildSetup(bool bComputer, int nScale = 1, const std::string& sMapName =
         Put(map, sPlayer + "IsComputer", bComputer || p == 1 ? "1" : "0");
         Put(map, sPlayer + "AIID", bComputer ? "0" : "-1");
         // Each computer deploys its side itself in its zone: the positions below are where the
-        // forms stand before, and in the order set-up, where they stay.
+        // forms stand before, and in the order set-up, where they stay. A side's zone cannot
+        // hold the armies of eight times the forms, so there the computers take their forms
+        // where they stand.
         if (bComputer)
-            Put(map, sPlayer + "AIDeploy", "1");
+            Put(map, sPlayer + "AIDeploy", nScale == 1 ? "1" : "0");
         Put(map, sPlayer + "Name", kPlayerNames[p]);
         Put(map, sPlayer + "EnemyNum", "1");
         Put(map, sPlayer + "Enemy0", std::to_string(1 - p));

@@ -175,6 +175,7 @@ TEST_F(TacticStateTest, ASafePointKeepsItsDistanceFromTheLocations)
         EXPECT_EQ(Tactic().IsSafePoint(c.vPoint, c.nUnits), c.bSafe) << c.vPoint.y << " " << c.nUnits;
     EXPECT_EQ(Tactic().FindSafeCellNear(VECTOR(3000.0f, 1000.0f, 0.0f)), nullptr)
         << "the net has no defence position";
+    EXPECT_FALSE(Tactic().IsSafePoint(VECTOR(1.0e6f, 3000.0f, 0.0f), 0)) << "off the net a standby army could not go";
 }
 
 TEST_F(TacticStateTest, LookupsTextsAndTheFightsTheArmiesIgnore)
@@ -247,6 +248,74 @@ TEST_F(TacticStateTest, ArmiesFromTheCandidatesAreVLAttackersWithTheGeneralRetre
     m_pAI->SetControlledForms(m_pAI->GetOwnForms());
     EXPECT_EQ(tactic.GetTacticLevel(), 0);
     EXPECT_EQ(pDividing->GetTacticLevel(), 10);
+}
+
+TEST_F(TacticStateTest, ACandidateArmyOfMoreFormsThanAnArmyHoldsBecomesArmiesOfNeighbouringRuns)
+{
+    Locations({VECTOR(3000.0f, 3000.0f, 0.0f)});
+    const AArray<CForm*> aForms = Forms(34);
+    CBattleAITacticBase& tactic = AITactic();
+    ASSERT_EQ(m_pAI->GetOwnSeregTests().GetCount(), 1) << "one chain of forms 150 apart";
+    ASSERT_EQ(tactic.GetSeregCount(), 3);
+    const AArray<CForm*> aMembers = m_pAI->GetOwnSeregTests()[0].GetForms();
+    int nNext = 0;
+    for (int i = 0; i < tactic.GetSeregCount(); ++i)
+    {
+        AArray<CForm*> aArmy;
+        tactic.GetSereg(i)->GetForms(aArmy);
+        EXPECT_EQ(aArmy.GetCount(), i == 0 ? 12 : 11) << i;
+        for (CForm* pForm : aArmy)
+            EXPECT_EQ(pForm, aMembers[nNext++]) << "army " << i << " takes the next run of the candidate's members";
+    }
+    EXPECT_EQ(nNext, aForms.GetCount());
+}
+
+TEST_F(TacticStateTest, GroupsAreCutToWhatAnArmyHolds)
+{
+    const AArray<CForm*> aForms = Forms(40);
+    const struct
+    {
+        int nForms;
+        std::vector<int> lengths;
+    } cases[] = {
+        {1, {1}}, {16, {16}}, {17, {9, 8}}, {32, {16, 16}}, {33, {11, 11, 11}}, {40, {14, 13, 13}},
+    };
+    for (const auto& c : cases)
+    {
+        AArray<CForm*> aSome;
+        for (int i = 0; i < c.nForms; ++i)
+            aSome.Add(aForms[i]);
+        const AArray<AArray<CForm*>> aRuns = CBattleAITacticBase::SplitToArmySize(aSome);
+        ASSERT_EQ(aRuns.GetCount(), static_cast<int>(c.lengths.size())) << c.nForms;
+        int nNext = 0;
+        for (int r = 0; r < aRuns.GetCount(); ++r)
+        {
+            EXPECT_EQ(aRuns[r].GetCount(), c.lengths[static_cast<size_t>(r)]) << c.nForms << " " << r;
+            for (CForm* pForm : aRuns[r])
+                EXPECT_EQ(pForm, aSome[nNext++]) << c.nForms << " " << r;
+        }
+    }
+
+    // Deployment groups: a group within an army's size stays as it is; a larger one is divided
+    // by form count and value into as few groups as hold it.
+    AArray<CBattleAITacticBase::SFormGroup> aGroups;
+    CBattleAITacticBase::SFormGroup small;
+    CBattleAITacticBase::SFormGroup large;
+    for (int i = 0; i < 40; ++i)
+        (i < 5 ? small : large).aForms.Add(aForms[i]);
+    aGroups.Add(large);
+    aGroups.Add(small);
+    const AArray<CBattleAITacticBase::SFormGroup> aCut = CBattleAITacticBase::WithinArmySize(aGroups);
+    ASSERT_EQ(aCut.GetCount(), 4);
+    int nForms = 0;
+    for (int g = 0; g < 3; ++g)
+    {
+        EXPECT_LE(aCut[g].aForms.GetCount(), 16) << g;
+        EXPECT_GE(aCut[g].aForms.GetCount(), 11) << g;
+        nForms += aCut[g].aForms.GetCount();
+    }
+    EXPECT_EQ(nForms, 35);
+    EXPECT_EQ(aCut[3].aForms, small.aForms);
 }
 
 TEST_F(TacticStateTest, ShutdownStopsAndDeletesEveryArmy)

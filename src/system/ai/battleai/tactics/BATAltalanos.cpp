@@ -149,10 +149,11 @@ bool CBATAltalanos::Deploy(int)
     AArray<SFormGroup> aFastGroups;
     AArray<SFormGroup> aSlowGroups;
     PlanDeployGroups(fast, slow, nForms, LocationCount(), aFastGroups, aSlowGroups);
-    for (const SFormGroup& group : aSlowGroups)
+    // A group of more forms than an army holds would be placed as an army of none.
+    for (const SFormGroup& group : WithinArmySize(aSlowGroups))
         if (!DeployGroup(group, "Slow"))
             return false;
-    for (const SFormGroup& group : aFastGroups)
+    for (const SFormGroup& group : WithinArmySize(aFastGroups))
         if (!DeployGroup(group, "Fast"))
             return false;
     pAI->Log("Tactic Altalanos has successfully deployed");

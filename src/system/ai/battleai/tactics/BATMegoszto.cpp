@@ -36,7 +36,8 @@ bool CBATMegoszto::Deploy(int)
     const int nLocations = gpCore ? gpCore->GetVictoryLocations().GetCount() : 0;
     AArray<EAI_RETREAT_TARGET> aKinds;
     const bool bKinds = GetRetreatTargets(PRESENCE_KEY, aKinds) && GetRetreatTargets(OWN_KEY, aKinds);
-    for (const SFormGroup& group : DivideForms(aForms, GroupLimit(aForms.GetCount(), nLocations)))
+    // A group of more forms than an army holds would be placed as an army of none.
+    for (const SFormGroup& group : WithinArmySize(DivideForms(aForms, GroupLimit(aForms.GetCount(), nLocations))))
     {
         int nZone = -1;
         CArmy* pArmy = nullptr;

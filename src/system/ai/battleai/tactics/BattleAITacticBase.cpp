@@ -14,6 +14,7 @@
 #include "system/ai/battleai/tactics/BATPatterns.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/players/Army.h"
 #include "system/forces/units/Unit.h"
 #include "system/gamedata/QBException.h"
 
@@ -209,16 +210,20 @@ void CBattleAITacticBase::CreateSeregsFromSeregTests()
         return;
     AArray<EAI_RETREAT_TARGET> aKinds;
     const bool bKinds = GetRetreatTargets(3, aKinds);
+    // A candidate army may hold more forms than an army can (the forces refuse to make such an
+    // army, and the AI army would command nothing): it becomes several armies of neighbouring
+    // members, in the order its growth took them.
     for (const CSeregTest& test : m_pAI->GetOwnSeregTests())
-    {
-        CBATPatternBase* pFirst = m_Patterns.GetFirstPattern();
-        CVLTamadoSereg* pSereg = pFirst ? pFirst->CreateVLTamadoSereg(test.GetForms()) : nullptr;
-        if (!pSereg)
-            throw SQBException(SOURCE, 1555);
-        if (bKinds)
-            pSereg->SetRetreatTargetKinds(aKinds);
-        pSereg->UpdatePosition();
-    }
+        for (const AArray<CForm*>& aForms : SplitToArmySize(test.GetForms()))
+        {
+            CBATPatternBase* pFirst = m_Patterns.GetFirstPattern();
+            CVLTamadoSereg* pSereg = pFirst ? pFirst->CreateVLTamadoSereg(aForms) : nullptr;
+            if (!pSereg)
+                throw SQBException(SOURCE, 1555);
+            if (bKinds)
+                pSereg->SetRetreatTargetKinds(aKinds);
+            pSereg->UpdatePosition();
+        }
 }
 
 void CBattleAITacticBase::RebuildSeregs(AArray<CForm*>)
@@ -389,6 +394,42 @@ AArray<CBattleAITacticBase::SFormGroup> CBattleAITacticBase::DivideForms(AArray<
         if (KindValueOf(pForm) == DISTRIBUTED_LAST_KIND)
             take(pForm);
     return aGroups;
+}
+
+AArray<CBattleAITacticBase::SFormGroup> CBattleAITacticBase::WithinArmySize(const AArray<SFormGroup>& aGroups)
+{
+    AArray<SFormGroup> aResult;
+    for (const SFormGroup& group : aGroups)
+    {
+        const int nForms = group.aForms.GetCount();
+        if (nForms <= CArmy::MAX_FORMS)
+        {
+            aResult.Add(group);
+            continue;
+        }
+        for (const SFormGroup& part : DivideForms(group.aForms, (nForms + CArmy::MAX_FORMS - 1) / CArmy::MAX_FORMS))
+            aResult.Add(part);
+    }
+    return aResult;
+}
+
+AArray<AArray<CForm*>> CBattleAITacticBase::SplitToArmySize(const AArray<CForm*>& aForms)
+{
+    const int nForms = aForms.GetCount();
+    const int nParts = std::max(1, (nForms + CArmy::MAX_FORMS - 1) / CArmy::MAX_FORMS);
+    AArray<AArray<CForm*>> aParts;
+    aParts.Reserve(nParts);
+    int nFirst = 0;
+    for (int p = 0; p < nParts; ++p)
+    {
+        const int nLength = nForms / nParts + (p < nForms % nParts ? 1 : 0);
+        AArray<CForm*>& aPart = aParts[aParts.Add(AArray<CForm*>())];
+        aPart.Reserve(nLength);
+        for (int i = nFirst; i < nFirst + nLength; ++i)
+            aPart.Add(aForms[i]);
+        nFirst += nLength;
+    }
+    return aParts;
 }
 
 // Texts

@@ -152,6 +152,12 @@ public:
     static void RankVLImportance(AArray<SVLRankEntry> aEntries, AArray<SVLPlan>& aPlans);
     // At most nLimit groups, balanced by form count and fighting value, kind-2 forms last.
     static AArray<SFormGroup> DivideForms(AArray<CForm*> aForms, int nLimit);
+    // The groups with every group of more forms than an army holds divided by DivideForms into
+    // as few groups as hold them; the others as they are, in their order.
+    static AArray<SFormGroup> WithinArmySize(const AArray<SFormGroup>& aGroups);
+    // The forms in runs of their order, as few as hold them within an army's size, of lengths
+    // that differ by one at most, longer runs first.
+    static AArray<AArray<CForm*>> SplitToArmySize(const AArray<CForm*>& aForms);
 
 protected:
     void SetMode(int nMode) { m_nMode = nMode; }

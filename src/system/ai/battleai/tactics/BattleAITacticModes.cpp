@@ -359,7 +359,8 @@ bool CBattleAITacticBase::IsSafePoint(const VECTOR& vPoint, int nUnitCount) cons
 {
     const int nRadius = 3 * nUnitCount + 500;
     C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
-    if (pNet && pNet->IsFormObstacleNear(vPoint, nRadius))
+    // A standby army goes to the net's cell at the point: off the net it could go nowhere.
+    if (pNet && (!pNet->GetCell(vPoint) || pNet->IsFormObstacleNear(vPoint, nRadius)))
         return false;
     const auto fRadius = static_cast<float>(nRadius);
     for (int i = 0; i < LocationCount(); ++i)
