@@ -140,6 +140,9 @@ TEST_F(FormSlotDealingTest, EverySlotTakesTheNearestSoldierAsASearchOfTheListFin
             // Dealt again from where they stand, nobody changes his slot.
             const SDeal again = SearchedDeal(*pForm);
             EXPECT_EQ(Deal(*pForm).aSlots, again.aSlots);
+            // The first soldier stood in for a hero only for the deal: a form keeps a hero of
+            // the roster alive after it, so he would never be deleted.
+            pForm->m_bHasHero = false;
         }
 }
 
