@@ -80,7 +80,6 @@ void CPlacementChecker::Build()
         m_nGridWidth = (pNet->GetWidth() + CELL_SIZE - 1) / CELL_SIZE;
         m_nGridHeight = (pNet->GetHeight() + CELL_SIZE - 1) / CELL_SIZE;
     }
-    ForgetCellIndexes();
     for (int i = 0; i < m_nGridWidth * m_nGridHeight; ++i)
         m_aCells.Add(AArray<CUnit*>());
     m_NeighbourLists.resize(static_cast<size_t>(m_nGridWidth * m_nGridHeight));
@@ -566,7 +565,6 @@ void CPlacementChecker::LoadFrom(CSLBuffer& buffer)
     m_nGridWidth = nGridWidth;
     m_nGridHeight = nGridHeight;
     m_fBuilt = fBuilt;
-    ForgetCellIndexes();
     for (int i = 0; i < nCells; ++i)
     {
         int nUnits = 0;
