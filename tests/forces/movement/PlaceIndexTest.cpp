@@ -8,6 +8,7 @@
 
 #include "system/forces/movement/PlaceIndex.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -293,4 +294,125 @@ TEST(PlaceIndexAlone, TakesOnlyGridsItCanHoldAndReachesByDistanceOrGridCell)
     EXPECT_FALSE(abSeen[1]);
     EXPECT_TRUE(abSeen[2]);
     EXPECT_EQ(index.GetItemCount(), static_cast<int>(aPlaces.size()) - 1);
+}
+
+// Over a wide net, with bodies scattered over many of the index's tiles, off its rectangle and
+// on the tiles' borders, moving and leaving: a search reaches exactly the units a reading of
+// every body reaches, and tiles are made only where foot soldiers stand.
+TEST(PlaceIndexAlone, ReachesOverAWideNetAsAReadingOfEveryBody)
+{
+    constexpr float EXTENT = 8000.0f;
+    constexpr int GRID = 80;
+    CPlaceIndex index;
+    index.Build(0.0f, 0.0f, EXTENT, EXTENT, 24.0f, GRID, GRID);
+    ASSERT_TRUE(index.IsUsable());
+    EXPECT_EQ(index.GetFootTileCount(), 0);
+
+    std::mt19937 random(11);
+    const auto uniform = [&](float fLow, float fHigh) {
+        return fLow + (fHigh - fLow) * static_cast<float>(random() % 100001u) / 100000.0f;
+    };
+    struct SBody
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        bool bOnFoot = true;
+        int nGridX = 0;
+        int nGridY = 0;
+        bool bIn = false;
+    };
+    constexpr size_t BODIES = 400;
+    std::vector<SBody> aBodies(BODIES);
+    std::vector<CBodyPlace> aPlaces(BODIES);
+    // A tile is eight buckets of 24 a side: its borders, the rectangle's edges and beyond.
+    const float afEdges[] = {0.0f, 191.999f, 192.0f, 383.9f, 384.0f, -50.0f, EXTENT, EXTENT + 70.0f, 4032.0f};
+    const auto place = [&](size_t i) {
+        SBody& body = aBodies[i];
+        const bool bEdge = random() % 4 == 0;
+        body.x = bEdge ? afEdges[random() % std::size(afEdges)] : uniform(-100.0f, EXTENT + 100.0f);
+        body.y = bEdge ? afEdges[random() % std::size(afEdges)] : uniform(-100.0f, EXTENT + 100.0f);
+        // Most of the crowd stands in a few grid cells, so that searches find many.
+        body.nGridX = static_cast<int>(random() % 4u);
+        body.nGridY = static_cast<int>(random() % 4u);
+        if (!body.bIn)
+            body.bOnFoot = random() % 5 != 0;
+        aPlaces[i].SetPlace(body.x, body.y);
+        aPlaces[i].SetShape(3.0f, body.bOnFoot);
+        // A unit in the index already takes its new grid cell.
+        index.Enter(nullptr, aPlaces[i].GetRecord(), SUnitFormPlayerIndex(static_cast<int>(i), 0, 0), body.nGridX,
+                    body.nGridY);
+        body.bIn = true;
+    };
+    const auto expectReachedAsEveryBody = [&](const char* pszWhen) {
+        for (int nSearch = 0; nSearch < 300; ++nSearch)
+        {
+            const bool bAtBody = nSearch % 2 == 0;
+            const SBody& at = aBodies[random() % BODIES];
+            const float x = bAtBody ? at.x + uniform(-5.0f, 5.0f) : uniform(-200.0f, EXTENT + 200.0f);
+            const float y = bAtBody ? at.y + uniform(-5.0f, 5.0f) : uniform(-200.0f, EXTENT + 200.0f);
+            const float fReach = uniform(0.0f, 130.0f);
+            const int nGridX = static_cast<int>(random() % 5u);
+            const int nGridY = static_cast<int>(random() % 5u);
+            std::vector<int> anExpected;
+            for (size_t i = 0; i < BODIES; ++i)
+            {
+                const SBody& body = aBodies[i];
+                const float dx = body.x - x;
+                const float dy = body.y - y;
+                if (body.bIn && std::abs(body.nGridX - nGridX) <= 1 && std::abs(body.nGridY - nGridY) <= 1 &&
+                    (!body.bOnFoot || dx * dx + dy * dy <= fReach * fReach))
+                    anExpected.push_back(static_cast<int>(i));
+            }
+            std::vector<int> anFound;
+            index.VisitNear(x, y, fReach, nGridX, nGridY,
+                            [&](const CPlaceIndex::SItem& item) { anFound.push_back(item.key.m_nUnit); });
+            std::sort(anFound.begin(), anFound.end());
+            ASSERT_EQ(anFound, anExpected) << pszWhen << ", search " << nSearch << " at " << x << ", " << y;
+        }
+    };
+
+    // All in one corner first: one tile.
+    for (size_t i = 0; i < BODIES; ++i)
+    {
+        aBodies[i].bOnFoot = true;
+        aPlaces[i].SetPlace(uniform(0.0f, 150.0f), uniform(0.0f, 150.0f));
+        aPlaces[i].SetShape(3.0f, true);
+        aBodies[i].x = aPlaces[i].Get().x;
+        aBodies[i].y = aPlaces[i].Get().y;
+        index.Enter(nullptr, aPlaces[i].GetRecord(), SUnitFormPlayerIndex(static_cast<int>(i), 0, 0), 1, 1);
+        aBodies[i].nGridX = aBodies[i].nGridY = 1;
+        aBodies[i].bIn = true;
+    }
+    EXPECT_EQ(index.GetFootTileCount(), 1);
+    expectReachedAsEveryBody("in a corner");
+    for (size_t i = 0; i < BODIES; ++i)
+    {
+        index.Leave(aPlaces[i].GetRecord());
+        aBodies[i].bIn = false;
+    }
+    EXPECT_EQ(index.GetItemCount(), 0);
+
+    for (size_t i = 0; i < BODIES; ++i)
+        place(i);
+    expectReachedAsEveryBody("scattered");
+    // Some move far, some leave, some come back.
+    for (int nRound = 0; nRound < 3; ++nRound)
+    {
+        for (size_t i = 0; i < BODIES; ++i)
+        {
+            if (random() % 3 == 0)
+                place(i);
+            else if (aBodies[i].bIn && random() % 7 == 0)
+            {
+                index.Leave(aPlaces[i].GetRecord());
+                aBodies[i].bIn = false;
+            }
+            else if (!aBodies[i].bIn && random() % 2 == 0)
+                place(i);
+        }
+        expectReachedAsEveryBody("moved");
+    }
+    // Far fewer tiles than the net holds: 42 x 42.
+    EXPECT_LT(index.GetFootTileCount(), 42 * 42 / 2);
+    EXPECT_GT(index.GetFootTileCount(), 100);
 }

@@ -247,6 +247,79 @@ TEST_F(PlacementCheckerTest, SaveAndLoadRebuildIdenticalNeighbourLists)
     EXPECT_EQ(std::memcmp(again.GetData(), store.GetData(), store.GetLength()), 0);
 }
 
+TEST_F(PlacementCheckerTest, KeepsListsOnlyWhereUnitsCameNearAndGivesAnyListsPlaces)
+{
+    // Two small troops in opposite corners of the net: the lists made are of the cells around
+    // theirs, whatever the net's size.
+    CForm* pNear = MakeTroop(PlayerA(), 3);
+    CForm* pFar = MakeTroop(PlayerB(), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        pNear->GetUnit(i)->SetPosition(VECTOR(5.0f + 4.0f * static_cast<float>(i), 5.0f, 0.0f));
+        pFar->GetUnit(i)->SetPosition(VECTOR(961.0f + 4.0f * static_cast<float>(i), 965.0f, 0.0f));
+    }
+    m_pCore->UpdatePlacementGrid();
+    CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
+    const int nCells = grid.GetGridWidth() * grid.GetGridHeight();
+    ASSERT_GT(nCells, 100);
+    // A corner cell and the three around it, and a cell inside with the eight around it.
+    EXPECT_EQ(grid.GetListedCellCount(), 4 + 9);
+
+    // Every cell answers a list, the empty ones too; the places come with any list handed out,
+    // not only the last one, in the list's order.
+    std::vector<const AArray<CUnit*>*> apLists;
+    for (int i = 0; i < nCells; ++i)
+    {
+        apLists.push_back(grid.GetNeighbourList(i));
+        ASSERT_NE(apLists.back(), nullptr) << i;
+    }
+    EXPECT_EQ(grid.GetNeighbourList(-1), nullptr);
+    EXPECT_EQ(grid.GetNeighbourList(nCells), nullptr);
+    int nListed = 0;
+    for (int i = nCells - 1; i >= 0; --i)
+    {
+        const AArray<CUnit*>& aList = *apLists[static_cast<size_t>(i)];
+        const CPlacementChecker::PlaceList* pPlaces = grid.GetNeighbourPlaces(&aList);
+        ASSERT_NE(pPlaces, nullptr) << i;
+        ASSERT_EQ(pPlaces->size(), static_cast<size_t>(aList.GetCount())) << i;
+        for (int j = 0; j < aList.GetCount(); ++j)
+            EXPECT_EQ((*pPlaces)[static_cast<size_t>(j)], &aList[j]->GetBodyPlace().Get()) << i << ", " << j;
+        nListed += aList.GetCount();
+    }
+    EXPECT_EQ(nListed, 3 * 4 + 3 * 9);
+    const AArray<CUnit*> aForeign;
+    EXPECT_EQ(grid.GetNeighbourPlaces(&aForeign), nullptr);
+
+    // A walk across the net makes the lists of the cells it passes, and the troop's old
+    // corner keeps lists that are now empty.
+    for (int nStep = 1; nStep <= 10; ++nStep)
+    {
+        for (int i = 0; i < 3; ++i)
+            pNear->GetUnit(i)->SetPosition(VECTOR(5.0f + 4.0f * static_cast<float>(i) + 49.0f * static_cast<float>(nStep),
+                                                  5.0f, 0.0f));
+        m_pCore->UpdatePlacementGrid();
+    }
+    const int nWalked = grid.GetListedCellCount();
+    EXPECT_GT(nWalked, 13);
+    EXPECT_LE(nWalked, 9 + 2 * 18);
+    EXPECT_EQ(grid.GetNeighbourList(0)->GetCount(), 0);
+    ExpectVisitMatchesList(grid, pNear->GetUnit(1), nullptr);
+    ExpectVisitMatchesList(grid, pFar->GetUnit(1), pFar);
+
+    // Saved and loaded, the grid makes the lists its units need again, and no more.
+    CSLMemBuffer store(true, true);
+    grid.Serialize(store);
+    store.Flush();
+    CPlacementChecker loaded;
+    CSLMemBuffer load(false, true);
+    load.SetData(store.GetData(), store.GetLength());
+    loaded.Serialize(load);
+    EXPECT_LE(loaded.GetListedCellCount(), nWalked);
+    EXPECT_GE(loaded.GetListedCellCount(), 9 + 4);
+    for (int i = 0; i < nCells; ++i)
+        EXPECT_EQ(loaded.GetNeighbourList(i)->GetCount(), grid.GetNeighbourList(i)->GetCount()) << i;
+}
+
 TEST_F(PlacementCheckerTest, LoadRefusesAGridThatDoesNotFitItsGeometry)
 {
     // A 2 x 2 grid claiming 5 cells, and a cell index past the grid.

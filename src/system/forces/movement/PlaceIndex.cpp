@@ -41,7 +41,10 @@ void CPlaceIndex::Build(float fMinX, float fMinY, float fMaxX, float fMaxY, floa
     m_nFootBuckets = m_nColumns * m_nRows;
     m_nGridWidth = nGridWidth;
     m_nGridHeight = nGridHeight;
-    m_anHeads.assign(static_cast<size_t>(m_nFootBuckets) + static_cast<size_t>(nGridWidth * nGridHeight), -1);
+    m_nTileColumns = (m_nColumns + TILE_MASK) >> TILE_SHIFT;
+    const int nTileRows = (m_nRows + TILE_MASK) >> TILE_SHIFT;
+    m_anTiles.assign(static_cast<size_t>(m_nTileColumns) * static_cast<size_t>(nTileRows), -1);
+    m_anMountedHeads.assign(static_cast<size_t>(nGridWidth) * static_cast<size_t>(nGridHeight), -1);
     m_bUsable = true;
 }
 
@@ -56,8 +59,10 @@ void CPlaceIndex::Clear()
     m_Items.clear();
     m_Spots.clear();
     m_anFree.clear();
-    m_anHeads.clear();
-    m_nColumns = m_nRows = m_nFootBuckets = m_nGridWidth = m_nGridHeight = 0;
+    m_anTiles.clear();
+    m_anTileHeads.clear();
+    m_anMountedHeads.clear();
+    m_nColumns = m_nRows = m_nFootBuckets = m_nGridWidth = m_nGridHeight = m_nTileColumns = 0;
     m_fWidestFoot = 0.0f;
     m_nFormChanges = NO_FORM_CHANGES;
     m_bUsable = false;
@@ -79,10 +84,28 @@ int CPlaceIndex::BucketOf(const SItem& item) const
     return BucketColumn(item.x) + BucketRow(item.y) * m_nColumns;
 }
 
+int* CPlaceIndex::HeadOf(int nBucket, bool bMake)
+{
+    if (nBucket >= m_nFootBuckets)
+        return &m_anMountedHeads[static_cast<size_t>(nBucket - m_nFootBuckets)];
+    const int nColumn = nBucket % m_nColumns;
+    const int nRow = nBucket / m_nColumns;
+    int& nTile = m_anTiles[static_cast<size_t>((nColumn >> TILE_SHIFT) + (nRow >> TILE_SHIFT) * m_nTileColumns)];
+    if (nTile < 0)
+    {
+        if (!bMake)
+            return nullptr;
+        nTile = static_cast<int>(m_anTileHeads.size() >> (2 * TILE_SHIFT));
+        m_anTileHeads.resize(m_anTileHeads.size() + (size_t{1} << (2 * TILE_SHIFT)), -1);
+    }
+    return &m_anTileHeads[static_cast<size_t>((nTile << (2 * TILE_SHIFT)) + (nColumn & TILE_MASK) +
+                                              ((nRow & TILE_MASK) << TILE_SHIFT))];
+}
+
 void CPlaceIndex::Link(int nItem, int nBucket)
 {
     SItem& item = m_Items[static_cast<size_t>(nItem)];
-    int& nHead = m_anHeads[static_cast<size_t>(nBucket)];
+    int& nHead = *HeadOf(nBucket, true);
     item.nBucket = nBucket;
     item.nPrev = -1;
     m_Spots[static_cast<size_t>(nItem)].nNext = nHead;
@@ -97,8 +120,8 @@ void CPlaceIndex::Unlink(int nItem)
     int& nNext = m_Spots[static_cast<size_t>(nItem)].nNext;
     if (item.nPrev >= 0)
         m_Spots[static_cast<size_t>(item.nPrev)].nNext = nNext;
-    else
-        m_anHeads[static_cast<size_t>(item.nBucket)] = nNext;
+    else if (int* pHead = HeadOf(item.nBucket, false))
+        *pHead = nNext;
     if (nNext >= 0)
         m_Items[static_cast<size_t>(nNext)].nPrev = item.nPrev;
     item.nBucket = nNext = item.nPrev = -1;

@@ -89,7 +89,7 @@ public:
         const float fReachSq = fReach * fReach;
         for (int by = nY0; by <= nY1; ++by)
             for (int bx = nX0; bx <= nX1; ++bx)
-                for (int i = m_anHeads[static_cast<size_t>(bx + by * m_nColumns)]; i >= 0;)
+                for (int i = FootHead(bx, by); i >= 0;)
                 {
                     // The walk reads the compact spots alone; the item only of a unit in reach.
                     const SSpot& spot = m_Spots[static_cast<size_t>(i)];
@@ -110,7 +110,7 @@ public:
             {
                 if (gx < 0 || gy < 0 || gx >= m_nGridWidth || gy >= m_nGridHeight)
                     continue;
-                for (int i = m_anHeads[static_cast<size_t>(m_nFootBuckets + gx + gy * m_nGridWidth)]; i >= 0;)
+                for (int i = m_anMountedHeads[static_cast<size_t>(gx + gy * m_nGridWidth)]; i >= 0;)
                 {
                     visit(m_Items[static_cast<size_t>(i)]);
                     i = m_Spots[static_cast<size_t>(i)].nNext;
@@ -119,6 +119,8 @@ public:
     }
 
     int GetItemCount() const { return static_cast<int>(m_Items.size() - m_anFree.size()); }
+    // The tiles of foot soldiers' buckets made so far: those a foot soldier has stood in.
+    int GetFootTileCount() const { return static_cast<int>(m_anTileHeads.size() >> (2 * TILE_SHIFT)); }
 
 private:
     // Bucket columns and rows of a coordinate, held to the index's edge: a unit off the
@@ -132,6 +134,22 @@ private:
         return f < static_cast<float>(nCount) ? static_cast<int>(f) : nCount - 1;
     }
     int BucketOf(const SItem& item) const;
+    // The foot soldiers' buckets are kept in square tiles, each made when a unit first enters
+    // it: an army covers a small part of its net.
+    static constexpr int TILE_SHIFT = 3;
+    static constexpr int TILE_SIDE = 1 << TILE_SHIFT;
+    static constexpr int TILE_MASK = TILE_SIDE - 1;
+    int FootHead(int nColumn, int nRow) const
+    {
+        const int nTile = m_anTiles[static_cast<size_t>((nColumn >> TILE_SHIFT) + (nRow >> TILE_SHIFT) * m_nTileColumns)];
+        if (nTile < 0)
+            return -1;
+        return m_anTileHeads[static_cast<size_t>((nTile << (2 * TILE_SHIFT)) + (nColumn & TILE_MASK) +
+                                                 ((nRow & TILE_MASK) << TILE_SHIFT))];
+    }
+    // The head of a bucket, its tile made first when bMake is set; null for a bucket of a tile
+    // not made.
+    int* HeadOf(int nBucket, bool bMake);
     void Link(int nItem, int nBucket);
     void Unlink(int nItem);
 
@@ -149,8 +167,12 @@ private:
     std::vector<SItem> m_Items;
     std::vector<SSpot> m_Spots;
     std::vector<int> m_anFree;
-    // Heads of the foot soldiers' buckets, then of the mounted units' grid cells.
-    std::vector<int> m_anHeads;
+    // By tile, the tile's place among the made ones or -1; the made tiles' bucket heads, a
+    // tile's rows after each other; the heads of the mounted units' grid cells.
+    std::vector<int> m_anTiles;
+    std::vector<int> m_anTileHeads;
+    std::vector<int> m_anMountedHeads;
+    int m_nTileColumns = 0;
     float m_fMinX = 0.0f;
     float m_fMinY = 0.0f;
     float m_fInvBucket = 1.0f;

@@ -41,10 +41,8 @@ void CPlacementChecker::Clear()
     m_UnitCells.clear();
     m_itWalk = m_UnitCells.end();
     m_LeftForms.clear();
-    m_aCells.RemoveAll();
-    m_NeighbourLists.clear();
-    m_NeighbourPlaces.clear();
-    m_NeighbourGroups.clear();
+    m_apCellLists.clear();
+    m_pLastLists = nullptr;
     m_PlaceIndex.Clear();
     m_nGridWidth = m_nGridHeight = 0;
     m_fBuilt = false;
@@ -80,11 +78,7 @@ void CPlacementChecker::Build()
         m_nGridWidth = (pNet->GetWidth() + CELL_SIZE - 1) / CELL_SIZE;
         m_nGridHeight = (pNet->GetHeight() + CELL_SIZE - 1) / CELL_SIZE;
     }
-    for (int i = 0; i < m_nGridWidth * m_nGridHeight; ++i)
-        m_aCells.Add(AArray<CUnit*>());
-    m_NeighbourLists.resize(static_cast<size_t>(m_nGridWidth * m_nGridHeight));
-    m_NeighbourPlaces.resize(m_NeighbourLists.size());
-    m_NeighbourGroups.resize(m_NeighbourLists.size());
+    m_apCellLists.resize(static_cast<size_t>(m_nGridWidth) * static_cast<size_t>(m_nGridHeight));
     m_fBuilt = true;
     BuildPlaceIndex();
 }
@@ -151,11 +145,32 @@ int CPlacementChecker::GetEntryIndex(const CUnit* pUnit) const
     return it != m_UnitCells.end() && it->second.pUnit == pUnit ? it->second.nIndex : -1;
 }
 
+CPlacementChecker::SCellLists& CPlacementChecker::CellListsFor(int nIndex)
+{
+    std::unique_ptr<SCellLists>& pLists = m_apCellLists[static_cast<size_t>(nIndex)];
+    if (!pLists)
+        pLists = std::make_unique<SCellLists>();
+    return *pLists;
+}
+
+const CPlacementChecker::SCellLists& CPlacementChecker::CellListsAt(int nIndex) const
+{
+    const SCellLists* pLists = m_apCellLists[static_cast<size_t>(nIndex)].get();
+    return pLists ? *pLists : m_EmptyLists;
+}
+
+int CPlacementChecker::GetListedCellCount() const
+{
+    return static_cast<int>(std::count_if(m_apCellLists.begin(), m_apCellLists.end(),
+                                          [](const std::unique_ptr<SCellLists>& pLists) { return pLists != nullptr; }));
+}
+
 const AArray<CUnit*>* CPlacementChecker::GetNeighbourList(int nIndex) const
 {
-    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_NeighbourLists.size())
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_apCellLists.size())
         return nullptr;
-    return &m_NeighbourLists[static_cast<size_t>(nIndex)];
+    m_pLastLists = &CellListsAt(nIndex);
+    return &m_pLastLists->aNear;
 }
 
 // A unit's radius and footing are set when it is made or loaded, before it enters the grid,
@@ -167,12 +182,16 @@ void CPlacementChecker::NoteShape(CUnit* pUnit)
 
 const CPlacementChecker::PlaceList* CPlacementChecker::GetNeighbourPlaces(const AArray<CUnit*>* pList) const
 {
-    if (!pList || m_NeighbourLists.empty())
+    if (!pList)
         return nullptr;
-    const std::ptrdiff_t nIndex = pList - m_NeighbourLists.data();
-    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_NeighbourLists.size())
-        return nullptr;
-    return &m_NeighbourPlaces[static_cast<size_t>(nIndex)];
+    if (m_pLastLists && pList == &m_pLastLists->aNear)
+        return &m_pLastLists->aPlaces;
+    if (pList == &m_EmptyLists.aNear)
+        return &m_EmptyLists.aPlaces;
+    for (const std::unique_ptr<SCellLists>& pLists : m_apCellLists)
+        if (pLists && pList == &pLists->aNear)
+            return &pLists->aPlaces;
+    return nullptr;
 }
 
 void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, int nIndex)
@@ -185,9 +204,11 @@ void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, int nIndex)
     for (const auto& step : NEIGHBOUR_STEPS)
     {
         const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
-        if (nNeighbour >= 0 && InsertInBattleOrder(m_NeighbourLists[static_cast<size_t>(nNeighbour)],
-                                                   m_NeighbourPlaces[static_cast<size_t>(nNeighbour)], pUnit))
-            m_NeighbourGroups[static_cast<size_t>(nNeighbour)].bStale = true;
+        if (nNeighbour < 0)
+            continue;
+        SCellLists& lists = CellListsFor(nNeighbour);
+        if (InsertInBattleOrder(lists.aNear, lists.aPlaces, pUnit))
+            lists.groups.bStale = true;
     }
 }
 
@@ -206,6 +227,12 @@ bool CPlacementChecker::InsertInBattleOrder(AArray<CUnit*>& aList, PlaceList& aP
     return true;
 }
 
+void CPlacementChecker::RemoveFromCell(CUnit* pUnit, int nIndex)
+{
+    if (SCellLists* pLists = m_apCellLists[static_cast<size_t>(nIndex)].get())
+        pLists->aUnits.Remove(pUnit);
+}
+
 void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex)
 {
     const int nX = nIndex % m_nGridWidth;
@@ -213,16 +240,22 @@ void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex)
     for (const auto& step : NEIGHBOUR_STEPS)
     {
         const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
-        if (nNeighbour < 0)
+        SCellLists* pLists = nNeighbour >= 0 ? m_apCellLists[static_cast<size_t>(nNeighbour)].get() : nullptr;
+        if (!pLists)
             continue;
-        AArray<CUnit*>& aList = m_NeighbourLists[static_cast<size_t>(nNeighbour)];
-        if (const int nPos = aList.Find(pUnit); nPos >= 0)
+        if (const int nPos = pLists->aNear.Find(pUnit); nPos >= 0)
         {
-            aList.RemoveAt(nPos);
-            PlaceList& aPlaces = m_NeighbourPlaces[static_cast<size_t>(nNeighbour)];
-            aPlaces.erase(aPlaces.begin() + nPos);
+            pLists->aNear.RemoveAt(nPos);
+            pLists->aPlaces.erase(pLists->aPlaces.begin() + nPos);
         }
-        m_NeighbourGroups[static_cast<size_t>(nNeighbour)].bStale = true;
+        pLists->groups.bStale = true;
+        // The armies pass over many cells in a battle: a list left empty gives its room back.
+        if (pLists->aNear.GetCount() == 0)
+        {
+            pLists->aNear.RemoveAll();
+            PlaceList().swap(pLists->aPlaces);
+            pLists->groups = SListGroups();
+        }
     }
 }
 
@@ -302,7 +335,7 @@ void CPlacementChecker::AddUnit(CUnit* pUnit)
     ForgetAbsences();
     const auto inserted = m_UnitCells.emplace(KeyOf(pUnit), SEntry{pUnit, nIndex});
     NoteEntry(pUnit, *inserted.first);
-    m_aCells[nIndex].Add(pUnit);
+    CellListsFor(nIndex).aUnits.Add(pUnit);
     AddToNeighbourLists(pUnit, nIndex);
 }
 
@@ -335,8 +368,8 @@ void CPlacementChecker::UpdateUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex
         return;
     pEntry->nIndex = nIndex;
     pEntry->pUnit->m_PlaceGridNote.nIndex = nIndex;
-    m_aCells[nOld].Remove(pUnit);
-    m_aCells[nIndex].Add(pUnit);
+    RemoveFromCell(pUnit, nOld);
+    CellListsFor(nIndex).aUnits.Add(pUnit);
     RemoveFromNeighbourLists(pUnit, nOld);
     AddToNeighbourLists(pUnit, nIndex);
 }
@@ -367,7 +400,7 @@ void CPlacementChecker::RemoveUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex
     m_itWalk = m_UnitCells.erase(it);
     note.nAbsentSerial = m_nAbsentSerial;
     note.absentKey = key;
-    m_aCells[nIndex].Remove(pUnit);
+    RemoveFromCell(pUnit, nIndex);
     RemoveFromNeighbourLists(pUnit, nIndex);
     m_PlaceIndex.Leave(pUnit->GetBodyPlace().GetRecord());
 }
@@ -438,7 +471,7 @@ void CPlacementChecker::PutBackRekeyed()
         else
         {
             // Two units under one key: the grid keeps the one it holds.
-            m_aCells[entry.nIndex].Remove(entry.pUnit);
+            RemoveFromCell(entry.pUnit, entry.nIndex);
             m_PlaceIndex.Leave(entry.pUnit->GetBodyPlace().GetRecord());
         }
     }
@@ -461,7 +494,7 @@ const AArray<CUnit*>* CPlacementChecker::FindNeighbours(const CUnit* pUnit, cons
     const AArray<CUnit*>* pList = GetNeighbourList(nIndex);
     if (!pList || !ppGroups)
         return pList;
-    SListGroups& entry = m_NeighbourGroups[static_cast<size_t>(nIndex)];
+    SListGroups& entry = m_pLastLists->groups;
     if (entry.bStale || entry.nFormChanges != CUnit::GetFormChangeCount())
     {
         SFormGroups& groups = entry.groups;
@@ -495,12 +528,13 @@ const AArray<CUnit*>* CPlacementChecker::FindNeighbours(const CUnit* pUnit, cons
 
 void CPlacementChecker::RebuildNeighbourLists()
 {
-    m_NeighbourLists.clear();
-    m_NeighbourLists.resize(static_cast<size_t>(m_nGridWidth * m_nGridHeight));
-    m_NeighbourPlaces.clear();
-    m_NeighbourPlaces.resize(m_NeighbourLists.size());
-    m_NeighbourGroups.clear();
-    m_NeighbourGroups.resize(m_NeighbourLists.size());
+    for (std::unique_ptr<SCellLists>& pLists : m_apCellLists)
+        if (pLists)
+        {
+            pLists->aNear.RemoveAll();
+            pLists->aPlaces.clear();
+            pLists->groups = SListGroups();
+        }
     BuildPlaceIndex();
     for (const auto& entry : m_UnitCells)
         AddToNeighbourLists(entry.second.pUnit, entry.second.nIndex);
@@ -515,13 +549,14 @@ void CPlacementChecker::Serialize(CSLBuffer& buffer)
             return;
         }
         bool bOk = buffer.PutInt(m_nCellWidth) && buffer.PutInt(m_nCellHeight) && buffer.PutInt(m_nGridWidth) &&
-                   buffer.PutInt(m_nGridHeight) && buffer.PutBool(m_fBuilt) && buffer.PutInt(m_aCells.GetCount());
-        for (int i = 0; bOk && i < m_aCells.GetCount(); ++i)
+                   buffer.PutInt(m_nGridHeight) && buffer.PutBool(m_fBuilt) && buffer.PutInt(static_cast<int>(m_apCellLists.size()));
+        for (int i = 0; bOk && i < static_cast<int>(m_apCellLists.size()); ++i)
         {
-            bOk = buffer.PutInt(m_aCells[i].GetCount());
-            for (int j = 0; bOk && j < m_aCells[i].GetCount(); ++j)
+            const AArray<CUnit*>& aUnits = CellListsAt(i).aUnits;
+            bOk = buffer.PutInt(aUnits.GetCount());
+            for (int j = 0; bOk && j < aUnits.GetCount(); ++j)
             {
-                SUnitFormPlayerIndex index = KeyOf(m_aCells[i][j]);
+                SUnitFormPlayerIndex index = KeyOf(aUnits[j]);
                 index.Serialize(buffer);
             }
         }
@@ -565,20 +600,20 @@ void CPlacementChecker::LoadFrom(CSLBuffer& buffer)
     m_nGridWidth = nGridWidth;
     m_nGridHeight = nGridHeight;
     m_fBuilt = fBuilt;
+    m_apCellLists.resize(static_cast<size_t>(nCells));
     for (int i = 0; i < nCells; ++i)
     {
         int nUnits = 0;
         if (!buffer.GetInt(nUnits))
             Fail();
         checkCount(nUnits);
-        AArray<CUnit*> aUnits;
         for (int j = 0; j < nUnits; ++j)
         {
             SUnitFormPlayerIndex index;
             index.Serialize(buffer);
-            aUnits.Add(resolve(index));
+            CUnit* pUnit = resolve(index);
+            CellListsFor(i).aUnits.Add(pUnit);
         }
-        m_aCells.Add(aUnits);
     }
     int nEntries = 0;
     if (!buffer.GetInt(nEntries))

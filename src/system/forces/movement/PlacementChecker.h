@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -160,8 +161,10 @@ public:
     int GetEntryCount() const { return static_cast<int>(m_UnitCells.size()); }
     // The grid index of the unit's entry, or -1.
     int GetEntryIndex(const CUnit* pUnit) const;
-    // The units of one grid cell and of the cells around it; empty outside the grid.
+    // The units of one grid cell and of the cells around it; null outside the grid.
     const AArray<CUnit*>* GetNeighbourList(int nIndex) const;
+    // How many grid cells have lists of their own: those some unit has come near.
+    int GetListedCellCount() const;
 
 private:
     struct SEntry
@@ -179,6 +182,7 @@ private:
     static void NoteShape(CUnit* pUnit);
     void AddToNeighbourLists(CUnit* pUnit, int nIndex);
     void RemoveFromNeighbourLists(CUnit* pUnit, int nIndex);
+    void RemoveFromCell(CUnit* pUnit, int nIndex);
     void EnsureBuilt();
     void LoadFrom(CSLBuffer& buffer);
 
@@ -220,18 +224,34 @@ private:
     mutable std::uint64_t m_nCellSerial = ++s_nLastEntrySerial;
     EntryMap m_UnitCells;
     EntryMap::iterator m_itWalk = m_UnitCells.end();
-    AArray<AArray<CUnit*>> m_aCells;
-    // By grid index: one list for every grid cell while the grid is built.
-    std::vector<AArray<CUnit*>> m_NeighbourLists;
-    std::vector<PlaceList> m_NeighbourPlaces;
-    // Each list's units by form, made again when the list or any unit's form has changed.
+    // A neighbour list's units by form, made again when the list or any unit's form has changed.
     struct SListGroups
     {
         SFormGroups groups;
         std::uint64_t nFormChanges = 0;
         bool bStale = true;
     };
-    mutable std::vector<SListGroups> m_NeighbourGroups;
+    // What the grid keeps of one grid cell: its own units, and the units of it and of the eight
+    // cells around it with their places and forms.
+    struct SCellLists
+    {
+        AArray<CUnit*> aUnits;
+        AArray<CUnit*> aNear;
+        PlaceList aPlaces;
+        // Made by the searches, which only read the grid.
+        mutable SListGroups groups;
+    };
+    // The lists of a grid cell, made the first time a unit comes near it; the cell's lists or
+    // the empty ones.
+    SCellLists& CellListsFor(int nIndex);
+    const SCellLists& CellListsAt(int nIndex) const;
+    // By grid index while the grid is built, null where no unit has come near: a battle fills
+    // a small part of its net, and an empty cell costs a pointer.
+    std::vector<std::unique_ptr<SCellLists>> m_apCellLists;
+    // Every cell without lists of its own answers with these, which stay empty.
+    SCellLists m_EmptyLists;
+    // The lists handed out last, whose places are mostly asked for next.
+    mutable const SCellLists* m_pLastLists = nullptr;
     int m_nCellWidth = CELL_SIZE;
     int m_nCellHeight = CELL_SIZE;
     int m_nGridWidth = 0;
