@@ -5,67 +5,85 @@
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
 
-#include <cmath>
 
 void CFormCrowdCount::Reset()
 {
     m_aPlayers.clear();
     m_aForms.clear();
-    m_avPlaces.clear();
 }
 
-const CFormCrowdCount::SPlayerForms& CFormCrowdCount::FormsOf(const CPlayer* pPlayer)
+CFormCrowdCount::SPlayerForms& CFormCrowdCount::EntryOf(const CPlayer* pPlayer)
 {
-    for (const SPlayerForms& entry : m_aPlayers)
+    for (SPlayerForms& entry : m_aPlayers)
         if (entry.pPlayer == pPlayer)
+        {
+            if (entry.nFirst < 0)
+                ListForms(entry);
             return entry;
+        }
     SPlayerForms entry;
     entry.pPlayer = pPlayer;
-    entry.nFirst = static_cast<int>(m_aForms.size());
-    // Only the forms that stand: a gone, routed or empty one is never counted.
-    for (int f = 0; f < pPlayer->GetFormCount(); ++f)
-    {
-        CForm* pForm = pPlayer->GetForm(f);
-        if (!pForm || pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED || pForm->GetUnitCount() == 0)
-            continue;
-        SStandingForm standing;
-        standing.pForm = pForm;
-        standing.vPosition = pForm->GetPosition();
-        standing.fSize = static_cast<float>(pForm->GetSize());
-        m_aForms.push_back(standing);
-    }
-    entry.nCount = static_cast<int>(m_aForms.size()) - entry.nFirst;
     m_aPlayers.push_back(entry);
     return m_aPlayers.back();
 }
 
-void CFormCrowdCount::ReadPlaces(SStandingForm& form)
+void CFormCrowdCount::ListForms(SPlayerForms& entry)
 {
-    form.nFirstPlace = static_cast<int>(m_avPlaces.size());
-    for (const CUnit* pUnit : form.pForm->m_Units)
-        if (pUnit && pUnit->IsAlive())
-            m_avPlaces.push_back(pUnit->GetPosition());
-    form.nPlaces = static_cast<int>(m_avPlaces.size()) - form.nFirstPlace;
+    entry.nFirst = static_cast<int>(m_aForms.size());
+    // Only the forms that stand: a gone, routed or empty one is never counted.
+    for (int f = 0; f < entry.pPlayer->GetFormCount(); ++f)
+    {
+        CForm* pForm = entry.pPlayer->GetForm(f);
+        if (!pForm || pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED || pForm->GetUnitCount() == 0)
+            continue;
+        m_aForms.push_back({pForm, pForm->GetPosition(), static_cast<float>(pForm->GetSize())});
+    }
+    entry.nCount = static_cast<int>(m_aForms.size()) - entry.nFirst;
 }
+
+namespace
+{
+// The living soldiers of the form within the radius of the point, added to the count until
+// enough(count) holds; true when it did.
+template <typename ENOUGH>
+bool CountUnitsOf(const CForm& form, const VECTOR& vPoint, float fRadius, ENOUGH enough, int& nCount)
+{
+    for (const CUnit* pUnit : form.m_Units)
+        if (pUnit && pUnit->IsAlive() && IsWithinDistance(pUnit->GetPosition(), vPoint, fRadius) && enough(++nCount))
+            return true;
+    return false;
+}
+} // namespace
 
 template <typename ENOUGH>
 int CFormCrowdCount::CountNear(const CPlayer* pPlayer, const VECTOR& vPoint, float fRadius, ENOUGH enough)
 {
     if (!pPlayer)
         return 0;
-    const SPlayerForms forms = FormsOf(pPlayer);
+    const SPlayerForms forms = EntryOf(pPlayer);
     int nCount = 0;
+    if (forms.nFirst < 0)
+    {
+        // The first count: the forms as listed, a form's point and size read before the rest.
+        for (int f = 0; f < pPlayer->GetFormCount(); ++f)
+        {
+            CForm* pForm = pPlayer->GetForm(f);
+            if (!pForm || IsBeyondDistance(pForm->GetPosition(), vPoint, static_cast<float>(pForm->GetSize()) + fRadius))
+                continue;
+            if (pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED || pForm->GetUnitCount() == 0)
+                continue;
+            if (CountUnitsOf(*pForm, vPoint, fRadius, enough, nCount))
+                return nCount;
+        }
+        return nCount;
+    }
     for (int f = forms.nFirst; f < forms.nFirst + forms.nCount; ++f)
     {
-        SStandingForm& form = m_aForms[static_cast<size_t>(f)];
-        // A form farther than its size beyond the radius is passed by unread.
-        if (IsBeyondDistance(form.vPosition, vPoint, form.fSize + fRadius))
-            continue;
-        if (form.nFirstPlace < 0)
-            ReadPlaces(form);
-        for (int i = form.nFirstPlace; i < form.nFirstPlace + form.nPlaces; ++i)
-            if (IsWithinDistance(m_avPlaces[static_cast<size_t>(i)], vPoint, fRadius) && enough(++nCount))
-                return nCount;
+        const SStandingForm& form = m_aForms[static_cast<size_t>(f)];
+        // A form farther than its size beyond the radius is passed by.
+        if (!IsBeyondDistance(form.vPosition, vPoint, form.fSize + fRadius) &&
+            CountUnitsOf(*form.pForm, vPoint, fRadius, enough, nCount))
+            return nCount;
     }
     return nCount;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// CFormCrowdCount: the crowd checks of an archer form's candidates at one moment. Each player's
-// standing forms (their point, size and living soldiers' places) are read once, at the first
-// count that needs them, and serve every later count until Reset: nothing may move between.
+// CFormCrowdCount: the crowd checks of an archer form's candidates at one moment. A player's
+// forms are counted from their lists at the first count; from the second on, the player's
+// standing forms (their point and size) are read once into a list that serves every later
+// count until Reset: nothing may move between.
 
 #include "system/foundation/math/Vector.h"
 
@@ -24,18 +25,17 @@ private:
         const CForm* pForm = nullptr;
         VECTOR vPosition;
         float fSize = 0.0f;
-        int nFirstPlace = -1; // into m_avPlaces, -1 until first needed
-        int nPlaces = 0;
     };
     struct SPlayerForms
     {
         const CPlayer* pPlayer = nullptr;
-        int nFirst = 0; // into m_aForms
+        int nFirst = -1; // into m_aForms; -1 while the player was counted once only
         int nCount = 0;
     };
 
-    const SPlayerForms& FormsOf(const CPlayer* pPlayer);
-    void ReadPlaces(SStandingForm& form);
+    // The player's entry, made at the first count and listed at the second.
+    SPlayerForms& EntryOf(const CPlayer* pPlayer);
+    void ListForms(SPlayerForms& entry);
     // The living soldiers of the player's standing forms within the radius of the point,
     // counted until enough(count) holds; the full count when it never does.
     template <typename ENOUGH>
@@ -43,5 +43,4 @@ private:
 
     std::vector<SPlayerForms> m_aPlayers;
     std::vector<SStandingForm> m_aForms;
-    std::vector<VECTOR> m_avPlaces;
 };
