@@ -3,9 +3,11 @@
 #include "CombatTestSupport.h"
 
 #include "system/core/commands/VarfalData.h"
+#include "system/forces/forms/FormCrowdCount.h"
 #include "system/gamedata/FormationLayout.h"
 
 #include <cmath>
+#include <vector>
 
 class ArcheryHelpersTest : public CombatTest
 {
@@ -58,6 +60,41 @@ TEST_F(ArcheryHelpersTest, TheCrowdCheckStoppingEarlyAgreesWithTheFullRatio)
             EXPECT_EQ(pArchers->IsTargetAreaCrowded(pForm, fRange, fLimit),
                       pArchers->GetArcheryCrowdRatio(pForm) >= fLimit)
                 << fLimit;
+}
+
+TEST_F(ArcheryHelpersTest, OneCrowdCountServesManyTargetsAsFreshChecksDo)
+{
+    CForm* pArchers = MakeArchers(PlayerA(), 4, 500.0f, 200.0f);
+    CForm* pRouted = MakeFoot(PlayerA(), 6, 400.0f, 400.0f);
+    pRouted->SetState(CForm::STATE_ROUTED);
+    CForm* pThinned = MakeFoot(PlayerA(), 5, 410.0f, 420.0f);
+    pThinned->GetUnit(1)->SetDeadFlag();
+    pThinned->GetUnit(3)->SetDeadFlag();
+    MakeFoot(PlayerA(), 3, 700.0f, 700.0f);
+    MakeFoot(PlayerA(), 0, 700.0f, 700.0f);
+    std::vector<CForm*> aTargets = {MakeFoot(PlayerB(), 4, 400.0f, 410.0f), MakeFoot(PlayerB(), 2, 420.0f, 400.0f),
+                                    MakeFoot(PlayerB(), 3, 700.0f, 690.0f), MakeFoot(PlayerB(), 2, 100.0f, 900.0f),
+                                    MakeFoot(PlayerB(), 0, 900.0f, 100.0f)};
+    const float fRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
+    const float aLimits[] = {-1.0f, 0.0f, 0.3f, 0.5f, 1.0f, 1.5f, 3.0f, std::nanf("")};
+    CFormCrowdCount counts;
+    const auto expectAgreement = [&](const char* pStage)
+    {
+        counts.Reset();
+        // Targets and limits interleaved, so that later checks read what earlier ones took in.
+        for (const float fLimit : aLimits)
+            for (CForm* pTarget : aTargets)
+                EXPECT_EQ(counts.IsTargetAreaCrowded(*pArchers, pTarget, fRange, fLimit),
+                          pArchers->GetArcheryCrowdRatio(pTarget) >= fLimit)
+                    << pStage << ", limit " << fLimit << ", target at " << pTarget->GetPosition().x;
+    };
+    expectAgreement("as made");
+    // After a reset the count sees soldiers that fell, moved away or came near.
+    aTargets[0]->GetUnit(0)->SetDeadFlag();
+    pThinned->GetUnit(0)->SetPosition(VECTOR(2000.0f, 2000.0f, 0.0f));
+    pRouted->SetState(CForm::STATE_STANDING);
+    aTargets[3]->GetUnit(0)->SetPosition(VECTOR(410.0f, 410.0f, 0.0f));
+    expectAgreement("after moves");
 }
 
 TEST_F(ArcheryHelpersTest, AWallClimbAndAWallStormQueueTheirFixedOrders)

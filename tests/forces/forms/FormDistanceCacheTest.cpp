@@ -148,6 +148,67 @@ TEST_F(FormDistanceCacheTest, AnswersAsACacheThatStoresEveryDistance)
             ExpectSameEntries(m_pCore->GetPlayer(p)->GetForm(f));
 }
 
+TEST_F(FormDistanceCacheTest, ASnapshotTakenFormByFormAnswersAsTheOneMadeFromItsList)
+{
+    using Points = std::vector<CFormDistanceCache::SFormPoint>;
+    std::vector<const CForm*> aForms;
+    for (int i = 0; i < 5; ++i)
+        aForms.push_back(MakeTroop(i % 2 ? PlayerB() : PlayerA(), 1, AnyCoordinate(), AnyCoordinate()));
+    const auto point = [&](int nForm, SFormPlayerIndex key)
+    {
+        return CFormDistanceCache::SFormPoint{aForms[static_cast<size_t>(nForm)], key,
+                                              VECTOR(AnyCoordinate(), AnyCoordinate(), 0.0f)};
+    };
+    const Points base = {point(0, {0, 0}), point(1, {0, 1}), point(2, {1, 0}), point(3, {1, 1})};
+    struct SCase
+    {
+        const char* pName;
+        Points points;
+    };
+    const std::vector<SCase> aCases = {
+        {"the same forms moved", {point(0, {0, 0}), point(1, {0, 1}), point(2, {1, 0}), point(3, {1, 1})}},
+        {"one form more", {point(0, {0, 0}), point(1, {0, 1}), point(2, {1, 0}), point(3, {1, 1}), point(4, {2, 0})}},
+        {"one form fewer", {point(0, {0, 0}), point(1, {0, 1}), point(2, {1, 0})}},
+        {"a key changed", {point(0, {0, 0}), point(1, {5, 1}), point(2, {1, 0}), point(3, {1, 1})}},
+        {"two forms swapped", {point(0, {0, 0}), point(2, {1, 0}), point(1, {0, 1}), point(3, {1, 1})}},
+        {"a form in another's place", {point(0, {0, 0}), point(4, {0, 1}), point(2, {1, 0}), point(3, {1, 1})}},
+        {"two forms under one key", {point(0, {0, 0}), point(1, {0, 1}), point(2, {0, 1}), point(3, {1, 1})}},
+        {"no forms", {}},
+    };
+    static thread_local Points aRoom;
+    for (const SCase& c : aCases)
+    {
+        const auto take = [](const Points& points)
+        {
+            CFormDistanceCache::CTaker taker(aRoom);
+            for (const CFormDistanceCache::SFormPoint& p : points)
+                taker.Add(p.pForm, p.key, p.vPosition);
+            return taker.Finish();
+        };
+        // The base taken first stays alive: the case is taken against its forms.
+        const CFormDistanceCache::SnapshotPtr pBase = take(base);
+        ASSERT_TRUE(pBase);
+        const CFormDistanceCache::SnapshotPtr pTaken = take(c.points);
+        const CFormDistanceCache::SnapshotPtr pMade = CFormDistanceCache::MakeSnapshot(c.points);
+        ASSERT_EQ(static_cast<bool>(pTaken), static_cast<bool>(pMade)) << c.pName;
+        if (!pMade)
+            continue;
+        CFormDistanceCache taken;
+        CFormDistanceCache made;
+        const VECTOR vOwner(AnyCoordinate(), AnyCoordinate(), 0.0f);
+        taken.RefreshFrom(pTaken, aForms[0], vOwner);
+        made.RefreshFrom(pMade, aForms[0], vOwner);
+        for (int nPlayer = -1; nPlayer < 4; ++nPlayer)
+            for (int nForm = -1; nForm < 7; ++nForm)
+            {
+                float fTaken = -1.0f;
+                float fMade = -1.0f;
+                EXPECT_EQ(taken.Find({nForm, nPlayer}, fTaken), made.Find({nForm, nPlayer}, fMade)) << c.pName;
+                EXPECT_TRUE(SameBits(fTaken, fMade)) << c.pName << ": form " << nForm << ", player " << nPlayer;
+            }
+    }
+}
+
 TEST(FormDistanceCache, EntriesReadFromASaveComeInKeyOrderTheLastOfARepeatedKeyKept)
 {
     struct SCase

@@ -6,6 +6,7 @@
 #include "system/campaign/strategy/Bride.h"
 #include "system/core/Core.h"
 #include "system/forces/combat/Arrow.h"
+#include "system/forces/forms/FormCrowdCount.h"
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Player.h"
@@ -54,29 +55,6 @@ const int* BuiltInAbilitiesOf(int nUnitType)
                 return row.anSpells;
         }
     return nullptr;
-}
-
-// True for a point plainly farther than the radius along one axis: past it by more than the
-// few units in the last place that the squares and the root can lose, the distance cannot come
-// out within it.
-bool IsPlainlyFarther(const VECTOR& a, const VECTOR& b, float fRadius)
-{
-    if (!(fRadius >= 1e-10f))
-        return false;
-    const float fPlainlyOut = fRadius * 1.00001f;
-    return std::fabs(a.x - b.x) > fPlainlyOut || std::fabs(a.y - b.y) > fPlainlyOut;
-}
-
-// Distance2D(a, b) <= fRadius, without the square root for a point plainly farther.
-bool IsWithinDistance(const VECTOR& a, const VECTOR& b, float fRadius)
-{
-    return !IsPlainlyFarther(a, b, fRadius) && Distance2D(a, b) <= fRadius;
-}
-
-// Distance2D(a, b) > fRadius, the same way.
-bool IsBeyondDistance(const VECTOR& a, const VECTOR& b, float fRadius)
-{
-    return IsPlainlyFarther(a, b, fRadius) || Distance2D(a, b) > fRadius;
 }
 
 // The living soldiers of the player's forms standing within the radius of the point, counted
@@ -649,13 +627,8 @@ int CForm::CountUnitsNear(CPlayer* pPlayer, const VECTOR& vPoint, float fRadius)
 
 bool CForm::IsTargetAreaCrowded(const CForm* pTarget, float fRange, float fLimit) const
 {
-    const int nTheirs = CountUnitsNear(pTarget->GetPlayer(), pTarget->GetPosition(), fRange);
-    if (nTheirs == 0)
-        return 1.0f >= fLimit;
-    // The ratio only grows with the own count: counting stops once it reaches the limit.
-    const float fTheirs = static_cast<float>(nTheirs);
-    const auto reached = [fTheirs, fLimit](int nOwn) { return static_cast<float>(nOwn) / fTheirs >= fLimit; };
-    return reached(m_pPlayer ? CountLivingUnitsNear(m_pPlayer, pTarget->GetPosition(), fRange, reached) : 0);
+    CFormCrowdCount counts;
+    return counts.IsTargetAreaCrowded(*this, pTarget, fRange, fLimit);
 }
 
 int CForm::GetAverageHitPoints(int* pRemainder) const

@@ -6,6 +6,7 @@
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/forms/FormCrowdCount.h"
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Player.h"
@@ -174,10 +175,13 @@ bool CForm::SwitchArcherTarget()
     std::stable_sort(aByShare.begin(), aByShare.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     const float fCrowdRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
     const float fCrowdLimit = gpConstArray->GetFloat(FORM_IJASZAT_MEGENGEDHETO_SAJAT_EGYSEG_ARANY_A_CELTERULETEN);
+    // Nothing moves while the candidates are tried: the forms around them are read once.
+    static thread_local CFormCrowdCount s_counts;
+    s_counts.Reset();
     CForm* pBest = nullptr;
     float fBest = 0.0f;
     for (const auto& [fShare, pForm] : aByShare)
-        if (!IsTargetAreaCrowded(pForm, fCrowdRange, fCrowdLimit))
+        if (!s_counts.IsTargetAreaCrowded(*this, pForm, fCrowdRange, fCrowdLimit))
         {
             pBest = pForm;
             fBest = fShare;

@@ -16,39 +16,40 @@ bool KeyBefore(const CFormDistanceCache::SEntry& a, const CFormDistanceCache::SE
 {
     return a.key < b.key;
 }
+} // namespace
 
 // Which forms a snapshot holds, in which slots: shared by consecutive snapshots of the same
 // lists, so that a cache refreshed again from a snapshot of the same forms simply takes the new
 // one (every distance the old one answered for, the new one answers for too).
-class CLayout
+class CFormDistanceCache::CLayout
 {
 public:
     explicit CLayout(const std::vector<CFormDistanceCache::SFormPoint>& aPoints);
 
     bool IsUsable() const { return m_bUsable; }
     bool Matches(const std::vector<CFormDistanceCache::SFormPoint>& aPoints) const;
-    // The slot of the key, or -1.
-    int SlotOf(const SFormPlayerIndex& key) const
-    {
-        if (key.m_nPlayer < 0 || key.m_nPlayer >= static_cast<int>(m_aSlotByKey.size()))
-            return -1;
-        const std::vector<int>& aSlots = m_aSlotByKey[static_cast<size_t>(key.m_nPlayer)];
-        return key.m_nForm >= 0 && key.m_nForm < static_cast<int>(aSlots.size()) ? aSlots[static_cast<size_t>(key.m_nForm)] : -1;
-    }
     const CForm* FormAt(int nSlot) const { return m_aForms[static_cast<size_t>(nSlot)]; }
     const SFormPlayerIndex& KeyAt(int nSlot) const { return m_aKeys[static_cast<size_t>(nSlot)]; }
     const std::vector<int>& SlotsInKeyOrder() const { return m_aKeyOrder; }
+    // The tables of the slots by key, one row per player in player order.
+    const std::vector<int>& RowStarts() const { return m_anRowStart; }
+    const std::vector<int>& RowLengths() const { return m_anRowLength; }
+    const std::vector<int>& Slots() const { return m_anSlots; }
+    const std::vector<const CForm*>& Forms() const { return m_aForms; }
 
 private:
     std::vector<const CForm*> m_aForms;
     std::vector<SFormPlayerIndex> m_aKeys;
     std::vector<int> m_aKeyOrder;
-    std::vector<std::vector<int>> m_aSlotByKey; // [player][form]
+    std::vector<int> m_anRowStart;
+    std::vector<int> m_anRowLength;
+    std::vector<int> m_anSlots;
     bool m_bUsable = true;
 };
 
-CLayout::CLayout(const std::vector<CFormDistanceCache::SFormPoint>& aPoints)
+CFormDistanceCache::CLayout::CLayout(const std::vector<CFormDistanceCache::SFormPoint>& aPoints)
 {
+    std::vector<std::vector<int>> aSlotByKey; // [player][form]
     for (const CFormDistanceCache::SFormPoint& point : aPoints)
     {
         const SFormPlayerIndex& key = point.key;
@@ -57,9 +58,9 @@ CLayout::CLayout(const std::vector<CFormDistanceCache::SFormPoint>& aPoints)
             m_bUsable = false;
             return;
         }
-        if (key.m_nPlayer >= static_cast<int>(m_aSlotByKey.size()))
-            m_aSlotByKey.resize(static_cast<size_t>(key.m_nPlayer) + 1);
-        std::vector<int>& aSlots = m_aSlotByKey[static_cast<size_t>(key.m_nPlayer)];
+        if (key.m_nPlayer >= static_cast<int>(aSlotByKey.size()))
+            aSlotByKey.resize(static_cast<size_t>(key.m_nPlayer) + 1);
+        std::vector<int>& aSlots = aSlotByKey[static_cast<size_t>(key.m_nPlayer)];
         if (key.m_nForm >= static_cast<int>(aSlots.size()))
             aSlots.resize(static_cast<size_t>(key.m_nForm) + 1, -1);
         int& nSlot = aSlots[static_cast<size_t>(key.m_nForm)];
@@ -72,13 +73,18 @@ CLayout::CLayout(const std::vector<CFormDistanceCache::SFormPoint>& aPoints)
         m_aForms.push_back(point.pForm);
         m_aKeys.push_back(key);
     }
-    for (const std::vector<int>& aSlots : m_aSlotByKey)
+    for (const std::vector<int>& aSlots : aSlotByKey)
+    {
+        m_anRowStart.push_back(static_cast<int>(m_anSlots.size()));
+        m_anRowLength.push_back(static_cast<int>(aSlots.size()));
+        m_anSlots.insert(m_anSlots.end(), aSlots.begin(), aSlots.end());
         for (const int nSlot : aSlots)
             if (nSlot >= 0)
                 m_aKeyOrder.push_back(nSlot);
+    }
 }
 
-bool CLayout::Matches(const std::vector<CFormDistanceCache::SFormPoint>& aPoints) const
+bool CFormDistanceCache::CLayout::Matches(const std::vector<CFormDistanceCache::SFormPoint>& aPoints) const
 {
     if (!m_bUsable || aPoints.size() != m_aForms.size())
         return false;
@@ -86,6 +92,15 @@ bool CLayout::Matches(const std::vector<CFormDistanceCache::SFormPoint>& aPoints
         if (aPoints[i].pForm != m_aForms[i] || !(aPoints[i].key == m_aKeys[i]))
             return false;
     return true;
+}
+
+namespace
+{
+// The last layout made: the lists rarely change from one step to the next.
+std::weak_ptr<const CFormDistanceCache::CLayout>& LastLayout()
+{
+    static std::weak_ptr<const CFormDistanceCache::CLayout> s_pLastLayout;
+    return s_pLastLayout;
 }
 } // namespace
 
@@ -100,6 +115,7 @@ public:
     const CLayout& Layout() const { return *m_pLayout; }
     bool SharesLayoutWith(const CSnapshot& other) const { return m_pLayout == other.m_pLayout; }
     const VECTOR& PositionAt(int nSlot) const { return m_aPositions[static_cast<size_t>(nSlot)]; }
+    const std::vector<VECTOR>& Positions() const { return m_aPositions; }
 
 private:
     std::shared_ptr<const CLayout> m_pLayout;
@@ -108,15 +124,13 @@ private:
 
 CFormDistanceCache::SnapshotPtr CFormDistanceCache::MakeSnapshot(const std::vector<SFormPoint>& aPoints)
 {
-    // The last layout made: the lists rarely change from one step to the next.
-    static std::weak_ptr<const CLayout> s_pLastLayout;
-    std::shared_ptr<const CLayout> pLayout = s_pLastLayout.lock();
+    std::shared_ptr<const CLayout> pLayout = LastLayout().lock();
     if (!pLayout || !pLayout->Matches(aPoints))
     {
         pLayout = std::make_shared<const CLayout>(aPoints);
         if (!pLayout->IsUsable())
             return nullptr;
-        s_pLastLayout = pLayout;
+        LastLayout() = pLayout;
     }
     std::vector<VECTOR> aPositions;
     aPositions.reserve(aPoints.size());
@@ -125,21 +139,47 @@ CFormDistanceCache::SnapshotPtr CFormDistanceCache::MakeSnapshot(const std::vect
     return std::make_shared<const CSnapshot>(std::move(pLayout), std::move(aPositions));
 }
 
-bool CFormDistanceCache::FindInSnapshot(const SFormPlayerIndex& key, float& fValue) const
+CFormDistanceCache::CTaker::CTaker(std::vector<SFormPoint>& aPoints) : m_pLayout(LastLayout().lock()), m_aPoints(aPoints)
 {
-    if (!m_pSnapshot)
-        return false;
-    const int nSlot = m_pSnapshot->Layout().SlotOf(key);
-    if (nSlot < 0 || m_pSnapshot->Layout().FormAt(nSlot) == m_pOwner)
-        return false;
-    fValue = Distance2D(m_vOwnerPosition, m_pSnapshot->PositionAt(nSlot));
-    return true;
+    m_aPoints.clear();
+    if (m_pLayout)
+        m_aPositions.reserve(m_pLayout->Forms().size());
 }
 
-bool CFormDistanceCache::Find(const SFormPlayerIndex& key, float& fValue) const
+void CFormDistanceCache::CTaker::Spill()
 {
-    if (FindInSnapshot(key, fValue))
-        return true;
+    for (size_t i = 0; i < m_nMatched; ++i)
+        m_aPoints.push_back({m_pLayout->FormAt(static_cast<int>(i)), m_pLayout->KeyAt(static_cast<int>(i)), m_aPositions[i]});
+    m_pLayout.reset();
+}
+
+void CFormDistanceCache::CTaker::Add(const CForm* pForm, const SFormPlayerIndex& key, const VECTOR& vPosition)
+{
+    if (m_pLayout)
+    {
+        const int nSlot = static_cast<int>(m_nMatched);
+        if (m_nMatched < m_pLayout->Forms().size() && m_pLayout->FormAt(nSlot) == pForm && m_pLayout->KeyAt(nSlot) == key)
+        {
+            m_aPositions.push_back(vPosition);
+            ++m_nMatched;
+            return;
+        }
+        Spill();
+    }
+    m_aPoints.push_back({pForm, key, vPosition});
+}
+
+CFormDistanceCache::SnapshotPtr CFormDistanceCache::CTaker::Finish()
+{
+    if (m_pLayout && m_nMatched == m_pLayout->Forms().size())
+        return std::make_shared<const CSnapshot>(std::move(m_pLayout), std::move(m_aPositions));
+    if (m_pLayout)
+        Spill();
+    return MakeSnapshot(m_aPoints);
+}
+
+bool CFormDistanceCache::FindStored(const SFormPlayerIndex& key, float& fValue) const
+{
     const SEntry probe{key, 0.0f};
     const auto it = std::lower_bound(m_aEntries.begin(), m_aEntries.end(), probe, KeyBefore);
     if (it == m_aEntries.end() || !(it->key == key))
@@ -179,17 +219,33 @@ void CFormDistanceCache::RefreshFrom(const SnapshotPtr& pSnapshot, const CForm* 
     m_pSnapshot = pSnapshot;
     m_pOwner = pOwner;
     m_vOwnerPosition = vOwnerPosition;
+    m_View = SSnapshotView();
+    if (!m_pSnapshot)
+        return;
+    const CLayout& layout = m_pSnapshot->Layout();
+    m_View.pRowStart = layout.RowStarts().data();
+    m_View.pRowLength = layout.RowLengths().data();
+    m_View.nPlayers = static_cast<int>(layout.RowStarts().size());
+    m_View.pSlots = layout.Slots().data();
+    m_View.pForms = layout.Forms().data();
+    m_View.pPositions = m_pSnapshot->Positions().data();
+}
+
+void CFormDistanceCache::DropSnapshot()
+{
+    m_pSnapshot.reset();
+    m_View = SSnapshotView();
 }
 
 void CFormDistanceCache::RemoveAll()
 {
     m_aEntries.clear();
-    m_pSnapshot.reset();
+    DropSnapshot();
 }
 
 void CFormDistanceCache::Assign(std::vector<SEntry> aEntries)
 {
-    m_pSnapshot.reset();
+    DropSnapshot();
     std::stable_sort(aEntries.begin(), aEntries.end(), KeyBefore);
     m_aEntries.clear();
     for (const SEntry& entry : aEntries)
@@ -220,5 +276,5 @@ void CFormDistanceCache::StoreSnapshot()
     }
     aMerged.insert(aMerged.end(), it, m_aEntries.end());
     m_aEntries = std::move(aMerged);
-    m_pSnapshot.reset();
+    DropSnapshot();
 }

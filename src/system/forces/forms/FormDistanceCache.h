@@ -10,6 +10,7 @@
 #include "system/foundation/math/Vector.h"
 #include "system/foundation/stream/IndexRecords.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -31,15 +32,40 @@ public:
         VECTOR vPosition;
     };
     class CSnapshot;
+    class CLayout;
     using SnapshotPtr = std::shared_ptr<const CSnapshot>;
 
     // The snapshot of the listed forms in list order; null when two forms share a key or a key
     // lies outside the range a look-up table can hold: such lists are refreshed entry by entry.
     static SnapshotPtr MakeSnapshot(const std::vector<SFormPoint>& aPoints);
 
+    // MakeSnapshot of the forms added in list order. While they are the last snapshot's forms
+    // under the same keys, only their positions are kept: the list is made only from the
+    // first form that differs.
+    class CTaker
+    {
+    public:
+        // The list's room is the caller's, kept from one snapshot to the next.
+        explicit CTaker(std::vector<SFormPoint>& aPoints);
+        void Add(const CForm* pForm, const SFormPlayerIndex& key, const VECTOR& vPosition);
+        SnapshotPtr Finish();
+
+    private:
+        // Lists the forms matched so far and stops matching.
+        void Spill();
+
+        std::shared_ptr<const CLayout> m_pLayout; // the last one made, while the forms match it
+        size_t m_nMatched = 0;
+        std::vector<VECTOR> m_aPositions;
+        std::vector<SFormPoint>& m_aPoints;
+    };
+
     // Reading
     // The distance under the key; false when there is none.
-    bool Find(const SFormPlayerIndex& key, float& fValue) const;
+    bool Find(const SFormPlayerIndex& key, float& fValue) const
+    {
+        return FindInSnapshot(key, fValue) || FindStored(key, fValue);
+    }
     // All entries in key order (the snapshot's are stored first).
     const std::vector<SEntry>& GetEntries();
     int GetCount() { return static_cast<int>(GetEntries().size()); }
@@ -53,13 +79,40 @@ public:
     void Assign(std::vector<SEntry> aEntries);
 
 private:
+    // The held snapshot's tables, read in place by the look-ups of every step.
+    struct SSnapshotView
+    {
+        const int* pRowStart = nullptr;  // by player, into pSlots
+        const int* pRowLength = nullptr; // by player
+        int nPlayers = 0;
+        const int* pSlots = nullptr; // by row and form; -1 for a key not held
+        const CForm* const* pForms = nullptr;
+        const VECTOR* pPositions = nullptr;
+    };
+
     // True when the snapshot answers for the key.
-    bool FindInSnapshot(const SFormPlayerIndex& key, float& fValue) const;
+    bool FindInSnapshot(const SFormPlayerIndex& key, float& fValue) const
+    {
+        const SSnapshotView& view = m_View;
+        const int p = key.m_nPlayer;
+        if (!view.pForms || p < 0 || p >= view.nPlayers || key.m_nForm < 0 || key.m_nForm >= view.pRowLength[p])
+            return false;
+        const int nSlot = view.pSlots[view.pRowStart[p] + key.m_nForm];
+        if (nSlot < 0 || view.pForms[nSlot] == m_pOwner)
+            return false;
+        const float dx = m_vOwnerPosition.x - view.pPositions[nSlot].x;
+        const float dy = m_vOwnerPosition.y - view.pPositions[nSlot].y;
+        fValue = std::sqrt(dx * dx + dy * dy);
+        return true;
+    }
+    bool FindStored(const SFormPlayerIndex& key, float& fValue) const;
+    void DropSnapshot();
     // Stores the snapshot's distances and lets the snapshot go.
     void StoreSnapshot();
 
     std::vector<SEntry> m_aEntries; // in key order
     SnapshotPtr m_pSnapshot;
+    SSnapshotView m_View; // of m_pSnapshot, empty without one
     const CForm* m_pOwner = nullptr; // not owned: the form that holds the cache
     VECTOR m_vOwnerPosition;
 };

@@ -586,15 +586,15 @@ CFormDistanceCache::SnapshotPtr CForm::TakeDistanceSnapshot()
         return nullptr;
     // Taken for every moving form in every step: the list's room is kept between snapshots.
     static thread_local std::vector<CFormDistanceCache::SFormPoint> aPoints;
-    aPoints.clear();
+    CFormDistanceCache::CTaker taker(aPoints);
     for (int p = 0; p < gpCore->GetPlayerCount(); ++p)
     {
         const CPlayer* pPlayer = gpCore->GetPlayer(p);
         for (int f = 0; pPlayer && f < pPlayer->GetFormCount(); ++f)
             if (const CForm* pForm = pPlayer->GetForm(f); pForm && pForm->GetPlayer())
-                aPoints.push_back({pForm, MakeFormPlayerIndex(pForm), pForm->GetPosition()});
+                taker.Add(pForm, MakeFormPlayerIndex(pForm), pForm->GetPosition());
     }
-    return CFormDistanceCache::MakeSnapshot(aPoints);
+    return taker.Finish();
 }
 
 void CForm::RefreshDistancesFrom(const CFormDistanceCache::SnapshotPtr& pSnapshot)

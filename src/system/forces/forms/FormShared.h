@@ -114,3 +114,26 @@ inline float Distance2D(const VECTOR& a, const VECTOR& b)
     const float dy = a.y - b.y;
     return std::sqrt(dx * dx + dy * dy);
 }
+
+// True for a point plainly farther than the radius along one axis: past it by more than the
+// few units in the last place that the squares and the root can lose, the distance cannot come
+// out within it.
+inline bool IsPlainlyFarther(const VECTOR& a, const VECTOR& b, float fRadius)
+{
+    if (!(fRadius >= 1e-10f))
+        return false;
+    const float fPlainlyOut = fRadius * 1.00001f;
+    return std::fabs(a.x - b.x) > fPlainlyOut || std::fabs(a.y - b.y) > fPlainlyOut;
+}
+
+// Distance2D(a, b) <= fRadius, without the square root for a point plainly farther.
+inline bool IsWithinDistance(const VECTOR& a, const VECTOR& b, float fRadius)
+{
+    return !IsPlainlyFarther(a, b, fRadius) && Distance2D(a, b) <= fRadius;
+}
+
+// Distance2D(a, b) > fRadius, the same way.
+inline bool IsBeyondDistance(const VECTOR& a, const VECTOR& b, float fRadius)
+{
+    return IsPlainlyFarther(a, b, fRadius) || Distance2D(a, b) > fRadius;
+}
