@@ -55,7 +55,7 @@ TEST_F(MeleeReachBoxTest, BoxesOnlyInsideAFightStepForAnotherFormAndANonNegative
     CForm* pEnemy = MakeTroop(PlayerB(), 4, 200.0f, 100.0f);
     EXPECT_EQ(Made(*pEnemy, 10.0f), nullptr);
     {
-        const CMeleeReachBoxes::CFightStepScope step(*pOwn->GetUnit(0), true);
+        const CMeleeReachBoxes::CFightStepScope step(*pOwn->GetUnit(0));
         EXPECT_EQ(CMeleeReachBoxes::Find(*pEnemy, 10.0f), nullptr);
         EXPECT_NE(CMeleeReachBoxes::Find(*pEnemy, 10.0f), nullptr);
         EXPECT_NE(CMeleeReachBoxes::Find(*pEnemy, 0.0f), nullptr);
@@ -63,7 +63,7 @@ TEST_F(MeleeReachBoxTest, BoxesOnlyInsideAFightStepForAnotherFormAndANonNegative
         EXPECT_EQ(CMeleeReachBoxes::Find(*pEnemy, -1.0f), nullptr);
         {
             // The fight step the step takes again inside itself is the same pass.
-            const CMeleeReachBoxes::CFightStepScope again(*pOwn->GetUnit(0), false);
+            const CMeleeReachBoxes::CFightStepScope again(*pOwn->GetUnit(0));
             EXPECT_NE(CMeleeReachBoxes::Find(*pEnemy, 10.0f), nullptr);
         }
         EXPECT_NE(CMeleeReachBoxes::Find(*pEnemy, 10.0f), nullptr);
@@ -74,7 +74,7 @@ TEST_F(MeleeReachBoxTest, BoxesOnlyInsideAFightStepForAnotherFormAndANonNegative
     for (const float flRadius : {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
     {
         pEnemy->GetUnit(2)->m_Properties.m_fRadius = flRadius;
-        const CMeleeReachBoxes::CFightStepScope step(*pOwn->GetUnit(0), true); // stepping again: a new pass
+        const CMeleeReachBoxes::CFightStepScope step(*pOwn->GetUnit(0)); // stepping again: a new pass
         EXPECT_EQ(Made(*pEnemy, 10.0f), nullptr) << flRadius;
     }
 }
@@ -86,7 +86,7 @@ TEST_F(MeleeReachBoxTest, NoBoxPassesOverASoldierInReach)
     for (const unsigned nSeed : {1u, 2u, 3u})
     {
         CForm* pEnemy = MakeStrewn(PlayerB(), 30, nSeed, 300.0f, 500.0f);
-        const CMeleeReachBoxes::CFightStepScope step(*pOwn->GetUnit(static_cast<int>(nSeed % 2)), true);
+        const CMeleeReachBoxes::CFightStepScope step(*pOwn->GetUnit(static_cast<int>(nSeed % 2)));
         std::mt19937 random(nSeed + 100);
         std::uniform_real_distribution<float> place(250.0f, 550.0f);
         std::uniform_real_distribution<float> reach(0.0f, 60.0f);
@@ -121,7 +121,7 @@ TEST_F(MeleeReachBoxTest, TheLimitItselfIsInReach)
     CUnit* pTarget = pEnemy->GetUnit(0);
     pTarget->SetPosition(VECTOR(210.0f, 100.0f, 0.0f));
     pTarget->m_Properties.m_fRadius = 2.0f;
-    const CMeleeReachBoxes::CFightStepScope step(*pOwn->GetUnit(0), true);
+    const CMeleeReachBoxes::CFightStepScope step(*pOwn->GetUnit(0));
     const CMeleeReachBoxes::SFormBoxes* pBoxes = Made(*pEnemy, 8.0f);
     ASSERT_NE(pBoxes, nullptr);
     // 4 + 2 * 2 * 8 + 64 is 100, the squared distance: the soldier's test passes at the limit.
@@ -154,7 +154,7 @@ TEST_F(MeleeReachBoxTest, ANewPassSeesWhereTheSoldiersStandNow)
     const VECTOR vFar(600.0f, 600.0f, 0.0f);
     const VECTOR vNear(210.0f, 100.0f, 0.0f);
     const auto isOut = [&](const CUnit& stepper) {
-        const CMeleeReachBoxes::CFightStepScope step(stepper, true);
+        const CMeleeReachBoxes::CFightStepScope step(stepper);
         const CMeleeReachBoxes::SFormBoxes* pBoxes = Made(*pEnemy, 5.0f);
         return pBoxes && pBoxes->all.IsOutOfReach(vFar, 5.0f);
     };
@@ -218,7 +218,7 @@ TEST_F(MeleeReachBoxTest, InsideAFightStepTheChoiceIsTheOneWithoutBoxes)
             for (const bool bFromSelf : {false, true})
                 aPlain.push_back(choose(vPoint, bFromSelf));
         // One fight step of the chooser: the searches after the first use the boxes.
-        const CMeleeReachBoxes::CFightStepScope step(*pChooser, true);
+        const CMeleeReachBoxes::CFightStepScope step(*pChooser);
         size_t n = 0;
         for (const VECTOR& vPoint : aPoints)
             for (const bool bFromSelf : {false, true})

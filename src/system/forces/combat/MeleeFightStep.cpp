@@ -31,7 +31,7 @@ VECTOR CUnit::GetFormationPlace() const
 
 void CUnit::FightStep(float flDt, bool bFirstCall)
 {
-    const CMeleeReachBoxes::CFightStepScope pass(*this, bFirstCall);
+    const CMeleeReachBoxes::CFightStepScope pass(*this);
     for (int i = m_Attackers.GetCount() - 1; i >= 0; --i)
         if (!m_Attackers[i] || !m_Attackers[i]->IsAlive())
             m_Attackers.RemoveAt(i);

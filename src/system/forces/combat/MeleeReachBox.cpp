@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace
 {
@@ -26,12 +26,13 @@ struct SKeptBoxes
 
 // The kept boxes by a hash of the form; a form whose place another form holds in the same
 // pass has no boxes. An entry of an earlier pass is free to take.
-constexpr size_t KEPT_FORMS = 512;
+constexpr size_t KEPT_FORMS = 128;
 
 // The pass under way, what the stepping form was at its start and who has stepped in it.
 struct SFightPass
 {
     bool bOpen = false; // a fight step is under way
+    int nDepth = 0;
     std::uint64_t nSerial = 0; // the pass's number; 0 before the first
     const CForm* pForm = nullptr; // compared, never read through
     const void* pFormation = nullptr;
@@ -50,12 +51,13 @@ std::uint64_t ChangeCount()
 size_t KeptIndexOf(const CForm* pForm)
 {
     const auto n = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pForm));
-    return static_cast<size_t>(((n >> 4) * 0x9E3779B97F4A7C15ull) >> 55) % KEPT_FORMS;
+    return static_cast<size_t>(((n >> 4) * 0x9E3779B97F4A7C15ull) >> 57) % KEPT_FORMS;
 }
 
 bool ContinuesPass(const CForm* pForm)
 {
-    return pForm == s_Pass.pForm && ChangeCount() == s_Pass.nChanges && pForm->GetFormationRecord() == s_Pass.pFormation;
+    return s_Pass.nSerial != 0 && pForm == s_Pass.pForm && pForm->GetFormationRecord() == s_Pass.pFormation &&
+           ChangeCount() == s_Pass.nChanges;
 }
 
 void StartPass(const CForm* pForm)
@@ -71,7 +73,7 @@ void StartPass(const CForm* pForm)
 // cannot be marked.
 bool MarkStep(int nUnitIndex)
 {
-    if (static_cast<unsigned>(nUnitIndex) >= static_cast<unsigned>(CForm::MAX_UNITS))
+    if (nUnitIndex < 0 || nUnitIndex >= CForm::MAX_UNITS)
         return false;
     bool& bStepped = s_Pass.abStepped[static_cast<size_t>(nUnitIndex)];
     if (bStepped)
@@ -80,27 +82,21 @@ bool MarkStep(int nUnitIndex)
     return true;
 }
 
-// A box that holds nothing yet: every place widens it.
-CMeleeReachBoxes::SBox OpenBox()
+void Widen(CMeleeReachBoxes::SBox& box, const VECTOR& v, float fRadius)
 {
-    CMeleeReachBoxes::SBox box;
-    box.fMinX = box.fMinY = std::numeric_limits<float>::infinity();
-    box.fMaxX = box.fMaxY = -std::numeric_limits<float>::infinity();
-    return box;
-}
-
-void Widen(CMeleeReachBoxes::SBox& box, const CMeleeReachBoxes::SBox& other)
-{
-    box.fMinX = std::min(box.fMinX, other.fMinX);
-    box.fMaxX = std::max(box.fMaxX, other.fMaxX);
-    box.fMinY = std::min(box.fMinY, other.fMinY);
-    box.fMaxY = std::max(box.fMaxY, other.fMaxY);
-    box.fMaxRadius = std::max(box.fMaxRadius, other.fMaxRadius);
-}
-
-void Close(CMeleeReachBoxes::SBox& box)
-{
-    box.bEmpty = !(box.fMinX <= box.fMaxX);
+    if (box.bEmpty)
+    {
+        box.fMinX = box.fMaxX = v.x;
+        box.fMinY = box.fMaxY = v.y;
+        box.fMaxRadius = fRadius;
+        box.bEmpty = false;
+        return;
+    }
+    box.fMinX = std::min(box.fMinX, v.x);
+    box.fMaxX = std::max(box.fMaxX, v.x);
+    box.fMinY = std::min(box.fMinY, v.y);
+    box.fMaxY = std::max(box.fMaxY, v.y);
+    box.fMaxRadius = std::max(box.fMaxRadius, fRadius);
 }
 
 void MakeBoxes(SKeptBoxes& kept, const CForm& form)
@@ -108,9 +104,9 @@ void MakeBoxes(SKeptBoxes& kept, const CForm& form)
     kept.bMade = true;
     kept.bUsable = true;
     CMeleeReachBoxes::SFormBoxes& boxes = kept.boxes;
-    boxes.all = OpenBox();
+    boxes.all = CMeleeReachBoxes::SBox();
     boxes.runs.assign(static_cast<size_t>((kept.nUnits + CMeleeReachBoxes::RUN_LENGTH - 1) / CMeleeReachBoxes::RUN_LENGTH),
-                      OpenBox());
+                      CMeleeReachBoxes::SBox());
     for (int i = 0; i < kept.nUnits; ++i)
     {
         const CUnit* pUnit = form.GetUnit(i);
@@ -118,37 +114,27 @@ void MakeBoxes(SKeptBoxes& kept, const CForm& form)
             continue;
         const VECTOR& v = pUnit->GetPosition();
         const float fRadius = pUnit->m_Properties.m_fRadius;
-        // A difference of a number with itself is 0 only when it is finite.
-        if (!((v.x - v.x) + (v.y - v.y) + (fRadius - fRadius) == 0.0f) || !(fRadius >= 0.0f))
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(fRadius) || !(fRadius >= 0.0f))
         {
             kept.bUsable = false;
             return;
         }
-        CMeleeReachBoxes::SBox& run = boxes.runs[static_cast<size_t>(i / CMeleeReachBoxes::RUN_LENGTH)];
-        run.fMinX = std::min(run.fMinX, v.x);
-        run.fMaxX = std::max(run.fMaxX, v.x);
-        run.fMinY = std::min(run.fMinY, v.y);
-        run.fMaxY = std::max(run.fMaxY, v.y);
-        run.fMaxRadius = std::max(run.fMaxRadius, fRadius);
+        Widen(boxes.all, v, fRadius);
+        Widen(boxes.runs[static_cast<size_t>(i / CMeleeReachBoxes::RUN_LENGTH)], v, fRadius);
     }
-    for (CMeleeReachBoxes::SBox& run : boxes.runs)
-    {
-        Close(run);
-        if (!run.bEmpty)
-            Widen(boxes.all, run);
-    }
-    Close(boxes.all);
 }
 } // namespace
 
-CMeleeReachBoxes::CFightStepScope::CFightStepScope(const CUnit& unit, bool bOuter) : m_bOuter(bOuter)
+CMeleeReachBoxes::CFightStepScope::CFightStepScope(const CUnit& unit)
 {
-    if (!bOuter)
+    if (s_Pass.nDepth++ > 0)
         return;
     const CForm* pForm = unit.GetForm();
     if (!pForm)
         return;
-    if (!ContinuesPass(pForm) || !MarkStep(unit.GetIndex()))
+    if (!ContinuesPass(pForm))
+        StartPass(pForm);
+    if (!MarkStep(unit.GetIndex()))
     {
         StartPass(pForm);
         MarkStep(unit.GetIndex());
@@ -158,7 +144,7 @@ CMeleeReachBoxes::CFightStepScope::CFightStepScope(const CUnit& unit, bool bOute
 
 CMeleeReachBoxes::CFightStepScope::~CFightStepScope()
 {
-    if (m_bOuter)
+    if (--s_Pass.nDepth == 0)
         s_Pass.bOpen = false;
 }
 

@@ -17,20 +17,16 @@ public:
     // The entries of a form's list one box holds, a run of the list.
     static constexpr int RUN_LENGTH = 8;
 
-    // Marks the fight step of one soldier; the step he takes again inside it (not the outer
-    // one) marks nothing. A pass ends when a soldier of another form steps, when a soldier steps
-    // a second time, or when the stepping form's formation, or anyone's form or slot, changed;
-    // searches outside a fight step use no box.
+    // Marks the fight step of one soldier. A pass ends when a soldier of another form steps,
+    // when a soldier steps a second time, or when the stepping form's formation or list, or
+    // anyone's form or slot, changed; searches outside a fight step use no box.
     class CFightStepScope
     {
     public:
-        CFightStepScope(const CUnit& unit, bool bOuter);
+        explicit CFightStepScope(const CUnit& unit);
         ~CFightStepScope();
         CFightStepScope(const CFightStepScope&) = delete;
         CFightStepScope& operator=(const CFightStepScope&) = delete;
-
-    private:
-        bool m_bOuter;
     };
 
     struct SBox

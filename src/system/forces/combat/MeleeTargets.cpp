@@ -13,7 +13,6 @@
 #include "system/gamedata/FormationLayout.h"
 #include "system/gamedata/UnitModifiers.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace
@@ -123,37 +122,36 @@ bool CUnit::FindTargetInForm(CUnitEnemy& found, const CFormEnemy* pFormEnemy, co
     // Both tests only filter, so the cheap reach test goes first and the limit is read once.
     const SAttackerLimit limit = AttackerLimitFor(CUnitEnemy::KIND_UNIT, pTargetForm->GetLivingUnitCount());
     const bool bLimited = !IsHero();
-    const int nUnits = pTargetForm->GetUnitCount();
-    for (int nRun = 0; nRun * CMeleeReachBoxes::RUN_LENGTH < nUnits; ++nRun)
+    for (int i = 0; i < pTargetForm->GetUnitCount(); ++i)
     {
-        if (pBoxes && pBoxes->runs[static_cast<size_t>(nRun)].IsOutOfReach(vPosition, flReach))
-            continue;
-        const int nEnd = std::min(nUnits, (nRun + 1) * CMeleeReachBoxes::RUN_LENGTH);
-        for (int i = nRun * CMeleeReachBoxes::RUN_LENGTH; i < nEnd; ++i)
+        if (pBoxes && i % CMeleeReachBoxes::RUN_LENGTH == 0 &&
+            pBoxes->runs[static_cast<size_t>(i / CMeleeReachBoxes::RUN_LENGTH)].IsOutOfReach(vPosition, flReach))
         {
-            CUnit* pUnit = pTargetForm->GetUnit(i);
-            if (!pUnit || !pUnit->IsAlive())
+            i += CMeleeReachBoxes::RUN_LENGTH - 1;
+            continue;
+        }
+        CUnit* pUnit = pTargetForm->GetUnit(i);
+        if (!pUnit || !pUnit->IsAlive())
+            continue;
+        candidate.Set(CUnitEnemy::KIND_UNIT, pUnit);
+        float flReached = flReach * flReach;
+        if (!IsEnemyInReach(&candidate, vPosition, flReached, flReach))
+            continue;
+        if (bLimited && IsFull(&pUnit->GetAttackers(), m_pForm, limit))
+            continue;
+        if (bFrontRow)
+        {
+            const int nRow = RowOf(pUnit);
+            if (bRowKept && nRow > nSmallestRow)
                 continue;
-            candidate.Set(CUnitEnemy::KIND_UNIT, pUnit);
-            float flReached = flReach * flReach;
-            if (!IsEnemyInReach(&candidate, vPosition, flReached, flReach))
-                continue;
-            if (bLimited && IsFull(&pUnit->GetAttackers(), m_pForm, limit))
-                continue;
-            if (bFrontRow)
-            {
-                const int nRow = RowOf(pUnit);
-                if (bRowKept && nRow > nSmallestRow)
-                    continue;
-                nSmallestRow = nRow;
-                bRowKept = true;
-            }
-            const float flCandidate = bFromSelf ? DistanceSq2D(GetPosition(), pUnit->GetPosition()) : flReached;
-            if (!pChoice || flCandidate <= flDistanceSq)
-            {
-                pChoice = pUnit;
-                flDistanceSq = flCandidate;
-            }
+            nSmallestRow = nRow;
+            bRowKept = true;
+        }
+        const float flCandidate = bFromSelf ? DistanceSq2D(GetPosition(), pUnit->GetPosition()) : flReached;
+        if (!pChoice || flCandidate <= flDistanceSq)
+        {
+            pChoice = pUnit;
+            flDistanceSq = flCandidate;
         }
     }
     if (!pChoice)
