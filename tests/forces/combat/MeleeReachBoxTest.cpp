@@ -33,13 +33,6 @@ protected:
         return pForm;
     }
 
-    // The boxes of the form once made: a pass's first search of a form reads its soldiers.
-    static const CMeleeReachBoxes::SFormBoxes* Made(const CForm& form, float flReach)
-    {
-        CMeleeReachBoxes::Find(form, flReach);
-        return CMeleeReachBoxes::Find(form, flReach);
-    }
-
     static bool InReach(const CUnit* pFrom, CUnit* pUnit, const VECTOR& vPoint, float flReach)
     {
         CUnitEnemy record;
@@ -53,10 +46,9 @@ TEST_F(MeleeReachBoxTest, BoxesOnlyInsideAFightStepForAnotherFormAndANonNegative
 {
     CForm* pOwn = MakeTroop(PlayerA(), 4, 100.0f, 100.0f);
     CForm* pEnemy = MakeTroop(PlayerB(), 4, 200.0f, 100.0f);
-    EXPECT_EQ(Made(*pEnemy, 10.0f), nullptr);
+    EXPECT_EQ(CMeleeReachBoxes::Find(*pEnemy, 10.0f), nullptr);
     {
         const CMeleeReachBoxes::CFightStepScope step(*pOwn->GetUnit(0));
-        EXPECT_EQ(CMeleeReachBoxes::Find(*pEnemy, 10.0f), nullptr);
         EXPECT_NE(CMeleeReachBoxes::Find(*pEnemy, 10.0f), nullptr);
         EXPECT_NE(CMeleeReachBoxes::Find(*pEnemy, 0.0f), nullptr);
         EXPECT_EQ(CMeleeReachBoxes::Find(*pOwn, 10.0f), nullptr);
@@ -75,7 +67,7 @@ TEST_F(MeleeReachBoxTest, BoxesOnlyInsideAFightStepForAnotherFormAndANonNegative
     {
         pEnemy->GetUnit(2)->m_Properties.m_fRadius = flRadius;
         const CMeleeReachBoxes::CFightStepScope step(*pOwn->GetUnit(0)); // stepping again: a new pass
-        EXPECT_EQ(Made(*pEnemy, 10.0f), nullptr) << flRadius;
+        EXPECT_EQ(CMeleeReachBoxes::Find(*pEnemy, 10.0f), nullptr) << flRadius;
     }
 }
 
@@ -95,7 +87,7 @@ TEST_F(MeleeReachBoxTest, NoBoxPassesOverASoldierInReach)
         {
             const VECTOR vPoint(place(random), place(random), 0.0f);
             const float flReach = reach(random);
-            const CMeleeReachBoxes::SFormBoxes* pBoxes = Made(*pEnemy, flReach);
+            const CMeleeReachBoxes::SFormBoxes* pBoxes = CMeleeReachBoxes::Find(*pEnemy, flReach);
             ASSERT_NE(pBoxes, nullptr);
             ASSERT_EQ(pBoxes->runs.size(), 4u);
             const bool bAllOut = pBoxes->all.IsOutOfReach(vPoint, flReach);
@@ -122,7 +114,7 @@ TEST_F(MeleeReachBoxTest, TheLimitItselfIsInReach)
     pTarget->SetPosition(VECTOR(210.0f, 100.0f, 0.0f));
     pTarget->m_Properties.m_fRadius = 2.0f;
     const CMeleeReachBoxes::CFightStepScope step(*pOwn->GetUnit(0));
-    const CMeleeReachBoxes::SFormBoxes* pBoxes = Made(*pEnemy, 8.0f);
+    const CMeleeReachBoxes::SFormBoxes* pBoxes = CMeleeReachBoxes::Find(*pEnemy, 8.0f);
     ASSERT_NE(pBoxes, nullptr);
     // 4 + 2 * 2 * 8 + 64 is 100, the squared distance: the soldier's test passes at the limit.
     const struct
@@ -155,7 +147,7 @@ TEST_F(MeleeReachBoxTest, ANewPassSeesWhereTheSoldiersStandNow)
     const VECTOR vNear(210.0f, 100.0f, 0.0f);
     const auto isOut = [&](const CUnit& stepper) {
         const CMeleeReachBoxes::CFightStepScope step(stepper);
-        const CMeleeReachBoxes::SFormBoxes* pBoxes = Made(*pEnemy, 5.0f);
+        const CMeleeReachBoxes::SFormBoxes* pBoxes = CMeleeReachBoxes::Find(*pEnemy, 5.0f);
         return pBoxes && pBoxes->all.IsOutOfReach(vFar, 5.0f);
     };
     pTarget->SetPosition(vNear);
@@ -201,35 +193,23 @@ TEST_F(MeleeReachBoxTest, InsideAFightStepTheChoiceIsTheOneWithoutBoxes)
         std::vector<VECTOR> aPoints{VECTOR(350.0f, 360.0f, 0.0f)};
         for (int n = 0; n < 300; ++n)
             aPoints.emplace_back(place(random), place(random), 0.0f);
-        struct SChoice
-        {
-            bool bFound;
-            const CUnit* pUnit;
-            float flDistanceSq;
-        };
-        const auto choose = [&](const VECTOR& vPoint, bool bFromSelf) {
-            CUnitEnemy found;
-            float flDistanceSq = 0.0f;
-            const bool bFound = pChooser->FindTargetInForm(found, &record, vPoint, flDistanceSq, 20.0f, bFromSelf);
-            return SChoice{bFound, found.GetUnit(), flDistanceSq};
-        };
-        std::vector<SChoice> aPlain;
-        for (const VECTOR& vPoint : aPoints)
-            for (const bool bFromSelf : {false, true})
-                aPlain.push_back(choose(vPoint, bFromSelf));
-        // One fight step of the chooser: the searches after the first use the boxes.
-        const CMeleeReachBoxes::CFightStepScope step(*pChooser);
-        size_t n = 0;
         for (const VECTOR& vPoint : aPoints)
             for (const bool bFromSelf : {false, true})
             {
-                const SChoice boxed = choose(vPoint, bFromSelf);
-                const SChoice& plain = aPlain[n++];
-                ASSERT_EQ(boxed.bFound, plain.bFound) << nSeed << " " << vPoint.x << " " << vPoint.y;
-                EXPECT_EQ(boxed.pUnit, plain.pUnit);
-                EXPECT_EQ(boxed.flDistanceSq, plain.flDistanceSq);
+                CUnitEnemy plain;
+                float flPlainSq = 0.0f;
+                const bool bPlain = pChooser->FindTargetInForm(plain, &record, vPoint, flPlainSq, 20.0f, bFromSelf);
+                CUnitEnemy boxed;
+                float flBoxedSq = 0.0f;
+                bool bBoxed = false;
+                {
+                    const CMeleeReachBoxes::CFightStepScope step(*pChooser);
+                    bBoxed = pChooser->FindTargetInForm(boxed, &record, vPoint, flBoxedSq, 20.0f, bFromSelf);
+                }
+                ASSERT_EQ(bBoxed, bPlain) << nSeed << " " << vPoint.x << " " << vPoint.y;
+                EXPECT_EQ(boxed.GetUnit(), plain.GetUnit());
+                EXPECT_EQ(flBoxedSq, flPlainSq);
             }
-        EXPECT_NE(CMeleeReachBoxes::Find(*pEnemy, 20.0f), nullptr);
     }
 }
 } // namespace

@@ -8,27 +8,21 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 
 namespace
 {
-// A form's boxes as kept for a pass. A form searched once in a pass is read soldier by soldier:
-// the boxes are made at its second search, when they begin to pay.
 struct SKeptBoxes
 {
-    const CForm* pForm = nullptr; // compared, never read through
     std::uint64_t nPass = 0;
     std::uint64_t nFormChanges = 0;
     int nUnits = -1;
-    bool bMade = false;
     bool bUsable = false;
     CMeleeReachBoxes::SFormBoxes boxes;
 };
 
-// The kept boxes by a hash of the form; a form whose place another form holds in the same
-// pass has no boxes. An entry of an earlier pass is free to take.
-constexpr size_t KEPT_FORMS = 128;
-
-// The pass under way, what the stepping form was at its start and who has stepped in it.
+// The pass under way, what the stepping form was at its start, who has stepped in it, and the
+// boxes made in it, looked up by form and never walked.
 struct SFightPass
 {
     bool bOpen = false; // a fight step is under way
@@ -36,28 +30,20 @@ struct SFightPass
     std::uint64_t nSerial = 0; // the pass's number; 0 before the first
     const CForm* pForm = nullptr; // compared, never read through
     const void* pFormation = nullptr;
-    std::uint64_t nChanges = 0; // the form and slot changes of all soldiers
+    int nUnits = -1;
+    std::uint64_t nFormChanges = 0;
+    std::uint64_t nSlotChanges = 0;
     std::array<bool, CForm::MAX_UNITS> abStepped{};
-    std::array<SKeptBoxes, KEPT_FORMS> aKept;
+    std::unordered_map<const CForm*, SKeptBoxes> boxes;
 };
 SFightPass s_Pass;
-
-std::uint64_t ChangeCount()
-{
-    // Both counts only grow, so their sum stays as it was only while both do.
-    return CUnit::GetFormChangeCount() + CUnit::GetSlotChangeCount();
-}
-
-size_t KeptIndexOf(const CForm* pForm)
-{
-    const auto n = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pForm));
-    return static_cast<size_t>(((n >> 4) * 0x9E3779B97F4A7C15ull) >> 57) % KEPT_FORMS;
-}
+constexpr size_t MAX_KEPT_FORMS = 4096;
 
 bool ContinuesPass(const CForm* pForm)
 {
     return s_Pass.nSerial != 0 && pForm == s_Pass.pForm && pForm->GetFormationRecord() == s_Pass.pFormation &&
-           ChangeCount() == s_Pass.nChanges;
+           pForm->GetUnitCount() == s_Pass.nUnits && CUnit::GetFormChangeCount() == s_Pass.nFormChanges &&
+           CUnit::GetSlotChangeCount() == s_Pass.nSlotChanges;
 }
 
 void StartPass(const CForm* pForm)
@@ -65,8 +51,14 @@ void StartPass(const CForm* pForm)
     s_Pass.nSerial += 1;
     s_Pass.pForm = pForm;
     s_Pass.pFormation = pForm->GetFormationRecord();
-    s_Pass.nChanges = ChangeCount();
+    s_Pass.nUnits = pForm->GetUnitCount();
+    s_Pass.nFormChanges = CUnit::GetFormChangeCount();
+    s_Pass.nSlotChanges = CUnit::GetSlotChangeCount();
     s_Pass.abStepped.fill(false);
+    // The boxes of earlier passes are remade when asked for; forms that are gone leave their
+    // entries behind, so many of them are let go at once.
+    if (s_Pass.boxes.size() > MAX_KEPT_FORMS)
+        s_Pass.boxes.clear();
 }
 
 // Marks the soldier's step in the pass; false when he has stepped in it already or his number
@@ -101,7 +93,9 @@ void Widen(CMeleeReachBoxes::SBox& box, const VECTOR& v, float fRadius)
 
 void MakeBoxes(SKeptBoxes& kept, const CForm& form)
 {
-    kept.bMade = true;
+    kept.nPass = s_Pass.nSerial;
+    kept.nFormChanges = CUnit::GetFormChangeCount();
+    kept.nUnits = form.GetUnitCount();
     kept.bUsable = true;
     CMeleeReachBoxes::SFormBoxes& boxes = kept.boxes;
     boxes.all = CMeleeReachBoxes::SBox();
@@ -152,20 +146,9 @@ const CMeleeReachBoxes::SFormBoxes* CMeleeReachBoxes::Find(const CForm& form, fl
 {
     if (!s_Pass.bOpen || &form == s_Pass.pForm || !(flReach >= 0.0f))
         return nullptr;
-    SKeptBoxes& kept = s_Pass.aKept[KeptIndexOf(&form)];
-    if (kept.nPass == s_Pass.nSerial && kept.pForm != &form)
-        return nullptr;
+    SKeptBoxes& kept = s_Pass.boxes[&form];
     if (kept.nPass != s_Pass.nSerial || kept.nFormChanges != CUnit::GetFormChangeCount() ||
         kept.nUnits != form.GetUnitCount())
-    {
-        kept.pForm = &form;
-        kept.nPass = s_Pass.nSerial;
-        kept.nFormChanges = CUnit::GetFormChangeCount();
-        kept.nUnits = form.GetUnitCount();
-        kept.bMade = false;
-        return nullptr;
-    }
-    if (!kept.bMade)
         MakeBoxes(kept, form);
     return kept.bUsable ? &kept.boxes : nullptr;
 }
