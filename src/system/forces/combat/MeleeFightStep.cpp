@@ -2,7 +2,6 @@
 // stepped away for a while, look for a new one near its slot, or walk back to the slot.
 
 #include "system/core/Core.h"
-#include "system/forces/combat/MeleeReachBox.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/forces/units/Unit.h"
@@ -31,7 +30,6 @@ VECTOR CUnit::GetFormationPlace() const
 
 void CUnit::FightStep(float flDt, bool bFirstCall)
 {
-    const CMeleeReachBoxes::CFightStepScope pass(*this);
     for (int i = m_Attackers.GetCount() - 1; i >= 0; --i)
         if (!m_Attackers[i] || !m_Attackers[i]->IsAlive())
             m_Attackers.RemoveAt(i);

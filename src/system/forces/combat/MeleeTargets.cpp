@@ -3,7 +3,6 @@
 // attackers, and turning on a soldier of its own attackers when one stands nearer.
 
 #include "system/forces/combat/EnemyObject.h"
-#include "system/forces/combat/MeleeReachBox.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/players/Player.h"
@@ -110,10 +109,6 @@ bool CUnit::FindTargetInForm(CUnitEnemy& found, const CFormEnemy* pFormEnemy, co
     const CForm* pTargetForm = pFormEnemy->GetForm();
     if (!pTargetForm)
         return false;
-    // The soldiers of a run of the list that the reach cannot touch are passed over unread.
-    const CMeleeReachBoxes::SFormBoxes* pBoxes = CMeleeReachBoxes::Find(*pTargetForm, flReach);
-    if (pBoxes && pBoxes->all.IsOutOfReach(vPosition, flReach))
-        return false;
 
     CUnit* pChoice = nullptr;
     int nSmallestRow = 0;
@@ -124,12 +119,6 @@ bool CUnit::FindTargetInForm(CUnitEnemy& found, const CFormEnemy* pFormEnemy, co
     const bool bLimited = !IsHero();
     for (int i = 0; i < pTargetForm->GetUnitCount(); ++i)
     {
-        if (pBoxes && i % CMeleeReachBoxes::RUN_LENGTH == 0 &&
-            pBoxes->runs[static_cast<size_t>(i / CMeleeReachBoxes::RUN_LENGTH)].IsOutOfReach(vPosition, flReach))
-        {
-            i += CMeleeReachBoxes::RUN_LENGTH - 1;
-            continue;
-        }
         CUnit* pUnit = pTargetForm->GetUnit(i);
         if (!pUnit || !pUnit->IsAlive())
             continue;
