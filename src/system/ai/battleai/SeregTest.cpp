@@ -59,8 +59,8 @@ bool FitsFew(const AArray<CForm*>& aPool)
 
 // The growable forms of a pool by cells a little wider than the grouping distance, so that a
 // form within the distance of a point lies in the point's cell or one of the eight around it. A
-// form taken by a candidate army leaves its cell, so a dense crowd is measured once, not once
-// per member.
+// form taken by a candidate army leaves the grid, so a dense crowd is measured once, not once
+// per member; the forms lie in one array by cell, so the grid is made without a list per cell.
 class CPoolGrid
 {
 public:
@@ -89,30 +89,27 @@ public:
 
     CPoolGrid(const std::vector<CForm*>& aPool, float fDistance) : m_fCell(CellSize(fDistance))
     {
-        std::vector<std::pair<std::int64_t, int>> aKeyed;
-        aKeyed.reserve(aPool.size());
+        m_aEntries.reserve(aPool.size());
         m_aPositions.reserve(aPool.size());
+        m_abLeft.assign(aPool.size(), false);
         for (size_t i = 0; i < aPool.size(); ++i)
         {
             const VECTOR v = aPool[i]->GetPosition();
             m_aPositions.push_back(v);
             if (IsGrowable(aPool[i]))
-                aKeyed.emplace_back(Key(CellOf(v.x), CellOf(v.y)), static_cast<int>(i));
+            {
+                m_aEntries.emplace_back(Key(CellOf(v.x), CellOf(v.y)), static_cast<int>(i));
+                m_abLeft[i] = true;
+            }
         }
         // By cell, and in a cell by pool number.
-        std::sort(aKeyed.begin(), aKeyed.end());
-        for (const auto& [nKey, n] : aKeyed)
-        {
-            if (m_aCells.empty() || m_aCells.back().nKey != nKey)
-                m_aCells.push_back(SCell{nKey, {}});
-            m_aCells.back().aLeft.push_back(n);
-        }
+        std::sort(m_aEntries.begin(), m_aEntries.end());
     }
 
     const VECTOR& GetPosition(int n) const { return m_aPositions[static_cast<size_t>(n)]; }
 
     // Takes the forms left in the nine cells around the point that lie within the distance of
-    // it out of their cells, into aNear in pool order.
+    // it out of the grid, into aNear in pool order.
     void TakeNear(const VECTOR& v, float fDistance, std::vector<int>& aNear)
     {
         aNear.clear();
@@ -120,43 +117,26 @@ public:
         const std::int64_t nY = CellOf(v.y);
         for (std::int64_t y = nY - 1; y <= nY + 1; ++y)
         {
-            auto it = std::lower_bound(m_aCells.begin(), m_aCells.end(), Key(nX - 1, y),
-                                       [](const SCell& cell, std::int64_t nKey) { return cell.nKey < nKey; });
-            for (; it != m_aCells.end() && it->nKey <= Key(nX + 1, y); ++it)
+            auto it = std::lower_bound(m_aEntries.begin(), m_aEntries.end(), Key(nX - 1, y),
+                                       [](const SEntry& entry, std::int64_t nKey) { return entry.first < nKey; });
+            for (; it != m_aEntries.end() && it->first <= Key(nX + 1, y); ++it)
             {
-                std::vector<int>& aLeft = it->aLeft;
-                const auto kept = std::remove_if(aLeft.begin(), aLeft.end(), [&](int n) {
-                    if (PointDistance(GetPosition(n), v) > fDistance)
-                        return false;
-                    aNear.push_back(n);
-                    return true;
-                });
-                aLeft.erase(kept, aLeft.end());
+                const int n = it->second;
+                if (!m_abLeft[static_cast<size_t>(n)] || PointDistance(GetPosition(n), v) > fDistance)
+                    continue;
+                aNear.push_back(n);
+                m_abLeft[static_cast<size_t>(n)] = false;
             }
         }
         std::sort(aNear.begin(), aNear.end());
     }
 
-    // A seed leaves its cell without being measured.
-    void Take(int n)
-    {
-        const VECTOR& v = GetPosition(n);
-        const std::int64_t nKey = Key(CellOf(v.x), CellOf(v.y));
-        auto it = std::lower_bound(m_aCells.begin(), m_aCells.end(), nKey,
-                                   [](const SCell& cell, std::int64_t nCellKey) { return cell.nKey < nCellKey; });
-        if (it == m_aCells.end() || it->nKey != nKey)
-            return;
-        const auto at = std::lower_bound(it->aLeft.begin(), it->aLeft.end(), n);
-        if (at != it->aLeft.end() && *at == n)
-            it->aLeft.erase(at);
-    }
+    // A seed leaves the grid without being measured.
+    void Take(int n) { m_abLeft[static_cast<size_t>(n)] = false; }
 
 private:
-    struct SCell
-    {
-        std::int64_t nKey;
-        std::vector<int> aLeft; // ascending pool numbers
-    };
+    // A growable form's cell key and pool number.
+    using SEntry = std::pair<std::int64_t, int>;
 
     // Far below where a quotient's rounding could move a point by a whole cell.
     static constexpr float MAX_CELL = 65536.0f;
@@ -169,7 +149,8 @@ private:
 
     float m_fCell;
     std::vector<VECTOR> m_aPositions;
-    std::vector<SCell> m_aCells; // by key
+    std::vector<SEntry> m_aEntries; // by key, then pool number
+    std::vector<bool> m_abLeft;     // by pool number: a growable form no candidate army took yet
 };
 } // namespace
 
