@@ -841,3 +841,27 @@ TEST_F(RenderUnitTest, OwnedCallbackContextsAreFreedOnceByChangeInterruptionAndD
             EXPECT_EQ(nDeleted, c.nDeletedAtEnd) << c.pszWhat << (bPicture ? ", with the model" : "");
         }
 }
+
+// A fallen soldier's model still follows him in the movement pass: a render unit with a master
+// unit never rests, one without rests once its death has ended.
+TEST_F(RenderUnitTest, ARenderUnitWithAModelNeverRests)
+{
+    CPictureMaster master;
+    CUnit owner;
+    C_RenderUnit detached(&owner, 4, 1.0f, nullptr, nullptr);
+    C_RenderUnit unit(&owner, 4, 1.0f, nullptr, nullptr);
+    C_RenderUnit late(&owner, 4, 1.0f, nullptr, nullptr);
+    unit.SetMasterUnit(&master);
+    for (C_RenderUnit* pRender : {&detached, &unit, &late})
+    {
+        pRender->ChangeAnimation(ANIM_DEATH, true, 0);
+        for (int i = 0; i < 200 && !pRender->IsFinished(); ++i)
+            pRender->Update(40, true);
+        ASSERT_TRUE(pRender->IsFinished());
+    }
+    EXPECT_TRUE(detached.IsAtRest());
+    EXPECT_FALSE(unit.IsAtRest());
+    EXPECT_TRUE(late.IsAtRest());
+    late.SetMasterUnit(&master);
+    EXPECT_FALSE(late.IsAtRest()) << "a model attached after the fall";
+}

@@ -155,6 +155,8 @@ void C_RenderUnit::SetMasterUnit(CMasterUnitBase* pMaster)
     if (!pMaster || m_pMasterUnit)
         return;
     m_pMasterUnit = pMaster;
+    // The model follows the soldier in the movement pass, his fall too.
+    RefreshRest();
     m_pPicture = std::make_unique<SPicture>();
     SPicture& picture = *m_pPicture;
     picture.pClipSphere = std::make_unique<CClipSphere>(gpCamera);

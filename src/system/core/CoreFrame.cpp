@@ -36,6 +36,17 @@ namespace
 {
 constexpr unsigned int FIRST_LOUD_FRAME = 20;
 
+// The render units' pass reads of a soldier only his render unit's address, then the render
+// unit: the address is asked for six soldiers ahead, the render unit three ahead.
+void PrefetchRenderUnitsAfter(const CForm& form, int j)
+{
+    if (const CUnit* pFar = form.GetUnit(j + 6))
+        pFar->PrefetchRenderUnitLink();
+    if (const CUnit* pNear = form.GetUnit(j + 3))
+        if (const IRenderUnit* pRender = pNear->GetRenderUnit())
+            CUnit::PrefetchRenderUnit(pRender);
+}
+
 void RenderCoreFrame(bool bSkipDraw, int nFrameTime)
 {
     if (gpCoreFrameServices)
@@ -283,6 +294,7 @@ void CCore::StepRenderUnits(DWORD nStep)
     // so both passes run once per game frame on game time, whether anything is drawn or not.
     // The movement pass follows every animation pass; it is left out only when no render
     // unit has anything to do in it (headless ones never have).
+    // A render unit at rest has nothing to do in either pass and is left out without a call.
     bool bMovementPass = false;
     for (CPlayer* pPlayer : m_aPlayers)
         for (int i = 0; i < pPlayer->GetFormCount(); ++i)
@@ -290,12 +302,12 @@ void CCore::StepRenderUnits(DWORD nStep)
             CForm* pForm = pPlayer->GetForm(i);
             for (int j = 0; pForm && j < pForm->GetUnitCount(); ++j)
             {
-                pForm->PrefetchUnitsAfter(j);
-                if (IRenderUnit* pRender = pForm->GetUnit(j)->GetRenderUnit())
-                {
-                    pRender->Update(nStep, true);
-                    bMovementPass = bMovementPass || pRender->HasMovementPass();
-                }
+                PrefetchRenderUnitsAfter(*pForm, j);
+                IRenderUnit* pRender = pForm->GetUnit(j)->GetRenderUnit();
+                if (!pRender || pRender->IsAtRest())
+                    continue;
+                pRender->Update(nStep, true);
+                bMovementPass = bMovementPass || pRender->HasMovementPass();
             }
         }
     if (!bMovementPass)
@@ -305,7 +317,7 @@ void CCore::StepRenderUnits(DWORD nStep)
         {
             CForm* pForm = pPlayer->GetForm(i);
             for (int j = 0; pForm && j < pForm->GetUnitCount(); ++j)
-                if (IRenderUnit* pRender = pForm->GetUnit(j)->GetRenderUnit())
+                if (IRenderUnit* pRender = pForm->GetUnit(j)->GetRenderUnit(); pRender && !pRender->IsAtRest())
                     pRender->Update(nStep, false);
         }
 }

@@ -215,3 +215,35 @@ TEST(RenderUnitMachine, RowOfEachTypeIsTheTablesFirstRowOfThatType)
     }
     EXPECT_EQ(nFound, static_cast<int>(std::size(kRows)));
 }
+
+// A render unit comes to rest only when its timeline has ended: a fallen soldier's death held at
+// its last frame. A frame then changes nothing of what is saved, a load keeps the rest, and a
+// reset brings the timeline back.
+TEST(RenderUnitMachine, RestsOnlyOnceTheTimelineHasEnded)
+{
+    CRenderUnitMachine unit;
+    EXPECT_FALSE(unit.IsAtRest()) << "a new soldier idles";
+    unit.ChangeAnimation(ANIM_DEATH, true, 0);
+    unit.Update(40, true);
+    EXPECT_FALSE(unit.IsAtRest()) << "still falling";
+    for (int i = 0; i < 100 && !unit.IsFinished(); ++i)
+        unit.Update(40, true);
+    ASSERT_TRUE(unit.IsFinished());
+    EXPECT_TRUE(unit.IsAtRest());
+    const std::vector<BYTE> aStored = Store(unit);
+    for (const bool bAnimationPass : {true, false, true})
+        unit.Update(40, bAnimationPass);
+    EXPECT_EQ(Store(unit), aStored) << "a frame at rest changes nothing";
+
+    CRenderUnitMachine loaded;
+    Load(loaded, aStored);
+    EXPECT_TRUE(loaded.IsAtRest());
+    CRenderUnitMachine fresh;
+    CRenderUnitMachine living;
+    Load(living, Store(fresh));
+    EXPECT_FALSE(living.IsAtRest()) << "a living soldier's load";
+
+    unit.ResetAnimationState();
+    EXPECT_FALSE(unit.IsAtRest());
+    EXPECT_FALSE(unit.IsFinished());
+}

@@ -164,6 +164,41 @@ TEST_F(UnitSaveTest, OnlyAMountedUnitHasContactGeometry)
     EXPECT_EQ(footCopy.GetContactRow(13).m_afPoints[0], 0.0f);
 }
 
+// A rider's rows hold d = sqrt((r + R)^2 - (r + A)^2) and 4 (r + R)^2 for each enemy type's
+// radius r, with his own radius R and reach A as they were at his last contact update; a reach
+// beyond the radius leaves no side distance.
+TEST_F(UnitSaveTest, ContactDistancesFollowTheRadiiOfTheLastUpdate)
+{
+    CUnit rider;
+    rider.m_Properties = *GetUnitTypeProperties(0);
+    ASSERT_FALSE(rider.IsOnFoot());
+    struct
+    {
+        float fRadius;
+        float fReach;
+    } cases[] = {{60.0f, 20.0f}, {35.5f, 35.5f}, {20.0f, 45.0f}, {0.0f, 0.0f}};
+    for (const auto& c : cases)
+    {
+        rider.m_Properties.m_fRadius = c.fRadius;
+        rider.m_Properties.m_fHalfWidth = c.fReach;
+        rider.UpdateContactDistances();
+        rider.m_Properties.m_fRadius = c.fRadius + 7.0f; // read only at the next update
+        for (EGYSEGTIPUS t : {EGYSEGTIPUS(0), EGYSEGTIPUS(13), EGYSEGTIPUS(UNIT_TYPE_COUNT - 1)})
+        {
+            const float r = GetUnitTypeProperties(t)->m_fRadius;
+            const float fOuter = (r + c.fRadius) * (r + c.fRadius);
+            const float fInner = (r + c.fReach) * (r + c.fReach);
+            const SContactRow row = rider.GetContactRow(t);
+            EXPECT_EQ(row.m_fContactDistanceSq, 4.0f * fOuter) << c.fRadius << " " << t;
+            EXPECT_EQ(row.m_fSideDistance, fOuter > fInner ? std::sqrt(fOuter - fInner) : 0.0f) << c.fRadius << " " << t;
+        }
+    }
+    EXPECT_EQ(rider.GetContactRow(UNIT_TYPE_COUNT).m_fContactDistanceSq, 0.0f) << "no such type";
+    CUnit fresh;
+    fresh.m_Properties = *GetUnitTypeProperties(0);
+    EXPECT_EQ(fresh.GetContactRow(0).m_fContactDistanceSq, 0.0f) << "before the first update";
+}
+
 // A rider's two contact points stand on the line of his heading, one on either side of him at
 // every enemy type's side distance, and turn with him.
 TEST_F(UnitSaveTest, TheContactPointsTurnWithTheRider)

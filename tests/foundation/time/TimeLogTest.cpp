@@ -740,3 +740,183 @@ TEST_F(TimeLogTest, SamplesFollowThePlainListsThroughStopsResetsPrunesAndLoads)
         }
     }
 }
+
+namespace
+{
+// What every counter holds when each advance walks all of them, stopped and run out too.
+class CPlainCounters
+{
+public:
+    struct SPlain
+    {
+        DWORD nFirst = 0;
+        DWORD nLast = 0;
+        DWORD nValue = 0;
+        DWORD nStart = 0;
+        bool bCountdown = false;
+        bool bStopped = false;
+    };
+
+    void Add(DWORD nID) { m_counters[nID] = SPlain{}; }
+    void AddCountdown(DWORD nID, DWORD nStart)
+    {
+        SPlain& counter = m_counters[nID] = SPlain{};
+        counter.bCountdown = true;
+        counter.nValue = counter.nStart = nStart;
+    }
+    void Reset(DWORD nID, DWORD nStart)
+    {
+        SPlain& counter = m_counters[nID];
+        counter.nFirst = counter.nLast = 0;
+        counter.nValue = counter.nStart = counter.bCountdown ? nStart : 0;
+        counter.bStopped = false;
+    }
+    void Stop(DWORD nID) { m_counters[nID].bStopped = true; }
+    void StartAgain(DWORD nID)
+    {
+        SPlain& counter = m_counters[nID];
+        if (!counter.bStopped)
+            return;
+        counter.bStopped = false;
+        counter.nLast = m_nNow;
+    }
+    void Remove(DWORD nID) { m_counters.erase(nID); }
+    void RemoveAll() { m_counters.clear(); }
+    // A save does not keep a countdown's start.
+    void Reload()
+    {
+        for (auto& [nID, counter] : m_counters)
+            counter.nStart = 0;
+    }
+    void ResetAll()
+    {
+        m_nNow = 0;
+        for (auto& [nID, counter] : m_counters)
+        {
+            counter.nFirst = counter.nLast = m_nNow;
+            counter.nValue = counter.bCountdown ? counter.nStart : 0;
+        }
+    }
+    void Advance(DWORD nStep)
+    {
+        m_nNow += nStep;
+        for (auto& [nID, counter] : m_counters)
+        {
+            if (counter.bStopped)
+                continue;
+            if (counter.bCountdown)
+            {
+                counter.nValue = counter.nValue < nStep ? 0 : counter.nValue - nStep;
+                continue;
+            }
+            if (counter.nFirst == 0)
+                counter.nFirst = m_nNow;
+            counter.nValue += nStep;
+            counter.nLast = m_nNow;
+        }
+    }
+    const std::map<DWORD, SPlain>& Counters() const { return m_counters; }
+
+private:
+    std::map<DWORD, SPlain> m_counters;
+    DWORD m_nNow = 0;
+};
+
+// Every counter's value, ticks and states against the plain walk; a countdown's start only
+// shows through a later reset of all.
+void ExpectLikePlain(const CTimeLog& clock, const CPlainCounters& plain, int nStep)
+{
+    for (const auto& [nID, expected] : plain.Counters())
+    {
+        const STimeCounter* pCounter = clock.GetCounter(nID);
+        ASSERT_NE(pCounter, nullptr) << nID << " at step " << nStep;
+        EXPECT_EQ(pCounter->m_nValue, expected.nValue) << nID << " at step " << nStep;
+        EXPECT_EQ(pCounter->m_nFirst, expected.nFirst) << nID << " at step " << nStep;
+        EXPECT_EQ(pCounter->m_nLast, expected.nLast) << nID << " at step " << nStep;
+        EXPECT_EQ(pCounter->m_bCountdown, expected.bCountdown) << nID << " at step " << nStep;
+        EXPECT_EQ(pCounter->m_bStopped, expected.bStopped) << nID << " at step " << nStep;
+    }
+}
+} // namespace
+
+// Counters and countdowns that start, stop, run out, restart, reset, go and come back through
+// loads hold what a walk of every counter at every advance gives them.
+TEST_F(TimeLogTest, AdvancesLeaveStoppedAndRunOutCountersAsAWalkOfAllWould)
+{
+    std::mt19937 random(11);
+    CTimeLog clock;
+    clock.ResetClock(true);
+    CPlainCounters plain;
+    std::vector<DWORD> anIDs;
+    for (int nStep = 0; nStep < 6000; ++nStep)
+    {
+        const unsigned nWhat = random() % 100;
+        const DWORD nID = anIDs.empty() ? 0 : anIDs[random() % anIDs.size()];
+        const DWORD nStart = random() % 4 == 0 ? 0 : random() % 3000;
+        if (nWhat < 4 || anIDs.empty())
+        {
+            const DWORD nNew = clock.GetNewID();
+            if (random() % 2 == 0)
+            {
+                ASSERT_TRUE(clock.AddCountdown(nNew, nStart));
+                plain.AddCountdown(nNew, nStart);
+            }
+            else
+            {
+                ASSERT_TRUE(clock.Add(nNew));
+                plain.Add(nNew);
+            }
+            anIDs.push_back(nNew);
+        }
+        else if (nWhat < 10)
+        {
+            clock.Stop(nID);
+            plain.Stop(nID);
+        }
+        else if (nWhat < 16)
+        {
+            clock.StartAgain(nID);
+            plain.StartAgain(nID);
+        }
+        else if (nWhat < 20)
+        {
+            ASSERT_TRUE(clock.Reset(nID, nStart));
+            plain.Reset(nID, nStart);
+        }
+        else if (nWhat < 23 && anIDs.size() > 1)
+        {
+            clock.Remove(nID);
+            plain.Remove(nID);
+            anIDs.erase(std::find(anIDs.begin(), anIDs.end(), nID));
+        }
+        else if (nWhat < 24)
+        {
+            clock.ResetAll(true);
+            plain.ResetAll();
+        }
+        else if (nWhat < 25 && random() % 4 == 0)
+        {
+            clock.RemoveAbove10();
+            plain.RemoveAll();
+            anIDs.clear();
+        }
+        else if (nWhat < 27)
+        {
+            const std::vector<BYTE> saved = Saved(clock);
+            CSLMemBuffer in(false, false);
+            in.SetData(saved.data(), static_cast<ULONG>(saved.size()));
+            clock.Serialize(in);
+            ASSERT_TRUE(in.Succeeded());
+            plain.Reload();
+        }
+        else
+        {
+            const DWORD nFrame = random() % 8 == 0 ? 0 : 20 + random() % 200;
+            clock.Refresh(nFrame);
+            plain.Advance(nFrame);
+        }
+        ExpectLikePlain(clock, plain, nStep);
+        if (HasFailure())
+            return;
+    }
+}

@@ -151,11 +151,19 @@ public:
     // False when the movement pass has nothing to do for this render unit, so that the core
     // can leave that pass out while no render unit of the battle needs it.
     virtual bool HasMovementPass() const { return true; }
+    // True while neither pass has anything to do for this render unit (a fallen soldier's
+    // timeline has ended, with no body or model to follow): the core then leaves it out of
+    // both, without a call.
+    bool IsAtRest() const { return m_bAtRest; }
 
     // The render unit's own save data, stored right after its unit's.
     virtual void Serialize(CSLBuffer& buffer) = 0;
     // After a whole battle is loaded: the soldiers its pending blows aim at become pointers.
     virtual void RelinkAfterLoad() {}
+
+protected:
+    // Kept by the implementations that can come to rest.
+    bool m_bAtRest = false;
 };
 
 // A new render unit for a soldier: flags 4 for a hero, 6 for an ordinary unit (flag 2 draws

@@ -197,7 +197,7 @@ void CRenderUnitMachine::ResetAnimationState()
     m_eLastOnceType = ANIM_IDLE;
     m_eClass = AC_IDLE;
     m_bPlayingOnce = false;
-    m_bFinished = false;
+    SetFinished(false);
     m_bHoldLastFrame = false;
     m_bInterruptible = true;
     m_bAnimationsEnabled = true;
@@ -639,7 +639,7 @@ void CRenderUnitMachine::StartAnimationOnce(ANIMTYPE eType, bool bInterruptible,
     m_bInterruptible = bInterruptible;
     m_bHoldLastFrame = bHold;
     m_bPlayingOnce = true;
-    m_bFinished = false;
+    SetFinished(false);
     if (uDurationMs != 0)
     {
         m_fSavedSpeed = m_fAnimSpeed;
@@ -702,6 +702,14 @@ void CRenderUnitMachine::Update(DWORD dwFrameMs, bool bAnimationPass)
     if (m_pBody)
         FollowWithBody();
 }
+
+void CRenderUnitMachine::SetFinished(bool bFinished)
+{
+    m_bFinished = bFinished;
+    RefreshRest();
+}
+
+void CRenderUnitMachine::RefreshRest() { m_bAtRest = m_bFinished && !m_pBody && !HasMovementPass(); }
 
 void CRenderUnitMachine::FollowWithBody()
 {
@@ -766,7 +774,7 @@ void CRenderUnitMachine::Advance(DWORD dwFrameMs)
     if (m_bHoldLastFrame)
     {
         m_bPlayingOnce = false;
-        m_bFinished = true;
+        SetFinished(true);
         m_uAnimTime = m_uAnimLength > 0 ? m_uAnimLength - 1 : 0;
         return;
     }
@@ -891,7 +899,7 @@ void CRenderUnitMachine::Serialize(CSLBuffer& buffer)
         !buffer.GetBlock(&vOrigin, sizeof(VECTOR)) || !buffer.GetBlock(&vPosition, sizeof(VECTOR)) ||
         !buffer.GetBlock(aMatrix, sizeof(aMatrix)) || !buffer.GetBlock(aMatrix, sizeof(aMatrix)))
         throw static_cast<int>(__LINE__);
-    m_bFinished = bFinished;
+    SetFinished(bFinished);
     m_uAnimTime = nTime;
     m_Placement.m_vPosition = vPosition;
     if (SaveVersion() >= ICoreServices::VERSION_EXACT_RESUME)

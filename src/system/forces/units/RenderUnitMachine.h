@@ -110,21 +110,27 @@ public:
     void Serialize(CSLBuffer& buffer) override;
     void RelinkAfterLoad() override;
 
+protected:
+    // At rest once the timeline has ended, without a body, and while the derived render unit
+    // has no movement pass; called again by one that gains a movement pass.
+    void RefreshRest();
+
 private:
+    // Eleven of these in every soldier's render unit: the flags share the record's last word.
     struct SEntry
     {
-        ANIMTYPE eType = ANIM_IDLE;
-        bool bOnce = false;
         PFN_ANIMATIONEVENT pfnCallback = nullptr;
         void* pContext = nullptr;
+        ANIMTYPE eType = ANIM_IDLE;
+        unsigned int uDurationMs = 0;
+        int nVariant = -1; // Attack Idle's variant closest to the duration; -1: any
+        // A loaded blow waits for the whole battle before its target becomes a pointer.
+        SUnitFormPlayerIndex blowTarget;
+        bool bBlowPending = false;
+        bool bOnce = false;
         bool bOwnsContext = false;
         bool bFired = false;
-        unsigned int uDurationMs = 0;
         bool bFirstVariant = false; // a loop of variant 0 rather than a drawn one
-        int nVariant = -1;          // Attack Idle's variant closest to the duration; -1: any
-        // A loaded blow waits for the whole battle before its target becomes a pointer.
-        bool bBlowPending = false;
-        SUnitFormPlayerIndex blowTarget;
     };
     struct SRequest
     {
@@ -179,6 +185,7 @@ private:
     void RelinkEntry(SEntry& entry);
 
     void FollowWithBody();
+    void SetFinished(bool bFinished);
 
     CUnit* m_pUnit = nullptr; // not owned
     std::unique_ptr<IPhysicsRenderUnit> m_pBody; // none where the battle has no bodies

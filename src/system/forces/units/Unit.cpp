@@ -277,19 +277,9 @@ void CUnit::UpdateContactDistances()
 {
     if (IsOnFoot())
         return;
-    const float fR = m_Properties.m_fRadius;
-    const float fA = m_Properties.m_fHalfWidth;
-    for (EGYSEGTIPUS t = 0; t < UNIT_TYPE_COUNT; ++t)
-    {
-        const float fRi = GetUnitTypeProperties(t)->m_fRadius;
-        const float fOuter = (fRi + fR) * (fRi + fR);
-        const float fInner = (fRi + fA) * (fRi + fA);
-        // A reach beyond the radius would leave no side distance: the points then coincide.
-        const float fSide = fOuter > fInner ? std::sqrt(fOuter - fInner) : 0.0f;
-        SContactRow& row = ContactRow(t);
-        row.m_fSideDistance = fSide;
-        row.m_fContactDistanceSq = 4.0f * fOuter;
-    }
+    m_ContactReach.m_fRadius = m_Properties.m_fRadius;
+    m_ContactReach.m_fReach = m_Properties.m_fHalfWidth;
+    m_ContactReach.m_bSet = true;
 }
 
 // Persistence

@@ -178,7 +178,7 @@ public:
     bool IsEnemyInReach(const CUnitEnemy* pEnemy, const VECTOR& vPoint, float& flDistanceSq, float flReach) const;
     // Keeps the heading and place the contact points of every enemy type are beside.
     void UpdateContactPoints();
-    const SContactRow& GetContactRow(EGYSEGTIPUS eEnemyType) const;
+    SContactRow GetContactRow(EGYSEGTIPUS eEnemyType) const;
 
     // Enemy and links
     CUnitEnemy* GetEnemy() const { return m_pEnemy; }
@@ -296,6 +296,9 @@ public:
     // And for the kept headings' line of the record; read a few units after the step fields
     // were asked for, when the record's line is near.
     void PrefetchKeptHeadings() const { PrefetchForRead(&m_Floats); }
+    // Asks for the line of the record that holds the render unit's address, all the render
+    // units' pass reads of the unit.
+    void PrefetchRenderUnitLink() const { PrefetchForRead(&m_pRenderUnit); }
     // And for the first two lines of a render unit, where a headless one keeps its timeline.
     static void PrefetchRenderUnit(const IRenderUnit* pRenderUnit)
     {
@@ -415,9 +418,6 @@ protected:
     AArray<SUnitFormPlayerIndex> m_AttackerIndices;
     SUnitFormPlayerIndex m_FollowedIndex;
     AMap<SUnitFormPlayerIndex, DWORD> m_PendingTrampleTimes;
-    // One row per enemy unit type; only a mounted unit has contact geometry, so the table is
-    // made at its first row and a soldier on foot carries none.
-    std::unique_ptr<SContactRow[]> m_pContactTable;
     // The heading's turn and the place at the last contact update.
     struct SContactFrame
     {
@@ -431,7 +431,6 @@ protected:
     int m_nFootprintClass = 0;
 
 private:
-    SContactRow& ContactRow(EGYSEGTIPUS eEnemyType);
     void RecordHeadingAngle(float flHeading);
     bool IsHeadingAngleSteady(float flHeading) const;
     // The pieces of the move step.
@@ -490,6 +489,17 @@ public:
     // The record the unit was made from: read when it is made, reset or loaded, never in a
     // step, so it lies behind the fields every step reads.
     CEgysegtulajdonsag m_BaseProperties;
+
+private:
+    // Only a mounted unit has contact geometry: its rows follow from its own radius and reach at
+    // the last contact update and the enemy type's radius, so they are worked out when read
+    // rather than kept, row by row, for every soldier.
+    struct SContactReach
+    {
+        float m_fRadius = 0.0f;
+        float m_fReach = 0.0f;
+        bool m_bSet = false;
+    } m_ContactReach;
 };
 
 // The XY distance from the unit to a point.

@@ -12,6 +12,7 @@
 #include "system/foundation/math/Transcendental.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/gamedata/FormationLayout.h"
+#include "system/gamedata/UnitTemplates.h"
 #include "system/spells/MagicStore.h"
 #include "system/spells/victory/VictoryLocationEvents.h"
 
@@ -24,8 +25,6 @@ int PercentOf(int nPercent, int nValue)
 {
     return TruncateToInt(static_cast<float>(nPercent) * static_cast<float>(nValue) * 0.01f);
 }
-
-const SContactRow gEmptyContactRow;
 } // namespace
 
 CPlayer* CUnit::GetPlayer() const { return m_pForm ? m_pForm->GetPlayer() : nullptr; }
@@ -152,11 +151,19 @@ void CUnit::UpdateContactPoints()
     m_ContactFrame.m_bSet = true;
 }
 
-const SContactRow& CUnit::GetContactRow(EGYSEGTIPUS eEnemyType) const
+SContactRow CUnit::GetContactRow(EGYSEGTIPUS eEnemyType) const
 {
-    if (eEnemyType >= UNIT_TYPE_COUNT || !m_pContactTable)
-        return gEmptyContactRow;
-    SContactRow& row = m_pContactTable[eEnemyType];
+    SContactRow row;
+    if (eEnemyType >= UNIT_TYPE_COUNT || !m_ContactReach.m_bSet)
+        return row;
+    const float fR = m_ContactReach.m_fRadius;
+    const float fA = m_ContactReach.m_fReach;
+    const float fRi = GetUnitTypeProperties(eEnemyType)->m_fRadius;
+    const float fOuter = (fRi + fR) * (fRi + fR);
+    const float fInner = (fRi + fA) * (fRi + fA);
+    // A reach beyond the radius would leave no side distance: the points then coincide.
+    row.m_fSideDistance = fOuter > fInner ? std::sqrt(fOuter - fInner) : 0.0f;
+    row.m_fContactDistanceSq = 4.0f * fOuter;
     if (!m_ContactFrame.m_bSet)
         return row;
     // The side vectors (0, d) and (0, -d) turned by the heading, term by term as a turn about
@@ -169,13 +176,6 @@ const SContactRow& CUnit::GetContactRow(EGYSEGTIPUS eEnemyType) const
     row.m_afPoints[2] = m_ContactFrame.m_fX + (c * 0.0f - s * -d);
     row.m_afPoints[3] = m_ContactFrame.m_fY + (s * 0.0f + c * -d);
     return row;
-}
-
-SContactRow& CUnit::ContactRow(EGYSEGTIPUS eEnemyType)
-{
-    if (!m_pContactTable)
-        m_pContactTable = std::make_unique<SContactRow[]>(UNIT_TYPE_COUNT);
-    return m_pContactTable[eEnemyType];
 }
 
 void CUnit::SetForm(CForm* pForm, int nIndex)

@@ -49,7 +49,7 @@ CTimeLog::CTimeLog(CLogger* pLogger) : m_pLogger(pLogger), m_nNow(timeGetTime())
 CTimeLog::~CTimeLog()
 {
     m_counters.clear();
-    m_apOrdered.clear();
+    m_apMoving.clear();
     m_apByID.clear();
     Log(3, "Destructed.");
 }
@@ -81,7 +81,7 @@ bool CTimeLog::Add(DWORD nID)
     }
     STimeCounter* pCounter = (m_counters[nID] = std::make_unique<STimeCounter>()).get();
     pCounter->m_nPendingFrom = m_nAdvances;
-    m_bOrderedStale = true;
+    RefileMoving(*pCounter);
     if (nID < INDEXED_IDS)
     {
         if (nID >= m_apByID.size())
@@ -102,6 +102,7 @@ bool CTimeLog::AddCountdown(DWORD nID, DWORD nStart)
     counter.m_bCountdown = true;
     counter.m_nValue = nStart;
     counter.m_nStart = nStart;
+    RefileMoving(counter);
     return true;
 }
 
@@ -122,6 +123,7 @@ bool CTimeLog::Reset(DWORD nID, DWORD nStart)
     pCounter->m_nValue = pCounter->m_bCountdown ? nStart : 0;
     pCounter->m_nStart = pCounter->m_nValue;
     pCounter->m_bStopped = false;
+    RefileMoving(*pCounter);
     Log(2, "Counter has reset. ID: %ld", AsLong(nID));
     return true;
 }
@@ -144,6 +146,7 @@ void CTimeLog::Stop(DWORD nID)
         return;
     TakeInPending(*pCounter);
     pCounter->m_bStopped = true;
+    RefileMoving(*pCounter);
 }
 
 bool CTimeLog::IsStopped(DWORD nID)
@@ -160,14 +163,16 @@ void CTimeLog::StartAgain(DWORD nID)
     pCounter->m_bStopped = false;
     pCounter->m_nPendingFrom = m_nAdvances;
     pCounter->m_nLast = m_nNow;
+    RefileMoving(*pCounter);
 }
 
 void CTimeLog::Remove(DWORD nID)
 {
-    if (!FindCounter(nID, "Remove"))
+    STimeCounter* pCounter = FindCounter(nID, "Remove");
+    if (!pCounter)
         return;
+    LeaveMoving(*pCounter);
     m_counters.erase(nID);
-    m_bOrderedStale = true;
     if (nID < m_apByID.size())
         m_apByID[nID] = nullptr;
     Log(1, "Counter removed. ID: %ld", AsLong(nID));
@@ -176,7 +181,7 @@ void CTimeLog::Remove(DWORD nID)
 void CTimeLog::RemoveAbove10()
 {
     m_counters.erase(m_counters.upper_bound(LAST_KEPT_ID), m_counters.end());
-    m_bOrderedStale = true;
+    RebuildMoving();
     IndexByID();
 }
 
@@ -192,7 +197,7 @@ void CTimeLog::ForgetCountersFrom(DWORD nFirst)
         return;
     m_counters.erase(m_counters.lower_bound(nFirst), m_counters.end());
     m_nHighestID = nFirst - 1;
-    m_bOrderedStale = true;
+    RebuildMoving();
     IndexByID();
 }
 
@@ -207,17 +212,40 @@ void CTimeLog::IndexByID()
         m_apByID[it->first] = it->second.get();
 }
 
-const std::vector<STimeCounter*>& CTimeLog::OrderedCounters()
+void CTimeLog::RefileMoving(STimeCounter& counter)
 {
-    if (m_bOrderedStale)
+    if (!counter.IsMoving())
     {
-        m_apOrdered.clear();
-        m_apOrdered.reserve(m_counters.size());
-        for (auto& [nID, pCounter] : m_counters)
-            m_apOrdered.push_back(pCounter.get());
-        m_bOrderedStale = false;
+        LeaveMoving(counter);
+        return;
     }
-    return m_apOrdered;
+    if (counter.m_nMovingSlot >= 0)
+        return;
+    counter.m_nMovingSlot = static_cast<int>(m_apMoving.size());
+    m_apMoving.push_back(&counter);
+}
+
+// The last of the list takes the leaver's place.
+void CTimeLog::LeaveMoving(STimeCounter& counter)
+{
+    const int nSlot = counter.m_nMovingSlot;
+    if (nSlot < 0)
+        return;
+    STimeCounter* pLast = m_apMoving.back();
+    m_apMoving[static_cast<size_t>(nSlot)] = pLast;
+    pLast->m_nMovingSlot = nSlot;
+    m_apMoving.pop_back();
+    counter.m_nMovingSlot = -1;
+}
+
+void CTimeLog::RebuildMoving()
+{
+    m_apMoving.clear();
+    for (auto& [nID, pCounter] : m_counters)
+    {
+        pCounter->m_nMovingSlot = -1;
+        RefileMoving(*pCounter);
+    }
 }
 
 void CTimeLog::ResetAll(bool bFrozen)
@@ -231,6 +259,7 @@ void CTimeLog::ResetAll(bool bFrozen)
         pCounter->m_nLast = m_nNow;
         pCounter->m_nValue = pCounter->m_bCountdown ? pCounter->m_nStart : 0;
     }
+    RebuildMoving();
 }
 
 void CTimeLog::ResetClock(bool bFrozen)
@@ -282,17 +311,21 @@ void CTimeLog::Advance(DWORD nTick, DWORD nStep)
         PruneSamples();
         m_nLastTrim = nTick;
     }
-    const std::vector<STimeCounter*>& apCounters = OrderedCounters();
     bool bSampled = false;
-    for (size_t i = 0; i < apCounters.size(); ++i)
+    size_t i = 0;
+    while (i < m_apMoving.size())
     {
-        PrefetchCounterAhead(apCounters, i);
-        STimeCounter& counter = *apCounters[i];
-        if (counter.m_bStopped)
-            continue;
+        PrefetchCounterAhead(m_apMoving, i);
+        STimeCounter& counter = *m_apMoving[i];
         if (counter.m_bCountdown)
         {
             counter.m_nValue = counter.m_nValue < nStep ? 0 : counter.m_nValue - nStep;
+            // A countdown that ran out leaves; the list's last counter takes its place and is
+            // advanced next.
+            if (counter.m_nValue == 0)
+                LeaveMoving(counter);
+            else
+                ++i;
             continue;
         }
         bSampled = true;
@@ -300,6 +333,7 @@ void CTimeLog::Advance(DWORD nTick, DWORD nStep)
             counter.m_nFirst = nTick;
         counter.m_nValue += nStep;
         counter.m_nLast = nTick;
+        ++i;
     }
     ++m_nAdvances;
     if (bSampled)
@@ -319,7 +353,7 @@ void CTimeLog::PruneSamples()
     std::vector<size_t> anRecentFrom(m_anTicks.size() + 1, m_anTicks.size());
     for (size_t i = m_anTicks.size(); i-- > 0;)
         anRecentFrom[i] = m_nNow - m_anTicks[i] > SAMPLE_KEEP_MS ? anRecentFrom[i + 1] : i;
-    for (STimeCounter* pCounter : OrderedCounters())
+    for (auto& [nID, pCounter] : m_counters)
         if (!pCounter->m_bCountdown)
             PruneCounter(*pCounter, anRecentFrom);
     ForgetUnreadTicks();
@@ -427,7 +461,7 @@ void CTimeLog::Serialize(CSLBuffer& buffer)
                        m_bResync = bResync;
                        m_nGameTime = nGameTime;
                        m_counters = std::move(counters);
-                       m_bOrderedStale = true;
+                       RebuildMoving();
                        IndexByID();
                        // The next Update measures from the moment of loading; a frozen clock
                        // goes on from the saved tick with the saved step, which whatever steps

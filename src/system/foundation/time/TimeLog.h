@@ -33,6 +33,10 @@ struct STimeCounter
     bool IsSampling() const { return !m_bStopped && !m_bCountdown; }
     AArray<DWORD> m_aKept;
     std::uint64_t m_nPendingFrom = 0; // number of the first advance not in m_aKept
+    // An advance changes it only while it runs or counts down from above zero.
+    bool IsMoving() const { return !m_bStopped && (!m_bCountdown || m_nValue > 0); }
+    // Its place in its clock's list of moving counters; -1 while it stands.
+    int m_nMovingSlot = -1;
 };
 
 class CTimeLog
@@ -107,9 +111,12 @@ private:
     CounterMap LoadCounters(CSLBuffer& buffer);
     void Log(int nLevel, const char* pszFormat, ...) __attribute__((format(printf, 3, 4)));
 
-    // The counters in number order as a plain list for the walk of every advance; made again
-    // after a counter was added or removed.
-    const std::vector<STimeCounter*>& OrderedCounters();
+    // The counters an advance changes, in no particular order (each moves on its own): a
+    // counter joins when it starts to run or count down and leaves when it stops, runs out or
+    // goes, so an advance walks none of the stopped ones.
+    void RefileMoving(STimeCounter& counter);
+    void LeaveMoving(STimeCounter& counter);
+    void RebuildMoving();
     // The counters by number, for the numbers below INDEXED_IDS: forms ask for theirs every
     // step. Kept with every counter added or removed; made again after a load or a clear.
     static constexpr DWORD INDEXED_IDS = 65536;
@@ -123,9 +130,8 @@ private:
     }
 
     CounterMap m_counters;
-    std::vector<STimeCounter*> m_apOrdered;
+    std::vector<STimeCounter*> m_apMoving;
     std::vector<STimeCounter*> m_apByID; // null where no counter has the number
-    bool m_bOrderedStale = true;
     CLogger* m_pLogger; // not owned
     DWORD m_nHighestID = FIRST_FREE_ID - 1;
     DWORD m_nFrameStep = 0;
