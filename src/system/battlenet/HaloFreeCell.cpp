@@ -1,4 +1,5 @@
 #include "system/battlenet/Halo.h"
+#include "system/battlenet/BlockedRowCounts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,26 +55,9 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
             return true;
         return cell.IsFormObstacle();
     };
-    static std::vector<int> aBlockedBefore;
-    static std::vector<char> aRowCounted;
-    bool bRowsReset = false;
+    CBlockedRowCounts rows(m_iWidth, m_iHeight);
     const auto countedRow = [&](int nCellRow) {
-        const size_t nStride = static_cast<size_t>(m_iWidth) + 1;
-        if (!bRowsReset)
-        {
-            aRowCounted.assign(static_cast<size_t>(m_iHeight), 0);
-            aBlockedBefore.resize(static_cast<size_t>(m_iHeight) * nStride);
-            bRowsReset = true;
-        }
-        int* pRow = &aBlockedBefore[static_cast<size_t>(nCellRow) * nStride];
-        if (!aRowCounted[static_cast<size_t>(nCellRow)])
-        {
-            pRow[0] = 0;
-            for (int c = 0; c < m_iWidth; ++c)
-                pRow[c + 1] = pRow[c] + (isBlocked(c, nCellRow) ? 1 : 0);
-            aRowCounted[static_cast<size_t>(nCellRow)] = 1;
-        }
-        return static_cast<const int*>(pRow);
+        return rows.Row(nCellRow, [&](int c) { return isBlocked(c, nCellRow); });
     };
     // A disc that reaches the border or beyond is never free; inside, it is free when none of
     // its rows' spans holds a blocked cell.
