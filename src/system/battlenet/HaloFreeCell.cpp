@@ -74,12 +74,15 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
     };
     constexpr int PLAIN_RINGS = 2;
     const int nRings = std::max(m_iWidth, m_iHeight);
+    // A ring's cells row by row, each row left to right: its first and last rows whole, the
+    // rows between at their two ends only (the square's inside was tried by the rings before).
     for (int nRing = 0; nRing <= nRings; ++nRing)
         for (int r = nRow - nRing; r <= nRow + nRing; ++r)
-            for (int c = nColumn - nRing; c <= nColumn + nRing; ++c)
+        {
+            const bool bWholeRow = std::abs(r - nRow) == nRing;
+            const int nStep = bWholeRow ? 1 : 2 * nRing;
+            for (int c = nColumn - nRing; c <= nColumn + nRing; c += nStep)
             {
-                if (std::abs(r - nRow) != nRing && std::abs(c - nColumn) != nRing)
-                    continue;
                 if (c < 0 || r < 0 || c >= m_iWidth || r >= m_iHeight)
                     continue;
                 if (!(nRing < PLAIN_RINGS ? IsDiscFree(c, r, nReachX, nReachY) : isDiscFreeByRows(c, r)))
@@ -93,5 +96,6 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
                             m_aReservedCells.Add(rr * m_iWidth + cc);
                 return &m_pCells[static_cast<size_t>(nIndex)];
             }
+        }
     return nullptr;
 }
