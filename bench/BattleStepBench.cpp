@@ -178,6 +178,7 @@ public:
                 pCell->height = 0;
                 pCell->SetGroundCode(TEREPTIPUS_MEZO);
             }
+        m_net.NoteGroundChanged();
         gpCore->SetBattleNet(&m_net);
     }
     void UnloadLevel() override

@@ -24,6 +24,7 @@ inline void EnsureFuzzCommandWorld()
             pCell->x = static_cast<short>(10 * c);
             pCell->y = static_cast<short>(10 * r);
         }
+    net.NoteGroundChanged();
     core.SetBattleNet(&net);
     for (int p = 0; p < 2; ++p)
     {

@@ -152,6 +152,7 @@ void BuildNet(C_Halo& net)
             pCell->height = static_cast<short>(((c * 7 + r * 3) % 11) * 4);
             pCell->SetGroundCode(GroundCodeAt(CellCoordinate(c), CellCoordinate(r)));
         }
+    net.NoteGroundChanged();
     net.AddVictoryLocationSet(0, "Hold the field");
     for (const SDemoLocation& l : kLocations)
     {

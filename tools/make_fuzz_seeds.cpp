@@ -142,6 +142,7 @@ void FillSeedNet(C_Halo& net)
             pCell->y = static_cast<short>(r * 100);
             pCell->SetGroundCode(c == 2 ? TEREPTIPUS_FORM_AKADALY : TEREPTIPUS_MEZO);
         }
+    net.NoteGroundChanged();
     auto pRoad = std::make_unique<CByPassRoad>(&net);
     pRoad->SetName("road");
     pRoad->Insert(net.GetCellByIndex(1), -1);

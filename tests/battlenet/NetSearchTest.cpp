@@ -179,6 +179,7 @@ void CopyNet(const C_Halo& from, C_Halo& to)
 {
     MakeRegularNet(to, from.GetWidth(), from.GetHeight(), from.GetCellWidth());
     std::copy(from.GetCells(), from.GetCells() + from.GetCellCount(), to.GetCells());
+    to.NoteGroundChanged();
     const C_Halo::SRect& rect = from.GetActiveRect();
     to.SetActiveRect(rect.m_fMinX, rect.m_fMinY, rect.m_fMaxX, rect.m_fMaxY);
     to.SetActiveRectEnabled(from.IsActiveRectEnabled());

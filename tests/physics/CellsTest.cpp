@@ -62,6 +62,7 @@ protected:
         for (int r = 0; r < net.GetHeight(); ++r)
             for (int c = 0; c < net.GetWidth(); ++c)
                 net.GetCellAtColRow(c, r)->height = pfnHeight(c, r);
+        net.NoteGroundChanged();
     }
 
     void SetGroundCode(int nCode)

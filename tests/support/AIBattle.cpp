@@ -41,6 +41,7 @@ void MakeFlatNet(C_Halo& net)
             pCell->height = 0;
             pCell->SetGroundCode(TEREPTIPUS_MEZO);
         }
+    net.NoteGroundChanged();
     net.AddVictoryLocationSet(VL_SET, "Main");
 }
 } // namespace

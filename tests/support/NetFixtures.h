@@ -30,6 +30,7 @@ inline void MakeRegularNet(C_Halo& net, int nWidth, int nHeight, float fSpacing,
             pCell->SetGroundCode(TEREPTIPUS_MEZO);
         }
     }
+    net.NoteGroundChanged();
 }
 
 inline void SetCode(C_Halo& net, int nColumn, int nRow, int nCode)

@@ -123,6 +123,7 @@ CScriptBattle::CScriptBattle(float fOrigin, float fSpacing)
             pCell->height = 0;
             pCell->SetGroundCode(TEREPTIPUS_MEZO);
         }
+    m_net.NoteGroundChanged();
 }
 
 CReplayIO CScriptBattle::Recording() const

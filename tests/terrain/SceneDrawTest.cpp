@@ -42,6 +42,7 @@ void MakeNet(C_Halo& net, int nWidth, int nHeight)
             pCell->height = static_cast<short>(c + r);
             pCell->SetGroundCode(TEREPTIPUS_MEZO);
         }
+    net.NoteGroundChanged();
 }
 
 CNetDebugOverlay::SVertex VertexAt(IDirect3DVertexBuffer9* pBuffer, int i)

@@ -61,6 +61,7 @@ void BuildNet(C_Halo& net, const SBattle& battle)
             pCell->height = 0;
             pCell->SetGroundCode(TEREPTIPUS_MEZO);
         }
+    net.NoteGroundChanged();
     for (const SPoint& p : battle.aNetPoints)
         net.GetPoints().Add(VECTOR(static_cast<float>(p.x), static_cast<float>(p.y), 0.0f));
     if (battle.aVictoryLocations.empty())

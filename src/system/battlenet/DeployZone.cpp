@@ -234,6 +234,8 @@ bool CDeployZone::Read(CCryptedFile& file, BYTE nVersion)
     if (!ReadZoneCount(file, nCount, "point"))
         return false;
     m_aPoints.RemoveAll();
+    // The count was checked against the bytes left, so the room made is bounded by the file.
+    m_aPoints.Reserve(nCount);
     for (int i = 0; i < nCount; ++i)
         AddCell(file.GetInt());
     int nFarCount = 0;
@@ -267,6 +269,7 @@ bool CDeployZone::Read(CCryptedFile& file, BYTE nVersion)
         int nMarkers = 0;
         if (!ReadZoneCount(file, nMarkers, "marker"))
             return false;
+        m_aMarkerCells.Reserve(nMarkers);
         for (int i = 0; i < nMarkers; ++i)
             m_aMarkerCells.Add(file.GetInt());
     }

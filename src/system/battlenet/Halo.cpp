@@ -6,6 +6,7 @@
 #include "system/foundation/math/Transcendental.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -32,9 +33,25 @@ bool IsClearOfHalf(double v, double fMargin)
     return IsFractionClearOfHalf(v, v - std::trunc(v), fMargin);
 }
 
+// Serials are drawn from one count for every net, so that a kept answer never matches another
+// net's; 0 is skipped when the count wraps.
+std::uint32_t NextGroundSerial()
+{
+    static std::atomic<std::uint32_t> nNext{1};
+    std::uint32_t nSerial = nNext.fetch_add(1, std::memory_order_relaxed);
+    while (nSerial == 0)
+        nSerial = nNext.fetch_add(1, std::memory_order_relaxed);
+    return nSerial;
+}
+
 } // namespace
 
-C_Halo::C_Halo()
+void C_Halo::NoteGroundChanged()
+{
+    m_nGroundSerial = NextGroundSerial();
+}
+
+C_Halo::C_Halo() : m_nGroundSerial(NextGroundSerial())
 {
     m_aMapProperties.Add(0);
     SetMagicOwner(this, MAGIC_OWNER_KIND);
@@ -61,6 +78,7 @@ bool C_Halo::CreateCells(int nWidth, int nHeight)
     m_iWidth = nWidth;
     m_iHeight = nHeight;
     m_iCellCount = static_cast<int>(nCount);
+    NoteGroundChanged();
     return true;
 }
 
@@ -70,6 +88,7 @@ void C_Halo::FreeCells()
     m_iWidth = 0;
     m_iHeight = 0;
     m_iCellCount = 0;
+    NoteGroundChanged();
 }
 
 void C_Halo::SetBounds(float fSizeX, float fSizeY, float fMinX, float fMaxX, float fMinY, float fMaxY)
@@ -80,6 +99,7 @@ void C_Halo::SetBounds(float fSizeX, float fSizeY, float fMinX, float fMaxX, flo
     m_fMaxX = fMaxX;
     m_fMinY = fMinY;
     m_fMaxY = fMaxY;
+    NoteGroundChanged();
 }
 
 void C_Halo::SetCellSpacing(float fCellWidth, float fCellDepth)
@@ -96,6 +116,7 @@ void C_Halo::RefreshSpacingInverse()
     m_spacingInverse.dInvWidth = 1.0 / static_cast<double>(m_fCellWidth);
     m_spacingInverse.dInvDepth = 1.0 / static_cast<double>(m_fCellDepth);
     m_spacingInverse.fInvDepth = static_cast<float>(m_spacingInverse.dInvDepth);
+    NoteGroundChanged();
 }
 
 void C_Halo::UpdateCellSpacingFromBounds()
@@ -113,6 +134,7 @@ void C_Halo::SetActiveRect(float fMinX, float fMinY, float fMaxX, float fMaxY)
     m_rcActive.m_fMinY = fMinY;
     m_rcActive.m_fMaxX = fMaxX;
     m_rcActive.m_fMaxY = fMaxY;
+    NoteGroundChanged();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -84,7 +84,11 @@ public:
     // and left without cells.
     bool CreateCells(int nWidth, int nHeight);
     void FreeCells();
-    void SetCorner(int i, const VECTOR& vCorner) { m_avCorners[i & 3] = vCorner; }
+    void SetCorner(int i, const VECTOR& vCorner)
+    {
+        m_avCorners[i & 3] = vCorner;
+        NoteGroundChanged();
+    }
     const VECTOR& GetCorner(int i) const { return m_avCorners[i & 3]; }
     // Extent and lookup bounds, in the file's order.
     void SetBounds(float fSizeX, float fSizeY, float fMinX, float fMaxX, float fMinY, float fMaxY);
@@ -119,8 +123,21 @@ public:
     };
     void SetActiveRect(float fMinX, float fMinY, float fMaxX, float fMaxY);
     const SRect& GetActiveRect() const { return m_rcActive; }
-    void SetActiveRectEnabled(bool bEnabled) { m_bActiveRect = bEnabled; }
+    void SetActiveRectEnabled(bool bEnabled)
+    {
+        if (m_bActiveRect != bEnabled)
+            NoteGroundChanged();
+        m_bActiveRect = bEnabled;
+    }
     bool IsActiveRectEnabled() const { return m_bActiveRect; }
+
+    // A number that changes whenever anything a height or cell look-up reads may have changed:
+    // the cells' heights and places, the cell array, the bounds, the spacing, the corners and
+    // the active rectangle. No two nets share one, and none is 0, so a caller may keep a
+    // look-up's answer while the number stays. The net's own writers change it; code that
+    // writes cells' heights or places through their pointers calls NoteGroundChanged after.
+    std::uint32_t GetGroundSerial() const { return m_nGroundSerial; }
+    void NoteGroundChanged();
 
     // Cell lookups (world coordinates)
     // The nearest cell, rounding half up.
@@ -355,6 +372,7 @@ private:
                    const VECTOR& vBoxCentre, float fSize, bool bSetGround, int nGroundCode);
     void ForgetDeployPointsOf(const CDeployZone* pZone);
 
+    std::uint32_t m_nGroundSerial = 0;
     std::unique_ptr<MovementVertex[]> m_pCells;
     int m_iWidth = 0;
     int m_iHeight = 0;

@@ -260,6 +260,7 @@ bool C_Halo::ReadCells(CCryptedFile& file, BYTE nVersion)
         return LogBad(file, "cell count", static_cast<long long>(nCount));
     const UINT nBytes = static_cast<UINT>(nCount * sizeof(MovementVertex));
     file.Read(m_pCells.get(), nBytes);
+    NoteGroundChanged();
     if (nVersion >= 72)
         return true;
     for (int i = 0; i < m_iCellCount; ++i)
@@ -551,6 +552,7 @@ bool C_Halo::ImportNetCF(CCryptedFile& file)
             cell.spare = 0;
         }
     }
+    NoteGroundChanged();
     RemoveAllByPassRoads();
     return ImportRoads(file) && ImportTerrainTypesAndZones(file);
 }

@@ -1,4 +1,5 @@
 #include "system/battlenet/Halo.h"
+#include "system/battlenet/BlockedRowCounts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,26 +55,9 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
             return true;
         return cell.IsFormObstacle();
     };
-    static std::vector<int> aBlockedBefore;
-    static std::vector<char> aRowCounted;
-    bool bRowsReset = false;
+    CBlockedRowCounts rows(m_iWidth, m_iHeight);
     const auto countedRow = [&](int nCellRow) {
-        const size_t nStride = static_cast<size_t>(m_iWidth) + 1;
-        if (!bRowsReset)
-        {
-            aRowCounted.assign(static_cast<size_t>(m_iHeight), 0);
-            aBlockedBefore.resize(static_cast<size_t>(m_iHeight) * nStride);
-            bRowsReset = true;
-        }
-        int* pRow = &aBlockedBefore[static_cast<size_t>(nCellRow) * nStride];
-        if (!aRowCounted[static_cast<size_t>(nCellRow)])
-        {
-            pRow[0] = 0;
-            for (int c = 0; c < m_iWidth; ++c)
-                pRow[c + 1] = pRow[c] + (isBlocked(c, nCellRow) ? 1 : 0);
-            aRowCounted[static_cast<size_t>(nCellRow)] = 1;
-        }
-        return static_cast<const int*>(pRow);
+        return rows.Row(nCellRow, [&](int c) { return isBlocked(c, nCellRow); });
     };
     // A disc that reaches the border or beyond is never free; inside, it is free when none of
     // its rows' spans holds a blocked cell.
@@ -90,12 +74,15 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
     };
     constexpr int PLAIN_RINGS = 2;
     const int nRings = std::max(m_iWidth, m_iHeight);
+    // A ring's cells row by row, each row left to right: its first and last rows whole, the
+    // rows between at their two ends only (the square's inside was tried by the rings before).
     for (int nRing = 0; nRing <= nRings; ++nRing)
         for (int r = nRow - nRing; r <= nRow + nRing; ++r)
-            for (int c = nColumn - nRing; c <= nColumn + nRing; ++c)
+        {
+            const bool bWholeRow = std::abs(r - nRow) == nRing;
+            const int nStep = bWholeRow ? 1 : 2 * nRing;
+            for (int c = nColumn - nRing; c <= nColumn + nRing; c += nStep)
             {
-                if (std::abs(r - nRow) != nRing && std::abs(c - nColumn) != nRing)
-                    continue;
                 if (c < 0 || r < 0 || c >= m_iWidth || r >= m_iHeight)
                     continue;
                 if (!(nRing < PLAIN_RINGS ? IsDiscFree(c, r, nReachX, nReachY) : isDiscFreeByRows(c, r)))
@@ -109,5 +96,6 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
                             m_aReservedCells.Add(rr * m_iWidth + cc);
                 return &m_pCells[static_cast<size_t>(nIndex)];
             }
+        }
     return nullptr;
 }

@@ -215,7 +215,12 @@ void C_Halo::StampCast(const SNetStampTriangles& triangles, const D3DXMATRIX& mW
                 const float fHit = (1.0f - u - v) * p0.z + u * p1.z + v * p2.z;
                 // Heights only grow; the code follows every hit.
                 if (fHit > static_cast<float>(cell.height))
-                    cell.height = ClampToShort(std::trunc(fHit));
+                {
+                    const short nRaised = ClampToShort(std::trunc(fHit));
+                    if (nRaised != cell.height)
+                        NoteGroundChanged();
+                    cell.height = nRaised;
+                }
                 if (bSetGround)
                     cell.SetGroundCode(nGroundCode);
             }

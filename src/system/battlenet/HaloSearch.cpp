@@ -1,6 +1,7 @@
 // The net's searches: free places for formations, escape points out of blocked ground.
 
 #include "system/battlenet/Halo.h"
+#include "system/battlenet/BlockedRowCounts.h"
 #include "system/foundation/math/Numbers.h"
 #include "system/foundation/math/Transcendental.h"
 
@@ -206,8 +207,6 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
     // a disc whose rows are unbroken spans inside the net is then read span by span against each
     // row's running count of blocked cells (blocked as a disc cell is above), counted once.
     static std::vector<SDiscSpan> aSpans;
-    static std::vector<int> aBlockedBefore;
-    static std::vector<char> aRowCounted;
     aSpans.clear();
     bool bSpans = !aPattern.empty();
     int nMinColumn = 0;
@@ -223,30 +222,13 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         else
             bSpans = false;
     }
-    bool bRowsReset = false;
-    const auto CountedRow = [this, &bRowsReset](int nCellRow) {
-        const size_t nStride = static_cast<size_t>(m_iWidth) + 1;
-        if (!bRowsReset)
-        {
-            aRowCounted.assign(static_cast<size_t>(m_iHeight), 0);
-            aBlockedBefore.resize(static_cast<size_t>(m_iHeight) * nStride);
-            bRowsReset = true;
-        }
-        int* pRow = &aBlockedBefore[static_cast<size_t>(nCellRow) * nStride];
-        if (!aRowCounted[static_cast<size_t>(nCellRow)])
-        {
-            pRow[0] = 0;
-            for (int c = 0; c < m_iWidth; ++c)
-            {
-                const MovementVertex& cell = m_pCells[static_cast<size_t>(nCellRow) * static_cast<size_t>(m_iWidth) + c];
-                const bool bBlocked = cell.IsFormObstacle() || c == 0 || c == m_iWidth - 1 || nCellRow == 0 ||
-                                      nCellRow == m_iHeight - 1 ||
-                                      !IsInActiveRectInclusive(static_cast<float>(cell.x), static_cast<float>(cell.y));
-                pRow[c + 1] = pRow[c] + (bBlocked ? 1 : 0);
-            }
-            aRowCounted[static_cast<size_t>(nCellRow)] = 1;
-        }
-        return static_cast<const int*>(pRow);
+    CBlockedRowCounts rows(m_iWidth, m_iHeight);
+    const auto CountedRow = [this, &rows](int nCellRow) {
+        return rows.Row(nCellRow, [this, nCellRow](int c) {
+            const MovementVertex& cell = m_pCells[static_cast<size_t>(nCellRow) * static_cast<size_t>(m_iWidth) + c];
+            return cell.IsFormObstacle() || c == 0 || c == m_iWidth - 1 || nCellRow == 0 || nCellRow == m_iHeight - 1 ||
+                   !IsInActiveRectInclusive(static_cast<float>(cell.x), static_cast<float>(cell.y));
+        });
     };
     const auto QualifiesBySpans = [&](int nCandidate, int nCandidateColumn, int nCandidateRow) {
         if (!bSpans || nCandidateRow + aSpans.front().nRow < 0 || nCandidateRow + aSpans.back().nRow >= m_iHeight ||

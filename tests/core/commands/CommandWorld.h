@@ -90,6 +90,7 @@ private:
                 pCell->y = static_cast<short>(10 * r);
                 pCell->height = static_cast<short>(c + r);
             }
+        m_net.NoteGroundChanged();
     }
 
     CTempDir m_dir; // first, so the log file lands in it

@@ -134,8 +134,10 @@ TEST_F(MissileFireTest, ShootingUphillCostsTenAndDownhillGainsTen)
     ASSERT_NE(pTheirs, nullptr);
     const int nLevel = pArchers->GetArcheryHitScore(50);
     pTheirs->height = static_cast<short>(pOwn->height + 40);
+    m_net.NoteGroundChanged();
     EXPECT_EQ(pArchers->GetArcheryHitScore(50), nLevel - 10);
     pTheirs->height = static_cast<short>(pOwn->height - 40);
+    m_net.NoteGroundChanged();
     EXPECT_EQ(pArchers->GetArcheryHitScore(50), nLevel + 10);
     pArchers->SetEnemy(nullptr);
     EXPECT_EQ(pArchers->GetArcheryHitScore(50), 0);

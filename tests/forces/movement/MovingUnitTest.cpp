@@ -2,16 +2,22 @@
 // its arrival, route points, the net border, journeys over the route graph and the body's save.
 
 #include "system/forces/movement/MovingUnit.h"
+#include "system/battlenet/NetStampMesh.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Army.h"
 #include "system/foundation/math/Geometry.h"
 #include "tests/forces/movement/RouteFixture.h"
+#include "tests/support/SectionFile.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -694,3 +700,128 @@ TEST_F(MovingUnitTest, BrokenSavesFailWithTheBodysText)
 }
 
 } // namespace
+
+// A body keeps the height and cell the net gave at its points while it stands: after every kind
+// of write of the net's ground (cells through their pointers, an object stamped on them, the
+// corners, spacing, bounds and active rectangle, the cells made anew, the section read back,
+// another net) each placement answers as the net does afresh, to the bit.
+TEST_F(MovingUnitTest, AStandingBodysGroundFollowsEveryWriteOfTheNet)
+{
+    const auto Hills = [](int c, int r) { return static_cast<short>(((c * 13 + r * 7) % 17) * 5 - 20); };
+    MakeRegularNet(*m_pNet, 81, 81, SPACING, Hills);
+    C_Halo other;
+    MakeRegularNet(other, 81, 81, SPACING, [](int c, int r) { return static_cast<short>(c - r); });
+    const VECTOR vAt(1012.5f, 1037.25f, 0.0f);
+    const VECTOR vTarget(1530.0f, 990.5f, 0.0f);
+    CBody body;
+    body.SetTargetPosition(vTarget);
+    const auto Check = [&](const char* pszWrite) {
+        C_Halo& net = *gpCore->GetBattleNet();
+        // Off the look-ups' reach a placement is refused; the body stays at vAt and snaps there.
+        body.SetPosition(vAt);
+        if (!net.GetCellAt(vAt.x, vAt.y))
+            body.SnapToGround();
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(body.GetPosition().z), std::bit_cast<std::uint32_t>(net.GetHeight(vAt.x, vAt.y)))
+            << pszWrite;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(body.GetTargetPositionDir().m_vPosition.z),
+                  std::bit_cast<std::uint32_t>(net.GetHeight(vTarget.x, vTarget.y)))
+            << pszWrite;
+        if (net.GetCellAt(vAt.x, vAt.y))
+        {
+            EXPECT_EQ(body.GetCell(), net.GetCellAt(vAt.x, vAt.y)) << pszWrite;
+        }
+    };
+    Check("placed");
+    const float fFirst = body.GetPosition().z;
+
+    // Written through the cells' pointers and not reported, the ground is the kept one.
+    for (SHaloCell* pCell : {At(1000, 1000), At(1050, 1000), At(1000, 1050), At(1050, 1050)})
+        pCell->height = static_cast<short>(pCell->height + 300);
+    body.SetPosition(vAt);
+    EXPECT_EQ(body.GetPosition().z, fFirst);
+
+    CNetStampMesh slab;
+    for (const VECTOR& v : {VECTOR(0, 0, 400), VECTOR(300, 0, 400), VECTOR(300, 300, 400), VECTOR(0, 300, 400)})
+        slab.AddVertex(v);
+    slab.AddTriangle(0, 1, 2);
+    slab.AddTriangle(0, 2, 3);
+    D3DXMATRIX mOverTarget;
+    D3DXMatrixTranslation(&mOverTarget, 1400.0f, 900.0f, 0.0f);
+    slab.AddCast(mOverTarget, VECTOR(1, 1, 1));
+    AArray<int> aCasts;
+    aCasts.Add(0);
+
+    struct SWrite
+    {
+        const char* pszName;
+        std::function<void()> write;
+    };
+    const SWrite aWrites[] = {
+        {"cells written through their pointers, then reported", [&] { m_pNet->NoteGroundChanged(); }},
+        {"an object stamped on the cells",
+         [&] { m_pNet->UpdateCellsUnderObject(false, &slab, aCasts, false, TEREPTIPUS_MEZO); }},
+        {"a corner moved", [&] { m_pNet->SetCorner(0, VECTOR(-30.0f, -20.0f, 0.0f)); }},
+        {"the spacing", [&] { m_pNet->SetCellSpacing(40.0f, 45.0f); }},
+        {"the spacing from the bounds", [&] { m_pNet->UpdateCellSpacingFromBounds(); }},
+        {"an active rectangle without the point", [&] { m_pNet->SetActiveRect(0.0f, 0.0f, 1000.0f, 4000.0f); }},
+        {"the active rectangle switched off", [&] { m_pNet->SetActiveRectEnabled(false); }},
+        {"bounds without the point", [&] { m_pNet->SetBounds(900.0f, 4000.0f, 0.0f, 900.0f, 0.0f, 4000.0f); }},
+        {"the cells made anew", [&] { MakeRegularNet(*m_pNet, 81, 81, SPACING, Hills); }},
+        {"the section read back from another net",
+         [&] {
+             CSectionFile file([&other](CCryptedFile& out) { other.Write(out, 125); });
+             m_pNet->FreeCells();
+             ASSERT_TRUE(m_pNet->Read(file.File(), 125));
+         }},
+        {"another net", [&] { m_pCore->SetBattleNet(&other); }},
+        {"the first net again", [&] { m_pCore->SetBattleNet(m_pNet.get()); }},
+    };
+    for (const SWrite& w : aWrites)
+    {
+        w.write();
+        Check(w.pszName);
+        Check(w.pszName);
+    }
+    m_pCore->SetBattleNet(m_pNet.get());
+}
+
+// A body walking about, standing and coming back while the ground changes under it at random:
+// every height and cell it takes is the net's own.
+TEST_F(MovingUnitTest, AWalkingBodysGroundIsTheNetsOwn)
+{
+    MakeRegularNet(*m_pNet, 81, 81, SPACING, [](int c, int r) { return static_cast<short>((c * r) % 23); });
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> cell(1, 79);
+    std::uniform_real_distribution<float> coordinate(-100.0f, 4100.0f);
+    CBody body;
+    std::vector<VECTOR> aVisited{VECTOR(1000, 1000, 0)};
+    for (int i = 0; i < 3000; ++i)
+    {
+        const int nKind = static_cast<int>(random() % 8);
+        if (nKind == 0)
+        {
+            m_pNet->GetCellAtColRow(cell(random), cell(random))->height = static_cast<short>(random() % 200);
+            m_pNet->NoteGroundChanged();
+        }
+        const VECTOR v = nKind <= 3 ? aVisited[random() % aVisited.size()] : VECTOR(coordinate(random), coordinate(random), 0);
+        aVisited.push_back(v);
+        if (nKind == 5)
+            body.SetTargetPosition(aVisited[random() % aVisited.size()]);
+        if (nKind == 6)
+            body.SetPositionDir(SPositionDir(v.x, v.y, 0, 0, 1, 0));
+        else
+            body.SetPosition(v);
+        // Off the look-ups' reach the placement is refused and the body keeps its height.
+        if (!m_pNet->GetCellAt(v.x, v.y))
+            body.SnapToGround();
+        const VECTOR& vAt = body.GetPosition();
+        const VECTOR& vTarget = body.GetTargetPositionDir().m_vPosition;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(vAt.z), std::bit_cast<std::uint32_t>(m_pNet->GetHeight(vAt.x, vAt.y))) << i;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(vTarget.z), std::bit_cast<std::uint32_t>(m_pNet->GetHeight(vTarget.x, vTarget.y)))
+            << i;
+        if (m_pNet->GetCellAt(v.x, v.y))
+        {
+            ASSERT_EQ(body.GetCell(), m_pNet->GetCellAt(v.x, v.y)) << i;
+        }
+    }
+}

@@ -65,7 +65,7 @@ void IMovingUnit::SetPosition(const VECTOR& vPosition)
         return;
     if (!m_bOffNet)
     {
-        SHaloCell* pCell = pNet->GetCellAt(vPosition.x, vPosition.y);
+        SHaloCell* pCell = KeptCell(*pNet, vPosition.x, vPosition.y);
         if (!pCell)
             return;
         m_pCell = pCell;
@@ -89,7 +89,7 @@ void IMovingUnit::SetPositionDir(SPositionDir placement)
     else
     {
         SHaloCell* pCell =
-            m_bOffNet ? nullptr : pNet->GetCellAt(placement.m_vPosition.x, placement.m_vPosition.y);
+            m_bOffNet ? nullptr : KeptCell(*pNet, placement.m_vPosition.x, placement.m_vPosition.y);
         if (pCell)
             m_pCell = pCell;
         if (pCell || m_bOffNet)
@@ -107,8 +107,31 @@ void IMovingUnit::SnapToGround()
     C_Halo* pNet = BattleNet();
     if (!pNet)
         return;
-    m_Pos.m_vPosition.z = pNet->GetHeight(m_Pos.m_vPosition.x, m_Pos.m_vPosition.y);
-    m_TargetPos.m_vPosition.z = pNet->GetHeight(m_TargetPos.m_vPosition.x, m_TargetPos.m_vPosition.y);
+    m_Pos.m_vPosition.z = KeptHeight(*pNet, m_keptHeightAt, m_fKeptHeight, m_Pos.m_vPosition.x, m_Pos.m_vPosition.y);
+    m_TargetPos.m_vPosition.z = KeptHeight(*pNet, m_keptTargetHeightAt, m_fKeptTargetHeight,
+                                           m_TargetPos.m_vPosition.x, m_TargetPos.m_vPosition.y);
+}
+
+float IMovingUnit::KeptHeight(const C_Halo& net, SKeptPoint& kept, float& fKept, float x, float y)
+{
+    const SKeptPoint point{net.GetGroundSerial(), std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(y)};
+    if (point.nSerial != kept.nSerial || point.nX != kept.nX || point.nY != kept.nY)
+    {
+        fKept = net.GetHeight(x, y);
+        kept = point;
+    }
+    return fKept;
+}
+
+SHaloCell* IMovingUnit::KeptCell(C_Halo& net, float x, float y)
+{
+    const SKeptPoint point{net.GetGroundSerial(), std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(y)};
+    if (point.nSerial != m_keptCellAt.nSerial || point.nX != m_keptCellAt.nX || point.nY != m_keptCellAt.nY)
+    {
+        m_pKeptCell = net.GetCellAt(x, y);
+        m_keptCellAt = point;
+    }
+    return m_pKeptCell;
 }
 
 void IMovingUnit::UpdateWorldMatrix()
@@ -565,7 +588,7 @@ int IMovingUnit::ReachTarget(bool bForm)
     if (C_Halo* pNet = BattleNet())
     {
         SHaloCell* pCell =
-            m_bOffNet ? nullptr : pNet->GetCellAt(m_TargetPos.m_vPosition.x, m_TargetPos.m_vPosition.y);
+            m_bOffNet ? nullptr : KeptCell(*pNet, m_TargetPos.m_vPosition.x, m_TargetPos.m_vPosition.y);
         if (pCell)
             m_pCell = pCell;
         if (pCell || m_bOffNet)

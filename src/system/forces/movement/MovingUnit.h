@@ -21,6 +21,7 @@
 
 class CArmy;
 class CForm;
+class C_Halo;
 
 class IMovingUnit
 {
@@ -202,6 +203,24 @@ private:
     void ComputeSpeed(float fStepMs, bool bForm, bool bStepTurned);
     // Queues the route cells (or the goal alone for a one-cell route) and takes the first.
     void QueueRoute(SHaloCell** ppRoute, int nCount, const VECTOR& vGoal);
+
+    // The net's last answers at the body's points: a body that stands still asks for the same
+    // heights and cell every step. Each is kept with the point's bits and the net's ground
+    // serial, and stands while both are as they were (the net answers the same then).
+    struct SKeptPoint
+    {
+        std::uint32_t nSerial = 0; // no net's
+        std::uint32_t nX = 0;
+        std::uint32_t nY = 0;
+    };
+    static float KeptHeight(const C_Halo& net, SKeptPoint& kept, float& fKept, float x, float y);
+    SHaloCell* KeptCell(C_Halo& net, float x, float y);
+    SKeptPoint m_keptHeightAt;
+    SKeptPoint m_keptTargetHeightAt;
+    SKeptPoint m_keptCellAt;
+    float m_fKeptHeight = 0.0f;
+    float m_fKeptTargetHeight = 0.0f;
+    SHaloCell* m_pKeptCell = nullptr; // not owned
 };
 
 // The orderings of 1..n for n = 1 to 8, each written as one decimal number, in the order the
