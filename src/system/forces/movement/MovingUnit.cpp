@@ -65,7 +65,7 @@ void IMovingUnit::SetPosition(const VECTOR& vPosition)
         return;
     if (!m_bOffNet)
     {
-        SHaloCell* pCell = KeptCell(*pNet, vPosition.x, vPosition.y);
+        SHaloCell* pCell = pNet->GetCellAt(vPosition.x, vPosition.y);
         if (!pCell)
             return;
         m_pCell = pCell;
@@ -89,7 +89,7 @@ void IMovingUnit::SetPositionDir(SPositionDir placement)
     else
     {
         SHaloCell* pCell =
-            m_bOffNet ? nullptr : KeptCell(*pNet, placement.m_vPosition.x, placement.m_vPosition.y);
+            m_bOffNet ? nullptr : pNet->GetCellAt(placement.m_vPosition.x, placement.m_vPosition.y);
         if (pCell)
             m_pCell = pCell;
         if (pCell || m_bOffNet)
@@ -121,17 +121,6 @@ float IMovingUnit::KeptHeight(const C_Halo& net, SKeptPoint& kept, float& fKept,
         kept = point;
     }
     return fKept;
-}
-
-SHaloCell* IMovingUnit::KeptCell(C_Halo& net, float x, float y)
-{
-    const SKeptPoint point{net.GetGroundSerial(), std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(y)};
-    if (point.nSerial != m_keptCellAt.nSerial || point.nX != m_keptCellAt.nX || point.nY != m_keptCellAt.nY)
-    {
-        m_pKeptCell = net.GetCellAt(x, y);
-        m_keptCellAt = point;
-    }
-    return m_pKeptCell;
 }
 
 void IMovingUnit::UpdateWorldMatrix()
@@ -588,7 +577,7 @@ int IMovingUnit::ReachTarget(bool bForm)
     if (C_Halo* pNet = BattleNet())
     {
         SHaloCell* pCell =
-            m_bOffNet ? nullptr : KeptCell(*pNet, m_TargetPos.m_vPosition.x, m_TargetPos.m_vPosition.y);
+            m_bOffNet ? nullptr : pNet->GetCellAt(m_TargetPos.m_vPosition.x, m_TargetPos.m_vPosition.y);
         if (pCell)
             m_pCell = pCell;
         if (pCell || m_bOffNet)

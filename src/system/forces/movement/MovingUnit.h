@@ -204,9 +204,9 @@ private:
     // Queues the route cells (or the goal alone for a one-cell route) and takes the first.
     void QueueRoute(SHaloCell** ppRoute, int nCount, const VECTOR& vGoal);
 
-    // The net's last answers at the body's points: a body that stands still asks for the same
-    // heights and cell every step. Each is kept with the point's bits and the net's ground
-    // serial, and stands while both are as they were (the net answers the same then).
+    // The net's last heights at the body's points: a body that stands still, or keeps its
+    // target, asks for the same heights every step. Each is kept with the point's bits and the
+    // net's ground serial, and stands while both are as they were (the net answers the same then).
     struct SKeptPoint
     {
         std::uint32_t nSerial = 0; // no net's
@@ -214,13 +214,10 @@ private:
         std::uint32_t nY = 0;
     };
     static float KeptHeight(const C_Halo& net, SKeptPoint& kept, float& fKept, float x, float y);
-    SHaloCell* KeptCell(C_Halo& net, float x, float y);
     SKeptPoint m_keptHeightAt;
     SKeptPoint m_keptTargetHeightAt;
-    SKeptPoint m_keptCellAt;
     float m_fKeptHeight = 0.0f;
     float m_fKeptTargetHeight = 0.0f;
-    SHaloCell* m_pKeptCell = nullptr; // not owned
 };
 
 // The orderings of 1..n for n = 1 to 8, each written as one decimal number, in the order the
