@@ -13,27 +13,24 @@ public:
     CBlockedRowCounts(int nWidth, int nHeight) : m_nWidth(nWidth), m_nHeight(nHeight) {}
 
     // The row's counts, m_nWidth + 1 of them; isBlocked(c) tells whether the row's cell in
-    // column c counts. The pointer holds until the next row is counted.
+    // column c counts. Each row has a block of its own, so a counted row is never copied.
     template <typename TBlocked> const int* Row(int nRow, TBlocked isBlocked)
     {
-        if (m_aSlots.empty())
-            m_aSlots.assign(static_cast<size_t>(m_nHeight), -1);
-        const size_t nStride = static_cast<size_t>(m_nWidth) + 1;
-        int& nSlot = m_aSlots[static_cast<size_t>(nRow)];
-        if (nSlot >= 0)
-            return &m_aCounts[static_cast<size_t>(nSlot) * nStride];
-        nSlot = static_cast<int>(m_aCounts.size() / nStride);
-        m_aCounts.resize(m_aCounts.size() + nStride);
-        int* pRow = &m_aCounts[static_cast<size_t>(nSlot) * nStride];
-        pRow[0] = 0;
-        for (int c = 0; c < m_nWidth; ++c)
-            pRow[c + 1] = pRow[c] + (isBlocked(c) ? 1 : 0);
-        return pRow;
+        if (m_aRows.empty())
+            m_aRows.resize(static_cast<size_t>(m_nHeight));
+        std::vector<int>& row = m_aRows[static_cast<size_t>(nRow)];
+        if (row.empty())
+        {
+            row.resize(static_cast<size_t>(m_nWidth) + 1);
+            row[0] = 0;
+            for (int c = 0; c < m_nWidth; ++c)
+                row[static_cast<size_t>(c) + 1] = row[static_cast<size_t>(c)] + (isBlocked(c) ? 1 : 0);
+        }
+        return row.data();
     }
 
 private:
     int m_nWidth;
     int m_nHeight;
-    std::vector<int> m_aSlots; // per row of the net: its place among the counted rows, or -1
-    std::vector<int> m_aCounts;
+    std::vector<std::vector<int>> m_aRows; // per row of the net: its counts, empty until counted
 };
