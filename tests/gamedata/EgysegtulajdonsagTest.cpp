@@ -279,4 +279,66 @@ TEST(EgysegtulajdonsagCopy, CopiesAreDeepAndOutliveTheirSource)
     }
     EXPECT_EQ(ListOf(GetUnitTypeProperties(0)->m_aFormations), (std::vector<FORMTYPE>{1, 4}));
 }
+// The value list names every field once; each value must land in the field it names, whatever
+// the order of the fields in the record.
+TEST(EgysegtulajdonsagValues, TheValueListFillsTheFieldItNames)
+{
+    const CEgysegtulajdonsag r(1, 2, 3, 4, 1, 0, 7, 8, 9.5f, 10, 11, 12, 13, 14, 15, 16, 17, 18.5f, 19, 20, 21, 22,
+                               23.5f, 24.5f, 25.5f, 26.5f, 27, 0x1001C, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38,
+                               39.5f, 40.5f, 2, 42, VECTOR(43.0f, 43.5f, 44.0f), VECTOR(45.0f, 45.5f, 46.0f),
+                               47.5f, 48.5f, 49, 50, 51, 52, 53);
+    EXPECT_EQ(r.m_eType, 1u);
+    EXPECT_EQ(r.m_nSoundClass, 2u);
+    EXPECT_EQ(r.m_nNationCode, 3u);
+    EXPECT_EQ(r.m_nRank, 4u);
+    EXPECT_TRUE(r.m_bSharedModel);
+    EXPECT_FALSE(r.m_bSingleSoldier);
+    EXPECT_EQ(r.m_nDefence, 7);
+    EXPECT_EQ(r.m_nHitPoints, 8);
+    EXPECT_EQ(r.m_fSpeed, 9.5f);
+    EXPECT_EQ(r.m_nMorale, 10);
+    EXPECT_EQ(r.m_nCondition, 11);
+    EXPECT_EQ(r.m_nMana, 12);
+    EXPECT_EQ(r.m_nSiegeValue, 13);
+    EXPECT_EQ(r.m_nFightKind, 14u);
+    EXPECT_EQ(r.m_nBannerStyle, 15u);
+    EXPECT_EQ(r.m_eCategory, 16u);
+    EXPECT_EQ(r.m_nFormShare, 17);
+    EXPECT_EQ(r.m_fRadius, 18.5f);
+    EXPECT_EQ(r.m_nSightRange, 19);
+    EXPECT_EQ(r.m_nExtra1, 20);
+    EXPECT_EQ(r.m_nExtra2, 21);
+    EXPECT_EQ(r.m_nExtra3, 22);
+    EXPECT_EQ(r.m_fHalfWidth, 23.5f);
+    EXPECT_EQ(r.m_fRadiusSquared, 24.5f);
+    EXPECT_EQ(r.m_fMinSlopeFactor, 25.5f);
+    EXPECT_EQ(r.m_fMaxSlopeFactor, 26.5f);
+    EXPECT_EQ(r.m_nBattleRole, 27u);
+    EXPECT_EQ(r.m_wExtra4, 0x001C); // a Word: the high bits of the full word are dropped
+    EXPECT_EQ(r.m_nExperienceValue, 29);
+    EXPECT_EQ(r.m_nExperience, 30);
+    EXPECT_EQ(r.m_nExtra5, 31);
+    EXPECT_EQ(r.m_nExtra6, 32);
+    EXPECT_EQ(r.m_nExtra7, 33);
+    EXPECT_EQ(r.m_nPrice, 34);
+    EXPECT_EQ(r.m_nSoldiers, 35);
+    EXPECT_EQ(r.m_nArcheryStrength, 36);
+    EXPECT_EQ(r.m_nStrength, 37);
+    EXPECT_EQ(r.m_nExtra8, 38);
+    EXPECT_EQ(r.m_fRankFactor4, 39.5f);
+    EXPECT_EQ(r.m_fRankFactor10, 40.5f);
+    EXPECT_TRUE(r.m_bExtra9);
+    EXPECT_EQ(r.m_nTrampleClass, 42u);
+    EXPECT_EQ(r.m_vMinScale.y, 43.5f);
+    EXPECT_EQ(r.m_vMinScale.z, 44.0f);
+    EXPECT_EQ(r.m_vMaxScale.y, 45.5f);
+    EXPECT_EQ(r.m_vMaxScale.z, 46.0f);
+    EXPECT_EQ(r.m_fExtra10, 47.5f);
+    EXPECT_EQ(r.m_fExtra11, 48.5f);
+    EXPECT_EQ(r.m_nDefenceRating, 49);
+    EXPECT_EQ(r.m_nAttackRating, 50);
+    EXPECT_EQ(r.m_nShootingRating, 51);
+    EXPECT_EQ(r.m_nExtra12, 52);
+    EXPECT_EQ(r.m_nExtra13, 53);
+}
 } // namespace

@@ -17,7 +17,8 @@ public:
     static constexpr int VERSION_SCALE_AND_RATINGS = 128;
 
     CEgysegtulajdonsag() = default;
-    // The full value list in field order; the Bools and the Word are given as full words.
+    // The full value list in the order the record is stored; the Bools and the Word are given
+    // as full words.
     CEgysegtulajdonsag(UINT eType, UINT nSoundClass, UINT nNationCode, UINT nRank, UINT bSharedModel,
                        UINT bSingleSoldier, int nDefence, int nHitPoints, float fSpeed, int nMorale,
                        int nCondition, int nMana, int nSiegeValue, UINT nFightKind, UINT nBannerStyle,
@@ -38,36 +39,38 @@ public:
     // other failure is thrown as the failure text of the stream's convention.
     void Serialize(CSLBuffer& buffer);
 
+    // What a step reads (the type, the fighting kind, hit points and radius first), then the rest.
     EGYSEGTIPUS m_eType = 0;
+    UINT m_nFightKind = 0;
+    int m_nHitPoints = 0;
+    float m_fRadius = 0.0f;
+    float m_fRadiusSquared = 0.0f;
+    UINT m_nTrampleClass = 0;
+    UINT m_eCategory = TIPUS_NONE;
+    UINT m_nRank = 0;
+    float m_fSpeed = 0.0f;
+    float m_fHalfWidth = 0.0f;
+    int m_nDefence = 0;
+    int m_nExperience = 0;
+    int m_nMana = 0;
+    float m_fMinSlopeFactor = 0.0f;
+    float m_fMaxSlopeFactor = 0.0f;
     UINT m_nSoundClass = 0;
     UINT m_nNationCode = 0;
-    UINT m_nRank = 0;
     bool m_bSharedModel = false;
     bool m_bSingleSoldier = false;
-    int m_nDefence = 0;
-    int m_nHitPoints = 0;
-    float m_fSpeed = 0.0f;
     int m_nMorale = 0;
     int m_nCondition = 0;
-    int m_nMana = 0;
     int m_nSiegeValue = 0;
-    UINT m_nFightKind = 0;
     UINT m_nBannerStyle = 0;
-    UINT m_eCategory = TIPUS_NONE;
     int m_nFormShare = 0;
-    float m_fRadius = 0.0f;
     int m_nSightRange = 0;
     int m_nExtra1 = 0;
     int m_nExtra2 = 0;
     int m_nExtra3 = 0;
-    float m_fHalfWidth = 0.0f;
-    float m_fRadiusSquared = 0.0f;
-    float m_fMinSlopeFactor = 0.0f;
-    float m_fMaxSlopeFactor = 0.0f;
     UINT m_nBattleRole = 0;
     WORD m_wExtra4 = 0;
     int m_nExperienceValue = 0;
-    int m_nExperience = 0;
     int m_nExtra5 = 0;
     int m_nExtra6 = 0;
     int m_nExtra7 = 0;
@@ -79,7 +82,6 @@ public:
     float m_fRankFactor4 = 0.0f;
     float m_fRankFactor10 = 0.0f;
     bool m_bExtra9 = false;
-    UINT m_nTrampleClass = 0;
     VECTOR m_vMinScale;
     VECTOR m_vMaxScale;
     float m_fExtra10 = 0.0f;

@@ -137,24 +137,29 @@ public:
 protected:
     void SerializeFields(CSLBuffer& buffer);
 
+    // What a soldier's step reads and writes comes first, by the cache lines of the body (a
+    // soldier's record starts on a line): the placement, the target and the cell fill the
+    // first; the world matrix follows the form's speeds, so that its position row, written at
+    // every move, lies on the third line with the place record and the turn, and only a turn
+    // writes the second.
+    SPositionDir m_Pos;
+    SPositionDir m_TargetPos;
     SHaloCell* m_pCell = nullptr; // not owned
+    float m_fBaseSpeed = 0.0f;
+    float m_fSpeed = 0.0f;
+    float m_fMaxSpeed = -1.0f;
+    float m_fTurnTimer = 0.0f;
     D3DXMATRIX m_mWorld;
+    CBodyPlace m_BodyPlace;
     // The bits of the direction whose turn m_mWorld holds: a move that keeps the direction
     // keeps the turn, so only the matrix's position is written then.
     std::uint32_t m_nTurnDirX = 0;
     std::uint32_t m_nTurnDirY = 0;
     bool m_bTurnMade = false;
-    SPositionDir m_Pos;
-    CBodyPlace m_BodyPlace;
-    float m_fBaseSpeed = 0.0f;
-    float m_fSpeed = 0.0f;
-    float m_fMaxSpeed = -1.0f;
     bool m_bOffNet = false;
     bool m_bWaitingForRoute = false;
-    SPositionDir m_TargetPos;
     bool m_bTurned = false;
     bool m_bTurnedAtOnce = false;
-    float m_fTurnTimer = 0.0f;
     float m_fWaitTime = 0.0f;
     // The queue of route points, made at the first one: soldiers walk to their places without
     // one, so a body read every step stays small. A copy of the body copies the queue.

@@ -76,7 +76,7 @@ struct SUnitFootprint
     }
 };
 
-class CUnit : public IMovingUnit, public ISerializable, public CMagicStoreHolder
+class alignas(64) CUnit : public IMovingUnit, public ISerializable, public CMagicStoreHolder
 {
 public:
     static constexpr int WEAPON_COUNT = 2;
@@ -285,13 +285,13 @@ public:
     const VECTOR& GetLastPosition() const { return m_vLastPosition; }
 
     // Asks for the cache lines of the unit that a step's passes read first: its place, its
-    // links and its flags.
+    // links and flags, its grid note and what the visual update reads.
     void PrefetchStepFields() const
     {
         PrefetchForRead(&m_Pos);
-        PrefetchForRead(&m_nUnitIndex);
-        PrefetchForRead(&m_pEnemy);
-        PrefetchForRead(&m_Attackers);
+        PrefetchForRead(&m_pRenderUnit);
+        PrefetchForRead(&m_PlaceGridNote.nSerial);
+        PrefetchForRead(&m_vLastPosition);
     }
     // And for the kept headings' line of the record; read a few units after the step fields
     // were asked for, when the record's line is near.
@@ -310,37 +310,35 @@ public:
     static int GetSphereMeshReferences();
     static void ReleaseSphereMesh();
 
-    // Members the form, the fight and the move step work on. The fields a step reads come
-    // first, packed, and the unit-type record next: at large battles every soldier's record is
-    // fetched from memory several times a step, once per cache line it touches.
-    int m_nUnitIndex = -1;
-    int m_nSlotIndex = -1;
+    // Members the form, the fight and the move step work on, grouped by the cache lines of
+    // the record (it starts on a line): at large battles every soldier's record is fetched from
+    // memory several times a step, once per line it touches. First what every pass reads of
+    // every soldier, the fallen too: the render unit, the form, the index and the flags, then
+    // the grid's note of a soldier without an entry.
     IRenderUnit* m_pRenderUnit = nullptr; // owned
     CForm* m_pForm = nullptr;             // the owning form; not owned
+    int m_nUnitIndex = -1;
 
 protected:
     // Beside the form: nearly every pass asks a soldier for both.
     bool m_fAlive = true;
-    bool m_fInMelee = false;
-    bool m_fEngaged = false;
     bool m_fInPlace = false;
-    bool m_fCatchingUp = false;
-    bool m_fGoingToSlot = false;
-    bool m_fBlocked = false;
     bool m_fMoving = false;
+    bool m_fBlocked = false;
 
 public:
     // Where the placement grid last found this unit's entry, with the entry's key and grid
     // index, valid for the grid of its serial until the entry is erased, or the key it found no
-    // entry for, valid until the grid next makes one; only the grid reads and writes it.
+    // entry for, valid until the grid next makes one; only the grid reads and writes it. The
+    // absence comes first: it is all a fallen soldier's pass reads.
     struct SPlaceGridNote
     {
+        std::uint64_t nAbsentSerial = 0;
+        SUnitFormPlayerIndex absentKey;
         std::uint64_t nSerial = 0;
         void* pEntry = nullptr;
         SUnitFormPlayerIndex key;
         int nIndex = -1;
-        std::uint64_t nAbsentSerial = 0;
-        SUnitFormPlayerIndex absentKey;
         // The grid index last worked out for the unit's net cell, valid for the grid shape of
         // its serial: a unit that stays in its cell is placed without a division.
         mutable const void* pIndexedCell = nullptr;
@@ -361,53 +359,73 @@ protected:
     void Die(int nValue, DWORD dwSebzesTipus, CUnit* pSebzoEgyseg, bool fKill);
     void RecreateRenderUnitAfterLoad();
 
-    CUnitEnemy* m_pEnemy = nullptr;
-    SWeaponDesc* m_pWeapon[WEAPON_COUNT] = {nullptr, nullptr};
-    int m_nWeapon = 0;
-    float m_flAttackTimer = 0.0f;
-    AArray<CUnit*> m_Attackers; // not owned
     CUnit* m_pFollowedUnit = nullptr; // not owned
-    float m_flWaitTimer = 0.0f;
-    float m_flWaitAccumulator = 0.0f;
-    float m_flTimeSinceStep = 0.0f;
-    DWORD m_dwMoveMode = 0;
-    float m_StateColour[4] = {};
-    bool m_fStateColourSet = false;
-    bool m_fFaceOutward = false;
-    bool m_fSideStep = false;
-    bool m_fAccelerating = false;
-    float m_flDetourLeft = 0.0f;
+    // What the visual update reads of every standing soldier, and the move step before it
+    // finds the soldier in place.
     VECTOR m_vLastPosition;
     // The angles of the heading and of the wanted facing at the last visual update: a soldier
     // who keeps them asks for the same ones again.
     CAtan2Memo m_HeadingAngle;
     CAtan2Memo m_WantedAngle;
-    VECTOR m_vFixedDir;
-    float m_flDetourTime = 0.0f;
-    VECTOR m_vDetourPoint;
-    VECTOR m_vSideStep;
+    float m_flKnockdownTimer = 0.0f;
+    float m_flTimeSinceStep = 0.0f;
+    DWORD m_dwMoveMode = 0;
+    int m_nWeapon = 0;
+    bool m_fFaceOutward = false;
+    bool m_fTurnPending = false;
+    bool m_fAccelerating = false;
+    bool m_fGoingToSlot = false;
+    float m_flWaitAccumulator = 0.0f;
+    DWORD m_dwLastBlockTime = 0;
+    // What the fight step reads of its own soldier and of the enemies it looks through: the
+    // attackers, the slot, and the unit-type record, whose first fields (type, fighting kind,
+    // hit points, radius) end the line.
+    AArray<CUnit*> m_Attackers; // not owned
+
+public:
+    int m_nSlotIndex = -1;
+
+protected:
+    bool m_fCatchingUp = false;
+    bool m_fInMelee = false;
+    bool m_fEngaged = false;
+    bool m_fStateColourSet = false;
+
+public:
+    CEgysegtulajdonsag m_Properties;
+
+protected:
+    // The step's own: the weapons and the enemy, the state colour, the fight's timers, the
+    // acceleration; then the speed ring, the kept headings on a line of their own, the detour.
+    SWeaponDesc* m_pWeapon[WEAPON_COUNT] = {nullptr, nullptr};
+    CUnitEnemy* m_pEnemy = nullptr;
+    float m_StateColour[4] = {};
+    float m_flWaitTimer = 0.0f;
+    float m_flPursuitTimer = 0.0f;
+    float m_flIdleTime = 0.0f;
+    float m_flAttackTimer = 0.0f;
     float m_flAccelFactor = 1.0f;
     float m_flAccelTime = 0.0f;
-    CRing<float, 10> m_SpeedRing;
     // How many of the speed ring's newest values are alike (up to its size), and the value and
     // mean of the last ring found full of one value (none at first: no speed equals NaN).
     int m_nSpeedsAlike = 0;
     float m_flSteadySpeed = std::numeric_limits<float>::quiet_NaN();
     float m_flSteadySpeedMean = 0.0f;
-    CRing<float, 10> m_SlopeRing;
-    DWORD m_dwLastBlockTime = 0;
-    DWORD m_nBlockCount = 0;
-    float m_flPersonalRandom = 0.0f;
-    float m_flKnockdownTimer = 0.0f;
-    float m_flIdleTime = 0.0f;
-    float m_flPursuitTimer = 0.0f;
+    bool m_fSideStep = false;
     bool m_fDetourStep = false;
-    bool m_fTurnPending = false;
+    CRing<float, 10> m_SpeedRing;
     CKeptHeadings m_Floats;
+    float m_flDetourLeft = 0.0f;
+    float m_flPersonalRandom = 0.0f;
+    DWORD m_nBlockCount = 0;
+    float m_flDetourTime = 0.0f;
+    VECTOR m_vFixedDir;
+    VECTOR m_vDetourPoint;
+    VECTOR m_vSideStep;
+    CRing<float, 10> m_SlopeRing;
     AMap<CUnit*, DWORD> m_TrampleTimes;
 
 public:
-    CEgysegtulajdonsag m_Properties;
     // IDs of the spells active on the unit, one entry per running spell.
     AArray<unsigned int> m_aActiveSpellIds;
 
