@@ -7,6 +7,7 @@
 #include "system/forces/forms/Form.h"
 #include "system/forces/movement/BodyPlace.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/units/DetourTurns.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/UnitShared.h"
@@ -75,6 +76,19 @@ bool AreEnemies(const CPlayer* pA, const CPlayer* pB)
             return true;
     return false;
 }
+
+// The widest difference of a heading from the kept ones, when it can be had from their least and
+// greatest: a rounded difference never grows as the kept heading does, so no other is wider.
+// False for a heading or a list that is not all ordinary numbers.
+bool FindWidestDifference(const CKeptHeadings& kept, float flHeading, float& flWidest)
+{
+    float flLeast = 0.0f;
+    float flGreatest = 0.0f;
+    if (!std::isfinite(flHeading) || !kept.GetBounds(flLeast, flGreatest))
+        return false;
+    flWidest = std::max(std::fabs(flHeading - flLeast), std::fabs(flHeading - flGreatest));
+    return true;
+}
 } // namespace
 
 // Steps and place tests
@@ -119,9 +133,15 @@ CUnit::SStep CUnit::TryStep(float flDt, const SPositionDir& goal, float flSpeed,
         else
             step.bArrived = false;
     }
+    NoteStepInPlace(step);
+    return step;
+}
+
+// A free step taken from the target's own tolerance tells whether the soldier stays in place.
+void CUnit::NoteStepInPlace(const SStep& step)
+{
     if (step.bFree && IsAtTarget(m_TargetPos.m_vPosition, m_fBlocked, m_fGoingToSlot))
         m_fInPlace = step.bArrived;
-    return step;
 }
 
 bool CUnit::TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, float flDt, SPositionDir& placement)
@@ -203,8 +223,10 @@ VECTOR CUnit::GetSideVector() const
     VECTOR vSide = m_TargetPos.m_vPosition - m_Pos.m_vPosition;
     vSide.z = 0.0f;
     vSide *= 20.0f;
-    RotateAroundZ(vSide, m_nUnitIndex <= 1 ? HALF_PI : -HALF_PI);
-    return vSide;
+    // A quarter turn to the left for the first two soldiers, to the right for the others.
+    static const SKeptTurn left = SKeptTurn::By(HALF_PI);
+    static const SKeptTurn right = SKeptTurn::By(-HALF_PI);
+    return (m_nUnitIndex <= 1 ? left : right)(vSide);
 }
 
 bool CUnit::SlideAlongEdge(float flDt, float flSpeed, bool& bBlocked, SPositionDir& placement, bool& bArrived)
@@ -471,6 +493,9 @@ bool CUnit::IsHeadingSteady(const VECTOR& vStep) const { return IsHeadingAngleSt
 bool CUnit::IsHeadingAngleSteady(float flHeading) const
 {
     const float flMost = GetStepConstants().fSteadyHeadingAngle;
+    // While no difference needs reducing by half turns, the widest alone decides.
+    if (float flWidest = 0.0f; FindWidestDifference(m_Floats, flHeading, flWidest) && !(flWidest > PI))
+        return !(flWidest > flMost);
     for (const float& flKept : m_Floats)
     {
         const float flDiff = ReduceBySteps(std::fabs(flHeading - flKept), PI);
@@ -486,6 +511,8 @@ bool CUnit::IsTargetAlongHeadings() const
         return true;
     const float flHeading = HeadingOf(m_TargetPos.m_vPosition - m_Pos.m_vPosition);
     const float flMost = GetStepConstants().fFightHeadingDeviation;
+    if (float flWidest = 0.0f; FindWidestDifference(m_Floats, flHeading, flWidest))
+        return !(flWidest > flMost);
     for (const float& flKept : m_Floats)
         if (std::fabs(flHeading - flKept) > flMost)
             return false;
