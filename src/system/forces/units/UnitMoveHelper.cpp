@@ -76,19 +76,6 @@ bool AreEnemies(const CPlayer* pA, const CPlayer* pB)
             return true;
     return false;
 }
-
-// The widest difference of a heading from the kept ones, when it can be had from their least and
-// greatest: a rounded difference never grows as the kept heading does, so no other is wider.
-// False for a heading or a list that is not all ordinary numbers.
-bool FindWidestDifference(const CKeptHeadings& kept, float flHeading, float& flWidest)
-{
-    float flLeast = 0.0f;
-    float flGreatest = 0.0f;
-    if (!std::isfinite(flHeading) || !kept.GetBounds(flLeast, flGreatest))
-        return false;
-    flWidest = std::max(std::fabs(flHeading - flLeast), std::fabs(flHeading - flGreatest));
-    return true;
-}
 } // namespace
 
 // Steps and place tests
@@ -493,9 +480,6 @@ bool CUnit::IsHeadingSteady(const VECTOR& vStep) const { return IsHeadingAngleSt
 bool CUnit::IsHeadingAngleSteady(float flHeading) const
 {
     const float flMost = GetStepConstants().fSteadyHeadingAngle;
-    // While no difference needs reducing by half turns, the widest alone decides.
-    if (float flWidest = 0.0f; FindWidestDifference(m_Floats, flHeading, flWidest) && !(flWidest > PI))
-        return !(flWidest > flMost);
     for (const float& flKept : m_Floats)
     {
         const float flDiff = ReduceBySteps(std::fabs(flHeading - flKept), PI);
@@ -511,8 +495,6 @@ bool CUnit::IsTargetAlongHeadings() const
         return true;
     const float flHeading = HeadingOf(m_TargetPos.m_vPosition - m_Pos.m_vPosition);
     const float flMost = GetStepConstants().fFightHeadingDeviation;
-    if (float flWidest = 0.0f; FindWidestDifference(m_Floats, flHeading, flWidest))
-        return !(flWidest > flMost);
     for (const float& flKept : m_Floats)
         if (std::fabs(flHeading - flKept) > flMost)
             return false;
