@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -412,5 +413,92 @@ TEST_F(UnitMoveStepTest, AnimationSpeedIsTheMeanOfTheLastTenStepSpeeds)
         }
     gpConstArray->SetByName("UNIT_SEBESSEGSZORZO_HARC_ESETEN", flWas);
     EXPECT_LT(pUnit->GetPosition().x, 400.0f);
+}
+
+// A soldier blocked straight ahead turns by the first free multiple of the detour angle, left
+// before right; the search follows the angle and the multiples as the constants change between
+// steps, and without a free turn it tries straight on only, where it is blocked.
+TEST_F(UnitMoveStepTest, BlockedSoldierTurnsAsTheDetourConstantsSayStepByStep)
+{
+    const float flAngleWas = gpConstArray->GetFloat(UNIT_KERULES_TOBBSZOROZENDO_SZOG);
+    const int nFirstWas = gpConstArray->GetInt(UNIT_KERULES_MINIMALIS_TOBBSZOROS);
+    const int nLastWas = gpConstArray->GetInt(UNIT_KERULES_MAXIMALIS_TOBBSZOROS);
+    struct SCase
+    {
+        float flAngle;
+        int nFirst;
+        int nLast;
+        int nSide; // the sign of the step across the target's direction; 0 for no step
+    };
+    const SCase cases[] = {
+        {0.392699f, 3, 7, 1}, {-0.392699f, 3, 7, -1}, {0.392699f, 3, 7, 1},
+        {0.392699f, 5, 4, 0}, {0.392699f, 3, 1000, 1}, {0.0f, 3, 7, 0},
+    };
+    float y = 100.0f;
+    for (const SCase& c : cases)
+    {
+        gpConstArray->SetByName("UNIT_KERULES_TOBBSZOROZENDO_SZOG", c.flAngle);
+        gpConstArray->SetByName("UNIT_KERULES_MINIMALIS_TOBBSZOROS", c.nFirst);
+        gpConstArray->SetByName("UNIT_KERULES_MAXIMALIS_TOBBSZOROS", c.nLast);
+        Soldier(PlayerB(), 310.0f, y, CForm::STATE_STANDING);
+        CUnit* pUnit = Soldier(PlayerA(), 300.0f, y, CForm::STATE_MOVING);
+        pUnit->SetTargetPosition(VECTOR(360.0f, y, 0.0f));
+        m_pCore->UpdatePlacementGrid();
+        pUnit->UnitMoveStep(0.1f);
+        const float dy = pUnit->GetPosition().y - y;
+        const int nSide = dy > 0.0f ? 1 : (dy < 0.0f ? -1 : 0);
+        EXPECT_EQ(nSide, c.nSide) << c.flAngle << " " << c.nFirst << ".." << c.nLast;
+        if (c.nSide == 0)
+            EXPECT_EQ(pUnit->GetPosition().x, 300.0f);
+        else
+            EXPECT_TRUE(pUnit->IsSideStepping());
+        y += 150.0f;
+    }
+    gpConstArray->SetByName("UNIT_KERULES_TOBBSZOROZENDO_SZOG", flAngleWas);
+    gpConstArray->SetByName("UNIT_KERULES_MINIMALIS_TOBBSZOROS", nFirstWas);
+    gpConstArray->SetByName("UNIT_KERULES_MAXIMALIS_TOBBSZOROS", nLastWas);
+}
+
+// The steady test answers as the reduced difference from every kept heading does: for kept
+// headings within a narrow band, across the full turn's seam and turning step by step, for steps
+// all round, with the limit at the widest difference itself, just below it and as it stands.
+TEST_F(UnitMoveStepTest, SteadyHeadingTestAgreesWithEveryKeptHeading)
+{
+    const float flWas = gpConstArray->GetFloat(UNIT_MOZGASAKADALYOZO_SZOG);
+    std::vector<std::vector<VECTOR>> lists = {
+        {VECTOR(1.0f, 0.0f, 0.0f), VECTOR(1.0f, 0.1f, 0.0f), VECTOR(1.0f, -0.1f, 0.0f)},
+        {VECTOR(0.0f, -1.0f, 0.0f), VECTOR(0.05f, -1.0f, 0.0f), VECTOR(-0.05f, -1.0f, 0.0f)},
+        {},
+    };
+    for (int i = 0; i < 12; ++i)
+        lists.back().push_back(VECTOR(std::cos(0.2f * static_cast<float>(i)), std::sin(0.2f * static_cast<float>(i)), 0.0f));
+    float y = 100.0f;
+    for (const std::vector<VECTOR>& steps : lists)
+    {
+        CUnit* pUnit = Soldier(PlayerA(), 300.0f, y, CForm::STATE_MOVING);
+        // The probe's newest kept heading is the heading of the step it last recorded.
+        CUnit* pProbe = Soldier(PlayerA(), 600.0f, y, CForm::STATE_MOVING);
+        y += 100.0f;
+        for (const VECTOR& vStep : steps)
+            pUnit->RecordHeading(vStep);
+        const CKeptHeadings& kept = pUnit->GetHeadings();
+        for (int d = 0; d < 48; ++d)
+        {
+            const float flTurn = 0.1309f * static_cast<float>(d);
+            const VECTOR vStep(std::cos(flTurn), std::sin(flTurn), 0.0f);
+            pProbe->RecordHeading(vStep);
+            const float flHeading = pProbe->GetHeadings()[pProbe->GetHeadings().GetCount() - 1];
+            float flWidest = 0.0f;
+            for (const float flKept : kept)
+                flWidest = std::max(flWidest, ReduceBySteps(std::fabs(flHeading - flKept), PI));
+            for (const float flMost : {flWas, flWidest, std::nextafter(flWidest, 0.0f)})
+            {
+                gpConstArray->SetByName("UNIT_MOZGASAKADALYOZO_SZOG", flMost);
+                EXPECT_EQ(pUnit->IsHeadingSteady(vStep), !(flWidest > flMost))
+                    << "kept " << kept.GetCount() << ", turn " << flTurn << ", limit " << flMost;
+            }
+        }
+    }
+    gpConstArray->SetByName("UNIT_MOZGASAKADALYOZO_SZOG", flWas);
 }
 } // namespace

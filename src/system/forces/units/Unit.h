@@ -475,19 +475,22 @@ private:
     bool StepRouted(const SStepInput& in, SPositionDir& placement, bool& bArrived);
     bool StepFirstTry(const SStepInput& in, SPositionDir& placement, bool& bArrived);
     bool StepCatchingUp(const SStepInput& in, SPositionDir& placement, bool& bArrived);
-    bool StepThroughOthers(const SStepInput& in, SPositionDir& placement, bool& bArrived);
+    bool StepThroughOthers(const SStepInput& in, SPositionDir& placement, bool& bArrived, SStep& direct,
+                           bool& bDirectKnown);
     bool StepOnSideStep(const SStepInput& in, SPositionDir& placement, bool& bArrived);
-    bool StepOnOrAside(const SStepInput& in, SPositionDir& placement, bool& bArrived);
+    bool StepOnOrAside(const SStepInput& in, SPositionDir& placement, bool& bArrived, SStep direct,
+                       bool bDirectKnown);
     bool StepAsideOfWidened(const SStepInput& in, SPositionDir& placement, bool& bArrived, bool& bBlocked,
                             bool& bDirectStep);
     bool StepByRouteSearch(const SStepInput& in, SPositionDir& placement, bool& bArrived);
     bool FindRouteStep(const SStepInput& in, SPositionDir& routed, bool& bRouteArrived);
     bool StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& placement);
-    VECTOR FindDetourDirection(const SStepInput& in, int nDetourSteps);
+    VECTOR FindDetourDirection(const SStepInput& in, int nDetourSteps, SPositionDir& first, bool& bFound);
     void ComputeStepSpeeds(float flDt, float& flS1, float& flS2);
     void PushAnimationSpeed(float flSpeed);
     float GetMeanAnimationSpeed();
     SStep TryStep(float flDt, const SPositionDir& goal, float flSpeed, float flLongest);
+    void NoteStepInPlace(const SStep& step);
     bool TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, float flDt, SPositionDir& placement);
     bool IsPlaceFree(float x, float y, CUnit** ppBlocker, float* pflDistance);
     bool CountFreeSteps(float dx, float dy, float flLongest, int& nCount);

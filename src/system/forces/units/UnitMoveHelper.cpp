@@ -7,6 +7,7 @@
 #include "system/forces/forms/Form.h"
 #include "system/forces/movement/BodyPlace.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/units/DetourTurns.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/UnitShared.h"
@@ -119,9 +120,15 @@ CUnit::SStep CUnit::TryStep(float flDt, const SPositionDir& goal, float flSpeed,
         else
             step.bArrived = false;
     }
+    NoteStepInPlace(step);
+    return step;
+}
+
+// A free step taken from the target's own tolerance tells whether the soldier stays in place.
+void CUnit::NoteStepInPlace(const SStep& step)
+{
     if (step.bFree && IsAtTarget(m_TargetPos.m_vPosition, m_fBlocked, m_fGoingToSlot))
         m_fInPlace = step.bArrived;
-    return step;
 }
 
 bool CUnit::TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, float flDt, SPositionDir& placement)
@@ -203,8 +210,10 @@ VECTOR CUnit::GetSideVector() const
     VECTOR vSide = m_TargetPos.m_vPosition - m_Pos.m_vPosition;
     vSide.z = 0.0f;
     vSide *= 20.0f;
-    RotateAroundZ(vSide, m_nUnitIndex <= 1 ? HALF_PI : -HALF_PI);
-    return vSide;
+    // A quarter turn to the left for the first two soldiers, to the right for the others.
+    static const SKeptTurn left = SKeptTurn::By(HALF_PI);
+    static const SKeptTurn right = SKeptTurn::By(-HALF_PI);
+    return (m_nUnitIndex <= 1 ? left : right)(vSide);
 }
 
 bool CUnit::SlideAlongEdge(float flDt, float flSpeed, bool& bBlocked, SPositionDir& placement, bool& bArrived)

@@ -7,6 +7,7 @@
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/movement/PathFinder.h"
+#include "system/forces/units/DetourTurns.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/UnitShared.h"
@@ -357,12 +358,17 @@ bool CUnit::StepCatchingUp(const SStepInput& in, SPositionDir& placement, bool& 
     if (m_pForm->GetState() == CForm::STATE_FIGHTING)
         m_fEngaged = true;
     m_flWaitAccumulator += in.flDt;
-    return StepThroughOthers(in, placement, bArrived) || StepOnSideStep(in, placement, bArrived) ||
-           StepOnOrAside(in, placement, bArrived);
+    SStep direct;
+    bool bDirectKnown = false;
+    return StepThroughOthers(in, placement, bArrived, direct, bDirectKnown) ||
+           StepOnSideStep(in, placement, bArrived) || StepOnOrAside(in, placement, bArrived, direct, bDirectKnown);
 }
 
-// Left behind long enough, the soldier walks through other soldiers, not obstacles.
-bool CUnit::StepThroughOthers(const SStepInput& in, SPositionDir& placement, bool& bArrived)
+// Left behind long enough, the soldier walks through other soldiers, not obstacles. A pass
+// blocked by no soldier changes nothing, and its try is the step straight on: it comes back
+// as known.
+bool CUnit::StepThroughOthers(const SStepInput& in, SPositionDir& placement, bool& bArrived, SStep& direct,
+                              bool& bDirectKnown)
 {
     const float flPassAfter = gpConstArray->GetFloat(m_pForm->GetFlag(CForm::FLAG_WITHDRAWAL)
                                                          ? UNIT_LEMARADT_ENNYI_IDO_UTAN_BARMIN_KERESZTULMEHET_CSAPATKIVONASKOR
@@ -373,7 +379,11 @@ bool CUnit::StepThroughOthers(const SStepInput& in, SPositionDir& placement, boo
     bool bPassBlocked = !pass.bFree;
     ResolveBlock(bPassBlocked, in.flDt, pass.pBlocker);
     if (bPassBlocked && !pass.pBlocker)
+    {
+        direct = pass;
+        bDirectKnown = true;
         return false;
+    }
     placement = pass.placement;
     if (SameXY(placement.m_vPosition, in.vTarget))
     {
@@ -406,9 +416,12 @@ bool CUnit::StepOnSideStep(const SStepInput& in, SPositionDir& placement, bool& 
 
 // Straight on after pushing the blocker, sliding along an edge, or a step aside near a widened
 // obstacle.
-bool CUnit::StepOnOrAside(const SStepInput& in, SPositionDir& placement, bool& bArrived)
+bool CUnit::StepOnOrAside(const SStepInput& in, SPositionDir& placement, bool& bArrived, SStep direct,
+                          bool bDirectKnown)
 {
-    SStep direct = TryStep(in.flDt, m_TargetPos, in.flS2, in.flDistance);
+    // A blocked side step changes nothing either, so a known step straight on still holds.
+    if (!bDirectKnown)
+        direct = TryStep(in.flDt, m_TargetPos, in.flS2, in.flDistance);
     bool bBlocked = !direct.bFree;
     const bool bPushed = ResolveBlock(bBlocked, in.flDt, direct.pBlocker);
     if (bPushed)
@@ -517,7 +530,9 @@ bool CUnit::FindRouteStep(const SStepInput& in, SPositionDir& routed, bool& bRou
     CPathFinder finder;
     if (finder.FindGridPath(m_pCell, pTargetCell, ppRoute, nCount) && nCount > 0)
     {
-        int nBest = 0;
+        // Nothing a tried step does changes what another gives, so the chosen one is the step
+        // its try gave; only what it says of staying in place is noted again, last.
+        SStep chosen;
         float flBest = 0.0f;
         for (int i = 0; i < nCount; ++i)
         {
@@ -525,15 +540,13 @@ bool CUnit::FindRouteStep(const SStepInput& in, SPositionDir& routed, bool& bRou
             goal.m_vPosition = ppRoute[i]->GetPosition();
             const SStep tried = TryStep(in.flDt, goal, in.flS2, in.flDistance);
             const float flMoved = Distance2D(tried.placement.m_vPosition, GetPosition());
-            if (tried.bFree && flMoved > flBest)
-            {
+            const bool bFarther = tried.bFree && flMoved > flBest;
+            if (i == 0 || bFarther)
+                chosen = tried;
+            if (bFarther)
                 flBest = flMoved;
-                nBest = i;
-            }
         }
-        SPositionDir goal = m_TargetPos;
-        goal.m_vPosition = ppRoute[nBest]->GetPosition();
-        const SStep chosen = TryStep(in.flDt, goal, in.flS2, in.flDistance);
+        NoteStepInPlace(chosen);
         bRouteBlocked = !chosen.bFree;
         bRouteArrived = chosen.bArrived;
         routed = chosen.placement;
@@ -551,17 +564,20 @@ bool CUnit::StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& p
     // direction would make a free step that goes nowhere and never uses the distance up.
     if (m_flDetourLeft != 0.0f && m_vFixedDir.x == 0.0f && m_vFixedDir.y == 0.0f)
         m_flDetourLeft = 0.0f;
-    VECTOR vDirection;
-    bool bFromFixed = false;
-    if (m_flDetourLeft != 0.0f)
-    {
-        vDirection = m_vFixedDir;
-        bFromFixed = true;
-    }
-    else
-        vDirection = FindDetourDirection(in, nDetourSteps);
+    const bool bFromFixed = m_flDetourLeft != 0.0f;
     SPositionDir first;
-    if (!TestDirection(vDirection, 1, in.flS2, in.flDt, first))
+    bool bFree = false;
+    if (bFromFixed)
+        bFree = TestDirection(m_vFixedDir, 1, in.flS2, in.flDt, first);
+    else
+    {
+        // A turn found free for the detour's steps has its first step free: it is taken
+        // without a second test.
+        const VECTOR vDirection = FindDetourDirection(in, nDetourSteps, first, bFree);
+        if (!bFree)
+            bFree = TestDirection(vDirection, 1, in.flS2, in.flDt, first);
+    }
+    if (!bFree)
     {
         SetSideStep(false, VECTOR());
         m_fMoving = true;
@@ -576,23 +592,39 @@ bool CUnit::StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& p
     return true;
 }
 
-VECTOR CUnit::FindDetourDirection(const SStepInput& in, int nDetourSteps)
+// The first turn of the target's direction that stays free for the detour's steps, with where
+// its first step leads; the target's direction itself when none does.
+VECTOR CUnit::FindDetourDirection(const SStepInput& in, int nDetourSteps, SPositionDir& first, bool& bFound)
 {
     VECTOR vBase = in.vTarget - m_Pos.m_vPosition;
     vBase.z = 0.0f;
+    bFound = false;
     const float flAngle = gpConstArray->GetFloat(UNIT_KERULES_TOBBSZOROZENDO_SZOG);
-    for (int k = gpConstArray->GetInt(UNIT_KERULES_MINIMALIS_TOBBSZOROS);
-         k <= gpConstArray->GetInt(UNIT_KERULES_MAXIMALIS_TOBBSZOROS); ++k)
+    const int nFirst = gpConstArray->GetInt(UNIT_KERULES_MINIMALIS_TOBBSZOROS);
+    const int nLast = gpConstArray->GetInt(UNIT_KERULES_MAXIMALIS_TOBBSZOROS);
+    const auto tryTurned = [&](const VECTOR& vTry) {
+        if (!TestDirection(vTry, nDetourSteps, in.flS2, in.flDt, first))
+            return false;
+        SetSideStep(true, vTry);
+        bFound = true;
+        return true;
+    };
+    // The search's thread keeps its own turns: they are a pure function of the constants.
+    thread_local CDetourTurns turns;
+    if (const std::vector<SKeptTurn>* pTurns = turns.For(flAngle, nFirst, nLast))
+    {
+        for (const SKeptTurn& turn : *pTurns)
+            if (const VECTOR vTry = turn(vBase); tryTurned(vTry))
+                return vTry;
+        return vBase;
+    }
+    for (long long k = nFirst; k <= nLast; ++k)
         for (const float flSign : {1.0f, -1.0f})
         {
             VECTOR vTry = vBase;
             RotateAroundZ(vTry, flSign * static_cast<float>(k) * flAngle);
-            SPositionDir probe;
-            if (TestDirection(vTry, nDetourSteps, in.flS2, in.flDt, probe))
-            {
-                SetSideStep(true, vTry);
+            if (tryTurned(vTry))
                 return vTry;
-            }
         }
     return vBase;
 }
