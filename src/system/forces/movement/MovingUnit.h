@@ -23,7 +23,9 @@ class CArmy;
 class CForm;
 class C_Halo;
 
-class IMovingUnit
+// A body fills whole cache lines, so the record of a soldier built on it keeps its fields on the
+// lines they were placed for, whatever the body holds.
+class alignas(64) IMovingUnit
 {
 public:
     static constexpr int MAX_STEPS = 50;
