@@ -13,6 +13,7 @@
 #include "system/forces/movement/BodyPlace.h"
 #include "system/foundation/stream/IndexRecords.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -87,19 +88,32 @@ public:
         const int nX0 = BucketColumn(x - fReach), nX1 = BucketColumn(x + fReach);
         const int nY0 = BucketRow(y - fReach), nY1 = BucketRow(y + fReach);
         const float fReachSq = fReach * fReach;
+        // Read once: the compiler cannot tell that a visit leaves the index as it is.
+        const SSpot* pSpots = m_Spots.data();
+        const SItem* pItems = m_Items.data();
+        const int* pTileHeads = m_anTileHeads.data();
         for (int by = nY0; by <= nY1; ++by)
+        {
+            const int* pTileRow = m_anTiles.data() + static_cast<size_t>((by >> TILE_SHIFT) * m_nTileColumns);
+            const int nInTileRow = (by & TILE_MASK) << TILE_SHIFT;
             for (int bx = nX0; bx <= nX1; ++bx)
-                for (int i = FootHead(bx, by); i >= 0;)
+            {
+                const int nTile = pTileRow[bx >> TILE_SHIFT];
+                if (nTile < 0)
+                    continue;
+                for (int i = pTileHeads[(nTile << (2 * TILE_SHIFT)) + (bx & TILE_MASK) + nInTileRow]; i >= 0;)
                 {
                     // The walk reads the compact spots alone; the item only of a unit in reach.
-                    const SSpot& spot = m_Spots[static_cast<size_t>(i)];
+                    const SSpot& spot = pSpots[i];
                     const float dx = spot.x - x;
                     const float dy = spot.y - y;
                     if (spot.nGridX - nGridX <= 1 && nGridX - spot.nGridX <= 1 && spot.nGridY - nGridY <= 1 &&
                         nGridY - spot.nGridY <= 1 && dx * dx + dy * dy <= fReachSq)
-                        visit(m_Items[static_cast<size_t>(i)]);
+                        visit(pItems[i]);
                     i = spot.nNext;
                 }
+            }
+        }
     }
     // The mounted units of VisitNear alone.
     template <typename VISIT>
@@ -139,14 +153,6 @@ private:
     static constexpr int TILE_SHIFT = 3;
     static constexpr int TILE_SIDE = 1 << TILE_SHIFT;
     static constexpr int TILE_MASK = TILE_SIDE - 1;
-    int FootHead(int nColumn, int nRow) const
-    {
-        const int nTile = m_anTiles[static_cast<size_t>((nColumn >> TILE_SHIFT) + (nRow >> TILE_SHIFT) * m_nTileColumns)];
-        if (nTile < 0)
-            return -1;
-        return m_anTileHeads[static_cast<size_t>((nTile << (2 * TILE_SHIFT)) + (nColumn & TILE_MASK) +
-                                                 ((nRow & TILE_MASK) << TILE_SHIFT))];
-    }
     // The head of a bucket, its tile made first when bMake is set; null for a bucket of a tile
     // not made.
     int* HeadOf(int nBucket, bool bMake);
