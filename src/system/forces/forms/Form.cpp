@@ -56,28 +56,6 @@ const int* BuiltInAbilitiesOf(int nUnitType)
         }
     return nullptr;
 }
-
-// The living soldiers of the player's forms standing within the radius of the point, counted
-// form by form in list order until enough(count) holds. A form farther than its size beyond the
-// radius is passed by: its point and size are read first, the other tests read more of it.
-template <typename ENOUGH>
-int CountLivingUnitsNear(const CPlayer* pPlayer, const VECTOR& vPoint, float fRadius, ENOUGH enough)
-{
-    int nCount = 0;
-    for (int f = 0; f < pPlayer->GetFormCount(); ++f)
-    {
-        CForm* pForm = pPlayer->GetForm(f);
-        if (!pForm || IsBeyondDistance(pForm->GetPosition(), vPoint, static_cast<float>(pForm->GetSize()) + fRadius))
-            continue;
-        if (pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED || pForm->GetUnitCount() == 0)
-            continue;
-        for (CUnit* pUnit : pForm->m_Units)
-            if (pUnit && pUnit->IsAlive() && IsWithinDistance(pUnit->GetPosition(), vPoint, fRadius))
-                if (enough(++nCount))
-                    return nCount;
-    }
-    return nCount;
-}
 } // namespace
 
 // The formation types that stand in for one another; filled when first needed.
@@ -622,7 +600,7 @@ void CForm::UniteWith(CForm* pOther)
 
 int CForm::CountUnitsNear(CPlayer* pPlayer, const VECTOR& vPoint, float fRadius) const
 {
-    return pPlayer ? CountLivingUnitsNear(pPlayer, vPoint, fRadius, [](int) { return false; }) : 0;
+    return CFormCrowdCount::CountAll(pPlayer, vPoint, fRadius);
 }
 
 bool CForm::IsTargetAreaCrowded(const CForm* pTarget, float fRange, float fLimit) const

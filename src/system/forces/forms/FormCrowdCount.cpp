@@ -53,7 +53,30 @@ bool CountUnitsOf(const CForm& form, const VECTOR& vPoint, float fRadius, ENOUGH
             return true;
     return false;
 }
+
+// The count over the player's forms as listed, a form's point and size read before the rest.
+template <typename ENOUGH>
+int CountListed(const CPlayer& player, const VECTOR& vPoint, float fRadius, ENOUGH enough)
+{
+    int nCount = 0;
+    for (int f = 0; f < player.GetFormCount(); ++f)
+    {
+        CForm* pForm = player.GetForm(f);
+        if (!pForm || IsBeyondDistance(pForm->GetPosition(), vPoint, static_cast<float>(pForm->GetSize()) + fRadius))
+            continue;
+        if (pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED || pForm->GetUnitCount() == 0)
+            continue;
+        if (CountUnitsOf(*pForm, vPoint, fRadius, enough, nCount))
+            return nCount;
+    }
+    return nCount;
+}
 } // namespace
+
+int CFormCrowdCount::CountAll(const CPlayer* pPlayer, const VECTOR& vPoint, float fRadius)
+{
+    return pPlayer ? CountListed(*pPlayer, vPoint, fRadius, [](int) { return false; }) : 0;
+}
 
 template <typename ENOUGH>
 int CFormCrowdCount::CountNear(const CPlayer* pPlayer, const VECTOR& vPoint, float fRadius, ENOUGH enough)
@@ -63,20 +86,7 @@ int CFormCrowdCount::CountNear(const CPlayer* pPlayer, const VECTOR& vPoint, flo
     const SPlayerForms forms = EntryOf(pPlayer);
     int nCount = 0;
     if (forms.nFirst < 0)
-    {
-        // The first count: the forms as listed, a form's point and size read before the rest.
-        for (int f = 0; f < pPlayer->GetFormCount(); ++f)
-        {
-            CForm* pForm = pPlayer->GetForm(f);
-            if (!pForm || IsBeyondDistance(pForm->GetPosition(), vPoint, static_cast<float>(pForm->GetSize()) + fRadius))
-                continue;
-            if (pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED || pForm->GetUnitCount() == 0)
-                continue;
-            if (CountUnitsOf(*pForm, vPoint, fRadius, enough, nCount))
-                return nCount;
-        }
-        return nCount;
-    }
+        return CountListed(*pPlayer, vPoint, fRadius, enough);
     for (int f = forms.nFirst; f < forms.nFirst + forms.nCount; ++f)
     {
         const SStandingForm& form = m_aForms[static_cast<size_t>(f)];

@@ -18,6 +18,8 @@ public:
     void Reset();
     // The form's IsTargetAreaCrowded over the forms as they were read.
     bool IsTargetAreaCrowded(const CForm& owner, const CForm* pTarget, float fRange, float fLimit);
+    // The living soldiers of the player's standing forms within the radius of the point.
+    static int CountAll(const CPlayer* pPlayer, const VECTOR& vPoint, float fRadius);
 
 private:
     struct SStandingForm
