@@ -7,6 +7,11 @@
 #include "system/forces/units/RenderUnitMachine.h"
 #include "system/forces/units/UnitEnemy.h"
 #include "system/forces/units/WeaponFields.h"
+#include "system/gamedata/FormationLayout.h"
+
+#include <cmath>
+#include <cstring>
+#include <random>
 
 namespace
 {
@@ -223,6 +228,106 @@ TEST_F(MeleeTest, TargetChoiceTakesTheNearestAndSkipsFullTargets)
     // Out of reach: nothing.
     EXPECT_FALSE(pChooser->FindTargetInForm(found, &record, VECTOR(0.0f, 0.0f, 0.0f), flDistanceSq, 40.0f, true));
     EXPECT_FALSE(pChooser->FindTargetInForm(found, nullptr, pChooser->GetPosition(), flDistanceSq, 40.0f, true));
+}
+
+// The search as a plain walk: every living soldier through the unit's own reach and limit
+// tests, the front row by his form's formation, the nearest of equals the last.
+bool PlainTargetInForm(CUnit* pChooser, CUnitEnemy& found, const CForm* pTargetForm, const VECTOR& vPosition,
+                       float& flDistanceSq, float flReach, bool bFromSelf, bool bFrontRow)
+{
+    CUnit* pChoice = nullptr;
+    int nSmallestRow = 0;
+    bool bRowKept = false;
+    for (int i = 0; i < pTargetForm->GetUnitCount(); ++i)
+    {
+        CUnit* pUnit = pTargetForm->GetUnit(i);
+        if (!pUnit || !pUnit->IsAlive())
+            continue;
+        CUnitEnemy candidate;
+        candidate.Set(CUnitEnemy::KIND_UNIT, pUnit);
+        float flReached = flReach * flReach;
+        if (!pChooser->IsEnemyInReach(&candidate, vPosition, flReached, flReach) ||
+            pChooser->IsTargetFull(candidate, pTargetForm->GetLivingUnitCount()))
+            continue;
+        if (bFrontRow)
+        {
+            int nRow = 0;
+            if (const SFormationLayout* pLayout = pUnit->GetForm()->GetFormationRecord())
+                if (const auto it = pLayout->m_mapSlotToRow.Find(pUnit->GetSlotIndex());
+                    it != pLayout->m_mapSlotToRow.end())
+                    nRow = it->second.m_nRow;
+            if (bRowKept && nRow > nSmallestRow)
+                continue;
+            nSmallestRow = nRow;
+            bRowKept = true;
+        }
+        const VECTOR& a = pChooser->GetPosition();
+        const VECTOR& b = pUnit->GetPosition();
+        const float flCandidate = bFromSelf ? (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) : flReached;
+        if (!pChoice || flCandidate <= flDistanceSq)
+        {
+            pChoice = pUnit;
+            flDistanceSq = flCandidate;
+        }
+    }
+    if (pChoice)
+        found.Set(CUnitEnemy::KIND_UNIT, pChoice);
+    return pChoice != nullptr;
+}
+
+TEST_F(MeleeTest, TargetSearchAgreesWithThePlainWalkOverARandomWalk)
+{
+    CForm* pOwn = MakeTroop(PlayerA(), 12, 100.0f, 100.0f);
+    CForm* pEnemy = MakeTroop(PlayerB(), 40, 115.0f, 100.0f);
+    CForm* pOther = MakeTroop(PlayerB(), 4, 130.0f, 100.0f);
+    CUnit* pChooser = pOwn->GetUnit(11);
+    const CFormEnemy record(pEnemy);
+    // Shared radii (the bound kept), both zeros, a radius that is no number, and an infinite one.
+    const float afRadius[] = {0.5f, 0.5f, 0.5f, 0.7f, 0.0f, -0.0f, 1.25f, std::nanf(""), INFINITY};
+    const float afReach[] = {0.0f, 1.0f, 2.5f, 7.0f, 40.0f, 1e20f};
+    std::mt19937 rng(7);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto coord = [&rng](float c) { return c + static_cast<float>(static_cast<int>(rng() % 4001) - 2000) * 0.01f; };
+    int nFound = 0;
+    for (int round = 0; round < 400; ++round)
+    {
+        for (int i = 0; i < pEnemy->GetUnitCount(); ++i)
+        {
+            CUnit* pUnit = pEnemy->GetUnit(i);
+            pUnit->SetPosition(VECTOR(coord(110.0f), coord(100.0f), 0.0f));
+            pUnit->m_Properties.m_fRadius = afRadius[pick(6) == 0 ? pick(9) : round % 4];
+            pUnit->SetSlotIndex(pick(48));
+            pUnit->GetAttackers().RemoveAll();
+            for (int n = pick(10) == 0 ? 10 : pick(4); n > 0; --n)
+                pUnit->GetAttackers().Add((pick(2) ? pOwn : pOther)->GetUnit(pick(4)));
+        }
+        if (round % 50 == 49)
+            pEnemy->GetUnit(pick(40))->SetDeadFlag();
+        pChooser->SetPosition(VECTOR(coord(105.0f), coord(100.0f), 0.0f));
+        const VECTOR vFrom(coord(105.0f), coord(100.0f), 0.0f);
+        const float flReach = afReach[pick(6)];
+        const bool bFromSelf = pick(2) == 1;
+        const float flStart = pick(3) == 0 ? 0.0f : flReach * flReach;
+        const bool bFrontRow = pOwn->GetLivingUnitCount() >
+                               gpConstArray->GetInt(UNIT_MINEL_KISEBB_SORBOL_VALASZT_HA_ENNEL_TOBB_ELO_EGYSEG_VAN_A_CSAPATBAN);
+        const bool bPlainFromSelf =
+            bFromSelf && pOwn->m_fFightRadius <
+                             gpConstArray->GetFloat(FORM_HA_ENNEL_NAGYOBB_AZ_ELTAVOLODAS_ERTEKE_AKKOR_NINCS_HARCBAN_MOZGAS);
+        CUnitEnemy fast;
+        CUnitEnemy plain;
+        float flFast = flStart;
+        float flPlain = flStart;
+        const bool bFast = pChooser->FindTargetInForm(fast, &record, vFrom, flFast, flReach, bFromSelf);
+        const bool bPlain = PlainTargetInForm(pChooser, plain, pEnemy, vFrom, flPlain, flReach, bPlainFromSelf, bFrontRow);
+        ASSERT_EQ(bFast, bPlain) << "round " << round;
+        if (!bFast)
+            continue;
+        ++nFound;
+        EXPECT_EQ(fast.GetUnit(), plain.GetUnit()) << "round " << round;
+        EXPECT_EQ(std::memcmp(&flFast, &flPlain, sizeof flFast), 0) << "round " << round;
+    }
+    EXPECT_GT(nFound, 100);
+    EXPECT_LT(nFound, 400);
 }
 
 TEST_F(MeleeTest, KillingBlowGivesExperienceAndFlingsOnlyWhenHardEnough)

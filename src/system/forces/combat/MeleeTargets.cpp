@@ -88,8 +88,9 @@ bool CUnit::FindTargetInForm(CUnitEnemy& found, const CFormEnemy* pFormEnemy, co
 {
     if (!pFormEnemy || !m_pForm)
         return false;
+    const bool bHero = IsHero();
     const bool bFrontRow =
-        !(IsHero() || m_pForm->GetLivingUnitCount() <=
+        !(bHero || m_pForm->GetLivingUnitCount() <=
                           gpConstArray->GetInt(UNIT_MINEL_KISEBB_SORBOL_VALASZT_HA_ENNEL_TOBB_ELO_EGYSEG_VAN_A_CSAPATBAN));
     if (m_pForm->m_fFightRadius >=
         gpConstArray->GetFloat(FORM_HA_ENNEL_NAGYOBB_AZ_ELTAVOLODAS_ERTEKE_AKKOR_NINCS_HARCBAN_MOZGAS))
@@ -113,18 +114,19 @@ bool CUnit::FindTargetInForm(CUnitEnemy& found, const CFormEnemy* pFormEnemy, co
     CUnit* pChoice = nullptr;
     int nSmallestRow = 0;
     bool bRowKept = false;
-    CUnitEnemy candidate;
     // Both tests only filter, so the cheap reach test goes first and the limit is read once.
     const SAttackerLimit limit = AttackerLimitFor(CUnitEnemy::KIND_UNIT, pTargetForm->GetLivingUnitCount());
-    const bool bLimited = !IsHero();
+    const bool bLimited = !bHero;
+    // The unit's own reach test, made here with the reach's square once for the form.
+    const float flReachSq = flReach * flReach;
     for (int i = 0; i < pTargetForm->GetUnitCount(); ++i)
     {
         CUnit* pUnit = pTargetForm->GetUnit(i);
         if (!pUnit || !pUnit->IsAlive())
             continue;
-        candidate.Set(CUnitEnemy::KIND_UNIT, pUnit);
-        float flReached = flReach * flReach;
-        if (!IsEnemyInReach(&candidate, vPosition, flReached, flReach))
+        const float flReached = DistanceSq2D(pUnit->GetPosition(), vPosition);
+        const float fA = pUnit->m_Properties.m_fRadius;
+        if (!(flReached <= fA * fA + 2.0f * fA * flReach + flReachSq))
             continue;
         if (bLimited && IsFull(&pUnit->GetAttackers(), m_pForm, limit))
             continue;

@@ -23,6 +23,7 @@
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/FormationLayout.h"
 #include "system/gamedata/UnitTexts.h"
+#include "system/spells/MagicStore.h"
 
 #include <cmath>
 
@@ -652,13 +653,17 @@ void CForm::UpdateFighting(float fFrameSec)
         bInReach = std::max(r, GetMissileRange()) >= d;
         break;
     case 2:
-        if (d < GetMissileRange() * static_cast<float>(gpConstArray->GetInt(BATTLE_FORM_SHOOTING_ATTACK_RANGE_MIN_PERCENT)) * 0.01f)
+    {
+        const float fRange = GetMissileRange();
+        if (d < fRange * static_cast<float>(gpConstArray->GetInt(BATTLE_FORM_SHOOTING_ATTACK_RANGE_MIN_PERCENT)) * 0.01f)
         {
             FinishFight(true);
             return;
         }
-        bInReach = std::max(r, GetMissileRange()) >= d;
+        // Nothing changed since: with no spell anywhere no event answers, and the range is the same.
+        bInReach = std::max(r, CMagicStore::GetSpellCount() == 0 ? fRange : GetMissileRange()) >= d;
         break;
+    }
     case 3:
         bInReach = IsEnemyInShootingRange();
         break;
