@@ -247,3 +247,48 @@ TEST(RenderUnitMachine, RestsOnlyOnceTheTimelineHasEnded)
     EXPECT_FALSE(unit.IsAtRest());
     EXPECT_FALSE(unit.IsFinished());
 }
+
+TEST(RenderUnitMachine, ARequestForTheAnimationShownChangesNothing)
+{
+    // Each case: what is shown after the set-up requests and a frame, then a request that
+    // resolves to it (its fallback included), plain or forced; the machine stays byte for byte
+    // as its twin without the request, frame after frame.
+    const struct
+    {
+        ANIMTYPE eShown;
+        ANIMTYPE eRequest;
+        bool bForce;
+    } cases[] = {
+        {ANIM_WALK, ANIM_WALK, false},        {ANIM_WALK, ANIM_WALK_UNDER_FIRE, false},
+        {ANIM_WALK, ANIM_WALK_UNDER_FIRE, true}, {ANIM_RUN, ANIM_RUN, true},
+        {ANIM_RUN, ANIM_RUN_UNDER_FIRE, false}, {ANIM_ATTACK_IDLE, ANIM_ATTACK_IDLE, false},
+    };
+    for (const auto& c : cases)
+    {
+        CRenderUnitMachine unit;
+        CRenderUnitMachine twin;
+        for (CRenderUnitMachine* pMachine : {&unit, &twin})
+        {
+            pMachine->PlayAnimation(c.eShown);
+            pMachine->Update(40, true);
+        }
+        ASSERT_EQ(unit.GetAnimationType(), c.eShown);
+        if (c.bForce)
+            unit.ForceAnimation(c.eRequest);
+        else
+            unit.PlayAnimation(c.eRequest);
+        for (int nFrame = 0; nFrame < 30; ++nFrame)
+        {
+            ASSERT_EQ(Store(unit), Store(twin)) << c.eShown << " " << c.eRequest << " frame " << nFrame;
+            unit.Update(40, true);
+            twin.Update(40, true);
+        }
+    }
+    // Another animation is queued and shown.
+    CRenderUnitMachine unit;
+    unit.PlayAnimation(ANIM_WALK);
+    unit.Update(40, true);
+    unit.PlayAnimation(ANIM_RUN);
+    unit.Update(40, true);
+    EXPECT_EQ(unit.GetAnimationType(), ANIM_RUN);
+}

@@ -8,7 +8,11 @@
 #include "system/foundation/math/Numbers.h"
 #include "system/foundation/math/Transcendental.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
 
 namespace
 {
@@ -152,5 +156,79 @@ TEST_F(UnitVisualTest, RidersTiltWithTheSlopeOnlyWhileMoving)
         pUnit->UpdateVisual(0.1f, false);
         EXPECT_EQ(Render(pUnit)->GetPlacement().m_vDirection.x, 0.0f);
     }
+}
+} // namespace
+
+namespace
+{
+// The ground's heights the visual update reads are kept between updates; along a random walk in
+// which the soldier moves, stands, is snapped to the ground, and the ground changes under him
+// (cells rewritten and reported, the net replaced or taken away), the height he is shown at and
+// a rider's tilt must be the ones the net gives afresh, to the bit.
+TEST_F(UnitVisualTest, KeptGroundHeightsMatchTheNetsAlongARandomWalk)
+{
+    C_Halo other;
+    MakeRegularNet(other, 60, 60, 10.0f, [](int nColumn, int nRow) { return static_cast<short>((nColumn * nRow) % 37); });
+    m_pCore->SetBattleNet(nullptr);
+    MakeRegularNet(m_net, 100, 100, 10.0f, [](int nColumn, int nRow) { return static_cast<short>(nColumn * 3 + nRow); });
+    m_pCore->SetBattleNet(&m_net);
+    for (const bool bOnFoot : {true, false})
+    {
+        CUnit* pUnit = Soldier(bOnFoot, CForm::STATE_MOVING);
+        std::mt19937 random(bOnFoot ? 7u : 11u);
+        auto coordinate = [&] { return 20.0f + static_cast<float>(random() % 5000) * 0.1f; };
+        std::vector<VECTOR> aVisited{pUnit->GetPosition()};
+        std::vector<float> aSlopes;
+        for (int nStep = 0; nStep < 600; ++nStep)
+        {
+            const VECTOR vLast = pUnit->GetLastPosition();
+            const unsigned nKind = random() % 10;
+            if (nKind == 0)
+            {
+                m_net.GetCellAtColRow(static_cast<int>(random() % 100), static_cast<int>(random() % 100))->height =
+                    static_cast<short>(random() % 300);
+                m_net.NoteGroundChanged();
+            }
+            else if (nKind == 1)
+                m_pCore->SetBattleNet(m_pCore->GetBattleNet() == &m_net ? &other : &m_net);
+            else if (nKind == 2)
+                m_pCore->SetBattleNet(nStep % 3 == 0 ? nullptr : &m_net);
+            if (nKind >= 3 && nKind <= 6)
+            {
+                const VECTOR v = nKind <= 4 ? aVisited[random() % aVisited.size()]
+                                            : VECTOR(coordinate(), coordinate(), static_cast<float>(nStep));
+                aVisited.push_back(v);
+                pUnit->SetPosition(v);
+            }
+            if (nKind % 2 == 1)
+                pUnit->SnapToGround();
+            const VECTOR vAt = pUnit->GetPosition();
+            const C_Halo* pNet = m_pCore->GetBattleNet();
+            const float flPlain = pNet ? pNet->GetHeight(vAt.x, vAt.y) : vAt.z;
+            const float flLastPlain = pNet ? pNet->GetHeight(vLast.x, vLast.y) : vLast.z;
+            pUnit->UpdateVisual(0.05f, false);
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(pUnit->GetLastPosition().z), std::bit_cast<std::uint32_t>(flPlain))
+                << bOnFoot << " step " << nStep;
+
+            const float dx = vAt.x - vLast.x;
+            const float dy = vAt.y - vLast.y;
+            float flTilt = 0.0f;
+            if (!bOnFoot && (dx != 0.0f || dy != 0.0f))
+            {
+                aSlopes.push_back(-SimMath::atan2(flPlain - flLastPlain, std::sqrt(dx * dx + dy * dy)));
+                if (aSlopes.size() > 10)
+                    aSlopes.erase(aSlopes.begin());
+                float flSum = 0.0f; // newest first, as the ring is read
+                for (auto it = aSlopes.rbegin(); it != aSlopes.rend(); ++it)
+                    flSum += *it;
+                flTilt = flSum / static_cast<float>(aSlopes.size());
+            }
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(Render(pUnit)->GetPlacement().m_vDirection.x),
+                      std::bit_cast<std::uint32_t>(flTilt))
+                << bOnFoot << " step " << nStep;
+        }
+        m_pCore->SetBattleNet(&m_net);
+    }
+    m_pCore->SetBattleNet(&m_net);
 }
 } // namespace

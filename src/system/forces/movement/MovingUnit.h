@@ -225,6 +225,14 @@ private:
     SKeptPoint m_keptTargetHeightAt;
     float m_fKeptHeight = 0.0f;
     float m_fKeptTargetHeight = 0.0f;
+
+protected:
+    // The net's height at a point through the kept height of the body's position: asked at the
+    // body's own position, it is mostly the one the last snap to the ground read.
+    float KeptGroundHeight(const C_Halo& net, float x, float y)
+    {
+        return KeptHeight(net, m_keptHeightAt, m_fKeptHeight, x, y);
+    }
 };
 
 // The orderings of 1..n for n = 1 to 8, each written as one decimal number, in the order the

@@ -289,7 +289,9 @@ void CRenderUnitMachine::ApplyImpulse(const VECTOR& vDirection, float fStrength)
 
 void CRenderUnitMachine::PlayAnimation(ANIMTYPE eType)
 {
-    if (!m_bAnimationsEnabled)
+    // The animation already shown is asked for again at nearly every step: a plain request for
+    // it is dropped, so it is dropped before one is made.
+    if (!m_bAnimationsEnabled || Resolve(eType) == m_eCurType)
         return;
     SRequest request;
     request.eType = eType;

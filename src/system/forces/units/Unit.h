@@ -521,6 +521,18 @@ private:
         float m_fReach = 0.0f;
         bool m_bSet = false;
     } m_ContactReach;
+
+    // The ground's height the last visual update read under the soldier, with the point's bits
+    // and the net's ground serial: a rider's slope asks for the height there again next time.
+    struct SVisualGround
+    {
+        std::uint32_t nSerial = 0; // no net's
+        std::uint32_t nX = 0;
+        std::uint32_t nY = 0;
+        float fHeight = 0.0f;
+    } m_VisualGround;
+    float VisualGroundHeight(float x, float y, float flFallback);
+    static float LastVisualGroundHeight(const SVisualGround& last, float x, float y, float flFallback);
 };
 
 // The XY distance from the unit to a point.

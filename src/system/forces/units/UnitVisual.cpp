@@ -13,19 +13,53 @@
 #include "system/foundation/math/Numbers.h"
 #include "system/foundation/math/Transcendental.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
 constexpr int ANIM_UNDER_FIRE_IDLE = 34;
 constexpr int ANIM_RIDER_TURN = 21;
 
+C_Halo* VisualNet()
+{
+    return gpCore ? gpCore->GetBattleNet() : nullptr;
+}
+
 float GroundHeight(float x, float y, float flFallback)
 {
-    C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
+    C_Halo* pNet = VisualNet();
     return pNet ? pNet->GetHeight(x, y) : flFallback;
 }
 } // namespace
+
+// The height under the soldier's own position: the move step's snap to the ground has mostly
+// read it already, and a soldier who stands still asks for it again. The net answers the same
+// for the same point while its ground serial is unchanged.
+float CUnit::VisualGroundHeight(float x, float y, float flFallback)
+{
+    C_Halo* pNet = VisualNet();
+    if (!pNet)
+    {
+        m_VisualGround.nSerial = 0;
+        return flFallback;
+    }
+    const float flHeight = KeptGroundHeight(*pNet, x, y);
+    m_VisualGround = {pNet->GetGroundSerial(), std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(y),
+                      flHeight};
+    return flHeight;
+}
+
+// The height at the last position, from what the last update read where it read it there.
+float CUnit::LastVisualGroundHeight(const SVisualGround& last, float x, float y, float flFallback)
+{
+    C_Halo* pNet = VisualNet();
+    if (pNet && last.nSerial != 0 && last.nSerial == pNet->GetGroundSerial() &&
+        last.nX == std::bit_cast<std::uint32_t>(x) && last.nY == std::bit_cast<std::uint32_t>(y))
+        return last.fHeight;
+    return pNet ? pNet->GetHeight(x, y) : flFallback;
+}
 
 void CUnit::SelectMoveAnimation(int& nKind) const
 {
@@ -53,7 +87,8 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
         return;
 
     VECTOR p = m_Pos.m_vPosition;
-    p.z = GroundHeight(p.x, p.y, p.z);
+    const SVisualGround lastGround = m_VisualGround;
+    p.z = VisualGroundHeight(p.x, p.y, p.z);
     if (bNudge)
     {
         // A standing soldier still counts as moved, so that its render unit follows it.
@@ -160,7 +195,8 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
     {
         // Without the nudge p is where the ground's height was just read.
         const float flHere = bNudge ? GroundHeight(p.x, p.y, p.z) : p.z;
-        const float flRise = flHere - GroundHeight(m_vLastPosition.x, m_vLastPosition.y, m_vLastPosition.z);
+        const float flRise =
+            flHere - LastVisualGroundHeight(lastGround, m_vLastPosition.x, m_vLastPosition.y, m_vLastPosition.z);
         const float flRun = std::sqrt(vDelta.x * vDelta.x + vDelta.y * vDelta.y);
         m_SlopeRing.Push(-SimMath::atan2(flRise, flRun));
         float flSum = 0.0f;
