@@ -432,8 +432,8 @@ bool CUnit::StepOnSideStep(const SStepInput& in, SPositionDir& placement, bool& 
 }
 
 // Straight on after pushing the blocker, sliding along an edge, or a step aside near a widened
-// obstacle.
-bool CUnit::StepOnOrAside(const SStepInput& in, SPositionDir& placement, bool& bArrived,
+// obstacle. Asked at every catching-up step from one place only, so it is made part of it.
+[[gnu::always_inline]] inline bool CUnit::StepOnOrAside(const SStepInput& in, SPositionDir& placement, bool& bArrived,
                           const std::optional<SStep>& known, SKnownPlace& place)
 {
     // A blocked side step changes nothing either, so a known step straight on still holds.
@@ -445,9 +445,6 @@ bool CUnit::StepOnOrAside(const SStepInput& in, SPositionDir& placement, bool& b
         direct = TryStep(in.flDt, m_TargetPos, in.flS2, in.flDistance);
         bBlocked = !direct.bFree;
     }
-    // Asked after the last push: what follows writes nothing a place test reads, only the
-    // soldier's own side step, colour and in-place flag.
-    place = SKnownPlace{true, direct.placement.m_vPosition.x, direct.placement.m_vPosition.y, direct.bPlaceFree};
     bool bSlideBlocked = bBlocked;
     SPositionDir slide;
     bool bSlideArrived = false;
@@ -466,7 +463,12 @@ bool CUnit::StepOnOrAside(const SStepInput& in, SPositionDir& placement, bool& b
             return true;
     }
     if (!bDirectStep || bBlocked || (m_fSideStep && !bPushed))
+    {
+        // Tried after the last push: what came after it writes nothing a place test reads, only
+        // the soldier's own side step, colour and in-place flag.
+        place = SKnownPlace{true, direct.placement.m_vPosition.x, direct.placement.m_vPosition.y, direct.bPlaceFree};
         return false;
+    }
     placement = direct.placement;
     if (placement.m_vPosition == in.vTarget)
     {
