@@ -12,6 +12,7 @@
 #include "system/forces/units/WeaponFields.h"
 #include "system/foundation/ShellServices.h"
 #include "system/foundation/math/Transcendental.h"
+#include "system/foundation/math/TurnAroundZ.h"
 #include "system/foundation/time/TimeLog.h"
 
 #include <cmath>
@@ -20,24 +21,6 @@ inline CTimeLog* Clock()
 {
     return gpCore ? gpCore->GetTimeLog() : nullptr;
 }
-
-// RotateAroundZ by one angle for many vectors: the same sums, its cosine and sine taken once.
-class CTurnAroundZ
-{
-public:
-    explicit CTurnAroundZ(float fAngle) : m_c(SimMath::cos(fAngle)), m_s(SimMath::sin(fAngle)) {}
-    VECTOR operator()(VECTOR v) const
-    {
-        const float x = m_c * v.x - m_s * v.y;
-        v.y = m_s * v.x + m_c * v.y;
-        v.x = x;
-        return v;
-    }
-
-private:
-    float m_c;
-    float m_s;
-};
 
 inline C_Halo* BattleNet()
 {

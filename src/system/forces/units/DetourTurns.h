@@ -4,29 +4,24 @@
 // angles, so their cosines and sines are taken once, for as long as the angle and the multiples
 // stay. A turn is worked out with the sums of RotateAroundZ, so it gives the same bits.
 
-#include "system/foundation/math/Transcendental.h"
+#include "system/foundation/math/Motion.h"
+#include "system/foundation/math/TurnAroundZ.h"
 #include "system/foundation/math/Vector.h"
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-// A turn about the vertical by a fixed angle, its cosine and sine taken once.
-struct SKeptTurn
+// Where a direction test's probe lies in the ground plane after a time t along the segment from
+// vFrom: the x and y that MoveAlong gives, without the rest of the placement. A segment that
+// goes nowhere leads every probe to its destination.
+inline VECTOR ProbePlace(const VECTOR& vFrom, const SMotionSegment& segment, float t)
 {
-    float c = 1.0f;
-    float s = 0.0f;
-
-    static SKeptTurn By(float flAngle) { return SKeptTurn{SimMath::cos(flAngle), SimMath::sin(flAngle)}; }
-
-    VECTOR operator()(VECTOR v) const
-    {
-        const float x = c * v.x - s * v.y;
-        v.y = s * v.x + c * v.y;
-        v.x = x;
-        return v;
-    }
-};
+    if (segment.m_fSpeedFactor == 0.0f)
+        return VECTOR(segment.m_destination.m_vPosition.x, segment.m_destination.m_vPosition.y, 0.0f);
+    const float flFactor = segment.m_fSpeedFactor;
+    return VECTOR(vFrom.x + segment.m_vDelta.x * flFactor * t, vFrom.y + segment.m_vDelta.y * flFactor * t, 0.0f);
+}
 
 class CDetourTurns
 {
@@ -36,7 +31,7 @@ public:
 
     // The turns by +k and then -k times the angle, for k from nFirst to nLast in turn (none
     // when nFirst is past nLast); null for more multiples than are kept.
-    const std::vector<SKeptTurn>* For(float flAngle, int nFirst, int nLast)
+    const std::vector<CTurnAroundZ>* For(float flAngle, int nFirst, int nLast)
     {
         if (nFirst <= nLast && static_cast<long long>(nLast) - nFirst >= MOST_KEPT)
             return nullptr;
@@ -60,14 +55,14 @@ private:
         for (long long k = nFirst; k <= nLast; ++k)
             for (const float flSign : {1.0f, -1.0f})
                 // The angle as the search has always formed it.
-                m_aTurns.push_back(SKeptTurn::By(flSign * static_cast<float>(k) * flAngle));
+                m_aTurns.emplace_back(flSign * static_cast<float>(k) * flAngle);
         m_nAngle = BitsOf(flAngle);
         m_nFirst = nFirst;
         m_nLast = nLast;
         m_bMade = true;
     }
 
-    std::vector<SKeptTurn> m_aTurns;
+    std::vector<CTurnAroundZ> m_aTurns;
     std::uint32_t m_nAngle = 0;
     int m_nFirst = 0;
     int m_nLast = 0;

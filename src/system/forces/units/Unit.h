@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 
 class CForm;
 class CFormEnemy;
@@ -459,6 +460,16 @@ private:
         SPositionDir placement;
         CUnit* pBlocker = nullptr;
         float flDistance = -1.0f;
+        // The place test's own answer for the placement, before the partners and the path check.
+        bool bPlaceFree = false;
+    };
+    // The place test's answer for one point of this step, kept while nothing it reads is written.
+    struct SKnownPlace
+    {
+        bool bKnown = false;
+        float x = 0.0f;
+        float y = 0.0f;
+        bool bFree = false;
     };
     // What one move step works with: the frame time, the target's point and distance, the
     // walking speed and the catching-up speed.
@@ -473,18 +484,20 @@ private:
     bool StepTowardsTarget(float flDt, SPositionDir& placement, bool& bArrived);
     // The ways of a step, tried in turn: each answers true with the step it takes.
     bool StepRouted(const SStepInput& in, SPositionDir& placement, bool& bArrived);
-    bool StepFirstTry(const SStepInput& in, SPositionDir& placement, bool& bArrived);
-    bool StepCatchingUp(const SStepInput& in, SPositionDir& placement, bool& bArrived);
-    bool StepThroughOthers(const SStepInput& in, SPositionDir& placement, bool& bArrived, SStep& direct,
-                           bool& bDirectKnown);
+    bool StepFirstTry(const SStepInput& in, SPositionDir& placement, bool& bArrived, SKnownPlace& known);
+    bool StepCatchingUp(const SStepInput& in, SPositionDir& placement, bool& bArrived, SKnownPlace& known);
+    bool StepThroughOthers(const SStepInput& in, SPositionDir& placement, bool& bArrived,
+                           std::optional<SStep>& known);
     bool StepOnSideStep(const SStepInput& in, SPositionDir& placement, bool& bArrived);
-    bool StepOnOrAside(const SStepInput& in, SPositionDir& placement, bool& bArrived, SStep direct,
-                       bool bDirectKnown);
+    bool StepOnOrAside(const SStepInput& in, SPositionDir& placement, bool& bArrived,
+                       const std::optional<SStep>& known, SKnownPlace& place);
     bool StepAsideOfWidened(const SStepInput& in, SPositionDir& placement, bool& bArrived, bool& bBlocked,
                             bool& bDirectStep);
-    bool StepByRouteSearch(const SStepInput& in, SPositionDir& placement, bool& bArrived);
+    bool StepByRouteSearch(const SStepInput& in, SPositionDir& placement, bool& bArrived, SKnownPlace& known);
     bool FindRouteStep(const SStepInput& in, SPositionDir& routed, bool& bRouteArrived);
-    bool StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& placement);
+    bool StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& placement, const SKnownPlace& known);
+    bool TestFirstStep(const VECTOR& vDirection, const SStepInput& in, SPositionDir& placement,
+                       const SKnownPlace& known);
     VECTOR FindDetourDirection(const SStepInput& in, int nDetourSteps, SPositionDir& first, bool& bFound);
     void ComputeStepSpeeds(float flDt, float& flS1, float& flS2);
     void PushAnimationSpeed(float flSpeed);

@@ -104,6 +104,7 @@ CUnit::SStep CUnit::TryStep(float flDt, const SPositionDir& goal, float flSpeed,
     }
     step.bFree = IsPlaceFree(step.placement.m_vPosition.x, step.placement.m_vPosition.y, &step.pBlocker,
                              &step.flDistance);
+    step.bPlaceFree = step.bFree;
     if (step.bFree && GetStepConstants().nFullPathCheck != 0)
     {
         const VECTOR vStep = step.placement.m_vPosition - m_Pos.m_vPosition;
@@ -133,19 +134,26 @@ void CUnit::NoteStepInPlace(const SStep& step)
 
 bool CUnit::TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, float flDt, SPositionDir& placement)
 {
+    if (nSteps < 1)
+        return false;
     SPositionDir goal = m_Pos;
     goal.m_vPosition += vDirection;
     const SMotionSegment segment(m_Pos.m_vPosition, goal, flSpeed);
-    for (int i = 1; i <= nSteps; ++i)
+    bool bEnd = false;
+    placement = m_Pos.MoveAlong(flDt, segment, bEnd);
+    if (!IsPlaceFree(placement.m_vPosition.x, placement.m_vPosition.y, nullptr, nullptr))
+        return false;
+    // A segment that goes nowhere leads every probe to its one destination, already found free.
+    if (segment.m_fSpeedFactor == 0.0f)
+        return true;
+    // The later probes need only their place in the ground plane.
+    for (int i = 2; i <= nSteps; ++i)
     {
-        bool bEnd = false;
-        const SPositionDir probe = m_Pos.MoveAlong(static_cast<float>(i) * flDt, segment, bEnd);
-        if (i == 1)
-            placement = probe;
-        if (!IsPlaceFree(probe.m_vPosition.x, probe.m_vPosition.y, nullptr, nullptr))
+        const VECTOR vProbe = ProbePlace(m_Pos.m_vPosition, segment, static_cast<float>(i) * flDt);
+        if (!IsPlaceFree(vProbe.x, vProbe.y, nullptr, nullptr))
             return false;
     }
-    return nSteps >= 1;
+    return true;
 }
 
 bool CUnit::IsPlaceFree(float x, float y, CUnit** ppBlocker, float* pflDistance)
@@ -211,8 +219,8 @@ VECTOR CUnit::GetSideVector() const
     vSide.z = 0.0f;
     vSide *= 20.0f;
     // A quarter turn to the left for the first two soldiers, to the right for the others.
-    static const SKeptTurn left = SKeptTurn::By(HALF_PI);
-    static const SKeptTurn right = SKeptTurn::By(-HALF_PI);
+    static const CTurnAroundZ left(HALF_PI);
+    static const CTurnAroundZ right(-HALF_PI);
     return (m_nUnitIndex <= 1 ? left : right)(vSide);
 }
 

@@ -19,10 +19,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 
 namespace
 {
 bool SameXY(const VECTOR& a, const VECTOR& b) { return a.x == b.x && a.y == b.y; }
+
+bool SameBits(float a, float b)
+{
+    std::uint32_t na = 0;
+    std::uint32_t nb = 0;
+    std::memcpy(&na, &a, sizeof(na));
+    std::memcpy(&nb, &b, sizeof(nb));
+    return na == nb;
+}
 
 // The place tests of a blocked soldier's route and detour search: all are made from where it
 // stands, no farther off than its steps reach, while nothing else moves.
@@ -143,7 +155,10 @@ void CUnit::UnitMoveStep(float flDt)
         SetGivingWay(false, nullptr);
         SetTargetPosition(GetFormationPlace());
     }
-    if (form.IsIdleOrArrived() && IsAtTarget(m_TargetPos.m_vPosition, m_fBlocked, m_fGoingToSlot))
+    // Nothing the at-target test reads is written before it is asked again below: a soldier of
+    // an idle form not at its place here is not there below either.
+    const bool bIdle = form.IsIdleOrArrived();
+    if (bIdle && IsAtTarget(m_TargetPos.m_vPosition, m_fBlocked, m_fGoingToSlot))
     {
         m_dwMoveMode = 0;
         return;
@@ -161,13 +176,11 @@ void CUnit::UnitMoveStep(float flDt)
         m_dwLastBlockTime = GameTime();
         return;
     }
-    if (IsAtTarget(m_TargetPos.m_vPosition, m_fBlocked, m_fGoingToSlot))
+    if (!bIdle && IsAtTarget(m_TargetPos.m_vPosition, m_fBlocked, m_fGoingToSlot))
     {
         m_fInPlace = true;
         m_fMoving = Distance2D(GetPosition(), m_TargetPos.m_vPosition) != 0.0f;
         m_flWaitAccumulator = 0.0f;
-        if (form.IsIdleOrArrived())
-            m_dwMoveMode = 0;
         m_fBlocked = false;
         return;
     }
@@ -298,14 +311,16 @@ bool CUnit::StepTowardsTarget(float flDt, SPositionDir& placement, bool& bArrive
     }
 
     // Only a soldier already catching up searches a route; a first blocked try goes straight on
-    // to the detour.
+    // to the detour. The blocked step's place answer comes back for the detour to reuse.
     const bool bWasCatchingUp = m_fCatchingUp;
-    if (bWasCatchingUp ? StepCatchingUp(in, placement, bArrived) : StepFirstTry(in, placement, bArrived))
+    SKnownPlace known;
+    if (bWasCatchingUp ? StepCatchingUp(in, placement, bArrived, known)
+                       : StepFirstTry(in, placement, bArrived, known))
         return true;
 
     const int nDetourSteps = gpConstArray->GetInt(UNIT_KERULES_ENNYI_LEPESRE_ELORE_KELL_JONAK_LENNIE_A_KERULOIRANYNAK);
     const CLocalPlaceTestScope localTests(this, in.flS2 * flDt * static_cast<float>(std::max(nDetourSteps, 1)));
-    if (bWasCatchingUp && StepByRouteSearch(in, placement, bArrived))
+    if (bWasCatchingUp && StepByRouteSearch(in, placement, bArrived, known))
         return true;
 
     if (std::trunc(m_Pos.m_vPosition.x) == std::trunc(in.vTarget.x) &&
@@ -314,7 +329,7 @@ bool CUnit::StepTowardsTarget(float flDt, SPositionDir& placement, bool& bArrive
         m_fMoving = false;
         return false;
     }
-    return StepByDetour(in, nDetourSteps, placement);
+    return StepByDetour(in, nDetourSteps, placement, known);
 }
 
 // A routed soldier runs straight for its place, through everything.
@@ -332,7 +347,7 @@ bool CUnit::StepRouted(const SStepInput& in, SPositionDir& placement, bool& bArr
     return true;
 }
 
-bool CUnit::StepFirstTry(const SStepInput& in, SPositionDir& placement, bool& bArrived)
+bool CUnit::StepFirstTry(const SStepInput& in, SPositionDir& placement, bool& bArrived, SKnownPlace& known)
 {
     m_flWaitAccumulator = 0.0f;
     const SStep direct = TryStep(in.flDt, m_TargetPos, in.flS1, in.flDistance);
@@ -341,7 +356,11 @@ bool CUnit::StepFirstTry(const SStepInput& in, SPositionDir& placement, bool& bA
     m_fCatchingUp = true;
     SetStateColour(73, 228, 69, 1.0f, false);
     if (bBlocked)
+    {
+        // Still blocked, the block was not settled, so nothing was pushed or hurt.
+        known = SKnownPlace{true, direct.placement.m_vPosition.x, direct.placement.m_vPosition.y, direct.bPlaceFree};
         return false;
+    }
     if (direct.bArrived)
     {
         m_fCatchingUp = false;
@@ -353,22 +372,21 @@ bool CUnit::StepFirstTry(const SStepInput& in, SPositionDir& placement, bool& bA
     return true;
 }
 
-bool CUnit::StepCatchingUp(const SStepInput& in, SPositionDir& placement, bool& bArrived)
+bool CUnit::StepCatchingUp(const SStepInput& in, SPositionDir& placement, bool& bArrived, SKnownPlace& known)
 {
     if (m_pForm->GetState() == CForm::STATE_FIGHTING)
         m_fEngaged = true;
     m_flWaitAccumulator += in.flDt;
-    SStep direct;
-    bool bDirectKnown = false;
-    return StepThroughOthers(in, placement, bArrived, direct, bDirectKnown) ||
-           StepOnSideStep(in, placement, bArrived) || StepOnOrAside(in, placement, bArrived, direct, bDirectKnown);
+    std::optional<SStep> direct;
+    return StepThroughOthers(in, placement, bArrived, direct) || StepOnSideStep(in, placement, bArrived) ||
+           StepOnOrAside(in, placement, bArrived, direct, known);
 }
 
 // Left behind long enough, the soldier walks through other soldiers, not obstacles. A pass
 // blocked by no soldier changes nothing, and its try is the step straight on: it comes back
 // as known.
-bool CUnit::StepThroughOthers(const SStepInput& in, SPositionDir& placement, bool& bArrived, SStep& direct,
-                              bool& bDirectKnown)
+bool CUnit::StepThroughOthers(const SStepInput& in, SPositionDir& placement, bool& bArrived,
+                              std::optional<SStep>& known)
 {
     const float flPassAfter = gpConstArray->GetFloat(m_pForm->GetFlag(CForm::FLAG_WITHDRAWAL)
                                                          ? UNIT_LEMARADT_ENNYI_IDO_UTAN_BARMIN_KERESZTULMEHET_CSAPATKIVONASKOR
@@ -380,8 +398,7 @@ bool CUnit::StepThroughOthers(const SStepInput& in, SPositionDir& placement, boo
     ResolveBlock(bPassBlocked, in.flDt, pass.pBlocker);
     if (bPassBlocked && !pass.pBlocker)
     {
-        direct = pass;
-        bDirectKnown = true;
+        known = pass;
         return false;
     }
     placement = pass.placement;
@@ -415,13 +432,12 @@ bool CUnit::StepOnSideStep(const SStepInput& in, SPositionDir& placement, bool& 
 }
 
 // Straight on after pushing the blocker, sliding along an edge, or a step aside near a widened
-// obstacle.
-bool CUnit::StepOnOrAside(const SStepInput& in, SPositionDir& placement, bool& bArrived, SStep direct,
-                          bool bDirectKnown)
+// obstacle. Asked at every catching-up step from one place only, so it is made part of it.
+[[gnu::always_inline]] inline bool CUnit::StepOnOrAside(const SStepInput& in, SPositionDir& placement, bool& bArrived,
+                          const std::optional<SStep>& known, SKnownPlace& place)
 {
     // A blocked side step changes nothing either, so a known step straight on still holds.
-    if (!bDirectKnown)
-        direct = TryStep(in.flDt, m_TargetPos, in.flS2, in.flDistance);
+    SStep direct = known ? *known : TryStep(in.flDt, m_TargetPos, in.flS2, in.flDistance);
     bool bBlocked = !direct.bFree;
     const bool bPushed = ResolveBlock(bBlocked, in.flDt, direct.pBlocker);
     if (bPushed)
@@ -447,7 +463,12 @@ bool CUnit::StepOnOrAside(const SStepInput& in, SPositionDir& placement, bool& b
             return true;
     }
     if (!bDirectStep || bBlocked || (m_fSideStep && !bPushed))
+    {
+        // Tried after the last push: what came after it writes nothing a place test reads, only
+        // the soldier's own side step, colour and in-place flag.
+        place = SKnownPlace{true, direct.placement.m_vPosition.x, direct.placement.m_vPosition.y, direct.bPlaceFree};
         return false;
+    }
     placement = direct.placement;
     if (placement.m_vPosition == in.vTarget)
     {
@@ -481,11 +502,13 @@ bool CUnit::StepAsideOfWidened(const SStepInput& in, SPositionDir& placement, bo
     return false;
 }
 
-bool CUnit::StepByRouteSearch(const SStepInput& in, SPositionDir& placement, bool& bArrived)
+bool CUnit::StepByRouteSearch(const SStepInput& in, SPositionDir& placement, bool& bArrived, SKnownPlace& known)
 {
     if (GetStepConstants().nUseRouteSearch == 0 || m_flDetourLeft != 0.0f ||
         !(IsNearUnitObstacle() || m_flWaitAccumulator > GetStepConstants().fRouteSearchAfter))
         return false;
+    // The route search works on the net's cells: a place answer from before it is not kept.
+    known.bKnown = false;
     SPositionDir routed;
     bool bRouteArrived = false;
     if (!FindRouteStep(in, routed, bRouteArrived))
@@ -558,7 +581,7 @@ bool CUnit::FindRouteStep(const SStepInput& in, SPositionDir& routed, bool& bRou
 // The detour: on along the fixed direction of a route step, or the first turn of the target's
 // direction, by growing multiples of the detour angle to either side, that stays free for the
 // detour's steps.
-bool CUnit::StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& placement)
+bool CUnit::StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& placement, const SKnownPlace& known)
 {
     // A side-step leaves its distance behind without a fixed direction; kept as one, the zero
     // direction would make a free step that goes nowhere and never uses the distance up.
@@ -568,14 +591,14 @@ bool CUnit::StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& p
     SPositionDir first;
     bool bFree = false;
     if (bFromFixed)
-        bFree = TestDirection(m_vFixedDir, 1, in.flS2, in.flDt, first);
+        bFree = TestFirstStep(m_vFixedDir, in, first, known);
     else
     {
         // A turn found free for the detour's steps has its first step free: it is taken
         // without a second test.
         const VECTOR vDirection = FindDetourDirection(in, nDetourSteps, first, bFree);
         if (!bFree)
-            bFree = TestDirection(vDirection, 1, in.flS2, in.flDt, first);
+            bFree = TestFirstStep(vDirection, in, first, known);
     }
     if (!bFree)
     {
@@ -590,6 +613,22 @@ bool CUnit::StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& p
     m_fDetourStep = true;
     m_fMoving = true;
     return true;
+}
+
+// The first step along a direction at the catching-up speed, as a direction test of one step
+// makes it; a point this step's place test has already answered keeps its answer, since the
+// search writes nothing that test reads.
+bool CUnit::TestFirstStep(const VECTOR& vDirection, const SStepInput& in, SPositionDir& placement,
+                          const SKnownPlace& known)
+{
+    SPositionDir goal = m_Pos;
+    goal.m_vPosition += vDirection;
+    const SMotionSegment segment(m_Pos.m_vPosition, goal, in.flS2);
+    bool bEnd = false;
+    placement = m_Pos.MoveAlong(in.flDt, segment, bEnd);
+    if (known.bKnown && SameBits(placement.m_vPosition.x, known.x) && SameBits(placement.m_vPosition.y, known.y))
+        return known.bFree;
+    return IsPlaceFree(placement.m_vPosition.x, placement.m_vPosition.y, nullptr, nullptr);
 }
 
 // The first turn of the target's direction that stays free for the detour's steps, with where
@@ -611,9 +650,9 @@ VECTOR CUnit::FindDetourDirection(const SStepInput& in, int nDetourSteps, SPosit
     };
     // The search's thread keeps its own turns: they are a pure function of the constants.
     thread_local CDetourTurns turns;
-    if (const std::vector<SKeptTurn>* pTurns = turns.For(flAngle, nFirst, nLast))
+    if (const std::vector<CTurnAroundZ>* pTurns = turns.For(flAngle, nFirst, nLast))
     {
-        for (const SKeptTurn& turn : *pTurns)
+        for (const CTurnAroundZ& turn : *pTurns)
             if (const VECTOR vTry = turn(vBase); tryTurned(vTry))
                 return vTry;
         return vBase;
