@@ -11,6 +11,7 @@
 #include "platform/engine/DeviceRestorable.h"
 #include "platform/mfc/String.h"
 #include "system/battlenet/ByPassRoad.h"
+#include "system/battlenet/CellAxis.h"
 #include "system/battlenet/DeployZone.h"
 #include "system/battlenet/FreePlaceMemo.h"
 #include "system/battlenet/MovementVertex.h"
@@ -330,6 +331,8 @@ private:
     bool IsDiscFree(int nColumn, int nRow, int nReachX, int nReachY) const;
     // Whether every cell a kept free-place answer found blocked still is (see CFreePlaceMemo).
     bool IsStillBlocked(const std::vector<int>& aBlocked) const;
+    // Whether the place and every cell of its disc are still without blocked ground.
+    bool IsStillOpenGround(int nPlace, const std::vector<CFreePlaceMemo::SDiscOffset>& aDisc) const;
     CFreePlaceMemo m_freePlaceMemo;
     AArray<int> m_aReservedCells; // by cell index; emptied by a fresh search and after 5000
 
@@ -416,6 +419,10 @@ private:
     AArray<STerepSounds> m_aTerrainSounds;
     bool m_bRoadView = false;
     std::unique_ptr<INetDebugView> m_pDebugView;
+    // The cells of whole coordinates along each axis, made again when the bounds, spacing or
+    // count they were made for differ.
+    CCellAxis m_cellColumns;
+    CCellAxis m_cellRows;
     // Declared last: destroyed first, while the cells they point into still exist.
     std::map<UINT, std::unique_ptr<CByPassRoad>> m_mapByPassRoads;
 };
