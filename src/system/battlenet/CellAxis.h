@@ -27,7 +27,7 @@ public:
     // a table, or whose spacing is not positive, is left unusable: IsMadeFor answers false.
     void Make(float fMin, float fMax, float fSpacing, int nCount, bool bFloatQuotient);
     // The cell of a whole coordinate within the bounds the axis was made for.
-    int CellOf(int n) const
+    [[gnu::always_inline]] int CellOf(int n) const
     {
         const double fEstimate = (static_cast<double>(n) - m_fMin) * m_fInverse;
         int c = fEstimate <= 0.0 ? 0 : fEstimate >= m_fLast ? m_nCount - 1 : static_cast<int>(fEstimate + 0.5);
