@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace
 {
@@ -353,6 +354,75 @@ TEST(HaloHostileGeometryTest, QueriesNeverLeaveTheCellArray)
     int nIndex = -1;
     ASSERT_TRUE(net.GetCellIndex(nIndex, 300.0f, 0.0f));
     EXPECT_EQ(nIndex, 3);
+}
+
+// The truncating look-up against the nearest-cell look-up of the truncated point, over nets
+// whose spacing has no exact reciprocal, bounds off the lattice and below zero, bounds too wide
+// for kept cells, a spacing of zero, the active rectangle on and off, and the geometry changed
+// between look-ups: every point, near the half-way lines and at random, finds the same cell.
+TEST(HaloPrecisionTest, TruncatingLookUpFindsTheNearestCellOfTheTruncatedPoint)
+{
+    struct SGeometry
+    {
+        int nWidth, nHeight;
+        float fMinX, fMinY, fSpacingX, fSpacingY;
+    };
+    const SGeometry aGeometries[] = {
+        {30, 20, 0.0f, 0.0f, 100.0f, 100.0f},      {41, 17, -1250.5f, 310.25f, 33.333f, 37.7f},
+        {12, 12, -0.3f, -0.7f, 0.9f, 1.7f},        {64, 9, 5.0f, -4000.0f, 250.0f, 12.5f},
+        {5, 5, -3e9f, -3e9f, 1.5e9f, 1.5e9f},      {6, 6, 0.0f, 0.0f, 0.0f, 100.0f},
+        {300, 310, 17.0f, -3.0f, 99.97f, 100.01f},
+    };
+    std::mt19937 random(7);
+    int nCompared = 0;
+    int nFound = 0;
+    const auto Compare = [&](C_Halo& net, float x, float y) {
+        int nIndex = -1;
+        const MovementVertex* pExpected =
+            net.GetCellIndex(nIndex, std::trunc(x), std::trunc(y)) ? net.GetCellByIndex(nIndex) : nullptr;
+        EXPECT_EQ(net.GetCellAt(x, y), pExpected) << x << ", " << y;
+        ++nCompared;
+        nFound += pExpected ? 1 : 0;
+    };
+    for (const SGeometry& g : aGeometries)
+    {
+        C_Halo net;
+        MakeRegularNet(net, g.nWidth, g.nHeight, 1.0f);
+        const float fMaxX = g.fMinX + g.fSpacingX * static_cast<float>(g.nWidth - 1);
+        const float fMaxY = g.fMinY + g.fSpacingY * static_cast<float>(g.nHeight - 1);
+        for (int nPass = 0; nPass < 3; ++nPass)
+        {
+            SCOPED_TRACE(testing::Message() << g.nWidth << " x " << g.nHeight << ", pass " << nPass);
+            // The second pass narrows the bounds, the third moves the spacing and switches the
+            // active rectangle to a smaller one.
+            const float fShrink = nPass == 1 ? 0.37f * g.fSpacingX : 0.0f;
+            net.SetBounds(fMaxX - g.fMinX, fMaxY - g.fMinY, g.fMinX + fShrink, fMaxX - fShrink, g.fMinY, fMaxY);
+            net.SetCellSpacing(nPass == 2 ? g.fSpacingX * 1.01f : g.fSpacingX, g.fSpacingY);
+            net.SetActiveRect(g.fMinX + 2.0f * g.fSpacingX, g.fMinY + 1.5f * g.fSpacingY, fMaxX - g.fSpacingX, fMaxY);
+            net.SetActiveRectEnabled(nPass == 2);
+            std::uniform_real_distribution<float> alongX(g.fMinX - g.fSpacingX, fMaxX + g.fSpacingX);
+            std::uniform_real_distribution<float> alongY(g.fMinY - g.fSpacingY, fMaxY + g.fSpacingY);
+            for (int i = 0; i < 2000; ++i)
+                Compare(net, alongX(random), alongY(random));
+            // Whole points round each half-way line and each bound.
+            for (int k = -1; k <= g.nWidth; ++k)
+                for (const float fHalf : {0.0f, 0.5f})
+                {
+                    const float fLineX = g.fMinX + (static_cast<float>(k) + fHalf) * g.fSpacingX;
+                    const float fLineY = g.fMinY + (static_cast<float>(k % g.nHeight) + fHalf) * g.fSpacingY;
+                    for (float d = -2.0f; d <= 2.0f; d += 1.0f)
+                    {
+                        Compare(net, std::floor(fLineX) + d, std::floor(fLineY) + d);
+                        Compare(net, std::floor(fLineX) + d, g.fMinY + d);
+                        Compare(net, fMaxX + d, std::floor(fLineY) - d);
+                    }
+                }
+            Compare(net, std::nanf(""), 0.0f);
+            Compare(net, -0.0f, -0.9f);
+            Compare(net, 1e30f, g.fMinY);
+        }
+    }
+    EXPECT_GT(nFound, nCompared / 3);
 }
 
 TEST(HaloRetreatTest, RetreatPointsTakeTheGroundHeight)

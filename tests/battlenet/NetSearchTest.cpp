@@ -186,7 +186,8 @@ void CopyNet(const C_Halo& from, C_Halo& to)
 }
 
 // The same searches asked again and again while the ground changes under them, cell by cell
-// through the cells' pointers, by the active rectangle, and by a net made anew: every answer is
+// through the cells' pointers (blocked ground unreported, places reported), by the active
+// rectangle, and by a net made anew: every answer is
 // the one a fresh net with the same ground gives, and the searches round blocked ground that
 // changed nothing they rest on go on giving the same place.
 TEST_F(NetSearchTest, KeptAnswersFollowEveryChangeOfTheGround)
@@ -232,6 +233,20 @@ TEST_F(NetSearchTest, KeptAnswersFollowEveryChangeOfTheGround)
         {
             m_net.SetActiveRect(-100000.0f, -100000.0f, 100000.0f, 100000.0f);
             m_net.SetActiveRectEnabled(Uniform(2) == 0);
+        }
+        else if (nChange == 2)
+        {
+            // Cells' places moved through their pointers and reported: the discs laid round
+            // them take other cells, with the blocked ground as it was.
+            const auto& near = kSearches[Uniform(static_cast<int>(std::size(kSearches)))];
+            for (int r = std::max(0, near.nRow - 4); r <= std::min(m_net.GetHeight() - 1, near.nRow + 4); ++r)
+                for (int c = std::max(0, near.nColumn - 4); c <= std::min(m_net.GetWidth() - 1, near.nColumn + 4); ++c)
+                {
+                    MovementVertex* pCell = m_net.GetCellAtColRow(c, r);
+                    pCell->x = static_cast<short>(pCell->x + Uniform(81) - 40);
+                    pCell->y = static_cast<short>(pCell->y + Uniform(81) - 40);
+                }
+            m_net.NoteGroundChanged();
         }
         else
         {

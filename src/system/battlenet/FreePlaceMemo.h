@@ -4,7 +4,8 @@
 // candidates before the answer. A search asked again round the same cell with the same radius
 // is answered from here once the net shows every one of those cells still blocked and the
 // answer's disc still open, which is exactly when a fresh search would give the same cell.
-// Nothing needs to tell the memo of the net's changes: it reads the cells it rests on.
+// While the net's ground serial stays only the blocked ground is read again; after a change
+// of the serial the disc is laid afresh and compared with the kept one.
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,9 @@ public:
     {
         int nCentre = -1;
         std::uint32_t uRadiusBits = 0;
+        // The net's ground serial when the answer was found or last confirmed: while it stays,
+        // the disc, the net's size and the cells' places are those the answer was found on.
+        std::uint32_t uSerial = 0;
         int nWidth = 0;
         int nHeight = 0;
         // Shared by the slots whose searches laid the same disc.

@@ -11,6 +11,7 @@
 #include "platform/engine/DeviceRestorable.h"
 #include "platform/mfc/String.h"
 #include "system/battlenet/ByPassRoad.h"
+#include "system/battlenet/CellAxis.h"
 #include "system/battlenet/DeployZone.h"
 #include "system/battlenet/FreePlaceMemo.h"
 #include "system/battlenet/MovementVertex.h"
@@ -330,6 +331,8 @@ private:
     bool IsDiscFree(int nColumn, int nRow, int nReachX, int nReachY) const;
     // Whether every cell a kept free-place answer found blocked still is (see CFreePlaceMemo).
     bool IsStillBlocked(const std::vector<int>& aBlocked) const;
+    // Whether the place and every cell of its disc are still without blocked ground.
+    bool IsStillOpenGround(int nPlace, const std::vector<CFreePlaceMemo::SDiscOffset>& aDisc) const;
     CFreePlaceMemo m_freePlaceMemo;
     AArray<int> m_aReservedCells; // by cell index; emptied by a fresh search and after 5000
 
@@ -351,6 +354,9 @@ private:
     bool ImportTerrainTypesAndZones(CCryptedFile& file);
     void WriteVictoryLocationSets(CCryptedFile& file) const;
 
+    // Makes the axes' cells for the net as it is when it can; false leaves the look-up to the
+    // division.
+    bool KeepCellAxes();
     // The index arithmetic of the look-ups.
     static int ClampedIndex(double v, int nCount);
     // The bilinear height at a point already known to be on the net.
@@ -416,6 +422,12 @@ private:
     AArray<STerepSounds> m_aTerrainSounds;
     bool m_bRoadView = false;
     std::unique_ptr<INetDebugView> m_pDebugView;
+    // The cells of whole coordinates along each axis, made again when the bounds, spacing or
+    // count they were made for differ; they stand for the net while its ground serial is
+    // m_nCellAxesSerial (0: not looked at since the last change).
+    CCellAxis m_cellColumns;
+    CCellAxis m_cellRows;
+    std::uint32_t m_nCellAxesSerial = 0;
     // Declared last: destroyed first, while the cells they point into still exist.
     std::map<UINT, std::unique_ptr<CByPassRoad>> m_mapByPassRoads;
 };

@@ -10,6 +10,27 @@
 namespace
 {
 constexpr int MAX_RESERVED_CELLS = 5000;
+
+// A blocked cell a free-cell search found, by column and row.
+struct SBlocker
+{
+    int nColumn = -1000000;
+    int nRow = -1000000;
+};
+
+// The last blocked cells a search found, newest replacing oldest; the far-off start fails no
+// disc.
+struct SBlockers
+{
+    SBlocker a[4];
+    int nNext = 0;
+
+    void Add(int nColumn, int nRow)
+    {
+        a[nNext] = {nColumn, nRow};
+        nNext = (nNext + 1) % 4;
+    }
+};
 } // namespace
 
 bool C_Halo::IsDiscFree(int nColumn, int nRow, int nReachX, int nReachY) const
@@ -59,16 +80,35 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
     const auto countedRow = [&](int nCellRow) {
         return rows.Row(nCellRow, [&](int c) { return isBlocked(c, nCellRow); });
     };
+    // A blocked cell found in one disc fails every later candidate whose disc holds it, and the
+    // ring's next candidates lie beside the last ones (along a whole row, or a row down at either
+    // end): the last few blocked cells found are tried first.
+    SBlockers blockers;
+    const auto isHeldByBlocker = [&](int c, int r) {
+        for (const SBlocker& blocker : blockers.a)
+            if (std::abs(blocker.nColumn - c) <= nReachX && std::abs(blocker.nRow - r) <= nReachY)
+                return true;
+        return false;
+    };
     // A disc that reaches the border or beyond is never free; inside, it is free when none of
-    // its rows' spans holds a blocked cell.
+    // its rows' spans holds a blocked cell. Of a failing disc the blocked cell of its lowest
+    // failing row, the rightmost there, is kept: it reaches furthest along the ring's order.
     const auto isDiscFreeByRows = [&](int c, int r) {
         if (c - nReachX <= 0 || r - nReachY <= 0 || c + nReachX >= m_iWidth - 1 || r + nReachY >= m_iHeight - 1)
             return false;
-        for (int rr = r - nReachY; rr <= r + nReachY; ++rr)
+        if (isHeldByBlocker(c, r))
+            return false;
+        for (int rr = r + nReachY; rr >= r - nReachY; --rr)
         {
             const int* pRow = countedRow(rr);
             if (pRow[c + nReachX + 1] != pRow[c - nReachX])
+            {
+                int b = c + nReachX;
+                while (pRow[b + 1] == pRow[b])
+                    --b;
+                blockers.Add(b, rr);
                 return false;
+            }
         }
         return true;
     };

@@ -73,6 +73,18 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
     const int nColumn = nCentre % m_iWidth;
     const int nRow = nCentre / m_iWidth;
 
+    // A search asked again round the same cell while the net's ground serial stays: the disc,
+    // the net's size, the cells' places and the active rectangle are all as the kept search
+    // found them, so only the blocked ground it rested on can differ, and that is read.
+    const CFreePlaceMemo::SAnswer* pKept = bTemporary ? m_freePlaceMemo.Find(nCentre, fRadius) : nullptr;
+    if (pKept && pKept->uSerial == m_nGroundSerial && pKept->pDisc && IsStillBlocked(pKept->aBlocked))
+    {
+        if (pKept->nPlace < 0)
+            return nullptr;
+        if (IsStillOpenGround(pKept->nPlace, *pKept->pDisc))
+            return &m_pCells[static_cast<size_t>(pKept->nPlace)];
+    }
+
     // The disc as index offsets from the centre cell, with their column and row offsets; kept
     // between calls so that a search allocates nothing.
     static std::vector<SDiscOffset> aPattern;
@@ -105,16 +117,15 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         }
     }
 
-    // A search asked again round the same cell: the kept answer stands while the ground it
-    // rested on is as it was.
-    const CFreePlaceMemo::SAnswer* pKept = bTemporary ? m_freePlaceMemo.Find(nCentre, fRadius) : nullptr;
+    // Otherwise the kept answer stands while the ground it rested on is as it was.
     if (pKept && pKept->nWidth == m_iWidth && pKept->nHeight == m_iHeight && CFreePlaceMemo::HasDisc(*pKept, aPattern) &&
         IsStillBlocked(pKept->aBlocked))
     {
-        if (pKept->nPlace < 0)
-            return nullptr;
-        if (IsStillOpen(*this, pKept->nPlace, aPattern))
-            return &m_pCells[static_cast<size_t>(pKept->nPlace)];
+        if (pKept->nPlace < 0 || IsStillOpen(*this, pKept->nPlace, aPattern))
+        {
+            m_freePlaceMemo.Slot(nCentre, fRadius).uSerial = m_nGroundSerial;
+            return pKept->nPlace < 0 ? nullptr : &m_pCells[static_cast<size_t>(pKept->nPlace)];
+        }
     }
 
     // A disc offset's cell is the cell at the candidate's index plus the offset's index, so a
@@ -266,6 +277,7 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
     CFreePlaceMemo::SAnswer* pMemo = bTemporary ? &m_freePlaceMemo.Slot(nCentre, fRadius) : nullptr;
     if (pMemo)
     {
+        pMemo->uSerial = m_nGroundSerial;
         pMemo->nWidth = m_iWidth;
         pMemo->nHeight = m_iHeight;
         m_freePlaceMemo.SetDisc(*pMemo, aPattern);
@@ -319,6 +331,17 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
     next_ring:;
     }
     return nullptr;
+}
+
+bool C_Halo::IsStillOpenGround(int nPlace, const std::vector<SDiscOffset>& aDisc) const
+{
+    if (m_pCells[static_cast<size_t>(nPlace)].IsFormObstacle())
+        return false;
+    const MovementVertex* pPlace = &m_pCells[static_cast<size_t>(nPlace)];
+    for (const SDiscOffset& offset : aDisc)
+        if (pPlace[offset.nIndex].IsFormObstacle())
+            return false;
+    return true;
 }
 
 bool C_Halo::IsStillBlocked(const std::vector<int>& aBlocked) const
