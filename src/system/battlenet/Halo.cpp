@@ -218,42 +218,9 @@ MovementVertex* C_Halo::GetCellAtInt(int x, int y)
 MovementVertex* C_Halo::GetCellAt(float x, float y)
 {
     // Toward zero, not down: (-0.7, 10.2) looks up (0, 10).
-    const float tx = std::trunc(x);
-    const float ty = std::trunc(y);
-    // With the axes' kept cells standing for the net as it is (cells, a positive spacing, bounds
-    // a table holds), the nearest-cell look-up of a whole point passes or fails on the active
-    // rectangle and the bounds alone, and its cell is the axes' cells.
-    if ((m_nCellAxesSerial == m_nGroundSerial && HasSpacingInverse()) || KeepCellAxes())
-    {
-        if ((m_bActiveRect && !(tx > m_rcActive.m_fMinX && tx < m_rcActive.m_fMaxX && ty > m_rcActive.m_fMinY &&
-                                ty < m_rcActive.m_fMaxY)) ||
-            !(tx >= m_fMinX && tx <= m_fMaxX && ty >= m_fMinY && ty <= m_fMaxY))
-            return nullptr;
-        const int nColumn = m_cellColumns.CellOf(static_cast<int>(tx));
-        const int nRow = m_cellRows.CellOf(static_cast<int>(ty));
-        return &m_pCells[static_cast<size_t>(nRow) * static_cast<size_t>(m_iWidth) + static_cast<size_t>(nColumn)];
-    }
     MovementVertex* pCell = nullptr;
-    GetCellRef(pCell, tx, ty);
+    GetCellRef(pCell, std::trunc(x), std::trunc(y));
     return pCell;
-}
-
-bool C_Halo::KeepCellAxes()
-{
-    m_nCellAxesSerial = 0;
-    // The spacing's reciprocals are made with every change of the serial that a new spacing
-    // brings, so while they match, the spacing is the one the serial was drawn for.
-    if (!HasCells() || !(m_fCellWidth > 0.0f && m_fCellDepth > 0.0f) || !HasSpacingInverse())
-        return false;
-    if (!m_cellColumns.IsMadeFor(m_fMinX, m_fMaxX, m_fCellWidth, m_iWidth))
-        m_cellColumns.Make(m_fMinX, m_fMaxX, m_fCellWidth, m_iWidth, false);
-    if (!m_cellRows.IsMadeFor(m_fMinY, m_fMaxY, m_fCellDepth, m_iHeight))
-        m_cellRows.Make(m_fMinY, m_fMaxY, m_fCellDepth, m_iHeight, true);
-    if (!m_cellColumns.IsMadeFor(m_fMinX, m_fMaxX, m_fCellWidth, m_iWidth) ||
-        !m_cellRows.IsMadeFor(m_fMinY, m_fMaxY, m_fCellDepth, m_iHeight))
-        return false;
-    m_nCellAxesSerial = m_nGroundSerial;
-    return true;
 }
 
 MovementVertex* C_Halo::GetCellByIndex(int nIndex)

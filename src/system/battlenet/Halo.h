@@ -11,7 +11,6 @@
 #include "platform/engine/DeviceRestorable.h"
 #include "platform/mfc/String.h"
 #include "system/battlenet/ByPassRoad.h"
-#include "system/battlenet/CellAxis.h"
 #include "system/battlenet/DeployZone.h"
 #include "system/battlenet/FreePlaceMemo.h"
 #include "system/battlenet/MovementVertex.h"
@@ -354,9 +353,6 @@ private:
     bool ImportTerrainTypesAndZones(CCryptedFile& file);
     void WriteVictoryLocationSets(CCryptedFile& file) const;
 
-    // Makes the axes' cells for the net as it is when it can; false leaves the look-up to the
-    // division.
-    bool KeepCellAxes();
     // The index arithmetic of the look-ups.
     static int ClampedIndex(double v, int nCount);
     // The bilinear height at a point already known to be on the net.
@@ -422,12 +418,6 @@ private:
     AArray<STerepSounds> m_aTerrainSounds;
     bool m_bRoadView = false;
     std::unique_ptr<INetDebugView> m_pDebugView;
-    // The cells of whole coordinates along each axis, made again when the bounds, spacing or
-    // count they were made for differ; they stand for the net while its ground serial is
-    // m_nCellAxesSerial (0: not looked at since the last change).
-    CCellAxis m_cellColumns;
-    CCellAxis m_cellRows;
-    std::uint32_t m_nCellAxesSerial = 0;
     // Declared last: destroyed first, while the cells they point into still exist.
     std::map<UINT, std::unique_ptr<CByPassRoad>> m_mapByPassRoads;
 };
