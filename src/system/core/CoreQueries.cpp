@@ -233,6 +233,19 @@ inline bool IsInCircle(float xOther, float yOther, float fRadius, const VECTOR& 
     return fRadius * fRadius + fRadius * fFactor + fAllowance > dx * dx + dy * dy;
 }
 
+// Whether a place test of the unit is one of the run of local tests of that unit: a place within
+// the run's range of its centre. A run that reaches far would gather nearly as much as the index
+// holds around the mover.
+bool IsWithinRun(const CUnit* pUnit, const CUnit* pRunUnit, const VECTOR& vCentre, float fRange, float fMaxRange,
+                 float x, float y)
+{
+    if (!pUnit || pUnit != pRunUnit || !(fRange >= 0.0f) || !(fRange <= fMaxRange))
+        return false;
+    const float dx = x - vCentre.x;
+    const float dy = y - vCentre.y;
+    return dx * dx + dy * dy <= fRange * fRange;
+}
+
 inline bool IsInFootCircle(const CUnit* pOther, const VECTOR& vPlace, float fAllowance, float fFactor,
                            float& fDistanceSq)
 {
@@ -430,12 +443,12 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
     const int nGridX = nGrid % nGridWidth;
     const int nGridY = nGrid / nGridWidth;
     // The form's answer and the circle decide nothing but whether a unit is tried, so the
-    // units they let through are sorted out as the index hands them over. The neighbour list
+    // units they let through are sorted out of those the index hands over. The neighbour list
     // keeps its units in key order: the first blocker found in that order is the one the list
     // gives. An item holds its record's place and shape as the record does.
     SFormAnswer aForms[FORM_ANSWERS];
     int nForms = 0;
-    const auto found = [&](const CPlaceIndex::SItem& item) {
+    const auto accepts = [&](const CPlaceIndex::SItem& item) {
         const CForm* pForm = item.pForm;
         const SFormAnswer* pAnswer = nullptr;
         for (int f = 0; f < nForms && !pAnswer; ++f)
@@ -450,18 +463,35 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
             pAnswer = &answer;
         }
         if (!pAnswer->bAccepted)
-            return;
-        if (item.bOnFoot &&
-            !IsInCircle(item.x, item.y, item.fRadius * pAnswer->fRadiusFactor, probe.vPlace, probe.fAllowance,
-                        probe.fFactor))
-            return;
-        apFound.push_back(&item);
+            return false;
+        return !item.bOnFoot || IsInCircle(item.x, item.y, item.fRadius * pAnswer->fRadiusFactor, probe.vPlace,
+                                           probe.fAllowance, probe.fFactor);
     };
-    pIndex->VisitFootNear(x, y, fReach, nGridX, nGridY, found);
+    // The units in reach first, in the index's order; then those the answers let through.
+    const auto found = [&](const CPlaceIndex::SItem& item) { apFound.push_back(&item); };
+    // A run of tests around where the mover stands reads the units gathered for the run.
+    const SLocalPlaceTests& local = m_LocalPlaceTests;
+    const bool bLocal = IsWithinRun(probe.pUnit, local.pUnit, local.vCentre, local.fRange, PLACE_INDEX_MAX_REACH, x, y) &&
+                        pIndex->UseLocalSet(CPlaceIndex::SLocalKey{probe.pUnit, local.vCentre.x, local.vCentre.y,
+                                                                   local.fRange, fReach, nGridX, nGridY});
+    if (bLocal)
+        pIndex->VisitLocalFoot(x, y, fReach, found);
+    else
+        pIndex->VisitFootNear(x, y, fReach, nGridX, nGridY, found);
     // A mounted unit blocks by its footprint for the mover's class alone: until a unit has
     // one, the riders are passed over unread.
     if (CUnit::AnyFootprintSet())
-        pIndex->VisitMountedNear(nGridX, nGridY, found);
+    {
+        if (bLocal)
+            pIndex->VisitLocalMounted(found);
+        else
+            pIndex->VisitMountedNear(nGridX, nGridY, found);
+    }
+    size_t nAccepted = 0;
+    for (const CPlaceIndex::SItem* pItem : apFound)
+        if (accepts(*pItem))
+            apFound[nAccepted++] = pItem;
+    apFound.resize(nAccepted);
     const size_t nKept = apFound.size();
     const auto byKey = [](const CPlaceIndex::SItem* pA, const CPlaceIndex::SItem* pB) { return pA->key < pB->key; };
     const auto blocks = [&](const CPlaceIndex::SItem* pItem) {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -159,6 +160,73 @@ TEST_F(PlaceIndexTest, RidersWithFootprintsBlockAsInTheWalkOfTheNeighbourList)
         }
     }
     EXPECT_GT(nByRiders, 20);
+}
+
+// A soldier's run of place tests around where he stands (his detour search) answers each test
+// as a test of its own does, with other soldiers moving, falling and their forms changing state
+// between the tests, and with places beyond the run's range.
+TEST_F(PlaceIndexTest, ARunOfLocalTestsAnswersAsTestsOfTheirOwn)
+{
+    m_apForms = {MakeTroop(PlayerA(), 14), MakeTroop(PlayerA(), 14), MakeTroop(PlayerA(), 6, 100, 100, MOUNTED_TYPE),
+                 MakeTroop(PlayerB(), 14), MakeTroop(PlayerB(), 6, 100, 100, MOUNTED_TYPE)};
+    int nAsked = 0, nBlocked = 0, nGathered = 0;
+    for (int nRound = 0; nRound < 8; ++nRound)
+    {
+        for (CUnit* pUnit : AllUnits())
+            pUnit->SetPosition(VECTOR(Uniform(180.0f, 300.0f), Uniform(180.0f, 300.0f), 0.0f));
+        m_pCore->UpdatePlacementGrid();
+        if (nRound % 2 == 1)
+            for (CUnit* pUnit : AllUnits())
+                if (!pUnit->IsOnFoot())
+                {
+                    const VECTOR& v = pUnit->GetPosition();
+                    pUnit->SetFootprint(0, SUnitFootprint{v.x - 6.0f, v.y, v.x + 6.0f, v.y, 464.0f});
+                }
+        ShuffleStates();
+        const std::vector<CUnit*> aUnits = AllUnits();
+        for (int nRun = 0; nRun < 30; ++nRun)
+        {
+            CUnit* pMover = aUnits[Pick(static_cast<unsigned>(aUnits.size()))];
+            const float fRange = nRun % 5 == 0 ? 0.0f : Uniform(2.0f, 30.0f);
+            m_pCore->BeginLocalPlaceTests(pMover, fRange);
+            for (int nProbe = 0; nProbe < 24; ++nProbe)
+            {
+                // Between some tests another soldier moves or falls, or a form changes state.
+                if (nProbe % 7 == 6)
+                {
+                    CUnit* pOther = aUnits[Pick(static_cast<unsigned>(aUnits.size()))];
+                    if (Pick(4) == 0)
+                        pOther->Kill();
+                    else
+                        pOther->SetPosition(pOther->GetPosition() +
+                                            VECTOR(Uniform(-8.0f, 8.0f), Uniform(-8.0f, 8.0f), 0.0f));
+                    if (Pick(3) == 0)
+                        ShuffleStates();
+                }
+                const float fOut = nProbe % 8 == 7 ? 1.5f : 1.0f;
+                const float x = pMover->GetPosition().x + Uniform(-fRange, fRange) * fOut;
+                const float y = pMover->GetPosition().y + Uniform(-fRange, fRange) * fOut;
+                const SAnswer inRun = Ask(pMover, x, y, true);
+                nGathered += m_pCore->GetPlacementChecker()->GetPlaceIndex()->IsLocalSetGathered() ? 1 : 0;
+                m_pCore->EndLocalPlaceTests();
+                const SAnswer own = Ask(pMover, x, y, true);
+                const SAnswer walked = Ask(pMover, x, y, false);
+                m_pCore->BeginLocalPlaceTests(pMover, fRange);
+                const std::string sWhere = "round " + std::to_string(nRound) + ", run " + std::to_string(nRun) +
+                                           ", probe " + std::to_string(nProbe);
+                EXPECT_EQ(inRun.bFree, own.bFree) << sWhere;
+                EXPECT_EQ(inRun.pBlocker, own.pBlocker) << sWhere;
+                EXPECT_EQ(inRun.nDistanceBits, own.nDistanceBits) << sWhere;
+                EXPECT_EQ(own.pBlocker, walked.pBlocker) << sWhere;
+                ++nAsked;
+                nBlocked += own.pBlocker ? 1 : 0;
+            }
+            m_pCore->EndLocalPlaceTests();
+        }
+    }
+    EXPECT_GT(nGathered, nAsked / 2);
+    EXPECT_GT(nBlocked, nAsked / 10);
+    EXPECT_LT(nBlocked, nAsked - nAsked / 10);
 }
 
 TEST_F(PlaceIndexTest, FollowsEveryMoveEntryAndLeave)
@@ -415,4 +483,103 @@ TEST(PlaceIndexAlone, ReachesOverAWideNetAsAReadingOfEveryBody)
     // Far fewer tiles than the net holds: 42 x 42.
     EXPECT_LT(index.GetFootTileCount(), 42 * 42 / 2);
     EXPECT_GT(index.GetFootTileCount(), 100);
+}
+
+// A run of searches around one centre reads the units gathered for the run: for every place
+// within the run's range, the same units in the same order as the search's own walk, with
+// bodies moving, entering, leaving and changing footing between the searches.
+TEST(PlaceIndexAlone, ARunsGatheredUnitsAreEachSearchsOwnInItsOrder)
+{
+    constexpr float EXTENT = 600.0f;
+    CPlaceIndex index;
+    index.Build(0.0f, 0.0f, EXTENT, EXTENT, 24.0f, 20, 20);
+    ASSERT_TRUE(index.IsUsable());
+    std::mt19937 random(5);
+    const auto uniform = [&](float fLow, float fHigh) {
+        return fLow + (fHigh - fLow) * static_cast<float>(random() % 100001u) / 100000.0f;
+    };
+    constexpr size_t BODIES = 300;
+    std::vector<CBodyPlace> aPlaces(BODIES);
+    std::vector<bool> abIn(BODIES, false);
+    // A crowd round the centres, some off the rectangle's edge and on buckets' and tiles' borders.
+    const float afEdges[] = {0.0f, -3.0f, 192.0f, 191.99f, 24.0f, 48.0f};
+    const auto place = [&](size_t i) {
+        const bool bEdge = random() % 5 == 0;
+        aPlaces[i].SetPlace(bEdge ? afEdges[random() % std::size(afEdges)] : uniform(-20.0f, 240.0f),
+                            bEdge ? afEdges[random() % std::size(afEdges)] : uniform(-20.0f, 240.0f));
+        aPlaces[i].SetShape(uniform(1.0f, 6.0f), random() % 6 != 0);
+        index.Enter(nullptr, aPlaces[i].GetRecord(), SUnitFormPlayerIndex(static_cast<int>(i), 0, 0),
+                    static_cast<int>(random() % 4u), static_cast<int>(random() % 4u));
+        abIn[i] = true;
+    };
+    for (size_t i = 0; i < BODIES; ++i)
+        place(i);
+
+    struct SRun
+    {
+        float x;
+        float y;
+        float fRange;
+        float fReach;
+    };
+    // No range, a few steps, one reaching over tiles; at the rectangle's corner and off it.
+    const SRun aRuns[] = {{100.0f, 100.0f, 0.0f, 12.0f}, {100.0f, 100.0f, 9.0f, 12.0f}, {190.0f, 10.0f, 30.0f, 20.5f},
+                          {0.0f, 0.0f, 15.0f, 8.0f},     {-10.0f, 60.0f, 40.0f, 30.0f}, {47.9f, 24.1f, 100.0f, 3.0f}};
+    int nGathered = 0;
+    int nFound = 0;
+    for (const SRun& run : aRuns)
+        for (int nSearch = 0; nSearch < 400; ++nSearch)
+        {
+            // Now and then a write between two searches of the run.
+            if (nSearch % 37 == 36)
+            {
+                const size_t i = random() % BODIES;
+                if (abIn[i] && random() % 3 == 0)
+                {
+                    index.Leave(aPlaces[i].GetRecord());
+                    abIn[i] = false;
+                }
+                else
+                    place(i);
+            }
+            // Places on the range's rim, inside it and at the centre.
+            const float fAngle = uniform(0.0f, 6.2831853f);
+            const float fAt = nSearch % 4 == 0 ? run.fRange : uniform(0.0f, run.fRange);
+            const float x = nSearch % 9 == 0 ? run.x : run.x + fAt * std::cos(fAngle);
+            const float y = nSearch % 9 == 0 ? run.y : run.y + fAt * std::sin(fAngle);
+            const float dx = x - run.x;
+            const float dy = y - run.y;
+            if (!(dx * dx + dy * dy <= run.fRange * run.fRange))
+                continue;
+            const int nGridX = nSearch % 50 < 25 ? 1 : 2;
+            const int nGridY = 1;
+            std::vector<int> anOwn;
+            const auto own = [&](const CPlaceIndex::SItem& item) { anOwn.push_back(item.key.m_nUnit); };
+            index.VisitFootNear(x, y, run.fReach, nGridX, nGridY, own);
+            index.VisitMountedNear(nGridX, nGridY, own);
+            const CPlaceIndex::SLocalKey key{nullptr, run.x, run.y, run.fRange, run.fReach, nGridX, nGridY};
+            if (!index.UseLocalSet(key))
+                continue;
+            ++nGathered;
+            std::vector<int> anLocal;
+            const auto local = [&](const CPlaceIndex::SItem& item) { anLocal.push_back(item.key.m_nUnit); };
+            index.VisitLocalFoot(x, y, run.fReach, local);
+            index.VisitLocalMounted(local);
+            ASSERT_EQ(anLocal, anOwn) << "run at " << run.x << ", " << run.y << ", search " << nSearch;
+            nFound += static_cast<int>(anOwn.size());
+        }
+    // Most searches of a run read its gathered units, and they find crowds.
+    EXPECT_GT(nGathered, 1500);
+    EXPECT_GT(nFound, nGathered * 5);
+    // A write lets the gathered units go: the next search walks the buckets again.
+    const CPlaceIndex::SLocalKey key{nullptr, 100.0f, 100.0f, 9.0f, 12.0f, 1, 1};
+    place(0);
+    index.UseLocalSet(key);
+    EXPECT_TRUE(index.UseLocalSet(key));
+    aPlaces[0].SetPlace(101.0f, 101.0f);
+    EXPECT_FALSE(index.IsLocalSetGathered());
+    EXPECT_FALSE(index.UseLocalSet(key));
+    EXPECT_TRUE(index.UseLocalSet(key));
+    index.Leave(aPlaces[0].GetRecord());
+    EXPECT_FALSE(index.IsLocalSetGathered());
 }

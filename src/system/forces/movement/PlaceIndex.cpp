@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -66,6 +67,7 @@ void CPlaceIndex::Clear()
     m_fWidestFoot = 0.0f;
     m_nFormChanges = NO_FORM_CHANGES;
     m_bUsable = false;
+    ForgetLocalSet();
 }
 
 void CPlaceIndex::KeepFormsCurrent(std::uint64_t nFormChanges)
@@ -75,6 +77,51 @@ void CPlaceIndex::KeepFormsCurrent(std::uint64_t nFormChanges)
     for (SItem& item : m_Items)
         item.pForm = item.pUnit ? item.pUnit->GetForm() : nullptr;
     m_nFormChanges = nFormChanges;
+    ForgetLocalSet();
+}
+
+bool CPlaceIndex::SameKey(const SLocalKey& a, const SLocalKey& b)
+{
+    // By the bits: the gathered units are those of the very values they were gathered for.
+    const auto same = [](float f, float g) { return std::memcmp(&f, &g, sizeof(f)) == 0; };
+    return a.pMover == b.pMover && a.nGridX == b.nGridX && a.nGridY == b.nGridY && same(a.x, b.x) &&
+           same(a.y, b.y) && same(a.fRange, b.fRange) && same(a.fReach, b.fReach);
+}
+
+bool CPlaceIndex::UseLocalSet(const SLocalKey& key)
+{
+    if (!SameKey(key, m_Local.key))
+    {
+        m_Local.key = key;
+        m_Local.bGathered = false;
+        m_Local.nAsks = 1;
+        return false;
+    }
+    if (m_Local.bGathered)
+        return true;
+    // Most runs make one test or two: the units are gathered from the second on.
+    if (++m_Local.nAsks < 2)
+        return false;
+    GatherLocal();
+    return true;
+}
+
+void CPlaceIndex::GatherLocal()
+{
+    const SLocalKey& key = m_Local.key;
+    m_Local.aFoot.clear();
+    m_Local.anMounted.clear();
+    // A unit within the reach of a place within the range is no farther from the centre than
+    // both together; the spare part covers the rounding. The walk keeps the order of every
+    // smaller walk of the same buckets: by rows, then columns, then each bucket's chain.
+    const float fGather = (key.fRange + key.fReach) * 1.001f + 1.0f;
+    const SItem* pBase = m_Items.data();
+    VisitFootNear(key.x, key.y, fGather, key.nGridX, key.nGridY, [&](const SItem& item) {
+        m_Local.aFoot.push_back(SLocalSpot{item.x, item.y, static_cast<int>(&item - pBase)});
+    });
+    VisitMountedNear(key.nGridX, key.nGridY,
+                     [&](const SItem& item) { m_Local.anMounted.push_back(static_cast<int>(&item - pBase)); });
+    m_Local.bGathered = true;
 }
 
 int CPlaceIndex::BucketOf(const SItem& item) const
@@ -161,6 +208,7 @@ void CPlaceIndex::Enter(CUnit* pUnit, SBodyPlace& place, const SUnitFormPlayerIn
     }
     else
         Unlink(nItem);
+    ForgetLocalSet();
     SItem& item = m_Items[static_cast<size_t>(nItem)];
     item.pUnit = pUnit;
     item.pForm = pUnit ? pUnit->GetForm() : nullptr;
@@ -175,6 +223,7 @@ void CPlaceIndex::Leave(SBodyPlace& place)
 {
     if (place.pIndex != this)
         return;
+    ForgetLocalSet();
     Unlink(place.nItem);
     m_Items[static_cast<size_t>(place.nItem)] = SItem();
     m_Spots[static_cast<size_t>(place.nItem)] = SSpot();
@@ -185,6 +234,7 @@ void CPlaceIndex::Leave(SBodyPlace& place)
 
 void CPlaceIndex::Moved(const SBodyPlace& place)
 {
+    ForgetLocalSet();
     SItem& item = m_Items[static_cast<size_t>(place.nItem)];
     item.x = place.x;
     item.y = place.y;

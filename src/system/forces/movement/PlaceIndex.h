@@ -132,6 +132,44 @@ public:
             }
     }
 
+    // A run of place tests of one mover at places no farther than fRange from (x, y), with one
+    // reach and one grid cell of the mover: the units any of them can find are gathered once.
+    struct SLocalKey
+    {
+        const CUnit* pMover = nullptr;
+        float x = 0.0f;
+        float y = 0.0f;
+        float fRange = 0.0f;
+        float fReach = 0.0f;
+        int nGridX = 0;
+        int nGridY = 0;
+    };
+    // Whether the units gathered for the key are current: gathered for the same key, with no
+    // write to the index since. A key asked for the second time in a row is gathered then.
+    bool UseLocalSet(const SLocalKey& key);
+    bool IsLocalSetGathered() const { return m_Local.bGathered; }
+    // VisitFootNear and VisitMountedNear over the gathered units, for a place within the key's
+    // range of its centre and the key's reach: the same units in the same order.
+    template <typename VISIT>
+    void VisitLocalFoot(float x, float y, float fReach, VISIT visit) const
+    {
+        const float fReachSq = fReach * fReach;
+        const SItem* pItems = m_Items.data();
+        for (const SLocalSpot& spot : m_Local.aFoot)
+        {
+            const float dx = spot.x - x;
+            const float dy = spot.y - y;
+            if (dx * dx + dy * dy <= fReachSq)
+                visit(pItems[spot.nItem]);
+        }
+    }
+    template <typename VISIT>
+    void VisitLocalMounted(VISIT visit) const
+    {
+        for (const int nItem : m_Local.anMounted)
+            visit(m_Items[static_cast<size_t>(nItem)]);
+    }
+
     int GetItemCount() const { return static_cast<int>(m_Items.size() - m_anFree.size()); }
     // The tiles of foot soldiers' buckets made so far: those a foot soldier has stood in.
     int GetFootTileCount() const { return static_cast<int>(m_anTileHeads.size() >> (2 * TILE_SHIFT)); }
@@ -169,6 +207,31 @@ private:
         std::int16_t nGridY = 0;
         int nNext = -1;
     };
+
+    // Every write of what a search reads (a place, a shape, a grid cell, a form, an entry or a
+    // leave) lets the gathered units go.
+    void ForgetLocalSet()
+    {
+        m_Local.bGathered = false;
+        m_Local.nAsks = 0;
+    }
+    static bool SameKey(const SLocalKey& a, const SLocalKey& b);
+    void GatherLocal();
+    struct SLocalSpot
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        int nItem = -1;
+    };
+    struct SLocalSet
+    {
+        SLocalKey key;
+        int nAsks = 0;
+        bool bGathered = false;
+        std::vector<SLocalSpot> aFoot;
+        std::vector<int> anMounted;
+    };
+    SLocalSet m_Local;
 
     std::vector<SItem> m_Items;
     std::vector<SSpot> m_Spots;
