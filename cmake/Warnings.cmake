@@ -19,13 +19,16 @@ if(VARANDELS_WERROR)
   target_compile_options(varandels_options INTERFACE -Werror)
 endif()
 
+# The sanitizer builds keep line tables only: their reports name the file and line of every frame,
+# and full debug information in each of the many statically linked test programs would take some
+# 20 GB of disk in all.
 if(VARANDELS_SANITIZE)
   target_compile_options(varandels_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g1)
   target_link_options(varandels_options INTERFACE -fsanitize=address,undefined)
 endif()
 
 if(VARANDELS_FUZZ)
-  target_compile_options(varandels_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
+  target_compile_options(varandels_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -g1)
   target_link_options(varandels_options INTERFACE -fsanitize=address,undefined)
 endif()
