@@ -60,13 +60,38 @@ start_network_battle() {
     if [ -n "${4-}" ]; then
         "$4" "$host_dir" && "$4" "$client_dir" || fail "the data could not be changed"
     fi
-    timeout 300 "$host" --headless --frame-ms 20 --frames "$2" --seed 5 --data "$host_dir" --host $switch \
+    timeout 300 "$host" --headless --frame-ms 20 --frames "$2" --seed 5 --data "$host_dir" --host $switch --hash-every 250 \
         >"$work/$1-host.txt" 2>&1 &
     host_pid=$!
     # The client's own process, so that a signal reaches it; it gives up when the host is gone.
     "$host" --headless --frame-ms 20 --frames "$2" --seed 6 --data "$client_dir" \
-        --join 127.0.0.1 $switch >"$work/$1-client.txt" 2>&1 &
+        --join 127.0.0.1 $switch --hash-every 250 >"$work/$1-client.txt" 2>&1 &
     client_pid=$!
+}
+
+# Whether the two sides of a network battle named NAME came to the same states: the same end hash,
+# and the same hash at every frame both printed one for. A client runs all the frames it has been
+# sent in one call, so a frame the host printed may pass on the client inside a call (and a
+# progress line every 10 s may come some frames later there): only frames both printed compare.
+same_network_states() {
+    for side in host client; do
+        grep '^varandels: end: state hash' "$work/$1-$side.txt" >"$work/$1-$side.end"
+        # A client counts its own frames until the host's first one comes; from then on the
+        # counts are the host's.
+        awk '/^varandels: frame [0-9]*: state hash / {
+                n = substr($3, 1, length($3) - 1) + 0
+                if (n <= last) kept = ""
+                kept = kept n " " $6 "\n"; last = n
+            }
+            END { printf "%s", kept }' "$work/$1-$side.txt" | sort >"$work/$1-$side.frames"
+    done
+    [ "$(wc -l <"$work/$1-host.end")" -eq 1 ] || fail "no state hash at the end"
+    cmp -s "$work/$1-host.end" "$work/$1-client.end" || fail "the two sides' end hashes differ"
+    join "$work/$1-host.frames" "$work/$1-client.frames" >"$work/$1.common"
+    [ -s "$work/$1.common" ] || fail "no frame with a state hash on both sides"
+    if awk '$2 != $3 { bad = 1 } END { exit !bad }' "$work/$1.common"; then
+        fail "the two sides' state hashes differ: $(awk '$2 != $3 { print "frame " $1; exit }' "$work/$1.common")"
+    fi
 }
 
 # The demo set-up of a data copy made a battle of three: the two peers' players 0 and 1 (side
@@ -334,10 +359,8 @@ network)
         grep -q '^varandels: both sides are ready: the network battle starts$' "$work/network-$side.txt" ||
             fail "the $side passed no lobby"
         grep -q '^varandels: 600 frames, 12.0 game seconds' "$work/network-$side.txt" || fail "the $side ran other frames"
-        grep 'state hash' "$work/network-$side.txt" >"$work/network-$side.hashes"
     done
-    [ "$(grep -c '^varandels: end: state hash' "$work/network-host.hashes")" -eq 1 ] || fail "no state hash at the end"
-    cmp -s "$work/network-host.hashes" "$work/network-client.hashes" || fail "the two sides' state hashes differ"
+    same_network_states network
     ;;
 network-ai)
     # The two peers' players stand against a computer player: each peer runs its battle AI in
@@ -356,7 +379,6 @@ network-ai)
         grep -q '^varandels: 1500 frames, 30.0 game seconds' "$work/network-ai-$side.txt" || fail "the $side ran other frames"
         grep -q '^varandels: 10 s: .*Saracens [0-9]* VP, .* AI [a-z]*, [1-9][0-9]* armies' \
             "$work/network-ai-$side.txt" || fail "the $side's computer commands no armies"
-        grep 'state hash' "$work/network-ai-$side.txt" >"$work/network-ai-$side.hashes"
         log="$work/network-ai-$side"
         sent=$(log_count "$log" 'Uj parancs elkuldve') received=$(log_count "$log" 'Uj parancs fogadva')
         executed=$(log_count "$log" 'Command executing')
@@ -368,8 +390,8 @@ network-ai)
     [ "$host_executed" -gt 10 ] || fail "the computer gave only $host_executed orders"
     [ "$host_executed" -eq "$client_executed" ] ||
         fail "the host carried out $host_executed orders, the client $client_executed"
-    [ "$(grep -c 'state hash' "$work/network-ai-host.hashes")" -ge 3 ] || fail "not a state hash every 10 s and at the end"
-    cmp -s "$work/network-ai-host.hashes" "$work/network-ai-client.hashes" || fail "the two sides' state hashes differ"
+    [ "$(grep -c ' s: .*state hash' "$work/network-ai-host.txt")" -ge 3 ] || fail "not a state hash every 10 s"
+    same_network_states network-ai
     ;;
 network-lost)
     # A client that stops answering ends the host's battle as a lost connection.
