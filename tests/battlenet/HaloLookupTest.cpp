@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <random>
 
 namespace
@@ -120,6 +123,55 @@ TEST(HaloFlatNetTest, FlatGroundAtZeroIsPlusZeroAndARaisedCellCountsAtOnce)
     pRight->height = 40;
     EXPECT_FLOAT_EQ(net.GetHeight(150.0f, 150.0f), 10.0f);
     EXPECT_FLOAT_EQ(net.GetHeight(200.0f, 150.0f), 20.0f);
+}
+
+// The height by the ground serial against the plain height, bit for bit: on flat nets at zero
+// (with the active rectangle on and off, points on, inside and past the bounds, signed zeros,
+// NaN), after a cell is raised and reported, and on nets whose bounds or spacing leave the blend
+// its own way (a spacing below 1, bounds without end).
+TEST(HaloFlatNetTest, HeightBySerialIsThePlainHeight)
+{
+    struct SNet
+    {
+        float fSpacing;
+        float fMaxX;
+        bool bActiveRect;
+    };
+    std::mt19937 random(5);
+    for (const SNet& n : {SNet{100.0f, 0.0f, true}, SNet{100.0f, 0.0f, false}, SNet{1.0f, 0.0f, true},
+                          SNet{0.5f, 0.0f, true}, SNet{25.0f, std::numeric_limits<float>::infinity(), false}})
+    {
+        C_Halo net;
+        MakeRegularNet(net, 6, 5, n.fSpacing, [](int, int) { return short{0}; });
+        if (n.fMaxX != 0.0f)
+        {
+            net.SetBounds(n.fMaxX, net.GetSizeY(), 0.0f, n.fMaxX, 0.0f, net.GetMaxY());
+            net.SetCellSpacing(n.fSpacing, n.fSpacing);
+        }
+        net.SetActiveRect(0.5f * n.fSpacing, -1.0f, 3.0f * n.fSpacing, 3.5f * n.fSpacing);
+        net.SetActiveRectEnabled(n.bActiveRect);
+        const float fExtent = 6.0f * n.fSpacing;
+        std::uniform_real_distribution<float> along(-n.fSpacing, fExtent);
+        for (int nRound = 0; nRound < 3; ++nRound)
+        {
+            SCOPED_TRACE(testing::Message() << n.fSpacing << ", round " << nRound);
+            const auto Compare = [&net](float x, float y) {
+                const float fPlain = net.GetHeight(x, y);
+                const float fBySerial = net.GetHeightBySerial(x, y);
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(fBySerial), std::bit_cast<std::uint32_t>(fPlain)) << x << ", " << y;
+            };
+            for (int i = 0; i < 500; ++i)
+                Compare(along(random), along(random));
+            for (int k = -1; k <= 7; ++k)
+                for (const float d : {-0.0f, 0.0f, 0.25f})
+                    Compare(static_cast<float>(k) * n.fSpacing + d, static_cast<float>(7 - k) * n.fSpacing - d);
+            Compare(std::nanf(""), n.fSpacing);
+            Compare(n.fSpacing * 2.0f, std::numeric_limits<float>::infinity());
+            // Raised, then levelled again, each reported.
+            net.GetCellAtColRow(2, 1)->height = static_cast<short>(nRound == 0 ? -30 : 0);
+            net.NoteGroundChanged();
+        }
+    }
 }
 
 TEST_F(HaloLookupTest, HeightAtFraction)
@@ -423,6 +475,81 @@ TEST(HaloPrecisionTest, TruncatingLookUpFindsTheNearestCellOfTheTruncatedPoint)
         }
     }
     EXPECT_GT(nFound, nCompared / 3);
+}
+
+// Nets of whole-number origins, bounds and spacings (as every generated map has) take the
+// look-up by ints: over random such nets, with bounds off the lattice, fractional and
+// half-open active rectangles, the rectangle toggled and the net made anew between look-ups,
+// every whole and fractional point round the bounds and the half-way lines finds the cell of
+// the nearest-cell look-up of the truncated point.
+TEST(HaloPrecisionTest, WholeNumberNetsFindTheCellsOfThePlainLookUp)
+{
+    std::mt19937 random(11);
+    const auto Pick = [&random](int nLow, int nHigh) { return std::uniform_int_distribution<int>(nLow, nHigh)(random); };
+    int nCompared = 0;
+    int nFound = 0;
+    const auto Compare = [&](C_Halo& net, float x, float y) {
+        int nIndex = -1;
+        const MovementVertex* pExpected =
+            net.GetCellIndex(nIndex, std::trunc(x), std::trunc(y)) ? net.GetCellByIndex(nIndex) : nullptr;
+        ASSERT_EQ(net.GetCellAt(x, y), pExpected) << x << ", " << y;
+        ++nCompared;
+        nFound += pExpected ? 1 : 0;
+    };
+    const int aiSteps[] = {1, 2, 3, 7, 25, 100, 101, 999, 65536, 1000003};
+    C_Halo net;
+    for (int nNet = 0; nNet < 300; ++nNet)
+    {
+        SCOPED_TRACE(testing::Message() << "net " << nNet);
+        const int nWidth = Pick(2, 40);
+        const int nHeight = Pick(2, 40);
+        if (nNet % 3 == 0 || net.GetWidth() != nWidth || net.GetHeight() != nHeight)
+            MakeRegularNet(net, nWidth, nHeight, 1.0f);
+        const int nStepX = aiSteps[Pick(0, 9)];
+        const int nStepY = aiSteps[Pick(0, 9)];
+        const float fMinX = static_cast<float>(Pick(-5000000, 5000000) / (nNet % 2 ? 1 : 1000));
+        const float fMinY = static_cast<float>(Pick(-5000000, 5000000) / (nNet % 2 ? 1 : 1000));
+        // The upper bounds on, beside or between the lattice's lines.
+        const float fOffX = static_cast<float>(Pick(-2, 2)) * (Pick(0, 1) ? 0.25f : 1.0f);
+        const float fOffY = static_cast<float>(Pick(-2, 2)) * (Pick(0, 1) ? 0.5f : 1.0f);
+        const float fMaxX = fMinX + static_cast<float>(nStepX) * static_cast<float>(nWidth - 1) + fOffX;
+        const float fMaxY = fMinY + static_cast<float>(nStepY) * static_cast<float>(nHeight - 1) + fOffY;
+        net.SetBounds(fMaxX - fMinX, fMaxY - fMinY, fMinX, fMaxX, fMinY, fMaxY);
+        net.SetCellSpacing(static_cast<float>(nStepX), static_cast<float>(nStepY));
+        const float fRectMinX = fMinX + static_cast<float>(nStepX) * static_cast<float>(Pick(-1, 3)) * 0.5f - 0.25f;
+        const float fRectMaxX = fMaxX - static_cast<float>(nStepX) * static_cast<float>(Pick(-1, 3)) * 0.5f;
+        const float fRectMinY = fMinY + static_cast<float>(nStepY) * static_cast<float>(Pick(-1, 3)) * 0.5f;
+        const float fRectMaxY = fMaxY - static_cast<float>(nStepY) * static_cast<float>(Pick(-1, 3)) * 0.5f + 0.75f;
+        net.SetActiveRect(fRectMinX, fRectMinY, fRectMaxX, fRectMaxY);
+        net.SetActiveRectEnabled(Pick(0, 2) != 0);
+        for (int nToggle = 0; nToggle < 2; ++nToggle)
+        {
+            std::uniform_real_distribution<float> alongX(fMinX - static_cast<float>(nStepX), fMaxX + static_cast<float>(nStepX));
+            std::uniform_real_distribution<float> alongY(fMinY - static_cast<float>(nStepY), fMaxY + static_cast<float>(nStepY));
+            for (int i = 0; i < 200; ++i)
+                Compare(net, alongX(random), alongY(random));
+            for (int k = -1; k <= std::max(nWidth, nHeight); ++k)
+                for (const float fHalf : {0.0f, 0.5f})
+                {
+                    const float fLineX = fMinX + (static_cast<float>(k % (nWidth + 1)) + fHalf) * static_cast<float>(nStepX);
+                    const float fLineY = fMinY + (static_cast<float>(k % (nHeight + 1)) + fHalf) * static_cast<float>(nStepY);
+                    for (float d = -1.5f; d <= 1.5f; d += 0.5f)
+                    {
+                        Compare(net, std::floor(fLineX) + d, std::floor(fLineY) - d);
+                        Compare(net, std::floor(fLineX) + d, fRectMinY + d);
+                        Compare(net, fRectMaxX + d, std::floor(fLineY) + d);
+                        Compare(net, fMaxX + d, fMaxY - d);
+                    }
+                }
+            Compare(net, std::nanf(""), fMinY);
+            Compare(net, fMinX, std::numeric_limits<float>::infinity());
+            Compare(net, -0.0f, -0.9f);
+            Compare(net, 8388607.0f, fMinY);
+            Compare(net, -8388608.0f, fMinY);
+            net.SetActiveRectEnabled(!net.IsActiveRectEnabled());
+        }
+    }
+    EXPECT_GT(nFound, nCompared / 4);
 }
 
 TEST(HaloRetreatTest, RetreatPointsTakeTheGroundHeight)

@@ -538,6 +538,43 @@ TEST_F(NetSectionTest, ZoneWithMoreFarCellsThanPointsFails)
 }
 
 // A section cut anywhere throws the stream's end-of-data failure or reports false.
+// A stream that ends inside the corners or between the two spacing values leaves them as they
+// were, never half replaced: the net's kept look-ups rest on the whole geometry and its serial.
+TEST_F(NetSectionTest, StreamEndingInsideCornersOrSpacingLeavesThem)
+{
+    C_Halo source;
+    MakeRegularNet(source, 3, 5, 50.0f);
+    source.SetCorner(0, VECTOR(7.0f, 9.0f, 1.0f));
+    source.SetCellSpacing(12.7f, 30.25f);
+    const std::vector<BYTE> bytes = SectionBytes(source);
+    constexpr size_t CORNERS = 8;
+    constexpr size_t WIDTH = 8 + 48 + 24 + 12;
+    struct SCase
+    {
+        size_t nBytes;
+        bool bCornersRead;
+    };
+    for (const SCase& c : {SCase{CORNERS + 4, false}, SCase{CORNERS + 12 * 2 + 8, false}, SCase{WIDTH, true},
+                           SCase{WIDTH + 4, true}})
+    {
+        C_Halo net;
+        MakeRegularNet(net, 4, 4, 40.0f);
+        net.SetCorner(2, VECTOR(-3.0f, 120.0f, 2.0f));
+        net.SetCellSpacing(41.0f, 39.0f);
+        CSectionFile file([&](CCryptedFile& f) { f.Write(bytes.data(), static_cast<UINT>(c.nBytes)); });
+        EXPECT_THROW(net.Read(file.File(), 125), CFileException) << c.nBytes;
+        for (int i = 0; i < 4; ++i)
+        {
+            const VECTOR& vExpected = c.bCornersRead ? source.GetCorner(i)
+                                                     : (i == 2 ? VECTOR(-3.0f, 120.0f, 2.0f)
+                                                               : VECTOR(i & 1 ? 120.0f : 0.0f, i & 2 ? 120.0f : 0.0f, 0.0f));
+            EXPECT_EQ(net.GetCorner(i), vExpected) << c.nBytes << " corner " << i;
+        }
+        EXPECT_EQ(net.GetCellWidth(), 41.0f) << c.nBytes;
+        EXPECT_EQ(net.GetCellDepth(), 39.0f) << c.nBytes;
+    }
+}
+
 TEST_F(NetSectionTest, TruncatedSectionNeverReadsPastTheData)
 {
     C_Halo source;

@@ -208,19 +208,78 @@ void C_Halo::GetCellRef(MovementVertex*& pCell, float x, float y)
     pCell = GetCellIndex(nIndex, x, y) ? &m_pCells[static_cast<size_t>(nIndex)] : nullptr;
 }
 
-MovementVertex* C_Halo::GetCellAtInt(int x, int y)
+MovementVertex* C_Halo::GetCellAtPlain(float x, float y)
 {
-    MovementVertex* pCell = nullptr;
-    GetCellRef(pCell, static_cast<float>(x), static_cast<float>(y));
-    return pCell;
-}
-
-MovementVertex* C_Halo::GetCellAt(float x, float y)
-{
+    if (m_lattice.nMadeSerial != m_nGroundSerial)
+    {
+        RefreshCellLattice();
+        if (m_lattice.nExactSerial == m_nGroundSerial)
+            return GetCellAt(x, y);
+    }
     // Toward zero, not down: (-0.7, 10.2) looks up (0, 10).
     MovementVertex* pCell = nullptr;
     GetCellRef(pCell, std::trunc(x), std::trunc(y));
     return pCell;
+}
+
+void C_Halo::RefreshFlatAtZero() const
+{
+    m_nFlatCheckedSerial = m_nGroundSerial;
+    m_bFlatAtZero = false;
+    if (!HasCells() || !(m_fCellWidth >= 1.0f && m_fCellDepth >= 1.0f))
+        return;
+    for (const float f : {m_fMinX, m_fMaxX, m_fMinY, m_fMaxY, m_fCellWidth, m_fCellDepth})
+        if (!std::isfinite(f))
+            return;
+    const MovementVertex* pFirst = m_pCells.get();
+    m_bFlatAtZero = std::all_of(pFirst, pFirst + m_iCellCount, [](const MovementVertex& cell) { return cell.height == 0; });
+}
+
+void C_Halo::RefreshCellLattice()
+{
+    m_lattice = SCellLattice{};
+    m_lattice.nMadeSerial = m_nGroundSerial;
+    if (!HasCells())
+        return;
+    // Bounds and quotients below 2^22: the float quotient of the row then errs by less than
+    // a quarter of the least distance, 1 / 2s, from a whole quotient to a half.
+    constexpr double LIMIT = 4194304.0;
+    const auto IsWhole = [](double v) { return std::fabs(v) < LIMIT && std::trunc(v) == v; };
+    const double fMinX = m_fMinX;
+    const double fMinY = m_fMinY;
+    const double fStepX = m_fCellWidth;
+    const double fStepY = m_fCellDepth;
+    if (!(IsWhole(fMinX) && IsWhole(fMinY) && IsWhole(fStepX) && IsWhole(fStepY) && fStepX >= 1.0 && fStepY >= 1.0))
+        return;
+    if (!(std::fabs(m_fMaxX) < LIMIT && std::fabs(m_fMaxY) < LIMIT))
+        return;
+    // A whole n passes n >= min and n <= max of the bounds, and n > min and n < max of the
+    // active rectangle.
+    double fLowX = fMinX;
+    double fHighX = std::floor(static_cast<double>(m_fMaxX));
+    double fLowY = fMinY;
+    double fHighY = std::floor(static_cast<double>(m_fMaxY));
+    if (m_bActiveRect)
+    {
+        const SRect& r = m_rcActive;
+        if (std::isnan(r.m_fMinX) || std::isnan(r.m_fMaxX) || std::isnan(r.m_fMinY) || std::isnan(r.m_fMaxY))
+            return;
+        fLowX = std::max(fLowX, std::floor(static_cast<double>(r.m_fMinX)) + 1.0);
+        fHighX = std::min(fHighX, std::ceil(static_cast<double>(r.m_fMaxX)) - 1.0);
+        fLowY = std::max(fLowY, std::floor(static_cast<double>(r.m_fMinY)) + 1.0);
+        fHighY = std::min(fHighY, std::ceil(static_cast<double>(r.m_fMaxY)) - 1.0);
+    }
+    if (!(fLowX <= fHighX && fLowY <= fHighY && fHighX - fMinX < LIMIT && fHighY - fMinY < LIMIT))
+        return;
+    m_lattice.nLowX = static_cast<int>(fLowX);
+    m_lattice.nSpanX = static_cast<int>(fHighX - fLowX);
+    m_lattice.nLowY = static_cast<int>(fLowY);
+    m_lattice.nSpanY = static_cast<int>(fHighY - fLowY);
+    m_lattice.nOriginX = static_cast<int>(fMinX);
+    m_lattice.nOriginY = static_cast<int>(fMinY);
+    m_lattice.nStepX = static_cast<int>(fStepX);
+    m_lattice.nStepY = static_cast<int>(fStepY);
+    m_lattice.nExactSerial = m_nGroundSerial;
 }
 
 MovementVertex* C_Halo::GetCellByIndex(int nIndex)

@@ -144,7 +144,8 @@ public:
     bool GetCellIndex(int& nIndex, float x, float y) const;
     bool GetNearestColRow(int& nColumn, int& nRow, float x, float y) const;
     void GetCellRef(MovementVertex*& pCell, float x, float y);
-    MovementVertex* GetCellAtInt(int x, int y);
+    // The cell GetCellAt gives for the point (x, y) in floats.
+    MovementVertex* GetCellAtInt(int x, int y) { return GetCellAt(static_cast<float>(x), static_cast<float>(y)); }
     // Truncates x and y toward zero first.
     MovementVertex* GetCellAt(float x, float y);
     MovementVertex* GetCell(const VECTOR& vPosition) { return GetCellAt(vPosition.x, vPosition.y); }
@@ -180,6 +181,10 @@ public:
     float GetHeightAtFraction(float u, float v) const;
     // The stored height of the cell near the point, without interpolation.
     float GetCellHeight(float x, float y) const;
+    // GetHeight, for callers that keep answers by the ground serial and so rely on writers
+    // through cell pointers calling NoteGroundChanged: while every cell of the net is at height
+    // 0 the blend is skipped.
+    float GetHeightBySerial(float x, float y) const;
 
     // Picking: the ground cell hit by a ray, the one nearest (in cells) to the cell under the
     // ray's origin. On failure the out cell is the net's first cell.
@@ -355,6 +360,18 @@ private:
 
     // The index arithmetic of the look-ups.
     static int ClampedIndex(double v, int nCount);
+    // Whether every cell is at height 0 as of the ground serial, on finite bounds and a
+    // spacing of at least 1 (so that the blend's weights are finite inside the bounds).
+    bool IsFlatAtZero() const
+    {
+        if (m_nFlatCheckedSerial != m_nGroundSerial)
+            RefreshFlatAtZero();
+        return m_bFlatAtZero;
+    }
+    void RefreshFlatAtZero() const;
+    // GetCellAt past its whole-number lattice (see SCellLattice).
+    MovementVertex* GetCellAtPlain(float x, float y);
+    void RefreshCellLattice();
     // The bilinear height at a point already known to be on the net.
     float InterpolateHeight(float x, float y) const;
     // The reciprocals of the cell spacing, made again whenever the spacing is set; a look-up
@@ -398,6 +415,26 @@ private:
         float fInvDepth = 0.0f;  // 1 / depth in double, rounded to float
         double dInvDepth = 0.0;  // 1 / depth in double
     } m_spacingInverse;
+    // On a net whose origin, bounds and spacing are whole numbers well inside the float range
+    // (every generated and shipped map), the nearest cell of a whole-number point is a quotient
+    // of ints: within these bounds the quotient's rounding in double and in float cannot cross
+    // a half that the exact one does not reach. Made for one ground serial, which every write
+    // of the geometry and of the active rectangle changes.
+    struct SCellLattice
+    {
+        std::uint32_t nMadeSerial = 0;
+        std::uint32_t nExactSerial = 0; // the serial while the lattice applies, else 0
+        int nLowX = 0;                  // the whole coordinates the look-up accepts, inclusive
+        int nSpanX = 0;                 // the highest accepted minus the lowest
+        int nLowY = 0;
+        int nSpanY = 0;
+        int nOriginX = 0; // the lower bounds
+        int nOriginY = 0;
+        int nStepX = 0;   // the spacing
+        int nStepY = 0;
+    } m_lattice;
+    mutable std::uint32_t m_nFlatCheckedSerial = 0;
+    mutable bool m_bFlatAtZero = false;
     SRect m_rcActive;
     bool m_bActiveRect = true;
     AArray<STerrainTypeDesc> m_aTerrainTypes;
@@ -484,6 +521,39 @@ inline float C_Halo::GetHeight(float x, float y) const
     if (m_bActiveRect && !IsInActiveRectInclusive(x, y))
         return HEIGHT_OFF_NET;
     return GetHeightInside(x, y);
+}
+
+// Asked by the place test and by every move of a soldier: inline.
+inline MovementVertex* C_Halo::GetCellAt(float x, float y)
+{
+    // Inside 2^23 a float converts to its truncated int exactly.
+    constexpr float WHOLE_RANGE = 8388608.0f;
+    if (m_lattice.nExactSerial != m_nGroundSerial || !(std::fabs(x) < WHOLE_RANGE && std::fabs(y) < WHOLE_RANGE))
+        return GetCellAtPlain(x, y);
+    const int nX = static_cast<int>(x) - m_lattice.nLowX;
+    const int nY = static_cast<int>(y) - m_lattice.nLowY;
+    if (static_cast<unsigned>(nX) > static_cast<unsigned>(m_lattice.nSpanX) ||
+        static_cast<unsigned>(nY) > static_cast<unsigned>(m_lattice.nSpanY))
+        return nullptr;
+    // Rounding half up: floor(d / s + 1/2) = floor((2d + s) / 2s), d at least 0.
+    const int nDX = nX + m_lattice.nLowX - m_lattice.nOriginX;
+    const int nDY = nY + m_lattice.nLowY - m_lattice.nOriginY;
+    const int nColumn = std::min((2 * nDX + m_lattice.nStepX) / (2 * m_lattice.nStepX), m_iWidth - 1);
+    const int nRow = std::min((2 * nDY + m_lattice.nStepY) / (2 * m_lattice.nStepY), m_iHeight - 1);
+    return &m_pCells[static_cast<size_t>(nRow * m_iWidth + nColumn)];
+}
+
+inline float C_Halo::GetHeightBySerial(float x, float y) const
+{
+    if (!IsFlatAtZero())
+        return GetHeight(x, y);
+    // GetHeight's tests; past them the blend of four zeros with finite weights is +0.
+    if (m_bActiveRect && !IsInActiveRectInclusive(x, y))
+        return HEIGHT_OFF_NET;
+    if (!(x >= m_fMinX + m_fCellWidth && x <= m_fMaxX - m_fCellWidth && y >= m_fMinY + m_fCellDepth &&
+          y <= m_fMaxY - m_fCellDepth))
+        return HEIGHT_OFF_NET;
+    return 0.0f;
 }
 
 // Asked for every unit near a moving one: inline.

@@ -235,8 +235,13 @@ bool C_Halo::ReadCells(CCryptedFile& file, BYTE nVersion)
 {
     const int nWidth = file.GetInt();
     const int nHeight = file.GetInt();
-    for (VECTOR& v : m_avCorners)
+    // Corners and spacing are read whole before they are set, so that a stream ending inside
+    // them leaves the net's geometry and its ground serial as they were.
+    VECTOR avCorners[4];
+    for (VECTOR& v : avCorners)
         ReadVector(file, v);
+    for (int i = 0; i < 4; ++i)
+        SetCorner(i, avCorners[i]);
     float afBounds[6] = {};
     for (float& f : afBounds)
         file.ReadFloat(f);
@@ -246,9 +251,11 @@ bool C_Halo::ReadCells(CCryptedFile& file, BYTE nVersion)
     DWORD uPickStep = 0;
     file.ReadDWord(uPickStep);
     m_uPickStep = uPickStep;
-    file.ReadFloat(m_fCellWidth);
-    file.ReadFloat(m_fCellDepth);
-    RefreshSpacingInverse();
+    float fCellWidth = 0.0f;
+    float fCellDepth = 0.0f;
+    file.ReadFloat(fCellWidth);
+    file.ReadFloat(fCellDepth);
+    SetCellSpacing(fCellWidth, fCellDepth);
 
     // A net without cells (as an empty net writes itself) reads back as one.
     if (nWidth == 0 && nHeight == 0)

@@ -117,7 +117,7 @@ float IMovingUnit::KeptHeight(const C_Halo& net, SKeptPoint& kept, float& fKept,
     const SKeptPoint point{net.GetGroundSerial(), std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(y)};
     if (point.nSerial != kept.nSerial || point.nX != kept.nX || point.nY != kept.nY)
     {
-        fKept = net.GetHeight(x, y);
+        fKept = net.GetHeightBySerial(x, y);
         kept = point;
     }
     return fKept;
