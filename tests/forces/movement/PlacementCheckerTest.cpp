@@ -389,7 +389,12 @@ TEST_F(PlacementCheckerTest, ARandomWalkLetsGoOfTheListsNoUnitIsNearAndKeepsTheO
                 EXPECT_EQ((*pPlaces)[static_cast<size_t>(k)], &held[k]->GetBodyPlace().Get()) << nStep << ", cell " << c;
             }
         }
-        ExpectVisitMatchesList(grid, apForms[1]->GetUnit(2), apForms[1]);
+        // Every soldier's search by form, so that the lists' form groups are current when
+        // the next pass moves soldiers out of their lists and back.
+        for (CForm* pForm : apForms)
+            for (int i = 0; i < pForm->GetUnitCount(); ++i)
+                if (pForm->GetUnit(i)->IsAlive())
+                    ExpectVisitMatchesList(grid, pForm->GetUnit(i), apForms[(i + nStep) % 3]);
     }
 }
 
