@@ -214,6 +214,21 @@ float CCore::GetUnitRadius(const CUnit* pUnit, bool bSquared)
 
 namespace
 {
+// The unit's radius and its square as GetUnitRadius gives them, its form's state read once.
+void MoverRadii(const CUnit& unit, float& fRadius, float& fRadiusSq)
+{
+    fRadius = unit.m_Properties.m_fRadius;
+    fRadiusSq = unit.m_Properties.m_fRadiusSquared;
+    const CForm* pForm = unit.GetForm();
+    if (pForm && pForm->GetState() == CForm::STATE_FIGHTING)
+    {
+        const float fFactor = gpConstArray->GetFloat(unit.IsOnFoot() ? CORE_UNITMERET_SZORZO_HA_A_FORM_HARCOL
+                                                                     : CORE_UNITMERET_SZORZO_HA_A_FORM_HARCOL_LOVAS);
+        fRadius *= fFactor;
+        fRadiusSq *= fFactor * fFactor;
+    }
+}
+
 // Whether a foot unit's circle, widened by the mover's factor and allowance, takes in the place;
 // the squared distance comes out.
 inline bool IsInCircle(const VECTOR& vOther, float fRadius, const VECTOR& vPlace, float fAllowance, float fFactor,
@@ -298,13 +313,14 @@ bool CCore::TestUnitCollision(const CUnit* pUnit, const VECTOR& vPlace, CUnit* p
     return false;
 }
 
-bool CCore::IsClearOfObstacles(const CUnit* pUnit, float x, float y) const
+namespace
 {
-    const AArray<SObstacleData>* pObstacles = m_ObstacleChecker.FindObstaclesAt(x, y);
+// The obstacle test of a unit whose radius and its square are worked out already.
+bool IsClearOfObstaclesFor(const CObstacleChecker& obstacles, float fRadius, float fRadiusSq, float x, float y)
+{
+    const AArray<SObstacleData>* pObstacles = obstacles.FindObstaclesAt(x, y);
     if (!pObstacles)
         return true;
-    const float fRadiusSq = GetUnitRadius(pUnit, true);
-    const float fRadius = GetUnitRadius(pUnit, false);
     for (const SObstacleData& obstacle : *pObstacles)
     {
         const float dx = x - obstacle.x;
@@ -313,6 +329,12 @@ bool CCore::IsClearOfObstacles(const CUnit* pUnit, float x, float y) const
             return false;
     }
     return true;
+}
+} // namespace
+
+bool CCore::IsClearOfObstacles(const CUnit* pUnit, float x, float y) const
+{
+    return IsClearOfObstaclesFor(m_ObstacleChecker, GetUnitRadius(pUnit, false), GetUnitRadius(pUnit, true), x, y);
 }
 
 const CPlayer* CCore::FindListingPlayer(const CForm* pForm) const
@@ -376,14 +398,16 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
     int nColumn = 0;
     int nRow = 0;
     m_pBattleNet->GetCellColRow(pCell, nColumn, nRow);
-    const float fAllowance = GetUnitRadius(pUnit, true);
-    const float fFactor = 2.0f * GetUnitRadius(pUnit, false);
+    float fRadius = 0.0f;
+    float fAllowance = 0.0f;
+    MoverRadii(*pUnit, fRadius, fAllowance);
+    const float fFactor = 2.0f * fRadius;
     const VECTOR vPlace(x, y, 0.0f);
     const SPlaceProbe probe{pUnit, vPlace, nColumn, nRow, fAllowance, fFactor, ppBlocker, pfDistance};
     const int nBlocked = FindPlaceBlockerNear(probe, isCandidate, fFightingFactor);
     if (nBlocked > 0 || (nBlocked < 0 && FindPlaceBlockerInList(probe, isCandidate)))
         return false;
-    return IsClearOfObstacles(pUnit, x, y);
+    return IsClearOfObstaclesFor(m_ObstacleChecker, fRadius, fAllowance, x, y);
 }
 
 template <typename CANDIDATE>

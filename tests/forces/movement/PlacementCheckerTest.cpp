@@ -9,6 +9,8 @@
 
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -290,18 +292,25 @@ TEST_F(PlacementCheckerTest, KeepsListsOnlyWhereUnitsCameNearAndGivesAnyListsPla
     const AArray<CUnit*> aForeign;
     EXPECT_EQ(grid.GetNeighbourPlaces(&aForeign), nullptr);
 
-    // A walk across the net makes the lists of the cells it passes, and the troop's old
-    // corner keeps lists that are now empty.
+    // A walk across the net makes the lists of the cells it passes and lets go of those it
+    // has left: only the cells with a unit in or near them keep lists.
+    const auto countNonEmpty = [&] {
+        int nNonEmpty = 0;
+        for (int i = 0; i < nCells; ++i)
+            nNonEmpty += grid.GetNeighbourList(i)->GetCount() > 0 ? 1 : 0;
+        return nNonEmpty;
+    };
     for (int nStep = 1; nStep <= 10; ++nStep)
     {
         for (int i = 0; i < 3; ++i)
             pNear->GetUnit(i)->SetPosition(VECTOR(5.0f + 4.0f * static_cast<float>(i) + 49.0f * static_cast<float>(nStep),
                                                   5.0f, 0.0f));
         m_pCore->UpdatePlacementGrid();
+        EXPECT_EQ(grid.GetListedCellCount(), countNonEmpty()) << nStep;
     }
     const int nWalked = grid.GetListedCellCount();
-    EXPECT_GT(nWalked, 13);
-    EXPECT_LE(nWalked, 9 + 2 * 18);
+    EXPECT_GE(nWalked, 13);
+    EXPECT_LE(nWalked, 9 + 18);
     EXPECT_EQ(grid.GetNeighbourList(0)->GetCount(), 0);
     ExpectVisitMatchesList(grid, pNear->GetUnit(1), nullptr);
     ExpectVisitMatchesList(grid, pFar->GetUnit(1), pFar);
@@ -318,6 +327,75 @@ TEST_F(PlacementCheckerTest, KeepsListsOnlyWhereUnitsCameNearAndGivesAnyListsPla
     EXPECT_GE(loaded.GetListedCellCount(), 9 + 4);
     for (int i = 0; i < nCells; ++i)
         EXPECT_EQ(loaded.GetNeighbourList(i)->GetCount(), grid.GetNeighbourList(i)->GetCount()) << i;
+}
+
+TEST_F(PlacementCheckerTest, ARandomWalkLetsGoOfTheListsNoUnitIsNearAndKeepsTheOthersAsAfresh)
+{
+    // Three troops wander over a corner of the net, back and forth across grid cells, and
+    // soldiers fall now and then: after every pass the grid holds lists for the cells a grid
+    // made afresh holds them for, with the same units in the same order and their places.
+    CForm* apForms[] = {MakeTroop(PlayerA(), 12), MakeTroop(PlayerA(), 8), MakeTroop(PlayerB(), 12)};
+    std::uint32_t nSeed = 12345u;
+    const auto next = [&](std::uint32_t nRange) {
+        nSeed = nSeed * 1664525u + 1013904223u;
+        return (nSeed >> 8) % nRange;
+    };
+    for (CForm* pForm : apForms)
+        for (int i = 0; i < pForm->GetUnitCount(); ++i)
+            pForm->GetUnit(i)->SetPosition(VECTOR(40.0f + static_cast<float>(next(200)),
+                                                  40.0f + static_cast<float>(next(200)), 0.0f));
+    m_pCore->UpdatePlacementGrid();
+    CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
+    const int nCells = grid.GetGridWidth() * grid.GetGridHeight();
+    ASSERT_GT(nCells, 100);
+    for (int nStep = 0; nStep < 60; ++nStep)
+    {
+        for (CForm* pForm : apForms)
+            for (int i = 0; i < pForm->GetUnitCount(); ++i)
+            {
+                CUnit* pUnit = pForm->GetUnit(i);
+                // Long strides now and then carry a soldier out of every list he was in.
+                const float fStride = next(5) == 0 ? 60.0f : 9.0f;
+                VECTOR v = pUnit->GetPosition();
+                v.x = std::clamp(v.x + fStride * (static_cast<float>(next(201)) / 100.0f - 1.0f), 5.0f, 400.0f);
+                v.y = std::clamp(v.y + fStride * (static_cast<float>(next(201)) / 100.0f - 1.0f), 5.0f, 400.0f);
+                pUnit->SetPosition(v);
+            }
+        if (nStep % 7 == 3)
+        {
+            CForm* pForm = apForms[next(3)];
+            if (CUnit* pUnit = pForm->GetUnit(static_cast<int>(next(static_cast<std::uint32_t>(pForm->GetUnitCount()))));
+                pUnit->IsAlive())
+                pUnit->Kill();
+        }
+        m_pCore->UpdatePlacementGrid();
+        CPlacementChecker fresh;
+        for (CForm* pForm : apForms)
+            for (int i = 0; i < pForm->GetUnitCount(); ++i)
+                if (pForm->GetUnit(i)->IsAlive())
+                    fresh.AddUnit(pForm->GetUnit(i));
+        ASSERT_EQ(grid.GetListedCellCount(), fresh.GetListedCellCount()) << nStep;
+        for (int c = 0; c < nCells; ++c)
+        {
+            const AArray<CUnit*>& held = *grid.GetNeighbourList(c);
+            const AArray<CUnit*>& made = *fresh.GetNeighbourList(c);
+            ASSERT_EQ(held.GetCount(), made.GetCount()) << nStep << ", cell " << c;
+            const CPlacementChecker::PlaceList* pPlaces = grid.GetNeighbourPlaces(&held);
+            ASSERT_NE(pPlaces, nullptr) << nStep << ", cell " << c;
+            ASSERT_EQ(pPlaces->size(), static_cast<size_t>(held.GetCount())) << nStep << ", cell " << c;
+            for (int k = 0; k < held.GetCount(); ++k)
+            {
+                EXPECT_EQ(held[k], made[k]) << nStep << ", cell " << c;
+                EXPECT_EQ((*pPlaces)[static_cast<size_t>(k)], &held[k]->GetBodyPlace().Get()) << nStep << ", cell " << c;
+            }
+        }
+        // Every soldier's search by form, so that the lists' form groups are current when
+        // the next pass moves soldiers out of their lists and back.
+        for (CForm* pForm : apForms)
+            for (int i = 0; i < pForm->GetUnitCount(); ++i)
+                if (pForm->GetUnit(i)->IsAlive())
+                    ExpectVisitMatchesList(grid, pForm->GetUnit(i), apForms[(i + nStep) % 3]);
+    }
 }
 
 TEST_F(PlacementCheckerTest, LoadRefusesAGridThatDoesNotFitItsGeometry)

@@ -194,7 +194,7 @@ const CPlacementChecker::PlaceList* CPlacementChecker::GetNeighbourPlaces(const 
     return nullptr;
 }
 
-void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, int nIndex)
+void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, int nIndex, const STakenOut* pTaken)
 {
     NoteShape(pUnit);
     const int nX = nIndex % m_nGridWidth;
@@ -207,33 +207,61 @@ void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, int nIndex)
         if (nNeighbour < 0)
             continue;
         SCellLists& lists = CellListsFor(nNeighbour);
-        if (InsertInBattleOrder(lists.aNear, lists.aPlaces, pUnit))
-            lists.groups.bStale = true;
+        const int nPos = InsertInBattleOrder(lists.aNear, lists.aPlaces, pUnit);
+        if (nPos < 0)
+            continue;
+        // Put back where it was just taken out of, the unit leaves the list as it was, and
+        // the list's form groups with it.
+        lists.groups.bStale = !(pTaken && pTaken->Restores(&lists, nPos));
     }
+}
+
+bool CPlacementChecker::STakenOut::Restores(const SCellLists* pLists, int nPos) const
+{
+    for (int i = 0; i < nCount; ++i)
+        if (aLists[i].pLists == pLists)
+            return aLists[i].nPos == nPos && aLists[i].bGroupsCurrent;
+    return false;
 }
 
 // A neighbour list is kept in the units' battle order, not in the order they came near: a
 // loaded battle rebuilds its lists from the stored cells and must find the same first blocker.
-bool CPlacementChecker::InsertInBattleOrder(AArray<CUnit*>& aList, PlaceList& aPlaces, CUnit* pUnit)
+int CPlacementChecker::InsertInBattleOrder(AArray<CUnit*>& aList, PlaceList& aPlaces, CUnit* pUnit)
 {
     if (aList.Contains(pUnit))
-        return false;
+        return -1;
     const SUnitFormPlayerIndex key = KeyOf(pUnit);
     int nPos = aList.GetCount();
     while (nPos > 0 && key < KeyOf(aList[nPos - 1]))
         --nPos;
     aList.InsertAt(nPos, pUnit);
     aPlaces.insert(aPlaces.begin() + nPos, &pUnit->GetBodyPlace().Get());
-    return true;
+    return nPos;
 }
 
 void CPlacementChecker::RemoveFromCell(CUnit* pUnit, int nIndex)
 {
     if (SCellLists* pLists = m_apCellLists[static_cast<size_t>(nIndex)].get())
+    {
         pLists->aUnits.Remove(pUnit);
+        ReleaseIfEmpty(nIndex);
+    }
 }
 
-void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex)
+// The armies pass over many cells in a battle: a cell that no unit stands in or near gives all
+// its room back, and answers with the empty lists until a unit comes near again.
+bool CPlacementChecker::ReleaseIfEmpty(int nIndex)
+{
+    std::unique_ptr<SCellLists>& pLists = m_apCellLists[static_cast<size_t>(nIndex)];
+    if (!pLists || pLists->aUnits.GetCount() != 0 || pLists->aNear.GetCount() != 0)
+        return false;
+    if (m_pLastLists == pLists.get())
+        m_pLastLists = nullptr;
+    pLists.reset();
+    return true;
+}
+
+void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex, STakenOut* pTaken)
 {
     const int nX = nIndex % m_nGridWidth;
     const int nY = nIndex / m_nGridWidth;
@@ -243,19 +271,17 @@ void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex)
         SCellLists* pLists = nNeighbour >= 0 ? m_apCellLists[static_cast<size_t>(nNeighbour)].get() : nullptr;
         if (!pLists)
             continue;
-        if (const int nPos = pLists->aNear.Find(pUnit); nPos >= 0)
+        const int nPos = pLists->aNear.Find(pUnit);
+        if (nPos >= 0)
         {
             pLists->aNear.RemoveAt(nPos);
             pLists->aPlaces.erase(pLists->aPlaces.begin() + nPos);
         }
+        const bool bGroupsCurrent = !pLists->groups.bStale;
         pLists->groups.bStale = true;
-        // The armies pass over many cells in a battle: a list left empty gives its room back.
-        if (pLists->aNear.GetCount() == 0)
-        {
-            pLists->aNear.RemoveAll();
-            PlaceList().swap(pLists->aPlaces);
-            pLists->groups = SListGroups();
-        }
+        // Lists let go of are not noted: another cell's lists may come to stand where they were.
+        if (!ReleaseIfEmpty(nNeighbour) && pTaken && nPos >= 0)
+            pTaken->aLists[pTaken->nCount++] = STakenOut::SList{pLists, nPos, bGroupsCurrent};
     }
 }
 
@@ -349,7 +375,11 @@ void CPlacementChecker::UpdateUnit(CUnit* pUnit)
 void CPlacementChecker::UpdateUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex& key)
 {
     EnsureBuilt();
-    SEntry* pEntry = FindEntryOf(pUnit, key);
+    // A current note mirrors the entry's index: a soldier that stays in its cell costs no read
+    // of the entry. A note made by the look-up below copies the entry's index.
+    const bool bNoted = IsNoteCurrent(pUnit, key);
+    SEntry* pEntry = bNoted ? &static_cast<EntryMap::value_type*>(pUnit->m_PlaceGridNote.pEntry)->second
+                            : FindEntryOf(pUnit, key);
     if (!pEntry)
     {
         AddUnit(pUnit);
@@ -361,17 +391,17 @@ void CPlacementChecker::UpdateUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex
         RemoveUnitUnder(pUnit, key);
         return;
     }
-    // A current note mirrors the entry's index: a soldier that stays in its cell costs no read
-    // of the entry.
-    const int nOld = IsNoteCurrent(pUnit, key) ? pUnit->m_PlaceGridNote.nIndex : pEntry->nIndex;
+    const int nOld = bNoted ? pUnit->m_PlaceGridNote.nIndex : pEntry->nIndex;
     if (nIndex == nOld)
         return;
     pEntry->nIndex = nIndex;
     pEntry->pUnit->m_PlaceGridNote.nIndex = nIndex;
     RemoveFromCell(pUnit, nOld);
     CellListsFor(nIndex).aUnits.Add(pUnit);
-    RemoveFromNeighbourLists(pUnit, nOld);
-    AddToNeighbourLists(pUnit, nIndex);
+    // Most of the lists around the old cell are around the new one too.
+    STakenOut taken;
+    RemoveFromNeighbourLists(pUnit, nOld, &taken);
+    AddToNeighbourLists(pUnit, nIndex, &taken);
 }
 
 void CPlacementChecker::RemoveUnit(CUnit* pUnit)

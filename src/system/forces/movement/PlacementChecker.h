@@ -163,7 +163,7 @@ public:
     int GetEntryIndex(const CUnit* pUnit) const;
     // The units of one grid cell and of the cells around it; null outside the grid.
     const AArray<CUnit*>* GetNeighbourList(int nIndex) const;
-    // How many grid cells have lists of their own: those some unit has come near.
+    // How many grid cells have lists of their own: those some unit stands in or near.
     int GetListedCellCount() const;
 
 private:
@@ -177,12 +177,31 @@ private:
     // (Re)builds the empty place index over the net, for the core's own grid only.
     void BuildPlaceIndex();
     int GetGridIndex(int nX, int nY) const;
-    static bool InsertInBattleOrder(AArray<CUnit*>& aList, PlaceList& aPlaces, CUnit* pUnit);
+    struct SCellLists;
+    // The place the unit is put in, or -1 where the list holds it already.
+    static int InsertInBattleOrder(AArray<CUnit*>& aList, PlaceList& aPlaces, CUnit* pUnit);
     // The unit's radius and footing in its place record, read by the place test.
     static void NoteShape(CUnit* pUnit);
-    void AddToNeighbourLists(CUnit* pUnit, int nIndex);
-    void RemoveFromNeighbourLists(CUnit* pUnit, int nIndex);
+    // Where a unit moving to another grid cell was taken out of the lists around its old one,
+    // and whether their form groups were current then.
+    struct STakenOut
+    {
+        struct SList
+        {
+            const SCellLists* pLists;
+            int nPos;
+            bool bGroupsCurrent;
+        };
+        SList aLists[9];
+        int nCount = 0;
+        // Whether putting the unit back at the place gives the lists as they were, groups and all.
+        bool Restores(const SCellLists* pLists, int nPos) const;
+    };
+    void AddToNeighbourLists(CUnit* pUnit, int nIndex, const STakenOut* pTaken = nullptr);
+    void RemoveFromNeighbourLists(CUnit* pUnit, int nIndex, STakenOut* pTaken = nullptr);
     void RemoveFromCell(CUnit* pUnit, int nIndex);
+    // Lets go of a grid cell's lists that hold no unit; whether it did.
+    bool ReleaseIfEmpty(int nIndex);
     void EnsureBuilt();
     void LoadFrom(CSLBuffer& buffer);
 
@@ -241,12 +260,12 @@ private:
         // Made by the searches, which only read the grid.
         mutable SListGroups groups;
     };
-    // The lists of a grid cell, made the first time a unit comes near it; the cell's lists or
-    // the empty ones.
+    // The lists of a grid cell, made when a unit comes near it and let go when none is near;
+    // the cell's lists or the empty ones.
     SCellLists& CellListsFor(int nIndex);
     const SCellLists& CellListsAt(int nIndex) const;
-    // By grid index while the grid is built, null where no unit has come near: a battle fills
-    // a small part of its net, and an empty cell costs a pointer.
+    // By grid index while the grid is built, null where no unit is near: a battle fills a
+    // small part of its net, and an empty cell costs a pointer.
     std::vector<std::unique_ptr<SCellLists>> m_apCellLists;
     // Every cell without lists of its own answers with these, which stay empty.
     SCellLists m_EmptyLists;
