@@ -202,6 +202,34 @@ TEST_F(SeregTestTest, ADistinctPoolGroupsAsThePlainSearchDoesAtEveryDistance)
     }
 }
 
+// Rows of forms closer than the grouping distance, as a large battle deploys them, so that most
+// cells hold many forms and each member passes over many already taken: the armies and their
+// members' order are the plain search's, with forms dead, routed and out of reach of the rows.
+TEST_F(SeregTestTest, DenseRowsGroupAsThePlainSearchDoes)
+{
+    AArray<CForm*> aPool;
+    for (int nRow = 0; nRow < 8; ++nRow)
+        for (int nColumn = 0; nColumn < 12; ++nColumn)
+        {
+            CForm* pForm = At(static_cast<float>(nColumn) * 300.0f + static_cast<float>(nRow % 2) * 150.0f,
+                              static_cast<float>(nRow) * (nRow < 4 ? 300.0f : 1900.0f));
+            if ((nRow * 12 + nColumn) % 19 == 6)
+                pForm->SetDead(true);
+            if ((nRow * 12 + nColumn) % 23 == 9)
+                pForm->m_nState = CForm::STATE_ROUTED;
+            aPool.Add(pForm);
+        }
+    for (const float fDistance : {Grouping(), 299.0f, 300.0f, 700.0f, 2000.0f, 5000.0f})
+    {
+        const AArray<AArray<CForm*>> aExpected = PlainGroups(aPool, fDistance);
+        AArray<CSeregTest> aList;
+        CSeregTest::BuildList(aList, aPool, fDistance);
+        ASSERT_EQ(aList.GetCount(), aExpected.GetCount()) << fDistance;
+        for (int i = 0; i < aList.GetCount(); ++i)
+            EXPECT_EQ(aList[i].GetForms(), aExpected[i]) << fDistance << " army " << i;
+    }
+}
+
 // Pools of a few forms up to past the few-form limit, some forms dead or routed, one pool with a
 // form listed twice, at distances from none to wider than the field and one that is not a
 // number: the armies and their members' order are the plain search's.

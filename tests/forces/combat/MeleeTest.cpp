@@ -7,11 +7,13 @@
 #include "system/forces/units/RenderUnitMachine.h"
 #include "system/forces/units/UnitEnemy.h"
 #include "system/forces/units/WeaponFields.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/gamedata/FormationLayout.h"
 
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -328,6 +330,137 @@ TEST_F(MeleeTest, TargetSearchAgreesWithThePlainWalkOverARandomWalk)
     }
     EXPECT_GT(nFound, 100);
     EXPECT_LT(nFound, 400);
+}
+
+// The search walks only the living it keeps per form: it must see every death, a hero's return,
+// a soldier read back from a save, a form read back whole, soldiers added and forms united,
+// searched over and over between the changes.
+TEST_F(MeleeTest, TargetSearchFollowsDeathsReturnsLoadsAndUnions)
+{
+    CForm* pOwn = MakeTroop(PlayerA(), 12, 100.0f, 100.0f);
+    CForm* pEnemy = MakeTroop(PlayerB(), 30, 115.0f, 100.0f);
+    CForm* pOther = MakeTroop(PlayerB(), 10, 120.0f, 100.0f);
+    CHero* pHero = new CHero(*GetUnitTypeProperties(FOOT_TYPE));
+    pEnemy->m_Units.InsertAt(0, pHero);
+    for (int i = 0; i < pEnemy->GetUnitCount(); ++i)
+        pEnemy->GetUnit(i)->SetForm(pEnemy, i);
+    pEnemy->SetHasHero(true);
+    pEnemy->m_bOwnsHero = true;
+    ++pEnemy->m_nLivingUnits;
+    CUnit* pChooser = pOwn->GetUnit(11);
+    std::mt19937 rng(11);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto coord = [&rng](float c) { return c + static_cast<float>(static_cast<int>(rng() % 2001) - 1000) * 0.01f; };
+    const bool bFrontRow = pOwn->GetLivingUnitCount() >
+                           gpConstArray->GetInt(UNIT_MINEL_KISEBB_SORBOL_VALASZT_HA_ENNEL_TOBB_ELO_EGYSEG_VAN_A_CSAPATBAN);
+    std::vector<BYTE> aSavedUnit;
+    CUnit* pSavedUnit = nullptr;
+    int nFound = 0;
+    int nSearches = 0;
+    for (int round = 0; round < 600; ++round)
+    {
+        CForm* apForms[] = {pEnemy, pOther};
+        CForm* pChanged = apForms[pick(2)];
+        CUnit* pSome = pChanged->GetUnitCount() > 0 ? pChanged->GetUnit(pick(pChanged->GetUnitCount())) : nullptr;
+        switch (pick(12))
+        {
+        case 0:
+        case 1:
+        case 2:
+            if (pSome)
+                pSome->Kill();
+            break;
+        case 3:
+            if (pSome)
+                pSome->SetDeadFlag();
+            break;
+        case 4:
+            if (CHero* pLeader = pEnemy->GetHero(); pLeader && !pLeader->IsAlive())
+                pLeader->Revive();
+            break;
+        case 5:
+            if (pSome && pSome->IsAlive())
+            {
+                CSLMemBuffer out(true, true);
+                pSome->Serialize(out);
+                out.Flush();
+                aSavedUnit.assign(out.GetData(), out.GetData() + out.GetLength());
+                pSavedUnit = pSome;
+            }
+            break;
+        case 6:
+            // A soldier read back alive after he fell, his form's list untouched.
+            if (pSavedUnit && !pSavedUnit->IsAlive() && pSavedUnit->GetForm() == pEnemy)
+            {
+                CSLMemBuffer in(false, true);
+                in.SetData(aSavedUnit.data(), static_cast<ULONG>(aSavedUnit.size()));
+                pSavedUnit->Serialize(in);
+                pSavedUnit = nullptr;
+            }
+            break;
+        case 7:
+            if (pChanged->GetUnitCount() < 40)
+                pChanged->AddUnits(1, *GetUnitTypeProperties(FOOT_TYPE), nullptr, nullptr);
+            break;
+        case 8:
+            if (pick(4) == 0)
+            {
+                pEnemy->UniteWith(pOther);
+                pSavedUnit = nullptr;
+            }
+            break;
+        case 9:
+            if (pick(4) == 0)
+            {
+                // The other form read back whole over itself: new soldiers, the fallen as saved.
+                CSLMemBuffer out(true, true);
+                pOther->Serialize(out);
+                out.Flush();
+                const std::vector<BYTE> aForm(out.GetData(), out.GetData() + out.GetLength());
+                CSLMemBuffer in(false, true);
+                in.SetData(aForm.data(), static_cast<ULONG>(aForm.size()));
+                pOther->Serialize(in);
+                pSavedUnit = nullptr;
+            }
+            break;
+        default:
+            break;
+        }
+        for (int nSearch = 0; nSearch < 3; ++nSearch)
+        {
+            pChooser->SetPosition(VECTOR(coord(108.0f), coord(100.0f), 0.0f));
+            for (CForm* pForm : apForms)
+                for (int i = 0; i < pForm->GetUnitCount(); ++i)
+                {
+                    CUnit* pUnit = pForm->GetUnit(i);
+                    pUnit->SetPosition(VECTOR(coord(112.0f), coord(100.0f), 0.0f));
+                    pUnit->GetAttackers().RemoveAll();
+                    for (int n = pick(3); n > 0; --n)
+                        pUnit->GetAttackers().Add(pOwn->GetUnit(pick(12)));
+                }
+            const VECTOR vFrom(coord(108.0f), coord(100.0f), 0.0f);
+            const float flReach = static_cast<float>(pick(12));
+            for (CForm* pForm : apForms)
+            {
+                const CFormEnemy record(pForm);
+                CUnitEnemy fast;
+                CUnitEnemy plain;
+                float flFast = flReach * flReach;
+                float flPlain = flFast;
+                const bool bFast = pChooser->FindTargetInForm(fast, &record, vFrom, flFast, flReach, true);
+                const bool bPlain = PlainTargetInForm(pChooser, plain, pForm, vFrom, flPlain, flReach, true, bFrontRow);
+                ++nSearches;
+                ASSERT_EQ(bFast, bPlain) << "round " << round;
+                if (!bFast)
+                    continue;
+                ++nFound;
+                EXPECT_EQ(fast.GetUnit(), plain.GetUnit()) << "round " << round;
+                EXPECT_EQ(std::memcmp(&flFast, &flPlain, sizeof flFast), 0) << "round " << round;
+            }
+        }
+    }
+    EXPECT_GT(nFound, nSearches / 10);
+    EXPECT_LT(nFound, nSearches);
 }
 
 TEST_F(MeleeTest, KillingBlowGivesExperienceAndFlingsOnlyWhenHardEnough)

@@ -91,19 +91,23 @@ public:
     {
         m_aEntries.reserve(aPool.size());
         m_aPositions.reserve(aPool.size());
-        m_abLeft.assign(aPool.size(), false);
+        m_anEntryOf.assign(aPool.size(), -1);
         for (size_t i = 0; i < aPool.size(); ++i)
         {
             const VECTOR v = aPool[i]->GetPosition();
             m_aPositions.push_back(v);
             if (IsGrowable(aPool[i]))
-            {
                 m_aEntries.emplace_back(Key(CellOf(v.x), CellOf(v.y)), static_cast<int>(i));
-                m_abLeft[i] = true;
-            }
         }
         // By cell, and in a cell by pool number.
         std::sort(m_aEntries.begin(), m_aEntries.end());
+        m_anNext.resize(m_aEntries.size() + 1);
+        for (size_t e = 0; e < m_aEntries.size(); ++e)
+        {
+            m_anEntryOf[static_cast<size_t>(m_aEntries[e].second)] = static_cast<int>(e);
+            m_anNext[e] = static_cast<int>(e);
+        }
+        m_anNext[m_aEntries.size()] = static_cast<int>(m_aEntries.size());
     }
 
     const VECTOR& GetPosition(int n) const { return m_aPositions[static_cast<size_t>(n)]; }
@@ -115,24 +119,32 @@ public:
         aNear.clear();
         const std::int64_t nX = CellOf(v.x);
         const std::int64_t nY = CellOf(v.y);
+        const int nEnd = static_cast<int>(m_aEntries.size());
         for (std::int64_t y = nY - 1; y <= nY + 1; ++y)
         {
-            auto it = std::lower_bound(m_aEntries.begin(), m_aEntries.end(), Key(nX - 1, y),
-                                       [](const SEntry& entry, std::int64_t nKey) { return entry.first < nKey; });
-            for (; it != m_aEntries.end() && it->first <= Key(nX + 1, y); ++it)
+            const auto it = std::lower_bound(m_aEntries.begin(), m_aEntries.end(), Key(nX - 1, y),
+                                             [](const SEntry& entry, std::int64_t nKey) { return entry.first < nKey; });
+            const std::int64_t nLast = Key(nX + 1, y);
+            for (int e = NextLeft(static_cast<int>(it - m_aEntries.begin())); e < nEnd; e = NextLeft(e + 1))
             {
-                const int n = it->second;
-                if (!m_abLeft[static_cast<size_t>(n)] || PointDistance(GetPosition(n), v) > fDistance)
+                const SEntry& entry = m_aEntries[static_cast<size_t>(e)];
+                if (entry.first > nLast)
+                    break;
+                if (PointDistance(GetPosition(entry.second), v) > fDistance)
                     continue;
-                aNear.push_back(n);
-                m_abLeft[static_cast<size_t>(n)] = false;
+                aNear.push_back(entry.second);
+                Remove(e);
             }
         }
         std::sort(aNear.begin(), aNear.end());
     }
 
     // A seed leaves the grid without being measured.
-    void Take(int n) { m_abLeft[static_cast<size_t>(n)] = false; }
+    void Take(int n)
+    {
+        if (const int e = m_anEntryOf[static_cast<size_t>(n)]; e >= 0)
+            Remove(e);
+    }
 
 private:
     // A growable form's cell key and pool number.
@@ -147,10 +159,29 @@ private:
     // Row by row, so that a row's three cells are one run of keys.
     static std::int64_t Key(std::int64_t nX, std::int64_t nY) { return nY * (std::int64_t{1} << 32) + nX; }
 
+    // The first entry from e on that no candidate army took yet (the end when none is left):
+    // taken entries point past themselves, and the chains are shortened as they are followed,
+    // so a walk passes over the taken without reading them again.
+    int NextLeft(int e)
+    {
+        int nLeft = e;
+        while (m_anNext[static_cast<size_t>(nLeft)] != nLeft)
+            nLeft = m_anNext[static_cast<size_t>(nLeft)];
+        while (e != nLeft)
+        {
+            const int nNext = m_anNext[static_cast<size_t>(e)];
+            m_anNext[static_cast<size_t>(e)] = nLeft;
+            e = nNext;
+        }
+        return nLeft;
+    }
+    void Remove(int e) { m_anNext[static_cast<size_t>(e)] = e + 1; }
+
     float m_fCell;
     std::vector<VECTOR> m_aPositions;
     std::vector<SEntry> m_aEntries; // by key, then pool number
-    std::vector<bool> m_abLeft;     // by pool number: a growable form no candidate army took yet
+    std::vector<int> m_anEntryOf;  // by pool number: its entry, -1 for a form that cannot grow
+    std::vector<int> m_anNext;     // by entry, and one for the end: itself while left
 };
 } // namespace
 

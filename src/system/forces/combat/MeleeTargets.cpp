@@ -5,6 +5,7 @@
 #include "system/forces/combat/EnemyObject.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
+#include "system/forces/forms/FormLivingUnits.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/UnitEnemy.h"
@@ -13,6 +14,8 @@
 #include "system/gamedata/UnitModifiers.h"
 
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 namespace
 {
@@ -119,11 +122,16 @@ bool CUnit::FindTargetInForm(CUnitEnemy& found, const CFormEnemy* pFormEnemy, co
     const bool bLimited = !bHero;
     // The unit's own reach test, made here with the reach's square once for the form.
     const float flReachSq = flReach * flReach;
-    for (int i = 0; i < pTargetForm->GetUnitCount(); ++i)
+    // The walk visits the living in the list's order, as a walk of the whole list does, and
+    // leaves the fallen it meets behind for the next one.
+    CFormLivingUnits& living = CFormLivingUnits::Of(*pTargetForm);
+    std::vector<CUnit*>& aLiving = living.Candidates();
+    std::size_t nKept = 0;
+    for (CUnit* pUnit : aLiving)
     {
-        CUnit* pUnit = pTargetForm->GetUnit(i);
-        if (!pUnit || !pUnit->IsAlive())
+        if (!pUnit->IsAlive())
             continue;
+        aLiving[nKept++] = pUnit;
         const float flReached = DistanceSq2D(pUnit->GetPosition(), vPosition);
         const float fA = pUnit->m_Properties.m_fRadius;
         if (!(flReached <= fA * fA + 2.0f * fA * flReach + flReachSq))
@@ -145,6 +153,7 @@ bool CUnit::FindTargetInForm(CUnitEnemy& found, const CFormEnemy* pFormEnemy, co
             flDistanceSq = flCandidate;
         }
     }
+    living.Keep(nKept);
     if (!pChoice)
         return false;
     found.Set(CUnitEnemy::KIND_UNIT, pChoice);

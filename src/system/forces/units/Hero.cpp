@@ -4,6 +4,7 @@
 #include "system/campaign/strategy/Ruler.h"
 #include "system/campaign/strategy/StrategyCore.h"
 #include "system/core/Core.h"
+#include "system/forces/forms/FormLivingUnits.h"
 #include "system/forces/units/WeaponFields.h"
 #include "system/gamedata/UnitTexts.h"
 #include "system/foundation/constants/ConstArray.h"
@@ -96,12 +97,14 @@ CUnit* CHero::GetDamagePartner(int* pValue)
 void CHero::Revive()
 {
     m_fAlive = true;
+    CFormLivingUnits::NoteRevival();
     m_Properties.m_nHitPoints = m_BaseProperties.m_nHitPoints;
 }
 
 void CHero::PrepareForLevel()
 {
     m_fAlive = true;
+    CFormLivingUnits::NoteRevival();
     m_pLevelStartForm = m_pForm;
     // A roster hero lives on between battles: what he fought in the last one is gone with it.
     DeleteEnemy();

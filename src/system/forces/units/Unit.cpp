@@ -3,6 +3,7 @@
 #include "system/core/Core.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/forms/FormLivingUnits.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/forces/units/UnitEnemy.h"
 #include "system/forces/units/WeaponFields.h"
@@ -349,6 +350,8 @@ void CUnit::SerializeSimpleMembers(CSLBuffer& buffer)
         io.Float(m_flTimeSinceStep);
         io.Bool(m_fMoving);
         io.Bool(m_fAlive);
+        if (!buffer.IsStoring())
+            CFormLivingUnits::NoteRevival();
         io.ULong(m_dwMoveMode);
         io.Bool(m_fInMelee);
         io.Bool(m_fInPlace);
