@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -50,4 +51,34 @@ TEST(KeptHeadingsTest, ALongListShrinksWhenFewerAreKeptAndNoneAtZero)
     EXPECT_EQ(kept.GetCount(), 0);
     kept.Record(2.5f, 2);
     EXPECT_EQ(Values(kept), (std::vector<float>{2.5f}));
+}
+
+TEST(KeptHeadingsTest, AWalkOfChangingCountsKeepsWhatAPlainListKeeps)
+{
+    // The kept count changes now and then, mostly within the record, so one heading out and one
+    // in alternates with larger drops and with values left behind past the count.
+    CKeptHeadings kept;
+    std::vector<float> expected;
+    std::uint32_t nState = 2024u;
+    const auto next = [&nState](std::uint32_t nRange) {
+        nState = nState * 1664525u + 1013904223u;
+        return (nState >> 8) % nRange;
+    };
+    int nKept = 10;
+    for (int i = 0; i < 3000; ++i)
+    {
+        if (next(25) == 0)
+            nKept = static_cast<int>(next(CKeptHeadings::IN_PLACE + 3));
+        const float flHeading = static_cast<float>(next(1000)) * 0.00628f;
+        kept.Record(flHeading, nKept);
+        if (nKept <= 0)
+            expected.clear();
+        else
+        {
+            while (static_cast<int>(expected.size()) >= nKept)
+                expected.erase(expected.begin());
+            expected.push_back(flHeading);
+        }
+        ASSERT_EQ(Values(kept), expected) << nKept << " kept, step " << i;
+    }
 }

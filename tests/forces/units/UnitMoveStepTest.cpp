@@ -461,7 +461,8 @@ TEST_F(UnitMoveStepTest, BlockedSoldierTurnsAsTheDetourConstantsSayStepByStep)
 
 // The steady test answers as the reduced difference from every kept heading does: for kept
 // headings within a narrow band, across the full turn's seam and turning step by step, for steps
-// all round, with the limit at the widest difference itself, just below it and as it stands.
+// all round, with the limit at the widest difference itself, just below it, as it stands, past a
+// half turn and below zero.
 TEST_F(UnitMoveStepTest, SteadyHeadingTestAgreesWithEveryKeptHeading)
 {
     const float flWas = gpConstArray->GetFloat(UNIT_MOZGASAKADALYOZO_SZOG);
@@ -491,7 +492,7 @@ TEST_F(UnitMoveStepTest, SteadyHeadingTestAgreesWithEveryKeptHeading)
             float flWidest = 0.0f;
             for (const float flKept : kept)
                 flWidest = std::max(flWidest, ReduceBySteps(std::fabs(flHeading - flKept), PI));
-            for (const float flMost : {flWas, flWidest, std::nextafter(flWidest, 0.0f)})
+            for (const float flMost : {flWas, flWidest, std::nextafter(flWidest, 0.0f), PI + 0.5f, -0.25f})
             {
                 gpConstArray->SetByName("UNIT_MOZGASAKADALYOZO_SZOG", flMost);
                 EXPECT_EQ(pUnit->IsHeadingSteady(vStep), !(flWidest > flMost))

@@ -4,24 +4,12 @@
 // angles, so their cosines and sines are taken once, for as long as the angle and the multiples
 // stay. A turn is worked out with the sums of RotateAroundZ, so it gives the same bits.
 
-#include "system/foundation/math/Motion.h"
 #include "system/foundation/math/TurnAroundZ.h"
 #include "system/foundation/math/Vector.h"
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-// Where a direction test's probe lies in the ground plane after a time t along the segment from
-// vFrom: the x and y that MoveAlong gives, without the rest of the placement. A segment that
-// goes nowhere leads every probe to its destination.
-inline VECTOR ProbePlace(const VECTOR& vFrom, const SMotionSegment& segment, float t)
-{
-    if (segment.m_fSpeedFactor == 0.0f)
-        return VECTOR(segment.m_destination.m_vPosition.x, segment.m_destination.m_vPosition.y, 0.0f);
-    const float flFactor = segment.m_fSpeedFactor;
-    return VECTOR(vFrom.x + segment.m_vDelta.x * flFactor * t, vFrom.y + segment.m_vDelta.y * flFactor * t, 0.0f);
-}
 
 class CDetourTurns
 {

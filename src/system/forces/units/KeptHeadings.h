@@ -5,6 +5,7 @@
 // to the heap, with the same order and values.
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -62,7 +63,16 @@ private:
             m_nCount = static_cast<int>(m_pMore->size());
             return;
         }
-        std::copy(m_afInPlace + nDrop, m_afInPlace + m_nCount, m_afInPlace);
+        if (nDrop == 1)
+        {
+            // The step's own case, one in and one out: the whole array moves down by one, a
+            // move of fixed size made in place of a call; what lies past the count is unread.
+            float afMoved[IN_PLACE - 1];
+            std::memcpy(afMoved, m_afInPlace + 1, sizeof(afMoved));
+            std::memcpy(m_afInPlace, afMoved, sizeof(afMoved));
+        }
+        else
+            std::copy(m_afInPlace + nDrop, m_afInPlace + m_nCount, m_afInPlace);
         m_nCount -= nDrop;
     }
 

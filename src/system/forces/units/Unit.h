@@ -503,6 +503,8 @@ private:
     void PushAnimationSpeed(float flSpeed);
     float GetMeanAnimationSpeed();
     SStep TryStep(float flDt, const SPositionDir& goal, float flSpeed, float flLongest);
+    // A step tried while the soldier is known to be away from his target: nothing is noted.
+    SStep TryStepAwayFromTarget(float flDt, const SPositionDir& goal, float flSpeed, float flLongest);
     void NoteStepInPlace(const SStep& step);
     bool TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, float flDt, SPositionDir& placement);
     bool IsPlaceFree(float x, float y, CUnit** ppBlocker, float* pflDistance);

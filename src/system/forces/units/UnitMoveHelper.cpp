@@ -15,6 +15,7 @@
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/constants/StepConstants.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Motion.h"
 #include "system/foundation/math/Numbers.h"
 #include "system/foundation/math/Transcendental.h"
 #include "system/foundation/time/RandomGenerator.h"
@@ -82,6 +83,15 @@ bool AreEnemies(const CPlayer* pA, const CPlayer* pB)
 
 CUnit::SStep CUnit::TryStep(float flDt, const SPositionDir& goal, float flSpeed, float flLongest)
 {
+    const SStep step = TryStepAwayFromTarget(flDt, goal, flSpeed, flLongest);
+    NoteStepInPlace(step);
+    return step;
+}
+
+// Away from the target the in-place note changes nothing, so a try known to be made from there
+// goes without it.
+CUnit::SStep CUnit::TryStepAwayFromTarget(float flDt, const SPositionDir& goal, float flSpeed, float flLongest)
+{
     SStep step;
     const SMotionSegment segment(m_Pos.m_vPosition, goal, flSpeed);
     bool bEnd = false;
@@ -121,7 +131,6 @@ CUnit::SStep CUnit::TryStep(float flDt, const SPositionDir& goal, float flSpeed,
         else
             step.bArrived = false;
     }
-    NoteStepInPlace(step);
     return step;
 }
 
@@ -490,8 +499,10 @@ bool CUnit::IsHeadingAngleSteady(float flHeading) const
     const float flMost = GetStepConstants().fSteadyHeadingAngle;
     for (const float& flKept : m_Floats)
     {
-        const float flDiff = ReduceBySteps(std::fabs(flHeading - flKept), PI);
-        if (flDiff > flMost)
+        // Reducing takes whole half turns off and never makes a difference larger, so one within
+        // the bound stays within it: only one past the bound is reduced.
+        const float flDiff = std::fabs(flHeading - flKept);
+        if (flDiff > flMost && ReduceBySteps(flDiff, PI) > flMost)
             return false;
     }
     return true;

@@ -285,6 +285,9 @@ float CUnit::GetMeanAnimationSpeed()
     return flMean;
 }
 
+// Asked only of a soldier the move step found away from his target. Until a block is settled
+// (a push or a trample, which may move others or hurt him) nothing writes what the at-target
+// test reads, so the tries before one go without the in-place note, which would change nothing.
 bool CUnit::StepTowardsTarget(float flDt, SPositionDir& placement, bool& bArrived)
 {
     CForm& form = *m_pForm;
@@ -350,9 +353,11 @@ bool CUnit::StepRouted(const SStepInput& in, SPositionDir& placement, bool& bArr
 bool CUnit::StepFirstTry(const SStepInput& in, SPositionDir& placement, bool& bArrived, SKnownPlace& known)
 {
     m_flWaitAccumulator = 0.0f;
-    const SStep direct = TryStep(in.flDt, m_TargetPos, in.flS1, in.flDistance);
+    const SStep direct = TryStepAwayFromTarget(in.flDt, m_TargetPos, in.flS1, in.flDistance);
     bool bBlocked = !direct.bFree;
-    ResolveBlock(bBlocked, in.flDt, direct.pBlocker);
+    // A free try, or one blocked by no soldier, has no block to settle.
+    if (bBlocked && direct.pBlocker)
+        ResolveBlock(bBlocked, in.flDt, direct.pBlocker);
     m_fCatchingUp = true;
     SetStateColour(73, 228, 69, 1.0f, false);
     if (bBlocked)
@@ -393,9 +398,10 @@ bool CUnit::StepThroughOthers(const SStepInput& in, SPositionDir& placement, boo
                                                          : UNIT_LEMARADT_ENNYI_IDO_UTAN_BARMIN_KERESZTULMEHET);
     if (!gpCore || gpCore->GetTimeMultiplier() != 1.0f || !(m_flWaitAccumulator > flPassAfter))
         return false;
-    const SStep pass = TryStep(in.flDt, m_TargetPos, in.flS2, in.flDistance);
+    const SStep pass = TryStepAwayFromTarget(in.flDt, m_TargetPos, in.flS2, in.flDistance);
     bool bPassBlocked = !pass.bFree;
-    ResolveBlock(bPassBlocked, in.flDt, pass.pBlocker);
+    if (bPassBlocked && pass.pBlocker)
+        ResolveBlock(bPassBlocked, in.flDt, pass.pBlocker);
     if (bPassBlocked && !pass.pBlocker)
     {
         known = pass;
@@ -416,7 +422,7 @@ bool CUnit::StepOnSideStep(const SStepInput& in, SPositionDir& placement, bool& 
         return false;
     SPositionDir goal = m_Pos;
     goal.m_vPosition += m_vSideStep;
-    const SStep side = TryStep(in.flDt, goal, in.flS2, in.flDistance);
+    const SStep side = TryStepAwayFromTarget(in.flDt, goal, in.flS2, in.flDistance);
     if (!side.bFree)
         return false;
     m_flDetourLeft = std::max(0.0f, m_flDetourLeft - Distance2D(side.placement.m_vPosition, GetPosition()));
@@ -437,9 +443,9 @@ bool CUnit::StepOnSideStep(const SStepInput& in, SPositionDir& placement, bool& 
                           const std::optional<SStep>& known, SKnownPlace& place)
 {
     // A blocked side step changes nothing either, so a known step straight on still holds.
-    SStep direct = known ? *known : TryStep(in.flDt, m_TargetPos, in.flS2, in.flDistance);
+    SStep direct = known ? *known : TryStepAwayFromTarget(in.flDt, m_TargetPos, in.flS2, in.flDistance);
     bool bBlocked = !direct.bFree;
-    const bool bPushed = ResolveBlock(bBlocked, in.flDt, direct.pBlocker);
+    const bool bPushed = bBlocked && direct.pBlocker && ResolveBlock(bBlocked, in.flDt, direct.pBlocker);
     if (bPushed)
     {
         direct = TryStep(in.flDt, m_TargetPos, in.flS2, in.flDistance);

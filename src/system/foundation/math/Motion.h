@@ -60,6 +60,13 @@ struct SMotionSegment
         m_fSpeedFactor = SpeedFactor(fSpeed, m_vDelta.Length());
     }
 
+    // The way moved after a time t along a segment that goes somewhere.
+    VECTOR OffsetAt(float t) const
+    {
+        const float f = m_fSpeedFactor;
+        return VECTOR(m_vDelta.x * f * t, m_vDelta.y * f * t, m_vDelta.z * f * t);
+    }
+
 private:
     // Below this length a move counts as no move at all.
     static constexpr float DEGENERATE_LENGTH = 1e-10f;
@@ -78,8 +85,16 @@ SPositionDir SPositionDir::MoveAlong(float t, const SMotionSegment& segment, boo
     }
     bArrived = false;
     SPositionDir result = *this;
-    const VECTOR& d = segment.m_vDelta;
-    const float f = segment.m_fSpeedFactor;
-    result.m_vPosition += VECTOR(d.x * f * t, d.y * f * t, d.z * f * t);
+    result.m_vPosition += segment.OffsetAt(t);
     return result;
+}
+
+// Where MoveAlong leads from vFrom after a time t, in the ground plane alone: the same x and y,
+// without the rest of the placement. A segment that goes nowhere leads to its destination.
+inline VECTOR ProbePlace(const VECTOR& vFrom, const SMotionSegment& segment, float t)
+{
+    if (segment.m_fSpeedFactor == 0.0f)
+        return VECTOR(segment.m_destination.m_vPosition.x, segment.m_destination.m_vPosition.y, 0.0f);
+    const VECTOR vOffset = segment.OffsetAt(t);
+    return VECTOR(vFrom.x + vOffset.x, vFrom.y + vOffset.y, 0.0f);
 }

@@ -1,0 +1,69 @@
+// A segment's probes in the ground plane against the full step along it.
+
+#include "system/foundation/math/Motion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+std::uint32_t Bits(float f)
+{
+    std::uint32_t n = 0;
+    std::memcpy(&n, &f, sizeof(n));
+    return n;
+}
+} // namespace
+
+// A direction test's probes without the rest of the placement: the x and y MoveAlong gives, bit
+// for bit, along a random walk of places, directions, speeds and probe counts, and at the edges
+// (a direction too short to go anywhere, a speed of zero, a place off the origin by far).
+TEST(MotionTest, ProbePlacesAreThoseOfMoveAlong)
+{
+    struct SCase
+    {
+        VECTOR vFrom;
+        VECTOR vDirection;
+        float flSpeed;
+    };
+    std::vector<SCase> cases = {
+        {VECTOR(300.0f, 100.0f, 2.5f), VECTOR(60.0f, 0.0f, 0.0f), 55.0f},
+        {VECTOR(300.0f, 100.0f, -0.0f), VECTOR(1e-11f, 0.0f, 0.0f), 55.0f},
+        {VECTOR(7.0f, 9.0f, 0.0f), VECTOR(-3.0f, 4.0f, 0.0f), 0.0f},
+        {VECTOR(0.0f, -0.0f, 0.0f), VECTOR(0.0f, 0.0f, 0.0f), 80.0f},
+        {VECTOR(1e6f, 3e5f, 11.0f), VECTOR(-1e-3f, 2e-3f, 0.0f), 120.0f},
+        {VECTOR(12.5f, 4000.75f, 0.0f), VECTOR(2e4f, -3e4f, 0.0f), 1e-30f},
+    };
+    // A deterministic walk: each case steps from the last by a scrambled amount.
+    std::uint32_t nState = 12345u;
+    const auto next = [&nState](float flSpread) {
+        nState = nState * 1664525u + 1013904223u;
+        return (static_cast<float>(nState >> 8) / 16777216.0f - 0.5f) * flSpread;
+    };
+    VECTOR vFrom(500.0f, 500.0f, 0.0f);
+    for (int i = 0; i < 400; ++i)
+    {
+        vFrom = VECTOR(vFrom.x + next(40.0f), vFrom.y + next(40.0f), next(10.0f));
+        cases.push_back({vFrom, VECTOR(next(200.0f), next(200.0f), 0.0f), std::fabs(next(300.0f))});
+    }
+    for (const SCase& c : cases)
+    {
+        SPositionDir from(c.vFrom.x, c.vFrom.y, c.vFrom.z, 0.0f, 1.0f, 0.0f);
+        SPositionDir goal = from;
+        goal.m_vPosition += c.vDirection;
+        const SMotionSegment segment(from.m_vPosition, goal, c.flSpeed);
+        for (int nProbe = 1; nProbe <= 5; ++nProbe)
+        {
+            const float t = static_cast<float>(nProbe) * 0.1f;
+            bool bEnd = false;
+            const VECTOR vPlain = from.MoveAlong(t, segment, bEnd).m_vPosition;
+            const VECTOR vProbe = ProbePlace(from.m_vPosition, segment, t);
+            EXPECT_EQ(Bits(vProbe.x), Bits(vPlain.x)) << c.vFrom.x << ", " << c.vFrom.y << " probe " << nProbe;
+            EXPECT_EQ(Bits(vProbe.y), Bits(vPlain.y)) << c.vFrom.x << ", " << c.vFrom.y << " probe " << nProbe;
+        }
+    }
+}
