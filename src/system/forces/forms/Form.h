@@ -10,6 +10,7 @@
 #include "system/core/commands/CommandItem.h"
 #include "system/forces/forms/FormDistanceCache.h"
 #include "system/forces/forms/FormFlags.h"
+#include "system/forces/forms/FormLivingUnits.h"
 #include "system/forces/movement/MovingUnit.h"
 #include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/AMap.h"
@@ -173,6 +174,8 @@ public:
     // Units, owned (the hero is the roster's). The hero leads the form from unit 0.
     int GetUnitCount() const { return m_Units.GetCount(); }
     CUnit* GetUnit(int i) const { return m_Units.GetAtOrNull(i); }
+    // The store of the soldiers that may still be alive; CFormLivingUnits::Of keeps it current.
+    CFormLivingUnits& GetLivingUnitsStore() const { return m_LivingUnits; }
     // Takes ownership, numbers the unit by its position and counts it among the living.
     void AddUnit(CUnit* pUnit);
     void SetHasHero(bool bHasHero) { m_bHasHero = bHasHero; }
@@ -636,6 +639,7 @@ private:
         bool m_bMade = false;
     };
     mutable CSlotLookup m_SlotLookup;
+    mutable CFormLivingUnits m_LivingUnits;
 
     bool IsShooterForm() const;
     // Drops the queued route and makes the current placement the target.

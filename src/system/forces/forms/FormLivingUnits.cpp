@@ -3,21 +3,9 @@
 #include "system/forces/forms/Form.h"
 #include "system/forces/units/Unit.h"
 
-#include <unordered_map>
-
-namespace
-{
-// Past this many forms the table starts again: the forms of earlier battles are not kept.
-constexpr std::size_t MAX_KEPT_FORMS = 4096;
-} // namespace
-
 CFormLivingUnits& CFormLivingUnits::Of(const CForm& form)
 {
-    // Looked up by the form, never walked: the order of the table changes no result.
-    static thread_local std::unordered_map<const CForm*, CFormLivingUnits> s_table;
-    if (s_table.size() >= MAX_KEPT_FORMS && s_table.find(&form) == s_table.end())
-        s_table.clear();
-    CFormLivingUnits& living = s_table[&form];
+    CFormLivingUnits& living = form.GetLivingUnitsStore();
     if (!living.IsCurrentFor(form))
         living.Make(form);
     return living;
@@ -26,7 +14,7 @@ CFormLivingUnits& CFormLivingUnits::Of(const CForm& form)
 bool CFormLivingUnits::IsCurrentFor(const CForm& form) const
 {
     // Every write of a form's list sets the form of the units it leaves there or changes the
-    // list's length; a form made where a freed one lay gets its units by setting their form.
+    // list's length.
     return m_nListCount == form.GetUnitCount() && m_nFormChanges == CUnit::GetFormChangeCount() &&
            m_nRevivals == s_nRevivals;
 }

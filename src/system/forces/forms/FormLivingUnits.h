@@ -4,8 +4,7 @@
 // a walk checks each one's flag and drops the fallen it meets, so a death needs no notice. The
 // list is made again from the form's list when that list may have changed (any unit's form was
 // set, or its length differs) or a fallen soldier may have stood up (a hero's return, a unit
-// read from a save): those count through NoteRevival. The lists are kept by form beside the
-// forms, and a form's list is never read through for a form other than the one asked.
+// read from a save): those count through NoteRevival. Each form keeps its own.
 
 #include <cstddef>
 #include <cstdint>
