@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -864,4 +865,52 @@ TEST_F(RenderUnitTest, ARenderUnitWithAModelNeverRests)
     EXPECT_TRUE(late.IsAtRest());
     late.SetMasterUnit(&master);
     EXPECT_FALSE(late.IsAtRest()) << "a model attached after the fall";
+}
+
+// A moved soldier's one call places and turns the render unit as the position and the two
+// directions did one after the other: the machine's placement and answer, and with a model
+// the picture's origin, angles, matrices and clip sphere.
+TEST_F(RenderUnitTest, PlaceAndFaceLeavesWhatItsThreeCallsLeave)
+{
+    const struct
+    {
+        VECTOR p;
+        VECTOR vHeading;
+        VECTOR vFacing;
+    } cases[] = {
+        {VECTOR(10, 20, 0), VECTOR(0, -1, 0), VECTOR(0, 0, 0.5f)},
+        {VECTOR(10, 21, 0), VECTOR(0, -1, 0), VECTOR(0, -1, 0)},
+        {VECTOR(12, 21, 3), VECTOR(0.6f, 0.8f, 0), VECTOR(0.05f, 0, 2.2f)},
+        {VECTOR(12, 21, 3), VECTOR(0.6f, 0.8f, 0), VECTOR(0.05f, 0, 2.2f)},
+        {VECTOR(-3, 4, 1), VECTOR(-0.0f, 1, 0), VECTOR(0.0f, 1, 0)},
+    };
+    for (const bool bPicture : {false, true})
+    {
+        CPictureMaster master;
+        C_RenderUnit byCalls(nullptr, 4, 1.0f, nullptr, nullptr);
+        C_RenderUnit inOne(nullptr, 4, 1.0f, nullptr, nullptr);
+        if (bPicture)
+        {
+            byCalls.SetMasterUnit(&master);
+            inOne.SetMasterUnit(&master);
+        }
+        for (const auto& c : cases)
+        {
+            byCalls.SetPosition(c.p, false, false, false);
+            byCalls.SetDirection(c.vHeading);
+            const bool bByCalls = byCalls.SetDirection(c.vFacing);
+            EXPECT_EQ(inOne.PlaceAndFace(c.p, c.vHeading, c.vFacing), bByCalls);
+            EXPECT_EQ(std::memcmp(&inOne.GetPlacement(), &byCalls.GetPlacement(), sizeof(SPositionDir)), 0);
+            ASSERT_EQ(inOne.HasPicture(), bPicture);
+            if (!bPicture)
+                continue;
+            const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+            EXPECT_TRUE(same(inOne.GetRenderPosition(), byCalls.GetRenderPosition()));
+            EXPECT_TRUE(same(inOne.GetPicturePosition(), byCalls.GetPicturePosition()));
+            EXPECT_TRUE(same(inOne.GetAngles(), byCalls.GetAngles()));
+            EXPECT_TRUE(same(*inOne.GetWorldMatrix(), *byCalls.GetWorldMatrix()));
+            EXPECT_TRUE(same(*inOne.GetPositionWorldMatrix(), *byCalls.GetPositionWorldMatrix()));
+            EXPECT_TRUE(same(inOne.GetClipSphere()->GetCentre(), byCalls.GetClipSphere()->GetCentre()));
+        }
+    }
 }

@@ -130,6 +130,13 @@ bool C_RenderUnit::SetDirection(const VECTOR& vDirection)
     return bChanged;
 }
 
+bool C_RenderUnit::PlaceAndFace(const VECTOR& p, const VECTOR& vHeading, const VECTOR& vFacing)
+{
+    if (m_pPicture)
+        return IRenderUnit::PlaceAndFace(p, vHeading, vFacing);
+    return CRenderUnitMachine::PlaceAndFace(p, vHeading, vFacing);
+}
+
 void C_RenderUnit::Update(DWORD dwFrameMs, bool bAnimationPass)
 {
     CRenderUnitMachine::Update(dwFrameMs, bAnimationPass);

@@ -54,6 +54,8 @@ public:
     // ---- The machine's seam, with the picture following ----
     void SetPosition(const VECTOR& p, bool bHeightFromNet, bool bRaw, bool bForce) override;
     bool SetDirection(const VECTOR& vDirection) override;
+    // Without a picture the machine's; with one, the three calls, so that the picture follows.
+    bool PlaceAndFace(const VECTOR& p, const VECTOR& vHeading, const VECTOR& vFacing) override;
     void SetPlacement(const VECTOR& vAngles, const VECTOR& vPosition) override;
     void Update(DWORD dwFrameMs, bool bAnimationPass) override;
     // The movement pass runs for an attached model, which follows the soldier and his body.

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 namespace
@@ -291,4 +293,39 @@ TEST(RenderUnitMachine, ARequestForTheAnimationShownChangesNothing)
     unit.PlayAnimation(ANIM_RUN);
     unit.Update(40, true);
     EXPECT_EQ(unit.GetAnimationType(), ANIM_RUN);
+}
+
+TEST(RenderUnitMachine, PlaceAndFaceStoresAndAnswersAsItsThreeCalls)
+{
+    // Each case follows the one before on the same pair, so the placement the calls find
+    // differs from case to case; the answer compares the heading with the facing, so the
+    // zeros' signs and a NaN are among them.
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        VECTOR p;
+        VECTOR vHeading;
+        VECTOR vFacing;
+    } cases[] = {
+        {VECTOR(1, 2, 3), VECTOR(0, 1, 0), VECTOR(0, 1, 0)},
+        {VECTOR(1, 2, 3), VECTOR(0, 1, 0), VECTOR(0.1f, 0, 1.57f)},
+        {VECTOR(-4, 5, 0), VECTOR(0.6f, -0.8f, 0), VECTOR(0.6f, -0.8f, 0)},
+        {VECTOR(-4, 5, 0), VECTOR(0.0f, -0.0f, 0), VECTOR(-0.0f, 0.0f, 0)},
+        {VECTOR(7, 7, 7), VECTOR(fNaN, 0, 0), VECTOR(fNaN, 0, 0)},
+        {VECTOR(7, 7, 7), VECTOR(1, 0, 0), VECTOR(fNaN, 0, 2)},
+        {VECTOR(0, 0, 0), VECTOR(1, 0, 0), VECTOR(0, 0, 1.57f)},
+        {VECTOR(0, 0, 0), VECTOR(0, 0, 1.57f), VECTOR(0, 0, 1.57f)},
+    };
+    CRenderUnitMachine byCalls;
+    CRenderUnitMachine inOne;
+    for (const auto& c : cases)
+    {
+        byCalls.SetPosition(c.p, false, false, false);
+        byCalls.SetDirection(c.vHeading);
+        const bool bByCalls = byCalls.SetDirection(c.vFacing);
+        const bool bInOne = inOne.PlaceAndFace(c.p, c.vHeading, c.vFacing);
+        EXPECT_EQ(bInOne, bByCalls);
+        EXPECT_EQ(std::memcmp(&inOne.GetPlacement(), &byCalls.GetPlacement(), sizeof(SPositionDir)), 0);
+        EXPECT_EQ(Store(inOne), Store(byCalls));
+    }
 }

@@ -31,3 +31,11 @@ TEST_F(UnitRecordTest, SoldiersAndHeroesStartOnACacheLine)
     const CUnit standalone;
     EXPECT_TRUE(StartsOnALine(&standalone));
 }
+
+TEST_F(UnitRecordTest, TheRecordTakesNoMoreThanItsTwentyEightLines)
+{
+    // At eight times the forms the record comes from memory line by line: a line more is a
+    // fetch more for every soldier in every pass that reaches the record's end.
+    EXPECT_LE(sizeof(CUnit), 28u * 64u);
+    EXPECT_EQ(alignof(CUnit), 64u);
+}

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -230,5 +231,62 @@ TEST_F(UnitVisualTest, KeptGroundHeightsMatchTheNetsAlongARandomWalk)
         m_pCore->SetBattleNet(&m_net);
     }
     m_pCore->SetBattleNet(&m_net);
+}
+} // namespace
+
+namespace
+{
+// A render unit that places and turns a moved soldier by the three calls one after another.
+class CThreeCallRenderUnit : public CRenderUnitMachine
+{
+public:
+    using CRenderUnitMachine::CRenderUnitMachine;
+    bool PlaceAndFace(const VECTOR& p, const VECTOR& vHeading, const VECTOR& vFacing) override
+    {
+        return IRenderUnit::PlaceAndFace(p, vHeading, vFacing);
+    }
+};
+
+// Two soldiers walk the same random walk (moves, turns, stops, the form's state), one on the
+// machine's one call, the other on the three calls: their render units' placements, the unit's
+// last positions and a rider's contact rows stay the same to the bit.
+TEST_F(UnitVisualTest, AMovedSoldiersOneRenderUnitCallLeavesWhatTheThreeCallsLeft)
+{
+    for (const bool bOnFoot : {true, false})
+    {
+        CUnit* pOne = Soldier(bOnFoot, CForm::STATE_MOVING);
+        CUnit* pThree = Soldier(bOnFoot, CForm::STATE_MOVING);
+        pOne->SetRenderUnit(new CRenderUnitMachine(pOne));
+        pThree->SetRenderUnit(new CThreeCallRenderUnit(pThree));
+        std::mt19937 random(bOnFoot ? 3u : 5u);
+        auto offset = [&] { return static_cast<float>(static_cast<int>(random() % 41) - 20); };
+        for (int nStep = 0; nStep < 400; ++nStep)
+        {
+            const unsigned nKind = random() % 6;
+            const VECTOR vMove(300.0f + offset(), 300.0f + offset(), 0.0f);
+            const float flAngle = static_cast<float>(random() % 628) * 0.01f;
+            const VECTOR vHeading(SimMath::cos(flAngle), SimMath::sin(flAngle), 0.0f);
+            const int nState = nKind == 5 ? CForm::STATE_STANDING : CForm::STATE_MOVING;
+            for (CUnit* pUnit : {pOne, pThree})
+            {
+                pUnit->GetForm()->m_nState = nState;
+                if (nKind <= 2)
+                    pUnit->SetPosition(vMove);
+                if (nKind == 1 || nKind == 3)
+                    pUnit->SetDirection(vHeading);
+                pUnit->UpdateVisual(0.05f, false);
+            }
+            ASSERT_EQ(std::memcmp(&Render(pOne)->GetPlacement(), &Render(pThree)->GetPlacement(), sizeof(SPositionDir)),
+                      0)
+                << bOnFoot << " step " << nStep;
+            ASSERT_EQ(std::memcmp(&pOne->GetLastPosition(), &pThree->GetLastPosition(), sizeof(VECTOR)), 0);
+            for (const EGYSEGTIPUS eType : {EGYSEGTIPUS(0), EGYSEGTIPUS(7), EGYSEGTIPUS(40)})
+            {
+                const SContactRow one = pOne->GetContactRow(eType);
+                const SContactRow three = pThree->GetContactRow(eType);
+                ASSERT_EQ(std::memcmp(&one, &three, sizeof(SContactRow)), 0) << bOnFoot << " step " << nStep;
+            }
+        }
+    }
 }
 } // namespace

@@ -100,6 +100,14 @@ public:
     virtual void SetPosition(const VECTOR& p, bool bHeightFromNet, bool bRaw, bool bForce) = 0;
     // True when the facing changed.
     virtual bool SetDirection(const VECTOR& vDirection) = 0;
+    // A moved soldier's visual update in one call: the position, the heading, then the facing
+    // shown; true when the facing differs from the heading, as the last SetDirection answers.
+    virtual bool PlaceAndFace(const VECTOR& p, const VECTOR& vHeading, const VECTOR& vFacing)
+    {
+        SetPosition(p, false, false, false);
+        SetDirection(vHeading);
+        return SetDirection(vFacing);
+    }
     // Unconditional placement for keyframe playback and movie rendering.
     virtual void SetPlacement(const VECTOR& vAngles, const VECTOR& vPosition) = 0;
     virtual float GetYaw() const = 0;

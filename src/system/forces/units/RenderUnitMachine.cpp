@@ -270,6 +270,13 @@ bool CRenderUnitMachine::SetDirection(const VECTOR& vDirection)
     return bChanged;
 }
 
+bool CRenderUnitMachine::PlaceAndFace(const VECTOR& p, const VECTOR& vHeading, const VECTOR& vFacing)
+{
+    m_Placement.m_vPosition = p;
+    m_Placement.m_vDirection = vFacing;
+    return !(vHeading == vFacing);
+}
+
 float CRenderUnitMachine::GetYaw() const
 {
     return SimMath::atan2(m_Placement.m_vDirection.y, m_Placement.m_vDirection.x);
@@ -768,7 +775,10 @@ void CRenderUnitMachine::Advance(DWORD dwFrameMs)
     {
         if (m_uAnimLength > 0)
             m_uAnimTime %= m_uAnimLength;
-        StartNextAnimation();
+        // Mostly a started loop with nothing queued, which stays as it is: asked here without
+        // the call.
+        if (!m_bEntryStarted || m_nQueued != 0 || m_eQueueStatus != QUEUE_WAS_EMPTY)
+            StartNextAnimation();
         return;
     }
     if (m_uAnimTime < m_uAnimLength)

@@ -49,6 +49,8 @@ public:
     // The machine keeps what the forces hand it; only the picture raises and offsets the model.
     void SetPosition(const VECTOR& p, bool bHeightFromNet, bool bRaw, bool bForce) override;
     bool SetDirection(const VECTOR& vDirection) override;
+    // The three calls' stores and answer, made in place.
+    bool PlaceAndFace(const VECTOR& p, const VECTOR& vHeading, const VECTOR& vFacing) override;
     void SetPlacement(const VECTOR& vAngles, const VECTOR& vPosition) override;
     float GetYaw() const override;
     const SPositionDir& GetPlacement() const { return m_Placement; }
@@ -116,7 +118,7 @@ protected:
     void RefreshRest();
 
 private:
-    // Eleven of these in every soldier's render unit: the flags share the record's last word.
+    // Ten of these in every soldier's render unit: the flags share the record's last word.
     struct SEntry
     {
         PFN_ANIMATIONEVENT pfnCallback = nullptr;
@@ -221,5 +223,6 @@ private:
     EQueueStatus m_eQueueStatus = QUEUE_WAS_EMPTY;
     bool m_bEntryStarted = true;
     SEntry m_CurrentEntry;
-    SEntry m_aQueue[QUEUE_CAPACITY + 1];
+    // A push past the capacity is refused, so no entry lies beyond it.
+    SEntry m_aQueue[QUEUE_CAPACITY];
 };

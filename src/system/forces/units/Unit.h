@@ -334,17 +334,19 @@ public:
     // absence comes first: it is all a fallen soldier's pass reads.
     struct SPlaceGridNote
     {
+        // The two keys' twelve bytes each fill a word with an index, so that the note holds no
+        // padding and the record's next lines keep what the visual update reads.
         std::uint64_t nAbsentSerial = 0;
         SUnitFormPlayerIndex absentKey;
+        int nIndex = -1;
         std::uint64_t nSerial = 0;
         void* pEntry = nullptr;
         SUnitFormPlayerIndex key;
-        int nIndex = -1;
         // The grid index last worked out for the unit's net cell, valid for the grid shape of
         // its serial: a unit that stays in its cell is placed without a division.
+        mutable int nCellIndex = -1;
         mutable const void* pIndexedCell = nullptr;
         mutable std::uint64_t nCellSerial = 0;
-        mutable int nCellIndex = -1;
     };
     SPlaceGridNote m_PlaceGridNote;
 
@@ -368,6 +370,15 @@ protected:
     // who keeps them asks for the same ones again.
     CAtan2Memo m_HeadingAngle;
     CAtan2Memo m_WantedAngle;
+    // The ground's height the last visual update read under the soldier, with the point's bits
+    // and the net's ground serial: a rider's slope asks for the height there again next time.
+    struct SVisualGround
+    {
+        std::uint32_t nSerial = 0; // no net's
+        std::uint32_t nX = 0;
+        std::uint32_t nY = 0;
+        float fHeight = 0.0f;
+    } m_VisualGround;
     float m_flKnockdownTimer = 0.0f;
     float m_flTimeSinceStep = 0.0f;
     DWORD m_dwMoveMode = 0;
@@ -446,8 +457,9 @@ protected:
         float m_fY = 0.0f;
         bool m_bSet = false;
     } m_ContactFrame;
-    AArray<SUnitFootprint> m_aFootprints;
+    // Ahead of the footprints' array, in the word its alignment would leave empty.
     int m_nFootprintClass = 0;
+    AArray<SUnitFootprint> m_aFootprints;
 
 private:
     void RecordHeadingAngle(float flHeading);
@@ -537,15 +549,6 @@ private:
         bool m_bSet = false;
     } m_ContactReach;
 
-    // The ground's height the last visual update read under the soldier, with the point's bits
-    // and the net's ground serial: a rider's slope asks for the height there again next time.
-    struct SVisualGround
-    {
-        std::uint32_t nSerial = 0; // no net's
-        std::uint32_t nX = 0;
-        std::uint32_t nY = 0;
-        float fHeight = 0.0f;
-    } m_VisualGround;
     float VisualGroundHeight(float x, float y, float flFallback);
     static float LastVisualGroundHeight(const SVisualGround& last, float x, float y, float flFallback);
 };

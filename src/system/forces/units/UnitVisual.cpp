@@ -184,12 +184,9 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
     }
 
     const float flFacing = m_HeadingAngle.Get(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x) + HALF_PI;
-    if (m_pRenderUnit && bMoved)
-    {
-        m_pRenderUnit->SetPosition(p, false, false, false);
-        m_pRenderUnit->SetDirection(m_Pos.m_vDirection);
-    }
 
+    // The tilt reads only the net and the unit's own slope ring, so the render unit is handed
+    // the position, the heading and the facing after it, in one call for a moved soldier.
     float flTilt = 0.0f;
     if (!bFoot && bMoved)
     {
@@ -206,7 +203,9 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
     }
     if (m_pRenderUnit && (!bHasEnemy || bMoved))
     {
-        const bool bChanged = m_pRenderUnit->SetDirection(VECTOR(flTilt, 0.0f, flFacing));
+        const VECTOR vFacing(flTilt, 0.0f, flFacing);
+        const bool bChanged = bMoved ? m_pRenderUnit->PlaceAndFace(p, m_Pos.m_vDirection, vFacing)
+                                     : m_pRenderUnit->SetDirection(vFacing);
         if (bChanged && !bFoot)
             UpdateContactPoints();
     }
