@@ -17,6 +17,13 @@ namespace
 // neighbour changes the answer.
 constexpr short HEIGHTS[4][4] = {{0, 10, 20, 30}, {40, 50, 70, 100}, {80, 90, 110, 150}, {120, 130, 160, 200}};
 
+// What the cell look-up must give: the nearest-cell look-up of the point truncated toward zero.
+MovementVertex* TruncatedNearestCell(C_Halo& net, float x, float y)
+{
+    int nIndex = -1;
+    return net.GetCellIndex(nIndex, std::trunc(x), std::trunc(y)) ? net.GetCellByIndex(nIndex) : nullptr;
+}
+
 class HaloLookupTest : public ::testing::Test
 {
 protected:
@@ -429,9 +436,7 @@ TEST(HaloPrecisionTest, TruncatingLookUpFindsTheNearestCellOfTheTruncatedPoint)
     int nCompared = 0;
     int nFound = 0;
     const auto Compare = [&](C_Halo& net, float x, float y) {
-        int nIndex = -1;
-        const MovementVertex* pExpected =
-            net.GetCellIndex(nIndex, std::trunc(x), std::trunc(y)) ? net.GetCellByIndex(nIndex) : nullptr;
+        const MovementVertex* pExpected = TruncatedNearestCell(net, x, y);
         EXPECT_EQ(net.GetCellAt(x, y), pExpected) << x << ", " << y;
         ++nCompared;
         nFound += pExpected ? 1 : 0;
@@ -489,9 +494,7 @@ TEST(HaloPrecisionTest, WholeNumberNetsFindTheCellsOfThePlainLookUp)
     int nCompared = 0;
     int nFound = 0;
     const auto Compare = [&](C_Halo& net, float x, float y) {
-        int nIndex = -1;
-        const MovementVertex* pExpected =
-            net.GetCellIndex(nIndex, std::trunc(x), std::trunc(y)) ? net.GetCellByIndex(nIndex) : nullptr;
+        const MovementVertex* pExpected = TruncatedNearestCell(net, x, y);
         ASSERT_EQ(net.GetCellAt(x, y), pExpected) << x << ", " << y;
         ++nCompared;
         nFound += pExpected ? 1 : 0;

@@ -277,6 +277,26 @@ bool PlainTargetInForm(CUnit* pChooser, CUnitEnemy& found, const CForm* pTargetF
     return pChoice != nullptr;
 }
 
+// One search of the record's form by FindTargetInForm and by the plain walk: the same answer,
+// the same soldier and the same distance to the bit. True when a soldier was found.
+bool SameChoiceAsThePlainWalk(CUnit* pChooser, const CFormEnemy& record, const VECTOR& vFrom, float flStart,
+                              float flReach, bool bFromSelf, bool bPlainFromSelf, bool bFrontRow)
+{
+    CUnitEnemy fast;
+    CUnitEnemy plain;
+    float flFast = flStart;
+    float flPlain = flStart;
+    const bool bFast = pChooser->FindTargetInForm(fast, &record, vFrom, flFast, flReach, bFromSelf);
+    const bool bPlain =
+        PlainTargetInForm(pChooser, plain, record.GetForm(), vFrom, flPlain, flReach, bPlainFromSelf, bFrontRow);
+    EXPECT_EQ(bFast, bPlain);
+    if (!bFast || !bPlain)
+        return false;
+    EXPECT_EQ(fast.GetUnit(), plain.GetUnit());
+    EXPECT_EQ(std::memcmp(&flFast, &flPlain, sizeof flFast), 0);
+    return true;
+}
+
 TEST_F(MeleeTest, TargetSearchAgreesWithThePlainWalkOverARandomWalk)
 {
     CForm* pOwn = MakeTroop(PlayerA(), 12, 100.0f, 100.0f);
@@ -315,18 +335,9 @@ TEST_F(MeleeTest, TargetSearchAgreesWithThePlainWalkOverARandomWalk)
         const bool bPlainFromSelf =
             bFromSelf && pOwn->m_fFightRadius <
                              gpConstArray->GetFloat(FORM_HA_ENNEL_NAGYOBB_AZ_ELTAVOLODAS_ERTEKE_AKKOR_NINCS_HARCBAN_MOZGAS);
-        CUnitEnemy fast;
-        CUnitEnemy plain;
-        float flFast = flStart;
-        float flPlain = flStart;
-        const bool bFast = pChooser->FindTargetInForm(fast, &record, vFrom, flFast, flReach, bFromSelf);
-        const bool bPlain = PlainTargetInForm(pChooser, plain, pEnemy, vFrom, flPlain, flReach, bPlainFromSelf, bFrontRow);
-        ASSERT_EQ(bFast, bPlain) << "round " << round;
-        if (!bFast)
-            continue;
-        ++nFound;
-        EXPECT_EQ(fast.GetUnit(), plain.GetUnit()) << "round " << round;
-        EXPECT_EQ(std::memcmp(&flFast, &flPlain, sizeof flFast), 0) << "round " << round;
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        nFound +=
+            SameChoiceAsThePlainWalk(pChooser, record, vFrom, flStart, flReach, bFromSelf, bPlainFromSelf, bFrontRow);
     }
     EXPECT_GT(nFound, 100);
     EXPECT_LT(nFound, 400);
@@ -443,19 +454,10 @@ TEST_F(MeleeTest, TargetSearchFollowsDeathsReturnsLoadsAndUnions)
             for (CForm* pForm : apForms)
             {
                 const CFormEnemy record(pForm);
-                CUnitEnemy fast;
-                CUnitEnemy plain;
-                float flFast = flReach * flReach;
-                float flPlain = flFast;
-                const bool bFast = pChooser->FindTargetInForm(fast, &record, vFrom, flFast, flReach, true);
-                const bool bPlain = PlainTargetInForm(pChooser, plain, pForm, vFrom, flPlain, flReach, true, bFrontRow);
+                SCOPED_TRACE(testing::Message() << "round " << round);
                 ++nSearches;
-                ASSERT_EQ(bFast, bPlain) << "round " << round;
-                if (!bFast)
-                    continue;
-                ++nFound;
-                EXPECT_EQ(fast.GetUnit(), plain.GetUnit()) << "round " << round;
-                EXPECT_EQ(std::memcmp(&flFast, &flPlain, sizeof flFast), 0) << "round " << round;
+                nFound += SameChoiceAsThePlainWalk(pChooser, record, vFrom, flReach * flReach, flReach, true, true,
+                                                   bFrontRow);
             }
         }
     }
