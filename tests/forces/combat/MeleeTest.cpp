@@ -411,7 +411,12 @@ TEST_F(MeleeTest, TargetSearchFollowsDeathsReturnsLoadsAndUnions)
             break;
         case 7:
             if (pChanged->GetUnitCount() < 40)
+            {
+                // The form's soldiers are made anew: a kept one of them is gone with the rest.
+                if (pSavedUnit && pSavedUnit->GetForm() == pChanged)
+                    pSavedUnit = nullptr;
                 pChanged->AddUnits(1, *GetUnitTypeProperties(FOOT_TYPE), nullptr, nullptr);
+            }
             break;
         case 8:
             if (pick(4) == 0)
