@@ -322,8 +322,25 @@ void CCore::StepRenderUnits(DWORD nStep)
         }
 }
 
+namespace
+{
+// The placement grid's pass, ended however the walk of the units ends.
+class CPlacementPass
+{
+public:
+    explicit CPlacementPass(CPlacementChecker& checker) : m_checker(checker) { m_checker.BeginPass(); }
+    CPlacementPass(const CPlacementPass&) = delete;
+    CPlacementPass& operator=(const CPlacementPass&) = delete;
+    ~CPlacementPass() { m_checker.EndPass(); }
+
+private:
+    CPlacementChecker& m_checker;
+};
+} // namespace
+
 void CCore::UpdatePlacementGrid()
 {
+    const CPlacementPass pass(m_PlacementChecker);
     for (CPlayer* pPlayer : m_aPlayers)
         for (int i = 0; i < pPlayer->GetFormCount(); ++i)
         {
@@ -349,7 +366,14 @@ void CCore::UpdatePlacementGrid()
                 }
                 const SUnitFormPlayerIndex key(pUnit->GetIndex(), nKeyForm, nKeyPlayer);
                 if (bGone || !pUnit->IsAlive())
-                    m_PlacementChecker.RemoveUnitUnder(pUnit, key);
+                {
+                    // A fallen soldier is asked to leave at every pass: once he has, his note says
+                    // so, and the grid has nothing to do.
+                    const CUnit::SPlaceGridNote& note = pUnit->m_PlaceGridNote;
+                    if (!m_PlacementChecker.IsBuilt() || note.nAbsentSerial != m_PlacementChecker.GetAbsentSerial() ||
+                        !(note.absentKey == key))
+                        m_PlacementChecker.RemoveUnitUnder(pUnit, key);
+                }
                 else
                     m_PlacementChecker.UpdateUnitUnder(pUnit, key);
             }

@@ -123,6 +123,46 @@ TEST_F(PlaceIndexTest, AnswersAsTheWalkOfTheNeighbourList)
     EXPECT_LT(nBlocked, nAsked - nAsked / 10);
 }
 
+// Many small forms of both sides mixed in one crowd, more than a test keeps answers for, their
+// soldiers met in turn by form: each form's answer, kept or asked again, is the walk's.
+TEST_F(PlaceIndexTest, ManySmallFormsMixedAnswerAsTheWalkOfTheNeighbourList)
+{
+    for (int nForm = 0; nForm < 40; ++nForm)
+        m_apForms.push_back(MakeTroop(nForm % 2 == 0 ? PlayerA() : PlayerB(), 1 + nForm % 2, 100, 100,
+                                      nForm % 7 == 3 ? MOUNTED_TYPE : FOOT_TYPE));
+    int nAsked = 0, nBlocked = 0;
+    for (int nRound = 0; nRound < 10; ++nRound)
+    {
+        // Tight enough for the soldiers of several forms to share every bucket.
+        for (CUnit* pUnit : AllUnits())
+            pUnit->SetPosition(VECTOR(Uniform(200.0f, 235.0f), Uniform(200.0f, 235.0f), 0.0f));
+        m_pCore->UpdatePlacementGrid();
+        if (nRound % 4 == 2)
+        {
+            const std::vector<CUnit*> aUnits = AllUnits();
+            aUnits[Pick(static_cast<unsigned>(aUnits.size()))]->Kill();
+        }
+        ShuffleStates();
+        const std::vector<CUnit*> aUnits = AllUnits();
+        for (int nProbe = 0; nProbe < 200; ++nProbe)
+        {
+            CUnit* pMover = aUnits[Pick(static_cast<unsigned>(aUnits.size()))];
+            const float fSpread = nProbe % 2 == 0 ? 6.0f : 20.0f;
+            const float x = pMover->GetPosition().x + Uniform(-fSpread, fSpread);
+            const float y = pMover->GetPosition().y + Uniform(-fSpread, fSpread);
+            const SAnswer walked = Ask(pMover, x, y, false);
+            const SAnswer indexed = Ask(pMover, x, y, true);
+            EXPECT_EQ(indexed.bFree, walked.bFree) << "round " << nRound << ", probe " << nProbe;
+            EXPECT_EQ(indexed.pBlocker, walked.pBlocker) << "round " << nRound << ", probe " << nProbe;
+            EXPECT_EQ(indexed.nDistanceBits, walked.nDistanceBits) << "round " << nRound << ", probe " << nProbe;
+            ++nAsked;
+            nBlocked += walked.pBlocker ? 1 : 0;
+        }
+    }
+    EXPECT_GT(nBlocked, nAsked / 20);
+    EXPECT_LT(nBlocked, nAsked - nAsked / 20);
+}
+
 // Riders block only by a footprint for the mover's class, which no circle of the index bounds:
 // with footprints given, the index reads every rider of the grid cells around the mover.
 TEST_F(PlaceIndexTest, RidersWithFootprintsBlockAsInTheWalkOfTheNeighbourList)

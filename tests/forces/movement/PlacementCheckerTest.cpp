@@ -151,6 +151,22 @@ TEST_F(PlacementCheckerTest, EntriesFollowTheirUnitsAsAGridMadeAfreshWouldHoldTh
     place(3.0f);
     m_pCore->UpdatePlacementGrid();
     expectAsAfresh("after a reload");
+    // The net's cells made anew between passes, then another net: the soldiers' noted cells are
+    // of the old cells, and each pass works their grid cells out over the net of its start.
+    MakeRegularNet(m_net, 100, 100, 10.0f);
+    place(41.0f);
+    m_pCore->UpdatePlacementGrid();
+    expectAsAfresh("after the cells were made anew");
+    C_Halo other;
+    MakeRegularNet(other, 100, 100, 10.0f);
+    m_pCore->SetBattleNet(&other);
+    place(7.0f);
+    m_pCore->UpdatePlacementGrid();
+    expectAsAfresh("over another net");
+    m_pCore->SetBattleNet(&m_net);
+    place(19.0f);
+    m_pCore->UpdatePlacementGrid();
+    expectAsAfresh("over the first net again");
 }
 
 TEST_F(PlacementCheckerTest, ARoutedFormStaysOutOfTheGridWhateverEntersItBetweenPasses)

@@ -124,6 +124,22 @@ int CPlacementChecker::GetGridIndexOf(const CUnit* pUnit) const
     return note.nCellIndex;
 }
 
+void CPlacementChecker::BeginPass()
+{
+    m_pPassNet = Net();
+    if (m_pPassNet)
+        CellIndexSerial(m_pPassNet);
+}
+
+int CPlacementChecker::GridIndexInPass(const CUnit* pUnit) const
+{
+    const CUnit::SPlaceGridNote& note = pUnit->m_PlaceGridNote;
+    const SHaloCell* pCell = pUnit->GetCell();
+    if (m_pPassNet && pCell && m_pPassNet == Net() && note.pIndexedCell == pCell && note.nCellSerial == m_nCellSerial)
+        return note.nCellIndex;
+    return GetGridIndexOf(pUnit);
+}
+
 int CPlacementChecker::WorkOutGridIndex(const C_Halo* pNet, const void* pCell) const
 {
     int nColumn = 0;
@@ -385,7 +401,7 @@ void CPlacementChecker::UpdateUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex
         AddUnit(pUnit);
         return;
     }
-    const int nIndex = GetGridIndexOf(pUnit);
+    const int nIndex = GridIndexInPass(pUnit);
     if (!pUnit->IsAlive() || nIndex < 0)
     {
         RemoveUnitUnder(pUnit, key);

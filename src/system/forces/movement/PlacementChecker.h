@@ -47,6 +47,10 @@ public:
     // The same for a unit whose key the caller has made, as the unit's form and player give it:
     // a pass over a form's soldiers reads the form's part of the key once.
     void UpdateUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex& key);
+    // The core's pass over every unit, between the two calls: nothing in it remakes the net, so
+    // the net's shape is checked once at the start instead of for every unit.
+    void BeginPass();
+    void EndPass() { m_pPassNet = nullptr; }
     void RemoveUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex& key);
     // Every entered unit in the 3 x 3 grid cells around the unit's cell, the unit included.
     void GetNeighbours(const CUnit* pUnit, AArray<CUnit*>& aUnits) const;
@@ -156,6 +160,8 @@ public:
     int GetGridIndexOf(const CUnit* pUnit) const;
 
     bool IsBuilt() const { return m_fBuilt; }
+    // A unit's note of its key as absent holds while this is the serial it was noted under.
+    std::uint64_t GetAbsentSerial() const { return m_nAbsentSerial; }
     int GetGridWidth() const { return m_nGridWidth; }
     int GetGridHeight() const { return m_nGridHeight; }
     int GetEntryCount() const { return static_cast<int>(m_UnitCells.size()); }
@@ -227,6 +233,9 @@ private:
     // they were worked out over.
     std::uint64_t CellIndexSerial(const C_Halo* pNet) const;
     int WorkOutGridIndex(const C_Halo* pNet, const void* pCell) const;
+    // GetGridIndexOf within a pass: a note of the unit's cell under the present serial answers
+    // without the net's shape read again.
+    int GridIndexInPass(const CUnit* pUnit) const;
 
     static inline std::uint64_t s_nLastEntrySerial = 0;
     std::uint64_t m_nEntrySerial = ++s_nLastEntrySerial;
@@ -289,4 +298,6 @@ private:
     std::unordered_map<const CForm*, SLeftForm> m_LeftForms;
     CPlaceIndex m_PlaceIndex;
     bool m_bPlaceIndexUsed = true;
+    // The net of the pass under way, whose shape was checked at its start; null outside one.
+    const C_Halo* m_pPassNet = nullptr;
 };
