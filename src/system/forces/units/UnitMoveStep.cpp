@@ -213,11 +213,7 @@ void CUnit::UnitMoveStep(float flDt)
     m_dwMoveMode = 1;
     SetPosition(placement.m_vPosition);
 
-    // A standing soldier of another of the side's forms in the way is pushed aside. The soldier
-    // of a standing form looks only for his own form's soldiers, whom he never pushes: he does
-    // not look.
-    if (!m_pForm || m_pForm->GetState() == CForm::STATE_STANDING)
-        return;
+    // A standing soldier of another of the side's forms in the way is pushed aside.
     if (CUnit* pInPath = FindUnitInPath(vStep))
         if (pInPath->GetForm() != m_pForm && pInPath->GetForm() && !pInPath->GetForm()->HasBuiltInAbility15())
             PushAside(flDt, form.GetBaseSpeed(), pInPath, 0);
