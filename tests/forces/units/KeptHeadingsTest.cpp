@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace
@@ -81,4 +83,47 @@ TEST(KeptHeadingsTest, AWalkOfChangingCountsKeepsWhatAPlainListKeeps)
         }
         ASSERT_EQ(Values(kept), expected) << nKept << " kept, step " << i;
     }
+}
+
+TEST(KeptHeadingsTest, TheFartherTestAgreesWithAPlainWalkOverEveryKeptHeading)
+{
+    // Counts from none to past the record, so that values left behind past the count and the
+    // heap's list are both met; bounds at a kept difference exactly, just below it, below zero,
+    // past any difference, and not a number.
+    CKeptHeadings kept;
+    std::uint32_t nState = 77u;
+    const auto next = [&nState](std::uint32_t nRange) {
+        nState = nState * 1664525u + 1013904223u;
+        return (nState >> 8) % nRange;
+    };
+    const auto plain = [&kept](float flHeading, float flMost) {
+        for (int i = 0; i < kept.GetCount(); ++i)
+            if (std::fabs(flHeading - kept[i]) > flMost)
+                return true;
+        return false;
+    };
+    int nKept = 10;
+    int nFarther = 0;
+    int nWithin = 0;
+    for (int i = 0; i < 4000; ++i)
+    {
+        if (next(30) == 0)
+            nKept = static_cast<int>(next(CKeptHeadings::IN_PLACE + 6));
+        kept.Record(static_cast<float>(next(10000)) * 0.000628f, nKept);
+        const float flHeading = next(8) == 0 ? kept[0] : static_cast<float>(next(10000)) * 0.000628f;
+        const float flSome = kept.GetCount() > 0 ? std::fabs(flHeading - kept[static_cast<int>(
+                                                                 next(static_cast<std::uint32_t>(kept.GetCount())))])
+                                                 : 0.1f;
+        for (const float flMost : {flSome, std::nextafter(flSome, 0.0f), 0.0f, -0.5f, 0.02f, 0.3f, 7.0f,
+                                   std::numeric_limits<float>::quiet_NaN()})
+        {
+            const bool bFarther = kept.AnyFartherThan(flHeading, flMost);
+            ASSERT_EQ(bFarther, plain(flHeading, flMost))
+                << "step " << i << ", " << kept.GetCount() << " kept, bound " << flMost;
+            ++(bFarther ? nFarther : nWithin);
+        }
+        ASSERT_FALSE(kept.AnyFartherThan(std::numeric_limits<float>::quiet_NaN(), 1.0f));
+    }
+    EXPECT_GT(nFarther, 1000);
+    EXPECT_GT(nWithin, 1000);
 }

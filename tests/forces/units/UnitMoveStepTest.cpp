@@ -503,3 +503,32 @@ TEST_F(UnitMoveStepTest, SteadyHeadingTestAgreesWithEveryKeptHeading)
     gpConstArray->SetByName("UNIT_MOZGASAKADALYOZO_SZOG", flWas);
 }
 } // namespace
+
+namespace
+{
+TEST_F(UnitMoveStepTest, OnlyASoldierOfAFormNotStandingPushesAsideAnotherFormsSoldierInHisPath)
+{
+    // The other form's soldier stands clear of the walker's step but within his push probes
+    // ahead. A standing form's soldier looks only among his own form's soldiers and pushes none
+    // of them, so he leaves the other be; a moving or reforming one pushes him aside.
+    struct SCase
+    {
+        int nState;
+        bool bPushes;
+    };
+    const SCase aCases[] = {{CForm::STATE_MOVING, true}, {CForm::STATE_REFORMING, true}, {CForm::STATE_STANDING, false}};
+    float y = 100.0f;
+    for (const SCase& c : aCases)
+    {
+        CUnit* pWalker = Soldier(PlayerA(), 300.0f, y, c.nState);
+        pWalker->SetTargetPosition(VECTOR(400.0f, y, 0.0f));
+        CUnit* pInWay = Soldier(PlayerA(), 330.0f, y, CForm::STATE_STANDING);
+        pInWay->SetTargetPosition(pInWay->GetPosition());
+        y += 100.0f;
+        m_pCore->UpdatePlacementGrid();
+        pWalker->UnitMoveStep(0.1f);
+        EXPECT_GT(pWalker->GetPosition().x, 300.0f) << "state " << c.nState;
+        EXPECT_EQ(pInWay->GetGivingWayTo(), c.bPushes ? pWalker : nullptr) << "state " << c.nState;
+    }
+}
+} // namespace

@@ -5,14 +5,20 @@
 // to the heap, with the same order and values.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 class CKeptHeadings
 {
 public:
     static constexpr int IN_PLACE = 12;
+    static_assert(IN_PLACE % 4 == 0 && IN_PLACE < 31, "the record's headings are compared four at a time");
 
     int GetCount() const { return m_nCount; }
     float operator[](int i) const { return Data()[i]; }
@@ -44,6 +50,33 @@ public:
         if (m_nCount >= nKept)
             DropOldest(m_nCount - nKept + 1);
         Add(flHeading);
+    }
+
+    // Whether some kept heading lies farther than flMost from flHeading, by the plain difference
+    // |flHeading - kept|. The step asks it of all of them at every step, so the record's few are
+    // compared four at a time, each lane with the same subtraction and comparison as one alone.
+    bool AnyFartherThan(float flHeading, float flMost) const
+    {
+#if defined(__SSE2__)
+        if (!m_pMore)
+        {
+            const __m128 vHeading = _mm_set1_ps(flHeading);
+            const __m128 vMost = _mm_set1_ps(flMost);
+            const __m128 vNoSign = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+            int nFarther = 0;
+            for (int i = 0; i < IN_PLACE; i += 4)
+            {
+                const __m128 vDiff = _mm_and_ps(_mm_sub_ps(vHeading, _mm_loadu_ps(m_afInPlace + i)), vNoSign);
+                nFarther |= _mm_movemask_ps(_mm_cmpgt_ps(vDiff, vMost)) << i;
+            }
+            // What lies past the count is unread.
+            return (nFarther & ((1 << m_nCount) - 1)) != 0;
+        }
+#endif
+        for (const float flKept : *this)
+            if (std::fabs(flHeading - flKept) > flMost)
+                return true;
+        return false;
     }
 
     void RemoveAll()

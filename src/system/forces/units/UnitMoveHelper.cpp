@@ -497,6 +497,9 @@ bool CUnit::IsHeadingSteady(const VECTOR& vStep) const { return IsHeadingAngleSt
 bool CUnit::IsHeadingAngleSteady(float flHeading) const
 {
     const float flMost = GetStepConstants().fSteadyHeadingAngle;
+    // Mostly every plain difference is within the bound, and then no reduced one is past it.
+    if (!m_Floats.AnyFartherThan(flHeading, flMost))
+        return true;
     for (const float& flKept : m_Floats)
     {
         // Reducing takes whole half turns off and never makes a difference larger, so one within
@@ -513,9 +516,5 @@ bool CUnit::IsTargetAlongHeadings() const
     if (m_Floats.GetCount() == 0)
         return true;
     const float flHeading = HeadingOf(m_TargetPos.m_vPosition - m_Pos.m_vPosition);
-    const float flMost = GetStepConstants().fFightHeadingDeviation;
-    for (const float& flKept : m_Floats)
-        if (std::fabs(flHeading - flKept) > flMost)
-            return false;
-    return true;
+    return !m_Floats.AnyFartherThan(flHeading, GetStepConstants().fFightHeadingDeviation);
 }
