@@ -21,10 +21,16 @@ public:
         std::vector<int>& row = m_aRows[static_cast<size_t>(nRow)];
         if (row.empty())
         {
-            row.resize(static_cast<size_t>(m_nWidth) + 1);
-            row[0] = 0;
-            for (int c = 0; c < m_nWidth; ++c)
-                row[static_cast<size_t>(c) + 1] = row[static_cast<size_t>(c)] + (isBlocked(c) ? 1 : 0);
+            const int nWidth = m_nWidth;
+            row.resize(static_cast<size_t>(nWidth) + 1);
+            int* pCounts = row.data();
+            int nCount = 0;
+            pCounts[0] = 0;
+            for (int c = 0; c < nWidth; ++c)
+            {
+                nCount += isBlocked(c) ? 1 : 0;
+                pCounts[c + 1] = nCount;
+            }
         }
         return row.data();
     }

@@ -48,7 +48,22 @@ void CFreePlaceMemo::SetDisc(SAnswer& answer, const std::vector<SDiscOffset>& aD
         if (&other != &answer && HasDisc(other, aDisc))
         {
             answer.pDisc = other.pDisc;
+            answer.pRuns = other.pRuns;
             return;
         }
     answer.pDisc = std::make_shared<const std::vector<SDiscOffset>>(aDisc);
+    answer.pRuns = std::make_shared<const std::vector<SDiscRun>>(RunsOf(aDisc));
+}
+
+std::vector<CFreePlaceMemo::SDiscRun> CFreePlaceMemo::RunsOf(const std::vector<SDiscOffset>& aDisc)
+{
+    std::vector<SDiscRun> aRuns;
+    for (const SDiscOffset& offset : aDisc)
+    {
+        if (!aRuns.empty() && offset.nIndex == aRuns.back().nFirst + aRuns.back().nCount)
+            ++aRuns.back().nCount;
+        else
+            aRuns.push_back({offset.nIndex, 1});
+    }
+    return aRuns;
 }

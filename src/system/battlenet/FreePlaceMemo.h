@@ -23,6 +23,12 @@ public:
 
         bool operator==(const SDiscOffset& other) const = default;
     };
+    // A run of a disc's offsets whose cell indexes follow one another, as the disc's rows do.
+    struct SDiscRun
+    {
+        int nFirst; // the first cell's index from the disc's centre
+        int nCount;
+    };
 
     struct SAnswer
     {
@@ -35,6 +41,8 @@ public:
         int nHeight = 0;
         // Shared by the slots whose searches laid the same disc.
         std::shared_ptr<const std::vector<SDiscOffset>> pDisc;
+        // The disc's cells as runs of consecutive indexes, made and shared with it.
+        std::shared_ptr<const std::vector<SDiscRun>> pRuns;
         // A cell index for blocked disc ground (blocked ground or outside the active
         // rectangle), or the complement (~index) of a candidate that was itself blocked ground.
         std::vector<int> aBlocked;
@@ -56,6 +64,7 @@ public:
 
 private:
     static std::uint32_t RadiusBits(float fRadius);
+    static std::vector<SDiscRun> RunsOf(const std::vector<SDiscOffset>& aDisc);
 
     std::vector<SAnswer> m_aAnswers;
     int m_nNext = 0;

@@ -336,7 +336,7 @@ private:
     // Whether every cell a kept free-place answer found blocked still is (see CFreePlaceMemo).
     bool IsStillBlocked(const std::vector<int>& aBlocked) const;
     // Whether the place and every cell of its disc are still without blocked ground.
-    bool IsStillOpenGround(int nPlace, const std::vector<CFreePlaceMemo::SDiscOffset>& aDisc) const;
+    bool IsStillOpenGround(int nPlace, const std::vector<CFreePlaceMemo::SDiscRun>& aRuns) const;
     CFreePlaceMemo m_freePlaceMemo;
     AArray<int> m_aReservedCells; // by cell index; emptied by a fresh search and after 5000
 

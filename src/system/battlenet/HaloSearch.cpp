@@ -81,7 +81,7 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
     {
         if (pKept->nPlace < 0)
             return nullptr;
-        if (IsStillOpenGround(pKept->nPlace, *pKept->pDisc))
+        if (IsStillOpenGround(pKept->nPlace, *pKept->pRuns))
             return &m_pCells[static_cast<size_t>(pKept->nPlace)];
     }
 
@@ -235,10 +235,18 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
     }
     CBlockedRowCounts rows(m_iWidth, m_iHeight);
     const auto CountedRow = [this, &rows](int nCellRow) {
-        return rows.Row(nCellRow, [this, nCellRow](int c) {
-            const MovementVertex& cell = m_pCells[static_cast<size_t>(nCellRow) * static_cast<size_t>(m_iWidth) + c];
-            return cell.IsFormObstacle() || c == 0 || c == m_iWidth - 1 || nCellRow == 0 || nCellRow == m_iHeight - 1 ||
-                   !IsInActiveRectInclusive(static_cast<float>(cell.x), static_cast<float>(cell.y));
+        // Taken once a row: the counts' stores would otherwise make the net's fields be read
+        // again for every cell.
+        const MovementVertex* pRowCells = &m_pCells[static_cast<size_t>(nCellRow) * static_cast<size_t>(m_iWidth)];
+        const int nLastColumn = m_iWidth - 1;
+        const bool bBorderRow = nCellRow == 0 || nCellRow == m_iHeight - 1;
+        const SRect rect = m_rcActive;
+        return rows.Row(nCellRow, [pRowCells, nLastColumn, bBorderRow, rect](int c) {
+            const MovementVertex& cell = pRowCells[c];
+            const float x = static_cast<float>(cell.x);
+            const float y = static_cast<float>(cell.y);
+            return cell.IsFormObstacle() || c == 0 || c == nLastColumn || bBorderRow ||
+                   !(x >= rect.m_fMinX && x <= rect.m_fMaxX && y >= rect.m_fMinY && y <= rect.m_fMaxY);
         });
     };
     const auto QualifiesBySpans = [&](int nCandidate, int nCandidateColumn, int nCandidateRow) {
@@ -333,14 +341,21 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
     return nullptr;
 }
 
-bool C_Halo::IsStillOpenGround(int nPlace, const std::vector<SDiscOffset>& aDisc) const
+bool C_Halo::IsStillOpenGround(int nPlace, const std::vector<CFreePlaceMemo::SDiscRun>& aRuns) const
 {
     if (m_pCells[static_cast<size_t>(nPlace)].IsFormObstacle())
         return false;
     const MovementVertex* pPlace = &m_pCells[static_cast<size_t>(nPlace)];
-    for (const SDiscOffset& offset : aDisc)
-        if (pPlace[offset.nIndex].IsFormObstacle())
+    for (const CFreePlaceMemo::SDiscRun& run : aRuns)
+    {
+        // A run is read whole, without a branch per cell (one blocked cell fails the place).
+        const MovementVertex* pRun = pPlace + run.nFirst;
+        unsigned char nBlocked = 0;
+        for (int i = 0; i < run.nCount; ++i)
+            nBlocked |= static_cast<unsigned char>(pRun[i].IsFormObstacle());
+        if (nBlocked != 0)
             return false;
+    }
     return true;
 }
 

@@ -8,11 +8,12 @@ namespace
 {
 C_Halo* gpSceneNet = nullptr;
 
-// Ground-mode bound boxes stand on the current scene's net.
+// Ground-mode bound boxes stand on the current scene's net; its writers report every change of
+// its ground, so the flat net's heights come without the blend.
 float SceneNetHeight(float x, float y)
 {
     const C_Halo* pNet = GetSceneNet();
-    return pNet ? pNet->GetHeight(x, y) : CBoundBox::HEIGHT_WITHOUT_NET;
+    return pNet ? pNet->GetHeightBySerial(x, y) : CBoundBox::HEIGHT_WITHOUT_NET;
 }
 
 [[maybe_unused]] const bool gbBoundBoxGround = (SetBoundBoxGroundHook(&SceneNetHeight), true);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -824,4 +825,55 @@ TEST_F(MovingUnitTest, AWalkingBodysGroundIsTheNetsOwn)
             ASSERT_EQ(body.GetCell(), m_pNet->GetCellAt(v.x, v.y)) << i;
         }
     }
+}
+
+// A body whose target is set, step after step, to the point it then moves to, to the point it
+// left or to another, on hilly ground that changes under it and with the net changed for
+// another: every height of its position and its target is the net's own, to the bit.
+TEST_F(MovingUnitTest, ABodyReachingItsTargetTakesTheNetsHeightsThere)
+{
+    MakeRegularNet(*m_pNet, 81, 81, SPACING, [](int c, int r) { return static_cast<short>((c * 7 + r * r) % 41 - 9); });
+    C_Halo other;
+    MakeRegularNet(other, 81, 81, SPACING, [](int c, int r) { return static_cast<short>(3 * c - 2 * r); });
+    std::mt19937 random(23);
+    std::uniform_real_distribution<float> coordinate(-50.0f, 4050.0f);
+    std::uniform_int_distribution<int> cell(1, 79);
+    CBody body;
+    VECTOR vAt(1000.0f, 1000.0f, 0.0f);
+    body.SetPosition(vAt);
+    for (int i = 0; i < 4000; ++i)
+    {
+        C_Halo& net = *gpCore->GetBattleNet();
+        const int nKind = static_cast<int>(random() % 10);
+        if (nKind == 0)
+        {
+            net.GetCellAtColRow(cell(random), cell(random))->height = static_cast<short>(random() % 300);
+            net.NoteGroundChanged();
+        }
+        if (nKind == 1)
+            m_pCore->SetBattleNet(&net == &other ? m_pNet.get() : &other);
+        const VECTOR vLeft = vAt;
+        if (nKind != 2)
+        {
+            // A step of up to 51 in each axis, held round the net (a little past its edges).
+            const float x = vAt.x + coordinate(random) / 40.0f - 50.0f;
+            const float y = vAt.y + coordinate(random) / 40.0f - 50.0f;
+            vAt = VECTOR(std::clamp(x, -50.0f, 4050.0f), std::clamp(y, -50.0f, 4050.0f), 0.0f);
+        }
+        if (nKind <= 6)
+            body.SetTargetPosition(vAt);
+        else if (nKind == 7)
+            body.SetTargetPosition(vLeft);
+        else if (nKind == 8)
+            body.SetTargetPosition(VECTOR(coordinate(random), coordinate(random), 0.0f));
+        body.SetPosition(vAt);
+        body.SnapToGround();
+        const C_Halo& now = *gpCore->GetBattleNet();
+        const VECTOR& vPosition = body.GetPosition();
+        const VECTOR& vTarget = body.GetTargetPositionDir().m_vPosition;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(vPosition.z), std::bit_cast<std::uint32_t>(now.GetHeight(vPosition.x, vPosition.y)))
+            << i;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(vTarget.z), std::bit_cast<std::uint32_t>(now.GetHeight(vTarget.x, vTarget.y))) << i;
+    }
+    m_pCore->SetBattleNet(m_pNet.get());
 }

@@ -108,14 +108,27 @@ void IMovingUnit::SnapToGround()
     if (!pNet)
         return;
     m_Pos.m_vPosition.z = KeptHeight(*pNet, m_keptHeightAt, m_fKeptHeight, m_Pos.m_vPosition.x, m_Pos.m_vPosition.y);
+    // Most moves that change the target end on it: the target's height is then the one just
+    // read for the position (the same point under the same serial).
+    const SKeptPoint target = PointOf(*pNet, m_TargetPos.m_vPosition.x, m_TargetPos.m_vPosition.y);
+    if (target == m_keptHeightAt)
+    {
+        m_keptTargetHeightAt = target;
+        m_fKeptTargetHeight = m_fKeptHeight;
+    }
     m_TargetPos.m_vPosition.z = KeptHeight(*pNet, m_keptTargetHeightAt, m_fKeptTargetHeight,
                                            m_TargetPos.m_vPosition.x, m_TargetPos.m_vPosition.y);
 }
 
+IMovingUnit::SKeptPoint IMovingUnit::PointOf(const C_Halo& net, float x, float y)
+{
+    return {net.GetGroundSerial(), std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(y)};
+}
+
 float IMovingUnit::KeptHeight(const C_Halo& net, SKeptPoint& kept, float& fKept, float x, float y)
 {
-    const SKeptPoint point{net.GetGroundSerial(), std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(y)};
-    if (point.nSerial != kept.nSerial || point.nX != kept.nX || point.nY != kept.nY)
+    const SKeptPoint point = PointOf(net, x, y);
+    if (!(point == kept))
     {
         fKept = net.GetHeightBySerial(x, y);
         kept = point;

@@ -219,7 +219,10 @@ private:
         std::uint32_t nSerial = 0; // no net's
         std::uint32_t nX = 0;
         std::uint32_t nY = 0;
+
+        bool operator==(const SKeptPoint& other) const = default;
     };
+    static SKeptPoint PointOf(const C_Halo& net, float x, float y);
     static float KeptHeight(const C_Halo& net, SKeptPoint& kept, float& fKept, float x, float y);
     SKeptPoint m_keptHeightAt;
     SKeptPoint m_keptTargetHeightAt;
