@@ -1,14 +1,9 @@
 #include "system/forces/forms/FormCrowdCount.h"
 
 #include "system/forces/forms/Form.h"
-#include "system/forces/forms/FormLivingUnits.h"
 #include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
-
-#include <algorithm>
-#include <cstddef>
-#include <vector>
 
 
 void CFormCrowdCount::Reset()
@@ -50,31 +45,12 @@ namespace
 {
 // The living soldiers of the form within the radius of the point, added to the count until
 // enough(count) holds; true when it did.
-// The walk reads the form's soldiers that may be alive, in the list's order, and leaves the
-// fallen it meets behind; a stop part way keeps the rest unread, as they were.
 template <typename ENOUGH>
 bool CountUnitsOf(const CForm& form, const VECTOR& vPoint, float fRadius, ENOUGH enough, int& nCount)
 {
-    CFormLivingUnits& living = CFormLivingUnits::Of(form);
-    std::vector<CUnit*>& aLiving = living.Candidates();
-    const std::size_t nAll = aLiving.size();
-    std::size_t nKept = 0;
-    for (std::size_t i = 0; i < nAll; ++i)
-    {
-        CUnit* pUnit = aLiving[i];
-        if (!pUnit->IsAlive())
-            continue;
-        aLiving[nKept++] = pUnit;
-        if (IsWithinDistance(pUnit->GetPosition(), vPoint, fRadius) && enough(++nCount))
-        {
-            nKept = static_cast<std::size_t>(std::move(aLiving.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                                                        aLiving.end(), aLiving.begin() + static_cast<std::ptrdiff_t>(nKept)) -
-                                              aLiving.begin());
-            living.Keep(nKept);
+    for (const CUnit* pUnit : form.m_Units)
+        if (pUnit && pUnit->IsAlive() && IsWithinDistance(pUnit->GetPosition(), vPoint, fRadius) && enough(++nCount))
             return true;
-        }
-    }
-    living.Keep(nKept);
     return false;
 }
 
