@@ -10,6 +10,7 @@
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/units/Unit.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/QBException.h"
 #include "tests/support/AIBattle.h"
@@ -278,6 +279,70 @@ TEST_F(FightTest, StrengthQueriesAndReleases)
     EXPECT_TRUE(fight.ReleaseForms(aOne));
     EXPECT_EQ(fight.GetAIForms().GetCount(), 1);
     EXPECT_THROW(fight.ContainsForm(nullptr), SQBException);
+}
+
+TEST_F(FightTest, TheLastStandTestAgreesWithItsTwoSumsForEveryMakeOfTheFight)
+{
+    std::vector<CForm*> aOwn = {Own(1000.0f, 1000.0f), Own(1300.0f, 1000.0f), Own(1600.0f, 1000.0f)};
+    std::vector<CForm*> aEnemy = {Enemy(1000.0f, 1500.0f), Enemy(1300.0f, 1500.0f), Enemy(1600.0f, 1500.0f)};
+    // A form of no side of the fight's whole: its value is its own.
+    CPlayer* pThird = m_battle.AddPlayer(false);
+    CForm* pStranger = m_battle.AddForm(pThird, VECTOR(3000.0f, 3000.0f, 0.0f));
+    m_pAI->RefreshFormLists();
+    int nRank = 0;
+    for (CForm* pForm : {aOwn[0], aOwn[1], aOwn[2], aEnemy[0], aEnemy[1], aEnemy[2], pStranger})
+        for (CUnit* pUnit : pForm->m_Units)
+        {
+            pUnit->m_Properties.m_nExperienceValue = 7 + 3 * (nRank % 5);
+            pUnit->m_Properties.m_nRank = static_cast<UINT>(nRank++ % 4);
+        }
+    const auto list = [](std::initializer_list<CForm*> forms)
+    {
+        AArray<CForm*> a;
+        for (CForm* pForm : forms)
+            a.Add(pForm);
+        return a;
+    };
+    const struct
+    {
+        const char* pszName;
+        AArray<CForm*> aAI;
+        AArray<CForm*> aEnemies;
+        AArray<CForm*> aApproaching;
+    } cases[] = {
+        {"everyone", list({aOwn[0], aOwn[1], aOwn[2]}), list({aEnemy[0], aEnemy[1], aEnemy[2]}), list({})},
+        {"one each", list({aOwn[0]}), list({aEnemy[0]}), list({})},
+        {"one approaching", list({aOwn[0]}), list({aEnemy[0], aEnemy[1]}), list({aOwn[2]})},
+        {"a form twice", list({aOwn[0], aOwn[1]}), list({aEnemy[1]}), list({aOwn[1]})},
+        {"a stranger", list({aOwn[1]}), list({aEnemy[2], pStranger}), list({})},
+        {"a gap", list({aOwn[0], nullptr}), list({aEnemy[0], aEnemy[1]}), list({nullptr})},
+    };
+    int nTrue = 0;
+    int nFalse = 0;
+    for (const int nStage : {0, 1, 2})
+    {
+        if (nStage == 1)
+        {
+            // Fallen soldiers keep their value; a dead form has none.
+            aEnemy[1]->m_Units[0]->SetDeadFlag();
+            aOwn[2]->SetDead(true);
+        }
+        if (nStage == 2)
+            for (CForm* pForm : aEnemy)
+                pForm->SetDead(true);
+        for (const auto& c : cases)
+        {
+            CBattleAIFight fight(m_pAI, 500);
+            fight.SetAIForms(c.aAI);
+            fight.SetEnemyForms(c.aEnemies);
+            fight.SetApproachingForms(c.aApproaching);
+            const bool bPlain = fight.IsArmageddonOf(fight.GetAllUnitValue());
+            EXPECT_EQ(fight.IsArmageddon(), bPlain) << c.pszName << ", stage " << nStage;
+            (bPlain ? nTrue : nFalse)++;
+        }
+    }
+    EXPECT_GT(nTrue, 0);
+    EXPECT_GT(nFalse, 0);
 }
 
 TEST_F(FightTest, TheFightRangeGrowsWithTheSoldiersInTheFight)

@@ -4,9 +4,12 @@
 
 #include "system/core/commands/VarfalData.h"
 #include "system/forces/forms/FormCrowdCount.h"
+#include "system/forces/forms/FormShared.h"
 #include "system/gamedata/FormationLayout.h"
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 class ArcheryHelpersTest : public CombatTest
@@ -95,6 +98,129 @@ TEST_F(ArcheryHelpersTest, OneCrowdCountServesManyTargetsAsFreshChecksDo)
     pRouted->SetState(CForm::STATE_STANDING);
     aTargets[3]->GetUnit(0)->SetPosition(VECTOR(410.0f, 410.0f, 0.0f));
     expectAgreement("after moves");
+}
+
+namespace
+{
+// The living soldiers of the player's standing forms within the radius, read straight from
+// every form's whole list.
+int PlainCount(const CPlayer* pPlayer, const VECTOR& vPoint, float fRadius)
+{
+    int nCount = 0;
+    for (int f = 0; f < pPlayer->GetFormCount(); ++f)
+    {
+        CForm* pForm = pPlayer->GetForm(f);
+        if (!pForm || IsBeyondDistance(pForm->GetPosition(), vPoint, static_cast<float>(pForm->GetSize()) + fRadius))
+            continue;
+        if (pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED || pForm->GetUnitCount() == 0)
+            continue;
+        for (const CUnit* pUnit : pForm->m_Units)
+            if (pUnit && pUnit->IsAlive() && Distance2D(pUnit->GetPosition(), vPoint) <= fRadius)
+                ++nCount;
+    }
+    return nCount;
+}
+
+// The mean of the form's living soldiers' places over its whole list; its own place without any.
+VECTOR PlainCentre(const CForm& form)
+{
+    VECTOR vSum;
+    int nCount = 0;
+    for (const CUnit* pUnit : form.m_Units)
+        if (pUnit && pUnit->IsAlive())
+        {
+            vSum += pUnit->GetPosition();
+            ++nCount;
+        }
+    if (nCount == 0)
+        return form.GetPosition();
+    vSum *= 1.0f / static_cast<float>(nCount);
+    return vSum;
+}
+} // namespace
+
+TEST_F(ArcheryHelpersTest, CrowdCountsAndCentresFollowDeathsReturnsAndNewSoldiersAsTheWholeListsDo)
+{
+    CForm* pArchers = MakeArchers(PlayerA(), 4, 500.0f, 200.0f);
+    CForm* pNear = MakeFoot(PlayerA(), 12, 520.0f, 500.0f);
+    CForm* pTarget = MakeFoot(PlayerB(), 20, 500.0f, 500.0f);
+    CForm* pOther = MakeFoot(PlayerB(), 8, 540.0f, 480.0f);
+    CHero* pHero = new CHero(*GetUnitTypeProperties(FOOT_TYPE));
+    pTarget->m_Units.InsertAt(0, pHero);
+    for (int i = 0; i < pTarget->GetUnitCount(); ++i)
+        pTarget->GetUnit(i)->SetForm(pTarget, i);
+    pTarget->SetHasHero(true);
+    pTarget->m_bOwnsHero = true;
+    ++pTarget->m_nLivingUnits;
+    std::mt19937 rng(5);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const float fRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
+    // Places within the count's radius of the middle, so that counts take some and leave some.
+    auto coord = [&rng, fRange](float c)
+    { return c + static_cast<float>(static_cast<int>(rng() % 2001) - 1000) * 0.001f * fRange; };
+    const float aLimits[] = {0.0f, 0.25f, 0.5f, 1.0f, 2.0f};
+    CFormCrowdCount counts;
+    int nCounted = 0;
+    for (int round = 0; round < 300; ++round)
+    {
+        CForm* apForms[] = {pNear, pTarget, pOther};
+        CForm* pChanged = apForms[pick(3)];
+        CUnit* pSome = pChanged->GetUnitCount() > 0 ? pChanged->GetUnit(pick(pChanged->GetUnitCount())) : nullptr;
+        switch (pick(14))
+        {
+        case 0:
+        case 1:
+            if (pSome)
+                pSome->Kill();
+            break;
+        case 2:
+            if (pSome)
+                pSome->SetDeadFlag();
+            break;
+        case 3:
+            if (CHero* pLeader = pTarget->GetHero(); pLeader && !pLeader->IsAlive())
+                pLeader->Revive();
+            break;
+        case 4:
+            if (pChanged->GetUnitCount() < 30)
+                pChanged->AddUnits(1, *GetUnitTypeProperties(FOOT_TYPE), nullptr, nullptr);
+            break;
+        case 5:
+            if (pick(20) == 0 && pChanged != pNear)
+                pTarget->UniteWith(pTarget == pChanged ? pOther : pChanged);
+            break;
+        default:
+            break;
+        }
+        for (CForm* pForm : apForms)
+            for (int i = 0; i < pForm->GetUnitCount(); ++i)
+                pForm->GetUnit(i)->SetPosition(VECTOR(coord(500.0f), coord(500.0f), 0.0f));
+        const VECTOR vPoint(coord(500.0f), coord(500.0f), 0.0f);
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        for (const CForm* pForm : apForms)
+        {
+            const VECTOR vCentre = pForm->GetCentre();
+            const VECTOR vPlain = PlainCentre(*pForm);
+            ASSERT_EQ(std::memcmp(&vCentre, &vPlain, sizeof(VECTOR)), 0) << pForm->GetLivingUnitCount();
+        }
+        const int nOwn = PlainCount(PlayerA(), vPoint, fRange);
+        const int nTheirs = PlainCount(PlayerB(), vPoint, fRange);
+        ASSERT_EQ(CFormCrowdCount::CountAll(PlayerA(), vPoint, fRange), nOwn);
+        ASSERT_EQ(CFormCrowdCount::CountAll(PlayerB(), vPoint, fRange), nTheirs);
+        nCounted += nOwn + nTheirs;
+        // A choice's counts stop part way: the next count still sees every living soldier.
+        counts.Reset();
+        const VECTOR vArea = pTarget->GetPosition();
+        const int nAreaOwn = PlainCount(PlayerA(), vArea, fRange);
+        const int nAreaTheirs = PlainCount(PlayerB(), vArea, fRange);
+        for (const float fLimit : aLimits)
+        {
+            const bool bPlain = nAreaTheirs == 0 ? 1.0f >= fLimit
+                                                 : static_cast<float>(nAreaOwn) / static_cast<float>(nAreaTheirs) >= fLimit;
+            EXPECT_EQ(counts.IsTargetAreaCrowded(*pArchers, pTarget, fRange, fLimit), bPlain) << fLimit;
+        }
+    }
+    EXPECT_GT(nCounted, 500);
 }
 
 TEST_F(ArcheryHelpersTest, AWallClimbAndAWallStormQueueTheirFixedOrders)

@@ -21,6 +21,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -489,28 +492,68 @@ bool CBattleAIFight::HasMeleeSuperiority() const
 
 bool CBattleAIFight::IsArmageddon() const
 {
-    return IsArmageddonOf(GetAllUnitValue());
+    // Both sums read the same forms at one moment: a form's value taken for the whole serves
+    // the fight's part, instead of its soldiers being added up twice.
+    static thread_local std::vector<std::pair<const CForm*, int>> aValues;
+    aValues.clear();
+    const int nAll = SumAllUnitValues(&aValues);
+    std::sort(aValues.begin(), aValues.end(),
+              [](const auto& a, const auto& b) { return std::less<const CForm*>()(a.first, b.first); });
+    return IsArmageddonWith(nAll,
+                            [](const CForm& form)
+                            {
+                                const auto it = std::lower_bound(
+                                    aValues.begin(), aValues.end(), &form, [](const auto& entry, const CForm* pForm)
+                                    { return std::less<const CForm*>()(entry.first, pForm); });
+                                return it != aValues.end() && it->first == &form ? it->second : form.GetKillValue();
+                            });
 }
 
 int CBattleAIFight::GetAllUnitValue() const
 {
+    return SumAllUnitValues(nullptr);
+}
+
+int CBattleAIFight::SumAllUnitValues(std::vector<std::pair<const CForm*, int>>* pValues) const
+{
     const CPlayer* pPlayer = m_pAI->GetPlayer();
     if (!pPlayer || pPlayer->GetEnemyCount() == 0)
         throw SQBException(SOURCE, __LINE__);
-    int nAll = pPlayer->GetTotalUnitValue();
+    // Each player's total added up in its list's order, as the player's own total is.
+    const auto total = [pValues](const CPlayer& player)
+    {
+        if (!pValues)
+            return player.GetTotalUnitValue();
+        int nValue = 0;
+        for (int f = 0; f < player.GetFormCount(); ++f)
+            if (const CForm* pForm = player.GetForm(f))
+            {
+                const int nForm = pForm->GetKillValue();
+                pValues->emplace_back(pForm, nForm);
+                nValue += nForm;
+            }
+        return nValue;
+    };
+    int nAll = total(*pPlayer);
     for (int i = 0; i < pPlayer->GetEnemyCount(); ++i)
         if (const CPlayer* pEnemy = pPlayer->GetEnemy(i))
-            nAll += pEnemy->GetTotalUnitValue();
+            nAll += total(*pEnemy);
     return nAll;
 }
 
 bool CBattleAIFight::IsArmageddonOf(int nAllUnitValue) const
 {
+    return IsArmageddonWith(nAllUnitValue, [](const CForm& form) { return form.GetKillValue(); });
+}
+
+template <typename VALUE>
+bool CBattleAIFight::IsArmageddonWith(int nAllUnitValue, VALUE value) const
+{
     int nFight = 0;
     for (const AArray<CForm*>* pList : {&m_aAIForms, &m_aEnemyForms, &m_aApproachingForms})
         for (const CForm* pForm : *pList)
             if (pForm)
-                nFight += pForm->GetKillValue();
+                nFight += value(*pForm);
     if (nAllUnitValue <= 0)
         return false;
     return static_cast<float>(nFight) / static_cast<float>(nAllUnitValue) >

@@ -14,6 +14,9 @@
 #include "system/gamedata/UnitTypes.h"
 #include "system/forces/players/FormLink.h"
 
+#include <utility>
+#include <vector>
+
 class CArmy;
 class CCommandItem;
 class CForm;
@@ -147,6 +150,11 @@ public:
     void CollectHeroesInMelee(AArray<CForm*>& aForms) const;
 
 private:
+    // GetAllUnitValue; with a list, every form's value is added to it as it is taken.
+    int SumAllUnitValues(std::vector<std::pair<const CForm*, int>>* pValues) const;
+    // IsArmageddonOf with each of the fight's forms valued by value(form).
+    template <typename VALUE>
+    bool IsArmageddonWith(int nAllUnitValue, VALUE value) const;
     void Begin();
     void UpdateForms();
     void UpdateApproachingForms();

@@ -6,6 +6,7 @@
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
+#include "system/forces/forms/FormLivingUnits.h"
 #include "system/forces/forms/FormShared.h"
 #include "system/forces/forms/FormationPairTables.h"
 #include "system/forces/players/Army.h"
@@ -157,20 +158,43 @@ void CForm::PrefetchUnitsAfter(int i) const
     }
 }
 
+namespace
+{
+// As PrefetchUnitsAfter, over a list of the living.
+void PrefetchLivingAfter(const std::vector<CUnit*>& aLiving, std::size_t i)
+{
+    if (i + 6 < aLiving.size())
+        aLiving[i + 6]->PrefetchStepFields();
+    if (i + 3 < aLiving.size())
+    {
+        const CUnit* pNear = aLiving[i + 3];
+        CUnit::PrefetchRenderUnit(pNear->GetRenderUnit());
+        pNear->PrefetchKeptHeadings();
+    }
+}
+} // namespace
+
 VECTOR CForm::GetCentre() const
 {
+    // The living in the list's order, so the sum is added up as over the whole list; the
+    // fallen met on the way are left behind for the next walk.
+    CFormLivingUnits& living = CFormLivingUnits::Of(*this);
+    std::vector<CUnit*>& aLiving = living.Candidates();
+    const std::size_t nAll = aLiving.size();
+    std::size_t nKept = 0;
     VECTOR vSum;
     int nCount = 0;
-    for (int i = 0; i < m_Units.GetCount(); ++i)
+    for (std::size_t i = 0; i < nAll; ++i)
     {
-        PrefetchUnitsAfter(i);
-        const CUnit* pUnit = m_Units[i];
-        if (pUnit && pUnit->IsAlive())
-        {
-            vSum += pUnit->GetPosition();
-            ++nCount;
-        }
+        PrefetchLivingAfter(aLiving, i);
+        CUnit* pUnit = aLiving[i];
+        if (!pUnit->IsAlive())
+            continue;
+        aLiving[nKept++] = pUnit;
+        vSum += pUnit->GetPosition();
+        ++nCount;
     }
+    living.Keep(nKept);
     // Without living units the form's own position is its centre.
     if (nCount == 0)
         return GetPosition();
