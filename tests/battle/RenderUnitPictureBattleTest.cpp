@@ -219,3 +219,94 @@ TEST(RenderUnitPictureBattle, SoldiersGetTheScenesRenderUnitWithoutAnyPictureUnt
         EXPECT_FALSE(pRender->HasMovementPass());
     }
 }
+
+namespace
+{
+// Notes every animation pass it is given, in the order the core gives them.
+std::vector<const IRenderUnit*>* gpPassLog = nullptr;
+
+class CNotingRenderUnit : public CRenderUnitMachine
+{
+public:
+    using CRenderUnitMachine::CRenderUnitMachine;
+    void Update(DWORD dwFrameMs, bool bAnimationPass) override
+    {
+        if (gpPassLog && bAnimationPass)
+            gpPassLog->push_back(this);
+        CRenderUnitMachine::Update(dwFrameMs, bAnimationPass);
+    }
+};
+
+IRenderUnit* MakeNotingRenderUnit(CUnit* pOwner, unsigned int nFlags, float fHeightScale, const VECTOR* pMinScale,
+                                  const VECTOR* pMaxScale)
+{
+    return new CNotingRenderUnit(pOwner, nFlags, fHeightScale, pMinScale, pMaxScale);
+}
+
+// Soldiers fall by the battle's own damage, some in the middle of their forms.
+void KillEveryThird(CCore& core, int nFirst)
+{
+    for (int p = 0; p < core.GetPlayerCount(); ++p)
+        for (int f = 0; f < core.GetPlayer(p)->GetFormCount(); ++f)
+            if (CForm* pForm = core.GetPlayer(p)->GetForm(f))
+                for (int u = nFirst; u < pForm->GetUnitCount(); u += 3)
+                    if (CUnit* pUnit = pForm->GetUnit(u); pUnit->IsAlive())
+                        pUnit->Kill();
+}
+
+// Every soldier's render unit that is awake, walked player by player, form by form, in order.
+std::vector<const IRenderUnit*> AwakeRenderUnits(CCore& core, int& nResting)
+{
+    std::vector<const IRenderUnit*> aAwake;
+    for (int p = 0; p < core.GetPlayerCount(); ++p)
+        for (int f = 0; f < core.GetPlayer(p)->GetFormCount(); ++f)
+        {
+            const CForm* pForm = core.GetPlayer(p)->GetForm(f);
+            for (int u = 0; pForm && u < pForm->GetUnitCount(); ++u)
+                if (const IRenderUnit* pRender = pForm->GetUnit(u)->GetRenderUnit())
+                {
+                    if (pRender->IsAtRest())
+                        ++nResting;
+                    else
+                        aAwake.push_back(pRender);
+                }
+        }
+    return aAwake;
+}
+} // namespace
+
+// The core's animation pass gives every awake render unit one update in the order of the plain
+// walk over every soldier, the fallen among them, and none to one at rest, while the forms fight
+// and soldiers fall.
+TEST(RenderUnitPictureBattle, TheAnimationPassUpdatesTheAwakeRenderUnitsInTheWalksOrder)
+{
+    SetRenderUnitMaker(&MakeNotingRenderUnit);
+    {
+        CAIBattle battle;
+        CPlayer* pFirst = battle.AddPlayer(false);
+        CPlayer* pSecond = battle.AddPlayer(true);
+        battle.AddForm(pFirst, VECTOR(3000, 2900, 0));
+        battle.AddForm(pFirst, VECTOR(3300, 2900, 0));
+        battle.AddForm(pSecond, VECTOR(3000, 3050, 0));
+        battle.AddForm(pSecond, VECTOR(3300, 3050, 0));
+        battle.GiveAI(pSecond);
+        std::vector<const IRenderUnit*> aLog;
+        gpPassLog = &aLog;
+        int nResting = 0;
+        size_t nUpdates = 0;
+        for (int i = 0; i < 1200 && !HasFailure(); ++i)
+        {
+            if (i == 5 || i == 400)
+                KillEveryThird(battle.Core(), i == 5 ? 1 : 2);
+            const std::vector<const IRenderUnit*> aExpected = AwakeRenderUnits(battle.Core(), nResting);
+            aLog.clear();
+            battle.RunFrames(1);
+            nUpdates += aLog.size();
+            EXPECT_EQ(aLog, aExpected) << "frame " << i;
+        }
+        gpPassLog = nullptr;
+        EXPECT_GT(nUpdates, 0u);
+        EXPECT_GT(nResting, 0) << "the battle has fallen soldiers at rest";
+    }
+    SetRenderUnitMaker(&C_RenderUnit::Make);
+}

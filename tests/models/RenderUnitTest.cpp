@@ -863,8 +863,13 @@ TEST_F(RenderUnitTest, ARenderUnitWithAModelNeverRests)
     EXPECT_TRUE(detached.IsAtRest());
     EXPECT_FALSE(unit.IsAtRest());
     EXPECT_TRUE(late.IsAtRest());
+    EXPECT_FALSE(late.HasMovementPass());
+    EXPECT_TRUE(unit.HasMovementPass());
     late.SetMasterUnit(&master);
     EXPECT_FALSE(late.IsAtRest()) << "a model attached after the fall";
+    EXPECT_TRUE(late.HasMovementPass());
+    late.SetMasterUnit(nullptr);
+    EXPECT_TRUE(late.HasMovementPass()) << "the model stays";
 }
 
 // A moved soldier's one call places and turns the render unit as the position and the two

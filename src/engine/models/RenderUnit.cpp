@@ -144,8 +144,6 @@ void C_RenderUnit::Update(DWORD dwFrameMs, bool bAnimationPass)
         RunPictureMovementPass();
 }
 
-bool C_RenderUnit::HasMovementPass() const { return m_pMasterUnit || CRenderUnitMachine::HasMovementPass(); }
-
 void C_RenderUnit::ApplyImpulse(const VECTOR& vDirection, float fStrength)
 {
     // The model's body stands for the soldier's once it is there.
@@ -163,6 +161,7 @@ void C_RenderUnit::SetMasterUnit(CMasterUnitBase* pMaster)
         return;
     m_pMasterUnit = pMaster;
     // The model follows the soldier in the movement pass, his fall too.
+    m_bMovementPass = true;
     RefreshRest();
     m_pPicture = std::make_unique<SPicture>();
     SPicture& picture = *m_pPicture;

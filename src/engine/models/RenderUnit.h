@@ -58,8 +58,6 @@ public:
     bool PlaceAndFace(const VECTOR& p, const VECTOR& vHeading, const VECTOR& vFacing) override;
     void SetPlacement(const VECTOR& vAngles, const VECTOR& vPosition) override;
     void Update(DWORD dwFrameMs, bool bAnimationPass) override;
-    // The movement pass runs for an attached model, which follows the soldier and his body.
-    bool HasMovementPass() const override;
     void ApplyImpulse(const VECTOR& vDirection, float fStrength) override;
     bool IsVisible() const override { return IsPictureVisible(); }
 

@@ -157,8 +157,9 @@ public:
     // fires the hit moments, the movement pass (false) follows the body.
     virtual void Update(DWORD dwFrameMs, bool bAnimationPass) = 0;
     // False when the movement pass has nothing to do for this render unit, so that the core
-    // can leave that pass out while no render unit of the battle needs it.
-    virtual bool HasMovementPass() const { return true; }
+    // can leave that pass out while no render unit of the battle needs it. A flag rather than
+    // a call: the core asks it of every living soldier at every step.
+    bool HasMovementPass() const { return m_bMovementPass; }
     // True while neither pass has anything to do for this render unit (a fallen soldier's
     // timeline has ended, with no body or model to follow): the core then leaves it out of
     // both, without a call.
@@ -172,6 +173,8 @@ public:
 protected:
     // Kept by the implementations that can come to rest.
     bool m_bAtRest = false;
+    // Kept by the implementations whose movement pass can have nothing to do.
+    bool m_bMovementPass = true;
 };
 
 // A new render unit for a soldier: flags 4 for a hero, 6 for an ordinary unit (flag 2 draws

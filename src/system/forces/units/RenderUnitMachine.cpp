@@ -168,6 +168,8 @@ CRenderUnitMachine::CRenderUnitMachine(CUnit* pOwner, unsigned int nFlags, float
       m_pAnimations(CAnimationTable::GetInstance().Find(pOwner ? static_cast<int>(pOwner->m_Properties.m_eType) : -1)),
       m_vScale(1.0f, 1.0f, 1.0f)
 {
+    // Headless there is no model to follow the body.
+    m_bMovementPass = false;
     DrawScale(nFlags, pMinScale, pMaxScale);
     m_vScale.z *= fHeightScale;
     ResetAnimationState();
@@ -750,11 +752,13 @@ void CRenderUnitMachine::Advance(DWORD dwFrameMs)
         fTime = fTime * m_fAnimSpeed;
     }
     const float fTicks = fTime * static_cast<float>(ANIMATION_TICKS_PER_MS);
-    if (MakesIdleDraws())
+    // The class first: a moving or fighting soldier's step need not read the unit type's
+    // animations.
+    if ((m_eClass == AC_IDLE || m_eClass == AC_RESTING) && MakesIdleDraws())
     {
         if (m_eClass == AC_IDLE)
             IdleBehaviour(fTicks);
-        else if (m_eClass == AC_RESTING)
+        else
             RestBehaviour(fTicks);
     }
     m_uAnimTime += static_cast<unsigned int>(fTicks);

@@ -106,8 +106,6 @@ public:
 
     // The animation pass also puts the soldier's body where he stands.
     void Update(DWORD dwFrameMs, bool bAnimationPass) override;
-    // Headless there is no model to follow the body.
-    bool HasMovementPass() const override { return false; }
 
     void Serialize(CSLBuffer& buffer) override;
     void RelinkAfterLoad() override;
