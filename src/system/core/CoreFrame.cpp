@@ -336,11 +336,27 @@ public:
 private:
     CPlacementChecker& m_checker;
 };
+
+// Whether the grid would leave a living soldier as he is: his note of his entry holds, his net
+// cell is the one his grid index was worked out for under the present serial on the pass's net,
+// and his entry already holds that index. Most soldiers stay in their grid cell from step to
+// step, and then this is all the pass asks of them.
+bool StaysInGridCell(const CPlacementChecker& checker, const C_Halo* pNet, const CUnit& unit,
+                     const SUnitFormPlayerIndex& key)
+{
+    const CUnit::SPlaceGridNote& note = unit.m_PlaceGridNote;
+    const SHaloCell* pCell = unit.GetCell();
+    return checker.IsBuilt() && note.nSerial == checker.GetEntrySerial() && note.key == key && pCell &&
+           note.pIndexedCell == pCell && note.nCellSerial == checker.GetCellSerial() && note.nCellIndex >= 0 &&
+           note.nCellIndex == note.nIndex && checker.GetPassNet() && checker.GetPassNet() == pNet;
+}
 } // namespace
 
 void CCore::UpdatePlacementGrid()
 {
     const CPlacementPass pass(m_PlacementChecker);
+    // The net the grid places by, as it finds it.
+    const C_Halo* pCoreNet = gpCore ? gpCore->GetBattleNet() : nullptr;
     for (CPlayer* pPlayer : m_aPlayers)
         for (int i = 0; i < pPlayer->GetFormCount(); ++i)
         {
@@ -374,7 +390,7 @@ void CCore::UpdatePlacementGrid()
                         !(note.absentKey == key))
                         m_PlacementChecker.RemoveUnitUnder(pUnit, key);
                 }
-                else
+                else if (!StaysInGridCell(m_PlacementChecker, pCoreNet, *pUnit, key))
                     m_PlacementChecker.UpdateUnitUnder(pUnit, key);
             }
             if (bGone)

@@ -136,6 +136,14 @@ TEST_F(PlacementCheckerTest, EntriesFollowTheirUnitsAsAGridMadeAfreshWouldHoldTh
         m_pCore->UpdatePlacementGrid();
         expectAsAfresh("moved");
     }
+    // Steps in which nobody moves, then one in which the soldiers move a little, most of them
+    // within their cells and a few into the next.
+    for (const float flShift : {55.0f, 55.0f, 56.5f})
+    {
+        place(flShift);
+        m_pCore->UpdatePlacementGrid();
+        expectAsAfresh("stayed or moved a little");
+    }
     // A death erases an entry; the others are found again after it.
     apForms[2]->GetUnit(3)->Kill();
     place(12.0f);

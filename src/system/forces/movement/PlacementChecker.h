@@ -162,6 +162,12 @@ public:
     bool IsBuilt() const { return m_fBuilt; }
     // A unit's note of its key as absent holds while this is the serial it was noted under.
     std::uint64_t GetAbsentSerial() const { return m_nAbsentSerial; }
+    // A unit's note of its entry holds while this is the serial it was noted under.
+    std::uint64_t GetEntrySerial() const { return m_nEntrySerial; }
+    // A unit's noted grid index holds while this is the serial it was worked out under.
+    std::uint64_t GetCellSerial() const { return m_nCellSerial; }
+    // The net of the pass under way, null outside one.
+    const C_Halo* GetPassNet() const { return m_pPassNet; }
     int GetGridWidth() const { return m_nGridWidth; }
     int GetGridHeight() const { return m_nGridHeight; }
     int GetEntryCount() const { return static_cast<int>(m_UnitCells.size()); }
