@@ -70,6 +70,21 @@ protected:
         return answer;
     }
 
+    // A place within fSpread of a soldier picked at random, asked of the index and of the walk:
+    // both answers must be the same. True when the walk found a blocker.
+    bool ProbeAsTheWalk(const std::vector<CUnit*>& aUnits, float fSpread, int nRound, int nProbe)
+    {
+        CUnit* pMover = aUnits[Pick(static_cast<unsigned>(aUnits.size()))];
+        const float x = pMover->GetPosition().x + Uniform(-fSpread, fSpread);
+        const float y = pMover->GetPosition().y + Uniform(-fSpread, fSpread);
+        const SAnswer walked = Ask(pMover, x, y, false);
+        const SAnswer indexed = Ask(pMover, x, y, true);
+        EXPECT_EQ(indexed.bFree, walked.bFree) << "round " << nRound << ", probe " << nProbe;
+        EXPECT_EQ(indexed.pBlocker, walked.pBlocker) << "round " << nRound << ", probe " << nProbe;
+        EXPECT_EQ(indexed.nDistanceBits, walked.nDistanceBits) << "round " << nRound << ", probe " << nProbe;
+        return walked.pBlocker != nullptr;
+    }
+
     std::mt19937 m_random{20260127u};
     std::vector<CForm*> m_apForms;
 };
@@ -103,19 +118,11 @@ TEST_F(PlaceIndexTest, AnswersAsTheWalkOfTheNeighbourList)
         const std::vector<CUnit*> aUnits = AllUnits();
         for (int nProbe = 0; nProbe < 300; ++nProbe)
         {
-            CUnit* pMover = aUnits[Pick(static_cast<unsigned>(aUnits.size()))];
             // Places on the mover and its neighbours, then farther out, past the cells at
             // which a unit still blocks.
             const float fSpread = nProbe < 100 ? 8.0f : 60.0f;
-            const float x = pMover->GetPosition().x + Uniform(-fSpread, fSpread);
-            const float y = pMover->GetPosition().y + Uniform(-fSpread, fSpread);
-            const SAnswer walked = Ask(pMover, x, y, false);
-            const SAnswer indexed = Ask(pMover, x, y, true);
-            EXPECT_EQ(indexed.bFree, walked.bFree) << "round " << nRound << ", probe " << nProbe;
-            EXPECT_EQ(indexed.pBlocker, walked.pBlocker) << "round " << nRound << ", probe " << nProbe;
-            EXPECT_EQ(indexed.nDistanceBits, walked.nDistanceBits) << "round " << nRound << ", probe " << nProbe;
             ++nAsked;
-            nBlocked += walked.pBlocker ? 1 : 0;
+            nBlocked += ProbeAsTheWalk(aUnits, fSpread, nRound, nProbe) ? 1 : 0;
         }
     }
     // The crowd was thick enough for both answers to come up often.
@@ -146,17 +153,8 @@ TEST_F(PlaceIndexTest, ManySmallFormsMixedAnswerAsTheWalkOfTheNeighbourList)
         const std::vector<CUnit*> aUnits = AllUnits();
         for (int nProbe = 0; nProbe < 200; ++nProbe)
         {
-            CUnit* pMover = aUnits[Pick(static_cast<unsigned>(aUnits.size()))];
-            const float fSpread = nProbe % 2 == 0 ? 6.0f : 20.0f;
-            const float x = pMover->GetPosition().x + Uniform(-fSpread, fSpread);
-            const float y = pMover->GetPosition().y + Uniform(-fSpread, fSpread);
-            const SAnswer walked = Ask(pMover, x, y, false);
-            const SAnswer indexed = Ask(pMover, x, y, true);
-            EXPECT_EQ(indexed.bFree, walked.bFree) << "round " << nRound << ", probe " << nProbe;
-            EXPECT_EQ(indexed.pBlocker, walked.pBlocker) << "round " << nRound << ", probe " << nProbe;
-            EXPECT_EQ(indexed.nDistanceBits, walked.nDistanceBits) << "round " << nRound << ", probe " << nProbe;
             ++nAsked;
-            nBlocked += walked.pBlocker ? 1 : 0;
+            nBlocked += ProbeAsTheWalk(aUnits, nProbe % 2 == 0 ? 6.0f : 20.0f, nRound, nProbe) ? 1 : 0;
         }
     }
     EXPECT_GT(nBlocked, nAsked / 20);
