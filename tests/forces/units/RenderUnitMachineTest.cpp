@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace
@@ -328,4 +329,52 @@ TEST(RenderUnitMachine, PlaceAndFaceStoresAndAnswersAsItsThreeCalls)
         EXPECT_EQ(std::memcmp(&inOne.GetPlacement(), &byCalls.GetPlacement(), sizeof(SPositionDir)), 0);
         EXPECT_EQ(Store(inOne), Store(byCalls));
     }
+}
+
+// A loop's time over frames of random lengths (none, short ones, ones that end right at its
+// length and ones past it) goes round its length, and its type stays; a one-shot among them
+// still delivers its blow in the frame that passes the hit moment, and the loop comes back.
+TEST(RenderUnitMachine, ALoopsTimeGoesRoundItsLengthOverRandomFrames)
+{
+    const unsigned int uLength = FindHeadlessAnimation(ANIM_IDLE)->uLengthMs * ANIMATION_TICKS_PER_MS;
+    const SHeadlessAnimation& attack = *FindHeadlessAnimation(ANIM_ATTACK);
+    CRenderUnitMachine unit;
+    unit.Update(10, true);
+    ASSERT_EQ(unit.GetAnimationType(), ANIM_IDLE);
+    std::mt19937 random(7u);
+    auto upTo40 = [&] { return static_cast<DWORD>(random() % 40); };
+    unsigned int uExpected = unit.GetAnimationTime();
+    for (int nFrame = 0; nFrame < 2000; ++nFrame)
+    {
+        const unsigned int uToEnd = (uLength - uExpected) / ANIMATION_TICKS_PER_MS;
+        const DWORD adwFrames[] = {0, 1 + upTo40(), uToEnd, uToEnd + 1 + upTo40(), 3 * uToEnd};
+        const DWORD dwFrameMs = adwFrames[random() % std::size(adwFrames)];
+        unit.Update(dwFrameMs, true);
+        uExpected = (uExpected + dwFrameMs * ANIMATION_TICKS_PER_MS) % uLength;
+        ASSERT_EQ(unit.GetAnimationType(), ANIM_IDLE) << "frame " << nFrame;
+        ASSERT_EQ(unit.GetAnimationTime(), uExpected) << "frame " << nFrame << " of " << dwFrameMs << " ms";
+        ASSERT_EQ(unit.GetQueuedCount(), 0) << "frame " << nFrame;
+    }
+
+    SHitLog log;
+    gpHitLog = &log;
+    unit.PlayAnimationWithCallback(ANIM_ATTACK, &RecordHit, nullptr, false, false, 0);
+    const DWORD dwFrameMs = 1 + upTo40();
+    unsigned int uMs = 0;
+    int nHitFrame = 0;
+    for (log.nFrame = 1; log.nFrame <= 400; ++log.nFrame)
+    {
+        unit.Update(dwFrameMs, true);
+        if (log.nFrame == 1)
+            continue;
+        uMs += dwFrameMs;
+        if (nHitFrame == 0 && uMs >= attack.uHitMs)
+            nHitFrame = log.nFrame;
+        if (unit.GetAnimationType() == ANIM_IDLE)
+            break;
+    }
+    gpHitLog = nullptr;
+    ASSERT_EQ(log.aHitFrames.size(), 1u) << dwFrameMs;
+    EXPECT_EQ(log.aHitFrames[0], nHitFrame) << dwFrameMs;
+    EXPECT_EQ(unit.GetAnimationType(), ANIM_IDLE);
 }

@@ -290,3 +290,88 @@ TEST_F(UnitVisualTest, AMovedSoldiersOneRenderUnitCallLeavesWhatTheThreeCallsLef
     }
 }
 } // namespace
+
+namespace
+{
+// The heading after one turn by the whole rule: the wrapped angle to the wanted facing (none
+// below 0.01 radians), stepped at the speed of the soldier's kind and his form's battle flags.
+VECTOR TurnedByTheWholeRule(VECTOR vHeading, const VECTOR& vWanted, const CForm& form, bool bFoot, float flDt)
+{
+    float flAngle = 0.0f;
+    if (vWanted.x != 0.0f || vWanted.y != 0.0f)
+        flAngle = WrapAngle(SimMath::atan2(vWanted.y, vWanted.x) - SimMath::atan2(vHeading.y, vHeading.x));
+    if (static_cast<int>(flAngle * 100.0f) == 0)
+        flAngle = 0.0f;
+    const bool bBattle = form.GetFlag(CForm::FLAG_MELEE_FIGHTING) || form.GetFlag(CForm::FLAG_SHOOTING);
+    const char* pszSpeed =
+        bFoot ? (bBattle ? "UNIT_JELENTOS_IRANYVALTOZAS_SZOGE_CSATABAN" : "UNIT_JELENTOS_IRANYVALTOZAS_SZOGE")
+              : (bBattle ? "UNIT_LOVASOK_JELENTOS_IRANYVALTOZAS_SZOGE_CSATABAN"
+                         : "UNIT_LOVASOK_JELENTOS_IRANYVALTOZAS_SZOGE");
+    float flTurn = gpConstArray->GetFloatByName(pszSpeed) * flDt * (flAngle < 0.0f ? -1.0f : 1.0f);
+    if (std::fabs(flTurn) >= std::fabs(flAngle))
+        flTurn = flAngle;
+    if (flTurn != 0.0f)
+        RotateAroundZ(vHeading, flTurn);
+    return vHeading;
+}
+
+bool SameBits(const VECTOR& a, const VECTOR& b)
+{
+    return std::memcmp(&a, &b, sizeof(VECTOR)) == 0;
+}
+} // namespace
+
+// A soldier who wants no turn (his own heading, or one a tiny turn away) is not asked for his
+// form's flags when every turning term is bounded. Along random walks (moves and stops, headings
+// set from outside, the form's own direction or one turned a little or far, its battle flags)
+// under turning speeds that are ordinary, past the bound, infinite or NaN, and frame times of
+// none, a step and one past the bound, the heading is the whole rule's to the bit.
+TEST_F(UnitVisualTest, NoTurnWantedLeavesWhatTheWholeTurningRuleLeaves)
+{
+    const char* const apszSpeeds[] = {
+        "UNIT_JELENTOS_IRANYVALTOZAS_SZOGE", "UNIT_JELENTOS_IRANYVALTOZAS_SZOGE_CSATABAN",
+        "UNIT_LOVASOK_JELENTOS_IRANYVALTOZAS_SZOGE", "UNIT_LOVASOK_JELENTOS_IRANYVALTOZAS_SZOGE_CSATABAN"};
+    float aflWere[std::size(apszSpeeds)];
+    for (std::size_t i = 0; i < std::size(apszSpeeds); ++i)
+        aflWere[i] = gpConstArray->GetFloatByName(apszSpeeds[i]);
+    const float aflUnbounded[] = {1e13f, std::numeric_limits<float>::infinity(),
+                                  std::numeric_limits<float>::quiet_NaN()};
+    const float aflDt[] = {0.05f, 0.0f, 0.1f, 2e12f};
+    std::mt19937 random(11u);
+    for (const bool bOnFoot : {true, false})
+    {
+        CUnit* pUnit = Soldier(bOnFoot, CForm::STATE_STANDING);
+        CForm& form = *pUnit->GetForm();
+        for (int nStep = 0; nStep < 3000; ++nStep)
+        {
+            // Now and then one speed leaves the bound, and comes back.
+            const std::size_t nSpeed = random() % std::size(apszSpeeds);
+            gpConstArray->SetByName(apszSpeeds[nSpeed],
+                                    random() % 8 == 0 ? aflUnbounded[random() % 3] : aflWere[nSpeed]);
+            form.m_nState = random() % 2 == 0 ? CForm::STATE_STANDING : CForm::STATE_MOVING;
+            form.SetFlag(CForm::FLAG_MELEE_FIGHTING, random() % 3 == 0);
+            form.SetFlag(CForm::FLAG_SHOOTING, random() % 4 == 0);
+            if (random() % 2 == 0)
+                pUnit->SetPosition(VECTOR(300.0f + static_cast<float>(random() % 21), 300.0f, 0.0f));
+            if (random() % 5 == 0 || std::isnan(pUnit->GetDirection().x))
+            {
+                const float flAngle = static_cast<float>(random() % 628) * 0.01f;
+                pUnit->SetDirection(VECTOR(SimMath::cos(flAngle), SimMath::sin(flAngle), 0.0f));
+            }
+            VECTOR vFacing = pUnit->GetDirection();
+            const unsigned nTurn = random() % 4;
+            if (nTurn != 0)
+                RotateAroundZ(vFacing, nTurn == 1 ? 0.004f : static_cast<float>(random() % 300) * 0.01f);
+            form.SetDirection(vFacing);
+
+            const bool bMoved = pUnit->GetPosition().x != pUnit->GetLastPosition().x;
+            const float flDt = aflDt[random() % std::size(aflDt)];
+            const VECTOR vExpected = TurnedByTheWholeRule(
+                pUnit->GetDirection(), bMoved ? pUnit->GetDirection() : vFacing, form, bOnFoot, flDt);
+            pUnit->UpdateVisual(flDt, false);
+            ASSERT_TRUE(SameBits(pUnit->GetDirection(), vExpected)) << bOnFoot << " step " << nStep;
+        }
+    }
+    for (std::size_t i = 0; i < std::size(apszSpeeds); ++i)
+        gpConstArray->SetByName(apszSpeeds[i], aflWere[i]);
+}

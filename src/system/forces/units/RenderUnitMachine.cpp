@@ -762,7 +762,16 @@ void CRenderUnitMachine::Advance(DWORD dwFrameMs)
             RestBehaviour(fTicks);
     }
     m_uAnimTime += static_cast<unsigned int>(fTicks);
+    // Mostly a started loop short of its end, with no hit moment due and nothing queued, which
+    // the rest of the frame leaves as it is.
+    if (!m_bPlayingOnce && m_uAnimTime < m_uAnimLength && !IsHitMomentDue() && m_bEntryStarted &&
+        m_nQueued == 0 && m_eQueueStatus == QUEUE_WAS_EMPTY)
+        return;
+    FinishFrame();
+}
 
+void CRenderUnitMachine::FinishFrame()
+{
     // The hit moment is served before the end of the animation, so that a frame which passes
     // both still delivers the blow.
     FireHitMoment();
@@ -859,7 +868,7 @@ void CRenderUnitMachine::RestBehaviour(float fTicks)
 
 void CRenderUnitMachine::FireHitMoment()
 {
-    if (!m_CurrentEntry.pfnCallback || m_uEventTime == 0 || m_CurrentEntry.bFired || m_uAnimTime < m_uEventTime)
+    if (!IsHitMomentDue())
         return;
     // The callback may start other animations; the entry it fires for keeps its context until
     // the callback has returned.

@@ -55,7 +55,8 @@ public:
     float GetYaw() const override;
     const SPositionDir& GetPlacement() const { return m_Placement; }
 
-    void PlayAnimation(ANIMTYPE eType) override;
+    // Final, so that the forced request's plain case calls it directly.
+    void PlayAnimation(ANIMTYPE eType) final;
     void PlayAnimationOnce(ANIMTYPE eType, bool bForce, unsigned int uDurationMs) override;
     void PlayAnimationWithCallback(ANIMTYPE eType, PFN_ANIMATIONEVENT pfnCallback, void* pContext, bool bOwnsContext,
                                    bool bForce, unsigned int uDurationMs) override;
@@ -172,6 +173,14 @@ private:
     void StartLoop(ANIMTYPE eType, bool bFirstVariant);
     void MakeCurrent(ANIMTYPE eType, const SAnimationVariant* pAnimation, int nVariant);
     void Advance(DWORD dwFrameMs);
+    // The rest of a frame that may fire, end or change the animation; kept out of the frame's
+    // common path, which then saves no registers.
+    [[gnu::noinline]] void FinishFrame();
+    bool IsHitMomentDue() const
+    {
+        return m_CurrentEntry.pfnCallback && m_uEventTime != 0 && !m_CurrentEntry.bFired &&
+               m_uAnimTime >= m_uEventTime;
+    }
     void FireHitMoment();
     static void ReleaseContext(SEntry& entry);
     bool WritesGainedState() const;

@@ -9,6 +9,7 @@
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/WeaponFields.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/Atan2Memo.h"
 #include "system/foundation/math/Geometry.h"
 #include "system/foundation/math/Numbers.h"
 #include "system/foundation/math/Transcendental.h"
@@ -31,6 +32,78 @@ float GroundHeight(float x, float y, float flFallback)
 {
     C_Halo* pNet = VisualNet();
     return pNet ? pNet->GetHeight(x, y) : flFallback;
+}
+
+// Under this bound a turning speed, a speed factor and a frame time multiply to a number (below
+// 1e36), never to a NaN, so that a wanted turn of zero is no turn whatever speed applies.
+constexpr float TURN_TERM_BOUND = 1e12f;
+
+// False for a NaN and the infinities too.
+bool IsTurnTermBounded(float f)
+{
+    return std::fabs(f) < TURN_TERM_BOUND;
+}
+
+// Whether every turning speed and speed factor of the table is under the bound; worked out
+// again for each stamp of the table, read from the game step's thread.
+bool AreTurnConstantsBounded()
+{
+    static std::uint64_t s_nStamp = 0;
+    static bool s_bBounded = false;
+    if (gpConstArray->GetStamp() != s_nStamp)
+    {
+        s_nStamp = gpConstArray->GetStamp();
+        s_bBounded = true;
+        for (const int nIndex :
+             {UNIT_JELENTOS_IRANYVALTOZAS_SZOGE, UNIT_JELENTOS_IRANYVALTOZAS_SZOGE_CSATABAN,
+              UNIT_LOVASOK_JELENTOS_IRANYVALTOZAS_SZOGE, UNIT_LOVASOK_JELENTOS_IRANYVALTOZAS_SZOGE_CSATABAN,
+              UNIT_GYALOGOS_GYORSULAS_FORDULOSZOG_SZORZO, UNIT_LOVASOK_GYORSULAS_FORDULOSZOG_SZORZO})
+            s_bBounded = s_bBounded && IsTurnTermBounded(gpConstArray->GetFloat(nIndex));
+    }
+    return s_bBounded;
+}
+
+bool IsNaNVector2D(const VECTOR& v)
+{
+    return std::isnan(v.x) || std::isnan(v.y);
+}
+
+bool SameBits2D(const VECTOR& a, const VECTOR& b)
+{
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y);
+}
+
+// The wrapped angle from the heading to the wanted facing, a tiny one taken as none.
+float TurnAngle(CAtan2Memo& wantedAngle, CAtan2Memo& headingAngle, const VECTOR& vWanted,
+                const VECTOR& vHeading)
+{
+    if (vWanted.x == 0.0f && vWanted.y == 0.0f)
+        return 0.0f;
+    // A moving soldier wants his own heading: the difference of an angle with itself is zero
+    // (a NaN's is not).
+    if (SameBits2D(vWanted, vHeading) && !IsNaNVector2D(vWanted))
+        return 0.0f;
+    const float flAngle =
+        WrapAngle(wantedAngle.Get(vWanted.y, vWanted.x) - headingAngle.Get(vHeading.y, vHeading.x));
+    return static_cast<int>(flAngle * 100.0f) == 0 ? 0.0f : flAngle;
+}
+
+// This frame's turn towards the angle at the turning speed of the unit's kind and situation.
+float TurnStep(const CForm& form, bool bFoot, bool bAccelerating, float flAngle, float flDt)
+{
+    const bool bBattle = form.GetFlag(CForm::FLAG_MELEE_FIGHTING) || form.GetFlag(CForm::FLAG_SHOOTING);
+    const float flSpeed = gpConstArray->GetFloat(
+        bFoot ? (bBattle ? UNIT_JELENTOS_IRANYVALTOZAS_SZOGE_CSATABAN : UNIT_JELENTOS_IRANYVALTOZAS_SZOGE)
+              : (bBattle ? UNIT_LOVASOK_JELENTOS_IRANYVALTOZAS_SZOGE_CSATABAN
+                         : UNIT_LOVASOK_JELENTOS_IRANYVALTOZAS_SZOGE));
+    float flTurn = flSpeed * flDt * (flAngle < 0.0f ? -1.0f : 1.0f);
+    if (bAccelerating)
+        flTurn = flTurn * gpConstArray->GetFloat(bFoot ? UNIT_GYALOGOS_GYORSULAS_FORDULOSZOG_SZORZO
+                                                       : UNIT_LOVASOK_GYORSULAS_FORDULOSZOG_SZORZO);
+    if (std::fabs(flTurn) >= std::fabs(flAngle))
+        flTurn = flAngle;
+    return flTurn;
 }
 } // namespace
 
@@ -140,7 +213,9 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
         {
             int nKind = form.IsRunning() ? ANIM_RUN : ANIM_WALK;
             SelectMoveAnimation(nKind);
-            if (FilterAnimation(nKind, false) && m_pRenderUnit)
+            // The filter passes every walk and run kind but a fighter's plain walk, which the
+            // selection has already made his attack walk, so it is not asked.
+            if (m_pRenderUnit)
                 m_pRenderUnit->ForceAnimation(nKind);
         }
     }
@@ -158,24 +233,13 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
         vWanted = m_Pos.m_vDirection;
 
     // Turning, no faster than the turning speed of the unit's kind and situation.
-    float flAngle = 0.0f;
-    if (vWanted.x != 0.0f || vWanted.y != 0.0f)
-        flAngle = WrapAngle(m_WantedAngle.Get(vWanted.y, vWanted.x) -
-                            m_HeadingAngle.Get(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x));
-    if (static_cast<int>(flAngle * 100.0f) == 0)
-        flAngle = 0.0f;
+    const float flAngle = TurnAngle(m_WantedAngle, m_HeadingAngle, vWanted, m_Pos.m_vDirection);
     const bool bFoot = IsOnFoot();
-    const bool bBattle = form.GetFlag(CForm::FLAG_MELEE_FIGHTING) || form.GetFlag(CForm::FLAG_SHOOTING);
-    const float flSpeed =
-        gpConstArray->GetFloat(bFoot ? (bBattle ? UNIT_JELENTOS_IRANYVALTOZAS_SZOGE_CSATABAN : UNIT_JELENTOS_IRANYVALTOZAS_SZOGE)
-                                     : (bBattle ? UNIT_LOVASOK_JELENTOS_IRANYVALTOZAS_SZOGE_CSATABAN
-                                                : UNIT_LOVASOK_JELENTOS_IRANYVALTOZAS_SZOGE));
-    float flTurn = flSpeed * flDt * (flAngle < 0.0f ? -1.0f : 1.0f);
-    if (m_fAccelerating)
-        flTurn = flTurn * gpConstArray->GetFloat(bFoot ? UNIT_GYALOGOS_GYORSULAS_FORDULOSZOG_SZORZO
-                                                       : UNIT_LOVASOK_GYORSULAS_FORDULOSZOG_SZORZO);
-    if (std::fabs(flTurn) >= std::fabs(flAngle))
-        flTurn = flAngle;
+    // No turn is wanted: with bounded terms the step is that zero, and the form's flags that
+    // choose the speed need not be read.
+    const float flTurn = (flAngle == 0.0f && IsTurnTermBounded(flDt) && AreTurnConstantsBounded())
+                             ? flAngle
+                             : TurnStep(form, bFoot, m_fAccelerating, flAngle, flDt);
     if (flTurn != 0.0f)
     {
         VECTOR vDirection = m_Pos.m_vDirection;
