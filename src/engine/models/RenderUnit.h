@@ -167,7 +167,8 @@ private:
     void SubmitBillboard();
     bool IsOwnerDead() const;
     void ReleasePhysicsInstance();
-    void RunPictureMovementPass();
+    // Out of line, so that the animation pass of every frame saves no registers for it.
+    [[gnu::noinline]] void RunPictureMovementPass();
     void ApplyMovieRecords();
 
     unsigned int m_nFlags;

@@ -259,7 +259,8 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
         const float flRise =
             flHere - LastVisualGroundHeight(lastGround, m_vLastPosition.x, m_vLastPosition.y, m_vLastPosition.z);
         const float flRun = std::sqrt(vDelta.x * vDelta.x + vDelta.y * vDelta.y);
-        m_SlopeRing.Push(-SimMath::atan2(flRise, flRun));
+        // On level ground the angle is the rise's own zero: the run is never negative.
+        m_SlopeRing.Push(-(flRise == 0.0f && !std::isnan(flRun) ? flRise : SimMath::atan2(flRise, flRun)));
         float flSum = 0.0f;
         for (int i = 0; i < m_SlopeRing.GetCount(); ++i)
             flSum += m_SlopeRing.GetAt(i);
