@@ -25,11 +25,13 @@
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/options/UserOptions.h"
 #include "system/foundation/sound/QBSoundManager.h"
+#include "system/foundation/stream/IndexRecords.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/foundation/time/SpeedMeter.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/spells/victory/VictoryLocationBase.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -337,18 +339,61 @@ private:
     CPlacementChecker& m_checker;
 };
 
+// What the tests of the soldiers read of the grid: the same for every soldier until a call
+// changes the grid, so it is read again only after one.
+struct SGridState
+{
+    explicit SGridState(const CPlacementChecker& checker, const C_Halo* pNet) { Read(checker, pNet); }
+    void Read(const CPlacementChecker& checker, const C_Halo* pNet)
+    {
+        bBuilt = checker.IsBuilt();
+        bPassOnNet = checker.GetPassNet() && checker.GetPassNet() == pNet;
+        nEntrySerial = checker.GetEntrySerial();
+        nCellSerial = checker.GetCellSerial();
+        nAbsentSerial = checker.GetAbsentSerial();
+    }
+
+    bool bBuilt = false;
+    bool bPassOnNet = false;
+    std::uint64_t nEntrySerial = 0;
+    std::uint64_t nCellSerial = 0;
+    std::uint64_t nAbsentSerial = 0;
+};
+
+// A soldier's key as the grid makes it, held as its parts: most soldiers' keys are only compared
+// with their notes, and the key itself is made for a call to the grid.
+struct SGridKey
+{
+    bool Is(const SUnitFormPlayerIndex& noted) const
+    {
+        return noted.m_nUnit == nUnit && noted.m_nForm == nForm && noted.m_nPlayer == nPlayer;
+    }
+    SUnitFormPlayerIndex Make() const { return SUnitFormPlayerIndex(nUnit, nForm, nPlayer); }
+
+    int nUnit;
+    int nForm;
+    int nPlayer;
+};
+
 // Whether the grid would leave a living soldier as he is: his note of his entry holds, his net
 // cell is the one his grid index was worked out for under the present serial on the pass's net,
 // and his entry already holds that index. Most soldiers stay in their grid cell from step to
 // step, and then this is all the pass asks of them.
-bool StaysInGridCell(const CPlacementChecker& checker, const C_Halo* pNet, const CUnit& unit,
-                     const SUnitFormPlayerIndex& key)
+bool StaysInGridCell(const SGridState& grid, const CUnit& unit, const SGridKey& key)
 {
     const CUnit::SPlaceGridNote& note = unit.m_PlaceGridNote;
     const SHaloCell* pCell = unit.GetCell();
-    return checker.IsBuilt() && note.nSerial == checker.GetEntrySerial() && note.key == key && pCell &&
-           note.pIndexedCell == pCell && note.nCellSerial == checker.GetCellSerial() && note.nCellIndex >= 0 &&
-           note.nCellIndex == note.nIndex && checker.GetPassNet() && checker.GetPassNet() == pNet;
+    return grid.bBuilt && note.nSerial == grid.nEntrySerial && key.Is(note.key) && pCell &&
+           note.pIndexedCell == pCell && note.nCellSerial == grid.nCellSerial && note.nCellIndex >= 0 &&
+           note.nCellIndex == note.nIndex && grid.bPassOnNet;
+}
+
+// A fallen soldier is asked to leave at every pass: once he has, his note says so, and the
+// grid has nothing to do.
+bool HasLeftGrid(const SGridState& grid, const CUnit& unit, const SGridKey& key)
+{
+    const CUnit::SPlaceGridNote& note = unit.m_PlaceGridNote;
+    return grid.bBuilt && note.nAbsentSerial == grid.nAbsentSerial && key.Is(note.absentKey);
 }
 } // namespace
 
@@ -357,6 +402,7 @@ void CCore::UpdatePlacementGrid()
     const CPlacementPass pass(m_PlacementChecker);
     // The net the grid places by, as it finds it.
     const C_Halo* pCoreNet = gpCore ? gpCore->GetBattleNet() : nullptr;
+    SGridState grid(m_PlacementChecker, pCoreNet);
     for (CPlayer* pPlayer : m_aPlayers)
         for (int i = 0; i < pPlayer->GetFormCount(); ++i)
         {
@@ -378,23 +424,29 @@ void CCore::UpdatePlacementGrid()
                         m_PlacementChecker.RemoveUnit(pUnit);
                     else
                         m_PlacementChecker.UpdateUnit(pUnit);
+                    grid.Read(m_PlacementChecker, pCoreNet);
                     continue;
                 }
-                const SUnitFormPlayerIndex key(pUnit->GetIndex(), nKeyForm, nKeyPlayer);
+                const SGridKey key{pUnit->GetIndex(), nKeyForm, nKeyPlayer};
                 if (bGone || !pUnit->IsAlive())
                 {
-                    // A fallen soldier is asked to leave at every pass: once he has, his note says
-                    // so, and the grid has nothing to do.
-                    const CUnit::SPlaceGridNote& note = pUnit->m_PlaceGridNote;
-                    if (!m_PlacementChecker.IsBuilt() || note.nAbsentSerial != m_PlacementChecker.GetAbsentSerial() ||
-                        !(note.absentKey == key))
-                        m_PlacementChecker.RemoveUnitUnder(pUnit, key);
+                    if (!HasLeftGrid(grid, *pUnit, key))
+                    {
+                        m_PlacementChecker.RemoveUnitUnder(pUnit, key.Make());
+                        grid.Read(m_PlacementChecker, pCoreNet);
+                    }
                 }
-                else if (!StaysInGridCell(m_PlacementChecker, pCoreNet, *pUnit, key))
-                    m_PlacementChecker.UpdateUnitUnder(pUnit, key);
+                else if (!StaysInGridCell(grid, *pUnit, key))
+                {
+                    m_PlacementChecker.UpdateUnitUnder(pUnit, key.Make());
+                    grid.Read(m_PlacementChecker, pCoreNet);
+                }
             }
             if (bGone)
+            {
                 m_PlacementChecker.NoteLeft(pForm, nKeyForm, nKeyPlayer);
+                grid.Read(m_PlacementChecker, pCoreNet);
+            }
         }
 }
 

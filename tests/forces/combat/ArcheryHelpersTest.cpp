@@ -41,6 +41,20 @@ TEST_F(ArcheryHelpersTest, ArchersSwitchToAFullerEnemyOnlyByAClearMargin)
     EXPECT_FALSE(pFoot->SwitchArcherTarget());
 }
 
+TEST_F(ArcheryHelpersTest, ArchersTakeTheFullestEnemyAndOfEqualsTheFirstInFormOrder)
+{
+    CForm* pArchers = MakeArchers(PlayerA(), 4, 500.0f, 200.0f);
+    CForm* pCurrent = MakeFoot(PlayerB(), 1, 500.0f, 500.0f);
+    MakeFoot(PlayerB(), 11, 300.0f, 500.0f);
+    CForm* pFullest = MakeFoot(PlayerB(), 12, 700.0f, 500.0f);
+    MakeFoot(PlayerB(), 12, 520.0f, 480.0f);
+    pArchers->SetEnemy(new CFormEnemy(pCurrent));
+    ASSERT_GE(11.0f / static_cast<float>(pFullest->GetFormationRecord()->m_nCapacity),
+              gpConstArray->GetFloat(FORM_IJASZCELPONTVALTAS_ARANY_KULONBSEG_MINIMUM));
+    EXPECT_TRUE(pArchers->SwitchArcherTarget());
+    EXPECT_EQ(pArchers->GetEnemy()->GetForm(), pFullest);
+}
+
 TEST_F(ArcheryHelpersTest, TheCrowdCheckStoppingEarlyAgreesWithTheFullRatio)
 {
     CForm* pArchers = MakeArchers(PlayerA(), 4, 500.0f, 200.0f);

@@ -146,6 +146,40 @@ TEST_F(FormSlotDealingTest, EverySlotTakesTheNearestSoldierAsASearchOfTheListFin
         }
 }
 
+TEST_F(FormSlotDealingTest, SoldiersAnywhereTakeTheSlotsAsASearchOfTheListDealsThem)
+{
+    // Off the lattice the distances are all but never equal: the nearest must be the one the
+    // whole list's search finds wherever he stands in the list, in a block of four or after.
+    for (int nRound = 0; nRound < 24; ++nRound)
+    {
+        const int nUnits = 1 + static_cast<int>(Next() % static_cast<std::uint32_t>(CForm::MAX_UNITS));
+        SCOPED_TRACE(::testing::Message() << "round " << nRound << ", " << nUnits << " soldiers");
+        CForm* pForm = MakeTroop(PlayerA(), nUnits, 500.0f, 500.0f);
+        const bool bHero = nRound % 3 == 2;
+        pForm->m_bHasHero = bHero;
+        int nLiving = 0;
+        for (int u = 0; u < nUnits; ++u)
+        {
+            CUnit* pUnit = pForm->GetUnit(u);
+            const float x = 400.0f + static_cast<float>(Next() % 20000u) * 0.01f;
+            const float y = 400.0f + static_cast<float>(Next() % 20000u) * 0.01f;
+            pUnit->SetPosition(VECTOR(x, y, 0.0f));
+            if (Next() % 5u == 0u && !(bHero && u == 0))
+                pUnit->SetDeadFlag();
+            nLiving += pUnit->IsAlive() ? 1 : 0;
+        }
+        pForm->m_nLivingUnits = nLiving - static_cast<int>(Next() % 3u);
+        for (int s = 0; s < CForm::MAX_UNITS; ++s)
+            pForm->m_aSlotPos[s] = VECTOR(static_cast<float>(Next() % 16000u) * 0.01f - 80.0f,
+                                          static_cast<float>(Next() % 16000u) * 0.01f - 80.0f, 0.0f);
+        const SDeal expected = SearchedDeal(*pForm);
+        const SDeal dealt = Deal(*pForm);
+        EXPECT_EQ(dealt.aSlots, expected.aSlots);
+        EXPECT_EQ(dealt.bChanged, expected.bChanged);
+        pForm->m_bHasHero = false;
+    }
+}
+
 TEST_F(FormSlotDealingTest, ADealThatKeepsEverySlotReportsNoChange)
 {
     // Every soldier stands on his own slot's point: each slot takes its own soldier.

@@ -301,7 +301,7 @@ void CForm::CSlotLookup::Make()
     m_bMade = true;
 }
 
-CUnit* CForm::CSlotLookup::At(int nSlot)
+CUnit* CForm::CSlotLookup::AtAfterChange(int nSlot)
 {
     if (nSlot < 0 || nSlot >= MAX_UNITS)
         return m_pForm->FindUnitBySlot(nSlot);

@@ -615,7 +615,8 @@ private:
     public:
         // Ready for a walk of the form's row table.
         CSlotLookup& ForWalk(const CForm& form);
-        CUnit* At(int nSlot);
+        // Defined with the form's private helpers: the walks call it for every slot.
+        inline CUnit* At(int nSlot);
         // The unit At last found for the slot, or null: a hint for prefetching only.
         const CUnit* Peek(int nSlot) const
         {
@@ -628,6 +629,8 @@ private:
         // still has the slot it had then.
         bool SlotsAsMade() const;
         void Make();
+        // At once a count moved, or for a slot outside the table.
+        CUnit* AtAfterChange(int nSlot);
 
         const CForm* m_pForm = nullptr;
         std::array<CUnit*, MAX_UNITS> m_apBySlot{};

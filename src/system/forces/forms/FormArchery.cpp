@@ -8,6 +8,7 @@
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormCrowdCount.h"
 #include "system/forces/forms/FormEnemy.h"
+#include "system/forces/forms/FormInRange.h"
 #include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/ModifierChains.h"
@@ -40,6 +41,32 @@ float LivingShare(const CForm* pForm)
     const SFormationLayout* pRecord = pForm->GetFormationRecord();
     const int nMax = pRecord ? pRecord->m_nCapacity : 0;
     return nMax > 0 ? static_cast<float>(pForm->GetLivingUnitCount()) / static_cast<float>(nMax) : 0.0f;
+}
+
+// The forms CollectFormsInRange would give, in its order, each after its living share.
+void AddSharesInRange(CForm& shooter, CPlayer* pPlayer, float fRange,
+                      std::vector<std::pair<float, CForm*>>& aOut)
+{
+    if (!pPlayer)
+        return;
+    const float fShooting = static_cast<float>(shooter.GetShootingDistance());
+    for (int i = 0; i < pPlayer->GetFormCount(); ++i)
+        if (CForm* pForm = pPlayer->GetForm(i); IsFormInRangeOf(shooter, pForm, fRange, fShooting))
+            aOut.emplace_back(LivingShare(pForm), pForm);
+}
+
+// Highest share first, equals in their order: what a stable sort gives, for the few candidates
+// there are without its buffer.
+void SortByShareStable(std::vector<std::pair<float, CForm*>>& aShares)
+{
+    for (size_t i = 1; i < aShares.size(); ++i)
+    {
+        const std::pair<float, CForm*> item = aShares[i];
+        size_t j = i;
+        for (; j > 0 && item.first > aShares[j - 1].first; --j)
+            aShares[j] = aShares[j - 1];
+        aShares[j] = item;
+    }
 }
 
 void AppendMove(CForm& form, const VECTOR& vPoint)
@@ -162,17 +189,13 @@ bool CForm::SwitchArcherTarget()
     // The best is the first of the highest living share whose target area is not crowded with
     // own soldiers: tried from the highest share down, ties in candidate order, the first that
     // passes is the one, and the costly crowd counts stop there.
-    std::vector<std::pair<float, CForm*>> aByShare;
-    size_t nEnemyForms = 0;
-    for (int e = 0; m_pPlayer && e < m_pPlayer->GetEnemyCount(); ++e)
-        if (const CPlayer* pEnemy = m_pPlayer->GetEnemy(e))
-            nEnemyForms += static_cast<size_t>(pEnemy->GetFormCount());
-    aByShare.reserve(nEnemyForms);
+    static thread_local std::vector<std::pair<float, CForm*>> s_aByShare;
+    std::vector<std::pair<float, CForm*>>& aByShare = s_aByShare;
+    aByShare.clear();
     const float fRange = GetMissileRange();
     for (int e = 0; m_pPlayer && e < m_pPlayer->GetEnemyCount(); ++e)
-        for (CForm* pForm : CollectFormsInRange(m_pPlayer->GetEnemy(e), fRange))
-            aByShare.emplace_back(LivingShare(pForm), pForm);
-    std::stable_sort(aByShare.begin(), aByShare.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        AddSharesInRange(*this, m_pPlayer->GetEnemy(e), fRange, aByShare);
+    SortByShareStable(aByShare);
     const float fCrowdRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
     const float fCrowdLimit = gpConstArray->GetFloat(FORM_IJASZAT_MEGENGEDHETO_SAJAT_EGYSEG_ARANY_A_CELTERULETEN);
     // Nothing moves while the candidates are tried: the forms around them are read once.

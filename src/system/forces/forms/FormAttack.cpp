@@ -9,6 +9,7 @@
 #include "system/forces/combat/EnemyObject.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
+#include "system/forces/forms/FormInRange.h"
 #include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
@@ -231,27 +232,29 @@ AArray<CForm*> CForm::CollectFormsInRange(CPlayer* pPlayer, float fRange)
     const float fShooting = static_cast<float>(GetShootingDistance());
     aForms.Reserve(pPlayer->GetFormCount());
     for (int i = 0; i < pPlayer->GetFormCount(); ++i)
-    {
-        CForm* pForm = pPlayer->GetForm(i);
-        if (!IsActive(pForm))
-            continue;
-        // A form farther than the range is out whatever the sight: with no spell anywhere the
-        // sight probe changes nothing, and a distance already known is read without a store.
-        float fDistance = 0.0f;
-        const bool bKnown = FindKnownDistanceTo(pForm, fDistance);
-        if (bKnown && fRange > -1.0f && CMagicStore::GetSpellCount() == 0 &&
-            static_cast<float>(static_cast<int>(fRange)) < fDistance)
-            continue;
-        const CFormEnemy probe(pForm);
-        int nReach = static_cast<int>(static_cast<float>(probe.GetSightPercent(this)) * fShooting * 0.01f);
-        if (fRange > -1.0f)
-            nReach = std::min(nReach, static_cast<int>(fRange));
-        if (!bKnown)
-            fDistance = GetDistanceToForm(pForm);
-        if (static_cast<float>(nReach) >= fDistance)
+        if (CForm* pForm = pPlayer->GetForm(i); IsFormInRangeOf(*this, pForm, fRange, fShooting))
             aForms.Add(pForm);
-    }
     return aForms;
+}
+
+bool IsFormInRangeOf(CForm& shooter, CForm* pForm, float fRange, float fShooting)
+{
+    if (!IsActive(pForm))
+        return false;
+    // A form farther than the range is out whatever the sight: with no spell anywhere the
+    // sight probe changes nothing, and a distance already known is read without a store.
+    float fDistance = 0.0f;
+    const bool bKnown = shooter.FindKnownDistanceTo(pForm, fDistance);
+    if (bKnown && fRange > -1.0f && CMagicStore::GetSpellCount() == 0 &&
+        static_cast<float>(static_cast<int>(fRange)) < fDistance)
+        return false;
+    const CFormEnemy probe(pForm);
+    int nReach = static_cast<int>(static_cast<float>(probe.GetSightPercent(&shooter)) * fShooting * 0.01f);
+    if (fRange > -1.0f)
+        nReach = std::min(nReach, static_cast<int>(fRange));
+    if (!bKnown)
+        fDistance = shooter.GetDistanceToForm(pForm);
+    return static_cast<float>(nReach) >= fDistance;
 }
 
 CForm::CandidateList CForm::CollectAutoAttackCandidates(float fRange)

@@ -27,9 +27,14 @@
 #include "system/gamedata/UnitModifiers.h"
 #include "system/gamedata/UnitTemplates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 extern AArray<int> gFormationVariants;
 
@@ -913,51 +918,155 @@ void CForm::OnHeadingChanged(float fAngle)
         m_aSlotPos[i] = turn(m_aSlotOffset[i]);
 }
 
+namespace
+{
+// The soldiers who may still take a slot, in list order, held by column: the deal searches
+// them once per slot, four at a time where the processor can.
+class CFreeSoldiers
+{
+public:
+    // One list serves every deal: a deal deals no other.
+    static CFreeSoldiers& Shared()
+    {
+        static thread_local CFreeSoldiers s_free;
+        return s_free;
+    }
+
+    void Clear()
+    {
+        m_afX.clear();
+        m_afY.clear();
+        m_anLiving.clear();
+        m_anUnit.clear();
+    }
+
+    void Add(int nUnit, bool bAlive, const VECTOR& vPosition)
+    {
+        m_afX.push_back(vPosition.x);
+        m_afY.push_back(vPosition.y);
+        m_anLiving.push_back(bAlive ? -1 : 0);
+        m_anUnit.push_back(nUnit);
+    }
+
+    // The entry of the soldier nearest the point by Distance2D, the first of equals, among the
+    // living only when asked; -1 when there is none.
+    int FindNearest(const VECTOR& vPoint, bool bLivingOnly) const
+    {
+        const int nSize = static_cast<int>(m_anUnit.size());
+        SNearest nearest;
+        int k = 0;
+        // Until one is taken any distance is the best so far, however it compares.
+        for (; k < nSize && nearest.nEntry < 0; ++k)
+            Consider(nearest, k, Distance(k, vPoint), bLivingOnly);
+#if defined(__SSE2__)
+        k = ConsiderByFours(nearest, k, vPoint, bLivingOnly);
+#endif
+        for (; k < nSize; ++k)
+            Consider(nearest, k, Distance(k, vPoint), bLivingOnly);
+        return nearest.nEntry;
+    }
+
+    // The list entry of the soldier, who leaves the list.
+    int Take(int nEntry)
+    {
+        const int nUnit = m_anUnit[static_cast<size_t>(nEntry)];
+        EraseAt(m_afX, nEntry);
+        EraseAt(m_afY, nEntry);
+        EraseAt(m_anLiving, nEntry);
+        EraseAt(m_anUnit, nEntry);
+        return nUnit;
+    }
+
+private:
+    struct SNearest
+    {
+        int nEntry = -1;
+        float fDistance = 0.0f;
+    };
+
+    template <typename T> static void EraseAt(std::vector<T>& aValues, int nEntry)
+    {
+        aValues.erase(aValues.begin() + static_cast<std::ptrdiff_t>(nEntry));
+    }
+
+    float Distance(int k, const VECTOR& vPoint) const
+    {
+        const float dx = m_afX[static_cast<size_t>(k)] - vPoint.x;
+        const float dy = m_afY[static_cast<size_t>(k)] - vPoint.y;
+        return std::sqrt(dx * dx + dy * dy);
+    }
+
+    void Consider(SNearest& nearest, int k, float fDistance, bool bLivingOnly) const
+    {
+        if (bLivingOnly && m_anLiving[static_cast<size_t>(k)] == 0)
+            return;
+        if (nearest.nEntry < 0 || fDistance < nearest.fDistance)
+        {
+            nearest.nEntry = k;
+            nearest.fDistance = fDistance;
+        }
+    }
+
+#if defined(__SSE2__)
+    // The blocks of four from k on, with the same subtraction, squares, sum and root in each
+    // lane as Distance: a block none of whose distances is below the best is passed by, any
+    // other is considered lane by lane in order. Returns where the blocks end.
+    int ConsiderByFours(SNearest& nearest, int k, const VECTOR& vPoint, bool bLivingOnly) const
+    {
+        const int nSize = static_cast<int>(m_anUnit.size());
+        const __m128 vX = _mm_set1_ps(vPoint.x);
+        const __m128 vY = _mm_set1_ps(vPoint.y);
+        for (; k + 4 <= nSize; k += 4)
+        {
+            const __m128 vDx = _mm_sub_ps(_mm_loadu_ps(m_afX.data() + k), vX);
+            const __m128 vDy = _mm_sub_ps(_mm_loadu_ps(m_afY.data() + k), vY);
+            const __m128 vDistance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(vDx, vDx), _mm_mul_ps(vDy, vDy)));
+            int nBelow = _mm_movemask_ps(_mm_cmplt_ps(vDistance, _mm_set1_ps(nearest.fDistance)));
+            if (bLivingOnly)
+                nBelow &= _mm_movemask_ps(_mm_castsi128_ps(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_anLiving.data() + k))));
+            if (nBelow == 0)
+                continue;
+            alignas(16) float afDistance[4];
+            _mm_store_ps(afDistance, vDistance);
+            for (int i = 0; i < 4; ++i)
+                Consider(nearest, k + i, afDistance[i], bLivingOnly);
+        }
+        return k;
+    }
+#endif
+
+    std::vector<float> m_afX;
+    std::vector<float> m_afY;
+    std::vector<int> m_anLiving; // -1 for the living, 0 for the fallen: a lane mask
+    std::vector<int> m_anUnit;
+};
+} // namespace
+
 bool CForm::OnTurnedAtOnce()
 {
     // Every slot takes the nearest soldier not yet placed, the living first, the first of equals
     // in list order. Nothing moves while the slots are dealt, so the soldiers who may take a
     // slot are read once into a list in list order, and a placed soldier leaves it.
-    struct SCandidate
-    {
-        int nUnit;
-        bool bAlive;
-        VECTOR vPosition;
-    };
-    std::vector<SCandidate> aFree;
-    aFree.reserve(static_cast<size_t>(m_Units.GetCount()));
+    CFreeSoldiers& free = CFreeSoldiers::Shared();
+    free.Clear();
     for (int u = 0; u < m_Units.GetCount(); ++u)
         if (const CUnit* pUnit = m_Units[u]; pUnit && !(m_bHasHero && u == 0))
-            aFree.push_back({u, pUnit->IsAlive(), pUnit->GetPosition()});
+            free.Add(u, pUnit->IsAlive(), pUnit->GetPosition());
     const int nCount = std::min(m_Units.GetCount(), static_cast<int>(MAX_UNITS));
     int nToPlace = m_nLivingUnits;
     bool bChanged = false;
     for (int nSlot = 0; nSlot < nCount; ++nSlot)
     {
-        const VECTOR vSlot = GetPosition() + m_aSlotPos[nSlot];
         int nChosen = -1;
         if (nSlot == 0 && m_bHasHero)
             nChosen = 0;
         else
         {
-            size_t nBest = aFree.size();
-            float fBest = 0.0f;
-            for (size_t k = 0; k < aFree.size(); ++k)
-            {
-                const SCandidate& candidate = aFree[k];
-                if (nToPlace > 0 && !candidate.bAlive)
-                    continue;
-                const float fDistance = Distance2D(candidate.vPosition, vSlot);
-                if (nBest == aFree.size() || fDistance < fBest)
-                {
-                    nBest = k;
-                    fBest = fDistance;
-                }
-            }
-            if (nBest == aFree.size())
+            const int nBest = free.FindNearest(GetPosition() + m_aSlotPos[nSlot], nToPlace > 0);
+            if (nBest < 0)
                 continue;
-            nChosen = aFree[nBest].nUnit;
-            aFree.erase(aFree.begin() + static_cast<std::ptrdiff_t>(nBest));
+            nChosen = free.Take(nBest);
         }
         CUnit* pUnit = m_Units[nChosen];
         if (pUnit->IsAlive())

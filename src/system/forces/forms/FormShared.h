@@ -120,3 +120,13 @@ inline bool IsBeyondDistance(const VECTOR& a, const VECTOR& b, float fRadius)
 {
     return IsPlainlyFarther(a, b, fRadius) || Distance2D(a, b) > fRadius;
 }
+
+// The table as made while no soldier anywhere changed his slot or form since; the rest is the
+// out-of-line part's.
+inline CUnit* CForm::CSlotLookup::At(int nSlot)
+{
+    if (m_bMade && nSlot >= 0 && nSlot < MAX_UNITS && m_nSlotChanges == CUnit::GetSlotChangeCount() &&
+        m_nFormChanges == CUnit::GetFormChangeCount())
+        return m_apBySlot[static_cast<size_t>(nSlot)];
+    return AtAfterChange(nSlot);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The test CForm::CollectFormsInRange makes of each of a player's forms, for the callers that
+// walk the forms themselves rather than collect them. Private to this folder.
+
+class CForm;
+
+// Whether CollectFormsInRange of the shooter takes the form, given the shooter's shooting
+// distance it works with.
+bool IsFormInRangeOf(CForm& shooter, CForm* pForm, float fRange, float fShooting);
