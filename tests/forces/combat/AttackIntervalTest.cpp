@@ -25,7 +25,7 @@ protected:
         m_pKept->SetCell(&m_cell);
     }
 
-    void Arm(CUnit& unit, float flSeconds) const
+    static void Arm(CUnit& unit, float flSeconds)
     {
         unit.SetWeapon(0, new SWeaponDesc(10, 1, 0, 0, flSeconds, 10, 0, 0, WEAPON_KIND_MELEE, 0));
         unit.SetWeapon(1, nullptr);
