@@ -6,6 +6,7 @@
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Numbers.h"
 #include "system/gamedata/UnitModifiers.h"
+#include "system/spells/MagicStore.h"
 
 #include <algorithm>
 
@@ -91,9 +92,13 @@ const SIDOJARASEGYSEGMODOSITOK* FindWeatherRow(const AArray<SIDOJARASEGYSEGMODOS
     return nullptr;
 }
 
-// The chains tell the spells on the unit when there is one, else on the form.
+// The chains tell the spells on the unit when there is one, else on the form. Both answer
+// nothing while no spell is in the battle: the call is left out then, as every chain step
+// raises one.
 void RaiseChainEvent(CUnit* pUnit, CForm* pForm, int nCode, int nKind, int nDetail, float* pResult, int* pInput)
 {
+    if (CMagicStore::GetSpellCount() == 0)
+        return;
     if (pUnit)
         pUnit->RaiseMagicEvent(nullptr, nullptr, nCode, nKind, nDetail, pResult, pInput);
     else if (pForm)

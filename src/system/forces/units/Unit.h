@@ -548,9 +548,19 @@ private:
         float m_fReach = 0.0f;
         bool m_bSet = false;
     } m_ContactReach;
+    // The attack seconds after the ground and weather chains, read every fight step and rarely
+    // changed: kept with the seconds and the packed chain inputs they came from (0: none kept),
+    // in the record's last free bytes.
+    struct SAttackSecondsMemo
+    {
+        int m_nSeconds = 0;
+        int m_nChained = 0;
+        unsigned int m_nInputs = 0;
+    } m_AttackSecondsMemo;
 
     float VisualGroundHeight(float x, float y, float flFallback);
     static float LastVisualGroundHeight(const SVisualGround& last, float x, float y, float flFallback);
+    int ChainAttackSeconds(int nSeconds);
 };
 
 // The XY distance from the unit to a point.

@@ -1,5 +1,6 @@
 // The small operations through which the rest of the battle reads and changes a unit.
 
+#include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/units/ModifierChains.h"
 #include "system/forces/units/RenderUnit.h"
@@ -24,6 +25,17 @@ namespace
 int PercentOf(int nPercent, int nValue)
 {
     return TruncateToInt(static_cast<float>(nPercent) * static_cast<float>(nValue) * 0.01f);
+}
+
+// The attack chains' inputs besides the seconds in one word: a set bit, the ground code
+// (-1 off the grid), the unit type and the three weather states. 0 when one lies outside its
+// field: the chains are then worked out afresh.
+unsigned int PackAttackChainInputs(int nGround, UINT nType, UINT nPrecipitation, UINT nWind, UINT nTimeOfDay)
+{
+    if (nType > 127 || nPrecipitation > 7 || nWind > 7 || nTimeOfDay > 7)
+        return 0;
+    return 1u | (static_cast<unsigned int>(nGround + 1) << 1) | (nType << 7) | (nPrecipitation << 14) |
+           (nWind << 17) | (nTimeOfDay << 20);
 }
 } // namespace
 
@@ -106,17 +118,36 @@ float CUnit::GetAttackInterval()
 {
     const SWeaponDesc* pWeapon = GetCurrentWeapon();
     // The interval enters the chains in whole seconds.
-    int nSeconds = pWeapon ? TruncateToInt(WeaponAttackInterval(*pWeapon)) : 0;
-    nSeconds = ApplyGroundModifier(GROUND_ATTACK_INTERVAL, nSeconds, m_pCell, this, m_pForm);
-    nSeconds = ApplyWeatherModifiers(WEATHER_ATTACK_INTERVAL, nSeconds, this, m_pForm);
+    const int nSeconds = ChainAttackSeconds(pWeapon ? TruncateToInt(WeaponAttackInterval(*pWeapon)) : 0);
     const int nVigour = m_pForm ? m_pForm->GetVigourPercent() : 100;
     const int nStep = gpConstArray->GetInt(UNIT_FARADTSAG_ATTACKRATE_NOVELES_ENNYI_SZAZALEKONKENT);
     const int nFatigue =
         gpConstArray->GetInt(UNIT_FARADTSAG_ATTACKRATE_NOVELES_ENNYIVEL) * (nStep != 0 ? (100 - nVigour) / nStep : 0) +
         100;
     float flInterval = static_cast<float>(nFatigue) * static_cast<float>(nSeconds) * 0.01f;
-    RaiseMagicEvent(this, nullptr, 17, 0, 0, &flInterval, nullptr);
+    // Read every fight step: the event's call is left out while no spell could answer it.
+    if (CMagicStore::GetSpellCount() != 0)
+        RaiseMagicEvent(this, nullptr, 17, 0, 0, &flInterval, nullptr);
     return flInterval;
+}
+
+int CUnit::ChainAttackSeconds(int nSeconds)
+{
+    // A spell may answer the chains' events: nothing is kept while one is in the battle.
+    const unsigned int nInputs =
+        CMagicStore::GetSpellCount() == 0
+            ? PackAttackChainInputs(m_pCell ? m_pCell->GetGroundCode() : -1, m_Properties.m_eType,
+                                    gpCore ? gpCore->GetPrecipitation() : 0, gpCore ? gpCore->GetWind() : 0,
+                                    gpCore ? gpCore->GetTimeOfDay() : 0)
+            : 0;
+    if (nInputs != 0 && nInputs == m_AttackSecondsMemo.m_nInputs &&
+        nSeconds == m_AttackSecondsMemo.m_nSeconds)
+        return m_AttackSecondsMemo.m_nChained;
+    int nChained = ApplyGroundModifier(GROUND_ATTACK_INTERVAL, nSeconds, m_pCell, this, m_pForm);
+    nChained = ApplyWeatherModifiers(WEATHER_ATTACK_INTERVAL, nChained, this, m_pForm);
+    if (nInputs != 0)
+        m_AttackSecondsMemo = {nSeconds, nChained, nInputs};
+    return nChained;
 }
 
 bool CUnit::IsEnemyInReach(const CUnitEnemy* pEnemy, const VECTOR& vPoint, float& flDistanceSq, float flReach) const
