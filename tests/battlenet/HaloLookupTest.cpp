@@ -555,6 +555,79 @@ TEST(HaloPrecisionTest, WholeNumberNetsFindTheCellsOfThePlainLookUp)
     EXPECT_GT(nFound, nCompared / 4);
 }
 
+// The look-up by ints keeps each whole coordinate's column and row start while the net's spans
+// are small enough, and divides past that: nets on either side of the tables' size, and ones
+// whose heights, spacing or bounds change between look-ups, find the plain look-up's cell at
+// every whole point of both ends of the lattice, across its lines and at random.
+TEST(HaloPrecisionTest, KeptColumnsAndRowsAreThoseOfTheDivision)
+{
+    struct SGeometry
+    {
+        int nWidth, nHeight, nStepX, nStepY, nMinX, nMinY;
+    };
+    // Spans of 130,000 each keep within the tables' 2^18 entries; 140,000 and 130,000 do not.
+    const SGeometry aGeometries[] = {
+        {1301, 1301, 100, 100, 0, 0},
+        {1401, 1301, 100, 100, -5000, 700},
+        {3, 3, 1, 1, -1, -1},
+        {40, 30, 7, 3, -123, 456},
+        {2, 2, 1, 1, 0, 0},
+        {1001, 11, 200, 13, 2000, -2000},
+        {9, 1001, 13, 140, -70, -7000},
+    };
+    std::mt19937 random(13);
+    int nCompared = 0;
+    const auto Compare = [&](C_Halo& net, float x, float y)
+    {
+        ASSERT_EQ(net.GetCellAt(x, y), TruncatedNearestCell(net, x, y)) << x << ", " << y;
+        ++nCompared;
+    };
+    for (const SGeometry& g : aGeometries)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << g.nWidth << " x " << g.nHeight << " by " << g.nStepX << ", " << g.nStepY);
+        C_Halo net;
+        MakeRegularNet(net, g.nWidth, g.nHeight, 1.0f);
+        const float fMinX = static_cast<float>(g.nMinX);
+        const float fMinY = static_cast<float>(g.nMinY);
+        const float fMaxX = fMinX + static_cast<float>(g.nStepX * (g.nWidth - 1));
+        const float fMaxY = fMinY + static_cast<float>(g.nStepY * (g.nHeight - 1));
+        net.SetBounds(fMaxX - fMinX, fMaxY - fMinY, fMinX, fMaxX, fMinY, fMaxY);
+        net.SetCellSpacing(static_cast<float>(g.nStepX), static_cast<float>(g.nStepY));
+        net.SetActiveRectEnabled(false);
+        for (int nRound = 0; nRound < 3; ++nRound)
+        {
+            for (int d = -2; d <= 2; ++d)
+                for (int e = -2; e <= 2; ++e)
+                {
+                    Compare(net, fMinX + static_cast<float>(d), fMinY + static_cast<float>(e));
+                    Compare(net, fMaxX + static_cast<float>(d), fMaxY + static_cast<float>(e));
+                    Compare(net, fMinX + static_cast<float>(d), fMaxY + static_cast<float>(e));
+                }
+            for (int k = 0; k < std::max(g.nWidth, g.nHeight) && k < 200; ++k)
+                for (const int nHalf : {0, 1})
+                {
+                    const float x =
+                        fMinX + static_cast<float>((k % g.nWidth) * g.nStepX + nHalf * (g.nStepX / 2));
+                    const float y =
+                        fMinY + static_cast<float>((k % g.nHeight) * g.nStepY + nHalf * (g.nStepY / 2));
+                    for (const float f : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f})
+                        Compare(net, x + f, y - f);
+                }
+            std::uniform_real_distribution<float> alongX(fMinX - 3.0f, fMaxX + 3.0f);
+            std::uniform_real_distribution<float> alongY(fMinY - 3.0f, fMaxY + 3.0f);
+            for (int i = 0; i < 500; ++i)
+                Compare(net, alongX(random), alongY(random));
+            // A new height changes the serial: the tables are made again, alike.
+            net.GetCellByIndex(nRound)->height = static_cast<short>(nRound + 1);
+            net.NoteGroundChanged();
+            if (nRound == 1)
+                net.SetActiveRectEnabled(true);
+        }
+    }
+    EXPECT_GT(nCompared, 10000);
+}
+
 TEST(HaloRetreatTest, RetreatPointsTakeTheGroundHeight)
 {
     C_Halo net;

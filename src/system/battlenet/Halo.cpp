@@ -208,14 +208,31 @@ void C_Halo::GetCellRef(MovementVertex*& pCell, float x, float y)
     pCell = GetCellIndex(nIndex, x, y) ? &m_pCells[static_cast<size_t>(nIndex)] : nullptr;
 }
 
+MovementVertex* C_Halo::GetCellAtByDivision(float x, float y)
+{
+    const int nX = static_cast<int>(x) - m_lattice.nLowX;
+    const int nY = static_cast<int>(y) - m_lattice.nLowY;
+    if (static_cast<unsigned>(nX) > static_cast<unsigned>(m_lattice.nSpanX) ||
+        static_cast<unsigned>(nY) > static_cast<unsigned>(m_lattice.nSpanY))
+        return nullptr;
+    const int nDX = nX + m_lattice.nLowX - m_lattice.nOriginX;
+    const int nDY = nY + m_lattice.nLowY - m_lattice.nOriginY;
+    const int nColumn = LatticeIndex(nDX, m_lattice.nStepX, m_iWidth);
+    const int nRow = LatticeIndex(nDY, m_lattice.nStepY, m_iHeight);
+    return &m_pCells[static_cast<size_t>(nRow * m_iWidth + nColumn)];
+}
+
 MovementVertex* C_Halo::GetCellAtPlain(float x, float y)
 {
     if (m_lattice.nMadeSerial != m_nGroundSerial)
     {
         RefreshCellLattice();
-        if (m_lattice.nExactSerial == m_nGroundSerial)
+        if (m_lattice.nTableSerial == m_nGroundSerial)
             return GetCellAt(x, y);
     }
+    constexpr float WHOLE_RANGE = 8388608.0f;
+    if (m_lattice.nExactSerial == m_nGroundSerial && std::fabs(x) < WHOLE_RANGE && std::fabs(y) < WHOLE_RANGE)
+        return GetCellAtByDivision(x, y);
     // Toward zero, not down: (-0.7, 10.2) looks up (0, 10).
     MovementVertex* pCell = nullptr;
     GetCellRef(pCell, std::trunc(x), std::trunc(y));
@@ -280,6 +297,30 @@ void C_Halo::RefreshCellLattice()
     m_lattice.nStepX = static_cast<int>(fStepX);
     m_lattice.nStepY = static_cast<int>(fStepY);
     m_lattice.nExactSerial = m_nGroundSerial;
+    FillLatticeTables();
+}
+
+void C_Halo::FillLatticeTables()
+{
+    // A map's spans are a few thousand; a net far wider keeps to the division.
+    constexpr size_t MAX_ENTRIES = 1 << 18;
+    const size_t nColumns = static_cast<size_t>(m_lattice.nSpanX) + 1;
+    const size_t nRows = static_cast<size_t>(m_lattice.nSpanY) + 1;
+    if (nColumns + nRows > MAX_ENTRIES)
+        return;
+    m_aLatticeTables.resize(nColumns + nRows);
+    int* pColumnOf = m_aLatticeTables.data();
+    int* pRowStartOf = pColumnOf + nColumns;
+    for (size_t i = 0; i < nColumns; ++i)
+        pColumnOf[i] = LatticeIndex(m_lattice.nLowX + static_cast<int>(i) - m_lattice.nOriginX,
+                                    m_lattice.nStepX, m_iWidth);
+    for (size_t i = 0; i < nRows; ++i)
+        pRowStartOf[i] = LatticeIndex(m_lattice.nLowY + static_cast<int>(i) - m_lattice.nOriginY,
+                                      m_lattice.nStepY, m_iHeight) *
+                         m_iWidth;
+    m_lattice.pColumnOf = pColumnOf;
+    m_lattice.pRowStartOf = pRowStartOf;
+    m_lattice.nTableSerial = m_nGroundSerial;
 }
 
 MovementVertex* C_Halo::GetCellByIndex(int nIndex)

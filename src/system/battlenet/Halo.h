@@ -369,9 +369,18 @@ private:
         return m_bFlatAtZero;
     }
     void RefreshFlatAtZero() const;
-    // GetCellAt past its whole-number lattice (see SCellLattice).
+    // GetCellAt past its lattice's tables (see SCellLattice).
     MovementVertex* GetCellAtPlain(float x, float y);
+    // The look-up of a whole-number point inside the lattice's bounds, by division.
+    MovementVertex* GetCellAtByDivision(float x, float y);
+    // The lattice's nearest column or row of a whole distance d (at least 0) from the origin:
+    // rounding half up, floor(d / s + 1/2) = floor((2d + s) / 2s), within the count.
+    static int LatticeIndex(int nDistance, int nStep, int nCount)
+    {
+        return std::min((2 * nDistance + nStep) / (2 * nStep), nCount - 1);
+    }
     void RefreshCellLattice();
+    void FillLatticeTables();
     // The bilinear height at a point already known to be on the net.
     float InterpolateHeight(float x, float y) const;
     // The reciprocals of the cell spacing, made again whenever the spacing is set; a look-up
@@ -432,7 +441,14 @@ private:
         int nOriginY = 0;
         int nStepX = 0;   // the spacing
         int nStepY = 0;
+        // The serial while the tables below apply, else 0: a lattice of a few spans' worth of
+        // whole numbers keeps each one's column and each one's row start, so that a look-up
+        // does no division.
+        std::uint32_t nTableSerial = 0;
+        const int* pColumnOf = nullptr;   // by whole x less nLowX
+        const int* pRowStartOf = nullptr; // by whole y less nLowY: the row times the width
     } m_lattice;
+    std::vector<int> m_aLatticeTables; // the columns, then the row starts
     mutable std::uint32_t m_nFlatCheckedSerial = 0;
     mutable bool m_bFlatAtZero = false;
     SRect m_rcActive;
@@ -528,19 +544,15 @@ inline MovementVertex* C_Halo::GetCellAt(float x, float y)
 {
     // Inside 2^23 a float converts to its truncated int exactly.
     constexpr float WHOLE_RANGE = 8388608.0f;
-    if (m_lattice.nExactSerial != m_nGroundSerial || !(std::fabs(x) < WHOLE_RANGE && std::fabs(y) < WHOLE_RANGE))
+    if (m_lattice.nTableSerial != m_nGroundSerial ||
+        !(std::fabs(x) < WHOLE_RANGE && std::fabs(y) < WHOLE_RANGE))
         return GetCellAtPlain(x, y);
     const int nX = static_cast<int>(x) - m_lattice.nLowX;
     const int nY = static_cast<int>(y) - m_lattice.nLowY;
     if (static_cast<unsigned>(nX) > static_cast<unsigned>(m_lattice.nSpanX) ||
         static_cast<unsigned>(nY) > static_cast<unsigned>(m_lattice.nSpanY))
         return nullptr;
-    // Rounding half up: floor(d / s + 1/2) = floor((2d + s) / 2s), d at least 0.
-    const int nDX = nX + m_lattice.nLowX - m_lattice.nOriginX;
-    const int nDY = nY + m_lattice.nLowY - m_lattice.nOriginY;
-    const int nColumn = std::min((2 * nDX + m_lattice.nStepX) / (2 * m_lattice.nStepX), m_iWidth - 1);
-    const int nRow = std::min((2 * nDY + m_lattice.nStepY) / (2 * m_lattice.nStepY), m_iHeight - 1);
-    return &m_pCells[static_cast<size_t>(nRow * m_iWidth + nColumn)];
+    return &m_pCells[static_cast<size_t>(m_lattice.pRowStartOf[nY] + m_lattice.pColumnOf[nX])];
 }
 
 inline float C_Halo::GetHeightBySerial(float x, float y) const

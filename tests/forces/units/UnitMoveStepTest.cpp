@@ -9,8 +9,10 @@
 #include "system/foundation/stream/Ring.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Motion.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -530,5 +532,48 @@ TEST_F(UnitMoveStepTest, OnlyASoldierOfAFormNotStandingPushesAsideAnotherFormsSo
         EXPECT_GT(pWalker->GetPosition().x, 300.0f) << "state " << c.nState;
         EXPECT_EQ(pInWay->GetGivingWayTo(), c.bPushes ? pWalker : nullptr) << "state " << c.nState;
     }
+}
+} // namespace
+
+namespace
+{
+// The move step measures the target's ground distance once and hands it to the at-target test
+// and to the first try: over random places near and across every tolerance (a moving form's,
+// a standing one's, refilling, giving way), the test on that distance, measured either way
+// round, answers as the test on the point.
+TEST_F(UnitMoveStepTest, AtTargetTestOnAMeasuredDistanceIsTheTestOnThePoint)
+{
+    CUnit* pMoving = Soldier(PlayerA(), 300.0f, 300.0f, CForm::STATE_MOVING);
+    CUnit* pStanding = Soldier(PlayerA(), 500.0f, 300.0f, CForm::STATE_STANDING);
+    std::uint32_t nState = 99u;
+    const auto next = [&nState](float flSpread)
+    {
+        nState = nState * 1664525u + 1013904223u;
+        return (static_cast<float>(nState >> 8) / 16777216.0f - 0.5f) * flSpread;
+    };
+    const float aflReach[] = {0.0f, 1e-3f, 2.0f, 12.0f, 60.0f};
+    int nAt = 0;
+    int nAway = 0;
+    for (int i = 0; i < 4000; ++i)
+    {
+        CUnit* pUnit = i % 2 ? pMoving : pStanding;
+        const VECTOR& vFrom = pUnit->GetPosition();
+        const float flReach = aflReach[i % 5];
+        const VECTOR vPoint(vFrom.x + next(flReach), vFrom.y + next(flReach), next(30.0f));
+        const bool bRefilling = (i / 2) % 3 == 0;
+        const bool bGivingWay = (i / 6) % 2 == 0;
+        const float dx = vPoint.x - vFrom.x;
+        const float dy = vPoint.y - vFrom.y;
+        const float flForward = std::sqrt(dx * dx + dy * dy);
+        const bool bAt = pUnit->IsAtTarget(vPoint, bRefilling, bGivingWay);
+        ASSERT_EQ(pUnit->IsAtTargetDistance(flForward, bRefilling, bGivingWay), bAt) << i;
+        ASSERT_EQ(
+            pUnit->IsAtTargetDistance(SMotionSegment::GroundLength(vFrom, vPoint), bRefilling, bGivingWay),
+            bAt)
+            << i;
+        (bAt ? nAt : nAway) += 1;
+    }
+    EXPECT_GT(nAt, 200);
+    EXPECT_GT(nAway, 200);
 }
 } // namespace

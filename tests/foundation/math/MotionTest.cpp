@@ -67,3 +67,49 @@ TEST(MotionTest, ProbePlacesAreThoseOfMoveAlong)
         }
     }
 }
+
+// A segment made with the ground length its caller measured the other way round (from the
+// goal back to the mover, as the arrival test does) is the segment of a fresh measure, bit for
+// bit: over random places, heights and speeds, with goals on, beside and far from the mover.
+TEST(MotionTest, SegmentOfAKnownGroundLengthIsTheFreshOne)
+{
+    std::uint32_t nState = 777u;
+    const auto next = [&nState](float flSpread)
+    {
+        nState = nState * 1664525u + 1013904223u;
+        return (static_cast<float>(nState >> 8) / 16777216.0f - 0.5f) * flSpread;
+    };
+    const float aflReach[] = {0.0f, 1e-12f, 1e-5f, 0.3f, 40.0f, 3e4f};
+    for (int i = 0; i < 3000; ++i)
+    {
+        const VECTOR vFrom(next(2e4f), next(2e4f), next(50.0f));
+        const float flReach = aflReach[i % 6];
+        const SPositionDir goal(vFrom.x + next(flReach), vFrom.y + next(flReach), next(50.0f), next(2.0f),
+                                next(2.0f), 0.0f);
+        const float flSpeed = std::fabs(next(400.0f));
+        const float dxBack = vFrom.x - goal.m_vPosition.x;
+        const float dyBack = vFrom.y - goal.m_vPosition.y;
+        const float flBack = std::sqrt(dxBack * dxBack + dyBack * dyBack);
+        const SMotionSegment known(vFrom, goal, flSpeed, flBack);
+        const float dx = goal.m_vPosition.x - vFrom.x;
+        const float dy = goal.m_vPosition.y - vFrom.y;
+        const float flFresh = std::sqrt(dx * dx + dy * dy);
+        ASSERT_EQ(Bits(SMotionSegment::GroundLength(vFrom, goal.m_vPosition)), Bits(flFresh)) << i;
+        const float flFactor = flFresh < 1e-10f ? 0.0f : flSpeed / flFresh;
+        ASSERT_EQ(Bits(known.m_fSpeedFactor), Bits(flFactor)) << i;
+        ASSERT_EQ(Bits(known.m_vDelta.x), Bits(dx)) << i;
+        ASSERT_EQ(Bits(known.m_vDelta.y), Bits(dy)) << i;
+        ASSERT_EQ(Bits(known.m_vDelta.z), Bits(0.0f)) << i;
+        ASSERT_EQ(Bits(known.m_destination.m_vPosition.z), Bits(0.0f)) << i;
+        const SMotionSegment plain(vFrom, goal, flSpeed);
+        const SPositionDir from(vFrom.x, vFrom.y, vFrom.z);
+        bool bKnownEnd = false;
+        bool bPlainEnd = false;
+        const SPositionDir a = from.MoveAlong(0.05f, known, bKnownEnd);
+        const SPositionDir b = from.MoveAlong(0.05f, plain, bPlainEnd);
+        ASSERT_EQ(bKnownEnd, bPlainEnd) << i;
+        ASSERT_EQ(Bits(a.m_vPosition.x), Bits(b.m_vPosition.x)) << i;
+        ASSERT_EQ(Bits(a.m_vPosition.y), Bits(b.m_vPosition.y)) << i;
+        ASSERT_EQ(Bits(a.m_vPosition.z), Bits(b.m_vPosition.z)) << i;
+    }
+}

@@ -250,6 +250,8 @@ public:
     // The move step: the unit walks to its target (its formation place) through the crowd.
     void UnitMoveStep(float flDt);
     bool IsAtTarget(const VECTOR& vPoint, bool bRefilling, bool bGivingWay) const;
+    // The same test for a point at a ground distance already measured.
+    bool IsAtTargetDistance(float flDistance, bool bRefilling, bool bGivingWay) const;
     void SetGivingWay(bool bGivingWay, CUnit* pUnit);
     CUnit* GetGivingWayTo() const { return m_fGoingToSlot ? m_pFollowedUnit : nullptr; }
     void SetSideStep(bool bSideStep, const VECTOR& vSideStep);
@@ -492,8 +494,10 @@ private:
         float flDistance = 0.0f;
         float flS1 = 0.0f;
         float flS2 = 0.0f;
+        // The target's ground distance, measured before the step's first try.
+        float flToTarget = 0.0f;
     };
-    bool StepTowardsTarget(float flDt, SPositionDir& placement, bool& bArrived);
+    bool StepTowardsTarget(float flDt, float flToTarget, SPositionDir& placement, bool& bArrived);
     // The ways of a step, tried in turn: each answers true with the step it takes.
     bool StepRouted(const SStepInput& in, SPositionDir& placement, bool& bArrived);
     bool StepFirstTry(const SStepInput& in, SPositionDir& placement, bool& bArrived, SKnownPlace& known);
@@ -517,6 +521,9 @@ private:
     SStep TryStep(float flDt, const SPositionDir& goal, float flSpeed, float flLongest);
     // A step tried while the soldier is known to be away from his target: nothing is noted.
     SStep TryStepAwayFromTarget(float flDt, const SPositionDir& goal, float flSpeed, float flLongest);
+    // The same try when the goal's ground distance from the soldier is already measured.
+    SStep TryStepAtDistance(float flDt, const SPositionDir& goal, float flSpeed, float flLongest,
+                            float flToGoal);
     void NoteStepInPlace(const SStep& step);
     bool TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, float flDt, SPositionDir& placement);
     bool IsPlaceFree(float x, float y, CUnit** ppBlocker, float* pflDistance);

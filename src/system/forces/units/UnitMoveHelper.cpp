@@ -92,13 +92,20 @@ CUnit::SStep CUnit::TryStep(float flDt, const SPositionDir& goal, float flSpeed,
 // goes without it.
 CUnit::SStep CUnit::TryStepAwayFromTarget(float flDt, const SPositionDir& goal, float flSpeed, float flLongest)
 {
+    return TryStepAtDistance(flDt, goal, flSpeed, flLongest,
+                             SMotionSegment::GroundLength(m_Pos.m_vPosition, goal.m_vPosition));
+}
+
+CUnit::SStep CUnit::TryStepAtDistance(float flDt, const SPositionDir& goal, float flSpeed, float flLongest,
+                                      float flToGoal)
+{
     SStep step;
-    const SMotionSegment segment(m_Pos.m_vPosition, goal, flSpeed);
+    // The step is made in the ground plane; a longest length measured with the height would
+    // let a soldier on a slope step past its goal, and back, for ever. The segment's length is
+    // that same ground distance.
+    const SMotionSegment segment(m_Pos.m_vPosition, goal, flSpeed, flToGoal);
     bool bEnd = false;
     step.placement = m_Pos.MoveAlong(flDt, segment, bEnd);
-    // The step is made in the ground plane; a longest length measured with the height would
-    // let a soldier on a slope step past its goal, and back, for ever.
-    const float flToGoal = Distance2D(m_Pos.m_vPosition, goal.m_vPosition);
     if (flDt * flSpeed >= flToGoal && flToGoal <= flLongest)
     {
         step.placement.m_vPosition.x = goal.m_vPosition.x;

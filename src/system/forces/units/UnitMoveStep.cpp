@@ -73,7 +73,11 @@ void CUnit::SetSideStep(bool bSideStep, const VECTOR& vSideStep)
 
 bool CUnit::IsAtTarget(const VECTOR& vPoint, bool bRefilling, bool bGivingWay) const
 {
-    const float flDistance = Distance2D(GetPosition(), vPoint);
+    return IsAtTargetDistance(Distance2D(GetPosition(), vPoint), bRefilling, bGivingWay);
+}
+
+bool CUnit::IsAtTargetDistance(float flDistance, bool bRefilling, bool bGivingWay) const
+{
     const float flRandomTolerance =
         GetStepConstants().fStandTolerance * m_flPersonalRandom;
     float flTolerance = flRandomTolerance;
@@ -156,9 +160,11 @@ void CUnit::UnitMoveStep(float flDt)
         SetTargetPosition(GetFormationPlace());
     }
     // Nothing the at-target test reads is written before it is asked again below: a soldier of
-    // an idle form not at its place here is not there below either.
+    // an idle form not at its place here is not there below either. Nor is the soldier or his
+    // target moved before the step's first try, which measures the same ground distance.
+    const float flToTarget = Distance2D(GetPosition(), m_TargetPos.m_vPosition);
     const bool bIdle = form.IsIdleOrArrived();
-    if (bIdle && IsAtTarget(m_TargetPos.m_vPosition, m_fBlocked, m_fGoingToSlot))
+    if (bIdle && IsAtTargetDistance(flToTarget, m_fBlocked, m_fGoingToSlot))
     {
         m_dwMoveMode = 0;
         return;
@@ -176,10 +182,10 @@ void CUnit::UnitMoveStep(float flDt)
         m_dwLastBlockTime = GameTime();
         return;
     }
-    if (!bIdle && IsAtTarget(m_TargetPos.m_vPosition, m_fBlocked, m_fGoingToSlot))
+    if (!bIdle && IsAtTargetDistance(flToTarget, m_fBlocked, m_fGoingToSlot))
     {
         m_fInPlace = true;
-        m_fMoving = Distance2D(GetPosition(), m_TargetPos.m_vPosition) != 0.0f;
+        m_fMoving = flToTarget != 0.0f;
         m_flWaitAccumulator = 0.0f;
         m_fBlocked = false;
         return;
@@ -190,7 +196,7 @@ void CUnit::UnitMoveStep(float flDt)
     m_fMoving = true;
     SPositionDir placement;
     bool bArrived = false;
-    if (!StepTowardsTarget(flDt, placement, bArrived))
+    if (!StepTowardsTarget(flDt, flToTarget, placement, bArrived))
     {
         m_dwMoveMode = 0;
         return;
@@ -288,7 +294,7 @@ float CUnit::GetMeanAnimationSpeed()
 // Asked only of a soldier the move step found away from his target. Until a block is settled
 // (a push or a trample, which may move others or hurt him) nothing writes what the at-target
 // test reads, so the tries before one go without the in-place note, which would change nothing.
-bool CUnit::StepTowardsTarget(float flDt, SPositionDir& placement, bool& bArrived)
+bool CUnit::StepTowardsTarget(float flDt, float flToTarget, SPositionDir& placement, bool& bArrived)
 {
     CForm& form = *m_pForm;
     SetStateColour(255, 255, 255, 1.0f, false);
@@ -297,6 +303,7 @@ bool CUnit::StepTowardsTarget(float flDt, SPositionDir& placement, bool& bArrive
     in.flDt = flDt;
     in.vTarget = m_TargetPos.m_vPosition;
     in.flDistance = (in.vTarget - m_Pos.m_vPosition).Length();
+    in.flToTarget = flToTarget;
     ComputeStepSpeeds(flDt, in.flS1, in.flS2);
     bArrived = false;
 
@@ -353,7 +360,7 @@ bool CUnit::StepRouted(const SStepInput& in, SPositionDir& placement, bool& bArr
 bool CUnit::StepFirstTry(const SStepInput& in, SPositionDir& placement, bool& bArrived, SKnownPlace& known)
 {
     m_flWaitAccumulator = 0.0f;
-    const SStep direct = TryStepAwayFromTarget(in.flDt, m_TargetPos, in.flS1, in.flDistance);
+    const SStep direct = TryStepAtDistance(in.flDt, m_TargetPos, in.flS1, in.flDistance, in.flToTarget);
     bool bBlocked = !direct.bFree;
     // A free try, or one blocked by no soldier, has no block to settle.
     if (bBlocked && direct.pBlocker)
@@ -398,7 +405,7 @@ bool CUnit::StepThroughOthers(const SStepInput& in, SPositionDir& placement, boo
                                                          : UNIT_LEMARADT_ENNYI_IDO_UTAN_BARMIN_KERESZTULMEHET);
     if (!gpCore || gpCore->GetTimeMultiplier() != 1.0f || !(m_flWaitAccumulator > flPassAfter))
         return false;
-    const SStep pass = TryStepAwayFromTarget(in.flDt, m_TargetPos, in.flS2, in.flDistance);
+    const SStep pass = TryStepAtDistance(in.flDt, m_TargetPos, in.flS2, in.flDistance, in.flToTarget);
     bool bPassBlocked = !pass.bFree;
     if (bPassBlocked && pass.pBlocker)
         ResolveBlock(bPassBlocked, in.flDt, pass.pBlocker);
@@ -442,8 +449,10 @@ bool CUnit::StepOnSideStep(const SStepInput& in, SPositionDir& placement, bool& 
 [[gnu::always_inline]] inline bool CUnit::StepOnOrAside(const SStepInput& in, SPositionDir& placement, bool& bArrived,
                           const std::optional<SStep>& known, SKnownPlace& place)
 {
-    // A blocked side step changes nothing either, so a known step straight on still holds.
-    SStep direct = known ? *known : TryStepAwayFromTarget(in.flDt, m_TargetPos, in.flS2, in.flDistance);
+    // A blocked side step changes nothing either, so a known step straight on still holds, and
+    // so does the target's distance: no block has been settled yet.
+    SStep direct =
+        known ? *known : TryStepAtDistance(in.flDt, m_TargetPos, in.flS2, in.flDistance, in.flToTarget);
     bool bBlocked = !direct.bFree;
     const bool bPushed = bBlocked && direct.pBlocker && ResolveBlock(bBlocked, in.flDt, direct.pBlocker);
     if (bPushed)

@@ -47,17 +47,33 @@ struct SMotionSegment
 
     SMotionSegment() = default;
     // A move in the ground plane from a position to a destination, whose height becomes 0.
-    SMotionSegment(const VECTOR& vFrom, const SPositionDir& destination, float fSpeed) : m_destination(destination)
+    SMotionSegment(const VECTOR& vFrom, const SPositionDir& destination, float fSpeed)
+        : SMotionSegment(vFrom, destination, fSpeed, GroundLength(vFrom, destination.m_vPosition))
+    {
+    }
+    // The same move when its caller has the ground length already: fGroundLength must be
+    // GroundLength(vFrom, destination's position).
+    SMotionSegment(const VECTOR& vFrom, const SPositionDir& destination, float fSpeed, float fGroundLength)
+        : m_destination(destination)
     {
         m_destination.m_vPosition.z = 0.0f;
         m_vDelta = m_destination.m_vPosition - vFrom;
         m_vDelta.z = 0.0f;
-        m_fSpeedFactor = SpeedFactor(fSpeed, std::sqrt(m_vDelta.x * m_vDelta.x + m_vDelta.y * m_vDelta.y));
+        m_fSpeedFactor = SpeedFactor(fSpeed, fGroundLength);
     }
     // A move along a given vector, height included.
     SMotionSegment(const VECTOR& vDelta, float fSpeed) : m_vDelta(vDelta)
     {
         m_fSpeedFactor = SpeedFactor(fSpeed, m_vDelta.Length());
+    }
+
+    // The length in the ground plane from one point to another; either way round gives the
+    // same bits, since a difference and its negation square alike.
+    static float GroundLength(const VECTOR& vFrom, const VECTOR& vTo)
+    {
+        const float dx = vTo.x - vFrom.x;
+        const float dy = vTo.y - vFrom.y;
+        return std::sqrt(dx * dx + dy * dy);
     }
 
     // The way moved after a time t along a segment that goes somewhere.
