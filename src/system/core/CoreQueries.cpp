@@ -379,11 +379,14 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
     // lists. With the answer comes what the form's state multiplies its foot soldiers' radius by.
     const float fFightingFactor = gpConstArray->GetFloat(CORE_UNITMERET_SZORZO_HA_A_FORM_HARCOL);
     const auto isCandidate = [&](const CForm* pForm, float& fRadiusFactor) {
-        const CPlayer* pPlayer = FindListingPlayer(pForm);
-        if (!pPlayer || pForm->IsDead())
+        // The form's own fields first: the search for its listing is the dearest test.
+        if (!pForm || pForm->IsDead())
             return false;
         const int nDistanceSq = C_Halo::GetCellDistanceSq(pCell, pForm->GetCell());
         if (nDistanceSq >= nNearSq && pForm != pOwnForm)
+            return false;
+        const CPlayer* pPlayer = FindListingPlayer(pForm);
+        if (!pPlayer)
             return false;
         if (pPlayer == pOwnPlayer)
         {

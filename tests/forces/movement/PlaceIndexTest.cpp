@@ -15,6 +15,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -620,4 +621,118 @@ TEST(PlaceIndexAlone, ARunsGatheredUnitsAreEachSearchsOwnInItsOrder)
     EXPECT_TRUE(index.UseLocalSet(key));
     index.Leave(aPlaces[0].GetRecord());
     EXPECT_FALSE(index.IsLocalSetGathered());
+}
+
+// A tight crowd that keeps stepping over its buckets' and tiles' borders, changing footing,
+// leaving and coming back, and an index built again under it: every search reaches exactly the
+// units a reading of every body reaches, bucket row by row and column by column, as a run's
+// gathering expects; a bucket its last soldier left is passed over, one he steps back into is read.
+TEST(PlaceIndexAlone, ACrowdSteppingOverItsBucketsIsReachedAsAReadingOfEveryBody)
+{
+    constexpr float BUCKET = 24.0f;
+    constexpr float EXTENT = 1000.0f;
+    CPlaceIndex index;
+    index.Build(0.0f, 0.0f, EXTENT, EXTENT, BUCKET, 8, 8);
+    ASSERT_TRUE(index.IsUsable());
+    std::mt19937 random(23);
+    const auto uniform = [&](float fLow, float fHigh)
+    { return fLow + (fHigh - fLow) * static_cast<float>(random() % 100001u) / 100000.0f; };
+    constexpr size_t BODIES = 60;
+    // Round a tile's corner (eight buckets of 24), a few soldiers a bucket.
+    constexpr float CORNER = 192.0f;
+    struct SBody
+    {
+        float x = CORNER;
+        float y = CORNER;
+        bool bOnFoot = true;
+        bool bIn = false;
+    };
+    std::vector<SBody> aBodies(BODIES);
+    std::vector<CBodyPlace> aPlaces(BODIES);
+    const auto enter = [&](size_t i)
+    {
+        aPlaces[i].SetPlace(aBodies[i].x, aBodies[i].y);
+        aPlaces[i].SetShape(2.0f, aBodies[i].bOnFoot);
+        index.Enter(nullptr, aPlaces[i].GetRecord(), SUnitFormPlayerIndex(static_cast<int>(i), 0, 0), 1, 1);
+        aBodies[i].bIn = true;
+    };
+    for (size_t i = 0; i < BODIES; ++i)
+    {
+        aBodies[i].x = CORNER + uniform(-40.0f, 40.0f);
+        aBodies[i].y = CORNER + uniform(-40.0f, 40.0f);
+        enter(i);
+    }
+    // As the index works a bucket out, by its inverse width.
+    const auto bucketOf = [](float f) { return static_cast<int>(f * (1.0f / BUCKET)); };
+    int nFound = 0;
+    const auto expectReachedAsEveryBody = [&](int nRound)
+    {
+        for (int nSearch = 0; nSearch < 40; ++nSearch)
+        {
+            const float x = CORNER + uniform(-60.0f, 60.0f);
+            const float y = CORNER + uniform(-60.0f, 60.0f);
+            const float fReach = uniform(0.0f, 60.0f);
+            std::vector<int> anExpected;
+            for (size_t i = 0; i < BODIES; ++i)
+            {
+                const float dx = aBodies[i].x - x;
+                const float dy = aBodies[i].y - y;
+                if (aBodies[i].bIn && aBodies[i].bOnFoot && dx * dx + dy * dy <= fReach * fReach)
+                    anExpected.push_back(static_cast<int>(i));
+            }
+            std::vector<int> anFound;
+            std::vector<std::pair<int, int>> aBuckets;
+            index.VisitFootNear(x, y, fReach, 1, 1,
+                                [&](const CPlaceIndex::SItem& item)
+                                {
+                                    anFound.push_back(item.key.m_nUnit);
+                                    aBuckets.emplace_back(bucketOf(item.y), bucketOf(item.x));
+                                });
+            ASSERT_TRUE(std::is_sorted(aBuckets.begin(), aBuckets.end()))
+                << "round " << nRound << ", " << nSearch;
+            std::sort(anFound.begin(), anFound.end());
+            ASSERT_EQ(anFound, anExpected)
+                << "round " << nRound << ", search " << nSearch << " at " << x << ", " << y;
+            nFound += static_cast<int>(anFound.size());
+        }
+    };
+    for (int nRound = 0; nRound < 60; ++nRound)
+    {
+        for (size_t i = 0; i < BODIES; ++i)
+        {
+            SBody& body = aBodies[i];
+            const unsigned nWhat = random() % 20u;
+            if (body.bIn && nWhat == 0)
+            {
+                index.Leave(aPlaces[i].GetRecord());
+                body.bIn = false;
+            }
+            else if (!body.bIn)
+                enter(i);
+            else if (nWhat == 1)
+            {
+                body.bOnFoot = !body.bOnFoot;
+                aPlaces[i].SetShape(2.0f, body.bOnFoot);
+            }
+            else
+            {
+                // A step, held round the corner.
+                body.x = std::clamp(body.x + uniform(-9.0f, 9.0f), CORNER - 50.0f, CORNER + 50.0f);
+                body.y = std::clamp(body.y + uniform(-9.0f, 9.0f), CORNER - 50.0f, CORNER + 50.0f);
+                aPlaces[i].SetPlace(body.x, body.y);
+            }
+        }
+        if (nRound == 30)
+        {
+            // Built again, the index holds no one until the crowd enters again.
+            index.Build(0.0f, 0.0f, EXTENT, EXTENT, BUCKET, 8, 8);
+            for (size_t i = 0; i < BODIES; ++i)
+                aBodies[i].bIn = false;
+            expectReachedAsEveryBody(nRound);
+            for (size_t i = 0; i < BODIES; ++i)
+                enter(i);
+        }
+        expectReachedAsEveryBody(nRound);
+    }
+    EXPECT_GT(nFound, 60 * 40 * 3);
 }
