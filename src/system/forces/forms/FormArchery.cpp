@@ -55,10 +55,18 @@ void AddSharesInRange(CForm& shooter, CPlayer* pPlayer, float fRange,
             aOut.emplace_back(LivingShare(pForm), pForm);
 }
 
-// Highest share first, equals in their order: what a stable sort gives, for the few candidates
-// there are without its buffer.
+// Highest share first, equals in their order. A few candidates are sorted in place without the
+// stable sort's buffer; a long list, where moving each one past the others would grow with the
+// square of their number, takes the stable sort. Both give the same order.
 void SortByShareStable(std::vector<std::pair<float, CForm*>>& aShares)
 {
+    constexpr size_t FEW_CANDIDATES = 32;
+    if (aShares.size() > FEW_CANDIDATES)
+    {
+        std::stable_sort(aShares.begin(), aShares.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        return;
+    }
     for (size_t i = 1; i < aShares.size(); ++i)
     {
         const std::pair<float, CForm*> item = aShares[i];
