@@ -174,8 +174,9 @@ public:
     void SetPhysicsDescription(std::unique_ptr<CPhysicsObjectBase> pDescription);
     static CString GetBodyFileName(int nBodyKind);
     // The master unit of a body kind, its description read at the first call (relative to the
-    // data root); none for an unknown kind or a file that cannot be read. Lives for the process
-    // (the objects made from it point at it) unless ReleaseBodyMasterUnits forgets it.
+    // data root); none for an unknown kind or a file that cannot be read. Lives until
+    // ReleaseBodyMasterUnits forgets it, which the game's tear-down does once no object made
+    // from it (they point at it) is left.
     static const CMasterUnitBase* GetBodyMasterUnit(int nBodyKind);
     static void ReleaseBodyMasterUnits();
 

@@ -1,6 +1,7 @@
 #include "engine/scene/HeadlessPresentation.h"
 
 #include "engine/models/HierarchyMeshUpdaterCommonized.h"
+#include "engine/models/MasterUnitBase.h"
 #include "engine/models/SkeletonStore.h"
 #include "engine/render/RenderCore.h"
 #include "engine/render/UnitBillboardRun.h"
@@ -329,6 +330,11 @@ void CHeadlessPresentation::ReleaseSharedObjects()
     if (m_pTerrain)
         m_pTerrain->SetHexNet(nullptr);
     m_pHexNet.reset();
+}
+
+void CHeadlessPresentation::ReleaseBodyDescriptions()
+{
+    CMasterUnitBase::ReleaseBodyMasterUnits();
 }
 
 void CHeadlessPresentation::CreateRenderCore(ERenderCoreKind eKind)

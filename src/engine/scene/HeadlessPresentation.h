@@ -37,6 +37,7 @@ public:
     // The process-wide shared-object store.
     void ClearSharedObjects() override;
     void ReleaseSharedObjects() override;
+    void ReleaseBodyDescriptions() override;
     void CreateRenderCore(ERenderCoreKind eKind) override;
     void DeleteRenderCore() override;
     void ShowLoadingScreen(const char* pszImage, int nSteps) override;

@@ -77,6 +77,10 @@ public:
     // the library's unload), released with the rest of the scene at the tear-down.
     virtual void ClearSharedObjects() {}
     virtual void ReleaseSharedObjects() {}
+    // The soldiers' body descriptions, read from the game's data at their first use: forgotten
+    // at the tear-down once no body or physics object is left, so that the next game reads its
+    // own data again.
+    virtual void ReleaseBodyDescriptions() {}
 
     // 0 normal, 1 rolling demo, 2 custom scenario, 3 multiplayer, 4 load and play.
     virtual int GetLaunchMode() const { return 0; }

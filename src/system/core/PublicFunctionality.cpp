@@ -467,6 +467,8 @@ void CVarandelsPublicFunctionality::DestructGame()
     m_bCoreEngaged = false;
     DeleteSceneObject(PO_EFFECT_MANAGER);
     DeleteGlobal(gpPhysicsHandler);
+    if (gpGamePresentation)
+        gpGamePresentation->ReleaseBodyDescriptions();
     ClosePakArchives();
     CUnit::ReleaseSphereMesh();
     CUserOptions::DeleteInstance();
