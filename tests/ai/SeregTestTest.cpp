@@ -368,6 +368,40 @@ TEST_F(SeregTestTest, TheIndexListNamesTheSameFormsAfterTheBattleIsSavedAndLoade
     EXPECT_EQ(aForms[1], m_battle.Core().GetPlayer(0)->GetForm(1));
 }
 
+// One list made again and again, as the AI does every step, over pools that make more armies,
+// fewer, and as many, few forms and many, one far off the rows: each time it holds what a new
+// list would, and no army keeps an index list from before.
+TEST_F(SeregTestTest, AListMadeAgainHoldsWhatANewListWould)
+{
+    AArray<CForm*> aRows;
+    for (int i = 0; i < 40; ++i)
+        aRows.Add(At(static_cast<float>(i % 10) * 700.0f, static_cast<float>(i / 10) * 2500.0f));
+    const auto First = [&aRows](int nCount) {
+        AArray<CForm*> aPool;
+        for (int i = 0; i < nCount; ++i)
+            aPool.Add(aRows[i]);
+        return aPool;
+    };
+    AArray<CForm*> aWithFar = aRows;
+    aWithFar.Add(At(9.0e7f, -9.0e7f));
+    const AArray<CForm*> aPools[] = {First(40), First(3), aWithFar, First(12), First(0), First(40), aWithFar};
+    AArray<CSeregTest> aList;
+    for (const AArray<CForm*>& aPool : aPools)
+    {
+        for (int i = 0; i < aList.GetCount(); ++i)
+            aList[i].GetFormIndices().Add(SFormPlayerIndex(0, i));
+        CSeregTest::BuildList(aList, aPool, 800.0f);
+        AArray<CSeregTest> aNew;
+        CSeregTest::BuildList(aNew, aPool, 800.0f);
+        ASSERT_EQ(aList.GetCount(), aNew.GetCount()) << aPool.GetCount();
+        for (int i = 0; i < aList.GetCount(); ++i)
+        {
+            EXPECT_EQ(aList[i].GetForms(), aNew[i].GetForms()) << aPool.GetCount() << " army " << i;
+            EXPECT_EQ(aList[i].GetFormIndices().GetCount(), 0) << aPool.GetCount() << " army " << i;
+        }
+    }
+}
+
 TEST_F(SeregTestTest, SharedHelpers)
 {
     EXPECT_EQ(DistanceSq2D(VECTOR(1.0f, 2.0f, 50.0f), VECTOR(4.0f, 6.0f, -7.0f)), 25.0f);

@@ -181,6 +181,65 @@ TEST(HaloFlatNetTest, HeightBySerialIsThePlainHeight)
     }
 }
 
+// The same on hilly ground, under active rectangles inside, across and past the inner bounds,
+// on their edges and with NaN sides, switched on and off, and after the spacing is set anew.
+TEST(HaloFlatNetTest, HeightBySerialIsThePlainHeightOnHills)
+{
+    const float fNaN = std::nanf("");
+    const float fInf = std::numeric_limits<float>::infinity();
+    struct SRectCase
+    {
+        float fMinX, fMinY, fMaxX, fMaxY;
+    };
+    const SRectCase aRects[] = {
+        {-100000.0f, -100000.0f, 100000.0f, 100000.0f}, {60.0f, 45.0f, 230.5f, 190.0f},
+        {20.0f, 20.0f, 330.0f, 330.0f},                 {100.0f, 100.0f, 200.0f, 200.0f},
+        {250.0f, 10.0f, 120.0f, 300.0f},                {fNaN, 10.0f, 300.0f, 300.0f},
+        {10.0f, 10.0f, 300.0f, fNaN},                   {-fInf, -0.0f, fInf, 0.0f},
+    };
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> height(-200, 400);
+    C_Halo net;
+    MakeRegularNet(net, 5, 5, 75.0f, [&](int, int) { return static_cast<short>(height(random)); });
+    std::uniform_real_distribution<float> along(-80.0f, 380.0f);
+    for (const SRectCase& rect : aRects)
+    {
+        net.SetActiveRect(rect.fMinX, rect.fMinY, rect.fMaxX, rect.fMaxY);
+        for (const bool bEnabled : {true, false, true})
+        {
+            SCOPED_TRACE(testing::Message() << rect.fMinX << ", " << rect.fMinY << ", " << rect.fMaxX << ", "
+                                            << rect.fMaxY << (bEnabled ? " on" : " off"));
+            net.SetActiveRectEnabled(bEnabled);
+            const auto Compare = [&net](float x, float y) {
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(net.GetHeightBySerial(x, y)),
+                          std::bit_cast<std::uint32_t>(net.GetHeight(x, y)))
+                    << x << ", " << y;
+            };
+            for (int i = 0; i < 300; ++i)
+                Compare(along(random), along(random));
+            for (const float f : {75.0f, 100.0f, 120.0f, 200.0f, 225.0f, 230.5f, 250.0f, 300.0f, fNaN})
+            {
+                Compare(f, 150.0f);
+                Compare(150.0f, f);
+                Compare(std::nextafter(f, 0.0f), std::nextafter(f, 1000.0f));
+            }
+        }
+    }
+    // A spacing too small for the bounds, then none at all.
+    for (const float fSpacing : {40.0f, 0.0f})
+    {
+        net.SetCellSpacing(fSpacing, fSpacing);
+        for (int i = 0; i < 300; ++i)
+        {
+            const float x = along(random);
+            const float y = along(random);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(net.GetHeightBySerial(x, y)),
+                      std::bit_cast<std::uint32_t>(net.GetHeight(x, y)))
+                << fSpacing << ": " << x << ", " << y;
+        }
+    }
+}
+
 TEST_F(HaloLookupTest, HeightAtFraction)
 {
     EXPECT_FLOAT_EQ(m_net.GetHeightAtFraction(1.0f, 1.0f), 110.0f);

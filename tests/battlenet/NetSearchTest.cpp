@@ -109,6 +109,11 @@ MovementVertex* PlainFreePlace(C_Halo& net, const MovementVertex* pCentre, float
             const int r = i / net.GetWidth();
             if (pCell->IsFormObstacle() || c == 0 || r == 0 || c == net.GetWidth() - 1 || r == net.GetHeight() - 1)
                 return false;
+            const C_Halo::SRect& rect = net.GetActiveRect();
+            const float x = static_cast<float>(pCell->x);
+            const float y = static_cast<float>(pCell->y);
+            if (!(x >= rect.m_fMinX && x <= rect.m_fMaxX && y >= rect.m_fMinY && y <= rect.m_fMaxY))
+                return false;
         }
         return true;
     };
@@ -171,6 +176,49 @@ TEST_F(NetSearchTest, ScatteredBlockedGroundGivesThePlainSearchesPlace)
                     << nBlocked << " blocked, radius " << fRadius << ", centre " << Index(pCentre);
             }
     }
+}
+
+// Far searches lay their discs against the active rectangle row by row: bounds on a cell, between
+// cells, signed zero, past the cells' range and not a number each let in exactly the cells the
+// plain comparison does.
+TEST_F(NetSearchTest, FarSearchesHonourEveryActiveRectangleBound)
+{
+    for (int c = 10; c < 19; ++c)
+        for (int r = 9; r < 18; ++r)
+            SetCode(m_net, c, r, TEREPTIPUS_FORM_AKADALY);
+    const float fNaN = std::nanf("");
+    const struct
+    {
+        float fMinX;
+        float fMinY;
+        float fMaxX;
+        float fMaxY;
+    } kRects[] = {{0.0f, 0.0f, 2900.0f, 2900.0f},       {100.5f, 99.99f, 2800.5f, 2799.0f},
+                  {-0.0f, -0.0f, 2000.0f, 2500.0f},     {-40000.0f, -40000.0f, 40000.0f, 40000.0f},
+                  {-1e9f, 300.25f, 32767.0f, 32768.0f}, {-32768.0f, -32769.0f, 2500.75f, 1e30f},
+                  {fNaN, 0.0f, 2900.0f, 2900.0f},       {0.0f, 0.0f, 2900.0f, fNaN},
+                  {40000.0f, 0.0f, 50000.0f, 2900.0f},  {300.0f, 200.0f, -32769.0f, 2900.0f},
+                  {500.5f, 500.5f, 2400.25f, 2600.0f},  {700.0f, 600.0f, 2300.0f, 2200.0f},
+                  {700.0f, 700.0f, 2100.0f, 2100.0f},   {700.5f, 700.5f, 2099.5f, 2099.5f},
+                  {799.5f, 600.0f, 2000.5f, 1999.5f},   {600.5f, 800.5f, 2199.5f, 2100.5f},
+                  {699.99f, 900.0f, 1999.99f, 2100.0f}, {600.0f, 600.0f, 1900.5f, 2200.0f}};
+    int nFound = 0;
+    for (const auto& bounds : kRects)
+    {
+        m_net.SetActiveRect(bounds.fMinX, bounds.fMinY, bounds.fMaxX, bounds.fMaxY);
+        for (const float fRadius : {150.0f, 260.0f})
+            for (const int nCentre : {13, 14, 15})
+            {
+                MovementVertex* pCentre = Cell(nCentre, nCentre);
+                MovementVertex* pPlain = PlainFreePlace(m_net, pCentre, fRadius);
+                EXPECT_EQ(m_net.FindFreePlace(pCentre, fRadius, true), pPlain)
+                    << bounds.fMinX << ", " << bounds.fMinY << " to " << bounds.fMaxX << ", " << bounds.fMaxY
+                    << " radius " << fRadius << ", centre " << nCentre;
+                nFound += pPlain ? 1 : 0;
+            }
+    }
+    // Most rectangles leave room, so the places themselves were compared.
+    EXPECT_GT(nFound, 30);
 }
 
 // A net with the same size, spacing, cells and active rectangle as the one given, and none of

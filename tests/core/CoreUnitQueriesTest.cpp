@@ -186,6 +186,23 @@ TEST_F(CoreUnitQueries, PlaceFreeAgainstACandidateFormsUnit)
     EXPECT_FALSE(Core().IsPlaceFree(pMover, -500.0f, 100.0f, nullptr, nullptr));
 }
 
+TEST_F(CoreUnitQueries, MoverNeverBlocksHisOwnPlace)
+{
+    // A fighting form counts for its own soldiers' tests; the mover stands on the place.
+    CUnit* pMover = AddUnit(Form(0, 0), 100.0f, 100.0f, 5.0f);
+    Form(0, 0)->SetState(CForm::STATE_FIGHTING);
+    Core().UpdatePlacementGrid();
+    CUnit* pBlocker = pMover;
+    EXPECT_TRUE(Core().IsPlaceFree(pMover, 100.0f, 100.0f, &pBlocker, nullptr));
+    EXPECT_EQ(pBlocker, nullptr);
+    // A comrade of the same form at his shoulder blocks the same place.
+    CUnit* pComrade = AddUnit(Form(0, 0), 104.0f, 100.0f, 5.0f);
+    Form(0, 0)->SetState(CForm::STATE_FIGHTING);
+    Core().UpdatePlacementGrid();
+    EXPECT_FALSE(Core().IsPlaceFree(pMover, 100.0f, 100.0f, &pBlocker, nullptr));
+    EXPECT_EQ(pBlocker, pComrade);
+}
+
 TEST_F(CoreUnitQueries, OwnFormsBlockOnlyWhileTheyDoNotHoldStill)
 {
     CUnit* pMover = AddUnit(Form(0, 0), 100.0f, 100.0f, 5.0f);

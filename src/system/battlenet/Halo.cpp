@@ -33,6 +33,11 @@ bool IsClearOfHalf(double v, double fMargin)
     return IsFractionClearOfHalf(v, v - std::trunc(v), fMargin);
 }
 
+bool IsAnyNaN(float a, float b, float c, float d)
+{
+    return std::isnan(a) || std::isnan(b) || std::isnan(c) || std::isnan(d);
+}
+
 // Serials are drawn from one count for every net, so that a kept answer never matches another
 // net's; 0 is skipped when the count wraps.
 std::uint32_t NextGroundSerial()
@@ -250,6 +255,33 @@ void C_Halo::RefreshFlatAtZero() const
             return;
     const MovementVertex* pFirst = m_pCells.get();
     m_bFlatAtZero = std::all_of(pFirst, pFirst + m_iCellCount, [](const MovementVertex& cell) { return cell.height == 0; });
+}
+
+void C_Halo::RefreshHeightBox() const
+{
+    SHeightBox box;
+    box.nSerial = m_nGroundSerial;
+    box.bActiveRect = m_bActiveRect;
+    box.bFlat = IsFlatAtZero();
+    box.dInvWidth = BlendInverseWidth();
+    box.fInvDepth = BlendInverseDepth();
+    m_heightBox = box;
+    if (!HasCells() || !(m_fCellWidth > 0.0f && m_fCellDepth > 0.0f))
+        return;
+    const float fLowX = m_fMinX + m_fCellWidth;
+    const float fHighX = m_fMaxX - m_fCellWidth;
+    const float fLowY = m_fMinY + m_fCellDepth;
+    const float fHighY = m_fMaxY - m_fCellDepth;
+    const SRect& r = m_rcActive;
+    if (IsAnyNaN(fLowX, fHighX, fLowY, fHighY) ||
+        (m_bActiveRect && IsAnyNaN(r.m_fMinX, r.m_fMaxX, r.m_fMinY, r.m_fMaxY)))
+        return;
+    // Without NaNs, x >= a and x >= b hold together exactly when x >= max(a, b); so for the
+    // upper bounds with min.
+    m_heightBox.fLowX = m_bActiveRect ? std::max(fLowX, r.m_fMinX) : fLowX;
+    m_heightBox.fHighX = m_bActiveRect ? std::min(fHighX, r.m_fMaxX) : fHighX;
+    m_heightBox.fLowY = m_bActiveRect ? std::max(fLowY, r.m_fMinY) : fLowY;
+    m_heightBox.fHighY = m_bActiveRect ? std::min(fHighY, r.m_fMaxY) : fHighY;
 }
 
 void C_Halo::RefreshCellLattice()

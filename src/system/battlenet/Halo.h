@@ -369,6 +369,32 @@ private:
         return m_bFlatAtZero;
     }
     void RefreshFlatAtZero() const;
+    // What the look-up by the ground serial reads of the net, made again for each serial and
+    // each state of the active rectangle's switch (which picking turns off for a while): the
+    // points it accepts, inclusive (the active rectangle and one cell in from the bounds
+    // joined; NaN bounds accept none), whether the ground is flat at zero, and the blend's
+    // reciprocals of the spacing.
+    struct SHeightBox
+    {
+        std::uint32_t nSerial = 0; // no net's
+        bool bActiveRect = false;
+        bool bFlat = false;
+        float fLowX = std::numeric_limits<float>::quiet_NaN();
+        float fHighX = std::numeric_limits<float>::quiet_NaN();
+        float fLowY = std::numeric_limits<float>::quiet_NaN();
+        float fHighY = std::numeric_limits<float>::quiet_NaN();
+        double dInvWidth = 0.0;
+        float fInvDepth = 0.0f;
+
+        bool Accepts(float x, float y) const { return x >= fLowX && x <= fHighX && y >= fLowY && y <= fHighY; }
+    };
+    const SHeightBox& HeightBox() const
+    {
+        if (m_heightBox.nSerial != m_nGroundSerial || m_heightBox.bActiveRect != m_bActiveRect)
+            RefreshHeightBox();
+        return m_heightBox;
+    }
+    [[gnu::noinline]] void RefreshHeightBox() const;
     // GetCellAt past its lattice's tables (see SCellLattice).
     MovementVertex* GetCellAtPlain(float x, float y);
     // The look-up of a whole-number point inside the lattice's bounds, by division.
@@ -383,6 +409,18 @@ private:
     void FillLatticeTables();
     // The bilinear height at a point already known to be on the net.
     float InterpolateHeight(float x, float y) const;
+    // The same with the reciprocals of the spacing already worked out as it works them out.
+    float BlendHeight(float x, float y, double ix, float iy) const;
+    // The reciprocals as the blend works them out: the kept ones while they are the spacing's.
+    double BlendInverseWidth() const
+    {
+        return HasSpacingInverse() ? m_spacingInverse.dInvWidth : 1.0 / static_cast<double>(m_fCellWidth);
+    }
+    float BlendInverseDepth() const
+    {
+        return HasSpacingInverse() ? m_spacingInverse.fInvDepth
+                                   : static_cast<float>(1.0 / static_cast<double>(m_fCellDepth));
+    }
     // The reciprocals of the cell spacing, made again whenever the spacing is set; a look-up
     // uses them only while they still belong to the spacing it reads.
     void RefreshSpacingInverse();
@@ -451,6 +489,7 @@ private:
     std::vector<int> m_aLatticeTables; // the columns, then the row starts
     mutable std::uint32_t m_nFlatCheckedSerial = 0;
     mutable bool m_bFlatAtZero = false;
+    mutable SHeightBox m_heightBox;
     SRect m_rcActive;
     bool m_bActiveRect = true;
     AArray<STerrainTypeDesc> m_aTerrainTypes;
@@ -497,9 +536,11 @@ inline bool C_Halo::IsInActiveRectInclusive(float x, float y) const
 
 inline float C_Halo::InterpolateHeight(float x, float y) const
 {
-    const bool bInverse = HasSpacingInverse();
-    const double ix = bInverse ? m_spacingInverse.dInvWidth : 1.0 / static_cast<double>(m_fCellWidth);
-    const float iy = bInverse ? m_spacingInverse.fInvDepth : static_cast<float>(1.0 / static_cast<double>(m_fCellDepth));
+    return BlendHeight(x, y, BlendInverseWidth(), BlendInverseDepth());
+}
+
+inline float C_Halo::BlendHeight(float x, float y, double ix, float iy) const
+{
     const int nRow = ClampedIndex(static_cast<double>((y - m_avCorners[0].y) * iy), m_iHeight);
     const int nColumn = ClampedIndex((static_cast<double>(x) - static_cast<double>(m_avCorners[0].x)) * ix, m_iWidth);
     const int nBase = nRow * m_iWidth + nColumn;
@@ -557,15 +598,11 @@ inline MovementVertex* C_Halo::GetCellAt(float x, float y)
 
 inline float C_Halo::GetHeightBySerial(float x, float y) const
 {
-    if (!IsFlatAtZero())
-        return GetHeight(x, y);
-    // GetHeight's tests; past them the blend of four zeros with finite weights is +0.
-    if (m_bActiveRect && !IsInActiveRectInclusive(x, y))
+    // GetHeight's tests in one; past them the blend of four zeros with finite weights is +0.
+    const SHeightBox& box = HeightBox();
+    if (!box.Accepts(x, y))
         return HEIGHT_OFF_NET;
-    if (!(x >= m_fMinX + m_fCellWidth && x <= m_fMaxX - m_fCellWidth && y >= m_fMinY + m_fCellDepth &&
-          y <= m_fMaxY - m_fCellDepth))
-        return HEIGHT_OFF_NET;
-    return 0.0f;
+    return box.bFlat ? 0.0f : BlendHeight(x, y, box.dInvWidth, box.fInvDepth);
 }
 
 // Asked for every unit near a moving one: inline.

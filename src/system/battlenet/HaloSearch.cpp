@@ -55,6 +55,46 @@ bool IsStillOpen(const C_Halo& net, int nPlace, const std::vector<SDiscOffset>& 
     }
     return true;
 }
+
+// The active rectangle as the whole-number places a cell's coordinates may take inside it: a
+// short v lies at or past a float f exactly when it lies at or past ceil(f), and at or before f
+// exactly when at or before floor(f). A bound past the shorts' range, or not a number, lets
+// every place through or none, as the float comparison does.
+struct SWholeRect
+{
+    int nMinX;
+    int nMinY;
+    int nMaxX;
+    int nMaxY;
+
+    static int LeastAtOrPast(float f)
+    {
+        if (!(f <= 32767.0f))
+            return 32768;
+        if (f <= -32768.0f)
+            return -32768;
+        return static_cast<int>(std::ceil(f));
+    }
+    static int MostAtOrBefore(float f)
+    {
+        if (!(f >= -32768.0f))
+            return -32769;
+        if (f >= 32767.0f)
+            return 32767;
+        return static_cast<int>(std::floor(f));
+    }
+    explicit SWholeRect(const C_Halo::SRect& rect)
+        : nMinX(LeastAtOrPast(rect.m_fMinX)), nMinY(LeastAtOrPast(rect.m_fMinY)),
+          nMaxX(MostAtOrBefore(rect.m_fMaxX)), nMaxY(MostAtOrBefore(rect.m_fMaxY))
+    {
+    }
+    // 1 when the place lies inside, else 0; without a branch, since a row is counted cell by cell.
+    int Holds(int x, int y) const
+    {
+        return static_cast<int>(x >= nMinX) & static_cast<int>(x <= nMaxX) & static_cast<int>(y >= nMinY) &
+               static_cast<int>(y <= nMaxY);
+    }
+};
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -240,13 +280,12 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         const MovementVertex* pRowCells = &m_pCells[static_cast<size_t>(nCellRow) * static_cast<size_t>(m_iWidth)];
         const int nLastColumn = m_iWidth - 1;
         const bool bBorderRow = nCellRow == 0 || nCellRow == m_iHeight - 1;
-        const SRect rect = m_rcActive;
+        const SWholeRect rect(m_rcActive);
         return rows.Row(nCellRow, [pRowCells, nLastColumn, bBorderRow, rect](int c) {
             const MovementVertex& cell = pRowCells[c];
-            const float x = static_cast<float>(cell.x);
-            const float y = static_cast<float>(cell.y);
-            return cell.IsFormObstacle() || c == 0 || c == nLastColumn || bBorderRow ||
-                   !(x >= rect.m_fMinX && x <= rect.m_fMaxX && y >= rect.m_fMinY && y <= rect.m_fMaxY);
+            const int nEdge =
+                static_cast<int>(c == 0) | static_cast<int>(c == nLastColumn) | static_cast<int>(bBorderRow);
+            return (static_cast<int>(cell.IsFormObstacle()) | nEdge | (rect.Holds(cell.x, cell.y) ^ 1)) != 0;
         });
     };
     const auto QualifiesBySpans = [&](int nCandidate, int nCandidateColumn, int nCandidateRow) {

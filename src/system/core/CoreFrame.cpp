@@ -31,6 +31,7 @@
 #include "system/foundation/time/TimeLog.h"
 #include "system/spells/victory/VictoryLocationBase.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -348,6 +349,7 @@ struct SGridState
     {
         bBuilt = checker.IsBuilt();
         bPassOnNet = checker.GetPassNet() && checker.GetPassNet() == pNet;
+        bCellsHold = bBuilt && bPassOnNet;
         nEntrySerial = checker.GetEntrySerial();
         nCellSerial = checker.GetCellSerial();
         nAbsentSerial = checker.GetAbsentSerial();
@@ -355,10 +357,25 @@ struct SGridState
 
     bool bBuilt = false;
     bool bPassOnNet = false;
+    // Both of the above: the one flag a staying soldier's test reads.
+    bool bCellsHold = false;
     std::uint64_t nEntrySerial = 0;
     std::uint64_t nCellSerial = 0;
     std::uint64_t nAbsentSerial = 0;
 };
+
+// A key's form and player, the same for every soldier of a form, as one word laid out as in the
+// key: a soldier's note is compared with it in one comparison.
+static_assert(offsetof(SUnitFormPlayerIndex, m_nPlayer) ==
+              offsetof(SUnitFormPlayerIndex, m_nForm) + sizeof(int));
+
+std::uint64_t FormPlayerWord(const SUnitFormPlayerIndex& key)
+{
+    std::uint64_t nWord = 0;
+    std::memcpy(&nWord, reinterpret_cast<const char*>(&key) + offsetof(SUnitFormPlayerIndex, m_nForm),
+                sizeof(nWord));
+    return nWord;
+}
 
 // A soldier's key as the grid makes it, held as its parts: most soldiers' keys are only compared
 // with their notes, and the key itself is made for a call to the grid.
@@ -366,13 +383,14 @@ struct SGridKey
 {
     bool Is(const SUnitFormPlayerIndex& noted) const
     {
-        return noted.m_nUnit == nUnit && noted.m_nForm == nForm && noted.m_nPlayer == nPlayer;
+        return noted.m_nUnit == nUnit && FormPlayerWord(noted) == nFormPlayer;
     }
     SUnitFormPlayerIndex Make() const { return SUnitFormPlayerIndex(nUnit, nForm, nPlayer); }
 
     int nUnit;
     int nForm;
     int nPlayer;
+    std::uint64_t nFormPlayer; // FormPlayerWord of the key
 };
 
 // Whether the grid would leave a living soldier as he is: his note of his entry holds, his net
@@ -383,9 +401,9 @@ bool StaysInGridCell(const SGridState& grid, const CUnit& unit, const SGridKey& 
 {
     const CUnit::SPlaceGridNote& note = unit.m_PlaceGridNote;
     const SHaloCell* pCell = unit.GetCell();
-    return grid.bBuilt && note.nSerial == grid.nEntrySerial && key.Is(note.key) && pCell &&
+    return grid.bCellsHold && note.nSerial == grid.nEntrySerial && key.Is(note.key) && pCell &&
            note.pIndexedCell == pCell && note.nCellSerial == grid.nCellSerial && note.nCellIndex >= 0 &&
-           note.nCellIndex == note.nIndex && grid.bPassOnNet;
+           note.nCellIndex == note.nIndex;
 }
 
 // A fallen soldier is asked to leave at every pass: once he has, his note says so, and the
@@ -412,11 +430,15 @@ void CCore::UpdatePlacementGrid()
             const CPlayer* pKeyPlayer = pForm->GetPlayer();
             const int nKeyForm = pForm->GetIndex();
             const int nKeyPlayer = pKeyPlayer ? pKeyPlayer->GetIndex() : -1;
+            const std::uint64_t nKeyFormPlayer =
+                FormPlayerWord(SUnitFormPlayerIndex(0, nKeyForm, nKeyPlayer));
             if (bGone && m_PlacementChecker.HaveLeft(pForm, nKeyForm, nKeyPlayer))
                 continue;
             for (int j = 0; j < pForm->GetUnitCount(); ++j)
             {
-                pForm->PrefetchUnitsAfter(j);
+                // The records this pass reads, far enough ahead; the render units are not read here.
+                if (const CUnit* pFar = pForm->GetUnit(j + 6))
+                    pFar->PrefetchStepFields();
                 CUnit* pUnit = pForm->GetUnit(j);
                 if (!pUnit || pUnit->GetForm() != pForm)
                 {
@@ -427,7 +449,7 @@ void CCore::UpdatePlacementGrid()
                     grid.Read(m_PlacementChecker, pCoreNet);
                     continue;
                 }
-                const SGridKey key{pUnit->GetIndex(), nKeyForm, nKeyPlayer};
+                const SGridKey key{pUnit->GetIndex(), nKeyForm, nKeyPlayer, nKeyFormPlayer};
                 if (bGone || !pUnit->IsAlive())
                 {
                     if (!HasLeftGrid(grid, *pUnit, key))

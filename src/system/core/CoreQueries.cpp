@@ -495,7 +495,11 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
                                            probe.fAllowance, probe.fFactor);
     };
     // The units in reach first, in the index's order; then those the answers let through.
-    const auto found = [&](const CPlaceIndex::SItem& item) { apFound.push_back(&item); };
+    // The mover never blocks his own place, so he is passed over before his form is asked.
+    const auto found = [&](const CPlaceIndex::SItem& item) {
+        if (item.pUnit != probe.pUnit)
+            apFound.push_back(&item);
+    };
     // A run of tests around where the mover stands reads the units gathered for the run.
     const SLocalPlaceTests& local = m_LocalPlaceTests;
     const bool bLocal = IsWithinRun(probe.pUnit, local.pUnit, local.vCentre, local.fRange, PLACE_INDEX_MAX_REACH, x, y) &&

@@ -7,9 +7,11 @@
 #include "system/forces/forms/FormShared.h"
 #include "system/gamedata/FormationLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 class ArcheryHelpersTest : public CombatTest
@@ -77,6 +79,150 @@ TEST_F(ArcheryHelpersTest, TheCrowdCheckStoppingEarlyAgreesWithTheFullRatio)
             EXPECT_EQ(pArchers->IsTargetAreaCrowded(pForm, fRange, fLimit),
                       pArchers->GetArcheryCrowdRatio(pForm) >= fLimit)
                 << fLimit;
+}
+
+namespace
+{
+float PlainShare(const CForm* pForm)
+{
+    if (!pForm || pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED)
+        return 0.0f;
+    const int nMax = pForm->GetFormationRecord() ? pForm->GetFormationRecord()->m_nCapacity : 0;
+    return nMax > 0 ? static_cast<float>(pForm->GetLivingUnitCount()) / static_cast<float>(nMax) : 0.0f;
+}
+
+// The archers' new target by the plain walk: every form CollectFormsInRange takes, enemy by
+// enemy, from the highest living share down, equals in walk order, the first whose target area
+// is not crowded; null when none is.
+CForm* PlainChoice(CForm& archers)
+{
+    std::vector<std::pair<float, CForm*>> aByShare;
+    const float fRange = archers.GetMissileRange();
+    for (int e = 0; e < archers.GetPlayer()->GetEnemyCount(); ++e)
+        for (CForm* pForm : archers.CollectFormsInRange(archers.GetPlayer()->GetEnemy(e), fRange))
+            aByShare.emplace_back(PlainShare(pForm), pForm);
+    std::stable_sort(aByShare.begin(), aByShare.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    const float fCrowdRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
+    const float fLimit = gpConstArray->GetFloat(FORM_IJASZAT_MEGENGEDHETO_SAJAT_EGYSEG_ARANY_A_CELTERULETEN);
+    for (const auto& [fShare, pForm] : aByShare)
+        if (!archers.IsTargetAreaCrowded(pForm, fCrowdRange, fLimit))
+            return pForm;
+    return nullptr;
+}
+
+void PlaceForm(CForm& form, float x, float y)
+{
+    form.SetPosition(VECTOR(x, y, 0.0f));
+    for (int i = 0; i < form.GetUnitCount(); ++i)
+        form.GetUnit(i)->SetPosition(
+            VECTOR(x + 10.0f * static_cast<float>(i - form.GetUnitCount() / 2), y, 0.0f));
+}
+} // namespace
+
+// Many forms of two enemies in random places, shares, states, sights and grounds, some exactly
+// at the archers' range, which changes from round to round: the archers pick what the plain
+// walk over every form picks, whether their distances come from a refresh, are stale after
+// moves, are stored on the way or a spell is about.
+TEST_F(ArcheryHelpersTest, ArchersAmongManyFormsPickWhatThePlainWalkPicks)
+{
+    constexpr float RANGE = 400.0f;
+    CForm* pArchers = MakeArmed(
+        PlayerA(), 4, 500.0f, 500.0f,
+        [](CUnit& unit) { unit.SetWeapon(0, Bow(20, 60, static_cast<int>(RANGE))); },
+        static_cast<int>(RANGE));
+    CPlayer* pThird = new CPlayer();
+    m_pCore->AddPlayer(pThird);
+    PlayerA()->AddEnemy(pThird);
+    std::vector<CForm*> aEnemies;
+    for (int i = 0; i < 70; ++i)
+        aEnemies.push_back(MakeFoot(i % 3 == 2 ? pThird : PlayerB(), 6, 0.0f, 0.0f));
+    std::vector<CForm*> aOwn;
+    for (int i = 0; i < 12; ++i)
+        aOwn.push_back(MakeFoot(PlayerA(), 3, 0.0f, 0.0f));
+    CForm* pCurrent = aEnemies[0];
+    const int nCapacity = pCurrent->GetFormationRecord()->m_nCapacity;
+    std::mt19937 rng(11);
+    const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const auto coord = [&pick]() { return static_cast<float>(pick(1000)) + 0.5f; };
+    enum EDistances
+    {
+        REFRESHED,
+        STALE,
+        STORED_ON_THE_WAY,
+        WITH_A_SPELL,
+        KINDS
+    };
+    int nSightOut = 0;
+    int nSwitched = 0;
+    for (int round = 0; round < 120; ++round)
+    {
+        // The archers' range by their shooting distance, below the bow's and up to it.
+        pArchers->m_nShootParam = 250 + 75 * (round % 3);
+        const float fRange = static_cast<float>(pArchers->m_nShootParam);
+        for (int i = 0; i < m_net.GetCellCount(); ++i)
+            m_net.GetCellByIndex(i)->SetGroundCode(TEREPTIPUS_MEZO);
+        for (CForm* pForm : aEnemies)
+        {
+            PlaceForm(*pForm, coord(), coord());
+            // Exactly at the range and just beyond it, across and along.
+            if (pick(8) == 0)
+                PlaceForm(*pForm, 500.0f + (pick(2) ? fRange : std::nextafter(fRange, 1e9f)), 500.0f);
+            else if (pick(8) == 0)
+                PlaceForm(*pForm, 500.0f, 500.0f - (pick(2) ? fRange : std::nextafter(fRange, 1e9f)));
+            // Shares in a few steps of the capacity, so that many are equal.
+            pForm->m_nLivingUnits = pick(5) * nCapacity / 4;
+            pForm->SetDead(pick(12) == 0);
+            pForm->SetState(pick(10) == 0 ? CForm::STATE_ROUTED : CForm::STATE_STANDING);
+            pForm->m_nVisibility = pick(6) == 0 ? 0 : FULLY_SEEN;
+            if (pick(4) == 0)
+                if (MovementVertex* pCell = m_net.GetCell(pForm->GetPosition()))
+                    pCell->SetGroundCode(TEREPTIPUS_SURU_ERDO);
+        }
+        pCurrent->SetDead(false);
+        pCurrent->SetState(CForm::STATE_FIGHTING);
+        pCurrent->m_nVisibility = FULLY_SEEN;
+        if (MovementVertex* pCell = m_net.GetCell(pCurrent->GetPosition()))
+            pCell->SetGroundCode(TEREPTIPUS_MEZO);
+        for (CForm* pForm : aOwn)
+            PlaceForm(*pForm, coord(), coord());
+        pArchers->SetEnemy(new CFormEnemy(pCurrent));
+        ASSERT_EQ(pArchers->GetMissileRange(), fRange) << "round " << round;
+        const int nKind = round % KINDS;
+        pArchers->m_DistanceCache.RemoveAll();
+        if (nKind != STORED_ON_THE_WAY)
+            pArchers->RefreshAllDistances();
+        if (nKind == STALE)
+            for (CForm* pForm : aEnemies)
+                if (pick(2) == 0)
+                    PlaceForm(*pForm, coord(), coord());
+        if (nKind == WITH_A_SPELL)
+            Hook(*aOwn[0], MAGIC_EVENT_ROUNDS_PER_SHOT, [](void*, void*) {});
+        CForm* pExpected = PlainChoice(*pArchers);
+        const bool bExpectSwitch =
+            pExpected && PlainShare(pExpected) - PlainShare(pCurrent) >=
+                             gpConstArray->GetFloat(FORM_IJASZCELPONTVALTAS_ARANY_KULONBSEG_MINIMUM);
+        for (CForm* pForm : aEnemies)
+        {
+            const AArray<CForm*> aInRange =
+                pArchers->CollectFormsInRange(pForm->GetPlayer(), pArchers->GetMissileRange());
+            if (IsActive(pForm) && pArchers->GetDistanceToForm(pForm) <= pArchers->GetMissileRange() &&
+                std::find(aInRange.begin(), aInRange.end(), pForm) == aInRange.end())
+                ++nSightOut;
+        }
+        if (nKind == STORED_ON_THE_WAY)
+            pArchers->m_DistanceCache.RemoveAll();
+        EXPECT_EQ(pArchers->SwitchArcherTarget(), !pExpected || bExpectSwitch) << "round " << round;
+        EXPECT_EQ(pArchers->GetEnemy()->GetForm(), bExpectSwitch ? pExpected : pCurrent) << "round " << round;
+        nSwitched += bExpectSwitch ? 1 : 0;
+        if (nKind == WITH_A_SPELL)
+            aOwn[0]->ClearMagic();
+        pCurrent = aEnemies[static_cast<size_t>(pick(static_cast<int>(aEnemies.size())))];
+    }
+    // The layouts took forms that the sight alone keeps out, and switches both ways.
+    EXPECT_GT(nSightOut, 0);
+    EXPECT_GT(nSwitched, 0);
+    EXPECT_LT(nSwitched, 120);
 }
 
 TEST_F(ArcheryHelpersTest, OneCrowdCountServesManyTargetsAsFreshChecksDo)

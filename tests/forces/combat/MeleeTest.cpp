@@ -343,6 +343,88 @@ TEST_F(MeleeTest, TargetSearchAgreesWithThePlainWalkOverARandomWalk)
     EXPECT_LT(nFound, 400);
 }
 
+// The search passes over a soldier by the widest radius it has met in his form before it reads
+// his own: it must agree with the plain walk while that radius grows within a walk (the mounted
+// among foot), after a soldier's radius shrank below it or it went to a form in the same entry,
+// for soldiers exactly on the edge of the reach, for the fallen near and far, for equal
+// distances, for forms out of reach, for a reach of zero or below, and for slots the formation
+// does not hold.
+TEST_F(MeleeTest, TargetSearchAgreesWithThePlainWalkByTheWidestRadius)
+{
+    constexpr EGYSEGTIPUS MOUNTED_TYPE = 7;
+    struct SCase
+    {
+        const char* pszName;
+        EGYSEGTIPUS eType;
+        int nMounted;  // mounted soldiers added behind the form's own
+        float fSpread; // soldiers stand up to this far from the form's place, on whole units
+        float fFromX;  // the searched place; the form stands at x = 200
+        float flReach;
+        bool bSomeFound;
+    };
+    const SCase aCases[] = {
+        {"foot, on the reach's edge", FOOT_TYPE, 0, 10.0f, 200.0f, 4.0f, true},
+        {"foot among mounted", FOOT_TYPE, 4, 14.0f, 200.0f, 4.0f, true},
+        {"mounted", MOUNTED_TYPE, 0, 40.0f, 200.0f, 2.0f, true},
+        {"mounted among foot, wide reach", MOUNTED_TYPE, 3, 20.0f, 190.0f, 30.0f, true},
+        {"out of reach", FOOT_TYPE, 2, 10.0f, 120.0f, 30.0f, false},
+        {"no reach", FOOT_TYPE, 2, 6.0f, 200.0f, 0.0f, true},
+        {"reach below zero", FOOT_TYPE, 2, 6.0f, 200.0f, -3.0f, true},
+    };
+    // A radius below the bound, above it, the form's own, and ones the quick test leaves alone.
+    const float afRadius[] = {2.0f, 14.0f, -1.0f, -0.0f, std::nanf("")};
+    const int anSlots[] = {0, 5, 17, 47, 60, 200, -3};
+    std::mt19937 rng(23);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    CForm* pOwn = MakeTroop(PlayerA(), 12, 100.0f, 100.0f);
+    CForm* pOther = MakeTroop(PlayerB(), 4, 300.0f, 100.0f);
+    CUnit* pChooser = pOwn->GetUnit(11);
+    const bool bFrontRow =
+        pOwn->GetLivingUnitCount() >
+        gpConstArray->GetInt(UNIT_MINEL_KISEBB_SORBOL_VALASZT_HA_ENNEL_TOBB_ELO_EGYSEG_VAN_A_CSAPATBAN);
+    const bool bSelfFar =
+        pOwn->m_fFightRadius <
+        gpConstArray->GetFloat(FORM_HA_ENNEL_NAGYOBB_AZ_ELTAVOLODAS_ERTEKE_AKKOR_NINCS_HARCBAN_MOZGAS);
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CForm* pEnemy = MakeTroop(PlayerB(), 24, 200.0f, 100.0f, c.eType);
+        if (c.nMounted > 0)
+            pEnemy->AddUnits(c.nMounted, *GetUnitTypeProperties(MOUNTED_TYPE), nullptr, nullptr);
+        std::vector<float> afOwnRadius;
+        for (int i = 0; i < pEnemy->GetUnitCount(); ++i)
+            afOwnRadius.push_back(pEnemy->GetUnit(i)->m_Properties.m_fRadius);
+        const CFormEnemy record(pEnemy);
+        const int nSpread = static_cast<int>(c.fSpread);
+        auto place = [&](float x) { return x + static_cast<float>(pick(2 * nSpread + 1) - nSpread); };
+        int nFound = 0;
+        for (int round = 0; round < 150; ++round)
+        {
+            for (int i = 0; i < pEnemy->GetUnitCount(); ++i)
+            {
+                CUnit* pUnit = pEnemy->GetUnit(i);
+                pUnit->SetPosition(VECTOR(place(200.0f), place(100.0f), 0.0f));
+                const size_t nAt = static_cast<size_t>(i);
+                pUnit->m_Properties.m_fRadius = pick(8) == 0 ? afRadius[pick(5)] : afOwnRadius[nAt];
+                pUnit->SetSlotIndex(anSlots[pick(7)]);
+                pUnit->GetAttackers().RemoveAll();
+                for (int n = pick(8) == 0 ? 12 : pick(3); n > 0; --n)
+                    pUnit->GetAttackers().Add((pick(2) ? pOwn : pOther)->GetUnit(pick(4)));
+            }
+            if (round % 10 == 9)
+                pEnemy->GetUnit(pick(pEnemy->GetUnitCount()))->SetDeadFlag();
+            pChooser->SetPosition(VECTOR(place(c.fFromX), place(100.0f), 0.0f));
+            const VECTOR vFrom(place(c.fFromX), place(100.0f), 0.0f);
+            const bool bFromSelf = pick(2) == 1;
+            const float flStart = pick(3) == 0 ? 0.0f : c.flReach * c.flReach;
+            nFound += SameChoiceAsThePlainWalk(pChooser, record, vFrom, flStart, c.flReach, bFromSelf,
+                                               bFromSelf && bSelfFar, bFrontRow);
+        }
+        EXPECT_EQ(nFound > 0, c.bSomeFound);
+        EXPECT_LT(nFound, 150);
+    }
+}
+
 // The search walks only the living it keeps per form: it must see every death, a hero's return,
 // a soldier read back from a save, a form read back whole, soldiers added and forms united,
 // searched over and over between the changes.

@@ -5,9 +5,12 @@
 
 #include "system/battlenet/Halo.h"
 #include "system/forces/players/Army.h"
+#include "system/foundation/math/BoundBox.h"
 #include "system/foundation/math/Geometry.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -341,5 +344,37 @@ TEST_F(FormArrangementTest, NoOverlapNoStep)
     // A stop of a standing form looks for a place to step aside to, and has none to leave.
     PlayerA()->ExecuteCommand(Order(pAlone, CT_FORMSTOP), true);
     EXPECT_EQ(pAlone->GetState(), CForm::STATE_STANDING);
+}
+
+// A form that has not moved keeps its box until the ground changes, and a heading is told
+// apart from its mirror across the x axis down to the sign of a zero.
+TEST_F(FormArrangementTest, TheBoxOfAFormStandingStillFollowsTheGroundAndTheHeading)
+{
+    CForm* pForm = MakeStanding(PlayerA(), 6, 300.0f, 300.0f);
+    const CBoundBox& box = *pForm->GetBoundBox();
+    pForm->UpdateBoundBoxAt(nullptr);
+    EXPECT_EQ(box.GetMinHeight(), 0.0f);
+    for (int r = 0; r < 100; ++r)
+        for (int c = 0; c < 100; ++c)
+            m_net.GetCellAtColRow(c, r)->height = 40;
+    m_net.NoteGroundChanged();
+    pForm->UpdateBoundBoxAt(nullptr);
+    EXPECT_EQ(box.GetMinHeight(), 40.0f);
+    EXPECT_EQ(box.GetMaxHeight(), 70.0f);
+    EXPECT_EQ(box.GetCentre().z, 40.0f);
+
+    const VECTOR vSize(pForm->GetFrontage() * 0.5f, pForm->GetDepth() * 0.5f, 30.0f);
+    for (const float fY : {0.0f, -0.0f, 0.0f, 1.0f, 1.0f})
+    {
+        const VECTOR vHeading(-1.0f, fY, 0.0f);
+        pForm->UpdateBoundBoxAt(&vHeading);
+        CBoundBox expected;
+        expected.Set(box.GetCentre(), vSize, vHeading, true);
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(box.GetCorner(i)), std::bit_cast<std::uint64_t>(expected.GetCorner(i)))
+                << fY << " corner " << i;
+        }
+    }
 }
 } // namespace

@@ -185,27 +185,57 @@ TEST_F(FormDistanceCacheTest, ASnapshotTakenFormByFormAnswersAsTheOneMadeFromIts
                 taker.Add(p.pForm, p.key, p.vPosition);
             return taker.Finish();
         };
+        // The same walk handed to one adder, as the game step takes its snapshots.
+        const auto takeEach = [](const Points& points)
+        {
+            CFormDistanceCache::CTaker taker(aRoom);
+            taker.AddEach(
+                [&](const auto& add)
+                {
+                    for (const CFormDistanceCache::SFormPoint& p : points)
+                        add(p.pForm, p.key, p.vPosition);
+                });
+            return taker.Finish();
+        };
         // The base taken first stays alive: the case is taken against its forms.
         const CFormDistanceCache::SnapshotPtr pBase = take(base);
         ASSERT_TRUE(pBase);
         const CFormDistanceCache::SnapshotPtr pTaken = take(c.points);
+        const CFormDistanceCache::SnapshotPtr pTakenEach = takeEach(c.points);
         const CFormDistanceCache::SnapshotPtr pMade = CFormDistanceCache::MakeSnapshot(c.points);
         ASSERT_EQ(static_cast<bool>(pTaken), static_cast<bool>(pMade)) << c.pName;
+        ASSERT_EQ(static_cast<bool>(pTakenEach), static_cast<bool>(pMade)) << c.pName;
         if (!pMade)
             continue;
         CFormDistanceCache taken;
+        CFormDistanceCache takenEach;
         CFormDistanceCache made;
         const VECTOR vOwner(AnyCoordinate(), AnyCoordinate(), 0.0f);
         taken.RefreshFrom(pTaken, aForms[0], vOwner);
+        takenEach.RefreshFrom(pTakenEach, aForms[0], vOwner);
         made.RefreshFrom(pMade, aForms[0], vOwner);
         for (int nPlayer = -1; nPlayer < 4; ++nPlayer)
             for (int nForm = -1; nForm < 7; ++nForm)
             {
                 float fTaken = -1.0f;
+                float fTakenEach = -1.0f;
                 float fMade = -1.0f;
                 EXPECT_EQ(taken.Find({nForm, nPlayer}, fTaken), made.Find({nForm, nPlayer}, fMade)) << c.pName;
+                EXPECT_EQ(takenEach.Find({nForm, nPlayer}, fTakenEach), made.Find({nForm, nPlayer}, fMade))
+                    << c.pName;
                 EXPECT_TRUE(SameBits(fTaken, fMade)) << c.pName << ": form " << nForm << ", player " << nPlayer;
+                EXPECT_TRUE(SameBits(fTakenEach, fMade))
+                    << c.pName << ": form " << nForm << ", player " << nPlayer;
             }
+        // What a save would store: the same entries in the same order.
+        const std::vector<CFormDistanceCache::SEntry>& aTakenEach = takenEach.GetEntries();
+        const std::vector<CFormDistanceCache::SEntry>& aMade = made.GetEntries();
+        ASSERT_EQ(aTakenEach.size(), aMade.size()) << c.pName;
+        for (size_t i = 0; i < aMade.size(); ++i)
+        {
+            EXPECT_EQ(aTakenEach[i].key, aMade[i].key) << c.pName;
+            EXPECT_TRUE(SameBits(aTakenEach[i].fValue, aMade[i].fValue)) << c.pName;
+        }
     }
 }
 

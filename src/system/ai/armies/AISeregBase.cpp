@@ -55,6 +55,20 @@ bool IsLiving(const CForm* pForm)
     return pForm && !pForm->IsDead() && pForm->GetState() != CForm::STATE_ROUTED;
 }
 
+// The forms GetForms lists, in its order, without the list: the army's, then the loose ones.
+// Stops at the first visit that answers true, and says whether one did.
+template <typename VISIT> bool AnyListedForm(const CArmy* pArmy, const AArray<CForm*>& aLoose, VISIT visit)
+{
+    if (pArmy)
+        for (CForm* pForm : pArmy->GetForms())
+            if (pForm && visit(pForm))
+                return true;
+    for (CForm* pForm : aLoose)
+        if (pForm && visit(pForm))
+            return true;
+    return false;
+}
+
 using ai_save::LoadedVersion;
 using ai_save::Require;
 } // namespace
@@ -290,11 +304,11 @@ int CAISeregBase::GetFormCount() const
 
 int CAISeregBase::GetUnitCount() const
 {
-    AArray<CForm*> aForms;
-    GetForms(aForms);
     int nUnits = 0;
-    for (const CForm* pForm : aForms)
+    AnyListedForm(m_pArmy, m_aForms, [&nUnits](const CForm* pForm) {
         nUnits += pForm->GetUnitCount();
+        return false;
+    });
     return nUnits;
 }
 
@@ -357,28 +371,25 @@ void CAISeregBase::RemoveDeadForms()
 
 void CAISeregBase::UpdatePosition()
 {
-    AArray<CForm*> aForms;
-    GetForms(aForms);
-    if (aForms.GetCount() == 0)
+    VECTOR vSum;
+    int nCount = 0;
+    AnyListedForm(m_pArmy, m_aForms, [&](const CForm* pForm) {
+        vSum += pForm->GetPosition();
+        ++nCount;
+        return false;
+    });
+    if (nCount == 0)
     {
         m_vPosition = VECTOR();
         return;
     }
-    VECTOR vSum;
-    for (const CForm* pForm : aForms)
-        vSum += pForm->GetPosition();
-    const float fCount = static_cast<float>(aForms.GetCount());
+    const float fCount = static_cast<float>(nCount);
     m_vPosition = VECTOR(vSum.x / fCount, vSum.y / fCount, vSum.z / fCount);
 }
 
 bool CAISeregBase::IsAllDeadOrRouted() const
 {
-    AArray<CForm*> aForms;
-    GetForms(aForms);
-    for (const CForm* pForm : aForms)
-        if (IsLiving(pForm))
-            return false;
-    return true;
+    return !AnyListedForm(m_pArmy, m_aForms, [](const CForm* pForm) { return IsLiving(pForm); });
 }
 
 void CAISeregBase::BreakUpArmy()

@@ -95,8 +95,9 @@ MovementVertex* CMissionAI::GetStrongestEnemySeregCell() const
 
 void CMissionAI::RefreshFormLists()
 {
-    m_aEnemyForms.RemoveAll();
-    m_aOwnForms.RemoveAll();
+    // Emptied keeping their room: made again every step, they seldom need more.
+    m_aEnemyForms.RemoveRange(0, m_aEnemyForms.GetCount());
+    m_aOwnForms.RemoveRange(0, m_aOwnForms.GetCount());
     if (!m_pPlayer)
         return;
     // Made every step: room for every form first, so that the lists grow without copies.

@@ -260,26 +260,41 @@ void CSeregTest::GrowFrom(const std::vector<CForm*>& aPool, float fDistance)
     }
 }
 
+CSeregTest::CRefill::~CRefill()
+{
+    m_aList.RemoveRange(m_nHanded, m_aList.GetCount());
+}
+
+CSeregTest& CSeregTest::CRefill::Next()
+{
+    if (m_nHanded == m_aList.GetCount())
+        m_aList.Add(CSeregTest());
+    CSeregTest& army = m_aList[m_nHanded++];
+    army.m_aForms.RemoveRange(0, army.m_aForms.GetCount());
+    army.m_aFormIndices.RemoveAll();
+    return army;
+}
+
 void CSeregTest::BuildList(AArray<CSeregTest>& aList, const AArray<CForm*>& aPool, float fDistance)
 {
-    aList.RemoveAll();
+    CRefill list(aList);
     if (FitsFew(aPool))
     {
-        BuildListOfFew(aList, aPool, fDistance);
+        BuildListOfFew(list, aPool, fDistance);
         return;
     }
     std::vector<CForm*> aLeft(aPool.begin(), aPool.end());
     if (CPoolGrid::Fits(aLeft, fDistance))
     {
-        BuildListInGrid(aList, aLeft, fDistance);
+        BuildListInGrid(list, aLeft, fDistance);
         return;
     }
     // At most one candidate army per form; with the room made first, an army is grown where it
     // is kept and no army is copied.
-    aList.Reserve(static_cast<int>(aLeft.size()));
+    list.Reserve(static_cast<int>(aLeft.size()));
     while (!aLeft.empty())
     {
-        CSeregTest& work = aList[aList.Add(CSeregTest())];
+        CSeregTest& work = list.Next();
         work.AddForm(aLeft[0]);
         work.GrowFrom(aLeft, fDistance);
         // Each member takes the first of its entries out of the pool.
@@ -295,7 +310,7 @@ void CSeregTest::BuildList(AArray<CSeregTest>& aList, const AArray<CForm*>& aPoo
     }
 }
 
-void CSeregTest::BuildListOfFew(AArray<CSeregTest>& aList, const AArray<CForm*>& aPool, float fDistance)
+void CSeregTest::BuildListOfFew(CRefill& list, const AArray<CForm*>& aPool, float fDistance)
 {
     // As the pass over what is left of the pool: a form is left until a candidate army takes
     // it, and a member takes the growable forms near it in their pool order.
@@ -308,7 +323,7 @@ void CSeregTest::BuildListOfFew(AArray<CSeregTest>& aList, const AArray<CForm*>&
         aPositions[static_cast<size_t>(i)] = aPool[i]->GetPosition();
         aGrowable[static_cast<size_t>(i)] = IsGrowable(aPool[i]);
     }
-    aList.Reserve(nCount);
+    list.Reserve(nCount);
     std::array<int, FEW_FORMS> aMembers{};
     for (int nSeed = 0; nSeed < nCount; ++nSeed)
     {
@@ -329,14 +344,14 @@ void CSeregTest::BuildListOfFew(AArray<CSeregTest>& aList, const AArray<CForm*>&
                 aMembers[static_cast<size_t>(nMembers++)] = j;
             }
         }
-        CSeregTest& work = aList[aList.Add(CSeregTest())];
+        CSeregTest& work = list.Next();
         work.m_aForms.Reserve(nMembers);
         for (int m = 0; m < nMembers; ++m)
             work.m_aForms.Add(aPool[aMembers[static_cast<size_t>(m)]]);
     }
 }
 
-void CSeregTest::BuildListInGrid(AArray<CSeregTest>& aList, const std::vector<CForm*>& aPool, float fDistance)
+void CSeregTest::BuildListInGrid(CRefill& list, const std::vector<CForm*>& aPool, float fDistance)
 {
     // As the pass over what is left of the pool: a form is left until a candidate army takes
     // it, and a member takes the growable forms near it in their pool order.
@@ -344,7 +359,7 @@ void CSeregTest::BuildListInGrid(AArray<CSeregTest>& aList, const std::vector<CF
     const size_t nCount = aPool.size();
     std::vector<bool> aTaken(nCount, false);
     std::vector<int> aNear;
-    aList.Reserve(static_cast<int>(nCount));
+    list.Reserve(static_cast<int>(nCount));
     size_t nSeed = 0;
     for (;;)
     {
@@ -352,7 +367,7 @@ void CSeregTest::BuildListInGrid(AArray<CSeregTest>& aList, const std::vector<CF
             ++nSeed;
         if (nSeed == nCount)
             return;
-        CSeregTest& work = aList[aList.Add(CSeregTest())];
+        CSeregTest& work = list.Next();
         work.AddForm(aPool[nSeed]);
         aTaken[nSeed] = true;
         grid.Take(static_cast<int>(nSeed));
@@ -384,13 +399,19 @@ void CSeregTest::SortList(AArray<CSeregTest>& aList, int nKind)
         aKeyed.emplace_back(aList[i].GetStrength(bMelee, bRanged, FORMS_COMPOSITION_MIXED), i);
     std::stable_sort(aKeyed.begin(), aKeyed.end(),
                      [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first > b.first; });
-    // The members change hands instead of being copied; as with a copy, the sorted armies'
-    // index lists start empty.
-    AArray<CSeregTest> aSorted;
-    aSorted.Reserve(aList.GetCount());
-    for (const auto& [fStrength, n] : aKeyed)
-        aSorted[aSorted.Add(CSeregTest())].m_aForms.Swap(aList[n].m_aForms);
-    aList.Swap(aSorted);
+    // The members change hands in place instead of being copied, along the cycles of the new
+    // order: entry i takes the members of army aKeyed[i], found where the earlier swaps moved
+    // them. As with a copy, the sorted armies' index lists start empty.
+    const int nCount = aList.GetCount();
+    for (int i = 0; i < nCount; ++i)
+    {
+        int nFrom = aKeyed[static_cast<size_t>(i)].second;
+        while (nFrom < i)
+            nFrom = aKeyed[static_cast<size_t>(nFrom)].second;
+        if (nFrom != i)
+            aList[i].m_aForms.Swap(aList[nFrom].m_aForms);
+        aList[i].m_aFormIndices.RemoveAll();
+    }
 }
 
 bool CSeregTest::CompareStrength0(const CSeregTest& a, const CSeregTest& b)

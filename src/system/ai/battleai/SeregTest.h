@@ -60,12 +60,31 @@ public:
     static bool CompareStrength4(const CSeregTest& a, const CSeregTest& b);
 
 private:
+    // A list made again in place: its armies are handed out in order, emptied as new ones but
+    // keeping the room of their members, and those not handed out are dropped at the end, so
+    // that a list made every step allocates only where it grows.
+    class CRefill
+    {
+    public:
+        explicit CRefill(AArray<CSeregTest>& aList) : m_aList(aList) {}
+        ~CRefill();
+        CRefill(const CRefill&) = delete;
+        CRefill& operator=(const CRefill&) = delete;
+        // Room for that many armies in all, so that the ones handed out stay where they are.
+        void Reserve(int nCount) { m_aList.Reserve(nCount); }
+        CSeregTest& Next();
+
+    private:
+        AArray<CSeregTest>& m_aList;
+        int m_nHanded = 0;
+    };
+
     // Grow over a pool in its order.
     void GrowFrom(const std::vector<CForm*>& aPool, float fDistance);
     // BuildList over a pool of distinct forms, each member measured only against the forms near it.
-    static void BuildListInGrid(AArray<CSeregTest>& aList, const std::vector<CForm*>& aPool, float fDistance);
+    static void BuildListInGrid(CRefill& list, const std::vector<CForm*>& aPool, float fDistance);
     // BuildList over a small pool of distinct forms, measured form by form without the cells.
-    static void BuildListOfFew(AArray<CSeregTest>& aList, const AArray<CForm*>& aPool, float fDistance);
+    static void BuildListOfFew(CRefill& list, const AArray<CForm*>& aPool, float fDistance);
 
     AArray<SFormPlayerIndex> m_aFormIndices;
     AArray<CForm*> m_aForms; // not owned

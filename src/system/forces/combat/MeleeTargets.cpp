@@ -13,8 +13,13 @@
 #include "system/gamedata/FormationLayout.h"
 #include "system/gamedata/UnitModifiers.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <vector>
 
 namespace
@@ -30,6 +35,76 @@ int RowOf(const CUnit* pUnit)
     return it != pLayout->m_mapSlotToRow.end() ? it->second.m_nRow : 0;
 }
 
+// The rows of a formation's slots by slot number, read once from its slot lookup in place of a
+// search of the lookup per soldier. The lookups are filled from the built-in tables at core
+// start and hold the same slots ever after; a table is made again when its lookup's count or
+// first slot differs.
+class CSlotRows
+{
+public:
+    // The table of the formation, or null for a formation of none or of slots too far apart.
+    static const CSlotRows* Of(const SFormationLayout* pLayout)
+    {
+        if (!pLayout)
+            return nullptr;
+        for (CSlotRows& table : s_aTables)
+            if (table.m_pLayout == pLayout)
+            {
+                if (!table.IsMadeFrom(*pLayout))
+                    table.Make(*pLayout);
+                return table.m_bDense ? &table : nullptr;
+            }
+        CSlotRows& table = s_aTables.emplace_back();
+        table.Make(*pLayout);
+        return table.m_bDense ? &table : nullptr;
+    }
+
+    // The row the lookup gives the slot; 0 for a slot it does not hold.
+    int RowOf(int nSlot) const
+    {
+        const auto nAt =
+            static_cast<std::size_t>(static_cast<unsigned>(nSlot) - static_cast<unsigned>(m_nFirstSlot));
+        return nAt < m_anRows.size() ? m_anRows[nAt] : 0;
+    }
+
+private:
+    static constexpr long long MAX_SPAN = 4096;
+    // Defined after the class: a vector of the class needs the class complete.
+    static std::vector<CSlotRows> s_aTables;
+
+    bool IsMadeFrom(const SFormationLayout& layout) const
+    {
+        const auto& lookup = layout.m_mapSlotToRow;
+        return lookup.GetCount() == m_nCount && (m_nCount == 0 || lookup.begin()->first == m_nFirstSlot);
+    }
+    void Make(const SFormationLayout& layout)
+    {
+        const auto& lookup = layout.m_mapSlotToRow;
+        m_pLayout = &layout;
+        m_nCount = lookup.GetCount();
+        m_anRows.clear();
+        m_bDense = true;
+        if (m_nCount == 0)
+            return;
+        m_nFirstSlot = lookup.begin()->first;
+        const long long nSpan = static_cast<long long>(std::prev(lookup.end())->first) - m_nFirstSlot + 1;
+        m_bDense = nSpan <= MAX_SPAN;
+        if (!m_bDense)
+            return;
+        m_anRows.assign(static_cast<std::size_t>(nSpan), 0);
+        for (auto it = lookup.begin(); it != lookup.end(); ++it)
+            m_anRows[static_cast<std::size_t>(it->first - m_nFirstSlot)] = it->second.m_nRow;
+    }
+
+    const SFormationLayout* m_pLayout = nullptr;
+    std::vector<int> m_anRows;
+    int m_nCount = 0;
+    int m_nFirstSlot = 0;
+    bool m_bDense = true;
+};
+
+std::vector<CSlotRows> CSlotRows::s_aTables;
+
 float DistanceSq2D(const VECTOR& a, const VECTOR& b)
 {
     const float dx = a.x - b.x;
@@ -37,12 +112,68 @@ float DistanceSq2D(const VECTOR& a, const VECTOR& b)
     return dx * dx + dy * dy;
 }
 
+// A quick test that a soldier stands beyond the reach test, made with the widest radius met
+// in the form in place of the soldier's own: the reach test's bound grows with the radius (for
+// a radius and a reach of no less than zero, each operation rounds monotonically), so a soldier
+// whose radius is no wider and whose distance is beyond the bound fails it too. A radius below
+// zero, no number or wider than the bound is left to the reach test itself.
+struct SFarTest
+{
+    float m_fRadius;
+    std::uint32_t m_nRadiusBits;
+    float m_flBeyond;
+
+    bool IsBeyond(float flReached, float fRadius) const
+    {
+        return flReached > m_flBeyond && std::bit_cast<std::uint32_t>(fRadius) <= m_nRadiusBits;
+    }
+};
+
+// The widest radius the search has met among a form's soldiers, kept by form in a small table
+// of its own: a form whose entry another form took starts again from zero, which only makes
+// its walk test more soldiers in full.
+class CRadiusBounds
+{
+public:
+    static float& Of(const CForm* pForm)
+    {
+        static std::array<SEntry, SIZE> s_aEntries{};
+        SEntry& entry = s_aEntries[(reinterpret_cast<std::uintptr_t>(pForm) >> 6) & (SIZE - 1)];
+        if (entry.pForm != pForm)
+        {
+            entry.pForm = pForm;
+            entry.fRadius = 0.0f;
+        }
+        return entry.fRadius;
+    }
+
+private:
+    struct SEntry
+    {
+        const CForm* pForm = nullptr;
+        float fRadius = 0.0f;
+    };
+    static constexpr std::size_t SIZE = 1024;
+};
+
+SFarTest FarTestFor(float fBound, float flReach, float flReachSq)
+{
+    SFarTest test;
+    test.m_fRadius = fBound >= 0.0f ? fBound : 0.0f;
+    test.m_nRadiusBits = std::bit_cast<std::uint32_t>(test.m_fRadius);
+    // With a reach below zero (or no number) the bound does not grow with the radius: no
+    // distance is beyond it.
+    test.m_flBeyond = flReach >= 0.0f
+                          ? test.m_fRadius * test.m_fRadius + 2.0f * test.m_fRadius * flReach + flReachSq
+                          : std::numeric_limits<float>::infinity();
+    return test;
+}
+
 bool TargetsForm(const CForm* pAttacker, const CForm* pTarget)
 {
     const CFormEnemy* pEnemy = pAttacker->GetEnemy();
     return pEnemy && pEnemy->GetForm() == pTarget;
 }
-
 
 // How many attackers a target takes before it is full: the table's limit with the extra
 // attackers a form of so few living soldiers allows, and the allowance when several forms attack.
@@ -79,6 +210,100 @@ bool IsFull(const AArray<CUnit*>* pAttackers, const CForm* pOwnForm, const SAtta
             return n >= limit.m_nWithOtherForms;
     return true;
 }
+
+// What a search of the enemy forms reads of the searching unit, the same for every form it
+// walks: the searches' own tests change nothing of it.
+struct SFormSearch
+{
+    const CForm* m_pOwnForm;
+    VECTOR m_vSelf;
+    bool m_bLimited;
+    bool m_bFrontRow;
+    bool m_bFromSelf;
+};
+
+SFormSearch SearchBy(const CUnit& unit, const CForm& ownForm, bool bFromSelf)
+{
+    SFormSearch search;
+    search.m_pOwnForm = &ownForm;
+    search.m_vSelf = unit.GetPosition();
+    const bool bHero = unit.IsHero();
+    search.m_bLimited = !bHero;
+    search.m_bFrontRow =
+        !(bHero || ownForm.GetLivingUnitCount() <=
+                       gpConstArray->GetInt(
+                           UNIT_MINEL_KISEBB_SORBOL_VALASZT_HA_ENNEL_TOBB_ELO_EGYSEG_VAN_A_CSAPATBAN));
+    search.m_bFromSelf =
+        bFromSelf &&
+        !(ownForm.m_fFightRadius >=
+          gpConstArray->GetFloat(FORM_HA_ENNEL_NAGYOBB_AZ_ELTAVOLODAS_ERTEKE_AKKOR_NINCS_HARCBAN_MOZGAS));
+    return search;
+}
+
+// The soldier of the form that the search takes, or null: the nearest in reach that is not full,
+// of the front row met so far, the last of equals.
+CUnit* NearestInForm(const SFormSearch& search, const CForm* pTargetForm, const VECTOR& vPosition,
+                     float& flDistanceSq, float flReach)
+{
+    CUnit* pChoice = nullptr;
+    int nSmallestRow = 0;
+    bool bRowKept = false;
+    // Both tests only filter, so the cheap reach test goes first and the limit is read once.
+    const SAttackerLimit limit = AttackerLimitFor(CUnitEnemy::KIND_UNIT, pTargetForm->GetLivingUnitCount());
+    // The unit's own reach test, made here with the reach's square once for the form.
+    const float flReachSq = flReach * flReach;
+    float& fRadiusBound = CRadiusBounds::Of(pTargetForm);
+    SFarTest far = FarTestFor(fRadiusBound, flReach, flReachSq);
+    const CSlotRows* pRows = search.m_bFrontRow ? CSlotRows::Of(pTargetForm->GetFormationRecord()) : nullptr;
+    // The walk visits the living in the list's order, as a walk of the whole list does. It
+    // leaves the fallen it meets in the list: they are only passed over again, and the form's
+    // other walks drop them.
+    for (CUnit* pUnit : CFormLivingUnits::Of(*pTargetForm).Candidates())
+    {
+        const float flReached = DistanceSq2D(pUnit->GetPosition(), vPosition);
+        const float fA = pUnit->m_Properties.m_fRadius;
+        if (far.IsBeyond(flReached, fA) || !pUnit->IsAlive())
+            continue;
+        if (fA > far.m_fRadius)
+        {
+            fRadiusBound = fA;
+            far = FarTestFor(fRadiusBound, flReach, flReachSq);
+        }
+        if (!(flReached <= fA * fA + 2.0f * fA * flReach + flReachSq))
+            continue;
+        if (search.m_bLimited && IsFull(&pUnit->GetAttackers(), search.m_pOwnForm, limit))
+            continue;
+        if (search.m_bFrontRow)
+        {
+            const int nRow =
+                pRows && pUnit->GetForm() == pTargetForm ? pRows->RowOf(pUnit->GetSlotIndex()) : RowOf(pUnit);
+            if (bRowKept && nRow > nSmallestRow)
+                continue;
+            nSmallestRow = nRow;
+            bRowKept = true;
+        }
+        const float flCandidate =
+            search.m_bFromSelf ? DistanceSq2D(search.m_vSelf, pUnit->GetPosition()) : flReached;
+        if (!pChoice || flCandidate <= flDistanceSq)
+        {
+            pChoice = pUnit;
+            flDistanceSq = flCandidate;
+        }
+    }
+    return pChoice;
+}
+
+// NearestInForm's soldier as the found enemy; false, with the enemy as it was, for none.
+bool FoundInForm(CUnitEnemy& found, const SFormSearch& search, const CForm* pTargetForm,
+                 const VECTOR& vPosition, float& flDistanceSq, float flReach)
+{
+    CUnit* pChoice =
+        pTargetForm ? NearestInForm(search, pTargetForm, vPosition, flDistanceSq, flReach) : nullptr;
+    if (!pChoice)
+        return false;
+    found.Set(CUnitEnemy::KIND_UNIT, pChoice);
+    return true;
+}
 } // namespace
 
 bool CUnit::IsTargetFull(const CUnitEnemy& target, int nLivingUnits) const
@@ -91,14 +316,6 @@ bool CUnit::FindTargetInForm(CUnitEnemy& found, const CFormEnemy* pFormEnemy, co
 {
     if (!pFormEnemy || !m_pForm)
         return false;
-    const bool bHero = IsHero();
-    const bool bFrontRow =
-        !(bHero || m_pForm->GetLivingUnitCount() <=
-                          gpConstArray->GetInt(UNIT_MINEL_KISEBB_SORBOL_VALASZT_HA_ENNEL_TOBB_ELO_EGYSEG_VAN_A_CSAPATBAN));
-    if (m_pForm->m_fFightRadius >=
-        gpConstArray->GetFloat(FORM_HA_ENNEL_NAGYOBB_AZ_ELTAVOLODAS_ERTEKE_AKKOR_NINCS_HARCBAN_MOZGAS))
-        bFromSelf = false;
-
     if (CEnemyObject* pObject = pFormEnemy->GetObject())
     {
         CUnitEnemy candidate;
@@ -110,54 +327,8 @@ bool CUnit::FindTargetInForm(CUnitEnemy& found, const CFormEnemy* pFormEnemy, co
         found = candidate;
         return true;
     }
-    const CForm* pTargetForm = pFormEnemy->GetForm();
-    if (!pTargetForm)
-        return false;
-
-    CUnit* pChoice = nullptr;
-    int nSmallestRow = 0;
-    bool bRowKept = false;
-    // Both tests only filter, so the cheap reach test goes first and the limit is read once.
-    const SAttackerLimit limit = AttackerLimitFor(CUnitEnemy::KIND_UNIT, pTargetForm->GetLivingUnitCount());
-    const bool bLimited = !bHero;
-    // The unit's own reach test, made here with the reach's square once for the form.
-    const float flReachSq = flReach * flReach;
-    // The walk visits the living in the list's order, as a walk of the whole list does, and
-    // leaves the fallen it meets behind for the next one.
-    CFormLivingUnits& living = CFormLivingUnits::Of(*pTargetForm);
-    std::vector<CUnit*>& aLiving = living.Candidates();
-    std::size_t nKept = 0;
-    for (CUnit* pUnit : aLiving)
-    {
-        if (!pUnit->IsAlive())
-            continue;
-        aLiving[nKept++] = pUnit;
-        const float flReached = DistanceSq2D(pUnit->GetPosition(), vPosition);
-        const float fA = pUnit->m_Properties.m_fRadius;
-        if (!(flReached <= fA * fA + 2.0f * fA * flReach + flReachSq))
-            continue;
-        if (bLimited && IsFull(&pUnit->GetAttackers(), m_pForm, limit))
-            continue;
-        if (bFrontRow)
-        {
-            const int nRow = RowOf(pUnit);
-            if (bRowKept && nRow > nSmallestRow)
-                continue;
-            nSmallestRow = nRow;
-            bRowKept = true;
-        }
-        const float flCandidate = bFromSelf ? DistanceSq2D(GetPosition(), pUnit->GetPosition()) : flReached;
-        if (!pChoice || flCandidate <= flDistanceSq)
-        {
-            pChoice = pUnit;
-            flDistanceSq = flCandidate;
-        }
-    }
-    living.Keep(nKept);
-    if (!pChoice)
-        return false;
-    found.Set(CUnitEnemy::KIND_UNIT, pChoice);
-    return true;
+    return FoundInForm(found, SearchBy(*this, *m_pForm, bFromSelf), pFormEnemy->GetForm(), vPosition,
+                       flDistanceSq, flReach);
 }
 
 bool CUnit::SearchEnemyForms(CUnitEnemy& found, const VECTOR& vPosition, float& flDistanceSq, float flReach,
@@ -168,11 +339,14 @@ bool CUnit::SearchEnemyForms(CUnitEnemy& found, const VECTOR& vPosition, float& 
         return false;
     bool bChosen = false;
     const CForm* pTried = nullptr;
+    // Read once for every form walked: nothing of the search changes it.
+    const SFormSearch search = SearchBy(*this, *m_pForm, bFromSelf);
     if (const CFormEnemy* pOwnEnemy = m_pForm->GetEnemy())
     {
         pTried = pOwnEnemy->GetForm();
         float flTry = flDistanceSq;
-        if (FindTargetInForm(found, pOwnEnemy, vPosition, flTry, flReach, bFromSelf))
+        if (pOwnEnemy->GetObject() ? FindTargetInForm(found, pOwnEnemy, vPosition, flTry, flReach, bFromSelf)
+                                   : FoundInForm(found, search, pTried, vPosition, flTry, flReach))
         {
             flDistanceSq = flTry;
             bChosen = true;
@@ -197,13 +371,12 @@ bool CUnit::SearchEnemyForms(CUnitEnemy& found, const VECTOR& vPosition, float& 
             const bool bAttacksUs = TargetsForm(pForm, m_pForm);
             if (!bAttacksUs && m_pForm->GetDistanceToForm(pForm) >= flFarForm)
                 continue;
-            const CFormEnemy record(pForm);
-            CUnitEnemy candidate;
             float flTry = flReach * flReach;
-            if (!FindTargetInForm(candidate, &record, vPosition, flTry, flReach, bFromSelf))
-                continue;
-            if (flTry < flDistanceSq && (bAttacksUs || flTry <= flNotUsSq))
+            CUnit* pChoice = NearestInForm(search, pForm, vPosition, flTry, flReach);
+            if (pChoice && flTry < flDistanceSq && (bAttacksUs || flTry <= flNotUsSq))
             {
+                CUnitEnemy candidate;
+                candidate.Set(CUnitEnemy::KIND_UNIT, pChoice);
                 found = candidate;
                 flDistanceSq = flTry;
                 bChosen = true;

@@ -643,6 +643,17 @@ private:
     };
     mutable CSlotLookup m_SlotLookup;
     mutable CFormLivingUnits m_LivingUnits;
+    // What UpdateBoundBoxAt last placed the box from, to the bit, with the nets that answered
+    // its heights as their ground serials: while all of it stays, placing it again would give
+    // the same box. Any other placing of the box forgets it.
+    struct SBoundBoxInputs
+    {
+        std::array<float, 7> afValues{};
+        std::uint32_t nBattleNetSerial = 0;
+        std::uint32_t nSceneNetSerial = 0;
+        bool bKept = false;
+    };
+    SBoundBoxInputs m_BoundBoxInputs;
 
     bool IsShooterForm() const;
     // Drops the queued route and makes the current placement the target.

@@ -7,6 +7,7 @@
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormCrowdCount.h"
+#include "system/forces/forms/FormDistanceCache.h"
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/forms/FormInRange.h"
 #include "system/forces/forms/FormShared.h"
@@ -15,14 +16,15 @@
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/WeaponFields.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/stream/IndexRecords.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
 #include "system/gamedata/FormationLayout.h"
 #include "system/spells/MagicEvents.h"
+#include "system/spells/MagicStore.h"
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 namespace
@@ -43,38 +45,110 @@ float LivingShare(const CForm* pForm)
     return nMax > 0 ? static_cast<float>(pForm->GetLivingUnitCount()) / static_cast<float>(nMax) : 0.0f;
 }
 
+// A form the archers may switch to, after its living share. While the list leaves the sight for
+// later, the distance it has to reach.
+struct SCandidate
+{
+    float fShare = 0.0f;
+    float fDistance = 0.0f;
+    CForm* pForm = nullptr;
+};
+
 // The forms CollectFormsInRange would give, in its order, each after its living share.
-void AddSharesInRange(CForm& shooter, CPlayer* pPlayer, float fRange,
-                      std::vector<std::pair<float, CForm*>>& aOut)
+void AddSharesInRange(CForm& shooter, CPlayer* pPlayer, float fRange, std::vector<SCandidate>& aOut)
 {
     if (!pPlayer)
         return;
     const float fShooting = static_cast<float>(shooter.GetShootingDistance());
     for (int i = 0; i < pPlayer->GetFormCount(); ++i)
         if (CForm* pForm = pPlayer->GetForm(i); IsFormInRangeOf(shooter, pForm, fRange, fShooting))
-            aOut.emplace_back(LivingShare(pForm), pForm);
+            aOut.push_back({LivingShare(pForm), 0.0f, pForm});
+}
+
+// CForm::FindKnownDistanceTo of a form, read from the shooter's cache in place: the walk below
+// asks it of every enemy form.
+bool FindKnownDistance(const CForm& shooter, const CForm& form, float& fDistance)
+{
+    if (!form.GetPlayer())
+    {
+        fDistance = Distance2D(shooter.GetPosition(), form.GetPosition());
+        return true;
+    }
+    return shooter.m_DistanceCache.Find(MakeFormPlayerIndex(&form), fDistance);
+}
+
+// The forms that pass every step of IsFormInRangeOf but the sight, in its order, each after its
+// living share and with its distance, read or stored as that test does it. Only while no spell
+// is anywhere: then the sight changes nothing and may be tried later, on the few that come up.
+void AddSharesWithinDistance(CForm& shooter, CPlayer* pPlayer, float fRange, std::vector<SCandidate>& aOut)
+{
+    if (!pPlayer)
+        return;
+    const float fLimit = static_cast<float>(static_cast<int>(fRange));
+    for (int i = 0; i < pPlayer->GetFormCount(); ++i)
+    {
+        CForm* pForm = pPlayer->GetForm(i);
+        if (!IsActive(pForm))
+            continue;
+        float fDistance = 0.0f;
+        if (!FindKnownDistance(shooter, *pForm, fDistance))
+            fDistance = shooter.GetDistanceToForm(pForm);
+        // The sight's reach never passes the range: a form beyond it is out whatever its sight.
+        if (!(fLimit < fDistance))
+            aOut.push_back({LivingShare(pForm), fDistance, pForm});
+    }
 }
 
 // Highest share first, equals in their order. A few candidates are sorted in place without the
 // stable sort's buffer; a long list, where moving each one past the others would grow with the
 // square of their number, takes the stable sort. Both give the same order.
-void SortByShareStable(std::vector<std::pair<float, CForm*>>& aShares)
+void SortByShareStable(std::vector<SCandidate>& aShares)
 {
     constexpr size_t FEW_CANDIDATES = 32;
     if (aShares.size() > FEW_CANDIDATES)
     {
         std::stable_sort(aShares.begin(), aShares.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
+                         [](const SCandidate& a, const SCandidate& b) { return a.fShare > b.fShare; });
         return;
     }
     for (size_t i = 1; i < aShares.size(); ++i)
     {
-        const std::pair<float, CForm*> item = aShares[i];
+        const SCandidate item = aShares[i];
         size_t j = i;
-        for (; j > 0 && item.first > aShares[j - 1].first; --j)
+        for (; j > 0 && item.fShare > aShares[j - 1].fShare; --j)
             aShares[j] = aShares[j - 1];
         aShares[j] = item;
     }
+}
+
+// The first candidate in share order whose target area is not crowded with own soldiers and,
+// when the list left the sight for later, whose sight reaches it; null when none is.
+const SCandidate* FindFirstClear(CForm& shooter, const std::vector<SCandidate>& aByShare, bool bSightLater,
+                                 float fRange)
+{
+    const float fCrowdRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
+    const float fCrowdLimit =
+        gpConstArray->GetFloat(FORM_IJASZAT_MEGENGEDHETO_SAJAT_EGYSEG_ARANY_A_CELTERULETEN);
+    // Nothing moves while the candidates are tried: the forms around them are read once.
+    static thread_local CFormCrowdCount s_counts;
+    s_counts.Reset();
+    float fShooting = 0.0f;
+    bool bShootingRead = false; // at the first sight tried
+    for (const SCandidate& candidate : aByShare)
+    {
+        if (bSightLater)
+        {
+            if (!bShootingRead)
+                fShooting = static_cast<float>(shooter.GetShootingDistance());
+            bShootingRead = true;
+            const int nReach = GetSightReachOf(shooter, candidate.pForm, fRange, fShooting);
+            if (!(static_cast<float>(nReach) >= candidate.fDistance))
+                continue;
+        }
+        if (!s_counts.IsTargetAreaCrowded(shooter, candidate.pForm, fCrowdRange, fCrowdLimit))
+            return &candidate;
+    }
+    return nullptr;
 }
 
 void AppendMove(CForm& form, const VECTOR& vPoint)
@@ -197,32 +271,26 @@ bool CForm::SwitchArcherTarget()
     // The best is the first of the highest living share whose target area is not crowded with
     // own soldiers: tried from the highest share down, ties in candidate order, the first that
     // passes is the one, and the costly crowd counts stop there.
-    static thread_local std::vector<std::pair<float, CForm*>> s_aByShare;
-    std::vector<std::pair<float, CForm*>>& aByShare = s_aByShare;
+    // A form's sight is tried only when it comes up in share order: the forms in range keep
+    // their order among the others, and the first that passes is the same.
+    static thread_local std::vector<SCandidate> s_aByShare;
+    std::vector<SCandidate>& aByShare = s_aByShare;
     aByShare.clear();
     const float fRange = GetMissileRange();
+    const bool bSightLater = fRange > -1.0f && CMagicStore::GetSpellCount() == 0;
     for (int e = 0; m_pPlayer && e < m_pPlayer->GetEnemyCount(); ++e)
-        AddSharesInRange(*this, m_pPlayer->GetEnemy(e), fRange, aByShare);
+        if (bSightLater)
+            AddSharesWithinDistance(*this, m_pPlayer->GetEnemy(e), fRange, aByShare);
+        else
+            AddSharesInRange(*this, m_pPlayer->GetEnemy(e), fRange, aByShare);
     SortByShareStable(aByShare);
-    const float fCrowdRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
-    const float fCrowdLimit = gpConstArray->GetFloat(FORM_IJASZAT_MEGENGEDHETO_SAJAT_EGYSEG_ARANY_A_CELTERULETEN);
-    // Nothing moves while the candidates are tried: the forms around them are read once.
-    static thread_local CFormCrowdCount s_counts;
-    s_counts.Reset();
-    CForm* pBest = nullptr;
-    float fBest = 0.0f;
-    for (const auto& [fShare, pForm] : aByShare)
-        if (!s_counts.IsTargetAreaCrowded(*this, pForm, fCrowdRange, fCrowdLimit))
-        {
-            pBest = pForm;
-            fBest = fShare;
-            break;
-        }
+    const SCandidate* pBest = FindFirstClear(*this, aByShare, bSightLater, fRange);
     if (!pBest)
         return true;
-    if (fBest - LivingShare(m_pEnemy->GetForm()) >= gpConstArray->GetFloat(FORM_IJASZCELPONTVALTAS_ARANY_KULONBSEG_MINIMUM))
+    if (pBest->fShare - LivingShare(m_pEnemy->GetForm()) >=
+        gpConstArray->GetFloat(FORM_IJASZCELPONTVALTAS_ARANY_KULONBSEG_MINIMUM))
     {
-        m_pEnemy->SetTarget(pBest);
+        m_pEnemy->SetTarget(pBest->pForm);
         return true;
     }
     return false;

@@ -5,6 +5,7 @@
 #include "system/forces/forms/Form.h"
 
 #include "system/battlenet/Halo.h"
+#include "system/battlenet/SceneNet.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/forms/FormShared.h"
@@ -22,6 +23,7 @@
 #include "system/gamedata/FormationLayout.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -375,6 +377,7 @@ CForm* CForm::FindOverlappingForm(MovementVertex* pCell)
 
 void CForm::UpdateBoundBox(const VECTOR& vPosition, const VECTOR& vDirection)
 {
+    m_BoundBoxInputs.bKept = false;
     if (IsDead() || !m_pBoundBox)
         return;
     m_pBoundBox->Set(vPosition, VECTOR(GetFrontage() * 0.5f, GetDepth() * 0.5f, 30.0f), vDirection, true);
@@ -383,7 +386,26 @@ void CForm::UpdateBoundBox(const VECTOR& vPosition, const VECTOR& vDirection)
 void CForm::UpdateBoundBoxAt(const VECTOR* pDirection)
 {
     VECTOR vCentre = GetCentre();
-    if (C_Halo* pNet = BattleNet())
+    if (IsDead() || !m_pBoundBox)
+        return;
+    // The box reads only these and the ground of the two nets; compared by their bits, as a
+    // heading of -0 turns another way than one of +0.
+    const VECTOR& vDirection = pDirection ? *pDirection : GetDirection();
+    C_Halo* pNet = BattleNet();
+    const C_Halo* pSceneNet = GetSceneNet();
+    const float fFrontage = GetFrontage();
+    const float fDepth = GetDepth();
+    SBoundBoxInputs inputs;
+    inputs.afValues = {vCentre.x, vCentre.y, vCentre.z, vDirection.x, vDirection.y, fFrontage, fDepth};
+    inputs.nBattleNetSerial = pNet ? pNet->GetGroundSerial() : 0;
+    inputs.nSceneNetSerial = pSceneNet ? pSceneNet->GetGroundSerial() : 0;
+    inputs.bKept = true;
+    const SBoundBoxInputs& kept = m_BoundBoxInputs;
+    if (kept.bKept && kept.nBattleNetSerial == inputs.nBattleNetSerial && kept.nSceneNetSerial == inputs.nSceneNetSerial &&
+        std::memcmp(kept.afValues.data(), inputs.afValues.data(), sizeof(inputs.afValues)) == 0)
+        return;
+    if (pNet)
         vCentre.z = pNet->GetHeightClamped(vCentre.x, vCentre.y);
-    UpdateBoundBox(vCentre, pDirection ? *pDirection : GetDirection());
+    m_pBoundBox->Set(vCentre, VECTOR(fFrontage * 0.5f, fDepth * 0.5f, 30.0f), vDirection, true);
+    m_BoundBoxInputs = inputs;
 }

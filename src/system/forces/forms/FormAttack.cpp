@@ -248,13 +248,18 @@ bool IsFormInRangeOf(CForm& shooter, CForm* pForm, float fRange, float fShooting
     if (bKnown && fRange > -1.0f && CMagicStore::GetSpellCount() == 0 &&
         static_cast<float>(static_cast<int>(fRange)) < fDistance)
         return false;
-    const CFormEnemy probe(pForm);
-    int nReach = static_cast<int>(static_cast<float>(probe.GetSightPercent(&shooter)) * fShooting * 0.01f);
-    if (fRange > -1.0f)
-        nReach = std::min(nReach, static_cast<int>(fRange));
+    const int nReach = GetSightReachOf(shooter, pForm, fRange, fShooting);
     if (!bKnown)
         fDistance = shooter.GetDistanceToForm(pForm);
     return static_cast<float>(nReach) >= fDistance;
+}
+
+int GetSightReachOf(CForm& shooter, CForm* pForm, float fRange, float fShooting)
+{
+    const CFormEnemy probe(pForm);
+    const int nReach =
+        static_cast<int>(static_cast<float>(probe.GetSightPercent(&shooter)) * fShooting * 0.01f);
+    return fRange > -1.0f ? std::min(nReach, static_cast<int>(fRange)) : nReach;
 }
 
 CForm::CandidateList CForm::CollectAutoAttackCandidates(float fRange)

@@ -1,7 +1,5 @@
 #include "system/forces/forms/FormDistanceCache.h"
 
-#include "system/forces/forms/FormShared.h"
-
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -28,18 +26,17 @@ public:
 
     bool IsUsable() const { return m_bUsable; }
     bool Matches(const std::vector<CFormDistanceCache::SFormPoint>& aPoints) const;
-    const CForm* FormAt(int nSlot) const { return m_aForms[static_cast<size_t>(nSlot)]; }
-    const SFormPlayerIndex& KeyAt(int nSlot) const { return m_aKeys[static_cast<size_t>(nSlot)]; }
+    const CForm* FormAt(int nSlot) const { return m_aSlotForms[static_cast<size_t>(nSlot)].pForm; }
+    const SFormPlayerIndex& KeyAt(int nSlot) const { return m_aSlotForms[static_cast<size_t>(nSlot)].key; }
     const std::vector<int>& SlotsInKeyOrder() const { return m_aKeyOrder; }
     // The tables of the slots by key, one row per player in player order.
     const std::vector<int>& RowStarts() const { return m_anRowStart; }
     const std::vector<int>& RowLengths() const { return m_anRowLength; }
     const std::vector<int>& Slots() const { return m_anSlots; }
-    const std::vector<const CForm*>& Forms() const { return m_aForms; }
+    const std::vector<CFormDistanceCache::SSlotForm>& SlotForms() const { return m_aSlotForms; }
 
 private:
-    std::vector<const CForm*> m_aForms;
-    std::vector<SFormPlayerIndex> m_aKeys;
+    std::vector<CFormDistanceCache::SSlotForm> m_aSlotForms;
     std::vector<int> m_aKeyOrder;
     std::vector<int> m_anRowStart;
     std::vector<int> m_anRowLength;
@@ -69,9 +66,8 @@ CFormDistanceCache::CLayout::CLayout(const std::vector<CFormDistanceCache::SForm
             m_bUsable = false;
             return;
         }
-        nSlot = static_cast<int>(m_aForms.size());
-        m_aForms.push_back(point.pForm);
-        m_aKeys.push_back(key);
+        nSlot = static_cast<int>(m_aSlotForms.size());
+        m_aSlotForms.push_back({point.pForm, key});
     }
     for (const std::vector<int>& aSlots : aSlotByKey)
     {
@@ -86,10 +82,10 @@ CFormDistanceCache::CLayout::CLayout(const std::vector<CFormDistanceCache::SForm
 
 bool CFormDistanceCache::CLayout::Matches(const std::vector<CFormDistanceCache::SFormPoint>& aPoints) const
 {
-    if (!m_bUsable || aPoints.size() != m_aForms.size())
+    if (!m_bUsable || aPoints.size() != m_aSlotForms.size())
         return false;
     for (size_t i = 0; i < aPoints.size(); ++i)
-        if (aPoints[i].pForm != m_aForms[i] || !(aPoints[i].key == m_aKeys[i]))
+        if (aPoints[i].pForm != m_aSlotForms[i].pForm || !(aPoints[i].key == m_aSlotForms[i].key))
             return false;
     return true;
 }
@@ -107,19 +103,19 @@ std::weak_ptr<const CFormDistanceCache::CLayout>& LastLayout()
 class CFormDistanceCache::CSnapshot
 {
 public:
-    CSnapshot(std::shared_ptr<const CLayout> pLayout, std::vector<VECTOR> aPositions)
+    CSnapshot(std::shared_ptr<const CLayout> pLayout, std::vector<SFlatPosition> aPositions)
         : m_pLayout(std::move(pLayout)), m_aPositions(std::move(aPositions))
     {
     }
 
     const CLayout& Layout() const { return *m_pLayout; }
     bool SharesLayoutWith(const CSnapshot& other) const { return m_pLayout == other.m_pLayout; }
-    const VECTOR& PositionAt(int nSlot) const { return m_aPositions[static_cast<size_t>(nSlot)]; }
-    const std::vector<VECTOR>& Positions() const { return m_aPositions; }
+    const SFlatPosition& PositionAt(int nSlot) const { return m_aPositions[static_cast<size_t>(nSlot)]; }
+    const std::vector<SFlatPosition>& Positions() const { return m_aPositions; }
 
 private:
     std::shared_ptr<const CLayout> m_pLayout;
-    std::vector<VECTOR> m_aPositions; // by slot
+    std::vector<SFlatPosition> m_aPositions; // by slot
 };
 
 CFormDistanceCache::SnapshotPtr CFormDistanceCache::MakeSnapshot(const std::vector<SFormPoint>& aPoints)
@@ -132,46 +128,49 @@ CFormDistanceCache::SnapshotPtr CFormDistanceCache::MakeSnapshot(const std::vect
             return nullptr;
         LastLayout() = pLayout;
     }
-    std::vector<VECTOR> aPositions;
+    std::vector<SFlatPosition> aPositions;
     aPositions.reserve(aPoints.size());
     for (const SFormPoint& point : aPoints)
-        aPositions.push_back(point.vPosition);
+        aPositions.push_back({point.vPosition.x, point.vPosition.y});
     return std::make_shared<const CSnapshot>(std::move(pLayout), std::move(aPositions));
 }
 
 CFormDistanceCache::CTaker::CTaker(std::vector<SFormPoint>& aPoints) : m_pLayout(LastLayout().lock()), m_aPoints(aPoints)
 {
     m_aPoints.clear();
-    if (m_pLayout)
-        m_aPositions.reserve(m_pLayout->Forms().size());
+    if (!m_pLayout)
+        return;
+    const std::vector<SSlotForm>& aSlotForms = m_pLayout->SlotForms();
+    m_pFirst = aSlotForms.data();
+    m_pNext = m_pFirst;
+    m_pEnd = m_pFirst + aSlotForms.size();
+    m_aPositions.resize(aSlotForms.size());
+    m_pOut = m_aPositions.data();
 }
 
 void CFormDistanceCache::CTaker::Spill()
 {
-    for (size_t i = 0; i < m_nMatched; ++i)
-        m_aPoints.push_back({m_pLayout->FormAt(static_cast<int>(i)), m_pLayout->KeyAt(static_cast<int>(i)), m_aPositions[i]});
+    for (const SSlotForm* pSlot = m_pFirst; pSlot != m_pNext; ++pSlot)
+    {
+        const SFlatPosition& position = m_aPositions[static_cast<size_t>(pSlot - m_pFirst)];
+        m_aPoints.push_back({pSlot->pForm, pSlot->key, VECTOR(position.x, position.y, 0.0f)});
+    }
     m_pLayout.reset();
+    m_pFirst = m_pNext = m_pEnd = nullptr;
+    m_pOut = nullptr;
 }
 
-void CFormDistanceCache::CTaker::Add(const CForm* pForm, const SFormPlayerIndex& key, const VECTOR& vPosition)
+void CFormDistanceCache::CTaker::AddUnmatched(const CForm* pForm, const SFormPlayerIndex& key,
+                                              const VECTOR& vPosition)
 {
     if (m_pLayout)
-    {
-        const int nSlot = static_cast<int>(m_nMatched);
-        if (m_nMatched < m_pLayout->Forms().size() && m_pLayout->FormAt(nSlot) == pForm && m_pLayout->KeyAt(nSlot) == key)
-        {
-            m_aPositions.push_back(vPosition);
-            ++m_nMatched;
-            return;
-        }
         Spill();
-    }
     m_aPoints.push_back({pForm, key, vPosition});
 }
 
 CFormDistanceCache::SnapshotPtr CFormDistanceCache::CTaker::Finish()
 {
-    if (m_pLayout && m_nMatched == m_pLayout->Forms().size())
+    if (m_pLayout && m_pNext == m_pEnd)
         return std::make_shared<const CSnapshot>(std::move(m_pLayout), std::move(m_aPositions));
     if (m_pLayout)
         Spill();
@@ -227,7 +226,7 @@ void CFormDistanceCache::RefreshFrom(const SnapshotPtr& pSnapshot, const CForm* 
     m_View.pRowLength = layout.RowLengths().data();
     m_View.nPlayers = static_cast<int>(layout.RowStarts().size());
     m_View.pSlots = layout.Slots().data();
-    m_View.pForms = layout.Forms().data();
+    m_View.pSlotForms = layout.SlotForms().data();
     m_View.pPositions = m_pSnapshot->Positions().data();
 }
 
@@ -272,7 +271,7 @@ void CFormDistanceCache::StoreSnapshot()
             aMerged.push_back(*it++);
         if (it != m_aEntries.end() && it->key == key)
             ++it;
-        aMerged.push_back({key, Distance2D(m_vOwnerPosition, m_pSnapshot->PositionAt(nSlot))});
+        aMerged.push_back({key, DistanceTo(m_pSnapshot->PositionAt(nSlot))});
     }
     aMerged.insert(aMerged.end(), it, m_aEntries.end());
     m_aEntries = std::move(aMerged);

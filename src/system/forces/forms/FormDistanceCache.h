@@ -31,6 +31,18 @@ public:
         SFormPlayerIndex key;
         VECTOR vPosition;
     };
+    // A form a snapshot holds, under its key.
+    struct SSlotForm
+    {
+        const CForm* pForm = nullptr;
+        SFormPlayerIndex key;
+    };
+    // Where a form of a snapshot stood on the ground: the distances read only this.
+    struct SFlatPosition
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+    };
     class CSnapshot;
     class CLayout;
     using SnapshotPtr = std::shared_ptr<const CSnapshot>;
@@ -47,16 +59,61 @@ public:
     public:
         // The list's room is the caller's, kept from one snapshot to the next.
         explicit CTaker(std::vector<SFormPoint>& aPoints);
-        void Add(const CForm* pForm, const SFormPlayerIndex& key, const VECTOR& vPosition);
+        // Called for every form of every snapshot: a form that matches the layout costs a
+        // comparison and its position's copy.
+        void Add(const CForm* pForm, const SFormPlayerIndex& key, const VECTOR& vPosition)
+        {
+            if (m_pNext != m_pEnd && m_pNext->pForm == pForm && m_pNext->key == key)
+            {
+                m_pOut->x = vPosition.x;
+                m_pOut->y = vPosition.y;
+                ++m_pOut;
+                ++m_pNext;
+                return;
+            }
+            AddUnmatched(pForm, key, vPosition);
+        }
+        // Hands visit an adder that does what Add does, matching on copies of the cursor that
+        // stay in registers over the whole walk of the lists.
+        template <typename VISIT> void AddEach(VISIT visit)
+        {
+            const SSlotForm* pNext = m_pNext;
+            const SSlotForm* pEnd = m_pEnd;
+            SFlatPosition* pOut = m_pOut;
+            visit(
+                [&](const CForm* pForm, const SFormPlayerIndex& key, const VECTOR& vPosition)
+                {
+                    if (pNext != pEnd && pNext->pForm == pForm && pNext->key == key)
+                    {
+                        pOut->x = vPosition.x;
+                        pOut->y = vPosition.y;
+                        ++pOut;
+                        ++pNext;
+                        return;
+                    }
+                    m_pNext = pNext;
+                    m_pOut = pOut;
+                    AddUnmatched(pForm, key, vPosition);
+                    pNext = m_pNext;
+                    pEnd = m_pEnd;
+                    pOut = m_pOut;
+                });
+            m_pNext = pNext;
+            m_pOut = pOut;
+        }
         SnapshotPtr Finish();
 
     private:
+        void AddUnmatched(const CForm* pForm, const SFormPlayerIndex& key, const VECTOR& vPosition);
         // Lists the forms matched so far and stops matching.
         void Spill();
 
         std::shared_ptr<const CLayout> m_pLayout; // the last one made, while the forms match it
-        size_t m_nMatched = 0;
-        std::vector<VECTOR> m_aPositions;
+        const SSlotForm* m_pFirst = nullptr;      // the layout's slots; all null once matching stopped
+        const SSlotForm* m_pNext = nullptr;
+        const SSlotForm* m_pEnd = nullptr;
+        std::vector<SFlatPosition> m_aPositions; // by slot, as many as the layout has
+        SFlatPosition* m_pOut = nullptr;
         std::vector<SFormPoint>& m_aPoints;
     };
 
@@ -86,8 +143,8 @@ private:
         const int* pRowLength = nullptr; // by player
         int nPlayers = 0;
         const int* pSlots = nullptr; // by row and form; -1 for a key not held
-        const CForm* const* pForms = nullptr;
-        const VECTOR* pPositions = nullptr;
+        const SSlotForm* pSlotForms = nullptr;
+        const SFlatPosition* pPositions = nullptr;
     };
 
     // True when the snapshot answers for the key.
@@ -95,15 +152,21 @@ private:
     {
         const SSnapshotView& view = m_View;
         const int p = key.m_nPlayer;
-        if (!view.pForms || p < 0 || p >= view.nPlayers || key.m_nForm < 0 || key.m_nForm >= view.pRowLength[p])
+        if (!view.pSlotForms || p < 0 || p >= view.nPlayers || key.m_nForm < 0 ||
+            key.m_nForm >= view.pRowLength[p])
             return false;
         const int nSlot = view.pSlots[view.pRowStart[p] + key.m_nForm];
-        if (nSlot < 0 || view.pForms[nSlot] == m_pOwner)
+        if (nSlot < 0 || view.pSlotForms[nSlot].pForm == m_pOwner)
             return false;
-        const float dx = m_vOwnerPosition.x - view.pPositions[nSlot].x;
-        const float dy = m_vOwnerPosition.y - view.pPositions[nSlot].y;
-        fValue = std::sqrt(dx * dx + dy * dy);
+        fValue = DistanceTo(view.pPositions[nSlot]);
         return true;
+    }
+    // As Distance2D from the owner's point.
+    float DistanceTo(const SFlatPosition& position) const
+    {
+        const float dx = m_vOwnerPosition.x - position.x;
+        const float dy = m_vOwnerPosition.y - position.y;
+        return std::sqrt(dx * dx + dy * dy);
     }
     bool FindStored(const SFormPlayerIndex& key, float& fValue) const;
     void DropSnapshot();

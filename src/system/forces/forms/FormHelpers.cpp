@@ -616,13 +616,17 @@ CFormDistanceCache::SnapshotPtr CForm::TakeDistanceSnapshot()
     // Taken for every moving form in every step: the list's room is kept between snapshots.
     static thread_local std::vector<CFormDistanceCache::SFormPoint> aPoints;
     CFormDistanceCache::CTaker taker(aPoints);
-    for (int p = 0; p < gpCore->GetPlayerCount(); ++p)
-    {
-        const CPlayer* pPlayer = gpCore->GetPlayer(p);
-        for (int f = 0; pPlayer && f < pPlayer->GetFormCount(); ++f)
-            if (const CForm* pForm = pPlayer->GetForm(f); pForm && pForm->GetPlayer())
-                taker.Add(pForm, MakeFormPlayerIndex(pForm), pForm->GetPosition());
-    }
+    taker.AddEach(
+        [](const auto& add)
+        {
+            for (int p = 0; p < gpCore->GetPlayerCount(); ++p)
+            {
+                const CPlayer* pPlayer = gpCore->GetPlayer(p);
+                for (int f = 0; pPlayer && f < pPlayer->GetFormCount(); ++f)
+                    if (const CForm* pForm = pPlayer->GetForm(f); pForm && pForm->GetPlayer())
+                        add(pForm, MakeFormPlayerIndex(pForm), pForm->GetPosition());
+            }
+        });
     return taker.Finish();
 }
 

@@ -7,3 +7,6 @@ class CForm;
 // Whether CollectFormsInRange of the shooter takes the form, given the shooter's shooting
 // distance it works with.
 bool IsFormInRangeOf(CForm& shooter, CForm* pForm, float fRange, float fShooting);
+// The distance within which IsFormInRangeOf takes the form, as the shooter sees it: the last
+// step of the test, for a caller that has the distance and may leave the sight for later.
+int GetSightReachOf(CForm& shooter, CForm* pForm, float fRange, float fShooting);

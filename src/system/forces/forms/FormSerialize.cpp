@@ -592,6 +592,8 @@ void CForm::SerializeComplexMembers(CSLBuffer& buffer)
             RefreshSize();
         if (nVersion >= VERSION_FORM_BOX && m_pBoundBox)
             TransferBoundBox(io, *m_pBoundBox);
+        if (!io.Storing())
+            m_BoundBoxInputs.bKept = false;
         io.Marker();
     }
     catch (...)

@@ -9,6 +9,7 @@
 #include "system/forces/players/Player.h"
 #include "system/forces/units/DetourTurns.h"
 #include "system/forces/units/RenderUnit.h"
+#include "system/forces/units/StepHeadings.h"
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/UnitShared.h"
 #include "system/forces/units/WeaponFields.h"
@@ -47,6 +48,18 @@ float HeadingOf(const VECTOR& v)
     if (flAngle >= TWO_PI)
         flAngle -= TWO_PI;
     return flAngle;
+}
+
+struct SHeadingOfStep
+{
+    float operator()(float x, float y) const { return HeadingOf(VECTOR(x, y, 0.0f)); }
+};
+
+// Each thread that steps soldiers keeps its own.
+CStepHeadings<SHeadingOfStep>& StepHeadings()
+{
+    thread_local CStepHeadings<SHeadingOfStep> headings;
+    return headings;
 }
 
 // How far one trampling blow may multiply the rider's attack, by the trampled unit's type.
@@ -417,11 +430,17 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
                bOwnFormOnly == (pOtherForm == m_pForm);
     };
     // Mostly no form around can be in the way (a marching army's soldiers are all under way):
-    // then nothing more is worked out.
-    const bool bAnyForm = std::any_of(pGroups->apForms.begin(), pGroups->apForms.end(), [&](const CForm* pOtherForm) {
+    // then nothing more is worked out. A plain loop, so that every form's test is made in place.
+    bool bAnyForm = false;
+    for (const CForm* pOtherForm : pGroups->apForms)
+    {
         float flExtra = 0.0f;
-        return accept(pOtherForm, flExtra);
-    });
+        if (accept(pOtherForm, flExtra))
+        {
+            bAnyForm = true;
+            break;
+        }
+    }
     if (!bAnyForm)
         return nullptr;
 
@@ -488,7 +507,7 @@ void CUnit::RecordHeading(const VECTOR& vStep) { RecordHeadingAngle(HeadingOf(vS
 
 bool CUnit::RecordSteadyHeading(const VECTOR& vStep)
 {
-    const float flHeading = HeadingOf(vStep);
+    const float flHeading = StepHeadings().Heading(this, vStep.x, vStep.y);
     const bool bSteady = IsHeadingAngleSteady(flHeading);
     RecordHeadingAngle(flHeading);
     return bSteady;

@@ -54,6 +54,25 @@ public:
     CLocalPlaceTestScope(const CLocalPlaceTestScope&) = delete;
     CLocalPlaceTestScope& operator=(const CLocalPlaceTestScope&) = delete;
 };
+
+// The at-target test of a measured distance. Asked twice in every move step and in every try
+// noted in place: made part of each.
+[[gnu::always_inline]] inline bool AtTargetDistance(const CUnit& unit, float flDistance, bool bRefilling,
+                                                    bool bGivingWay)
+{
+    const float flRandomTolerance = GetStepConstants().fStandTolerance * unit.GetPersonalRandom();
+    float flTolerance = flRandomTolerance;
+    if (bRefilling)
+        flTolerance =
+            unit.GetBlockCount() <= 1
+                ? flRandomTolerance
+                : gpConstArray->GetFloat(UNIT_ILYEN_TAVOLSAGBAN_ALLHAT_MEG_A_CELJATOL_MOVEINGTOANOTHERSLOT);
+    else if (bGivingWay)
+        flTolerance = gpConstArray->GetFloat(UNIT_ILYEN_TAVOLSAGBAN_ALLHAT_MEG_A_CELJATOL_KITERESKOR);
+    else if (unit.GetForm() && unit.GetForm()->IsMovingState())
+        flTolerance = 0.0f;
+    return flDistance <= flTolerance;
+}
 } // namespace
 
 void CUnit::SetGivingWay(bool bGivingWay, CUnit* pUnit)
@@ -73,23 +92,12 @@ void CUnit::SetSideStep(bool bSideStep, const VECTOR& vSideStep)
 
 bool CUnit::IsAtTarget(const VECTOR& vPoint, bool bRefilling, bool bGivingWay) const
 {
-    return IsAtTargetDistance(Distance2D(GetPosition(), vPoint), bRefilling, bGivingWay);
+    return AtTargetDistance(*this, Distance2D(GetPosition(), vPoint), bRefilling, bGivingWay);
 }
 
 bool CUnit::IsAtTargetDistance(float flDistance, bool bRefilling, bool bGivingWay) const
 {
-    const float flRandomTolerance =
-        GetStepConstants().fStandTolerance * m_flPersonalRandom;
-    float flTolerance = flRandomTolerance;
-    if (bRefilling)
-        flTolerance = m_nBlockCount <= 1
-                          ? flRandomTolerance
-                          : gpConstArray->GetFloat(UNIT_ILYEN_TAVOLSAGBAN_ALLHAT_MEG_A_CELJATOL_MOVEINGTOANOTHERSLOT);
-    else if (bGivingWay)
-        flTolerance = gpConstArray->GetFloat(UNIT_ILYEN_TAVOLSAGBAN_ALLHAT_MEG_A_CELJATOL_KITERESKOR);
-    else if (m_pForm && m_pForm->IsMovingState())
-        flTolerance = 0.0f;
-    return flDistance <= flTolerance;
+    return AtTargetDistance(*this, flDistance, bRefilling, bGivingWay);
 }
 
 bool CUnit::IsNearUnitObstacle() const
@@ -164,7 +172,7 @@ void CUnit::UnitMoveStep(float flDt)
     // target moved before the step's first try, which measures the same ground distance.
     const float flToTarget = Distance2D(GetPosition(), m_TargetPos.m_vPosition);
     const bool bIdle = form.IsIdleOrArrived();
-    if (bIdle && IsAtTargetDistance(flToTarget, m_fBlocked, m_fGoingToSlot))
+    if (bIdle && AtTargetDistance(*this, flToTarget, m_fBlocked, m_fGoingToSlot))
     {
         m_dwMoveMode = 0;
         return;
@@ -182,7 +190,7 @@ void CUnit::UnitMoveStep(float flDt)
         m_dwLastBlockTime = GameTime();
         return;
     }
-    if (!bIdle && IsAtTargetDistance(flToTarget, m_fBlocked, m_fGoingToSlot))
+    if (!bIdle && AtTargetDistance(*this, flToTarget, m_fBlocked, m_fGoingToSlot))
     {
         m_fInPlace = true;
         m_fMoving = flToTarget != 0.0f;
@@ -403,7 +411,8 @@ bool CUnit::StepThroughOthers(const SStepInput& in, SPositionDir& placement, boo
     const float flPassAfter = gpConstArray->GetFloat(m_pForm->GetFlag(CForm::FLAG_WITHDRAWAL)
                                                          ? UNIT_LEMARADT_ENNYI_IDO_UTAN_BARMIN_KERESZTULMEHET_CSAPATKIVONASKOR
                                                          : UNIT_LEMARADT_ENNYI_IDO_UTAN_BARMIN_KERESZTULMEHET);
-    if (!gpCore || gpCore->GetTimeMultiplier() != 1.0f || !(m_flWaitAccumulator > flPassAfter))
+    // The tests read nothing they change: the soldier's own wait, mostly too short, goes first.
+    if (!(m_flWaitAccumulator > flPassAfter) || !gpCore || gpCore->GetTimeMultiplier() != 1.0f)
         return false;
     const SStep pass = TryStepAtDistance(in.flDt, m_TargetPos, in.flS2, in.flDistance, in.flToTarget);
     bool bPassBlocked = !pass.bFree;

@@ -1,0 +1,58 @@
+#pragma once
+// CStepHeadings: the headings of soldiers' last steps. A step's heading is a pure function of the
+// bits of its x and y, and a soldier walking steadily makes the very same step again and again,
+// so each soldier's slot keeps his last step with its heading. Soldiers whose slots coincide
+// only find their step there less often: an answer is always the heading of the step asked.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// THeading is a function object whose call works a heading out from x and y.
+template <typename THeading> class CStepHeadings
+{
+public:
+    // 64 KB of slots: a 1x battle's few hundred soldiers seldom share one, and the table stays a
+    // small part of the heap a soldier costs.
+    static constexpr int SLOT_BITS = 12;
+
+    // Every slot starts with the zero step's heading.
+    CStepHeadings() : m_aSlots(std::size_t{1} << SLOT_BITS, SSlot{0, THeading{}(0.0f, 0.0f)}) {}
+
+    // The heading of the step (x, y) taken by the owner, from the owner's slot when it holds
+    // that step.
+    float Heading(const void* pOwner, float x, float y)
+    {
+        SSlot& slot = m_aSlots[SlotOf(pOwner)];
+        const std::uint64_t nBits = BitsOf(x, y);
+        if (slot.nBits != nBits)
+        {
+            slot.nBits = nBits;
+            slot.flHeading = THeading{}(x, y);
+        }
+        return slot.flHeading;
+    }
+
+    static std::size_t SlotOf(const void* pOwner)
+    {
+        // Records lie at least a cache line apart: the bits below say nothing of the owner.
+        const std::uint64_t nKey = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pOwner) >> 6);
+        return static_cast<std::size_t>((nKey * 0x9E3779B97F4A7C15ull) >> (64 - SLOT_BITS));
+    }
+
+private:
+    struct SSlot
+    {
+        std::uint64_t nBits;
+        float flHeading;
+    };
+
+    static std::uint64_t BitsOf(float x, float y)
+    {
+        return (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(x)) << 32) |
+               std::bit_cast<std::uint32_t>(y);
+    }
+
+    std::vector<SSlot> m_aSlots;
+};
