@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace
@@ -122,9 +123,10 @@ void SortByShareStable(std::vector<SCandidate>& aShares)
 }
 
 // The first candidate in share order whose target area is not crowded with own soldiers and,
-// when the list left the sight for later, whose sight reaches it; null when none is.
+// when the list left the sight for later, whose sight reaches it; null when none is. The
+// shooting distance the range was worked out from serves the sights when there is one.
 const SCandidate* FindFirstClear(CForm& shooter, const std::vector<SCandidate>& aByShare, bool bSightLater,
-                                 float fRange)
+                                 float fRange, const std::optional<int>& nShootingRead)
 {
     const float fCrowdRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
     const float fCrowdLimit =
@@ -139,7 +141,7 @@ const SCandidate* FindFirstClear(CForm& shooter, const std::vector<SCandidate>& 
         if (bSightLater)
         {
             if (!bShootingRead)
-                fShooting = static_cast<float>(shooter.GetShootingDistance());
+                fShooting = static_cast<float>(nShootingRead ? *nShootingRead : shooter.GetShootingDistance());
             bShootingRead = true;
             const int nReach = GetSightReachOf(shooter, candidate.pForm, fRange, fShooting);
             if (!(static_cast<float>(nReach) >= candidate.fDistance))
@@ -276,7 +278,9 @@ bool CForm::SwitchArcherTarget()
     static thread_local std::vector<SCandidate> s_aByShare;
     std::vector<SCandidate>& aByShare = s_aByShare;
     aByShare.clear();
-    const float fRange = GetMissileRange();
+    // With no spell about, the shooting distance cannot change before the sights are tried.
+    std::optional<int> nShooting;
+    const float fRange = GetMissileRangeOf(*this, nShooting);
     const bool bSightLater = fRange > -1.0f && CMagicStore::GetSpellCount() == 0;
     for (int e = 0; m_pPlayer && e < m_pPlayer->GetEnemyCount(); ++e)
         if (bSightLater)
@@ -284,7 +288,7 @@ bool CForm::SwitchArcherTarget()
         else
             AddSharesInRange(*this, m_pPlayer->GetEnemy(e), fRange, aByShare);
     SortByShareStable(aByShare);
-    const SCandidate* pBest = FindFirstClear(*this, aByShare, bSightLater, fRange);
+    const SCandidate* pBest = FindFirstClear(*this, aByShare, bSightLater, fRange, nShooting);
     if (!pBest)
         return true;
     if (pBest->fShare - LivingShare(m_pEnemy->GetForm()) >=

@@ -1,6 +1,7 @@
 #include "system/forces/forms/FormCrowdCount.h"
 
 #include "system/forces/forms/Form.h"
+#include "system/forces/forms/FormLivingUnits.h"
 #include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
@@ -44,12 +45,14 @@ void CFormCrowdCount::ListForms(SPlayerForms& entry)
 namespace
 {
 // The living soldiers of the form within the radius of the point, added to the count until
-// enough(count) holds; true when it did.
+// enough(count) holds; true when it did. The count goes up by one a soldier whoever he is, so
+// it stops at the same number in any order: the form's list of the living serves, the fallen
+// it still holds passed over.
 template <typename ENOUGH>
 bool CountUnitsOf(const CForm& form, const VECTOR& vPoint, float fRadius, ENOUGH enough, int& nCount)
 {
-    for (const CUnit* pUnit : form.m_Units)
-        if (pUnit && pUnit->IsAlive() && IsWithinDistance(pUnit->GetPosition(), vPoint, fRadius) && enough(++nCount))
+    for (const CUnit* pUnit : CFormLivingUnits::Of(form).Candidates())
+        if (IsWithinDistance(pUnit->GetPosition(), vPoint, fRadius) && pUnit->IsAlive() && enough(++nCount))
             return true;
     return false;
 }

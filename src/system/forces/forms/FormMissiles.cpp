@@ -10,6 +10,7 @@
 #include "system/forces/combat/StoneShotManager.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
+#include "system/forces/forms/FormInRange.h"
 #include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/ModifierChains.h"
@@ -29,14 +30,16 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace
 {
 // How far the form shoots: its shooting distance, cut to what the enemy given lets it see, and
 // no farther than its representative's missile weapon reaches in this weather (the ranged
-// weapon, else the one of the second kind). 0 without a representative or such a weapon.
-float MissileRange(CForm& form, const CFormEnemy* pSeenEnemy)
+// weapon, else the one of the second kind). 0 without a representative or such a weapon. The
+// shooting distance it worked from goes to pShooting when given and read.
+float MissileRange(CForm& form, const CFormEnemy* pSeenEnemy, std::optional<int>* pShooting = nullptr)
 {
     CUnit* pRep = form.GetRepresentativeUnit();
     if (!pRep)
@@ -47,7 +50,10 @@ float MissileRange(CForm& form, const CFormEnemy* pSeenEnemy)
     const SWeaponDesc* pWeapon = pRep->GetWeapon(nSlot);
     if (!pWeapon)
         return 0.0f;
-    float a = static_cast<float>(form.GetShootingDistance());
+    const int nShooting = form.GetShootingDistance();
+    if (pShooting)
+        *pShooting = nShooting;
+    float a = static_cast<float>(nShooting);
     const float b = static_cast<float>(ApplyWeatherModifiers(WEATHER_MISSILE_RANGE, WeaponRange(*pWeapon), pRep, &form));
     if (pSeenEnemy)
         a = a * static_cast<float>(pSeenEnemy->GetSightPercent(&form)) * 0.01f;
@@ -159,6 +165,12 @@ float CForm::GetMaxMissileRange()
 float CForm::GetMissileRange()
 {
     return MissileRange(*this, m_pEnemy);
+}
+
+float GetMissileRangeOf(CForm& shooter, std::optional<int>& nShooting)
+{
+    nShooting.reset();
+    return MissileRange(shooter, shooter.GetEnemy(), &nShooting);
 }
 
 void CForm::CollectLinearFireTargets(CForm* pEnemyForm, AArray<CForm*>& aForms)
