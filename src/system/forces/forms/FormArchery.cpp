@@ -122,6 +122,45 @@ void SortByShareStable(std::vector<SCandidate>& aShares)
     }
 }
 
+// Whether the shooter's side or an enemy has many forms. Listing a few at the first count
+// costs more than reading their lists; of many, the box leaves most out of every count.
+bool HasManyForms(const CForm& shooter)
+{
+    constexpr int MANY_FORMS = 32;
+    const CPlayer* pPlayer = shooter.GetPlayer();
+    if (!pPlayer)
+        return false;
+    if (pPlayer->GetFormCount() > MANY_FORMS)
+        return true;
+    for (int e = 0; e < pPlayer->GetEnemyCount(); ++e)
+        if (const CPlayer* pEnemy = pPlayer->GetEnemy(e); pEnemy && pEnemy->GetFormCount() > MANY_FORMS)
+            return true;
+    return false;
+}
+
+// Readies the counts for the candidates' target areas, which lie in the box of their places,
+// when there are many forms to count.
+void ResetForAreasOf(CFormCrowdCount& counts, const CForm& shooter, const std::vector<SCandidate>& aCandidates,
+                     float fCrowdRange)
+{
+    if (aCandidates.empty() || !HasManyForms(shooter))
+    {
+        counts.Reset();
+        return;
+    }
+    VECTOR vLow = aCandidates.front().pForm->GetPosition();
+    VECTOR vHigh = vLow;
+    for (const SCandidate& candidate : aCandidates)
+    {
+        const VECTOR& vArea = candidate.pForm->GetPosition();
+        vLow.x = std::min(vLow.x, vArea.x);
+        vLow.y = std::min(vLow.y, vArea.y);
+        vHigh.x = std::max(vHigh.x, vArea.x);
+        vHigh.y = std::max(vHigh.y, vArea.y);
+    }
+    counts.ResetForBox(vLow, vHigh, fCrowdRange);
+}
+
 // The first candidate in share order whose target area is not crowded with own soldiers and,
 // when the list left the sight for later, whose sight reaches it; null when none is. The
 // shooting distance the range was worked out from serves the sights when there is one.
@@ -131,9 +170,10 @@ const SCandidate* FindFirstClear(CForm& shooter, const std::vector<SCandidate>& 
     const float fCrowdRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
     const float fCrowdLimit =
         gpConstArray->GetFloat(FORM_IJASZAT_MEGENGEDHETO_SAJAT_EGYSEG_ARANY_A_CELTERULETEN);
-    // Nothing moves while the candidates are tried: the forms around them are read once.
+    // Nothing moves while the candidates are tried: the forms around them are read once, only
+    // those that may reach into the box of the candidates' areas.
     static thread_local CFormCrowdCount s_counts;
-    s_counts.Reset();
+    ResetForAreasOf(s_counts, shooter, aByShare, fCrowdRange);
     float fShooting = 0.0f;
     bool bShootingRead = false; // at the first sight tried
     for (const SCandidate& candidate : aByShare)

@@ -6,11 +6,41 @@
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
 
+#include <cmath>
+
 
 void CFormCrowdCount::Reset()
 {
     m_aPlayers.clear();
     m_aForms.clear();
+    m_bBoxed = false;
+}
+
+void CFormCrowdCount::ResetForBox(const VECTOR& vLow, const VECTOR& vHigh, float fRadius)
+{
+    Reset();
+    m_bBoxed = std::isfinite(vLow.x) && std::isfinite(vLow.y) && std::isfinite(vHigh.x) && std::isfinite(vHigh.y);
+    m_vLow = vLow;
+    m_vHigh = vHigh;
+    m_fBoxRadius = fRadius;
+}
+
+bool CFormCrowdCount::IsInBox(const VECTOR& vPoint, float fRadius) const
+{
+    return m_bBoxed && fRadius == m_fBoxRadius && vPoint.x >= m_vLow.x && vPoint.x <= m_vHigh.x &&
+           vPoint.y >= m_vLow.y && vPoint.y <= m_vHigh.y;
+}
+
+// As IsPlainlyFarther of the form's point from every point of the box: a difference rounds
+// monotonically, so a point inside differs from the form by no less than the box's edge does.
+bool CFormCrowdCount::IsPlainlyOutsideBox(const VECTOR& vPosition, float fSize) const
+{
+    const float fRadius = fSize + m_fBoxRadius;
+    if (!(fRadius >= 1e-10f))
+        return false;
+    const float fPlainlyOut = fRadius * 1.00001f;
+    return vPosition.x - m_vHigh.x > fPlainlyOut || m_vLow.x - vPosition.x > fPlainlyOut ||
+           vPosition.y - m_vHigh.y > fPlainlyOut || m_vLow.y - vPosition.y > fPlainlyOut;
 }
 
 CFormCrowdCount::SPlayerForms& CFormCrowdCount::EntryOf(const CPlayer* pPlayer)
@@ -25,10 +55,22 @@ CFormCrowdCount::SPlayerForms& CFormCrowdCount::EntryOf(const CPlayer* pPlayer)
     SPlayerForms entry;
     entry.pPlayer = pPlayer;
     m_aPlayers.push_back(entry);
+    if (m_bBoxed)
+        ListForms(m_aPlayers.back());
     return m_aPlayers.back();
 }
 
 void CFormCrowdCount::ListForms(SPlayerForms& entry)
+{
+    // With a box, a form no count can reach is left out: every count would pass it by.
+    if (m_bBoxed)
+        ListFormsWhere(entry, [this](const VECTOR& vPosition, float fSize)
+                       { return !IsPlainlyOutsideBox(vPosition, fSize); });
+    else
+        ListFormsWhere(entry, [](const VECTOR&, float) { return true; });
+}
+
+template <typename KEEP> void CFormCrowdCount::ListFormsWhere(SPlayerForms& entry, KEEP keep)
 {
     entry.nFirst = static_cast<int>(m_aForms.size());
     // Only the forms that stand: a gone, routed or empty one is never counted.
@@ -37,7 +79,9 @@ void CFormCrowdCount::ListForms(SPlayerForms& entry)
         CForm* pForm = entry.pPlayer->GetForm(f);
         if (!pForm || pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED || pForm->GetUnitCount() == 0)
             continue;
-        m_aForms.push_back({pForm, pForm->GetPosition(), static_cast<float>(pForm->GetSize())});
+        const float fSize = static_cast<float>(pForm->GetSize());
+        if (keep(pForm->GetPosition(), fSize))
+            m_aForms.push_back({pForm, pForm->GetPosition(), fSize});
     }
     entry.nCount = static_cast<int>(m_aForms.size()) - entry.nFirst;
 }
@@ -86,7 +130,10 @@ int CFormCrowdCount::CountNear(const CPlayer* pPlayer, const VECTOR& vPoint, flo
 {
     if (!pPlayer)
         return 0;
-    const SPlayerForms forms = EntryOf(pPlayer);
+    // A boxed list serves only the counts about points of its box.
+    SPlayerForms forms;
+    if (!m_bBoxed || IsInBox(vPoint, fRadius))
+        forms = EntryOf(pPlayer);
     int nCount = 0;
     if (forms.nFirst < 0)
         return CountListed(*pPlayer, vPoint, fRadius, enough);

@@ -2,7 +2,8 @@
 // CFormCrowdCount: the crowd checks of an archer form's candidates at one moment. A player's
 // forms are counted from their lists at the first count; from the second on, the player's
 // standing forms (their point and size) are read once into a list that serves every later
-// count until Reset: nothing may move between.
+// count until Reset: nothing may move between. When the counts to come are known to lie in a
+// box, the list is made at the first count and holds only the forms that may reach into it.
 
 #include "system/foundation/math/Vector.h"
 
@@ -16,6 +17,9 @@ class CFormCrowdCount
 public:
     // Forgets every player's forms: the next count reads them again.
     void Reset();
+    // Reset, for counts about points in the box from low to high (x and y, all finite) with the
+    // radius: a count about any other point, or with another radius, reads the lists.
+    void ResetForBox(const VECTOR& vLow, const VECTOR& vHigh, float fRadius);
     // The form's IsTargetAreaCrowded over the forms as they were read.
     bool IsTargetAreaCrowded(const CForm& owner, const CForm* pTarget, float fRange, float fLimit);
     // The living soldiers of the player's standing forms within the radius of the point.
@@ -35,9 +39,15 @@ private:
         int nCount = 0;
     };
 
-    // The player's entry, made at the first count and listed at the second.
+    // The player's entry, made at the first count and listed at the second (with a box, at
+    // the first).
     SPlayerForms& EntryOf(const CPlayer* pPlayer);
     void ListForms(SPlayerForms& entry);
+    // The standing forms for which keep(point, size) holds.
+    template <typename KEEP> void ListFormsWhere(SPlayerForms& entry, KEEP keep);
+    // A form whose point and size keep it plainly beyond the radius of every point of the box.
+    bool IsPlainlyOutsideBox(const VECTOR& vPosition, float fSize) const;
+    bool IsInBox(const VECTOR& vPoint, float fRadius) const;
     // The living soldiers of the player's standing forms within the radius of the point,
     // counted until enough(count) holds; the full count when it never does.
     template <typename ENOUGH>
@@ -45,4 +55,8 @@ private:
 
     std::vector<SPlayerForms> m_aPlayers;
     std::vector<SStandingForm> m_aForms;
+    bool m_bBoxed = false;
+    VECTOR m_vLow;
+    VECTOR m_vHigh;
+    float m_fBoxRadius = 0.0f;
 };

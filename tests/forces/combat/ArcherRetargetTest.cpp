@@ -1,0 +1,262 @@
+// The archers' retargeting leaves the distance cache as the plain walk over every enemy form
+// leaves it and picks what it picks; its crowd counts for a box of target areas count what
+// fresh counts over every form's list count.
+
+#include "CombatTestSupport.h"
+
+#include "system/forces/forms/FormCrowdCount.h"
+#include "system/forces/forms/FormShared.h"
+#include "system/gamedata/FormationLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <utility>
+#include <vector>
+
+class ArcherRetargetTest : public CombatTest
+{
+};
+
+namespace
+{
+float PlainShare(const CForm* pForm)
+{
+    if (!pForm || pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED)
+        return 0.0f;
+    const int nMax = pForm->GetFormationRecord() ? pForm->GetFormationRecord()->m_nCapacity : 0;
+    return nMax > 0 ? static_cast<float>(pForm->GetLivingUnitCount()) / static_cast<float>(nMax) : 0.0f;
+}
+
+// The plain walk: every form CollectFormsInRange takes, enemy by enemy, from the highest living
+// share down, equals in walk order, the first whose target area is not crowded.
+CForm* PlainChoice(CForm& archers)
+{
+    std::vector<std::pair<float, CForm*>> aByShare;
+    const float fRange = archers.GetMissileRange();
+    for (int e = 0; e < archers.GetPlayer()->GetEnemyCount(); ++e)
+        for (CForm* pForm : archers.CollectFormsInRange(archers.GetPlayer()->GetEnemy(e), fRange))
+            aByShare.emplace_back(PlainShare(pForm), pForm);
+    std::stable_sort(aByShare.begin(), aByShare.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    const float fCrowdRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
+    const float fLimit = gpConstArray->GetFloat(FORM_IJASZAT_MEGENGEDHETO_SAJAT_EGYSEG_ARANY_A_CELTERULETEN);
+    for (const auto& [fShare, pForm] : aByShare)
+        if (!archers.IsTargetAreaCrowded(pForm, fCrowdRange, fLimit))
+            return pForm;
+    return nullptr;
+}
+
+void PlaceForm(CForm& form, float x, float y)
+{
+    form.SetPosition(VECTOR(x, y, 0.0f));
+    for (int i = 0; i < form.GetUnitCount(); ++i)
+        form.GetUnit(i)->SetPosition(
+            VECTOR(x + 10.0f * static_cast<float>(i - form.GetUnitCount() / 2), y, 0.0f));
+}
+
+bool SameEntries(const std::vector<CFormDistanceCache::SEntry>& a, const std::vector<CFormDistanceCache::SEntry>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!(a[i].key == b[i].key) || std::memcmp(&a[i].fValue, &b[i].fValue, sizeof(float)) != 0)
+            return false;
+    return true;
+}
+} // namespace
+
+// Enemy forms in random places and states, the cache refreshed, partly stored or empty, stale
+// after moves, with forms that came after the snapshot and forms taken over by another enemy
+// under new keys: the retargeting reads and stores exactly the distances the plain walk does,
+// whether the forms far out, near, fallen or routed are known to the cache or not.
+TEST_F(ArcherRetargetTest, TheRetargetingStoresWhatThePlainWalkStores)
+{
+    constexpr float RANGE = 300.0f;
+    CForm* pArchers = MakeArmed(
+        PlayerA(), 4, 500.0f, 500.0f,
+        [](CUnit& unit) { unit.SetWeapon(0, Bow(20, 60, static_cast<int>(RANGE))); },
+        static_cast<int>(RANGE));
+    CPlayer* pThird = new CPlayer();
+    m_pCore->AddPlayer(pThird);
+    PlayerA()->AddEnemy(pThird);
+    std::vector<CForm*> aEnemies;
+    for (int i = 0; i < 60; ++i)
+        aEnemies.push_back(MakeFoot(i % 3 == 2 ? pThird : PlayerB(), 5, 0.0f, 0.0f));
+    for (int i = 0; i < 6; ++i)
+        MakeFoot(PlayerA(), 3, 100.0f * static_cast<float>(i), 900.0f);
+    const int nCapacity = aEnemies[0]->GetFormationRecord()->m_nCapacity;
+    std::mt19937 rng(23);
+    const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const auto coord = [&pick]() { return static_cast<float>(pick(1000)) + 0.25f; };
+    enum ECache
+    {
+        REFRESHED,
+        STALE,
+        EMPTY,
+        PARTLY_STORED,
+        LATE_FORMS,
+        TAKEN_OVER,
+        KINDS
+    };
+    int nStoredByWalk = 0;
+    int nSwitched = 0;
+    for (int round = 0; round < 180; ++round)
+    {
+        for (CForm* pForm : aEnemies)
+        {
+            PlaceForm(*pForm, coord(), coord());
+            if (pick(6) == 0)
+                PlaceForm(*pForm, 500.0f + (pick(2) ? RANGE : std::nextafter(RANGE, 1e9f)), 500.0f);
+            pForm->m_nLivingUnits = pick(5) * nCapacity / 4;
+            pForm->SetDead(pick(8) == 0);
+            pForm->SetState(pick(8) == 0 ? CForm::STATE_ROUTED : CForm::STATE_STANDING);
+            pForm->m_nVisibility = pick(5) == 0 ? 0 : FULLY_SEEN;
+        }
+        CForm* pCurrent = aEnemies[static_cast<size_t>(pick(static_cast<int>(aEnemies.size())))];
+        pCurrent->SetDead(false);
+        pCurrent->SetState(CForm::STATE_FIGHTING);
+        pCurrent->m_nVisibility = FULLY_SEEN;
+        pArchers->SetEnemy(new CFormEnemy(pCurrent));
+        const int nKind = round % KINDS;
+        pArchers->m_DistanceCache.RemoveAll();
+        if (nKind != EMPTY && nKind != PARTLY_STORED)
+            pArchers->RefreshAllDistances();
+        if (nKind == PARTLY_STORED)
+            for (CForm* pForm : aEnemies)
+                if (pick(2) == 0)
+                    pArchers->RefreshDistances(pForm);
+        if (nKind == STALE)
+            for (CForm* pForm : aEnemies)
+                if (pick(2) == 0)
+                    PlaceForm(*pForm, coord(), coord());
+        if (nKind == LATE_FORMS && aEnemies.size() < 90)
+            for (int i = 0; i < 3; ++i)
+            {
+                aEnemies.push_back(MakeFoot(pick(2) ? pThird : PlayerB(), 5, coord(), coord()));
+                aEnemies.back()->SetDead(pick(3) == 0);
+            }
+        if (nKind == TAKEN_OVER)
+            for (int i = 0; i < 2; ++i)
+                if (CForm* pForm = aEnemies[static_cast<size_t>(pick(static_cast<int>(aEnemies.size())))];
+                    pForm != pCurrent)
+                    (pForm->GetPlayer() == pThird ? PlayerB() : pThird)->TakeOverForm(pForm);
+        const CFormDistanceCache before = pArchers->m_DistanceCache;
+        CForm* pExpected = PlainChoice(*pArchers);
+        const std::vector<CFormDistanceCache::SEntry> aPlain = pArchers->m_DistanceCache.GetEntries();
+        pArchers->m_DistanceCache = before;
+        const bool bExpectSwitch =
+            pExpected && PlainShare(pExpected) - PlainShare(pCurrent) >=
+                             gpConstArray->GetFloat(FORM_IJASZCELPONTVALTAS_ARANY_KULONBSEG_MINIMUM);
+        EXPECT_EQ(pArchers->SwitchArcherTarget(), !pExpected || bExpectSwitch) << "round " << round;
+        EXPECT_EQ(pArchers->GetEnemy()->GetForm(), bExpectSwitch ? pExpected : pCurrent) << "round " << round;
+        const std::vector<CFormDistanceCache::SEntry> aFast = pArchers->m_DistanceCache.GetEntries();
+        EXPECT_TRUE(SameEntries(aFast, aPlain)) << "round " << round << ": " << aFast.size() << " entries against "
+                                                << aPlain.size();
+        pArchers->m_DistanceCache = before;
+        nStoredByWalk += pArchers->m_DistanceCache.GetCount() < static_cast<int>(aPlain.size()) ? 1 : 0;
+        nSwitched += bExpectSwitch ? 1 : 0;
+    }
+    // Rounds in which the walk stored distances, and switches both ways.
+    EXPECT_GT(nStoredByWalk, 20);
+    EXPECT_GT(nSwitched, 0);
+    EXPECT_LT(nSwitched, 180);
+}
+
+namespace
+{
+// The living soldiers of the player's standing forms within the radius, from every form's list.
+int PlainCount(const CPlayer* pPlayer, const VECTOR& vPoint, float fRadius)
+{
+    int nCount = 0;
+    for (int f = 0; f < pPlayer->GetFormCount(); ++f)
+    {
+        CForm* pForm = pPlayer->GetForm(f);
+        if (!pForm || IsBeyondDistance(pForm->GetPosition(), vPoint, static_cast<float>(pForm->GetSize()) + fRadius))
+            continue;
+        if (pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED || pForm->GetUnitCount() == 0)
+            continue;
+        for (const CUnit* pUnit : pForm->m_Units)
+            if (pUnit && pUnit->IsAlive() && Distance2D(pUnit->GetPosition(), vPoint) <= fRadius)
+                ++nCount;
+    }
+    return nCount;
+}
+} // namespace
+
+// Forms of both sides around and across a box's edges, some just inside and just beyond the
+// reach of its corners, of many sizes, fallen, routed and empty, one standing at no number:
+// counts about points of the box (its corners and edges among them), about points outside it
+// and with another radius agree with fresh counts over every list, interleaved, for every limit.
+TEST_F(ArcherRetargetTest, CrowdCountsForABoxCountWhatFreshCountsDo)
+{
+    CForm* pArchers = MakeArchers(PlayerA(), 4, 500.0f, 200.0f);
+    CForm* pTarget = MakeFoot(PlayerB(), 0, 0.0f, 0.0f);
+    std::vector<CForm*> aForms;
+    for (int i = 0; i < 80; ++i)
+        aForms.push_back(MakeFoot(i % 2 ? PlayerA() : PlayerB(), 4, 0.0f, 0.0f));
+    const float fRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
+    const float aLimits[] = {0.0f, 0.3f, 0.5f, 1.0f, 2.0f, std::nanf("")};
+    std::mt19937 rng(31);
+    const auto unit = [&rng]() { return static_cast<float>(rng() % 10001) * 0.0001f; };
+    CFormCrowdCount counts;
+    int nCounted = 0;
+    int nOutside = 0;
+    for (int round = 0; round < 200; ++round)
+    {
+        const VECTOR vLow(300.0f + 100.0f * unit(), 300.0f + 100.0f * unit(), 0.0f);
+        const VECTOR vHigh(vLow.x + 200.0f * unit() * static_cast<float>(round % 4), vLow.y + 200.0f * unit(), 0.0f);
+        // The box's corners, its edges' middles and points within, and one outside.
+        std::vector<VECTOR> aPoints = {vLow, vHigh, VECTOR(vLow.x, vHigh.y, 0.0f), VECTOR(vHigh.x, vLow.y, 0.0f),
+                                       VECTOR((vLow.x + vHigh.x) * 0.5f, vHigh.y, 0.0f)};
+        for (int i = 0; i < 3; ++i)
+            aPoints.emplace_back(vLow.x + (vHigh.x - vLow.x) * unit(), vLow.y + (vHigh.y - vLow.y) * unit(), 0.0f);
+        aPoints.emplace_back(vHigh.x + 1.0f + 50.0f * unit(), vLow.y, 0.0f);
+        for (CForm* pForm : aForms)
+        {
+            pForm->m_nSize = static_cast<int>(rng() % 60);
+            const float fReach = (static_cast<float>(pForm->m_nSize) + fRange) * 1.00001f;
+            const VECTOR& vNear = aPoints[rng() % aPoints.size()];
+            VECTOR vAt(vNear.x + (2.0f * unit() - 1.0f) * 1.3f * fReach, vNear.y + (2.0f * unit() - 1.0f) * 1.3f * fReach,
+                       0.0f);
+            // Just within and just beyond the plain reach of a corner, across or along.
+            if (rng() % 4 == 0)
+            {
+                const float fEdge = rng() % 2 ? fReach : std::nextafter(fReach, 1e9f);
+                vAt = rng() % 2 ? VECTOR(vHigh.x + fEdge, vHigh.y, 0.0f) : VECTOR(vLow.x, vLow.y - fEdge, 0.0f);
+            }
+            pForm->SetPosition(vAt);
+            for (int i = 0; i < pForm->GetUnitCount(); ++i)
+            {
+                const VECTOR& vTo = aPoints[rng() % aPoints.size()];
+                pForm->GetUnit(i)->SetPosition(VECTOR(vTo.x + (2.0f * unit() - 1.0f) * fRange,
+                                                      vTo.y + (2.0f * unit() - 1.0f) * fRange, 0.0f));
+                if (rng() % 6 == 0)
+                    pForm->GetUnit(i)->SetDeadFlag();
+            }
+            pForm->SetDead(rng() % 12 == 0);
+            pForm->SetState(rng() % 12 == 0 ? CForm::STATE_ROUTED : CForm::STATE_STANDING);
+        }
+        if (round % 10 == 0)
+            aForms[static_cast<size_t>(round / 10)]->SetPosition(VECTOR(std::nanf(""), vLow.y, 0.0f));
+        // The target, of no soldiers, stands on each point in turn: the counts are about its place.
+        counts.ResetForBox(vLow, vHigh, fRange);
+        for (const float fLimit : aLimits)
+            for (size_t p = 0; p < aPoints.size(); ++p)
+            {
+                pTarget->SetPosition(aPoints[p]);
+                const float fRadius = p == 2 && fLimit == 0.5f ? fRange * 0.5f : fRange;
+                const int nOwn = PlainCount(PlayerA(), aPoints[p], fRadius);
+                const int nTheirs = PlainCount(PlayerB(), aPoints[p], fRadius);
+                const bool bPlain = nTheirs == 0 ? 1.0f >= fLimit
+                                                 : static_cast<float>(nOwn) / static_cast<float>(nTheirs) >= fLimit;
+                EXPECT_EQ(counts.IsTargetAreaCrowded(*pArchers, pTarget, fRadius, fLimit), bPlain)
+                    << "round " << round << ", point " << p << ", limit " << fLimit;
+                nCounted += nOwn + nTheirs;
+                nOutside += p + 1 == aPoints.size() ? 1 : 0;
+            }
+    }
+    EXPECT_GT(nCounted, 2000);
+    EXPECT_GT(nOutside, 0);
+}
