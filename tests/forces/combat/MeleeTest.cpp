@@ -425,6 +425,87 @@ TEST_F(MeleeTest, TargetSearchAgreesWithThePlainWalkByTheWidestRadius)
     }
 }
 
+// The walk reads the attacker limit and the rows only once it meets a soldier in reach: it must
+// agree with the plain walk wherever in the list the first such soldier stands (first, last,
+// between), when he is fallen, full or of a later row than those after him, and when no one
+// else is in reach.
+TEST_F(MeleeTest, TargetSearchAgreesWithThePlainWalkWhereverTheFirstInReachStands)
+{
+    enum EFirst
+    {
+        FIRST_PLAIN,
+        FIRST_FALLEN,
+        FIRST_FULL,
+        FIRST_BACK_ROW,
+    };
+    struct SCase
+    {
+        const char* pszName;
+        EFirst eFirst;
+        int nNearAfter; // soldiers in reach after the first one, as far as the list goes
+    };
+    const SCase aCases[] = {
+        {"alone", FIRST_PLAIN, 0},
+        {"others after", FIRST_PLAIN, 3},
+        {"fallen, alone", FIRST_FALLEN, 0},
+        {"fallen, others after", FIRST_FALLEN, 2},
+        {"full, alone", FIRST_FULL, 0},
+        {"full, others after", FIRST_FULL, 2},
+        {"back row, others after", FIRST_BACK_ROW, 3},
+    };
+    constexpr int UNITS = 24;
+    constexpr float REACH = 3.0f;
+    CForm* pOwn = MakeTroop(PlayerA(), 12, 100.0f, 100.0f);
+    CUnit* pChooser = pOwn->GetUnit(11);
+    pChooser->SetPosition(VECTOR(195.0f, 100.0f, 0.0f));
+    const bool bFrontRow =
+        pOwn->GetLivingUnitCount() >
+        gpConstArray->GetInt(UNIT_MINEL_KISEBB_SORBOL_VALASZT_HA_ENNEL_TOBB_ELO_EGYSEG_VAN_A_CSAPATBAN);
+    const bool bSelfFar =
+        pOwn->m_fFightRadius <
+        gpConstArray->GetFloat(FORM_HA_ENNEL_NAGYOBB_AZ_ELTAVOLODAS_ERTEKE_AKKOR_NINCS_HARCBAN_MOZGAS);
+    const VECTOR vFrom(200.0f, 100.0f, 0.0f);
+    std::mt19937 rng(31);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (const SCase& c : aCases)
+    {
+        // One form a case: the fallen of earlier rounds stand before the first in reach.
+        CForm* pEnemy = MakeTroop(PlayerB(), UNITS, 200.0f, 100.0f);
+        const CFormEnemy record(pEnemy);
+        for (int nFirst = 0; nFirst < UNITS; ++nFirst)
+        {
+            SCOPED_TRACE(testing::Message() << c.pszName << ", first in reach at " << nFirst);
+            const int nLastNear = nFirst + c.nNearAfter;
+            for (int i = 0; i < UNITS; ++i)
+            {
+                CUnit* pUnit = pEnemy->GetUnit(i);
+                const float fRadius = pUnit->m_Properties.m_fRadius;
+                // Those out of reach stand from just beyond it to well beyond it.
+                const float fAway = i >= nFirst && i <= nLastNear ? static_cast<float>(pick(3))
+                                                                  : fRadius + REACH + 1.0f + static_cast<float>(pick(20));
+                pUnit->SetPosition(VECTOR(vFrom.x + fAway, vFrom.y, 0.0f));
+                pUnit->SetSlotIndex(i == nFirst && c.eFirst == FIRST_BACK_ROW ? 47 : pick(8));
+                pUnit->GetAttackers().RemoveAll();
+            }
+            CUnit* pFirst = pEnemy->GetUnit(nFirst);
+            if (c.eFirst == FIRST_FALLEN)
+                pFirst->SetDeadFlag();
+            else if (c.eFirst == FIRST_FULL)
+            {
+                for (int n = 0; n < 40; ++n)
+                    pFirst->GetAttackers().Add(pOwn->GetUnit(n % 12));
+                ASSERT_TRUE(pChooser->IsTargetFull(EnemyOf(pFirst), pEnemy->GetLivingUnitCount()));
+            }
+            const bool bFirstTakable = c.eFirst == FIRST_PLAIN || c.eFirst == FIRST_BACK_ROW;
+            const bool bOthersInList = c.nNearAfter > 0 && nFirst + 1 < UNITS;
+            for (const bool bFromSelf : {false, true})
+                EXPECT_EQ(SameChoiceAsThePlainWalk(pChooser, record, vFrom, REACH * REACH, REACH, bFromSelf,
+                                                   bFromSelf && bSelfFar, bFrontRow),
+                          bFirstTakable || bOthersInList);
+        }
+    }
+}
+
 // The search walks only the living it keeps per form: it must see every death, a hero's return,
 // a soldier read back from a save, a form read back whole, soldiers added and forms united,
 // searched over and over between the changes.

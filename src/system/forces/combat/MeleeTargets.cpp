@@ -240,37 +240,80 @@ SFormSearch SearchBy(const CUnit& unit, const CForm& ownForm, bool bFromSelf)
     return search;
 }
 
+// The walk's reach test, with the widest radius met in the form kept up to date as the walk
+// goes: a soldier beyond the quick bound or fallen is passed over, one nearer widens the bound
+// by his radius.
+class CReachWalk
+{
+public:
+    CReachWalk(const CForm* pTargetForm, const VECTOR& vPosition, float flReach)
+        : m_fRadiusBound(CRadiusBounds::Of(pTargetForm)), m_x(vPosition.x), m_y(vPosition.y), m_flReach(flReach),
+          m_flReachSq(flReach * flReach), m_far(FarTestFor(m_fRadiusBound, flReach, m_flReachSq))
+    {
+    }
+
+    // The first soldier from it on who passes the unit's own reach test, or end; his distance
+    // from the searched place in flReached.
+    CUnit* const* Next(CUnit* const* it, CUnit* const* end, float& flReached)
+    {
+        for (; it != end; ++it)
+        {
+            const CUnit* pUnit = *it;
+            const VECTOR& v = pUnit->GetPosition();
+            const float dx = v.x - m_x;
+            const float dy = v.y - m_y;
+            const float fReached = dx * dx + dy * dy;
+            const float fA = pUnit->m_Properties.m_fRadius;
+            if (m_far.IsBeyond(fReached, fA) || !pUnit->IsAlive())
+                continue;
+            if (fA > m_far.m_fRadius)
+            {
+                m_fRadiusBound = fA;
+                m_far = FarTestFor(m_fRadiusBound, m_flReach, m_flReachSq);
+            }
+            if (fReached <= fA * fA + 2.0f * fA * m_flReach + m_flReachSq)
+            {
+                flReached = fReached;
+                return it;
+            }
+        }
+        return end;
+    }
+
+private:
+    float& m_fRadiusBound;
+    float m_x;
+    float m_y;
+    float m_flReach;
+    float m_flReachSq;
+    SFarTest m_far;
+};
+
 // The soldier of the form that the search takes, or null: the nearest in reach that is not full,
 // of the front row met so far, the last of equals.
 CUnit* NearestInForm(const SFormSearch& search, const CForm* pTargetForm, const VECTOR& vPosition,
                      float& flDistanceSq, float flReach)
 {
-    CUnit* pChoice = nullptr;
-    int nSmallestRow = 0;
-    bool bRowKept = false;
-    // Both tests only filter, so the cheap reach test goes first and the limit is read once.
-    const SAttackerLimit limit = AttackerLimitFor(CUnitEnemy::KIND_UNIT, pTargetForm->GetLivingUnitCount());
-    // The unit's own reach test, made here with the reach's square once for the form.
-    const float flReachSq = flReach * flReach;
-    float& fRadiusBound = CRadiusBounds::Of(pTargetForm);
-    SFarTest far = FarTestFor(fRadiusBound, flReach, flReachSq);
-    const CSlotRows* pRows = search.m_bFrontRow ? CSlotRows::Of(pTargetForm->GetFormationRecord()) : nullptr;
     // The walk visits the living in the list's order, as a walk of the whole list does. It
     // leaves the fallen it meets in the list: they are only passed over again, and the form's
     // other walks drop them.
-    for (CUnit* pUnit : CFormLivingUnits::Of(*pTargetForm).Candidates())
+    const std::vector<CUnit*>& candidates = CFormLivingUnits::Of(*pTargetForm).Candidates();
+    CUnit* const* const end = candidates.data() + candidates.size();
+    CReachWalk walk(pTargetForm, vPosition, flReach);
+    float flReached = 0.0f;
+    CUnit* const* it = walk.Next(candidates.data(), end, flReached);
+    // Most walks find no one in reach: what the others test next is read at the first soldier
+    // in reach, as the walk changes none of it.
+    if (it == end)
+        return nullptr;
+    CUnit* pChoice = nullptr;
+    int nSmallestRow = 0;
+    bool bRowKept = false;
+    const SAttackerLimit limit = AttackerLimitFor(CUnitEnemy::KIND_UNIT, pTargetForm->GetLivingUnitCount());
+    const CSlotRows* pRows = search.m_bFrontRow ? CSlotRows::Of(pTargetForm->GetFormationRecord()) : nullptr;
+    for (; it != end; it = walk.Next(it + 1, end, flReached))
     {
-        const float flReached = DistanceSq2D(pUnit->GetPosition(), vPosition);
-        const float fA = pUnit->m_Properties.m_fRadius;
-        if (far.IsBeyond(flReached, fA) || !pUnit->IsAlive())
-            continue;
-        if (fA > far.m_fRadius)
-        {
-            fRadiusBound = fA;
-            far = FarTestFor(fRadiusBound, flReach, flReachSq);
-        }
-        if (!(flReached <= fA * fA + 2.0f * fA * flReach + flReachSq))
-            continue;
+        CUnit* pUnit = *it;
         if (search.m_bLimited && IsFull(&pUnit->GetAttackers(), search.m_pOwnForm, limit))
             continue;
         if (search.m_bFrontRow)
