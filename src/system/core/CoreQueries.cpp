@@ -452,7 +452,7 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
     if (!pIndex)
         return -1;
     pIndex->KeepFormsCurrent(CUnit::GetFormChangeCount());
-    const int nGrid = m_PlacementChecker.GetGridIndexOf(probe.pUnit);
+    const int nGrid = m_PlacementChecker.GetGridIndexOf(gpCore ? gpCore->GetBattleNet() : nullptr, probe.pUnit);
     const AArray<CUnit*>* pNear = m_PlacementChecker.GetNeighbourList(nGrid);
     if (!pNear || pNear->GetCount() == 0)
         return 0;
