@@ -40,6 +40,7 @@ class CTimeLog;
 class CSLBuffer;
 class CMapData;
 class C_Halo;
+struct MovementVertex;
 class CPlayer;
 class CArmy;
 class CForm;
@@ -615,13 +616,12 @@ private:
     // The local tests' neighbours, or null where the test must read the whole list.
     const std::vector<int>* FindLocalNeighbours(const CUnit* pUnit, const AArray<CUnit*>& aList, float x, float y,
                                                 float fAllowance, float fFactor);
-    // One place test's mover, place and widening, and where its blocker goes.
+    // One place test's mover, place and its net cell, widening, and where its blocker goes.
     struct SPlaceProbe
     {
         CUnit* pUnit;
         VECTOR vPlace;
-        int nColumn;
-        int nRow;
+        const MovementVertex* pCell;
         float fAllowance;
         float fFactor;
         CUnit** ppBlocker;

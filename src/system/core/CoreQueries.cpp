@@ -378,7 +378,9 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
     // only of the forms the unit's neighbours belong to, and only of forms one of the players
     // lists. With the answer comes what the form's state multiplies its foot soldiers' radius by.
     const float fFightingFactor = gpConstArray->GetFloat(CORE_UNITMERET_SZORZO_HA_A_FORM_HARCOL);
-    const auto isCandidate = [&](const CForm* pForm, float& fRadiusFactor) {
+    // Made part of the search's loop: a test in a crowd asks it once or twice, and out of line
+    // every ask paid for a call and the reads through its closure.
+    const auto isCandidate = [&](const CForm* pForm, float& fRadiusFactor) __attribute__((always_inline)) {
         // The form's own fields first: the search for its listing is the dearest test.
         if (!pForm || pForm->IsDead())
             return false;
@@ -398,15 +400,12 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
         return true;
     };
 
-    int nColumn = 0;
-    int nRow = 0;
-    m_pBattleNet->GetCellColRow(pCell, nColumn, nRow);
     float fRadius = 0.0f;
     float fAllowance = 0.0f;
     MoverRadii(*pUnit, fRadius, fAllowance);
     const float fFactor = 2.0f * fRadius;
     const VECTOR vPlace(x, y, 0.0f);
-    const SPlaceProbe probe{pUnit, vPlace, nColumn, nRow, fAllowance, fFactor, ppBlocker, pfDistance};
+    const SPlaceProbe probe{pUnit, vPlace, pCell, fAllowance, fFactor, ppBlocker, pfDistance};
     const int nBlocked = FindPlaceBlockerNear(probe, isCandidate, fFightingFactor);
     if (nBlocked > 0 || (nBlocked < 0 && FindPlaceBlockerInList(probe, isCandidate)))
         return false;
@@ -420,6 +419,9 @@ bool CCore::FindPlaceBlockerInList(const SPlaceProbe& probe, CANDIDATE isCandida
     // off to matter are passed over unread.
     const CPlacementChecker::SFormGroups* pGroups = nullptr;
     bool bBlocked = false;
+    int nColumn = 0;
+    int nRow = 0;
+    m_pBattleNet->GetCellColRow(probe.pCell, nColumn, nRow);
     const AArray<CUnit*>* pNear = m_PlacementChecker.FindNeighbours(probe.pUnit, &pGroups);
     const CPlacementChecker::PlaceList* pPlaces = m_PlacementChecker.GetNeighbourPlaces(pNear);
     if (pNear && pPlaces)
@@ -435,7 +437,7 @@ bool CCore::FindPlaceBlockerInList(const SPlaceProbe& probe, CANDIDATE isCandida
                                                       probe.fAllowance, probe.fFactor))
                     return false;
                 bBlocked = !TestUnitCollision(probe.pUnit, probe.vPlace, pOther, probe.ppBlocker, probe.pfDistance,
-                                              probe.nColumn, probe.nRow, probe.fAllowance, probe.fFactor);
+                                              nColumn, nRow, probe.fAllowance, probe.fFactor);
                 return bBlocked;
             },
             FindLocalNeighbours(probe.pUnit, *pNear, probe.vPlace.x, probe.vPlace.y, probe.fAllowance,
@@ -450,7 +452,7 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
     if (!pIndex)
         return -1;
     pIndex->KeepFormsCurrent(CUnit::GetFormChangeCount());
-    const int nGrid = m_PlacementChecker.GetGridIndexOf(probe.pUnit);
+    const int nGrid = m_PlacementChecker.GetGridIndexOf(gpCore ? gpCore->GetBattleNet() : nullptr, probe.pUnit);
     const AArray<CUnit*>* pNear = m_PlacementChecker.GetNeighbourList(nGrid);
     if (!pNear || pNear->GetCount() == 0)
         return 0;
@@ -500,15 +502,17 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
         if (item.pUnit != probe.pUnit)
             apFound.push_back(&item);
     };
+    // His own item, where the index holds it, is passed over before its place is read.
+    const int nMoverItem = pIndex->ItemOfUnit(probe.pUnit, probe.pUnit->GetBodyPlace().Get());
     // A run of tests around where the mover stands reads the units gathered for the run.
     const SLocalPlaceTests& local = m_LocalPlaceTests;
     const bool bLocal = IsWithinRun(probe.pUnit, local.pUnit, local.vCentre, local.fRange, PLACE_INDEX_MAX_REACH, x, y) &&
                         pIndex->UseLocalSet(CPlaceIndex::SLocalKey{probe.pUnit, local.vCentre.x, local.vCentre.y,
                                                                    local.fRange, fReach, nGridX, nGridY});
     if (bLocal)
-        pIndex->VisitLocalFoot(x, y, fReach, found);
+        pIndex->VisitLocalFootExcept(x, y, fReach, nMoverItem, found);
     else
-        pIndex->VisitFootNear(x, y, fReach, nGridX, nGridY, found);
+        pIndex->VisitFootNearExcept(x, y, fReach, nGridX, nGridY, nMoverItem, found);
     // A mounted unit blocks by its footprint for the mover's class alone: until a unit has
     // one, the riders are passed over unread.
     if (CUnit::AnyFootprintSet())
@@ -524,10 +528,17 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
             apFound[nAccepted++] = pItem;
     apFound.resize(nAccepted);
     const size_t nKept = apFound.size();
+    if (nKept == 0)
+        return 0;
     const auto byKey = [](const CPlaceIndex::SItem* pA, const CPlaceIndex::SItem* pB) { return pA->key < pB->key; };
+    // The place's column and row in the net only once a unit is to be tried: most tests have
+    // none.
+    int nColumn = 0;
+    int nRow = 0;
+    m_pBattleNet->GetCellColRow(probe.pCell, nColumn, nRow);
     const auto blocks = [&](const CPlaceIndex::SItem* pItem) {
         return !TestUnitCollision(probe.pUnit, probe.vPlace, pItem->pUnit, probe.ppBlocker, probe.pfDistance,
-                                  probe.nColumn, probe.nRow, probe.fAllowance, probe.fFactor);
+                                  nColumn, nRow, probe.fAllowance, probe.fFactor);
     };
     // A foot soldier the circle let through blocks unless it is the mover, dead or far off in
     // the net, so in a crowd the first unit in key order mostly decides: the first few are

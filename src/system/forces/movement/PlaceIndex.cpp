@@ -110,7 +110,6 @@ void CPlaceIndex::GatherLocal()
 {
     const SLocalKey& key = m_Local.key;
     m_Local.aFoot.clear();
-    m_Local.anMounted.clear();
     // A unit within the reach of a place within the range is no farther from the centre than
     // both together; the spare part covers the rounding. The walk keeps the order of every
     // smaller walk of the same buckets: by rows, then columns, then each bucket's chain.
@@ -119,9 +118,17 @@ void CPlaceIndex::GatherLocal()
     VisitFootNear(key.x, key.y, fGather, key.nGridX, key.nGridY, [&](const SItem& item) {
         m_Local.aFoot.push_back(SLocalSpot{item.x, item.y, static_cast<int>(&item - pBase)});
     });
-    VisitMountedNear(key.nGridX, key.nGridY,
-                     [&](const SItem& item) { m_Local.anMounted.push_back(static_cast<int>(&item - pBase)); });
+    m_Local.bMountedGathered = false;
     m_Local.bGathered = true;
+}
+
+void CPlaceIndex::GatherLocalMounted()
+{
+    m_Local.anMounted.clear();
+    const SItem* pBase = m_Items.data();
+    VisitMountedNear(m_Local.key.nGridX, m_Local.key.nGridY,
+                     [&](const SItem& item) { m_Local.anMounted.push_back(static_cast<int>(&item - pBase)); });
+    m_Local.bMountedGathered = true;
 }
 
 int CPlaceIndex::BucketOf(const SItem& item) const

@@ -85,6 +85,13 @@ public:
     template <typename VISIT>
     void VisitFootNear(float x, float y, float fReach, int nGridX, int nGridY, VISIT visit) const
     {
+        VisitFootNearExcept(x, y, fReach, nGridX, nGridY, -1, visit);
+    }
+    // VisitFootNear passing over the item of the given number (-1 for none) unread.
+    template <typename VISIT>
+    void VisitFootNearExcept(float x, float y, float fReach, int nGridX, int nGridY, int nPassOver,
+                             VISIT visit) const
+    {
         const int nX0 = BucketColumn(x - fReach), nX1 = BucketColumn(x + fReach);
         const int nY0 = BucketRow(y - fReach), nY1 = BucketRow(y + fReach);
         const float fReachSq = fReach * fReach;
@@ -105,11 +112,14 @@ public:
                 {
                     // The walk reads the compact spots alone; the item only of a unit in reach.
                     const SSpot& spot = pSpots[i];
-                    const float dx = spot.x - x;
-                    const float dy = spot.y - y;
-                    if (spot.nGridX - nGridX <= 1 && nGridX - spot.nGridX <= 1 && spot.nGridY - nGridY <= 1 &&
-                        nGridY - spot.nGridY <= 1 && dx * dx + dy * dy <= fReachSq)
-                        visit(pItems[i]);
+                    if (i != nPassOver)
+                    {
+                        const float dx = spot.x - x;
+                        const float dy = spot.y - y;
+                        if (spot.nGridX - nGridX <= 1 && nGridX - spot.nGridX <= 1 && spot.nGridY - nGridY <= 1 &&
+                            nGridY - spot.nGridY <= 1 && dx * dx + dy * dy <= fReachSq)
+                            visit(pItems[i]);
+                    }
                     i = spot.nNext;
                 }
             }
@@ -153,19 +163,36 @@ public:
     template <typename VISIT>
     void VisitLocalFoot(float x, float y, float fReach, VISIT visit) const
     {
+        VisitLocalFootExcept(x, y, fReach, -1, visit);
+    }
+    // VisitLocalFoot passing over the item of the given number (-1 for none) unread.
+    template <typename VISIT>
+    void VisitLocalFootExcept(float x, float y, float fReach, int nPassOver, VISIT visit) const
+    {
         const float fReachSq = fReach * fReach;
         const SItem* pItems = m_Items.data();
         for (const SLocalSpot& spot : m_Local.aFoot)
         {
             const float dx = spot.x - x;
             const float dy = spot.y - y;
-            if (dx * dx + dy * dy <= fReachSq)
+            if (spot.nItem != nPassOver && dx * dx + dy * dy <= fReachSq)
                 visit(pItems[spot.nItem]);
         }
     }
-    template <typename VISIT>
-    void VisitLocalMounted(VISIT visit) const
+    // The number of the unit's item where its record is held here as the unit's, else -1: a
+    // search by the unit passes over it at once.
+    int ItemOfUnit(const CUnit* pUnit, const SBodyPlace& place) const
     {
+        // A record this index holds names one of its items.
+        return place.pIndex == this && m_Items[static_cast<size_t>(place.nItem)].pUnit == pUnit ? place.nItem : -1;
+    }
+    // The riders are gathered when first asked for: until a unit has a footprint nobody reads
+    // them. No write came between, so they are those the gathering of the foot soldiers saw.
+    template <typename VISIT>
+    void VisitLocalMounted(VISIT visit)
+    {
+        if (!m_Local.bMountedGathered)
+            GatherLocalMounted();
         for (const int nItem : m_Local.anMounted)
             visit(m_Items[static_cast<size_t>(nItem)]);
     }
@@ -217,6 +244,7 @@ private:
     }
     static bool SameKey(const SLocalKey& a, const SLocalKey& b);
     void GatherLocal();
+    void GatherLocalMounted();
     struct SLocalSpot
     {
         float x = 0.0f;
@@ -228,6 +256,7 @@ private:
         SLocalKey key;
         int nAsks = 0;
         bool bGathered = false;
+        bool bMountedGathered = false;
         std::vector<SLocalSpot> aFoot;
         std::vector<int> anMounted;
     };

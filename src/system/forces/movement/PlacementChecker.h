@@ -158,6 +158,21 @@ public:
     void SetPlaceIndexUsed(bool bUsed) { m_bPlaceIndexUsed = bUsed; }
     // The grid index under a unit's current net cell, or -1.
     int GetGridIndexOf(const CUnit* pUnit) const;
+    // GetGridIndexOf made part of a caller that reads the net (Net()'s, passed in) and the unit
+    // itself: the unit's note answers while it holds for the net's shape as noted; anything else
+    // goes to GetGridIndexOf.
+    template <typename NET, typename UNIT>
+    int GetGridIndexOf(const NET* pNet, const UNIT* pUnit) const
+    {
+        const void* pCell = pUnit->GetCell();
+        if (!pNet || !pCell)
+            return -1;
+        const auto& note = pUnit->m_PlaceGridNote;
+        if (pNet == m_NetShape.pNet && pNet->GetCells() == m_NetShape.pCells && pNet->GetWidth() == m_NetShape.nWidth &&
+            pNet->GetCellCount() == m_NetShape.nCount && note.pIndexedCell == pCell && note.nCellSerial == m_nCellSerial)
+            return note.nCellIndex;
+        return GetGridIndexOf(pUnit);
+    }
 
     bool IsBuilt() const { return m_fBuilt; }
     // A unit's note of its key as absent holds while this is the serial it was noted under.
