@@ -30,6 +30,7 @@ class CForm;
 class CFormEnemy;
 class CPlayer;
 class CUnitEnemy;
+struct SStepConstants;
 
 // Bits of Sebez's damage flags.
 enum ESebzesTipus : DWORD
@@ -263,8 +264,6 @@ public:
     // The recent headings: a step against them is not taken.
     void RecordHeading(const VECTOR& vStep);
     bool IsHeadingSteady(const VECTOR& vStep) const;
-    // Both for one step, its heading found once: whether it was steady, then recorded.
-    bool RecordSteadyHeading(const VECTOR& vStep);
     bool IsSideStepping() const { return m_fSideStep; }
     float GetDetourLeft() const { return m_flDetourLeft; }
     bool IsInPlace() const { return m_fInPlace; }
@@ -464,8 +463,11 @@ protected:
     AArray<SUnitFootprint> m_aFootprints;
 
 private:
-    void RecordHeadingAngle(float flHeading);
-    bool IsHeadingAngleSteady(float flHeading) const;
+    void RecordHeadingAngle(float flHeading, const SStepConstants& constants);
+    bool IsHeadingAngleSteady(float flHeading, const SStepConstants& constants) const;
+    // Both for one step of the move step, its heading found once: whether it was steady, then
+    // recorded.
+    bool RecordSteadyHeading(const VECTOR& vStep);
     // The pieces of the move step.
     struct SStep
     {

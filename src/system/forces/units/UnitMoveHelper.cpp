@@ -135,7 +135,7 @@ CUnit::SStep CUnit::TryStepAtDistance(float flDt, const SPositionDir& goal, floa
     step.bFree = IsPlaceFree(step.placement.m_vPosition.x, step.placement.m_vPosition.y, &step.pBlocker,
                              &step.flDistance);
     step.bPlaceFree = step.bFree;
-    if (step.bFree && GetStepConstants().nFullPathCheck != 0)
+    if (step.bFree && StepConstantsAsRead().nFullPathCheck != 0)
     {
         const VECTOR vStep = step.placement.m_vPosition - m_Pos.m_vPosition;
         int nFree = 0;
@@ -152,13 +152,6 @@ CUnit::SStep CUnit::TryStepAtDistance(float flDt, const SPositionDir& goal, floa
             step.bArrived = false;
     }
     return step;
-}
-
-// A free step taken from the target's own tolerance tells whether the soldier stays in place.
-void CUnit::NoteStepInPlace(const SStep& step)
-{
-    if (step.bFree && IsAtTarget(m_TargetPos.m_vPosition, m_fBlocked, m_fGoingToSlot))
-        m_fInPlace = step.bArrived;
 }
 
 bool CUnit::TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, float flDt, SPositionDir& placement)
@@ -419,7 +412,9 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
     if (!pNear)
         return nullptr;
     const bool bOwnFormOnly = m_pForm->GetState() == CForm::STATE_STANDING;
-    const float flSpacing = GetStepConstants().fPushProbeSpacing;
+    // Read once: nothing here writes the table.
+    const SStepConstants& constants = GetStepConstants();
+    const float flSpacing = constants.fPushProbeSpacing;
     const CPlayer* pPlayer = GetPlayer();
     // Neighbours of forms that cannot be in the way are passed over unread. The value a form's
     // units carry is what the spacing adds to their radii.
@@ -444,7 +439,7 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
     if (!bAnyForm)
         return nullptr;
 
-    const int nProbes = GetStepConstants().nPushProbes;
+    const int nProbes = constants.nPushProbes;
     const VECTOR vUnit = UnitXY(vStep);
     // The probes lie on a stretch of this length from the unit: a neighbour farther from it than
     // the stretch and the radii (with a unit to spare for rounding) meets none of them.
@@ -503,26 +498,31 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
 
 // Headings
 
-void CUnit::RecordHeading(const VECTOR& vStep) { RecordHeadingAngle(HeadingOf(vStep)); }
+void CUnit::RecordHeading(const VECTOR& vStep) { RecordHeadingAngle(HeadingOf(vStep), GetStepConstants()); }
 
+// Asked only within a move step.
 bool CUnit::RecordSteadyHeading(const VECTOR& vStep)
 {
+    const SStepConstants& constants = StepConstantsAsRead();
     const float flHeading = StepHeadings().Heading(this, vStep.x, vStep.y);
-    const bool bSteady = IsHeadingAngleSteady(flHeading);
-    RecordHeadingAngle(flHeading);
+    const bool bSteady = IsHeadingAngleSteady(flHeading, constants);
+    RecordHeadingAngle(flHeading, constants);
     return bSteady;
 }
 
-void CUnit::RecordHeadingAngle(float flHeading)
+void CUnit::RecordHeadingAngle(float flHeading, const SStepConstants& constants)
 {
-    m_Floats.Record(flHeading, GetStepConstants().nKeptHeadings);
+    m_Floats.Record(flHeading, constants.nKeptHeadings);
 }
 
-bool CUnit::IsHeadingSteady(const VECTOR& vStep) const { return IsHeadingAngleSteady(HeadingOf(vStep)); }
-
-bool CUnit::IsHeadingAngleSteady(float flHeading) const
+bool CUnit::IsHeadingSteady(const VECTOR& vStep) const
 {
-    const float flMost = GetStepConstants().fSteadyHeadingAngle;
+    return IsHeadingAngleSteady(HeadingOf(vStep), GetStepConstants());
+}
+
+bool CUnit::IsHeadingAngleSteady(float flHeading, const SStepConstants& constants) const
+{
+    const float flMost = constants.fSteadyHeadingAngle;
     // Mostly every plain difference is within the bound, and then no reduced one is past it.
     if (!m_Floats.AnyFartherThan(flHeading, flMost))
         return true;
@@ -542,5 +542,5 @@ bool CUnit::IsTargetAlongHeadings() const
     if (m_Floats.GetCount() == 0)
         return true;
     const float flHeading = HeadingOf(m_TargetPos.m_vPosition - m_Pos.m_vPosition);
-    return !m_Floats.AnyFartherThan(flHeading, GetStepConstants().fFightHeadingDeviation);
+    return !m_Floats.AnyFartherThan(flHeading, StepConstantsAsRead().fFightHeadingDeviation);
 }
