@@ -449,14 +449,18 @@ protected:
     AArray<SUnitFormPlayerIndex> m_AttackerIndices;
     SUnitFormPlayerIndex m_FollowedIndex;
     AMap<SUnitFormPlayerIndex, DWORD> m_PendingTrampleTimes;
-    // The heading's turn and the place at the last contact update.
+    // The heading's turn and the place at the last contact update, with the turn's bits: a rider
+    // who keeps his heading asks for the same turn's sine and cosine again. Before the first
+    // update the bits are a signalling NaN's, which no subtraction gives.
     struct SContactFrame
     {
+        static constexpr std::uint32_t NO_TURN = 0x7fa00000u;
         float m_fCos = 0.0f;
         float m_fSin = 0.0f;
         float m_fX = 0.0f;
         float m_fY = 0.0f;
-        bool m_bSet = false;
+        std::uint32_t m_nTurnBits = NO_TURN;
+        bool IsSet() const { return m_nTurnBits != NO_TURN; }
     } m_ContactFrame;
     // Ahead of the footprints' array, in the word its alignment would leave empty.
     int m_nFootprintClass = 0;
