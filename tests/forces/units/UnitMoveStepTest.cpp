@@ -11,6 +11,7 @@
 #include "system/foundation/math/Geometry.h"
 #include "system/foundation/math/Motion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -415,6 +416,30 @@ TEST_F(UnitMoveStepTest, AnimationSpeedIsTheMeanOfTheLastTenStepSpeeds)
         }
     gpConstArray->SetByName("UNIT_SEBESSEGSZORZO_HARC_ESETEN", flWas);
     EXPECT_LT(pUnit->GetPosition().x, 400.0f);
+}
+
+// The step's pieces read the step constants as the step found them when it began: a count of
+// kept headings set between steps is the one the next step keeps, whether it grows, shrinks,
+// stays, or drops to none.
+TEST_F(UnitMoveStepTest, EachStepKeepsTheHeadingCountSetBeforeIt)
+{
+    CUnit* pUnit = Soldier(PlayerA(), 100.0f, 100.0f, CForm::STATE_MOVING);
+    pUnit->SetTargetPosition(VECTOR(2000.0f, 100.0f, 0.0f));
+    const int nWas = gpConstArray->GetInt(UNIT_ELOZO_IRANYOK_SZAMA);
+    int nExpected = 0;
+    int nStep = 0;
+    for (const int nKept : {5, 5, 5, 5, 5, 5, 2, 2, 7, 7, 7, 7, 1, 1, 0, 3, 3, 14, 14, 14})
+    {
+        gpConstArray->SetByName("UNIT_ELOZO_IRANYOK_SZAMA", nKept);
+        m_pCore->UpdatePlacementGrid();
+        const float flWasX = pUnit->GetPosition().x;
+        pUnit->UnitMoveStep(0.1f);
+        ASSERT_GT(pUnit->GetPosition().x, flWasX) << "step " << nStep;
+        nExpected = nKept <= 0 ? 0 : std::min(nExpected, nKept - 1) + 1;
+        ASSERT_EQ(pUnit->GetHeadings().GetCount(), nExpected) << "step " << nStep << ", count " << nKept;
+        ++nStep;
+    }
+    gpConstArray->SetByName("UNIT_ELOZO_IRANYOK_SZAMA", nWas);
 }
 
 // A soldier blocked straight ahead turns by the first free multiple of the detour angle, left

@@ -7,10 +7,13 @@
 #include "system/forces/units/RenderUnitMachine.h"
 #include "system/forces/units/UnitEnemy.h"
 #include "system/forces/units/WeaponFields.h"
+#include "system/foundation/math/Geometry.h"
+#include "system/foundation/math/Transcendental.h"
 #include "system/foundation/time/TimeLog.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -162,6 +165,70 @@ TEST_F(UnitSaveTest, OnlyAMountedUnitHasContactGeometry)
     footCopy.UpdateContactDistances();
     EXPECT_EQ(footCopy.GetContactRow(13).m_fContactDistanceSq, 0.0f);
     EXPECT_EQ(footCopy.GetContactRow(13).m_afPoints[0], 0.0f);
+}
+
+// A rider's contact points are those of his heading's own turn at every update, whether the
+// turn's sine and cosine were kept (the same heading again, or another with the same turn) or
+// worked out afresh: over headings that repeat, move by one float step, cross the half turn,
+// turn between +0 and -0, and every way at random, while his place moves on.
+TEST_F(UnitSaveTest, ContactPointsFollowTheTurnOfEveryHeading)
+{
+    CUnit rider;
+    Prepare(rider);
+    CUnit copy;
+    Load(copy, Store(rider));
+    const float flAngleOfY = SimMath::atan2(1.0f, 0.0f);
+    std::uint32_t nState = 12345u;
+    VECTOR vHeading(1.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 3000; ++i)
+    {
+        nState = nState * 1664525u + 1013904223u;
+        switch (nState >> 29)
+        {
+        case 0:
+        case 1:
+        case 2:
+            break;
+        case 3:
+            vHeading.y = std::nextafter(vHeading.y, 2.0f);
+            break;
+        case 4:
+            vHeading = VECTOR(-1.0f, (nState & 1u) != 0 ? 0.0f : -0.0f, 0.0f);
+            break;
+        case 5:
+            vHeading = VECTOR((nState & 2u) != 0 ? 0.0f : -0.0f, 1.0f, 0.0f);
+            break;
+        default:
+        {
+            const float flAngle = static_cast<float>(nState >> 8) * (6.2831853f / 16777216.0f);
+            vHeading = VECTOR(std::cos(flAngle), std::sin(flAngle), 0.0f);
+            break;
+        }
+        }
+        copy.SetDirection(vHeading);
+        copy.SetPosition(VECTOR(100.0f + static_cast<float>(i), 200.0f - static_cast<float>(i % 7), 5.0f));
+        copy.UpdateContactPoints();
+
+        const VECTOR& vDirection = copy.GetDirection();
+        const float flTurn = WrapAngle(SimMath::atan2(vDirection.y, vDirection.x) - flAngleOfY);
+        float s = 0.0f;
+        float c = 0.0f;
+        SimMath::sincos(flTurn, &s, &c);
+        const SContactRow row = copy.GetContactRow(13);
+        const float d = row.m_fSideDistance;
+        const float x = copy.GetPosition().x;
+        const float y = copy.GetPosition().y;
+        const float afExpected[4] = {x + (c * 0.0f - s * d), y + (s * 0.0f + c * d), x + (c * 0.0f - s * -d),
+                                     y + (s * 0.0f + c * -d)};
+        for (int k = 0; k < 4; ++k)
+        {
+            std::uint32_t nGot = 0;
+            std::uint32_t nWanted = 0;
+            std::memcpy(&nGot, &row.m_afPoints[k], sizeof(nGot));
+            std::memcpy(&nWanted, &afExpected[k], sizeof(nWanted));
+            ASSERT_EQ(nGot, nWanted) << "update " << i << ", point " << k;
+        }
+    }
 }
 
 // A rider's rows hold d = sqrt((r + R)^2 - (r + A)^2) and 4 (r + R)^2 for each enemy type's

@@ -506,3 +506,38 @@ TEST(CRing, KeepsTheLastTenNewestFirst)
     EXPECT_EQ(ring.GetAt(10), 0);
     EXPECT_EQ(ring.GetAt(-1), 0);
 }
+
+// The visit newest first hands every value GetAt gives, in its order, whatever the head's
+// place: before the ring fills, as it wraps, after emptying, and for rings of one and of a few.
+template <int N> void ExpectVisitLikeGetAt(unsigned int nSeed)
+{
+    CRing<int, N> ring;
+    unsigned int nState = nSeed;
+    const auto next = [&nState] {
+        nState = nState * 1664525u + 1013904223u;
+        return static_cast<int>(nState >> 8);
+    };
+    for (int nStep = 0; nStep < 400; ++nStep)
+    {
+        if (next() % 37 == 0)
+            ring.RemoveAll();
+        else
+            ring.Push(next() % 1000);
+        std::vector<int> expected;
+        for (int i = 0; i < ring.GetCount(); ++i)
+            expected.push_back(ring.GetAt(i));
+        std::vector<int> visited;
+        ring.VisitNewestFirst([&visited](int nValue) { visited.push_back(nValue); });
+        ASSERT_EQ(visited, expected) << "ring of " << N << ", step " << nStep;
+    }
+}
+
+TEST(CRing, VisitsNewestFirstAsGetAt)
+{
+    for (unsigned int nSeed = 1; nSeed <= 5; ++nSeed)
+    {
+        ExpectVisitLikeGetAt<1>(nSeed);
+        ExpectVisitLikeGetAt<3>(nSeed);
+        ExpectVisitLikeGetAt<10>(nSeed);
+    }
+}

@@ -42,27 +42,6 @@ bool IsBaseType(ANIMTYPE eType)
     }
 }
 
-// The types a class lists besides its own running class (the others compare the class alone).
-bool IsTypeOfClass(ANIMTYPE eType, int nClass)
-{
-    switch (nClass)
-    {
-    case AC_IDLE:
-        return eType == ANIM_IDLE;
-    case AC_RESTING:
-        return eType >= ANIM_LAYING && eType <= ANIM_SITTING_DOWN;
-    case AC_CHEERING:
-        return eType == ANIM_WIN || eType == ANIM_ATTACK_WARM;
-    case AC_MOVING:
-        return eType == ANIM_WALK || eType == ANIM_RUN;
-    case AC_FIGHTING:
-        return eType == ANIM_ATTACK || eType == ANIM_SIEGE_START || eType == ANIM_SIEGE ||
-               eType == ANIM_SIEGE_END || eType == 10;
-    default:
-        return false;
-    }
-}
-
 // The layout follows the core's save version: the current one while a battle is saved, the
 // stored one while it is read.
 int SaveVersion()
@@ -676,14 +655,11 @@ void CRenderUnitMachine::StartLoop(ANIMTYPE eType, bool bFirstVariant)
 
 // Queries
 
-bool CRenderUnitMachine::IsInAnimationClass(EAnimationClass eClass, bool bIncludeQueued) const
+bool CRenderUnitMachine::IsQueuedOfClass(EAnimationClass eClass) const
 {
-    if (m_eClass == eClass || IsTypeOfClass(m_eCurType, eClass))
-        return true;
-    if (bIncludeQueued)
-        for (int i = 0; i < m_nQueued; ++i)
-            if (IsTypeOfClass(m_aQueue[i].eType, eClass))
-                return true;
+    for (int i = 0; i < m_nQueued; ++i)
+        if (IsTypeOfClass(m_aQueue[i].eType, eClass))
+            return true;
     return false;
 }
 

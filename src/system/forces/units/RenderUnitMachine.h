@@ -76,7 +76,11 @@ public:
 
     ANIMTYPE GetAnimationType() const override { return m_eCurType; }
     EAnimationClass GetAnimationClass() const override { return m_eClass; }
-    bool IsInAnimationClass(EAnimationClass eClass, bool bIncludeQueued) const override;
+    // Here, so that a caller's one class folds the test to that class's own comparisons.
+    bool IsInAnimationClass(EAnimationClass eClass, bool bIncludeQueued) const final
+    {
+        return m_eClass == eClass || IsTypeOfClass(m_eCurType, eClass) || (bIncludeQueued && IsQueuedOfClass(eClass));
+    }
     unsigned int GetRemainingAnimationMs() const override;
     unsigned int GetAnimationDurationMs(ANIMTYPE eType) override;
     bool IsFinished() const override { return m_bFinished; }
@@ -150,6 +154,28 @@ private:
         QUEUE_JUST_EMPTIED = 2
     };
 
+    // The types a class lists besides its own running class (the others compare the class
+    // alone).
+    static bool IsTypeOfClass(ANIMTYPE eType, int nClass)
+    {
+        switch (nClass)
+        {
+        case AC_IDLE:
+            return eType == ANIM_IDLE;
+        case AC_RESTING:
+            return eType >= ANIM_LAYING && eType <= ANIM_SITTING_DOWN;
+        case AC_CHEERING:
+            return eType == ANIM_WIN || eType == ANIM_ATTACK_WARM;
+        case AC_MOVING:
+            return eType == ANIM_WALK || eType == ANIM_RUN;
+        case AC_FIGHTING:
+            return eType == ANIM_ATTACK || eType == ANIM_SIEGE_START || eType == ANIM_SIEGE ||
+                   eType == ANIM_SIEGE_END || eType == 10;
+        default:
+            return false;
+        }
+    }
+    bool IsQueuedOfClass(EAnimationClass eClass) const;
     bool HasAnimation(ANIMTYPE eType) const { return m_pAnimations->GetVariantCount(eType) > 0; }
     bool MakesIdleDraws() const;
     float DrawIdleTimer();

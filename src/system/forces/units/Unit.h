@@ -30,6 +30,7 @@ class CForm;
 class CFormEnemy;
 class CPlayer;
 class CUnitEnemy;
+struct SStepConstants;
 
 // Bits of Sebez's damage flags.
 enum ESebzesTipus : DWORD
@@ -263,8 +264,6 @@ public:
     // The recent headings: a step against them is not taken.
     void RecordHeading(const VECTOR& vStep);
     bool IsHeadingSteady(const VECTOR& vStep) const;
-    // Both for one step, its heading found once: whether it was steady, then recorded.
-    bool RecordSteadyHeading(const VECTOR& vStep);
     bool IsSideStepping() const { return m_fSideStep; }
     float GetDetourLeft() const { return m_flDetourLeft; }
     bool IsInPlace() const { return m_fInPlace; }
@@ -450,22 +449,29 @@ protected:
     AArray<SUnitFormPlayerIndex> m_AttackerIndices;
     SUnitFormPlayerIndex m_FollowedIndex;
     AMap<SUnitFormPlayerIndex, DWORD> m_PendingTrampleTimes;
-    // The heading's turn and the place at the last contact update.
+    // The heading's turn and the place at the last contact update, with the turn's bits: a rider
+    // who keeps his heading asks for the same turn's sine and cosine again. Before the first
+    // update the bits are a signalling NaN's, which no subtraction gives.
     struct SContactFrame
     {
+        static constexpr std::uint32_t NO_TURN = 0x7fa00000u;
         float m_fCos = 0.0f;
         float m_fSin = 0.0f;
         float m_fX = 0.0f;
         float m_fY = 0.0f;
-        bool m_bSet = false;
+        std::uint32_t m_nTurnBits = NO_TURN;
+        bool IsSet() const { return m_nTurnBits != NO_TURN; }
     } m_ContactFrame;
     // Ahead of the footprints' array, in the word its alignment would leave empty.
     int m_nFootprintClass = 0;
     AArray<SUnitFootprint> m_aFootprints;
 
 private:
-    void RecordHeadingAngle(float flHeading);
-    bool IsHeadingAngleSteady(float flHeading) const;
+    void RecordHeadingAngle(float flHeading, const SStepConstants& constants);
+    bool IsHeadingAngleSteady(float flHeading, const SStepConstants& constants) const;
+    // Both for one step of the move step, its heading found once: whether it was steady, then
+    // recorded.
+    bool RecordSteadyHeading(const VECTOR& vStep);
     // The pieces of the move step.
     struct SStep
     {

@@ -17,6 +17,7 @@
 #include "system/spells/MagicStore.h"
 #include "system/spells/victory/VictoryLocationEvents.h"
 
+#include <bit>
 #include <cmath>
 
 namespace
@@ -176,10 +177,15 @@ void CUnit::UpdateContactPoints()
     // The turn from the y axis, as the angle between (0, 1) and the heading.
     static const float s_fAngleOfY = SimMath::atan2(1.0f, 0.0f);
     const float fHeading = WrapAngle(m_HeadingAngle.Get(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x) - s_fAngleOfY);
-    SimMath::sincos(fHeading, &m_ContactFrame.m_fSin, &m_ContactFrame.m_fCos);
+    // The sine and cosine are a function of the turn's bits alone.
+    const std::uint32_t nTurnBits = std::bit_cast<std::uint32_t>(fHeading);
+    if (nTurnBits != m_ContactFrame.m_nTurnBits)
+    {
+        SimMath::sincos(fHeading, &m_ContactFrame.m_fSin, &m_ContactFrame.m_fCos);
+        m_ContactFrame.m_nTurnBits = nTurnBits;
+    }
     m_ContactFrame.m_fX = m_Pos.m_vPosition.x;
     m_ContactFrame.m_fY = m_Pos.m_vPosition.y;
-    m_ContactFrame.m_bSet = true;
 }
 
 SContactRow CUnit::GetContactRow(EGYSEGTIPUS eEnemyType) const
@@ -195,7 +201,7 @@ SContactRow CUnit::GetContactRow(EGYSEGTIPUS eEnemyType) const
     // A reach beyond the radius would leave no side distance: the points then coincide.
     row.m_fSideDistance = fOuter > fInner ? std::sqrt(fOuter - fInner) : 0.0f;
     row.m_fContactDistanceSq = 4.0f * fOuter;
-    if (!m_ContactFrame.m_bSet)
+    if (!m_ContactFrame.IsSet())
         return row;
     // The side vectors (0, d) and (0, -d) turned by the heading, term by term as a turn about
     // the z axis gives them.

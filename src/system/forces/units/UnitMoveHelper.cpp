@@ -135,7 +135,7 @@ CUnit::SStep CUnit::TryStepAtDistance(float flDt, const SPositionDir& goal, floa
     step.bFree = IsPlaceFree(step.placement.m_vPosition.x, step.placement.m_vPosition.y, &step.pBlocker,
                              &step.flDistance);
     step.bPlaceFree = step.bFree;
-    if (step.bFree && GetStepConstants().nFullPathCheck != 0)
+    if (step.bFree && StepConstantsAsRead().nFullPathCheck != 0)
     {
         const VECTOR vStep = step.placement.m_vPosition - m_Pos.m_vPosition;
         int nFree = 0;
@@ -152,13 +152,6 @@ CUnit::SStep CUnit::TryStepAtDistance(float flDt, const SPositionDir& goal, floa
             step.bArrived = false;
     }
     return step;
-}
-
-// A free step taken from the target's own tolerance tells whether the soldier stays in place.
-void CUnit::NoteStepInPlace(const SStep& step)
-{
-    if (step.bFree && IsAtTarget(m_TargetPos.m_vPosition, m_fBlocked, m_fGoingToSlot))
-        m_fInPlace = step.bArrived;
 }
 
 bool CUnit::TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, float flDt, SPositionDir& placement)
@@ -410,50 +403,46 @@ void CUnit::KnockAway(CUnit* pVictim)
     pRender->ApplyImpulse(vDirection, KNOCK_STRENGTH);
 }
 
-CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
+namespace
 {
-    if (!gpCore || !m_pForm)
-        return nullptr;
-    const CPlacementChecker::SFormGroups* pGroups = nullptr;
-    const AArray<CUnit*>* pNear = gpCore->GetPlacementChecker()->FindNeighbours(this, &pGroups);
-    if (!pNear)
-        return nullptr;
-    const bool bOwnFormOnly = m_pForm->GetState() == CForm::STATE_STANDING;
-    const float flSpacing = GetStepConstants().fPushProbeSpacing;
-    const CPlayer* pPlayer = GetPlayer();
-    // Neighbours of forms that cannot be in the way are passed over unread. The value a form's
-    // units carry is what the spacing adds to their radii.
-    const auto accept = [&](const CForm* pOtherForm, float& flExtra) {
-        flExtra = pOtherForm == m_pForm ? 0.0f : flSpacing;
-        return pOtherForm && pOtherForm->GetPlayer() == pPlayer &&
-               (pOtherForm->GetState() == CForm::STATE_STANDING || pOtherForm->GetState() == CForm::STATE_REFORMING) &&
-               bOwnFormOnly == (pOtherForm == m_pForm);
-    };
-    // Mostly no form around can be in the way (a marching army's soldiers are all under way):
-    // then nothing more is worked out. A plain loop, so that every form's test is made in place.
-    bool bAnyForm = false;
-    for (const CForm* pOtherForm : pGroups->apForms)
-    {
-        float flExtra = 0.0f;
-        if (accept(pOtherForm, flExtra))
-        {
-            bAnyForm = true;
-            break;
-        }
-    }
-    if (!bAnyForm)
-        return nullptr;
+// Whether a form's soldiers can be in the way of a soldier of the own form and player, with what
+// the spacing adds to their radii: a form of the side that stands or reforms, the own one alone
+// when it stands. The state comes first: most forms around are under way.
+struct SInPathForm
+{
+    const CForm* pOwn = nullptr;
+    const CPlayer* pPlayer = nullptr;
+    bool bOwnFormOnly = false;
+    float flSpacing = 0.0f;
 
-    const int nProbes = GetStepConstants().nPushProbes;
+    bool operator()(const CForm* pOtherForm, float& flExtra) const
+    {
+        flExtra = pOtherForm == pOwn ? 0.0f : flSpacing;
+        if (!pOtherForm)
+            return false;
+        const int nState = pOtherForm->GetState();
+        return (nState == CForm::STATE_STANDING || nState == CForm::STATE_REFORMING) &&
+               pOtherForm->GetPlayer() == pPlayer && bOwnFormOnly == (pOtherForm == pOwn);
+    }
+};
+
+// The probes along the step, among the neighbours of the forms accepted. Out of line, so that
+// the common answer before them (no form around can be in the way) keeps no room for the
+// walk's tables of the forms.
+[[gnu::noinline]] CUnit* FindProbedInPath(const CUnit& self, const AArray<CUnit*>& near,
+                                          const CPlacementChecker::SFormGroups& groups, const SInPathForm& accept,
+                                          int nProbes, const VECTOR& vStep)
+{
+    const float flSpacing = accept.flSpacing;
     const VECTOR vUnit = UnitXY(vStep);
     // The probes lie on a stretch of this length from the unit: a neighbour farther from it than
     // the stretch and the radii (with a unit to spare for rounding) meets none of them.
     const float flStretch = std::abs(flSpacing) * static_cast<float>(std::max(0, nProbes - 1)) *
                                 std::sqrt(vUnit.x * vUnit.x + vUnit.y * vUnit.y) +
                             1.0f;
-    const float flOwnRadius = m_Properties.m_fRadius;
-    const float x = m_Pos.m_vPosition.x;
-    const float y = m_Pos.m_vPosition.y;
+    const float flOwnRadius = self.m_Properties.m_fRadius;
+    const float x = self.GetPosition().x;
+    const float y = self.GetPosition().y;
     // Whether a neighbour at (ox, oy) whose radii with this unit's add up to flRadii meets one of
     // the probes.
     const auto meets = [&](float ox, float oy, float flRadii) {
@@ -473,24 +462,24 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
         return false;
     };
     CUnit* pFound = nullptr;
-    const CPlacementChecker::PlaceList* pPlaces = gpCore->GetPlacementChecker()->GetNeighbourPlaces(pNear);
+    const CPlacementChecker::PlaceList* pPlaces = gpCore->GetPlacementChecker()->GetNeighbourPlaces(&near);
     if (pPlaces)
     {
         // The neighbours' compact place records give their places and radii: the few whose
         // circles reach a probe are the only soldiers whose own records are read.
-        CPlacementChecker::VisitByFormWith<float>(*pNear, *pGroups, accept, [&](CUnit* pOther, float flExtra, int nAt) {
+        CPlacementChecker::VisitByFormWith<float>(near, groups, accept, [&](CUnit* pOther, float flExtra, int nAt) {
             const SBodyPlace& place = *(*pPlaces)[static_cast<size_t>(nAt)];
             if (!meets(place.x, place.y, flOwnRadius + place.fRadius + flExtra))
                 return false;
-            if (pOther == this || !pOther->IsAlive() || pOther->m_fMoving)
+            if (pOther == &self || !pOther->IsAlive() || pOther->IsMoving())
                 return false;
             pFound = pOther;
             return true;
         });
         return pFound;
     }
-    CPlacementChecker::VisitByFormWith<float>(*pNear, *pGroups, accept, [&](CUnit* pOther, float flExtra, int) {
-        if (pOther == this || !pOther->IsAlive() || pOther->m_fMoving)
+    CPlacementChecker::VisitByFormWith<float>(near, groups, accept, [&](CUnit* pOther, float flExtra, int) {
+        if (pOther == &self || !pOther->IsAlive() || pOther->IsMoving())
             return false;
         if (!meets(pOther->GetPosition().x, pOther->GetPosition().y,
                    flOwnRadius + pOther->m_Properties.m_fRadius + flExtra))
@@ -500,29 +489,65 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
     });
     return pFound;
 }
+} // namespace
+
+CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
+{
+    if (!gpCore || !m_pForm)
+        return nullptr;
+    const CPlacementChecker::SFormGroups* pGroups = nullptr;
+    const AArray<CUnit*>* pNear = gpCore->GetPlacementChecker()->FindNeighbours(this, &pGroups);
+    if (!pNear)
+        return nullptr;
+    // Read once: nothing here writes the table.
+    const SStepConstants& constants = GetStepConstants();
+    // Neighbours of forms that cannot be in the way are passed over unread.
+    const SInPathForm accept{m_pForm, GetPlayer(), m_pForm->GetState() == CForm::STATE_STANDING,
+                             constants.fPushProbeSpacing};
+    // Mostly no form around can be in the way (a marching army's soldiers are all under way):
+    // then nothing more is worked out. A plain loop, so that every form's test is made in place.
+    bool bAnyForm = false;
+    for (const CForm* pOtherForm : pGroups->apForms)
+    {
+        float flExtra = 0.0f;
+        if (accept(pOtherForm, flExtra))
+        {
+            bAnyForm = true;
+            break;
+        }
+    }
+    if (!bAnyForm)
+        return nullptr;
+    return FindProbedInPath(*this, *pNear, *pGroups, accept, constants.nPushProbes, vStep);
+}
 
 // Headings
 
-void CUnit::RecordHeading(const VECTOR& vStep) { RecordHeadingAngle(HeadingOf(vStep)); }
+void CUnit::RecordHeading(const VECTOR& vStep) { RecordHeadingAngle(HeadingOf(vStep), GetStepConstants()); }
 
+// Asked only within a move step.
 bool CUnit::RecordSteadyHeading(const VECTOR& vStep)
 {
+    const SStepConstants& constants = StepConstantsAsRead();
     const float flHeading = StepHeadings().Heading(this, vStep.x, vStep.y);
-    const bool bSteady = IsHeadingAngleSteady(flHeading);
-    RecordHeadingAngle(flHeading);
+    const bool bSteady = IsHeadingAngleSteady(flHeading, constants);
+    RecordHeadingAngle(flHeading, constants);
     return bSteady;
 }
 
-void CUnit::RecordHeadingAngle(float flHeading)
+void CUnit::RecordHeadingAngle(float flHeading, const SStepConstants& constants)
 {
-    m_Floats.Record(flHeading, GetStepConstants().nKeptHeadings);
+    m_Floats.Record(flHeading, constants.nKeptHeadings);
 }
 
-bool CUnit::IsHeadingSteady(const VECTOR& vStep) const { return IsHeadingAngleSteady(HeadingOf(vStep)); }
-
-bool CUnit::IsHeadingAngleSteady(float flHeading) const
+bool CUnit::IsHeadingSteady(const VECTOR& vStep) const
 {
-    const float flMost = GetStepConstants().fSteadyHeadingAngle;
+    return IsHeadingAngleSteady(HeadingOf(vStep), GetStepConstants());
+}
+
+bool CUnit::IsHeadingAngleSteady(float flHeading, const SStepConstants& constants) const
+{
+    const float flMost = constants.fSteadyHeadingAngle;
     // Mostly every plain difference is within the bound, and then no reduced one is past it.
     if (!m_Floats.AnyFartherThan(flHeading, flMost))
         return true;
@@ -542,5 +567,5 @@ bool CUnit::IsTargetAlongHeadings() const
     if (m_Floats.GetCount() == 0)
         return true;
     const float flHeading = HeadingOf(m_TargetPos.m_vPosition - m_Pos.m_vPosition);
-    return !m_Floats.AnyFartherThan(flHeading, GetStepConstants().fFightHeadingDeviation);
+    return !m_Floats.AnyFartherThan(flHeading, StepConstantsAsRead().fFightHeadingDeviation);
 }

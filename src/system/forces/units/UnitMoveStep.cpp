@@ -57,10 +57,10 @@ public:
 
 // The at-target test of a measured distance. Asked twice in every move step and in every try
 // noted in place: made part of each.
-[[gnu::always_inline]] inline bool AtTargetDistance(const CUnit& unit, float flDistance, bool bRefilling,
-                                                    bool bGivingWay)
+[[gnu::always_inline]] inline bool AtTargetDistance(const CUnit& unit, const SStepConstants& constants,
+                                                    float flDistance, bool bRefilling, bool bGivingWay)
 {
-    const float flRandomTolerance = GetStepConstants().fStandTolerance * unit.GetPersonalRandom();
+    const float flRandomTolerance = constants.fStandTolerance * unit.GetPersonalRandom();
     float flTolerance = flRandomTolerance;
     if (bRefilling)
         flTolerance =
@@ -92,12 +92,21 @@ void CUnit::SetSideStep(bool bSideStep, const VECTOR& vSideStep)
 
 bool CUnit::IsAtTarget(const VECTOR& vPoint, bool bRefilling, bool bGivingWay) const
 {
-    return AtTargetDistance(*this, Distance2D(GetPosition(), vPoint), bRefilling, bGivingWay);
+    return AtTargetDistance(*this, GetStepConstants(), Distance2D(GetPosition(), vPoint), bRefilling, bGivingWay);
 }
 
 bool CUnit::IsAtTargetDistance(float flDistance, bool bRefilling, bool bGivingWay) const
 {
-    return AtTargetDistance(*this, flDistance, bRefilling, bGivingWay);
+    return AtTargetDistance(*this, GetStepConstants(), flDistance, bRefilling, bGivingWay);
+}
+
+// A free step taken from the target's own tolerance tells whether the soldier stays in place.
+// Asked only within a move step.
+void CUnit::NoteStepInPlace(const SStep& step)
+{
+    if (step.bFree && AtTargetDistance(*this, StepConstantsAsRead(), Distance2D(GetPosition(), m_TargetPos.m_vPosition),
+                                       m_fBlocked, m_fGoingToSlot))
+        m_fInPlace = step.bArrived;
 }
 
 bool CUnit::IsNearUnitObstacle() const
@@ -146,13 +155,14 @@ void CUnit::UnitMoveStep(float flDt)
     if (m_pRenderUnit && m_pRenderUnit->IsInAnimationClass(AC_CHEERING, false))
         return;
 
+    // The step's one test of the table's stamp: its pieces read the copy as it is here.
+    const SStepConstants& constants = GetStepConstants();
     if (nState == CForm::STATE_FIGHTING)
     {
         const int nUnits = std::max(form.GetUnitCount(), 1);
         const float flStand =
-            GetStepConstants().fFightStandTime +
-            GetStepConstants().fFightStandTimeRandom *
-                (static_cast<float>(m_nUnitIndex) / static_cast<float>(nUnits));
+            constants.fFightStandTime +
+            constants.fFightStandTimeRandom * (static_cast<float>(m_nUnitIndex) / static_cast<float>(nUnits));
         if (m_flWaitAccumulator >= flStand && !IsTargetAlongHeadings())
         {
             m_flWaitAccumulator += flDt;
@@ -162,7 +172,7 @@ void CUnit::UnitMoveStep(float flDt)
         }
     }
 
-    if (m_fGoingToSlot && IsAtTarget(vTarget, false, true))
+    if (m_fGoingToSlot && AtTargetDistance(*this, constants, Distance2D(GetPosition(), vTarget), false, true))
     {
         SetGivingWay(false, nullptr);
         SetTargetPosition(GetFormationPlace());
@@ -172,7 +182,7 @@ void CUnit::UnitMoveStep(float flDt)
     // target moved before the step's first try, which measures the same ground distance.
     const float flToTarget = Distance2D(GetPosition(), m_TargetPos.m_vPosition);
     const bool bIdle = form.IsIdleOrArrived();
-    if (bIdle && AtTargetDistance(*this, flToTarget, m_fBlocked, m_fGoingToSlot))
+    if (bIdle && AtTargetDistance(*this, constants, flToTarget, m_fBlocked, m_fGoingToSlot))
     {
         m_dwMoveMode = 0;
         return;
@@ -190,7 +200,7 @@ void CUnit::UnitMoveStep(float flDt)
         m_dwLastBlockTime = GameTime();
         return;
     }
-    if (!bIdle && AtTargetDistance(*this, flToTarget, m_fBlocked, m_fGoingToSlot))
+    if (!bIdle && AtTargetDistance(*this, constants, flToTarget, m_fBlocked, m_fGoingToSlot))
     {
         m_fInPlace = true;
         m_fMoving = flToTarget != 0.0f;
@@ -260,14 +270,14 @@ void CUnit::ComputeStepSpeeds(float flDt, float& flS1, float& flS2)
     const bool bFighting = form.GetState() == CForm::STATE_FIGHTING;
     if (bFighting && (m_fInMelee || m_fEngaged))
     {
-        flAnimation = GetStepConstants().fFightSpeedFactor;
+        flAnimation = StepConstantsAsRead().fFightSpeedFactor;
         flS1 = form.GetUnitSpeed() * flAnimation;
     }
     PushAnimationSpeed(flAnimation);
     if (m_pRenderUnit)
         m_pRenderUnit->SetAnimationSpeed(GetMeanAnimationSpeed());
     const bool bHurry = form.IsAttackingOrArmyAttacking() || form.IsRunning() || form.GetState() == CForm::STATE_ROUTED;
-    flS2 = flS1 * (bHurry ? GetStepConstants().fCatchUpChargeFactor : GetStepConstants().fCatchUpWalkFactor);
+    flS2 = flS1 * (bHurry ? StepConstantsAsRead().fCatchUpChargeFactor : StepConstantsAsRead().fCatchUpWalkFactor);
     if (!IsOnFoot() && bFighting)
         flS2 = flS2 * 0.7f;
 }
@@ -288,8 +298,7 @@ float CUnit::GetMeanAnimationSpeed()
     if (bSteady && flNewest == m_flSteadySpeed)
         return m_flSteadySpeedMean;
     float flSum = 0.0f;
-    for (int i = 0; i < m_SpeedRing.GetCount(); ++i)
-        flSum += m_SpeedRing.GetAt(i);
+    m_SpeedRing.VisitNewestFirst([&flSum](float flSpeed) { flSum += flSpeed; });
     const float flMean = flSum / static_cast<float>(m_SpeedRing.GetCount());
     if (bSteady)
     {
@@ -319,7 +328,7 @@ bool CUnit::StepTowardsTarget(float flDt, float flToTarget, SPositionDir& placem
         return StepRouted(in, placement, bArrived);
 
     if (form.IsIdleOrArrived() && form.GetState() != CForm::STATE_FIGHTING &&
-        in.flDistance < GetStepConstants().fGiveUpWaitingDistance &&
+        in.flDistance < StepConstantsAsRead().fGiveUpWaitingDistance &&
         !IsPlaceFree(in.vTarget.x, in.vTarget.y, nullptr, nullptr))
     {
         m_fCatchingUp = false;
@@ -479,7 +488,7 @@ bool CUnit::StepOnSideStep(const SStepInput& in, SPositionDir& placement, bool& 
         return true;
     }
     bool bDirectStep = true;
-    if (GetStepConstants().nWatchWidenedObstacles != 0)
+    if (StepConstantsAsRead().nWatchWidenedObstacles != 0)
     {
         if (!IsNearUnitObstacle())
             SetSideStep(false, VECTOR());
@@ -528,8 +537,9 @@ bool CUnit::StepAsideOfWidened(const SStepInput& in, SPositionDir& placement, bo
 
 bool CUnit::StepByRouteSearch(const SStepInput& in, SPositionDir& placement, bool& bArrived, SKnownPlace& known)
 {
-    if (GetStepConstants().nUseRouteSearch == 0 || m_flDetourLeft != 0.0f ||
-        !(IsNearUnitObstacle() || m_flWaitAccumulator > GetStepConstants().fRouteSearchAfter))
+    const SStepConstants& constants = StepConstantsAsRead();
+    if (constants.nUseRouteSearch == 0 || m_flDetourLeft != 0.0f ||
+        !(IsNearUnitObstacle() || m_flWaitAccumulator > constants.fRouteSearchAfter))
         return false;
     // The route search works on the net's cells: a place answer from before it is not kept.
     known.bKnown = false;

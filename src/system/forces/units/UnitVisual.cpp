@@ -63,6 +63,23 @@ bool AreTurnConstantsBounded()
     return s_bBounded;
 }
 
+// The movement animation for the form's situation. Asked at every visual update: made part of it.
+[[gnu::always_inline]] inline void SelectMoveKind(const CForm* pForm, int& nKind)
+{
+    if (nKind < ANIM_IDLE || nKind > ANIM_RUN || !pForm)
+        return;
+    if (pForm->GetState() == CForm::STATE_FIGHTING)
+    {
+        static constexpr int kFighting[3] = {ANIM_ATTACK_IDLE, ANIM_ATTACK_WALK, ANIM_ATTACK_RUN};
+        nKind = kFighting[nKind];
+    }
+    else if (pForm->GetFlag(CForm::FLAG_MISSILE_ATTACKED))
+    {
+        static constexpr int kUnderFire[3] = {ANIM_UNDER_FIRE_IDLE, ANIM_WALK_UNDER_FIRE, ANIM_RUN_UNDER_FIRE};
+        nKind = kUnderFire[nKind];
+    }
+}
+
 bool IsNaNVector2D(const VECTOR& v)
 {
     return std::isnan(v.x) || std::isnan(v.y);
@@ -134,21 +151,7 @@ float CUnit::LastVisualGroundHeight(const SVisualGround& last, float x, float y,
     return pNet ? pNet->GetHeight(x, y) : flFallback;
 }
 
-void CUnit::SelectMoveAnimation(int& nKind) const
-{
-    if (nKind < ANIM_IDLE || nKind > ANIM_RUN || !m_pForm)
-        return;
-    if (m_pForm->GetState() == CForm::STATE_FIGHTING)
-    {
-        static constexpr int kFighting[3] = {ANIM_ATTACK_IDLE, ANIM_ATTACK_WALK, ANIM_ATTACK_RUN};
-        nKind = kFighting[nKind];
-    }
-    else if (m_pForm->GetFlag(CForm::FLAG_MISSILE_ATTACKED))
-    {
-        static constexpr int kUnderFire[3] = {ANIM_UNDER_FIRE_IDLE, ANIM_WALK_UNDER_FIRE, ANIM_RUN_UNDER_FIRE};
-        nKind = kUnderFire[nKind];
-    }
-}
+void CUnit::SelectMoveAnimation(int& nKind) const { SelectMoveKind(m_pForm, nKind); }
 
 void CUnit::UpdateVisual(float flDt, bool bNudge)
 {
@@ -202,7 +205,7 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
                     nKind = ANIM_SHOOT_IDLE;
                 else if (bHasEnemy)
                     nKind = ANIM_ATTACK_IDLE;
-                SelectMoveAnimation(nKind);
+                SelectMoveKind(m_pForm, nKind);
                 if (m_flKnockdownTimer == 0.0f && FilterAnimation(nKind, false) && m_pRenderUnit)
                     m_pRenderUnit->PlayAnimation(nKind);
                 m_dwMoveMode = 0;
@@ -212,7 +215,7 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
         else if (!m_fTurnPending)
         {
             int nKind = form.IsRunning() ? ANIM_RUN : ANIM_WALK;
-            SelectMoveAnimation(nKind);
+            SelectMoveKind(m_pForm, nKind);
             // The filter passes every walk and run kind but a fighter's plain walk, which the
             // selection has already made his attack walk, so it is not asked.
             if (m_pRenderUnit)
@@ -223,7 +226,7 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
     {
         chooseFacing();
         int nKind = ANIM_IDLE;
-        SelectMoveAnimation(nKind);
+        SelectMoveKind(m_pForm, nKind);
         if (FilterAnimation(nKind, false) && m_pRenderUnit)
             m_pRenderUnit->ForceAnimation(nKind);
         m_dwMoveMode = 0;
@@ -262,8 +265,7 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
         // On level ground the angle is the rise's own zero: the run is never negative.
         m_SlopeRing.Push(-(flRise == 0.0f && !std::isnan(flRun) ? flRise : SimMath::atan2(flRise, flRun)));
         float flSum = 0.0f;
-        for (int i = 0; i < m_SlopeRing.GetCount(); ++i)
-            flSum += m_SlopeRing.GetAt(i);
+        m_SlopeRing.VisitNewestFirst([&flSum](float flSlope) { flSum += flSlope; });
         flTilt = flSum / static_cast<float>(m_SlopeRing.GetCount());
     }
     if (m_pRenderUnit && (!bHasEnemy || bMoved))

@@ -32,7 +32,7 @@ struct SStepConstants
     void Fill(const CConstArray& table);
 };
 
-// The copy and the table stamp it was made at; only GetStepConstants reads them.
+// The copy and the table stamp it was made at; only the two readers below read them.
 extern SStepConstants g_StepConstants;
 extern std::uint64_t g_nStepConstantsStamp;
 // Makes the copy again from gpConstArray.
@@ -44,5 +44,13 @@ inline const SStepConstants& GetStepConstants()
 {
     if (gpConstArray->GetStamp() != g_nStepConstantsStamp)
         RefillStepConstants();
+    return g_StepConstants;
+}
+
+// The copy as the last GetStepConstants left it, without the stamp's test: for the pieces of
+// one soldier's move step after the step has asked GetStepConstants, since nothing a step
+// does writes the table (only loading a level or a game's constants and the camera do).
+inline const SStepConstants& StepConstantsAsRead()
+{
     return g_StepConstants;
 }

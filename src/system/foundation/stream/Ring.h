@@ -8,7 +8,8 @@ public:
 
     void Push(const TYPE& value)
     {
-        m_nHead = (m_nHead + 1) % N;
+        // The head stays below the capacity: a step past the last place wraps to the first.
+        m_nHead = m_nHead == N - 1 ? 0 : m_nHead + 1;
         if (m_nCount < N)
             ++m_nCount;
         m_aBuffer[m_nHead] = value;
@@ -22,6 +23,17 @@ public:
         // The head and i are both below the capacity: one wrap at most, and no division.
         const int nPos = m_nHead - i;
         return m_aBuffer[nPos < 0 ? nPos + N : nPos];
+    }
+
+    // Hands the values to the visitor newest first, as GetAt(0) to GetAt(GetCount() - 1) give
+    // them: the run from the head down to the buffer's start, then the wrapped one from its end.
+    template <typename VISITOR> void VisitNewestFirst(VISITOR&& visit) const
+    {
+        const int nFirst = m_nCount < m_nHead + 1 ? m_nCount : m_nHead + 1;
+        for (int i = m_nHead; i > m_nHead - nFirst; --i)
+            visit(m_aBuffer[i]);
+        for (int i = N - 1; i > N - 1 - (m_nCount - nFirst); --i)
+            visit(m_aBuffer[i]);
     }
 
     // Empties the ring; its capacity stays.
