@@ -2,6 +2,7 @@
 // leaves it and picks what it picks; its crowd counts for a box of target areas count what
 // fresh counts over every form's list count.
 
+#include "ArcheryPlainWalk.h"
 #include "CombatTestSupport.h"
 
 #include "system/forces/forms/FormCrowdCount.h"
@@ -21,41 +22,6 @@ class ArcherRetargetTest : public CombatTest
 
 namespace
 {
-float PlainShare(const CForm* pForm)
-{
-    if (!pForm || pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED)
-        return 0.0f;
-    const int nMax = pForm->GetFormationRecord() ? pForm->GetFormationRecord()->m_nCapacity : 0;
-    return nMax > 0 ? static_cast<float>(pForm->GetLivingUnitCount()) / static_cast<float>(nMax) : 0.0f;
-}
-
-// The plain walk: every form CollectFormsInRange takes, enemy by enemy, from the highest living
-// share down, equals in walk order, the first whose target area is not crowded.
-CForm* PlainChoice(CForm& archers)
-{
-    std::vector<std::pair<float, CForm*>> aByShare;
-    const float fRange = archers.GetMissileRange();
-    for (int e = 0; e < archers.GetPlayer()->GetEnemyCount(); ++e)
-        for (CForm* pForm : archers.CollectFormsInRange(archers.GetPlayer()->GetEnemy(e), fRange))
-            aByShare.emplace_back(PlainShare(pForm), pForm);
-    std::stable_sort(aByShare.begin(), aByShare.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    const float fCrowdRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
-    const float fLimit = gpConstArray->GetFloat(FORM_IJASZAT_MEGENGEDHETO_SAJAT_EGYSEG_ARANY_A_CELTERULETEN);
-    for (const auto& [fShare, pForm] : aByShare)
-        if (!archers.IsTargetAreaCrowded(pForm, fCrowdRange, fLimit))
-            return pForm;
-    return nullptr;
-}
-
-void PlaceForm(CForm& form, float x, float y)
-{
-    form.SetPosition(VECTOR(x, y, 0.0f));
-    for (int i = 0; i < form.GetUnitCount(); ++i)
-        form.GetUnit(i)->SetPosition(
-            VECTOR(x + 10.0f * static_cast<float>(i - form.GetUnitCount() / 2), y, 0.0f));
-}
-
 bool SameEntries(const std::vector<CFormDistanceCache::SEntry>& a, const std::vector<CFormDistanceCache::SEntry>& b)
 {
     if (a.size() != b.size())
@@ -163,27 +129,6 @@ TEST_F(ArcherRetargetTest, TheRetargetingStoresWhatThePlainWalkStores)
     EXPECT_GT(nSwitched, 0);
     EXPECT_LT(nSwitched, 180);
 }
-
-namespace
-{
-// The living soldiers of the player's standing forms within the radius, from every form's list.
-int PlainCount(const CPlayer* pPlayer, const VECTOR& vPoint, float fRadius)
-{
-    int nCount = 0;
-    for (int f = 0; f < pPlayer->GetFormCount(); ++f)
-    {
-        CForm* pForm = pPlayer->GetForm(f);
-        if (!pForm || IsBeyondDistance(pForm->GetPosition(), vPoint, static_cast<float>(pForm->GetSize()) + fRadius))
-            continue;
-        if (pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED || pForm->GetUnitCount() == 0)
-            continue;
-        for (const CUnit* pUnit : pForm->m_Units)
-            if (pUnit && pUnit->IsAlive() && Distance2D(pUnit->GetPosition(), vPoint) <= fRadius)
-                ++nCount;
-    }
-    return nCount;
-}
-} // namespace
 
 // Forms of both sides around and across a box's edges, some just inside and just beyond the
 // reach of its corners, of many sizes, fallen, routed and empty, one standing at no number:
