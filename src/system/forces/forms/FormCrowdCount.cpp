@@ -8,6 +8,38 @@
 
 #include <cmath>
 
+namespace
+{
+// Whether a form may reach into the box: not when, by the same factor as IsPlainlyFarther, its
+// point lies farther from the box along either axis than its size and the radius. A difference
+// rounds monotonically, so a point inside differs from the form by no less than the box's edge
+// does. The box is copied for the walk, where it stays in registers.
+class CBoxReach
+{
+public:
+    CBoxReach(const VECTOR& vLow, const VECTOR& vHigh, float fRadius)
+        : m_fLowX(vLow.x), m_fLowY(vLow.y), m_fHighX(vHigh.x), m_fHighY(vHigh.y), m_fRadius(fRadius)
+    {
+    }
+    bool IsPlainlyOutside(const VECTOR& vPosition, float fSize) const
+    {
+        const float fReach = fSize + m_fRadius;
+        if (!(fReach >= 1e-10f))
+            return false;
+        const float fPlainlyOut = fReach * 1.00001f;
+        return vPosition.x - m_fHighX > fPlainlyOut || m_fLowX - vPosition.x > fPlainlyOut ||
+               vPosition.y - m_fHighY > fPlainlyOut || m_fLowY - vPosition.y > fPlainlyOut;
+    }
+    bool operator()(const VECTOR& vPosition, float fSize) const { return !IsPlainlyOutside(vPosition, fSize); }
+
+private:
+    float m_fLowX;
+    float m_fLowY;
+    float m_fHighX;
+    float m_fHighY;
+    float m_fRadius;
+};
+} // namespace
 
 void CFormCrowdCount::Reset()
 {
@@ -31,18 +63,6 @@ bool CFormCrowdCount::IsInBox(const VECTOR& vPoint, float fRadius) const
            vPoint.y >= m_vLow.y && vPoint.y <= m_vHigh.y;
 }
 
-// As IsPlainlyFarther of the form's point from every point of the box: a difference rounds
-// monotonically, so a point inside differs from the form by no less than the box's edge does.
-bool CFormCrowdCount::IsPlainlyOutsideBox(const VECTOR& vPosition, float fSize) const
-{
-    const float fRadius = fSize + m_fBoxRadius;
-    if (!(fRadius >= 1e-10f))
-        return false;
-    const float fPlainlyOut = fRadius * 1.00001f;
-    return vPosition.x - m_vHigh.x > fPlainlyOut || m_vLow.x - vPosition.x > fPlainlyOut ||
-           vPosition.y - m_vHigh.y > fPlainlyOut || m_vLow.y - vPosition.y > fPlainlyOut;
-}
-
 CFormCrowdCount::SPlayerForms& CFormCrowdCount::EntryOf(const CPlayer* pPlayer)
 {
     for (SPlayerForms& entry : m_aPlayers)
@@ -62,10 +82,10 @@ CFormCrowdCount::SPlayerForms& CFormCrowdCount::EntryOf(const CPlayer* pPlayer)
 
 void CFormCrowdCount::ListForms(SPlayerForms& entry)
 {
-    // With a box, a form no count can reach is left out: every count would pass it by.
+    // With a box, a form no count can reach is left out: every count would pass it by. Its
+    // point and size are read before its state: among many forms most lie far from the box.
     if (m_bBoxed)
-        ListFormsWhere(entry, [this](const VECTOR& vPosition, float fSize)
-                       { return !IsPlainlyOutsideBox(vPosition, fSize); });
+        ListFormsWhere(entry, CBoxReach(m_vLow, m_vHigh, m_fBoxRadius));
     else
         ListFormsWhere(entry, [](const VECTOR&, float) { return true; });
 }
@@ -73,15 +93,21 @@ void CFormCrowdCount::ListForms(SPlayerForms& entry)
 template <typename KEEP> void CFormCrowdCount::ListFormsWhere(SPlayerForms& entry, KEEP keep)
 {
     entry.nFirst = static_cast<int>(m_aForms.size());
+    const CPlayer& player = *entry.pPlayer;
+    const int nForms = player.GetFormCount();
     // Only the forms that stand: a gone, routed or empty one is never counted.
-    for (int f = 0; f < entry.pPlayer->GetFormCount(); ++f)
+    for (int f = 0; f < nForms; ++f)
     {
-        CForm* pForm = entry.pPlayer->GetForm(f);
-        if (!pForm || pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED || pForm->GetUnitCount() == 0)
+        CForm* pForm = player.GetForm(f);
+        if (!pForm)
             continue;
-        const float fSize = static_cast<float>(pForm->GetSize());
-        if (keep(pForm->GetPosition(), fSize))
-            m_aForms.push_back({pForm, pForm->GetPosition(), fSize});
+        const VECTOR& vPosition = pForm->GetPosition();
+        const float fSize = static_cast<float>(pForm->m_nSize);
+        if (!keep(vPosition, fSize))
+            continue;
+        if (pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED || pForm->GetUnitCount() == 0)
+            continue;
+        m_aForms.push_back({pForm, vPosition, fSize});
     }
     entry.nCount = static_cast<int>(m_aForms.size()) - entry.nFirst;
 }

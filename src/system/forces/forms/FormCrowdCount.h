@@ -45,8 +45,6 @@ private:
     void ListForms(SPlayerForms& entry);
     // The standing forms for which keep(point, size) holds.
     template <typename KEEP> void ListFormsWhere(SPlayerForms& entry, KEEP keep);
-    // A form whose point and size keep it plainly beyond the radius of every point of the box.
-    bool IsPlainlyOutsideBox(const VECTOR& vPosition, float fSize) const;
     bool IsInBox(const VECTOR& vPoint, float fRadius) const;
     // The living soldiers of the player's standing forms within the radius of the point,
     // counted until enough(count) holds; the full count when it never does.
