@@ -161,35 +161,80 @@ void ResetForAreasOf(CFormCrowdCount& counts, const CForm& shooter, const std::v
     counts.ResetForBox(vLow, vHigh, fCrowdRange);
 }
 
-// The first candidate in share order whose target area is not crowded with own soldiers and,
-// when the list left the sight for later, whose sight reaches it; null when none is. The
-// shooting distance the range was worked out from serves the sights when there is one.
-const SCandidate* FindFirstClear(CForm& shooter, const std::vector<SCandidate>& aByShare, bool bSightLater,
+// The first of the highest share: where the stable sort by share puts it. Shares are never
+// NaN (a whole count over a whole capacity above nought), so the order is total.
+size_t FindFirstOfHighestShare(const std::vector<SCandidate>& aCandidates)
+{
+    size_t nBest = 0;
+    for (size_t i = 1; i < aCandidates.size(); ++i)
+        if (aCandidates[i].fShare > aCandidates[nBest].fShare)
+            nBest = i;
+    return nBest;
+}
+
+// Whether the candidate passes: when the list left the sight for later, its sight reaches it,
+// and its target area is not crowded with own soldiers. The shooting distance is read at the
+// first sight tried.
+class CCandidateTest
+{
+public:
+    CCandidateTest(CForm& shooter, CFormCrowdCount& counts, bool bSightLater, float fRange,
+                   const std::optional<int>& nShootingRead)
+        : m_shooter(shooter), m_counts(counts), m_bSightLater(bSightLater), m_fRange(fRange),
+          m_nShootingRead(nShootingRead),
+          m_fCrowdRange(static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE))),
+          m_fCrowdLimit(gpConstArray->GetFloat(FORM_IJASZAT_MEGENGEDHETO_SAJAT_EGYSEG_ARANY_A_CELTERULETEN))
+    {
+    }
+    float GetCrowdRange() const { return m_fCrowdRange; }
+    bool Passes(const SCandidate& candidate)
+    {
+        if (m_bSightLater)
+        {
+            if (!m_bShootingRead)
+                m_fShooting =
+                    static_cast<float>(m_nShootingRead ? *m_nShootingRead : m_shooter.GetShootingDistance());
+            m_bShootingRead = true;
+            const int nReach = GetSightReachOf(m_shooter, candidate.pForm, m_fRange, m_fShooting);
+            if (!(static_cast<float>(nReach) >= candidate.fDistance))
+                return false;
+        }
+        return !m_counts.IsTargetAreaCrowded(m_shooter, candidate.pForm, m_fCrowdRange, m_fCrowdLimit);
+    }
+
+private:
+    CForm& m_shooter;
+    CFormCrowdCount& m_counts;
+    bool m_bSightLater;
+    float m_fRange;
+    const std::optional<int>& m_nShootingRead;
+    float m_fCrowdRange;
+    float m_fCrowdLimit;
+    float m_fShooting = 0.0f;
+    bool m_bShootingRead = false;
+};
+
+// The first candidate in share order (highest first, equals in their order) that passes the
+// test; null when none does. Most choices end at the first, so it is found by one pass over
+// the candidates; only when it fails is the list sorted, and the first of the sorted list is
+// the very one tried, so the rest are tried from the second on.
+const SCandidate* FindFirstClear(CForm& shooter, std::vector<SCandidate>& aCandidates, bool bSightLater,
                                  float fRange, const std::optional<int>& nShootingRead)
 {
-    const float fCrowdRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
-    const float fCrowdLimit =
-        gpConstArray->GetFloat(FORM_IJASZAT_MEGENGEDHETO_SAJAT_EGYSEG_ARANY_A_CELTERULETEN);
     // Nothing moves while the candidates are tried: the forms around them are read once, only
     // those that may reach into the box of the candidates' areas.
     static thread_local CFormCrowdCount s_counts;
-    ResetForAreasOf(s_counts, shooter, aByShare, fCrowdRange);
-    float fShooting = 0.0f;
-    bool bShootingRead = false; // at the first sight tried
-    for (const SCandidate& candidate : aByShare)
-    {
-        if (bSightLater)
-        {
-            if (!bShootingRead)
-                fShooting = static_cast<float>(nShootingRead ? *nShootingRead : shooter.GetShootingDistance());
-            bShootingRead = true;
-            const int nReach = GetSightReachOf(shooter, candidate.pForm, fRange, fShooting);
-            if (!(static_cast<float>(nReach) >= candidate.fDistance))
-                continue;
-        }
-        if (!s_counts.IsTargetAreaCrowded(shooter, candidate.pForm, fCrowdRange, fCrowdLimit))
-            return &candidate;
-    }
+    CCandidateTest test(shooter, s_counts, bSightLater, fRange, nShootingRead);
+    ResetForAreasOf(s_counts, shooter, aCandidates, test.GetCrowdRange());
+    if (aCandidates.empty())
+        return nullptr;
+    const size_t nFirst = FindFirstOfHighestShare(aCandidates);
+    if (test.Passes(aCandidates[nFirst]))
+        return &aCandidates[nFirst];
+    SortByShareStable(aCandidates);
+    for (size_t i = 1; i < aCandidates.size(); ++i)
+        if (test.Passes(aCandidates[i]))
+            return &aCandidates[i];
     return nullptr;
 }
 
@@ -327,7 +372,6 @@ bool CForm::SwitchArcherTarget()
             AddSharesWithinDistance(*this, m_pPlayer->GetEnemy(e), fRange, aByShare);
         else
             AddSharesInRange(*this, m_pPlayer->GetEnemy(e), fRange, aByShare);
-    SortByShareStable(aByShare);
     const SCandidate* pBest = FindFirstClear(*this, aByShare, bSightLater, fRange, nShooting);
     if (!pBest)
         return true;

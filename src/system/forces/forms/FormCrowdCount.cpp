@@ -163,14 +163,13 @@ int CFormCrowdCount::CountNear(const CPlayer* pPlayer, const VECTOR& vPoint, flo
     int nCount = 0;
     if (forms.nFirst < 0)
         return CountListed(*pPlayer, vPoint, fRadius, enough);
-    for (int f = forms.nFirst; f < forms.nFirst + forms.nCount; ++f)
-    {
-        const SStandingForm& form = m_aForms[static_cast<size_t>(f)];
+    // Nothing changes the list while it is counted: its room is read once, not at every form.
+    const SStandingForm* pEnd = m_aForms.data() + forms.nFirst + forms.nCount;
+    for (const SStandingForm* pForm = m_aForms.data() + forms.nFirst; pForm != pEnd; ++pForm)
         // A form farther than its size beyond the radius is passed by.
-        if (!IsBeyondDistance(form.vPosition, vPoint, form.fSize + fRadius) &&
-            CountUnitsOf(*form.pForm, vPoint, fRadius, enough, nCount))
+        if (!IsBeyondDistance(pForm->vPosition, vPoint, pForm->fSize + fRadius) &&
+            CountUnitsOf(*pForm->pForm, vPoint, fRadius, enough, nCount))
             return nCount;
-    }
     return nCount;
 }
 
