@@ -10,6 +10,7 @@
 #include "system/gamedata/FormationLayout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -128,6 +129,65 @@ TEST_F(ArcherRetargetTest, TheRetargetingStoresWhatThePlainWalkStores)
     EXPECT_GT(nStoredByWalk, 20);
     EXPECT_GT(nSwitched, 0);
     EXPECT_LT(nSwitched, 180);
+}
+
+// Five enemies in reach at set shares, some crowded by own soldiers standing on them, some out
+// of sight: the archers take the first clear one of the highest share, as the plain walk does,
+// whether that is the first of its share, a later equal, one of a lower share or none.
+TEST_F(ArcherRetargetTest, TheFirstClearOfTheHighestShareIsTaken)
+{
+    constexpr int FORMS = 5;
+    struct SCase
+    {
+        const char* pszName;
+        std::array<int, FORMS> anQuarters; // living share in quarters of the capacity
+        std::array<bool, FORMS> abCrowded;
+        std::array<bool, FORMS> abHidden;
+        int nExpected; // -1: none is clear
+    };
+    const SCase aCases[] = {
+        {"the first of the highest is clear", {2, 4, 3, 4, 1}, {}, {}, 1},
+        {"the highest comes last", {1, 2, 3, 2, 4}, {}, {}, 4},
+        {"the first of the highest crowded, its equal clear", {2, 4, 3, 4, 1}, {false, true}, {}, 3},
+        {"the first of the highest hidden, its equal clear", {2, 4, 3, 4, 1}, {}, {false, true}, 3},
+        {"all of the highest crowded or hidden", {2, 4, 3, 4, 3}, {false, true}, {false, false, false, true}, 2},
+        {"equals all the way down", {3, 3, 3, 3, 3}, {true, true, false, true}, {}, 2},
+        {"only the lowest is clear", {4, 3, 2, 1, 3}, {true, true, false, false, true}, {false, false, true}, 3},
+        {"none is clear", {4, 3, 2, 1, 3}, {true, true, true, true, true}, {}, -1},
+    };
+    CForm* pArchers = MakeArmed(
+        PlayerA(), 4, 500.0f, 200.0f, [](CUnit& unit) { unit.SetWeapon(0, Bow(20, 60, 800)); }, 800);
+    // The current enemy, the weakest, is crowded with own soldiers: it is never clear.
+    CForm* pCurrent = MakeFoot(PlayerB(), 4, 500.0f, 900.0f);
+    PlaceForm(*pCurrent, 500.0f, 900.0f);
+    PlaceForm(*MakeFoot(PlayerA(), 8, 0.0f, 0.0f), 500.0f, 900.0f);
+    std::vector<CForm*> aEnemies;
+    std::vector<CForm*> aCrowds;
+    for (int i = 0; i < FORMS; ++i)
+    {
+        aEnemies.push_back(MakeFoot(PlayerB(), 4, 0.0f, 0.0f));
+        aCrowds.push_back(MakeFoot(PlayerA(), 8, 0.0f, 0.0f));
+    }
+    for (const SCase& c : aCases)
+    {
+        pCurrent->m_nLivingUnits = 0;
+        pCurrent->SetState(CForm::STATE_FIGHTING);
+        for (size_t i = 0; i < FORMS; ++i)
+        {
+            // Two hundred apart along a line in reach; a crowd stands on its enemy or far behind.
+            const float x = 100.0f + 200.0f * static_cast<float>(i);
+            PlaceForm(*aEnemies[i], x, 500.0f);
+            aEnemies[i]->m_nLivingUnits = c.anQuarters[i] * aEnemies[i]->GetFormationRecord()->m_nCapacity / 4;
+            aEnemies[i]->m_nVisibility = c.abHidden[i] ? 0 : FULLY_SEEN;
+            PlaceForm(*aCrowds[i], x, c.abCrowded[i] ? 500.0f : 20.0f);
+        }
+        pArchers->SetEnemy(new CFormEnemy(pCurrent));
+        pArchers->RefreshAllDistances();
+        CForm* pExpected = c.nExpected < 0 ? nullptr : aEnemies[static_cast<size_t>(c.nExpected)];
+        EXPECT_EQ(PlainChoice(*pArchers), pExpected) << c.pszName;
+        EXPECT_TRUE(pArchers->SwitchArcherTarget()) << c.pszName;
+        EXPECT_EQ(pArchers->GetEnemy()->GetForm(), pExpected ? pExpected : pCurrent) << c.pszName;
+    }
 }
 
 // Forms of both sides around and across a box's edges, some just inside and just beyond the
