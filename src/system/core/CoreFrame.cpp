@@ -413,6 +413,52 @@ bool HasLeftGrid(const SGridState& grid, const CUnit& unit, const SGridKey& key)
     const CUnit::SPlaceGridNote& note = unit.m_PlaceGridNote;
     return grid.bBuilt && note.nAbsentSerial == grid.nAbsentSerial && key.Is(note.absentKey);
 }
+
+// The form's part of its soldiers' keys.
+struct SFormKey
+{
+    int nForm;
+    int nPlayer;
+    std::uint64_t nFormPlayer; // FormPlayerWord of the key
+};
+
+// The pass over one form's soldiers. Whether the form is gone is the same for all of them, so
+// the walk is made once for each answer and the living soldier's common case tests nothing else.
+template <bool GONE>
+void PassFormUnits(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridState& grid, const CForm& form,
+                   const SFormKey& formKey)
+{
+    for (int j = 0; j < form.GetUnitCount(); ++j)
+    {
+        // The records this pass reads, far enough ahead; the render units are not read here.
+        if (const CUnit* pFar = form.GetUnit(j + 6))
+            pFar->PrefetchStepFields();
+        CUnit* pUnit = form.GetUnit(j);
+        if (!pUnit || pUnit->GetForm() != &form)
+        {
+            if (GONE || !pUnit->IsAlive())
+                checker.RemoveUnit(pUnit);
+            else
+                checker.UpdateUnit(pUnit);
+            grid.Read(checker, pCoreNet);
+            continue;
+        }
+        const SGridKey key{pUnit->GetIndex(), formKey.nForm, formKey.nPlayer, formKey.nFormPlayer};
+        if (GONE || !pUnit->IsAlive())
+        {
+            if (!HasLeftGrid(grid, *pUnit, key))
+            {
+                checker.RemoveUnitUnder(pUnit, key.Make());
+                grid.Read(checker, pCoreNet);
+            }
+        }
+        else if (!StaysInGridCell(grid, *pUnit, key))
+        {
+            checker.UpdateUnitUnder(pUnit, key.Make());
+            grid.Read(checker, pCoreNet);
+        }
+    }
+}
 } // namespace
 
 void CCore::UpdatePlacementGrid()
@@ -434,36 +480,11 @@ void CCore::UpdatePlacementGrid()
                 FormPlayerWord(SUnitFormPlayerIndex(0, nKeyForm, nKeyPlayer));
             if (bGone && m_PlacementChecker.HaveLeft(pForm, nKeyForm, nKeyPlayer))
                 continue;
-            for (int j = 0; j < pForm->GetUnitCount(); ++j)
-            {
-                // The records this pass reads, far enough ahead; the render units are not read here.
-                if (const CUnit* pFar = pForm->GetUnit(j + 6))
-                    pFar->PrefetchStepFields();
-                CUnit* pUnit = pForm->GetUnit(j);
-                if (!pUnit || pUnit->GetForm() != pForm)
-                {
-                    if (bGone || !pUnit->IsAlive())
-                        m_PlacementChecker.RemoveUnit(pUnit);
-                    else
-                        m_PlacementChecker.UpdateUnit(pUnit);
-                    grid.Read(m_PlacementChecker, pCoreNet);
-                    continue;
-                }
-                const SGridKey key{pUnit->GetIndex(), nKeyForm, nKeyPlayer, nKeyFormPlayer};
-                if (bGone || !pUnit->IsAlive())
-                {
-                    if (!HasLeftGrid(grid, *pUnit, key))
-                    {
-                        m_PlacementChecker.RemoveUnitUnder(pUnit, key.Make());
-                        grid.Read(m_PlacementChecker, pCoreNet);
-                    }
-                }
-                else if (!StaysInGridCell(grid, *pUnit, key))
-                {
-                    m_PlacementChecker.UpdateUnitUnder(pUnit, key.Make());
-                    grid.Read(m_PlacementChecker, pCoreNet);
-                }
-            }
+            const SFormKey formKey{nKeyForm, nKeyPlayer, nKeyFormPlayer};
+            if (bGone)
+                PassFormUnits<true>(m_PlacementChecker, pCoreNet, grid, *pForm, formKey);
+            else
+                PassFormUnits<false>(m_PlacementChecker, pCoreNet, grid, *pForm, formKey);
             if (bGone)
             {
                 m_PlacementChecker.NoteLeft(pForm, nKeyForm, nKeyPlayer);
