@@ -50,6 +50,24 @@ void PrefetchRenderUnitsAfter(const CForm& form, int j)
             CUnit::PrefetchRenderUnit(pRender);
 }
 
+// The animation pass over one form's soldiers; whether a render unit it updated has a movement
+// pass. Kept out of the walk of the forms, so that the soldiers' loop keeps its count and list in
+// registers across the render units' calls.
+[[gnu::noinline]] bool AnimateFormUnits(const CForm& form, DWORD nStep)
+{
+    bool bMovementPass = false;
+    for (int j = 0; j < form.GetUnitCount(); ++j)
+    {
+        PrefetchRenderUnitsAfter(form, j);
+        IRenderUnit* pRender = form.GetUnit(j)->GetRenderUnit();
+        if (!pRender || pRender->IsAtRest())
+            continue;
+        pRender->Update(nStep, true);
+        bMovementPass = bMovementPass || pRender->HasMovementPass();
+    }
+    return bMovementPass;
+}
+
 void RenderCoreFrame(bool bSkipDraw, int nFrameTime)
 {
     if (gpCoreFrameServices)
@@ -301,18 +319,8 @@ void CCore::StepRenderUnits(DWORD nStep)
     bool bMovementPass = false;
     for (CPlayer* pPlayer : m_aPlayers)
         for (int i = 0; i < pPlayer->GetFormCount(); ++i)
-        {
-            CForm* pForm = pPlayer->GetForm(i);
-            for (int j = 0; pForm && j < pForm->GetUnitCount(); ++j)
-            {
-                PrefetchRenderUnitsAfter(*pForm, j);
-                IRenderUnit* pRender = pForm->GetUnit(j)->GetRenderUnit();
-                if (!pRender || pRender->IsAtRest())
-                    continue;
-                pRender->Update(nStep, true);
-                bMovementPass = bMovementPass || pRender->HasMovementPass();
-            }
-        }
+            if (const CForm* pForm = pPlayer->GetForm(i); pForm && AnimateFormUnits(*pForm, nStep))
+                bMovementPass = true;
     if (!bMovementPass)
         return;
     for (CPlayer* pPlayer : m_aPlayers)
@@ -414,6 +422,18 @@ bool HasLeftGrid(const SGridState& grid, const CUnit& unit, const SGridKey& key)
     return grid.bBuilt && note.nAbsentSerial == grid.nAbsentSerial && key.Is(note.absentKey);
 }
 
+// The grid's own call for a soldier whose note did not answer, and the grid read again after it.
+// Out of the soldiers' loop, so that the key is made only here.
+[[gnu::noinline]] void CallGrid(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridState& grid, CUnit& unit,
+                                const SGridKey& key, bool bRemove)
+{
+    if (bRemove)
+        checker.RemoveUnitUnder(&unit, key.Make());
+    else
+        checker.UpdateUnitUnder(&unit, key.Make());
+    grid.Read(checker, pCoreNet);
+}
+
 // The form's part of its soldiers' keys.
 struct SFormKey
 {
@@ -447,16 +467,10 @@ void PassFormUnits(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridStat
         if (GONE || !pUnit->IsAlive())
         {
             if (!HasLeftGrid(grid, *pUnit, key))
-            {
-                checker.RemoveUnitUnder(pUnit, key.Make());
-                grid.Read(checker, pCoreNet);
-            }
+                CallGrid(checker, pCoreNet, grid, *pUnit, key, true);
         }
         else if (!StaysInGridCell(grid, *pUnit, key))
-        {
-            checker.UpdateUnitUnder(pUnit, key.Make());
-            grid.Read(checker, pCoreNet);
-        }
+            CallGrid(checker, pCoreNet, grid, *pUnit, key, false);
     }
 }
 } // namespace
