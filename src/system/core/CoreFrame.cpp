@@ -50,6 +50,24 @@ void PrefetchRenderUnitsAfter(const CForm& form, int j)
             CUnit::PrefetchRenderUnit(pRender);
 }
 
+// The animation pass over one form's soldiers; whether a render unit it updated has a movement
+// pass. Kept out of the walk of the forms, so that the soldiers' loop keeps its count and list in
+// registers across the render units' calls.
+[[gnu::noinline]] bool AnimateFormUnits(const CForm& form, DWORD nStep)
+{
+    bool bMovementPass = false;
+    for (int j = 0; j < form.GetUnitCount(); ++j)
+    {
+        PrefetchRenderUnitsAfter(form, j);
+        IRenderUnit* pRender = form.GetUnit(j)->GetRenderUnit();
+        if (!pRender || pRender->IsAtRest())
+            continue;
+        pRender->Update(nStep, true);
+        bMovementPass = bMovementPass || pRender->HasMovementPass();
+    }
+    return bMovementPass;
+}
+
 void RenderCoreFrame(bool bSkipDraw, int nFrameTime)
 {
     if (gpCoreFrameServices)
@@ -301,18 +319,8 @@ void CCore::StepRenderUnits(DWORD nStep)
     bool bMovementPass = false;
     for (CPlayer* pPlayer : m_aPlayers)
         for (int i = 0; i < pPlayer->GetFormCount(); ++i)
-        {
-            CForm* pForm = pPlayer->GetForm(i);
-            for (int j = 0; pForm && j < pForm->GetUnitCount(); ++j)
-            {
-                PrefetchRenderUnitsAfter(*pForm, j);
-                IRenderUnit* pRender = pForm->GetUnit(j)->GetRenderUnit();
-                if (!pRender || pRender->IsAtRest())
-                    continue;
-                pRender->Update(nStep, true);
-                bMovementPass = bMovementPass || pRender->HasMovementPass();
-            }
-        }
+            if (const CForm* pForm = pPlayer->GetForm(i); pForm && AnimateFormUnits(*pForm, nStep))
+                bMovementPass = true;
     if (!bMovementPass)
         return;
     for (CPlayer* pPlayer : m_aPlayers)
@@ -413,6 +421,58 @@ bool HasLeftGrid(const SGridState& grid, const CUnit& unit, const SGridKey& key)
     const CUnit::SPlaceGridNote& note = unit.m_PlaceGridNote;
     return grid.bBuilt && note.nAbsentSerial == grid.nAbsentSerial && key.Is(note.absentKey);
 }
+
+// The grid's own call for a soldier whose note did not answer, and the grid read again after it.
+// Out of the soldiers' loop, so that the key is made only here.
+[[gnu::noinline]] void CallGrid(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridState& grid, CUnit& unit,
+                                const SGridKey& key, bool bRemove)
+{
+    if (bRemove)
+        checker.RemoveUnitUnder(&unit, key.Make());
+    else
+        checker.UpdateUnitUnder(&unit, key.Make());
+    grid.Read(checker, pCoreNet);
+}
+
+// The form's part of its soldiers' keys.
+struct SFormKey
+{
+    int nForm;
+    int nPlayer;
+    std::uint64_t nFormPlayer; // FormPlayerWord of the key
+};
+
+// The pass over one form's soldiers. Whether the form is gone is the same for all of them, so
+// the walk is made once for each answer and the living soldier's common case tests nothing else.
+template <bool GONE>
+void PassFormUnits(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridState& grid, const CForm& form,
+                   const SFormKey& formKey)
+{
+    for (int j = 0; j < form.GetUnitCount(); ++j)
+    {
+        // The records this pass reads, far enough ahead; the render units are not read here.
+        if (const CUnit* pFar = form.GetUnit(j + 6))
+            pFar->PrefetchStepFields();
+        CUnit* pUnit = form.GetUnit(j);
+        if (!pUnit || pUnit->GetForm() != &form)
+        {
+            if (GONE || !pUnit->IsAlive())
+                checker.RemoveUnit(pUnit);
+            else
+                checker.UpdateUnit(pUnit);
+            grid.Read(checker, pCoreNet);
+            continue;
+        }
+        const SGridKey key{pUnit->GetIndex(), formKey.nForm, formKey.nPlayer, formKey.nFormPlayer};
+        if (GONE || !pUnit->IsAlive())
+        {
+            if (!HasLeftGrid(grid, *pUnit, key))
+                CallGrid(checker, pCoreNet, grid, *pUnit, key, true);
+        }
+        else if (!StaysInGridCell(grid, *pUnit, key))
+            CallGrid(checker, pCoreNet, grid, *pUnit, key, false);
+    }
+}
 } // namespace
 
 void CCore::UpdatePlacementGrid()
@@ -434,36 +494,11 @@ void CCore::UpdatePlacementGrid()
                 FormPlayerWord(SUnitFormPlayerIndex(0, nKeyForm, nKeyPlayer));
             if (bGone && m_PlacementChecker.HaveLeft(pForm, nKeyForm, nKeyPlayer))
                 continue;
-            for (int j = 0; j < pForm->GetUnitCount(); ++j)
-            {
-                // The records this pass reads, far enough ahead; the render units are not read here.
-                if (const CUnit* pFar = pForm->GetUnit(j + 6))
-                    pFar->PrefetchStepFields();
-                CUnit* pUnit = pForm->GetUnit(j);
-                if (!pUnit || pUnit->GetForm() != pForm)
-                {
-                    if (bGone || !pUnit->IsAlive())
-                        m_PlacementChecker.RemoveUnit(pUnit);
-                    else
-                        m_PlacementChecker.UpdateUnit(pUnit);
-                    grid.Read(m_PlacementChecker, pCoreNet);
-                    continue;
-                }
-                const SGridKey key{pUnit->GetIndex(), nKeyForm, nKeyPlayer, nKeyFormPlayer};
-                if (bGone || !pUnit->IsAlive())
-                {
-                    if (!HasLeftGrid(grid, *pUnit, key))
-                    {
-                        m_PlacementChecker.RemoveUnitUnder(pUnit, key.Make());
-                        grid.Read(m_PlacementChecker, pCoreNet);
-                    }
-                }
-                else if (!StaysInGridCell(grid, *pUnit, key))
-                {
-                    m_PlacementChecker.UpdateUnitUnder(pUnit, key.Make());
-                    grid.Read(m_PlacementChecker, pCoreNet);
-                }
-            }
+            const SFormKey formKey{nKeyForm, nKeyPlayer, nKeyFormPlayer};
+            if (bGone)
+                PassFormUnits<true>(m_PlacementChecker, pCoreNet, grid, *pForm, formKey);
+            else
+                PassFormUnits<false>(m_PlacementChecker, pCoreNet, grid, *pForm, formKey);
             if (bGone)
             {
                 m_PlacementChecker.NoteLeft(pForm, nKeyForm, nKeyPlayer);

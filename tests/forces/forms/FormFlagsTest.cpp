@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -48,4 +49,45 @@ TEST(FormFlagsTest, ReadingThroughTheIndexAddsAFalseKeyAndRemoveAllClearsEveryth
     EXPECT_FALSE(flags.Contains(12));
     EXPECT_FALSE(flags.Get(12));
     EXPECT_FALSE(flags[12]) << "a key added again after the clear starts false";
+}
+
+TEST(FormFlagsTest, AnswersLikeAMapOverRandomSetsReadsClearsAndCopies)
+{
+    std::mt19937 random(20261231);
+    std::uniform_int_distribution<int> keyOf(-40, 80);
+    std::uniform_int_distribution<int> actionOf(0, 99);
+    CFormFlags flags;
+    std::map<int, bool> expected;
+    for (int nRound = 0; nRound < 4000; ++nRound)
+    {
+        const int nKey = keyOf(random);
+        const int nAction = actionOf(random);
+        if (nAction < 45)
+        {
+            const bool bValue = (nAction & 1) != 0;
+            flags[nKey] = bValue;
+            expected[nKey] = bValue;
+        }
+        else if (nAction < 90)
+        {
+            const bool bRead = flags[nKey];
+            EXPECT_EQ(bRead, expected[nKey]);
+        }
+        else if (nAction < 93)
+        {
+            flags.RemoveAll();
+            expected.clear();
+        }
+        else
+        {
+            const CFormFlags copy = flags;
+            flags = copy;
+        }
+        for (int nProbe = -41; nProbe <= 81; ++nProbe)
+        {
+            const auto it = expected.find(nProbe);
+            ASSERT_EQ(flags.Get(nProbe), it != expected.end() && it->second) << "round " << nRound << ", key " << nProbe;
+            ASSERT_EQ(flags.Contains(nProbe), it != expected.end()) << "round " << nRound << ", key " << nProbe;
+        }
+    }
 }

@@ -30,6 +30,12 @@ bool CFormFlags::Contains(int nKey) const
     return it != m_aOther.end() && it->first == nKey;
 }
 
+bool CFormFlags::GetOther(int nKey) const
+{
+    const auto it = FindOther(nKey);
+    return it != m_aOther.end() && it->first == nKey && it->second;
+}
+
 int CFormFlags::GetCount() const { return std::popcount(m_nPresent) + static_cast<int>(m_aOther.size()); }
 
 void CFormFlags::RemoveAll()

@@ -13,13 +13,14 @@
 class CFormFlags
 {
 public:
-    // The flag's value; false for a key never set.
-    bool Get(int nKey) const
+    // The flag's value; false for a key never set. A dense key's value is false until the key is
+    // added, so the value alone answers. Read at every visual update: made part of every caller,
+    // where a constant key leaves one byte's read.
+    [[gnu::always_inline]] bool Get(int nKey) const
     {
         if (IsDense(nKey))
-            return (m_nPresent >> nKey & 1u) != 0 && m_abDense[static_cast<std::size_t>(nKey)];
-        const auto it = FindOther(nKey);
-        return it != m_aOther.end() && it->first == nKey && it->second;
+            return m_abDense[static_cast<std::size_t>(nKey)];
+        return GetOther(nKey);
     }
     // The flag's value to read or set; a missing key is added as false first.
     bool& operator[](int nKey);
@@ -46,6 +47,7 @@ private:
 
     static bool IsDense(int nKey) { return nKey >= 0 && nKey < DENSE_KEYS; }
     COther::const_iterator FindOther(int nKey) const;
+    bool GetOther(int nKey) const;
 
     std::uint32_t m_nPresent = 0;
     std::array<bool, DENSE_KEYS> m_abDense{};
