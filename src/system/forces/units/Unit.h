@@ -231,6 +231,10 @@ public:
     // Melee: the fight step of a unit of a fighting form, its target choice within the limits
     // on attackers, the timed blow through the attack animation and the blow's consequences.
     void FightStep(float flDt, bool bFirstCall);
+    // Bracket a form's pass of its soldiers' fight steps. Within one no form's distances are
+    // refreshed, so the searches keep the distances to the other forms they read until it ends.
+    static void BeginFightPass();
+    static void EndFightPass();
     void MeleeStep(float flDt);
     void Attack(CUnitEnemy* pRecord);
     void MeleeHit(CUnitEnemy* pRecord);
