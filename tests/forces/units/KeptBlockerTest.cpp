@@ -172,6 +172,8 @@ TEST_F(KeptBlockerTest, APartnerFirstInKeyOrderKeepsTheFullTest)
     m_pCore->UpdatePlacementGrid();
     const float x1 = 202.0f, y1 = 201.5f, x2 = 203.5f, y2 = 203.0f;
     CUnit* pBlocker = nullptr;
+    // A mover at the address of a unit that went while followed is counted as followed.
+    const bool bFromBefore = pMover->MayHaveFollowers();
     enum EPartner
     {
         NONE,
@@ -191,7 +193,7 @@ TEST_F(KeptBlockerTest, APartnerFirstInKeyOrderKeepsTheFullTest)
         kept.Keep(pBlocker, x1, y1);
         const bool bPartnerFirst = ePartner == FOLLOWS_MOVER || ePartner == FOLLOWED_BY_MOVER;
         EXPECT_EQ(IsBlocked(pMover, x2, y2, &pBlocker), !bPartnerFirst) << ePartner;
-        EXPECT_EQ(kept.Blocks(x2, y2), !bPartnerFirst) << ePartner;
+        EXPECT_EQ(kept.Blocks(x2, y2), !bPartnerFirst && !bFromBefore) << ePartner;
         pMover->SetGivingWay(false, nullptr);
     }
 }
