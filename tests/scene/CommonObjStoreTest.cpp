@@ -177,7 +177,9 @@ TEST_F(CommonObjStoreTest, AddIfAbsentFromTwoThreadsAddsExactlyOnce)
         std::atomic<int> nAdded{0};
         std::atomic<bool> bGo{false};
         std::vector<CLoggedItem*> apOffers = {new CLoggedItem(m_aDestroyed, 1), new CLoggedItem(m_aDestroyed, 2)};
-        std::vector<bool> abAdded(2);
+        // One plain bool each: a vector<bool> packs both threads' answers into one word, and
+        // two threads writing it at once could lose one and delete the object the store kept.
+        bool abAdded[2] = {false, false};
         std::vector<std::thread> aThreads;
         for (int t = 0; t < 2; ++t)
             aThreads.emplace_back([&, t] {

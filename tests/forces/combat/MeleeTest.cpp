@@ -10,6 +10,7 @@
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/gamedata/FormationLayout.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -504,6 +505,110 @@ TEST_F(MeleeTest, TargetSearchAgreesWithThePlainWalkWhereverTheFirstInReachStand
                           bFirstTakable || bOthersInList);
         }
     }
+}
+
+// Within a form's pass of fight steps the search keeps the distances to the enemy forms it read:
+// searched many times from near and far places, with reaches of none, below zero and huge, radii
+// below zero, no number and infinite, soldiers falling and added in the pass, and the forms moved
+// between passes, it must agree with the plain walk, and the search of all the enemy forms with
+// the same search outside any pass.
+TEST_F(MeleeTest, TargetSearchInAFightPassAgreesWithThePlainWalk)
+{
+    CForm* pOwn = MakeTroop(PlayerA(), 12, 100.0f, 100.0f);
+    CForm* pEnemy = MakeTroop(PlayerB(), 40, 115.0f, 100.0f);
+    CForm* pOther = MakeTroop(PlayerB(), 6, 125.0f, 100.0f);
+    CUnit* pChooser = pOwn->GetUnit(11);
+    const CFormEnemy record(pEnemy);
+    const float afRadius[] = {0.5f, 0.7f, 1.25f, 0.0f, -0.0f, -2.0f, std::nanf(""), INFINITY};
+    const float afReach[] = {0.0f, 1.0f, 2.5f, 7.0f, 40.0f, 1e20f, -1.0f, std::nanf("")};
+    std::mt19937 rng(31);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto coord = [&rng](float c, int nSpread) {
+        return c + static_cast<float>(static_cast<int>(rng() % static_cast<unsigned>(2 * nSpread + 1)) - nSpread) * 0.01f;
+    };
+    const bool bFrontRow = pOwn->GetLivingUnitCount() >
+                           gpConstArray->GetInt(UNIT_MINEL_KISEBB_SORBOL_VALASZT_HA_ENNEL_TOBB_ELO_EGYSEG_VAN_A_CSAPATBAN);
+    const bool bSelfFar =
+        pOwn->m_fFightRadius <
+        gpConstArray->GetFloat(FORM_HA_ENNEL_NAGYOBB_AZ_ELTAVOLODAS_ERTEKE_AKKOR_NINCS_HARCBAN_MOZGAS);
+    int nFound = 0;
+    int nFoundInAll = 0;
+    for (int round = 0; round < 300; ++round)
+    {
+        // Between passes the forms move (or, some rounds, stay where they were).
+        if (round % 5 != 4)
+            for (CForm* pForm : {pEnemy, pOther})
+                for (int i = 0; i < pForm->GetUnitCount(); ++i)
+                {
+                    CUnit* pUnit = pForm->GetUnit(i);
+                    pUnit->SetPosition(VECTOR(coord(112.0f, 800), coord(100.0f, 800), 0.0f));
+                    pUnit->m_Properties.m_fRadius = afRadius[pick(10) == 0 ? pick(8) : round % 3];
+                    pUnit->SetSlotIndex(pick(48));
+                    pUnit->GetAttackers().RemoveAll();
+                    for (int n = pick(10) == 0 ? 10 : pick(4); n > 0; --n)
+                        pUnit->GetAttackers().Add((pick(2) ? pOwn : pOther)->GetUnit(pick(4)));
+                }
+        struct SSearch
+        {
+            VECTOR vFrom;
+            float flReach;
+            float flStart;
+            bool bFromSelf;
+            bool bFound;
+            const CUnit* pFound;
+            float flFound;
+        };
+        std::vector<SSearch> aAll;
+        CUnit::BeginFightPass();
+        for (int search = 0; search < 12; ++search)
+        {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", search " << search);
+            // The later searches of the pass leave the forms as they are, to be asked again outside.
+            const bool bOfAll = search >= 8;
+            if (!bOfAll && pick(10) == 0)
+                pEnemy->GetUnit(pick(pEnemy->GetUnitCount()))->SetDeadFlag();
+            if (!bOfAll && pick(60) == 0)
+                pEnemy->AddUnits(1, *GetUnitTypeProperties(FOOT_TYPE), nullptr, nullptr);
+            // Near the forms, at their edge, or far beyond them.
+            const int nSpread = std::array{500, 2500, 8000}[static_cast<size_t>(pick(3))];
+            pChooser->SetPosition(VECTOR(coord(110.0f, nSpread), coord(100.0f, nSpread), 0.0f));
+            SSearch one{};
+            one.vFrom = VECTOR(coord(110.0f, nSpread), coord(100.0f, nSpread), 0.0f);
+            one.flReach = afReach[pick(10) == 0 ? pick(8) : pick(5)];
+            one.bFromSelf = pick(2) == 1;
+            one.flStart = pick(3) == 0 ? 0.0f : one.flReach * one.flReach;
+            if (!bOfAll)
+            {
+                nFound += SameChoiceAsThePlainWalk(pChooser, record, one.vFrom, one.flStart, one.flReach,
+                                                   one.bFromSelf, one.bFromSelf && bSelfFar, bFrontRow);
+                continue;
+            }
+            // The chooser stays where the searches outside find him.
+            pChooser->SetPosition(VECTOR(110.0f, 100.0f, 0.0f));
+            CUnitEnemy found;
+            one.flFound = one.flStart;
+            one.bFound = pChooser->SearchEnemyForms(found, one.vFrom, one.flFound, one.flReach, one.bFromSelf);
+            one.pFound = one.bFound ? found.GetUnit() : nullptr;
+            aAll.push_back(one);
+        }
+        CUnit::EndFightPass();
+        for (const SSearch& one : aAll)
+        {
+            CUnitEnemy outside;
+            float flOutside = one.flStart;
+            const bool bOutside = pChooser->SearchEnemyForms(outside, one.vFrom, flOutside, one.flReach, one.bFromSelf);
+            EXPECT_EQ(one.bFound, bOutside);
+            if (one.bFound && bOutside)
+            {
+                EXPECT_EQ(one.pFound, outside.GetUnit());
+                EXPECT_EQ(std::memcmp(&one.flFound, &flOutside, sizeof flOutside), 0);
+                ++nFoundInAll;
+            }
+        }
+    }
+    EXPECT_GT(nFound, 40);
+    EXPECT_LT(nFound, 2400);
+    EXPECT_GT(nFoundInAll, 100);
 }
 
 // The search walks only the living it keeps per form: it must see every death, a hero's return,

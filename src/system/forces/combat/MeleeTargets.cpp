@@ -169,6 +169,49 @@ SFarTest FarTestFor(float fBound, float flReach, float flReachSq)
     return test;
 }
 
+// The passes of fight steps (CUnit::BeginFightPass): a number of the pass running, 0 outside any.
+class CFightPass
+{
+public:
+    static void Begin()
+    {
+        s_nPass += 1;
+        s_bOpen = true;
+    }
+    static void End() { s_bOpen = false; }
+    static std::uint64_t Current() { return s_bOpen ? s_nPass : 0; }
+
+private:
+    static inline std::uint64_t s_nPass = 0;
+    static inline bool s_bOpen = false;
+};
+
+// A form's distance to another as the pass first read it: within a pass the form's distance
+// cache is only read, or filled at a first read, so a distance asked again is the one read.
+float KeptDistance(CForm& from, CForm* pTo)
+{
+    const std::uint64_t nPass = CFightPass::Current();
+    if (nPass == 0)
+        return from.GetDistanceToForm(pTo);
+    struct SEntry
+    {
+        std::uint64_t nPass = 0;
+        const CForm* pFrom = nullptr;
+        const CForm* pTo = nullptr;
+        float fDistance = 0.0f;
+    };
+    static std::array<SEntry, 512> s_aEntries{};
+    SEntry& entry = s_aEntries[(reinterpret_cast<std::uintptr_t>(pTo) >> 6) & 511];
+    if (entry.nPass != nPass || entry.pFrom != &from || entry.pTo != pTo)
+    {
+        entry.nPass = nPass;
+        entry.pFrom = &from;
+        entry.pTo = pTo;
+        entry.fDistance = from.GetDistanceToForm(pTo);
+    }
+    return entry.fDistance;
+}
+
 bool TargetsForm(const CForm* pAttacker, const CForm* pTarget)
 {
     const CFormEnemy* pEnemy = pAttacker->GetEnemy();
@@ -349,6 +392,16 @@ bool FoundInForm(CUnitEnemy& found, const SFormSearch& search, const CForm* pTar
 }
 } // namespace
 
+void CUnit::BeginFightPass()
+{
+    CFightPass::Begin();
+}
+
+void CUnit::EndFightPass()
+{
+    CFightPass::End();
+}
+
 bool CUnit::IsTargetFull(const CUnitEnemy& target, int nLivingUnits) const
 {
     return IsFull(target.GetAttackers(), m_pForm, AttackerLimitFor(target.GetKind(), nLivingUnits));
@@ -412,7 +465,7 @@ bool CUnit::SearchEnemyForms(CUnitEnemy& found, const VECTOR& vPosition, float& 
             if (!pForm || pForm->IsDead() || pForm == pTried)
                 continue;
             const bool bAttacksUs = TargetsForm(pForm, m_pForm);
-            if (!bAttacksUs && m_pForm->GetDistanceToForm(pForm) >= flFarForm)
+            if (!bAttacksUs && KeptDistance(*m_pForm, pForm) >= flFarForm)
                 continue;
             float flTry = flReach * flReach;
             CUnit* pChoice = NearestInForm(search, pForm, vPosition, flTry, flReach);

@@ -750,10 +750,12 @@ void CForm::FightUnits(float fFrameSec)
 {
     if (!m_pFormation)
         return;
+    CUnit::BeginFightPass();
     VisitUnitsInRowOrder([fFrameSec](int, CUnit* pUnit) {
         pUnit->FightStep(fFrameSec, true);
         pUnit->UpdateVisual(fFrameSec, false);
     });
+    CUnit::EndFightPass();
 }
 
 void CForm::FollowEnemyOutOfReach()

@@ -28,6 +28,7 @@
 
 class CForm;
 class CFormEnemy;
+class CKeptBlocker;
 class CPlayer;
 class CUnitEnemy;
 struct SStepConstants;
@@ -127,8 +128,8 @@ public:
     AMap<SUnitFormPlayerIndex, DWORD> GetPendingTrampleTimes() const { return m_PendingTrampleTimes; }
     void SetTrampleTimes(const AMap<CUnit*, DWORD>& times) { m_TrampleTimes = times; }
     SUnitFormPlayerIndex GetFollowedIndex() const { return m_FollowedIndex; }
-    void SetFollowedUnit(CUnit* pUnit) { m_pFollowedUnit = pUnit; }
-    void ClearFollowedUnit() { m_pFollowedUnit = nullptr; }
+    void SetFollowedUnit(CUnit* pUnit);
+    void ClearFollowedUnit();
 
     // State resets
     void ResetState();
@@ -231,6 +232,10 @@ public:
     // Melee: the fight step of a unit of a fighting form, its target choice within the limits
     // on attackers, the timed blow through the attack animation and the blow's consequences.
     void FightStep(float flDt, bool bFirstCall);
+    // Bracket a form's pass of its soldiers' fight steps. Within one no form's distances are
+    // refreshed, so the searches keep the distances to the other forms they read until it ends.
+    static void BeginFightPass();
+    static void EndFightPass();
     void MeleeStep(float flDt);
     void Attack(CUnitEnemy* pRecord);
     void MeleeHit(CUnitEnemy* pRecord);
@@ -255,6 +260,10 @@ public:
     bool IsAtTargetDistance(float flDistance, bool bRefilling, bool bGivingWay) const;
     void SetGivingWay(bool bGivingWay, CUnit* pUnit);
     CUnit* GetGivingWayTo() const { return m_fGoingToSlot ? m_pFollowedUnit : nullptr; }
+    // False only when no unit follows this one, so none gives way to it; true for every unit
+    // another follows (and for one whose follower was reset or went, or followed another at
+    // its address).
+    bool MayHaveFollowers() const;
     void SetSideStep(bool bSideStep, const VECTOR& vSideStep);
     // A block by another unit: trampled, pushed aside or pushed through; true when the unit may
     // go on (bBlocked then cleared).
@@ -490,6 +499,8 @@ private:
         float x = 0.0f;
         float y = 0.0f;
         bool bFree = false;
+        // The soldier the place test named, if any.
+        CUnit* pBlocker = nullptr;
     };
     // What one move step works with: the frame time, the target's point and distance, the
     // walking speed and the catching-up speed.
@@ -519,8 +530,9 @@ private:
     bool FindRouteStep(const SStepInput& in, SPositionDir& routed, bool& bRouteArrived);
     bool StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& placement, const SKnownPlace& known);
     bool TestFirstStep(const VECTOR& vDirection, const SStepInput& in, SPositionDir& placement,
-                       const SKnownPlace& known);
-    VECTOR FindDetourDirection(const SStepInput& in, int nDetourSteps, SPositionDir& first, bool& bFound);
+                       const SKnownPlace& known, CKeptBlocker& kept);
+    VECTOR FindDetourDirection(const SStepInput& in, int nDetourSteps, SPositionDir& first, bool& bFound,
+                               CKeptBlocker& kept);
     void ComputeStepSpeeds(float flDt, float& flS1, float& flS2);
     void PushAnimationSpeed(float flSpeed);
     float GetMeanAnimationSpeed();
@@ -531,8 +543,14 @@ private:
     SStep TryStepAtDistance(float flDt, const SPositionDir& goal, float flSpeed, float flLongest,
                             float flToGoal);
     void NoteStepInPlace(const SStep& step);
-    bool TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, float flDt, SPositionDir& placement);
+    bool TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, float flDt, SPositionDir& placement,
+                       CKeptBlocker& kept);
     bool IsPlaceFree(float x, float y, CUnit** ppBlocker, float* pflDistance);
+    // A place test of a detour search: answered by the search's kept blocker where it can be,
+    // and keeping the blocker of a full test.
+    bool IsPlaceFreeInSearch(float x, float y, CKeptBlocker& kept);
+    // Every write of the followed unit, so that its followers are counted.
+    void FollowUnit(CUnit* pUnit);
     bool CountFreeSteps(float dx, float dy, float flLongest, int& nCount);
     bool IsObstacleAhead(float dx, float dy, float flLongest) const;
     bool SlideAlongEdge(float flDt, float flSpeed, bool& bBlocked, SPositionDir& placement, bool& bArrived);

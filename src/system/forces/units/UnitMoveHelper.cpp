@@ -8,6 +8,7 @@
 #include "system/forces/movement/BodyPlace.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/DetourTurns.h"
+#include "system/forces/units/KeptBlocker.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/forces/units/StepHeadings.h"
 #include "system/forces/units/Unit.h"
@@ -154,7 +155,8 @@ CUnit::SStep CUnit::TryStepAtDistance(float flDt, const SPositionDir& goal, floa
     return step;
 }
 
-bool CUnit::TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, float flDt, SPositionDir& placement)
+bool CUnit::TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, float flDt, SPositionDir& placement,
+                          CKeptBlocker& kept)
 {
     if (nSteps < 1)
         return false;
@@ -163,7 +165,7 @@ bool CUnit::TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, f
     const SMotionSegment segment(m_Pos.m_vPosition, goal, flSpeed);
     bool bEnd = false;
     placement = m_Pos.MoveAlong(flDt, segment, bEnd);
-    if (!IsPlaceFree(placement.m_vPosition.x, placement.m_vPosition.y, nullptr, nullptr))
+    if (!IsPlaceFreeInSearch(placement.m_vPosition.x, placement.m_vPosition.y, kept))
         return false;
     // A segment that goes nowhere leads every probe to its one destination, already found free.
     if (segment.m_fSpeedFactor == 0.0f)
@@ -172,10 +174,84 @@ bool CUnit::TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, f
     for (int i = 2; i <= nSteps; ++i)
     {
         const VECTOR vProbe = ProbePlace(m_Pos.m_vPosition, segment, static_cast<float>(i) * flDt);
-        if (!IsPlaceFree(vProbe.x, vProbe.y, nullptr, nullptr))
+        if (!IsPlaceFreeInSearch(vProbe.x, vProbe.y, kept))
             return false;
     }
     return true;
+}
+
+bool CUnit::IsPlaceFreeInSearch(float x, float y, CKeptBlocker& kept)
+{
+    if (kept.Blocks(x, y))
+        return false;
+    CUnit* pBlocker = nullptr;
+    const bool bFree = IsPlaceFree(x, y, &pBlocker, nullptr);
+    if (!bFree && pBlocker)
+        kept.Keep(pBlocker, x, y);
+    return bFree;
+}
+
+void CKeptBlocker::Keep(const CUnit* pBlocker, float x, float y)
+{
+    m_pBlocker = nullptr;
+    const CForm* pForm = pBlocker->GetForm();
+    const SBodyPlace& place = pBlocker->GetBodyPlace().Get();
+    // A rider blocks by his footprint, which no circle bounds.
+    if (!pForm || !pBlocker->IsOnFoot() || place.nOnFoot == 0)
+        return;
+    MeasureMover();
+    // The factor the place test's form answer gives the record's radius, and the collision
+    // test's own radius.
+    const float flRecordFactor =
+        pForm->GetState() == CForm::STATE_FIGHTING ? gpConstArray->GetFloat(CORE_UNITMERET_SZORZO_HA_A_FORM_HARCOL) : 1.0f;
+    const float flRecord = place.fRadius * flRecordFactor;
+    m_Record = SCircle{place.x, place.y, flRecord * flRecord + flRecord * m_flFactor + m_flAllowance};
+    const float flBody = CCore::GetUnitRadius(pBlocker, false);
+    m_Body = SCircle{pBlocker->GetPosition().x, pBlocker->GetPosition().y,
+                     flBody * flBody + flBody * m_flFactor + m_flAllowance};
+    m_pBlocker = pBlocker;
+    m_x = x;
+    m_y = y;
+    m_bCellKnown = false;
+}
+
+// The mover's radii as the place test works them out, once a search.
+void CKeptBlocker::MeasureMover()
+{
+    if (m_bMoverMeasured)
+        return;
+    float flRadius = m_Mover.m_Properties.m_fRadius;
+    float flRadiusSq = m_Mover.m_Properties.m_fRadiusSquared;
+    const CForm* pForm = m_Mover.GetForm();
+    if (pForm && pForm->GetState() == CForm::STATE_FIGHTING)
+    {
+        const float flFactor = gpConstArray->GetFloat(m_Mover.IsOnFoot() ? CORE_UNITMERET_SZORZO_HA_A_FORM_HARCOL
+                                                                         : CORE_UNITMERET_SZORZO_HA_A_FORM_HARCOL_LOVAS);
+        flRadius *= flFactor;
+        flRadiusSq *= flFactor * flFactor;
+    }
+    m_flFactor = 2.0f * flRadius;
+    m_flAllowance = flRadiusSq;
+    m_bMoverMeasured = true;
+}
+
+bool CKeptBlocker::Blocks(float x, float y)
+{
+    if (!m_pBlocker || !m_Body.TakesIn(x, y) || !m_Record.TakesIn(x, y))
+        return false;
+    C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
+    if (!pNet)
+        return false;
+    if (!m_bCellKnown)
+    {
+        m_pCell = pNet->GetCellAt(m_x, m_y);
+        m_bCellKnown = true;
+    }
+    if (pNet->GetCellAt(x, y) != m_pCell)
+        return false;
+    if (m_ePartners == EPartners::UNKNOWN)
+        m_ePartners = !m_Mover.GetGivingWayTo() && !m_Mover.MayHaveFollowers() ? EPartners::NONE : EPartners::SOME;
+    return m_ePartners == EPartners::NONE;
 }
 
 bool CUnit::IsPlaceFree(float x, float y, CUnit** ppBlocker, float* pflDistance)

@@ -8,6 +8,7 @@
 #include "system/forces/forms/Form.h"
 #include "system/forces/movement/PathFinder.h"
 #include "system/forces/units/DetourTurns.h"
+#include "system/forces/units/KeptBlocker.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/UnitShared.h"
@@ -22,10 +23,20 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 
 namespace
 {
 bool SameXY(const VECTOR& a, const VECTOR& b) { return a.x == b.x && a.y == b.y; }
+
+// How many units' followed pointers hold each address. A pointer let go by a reset or with its
+// unit stays counted, which only keeps the kept blocker's answer from that address. Never
+// destroyed: units outlive the statics.
+std::unordered_map<const CUnit*, int>& FollowerCounts()
+{
+    static auto* pCounts = new std::unordered_map<const CUnit*, int>;
+    return *pCounts;
+}
 
 bool SameBits(float a, float b)
 {
@@ -78,8 +89,27 @@ public:
 void CUnit::SetGivingWay(bool bGivingWay, CUnit* pUnit)
 {
     m_fGoingToSlot = bGivingWay;
-    m_pFollowedUnit = bGivingWay ? pUnit : nullptr;
+    FollowUnit(bGivingWay ? pUnit : nullptr);
 }
+
+void CUnit::SetFollowedUnit(CUnit* pUnit) { FollowUnit(pUnit); }
+
+void CUnit::ClearFollowedUnit() { FollowUnit(nullptr); }
+
+void CUnit::FollowUnit(CUnit* pUnit)
+{
+    if (pUnit == m_pFollowedUnit)
+        return;
+    std::unordered_map<const CUnit*, int>& counts = FollowerCounts();
+    if (m_pFollowedUnit)
+        if (const auto it = counts.find(m_pFollowedUnit); it != counts.end() && --it->second == 0)
+            counts.erase(it);
+    m_pFollowedUnit = pUnit;
+    if (pUnit)
+        ++counts[pUnit];
+}
+
+bool CUnit::MayHaveFollowers() const { return FollowerCounts().count(this) != 0; }
 
 void CUnit::SetSideStep(bool bSideStep, const VECTOR& vSideStep)
 {
@@ -387,7 +417,8 @@ bool CUnit::StepFirstTry(const SStepInput& in, SPositionDir& placement, bool& bA
     if (bBlocked)
     {
         // Still blocked, the block was not settled, so nothing was pushed or hurt.
-        known = SKnownPlace{true, direct.placement.m_vPosition.x, direct.placement.m_vPosition.y, direct.bPlaceFree};
+        known = SKnownPlace{true, direct.placement.m_vPosition.x, direct.placement.m_vPosition.y, direct.bPlaceFree,
+                            direct.pBlocker};
         return false;
     }
     if (direct.bArrived)
@@ -499,7 +530,8 @@ bool CUnit::StepOnSideStep(const SStepInput& in, SPositionDir& placement, bool& 
     {
         // Tried after the last push: what came after it writes nothing a place test reads, only
         // the soldier's own side step, colour and in-place flag.
-        place = SKnownPlace{true, direct.placement.m_vPosition.x, direct.placement.m_vPosition.y, direct.bPlaceFree};
+        place = SKnownPlace{true, direct.placement.m_vPosition.x, direct.placement.m_vPosition.y, direct.bPlaceFree,
+                            direct.pBlocker};
         return false;
     }
     placement = direct.placement;
@@ -624,15 +656,20 @@ bool CUnit::StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& p
     const bool bFromFixed = m_flDetourLeft != 0.0f;
     SPositionDir first;
     bool bFree = false;
+    // The blocker of the step straight on starts the search's kept blocker: nothing since has
+    // written what the place test reads.
+    CKeptBlocker kept(*this);
+    if (known.bKnown && !known.bFree && known.pBlocker)
+        kept.Keep(known.pBlocker, known.x, known.y);
     if (bFromFixed)
-        bFree = TestFirstStep(m_vFixedDir, in, first, known);
+        bFree = TestFirstStep(m_vFixedDir, in, first, known, kept);
     else
     {
         // A turn found free for the detour's steps has its first step free: it is taken
         // without a second test.
-        const VECTOR vDirection = FindDetourDirection(in, nDetourSteps, first, bFree);
+        const VECTOR vDirection = FindDetourDirection(in, nDetourSteps, first, bFree, kept);
         if (!bFree)
-            bFree = TestFirstStep(vDirection, in, first, known);
+            bFree = TestFirstStep(vDirection, in, first, known, kept);
     }
     if (!bFree)
     {
@@ -653,7 +690,7 @@ bool CUnit::StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& p
 // makes it; a point this step's place test has already answered keeps its answer, since the
 // search writes nothing that test reads.
 bool CUnit::TestFirstStep(const VECTOR& vDirection, const SStepInput& in, SPositionDir& placement,
-                          const SKnownPlace& known)
+                          const SKnownPlace& known, CKeptBlocker& kept)
 {
     SPositionDir goal = m_Pos;
     goal.m_vPosition += vDirection;
@@ -662,12 +699,13 @@ bool CUnit::TestFirstStep(const VECTOR& vDirection, const SStepInput& in, SPosit
     placement = m_Pos.MoveAlong(in.flDt, segment, bEnd);
     if (known.bKnown && SameBits(placement.m_vPosition.x, known.x) && SameBits(placement.m_vPosition.y, known.y))
         return known.bFree;
-    return IsPlaceFree(placement.m_vPosition.x, placement.m_vPosition.y, nullptr, nullptr);
+    return IsPlaceFreeInSearch(placement.m_vPosition.x, placement.m_vPosition.y, kept);
 }
 
 // The first turn of the target's direction that stays free for the detour's steps, with where
 // its first step leads; the target's direction itself when none does.
-VECTOR CUnit::FindDetourDirection(const SStepInput& in, int nDetourSteps, SPositionDir& first, bool& bFound)
+VECTOR CUnit::FindDetourDirection(const SStepInput& in, int nDetourSteps, SPositionDir& first, bool& bFound,
+                                  CKeptBlocker& kept)
 {
     VECTOR vBase = in.vTarget - m_Pos.m_vPosition;
     vBase.z = 0.0f;
@@ -676,7 +714,7 @@ VECTOR CUnit::FindDetourDirection(const SStepInput& in, int nDetourSteps, SPosit
     const int nFirst = gpConstArray->GetInt(UNIT_KERULES_MINIMALIS_TOBBSZOROS);
     const int nLast = gpConstArray->GetInt(UNIT_KERULES_MAXIMALIS_TOBBSZOROS);
     const auto tryTurned = [&](const VECTOR& vTry) {
-        if (!TestDirection(vTry, nDetourSteps, in.flS2, in.flDt, first))
+        if (!TestDirection(vTry, nDetourSteps, in.flS2, in.flDt, first, kept))
             return false;
         SetSideStep(true, vTry);
         bFound = true;
