@@ -186,6 +186,44 @@ TEST_F(CoreUnitQueries, PlaceFreeAgainstACandidateFormsUnit)
     EXPECT_FALSE(Core().IsPlaceFree(pMover, -500.0f, 100.0f, nullptr, nullptr));
 }
 
+TEST_F(CoreUnitQueries, FormsCountWhereverTheirPlayerListsThem)
+{
+    // The form answer finds the listing player at the indexes the form and its player give,
+    // or by a search where either is off: an enemy and a fighting form of the own side block
+    // the same in every case.
+    CUnit* pMover = AddUnit(Form(0, 0), 100.0f, 100.0f, 5.0f);
+    CUnit* pEnemy = AddUnit(Form(1, 0), 110.0f, 100.0f, 10.0f);
+    CUnit* pComrade = AddUnit(Form(0, 1), 100.0f, 70.0f, 10.0f);
+    Form(0, 1)->SetState(CForm::STATE_FIGHTING);
+    Core().UpdatePlacementGrid();
+    CForm* apForms[] = {Form(1, 0), Form(0, 1)};
+    CUnit* apBlockers[] = {pEnemy, pComrade};
+    const VECTOR avPlaces[] = {VECTOR(105.0f, 100.0f, 0.0f), VECTOR(100.0f, 75.0f, 0.0f)};
+    const struct
+    {
+        int nFormIndex;
+        int nPlayerIndex;
+    } cases[] = {{-2, -2}, {-1, -2}, {99, -2}, {-2, -1}, {-2, 7}, {99, 7}, {-1, -1}};
+    for (int f = 0; f < 2; ++f)
+    {
+        CForm* pForm = apForms[f];
+        CPlayer* pPlayer = pForm->GetPlayer();
+        const int nFormIndex = pForm->GetIndex();
+        const int nPlayerIndex = pPlayer->GetIndex();
+        for (const auto& c : cases)
+        {
+            pForm->SetIndex(c.nFormIndex == -2 ? nFormIndex : c.nFormIndex);
+            pPlayer->SetIndex(c.nPlayerIndex == -2 ? nPlayerIndex : c.nPlayerIndex);
+            CUnit* pBlocker = nullptr;
+            EXPECT_FALSE(Core().IsPlaceFree(pMover, avPlaces[f].x, avPlaces[f].y, &pBlocker, nullptr))
+                << f << " " << c.nFormIndex << " " << c.nPlayerIndex;
+            EXPECT_EQ(pBlocker, apBlockers[f]);
+        }
+        pForm->SetIndex(nFormIndex);
+        pPlayer->SetIndex(nPlayerIndex);
+    }
+}
+
 TEST_F(CoreUnitQueries, MoverNeverBlocksHisOwnPlace)
 {
     // A fighting form counts for its own soldiers' tests; the mover stands on the place.

@@ -520,6 +520,11 @@ public:
 private:
     // The player that lists the form among its forms, or null.
     const CPlayer* FindListingPlayer(const CForm* pForm) const;
+    // FindListingPlayer made part of the place test's loop: the form's own player where it and
+    // the players list each other at their own indexes, the search otherwise.
+    const CPlayer* FindListingPlayerInline(const CForm* pForm) const;
+    // The search of FindListingPlayer past its fast path.
+    const CPlayer* SearchListingPlayer(const CForm* pForm) const;
     // Ends the spells of every player's, form's and form-owned unit's store. A spell ends
     // through the lists of the one it was cast for, and a hero's spell may sit in another form's
     // or player's store: every store is emptied before any of them is deleted.

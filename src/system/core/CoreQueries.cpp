@@ -339,17 +339,33 @@ bool CCore::IsClearOfObstacles(const CUnit* pUnit, float x, float y) const
 
 const CPlayer* CCore::FindListingPlayer(const CForm* pForm) const
 {
+    return FindListingPlayerInline(pForm);
+}
+
+[[gnu::always_inline]] inline const CPlayer* CCore::FindListingPlayerInline(const CForm* pForm) const
+{
     if (!pForm)
         return nullptr;
-    // Where the form says it is listed, mostly; otherwise wherever a player lists it.
+    // Where the form says it is listed, mostly, and the player where its own index says.
     const CPlayer* pOwner = pForm->GetPlayer();
     const int nIndex = pForm->GetIndex();
     if (pOwner && nIndex >= 0 && nIndex < pOwner->GetFormCount() && pOwner->GetForm(nIndex) == pForm)
     {
-        // A player is listed where its own index says, mostly.
         const int nPlayer = pOwner->GetIndex();
         if (nPlayer >= 0 && nPlayer < m_aPlayers.GetCount() && m_aPlayers[nPlayer] == pOwner)
             return pOwner;
+    }
+    return SearchListingPlayer(pForm);
+}
+
+const CPlayer* CCore::SearchListingPlayer(const CForm* pForm) const
+{
+    // A form listed where it says, by a player listed elsewhere; otherwise wherever a player
+    // lists it.
+    const CPlayer* pOwner = pForm->GetPlayer();
+    const int nIndex = pForm->GetIndex();
+    if (pOwner && nIndex >= 0 && nIndex < pOwner->GetFormCount() && pOwner->GetForm(nIndex) == pForm)
+    {
         for (const CPlayer* pPlayer : m_aPlayers)
             if (pPlayer == pOwner)
                 return pPlayer;
@@ -387,7 +403,7 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
         const int nDistanceSq = C_Halo::GetCellDistanceSq(pCell, pForm->GetCell());
         if (nDistanceSq >= nNearSq && pForm != pOwnForm)
             return false;
-        const CPlayer* pPlayer = FindListingPlayer(pForm);
+        const CPlayer* pPlayer = FindListingPlayerInline(pForm);
         if (!pPlayer)
             return false;
         if (pPlayer == pOwnPlayer)

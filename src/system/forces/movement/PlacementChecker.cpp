@@ -536,7 +536,8 @@ const AArray<CUnit*>* CPlacementChecker::FindNeighbours(const CUnit* pUnit, cons
 {
     if (!pUnit || !m_fBuilt)
         return nullptr;
-    const int nIndex = GetGridIndexOf(pUnit);
+    // The path probe asks for every step: the unit's note answers without a call.
+    const int nIndex = GetGridIndexOf(Net(), pUnit);
     const AArray<CUnit*>* pList = GetNeighbourList(nIndex);
     if (!pList || !ppGroups)
         return pList;
