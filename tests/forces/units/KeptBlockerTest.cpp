@@ -199,7 +199,7 @@ TEST_F(KeptBlockerTest, APartnerFirstInKeyOrderKeepsTheFullTest)
 }
 
 // Every unit that some unit follows says it may have followers, through the writes of giving
-// way, of a load's relinking and of its clearing; one that none follows says so.
+// way, of a load's relinking, of its clearing and of a reset; one that none follows says so.
 TEST_F(KeptBlockerTest, FollowersAreCountedThroughEveryWriteOfTheFollowedUnit)
 {
     CForm* pForm = MakeTroop(PlayerA(), 10);
@@ -216,7 +216,7 @@ TEST_F(KeptBlockerTest, FollowersAreCountedThroughEveryWriteOfTheFollowedUnit)
     {
         const size_t i = Pick(static_cast<unsigned>(aUnits.size()));
         CUnit* pOther = aUnits[Pick(static_cast<unsigned>(aUnits.size()))];
-        switch (Pick(5))
+        switch (Pick(6))
         {
         case 0:
         case 1:
@@ -230,6 +230,10 @@ TEST_F(KeptBlockerTest, FollowersAreCountedThroughEveryWriteOfTheFollowedUnit)
         case 3:
             aUnits[i]->SetFollowedUnit(pOther);
             aFollowed[i] = pOther;
+            break;
+        case 4:
+            aUnits[i]->ResetState();
+            aFollowed[i] = nullptr;
             break;
         default:
             aUnits[i]->ClearFollowedUnit();

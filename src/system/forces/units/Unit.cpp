@@ -175,6 +175,8 @@ CUnit::CUnit()
 
 CUnit::~CUnit()
 {
+    // Its followed unit counts one follower fewer.
+    FollowUnit(nullptr);
     // The spells end while the lists they release their IDs from still exist; the holder's
     // own clearing runs only after these members are gone.
     ClearMagic();
@@ -256,7 +258,7 @@ void CUnit::ResetState()
     m_fCatchingUp = false;
     m_flWaitAccumulator = 0.0f;
     m_fGoingToSlot = false;
-    m_pFollowedUnit = nullptr;
+    FollowUnit(nullptr);
     m_flWaitTimer = 0.0f;
     m_fBlocked = false;
     m_fAccelerating = false;

@@ -261,8 +261,7 @@ public:
     void SetGivingWay(bool bGivingWay, CUnit* pUnit);
     CUnit* GetGivingWayTo() const { return m_fGoingToSlot ? m_pFollowedUnit : nullptr; }
     // False only when no unit follows this one, so none gives way to it; true for every unit
-    // another follows (and for one whose follower was reset or went, or followed another at
-    // its address).
+    // another follows (and for one at the address of a unit that went while followed).
     bool MayHaveFollowers() const;
     void SetSideStep(bool bSideStep, const VECTOR& vSideStep);
     // A block by another unit: trampled, pushed aside or pushed through; true when the unit may

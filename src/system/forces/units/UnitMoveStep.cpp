@@ -29,9 +29,9 @@ namespace
 {
 bool SameXY(const VECTOR& a, const VECTOR& b) { return a.x == b.x && a.y == b.y; }
 
-// How many units' followed pointers hold each address. A pointer let go by a reset or with its
-// unit stays counted, which only keeps the kept blocker's answer from that address. Never
-// destroyed: units outlive the statics.
+// How many units' followed pointers hold each address; a unit's reset and its end let its own go.
+// A unit that goes while others follow it stays counted, which only keeps the kept blocker's
+// answer from that address. Never destroyed: units outlive the statics.
 std::unordered_map<const CUnit*, int>& FollowerCounts()
 {
     static auto* pCounts = new std::unordered_map<const CUnit*, int>;
