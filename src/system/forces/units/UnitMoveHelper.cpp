@@ -220,18 +220,8 @@ void CKeptBlocker::MeasureMover()
 {
     if (m_bMoverMeasured)
         return;
-    float flRadius = m_Mover.m_Properties.m_fRadius;
-    float flRadiusSq = m_Mover.m_Properties.m_fRadiusSquared;
-    const CForm* pForm = m_Mover.GetForm();
-    if (pForm && pForm->GetState() == CForm::STATE_FIGHTING)
-    {
-        const float flFactor = gpConstArray->GetFloat(m_Mover.IsOnFoot() ? CORE_UNITMERET_SZORZO_HA_A_FORM_HARCOL
-                                                                         : CORE_UNITMERET_SZORZO_HA_A_FORM_HARCOL_LOVAS);
-        flRadius *= flFactor;
-        flRadiusSq *= flFactor * flFactor;
-    }
-    m_flFactor = 2.0f * flRadius;
-    m_flAllowance = flRadiusSq;
+    m_flFactor = 2.0f * CCore::GetUnitRadius(&m_Mover, false);
+    m_flAllowance = CCore::GetUnitRadius(&m_Mover, true);
     m_bMoverMeasured = true;
 }
 
