@@ -198,6 +198,54 @@ TEST_F(KeptBlockerTest, APartnerFirstInKeyOrderKeepsTheFullTest)
     }
 }
 
+// The latest blockers are kept, one for each side of the target's direction: a place of the
+// first's is still answered once the second is kept, and a third takes the slot of the first.
+TEST_F(KeptBlockerTest, KeepsTheLatestBlockersOfEitherSide)
+{
+    CForm* pOwn = MakeTroop(PlayerA(), 4, 200.0f, 200.0f);
+    pOwn->SetState(CForm::STATE_REFORMING);
+    pOwn->SetFlag(CForm::FLAG_SHOOTING, false);
+    std::vector<CUnit*> aUnits;
+    for (int i = 0; i < pOwn->GetUnitCount(); ++i)
+    {
+        aUnits.push_back(pOwn->GetUnit(i));
+        aUnits.back()->m_Properties.m_fRadius = 1.0f;
+        aUnits.back()->m_Properties.m_fRadiusSquared = 1.0f;
+    }
+    CUnit* pMover = aUnits[0];
+    pMover->SetPosition(VECTOR(210.0f, 210.0f, 0.0f));
+    // Blockers to the left, the right and ahead of the mover, each with a place of his circle
+    // beside the one he is first found at.
+    struct SSide
+    {
+        float x;
+        float y;
+    };
+    const SSide sides[] = {{206.5f, 212.5f}, {213.5f, 212.5f}, {210.5f, 214.5f}};
+    for (size_t i = 0; i < 3; ++i)
+        aUnits[i + 1]->SetPosition(VECTOR(sides[i].x, sides[i].y, 0.0f));
+    m_pCore->UpdatePlacementGrid();
+    if (pMover->MayHaveFollowers())
+        GTEST_SKIP() << "the mover stands at the address of a unit that went while followed";
+    CKeptBlocker kept(*pMover);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        CUnit* pBlocker = nullptr;
+        ASSERT_TRUE(IsBlocked(pMover, sides[i].x, sides[i].y, &pBlocker)) << i;
+        ASSERT_EQ(pBlocker, aUnits[i + 1]) << i;
+        kept.Keep(pBlocker, sides[i].x, sides[i].y);
+        for (size_t j = 0; j <= i; ++j)
+        {
+            const float x = sides[j].x + 0.25f;
+            const float y = sides[j].y - 0.25f;
+            const bool bAnswered = kept.Blocks(x, y);
+            EXPECT_TRUE(!bAnswered || IsBlocked(pMover, x, y, &pBlocker)) << i << ", " << j;
+            // The blocker kept longest goes once more are kept than there are slots.
+            EXPECT_EQ(bAnswered, i - j < static_cast<size_t>(CKeptBlocker::KEPT)) << i << ", " << j;
+        }
+    }
+}
+
 // Every unit that some unit follows says it may have followers, through the writes of giving
 // way, of a load's relinking, of its clearing and of a reset; one that none follows says so.
 TEST_F(KeptBlockerTest, FollowersAreCountedThroughEveryWriteOfTheFollowedUnit)

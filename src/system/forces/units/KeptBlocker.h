@@ -1,16 +1,19 @@
 #pragma once
-// CKeptBlocker: the soldier who blocked one of a blocked soldier's detour tests, kept so that
-// the search's later places within his circle are answered without the full place test.
+// CKeptBlocker: the soldiers who blocked a blocked soldier's latest detour tests, kept so that
+// the search's later places within the circle of one of them are answered without the full place
+// test.
 //
 // Nothing the place test reads changes while a search runs. The full test finds a place blocked
 // when some unit it counts stands there, names the first of them in key order, and the mover
-// then takes a partner's place for free (the one he gives way to, or one giving way to him). The
+// then takes a partner's place for free (the one he gives way to, or one giving way to him). A
 // kept soldier was counted for a place of some net cell, and his form's answer and his distance
 // in the net depend on that cell alone: for another place of the same cell that both his circles
 // take in (his place record's, which lets him through to the test, and his own place and
 // radius, which decide it), the full test finds the place blocked as well, though perhaps by
 // another unit first. Only a partner found first could free it, so the kept answer is given only
-// to a mover who gives way to nobody and whom nobody follows.
+// to a mover who gives way to nobody and whom nobody follows. This holds for every soldier a full
+// test of the search named, so more than one is kept: the turns go to either side of the
+// target's direction in turn, and each side mostly meets its own blocker.
 
 #include "system/battlenet/MovementVertex.h"
 
@@ -19,9 +22,13 @@ class CUnit;
 class CKeptBlocker
 {
 public:
+    // How many of the latest blockers are kept: one for each side of the target's direction.
+    static constexpr int KEPT = 2;
+
     explicit CKeptBlocker(const CUnit& mover) : m_Mover(mover) {}
 
-    // Keeps the unit the full test found blocking (x, y) for the mover, a foot soldier.
+    // Keeps the unit the full test found blocking (x, y) for the mover, a foot soldier, in place
+    // of the one kept longest.
     void Keep(const CUnit* pBlocker, float x, float y);
     // True only where the full test finds (x, y) blocked for the mover.
     bool Blocks(float x, float y);
@@ -41,17 +48,30 @@ private:
         }
     };
 
+    // One kept blocker: both his circles, the place he was found at, and its cell once looked up.
+    struct SKept
+    {
+        const CUnit* pBlocker = nullptr;
+        SCircle record;
+        SCircle body;
+        float x = 0.0f;
+        float y = 0.0f;
+        const SHaloCell* pCell = nullptr;
+        bool bCellKnown = false;
+
+        bool TakesIn(float xPlace, float yPlace) const
+        {
+            return pBlocker && body.TakesIn(xPlace, yPlace) && record.TakesIn(xPlace, yPlace);
+        }
+    };
+
     void MeasureMover();
+    bool HasNoPartner();
 
     const CUnit& m_Mover;
-    const CUnit* m_pBlocker = nullptr;
-    SCircle m_Record;
-    SCircle m_Body;
-    // The place the blocker was found at, and its cell once looked up.
-    float m_x = 0.0f;
-    float m_y = 0.0f;
-    const SHaloCell* m_pCell = nullptr;
-    bool m_bCellKnown = false;
+    SKept m_aKept[KEPT];
+    // The slot the next blocker is kept in: the one kept longest.
+    int m_nNext = 0;
     // The mover's radius and squared radius as the place test widens circles by them.
     float m_flFactor = 0.0f;
     float m_flAllowance = 0.0f;

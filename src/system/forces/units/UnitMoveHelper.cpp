@@ -193,7 +193,6 @@ bool CUnit::IsPlaceFreeInSearch(float x, float y, CKeptBlocker& kept)
 
 void CKeptBlocker::Keep(const CUnit* pBlocker, float x, float y)
 {
-    m_pBlocker = nullptr;
     const CForm* pForm = pBlocker->GetForm();
     const SBodyPlace& place = pBlocker->GetBodyPlace().Get();
     // A rider blocks by his footprint, which no circle bounds.
@@ -205,14 +204,16 @@ void CKeptBlocker::Keep(const CUnit* pBlocker, float x, float y)
     const float flRecordFactor =
         pForm->GetState() == CForm::STATE_FIGHTING ? gpConstArray->GetFloat(CORE_UNITMERET_SZORZO_HA_A_FORM_HARCOL) : 1.0f;
     const float flRecord = place.fRadius * flRecordFactor;
-    m_Record = SCircle{place.x, place.y, flRecord * flRecord + flRecord * m_flFactor + m_flAllowance};
     const float flBody = CCore::GetUnitRadius(pBlocker, false);
-    m_Body = SCircle{pBlocker->GetPosition().x, pBlocker->GetPosition().y,
-                     flBody * flBody + flBody * m_flFactor + m_flAllowance};
-    m_pBlocker = pBlocker;
-    m_x = x;
-    m_y = y;
-    m_bCellKnown = false;
+    SKept& kept = m_aKept[m_nNext];
+    kept.record = SCircle{place.x, place.y, flRecord * flRecord + flRecord * m_flFactor + m_flAllowance};
+    kept.body = SCircle{pBlocker->GetPosition().x, pBlocker->GetPosition().y,
+                        flBody * flBody + flBody * m_flFactor + m_flAllowance};
+    kept.pBlocker = pBlocker;
+    kept.x = x;
+    kept.y = y;
+    kept.bCellKnown = false;
+    m_nNext = (m_nNext + 1) % KEPT;
 }
 
 // The mover's radii as the place test works them out, once a search.
@@ -225,23 +226,37 @@ void CKeptBlocker::MeasureMover()
     m_bMoverMeasured = true;
 }
 
-bool CKeptBlocker::Blocks(float x, float y)
+bool CKeptBlocker::HasNoPartner()
 {
-    if (!m_pBlocker || !m_Body.TakesIn(x, y) || !m_Record.TakesIn(x, y))
-        return false;
-    C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
-    if (!pNet)
-        return false;
-    if (!m_bCellKnown)
-    {
-        m_pCell = pNet->GetCellAt(m_x, m_y);
-        m_bCellKnown = true;
-    }
-    if (pNet->GetCellAt(x, y) != m_pCell)
-        return false;
     if (m_ePartners == EPartners::UNKNOWN)
         m_ePartners = !m_Mover.GetGivingWayTo() && !m_Mover.MayHaveFollowers() ? EPartners::NONE : EPartners::SOME;
     return m_ePartners == EPartners::NONE;
+}
+
+bool CKeptBlocker::Blocks(float x, float y)
+{
+    C_Halo* pNet = nullptr;
+    const SHaloCell* pCell = nullptr;
+    for (SKept& kept : m_aKept)
+    {
+        if (!kept.TakesIn(x, y))
+            continue;
+        if (!pNet)
+        {
+            pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
+            if (!pNet)
+                return false;
+            pCell = pNet->GetCellAt(x, y);
+        }
+        if (!kept.bCellKnown)
+        {
+            kept.pCell = pNet->GetCellAt(kept.x, kept.y);
+            kept.bCellKnown = true;
+        }
+        if (kept.pCell == pCell)
+            return HasNoPartner();
+    }
+    return false;
 }
 
 bool CUnit::IsPlaceFree(float x, float y, CUnit** ppBlocker, float* pflDistance)
