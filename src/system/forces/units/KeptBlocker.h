@@ -49,9 +49,9 @@ private:
     };
 
     // One kept blocker: both his circles, the place he was found at, and its cell once looked up.
+    // A slot not yet used has bounds of nought, which take in no place.
     struct SKept
     {
-        const CUnit* pBlocker = nullptr;
         SCircle record;
         SCircle body;
         float x = 0.0f;
@@ -61,7 +61,7 @@ private:
 
         bool TakesIn(float xPlace, float yPlace) const
         {
-            return pBlocker && body.TakesIn(xPlace, yPlace) && record.TakesIn(xPlace, yPlace);
+            return body.TakesIn(xPlace, yPlace) && record.TakesIn(xPlace, yPlace);
         }
     };
 

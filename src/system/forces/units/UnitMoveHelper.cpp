@@ -209,11 +209,10 @@ void CKeptBlocker::Keep(const CUnit* pBlocker, float x, float y)
     kept.record = SCircle{place.x, place.y, flRecord * flRecord + flRecord * m_flFactor + m_flAllowance};
     kept.body = SCircle{pBlocker->GetPosition().x, pBlocker->GetPosition().y,
                         flBody * flBody + flBody * m_flFactor + m_flAllowance};
-    kept.pBlocker = pBlocker;
     kept.x = x;
     kept.y = y;
     kept.bCellKnown = false;
-    m_nNext = (m_nNext + 1) % KEPT;
+    m_nNext = m_nNext + 1 == KEPT ? 0 : m_nNext + 1;
 }
 
 // The mover's radii as the place test works them out, once a search.
