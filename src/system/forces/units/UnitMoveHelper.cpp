@@ -163,14 +163,16 @@ bool CUnit::TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, f
     SPositionDir goal = m_Pos;
     goal.m_vPosition += vDirection;
     const SMotionSegment segment(m_Pos.m_vPosition, goal, flSpeed);
+    // The probes need only their place in the ground plane; most directions are blocked at the
+    // first, so the whole placement of the first step is made only for a free one.
+    const VECTOR vFirst = ProbePlace(m_Pos.m_vPosition, segment, flDt);
+    if (!IsPlaceFreeInSearch(vFirst.x, vFirst.y, kept))
+        return false;
     bool bEnd = false;
     placement = m_Pos.MoveAlong(flDt, segment, bEnd);
-    if (!IsPlaceFreeInSearch(placement.m_vPosition.x, placement.m_vPosition.y, kept))
-        return false;
     // A segment that goes nowhere leads every probe to its one destination, already found free.
     if (segment.m_fSpeedFactor == 0.0f)
         return true;
-    // The later probes need only their place in the ground plane.
     for (int i = 2; i <= nSteps; ++i)
     {
         const VECTOR vProbe = ProbePlace(m_Pos.m_vPosition, segment, static_cast<float>(i) * flDt);
