@@ -335,6 +335,39 @@ TEST_F(NetSearchTest, KeptAnswersFollowEveryChangeOfTheGround)
     EXPECT_EQ(nCompared, 4000);
 }
 
+// A kept answer gives way to blocked ground on any one cell of its disc, written through the
+// cell's pointer and unreported: the first and last cells of every row of the disc, rows of odd
+// and even length, short and long ones. Freed again, the cell gives the kept place back.
+TEST_F(NetSearchTest, AKeptAnswerGivesWayToBlockedGroundOnAnyCellOfItsDisc)
+{
+    int nCells = 0;
+    for (const float fRadius : {100.0f, 150.0f, 260.0f, 420.0f, 730.0f, 1010.0f})
+    {
+        MakeRegularNet(m_net, 30, 30, 100.0f);
+        MovementVertex* pCentre = Cell(15, 15);
+        MovementVertex* pPlace = m_net.FindFreePlace(pCentre, fRadius, true);
+        ASSERT_EQ(pPlace, pCentre) << fRadius;
+        for (const int nCell : Disc(pPlace, fRadius))
+        {
+            MovementVertex* pCell = m_net.GetCellByIndex(nCell);
+            for (const int nCode : {TEREPTIPUS_FORM_AKADALY, TEREPTIPUS_MEZO})
+            {
+                pCell->SetGroundCode(nCode);
+                C_Halo fresh;
+                CopyNet(m_net, fresh);
+                MovementVertex* pFound = m_net.FindFreePlace(pCentre, fRadius, true);
+                int nFresh = -1;
+                if (!fresh.GetCellIndexOf(fresh.FindFreePlace(fresh.GetCellAtColRow(15, 15), fRadius, true), nFresh))
+                    nFresh = -1;
+                EXPECT_EQ(Index(pFound), nFresh) << fRadius << ", cell " << nCell;
+                EXPECT_EQ(pFound == pPlace, nCode == TEREPTIPUS_MEZO) << fRadius << ", cell " << nCell;
+            }
+            ++nCells;
+        }
+    }
+    EXPECT_GT(nCells, 500);
+}
+
 TEST_F(NetSearchTest, ReservingCallsHandOutPlacesThatDoNotOverlap)
 {
     MovementVertex* pFirst = m_net.FindFreePlace(Cell(15, 15), 150.0f, false);

@@ -7,9 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -380,21 +385,57 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
     return nullptr;
 }
 
+namespace
+{
+// Whether any of the n cells from p (n at least 1) is blocked ground. A run is read whole,
+// without a branch per cell: one blocked cell fails the place, so cells read twice change nothing.
+bool HasBlockedGround(const MovementVertex* p, int n)
+{
+#if defined(__SSE2__)
+    if (n >= 2)
+    {
+        // Two cells a load; of each cell's upper four bytes (its height and flags) only the
+        // ground code, flag bits 3 to 7, is compared with blocked ground's.
+        static_assert(sizeof(MovementVertex) == 8 && offsetof(MovementVertex, flags) == 6);
+        const __m128i vCode = _mm_set1_epi64x(static_cast<long long>(0xF8ull << 48));
+        const __m128i vBlocked =
+            _mm_set1_epi64x(static_cast<long long>(static_cast<unsigned long long>(TEREPTIPUS_FORM_AKADALY << 3) << 48));
+        __m128i vAny = _mm_setzero_si128();
+        const auto Pair = [p, vCode, vBlocked, &vAny](int i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            vAny = _mm_or_si128(vAny, _mm_cmpeq_epi32(_mm_and_si128(v, vCode), vBlocked));
+        };
+        int i = 0;
+        for (; i + 8 <= n; i += 8)
+        {
+            Pair(i);
+            Pair(i + 2);
+            Pair(i + 4);
+            Pair(i + 6);
+        }
+        for (; i + 2 <= n; i += 2)
+            Pair(i);
+        if (i < n)
+            Pair(n - 2);
+        // The lower four bytes of each cell compare equal with the zeros they are masked to.
+        return (_mm_movemask_epi8(vAny) & 0xF0F0) != 0;
+    }
+#endif
+    unsigned char nBlocked = 0;
+    for (int i = 0; i < n; ++i)
+        nBlocked |= static_cast<unsigned char>(p[i].IsFormObstacle());
+    return nBlocked != 0;
+}
+} // namespace
+
 bool C_Halo::IsStillOpenGround(int nPlace, const std::vector<CFreePlaceMemo::SDiscRun>& aRuns) const
 {
     if (m_pCells[static_cast<size_t>(nPlace)].IsFormObstacle())
         return false;
     const MovementVertex* pPlace = &m_pCells[static_cast<size_t>(nPlace)];
     for (const CFreePlaceMemo::SDiscRun& run : aRuns)
-    {
-        // A run is read whole, without a branch per cell (one blocked cell fails the place).
-        const MovementVertex* pRun = pPlace + run.nFirst;
-        unsigned char nBlocked = 0;
-        for (int i = 0; i < run.nCount; ++i)
-            nBlocked |= static_cast<unsigned char>(pRun[i].IsFormObstacle());
-        if (nBlocked != 0)
+        if (run.nCount > 0 && HasBlockedGround(pPlace + run.nFirst, run.nCount))
             return false;
-    }
     return true;
 }
 
