@@ -332,7 +332,6 @@ public:
     AArray<int>& GetIntListB() { return m_aIntListB; }
 
 private:
-    bool IsDiscFree(int nColumn, int nRow, int nReachX, int nReachY) const;
     // Whether every cell a kept free-place answer found blocked still is (see CFreePlaceMemo).
     bool IsStillBlocked(const std::vector<int>& aBlocked) const;
     // Whether the place and every cell of its disc are still without blocked ground.

@@ -33,24 +33,6 @@ struct SBlockers
 };
 } // namespace
 
-bool C_Halo::IsDiscFree(int nColumn, int nRow, int nReachX, int nReachY) const
-{
-    for (int r = nRow - nReachY; r <= nRow + nReachY; ++r)
-        for (int c = nColumn - nReachX; c <= nColumn + nReachX; ++c)
-        {
-            // The border rows and columns never count as inner area.
-            if (c <= 0 || r <= 0 || c >= m_iWidth - 1 || r >= m_iHeight - 1)
-                return false;
-            const MovementVertex& cell = m_pCells[static_cast<size_t>(r) * static_cast<size_t>(m_iWidth) + static_cast<size_t>(c)];
-            if (m_bActiveRect && (cell.x < m_rcActive.m_fMinX || cell.x > m_rcActive.m_fMaxX ||
-                                  cell.y < m_rcActive.m_fMinY || cell.y > m_rcActive.m_fMaxY))
-                return false;
-            if (cell.IsFormObstacle())
-                return false;
-        }
-    return true;
-}
-
 MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRadius, bool bFresh)
 {
     int nColumn = 0;
@@ -63,9 +45,10 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
     const float fRadiusY = m_fCellDepth > 0.0f ? fRadius / m_fCellDepth : 0.0f;
     const int nReachX = static_cast<int>(std::ceil(std::max(fRadiusX, 0.0f)));
     const int nReachY = static_cast<int>(std::ceil(std::max(fRadiusY, 0.0f)));
-    // Past the first rings a search often goes far round blocked ground: a disc is then read
-    // row by row against each row's running count of blocked cells (blocked as a disc cell is
-    // in IsDiscFree, the border included), counted once per search for the rows it reaches.
+    // A search often goes far round blocked ground, and neighbouring discs share most of their
+    // rows: a disc is read row by row against each row's running count of blocked cells (the
+    // border, cells outside the active rectangle and blocked ground), each cell counted once per
+    // search.
     const auto isBlocked = [this](int c, int r) {
         if (c <= 0 || r <= 0 || c >= m_iWidth - 1 || r >= m_iHeight - 1)
             return true;
@@ -77,8 +60,8 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
         return cell.IsFormObstacle();
     };
     CBlockedRowCounts rows(m_iWidth, m_iHeight);
-    const auto countedRow = [&](int nCellRow) {
-        return rows.Row(nCellRow, [&](int c) { return isBlocked(c, nCellRow); });
+    const auto countedRow = [&](int nCellRow, int nFirstColumn, int nEndColumn) {
+        return rows.Row(nCellRow, nFirstColumn, nEndColumn, [&](int c) { return isBlocked(c, nCellRow); });
     };
     // A blocked cell found in one disc fails every later candidate whose disc holds it, and the
     // ring's next candidates lie beside the last ones (along a whole row, or a row down at either
@@ -100,7 +83,7 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
             return false;
         for (int rr = r + nReachY; rr >= r - nReachY; --rr)
         {
-            const int* pRow = countedRow(rr);
+            const int* pRow = countedRow(rr, c - nReachX, c + nReachX + 1);
             if (pRow[c + nReachX + 1] != pRow[c - nReachX])
             {
                 int b = c + nReachX;
@@ -112,7 +95,6 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
         }
         return true;
     };
-    constexpr int PLAIN_RINGS = 2;
     const int nRings = std::max(m_iWidth, m_iHeight);
     // A ring's cells row by row, each row left to right: its first and last rows whole, the
     // rows between at their two ends only (the square's inside was tried by the rings before).
@@ -125,7 +107,7 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
             {
                 if (c < 0 || r < 0 || c >= m_iWidth || r >= m_iHeight)
                     continue;
-                if (!(nRing < PLAIN_RINGS ? IsDiscFree(c, r, nReachX, nReachY) : isDiscFreeByRows(c, r)))
+                if (!isDiscFreeByRows(c, r))
                     continue;
                 const int nIndex = r * m_iWidth + c;
                 if (!bFresh && m_aReservedCells.Contains(nIndex))
