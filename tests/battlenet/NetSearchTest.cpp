@@ -447,6 +447,48 @@ TEST_F(NetSearchTest, FreeCellSearchesRoundScatteredBlockedGroundTakeTheFirstOpe
     EXPECT_GT(nFar, 20);
 }
 
+// The free-cell search's rectangle test, bound by bound and with the rectangle switched off:
+// a cell fails only past a bound, so a bound that is not a number fails none.
+TEST_F(NetSearchTest, FreeCellSearchesHonourEveryActiveRectangleBound)
+{
+    for (int c = 10; c < 19; ++c)
+        for (int r = 9; r < 18; ++r)
+            SetCode(m_net, c, r, TEREPTIPUS_FORM_AKADALY);
+    const float fNaN = std::nanf("");
+    const struct
+    {
+        float fMinX;
+        float fMinY;
+        float fMaxX;
+        float fMaxY;
+    } kRects[] = {{0.0f, 0.0f, 2900.0f, 2900.0f},       {100.5f, 99.99f, 2800.5f, 2799.0f},
+                  {-1e9f, 300.25f, 32767.0f, 32768.0f}, {-32768.0f, -32769.0f, 2500.75f, 1e30f},
+                  {fNaN, 0.0f, 2900.0f, 2900.0f},       {700.0f, fNaN, 2100.0f, 2100.0f},
+                  {700.0f, 700.0f, fNaN, 2100.5f},      {699.5f, 700.0f, 2100.0f, fNaN},
+                  {fNaN, fNaN, fNaN, fNaN},             {40000.0f, 0.0f, 50000.0f, 2900.0f},
+                  {300.0f, 200.0f, -32769.0f, 2900.0f}, {799.5f, 600.0f, 2000.5f, 1999.5f}};
+    int nFound = 0;
+    for (const auto& bounds : kRects)
+    {
+        m_net.SetActiveRect(bounds.fMinX, bounds.fMinY, bounds.fMaxX, bounds.fMaxY);
+        for (const bool bEnabled : {true, false})
+        {
+            m_net.SetActiveRectEnabled(bEnabled);
+            for (const float fRadius : {0.0f, 150.0f, 260.0f})
+                for (const int nCentre : {13, 14, 15})
+                {
+                    MovementVertex* pPlain = PlainFreeCell(m_net, nCentre, nCentre, fRadius);
+                    EXPECT_EQ(m_net.FindFreeCellNear(Cell(nCentre, nCentre), fRadius, true), pPlain)
+                        << bounds.fMinX << ", " << bounds.fMinY << " to " << bounds.fMaxX << ", " << bounds.fMaxY
+                        << (bEnabled ? "" : " switched off") << " radius " << fRadius << ", centre " << nCentre;
+                    nFound += pPlain ? 1 : 0;
+                }
+        }
+    }
+    // Most rectangles leave room, so the cells themselves were compared.
+    EXPECT_GT(nFound, 100);
+}
+
 TEST_F(NetSearchTest, NoPlaceAnywhere)
 {
     for (int i = 0; i < m_net.GetCellCount(); ++i)

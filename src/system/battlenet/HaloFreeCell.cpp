@@ -1,5 +1,6 @@
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/BlockedRowCounts.h"
+#include "system/battlenet/WholeRect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,20 +49,28 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
     // A search often goes far round blocked ground, and neighbouring discs share most of their
     // rows: a disc is read row by row against each row's running count of blocked cells (the
     // border, cells outside the active rectangle and blocked ground), each cell counted once per
-    // search.
-    const auto isBlocked = [this](int c, int r) {
-        if (c <= 0 || r <= 0 || c >= m_iWidth - 1 || r >= m_iHeight - 1)
-            return true;
-        const MovementVertex& cell =
-            m_pCells[static_cast<size_t>(r) * static_cast<size_t>(m_iWidth) + static_cast<size_t>(c)];
-        if (m_bActiveRect && (cell.x < m_rcActive.m_fMinX || cell.x > m_rcActive.m_fMaxX ||
-                              cell.y < m_rcActive.m_fMinY || cell.y > m_rcActive.m_fMaxY))
-            return true;
-        return cell.IsFormObstacle();
-    };
+    // search. A bound of the rectangle that is not a number fails no cell here, and the
+    // rectangle counts only while it is switched on.
+    const auto OpenBound = [](float f, float fOpen) { return std::isnan(f) ? fOpen : f; };
+    const SRect open;
+    const SWholeRect rect(m_bActiveRect ? SRect{OpenBound(m_rcActive.m_fMinX, open.m_fMinX),
+                                                OpenBound(m_rcActive.m_fMinY, open.m_fMinY),
+                                                OpenBound(m_rcActive.m_fMaxX, open.m_fMaxX),
+                                                OpenBound(m_rcActive.m_fMaxY, open.m_fMaxY)}
+                                        : open);
     CBlockedRowCounts rows(m_iWidth, m_iHeight);
     const auto countedRow = [&](int nCellRow, int nFirstColumn, int nEndColumn) {
-        return rows.Row(nCellRow, nFirstColumn, nEndColumn, [&](int c) { return isBlocked(c, nCellRow); });
+        // Taken once a row: the counts' stores would otherwise make the net's fields be read
+        // again for every cell.
+        const MovementVertex* pRowCells = &m_pCells[static_cast<size_t>(nCellRow) * static_cast<size_t>(m_iWidth)];
+        const int nLastColumn = m_iWidth - 1;
+        const bool bBorderRow = nCellRow == 0 || nCellRow == m_iHeight - 1;
+        return rows.Row(nCellRow, nFirstColumn, nEndColumn, [pRowCells, nLastColumn, bBorderRow, rect](int c) {
+            const MovementVertex& cell = pRowCells[c];
+            const int nEdge =
+                static_cast<int>(c == 0) | static_cast<int>(c == nLastColumn) | static_cast<int>(bBorderRow);
+            return (static_cast<int>(cell.IsFormObstacle()) | nEdge | (rect.Holds(cell.x, cell.y) ^ 1)) != 0;
+        });
     };
     // A blocked cell found in one disc fails every later candidate whose disc holds it, and the
     // ring's next candidates lie beside the last ones (along a whole row, or a row down at either
