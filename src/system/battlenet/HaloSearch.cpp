@@ -355,31 +355,40 @@ bool HasBlockedGround(const MovementVertex* p, int n)
 #if defined(__SSE2__)
     if (n >= 2)
     {
-        // Two cells a load; of each cell's upper four bytes (its height and flags) only the
-        // ground code, flag bits 3 to 7, is compared with blocked ground's.
+        // Of each cell's upper four bytes (its height and flags) only the ground code, flag bits
+        // 3 to 7, is compared with blocked ground's: four cells a test, the upper halves of two
+        // loads gathered into one, and the run's last cells two a load.
         static_assert(sizeof(MovementVertex) == 8 && offsetof(MovementVertex, flags) == 6);
-        const __m128i vCode = _mm_set1_epi64x(static_cast<long long>(0xF8ull << 48));
-        const __m128i vBlocked =
-            _mm_set1_epi64x(static_cast<long long>(static_cast<unsigned long long>(TEREPTIPUS_FORM_AKADALY << 3) << 48));
+        constexpr int CODE_MASK = 0xF8 << 16;
+        constexpr int BLOCKED_CODE = TEREPTIPUS_FORM_AKADALY << 3 << 16;
+        const __m128i vCode = _mm_set1_epi32(CODE_MASK);
+        const __m128i vBlocked = _mm_set1_epi32(BLOCKED_CODE);
+        const __m128i vPairCode = _mm_set1_epi64x(static_cast<long long>(static_cast<std::uint64_t>(CODE_MASK) << 32));
+        const __m128i vPairBlocked =
+            _mm_set1_epi64x(static_cast<long long>(static_cast<std::uint64_t>(BLOCKED_CODE) << 32 | 1u));
+        const auto Load = [p](int i) { return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))); };
         __m128i vAny = _mm_setzero_si128();
-        const auto Pair = [p, vCode, vBlocked, &vAny](int i) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            vAny = _mm_or_si128(vAny, _mm_cmpeq_epi32(_mm_and_si128(v, vCode), vBlocked));
+        const auto Quad = [Load, vCode, vBlocked, &vAny](int i) {
+            const __m128i vUpper = _mm_castps_si128(_mm_shuffle_ps(Load(i), Load(i + 2), _MM_SHUFFLE(3, 1, 3, 1)));
+            vAny = _mm_or_si128(vAny, _mm_cmpeq_epi32(_mm_and_si128(vUpper, vCode), vBlocked));
+        };
+        // A pair's lower four bytes of each cell are masked to zero and compared with one, so
+        // that they never count.
+        const auto Pair = [Load, vPairCode, vPairBlocked, &vAny](int i) {
+            const __m128i v = _mm_castps_si128(Load(i));
+            vAny = _mm_or_si128(vAny, _mm_cmpeq_epi32(_mm_and_si128(v, vPairCode), vPairBlocked));
         };
         int i = 0;
         for (; i + 8 <= n; i += 8)
         {
-            Pair(i);
-            Pair(i + 2);
-            Pair(i + 4);
-            Pair(i + 6);
+            Quad(i);
+            Quad(i + 4);
         }
         for (; i + 2 <= n; i += 2)
             Pair(i);
         if (i < n)
             Pair(n - 2);
-        // The lower four bytes of each cell compare equal with the zeros they are masked to.
-        return (_mm_movemask_epi8(vAny) & 0xF0F0) != 0;
+        return _mm_movemask_epi8(vAny) != 0;
     }
 #endif
     unsigned char nBlocked = 0;
