@@ -15,6 +15,9 @@
 #include "system/gamedata/QBException.h"
 #include "system/spells/victory/VictoryLocationBase.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace
 {
 const char* const SOURCE = "System/Ai/BattleAI/BattleAIFightHelper";
@@ -65,13 +68,120 @@ bool IsShooterCovered(CLevel0AI& ai, CForm& form, CForm* pOpponent)
     }
     return false;
 }
+// A living form's melee part (its strength plus its kind-3 ranged strength) and ranged part.
+struct SFightParts
+{
+    float fMelee = 0.0f;
+    float fRanged = 0.0f;
+};
+
+// The parts of the forms read since the scope opened, by form, in an open-addressed table
+// whose entries of earlier scopes are told apart by their stamp, so that opening a scope
+// clears nothing.
+class CKeptFightValues
+{
+public:
+    bool IsOpen() const { return m_nOpen > 0; }
+    void Open()
+    {
+        if (m_nOpen++ == 0)
+            Forget();
+    }
+    void Close() { --m_nOpen; }
+    void Forget()
+    {
+        m_nKept = 0;
+        if (++m_nStamp != 0)
+            return;
+        for (SEntry& entry : m_aEntries)
+            entry.nStamp = 0;
+        m_nStamp = 1;
+    }
+
+    SFightParts Get(const CForm& form)
+    {
+        size_t n = Home(&form);
+        for (; m_aEntries[n].nStamp == m_nStamp; n = (n + 1) & Mask())
+            if (m_aEntries[n].pForm == &form)
+                return m_aEntries[n].parts;
+        SEntry& entry = m_aEntries[n];
+        entry.pForm = &form;
+        entry.nStamp = m_nStamp;
+        entry.parts.fMelee = form.GetStrength() + form.GetArcheryStrength();
+        entry.parts.fRanged = form.GetBowStrength();
+        const SFightParts parts = entry.parts;
+        if (++m_nKept * 2 > m_aEntries.size())
+            Grow();
+        return parts;
+    }
+
+private:
+    struct SEntry
+    {
+        const CForm* pForm = nullptr;
+        unsigned nStamp = 0;
+        SFightParts parts;
+    };
+
+    static constexpr unsigned FIRST_BITS = 6;
+
+    size_t Mask() const { return m_aEntries.size() - 1; }
+    size_t Home(const CForm* pForm) const
+    {
+        return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(pForm) * 0x9E3779B97F4A7C15ULL) >>
+                                   (64U - m_nBits));
+    }
+    // Twice the room, the kept entries placed again.
+    void Grow()
+    {
+        std::vector<SEntry> aOld(size_t{1} << ++m_nBits);
+        aOld.swap(m_aEntries);
+        for (const SEntry& entry : aOld)
+        {
+            if (entry.nStamp != m_nStamp)
+                continue;
+            size_t n = Home(entry.pForm);
+            while (m_aEntries[n].nStamp == m_nStamp)
+                n = (n + 1) & Mask();
+            m_aEntries[n] = entry;
+        }
+    }
+
+    int m_nOpen = 0;
+    unsigned m_nStamp = 0;
+    size_t m_nKept = 0;
+    unsigned m_nBits = FIRST_BITS;
+    std::vector<SEntry> m_aEntries = std::vector<SEntry>(size_t{1} << FIRST_BITS);
+};
+
+thread_local CKeptFightValues tKeptValues;
 } // namespace
+
+CFightValueScope::CFightValueScope() { tKeptValues.Open(); }
+
+CFightValueScope::~CFightValueScope() { tKeptValues.Close(); }
+
+void CFightValueScope::Forget()
+{
+    if (tKeptValues.IsOpen())
+        tKeptValues.Forget();
+}
 
 float GetFormFightValue(const CForm* pForm, bool bMelee, bool bRanged)
 {
     if (!IsLiving(pForm))
         return 0.0f;
     float fValue = 0.0f;
+    if (tKeptValues.IsOpen())
+    {
+        // The parts as the sums below make them, so the value is the same to the bit.
+        const SFightParts parts = tKeptValues.Get(*pForm);
+        if (bMelee)
+            fValue += parts.fMelee;
+        if (bRanged)
+            fValue += parts.fRanged;
+        return fValue;
+    }
     if (bMelee)
         fValue += pForm->GetStrength() + pForm->GetArcheryStrength();
     if (bRanged)

@@ -110,6 +110,7 @@ void CLevel0AI::_Do()
 
 void CLevel0AI::StepOnce(int nFrame)
 {
+    const CFightValueScope keptValues;
     if (nFrame == 2)
     {
         RefreshFormLists();
@@ -261,7 +262,7 @@ float CLevel0AI::GetStrengthRatio() const
 
 void CLevel0AI::UpdateVPRatio()
 {
-    const AArray<CCore::SVictoryPointsData> aRecords = *gpCore->GetVictoryPointsArray();
+    const AArray<CCore::SVictoryPointsData>& aRecords = *gpCore->GetVictoryPointsArray();
     const CPlayer* pEnemy = m_pPlayer ? m_pPlayer->GetEnemy(0) : nullptr;
     // Without a record for both sides nobody is ahead.
     const int nOwn = m_pPlayer ? m_pPlayer->GetIndex() : -1;

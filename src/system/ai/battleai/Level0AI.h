@@ -38,7 +38,7 @@ public:
     // After the core has restored the links of a loaded battle: lists, ratios and candidates.
     void RefreshAfterLoad();
     void SetControlledForms(const AArray<CForm*>& aForms) { m_aControlledForms = aForms; }
-    AArray<CForm*> GetControlledForms() const { return m_aControlledForms; }
+    const AArray<CForm*>& GetControlledForms() const { return m_aControlledForms; }
     CForm* GetControlledForm(int i) const { return m_aControlledForms.GetAtOrNull(i); }
     const AArray<SFormPlayerIndex>& GetControlledFormIndices() const { return m_aControlledFormIndices; }
     int GetNextSeregId() { return m_nNextSeregId++; }
