@@ -56,6 +56,8 @@ public:
     float GetStrengthRatio() const;
     float GetSupportNeed() const;
     bool IsArmageddon() const;
+    // Throws as IsArmageddon does without a player or without enemies, adding nothing up.
+    void CheckArmageddonPlayers() const;
     // The unit value of the AI's player and its enemies, which IsArmageddon compares the
     // fight's with; the same for every fight of one AI.
     int GetAllUnitValue() const;

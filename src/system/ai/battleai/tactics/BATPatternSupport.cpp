@@ -244,14 +244,20 @@ bool CBATPatternSupport::SupportFight(int nFightId)
                      FormatFormIds(aEnemies).GetString());
         GetAI()->Log(sLine);
     }
-    const bool bArmageddon = pCommander->IsArmageddonFight(nFightId);
+    // The armageddon test adds up every soldier of the battle, and decides only when there are
+    // supporters: it is made then, its precondition checked here where it was made before.
+    pCommander->CheckArmageddonFight(nFightId);
     const AArray<SSupportingFormData> aCandidates =
         CollectSupportersForFight(nFightId, GetFightSupportTime(nFightId), GetFormsComposition(aEnemies),
                                   pCommander->GetFightCentre(nFightId));
-    if (aCandidates.GetCount() > 0 && (bArmageddon || IsSupportEnough(aCandidates, fNeed)))
+    if (aCandidates.GetCount() > 0)
     {
-        SendFightSupport(nFightId, aCandidates, fNeed, bArmageddon);
-        return true;
+        const bool bArmageddon = pCommander->IsArmageddonFight(nFightId);
+        if (bArmageddon || IsSupportEnough(aCandidates, fNeed))
+        {
+            SendFightSupport(nFightId, aCandidates, fNeed, bArmageddon);
+            return true;
+        }
     }
     GetAI()->Log("Can't send support, fight is doomed");
     pCommander->SetFightDoomed(nFightId);
