@@ -249,6 +249,7 @@ TEST_F(SupportPatternTest, AFightTooStrongForItsSupportIsDoomedUnlessItHoldsMuch
         EXPECT_EQ(fight.IsDoomed(), !c.bSent);
         EXPECT_EQ(pSupporter && fight.GetApproachingForms().Contains(pSupporter), c.bSent);
     }
+    EXPECT_TRUE(Logged("Can't send support, fight is doomed"));
 }
 
 TEST_F(SupportPatternTest, AnArmyOfTwoPercentOfTheAIsStrengthGetsNoHelpAndRetreats)

@@ -72,7 +72,7 @@ public:
     void AddEnemyForms(AArray<CForm*> aForms);
     // Lets a pattern take the forms away; false when the fight cannot spare them.
     bool ReleaseForms(AArray<CForm*> aForms);
-    AArray<CForm*> GetEnemyForms() const { return m_aEnemyForms; }
+    const AArray<CForm*>& GetEnemyForms() const { return m_aEnemyForms; }
     const AArray<CForm*>& GetAIForms() const { return m_aAIForms; }
     const AArray<CForm*>& GetApproachingForms() const { return m_aApproachingForms; }
     // "range" or "melee" and the strength ratio.

@@ -484,6 +484,13 @@ void CLevel0AI::Log(const CString& sText) const
     m_pLogger->Flush();
 }
 
+void CLevel0AI::Log(const char* pszText) const
+{
+    if (!IsLogging())
+        return;
+    Log(CString(pszText));
+}
+
 void CLevel0AI::LogSereg(int nId, const CString& sText) const
 {
     if (!IsLogging())

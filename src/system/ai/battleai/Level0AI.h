@@ -80,6 +80,8 @@ public:
     // Whether the AI's lines reach the log: a line costs its making only then.
     bool IsLogging() const;
     void Log(const CString& sText) const;
+    // A fixed line, made into a string only when it reaches the log.
+    void Log(const char* pszText) const;
     void LogSereg(int nId, const CString& sText) const;
     void LogSeregNumber(int nId, const CString& sText, int nNumber) const;
     void LogSeregText(int nId, const CString& sText, const CString& sMore) const;

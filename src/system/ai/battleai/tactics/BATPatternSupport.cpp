@@ -6,6 +6,7 @@
 #include "system/ai/armies/OrzoSereg.h"
 #include "system/ai/armies/SeregKindCasts.h"
 #include "system/ai/armies/VLTamadoSereg.h"
+#include "system/ai/battleai/BattleAIFight.h"
 #include "system/ai/battleai/BattleAIFightCommander.h"
 #include "system/ai/battleai/BattleAIFightHelper.h"
 #include "system/ai/battleai/Level0AI.h"
@@ -235,8 +236,8 @@ bool CBATPatternSupport::SupportFight(int nFightId)
     const float fNeed = pCommander->GetFightSupportNeed(nFightId);
     if (fNeed < NO_NEED)
         return false;
-    AArray<CForm*> aEnemies;
-    pCommander->GetFightEnemyForms(nFightId, aEnemies);
+    // Read in place: nothing below changes the fight's enemies before their last reading.
+    const AArray<CForm*>& aEnemies = pCommander->FindFight(nFightId)->GetEnemyForms();
     if (GetAI()->IsLogging())
     {
         CString sLine;
@@ -286,6 +287,7 @@ bool CBATPatternSupport::SupportVL(int nVL)
     GetAI()->GetFightCommander()->GetCandidateFormsNearPoint(
         vLocation, gpConstArray->GetInt(BATTLEAI_STRENGTH_RATIO_ARRIVETIME_MEDIUMSEREG), false, aNear);
     AArray<CForm*> aEnemies;
+    aEnemies.Reserve(aNear.GetCount());
     for (CForm* pForm : aNear)
         // The enemy's shooters do not make a location need help.
         if (!pForm->HasProperty(CForm::FLAG_SHOOTING))
