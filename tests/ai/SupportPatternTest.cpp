@@ -5,6 +5,8 @@
 #include "system/ai/armies/KeszenletiSereg.h"
 #include "system/ai/armies/OrzoSereg.h"
 #include "system/ai/armies/VLTamadoSereg.h"
+#include "system/ai/battleai/BattleAIFight.h"
+#include "system/ai/battleai/BattleAIFightCommander.h"
 #include "system/ai/battleai/BattleAIFightHelper.h"
 #include "system/ai/battleai/tactics/BATPatternSet.h"
 #include "system/ai/battleai/tactics/BATPatternSupport.h"
@@ -193,6 +195,63 @@ TEST_F(SupportPatternTest, BusyArmiesAndFormsWithoutFightingValueAreNoCandidates
         EXPECT_NE(data.pSereg, pKeeper);
     EXPECT_THROW(support.CollectSupportersForSereg(nullptr, SUPPORT_TIME, 3, false, VECTOR()), SQBException);
 }
+TEST_F(SupportPatternTest, AFightTooStrongForItsSupportIsDoomedUnlessItHoldsMuchOfTheBattle)
+{
+    AITactic();
+    CBattleAIFightCommander& commander = *m_pAI->GetFightCommander();
+    SAIFormSpec weak;
+    weak.nStrength = 1;
+    // One form of the AI against three, each fight far enough from the others that none takes
+    // their enemies in; the battle's other forms are the supporters and, for a small fight, far
+    // enemies. Without a supporter even a fight of most of the battle is doomed.
+    const struct
+    {
+        const char* pszName;
+        VECTOR vPlace;
+        bool bSupporter;
+        int nFarEnemies;
+        bool bArmageddon;
+        bool bSent;
+    } cases[] = {
+        {"a weak supporter for a fight of most of the battle", VECTOR(1000.0f, 1000.0f, 0.0f), true, 0, true,
+         true},
+        {"no supporter", VECTOR(5000.0f, 1000.0f, 0.0f), false, 0, true, false},
+        {"a weak supporter for a small fight", VECTOR(1000.0f, 5000.0f, 0.0f), true, 12, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const float x = c.vPlace.x;
+        const float y = c.vPlace.y;
+        for (int i = 0; i < c.nFarEnemies; ++i)
+            m_battle.AddForm(m_pHuman, VECTOR(5000.0f, 3000.0f + 200.0f * static_cast<float>(i), 0.0f));
+        AArray<CForm*> aEnemies;
+        for (int i = 0; i < 3; ++i)
+            aEnemies.Add(
+                m_battle.AddForm(m_pHuman, VECTOR(x + 150.0f * static_cast<float>(i), y + 500.0f, 0.0f)));
+        CKeszenletiSereg* pArmy = Support().CreateKeszenletiSereg(Forms(1, VECTOR(x, y, 0.0f)));
+        CForm* pSupporter = nullptr;
+        if (c.bSupporter)
+        {
+            const AArray<CForm*> aSupporter = Forms(1, VECTOR(x, y - 500.0f, 0.0f), weak);
+            Support().CreateKeszenletiSereg(aSupporter);
+            pSupporter = aSupporter[0];
+        }
+        m_pAI->RefreshFormLists();
+        const int nId = commander.StartFight(pArmy, &aEnemies);
+        ASSERT_GE(nId, 0);
+        // As the armies that start fights do: the army is the fight's, no supporter.
+        pArmy->JoinFight(nId);
+        ASSERT_GE(commander.GetFightSupportNeed(nId), 1.0f);
+        ASSERT_EQ(commander.IsArmageddonFight(nId), c.bArmageddon);
+        EXPECT_EQ(Support().SupportFight(nId), c.bSent);
+        const CBattleAIFight& fight = *commander.FindFight(nId);
+        EXPECT_EQ(fight.IsDoomed(), !c.bSent);
+        EXPECT_EQ(pSupporter && fight.GetApproachingForms().Contains(pSupporter), c.bSent);
+    }
+    EXPECT_TRUE(Logged("Can't send support, fight is doomed"));
+}
+
 TEST_F(SupportPatternTest, AnArmyOfTwoPercentOfTheAIsStrengthGetsNoHelpAndRetreats)
 {
     m_battle.AddForm(m_pHuman, VECTOR(3000.0f, 3600.0f, 0.0f));

@@ -335,6 +335,39 @@ TEST_F(NetSearchTest, KeptAnswersFollowEveryChangeOfTheGround)
     EXPECT_EQ(nCompared, 4000);
 }
 
+// A kept answer gives way to blocked ground on any one cell of its disc, written through the
+// cell's pointer and unreported: the first and last cells of every row of the disc, rows of odd
+// and even length, short and long ones. Freed again, the cell gives the kept place back.
+TEST_F(NetSearchTest, AKeptAnswerGivesWayToBlockedGroundOnAnyCellOfItsDisc)
+{
+    int nCells = 0;
+    for (const float fRadius : {100.0f, 150.0f, 260.0f, 420.0f, 730.0f, 1010.0f})
+    {
+        MakeRegularNet(m_net, 30, 30, 100.0f);
+        MovementVertex* pCentre = Cell(15, 15);
+        MovementVertex* pPlace = m_net.FindFreePlace(pCentre, fRadius, true);
+        ASSERT_EQ(pPlace, pCentre) << fRadius;
+        for (const int nCell : Disc(pPlace, fRadius))
+        {
+            MovementVertex* pCell = m_net.GetCellByIndex(nCell);
+            for (const int nCode : {TEREPTIPUS_FORM_AKADALY, TEREPTIPUS_MEZO})
+            {
+                pCell->SetGroundCode(nCode);
+                C_Halo fresh;
+                CopyNet(m_net, fresh);
+                MovementVertex* pFound = m_net.FindFreePlace(pCentre, fRadius, true);
+                int nFresh = -1;
+                if (!fresh.GetCellIndexOf(fresh.FindFreePlace(fresh.GetCellAtColRow(15, 15), fRadius, true), nFresh))
+                    nFresh = -1;
+                EXPECT_EQ(Index(pFound), nFresh) << fRadius << ", cell " << nCell;
+                EXPECT_EQ(pFound == pPlace, nCode == TEREPTIPUS_MEZO) << fRadius << ", cell " << nCell;
+            }
+            ++nCells;
+        }
+    }
+    EXPECT_GT(nCells, 500);
+}
+
 TEST_F(NetSearchTest, ReservingCallsHandOutPlacesThatDoNotOverlap)
 {
     MovementVertex* pFirst = m_net.FindFreePlace(Cell(15, 15), 150.0f, false);
@@ -412,6 +445,48 @@ TEST_F(NetSearchTest, FreeCellSearchesRoundScatteredBlockedGroundTakeTheFirstOpe
     }
     // Many searches went out past the first rings.
     EXPECT_GT(nFar, 20);
+}
+
+// The free-cell search's rectangle test, bound by bound and with the rectangle switched off:
+// a cell fails only past a bound, so a bound that is not a number fails none.
+TEST_F(NetSearchTest, FreeCellSearchesHonourEveryActiveRectangleBound)
+{
+    for (int c = 10; c < 19; ++c)
+        for (int r = 9; r < 18; ++r)
+            SetCode(m_net, c, r, TEREPTIPUS_FORM_AKADALY);
+    const float fNaN = std::nanf("");
+    const struct
+    {
+        float fMinX;
+        float fMinY;
+        float fMaxX;
+        float fMaxY;
+    } kRects[] = {{0.0f, 0.0f, 2900.0f, 2900.0f},       {100.5f, 99.99f, 2800.5f, 2799.0f},
+                  {-1e9f, 300.25f, 32767.0f, 32768.0f}, {-32768.0f, -32769.0f, 2500.75f, 1e30f},
+                  {fNaN, 0.0f, 2900.0f, 2900.0f},       {700.0f, fNaN, 2100.0f, 2100.0f},
+                  {700.0f, 700.0f, fNaN, 2100.5f},      {699.5f, 700.0f, 2100.0f, fNaN},
+                  {fNaN, fNaN, fNaN, fNaN},             {40000.0f, 0.0f, 50000.0f, 2900.0f},
+                  {300.0f, 200.0f, -32769.0f, 2900.0f}, {799.5f, 600.0f, 2000.5f, 1999.5f}};
+    int nFound = 0;
+    for (const auto& bounds : kRects)
+    {
+        m_net.SetActiveRect(bounds.fMinX, bounds.fMinY, bounds.fMaxX, bounds.fMaxY);
+        for (const bool bEnabled : {true, false})
+        {
+            m_net.SetActiveRectEnabled(bEnabled);
+            for (const float fRadius : {0.0f, 150.0f, 260.0f})
+                for (const int nCentre : {13, 14, 15})
+                {
+                    MovementVertex* pPlain = PlainFreeCell(m_net, nCentre, nCentre, fRadius);
+                    EXPECT_EQ(m_net.FindFreeCellNear(Cell(nCentre, nCentre), fRadius, true), pPlain)
+                        << bounds.fMinX << ", " << bounds.fMinY << " to " << bounds.fMaxX << ", " << bounds.fMaxY
+                        << (bEnabled ? "" : " switched off") << " radius " << fRadius << ", centre " << nCentre;
+                    nFound += pPlain ? 1 : 0;
+                }
+        }
+    }
+    // Most rectangles leave room, so the cells themselves were compared.
+    EXPECT_GT(nFound, 100);
 }
 
 TEST_F(NetSearchTest, NoPlaceAnywhere)

@@ -1,8 +1,9 @@
 #pragma once
-// CBlockedRowCounts: a search's running counts of blocked cells along rows of the net, counted
-// at a row's first use (entry c of a row is the number of blocked cells before column c), so
-// that whether a run of a row holds one is a subtraction. Only the rows a search reaches take
-// room, and the counts go with the search.
+// CBlockedRowCounts: a search's running counts of blocked cells along rows of the net, so that
+// whether a run of a row holds one is a subtraction (entry c less entry b is the number of
+// blocked cells in columns b to c - 1). A row is counted only over the columns a search has asked
+// for, grown at either end as it asks for more: a search ends a few rings out, far short of the
+// net's width. Only the rows a search reaches take room, and the counts go with the search.
 
 #include <cstddef>
 #include <vector>
@@ -12,31 +13,40 @@ class CBlockedRowCounts
 public:
     CBlockedRowCounts(int nWidth, int nHeight) : m_nWidth(nWidth), m_nHeight(nHeight) {}
 
-    // The row's counts, m_nWidth + 1 of them; isBlocked(c) tells whether the row's cell in
-    // column c counts. Each row has a block of its own, so a counted row is never copied.
-    template <typename TBlocked> const int* Row(int nRow, TBlocked isBlocked)
+    // The row's counts with entries nFirst to nEnd made (0 <= nFirst <= nEnd <= the width);
+    // isBlocked(c) tells whether the row's cell in column c counts. Each row has a block of its
+    // own, so a counted row is never copied.
+    template <typename TBlocked> const int* Row(int nRow, int nFirst, int nEnd, TBlocked isBlocked)
     {
         if (m_aRows.empty())
             m_aRows.resize(static_cast<size_t>(m_nHeight));
-        std::vector<int>& row = m_aRows[static_cast<size_t>(nRow)];
-        if (row.empty())
+        SRow& row = m_aRows[static_cast<size_t>(nRow)];
+        if (row.aCounts.empty())
         {
-            const int nWidth = m_nWidth;
-            row.resize(static_cast<size_t>(nWidth) + 1);
-            int* pCounts = row.data();
-            int nCount = 0;
-            pCounts[0] = 0;
-            for (int c = 0; c < nWidth; ++c)
-            {
-                nCount += isBlocked(c) ? 1 : 0;
-                pCounts[c + 1] = nCount;
-            }
+            row.aCounts.resize(static_cast<size_t>(m_nWidth) + 1);
+            row.nFirst = nFirst;
+            row.nEnd = nFirst;
         }
-        return row.data();
+        int* pCounts = row.aCounts.data();
+        // Leftward each entry is the one after less its column's cell; the origin stays where
+        // the row was first asked, so that the entries made before keep their values.
+        for (int c = row.nFirst; c > nFirst; --c)
+            pCounts[c - 1] = pCounts[c] - (isBlocked(c - 1) ? 1 : 0);
+        for (int c = row.nEnd; c < nEnd; ++c)
+            pCounts[c + 1] = pCounts[c] + (isBlocked(c) ? 1 : 0);
+        row.nFirst = nFirst < row.nFirst ? nFirst : row.nFirst;
+        row.nEnd = nEnd > row.nEnd ? nEnd : row.nEnd;
+        return pCounts;
     }
 
 private:
+    struct SRow
+    {
+        std::vector<int> aCounts; // empty until first asked for
+        int nFirst = 0;           // the entries made, nFirst to nEnd
+        int nEnd = 0;
+    };
     int m_nWidth;
     int m_nHeight;
-    std::vector<std::vector<int>> m_aRows; // per row of the net: its counts, empty until counted
+    std::vector<SRow> m_aRows; // per row of the net
 };

@@ -282,6 +282,32 @@ void C_Halo::RefreshHeightBox() const
     m_heightBox.fHighX = m_bActiveRect ? std::min(fHighX, r.m_fMaxX) : fHighX;
     m_heightBox.fLowY = m_bActiveRect ? std::max(fLowY, r.m_fMinY) : fLowY;
     m_heightBox.fHighY = m_bActiveRect ? std::min(fHighY, r.m_fMaxY) : fHighY;
+    m_heightBox.bInside = AreBoxQuadsInside(m_heightBox);
+}
+
+bool C_Halo::AreBoxQuadsInside(const SHeightBox& box) const
+{
+    // The blend's quotients grow with x and y (a rounded difference, then a product with a
+    // positive reciprocal), so the box's corners bound those of every point it accepts.
+    const double ix = box.dInvWidth;
+    const float iy = box.fInvDepth;
+    if (!(ix > 0.0 && iy > 0.0f && box.fLowX <= box.fHighX && box.fLowY <= box.fHighY))
+        return false;
+    const auto RowOf = [this, iy](float y) { return static_cast<double>((y - m_avCorners[0].y) * iy); };
+    const auto ColumnOf = [this, ix](float x) {
+        return (static_cast<double>(x) - static_cast<double>(m_avCorners[0].x)) * ix;
+    };
+    const double fLowRow = RowOf(box.fLowY);
+    const double fHighRow = RowOf(box.fHighY);
+    const double fLowColumn = ColumnOf(box.fLowX);
+    const double fHighColumn = ColumnOf(box.fHighX);
+    if (!(fLowRow > 0.0 && fHighRow < static_cast<double>(m_iHeight - 1) && fLowColumn > 0.0 &&
+          fHighColumn < static_cast<double>(m_iWidth - 1)))
+        return false;
+    // The quad's far corner of the highest row and column is the last index the blend reads.
+    const std::int64_t nFarCorner = static_cast<std::int64_t>(static_cast<int>(fHighRow) + 1) * m_iWidth +
+                                    static_cast<int>(fHighColumn) + 1;
+    return nFarCorner < m_iCellCount;
 }
 
 void C_Halo::RefreshCellLattice()

@@ -332,7 +332,6 @@ public:
     AArray<int>& GetIntListB() { return m_aIntListB; }
 
 private:
-    bool IsDiscFree(int nColumn, int nRow, int nReachX, int nReachY) const;
     // Whether every cell a kept free-place answer found blocked still is (see CFreePlaceMemo).
     bool IsStillBlocked(const std::vector<int>& aBlocked) const;
     // Whether the place and every cell of its disc are still without blocked ground.
@@ -379,6 +378,10 @@ private:
         std::uint32_t nSerial = 0; // no net's
         bool bActiveRect = false;
         bool bFlat = false;
+        // Whether the quad of every accepted point lies inside the net: its row and column
+        // quotients then stay within (0, count - 1) and its far corner is a cell, so the
+        // blend's clamps never act (BlendHeightInside).
+        bool bInside = false;
         float fLowX = std::numeric_limits<float>::quiet_NaN();
         float fHighX = std::numeric_limits<float>::quiet_NaN();
         float fLowY = std::numeric_limits<float>::quiet_NaN();
@@ -395,6 +398,7 @@ private:
         return m_heightBox;
     }
     [[gnu::noinline]] void RefreshHeightBox() const;
+    bool AreBoxQuadsInside(const SHeightBox& box) const;
     // GetCellAt past its lattice's tables (see SCellLattice).
     MovementVertex* GetCellAtPlain(float x, float y);
     // The look-up of a whole-number point inside the lattice's bounds, by division.
@@ -411,6 +415,19 @@ private:
     float InterpolateHeight(float x, float y) const;
     // The same with the reciprocals of the spacing already worked out as it works them out.
     float BlendHeight(float x, float y, double ix, float iy) const;
+    // BlendHeight for a point of a height box whose quads lie inside the net: the same
+    // indexes without the clamps.
+    float BlendHeightInside(float x, float y, double ix, float iy) const;
+    // The blend of one quad, from its corner cells.
+    static float BlendQuad(float x, float y, double ix, float iy, const MovementVertex& base,
+                           const MovementVertex& right, const MovementVertex& upper, const MovementVertex& diagonal);
+    // Whether a quad of four corners at this height blends to the height itself, to the bit,
+    // wherever its weights lie in 0 to 1 (see BlendQuad): not 0 and not a power of two.
+    static bool IsExactLevel(int nHeight)
+    {
+        const int nMagnitude = nHeight < 0 ? -nHeight : nHeight;
+        return (nMagnitude & (nMagnitude - 1)) != 0;
+    }
     // The reciprocals as the blend works them out: the kept ones while they are the spacing's.
     double BlendInverseWidth() const
     {
@@ -545,16 +562,41 @@ inline float C_Halo::BlendHeight(float x, float y, double ix, float iy) const
     const int nColumn = ClampedIndex((static_cast<double>(x) - static_cast<double>(m_avCorners[0].x)) * ix, m_iWidth);
     const int nBase = nRow * m_iWidth + nColumn;
     const auto Neighbour = [this, nBase](int nIndex) { return nIndex < m_iCellCount ? nIndex : nBase; };
-    const MovementVertex& base = m_pCells[static_cast<size_t>(nBase)];
-    const MovementVertex& right = m_pCells[static_cast<size_t>(Neighbour(nBase + 1))];
-    const MovementVertex& upper = m_pCells[static_cast<size_t>(Neighbour(nBase + m_iWidth))];
-    const MovementVertex& diagonal = m_pCells[static_cast<size_t>(Neighbour(nBase + m_iWidth + 1))];
+    return BlendQuad(x, y, ix, iy, m_pCells[static_cast<size_t>(nBase)], m_pCells[static_cast<size_t>(Neighbour(nBase + 1))],
+                     m_pCells[static_cast<size_t>(Neighbour(nBase + m_iWidth))],
+                     m_pCells[static_cast<size_t>(Neighbour(nBase + m_iWidth + 1))]);
+}
+
+inline float C_Halo::BlendHeightInside(float x, float y, double ix, float iy) const
+{
+    // The quotients are BlendHeight's; inside the box they lie within (0, count - 1), where its
+    // clamps truncate them as this does.
+    const int nRow = static_cast<int>((y - m_avCorners[0].y) * iy);
+    const int nColumn = static_cast<int>((static_cast<double>(x) - static_cast<double>(m_avCorners[0].x)) * ix);
+    const MovementVertex* pBase = &m_pCells[static_cast<size_t>(nRow * m_iWidth + nColumn)];
+    return BlendQuad(x, y, ix, iy, pBase[0], pBase[1], pBase[m_iWidth], pBase[m_iWidth + 1]);
+}
+
+inline float C_Halo::BlendQuad(float x, float y, double ix, float iy, const MovementVertex& base,
+                               const MovementVertex& right, const MovementVertex& upper, const MovementVertex& diagonal)
+{
     const double tx = (static_cast<double>(x) - static_cast<double>(base.x)) * ix;
     const float ty = (y - static_cast<float>(base.y)) * iy;
-    // Flat ground at zero: with finite weights every term below is a signed zero and one of
-    // them at least is +0 (their signs cannot all be negative), so the sum is +0.
-    if ((base.height | right.height | upper.height | diagonal.height) == 0 && std::isfinite(tx) && std::isfinite(ty))
-        return 0.0f;
+    const int nLevel = base.height;
+    if (right.height == nLevel && upper.height == nLevel && diagonal.height == nLevel)
+    {
+        // Flat ground at zero: with finite weights every term below is a signed zero and one of
+        // them at least is +0 (their signs cannot all be negative), so the sum is +0.
+        if (nLevel == 0 && std::isfinite(tx) && std::isfinite(ty))
+            return 0.0f;
+        // Four equal corners h, weights in 0 to 1: the weights' sums are 1 within the float
+        // rounding of 1 - ty (2^-25) and the double products and sums of terms of one sign err
+        // by a few units of 2^-53, so the sum is h within |h| (2^-25 + 2^-49). That is less than
+        // half the gap to either float neighbour of h unless |h| is a power of two (whose lower
+        // neighbour is half as near), so the sum rounds to h.
+        if (IsExactLevel(nLevel) && tx >= 0.0 && tx <= 1.0 && ty >= 0.0f && ty <= 1.0f)
+            return static_cast<float>(nLevel);
+    }
     const double fHeight = base.height * (1.0 - tx) * (1.0f - ty) + right.height * tx * (1.0f - ty) +
                            upper.height * (1.0 - tx) * ty + diagonal.height * tx * ty;
     return static_cast<float>(fHeight);
@@ -602,7 +644,10 @@ inline float C_Halo::GetHeightBySerial(float x, float y) const
     const SHeightBox& box = HeightBox();
     if (!box.Accepts(x, y))
         return HEIGHT_OFF_NET;
-    return box.bFlat ? 0.0f : BlendHeight(x, y, box.dInvWidth, box.fInvDepth);
+    if (box.bFlat)
+        return 0.0f;
+    return box.bInside ? BlendHeightInside(x, y, box.dInvWidth, box.fInvDepth)
+                       : BlendHeight(x, y, box.dInvWidth, box.fInvDepth);
 }
 
 // Asked for every unit near a moving one: inline.

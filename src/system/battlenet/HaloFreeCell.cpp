@@ -1,5 +1,6 @@
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/BlockedRowCounts.h"
+#include "system/battlenet/WholeRect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,24 +34,6 @@ struct SBlockers
 };
 } // namespace
 
-bool C_Halo::IsDiscFree(int nColumn, int nRow, int nReachX, int nReachY) const
-{
-    for (int r = nRow - nReachY; r <= nRow + nReachY; ++r)
-        for (int c = nColumn - nReachX; c <= nColumn + nReachX; ++c)
-        {
-            // The border rows and columns never count as inner area.
-            if (c <= 0 || r <= 0 || c >= m_iWidth - 1 || r >= m_iHeight - 1)
-                return false;
-            const MovementVertex& cell = m_pCells[static_cast<size_t>(r) * static_cast<size_t>(m_iWidth) + static_cast<size_t>(c)];
-            if (m_bActiveRect && (cell.x < m_rcActive.m_fMinX || cell.x > m_rcActive.m_fMaxX ||
-                                  cell.y < m_rcActive.m_fMinY || cell.y > m_rcActive.m_fMaxY))
-                return false;
-            if (cell.IsFormObstacle())
-                return false;
-        }
-    return true;
-}
-
 MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRadius, bool bFresh)
 {
     int nColumn = 0;
@@ -63,22 +46,31 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
     const float fRadiusY = m_fCellDepth > 0.0f ? fRadius / m_fCellDepth : 0.0f;
     const int nReachX = static_cast<int>(std::ceil(std::max(fRadiusX, 0.0f)));
     const int nReachY = static_cast<int>(std::ceil(std::max(fRadiusY, 0.0f)));
-    // Past the first rings a search often goes far round blocked ground: a disc is then read
-    // row by row against each row's running count of blocked cells (blocked as a disc cell is
-    // in IsDiscFree, the border included), counted once per search for the rows it reaches.
-    const auto isBlocked = [this](int c, int r) {
-        if (c <= 0 || r <= 0 || c >= m_iWidth - 1 || r >= m_iHeight - 1)
-            return true;
-        const MovementVertex& cell =
-            m_pCells[static_cast<size_t>(r) * static_cast<size_t>(m_iWidth) + static_cast<size_t>(c)];
-        if (m_bActiveRect && (cell.x < m_rcActive.m_fMinX || cell.x > m_rcActive.m_fMaxX ||
-                              cell.y < m_rcActive.m_fMinY || cell.y > m_rcActive.m_fMaxY))
-            return true;
-        return cell.IsFormObstacle();
-    };
+    // A search often goes far round blocked ground, and neighbouring discs share most of their
+    // rows: a disc is read row by row against each row's running count of blocked cells (the
+    // border, cells outside the active rectangle and blocked ground), each cell counted once per
+    // search. A bound of the rectangle that is not a number fails no cell here, and the
+    // rectangle counts only while it is switched on.
+    const auto OpenBound = [](float f, float fOpen) { return std::isnan(f) ? fOpen : f; };
+    const SRect open;
+    const SWholeRect rect(m_bActiveRect ? SRect{OpenBound(m_rcActive.m_fMinX, open.m_fMinX),
+                                                OpenBound(m_rcActive.m_fMinY, open.m_fMinY),
+                                                OpenBound(m_rcActive.m_fMaxX, open.m_fMaxX),
+                                                OpenBound(m_rcActive.m_fMaxY, open.m_fMaxY)}
+                                        : open);
     CBlockedRowCounts rows(m_iWidth, m_iHeight);
-    const auto countedRow = [&](int nCellRow) {
-        return rows.Row(nCellRow, [&](int c) { return isBlocked(c, nCellRow); });
+    const auto countedRow = [&](int nCellRow, int nFirstColumn, int nEndColumn) {
+        // Taken once a row: the counts' stores would otherwise make the net's fields be read
+        // again for every cell.
+        const MovementVertex* pRowCells = &m_pCells[static_cast<size_t>(nCellRow) * static_cast<size_t>(m_iWidth)];
+        const int nLastColumn = m_iWidth - 1;
+        const bool bBorderRow = nCellRow == 0 || nCellRow == m_iHeight - 1;
+        return rows.Row(nCellRow, nFirstColumn, nEndColumn, [pRowCells, nLastColumn, bBorderRow, rect](int c) {
+            const MovementVertex& cell = pRowCells[c];
+            const int nEdge =
+                static_cast<int>(c == 0) | static_cast<int>(c == nLastColumn) | static_cast<int>(bBorderRow);
+            return (static_cast<int>(cell.IsFormObstacle()) | nEdge | (rect.Holds(cell.x, cell.y) ^ 1)) != 0;
+        });
     };
     // A blocked cell found in one disc fails every later candidate whose disc holds it, and the
     // ring's next candidates lie beside the last ones (along a whole row, or a row down at either
@@ -100,7 +92,7 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
             return false;
         for (int rr = r + nReachY; rr >= r - nReachY; --rr)
         {
-            const int* pRow = countedRow(rr);
+            const int* pRow = countedRow(rr, c - nReachX, c + nReachX + 1);
             if (pRow[c + nReachX + 1] != pRow[c - nReachX])
             {
                 int b = c + nReachX;
@@ -112,7 +104,6 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
         }
         return true;
     };
-    constexpr int PLAIN_RINGS = 2;
     const int nRings = std::max(m_iWidth, m_iHeight);
     // A ring's cells row by row, each row left to right: its first and last rows whole, the
     // rows between at their two ends only (the square's inside was tried by the rings before).
@@ -125,7 +116,7 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
             {
                 if (c < 0 || r < 0 || c >= m_iWidth || r >= m_iHeight)
                     continue;
-                if (!(nRing < PLAIN_RINGS ? IsDiscFree(c, r, nReachX, nReachY) : isDiscFreeByRows(c, r)))
+                if (!isDiscFreeByRows(c, r))
                     continue;
                 const int nIndex = r * m_iWidth + c;
                 if (!bFresh && m_aReservedCells.Contains(nIndex))

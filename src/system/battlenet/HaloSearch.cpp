@@ -2,14 +2,20 @@
 
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/BlockedRowCounts.h"
+#include "system/battlenet/WholeRect.h"
 #include "system/foundation/math/Numbers.h"
 #include "system/foundation/math/Transcendental.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -55,46 +61,6 @@ bool IsStillOpen(const C_Halo& net, int nPlace, const std::vector<SDiscOffset>& 
     }
     return true;
 }
-
-// The active rectangle as the whole-number places a cell's coordinates may take inside it: a
-// short v lies at or past a float f exactly when it lies at or past ceil(f), and at or before f
-// exactly when at or before floor(f). A bound past the shorts' range, or not a number, lets
-// every place through or none, as the float comparison does.
-struct SWholeRect
-{
-    int nMinX;
-    int nMinY;
-    int nMaxX;
-    int nMaxY;
-
-    static int LeastAtOrPast(float f)
-    {
-        if (!(f <= 32767.0f))
-            return 32768;
-        if (f <= -32768.0f)
-            return -32768;
-        return static_cast<int>(std::ceil(f));
-    }
-    static int MostAtOrBefore(float f)
-    {
-        if (!(f >= -32768.0f))
-            return -32769;
-        if (f >= 32767.0f)
-            return 32767;
-        return static_cast<int>(std::floor(f));
-    }
-    explicit SWholeRect(const C_Halo::SRect& rect)
-        : nMinX(LeastAtOrPast(rect.m_fMinX)), nMinY(LeastAtOrPast(rect.m_fMinY)),
-          nMaxX(MostAtOrBefore(rect.m_fMaxX)), nMaxY(MostAtOrBefore(rect.m_fMaxY))
-    {
-    }
-    // 1 when the place lies inside, else 0; without a branch, since a row is counted cell by cell.
-    int Holds(int x, int y) const
-    {
-        return static_cast<int>(x >= nMinX) & static_cast<int>(x <= nMaxX) & static_cast<int>(y >= nMinY) &
-               static_cast<int>(y <= nMaxY);
-    }
-};
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -254,9 +220,10 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         }
         return true;
     };
-    // Past the first rings a search often walks round blocked ground, trying thousands of discs:
-    // a disc whose rows are unbroken spans inside the net is then read span by span against each
-    // row's running count of blocked cells (blocked as a disc cell is above), counted once.
+    // A search often walks round blocked ground, trying thousands of discs, and neighbouring
+    // discs share most of their rows: a disc whose rows are unbroken spans inside the net is read
+    // span by span against each row's running count of blocked cells (blocked as a disc cell is
+    // above), each cell counted once; any other disc is read cell by cell.
     static std::vector<SDiscSpan> aSpans;
     aSpans.clear();
     bool bSpans = !aPattern.empty();
@@ -274,14 +241,14 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
             bSpans = false;
     }
     CBlockedRowCounts rows(m_iWidth, m_iHeight);
-    const auto CountedRow = [this, &rows](int nCellRow) {
+    const auto CountedRow = [this, &rows](int nCellRow, int nFirstColumn, int nEndColumn) {
         // Taken once a row: the counts' stores would otherwise make the net's fields be read
         // again for every cell.
         const MovementVertex* pRowCells = &m_pCells[static_cast<size_t>(nCellRow) * static_cast<size_t>(m_iWidth)];
         const int nLastColumn = m_iWidth - 1;
         const bool bBorderRow = nCellRow == 0 || nCellRow == m_iHeight - 1;
         const SWholeRect rect(m_rcActive);
-        return rows.Row(nCellRow, [pRowCells, nLastColumn, bBorderRow, rect](int c) {
+        return rows.Row(nCellRow, nFirstColumn, nEndColumn, [pRowCells, nLastColumn, bBorderRow, rect](int c) {
             const MovementVertex& cell = pRowCells[c];
             const int nEdge =
                 static_cast<int>(c == 0) | static_cast<int>(c == nLastColumn) | static_cast<int>(bBorderRow);
@@ -299,9 +266,9 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         }
         for (const SDiscSpan& span : aSpans)
         {
-            const int* pRow = CountedRow(nCandidateRow + span.nRow);
             const int nFirst = nCandidateColumn + span.nFirstColumn;
             const int nLast = nCandidateColumn + span.nLastColumn;
+            const int* pRow = CountedRow(nCandidateRow + span.nRow, nFirst, nLast + 1);
             if (pRow[nLast + 1] != pRow[nFirst])
             {
                 int c = nFirst;
@@ -355,8 +322,7 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
                     NoteFailure(~nCandidate);
                     continue;
                 }
-                constexpr int PLAIN_RINGS = 2;
-                if (!(j < PLAIN_RINGS ? Qualifies(nCandidate, c, r) : QualifiesBySpans(nCandidate, c, r)))
+                if (!QualifiesBySpans(nCandidate, c, r))
                 {
                     if (nFailedBy >= 0)
                         NoteFailure(nFailedBy);
@@ -380,21 +346,66 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
     return nullptr;
 }
 
+namespace
+{
+// Whether any of the n cells from p (n at least 1) is blocked ground. A run is read whole,
+// without a branch per cell: one blocked cell fails the place, so cells read twice change nothing.
+bool HasBlockedGround(const MovementVertex* p, int n)
+{
+#if defined(__SSE2__)
+    if (n >= 2)
+    {
+        // Of each cell's upper four bytes (its height and flags) only the ground code, flag bits
+        // 3 to 7, is compared with blocked ground's: four cells a test, the upper halves of two
+        // loads gathered into one, and the run's last cells two a load.
+        static_assert(sizeof(MovementVertex) == 8 && offsetof(MovementVertex, flags) == 6);
+        constexpr int CODE_MASK = 0xF8 << 16;
+        constexpr int BLOCKED_CODE = TEREPTIPUS_FORM_AKADALY << 3 << 16;
+        const __m128i vCode = _mm_set1_epi32(CODE_MASK);
+        const __m128i vBlocked = _mm_set1_epi32(BLOCKED_CODE);
+        const __m128i vPairCode = _mm_set1_epi64x(static_cast<long long>(static_cast<std::uint64_t>(CODE_MASK) << 32));
+        const __m128i vPairBlocked =
+            _mm_set1_epi64x(static_cast<long long>(static_cast<std::uint64_t>(BLOCKED_CODE) << 32 | 1u));
+        const auto Load = [p](int i) { return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))); };
+        __m128i vAny = _mm_setzero_si128();
+        const auto Quad = [Load, vCode, vBlocked, &vAny](int i) {
+            const __m128i vUpper = _mm_castps_si128(_mm_shuffle_ps(Load(i), Load(i + 2), _MM_SHUFFLE(3, 1, 3, 1)));
+            vAny = _mm_or_si128(vAny, _mm_cmpeq_epi32(_mm_and_si128(vUpper, vCode), vBlocked));
+        };
+        // A pair's lower four bytes of each cell are masked to zero and compared with one, so
+        // that they never count.
+        const auto Pair = [Load, vPairCode, vPairBlocked, &vAny](int i) {
+            const __m128i v = _mm_castps_si128(Load(i));
+            vAny = _mm_or_si128(vAny, _mm_cmpeq_epi32(_mm_and_si128(v, vPairCode), vPairBlocked));
+        };
+        int i = 0;
+        for (; i + 8 <= n; i += 8)
+        {
+            Quad(i);
+            Quad(i + 4);
+        }
+        for (; i + 2 <= n; i += 2)
+            Pair(i);
+        if (i < n)
+            Pair(n - 2);
+        return _mm_movemask_epi8(vAny) != 0;
+    }
+#endif
+    unsigned char nBlocked = 0;
+    for (int i = 0; i < n; ++i)
+        nBlocked |= static_cast<unsigned char>(p[i].IsFormObstacle());
+    return nBlocked != 0;
+}
+} // namespace
+
 bool C_Halo::IsStillOpenGround(int nPlace, const std::vector<CFreePlaceMemo::SDiscRun>& aRuns) const
 {
     if (m_pCells[static_cast<size_t>(nPlace)].IsFormObstacle())
         return false;
     const MovementVertex* pPlace = &m_pCells[static_cast<size_t>(nPlace)];
     for (const CFreePlaceMemo::SDiscRun& run : aRuns)
-    {
-        // A run is read whole, without a branch per cell (one blocked cell fails the place).
-        const MovementVertex* pRun = pPlace + run.nFirst;
-        unsigned char nBlocked = 0;
-        for (int i = 0; i < run.nCount; ++i)
-            nBlocked |= static_cast<unsigned char>(pRun[i].IsFormObstacle());
-        if (nBlocked != 0)
+        if (run.nCount > 0 && HasBlockedGround(pPlace + run.nFirst, run.nCount))
             return false;
-    }
     return true;
 }
 

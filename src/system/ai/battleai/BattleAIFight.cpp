@@ -477,8 +477,10 @@ float CBattleAIFight::GetStrengthRatio() const
 float CBattleAIFight::GetSupportNeed() const
 {
     const float fEnemy = GetFormsStrength(m_aEnemyForms, true, true, FORMS_COMPOSITION_MIXED);
-    return m_pAI->GetCaution() * fEnemy - GetFormsStrengthAgainstEnemy(m_aAIForms, true, true) -
-           GetFormsStrengthAgainstEnemy(m_aApproachingForms, true, true);
+    // Both of the fight's own lists are measured against the enemy's one composition.
+    const int nEnemyComposition = GetFormsComposition(m_aEnemyForms);
+    return m_pAI->GetCaution() * fEnemy - GetFormsStrength(m_aAIForms, true, true, nEnemyComposition) -
+           GetFormsStrength(m_aApproachingForms, true, true, nEnemyComposition);
 }
 
 bool CBattleAIFight::HasMeleeSuperiority() const
@@ -514,11 +516,17 @@ int CBattleAIFight::GetAllUnitValue() const
     return SumAllUnitValues(nullptr);
 }
 
-int CBattleAIFight::SumAllUnitValues(std::vector<std::pair<const CForm*, int>>* pValues) const
+void CBattleAIFight::CheckArmageddonPlayers() const
 {
     const CPlayer* pPlayer = m_pAI->GetPlayer();
     if (!pPlayer || pPlayer->GetEnemyCount() == 0)
         throw SQBException(SOURCE, __LINE__);
+}
+
+int CBattleAIFight::SumAllUnitValues(std::vector<std::pair<const CForm*, int>>* pValues) const
+{
+    CheckArmageddonPlayers();
+    const CPlayer* pPlayer = m_pAI->GetPlayer();
     // Each player's total added up in its list's order, as the player's own total is.
     const auto total = [pValues](const CPlayer& player)
     {

@@ -56,6 +56,8 @@ public:
     float GetStrengthRatio() const;
     float GetSupportNeed() const;
     bool IsArmageddon() const;
+    // Throws as IsArmageddon does without a player or without enemies, adding nothing up.
+    void CheckArmageddonPlayers() const;
     // The unit value of the AI's player and its enemies, which IsArmageddon compares the
     // fight's with; the same for every fight of one AI.
     int GetAllUnitValue() const;
@@ -70,7 +72,7 @@ public:
     void AddEnemyForms(AArray<CForm*> aForms);
     // Lets a pattern take the forms away; false when the fight cannot spare them.
     bool ReleaseForms(AArray<CForm*> aForms);
-    AArray<CForm*> GetEnemyForms() const { return m_aEnemyForms; }
+    const AArray<CForm*>& GetEnemyForms() const { return m_aEnemyForms; }
     const AArray<CForm*>& GetAIForms() const { return m_aAIForms; }
     const AArray<CForm*>& GetApproachingForms() const { return m_aApproachingForms; }
     // "range" or "melee" and the strength ratio.

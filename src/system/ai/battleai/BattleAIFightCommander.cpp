@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -54,6 +55,20 @@ float ShootingReach()
 float ReachOf(const CForm* pForm, int nTime)
 {
     return CalcFightAmount(pForm->GetUnitSpeed(), pForm->GetMaxVigour(), pForm->GetVigour(), nTime);
+}
+
+// The candidates' members after the list's forms, in order, read in place and with the room
+// made once.
+template <typename CANDIDATES>
+void AppendMembers(const CANDIDATES& aCandidates, AArray<CForm*>& aForms)
+{
+    int nForms = aForms.GetCount();
+    for (const CSeregTest* pCandidate : aCandidates)
+        nForms += pCandidate->GetFormCount();
+    aForms.Reserve(nForms);
+    for (const CSeregTest* pCandidate : aCandidates)
+        for (int i = 0; i < pCandidate->GetFormCount(); ++i)
+            aForms.Add(pCandidate->GetForm(i));
 }
 } // namespace
 
@@ -118,6 +133,11 @@ int CBattleAIFightCommander::GetFightUnitCount(int nId) const
 bool CBattleAIFightCommander::IsArmageddonFight(int nId) const
 {
     return FightOrThrow(nId, __LINE__)->IsArmageddon();
+}
+
+void CBattleAIFightCommander::CheckArmageddonFight(int nId) const
+{
+    FightOrThrow(nId, __LINE__)->CheckArmageddonPlayers();
 }
 
 CString CBattleAIFightCommander::GetFightStatusText(int nId) const
@@ -346,8 +366,7 @@ void CBattleAIFightCommander::GetCandidateFormsInReach(const CAISeregBase* pSere
     AArray<const CSeregTest*> aCandidates;
     GetCandidatesInReach(pSereg, nTime, aCandidates);
     aForms.RemoveAll();
-    for (const CSeregTest* pCandidate : aCandidates)
-        aForms.Append(pCandidate->GetForms(), true);
+    AppendMembers(aCandidates, aForms);
 }
 
 bool CBattleAIFightCommander::AnyCandidateFormWithin(const VECTOR& vPoint, const CSeregTest& candidate,
@@ -389,8 +408,7 @@ void CBattleAIFightCommander::GetFormsNearArmy(const CAISeregBase* pSereg, int n
 {
     AArray<const CSeregTest*> aCandidates;
     GetCandidatesNearArmy(pSereg, nTime, bWithShootingRange, aCandidates);
-    for (const CSeregTest* pCandidate : aCandidates)
-        aForms.Append(pCandidate->GetForms(), true);
+    AppendMembers(aCandidates, aForms);
 }
 
 bool CBattleAIFightCommander::AnyCandidateFormCanReach(const VECTOR& vPoint, const CSeregTest& candidate, int nTime,
@@ -414,11 +432,15 @@ void CBattleAIFightCommander::GetCandidatesNearPoint(const VECTOR& vPoint, int n
 void CBattleAIFightCommander::GetCandidateFormsNearPoint(const VECTOR& vPoint, int nTime, bool bWithShootingRange,
                                                          AArray<CForm*>& aForms) const
 {
-    AArray<const CSeregTest*> aCandidates;
-    GetCandidatesNearPoint(vPoint, nTime, bWithShootingRange, aCandidates);
+    // The candidates that reach are kept in a list of the thread's, and their members are
+    // read in place, so that a call allocates no more than the answer's room.
+    static thread_local std::vector<const CSeregTest*> aReaching;
+    aReaching.clear();
+    for (const CSeregTest& candidate : m_pAI->GetEnemySeregTests())
+        if (AnyCandidateFormCanReach(vPoint, candidate, nTime, bWithShootingRange))
+            aReaching.push_back(&candidate);
     aForms.RemoveAll();
-    for (const CSeregTest* pCandidate : aCandidates)
-        aForms.Append(pCandidate->GetForms(), true);
+    AppendMembers(aReaching, aForms);
 }
 
 // Fight management

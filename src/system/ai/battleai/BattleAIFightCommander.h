@@ -59,6 +59,7 @@ public:
     bool IsFightOver(int nId) const; // true for an id not in the map
     int GetFightUnitCount(int nId) const;
     bool IsArmageddonFight(int nId) const;
+    void CheckArmageddonFight(int nId) const;
     CString GetFightStatusText(int nId) const; // "deleted" for an id not in the map
     VECTOR GetFightCentre(int nId) const;
     float GetFightSupportNeed(int nId) const;

@@ -15,6 +15,9 @@
 #include "system/gamedata/QBException.h"
 #include "system/spells/victory/VictoryLocationBase.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace
 {
 const char* const SOURCE = "System/Ai/BattleAI/BattleAIFightHelper";
@@ -65,13 +68,137 @@ bool IsShooterCovered(CLevel0AI& ai, CForm& form, CForm* pOpponent)
     }
     return false;
 }
+
+// A living form's melee part (its strength plus its kind-3 ranged strength) and ranged part.
+struct SFightParts
+{
+    float fMelee = 0.0f;
+    float fRanged = 0.0f;
+};
+
+// The parts of the forms read since the scope opened, by form, in an open-addressed table
+// whose entries of earlier scopes are told apart by their stamp, so that opening a scope
+// clears nothing.
+class CKeptFightValues
+{
+public:
+    void Forget()
+    {
+        m_nKept = 0;
+        if (++m_nStamp != 0)
+            return;
+        for (SEntry& entry : m_aEntries)
+            entry.nStamp = 0;
+        m_nStamp = 1;
+    }
+
+    SFightParts Get(const CForm& form)
+    {
+        size_t n = Home(&form);
+        for (const SEntry* pEntry = &m_aEntries[n]; pEntry->nStamp == m_nStamp; pEntry = &m_aEntries[n])
+        {
+            if (pEntry->pForm == &form)
+                return pEntry->parts;
+            n = (n + 1) & m_nMask;
+        }
+        return Add(n, form);
+    }
+
+private:
+    struct SEntry
+    {
+        const CForm* pForm = nullptr;
+        unsigned nStamp = 0;
+        SFightParts parts;
+    };
+
+    static constexpr unsigned FIRST_BITS = 6;
+
+    size_t Home(const CForm* pForm) const
+    {
+        return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(pForm) * 0x9E3779B97F4A7C15ULL) >>
+                                   (64U - m_nBits));
+    }
+
+    SFightParts Add(size_t n, const CForm& form)
+    {
+        SEntry& entry = m_aEntries[n];
+        entry.pForm = &form;
+        entry.nStamp = m_nStamp;
+        entry.parts.fMelee = form.GetStrength() + form.GetArcheryStrength();
+        entry.parts.fRanged = form.GetBowStrength();
+        const SFightParts parts = entry.parts;
+        if (++m_nKept * 2 > m_aEntries.size())
+            Grow();
+        return parts;
+    }
+
+    // Twice the room, the kept entries placed again.
+    void Grow()
+    {
+        std::vector<SEntry> aOld(size_t{1} << ++m_nBits);
+        aOld.swap(m_aEntries);
+        m_nMask = m_aEntries.size() - 1;
+        for (const SEntry& entry : aOld)
+        {
+            if (entry.nStamp != m_nStamp)
+                continue;
+            size_t n = Home(entry.pForm);
+            while (m_aEntries[n].nStamp == m_nStamp)
+                n = (n + 1) & m_nMask;
+            m_aEntries[n] = entry;
+        }
+    }
+
+    unsigned m_nStamp = 0;
+    size_t m_nKept = 0;
+    unsigned m_nBits = FIRST_BITS;
+    std::vector<SEntry> m_aEntries = std::vector<SEntry>(size_t{1} << FIRST_BITS);
+    size_t m_nMask = (size_t{1} << FIRST_BITS) - 1;
+};
+
+// The thread's open scopes and its table while one is open: a plain pointer, so that the
+// readings outside a scope pay one test.
+thread_local int tnOpenScopes = 0;
+thread_local CKeptFightValues* tpKeptValues = nullptr;
 } // namespace
+
+CFightValueScope::CFightValueScope()
+{
+    static thread_local CKeptFightValues kept;
+    if (tnOpenScopes++ > 0)
+        return;
+    kept.Forget();
+    tpKeptValues = &kept;
+}
+
+CFightValueScope::~CFightValueScope()
+{
+    if (--tnOpenScopes == 0)
+        tpKeptValues = nullptr;
+}
+
+void CFightValueScope::Forget()
+{
+    if (tpKeptValues)
+        tpKeptValues->Forget();
+}
 
 float GetFormFightValue(const CForm* pForm, bool bMelee, bool bRanged)
 {
     if (!IsLiving(pForm))
         return 0.0f;
     float fValue = 0.0f;
+    if (CKeptFightValues* pKept = tpKeptValues)
+    {
+        // The parts as the sums below make them, so the value is the same to the bit.
+        const SFightParts parts = pKept->Get(*pForm);
+        if (bMelee)
+            fValue += parts.fMelee;
+        if (bRanged)
+            fValue += parts.fRanged;
+        return fValue;
+    }
     if (bMelee)
         fValue += pForm->GetStrength() + pForm->GetArcheryStrength();
     if (bRanged)

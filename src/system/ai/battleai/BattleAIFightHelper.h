@@ -50,6 +50,21 @@ float GetFormFightValue(const CForm* pForm, bool bMelee, bool bRanged);
 // True when the first form's full value (both parts) is the greater.
 bool CompareFormFightValue(const CForm* pFirst, const CForm* pSecond);
 
+// While one is open, each living form's two fight-value parts are worked out at its first
+// reading and read back after: one AI step reads the same forms' values many times over, and
+// within the step nothing changes a form's soldiers, hero, ranks or weapons, since the AI's
+// orders wait in the core's queue. What the AI carries out at once calls Forget.
+class CFightValueScope
+{
+public:
+    CFightValueScope();
+    ~CFightValueScope();
+    CFightValueScope(const CFightValueScope&) = delete;
+    CFightValueScope& operator=(const CFightValueScope&) = delete;
+    // Drops the parts kept so far, if a scope is open.
+    static void Forget();
+};
+
 float GetFormsStrength(const AArray<CForm*>& aForms, bool bMelee, bool bRanged, int nEnemyComposition);
 float GetFormStrength(CForm* pForm, bool bMelee, bool bRanged, int nEnemyComposition);
 int GetFormsComposition(const AArray<CForm*>& aForms);

@@ -110,6 +110,7 @@ void CLevel0AI::_Do()
 
 void CLevel0AI::StepOnce(int nFrame)
 {
+    const CFightValueScope keptValues;
     if (nFrame == 2)
     {
         RefreshFormLists();
@@ -261,7 +262,7 @@ float CLevel0AI::GetStrengthRatio() const
 
 void CLevel0AI::UpdateVPRatio()
 {
-    const AArray<CCore::SVictoryPointsData> aRecords = *gpCore->GetVictoryPointsArray();
+    const AArray<CCore::SVictoryPointsData>& aRecords = *gpCore->GetVictoryPointsArray();
     const CPlayer* pEnemy = m_pPlayer ? m_pPlayer->GetEnemy(0) : nullptr;
     // Without a record for both sides nobody is ahead.
     const int nOwn = m_pPlayer ? m_pPlayer->GetIndex() : -1;
@@ -481,6 +482,13 @@ void CLevel0AI::Log(const CString& sText) const
         return;
     m_pLogger->Log(LOG_AI, 1, "%s", sText.GetString());
     m_pLogger->Flush();
+}
+
+void CLevel0AI::Log(const char* pszText) const
+{
+    if (!IsLogging())
+        return;
+    Log(CString(pszText));
 }
 
 void CLevel0AI::LogSereg(int nId, const CString& sText) const

@@ -38,7 +38,7 @@ public:
     // After the core has restored the links of a loaded battle: lists, ratios and candidates.
     void RefreshAfterLoad();
     void SetControlledForms(const AArray<CForm*>& aForms) { m_aControlledForms = aForms; }
-    AArray<CForm*> GetControlledForms() const { return m_aControlledForms; }
+    const AArray<CForm*>& GetControlledForms() const { return m_aControlledForms; }
     CForm* GetControlledForm(int i) const { return m_aControlledForms.GetAtOrNull(i); }
     const AArray<SFormPlayerIndex>& GetControlledFormIndices() const { return m_aControlledFormIndices; }
     int GetNextSeregId() { return m_nNextSeregId++; }
@@ -80,6 +80,8 @@ public:
     // Whether the AI's lines reach the log: a line costs its making only then.
     bool IsLogging() const;
     void Log(const CString& sText) const;
+    // A fixed line, made into a string only when it reaches the log.
+    void Log(const char* pszText) const;
     void LogSereg(int nId, const CString& sText) const;
     void LogSeregNumber(int nId, const CString& sText, int nNumber) const;
     void LogSeregText(int nId, const CString& sText, const CString& sMore) const;

@@ -59,10 +59,10 @@ public:
 
     int GetEnemyFormCount() const { return m_aEnemyForms.GetCount(); }
     CForm* GetEnemyForm(int i) const { return m_aEnemyForms.GetAtOrNull(i); }
-    AArray<CForm*> GetEnemyForms() const { return m_aEnemyForms; }
+    const AArray<CForm*>& GetEnemyForms() const { return m_aEnemyForms; }
     int GetOwnFormCount() const { return m_aOwnForms.GetCount(); }
     CForm* GetOwnForm(int i) const { return m_aOwnForms.GetAtOrNull(i); }
-    AArray<CForm*> GetOwnForms() const { return m_aOwnForms; }
+    const AArray<CForm*>& GetOwnForms() const { return m_aOwnForms; }
     const AArray<CSeregTest>& GetEnemySeregTests() const { return m_aEnemySeregTests; }
     const AArray<CSeregTest>& GetOwnSeregTests() const { return m_aOwnSeregTests; }
     // The enemy candidate army whose centre is nearest in the ground plane, the first of equals.

@@ -4,6 +4,7 @@
 
 #include "system/ai/battleai/MissionAI.h"
 
+#include "system/ai/battleai/BattleAIFightHelper.h"
 #include "system/battlenet/DeployZone.h"
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
@@ -68,6 +69,8 @@ CArmy* CMissionAI::CreateDeployArmy(const AArray<CForm*>& aForms, UINT nFormatio
     CArmy* pArmy = m_pPlayer->CreateArmy();
     item.pSourceArmy = pArmy;
     pArmy->ExecuteCommand(item, SOURCE, CREATE_SOURCE_LINE, false);
+    // The new army's orders were carried out at once and may have changed its forms' weapons.
+    CFightValueScope::Forget();
     return pArmy;
 }
 

@@ -183,6 +183,31 @@ private:
     std::vector<int> m_anEntryOf;  // by pool number: its entry, -1 for a form that cannot grow
     std::vector<int> m_anNext;     // by entry, and one for the end: itself while left
 };
+// The lists are a few armies long: a stable insertion sort puts them in the order
+// std::stable_sort gives, without its buffer. Strengths that are not numbers do not order
+// strictly, and there the two could part, so such a list goes to std::stable_sort.
+constexpr size_t FEW_ARMIES = 32;
+
+void SortStrongestFirst(std::vector<std::pair<float, int>>& aKeyed)
+{
+    const auto stronger = [](const std::pair<float, int>& a, const std::pair<float, int>& b)
+    { return a.first > b.first; };
+    const bool bNumbers =
+        std::none_of(aKeyed.begin(), aKeyed.end(), [](const std::pair<float, int>& k) { return std::isnan(k.first); });
+    if (!bNumbers || aKeyed.size() > FEW_ARMIES)
+    {
+        std::stable_sort(aKeyed.begin(), aKeyed.end(), stronger);
+        return;
+    }
+    for (size_t i = 1; i < aKeyed.size(); ++i)
+    {
+        const std::pair<float, int> moved = aKeyed[i];
+        size_t j = i;
+        for (; j > 0 && stronger(moved, aKeyed[j - 1]); --j)
+            aKeyed[j] = aKeyed[j - 1];
+        aKeyed[j] = moved;
+    }
+}
 } // namespace
 
 CSeregTest::CSeregTest(const CSeregTest& other) : m_aForms(other.m_aForms) {}
@@ -393,12 +418,11 @@ void CSeregTest::SortList(AArray<CSeregTest>& aList, int nKind)
     // Stable, so that equal strengths keep their list order on every peer. Each army's strength
     // is worked out once rather than at every comparison: the kept values compare as the
     // comparisons CompareStrength0, 1 and 4 do, so the order is theirs.
-    std::vector<std::pair<float, int>> aKeyed;
-    aKeyed.reserve(static_cast<size_t>(aList.GetCount()));
+    static thread_local std::vector<std::pair<float, int>> aKeyed;
+    aKeyed.clear();
     for (int i = 0; i < aList.GetCount(); ++i)
         aKeyed.emplace_back(aList[i].GetStrength(bMelee, bRanged, FORMS_COMPOSITION_MIXED), i);
-    std::stable_sort(aKeyed.begin(), aKeyed.end(),
-                     [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first > b.first; });
+    SortStrongestFirst(aKeyed);
     // The members change hands in place instead of being copied, along the cycles of the new
     // order: entry i takes the members of army aKeyed[i], found where the earlier swaps moved
     // them. As with a copy, the sorted armies' index lists start empty.

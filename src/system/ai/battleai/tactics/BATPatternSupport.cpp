@@ -6,6 +6,7 @@
 #include "system/ai/armies/OrzoSereg.h"
 #include "system/ai/armies/SeregKindCasts.h"
 #include "system/ai/armies/VLTamadoSereg.h"
+#include "system/ai/battleai/BattleAIFight.h"
 #include "system/ai/battleai/BattleAIFightCommander.h"
 #include "system/ai/battleai/BattleAIFightHelper.h"
 #include "system/ai/battleai/Level0AI.h"
@@ -235,8 +236,8 @@ bool CBATPatternSupport::SupportFight(int nFightId)
     const float fNeed = pCommander->GetFightSupportNeed(nFightId);
     if (fNeed < NO_NEED)
         return false;
-    AArray<CForm*> aEnemies;
-    pCommander->GetFightEnemyForms(nFightId, aEnemies);
+    // Read in place: nothing below changes the fight's enemies before their last reading.
+    const AArray<CForm*>& aEnemies = pCommander->FindFight(nFightId)->GetEnemyForms();
     if (GetAI()->IsLogging())
     {
         CString sLine;
@@ -244,14 +245,20 @@ bool CBATPatternSupport::SupportFight(int nFightId)
                      FormatFormIds(aEnemies).GetString());
         GetAI()->Log(sLine);
     }
-    const bool bArmageddon = pCommander->IsArmageddonFight(nFightId);
+    // The armageddon test adds up every soldier of the battle, and decides only when there are
+    // supporters: it is made then, its precondition checked here where it was made before.
+    pCommander->CheckArmageddonFight(nFightId);
     const AArray<SSupportingFormData> aCandidates =
         CollectSupportersForFight(nFightId, GetFightSupportTime(nFightId), GetFormsComposition(aEnemies),
                                   pCommander->GetFightCentre(nFightId));
-    if (aCandidates.GetCount() > 0 && (bArmageddon || IsSupportEnough(aCandidates, fNeed)))
+    if (aCandidates.GetCount() > 0)
     {
-        SendFightSupport(nFightId, aCandidates, fNeed, bArmageddon);
-        return true;
+        const bool bArmageddon = pCommander->IsArmageddonFight(nFightId);
+        if (bArmageddon || IsSupportEnough(aCandidates, fNeed))
+        {
+            SendFightSupport(nFightId, aCandidates, fNeed, bArmageddon);
+            return true;
+        }
     }
     GetAI()->Log("Can't send support, fight is doomed");
     pCommander->SetFightDoomed(nFightId);
@@ -280,6 +287,7 @@ bool CBATPatternSupport::SupportVL(int nVL)
     GetAI()->GetFightCommander()->GetCandidateFormsNearPoint(
         vLocation, gpConstArray->GetInt(BATTLEAI_STRENGTH_RATIO_ARRIVETIME_MEDIUMSEREG), false, aNear);
     AArray<CForm*> aEnemies;
+    aEnemies.Reserve(aNear.GetCount());
     for (CForm* pForm : aNear)
         // The enemy's shooters do not make a location need help.
         if (!pForm->HasProperty(CForm::FLAG_SHOOTING))
