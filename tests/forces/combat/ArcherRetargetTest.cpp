@@ -190,6 +190,72 @@ TEST_F(ArcherRetargetTest, TheFirstClearOfTheHighestShareIsTaken)
     }
 }
 
+// Two archer forms among many forms of both sides take turns, the forms moved, fallen, routed,
+// emptied and crowded with own soldiers between turns: each retargeting picks and answers what
+// the plain walk does, its counts made from the forms its walk read at that turn.
+TEST_F(ArcherRetargetTest, AmongManyFormsEachTurnPicksWhatThePlainWalkPicks)
+{
+    constexpr int RANGE = 400;
+    std::vector<CForm*> aArchers;
+    for (int i = 0; i < 2; ++i)
+        aArchers.push_back(MakeArmed(
+            PlayerA(), 4, 400.0f + 200.0f * static_cast<float>(i), 500.0f,
+            [](CUnit& unit) { unit.SetWeapon(0, Bow(20, 60, RANGE)); }, RANGE));
+    std::vector<CForm*> aEnemies;
+    for (int i = 0; i < 48; ++i)
+        aEnemies.push_back(MakeFoot(PlayerB(), i % 12 == 5 ? 0 : 4, 0.0f, 0.0f));
+    std::vector<CForm*> aOwn;
+    for (int i = 0; i < 40; ++i)
+        aOwn.push_back(MakeFoot(PlayerA(), 6, 0.0f, 0.0f));
+    const int nCapacity = aEnemies[0]->GetFormationRecord()->m_nCapacity;
+    std::mt19937 rng(41);
+    const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const auto coord = [&pick]() { return 100.0f + static_cast<float>(pick(800)) + 0.5f; };
+    int nCrowdedFirst = 0;
+    int nSwitched = 0;
+    for (int round = 0; round < 240; ++round)
+    {
+        for (CForm* pForm : aEnemies)
+        {
+            PlaceForm(*pForm, coord(), coord());
+            pForm->m_nLivingUnits = (1 + pick(4)) * nCapacity / 4;
+            pForm->SetDead(pick(10) == 0);
+            pForm->SetState(pick(6) == 0 ? CForm::STATE_ROUTED : CForm::STATE_STANDING);
+        }
+        // Own soldiers stand on some enemies, near others, or far behind.
+        for (CForm* pForm : aOwn)
+        {
+            const VECTOR& vOn = aEnemies[static_cast<size_t>(pick(static_cast<int>(aEnemies.size())))]->GetPosition();
+            const int nWhere = pick(3);
+            PlaceForm(*pForm, nWhere == 2 ? 2000.0f : vOn.x + (nWhere ? 60.0f : 0.0f), nWhere == 2 ? 2000.0f : vOn.y);
+            pForm->SetDead(pick(12) == 0);
+            pForm->SetState(pick(8) == 0 ? CForm::STATE_ROUTED : CForm::STATE_STANDING);
+        }
+        CForm& archers = *aArchers[static_cast<size_t>(round % 2)];
+        CForm* pCurrent = aEnemies[static_cast<size_t>(pick(static_cast<int>(aEnemies.size())))];
+        pCurrent->SetDead(false);
+        pCurrent->SetState(CForm::STATE_FIGHTING);
+        pCurrent->m_nLivingUnits = nCapacity / 4;
+        archers.SetEnemy(new CFormEnemy(pCurrent));
+        archers.RefreshAllDistances();
+        CForm* pExpected = PlainChoice(archers);
+        const bool bExpectSwitch =
+            pExpected && PlainShare(pExpected) - PlainShare(pCurrent) >=
+                             gpConstArray->GetFloat(FORM_IJASZCELPONTVALTAS_ARANY_KULONBSEG_MINIMUM);
+        EXPECT_EQ(archers.SwitchArcherTarget(), !pExpected || bExpectSwitch) << "round " << round;
+        EXPECT_EQ(archers.GetEnemy()->GetForm(), bExpectSwitch ? pExpected : pCurrent) << "round " << round;
+        const AArray<CForm*> aInRange = archers.CollectFormsInRange(PlayerB(), archers.GetMissileRange());
+        const auto itFirst = std::max_element(aInRange.begin(), aInRange.end(), [](const CForm* a, const CForm* b)
+                                              { return PlainShare(a) < PlainShare(b); });
+        nCrowdedFirst += itFirst != aInRange.end() && PlainShare(*itFirst) > PlainShare(pExpected) ? 1 : 0;
+        nSwitched += bExpectSwitch ? 1 : 0;
+    }
+    // Rounds in which the highest share was crowded and a lower one taken, and switches both ways.
+    EXPECT_GT(nCrowdedFirst, 20);
+    EXPECT_GT(nSwitched, 20);
+    EXPECT_LT(nSwitched, 220);
+}
+
 // Forms of both sides around and across a box's edges, some just inside and just beyond the
 // reach of its corners, of many sizes, fallen, routed and empty, one standing at no number:
 // counts about points of the box (its corners and edges among them), about points outside it

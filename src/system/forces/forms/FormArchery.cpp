@@ -78,19 +78,33 @@ bool FindKnownDistance(const CForm& shooter, const CForm& form, float& fDistance
     return shooter.m_DistanceCache.Find(MakeFormPlayerIndex(&form), fDistance);
 }
 
+// The crowd counts of the retargeting at hand, readied by its walk and its candidates.
+CFormCrowdCount& RetargetCounts()
+{
+    static thread_local CFormCrowdCount s_counts;
+    return s_counts;
+}
+
 // The forms that pass every step of IsFormInRangeOf but the sight, in its order, each after its
 // living share and with its distance, read or stored as that test does it. Only while no spell
 // is anywhere: then the sight changes nothing and may be tried later, on the few that come up.
-void AddSharesWithinDistance(CForm& shooter, CPlayer* pPlayer, float fRange, std::vector<SCandidate>& aOut)
+// With counts to hand, the player's standing forms are handed in as read: nothing the crowd
+// counts read changes before they are made.
+void AddSharesWithinDistance(CForm& shooter, CPlayer* pPlayer, float fRange, std::vector<SCandidate>& aOut,
+                             CFormCrowdCount* pWalks)
 {
     if (!pPlayer)
         return;
     const float fLimit = static_cast<float>(static_cast<int>(fRange));
+    if (pWalks)
+        pWalks->BeginWalk(pPlayer);
     for (int i = 0; i < pPlayer->GetFormCount(); ++i)
     {
         CForm* pForm = pPlayer->GetForm(i);
         if (!IsActive(pForm))
             continue;
+        if (pWalks && pForm->GetUnitCount() != 0)
+            pWalks->AddWalked(pForm, pForm->GetPosition(), static_cast<float>(pForm->m_nSize));
         float fDistance = 0.0f;
         if (!FindKnownDistance(shooter, *pForm, fDistance))
             fDistance = shooter.GetDistanceToForm(pForm);
@@ -98,6 +112,8 @@ void AddSharesWithinDistance(CForm& shooter, CPlayer* pPlayer, float fRange, std
         if (!(fLimit < fDistance))
             aOut.push_back({LivingShare(pForm), fDistance, pForm});
     }
+    if (pWalks)
+        pWalks->EndWalk();
 }
 
 // Highest share first, equals in their order. A few candidates are sorted in place without the
@@ -223,9 +239,9 @@ const SCandidate* FindFirstClear(CForm& shooter, std::vector<SCandidate>& aCandi
 {
     // Nothing moves while the candidates are tried: the forms around them are read once, only
     // those that may reach into the box of the candidates' areas.
-    static thread_local CFormCrowdCount s_counts;
-    CCandidateTest test(shooter, s_counts, bSightLater, fRange, nShootingRead);
-    ResetForAreasOf(s_counts, shooter, aCandidates, test.GetCrowdRange());
+    CFormCrowdCount& counts = RetargetCounts();
+    CCandidateTest test(shooter, counts, bSightLater, fRange, nShootingRead);
+    ResetForAreasOf(counts, shooter, aCandidates, test.GetCrowdRange());
     if (aCandidates.empty())
         return nullptr;
     const size_t nFirst = FindFirstOfHighestShare(aCandidates);
@@ -367,9 +383,14 @@ bool CForm::SwitchArcherTarget()
     std::optional<int> nShooting;
     const float fRange = GetMissileRangeOf(*this, nShooting);
     const bool bSightLater = fRange > -1.0f && CMagicStore::GetSpellCount() == 0;
+    // Among many forms the counts list the enemies' forms near the candidates: the walk hands
+    // in those it reads rather than have them read again.
+    CFormCrowdCount& counts = RetargetCounts();
+    counts.ForgetWalks();
+    CFormCrowdCount* pWalks = bSightLater && HasManyForms(*this) ? &counts : nullptr;
     for (int e = 0; m_pPlayer && e < m_pPlayer->GetEnemyCount(); ++e)
         if (bSightLater)
-            AddSharesWithinDistance(*this, m_pPlayer->GetEnemy(e), fRange, aByShare);
+            AddSharesWithinDistance(*this, m_pPlayer->GetEnemy(e), fRange, aByShare, pWalks);
         else
             AddSharesInRange(*this, m_pPlayer->GetEnemy(e), fRange, aByShare);
     const SCandidate* pBest = FindFirstClear(*this, aByShare, bSightLater, fRange, nShooting);
