@@ -156,10 +156,10 @@ bool HasManyForms(const CForm& shooter)
 
 // Readies the counts for the candidates' target areas, which lie in the box of their places,
 // when there are many forms to count.
-void ResetForAreasOf(CFormCrowdCount& counts, const CForm& shooter, const std::vector<SCandidate>& aCandidates,
+void ResetForAreasOf(CFormCrowdCount& counts, bool bManyForms, const std::vector<SCandidate>& aCandidates,
                      float fCrowdRange)
 {
-    if (aCandidates.empty() || !HasManyForms(shooter))
+    if (aCandidates.empty() || !bManyForms)
     {
         counts.Reset();
         return;
@@ -234,14 +234,14 @@ private:
 // test; null when none does. Most choices end at the first, so it is found by one pass over
 // the candidates; only when it fails is the list sorted, and the first of the sorted list is
 // the very one tried, so the rest are tried from the second on.
-const SCandidate* FindFirstClear(CForm& shooter, std::vector<SCandidate>& aCandidates, bool bSightLater,
-                                 float fRange, const std::optional<int>& nShootingRead)
+const SCandidate* FindFirstClear(CForm& shooter, std::vector<SCandidate>& aCandidates, bool bManyForms,
+                                 bool bSightLater, float fRange, const std::optional<int>& nShootingRead)
 {
     // Nothing moves while the candidates are tried: the forms around them are read once, only
     // those that may reach into the box of the candidates' areas.
     CFormCrowdCount& counts = RetargetCounts();
     CCandidateTest test(shooter, counts, bSightLater, fRange, nShootingRead);
-    ResetForAreasOf(counts, shooter, aCandidates, test.GetCrowdRange());
+    ResetForAreasOf(counts, bManyForms, aCandidates, test.GetCrowdRange());
     if (aCandidates.empty())
         return nullptr;
     const size_t nFirst = FindFirstOfHighestShare(aCandidates);
@@ -387,13 +387,14 @@ bool CForm::SwitchArcherTarget()
     // in those it reads rather than have them read again.
     CFormCrowdCount& counts = RetargetCounts();
     counts.ForgetWalks();
-    CFormCrowdCount* pWalks = bSightLater && HasManyForms(*this) ? &counts : nullptr;
+    const bool bManyForms = HasManyForms(*this);
+    CFormCrowdCount* pWalks = bSightLater && bManyForms ? &counts : nullptr;
     for (int e = 0; m_pPlayer && e < m_pPlayer->GetEnemyCount(); ++e)
         if (bSightLater)
             AddSharesWithinDistance(*this, m_pPlayer->GetEnemy(e), fRange, aByShare, pWalks);
         else
             AddSharesInRange(*this, m_pPlayer->GetEnemy(e), fRange, aByShare);
-    const SCandidate* pBest = FindFirstClear(*this, aByShare, bSightLater, fRange, nShooting);
+    const SCandidate* pBest = FindFirstClear(*this, aByShare, bManyForms, bSightLater, fRange, nShooting);
     if (!pBest)
         return true;
     if (pBest->fShare - LivingShare(m_pEnemy->GetForm()) >=

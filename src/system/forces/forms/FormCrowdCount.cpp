@@ -75,7 +75,10 @@ CFormCrowdCount::SPlayerForms& CFormCrowdCount::EntryOf(const CPlayer* pPlayer)
     SPlayerForms entry;
     entry.pPlayer = pPlayer;
     m_aPlayers.push_back(entry);
-    if (m_bBoxed)
+    // A walk's forms are listed at once, for less than a count over the player's lists. Any
+    // other player is counted from its lists first, since most retargetings end at the first
+    // candidate, and listed at the second count.
+    if (m_bBoxed && FindWalk(pPlayer))
         ListForms(m_aPlayers.back());
     return m_aPlayers.back();
 }

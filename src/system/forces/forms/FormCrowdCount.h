@@ -3,9 +3,9 @@
 // forms are counted from their lists at the first count; from the second on, the player's
 // standing forms (their point and size) are read once into a list that serves every later
 // count until Reset: nothing may move between. When the counts to come are known to lie in a
-// box, the list is made at the first count and holds only the forms that may reach into it.
-// A walk over a player's forms just before the counts may hand in the standing forms it read:
-// that player's list is then made from them instead of from every form again.
+// box, the list holds only the forms that may reach into it. A walk over a player's forms just
+// before the counts may hand in the standing forms it read: that player's list is then made
+// from them at the first count instead of from every form again.
 
 #include "system/foundation/math/Vector.h"
 
@@ -59,8 +59,8 @@ private:
         int nCount = 0;
     };
 
-    // The player's entry, made at the first count and listed at the second (with a box, at
-    // the first).
+    // The player's entry, made at the first count and listed at the second (with a box and a
+    // walk of the player, at the first).
     SPlayerForms& EntryOf(const CPlayer* pPlayer);
     void ListForms(SPlayerForms& entry);
     // The standing forms for which keep(point, size) holds, from the player's walk if one was
