@@ -78,33 +78,19 @@ bool FindKnownDistance(const CForm& shooter, const CForm& form, float& fDistance
     return shooter.m_DistanceCache.Find(MakeFormPlayerIndex(&form), fDistance);
 }
 
-// The crowd counts of the retargeting at hand, readied by its walk and its candidates.
-CFormCrowdCount& RetargetCounts()
-{
-    static thread_local CFormCrowdCount s_counts;
-    return s_counts;
-}
-
 // The forms that pass every step of IsFormInRangeOf but the sight, in its order, each after its
 // living share and with its distance, read or stored as that test does it. Only while no spell
 // is anywhere: then the sight changes nothing and may be tried later, on the few that come up.
-// With counts to hand, the player's standing forms are handed in as read: nothing the crowd
-// counts read changes before they are made.
-void AddSharesWithinDistance(CForm& shooter, CPlayer* pPlayer, float fRange, std::vector<SCandidate>& aOut,
-                             CFormCrowdCount* pWalks)
+void AddSharesWithinDistance(CForm& shooter, CPlayer* pPlayer, float fRange, std::vector<SCandidate>& aOut)
 {
     if (!pPlayer)
         return;
     const float fLimit = static_cast<float>(static_cast<int>(fRange));
-    if (pWalks)
-        pWalks->BeginWalk(pPlayer);
     for (int i = 0; i < pPlayer->GetFormCount(); ++i)
     {
         CForm* pForm = pPlayer->GetForm(i);
         if (!IsActive(pForm))
             continue;
-        if (pWalks && pForm->GetUnitCount() != 0)
-            pWalks->AddWalked(pForm, pForm->GetPosition(), static_cast<float>(pForm->m_nSize));
         float fDistance = 0.0f;
         if (!FindKnownDistance(shooter, *pForm, fDistance))
             fDistance = shooter.GetDistanceToForm(pForm);
@@ -112,8 +98,6 @@ void AddSharesWithinDistance(CForm& shooter, CPlayer* pPlayer, float fRange, std
         if (!(fLimit < fDistance))
             aOut.push_back({LivingShare(pForm), fDistance, pForm});
     }
-    if (pWalks)
-        pWalks->EndWalk();
 }
 
 // Highest share first, equals in their order. A few candidates are sorted in place without the
@@ -156,10 +140,10 @@ bool HasManyForms(const CForm& shooter)
 
 // Readies the counts for the candidates' target areas, which lie in the box of their places,
 // when there are many forms to count.
-void ResetForAreasOf(CFormCrowdCount& counts, bool bManyForms, const std::vector<SCandidate>& aCandidates,
+void ResetForAreasOf(CFormCrowdCount& counts, const CForm& shooter, const std::vector<SCandidate>& aCandidates,
                      float fCrowdRange)
 {
-    if (aCandidates.empty() || !bManyForms)
+    if (aCandidates.empty() || !HasManyForms(shooter))
     {
         counts.Reset();
         return;
@@ -234,14 +218,14 @@ private:
 // test; null when none does. Most choices end at the first, so it is found by one pass over
 // the candidates; only when it fails is the list sorted, and the first of the sorted list is
 // the very one tried, so the rest are tried from the second on.
-const SCandidate* FindFirstClear(CForm& shooter, std::vector<SCandidate>& aCandidates, bool bManyForms,
-                                 bool bSightLater, float fRange, const std::optional<int>& nShootingRead)
+const SCandidate* FindFirstClear(CForm& shooter, std::vector<SCandidate>& aCandidates, bool bSightLater,
+                                 float fRange, const std::optional<int>& nShootingRead)
 {
     // Nothing moves while the candidates are tried: the forms around them are read once, only
     // those that may reach into the box of the candidates' areas.
-    CFormCrowdCount& counts = RetargetCounts();
-    CCandidateTest test(shooter, counts, bSightLater, fRange, nShootingRead);
-    ResetForAreasOf(counts, bManyForms, aCandidates, test.GetCrowdRange());
+    static thread_local CFormCrowdCount s_counts;
+    CCandidateTest test(shooter, s_counts, bSightLater, fRange, nShootingRead);
+    ResetForAreasOf(s_counts, shooter, aCandidates, test.GetCrowdRange());
     if (aCandidates.empty())
         return nullptr;
     const size_t nFirst = FindFirstOfHighestShare(aCandidates);
@@ -383,18 +367,12 @@ bool CForm::SwitchArcherTarget()
     std::optional<int> nShooting;
     const float fRange = GetMissileRangeOf(*this, nShooting);
     const bool bSightLater = fRange > -1.0f && CMagicStore::GetSpellCount() == 0;
-    // Among many forms the counts list the enemies' forms near the candidates: the walk hands
-    // in those it reads rather than have them read again.
-    CFormCrowdCount& counts = RetargetCounts();
-    counts.ForgetWalks();
-    const bool bManyForms = HasManyForms(*this);
-    CFormCrowdCount* pWalks = bSightLater && bManyForms ? &counts : nullptr;
     for (int e = 0; m_pPlayer && e < m_pPlayer->GetEnemyCount(); ++e)
         if (bSightLater)
-            AddSharesWithinDistance(*this, m_pPlayer->GetEnemy(e), fRange, aByShare, pWalks);
+            AddSharesWithinDistance(*this, m_pPlayer->GetEnemy(e), fRange, aByShare);
         else
             AddSharesInRange(*this, m_pPlayer->GetEnemy(e), fRange, aByShare);
-    const SCandidate* pBest = FindFirstClear(*this, aByShare, bManyForms, bSightLater, fRange, nShooting);
+    const SCandidate* pBest = FindFirstClear(*this, aByShare, bSightLater, fRange, nShooting);
     if (!pBest)
         return true;
     if (pBest->fShare - LivingShare(m_pEnemy->GetForm()) >=

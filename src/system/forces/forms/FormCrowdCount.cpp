@@ -75,37 +75,9 @@ CFormCrowdCount::SPlayerForms& CFormCrowdCount::EntryOf(const CPlayer* pPlayer)
     SPlayerForms entry;
     entry.pPlayer = pPlayer;
     m_aPlayers.push_back(entry);
-    // A walk's forms are listed at once, for less than a count over the player's lists. Any
-    // other player is counted from its lists first, since most retargetings end at the first
-    // candidate, and listed at the second count.
-    if (m_bBoxed && FindWalk(pPlayer))
+    if (m_bBoxed)
         ListForms(m_aPlayers.back());
     return m_aPlayers.back();
-}
-
-void CFormCrowdCount::ForgetWalks()
-{
-    m_aWalks.clear();
-    m_aWalked.clear();
-}
-
-void CFormCrowdCount::BeginWalk(const CPlayer* pPlayer)
-{
-    m_aWalks.push_back({pPlayer, static_cast<int>(m_aWalked.size()), 0});
-}
-
-void CFormCrowdCount::EndWalk()
-{
-    SWalk& walk = m_aWalks.back();
-    walk.nCount = static_cast<int>(m_aWalked.size()) - walk.nFirst;
-}
-
-const CFormCrowdCount::SWalk* CFormCrowdCount::FindWalk(const CPlayer* pPlayer) const
-{
-    for (const SWalk& walk : m_aWalks)
-        if (walk.pPlayer == pPlayer)
-            return &walk;
-    return nullptr;
 }
 
 void CFormCrowdCount::ListForms(SPlayerForms& entry)
@@ -118,25 +90,9 @@ void CFormCrowdCount::ListForms(SPlayerForms& entry)
         ListFormsWhere(entry, [](const VECTOR&, float) { return true; });
 }
 
-template <typename KEEP>
-void CFormCrowdCount::ListWalkedWhere(const SWalk& walk, KEEP keep)
-{
-    const SStandingForm* pEnd = m_aWalked.data() + walk.nFirst + walk.nCount;
-    for (const SStandingForm* pForm = m_aWalked.data() + walk.nFirst; pForm != pEnd; ++pForm)
-        if (keep(pForm->vPosition, pForm->fSize))
-            m_aForms.push_back(*pForm);
-}
-
 template <typename KEEP> void CFormCrowdCount::ListFormsWhere(SPlayerForms& entry, KEEP keep)
 {
     entry.nFirst = static_cast<int>(m_aForms.size());
-    // The walk read the very forms this would, in the same order, with nothing changed since.
-    if (const SWalk* pWalk = FindWalk(entry.pPlayer))
-    {
-        ListWalkedWhere(*pWalk, keep);
-        entry.nCount = static_cast<int>(m_aForms.size()) - entry.nFirst;
-        return;
-    }
     const CPlayer& player = *entry.pPlayer;
     const int nForms = player.GetFormCount();
     // Only the forms that stand: a gone, routed or empty one is never counted.

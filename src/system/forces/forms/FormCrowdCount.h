@@ -3,9 +3,7 @@
 // forms are counted from their lists at the first count; from the second on, the player's
 // standing forms (their point and size) are read once into a list that serves every later
 // count until Reset: nothing may move between. When the counts to come are known to lie in a
-// box, the list holds only the forms that may reach into it. A walk over a player's forms just
-// before the counts may hand in the standing forms it read: that player's list is then made
-// from them at the first count instead of from every form again.
+// box, the list is made at the first count and holds only the forms that may reach into it.
 
 #include "system/foundation/math/Vector.h"
 
@@ -27,30 +25,12 @@ public:
     // The living soldiers of the player's standing forms within the radius of the point.
     static int CountAll(const CPlayer* pPlayer, const VECTOR& vPoint, float fRadius);
 
-    // Forgets the walks handed in: Reset keeps them, for the counts that follow a walk.
-    void ForgetWalks();
-    // A walk over the player's list, in its order: every form that is neither gone, routed nor
-    // empty is added with its point and size as read. Nothing may change between the walk and
-    // the last count before ForgetWalks.
-    void BeginWalk(const CPlayer* pPlayer);
-    void AddWalked(const CForm* pForm, const VECTOR& vPosition, float fSize)
-    {
-        m_aWalked.push_back({pForm, vPosition, fSize});
-    }
-    void EndWalk();
-
 private:
     struct SStandingForm
     {
         const CForm* pForm = nullptr;
         VECTOR vPosition;
         float fSize = 0.0f;
-    };
-    struct SWalk
-    {
-        const CPlayer* pPlayer = nullptr;
-        int nFirst = 0; // into m_aWalked
-        int nCount = 0;
     };
     struct SPlayerForms
     {
@@ -59,15 +39,12 @@ private:
         int nCount = 0;
     };
 
-    // The player's entry, made at the first count and listed at the second (with a box and a
-    // walk of the player, at the first).
+    // The player's entry, made at the first count and listed at the second (with a box, at
+    // the first).
     SPlayerForms& EntryOf(const CPlayer* pPlayer);
     void ListForms(SPlayerForms& entry);
-    // The standing forms for which keep(point, size) holds, from the player's walk if one was
-    // handed in, else from its list.
+    // The standing forms for which keep(point, size) holds.
     template <typename KEEP> void ListFormsWhere(SPlayerForms& entry, KEEP keep);
-    template <typename KEEP> void ListWalkedWhere(const SWalk& walk, KEEP keep);
-    const SWalk* FindWalk(const CPlayer* pPlayer) const;
     bool IsInBox(const VECTOR& vPoint, float fRadius) const;
     // The living soldiers of the player's standing forms within the radius of the point,
     // counted until enough(count) holds; the full count when it never does.
@@ -80,6 +57,4 @@ private:
     VECTOR m_vLow;
     VECTOR m_vHigh;
     float m_fBoxRadius = 0.0f;
-    std::vector<SWalk> m_aWalks;
-    std::vector<SStandingForm> m_aWalked;
 };
