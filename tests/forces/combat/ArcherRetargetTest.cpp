@@ -23,7 +23,8 @@ class ArcherRetargetTest : public CombatTest
 
 namespace
 {
-bool SameEntries(const std::vector<CFormDistanceCache::SEntry>& a, const std::vector<CFormDistanceCache::SEntry>& b)
+bool SameEntries(const std::vector<CFormDistanceCache::SEntry>& a,
+                 const std::vector<CFormDistanceCache::SEntry>& b)
 {
     if (a.size() != b.size())
         return false;
@@ -119,8 +120,8 @@ TEST_F(ArcherRetargetTest, TheRetargetingStoresWhatThePlainWalkStores)
         EXPECT_EQ(pArchers->SwitchArcherTarget(), !pExpected || bExpectSwitch) << "round " << round;
         EXPECT_EQ(pArchers->GetEnemy()->GetForm(), bExpectSwitch ? pExpected : pCurrent) << "round " << round;
         const std::vector<CFormDistanceCache::SEntry> aFast = pArchers->m_DistanceCache.GetEntries();
-        EXPECT_TRUE(SameEntries(aFast, aPlain)) << "round " << round << ": " << aFast.size() << " entries against "
-                                                << aPlain.size();
+        EXPECT_TRUE(SameEntries(aFast, aPlain))
+            << "round " << round << ": " << aFast.size() << " entries against " << aPlain.size();
         pArchers->m_DistanceCache = before;
         nStoredByWalk += pArchers->m_DistanceCache.GetCount() < static_cast<int>(aPlain.size()) ? 1 : 0;
         nSwitched += bExpectSwitch ? 1 : 0;
@@ -150,9 +151,17 @@ TEST_F(ArcherRetargetTest, TheFirstClearOfTheHighestShareIsTaken)
         {"the highest comes last", {1, 2, 3, 2, 4}, {}, {}, 4},
         {"the first of the highest crowded, its equal clear", {2, 4, 3, 4, 1}, {false, true}, {}, 3},
         {"the first of the highest hidden, its equal clear", {2, 4, 3, 4, 1}, {}, {false, true}, 3},
-        {"all of the highest crowded or hidden", {2, 4, 3, 4, 3}, {false, true}, {false, false, false, true}, 2},
+        {"all of the highest crowded or hidden",
+         {2, 4, 3, 4, 3},
+         {false, true},
+         {false, false, false, true},
+         2},
         {"equals all the way down", {3, 3, 3, 3, 3}, {true, true, false, true}, {}, 2},
-        {"only the lowest is clear", {4, 3, 2, 1, 3}, {true, true, false, false, true}, {false, false, true}, 3},
+        {"only the lowest is clear",
+         {4, 3, 2, 1, 3},
+         {true, true, false, false, true},
+         {false, false, true},
+         3},
         {"none is clear", {4, 3, 2, 1, 3}, {true, true, true, true, true}, {}, -1},
     };
     CForm* pArchers = MakeArmed(
@@ -177,7 +186,8 @@ TEST_F(ArcherRetargetTest, TheFirstClearOfTheHighestShareIsTaken)
             // Two hundred apart along a line in reach; a crowd stands on its enemy or far behind.
             const float x = 100.0f + 200.0f * static_cast<float>(i);
             PlaceForm(*aEnemies[i], x, 500.0f);
-            aEnemies[i]->m_nLivingUnits = c.anQuarters[i] * aEnemies[i]->GetFormationRecord()->m_nCapacity / 4;
+            aEnemies[i]->m_nLivingUnits =
+                c.anQuarters[i] * aEnemies[i]->GetFormationRecord()->m_nCapacity / 4;
             aEnemies[i]->m_nVisibility = c.abHidden[i] ? 0 : FULLY_SEEN;
             PlaceForm(*aCrowds[i], x, c.abCrowded[i] ? 500.0f : 20.0f);
         }
@@ -188,6 +198,75 @@ TEST_F(ArcherRetargetTest, TheFirstClearOfTheHighestShareIsTaken)
         EXPECT_TRUE(pArchers->SwitchArcherTarget()) << c.pszName;
         EXPECT_EQ(pArchers->GetEnemy()->GetForm(), pExpected ? pExpected : pCurrent) << c.pszName;
     }
+}
+
+// Two archer forms among many forms of both sides take turns, the forms moved, fallen, routed,
+// emptied and crowded with own soldiers between turns: each retargeting picks and answers what
+// the plain walk does, its counts made from the forms its walk read at that turn.
+TEST_F(ArcherRetargetTest, AmongManyFormsEachTurnPicksWhatThePlainWalkPicks)
+{
+    constexpr int RANGE = 400;
+    std::vector<CForm*> aArchers;
+    for (int i = 0; i < 2; ++i)
+        aArchers.push_back(MakeArmed(
+            PlayerA(), 4, 400.0f + 200.0f * static_cast<float>(i), 500.0f,
+            [](CUnit& unit) { unit.SetWeapon(0, Bow(20, 60, RANGE)); }, RANGE));
+    std::vector<CForm*> aEnemies;
+    for (int i = 0; i < 48; ++i)
+        aEnemies.push_back(MakeFoot(PlayerB(), i % 12 == 5 ? 0 : 4, 0.0f, 0.0f));
+    std::vector<CForm*> aOwn;
+    for (int i = 0; i < 40; ++i)
+        aOwn.push_back(MakeFoot(PlayerA(), 6, 0.0f, 0.0f));
+    const int nCapacity = aEnemies[0]->GetFormationRecord()->m_nCapacity;
+    std::mt19937 rng(41);
+    const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const auto coord = [&pick]() { return 100.0f + static_cast<float>(pick(800)) + 0.5f; };
+    int nCrowdedFirst = 0;
+    int nSwitched = 0;
+    for (int round = 0; round < 240; ++round)
+    {
+        for (CForm* pForm : aEnemies)
+        {
+            PlaceForm(*pForm, coord(), coord());
+            pForm->m_nLivingUnits = (1 + pick(4)) * nCapacity / 4;
+            pForm->SetDead(pick(10) == 0);
+            pForm->SetState(pick(6) == 0 ? CForm::STATE_ROUTED : CForm::STATE_STANDING);
+        }
+        // Own soldiers stand on some enemies, near others, or far behind.
+        for (CForm* pForm : aOwn)
+        {
+            const VECTOR& vOn =
+                aEnemies[static_cast<size_t>(pick(static_cast<int>(aEnemies.size())))]->GetPosition();
+            const int nWhere = pick(3);
+            PlaceForm(*pForm, nWhere == 2 ? 2000.0f : vOn.x + (nWhere ? 60.0f : 0.0f),
+                      nWhere == 2 ? 2000.0f : vOn.y);
+            pForm->SetDead(pick(12) == 0);
+            pForm->SetState(pick(8) == 0 ? CForm::STATE_ROUTED : CForm::STATE_STANDING);
+        }
+        CForm& archers = *aArchers[static_cast<size_t>(round % 2)];
+        CForm* pCurrent = aEnemies[static_cast<size_t>(pick(static_cast<int>(aEnemies.size())))];
+        pCurrent->SetDead(false);
+        pCurrent->SetState(CForm::STATE_FIGHTING);
+        pCurrent->m_nLivingUnits = nCapacity / 4;
+        archers.SetEnemy(new CFormEnemy(pCurrent));
+        archers.RefreshAllDistances();
+        CForm* pExpected = PlainChoice(archers);
+        const bool bExpectSwitch =
+            pExpected && PlainShare(pExpected) - PlainShare(pCurrent) >=
+                             gpConstArray->GetFloat(FORM_IJASZCELPONTVALTAS_ARANY_KULONBSEG_MINIMUM);
+        EXPECT_EQ(archers.SwitchArcherTarget(), !pExpected || bExpectSwitch) << "round " << round;
+        EXPECT_EQ(archers.GetEnemy()->GetForm(), bExpectSwitch ? pExpected : pCurrent) << "round " << round;
+        const AArray<CForm*> aInRange = archers.CollectFormsInRange(PlayerB(), archers.GetMissileRange());
+        const auto itFirst =
+            std::max_element(aInRange.begin(), aInRange.end(),
+                             [](const CForm* a, const CForm* b) { return PlainShare(a) < PlainShare(b); });
+        nCrowdedFirst += itFirst != aInRange.end() && PlainShare(*itFirst) > PlainShare(pExpected) ? 1 : 0;
+        nSwitched += bExpectSwitch ? 1 : 0;
+    }
+    // Rounds in which the highest share was crowded and a lower one taken, and switches both ways.
+    EXPECT_GT(nCrowdedFirst, 20);
+    EXPECT_GT(nSwitched, 20);
+    EXPECT_LT(nSwitched, 220);
 }
 
 // Forms of both sides around and across a box's edges, some just inside and just beyond the
@@ -211,25 +290,29 @@ TEST_F(ArcherRetargetTest, CrowdCountsForABoxCountWhatFreshCountsDo)
     for (int round = 0; round < 200; ++round)
     {
         const VECTOR vLow(300.0f + 100.0f * unit(), 300.0f + 100.0f * unit(), 0.0f);
-        const VECTOR vHigh(vLow.x + 200.0f * unit() * static_cast<float>(round % 4), vLow.y + 200.0f * unit(), 0.0f);
+        const VECTOR vHigh(vLow.x + 200.0f * unit() * static_cast<float>(round % 4), vLow.y + 200.0f * unit(),
+                           0.0f);
         // The box's corners, its edges' middles and points within, and one outside.
-        std::vector<VECTOR> aPoints = {vLow, vHigh, VECTOR(vLow.x, vHigh.y, 0.0f), VECTOR(vHigh.x, vLow.y, 0.0f),
+        std::vector<VECTOR> aPoints = {vLow, vHigh, VECTOR(vLow.x, vHigh.y, 0.0f),
+                                       VECTOR(vHigh.x, vLow.y, 0.0f),
                                        VECTOR((vLow.x + vHigh.x) * 0.5f, vHigh.y, 0.0f)};
         for (int i = 0; i < 3; ++i)
-            aPoints.emplace_back(vLow.x + (vHigh.x - vLow.x) * unit(), vLow.y + (vHigh.y - vLow.y) * unit(), 0.0f);
+            aPoints.emplace_back(vLow.x + (vHigh.x - vLow.x) * unit(), vLow.y + (vHigh.y - vLow.y) * unit(),
+                                 0.0f);
         aPoints.emplace_back(vHigh.x + 1.0f + 50.0f * unit(), vLow.y, 0.0f);
         for (CForm* pForm : aForms)
         {
             pForm->m_nSize = static_cast<int>(rng() % 60);
             const float fReach = (static_cast<float>(pForm->m_nSize) + fRange) * 1.00001f;
             const VECTOR& vNear = aPoints[rng() % aPoints.size()];
-            VECTOR vAt(vNear.x + (2.0f * unit() - 1.0f) * 1.3f * fReach, vNear.y + (2.0f * unit() - 1.0f) * 1.3f * fReach,
-                       0.0f);
+            VECTOR vAt(vNear.x + (2.0f * unit() - 1.0f) * 1.3f * fReach,
+                       vNear.y + (2.0f * unit() - 1.0f) * 1.3f * fReach, 0.0f);
             // Just within and just beyond the plain reach of a corner, across or along.
             if (rng() % 4 == 0)
             {
                 const float fEdge = rng() % 2 ? fReach : std::nextafter(fReach, 1e9f);
-                vAt = rng() % 2 ? VECTOR(vHigh.x + fEdge, vHigh.y, 0.0f) : VECTOR(vLow.x, vLow.y - fEdge, 0.0f);
+                vAt =
+                    rng() % 2 ? VECTOR(vHigh.x + fEdge, vHigh.y, 0.0f) : VECTOR(vLow.x, vLow.y - fEdge, 0.0f);
             }
             pForm->SetPosition(vAt);
             for (int i = 0; i < pForm->GetUnitCount(); ++i)
@@ -254,8 +337,9 @@ TEST_F(ArcherRetargetTest, CrowdCountsForABoxCountWhatFreshCountsDo)
                 const float fRadius = p == 2 && fLimit == 0.5f ? fRange * 0.5f : fRange;
                 const int nOwn = PlainCount(PlayerA(), aPoints[p], fRadius);
                 const int nTheirs = PlainCount(PlayerB(), aPoints[p], fRadius);
-                const bool bPlain = nTheirs == 0 ? 1.0f >= fLimit
-                                                 : static_cast<float>(nOwn) / static_cast<float>(nTheirs) >= fLimit;
+                const bool bPlain = nTheirs == 0
+                                        ? 1.0f >= fLimit
+                                        : static_cast<float>(nOwn) / static_cast<float>(nTheirs) >= fLimit;
                 EXPECT_EQ(counts.IsTargetAreaCrowded(*pArchers, pTarget, fRadius, fLimit), bPlain)
                     << "round " << round << ", point " << p << ", limit " << fLimit;
                 nCounted += nOwn + nTheirs;
@@ -264,4 +348,85 @@ TEST_F(ArcherRetargetTest, CrowdCountsForABoxCountWhatFreshCountsDo)
     }
     EXPECT_GT(nCounted, 2000);
     EXPECT_GT(nOutside, 0);
+}
+
+// Their soldiers on the target area and a form of theirs beside it whose soldiers stand out of
+// reach, own soldiers on the area or an own form beside it with its soldiers out of reach, at
+// limits below, at and above one: a fresh count, a listed one and a boxed one answer as the
+// ratio of the plain counts does, with own soldiers in reach, own forms near but none of
+// their soldiers in reach, or no own form near at all.
+TEST_F(ArcherRetargetTest, TheCrowdIsTheRatioOfThePlainCounts)
+{
+    struct SCase
+    {
+        const char* pszName;
+        int nTheirs;      // on the area
+        int nTheirsAside; // of a form beside it, standing out of reach
+        int nOwn;         // on the area
+        int nOwnAside;    // of a form beside it, standing out of reach
+        float fLimit;
+        bool bCrowded;
+    };
+    const SCase aCases[] = {
+        {"own over the limit", 10, 30, 4, 0, 0.3f, true},
+        {"own just at the limit", 10, 30, 3, 0, 0.3f, true},
+        {"own short of it", 10, 30, 2, 6, 0.3f, false},
+        {"own forms near, none of their soldiers in reach", 10, 0, 0, 6, 0.3f, false},
+        {"no own form near", 10, 30, 0, 0, 0.3f, false},
+        {"no own form near, none of theirs in reach", 0, 30, 0, 0, 0.3f, true},
+        {"no form near at all", 0, 0, 0, 0, 0.3f, true},
+        {"a limit of one, own as many as theirs", 10, 30, 10, 0, 1.0f, true},
+        {"a limit of nought, no own form near", 10, 30, 0, 0, 0.0f, true},
+        {"a limit above one, no own form near, none of theirs in reach", 0, 30, 0, 0, 2.0f, false},
+        {"a limit above one, own over twice theirs", 10, 30, 25, 0, 2.0f, true},
+        {"a limit above one, own short of it", 10, 30, 15, 6, 2.0f, false},
+        {"no limit", 10, 0, 10, 0, std::nanf(""), false},
+        {"no limit, no own form near", 10, 0, 0, 0, std::nanf(""), false},
+    };
+    // The archers stand far from the area: no own form but those of the case is near it.
+    CForm* pArchers = MakeArchers(PlayerA(), 4, 500.0f, 5000.0f);
+    const VECTOR vArea(500.0f, 500.0f, 0.0f);
+    const float fRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
+    const VECTOR vBeside(vArea.x + 0.8f * fRange, vArea.y, 0.0f);
+    const VECTOR vOutOfReach(vArea.x + 3.0f * fRange, vArea.y, 0.0f);
+    // The form at its point, its soldiers in rows of five ten apart around another.
+    const auto stand = [](CForm& form, const VECTOR& vAt, const VECTOR& vSoldiers)
+    {
+        form.SetPosition(vAt);
+        for (int i = 0; i < form.GetUnitCount(); ++i)
+            form.GetUnit(i)->SetPosition(VECTOR(vSoldiers.x + 10.0f * static_cast<float>(i % 5 - 2),
+                                                vSoldiers.y + 10.0f * static_cast<float>(i / 5 - 2), 0.0f));
+    };
+    std::vector<CForm*> aLastCase;
+    for (const SCase& c : aCases)
+    {
+        for (CForm* pForm : aLastCase)
+            pForm->SetDead(true);
+        CForm* pTarget = MakeFoot(PlayerB(), c.nTheirs, 0.0f, 0.0f);
+        CForm* pTheirsAside = MakeFoot(PlayerB(), c.nTheirsAside, 0.0f, 0.0f);
+        CForm* pOwn = MakeFoot(PlayerA(), c.nOwn, 0.0f, 0.0f);
+        CForm* pOwnAside = MakeFoot(PlayerA(), c.nOwnAside, 0.0f, 0.0f);
+        aLastCase = {pTarget, pTheirsAside, pOwn, pOwnAside};
+        stand(*pTarget, vArea, vArea);
+        stand(*pTheirsAside, vBeside, vOutOfReach);
+        stand(*pOwn, vArea, vArea);
+        stand(*pOwnAside, vBeside, vOutOfReach);
+        ASSERT_TRUE(IsWithinDistance(vBeside, vArea, static_cast<float>(pOwnAside->GetSize()) + fRange));
+        const int nTheirs = PlainCount(PlayerB(), vArea, fRange);
+        const int nOwn = PlainCount(PlayerA(), vArea, fRange);
+        ASSERT_EQ(nTheirs, c.nTheirs) << c.pszName;
+        ASSERT_EQ(nOwn, c.nOwn) << c.pszName;
+        const bool bPlain = nTheirs == 0 ? 1.0f >= c.fLimit
+                                         : static_cast<float>(nOwn) / static_cast<float>(nTheirs) >= c.fLimit;
+        EXPECT_EQ(bPlain, c.bCrowded) << c.pszName;
+        CFormCrowdCount fresh;
+        CFormCrowdCount boxed;
+        boxed.ResetForBox(vArea, vArea, fRange);
+        // Twice each: from the lists at the first count, from the list made at the second.
+        for (int round = 0; round < 2; ++round)
+        {
+            EXPECT_EQ(fresh.IsTargetAreaCrowded(*pArchers, pTarget, fRange, c.fLimit), bPlain) << c.pszName;
+            EXPECT_EQ(boxed.IsTargetAreaCrowded(*pArchers, pTarget, fRange, c.fLimit), bPlain) << c.pszName;
+        }
+    }
 }

@@ -30,7 +30,10 @@ public:
         return vPosition.x - m_fHighX > fPlainlyOut || m_fLowX - vPosition.x > fPlainlyOut ||
                vPosition.y - m_fHighY > fPlainlyOut || m_fLowY - vPosition.y > fPlainlyOut;
     }
-    bool operator()(const VECTOR& vPosition, float fSize) const { return !IsPlainlyOutside(vPosition, fSize); }
+    bool operator()(const VECTOR& vPosition, float fSize) const
+    {
+        return !IsPlainlyOutside(vPosition, fSize);
+    }
 
 private:
     float m_fLowX;
@@ -51,7 +54,8 @@ void CFormCrowdCount::Reset()
 void CFormCrowdCount::ResetForBox(const VECTOR& vLow, const VECTOR& vHigh, float fRadius)
 {
     Reset();
-    m_bBoxed = std::isfinite(vLow.x) && std::isfinite(vLow.y) && std::isfinite(vHigh.x) && std::isfinite(vHigh.y);
+    m_bBoxed =
+        std::isfinite(vLow.x) && std::isfinite(vLow.y) && std::isfinite(vHigh.x) && std::isfinite(vHigh.y);
     m_vLow = vLow;
     m_vHigh = vHigh;
     m_fBoxRadius = fRadius;
@@ -127,60 +131,95 @@ bool CountUnitsOf(const CForm& form, const VECTOR& vPoint, float fRadius, ENOUGH
     return false;
 }
 
-// The count over the player's forms as listed, a form's point and size read before the rest.
-template <typename ENOUGH>
-int CountListed(const CPlayer& player, const VECTOR& vPoint, float fRadius, ENOUGH enough)
+// The player's standing forms that may hold soldiers within the radius of the point, as
+// listed, given to visit until it says stop. A form's point and size are read before the rest.
+template <typename VISIT>
+void VisitListed(const CPlayer& player, const VECTOR& vPoint, float fRadius, VISIT visit)
 {
-    int nCount = 0;
     for (int f = 0; f < player.GetFormCount(); ++f)
     {
         CForm* pForm = player.GetForm(f);
-        if (!pForm || IsBeyondDistance(pForm->GetPosition(), vPoint, static_cast<float>(pForm->GetSize()) + fRadius))
+        if (!pForm ||
+            IsBeyondDistance(pForm->GetPosition(), vPoint, static_cast<float>(pForm->GetSize()) + fRadius))
             continue;
         if (pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED || pForm->GetUnitCount() == 0)
             continue;
-        if (CountUnitsOf(*pForm, vPoint, fRadius, enough, nCount))
-            return nCount;
+        if (visit(*pForm))
+            return;
     }
-    return nCount;
 }
 } // namespace
 
 int CFormCrowdCount::CountAll(const CPlayer* pPlayer, const VECTOR& vPoint, float fRadius)
 {
-    return pPlayer ? CountListed(*pPlayer, vPoint, fRadius, [](int) { return false; }) : 0;
+    int nCount = 0;
+    if (pPlayer)
+        VisitListed(*pPlayer, vPoint, fRadius,
+                    [&](const CForm& form)
+                    {
+                        return CountUnitsOf(
+                            form, vPoint, fRadius, [](int) { return false; }, nCount);
+                    });
+    return nCount;
+}
+
+template <typename VISIT>
+void CFormCrowdCount::VisitNear(const CPlayer* pPlayer, const VECTOR& vPoint, float fRadius, VISIT visit)
+{
+    if (!pPlayer)
+        return;
+    // A boxed list serves only the counts about points of its box.
+    SPlayerForms forms;
+    if (!m_bBoxed || IsInBox(vPoint, fRadius))
+        forms = EntryOf(pPlayer);
+    if (forms.nFirst < 0)
+    {
+        VisitListed(*pPlayer, vPoint, fRadius, visit);
+        return;
+    }
+    // Nothing changes the list while it is walked: its room is read once, not at every form.
+    const SStandingForm* pEnd = m_aForms.data() + forms.nFirst + forms.nCount;
+    for (const SStandingForm* pForm = m_aForms.data() + forms.nFirst; pForm != pEnd; ++pForm)
+        // A form farther than its size beyond the radius is passed by.
+        if (!IsBeyondDistance(pForm->vPosition, vPoint, pForm->fSize + fRadius) && visit(*pForm->pForm))
+            return;
 }
 
 template <typename ENOUGH>
 int CFormCrowdCount::CountNear(const CPlayer* pPlayer, const VECTOR& vPoint, float fRadius, ENOUGH enough)
 {
-    if (!pPlayer)
-        return 0;
-    // A boxed list serves only the counts about points of its box.
-    SPlayerForms forms;
-    if (!m_bBoxed || IsInBox(vPoint, fRadius))
-        forms = EntryOf(pPlayer);
     int nCount = 0;
-    if (forms.nFirst < 0)
-        return CountListed(*pPlayer, vPoint, fRadius, enough);
-    // Nothing changes the list while it is counted: its room is read once, not at every form.
-    const SStandingForm* pEnd = m_aForms.data() + forms.nFirst + forms.nCount;
-    for (const SStandingForm* pForm = m_aForms.data() + forms.nFirst; pForm != pEnd; ++pForm)
-        // A form farther than its size beyond the radius is passed by.
-        if (!IsBeyondDistance(pForm->vPosition, vPoint, pForm->fSize + fRadius) &&
-            CountUnitsOf(*pForm->pForm, vPoint, fRadius, enough, nCount))
-            return nCount;
+    VisitNear(pPlayer, vPoint, fRadius,
+              [&](const CForm& form) { return CountUnitsOf(form, vPoint, fRadius, enough, nCount); });
     return nCount;
 }
 
-bool CFormCrowdCount::IsTargetAreaCrowded(const CForm& owner, const CForm* pTarget, float fRange, float fLimit)
+bool CFormCrowdCount::IsTargetAreaCrowded(const CForm& owner, const CForm* pTarget, float fRange,
+                                          float fLimit)
 {
     const VECTOR vArea = pTarget->GetPosition();
+    // The own forms near the area are read first: with none, no own soldier stands in it, and
+    // their count need only tell none from some.
+    std::vector<const CForm*>& apOwn = m_apOwnNear;
+    apOwn.clear();
+    VisitNear(owner.GetPlayer(), vArea, fRange,
+              [&apOwn](const CForm& form)
+              {
+                  apOwn.push_back(&form);
+                  return false;
+              });
+    if (apOwn.empty())
+        return CountNear(pTarget->GetPlayer(), vArea, fRange, [](int) { return true; }) == 0 ? 1.0f >= fLimit
+                                                                                             : 0.0f >= fLimit;
     const int nTheirs = CountNear(pTarget->GetPlayer(), vArea, fRange, [](int) { return false; });
     if (nTheirs == 0)
         return 1.0f >= fLimit;
     // The ratio only grows with the own count: counting stops once it reaches the limit.
     const float fTheirs = static_cast<float>(nTheirs);
     const auto reached = [fTheirs, fLimit](int nOwn) { return static_cast<float>(nOwn) / fTheirs >= fLimit; };
-    return reached(CountNear(owner.GetPlayer(), vArea, fRange, reached));
+    int nOwn = 0;
+    for (const CForm* pForm : apOwn)
+        if (CountUnitsOf(*pForm, vArea, fRange, reached, nOwn))
+            break;
+    return reached(nOwn);
 }

@@ -46,6 +46,10 @@ private:
     // The standing forms for which keep(point, size) holds.
     template <typename KEEP> void ListFormsWhere(SPlayerForms& entry, KEEP keep);
     bool IsInBox(const VECTOR& vPoint, float fRadius) const;
+    // The player's standing forms that may hold soldiers within the radius of the point, as
+    // read, given to visit(form) until it says stop.
+    template <typename VISIT>
+    void VisitNear(const CPlayer* pPlayer, const VECTOR& vPoint, float fRadius, VISIT visit);
     // The living soldiers of the player's standing forms within the radius of the point,
     // counted until enough(count) holds; the full count when it never does.
     template <typename ENOUGH>
@@ -57,4 +61,5 @@ private:
     VECTOR m_vLow;
     VECTOR m_vHigh;
     float m_fBoxRadius = 0.0f;
+    std::vector<const CForm*> m_apOwnNear;
 };
