@@ -3,6 +3,7 @@
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/movement/BattleOrder.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
 
@@ -246,10 +247,7 @@ int CPlacementChecker::InsertInBattleOrder(AArray<CUnit*>& aList, PlaceList& aPl
 {
     if (aList.Contains(pUnit))
         return -1;
-    const SUnitFormPlayerIndex key = KeyOf(pUnit);
-    int nPos = aList.GetCount();
-    while (nPos > 0 && key < KeyOf(aList[nPos - 1]))
-        --nPos;
+    const int nPos = BattleOrder::PlaceFor(aList, pUnit, KeyOf(pUnit));
     aList.InsertAt(nPos, pUnit);
     aPlaces.insert(aPlaces.begin() + nPos, &pUnit->GetBodyPlace().Get());
     return nPos;
@@ -543,34 +541,37 @@ const AArray<CUnit*>* CPlacementChecker::FindNeighbours(const CUnit* pUnit, cons
         return pList;
     SListGroups& entry = m_pLastLists->groups;
     if (entry.bStale || entry.nFormChanges != CUnit::GetFormChangeCount())
-    {
-        SFormGroups& groups = entry.groups;
-        groups.apForms.clear();
-        groups.anFormOf.clear();
-        groups.aRuns.clear();
-        for (int i = 0; i < pList->GetCount(); ++i)
-        {
-            CForm* pForm = (*pList)[i]->GetForm();
-            // Units of one form mostly stand together in the list: the last form is tried first.
-            int nForm = static_cast<int>(groups.apForms.size()) - 1;
-            if (nForm < 0 || groups.apForms[static_cast<size_t>(nForm)] != pForm)
-            {
-                const auto it = std::find(groups.apForms.begin(), groups.apForms.end(), pForm);
-                nForm = static_cast<int>(it - groups.apForms.begin());
-                if (it == groups.apForms.end())
-                    groups.apForms.push_back(pForm);
-            }
-            groups.anFormOf.push_back(nForm);
-            if (groups.aRuns.empty() || groups.aRuns.back().nForm != nForm)
-                groups.aRuns.push_back(SFormGroups::SRun{nForm, i, i + 1});
-            else
-                ++groups.aRuns.back().nEnd;
-        }
-        entry.nFormChanges = CUnit::GetFormChangeCount();
-        entry.bStale = false;
-    }
+        RegroupByForm(*pList, entry);
     *ppGroups = &entry.groups;
     return pList;
+}
+
+void CPlacementChecker::RegroupByForm(const AArray<CUnit*>& aList, SListGroups& entry)
+{
+    SFormGroups& groups = entry.groups;
+    groups.apForms.clear();
+    groups.anFormOf.clear();
+    groups.aRuns.clear();
+    for (int i = 0; i < aList.GetCount(); ++i)
+    {
+        CForm* pForm = aList[i]->GetForm();
+        // Units of one form mostly stand together in the list: the last form is tried first.
+        int nForm = static_cast<int>(groups.apForms.size()) - 1;
+        if (nForm < 0 || groups.apForms[static_cast<size_t>(nForm)] != pForm)
+        {
+            const auto it = std::find(groups.apForms.begin(), groups.apForms.end(), pForm);
+            nForm = static_cast<int>(it - groups.apForms.begin());
+            if (it == groups.apForms.end())
+                groups.apForms.push_back(pForm);
+        }
+        groups.anFormOf.push_back(nForm);
+        if (groups.aRuns.empty() || groups.aRuns.back().nForm != nForm)
+            groups.aRuns.push_back(SFormGroups::SRun{nForm, i, i + 1});
+        else
+            ++groups.aRuns.back().nEnd;
+    }
+    entry.nFormChanges = CUnit::GetFormChangeCount();
+    entry.bStale = false;
 }
 
 void CPlacementChecker::RebuildNeighbourLists()

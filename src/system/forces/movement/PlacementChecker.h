@@ -280,6 +280,8 @@ private:
         std::uint64_t nFormChanges = 0;
         bool bStale = true;
     };
+    // The list's groups made again; out of the searches' common case, which only reads them.
+    [[gnu::noinline]] static void RegroupByForm(const AArray<CUnit*>& aList, SListGroups& entry);
     // What the grid keeps of one grid cell: its own units, and the units of it and of the eight
     // cells around it with their places and forms.
     struct SCellLists
