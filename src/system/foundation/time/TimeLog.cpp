@@ -49,7 +49,8 @@ CTimeLog::CTimeLog(CLogger* pLogger) : m_pLogger(pLogger), m_nNow(timeGetTime())
 CTimeLog::~CTimeLog()
 {
     m_counters.clear();
-    m_apMoving.clear();
+    m_apRunning.clear();
+    m_apCountingDown.clear();
     m_apByID.clear();
     Log(3, "Destructed.");
 }
@@ -99,6 +100,8 @@ bool CTimeLog::AddCountdown(DWORD nID, DWORD nStart)
     if (!Add(nID))
         return false;
     STimeCounter& counter = *m_counters[nID];
+    // It joins the countdowns' list, not the running ones' it joined as a new counter.
+    LeaveMoving(counter);
     counter.m_bCountdown = true;
     counter.m_nValue = nStart;
     counter.m_nStart = nStart;
@@ -221,8 +224,9 @@ void CTimeLog::RefileMoving(STimeCounter& counter)
     }
     if (counter.m_nMovingSlot >= 0)
         return;
-    counter.m_nMovingSlot = static_cast<int>(m_apMoving.size());
-    m_apMoving.push_back(&counter);
+    std::vector<STimeCounter*>& apMoving = MovingListOf(counter);
+    counter.m_nMovingSlot = static_cast<int>(apMoving.size());
+    apMoving.push_back(&counter);
 }
 
 // The last of the list takes the leaver's place.
@@ -231,16 +235,18 @@ void CTimeLog::LeaveMoving(STimeCounter& counter)
     const int nSlot = counter.m_nMovingSlot;
     if (nSlot < 0)
         return;
-    STimeCounter* pLast = m_apMoving.back();
-    m_apMoving[static_cast<size_t>(nSlot)] = pLast;
+    std::vector<STimeCounter*>& apMoving = MovingListOf(counter);
+    STimeCounter* pLast = apMoving.back();
+    apMoving[static_cast<size_t>(nSlot)] = pLast;
     pLast->m_nMovingSlot = nSlot;
-    m_apMoving.pop_back();
+    apMoving.pop_back();
     counter.m_nMovingSlot = -1;
 }
 
 void CTimeLog::RebuildMoving()
 {
-    m_apMoving.clear();
+    m_apRunning.clear();
+    m_apCountingDown.clear();
     for (auto& [nID, pCounter] : m_counters)
     {
         pCounter->m_nMovingSlot = -1;
@@ -311,32 +317,18 @@ void CTimeLog::Advance(DWORD nTick, DWORD nStep)
         PruneSamples();
         m_nLastTrim = nTick;
     }
-    bool bSampled = false;
-    size_t i = 0;
-    while (i < m_apMoving.size())
+    AdvanceCountdowns(nStep);
+    for (size_t i = 0; i < m_apRunning.size(); ++i)
     {
-        PrefetchCounterAhead(m_apMoving, i);
-        STimeCounter& counter = *m_apMoving[i];
-        if (counter.m_bCountdown)
-        {
-            counter.m_nValue = counter.m_nValue < nStep ? 0 : counter.m_nValue - nStep;
-            // A countdown that ran out leaves; the list's last counter takes its place and is
-            // advanced next.
-            if (counter.m_nValue == 0)
-                LeaveMoving(counter);
-            else
-                ++i;
-            continue;
-        }
-        bSampled = true;
+        PrefetchCounterAhead(m_apRunning, i);
+        STimeCounter& counter = *m_apRunning[i];
         if (counter.m_nFirst == 0)
             counter.m_nFirst = nTick;
         counter.m_nValue += nStep;
         counter.m_nLast = nTick;
-        ++i;
     }
     ++m_nAdvances;
-    if (bSampled)
+    if (!m_apRunning.empty())
     {
         m_anTicks.push_back(nTick);
         return;
@@ -344,6 +336,23 @@ void CTimeLog::Advance(DWORD nTick, DWORD nStep)
     // No counter samples, so none has a tick pending.
     m_anTicks.clear();
     m_nFirstTick = m_nAdvances;
+}
+
+void CTimeLog::AdvanceCountdowns(DWORD nStep)
+{
+    size_t i = 0;
+    while (i < m_apCountingDown.size())
+    {
+        PrefetchCounterAhead(m_apCountingDown, i);
+        STimeCounter& counter = *m_apCountingDown[i];
+        counter.m_nValue = counter.m_nValue < nStep ? 0 : counter.m_nValue - nStep;
+        // A countdown that ran out leaves; the list's last counter takes its place and is
+        // advanced next.
+        if (counter.m_nValue == 0)
+            LeaveMoving(counter);
+        else
+            ++i;
+    }
 }
 
 void CTimeLog::PruneSamples()
