@@ -145,7 +145,8 @@ TEST(BattleOrderTest, EdgeListsGiveThePlaceByWholeKeys)
         AArray<SUnit*> aList;
         for (SUnit* pListed : c.aList)
             aList.Add(pListed);
-        EXPECT_EQ(BattleOrder::PlaceFor(aList, c.pUnit, BattleOrder::KeyOf(c.pUnit)), PlaceByWholeKeys(aList, c.pUnit))
+        EXPECT_EQ(BattleOrder::PlaceFor(aList, c.pUnit, BattleOrder::KeyOf(c.pUnit)),
+                  PlaceByWholeKeys(aList, c.pUnit))
             << c.aList.size();
     }
 }

@@ -6,15 +6,13 @@
 
 namespace BattleOrder
 {
-template <typename FORM>
-int PlayerIndexOf(const FORM* pForm)
+template <typename FORM> int PlayerIndexOf(const FORM* pForm)
 {
     const auto* pPlayer = pForm ? pForm->GetPlayer() : nullptr;
     return pPlayer ? pPlayer->GetIndex() : -1;
 }
 
-template <typename UNIT>
-SUnitFormPlayerIndex KeyOf(const UNIT* pUnit)
+template <typename UNIT> SUnitFormPlayerIndex KeyOf(const UNIT* pUnit)
 {
     const auto* pForm = pUnit->GetForm();
     return SUnitFormPlayerIndex(pUnit->GetIndex(), pForm ? pForm->GetIndex() : -1, PlayerIndexOf(pForm));
@@ -22,8 +20,7 @@ SUnitFormPlayerIndex KeyOf(const UNIT* pUnit)
 
 // How the player and form of a key compare with those of the keys of a form's units: below
 // (negative), the same (zero) or above (positive).
-template <typename FORM>
-int ComparePlayerAndForm(const SUnitFormPlayerIndex& key, const FORM* pForm)
+template <typename FORM> int ComparePlayerAndForm(const SUnitFormPlayerIndex& key, const FORM* pForm)
 {
     const int nPlayer = PlayerIndexOf(pForm);
     if (key.m_nPlayer != nPlayer)
