@@ -34,10 +34,37 @@ long AsLong(DWORD n)
 }
 
 // A battle has a counter or more for every form: the advance asks for the counter four on.
+constexpr size_t COUNTERS_AHEAD = 4;
+
 void PrefetchCounterAhead(const std::vector<STimeCounter*>& apCounters, size_t i)
 {
-    if (i + 4 < apCounters.size())
-        PrefetchForRead(apCounters[i + 4]);
+    if (i + COUNTERS_AHEAD < apCounters.size())
+        PrefetchForRead(apCounters[i + COUNTERS_AHEAD]);
+}
+
+void AdvanceRunningCounter(STimeCounter& counter, DWORD nTick, DWORD nStep)
+{
+    if (counter.m_nFirst == 0)
+        counter.m_nFirst = nTick;
+    counter.m_nValue += nStep;
+    counter.m_nLast = nTick;
+}
+
+// The running counters' walk leaves none of them: all but the last few ask for the counter
+// four on without a test, and the last few are advanced without asking.
+void AdvanceRunningCounters(const std::vector<STimeCounter*>& apRunning, DWORD nTick, DWORD nStep)
+{
+    STimeCounter* const* apCounters = apRunning.data();
+    const size_t nCount = apRunning.size();
+    const size_t nAsking = nCount > COUNTERS_AHEAD ? nCount - COUNTERS_AHEAD : 0;
+    size_t i = 0;
+    for (; i < nAsking; ++i)
+    {
+        PrefetchForRead(apCounters[i + COUNTERS_AHEAD]);
+        AdvanceRunningCounter(*apCounters[i], nTick, nStep);
+    }
+    for (; i < nCount; ++i)
+        AdvanceRunningCounter(*apCounters[i], nTick, nStep);
 }
 } // namespace
 
@@ -318,15 +345,7 @@ void CTimeLog::Advance(DWORD nTick, DWORD nStep)
         m_nLastTrim = nTick;
     }
     AdvanceCountdowns(nStep);
-    for (size_t i = 0; i < m_apRunning.size(); ++i)
-    {
-        PrefetchCounterAhead(m_apRunning, i);
-        STimeCounter& counter = *m_apRunning[i];
-        if (counter.m_nFirst == 0)
-            counter.m_nFirst = nTick;
-        counter.m_nValue += nStep;
-        counter.m_nLast = nTick;
-    }
+    AdvanceRunningCounters(m_apRunning, nTick, nStep);
     ++m_nAdvances;
     if (!m_apRunning.empty())
     {
