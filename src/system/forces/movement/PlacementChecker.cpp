@@ -3,6 +3,7 @@
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/movement/BattleOrder.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
 
@@ -210,7 +211,8 @@ const CPlacementChecker::PlaceList* CPlacementChecker::GetNeighbourPlaces(const 
     return nullptr;
 }
 
-void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, int nIndex, const STakenOut* pTaken)
+void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, int nIndex, const STakenOut* pTaken,
+                                            const SKeptLists* pKept)
 {
     NoteShape(pUnit);
     const int nX = nIndex % m_nGridWidth;
@@ -223,6 +225,8 @@ void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, int nIndex, const STak
         if (nNeighbour < 0)
             continue;
         SCellLists& lists = CellListsFor(nNeighbour);
+        if (pKept && pKept->Holds(&lists))
+            continue;
         const int nPos = InsertInBattleOrder(lists.aNear, lists.aPlaces, pUnit);
         if (nPos < 0)
             continue;
@@ -246,10 +250,7 @@ int CPlacementChecker::InsertInBattleOrder(AArray<CUnit*>& aList, PlaceList& aPl
 {
     if (aList.Contains(pUnit))
         return -1;
-    const SUnitFormPlayerIndex key = KeyOf(pUnit);
-    int nPos = aList.GetCount();
-    while (nPos > 0 && key < KeyOf(aList[nPos - 1]))
-        --nPos;
+    const int nPos = BattleOrder::PlaceFor(aList, pUnit, KeyOf(pUnit));
     aList.InsertAt(nPos, pUnit);
     aPlaces.insert(aPlaces.begin() + nPos, &pUnit->GetBodyPlace().Get());
     return nPos;
@@ -277,7 +278,8 @@ bool CPlacementChecker::ReleaseIfEmpty(int nIndex)
     return true;
 }
 
-void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex, STakenOut* pTaken)
+void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex, STakenOut* pTaken,
+                                                 const SKeptLists* pKept)
 {
     const int nX = nIndex % m_nGridWidth;
     const int nY = nIndex / m_nGridWidth;
@@ -285,7 +287,7 @@ void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex, STake
     {
         const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
         SCellLists* pLists = nNeighbour >= 0 ? m_apCellLists[static_cast<size_t>(nNeighbour)].get() : nullptr;
-        if (!pLists)
+        if (!pLists || (pKept && pKept->Holds(pLists)))
             continue;
         const int nPos = pLists->aNear.Find(pUnit);
         if (nPos >= 0)
@@ -415,9 +417,59 @@ void CPlacementChecker::UpdateUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex
     RemoveFromCell(pUnit, nOld);
     CellListsFor(nIndex).aUnits.Add(pUnit);
     // Most of the lists around the old cell are around the new one too.
+    SKeptLists kept;
+    FindKeptLists(pUnit, nOld, nIndex, kept);
     STakenOut taken;
-    RemoveFromNeighbourLists(pUnit, nOld, &taken);
-    AddToNeighbourLists(pUnit, nIndex, &taken);
+    RemoveFromNeighbourLists(pUnit, nOld, &taken, &kept);
+    AddToNeighbourLists(pUnit, nIndex, &taken, &kept);
+}
+
+void CPlacementChecker::FindKeptLists(CUnit* pUnit, int nOld, int nNew, SKeptLists& kept) const
+{
+    const SUnitFormPlayerIndex key = KeyOf(pUnit);
+    const int nOldX = nOld % m_nGridWidth;
+    const int nOldY = nOld / m_nGridWidth;
+    const int nNewX = nNew % m_nGridWidth;
+    const int nNewY = nNew / m_nGridWidth;
+    for (const auto& step : NEIGHBOUR_STEPS)
+    {
+        const int nX = nOldX + step[0];
+        const int nY = nOldY + step[1];
+        if (nX < nNewX - 1 || nX > nNewX + 1 || nY < nNewY - 1 || nY > nNewY + 1)
+            continue;
+        const int nNeighbour = GetGridIndex(nX, nY);
+        const SCellLists* pLists =
+            nNeighbour >= 0 ? m_apCellLists[static_cast<size_t>(nNeighbour)].get() : nullptr;
+        if (pLists && TakesBackInPlace(*pLists, pUnit, key))
+            kept.apLists[kept.nCount++] = pLists;
+    }
+}
+
+namespace
+{
+// A list as it is without the unit at one place.
+struct SListWithout
+{
+    const AArray<CUnit*>& aList;
+    int nGap;
+    int GetCount() const { return aList.GetCount() - 1; }
+    const CUnit* operator[](int i) const { return aList[i < nGap ? i : i + 1]; }
+};
+} // namespace
+
+// Whether taking the unit, whose key is given, out of the list and putting it in again leaves
+// the list as it was: it is listed once, with its place, and goes back where it was taken from.
+bool CPlacementChecker::TakesBackInPlace(const SCellLists& lists, CUnit* pUnit,
+                                         const SUnitFormPlayerIndex& key)
+{
+    const int nPos = lists.aNear.Find(pUnit);
+    if (nPos < 0 || lists.aPlaces[static_cast<size_t>(nPos)] != &pUnit->GetBodyPlace().Get())
+        return false;
+    for (int i = nPos + 1; i < lists.aNear.GetCount(); ++i)
+        if (lists.aNear[i] == pUnit)
+            return false;
+    const CUnit* pPutBack = pUnit;
+    return BattleOrder::PlaceFor(SListWithout{lists.aNear, nPos}, pPutBack, key) == nPos;
 }
 
 void CPlacementChecker::RemoveUnit(CUnit* pUnit)
@@ -543,34 +595,36 @@ const AArray<CUnit*>* CPlacementChecker::FindNeighbours(const CUnit* pUnit, cons
         return pList;
     SListGroups& entry = m_pLastLists->groups;
     if (entry.bStale || entry.nFormChanges != CUnit::GetFormChangeCount())
-    {
-        SFormGroups& groups = entry.groups;
-        groups.apForms.clear();
-        groups.anFormOf.clear();
-        groups.aRuns.clear();
-        for (int i = 0; i < pList->GetCount(); ++i)
-        {
-            CForm* pForm = (*pList)[i]->GetForm();
-            // Units of one form mostly stand together in the list: the last form is tried first.
-            int nForm = static_cast<int>(groups.apForms.size()) - 1;
-            if (nForm < 0 || groups.apForms[static_cast<size_t>(nForm)] != pForm)
-            {
-                const auto it = std::find(groups.apForms.begin(), groups.apForms.end(), pForm);
-                nForm = static_cast<int>(it - groups.apForms.begin());
-                if (it == groups.apForms.end())
-                    groups.apForms.push_back(pForm);
-            }
-            groups.anFormOf.push_back(nForm);
-            if (groups.aRuns.empty() || groups.aRuns.back().nForm != nForm)
-                groups.aRuns.push_back(SFormGroups::SRun{nForm, i, i + 1});
-            else
-                ++groups.aRuns.back().nEnd;
-        }
-        entry.nFormChanges = CUnit::GetFormChangeCount();
-        entry.bStale = false;
-    }
+        RegroupByForm(*pList, entry);
     *ppGroups = &entry.groups;
     return pList;
+}
+
+void CPlacementChecker::RegroupByForm(const AArray<CUnit*>& aList, SListGroups& entry)
+{
+    SFormGroups& groups = entry.groups;
+    groups.apForms.clear();
+    groups.aRuns.clear();
+    groups.anFormOf.resize(static_cast<size_t>(aList.GetCount()));
+    int nForm = -1;
+    for (int i = 0; i < aList.GetCount(); ++i)
+    {
+        CForm* pForm = aList[i]->GetForm();
+        // Units of one form mostly stand together in the list: a unit of the form before him
+        // goes on its stretch, and only another form is looked for among the list's forms.
+        if (nForm < 0 || groups.apForms[static_cast<size_t>(nForm)] != pForm)
+        {
+            const auto it = std::find(groups.apForms.begin(), groups.apForms.end(), pForm);
+            nForm = static_cast<int>(it - groups.apForms.begin());
+            if (it == groups.apForms.end())
+                groups.apForms.push_back(pForm);
+            groups.aRuns.push_back(SFormGroups::SRun{nForm, i, i});
+        }
+        groups.anFormOf[static_cast<size_t>(i)] = nForm;
+        ++groups.aRuns.back().nEnd;
+    }
+    entry.nFormChanges = CUnit::GetFormChangeCount();
+    entry.bStale = false;
 }
 
 void CPlacementChecker::RebuildNeighbourLists()

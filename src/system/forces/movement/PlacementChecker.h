@@ -14,6 +14,7 @@
 #include "system/foundation/stream/IndexRecords.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -224,8 +225,23 @@ private:
         // Whether putting the unit back at the place gives the lists as they were, groups and all.
         bool Restores(const SCellLists* pLists, int nPos) const;
     };
-    void AddToNeighbourLists(CUnit* pUnit, int nIndex, const STakenOut* pTaken = nullptr);
-    void RemoveFromNeighbourLists(CUnit* pUnit, int nIndex, STakenOut* pTaken = nullptr);
+    // The lists around both cells of a unit moving to another grid cell that would take it
+    // back where it stands: they are left as they are, groups and all.
+    struct SKeptLists
+    {
+        const SCellLists* apLists[9];
+        int nCount = 0;
+        bool Holds(const SCellLists* pLists) const
+        {
+            return std::find(apLists, apLists + nCount, pLists) != apLists + nCount;
+        }
+    };
+    void FindKeptLists(CUnit* pUnit, int nOld, int nNew, SKeptLists& kept) const;
+    static bool TakesBackInPlace(const SCellLists& lists, CUnit* pUnit, const SUnitFormPlayerIndex& key);
+    void AddToNeighbourLists(CUnit* pUnit, int nIndex, const STakenOut* pTaken = nullptr,
+                             const SKeptLists* pKept = nullptr);
+    void RemoveFromNeighbourLists(CUnit* pUnit, int nIndex, STakenOut* pTaken = nullptr,
+                                  const SKeptLists* pKept = nullptr);
     void RemoveFromCell(CUnit* pUnit, int nIndex);
     // Lets go of a grid cell's lists that hold no unit; whether it did.
     bool ReleaseIfEmpty(int nIndex);
@@ -280,6 +296,8 @@ private:
         std::uint64_t nFormChanges = 0;
         bool bStale = true;
     };
+    // The list's groups made again; out of the searches' common case, which only reads them.
+    [[gnu::noinline]] static void RegroupByForm(const AArray<CUnit*>& aList, SListGroups& entry);
     // What the grid keeps of one grid cell: its own units, and the units of it and of the eight
     // cells around it with their places and forms.
     struct SCellLists

@@ -34,10 +34,37 @@ long AsLong(DWORD n)
 }
 
 // A battle has a counter or more for every form: the advance asks for the counter four on.
+constexpr size_t COUNTERS_AHEAD = 4;
+
 void PrefetchCounterAhead(const std::vector<STimeCounter*>& apCounters, size_t i)
 {
-    if (i + 4 < apCounters.size())
-        PrefetchForRead(apCounters[i + 4]);
+    if (i + COUNTERS_AHEAD < apCounters.size())
+        PrefetchForRead(apCounters[i + COUNTERS_AHEAD]);
+}
+
+void AdvanceRunningCounter(STimeCounter& counter, DWORD nTick, DWORD nStep)
+{
+    if (counter.m_nFirst == 0)
+        counter.m_nFirst = nTick;
+    counter.m_nValue += nStep;
+    counter.m_nLast = nTick;
+}
+
+// The running counters' walk leaves none of them: all but the last few ask for the counter
+// four on without a test, and the last few are advanced without asking.
+void AdvanceRunningCounters(const std::vector<STimeCounter*>& apRunning, DWORD nTick, DWORD nStep)
+{
+    STimeCounter* const* apCounters = apRunning.data();
+    const size_t nCount = apRunning.size();
+    const size_t nAsking = nCount > COUNTERS_AHEAD ? nCount - COUNTERS_AHEAD : 0;
+    size_t i = 0;
+    for (; i < nAsking; ++i)
+    {
+        PrefetchForRead(apCounters[i + COUNTERS_AHEAD]);
+        AdvanceRunningCounter(*apCounters[i], nTick, nStep);
+    }
+    for (; i < nCount; ++i)
+        AdvanceRunningCounter(*apCounters[i], nTick, nStep);
 }
 } // namespace
 
@@ -49,7 +76,8 @@ CTimeLog::CTimeLog(CLogger* pLogger) : m_pLogger(pLogger), m_nNow(timeGetTime())
 CTimeLog::~CTimeLog()
 {
     m_counters.clear();
-    m_apMoving.clear();
+    m_apRunning.clear();
+    m_apCountingDown.clear();
     m_apByID.clear();
     Log(3, "Destructed.");
 }
@@ -99,6 +127,8 @@ bool CTimeLog::AddCountdown(DWORD nID, DWORD nStart)
     if (!Add(nID))
         return false;
     STimeCounter& counter = *m_counters[nID];
+    // It joins the countdowns' list, not the running ones' it joined as a new counter.
+    LeaveMoving(counter);
     counter.m_bCountdown = true;
     counter.m_nValue = nStart;
     counter.m_nStart = nStart;
@@ -221,8 +251,9 @@ void CTimeLog::RefileMoving(STimeCounter& counter)
     }
     if (counter.m_nMovingSlot >= 0)
         return;
-    counter.m_nMovingSlot = static_cast<int>(m_apMoving.size());
-    m_apMoving.push_back(&counter);
+    std::vector<STimeCounter*>& apMoving = MovingListOf(counter);
+    counter.m_nMovingSlot = static_cast<int>(apMoving.size());
+    apMoving.push_back(&counter);
 }
 
 // The last of the list takes the leaver's place.
@@ -231,16 +262,18 @@ void CTimeLog::LeaveMoving(STimeCounter& counter)
     const int nSlot = counter.m_nMovingSlot;
     if (nSlot < 0)
         return;
-    STimeCounter* pLast = m_apMoving.back();
-    m_apMoving[static_cast<size_t>(nSlot)] = pLast;
+    std::vector<STimeCounter*>& apMoving = MovingListOf(counter);
+    STimeCounter* pLast = apMoving.back();
+    apMoving[static_cast<size_t>(nSlot)] = pLast;
     pLast->m_nMovingSlot = nSlot;
-    m_apMoving.pop_back();
+    apMoving.pop_back();
     counter.m_nMovingSlot = -1;
 }
 
 void CTimeLog::RebuildMoving()
 {
-    m_apMoving.clear();
+    m_apRunning.clear();
+    m_apCountingDown.clear();
     for (auto& [nID, pCounter] : m_counters)
     {
         pCounter->m_nMovingSlot = -1;
@@ -311,32 +344,10 @@ void CTimeLog::Advance(DWORD nTick, DWORD nStep)
         PruneSamples();
         m_nLastTrim = nTick;
     }
-    bool bSampled = false;
-    size_t i = 0;
-    while (i < m_apMoving.size())
-    {
-        PrefetchCounterAhead(m_apMoving, i);
-        STimeCounter& counter = *m_apMoving[i];
-        if (counter.m_bCountdown)
-        {
-            counter.m_nValue = counter.m_nValue < nStep ? 0 : counter.m_nValue - nStep;
-            // A countdown that ran out leaves; the list's last counter takes its place and is
-            // advanced next.
-            if (counter.m_nValue == 0)
-                LeaveMoving(counter);
-            else
-                ++i;
-            continue;
-        }
-        bSampled = true;
-        if (counter.m_nFirst == 0)
-            counter.m_nFirst = nTick;
-        counter.m_nValue += nStep;
-        counter.m_nLast = nTick;
-        ++i;
-    }
+    AdvanceCountdowns(nStep);
+    AdvanceRunningCounters(m_apRunning, nTick, nStep);
     ++m_nAdvances;
-    if (bSampled)
+    if (!m_apRunning.empty())
     {
         m_anTicks.push_back(nTick);
         return;
@@ -344,6 +355,23 @@ void CTimeLog::Advance(DWORD nTick, DWORD nStep)
     // No counter samples, so none has a tick pending.
     m_anTicks.clear();
     m_nFirstTick = m_nAdvances;
+}
+
+void CTimeLog::AdvanceCountdowns(DWORD nStep)
+{
+    size_t i = 0;
+    while (i < m_apCountingDown.size())
+    {
+        PrefetchCounterAhead(m_apCountingDown, i);
+        STimeCounter& counter = *m_apCountingDown[i];
+        counter.m_nValue = counter.m_nValue < nStep ? 0 : counter.m_nValue - nStep;
+        // A countdown that ran out leaves; the list's last counter takes its place and is
+        // advanced next.
+        if (counter.m_nValue == 0)
+            LeaveMoving(counter);
+        else
+            ++i;
+    }
 }
 
 void CTimeLog::PruneSamples()

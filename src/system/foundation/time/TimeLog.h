@@ -35,7 +35,7 @@ struct STimeCounter
     std::uint64_t m_nPendingFrom = 0; // number of the first advance not in m_aKept
     // An advance changes it only while it runs or counts down from above zero.
     bool IsMoving() const { return !m_bStopped && (!m_bCountdown || m_nValue > 0); }
-    // Its place in its clock's list of moving counters; -1 while it stands.
+    // Its place in its clock's list of moving counters of its kind; -1 while it stands.
     int m_nMovingSlot = -1;
 };
 
@@ -113,10 +113,17 @@ private:
 
     // The counters an advance changes, in no particular order (each moves on its own): a
     // counter joins when it starts to run or count down and leaves when it stops, runs out or
-    // goes, so an advance walks none of the stopped ones.
+    // goes, so an advance walks none of the stopped ones. The running ones and the countdowns
+    // are listed apart, so that each walk does only its own kind's work; a counter's kind is
+    // set before it first joins.
     void RefileMoving(STimeCounter& counter);
     void LeaveMoving(STimeCounter& counter);
     void RebuildMoving();
+    std::vector<STimeCounter*>& MovingListOf(const STimeCounter& counter)
+    {
+        return counter.m_bCountdown ? m_apCountingDown : m_apRunning;
+    }
+    void AdvanceCountdowns(DWORD nStep);
     // The counters by number, for the numbers below INDEXED_IDS: forms ask for theirs every
     // step. Kept with every counter added or removed; made again after a load or a clear.
     static constexpr DWORD INDEXED_IDS = 65536;
@@ -130,7 +137,8 @@ private:
     }
 
     CounterMap m_counters;
-    std::vector<STimeCounter*> m_apMoving;
+    std::vector<STimeCounter*> m_apRunning;
+    std::vector<STimeCounter*> m_apCountingDown;
     std::vector<STimeCounter*> m_apByID; // null where no counter has the number
     CLogger* m_pLogger; // not owned
     DWORD m_nHighestID = FIRST_FREE_ID - 1;

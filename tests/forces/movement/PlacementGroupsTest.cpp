@@ -1,0 +1,108 @@
+// The placement grid's form groups of a neighbour list, as the searches get them through the
+// grid's moves, deaths and form changes: the same forms in the same order, the same form for
+// every unit and the same stretches as a plain walk of the list gives.
+
+#include "tests/forces/forms/FormTestSupport.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+class PlacementGroupsTest : public FormBattleTest
+{
+protected:
+    static CPlacementChecker::SFormGroups GroupsByWalk(const AArray<CUnit*>& aList)
+    {
+        CPlacementChecker::SFormGroups groups;
+        for (int i = 0; i < aList.GetCount(); ++i)
+        {
+            CForm* pForm = aList[i]->GetForm();
+            const auto it = std::find(groups.apForms.begin(), groups.apForms.end(), pForm);
+            const int nForm = static_cast<int>(it - groups.apForms.begin());
+            if (it == groups.apForms.end())
+                groups.apForms.push_back(pForm);
+            groups.anFormOf.push_back(nForm);
+            if (groups.aRuns.empty() || groups.aRuns.back().nForm != nForm)
+                groups.aRuns.push_back(CPlacementChecker::SFormGroups::SRun{nForm, i, i + 1});
+            else
+                ++groups.aRuns.back().nEnd;
+        }
+        return groups;
+    }
+
+    static void ExpectGroupsByWalk(const CPlacementChecker& grid, const CUnit* pUnit, int nStep)
+    {
+        const CPlacementChecker::SFormGroups* pGroups = nullptr;
+        const AArray<CUnit*>* pList = grid.FindNeighbours(pUnit, &pGroups);
+        ASSERT_NE(pList, nullptr) << nStep;
+        ASSERT_NE(pGroups, nullptr) << nStep;
+        const CPlacementChecker::SFormGroups expected = GroupsByWalk(*pList);
+        EXPECT_EQ(pGroups->apForms, expected.apForms) << nStep;
+        EXPECT_EQ(pGroups->anFormOf, expected.anFormOf) << nStep;
+        ASSERT_EQ(pGroups->aRuns.size(), expected.aRuns.size()) << nStep;
+        for (size_t r = 0; r < expected.aRuns.size(); ++r)
+        {
+            EXPECT_EQ(pGroups->aRuns[r].nForm, expected.aRuns[r].nForm) << nStep << ", run " << r;
+            EXPECT_EQ(pGroups->aRuns[r].nBegin, expected.aRuns[r].nBegin) << nStep << ", run " << r;
+            EXPECT_EQ(pGroups->aRuns[r].nEnd, expected.aRuns[r].nEnd) << nStep << ", run " << r;
+        }
+    }
+};
+
+TEST_F(PlacementGroupsTest, GroupsFollowTheListsAsAPlainWalkGivesThem)
+{
+    // Four troops of two sides mill about in one small field, most steps within a grid cell
+    // or into the next, some farther; soldiers fall now and then. After every pass each
+    // soldier's list is grouped by form, half of them asked twice in a row.
+    CForm* apForms[] = {MakeTroop(PlayerA(), 10), MakeTroop(PlayerB(), 9), MakeTroop(PlayerA(), 7),
+                        MakeTroop(PlayerB(), 11)};
+    std::uint32_t nSeed = 777u;
+    const auto next = [&](std::uint32_t nRange)
+    {
+        nSeed = nSeed * 1664525u + 1013904223u;
+        return (nSeed >> 8) % nRange;
+    };
+    for (CForm* pForm : apForms)
+        for (int i = 0; i < pForm->GetUnitCount(); ++i)
+            pForm->GetUnit(i)->SetPosition(
+                VECTOR(60.0f + static_cast<float>(next(120)), 60.0f + static_cast<float>(next(120)), 0.0f));
+    m_pCore->UpdatePlacementGrid();
+    const CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
+    for (int nStep = 0; nStep < 50; ++nStep)
+    {
+        for (CForm* pForm : apForms)
+            for (int i = 0; i < pForm->GetUnitCount(); ++i)
+            {
+                CUnit* pUnit = pForm->GetUnit(i);
+                const float fStride = next(6) == 0 ? 40.0f : 8.0f;
+                VECTOR v = pUnit->GetPosition();
+                v.x = std::clamp(v.x + fStride * (static_cast<float>(next(201)) / 100.0f - 1.0f), 20.0f,
+                                 240.0f);
+                v.y = std::clamp(v.y + fStride * (static_cast<float>(next(201)) / 100.0f - 1.0f), 20.0f,
+                                 240.0f);
+                pUnit->SetPosition(v);
+            }
+        if (nStep % 5 == 2)
+        {
+            CForm* pForm = apForms[next(4)];
+            CUnit* pUnit =
+                pForm->GetUnit(static_cast<int>(next(static_cast<std::uint32_t>(pForm->GetUnitCount()))));
+            if (pUnit->IsAlive())
+                pUnit->Kill();
+        }
+        m_pCore->UpdatePlacementGrid();
+        for (CForm* pForm : apForms)
+            for (int i = 0; i < pForm->GetUnitCount(); ++i)
+                if (pForm->GetUnit(i)->IsAlive())
+                {
+                    ExpectGroupsByWalk(grid, pForm->GetUnit(i), nStep);
+                    if (i % 2 == 0)
+                        ExpectGroupsByWalk(grid, pForm->GetUnit(i), nStep);
+                }
+        if (HasFailure())
+            return;
+    }
+}
+} // namespace
