@@ -239,6 +239,103 @@ TEST_F(FormDistanceCacheTest, ASnapshotTakenFormByFormAnswersAsTheOneMadeFromIts
     }
 }
 
+// The players' lists as the snapshot lists them: every form with a player, in list order.
+std::vector<CFormDistanceCache::SFormPoint> ListedPoints(CCore& core)
+{
+    std::vector<CFormDistanceCache::SFormPoint> aPoints;
+    for (int p = 0; p < core.GetPlayerCount(); ++p)
+        for (int f = 0; f < core.GetPlayer(p)->GetFormCount(); ++f)
+            if (const CForm* pForm = core.GetPlayer(p)->GetForm(f); pForm && pForm->GetPlayer())
+                aPoints.push_back({pForm, MakeFormPlayerIndex(pForm), pForm->GetPosition()});
+    return aPoints;
+}
+
+TEST_F(FormDistanceCacheTest, TheGameSnapshotAnswersAsTheOneMadeFromThePlayersLists)
+{
+    std::vector<CForm*> aForms;
+    for (int i = 0; i < 10; ++i)
+        aForms.push_back(MakeTroop(i % 2 ? PlayerB() : PlayerA(), 1, AnyCoordinate(), AnyCoordinate()));
+    CPlayer* pTrueOwner = nullptr; // the player of a form given another one, given back next round
+    CForm* pLent = nullptr;
+    CFormDistanceCache::SnapshotPtr pHeld;
+    for (int nRound = 0; nRound < 600; ++nRound)
+    {
+        if (pLent)
+        {
+            pLent->SetPlayer(pTrueOwner);
+            pLent = nullptr;
+        }
+        CForm* pForm = aForms[m_random() % aForms.size()];
+        CForm* pOther = aForms[m_random() % aForms.size()];
+        // Most rounds move forms, as a step does between two snapshots; the others change the
+        // lists or the keys, or leave all as it was.
+        switch (m_random() % 12)
+        {
+        case 0:
+            break;
+        case 1:
+            aForms.push_back(MakeTroop(m_random() % 2 ? PlayerB() : PlayerA(), 1, AnyCoordinate(), AnyCoordinate()));
+            break;
+        case 2:
+            pForm->SetIndex(m_nFreeIndex++);
+            break;
+        case 3:
+            // Two forms under one key: no snapshot holds such lists.
+            if (pForm != pOther && pForm->GetPlayer() == pOther->GetPlayer())
+                pForm->SetIndex(pOther->GetIndex());
+            break;
+        case 4:
+            (pForm->GetPlayer() == PlayerA() ? PlayerB() : PlayerA())->TakeOverForm(pForm);
+            break;
+        case 5:
+            // A form of no player, or of the other one while it stays in its own list.
+            pTrueOwner = pForm->GetPlayer();
+            pLent = pForm;
+            pForm->SetPlayer(m_random() % 2 ? nullptr : pTrueOwner == PlayerA() ? PlayerB() : PlayerA());
+            break;
+        default:
+            for (int i = 0; i < 1 + static_cast<int>(m_random() % 3); ++i)
+                aForms[m_random() % aForms.size()]->SetPosition(VECTOR(AnyCoordinate(), AnyCoordinate(), 0.0f));
+            break;
+        }
+        const CFormDistanceCache::SnapshotPtr pTaken = CForm::TakeDistanceSnapshot();
+        const CFormDistanceCache::SnapshotPtr pMade = CFormDistanceCache::MakeSnapshot(ListedPoints(*m_pCore));
+        // Held as a form's cache holds it, so that the next round is taken against its layout.
+        pHeld = pTaken;
+        ASSERT_EQ(static_cast<bool>(pTaken), static_cast<bool>(pMade)) << "round " << nRound;
+        if (!pMade)
+        {
+            // The key shared again by one form alone, for the next rounds.
+            pForm->SetIndex(m_nFreeIndex++);
+            continue;
+        }
+        CFormDistanceCache taken;
+        CFormDistanceCache made;
+        const VECTOR vOwner(AnyCoordinate(), AnyCoordinate(), 0.0f);
+        taken.RefreshFrom(pTaken, pForm, vOwner);
+        made.RefreshFrom(pMade, pForm, vOwner);
+        for (int nPlayer = -1; nPlayer < 3; ++nPlayer)
+            for (int nForm = -1; nForm < m_nFreeIndex + 1; ++nForm)
+            {
+                float fTaken = -1.0f;
+                float fMade = -1.0f;
+                ASSERT_EQ(taken.Find({nForm, nPlayer}, fTaken), made.Find({nForm, nPlayer}, fMade))
+                    << "round " << nRound << ": form " << nForm << ", player " << nPlayer;
+                EXPECT_TRUE(SameBits(fTaken, fMade)) << "round " << nRound << ": form " << nForm << ", player " << nPlayer;
+            }
+        const std::vector<CFormDistanceCache::SEntry>& aTaken = taken.GetEntries();
+        const std::vector<CFormDistanceCache::SEntry>& aMade = made.GetEntries();
+        ASSERT_EQ(aTaken.size(), aMade.size()) << "round " << nRound;
+        for (size_t i = 0; i < aMade.size(); ++i)
+        {
+            EXPECT_EQ(aTaken[i].key, aMade[i].key) << "round " << nRound;
+            EXPECT_TRUE(SameBits(aTaken[i].fValue, aMade[i].fValue)) << "round " << nRound;
+        }
+    }
+    if (pLent)
+        pLent->SetPlayer(pTrueOwner);
+}
+
 TEST(FormDistanceCache, EntriesReadFromASaveComeInKeyOrderTheLastOfARepeatedKeyKept)
 {
     struct SCase

@@ -1,6 +1,7 @@
 #include "system/forces/forms/FormDistanceCache.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <utility>
 
@@ -34,6 +35,24 @@ public:
     const std::vector<int>& RowLengths() const { return m_anRowLength; }
     const std::vector<int>& Slots() const { return m_anSlots; }
     const std::vector<CFormDistanceCache::SSlotForm>& SlotForms() const { return m_aSlotForms; }
+    // The room of gone snapshots' positions, handed to the next ones taken of the layout: a
+    // snapshot is taken for every moving form in every step, and every position it holds is
+    // written before it is read.
+    std::vector<CFormDistanceCache::SFlatPosition> TakeSpareRoom() const
+    {
+        std::vector<CFormDistanceCache::SFlatPosition> aRoom;
+        if (!m_aSpareRooms.empty())
+        {
+            aRoom.swap(m_aSpareRooms.back());
+            m_aSpareRooms.pop_back();
+        }
+        return aRoom;
+    }
+    void KeepSpareRoom(std::vector<CFormDistanceCache::SFlatPosition>& aRoom) const
+    {
+        if (aRoom.capacity() != 0 && m_aSpareRooms.size() < MAX_SPARE_ROOMS)
+            m_aSpareRooms.push_back(std::move(aRoom));
+    }
 
 private:
     std::vector<CFormDistanceCache::SSlotForm> m_aSlotForms;
@@ -42,6 +61,10 @@ private:
     std::vector<int> m_anRowLength;
     std::vector<int> m_anSlots;
     bool m_bUsable = true;
+    // Room only, no part of what the layout is: kept by a layout that is shared as const. As
+    // many as the snapshots of one step that outlive it.
+    static constexpr std::size_t MAX_SPARE_ROOMS = 64;
+    mutable std::vector<std::vector<CFormDistanceCache::SFlatPosition>> m_aSpareRooms;
 };
 
 CFormDistanceCache::CLayout::CLayout(const std::vector<CFormDistanceCache::SFormPoint>& aPoints)
@@ -107,6 +130,9 @@ public:
         : m_pLayout(std::move(pLayout)), m_aPositions(std::move(aPositions))
     {
     }
+    ~CSnapshot() { m_pLayout->KeepSpareRoom(m_aPositions); }
+    CSnapshot(const CSnapshot&) = delete;
+    CSnapshot& operator=(const CSnapshot&) = delete;
 
     const CLayout& Layout() const { return *m_pLayout; }
     bool SharesLayoutWith(const CSnapshot& other) const { return m_pLayout == other.m_pLayout; }
@@ -144,6 +170,7 @@ CFormDistanceCache::CTaker::CTaker(std::vector<SFormPoint>& aPoints) : m_pLayout
     m_pFirst = aSlotForms.data();
     m_pNext = m_pFirst;
     m_pEnd = m_pFirst + aSlotForms.size();
+    m_aPositions = m_pLayout->TakeSpareRoom();
     m_aPositions.resize(aSlotForms.size());
     m_pOut = m_aPositions.data();
 }
