@@ -39,6 +39,8 @@ void CPlaceIndex::Build(float fMinX, float fMinY, float fMaxX, float fMaxY, floa
     m_fInvBucket = 1.0f / fBucket;
     m_nColumns = static_cast<int>(nColumns);
     m_nRows = static_cast<int>(nRows);
+    m_fLastColumn = static_cast<float>(m_nColumns - 1);
+    m_fLastRow = static_cast<float>(m_nRows - 1);
     m_nFootBuckets = m_nColumns * m_nRows;
     m_nGridWidth = nGridWidth;
     m_nGridHeight = nGridHeight;
@@ -67,6 +69,7 @@ void CPlaceIndex::Clear()
     m_anMountedHeads.clear();
     m_anRowBits.clear();
     m_nColumns = m_nRows = m_nFootBuckets = m_nGridWidth = m_nGridHeight = m_nTileColumns = m_nRowWords = 0;
+    m_fLastColumn = m_fLastRow = -1.0f;
     m_fWidestFoot = 0.0f;
     m_nFormChanges = NO_FORM_CHANGES;
     m_bUsable = false;

@@ -113,6 +113,8 @@ public:
             nFirstMask &= nLastMask;
         for (int by = nY0; by <= nY1; ++by, pRowBits += nRowWords)
         {
+            const int* pTileRow = pTiles + static_cast<size_t>((by >> TILE_SHIFT) * nTileColumns);
+            const int nInTileRow = (by & TILE_MASK) << TILE_SHIFT;
             std::uint64_t nBits = pRowBits[nW0] & nFirstMask;
             for (int w = nW0;;)
             {
@@ -120,9 +122,8 @@ public:
                 {
                     const int bx = (w << WORD_SHIFT) + std::countr_zero(nBits);
                     // A bucket that holds someone lies in a made tile.
-                    const int nTile = pTiles[(bx >> TILE_SHIFT) + (by >> TILE_SHIFT) * nTileColumns];
                     const int nHead =
-                        (nTile << (2 * TILE_SHIFT)) + (bx & TILE_MASK) + ((by & TILE_MASK) << TILE_SHIFT);
+                        (pTileRow[bx >> TILE_SHIFT] << (2 * TILE_SHIFT)) + (bx & TILE_MASK) + nInTileRow;
                     for (int i = pTileHeads[nHead]; i >= 0;)
                     {
                         // The walk reads the compact spots alone; the item only of a unit in reach.
@@ -224,15 +225,14 @@ public:
 private:
     // Bucket columns and rows of a coordinate, held to the index's edge: a unit off the
     // rectangle sits in the edge bucket, where a search that reaches the edge finds it.
-    int BucketColumn(float x) const { return Clamp((x - m_fMinX) * m_fInvBucket, m_nColumns); }
-    int BucketRow(float y) const { return Clamp((y - m_fMinY) * m_fInvBucket, m_nRows); }
-    static int Clamp(float f, int nCount)
+    int BucketColumn(float x) const { return Clamp((x - m_fMinX) * m_fInvBucket, m_fLastColumn); }
+    int BucketRow(float y) const { return Clamp((y - m_fMinY) * m_fInvBucket, m_fLastRow); }
+    static int Clamp(float f, float fLast)
     {
         // Held first as a float, so that both bounds take no branch: not a number goes to the
         // first bucket, anything from the last bucket's start on to the last.
         const float fLow = f > 0.0f ? f : 0.0f;
-        const float fHigh = static_cast<float>(nCount - 1);
-        return static_cast<int>(fLow < fHigh ? fLow : fHigh);
+        return static_cast<int>(fLow < fLast ? fLow : fLast);
     }
     int BucketOf(const SItem& item) const;
     // The foot soldiers' buckets are kept in square tiles, each made when a unit first enters
@@ -305,6 +305,9 @@ private:
     float m_fInvBucket = 1.0f;
     int m_nColumns = 0;
     int m_nRows = 0;
+    // The last bucket column and row as floats, as the bucket of a coordinate is held to them.
+    float m_fLastColumn = -1.0f;
+    float m_fLastRow = -1.0f;
     int m_nFootBuckets = 0;
     int m_nGridWidth = 0;
     int m_nGridHeight = 0;
