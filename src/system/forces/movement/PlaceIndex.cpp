@@ -39,6 +39,8 @@ void CPlaceIndex::Build(float fMinX, float fMinY, float fMaxX, float fMaxY, floa
     m_fInvBucket = 1.0f / fBucket;
     m_nColumns = static_cast<int>(nColumns);
     m_nRows = static_cast<int>(nRows);
+    m_fLastColumn = static_cast<float>(m_nColumns - 1);
+    m_fLastRow = static_cast<float>(m_nRows - 1);
     m_nFootBuckets = m_nColumns * m_nRows;
     m_nGridWidth = nGridWidth;
     m_nGridHeight = nGridHeight;
@@ -46,6 +48,8 @@ void CPlaceIndex::Build(float fMinX, float fMinY, float fMaxX, float fMaxY, floa
     const int nTileRows = (m_nRows + TILE_MASK) >> TILE_SHIFT;
     m_anTiles.assign(static_cast<size_t>(m_nTileColumns) * static_cast<size_t>(nTileRows), -1);
     m_anMountedHeads.assign(static_cast<size_t>(nGridWidth) * static_cast<size_t>(nGridHeight), -1);
+    m_nRowWords = (m_nColumns + WORD_MASK) >> WORD_SHIFT;
+    m_anRowBits.assign(static_cast<size_t>(m_nRowWords) * static_cast<size_t>(m_nRows), 0);
     m_bUsable = true;
 }
 
@@ -63,7 +67,9 @@ void CPlaceIndex::Clear()
     m_anTiles.clear();
     m_anTileHeads.clear();
     m_anMountedHeads.clear();
-    m_nColumns = m_nRows = m_nFootBuckets = m_nGridWidth = m_nGridHeight = m_nTileColumns = 0;
+    m_anRowBits.clear();
+    m_nColumns = m_nRows = m_nFootBuckets = m_nGridWidth = m_nGridHeight = m_nTileColumns = m_nRowWords = 0;
+    m_fLastColumn = m_fLastRow = -1.0f;
     m_fWidestFoot = 0.0f;
     m_nFormChanges = NO_FORM_CHANGES;
     m_bUsable = false;
@@ -156,6 +162,17 @@ int* CPlaceIndex::HeadOf(int nBucket, bool bMake)
                                               ((nRow & TILE_MASK) << TILE_SHIFT))];
 }
 
+void CPlaceIndex::SetHeld(int nBucket, bool bHeld)
+{
+    if (nBucket >= m_nFootBuckets)
+        return;
+    const int nColumn = nBucket % m_nColumns;
+    const int nRow = nBucket / m_nColumns;
+    std::uint64_t& nWord = m_anRowBits[static_cast<size_t>(nRow * m_nRowWords + (nColumn >> WORD_SHIFT))];
+    const std::uint64_t nBit = std::uint64_t{1} << (nColumn & WORD_MASK);
+    nWord = bHeld ? nWord | nBit : nWord & ~nBit;
+}
+
 void CPlaceIndex::Link(int nItem, int nBucket)
 {
     SItem& item = m_Items[static_cast<size_t>(nItem)];
@@ -165,6 +182,8 @@ void CPlaceIndex::Link(int nItem, int nBucket)
     m_Spots[static_cast<size_t>(nItem)].nNext = nHead;
     if (nHead >= 0)
         m_Items[static_cast<size_t>(nHead)].nPrev = nItem;
+    else
+        SetHeld(nBucket, true);
     nHead = nItem;
 }
 
@@ -175,7 +194,11 @@ void CPlaceIndex::Unlink(int nItem)
     if (item.nPrev >= 0)
         m_Spots[static_cast<size_t>(item.nPrev)].nNext = nNext;
     else if (int* pHead = HeadOf(item.nBucket, false))
+    {
         *pHead = nNext;
+        if (nNext < 0)
+            SetHeld(item.nBucket, false);
+    }
     if (nNext >= 0)
         m_Items[static_cast<size_t>(nNext)].nPrev = item.nPrev;
     item.nBucket = nNext = item.nPrev = -1;

@@ -13,6 +13,7 @@
 #include "system/forces/movement/BodyPlace.h"
 #include "system/foundation/stream/IndexRecords.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -99,29 +100,49 @@ public:
         const SSpot* pSpots = m_Spots.data();
         const SItem* pItems = m_Items.data();
         const int* pTileHeads = m_anTileHeads.data();
-        for (int by = nY0; by <= nY1; ++by)
+        const int* pTiles = m_anTiles.data();
+        const int nTileColumns = m_nTileColumns;
+        const int nRowWords = m_nRowWords;
+        const std::uint64_t* pRowBits = m_anRowBits.data() + static_cast<size_t>(nY0 * nRowWords);
+        // Only the buckets that hold a foot soldier, by their row's bits, in column order; a
+        // walk's columns mostly lie in one word.
+        const int nW0 = nX0 >> WORD_SHIFT, nW1 = nX1 >> WORD_SHIFT;
+        const std::uint64_t nLastMask = ~std::uint64_t{0} >> (WORD_MASK - (nX1 & WORD_MASK));
+        std::uint64_t nFirstMask = ~std::uint64_t{0} << (nX0 & WORD_MASK);
+        if (nW0 == nW1)
+            nFirstMask &= nLastMask;
+        for (int by = nY0; by <= nY1; ++by, pRowBits += nRowWords)
         {
-            const int* pTileRow = m_anTiles.data() + static_cast<size_t>((by >> TILE_SHIFT) * m_nTileColumns);
+            const int* pTileRow = pTiles + static_cast<size_t>((by >> TILE_SHIFT) * nTileColumns);
             const int nInTileRow = (by & TILE_MASK) << TILE_SHIFT;
-            for (int bx = nX0; bx <= nX1; ++bx)
+            std::uint64_t nBits = pRowBits[nW0] & nFirstMask;
+            for (int w = nW0;;)
             {
-                const int nTile = pTileRow[bx >> TILE_SHIFT];
-                if (nTile < 0)
-                    continue;
-                for (int i = pTileHeads[(nTile << (2 * TILE_SHIFT)) + (bx & TILE_MASK) + nInTileRow]; i >= 0;)
+                for (; nBits != 0; nBits &= nBits - 1)
                 {
-                    // The walk reads the compact spots alone; the item only of a unit in reach.
-                    const SSpot& spot = pSpots[i];
-                    if (i != nPassOver)
+                    const int bx = (w << WORD_SHIFT) + std::countr_zero(nBits);
+                    // A bucket that holds someone lies in a made tile.
+                    const int nHead =
+                        (pTileRow[bx >> TILE_SHIFT] << (2 * TILE_SHIFT)) + (bx & TILE_MASK) + nInTileRow;
+                    for (int i = pTileHeads[nHead]; i >= 0;)
                     {
-                        const float dx = spot.x - x;
-                        const float dy = spot.y - y;
-                        if (spot.nGridX - nGridX <= 1 && nGridX - spot.nGridX <= 1 && spot.nGridY - nGridY <= 1 &&
-                            nGridY - spot.nGridY <= 1 && dx * dx + dy * dy <= fReachSq)
-                            visit(pItems[i]);
+                        // The walk reads the compact spots alone; the item only of a unit in reach.
+                        const SSpot& spot = pSpots[i];
+                        if (i != nPassOver)
+                        {
+                            const float dx = spot.x - x;
+                            const float dy = spot.y - y;
+                            if (spot.nGridX - nGridX <= 1 && nGridX - spot.nGridX <= 1 &&
+                                spot.nGridY - nGridY <= 1 && nGridY - spot.nGridY <= 1 &&
+                                dx * dx + dy * dy <= fReachSq)
+                                visit(pItems[i]);
+                        }
+                        i = spot.nNext;
                     }
-                    i = spot.nNext;
                 }
+                if (++w > nW1)
+                    break;
+                nBits = pRowBits[w] & (w == nW1 ? nLastMask : ~std::uint64_t{0});
             }
         }
     }
@@ -204,13 +225,14 @@ public:
 private:
     // Bucket columns and rows of a coordinate, held to the index's edge: a unit off the
     // rectangle sits in the edge bucket, where a search that reaches the edge finds it.
-    int BucketColumn(float x) const { return Clamp((x - m_fMinX) * m_fInvBucket, m_nColumns); }
-    int BucketRow(float y) const { return Clamp((y - m_fMinY) * m_fInvBucket, m_nRows); }
-    static int Clamp(float f, int nCount)
+    int BucketColumn(float x) const { return Clamp((x - m_fMinX) * m_fInvBucket, m_fLastColumn); }
+    int BucketRow(float y) const { return Clamp((y - m_fMinY) * m_fInvBucket, m_fLastRow); }
+    static int Clamp(float f, float fLast)
     {
-        if (!(f >= 0.0f))
-            return 0;
-        return f < static_cast<float>(nCount) ? static_cast<int>(f) : nCount - 1;
+        // Held first as a float, so that both bounds take no branch: not a number goes to the
+        // first bucket, anything from the last bucket's start on to the last.
+        const float fLow = f > 0.0f ? f : 0.0f;
+        return static_cast<int>(fLow < fLast ? fLow : fLast);
     }
     int BucketOf(const SItem& item) const;
     // The foot soldiers' buckets are kept in square tiles, each made when a unit first enters
@@ -221,6 +243,11 @@ private:
     // The head of a bucket, its tile made first when bMake is set; null for a bucket of a tile
     // not made.
     int* HeadOf(int nBucket, bool bMake);
+    // Each foot soldiers' bucket row keeps a bit for each of its buckets, set while the bucket
+    // holds someone, in words of 64 columns: a walk passes over the empty ones unread.
+    static constexpr int WORD_SHIFT = 6;
+    static constexpr int WORD_MASK = (1 << WORD_SHIFT) - 1;
+    void SetHeld(int nBucket, bool bHeld);
     void Link(int nItem, int nBucket);
     void Unlink(int nItem);
 
@@ -270,12 +297,17 @@ private:
     std::vector<int> m_anTiles;
     std::vector<int> m_anTileHeads;
     std::vector<int> m_anMountedHeads;
+    std::vector<std::uint64_t> m_anRowBits;
     int m_nTileColumns = 0;
+    int m_nRowWords = 0;
     float m_fMinX = 0.0f;
     float m_fMinY = 0.0f;
     float m_fInvBucket = 1.0f;
     int m_nColumns = 0;
     int m_nRows = 0;
+    // The last bucket column and row as floats, as the bucket of a coordinate is held to them.
+    float m_fLastColumn = -1.0f;
+    float m_fLastRow = -1.0f;
     int m_nFootBuckets = 0;
     int m_nGridWidth = 0;
     int m_nGridHeight = 0;
