@@ -220,10 +220,11 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         }
         return true;
     };
-    // A search often walks round blocked ground, trying thousands of discs, and neighbouring
-    // discs share most of their rows: a disc whose rows are unbroken spans inside the net is read
-    // span by span against each row's running count of blocked cells (blocked as a disc cell is
-    // above), each cell counted once; any other disc is read cell by cell.
+    // Past the first rings a search often walks round blocked ground, trying thousands of discs,
+    // and neighbouring discs share most of their rows: a disc whose rows are unbroken spans inside
+    // the net is then read span by span against each row's running count of blocked cells
+    // (blocked as a disc cell is above), each cell counted once; any other disc is read cell by
+    // cell. Most searches end in their first rings, where a disc read cell by cell needs no room.
     static std::vector<SDiscSpan> aSpans;
     aSpans.clear();
     bool bSpans = !aPattern.empty();
@@ -241,13 +242,13 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
             bSpans = false;
     }
     CBlockedRowCounts rows(m_iWidth, m_iHeight);
-    const auto CountedRow = [this, &rows](int nCellRow, int nFirstColumn, int nEndColumn) {
+    const SWholeRect rect(m_rcActive);
+    const auto CountedRow = [this, &rows, rect](int nCellRow, int nFirstColumn, int nEndColumn) {
         // Taken once a row: the counts' stores would otherwise make the net's fields be read
         // again for every cell.
         const MovementVertex* pRowCells = &m_pCells[static_cast<size_t>(nCellRow) * static_cast<size_t>(m_iWidth)];
         const int nLastColumn = m_iWidth - 1;
         const bool bBorderRow = nCellRow == 0 || nCellRow == m_iHeight - 1;
-        const SWholeRect rect(m_rcActive);
         return rows.Row(nCellRow, nFirstColumn, nEndColumn, [pRowCells, nLastColumn, bBorderRow, rect](int c) {
             const MovementVertex& cell = pRowCells[c];
             const int nEdge =
@@ -322,7 +323,8 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
                     NoteFailure(~nCandidate);
                     continue;
                 }
-                if (!QualifiesBySpans(nCandidate, c, r))
+                constexpr int PLAIN_RINGS = 2;
+                if (!(j < PLAIN_RINGS ? Qualifies(nCandidate, c, r) : QualifiesBySpans(nCandidate, c, r)))
                 {
                     if (nFailedBy >= 0)
                         NoteFailure(nFailedBy);
