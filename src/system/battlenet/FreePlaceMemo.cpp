@@ -1,6 +1,21 @@
 #include "system/battlenet/FreePlaceMemo.h"
 
 #include <cstring>
+#include <type_traits>
+
+namespace
+{
+// Whether the answer holds this disc. An offset is three ints without padding, so equal discs
+// are equal bytes and are compared at once rather than offset by offset.
+bool HoldsDisc(const CFreePlaceMemo::SAnswer& answer, const std::vector<CFreePlaceMemo::SDiscOffset>& aDisc)
+{
+    static_assert(std::has_unique_object_representations_v<CFreePlaceMemo::SDiscOffset>);
+    if (!answer.pDisc || answer.pDisc->size() != aDisc.size())
+        return false;
+    return aDisc.empty() ||
+           std::memcmp(answer.pDisc->data(), aDisc.data(), aDisc.size() * sizeof(CFreePlaceMemo::SDiscOffset)) == 0;
+}
+} // namespace
 
 std::uint32_t CFreePlaceMemo::RadiusBits(float fRadius)
 {
@@ -42,10 +57,10 @@ CFreePlaceMemo::SAnswer& CFreePlaceMemo::Slot(int nCentre, float fRadius)
 
 void CFreePlaceMemo::SetDisc(SAnswer& answer, const std::vector<SDiscOffset>& aDisc)
 {
-    if (HasDisc(answer, aDisc))
+    if (HoldsDisc(answer, aDisc))
         return;
     for (const SAnswer& other : m_aAnswers)
-        if (&other != &answer && HasDisc(other, aDisc))
+        if (&other != &answer && HoldsDisc(other, aDisc))
         {
             answer.pDisc = other.pDisc;
             answer.pRuns = other.pRuns;

@@ -92,9 +92,15 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
     }
 
     // The disc as index offsets from the centre cell, with their column and row offsets; kept
-    // between calls so that a search allocates nothing.
+    // between calls so that a search allocates nothing. Its rows' runs of columns are noted as
+    // the rows are laid.
     static std::vector<SDiscOffset> aPattern;
     aPattern.clear();
+    static std::vector<SDiscSpan> aSpans;
+    aSpans.clear();
+    bool bSpans = true;
+    int nMinColumn = 0;
+    int nMaxColumn = 0;
     {
         int nFirst = 0;
         int nLast = m_iCellCount - 1;
@@ -107,20 +113,33 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         // ascending order, visited row by row so that the columns outside are never touched.
         const int nFirstColumn = static_cast<int>(std::max<std::int64_t>(0, nColumn - k + 1));
         const int nEndColumn = static_cast<int>(std::min<std::int64_t>(m_iWidth, nColumn + k));
-        for (int r = nFirst / m_iWidth; r <= nLast / m_iWidth; ++r)
+        const int nFirstRow = nFirst / m_iWidth;
+        const int nLastRow = nLast / m_iWidth;
+        for (int r = nFirstRow; r <= nLastRow; ++r)
         {
-            for (int c = nFirstColumn; c < nEndColumn; ++c)
+            // Of the first row only the columns from nFirst's, of the last up to nLast's.
+            const int nRowFirst = r == nFirstRow ? std::max(nFirstColumn, nFirst % m_iWidth) : nFirstColumn;
+            const int nRowEnd = r == nLastRow ? std::min(nEndColumn, nLast % m_iWidth + 1) : nEndColumn;
+            const MovementVertex* pRowCells = &m_pCells[static_cast<size_t>(r) * static_cast<size_t>(m_iWidth)];
+            const size_t nRowStart = aPattern.size();
+            for (int c = nRowFirst; c < nRowEnd; ++c)
             {
-                const int i = r * m_iWidth + c;
-                if (i < nFirst || i > nLast)
-                    continue;
-                const MovementVertex& cell = m_pCells[static_cast<size_t>(i)];
+                const MovementVertex& cell = pRowCells[c];
                 const float dx = static_cast<float>(cell.x) - x;
                 const float dy = static_cast<float>(cell.y) - y;
                 if (fRadiusSq > dx * dx + dy * dy)
-                    aPattern.push_back({i - nCentre, c - nColumn, r - nRow});
+                    aPattern.push_back({r * m_iWidth + c - nCentre, c - nColumn, r - nRow});
             }
+            if (aPattern.size() == nRowStart)
+                continue;
+            const int nRunFirst = aPattern[nRowStart].nColumn;
+            const int nRunLast = aPattern.back().nColumn;
+            bSpans = bSpans && static_cast<size_t>(nRunLast - nRunFirst) == aPattern.size() - nRowStart - 1;
+            aSpans.push_back({r - nRow, nRunFirst, nRunLast});
+            nMinColumn = std::min(nMinColumn, nRunFirst);
+            nMaxColumn = std::max(nMaxColumn, nRunLast);
         }
+        bSpans = bSpans && !aPattern.empty();
     }
 
     // Otherwise the kept answer stands while the ground it rested on is as it was.
@@ -136,7 +155,9 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
 
     // A disc offset's cell is the cell at the candidate's index plus the offset's index, so a
     // blocked cell found for one candidate fails every later candidate whose disc holds it:
-    // neighbouring candidates share most of their discs, and the last blocked cell is tried first.
+    // neighbouring candidates share most of their discs, and the last blocked cell is tried first,
+    // looked up among the disc's cells by row and column of the disc's box (which holds the
+    // centre's column). An unbroken row is marked whole.
     int nDiscFirstColumn = 0;
     int nDiscFirstRow = 0;
     int nDiscColumns = 0;
@@ -145,19 +166,21 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
     aInDisc.clear();
     if (!aPattern.empty())
     {
-        int nLastColumn = 0;
-        for (const SDiscOffset& offset : aPattern)
-        {
-            nDiscFirstColumn = std::min(nDiscFirstColumn, offset.nColumn);
-            nLastColumn = std::max(nLastColumn, offset.nColumn);
-        }
-        nDiscFirstRow = aPattern.front().nRow;
-        nDiscColumns = nLastColumn - nDiscFirstColumn + 1;
-        nDiscRows = aPattern.back().nRow - nDiscFirstRow + 1;
+        nDiscFirstColumn = nMinColumn;
+        nDiscFirstRow = aSpans.front().nRow;
+        nDiscColumns = nMaxColumn - nMinColumn + 1;
+        nDiscRows = aSpans.back().nRow - nDiscFirstRow + 1;
         aInDisc.assign(static_cast<size_t>(nDiscColumns) * static_cast<size_t>(nDiscRows), 0);
-        for (const SDiscOffset& offset : aPattern)
-            aInDisc[static_cast<size_t>(offset.nRow - nDiscFirstRow) * static_cast<size_t>(nDiscColumns) +
-                    static_cast<size_t>(offset.nColumn - nDiscFirstColumn)] = 1;
+        const auto InDisc = [nDiscColumns](int nDiscRow, int nDiscColumn) {
+            return static_cast<size_t>(nDiscRow) * static_cast<size_t>(nDiscColumns) + static_cast<size_t>(nDiscColumn);
+        };
+        if (bSpans)
+            for (const SDiscSpan& span : aSpans)
+                std::fill_n(&aInDisc[InDisc(span.nRow - nDiscFirstRow, span.nFirstColumn - nDiscFirstColumn)],
+                            span.nLastColumn - span.nFirstColumn + 1, char{1});
+        else
+            for (const SDiscOffset& offset : aPattern)
+                aInDisc[InDisc(offset.nRow - nDiscFirstRow, offset.nColumn - nDiscFirstColumn)] = 1;
     }
     bool bBlocker = false;
     int nBlockerColumn = 0;
@@ -225,22 +248,6 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
     // the net is then read span by span against each row's running count of blocked cells
     // (blocked as a disc cell is above), each cell counted once; any other disc is read cell by
     // cell. Most searches end in their first rings, where a disc read cell by cell needs no room.
-    static std::vector<SDiscSpan> aSpans;
-    aSpans.clear();
-    bool bSpans = !aPattern.empty();
-    int nMinColumn = 0;
-    int nMaxColumn = 0;
-    for (const SDiscOffset& offset : aPattern)
-    {
-        nMinColumn = std::min(nMinColumn, offset.nColumn);
-        nMaxColumn = std::max(nMaxColumn, offset.nColumn);
-        if (aSpans.empty() || aSpans.back().nRow != offset.nRow)
-            aSpans.push_back({offset.nRow, offset.nColumn, offset.nColumn});
-        else if (offset.nColumn == aSpans.back().nLastColumn + 1)
-            aSpans.back().nLastColumn = offset.nColumn;
-        else
-            bSpans = false;
-    }
     CBlockedRowCounts rows(m_iWidth, m_iHeight);
     const SWholeRect rect(m_rcActive);
     const auto CountedRow = [this, &rows, rect](int nCellRow, int nFirstColumn, int nEndColumn) {
