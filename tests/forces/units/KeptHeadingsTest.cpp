@@ -127,3 +127,63 @@ TEST(KeptHeadingsTest, TheFartherTestAgreesWithAPlainWalkOverEveryKeptHeading)
     EXPECT_GT(nFarther, 1000);
     EXPECT_GT(nWithin, 1000);
 }
+
+TEST(KeptHeadingsTest, WhatIsKnownOfTheNewestAnswersAsAPlainWalkWhateverCameBetween)
+{
+    // The walk's headings are mostly the newest again, its bounds are few and include nought,
+    // one below it and not a number, and its writes mix recording within a bound just found to
+    // hold with plain records, additions and emptying, within the record and on the heap.
+    CKeptHeadings kept;
+    std::uint32_t nState = 4242u;
+    const auto next = [&nState](std::uint32_t nRange) {
+        nState = nState * 1664525u + 1013904223u;
+        return (nState >> 8) % nRange;
+    };
+    const auto plain = [&kept](float flHeading, float flMost) {
+        for (int i = 0; i < kept.GetCount(); ++i)
+            if (std::fabs(flHeading - kept[i]) > flMost)
+                return true;
+        return false;
+    };
+    const float afBounds[] = {0.05f, 0.3f, 0.0f, -0.0f, -0.1f, std::numeric_limits<float>::quiet_NaN()};
+    int nKept = 8;
+    // The bound of the last write, when it recorded within one; how often the newest was asked
+    // of it again right after.
+    const float* pWithin = nullptr;
+    int nAskedAgain = 0;
+    for (int i = 0; i < 6000; ++i)
+    {
+        if (next(40) == 0)
+            nKept = static_cast<int>(next(CKeptHeadings::IN_PLACE + 8));
+        const bool bAgain = kept.GetCount() > 0 && next(4) != 0;
+        const float flNew = static_cast<float>(next(64)) * 0.01f + (next(9) == 0 ? 3.0f : 0.0f);
+        const float flHeading = bAgain ? kept[kept.GetCount() - 1] : flNew;
+        const float* pMost = &afBounds[next(3) == 0 && pWithin ? pWithin - afBounds : next(6)];
+        nAskedAgain += bAgain && pMost == pWithin ? 1 : 0;
+        const bool bFarther = kept.AnyFartherThan(flHeading, *pMost);
+        ASSERT_EQ(bFarther, plain(flHeading, *pMost)) << "step " << i << ", " << kept.GetCount() << " kept";
+        pWithin = nullptr;
+        switch (next(10))
+        {
+        case 0:
+            kept.Add(flHeading + 2.0f);
+            break;
+        case 1:
+            kept.Record(flHeading + 1.0f, nKept);
+            break;
+        case 2:
+            if (next(10) == 0)
+                kept.RemoveAll();
+            break;
+        default:
+            if (bFarther)
+                kept.Record(flHeading, nKept);
+            else
+            {
+                kept.RecordWithin(flHeading, nKept, *pMost);
+                pWithin = pMost;
+            }
+        }
+    }
+    EXPECT_GT(nAskedAgain, 200);
+}

@@ -58,7 +58,9 @@ int IMovingUnit::GetTurnSpeedBonusPercent()
 
 // Placement
 
-void IMovingUnit::SetPosition(const VECTOR& vPosition)
+// Every soldier's step ends here: the cell's look-up, the snap to the ground and the world
+// matrix are made in place, without three calls.
+[[gnu::flatten]] void IMovingUnit::SetPosition(const VECTOR& vPosition)
 {
     C_Halo* pNet = BattleNet();
     if (!pNet)
@@ -104,20 +106,30 @@ void IMovingUnit::SetPositionDir(SPositionDir placement)
 
 void IMovingUnit::SnapToGround()
 {
-    C_Halo* pNet = BattleNet();
+    const C_Halo* pNet = BattleNet();
     if (!pNet)
         return;
-    m_Pos.m_vPosition.z = KeptHeight(*pNet, m_keptHeightAt, m_fKeptHeight, m_Pos.m_vPosition.x, m_Pos.m_vPosition.y);
+    const SKeptPoint at = PointOf(*pNet, m_Pos.m_vPosition.x, m_Pos.m_vPosition.y);
+    if (!(at == m_keptHeightAt))
+    {
+        m_fKeptHeight = pNet->GetHeightBySerial(m_Pos.m_vPosition.x, m_Pos.m_vPosition.y);
+        m_keptHeightAt = at;
+    }
+    m_Pos.m_vPosition.z = m_fKeptHeight;
     // Most moves that change the target end on it: the target's height is then the one just
     // read for the position (the same point under the same serial).
     const SKeptPoint target = PointOf(*pNet, m_TargetPos.m_vPosition.x, m_TargetPos.m_vPosition.y);
-    if (target == m_keptHeightAt)
+    if (target == at)
     {
-        m_keptTargetHeightAt = target;
+        m_keptTargetHeightAt = at;
         m_fKeptTargetHeight = m_fKeptHeight;
     }
-    m_TargetPos.m_vPosition.z = KeptHeight(*pNet, m_keptTargetHeightAt, m_fKeptTargetHeight,
-                                           m_TargetPos.m_vPosition.x, m_TargetPos.m_vPosition.y);
+    else if (!(target == m_keptTargetHeightAt))
+    {
+        m_fKeptTargetHeight = pNet->GetHeightBySerial(m_TargetPos.m_vPosition.x, m_TargetPos.m_vPosition.y);
+        m_keptTargetHeightAt = target;
+    }
+    m_TargetPos.m_vPosition.z = m_fKeptTargetHeight;
 }
 
 IMovingUnit::SKeptPoint IMovingUnit::PointOf(const C_Halo& net, float x, float y)

@@ -2,10 +2,13 @@
 // CKeptHeadings: the headings of a soldier's last steps, oldest first. The move step reads and
 // writes them at every step, so the usual few lie in place in the soldier's record, on a line
 // the step reads anyway; a longer list (a larger count in the constants, or a loaded one) moves
-// to the heap, with the same order and values.
+// to the heap, with the same order and values. A soldier walking steadily adds the very heading
+// it has just added: what the last comparison found of the newest is kept for it.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -27,6 +30,7 @@ public:
 
     void Add(float flHeading)
     {
+        m_nWithinOfNewest = NONE_KNOWN;
         if (!m_pMore && m_nCount < IN_PLACE)
         {
             m_afInPlace[m_nCount++] = flHeading;
@@ -52,11 +56,25 @@ public:
         Add(flHeading);
     }
 
+    // Record, told that AnyFartherThan(flHeading, flMost) has just answered false: no heading
+    // kept then lies farther than flMost from the new one, nor does the new one from itself
+    // (its difference is nought, or not a number) unless the bound is below nought.
+    void RecordWithin(float flHeading, int nKept, float flMost)
+    {
+        Record(flHeading, nKept);
+        if (!(0.0f > flMost))
+            m_nWithinOfNewest = std::bit_cast<std::uint32_t>(flMost);
+    }
+
     // Whether some kept heading lies farther than flMost from flHeading, by the plain difference
     // |flHeading - kept|. The step asks it of all of them at every step, so the record's few are
     // compared four at a time, each lane with the same subtraction and comparison as one alone.
     bool AnyFartherThan(float flHeading, float flMost) const
     {
+        // The newest again, against the bound it is known to hold within.
+        if (m_nCount > 0 && std::bit_cast<std::uint32_t>(flMost) == m_nWithinOfNewest &&
+            std::bit_cast<std::uint32_t>(flHeading) == std::bit_cast<std::uint32_t>(Data()[m_nCount - 1]))
+            return false;
 #if defined(__SSE2__)
         if (!m_pMore)
         {
@@ -81,11 +99,15 @@ public:
 
     void RemoveAll()
     {
+        m_nWithinOfNewest = NONE_KNOWN;
         m_pMore.reset();
         m_nCount = 0;
     }
 
 private:
+    // Not a number: a bound of these bits finds no heading farther, so a match says nothing false.
+    static constexpr std::uint32_t NONE_KNOWN = 0x7fc00001u;
+
     const float* Data() const { return m_pMore ? m_pMore->data() : m_afInPlace; }
 
     void DropOldest(int nDrop)
@@ -111,5 +133,8 @@ private:
 
     float m_afInPlace[IN_PLACE] = {};
     int m_nCount = 0;
+    // The bits of a bound within which every kept heading lies of the newest; NONE_KNOWN when no
+    // such bound is known. It fills the room before the pointer.
+    std::uint32_t m_nWithinOfNewest = NONE_KNOWN;
     std::unique_ptr<std::vector<float>> m_pMore;
 };

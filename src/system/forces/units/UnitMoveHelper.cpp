@@ -82,6 +82,20 @@ float TrampleFactor(EGYSEGTIPUS eType)
     }
 }
 
+// Whether some kept heading's difference from flHeading is still past the bound once reduced.
+// Reducing takes whole half turns off and never makes a difference larger, so one within the
+// bound stays within it: only one past the bound is reduced.
+bool AnyReducedFartherThan(const CKeptHeadings& kept, float flHeading, float flMost)
+{
+    for (const float flKept : kept)
+    {
+        const float flDiff = std::fabs(flHeading - flKept);
+        if (flDiff > flMost && ReduceBySteps(flDiff, PI) > flMost)
+            return true;
+    }
+    return false;
+}
+
 bool AreEnemies(const CPlayer* pA, const CPlayer* pB)
 {
     if (!pA || !pB)
@@ -607,12 +621,19 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
 
 void CUnit::RecordHeading(const VECTOR& vStep) { RecordHeadingAngle(HeadingOf(vStep), GetStepConstants()); }
 
-// Asked only within a move step.
+// Asked only within a move step. A heading with no kept one farther than the bound is steady
+// whatever the reduced differences, and is recorded as such.
 bool CUnit::RecordSteadyHeading(const VECTOR& vStep)
 {
     const SStepConstants& constants = StepConstantsAsRead();
     const float flHeading = StepHeadings().Heading(this, vStep.x, vStep.y);
-    const bool bSteady = IsHeadingAngleSteady(flHeading, constants);
+    const float flMost = constants.fSteadyHeadingAngle;
+    if (!m_Floats.AnyFartherThan(flHeading, flMost))
+    {
+        m_Floats.RecordWithin(flHeading, constants.nKeptHeadings, flMost);
+        return true;
+    }
+    const bool bSteady = !AnyReducedFartherThan(m_Floats, flHeading, flMost);
     RecordHeadingAngle(flHeading, constants);
     return bSteady;
 }
@@ -631,17 +652,7 @@ bool CUnit::IsHeadingAngleSteady(float flHeading, const SStepConstants& constant
 {
     const float flMost = constants.fSteadyHeadingAngle;
     // Mostly every plain difference is within the bound, and then no reduced one is past it.
-    if (!m_Floats.AnyFartherThan(flHeading, flMost))
-        return true;
-    for (const float& flKept : m_Floats)
-    {
-        // Reducing takes whole half turns off and never makes a difference larger, so one within
-        // the bound stays within it: only one past the bound is reduced.
-        const float flDiff = std::fabs(flHeading - flKept);
-        if (flDiff > flMost && ReduceBySteps(flDiff, PI) > flMost)
-            return false;
-    }
-    return true;
+    return !m_Floats.AnyFartherThan(flHeading, flMost) || !AnyReducedFartherThan(m_Floats, flHeading, flMost);
 }
 
 bool CUnit::IsTargetAlongHeadings() const

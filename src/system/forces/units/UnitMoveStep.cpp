@@ -267,7 +267,10 @@ void CUnit::UnitMoveStep(float flDt)
     m_dwMoveMode = 1;
     SetPosition(placement.m_vPosition);
 
-    // A standing soldier of another of the side's forms in the way is pushed aside.
+    // A standing soldier of another of the side's forms in the way is pushed aside. A soldier of
+    // a standing form finds only his own form's soldiers in the way, so he looks for none.
+    if (m_pForm && m_pForm->GetState() == CForm::STATE_STANDING)
+        return;
     if (CUnit* pInPath = FindUnitInPath(vStep))
         if (pInPath->GetForm() != m_pForm && pInPath->GetForm() && !pInPath->GetForm()->HasBuiltInAbility15())
             PushAside(flDt, form.GetBaseSpeed(), pInPath, 0);
@@ -338,10 +341,12 @@ float CUnit::GetMeanAnimationSpeed()
     return flMean;
 }
 
-// Asked only of a soldier the move step found away from his target. Until a block is settled
-// (a push or a trample, which may move others or hurt him) nothing writes what the at-target
-// test reads, so the tries before one go without the in-place note, which would change nothing.
-bool CUnit::StepTowardsTarget(float flDt, float flToTarget, SPositionDir& placement, bool& bArrived)
+// Asked only of a soldier the move step found away from his target, from one place only, so it
+// is made part of it. Until a block is settled (a push or a trample, which may move others or
+// hurt him) nothing writes what the at-target test reads, so the tries before one go without the
+// in-place note, which would change nothing.
+[[gnu::always_inline]] inline bool CUnit::StepTowardsTarget(float flDt, float flToTarget,
+                                                            SPositionDir& placement, bool& bArrived)
 {
     CForm& form = *m_pForm;
     SetStateColour(255, 255, 255, 1.0f, false);
@@ -432,7 +437,9 @@ bool CUnit::StepFirstTry(const SStepInput& in, SPositionDir& placement, bool& bA
     return true;
 }
 
-bool CUnit::StepCatchingUp(const SStepInput& in, SPositionDir& placement, bool& bArrived, SKnownPlace& known)
+// Asked at every move step of a soldier catching up, from one place only: made part of it.
+[[gnu::always_inline]] inline bool CUnit::StepCatchingUp(const SStepInput& in, SPositionDir& placement,
+                                                         bool& bArrived, SKnownPlace& known)
 {
     if (m_pForm->GetState() == CForm::STATE_FIGHTING)
         m_fEngaged = true;
