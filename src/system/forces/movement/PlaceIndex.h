@@ -100,30 +100,29 @@ public:
         const SSpot* pSpots = m_Spots.data();
         const SItem* pItems = m_Items.data();
         const int* pTileHeads = m_anTileHeads.data();
+        const std::uint64_t* pTileBits = m_anTileBits.data();
         const int* pTiles = m_anTiles.data();
         const int nTileColumns = m_nTileColumns;
-        const int nRowWords = m_nRowWords;
-        const std::uint64_t* pRowBits = m_anRowBits.data() + static_cast<size_t>(nY0 * nRowWords);
-        // Only the buckets that hold a foot soldier, by their row's bits, in column order; a
-        // walk's columns mostly lie in one word.
-        const int nW0 = nX0 >> WORD_SHIFT, nW1 = nX1 >> WORD_SHIFT;
-        const std::uint64_t nLastMask = ~std::uint64_t{0} >> (WORD_MASK - (nX1 & WORD_MASK));
-        std::uint64_t nFirstMask = ~std::uint64_t{0} << (nX0 & WORD_MASK);
-        if (nW0 == nW1)
+        // Only the buckets that hold a foot soldier, by their tile's bits of the row, in column
+        // order; a walk's columns mostly lie in one tile.
+        const int nT0 = nX0 >> TILE_SHIFT, nT1 = nX1 >> TILE_SHIFT;
+        const std::uint64_t nLastMask = BYTE_MASK >> (TILE_MASK - (nX1 & TILE_MASK));
+        std::uint64_t nFirstMask = (BYTE_MASK << (nX0 & TILE_MASK)) & BYTE_MASK;
+        if (nT0 == nT1)
             nFirstMask &= nLastMask;
-        for (int by = nY0; by <= nY1; ++by, pRowBits += nRowWords)
+        for (int by = nY0; by <= nY1; ++by)
         {
             const int* pTileRow = pTiles + static_cast<size_t>((by >> TILE_SHIFT) * nTileColumns);
             const int nInTileRow = (by & TILE_MASK) << TILE_SHIFT;
-            std::uint64_t nBits = pRowBits[nW0] & nFirstMask;
-            for (int w = nW0;;)
+            std::uint64_t nMask = nFirstMask;
+            for (int tx = nT0;;)
             {
-                for (; nBits != 0; nBits &= nBits - 1)
+                // A tile not made has the first word, which holds no one.
+                const int nTile = pTileRow[tx];
+                for (std::uint64_t nBits = (pTileBits[nTile + 1] >> nInTileRow) & nMask; nBits != 0;
+                     nBits &= nBits - 1)
                 {
-                    const int bx = (w << WORD_SHIFT) + std::countr_zero(nBits);
-                    // A bucket that holds someone lies in a made tile.
-                    const int nHead =
-                        (pTileRow[bx >> TILE_SHIFT] << (2 * TILE_SHIFT)) + (bx & TILE_MASK) + nInTileRow;
+                    const int nHead = (nTile << (2 * TILE_SHIFT)) + nInTileRow + std::countr_zero(nBits);
                     for (int i = pTileHeads[nHead]; i >= 0;)
                     {
                         // The walk reads the compact spots alone; the item only of a unit in reach.
@@ -140,9 +139,9 @@ public:
                         i = spot.nNext;
                     }
                 }
-                if (++w > nW1)
+                if (++tx > nT1)
                     break;
-                nBits = pRowBits[w] & (w == nW1 ? nLastMask : ~std::uint64_t{0});
+                nMask = tx == nT1 ? nLastMask : BYTE_MASK;
             }
         }
     }
@@ -243,10 +242,10 @@ private:
     // The head of a bucket, its tile made first when bMake is set; null for a bucket of a tile
     // not made.
     int* HeadOf(int nBucket, bool bMake);
-    // Each foot soldiers' bucket row keeps a bit for each of its buckets, set while the bucket
-    // holds someone, in words of 64 columns: a walk passes over the empty ones unread.
-    static constexpr int WORD_SHIFT = 6;
-    static constexpr int WORD_MASK = (1 << WORD_SHIFT) - 1;
+    // Each made tile keeps a bit for each of its buckets, set while the bucket holds someone, a
+    // byte of columns for each of its rows: a walk passes over the empty ones unread. The words
+    // are kept by tile number plus one, the first, always empty, for the tiles not made.
+    static constexpr std::uint64_t BYTE_MASK = 0xff;
     void SetHeld(int nBucket, bool bHeld);
     void Link(int nItem, int nBucket);
     void Unlink(int nItem);
@@ -297,9 +296,8 @@ private:
     std::vector<int> m_anTiles;
     std::vector<int> m_anTileHeads;
     std::vector<int> m_anMountedHeads;
-    std::vector<std::uint64_t> m_anRowBits;
+    std::vector<std::uint64_t> m_anTileBits;
     int m_nTileColumns = 0;
-    int m_nRowWords = 0;
     float m_fMinX = 0.0f;
     float m_fMinY = 0.0f;
     float m_fInvBucket = 1.0f;
