@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <utility>
 #include <vector>
@@ -217,4 +218,37 @@ TEST(PlaceIndexWideNet, ReachesOverTheTilesBordersAndTheEdgesAsAReadingOfEveryBo
         }
     }
     EXPECT_GT(nFound, 80 * 60);
+}
+
+// A bound that is not a number, or an endless one, is held to the net's edge as a single
+// coordinate's bucket is: the walk stays on the net and finds what a reading of every body does.
+TEST(PlaceIndexWideNet, APlaceOrReachThatIsNoNumberOrEndlessIsHeldToTheNet)
+{
+    constexpr float NAN_F = std::numeric_limits<float>::quiet_NaN();
+    constexpr float ENDLESS = std::numeric_limits<float>::infinity();
+    struct SCase
+    {
+        float x;
+        float y;
+        float fReach;
+    };
+    static constexpr SCase CASES[] = {{NAN_F, 100.0f, 40.0f},   {1536.0f, NAN_F, 40.0f},  {1536.0f, 100.0f, NAN_F},
+                                      {1536.0f, 100.0f, ENDLESS}, {-ENDLESS, 100.0f, 40.0f}, {3072.0f, ENDLESS, 40.0f},
+                                      {ENDLESS, -ENDLESS, 40.0f}};
+    WideCrowd crowd;
+    int nFound = 0;
+    for (int nRound = 0; nRound < 10; ++nRound)
+    {
+        crowd.Stir();
+        for (const SCase& search : CASES)
+            for (int nGrid = 0; nGrid < GRID; ++nGrid)
+            {
+                const auto aExpected = crowd.Expected(search.x, search.y, search.fReach, nGrid, nGrid);
+                ASSERT_EQ(crowd.Found(search.x, search.y, search.fReach, nGrid, nGrid), aExpected)
+                    << "round " << nRound << " at " << search.x << ", " << search.y << ", reach " << search.fReach;
+                nFound += static_cast<int>(aExpected.size());
+            }
+    }
+    // The endless reach finds every foot soldier of the grid cells around.
+    EXPECT_GT(nFound, 10 * GRID);
 }

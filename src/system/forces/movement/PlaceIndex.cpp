@@ -2,9 +2,11 @@
 
 #include "system/forces/units/Unit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -34,13 +36,15 @@ void CPlaceIndex::Build(float fMinX, float fMinY, float fMaxX, float fMaxY, floa
     }
     const long long nColumns = static_cast<long long>(fColumns);
     const long long nRows = static_cast<long long>(fRows);
-    m_fMinX = fMinX;
-    m_fMinY = fMinY;
     m_fInvBucket = 1.0f / fBucket;
     m_nColumns = static_cast<int>(nColumns);
     m_nRows = static_cast<int>(nRows);
-    m_fLastColumn = static_cast<float>(m_nColumns - 1);
-    m_fLastRow = static_cast<float>(m_nRows - 1);
+    const float fLastColumn = static_cast<float>(m_nColumns - 1);
+    const float fLastRow = static_cast<float>(m_nRows - 1);
+    const float afOrigin[4] = {fMinX, fMinX, fMinY, fMinY};
+    const float afLast[4] = {fLastColumn, fLastColumn, fLastRow, fLastRow};
+    std::copy(std::begin(afOrigin), std::end(afOrigin), m_afOrigin);
+    std::copy(std::begin(afLast), std::end(afLast), m_afLast);
     m_nFootBuckets = m_nColumns * m_nRows;
     m_nGridWidth = nGridWidth;
     m_nGridHeight = nGridHeight;
@@ -68,7 +72,7 @@ void CPlaceIndex::Clear()
     m_anMountedHeads.clear();
     m_anTileBits.clear();
     m_nColumns = m_nRows = m_nFootBuckets = m_nGridWidth = m_nGridHeight = m_nTileColumns = 0;
-    m_fLastColumn = m_fLastRow = -1.0f;
+    std::fill(std::begin(m_afLast), std::end(m_afLast), -1.0f);
     m_fWidestFoot = 0.0f;
     m_nFormChanges = NO_FORM_CHANGES;
     m_bUsable = false;
