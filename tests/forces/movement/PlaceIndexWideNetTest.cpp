@@ -1,7 +1,6 @@
-// The place index's walk over a net wider than two words of a bucket row's bits: a crowd that
-// steps over the words' borders, the tiles' borders and the rectangle's edges, changes footing,
-// leaves and comes back, against a reading of every body, in the walk's order of bucket rows
-// and columns.
+// The place index's walk over a net many tiles wide: a crowd that steps over the tiles' borders
+// and the rectangle's edges, changes footing, leaves and comes back, against a reading of every
+// body, in the walk's order of bucket rows and columns.
 
 #include "system/forces/movement/PlaceIndex.h"
 
@@ -11,6 +10,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <utility>
 #include <vector>
@@ -18,8 +18,9 @@
 namespace
 {
 constexpr float BUCKET = 24.0f;
-// 151 bucket columns: a row's bits take three words, from columns 64 and 128 on the second
-// and the third, so that a wide walk takes in a whole word between its first and its last.
+// 151 bucket columns and 26 rows: 19 tile columns and 4 tile rows, so that a wide walk takes in
+// whole tiles between its first and its last, and a narrow one the rows of two tiles above
+// each other.
 constexpr float WIDTH = 3600.0f;
 constexpr float HEIGHT = 600.0f;
 constexpr int COLUMNS = 151;
@@ -65,8 +66,8 @@ public:
     }
     unsigned Pick(unsigned nCount) { return static_cast<unsigned>(m_random() % nCount); }
 
-    // Round the words' borders (columns 64 and 128 start at 1536 and 3072), the rectangle's
-    // corners and a tile's corner, on the borders themselves now and then.
+    // Round the tiles' borders (columns 64 and 128 start at 1536 and 3072, row 8 at 192), the
+    // rectangle's corners and a tile's corner, on the borders themselves now and then.
     float PlaceX()
     {
         static constexpr float EDGES[] = {-30.0f, 0.0f, 1511.99f, 1512.0f, 1535.99f, 1536.0f, 1560.0f,
@@ -184,11 +185,11 @@ private:
 };
 } // namespace
 
-TEST(PlaceIndexWideNet, ReachesOverTheWordsBordersAndTheEdgesAsAReadingOfEveryBody)
+TEST(PlaceIndexWideNet, ReachesOverTheTilesBordersAndTheEdgesAsAReadingOfEveryBody)
 {
     WideCrowd crowd;
-    // Reaches from none to wider than a word of buckets, so that a row's walk takes in one
-    // word, the parts of two, or the parts of two and a whole one between.
+    // Reaches from none to wider than the net, so that a row's walk takes in one tile, the
+    // parts of two, or the parts of two and whole ones between.
     static constexpr float REACHES[] = {0.0f, 3.0f, 12.0f, 23.99f, 24.0f, 40.0f, 90.0f, 1600.0f, 4000.0f};
     int nFound = 0;
     for (int nRound = 0; nRound < 80; ++nRound)
@@ -217,4 +218,37 @@ TEST(PlaceIndexWideNet, ReachesOverTheWordsBordersAndTheEdgesAsAReadingOfEveryBo
         }
     }
     EXPECT_GT(nFound, 80 * 60);
+}
+
+// A bound that is not a number, or an endless one, is held to the net's edge as a single
+// coordinate's bucket is: the walk stays on the net and finds what a reading of every body does.
+TEST(PlaceIndexWideNet, APlaceOrReachThatIsNoNumberOrEndlessIsHeldToTheNet)
+{
+    constexpr float NAN_F = std::numeric_limits<float>::quiet_NaN();
+    constexpr float ENDLESS = std::numeric_limits<float>::infinity();
+    struct SCase
+    {
+        float x;
+        float y;
+        float fReach;
+    };
+    static constexpr SCase CASES[] = {{NAN_F, 100.0f, 40.0f},   {1536.0f, NAN_F, 40.0f},  {1536.0f, 100.0f, NAN_F},
+                                      {1536.0f, 100.0f, ENDLESS}, {-ENDLESS, 100.0f, 40.0f}, {3072.0f, ENDLESS, 40.0f},
+                                      {ENDLESS, -ENDLESS, 40.0f}};
+    WideCrowd crowd;
+    int nFound = 0;
+    for (int nRound = 0; nRound < 10; ++nRound)
+    {
+        crowd.Stir();
+        for (const SCase& search : CASES)
+            for (int nGrid = 0; nGrid < GRID; ++nGrid)
+            {
+                const auto aExpected = crowd.Expected(search.x, search.y, search.fReach, nGrid, nGrid);
+                ASSERT_EQ(crowd.Found(search.x, search.y, search.fReach, nGrid, nGrid), aExpected)
+                    << "round " << nRound << " at " << search.x << ", " << search.y << ", reach " << search.fReach;
+                nFound += static_cast<int>(aExpected.size());
+            }
+    }
+    // The endless reach finds every foot soldier of the grid cells around.
+    EXPECT_GT(nFound, 10 * GRID);
 }

@@ -2,9 +2,11 @@
 
 #include "system/forces/units/Unit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -34,13 +36,15 @@ void CPlaceIndex::Build(float fMinX, float fMinY, float fMaxX, float fMaxY, floa
     }
     const long long nColumns = static_cast<long long>(fColumns);
     const long long nRows = static_cast<long long>(fRows);
-    m_fMinX = fMinX;
-    m_fMinY = fMinY;
     m_fInvBucket = 1.0f / fBucket;
     m_nColumns = static_cast<int>(nColumns);
     m_nRows = static_cast<int>(nRows);
-    m_fLastColumn = static_cast<float>(m_nColumns - 1);
-    m_fLastRow = static_cast<float>(m_nRows - 1);
+    const float fLastColumn = static_cast<float>(m_nColumns - 1);
+    const float fLastRow = static_cast<float>(m_nRows - 1);
+    const float afOrigin[4] = {fMinX, fMinX, fMinY, fMinY};
+    const float afLast[4] = {fLastColumn, fLastColumn, fLastRow, fLastRow};
+    std::copy(std::begin(afOrigin), std::end(afOrigin), m_afOrigin);
+    std::copy(std::begin(afLast), std::end(afLast), m_afLast);
     m_nFootBuckets = m_nColumns * m_nRows;
     m_nGridWidth = nGridWidth;
     m_nGridHeight = nGridHeight;
@@ -48,8 +52,7 @@ void CPlaceIndex::Build(float fMinX, float fMinY, float fMaxX, float fMaxY, floa
     const int nTileRows = (m_nRows + TILE_MASK) >> TILE_SHIFT;
     m_anTiles.assign(static_cast<size_t>(m_nTileColumns) * static_cast<size_t>(nTileRows), -1);
     m_anMountedHeads.assign(static_cast<size_t>(nGridWidth) * static_cast<size_t>(nGridHeight), -1);
-    m_nRowWords = (m_nColumns + WORD_MASK) >> WORD_SHIFT;
-    m_anRowBits.assign(static_cast<size_t>(m_nRowWords) * static_cast<size_t>(m_nRows), 0);
+    m_anTileBits.assign(1, 0);
     m_bUsable = true;
 }
 
@@ -67,9 +70,9 @@ void CPlaceIndex::Clear()
     m_anTiles.clear();
     m_anTileHeads.clear();
     m_anMountedHeads.clear();
-    m_anRowBits.clear();
-    m_nColumns = m_nRows = m_nFootBuckets = m_nGridWidth = m_nGridHeight = m_nTileColumns = m_nRowWords = 0;
-    m_fLastColumn = m_fLastRow = -1.0f;
+    m_anTileBits.clear();
+    m_nColumns = m_nRows = m_nFootBuckets = m_nGridWidth = m_nGridHeight = m_nTileColumns = 0;
+    std::fill(std::begin(m_afLast), std::end(m_afLast), -1.0f);
     m_fWidestFoot = 0.0f;
     m_nFormChanges = NO_FORM_CHANGES;
     m_bUsable = false;
@@ -157,6 +160,7 @@ int* CPlaceIndex::HeadOf(int nBucket, bool bMake)
             return nullptr;
         nTile = static_cast<int>(m_anTileHeads.size() >> (2 * TILE_SHIFT));
         m_anTileHeads.resize(m_anTileHeads.size() + (size_t{1} << (2 * TILE_SHIFT)), -1);
+        m_anTileBits.push_back(0);
     }
     return &m_anTileHeads[static_cast<size_t>((nTile << (2 * TILE_SHIFT)) + (nColumn & TILE_MASK) +
                                               ((nRow & TILE_MASK) << TILE_SHIFT))];
@@ -168,8 +172,10 @@ void CPlaceIndex::SetHeld(int nBucket, bool bHeld)
         return;
     const int nColumn = nBucket % m_nColumns;
     const int nRow = nBucket / m_nColumns;
-    std::uint64_t& nWord = m_anRowBits[static_cast<size_t>(nRow * m_nRowWords + (nColumn >> WORD_SHIFT))];
-    const std::uint64_t nBit = std::uint64_t{1} << (nColumn & WORD_MASK);
+    // Only a bucket of a made tile is held or let go.
+    const int nTile = m_anTiles[static_cast<size_t>((nColumn >> TILE_SHIFT) + (nRow >> TILE_SHIFT) * m_nTileColumns)];
+    std::uint64_t& nWord = m_anTileBits[static_cast<size_t>(nTile + 1)];
+    const std::uint64_t nBit = std::uint64_t{1} << ((nColumn & TILE_MASK) + ((nRow & TILE_MASK) << TILE_SHIFT));
     nWord = bHeld ? nWord | nBit : nWord & ~nBit;
 }
 

@@ -13,6 +13,8 @@
 #include "system/forces/movement/BodyPlace.h"
 #include "system/foundation/stream/IndexRecords.h"
 
+#include <emmintrin.h>
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -93,56 +95,62 @@ public:
     void VisitFootNearExcept(float x, float y, float fReach, int nGridX, int nGridY, int nPassOver,
                              VISIT visit) const
     {
-        const int nX0 = BucketColumn(x - fReach), nX1 = BucketColumn(x + fReach);
-        const int nY0 = BucketRow(y - fReach), nY1 = BucketRow(y + fReach);
+        const SSpan span = SpanOf(x, y, fReach);
+        const int nX0 = span.nX0, nX1 = span.nX1, nY0 = span.nY0, nY1 = span.nY1;
         const float fReachSq = fReach * fReach;
         // Read once: the compiler cannot tell that a visit leaves the index as it is.
         const SSpot* pSpots = m_Spots.data();
         const SItem* pItems = m_Items.data();
         const int* pTileHeads = m_anTileHeads.data();
+        const std::uint64_t* pTileBits = m_anTileBits.data();
         const int* pTiles = m_anTiles.data();
         const int nTileColumns = m_nTileColumns;
-        const int nRowWords = m_nRowWords;
-        const std::uint64_t* pRowBits = m_anRowBits.data() + static_cast<size_t>(nY0 * nRowWords);
-        // Only the buckets that hold a foot soldier, by their row's bits, in column order; a
-        // walk's columns mostly lie in one word.
-        const int nW0 = nX0 >> WORD_SHIFT, nW1 = nX1 >> WORD_SHIFT;
-        const std::uint64_t nLastMask = ~std::uint64_t{0} >> (WORD_MASK - (nX1 & WORD_MASK));
-        std::uint64_t nFirstMask = ~std::uint64_t{0} << (nX0 & WORD_MASK);
-        if (nW0 == nW1)
+        // Only the buckets that hold a foot soldier, by their tile's bits, whose order in a row
+        // is the columns' order.
+        const auto visitHeld = [&](int nTile, std::uint64_t nMask) {
+            // A tile not made has the first word, which holds no one.
+            for (std::uint64_t nBits = pTileBits[nTile + 1] & nMask; nBits != 0; nBits &= nBits - 1)
+                for (int i = pTileHeads[(nTile << (2 * TILE_SHIFT)) + std::countr_zero(nBits)]; i >= 0;)
+                {
+                    // The walk reads the compact spots alone; the item only of a unit in reach.
+                    const SSpot& spot = pSpots[i];
+                    if (i != nPassOver)
+                    {
+                        const float dx = spot.x - x;
+                        const float dy = spot.y - y;
+                        if (spot.nGridX - nGridX <= 1 && nGridX - spot.nGridX <= 1 && spot.nGridY - nGridY <= 1 &&
+                            nGridY - spot.nGridY <= 1 && dx * dx + dy * dy <= fReachSq)
+                            visit(pItems[i]);
+                    }
+                    i = spot.nNext;
+                }
+        };
+        const int nT0 = nX0 >> TILE_SHIFT, nT1 = nX1 >> TILE_SHIFT;
+        const std::uint64_t nLastMask = BYTE_MASK >> (TILE_MASK - (nX1 & TILE_MASK));
+        std::uint64_t nFirstMask = (BYTE_MASK << (nX0 & TILE_MASK)) & BYTE_MASK;
+        if (nT0 == nT1)
             nFirstMask &= nLastMask;
-        for (int by = nY0; by <= nY1; ++by, pRowBits += nRowWords)
+        // A walk mostly lies in one tile, whose bits in their order are its buckets by rows, then
+        // columns: all its rows are read at once.
+        if (nT0 == nT1 && nY0 >> TILE_SHIFT == nY1 >> TILE_SHIFT)
+        {
+            const std::uint64_t nRows = (~std::uint64_t{0} << ((nY0 & TILE_MASK) << TILE_SHIFT)) &
+                                        (~std::uint64_t{0} >> ((TILE_MASK - (nY1 & TILE_MASK)) << TILE_SHIFT));
+            visitHeld(pTiles[static_cast<size_t>((nY0 >> TILE_SHIFT) * nTileColumns + nT0)],
+                      nFirstMask * EACH_ROW & nRows);
+            return;
+        }
+        for (int by = nY0; by <= nY1; ++by)
         {
             const int* pTileRow = pTiles + static_cast<size_t>((by >> TILE_SHIFT) * nTileColumns);
             const int nInTileRow = (by & TILE_MASK) << TILE_SHIFT;
-            std::uint64_t nBits = pRowBits[nW0] & nFirstMask;
-            for (int w = nW0;;)
+            std::uint64_t nMask = nFirstMask;
+            for (int tx = nT0;;)
             {
-                for (; nBits != 0; nBits &= nBits - 1)
-                {
-                    const int bx = (w << WORD_SHIFT) + std::countr_zero(nBits);
-                    // A bucket that holds someone lies in a made tile.
-                    const int nHead =
-                        (pTileRow[bx >> TILE_SHIFT] << (2 * TILE_SHIFT)) + (bx & TILE_MASK) + nInTileRow;
-                    for (int i = pTileHeads[nHead]; i >= 0;)
-                    {
-                        // The walk reads the compact spots alone; the item only of a unit in reach.
-                        const SSpot& spot = pSpots[i];
-                        if (i != nPassOver)
-                        {
-                            const float dx = spot.x - x;
-                            const float dy = spot.y - y;
-                            if (spot.nGridX - nGridX <= 1 && nGridX - spot.nGridX <= 1 &&
-                                spot.nGridY - nGridY <= 1 && nGridY - spot.nGridY <= 1 &&
-                                dx * dx + dy * dy <= fReachSq)
-                                visit(pItems[i]);
-                        }
-                        i = spot.nNext;
-                    }
-                }
-                if (++w > nW1)
+                visitHeld(pTileRow[tx], nMask << nInTileRow);
+                if (++tx > nT1)
                     break;
-                nBits = pRowBits[w] & (w == nW1 ? nLastMask : ~std::uint64_t{0});
+                nMask = tx == nT1 ? nLastMask : BYTE_MASK;
             }
         }
     }
@@ -225,14 +233,35 @@ public:
 private:
     // Bucket columns and rows of a coordinate, held to the index's edge: a unit off the
     // rectangle sits in the edge bucket, where a search that reaches the edge finds it.
-    int BucketColumn(float x) const { return Clamp((x - m_fMinX) * m_fInvBucket, m_fLastColumn); }
-    int BucketRow(float y) const { return Clamp((y - m_fMinY) * m_fInvBucket, m_fLastRow); }
+    int BucketColumn(float x) const { return Clamp((x - m_afOrigin[0]) * m_fInvBucket, m_afLast[0]); }
+    int BucketRow(float y) const { return Clamp((y - m_afOrigin[2]) * m_fInvBucket, m_afLast[2]); }
     static int Clamp(float f, float fLast)
     {
         // Held first as a float, so that both bounds take no branch: not a number goes to the
         // first bucket, anything from the last bucket's start on to the last.
         const float fLow = f > 0.0f ? f : 0.0f;
         return static_cast<int>(fLow < fLast ? fLow : fLast);
+    }
+    // The first and the last bucket column and row of the square of half side fReach around
+    // (x, y), as BucketColumn and BucketRow give them, worked out four at once: each lane makes
+    // the same steps, x + (-r) is x - r, and the larger and the smaller of two take the second
+    // where either is not a number, as Clamp does.
+    struct SSpan
+    {
+        int nX0;
+        int nX1;
+        int nY0;
+        int nY1;
+    };
+    SSpan SpanOf(float x, float y, float fReach) const
+    {
+        const __m128 vCorners =
+            _mm_add_ps(_mm_setr_ps(x, x, y, y), _mm_setr_ps(-fReach, fReach, -fReach, fReach));
+        const __m128 vAt = _mm_mul_ps(_mm_sub_ps(vCorners, _mm_load_ps(m_afOrigin)), _mm_set1_ps(m_fInvBucket));
+        const __m128 vHeld = _mm_min_ps(_mm_max_ps(vAt, _mm_setzero_ps()), _mm_load_ps(m_afLast));
+        alignas(16) int anSpan[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(anSpan), _mm_cvttps_epi32(vHeld));
+        return SSpan{anSpan[0], anSpan[1], anSpan[2], anSpan[3]};
     }
     int BucketOf(const SItem& item) const;
     // The foot soldiers' buckets are kept in square tiles, each made when a unit first enters
@@ -243,10 +272,11 @@ private:
     // The head of a bucket, its tile made first when bMake is set; null for a bucket of a tile
     // not made.
     int* HeadOf(int nBucket, bool bMake);
-    // Each foot soldiers' bucket row keeps a bit for each of its buckets, set while the bucket
-    // holds someone, in words of 64 columns: a walk passes over the empty ones unread.
-    static constexpr int WORD_SHIFT = 6;
-    static constexpr int WORD_MASK = (1 << WORD_SHIFT) - 1;
+    // Each made tile keeps a bit for each of its buckets, set while the bucket holds someone, a
+    // byte of columns for each of its rows: a walk passes over the empty ones unread. The words
+    // are kept by tile number plus one, the first, always empty, for the tiles not made.
+    static constexpr std::uint64_t BYTE_MASK = 0xff;
+    static constexpr std::uint64_t EACH_ROW = 0x0101010101010101;
     void SetHeld(int nBucket, bool bHeld);
     void Link(int nItem, int nBucket);
     void Unlink(int nItem);
@@ -297,17 +327,15 @@ private:
     std::vector<int> m_anTiles;
     std::vector<int> m_anTileHeads;
     std::vector<int> m_anMountedHeads;
-    std::vector<std::uint64_t> m_anRowBits;
+    std::vector<std::uint64_t> m_anTileBits;
     int m_nTileColumns = 0;
-    int m_nRowWords = 0;
-    float m_fMinX = 0.0f;
-    float m_fMinY = 0.0f;
+    // The rectangle's corner, and the last bucket column and row as floats, as the bucket of
+    // a coordinate is held to them: each twice, in the lanes of SpanOf.
+    alignas(16) float m_afOrigin[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    alignas(16) float m_afLast[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
     float m_fInvBucket = 1.0f;
     int m_nColumns = 0;
     int m_nRows = 0;
-    // The last bucket column and row as floats, as the bucket of a coordinate is held to them.
-    float m_fLastColumn = -1.0f;
-    float m_fLastRow = -1.0f;
     int m_nFootBuckets = 0;
     int m_nGridWidth = 0;
     int m_nGridHeight = 0;
