@@ -147,6 +147,7 @@ CRenderUnitMachine::CRenderUnitMachine(CUnit* pOwner, unsigned int nFlags, float
       m_pAnimations(CAnimationTable::GetInstance().Find(pOwner ? static_cast<int>(pOwner->m_Properties.m_eType) : -1)),
       m_vScale(1.0f, 1.0f, 1.0f)
 {
+    ++s_nWakes;
     // Headless there is no model to follow the body.
     m_bMovementPass = false;
     DrawScale(nFlags, pMinScale, pMaxScale);
@@ -696,7 +697,13 @@ void CRenderUnitMachine::SetFinished(bool bFinished)
     RefreshRest();
 }
 
-void CRenderUnitMachine::RefreshRest() { m_bAtRest = m_bFinished && !m_pBody && !HasMovementPass(); }
+void CRenderUnitMachine::RefreshRest()
+{
+    const bool bWasAtRest = m_bAtRest;
+    m_bAtRest = m_bFinished && !m_pBody && !HasMovementPass();
+    if (bWasAtRest && !m_bAtRest)
+        ++s_nWakes;
+}
 
 void CRenderUnitMachine::FollowWithBody()
 {

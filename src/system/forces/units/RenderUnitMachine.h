@@ -12,6 +12,7 @@
 #include "system/forces/units/RenderUnit.h"
 #include "system/foundation/stream/IndexRecords.h"
 
+#include <cstdint>
 #include <memory>
 
 // One row of the built-in timeline table (resources/animations/HeadlessAnimations.inc).
@@ -111,6 +112,9 @@ public:
 
     // The animation pass also puts the soldier's body where he stands.
     void Update(DWORD dwFrameMs, bool bAnimationPass) override;
+    // Counts every render unit made and every one that left its rest: a kept list of the awake
+    // render units misses none while the count stands.
+    static std::uint64_t GetWakeCount() { return s_nWakes; }
 
     void Serialize(CSLBuffer& buffer) override;
     void RelinkAfterLoad() override;
@@ -221,6 +225,8 @@ private:
 
     void FollowWithBody();
     void SetFinished(bool bFinished);
+
+    static inline std::uint64_t s_nWakes = 0;
 
     CUnit* m_pUnit = nullptr; // not owned
     std::unique_ptr<IPhysicsRenderUnit> m_pBody; // none where the battle has no bodies
