@@ -280,11 +280,25 @@ void CRenderUnitMachine::PlayAnimation(ANIMTYPE eType)
 {
     // The animation already shown is asked for again at nearly every step: a plain request for
     // it is dropped, so it is dropped before one is made.
-    if (!m_bAnimationsEnabled || Resolve(eType) == m_eCurType)
+    if (!m_bAnimationsEnabled || IsPlayingAlready(eType))
         return;
     SRequest request;
     request.eType = eType;
     Request(request);
+}
+
+bool CRenderUnitMachine::IsPlayingAlready(ANIMTYPE eType)
+{
+    if (eType == m_nKeptRequest && m_eCurType == m_nKeptPlaying)
+        return true;
+    if (Resolve(eType) != m_eCurType)
+        return false;
+    if (eType >= 0 && eType < ANIM_TYPE_COUNT && m_eCurType >= 0 && m_eCurType < ANIM_TYPE_COUNT)
+    {
+        m_nKeptRequest = static_cast<signed char>(eType);
+        m_nKeptPlaying = static_cast<signed char>(m_eCurType);
+    }
+    return true;
 }
 
 void CRenderUnitMachine::PlayAnimationOnce(ANIMTYPE eType, bool bForce, unsigned int uDurationMs)
@@ -398,6 +412,11 @@ void CRenderUnitMachine::ForceAnimation(ANIMTYPE eType)
         PlayAnimation(eType);
         return;
     }
+    ForceNow(eType);
+}
+
+void CRenderUnitMachine::ForceNow(ANIMTYPE eType)
+{
     ClearQueue();
     SRequest request;
     request.eType = eType;

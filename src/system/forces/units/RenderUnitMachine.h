@@ -186,6 +186,9 @@ private:
     int DrawVariant(ANIMTYPE eType);
     int ClosestVariant(ANIMTYPE eType, unsigned int uDurationMs) const;
     ANIMTYPE Resolve(ANIMTYPE eType) const;
+    bool IsPlayingAlready(ANIMTYPE eType);
+    // The forced request's case that drops the queue; kept out of the plain case's path.
+    [[gnu::noinline]] void ForceNow(ANIMTYPE eType);
     void Request(const SRequest& request);
     bool Push(ANIMTYPE eType, bool bOnce, unsigned int uDurationMs = 0, const SRequest* pOwnRequest = nullptr,
               bool bFirstVariant = false, int nVariant = -1);
@@ -261,6 +264,11 @@ private:
     int m_nQueued = 0;
     EQueueStatus m_eQueueStatus = QUEUE_WAS_EMPTY;
     bool m_bEntryStarted = true;
+    // A plain request found playing already and the type it found: the resolution reads only
+    // the type shown and the unit type's animations, which the render unit keeps, so the same
+    // request while the same type plays is that type again. Idle resolves to itself.
+    signed char m_nKeptRequest = ANIM_IDLE;
+    signed char m_nKeptPlaying = ANIM_IDLE;
     SEntry m_CurrentEntry;
     // A push past the capacity is refused, so no entry lies beyond it.
     SEntry m_aQueue[QUEUE_CAPACITY];
