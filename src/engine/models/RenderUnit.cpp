@@ -133,8 +133,13 @@ bool C_RenderUnit::SetDirection(const VECTOR& vDirection)
 bool C_RenderUnit::PlaceAndFace(const VECTOR& p, const VECTOR& vHeading, const VECTOR& vFacing)
 {
     if (m_pPicture)
-        return IRenderUnit::PlaceAndFace(p, vHeading, vFacing);
+        return PlaceAndFacePicture(p, vHeading, vFacing);
     return CRenderUnitMachine::PlaceAndFace(p, vHeading, vFacing);
+}
+
+bool C_RenderUnit::PlaceAndFacePicture(const VECTOR& p, const VECTOR& vHeading, const VECTOR& vFacing)
+{
+    return IRenderUnit::PlaceAndFace(p, vHeading, vFacing);
 }
 
 void C_RenderUnit::Update(DWORD dwFrameMs, bool bAnimationPass)

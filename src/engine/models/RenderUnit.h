@@ -169,6 +169,9 @@ private:
     void ReleasePhysicsInstance();
     // Out of line, so that the animation pass of every frame saves no registers for it.
     [[gnu::noinline]] void RunPictureMovementPass();
+    // The three calls, out of line, so that a moved soldier without a picture saves no
+    // registers for them.
+    [[gnu::noinline]] bool PlaceAndFacePicture(const VECTOR& p, const VECTOR& vHeading, const VECTOR& vFacing);
     void ApplyMovieRecords();
 
     unsigned int m_nFlags;

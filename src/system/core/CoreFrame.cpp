@@ -19,6 +19,7 @@
 #include "system/forces/players/Army.h"
 #include "system/forces/players/NeutralPlayer.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/units/AwakeRenderUnits.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/forces/units/Unit.h"
 #include "system/foundation/Logger.h"
@@ -39,33 +40,11 @@ namespace
 {
 constexpr unsigned int FIRST_LOUD_FRAME = 20;
 
-// The render units' pass reads of a soldier only his render unit's address, then the render
-// unit: the address is asked for six soldiers ahead, the render unit three ahead.
-void PrefetchRenderUnitsAfter(const CForm& form, int j)
-{
-    if (const CUnit* pFar = form.GetUnit(j + 6))
-        pFar->PrefetchRenderUnitLink();
-    if (const CUnit* pNear = form.GetUnit(j + 3))
-        if (const IRenderUnit* pRender = pNear->GetRenderUnit())
-            CUnit::PrefetchRenderUnit(pRender);
-}
-
 // The animation pass over one form's soldiers; whether a render unit it updated has a movement
-// pass. Kept out of the walk of the forms, so that the soldiers' loop keeps its count and list in
-// registers across the render units' calls.
-[[gnu::noinline]] bool AnimateFormUnits(const CForm& form, DWORD nStep)
+// pass. The form's kept mask of the awake leaves out the fallen soldiers at rest unread.
+bool AnimateFormUnits(const CForm& form, DWORD nStep)
 {
-    bool bMovementPass = false;
-    for (int j = 0; j < form.GetUnitCount(); ++j)
-    {
-        PrefetchRenderUnitsAfter(form, j);
-        IRenderUnit* pRender = form.GetUnit(j)->GetRenderUnit();
-        if (!pRender || pRender->IsAtRest())
-            continue;
-        pRender->Update(nStep, true);
-        bMovementPass = bMovementPass || pRender->HasMovementPass();
-    }
-    return bMovementPass;
+    return CAwakeRenderUnits::Animate(form, nStep);
 }
 
 void RenderCoreFrame(bool bSkipDraw, int nFrameTime)

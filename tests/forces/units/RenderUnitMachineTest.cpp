@@ -296,6 +296,36 @@ TEST(RenderUnitMachine, ARequestForTheAnimationShownChangesNothing)
     EXPECT_EQ(unit.GetAnimationType(), ANIM_RUN);
 }
 
+// A plain request found shown already is dropped again only while that type is shown: once
+// another plays, the same request brings its own back, plain or forced, its fallback too.
+TEST(RenderUnitMachine, ARequestDroppedOnceIsTakenAgainAfterTheShownTypeChanged)
+{
+    const struct
+    {
+        ANIMTYPE eRequest;
+        bool bForce;
+        ANIMTYPE eShown;
+    } steps[] = {
+        {ANIM_WALK, false, ANIM_WALK},           {ANIM_WALK, false, ANIM_WALK},
+        {ANIM_RUN, true, ANIM_RUN},              {ANIM_WALK, false, ANIM_WALK},
+        {ANIM_WALK_UNDER_FIRE, false, ANIM_WALK}, {ANIM_RUN, false, ANIM_RUN},
+        {ANIM_WALK_UNDER_FIRE, true, ANIM_WALK},  {ANIM_RUN_UNDER_FIRE, false, ANIM_RUN},
+        {ANIM_RUN_UNDER_FIRE, false, ANIM_RUN},  {ANIM_IDLE, false, ANIM_IDLE},
+        {ANIM_RUN_UNDER_FIRE, true, ANIM_RUN},
+    };
+    CRenderUnitMachine unit;
+    int nStep = 0;
+    for (const auto& step : steps)
+    {
+        if (step.bForce)
+            unit.ForceAnimation(step.eRequest);
+        else
+            unit.PlayAnimation(step.eRequest);
+        unit.Update(40, true);
+        EXPECT_EQ(unit.GetAnimationType(), step.eShown) << "step " << nStep++;
+    }
+}
+
 TEST(RenderUnitMachine, PlaceAndFaceStoresAndAnswersAsItsThreeCalls)
 {
     // Each case follows the one before on the same pair, so the placement the calls find

@@ -147,6 +147,7 @@ CRenderUnitMachine::CRenderUnitMachine(CUnit* pOwner, unsigned int nFlags, float
       m_pAnimations(CAnimationTable::GetInstance().Find(pOwner ? static_cast<int>(pOwner->m_Properties.m_eType) : -1)),
       m_vScale(1.0f, 1.0f, 1.0f)
 {
+    ++s_nWakes;
     // Headless there is no model to follow the body.
     m_bMovementPass = false;
     DrawScale(nFlags, pMinScale, pMaxScale);
@@ -279,11 +280,25 @@ void CRenderUnitMachine::PlayAnimation(ANIMTYPE eType)
 {
     // The animation already shown is asked for again at nearly every step: a plain request for
     // it is dropped, so it is dropped before one is made.
-    if (!m_bAnimationsEnabled || Resolve(eType) == m_eCurType)
+    if (!m_bAnimationsEnabled || IsPlayingAlready(eType))
         return;
     SRequest request;
     request.eType = eType;
     Request(request);
+}
+
+bool CRenderUnitMachine::IsPlayingAlready(ANIMTYPE eType)
+{
+    if (eType == m_nKeptRequest && m_eCurType == m_nKeptPlaying)
+        return true;
+    if (Resolve(eType) != m_eCurType)
+        return false;
+    if (eType >= 0 && eType < ANIM_TYPE_COUNT && m_eCurType >= 0 && m_eCurType < ANIM_TYPE_COUNT)
+    {
+        m_nKeptRequest = static_cast<signed char>(eType);
+        m_nKeptPlaying = static_cast<signed char>(m_eCurType);
+    }
+    return true;
 }
 
 void CRenderUnitMachine::PlayAnimationOnce(ANIMTYPE eType, bool bForce, unsigned int uDurationMs)
@@ -397,6 +412,11 @@ void CRenderUnitMachine::ForceAnimation(ANIMTYPE eType)
         PlayAnimation(eType);
         return;
     }
+    ForceNow(eType);
+}
+
+void CRenderUnitMachine::ForceNow(ANIMTYPE eType)
+{
     ClearQueue();
     SRequest request;
     request.eType = eType;
@@ -696,7 +716,13 @@ void CRenderUnitMachine::SetFinished(bool bFinished)
     RefreshRest();
 }
 
-void CRenderUnitMachine::RefreshRest() { m_bAtRest = m_bFinished && !m_pBody && !HasMovementPass(); }
+void CRenderUnitMachine::RefreshRest()
+{
+    const bool bWasAtRest = m_bAtRest;
+    m_bAtRest = m_bFinished && !m_pBody && !HasMovementPass();
+    if (bWasAtRest && !m_bAtRest)
+        ++s_nWakes;
+}
 
 void CRenderUnitMachine::FollowWithBody()
 {

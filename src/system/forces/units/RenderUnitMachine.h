@@ -12,6 +12,7 @@
 #include "system/forces/units/RenderUnit.h"
 #include "system/foundation/stream/IndexRecords.h"
 
+#include <cstdint>
 #include <memory>
 
 // One row of the built-in timeline table (resources/animations/HeadlessAnimations.inc).
@@ -111,6 +112,9 @@ public:
 
     // The animation pass also puts the soldier's body where he stands.
     void Update(DWORD dwFrameMs, bool bAnimationPass) override;
+    // Counts every render unit made and every one that left its rest: a kept list of the awake
+    // render units misses none while the count stands.
+    static std::uint64_t GetWakeCount() { return s_nWakes; }
 
     void Serialize(CSLBuffer& buffer) override;
     void RelinkAfterLoad() override;
@@ -182,6 +186,9 @@ private:
     int DrawVariant(ANIMTYPE eType);
     int ClosestVariant(ANIMTYPE eType, unsigned int uDurationMs) const;
     ANIMTYPE Resolve(ANIMTYPE eType) const;
+    bool IsPlayingAlready(ANIMTYPE eType);
+    // The forced request's case that drops the queue; kept out of the plain case's path.
+    [[gnu::noinline]] void ForceNow(ANIMTYPE eType);
     void Request(const SRequest& request);
     bool Push(ANIMTYPE eType, bool bOnce, unsigned int uDurationMs = 0, const SRequest* pOwnRequest = nullptr,
               bool bFirstVariant = false, int nVariant = -1);
@@ -222,6 +229,8 @@ private:
     void FollowWithBody();
     void SetFinished(bool bFinished);
 
+    static inline std::uint64_t s_nWakes = 0;
+
     CUnit* m_pUnit = nullptr; // not owned
     std::unique_ptr<IPhysicsRenderUnit> m_pBody; // none where the battle has no bodies
     SPositionDir m_Placement;
@@ -255,6 +264,11 @@ private:
     int m_nQueued = 0;
     EQueueStatus m_eQueueStatus = QUEUE_WAS_EMPTY;
     bool m_bEntryStarted = true;
+    // A plain request found playing already and the type it found: the resolution reads only
+    // the type shown and the unit type's animations, which the render unit keeps, so the same
+    // request while the same type plays is that type again. Idle resolves to itself.
+    signed char m_nKeptRequest = ANIM_IDLE;
+    signed char m_nKeptPlaying = ANIM_IDLE;
     SEntry m_CurrentEntry;
     // A push past the capacity is refused, so no entry lies beyond it.
     SEntry m_aQueue[QUEUE_CAPACITY];
