@@ -350,6 +350,111 @@ TEST_F(ArcherRetargetTest, CrowdCountsForABoxCountWhatFreshCountsDo)
     EXPECT_GT(nOutside, 0);
 }
 
+namespace
+{
+// The float k steps from f towards the sign of k.
+float Steps(float f, int k)
+{
+    for (; k > 0; --k)
+        f = std::nextafter(f, 1e30f);
+    for (; k < 0; ++k)
+        f = std::nextafter(f, -1e30f);
+    return f;
+}
+} // namespace
+
+// Tight clusters of soldiers of both sides, one with a living soldier and one with a fallen one
+// standing at no number, one all fallen: points a few floats within and beyond the radius and
+// its plain reach of each cluster's edges, along both axes and across a corner, counted again
+// and again by one count, listed or boxed, give the ratio of the plain counts to the float.
+TEST_F(ArcherRetargetTest, RepeatedCountsAtTheEdgesOfTightClustersCountWhatFreshCountsDo)
+{
+    CForm* pArchers = MakeArchers(PlayerA(), 4, 500.0f, 5000.0f);
+    CForm* pTarget = MakeFoot(PlayerB(), 0, 0.0f, 0.0f);
+    const float fRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
+    struct SCluster
+    {
+        CPlayer* pPlayer;
+        int nUnits;
+        float x;
+        float y;
+        float fSpread;
+    };
+    const SCluster aClusters[] = {{PlayerA(), 6, 400.0f, 400.0f, 3.0f}, {PlayerB(), 9, 440.0f, 410.0f, 7.0f},
+                                  {PlayerA(), 4, 530.0f, 380.0f, 0.0f}, {PlayerB(), 5, 500.0f, 490.0f, 11.0f},
+                                  {PlayerA(), 5, 460.0f, 460.0f, 5.0f}, {PlayerB(), 3, 390.0f, 520.0f, 2.0f},
+                                  {PlayerA(), 3, 560.0f, 560.0f, 4.0f}};
+    std::vector<CForm*> aForms;
+    for (const SCluster& c : aClusters)
+    {
+        CForm* pForm = MakeFoot(c.pPlayer, c.nUnits, c.x, c.y);
+        pForm->m_nSize = 100;
+        for (int i = 0; i < c.nUnits; ++i)
+            pForm->GetUnit(i)->SetPosition(VECTOR(c.x + c.fSpread * static_cast<float>(i % 3 - 1),
+                                                  c.y + c.fSpread * static_cast<float>(i % 2), 0.0f));
+        aForms.push_back(pForm);
+    }
+    // Only a body off the net takes a place that is not a number.
+    aForms[1]->GetUnit(2)->SetOffNet(true);
+    aForms[1]->GetUnit(2)->SetPosition(VECTOR(std::nanf(""), 410.0f, 0.0f));
+    aForms[4]->GetUnit(0)->SetOffNet(true);
+    aForms[4]->GetUnit(0)->SetPosition(VECTOR(460.0f, std::nanf(""), 0.0f));
+    aForms[4]->GetUnit(0)->SetDeadFlag();
+    for (int i = 0; i < aForms[6]->GetUnitCount(); ++i)
+        aForms[6]->GetUnit(i)->SetDeadFlag();
+    // Each cluster's edges and far corner at the radius and at its plain reach, a few floats
+    // either side.
+    std::vector<VECTOR> aPoints;
+    for (const SCluster& c : aClusters)
+    {
+        const float fLowX = c.x - c.fSpread;
+        const float fHighX = c.x + c.fSpread;
+        const float fHighY = c.y + c.fSpread;
+        for (const float fReach : {fRange, fRange * 1.00001f})
+            for (int k = -3; k <= 3; ++k)
+            {
+                aPoints.emplace_back(Steps(fHighX - fReach, k), c.y, 0.0f);
+                aPoints.emplace_back(Steps(fLowX - fReach, k), c.y, 0.0f);
+                aPoints.emplace_back(Steps(fLowX + fReach, k), fHighY, 0.0f);
+                aPoints.emplace_back(c.x, Steps(fHighY - fReach, k), 0.0f);
+                aPoints.emplace_back(c.x, Steps(c.y + fReach, k), 0.0f);
+                const float fDiagonal = fReach * 0.70710677f;
+                aPoints.emplace_back(Steps(fHighX - fDiagonal, k), Steps(fHighY - fDiagonal, k), 0.0f);
+            }
+    }
+    VECTOR vLow = aPoints.front();
+    VECTOR vHigh = vLow;
+    for (const VECTOR& v : aPoints)
+    {
+        vLow = VECTOR(std::min(vLow.x, v.x), std::min(vLow.y, v.y), 0.0f);
+        vHigh = VECTOR(std::max(vHigh.x, v.x), std::max(vHigh.y, v.y), 0.0f);
+    }
+    CFormCrowdCount listed;
+    CFormCrowdCount boxed;
+    boxed.ResetForBox(vLow, vHigh, fRange);
+    int nWithin = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const VECTOR& vPoint : aPoints)
+        {
+            pTarget->SetPosition(vPoint);
+            const int nOwn = PlainCount(PlayerA(), vPoint, fRange);
+            const int nTheirs = PlainCount(PlayerB(), vPoint, fRange);
+            nWithin += nOwn + nTheirs;
+            // At the plain ratio and the float above it: a count one off moves one answer.
+            const float fRatio = nTheirs == 0 ? 1.0f : static_cast<float>(nOwn) / static_cast<float>(nTheirs);
+            for (const float fLimit : {fRatio, std::nextafter(fRatio, 1e30f)})
+            {
+                const bool bPlain = fRatio >= fLimit;
+                EXPECT_EQ(listed.IsTargetAreaCrowded(*pArchers, pTarget, fRange, fLimit), bPlain)
+                    << "point " << vPoint.x << ", " << vPoint.y << ", limit " << fLimit;
+                EXPECT_EQ(boxed.IsTargetAreaCrowded(*pArchers, pTarget, fRange, fLimit), bPlain)
+                    << "point " << vPoint.x << ", " << vPoint.y << ", limit " << fLimit;
+            }
+        }
+    EXPECT_TRUE(std::isnan(aForms[1]->GetUnit(2)->GetPosition().x));
+    EXPECT_GT(nWithin, 1000);
+}
+
 // Their soldiers on the target area and a form of theirs beside it whose soldiers stand out of
 // reach, own soldiers on the area or an own form beside it with its soldiers out of reach, at
 // limits below, at and above one: a fresh count, a listed one and a boxed one answer as the
