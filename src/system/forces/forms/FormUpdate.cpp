@@ -683,8 +683,9 @@ void CForm::UpdateFighting(float fFrameSec)
         return;
     }
     OrderCounterAttack();
+    // Clearing a soldier who follows no one changes nothing: most of them, every step.
     for (CUnit* pUnit : m_Units)
-        if (pUnit && pUnit->IsAlive())
+        if (pUnit && pUnit->IsAlive() && pUnit->m_pFollowedUnit)
             pUnit->ClearFollowedUnit();
     if (!m_bInMelee)
     {
