@@ -344,13 +344,15 @@ VECTOR CForm::GetFormationCentreOffset(const SFormationLayout* pRecord) const
     VECTOR vSum;
     int nCount = 0;
     CSlotLookup& slots = m_SlotLookup.ForWalk(*this);
+    // Nothing runs between the slots: the table is asked once.
+    bool bAnswered = false;
     for (int r = 0; r < pRecord->m_nRowCount && r < SFormationLayout::MAX_TABLE_ROWS; ++r)
         for (int e = 0; e < SFormationLayout::MAX_ROW_ENTRIES; ++e)
         {
             const int nSlot = pRecord->m_aRowTable[r][e];
             if (nSlot == SFormationLayout::END_OF_ROW)
                 break;
-            const CUnit* pUnit = slots.At(nSlot);
+            const CUnit* pUnit = slots.AtInWalk(nSlot, bAnswered);
             if (!pOffsets || !pUnit || !pUnit->IsAlive() || nSlot >= pRecord->m_nCapacity)
                 continue;
             vSum += VECTOR(pOffsets[nSlot].m_fLateral * fScale * m_fSpacingA,
