@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -262,12 +263,11 @@ CForm::CSlotLookup& CForm::CSlotLookup::ForWalk(const CForm& form)
 
 bool CForm::CSlotLookup::IsMadeFrom(const AArray<CUnit*>& aUnits) const
 {
-    if (static_cast<size_t>(aUnits.GetCount()) != m_apMadeFrom.size())
+    const auto nCount = static_cast<size_t>(aUnits.GetCount());
+    if (nCount != m_apMadeFrom.size())
         return false;
-    for (int i = 0; i < aUnits.GetCount(); ++i)
-        if (aUnits[i] != m_apMadeFrom[static_cast<size_t>(i)])
-            return false;
-    return true;
+    // Asked at the start of every walk of a row table: the pointers are compared as bytes.
+    return nCount == 0 || std::memcmp(&aUnits[0], m_apMadeFrom.data(), nCount * sizeof(CUnit*)) == 0;
 }
 
 bool CForm::CSlotLookup::SlotsAsMade() const

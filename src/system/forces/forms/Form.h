@@ -617,6 +617,10 @@ private:
         CSlotLookup& ForWalk(const CForm& form);
         // Defined with the form's private helpers: the walks call it for every slot.
         inline CUnit* At(int nSlot);
+        // At for a walk that clears bAnswered whenever anything may have run since its last
+        // call: once At has answered for a slot of the table, the table stays as made until
+        // then, and the counts need not be asked at every slot.
+        inline CUnit* AtInWalk(int nSlot, bool& bAnswered);
         // The unit At last found for the slot, or null: a hint for prefetching only.
         const CUnit* Peek(int nSlot) const
         {

@@ -344,13 +344,15 @@ VECTOR CForm::GetFormationCentreOffset(const SFormationLayout* pRecord) const
     VECTOR vSum;
     int nCount = 0;
     CSlotLookup& slots = m_SlotLookup.ForWalk(*this);
+    // Nothing runs between the slots: the table is asked once.
+    bool bAnswered = false;
     for (int r = 0; r < pRecord->m_nRowCount && r < SFormationLayout::MAX_TABLE_ROWS; ++r)
         for (int e = 0; e < SFormationLayout::MAX_ROW_ENTRIES; ++e)
         {
             const int nSlot = pRecord->m_aRowTable[r][e];
             if (nSlot == SFormationLayout::END_OF_ROW)
                 break;
-            const CUnit* pUnit = slots.At(nSlot);
+            const CUnit* pUnit = slots.AtInWalk(nSlot, bAnswered);
             if (!pOffsets || !pUnit || !pUnit->IsAlive() || nSlot >= pRecord->m_nCapacity)
                 continue;
             vSum += VECTOR(pOffsets[nSlot].m_fLateral * fScale * m_fSpacingA,
@@ -936,20 +938,29 @@ public:
         return s_free;
     }
 
-    void Clear()
+    // The soldiers of the list in its order, all but the first when he is the hero. The
+    // columns are sized once and written in place: a deal reads every soldier of the form.
+    void Fill(const AArray<CUnit*>& aUnits, bool bSkipFirst)
     {
-        m_afX.clear();
-        m_afY.clear();
-        m_anLiving.clear();
-        m_anUnit.clear();
-    }
-
-    void Add(int nUnit, bool bAlive, const VECTOR& vPosition)
-    {
-        m_afX.push_back(vPosition.x);
-        m_afY.push_back(vPosition.y);
-        m_anLiving.push_back(bAlive ? -1 : 0);
-        m_anUnit.push_back(nUnit);
+        const auto nMost = static_cast<std::size_t>(aUnits.GetCount());
+        m_afX.resize(nMost);
+        m_afY.resize(nMost);
+        m_anLiving.resize(nMost);
+        m_anUnit.resize(nMost);
+        std::size_t n = 0;
+        for (int u = bSkipFirst ? 1 : 0; u < aUnits.GetCount(); ++u)
+            if (const CUnit* pUnit = aUnits[u])
+            {
+                m_afX[n] = pUnit->GetPosition().x;
+                m_afY[n] = pUnit->GetPosition().y;
+                m_anLiving[n] = pUnit->IsAlive() ? -1 : 0;
+                m_anUnit[n] = u;
+                ++n;
+            }
+        m_afX.resize(n);
+        m_afY.resize(n);
+        m_anLiving.resize(n);
+        m_anUnit.resize(n);
     }
 
     // The entry of the soldier nearest the point by Distance2D, the first of equals, among the
@@ -963,7 +974,7 @@ public:
         for (; k < nSize && nearest.nEntry < 0; ++k)
             Consider(nearest, k, Distance(k, vPoint), bLivingOnly);
 #if defined(__SSE2__)
-        k = ConsiderByFours(nearest, k, vPoint, bLivingOnly);
+        k = bLivingOnly ? ConsiderByFours<true>(nearest, k, vPoint) : ConsiderByFours<false>(nearest, k, vPoint);
 #endif
         for (; k < nSize; ++k)
             Consider(nearest, k, Distance(k, vPoint), bLivingOnly);
@@ -1014,27 +1025,33 @@ private:
 #if defined(__SSE2__)
     // The blocks of four from k on, with the same subtraction, squares, sum and root in each
     // lane as Distance: a block none of whose distances is below the best is passed by, any
-    // other is considered lane by lane in order. Returns where the blocks end.
-    int ConsiderByFours(SNearest& nearest, int k, const VECTOR& vPoint, bool bLivingOnly) const
+    // other is considered lane by lane in order. Returns where the blocks end. The best is
+    // spread over the lanes again only when a block may have changed it.
+    template <bool LIVING_ONLY> int ConsiderByFours(SNearest& nearest, int k, const VECTOR& vPoint) const
     {
         const int nSize = static_cast<int>(m_anUnit.size());
+        const float* pX = m_afX.data();
+        const float* pY = m_afY.data();
+        const int* pLiving = m_anLiving.data();
         const __m128 vX = _mm_set1_ps(vPoint.x);
         const __m128 vY = _mm_set1_ps(vPoint.y);
+        __m128 vBest = _mm_set1_ps(nearest.fDistance);
         for (; k + 4 <= nSize; k += 4)
         {
-            const __m128 vDx = _mm_sub_ps(_mm_loadu_ps(m_afX.data() + k), vX);
-            const __m128 vDy = _mm_sub_ps(_mm_loadu_ps(m_afY.data() + k), vY);
+            const __m128 vDx = _mm_sub_ps(_mm_loadu_ps(pX + k), vX);
+            const __m128 vDy = _mm_sub_ps(_mm_loadu_ps(pY + k), vY);
             const __m128 vDistance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(vDx, vDx), _mm_mul_ps(vDy, vDy)));
-            int nBelow = _mm_movemask_ps(_mm_cmplt_ps(vDistance, _mm_set1_ps(nearest.fDistance)));
-            if (bLivingOnly)
-                nBelow &= _mm_movemask_ps(_mm_castsi128_ps(
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_anLiving.data() + k))));
+            int nBelow = _mm_movemask_ps(_mm_cmplt_ps(vDistance, vBest));
+            if constexpr (LIVING_ONLY)
+                nBelow &= _mm_movemask_ps(
+                    _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pLiving + k))));
             if (nBelow == 0)
                 continue;
             alignas(16) float afDistance[4];
             _mm_store_ps(afDistance, vDistance);
             for (int i = 0; i < 4; ++i)
-                Consider(nearest, k + i, afDistance[i], bLivingOnly);
+                Consider(nearest, k + i, afDistance[i], LIVING_ONLY);
+            vBest = _mm_set1_ps(nearest.fDistance);
         }
         return k;
     }
@@ -1053,10 +1070,7 @@ bool CForm::OnTurnedAtOnce()
     // in list order. Nothing moves while the slots are dealt, so the soldiers who may take a
     // slot are read once into a list in list order, and a placed soldier leaves it.
     CFreeSoldiers& free = CFreeSoldiers::Shared();
-    free.Clear();
-    for (int u = 0; u < m_Units.GetCount(); ++u)
-        if (const CUnit* pUnit = m_Units[u]; pUnit && !(m_bHasHero && u == 0))
-            free.Add(u, pUnit->IsAlive(), pUnit->GetPosition());
+    free.Fill(m_Units, m_bHasHero);
     const int nCount = std::min(m_Units.GetCount(), static_cast<int>(MAX_UNITS));
     int nToPlace = m_nLivingUnits;
     bool bChanged = false;

@@ -130,3 +130,13 @@ inline CUnit* CForm::CSlotLookup::At(int nSlot)
         return m_apBySlot[static_cast<size_t>(nSlot)];
     return AtAfterChange(nSlot);
 }
+
+inline CUnit* CForm::CSlotLookup::AtInWalk(int nSlot, bool& bAnswered)
+{
+    const bool bHeld = nSlot >= 0 && nSlot < MAX_UNITS;
+    if (bAnswered && bHeld)
+        return m_apBySlot[static_cast<size_t>(nSlot)];
+    CUnit* pUnit = At(nSlot);
+    bAnswered = bAnswered || bHeld;
+    return pUnit;
+}

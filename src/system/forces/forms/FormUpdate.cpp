@@ -290,25 +290,33 @@ template <typename VISIT>
 void CForm::VisitUnitsInRowOrder(VISIT visit)
 {
     CSlotLookup& slots = m_SlotLookup.ForWalk(*this);
+    // Only a visit runs anything: until the next one the form's formation and the slot table
+    // stay as they were when last read, so the row is read again, and the table asked again,
+    // only after a visit.
+    bool bAnswered = false;
     for (int r = 0; r < SFormationLayout::MAX_TABLE_ROWS; ++r)
     {
-        if (m_pFormation->m_aRowTable[r][0] == SFormationLayout::END_OF_ROW)
+        const int* pRow = m_pFormation->m_aRowTable[r];
+        if (pRow[0] == SFormationLayout::END_OF_ROW)
             break;
         // The row's length for the prefetches only: a visit may change the form's formation, so
         // the entries are read from the form's table as the walk goes.
         int nLength = 0;
-        while (nLength < SFormationLayout::MAX_ROW_ENTRIES &&
-               m_pFormation->m_aRowTable[r][nLength] != SFormationLayout::END_OF_ROW)
+        while (nLength < SFormationLayout::MAX_ROW_ENTRIES && pRow[nLength] != SFormationLayout::END_OF_ROW)
             ++nLength;
         for (int e = 0; e < SFormationLayout::MAX_ROW_ENTRIES; ++e)
         {
-            const int nSlot = m_pFormation->m_aRowTable[r][e];
+            const int nSlot = pRow[e];
             if (nSlot == SFormationLayout::END_OF_ROW)
                 break;
-            PrefetchRowAhead(slots, m_pFormation->m_aRowTable[r], e, nLength);
-            CUnit* pUnit = slots.At(nSlot);
+            PrefetchRowAhead(slots, pRow, e, nLength);
+            CUnit* pUnit = slots.AtInWalk(nSlot, bAnswered);
             if (pUnit && pUnit->IsAlive())
+            {
                 visit(nSlot, pUnit);
+                bAnswered = false;
+                pRow = m_pFormation->m_aRowTable[r];
+            }
         }
     }
 }
@@ -683,8 +691,9 @@ void CForm::UpdateFighting(float fFrameSec)
         return;
     }
     OrderCounterAttack();
+    // Clearing a soldier who follows no one changes nothing: most of them, every step.
     for (CUnit* pUnit : m_Units)
-        if (pUnit && pUnit->IsAlive())
+        if (pUnit && pUnit->IsAlive() && pUnit->m_pFollowedUnit)
             pUnit->ClearFollowedUnit();
     if (!m_bInMelee)
     {
