@@ -13,7 +13,9 @@
 #include "system/forces/movement/BodyPlace.h"
 #include "system/foundation/stream/IndexRecords.h"
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include <bit>
 #include <cstddef>
@@ -255,6 +257,7 @@ private:
     };
     SSpan SpanOf(float x, float y, float fReach) const
     {
+#if defined(__SSE2__)
         const __m128 vCorners =
             _mm_add_ps(_mm_setr_ps(x, x, y, y), _mm_setr_ps(-fReach, fReach, -fReach, fReach));
         const __m128 vAt = _mm_mul_ps(_mm_sub_ps(vCorners, _mm_load_ps(m_afOrigin)), _mm_set1_ps(m_fInvBucket));
@@ -262,6 +265,9 @@ private:
         alignas(16) int anSpan[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(anSpan), _mm_cvttps_epi32(vHeld));
         return SSpan{anSpan[0], anSpan[1], anSpan[2], anSpan[3]};
+#else
+        return SSpan{BucketColumn(x - fReach), BucketColumn(x + fReach), BucketRow(y - fReach), BucketRow(y + fReach)};
+#endif
     }
     int BucketOf(const SItem& item) const;
     // The foot soldiers' buckets are kept in square tiles, each made when a unit first enters
