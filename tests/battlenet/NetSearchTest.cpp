@@ -221,6 +221,45 @@ TEST_F(NetSearchTest, FarSearchesHonourEveryActiveRectangleBound)
     EXPECT_GT(nFound, 30);
 }
 
+// The first rings' discs, read run by run off the border, meet the active rectangle's bounds and
+// scattered blocked ground at every place along their rows (runs of three to nine cells): each
+// search gives the plain search's place, also where a candidate's disc reaches the border and is
+// read cell by cell. The centres lie far enough in for their own discs to be whole.
+TEST_F(NetSearchTest, FirstRingSearchesHonourTheActiveRectangleAndBlockedGround)
+{
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> cell(0, 29);
+    for (int i = 0; i < 60; ++i)
+        SetCode(m_net, cell(random), cell(random), TEREPTIPUS_FORM_AKADALY);
+    const float fNaN = std::nanf("");
+    const struct
+    {
+        float fMinX;
+        float fMinY;
+        float fMaxX;
+        float fMaxY;
+    } kRects[] = {{-40000.0f, -40000.0f, 40000.0f, 40000.0f}, {700.5f, 650.0f, 2150.25f, 2099.5f},
+                  {1000.0f, 900.0f, 1800.0f, 2300.0f},         {-0.0f, 400.0f, 1500.0f, 32768.0f},
+                  {fNaN, 0.0f, 2900.0f, 2900.0f},              {300.0f, 200.0f, -32769.0f, 2900.0f}};
+    int nFound = 0;
+    for (const auto& bounds : kRects)
+    {
+        m_net.SetActiveRect(bounds.fMinX, bounds.fMinY, bounds.fMaxX, bounds.fMaxY);
+        for (const float fRadius : {150.0f, 260.0f, 420.0f})
+            for (int c = 5; c < 25; c += 3)
+                for (int r = 5; r < 25; r += 3)
+                {
+                    MovementVertex* pCentre = Cell(c, r);
+                    MovementVertex* pPlain = PlainFreePlace(m_net, pCentre, fRadius);
+                    EXPECT_EQ(m_net.FindFreePlace(pCentre, fRadius, true), pPlain)
+                        << bounds.fMinX << ", " << bounds.fMinY << " to " << bounds.fMaxX << ", " << bounds.fMaxY
+                        << " radius " << fRadius << ", centre " << c << ", " << r;
+                    nFound += pPlain ? 1 : 0;
+                }
+    }
+    EXPECT_GT(nFound, 300);
+}
+
 // A net with the same size, spacing, cells and active rectangle as the one given, and none of
 // its kept answers: what a fresh search gives.
 void CopyNet(const C_Halo& from, C_Halo& to)

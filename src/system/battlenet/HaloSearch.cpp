@@ -61,6 +61,59 @@ bool IsStillOpen(const C_Halo& net, int nPlace, const std::vector<SDiscOffset>& 
     }
     return true;
 }
+
+// 1 when the cell fails a disc lying off the net's border: blocked ground, or outside the active
+// rectangle.
+int BlocksInside(const MovementVertex& cell, const SWholeRect& rect)
+{
+    return static_cast<int>(cell.IsFormObstacle()) | (rect.Holds(cell.x, cell.y) ^ 1);
+}
+
+#if defined(__SSE2__)
+// Whether any of the four cells from p fails a disc off the border, as BlocksInside tells: their
+// lower halves give the places, their upper halves the ground codes.
+__m128i QuadBlocksInside(const MovementVertex* p, const SWholeRect& rect)
+{
+    static_assert(sizeof(MovementVertex) == 8 && offsetof(MovementVertex, flags) == 6);
+    constexpr int CODE_MASK = 0xF8 << 16;
+    constexpr int BLOCKED_CODE = TEREPTIPUS_FORM_AKADALY << 3 << 16;
+    const __m128 vFirst = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    const __m128 vSecond = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)));
+    const __m128i vPlaces = _mm_castps_si128(_mm_shuffle_ps(vFirst, vSecond, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i vUpper = _mm_castps_si128(_mm_shuffle_ps(vFirst, vSecond, _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m128i vX = _mm_srai_epi32(_mm_slli_epi32(vPlaces, 16), 16);
+    const __m128i vY = _mm_srai_epi32(vPlaces, 16);
+    const __m128i vBlocked =
+        _mm_cmpeq_epi32(_mm_and_si128(vUpper, _mm_set1_epi32(CODE_MASK)), _mm_set1_epi32(BLOCKED_CODE));
+    const __m128i vOutX =
+        _mm_or_si128(_mm_cmplt_epi32(vX, _mm_set1_epi32(rect.nMinX)), _mm_cmpgt_epi32(vX, _mm_set1_epi32(rect.nMaxX)));
+    const __m128i vOutY =
+        _mm_or_si128(_mm_cmplt_epi32(vY, _mm_set1_epi32(rect.nMinY)), _mm_cmpgt_epi32(vY, _mm_set1_epi32(rect.nMaxY)));
+    return _mm_or_si128(vBlocked, _mm_or_si128(vOutX, vOutY));
+}
+#endif
+
+// Whether any of the n cells from p (n at least 1) fails a disc off the border. The run is read
+// whole, without a branch per cell: cells read twice change nothing.
+bool RunBlocksInside(const MovementVertex* p, int n, const SWholeRect& rect)
+{
+#if defined(__SSE2__)
+    if (n >= 4)
+    {
+        __m128i vAny = _mm_setzero_si128();
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
+            vAny = _mm_or_si128(vAny, QuadBlocksInside(p + i, rect));
+        if (i < n)
+            vAny = _mm_or_si128(vAny, QuadBlocksInside(p + n - 4, rect));
+        return _mm_movemask_epi8(vAny) != 0;
+    }
+#endif
+    int nAny = 0;
+    for (int i = 0; i < n; ++i)
+        nAny |= BlocksInside(p[i], rect);
+    return nAny != 0;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -203,12 +256,39 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         return dc >= 0 && dc < nDiscColumns && dr >= 0 && dr < nDiscRows &&
                aInDisc[static_cast<size_t>(dr) * static_cast<size_t>(nDiscColumns) + static_cast<size_t>(dc)] != 0;
     };
+    const SWholeRect rect(m_rcActive);
+    // A disc of unbroken rows lying off the net's border is read run by run: its offsets go row
+    // by row in ascending columns, so the first failing cell of the first failing run is the one
+    // a reading cell by cell would stop at.
+    const auto IsInside = [&](int nCandidateColumn, int nCandidateRow) {
+        return bSpans && nCandidateRow + aSpans.front().nRow > 0 && nCandidateRow + aSpans.back().nRow < m_iHeight - 1 &&
+               nCandidateColumn + nMinColumn > 0 && nCandidateColumn + nMaxColumn < m_iWidth - 1;
+    };
+    const auto QualifiesInside = [&](int nCandidateColumn, int nCandidateRow) {
+        for (const SDiscSpan& span : aSpans)
+        {
+            const int nCellRow = nCandidateRow + span.nRow;
+            const MovementVertex* pRowCells = &m_pCells[static_cast<size_t>(nCellRow) * static_cast<size_t>(m_iWidth)];
+            const int nFirst = nCandidateColumn + span.nFirstColumn;
+            const int nLast = nCandidateColumn + span.nLastColumn;
+            if (!RunBlocksInside(pRowCells + nFirst, nLast - nFirst + 1, rect))
+                continue;
+            int c = nFirst;
+            while (BlocksInside(pRowCells[c], rect) == 0)
+                ++c;
+            NoteBlocker(c, nCellRow);
+            return false;
+        }
+        return true;
+    };
     const auto Qualifies = [&](int nCandidate, int nCandidateColumn, int nCandidateRow) {
         if (BlockerInDisc(nCandidateColumn, nCandidateRow))
         {
             NoteBlocker(nBlockerColumn, nBlockerRow);
             return false;
         }
+        if (IsInside(nCandidateColumn, nCandidateRow))
+            return QualifiesInside(nCandidateColumn, nCandidateRow);
         for (const SDiscOffset& offset : aPattern)
         {
             // Off the border the offsets give the cell's column and row without a division.
@@ -249,7 +329,6 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
     // (blocked as a disc cell is above), each cell counted once; any other disc is read cell by
     // cell. Most searches end in their first rings, where a disc read cell by cell needs no room.
     CBlockedRowCounts rows(m_iWidth, m_iHeight);
-    const SWholeRect rect(m_rcActive);
     const auto CountedRow = [this, &rows, rect](int nCellRow, int nFirstColumn, int nEndColumn) {
         // Taken once a row: the counts' stores would otherwise make the net's fields be read
         // again for every cell.
