@@ -268,6 +268,25 @@ TEST_F(CoreUnitQueries, OwnFormsBlockOnlyWhileTheyDoNotHoldStill)
     }
 }
 
+TEST_F(CoreUnitQueries, AMoverWithoutAFormHasNoOwnSideToPassOver)
+{
+    // A standing form lets its own side's soldiers through; a mover of no form is of no side,
+    // so the same form blocks him.
+    CUnit* pComrade = AddUnit(Form(0, 0), 100.0f, 130.0f, 5.0f);
+    CUnit* pStanding = AddUnit(Form(0, 1), 110.0f, 100.0f, 10.0f);
+    Core().UpdatePlacementGrid();
+    CUnit loner;
+    loner.m_Properties.m_fRadius = 5.0f;
+    loner.m_Properties.m_fRadiusSquared = 25.0f;
+    loner.m_Properties.m_nFightKind = 1;
+    loner.m_Properties.m_nHitPoints = 10;
+    loner.SetPosition(VECTOR(100.0f, 100.0f, 0.0f));
+    EXPECT_TRUE(Core().IsPlaceFree(pComrade, 105.0f, 100.0f, nullptr, nullptr));
+    CUnit* pBlocker = nullptr;
+    EXPECT_FALSE(Core().IsPlaceFree(&loner, 105.0f, 100.0f, &pBlocker, nullptr));
+    EXPECT_EQ(pBlocker, pStanding);
+}
+
 TEST_F(CoreUnitQueries, ObstacleRecordsKeepUnitsAtTheirDistance)
 {
     CUnit* pUnit = AddUnit(Form(0, 0), 100.0f, 100.0f, 5.0f);

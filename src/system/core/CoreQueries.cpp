@@ -379,7 +379,6 @@ const CPlayer* CCore::SearchListingPlayer(const CForm* pForm) const
 
 bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float* pfDistance)
 {
-    const int nNearSq = gpConstArray->GetInt(CORE_UNITOK_A_FORMKOZEPPONTTOL_ILYEN_TAVOLSAGIG_AKADALYOK_NEGYZET);
     if (ppBlocker)
         *ppBlocker = nullptr;
     if (pfDistance)
@@ -388,7 +387,6 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
     if (!pCell || pCell->GetGroundCode() == TEREPTIPUS_UNIT_AKADALY || !pUnit)
         return false;
     const CForm* pOwnForm = pUnit->GetForm();
-    const CPlayer* pOwnPlayer = pOwnForm ? pOwnForm->GetPlayer() : nullptr;
 
     // Forms near enough to matter; the own side's only while they hold their ground. Asked
     // only of the forms the unit's neighbours belong to, and only of forms one of the players
@@ -396,17 +394,21 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
     const float fFightingFactor = gpConstArray->GetFloat(CORE_UNITMERET_SZORZO_HA_A_FORM_HARCOL);
     // Made part of the search's loop: a test in a crowd asks it once or twice, and out of line
     // every ask paid for a call and the reads through its closure.
+    // What it reads of the constants and of the own form is read there, not by every test: most
+    // tests find no form to ask.
     const auto isCandidate = [&](const CForm* pForm, float& fRadiusFactor) __attribute__((always_inline)) {
         // The form's own fields first: the search for its listing is the dearest test.
         if (!pForm || pForm->IsDead())
             return false;
+        const int nNearSq =
+            gpConstArray->GetInt(CORE_UNITOK_A_FORMKOZEPPONTTOL_ILYEN_TAVOLSAGIG_AKADALYOK_NEGYZET);
         const int nDistanceSq = C_Halo::GetCellDistanceSq(pCell, pForm->GetCell());
         if (nDistanceSq >= nNearSq && pForm != pOwnForm)
             return false;
         const CPlayer* pPlayer = FindListingPlayerInline(pForm);
         if (!pPlayer)
             return false;
-        if (pPlayer == pOwnPlayer)
+        if (pOwnForm && pPlayer == pOwnForm->GetPlayer())
         {
             const bool bSettled = pForm->GetState() == CForm::STATE_MOVING || pForm->IsIdleState();
             if (pForm->GetFlag(CForm::FLAG_SHOOTING) || (bSettled && !pForm->GetFlag(CForm::FLAG_MELEE_UNDER_WAY)))
@@ -484,9 +486,11 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
     apFound.clear();
     const float x = probe.vPlace.x;
     const float y = probe.vPlace.y;
-    const int nGridWidth = m_PlacementChecker.GetGridWidth();
-    const int nGridX = nGrid % nGridWidth;
-    const int nGridY = nGrid / nGridWidth;
+    // The list was found, so the index lies on the grid: neither it nor the width is negative,
+    // and the unsigned division needs no sign extension.
+    const auto nGridWidth = static_cast<unsigned>(m_PlacementChecker.GetGridWidth());
+    const auto nGridX = static_cast<int>(static_cast<unsigned>(nGrid) % nGridWidth);
+    const auto nGridY = static_cast<int>(static_cast<unsigned>(nGrid) / nGridWidth);
     // The form's answer and the circle decide nothing but whether a unit is tried, so the
     // units they let through are sorted out of those the index hands over. The neighbour list
     // keeps its units in key order: the first blocker found in that order is the one the list
