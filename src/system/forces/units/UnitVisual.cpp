@@ -95,11 +95,11 @@ bool SameBits2D(const VECTOR& a, const VECTOR& b)
 float TurnAngle(CAtan2Memo& wantedAngle, CAtan2Memo& headingAngle, const VECTOR& vWanted,
                 const VECTOR& vHeading)
 {
-    if (vWanted.x == 0.0f && vWanted.y == 0.0f)
-        return 0.0f;
-    // A moving soldier wants his own heading: the difference of an angle with itself is zero
-    // (a NaN's is not).
+    // A moving soldier wants his own heading, so that is asked first: the difference of an angle
+    // with itself is zero (a NaN's is not).
     if (SameBits2D(vWanted, vHeading) && !IsNaNVector2D(vWanted))
+        return 0.0f;
+    if (vWanted.x == 0.0f && vWanted.y == 0.0f)
         return 0.0f;
     const float flAngle =
         WrapAngle(wantedAngle.Get(vWanted.y, vWanted.x) - headingAngle.Get(vHeading.y, vHeading.x));
@@ -163,7 +163,11 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
         return;
 
     VECTOR p = m_Pos.m_vPosition;
-    const SVisualGround lastGround = m_VisualGround;
+    // Only a rider's tilt reads the last update's ground again; a soldier's kind never changes.
+    const bool bFoot = IsOnFoot();
+    SVisualGround lastGround;
+    if (!bFoot)
+        lastGround = m_VisualGround;
     p.z = VisualGroundHeight(p.x, p.y, p.z);
     if (bNudge)
     {
@@ -237,7 +241,6 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
 
     // Turning, no faster than the turning speed of the unit's kind and situation.
     const float flAngle = TurnAngle(m_WantedAngle, m_HeadingAngle, vWanted, m_Pos.m_vDirection);
-    const bool bFoot = IsOnFoot();
     // No turn is wanted: with bounded terms the step is that zero, and the form's flags that
     // choose the speed need not be read.
     const float flTurn = (flAngle == 0.0f && IsTurnTermBounded(flDt) && AreTurnConstantsBounded())
