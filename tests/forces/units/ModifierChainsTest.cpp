@@ -1,10 +1,13 @@
 // The damage-kind table and the ground and weather chains, case by case.
 
 #include "UnitTestSupport.h"
+#include "tests/forces/combat/CombatTestSupport.h"
 
 #include "system/forces/units/ModifierChains.h"
+#include "system/gamedata/UnitModifiers.h"
 
 using ModifierChainsTest = UnitBattleTest;
+using ModifierChainsWeatherTest = CombatTest;
 
 namespace
 {
@@ -14,6 +17,29 @@ SHaloCell CellOf(int nGround)
     cell.SetGroundCode(nGround);
     return cell;
 }
+
+// Rows of the state every weather kind starts in, doubling each factor, for type 8, which has
+// none of its own; the lists are restored when the rows go.
+class CNeutralStateRows
+{
+public:
+    static constexpr EGYSEGTIPUS TYPE = 8;
+    CNeutralStateRows()
+    {
+        const SIDOJARASEGYSEGMODOSITOK row{0, {2.0f, 2.0f, 2.0f, 2.0f, 2.0f, 2.0f}};
+        gRainUnitModifiers[TYPE].Add(row);
+        gWindUnitModifiers[TYPE].Add(row);
+        gDaytimeUnitModifiers[TYPE].Add(row);
+    }
+    ~CNeutralStateRows()
+    {
+        BuildRainUnitModifiers();
+        gWindUnitModifiers[TYPE].RemoveAll();
+        gDaytimeUnitModifiers[TYPE].RemoveAll();
+    }
+    CNeutralStateRows(const CNeutralStateRows&) = delete;
+    CNeutralStateRows& operator=(const CNeutralStateRows&) = delete;
+};
 } // namespace
 
 TEST(DamageKindTable, LargestEntryOfTheSetBits)
@@ -110,6 +136,62 @@ TEST_F(ModifierChainsTest, WeatherStepsInTurn)
         EXPECT_EQ(ApplyWeatherModifiers(c.nKind, c.nValue, nullptr, nullptr), c.nExpected)
             << c.nPrecipitation << c.nWind << c.nDaytime << " kind " << c.nKind;
     }
+}
+
+// Under weather that changes nothing, each step still hands back what its float works out:
+// values past the float's whole numbers round, a unit row of the state applies, unknown kinds
+// give 0 and a spell on the chain is heard at every step.
+TEST_F(ModifierChainsWeatherTest, NeutralWeatherStillWorksOutEveryStep)
+{
+    m_pCore->SetPrecipitation(0);
+    m_pCore->SetWind(0);
+    m_pCore->SetTimeOfDay(0);
+    CForm* pForm = MakeTroop(PlayerA(), 1);
+    CUnit* pUnit = pForm->GetUnit(0);
+    pUnit->m_Properties.m_eType = CNeutralStateRows::TYPE;
+    const struct
+    {
+        int nValue;
+        int nRounded;
+    } values[] = {
+        {0, 0},
+        {30, 30},
+        {-30, -30},
+        {1 << 24, 1 << 24},
+        {-(1 << 24), -(1 << 24)},
+        {(1 << 24) + 1, 1 << 24},
+        {-(1 << 24) - 1, -(1 << 24)},
+        {(1 << 24) + 3, (1 << 24) + 4},
+        {2147483647, 2147483647},
+        {-2147483647 - 1, -2147483647 - 1},
+    };
+    for (const auto& v : values)
+        for (int nKind = -1; nKind <= 9; ++nKind)
+        {
+            const bool bFloatKind = nKind >= WEATHER_SHOOTING_DISTANCE && nKind <= WEATHER_MISSILE_RANGE;
+            const bool bRowKind = nKind >= WEATHER_ATTACK && nKind <= WEATHER_RESISTANCE;
+            const int nExpected = bFloatKind ? v.nRounded : (bRowKind ? v.nValue : 0);
+            EXPECT_EQ(ApplyWeatherModifiers(nKind, v.nValue, nullptr, pForm), nExpected)
+                << "kind " << nKind << " value " << v.nValue;
+            EXPECT_EQ(ApplyWeatherModifiers(nKind, v.nValue, pUnit, pForm), nExpected)
+                << "kind " << nKind << " value " << v.nValue << " unit without rows";
+        }
+
+    {
+        // A row of the neutral state doubles every step that reads it.
+        const CNeutralStateRows rows;
+        EXPECT_EQ(ApplyWeatherModifiers(WEATHER_ATTACK, 30, pUnit, pForm), 240);
+        EXPECT_EQ(ApplyWeatherModifiers(WEATHER_SPEED, 30, pUnit, pForm), 240);
+        EXPECT_EQ(ApplyWeatherModifiers(WEATHER_SHOOTING_DISTANCE, 30, pUnit, pForm), 30);
+        EXPECT_EQ(ApplyWeatherModifiers(WEATHER_ARCHERY_HIT, 30, pUnit, pForm), 30);
+    }
+    EXPECT_EQ(ApplyWeatherModifiers(WEATHER_ATTACK, 30, pUnit, pForm), 30) << "rows gone";
+
+    Hook(*pForm, MAGIC_EVENT_WEATHER_MODIFIER, [](void* pOut1, void*) { *static_cast<float*>(pOut1) *= 2.0f; });
+    EXPECT_EQ(ApplyWeatherModifiers(WEATHER_ARCHERY_HIT, 30, nullptr, pForm), 240);
+    EXPECT_EQ(ApplyWeatherModifiers(WEATHER_SHOOTING_DISTANCE, 30, nullptr, pForm), 240);
+    EXPECT_EQ(ApplyPrecipitationModifier(WEATHER_MISSILE_RANGE, 30, nullptr, pForm), 60);
+    EXPECT_EQ(ApplyWeatherModifiers(WEATHER_ATTACK, 30, nullptr, pForm), 30) << "no row, no event";
 }
 
 TEST_F(ModifierChainsTest, ResistanceKeepsAtLeastTheCapsShare)

@@ -46,12 +46,14 @@ constexpr SGroundRow kGroundRows[17] = {
 };
 
 // A weather step's own data: one row w0..w3 and one cap pair (factor, cap; cap < 0 for none)
-// per state.
+// per state. A neutral state multiplies by 1 and caps nothing, so only a unit row or a spell
+// can change a value under it.
 struct SWeatherState
 {
     float w[4];
     float fCapFactor;
     int nCap;
+    bool bNeutral = w[0] == 1.0f && w[1] == 1.0f && w[2] == 1.0f && w[3] == 1.0f && fCapFactor == 1.0f && nCap < 0;
 };
 constexpr SWeatherState kPrecipitation[] = {
     {{1.0f, 1.0f, 1.0f, 1.0f}, 1.0f, -1},
@@ -105,11 +107,35 @@ void RaiseChainEvent(CUnit* pUnit, CForm* pForm, int nCode, int nKind, int nDeta
         pForm->RaiseMagicEvent(nullptr, nullptr, nCode, nKind, nDetail, pResult, pInput);
 }
 
+// Whole numbers up to this size survive the chain's float untouched.
+constexpr int kExactFloatInt = 1 << 24;
+
+// Under a neutral state, with no unit row to find and no spell to tell, every known kind hands
+// back its value: the float of a small whole number truncates to it again. Weather is mostly
+// neutral and most unit types have no weather rows, so the step is left out then.
+bool KeepsValue(int nKind, int nValue, const CUnit* pUnit, const SWeatherState& state,
+                const AArray<SIDOJARASEGYSEGMODOSITOK>* pRowsByType)
+{
+    if (!state.bNeutral || nKind < WEATHER_SHOOTING_DISTANCE || nKind > WEATHER_RESISTANCE)
+        return false;
+    if (CMagicStore::GetSpellCount() != 0)
+        return false;
+    if (IsValidUnitType(pUnit))
+    {
+        const AArray<SIDOJARASEGYSEGMODOSITOK>& aRows = pRowsByType[pUnit->m_Properties.m_eType];
+        if (aRows.begin() != aRows.end())
+            return false;
+    }
+    return nValue >= -kExactFloatInt && nValue <= kExactFloatInt;
+}
+
 int ApplyWeatherStep(int nKind, int nValue, CUnit* pUnit, CForm* pForm, int nState, const SWeatherState* pStates,
                      int nStateCount, const AArray<SIDOJARASEGYSEGMODOSITOK>* pRowsByType)
 {
     // A state outside the step's table is weather the rules do not know: no change.
     if (nState < 0 || nState >= nStateCount)
+        return nValue;
+    if (KeepsValue(nKind, nValue, pUnit, pStates[nState], pRowsByType))
         return nValue;
     const SWeatherState& state = pStates[nState];
     const SIDOJARASEGYSEGMODOSITOK* pRow = nullptr;
