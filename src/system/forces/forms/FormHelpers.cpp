@@ -961,6 +961,7 @@ public:
         m_afY.resize(n);
         m_anLiving.resize(n);
         m_anUnit.resize(n);
+        m_nFirst = 0;
     }
 
     // The entry of the soldier nearest the point by Distance2D, the first of equals, among the
@@ -969,7 +970,7 @@ public:
     {
         const int nSize = static_cast<int>(m_anUnit.size());
         SNearest nearest;
-        int k = 0;
+        int k = m_nFirst;
         // Until one is taken any distance is the best so far, however it compares.
         for (; k < nSize && nearest.nEntry < 0; ++k)
             Consider(nearest, k, Distance(k, vPoint), bLivingOnly);
@@ -981,14 +982,26 @@ public:
         return nearest.nEntry;
     }
 
-    // The list entry of the soldier, who leaves the list.
+    // The list entry of the soldier, who leaves the list. The shorter side closes the gap, so
+    // the rest keep their order and a soldier taken near the front, as most are, moves few.
     int Take(int nEntry)
     {
         const int nUnit = m_anUnit[static_cast<size_t>(nEntry)];
-        EraseAt(m_afX, nEntry);
-        EraseAt(m_afY, nEntry);
-        EraseAt(m_anLiving, nEntry);
-        EraseAt(m_anUnit, nEntry);
+        if (nEntry - m_nFirst < static_cast<int>(m_anUnit.size()) - 1 - nEntry)
+        {
+            ShiftFrontOver(m_afX, nEntry);
+            ShiftFrontOver(m_afY, nEntry);
+            ShiftFrontOver(m_anLiving, nEntry);
+            ShiftFrontOver(m_anUnit, nEntry);
+            ++m_nFirst;
+        }
+        else
+        {
+            EraseAt(m_afX, nEntry);
+            EraseAt(m_afY, nEntry);
+            EraseAt(m_anLiving, nEntry);
+            EraseAt(m_anUnit, nEntry);
+        }
         return nUnit;
     }
 
@@ -1002,6 +1015,14 @@ private:
     template <typename T> static void EraseAt(std::vector<T>& aValues, int nEntry)
     {
         aValues.erase(aValues.begin() + static_cast<std::ptrdiff_t>(nEntry));
+    }
+
+    // The entries before nEntry move one on, over it; the list then starts one later.
+    template <typename T> void ShiftFrontOver(std::vector<T>& aValues, int nEntry) const
+    {
+        const auto itFirst = aValues.begin() + static_cast<std::ptrdiff_t>(m_nFirst);
+        const auto itEntry = aValues.begin() + static_cast<std::ptrdiff_t>(nEntry);
+        std::copy_backward(itFirst, itEntry, itEntry + 1);
     }
 
     float Distance(int k, const VECTOR& vPoint) const
@@ -1061,6 +1082,7 @@ private:
     std::vector<float> m_afY;
     std::vector<int> m_anLiving; // -1 for the living, 0 for the fallen: a lane mask
     std::vector<int> m_anUnit;
+    int m_nFirst = 0; // the entries before it have left the list
 };
 } // namespace
 
