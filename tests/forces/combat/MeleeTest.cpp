@@ -151,6 +151,36 @@ TEST_F(MeleeTest, FirstBlowAtOnceOnlyBeforeTheUnitHasStruck)
     }
 }
 
+TEST_F(MeleeTest, FightStepDropsTheFallenAttackersAndKeepsTheOthersInOrder)
+{
+    // A letter a soldier who stands, x one who fell, . an empty place.
+    const char* const apCases[] = {"", "aaa", "x", "x.x", ".aa", "aax", "xaa", "axa.xa", "a.xxaxa."};
+    for (const char* pCase : apCases)
+    {
+        SCOPED_TRACE(pCase);
+        CForm* pOwn = MakeTroop(PlayerA(), 1, 100.0f, 100.0f);
+        const int nPlaces = static_cast<int>(std::strlen(pCase));
+        CForm* pEnemy = MakeTroop(PlayerB(), nPlaces > 0 ? nPlaces : 1, 400.0f, 400.0f);
+        CUnit* pTarget = pOwn->GetUnit(0);
+        pTarget->GetAttackers().RemoveAll();
+        std::vector<CUnit*> aStanding;
+        for (int i = 0; i < nPlaces; ++i)
+        {
+            CUnit* pUnit = pCase[i] == '.' ? nullptr : pEnemy->GetUnit(i);
+            if (pCase[i] == 'x')
+                pUnit->Kill();
+            if (pCase[i] == 'a')
+                aStanding.push_back(pUnit);
+            pTarget->GetAttackers().Add(pUnit);
+        }
+        pTarget->FightStep(0.1f, true);
+        const AArray<CUnit*>& kept = pTarget->GetAttackers();
+        ASSERT_EQ(kept.GetCount(), static_cast<int>(aStanding.size()));
+        for (int i = 0; i < kept.GetCount(); ++i)
+            EXPECT_EQ(kept[i], aStanding[static_cast<std::size_t>(i)]) << i;
+    }
+}
+
 TEST_F(MeleeTest, AttackerLimitsByTheTargetFormsLivingUnits)
 {
     CForm* pOwn = MakeTroop(PlayerA(), 30);
