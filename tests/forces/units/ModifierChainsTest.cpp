@@ -194,6 +194,31 @@ TEST_F(ModifierChainsWeatherTest, NeutralWeatherStillWorksOutEveryStep)
     EXPECT_EQ(ApplyWeatherModifiers(WEATHER_ATTACK, 30, nullptr, pForm), 30) << "no row, no event";
 }
 
+// A zero through the ground stays zero for the kinds that multiply it, but the shooting
+// distance takes the smaller of its reach and the value, and a spell on the chain is heard.
+TEST_F(ModifierChainsWeatherTest, ZeroThroughTheGroundStaysZeroOnlyWhereNothingElseActs)
+{
+    CForm* pForm = MakeTroop(PlayerA(), 1);
+    CUnit* pUnit = pForm->GetUnit(0);
+    pUnit->m_Properties.m_eType = CNeutralStateRows::TYPE;
+    const SHaloCell field = CellOf(2);
+    STEREPTIPUSEGYSEGMODOSITOK row{};
+    row.m_eTerrain = 2;
+    for (float& fFactor : row.m_afFactor)
+        fFactor = -1.0f;
+    gTerrainUnitModifiers[CNeutralStateRows::TYPE].Add(row);
+    EXPECT_EQ(ApplyGroundModifier(GROUND_SHOOTING_DISTANCE, 0, &field, pUnit, pForm), -100000) << "reach below zero";
+    for (int nKind = 1; nKind <= 13; ++nKind)
+        EXPECT_EQ(ApplyGroundModifier(nKind, 0, &field, pUnit, pForm), 0) << "kind " << nKind;
+    BuildTerrainUnitModifiers();
+
+    Hook(*pForm, MAGIC_EVENT_GROUND_MODIFIER, [](void* pOut1, void*) { *static_cast<float*>(pOut1) += 5.0f; });
+    const int heard[] = {GROUND_ARCHERY_HIT, GROUND_VOLLEY_DEFENCE, GROUND_MORALE, GROUND_FORM_VIGOUR, 8};
+    for (int nKind : heard)
+        EXPECT_EQ(ApplyGroundModifier(nKind, 0, &field, nullptr, pForm), 5) << "kind " << nKind;
+    EXPECT_EQ(ApplyGroundModifier(GROUND_ATTACK, 0, &field, nullptr, pForm), 0) << "no unit row, no event";
+}
+
 TEST_F(ModifierChainsTest, ResistanceKeepsAtLeastTheCapsShare)
 {
     CForm* pForm = MakeForm(PlayerA(), 1);

@@ -205,6 +205,10 @@ int ApplyGroundModifier(int nKind, int nValue, const SHaloCell* pCell, CUnit* pU
 {
     if (!pCell)
         return nValue;
+    // Every kind but the shooting distance multiplies the value or hands it back, so a zero
+    // stays zero when no spell hears the step; resting forms ask with zero every step.
+    if (nValue == 0 && nKind != GROUND_SHOOTING_DISTANCE && CMagicStore::GetSpellCount() == 0)
+        return 0;
     const int nGround = pCell->GetGroundCode();
     // Codes 17 and above name no ground: no ground row applies.
     const SGroundRow* pGround = nGround >= 0 && nGround < 17 ? &kGroundRows[nGround] : nullptr;
