@@ -197,6 +197,9 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
+// The smallest denormal and the largest finite float.
+constexpr double kFloatTiny = 0x1p-149;
+constexpr double kFloatMax = 0x1.fffffep127;
 
 struct ExactCase
 {
@@ -271,6 +274,23 @@ const ExactCase kExactCases[] = {
     {"atan2", -1.0, 1.0, -0.7853981633974483},
     {"atan2", kNaN, 1.0, kNaN},
     {"atan2", 1.0, kNaN, kNaN},
+    // atan2 at the ends of the float range, next to the zeros and infinities
+    {"atan2", kFloatTiny, 1.0, kFloatTiny},
+    {"atan2", -kFloatTiny, 1.0, -kFloatTiny},
+    {"atan2", kFloatTiny, -1.0, kPi},
+    {"atan2", -kFloatTiny, -kFloatMax, -kPi},
+    {"atan2", 1.0, kFloatTiny, kHalfPi},
+    {"atan2", -kFloatMax, -kFloatTiny, -kHalfPi},
+    {"atan2", kFloatTiny, kFloatMax, kFloatTiny / kFloatMax},
+    {"atan2", kFloatMax, kFloatMax, 0.7853981633974483},
+    {"atan2", -kFloatMax, -kFloatMax, -2.356194490192345},
+    {"atan2", 0.0, kFloatTiny, 0.0},
+    {"atan2", -0.0, -kFloatTiny, -kPi},
+    {"atan2", kFloatTiny, -0.0, kHalfPi},
+    {"atan2", kFloatMax, kInf, 0.0},
+    {"atan2", -kFloatMax, -kInf, -kPi},
+    {"atan2", -kInf, kFloatMax, -kHalfPi},
+    {"atan2", kNaN, kFloatTiny, kNaN},
     // pow
     {"pow", kNaN, 0.0, 1.0},
     {"pow", kNaN, -0.0, 1.0},

@@ -855,10 +855,14 @@ static double FastAtanOfUnit(double t)
     return kAtanEighths[k] + (u + u * z * p);
 }
 
-/* atan2 of finite nonzero magnitudes in float range. */
+/* atan2 of finite nonzero magnitudes in float range. One call of the kernel, so that it is
+   inlined. */
 static double FastAtanOfRatio(double ay, double ax, int xNegative)
 {
-    double a = ay <= ax ? FastAtanOfUnit(ay / ax) : kHalfPi.hi - FastAtanOfUnit(ax / ay);
+    int direct = ay <= ax;
+    double a = FastAtanOfUnit(direct ? ay / ax : ax / ay);
+    if (!direct)
+        a = kHalfPi.hi - a;
     return xNegative ? kPi.hi - a : a;
 }
 
@@ -924,10 +928,25 @@ float SimTanf(float x)
     return (float)(KernelSin(r).hi / KernelCos(r).hi);
 }
 
+/* Whether a float is a zero, an infinity or a NaN, from its magnitude's bits in one test: one
+   less than those bits reaches the largest finite float's bits only for these (a zero's wraps
+   round to the largest unsigned). */
+static int IsFloatZeroOrNotFinite(uint32_t magnitude)
+{
+    return magnitude - 1u >= 0x7f7fffffu;
+}
+
+static uint32_t FloatMagnitudeBits(float x)
+{
+    uint32_t u;
+    memcpy(&u, &x, sizeof u);
+    return u & 0x7fffffffu;
+}
+
 float SimAtan2f(float y, float x)
 {
     double dy = (double)y, dx = (double)x;
-    if (y == 0.0f || x == 0.0f || y != y || x != x || IsInfinite(dy) || IsInfinite(dx))
+    if (IsFloatZeroOrNotFinite(FloatMagnitudeBits(y)) || IsFloatZeroOrNotFinite(FloatMagnitudeBits(x)))
         return (float)SimAtan2(dy, dx);
     return (float)WithSignOf(FastAtanOfRatio(Magnitude(dy), Magnitude(dx), x < 0.0f), dy);
 }
