@@ -936,19 +936,32 @@ static int IsFloatZeroOrNotFinite(uint32_t magnitude)
     return magnitude - 1u >= 0x7f7fffffu;
 }
 
-static uint32_t FloatMagnitudeBits(float x)
+static uint32_t FloatBitsOf(float x)
 {
     uint32_t u;
     memcpy(&u, &x, sizeof u);
-    return u & 0x7fffffffu;
+    return u;
+}
+
+static float FloatOf(uint32_t u)
+{
+    float x;
+    memcpy(&x, &u, sizeof x);
+    return x;
 }
 
 float SimAtan2f(float y, float x)
 {
-    double dy = (double)y, dx = (double)x;
-    if (IsFloatZeroOrNotFinite(FloatMagnitudeBits(y)) || IsFloatZeroOrNotFinite(FloatMagnitudeBits(x)))
-        return (float)SimAtan2(dy, dx);
-    return (float)WithSignOf(FastAtanOfRatio(Magnitude(dy), Magnitude(dx), x < 0.0f), dy);
+    uint32_t yBits = FloatBitsOf(y), xBits = FloatBitsOf(x);
+    uint32_t yMagnitude = yBits & 0x7fffffffu, xMagnitude = xBits & 0x7fffffffu;
+    float angle;
+    if (IsFloatZeroOrNotFinite(yMagnitude) || IsFloatZeroOrNotFinite(xMagnitude))
+        return (float)SimAtan2((double)y, (double)x);
+    /* The magnitudes and the sign bits are taken from the floats' bits. The angle before the
+       sign is above zero and rounding to nearest is symmetric, so the sign of y goes on after
+       the rounding to float. */
+    angle = (float)FastAtanOfRatio((double)FloatOf(yMagnitude), (double)FloatOf(xMagnitude), (int)(xBits >> 31));
+    return FloatOf(FloatBitsOf(angle) | (yBits & 0x80000000u));
 }
 
 float SimAtanf(float x)
