@@ -231,8 +231,8 @@ TEST_F(SeregTestTest, DenseRowsGroupAsThePlainSearchDoes)
 }
 
 // Pools grouped one after another, each larger or smaller than the one before and with its own
-// crowding and distance, as the AI groups both sides every step: nothing of one grouping is left
-// to the next, and each is the plain search's.
+// crowding and distance, one of the fallen only, as the AI groups both sides every step: nothing
+// of one grouping is left to the next, and each is the plain search's.
 TEST_F(SeregTestTest, PoolsGroupedInTurnEachGroupAsThePlainSearchDoes)
 {
     AArray<CForm*> aField;
@@ -243,6 +243,14 @@ TEST_F(SeregTestTest, PoolsGroupedInTurnEachGroupAsThePlainSearchDoes)
         if (i % 29 == 11)
             pForm->SetDead(true);
         aField.Add(pForm);
+    }
+    // A pool of the fallen only: every one seeds its own army, and none can grow.
+    AArray<CForm*> aFallen;
+    for (int i = 0; i < 20; ++i)
+    {
+        CForm* pForm = At(static_cast<float>(i) * 100.0f, -3000.0f);
+        pForm->SetDead(true);
+        aFallen.Add(pForm);
     }
     const auto Every = [&aField](int nFirst, int nStep, int nCount) {
         AArray<CForm*> aPool;
@@ -255,7 +263,8 @@ TEST_F(SeregTestTest, PoolsGroupedInTurnEachGroupAsThePlainSearchDoes)
         AArray<CForm*> aPool;
         float fDistance;
     } turns[] = {{Every(0, 1, 150), Grouping()}, {Every(3, 7, 20), 2500.0f}, {Every(1, 2, 70), 450.0f},
-                 {Every(0, 1, 150), 399.0f},     {Every(149, 1, 1), Grouping()}, {Every(5, 3, 40), Grouping()}};
+                 {Every(0, 1, 150), 399.0f},     {aFallen, Grouping()},          {Every(149, 1, 1), Grouping()},
+                 {Every(5, 3, 40), Grouping()}};
     for (const auto& turn : turns)
     {
         const AArray<AArray<CForm*>> aExpected = PlainGroups(turn.aPool, turn.fDistance);

@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_set>
 #include <utility>
@@ -136,7 +137,12 @@ public:
             rows = kept;
         }
         for (size_t r = 0; r < ROWS; ++r)
-            TakeInRange(rows.anFirst[r], rows.anEnd[r], v, fDistance, aNear);
+        {
+            if (rows.anWord[r] >= 0)
+                TakeInWord(rows.anWord[r], rows.anMask[r], v, fDistance, aNear);
+            else if (rows.anFirst[r] < rows.anEnd[r])
+                TakeInRange(rows.anFirst[r], rows.anEnd[r], v, fDistance, aNear);
+        }
         std::sort(aNear.begin(), aNear.end());
     }
 
@@ -153,11 +159,21 @@ private:
     static constexpr size_t ROWS = 3;
     // Where the entries of the three cells of each of a cell's three rows lie, from the row
     // below it up.
+    // A row within one word of the set, as most are, is its word and the row's bits in it; an
+    // empty one and one over more words have no word.
     struct SRows
     {
         std::array<int, ROWS> anFirst{};
         std::array<int, ROWS> anEnd{};
+        std::array<int, ROWS> anWord{}; // -1 for none
+        std::array<std::uint64_t, ROWS> anMask{};
         bool bMade = false;
+    };
+    // A growable form by entry: where it stands and its pool number.
+    struct SEntryPoint
+    {
+        VECTOR vPosition;
+        int n = 0;
     };
     static constexpr int WORD_BITS = 64;
 
@@ -179,10 +195,13 @@ private:
         const size_t nEntries = m_aEntries.size();
         m_anEntryOf.assign(nPool, -1);
         m_anCellOf.resize(nEntries);
+        m_aEntryPoints.resize(nEntries);
         m_aCellRows.clear();
         for (size_t e = 0; e < nEntries; ++e)
         {
-            m_anEntryOf[static_cast<size_t>(m_aEntries[e].second)] = static_cast<int>(e);
+            const int n = m_aEntries[e].second;
+            m_anEntryOf[static_cast<size_t>(n)] = static_cast<int>(e);
+            m_aEntryPoints[e] = {GetPosition(n), n};
             if (e == 0 || m_aEntries[e].first != m_aEntries[e - 1].first)
                 m_aCellRows.emplace_back();
             m_anCellOf[e] = static_cast<int>(m_aCellRows.size()) - 1;
@@ -202,45 +221,61 @@ private:
             const std::int64_t y = nY - 1 + static_cast<std::int64_t>(r);
             const auto itFirst = std::lower_bound(m_aEntries.begin(), m_aEntries.end(), Key(nX - 1, y), keyBefore);
             const auto itEnd = std::upper_bound(itFirst, m_aEntries.end(), Key(nX + 1, y), keyAfter);
-            rows.anFirst[r] = static_cast<int>(itFirst - m_aEntries.begin());
-            rows.anEnd[r] = static_cast<int>(itEnd - m_aEntries.begin());
+            const int nFirst = static_cast<int>(itFirst - m_aEntries.begin());
+            const int nEnd = static_cast<int>(itEnd - m_aEntries.begin());
+            rows.anFirst[r] = nFirst;
+            rows.anEnd[r] = nEnd;
+            rows.anWord[r] = nFirst < nEnd && nFirst / WORD_BITS == (nEnd - 1) / WORD_BITS ? nFirst / WORD_BITS : -1;
+            rows.anMask[r] = rows.anWord[r] < 0 ? 0 : BitsOf(rows.anWord[r], nFirst, nEnd);
         }
         rows.bMade = true;
         return rows;
     }
 
-    // The entries left from nFirst to before nEnd, a word of the set at a time.
-    void TakeInRange(int nFirst, int nEnd, const VECTOR& v, float fDistance, std::vector<int>& aNear)
+    // The bits of word w for the entries from nFirst to before nEnd.
+    static std::uint64_t BitsOf(int w, int nFirst, int nEnd)
     {
-        for (int nFrom = nFirst; nFrom < nEnd;)
+        const int nLow = std::max(nFirst - w * WORD_BITS, 0);
+        const int nHigh = std::min(nEnd - w * WORD_BITS, WORD_BITS);
+        if (nLow >= nHigh)
+            return 0;
+        const std::uint64_t nBelowHigh = nHigh == WORD_BITS ? ~std::uint64_t{0} : (std::uint64_t{1} << nHigh) - 1;
+        return nBelowHigh & (~std::uint64_t{0} << nLow);
+    }
+
+    // The entries left among the bits of word w that the mask holds.
+    void TakeInWord(int w, std::uint64_t nMask, const VECTOR& v, float fDistance, std::vector<int>& aNear)
+    {
+        std::uint64_t& nWord = m_anLeftBits[static_cast<size_t>(w)];
+        const SEntryPoint* pPoints = m_aEntryPoints.data() + static_cast<std::ptrdiff_t>(w) * WORD_BITS;
+        std::uint64_t nBits = nWord & nMask;
+        while (nBits != 0)
         {
-            const int w = nFrom / WORD_BITS;
-            const int nTo = std::min(nEnd, (w + 1) * WORD_BITS);
-            const int nHigh = nTo - w * WORD_BITS;
-            const std::uint64_t nBelowTo = nHigh == WORD_BITS ? ~std::uint64_t{0} : (std::uint64_t{1} << nHigh) - 1;
-            std::uint64_t& nWord = m_anLeftBits[static_cast<size_t>(w)];
-            std::uint64_t nBits = nWord & nBelowTo & (~std::uint64_t{0} << (nFrom % WORD_BITS));
-            while (nBits != 0)
-            {
-                const int b = std::countr_zero(nBits);
-                nBits &= nBits - 1;
-                const int n = m_aEntries[static_cast<size_t>(w * WORD_BITS + b)].second;
-                if (PointDistance(GetPosition(n), v) > fDistance)
-                    continue;
-                aNear.push_back(n);
-                nWord &= ~(std::uint64_t{1} << b);
-            }
-            nFrom = nTo;
+            const int b = std::countr_zero(nBits);
+            nBits &= nBits - 1;
+            const SEntryPoint& point = pPoints[b];
+            if (PointDistance(point.vPosition, v) > fDistance)
+                continue;
+            aNear.push_back(point.n);
+            nWord &= ~(std::uint64_t{1} << b);
         }
     }
 
+    // The entries left from nFirst to before nEnd, a word of the set at a time.
+    void TakeInRange(int nFirst, int nEnd, const VECTOR& v, float fDistance, std::vector<int>& aNear)
+    {
+        for (int w = nFirst / WORD_BITS; w * WORD_BITS < nEnd; ++w)
+            TakeInWord(w, BitsOf(w, nFirst, nEnd), v, fDistance, aNear);
+    }
+
     float m_fCell = 1.0f;
-    std::vector<VECTOR> m_aPositions;     // by pool number
-    std::vector<const CForm*> m_aSorted;  // the pool by address, for its repeats
-    std::vector<SEntry> m_aEntries;       // by key, then pool number
-    std::vector<int> m_anEntryOf;         // by pool number: its entry, -1 for a form that cannot grow
-    std::vector<int> m_anCellOf;          // by entry
-    std::vector<SRows> m_aCellRows;       // by cell, in key order; made when first asked
+    std::vector<VECTOR> m_aPositions;        // by pool number
+    std::vector<const CForm*> m_aSorted;     // the pool by address, for its repeats
+    std::vector<SEntry> m_aEntries;          // by key, then pool number
+    std::vector<int> m_anEntryOf;            // by pool number: its entry, -1 for a form that cannot grow
+    std::vector<int> m_anCellOf;             // by entry
+    std::vector<SEntryPoint> m_aEntryPoints; // by entry
+    std::vector<SRows> m_aCellRows;          // by cell, in key order; made when first asked
     std::vector<std::uint64_t> m_anLeftBits; // by entry: set while no candidate army took it
 };
 // The lists are a few armies long: a stable insertion sort puts them in the order
