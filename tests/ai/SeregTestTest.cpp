@@ -230,6 +230,52 @@ TEST_F(SeregTestTest, DenseRowsGroupAsThePlainSearchDoes)
     }
 }
 
+// Pools grouped one after another, each larger or smaller than the one before and with its own
+// crowding and distance, one of the fallen only, as the AI groups both sides every step: nothing
+// of one grouping is left to the next, and each is the plain search's.
+TEST_F(SeregTestTest, PoolsGroupedInTurnEachGroupAsThePlainSearchDoes)
+{
+    AArray<CForm*> aField;
+    for (int i = 0; i < 150; ++i)
+    {
+        CForm* pForm = At(static_cast<float>(i % 15) * 400.0f + static_cast<float>(i % 4) * 37.0f,
+                          static_cast<float>(i / 15) * (i < 75 ? 350.0f : 1700.0f));
+        if (i % 29 == 11)
+            pForm->SetDead(true);
+        aField.Add(pForm);
+    }
+    // A pool of the fallen only: every one seeds its own army, and none can grow.
+    AArray<CForm*> aFallen;
+    for (int i = 0; i < 20; ++i)
+    {
+        CForm* pForm = At(static_cast<float>(i) * 100.0f, -3000.0f);
+        pForm->SetDead(true);
+        aFallen.Add(pForm);
+    }
+    const auto Every = [&aField](int nFirst, int nStep, int nCount) {
+        AArray<CForm*> aPool;
+        for (int i = nFirst; aPool.GetCount() < nCount && i < aField.GetCount(); i += nStep)
+            aPool.Add(aField[i]);
+        return aPool;
+    };
+    const struct
+    {
+        AArray<CForm*> aPool;
+        float fDistance;
+    } turns[] = {{Every(0, 1, 150), Grouping()}, {Every(3, 7, 20), 2500.0f}, {Every(1, 2, 70), 450.0f},
+                 {Every(0, 1, 150), 399.0f},     {aFallen, Grouping()},          {Every(149, 1, 1), Grouping()},
+                 {Every(5, 3, 40), Grouping()}};
+    for (const auto& turn : turns)
+    {
+        const AArray<AArray<CForm*>> aExpected = PlainGroups(turn.aPool, turn.fDistance);
+        AArray<CSeregTest> aList;
+        CSeregTest::BuildList(aList, turn.aPool, turn.fDistance);
+        ASSERT_EQ(aList.GetCount(), aExpected.GetCount()) << turn.aPool.GetCount() << " " << turn.fDistance;
+        for (int i = 0; i < aList.GetCount(); ++i)
+            EXPECT_EQ(aList[i].GetForms(), aExpected[i]) << turn.aPool.GetCount() << " army " << i;
+    }
+}
+
 // Pools of a few forms up to past the few-form limit, some forms dead or routed, one pool with a
 // form listed twice, at distances from none to wider than the field and one that is not a
 // number: the armies and their members' order are the plain search's.

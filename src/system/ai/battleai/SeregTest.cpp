@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_set>
 #include <utility>
@@ -60,81 +62,86 @@ bool FitsFew(const AArray<CForm*>& aPool)
 // The growable forms of a pool by cells a little wider than the grouping distance, so that a
 // form within the distance of a point lies in the point's cell or one of the eight around it. A
 // form taken by a candidate army leaves the grid, so a dense crowd is measured once, not once
-// per member; the forms lie in one array by cell, so the grid is made without a list per cell.
+// per member. The forms lie in one array by cell and the ones left are bits of a set over it,
+// so a walk of a row of cells reads only the forms still left; each cell keeps where its three
+// rows lie, found once for all its members.
 class CPoolGrid
 {
 public:
-    // Pools with a null or a repeated form, a distance that is not a positive number, or a
-    // position too far out for the cells' numbers are grouped by the plain pass.
-    static bool Fits(const std::vector<CForm*>& aPool, float fDistance)
+    // One grid serves every grouping in turn: the AI groups twice a step, and the room is kept.
+    static CPoolGrid& Shared()
+    {
+        static thread_local CPoolGrid s_grid;
+        return s_grid;
+    }
+
+    // Holds the pool's growable forms by cell. False for a pool with a null or a repeated form, a
+    // distance that is not a positive number, or a position too far out for the cells' numbers:
+    // those are grouped by the plain pass.
+    bool Fill(const std::vector<CForm*>& aPool, float fDistance)
     {
         if (!(fDistance > 0.0f) || !std::isfinite(fDistance))
             return false;
-        const float fCell = CellSize(fDistance);
-        for (const CForm* pForm : aPool)
+        m_fCell = CellSize(fDistance);
+        m_aPositions.clear();
+        m_aEntries.clear();
+        m_aSorted.clear();
+        for (size_t i = 0; i < aPool.size(); ++i)
         {
+            const CForm* pForm = aPool[i];
             if (!pForm)
                 return false;
             const VECTOR v = pForm->GetPosition();
-            if (!InRange(v.x / fCell) || !InRange(v.y / fCell))
+            const float fX = v.x / m_fCell;
+            const float fY = v.y / m_fCell;
+            if (!InRange(fX) || !InRange(fY))
                 return false;
-        }
-        std::vector<const CForm*> aSorted;
-        aSorted.reserve(aPool.size());
-        for (const CForm* pForm : aPool)
-            aSorted.push_back(pForm);
-        std::sort(aSorted.begin(), aSorted.end());
-        return std::adjacent_find(aSorted.begin(), aSorted.end()) == aSorted.end();
-    }
-
-    CPoolGrid(const std::vector<CForm*>& aPool, float fDistance) : m_fCell(CellSize(fDistance))
-    {
-        m_aEntries.reserve(aPool.size());
-        m_aPositions.reserve(aPool.size());
-        m_anEntryOf.assign(aPool.size(), -1);
-        for (size_t i = 0; i < aPool.size(); ++i)
-        {
-            const VECTOR v = aPool[i]->GetPosition();
             m_aPositions.push_back(v);
-            if (IsGrowable(aPool[i]))
-                m_aEntries.emplace_back(Key(CellOf(v.x), CellOf(v.y)), static_cast<int>(i));
+            m_aSorted.push_back(pForm);
+            if (IsGrowable(pForm))
+                m_aEntries.emplace_back(Key(Floor(fX), Floor(fY)), static_cast<int>(i));
         }
+        std::sort(m_aSorted.begin(), m_aSorted.end());
+        if (std::adjacent_find(m_aSorted.begin(), m_aSorted.end()) != m_aSorted.end())
+            return false;
         // By cell, and in a cell by pool number.
         std::sort(m_aEntries.begin(), m_aEntries.end());
-        m_anNext.resize(m_aEntries.size() + 1);
-        for (size_t e = 0; e < m_aEntries.size(); ++e)
-        {
-            m_anEntryOf[static_cast<size_t>(m_aEntries[e].second)] = static_cast<int>(e);
-            m_anNext[e] = static_cast<int>(e);
-        }
-        m_anNext[m_aEntries.size()] = static_cast<int>(m_aEntries.size());
+        MakeCells(aPool.size());
+        return true;
     }
 
     const VECTOR& GetPosition(int n) const { return m_aPositions[static_cast<size_t>(n)]; }
 
-    // Takes the forms left in the nine cells around the point that lie within the distance of
+    // Not yet taken by a candidate army.
+    bool IsLeft(int n) const
+    {
+        const int e = m_anEntryOf[static_cast<size_t>(n)];
+        return e < 0 || IsEntryLeft(e);
+    }
+
+    // Takes the forms left in the nine cells around pool form n that lie within the distance of
     // it out of the grid, into aNear in pool order.
-    void TakeNear(const VECTOR& v, float fDistance, std::vector<int>& aNear)
+    void TakeNear(int n, float fDistance, std::vector<int>& aNear)
     {
         aNear.clear();
-        const std::int64_t nX = CellOf(v.x);
-        const std::int64_t nY = CellOf(v.y);
-        const int nEnd = static_cast<int>(m_aEntries.size());
-        for (std::int64_t y = nY - 1; y <= nY + 1; ++y)
+        const VECTOR& v = GetPosition(n);
+        const int e = m_anEntryOf[static_cast<size_t>(n)];
+        SRows rows;
+        if (e < 0)
+            rows = RowsAround(v);
+        else
         {
-            const auto it = std::lower_bound(m_aEntries.begin(), m_aEntries.end(), Key(nX - 1, y),
-                                             [](const SEntry& entry, std::int64_t nKey) { return entry.first < nKey; });
-            const std::int64_t nLast = Key(nX + 1, y);
-            for (int e = NextLeft(static_cast<int>(it - m_aEntries.begin())); e < nEnd; e = NextLeft(e + 1))
-            {
-                const SEntry& entry = m_aEntries[static_cast<size_t>(e)];
-                if (entry.first > nLast)
-                    break;
-                if (PointDistance(GetPosition(entry.second), v) > fDistance)
-                    continue;
-                aNear.push_back(entry.second);
-                Remove(e);
-            }
+            SRows& kept = m_aCellRows[static_cast<size_t>(m_anCellOf[static_cast<size_t>(e)])];
+            if (!kept.bMade)
+                kept = RowsAround(v);
+            rows = kept;
+        }
+        for (size_t r = 0; r < ROWS; ++r)
+        {
+            if (rows.anWord[r] >= 0)
+                TakeInWord(rows.anWord[r], rows.anMask[r], v, fDistance, aNear);
+            else if (rows.anFirst[r] < rows.anEnd[r])
+                TakeInRange(rows.anFirst[r], rows.anEnd[r], v, fDistance, aNear);
         }
         std::sort(aNear.begin(), aNear.end());
     }
@@ -143,45 +150,133 @@ public:
     void Take(int n)
     {
         if (const int e = m_anEntryOf[static_cast<size_t>(n)]; e >= 0)
-            Remove(e);
+            m_anLeftBits[static_cast<size_t>(e / WORD_BITS)] &= ~Bit(e);
     }
 
 private:
     // A growable form's cell key and pool number.
     using SEntry = std::pair<std::int64_t, int>;
+    static constexpr size_t ROWS = 3;
+    // Where the entries of the three cells of each of a cell's three rows lie, from the row
+    // below it up.
+    // A row within one word of the set, as most are, is its word and the row's bits in it; an
+    // empty one and one over more words have no word.
+    struct SRows
+    {
+        std::array<int, ROWS> anFirst{};
+        std::array<int, ROWS> anEnd{};
+        std::array<int, ROWS> anWord{}; // -1 for none
+        std::array<std::uint64_t, ROWS> anMask{};
+        bool bMade = false;
+    };
+    // A growable form by entry: where it stands and its pool number.
+    struct SEntryPoint
+    {
+        VECTOR vPosition;
+        int n = 0;
+    };
+    static constexpr int WORD_BITS = 64;
 
     // Far below where a quotient's rounding could move a point by a whole cell.
     static constexpr float MAX_CELL = 65536.0f;
 
     static float CellSize(float fDistance) { return fDistance * 1.01f + 1.0f; }
     static bool InRange(float f) { return f > -MAX_CELL && f < MAX_CELL; }
-    std::int64_t CellOf(float f) const { return static_cast<std::int64_t>(std::floor(f / m_fCell)); }
+    static std::int64_t Floor(float fQuotient) { return static_cast<std::int64_t>(std::floor(fQuotient)); }
+    std::int64_t CellOf(float f) const { return Floor(f / m_fCell); }
     // Row by row, so that a row's three cells are one run of keys.
     static std::int64_t Key(std::int64_t nX, std::int64_t nY) { return nY * (std::int64_t{1} << 32) + nX; }
+    static std::uint64_t Bit(int e) { return std::uint64_t{1} << (e % WORD_BITS); }
+    bool IsEntryLeft(int e) const { return (m_anLeftBits[static_cast<size_t>(e / WORD_BITS)] & Bit(e)) != 0; }
 
-    // The first entry from e on that no candidate army took yet (the end when none is left):
-    // taken entries point past themselves, and the chains are shortened as they are followed,
-    // so a walk passes over the taken without reading them again.
-    int NextLeft(int e)
+    // Every entry left, its pool number's entry, and the cells in key order.
+    void MakeCells(size_t nPool)
     {
-        int nLeft = e;
-        while (m_anNext[static_cast<size_t>(nLeft)] != nLeft)
-            nLeft = m_anNext[static_cast<size_t>(nLeft)];
-        while (e != nLeft)
+        const size_t nEntries = m_aEntries.size();
+        m_anEntryOf.assign(nPool, -1);
+        m_anCellOf.resize(nEntries);
+        m_aEntryPoints.resize(nEntries);
+        m_aCellRows.clear();
+        for (size_t e = 0; e < nEntries; ++e)
         {
-            const int nNext = m_anNext[static_cast<size_t>(e)];
-            m_anNext[static_cast<size_t>(e)] = nLeft;
-            e = nNext;
+            const int n = m_aEntries[e].second;
+            m_anEntryOf[static_cast<size_t>(n)] = static_cast<int>(e);
+            m_aEntryPoints[e] = {GetPosition(n), n};
+            if (e == 0 || m_aEntries[e].first != m_aEntries[e - 1].first)
+                m_aCellRows.emplace_back();
+            m_anCellOf[e] = static_cast<int>(m_aCellRows.size()) - 1;
         }
-        return nLeft;
+        m_anLeftBits.assign((nEntries + WORD_BITS - 1) / WORD_BITS, ~std::uint64_t{0});
     }
-    void Remove(int e) { m_anNext[static_cast<size_t>(e)] = e + 1; }
 
-    float m_fCell;
-    std::vector<VECTOR> m_aPositions;
-    std::vector<SEntry> m_aEntries; // by key, then pool number
-    std::vector<int> m_anEntryOf;  // by pool number: its entry, -1 for a form that cannot grow
-    std::vector<int> m_anNext;     // by entry, and one for the end: itself while left
+    SRows RowsAround(const VECTOR& v) const
+    {
+        const std::int64_t nX = CellOf(v.x);
+        const std::int64_t nY = CellOf(v.y);
+        const auto keyBefore = [](const SEntry& entry, std::int64_t nKey) { return entry.first < nKey; };
+        const auto keyAfter = [](std::int64_t nKey, const SEntry& entry) { return nKey < entry.first; };
+        SRows rows;
+        for (size_t r = 0; r < ROWS; ++r)
+        {
+            const std::int64_t y = nY - 1 + static_cast<std::int64_t>(r);
+            const auto itFirst = std::lower_bound(m_aEntries.begin(), m_aEntries.end(), Key(nX - 1, y), keyBefore);
+            const auto itEnd = std::upper_bound(itFirst, m_aEntries.end(), Key(nX + 1, y), keyAfter);
+            const int nFirst = static_cast<int>(itFirst - m_aEntries.begin());
+            const int nEnd = static_cast<int>(itEnd - m_aEntries.begin());
+            rows.anFirst[r] = nFirst;
+            rows.anEnd[r] = nEnd;
+            rows.anWord[r] = nFirst < nEnd && nFirst / WORD_BITS == (nEnd - 1) / WORD_BITS ? nFirst / WORD_BITS : -1;
+            rows.anMask[r] = rows.anWord[r] < 0 ? 0 : BitsOf(rows.anWord[r], nFirst, nEnd);
+        }
+        rows.bMade = true;
+        return rows;
+    }
+
+    // The bits of word w for the entries from nFirst to before nEnd.
+    static std::uint64_t BitsOf(int w, int nFirst, int nEnd)
+    {
+        const int nLow = std::max(nFirst - w * WORD_BITS, 0);
+        const int nHigh = std::min(nEnd - w * WORD_BITS, WORD_BITS);
+        if (nLow >= nHigh)
+            return 0;
+        const std::uint64_t nBelowHigh = nHigh == WORD_BITS ? ~std::uint64_t{0} : (std::uint64_t{1} << nHigh) - 1;
+        return nBelowHigh & (~std::uint64_t{0} << nLow);
+    }
+
+    // The entries left among the bits of word w that the mask holds.
+    void TakeInWord(int w, std::uint64_t nMask, const VECTOR& v, float fDistance, std::vector<int>& aNear)
+    {
+        std::uint64_t& nWord = m_anLeftBits[static_cast<size_t>(w)];
+        const SEntryPoint* pPoints = m_aEntryPoints.data() + static_cast<std::ptrdiff_t>(w) * WORD_BITS;
+        std::uint64_t nBits = nWord & nMask;
+        while (nBits != 0)
+        {
+            const int b = std::countr_zero(nBits);
+            nBits &= nBits - 1;
+            const SEntryPoint& point = pPoints[b];
+            if (PointDistance(point.vPosition, v) > fDistance)
+                continue;
+            aNear.push_back(point.n);
+            nWord &= ~(std::uint64_t{1} << b);
+        }
+    }
+
+    // The entries left from nFirst to before nEnd, a word of the set at a time.
+    void TakeInRange(int nFirst, int nEnd, const VECTOR& v, float fDistance, std::vector<int>& aNear)
+    {
+        for (int w = nFirst / WORD_BITS; w * WORD_BITS < nEnd; ++w)
+            TakeInWord(w, BitsOf(w, nFirst, nEnd), v, fDistance, aNear);
+    }
+
+    float m_fCell = 1.0f;
+    std::vector<VECTOR> m_aPositions;        // by pool number
+    std::vector<const CForm*> m_aSorted;     // the pool by address, for its repeats
+    std::vector<SEntry> m_aEntries;          // by key, then pool number
+    std::vector<int> m_anEntryOf;            // by pool number: its entry, -1 for a form that cannot grow
+    std::vector<int> m_anCellOf;             // by entry
+    std::vector<SEntryPoint> m_aEntryPoints; // by entry
+    std::vector<SRows> m_aCellRows;          // by cell, in key order; made when first asked
+    std::vector<std::uint64_t> m_anLeftBits; // by entry: set while no candidate army took it
 };
 // The lists are a few armies long: a stable insertion sort puts them in the order
 // std::stable_sort gives, without its buffer. Strengths that are not numbers do not order
@@ -309,7 +404,7 @@ void CSeregTest::BuildList(AArray<CSeregTest>& aList, const AArray<CForm*>& aPoo
         return;
     }
     std::vector<CForm*> aLeft(aPool.begin(), aPool.end());
-    if (CPoolGrid::Fits(aLeft, fDistance))
+    if (CPoolGrid::Shared().Fill(aLeft, fDistance))
     {
         BuildListInGrid(list, aLeft, fDistance);
         return;
@@ -379,30 +474,33 @@ void CSeregTest::BuildListOfFew(CRefill& list, const AArray<CForm*>& aPool, floa
 void CSeregTest::BuildListInGrid(CRefill& list, const std::vector<CForm*>& aPool, float fDistance)
 {
     // As the pass over what is left of the pool: a form is left until a candidate army takes
-    // it, and a member takes the growable forms near it in their pool order.
-    CPoolGrid grid(aPool, fDistance);
-    const size_t nCount = aPool.size();
-    std::vector<bool> aTaken(nCount, false);
-    std::vector<int> aNear;
-    list.Reserve(static_cast<int>(nCount));
-    size_t nSeed = 0;
+    // it, and a member takes the growable forms near it in their pool order. BuildList has just
+    // filled the shared grid with the pool.
+    CPoolGrid& grid = CPoolGrid::Shared();
+    const int nCount = static_cast<int>(aPool.size());
+    // The members' pool numbers, in member order.
+    static thread_local std::vector<int> aMembers;
+    static thread_local std::vector<int> aNear;
+    list.Reserve(nCount);
+    int nSeed = 0;
     for (;;)
     {
-        while (nSeed < nCount && aTaken[nSeed])
+        while (nSeed < nCount && !grid.IsLeft(nSeed))
             ++nSeed;
         if (nSeed == nCount)
             return;
         CSeregTest& work = list.Next();
-        work.AddForm(aPool[nSeed]);
-        aTaken[nSeed] = true;
-        grid.Take(static_cast<int>(nSeed));
-        for (int i = 0; i < work.m_aForms.GetCount(); ++i)
+        work.AddForm(aPool[static_cast<size_t>(nSeed)]);
+        grid.Take(nSeed);
+        aMembers.assign(1, nSeed);
+        ++nSeed;
+        for (size_t i = 0; i < aMembers.size(); ++i)
         {
-            grid.TakeNear(work.m_aForms[i]->GetPosition(), fDistance, aNear);
+            grid.TakeNear(aMembers[i], fDistance, aNear);
             for (const int n : aNear)
             {
                 work.m_aForms.Add(aPool[static_cast<size_t>(n)]);
-                aTaken[static_cast<size_t>(n)] = true;
+                aMembers.push_back(n);
             }
         }
     }

@@ -37,6 +37,15 @@ void ShowMessage(const CString& sText)
 {
     CoreLog(LOG_KERNEL, 0, "%s", sText.GetString());
 }
+
+// The form's slot offsets less c, the centre offset of its soldiers' slots in its formation.
+void MoveSlotsOffCentre(CForm& form, const VECTOR& c)
+{
+    if (!form.m_pFormation || (c.x == 0.0f && c.y == 0.0f && c.z == 0.0f))
+        return;
+    for (int h = 0; h < form.m_pFormation->m_nCapacity && h < CForm::MAX_UNITS; ++h)
+        form.m_aSlotOffset[h] -= c;
+}
 } // namespace
 
 int CForm::Rearrange(int nType, bool bRotate)
@@ -60,8 +69,10 @@ int CForm::Rearrange(int nType, bool bRotate)
             m_aSlotOffset[h].x = m * pOffsets[h].m_fLateral * m_fSpacingA;
             m_aSlotOffset[h].y = m * pOffsets[h].m_fForward * m_fSpacingB;
         }
-    RecentreSlots();
-    RefreshSize();
+    // The size is measured from the centre the slots are moved about: it is worked out once.
+    const VECTOR vCentre = GetFormationCentreOffset(m_pFormation);
+    MoveSlotsOffCentre(*this, vCentre);
+    m_nSize = m_Units.GetCount() > 0 ? FormationRadiusAbout(*this, t, vCentre) : 0;
     m_fMediumBonusDone = 0.0f;
     m_fSmallBonusDone = 0.0f;
     SetFightRadius(GetFormationApproachFactor());
@@ -134,13 +145,8 @@ int CForm::Rearrange(int nType, bool bRotate)
 
 void CForm::RecentreSlots()
 {
-    if (!m_pFormation)
-        return;
-    const VECTOR c = GetFormationCentreOffset(m_pFormation);
-    if (c.x == 0.0f && c.y == 0.0f && c.z == 0.0f)
-        return;
-    for (int h = 0; h < m_pFormation->m_nCapacity && h < MAX_UNITS; ++h)
-        m_aSlotOffset[h] -= c;
+    if (m_pFormation)
+        MoveSlotsOffCentre(*this, GetFormationCentreOffset(m_pFormation));
 }
 
 int CForm::SetInitialPosition(const SPositionDir& placement)

@@ -372,17 +372,22 @@ VECTOR CForm::GetFormationCentreOffset(const SFormationLayout* pRecord) const
 
 int CForm::GetFormationRadius(int nFormationType)
 {
-    const CUnit* pRep = GetRepresentativeUnit();
+    const VECTOR vCentre = nFormationType == 5 ? VECTOR() : GetFormationCentreOffset(GetFormationRecord(nFormationType));
+    return FormationRadiusAbout(*this, nFormationType, vCentre);
+}
+
+int FormationRadiusAbout(CForm& form, int nFormationType, const VECTOR& vCentre)
+{
+    const CUnit* pRep = form.GetRepresentativeUnit();
     const float fRepSize = pRep ? pRep->m_Properties.m_fRadius : 0.0f;
     const float fScale = GetFormationSizeMultiplier(nFormationType);
     if (nFormationType == 5)
         return static_cast<int>(fScale * fRepSize);
-    const SFormationLayout* pRecord = GetFormationRecord(nFormationType);
+    const SFormationLayout* pRecord = CForm::GetFormationRecord(nFormationType);
     const SSlotOffset* pOffsets = GetFormationSlotOffsets(nFormationType);
-    const VECTOR vCentre = GetFormationCentreOffset(pRecord);
     float fLargest = 0.0f;
     if (pRecord && pOffsets)
-        for (const CUnit* pUnit : m_Units)
+        for (const CUnit* pUnit : form.m_Units)
         {
             if (!pUnit || !pUnit->IsAlive())
                 continue;
@@ -390,8 +395,8 @@ int CForm::GetFormationRadius(int nFormationType)
             if (nSlot < 0 || nSlot >= pRecord->m_nCapacity)
                 continue;
             // Slots stand at (column x across spacing, row x along spacing), as the centre does.
-            const float dx = pOffsets[nSlot].m_fLateral * fScale * m_fSpacingA - vCentre.x;
-            const float dy = pOffsets[nSlot].m_fForward * fScale * m_fSpacingB - vCentre.y;
+            const float dx = pOffsets[nSlot].m_fLateral * fScale * form.m_fSpacingA - vCentre.x;
+            const float dy = pOffsets[nSlot].m_fForward * fScale * form.m_fSpacingB - vCentre.y;
             fLargest = std::max(fLargest, FastSqrt(dx * dx + dy * dy));
         }
     if (fLargest >= 0.5f)

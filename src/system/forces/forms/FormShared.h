@@ -121,6 +121,10 @@ inline bool IsBeyondDistance(const VECTOR& a, const VECTOR& b, float fRadius)
     return IsPlainlyFarther(a, b, fRadius) || Distance2D(a, b) > fRadius;
 }
 
+// The form's radius in a formation of the type, measured from vCentre, the centre offset of its
+// soldiers' slots in that formation (GetFormationRadius works the centre out itself).
+int FormationRadiusAbout(CForm& form, int nFormationType, const VECTOR& vCentre);
+
 // The table as made while no soldier anywhere changed his slot or form since; the rest is the
 // out-of-line part's.
 inline CUnit* CForm::CSlotLookup::At(int nSlot)
