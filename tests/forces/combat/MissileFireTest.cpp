@@ -9,6 +9,8 @@
 #include "system/spells/MagicEvents.h"
 
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 class MissileFireTest : public CombatTest
 {
@@ -248,6 +250,78 @@ TEST_F(MissileFireTest, CatapultStonesFlyAndWoundWhereTheyLand)
 
     // Without a target record nothing flies.
     EXPECT_FALSE(GetStoneShotManager()->Fire(pEngines->GetUnit(0), nullptr, 70, 150.0f, false));
+}
+
+// A landing stone wounds every living soldier whose distance from where it lands has its root
+// within the impact radius, of every form and side, the first of a list and those after a
+// wounded one alike; the fallen and those a hair beyond take nothing.
+TEST_F(MissileFireTest, ALandingStoneWoundsTheLivingWithinItsRadiusInEveryForm)
+{
+    GetStoneShotManager()->Clear();
+    constexpr float R = CStoneShotManager::IMPACT_RADIUS;
+    const float fBeyond = std::nextafter(R, std::numeric_limits<float>::infinity());
+    const float fDiagonal = R / std::sqrt(2.0f);
+    struct SCase
+    {
+        const char* pszName;
+        float dx;
+        float dy;
+        bool bFallen;
+    };
+    const SCase aCases[] = {
+        {"at the point", 0.0f, 0.0f, false},
+        {"on the radius", R, 0.0f, false},
+        {"a hair beyond", -fBeyond, 0.0f, false},
+        {"on the radius by three, four and five", 0.6f * R, -0.8f * R, false},
+        {"far", 0.0f, 3.0f * R, false},
+        {"fallen at the point", 0.0f, 0.0f, true},
+        {"on the diagonal", fDiagonal, fDiagonal, false},
+        {"a step out on the diagonal", std::nextafter(fDiagonal, R), std::nextafter(fDiagonal, R), false},
+        {"a step in on the diagonal", -std::nextafter(fDiagonal, 0.0f), std::nextafter(fDiagonal, 0.0f), false},
+        {"within, last of the list", 0.0f, R - 1.0f, false},
+    };
+    const VECTOR vAt(400.0f, 100.0f, 0.0f);
+    constexpr int COUNT = static_cast<int>(std::size(aCases));
+    CForm* pEngines = MakeArmed(PlayerA(), 1, 100.0f, 100.0f, [](CUnit& unit) { unit.SetWeapon(0, Catapult(3)); });
+    // The same places in a form of each side: a stone spares no one.
+    CForm* apForms[] = {MakeFoot(PlayerB(), COUNT, vAt.x, vAt.y), MakeFoot(PlayerA(), COUNT, vAt.x, vAt.y)};
+    for (CForm* pForm : apForms)
+        for (int i = 0; i < COUNT; ++i)
+        {
+            CUnit* pUnit = pForm->GetUnit(i);
+            pUnit->SetPosition(VECTOR(vAt.x + aCases[i].dx, vAt.y + aCases[i].dy, 0.0f));
+            if (aCases[i].bFallen)
+                pUnit->Kill();
+            else
+                pUnit->m_Properties.m_nHitPoints = 1000;
+        }
+    CEnemyObject tower("Tower-0", PlayerB());
+    tower.SetValues(100, 0, 0, 30.0f, SPositionDir(vAt.x, vAt.y, 0.0f));
+    CFormEnemy target(&tower);
+    // No spread: the stone comes down on the tower's place.
+    ASSERT_TRUE(GetStoneShotManager()->Fire(pEngines->GetUnit(0), &target, 0, 150.0f, false));
+    for (int i = 0; i < 100 && GetStoneShotManager()->GetStones().GetCount() > 0; ++i)
+        StepMissileFlights(20);
+    ASSERT_EQ(GetStoneShotManager()->GetStones().GetCount(), 0);
+    int nStruck = 0;
+    for (CForm* pForm : apForms)
+        for (int i = 0; i < COUNT; ++i)
+        {
+            SCOPED_TRACE(aCases[i].pszName);
+            const CUnit* pUnit = pForm->GetUnit(i);
+            const VECTOR& v = pUnit->GetPosition();
+            const float dx = v.x - vAt.x;
+            const float dy = v.y - vAt.y;
+            const bool bWithin = std::sqrt(dx * dx + dy * dy) <= R;
+            if (aCases[i].bFallen)
+                EXPECT_LE(pUnit->GetHitPoints(), 0);
+            else
+                EXPECT_EQ(pUnit->GetHitPoints(), bWithin ? 1000 - 80 : 1000);
+            nStruck += !aCases[i].bFallen && bWithin;
+        }
+    // The table holds soldiers on both sides of the edge.
+    EXPECT_GE(nStruck, 2 * 4);
+    EXPECT_LT(nStruck, 2 * (COUNT - 1));
 }
 
 TEST_F(MissileFireTest, ArrowsInFlightFindTheirUnitsAgainAfterALoad)
