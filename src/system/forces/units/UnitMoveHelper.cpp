@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace
 {
@@ -61,6 +63,14 @@ CStepHeadings<SHeadingOfStep>& StepHeadings()
 {
     thread_local CStepHeadings<SHeadingOfStep> headings;
     return headings;
+}
+
+// A soldier's number for the step headings: his ground place record's, which lies in a row with
+// the records of the soldiers made before and after him, so that a battle's soldiers seldom share
+// a slot. The record is his for his life.
+std::size_t StepOwner(const CUnit& unit)
+{
+    return reinterpret_cast<std::uintptr_t>(&unit.GetBodyPlace().Get()) / sizeof(SBodyPlace);
 }
 
 // How far one trampling blow may multiply the rider's attack, by the trampled unit's type.
@@ -626,7 +636,7 @@ void CUnit::RecordHeading(const VECTOR& vStep) { RecordHeadingAngle(HeadingOf(vS
 bool CUnit::RecordSteadyHeading(const VECTOR& vStep)
 {
     const SStepConstants& constants = StepConstantsAsRead();
-    const float flHeading = StepHeadings().Heading(this, vStep.x, vStep.y);
+    const float flHeading = StepHeadings().Heading(StepOwner(*this), vStep.x, vStep.y);
     const float flMost = constants.fSteadyHeadingAngle;
     if (!m_Floats.AnyFartherThan(flHeading, flMost))
     {
