@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -521,14 +522,19 @@ struct SInPathForm
     bool bOwnFormOnly = false;
     float flSpacing = 0.0f;
 
+    static bool StandsOrReforms(const CForm* pForm)
+    {
+        if (!pForm)
+            return false;
+        const int nState = pForm->GetState();
+        return nState == CForm::STATE_STANDING || nState == CForm::STATE_REFORMING;
+    }
+
     bool operator()(const CForm* pOtherForm, float& flExtra) const
     {
         flExtra = pOtherForm == pOwn ? 0.0f : flSpacing;
-        if (!pOtherForm)
-            return false;
-        const int nState = pOtherForm->GetState();
-        return (nState == CForm::STATE_STANDING || nState == CForm::STATE_REFORMING) &&
-               pOtherForm->GetPlayer() == pPlayer && bOwnFormOnly == (pOtherForm == pOwn);
+        return StandsOrReforms(pOtherForm) && pOtherForm->GetPlayer() == pPlayer &&
+               bOwnFormOnly == (pOtherForm == pOwn);
     }
 };
 
@@ -607,16 +613,24 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
         return nullptr;
     // Read once: nothing here writes the table.
     const SStepConstants& constants = GetStepConstants();
+    // Mostly no form around stands or reforms (a marching army's soldiers are all under way):
+    // then nothing more is read or worked out. Plain loops, so that every form's test is made
+    // in place; the forms before the first that stands or reforms are refused by the whole test
+    // as well, so it starts there.
+    const std::vector<CForm*>& apForms = pGroups->apForms;
+    std::size_t nFirst = 0;
+    while (nFirst < apForms.size() && !SInPathForm::StandsOrReforms(apForms[nFirst]))
+        ++nFirst;
+    if (nFirst == apForms.size())
+        return nullptr;
     // Neighbours of forms that cannot be in the way are passed over unread.
     const SInPathForm accept{m_pForm, GetPlayer(), m_pForm->GetState() == CForm::STATE_STANDING,
                              constants.fPushProbeSpacing};
-    // Mostly no form around can be in the way (a marching army's soldiers are all under way):
-    // then nothing more is worked out. A plain loop, so that every form's test is made in place.
     bool bAnyForm = false;
-    for (const CForm* pOtherForm : pGroups->apForms)
+    for (std::size_t i = nFirst; i < apForms.size(); ++i)
     {
         float flExtra = 0.0f;
-        if (accept(pOtherForm, flExtra))
+        if (accept(apForms[i], flExtra))
         {
             bAnyForm = true;
             break;
