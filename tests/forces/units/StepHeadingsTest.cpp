@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -34,11 +35,10 @@ std::uint32_t Bits(float f)
     return std::bit_cast<std::uint32_t>(f);
 }
 
-// Owners laid out as soldiers' records are, one record's size apart.
-const void* Owner(int i)
+// Owners numbered in a row, as soldiers' records are, from a start of no round size.
+std::size_t Owner(int i)
 {
-    static std::vector<unsigned char> aRecords(static_cast<size_t>(20000) * 1792);
-    return aRecords.data() + static_cast<size_t>(i) * 1792;
+    return std::size_t{0x2a5f3c1} + static_cast<std::size_t>(i);
 }
 } // namespace
 
@@ -98,4 +98,23 @@ TEST(StepHeadingsTest, RandomRoundsGiveTheFreshHeadings)
             EXPECT_LT(g_nWorkedOut, nAsked / 2) << nOwners << " owners";
         }
     }
+}
+
+// As many owners numbered in a row as there are slots, each making his last step again: none
+// loses his step to another, so no heading is worked out again after the first round.
+TEST(StepHeadingsTest, OwnersNumberedInARowKeepTheirStepsWhileTheyFit)
+{
+    CHeadings headings;
+    constexpr int OWNERS = 1 << CHeadings::SLOT_BITS;
+    const auto stepOf = [](int i) { return static_cast<float>(i % 97) * 0.03125f - 1.5f; };
+    g_nWorkedOut = 0;
+    for (int nRound = 0; nRound < 4; ++nRound)
+        for (int i = 0; i < OWNERS; ++i)
+        {
+            const float x = stepOf(i);
+            const float y = stepOf(i / 97 + 1);
+            EXPECT_EQ(Bits(headings.Heading(Owner(i), x, y)), Bits(SimMath::atan2(y, x))) << i;
+        }
+    // The fresh slots hold the zero step, which no owner here makes.
+    EXPECT_EQ(g_nWorkedOut, OWNERS);
 }

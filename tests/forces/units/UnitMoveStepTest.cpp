@@ -558,6 +558,59 @@ TEST_F(UnitMoveStepTest, OnlyASoldierOfAFormNotStandingPushesAsideAnotherFormsSo
         EXPECT_EQ(pInWay->GetGivingWayTo(), c.bPushes ? pWalker : nullptr) << "state " << c.nState;
     }
 }
+
+// Forms around the walker that stand or reform but cannot be in his way (his own, the other
+// side's), or can be but have no one in it, lie about the one whose soldier stands in his path,
+// on either side of it in the lists the neighbours come in: they hide none that can be in the
+// way, and find none where the one in the way is under way.
+TEST_F(UnitMoveStepTest, FormsAroundThatCannotBeInTheWayHideNoneThatCan)
+{
+    struct SCase
+    {
+        bool bWalkerOfB;
+        int nWalkerState;
+        bool bAroundOtherSide;
+        int nAroundState;
+        int nInWayState;
+        bool bPushes;
+    };
+    const int MOVING = CForm::STATE_MOVING;
+    const int REFORMING = CForm::STATE_REFORMING;
+    const int STANDING = CForm::STATE_STANDING;
+    const SCase aCases[] = {
+        {false, MOVING, true, STANDING, STANDING, true},       {true, MOVING, true, STANDING, STANDING, true},
+        {true, REFORMING, true, REFORMING, REFORMING, true},   {false, REFORMING, false, MOVING, STANDING, true},
+        {true, REFORMING, false, REFORMING, STANDING, true},   {true, MOVING, true, STANDING, MOVING, false},
+        {false, REFORMING, false, STANDING, MOVING, false},    {false, MOVING, false, REFORMING, REFORMING, true},
+    };
+    float y = 100.0f;
+    for (const SCase& c : aCases)
+    {
+        CPlayer* pSide = c.bWalkerOfB ? PlayerB() : PlayerA();
+        CPlayer* pOther = c.bWalkerOfB ? PlayerA() : PlayerB();
+        CUnit* pWalker = Soldier(pSide, 300.0f, y, c.nWalkerState);
+        pWalker->SetTargetPosition(VECTOR(400.0f, y, 0.0f));
+        // Behind the walker, out of his path: one form made before the one in the way, one after.
+        const auto around = [&](float x) {
+            CUnit* pAround = Soldier(c.bAroundOtherSide ? pOther : pSide, x, y + 20.0f, c.nAroundState);
+            pAround->SetTargetPosition(pAround->GetPosition());
+        };
+        around(285.0f);
+        CUnit* pInWay = Soldier(pSide, 330.0f, y, c.nInWayState);
+        pInWay->SetTargetPosition(pInWay->GetPosition());
+        around(270.0f);
+        y += 100.0f;
+        m_pCore->UpdatePlacementGrid();
+        pWalker->UnitMoveStep(0.1f);
+        const auto name = [&] {
+            return testing::Message() << "walker " << c.nWalkerState << (c.bWalkerOfB ? " of B, " : " of A, ")
+                                      << (c.bAroundOtherSide ? "other side's " : "own side's ") << c.nAroundState
+                                      << " around, " << c.nInWayState << " in the way";
+        };
+        EXPECT_GT(pWalker->GetPosition().x, 300.0f) << name();
+        EXPECT_EQ(pInWay->GetGivingWayTo(), c.bPushes ? pWalker : nullptr) << name();
+    }
+}
 } // namespace
 
 namespace

@@ -1,8 +1,10 @@
 #pragma once
 // CStepHeadings: the headings of soldiers' last steps. A step's heading is a pure function of the
 // bits of its x and y, and a soldier walking steadily makes the very same step again and again,
-// so each soldier's slot keeps his last step with its heading. Soldiers whose slots coincide
-// only find their step there less often: an answer is always the heading of the step asked.
+// so each soldier's slot keeps his last step with its heading. A soldier is known by a whole
+// number of his own; owners whose numbers lie closer than the table's size take slots of their
+// own. Soldiers whose slots coincide only find their step there less often: an answer is always
+// the heading of the step asked.
 
 #include <bit>
 #include <cstddef>
@@ -13,8 +15,8 @@
 template <typename THeading> class CStepHeadings
 {
 public:
-    // 64 KB of slots: a 1x battle's few hundred soldiers seldom share one, and the table stays a
-    // small part of the heap a soldier costs.
+    // 64 KB of slots: a battle's few thousand soldiers numbered in a row mostly have one each,
+    // and the table stays a small part of the heap a soldier costs.
     static constexpr int SLOT_BITS = 12;
 
     // Every slot starts with the zero step's heading.
@@ -22,9 +24,9 @@ public:
 
     // The heading of the step (x, y) taken by the owner, from the owner's slot when it holds
     // that step.
-    float Heading(const void* pOwner, float x, float y)
+    float Heading(std::size_t nOwner, float x, float y)
     {
-        SSlot& slot = m_aSlots[SlotOf(pOwner)];
+        SSlot& slot = m_aSlots[SlotOf(nOwner)];
         const std::uint64_t nBits = BitsOf(x, y);
         if (slot.nBits != nBits)
         {
@@ -34,12 +36,7 @@ public:
         return slot.flHeading;
     }
 
-    static std::size_t SlotOf(const void* pOwner)
-    {
-        // Records lie at least a cache line apart: the bits below say nothing of the owner.
-        const std::uint64_t nKey = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pOwner) >> 6);
-        return static_cast<std::size_t>((nKey * 0x9E3779B97F4A7C15ull) >> (64 - SLOT_BITS));
-    }
+    static std::size_t SlotOf(std::size_t nOwner) { return nOwner & ((std::size_t{1} << SLOT_BITS) - 1); }
 
 private:
     struct SSlot

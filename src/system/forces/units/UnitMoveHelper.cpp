@@ -25,6 +25,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -61,6 +64,14 @@ CStepHeadings<SHeadingOfStep>& StepHeadings()
 {
     thread_local CStepHeadings<SHeadingOfStep> headings;
     return headings;
+}
+
+// A soldier's number for the step headings: his ground place record's, which lies in a row with
+// the records of the soldiers made before and after him, so that a battle's soldiers seldom share
+// a slot. The record is his for his life.
+std::size_t StepOwner(const CUnit& unit)
+{
+    return reinterpret_cast<std::uintptr_t>(&unit.GetBodyPlace().Get()) / sizeof(SBodyPlace);
 }
 
 // How far one trampling blow may multiply the rider's attack, by the trampled unit's type.
@@ -511,14 +522,19 @@ struct SInPathForm
     bool bOwnFormOnly = false;
     float flSpacing = 0.0f;
 
+    static bool StandsOrReforms(const CForm* pForm)
+    {
+        if (!pForm)
+            return false;
+        const int nState = pForm->GetState();
+        return nState == CForm::STATE_STANDING || nState == CForm::STATE_REFORMING;
+    }
+
     bool operator()(const CForm* pOtherForm, float& flExtra) const
     {
         flExtra = pOtherForm == pOwn ? 0.0f : flSpacing;
-        if (!pOtherForm)
-            return false;
-        const int nState = pOtherForm->GetState();
-        return (nState == CForm::STATE_STANDING || nState == CForm::STATE_REFORMING) &&
-               pOtherForm->GetPlayer() == pPlayer && bOwnFormOnly == (pOtherForm == pOwn);
+        return StandsOrReforms(pOtherForm) && pOtherForm->GetPlayer() == pPlayer &&
+               bOwnFormOnly == (pOtherForm == pOwn);
     }
 };
 
@@ -597,16 +613,24 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
         return nullptr;
     // Read once: nothing here writes the table.
     const SStepConstants& constants = GetStepConstants();
+    // Mostly no form around stands or reforms (a marching army's soldiers are all under way):
+    // then nothing more is read or worked out. Plain loops, so that every form's test is made
+    // in place; the forms before the first that stands or reforms are refused by the whole test
+    // as well, so it starts there.
+    const std::vector<CForm*>& apForms = pGroups->apForms;
+    std::size_t nFirst = 0;
+    while (nFirst < apForms.size() && !SInPathForm::StandsOrReforms(apForms[nFirst]))
+        ++nFirst;
+    if (nFirst == apForms.size())
+        return nullptr;
     // Neighbours of forms that cannot be in the way are passed over unread.
     const SInPathForm accept{m_pForm, GetPlayer(), m_pForm->GetState() == CForm::STATE_STANDING,
                              constants.fPushProbeSpacing};
-    // Mostly no form around can be in the way (a marching army's soldiers are all under way):
-    // then nothing more is worked out. A plain loop, so that every form's test is made in place.
     bool bAnyForm = false;
-    for (const CForm* pOtherForm : pGroups->apForms)
+    for (std::size_t i = nFirst; i < apForms.size(); ++i)
     {
         float flExtra = 0.0f;
-        if (accept(pOtherForm, flExtra))
+        if (accept(apForms[i], flExtra))
         {
             bAnyForm = true;
             break;
@@ -626,7 +650,7 @@ void CUnit::RecordHeading(const VECTOR& vStep) { RecordHeadingAngle(HeadingOf(vS
 bool CUnit::RecordSteadyHeading(const VECTOR& vStep)
 {
     const SStepConstants& constants = StepConstantsAsRead();
-    const float flHeading = StepHeadings().Heading(this, vStep.x, vStep.y);
+    const float flHeading = StepHeadings().Heading(StepOwner(*this), vStep.x, vStep.y);
     const float flMost = constants.fSteadyHeadingAngle;
     if (!m_Floats.AnyFartherThan(flHeading, flMost))
     {

@@ -309,7 +309,10 @@ void CUnit::ComputeStepSpeeds(float flDt, float& flS1, float& flS2)
     PushAnimationSpeed(flAnimation);
     if (m_pRenderUnit)
         m_pRenderUnit->SetAnimationSpeed(GetMeanAnimationSpeed());
-    const bool bHurry = form.IsAttackingOrArmyAttacking() || form.IsRunning() || form.GetState() == CForm::STATE_ROUTED;
+    // All three only read: the form's own run flag and state go before the attack test, which
+    // asks the enemy out of line.
+    const bool bHurry =
+        form.IsRunning() || form.GetState() == CForm::STATE_ROUTED || form.IsAttackingOrArmyAttacking();
     flS2 = flS1 * (bHurry ? StepConstantsAsRead().fCatchUpChargeFactor : StepConstantsAsRead().fCatchUpWalkFactor);
     if (!IsOnFoot() && bFighting)
         flS2 = flS2 * 0.7f;
