@@ -27,6 +27,9 @@ namespace
 {
 // How many of a place test's candidates are picked out in key order before the rest are sorted.
 constexpr int PLACE_CANDIDATES_PICKED = 4;
+// A neighbour list no longer than this is read first for anyone in reach: setting up the index's
+// walk costs more than reading so few, and most places have no one.
+constexpr int PLACE_SHORT_LIST = 8;
 
 CPlayer* PlayerOrThrow(const AArray<CPlayer*>& aPlayers, int nPlayer)
 {
@@ -267,6 +270,30 @@ inline bool IsInFootCircle(const CUnit* pOther, const VECTOR& vPlace, float fAll
     return IsInCircle(pOther->GetPosition(), CCore::GetUnitRadius(pOther, false), vPlace, fAllowance, fFactor,
                       fDistanceSq);
 }
+
+// Whether the index's walk around (x, y) would hand over no unit of the mover's neighbour list
+// but the mover: no foot soldier passes the walk's own reach test from his record's place, and no
+// rider is read while footprints are in play. The list holds every unit the walk can reach, so
+// the place is then free of units. Out of line, so that the walk keeps its registers.
+[[gnu::noinline]] bool NoneInReach(const CPlacementChecker& grid, const AArray<CUnit*>& aNear, const CUnit* pMover,
+                                   float x, float y, float fReach)
+{
+    const CPlacementChecker::PlaceList* pPlaces = grid.GetNeighbourPlaces(&aNear);
+    if (!pPlaces)
+        return false;
+    const float fReachSq = fReach * fReach;
+    const bool bRiders = CUnit::AnyFootprintSet();
+    for (int i = 0; i < aNear.GetCount(); ++i)
+    {
+        const SBodyPlace& place = *(*pPlaces)[static_cast<size_t>(i)];
+        const float dx = place.x - x;
+        const float dy = place.y - y;
+        const bool bHanded = place.nOnFoot != 0 ? dx * dx + dy * dy <= fReachSq : bRiders;
+        if (bHanded && aNear[i] != pMover)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 bool CCore::TestUnitCollision(const CUnit* pUnit, const VECTOR& vPlace, CUnit* pOther, CUnit** ppBlocker,
@@ -486,6 +513,11 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
     apFound.clear();
     const float x = probe.vPlace.x;
     const float y = probe.vPlace.y;
+    // A short list is read first, unless the mover runs tests around where he stands, which
+    // read the units gathered for the run.
+    if (pNear->GetCount() <= PLACE_SHORT_LIST && probe.pUnit != m_LocalPlaceTests.pUnit &&
+        NoneInReach(m_PlacementChecker, *pNear, probe.pUnit, x, y, fReach))
+        return 0;
     // The list was found, so the index lies on the grid: neither it nor the width is negative,
     // and the unsigned division needs no sign extension.
     const auto nGridWidth = static_cast<unsigned>(m_PlacementChecker.GetGridWidth());

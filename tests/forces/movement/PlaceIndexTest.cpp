@@ -162,6 +162,75 @@ TEST_F(PlaceIndexTest, ManySmallFormsMixedAnswerAsTheWalkOfTheNeighbourList)
     EXPECT_LT(nBlocked, nAsked - nAsked / 20);
 }
 
+// A mover with few neighbours, whose list is read first for anyone the index could hand over,
+// still gets the walk's answer and first blocker in key order: a few soldiers of both sides and
+// riders with and without footprints, some fallen, some moved on past the grid, up to the longest
+// list read so and one past it.
+TEST_F(PlaceIndexTest, AFewNeighboursAnswerAsTheWalkOfTheNeighbourList)
+{
+    struct SCrowd
+    {
+        int nOwnFoot;
+        int nOtherFoot;
+        int nRiders;
+        float fSide;
+        bool bFootprints;
+    };
+    const SCrowd aCrowds[] = {
+        {2, 0, 0, 6.0f, false},  // the mover and one comrade
+        {2, 2, 1, 12.0f, false}, // riders passed over unread
+        {3, 3, 2, 16.0f, true},  // eight, riders with footprints
+        {4, 3, 2, 16.0f, true},  // nine: one past the short lists
+        {3, 3, 2, 45.0f, true},  // spread over grid cells, lists shorter still
+    };
+    int nCrowd = 0;
+    for (const SCrowd& crowd : aCrowds)
+    {
+        ++nCrowd;
+        m_apForms = {MakeTroop(PlayerA(), crowd.nOwnFoot)};
+        if (crowd.nOtherFoot > 0)
+            m_apForms.push_back(MakeTroop(PlayerB(), crowd.nOtherFoot));
+        if (crowd.nRiders > 0)
+            m_apForms.push_back(MakeTroop(PlayerB(), crowd.nRiders, 100, 100, MOUNTED_TYPE));
+        int nAsked = 0, nBlocked = 0;
+        for (int nRound = 0; nRound < 8; ++nRound)
+        {
+            for (CUnit* pUnit : AllUnits())
+                pUnit->SetPosition(VECTOR(Uniform(205.0f, 205.0f + crowd.fSide),
+                                          Uniform(205.0f, 205.0f + crowd.fSide), 0.0f));
+            m_pCore->UpdatePlacementGrid();
+            // Some step on without the grid: the lists hold where they stood, the records where
+            // they stand.
+            for (CUnit* pUnit : AllUnits())
+            {
+                if (Pick(4) == 0)
+                    pUnit->SetPosition(pUnit->GetPosition() + VECTOR(Uniform(-4.0f, 4.0f), Uniform(-4.0f, 4.0f), 0.0f));
+                if (crowd.bFootprints && !pUnit->IsOnFoot())
+                {
+                    const VECTOR& v = pUnit->GetPosition();
+                    // About 4.6 around the rider: movers stand outside it and step in.
+                    pUnit->SetFootprint(0, SUnitFootprint{v.x - 2.0f, v.y, v.x + 2.0f, v.y, 50.0f});
+                }
+            }
+            if (nRound == 5)
+                AllUnits().front()->Kill();
+            ShuffleStates();
+            const std::vector<CUnit*> aUnits = AllUnits();
+            for (int nProbe = 0; nProbe < 60; ++nProbe)
+            {
+                ++nAsked;
+                nBlocked += ProbeAsTheWalk(aUnits, nProbe % 2 == 0 ? 3.0f : 12.0f, nRound, nProbe) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(nBlocked, nAsked / 20) << "crowd " << nCrowd;
+        EXPECT_LT(nBlocked, nAsked - nAsked / 20) << "crowd " << nCrowd;
+        // The crowd leaves the field to the next one.
+        for (CUnit* pUnit : AllUnits())
+            pUnit->Kill();
+        m_pCore->UpdatePlacementGrid();
+    }
+}
+
 // Riders block only by a footprint for the mover's class, which no circle of the index bounds:
 // with footprints given, the index reads every rider of the grid cells around the mover.
 TEST_F(PlaceIndexTest, RidersWithFootprintsBlockAsInTheWalkOfTheNeighbourList)
