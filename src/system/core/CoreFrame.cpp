@@ -334,21 +334,22 @@ struct SGridState
     explicit SGridState(const CPlacementChecker& checker, const C_Halo* pNet) { Read(checker, pNet); }
     void Read(const CPlacementChecker& checker, const C_Halo* pNet)
     {
-        bBuilt = checker.IsBuilt();
-        bPassOnNet = checker.GetPassNet() && checker.GetPassNet() == pNet;
-        bCellsHold = bBuilt && bPassOnNet;
-        nEntrySerial = checker.GetEntrySerial();
+        const bool bBuilt = checker.IsBuilt();
+        const bool bCellsHold = bBuilt && checker.GetPassNet() && checker.GetPassNet() == pNet;
+        nHoldingEntrySerial = bCellsHold ? checker.GetEntrySerial() : NO_NOTE_SERIAL;
+        nBuiltAbsentSerial = bBuilt ? checker.GetAbsentSerial() : NO_NOTE_SERIAL;
         nCellSerial = checker.GetCellSerial();
-        nAbsentSerial = checker.GetAbsentSerial();
     }
 
-    bool bBuilt = false;
-    bool bPassOnNet = false;
-    // Both of the above: the one flag a staying soldier's test reads.
-    bool bCellsHold = false;
-    std::uint64_t nEntrySerial = 0;
+    // The grid's serials count up from one and a forgotten note holds nought: no note holds this.
+    static constexpr std::uint64_t NO_NOTE_SERIAL = ~std::uint64_t{0};
+
+    // The serials of the entries and of the absences, each with its condition in it: a staying
+    // soldier's note holds only while the grid is built and the pass is on the net, a fallen
+    // one's only while the grid is built.
+    std::uint64_t nHoldingEntrySerial = NO_NOTE_SERIAL;
+    std::uint64_t nBuiltAbsentSerial = NO_NOTE_SERIAL;
     std::uint64_t nCellSerial = 0;
-    std::uint64_t nAbsentSerial = 0;
 };
 
 // A key's form and player, the same for every soldier of a form, as one word laid out as in the
@@ -383,14 +384,13 @@ struct SGridKey
 // Whether the grid would leave a living soldier as he is: his note of his entry holds, his net
 // cell is the one his grid index was worked out for under the present serial on the pass's net,
 // and his entry already holds that index. Most soldiers stay in their grid cell from step to
-// step, and then this is all the pass asks of them.
+// step, and then this is all the pass asks of them. A soldier without a cell has none noted:
+// a note is only ever made of a cell, and a note of none holds no serial of the grid.
 bool StaysInGridCell(const SGridState& grid, const CUnit& unit, const SGridKey& key)
 {
     const CUnit::SPlaceGridNote& note = unit.m_PlaceGridNote;
-    const SHaloCell* pCell = unit.GetCell();
-    return grid.bCellsHold && note.nSerial == grid.nEntrySerial && key.Is(note.key) && pCell &&
-           note.pIndexedCell == pCell && note.nCellSerial == grid.nCellSerial && note.nCellIndex >= 0 &&
-           note.nCellIndex == note.nIndex;
+    return note.nSerial == grid.nHoldingEntrySerial && key.Is(note.key) && note.pIndexedCell == unit.GetCell() &&
+           note.nCellSerial == grid.nCellSerial && note.nCellIndex >= 0 && note.nCellIndex == note.nIndex;
 }
 
 // A fallen soldier is asked to leave at every pass: once he has, his note says so, and the
@@ -398,7 +398,7 @@ bool StaysInGridCell(const SGridState& grid, const CUnit& unit, const SGridKey& 
 bool HasLeftGrid(const SGridState& grid, const CUnit& unit, const SGridKey& key)
 {
     const CUnit::SPlaceGridNote& note = unit.m_PlaceGridNote;
-    return grid.bBuilt && note.nAbsentSerial == grid.nAbsentSerial && key.Is(note.absentKey);
+    return note.nAbsentSerial == grid.nBuiltAbsentSerial && key.Is(note.absentKey);
 }
 
 // The grid's own call for a soldier whose note did not answer, and the grid read again after it.

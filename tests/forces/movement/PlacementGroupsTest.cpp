@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace
@@ -105,4 +106,74 @@ TEST_F(PlacementGroupsTest, GroupsFollowTheListsAsAPlainWalkGivesThem)
             return;
     }
 }
+// A list's groups asked only now and then follow many moves, deaths and a union of two troops
+// between two asks: in the first passes most lists are current when a soldier comes or goes,
+// later few are.
+struct SAskCase
+{
+    int nAskEvery;  // passes
+    int nAskShare;  // every nth living soldier's list is asked
+    int nUnitePass; // the two troops of side A become one after it
+};
+
+class PlacementGroupsAskedTest : public PlacementGroupsTest, public testing::WithParamInterface<SAskCase>
+{
+};
+
+TEST_P(PlacementGroupsAskedTest, GroupsAreAPlainWalksOfTheListAtEveryAsk)
+{
+    const SAskCase& c = GetParam();
+    CForm* apForms[] = {MakeTroop(PlayerA(), 12), MakeTroop(PlayerB(), 9), MakeTroop(PlayerA(), 8)};
+    std::uint32_t nSeed = 4242u + static_cast<std::uint32_t>(c.nAskEvery * 31 + c.nAskShare);
+    const auto next = [&](std::uint32_t nRange)
+    {
+        nSeed = nSeed * 1664525u + 1013904223u;
+        return (nSeed >> 8) % nRange;
+    };
+    // A tight crowd, so that the soldiers of a form mostly come beside their own.
+    for (CForm* pForm : apForms)
+        for (int i = 0; i < pForm->GetUnitCount(); ++i)
+            pForm->GetUnit(i)->SetPosition(
+                VECTOR(80.0f + static_cast<float>(next(60)), 80.0f + static_cast<float>(next(60)), 0.0f));
+    m_pCore->UpdatePlacementGrid();
+    const CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
+    for (int nStep = 0; nStep < 40 && !HasFailure(); ++nStep)
+    {
+        for (CForm* pForm : apForms)
+            for (int i = 0; i < pForm->GetUnitCount(); ++i)
+            {
+                CUnit* pUnit = pForm->GetUnit(i);
+                VECTOR v = pUnit->GetPosition();
+                v.x = std::clamp(v.x + 6.0f * (static_cast<float>(next(201)) / 100.0f - 1.0f), 40.0f, 200.0f);
+                v.y = std::clamp(v.y + 6.0f * (static_cast<float>(next(201)) / 100.0f - 1.0f), 40.0f, 200.0f);
+                pUnit->SetPosition(v);
+            }
+        if (nStep % 6 == 3)
+        {
+            CForm* pForm = apForms[next(3)];
+            CUnit* pUnit = pForm->GetUnit(static_cast<int>(next(static_cast<std::uint32_t>(pForm->GetUnitCount()))));
+            if (pUnit->IsAlive())
+                pUnit->Kill();
+        }
+        if (nStep == c.nUnitePass)
+            apForms[0]->UniteWith(apForms[2]);
+        m_pCore->UpdatePlacementGrid();
+        if (nStep % c.nAskEvery != 0)
+            continue;
+        int nSoldier = 0;
+        for (CForm* pForm : apForms)
+            for (int i = 0; i < pForm->GetUnitCount(); ++i)
+                if (pForm->GetUnit(i)->IsAlive() && nSoldier++ % c.nAskShare == 0)
+                    ExpectGroupsByWalk(grid, pForm->GetUnit(i), nStep);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AsksAndUnions, PlacementGroupsAskedTest,
+                         testing::Values(SAskCase{1, 3, 12}, SAskCase{2, 1, 7}, SAskCase{3, 2, 30},
+                                         SAskCase{5, 1, 4}, SAskCase{1, 7, -1}),
+                         [](const testing::TestParamInfo<SAskCase>& info) {
+                             return "Every" + std::to_string(info.param.nAskEvery) + "Share" +
+                                    std::to_string(info.param.nAskShare) + "Unite" +
+                                    std::to_string(info.param.nUnitePass + 1);
+                         });
 } // namespace

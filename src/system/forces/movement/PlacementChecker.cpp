@@ -27,6 +27,72 @@ SUnitFormPlayerIndex KeyOf(const CUnit* pUnit)
     const CPlayer* pPlayer = pForm ? pForm->GetPlayer() : nullptr;
     return SUnitFormPlayerIndex(pUnit->GetIndex(), pForm ? pForm->GetIndex() : -1, pPlayer ? pPlayer->GetIndex() : -1);
 }
+
+// Whether a list's kept groups are the grouping its units give now.
+template <typename LIST_GROUPS> bool AreGroupsCurrent(const LIST_GROUPS& entry)
+{
+    return !entry.bStale && entry.nFormChanges == CUnit::GetFormChangeCount();
+}
+
+using SFormRuns = std::vector<CPlacementChecker::SFormGroups::SRun>;
+
+// The stretch of form groups that holds the list's place.
+SFormRuns::iterator RunHolding(SFormRuns& aRuns, int nPos)
+{
+    return std::partition_point(aRuns.begin(), aRuns.end(),
+                                [nPos](const CPlacementChecker::SFormGroups::SRun& run) { return run.nEnd <= nPos; });
+}
+
+// Every stretch after the given one moves by the step, as a place before them came or went.
+void ShiftRunsAfter(SFormRuns& aRuns, SFormRuns::iterator it, int nStep)
+{
+    for (++it; it != aRuns.end(); ++it)
+    {
+        it->nBegin += nStep;
+        it->nEnd += nStep;
+    }
+}
+
+// The groups of a list of nCount units made what grouping the list gives once the unit at the
+// place has left it, where that is only a shorter stretch: the forms and their order stay.
+// Whether they were.
+bool TakeOutOfGroups(CPlacementChecker::SFormGroups& groups, int nCount, int nPos)
+{
+    if (groups.anFormOf.size() != static_cast<size_t>(nCount) || nPos < 0 || nPos >= nCount)
+        return false;
+    const auto it = RunHolding(groups.aRuns, nPos);
+    if (it == groups.aRuns.end() || it->nEnd - it->nBegin < 2)
+        return false;
+    --it->nEnd;
+    ShiftRunsAfter(groups.aRuns, it, -1);
+    groups.anFormOf.erase(groups.anFormOf.begin() + nPos);
+    return true;
+}
+
+// The same for a unit of the form put into a list of nCount units at the place, where that
+// only lengthens the stretch of the form beside the place and the groups have room for it:
+// only a grouping made again takes more room.
+bool PutInGroups(CPlacementChecker::SFormGroups& groups, int nCount, int nPos, const CForm* pForm)
+{
+    if (groups.anFormOf.size() != static_cast<size_t>(nCount) || groups.anFormOf.size() == groups.anFormOf.capacity() ||
+        nPos < 0 || nPos > nCount)
+        return false;
+    const auto isOfForm = [&](int i) {
+        return groups.apForms[static_cast<size_t>(groups.anFormOf[static_cast<size_t>(i)])] == pForm;
+    };
+    int nBeside = -1;
+    if (nPos > 0 && isOfForm(nPos - 1))
+        nBeside = nPos - 1;
+    else if (nPos < nCount && isOfForm(nPos))
+        nBeside = nPos;
+    if (nBeside < 0)
+        return false;
+    const auto it = RunHolding(groups.aRuns, nBeside);
+    ++it->nEnd;
+    ShiftRunsAfter(groups.aRuns, it, 1);
+    groups.anFormOf.insert(groups.anFormOf.begin() + nPos, it->nForm);
+    return true;
+}
 } // namespace
 
 C_Halo* CPlacementChecker::Net() const
@@ -230,6 +296,11 @@ void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, int nIndex, const STak
         const int nPos = InsertInBattleOrder(lists.aNear, lists.aPlaces, pUnit);
         if (nPos < 0)
             continue;
+        // Most units come beside others of their form: the groups take them in without being
+        // made again.
+        if (AreGroupsCurrent(lists.groups) &&
+            PutInGroups(lists.groups.groups, lists.aNear.GetCount() - 1, nPos, pUnit->GetForm()))
+            continue;
         // Put back where it was just taken out of, the unit leaves the list as it was, and
         // the list's form groups with it.
         lists.groups.bStale = !(pTaken && pTaken->Restores(&lists, nPos));
@@ -290,13 +361,18 @@ void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex, STake
         if (!pLists || (pKept && pKept->Holds(pLists)))
             continue;
         const int nPos = pLists->aNear.Find(pUnit);
+        // Groups that let the unit go without being made again stay current, and so have
+        // nothing to be given back.
+        const bool bGroupsKept = nPos < 0 || (AreGroupsCurrent(pLists->groups) &&
+                                              TakeOutOfGroups(pLists->groups.groups, pLists->aNear.GetCount(), nPos));
         if (nPos >= 0)
         {
             pLists->aNear.RemoveAt(nPos);
             pLists->aPlaces.erase(pLists->aPlaces.begin() + nPos);
         }
-        const bool bGroupsCurrent = !pLists->groups.bStale;
-        pLists->groups.bStale = true;
+        const bool bGroupsCurrent = !bGroupsKept && !pLists->groups.bStale;
+        if (!bGroupsKept)
+            pLists->groups.bStale = true;
         // Lists let go of are not noted: another cell's lists may come to stand where they were.
         if (!ReleaseIfEmpty(nNeighbour) && pTaken && nPos >= 0)
             pTaken->aLists[pTaken->nCount++] = STakenOut::SList{pLists, nPos, bGroupsCurrent};
@@ -605,7 +681,16 @@ void CPlacementChecker::RegroupByForm(const AArray<CUnit*>& aList, SListGroups& 
     SFormGroups& groups = entry.groups;
     groups.apForms.clear();
     groups.aRuns.clear();
-    groups.anFormOf.resize(static_cast<size_t>(aList.GetCount()));
+    // A list's first grouping takes the room of its units; a list grown past its room takes an
+    // eighth more, so that the next few units that come go in without a grouping.
+    const size_t nCount = static_cast<size_t>(aList.GetCount());
+    if (nCount > groups.anFormOf.capacity())
+    {
+        const size_t nRoom = groups.anFormOf.capacity() == 0 ? nCount : nCount + nCount / 8 + 1;
+        groups.anFormOf.clear();
+        groups.anFormOf.reserve(nRoom);
+    }
+    groups.anFormOf.resize(nCount);
     int nForm = -1;
     for (int i = 0; i < aList.GetCount(); ++i)
     {
