@@ -6,7 +6,14 @@
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
 
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -118,6 +125,46 @@ template <typename KEEP> void CFormCrowdCount::ListFormsWhere(SPlayerForms& entr
 
 namespace
 {
+#if defined(__SSE2__)
+// Which of four soldiers IsPlainlyFarther does not put beyond the radius of the point, as
+// bits: most soldiers of a form near the area stand plainly beyond it, and four are passed
+// over with one test. The same differences and the same bound, so a soldier it keeps needs only
+// the rest of IsWithinDistance; one at no number it passes over too, as the distance would.
+class CPlainlyNear
+{
+public:
+    CPlainlyNear(const VECTOR& vPoint, float fRadius)
+        : m_vX(_mm_set1_ps(vPoint.x)), m_vY(_mm_set1_ps(vPoint.y)), m_vOut(_mm_set1_ps(fRadius * 1.00001f)),
+          m_vNoSign(_mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)))
+    {
+    }
+    int Of(const CUnit* const* ppUnits) const
+    {
+        // Each soldier's x and y lie side by side: two soldiers a register, then sorted by axis.
+        const __m128 vFirst = PairOf(ppUnits[0], ppUnits[1]);
+        const __m128 vSecond = PairOf(ppUnits[2], ppUnits[3]);
+        const __m128 vX = _mm_shuffle_ps(vFirst, vSecond, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 vY = _mm_shuffle_ps(vFirst, vSecond, _MM_SHUFFLE(3, 1, 3, 1));
+        const __m128 vOffX = _mm_and_ps(_mm_sub_ps(vX, m_vX), m_vNoSign);
+        const __m128 vOffY = _mm_and_ps(_mm_sub_ps(vY, m_vY), m_vNoSign);
+        return _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(vOffX, m_vOut), _mm_cmple_ps(vOffY, m_vOut)));
+    }
+
+private:
+    static __m128 PairOf(const CUnit* pFirst, const CUnit* pSecond)
+    {
+        const __m128 vFirst =
+            _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&pFirst->GetPosition().x)));
+        return _mm_loadh_pi(vFirst, reinterpret_cast<const __m64*>(&pSecond->GetPosition().x));
+    }
+
+    __m128 m_vX;
+    __m128 m_vY;
+    __m128 m_vOut;
+    __m128 m_vNoSign;
+};
+#endif
+
 // The living soldiers of the form within the radius of the point, added to the count until
 // enough(count) holds; true when it did. The count goes up by one a soldier whoever he is, so
 // it stops at the same number in any order: the form's list of the living serves, the fallen
@@ -125,8 +172,41 @@ namespace
 template <typename ENOUGH>
 bool CountUnitsOf(const CForm& form, const VECTOR& vPoint, float fRadius, ENOUGH enough, int& nCount)
 {
-    for (const CUnit* pUnit : CFormLivingUnits::Of(form).Candidates())
-        if (IsWithinDistance(pUnit->GetPosition(), vPoint, fRadius) && pUnit->IsAlive() && enough(++nCount))
+    const std::vector<CUnit*>& apUnits = CFormLivingUnits::Of(form).Candidates();
+    const std::size_t nUnits = apUnits.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // The soldiers whose bits are set, the lowest bit the soldier at the first given, counted in
+    // their order; true once enough holds.
+    const auto countsNear = [&](std::size_t nFirst, unsigned nNear)
+    {
+        for (; nNear != 0; nNear &= nNear - 1)
+        {
+            const CUnit* pUnit = apUnits[nFirst + static_cast<std::size_t>(std::countr_zero(nNear))];
+            if (Distance2D(pUnit->GetPosition(), vPoint) <= fRadius && pUnit->IsAlive() && enough(++nCount))
+                return true;
+        }
+        return false;
+    };
+    if (fRadius >= 1e-10f)
+    {
+        const CPlainlyNear near(vPoint, fRadius);
+        const CUnit* const* ppUnits = apUnits.data();
+        for (; i + 8 <= nUnits; i += 8)
+            if (const unsigned nNear = static_cast<unsigned>(near.Of(ppUnits + i) | near.Of(ppUnits + i + 4) << 4);
+                nNear != 0 && countsNear(i, nNear))
+                return true;
+        if (i + 4 <= nUnits)
+        {
+            if (countsNear(i, static_cast<unsigned>(near.Of(ppUnits + i))))
+                return true;
+            i += 4;
+        }
+    }
+#endif
+    for (; i < nUnits; ++i)
+        if (const CUnit* pUnit = apUnits[i];
+            IsWithinDistance(pUnit->GetPosition(), vPoint, fRadius) && pUnit->IsAlive() && enough(++nCount))
             return true;
     return false;
 }
