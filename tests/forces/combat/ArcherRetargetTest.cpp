@@ -535,3 +535,67 @@ TEST_F(ArcherRetargetTest, TheCrowdIsTheRatioOfThePlainCounts)
         }
     }
 }
+
+// One soldier of a form's list, at every place of lists from one to eleven long, stands within
+// the radius, at its very edge, a float beyond it, beyond it across a corner, within but fallen,
+// or at no number; every other soldier stands within reach along one axis only, within the
+// plain reach of both but beyond the radius, or within and fallen. Counts and the crowd answer
+// with no own form near find him, or no one, wherever he stands.
+TEST_F(ArcherRetargetTest, ALoneSoldierIsFoundWhereverHeStandsInTheList)
+{
+    CForm* pArchers = MakeArchers(PlayerA(), 4, 500.0f, 5000.0f);
+    const float fRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
+    const float x = 500.0f;
+    const float y = 500.0f;
+    struct SPlace
+    {
+        const char* pszName;
+        VECTOR vAt;
+        bool bFallen;
+        bool bCounted;
+    };
+    const float fAcross = fRange * 0.75f;
+    const SPlace aLone[] = {
+        {"within", VECTOR(x + 0.3f * fRange, y - 0.4f * fRange, 0.0f), false, true},
+        {"at the edge along x", VECTOR(x + fRange, y, 0.0f), false, true},
+        {"at the edge along y", VECTOR(x, y - fRange, 0.0f), false, true},
+        {"a float beyond along x", VECTOR(std::nextafter(x + fRange, 1e9f), y, 0.0f), false, false},
+        {"a float beyond along y", VECTOR(x, std::nextafter(y - fRange, -1e9f), 0.0f), false, false},
+        {"beyond across a corner", VECTOR(x + fAcross, y - fAcross, 0.0f), false, false},
+        {"within but fallen", VECTOR(x + 0.1f * fRange, y + 0.1f * fRange, 0.0f), true, false},
+        {"at no number", VECTOR(std::nanf(""), y, 0.0f), false, false},
+    };
+    const SPlace aOthers[] = {
+        {"in reach along x only", VECTOR(x + 0.2f * fRange, y + 3.0f * fRange, 0.0f), false, false},
+        {"in reach along y only", VECTOR(x - 5.0f * fRange, y + 0.1f * fRange, 0.0f), false, false},
+        {"beyond across a corner", VECTOR(x - fAcross, y + fAcross, 0.0f), false, false},
+        {"within but fallen", VECTOR(x - 0.2f * fRange, y, 0.0f), true, false},
+    };
+    std::vector<CForm*> aLast;
+    for (int nUnits = 1; nUnits <= 11; ++nUnits)
+        for (int nAt = 0; nAt < nUnits; ++nAt)
+            for (const SPlace& lone : aLone)
+            {
+                for (CForm* pForm : aLast)
+                    pForm->SetDead(true);
+                CForm* pForm = MakeFoot(PlayerB(), nUnits, x, y);
+                pForm->SetPosition(VECTOR(x, y, 0.0f));
+                pForm->m_nSize = static_cast<int>(6.0f * fRange);
+                aLast = {pForm};
+                for (int i = 0; i < nUnits; ++i)
+                {
+                    const SPlace& place = i == nAt ? lone : aOthers[static_cast<size_t>(i) % std::size(aOthers)];
+                    CUnit* pUnit = pForm->GetUnit(i);
+                    pUnit->SetOffNet(true);
+                    pUnit->SetPosition(place.vAt);
+                    if (place.bFallen)
+                        pUnit->SetDeadFlag();
+                }
+                SCOPED_TRACE(testing::Message() << lone.pszName << ", " << nAt << " of " << nUnits);
+                const int nPlain = PlainCount(PlayerB(), pForm->GetPosition(), fRange);
+                ASSERT_EQ(nPlain, lone.bCounted ? 1 : 0);
+                EXPECT_EQ(CFormCrowdCount::CountAll(PlayerB(), pForm->GetPosition(), fRange), nPlain);
+                CFormCrowdCount counts;
+                EXPECT_EQ(counts.IsTargetAreaCrowded(*pArchers, pForm, fRange, 1.0f), !lone.bCounted);
+            }
+}

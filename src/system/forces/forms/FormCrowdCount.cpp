@@ -6,7 +6,14 @@
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
 
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -42,6 +49,59 @@ private:
     float m_fHighY;
     float m_fRadius;
 };
+
+#if defined(__SSE2__)
+// CBoxReach of four forms at once, as bits of those that may reach into the box: among many
+// forms most lie far from it, and four are passed over with one test. The same sums, products
+// and differences, so each bit is the one form's answer.
+class CBoxReachOfFour
+{
+public:
+    CBoxReachOfFour(const VECTOR& vLow, const VECTOR& vHigh, float fRadius)
+        : m_vLowX(_mm_set1_ps(vLow.x)), m_vLowY(_mm_set1_ps(vLow.y)), m_vHighX(_mm_set1_ps(vHigh.x)),
+          m_vHighY(_mm_set1_ps(vHigh.y)), m_vRadius(_mm_set1_ps(fRadius))
+    {
+    }
+    int MayReach(const CForm* const* ppForms) const
+    {
+        // Each form's x and y lie side by side: two forms a register, then sorted by axis.
+        const __m128 vFirst = PairOf(*ppForms[0], *ppForms[1]);
+        const __m128 vSecond = PairOf(*ppForms[2], *ppForms[3]);
+        const __m128 vX = _mm_shuffle_ps(vFirst, vSecond, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 vY = _mm_shuffle_ps(vFirst, vSecond, _MM_SHUFFLE(3, 1, 3, 1));
+        const __m128 vSize = _mm_cvtepi32_ps(
+            _mm_setr_epi32(ppForms[0]->m_nSize, ppForms[1]->m_nSize, ppForms[2]->m_nSize, ppForms[3]->m_nSize));
+        const __m128 vReach = _mm_add_ps(vSize, m_vRadius);
+        const __m128 vPlainlyOut = _mm_mul_ps(vReach, _mm_set1_ps(1.00001f));
+        const __m128 vOutX = _mm_or_ps(_mm_cmpgt_ps(_mm_sub_ps(vX, m_vHighX), vPlainlyOut),
+                                       _mm_cmpgt_ps(_mm_sub_ps(m_vLowX, vX), vPlainlyOut));
+        const __m128 vOutY = _mm_or_ps(_mm_cmpgt_ps(_mm_sub_ps(vY, m_vHighY), vPlainlyOut),
+                                       _mm_cmpgt_ps(_mm_sub_ps(m_vLowY, vY), vPlainlyOut));
+        const __m128 vOutside = _mm_and_ps(_mm_or_ps(vOutX, vOutY), _mm_cmpge_ps(vReach, _mm_set1_ps(1e-10f)));
+        return ~_mm_movemask_ps(vOutside) & 0xF;
+    }
+
+private:
+    static __m128 PairOf(const CForm& first, const CForm& second)
+    {
+        const __m128 vFirst =
+            _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&first.GetPosition().x)));
+        return _mm_loadh_pi(vFirst, reinterpret_cast<const __m64*>(&second.GetPosition().x));
+    }
+
+    __m128 m_vLowX;
+    __m128 m_vLowY;
+    __m128 m_vHighX;
+    __m128 m_vHighY;
+    __m128 m_vRadius;
+};
+#endif
+
+// Only the forms that stand: a gone, routed or empty one is never counted.
+bool Stands(const CForm& form)
+{
+    return !form.IsDead() && form.GetState() != CForm::STATE_ROUTED && form.GetUnitCount() != 0;
+}
 } // namespace
 
 void CFormCrowdCount::Reset()
@@ -86,38 +146,85 @@ CFormCrowdCount::SPlayerForms& CFormCrowdCount::EntryOf(const CPlayer* pPlayer)
 
 void CFormCrowdCount::ListForms(SPlayerForms& entry)
 {
-    // With a box, a form no count can reach is left out: every count would pass it by. Its
-    // point and size are read before its state: among many forms most lie far from the box.
-    if (m_bBoxed)
-        ListFormsWhere(entry, CBoxReach(m_vLow, m_vHigh, m_fBoxRadius));
-    else
-        ListFormsWhere(entry, [](const VECTOR&, float) { return true; });
-}
-
-template <typename KEEP> void CFormCrowdCount::ListFormsWhere(SPlayerForms& entry, KEEP keep)
-{
     entry.nFirst = static_cast<int>(m_aForms.size());
     const CPlayer& player = *entry.pPlayer;
-    const int nForms = player.GetFormCount();
-    // Only the forms that stand: a gone, routed or empty one is never counted.
-    for (int f = 0; f < nForms; ++f)
-    {
-        CForm* pForm = player.GetForm(f);
-        if (!pForm)
-            continue;
-        const VECTOR& vPosition = pForm->GetPosition();
-        const float fSize = static_cast<float>(pForm->m_nSize);
-        if (!keep(vPosition, fSize))
-            continue;
-        if (pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED || pForm->GetUnitCount() == 0)
-            continue;
-        m_aForms.push_back({pForm, vPosition, fSize});
-    }
+    if (m_bBoxed)
+        ListNearBox(player);
+    else
+        for (int f = 0; f < player.GetFormCount(); ++f)
+            if (const CForm* pForm = player.GetForm(f); pForm && Stands(*pForm))
+                m_aForms.push_back({pForm, pForm->GetPosition(), static_cast<float>(pForm->m_nSize)});
     entry.nCount = static_cast<int>(m_aForms.size()) - entry.nFirst;
+}
+
+void CFormCrowdCount::ListNearBox(const CPlayer& player)
+{
+    // A form no count can reach is left out: every count would pass it by. Its point and size
+    // are read before its state: among many forms most lie far from the box.
+    const CBoxReach reach(m_vLow, m_vHigh, m_fBoxRadius);
+    const int nForms = player.GetFormCount();
+    int f = 0;
+#if defined(__SSE2__)
+    const CBoxReachOfFour reachOfFour(m_vLow, m_vHigh, m_fBoxRadius);
+    for (; f + 4 <= nForms; f += 4)
+    {
+        const CForm* const apForms[] = {player.GetForm(f), player.GetForm(f + 1), player.GetForm(f + 2),
+                                        player.GetForm(f + 3)};
+        if (!apForms[0] || !apForms[1] || !apForms[2] || !apForms[3])
+            break;
+        for (int nMay = reachOfFour.MayReach(apForms); nMay != 0; nMay &= nMay - 1)
+            if (const CForm* pForm = apForms[std::countr_zero(static_cast<unsigned>(nMay))]; Stands(*pForm))
+                m_aForms.push_back({pForm, pForm->GetPosition(), static_cast<float>(pForm->m_nSize)});
+    }
+#endif
+    for (; f < nForms; ++f)
+        if (const CForm* pForm = player.GetForm(f);
+            pForm && reach(pForm->GetPosition(), static_cast<float>(pForm->m_nSize)) && Stands(*pForm))
+            m_aForms.push_back({pForm, pForm->GetPosition(), static_cast<float>(pForm->m_nSize)});
 }
 
 namespace
 {
+#if defined(__SSE2__)
+// Which of four soldiers IsPlainlyFarther does not put beyond the radius of the point, as
+// bits: most soldiers of a form near the area stand plainly beyond it, and four are passed
+// over with one test. The same differences and the same bound, so a soldier it keeps needs only
+// the rest of IsWithinDistance; one at no number it passes over too, as the distance would.
+class CPlainlyNear
+{
+public:
+    CPlainlyNear(const VECTOR& vPoint, float fRadius)
+        : m_vX(_mm_set1_ps(vPoint.x)), m_vY(_mm_set1_ps(vPoint.y)), m_vOut(_mm_set1_ps(fRadius * 1.00001f)),
+          m_vNoSign(_mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)))
+    {
+    }
+    int Of(const CUnit* const* ppUnits) const
+    {
+        // Each soldier's x and y lie side by side: two soldiers a register, then sorted by axis.
+        const __m128 vFirst = PairOf(ppUnits[0], ppUnits[1]);
+        const __m128 vSecond = PairOf(ppUnits[2], ppUnits[3]);
+        const __m128 vX = _mm_shuffle_ps(vFirst, vSecond, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 vY = _mm_shuffle_ps(vFirst, vSecond, _MM_SHUFFLE(3, 1, 3, 1));
+        const __m128 vOffX = _mm_and_ps(_mm_sub_ps(vX, m_vX), m_vNoSign);
+        const __m128 vOffY = _mm_and_ps(_mm_sub_ps(vY, m_vY), m_vNoSign);
+        return _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(vOffX, m_vOut), _mm_cmple_ps(vOffY, m_vOut)));
+    }
+
+private:
+    static __m128 PairOf(const CUnit* pFirst, const CUnit* pSecond)
+    {
+        const __m128 vFirst =
+            _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&pFirst->GetPosition().x)));
+        return _mm_loadh_pi(vFirst, reinterpret_cast<const __m64*>(&pSecond->GetPosition().x));
+    }
+
+    __m128 m_vX;
+    __m128 m_vY;
+    __m128 m_vOut;
+    __m128 m_vNoSign;
+};
+#endif
+
 // The living soldiers of the form within the radius of the point, added to the count until
 // enough(count) holds; true when it did. The count goes up by one a soldier whoever he is, so
 // it stops at the same number in any order: the form's list of the living serves, the fallen
@@ -125,8 +232,41 @@ namespace
 template <typename ENOUGH>
 bool CountUnitsOf(const CForm& form, const VECTOR& vPoint, float fRadius, ENOUGH enough, int& nCount)
 {
-    for (const CUnit* pUnit : CFormLivingUnits::Of(form).Candidates())
-        if (IsWithinDistance(pUnit->GetPosition(), vPoint, fRadius) && pUnit->IsAlive() && enough(++nCount))
+    const std::vector<CUnit*>& apUnits = CFormLivingUnits::Of(form).Candidates();
+    const std::size_t nUnits = apUnits.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // The soldiers whose bits are set, the lowest bit the soldier at the first given, counted in
+    // their order; true once enough holds.
+    const auto countsNear = [&](std::size_t nFirst, unsigned nNear)
+    {
+        for (; nNear != 0; nNear &= nNear - 1)
+        {
+            const CUnit* pUnit = apUnits[nFirst + static_cast<std::size_t>(std::countr_zero(nNear))];
+            if (Distance2D(pUnit->GetPosition(), vPoint) <= fRadius && pUnit->IsAlive() && enough(++nCount))
+                return true;
+        }
+        return false;
+    };
+    if (fRadius >= 1e-10f)
+    {
+        const CPlainlyNear near(vPoint, fRadius);
+        const CUnit* const* ppUnits = apUnits.data();
+        for (; i + 8 <= nUnits; i += 8)
+            if (const unsigned nNear = static_cast<unsigned>(near.Of(ppUnits + i) | near.Of(ppUnits + i + 4) << 4);
+                nNear != 0 && countsNear(i, nNear))
+                return true;
+        if (i + 4 <= nUnits)
+        {
+            if (countsNear(i, static_cast<unsigned>(near.Of(ppUnits + i))))
+                return true;
+            i += 4;
+        }
+    }
+#endif
+    for (; i < nUnits; ++i)
+        if (const CUnit* pUnit = apUnits[i];
+            IsWithinDistance(pUnit->GetPosition(), vPoint, fRadius) && pUnit->IsAlive() && enough(++nCount))
             return true;
     return false;
 }

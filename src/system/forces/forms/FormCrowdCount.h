@@ -43,8 +43,8 @@ private:
     // the first).
     SPlayerForms& EntryOf(const CPlayer* pPlayer);
     void ListForms(SPlayerForms& entry);
-    // The standing forms for which keep(point, size) holds.
-    template <typename KEEP> void ListFormsWhere(SPlayerForms& entry, KEEP keep);
+    // The player's standing forms that may reach into the box.
+    void ListNearBox(const CPlayer& player);
     bool IsInBox(const VECTOR& vPoint, float fRadius) const;
     // The player's standing forms that may hold soldiers within the radius of the point, as
     // read, given to visit(form) until it says stop.
