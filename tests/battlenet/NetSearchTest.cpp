@@ -9,10 +9,25 @@
 #include <iterator>
 #include <random>
 #include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace
 {
+// The rectangle made the net's active one.
+void LayActiveRect(C_Halo& net, const C_Halo::SRect& rect)
+{
+    net.SetActiveRect(rect.m_fMinX, rect.m_fMinY, rect.m_fMaxX, rect.m_fMaxY);
+}
+
+// The rectangle's bounds, for a failure's message.
+std::string Describe(const C_Halo::SRect& rect)
+{
+    std::ostringstream out;
+    out << rect.m_fMinX << ", " << rect.m_fMinY << " to " << rect.m_fMaxX << ", " << rect.m_fMaxY;
+    return out.str();
+}
 
 // A 30 x 30 net, spacing 100.
 class NetSearchTest : public ::testing::Test
@@ -187,13 +202,7 @@ TEST_F(NetSearchTest, FarSearchesHonourEveryActiveRectangleBound)
         for (int r = 9; r < 18; ++r)
             SetCode(m_net, c, r, TEREPTIPUS_FORM_AKADALY);
     const float fNaN = std::nanf("");
-    const struct
-    {
-        float fMinX;
-        float fMinY;
-        float fMaxX;
-        float fMaxY;
-    } kRects[] = {{0.0f, 0.0f, 2900.0f, 2900.0f},       {100.5f, 99.99f, 2800.5f, 2799.0f},
+    const C_Halo::SRect kRects[] = {{0.0f, 0.0f, 2900.0f, 2900.0f},       {100.5f, 99.99f, 2800.5f, 2799.0f},
                   {-0.0f, -0.0f, 2000.0f, 2500.0f},     {-40000.0f, -40000.0f, 40000.0f, 40000.0f},
                   {-1e9f, 300.25f, 32767.0f, 32768.0f}, {-32768.0f, -32769.0f, 2500.75f, 1e30f},
                   {fNaN, 0.0f, 2900.0f, 2900.0f},       {0.0f, 0.0f, 2900.0f, fNaN},
@@ -205,14 +214,14 @@ TEST_F(NetSearchTest, FarSearchesHonourEveryActiveRectangleBound)
     int nFound = 0;
     for (const auto& bounds : kRects)
     {
-        m_net.SetActiveRect(bounds.fMinX, bounds.fMinY, bounds.fMaxX, bounds.fMaxY);
+        LayActiveRect(m_net, bounds);
         for (const float fRadius : {150.0f, 260.0f})
             for (const int nCentre : {13, 14, 15})
             {
                 MovementVertex* pCentre = Cell(nCentre, nCentre);
                 MovementVertex* pPlain = PlainFreePlace(m_net, pCentre, fRadius);
                 EXPECT_EQ(m_net.FindFreePlace(pCentre, fRadius, true), pPlain)
-                    << bounds.fMinX << ", " << bounds.fMinY << " to " << bounds.fMaxX << ", " << bounds.fMaxY
+                    << Describe(bounds)
                     << " radius " << fRadius << ", centre " << nCentre;
                 nFound += pPlain ? 1 : 0;
             }
@@ -232,19 +241,13 @@ TEST_F(NetSearchTest, FirstRingSearchesHonourTheActiveRectangleAndBlockedGround)
     for (int i = 0; i < 60; ++i)
         SetCode(m_net, cell(random), cell(random), TEREPTIPUS_FORM_AKADALY);
     const float fNaN = std::nanf("");
-    const struct
-    {
-        float fMinX;
-        float fMinY;
-        float fMaxX;
-        float fMaxY;
-    } kRects[] = {{-40000.0f, -40000.0f, 40000.0f, 40000.0f}, {700.5f, 650.0f, 2150.25f, 2099.5f},
+    const C_Halo::SRect kRects[] = {{-40000.0f, -40000.0f, 40000.0f, 40000.0f}, {700.5f, 650.0f, 2150.25f, 2099.5f},
                   {1000.0f, 900.0f, 1800.0f, 2300.0f},         {-0.0f, 400.0f, 1500.0f, 32768.0f},
                   {fNaN, 0.0f, 2900.0f, 2900.0f},              {300.0f, 200.0f, -32769.0f, 2900.0f}};
     int nFound = 0;
     for (const auto& bounds : kRects)
     {
-        m_net.SetActiveRect(bounds.fMinX, bounds.fMinY, bounds.fMaxX, bounds.fMaxY);
+        LayActiveRect(m_net, bounds);
         for (const float fRadius : {150.0f, 260.0f, 420.0f})
             for (int c = 5; c < 25; c += 3)
                 for (int r = 5; r < 25; r += 3)
@@ -252,7 +255,7 @@ TEST_F(NetSearchTest, FirstRingSearchesHonourTheActiveRectangleAndBlockedGround)
                     MovementVertex* pCentre = Cell(c, r);
                     MovementVertex* pPlain = PlainFreePlace(m_net, pCentre, fRadius);
                     EXPECT_EQ(m_net.FindFreePlace(pCentre, fRadius, true), pPlain)
-                        << bounds.fMinX << ", " << bounds.fMinY << " to " << bounds.fMaxX << ", " << bounds.fMaxY
+                        << Describe(bounds)
                         << " radius " << fRadius << ", centre " << c << ", " << r;
                     nFound += pPlain ? 1 : 0;
                 }
@@ -267,8 +270,7 @@ void CopyNet(const C_Halo& from, C_Halo& to)
     MakeRegularNet(to, from.GetWidth(), from.GetHeight(), from.GetCellWidth());
     std::copy(from.GetCells(), from.GetCells() + from.GetCellCount(), to.GetCells());
     to.NoteGroundChanged();
-    const C_Halo::SRect& rect = from.GetActiveRect();
-    to.SetActiveRect(rect.m_fMinX, rect.m_fMinY, rect.m_fMaxX, rect.m_fMaxY);
+    LayActiveRect(to, from.GetActiveRect());
     to.SetActiveRectEnabled(from.IsActiveRectEnabled());
 }
 
@@ -494,13 +496,7 @@ TEST_F(NetSearchTest, FreeCellSearchesHonourEveryActiveRectangleBound)
         for (int r = 9; r < 18; ++r)
             SetCode(m_net, c, r, TEREPTIPUS_FORM_AKADALY);
     const float fNaN = std::nanf("");
-    const struct
-    {
-        float fMinX;
-        float fMinY;
-        float fMaxX;
-        float fMaxY;
-    } kRects[] = {{0.0f, 0.0f, 2900.0f, 2900.0f},       {100.5f, 99.99f, 2800.5f, 2799.0f},
+    const C_Halo::SRect kRects[] = {{0.0f, 0.0f, 2900.0f, 2900.0f},       {100.5f, 99.99f, 2800.5f, 2799.0f},
                   {-1e9f, 300.25f, 32767.0f, 32768.0f}, {-32768.0f, -32769.0f, 2500.75f, 1e30f},
                   {fNaN, 0.0f, 2900.0f, 2900.0f},       {700.0f, fNaN, 2100.0f, 2100.0f},
                   {700.0f, 700.0f, fNaN, 2100.5f},      {699.5f, 700.0f, 2100.0f, fNaN},
@@ -509,7 +505,7 @@ TEST_F(NetSearchTest, FreeCellSearchesHonourEveryActiveRectangleBound)
     int nFound = 0;
     for (const auto& bounds : kRects)
     {
-        m_net.SetActiveRect(bounds.fMinX, bounds.fMinY, bounds.fMaxX, bounds.fMaxY);
+        LayActiveRect(m_net, bounds);
         for (const bool bEnabled : {true, false})
         {
             m_net.SetActiveRectEnabled(bEnabled);
@@ -518,7 +514,7 @@ TEST_F(NetSearchTest, FreeCellSearchesHonourEveryActiveRectangleBound)
                 {
                     MovementVertex* pPlain = PlainFreeCell(m_net, nCentre, nCentre, fRadius);
                     EXPECT_EQ(m_net.FindFreeCellNear(Cell(nCentre, nCentre), fRadius, true), pPlain)
-                        << bounds.fMinX << ", " << bounds.fMinY << " to " << bounds.fMaxX << ", " << bounds.fMaxY
+                        << Describe(bounds)
                         << (bEnabled ? "" : " switched off") << " radius " << fRadius << ", centre " << nCentre;
                     nFound += pPlain ? 1 : 0;
                 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,49 @@ protected:
             EXPECT_EQ(pGroups->aRuns[r].nEnd, expected.aRuns[r].nEnd) << nStep << ", run " << r;
         }
     }
+
+    // Whole numbers below a range in a fixed order from the seed, the same on every run.
+    std::uint32_t Next(std::uint32_t nRange)
+    {
+        m_nSeed = m_nSeed * 1664525u + 1013904223u;
+        return (m_nSeed >> 8) % nRange;
+    }
+
+    // The forms' soldiers at whole places in the square of the side from (fCorner, fCorner).
+    void Scatter(std::span<CForm* const> apForms, float fCorner, std::uint32_t nSide)
+    {
+        for (CForm* pForm : apForms)
+            for (int i = 0; i < pForm->GetUnitCount(); ++i)
+                pForm->GetUnit(i)->SetPosition(VECTOR(fCorner + static_cast<float>(Next(nSide)),
+                                                      fCorner + static_cast<float>(Next(nSide)), 0.0f));
+    }
+
+    // Every soldier of the forms a step of up to stride() along each axis, kept within the field
+    // from fLow to fHigh.
+    template <typename STRIDE> void Mill(std::span<CForm* const> apForms, STRIDE stride, float fLow, float fHigh)
+    {
+        for (CForm* pForm : apForms)
+            for (int i = 0; i < pForm->GetUnitCount(); ++i)
+            {
+                CUnit* pUnit = pForm->GetUnit(i);
+                const float fStride = stride();
+                VECTOR v = pUnit->GetPosition();
+                v.x = std::clamp(v.x + fStride * (static_cast<float>(Next(201)) / 100.0f - 1.0f), fLow, fHigh);
+                v.y = std::clamp(v.y + fStride * (static_cast<float>(Next(201)) / 100.0f - 1.0f), fLow, fHigh);
+                pUnit->SetPosition(v);
+            }
+    }
+
+    // A soldier picked among the forms falls, if he still stands.
+    void KillOne(std::span<CForm* const> apForms)
+    {
+        CForm* pForm = apForms[Next(static_cast<std::uint32_t>(apForms.size()))];
+        CUnit* pUnit = pForm->GetUnit(static_cast<int>(Next(static_cast<std::uint32_t>(pForm->GetUnitCount()))));
+        if (pUnit->IsAlive())
+            pUnit->Kill();
+    }
+
+    std::uint32_t m_nSeed = 0;
 };
 
 TEST_F(PlacementGroupsTest, GroupsFollowTheListsAsAPlainWalkGivesThem)
@@ -59,40 +103,15 @@ TEST_F(PlacementGroupsTest, GroupsFollowTheListsAsAPlainWalkGivesThem)
     // soldier's list is grouped by form, half of them asked twice in a row.
     CForm* apForms[] = {MakeTroop(PlayerA(), 10), MakeTroop(PlayerB(), 9), MakeTroop(PlayerA(), 7),
                         MakeTroop(PlayerB(), 11)};
-    std::uint32_t nSeed = 777u;
-    const auto next = [&](std::uint32_t nRange)
-    {
-        nSeed = nSeed * 1664525u + 1013904223u;
-        return (nSeed >> 8) % nRange;
-    };
-    for (CForm* pForm : apForms)
-        for (int i = 0; i < pForm->GetUnitCount(); ++i)
-            pForm->GetUnit(i)->SetPosition(
-                VECTOR(60.0f + static_cast<float>(next(120)), 60.0f + static_cast<float>(next(120)), 0.0f));
+    m_nSeed = 777u;
+    Scatter(apForms, 60.0f, 120);
     m_pCore->UpdatePlacementGrid();
     const CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
     for (int nStep = 0; nStep < 50; ++nStep)
     {
-        for (CForm* pForm : apForms)
-            for (int i = 0; i < pForm->GetUnitCount(); ++i)
-            {
-                CUnit* pUnit = pForm->GetUnit(i);
-                const float fStride = next(6) == 0 ? 40.0f : 8.0f;
-                VECTOR v = pUnit->GetPosition();
-                v.x = std::clamp(v.x + fStride * (static_cast<float>(next(201)) / 100.0f - 1.0f), 20.0f,
-                                 240.0f);
-                v.y = std::clamp(v.y + fStride * (static_cast<float>(next(201)) / 100.0f - 1.0f), 20.0f,
-                                 240.0f);
-                pUnit->SetPosition(v);
-            }
+        Mill(apForms, [this] { return Next(6) == 0 ? 40.0f : 8.0f; }, 20.0f, 240.0f);
         if (nStep % 5 == 2)
-        {
-            CForm* pForm = apForms[next(4)];
-            CUnit* pUnit =
-                pForm->GetUnit(static_cast<int>(next(static_cast<std::uint32_t>(pForm->GetUnitCount()))));
-            if (pUnit->IsAlive())
-                pUnit->Kill();
-        }
+            KillOne(apForms);
         m_pCore->UpdatePlacementGrid();
         for (CForm* pForm : apForms)
             for (int i = 0; i < pForm->GetUnitCount(); ++i)
@@ -124,37 +143,16 @@ TEST_P(PlacementGroupsAskedTest, GroupsAreAPlainWalksOfTheListAtEveryAsk)
 {
     const SAskCase& c = GetParam();
     CForm* apForms[] = {MakeTroop(PlayerA(), 12), MakeTroop(PlayerB(), 9), MakeTroop(PlayerA(), 8)};
-    std::uint32_t nSeed = 4242u + static_cast<std::uint32_t>(c.nAskEvery * 31 + c.nAskShare);
-    const auto next = [&](std::uint32_t nRange)
-    {
-        nSeed = nSeed * 1664525u + 1013904223u;
-        return (nSeed >> 8) % nRange;
-    };
+    m_nSeed = 4242u + static_cast<std::uint32_t>(c.nAskEvery * 31 + c.nAskShare);
     // A tight crowd, so that the soldiers of a form mostly come beside their own.
-    for (CForm* pForm : apForms)
-        for (int i = 0; i < pForm->GetUnitCount(); ++i)
-            pForm->GetUnit(i)->SetPosition(
-                VECTOR(80.0f + static_cast<float>(next(60)), 80.0f + static_cast<float>(next(60)), 0.0f));
+    Scatter(apForms, 80.0f, 60);
     m_pCore->UpdatePlacementGrid();
     const CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
     for (int nStep = 0; nStep < 40 && !HasFailure(); ++nStep)
     {
-        for (CForm* pForm : apForms)
-            for (int i = 0; i < pForm->GetUnitCount(); ++i)
-            {
-                CUnit* pUnit = pForm->GetUnit(i);
-                VECTOR v = pUnit->GetPosition();
-                v.x = std::clamp(v.x + 6.0f * (static_cast<float>(next(201)) / 100.0f - 1.0f), 40.0f, 200.0f);
-                v.y = std::clamp(v.y + 6.0f * (static_cast<float>(next(201)) / 100.0f - 1.0f), 40.0f, 200.0f);
-                pUnit->SetPosition(v);
-            }
+        Mill(apForms, [] { return 6.0f; }, 40.0f, 200.0f);
         if (nStep % 6 == 3)
-        {
-            CForm* pForm = apForms[next(3)];
-            CUnit* pUnit = pForm->GetUnit(static_cast<int>(next(static_cast<std::uint32_t>(pForm->GetUnitCount()))));
-            if (pUnit->IsAlive())
-                pUnit->Kill();
-        }
+            KillOne(apForms);
         if (nStep == c.nUnitePass)
             apForms[0]->UniteWith(apForms[2]);
         m_pCore->UpdatePlacementGrid();

@@ -12,6 +12,30 @@
 namespace
 {
 std::vector<float> Values(const CKeptHeadings& kept) { return std::vector<float>(kept.begin(), kept.end()); }
+
+// Whole numbers below a range in a fixed order, the same on every run.
+class CFixedWalk
+{
+public:
+    explicit CFixedWalk(std::uint32_t nSeed) : m_nState(nSeed) {}
+    std::uint32_t operator()(std::uint32_t nRange)
+    {
+        m_nState = m_nState * 1664525u + 1013904223u;
+        return (m_nState >> 8) % nRange;
+    }
+
+private:
+    std::uint32_t m_nState;
+};
+
+// Whether any kept heading lies farther than flMost from flHeading, each read in turn.
+bool AnyFartherByWalk(const CKeptHeadings& kept, float flHeading, float flMost)
+{
+    for (int i = 0; i < kept.GetCount(); ++i)
+        if (std::fabs(flHeading - kept[i]) > flMost)
+            return true;
+    return false;
+}
 } // namespace
 
 TEST(KeptHeadingsTest, KeepsTheNewestInTheirOrderWhateverTheCount)
@@ -61,11 +85,7 @@ TEST(KeptHeadingsTest, AWalkOfChangingCountsKeepsWhatAPlainListKeeps)
     // in alternates with larger drops and with values left behind past the count.
     CKeptHeadings kept;
     std::vector<float> expected;
-    std::uint32_t nState = 2024u;
-    const auto next = [&nState](std::uint32_t nRange) {
-        nState = nState * 1664525u + 1013904223u;
-        return (nState >> 8) % nRange;
-    };
+    CFixedWalk next(2024u);
     int nKept = 10;
     for (int i = 0; i < 3000; ++i)
     {
@@ -91,17 +111,7 @@ TEST(KeptHeadingsTest, TheFartherTestAgreesWithAPlainWalkOverEveryKeptHeading)
     // heap's list are both met; bounds at a kept difference exactly, just below it, below zero,
     // past any difference, and not a number.
     CKeptHeadings kept;
-    std::uint32_t nState = 77u;
-    const auto next = [&nState](std::uint32_t nRange) {
-        nState = nState * 1664525u + 1013904223u;
-        return (nState >> 8) % nRange;
-    };
-    const auto plain = [&kept](float flHeading, float flMost) {
-        for (int i = 0; i < kept.GetCount(); ++i)
-            if (std::fabs(flHeading - kept[i]) > flMost)
-                return true;
-        return false;
-    };
+    CFixedWalk next(77u);
     int nKept = 10;
     int nFarther = 0;
     int nWithin = 0;
@@ -118,7 +128,7 @@ TEST(KeptHeadingsTest, TheFartherTestAgreesWithAPlainWalkOverEveryKeptHeading)
                                    std::numeric_limits<float>::quiet_NaN()})
         {
             const bool bFarther = kept.AnyFartherThan(flHeading, flMost);
-            ASSERT_EQ(bFarther, plain(flHeading, flMost))
+            ASSERT_EQ(bFarther, AnyFartherByWalk(kept, flHeading, flMost))
                 << "step " << i << ", " << kept.GetCount() << " kept, bound " << flMost;
             ++(bFarther ? nFarther : nWithin);
         }
@@ -134,17 +144,7 @@ TEST(KeptHeadingsTest, WhatIsKnownOfTheNewestAnswersAsAPlainWalkWhateverCameBetw
     // one below it and not a number, and its writes mix recording within a bound just found to
     // hold with plain records, additions and emptying, within the record and on the heap.
     CKeptHeadings kept;
-    std::uint32_t nState = 4242u;
-    const auto next = [&nState](std::uint32_t nRange) {
-        nState = nState * 1664525u + 1013904223u;
-        return (nState >> 8) % nRange;
-    };
-    const auto plain = [&kept](float flHeading, float flMost) {
-        for (int i = 0; i < kept.GetCount(); ++i)
-            if (std::fabs(flHeading - kept[i]) > flMost)
-                return true;
-        return false;
-    };
+    CFixedWalk next(4242u);
     const float afBounds[] = {0.05f, 0.3f, 0.0f, -0.0f, -0.1f, std::numeric_limits<float>::quiet_NaN()};
     int nKept = 8;
     // The bound of the last write, when it recorded within one; how often the newest was asked
@@ -161,7 +161,7 @@ TEST(KeptHeadingsTest, WhatIsKnownOfTheNewestAnswersAsAPlainWalkWhateverCameBetw
         const float* pMost = &afBounds[next(3) == 0 && pWithin ? pWithin - afBounds : next(6)];
         nAskedAgain += bAgain && pMost == pWithin ? 1 : 0;
         const bool bFarther = kept.AnyFartherThan(flHeading, *pMost);
-        ASSERT_EQ(bFarther, plain(flHeading, *pMost)) << "step " << i << ", " << kept.GetCount() << " kept";
+        ASSERT_EQ(bFarther, AnyFartherByWalk(kept, flHeading, *pMost)) << "step " << i << ", " << kept.GetCount() << " kept";
         pWithin = nullptr;
         switch (next(10))
         {
