@@ -66,10 +66,12 @@ public:
     CLocalPlaceTestScope& operator=(const CLocalPlaceTestScope&) = delete;
 };
 
-// The at-target test of a measured distance. Asked twice in every move step and in every try
-// noted in place: made part of each.
-[[gnu::always_inline]] inline bool AtTargetDistance(const CUnit& unit, const SStepConstants& constants,
-                                                    float flDistance, bool bRefilling, bool bGivingWay)
+// The at-target test of a measured distance, for a unit of the form pForm (or of none). Asked
+// twice in every move step and in every try noted in place: made part of each. The move step
+// passes the form it holds, so that its tests read no form pointer again.
+[[gnu::always_inline]] inline bool AtTargetDistance(const CUnit& unit, const CForm* pForm,
+                                                    const SStepConstants& constants, float flDistance,
+                                                    bool bRefilling, bool bGivingWay)
 {
     const float flRandomTolerance = constants.fStandTolerance * unit.GetPersonalRandom();
     float flTolerance = flRandomTolerance;
@@ -80,7 +82,7 @@ public:
                 : gpConstArray->GetFloat(UNIT_ILYEN_TAVOLSAGBAN_ALLHAT_MEG_A_CELJATOL_MOVEINGTOANOTHERSLOT);
     else if (bGivingWay)
         flTolerance = gpConstArray->GetFloat(UNIT_ILYEN_TAVOLSAGBAN_ALLHAT_MEG_A_CELJATOL_KITERESKOR);
-    else if (unit.GetForm() && unit.GetForm()->IsMovingState())
+    else if (pForm && pForm->IsMovingState())
         flTolerance = 0.0f;
     return flDistance <= flTolerance;
 }
@@ -122,20 +124,21 @@ void CUnit::SetSideStep(bool bSideStep, const VECTOR& vSideStep)
 
 bool CUnit::IsAtTarget(const VECTOR& vPoint, bool bRefilling, bool bGivingWay) const
 {
-    return AtTargetDistance(*this, GetStepConstants(), Distance2D(GetPosition(), vPoint), bRefilling, bGivingWay);
+    return AtTargetDistance(*this, m_pForm, GetStepConstants(), Distance2D(GetPosition(), vPoint), bRefilling,
+                            bGivingWay);
 }
 
 bool CUnit::IsAtTargetDistance(float flDistance, bool bRefilling, bool bGivingWay) const
 {
-    return AtTargetDistance(*this, GetStepConstants(), flDistance, bRefilling, bGivingWay);
+    return AtTargetDistance(*this, m_pForm, GetStepConstants(), flDistance, bRefilling, bGivingWay);
 }
 
 // A free step taken from the target's own tolerance tells whether the soldier stays in place.
 // Asked only within a move step.
 void CUnit::NoteStepInPlace(const SStep& step)
 {
-    if (step.bFree && AtTargetDistance(*this, StepConstantsAsRead(), Distance2D(GetPosition(), m_TargetPos.m_vPosition),
-                                       m_fBlocked, m_fGoingToSlot))
+    if (step.bFree && AtTargetDistance(*this, m_pForm, StepConstantsAsRead(),
+                                       Distance2D(GetPosition(), m_TargetPos.m_vPosition), m_fBlocked, m_fGoingToSlot))
         m_fInPlace = step.bArrived;
 }
 
@@ -202,7 +205,8 @@ void CUnit::UnitMoveStep(float flDt)
         }
     }
 
-    if (m_fGoingToSlot && AtTargetDistance(*this, constants, Distance2D(GetPosition(), vTarget), false, true))
+    // Nothing in the step sets another form: the form held is the unit's own at every test.
+    if (m_fGoingToSlot && AtTargetDistance(*this, &form, constants, Distance2D(GetPosition(), vTarget), false, true))
     {
         SetGivingWay(false, nullptr);
         SetTargetPosition(GetFormationPlace());
@@ -212,7 +216,7 @@ void CUnit::UnitMoveStep(float flDt)
     // target moved before the step's first try, which measures the same ground distance.
     const float flToTarget = Distance2D(GetPosition(), m_TargetPos.m_vPosition);
     const bool bIdle = form.IsIdleOrArrived();
-    if (bIdle && AtTargetDistance(*this, constants, flToTarget, m_fBlocked, m_fGoingToSlot))
+    if (bIdle && AtTargetDistance(*this, &form, constants, flToTarget, m_fBlocked, m_fGoingToSlot))
     {
         m_dwMoveMode = 0;
         return;
@@ -230,7 +234,7 @@ void CUnit::UnitMoveStep(float flDt)
         m_dwLastBlockTime = GameTime();
         return;
     }
-    if (!bIdle && AtTargetDistance(*this, constants, flToTarget, m_fBlocked, m_fGoingToSlot))
+    if (!bIdle && AtTargetDistance(*this, &form, constants, flToTarget, m_fBlocked, m_fGoingToSlot))
     {
         m_fInPlace = true;
         m_fMoving = flToTarget != 0.0f;
@@ -519,10 +523,13 @@ bool CUnit::StepOnSideStep(const SStepInput& in, SPositionDir& placement, bool& 
         direct = TryStep(in.flDt, m_TargetPos, in.flS2, in.flDistance);
         bBlocked = !direct.bFree;
     }
+    // Tried steps move no one, and the cell's marks are set at level start: whether the soldier
+    // stands near an obstacle holds for the slide and the step aside alike.
+    const bool bNearObstacle = IsNearUnitObstacle();
     bool bSlideBlocked = bBlocked;
     SPositionDir slide;
     bool bSlideArrived = false;
-    if (SlideAlongEdge(in.flDt, in.flS1, bSlideBlocked, slide, bSlideArrived))
+    if (bNearObstacle && SlideAlongEdge(in.flDt, in.flS1, bSlideBlocked, slide, bSlideArrived))
     {
         placement = slide;
         bArrived = bSlideArrived;
@@ -531,7 +538,7 @@ bool CUnit::StepOnSideStep(const SStepInput& in, SPositionDir& placement, bool& 
     bool bDirectStep = true;
     if (StepConstantsAsRead().nWatchWidenedObstacles != 0)
     {
-        if (!IsNearUnitObstacle())
+        if (!bNearObstacle)
             SetSideStep(false, VECTOR());
         else if (StepAsideOfWidened(in, placement, bArrived, bBlocked, bDirectStep))
             return true;
