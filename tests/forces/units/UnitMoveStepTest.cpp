@@ -560,9 +560,9 @@ TEST_F(UnitMoveStepTest, OnlyASoldierOfAFormNotStandingPushesAsideAnotherFormsSo
 }
 
 // Forms around the walker that stand or reform but cannot be in his way (his own, the other
-// side's), or can be but have no one in it, lie about the one whose soldier stands in his path,
-// on either side of it in the lists the neighbours come in: they hide none that can be in the
-// way, and find none where the one in the way is under way.
+// side's), or can be but have no one in it, or are under way, lie about the one whose soldier
+// stands in his path, on either side of it in the lists the neighbours come in: they hide none
+// that can be in the way, and find none where the one in the way is under way.
 TEST_F(UnitMoveStepTest, FormsAroundThatCannotBeInTheWayHideNoneThatCan)
 {
     struct SCase
@@ -582,6 +582,7 @@ TEST_F(UnitMoveStepTest, FormsAroundThatCannotBeInTheWayHideNoneThatCan)
         {true, REFORMING, true, REFORMING, REFORMING, true},   {false, REFORMING, false, MOVING, STANDING, true},
         {true, REFORMING, false, REFORMING, STANDING, true},   {true, MOVING, true, STANDING, MOVING, false},
         {false, REFORMING, false, STANDING, MOVING, false},    {false, MOVING, false, REFORMING, REFORMING, true},
+        {false, MOVING, false, MOVING, STANDING, true},
     };
     float y = 100.0f;
     for (const SCase& c : aCases)

@@ -8,6 +8,7 @@
 #include "system/forces/movement/BodyPlace.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/DetourTurns.h"
+#include "system/forces/units/InPathForms.h"
 #include "system/forces/units/KeptBlocker.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/forces/units/StepHeadings.h"
@@ -522,14 +523,6 @@ struct SInPathForm
     bool bOwnFormOnly = false;
     float flSpacing = 0.0f;
 
-    static bool StandsOrReforms(const CForm* pForm)
-    {
-        if (!pForm)
-            return false;
-        const int nState = pForm->GetState();
-        return nState == CForm::STATE_STANDING || nState == CForm::STATE_REFORMING;
-    }
-
     bool operator()(const CForm* pOtherForm, float& flExtra) const
     {
         flExtra = pOtherForm == pOwn ? 0.0f : flSpacing;
@@ -611,18 +604,14 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
     const AArray<CUnit*>* pNear = gpCore->GetPlacementChecker()->FindNeighbours(this, &pGroups);
     if (!pNear)
         return nullptr;
-    // Read once: nothing here writes the table.
-    const SStepConstants& constants = GetStepConstants();
-    // Mostly no form around stands or reforms (a marching army's soldiers are all under way):
-    // then nothing more is read or worked out. Plain loops, so that every form's test is made
-    // in place; the forms before the first that stands or reforms are refused by the whole test
-    // as well, so it starts there.
+    // Mostly no form around stands or reforms: then nothing more is read or worked out. The
+    // forms before the first that does are refused by the whole test as well, so it starts there.
     const std::vector<CForm*>& apForms = pGroups->apForms;
-    std::size_t nFirst = 0;
-    while (nFirst < apForms.size() && !SInPathForm::StandsOrReforms(apForms[nFirst]))
-        ++nFirst;
+    const std::size_t nFirst = FirstStandingOrReforming(apForms);
     if (nFirst == apForms.size())
         return nullptr;
+    // Read once, and only by a walker who may meet someone: nothing here writes the table.
+    const SStepConstants& constants = GetStepConstants();
     // Neighbours of forms that cannot be in the way are passed over unread.
     const SInPathForm accept{m_pForm, GetPlayer(), m_pForm->GetState() == CForm::STATE_STANDING,
                              constants.fPushProbeSpacing};

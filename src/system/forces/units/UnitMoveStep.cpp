@@ -7,7 +7,9 @@
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/movement/PathFinder.h"
+#include "system/forces/movement/PlacementChecker.h"
 #include "system/forces/units/DetourTurns.h"
+#include "system/forces/units/InPathForms.h"
 #include "system/forces/units/KeptBlocker.h"
 #include "system/forces/units/RenderUnit.h"
 #include "system/forces/units/Unit.h"
@@ -65,6 +67,19 @@ public:
     CLocalPlaceTestScope(const CLocalPlaceTestScope&) = delete;
     CLocalPlaceTestScope& operator=(const CLocalPlaceTestScope&) = delete;
 };
+
+// Whether some form among the unit's neighbours stands or reforms, so that one of its soldiers
+// may be in his path. Asked after every step taken, from one place: made part of it, so that the
+// common answer costs no call of the whole look.
+[[gnu::always_inline]] inline bool AnyFormAroundStandsOrReforms(const CUnit& unit)
+{
+    if (!gpCore)
+        return false;
+    const CPlacementChecker::SFormGroups* pGroups = nullptr;
+    if (!gpCore->GetPlacementChecker()->FindNeighbours(&unit, &pGroups))
+        return false;
+    return FirstStandingOrReforming(pGroups->apForms) != pGroups->apForms.size();
+}
 
 // The at-target test of a measured distance, for a unit of the form pForm (or of none). Asked
 // twice in every move step and in every try noted in place: made part of each. The move step
@@ -272,8 +287,12 @@ void CUnit::UnitMoveStep(float flDt)
     SetPosition(placement.m_vPosition);
 
     // A standing soldier of another of the side's forms in the way is pushed aside. A soldier of
-    // a standing form finds only his own form's soldiers in the way, so he looks for none.
+    // a standing form finds only his own form's soldiers in the way, so he looks for none; nor
+    // does one with no form around that stands or reforms. The neighbours are only read, so the
+    // look asks for them again.
     if (m_pForm && m_pForm->GetState() == CForm::STATE_STANDING)
+        return;
+    if (!AnyFormAroundStandsOrReforms(*this))
         return;
     if (CUnit* pInPath = FindUnitInPath(vStep))
         if (pInPath->GetForm() != m_pForm && pInPath->GetForm() && !pInPath->GetForm()->HasBuiltInAbility15())

@@ -1,0 +1,28 @@
+#pragma once
+// The look for a soldier in a walker's path starts with the forms around him: only the soldiers
+// of a form that stands or reforms can be in the way. Mostly none does (a marching army's
+// soldiers are all under way), so the move step asks this in place before the whole look.
+
+#include "system/forces/forms/Form.h"
+
+#include <cstddef>
+#include <vector>
+
+// Whether there is the form and it stands or reforms.
+inline bool StandsOrReforms(const CForm* pForm)
+{
+    if (!pForm)
+        return false;
+    const int nState = pForm->GetState();
+    return nState == CForm::STATE_STANDING || nState == CForm::STATE_REFORMING;
+}
+
+// The place of the first of the forms that stands or reforms; their count when none does. A
+// plain loop, so that every form's test is made in place.
+inline std::size_t FirstStandingOrReforming(const std::vector<CForm*>& apForms)
+{
+    std::size_t nFirst = 0;
+    while (nFirst < apForms.size() && !StandsOrReforms(apForms[nFirst]))
+        ++nFirst;
+    return nFirst;
+}
