@@ -3,6 +3,7 @@
 // attackers, and turning on a soldier of its own attackers when one stands nearer.
 
 #include "system/forces/combat/EnemyObject.h"
+#include "system/forces/combat/MeleeKeptRows.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/forms/FormLivingUnits.h"
@@ -299,8 +300,30 @@ public:
     // from the searched place in flReached.
     CUnit* const* Next(CUnit* const* it, CUnit* const* end, float& flReached)
     {
+        return Walk<false>(it, end, flReached, nullptr, nullptr, 0);
+    }
+
+    // Next, passing over unread the soldiers whose kept row (by their place from begin) stands
+    // behind nRow: the search drops them whether in reach or not.
+    CUnit* const* NextNotBehind(CUnit* const* it, CUnit* const* end, float& flReached, CUnit* const* begin,
+                                const std::int8_t* pRows, int nRow)
+    {
+        return Walk<true>(it, end, flReached, begin, pRows, nRow);
+    }
+
+private:
+    template <bool BY_ROWS>
+    CUnit* const* Walk(CUnit* const* it, CUnit* const* end, float& flReached, CUnit* const* begin,
+                       const std::int8_t* pRows, int nRow)
+    {
         for (; it != end; ++it)
         {
+            if constexpr (BY_ROWS)
+            {
+                const std::int8_t nKept = pRows[it - begin];
+                if (nKept > nRow && nKept != CMeleeKeptRows::NO_ROW)
+                    continue;
+            }
             const CUnit* pUnit = *it;
             const VECTOR& v = pUnit->GetPosition();
             const float dx = v.x - m_x;
@@ -323,7 +346,6 @@ public:
         return end;
     }
 
-private:
     float& m_fRadiusBound;
     float m_x;
     float m_y;
@@ -331,6 +353,26 @@ private:
     float m_flReachSq;
     SFarTest m_far;
 };
+
+// The rows a search gives the soldiers of the form's list, as the search reads them: by the
+// formation's table where it has one. A soldier of another form, or of a row no byte holds,
+// is left to read his own.
+void KeptRowsOf(const CForm& form, const std::vector<CUnit*>& candidates, std::int8_t* pRows)
+{
+    const CSlotRows* pTable = CSlotRows::Of(form.GetFormationRecord());
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+    {
+        const CUnit* pUnit = candidates[i];
+        if (pUnit->GetForm() != &form)
+        {
+            pRows[i] = CMeleeKeptRows::NO_ROW;
+            continue;
+        }
+        const int nRow = pTable ? pTable->RowOf(pUnit->GetSlotIndex()) : RowOf(pUnit);
+        pRows[i] = nRow > CMeleeKeptRows::NO_ROW && nRow <= INT8_MAX ? static_cast<std::int8_t>(nRow)
+                                                                     : CMeleeKeptRows::NO_ROW;
+    }
+}
 
 // The soldier of the form that the search takes, or null: the nearest in reach that is not full,
 // of the front row met so far, the last of equals.
@@ -354,17 +396,30 @@ CUnit* NearestInForm(const SFormSearch& search, const CForm* pTargetForm, const 
     bool bRowKept = false;
     const SAttackerLimit limit = AttackerLimitFor(CUnitEnemy::KIND_UNIT, pTargetForm->GetLivingUnitCount());
     const CSlotRows* pRows = search.m_bFrontRow ? CSlotRows::Of(pTargetForm->GetFormationRecord()) : nullptr;
-    for (; it != end; it = walk.Next(it + 1, end, flReached))
+    CUnit* const* const begin = candidates.data();
+    const std::int8_t* pKeptRows =
+        search.m_bFrontRow ? CMeleeKeptRows::For(*pTargetForm, candidates, KeptRowsOf) : nullptr;
+    for (; it != end; it = bRowKept && pKeptRows
+                               ? walk.NextNotBehind(it + 1, end, flReached, begin, pKeptRows, nSmallestRow)
+                               : walk.Next(it + 1, end, flReached))
     {
         CUnit* pUnit = *it;
+        // The row comes before the attacker count: either test alone drops the soldier, and the
+        // kept row is the cheaper read. The row is kept only for a soldier who is not full.
+        int nRow = 0;
+        if (search.m_bFrontRow)
+        {
+            nRow = pKeptRows ? pKeptRows[it - begin] : CMeleeKeptRows::NO_ROW;
+            if (nRow == CMeleeKeptRows::NO_ROW)
+                nRow = pRows && pUnit->GetForm() == pTargetForm ? pRows->RowOf(pUnit->GetSlotIndex())
+                                                                : RowOf(pUnit);
+            if (bRowKept && nRow > nSmallestRow)
+                continue;
+        }
         if (search.m_bLimited && IsFull(&pUnit->GetAttackers(), search.m_pOwnForm, limit))
             continue;
         if (search.m_bFrontRow)
         {
-            const int nRow =
-                pRows && pUnit->GetForm() == pTargetForm ? pRows->RowOf(pUnit->GetSlotIndex()) : RowOf(pUnit);
-            if (bRowKept && nRow > nSmallestRow)
-                continue;
             nSmallestRow = nRow;
             bRowKept = true;
         }
