@@ -300,30 +300,28 @@ public:
     // from the searched place in flReached.
     CUnit* const* Next(CUnit* const* it, CUnit* const* end, float& flReached)
     {
-        return Walk<false>(it, end, flReached, nullptr, nullptr, 0);
+        return Walk<false>(it, end, flReached, nullptr, 0);
     }
 
     // Next, passing over unread the soldiers whose kept row (by their place from begin) stands
-    // behind nRow: the search drops them whether in reach or not.
+    // behind nRow: the search drops them whether in reach or not. The row is no less than
+    // NO_ROW, so a soldier left to read his own row is never passed over.
     CUnit* const* NextNotBehind(CUnit* const* it, CUnit* const* end, float& flReached, CUnit* const* begin,
                                 const std::int8_t* pRows, int nRow)
     {
-        return Walk<true>(it, end, flReached, begin, pRows, nRow);
+        return Walk<true>(it, end, flReached, pRows + (it - begin), nRow);
     }
 
 private:
+    // The walk; by rows, pRow is the kept row of the soldier at it.
     template <bool BY_ROWS>
-    CUnit* const* Walk(CUnit* const* it, CUnit* const* end, float& flReached, CUnit* const* begin,
-                       const std::int8_t* pRows, int nRow)
+    CUnit* const* Walk(CUnit* const* it, CUnit* const* end, float& flReached, const std::int8_t* pRow, int nRow)
     {
         for (; it != end; ++it)
         {
             if constexpr (BY_ROWS)
-            {
-                const std::int8_t nKept = pRows[it - begin];
-                if (nKept > nRow && nKept != CMeleeKeptRows::NO_ROW)
+                if (*pRow++ > nRow)
                     continue;
-            }
             const CUnit* pUnit = *it;
             const VECTOR& v = pUnit->GetPosition();
             const float dx = v.x - m_x;
@@ -374,6 +372,39 @@ void KeptRowsOf(const CForm& form, const std::vector<CUnit*>& candidates, std::i
     }
 }
 
+// The row the search gives a soldier of the target form at a place of its list: the kept one, or
+// for a soldier with none, by the formation's table, looked up at the first such soldier.
+class CSearchRows
+{
+public:
+    CSearchRows(const CForm& targetForm, const std::int8_t* pKept, CUnit* const* begin)
+        : m_targetForm(targetForm), m_pKept(pKept), m_begin(begin)
+    {
+    }
+
+    int Of(CUnit* const* it)
+    {
+        const int nKept = m_pKept ? m_pKept[it - m_begin] : CMeleeKeptRows::NO_ROW;
+        if (nKept != CMeleeKeptRows::NO_ROW)
+            return nKept;
+        if (!m_bLookedUp)
+        {
+            m_pTable = CSlotRows::Of(m_targetForm.GetFormationRecord());
+            m_bLookedUp = true;
+        }
+        const CUnit* pUnit = *it;
+        return m_pTable && pUnit->GetForm() == &m_targetForm ? m_pTable->RowOf(pUnit->GetSlotIndex())
+                                                             : RowOf(pUnit);
+    }
+
+private:
+    const CForm& m_targetForm;
+    const std::int8_t* m_pKept;
+    CUnit* const* m_begin;
+    const CSlotRows* m_pTable = nullptr;
+    bool m_bLookedUp = false;
+};
+
 // The soldier of the form that the search takes, or null: the nearest in reach that is not full,
 // of the front row met so far, the last of equals.
 CUnit* NearestInForm(const SFormSearch& search, const CForm* pTargetForm, const VECTOR& vPosition,
@@ -395,11 +426,11 @@ CUnit* NearestInForm(const SFormSearch& search, const CForm* pTargetForm, const 
     int nSmallestRow = 0;
     bool bRowKept = false;
     const SAttackerLimit limit = AttackerLimitFor(CUnitEnemy::KIND_UNIT, pTargetForm->GetLivingUnitCount());
-    const CSlotRows* pRows = search.m_bFrontRow ? CSlotRows::Of(pTargetForm->GetFormationRecord()) : nullptr;
     CUnit* const* const begin = candidates.data();
     const std::int8_t* pKeptRows =
         search.m_bFrontRow ? CMeleeKeptRows::For(*pTargetForm, candidates, KeptRowsOf) : nullptr;
-    for (; it != end; it = bRowKept && pKeptRows
+    CSearchRows rows(*pTargetForm, pKeptRows, begin);
+    for (; it != end; it = bRowKept && pKeptRows && nSmallestRow >= CMeleeKeptRows::NO_ROW
                                ? walk.NextNotBehind(it + 1, end, flReached, begin, pKeptRows, nSmallestRow)
                                : walk.Next(it + 1, end, flReached))
     {
@@ -409,10 +440,7 @@ CUnit* NearestInForm(const SFormSearch& search, const CForm* pTargetForm, const 
         int nRow = 0;
         if (search.m_bFrontRow)
         {
-            nRow = pKeptRows ? pKeptRows[it - begin] : CMeleeKeptRows::NO_ROW;
-            if (nRow == CMeleeKeptRows::NO_ROW)
-                nRow = pRows && pUnit->GetForm() == pTargetForm ? pRows->RowOf(pUnit->GetSlotIndex())
-                                                                : RowOf(pUnit);
+            nRow = rows.Of(it);
             if (bRowKept && nRow > nSmallestRow)
                 continue;
         }
