@@ -10,6 +10,7 @@
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/gamedata/FormationLayout.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -639,6 +640,138 @@ TEST_F(MeleeTest, TargetSearchInAFightPassAgreesWithThePlainWalk)
     EXPECT_GT(nFound, 40);
     EXPECT_LT(nFound, 2400);
     EXPECT_GT(nFoundInAll, 100);
+}
+
+// A search that has kept a row passes over the soldiers behind it by rows it keeps per form from
+// search to search. Searched over and over, near and far, within fight passes and outside them,
+// it must agree with the plain walk after soldiers fell and the list was cut down, after slots
+// were swapped (as a fallen soldier's slot is filled), after the form took another formation,
+// and with a soldier of another form left in the list.
+TEST_F(MeleeTest, TargetSearchByKeptRowsAgreesWithThePlainWalk)
+{
+    enum EChange
+    {
+        CHANGE_NONE,
+        CHANGE_FALL,
+        CHANGE_CUT,
+        CHANGE_SWAP,
+        CHANGE_FORMATION,
+        CHANGE_STRANGER,
+    };
+    struct SCase
+    {
+        const char* pszName;
+        EChange eChange;
+    };
+    const SCase aCases[] = {
+        {"still", CHANGE_NONE},
+        {"falls", CHANGE_FALL},
+        {"falls and the list cut down", CHANGE_CUT},
+        {"swapped slots", CHANGE_SWAP},
+        {"another formation", CHANGE_FORMATION},
+        {"a soldier of another form", CHANGE_STRANGER},
+    };
+    constexpr int UNITS = 60;
+    constexpr int LINE = 12;
+    // The rows of the list's lines, back rows first so that later soldiers stand behind.
+    const int anLineRow[] = {2, 1, 0, 2, 1};
+    const float afReach[] = {0.0f, 2.0f, 6.0f, 25.0f};
+    // A form large enough to prefer the front row.
+    CForm* pOwn = MakeTroop(PlayerA(), 20, 100.0f, 100.0f);
+    CUnit* pChooser = pOwn->GetUnit(19);
+    const bool bFrontRow =
+        pOwn->GetLivingUnitCount() >
+        gpConstArray->GetInt(UNIT_MINEL_KISEBB_SORBOL_VALASZT_HA_ENNEL_TOBB_ELO_EGYSEG_VAN_A_CSAPATBAN);
+    ASSERT_TRUE(bFrontRow);
+    const bool bSelfFar =
+        pOwn->m_fFightRadius <
+        gpConstArray->GetFloat(FORM_HA_ENNEL_NAGYOBB_AZ_ELTAVOLODAS_ERTEKE_AKKOR_NINCS_HARCBAN_MOZGAS);
+    const SFormationLayout* pFirstLayout = CForm::GetFormationRecord(0);
+    const SFormationLayout* pOtherLayout = CForm::GetFormationRecord(1);
+    ASSERT_NE(pOtherLayout, nullptr);
+    std::array<std::vector<int>, 3> aSlotsOfRow;
+    for (auto it = pFirstLayout->m_mapSlotToRow.begin(); it != pFirstLayout->m_mapSlotToRow.end(); ++it)
+        if (it->second.m_nRow >= 0 && it->second.m_nRow < 3)
+            aSlotsOfRow[static_cast<size_t>(it->second.m_nRow)].push_back(it->first);
+    for (const std::vector<int>& anSlots : aSlotsOfRow)
+        ASSERT_FALSE(anSlots.empty());
+    // The strangers' formation puts a slot of the back row further forward.
+    CForm* pStrangers = MakeTroop(PlayerB(), 2, 300.0f, 100.0f);
+    int nStrangerSlot = -1;
+    for (int nType = 1; nType < FORMATION_TYPE_COUNT && nStrangerSlot < 0; ++nType)
+        for (const int nSlot : aSlotsOfRow[2])
+        {
+            const SFormationLayout* pLayout = CForm::GetFormationRecord(nType);
+            const auto it = pLayout->m_mapSlotToRow.Find(nSlot);
+            if (it == pLayout->m_mapSlotToRow.end() || it->second.m_nRow < 2)
+            {
+                pStrangers->SetFormationRecord(pLayout);
+                nStrangerSlot = nSlot;
+            }
+        }
+    ASSERT_GE(nStrangerSlot, 0);
+    std::mt19937 rng(41);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (const SCase& c : aCases)
+    {
+        CForm* pEnemy = MakeTroop(PlayerB(), UNITS, 200.0f, 100.0f);
+        const CFormEnemy record(pEnemy);
+        int nFound = 0;
+        for (int round = 0; round < 12; ++round)
+        {
+            // Each line of the list stands apart, a few of its soldiers in another row.
+            pEnemy->SetFormationRecord(pFirstLayout);
+            for (int i = 0; i < UNITS; ++i)
+            {
+                CUnit* pUnit = pEnemy->GetUnit(i);
+                pUnit->SetPosition(VECTOR(200.0f + static_cast<float>(i % LINE) * 3.0f,
+                                          100.0f + static_cast<float>(i / LINE) * 4.0f, 0.0f));
+                const int nRow = pick(5) == 0 ? pick(3) : anLineRow[static_cast<size_t>(i / LINE)];
+                const std::vector<int>& anSlots = aSlotsOfRow[static_cast<size_t>(nRow)];
+                pUnit->SetSlotIndex(i % 13 == 7 ? nStrangerSlot : anSlots[static_cast<size_t>(i) % anSlots.size()]);
+                pUnit->GetAttackers().RemoveAll();
+                for (int n = pick(6) == 0 ? 12 : 0; n > 0; --n)
+                    pUnit->GetAttackers().Add(pOwn->GetUnit(n));
+            }
+            const bool bInPass = round % 2 == 0;
+            if (bInPass)
+                CUnit::BeginFightPass();
+            for (int search = 0; search < 30; ++search)
+            {
+                SCOPED_TRACE(testing::Message() << c.pszName << ", round " << round << ", search " << search);
+                if (search % 6 == 5)
+                {
+                    if (c.eChange == CHANGE_FALL || c.eChange == CHANGE_CUT)
+                        pEnemy->GetUnit(pick(UNITS))->SetDeadFlag();
+                    if (c.eChange == CHANGE_CUT)
+                        pEnemy->GetCentre();
+                    if (c.eChange == CHANGE_SWAP)
+                    {
+                        CUnit* pA = pEnemy->GetUnit(pick(UNITS));
+                        CUnit* pB = pEnemy->GetUnit(pick(UNITS));
+                        const int nSlot = pA->GetSlotIndex();
+                        pA->SetSlotIndex(pB->GetSlotIndex());
+                        pB->SetSlotIndex(nSlot);
+                    }
+                    if (c.eChange == CHANGE_STRANGER && round == 1 && search == 5)
+                        for (int i = 7; i < UNITS; i += 13)
+                            pEnemy->GetUnit(i)->SetForm(pStrangers, 0);
+                    if (c.eChange == CHANGE_FORMATION)
+                        pEnemy->SetFormationRecord(pEnemy->GetFormationRecord() == pFirstLayout ? pOtherLayout
+                                                                                                : pFirstLayout);
+                }
+                const float flReach = afReach[static_cast<size_t>(pick(4))];
+                const VECTOR vFrom(190.0f + static_cast<float>(pick(60)), 95.0f + static_cast<float>(pick(30)), 0.0f);
+                pChooser->SetPosition(VECTOR(vFrom.x - 1.0f, vFrom.y, 0.0f));
+                const bool bFromSelf = pick(2) == 1;
+                nFound += SameChoiceAsThePlainWalk(pChooser, record, vFrom, flReach * flReach, flReach, bFromSelf,
+                                                   bFromSelf && bSelfFar, bFrontRow);
+            }
+            if (bInPass)
+                CUnit::EndFightPass();
+        }
+        EXPECT_GT(nFound, 100);
+    }
 }
 
 // The search walks only the living it keeps per form: it must see every death, a hero's return,

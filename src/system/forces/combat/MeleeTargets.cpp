@@ -3,6 +3,7 @@
 // attackers, and turning on a soldier of its own attackers when one stands nearer.
 
 #include "system/forces/combat/EnemyObject.h"
+#include "system/forces/combat/MeleeKeptRows.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/forms/FormLivingUnits.h"
@@ -299,8 +300,28 @@ public:
     // from the searched place in flReached.
     CUnit* const* Next(CUnit* const* it, CUnit* const* end, float& flReached)
     {
+        return Walk<false>(it, end, flReached, nullptr, 0);
+    }
+
+    // Next, passing over unread the soldiers whose kept row (by their place from begin) stands
+    // behind nRow: the search drops them whether in reach or not. The row is no less than
+    // NO_ROW, so a soldier left to read his own row is never passed over.
+    CUnit* const* NextNotBehind(CUnit* const* it, CUnit* const* end, float& flReached, CUnit* const* begin,
+                                const std::int8_t* pRows, int nRow)
+    {
+        return Walk<true>(it, end, flReached, pRows + (it - begin), nRow);
+    }
+
+private:
+    // The walk; by rows, pRow is the kept row of the soldier at it.
+    template <bool BY_ROWS>
+    CUnit* const* Walk(CUnit* const* it, CUnit* const* end, float& flReached, const std::int8_t* pRow, int nRow)
+    {
         for (; it != end; ++it)
         {
+            if constexpr (BY_ROWS)
+                if (*pRow++ > nRow)
+                    continue;
             const CUnit* pUnit = *it;
             const VECTOR& v = pUnit->GetPosition();
             const float dx = v.x - m_x;
@@ -323,13 +344,65 @@ public:
         return end;
     }
 
-private:
     float& m_fRadiusBound;
     float m_x;
     float m_y;
     float m_flReach;
     float m_flReachSq;
     SFarTest m_far;
+};
+
+// The rows a search gives the soldiers of the form's list, as the search reads them: by the
+// formation's table where it has one. A soldier of another form, or of a row no byte holds,
+// is left to read his own.
+void KeptRowsOf(const CForm& form, const std::vector<CUnit*>& candidates, std::int8_t* pRows)
+{
+    const CSlotRows* pTable = CSlotRows::Of(form.GetFormationRecord());
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+    {
+        const CUnit* pUnit = candidates[i];
+        if (pUnit->GetForm() != &form)
+        {
+            pRows[i] = CMeleeKeptRows::NO_ROW;
+            continue;
+        }
+        const int nRow = pTable ? pTable->RowOf(pUnit->GetSlotIndex()) : RowOf(pUnit);
+        pRows[i] = nRow > CMeleeKeptRows::NO_ROW && nRow <= INT8_MAX ? static_cast<std::int8_t>(nRow)
+                                                                     : CMeleeKeptRows::NO_ROW;
+    }
+}
+
+// The row the search gives a soldier of the target form at a place of its list: the kept one, or
+// for a soldier with none, by the formation's table, looked up at the first such soldier.
+class CSearchRows
+{
+public:
+    CSearchRows(const CForm& targetForm, const std::int8_t* pKept, CUnit* const* begin)
+        : m_targetForm(targetForm), m_pKept(pKept), m_begin(begin)
+    {
+    }
+
+    int Of(CUnit* const* it)
+    {
+        const int nKept = m_pKept ? m_pKept[it - m_begin] : CMeleeKeptRows::NO_ROW;
+        if (nKept != CMeleeKeptRows::NO_ROW)
+            return nKept;
+        if (!m_bLookedUp)
+        {
+            m_pTable = CSlotRows::Of(m_targetForm.GetFormationRecord());
+            m_bLookedUp = true;
+        }
+        const CUnit* pUnit = *it;
+        return m_pTable && pUnit->GetForm() == &m_targetForm ? m_pTable->RowOf(pUnit->GetSlotIndex())
+                                                             : RowOf(pUnit);
+    }
+
+private:
+    const CForm& m_targetForm;
+    const std::int8_t* m_pKept;
+    CUnit* const* m_begin;
+    const CSlotRows* m_pTable = nullptr;
+    bool m_bLookedUp = false;
 };
 
 // The soldier of the form that the search takes, or null: the nearest in reach that is not full,
@@ -353,18 +426,28 @@ CUnit* NearestInForm(const SFormSearch& search, const CForm* pTargetForm, const 
     int nSmallestRow = 0;
     bool bRowKept = false;
     const SAttackerLimit limit = AttackerLimitFor(CUnitEnemy::KIND_UNIT, pTargetForm->GetLivingUnitCount());
-    const CSlotRows* pRows = search.m_bFrontRow ? CSlotRows::Of(pTargetForm->GetFormationRecord()) : nullptr;
-    for (; it != end; it = walk.Next(it + 1, end, flReached))
+    CUnit* const* const begin = candidates.data();
+    const std::int8_t* pKeptRows =
+        search.m_bFrontRow ? CMeleeKeptRows::For(*pTargetForm, candidates, KeptRowsOf) : nullptr;
+    CSearchRows rows(*pTargetForm, pKeptRows, begin);
+    for (; it != end; it = bRowKept && pKeptRows && nSmallestRow >= CMeleeKeptRows::NO_ROW
+                               ? walk.NextNotBehind(it + 1, end, flReached, begin, pKeptRows, nSmallestRow)
+                               : walk.Next(it + 1, end, flReached))
     {
         CUnit* pUnit = *it;
+        // The row comes before the attacker count: either test alone drops the soldier, and the
+        // kept row is the cheaper read. The row is kept only for a soldier who is not full.
+        int nRow = 0;
+        if (search.m_bFrontRow)
+        {
+            nRow = rows.Of(it);
+            if (bRowKept && nRow > nSmallestRow)
+                continue;
+        }
         if (search.m_bLimited && IsFull(&pUnit->GetAttackers(), search.m_pOwnForm, limit))
             continue;
         if (search.m_bFrontRow)
         {
-            const int nRow =
-                pRows && pUnit->GetForm() == pTargetForm ? pRows->RowOf(pUnit->GetSlotIndex()) : RowOf(pUnit);
-            if (bRowKept && nRow > nSmallestRow)
-                continue;
             nSmallestRow = nRow;
             bRowKept = true;
         }
