@@ -950,7 +950,6 @@ public:
         const auto nMost = static_cast<std::size_t>(aUnits.GetCount());
         m_afX.resize(nMost);
         m_afY.resize(nMost);
-        m_anLiving.resize(nMost);
         m_anUnit.resize(nMost);
         std::size_t n = 0;
         for (int u = bSkipFirst ? 1 : 0; u < aUnits.GetCount(); ++u)
@@ -958,13 +957,11 @@ public:
             {
                 m_afX[n] = pUnit->GetPosition().x;
                 m_afY[n] = pUnit->GetPosition().y;
-                m_anLiving[n] = pUnit->IsAlive() ? -1 : 0;
-                m_anUnit[n] = u;
+                m_anUnit[n] = pUnit->IsAlive() ? ~u : u;
                 ++n;
             }
         m_afX.resize(n);
         m_afY.resize(n);
-        m_anLiving.resize(n);
         m_anUnit.resize(n);
         m_nFirst = 0;
     }
@@ -991,12 +988,11 @@ public:
     // the rest keep their order and a soldier taken near the front, as most are, moves few.
     int Take(int nEntry)
     {
-        const int nUnit = m_anUnit[static_cast<size_t>(nEntry)];
+        const int nUnit = UnitOf(m_anUnit[static_cast<size_t>(nEntry)]);
         if (nEntry - m_nFirst < static_cast<int>(m_anUnit.size()) - 1 - nEntry)
         {
             ShiftFrontOver(m_afX, nEntry);
             ShiftFrontOver(m_afY, nEntry);
-            ShiftFrontOver(m_anLiving, nEntry);
             ShiftFrontOver(m_anUnit, nEntry);
             ++m_nFirst;
         }
@@ -1004,7 +1000,6 @@ public:
         {
             EraseAt(m_afX, nEntry);
             EraseAt(m_afY, nEntry);
-            EraseAt(m_anLiving, nEntry);
             EraseAt(m_anUnit, nEntry);
         }
         return nUnit;
@@ -1032,6 +1027,8 @@ private:
         std::copy_backward(itFirst, itEntry, itEntry + 1);
     }
 
+    static int UnitOf(int nEntry) { return nEntry < 0 ? ~nEntry : nEntry; }
+
     // dx * dx + dy * dy of Distance2D, before the root.
     float Squares(int k, const VECTOR& vPoint) const
     {
@@ -1042,7 +1039,7 @@ private:
 
     void Consider(SNearest& nearest, int k, const VECTOR& vPoint, bool bLivingOnly) const
     {
-        if (bLivingOnly && m_anLiving[static_cast<size_t>(k)] == 0)
+        if (bLivingOnly && m_anUnit[static_cast<size_t>(k)] >= 0)
             return;
         // The root is monotone: a sum not below the best's cannot give a smaller distance.
         const float fSquares = Squares(k, vPoint);
@@ -1073,7 +1070,7 @@ private:
         const int nSize = static_cast<int>(m_anUnit.size());
         const float* pX = m_afX.data();
         const float* pY = m_afY.data();
-        const int* pLiving = m_anLiving.data();
+        const int* pUnits = m_anUnit.data();
         const __m128 vX = _mm_set1_ps(vPoint.x);
         const __m128 vY = _mm_set1_ps(vPoint.y);
         __m128 vBest = _mm_set1_ps(nearest.fSquares);
@@ -1086,8 +1083,9 @@ private:
         const auto below = [&](int i, __m128 vSquares)
         {
             const __m128 vBelow = _mm_cmplt_ps(vSquares, vBest);
+            // Only the sign bits are read: below and living.
             if constexpr (LIVING_ONLY)
-                return _mm_and_ps(vBelow, _mm_loadu_ps(reinterpret_cast<const float*>(pLiving + i)));
+                return _mm_and_ps(vBelow, _mm_loadu_ps(reinterpret_cast<const float*>(pUnits + i)));
             return vBelow;
         };
         alignas(16) float afSquares[8];
@@ -1126,7 +1124,8 @@ private:
 
     std::vector<float> m_afX;
     std::vector<float> m_afY;
-    std::vector<int> m_anLiving; // -1 for the living, 0 for the fallen: a lane mask
+    // The soldier's place in the form's list, as ~u for the living: its sign is the lane mask
+    // of the living, so that a deal fills and closes three columns, not four.
     std::vector<int> m_anUnit;
     int m_nFirst = 0; // the entries before it have left the list
 };
