@@ -180,6 +180,54 @@ TEST_F(FormSlotDealingTest, SoldiersAnywhereTakeTheSlotsAsASearchOfTheListDealsT
     }
 }
 
+TEST_F(FormSlotDealingTest, OfTwoSoldiersAtOneDistanceTheFirstTakesTheSlotThoughTheOtherHasTheSmallerSum)
+{
+    // Two sums of squares a float apart can have the same root: the distance decides, not the
+    // sum, so the first in the list takes the slot. Every place of the pair in the list is tried,
+    // in the blocks of eight, the block of four and the tail.
+    const VECTOR vSlot(500.0f, 500.0f, 0.0f);
+    const VECTOR vFirst(800.0f, 500.0f, 0.0f);
+    const float fFirstSum = (vFirst.x - vSlot.x) * (vFirst.x - vSlot.x);
+    VECTOR vSecond;
+    bool bFound = false;
+    for (int nStep = 1; nStep < 64 && !bFound; ++nStep)
+    {
+        const float dy = 0.25f * static_cast<float>(nStep);
+        for (float x = std::nextafter(vFirst.x, 0.0f); x > 799.9f && !bFound; x = std::nextafter(x, 0.0f))
+        {
+            const float dx = x - vSlot.x;
+            const float fSum = dx * dx + dy * dy;
+            bFound = fSum < fFirstSum && std::sqrt(fSum) == std::sqrt(fFirstSum);
+            vSecond = VECTOR(x, vSlot.y + dy, 0.0f);
+        }
+    }
+    ASSERT_TRUE(bFound);
+    constexpr int UNITS = 15;
+    for (int nFirst = 0; nFirst < UNITS; ++nFirst)
+        for (int nSecond = nFirst + 1; nSecond < UNITS; ++nSecond)
+        {
+            SCOPED_TRACE(::testing::Message() << "first " << nFirst << ", second " << nSecond);
+            CForm* pForm = MakeTroop(PlayerA(), UNITS, 500.0f, 500.0f);
+            pForm->m_bHasHero = false;
+            for (int u = 0; u < UNITS; ++u)
+            {
+                // The others stand farther, each at his own distance.
+                const float fFar = 900.0f + 10.0f * static_cast<float>(u);
+                pForm->GetUnit(u)->SetPosition(VECTOR(vSlot.x, vSlot.y + fFar, 0.0f));
+            }
+            pForm->GetUnit(nFirst)->SetPosition(vFirst);
+            pForm->GetUnit(nSecond)->SetPosition(vSecond);
+            pForm->m_nLivingUnits = UNITS;
+            for (int s = 0; s < CForm::MAX_UNITS; ++s)
+                pForm->m_aSlotPos[s] = vSlot - pForm->GetPosition();
+            const SDeal expected = SearchedDeal(*pForm);
+            const SDeal dealt = Deal(*pForm);
+            EXPECT_EQ(dealt.aSlots, expected.aSlots);
+            EXPECT_EQ(dealt.aSlots[static_cast<size_t>(nFirst)], 0);
+            EXPECT_EQ(dealt.aSlots[static_cast<size_t>(nSecond)], 1);
+        }
+}
+
 TEST_F(FormSlotDealingTest, ADealThatKeepsEverySlotReportsNoChange)
 {
     // Every soldier stands on his own slot's point: each slot takes its own soldier.

@@ -950,7 +950,6 @@ public:
         const auto nMost = static_cast<std::size_t>(aUnits.GetCount());
         m_afX.resize(nMost);
         m_afY.resize(nMost);
-        m_anLiving.resize(nMost);
         m_anUnit.resize(nMost);
         std::size_t n = 0;
         for (int u = bSkipFirst ? 1 : 0; u < aUnits.GetCount(); ++u)
@@ -958,13 +957,11 @@ public:
             {
                 m_afX[n] = pUnit->GetPosition().x;
                 m_afY[n] = pUnit->GetPosition().y;
-                m_anLiving[n] = pUnit->IsAlive() ? -1 : 0;
-                m_anUnit[n] = u;
+                m_anUnit[n] = pUnit->IsAlive() ? ~u : u;
                 ++n;
             }
         m_afX.resize(n);
         m_afY.resize(n);
-        m_anLiving.resize(n);
         m_anUnit.resize(n);
         m_nFirst = 0;
     }
@@ -978,12 +975,12 @@ public:
         int k = m_nFirst;
         // Until one is taken any distance is the best so far, however it compares.
         for (; k < nSize && nearest.nEntry < 0; ++k)
-            Consider(nearest, k, Distance(k, vPoint), bLivingOnly);
+            Consider(nearest, k, vPoint, bLivingOnly);
 #if defined(__SSE2__)
-        k = bLivingOnly ? ConsiderByFours<true>(nearest, k, vPoint) : ConsiderByFours<false>(nearest, k, vPoint);
+        k = bLivingOnly ? ConsiderByEights<true>(nearest, k, vPoint) : ConsiderByEights<false>(nearest, k, vPoint);
 #endif
         for (; k < nSize; ++k)
-            Consider(nearest, k, Distance(k, vPoint), bLivingOnly);
+            Consider(nearest, k, vPoint, bLivingOnly);
         return nearest.nEntry;
     }
 
@@ -991,12 +988,11 @@ public:
     // the rest keep their order and a soldier taken near the front, as most are, moves few.
     int Take(int nEntry)
     {
-        const int nUnit = m_anUnit[static_cast<size_t>(nEntry)];
+        const int nUnit = UnitOf(m_anUnit[static_cast<size_t>(nEntry)]);
         if (nEntry - m_nFirst < static_cast<int>(m_anUnit.size()) - 1 - nEntry)
         {
             ShiftFrontOver(m_afX, nEntry);
             ShiftFrontOver(m_afY, nEntry);
-            ShiftFrontOver(m_anLiving, nEntry);
             ShiftFrontOver(m_anUnit, nEntry);
             ++m_nFirst;
         }
@@ -1004,17 +1000,18 @@ public:
         {
             EraseAt(m_afX, nEntry);
             EraseAt(m_afY, nEntry);
-            EraseAt(m_anLiving, nEntry);
             EraseAt(m_anUnit, nEntry);
         }
         return nUnit;
     }
 
 private:
+    // The best so far, with the sum of squares its distance is the root of.
     struct SNearest
     {
         int nEntry = -1;
         float fDistance = 0.0f;
+        float fSquares = 0.0f;
     };
 
     template <typename T> static void EraseAt(std::vector<T>& aValues, int nEntry)
@@ -1030,62 +1027,105 @@ private:
         std::copy_backward(itFirst, itEntry, itEntry + 1);
     }
 
-    float Distance(int k, const VECTOR& vPoint) const
+    static int UnitOf(int nEntry) { return nEntry < 0 ? ~nEntry : nEntry; }
+
+    // dx * dx + dy * dy of Distance2D, before the root.
+    float Squares(int k, const VECTOR& vPoint) const
     {
         const float dx = m_afX[static_cast<size_t>(k)] - vPoint.x;
         const float dy = m_afY[static_cast<size_t>(k)] - vPoint.y;
-        return std::sqrt(dx * dx + dy * dy);
+        return dx * dx + dy * dy;
     }
 
-    void Consider(SNearest& nearest, int k, float fDistance, bool bLivingOnly) const
+    void Consider(SNearest& nearest, int k, const VECTOR& vPoint, bool bLivingOnly) const
     {
-        if (bLivingOnly && m_anLiving[static_cast<size_t>(k)] == 0)
+        if (bLivingOnly && m_anUnit[static_cast<size_t>(k)] >= 0)
             return;
+        // The root is monotone: a sum not below the best's cannot give a smaller distance.
+        const float fSquares = Squares(k, vPoint);
+        if (nearest.nEntry >= 0 && !(fSquares < nearest.fSquares))
+            return;
+        const float fDistance = std::sqrt(fSquares);
         if (nearest.nEntry < 0 || fDistance < nearest.fDistance)
-        {
-            nearest.nEntry = k;
-            nearest.fDistance = fDistance;
-        }
+            nearest = {k, fDistance, fSquares};
     }
 
 #if defined(__SSE2__)
-    // The blocks of four from k on, with the same subtraction, squares, sum and root in each
-    // lane as Distance: a block none of whose distances is below the best is passed by, any
-    // other is considered lane by lane in order. Returns where the blocks end. The best is
-    // spread over the lanes again only when a block may have changed it.
-    template <bool LIVING_ONLY> int ConsiderByFours(SNearest& nearest, int k, const VECTOR& vPoint) const
+    // A lane of a block that may beat the best: its sum is below the best's.
+    static void ConsiderSum(SNearest& nearest, int k, float fSquares)
+    {
+        if (!(fSquares < nearest.fSquares))
+            return;
+        const float fDistance = std::sqrt(fSquares);
+        if (fDistance < nearest.fDistance)
+            nearest = {k, fDistance, fSquares};
+    }
+
+    // The blocks of eight from k on, then one of four, with the same subtraction, squares and
+    // sum in each lane as Distance2D: a block none of whose sums is below the best's is passed
+    // by without a root; in any other only the lanes below it are considered, in order (the
+    // best only falls within a block). Returns where the blocks end.
+    template <bool LIVING_ONLY> int ConsiderByEights(SNearest& nearest, int k, const VECTOR& vPoint) const
     {
         const int nSize = static_cast<int>(m_anUnit.size());
         const float* pX = m_afX.data();
         const float* pY = m_afY.data();
-        const int* pLiving = m_anLiving.data();
+        const int* pUnits = m_anUnit.data();
         const __m128 vX = _mm_set1_ps(vPoint.x);
         const __m128 vY = _mm_set1_ps(vPoint.y);
-        __m128 vBest = _mm_set1_ps(nearest.fDistance);
-        for (; k + 4 <= nSize; k += 4)
+        __m128 vBest = _mm_set1_ps(nearest.fSquares);
+        const auto squares = [&](int i)
         {
-            const __m128 vDx = _mm_sub_ps(_mm_loadu_ps(pX + k), vX);
-            const __m128 vDy = _mm_sub_ps(_mm_loadu_ps(pY + k), vY);
-            const __m128 vDistance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(vDx, vDx), _mm_mul_ps(vDy, vDy)));
-            int nBelow = _mm_movemask_ps(_mm_cmplt_ps(vDistance, vBest));
+            const __m128 vDx = _mm_sub_ps(_mm_loadu_ps(pX + i), vX);
+            const __m128 vDy = _mm_sub_ps(_mm_loadu_ps(pY + i), vY);
+            return _mm_add_ps(_mm_mul_ps(vDx, vDx), _mm_mul_ps(vDy, vDy));
+        };
+        const auto below = [&](int i, __m128 vSquares)
+        {
+            const __m128 vBelow = _mm_cmplt_ps(vSquares, vBest);
+            // Only the sign bits are read: below and living.
             if constexpr (LIVING_ONLY)
-                nBelow &= _mm_movemask_ps(
-                    _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pLiving + k))));
-            if (nBelow == 0)
+                return _mm_and_ps(vBelow, _mm_loadu_ps(reinterpret_cast<const float*>(pUnits + i)));
+            return vBelow;
+        };
+        alignas(16) float afSquares[8];
+        const auto considerLanes = [&](int i, int nMask)
+        {
+            for (; nMask != 0; nMask &= nMask - 1)
+            {
+                const int nLane = __builtin_ctz(static_cast<unsigned>(nMask));
+                ConsiderSum(nearest, i + nLane, afSquares[nLane]);
+            }
+            vBest = _mm_set1_ps(nearest.fSquares);
+        };
+        for (; k + 8 <= nSize; k += 8)
+        {
+            const __m128 vLow = squares(k);
+            const __m128 vHigh = squares(k + 4);
+            const __m128 vLowBelow = below(k, vLow);
+            const __m128 vHighBelow = below(k + 4, vHigh);
+            if (_mm_movemask_ps(_mm_or_ps(vLowBelow, vHighBelow)) == 0)
                 continue;
-            alignas(16) float afDistance[4];
-            _mm_store_ps(afDistance, vDistance);
-            for (int i = 0; i < 4; ++i)
-                Consider(nearest, k + i, afDistance[i], LIVING_ONLY);
-            vBest = _mm_set1_ps(nearest.fDistance);
+            _mm_store_ps(afSquares, vLow);
+            _mm_store_ps(afSquares + 4, vHigh);
+            considerLanes(k, _mm_movemask_ps(vLowBelow) | (_mm_movemask_ps(vHighBelow) << 4));
         }
-        return k;
+        if (k + 4 > nSize)
+            return k;
+        const __m128 vLast = squares(k);
+        if (const int nMask = _mm_movemask_ps(below(k, vLast)); nMask != 0)
+        {
+            _mm_store_ps(afSquares, vLast);
+            considerLanes(k, nMask);
+        }
+        return k + 4;
     }
 #endif
 
     std::vector<float> m_afX;
     std::vector<float> m_afY;
-    std::vector<int> m_anLiving; // -1 for the living, 0 for the fallen: a lane mask
+    // The soldier's place in the form's list, as ~u for the living: its sign is the lane mask
+    // of the living, so that a deal fills and closes three columns, not four.
     std::vector<int> m_anUnit;
     int m_nFirst = 0; // the entries before it have left the list
 };
