@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -64,7 +65,7 @@ bool FitsFew(const AArray<CForm*>& aPool)
 // form taken by a candidate army leaves the grid, so a dense crowd is measured once, not once
 // per member. The forms lie in one array by cell and the ones left are bits of a set over it,
 // so a walk of a row of cells reads only the forms still left; each cell keeps where its three
-// rows lie, found once for all its members.
+// rows lie, found for all cells in one pass over the cells in key order.
 class CPoolGrid
 {
 public:
@@ -126,16 +127,7 @@ public:
         aNear.clear();
         const VECTOR& v = GetPosition(n);
         const int e = m_anEntryOf[static_cast<size_t>(n)];
-        SRows rows;
-        if (e < 0)
-            rows = RowsAround(v);
-        else
-        {
-            SRows& kept = m_aCellRows[static_cast<size_t>(m_anCellOf[static_cast<size_t>(e)])];
-            if (!kept.bMade)
-                kept = RowsAround(v);
-            rows = kept;
-        }
+        const SRows rows = e < 0 ? RowsAround(v) : m_aCellRows[static_cast<size_t>(m_anCellOf[static_cast<size_t>(e)])];
         for (size_t r = 0; r < ROWS; ++r)
         {
             if (rows.anWord[r] >= 0)
@@ -167,7 +159,6 @@ private:
         std::array<int, ROWS> anEnd{};
         std::array<int, ROWS> anWord{}; // -1 for none
         std::array<std::uint64_t, ROWS> anMask{};
-        bool bMade = false;
     };
     // A growable form by entry: where it stands and its pool number.
     struct SEntryPoint
@@ -189,24 +180,56 @@ private:
     static std::uint64_t Bit(int e) { return std::uint64_t{1} << (e % WORD_BITS); }
     bool IsEntryLeft(int e) const { return (m_anLeftBits[static_cast<size_t>(e / WORD_BITS)] & Bit(e)) != 0; }
 
-    // Every entry left, its pool number's entry, and the cells in key order.
+    // Every entry left, its pool number's entry, and the cells in key order with their rows.
     void MakeCells(size_t nPool)
     {
         const size_t nEntries = m_aEntries.size();
         m_anEntryOf.assign(nPool, -1);
         m_anCellOf.resize(nEntries);
         m_aEntryPoints.resize(nEntries);
-        m_aCellRows.clear();
+        m_anCellKeys.clear();
+        m_anCellFirsts.clear();
         for (size_t e = 0; e < nEntries; ++e)
         {
             const int n = m_aEntries[e].second;
             m_anEntryOf[static_cast<size_t>(n)] = static_cast<int>(e);
             m_aEntryPoints[e] = {GetPosition(n), n};
             if (e == 0 || m_aEntries[e].first != m_aEntries[e - 1].first)
-                m_aCellRows.emplace_back();
-            m_anCellOf[e] = static_cast<int>(m_aCellRows.size()) - 1;
+            {
+                m_anCellKeys.push_back(m_aEntries[e].first);
+                m_anCellFirsts.push_back(static_cast<int>(e));
+            }
+            m_anCellOf[e] = static_cast<int>(m_anCellKeys.size()) - 1;
         }
         m_anLeftBits.assign((nEntries + WORD_BITS - 1) / WORD_BITS, ~std::uint64_t{0});
+        MakeCellRows(nEntries);
+    }
+
+    // A key is linear in a cell's column and row, so the three cells of a row around each cell
+    // begin and end at keys that grow with the cell's own: one walk over the cells, ahead of the
+    // cell being laid, finds where every cell's rows lie. A sentinel cell past the last holds the
+    // end of the entries.
+    void MakeCellRows(size_t nEntries)
+    {
+        const size_t nCells = m_anCellKeys.size();
+        m_anCellKeys.push_back(std::numeric_limits<std::int64_t>::max());
+        m_anCellFirsts.push_back(static_cast<int>(nEntries));
+        m_aCellRows.resize(nCells);
+        std::array<size_t, ROWS> anFirstCell{};
+        std::array<size_t, ROWS> anEndCell{};
+        for (size_t c = 0; c < nCells; ++c)
+        {
+            SRows& rows = m_aCellRows[c];
+            for (size_t r = 0; r < ROWS; ++r)
+            {
+                const std::int64_t nRowKey = m_anCellKeys[c] + Key(0, static_cast<std::int64_t>(r) - 1);
+                while (m_anCellKeys[anFirstCell[r]] < nRowKey - 1)
+                    ++anFirstCell[r];
+                while (m_anCellKeys[anEndCell[r]] <= nRowKey + 1)
+                    ++anEndCell[r];
+                SetRow(rows, r, m_anCellFirsts[anFirstCell[r]], m_anCellFirsts[anEndCell[r]]);
+            }
+        }
     }
 
     SRows RowsAround(const VECTOR& v) const
@@ -221,15 +244,17 @@ private:
             const std::int64_t y = nY - 1 + static_cast<std::int64_t>(r);
             const auto itFirst = std::lower_bound(m_aEntries.begin(), m_aEntries.end(), Key(nX - 1, y), keyBefore);
             const auto itEnd = std::upper_bound(itFirst, m_aEntries.end(), Key(nX + 1, y), keyAfter);
-            const int nFirst = static_cast<int>(itFirst - m_aEntries.begin());
-            const int nEnd = static_cast<int>(itEnd - m_aEntries.begin());
-            rows.anFirst[r] = nFirst;
-            rows.anEnd[r] = nEnd;
-            rows.anWord[r] = nFirst < nEnd && nFirst / WORD_BITS == (nEnd - 1) / WORD_BITS ? nFirst / WORD_BITS : -1;
-            rows.anMask[r] = rows.anWord[r] < 0 ? 0 : BitsOf(rows.anWord[r], nFirst, nEnd);
+            SetRow(rows, r, static_cast<int>(itFirst - m_aEntries.begin()), static_cast<int>(itEnd - m_aEntries.begin()));
         }
-        rows.bMade = true;
         return rows;
+    }
+
+    static void SetRow(SRows& rows, size_t r, int nFirst, int nEnd)
+    {
+        rows.anFirst[r] = nFirst;
+        rows.anEnd[r] = nEnd;
+        rows.anWord[r] = nFirst < nEnd && nFirst / WORD_BITS == (nEnd - 1) / WORD_BITS ? nFirst / WORD_BITS : -1;
+        rows.anMask[r] = rows.anWord[r] < 0 ? 0 : BitsOf(rows.anWord[r], nFirst, nEnd);
     }
 
     // The bits of word w for the entries from nFirst to before nEnd.
@@ -274,8 +299,10 @@ private:
     std::vector<SEntry> m_aEntries;          // by key, then pool number
     std::vector<int> m_anEntryOf;            // by pool number: its entry, -1 for a form that cannot grow
     std::vector<int> m_anCellOf;             // by entry
+    std::vector<std::int64_t> m_anCellKeys;  // by cell, and the sentinel
+    std::vector<int> m_anCellFirsts;         // by cell, and the sentinel: its first entry
     std::vector<SEntryPoint> m_aEntryPoints; // by entry
-    std::vector<SRows> m_aCellRows;          // by cell, in key order; made when first asked
+    std::vector<SRows> m_aCellRows;          // by cell, in key order
     std::vector<std::uint64_t> m_anLeftBits; // by entry: set while no candidate army took it
 };
 // The lists are a few armies long: a stable insertion sort puts them in the order
