@@ -76,9 +76,10 @@ public:
         return s_grid;
     }
 
-    // Holds the pool's growable forms by cell. False for a pool with a null or a repeated form, a
-    // distance that is not a positive number, or a position too far out for the cells' numbers:
-    // those are grouped by the plain pass.
+    // Holds the pool's growable forms by cell. False for a pool with a null or a repeated growable
+    // form, a distance that is not a positive number, or a position too far out for the cells'
+    // numbers: those are grouped by the plain pass. A form that cannot grow only ever seeds, once
+    // for each time it is listed, as in the plain pass, so its repeats change nothing here.
     bool Fill(const std::vector<CForm*>& aPool, float fDistance)
     {
         if (!(fDistance > 0.0f) || !std::isfinite(fDistance))
@@ -86,7 +87,6 @@ public:
         m_fCell = CellSize(fDistance);
         m_aPositions.clear();
         m_aEntries.clear();
-        m_aSorted.clear();
         for (size_t i = 0; i < aPool.size(); ++i)
         {
             const CForm* pForm = aPool[i];
@@ -98,17 +98,12 @@ public:
             if (!InRange(fX) || !InRange(fY))
                 return false;
             m_aPositions.push_back(v);
-            m_aSorted.push_back(pForm);
             if (IsGrowable(pForm))
                 m_aEntries.emplace_back(Key(Floor(fX), Floor(fY)), static_cast<int>(i));
         }
-        std::sort(m_aSorted.begin(), m_aSorted.end());
-        if (std::adjacent_find(m_aSorted.begin(), m_aSorted.end()) != m_aSorted.end())
-            return false;
         // By cell, and in a cell by pool number.
         std::sort(m_aEntries.begin(), m_aEntries.end());
-        MakeCells(aPool.size());
-        return true;
+        return MakeCells(aPool);
     }
 
     const VECTOR& GetPosition(int n) const { return m_aPositions[static_cast<size_t>(n)]; }
@@ -181,10 +176,11 @@ private:
     bool IsEntryLeft(int e) const { return (m_anLeftBits[static_cast<size_t>(e / WORD_BITS)] & Bit(e)) != 0; }
 
     // Every entry left, its pool number's entry, and the cells in key order with their rows.
-    void MakeCells(size_t nPool)
+    // False for a repeated form: its entries share their place, so they lie in one cell.
+    bool MakeCells(const std::vector<CForm*>& aPool)
     {
         const size_t nEntries = m_aEntries.size();
-        m_anEntryOf.assign(nPool, -1);
+        m_anEntryOf.assign(aPool.size(), -1);
         m_anCellOf.resize(nEntries);
         m_aEntryPoints.resize(nEntries);
         m_anCellKeys.clear();
@@ -199,10 +195,23 @@ private:
                 m_anCellKeys.push_back(m_aEntries[e].first);
                 m_anCellFirsts.push_back(static_cast<int>(e));
             }
+            else if (IsInCellBefore(aPool, e))
+                return false;
             m_anCellOf[e] = static_cast<int>(m_anCellKeys.size()) - 1;
         }
         m_anLeftBits.assign((nEntries + WORD_BITS - 1) / WORD_BITS, ~std::uint64_t{0});
         MakeCellRows(nEntries);
+        return true;
+    }
+
+    // Whether entry e's form is one of the entries before it in its cell, the last cell laid.
+    bool IsInCellBefore(const std::vector<CForm*>& aPool, size_t e) const
+    {
+        const CForm* pForm = aPool[static_cast<size_t>(m_aEntries[e].second)];
+        for (auto f = static_cast<size_t>(m_anCellFirsts.back()); f < e; ++f)
+            if (aPool[static_cast<size_t>(m_aEntries[f].second)] == pForm)
+                return true;
+        return false;
     }
 
     // A key is linear in a cell's column and row, so the three cells of a row around each cell
@@ -295,7 +304,6 @@ private:
 
     float m_fCell = 1.0f;
     std::vector<VECTOR> m_aPositions;        // by pool number
-    std::vector<const CForm*> m_aSorted;     // the pool by address, for its repeats
     std::vector<SEntry> m_aEntries;          // by key, then pool number
     std::vector<int> m_anEntryOf;            // by pool number: its entry, -1 for a form that cannot grow
     std::vector<int> m_anCellOf;             // by entry
