@@ -199,6 +199,38 @@ TEST_F(SeregTestTest, APoolListingAFormTwiceGroupsAsThePlainSearchDoes)
     }
 }
 
+// A pool too large to group form by form, with a fallen or routed form listed first so that it
+// seeds: standing before the living in cell order, among them, in a cell of theirs, after them
+// or far from all. It grows the living within reach of it, as the plain search does.
+TEST_F(SeregTestTest, AFallenOrRoutedSeedAnywhereAmongTheCellsGrowsAsThePlainSearchDoes)
+{
+    AArray<CForm*> aLiving;
+    for (int i = 0; i < 20; ++i)
+        aLiving.Add(At(static_cast<float>(i % 5) * 2000.0f, static_cast<float>(i / 5) * 2000.0f));
+    const struct
+    {
+        float x;
+        float y;
+    } places[] = {{-700.0f, -600.0f}, {2900.0f, 2100.0f}, {4100.0f, 4050.0f}, {8500.0f, 6800.0f}, {40000.0f, 40000.0f}};
+    for (const auto& place : places)
+        for (const bool bRouted : {false, true})
+        {
+            CForm* pSeed = At(place.x, place.y);
+            if (bRouted)
+                pSeed->m_nState = CForm::STATE_ROUTED;
+            else
+                pSeed->SetDead(true);
+            AArray<CForm*> aPool = aLiving;
+            aPool.InsertAt(0, pSeed);
+            const AArray<AArray<CForm*>> aExpected = PlainGroups(aPool, Grouping());
+            AArray<CSeregTest> aList;
+            CSeregTest::BuildList(aList, aPool, Grouping());
+            ASSERT_EQ(aList.GetCount(), aExpected.GetCount()) << place.x << " " << place.y;
+            for (int i = 0; i < aList.GetCount(); ++i)
+                EXPECT_EQ(aList[i].GetForms(), aExpected[i]) << place.x << " " << place.y << " army " << i;
+        }
+}
+
 // Distinct forms on both sides of the axes, with a chain spaced exactly at the distance across
 // them: at every grouping distance, from none to wider than the field, and with a form far out,
 // the armies and their members' order are the plain search's.

@@ -64,8 +64,8 @@ bool FitsFew(const AArray<CForm*>& aPool)
 // form within the distance of a point lies in the point's cell or one of the eight around it. A
 // form taken by a candidate army leaves the grid, so a dense crowd is measured once, not once
 // per member. The forms lie in one array by cell and the ones left are bits of a set over it,
-// so a walk of a row of cells reads only the forms still left; each cell keeps where its three
-// rows lie, found for all cells in one pass over the cells in key order.
+// so a walk of a row of cells reads only the forms still left; each cell, and each form that
+// cannot grow, keeps where its three rows lie, all found in one pass in key order.
 class CPoolGrid
 {
 public:
@@ -87,6 +87,7 @@ public:
         m_fCell = CellSize(fDistance);
         m_aPositions.clear();
         m_aEntries.clear();
+        m_aLoners.clear();
         for (size_t i = 0; i < aPool.size(); ++i)
         {
             const CForm* pForm = aPool[i];
@@ -98,11 +99,11 @@ public:
             if (!InRange(fX) || !InRange(fY))
                 return false;
             m_aPositions.push_back(v);
-            if (IsGrowable(pForm))
-                m_aEntries.emplace_back(Key(Floor(fX), Floor(fY)), static_cast<int>(i));
+            (IsGrowable(pForm) ? m_aEntries : m_aLoners).emplace_back(Key(Floor(fX), Floor(fY)), static_cast<int>(i));
         }
         // By cell, and in a cell by pool number.
         std::sort(m_aEntries.begin(), m_aEntries.end());
+        std::sort(m_aLoners.begin(), m_aLoners.end());
         return MakeCells(aPool);
     }
 
@@ -122,7 +123,8 @@ public:
         aNear.clear();
         const VECTOR& v = GetPosition(n);
         const int e = m_anEntryOf[static_cast<size_t>(n)];
-        const SRows rows = e < 0 ? RowsAround(v) : m_aCellRows[static_cast<size_t>(m_anCellOf[static_cast<size_t>(e)])];
+        const SRows rows = e < 0 ? m_aLonerRows[static_cast<size_t>(~e)]
+                                 : m_aCellRows[static_cast<size_t>(m_anCellOf[static_cast<size_t>(e)])];
         for (size_t r = 0; r < ROWS; ++r)
         {
             if (rows.anWord[r] >= 0)
@@ -141,7 +143,7 @@ public:
     }
 
 private:
-    // A growable form's cell key and pool number.
+    // A form's cell key and pool number.
     using SEntry = std::pair<std::int64_t, int>;
     static constexpr size_t ROWS = 3;
     // Where the entries of the three cells of each of a cell's three rows lie, from the row
@@ -169,7 +171,6 @@ private:
     static float CellSize(float fDistance) { return fDistance * 1.01f + 1.0f; }
     static bool InRange(float f) { return f > -MAX_CELL && f < MAX_CELL; }
     static std::int64_t Floor(float fQuotient) { return static_cast<std::int64_t>(std::floor(fQuotient)); }
-    std::int64_t CellOf(float f) const { return Floor(f / m_fCell); }
     // Row by row, so that a row's three cells are one run of keys.
     static std::int64_t Key(std::int64_t nX, std::int64_t nY) { return nY * (std::int64_t{1} << 32) + nX; }
     static std::uint64_t Bit(int e) { return std::uint64_t{1} << (e % WORD_BITS); }
@@ -199,6 +200,8 @@ private:
                 return false;
             m_anCellOf[e] = static_cast<int>(m_anCellKeys.size()) - 1;
         }
+        for (size_t l = 0; l < m_aLoners.size(); ++l)
+            m_anEntryOf[static_cast<size_t>(m_aLoners[l].second)] = ~static_cast<int>(l);
         m_anLeftBits.assign((nEntries + WORD_BITS - 1) / WORD_BITS, ~std::uint64_t{0});
         MakeCellRows(nEntries);
         return true;
@@ -214,48 +217,40 @@ private:
         return false;
     }
 
-    // A key is linear in a cell's column and row, so the three cells of a row around each cell
+    // A key is linear in a cell's column and row, so the three cells of a row around a cell
     // begin and end at keys that grow with the cell's own: one walk over the cells, ahead of the
-    // cell being laid, finds where every cell's rows lie. A sentinel cell past the last holds the
-    // end of the entries.
+    // cells and forms that cannot grow being laid in key order, finds where all their rows lie.
+    // A sentinel cell past the last holds the end of the entries.
     void MakeCellRows(size_t nEntries)
     {
         const size_t nCells = m_anCellKeys.size();
         m_anCellKeys.push_back(std::numeric_limits<std::int64_t>::max());
         m_anCellFirsts.push_back(static_cast<int>(nEntries));
         m_aCellRows.resize(nCells);
+        m_aLonerRows.resize(m_aLoners.size());
         std::array<size_t, ROWS> anFirstCell{};
         std::array<size_t, ROWS> anEndCell{};
-        for (size_t c = 0; c < nCells; ++c)
+        const auto Lay = [this, &anFirstCell, &anEndCell](std::int64_t nKey, SRows& rows)
         {
-            SRows& rows = m_aCellRows[c];
             for (size_t r = 0; r < ROWS; ++r)
             {
-                const std::int64_t nRowKey = m_anCellKeys[c] + Key(0, static_cast<std::int64_t>(r) - 1);
+                const std::int64_t nRowKey = nKey + Key(0, static_cast<std::int64_t>(r) - 1);
                 while (m_anCellKeys[anFirstCell[r]] < nRowKey - 1)
                     ++anFirstCell[r];
                 while (m_anCellKeys[anEndCell[r]] <= nRowKey + 1)
                     ++anEndCell[r];
                 SetRow(rows, r, m_anCellFirsts[anFirstCell[r]], m_anCellFirsts[anEndCell[r]]);
             }
-        }
-    }
-
-    SRows RowsAround(const VECTOR& v) const
-    {
-        const std::int64_t nX = CellOf(v.x);
-        const std::int64_t nY = CellOf(v.y);
-        const auto keyBefore = [](const SEntry& entry, std::int64_t nKey) { return entry.first < nKey; };
-        const auto keyAfter = [](std::int64_t nKey, const SEntry& entry) { return nKey < entry.first; };
-        SRows rows;
-        for (size_t r = 0; r < ROWS; ++r)
+        };
+        size_t l = 0;
+        for (size_t c = 0; c < nCells; ++c)
         {
-            const std::int64_t y = nY - 1 + static_cast<std::int64_t>(r);
-            const auto itFirst = std::lower_bound(m_aEntries.begin(), m_aEntries.end(), Key(nX - 1, y), keyBefore);
-            const auto itEnd = std::upper_bound(itFirst, m_aEntries.end(), Key(nX + 1, y), keyAfter);
-            SetRow(rows, r, static_cast<int>(itFirst - m_aEntries.begin()), static_cast<int>(itEnd - m_aEntries.begin()));
+            for (; l < m_aLoners.size() && m_aLoners[l].first < m_anCellKeys[c]; ++l)
+                Lay(m_aLoners[l].first, m_aLonerRows[l]);
+            Lay(m_anCellKeys[c], m_aCellRows[c]);
         }
-        return rows;
+        for (; l < m_aLoners.size(); ++l)
+            Lay(m_aLoners[l].first, m_aLonerRows[l]);
     }
 
     static void SetRow(SRows& rows, size_t r, int nFirst, int nEnd)
@@ -305,12 +300,14 @@ private:
     float m_fCell = 1.0f;
     std::vector<VECTOR> m_aPositions;        // by pool number
     std::vector<SEntry> m_aEntries;          // by key, then pool number
-    std::vector<int> m_anEntryOf;            // by pool number: its entry, -1 for a form that cannot grow
+    std::vector<SEntry> m_aLoners;           // the forms that cannot grow, by key, then pool number
+    std::vector<int> m_anEntryOf;            // by pool number: its entry, or ~ its loner for a form that cannot grow
     std::vector<int> m_anCellOf;             // by entry
     std::vector<std::int64_t> m_anCellKeys;  // by cell, and the sentinel
     std::vector<int> m_anCellFirsts;         // by cell, and the sentinel: its first entry
     std::vector<SEntryPoint> m_aEntryPoints; // by entry
     std::vector<SRows> m_aCellRows;          // by cell, in key order
+    std::vector<SRows> m_aLonerRows;         // by loner
     std::vector<std::uint64_t> m_anLeftBits; // by entry: set while no candidate army took it
 };
 // The lists are a few armies long: a stable insertion sort puts them in the order
