@@ -82,7 +82,7 @@ public:
     // for each time it is listed, as in the plain pass, so its repeats change nothing here.
     bool Fill(const std::vector<CForm*>& aPool, float fDistance)
     {
-        if (!(fDistance > 0.0f) || !std::isfinite(fDistance))
+        if (!(fDistance > 0.0f) || !std::isfinite(fDistance) || aPool.size() > MAX_POOL_NUMBER)
             return false;
         m_fCell = CellSize(fDistance);
         m_aPositions.clear();
@@ -99,7 +99,7 @@ public:
             if (!InRange(fX) || !InRange(fY))
                 return false;
             m_aPositions.push_back(v);
-            (IsGrowable(pForm) ? m_aEntries : m_aLoners).emplace_back(Key(Floor(fX), Floor(fY)), static_cast<int>(i));
+            (IsGrowable(pForm) ? m_aEntries : m_aLoners).push_back(Entry(Key(Floor(fX), Floor(fY)), i));
         }
         // By cell, and in a cell by pool number.
         std::sort(m_aEntries.begin(), m_aEntries.end());
@@ -143,8 +143,11 @@ public:
     }
 
 private:
-    // A form's cell key and pool number.
-    using SEntry = std::pair<std::int64_t, int>;
+    // A form's cell key above its pool number, so that entries sort as single words by cell, and
+    // in a cell by pool number.
+    using SEntry = std::uint64_t;
+    static constexpr int NUMBER_BITS = 24;
+    static constexpr size_t MAX_POOL_NUMBER = (size_t{1} << NUMBER_BITS) - 1;
     static constexpr size_t ROWS = 3;
     // Where the entries of the three cells of each of a cell's three rows lie, from the row
     // below it up.
@@ -170,9 +173,20 @@ private:
 
     static float CellSize(float fDistance) { return fDistance * 1.01f + 1.0f; }
     static bool InRange(float f) { return f > -MAX_CELL && f < MAX_CELL; }
-    static std::int64_t Floor(float fQuotient) { return static_cast<std::int64_t>(std::floor(fQuotient)); }
-    // Row by row, so that a row's three cells are one run of keys.
-    static std::int64_t Key(std::int64_t nX, std::int64_t nY) { return nY * (std::int64_t{1} << 32) + nX; }
+    // Within the cells' range a quotient's truncation is exact as a float, so this is its floor.
+    static std::int64_t Floor(float fQuotient)
+    {
+        const auto n = static_cast<std::int64_t>(fQuotient);
+        return n - static_cast<std::int64_t>(static_cast<float>(n) > fQuotient);
+    }
+    // Row by row, so that a row's three cells are one run of keys; a row's columns and the one
+    // beyond either end lie in its own span of ROW keys, and no key is negative.
+    static constexpr std::int64_t ROW = std::int64_t{1} << 18;
+    static constexpr std::int64_t ORIGIN = std::int64_t{1} << 17;
+    static std::int64_t Key(std::int64_t nX, std::int64_t nY) { return (nY + ORIGIN) * ROW + nX + ORIGIN; }
+    static SEntry Entry(std::int64_t nKey, size_t n) { return static_cast<SEntry>(nKey) << NUMBER_BITS | n; }
+    static std::int64_t KeyOf(SEntry entry) { return static_cast<std::int64_t>(entry >> NUMBER_BITS); }
+    static int NumberOf(SEntry entry) { return static_cast<int>(entry & MAX_POOL_NUMBER); }
     static std::uint64_t Bit(int e) { return std::uint64_t{1} << (e % WORD_BITS); }
     bool IsEntryLeft(int e) const { return (m_anLeftBits[static_cast<size_t>(e / WORD_BITS)] & Bit(e)) != 0; }
 
@@ -188,12 +202,12 @@ private:
         m_anCellFirsts.clear();
         for (size_t e = 0; e < nEntries; ++e)
         {
-            const int n = m_aEntries[e].second;
+            const int n = NumberOf(m_aEntries[e]);
             m_anEntryOf[static_cast<size_t>(n)] = static_cast<int>(e);
             m_aEntryPoints[e] = {GetPosition(n), n};
-            if (e == 0 || m_aEntries[e].first != m_aEntries[e - 1].first)
+            if (e == 0 || KeyOf(m_aEntries[e]) != KeyOf(m_aEntries[e - 1]))
             {
-                m_anCellKeys.push_back(m_aEntries[e].first);
+                m_anCellKeys.push_back(KeyOf(m_aEntries[e]));
                 m_anCellFirsts.push_back(static_cast<int>(e));
             }
             else if (IsInCellBefore(aPool, e))
@@ -201,7 +215,7 @@ private:
             m_anCellOf[e] = static_cast<int>(m_anCellKeys.size()) - 1;
         }
         for (size_t l = 0; l < m_aLoners.size(); ++l)
-            m_anEntryOf[static_cast<size_t>(m_aLoners[l].second)] = ~static_cast<int>(l);
+            m_anEntryOf[static_cast<size_t>(NumberOf(m_aLoners[l]))] = ~static_cast<int>(l);
         m_anLeftBits.assign((nEntries + WORD_BITS - 1) / WORD_BITS, ~std::uint64_t{0});
         MakeCellRows(nEntries);
         return true;
@@ -210,9 +224,9 @@ private:
     // Whether entry e's form is one of the entries before it in its cell, the last cell laid.
     bool IsInCellBefore(const std::vector<CForm*>& aPool, size_t e) const
     {
-        const CForm* pForm = aPool[static_cast<size_t>(m_aEntries[e].second)];
+        const CForm* pForm = aPool[static_cast<size_t>(NumberOf(m_aEntries[e]))];
         for (auto f = static_cast<size_t>(m_anCellFirsts.back()); f < e; ++f)
-            if (aPool[static_cast<size_t>(m_aEntries[f].second)] == pForm)
+            if (aPool[static_cast<size_t>(NumberOf(m_aEntries[f]))] == pForm)
                 return true;
         return false;
     }
@@ -234,7 +248,7 @@ private:
         {
             for (size_t r = 0; r < ROWS; ++r)
             {
-                const std::int64_t nRowKey = nKey + Key(0, static_cast<std::int64_t>(r) - 1);
+                const std::int64_t nRowKey = nKey + (static_cast<std::int64_t>(r) - 1) * ROW;
                 while (m_anCellKeys[anFirstCell[r]] < nRowKey - 1)
                     ++anFirstCell[r];
                 while (m_anCellKeys[anEndCell[r]] <= nRowKey + 1)
@@ -245,12 +259,12 @@ private:
         size_t l = 0;
         for (size_t c = 0; c < nCells; ++c)
         {
-            for (; l < m_aLoners.size() && m_aLoners[l].first < m_anCellKeys[c]; ++l)
-                Lay(m_aLoners[l].first, m_aLonerRows[l]);
+            for (; l < m_aLoners.size() && KeyOf(m_aLoners[l]) < m_anCellKeys[c]; ++l)
+                Lay(KeyOf(m_aLoners[l]), m_aLonerRows[l]);
             Lay(m_anCellKeys[c], m_aCellRows[c]);
         }
         for (; l < m_aLoners.size(); ++l)
-            Lay(m_aLoners[l].first, m_aLonerRows[l]);
+            Lay(KeyOf(m_aLoners[l]), m_aLonerRows[l]);
     }
 
     static void SetRow(SRows& rows, size_t r, int nFirst, int nEnd)
