@@ -162,6 +162,75 @@ TEST_F(SeregTestTest, AManyFormedPoolGroupsAsThePlainSearchDoes)
     EXPECT_GT(nLarge, 0) << "the field should hold armies of more than two forms";
 }
 
+// A pool too large to group form by form that lists one form twice: a form that can grow, a
+// dead one or a routed one, its second listing at the front, among the others, in a crowd or
+// at the end. The armies and their members' order are the plain search's: a repeated form that
+// cannot grow seeds once for each listing, and one that can is grown once and then seeds.
+TEST_F(SeregTestTest, APoolListingAFormTwiceGroupsAsThePlainSearchDoes)
+{
+    AArray<CForm*> aPool;
+    for (int i = 0; i < 40; ++i)
+    {
+        // Columns 700 apart with a wider gap in the middle, rows 900 apart with one between the
+        // third and the fourth: four crowds.
+        CForm* pForm = At(static_cast<float>(i % 8) * 700.0f + (i % 8 >= 4 ? 600.0f : 0.0f),
+                          static_cast<float>(i / 8) * 900.0f + (i / 8 >= 3 ? 400.0f : 0.0f));
+        if (i % 9 == 4)
+            pForm->SetDead(true);
+        if (i % 10 == 7)
+            pForm->m_nState = CForm::STATE_ROUTED;
+        aPool.Add(pForm);
+    }
+    const struct
+    {
+        int nForm;
+        int nAt;
+    } cases[] = {{0, 40}, {12, 0}, {12, 25}, {4, 0}, {4, 30}, {13, 40}, {7, 3}, {7, 40}, {39, 1}};
+    for (const auto& c : cases)
+    {
+        AArray<CForm*> aCase = aPool;
+        aCase.InsertAt(c.nAt, aPool[c.nForm]);
+        const AArray<AArray<CForm*>> aExpected = PlainGroups(aCase, Grouping());
+        AArray<CSeregTest> aList;
+        CSeregTest::BuildList(aList, aCase, Grouping());
+        ASSERT_EQ(aList.GetCount(), aExpected.GetCount()) << c.nForm << " at " << c.nAt;
+        for (int i = 0; i < aList.GetCount(); ++i)
+            EXPECT_EQ(aList[i].GetForms(), aExpected[i]) << c.nForm << " at " << c.nAt << " army " << i;
+    }
+}
+
+// A pool too large to group form by form, with a fallen or routed form listed first so that it
+// seeds: standing before the living in cell order, among them, in a cell of theirs, after them
+// or far from all. It grows the living within reach of it, as the plain search does.
+TEST_F(SeregTestTest, AFallenOrRoutedSeedAnywhereAmongTheCellsGrowsAsThePlainSearchDoes)
+{
+    AArray<CForm*> aLiving;
+    for (int i = 0; i < 20; ++i)
+        aLiving.Add(At(static_cast<float>(i % 5) * 2000.0f, static_cast<float>(i / 5) * 2000.0f));
+    const struct
+    {
+        float x;
+        float y;
+    } places[] = {{-700.0f, -600.0f}, {2900.0f, 2100.0f}, {4100.0f, 4050.0f}, {8500.0f, 6800.0f}, {40000.0f, 40000.0f}};
+    for (const auto& place : places)
+        for (const bool bRouted : {false, true})
+        {
+            CForm* pSeed = At(place.x, place.y);
+            if (bRouted)
+                pSeed->m_nState = CForm::STATE_ROUTED;
+            else
+                pSeed->SetDead(true);
+            AArray<CForm*> aPool = aLiving;
+            aPool.InsertAt(0, pSeed);
+            const AArray<AArray<CForm*>> aExpected = PlainGroups(aPool, Grouping());
+            AArray<CSeregTest> aList;
+            CSeregTest::BuildList(aList, aPool, Grouping());
+            ASSERT_EQ(aList.GetCount(), aExpected.GetCount()) << place.x << " " << place.y;
+            for (int i = 0; i < aList.GetCount(); ++i)
+                EXPECT_EQ(aList[i].GetForms(), aExpected[i]) << place.x << " " << place.y << " army " << i;
+        }
+}
+
 // Distinct forms on both sides of the axes, with a chain spaced exactly at the distance across
 // them: at every grouping distance, from none to wider than the field, and with a form far out,
 // the armies and their members' order are the plain search's.

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -63,8 +64,8 @@ bool FitsFew(const AArray<CForm*>& aPool)
 // form within the distance of a point lies in the point's cell or one of the eight around it. A
 // form taken by a candidate army leaves the grid, so a dense crowd is measured once, not once
 // per member. The forms lie in one array by cell and the ones left are bits of a set over it,
-// so a walk of a row of cells reads only the forms still left; each cell keeps where its three
-// rows lie, found once for all its members.
+// so a walk of a row of cells reads only the forms still left; each cell, and each form that
+// cannot grow, keeps where its three rows lie, all found in one pass in key order.
 class CPoolGrid
 {
 public:
@@ -75,17 +76,18 @@ public:
         return s_grid;
     }
 
-    // Holds the pool's growable forms by cell. False for a pool with a null or a repeated form, a
-    // distance that is not a positive number, or a position too far out for the cells' numbers:
-    // those are grouped by the plain pass.
+    // Holds the pool's growable forms by cell. False for a pool with a null or a repeated growable
+    // form, a distance that is not a positive number, or a position too far out for the cells'
+    // numbers: those are grouped by the plain pass. A form that cannot grow only ever seeds, once
+    // for each time it is listed, as in the plain pass, so its repeats change nothing here.
     bool Fill(const std::vector<CForm*>& aPool, float fDistance)
     {
-        if (!(fDistance > 0.0f) || !std::isfinite(fDistance))
+        if (!(fDistance > 0.0f) || !std::isfinite(fDistance) || aPool.size() > MAX_POOL_NUMBER)
             return false;
         m_fCell = CellSize(fDistance);
         m_aPositions.clear();
         m_aEntries.clear();
-        m_aSorted.clear();
+        m_aLoners.clear();
         for (size_t i = 0; i < aPool.size(); ++i)
         {
             const CForm* pForm = aPool[i];
@@ -97,17 +99,12 @@ public:
             if (!InRange(fX) || !InRange(fY))
                 return false;
             m_aPositions.push_back(v);
-            m_aSorted.push_back(pForm);
-            if (IsGrowable(pForm))
-                m_aEntries.emplace_back(Key(Floor(fX), Floor(fY)), static_cast<int>(i));
+            (IsGrowable(pForm) ? m_aEntries : m_aLoners).push_back(Entry(Key(Floor(fX), Floor(fY)), i));
         }
-        std::sort(m_aSorted.begin(), m_aSorted.end());
-        if (std::adjacent_find(m_aSorted.begin(), m_aSorted.end()) != m_aSorted.end())
-            return false;
         // By cell, and in a cell by pool number.
         std::sort(m_aEntries.begin(), m_aEntries.end());
-        MakeCells(aPool.size());
-        return true;
+        std::sort(m_aLoners.begin(), m_aLoners.end());
+        return MakeCells(aPool);
     }
 
     const VECTOR& GetPosition(int n) const { return m_aPositions[static_cast<size_t>(n)]; }
@@ -126,16 +123,8 @@ public:
         aNear.clear();
         const VECTOR& v = GetPosition(n);
         const int e = m_anEntryOf[static_cast<size_t>(n)];
-        SRows rows;
-        if (e < 0)
-            rows = RowsAround(v);
-        else
-        {
-            SRows& kept = m_aCellRows[static_cast<size_t>(m_anCellOf[static_cast<size_t>(e)])];
-            if (!kept.bMade)
-                kept = RowsAround(v);
-            rows = kept;
-        }
+        const SRows rows = e < 0 ? m_aLonerRows[static_cast<size_t>(~e)]
+                                 : m_aCellRows[static_cast<size_t>(m_anCellOf[static_cast<size_t>(e)])];
         for (size_t r = 0; r < ROWS; ++r)
         {
             if (rows.anWord[r] >= 0)
@@ -154,8 +143,11 @@ public:
     }
 
 private:
-    // A growable form's cell key and pool number.
-    using SEntry = std::pair<std::int64_t, int>;
+    // A form's cell key above its pool number, so that entries sort as single words by cell, and
+    // in a cell by pool number.
+    using SEntry = std::uint64_t;
+    static constexpr int NUMBER_BITS = 24;
+    static constexpr size_t MAX_POOL_NUMBER = (size_t{1} << NUMBER_BITS) - 1;
     static constexpr size_t ROWS = 3;
     // Where the entries of the three cells of each of a cell's three rows lie, from the row
     // below it up.
@@ -167,7 +159,6 @@ private:
         std::array<int, ROWS> anEnd{};
         std::array<int, ROWS> anWord{}; // -1 for none
         std::array<std::uint64_t, ROWS> anMask{};
-        bool bMade = false;
     };
     // A growable form by entry: where it stands and its pool number.
     struct SEntryPoint
@@ -182,54 +173,106 @@ private:
 
     static float CellSize(float fDistance) { return fDistance * 1.01f + 1.0f; }
     static bool InRange(float f) { return f > -MAX_CELL && f < MAX_CELL; }
-    static std::int64_t Floor(float fQuotient) { return static_cast<std::int64_t>(std::floor(fQuotient)); }
-    std::int64_t CellOf(float f) const { return Floor(f / m_fCell); }
-    // Row by row, so that a row's three cells are one run of keys.
-    static std::int64_t Key(std::int64_t nX, std::int64_t nY) { return nY * (std::int64_t{1} << 32) + nX; }
+    // Within the cells' range a quotient's truncation is exact as a float, so this is its floor.
+    static std::int64_t Floor(float fQuotient)
+    {
+        const auto n = static_cast<std::int64_t>(fQuotient);
+        return n - static_cast<std::int64_t>(static_cast<float>(n) > fQuotient);
+    }
+    // Row by row, so that a row's three cells are one run of keys; a row's columns and the one
+    // beyond either end lie in its own span of ROW keys, and no key is negative.
+    static constexpr std::int64_t ROW = std::int64_t{1} << 18;
+    static constexpr std::int64_t ORIGIN = std::int64_t{1} << 17;
+    static std::int64_t Key(std::int64_t nX, std::int64_t nY) { return (nY + ORIGIN) * ROW + nX + ORIGIN; }
+    static SEntry Entry(std::int64_t nKey, size_t n) { return static_cast<SEntry>(nKey) << NUMBER_BITS | n; }
+    static std::int64_t KeyOf(SEntry entry) { return static_cast<std::int64_t>(entry >> NUMBER_BITS); }
+    static int NumberOf(SEntry entry) { return static_cast<int>(entry & MAX_POOL_NUMBER); }
     static std::uint64_t Bit(int e) { return std::uint64_t{1} << (e % WORD_BITS); }
     bool IsEntryLeft(int e) const { return (m_anLeftBits[static_cast<size_t>(e / WORD_BITS)] & Bit(e)) != 0; }
 
-    // Every entry left, its pool number's entry, and the cells in key order.
-    void MakeCells(size_t nPool)
+    // Every entry left, its pool number's entry, and the cells in key order with their rows.
+    // False for a repeated form: its entries share their place, so they lie in one cell.
+    bool MakeCells(const std::vector<CForm*>& aPool)
     {
         const size_t nEntries = m_aEntries.size();
-        m_anEntryOf.assign(nPool, -1);
+        m_anEntryOf.assign(aPool.size(), -1);
         m_anCellOf.resize(nEntries);
         m_aEntryPoints.resize(nEntries);
-        m_aCellRows.clear();
+        m_anCellKeys.clear();
+        m_anCellFirsts.clear();
         for (size_t e = 0; e < nEntries; ++e)
         {
-            const int n = m_aEntries[e].second;
+            const int n = NumberOf(m_aEntries[e]);
             m_anEntryOf[static_cast<size_t>(n)] = static_cast<int>(e);
             m_aEntryPoints[e] = {GetPosition(n), n};
-            if (e == 0 || m_aEntries[e].first != m_aEntries[e - 1].first)
-                m_aCellRows.emplace_back();
-            m_anCellOf[e] = static_cast<int>(m_aCellRows.size()) - 1;
+            if (e == 0 || KeyOf(m_aEntries[e]) != KeyOf(m_aEntries[e - 1]))
+            {
+                m_anCellKeys.push_back(KeyOf(m_aEntries[e]));
+                m_anCellFirsts.push_back(static_cast<int>(e));
+            }
+            else if (IsInCellBefore(aPool, e))
+                return false;
+            m_anCellOf[e] = static_cast<int>(m_anCellKeys.size()) - 1;
         }
+        for (size_t l = 0; l < m_aLoners.size(); ++l)
+            m_anEntryOf[static_cast<size_t>(NumberOf(m_aLoners[l]))] = ~static_cast<int>(l);
         m_anLeftBits.assign((nEntries + WORD_BITS - 1) / WORD_BITS, ~std::uint64_t{0});
+        MakeCellRows(nEntries);
+        return true;
     }
 
-    SRows RowsAround(const VECTOR& v) const
+    // Whether entry e's form is one of the entries before it in its cell, the last cell laid.
+    bool IsInCellBefore(const std::vector<CForm*>& aPool, size_t e) const
     {
-        const std::int64_t nX = CellOf(v.x);
-        const std::int64_t nY = CellOf(v.y);
-        const auto keyBefore = [](const SEntry& entry, std::int64_t nKey) { return entry.first < nKey; };
-        const auto keyAfter = [](std::int64_t nKey, const SEntry& entry) { return nKey < entry.first; };
-        SRows rows;
-        for (size_t r = 0; r < ROWS; ++r)
+        const CForm* pForm = aPool[static_cast<size_t>(NumberOf(m_aEntries[e]))];
+        for (auto f = static_cast<size_t>(m_anCellFirsts.back()); f < e; ++f)
+            if (aPool[static_cast<size_t>(NumberOf(m_aEntries[f]))] == pForm)
+                return true;
+        return false;
+    }
+
+    // A key is linear in a cell's column and row, so the three cells of a row around a cell
+    // begin and end at keys that grow with the cell's own: one walk over the cells, ahead of the
+    // cells and forms that cannot grow being laid in key order, finds where all their rows lie.
+    // A sentinel cell past the last holds the end of the entries.
+    void MakeCellRows(size_t nEntries)
+    {
+        const size_t nCells = m_anCellKeys.size();
+        m_anCellKeys.push_back(std::numeric_limits<std::int64_t>::max());
+        m_anCellFirsts.push_back(static_cast<int>(nEntries));
+        m_aCellRows.resize(nCells);
+        m_aLonerRows.resize(m_aLoners.size());
+        std::array<size_t, ROWS> anFirstCell{};
+        std::array<size_t, ROWS> anEndCell{};
+        const auto Lay = [this, &anFirstCell, &anEndCell](std::int64_t nKey, SRows& rows)
         {
-            const std::int64_t y = nY - 1 + static_cast<std::int64_t>(r);
-            const auto itFirst = std::lower_bound(m_aEntries.begin(), m_aEntries.end(), Key(nX - 1, y), keyBefore);
-            const auto itEnd = std::upper_bound(itFirst, m_aEntries.end(), Key(nX + 1, y), keyAfter);
-            const int nFirst = static_cast<int>(itFirst - m_aEntries.begin());
-            const int nEnd = static_cast<int>(itEnd - m_aEntries.begin());
-            rows.anFirst[r] = nFirst;
-            rows.anEnd[r] = nEnd;
-            rows.anWord[r] = nFirst < nEnd && nFirst / WORD_BITS == (nEnd - 1) / WORD_BITS ? nFirst / WORD_BITS : -1;
-            rows.anMask[r] = rows.anWord[r] < 0 ? 0 : BitsOf(rows.anWord[r], nFirst, nEnd);
+            for (size_t r = 0; r < ROWS; ++r)
+            {
+                const std::int64_t nRowKey = nKey + (static_cast<std::int64_t>(r) - 1) * ROW;
+                while (m_anCellKeys[anFirstCell[r]] < nRowKey - 1)
+                    ++anFirstCell[r];
+                while (m_anCellKeys[anEndCell[r]] <= nRowKey + 1)
+                    ++anEndCell[r];
+                SetRow(rows, r, m_anCellFirsts[anFirstCell[r]], m_anCellFirsts[anEndCell[r]]);
+            }
+        };
+        size_t l = 0;
+        for (size_t c = 0; c < nCells; ++c)
+        {
+            for (; l < m_aLoners.size() && KeyOf(m_aLoners[l]) < m_anCellKeys[c]; ++l)
+                Lay(KeyOf(m_aLoners[l]), m_aLonerRows[l]);
+            Lay(m_anCellKeys[c], m_aCellRows[c]);
         }
-        rows.bMade = true;
-        return rows;
+        for (; l < m_aLoners.size(); ++l)
+            Lay(KeyOf(m_aLoners[l]), m_aLonerRows[l]);
+    }
+
+    static void SetRow(SRows& rows, size_t r, int nFirst, int nEnd)
+    {
+        rows.anFirst[r] = nFirst;
+        rows.anEnd[r] = nEnd;
+        rows.anWord[r] = nFirst < nEnd && nFirst / WORD_BITS == (nEnd - 1) / WORD_BITS ? nFirst / WORD_BITS : -1;
+        rows.anMask[r] = rows.anWord[r] < 0 ? 0 : BitsOf(rows.anWord[r], nFirst, nEnd);
     }
 
     // The bits of word w for the entries from nFirst to before nEnd.
@@ -270,12 +313,15 @@ private:
 
     float m_fCell = 1.0f;
     std::vector<VECTOR> m_aPositions;        // by pool number
-    std::vector<const CForm*> m_aSorted;     // the pool by address, for its repeats
     std::vector<SEntry> m_aEntries;          // by key, then pool number
-    std::vector<int> m_anEntryOf;            // by pool number: its entry, -1 for a form that cannot grow
+    std::vector<SEntry> m_aLoners;           // the forms that cannot grow, by key, then pool number
+    std::vector<int> m_anEntryOf;            // by pool number: its entry, or ~ its loner for a form that cannot grow
     std::vector<int> m_anCellOf;             // by entry
+    std::vector<std::int64_t> m_anCellKeys;  // by cell, and the sentinel
+    std::vector<int> m_anCellFirsts;         // by cell, and the sentinel: its first entry
     std::vector<SEntryPoint> m_aEntryPoints; // by entry
-    std::vector<SRows> m_aCellRows;          // by cell, in key order; made when first asked
+    std::vector<SRows> m_aCellRows;          // by cell, in key order
+    std::vector<SRows> m_aLonerRows;         // by loner
     std::vector<std::uint64_t> m_anLeftBits; // by entry: set while no candidate army took it
 };
 // The lists are a few armies long: a stable insertion sort puts them in the order
