@@ -385,12 +385,14 @@ struct SGridKey
 // cell is the one his grid index was worked out for under the present serial on the pass's net,
 // and his entry already holds that index. Most soldiers stay in their grid cell from step to
 // step, and then this is all the pass asks of them. A soldier without a cell has none noted:
-// a note is only ever made of a cell, and a note of none holds no serial of the grid.
+// a note is only ever made of a cell, and a note of none holds no serial of the grid. A note
+// that holds copies its entry's index, and an entry's index is never negative: a grid index
+// that equals it is one.
 bool StaysInGridCell(const SGridState& grid, const CUnit& unit, const SGridKey& key)
 {
     const CUnit::SPlaceGridNote& note = unit.m_PlaceGridNote;
     return note.nSerial == grid.nHoldingEntrySerial && key.Is(note.key) && note.pIndexedCell == unit.GetCell() &&
-           note.nCellSerial == grid.nCellSerial && note.nCellIndex >= 0 && note.nCellIndex == note.nIndex;
+           note.nCellSerial == grid.nCellSerial && note.nCellIndex == note.nIndex;
 }
 
 // A fallen soldier is asked to leave at every pass: once he has, his note says so, and the

@@ -472,6 +472,50 @@ TEST(PlaceIndexAlone, TakesOnlyGridsItCanHoldAndReachesByDistanceOrGridCell)
     EXPECT_EQ(index.GetItemCount(), static_cast<int>(aPlaces.size()) - 1);
 }
 
+// A unit's grid cell is the one of its last entry, through its moves after it: entered again
+// under another cell, or entered into the item another unit gave back, it is reached from the
+// new cell's searches alone, foot soldier and rider alike.
+TEST(PlaceIndexAlone, AUnitIsReachedByTheGridCellOfItsLastEntryThroughItsMoves)
+{
+    for (const bool bOnFoot : {true, false})
+    {
+        CPlaceIndex index;
+        index.Build(0.0f, 0.0f, 900.0f, 900.0f, 24.0f, 10, 10);
+        CBodyPlace aPlaces[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            aPlaces[i].SetPlace(100.0f, 100.0f);
+            aPlaces[i].SetShape(2.0f, bOnFoot);
+        }
+        const auto enter = [&](int i, int nGridX) {
+            index.Enter(nullptr, aPlaces[i].GetRecord(), SUnitFormPlayerIndex(i, 0, 0), nGridX, 1);
+        };
+        // The units found from grid cell (nGridX, 1) around (100, 100), as a bit each.
+        const auto reached = [&](int nGridX) {
+            int nSeen = 0;
+            index.VisitNear(100.0f, 100.0f, 10.0f, nGridX, 1,
+                            [&](const CPlaceIndex::SItem& item) { nSeen |= 1 << item.key.m_nUnit; });
+            return nSeen;
+        };
+        enter(0, 1);
+        enter(1, 1);
+        ASSERT_TRUE(index.IsUsable());
+        EXPECT_EQ(reached(1), 0b011) << bOnFoot;
+        EXPECT_EQ(reached(4), 0) << bOnFoot;
+        enter(0, 4);
+        aPlaces[0].SetPlace(101.0f, 100.0f);
+        EXPECT_EQ(reached(1), 0b010) << bOnFoot;
+        EXPECT_EQ(reached(4), 0b001) << bOnFoot;
+        index.Leave(aPlaces[1].GetRecord());
+        enter(2, 4);
+        aPlaces[2].SetPlace(99.0f, 100.0f);
+        EXPECT_EQ(index.GetItemCount(), 2) << bOnFoot;
+        EXPECT_EQ(reached(1), 0) << bOnFoot;
+        EXPECT_EQ(reached(4), 0b101) << bOnFoot;
+        EXPECT_EQ(reached(6), 0) << bOnFoot;
+    }
+}
+
 // Over a wide net, with bodies scattered over many of the index's tiles, off its rectangle and
 // on the tiles' borders, moving and leaving: a search reaches exactly the units a reading of
 // every body reaches, and tiles are made only where foot soldiers stand.

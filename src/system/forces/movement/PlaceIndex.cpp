@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -144,7 +145,19 @@ int CPlaceIndex::BucketOf(const SItem& item) const
 {
     if (!item.bOnFoot)
         return m_nFootBuckets + item.nGridX + item.nGridY * m_nGridWidth;
+#if defined(__SSE2__)
+    // Every move asks: the column and the row at once, in the first and third lanes of SpanOf,
+    // which make BucketColumn's and BucketRow's steps.
+    static_assert(offsetof(SItem, y) == offsetof(SItem, x) + sizeof(float));
+    const __m128 vPlace = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&item.x)));
+    const __m128 vAt = _mm_mul_ps(_mm_sub_ps(_mm_unpacklo_ps(vPlace, vPlace), _mm_load_ps(m_afOrigin)),
+                                  _mm_set1_ps(m_fInvBucket));
+    const __m128 vHeld = _mm_min_ps(_mm_max_ps(vAt, _mm_setzero_ps()), _mm_load_ps(m_afLast));
+    const __m128i vBucket = _mm_cvttps_epi32(vHeld);
+    return _mm_cvtsi128_si32(vBucket) + _mm_cvtsi128_si32(_mm_shuffle_epi32(vBucket, 2)) * m_nColumns;
+#else
     return BucketColumn(item.x) + BucketRow(item.y) * m_nColumns;
+#endif
 }
 
 int* CPlaceIndex::HeadOf(int nBucket, bool bMake)
@@ -252,6 +265,10 @@ void CPlaceIndex::Enter(CUnit* pUnit, SBodyPlace& place, const SUnitFormPlayerIn
     item.key = key;
     item.nGridX = nGridX;
     item.nGridY = nGridY;
+    // Only an entry changes the grid cell: a move writes the spot's place alone.
+    SSpot& spot = m_Spots[static_cast<size_t>(nItem)];
+    spot.nGridX = static_cast<std::int16_t>(nGridX);
+    spot.nGridY = static_cast<std::int16_t>(nGridY);
     Moved(place);
 }
 
@@ -279,8 +296,6 @@ void CPlaceIndex::Moved(const SBodyPlace& place)
     SSpot& spot = m_Spots[static_cast<size_t>(place.nItem)];
     spot.x = item.x;
     spot.y = item.y;
-    spot.nGridX = static_cast<std::int16_t>(item.nGridX);
-    spot.nGridY = static_cast<std::int16_t>(item.nGridY);
     if (item.bOnFoot)
     {
         // NaN is no width: such a soldier's circle takes in no place.

@@ -531,6 +531,46 @@ struct SListWithout
     int GetCount() const { return aList.GetCount() - 1; }
     const CUnit* operator[](int i) const { return aList[i < nGap ? i : i + 1]; }
 };
+
+// The walks back to a unit's place that go through the list's form groups: those over more
+// units than this. A shorter one costs less unit by unit.
+constexpr int GROUPS_WALK_FROM = 8;
+
+// Whether the groups' stretches, made for a list of nCount units, cover it.
+bool GroupsCover(const CPlacementChecker::SFormGroups& groups, int nCount)
+{
+    return groups.anFormOf.size() == static_cast<size_t>(nCount) &&
+           (groups.aRuns.empty() ? nCount == 0 : groups.aRuns.back().nEnd == nCount);
+}
+
+// BattleOrder::PlaceFor of the unit in the list without the unit at nGap, read through the
+// list's current form groups: a stretch of another form is passed over, or ends the walk, by
+// one comparison of its form, and only the units of a stretch of the key's own form are read.
+// The walk's steps are PlaceFor's: the form compared changes only at a unit read.
+int PlaceWithoutByGroups(const AArray<CUnit*>& aList, const CPlacementChecker::SFormGroups& groups, int nGap,
+                         const CUnit* pUnit, const SUnitFormPlayerIndex& key)
+{
+    const CForm* pComparedForm = pUnit->GetForm();
+    int nFormOrder = 0;
+    for (auto it = groups.aRuns.rbegin(); it != groups.aRuns.rend(); ++it)
+    {
+        const int nLast = it->nEnd - 1 == nGap ? it->nEnd - 2 : it->nEnd - 1;
+        if (nLast < it->nBegin)
+            continue;
+        const CForm* pForm = groups.apForms[static_cast<size_t>(it->nForm)];
+        if (pForm != pComparedForm)
+        {
+            pComparedForm = pForm;
+            nFormOrder = BattleOrder::ComparePlayerAndForm(key, pForm);
+        }
+        if (nFormOrder < 0)
+            continue;
+        for (int i = nLast; i >= it->nBegin; --i)
+            if (i != nGap && (nFormOrder > 0 || key.m_nUnit >= aList[i]->GetIndex()))
+                return i < nGap ? i + 1 : i;
+    }
+    return 0;
+}
 } // namespace
 
 // Whether taking the unit, whose key is given, out of the list and putting it in again leaves
@@ -545,6 +585,11 @@ bool CPlacementChecker::TakesBackInPlace(const SCellLists& lists, CUnit* pUnit,
         if (lists.aNear[i] == pUnit)
             return false;
     const CUnit* pPutBack = pUnit;
+    // The lists' groups are mostly current when a soldier moves: past a few units after his
+    // place, they read far fewer of them.
+    if (lists.aNear.GetCount() - nPos > GROUPS_WALK_FROM && AreGroupsCurrent(lists.groups) &&
+        GroupsCover(lists.groups.groups, lists.aNear.GetCount()))
+        return PlaceWithoutByGroups(lists.aNear, lists.groups.groups, nPos, pPutBack, key) == nPos;
     return BattleOrder::PlaceFor(SListWithout{lists.aNear, nPos}, pPutBack, key) == nPos;
 }
 
