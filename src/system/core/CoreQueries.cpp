@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <stdexcept>
+#include <vector>
 
 namespace
 {
@@ -30,6 +31,9 @@ constexpr int PLACE_CANDIDATES_PICKED = 4;
 // A neighbour list no longer than this is read first for anyone in reach: setting up the index's
 // walk costs more than reading so few, and most places have no one.
 constexpr int PLACE_SHORT_LIST = 8;
+// How many units the index's walk hands over are held on the stack; a larger crowd is walked
+// again into the candidates' list.
+constexpr int PLACE_FOUND_HELD = 64;
 
 CPlayer* PlayerOrThrow(const AArray<CPlayer*>& aPlayers, int nPlayer)
 {
@@ -294,6 +298,18 @@ inline bool IsInFootCircle(const CUnit* pOther, const VECTOR& vPlace, float fAll
     }
     return true;
 }
+
+// The index's walk of the foot soldiers around (x, y) for a crowd too large for the held ones:
+// every one but the mover goes to the list, in the walk's order.
+[[gnu::noinline]] void FindAllFootNear(const CPlaceIndex& index, const CUnit* pMover, float x, float y, float fReach,
+                                       int nGridX, int nGridY, int nMoverItem,
+                                       std::vector<const CPlaceIndex::SItem*>& apFound)
+{
+    index.VisitFootNearExcept(x, y, fReach, nGridX, nGridY, nMoverItem, [&](const CPlaceIndex::SItem& item) {
+        if (item.pUnit != pMover)
+            apFound.push_back(&item);
+    });
+}
 } // namespace
 
 bool CCore::TestUnitCollision(const CUnit* pUnit, const VECTOR& vPlace, CUnit* pOther, CUnit** ppBlocker,
@@ -510,7 +526,6 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
     if (!(fReach <= PLACE_INDEX_MAX_REACH))
         return -1;
     std::vector<const CPlaceIndex::SItem*>& apFound = m_aPlaceCandidates;
-    apFound.clear();
     const float x = probe.vPlace.x;
     const float y = probe.vPlace.y;
     // A short list is read first, unless the mover runs tests around where he stands, which
@@ -561,26 +576,48 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
     const bool bLocal = IsWithinRun(probe.pUnit, local.pUnit, local.vCentre, local.fRange, PLACE_INDEX_MAX_REACH, x, y) &&
                         pIndex->UseLocalSet(CPlaceIndex::SLocalKey{probe.pUnit, local.vCentre.x, local.vCentre.y,
                                                                    local.fRange, fReach, nGridX, nGridY});
-    if (bLocal)
-        pIndex->VisitLocalFootExcept(x, y, fReach, nMoverItem, found);
-    else
-        pIndex->VisitFootNearExcept(x, y, fReach, nGridX, nGridY, nMoverItem, found);
+    // The walk itself calls nothing, so that it keeps its values in registers: the first ones
+    // found are held here, and only a larger crowd, a run's units or riders go to the list.
+    const CPlaceIndex::SItem* apHeld[PLACE_FOUND_HELD];
+    const CPlaceIndex::SItem** pFirst = apHeld;
+    int nFound = 0;
+    if (!bLocal)
+        pIndex->VisitFootNearExcept(x, y, fReach, nGridX, nGridY, nMoverItem, [&](const CPlaceIndex::SItem& item) {
+            if (item.pUnit == probe.pUnit)
+                return;
+            if (nFound < PLACE_FOUND_HELD)
+                apHeld[nFound] = &item;
+            ++nFound;
+        });
     // A mounted unit blocks by its footprint for the mover's class alone: until a unit has
     // one, the riders are passed over unread.
-    if (CUnit::AnyFootprintSet())
+    const bool bRiders = CUnit::AnyFootprintSet();
+    if (bLocal || bRiders || nFound > PLACE_FOUND_HELD)
     {
+        apFound.clear();
         if (bLocal)
-            pIndex->VisitLocalMounted(found);
+            pIndex->VisitLocalFootExcept(x, y, fReach, nMoverItem, found);
+        else if (nFound <= PLACE_FOUND_HELD)
+            apFound.assign(apHeld, apHeld + nFound);
         else
-            pIndex->VisitMountedNear(nGridX, nGridY, found);
+            FindAllFootNear(*pIndex, probe.pUnit, x, y, fReach, nGridX, nGridY, nMoverItem, apFound);
+        if (bRiders)
+        {
+            if (bLocal)
+                pIndex->VisitLocalMounted(found);
+            else
+                pIndex->VisitMountedNear(nGridX, nGridY, found);
+        }
+        pFirst = apFound.data();
+        nFound = static_cast<int>(apFound.size());
     }
-    size_t nAccepted = 0;
-    for (const CPlaceIndex::SItem* pItem : apFound)
-        if (accepts(*pItem))
-            apFound[nAccepted++] = pItem;
-    apFound.resize(nAccepted);
-    const size_t nKept = apFound.size();
-    if (nKept == 0)
+    else if (nFound == 0)
+        return 0;
+    const CPlaceIndex::SItem** pKept = pFirst;
+    for (const CPlaceIndex::SItem* const* p = pFirst; p != pFirst + nFound; ++p)
+        if (accepts(**p))
+            *pKept++ = *p;
+    if (pKept == pFirst)
         return 0;
     const auto byKey = [](const CPlaceIndex::SItem* pA, const CPlaceIndex::SItem* pB) { return pA->key < pB->key; };
     // The place's column and row in the net only once a unit is to be tried: most tests have
@@ -597,17 +634,17 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
     // picked out one at a time, and only a longer run of units that leave the place free
     // sorts the rest. A unit that leaves the place free writes nothing, so the order in which
     // such units are tried makes no difference.
-    auto itKept = apFound.begin() + static_cast<std::ptrdiff_t>(nKept);
-    for (int nPicked = 0; nPicked < PLACE_CANDIDATES_PICKED && itKept != apFound.begin(); ++nPicked)
+    auto itKept = pKept;
+    for (int nPicked = 0; nPicked < PLACE_CANDIDATES_PICKED && itKept != pFirst; ++nPicked)
     {
-        const auto itFirst = std::min_element(apFound.begin(), itKept, byKey);
+        const auto itFirst = std::min_element(pFirst, itKept, byKey);
         if (blocks(*itFirst))
             return 1;
         --itKept;
         std::iter_swap(itFirst, itKept);
     }
-    std::sort(apFound.begin(), itKept, byKey);
-    for (auto it = apFound.begin(); it != itKept; ++it)
+    std::sort(pFirst, itKept, byKey);
+    for (auto it = pFirst; it != itKept; ++it)
         if (blocks(*it))
             return 1;
     return 0;
