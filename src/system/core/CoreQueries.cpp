@@ -24,6 +24,10 @@
 #include <stdexcept>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 // How many of a place test's candidates are picked out in key order before the rest are sorted.
@@ -275,6 +279,12 @@ inline bool IsInFootCircle(const CUnit* pOther, const VECTOR& vPlace, float fAll
                       fDistanceSq);
 }
 
+// Whether the walk hands over a unit of the record, its reach test answered already.
+inline bool IsHanded(const SBodyPlace& place, bool bInReach, bool bRiders)
+{
+    return place.nOnFoot != 0 ? bInReach : bRiders;
+}
+
 // Whether the index's walk around (x, y) would hand over no unit of the mover's neighbour list
 // but the mover: no foot soldier passes the walk's own reach test from his record's place, and no
 // rider is read while footprints are in play. The list holds every unit the walk can reach, so
@@ -287,13 +297,35 @@ inline bool IsInFootCircle(const CUnit* pOther, const VECTOR& vPlace, float fAll
         return false;
     const float fReachSq = fReach * fReach;
     const bool bRiders = CUnit::AnyFootprintSet();
-    for (int i = 0; i < aNear.GetCount(); ++i)
+    const SBodyPlace* const* apPlaces = pPlaces->data();
+    const int nCount = aNear.GetCount();
+    int i = 0;
+#if defined(__SSE2__)
+    // Two records at once: each pair of lanes makes the walk's steps, the differences, their
+    // squares and their sum, in the same order.
+    const __m128 vPlace = _mm_setr_ps(x, y, x, y);
+    const __m128 vReachSq = _mm_set1_ps(fReachSq);
+    for (; i + 1 < nCount; i += 2)
     {
-        const SBodyPlace& place = *(*pPlaces)[static_cast<size_t>(i)];
+        const SBodyPlace& a = *apPlaces[i];
+        const SBodyPlace& b = *apPlaces[i + 1];
+        const __m128 vAt = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&a.x)),
+                                        reinterpret_cast<const __m64*>(&b.x));
+        const __m128 vDelta = _mm_sub_ps(vAt, vPlace);
+        const __m128 vSquares = _mm_mul_ps(vDelta, vDelta);
+        const __m128 vSums = _mm_add_ps(vSquares, _mm_shuffle_ps(vSquares, vSquares, _MM_SHUFFLE(2, 3, 0, 1)));
+        const int nInReach = _mm_movemask_ps(_mm_cmple_ps(vSums, vReachSq));
+        if ((IsHanded(a, (nInReach & 1) != 0, bRiders) && aNear[i] != pMover) ||
+            (IsHanded(b, (nInReach & 4) != 0, bRiders) && aNear[i + 1] != pMover))
+            return false;
+    }
+#endif
+    for (; i < nCount; ++i)
+    {
+        const SBodyPlace& place = *apPlaces[i];
         const float dx = place.x - x;
         const float dy = place.y - y;
-        const bool bHanded = place.nOnFoot != 0 ? dx * dx + dy * dy <= fReachSq : bRiders;
-        if (bHanded && aNear[i] != pMover)
+        if (IsHanded(place, dx * dx + dy * dy <= fReachSq, bRiders) && aNear[i] != pMover)
             return false;
     }
     return true;
