@@ -22,6 +22,11 @@
 #include <cstdlib>
 #include <iterator>
 #include <stdexcept>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -30,6 +35,9 @@ constexpr int PLACE_CANDIDATES_PICKED = 4;
 // A neighbour list no longer than this is read first for anyone in reach: setting up the index's
 // walk costs more than reading so few, and most places have no one.
 constexpr int PLACE_SHORT_LIST = 8;
+// How many units the index's walk hands over are held on the stack; a larger crowd is walked
+// again into the candidates' list.
+constexpr int PLACE_FOUND_HELD = 64;
 
 CPlayer* PlayerOrThrow(const AArray<CPlayer*>& aPlayers, int nPlayer)
 {
@@ -271,6 +279,12 @@ inline bool IsInFootCircle(const CUnit* pOther, const VECTOR& vPlace, float fAll
                       fDistanceSq);
 }
 
+// Whether the walk hands over a unit of the record, its reach test answered already.
+inline bool IsHanded(const SBodyPlace& place, bool bInReach, bool bRiders)
+{
+    return place.nOnFoot != 0 ? bInReach : bRiders;
+}
+
 // Whether the index's walk around (x, y) would hand over no unit of the mover's neighbour list
 // but the mover: no foot soldier passes the walk's own reach test from his record's place, and no
 // rider is read while footprints are in play. The list holds every unit the walk can reach, so
@@ -283,16 +297,50 @@ inline bool IsInFootCircle(const CUnit* pOther, const VECTOR& vPlace, float fAll
         return false;
     const float fReachSq = fReach * fReach;
     const bool bRiders = CUnit::AnyFootprintSet();
-    for (int i = 0; i < aNear.GetCount(); ++i)
+    const SBodyPlace* const* apPlaces = pPlaces->data();
+    const int nCount = aNear.GetCount();
+    int i = 0;
+#if defined(__SSE2__)
+    // Two records at once: each pair of lanes makes the walk's steps, the differences, their
+    // squares and their sum, in the same order.
+    const __m128 vPlace = _mm_setr_ps(x, y, x, y);
+    const __m128 vReachSq = _mm_set1_ps(fReachSq);
+    for (; i + 1 < nCount; i += 2)
     {
-        const SBodyPlace& place = *(*pPlaces)[static_cast<size_t>(i)];
+        const SBodyPlace& a = *apPlaces[i];
+        const SBodyPlace& b = *apPlaces[i + 1];
+        const __m128 vAt = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&a.x)),
+                                        reinterpret_cast<const __m64*>(&b.x));
+        const __m128 vDelta = _mm_sub_ps(vAt, vPlace);
+        const __m128 vSquares = _mm_mul_ps(vDelta, vDelta);
+        const __m128 vSums = _mm_add_ps(vSquares, _mm_shuffle_ps(vSquares, vSquares, _MM_SHUFFLE(2, 3, 0, 1)));
+        const int nInReach = _mm_movemask_ps(_mm_cmple_ps(vSums, vReachSq));
+        if ((IsHanded(a, (nInReach & 1) != 0, bRiders) && aNear[i] != pMover) ||
+            (IsHanded(b, (nInReach & 4) != 0, bRiders) && aNear[i + 1] != pMover))
+            return false;
+    }
+#endif
+    for (; i < nCount; ++i)
+    {
+        const SBodyPlace& place = *apPlaces[i];
         const float dx = place.x - x;
         const float dy = place.y - y;
-        const bool bHanded = place.nOnFoot != 0 ? dx * dx + dy * dy <= fReachSq : bRiders;
-        if (bHanded && aNear[i] != pMover)
+        if (IsHanded(place, dx * dx + dy * dy <= fReachSq, bRiders) && aNear[i] != pMover)
             return false;
     }
     return true;
+}
+
+// The index's walk of the foot soldiers around (x, y) for a crowd too large for the held ones:
+// every one but the mover goes to the list, in the walk's order.
+[[gnu::noinline]] void FindAllFootNear(const CPlaceIndex& index, const CUnit* pMover, float x, float y, float fReach,
+                                       int nGridX, int nGridY, int nMoverItem,
+                                       std::vector<const CPlaceIndex::SItem*>& apFound)
+{
+    index.VisitFootNearExcept(x, y, fReach, nGridX, nGridY, nMoverItem, [&](const CPlaceIndex::SItem& item) {
+        if (item.pUnit != pMover)
+            apFound.push_back(&item);
+    });
 }
 } // namespace
 
@@ -510,7 +558,6 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
     if (!(fReach <= PLACE_INDEX_MAX_REACH))
         return -1;
     std::vector<const CPlaceIndex::SItem*>& apFound = m_aPlaceCandidates;
-    apFound.clear();
     const float x = probe.vPlace.x;
     const float y = probe.vPlace.y;
     // A short list is read first, unless the mover runs tests around where he stands, which
@@ -561,26 +608,48 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
     const bool bLocal = IsWithinRun(probe.pUnit, local.pUnit, local.vCentre, local.fRange, PLACE_INDEX_MAX_REACH, x, y) &&
                         pIndex->UseLocalSet(CPlaceIndex::SLocalKey{probe.pUnit, local.vCentre.x, local.vCentre.y,
                                                                    local.fRange, fReach, nGridX, nGridY});
-    if (bLocal)
-        pIndex->VisitLocalFootExcept(x, y, fReach, nMoverItem, found);
-    else
-        pIndex->VisitFootNearExcept(x, y, fReach, nGridX, nGridY, nMoverItem, found);
+    // The walk itself calls nothing, so that it keeps its values in registers: the first ones
+    // found are held here, and only a larger crowd, a run's units or riders go to the list.
+    const CPlaceIndex::SItem* apHeld[PLACE_FOUND_HELD];
+    const CPlaceIndex::SItem** pFirst = apHeld;
+    int nFound = 0;
+    if (!bLocal)
+        pIndex->VisitFootNearExcept(x, y, fReach, nGridX, nGridY, nMoverItem, [&](const CPlaceIndex::SItem& item) {
+            if (item.pUnit == probe.pUnit)
+                return;
+            if (nFound < PLACE_FOUND_HELD)
+                apHeld[nFound] = &item;
+            ++nFound;
+        });
     // A mounted unit blocks by its footprint for the mover's class alone: until a unit has
     // one, the riders are passed over unread.
-    if (CUnit::AnyFootprintSet())
+    const bool bRiders = CUnit::AnyFootprintSet();
+    if (bLocal || bRiders || nFound > PLACE_FOUND_HELD)
     {
+        apFound.clear();
         if (bLocal)
-            pIndex->VisitLocalMounted(found);
+            pIndex->VisitLocalFootExcept(x, y, fReach, nMoverItem, found);
+        else if (nFound <= PLACE_FOUND_HELD)
+            apFound.assign(apHeld, apHeld + nFound);
         else
-            pIndex->VisitMountedNear(nGridX, nGridY, found);
+            FindAllFootNear(*pIndex, probe.pUnit, x, y, fReach, nGridX, nGridY, nMoverItem, apFound);
+        if (bRiders)
+        {
+            if (bLocal)
+                pIndex->VisitLocalMounted(found);
+            else
+                pIndex->VisitMountedNear(nGridX, nGridY, found);
+        }
+        pFirst = apFound.data();
+        nFound = static_cast<int>(apFound.size());
     }
-    size_t nAccepted = 0;
-    for (const CPlaceIndex::SItem* pItem : apFound)
-        if (accepts(*pItem))
-            apFound[nAccepted++] = pItem;
-    apFound.resize(nAccepted);
-    const size_t nKept = apFound.size();
-    if (nKept == 0)
+    else if (nFound == 0)
+        return 0;
+    const CPlaceIndex::SItem** pKept = pFirst;
+    for (const CPlaceIndex::SItem* const* p = pFirst; p != pFirst + nFound; ++p)
+        if (accepts(**p))
+            *pKept++ = *p;
+    if (pKept == pFirst)
         return 0;
     const auto byKey = [](const CPlaceIndex::SItem* pA, const CPlaceIndex::SItem* pB) { return pA->key < pB->key; };
     // The place's column and row in the net only once a unit is to be tried: most tests have
@@ -597,17 +666,17 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
     // picked out one at a time, and only a longer run of units that leave the place free
     // sorts the rest. A unit that leaves the place free writes nothing, so the order in which
     // such units are tried makes no difference.
-    auto itKept = apFound.begin() + static_cast<std::ptrdiff_t>(nKept);
-    for (int nPicked = 0; nPicked < PLACE_CANDIDATES_PICKED && itKept != apFound.begin(); ++nPicked)
+    auto itKept = pKept;
+    for (int nPicked = 0; nPicked < PLACE_CANDIDATES_PICKED && itKept != pFirst; ++nPicked)
     {
-        const auto itFirst = std::min_element(apFound.begin(), itKept, byKey);
+        const auto itFirst = std::min_element(pFirst, itKept, byKey);
         if (blocks(*itFirst))
             return 1;
         --itKept;
         std::iter_swap(itFirst, itKept);
     }
-    std::sort(apFound.begin(), itKept, byKey);
-    for (auto it = apFound.begin(); it != itKept; ++it)
+    std::sort(pFirst, itKept, byKey);
+    for (auto it = pFirst; it != itKept; ++it)
         if (blocks(*it))
             return 1;
     return 0;

@@ -162,6 +162,52 @@ TEST_F(PlaceIndexTest, ManySmallFormsMixedAnswerAsTheWalkOfTheNeighbourList)
     EXPECT_LT(nBlocked, nAsked - nAsked / 20);
 }
 
+// A crowd so thick that the index hands over more soldiers than a test holds at first: the place
+// test walks the index again for them all and still finds the walk's first blocker in key order.
+TEST_F(PlaceIndexTest, ACrowdThickerThanTheHeldFoundAnswersAsTheWalkOfTheNeighbourList)
+{
+    m_apForms = {MakeTroop(PlayerA(), 110)};
+    int nAsked = 0, nBlocked = 0, nCrowded = 0;
+    for (int nRound = 0; nRound < 10; ++nRound)
+    {
+        for (CUnit* pUnit : AllUnits())
+            pUnit->SetPosition(VECTOR(Uniform(210.0f, 212.0f), Uniform(210.0f, 212.0f), 0.0f));
+        m_pCore->UpdatePlacementGrid();
+        const CPlaceIndex* pIndex = m_pCore->GetPlacementChecker()->GetPlaceIndex();
+        ASSERT_NE(pIndex, nullptr);
+        if (nRound == 3)
+            AllUnits().back()->Kill();
+        // The form's state and flags decide whether its soldiers block at all.
+        ShuffleStates();
+        const std::vector<CUnit*> aUnits = AllUnits();
+        // No reach is shorter than the widest foot soldier's radius.
+        const float fReach = pIndex->GetWidestFootRadius();
+        for (int nProbe = 0; nProbe < 80; ++nProbe)
+        {
+            const float x = Uniform(209.0f, 213.0f);
+            const float y = Uniform(209.0f, 213.0f);
+            const auto inReach = [&](const CUnit* pUnit) {
+                const float dx = pUnit->GetPosition().x - x;
+                const float dy = pUnit->GetPosition().y - y;
+                return dx * dx + dy * dy <= fReach * fReach;
+            };
+            nCrowded += std::count_if(aUnits.begin(), aUnits.end(), inReach) > 65 ? 1 : 0;
+            CUnit* pMover = aUnits[Pick(static_cast<unsigned>(aUnits.size()))];
+            const SAnswer walked = Ask(pMover, x, y, false);
+            const SAnswer indexed = Ask(pMover, x, y, true);
+            EXPECT_EQ(indexed.bFree, walked.bFree) << "round " << nRound << ", probe " << nProbe;
+            EXPECT_EQ(indexed.pBlocker, walked.pBlocker) << "round " << nRound << ", probe " << nProbe;
+            EXPECT_EQ(indexed.nDistanceBits, walked.nDistanceBits) << "round " << nRound << ", probe " << nProbe;
+            ++nAsked;
+            nBlocked += walked.pBlocker ? 1 : 0;
+        }
+    }
+    // Most places had more soldiers in reach than are held, and the answers differed.
+    EXPECT_GT(nCrowded, nAsked / 2);
+    EXPECT_GT(nBlocked, nAsked / 10);
+    EXPECT_LT(nBlocked, nAsked - nAsked / 10);
+}
+
 // A mover with few neighbours, whose list is read first for anyone the index could hand over,
 // still gets the walk's answer and first blocker in key order: a few soldiers of both sides and
 // riders with and without footprints, some fallen, some moved on past the grid, up to the longest
