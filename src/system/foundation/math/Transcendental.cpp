@@ -842,13 +842,15 @@ static const double kAtanEighths[9] = {
     0x1.700a7c5784634p-1,
     0x1.921fb54442d18p-1,
 };
+/* k/8, k = 0..8: exact, so a load gives the product the kernel would form. */
+static const double kEighths[9] = {0.0, 0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875, 1.0};
 static const double kLn2 = 0x1.62e42fefa39efp-1;
 
 /* atan t for t in [0, 1]: t = tan(atan(k/8) + atan u), |u| <= 1/16. */
 static double FastAtanOfUnit(double t)
 {
     int k = (int)(t * 8.0 + 0.5);
-    double c = (double)k * 0.125, u = (t - c) / (1.0 + t * c), z = u * u, p = kAtanCoefficients[5];
+    double c = kEighths[k], u = (t - c) / (1.0 + t * c), z = u * u, p = kAtanCoefficients[5];
     int i;
     for (i = 4; i >= 0; --i)
         p = kAtanCoefficients[i] + z * p;
