@@ -325,7 +325,8 @@ bool SameBits(const VECTOR& a, const VECTOR& b)
 // form's flags when every turning term is bounded. Along random walks (moves and stops, headings
 // set from outside, the form's own direction or one turned a little or far, its battle flags)
 // under turning speeds that are ordinary, past the bound, infinite or NaN, and frame times of
-// none, a step and one past the bound, the heading is the whole rule's to the bit.
+// none, a step, a step back, the bound itself, one past it, an infinity and a NaN, the heading
+// is the whole rule's to the bit.
 TEST_F(UnitVisualTest, NoTurnWantedLeavesWhatTheWholeTurningRuleLeaves)
 {
     const char* const apszSpeeds[] = {
@@ -336,7 +337,8 @@ TEST_F(UnitVisualTest, NoTurnWantedLeavesWhatTheWholeTurningRuleLeaves)
         aflWere[i] = gpConstArray->GetFloatByName(apszSpeeds[i]);
     const float aflUnbounded[] = {1e13f, std::numeric_limits<float>::infinity(),
                                   std::numeric_limits<float>::quiet_NaN()};
-    const float aflDt[] = {0.05f, 0.0f, 0.1f, 2e12f};
+    const float aflDt[] = {0.05f, 0.0f, 0.1f, -0.05f, 1e12f, 2e12f, std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN()};
     std::mt19937 random(11u);
     for (const bool bOnFoot : {true, false})
     {

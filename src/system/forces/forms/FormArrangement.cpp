@@ -391,9 +391,10 @@ void CForm::UpdateBoundBox(const VECTOR& vPosition, const VECTOR& vDirection)
 
 void CForm::UpdateBoundBoxAt(const VECTOR* pDirection)
 {
-    VECTOR vCentre = GetCentre();
+    // The centre walks the living, so it is asked for only when a box is there to place.
     if (IsDead() || !m_pBoundBox)
         return;
+    VECTOR vCentre = GetCentre();
     // The box reads only these and the ground of the two nets; compared by their bits, as a
     // heading of -0 turns another way than one of +0.
     const VECTOR& vDirection = pDirection ? *pDirection : GetDirection();

@@ -34,6 +34,13 @@ float GroundHeight(float x, float y, float flFallback)
     return pNet ? pNet->GetHeight(x, y) : flFallback;
 }
 
+// The serial a height read now is kept with (no net's without one).
+std::uint32_t VisualGroundSerial()
+{
+    const C_Halo* pNet = VisualNet();
+    return pNet ? pNet->GetGroundSerial() : 0;
+}
+
 // Under this bound a turning speed, a speed factor and a frame time multiply to a number (below
 // 1e36), never to a NaN, so that a wanted turn of zero is no turn whatever speed applies.
 constexpr float TURN_TERM_BOUND = 1e12f;
@@ -44,23 +51,33 @@ bool IsTurnTermBounded(float f)
     return std::fabs(f) < TURN_TERM_BOUND;
 }
 
-// Whether every turning speed and speed factor of the table is under the bound; worked out
-// again for each stamp of the table, read from the game step's thread.
-bool AreTurnConstantsBounded()
+// The bits of a float's magnitude: for two of them the integer order is the order of the
+// magnitudes, and a NaN's are above every other's.
+std::uint32_t MagnitudeBits(float f)
+{
+    return std::bit_cast<std::uint32_t>(f) & 0x7fffffffu;
+}
+
+// Whether the frame time and every turning speed and speed factor of the table are under the
+// bound. The table's part is worked out again for each stamp of the table, read from the game
+// step's thread, and kept as the bound's bits a frame time's magnitude must keep under: none
+// is under zero's, so one compare asks both.
+bool AreTurnTermsBounded(float flDt)
 {
     static std::uint64_t s_nStamp = 0;
-    static bool s_bBounded = false;
+    static std::uint32_t s_nDtBound = 0;
     if (gpConstArray->GetStamp() != s_nStamp)
     {
         s_nStamp = gpConstArray->GetStamp();
-        s_bBounded = true;
+        bool bBounded = true;
         for (const int nIndex :
              {UNIT_JELENTOS_IRANYVALTOZAS_SZOGE, UNIT_JELENTOS_IRANYVALTOZAS_SZOGE_CSATABAN,
               UNIT_LOVASOK_JELENTOS_IRANYVALTOZAS_SZOGE, UNIT_LOVASOK_JELENTOS_IRANYVALTOZAS_SZOGE_CSATABAN,
               UNIT_GYALOGOS_GYORSULAS_FORDULOSZOG_SZORZO, UNIT_LOVASOK_GYORSULAS_FORDULOSZOG_SZORZO})
-            s_bBounded = s_bBounded && IsTurnTermBounded(gpConstArray->GetFloat(nIndex));
+            bBounded = bBounded && IsTurnTermBounded(gpConstArray->GetFloat(nIndex));
+        s_nDtBound = bBounded ? MagnitudeBits(TURN_TERM_BOUND) : 0u;
     }
-    return s_bBounded;
+    return MagnitudeBits(flDt) < s_nDtBound;
 }
 
 // The movement animation for the form's situation. Asked at every visual update: made part of it.
@@ -83,6 +100,12 @@ bool AreTurnConstantsBounded()
 bool IsNaNVector2D(const VECTOR& v)
 {
     return std::isnan(v.x) || std::isnan(v.y);
+}
+
+// Whether x or y is other than a zero of either sign (a NaN is): one test of both magnitudes.
+bool IsNonZero2D(const VECTOR& v)
+{
+    return (MagnitudeBits(v.x) | MagnitudeBits(v.y)) != 0;
 }
 
 bool SameBits2D(const VECTOR& a, const VECTOR& b)
@@ -130,15 +153,7 @@ float TurnStep(const CForm& form, bool bFoot, bool bAccelerating, float flAngle,
 float CUnit::VisualGroundHeight(float x, float y, float flFallback)
 {
     C_Halo* pNet = VisualNet();
-    if (!pNet)
-    {
-        m_VisualGround.nSerial = 0;
-        return flFallback;
-    }
-    const float flHeight = KeptGroundHeight(*pNet, x, y);
-    m_VisualGround = {pNet->GetGroundSerial(), std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(y),
-                      flHeight};
-    return flHeight;
+    return pNet ? KeptGroundHeight(*pNet, x, y) : flFallback;
 }
 
 // The height at the last position, from what the last update read where it read it there.
@@ -163,12 +178,9 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
         return;
 
     VECTOR p = m_Pos.m_vPosition;
-    // Only a rider's tilt reads the last update's ground again; a soldier's kind never changes.
     const bool bFoot = IsOnFoot();
-    SVisualGround lastGround;
-    if (!bFoot)
-        lastGround = m_VisualGround;
     p.z = VisualGroundHeight(p.x, p.y, p.z);
+    const float flGround = p.z;
     if (bNudge)
     {
         // A standing soldier still counts as moved, so that its render unit follows it.
@@ -177,7 +189,7 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
         p -= vBack;
     }
     const VECTOR vDelta = p - m_vLastPosition;
-    const bool bMoved = vDelta.x != 0.0f || vDelta.y != 0.0f;
+    const bool bMoved = IsNonZero2D(vDelta);
     const bool bHasEnemy = form.GetEnemy() != nullptr;
 
     VECTOR vWanted = m_Pos.m_vDirection;
@@ -243,7 +255,7 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
     const float flAngle = TurnAngle(m_WantedAngle, m_HeadingAngle, vWanted, m_Pos.m_vDirection);
     // No turn is wanted: with bounded terms the step is that zero, and the form's flags that
     // choose the speed need not be read.
-    const float flTurn = (flAngle == 0.0f && IsTurnTermBounded(flDt) && AreTurnConstantsBounded())
+    const float flTurn = (flAngle == 0.0f && AreTurnTermsBounded(flDt))
                              ? flAngle
                              : TurnStep(form, bFoot, m_fAccelerating, flAngle, flDt);
     if (flTurn != 0.0f)
@@ -263,7 +275,7 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
         // Without the nudge p is where the ground's height was just read.
         const float flHere = bNudge ? GroundHeight(p.x, p.y, p.z) : p.z;
         const float flRise =
-            flHere - LastVisualGroundHeight(lastGround, m_vLastPosition.x, m_vLastPosition.y, m_vLastPosition.z);
+            flHere - LastVisualGroundHeight(m_VisualGround, m_vLastPosition.x, m_vLastPosition.y, m_vLastPosition.z);
         const float flRun = std::sqrt(vDelta.x * vDelta.x + vDelta.y * vDelta.y);
         // On level ground the angle is the rise's own zero: the run is never negative.
         m_SlopeRing.Push(-(flRise == 0.0f && !std::isnan(flRun) ? flRise : SimMath::atan2(flRise, flRun)));
@@ -271,10 +283,17 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
         m_SlopeRing.VisitNewestFirst([&flSum](float flSlope) { flSum += flSlope; });
         flTilt = flSum / static_cast<float>(m_SlopeRing.GetCount());
     }
+    // Only a rider's tilt reads the ground again, at the next update; a soldier's kind never
+    // changes. The last position is read no more here, so the render unit is handed it: p need
+    // not be kept on the stack.
+    if (!bFoot)
+        m_VisualGround = {VisualGroundSerial(), std::bit_cast<std::uint32_t>(m_Pos.m_vPosition.x),
+                          std::bit_cast<std::uint32_t>(m_Pos.m_vPosition.y), flGround};
+    m_vLastPosition = p;
     if (m_pRenderUnit && (!bHasEnemy || bMoved))
     {
         const VECTOR vFacing(flTilt, 0.0f, flFacing);
-        const bool bChanged = bMoved ? m_pRenderUnit->PlaceAndFace(p, m_Pos.m_vDirection, vFacing)
+        const bool bChanged = bMoved ? m_pRenderUnit->PlaceAndFace(m_vLastPosition, m_Pos.m_vDirection, vFacing)
                                      : m_pRenderUnit->SetDirection(vFacing);
         if (bChanged && !bFoot)
             UpdateContactPoints();
@@ -282,7 +301,5 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
     if (bHasEnemy && !bFoot && bMoved && flTurn != 0.0f && m_pRenderUnit &&
         m_flTimeSinceStep > gpConstArray->GetFloat(UNIT_LOVAS_HELYBENFORDUL_ANIMACIOVAL_ENNYI_IDO_UTAN_SEC))
         m_pRenderUnit->ForceAnimation(ANIM_RIDER_TURN);
-
-    m_vLastPosition = p;
     m_fTurnPending = false;
 }

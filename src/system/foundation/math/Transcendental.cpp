@@ -830,8 +830,9 @@ double SimHypot(double x, double y)
    spends its time on a second double, the float form evaluates in plain double precision (an
    error of a few 2^-50 relative), which its one rounding to float leaves within one ulp. */
 
-/* atan(k/8), k = 0..8 */
-static const double kAtanEighths[9] = {
+/* atan(k/8), then k/8 itself, k = 0..8: one table, so that one address reaches both. k/8 is
+   exact, so its load gives the product k * 0.125 would. */
+static const double kAtanEighths[18] = {
     0.0,
     0x1.fd5ba9aac2f6ep-4,
     0x1.f5b75f92c80ddp-3,
@@ -841,14 +842,23 @@ static const double kAtanEighths[9] = {
     0x1.4978fa3269ee1p-1,
     0x1.700a7c5784634p-1,
     0x1.921fb54442d18p-1,
+    0.0,
+    0.125,
+    0.25,
+    0.375,
+    0.5,
+    0.625,
+    0.75,
+    0.875,
+    1.0,
 };
 static const double kLn2 = 0x1.62e42fefa39efp-1;
 
 /* atan t for t in [0, 1]: t = tan(atan(k/8) + atan u), |u| <= 1/16. */
 static double FastAtanOfUnit(double t)
 {
-    int k = (int)(t * 8.0 + 0.5);
-    double c = (double)k * 0.125, u = (t - c) / (1.0 + t * c), z = u * u, p = kAtanCoefficients[5];
+    long k = (long)(t * 8.0 + 0.5);
+    double c = kAtanEighths[9 + k], u = (t - c) / (1.0 + t * c), z = u * u, p = kAtanCoefficients[5];
     int i;
     for (i = 4; i >= 0; --i)
         p = kAtanCoefficients[i] + z * p;
