@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace
@@ -128,6 +129,17 @@ AArray<AArray<CForm*>> PlainGroups(AArray<CForm*> aPool, float fDistance)
     return aGroups;
 }
 
+// BuildList groups the pool into the plain search's armies, each with its members in order.
+void ExpectPlainGroups(const AArray<CForm*>& aPool, float fDistance, const std::string& sCase)
+{
+    const AArray<AArray<CForm*>> aExpected = PlainGroups(aPool, fDistance);
+    AArray<CSeregTest> aList;
+    CSeregTest::BuildList(aList, aPool, fDistance);
+    ASSERT_EQ(aList.GetCount(), aExpected.GetCount()) << sCase;
+    for (int i = 0; i < aList.GetCount(); ++i)
+        EXPECT_EQ(aList[i].GetForms(), aExpected[i]) << sCase << " army " << i;
+}
+
 // A field of scattered forms, some dead or routed, some listed twice: the armies and their
 // members' order are the plain search's.
 TEST_F(SeregTestTest, AManyFormedPoolGroupsAsThePlainSearchDoes)
@@ -190,12 +202,7 @@ TEST_F(SeregTestTest, APoolListingAFormTwiceGroupsAsThePlainSearchDoes)
     {
         AArray<CForm*> aCase = aPool;
         aCase.InsertAt(c.nAt, aPool[c.nForm]);
-        const AArray<AArray<CForm*>> aExpected = PlainGroups(aCase, Grouping());
-        AArray<CSeregTest> aList;
-        CSeregTest::BuildList(aList, aCase, Grouping());
-        ASSERT_EQ(aList.GetCount(), aExpected.GetCount()) << c.nForm << " at " << c.nAt;
-        for (int i = 0; i < aList.GetCount(); ++i)
-            EXPECT_EQ(aList[i].GetForms(), aExpected[i]) << c.nForm << " at " << c.nAt << " army " << i;
+        ExpectPlainGroups(aCase, Grouping(), std::to_string(c.nForm) + " at " + std::to_string(c.nAt));
     }
 }
 
@@ -222,12 +229,7 @@ TEST_F(SeregTestTest, AFallenOrRoutedSeedAnywhereAmongTheCellsGrowsAsThePlainSea
                 pSeed->SetDead(true);
             AArray<CForm*> aPool = aLiving;
             aPool.InsertAt(0, pSeed);
-            const AArray<AArray<CForm*>> aExpected = PlainGroups(aPool, Grouping());
-            AArray<CSeregTest> aList;
-            CSeregTest::BuildList(aList, aPool, Grouping());
-            ASSERT_EQ(aList.GetCount(), aExpected.GetCount()) << place.x << " " << place.y;
-            for (int i = 0; i < aList.GetCount(); ++i)
-                EXPECT_EQ(aList[i].GetForms(), aExpected[i]) << place.x << " " << place.y << " army " << i;
+            ExpectPlainGroups(aPool, Grouping(), std::to_string(place.x) + " " + std::to_string(place.y));
         }
 }
 
@@ -262,12 +264,7 @@ TEST_F(SeregTestTest, ADistinctPoolGroupsAsThePlainSearchDoesAtEveryDistance)
         AArray<CForm*> aCase = aPool;
         if (c.bFarForm)
             aCase.Add(At(9.0e7f, -9.0e7f));
-        const AArray<AArray<CForm*>> aExpected = PlainGroups(aCase, c.fDistance);
-        AArray<CSeregTest> aList;
-        CSeregTest::BuildList(aList, aCase, c.fDistance);
-        ASSERT_EQ(aList.GetCount(), aExpected.GetCount()) << c.fDistance;
-        for (int i = 0; i < aList.GetCount(); ++i)
-            EXPECT_EQ(aList[i].GetForms(), aExpected[i]) << c.fDistance << " army " << i;
+        ExpectPlainGroups(aCase, c.fDistance, std::to_string(c.fDistance));
     }
 }
 
@@ -290,12 +287,7 @@ TEST_F(SeregTestTest, DenseRowsGroupAsThePlainSearchDoes)
         }
     for (const float fDistance : {Grouping(), 299.0f, 300.0f, 700.0f, 2000.0f, 5000.0f})
     {
-        const AArray<AArray<CForm*>> aExpected = PlainGroups(aPool, fDistance);
-        AArray<CSeregTest> aList;
-        CSeregTest::BuildList(aList, aPool, fDistance);
-        ASSERT_EQ(aList.GetCount(), aExpected.GetCount()) << fDistance;
-        for (int i = 0; i < aList.GetCount(); ++i)
-            EXPECT_EQ(aList[i].GetForms(), aExpected[i]) << fDistance << " army " << i;
+        ExpectPlainGroups(aPool, fDistance, std::to_string(fDistance));
     }
 }
 
@@ -336,12 +328,8 @@ TEST_F(SeregTestTest, PoolsGroupedInTurnEachGroupAsThePlainSearchDoes)
                  {Every(5, 3, 40), Grouping()}};
     for (const auto& turn : turns)
     {
-        const AArray<AArray<CForm*>> aExpected = PlainGroups(turn.aPool, turn.fDistance);
-        AArray<CSeregTest> aList;
-        CSeregTest::BuildList(aList, turn.aPool, turn.fDistance);
-        ASSERT_EQ(aList.GetCount(), aExpected.GetCount()) << turn.aPool.GetCount() << " " << turn.fDistance;
-        for (int i = 0; i < aList.GetCount(); ++i)
-            EXPECT_EQ(aList[i].GetForms(), aExpected[i]) << turn.aPool.GetCount() << " army " << i;
+        ExpectPlainGroups(turn.aPool, turn.fDistance,
+                          std::to_string(turn.aPool.GetCount()) + " " + std::to_string(turn.fDistance));
     }
 }
 
