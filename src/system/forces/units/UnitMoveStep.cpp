@@ -533,18 +533,15 @@ bool CUnit::StepOnSideStep(const SStepInput& in, SPositionDir& placement, bool& 
 {
     // A blocked side step changes nothing either, so a known step straight on still holds, and
     // so does the target's distance: no block has been settled yet.
-    // The step straight on is made once, or again after a push: it is never written after.
-    bool bPushed = false;
-    const SStep direct = [&] {
-        const SStep first =
-            known ? *known : TryStepAtDistance(in.flDt, m_TargetPos, in.flS2, in.flDistance, in.flToTarget);
-        bool bFirstBlocked = !first.bFree;
-        bPushed = bFirstBlocked && first.pBlocker && ResolveBlock(bFirstBlocked, in.flDt, first.pBlocker);
-        return bPushed ? TryStep(in.flDt, m_TargetPos, in.flS2, in.flDistance) : first;
-    }();
-    // Settling a block is all that clears its flag, and a settled one is tried again: the flag
-    // is the kept try's own.
+    SStep direct =
+        known ? *known : TryStepAtDistance(in.flDt, m_TargetPos, in.flS2, in.flDistance, in.flToTarget);
     bool bBlocked = !direct.bFree;
+    const bool bPushed = bBlocked && direct.pBlocker && ResolveBlock(bBlocked, in.flDt, direct.pBlocker);
+    if (bPushed)
+    {
+        direct = TryStep(in.flDt, m_TargetPos, in.flS2, in.flDistance);
+        bBlocked = !direct.bFree;
+    }
     // Tried steps move no one, and the cell's marks are set at level start: whether the soldier
     // stands near an obstacle holds for the slide and the step aside alike.
     const bool bNearObstacle = IsNearUnitObstacle();
