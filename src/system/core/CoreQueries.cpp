@@ -452,59 +452,6 @@ const CPlayer* CCore::SearchListingPlayer(const CForm* pForm) const
     return nullptr;
 }
 
-bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float* pfDistance)
-{
-    if (ppBlocker)
-        *ppBlocker = nullptr;
-    if (pfDistance)
-        *pfDistance = -1.0f;
-    MovementVertex* pCell = m_pBattleNet ? m_pBattleNet->GetCellAt(x, y) : nullptr;
-    if (!pCell || pCell->GetGroundCode() == TEREPTIPUS_UNIT_AKADALY || !pUnit)
-        return false;
-    const CForm* pOwnForm = pUnit->GetForm();
-
-    // Forms near enough to matter; the own side's only while they hold their ground. Asked
-    // only of the forms the unit's neighbours belong to, and only of forms one of the players
-    // lists. With the answer comes what the form's state multiplies its foot soldiers' radius by.
-    const float fFightingFactor = gpConstArray->GetFloat(CORE_UNITMERET_SZORZO_HA_A_FORM_HARCOL);
-    // Made part of the search's loop: a test in a crowd asks it once or twice, and out of line
-    // every ask paid for a call and the reads through its closure.
-    // What it reads of the constants and of the own form is read there, not by every test: most
-    // tests find no form to ask.
-    const auto isCandidate = [&](const CForm* pForm, float& fRadiusFactor) __attribute__((always_inline)) {
-        // The form's own fields first: the search for its listing is the dearest test.
-        if (!pForm || pForm->IsDead())
-            return false;
-        const int nNearSq =
-            gpConstArray->GetInt(CORE_UNITOK_A_FORMKOZEPPONTTOL_ILYEN_TAVOLSAGIG_AKADALYOK_NEGYZET);
-        const int nDistanceSq = C_Halo::GetCellDistanceSq(pCell, pForm->GetCell());
-        if (nDistanceSq >= nNearSq && pForm != pOwnForm)
-            return false;
-        const CPlayer* pPlayer = FindListingPlayerInline(pForm);
-        if (!pPlayer)
-            return false;
-        if (pOwnForm && pPlayer == pOwnForm->GetPlayer())
-        {
-            const bool bSettled = pForm->GetState() == CForm::STATE_MOVING || pForm->IsIdleState();
-            if (pForm->GetFlag(CForm::FLAG_SHOOTING) || (bSettled && !pForm->GetFlag(CForm::FLAG_MELEE_UNDER_WAY)))
-                return false;
-        }
-        fRadiusFactor = pForm->GetState() == CForm::STATE_FIGHTING ? fFightingFactor : 1.0f;
-        return true;
-    };
-
-    float fRadius = 0.0f;
-    float fAllowance = 0.0f;
-    MoverRadii(*pUnit, fRadius, fAllowance);
-    const float fFactor = 2.0f * fRadius;
-    const VECTOR vPlace(x, y, 0.0f);
-    const SPlaceProbe probe{pUnit, vPlace, pCell, fAllowance, fFactor, ppBlocker, pfDistance};
-    const int nBlocked = FindPlaceBlockerNear(probe, isCandidate, fFightingFactor);
-    if (nBlocked > 0 || (nBlocked < 0 && FindPlaceBlockerInList(probe, isCandidate)))
-        return false;
-    return IsClearOfObstaclesFor(m_ObstacleChecker, fRadius, fAllowance, x, y);
-}
-
 template <typename CANDIDATE>
 bool CCore::FindPlaceBlockerInList(const SPlaceProbe& probe, CANDIDATE isCandidate)
 {
@@ -538,8 +485,10 @@ bool CCore::FindPlaceBlockerInList(const SPlaceProbe& probe, CANDIDATE isCandida
     return bBlocked;
 }
 
+// Made part of the test, so that its probe and the form's closure stay in registers.
 template <typename CANDIDATE>
-int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate, float fFightingFactor)
+[[gnu::always_inline]] inline int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
+                                                              float fFightingFactor)
 {
     CPlaceIndex* pIndex = m_PlacementChecker.GetPlaceIndex();
     if (!pIndex)
@@ -657,8 +606,11 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
     int nColumn = 0;
     int nRow = 0;
     m_pBattleNet->GetCellColRow(probe.pCell, nColumn, nRow);
+    // The collision test takes the place by reference: a copy made here, not the probe's own,
+    // lets the probe stay in registers.
+    const VECTOR vPlace = probe.vPlace;
     const auto blocks = [&](const CPlaceIndex::SItem* pItem) {
-        return !TestUnitCollision(probe.pUnit, probe.vPlace, pItem->pUnit, probe.ppBlocker, probe.pfDistance,
+        return !TestUnitCollision(probe.pUnit, vPlace, pItem->pUnit, probe.ppBlocker, probe.pfDistance,
                                   nColumn, nRow, probe.fAllowance, probe.fFactor);
     };
     // A foot soldier the circle let through blocks unless it is the mover, dead or far off in
@@ -680,6 +632,66 @@ int CCore::FindPlaceBlockerNear(const SPlaceProbe& probe, CANDIDATE isCandidate,
         if (blocks(*it))
             return 1;
     return 0;
+}
+
+bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float* pfDistance)
+{
+    if (ppBlocker)
+        *ppBlocker = nullptr;
+    if (pfDistance)
+        *pfDistance = -1.0f;
+    MovementVertex* pCell = m_pBattleNet ? m_pBattleNet->GetCellAt(x, y) : nullptr;
+    if (!pCell || pCell->GetGroundCode() == TEREPTIPUS_UNIT_AKADALY || !pUnit)
+        return false;
+    const CForm* pOwnForm = pUnit->GetForm();
+
+    // Forms near enough to matter; the own side's only while they hold their ground. Asked
+    // only of the forms the unit's neighbours belong to, and only of forms one of the players
+    // lists. With the answer comes what the form's state multiplies its foot soldiers' radius by.
+    const float fFightingFactor = gpConstArray->GetFloat(CORE_UNITMERET_SZORZO_HA_A_FORM_HARCOL);
+    // Made part of the search's loop: a test in a crowd asks it once or twice, and out of line
+    // every ask paid for a call and the reads through its closure.
+    // What it reads of the constants and of the own form is read there, not by every test: most
+    // tests find no form to ask. Its values are copies, so that no local need live in memory.
+    const auto isCandidate = [this, pCell, pOwnForm, fFightingFactor](const CForm* pForm, float& fRadiusFactor)
+                                 __attribute__((always_inline)) {
+        // The form's own fields first: the search for its listing is the dearest test.
+        if (!pForm || pForm->IsDead())
+            return false;
+        const int nNearSq =
+            gpConstArray->GetInt(CORE_UNITOK_A_FORMKOZEPPONTTOL_ILYEN_TAVOLSAGIG_AKADALYOK_NEGYZET);
+        const int nDistanceSq = C_Halo::GetCellDistanceSq(pCell, pForm->GetCell());
+        if (nDistanceSq >= nNearSq && pForm != pOwnForm)
+            return false;
+        const CPlayer* pPlayer = FindListingPlayerInline(pForm);
+        if (!pPlayer)
+            return false;
+        if (pOwnForm && pPlayer == pOwnForm->GetPlayer())
+        {
+            const bool bSettled = pForm->GetState() == CForm::STATE_MOVING || pForm->IsIdleState();
+            if (pForm->GetFlag(CForm::FLAG_SHOOTING) || (bSettled && !pForm->GetFlag(CForm::FLAG_MELEE_UNDER_WAY)))
+                return false;
+        }
+        fRadiusFactor = pForm->GetState() == CForm::STATE_FIGHTING ? fFightingFactor : 1.0f;
+        return true;
+    };
+
+    float fRadius = 0.0f;
+    float fAllowance = 0.0f;
+    MoverRadii(*pUnit, fRadius, fAllowance);
+    const float fFactor = 2.0f * fRadius;
+    const VECTOR vPlace(x, y, 0.0f);
+    // The list's search reads its probe out of line: it gets one of its own, so that the
+    // index's stays in registers.
+    const int nBlocked =
+        FindPlaceBlockerNear(SPlaceProbe{pUnit, vPlace, pCell, fAllowance, fFactor, ppBlocker, pfDistance},
+                             isCandidate, fFightingFactor);
+    if (nBlocked > 0 ||
+        (nBlocked < 0 &&
+         FindPlaceBlockerInList(SPlaceProbe{pUnit, vPlace, pCell, fAllowance, fFactor, ppBlocker, pfDistance},
+                                isCandidate)))
+        return false;
+    return IsClearOfObstaclesFor(m_ObstacleChecker, fRadius, fAllowance, x, y);
 }
 
 void CCore::BeginLocalPlaceTests(const CUnit* pUnit, float fRange)
