@@ -498,11 +498,7 @@ template <typename CANDIDATE>
     const AArray<CUnit*>* pNear = m_PlacementChecker.GetNeighbourList(nGrid);
     if (!pNear || pNear->GetCount() == 0)
         return 0;
-    // No foot soldier's circle, at the largest factor its form's state can give it, reaches
-    // farther from its place; the spare part covers the rounding.
-    const float fWidest = pIndex->GetWidestFootRadius() * std::max(1.0f, std::fabs(fFightingFactor));
-    const float fReachSq = fWidest * fWidest + fWidest * std::fabs(probe.fFactor) + std::max(0.0f, probe.fAllowance);
-    const float fReach = std::sqrt(fReachSq) * 1.001f + 1.0f;
+    const float fReach = pIndex->GetFootReach(fFightingFactor, probe.fFactor, probe.fAllowance);
     // So wide a reach takes in about as many units as the list holds.
     if (!(fReach <= PLACE_INDEX_MAX_REACH))
         return -1;

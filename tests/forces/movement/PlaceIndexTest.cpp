@@ -9,6 +9,7 @@
 #include "system/forces/movement/PlaceIndex.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -894,4 +895,87 @@ TEST(PlaceIndexAlone, ACrowdSteppingOverItsBucketsIsReachedAsAReadingOfEveryBody
         expectReachedAsEveryBody(nRound);
     }
     EXPECT_GT(nFound, 60 * 40 * 3);
+}
+
+// The reach a place test reads around its place is the one worked out afresh from the widest
+// foot soldier and the test's inputs, whatever was asked before: each input changed alone, a
+// wider soldier entering or growing, a rider, and the index built again over narrower ones.
+TEST(PlaceIndexAlone, TheFootReachIsTheFreshOneAfterEveryChangeOfItsInputs)
+{
+    struct SStep
+    {
+        const char* szWhat;
+        float fFighting;
+        float fFactor;
+        float fAllowance;
+    };
+    CPlaceIndex index;
+    std::vector<CBodyPlace> aPlaces(4);
+    const auto enter = [&](size_t i, float fRadius, bool bOnFoot) {
+        aPlaces[i].SetPlace(100.0f + 10.0f * static_cast<float>(i), 100.0f);
+        aPlaces[i].SetShape(fRadius, bOnFoot);
+        index.Enter(nullptr, aPlaces[i].GetRecord(), SUnitFormPlayerIndex(static_cast<int>(i), 0, 0), 1, 1);
+    };
+    // What an index that never worked one out gives for a soldier as wide as the widest.
+    const auto fresh = [&](const SStep& step) {
+        CPlaceIndex other;
+        other.Build(0.0f, 0.0f, 900.0f, 900.0f, 24.0f, 10, 10);
+        CBodyPlace place;
+        place.SetPlace(100.0f, 100.0f);
+        place.SetShape(index.GetWidestFootRadius(), true);
+        other.Enter(nullptr, place.GetRecord(), SUnitFormPlayerIndex(0, 0, 0), 1, 1);
+        return other.GetFootReach(step.fFighting, step.fFactor, step.fAllowance);
+    };
+    const auto events = [&](int nStep) {
+        switch (nStep)
+        {
+        case 0:
+            index.Build(0.0f, 0.0f, 900.0f, 900.0f, 24.0f, 10, 10);
+            enter(0, 2.0f, true);
+            break;
+        case 6:
+            enter(1, 6.0f, false);
+            break;
+        case 7:
+            aPlaces[0].SetShape(3.0f, true);
+            break;
+        case 8:
+            enter(2, 4.0f, true);
+            break;
+        case 9:
+            index.Build(0.0f, 0.0f, 900.0f, 900.0f, 24.0f, 10, 10);
+            enter(3, 1.0f, true);
+            break;
+        default:
+            break;
+        }
+    };
+    const SStep aSteps[] = {
+        {"first", 1.5f, 4.0f, 4.0f},
+        {"asked again", 1.5f, 4.0f, 4.0f},
+        {"fighting factor", 2.0f, 4.0f, 4.0f},
+        {"mover's factor", 2.0f, 6.0f, 4.0f},
+        {"allowance", 2.0f, 6.0f, 9.0f},
+        {"back to the first", 1.5f, 4.0f, 4.0f},
+        {"a rider entered", 1.5f, 4.0f, 4.0f},
+        {"a soldier grown", 1.5f, 4.0f, 4.0f},
+        {"a wider one entered", 1.5f, 4.0f, 4.0f},
+        {"built again narrower", 1.5f, 4.0f, 4.0f},
+        {"negative inputs", -1.5f, -4.0f, -4.0f},
+        {"fighting factor below one", 0.5f, 4.0f, 4.0f},
+    };
+    float fLast = 0.0f;
+    for (int nStep = 0; nStep < static_cast<int>(std::size(aSteps)); ++nStep)
+    {
+        const SStep& step = aSteps[nStep];
+        events(nStep);
+        const float fReach = index.GetFootReach(step.fFighting, step.fFactor, step.fAllowance);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(fReach), std::bit_cast<std::uint32_t>(fresh(step))) << step.szWhat;
+        // Each step but the second and the rider's changes the answer, so a kept one would show.
+        if (nStep != 1 && nStep != 6)
+        {
+            EXPECT_NE(fReach, fLast) << step.szWhat;
+        }
+        fLast = fReach;
+    }
 }

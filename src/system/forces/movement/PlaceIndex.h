@@ -17,7 +17,9 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -76,6 +78,27 @@ public:
 
     // The widest foot soldier that has entered since the index was built.
     float GetWidestFootRadius() const { return m_fWidestFoot; }
+    // How far from a place a foot soldier can stand and still block it: no circle, at the
+    // largest factor a form's state gives it, reaches farther; the spare part covers the
+    // rounding. Kept for the last inputs, which the tests of a mover and of his like share,
+    // until a wider soldier enters.
+    float GetFootReach(float fFightingFactor, float fFactor, float fAllowance)
+    {
+        const std::uint32_t nFighting = std::bit_cast<std::uint32_t>(fFightingFactor);
+        const std::uint32_t nFactor = std::bit_cast<std::uint32_t>(fFactor);
+        const std::uint32_t nAllowance = std::bit_cast<std::uint32_t>(fAllowance);
+        if (m_bReachKept && nFighting == m_nReachFighting && nFactor == m_nReachFactor &&
+            nAllowance == m_nReachAllowance)
+            return m_fKeptReach;
+        const float fWidest = m_fWidestFoot * std::max(1.0f, std::fabs(fFightingFactor));
+        const float fReachSq = fWidest * fWidest + fWidest * std::fabs(fFactor) + std::max(0.0f, fAllowance);
+        m_fKeptReach = std::sqrt(fReachSq) * 1.001f + 1.0f;
+        m_nReachFighting = nFighting;
+        m_nReachFactor = nFactor;
+        m_nReachAllowance = nAllowance;
+        m_bReachKept = true;
+        return m_fKeptReach;
+    }
     // Calls visit(item) for every foot soldier of the buckets that the square of half side
     // fReach around (x, y) touches whose place is no farther than fReach from (x, y), and for
     // every mounted unit, of grid cells no more than one cell from (nGridX, nGridY); in no
@@ -346,6 +369,12 @@ private:
     int m_nGridWidth = 0;
     int m_nGridHeight = 0;
     float m_fWidestFoot = 0.0f;
+    // The last foot reach worked out, by the bits of what it came from.
+    float m_fKeptReach = 0.0f;
+    std::uint32_t m_nReachFighting = 0;
+    std::uint32_t m_nReachFactor = 0;
+    std::uint32_t m_nReachAllowance = 0;
+    bool m_bReachKept = false;
     // The count of form changes the items' forms were read at; none at first.
     static constexpr std::uint64_t NO_FORM_CHANGES = ~std::uint64_t{0};
     std::uint64_t m_nFormChanges = NO_FORM_CHANGES;
