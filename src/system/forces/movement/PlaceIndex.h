@@ -151,20 +151,18 @@ public:
                 }
         };
         const int nT0 = nX0 >> TILE_SHIFT, nT1 = nX1 >> TILE_SHIFT;
+        // A walk mostly lies in one tile, whose bits in their order are its buckets by rows, then
+        // columns: all its rows are read at once, under the looked-up mask of its span.
+        if (nT0 == nT1 && nY0 >> TILE_SHIFT == nY1 >> TILE_SHIFT)
+        {
+            visitHeld(pTiles[static_cast<size_t>((nY0 >> TILE_SHIFT) * nTileColumns + nT0)],
+                      TILE_MASKS.anColumns[SpanInTile(nX0, nX1)] & TILE_MASKS.anRows[SpanInTile(nY0, nY1)]);
+            return;
+        }
         const std::uint64_t nLastMask = BYTE_MASK >> (TILE_MASK - (nX1 & TILE_MASK));
         std::uint64_t nFirstMask = (BYTE_MASK << (nX0 & TILE_MASK)) & BYTE_MASK;
         if (nT0 == nT1)
             nFirstMask &= nLastMask;
-        // A walk mostly lies in one tile, whose bits in their order are its buckets by rows, then
-        // columns: all its rows are read at once.
-        if (nT0 == nT1 && nY0 >> TILE_SHIFT == nY1 >> TILE_SHIFT)
-        {
-            const std::uint64_t nRows = (~std::uint64_t{0} << ((nY0 & TILE_MASK) << TILE_SHIFT)) &
-                                        (~std::uint64_t{0} >> ((TILE_MASK - (nY1 & TILE_MASK)) << TILE_SHIFT));
-            visitHeld(pTiles[static_cast<size_t>((nY0 >> TILE_SHIFT) * nTileColumns + nT0)],
-                      nFirstMask * EACH_ROW & nRows);
-            return;
-        }
         for (int by = nY0; by <= nY1; ++by)
         {
             const int* pTileRow = pTiles + static_cast<size_t>((by >> TILE_SHIFT) * nTileColumns);
@@ -306,6 +304,31 @@ private:
     // are kept by tile number plus one, the first, always empty, for the tiles not made.
     static constexpr std::uint64_t BYTE_MASK = 0xff;
     static constexpr std::uint64_t EACH_ROW = 0x0101010101010101;
+    // A tile's bits of its columns from the first to the last, in every row, and of its rows
+    // from the first to the last, in every column, by the two's places in the tile.
+    struct STileMasks
+    {
+        std::uint64_t anColumns[TILE_SIDE * TILE_SIDE];
+        std::uint64_t anRows[TILE_SIDE * TILE_SIDE];
+    };
+    static constexpr int SpanInTile(int nFirst, int nLast)
+    {
+        return ((nFirst & TILE_MASK) << TILE_SHIFT) | (nLast & TILE_MASK);
+    }
+    static constexpr STileMasks MakeTileMasks()
+    {
+        STileMasks masks{};
+        for (int nFirst = 0; nFirst < TILE_SIDE; ++nFirst)
+            for (int nLast = 0; nLast < TILE_SIDE; ++nLast)
+            {
+                const std::uint64_t nColumns = (BYTE_MASK << nFirst) & BYTE_MASK & (BYTE_MASK >> (TILE_MASK - nLast));
+                masks.anColumns[SpanInTile(nFirst, nLast)] = nColumns * EACH_ROW;
+                masks.anRows[SpanInTile(nFirst, nLast)] = (~std::uint64_t{0} << (nFirst << TILE_SHIFT)) &
+                                                          (~std::uint64_t{0} >> ((TILE_MASK - nLast) << TILE_SHIFT));
+            }
+        return masks;
+    }
+    static const STileMasks TILE_MASKS;
     void SetHeld(int nBucket, bool bHeld);
     void Link(int nItem, int nBucket);
     void Unlink(int nItem);
@@ -380,3 +403,5 @@ private:
     std::uint64_t m_nFormChanges = NO_FORM_CHANGES;
     bool m_bUsable = false;
 };
+
+inline constexpr CPlaceIndex::STileMasks CPlaceIndex::TILE_MASKS = CPlaceIndex::MakeTileMasks();
