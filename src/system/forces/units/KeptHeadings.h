@@ -3,13 +3,16 @@
 // writes them at every step, so the usual few lie in place in the soldier's record, on a line
 // the step reads anyway; a longer list (a larger count in the constants, or a loaded one) moves
 // to the heap, with the same order and values. A soldier walking steadily adds the very heading
-// it has just added: what the last comparison found of the newest is kept for it.
+// it has just added: what the last comparison found of the newest is kept for it. The record's
+// places past the count hold no number, which no comparison finds farther than a bound, so the
+// test four at a time needs no mask of the count.
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -21,7 +24,7 @@ class CKeptHeadings
 {
 public:
     static constexpr int IN_PLACE = 12;
-    static_assert(IN_PLACE % 4 == 0 && IN_PLACE < 31, "the record's headings are compared four at a time");
+    static_assert(IN_PLACE % 4 == 0, "the record's headings are compared four at a time");
 
     int GetCount() const { return m_nCount; }
     float operator[](int i) const { return Data()[i]; }
@@ -78,17 +81,18 @@ public:
 #if defined(__SSE2__)
         if (!m_pMore)
         {
+            // |kept - flHeading| is |flHeading - kept| bit for bit; a place past the count gives
+            // no number, which passes no bound.
             const __m128 vHeading = _mm_set1_ps(flHeading);
             const __m128 vMost = _mm_set1_ps(flMost);
             const __m128 vNoSign = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-            int nFarther = 0;
+            __m128 vFarther = _mm_setzero_ps();
             for (int i = 0; i < IN_PLACE; i += 4)
             {
-                const __m128 vDiff = _mm_and_ps(_mm_sub_ps(vHeading, _mm_loadu_ps(m_afInPlace + i)), vNoSign);
-                nFarther |= _mm_movemask_ps(_mm_cmpgt_ps(vDiff, vMost)) << i;
+                const __m128 vDiff = _mm_and_ps(_mm_sub_ps(_mm_loadu_ps(m_afInPlace + i), vHeading), vNoSign);
+                vFarther = _mm_or_ps(vFarther, _mm_cmpgt_ps(vDiff, vMost));
             }
-            // What lies past the count is unread.
-            return (nFarther & ((1 << m_nCount) - 1)) != 0;
+            return _mm_movemask_ps(vFarther) != 0;
         }
 #endif
         for (const float flKept : *this)
@@ -102,11 +106,14 @@ public:
         m_nWithinOfNewest = NONE_KNOWN;
         m_pMore.reset();
         m_nCount = 0;
+        std::fill(m_afInPlace, m_afInPlace + IN_PLACE, NOT_KEPT);
     }
 
 private:
     // Not a number: a bound of these bits finds no heading farther, so a match says nothing false.
     static constexpr std::uint32_t NONE_KNOWN = 0x7fc00001u;
+    // What the record's places past the count hold.
+    static constexpr float NOT_KEPT = std::numeric_limits<float>::quiet_NaN();
 
     const float* Data() const { return m_pMore ? m_pMore->data() : m_afInPlace; }
 
@@ -120,18 +127,37 @@ private:
         }
         if (nDrop == 1)
         {
-            // The step's own case, one in and one out: the whole array moves down by one, a
-            // move of fixed size made in place of a call; what lies past the count is unread.
-            float afMoved[IN_PLACE - 1];
-            std::memcpy(afMoved, m_afInPlace + 1, sizeof(afMoved));
-            std::memcpy(m_afInPlace, afMoved, sizeof(afMoved));
+            // The step's own case, one in and one out: all but the last place take the next
+            // one's value, the last keeps its own (past the count it holds no number, and at a
+            // full record the heading added next takes it).
+            MoveDownByOne();
+            m_nCount -= 1;
+            return;
         }
-        else
-            std::copy(m_afInPlace + nDrop, m_afInPlace + m_nCount, m_afInPlace);
+        std::copy(m_afInPlace + nDrop, m_afInPlace + m_nCount, m_afInPlace);
+        std::fill(m_afInPlace + m_nCount - nDrop, m_afInPlace + m_nCount, NOT_KEPT);
         m_nCount -= nDrop;
     }
 
-    float m_afInPlace[IN_PLACE] = {};
+    void MoveDownByOne()
+    {
+#if defined(__SSE2__)
+        // Three moves of four, all read before any is written; the last two overlap by one
+        // place, which both give the same value.
+        static_assert(IN_PLACE == 12, "the record's move down is three moves of four");
+        const __m128 vFirst = _mm_loadu_ps(m_afInPlace + 1);
+        const __m128 vSecond = _mm_loadu_ps(m_afInPlace + 5);
+        const __m128 vLast = _mm_loadu_ps(m_afInPlace + 8);
+        _mm_storeu_ps(m_afInPlace, vFirst);
+        _mm_storeu_ps(m_afInPlace + 4, vSecond);
+        _mm_storeu_ps(m_afInPlace + 7, vLast);
+#else
+        std::memmove(m_afInPlace, m_afInPlace + 1, sizeof(float) * (IN_PLACE - 1));
+#endif
+    }
+
+    float m_afInPlace[IN_PLACE] = {NOT_KEPT, NOT_KEPT, NOT_KEPT, NOT_KEPT, NOT_KEPT, NOT_KEPT,
+                                   NOT_KEPT, NOT_KEPT, NOT_KEPT, NOT_KEPT, NOT_KEPT, NOT_KEPT};
     int m_nCount = 0;
     // The bits of a bound within which every kept heading lies of the newest; NONE_KNOWN when no
     // such bound is known. It fills the room before the pointer.

@@ -380,7 +380,7 @@ float CUnit::GetMeanAnimationSpeed()
     SStepInput in;
     in.flDt = flDt;
     in.vTarget = m_TargetPos.m_vPosition;
-    in.flDistance = (in.vTarget - m_Pos.m_vPosition).Length();
+    in.flDistance = Distance3D(m_Pos.m_vPosition, in.vTarget);
     in.flToTarget = flToTarget;
     ComputeStepSpeeds(flDt, in.flS1, in.flS2);
     bArrived = false;

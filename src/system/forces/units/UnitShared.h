@@ -8,11 +8,31 @@
 
 #include <cmath>
 
+// The root of a sum of squares, which is never below nought. std::sqrt's bits, without its
+// error path for an argument below nought: the processor's root gives the same for nought,
+// for every number above, for the infinity and for no number.
+inline float RootOfSquares(float flSquares)
+{
+#if defined(__SSE2__)
+    __asm__("sqrtss %0, %0" : "+x"(flSquares));
+    return flSquares;
+#else
+    return std::sqrt(flSquares);
+#endif
+}
+
 inline float Distance2D(const VECTOR& a, const VECTOR& b)
 {
     const float dx = a.x - b.x;
     const float dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
+    return RootOfSquares(dx * dx + dy * dy);
+}
+
+// The length of the vector from a to b, height included, as VECTOR::Length sums it.
+inline float Distance3D(const VECTOR& a, const VECTOR& b)
+{
+    const VECTOR v = b - a;
+    return RootOfSquares(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
 inline DWORD GameTime()
