@@ -5,6 +5,8 @@
 #include "system/foundation/constants/ConstArray.h"
 #include "system/gamedata/FormationLayout.h"
 
+#include <memory>
+
 namespace
 {
 class FormLifecycleTest : public FormBattleTest
@@ -91,6 +93,46 @@ TEST_F(FormLifecycleTest, StatesDropTheEnemyAndRememberAHoldBeforeReforming)
     // Any value is stored.
     form.SetState(42);
     EXPECT_EQ(form.GetState(), 42);
+}
+
+TEST_F(FormLifecycleTest, TheCountOfStandingOrReformingFormsFollowsEveryWriteAndEachFormsEnd)
+{
+    const auto Count = [] { return CForm::CCountedState::CountStandingOrReforming(); };
+    const int nBefore = Count();
+    auto pForm = std::make_unique<CForm>();
+    EXPECT_EQ(Count(), nBefore + 1) << "a new form stands";
+
+    struct SWrite
+    {
+        int nState;
+        bool bDirect;
+        int nCounted;
+    };
+    // From standing, every kind of state, through SetState and by a write of the member.
+    const SWrite aWrites[] = {
+        {CForm::STATE_REFORMING, false, 1}, {CForm::STATE_STANDING, true, 1},  {CForm::STATE_MOVING, false, 0},
+        {CForm::STATE_MOVING, true, 0},     {CForm::STATE_REFORMING, true, 1}, {CForm::STATE_ROUTED, true, 0},
+        {CForm::STATE_STANDING, false, 1},  {CForm::STATE_HOLDING, false, 0},  {CForm::STATE_FIGHTING, true, 0},
+        {CForm::STATE_REFORMING, false, 1}, {CForm::STATE_FROZEN, false, 0},   {CForm::STATE_STANDING, true, 1},
+    };
+    for (const SWrite& write : aWrites)
+    {
+        SCOPED_TRACE(testing::Message() << write.nState << (write.bDirect ? " written" : " set"));
+        if (write.bDirect)
+            pForm->m_nState = write.nState;
+        else
+            pForm->SetState(write.nState);
+        EXPECT_EQ(Count(), nBefore + write.nCounted);
+        EXPECT_EQ(pForm->GetState(), write.nState);
+    }
+
+    auto pMoving = std::make_unique<CForm>();
+    pMoving->SetState(CForm::STATE_MOVING);
+    EXPECT_EQ(Count(), nBefore + 1);
+    pMoving.reset();
+    EXPECT_EQ(Count(), nBefore + 1) << "a moving form's end leaves the count";
+    pForm.reset();
+    EXPECT_EQ(Count(), nBefore) << "a standing form's end takes it out";
 }
 
 TEST_F(FormLifecycleTest, ATiredFormCannotStartToRunAndStopsWhenItTires)

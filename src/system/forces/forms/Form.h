@@ -479,8 +479,39 @@ public:
     void RaiseMagicEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1,
                          void* pOut2);
 
+    // The form's state, counted among all living forms' while it stands or reforms: while none
+    // does, no soldier on the move can have a soldier in his path, and the move step looks for
+    // none. Every write, the form's making and its end keep the count, so it never outlives the
+    // forms it counts.
+    class CCountedState
+    {
+    public:
+        explicit CCountedState(int nState) : m_nValue(nState) { Count(1); }
+        ~CCountedState() { Count(-1); }
+        CCountedState(const CCountedState&) = delete;
+        CCountedState& operator=(const CCountedState&) = delete;
+        CCountedState& operator=(int nState)
+        {
+            Count(-1);
+            m_nValue = nState;
+            Count(1);
+            return *this;
+        }
+        operator int() const { return m_nValue; }
+        static int CountStandingOrReforming() { return s_nStandingOrReforming; }
+
+    private:
+        void Count(int nStep) const
+        {
+            if (m_nValue == STATE_STANDING || m_nValue == STATE_REFORMING)
+                s_nStandingOrReforming += nStep;
+        }
+        int m_nValue;
+        static inline int s_nStandingOrReforming = 0;
+    };
+
     // Members the other parts of the forces read and write directly
-    int m_nState = STATE_STANDING;
+    CCountedState m_nState{STATE_STANDING};
     int m_nLastState = STATE_STANDING;
     int m_bCampBreakPending = 0;
     bool m_bHasHero = false;

@@ -70,10 +70,11 @@ public:
 
 // Whether some form among the unit's neighbours stands or reforms, so that one of its soldiers
 // may be in his path. Asked after every step taken, from one place: made part of it, so that the
-// common answer costs no call of the whole look.
+// common answer costs no call of the whole look. While no form at all stands or reforms, the
+// neighbours are not looked up.
 [[gnu::always_inline]] inline bool AnyFormAroundStandsOrReforms(const CUnit& unit)
 {
-    if (!gpCore)
+    if (!gpCore || CForm::CCountedState::CountStandingOrReforming() == 0)
         return false;
     const CPlacementChecker::SFormGroups* pGroups = nullptr;
     if (!gpCore->GetPlacementChecker()->FindNeighbours(&unit, &pGroups))
