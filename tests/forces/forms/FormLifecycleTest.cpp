@@ -2,8 +2,12 @@
 
 #include "tests/forces/forms/FormTestSupport.h"
 
+#include "system/forces/players/Player.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/gamedata/FormationLayout.h"
+
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -91,6 +95,99 @@ TEST_F(FormLifecycleTest, StatesDropTheEnemyAndRememberAHoldBeforeReforming)
     // Any value is stored.
     form.SetState(42);
     EXPECT_EQ(form.GetState(), 42);
+}
+
+TEST_F(FormLifecycleTest, TheCountOfStandingOrReformingFormsFollowsEveryWriteAndEachFormsEnd)
+{
+    const auto Count = [] { return CForm::CCountedState::CountStandingOrReforming(); };
+    const int nBefore = Count();
+    auto pForm = std::make_unique<CForm>();
+    EXPECT_EQ(Count(), nBefore + 1) << "a new form stands";
+
+    struct SWrite
+    {
+        int nState;
+        bool bDirect;
+        int nCounted;
+    };
+    // From standing, every kind of state, through SetState and by a write of the member.
+    const SWrite aWrites[] = {
+        {CForm::STATE_REFORMING, false, 1}, {CForm::STATE_STANDING, true, 1},  {CForm::STATE_MOVING, false, 0},
+        {CForm::STATE_MOVING, true, 0},     {CForm::STATE_REFORMING, true, 1}, {CForm::STATE_ROUTED, true, 0},
+        {CForm::STATE_STANDING, false, 1},  {CForm::STATE_HOLDING, false, 0},  {CForm::STATE_FIGHTING, true, 0},
+        {CForm::STATE_REFORMING, false, 1}, {CForm::STATE_FROZEN, false, 0},   {CForm::STATE_STANDING, true, 1},
+    };
+    for (const SWrite& write : aWrites)
+    {
+        SCOPED_TRACE(testing::Message() << write.nState << (write.bDirect ? " written" : " set"));
+        if (write.bDirect)
+            pForm->m_nState = write.nState;
+        else
+            pForm->SetState(write.nState);
+        EXPECT_EQ(Count(), nBefore + write.nCounted);
+        EXPECT_EQ(pForm->GetState(), write.nState);
+    }
+
+    auto pMoving = std::make_unique<CForm>();
+    pMoving->SetState(CForm::STATE_MOVING);
+    EXPECT_EQ(Count(), nBefore + 1);
+    pMoving.reset();
+    EXPECT_EQ(Count(), nBefore + 1) << "a moving form's end leaves the count";
+    pForm.reset();
+    EXPECT_EQ(Count(), nBefore) << "a standing form's end takes it out";
+}
+
+// A form is told how many other forms of its player stand or reform, whoever else's do, through
+// the states set and written, a change of player and a form's end.
+TEST_F(FormLifecycleTest, AFormCountsTheOtherFormsOfItsPlayerThatStandOrReform)
+{
+    CForm* pWalker = PlayerA()->CreateForm();
+    pWalker->SetState(CForm::STATE_MOVING);
+    const auto Others = [&] { return pWalker->m_nState.CountOthersOfPlayer(); };
+    const int nBefore = Others();
+    CForm* pMate = PlayerA()->CreateForm();
+    auto pStranger = std::make_unique<CForm>();
+    pStranger->SetPlayer(PlayerB());
+    EXPECT_EQ(Others(), nBefore + 1) << "a new form of the player stands, one of another player does too";
+
+    pMate->m_nState = CForm::STATE_MOVING;
+    EXPECT_EQ(Others(), nBefore);
+    pWalker->SetState(CForm::STATE_REFORMING);
+    EXPECT_EQ(Others(), nBefore) << "the form's own state is not among the others";
+    EXPECT_EQ(pMate->m_nState.CountOthersOfPlayer(), nBefore + 1);
+
+    pStranger->SetPlayer(PlayerA());
+    EXPECT_EQ(Others(), nBefore + 1) << "a standing form taken over counts for its new player";
+    pStranger->SetState(CForm::STATE_ROUTED);
+    EXPECT_EQ(Others(), nBefore);
+    pStranger->SetState(CForm::STATE_REFORMING);
+    pStranger->SetPlayer(nullptr);
+    EXPECT_EQ(Others(), nBefore) << "nor does one lent to no player";
+    pStranger->SetPlayer(PlayerA());
+    EXPECT_EQ(Others(), nBefore + 1);
+    pStranger.reset();
+    EXPECT_EQ(Others(), nBefore) << "a standing form's end leaves its player's count";
+}
+
+// More players with standing forms at once than the table holds: every form counts all others
+// that stand or reform, never fewer than its own player's.
+TEST_F(FormLifecycleTest, WithTooManyPlayersToCountAFormCountsAllOthersThatStandOrReform)
+{
+    CForm* pWalker = PlayerA()->CreateForm();
+    pWalker->SetState(CForm::STATE_MOVING);
+    const int nBefore = pWalker->m_nState.CountOthersOfPlayer();
+    std::vector<std::unique_ptr<CPlayer>> apPlayers;
+    std::vector<std::unique_ptr<CForm>> apForms;
+    for (int i = 0; i < 20; ++i)
+    {
+        apPlayers.push_back(std::make_unique<CPlayer>());
+        apForms.push_back(std::make_unique<CForm>());
+        apForms.back()->SetPlayer(apPlayers.back().get());
+    }
+    EXPECT_GT(pWalker->m_nState.CountOthersOfPlayer(), nBefore);
+    EXPECT_EQ(pWalker->m_nState.CountOthersOfPlayer(), CForm::CCountedState::CountStandingOrReforming());
+    for (auto& pForm : apForms)
+        pForm->SetPlayer(nullptr);
 }
 
 TEST_F(FormLifecycleTest, ATiredFormCannotStartToRunAndStopsWhenItTires)

@@ -386,4 +386,33 @@ TEST_F(FormSaveTest, AStoredFormDistanceThatIsNoNumberIsRefused)
         EXPECT_EQ(pCopy->m_DistanceCache.GetEntries().back().fValue, c.fDistance);
     }
 }
+
+// A loaded state is counted as a set one: a form read as moving over a standing one leaves the
+// count of standing or reforming forms, one read as reforming over a moving one joins it.
+TEST_F(FormSaveTest, ALoadedStateKeepsTheCountOfStandingOrReformingForms)
+{
+    const auto Count = [] { return CForm::CCountedState::CountStandingOrReforming(); };
+    CForm* pForm = MakeRichForm();
+    CForm* pCopy = PlayerA()->CreateForm();
+    const struct
+    {
+        int nStored;
+        int nOver;
+    } aCases[] = {{CForm::STATE_MOVING, CForm::STATE_STANDING},
+                  {CForm::STATE_REFORMING, CForm::STATE_MOVING},
+                  {CForm::STATE_STANDING, CForm::STATE_REFORMING},
+                  {CForm::STATE_FIGHTING, CForm::STATE_ROUTED}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.nStored << " over " << c.nOver);
+        pForm->m_nState = c.nStored;
+        pCopy->m_nState = c.nOver;
+        const int nBefore = Count();
+        Load(*pCopy, Store(*pForm));
+        EXPECT_EQ(pCopy->GetState(), c.nStored);
+        const auto Counted = [](int nState)
+        { return nState == CForm::STATE_STANDING || nState == CForm::STATE_REFORMING ? 1 : 0; };
+        EXPECT_EQ(Count(), nBefore + Counted(c.nStored) - Counted(c.nOver));
+    }
+}
 } // namespace

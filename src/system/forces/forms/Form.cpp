@@ -167,6 +167,37 @@ void CForm::DeleteUnits()
 
 // State and flags
 
+void CForm::CCountedState::CountUnder(const CPlayer* pPlayer, int nStep)
+{
+    s_nAll += nStep;
+    if (s_nAll == 0)
+    {
+        // No form stands or reforms: the table starts afresh.
+        s_nUsed = 0;
+        s_bOverflow = false;
+        return;
+    }
+    if (s_bOverflow)
+        return;
+    for (int i = 0; i < s_nUsed; ++i)
+        if (s_aCounts[static_cast<size_t>(i)].pPlayer == pPlayer)
+        {
+            s_aCounts[static_cast<size_t>(i)].nCount += nStep;
+            return;
+        }
+    // A form leaves only a player it was counted for: a player not in the table gains one.
+    for (int i = 0; i < s_nUsed; ++i)
+        if (s_aCounts[static_cast<size_t>(i)].nCount == 0)
+        {
+            s_aCounts[static_cast<size_t>(i)] = {pPlayer, nStep};
+            return;
+        }
+    if (s_nUsed < MAX_COUNTED_PLAYERS)
+        s_aCounts[static_cast<size_t>(s_nUsed++)] = {pPlayer, nStep};
+    else
+        s_bOverflow = true;
+}
+
 void CForm::SetState(int nState)
 {
     if (nState == STATE_HOLDING || nState == STATE_STANDING)

@@ -126,7 +126,11 @@ public:
 
     // Owner and identity
     CPlayer* GetPlayer() const { return m_pPlayer; }
-    void SetPlayer(CPlayer* pPlayer) { m_pPlayer = pPlayer; }
+    void SetPlayer(CPlayer* pPlayer)
+    {
+        m_pPlayer = pPlayer;
+        m_nState.CountFor(pPlayer);
+    }
     // Position in its player's form list; written into every log line and save reference.
     int GetIndex() const { return m_nIndex; }
     void SetIndex(int nIndex) { m_nIndex = nIndex; }
@@ -479,8 +483,75 @@ public:
     void RaiseMagicEvent(void* pObject, void* pValue1, int nCode, int nValue2, int nValue3, void* pOut1,
                          void* pOut2);
 
+    // The form's state, counted among all living forms' while it stands or reforms, under the
+    // player it is counted for: while no other form of a soldier's player does, no soldier can be
+    // in his path, and the move step looks for none. Every write, the form's making, its change
+    // of player and its end keep the counts, so they never outlive the forms they count.
+    class CCountedState
+    {
+    public:
+        explicit CCountedState(int nState) : m_nValue(nState) { Count(1); }
+        ~CCountedState() { Count(-1); }
+        CCountedState(const CCountedState&) = delete;
+        CCountedState& operator=(const CCountedState&) = delete;
+        CCountedState& operator=(int nState)
+        {
+            Count(-1);
+            m_nValue = nState;
+            Count(1);
+            return *this;
+        }
+        operator int() const { return m_nValue; }
+        // From now on the form is counted for the player.
+        void CountFor(const CPlayer* pPlayer)
+        {
+            Count(-1);
+            m_pPlayer = pPlayer;
+            Count(1);
+        }
+        static int CountStandingOrReforming() { return s_nAll; }
+        // The other forms counted for this one's player that stand or reform; all that do, when
+        // more players had such forms at once than the table holds.
+        int CountOthersOfPlayer() const
+        {
+            if (s_nAll == 0)
+                return 0;
+            return (s_bOverflow ? s_nAll : CountOf(m_pPlayer)) - (IsCounted() ? 1 : 0);
+        }
+
+    private:
+        struct SPlayerCount
+        {
+            const CPlayer* pPlayer;
+            int nCount;
+        };
+        static constexpr int MAX_COUNTED_PLAYERS = 16;
+
+        bool IsCounted() const { return m_nValue == STATE_STANDING || m_nValue == STATE_REFORMING; }
+        void Count(int nStep) const
+        {
+            if (IsCounted())
+                CountUnder(m_pPlayer, nStep);
+        }
+        static int CountOf(const CPlayer* pPlayer)
+        {
+            for (int i = 0; i < s_nUsed; ++i)
+                if (s_aCounts[static_cast<size_t>(i)].pPlayer == pPlayer)
+                    return s_aCounts[static_cast<size_t>(i)].nCount;
+            return 0;
+        }
+        static void CountUnder(const CPlayer* pPlayer, int nStep);
+
+        int m_nValue;
+        const CPlayer* m_pPlayer = nullptr;
+        static inline int s_nAll = 0;
+        static inline std::array<SPlayerCount, MAX_COUNTED_PLAYERS> s_aCounts{};
+        static inline int s_nUsed = 0;
+        static inline bool s_bOverflow = false;
+    };
+
     // Members the other parts of the forces read and write directly
-    int m_nState = STATE_STANDING;
+    CCountedState m_nState{STATE_STANDING};
     int m_nLastState = STATE_STANDING;
     int m_bCampBreakPending = 0;
     bool m_bHasHero = false;

@@ -267,7 +267,9 @@ void CForm::SerializeSimpleMembers(CSLBuffer& buffer)
 void CForm::TransferStateMembers(CTransfer& io)
 {
     io.String(m_sName);
-    io.UIntAsInt(m_nState);
+    int nState = m_nState;
+    io.UIntAsInt(nState);
+    m_nState = nState;
     io.UIntAsInt(m_nLastState);
     io.UIntAsInt(m_bCampBreakPending);
     io.Bool(m_bHasHero);

@@ -10,6 +10,7 @@
 #include "system/core/Core.h"
 #include "system/core/CoreFrameServices.h"
 #include "system/forces/forms/FormEnemy.h"
+#include "system/forces/forms/FormLivingUnits.h"
 #include "system/forces/forms/FormShared.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
@@ -26,6 +27,8 @@
 #include "system/spells/MagicStore.h"
 
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 namespace
 {
@@ -691,10 +694,21 @@ void CForm::UpdateFighting(float fFrameSec)
         return;
     }
     OrderCounterAttack();
-    // Clearing a soldier who follows no one changes nothing: most of them, every step.
-    for (CUnit* pUnit : m_Units)
-        if (pUnit && pUnit->IsAlive() && pUnit->m_pFollowedUnit)
+    // Clearing a soldier who follows no one changes nothing: most of them, every step. Only the
+    // living are walked, in the list's order; the fallen met on the way are left behind for the
+    // next walk of the living.
+    CFormLivingUnits& living = CFormLivingUnits::Of(*this);
+    std::vector<CUnit*>& aLiving = living.Candidates();
+    std::size_t nKept = 0;
+    for (CUnit* pUnit : aLiving)
+    {
+        if (!pUnit->IsAlive())
+            continue;
+        aLiving[nKept++] = pUnit;
+        if (pUnit->m_pFollowedUnit)
             pUnit->ClearFollowedUnit();
+    }
+    living.Keep(nKept);
     if (!m_bInMelee)
     {
         m_fMediumBonusDone = 0.0f;

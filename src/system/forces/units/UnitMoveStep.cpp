@@ -70,10 +70,14 @@ public:
 
 // Whether some form among the unit's neighbours stands or reforms, so that one of its soldiers
 // may be in his path. Asked after every step taken, from one place: made part of it, so that the
-// common answer costs no call of the whole look.
+// common answer costs no call of the whole look. Only a soldier of another form of his player
+// can be in the path of one whose form does not stand: while no such form stands or reforms,
+// the neighbours are not looked up.
 [[gnu::always_inline]] inline bool AnyFormAroundStandsOrReforms(const CUnit& unit)
 {
-    if (!gpCore)
+    const CForm* pForm = unit.GetForm();
+    if (!gpCore || !pForm ||
+        (pForm->GetState() != CForm::STATE_STANDING && pForm->m_nState.CountOthersOfPlayer() == 0))
         return false;
     const CPlacementChecker::SFormGroups* pGroups = nullptr;
     if (!gpCore->GetPlacementChecker()->FindNeighbours(&unit, &pGroups))
