@@ -407,12 +407,16 @@ void CRenderUnitMachine::ForceAnimation(ANIMTYPE eType)
 {
     if (!m_bAnimationsEnabled)
         return;
-    if (!m_bPlayingOnce && m_eCurType != ANIM_ATTACK_IDLE && m_eCurType != ANIM_SHOOT_IDLE)
+    if (m_bPlayingOnce || m_eCurType == ANIM_ATTACK_IDLE || m_eCurType == ANIM_SHOOT_IDLE)
     {
-        PlayAnimation(eType);
+        ForceNow(eType);
         return;
     }
-    ForceNow(eType);
+    // A moving soldier asks for the kind he shows at nearly every step: the kept pair is asked
+    // here, without the plain request's call.
+    if (eType == m_nKeptRequest && m_eCurType == m_nKeptPlaying)
+        return;
+    PlayAnimation(eType);
 }
 
 void CRenderUnitMachine::ForceNow(ANIMTYPE eType)
