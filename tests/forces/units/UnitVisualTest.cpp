@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -104,6 +105,34 @@ TEST_F(UnitVisualTest, TurnsAtTheTurningSpeedAndIgnoresTinyTurns)
         for (int i = 0; i < 20; ++i)
             pUnit->UpdateVisual(0.1f, false);
         EXPECT_NEAR(Heading(pUnit->GetDirection()), 1.0f, 1e-5f) << c.bBattle;
+    }
+}
+
+TEST_F(UnitVisualTest, AKnockedDownSoldierKeepsHisHeadingAndAZeroOfEitherSignIsNoKnockdown)
+{
+    CUnit* pUnit = Soldier(true, CForm::STATE_STANDING);
+    CForm* pForm = pUnit->GetForm();
+    VECTOR vFar(1.0f, 0.0f, 0.0f);
+    RotateAroundZ(vFar, 1.0f);
+    pForm->SetDirection(vFar);
+    // Standing, he turns towards the form's direction at pi/2 a second unless he lies knocked
+    // down, for any time left that is not a zero (a NaN is not).
+    const struct
+    {
+        float flTimer;
+        float flHeading;
+    } cases[] = {{0.0f, 0.1570796f},
+                 {-0.0f, 0.1570796f},
+                 {0.5f, 0.0f},
+                 {-0.5f, 0.0f},
+                 {1e-45f, 0.0f},
+                 {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    for (const auto& c : cases)
+    {
+        pUnit->SetDirection(VECTOR(1.0f, 0.0f, 0.0f));
+        pUnit->SetKnockdownTimer(c.flTimer);
+        pUnit->UpdateVisual(0.1f, false);
+        EXPECT_NEAR(Heading(pUnit->GetDirection()), c.flHeading, 1e-5f) << c.flTimer;
     }
 }
 

@@ -4,8 +4,13 @@
 #include "system/foundation/math/BoundBox.h"
 
 #include "system/foundation/SceneServices.h"
+#include "system/foundation/math/Transcendental.h"
 
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
 
 namespace
 {
@@ -75,6 +80,49 @@ TEST(BoundBoxTest, CornersFollowTheHeadingAndTheSizeIsFullOrHalfByMode)
     ExpectCorners(box, {{11, 18}, {11, 22}, {9, 22}, {9, 18}});
     EXPECT_FLOAT_EQ(box.GetMinHeight(), 0.0f);
     EXPECT_FLOAT_EQ(box.GetMaxHeight(), 10.0f);
+}
+
+TEST(BoundBoxTest, EveryHeadingTurnsTheBoxAsItsOwnAngleDoesWhateverHeadingCameBefore)
+{
+    // Signed zeros and NaNs are other headings than their look-alikes: (-0, +0) points the
+    // other way from (+0, +0), and (+0, +0) is where a new box starts.
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float fInf = std::numeric_limits<float>::infinity();
+    const VECTOR aHeadings[] = {
+        {0.0f, 0.0f, 0.0f},  {-0.0f, 0.0f, 0.0f}, {0.0f, -0.0f, 0.0f}, {-0.0f, -0.0f, 0.0f},
+        {1.0f, 0.0f, 0.0f},  {0.0f, 1.0f, 0.0f},  {0.0f, -1.0f, 0.0f}, {-1.0f, 0.0f, 0.0f},
+        {3.0f, -4.0f, 9.0f}, {1e-40f, 1.0f, 0.0f}, {fNaN, 1.0f, 0.0f}, {fInf, 1.0f, 0.0f},
+    };
+    const VECTOR vCentre(10.0f, -20.0f, 5.0f);
+    const VECTOR vSize(6.0f, 8.0f, 2.0f);
+    const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    for (const VECTOR& vBefore : aHeadings)
+        for (const VECTOR& vHeading : aHeadings)
+        {
+            const float fAngle = SimMath::atan2(vHeading.y, vHeading.x);
+            const float c = SimMath::cos(fAngle);
+            const float s = SimMath::sin(fAngle);
+            const D3DXVECTOR2 vA(c * vSize.y * 0.5f, s * vSize.y * 0.5f);
+            const D3DXVECTOR2 vB(-s * vSize.x * 0.5f, c * vSize.x * 0.5f);
+            const D3DXVECTOR2 vC(vCentre.x, vCentre.y);
+            const D3DXVECTOR2 aExpected[4] = {vC - vA - vB, vC + vA - vB, vC + vA + vB, vC - vA + vB};
+            for (const bool bBefore : {false, true})
+            {
+                CBoundBox box;
+                if (bBefore)
+                    box.Set(vCentre, vSize, vBefore, false);
+                box.Set(vCentre, vSize, vHeading, false);
+                for (int i = 0; i < 4; ++i)
+                {
+                    EXPECT_EQ(bits(box.GetCorner(i).x), bits(aExpected[i].x))
+                        << "heading (" << vHeading.x << ", " << vHeading.y << ") after (" << vBefore.x << ", "
+                        << vBefore.y << ") " << bBefore << ", corner " << i;
+                    EXPECT_EQ(bits(box.GetCorner(i).y), bits(aExpected[i].y))
+                        << "heading (" << vHeading.x << ", " << vHeading.y << ") after (" << vBefore.x << ", "
+                        << vBefore.y << ") " << bBefore << ", corner " << i;
+                }
+            }
+        }
 }
 
 TEST(BoundBoxTest, OverlapTouchingCountsAndAnyGapOnOneOfTheFourAxesSeparates)

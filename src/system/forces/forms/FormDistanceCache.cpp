@@ -30,11 +30,10 @@ public:
     const CForm* FormAt(int nSlot) const { return m_aSlotForms[static_cast<size_t>(nSlot)].pForm; }
     const SFormPlayerIndex& KeyAt(int nSlot) const { return m_aSlotForms[static_cast<size_t>(nSlot)].key; }
     const std::vector<int>& SlotsInKeyOrder() const { return m_aKeyOrder; }
-    // The tables of the slots by key, one row per player in player order.
-    const std::vector<int>& RowStarts() const { return m_anRowStart; }
-    const std::vector<int>& RowLengths() const { return m_anRowLength; }
-    const std::vector<int>& Slots() const { return m_anSlots; }
     const std::vector<CFormDistanceCache::SSlotForm>& SlotForms() const { return m_aSlotForms; }
+    // The tables of the slots by key (one row per player in player order) as a snapshot's view
+    // holds them, made once; no positions.
+    const CFormDistanceCache::SSnapshotView& View() const { return m_View; }
     // The room of gone snapshots' positions, handed to the next ones taken of the layout: a
     // snapshot is taken for every moving form in every step, and every position it holds is
     // written before it is read.
@@ -61,6 +60,7 @@ private:
     std::vector<int> m_anRowLength;
     std::vector<int> m_anSlots;
     bool m_bUsable = true;
+    CFormDistanceCache::SSnapshotView m_View;
     // Room only, no part of what the layout is: kept by a layout that is shared as const. As
     // many as the snapshots of one step that outlive it.
     static constexpr std::size_t MAX_SPARE_ROOMS = 64;
@@ -101,6 +101,11 @@ CFormDistanceCache::CLayout::CLayout(const std::vector<CFormDistanceCache::SForm
             if (nSlot >= 0)
                 m_aKeyOrder.push_back(nSlot);
     }
+    m_View.pRowStart = m_anRowStart.data();
+    m_View.pRowLength = m_anRowLength.data();
+    m_View.nPlayers = static_cast<int>(m_anRowStart.size());
+    m_View.pSlots = m_anSlots.data();
+    m_View.pSlotForms = m_aSlotForms.data();
 }
 
 bool CFormDistanceCache::CLayout::Matches(const std::vector<CFormDistanceCache::SFormPoint>& aPoints) const
@@ -137,7 +142,13 @@ public:
     const CLayout& Layout() const { return *m_pLayout; }
     bool SharesLayoutWith(const CSnapshot& other) const { return m_pLayout == other.m_pLayout; }
     const SFlatPosition& PositionAt(int nSlot) const { return m_aPositions[static_cast<size_t>(nSlot)]; }
-    const std::vector<SFlatPosition>& Positions() const { return m_aPositions; }
+    // The layout's tables and the snapshot's positions, as every form refreshed from it reads them.
+    SSnapshotView View() const
+    {
+        SSnapshotView view = m_pLayout->View();
+        view.pPositions = m_aPositions.data();
+        return view;
+    }
 
 private:
     std::shared_ptr<const CLayout> m_pLayout;
@@ -245,16 +256,7 @@ void CFormDistanceCache::RefreshFrom(const SnapshotPtr& pSnapshot, const CForm* 
     m_pSnapshot = pSnapshot;
     m_pOwner = pOwner;
     m_vOwnerPosition = vOwnerPosition;
-    m_View = SSnapshotView();
-    if (!m_pSnapshot)
-        return;
-    const CLayout& layout = m_pSnapshot->Layout();
-    m_View.pRowStart = layout.RowStarts().data();
-    m_View.pRowLength = layout.RowLengths().data();
-    m_View.nPlayers = static_cast<int>(layout.RowStarts().size());
-    m_View.pSlots = layout.Slots().data();
-    m_View.pSlotForms = layout.SlotForms().data();
-    m_View.pPositions = m_pSnapshot->Positions().data();
+    m_View = m_pSnapshot ? m_pSnapshot->View() : SSnapshotView();
 }
 
 void CFormDistanceCache::DropSnapshot()

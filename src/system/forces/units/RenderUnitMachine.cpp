@@ -13,7 +13,9 @@
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -84,6 +86,13 @@ float DrawFloat(float x, int nLine)
 }
 
 bool IsNetworkGame() { return gpGameShell && gpGameShell->IsNetworkGame(); }
+
+// One is the only float equal to one, so its bits ask the same in one integer compare, with no
+// unordered case.
+bool IsExactlyOne(float f)
+{
+    return std::bit_cast<std::uint32_t>(f) == std::bit_cast<std::uint32_t>(1.0f);
+}
 } // namespace
 
 const SHeadlessAnimation* FindHeadlessAnimation(ANIMTYPE eType)
@@ -407,12 +416,16 @@ void CRenderUnitMachine::ForceAnimation(ANIMTYPE eType)
 {
     if (!m_bAnimationsEnabled)
         return;
-    if (!m_bPlayingOnce && m_eCurType != ANIM_ATTACK_IDLE && m_eCurType != ANIM_SHOOT_IDLE)
+    if (m_bPlayingOnce || m_eCurType == ANIM_ATTACK_IDLE || m_eCurType == ANIM_SHOOT_IDLE)
     {
-        PlayAnimation(eType);
+        ForceNow(eType);
         return;
     }
-    ForceNow(eType);
+    // A moving soldier asks for the kind he shows at nearly every step: the kept pair is asked
+    // here, without the plain request's call.
+    if (eType == m_nKeptRequest && m_eCurType == m_nKeptPlaying)
+        return;
+    PlayAnimation(eType);
 }
 
 void CRenderUnitMachine::ForceNow(ANIMTYPE eType)
@@ -749,7 +762,7 @@ void CRenderUnitMachine::Advance(DWORD dwFrameMs)
     else if (m_eClass == AC_CHEERING || m_eClass == AC_MOVING || m_eClass == AC_DYING)
     {
         // Taller soldiers move, cheer and die a little slower.
-        if (m_vScale.z != 1.0f)
+        if (!IsExactlyOne(m_vScale.z))
             fTime = fTime * (1.0f + (1.0f / m_vScale.z - 1.0f) * 0.5f);
         fTime = fTime * m_fAnimSpeed;
     }

@@ -58,26 +58,32 @@ std::uint32_t MagnitudeBits(float f)
     return std::bit_cast<std::uint32_t>(f) & 0x7fffffffu;
 }
 
+// The table's part of the bound test: worked out again for each stamp of the table, read from
+// the game step's thread, and kept as the bound's bits a frame time's magnitude must keep
+// under: none is under zero's, so one compare asks both.
+std::uint64_t gnTurnTermsStamp = 0;
+std::uint32_t gnDtBound = 0;
+
+// Out of line: a new stamp comes once in a battle, and the update asks at every call.
+[[gnu::noinline]] void RefreshTurnTermsBound()
+{
+    gnTurnTermsStamp = gpConstArray->GetStamp();
+    bool bBounded = true;
+    for (const int nIndex :
+         {UNIT_JELENTOS_IRANYVALTOZAS_SZOGE, UNIT_JELENTOS_IRANYVALTOZAS_SZOGE_CSATABAN,
+          UNIT_LOVASOK_JELENTOS_IRANYVALTOZAS_SZOGE, UNIT_LOVASOK_JELENTOS_IRANYVALTOZAS_SZOGE_CSATABAN,
+          UNIT_GYALOGOS_GYORSULAS_FORDULOSZOG_SZORZO, UNIT_LOVASOK_GYORSULAS_FORDULOSZOG_SZORZO})
+        bBounded = bBounded && IsTurnTermBounded(gpConstArray->GetFloat(nIndex));
+    gnDtBound = bBounded ? MagnitudeBits(TURN_TERM_BOUND) : 0u;
+}
+
 // Whether the frame time and every turning speed and speed factor of the table are under the
-// bound. The table's part is worked out again for each stamp of the table, read from the game
-// step's thread, and kept as the bound's bits a frame time's magnitude must keep under: none
-// is under zero's, so one compare asks both.
+// bound.
 bool AreTurnTermsBounded(float flDt)
 {
-    static std::uint64_t s_nStamp = 0;
-    static std::uint32_t s_nDtBound = 0;
-    if (gpConstArray->GetStamp() != s_nStamp)
-    {
-        s_nStamp = gpConstArray->GetStamp();
-        bool bBounded = true;
-        for (const int nIndex :
-             {UNIT_JELENTOS_IRANYVALTOZAS_SZOGE, UNIT_JELENTOS_IRANYVALTOZAS_SZOGE_CSATABAN,
-              UNIT_LOVASOK_JELENTOS_IRANYVALTOZAS_SZOGE, UNIT_LOVASOK_JELENTOS_IRANYVALTOZAS_SZOGE_CSATABAN,
-              UNIT_GYALOGOS_GYORSULAS_FORDULOSZOG_SZORZO, UNIT_LOVASOK_GYORSULAS_FORDULOSZOG_SZORZO})
-            bBounded = bBounded && IsTurnTermBounded(gpConstArray->GetFloat(nIndex));
-        s_nDtBound = bBounded ? MagnitudeBits(TURN_TERM_BOUND) : 0u;
-    }
-    return MagnitudeBits(flDt) < s_nDtBound;
+    if (gpConstArray->GetStamp() != gnTurnTermsStamp) [[unlikely]]
+        RefreshTurnTermsBound();
+    return MagnitudeBits(flDt) < gnDtBound;
 }
 
 // The movement animation for the form's situation. Asked at every visual update: made part of it.
@@ -100,6 +106,13 @@ bool AreTurnTermsBounded(float flDt)
 bool IsNaNVector2D(const VECTOR& v)
 {
     return std::isnan(v.x) || std::isnan(v.y);
+}
+
+// Whether a float is other than a zero of either sign (a NaN is): one test of its magnitude,
+// with no float compare and no unordered case.
+bool IsNonZero(float f)
+{
+    return MagnitudeBits(f) != 0;
 }
 
 // Whether x or y is other than a zero of either sign (a NaN is): one test of both magnitudes.
@@ -195,7 +208,7 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
     VECTOR vWanted = m_Pos.m_vDirection;
     auto chooseFacing = [&]
     {
-        if (m_flKnockdownTimer != 0.0f)
+        if (IsNonZero(m_flKnockdownTimer))
             return;
         if (m_fFaceOutward)
         {
@@ -222,7 +235,7 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
                 else if (bHasEnemy)
                     nKind = ANIM_ATTACK_IDLE;
                 SelectMoveKind(m_pForm, nKind);
-                if (m_flKnockdownTimer == 0.0f && FilterAnimation(nKind, false) && m_pRenderUnit)
+                if (!IsNonZero(m_flKnockdownTimer) && FilterAnimation(nKind, false) && m_pRenderUnit)
                     m_pRenderUnit->PlayAnimation(nKind);
                 m_dwMoveMode = 0;
                 m_flTimeSinceStep += flDt;
@@ -238,7 +251,7 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
                 m_pRenderUnit->ForceAnimation(nKind);
         }
     }
-    if (m_flKnockdownTimer != 0.0f)
+    if (IsNonZero(m_flKnockdownTimer))
     {
         chooseFacing();
         int nKind = ANIM_IDLE;

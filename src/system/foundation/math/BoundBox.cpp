@@ -5,6 +5,7 @@
 #include "system/foundation/math/Transcendental.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -138,9 +139,9 @@ void CBoundBox::Set(const VECTOR& vCentre, const VECTOR& vSize, const VECTOR& vH
     m_bAxesStale = true;
     m_vCentre = vCentre;
     m_bEmpty = false;
-    const float fAngle = SimMath::atan2(vHeading.y, vHeading.x);
-    const float c = SimMath::cos(fAngle);
-    const float s = SimMath::sin(fAngle);
+    float c = 0.0f;
+    float s = 0.0f;
+    TurnOf(vHeading, c, s);
     const float fLength = bGroundMode ? vSize.y : vSize.y * 0.5f;
     const float fWidth = bGroundMode ? vSize.x : vSize.x * 0.5f;
     const D3DXVECTOR2 vA(c * fLength, s * fLength);
@@ -168,12 +169,26 @@ void CBoundBox::Set(const VECTOR& vCentre, const VECTOR& vSize, const VECTOR& vH
     m_fMaxHeight = fHighest + vSize.z;
 }
 
+void CBoundBox::TurnOf(const VECTOR& vHeading, float& c, float& s)
+{
+    const std::uint32_t nX = std::bit_cast<std::uint32_t>(vHeading.x);
+    const std::uint32_t nY = std::bit_cast<std::uint32_t>(vHeading.y);
+    if (nX != m_nHeadingX || nY != m_nHeadingY)
+    {
+        const float fAngle = SimMath::atan2(vHeading.y, vHeading.x);
+        m_fHeadingCos = SimMath::cos(fAngle);
+        m_fHeadingSin = SimMath::sin(fAngle);
+        m_nHeadingX = nX;
+        m_nHeadingY = nY;
+    }
+    c = m_fHeadingCos;
+    s = m_fHeadingSin;
+}
+
 void CBoundBox::UpdateAxes() const
 {
     m_vAxisU = ScaledAxis(m_avCorners[1] - m_avCorners[0]);
     m_vAxisV = ScaledAxis(m_avCorners[3] - m_avCorners[0]);
-    m_fOffsetU = Dot(m_vAxisU, m_avCorners[0]);
-    m_fOffsetV = Dot(m_vAxisV, m_avCorners[0]);
     m_bAxesStale = false;
 }
 
@@ -184,7 +199,7 @@ bool CBoundBox::OverlapsOnOwnAxes(const CBoundBox& other) const
     if (other.m_bAxesStale)
         other.UpdateAxes();
     const D3DXVECTOR2* apAxes[2] = {&m_vAxisU, &m_vAxisV};
-    const float afOffsets[2] = {m_fOffsetU, m_fOffsetV};
+    const float afOffsets[2] = {Dot(m_vAxisU, m_avCorners[0]), Dot(m_vAxisV, m_avCorners[0])};
     for (int a = 0; a < 2; ++a)
     {
         float fLowest = Dot(*apAxes[a], other.m_avCorners[0]);

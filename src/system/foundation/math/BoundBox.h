@@ -13,6 +13,8 @@
 #include "platform/engine/DeviceRestorable.h"
 #include "system/foundation/math/Vector.h"
 
+#include <cstdint>
+
 // The height of the current battle net at a ground point.
 using BoundBoxGroundHook = float (*)(float x, float y);
 void SetBoundBoxGroundHook(BoundBoxGroundHook pfnHook);
@@ -88,17 +90,25 @@ public:
 
 private:
     bool RayHitsSides(const D3DXVECTOR3& vOrigin, const D3DXVECTOR3& vDirection, const D3DXMATRIX* pTransform, bool bFrontOnly) const;
+    // The cosine and sine of the heading's angle, kept for the last heading asked for.
+    void TurnOf(const VECTOR& vHeading, float& c, float& s);
 
     D3DXVECTOR2 m_avCorners[4] = {};
     float m_fMinHeight = 0.0f;
     float m_fMaxHeight = 0.0f;
-    // Recomputed on demand from the corners, so an overlap test of a const box may refresh them.
+    // Recomputed on demand from the corners, so an overlap test of a const box may refresh them;
+    // an axis's offset is its projection of corner 0, worked out where it is compared.
     mutable D3DXVECTOR2 m_vAxisU{0.0f, 0.0f};
     mutable D3DXVECTOR2 m_vAxisV{0.0f, 0.0f};
-    mutable float m_fOffsetU = 0.0f;
-    mutable float m_fOffsetV = 0.0f;
-    mutable bool m_bAxesStale = true;
     VECTOR m_vCentre;
+    // A form's box is placed again as its soldiers move, mostly with the same heading: the
+    // heading's bits and its turn's cosine and sine. The angle of (+0, +0) is +0, so the kept
+    // turn starts true. No part of what the box is: neither copied nor saved.
+    std::uint32_t m_nHeadingX = 0;
+    std::uint32_t m_nHeadingY = 0;
+    float m_fHeadingCos = 1.0f;
+    float m_fHeadingSin = 0.0f;
+    mutable bool m_bAxesStale = true;
     bool m_bEmpty = true;
     IDirect3DVertexBuffer9* m_pDebugBuffer = nullptr;
 };
