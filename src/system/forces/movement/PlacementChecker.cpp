@@ -709,7 +709,32 @@ const AArray<CUnit*>* CPlacementChecker::FindNeighbours(const CUnit* pUnit, cons
 {
     if (!pUnit || !m_fBuilt)
         return nullptr;
-    // The path probe asks for every step: the unit's note answers without a call.
+    // The move step asks after every step taken: where the unit's note answers and the list's
+    // groups are current, the answer needs no call, and so no frame.
+    const C_Halo* pNet = Net();
+    const void* pCell = pUnit->GetCell();
+    const CUnit::SPlaceGridNote& note = pUnit->m_PlaceGridNote;
+    if (pNet && pCell && pNet == m_NetShape.pNet && pNet->GetCells() == m_NetShape.pCells &&
+        pNet->GetWidth() == m_NetShape.nWidth && pNet->GetCellCount() == m_NetShape.nCount &&
+        note.pIndexedCell == pCell && note.nCellSerial == m_nCellSerial &&
+        static_cast<size_t>(note.nCellIndex) < m_apCellLists.size())
+    {
+        const SCellLists* pLists = m_apCellLists[static_cast<size_t>(note.nCellIndex)].get();
+        if (!pLists)
+            pLists = &m_EmptyLists;
+        if (!ppGroups || AreGroupsCurrent(pLists->groups))
+        {
+            m_pLastLists = pLists;
+            if (ppGroups)
+                *ppGroups = &pLists->groups.groups;
+            return &pLists->aNear;
+        }
+    }
+    return FindNeighboursAfresh(pUnit, ppGroups);
+}
+
+const AArray<CUnit*>* CPlacementChecker::FindNeighboursAfresh(const CUnit* pUnit, const SFormGroups** ppGroups) const
+{
     const int nIndex = GetGridIndexOf(Net(), pUnit);
     const AArray<CUnit*>* pList = GetNeighbourList(nIndex);
     if (!pList || !ppGroups)
