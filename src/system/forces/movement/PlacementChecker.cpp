@@ -578,12 +578,11 @@ int PlaceWithoutByGroups(const AArray<CUnit*>& aList, const CPlacementChecker::S
 bool CPlacementChecker::TakesBackInPlace(const SCellLists& lists, CUnit* pUnit,
                                          const SUnitFormPlayerIndex& key)
 {
+    // A list holds a unit once at most: InsertInBattleOrder, its only way in, refuses a unit
+    // it holds.
     const int nPos = lists.aNear.Find(pUnit);
     if (nPos < 0 || lists.aPlaces[static_cast<size_t>(nPos)] != &pUnit->GetBodyPlace().Get())
         return false;
-    for (int i = nPos + 1; i < lists.aNear.GetCount(); ++i)
-        if (lists.aNear[i] == pUnit)
-            return false;
     const CUnit* pPutBack = pUnit;
     // The lists' groups are mostly current when a soldier moves: past a few units after his
     // place, they read far fewer of them.
