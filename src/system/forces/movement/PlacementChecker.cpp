@@ -319,9 +319,9 @@ bool CPlacementChecker::STakenOut::Restores(const SCellLists* pLists, int nPos) 
 // loaded battle rebuilds its lists from the stored cells and must find the same first blocker.
 int CPlacementChecker::InsertInBattleOrder(AArray<CUnit*>& aList, PlaceList& aPlaces, CUnit* pUnit)
 {
-    if (aList.Contains(pUnit))
+    const int nPos = BattleOrder::PlaceForUnlisted(aList, pUnit, KeyOf(pUnit));
+    if (nPos < 0)
         return -1;
-    const int nPos = BattleOrder::PlaceFor(aList, pUnit, KeyOf(pUnit));
     aList.InsertAt(nPos, pUnit);
     aPlaces.insert(aPlaces.begin() + nPos, &pUnit->GetBodyPlace().Get());
     return nPos;
