@@ -34,6 +34,29 @@ template <typename LIST_GROUPS> bool AreGroupsCurrent(const LIST_GROUPS& entry)
     return !entry.bStale && entry.nFormChanges == CUnit::GetFormChangeCount();
 }
 
+// The unit's place in a neighbour list, or -1, as AArray::Find gives it: a crowd's lists are
+// long, and four units a round cost fewer tests of the end.
+[[gnu::always_inline]] inline int PlaceOf(const AArray<CUnit*>& aList, const CUnit* pUnit)
+{
+    const int nCount = aList.GetCount();
+    int i = 0;
+    for (; i + 4 <= nCount; i += 4)
+    {
+        if (aList[i] == pUnit)
+            return i;
+        if (aList[i + 1] == pUnit)
+            return i + 1;
+        if (aList[i + 2] == pUnit)
+            return i + 2;
+        if (aList[i + 3] == pUnit)
+            return i + 3;
+    }
+    for (; i < nCount; ++i)
+        if (aList[i] == pUnit)
+            return i;
+    return -1;
+}
+
 using SFormRuns = std::vector<CPlacementChecker::SFormGroups::SRun>;
 
 // The stretch of form groups that holds the list's place.
@@ -360,7 +383,7 @@ void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex, STake
         SCellLists* pLists = nNeighbour >= 0 ? m_apCellLists[static_cast<size_t>(nNeighbour)].get() : nullptr;
         if (!pLists || (pKept && pKept->Holds(pLists)))
             continue;
-        const int nPos = pLists->aNear.Find(pUnit);
+        const int nPos = PlaceOf(pLists->aNear, pUnit);
         // Groups that let the unit go without being made again stay current, and so have
         // nothing to be given back.
         const bool bGroupsKept = nPos < 0 || (AreGroupsCurrent(pLists->groups) &&
@@ -580,7 +603,7 @@ bool CPlacementChecker::TakesBackInPlace(const SCellLists& lists, CUnit* pUnit,
 {
     // A list holds a unit once at most: InsertInBattleOrder, its only way in, refuses a unit
     // it holds.
-    const int nPos = lists.aNear.Find(pUnit);
+    const int nPos = PlaceOf(lists.aNear, pUnit);
     if (nPos < 0 || lists.aPlaces[static_cast<size_t>(nPos)] != &pUnit->GetBodyPlace().Get())
         return false;
     const CUnit* pPutBack = pUnit;
