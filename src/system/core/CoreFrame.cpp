@@ -423,17 +423,38 @@ struct SFormKey
     std::uint64_t nFormPlayer; // FormPlayerWord of the key
 };
 
+// The first of the form's soldiers from j on that the grid must be called for, or the count:
+// the others' notes say the grid would leave them as they are. It calls nothing, so that the
+// walk over the staying soldiers keeps the form and the grid's state in registers.
+template <bool GONE>
+[[gnu::always_inline]] inline int NextToCall(const SGridState& grid, const CForm& form, const SFormKey& formKey,
+                                             int j)
+{
+    const int nCount = form.GetUnitCount();
+    for (; j < nCount; ++j)
+    {
+        // The records this pass reads, far enough ahead; the render units are not read here.
+        if (const CUnit* pFar = form.GetUnit(j + 6))
+            pFar->PrefetchStepFields();
+        const CUnit* pUnit = form.GetUnit(j);
+        if (!pUnit || pUnit->GetForm() != &form)
+            return j;
+        const SGridKey key{pUnit->GetIndex(), formKey.nForm, formKey.nPlayer, formKey.nFormPlayer};
+        if (GONE || !pUnit->IsAlive() ? !HasLeftGrid(grid, *pUnit, key) : !StaysInGridCell(grid, *pUnit, key))
+            return j;
+    }
+    return nCount;
+}
+
 // The pass over one form's soldiers. Whether the form is gone is the same for all of them, so
 // the walk is made once for each answer and the living soldier's common case tests nothing else.
 template <bool GONE>
 void PassFormUnits(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridState& grid, const CForm& form,
                    const SFormKey& formKey)
 {
-    for (int j = 0; j < form.GetUnitCount(); ++j)
+    for (int j = NextToCall<GONE>(grid, form, formKey, 0); j < form.GetUnitCount();
+         j = NextToCall<GONE>(grid, form, formKey, j + 1))
     {
-        // The records this pass reads, far enough ahead; the render units are not read here.
-        if (const CUnit* pFar = form.GetUnit(j + 6))
-            pFar->PrefetchStepFields();
         CUnit* pUnit = form.GetUnit(j);
         if (!pUnit || pUnit->GetForm() != &form)
         {
@@ -445,13 +466,7 @@ void PassFormUnits(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridStat
             continue;
         }
         const SGridKey key{pUnit->GetIndex(), formKey.nForm, formKey.nPlayer, formKey.nFormPlayer};
-        if (GONE || !pUnit->IsAlive())
-        {
-            if (!HasLeftGrid(grid, *pUnit, key))
-                CallGrid(checker, pCoreNet, grid, *pUnit, key, true);
-        }
-        else if (!StaysInGridCell(grid, *pUnit, key))
-            CallGrid(checker, pCoreNet, grid, *pUnit, key, false);
+        CallGrid(checker, pCoreNet, grid, *pUnit, key, GONE || !pUnit->IsAlive());
     }
 }
 } // namespace

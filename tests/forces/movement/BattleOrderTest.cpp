@@ -1,6 +1,7 @@
 // The placement grid's place for a unit in a neighbour list, worked out by form stretches: the
 // same place as the walk from the list's end comparing whole keys, over random lists in and out
-// of order, with units of no form, forms of no player and keys listed more than once.
+// of order, with units of no form, forms of no player and keys listed more than once; the walk
+// that looks for the unit on its way answers -1 wherever the list holds it.
 
 #include "system/forces/movement/BattleOrder.h"
 
@@ -100,6 +101,9 @@ TEST(BattleOrderTest, APlaceByFormStretchesIsThePlaceByWholeKeys)
             const int nExpected = PlaceByWholeKeys(aList, pUnit);
             ASSERT_EQ(BattleOrder::PlaceFor(aList, pUnit, BattleOrder::KeyOf(pUnit)), nExpected)
                 << nWorld << ", " << nStep;
+            ASSERT_EQ(BattleOrder::PlaceForUnlisted(aList, pUnit, BattleOrder::KeyOf(pUnit)),
+                      aList.Contains(pUnit) ? -1 : nExpected)
+                << nWorld << ", " << nStep;
             ++nChecked;
             if (nWorld % 3 == 0 && aList.GetCount() > 1 && random.Next(4) == 0)
                 aList.InsertAt(random.Next(aList.GetCount() + 1), pUnit);
@@ -147,6 +151,9 @@ TEST(BattleOrderTest, EdgeListsGiveThePlaceByWholeKeys)
             aList.Add(pListed);
         EXPECT_EQ(BattleOrder::PlaceFor(aList, c.pUnit, BattleOrder::KeyOf(c.pUnit)),
                   PlaceByWholeKeys(aList, c.pUnit))
+            << c.aList.size();
+        EXPECT_EQ(BattleOrder::PlaceForUnlisted(aList, c.pUnit, BattleOrder::KeyOf(c.pUnit)),
+                  aList.Contains(c.pUnit) ? -1 : PlaceByWholeKeys(aList, c.pUnit))
             << c.aList.size();
     }
 }

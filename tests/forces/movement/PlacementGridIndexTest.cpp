@@ -1,7 +1,8 @@
 // The placement grid's index of a unit's cell as the place test reads it, from the unit's note
 // in the caller, against the grid's own look-up: the same index for soldiers that stay, step
 // within their cells and stride across grid cells, and when the net is swapped for one of
-// another shape, made again or taken away.
+// another shape, made again or taken away; the neighbour look-up answers with the list of
+// that index, grouped by its units' forms.
 
 #include "tests/forces/forms/FormTestSupport.h"
 #include "tests/support/NetFixtures.h"
@@ -24,11 +25,33 @@ protected:
             {
                 const CUnit* pUnit = apForms[f]->GetUnit(i);
                 const C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
+                // The neighbour look-up, asked before the grid's own when the notes may be out
+                // of date, after it when they have just been made.
+                const CPlacementChecker::SFormGroups* pGroups = nullptr;
+                const AArray<CUnit*>* pNear = bCallerFirst ? nullptr : grid.FindNeighbours(pUnit, &pGroups);
                 const int nCaller = bCallerFirst ? grid.GetGridIndexOf(pNet, pUnit) : -2;
                 const int nOwn = grid.GetGridIndexOf(pUnit);
                 EXPECT_EQ(bCallerFirst ? nCaller : grid.GetGridIndexOf(pNet, pUnit), nOwn) << nStep << ", " << i;
+                if (bCallerFirst)
+                    pNear = grid.FindNeighbours(pUnit, &pGroups);
+                ExpectListOfIndex(grid, pNear, pGroups, nOwn, nStep);
                 m_nFound += nOwn >= 0 ? 1 : 0;
             }
+    }
+    // The look-up's list is the grid's list at the index, and its groups give each of its
+    // units' forms as they are now.
+    static void ExpectListOfIndex(const CPlacementChecker& grid, const AArray<CUnit*>* pNear,
+                                  const CPlacementChecker::SFormGroups* pGroups, int nIndex, int nStep)
+    {
+        ASSERT_EQ(pNear, grid.GetNeighbourList(nIndex)) << nStep;
+        if (!pNear)
+            return;
+        ASSERT_NE(pGroups, nullptr);
+        ASSERT_EQ(pGroups->anFormOf.size(), static_cast<size_t>(pNear->GetCount())) << nStep;
+        for (int i = 0; i < pNear->GetCount(); ++i)
+            EXPECT_EQ(pGroups->apForms[static_cast<size_t>(pGroups->anFormOf[static_cast<size_t>(i)])],
+                      (*pNear)[i]->GetForm())
+                << nStep << ", " << i;
     }
     int m_nFound = 0;
 };
@@ -83,8 +106,9 @@ TEST_F(PlacementGridIndexTest, TheNoteReadByTheCallerGivesTheGridsOwnIndex)
         default:
             break;
         }
-        // The soldiers' cells as the old net left them, then as the new one gives them.
-        ExpectSameIndexes(apForms, 2, true, nStep);
+        // The soldiers' cells as the old net left them, then as the new one gives them. Once
+        // in ten steps the neighbour look-up is the first to find the net changed.
+        ExpectSameIndexes(apForms, 2, nStep % 10 != 3, nStep);
         for (CForm* pForm : apForms)
             for (int i = 0; i < pForm->GetUnitCount(); ++i)
                 pForm->GetUnit(i)->SetPosition(pForm->GetUnit(i)->GetPosition());

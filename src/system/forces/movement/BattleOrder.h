@@ -35,8 +35,10 @@ template <typename FORM> int ComparePlayerAndForm(const SUnitFormPlayerIndex& ke
 // unit whose key the key comes before. A form's units stand together in a list, so the form's
 // part of the comparison is worked out once for each stretch of them; the unit's own form
 // compares the same.
-template <typename UNIT, typename LIST>
-int PlaceFor(const LIST& aList, const UNIT* pUnit, const SUnitFormPlayerIndex& key)
+// With LOOK_FOR_UNIT, -1 where the list holds the unit: the walk looks for it on its way, so
+// that only the units before the place are looked through again.
+template <bool LOOK_FOR_UNIT, typename UNIT, typename LIST>
+int WalkToPlace(const LIST& aList, const UNIT* pUnit, const SUnitFormPlayerIndex& key)
 {
     const auto* pComparedForm = pUnit->GetForm();
     int nFormOrder = 0;
@@ -44,6 +46,8 @@ int PlaceFor(const LIST& aList, const UNIT* pUnit, const SUnitFormPlayerIndex& k
     while (nPos > 0)
     {
         const UNIT* pListed = aList[nPos - 1];
+        if (LOOK_FOR_UNIT && pListed == pUnit)
+            return -1;
         if (pListed->GetForm() != pComparedForm)
         {
             pComparedForm = pListed->GetForm();
@@ -53,6 +57,23 @@ int PlaceFor(const LIST& aList, const UNIT* pUnit, const SUnitFormPlayerIndex& k
             break;
         --nPos;
     }
+    if constexpr (LOOK_FOR_UNIT)
+        for (int i = 0; i < nPos; ++i)
+            if (aList[i] == pUnit)
+                return -1;
     return nPos;
+}
+
+template <typename UNIT, typename LIST>
+int PlaceFor(const LIST& aList, const UNIT* pUnit, const SUnitFormPlayerIndex& key)
+{
+    return WalkToPlace<false>(aList, pUnit, key);
+}
+
+// PlaceFor of a unit the list may hold already, or -1 where it does.
+template <typename UNIT, typename LIST>
+int PlaceForUnlisted(const LIST& aList, const UNIT* pUnit, const SUnitFormPlayerIndex& key)
+{
+    return WalkToPlace<true>(aList, pUnit, key);
 }
 } // namespace BattleOrder

@@ -34,6 +34,29 @@ template <typename LIST_GROUPS> bool AreGroupsCurrent(const LIST_GROUPS& entry)
     return !entry.bStale && entry.nFormChanges == CUnit::GetFormChangeCount();
 }
 
+// The unit's place in a neighbour list, or -1, as AArray::Find gives it: a crowd's lists are
+// long, and four units a round cost fewer tests of the end.
+[[gnu::always_inline]] inline int PlaceOf(const AArray<CUnit*>& aList, const CUnit* pUnit)
+{
+    const int nCount = aList.GetCount();
+    int i = 0;
+    for (; i + 4 <= nCount; i += 4)
+    {
+        if (aList[i] == pUnit)
+            return i;
+        if (aList[i + 1] == pUnit)
+            return i + 1;
+        if (aList[i + 2] == pUnit)
+            return i + 2;
+        if (aList[i + 3] == pUnit)
+            return i + 3;
+    }
+    for (; i < nCount; ++i)
+        if (aList[i] == pUnit)
+            return i;
+    return -1;
+}
+
 using SFormRuns = std::vector<CPlacementChecker::SFormGroups::SRun>;
 
 // The stretch of form groups that holds the list's place.
@@ -319,9 +342,9 @@ bool CPlacementChecker::STakenOut::Restores(const SCellLists* pLists, int nPos) 
 // loaded battle rebuilds its lists from the stored cells and must find the same first blocker.
 int CPlacementChecker::InsertInBattleOrder(AArray<CUnit*>& aList, PlaceList& aPlaces, CUnit* pUnit)
 {
-    if (aList.Contains(pUnit))
+    const int nPos = BattleOrder::PlaceForUnlisted(aList, pUnit, KeyOf(pUnit));
+    if (nPos < 0)
         return -1;
-    const int nPos = BattleOrder::PlaceFor(aList, pUnit, KeyOf(pUnit));
     aList.InsertAt(nPos, pUnit);
     aPlaces.insert(aPlaces.begin() + nPos, &pUnit->GetBodyPlace().Get());
     return nPos;
@@ -360,7 +383,7 @@ void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex, STake
         SCellLists* pLists = nNeighbour >= 0 ? m_apCellLists[static_cast<size_t>(nNeighbour)].get() : nullptr;
         if (!pLists || (pKept && pKept->Holds(pLists)))
             continue;
-        const int nPos = pLists->aNear.Find(pUnit);
+        const int nPos = PlaceOf(pLists->aNear, pUnit);
         // Groups that let the unit go without being made again stay current, and so have
         // nothing to be given back.
         const bool bGroupsKept = nPos < 0 || (AreGroupsCurrent(pLists->groups) &&
@@ -578,12 +601,11 @@ int PlaceWithoutByGroups(const AArray<CUnit*>& aList, const CPlacementChecker::S
 bool CPlacementChecker::TakesBackInPlace(const SCellLists& lists, CUnit* pUnit,
                                          const SUnitFormPlayerIndex& key)
 {
-    const int nPos = lists.aNear.Find(pUnit);
+    // A list holds a unit once at most: InsertInBattleOrder, its only way in, refuses a unit
+    // it holds.
+    const int nPos = PlaceOf(lists.aNear, pUnit);
     if (nPos < 0 || lists.aPlaces[static_cast<size_t>(nPos)] != &pUnit->GetBodyPlace().Get())
         return false;
-    for (int i = nPos + 1; i < lists.aNear.GetCount(); ++i)
-        if (lists.aNear[i] == pUnit)
-            return false;
     const CUnit* pPutBack = pUnit;
     // The lists' groups are mostly current when a soldier moves: past a few units after his
     // place, they read far fewer of them.
@@ -709,7 +731,32 @@ const AArray<CUnit*>* CPlacementChecker::FindNeighbours(const CUnit* pUnit, cons
 {
     if (!pUnit || !m_fBuilt)
         return nullptr;
-    // The path probe asks for every step: the unit's note answers without a call.
+    // The move step asks after every step taken: where the unit's note answers and the list's
+    // groups are current, the answer needs no call, and so no frame.
+    const C_Halo* pNet = Net();
+    const void* pCell = pUnit->GetCell();
+    const CUnit::SPlaceGridNote& note = pUnit->m_PlaceGridNote;
+    if (pNet && pCell && pNet == m_NetShape.pNet && pNet->GetCells() == m_NetShape.pCells &&
+        pNet->GetWidth() == m_NetShape.nWidth && pNet->GetCellCount() == m_NetShape.nCount &&
+        note.pIndexedCell == pCell && note.nCellSerial == m_nCellSerial &&
+        static_cast<size_t>(note.nCellIndex) < m_apCellLists.size())
+    {
+        const SCellLists* pLists = m_apCellLists[static_cast<size_t>(note.nCellIndex)].get();
+        if (!pLists)
+            pLists = &m_EmptyLists;
+        if (!ppGroups || AreGroupsCurrent(pLists->groups))
+        {
+            m_pLastLists = pLists;
+            if (ppGroups)
+                *ppGroups = &pLists->groups.groups;
+            return &pLists->aNear;
+        }
+    }
+    return FindNeighboursAfresh(pUnit, ppGroups);
+}
+
+const AArray<CUnit*>* CPlacementChecker::FindNeighboursAfresh(const CUnit* pUnit, const SFormGroups** ppGroups) const
+{
     const int nIndex = GetGridIndexOf(Net(), pUnit);
     const AArray<CUnit*>* pList = GetNeighbourList(nIndex);
     if (!pList || !ppGroups)

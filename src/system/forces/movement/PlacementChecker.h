@@ -270,6 +270,9 @@ private:
     // they were worked out over.
     std::uint64_t CellIndexSerial(const C_Halo* pNet) const;
     int WorkOutGridIndex(const C_Halo* pNet, const void* pCell) const;
+    // FindNeighbours where the unit's note or the list's groups must be made again.
+    [[gnu::noinline]] const AArray<CUnit*>* FindNeighboursAfresh(const CUnit* pUnit,
+                                                                  const SFormGroups** ppGroups) const;
     // GetGridIndexOf within a pass: a note of the unit's cell under the present serial answers
     // without the net's shape read again.
     int GridIndexInPass(const CUnit* pUnit) const;
