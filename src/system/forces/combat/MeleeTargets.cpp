@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -124,9 +125,13 @@ struct SFarTest
     std::uint32_t m_nRadiusBits;
     float m_flBeyond;
 
-    bool IsBeyond(float flReached, float fRadius) const
+    // The radius is read from the soldier's record as the bits alone: the walk's soldiers beyond
+    // the bound need no float of it.
+    bool IsBeyond(float flReached, const float& fRadius) const
     {
-        return flReached > m_flBeyond && std::bit_cast<std::uint32_t>(fRadius) <= m_nRadiusBits;
+        std::uint32_t nBits = 0;
+        std::memcpy(&nBits, &fRadius, sizeof nBits);
+        return flReached > m_flBeyond && nBits <= m_nRadiusBits;
     }
 };
 
@@ -406,9 +411,10 @@ private:
             const float dx = v.x - m_x;
             const float dy = v.y - m_y;
             const float fReached = dx * dx + dy * dy;
-            const float fA = pUnit->m_Properties.m_fRadius;
-            if (m_far.IsBeyond(fReached, fA) || !pUnit->IsAlive())
+            // The quick test reads the radius's bits; most soldiers go no further.
+            if (m_far.IsBeyond(fReached, pUnit->m_Properties.m_fRadius) || !pUnit->IsAlive())
                 continue;
+            const float fA = pUnit->m_Properties.m_fRadius;
             if (fA > m_far.m_fRadius)
             {
                 m_fRadiusBound = fA;
