@@ -774,6 +774,208 @@ TEST_F(MeleeTest, TargetSearchByKeptRowsAgreesWithThePlainWalk)
     }
 }
 
+// The search of every enemy form as a plain walk of the players' lists: the fallen forms passed
+// over, one as far as the far-form distance only when it attacks the unit's form, and the nearest
+// soldier in reach taken, beyond the not-us distance only from a form that attacks.
+bool PlainSearchOfEnemyForms(CUnit* pChooser, CUnitEnemy& found, const VECTOR& vFrom, float& flDistanceSq,
+                             float flReach, bool bFromSelf)
+{
+    CForm* pOwn = pChooser->GetForm();
+    const CPlayer* pPlayer = pOwn->GetPlayer();
+    const float flFarForm = gpConstArray->GetFloat(UNIT_HA_ENNEL_MESSZEBB_VAN_EGY_FORM_AKKOR_NEM_KERES_ELLENSEGET_NALA);
+    const float flNotUsSq =
+        gpConstArray->GetFloat(UNIT_MAXIMALIS_TAVOLSAG_ELLENSEGKERESESNEL_HA_NEM_MINKET_TAMAD_NEGYZET);
+    bool bChosen = false;
+    for (int p = 0; p < pPlayer->GetEnemyCount(); ++p)
+        for (int f = 0; f < pPlayer->GetEnemy(p)->GetFormCount(); ++f)
+        {
+            CForm* pForm = pPlayer->GetEnemy(p)->GetForm(f);
+            if (pForm->IsDead())
+                continue;
+            const bool bAttacksUs = pForm->GetEnemy() && pForm->GetEnemy()->GetForm() == pOwn;
+            if (!bAttacksUs && pOwn->GetDistanceToForm(pForm) >= flFarForm)
+                continue;
+            const CFormEnemy record(pForm);
+            CUnitEnemy one;
+            float flTry = flReach * flReach;
+            if (pChooser->FindTargetInForm(one, &record, vFrom, flTry, flReach, bFromSelf) && flTry < flDistanceSq &&
+                (bAttacksUs || flTry <= flNotUsSq))
+            {
+                found = one;
+                flDistanceSq = flTry;
+                bChosen = true;
+            }
+        }
+    return bChosen;
+}
+
+// A fight pass lists the enemies' living forms at its first search. Searched again and again
+// within passes, the search of every enemy form must agree with the plain walk of the lists
+// after a form fell whole, a fallen form was made up again or a form moved before a pass, forms
+// were made (before a pass and within one), one was taken over, an enemy was added or dropped,
+// a far form turned on the searching form, and when a soldier of the player's other form, with
+// other distances, searches in the same pass.
+TEST_F(MeleeTest, EnemyFormsSearchInAFightPassAgreesWithThePlainWalkOfTheLists)
+{
+    enum EChange
+    {
+        CHANGE_NONE,
+        CHANGE_FALLS_WHOLE,
+        CHANGE_MADE_UP_BEFORE,
+        CHANGE_MOVED_BEFORE,
+        CHANGE_MADE_BEFORE,
+        CHANGE_MADE_WITHIN,
+        CHANGE_TAKEN_OVER,
+        CHANGE_ENEMIES,
+        CHANGE_TURNS_ON_US,
+        CHANGE_OTHER_FORM,
+    };
+    struct SCase
+    {
+        const char* pszName;
+        EChange eChange;
+    };
+    const SCase aCases[] = {
+        {"still", CHANGE_NONE},
+        {"a form falls whole", CHANGE_FALLS_WHOLE},
+        {"a fallen form made up before the pass", CHANGE_MADE_UP_BEFORE},
+        {"a form moved before the pass", CHANGE_MOVED_BEFORE},
+        {"a form made before the pass", CHANGE_MADE_BEFORE},
+        {"a form made within the pass", CHANGE_MADE_WITHIN},
+        {"a form taken over", CHANGE_TAKEN_OVER},
+        {"an enemy added or dropped", CHANGE_ENEMIES},
+        {"a far form turns on us", CHANGE_TURNS_ON_US},
+        {"the other form searches", CHANGE_OTHER_FORM},
+    };
+    // The forms' own places set their distances (the far-form distance is 1200): of the enemy
+    // forms' places the first is near both own forms, the second only the first, the third only
+    // the second. The soldiers all stand together, so that any form may give the nearest.
+    CForm* pOwn = MakeTroop(PlayerA(), 12, 20.0f, 20.0f);
+    CForm* pOwnFar = MakeTroop(PlayerA(), 12, 980.0f, 20.0f);
+    auto* pThird = new CPlayer();
+    m_pCore->AddPlayer(pThird);
+    const VECTOR avPlaces[] = {VECTOR(20.0f, 500.0f, 0.0f), VECTOR(20.0f, 980.0f, 0.0f), VECTOR(980.0f, 980.0f, 0.0f)};
+    std::mt19937 rng(53);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto coord = [&rng](float c) { return c + static_cast<float>(static_cast<int>(rng() % 1601) - 800) * 0.01f; };
+    auto place = [&](CForm* pForm) {
+        pForm->SetPosition(avPlaces[static_cast<size_t>(pick(3))]);
+        pOwn->RefreshDistances(pForm);
+        pOwnFar->RefreshDistances(pForm);
+    };
+    auto makeEnemyForm = [&](CPlayer* pPlayer) { place(MakeTroop(pPlayer, 5)); };
+    for (int i = 0; i < 4; ++i)
+    {
+        makeEnemyForm(PlayerB());
+        makeEnemyForm(pThird);
+    }
+    CPlayer* apEnemies[] = {PlayerB(), pThird};
+    int nFound = 0;
+    int nSearches = 0;
+    for (int round = 0; round < 200; ++round)
+    {
+        const SCase& c = aCases[static_cast<size_t>(round) % std::size(aCases)];
+        CPlayer* pChanged = apEnemies[pick(2)];
+        CForm* pSome = pChanged->GetFormCount() > 0 ? pChanged->GetForm(pick(pChanged->GetFormCount())) : nullptr;
+        if (c.eChange == CHANGE_MADE_UP_BEFORE)
+            for (CPlayer* pPlayer : apEnemies)
+                for (int f = 0; f < pPlayer->GetFormCount(); ++f)
+                    if (pPlayer->GetForm(f)->IsDead())
+                        pPlayer->GetForm(f)->AddUnits(2, *GetUnitTypeProperties(FOOT_TYPE), nullptr, nullptr);
+        if (c.eChange == CHANGE_MOVED_BEFORE && pSome)
+            place(pSome);
+        if (c.eChange == CHANGE_MADE_BEFORE)
+            makeEnemyForm(pChanged);
+        for (CPlayer* pPlayer : apEnemies)
+            for (int f = 0; f < pPlayer->GetFormCount(); ++f)
+                for (int i = 0; i < pPlayer->GetForm(f)->GetUnitCount(); ++i)
+                {
+                    CUnit* pUnit = pPlayer->GetForm(f)->GetUnit(i);
+                    pUnit->SetPosition(VECTOR(coord(112.0f), coord(100.0f), 0.0f));
+                    pUnit->GetAttackers().RemoveAll();
+                    for (int n = pick(3); n > 0; --n)
+                        pUnit->GetAttackers().Add(pOwn->GetUnit(pick(12)));
+                }
+        CUnit::BeginFightPass();
+        for (int search = 0; search < 6; ++search)
+        {
+            SCOPED_TRACE(testing::Message() << c.pszName << ", round " << round << ", search " << search);
+            if (search == 2)
+            {
+                if (c.eChange == CHANGE_FALLS_WHOLE && pSome)
+                    for (int i = 0; i < pSome->GetUnitCount(); ++i)
+                        pSome->GetUnit(i)->Kill();
+                if (c.eChange == CHANGE_MADE_WITHIN)
+                    makeEnemyForm(pChanged);
+                if (c.eChange == CHANGE_TAKEN_OVER && pSome)
+                    apEnemies[pChanged == PlayerB() ? 1 : 0]->TakeOverForm(pSome);
+                if (c.eChange == CHANGE_ENEMIES)
+                {
+                    const bool bThirdIsEnemy = PlayerA()->IsEnemy(pThird);
+                    PlayerA()->ClearEnemies();
+                    PlayerA()->AddEnemy(PlayerB());
+                    if (!bThirdIsEnemy)
+                        PlayerA()->AddEnemy(pThird);
+                }
+                if (c.eChange == CHANGE_TURNS_ON_US && pSome)
+                    pSome->SetEnemy(pSome->GetEnemy() ? nullptr : new CFormEnemy(pOwn));
+            }
+            CForm* pSearching = c.eChange == CHANGE_OTHER_FORM && search % 2 == 1 ? pOwnFar : pOwn;
+            CUnit* pChooser = pSearching->GetUnit(pick(12));
+            pChooser->SetPosition(VECTOR(coord(110.0f), coord(100.0f), 0.0f));
+            const VECTOR vFrom(coord(110.0f), coord(100.0f), 0.0f);
+            const float flReach = static_cast<float>(pick(10));
+            const bool bFromSelf = pick(2) == 1;
+            const float flStart = pick(3) == 0 ? 4.0f : flReach * flReach;
+            CUnitEnemy fast;
+            CUnitEnemy plain;
+            float flFast = flStart;
+            float flPlain = flStart;
+            const bool bFast = pChooser->SearchEnemyForms(fast, vFrom, flFast, flReach, bFromSelf);
+            const bool bPlain = PlainSearchOfEnemyForms(pChooser, plain, vFrom, flPlain, flReach, bFromSelf);
+            ++nSearches;
+            ASSERT_EQ(bFast, bPlain);
+            if (!bFast)
+                continue;
+            ++nFound;
+            EXPECT_EQ(fast.GetUnit(), plain.GetUnit());
+            EXPECT_EQ(std::memcmp(&flFast, &flPlain, sizeof flFast), 0);
+        }
+        CUnit::EndFightPass();
+    }
+    EXPECT_GT(nFound, nSearches / 4);
+    EXPECT_LT(nFound, nSearches);
+}
+
+// More enemy forms than a pass lists: the search walks the players' lists as they stand, and
+// the nearest soldier, in the last form made, is found in the pass as outside it.
+TEST_F(MeleeTest, EnemyFormsSearchInAFightPassOfMoreFormsThanItListsFindsTheLast)
+{
+    CForm* pOwn = MakeTroop(PlayerA(), 12, 100.0f, 100.0f);
+    CUnit* pChooser = pOwn->GetUnit(0);
+    pChooser->SetPosition(VECTOR(100.0f, 100.0f, 0.0f));
+    for (int i = 0; i < 300; ++i)
+        MakeTroop(PlayerB(), 1, 110.0f, 100.0f)->GetUnit(0)->SetPosition(VECTOR(104.0f, 100.0f, 0.0f));
+    CUnit* pLast = PlayerB()->GetForm(PlayerB()->GetFormCount() - 1)->GetUnit(0);
+    pLast->SetPosition(VECTOR(102.0f, 100.0f, 0.0f));
+    for (const bool bInPass : {false, true, true})
+    {
+        SCOPED_TRACE(bInPass ? "in a pass" : "outside");
+        if (bInPass)
+            CUnit::BeginFightPass();
+        for (int search = 0; search < 3; ++search)
+        {
+            CUnitEnemy found;
+            float flDistanceSq = 100.0f;
+            ASSERT_TRUE(pChooser->SearchEnemyForms(found, pChooser->GetPosition(), flDistanceSq, 10.0f, true));
+            EXPECT_EQ(found.GetUnit(), pLast);
+            EXPECT_FLOAT_EQ(flDistanceSq, 4.0f);
+        }
+        if (bInPass)
+            CUnit::EndFightPass();
+    }
+}
+
 // The search walks only the living it keeps per form: it must see every death, a hero's return,
 // a soldier read back from a save, a form read back whole, soldiers added and forms united,
 // searched over and over between the changes.

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -124,9 +125,13 @@ struct SFarTest
     std::uint32_t m_nRadiusBits;
     float m_flBeyond;
 
-    bool IsBeyond(float flReached, float fRadius) const
+    // The radius is read from the soldier's record as the bits alone: the walk's soldiers beyond
+    // the bound need no float of it.
+    bool IsBeyond(float flReached, const float& fRadius) const
     {
-        return flReached > m_flBeyond && std::bit_cast<std::uint32_t>(fRadius) <= m_nRadiusBits;
+        std::uint32_t nBits = 0;
+        std::memcpy(&nBits, &fRadius, sizeof nBits);
+        return flReached > m_flBeyond && nBits <= m_nRadiusBits;
     }
 };
 
@@ -187,31 +192,110 @@ private:
     static inline bool s_bOpen = false;
 };
 
-// A form's distance to another as the pass first read it: within a pass the form's distance
-// cache is only read, or filled at a first read, so a distance asked again is the one read.
-float KeptDistance(CForm& from, CForm* pTo)
+// The living forms of a player's enemies, listed by the first search of a fight pass as it
+// walks the enemies' lists, in their order, each with its distance from the pass's form once
+// read. Within a pass no form comes alive again (soldiers join a form only by orders, scripts
+// and loads) and no list of forms changes, so a form fallen at the listing is fallen at every
+// later search of the pass: those walk the listed forms only.
+class CPassEnemyForms
 {
-    const std::uint64_t nPass = CFightPass::Current();
-    if (nPass == 0)
-        return from.GetDistanceToForm(pTo);
+public:
     struct SEntry
     {
-        std::uint64_t nPass = 0;
-        const CForm* pFrom = nullptr;
-        const CForm* pTo = nullptr;
-        float fDistance = 0.0f;
+        CForm* pForm;
+        float fDistance;
+        bool bDistanceRead;
     };
-    static std::array<SEntry, 512> s_aEntries{};
-    SEntry& entry = s_aEntries[(reinterpret_cast<std::uintptr_t>(pTo) >> 6) & 511];
-    if (entry.nPass != nPass || entry.pFrom != &from || entry.pTo != pTo)
+
+    // The list for the searches of the form of the player in the pass running, emptied for a
+    // search that makes it (Add for each living form met, then SetMade); null outside a pass and
+    // for more enemies or forms than it holds.
+    static CPassEnemyForms* For(const CPlayer& player, CForm& from)
     {
-        entry.nPass = nPass;
-        entry.pFrom = &from;
-        entry.pTo = pTo;
-        entry.fDistance = from.GetDistanceToForm(pTo);
+        static CPassEnemyForms s_list;
+        const std::uint64_t nPass = CFightPass::Current();
+        if (nPass == 0)
+            return nullptr;
+        if (!s_list.IsListedFor(nPass, player, from))
+            s_list.Start(nPass, player, from);
+        return s_list.m_bFull ? nullptr : &s_list;
     }
-    return entry.fDistance;
-}
+
+    bool IsMade() const { return m_bMade; }
+    void SetMade() { m_bMade = true; }
+    // The form's entry; null, and the list of no more use in the pass, once it is full.
+    SEntry* Add(CForm* pForm)
+    {
+        m_bFull = m_bFull || m_nEntries == MAX_FORMS;
+        if (m_bFull)
+            return nullptr;
+        m_aEntries[m_nEntries] = {pForm, 0.0f, false};
+        return &m_aEntries[m_nEntries++];
+    }
+
+    SEntry* begin() { return m_aEntries.data(); }
+    SEntry* end() { return m_aEntries.data() + m_nEntries; }
+
+    // The form's distance as the pass first read it: within a pass the form's distance cache is
+    // only read, or filled at a first read, so a distance asked again is the one read.
+    float DistanceTo(SEntry& entry)
+    {
+        if (!entry.bDistanceRead)
+        {
+            entry.fDistance = m_pFrom->GetDistanceToForm(entry.pForm);
+            entry.bDistanceRead = true;
+        }
+        return entry.fDistance;
+    }
+
+private:
+    static constexpr std::size_t MAX_ENEMIES = 8;
+    static constexpr std::size_t MAX_FORMS = 256;
+
+    bool IsListedFor(std::uint64_t nPass, const CPlayer& player, const CForm& from) const
+    {
+        if (m_nPass != nPass || m_pPlayer != &player || m_pFrom != &from ||
+            m_nEnemies != player.GetEnemyCount())
+            return false;
+        if (m_bFull)
+            return true;
+        for (int p = 0; p < m_nEnemies; ++p)
+        {
+            const CPlayer* pEnemy = player.GetEnemy(p);
+            if (pEnemy != m_apEnemies[p] || (pEnemy && pEnemy->GetFormCount() != m_anFormCounts[p]))
+                return false;
+        }
+        return true;
+    }
+
+    void Start(std::uint64_t nPass, const CPlayer& player, CForm& from)
+    {
+        m_nPass = nPass;
+        m_pPlayer = &player;
+        m_pFrom = &from;
+        m_nEnemies = player.GetEnemyCount();
+        m_nEntries = 0;
+        m_bMade = false;
+        m_bFull = static_cast<std::size_t>(m_nEnemies) > MAX_ENEMIES;
+        for (int p = 0; p < m_nEnemies && !m_bFull; ++p)
+        {
+            const CPlayer* pEnemy = player.GetEnemy(p);
+            m_apEnemies[p] = pEnemy;
+            m_anFormCounts[p] = pEnemy ? pEnemy->GetFormCount() : 0;
+        }
+    }
+
+    std::uint64_t m_nPass = 0;
+    const CPlayer* m_pPlayer = nullptr;
+    CForm* m_pFrom = nullptr;
+    int m_nEnemies = 0;
+    bool m_bMade = false;
+    bool m_bFull = false;
+    std::array<const CPlayer*, MAX_ENEMIES> m_apEnemies{};
+    std::array<int, MAX_ENEMIES> m_anFormCounts{};
+    std::size_t m_nEntries = 0;
+    std::array<SEntry, MAX_FORMS> m_aEntries{};
+};
 
 bool TargetsForm(const CForm* pAttacker, const CForm* pTarget)
 {
@@ -327,9 +411,10 @@ private:
             const float dx = v.x - m_x;
             const float dy = v.y - m_y;
             const float fReached = dx * dx + dy * dy;
-            const float fA = pUnit->m_Properties.m_fRadius;
-            if (m_far.IsBeyond(fReached, fA) || !pUnit->IsAlive())
+            // The quick test reads the radius's bits; most soldiers go no further.
+            if (m_far.IsBeyond(fReached, pUnit->m_Properties.m_fRadius) || !pUnit->IsAlive())
                 continue;
+            const float fA = pUnit->m_Properties.m_fRadius;
             if (fA > m_far.m_fRadius)
             {
                 m_fRadiusBound = fA;
@@ -473,6 +558,32 @@ bool FoundInForm(CUnitEnemy& found, const SFormSearch& search, const CForm* pTar
     found.Set(CUnitEnemy::KIND_UNIT, pChoice);
     return true;
 }
+// The search of one enemy form after another, keeping the nearest soldier found that the rules
+// let the unit take.
+struct SEnemyFormsSearch
+{
+    const SFormSearch& m_search;
+    const VECTOR& m_vPosition;
+    float m_flReach;
+    float m_flNotUsSq;
+    CUnitEnemy& m_found;
+    float& m_flDistanceSq;
+    bool m_bChosen;
+
+    void Try(const CForm* pForm, bool bAttacksUs)
+    {
+        float flTry = m_flReach * m_flReach;
+        CUnit* pChoice = NearestInForm(m_search, pForm, m_vPosition, flTry, m_flReach);
+        if (pChoice && flTry < m_flDistanceSq && (bAttacksUs || flTry <= m_flNotUsSq))
+        {
+            CUnitEnemy candidate;
+            candidate.Set(CUnitEnemy::KIND_UNIT, pChoice);
+            m_found = candidate;
+            m_flDistanceSq = flTry;
+            m_bChosen = true;
+        }
+    }
+};
 } // namespace
 
 void CUnit::BeginFightPass()
@@ -535,8 +646,28 @@ bool CUnit::SearchEnemyForms(CUnitEnemy& found, const VECTOR& vPosition, float& 
         }
     }
     const float flFarForm = gpConstArray->GetFloat(UNIT_HA_ENNEL_MESSZEBB_VAN_EGY_FORM_AKKOR_NEM_KERES_ELLENSEGET_NALA);
-    const float flNotUsSq =
-        gpConstArray->GetFloat(UNIT_MAXIMALIS_TAVOLSAG_ELLENSEGKERESESNEL_HA_NEM_MINKET_TAMAD_NEGYZET);
+    SEnemyFormsSearch forms{search,
+                            vPosition,
+                            flReach,
+                            gpConstArray->GetFloat(UNIT_MAXIMALIS_TAVOLSAG_ELLENSEGKERESESNEL_HA_NEM_MINKET_TAMAD_NEGYZET),
+                            found,
+                            flDistanceSq,
+                            bChosen};
+    CPassEnemyForms* pListed = CPassEnemyForms::For(*pPlayer, *m_pForm);
+    if (pListed && pListed->IsMade())
+    {
+        for (CPassEnemyForms::SEntry& entry : *pListed)
+        {
+            CForm* pForm = entry.pForm;
+            if (pForm->IsDead() || pForm == pTried)
+                continue;
+            const bool bAttacksUs = TargetsForm(pForm, m_pForm);
+            if (!bAttacksUs && pListed->DistanceTo(entry) >= flFarForm)
+                continue;
+            forms.Try(pForm, bAttacksUs);
+        }
+        return forms.m_bChosen;
+    }
     for (int p = 0; p < pPlayer->GetEnemyCount(); ++p)
     {
         const CPlayer* pEnemy = pPlayer->GetEnemy(p);
@@ -545,24 +676,21 @@ bool CUnit::SearchEnemyForms(CUnitEnemy& found, const VECTOR& vPosition, float& 
         for (int f = 0; f < pEnemy->GetFormCount(); ++f)
         {
             CForm* pForm = pEnemy->GetForm(f);
-            if (!pForm || pForm->IsDead() || pForm == pTried)
+            if (!pForm || pForm->IsDead())
+                continue;
+            CPassEnemyForms::SEntry* pEntry = pListed ? pListed->Add(pForm) : nullptr;
+            if (pForm == pTried)
                 continue;
             const bool bAttacksUs = TargetsForm(pForm, m_pForm);
-            if (!bAttacksUs && KeptDistance(*m_pForm, pForm) >= flFarForm)
+            if (!bAttacksUs &&
+                (pEntry ? pListed->DistanceTo(*pEntry) : m_pForm->GetDistanceToForm(pForm)) >= flFarForm)
                 continue;
-            float flTry = flReach * flReach;
-            CUnit* pChoice = NearestInForm(search, pForm, vPosition, flTry, flReach);
-            if (pChoice && flTry < flDistanceSq && (bAttacksUs || flTry <= flNotUsSq))
-            {
-                CUnitEnemy candidate;
-                candidate.Set(CUnitEnemy::KIND_UNIT, pChoice);
-                found = candidate;
-                flDistanceSq = flTry;
-                bChosen = true;
-            }
+            forms.Try(pForm, bAttacksUs);
         }
     }
-    return bChosen;
+    if (pListed)
+        pListed->SetMade();
+    return forms.m_bChosen;
 }
 
 bool CUnit::TakeEnemy(float flSearchSq, float& flReach, const VECTOR* pPosition, bool bFromSelf)
