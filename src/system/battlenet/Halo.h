@@ -401,7 +401,7 @@ private:
     bool AreBoxQuadsInside(const SHeightBox& box) const;
     // GetCellAt past its lattice's tables (see SCellLattice): rare, so out of line.
     [[gnu::noinline]] MovementVertex* GetCellAtPlain(float x, float y);
-    static int WholeWithinRange(float v);
+    static int TruncatedOrLowest(float v);
     // The look-up of a whole-number point inside the lattice's bounds, by division.
     MovementVertex* GetCellAtByDivision(float x, float y);
     // The lattice's nearest column or row of a whole distance d (at least 0) from the origin:
@@ -623,25 +623,30 @@ inline float C_Halo::GetHeight(float x, float y) const
     return GetHeightInside(x, y);
 }
 
-// Holds v within 2^23 of 0 and truncates it toward zero: v itself when nearer, else the bound
-// of its side; NaN, for which the first comparison is false, takes the upper bound.
-inline int C_Halo::WholeWithinRange(float v)
+// Truncates toward zero as the int conversion does for |v| < 2^31, and gives INT_MIN for any
+// other v, NaN included: cvttss2si's answer. Written as the instruction itself, so that the
+// compiler cannot fold a constant v past the int range by another rule.
+inline int C_Halo::TruncatedOrLowest(float v)
 {
-    constexpr float WHOLE_RANGE = 8388608.0f;
-    const float fBelow = v < WHOLE_RANGE ? v : WHOLE_RANGE;
-    return static_cast<int>(fBelow > -WHOLE_RANGE ? fBelow : -WHOLE_RANGE);
+#if defined(__SSE2__) && defined(__GNUC__)
+    int n = 0;
+    __asm__("cvttss2si %1, %0" : "=r"(n) : "x"(v));
+    return n;
+#else
+    constexpr float INT_LIMIT = 2147483648.0f;
+    return std::fabs(v) < INT_LIMIT ? static_cast<int>(v) : std::numeric_limits<int>::min();
+#endif
 }
 
-// Asked by the place test and by every move of a soldier: always in place, and lean. Inside
-// 2^23 a float converts to its truncated int exactly; every accepted whole coordinate lies
-// within 2^22 of 0, so a coordinate held at 2^23 lies outside the spans and gets null, as the
-// plain look-up gives such a point off the bounds.
+// Asked by the place test and by every move of a soldier: always in place, and lean. Every
+// accepted whole coordinate lies within 2^22 of 0, so a coordinate past 2^23 truncates outside
+// the spans, as INT_MIN does, and gets null, as the plain look-up gives such a point.
 [[gnu::always_inline]] inline MovementVertex* C_Halo::GetCellAt(float x, float y)
 {
     if (m_lattice.nTableSerial != m_nGroundSerial) [[unlikely]]
         return GetCellAtPlain(x, y);
-    const unsigned nX = static_cast<unsigned>(WholeWithinRange(x)) - static_cast<unsigned>(m_lattice.nLowX);
-    const unsigned nY = static_cast<unsigned>(WholeWithinRange(y)) - static_cast<unsigned>(m_lattice.nLowY);
+    const unsigned nX = static_cast<unsigned>(TruncatedOrLowest(x)) - static_cast<unsigned>(m_lattice.nLowX);
+    const unsigned nY = static_cast<unsigned>(TruncatedOrLowest(y)) - static_cast<unsigned>(m_lattice.nLowY);
     if (nX > static_cast<unsigned>(m_lattice.nSpanX) || nY > static_cast<unsigned>(m_lattice.nSpanY))
         return nullptr;
     MovementVertex* pCell = &m_pCells[m_lattice.pRowStartOf[nY] + m_lattice.pColumnOf[nX]];
