@@ -687,6 +687,41 @@ TEST(HaloPrecisionTest, KeptColumnsAndRowsAreThoseOfTheDivision)
     EXPECT_GT(nCompared, 10000);
 }
 
+// The kept columns and rows take a point's coordinates past the whole-number range, infinite
+// or not a number as off the net: whether the truncation would overflow an int, wrap round 2^32
+// onto the net or lie just past 2^23, no such coordinate finds a cell, beside one that would.
+TEST(HaloPrecisionTest, CoordinatesPastTheWholeNumberRangeFindNoCell)
+{
+    const float fInfinity = std::numeric_limits<float>::infinity();
+    const float afFar[] = {8388608.0f,     -8388608.0f,    8388609.0f,     -8388609.0f,   16777216.0f,
+                           2147483520.0f,  -2147483520.0f, 2147483648.0f,  -2147483648.0f, -2147483904.0f,
+                           4294967296.0f,  4294967808.0f,  -4294967808.0f, 3e9f,           1e30f,
+                           -1e30f,         fInfinity,      -fInfinity,     std::nanf("")};
+    // A net at the origin, so that a wrap by 2^32 would land on it, and one near the lowest
+    // whole bound the kept columns take.
+    const float afOrigins[] = {0.0f, -4194000.0f};
+    for (const float fOrigin : afOrigins)
+    {
+        C_Halo net;
+        MakeRegularNet(net, 20, 20, 1.0f);
+        const float fMax = fOrigin + 1900.0f;
+        net.SetBounds(1900.0f, 1900.0f, fOrigin, fMax, fOrigin, fMax);
+        net.SetCellSpacing(100.0f, 100.0f);
+        net.SetActiveRectEnabled(false);
+        const float fInside = fOrigin + 512.0f;
+        ASSERT_NE(net.GetCellAt(fInside, fInside), nullptr);
+        for (const float fFar : afFar)
+        {
+            SCOPED_TRACE(testing::Message() << "origin " << fOrigin << ", far " << fFar);
+            EXPECT_EQ(TruncatedNearestCell(net, fFar, fInside), nullptr);
+            EXPECT_EQ(net.GetCellAt(fFar, fInside), nullptr);
+            EXPECT_EQ(net.GetCellAt(fInside, fFar), nullptr);
+            EXPECT_EQ(net.GetCellAt(fFar, fFar), nullptr);
+            EXPECT_EQ(net.GetCellAt(fInside, fInside), TruncatedNearestCell(net, fInside, fInside));
+        }
+    }
+}
+
 TEST(HaloRetreatTest, RetreatPointsTakeTheGroundHeight)
 {
     C_Halo net;

@@ -367,15 +367,16 @@ void C_Halo::FillLatticeTables()
     if (nColumns + nRows > MAX_ENTRIES)
         return;
     m_aLatticeTables.resize(nColumns + nRows);
-    int* pColumnOf = m_aLatticeTables.data();
-    int* pRowStartOf = pColumnOf + nColumns;
+    // Columns and row starts are at least 0, and their sums are cell indexes.
+    std::uint32_t* pColumnOf = m_aLatticeTables.data();
+    std::uint32_t* pRowStartOf = pColumnOf + nColumns;
     for (size_t i = 0; i < nColumns; ++i)
-        pColumnOf[i] = LatticeIndex(m_lattice.nLowX + static_cast<int>(i) - m_lattice.nOriginX,
-                                    m_lattice.nStepX, m_iWidth);
+        pColumnOf[i] = static_cast<std::uint32_t>(
+            LatticeIndex(m_lattice.nLowX + static_cast<int>(i) - m_lattice.nOriginX, m_lattice.nStepX, m_iWidth));
     for (size_t i = 0; i < nRows; ++i)
-        pRowStartOf[i] = LatticeIndex(m_lattice.nLowY + static_cast<int>(i) - m_lattice.nOriginY,
-                                      m_lattice.nStepY, m_iHeight) *
-                         m_iWidth;
+        pRowStartOf[i] = static_cast<std::uint32_t>(
+            LatticeIndex(m_lattice.nLowY + static_cast<int>(i) - m_lattice.nOriginY, m_lattice.nStepY, m_iHeight) *
+            m_iWidth);
     m_lattice.pColumnOf = pColumnOf;
     m_lattice.pRowStartOf = pRowStartOf;
     m_lattice.nTableSerial = m_nGroundSerial;

@@ -147,7 +147,7 @@ public:
     // The cell GetCellAt gives for the point (x, y) in floats.
     MovementVertex* GetCellAtInt(int x, int y) { return GetCellAt(static_cast<float>(x), static_cast<float>(y)); }
     // Truncates x and y toward zero first.
-    MovementVertex* GetCellAt(float x, float y);
+    [[gnu::always_inline]] MovementVertex* GetCellAt(float x, float y);
     MovementVertex* GetCell(const VECTOR& vPosition) { return GetCellAt(vPosition.x, vPosition.y); }
     MovementVertex* GetCellByIndex(int nIndex);
     MovementVertex* GetCellAtColRow(int nColumn, int nRow);
@@ -399,8 +399,9 @@ private:
     }
     [[gnu::noinline]] void RefreshHeightBox() const;
     bool AreBoxQuadsInside(const SHeightBox& box) const;
-    // GetCellAt past its lattice's tables (see SCellLattice).
-    MovementVertex* GetCellAtPlain(float x, float y);
+    // GetCellAt past its lattice's tables (see SCellLattice): rare, so out of line.
+    [[gnu::noinline]] MovementVertex* GetCellAtPlain(float x, float y);
+    static int TruncatedOrLowest(float v);
     // The look-up of a whole-number point inside the lattice's bounds, by division.
     MovementVertex* GetCellAtByDivision(float x, float y);
     // The lattice's nearest column or row of a whole distance d (at least 0) from the origin:
@@ -500,10 +501,10 @@ private:
         // whole numbers keeps each one's column and each one's row start, so that a look-up
         // does no division.
         std::uint32_t nTableSerial = 0;
-        const int* pColumnOf = nullptr;   // by whole x less nLowX
-        const int* pRowStartOf = nullptr; // by whole y less nLowY: the row times the width
+        const std::uint32_t* pColumnOf = nullptr;   // by whole x less nLowX
+        const std::uint32_t* pRowStartOf = nullptr; // by whole y less nLowY: the row times the width
     } m_lattice;
-    std::vector<int> m_aLatticeTables; // the columns, then the row starts
+    std::vector<std::uint32_t> m_aLatticeTables; // the columns, then the row starts
     mutable std::uint32_t m_nFlatCheckedSerial = 0;
     mutable bool m_bFlatAtZero = false;
     mutable SHeightBox m_heightBox;
@@ -622,20 +623,38 @@ inline float C_Halo::GetHeight(float x, float y) const
     return GetHeightInside(x, y);
 }
 
-// Asked by the place test and by every move of a soldier: inline.
-inline MovementVertex* C_Halo::GetCellAt(float x, float y)
+// Truncates toward zero as the int conversion does for |v| < 2^31, and gives INT_MIN for any
+// other v, NaN included: cvttss2si's answer. Written as the instruction itself, so that the
+// compiler cannot fold a constant v past the int range by another rule.
+inline int C_Halo::TruncatedOrLowest(float v)
 {
-    // Inside 2^23 a float converts to its truncated int exactly.
-    constexpr float WHOLE_RANGE = 8388608.0f;
-    if (m_lattice.nTableSerial != m_nGroundSerial ||
-        !(std::fabs(x) < WHOLE_RANGE && std::fabs(y) < WHOLE_RANGE))
+#if defined(__SSE2__) && defined(__GNUC__)
+    int n = 0;
+    __asm__("cvttss2si %1, %0" : "=r"(n) : "x"(v));
+    return n;
+#else
+    constexpr float INT_LIMIT = 2147483648.0f;
+    return std::fabs(v) < INT_LIMIT ? static_cast<int>(v) : std::numeric_limits<int>::min();
+#endif
+}
+
+// Asked by the place test and by every move of a soldier: always in place, and lean. Every
+// accepted whole coordinate lies within 2^22 of 0, so a coordinate past 2^23 truncates outside
+// the spans, as INT_MIN does, and gets null, as the plain look-up gives such a point.
+[[gnu::always_inline]] inline MovementVertex* C_Halo::GetCellAt(float x, float y)
+{
+    if (m_lattice.nTableSerial != m_nGroundSerial) [[unlikely]]
         return GetCellAtPlain(x, y);
-    const int nX = static_cast<int>(x) - m_lattice.nLowX;
-    const int nY = static_cast<int>(y) - m_lattice.nLowY;
-    if (static_cast<unsigned>(nX) > static_cast<unsigned>(m_lattice.nSpanX) ||
-        static_cast<unsigned>(nY) > static_cast<unsigned>(m_lattice.nSpanY))
+    const unsigned nX = static_cast<unsigned>(TruncatedOrLowest(x)) - static_cast<unsigned>(m_lattice.nLowX);
+    const unsigned nY = static_cast<unsigned>(TruncatedOrLowest(y)) - static_cast<unsigned>(m_lattice.nLowY);
+    if (nX > static_cast<unsigned>(m_lattice.nSpanX) || nY > static_cast<unsigned>(m_lattice.nSpanY))
         return nullptr;
-    return &m_pCells[static_cast<size_t>(m_lattice.pRowStartOf[nY] + m_lattice.pColumnOf[nX])];
+    MovementVertex* pCell = &m_pCells[m_lattice.pRowStartOf[nY] + m_lattice.pColumnOf[nX]];
+    // Tables are made only for a net with cells, and freeing the cells changes the serial: so a
+    // caller's test for null is only the test of the spans.
+    if (pCell == nullptr)
+        __builtin_unreachable();
+    return pCell;
 }
 
 inline float C_Halo::GetHeightBySerial(float x, float y) const

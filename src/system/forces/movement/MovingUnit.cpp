@@ -75,7 +75,7 @@ int IMovingUnit::GetTurnSpeedBonusPercent()
         m_pCell = pCell;
     }
     m_Pos.m_vPosition = vPosition;
-    SnapToGround();
+    SnapToGroundOn(*pNet);
     UpdateWorldMatrix();
 }
 
@@ -108,44 +108,51 @@ void IMovingUnit::SetPositionDir(SPositionDir placement)
 
 void IMovingUnit::SnapToGround()
 {
-    const C_Halo* pNet = BattleNet();
-    if (!pNet)
-        return;
-    const SKeptPoint at = PointOf(*pNet, m_Pos.m_vPosition.x, m_Pos.m_vPosition.y);
-    if (!(at == m_keptHeightAt))
+    if (const C_Halo* pNet = BattleNet())
+        SnapToGroundOn(*pNet);
+}
+
+void IMovingUnit::SnapToGroundOn(const C_Halo& net)
+{
+    const float x = m_Pos.m_vPosition.x;
+    const float y = m_Pos.m_vPosition.y;
+    const std::uint32_t nSerial = net.GetGroundSerial();
+    const std::uint32_t nX = std::bit_cast<std::uint32_t>(x);
+    const std::uint32_t nY = std::bit_cast<std::uint32_t>(y);
+    if (!m_keptHeightAt.Holds(nSerial, nX, nY))
     {
-        m_fKeptHeight = pNet->GetHeightBySerial(m_Pos.m_vPosition.x, m_Pos.m_vPosition.y);
-        m_keptHeightAt = at;
+        m_fKeptHeight = net.GetHeightBySerial(x, y);
+        m_keptHeightAt = {nSerial, nX, nY};
     }
     m_Pos.m_vPosition.z = m_fKeptHeight;
     // Most moves that change the target end on it: the target's height is then the one just
     // read for the position (the same point under the same serial).
-    const SKeptPoint target = PointOf(*pNet, m_TargetPos.m_vPosition.x, m_TargetPos.m_vPosition.y);
-    if (target == at)
+    const float fTargetX = m_TargetPos.m_vPosition.x;
+    const float fTargetY = m_TargetPos.m_vPosition.y;
+    const std::uint32_t nTargetX = std::bit_cast<std::uint32_t>(fTargetX);
+    const std::uint32_t nTargetY = std::bit_cast<std::uint32_t>(fTargetY);
+    if (nTargetX == nX && nTargetY == nY)
     {
-        m_keptTargetHeightAt = at;
+        m_keptTargetHeightAt = {nSerial, nX, nY};
         m_fKeptTargetHeight = m_fKeptHeight;
     }
-    else if (!(target == m_keptTargetHeightAt))
+    else if (!m_keptTargetHeightAt.Holds(nSerial, nTargetX, nTargetY))
     {
-        m_fKeptTargetHeight = pNet->GetHeightBySerial(m_TargetPos.m_vPosition.x, m_TargetPos.m_vPosition.y);
-        m_keptTargetHeightAt = target;
+        m_fKeptTargetHeight = net.GetHeightBySerial(fTargetX, fTargetY);
+        m_keptTargetHeightAt = {nSerial, nTargetX, nTargetY};
     }
     m_TargetPos.m_vPosition.z = m_fKeptTargetHeight;
 }
 
-IMovingUnit::SKeptPoint IMovingUnit::PointOf(const C_Halo& net, float x, float y)
-{
-    return {net.GetGroundSerial(), std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(y)};
-}
-
 float IMovingUnit::KeptHeight(const C_Halo& net, SKeptPoint& kept, float& fKept, float x, float y)
 {
-    const SKeptPoint point = PointOf(net, x, y);
-    if (!(point == kept))
+    const std::uint32_t nSerial = net.GetGroundSerial();
+    const std::uint32_t nX = std::bit_cast<std::uint32_t>(x);
+    const std::uint32_t nY = std::bit_cast<std::uint32_t>(y);
+    if (!kept.Holds(nSerial, nX, nY))
     {
         fKept = net.GetHeightBySerial(x, y);
-        kept = point;
+        kept = {nSerial, nX, nY};
     }
     return fKept;
 }

@@ -220,9 +220,14 @@ private:
         std::uint32_t nX = 0;
         std::uint32_t nY = 0;
 
-        bool operator==(const SKeptPoint& other) const = default;
+        // The members compared one by one, so that no point is made for a hit.
+        bool Holds(std::uint32_t nAtSerial, std::uint32_t nAtX, std::uint32_t nAtY) const
+        {
+            return nSerial == nAtSerial && nX == nAtX && nY == nAtY;
+        }
     };
-    static SKeptPoint PointOf(const C_Halo& net, float x, float y);
+    // SnapToGround on the net the caller has already read.
+    void SnapToGroundOn(const C_Halo& net);
     static float KeptHeight(const C_Halo& net, SKeptPoint& kept, float& fKept, float x, float y);
     SKeptPoint m_keptHeightAt;
     SKeptPoint m_keptTargetHeightAt;
