@@ -75,6 +75,9 @@ public:
 // the neighbours are not looked up.
 [[gnu::always_inline]] inline bool AnyFormAroundStandsOrReforms(const CUnit& unit)
 {
+    // Mostly no form stands at all: told by one count before the soldier's form is read.
+    if (CForm::CCountedState::CountStandingOrReforming() == 0)
+        return false;
     const CForm* pForm = unit.GetForm();
     if (!gpCore || !pForm ||
         (pForm->GetState() != CForm::STATE_STANDING && pForm->m_nState.CountOthersOfPlayer() == 0))
