@@ -117,15 +117,27 @@ TEST_F(FormLifecycleTest, TheCountOfStandingOrReformingFormsFollowsEveryWriteAnd
         {CForm::STATE_STANDING, false, 1},  {CForm::STATE_HOLDING, false, 0},  {CForm::STATE_FIGHTING, true, 0},
         {CForm::STATE_REFORMING, false, 1}, {CForm::STATE_FROZEN, false, 0},   {CForm::STATE_STANDING, true, 1},
     };
+    int nCountedBefore = 1;
     for (const SWrite& write : aWrites)
     {
         SCOPED_TRACE(testing::Message() << write.nState << (write.bDirect ? " written" : " set"));
+        const unsigned nChangesBefore = CForm::CCountedState::CountChanges();
         if (write.bDirect)
             pForm->m_nState = write.nState;
         else
             pForm->SetState(write.nState);
         EXPECT_EQ(Count(), nBefore + write.nCounted);
         EXPECT_EQ(pForm->GetState(), write.nState);
+        if (write.nCounted != nCountedBefore)
+        {
+            EXPECT_NE(CForm::CCountedState::CountChanges(), nChangesBefore) << "a form started or stopped counting";
+        }
+        nCountedBefore = write.nCounted;
+        const unsigned nChangesAfter = CForm::CCountedState::CountChanges();
+        pForm->m_nState = write.nState;
+        pForm->SetState(write.nState);
+        EXPECT_EQ(CForm::CCountedState::CountChanges(), nChangesAfter) << "the same state again changes nothing";
+        EXPECT_EQ(Count(), nBefore + write.nCounted);
     }
 
     auto pMoving = std::make_unique<CForm>();

@@ -170,6 +170,7 @@ void CForm::DeleteUnits()
 void CForm::CCountedState::CountUnder(const CPlayer* pPlayer, int nStep)
 {
     s_nAll += nStep;
+    ++s_nChanges;
     if (s_nAll == 0)
     {
         // No form stands or reforms: the table starts afresh.

@@ -496,6 +496,9 @@ public:
         CCountedState& operator=(const CCountedState&) = delete;
         CCountedState& operator=(int nState)
         {
+            // The same state again leaves the counts, and their change count, as they are.
+            if (nState == m_nValue)
+                return *this;
             Count(-1);
             m_nValue = nState;
             Count(1);
@@ -510,6 +513,9 @@ public:
             Count(1);
         }
         static int CountStandingOrReforming() { return s_nAll; }
+        // Changes with every form that starts or stops being counted, so that an answer drawn
+        // from the states of some forms holds while it stays the same.
+        static unsigned CountChanges() { return s_nChanges; }
         // The other forms counted for this one's player that stand or reform; all that do, when
         // more players had such forms at once than the table holds.
         int CountOthersOfPlayer() const
@@ -545,6 +551,7 @@ public:
         int m_nValue;
         const CPlayer* m_pPlayer = nullptr;
         static inline int s_nAll = 0;
+        static inline unsigned s_nChanges = 0;
         static inline std::array<SPlayerCount, MAX_COUNTED_PLAYERS> s_aCounts{};
         static inline int s_nUsed = 0;
         static inline bool s_bOverflow = false;
