@@ -3,6 +3,7 @@
 #include "system/foundation/stream/IndexRecords.h"
 #include "system/foundation/stream/Ring.h"
 
+#include <deque>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -539,5 +540,61 @@ TEST(CRing, VisitsNewestFirstAsGetAt)
         ExpectVisitLikeGetAt<1>(nSeed);
         ExpectVisitLikeGetAt<3>(nSeed);
         ExpectVisitLikeGetAt<10>(nSeed);
+    }
+}
+
+// The ring against a plain list of what was pushed, newest first and cut to the capacity:
+// every value GetAt and the visit give, for values of one word and of several, small rings and
+// full ones, after emptying and refilling part way.
+struct SRingTriple
+{
+    int a, b, c;
+    bool operator==(const SRingTriple&) const = default;
+};
+
+template <typename TYPE, int N, typename MAKE> void ExpectRingLikeAList(unsigned int nSeed, MAKE make)
+{
+    CRing<TYPE, N> ring;
+    std::deque<TYPE> list;
+    unsigned int nState = nSeed;
+    const auto next = [&nState] {
+        nState = nState * 1664525u + 1013904223u;
+        return static_cast<int>(nState >> 8);
+    };
+    for (int nStep = 0; nStep < 400; ++nStep)
+    {
+        if (next() % 29 == 0)
+        {
+            ring.RemoveAll();
+            list.clear();
+        }
+        else
+        {
+            const TYPE value = make(next() % 1000);
+            ring.Push(value);
+            list.push_front(value);
+            if (static_cast<int>(list.size()) > N)
+                list.pop_back();
+        }
+        ASSERT_EQ(ring.GetCount(), static_cast<int>(list.size())) << "ring of " << N << ", step " << nStep;
+        for (int i = 0; i < ring.GetCount(); ++i)
+            ASSERT_EQ(ring.GetAt(i), list[i]) << "ring of " << N << ", step " << nStep << ", value " << i;
+        std::vector<TYPE> visited;
+        ring.VisitNewestFirst([&visited](const TYPE& value) { visited.push_back(value); });
+        ASSERT_EQ(visited, std::vector<TYPE>(list.begin(), list.end())) << "ring of " << N << ", step " << nStep;
+    }
+}
+
+TEST(CRing, HoldsWhatWasPushedNewestFirst)
+{
+    const auto asFloat = [](int n) { return static_cast<float>(n) * 0.25f; };
+    const auto asTriple = [](int n) { return SRingTriple{n, -n, n * 7}; };
+    for (unsigned int nSeed = 1; nSeed <= 5; ++nSeed)
+    {
+        ExpectRingLikeAList<float, 1>(nSeed, asFloat);
+        ExpectRingLikeAList<float, 2>(nSeed, asFloat);
+        ExpectRingLikeAList<float, 10>(nSeed, asFloat);
+        ExpectRingLikeAList<SRingTriple, 3>(nSeed, asTriple);
+        ExpectRingLikeAList<SRingTriple, 10>(nSeed, asTriple);
     }
 }

@@ -1,18 +1,29 @@
 #pragma once
 // CRing: the last N values of a type, newest first; its users average it for smoothed rates.
 
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
 template <typename TYPE, int N> class CRing
 {
 public:
     static_assert(N > 0, "a ring holds at least one value");
+    static_assert(std::is_trivially_copyable_v<TYPE>, "a push moves the older values as bytes");
 
+    // The buffer is kept newest first: a push moves the older values one place on, so a reader
+    // walks it straight, with no head to wrap.
     void Push(const TYPE& value)
     {
-        // The head stays below the capacity: a step past the last place wraps to the first.
-        m_nHead = m_nHead == N - 1 ? 0 : m_nHead + 1;
-        if (m_nCount < N)
-            ++m_nCount;
-        m_aBuffer[m_nHead] = value;
+        if constexpr (N > 1)
+        {
+            // Through a copy, so the move is whole loads then whole stores, with no library call.
+            unsigned char aOlder[(N - 1) * sizeof(TYPE)];
+            std::memcpy(aOlder, m_aBuffer, sizeof aOlder);
+            std::memcpy(m_aBuffer + 1, aOlder, sizeof aOlder);
+        }
+        m_aBuffer[0] = value;
+        m_nCount = m_nCount < N ? m_nCount + 1 : N;
     }
 
     // The value i steps back from the newest (0 is the newest); a zero value outside the ring.
@@ -20,36 +31,36 @@ public:
     {
         if (i < 0 || i >= N)
             return TYPE{};
-        // The head and i are both below the capacity: one wrap at most, and no division.
-        const int nPos = m_nHead - i;
-        return m_aBuffer[nPos < 0 ? nPos + N : nPos];
+        return m_aBuffer[i];
     }
 
     // Hands the values to the visitor newest first, as GetAt(0) to GetAt(GetCount() - 1) give
-    // them: the run from the head down to the buffer's start, then the wrapped one from its end.
+    // them. A full ring, the common case, is visited with no loop test.
     template <typename VISITOR> void VisitNewestFirst(VISITOR&& visit) const
     {
-        const int nFirst = m_nCount < m_nHead + 1 ? m_nCount : m_nHead + 1;
-        for (int i = m_nHead; i > m_nHead - nFirst; --i)
-            visit(m_aBuffer[i]);
-        for (int i = N - 1; i > N - 1 - (m_nCount - nFirst); --i)
+        if (m_nCount == N)
+        {
+            VisitFirst(visit, std::make_integer_sequence<int, N>{});
+            return;
+        }
+        for (int i = 0; i < m_nCount; ++i)
             visit(m_aBuffer[i]);
     }
 
     // Empties the ring; its capacity stays.
-    void RemoveAll()
-    {
-        m_nCount = 0;
-        m_nHead = 0;
-    }
+    void RemoveAll() { m_nCount = 0; }
 
     int GetCount() const { return m_nCount; }
     int GetCapacity() const { return N; }
 
 private:
+    template <typename VISITOR, int... I> void VisitFirst(VISITOR& visit, std::integer_sequence<int, I...>) const
+    {
+        (visit(m_aBuffer[I]), ...);
+    }
+
     // In place: the rings are read every step, and a buffer of their own would be one more
     // place in memory to fetch.
     TYPE m_aBuffer[N] = {};
     int m_nCount = 0;
-    int m_nHead = 0;
 };
