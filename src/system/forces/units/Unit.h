@@ -491,15 +491,28 @@ private:
         // The place test's own answer for the placement, before the partners and the path check.
         bool bPlaceFree = false;
     };
+    // A try straight on that a step may have made before its later ways. Made at every
+    // catching-up step and mostly never tried, so only its flag is written until it is.
+    struct SMaybeStep
+    {
+        SMaybeStep() {}
+        bool bTried = false;
+        union
+        {
+            SStep step;
+        };
+    };
     // The place test's answer for one point of this step, kept while nothing it reads is written.
+    // Its other fields are read only when it is known, and written with the flag, so a step
+    // that never asks writes the flag alone.
     struct SKnownPlace
     {
         bool bKnown = false;
-        float x = 0.0f;
-        float y = 0.0f;
-        bool bFree = false;
+        float x;
+        float y;
+        bool bFree;
         // The soldier the place test named, if any.
-        CUnit* pBlocker = nullptr;
+        CUnit* pBlocker;
     };
     // What one move step works with: the frame time, the target's point and distance, the
     // walking speed and the catching-up speed.
@@ -518,11 +531,10 @@ private:
     bool StepRouted(const SStepInput& in, SPositionDir& placement, bool& bArrived);
     bool StepFirstTry(const SStepInput& in, SPositionDir& placement, bool& bArrived, SKnownPlace& known);
     bool StepCatchingUp(const SStepInput& in, SPositionDir& placement, bool& bArrived, SKnownPlace& known);
-    bool StepThroughOthers(const SStepInput& in, SPositionDir& placement, bool& bArrived,
-                           std::optional<SStep>& known);
+    bool StepThroughOthers(const SStepInput& in, SPositionDir& placement, bool& bArrived, SMaybeStep& known);
     bool StepOnSideStep(const SStepInput& in, SPositionDir& placement, bool& bArrived);
-    bool StepOnOrAside(const SStepInput& in, SPositionDir& placement, bool& bArrived,
-                       const std::optional<SStep>& known, SKnownPlace& place);
+    bool StepOnOrAside(const SStepInput& in, SPositionDir& placement, bool& bArrived, const SMaybeStep& known,
+                       SKnownPlace& place);
     bool StepAsideOfWidened(const SStepInput& in, SPositionDir& placement, bool& bArrived, bool& bBlocked,
                             bool& bDirectStep);
     bool StepByRouteSearch(const SStepInput& in, SPositionDir& placement, bool& bArrived, SKnownPlace& known);

@@ -24,7 +24,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <unordered_map>
 
 namespace
@@ -477,7 +476,7 @@ bool CUnit::StepFirstTry(const SStepInput& in, SPositionDir& placement, bool& bA
     if (m_pForm->GetState() == CForm::STATE_FIGHTING)
         m_fEngaged = true;
     m_flWaitAccumulator += in.flDt;
-    std::optional<SStep> direct;
+    SMaybeStep direct;
     return StepThroughOthers(in, placement, bArrived, direct) || StepOnSideStep(in, placement, bArrived) ||
            StepOnOrAside(in, placement, bArrived, direct, known);
 }
@@ -485,8 +484,7 @@ bool CUnit::StepFirstTry(const SStepInput& in, SPositionDir& placement, bool& bA
 // Left behind long enough, the soldier walks through other soldiers, not obstacles. A pass
 // blocked by no soldier changes nothing, and its try is the step straight on: it comes back
 // as known.
-bool CUnit::StepThroughOthers(const SStepInput& in, SPositionDir& placement, bool& bArrived,
-                              std::optional<SStep>& known)
+bool CUnit::StepThroughOthers(const SStepInput& in, SPositionDir& placement, bool& bArrived, SMaybeStep& known)
 {
     const float flPassAfter = gpConstArray->GetFloat(m_pForm->GetFlag(CForm::FLAG_WITHDRAWAL)
                                                          ? UNIT_LEMARADT_ENNYI_IDO_UTAN_BARMIN_KERESZTULMEHET_CSAPATKIVONASKOR
@@ -500,7 +498,8 @@ bool CUnit::StepThroughOthers(const SStepInput& in, SPositionDir& placement, boo
         ResolveBlock(bPassBlocked, in.flDt, pass.pBlocker);
     if (bPassBlocked && !pass.pBlocker)
     {
-        known = pass;
+        known.step = pass;
+        known.bTried = true;
         return false;
     }
     placement = pass.placement;
@@ -536,12 +535,12 @@ bool CUnit::StepOnSideStep(const SStepInput& in, SPositionDir& placement, bool& 
 // Straight on after pushing the blocker, sliding along an edge, or a step aside near a widened
 // obstacle. Asked at every catching-up step from one place only, so it is made part of it.
 [[gnu::always_inline]] inline bool CUnit::StepOnOrAside(const SStepInput& in, SPositionDir& placement, bool& bArrived,
-                          const std::optional<SStep>& known, SKnownPlace& place)
+                                                        const SMaybeStep& known, SKnownPlace& place)
 {
     // A blocked side step changes nothing either, so a known step straight on still holds, and
     // so does the target's distance: no block has been settled yet.
     SStep direct =
-        known ? *known : TryStepAtDistance(in.flDt, m_TargetPos, in.flS2, in.flDistance, in.flToTarget);
+        known.bTried ? known.step : TryStepAtDistance(in.flDt, m_TargetPos, in.flS2, in.flDistance, in.flToTarget);
     bool bBlocked = !direct.bFree;
     const bool bPushed = bBlocked && direct.pBlocker && ResolveBlock(bBlocked, in.flDt, direct.pBlocker);
     if (bPushed)
