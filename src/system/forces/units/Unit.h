@@ -553,6 +553,8 @@ private:
     // The same try when the goal's ground distance from the soldier is already measured.
     SStep TryStepAtDistance(float flDt, const SPositionDir& goal, float flSpeed, float flLongest,
                             float flToGoal);
+    // Its body, in place where the catching-up step tries straight on.
+    SStep StepAtDistance(float flDt, const SPositionDir& goal, float flSpeed, float flLongest, float flToGoal);
     void NoteStepInPlace(const SStep& step);
     bool TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, float flDt, SPositionDir& placement,
                        CKeptBlocker& kept);

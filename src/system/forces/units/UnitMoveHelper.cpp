@@ -11,6 +11,7 @@
 #include "system/forces/units/InPathForms.h"
 #include "system/forces/units/KeptBlocker.h"
 #include "system/forces/units/RenderUnit.h"
+#include "system/forces/units/StepAtDistance.h"
 #include "system/forces/units/StepHeadings.h"
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/UnitShared.h"
@@ -34,15 +35,6 @@ namespace
 {
 constexpr int TRAMPLE_SPELL = 12;
 constexpr float KNOCK_STRENGTH = 6000.0f;
-
-// The XY unit vector of a vector; zero for a zero vector.
-VECTOR UnitXY(const VECTOR& v)
-{
-    const float flLength = std::sqrt(v.x * v.x + v.y * v.y);
-    if (flLength < 1e-10f)
-        return VECTOR();
-    return VECTOR(v.x / flLength, v.y / flLength, 0.0f);
-}
 
 float HeadingOf(const VECTOR& v)
 {
@@ -139,46 +131,7 @@ CUnit::SStep CUnit::TryStepAwayFromTarget(float flDt, const SPositionDir& goal, 
 CUnit::SStep CUnit::TryStepAtDistance(float flDt, const SPositionDir& goal, float flSpeed, float flLongest,
                                       float flToGoal)
 {
-    SStep step;
-    // The step is made in the ground plane; a longest length measured with the height would
-    // let a soldier on a slope step past its goal, and back, for ever. The segment's length is
-    // that same ground distance.
-    const SMotionSegment segment(m_Pos.m_vPosition, goal, flSpeed, flToGoal);
-    bool bEnd = false;
-    step.placement = m_Pos.MoveAlong(flDt, segment, bEnd);
-    if (flDt * flSpeed >= flToGoal && flToGoal <= flLongest)
-    {
-        step.placement.m_vPosition.x = goal.m_vPosition.x;
-        step.placement.m_vPosition.y = goal.m_vPosition.y;
-        step.bArrived = true;
-    }
-    else if (flDt * flSpeed >= flLongest)
-    {
-        const VECTOR vUnit = UnitXY(goal.m_vPosition - m_Pos.m_vPosition);
-        step.placement.m_vPosition.x = m_Pos.m_vPosition.x + vUnit.x * flLongest;
-        step.placement.m_vPosition.y = m_Pos.m_vPosition.y + vUnit.y * flLongest;
-        step.bArrived = true;
-    }
-    step.bFree = IsPlaceFree(step.placement.m_vPosition.x, step.placement.m_vPosition.y, &step.pBlocker,
-                             &step.flDistance);
-    step.bPlaceFree = step.bFree;
-    if (step.bFree && StepConstantsAsRead().nFullPathCheck != 0)
-    {
-        const VECTOR vStep = step.placement.m_vPosition - m_Pos.m_vPosition;
-        int nFree = 0;
-        step.bFree = !CountFreeSteps(vStep.x, vStep.y, Distance2D(step.placement.m_vPosition, GetPosition()), nFree);
-    }
-    if (!step.bFree)
-    {
-        if (step.pBlocker && (step.pBlocker->GetGivingWayTo() == this || GetGivingWayTo() == step.pBlocker))
-        {
-            step.bArrived = true;
-            step.bFree = true;
-        }
-        else
-            step.bArrived = false;
-    }
-    return step;
+    return StepAtDistance(flDt, goal, flSpeed, flLongest, flToGoal);
 }
 
 bool CUnit::TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, float flDt, SPositionDir& placement,
@@ -284,24 +237,6 @@ bool CKeptBlocker::Blocks(float x, float y)
             return HasNoPartner();
     }
     return false;
-}
-
-bool CUnit::IsPlaceFree(float x, float y, CUnit** ppBlocker, float* pflDistance)
-{
-    CUnit* pBlocker = nullptr;
-    float flDistance = -1.0f;
-    bool bFree = gpCore && gpCore->IsPlaceFree(this, x, y, &pBlocker, &flDistance);
-    // The partner this soldier gives way to, and one that gives way to it, stand aside.
-    if (!bFree && pBlocker && (pBlocker == GetGivingWayTo() || pBlocker->GetGivingWayTo() == this))
-    {
-        bFree = true;
-        pBlocker = nullptr;
-    }
-    if (ppBlocker)
-        *ppBlocker = pBlocker;
-    if (pflDistance)
-        *pflDistance = flDistance;
-    return bFree;
 }
 
 bool CUnit::CountFreeSteps(float dx, float dy, float flLongest, int& nCount)

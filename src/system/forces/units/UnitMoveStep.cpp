@@ -12,6 +12,7 @@
 #include "system/forces/units/InPathForms.h"
 #include "system/forces/units/KeptBlocker.h"
 #include "system/forces/units/RenderUnit.h"
+#include "system/forces/units/StepAtDistance.h"
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/UnitShared.h"
 #include "system/foundation/constants/ConstArray.h"
@@ -540,7 +541,7 @@ bool CUnit::StepOnSideStep(const SStepInput& in, SPositionDir& placement, bool& 
     // A blocked side step changes nothing either, so a known step straight on still holds, and
     // so does the target's distance: no block has been settled yet.
     SStep direct =
-        known.bTried ? known.step : TryStepAtDistance(in.flDt, m_TargetPos, in.flS2, in.flDistance, in.flToTarget);
+        known.bTried ? known.step : StepAtDistance(in.flDt, m_TargetPos, in.flS2, in.flDistance, in.flToTarget);
     bool bBlocked = !direct.bFree;
     const bool bPushed = bBlocked && direct.pBlocker && ResolveBlock(bBlocked, in.flDt, direct.pBlocker);
     if (bPushed)

@@ -35,6 +35,15 @@ inline float Distance3D(const VECTOR& a, const VECTOR& b)
     return RootOfSquares(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
+// The XY unit vector of a vector; zero for a zero vector.
+inline VECTOR UnitXY(const VECTOR& v)
+{
+    const float flLength = std::sqrt(v.x * v.x + v.y * v.y);
+    if (flLength < 1e-10f)
+        return VECTOR();
+    return VECTOR(v.x / flLength, v.y / flLength, 0.0f);
+}
+
 inline DWORD GameTime()
 {
     const CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
