@@ -222,13 +222,19 @@ TEST_F(PlaceIndexTest, AFewNeighboursAnswerAsTheWalkOfTheNeighbourList)
         int nRiders;
         float fSide;
         bool bFootprints;
+        // Half the length of a rider's footprint along x, and its bound on the squared
+        // distances to both ends.
+        float fPrintHalf;
+        float fPrintBound;
     };
     const SCrowd aCrowds[] = {
-        {2, 0, 0, 6.0f, false},  // the mover and one comrade
-        {2, 2, 1, 12.0f, false}, // riders passed over unread
-        {3, 3, 2, 16.0f, true},  // eight, riders with footprints
-        {4, 3, 2, 16.0f, true},  // nine: one past the short lists
-        {3, 3, 2, 45.0f, true},  // spread over grid cells, lists shorter still
+        {2, 0, 0, 6.0f, false, 2.0f, 50.0f},  // the mover and one comrade
+        {2, 2, 1, 12.0f, false, 2.0f, 50.0f}, // riders passed over unread
+        {3, 3, 2, 16.0f, true, 2.0f, 50.0f},  // eight, riders with footprints
+        {4, 3, 2, 16.0f, true, 2.0f, 50.0f},  // nine: one past the short lists
+        {3, 3, 2, 45.0f, true, 2.0f, 50.0f},  // spread over grid cells, lists shorter still
+        // Footprints reaching past any foot soldier's circle: a rider out of the foot reach blocks.
+        {1, 1, 6, 40.0f, true, 12.0f, 1088.0f},
     };
     int nCrowd = 0;
     for (const SCrowd& crowd : aCrowds)
@@ -255,8 +261,9 @@ TEST_F(PlaceIndexTest, AFewNeighboursAnswerAsTheWalkOfTheNeighbourList)
                 if (crowd.bFootprints && !pUnit->IsOnFoot())
                 {
                     const VECTOR& v = pUnit->GetPosition();
-                    // About 4.6 around the rider: movers stand outside it and step in.
-                    pUnit->SetFootprint(0, SUnitFootprint{v.x - 2.0f, v.y, v.x + 2.0f, v.y, 50.0f});
+                    // About 4.6 around the rider, or 20: movers stand outside it and step in.
+                    pUnit->SetFootprint(0, SUnitFootprint{v.x - crowd.fPrintHalf, v.y, v.x + crowd.fPrintHalf, v.y,
+                                                          crowd.fPrintBound});
                 }
             }
             if (nRound == 5)

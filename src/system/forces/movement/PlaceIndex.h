@@ -138,13 +138,15 @@ public:
                 for (int i = pTileHeads[(nTile << (2 * TILE_SHIFT)) + std::countr_zero(nBits)]; i >= 0;)
                 {
                     // The walk reads the compact spots alone; the item only of a unit in reach.
+                    // The reach first: it rules out most of a bucket, and its grid cell most
+                    // often passes.
                     const SSpot& spot = pSpots[i];
                     if (i != nPassOver)
                     {
                         const float dx = spot.x - x;
                         const float dy = spot.y - y;
-                        if (spot.nGridX - nGridX <= 1 && nGridX - spot.nGridX <= 1 && spot.nGridY - nGridY <= 1 &&
-                            nGridY - spot.nGridY <= 1 && dx * dx + dy * dy <= fReachSq)
+                        if (dx * dx + dy * dy <= fReachSq && IsWithinOne(spot.nGridX, nGridX) &&
+                            IsWithinOne(spot.nGridY, nGridY))
                             visit(pItems[i]);
                     }
                     i = spot.nNext;
@@ -289,6 +291,12 @@ private:
 #else
         return SSpan{BucketColumn(x - fReach), BucketColumn(x + fReach), BucketRow(y - fReach), BucketRow(y + fReach)};
 #endif
+    }
+    // Whether a grid column or row lies within one of another: both bounds in one unsigned
+    // compare, with the same answer wherever neither difference overflows.
+    static bool IsWithinOne(int nAt, int nFrom)
+    {
+        return static_cast<unsigned>(nAt) - static_cast<unsigned>(nFrom) + 1u <= 2u;
     }
     int BucketOf(const SItem& item) const;
     // The foot soldiers' buckets are kept in square tiles, each made when a unit first enters
