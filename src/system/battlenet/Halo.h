@@ -152,7 +152,7 @@ public:
     MovementVertex* GetCellByIndex(int nIndex);
     MovementVertex* GetCellAtColRow(int nColumn, int nRow);
     // False for a null cell or one that is not of this net.
-    bool GetCellColRow(const MovementVertex* pCell, int& nColumn, int& nRow) const;
+    [[gnu::always_inline]] bool GetCellColRow(const MovementVertex* pCell, int& nColumn, int& nRow) const;
     bool GetCellIndexOf(const MovementVertex* pCell, int& nIndex) const;
     // Directions 1 to 8 are the eight neighbours (1 up-left ... 8 down-right, rows growing
     // with y); any other direction answers the cell itself. Null past the border.
@@ -687,13 +687,20 @@ inline bool C_Halo::GetCellIndexOf(const MovementVertex* pCell, int& nIndex) con
     return true;
 }
 
-inline bool C_Halo::GetCellColRow(const MovementVertex* pCell, int& nColumn, int& nRow) const
+// Asked by the place test for every soldier it tries: always in place. The width is read once,
+// before the stores through the references (which might otherwise alias it), so that the column
+// and the row come from one division.
+[[gnu::always_inline]] inline bool C_Halo::GetCellColRow(const MovementVertex* pCell, int& nColumn,
+                                                         int& nRow) const
 {
     int nIndex = 0;
     if (!GetCellIndexOf(pCell, nIndex))
         return false;
-    nColumn = nIndex % m_iWidth;
-    nRow = nIndex / m_iWidth;
+    const int nWidth = m_iWidth;
+    const int nCellRow = nIndex / nWidth;
+    const int nCellColumn = nIndex % nWidth;
+    nColumn = nCellColumn;
+    nRow = nCellRow;
     return true;
 }
 
