@@ -368,15 +368,14 @@ private:
         return m_bFlatAtZero;
     }
     void RefreshFlatAtZero() const;
-    // What the look-up by the ground serial reads of the net, made again for each serial and
-    // each state of the active rectangle's switch (which picking turns off for a while): the
-    // points it accepts, inclusive (the active rectangle and one cell in from the bounds
-    // joined; NaN bounds accept none), whether the ground is flat at zero, and the blend's
-    // reciprocals of the spacing.
+    // What the look-up by the ground serial reads of the net, made again for each serial (a
+    // change of the active rectangle's switch changes the serial, and picking looks past the
+    // rectangle without turning it off): the points it accepts, inclusive (the active
+    // rectangle and one cell in from the bounds joined; NaN bounds accept none), whether the
+    // ground is flat at zero, and the blend's reciprocals of the spacing.
     struct SHeightBox
     {
         std::uint32_t nSerial = 0; // no net's
-        bool bActiveRect = false;
         bool bFlat = false;
         // Whether the quad of every accepted point lies inside the net: its row and column
         // quotients then stay within (0, count - 1) and its far corner is a cell, so the
@@ -393,7 +392,7 @@ private:
     };
     const SHeightBox& HeightBox() const
     {
-        if (m_heightBox.nSerial != m_nGroundSerial || m_heightBox.bActiveRect != m_bActiveRect)
+        if (m_heightBox.nSerial != m_nGroundSerial)
             RefreshHeightBox();
         return m_heightBox;
     }
@@ -448,6 +447,9 @@ private:
     }
     bool HasCells() const { return m_pCells != nullptr && m_iWidth > 0 && m_iHeight > 0; }
     bool IsInActiveRectInclusive(float x, float y) const;
+    // GetNearestColRow with the active rectangle's switch given: picking looks past the
+    // rectangle without turning it off, so that the switch changes only with the serial.
+    bool GetNearestColRowIn(int& nColumn, int& nRow, float x, float y, bool bActiveRect) const;
     bool IsQuadHit(int nColumn, int nRow, const VECTOR& vOrigin, const VECTOR& vDirection);
     bool IsPassableAt(float x, float y, int& nIndex) const;
     bool FindEscapeStart(const MovementVertex& cell, int& nStart) const;
