@@ -1,6 +1,8 @@
 #include "system/battlenet/Halo.h"
 #include "tests/support/NetFixtures.h"
 
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -63,12 +65,23 @@ TEST_F(HaloPickTest, MissingTheGroundGivesTheFirstCell)
 
 TEST_F(HaloPickTest, IgnoresTheActiveRectangleAndRestoresItsFlag)
 {
-    m_net.SetActiveRect(800.0f, 800.0f, 900.0f, 900.0f);
+    m_net.SetActiveRect(700.0f, 700.0f, 900.0f, 900.0f);
+    // The heights kept by the ground serial are asked on both sides of the pick: the pick looks
+    // past the rectangle, and they must still keep to it.
+    EXPECT_EQ(m_net.GetHeightBySerial(150.0f, 450.0f), C_Halo::HEIGHT_OFF_NET);
+    const std::uint32_t nSerial = m_net.GetGroundSerial();
     bool bHit = false;
     EXPECT_EQ(Pick(VECTOR(150, 450, 1000), VECTOR(1, 0, -2), &bHit), 56);
     EXPECT_TRUE(bHit);
     EXPECT_TRUE(m_net.IsActiveRectEnabled());
     EXPECT_EQ(m_net.GetCellAt(150.0f, 450.0f), nullptr);
+    EXPECT_EQ(m_net.GetGroundSerial(), nSerial);
+    EXPECT_EQ(m_net.GetHeightBySerial(150.0f, 450.0f), C_Halo::HEIGHT_OFF_NET);
+    EXPECT_EQ(m_net.GetHeightBySerial(750.0f, 750.0f), 0.0f);
+    int nColumn = -1;
+    int nRow = -1;
+    EXPECT_FALSE(m_net.GetNearestColRow(nColumn, nRow, 150.0f, 450.0f));
+    EXPECT_TRUE(m_net.GetNearestColRow(nColumn, nRow, 750.0f, 750.0f));
 }
 
 TEST_F(HaloPickTest, ZeroPickStepAnswersTheStartCell)

@@ -147,11 +147,16 @@ void C_Halo::SetActiveRect(float fMinX, float fMinY, float fMaxX, float fMaxY)
 
 bool C_Halo::GetNearestColRow(int& nColumn, int& nRow, float x, float y) const
 {
+    return GetNearestColRowIn(nColumn, nRow, x, y, m_bActiveRect);
+}
+
+bool C_Halo::GetNearestColRowIn(int& nColumn, int& nRow, float x, float y, bool bActiveRect) const
+{
     if (!HasCells())
         return false;
     // The lookup refuses the rectangle's edges; the height queries accept them.
-    if (m_bActiveRect && !(x > m_rcActive.m_fMinX && x < m_rcActive.m_fMaxX && y > m_rcActive.m_fMinY &&
-                           y < m_rcActive.m_fMaxY))
+    if (bActiveRect && !(x > m_rcActive.m_fMinX && x < m_rcActive.m_fMaxX && y > m_rcActive.m_fMinY &&
+                         y < m_rcActive.m_fMaxY))
         return false;
     if (!(x >= m_fMinX && x <= m_fMaxX && y >= m_fMinY && y <= m_fMaxY))
         return false;
@@ -261,7 +266,6 @@ void C_Halo::RefreshHeightBox() const
 {
     SHeightBox box;
     box.nSerial = m_nGroundSerial;
-    box.bActiveRect = m_bActiveRect;
     box.bFlat = IsFlatAtZero();
     box.dInvWidth = BlendInverseWidth();
     box.fInvDepth = BlendInverseDepth();
@@ -487,9 +491,6 @@ bool C_Halo::IsQuadHit(int nColumn, int nRow, const VECTOR& vOrigin, const VECTO
 
 bool C_Halo::PickCell(const VECTOR& vOrigin, const VECTOR& vDirection, MovementVertex*& pCell)
 {
-    const bool bActiveRect = m_bActiveRect;
-    m_bActiveRect = false;
-
     D3DXVECTOR2 step(vDirection.x, vDirection.y);
     D3DXVec2Normalize(&step, &step);
     step *= static_cast<float>(m_uPickStep);
@@ -497,7 +498,7 @@ bool C_Halo::PickCell(const VECTOR& vOrigin, const VECTOR& vDirection, MovementV
     int nAnswer = -1;
     int c0 = 0;
     int r0 = 0;
-    if (GetNearestColRow(c0, r0, vOrigin.x, vOrigin.y))
+    if (GetNearestColRowIn(c0, r0, vOrigin.x, vOrigin.y, false))
     {
         if (step.x == 0.0f && step.y == 0.0f)
         {
@@ -519,7 +520,7 @@ bool C_Halo::PickCell(const VECTOR& vOrigin, const VECTOR& vDirection, MovementV
             {
                 int c = 0;
                 int r = 0;
-                if (!GetNearestColRow(c, r, p.x, p.y))
+                if (!GetNearestColRowIn(c, r, p.x, p.y, false))
                     break;
                 if (c == nPreviousColumn && r == nPreviousRow)
                     continue;
@@ -537,7 +538,6 @@ bool C_Halo::PickCell(const VECTOR& vOrigin, const VECTOR& vDirection, MovementV
         }
     }
 
-    m_bActiveRect = bActiveRect;
     if (nAnswer < 0)
     {
         pCell = GetCellByIndex(0);

@@ -152,7 +152,7 @@ public:
     MovementVertex* GetCellByIndex(int nIndex);
     MovementVertex* GetCellAtColRow(int nColumn, int nRow);
     // False for a null cell or one that is not of this net.
-    bool GetCellColRow(const MovementVertex* pCell, int& nColumn, int& nRow) const;
+    [[gnu::always_inline]] bool GetCellColRow(const MovementVertex* pCell, int& nColumn, int& nRow) const;
     bool GetCellIndexOf(const MovementVertex* pCell, int& nIndex) const;
     // Directions 1 to 8 are the eight neighbours (1 up-left ... 8 down-right, rows growing
     // with y); any other direction answers the cell itself. Null past the border.
@@ -368,15 +368,14 @@ private:
         return m_bFlatAtZero;
     }
     void RefreshFlatAtZero() const;
-    // What the look-up by the ground serial reads of the net, made again for each serial and
-    // each state of the active rectangle's switch (which picking turns off for a while): the
-    // points it accepts, inclusive (the active rectangle and one cell in from the bounds
-    // joined; NaN bounds accept none), whether the ground is flat at zero, and the blend's
-    // reciprocals of the spacing.
+    // What the look-up by the ground serial reads of the net, made again for each serial (a
+    // change of the active rectangle's switch changes the serial, and picking looks past the
+    // rectangle without turning it off): the points it accepts, inclusive (the active
+    // rectangle and one cell in from the bounds joined; NaN bounds accept none), whether the
+    // ground is flat at zero, and the blend's reciprocals of the spacing.
     struct SHeightBox
     {
         std::uint32_t nSerial = 0; // no net's
-        bool bActiveRect = false;
         bool bFlat = false;
         // Whether the quad of every accepted point lies inside the net: its row and column
         // quotients then stay within (0, count - 1) and its far corner is a cell, so the
@@ -393,7 +392,7 @@ private:
     };
     const SHeightBox& HeightBox() const
     {
-        if (m_heightBox.nSerial != m_nGroundSerial || m_heightBox.bActiveRect != m_bActiveRect)
+        if (m_heightBox.nSerial != m_nGroundSerial)
             RefreshHeightBox();
         return m_heightBox;
     }
@@ -448,6 +447,9 @@ private:
     }
     bool HasCells() const { return m_pCells != nullptr && m_iWidth > 0 && m_iHeight > 0; }
     bool IsInActiveRectInclusive(float x, float y) const;
+    // GetNearestColRow with the active rectangle's switch given: picking looks past the
+    // rectangle without turning it off, so that the switch changes only with the serial.
+    bool GetNearestColRowIn(int& nColumn, int& nRow, float x, float y, bool bActiveRect) const;
     bool IsQuadHit(int nColumn, int nRow, const VECTOR& vOrigin, const VECTOR& vDirection);
     bool IsPassableAt(float x, float y, int& nIndex) const;
     bool FindEscapeStart(const MovementVertex& cell, int& nStart) const;
@@ -687,13 +689,20 @@ inline bool C_Halo::GetCellIndexOf(const MovementVertex* pCell, int& nIndex) con
     return true;
 }
 
-inline bool C_Halo::GetCellColRow(const MovementVertex* pCell, int& nColumn, int& nRow) const
+// Asked by the place test for every soldier it tries: always in place. The width is read once,
+// before the stores through the references (which might otherwise alias it), so that the column
+// and the row come from one division.
+[[gnu::always_inline]] inline bool C_Halo::GetCellColRow(const MovementVertex* pCell, int& nColumn,
+                                                         int& nRow) const
 {
     int nIndex = 0;
     if (!GetCellIndexOf(pCell, nIndex))
         return false;
-    nColumn = nIndex % m_iWidth;
-    nRow = nIndex / m_iWidth;
+    const int nWidth = m_iWidth;
+    const int nCellRow = nIndex / nWidth;
+    const int nCellColumn = nIndex % nWidth;
+    nColumn = nCellColumn;
+    nRow = nCellRow;
     return true;
 }
 

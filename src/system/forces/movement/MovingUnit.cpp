@@ -67,14 +67,18 @@ int IMovingUnit::GetTurnSpeedBonusPercent()
     C_Halo* pNet = BattleNet();
     if (!pNet)
         return;
+    const float x = vPosition.x;
+    const float y = vPosition.y;
     if (!m_bOffNet)
     {
-        SHaloCell* pCell = pNet->GetCellAt(vPosition.x, vPosition.y);
+        SHaloCell* pCell = pNet->GetCellAt(x, y);
         if (!pCell)
             return;
         m_pCell = pCell;
     }
-    m_Pos.m_vPosition = vPosition;
+    // The snap writes the height, and reads the point from these values, not again from memory.
+    m_Pos.m_vPosition.x = x;
+    m_Pos.m_vPosition.y = y;
     SnapToGroundOn(*pNet);
     UpdateWorldMatrix();
 }
@@ -122,7 +126,7 @@ void IMovingUnit::SnapToGroundOn(const C_Halo& net)
     if (!m_keptHeightAt.Holds(nSerial, nX, nY))
     {
         m_fKeptHeight = net.GetHeightBySerial(x, y);
-        m_keptHeightAt = {nSerial, nX, nY};
+        m_keptHeightAt = {nX, nY, nSerial};
     }
     m_Pos.m_vPosition.z = m_fKeptHeight;
     // Most moves that change the target end on it: the target's height is then the one just
@@ -133,13 +137,13 @@ void IMovingUnit::SnapToGroundOn(const C_Halo& net)
     const std::uint32_t nTargetY = std::bit_cast<std::uint32_t>(fTargetY);
     if (nTargetX == nX && nTargetY == nY)
     {
-        m_keptTargetHeightAt = {nSerial, nX, nY};
+        m_keptTargetHeightAt = {nX, nY, nSerial};
         m_fKeptTargetHeight = m_fKeptHeight;
     }
     else if (!m_keptTargetHeightAt.Holds(nSerial, nTargetX, nTargetY))
     {
         m_fKeptTargetHeight = net.GetHeightBySerial(fTargetX, fTargetY);
-        m_keptTargetHeightAt = {nSerial, nTargetX, nTargetY};
+        m_keptTargetHeightAt = {nTargetX, nTargetY, nSerial};
     }
     m_TargetPos.m_vPosition.z = m_fKeptTargetHeight;
 }
@@ -152,7 +156,7 @@ float IMovingUnit::KeptHeight(const C_Halo& net, SKeptPoint& kept, float& fKept,
     if (!kept.Holds(nSerial, nX, nY))
     {
         fKept = net.GetHeightBySerial(x, y);
-        kept = {nSerial, nX, nY};
+        kept = {nX, nY, nSerial};
     }
     return fKept;
 }

@@ -214,16 +214,19 @@ private:
     // The net's last heights at the body's points: a body that stands still, or keeps its
     // target, asks for the same heights every step. Each is kept with the point's bits and the
     // net's ground serial, and stands while both are as they were (the net answers the same then).
+    // The point's bits come first, in the order of a VECTOR's x and y, so that a miss stores
+    // them as the pair it read.
     struct SKeptPoint
     {
-        std::uint32_t nSerial = 0; // no net's
         std::uint32_t nX = 0;
         std::uint32_t nY = 0;
+        std::uint32_t nSerial = 0; // no net's
 
-        // The members compared one by one, so that no point is made for a hit.
+        // The members compared one by one, so that no point is made for a hit; x first, since a
+        // move changes it and mostly keeps the serial.
         bool Holds(std::uint32_t nAtSerial, std::uint32_t nAtX, std::uint32_t nAtY) const
         {
-            return nSerial == nAtSerial && nX == nAtX && nY == nAtY;
+            return nX == nAtX && nY == nAtY && nSerial == nAtSerial;
         }
     };
     // SnapToGround on the net the caller has already read.
