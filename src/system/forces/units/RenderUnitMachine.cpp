@@ -718,9 +718,19 @@ void CRenderUnitMachine::Update(DWORD dwFrameMs, bool bAnimationPass)
     // Headless there is no body to follow: only the animation pass has work.
     if (!bAnimationPass)
         return;
-    Advance(dwFrameMs);
+    // The body is made with the render unit or never, so it is asked before the frame.
     if (m_pBody)
-        FollowWithBody();
+    {
+        UpdateWithBody(dwFrameMs);
+        return;
+    }
+    Advance(dwFrameMs);
+}
+
+void CRenderUnitMachine::UpdateWithBody(DWORD dwFrameMs)
+{
+    Advance(dwFrameMs);
+    FollowWithBody();
 }
 
 void CRenderUnitMachine::SetFinished(bool bFinished)
@@ -769,13 +779,28 @@ void CRenderUnitMachine::Advance(DWORD dwFrameMs)
     const float fTicks = fTime * static_cast<float>(ANIMATION_TICKS_PER_MS);
     // The class first: a moving or fighting soldier's step need not read the unit type's
     // animations.
-    if ((m_eClass == AC_IDLE || m_eClass == AC_RESTING) && MakesIdleDraws())
+    if (m_eClass == AC_IDLE || m_eClass == AC_RESTING)
+    {
+        AdvanceIdleClass(fTicks);
+        return;
+    }
+    EndFrame(fTicks);
+}
+
+void CRenderUnitMachine::AdvanceIdleClass(float fTicks)
+{
+    if (MakesIdleDraws())
     {
         if (m_eClass == AC_IDLE)
             IdleBehaviour(fTicks);
         else
             RestBehaviour(fTicks);
     }
+    EndFrame(fTicks);
+}
+
+void CRenderUnitMachine::EndFrame(float fTicks)
+{
     m_uAnimTime += static_cast<unsigned int>(fTicks);
     // Mostly a started loop short of its end, with no hit moment due and nothing queued, which
     // the rest of the frame leaves as it is.
