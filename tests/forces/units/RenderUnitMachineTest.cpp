@@ -408,3 +408,46 @@ TEST(RenderUnitMachine, ALoopsTimeGoesRoundItsLengthOverRandomFrames)
     EXPECT_EQ(log.aHitFrames[0], nHitFrame) << dwFrameMs;
     EXPECT_EQ(unit.GetAnimationType(), ANIM_IDLE);
 }
+
+// A one-shot with entries waiting behind it: over frames of several lengths its time only
+// grows and the queue waits while it is short of its end, its blow lands once in the frame
+// that passes the hit moment, and the frame that passes its end starts the first waiting entry.
+TEST(RenderUnitMachine, AOneShotKeepsWhatWaitsBehindItUntilItsEnd)
+{
+    const SHeadlessAnimation& attack = *FindHeadlessAnimation(ANIM_ATTACK);
+    ASSERT_GT(attack.uHitMs, 0u);
+    const DWORD adwFrames[] = {1, 13, 40, attack.uHitMs, attack.uLengthMs - 1, attack.uLengthMs};
+    for (const DWORD dwFrameMs : adwFrames)
+    {
+        SHitLog log;
+        gpHitLog = &log;
+        CRenderUnitMachine unit;
+        unit.PlayAnimationWithCallback(ANIM_ATTACK, &RecordHit, nullptr, false, false, 0);
+        unit.Update(dwFrameMs, true);
+        ASSERT_EQ(unit.GetAnimationType(), ANIM_ATTACK);
+        ASSERT_TRUE(unit.IsPlayingOnce());
+        unit.PlayAnimationOnce(ANIM_SHOOT, false, 0);
+        unit.PlayAnimation(ANIM_WALK);
+        ASSERT_EQ(unit.GetQueuedCount(), 2);
+        unsigned int uMs = 0;
+        int nHitFrame = 0;
+        for (log.nFrame = 1; log.nFrame <= 2000 && uMs < attack.uLengthMs; ++log.nFrame)
+        {
+            unit.Update(dwFrameMs, true);
+            uMs += dwFrameMs;
+            if (nHitFrame == 0 && uMs >= attack.uHitMs)
+                nHitFrame = log.nFrame;
+            if (uMs >= attack.uLengthMs)
+                break;
+            ASSERT_EQ(unit.GetAnimationType(), ANIM_ATTACK) << dwFrameMs << " ms, frame " << log.nFrame;
+            ASSERT_EQ(unit.GetAnimationTime(), uMs * ANIMATION_TICKS_PER_MS) << dwFrameMs << " ms";
+            ASSERT_EQ(unit.GetQueuedCount(), 2) << dwFrameMs << " ms, frame " << log.nFrame;
+        }
+        gpHitLog = nullptr;
+        ASSERT_EQ(log.aHitFrames.size(), 1u) << dwFrameMs << " ms";
+        EXPECT_EQ(log.aHitFrames[0], nHitFrame) << dwFrameMs << " ms";
+        EXPECT_EQ(unit.GetAnimationType(), ANIM_SHOOT) << dwFrameMs << " ms";
+        EXPECT_TRUE(unit.IsPlayingOnce()) << dwFrameMs << " ms";
+        EXPECT_EQ(unit.GetQueuedCount(), 1) << dwFrameMs << " ms";
+    }
+}

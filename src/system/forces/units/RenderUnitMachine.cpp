@@ -802,10 +802,10 @@ void CRenderUnitMachine::AdvanceIdleClass(float fTicks)
 void CRenderUnitMachine::EndFrame(float fTicks)
 {
     m_uAnimTime += static_cast<unsigned int>(fTicks);
-    // Mostly a started loop short of its end, with no hit moment due and nothing queued, which
-    // the rest of the frame leaves as it is.
-    if (!m_bPlayingOnce && m_uAnimTime < m_uAnimLength && !IsHitMomentDue() && m_bEntryStarted &&
-        m_nQueued == 0 && m_eQueueStatus == QUEUE_WAS_EMPTY)
+    // Short of its end with no hit moment due, the rest of the frame leaves a one-shot as it is,
+    // and a started loop with nothing queued; the loop, the common case, is asked first.
+    if (m_uAnimTime < m_uAnimLength && !IsHitMomentDue() &&
+        ((m_bEntryStarted && m_nQueued == 0 && m_eQueueStatus == QUEUE_WAS_EMPTY) || m_bPlayingOnce))
         return;
     FinishFrame();
 }
