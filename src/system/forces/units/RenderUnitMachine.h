@@ -71,7 +71,11 @@ public:
     void SetAnimation(ANIMTYPE eType, int nVariant, unsigned int uTime);
     // The animation of the unit type's flat list; type and time stay.
     void SetAnimationByIndex(int nIndex);
-    void EnableAnimations(bool bEnable) { m_bAnimationsEnabled = bEnable; }
+    void EnableAnimations(bool bEnable)
+    {
+        m_bAnimationsEnabled = bEnable;
+        ForgetQuietForce();
+    }
     void SetNoIdleFidget(bool bNoFidget) { m_bNoIdleFidget = bNoFidget; }
     void ResetAnimationState();
 
@@ -187,6 +191,9 @@ private:
     int ClosestVariant(ANIMTYPE eType, unsigned int uDurationMs) const;
     ANIMTYPE Resolve(ANIMTYPE eType) const;
     bool IsPlayingAlready(ANIMTYPE eType);
+    // Every write of what a quiet forced request depends on (the enabled flag, the one-shot
+    // flag, the type shown and the kept pair) forgets the quiet type.
+    void ForgetQuietForce() { m_nQuietForce = -1; }
     // The forced request's case that drops the queue; kept out of the plain case's path.
     [[gnu::noinline]] void ForceNow(ANIMTYPE eType);
     void Request(const SRequest& request);
