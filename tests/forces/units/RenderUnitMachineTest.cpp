@@ -408,3 +408,106 @@ TEST(RenderUnitMachine, ALoopsTimeGoesRoundItsLengthOverRandomFrames)
     EXPECT_EQ(log.aHitFrames[0], nHitFrame) << dwFrameMs;
     EXPECT_EQ(unit.GetAnimationType(), ANIM_IDLE);
 }
+
+// A one-shot with entries waiting behind it: over frames of several lengths its time only
+// grows and the queue waits while it is short of its end, its blow lands once in the frame
+// that passes the hit moment, and the frame that passes its end starts the first waiting entry.
+TEST(RenderUnitMachine, AOneShotKeepsWhatWaitsBehindItUntilItsEnd)
+{
+    const SHeadlessAnimation& attack = *FindHeadlessAnimation(ANIM_ATTACK);
+    ASSERT_GT(attack.uHitMs, 0u);
+    const DWORD adwFrames[] = {1, 13, 40, attack.uHitMs, attack.uLengthMs - 1, attack.uLengthMs};
+    for (const DWORD dwFrameMs : adwFrames)
+    {
+        SHitLog log;
+        gpHitLog = &log;
+        CRenderUnitMachine unit;
+        unit.PlayAnimationWithCallback(ANIM_ATTACK, &RecordHit, nullptr, false, false, 0);
+        unit.Update(dwFrameMs, true);
+        ASSERT_EQ(unit.GetAnimationType(), ANIM_ATTACK);
+        ASSERT_TRUE(unit.IsPlayingOnce());
+        unit.PlayAnimationOnce(ANIM_SHOOT, false, 0);
+        unit.PlayAnimation(ANIM_WALK);
+        ASSERT_EQ(unit.GetQueuedCount(), 2);
+        unsigned int uMs = 0;
+        int nHitFrame = 0;
+        for (log.nFrame = 1; log.nFrame <= 2000 && uMs < attack.uLengthMs; ++log.nFrame)
+        {
+            unit.Update(dwFrameMs, true);
+            uMs += dwFrameMs;
+            if (nHitFrame == 0 && uMs >= attack.uHitMs)
+                nHitFrame = log.nFrame;
+            if (uMs >= attack.uLengthMs)
+                break;
+            ASSERT_EQ(unit.GetAnimationType(), ANIM_ATTACK) << dwFrameMs << " ms, frame " << log.nFrame;
+            ASSERT_EQ(unit.GetAnimationTime(), uMs * ANIMATION_TICKS_PER_MS) << dwFrameMs << " ms";
+            ASSERT_EQ(unit.GetQueuedCount(), 2) << dwFrameMs << " ms, frame " << log.nFrame;
+        }
+        gpHitLog = nullptr;
+        ASSERT_EQ(log.aHitFrames.size(), 1u) << dwFrameMs << " ms";
+        EXPECT_EQ(log.aHitFrames[0], nHitFrame) << dwFrameMs << " ms";
+        EXPECT_EQ(unit.GetAnimationType(), ANIM_SHOOT) << dwFrameMs << " ms";
+        EXPECT_TRUE(unit.IsPlayingOnce()) << dwFrameMs << " ms";
+        EXPECT_EQ(unit.GetQueuedCount(), 1) << dwFrameMs << " ms";
+    }
+}
+
+// A forced request the render unit answers as quiet changes nothing, whatever came before it:
+// requests of every kind (mostly forced ones of a type that changes now and then, as a moving
+// soldier makes them), frames, the animations turned off and on, set types, resets and loads;
+// after each, every type found quiet is forced and the stored unit must stay the same.
+TEST(RenderUnitMachine, AForcedRequestFoundQuietChangesNothingWhateverCameBefore)
+{
+    const ANIMTYPE aTypes[] = {ANIM_IDLE,        ANIM_WALK,       ANIM_RUN,         ANIM_ATTACK, ANIM_WIN,
+                               ANIM_ATTACK_IDLE, ANIM_SHOOT_IDLE, ANIM_ATTACK_WALK, ANIM_LET};
+    std::mt19937 random(11u);
+    auto anyType = [&] { return aTypes[random() % std::size(aTypes)]; };
+    CRenderUnitMachine unit;
+    CRenderUnitMachine other;
+    ANIMTYPE eFavourite = ANIM_WALK;
+    int nQuiet = 0;
+    for (int nStep = 0; nStep < 6000; ++nStep)
+    {
+        if (random() % 40 == 0)
+            eFavourite = anyType();
+        const ANIMTYPE eType = random() % 4 == 0 ? anyType() : eFavourite;
+        const unsigned int nOp = random() % 16;
+        if (nOp < 6)
+            unit.ForceAnimation(eType);
+        else if (nOp < 10)
+            unit.Update(static_cast<DWORD>(random() % 200), true);
+        else if (nOp == 10)
+            unit.PlayAnimation(eType);
+        else if (nOp == 11)
+            unit.PlayAnimationOnce(eType, random() % 2 == 0, 0);
+        else if (nOp == 12)
+            unit.ChangeAnimation(eType, false, 0);
+        else if (nOp == 13)
+            unit.EnableAnimations(random() % 4 != 0);
+        else if (nOp == 14 && random() % 2 == 0)
+            unit.SetAnimation(eType, 0, 0);
+        else if (nOp == 14)
+            unit.InterruptWithAnimation(eType, nullptr, nullptr, false);
+        else if (random() % 2 == 0)
+            unit.ResetAnimationState();
+        else
+        {
+            other.ForceAnimation(eType);
+            other.Update(static_cast<DWORD>(random() % 200), true);
+            Load(unit, Store(other));
+        }
+        for (const ANIMTYPE eQuiet : aTypes)
+        {
+            if (!unit.IsForcedRequestQuiet(eQuiet))
+                continue;
+            ++nQuiet;
+            const std::vector<BYTE> aBefore = Store(unit);
+            const int nQueued = unit.GetQueuedCount();
+            unit.ForceAnimation(eQuiet);
+            ASSERT_EQ(Store(unit), aBefore) << "step " << nStep << ", type " << eQuiet;
+            ASSERT_EQ(unit.GetQueuedCount(), nQueued) << "step " << nStep << ", type " << eQuiet;
+        }
+    }
+    EXPECT_GT(nQuiet, 100);
+    EXPECT_FALSE(unit.IsForcedRequestQuiet(-1));
+}

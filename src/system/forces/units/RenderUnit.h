@@ -123,6 +123,10 @@ public:
     // Drops what is queued and starts the type at once as a one-shot.
     virtual void ChangeAnimation(ANIMTYPE eType, bool bHoldLastFrame, unsigned int uDurationMs) = 0;
     virtual void ForceAnimation(ANIMTYPE eType) = 0;
+    // True when a forced request of the type would change nothing now: the implementation found
+    // it so and nothing it depends on has changed since, so the caller may leave it out. A flag
+    // rather than a call: a moving soldier asks for the kind he shows at nearly every step.
+    bool IsForcedRequestQuiet(ANIMTYPE eType) const { return eType == m_nQuietForce && eType >= 0; }
     // The speed factor of the timed classes; ignored while Attack Idle plays.
     virtual void SetAnimationSpeed(float fFactor) = 0;
 
@@ -175,6 +179,8 @@ protected:
     bool m_bAtRest = false;
     // Kept by the implementations whose movement pass can have nothing to do.
     bool m_bMovementPass = true;
+    // Kept by the implementations that know their quiet forced requests: the type, -1 for none.
+    signed char m_nQuietForce = -1;
 };
 
 // A new render unit for a soldier: flags 4 for a hero, 6 for an ordinary unit (flag 2 draws

@@ -192,6 +192,7 @@ void CRenderUnitMachine::ResetAnimationState()
     m_bHoldLastFrame = false;
     m_bInterruptible = true;
     m_bAnimationsEnabled = true;
+    ForgetQuietForce();
     m_bEntryStarted = true;
     // Idle's first variant with its length, so a soldier that is asked for nothing still waits
     // out a whole idle loop.
@@ -306,6 +307,7 @@ bool CRenderUnitMachine::IsPlayingAlready(ANIMTYPE eType)
     {
         m_nKeptRequest = static_cast<signed char>(eType);
         m_nKeptPlaying = static_cast<signed char>(m_eCurType);
+        ForgetQuietForce();
     }
     return true;
 }
@@ -385,6 +387,7 @@ void CRenderUnitMachine::SetAnimation(ANIMTYPE eType, int nVariant, unsigned int
         return;
     m_nVariant = nVariant;
     m_eCurType = eType;
+    ForgetQuietForce();
     m_pCurAnim = pAnimation;
     m_uAnimTime = uTime;
     m_uAnimLength = pAnimation->uLength;
@@ -422,9 +425,12 @@ void CRenderUnitMachine::ForceAnimation(ANIMTYPE eType)
         return;
     }
     // A moving soldier asks for the kind he shows at nearly every step: the kept pair is asked
-    // here, without the plain request's call.
+    // here, without the plain request's call, and the type is kept as quiet.
     if (eType == m_nKeptRequest && m_eCurType == m_nKeptPlaying)
+    {
+        m_nQuietForce = m_nKeptRequest;
         return;
+    }
     PlayAnimation(eType);
 }
 
@@ -639,6 +645,7 @@ void CRenderUnitMachine::MakeCurrent(ANIMTYPE eType, const SAnimationVariant* pA
     if (IsBaseType(m_eCurType) && m_pCurAnim)
         m_eBaseType = m_eCurType;
     m_eCurType = eType;
+    ForgetQuietForce();
     m_pCurAnim = pAnimation;
     m_nVariant = nVariant;
     m_uAnimTime = 0;
@@ -662,6 +669,7 @@ void CRenderUnitMachine::StartAnimationOnce(ANIMTYPE eType, bool bInterruptible,
     m_bInterruptible = bInterruptible;
     m_bHoldLastFrame = bHold;
     m_bPlayingOnce = true;
+    ForgetQuietForce();
     SetFinished(false);
     if (uDurationMs != 0)
     {
@@ -718,9 +726,19 @@ void CRenderUnitMachine::Update(DWORD dwFrameMs, bool bAnimationPass)
     // Headless there is no body to follow: only the animation pass has work.
     if (!bAnimationPass)
         return;
-    Advance(dwFrameMs);
+    // The body is made with the render unit or never, so it is asked before the frame.
     if (m_pBody)
-        FollowWithBody();
+    {
+        UpdateWithBody(dwFrameMs);
+        return;
+    }
+    Advance(dwFrameMs);
+}
+
+void CRenderUnitMachine::UpdateWithBody(DWORD dwFrameMs)
+{
+    Advance(dwFrameMs);
+    FollowWithBody();
 }
 
 void CRenderUnitMachine::SetFinished(bool bFinished)
@@ -769,18 +787,33 @@ void CRenderUnitMachine::Advance(DWORD dwFrameMs)
     const float fTicks = fTime * static_cast<float>(ANIMATION_TICKS_PER_MS);
     // The class first: a moving or fighting soldier's step need not read the unit type's
     // animations.
-    if ((m_eClass == AC_IDLE || m_eClass == AC_RESTING) && MakesIdleDraws())
+    if (m_eClass == AC_IDLE || m_eClass == AC_RESTING)
+    {
+        AdvanceIdleClass(fTicks);
+        return;
+    }
+    EndFrame(fTicks);
+}
+
+void CRenderUnitMachine::AdvanceIdleClass(float fTicks)
+{
+    if (MakesIdleDraws())
     {
         if (m_eClass == AC_IDLE)
             IdleBehaviour(fTicks);
         else
             RestBehaviour(fTicks);
     }
+    EndFrame(fTicks);
+}
+
+void CRenderUnitMachine::EndFrame(float fTicks)
+{
     m_uAnimTime += static_cast<unsigned int>(fTicks);
-    // Mostly a started loop short of its end, with no hit moment due and nothing queued, which
-    // the rest of the frame leaves as it is.
-    if (!m_bPlayingOnce && m_uAnimTime < m_uAnimLength && !IsHitMomentDue() && m_bEntryStarted &&
-        m_nQueued == 0 && m_eQueueStatus == QUEUE_WAS_EMPTY)
+    // Short of its end with no hit moment due, the rest of the frame leaves a one-shot as it is,
+    // and a started loop with nothing queued; the loop, the common case, is asked first.
+    if (m_uAnimTime < m_uAnimLength && !IsHitMomentDue() &&
+        ((m_bEntryStarted && m_nQueued == 0 && m_eQueueStatus == QUEUE_WAS_EMPTY) || m_bPlayingOnce))
         return;
     FinishFrame();
 }
@@ -924,6 +957,7 @@ void CRenderUnitMachine::Serialize(CSLBuffer& buffer)
             StoreTimeline(buffer);
         return;
     }
+    ForgetQuietForce();
     ULONG nType = 0;
     if (!buffer.GetULong(nType))
         throw static_cast<int>(__LINE__);

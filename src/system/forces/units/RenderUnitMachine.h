@@ -71,7 +71,11 @@ public:
     void SetAnimation(ANIMTYPE eType, int nVariant, unsigned int uTime);
     // The animation of the unit type's flat list; type and time stay.
     void SetAnimationByIndex(int nIndex);
-    void EnableAnimations(bool bEnable) { m_bAnimationsEnabled = bEnable; }
+    void EnableAnimations(bool bEnable)
+    {
+        m_bAnimationsEnabled = bEnable;
+        ForgetQuietForce();
+    }
     void SetNoIdleFidget(bool bNoFidget) { m_bNoIdleFidget = bNoFidget; }
     void ResetAnimationState();
 
@@ -187,6 +191,9 @@ private:
     int ClosestVariant(ANIMTYPE eType, unsigned int uDurationMs) const;
     ANIMTYPE Resolve(ANIMTYPE eType) const;
     bool IsPlayingAlready(ANIMTYPE eType);
+    // Every write of what a quiet forced request depends on (the enabled flag, the one-shot
+    // flag, the type shown and the kept pair) forgets the quiet type.
+    void ForgetQuietForce() { m_nQuietForce = -1; }
     // The forced request's case that drops the queue; kept out of the plain case's path.
     [[gnu::noinline]] void ForceNow(ANIMTYPE eType);
     void Request(const SRequest& request);
@@ -205,7 +212,16 @@ private:
     void StartAnimationOnce(ANIMTYPE eType, bool bInterruptible, bool bHold, unsigned int uDurationMs);
     void StartLoop(ANIMTYPE eType, bool bFirstVariant);
     void MakeCurrent(ANIMTYPE eType, const SAnimationVariant* pAnimation, int nVariant);
-    void Advance(DWORD dwFrameMs);
+    // The animation pass of a render unit with a body: the frame, then the body follows.
+    [[gnu::noinline]] void UpdateWithBody(DWORD dwFrameMs);
+    // Part of both updates, so that the headless one makes no call but its last and keeps no
+    // stack frame.
+    [[gnu::always_inline]] inline void Advance(DWORD dwFrameMs);
+    // The idle and resting classes' frame: their draws, then the frame's end. Out of line, so
+    // that the other classes' frame needs no stack frame of its own.
+    [[gnu::noinline]] void AdvanceIdleClass(float fTicks);
+    // The frame's time added; the rest of the frame only where it may change something.
+    [[gnu::always_inline]] inline void EndFrame(float fTicks);
     // The rest of a frame that may fire, end or change the animation; kept out of the frame's
     // common path, which then saves no registers.
     [[gnu::noinline]] void FinishFrame();

@@ -246,8 +246,9 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
             int nKind = form.IsRunning() ? ANIM_RUN : ANIM_WALK;
             SelectMoveKind(m_pForm, nKind);
             // The filter passes every walk and run kind but a fighter's plain walk, which the
-            // selection has already made his attack walk, so it is not asked.
-            if (m_pRenderUnit)
+            // selection has already made his attack walk, so it is not asked. A request the
+            // render unit knows to change nothing is left out.
+            if (m_pRenderUnit && !m_pRenderUnit->IsForcedRequestQuiet(nKind))
                 m_pRenderUnit->ForceAnimation(nKind);
         }
     }
