@@ -377,4 +377,31 @@ TEST_F(FormArrangementTest, TheBoxOfAFormStandingStillFollowsTheGroundAndTheHead
         }
     }
 }
+
+// The box's footprint is the frontage and the depth to the bit: every formation and one outside
+// them, living counts about the footprint rows' limits, spacings that differ, a foot soldier's
+// form and a rider's.
+TEST_F(FormArrangementTest, TheFootprintIsTheFrontageAndTheDepth)
+{
+    CForm* pForm = MakeStanding(PlayerA(), 12, 300.0f, 300.0f);
+    pForm->m_fSpacingA = 3.0f;
+    pForm->m_fSpacingB = 7.0f;
+    CUnit* pRepresentative = pForm->GetRepresentativeUnit();
+    for (const UINT nFightKind : {1u, 0u})
+        for (int nType = -1; nType <= FORMATION_TYPE_COUNT; ++nType)
+            for (const int nLiving : {0, 1, 4, 5, 9, 10, 12, 16, 25, 40, 100, 100000})
+            {
+                pRepresentative->m_Properties.m_nFightKind = nFightKind;
+                pForm->m_nFormationType = nType;
+                pForm->m_nLivingUnits = nLiving;
+                float fFrontage = -1.0f;
+                float fDepth = -1.0f;
+                pForm->GetFootprint(fFrontage, fDepth);
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(fFrontage), std::bit_cast<std::uint32_t>(pForm->GetFrontage()))
+                    << nFightKind << " " << nType << " " << nLiving;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(fDepth), std::bit_cast<std::uint32_t>(pForm->GetDepth()))
+                    << nFightKind << " " << nType << " " << nLiving;
+            }
+    pForm->m_nLivingUnits = 12;
+}
 } // namespace

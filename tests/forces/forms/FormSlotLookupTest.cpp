@@ -3,8 +3,10 @@
 
 #include "tests/forces/forms/FormTestSupport.h"
 
+#include "system/forces/units/Hero.h"
 #include "system/gamedata/FormationLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -199,5 +201,67 @@ TEST_F(FormSlotLookupTest, AKeptTableFollowsChangesOverManyWalks)
         EXPECT_EQ(Centre(*pForm), searched(*pForm));
         EXPECT_EQ(Centre(*pForm), searched(*pForm));
     }
+}
+TEST_F(FormSlotLookupTest, EveryStepSendsEachLivingSoldierOfTheRowTableToHisSlot)
+{
+    // A holding form sends the soldiers its step visits to their slots. Steps in turn, with
+    // changes between them that a walk kept from the last step must see; each step's visits
+    // against a search of the current row table.
+    CForm* pForm = MakeSmallTroop();
+    for (int i = 4; i < 8; ++i)
+        AddSoldier(*pForm, i);
+    auto* pHero = new CHero(*GetUnitTypeProperties(FOOT_TYPE));
+    pForm->AddUnit(pHero);
+    pHero->SetSlotIndex(8);
+    pForm->m_nState = CForm::STATE_HOLDING;
+    pForm->m_nLastState = CForm::STATE_HOLDING;
+    const VECTOR vUnsent(-1.0f, -1.0f, 0.0f);
+    const auto searched = [](const CForm& form) {
+        std::vector<const CUnit*> aFound;
+        const auto& aRows = form.GetFormationRecord()->m_aRowTable;
+        for (int r = 0; r < SFormationLayout::MAX_TABLE_ROWS && aRows[r][0] != SFormationLayout::END_OF_ROW; ++r)
+            for (int e = 0; e < SFormationLayout::MAX_ROW_ENTRIES && aRows[r][e] != SFormationLayout::END_OF_ROW; ++e)
+                if (const CUnit* pUnit = form.FindUnitBySlot(aRows[r][e]); pUnit && pUnit->IsAlive())
+                    aFound.push_back(pUnit);
+        std::sort(aFound.begin(), aFound.end());
+        return aFound;
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> aChanges = {
+        {"nothing", [] {}},
+        {"a soldier fallen", [pForm] { pForm->GetUnit(2)->SetDeadFlag(); }},
+        {"a soldier moved to an empty slot", [pForm] { pForm->GetUnit(5)->SetSlotIndex(11); }},
+        {"two soldiers' slots swapped",
+         [pForm] {
+             pForm->GetUnit(0)->SetSlotIndex(6);
+             pForm->GetUnit(6)->SetSlotIndex(0);
+         }},
+        {"the hero fallen", [pHero] { pHero->SetDeadFlag(); }},
+        {"the hero stood up again", [pHero] { pHero->Revive(); }},
+        {"a soldier moved into the fallen one's slot", [pForm] { pForm->GetUnit(7)->SetSlotIndex(2); }},
+        {"another formation", [pForm] { pForm->SetFormationRecord(CForm::GetFormationRecord(1)); }},
+        {"a soldier added", [this, pForm] { AddSoldier(*pForm, 3); }},
+        {"the first formation again", [pForm] { pForm->SetFormationRecord(CForm::GetFormationRecord(FORMATION)); }},
+        {"a soldier taken straight off the list",
+         [this, pForm] {
+             m_aTakenOff.push_back(pForm->GetUnit(1));
+             pForm->m_Units.RemoveAt(1);
+         }},
+    };
+    for (const auto& [sName, change] : aChanges)
+    {
+        SCOPED_TRACE(sName);
+        change();
+        for (int i = 0; i < pForm->GetUnitCount(); ++i)
+            pForm->GetUnit(i)->SetTargetPosition(vUnsent);
+        pForm->Update();
+        std::vector<const CUnit*> aSent;
+        for (int i = 0; i < pForm->GetUnitCount(); ++i)
+            if (!(pForm->GetUnit(i)->GetTargetPositionDir().m_vPosition == vUnsent))
+                aSent.push_back(pForm->GetUnit(i));
+        std::sort(aSent.begin(), aSent.end());
+        EXPECT_EQ(aSent, searched(*pForm));
+    }
+    for (CUnit* pUnit : m_aTakenOff)
+        delete pUnit;
 }
 } // namespace

@@ -319,6 +319,9 @@ void CForm::CSlotLookup::Make()
     m_apBySlot.fill(nullptr);
     m_apMadeFrom.clear();
     m_anMadeSlots.clear();
+    // Sized to the list, not grown by doubling: every form keeps its table.
+    m_apMadeFrom.reserve(static_cast<size_t>(m_pForm->m_Units.GetCount()));
+    m_anMadeSlots.reserve(static_cast<size_t>(m_pForm->m_Units.GetCount()));
     // The first soldier of a slot is the one the search finds.
     for (CUnit* pUnit : m_pForm->m_Units)
     {

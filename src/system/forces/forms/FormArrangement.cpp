@@ -400,8 +400,9 @@ void CForm::UpdateBoundBoxAt(const VECTOR* pDirection)
     const VECTOR& vDirection = pDirection ? *pDirection : GetDirection();
     C_Halo* pNet = BattleNet();
     const C_Halo* pSceneNet = GetSceneNet();
-    const float fFrontage = GetFrontage();
-    const float fDepth = GetDepth();
+    float fFrontage = 0.0f;
+    float fDepth = 0.0f;
+    GetFootprint(fFrontage, fDepth);
     SBoundBoxInputs inputs;
     inputs.afValues = {vCentre.x, vCentre.y, vCentre.z, vDirection.x, vDirection.y, fFrontage, fDepth};
     inputs.nBattleNetSerial = pNet ? pNet->GetGroundSerial() : 0;

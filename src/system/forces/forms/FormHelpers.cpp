@@ -432,6 +432,17 @@ float CForm::GetDepth() const
     return fFactor * GetFormationSizeMultiplier(m_nFormationType) * fSpacing;
 }
 
+void CForm::GetFootprint(float& fFrontage, float& fDepth) const
+{
+    const SBOUNDINGBOXMERET* pRow = FootprintRow(m_nFormationType, m_nLivingUnits);
+    const float fWidthFactor = pRow ? static_cast<float>(pRow->m_nWidth) : 1.0f;
+    const float fDepthFactor = pRow ? static_cast<float>(pRow->m_nDepth) : 1.0f;
+    const bool bOnFoot = IsOnFootRepresentative(*this);
+    const float fScale = GetFormationSizeMultiplier(m_nFormationType);
+    fFrontage = fWidthFactor * fScale * (bOnFoot ? m_fSpacingA : m_fSpacingB);
+    fDepth = fDepthFactor * fScale * (bOnFoot ? m_fSpacingB : m_fSpacingA);
+}
+
 float CForm::GetConvergenceRadius(const CForm* pForm)
 {
     if (!IsActiveForm(pForm))
