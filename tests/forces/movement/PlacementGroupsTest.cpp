@@ -2,10 +2,13 @@
 // grid's moves, deaths and form changes: the same forms in the same order, the same form for
 // every unit and the same stretches as a plain walk of the list gives.
 
+#include "system/forces/units/InPathForms.h"
 #include "tests/forces/forms/FormTestSupport.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -125,6 +128,72 @@ TEST_F(PlacementGroupsTest, GroupsFollowTheListsAsAPlainWalkGivesThem)
             return;
     }
 }
+
+// The first of a list's forms that stands or reforms, as the move step asks it from the list's
+// groups, against a walk of the forms: states are written between two asks with the groups
+// left as they are, and the list's forms are made again as a troop leaves and comes back.
+struct SStandingEvent
+{
+    int nForm;    // whose state is written, or who leaves or comes back
+    int nState;   // written, or -1 for a move
+    bool bAway;   // for a move: whether the troop leaves the field
+    bool bDirect; // the state is written to the member instead of through SetState
+};
+
+TEST_F(PlacementGroupsTest, AListsFirstStandingFormFollowsStateWritesAndNewGroupings)
+{
+    CForm* apForms[] = {MakeTroop(PlayerA(), 6), MakeTroop(PlayerA(), 6), MakeTroop(PlayerB(), 6)};
+    for (CForm* pForm : apForms)
+        pForm->SetState(CForm::STATE_MOVING);
+    const auto place = [&](int nForm, float fCorner) {
+        for (int i = 0; i < apForms[nForm]->GetUnitCount(); ++i)
+            apForms[nForm]->GetUnit(i)->SetPosition(
+                VECTOR(fCorner + 3.0f * static_cast<float>(i), fCorner + 4.0f * static_cast<float>(nForm), 0.0f));
+    };
+    for (int f = 0; f < 3; ++f)
+        place(f, 60.0f);
+    m_pCore->UpdatePlacementGrid();
+    const CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
+    const CUnit* pAsker = apForms[0]->GetUnit(0);
+    bool abAway[3] = {};
+
+    const SStandingEvent aEvents[] = {
+        {0, CForm::STATE_MOVING, false, false},     {1, CForm::STATE_STANDING, false, false},
+        {1, CForm::STATE_REFORMING, false, true},   {0, CForm::STATE_STANDING, false, true},
+        {0, CForm::STATE_FIGHTING, false, false},   {2, CForm::STATE_REFORMING, false, false},
+        {2, CForm::STATE_HOLDING, false, true},     {1, -1, true, false},
+        {1, CForm::STATE_MOVING, false, false},     {1, -1, false, false},
+        {2, CForm::STATE_STANDING, false, false},   {2, -1, true, false},
+        {2, -1, false, false},                      {2, CForm::STATE_ROUTED, false, true},
+        {1, CForm::STATE_STANDING, false, false},
+    };
+    for (std::size_t e = 0; e < std::size(aEvents); ++e)
+    {
+        const SStandingEvent& event = aEvents[e];
+        SCOPED_TRACE(testing::Message() << "event " << e);
+        CForm* pForm = apForms[event.nForm];
+        if (event.nState < 0)
+        {
+            place(event.nForm, event.bAway ? 230.0f : 60.0f);
+            abAway[event.nForm] = event.bAway;
+            m_pCore->UpdatePlacementGrid();
+        }
+        else if (event.bDirect)
+            pForm->m_nState = event.nState;
+        else
+            pForm->SetState(event.nState);
+        const CPlacementChecker::SFormGroups* pGroups = nullptr;
+        ASSERT_NE(grid.FindNeighbours(pAsker, &pGroups), nullptr);
+        ASSERT_NE(pGroups, nullptr);
+        const bool bListed =
+            std::find(pGroups->apForms.begin(), pGroups->apForms.end(), pForm) != pGroups->apForms.end();
+        ASSERT_EQ(bListed, !abAway[event.nForm]) << "the troop is in the asker's list unless it left";
+        const std::size_t nWalked = FirstStandingOrReforming(pGroups->apForms);
+        EXPECT_EQ(FirstStandingOrReforming(*pGroups), nWalked);
+        EXPECT_EQ(FirstStandingOrReforming(*pGroups), nWalked) << "asked again";
+    }
+}
+
 // A list's groups asked only now and then follow many moves, deaths and a union of two troops
 // between two asks: in the first passes most lists are current when a soldier comes or goes,
 // later few are.

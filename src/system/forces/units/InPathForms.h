@@ -4,8 +4,10 @@
 // soldiers are all under way), so the move step asks this in place before the whole look.
 
 #include "system/forces/forms/Form.h"
+#include "system/forces/movement/PlacementChecker.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // Whether there is the form and it stands or reforms.
@@ -25,4 +27,18 @@ inline std::size_t FirstStandingOrReforming(const std::vector<CForm*>& apForms)
     while (nFirst < apForms.size() && !StandsOrReforms(apForms[nFirst]))
         ++nFirst;
     return nFirst;
+}
+
+// The same for a neighbour list's forms, kept with them: a form that starts or stops standing or
+// reforming changes the forms' change count, so the kept place holds while that count and the
+// forms stay as they were. Mostly the list's soldiers ask one after another between two changes.
+inline std::size_t FirstStandingOrReforming(const CPlacementChecker::SFormGroups& groups)
+{
+    const std::uint32_t nAt = CForm::CCountedState::CountChanges();
+    if (groups.nFirstStandingAt != nAt)
+    {
+        groups.nFirstStanding = static_cast<std::uint32_t>(FirstStandingOrReforming(groups.apForms));
+        groups.nFirstStandingAt = nAt;
+    }
+    return groups.nFirstStanding;
 }
