@@ -436,54 +436,63 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
 
 namespace
 {
-// Whether any of the n cells from p (n at least 1) is blocked ground. A run is read whole,
-// without a branch per cell: one blocked cell fails the place, so cells read twice change nothing.
-bool HasBlockedGround(const MovementVertex* p, int n)
-{
 #if defined(__SSE2__)
-    if (n >= 2)
+// The cells of a kept answer's disc tested for blocked ground, run after run into one register
+// that is read at the end: a kept answer is mostly still open, so every run is read anyway, and
+// cells read twice or after a blocked one change nothing. Of each cell's upper four bytes (its
+// height and flags) only the ground code, flag bits 3 to 7, is compared with blocked ground's.
+class CBlockedGroundTest
+{
+public:
+    // Adds the n cells from p (n at least 1): four a test, a run's last four read overlapping
+    // its others, runs under four two or one a load.
+    void Add(const MovementVertex* p, int n)
     {
-        // Of each cell's upper four bytes (its height and flags) only the ground code, flag bits
-        // 3 to 7, is compared with blocked ground's: four cells a test, the upper halves of two
-        // loads gathered into one, and the run's last cells two a load.
-        static_assert(sizeof(MovementVertex) == 8 && offsetof(MovementVertex, flags) == 6);
-        constexpr int CODE_MASK = 0xF8 << 16;
-        constexpr int BLOCKED_CODE = TEREPTIPUS_FORM_AKADALY << 3 << 16;
-        const __m128i vCode = _mm_set1_epi32(CODE_MASK);
-        const __m128i vBlocked = _mm_set1_epi32(BLOCKED_CODE);
-        const __m128i vPairCode = _mm_set1_epi64x(static_cast<long long>(static_cast<std::uint64_t>(CODE_MASK) << 32));
-        const __m128i vPairBlocked =
-            _mm_set1_epi64x(static_cast<long long>(static_cast<std::uint64_t>(BLOCKED_CODE) << 32 | 1u));
-        const auto Load = [p](int i) { return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))); };
-        __m128i vAny = _mm_setzero_si128();
-        const auto Quad = [Load, vCode, vBlocked, &vAny](int i) {
-            const __m128i vUpper = _mm_castps_si128(_mm_shuffle_ps(Load(i), Load(i + 2), _MM_SHUFFLE(3, 1, 3, 1)));
-            vAny = _mm_or_si128(vAny, _mm_cmpeq_epi32(_mm_and_si128(vUpper, vCode), vBlocked));
-        };
-        // A pair's lower four bytes of each cell are masked to zero and compared with one, so
-        // that they never count.
-        const auto Pair = [Load, vPairCode, vPairBlocked, &vAny](int i) {
-            const __m128i v = _mm_castps_si128(Load(i));
-            vAny = _mm_or_si128(vAny, _mm_cmpeq_epi32(_mm_and_si128(v, vPairCode), vPairBlocked));
-        };
-        int i = 0;
-        for (; i + 8 <= n; i += 8)
+        if (n >= 4)
         {
-            Quad(i);
-            Quad(i + 4);
+            int i = 0;
+            for (; i + 8 <= n; i += 8)
+                m_vAny = _mm_or_si128(m_vAny, _mm_or_si128(Quad(p + i), Quad(p + i + 4)));
+            if (n - i > 4)
+                m_vAny = _mm_or_si128(m_vAny, Quad(p + i));
+            if (i < n)
+                m_vAny = _mm_or_si128(m_vAny, Quad(p + n - 4));
+            return;
         }
-        for (; i + 2 <= n; i += 2)
-            Pair(i);
-        if (i < n)
-            Pair(n - 2);
-        return _mm_movemask_epi8(vAny) != 0;
+        if (n >= 2)
+        {
+            m_vAny = _mm_or_si128(m_vAny, _mm_or_si128(Pair(Load(p)), Pair(Load(p + n - 2))));
+            return;
+        }
+        m_vAny = _mm_or_si128(m_vAny, Pair(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
     }
+    bool Any() const { return _mm_movemask_epi8(m_vAny) != 0; }
+
+private:
+    static_assert(sizeof(MovementVertex) == 8 && offsetof(MovementVertex, flags) == 6);
+    static constexpr int CODE_MASK = 0xF8 << 16;
+    static constexpr int BLOCKED_CODE = TEREPTIPUS_FORM_AKADALY << 3 << 16;
+
+    static __m128i Load(const MovementVertex* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    // Four cells: the upper halves of two loads gathered into one.
+    __m128i Quad(const MovementVertex* p) const
+    {
+        const __m128i vUpper = _mm_castps_si128(
+            _mm_shuffle_ps(_mm_castsi128_ps(Load(p)), _mm_castsi128_ps(Load(p + 2)), _MM_SHUFFLE(3, 1, 3, 1)));
+        return _mm_cmpeq_epi32(_mm_and_si128(vUpper, m_vCode), m_vBlocked);
+    }
+    // Two cells as loaded (or one, the other half zero): each cell's lower four bytes are masked
+    // to zero and compared with one, so that they never count.
+    __m128i Pair(__m128i v) const { return _mm_cmpeq_epi32(_mm_and_si128(v, m_vPairCode), m_vPairBlocked); }
+
+    __m128i m_vAny = _mm_setzero_si128();
+    const __m128i m_vCode = _mm_set1_epi32(CODE_MASK);
+    const __m128i m_vBlocked = _mm_set1_epi32(BLOCKED_CODE);
+    const __m128i m_vPairCode = _mm_set1_epi64x(static_cast<long long>(static_cast<std::uint64_t>(CODE_MASK) << 32));
+    const __m128i m_vPairBlocked =
+        _mm_set1_epi64x(static_cast<long long>(static_cast<std::uint64_t>(BLOCKED_CODE) << 32 | 1u));
+};
 #endif
-    unsigned char nBlocked = 0;
-    for (int i = 0; i < n; ++i)
-        nBlocked |= static_cast<unsigned char>(p[i].IsFormObstacle());
-    return nBlocked != 0;
-}
 } // namespace
 
 bool C_Halo::IsStillOpenGround(int nPlace, const std::vector<CFreePlaceMemo::SDiscRun>& aRuns) const
@@ -491,10 +500,19 @@ bool C_Halo::IsStillOpenGround(int nPlace, const std::vector<CFreePlaceMemo::SDi
     if (m_pCells[static_cast<size_t>(nPlace)].IsFormObstacle())
         return false;
     const MovementVertex* pPlace = &m_pCells[static_cast<size_t>(nPlace)];
+#if defined(__SSE2__)
+    CBlockedGroundTest test;
     for (const CFreePlaceMemo::SDiscRun& run : aRuns)
-        if (run.nCount > 0 && HasBlockedGround(pPlace + run.nFirst, run.nCount))
-            return false;
+        if (run.nCount > 0)
+            test.Add(pPlace + run.nFirst, run.nCount);
+    return !test.Any();
+#else
+    for (const CFreePlaceMemo::SDiscRun& run : aRuns)
+        for (int i = 0; i < run.nCount; ++i)
+            if (pPlace[run.nFirst + i].IsFormObstacle())
+                return false;
     return true;
+#endif
 }
 
 bool C_Halo::IsStillBlocked(const std::vector<int>& aBlocked) const

@@ -20,14 +20,14 @@ public:
     using ROWS_OF = void (*)(const CForm& form, const std::vector<CUnit*>& candidates, std::int8_t* pRows);
     // The kept row of a soldier of another form, or of a row no byte holds: read his own.
     static constexpr std::int8_t NO_ROW = INT8_MIN;
+    // The longest list whose rows are kept: rowsOf is given no longer one.
+    static constexpr std::size_t MAX_LIST = 256;
 
     // The rows of the form's list by list place, made again if they may be stale; null for a
     // list too long.
     static const std::int8_t* For(const CForm& form, const std::vector<CUnit*>& candidates, ROWS_OF rowsOf);
 
 private:
-    static constexpr std::size_t MAX_LIST = 256;
-
     bool IsKeptFor(const CForm& form, const std::vector<CUnit*>& candidates) const;
     void Make(const CForm& form, const std::vector<CUnit*>& candidates, ROWS_OF rowsOf);
 

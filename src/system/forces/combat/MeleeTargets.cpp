@@ -14,6 +14,7 @@
 #include "system/gamedata/FormationLayout.h"
 #include "system/gamedata/UnitModifiers.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -443,18 +444,23 @@ private:
 void KeptRowsOf(const CForm& form, const std::vector<CUnit*>& candidates, std::int8_t* pRows)
 {
     const CSlotRows* pTable = CSlotRows::Of(form.GetFormationRecord());
-    for (std::size_t i = 0; i < candidates.size(); ++i)
+    // Laid here and copied at the end: a byte stored through pRows might be any object, so the
+    // list and the table would be read again for every soldier.
+    std::array<std::int8_t, CMeleeKeptRows::MAX_LIST> anRows;
+    const std::size_t nUnits = std::min(candidates.size(), anRows.size());
+    for (std::size_t i = 0; i < nUnits; ++i)
     {
         const CUnit* pUnit = candidates[i];
         if (pUnit->GetForm() != &form)
         {
-            pRows[i] = CMeleeKeptRows::NO_ROW;
+            anRows[i] = CMeleeKeptRows::NO_ROW;
             continue;
         }
         const int nRow = pTable ? pTable->RowOf(pUnit->GetSlotIndex()) : RowOf(pUnit);
-        pRows[i] = nRow > CMeleeKeptRows::NO_ROW && nRow <= INT8_MAX ? static_cast<std::int8_t>(nRow)
-                                                                     : CMeleeKeptRows::NO_ROW;
+        anRows[i] = nRow > CMeleeKeptRows::NO_ROW && nRow <= INT8_MAX ? static_cast<std::int8_t>(nRow)
+                                                                      : CMeleeKeptRows::NO_ROW;
     }
+    std::memcpy(pRows, anRows.data(), nUnits);
 }
 
 // The row the search gives a soldier of the target form at a place of its list: the kept one, or
