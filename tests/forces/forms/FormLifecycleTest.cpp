@@ -132,6 +132,10 @@ TEST_F(FormLifecycleTest, TheCountOfStandingOrReformingFormsFollowsEveryWriteAnd
         {
             EXPECT_NE(CForm::CCountedState::CountChanges(), nChangesBefore) << "a form started or stopped counting";
         }
+        else
+        {
+            EXPECT_EQ(CForm::CCountedState::CountChanges(), nChangesBefore) << "the form stayed counted or uncounted";
+        }
         nCountedBefore = write.nCounted;
         const unsigned nChangesAfter = CForm::CCountedState::CountChanges();
         pForm->m_nState = write.nState;

@@ -498,9 +498,13 @@ public:
         CCountedState& operator=(const CCountedState&) = delete;
         CCountedState& operator=(int nState)
         {
-            // The same state again leaves the counts, and their change count, as they are.
-            if (nState == m_nValue)
+            // A form that stays counted (the same state again, or standing to reforming and back)
+            // leaves the counts, and their change count, as they are.
+            if (IsCounted() && Counts(nState))
+            {
+                m_nValue = nState;
                 return *this;
+            }
             Count(-1);
             m_nValue = nState;
             Count(1);
@@ -535,7 +539,8 @@ public:
         };
         static constexpr int MAX_COUNTED_PLAYERS = 16;
 
-        bool IsCounted() const { return m_nValue == STATE_STANDING || m_nValue == STATE_REFORMING; }
+        static bool Counts(int nState) { return nState == STATE_STANDING || nState == STATE_REFORMING; }
+        bool IsCounted() const { return Counts(m_nValue); }
         void Count(int nStep) const
         {
             if (IsCounted())
