@@ -269,7 +269,7 @@ public:
     VECTOR GetFormationCentreOffset(const SFormationLayout* pRecord) const;
     float GetFrontage() const;
     float GetDepth() const;
-    // GetFrontage() and GetDepth() to the bit, with the footprint and the soldier looked up once.
+    // Both at once, with the footprint and the soldier looked up once.
     void GetFootprint(float& fFrontage, float& fDepth) const;
     static float GetConvergenceRadius(const CForm* pForm);
     float GetConvergenceDistance() const;

@@ -418,18 +418,18 @@ float CForm::GetClearanceRadius()
 
 float CForm::GetFrontage() const
 {
-    const SBOUNDINGBOXMERET* pRow = FootprintRow(m_nFormationType, m_nLivingUnits);
-    const float fFactor = pRow ? static_cast<float>(pRow->m_nWidth) : 1.0f;
-    const float fSpacing = IsOnFootRepresentative(*this) ? m_fSpacingA : m_fSpacingB;
-    return fFactor * GetFormationSizeMultiplier(m_nFormationType) * fSpacing;
+    float fFrontage = 0.0f;
+    float fDepth = 0.0f;
+    GetFootprint(fFrontage, fDepth);
+    return fFrontage;
 }
 
 float CForm::GetDepth() const
 {
-    const SBOUNDINGBOXMERET* pRow = FootprintRow(m_nFormationType, m_nLivingUnits);
-    const float fFactor = pRow ? static_cast<float>(pRow->m_nDepth) : 1.0f;
-    const float fSpacing = IsOnFootRepresentative(*this) ? m_fSpacingB : m_fSpacingA;
-    return fFactor * GetFormationSizeMultiplier(m_nFormationType) * fSpacing;
+    float fFrontage = 0.0f;
+    float fDepth = 0.0f;
+    GetFootprint(fFrontage, fDepth);
+    return fDepth;
 }
 
 void CForm::GetFootprint(float& fFrontage, float& fDepth) const
