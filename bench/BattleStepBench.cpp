@@ -304,15 +304,17 @@ void BM_ReferenceBattle(benchmark::State& state)
         long nSteps = 0;
         const auto start = std::chrono::steady_clock::now();
         bool bWon = false;
+        double flLivingSeconds = 0.0;
         const double flCpuStart = ThreadCpuSeconds();
         while (!bWon && battle.GameTimeMs() < GAME_LIMIT_MS && battle.Step())
         {
-            // Every 50 steps (a game second): beside them the heap walk and the count of the
+            // Every 50 steps (a game second): beside them the heap walk and the counts of the
             // sides cost next to nothing.
             if (++nSteps % 50 == 0)
             {
                 peak.Sample();
                 bWon = battle.IsWon();
+                flLivingSeconds += battle.Standing();
             }
         }
         const double flWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -322,6 +324,10 @@ void BM_ReferenceBattle(benchmark::State& state)
         // The same figure over the thread's own processor time: on a busy machine the wall
         // time also holds the time other processes had the core.
         state.counters["cpu_us_per_soldier_game_s"] = flGame > 0 ? flCpu * 1e6 / (battle.Soldiers() * flGame) : 0.0;
+        // The same over the soldiers still living, sampled every game second: battles whose
+        // soldiers fall early cost less per soldier they started with.
+        state.counters["cpu_us_per_living_soldier_game_s"] = flLivingSeconds > 0 ? flCpu * 1e6 / flLivingSeconds : 0.0;
+        state.counters["mean_living"] = flGame > 0 ? flLivingSeconds / flGame : 0.0;
         state.counters["soldiers"] = battle.Soldiers();
         state.counters["steps"] = static_cast<double>(nSteps);
         state.counters["game_s"] = flGame;

@@ -206,6 +206,7 @@ void RunPlayedBattle(benchmark::State& state, const std::string& sName, bool bOr
         }
         long nSteps = 0;
         bool bWon = false;
+        double flLivingSeconds = 0.0;
         const auto start = std::chrono::steady_clock::now();
         const double flCpuStart = ThreadCpuSeconds();
         while (!bWon && battle.GameTimeMs() < GAME_LIMIT_MS && battle.Step())
@@ -213,6 +214,7 @@ void RunPlayedBattle(benchmark::State& state, const std::string& sName, bool bOr
             {
                 peak.Sample();
                 bWon = battle.IsWon();
+                flLivingSeconds += battle.Standing();
             }
         const double flWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double flCpu = ThreadCpuSeconds() - flCpuStart;
@@ -225,6 +227,10 @@ void RunPlayedBattle(benchmark::State& state, const std::string& sName, bool bOr
         state.counters["ms_per_step"] = nSteps ? flWall * 1000.0 / static_cast<double>(nSteps) : 0.0;
         state.counters["us_per_soldier_game_s"] = flSoldierSeconds > 0 ? flWall * 1e6 / flSoldierSeconds : 0.0;
         state.counters["cpu_us_per_soldier_game_s"] = flSoldierSeconds > 0 ? flCpu * 1e6 / flSoldierSeconds : 0.0;
+        // As the reference battle's: the cost over the soldiers still living, sampled every game
+        // second.
+        state.counters["cpu_us_per_living_soldier_game_s"] = flLivingSeconds > 0 ? flCpu * 1e6 / flLivingSeconds : 0.0;
+        state.counters["mean_living"] = flGame > 0 ? flLivingSeconds / flGame : 0.0;
         state.counters["game_s_per_wall_s"] = flWall > 0 ? flGame / flWall : 0.0;
         state.counters["ai_us_per_step"] = nSteps ? battle.AISeconds() * 1e6 / static_cast<double>(nSteps) : 0.0;
         state.counters["ai_share_pct"] = flWall > 0 ? 100.0 * battle.AISeconds() / flWall : 0.0;
