@@ -1,5 +1,5 @@
-// The move step's distances: the bits of the library's root of the same sums, whatever the
-// points, the extremes and no number included.
+// The move step's distances and unit vectors: the bits of the library's root of the same sums,
+// whatever the points, the extremes and no number included.
 
 #include "system/forces/units/UnitShared.h"
 
@@ -24,6 +24,21 @@ float GroundByLibrary(const VECTOR& a, const VECTOR& b)
     const float dx = a.x - b.x;
     const float dy = a.y - b.y;
     return std::sqrt(dx * dx + dy * dy);
+}
+
+// The XY unit vector with the library's root.
+VECTOR UnitXYByLibrary(const VECTOR& v)
+{
+    const float flLength = std::sqrt(v.x * v.x + v.y * v.y);
+    if (flLength < 1e-10f)
+        return VECTOR();
+    return VECTOR(v.x / flLength, v.y / flLength, 0.0f);
+}
+
+// Whether two vectors have the same bits in x, y and z.
+bool SameBits(const VECTOR& a, const VECTOR& b)
+{
+    return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z);
 }
 } // namespace
 
@@ -59,6 +74,8 @@ TEST(UnitSharedTest, DistancesHaveTheBitsOfTheLibraryRoot)
             << c.a.x << ", " << c.a.y << " to " << c.b.x << ", " << c.b.y;
         EXPECT_EQ(Bits(Distance3D(c.a, c.b)), Bits((c.b - c.a).Length()))
             << c.a.x << ", " << c.a.y << ", " << c.a.z << " to " << c.b.x << ", " << c.b.y << ", " << c.b.z;
+        EXPECT_TRUE(SameBits(UnitXY(c.b - c.a), UnitXYByLibrary(c.b - c.a)))
+            << c.a.x << ", " << c.a.y << " to " << c.b.x << ", " << c.b.y;
     }
     // A walk over places of a battle's size, each step's distances against the library's.
     std::uint32_t nState = 99u;
@@ -72,5 +89,6 @@ TEST(UnitSharedTest, DistancesHaveTheBitsOfTheLibraryRoot)
         const VECTOR b(a.x + next() * 0.001f, a.y + next() * 0.001f, next() * 0.01f);
         ASSERT_EQ(Bits(Distance2D(a, b)), Bits(GroundByLibrary(a, b))) << "step " << i;
         ASSERT_EQ(Bits(Distance3D(a, b)), Bits((b - a).Length())) << "step " << i;
+        ASSERT_TRUE(SameBits(UnitXY(b - a), UnitXYByLibrary(b - a))) << "step " << i;
     }
 }

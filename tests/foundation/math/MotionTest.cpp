@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -111,5 +112,39 @@ TEST(MotionTest, SegmentOfAKnownGroundLengthIsTheFreshOne)
         ASSERT_EQ(Bits(a.m_vPosition.x), Bits(b.m_vPosition.x)) << i;
         ASSERT_EQ(Bits(a.m_vPosition.y), Bits(b.m_vPosition.y)) << i;
         ASSERT_EQ(Bits(a.m_vPosition.z), Bits(b.m_vPosition.z)) << i;
+    }
+}
+
+// The ground length is the library's root of the same sum, bit for bit, at the sums' extremes:
+// nought, the smallest steps, sums that overflow, an infinity and no number.
+TEST(MotionTest, GroundLengthHasTheBitsOfTheLibraryRoot)
+{
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    constexpr float NAN_F = std::numeric_limits<float>::quiet_NaN();
+    constexpr float TINY = std::numeric_limits<float>::denorm_min();
+    constexpr float HUGE_F = std::numeric_limits<float>::max();
+    const struct
+    {
+        VECTOR vFrom;
+        VECTOR vTo;
+    } aCases[] = {
+        {VECTOR(0.0f, 0.0f, 0.0f), VECTOR(0.0f, 0.0f, 5.0f)},
+        {VECTOR(-0.0f, 0.0f, 0.0f), VECTOR(0.0f, -0.0f, 0.0f)},
+        {VECTOR(TINY, 0.0f, 0.0f), VECTOR(0.0f, TINY, 0.0f)},
+        {VECTOR(1e-20f, 0.0f, 0.0f), VECTOR(0.0f, 3e-20f, 0.0f)},
+        {VECTOR(std::numeric_limits<float>::min(), 0.0f, 0.0f), VECTOR(0.0f, 0.0f, 0.0f)},
+        {VECTOR(HUGE_F, 0.0f, 0.0f), VECTOR(-HUGE_F, 0.0f, 0.0f)},
+        {VECTOR(3e19f, 0.0f, 0.0f), VECTOR(0.0f, 4e19f, 0.0f)},
+        {VECTOR(INF, 2.0f, 0.0f), VECTOR(0.0f, 0.0f, 0.0f)},
+        {VECTOR(INF, 0.0f, 0.0f), VECTOR(INF, 0.0f, 0.0f)},
+        {VECTOR(1.0f, NAN_F, 0.0f), VECTOR(0.0f, 0.0f, 0.0f)},
+        {VECTOR(640.5f, 812.25f, 0.0f), VECTOR(641.125f, 811.9f, 3.0f)},
+    };
+    for (const auto& c : aCases)
+    {
+        const float dx = c.vTo.x - c.vFrom.x;
+        const float dy = c.vTo.y - c.vFrom.y;
+        EXPECT_EQ(Bits(SMotionSegment::GroundLength(c.vFrom, c.vTo)), Bits(std::sqrt(dx * dx + dy * dy)))
+            << c.vFrom.x << ", " << c.vFrom.y << " to " << c.vTo.x << ", " << c.vTo.y;
     }
 }

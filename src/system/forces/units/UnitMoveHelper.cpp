@@ -541,8 +541,9 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
         return nullptr;
     // Mostly no form around stands or reforms: then nothing more is read or worked out. The
     // forms before the first that does are refused by the whole test as well, so it starts there.
+    // The list's kept answer serves: the move step has mostly just asked it the same.
     const std::vector<CForm*>& apForms = pGroups->apForms;
-    const std::size_t nFirst = FirstStandingOrReforming(apForms);
+    const std::size_t nFirst = FirstStandingOrReforming(*pGroups);
     if (nFirst == apForms.size())
         return nullptr;
     // Read once, and only by a walker who may meet someone: nothing here writes the table.

@@ -9,6 +9,19 @@
 
 struct SMotionSegment;
 
+// The root of a sum of squares, which is never below nought. std::sqrt's bits, without its
+// error path for an argument below nought: the processor's root gives the same for nought,
+// for every number above, for the infinity and for no number.
+inline float RootOfSquares(float flSquares)
+{
+#if defined(__SSE2__)
+    __asm__("sqrtss %0, %0" : "+x"(flSquares));
+    return flSquares;
+#else
+    return std::sqrt(flSquares);
+#endif
+}
+
 struct SPositionDir
 {
     VECTOR m_vPosition;
@@ -73,7 +86,7 @@ struct SMotionSegment
     {
         const float dx = vTo.x - vFrom.x;
         const float dy = vTo.y - vFrom.y;
-        return std::sqrt(dx * dx + dy * dy);
+        return RootOfSquares(dx * dx + dy * dy);
     }
 
     // The way moved after a time t along a segment that goes somewhere.
