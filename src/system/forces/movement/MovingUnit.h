@@ -244,6 +244,11 @@ protected:
     {
         return KeptHeight(net, m_keptHeightAt, m_fKeptHeight, x, y);
     }
+    // The same through the kept height of the body's target, for a point that is the target.
+    float KeptTargetGroundHeight(const C_Halo& net, float x, float y)
+    {
+        return KeptHeight(net, m_keptTargetHeightAt, m_fKeptTargetHeight, x, y);
+    }
 };
 
 // The orderings of 1..n for n = 1 to 8, each written as one decimal number, in the order the
