@@ -351,11 +351,7 @@ void CForm::ApplySlopeSpeed(float fMs)
     float fHereHeight = 0.0f;
     float fThereHeight = 0.0f;
     if (const C_Halo* pNet = BattleNet())
-    {
-        fHereHeight = KeptGroundHeight(*pNet, vHere.x, vHere.y);
-        fThereHeight = bToTarget ? KeptTargetGroundHeight(*pNet, vThere.x, vThere.y)
-                                 : pNet->GetHeightBySerial(vThere.x, vThere.y);
-    }
+        StepGroundHeights(*pNet, vThere, bToTarget, fHereHeight, fThereHeight);
     const float fSlope = (fHereHeight - fThereHeight) / fDistance;
     const CConstArray& c = *gpConstArray;
     const float fStep = c.GetFloat(FORM_LASSULAS_GYORSULAS_45_FOKOS_LEJTON_SZAZALEK);
