@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -65,8 +66,19 @@ void MakeNet(C_Halo& net, int nWidth, int nHeight, float fSpacing, float fMinX, 
     net.NoteGroundChanged();
 }
 
+// The clamped height is the plain blend at the point clamped one cell in from the bounds.
+void ExpectClampedBlend(const C_Halo& net, float x, float y)
+{
+    const float fClampedX = std::min(std::max(x, net.GetMinX() + net.GetCellWidth()), net.GetMaxX() - net.GetCellWidth());
+    const float fClampedY = std::min(std::max(y, net.GetMinY() + net.GetCellDepth()), net.GetMaxY() - net.GetCellDepth());
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(net.GetHeightClamped(x, y)),
+              std::bit_cast<std::uint32_t>(PlainBlend(net, fClampedX, fClampedY)))
+        << x << ", " << y;
+}
+
 void ExpectPlainBlend(const C_Halo& net, float x, float y)
 {
+    ExpectClampedBlend(net, x, y);
     const float fBySerial = net.GetHeightBySerial(x, y);
     const float fPlain = net.GetHeight(x, y);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(fBySerial), std::bit_cast<std::uint32_t>(fPlain)) << x << ", " << y;
@@ -149,6 +161,31 @@ TEST(HaloBlendTest, HeightBySerialIsThePlainBlendOnRandomNets)
             net.SetActiveRectEnabled(bEnabled);
             ComparePoints(net, random, 400);
         }
+    }
+}
+
+// The clamped height reads the cells as they are, reported or not: on a net flat at zero whose
+// raised cells are not reported, the look-up by serial still answers the flat ground.
+TEST(HaloBlendTest, ClampedHeightReadsUnreportedCells)
+{
+    C_Halo net;
+    MakeNet(net, 6, 6, 100.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    net.SetActiveRect(50.0f, 50.0f, 450.0f, 450.0f);
+    const float aPoints[] = {-50.0f, 120.0f, 250.0f, 310.5f, 477.0f, 700.0f};
+    for (const float x : aPoints)
+        for (const float y : aPoints)
+            EXPECT_EQ(net.GetHeightClamped(x, y), 0.0f) << x << ", " << y;
+    for (int i = 0; i < net.GetCellCount(); ++i)
+        net.GetCells()[i].height = static_cast<short>(i * 37 % 101 - 50);
+    EXPECT_EQ(net.GetHeightBySerial(250.0f, 250.0f), 0.0f);
+    for (const bool bEnabled : {true, false})
+    {
+        net.SetActiveRectEnabled(bEnabled);
+        for (const float x : aPoints)
+            for (const float y : aPoints)
+                ExpectClampedBlend(net, x, y);
+        for (int i = 0; i < net.GetCellCount(); ++i)
+            net.GetCells()[i].height = static_cast<short>(net.GetCells()[i].height + 3);
     }
 }
 

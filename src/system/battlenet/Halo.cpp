@@ -432,6 +432,12 @@ float C_Halo::GetHeightClamped(float x, float y) const
     y = std::min(std::max(y, m_fMinY + m_fCellDepth), m_fMaxY - m_fCellDepth);
     if (std::isnan(x) || std::isnan(y))
         return 0.0f;
+    // The box of the look-up by serial follows the net's bounds, corners, spacing and active
+    // rectangle, which change the serial; inside it the quads lie inside the net and the blend
+    // needs no clamps. The heights are read afresh either way.
+    const SHeightBox& box = HeightBox();
+    if (box.bInside && box.Accepts(x, y))
+        return BlendHeightInside(x, y, box.dInvWidth, box.fInvDepth);
     return InterpolateHeight(x, y);
 }
 

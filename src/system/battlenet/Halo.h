@@ -184,7 +184,7 @@ public:
     // GetHeight, for callers that keep answers by the ground serial and so rely on writers
     // through cell pointers calling NoteGroundChanged: while every cell of the net is at height
     // 0 the blend is skipped.
-    float GetHeightBySerial(float x, float y) const;
+    [[gnu::always_inline]] float GetHeightBySerial(float x, float y) const;
 
     // Picking: the ground cell hit by a ray, the one nearest (in cells) to the cell under the
     // ray's origin. On failure the out cell is the net's first cell.
@@ -417,7 +417,7 @@ private:
     float BlendHeight(float x, float y, double ix, float iy) const;
     // BlendHeight for a point of a height box whose quads lie inside the net: the same
     // indexes without the clamps.
-    float BlendHeightInside(float x, float y, double ix, float iy) const;
+    [[gnu::always_inline]] float BlendHeightInside(float x, float y, double ix, float iy) const;
     // The blend of one quad, from its corner cells.
     static float BlendQuad(float x, float y, double ix, float iy, const MovementVertex& base,
                            const MovementVertex& right, const MovementVertex& upper, const MovementVertex& diagonal);
@@ -570,7 +570,7 @@ inline float C_Halo::BlendHeight(float x, float y, double ix, float iy) const
                      m_pCells[static_cast<size_t>(Neighbour(nBase + m_iWidth + 1))]);
 }
 
-inline float C_Halo::BlendHeightInside(float x, float y, double ix, float iy) const
+[[gnu::always_inline]] inline float C_Halo::BlendHeightInside(float x, float y, double ix, float iy) const
 {
     // The quotients are BlendHeight's; inside the box they lie within (0, count - 1), where its
     // clamps truncate them as this does.
@@ -586,19 +586,23 @@ inline float C_Halo::BlendQuad(float x, float y, double ix, float iy, const Move
     const double tx = (static_cast<double>(x) - static_cast<double>(base.x)) * ix;
     const float ty = (y - static_cast<float>(base.y)) * iy;
     const int nLevel = base.height;
-    if (right.height == nLevel && upper.height == nLevel && diagonal.height == nLevel)
+    // Tested first and alone, so that a quad on hills leaves at one branch.
+    if (right.height == nLevel) [[unlikely]]
     {
-        // Flat ground at zero: with finite weights every term below is a signed zero and one of
-        // them at least is +0 (their signs cannot all be negative), so the sum is +0.
-        if (nLevel == 0 && std::isfinite(tx) && std::isfinite(ty))
-            return 0.0f;
-        // Four equal corners h, weights in 0 to 1: the weights' sums are 1 within the float
-        // rounding of 1 - ty (2^-25) and the double products and sums of terms of one sign err
-        // by a few units of 2^-53, so the sum is h within |h| (2^-25 + 2^-49). That is less than
-        // half the gap to either float neighbour of h unless |h| is a power of two (whose lower
-        // neighbour is half as near), so the sum rounds to h.
-        if (IsExactLevel(nLevel) && tx >= 0.0 && tx <= 1.0 && ty >= 0.0f && ty <= 1.0f)
-            return static_cast<float>(nLevel);
+        if (upper.height == nLevel && diagonal.height == nLevel)
+        {
+            // Flat ground at zero: with finite weights every term below is a signed zero and one
+            // of them at least is +0 (their signs cannot all be negative), so the sum is +0.
+            if (nLevel == 0 && std::isfinite(tx) && std::isfinite(ty))
+                return 0.0f;
+            // Four equal corners h, weights in 0 to 1: the weights' sums are 1 within the float
+            // rounding of 1 - ty (2^-25) and the double products and sums of terms of one sign
+            // err by a few units of 2^-53, so the sum is h within |h| (2^-25 + 2^-49). That is
+            // less than half the gap to either float neighbour of h unless |h| is a power of two
+            // (whose lower neighbour is half as near), so the sum rounds to h.
+            if (IsExactLevel(nLevel) && tx >= 0.0 && tx <= 1.0 && ty >= 0.0f && ty <= 1.0f)
+                return static_cast<float>(nLevel);
+        }
     }
     const double fHeight = base.height * (1.0 - tx) * (1.0f - ty) + right.height * tx * (1.0f - ty) +
                            upper.height * (1.0 - tx) * ty + diagonal.height * tx * ty;
@@ -659,7 +663,8 @@ inline int C_Halo::TruncatedOrLowest(float v)
     return pCell;
 }
 
-inline float C_Halo::GetHeightBySerial(float x, float y) const
+// In place in every caller: out of line, it changes the frames of callers that never reach it.
+[[gnu::always_inline]] inline float C_Halo::GetHeightBySerial(float x, float y) const
 {
     // GetHeight's tests in one; past them the blend of four zeros with finite weights is +0.
     const SHeightBox& box = HeightBox();

@@ -32,6 +32,32 @@ struct SBlockers
         nNext = (nNext + 1) % 4;
     }
 };
+// The active rectangle's whole places as unsigned spans from its least ones: a place lies
+// inside when its offsets lie within the spans, two comparisons a cell. An empty rectangle
+// starts past every short's place, so that none lies inside.
+struct SWholeSpans
+{
+    static constexpr int PAST_EVERY_PLACE = 65536;
+
+    int nMinX;
+    int nMinY;
+    unsigned nSpanX;
+    unsigned nSpanY;
+
+    explicit SWholeSpans(const SWholeRect& rect)
+    {
+        const bool bEmpty = rect.nMaxX < rect.nMinX || rect.nMaxY < rect.nMinY;
+        nMinX = bEmpty ? PAST_EVERY_PLACE : rect.nMinX;
+        nMinY = bEmpty ? PAST_EVERY_PLACE : rect.nMinY;
+        nSpanX = bEmpty ? 0u : static_cast<unsigned>(rect.nMaxX - rect.nMinX);
+        nSpanY = bEmpty ? 0u : static_cast<unsigned>(rect.nMaxY - rect.nMinY);
+    }
+    int Holds(int x, int y) const
+    {
+        return static_cast<int>(static_cast<unsigned>(x - nMinX) <= nSpanX) &
+               static_cast<int>(static_cast<unsigned>(y - nMinY) <= nSpanY);
+    }
+};
 } // namespace
 
 MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRadius, bool bFresh)
@@ -47,29 +73,26 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
     const int nReachX = static_cast<int>(std::ceil(std::max(fRadiusX, 0.0f)));
     const int nReachY = static_cast<int>(std::ceil(std::max(fRadiusY, 0.0f)));
     // A search often goes far round blocked ground, and neighbouring discs share most of their
-    // rows: a disc is read row by row against each row's running count of blocked cells (the
-    // border, cells outside the active rectangle and blocked ground), each cell counted once per
-    // search. A bound of the rectangle that is not a number fails no cell here, and the
+    // rows: a disc is read row by row against each row's running count of blocked cells (cells
+    // outside the active rectangle and blocked ground), each cell counted once per search. A
+    // disc that reaches the border fails before its rows are read, so no border cell is ever
+    // counted. A bound of the rectangle that is not a number fails no cell here, and the
     // rectangle counts only while it is switched on.
     const auto OpenBound = [](float f, float fOpen) { return std::isnan(f) ? fOpen : f; };
     const SRect open;
-    const SWholeRect rect(m_bActiveRect ? SRect{OpenBound(m_rcActive.m_fMinX, open.m_fMinX),
-                                                OpenBound(m_rcActive.m_fMinY, open.m_fMinY),
-                                                OpenBound(m_rcActive.m_fMaxX, open.m_fMaxX),
-                                                OpenBound(m_rcActive.m_fMaxY, open.m_fMaxY)}
-                                        : open);
+    const SWholeSpans spans(SWholeRect(m_bActiveRect ? SRect{OpenBound(m_rcActive.m_fMinX, open.m_fMinX),
+                                                             OpenBound(m_rcActive.m_fMinY, open.m_fMinY),
+                                                             OpenBound(m_rcActive.m_fMaxX, open.m_fMaxX),
+                                                             OpenBound(m_rcActive.m_fMaxY, open.m_fMaxY)}
+                                                     : open));
     CBlockedRowCounts rows(m_iWidth, m_iHeight);
     const auto countedRow = [&](int nCellRow, int nFirstColumn, int nEndColumn) {
         // Taken once a row: the counts' stores would otherwise make the net's fields be read
         // again for every cell.
         const MovementVertex* pRowCells = &m_pCells[static_cast<size_t>(nCellRow) * static_cast<size_t>(m_iWidth)];
-        const int nLastColumn = m_iWidth - 1;
-        const bool bBorderRow = nCellRow == 0 || nCellRow == m_iHeight - 1;
-        return rows.Row(nCellRow, nFirstColumn, nEndColumn, [pRowCells, nLastColumn, bBorderRow, rect](int c) {
+        return rows.Row(nCellRow, nFirstColumn, nEndColumn, [pRowCells, spans](int c) {
             const MovementVertex& cell = pRowCells[c];
-            const int nEdge =
-                static_cast<int>(c == 0) | static_cast<int>(c == nLastColumn) | static_cast<int>(bBorderRow);
-            return (static_cast<int>(cell.IsFormObstacle()) | nEdge | (rect.Holds(cell.x, cell.y) ^ 1)) != 0;
+            return (static_cast<int>(cell.IsFormObstacle()) | (spans.Holds(cell.x, cell.y) ^ 1)) != 0;
         });
     };
     // A blocked cell found in one disc fails every later candidate whose disc holds it, and the

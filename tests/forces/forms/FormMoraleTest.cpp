@@ -3,6 +3,10 @@
 #include "tests/forces/forms/FormTestSupport.h"
 
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/Geometry.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -179,6 +183,73 @@ TEST_F(FormMoraleTest, FatigueSlowsByThreePercentPerTenPercentOfVigourLost)
     pForm->SetSpeed(40.0f);
     pForm->ApplyFatigueSpeed();
     EXPECT_FLOAT_EQ(pForm->GetSpeed(), 40.0f);
+}
+
+// The slope of the step ahead on hills, against the plain heights of the net: the step ends on
+// the target when the target is within it, and otherwise one step's travel along the heading.
+// Asked with the form's kept heights current, with a target set after the last snap to the
+// ground, and again after a reported write of the ground under both points.
+TEST_F(FormMoraleTest, SlopeSpeedTakesTheNetsHeightsAtTheFormAndAtTheEndOfItsStep)
+{
+    MakeRegularNet(m_net, 100, 100, 10.0f, [](int c, int r) { return static_cast<short>((c * 3 + r * 2) % 11 - 5); });
+    const auto Raise = [this](int nSign) {
+        for (int i = 0; i < m_net.GetCellCount(); ++i)
+            m_net.GetCells()[i].height = static_cast<short>(m_net.GetCells()[i].height + nSign * (i % 7 * 9 + 1));
+        m_net.NoteGroundChanged();
+    };
+    struct
+    {
+        VECTOR vAt;
+        VECTOR vDirection;
+        VECTOR vTarget;
+        bool bTargetSnapped;
+    } cases[] = {
+        {VECTOR(203.5f, 311.25f, 0.0f), VECTOR(0.6f, 0.8f, 0.0f), VECTOR(600.0f, 800.0f, 0.0f), true},
+        {VECTOR(455.5f, 120.75f, 0.0f), VECTOR(1.0f, 0.0f, 0.0f), VECTOR(459.0f, 126.5f, 0.0f), true},
+        {VECTOR(455.5f, 120.75f, 0.0f), VECTOR(1.0f, 0.0f, 0.0f), VECTOR(452.25f, 113.5f, 0.0f), false},
+        {VECTOR(612.0f, 377.0f, 0.0f), VECTOR(0.0f, -1.0f, 0.0f), VECTOR(612.0f, 100.0f, 0.0f), false},
+    };
+    const CConstArray& k = *gpConstArray;
+    const float fStepFactor = k.GetFloat(FORM_LASSULAS_GYORSULAS_45_FOKOS_LEJTON_SZAZALEK);
+    const float fMinSlope = k.GetFloat(FORM_MINIMALIS_MEREDEKSEG_A_SEBESSEG_BEFOLYASOLASAHOZ);
+    for (const auto& c : cases)
+    {
+        CForm* pForm = MakeTroop(PlayerA(), 2, c.vAt.x, c.vAt.y);
+        pForm->SetDirection(c.vDirection);
+        pForm->SetTargetPosition(c.vTarget);
+        if (c.bTargetSnapped)
+            pForm->SetPosition(c.vAt);
+        const CUnit* pRep = pForm->GetRepresentativeUnit();
+        ASSERT_NE(pRep, nullptr);
+        for (const bool bWritten : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << c.vAt.x << ", " << c.vAt.y << (bWritten ? ", written" : ""));
+            if (bWritten)
+                Raise(1);
+            const float fTravel = 500.0f * 20.0f * 0.001f;
+            const VECTOR vAt = pForm->GetPosition();
+            VECTOR vAhead = c.vDirection;
+            vAhead *= fTravel;
+            VECTOR vThere = vAt + vAhead;
+            const float tx = c.vTarget.x - vAt.x;
+            const float ty = c.vTarget.y - vAt.y;
+            if (FastSqrt(tx * tx + ty * ty) <= fTravel)
+                vThere = c.vTarget;
+            const float dx = vThere.x - vAt.x;
+            const float dy = vThere.y - vAt.y;
+            const float fSlope = (m_net.GetHeight(vAt.x, vAt.y) - m_net.GetHeight(vThere.x, vThere.y)) /
+                                 std::sqrt(dx * dx + dy * dy);
+            ASSERT_GE(std::fabs(fSlope), fMinSlope);
+            const float fFactor = std::clamp(1.0f + fStepFactor * fSlope, pRep->m_Properties.m_fMinSlopeFactor,
+                                             pRep->m_Properties.m_fMaxSlopeFactor);
+            pForm->m_fSlopeFactor = 1.0f;
+            pForm->SetSpeed(20.0f);
+            pForm->ApplySlopeSpeed(500.0f);
+            EXPECT_EQ(pForm->m_fSlopeFactor, fFactor);
+            EXPECT_EQ(pForm->GetSpeed(), 20.0f * fFactor);
+        }
+        Raise(-1);
+    }
 }
 
 TEST_F(FormMoraleTest, BreakingCampOnlyFromCamping)

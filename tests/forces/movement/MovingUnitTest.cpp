@@ -877,3 +877,52 @@ TEST_F(MovingUnitTest, ABodyReachingItsTargetTakesTheNetsHeightsThere)
     }
     m_pCore->SetBattleNet(m_pNet.get());
 }
+
+// A body that stands and snaps at every update, as a form does, while its target moves onto it,
+// off it and about, the ground under both is written and reported and the net is swapped: both
+// heights are the net's own, to the bit, at the first snap after each change and the next.
+TEST_F(MovingUnitTest, AStandingBodysSnapFollowsItsTargetAndTheGround)
+{
+    MakeRegularNet(*m_pNet, 81, 81, SPACING, [](int c, int r) { return static_cast<short>((c * 5 + r * 3) % 29 - 7); });
+    C_Halo other;
+    MakeRegularNet(other, 81, 81, SPACING, [](int c, int r) { return static_cast<short>(c + 2 * r); });
+    const VECTOR vAt(1210.5f, 987.25f, 0.0f);
+    CBody body;
+    body.SetTargetPosition(VECTOR(1500.0f, 1020.5f, 0.0f));
+    body.SetPosition(vAt);
+    struct SChange
+    {
+        const char* pszName;
+        std::function<void()> change;
+    };
+    const SChange aChanges[] = {
+        {"nothing", [] {}},
+        {"the target moved", [&] { body.SetTargetPosition(VECTOR(1730.25f, 640.0f, 0.0f)); }},
+        {"the target onto the body", [&] { body.SetTargetPosition(vAt); }},
+        {"the target off the body", [&] { body.SetTargetPosition(VECTOR(300.0f, 2900.5f, 0.0f)); }},
+        {"the ground written and reported",
+         [&] {
+             for (int i = 0; i < m_pNet->GetCellCount(); ++i)
+                 m_pNet->GetCells()[i].height = static_cast<short>(m_pNet->GetCells()[i].height + 11 + i % 5);
+             m_pNet->NoteGroundChanged();
+         }},
+        {"another net", [&] { m_pCore->SetBattleNet(&other); }},
+        {"the target moved on the other net", [&] { body.SetTargetPosition(VECTOR(2010.0f, 1333.75f, 0.0f)); }},
+        {"the first net again", [&] { m_pCore->SetBattleNet(m_pNet.get()); }},
+    };
+    for (const SChange& c : aChanges)
+    {
+        c.change();
+        for (int nSnap = 0; nSnap < 2; ++nSnap)
+        {
+            body.SnapToGround();
+            const C_Halo& net = *gpCore->GetBattleNet();
+            const VECTOR& vTarget = body.GetTargetPositionDir().m_vPosition;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(body.GetPosition().z), std::bit_cast<std::uint32_t>(net.GetHeight(vAt.x, vAt.y)))
+                << c.pszName;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(vTarget.z), std::bit_cast<std::uint32_t>(net.GetHeight(vTarget.x, vTarget.y)))
+                << c.pszName;
+        }
+    }
+    m_pCore->SetBattleNet(m_pNet.get());
+}

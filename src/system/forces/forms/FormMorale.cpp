@@ -338,14 +338,21 @@ void CForm::ApplySlopeSpeed(float fMs)
     const VECTOR& vTarget = m_TargetPos.m_vPosition;
     const float tx = vTarget.x - vHere.x;
     const float ty = vTarget.y - vHere.y;
-    if (FastSqrt(tx * tx + ty * ty) <= fTravel)
+    const bool bToTarget = FastSqrt(tx * tx + ty * ty) <= fTravel;
+    if (bToTarget)
         vThere = vTarget;
     const float dx = vThere.x - vHere.x;
     const float dy = vThere.y - vHere.y;
     const float fDistance = std::sqrt(dx * dx + dy * dy);
     if (fDistance < 0.1f)
         return;
-    const float fSlope = (NetHeight(vHere.x, vHere.y) - NetHeight(vThere.x, vThere.y)) / fDistance;
+    // The form's own point and its target are where its last snap to the ground read the net,
+    // so their heights are mostly the kept ones; every height is the net's by its serial.
+    float fHereHeight = 0.0f;
+    float fThereHeight = 0.0f;
+    if (const C_Halo* pNet = BattleNet())
+        StepGroundHeights(*pNet, vThere, bToTarget, fHereHeight, fThereHeight);
+    const float fSlope = (fHereHeight - fThereHeight) / fDistance;
     const CConstArray& c = *gpConstArray;
     const float fStep = c.GetFloat(FORM_LASSULAS_GYORSULAS_45_FOKOS_LEJTON_SZAZALEK);
     if (std::fabs(fSlope) >= c.GetFloat(FORM_MINIMALIS_MEREDEKSEG_A_SEBESSEG_BEFOLYASOLASAHOZ))

@@ -79,7 +79,7 @@ int IMovingUnit::GetTurnSpeedBonusPercent()
     // The snap writes the height, and reads the point from these values, not again from memory.
     m_Pos.m_vPosition.x = x;
     m_Pos.m_vPosition.y = y;
-    SnapToGroundOn(*pNet);
+    SnapToGroundBody(*pNet);
     UpdateWorldMatrix();
 }
 
@@ -116,7 +116,28 @@ void IMovingUnit::SnapToGround()
         SnapToGroundOn(*pNet);
 }
 
+// A form snaps at every update, mostly standing by a target it keeps: both kept heights hold.
 void IMovingUnit::SnapToGroundOn(const C_Halo& net)
+{
+    const std::uint32_t nSerial = net.GetGroundSerial();
+    if (m_keptHeightAt.Holds(nSerial, std::bit_cast<std::uint32_t>(m_Pos.m_vPosition.x),
+                             std::bit_cast<std::uint32_t>(m_Pos.m_vPosition.y)) &&
+        m_keptTargetHeightAt.Holds(nSerial, std::bit_cast<std::uint32_t>(m_TargetPos.m_vPosition.x),
+                                   std::bit_cast<std::uint32_t>(m_TargetPos.m_vPosition.y)))
+    {
+        m_Pos.m_vPosition.z = m_fKeptHeight;
+        m_TargetPos.m_vPosition.z = m_fKeptTargetHeight;
+        return;
+    }
+    SnapToGroundAfresh(net);
+}
+
+void IMovingUnit::SnapToGroundAfresh(const C_Halo& net)
+{
+    SnapToGroundBody(net);
+}
+
+inline void IMovingUnit::SnapToGroundBody(const C_Halo& net)
 {
     const float x = m_Pos.m_vPosition.x;
     const float y = m_Pos.m_vPosition.y;
@@ -148,7 +169,7 @@ void IMovingUnit::SnapToGroundOn(const C_Halo& net)
     m_TargetPos.m_vPosition.z = m_fKeptTargetHeight;
 }
 
-float IMovingUnit::KeptHeight(const C_Halo& net, SKeptPoint& kept, float& fKept, float x, float y)
+inline float IMovingUnit::KeepHeight(const C_Halo& net, SKeptPoint& kept, float& fKept, float x, float y)
 {
     const std::uint32_t nSerial = net.GetGroundSerial();
     const std::uint32_t nX = std::bit_cast<std::uint32_t>(x);
@@ -159,6 +180,19 @@ float IMovingUnit::KeptHeight(const C_Halo& net, SKeptPoint& kept, float& fKept,
         kept = {nX, nY, nSerial};
     }
     return fKept;
+}
+
+float IMovingUnit::KeptHeight(const C_Halo& net, SKeptPoint& kept, float& fKept, float x, float y)
+{
+    return KeepHeight(net, kept, fKept, x, y);
+}
+
+void IMovingUnit::StepGroundHeights(const C_Halo& net, const VECTOR& vEnd, bool bEndIsTarget, float& fHere,
+                                    float& fEnd)
+{
+    fHere = KeepHeight(net, m_keptHeightAt, m_fKeptHeight, m_Pos.m_vPosition.x, m_Pos.m_vPosition.y);
+    fEnd = bEndIsTarget ? KeepHeight(net, m_keptTargetHeightAt, m_fKeptTargetHeight, vEnd.x, vEnd.y)
+                        : net.GetHeightBySerial(vEnd.x, vEnd.y);
 }
 
 void IMovingUnit::UpdateWorldMatrix()

@@ -229,9 +229,16 @@ private:
             return nX == nAtX && nY == nAtY && nSerial == nAtSerial;
         }
     };
-    // SnapToGround on the net the caller has already read.
+    // SnapToGround on the net the caller has already read: both kept heights when they hold,
+    // else the snap afresh, out of line so that the kept answer needs no saved registers.
     void SnapToGroundOn(const C_Halo& net);
+    [[gnu::noinline]] void SnapToGroundAfresh(const C_Halo& net);
+    // The snap afresh itself, in place in its callers: a placement always moves the body.
+    void SnapToGroundBody(const C_Halo& net);
     static float KeptHeight(const C_Halo& net, SKeptPoint& kept, float& fKept, float x, float y);
+    // KeptHeight's work, in place in this file's callers, so that KeptHeight keeps its one caller
+    // elsewhere and stays in place there.
+    [[gnu::always_inline]] static float KeepHeight(const C_Halo& net, SKeptPoint& kept, float& fKept, float x, float y);
     SKeptPoint m_keptHeightAt;
     SKeptPoint m_keptTargetHeightAt;
     float m_fKeptHeight = 0.0f;
@@ -244,6 +251,9 @@ protected:
     {
         return KeptHeight(net, m_keptHeightAt, m_fKeptHeight, x, y);
     }
+    // The net's heights by the ground serial at the body's point and at the end of a step from
+    // it, through the kept heights: the end's through the target's when the step ends there.
+    void StepGroundHeights(const C_Halo& net, const VECTOR& vEnd, bool bEndIsTarget, float& fHere, float& fEnd);
 };
 
 // The orderings of 1..n for n = 1 to 8, each written as one decimal number, in the order the
