@@ -786,18 +786,24 @@ void CRenderUnitMachine::Advance(DWORD dwFrameMs)
     }
     const float fTicks = fTime * static_cast<float>(ANIMATION_TICKS_PER_MS);
     // The class first: a moving or fighting soldier's step need not read the unit type's
-    // animations.
-    if (m_eClass == AC_IDLE || m_eClass == AC_RESTING)
+    // animations. Only a unit type on model files draws, so the built-in rows' idle classes end
+    // their frame as the others do; the frame of the moving classes, the most common, is laid
+    // out as the straight path.
+    if (m_eClass == AC_IDLE || m_eClass == AC_RESTING) [[unlikely]]
     {
-        AdvanceIdleClass(fTicks);
-        return;
+        if (m_pAnimations->IsFromModelFiles())
+        {
+            AdvanceIdleClass(fTicks);
+            return;
+        }
     }
     EndFrame(fTicks);
 }
 
+// The rest of MakesIdleDraws: the unit type is on model files.
 void CRenderUnitMachine::AdvanceIdleClass(float fTicks)
 {
-    if (MakesIdleDraws())
+    if (!IsNetworkGame())
     {
         if (m_eClass == AC_IDLE)
             IdleBehaviour(fTicks);

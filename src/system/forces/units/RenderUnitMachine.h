@@ -217,8 +217,8 @@ private:
     // Part of both updates, so that the headless one makes no call but its last and keeps no
     // stack frame.
     [[gnu::always_inline]] inline void Advance(DWORD dwFrameMs);
-    // The idle and resting classes' frame: their draws, then the frame's end. Out of line, so
-    // that the other classes' frame needs no stack frame of its own.
+    // The idle and resting classes' frame on model files: their draws, then the frame's end.
+    // Out of line, so that the other frames need no stack frame of their own.
     [[gnu::noinline]] void AdvanceIdleClass(float fTicks);
     // The frame's time added; the rest of the frame only where it may change something.
     [[gnu::always_inline]] inline void EndFrame(float fTicks);
