@@ -74,7 +74,7 @@ public:
     void EnableAnimations(bool bEnable)
     {
         m_bAnimationsEnabled = bEnable;
-        ForgetQuietForce();
+        ForgetQuietRequests();
     }
     void SetNoIdleFidget(bool bNoFidget) { m_bNoIdleFidget = bNoFidget; }
     void ResetAnimationState();
@@ -190,10 +190,16 @@ private:
     int DrawVariant(ANIMTYPE eType);
     int ClosestVariant(ANIMTYPE eType, unsigned int uDurationMs) const;
     ANIMTYPE Resolve(ANIMTYPE eType) const;
+    // Whether the type resolves to the one shown, asked after the kept pair missed; a hit is kept.
     bool IsPlayingAlready(ANIMTYPE eType);
     // Every write of what a quiet forced request depends on (the enabled flag, the one-shot
-    // flag, the type shown and the kept pair) forgets the quiet type.
-    void ForgetQuietForce() { m_nQuietForce = -1; }
+    // flag, the type shown and the kept pair) forgets the quiet types; a quiet plain request
+    // depends on all of them but the one-shot flag.
+    void ForgetQuietRequests()
+    {
+        m_nQuietForce = -1;
+        m_nQuietPlain = -1;
+    }
     // The forced request's case that drops the queue; kept out of the plain case's path.
     [[gnu::noinline]] void ForceNow(ANIMTYPE eType);
     void Request(const SRequest& request);
