@@ -452,62 +452,94 @@ TEST(RenderUnitMachine, AOneShotKeepsWhatWaitsBehindItUntilItsEnd)
     }
 }
 
-// A forced request the render unit answers as quiet changes nothing, whatever came before it:
-// requests of every kind (mostly forced ones of a type that changes now and then, as a moving
-// soldier makes them), frames, the animations turned off and on, set types, resets and loads;
-// after each, every type found quiet is forced and the stored unit must stay the same.
-TEST(RenderUnitMachine, AForcedRequestFoundQuietChangesNothingWhateverCameBefore)
+namespace
 {
-    const ANIMTYPE aTypes[] = {ANIM_IDLE,        ANIM_WALK,       ANIM_RUN,         ANIM_ATTACK, ANIM_WIN,
-                               ANIM_ATTACK_IDLE, ANIM_SHOOT_IDLE, ANIM_ATTACK_WALK, ANIM_LET};
+const ANIMTYPE kQuietTypes[] = {ANIM_IDLE,        ANIM_WALK,       ANIM_RUN,         ANIM_ATTACK, ANIM_WIN,
+                                 ANIM_ATTACK_IDLE, ANIM_SHOOT_IDLE, ANIM_ATTACK_WALK, ANIM_LET};
+
+// One step of a random walk over everything that changes a render unit: requests of every kind
+// (mostly of the favoured kind, forced or plain, of a type that changes now and then, as a
+// soldier makes them), frames, the animations turned off and on, set types, interrupts, resets
+// and loads of another unit's save.
+void StepAtRandom(CRenderUnitMachine& unit, CRenderUnitMachine& other, bool bPlainFavoured, ANIMTYPE& eFavourite,
+                  std::mt19937& random)
+{
+    auto anyType = [&] { return kQuietTypes[random() % std::size(kQuietTypes)]; };
+    if (random() % 40 == 0)
+        eFavourite = anyType();
+    const ANIMTYPE eType = random() % 4 == 0 ? anyType() : eFavourite;
+    const unsigned int nOp = random() % 16;
+    if (nOp < 6 && bPlainFavoured)
+        unit.PlayAnimation(eType);
+    else if (nOp < 6)
+        unit.ForceAnimation(eType);
+    else if (nOp < 10)
+        unit.Update(static_cast<DWORD>(random() % 200), true);
+    else if (nOp == 10 && bPlainFavoured)
+        unit.ForceAnimation(eType);
+    else if (nOp == 10)
+        unit.PlayAnimation(eType);
+    else if (nOp == 11)
+        unit.PlayAnimationOnce(eType, random() % 2 == 0, 0);
+    else if (nOp == 12)
+        unit.ChangeAnimation(eType, false, 0);
+    else if (nOp == 13)
+        unit.EnableAnimations(random() % 4 != 0);
+    else if (nOp == 14 && random() % 2 == 0)
+        unit.SetAnimation(eType, 0, 0);
+    else if (nOp == 14)
+        unit.InterruptWithAnimation(eType, nullptr, nullptr, false);
+    else if (random() % 2 == 0)
+        unit.ResetAnimationState();
+    else
+    {
+        other.ForceAnimation(eType);
+        other.Update(static_cast<DWORD>(random() % 200), true);
+        Load(unit, Store(other));
+    }
+}
+
+// After each step of the random walk every type found quiet is asked for (forced or plain, as it
+// was found) and the stored unit and its queue must stay the same.
+void ExpectQuietRequestsChangeNothing(bool bPlain)
+{
     std::mt19937 random(11u);
-    auto anyType = [&] { return aTypes[random() % std::size(aTypes)]; };
     CRenderUnitMachine unit;
     CRenderUnitMachine other;
     ANIMTYPE eFavourite = ANIM_WALK;
     int nQuiet = 0;
     for (int nStep = 0; nStep < 6000; ++nStep)
     {
-        if (random() % 40 == 0)
-            eFavourite = anyType();
-        const ANIMTYPE eType = random() % 4 == 0 ? anyType() : eFavourite;
-        const unsigned int nOp = random() % 16;
-        if (nOp < 6)
-            unit.ForceAnimation(eType);
-        else if (nOp < 10)
-            unit.Update(static_cast<DWORD>(random() % 200), true);
-        else if (nOp == 10)
-            unit.PlayAnimation(eType);
-        else if (nOp == 11)
-            unit.PlayAnimationOnce(eType, random() % 2 == 0, 0);
-        else if (nOp == 12)
-            unit.ChangeAnimation(eType, false, 0);
-        else if (nOp == 13)
-            unit.EnableAnimations(random() % 4 != 0);
-        else if (nOp == 14 && random() % 2 == 0)
-            unit.SetAnimation(eType, 0, 0);
-        else if (nOp == 14)
-            unit.InterruptWithAnimation(eType, nullptr, nullptr, false);
-        else if (random() % 2 == 0)
-            unit.ResetAnimationState();
-        else
+        StepAtRandom(unit, other, bPlain, eFavourite, random);
+        for (const ANIMTYPE eQuiet : kQuietTypes)
         {
-            other.ForceAnimation(eType);
-            other.Update(static_cast<DWORD>(random() % 200), true);
-            Load(unit, Store(other));
-        }
-        for (const ANIMTYPE eQuiet : aTypes)
-        {
-            if (!unit.IsForcedRequestQuiet(eQuiet))
+            if (!(bPlain ? unit.IsPlainRequestQuiet(eQuiet) : unit.IsForcedRequestQuiet(eQuiet)))
                 continue;
             ++nQuiet;
             const std::vector<BYTE> aBefore = Store(unit);
             const int nQueued = unit.GetQueuedCount();
-            unit.ForceAnimation(eQuiet);
-            ASSERT_EQ(Store(unit), aBefore) << "step " << nStep << ", type " << eQuiet;
-            ASSERT_EQ(unit.GetQueuedCount(), nQueued) << "step " << nStep << ", type " << eQuiet;
+            if (bPlain)
+                unit.PlayAnimation(eQuiet);
+            else
+                unit.ForceAnimation(eQuiet);
+            ASSERT_EQ(Store(unit), aBefore) << bPlain << " step " << nStep << ", type " << eQuiet;
+            ASSERT_EQ(unit.GetQueuedCount(), nQueued) << bPlain << " step " << nStep << ", type " << eQuiet;
         }
     }
-    EXPECT_GT(nQuiet, 100);
+    EXPECT_GT(nQuiet, 100) << bPlain;
     EXPECT_FALSE(unit.IsForcedRequestQuiet(-1));
+    EXPECT_FALSE(unit.IsPlainRequestQuiet(-1));
+}
+} // namespace
+
+// A forced request the render unit answers as quiet changes nothing, whatever came before it.
+TEST(RenderUnitMachine, AForcedRequestFoundQuietChangesNothingWhateverCameBefore)
+{
+    ExpectQuietRequestsChangeNothing(false);
+}
+
+// Nor does a plain one: a standing soldier asks for the kind he shows at nearly every step.
+TEST(RenderUnitMachine, APlainRequestFoundQuietChangesNothingWhateverCameBefore)
+{
+    ExpectQuietRequestsChangeNothing(true);
 }

@@ -4,6 +4,8 @@
 #include "tests/forces/forms/FormTestSupport.h"
 
 #include "system/forces/units/RenderUnitMachine.h"
+#include "system/forces/units/UnitEnemy.h"
+#include "system/forces/units/WeaponFields.h"
 #include "system/foundation/math/Geometry.h"
 #include "system/foundation/math/Numbers.h"
 #include "system/foundation/math/Transcendental.h"
@@ -73,6 +75,85 @@ TEST_F(UnitVisualTest, MovementAnimationFollowsTheFormsSituation)
     pUnit->UpdateVisual(0.05f, false);
     Render(pUnit)->Update(50, true);
     EXPECT_EQ(Render(pUnit)->GetAnimationClass(), AC_LET);
+}
+
+// A standing soldier's request by the whole rule: the kind for his form's situation (he bears
+// a melee weapon), through the filter, then a plain request.
+void RequestByTheWholeRule(CUnit& unit)
+{
+    const CForm& form = *unit.GetForm();
+    int nKind = ANIM_IDLE;
+    if (form.m_aContactForms.GetCount() > 0)
+        nKind = ANIM_LET;
+    else if (form.GetEnemy())
+        nKind = ANIM_ATTACK_IDLE;
+    unit.SelectMoveAnimation(nKind);
+    if (unit.FilterAnimation(nKind, false) && unit.GetRenderUnit())
+        unit.GetRenderUnit()->PlayAnimation(nKind);
+}
+
+// Two soldiers stand through the same random run of situations (the form fighting or not,
+// under arrows, with or without an enemy, the soldier's own enemy and attack timer, one-shots
+// and fitted waits on the render unit, frames): one makes his visual update, the other his
+// request by the whole rule, and their render units' timelines stay the same.
+TEST_F(UnitVisualTest, AStandingSoldiersRequestIsTheFiltersWhateverHisRenderUnitShows)
+{
+    CUnit* pVisual = Soldier(true, CForm::STATE_FIGHTING);
+    CUnit* pRule = Soldier(true, CForm::STATE_FIGHTING);
+    CForm* pEnemy = MakeTroop(PlayerB(), 1, 400.0f, 300.0f);
+    std::mt19937 random(7u);
+    int nWaits = 0;
+    int nShown[ANIM_TYPE_COUNT] = {};
+    for (CUnit* pUnit : {pVisual, pRule})
+    {
+        pUnit->SetRenderUnit(new CRenderUnitMachine(pUnit));
+        pUnit->SetWeapon(0, new SWeaponDesc(12, 1, 9, 1, 2.5f, 10, 0, 50, WEAPON_KIND_MELEE, 0));
+        pUnit->GetForm()->m_nVigour = pUnit->GetForm()->m_nMaxVigour = 100;
+    }
+    for (int nStep = 0; nStep < 3000; ++nStep)
+    {
+        const unsigned int nOp = random() % 10;
+        const unsigned int nValue = random();
+        for (CUnit* pUnit : {pVisual, pRule})
+        {
+            CForm* pForm = pUnit->GetForm();
+            CRenderUnitMachine* pRender = Render(pUnit);
+            if (nOp == 0)
+                pForm->m_nState = nValue % 2 == 0 ? CForm::STATE_FIGHTING : CForm::STATE_STANDING;
+            else if (nOp == 1)
+                pForm->SetEnemy(nValue % 2 == 0 ? nullptr : new CFormEnemy(pEnemy));
+            else if (nOp == 2)
+                pForm->SetFlag(CForm::FLAG_MISSILE_ATTACKED, nValue % 4 == 0);
+            else if (nOp == 3)
+                pUnit->SetEnemy(nValue % 2 == 0 ? nullptr : new CUnitEnemy());
+            else if (nOp == 4)
+                pUnit->SetAttackTimer(static_cast<float>(nValue % 30) * 0.1f);
+            else if (nOp == 5 && nValue % 2 == 0)
+                pRender->PlayAnimationOnce(ANIM_ATTACK, nValue % 4 == 0, 0);
+            else if (nOp == 5)
+                pRender->ChangeAnimation(ANIM_ATTACK_IDLE, false, 200 + nValue % 1500);
+            else
+                pRender->Update(nValue % 120, true);
+        }
+        pVisual->UpdateVisual(0.05f, false);
+        RequestByTheWholeRule(*pRule);
+        const CRenderUnitMachine& visual = *Render(pVisual);
+        const CRenderUnitMachine& rule = *Render(pRule);
+        ASSERT_EQ(visual.GetAnimationType(), rule.GetAnimationType()) << "step " << nStep;
+        ASSERT_EQ(visual.GetAnimationClass(), rule.GetAnimationClass()) << "step " << nStep;
+        ASSERT_EQ(visual.GetAnimationTime(), rule.GetAnimationTime()) << "step " << nStep;
+        ASSERT_EQ(visual.GetQueuedCount(), rule.GetQueuedCount()) << "step " << nStep;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(visual.GetAnimationSpeed()),
+                  std::bit_cast<std::uint32_t>(rule.GetAnimationSpeed()))
+            << "step " << nStep;
+        nWaits += visual.GetAnimationClass() == AC_WAITING ? 1 : 0;
+        ++nShown[visual.GetAnimationType()];
+    }
+    // The run sees the waits, the stance in a fight and under arrows, and the idle loop.
+    EXPECT_GT(nWaits, 100);
+    EXPECT_GT(nShown[ANIM_ATTACK_IDLE], 100);
+    EXPECT_GT(nShown[34], 20);
+    EXPECT_GT(nShown[ANIM_IDLE], 20);
 }
 
 TEST_F(UnitVisualTest, TurnsAtTheTurningSpeedAndIgnoresTinyTurns)

@@ -127,6 +127,9 @@ public:
     // it so and nothing it depends on has changed since, so the caller may leave it out. A flag
     // rather than a call: a moving soldier asks for the kind he shows at nearly every step.
     bool IsForcedRequestQuiet(ANIMTYPE eType) const { return eType == m_nQuietForce && eType >= 0; }
+    // The same for a plain request: a standing soldier asks for the kind he shows at nearly
+    // every step.
+    bool IsPlainRequestQuiet(ANIMTYPE eType) const { return eType == m_nQuietPlain && eType >= 0; }
     // The speed factor of the timed classes; ignored while Attack Idle plays.
     virtual void SetAnimationSpeed(float fFactor) = 0;
 
@@ -179,8 +182,10 @@ protected:
     bool m_bAtRest = false;
     // Kept by the implementations whose movement pass can have nothing to do.
     bool m_bMovementPass = true;
-    // Kept by the implementations that know their quiet forced requests: the type, -1 for none.
+    // Kept by the implementations that know their quiet forced and plain requests: the type, -1
+    // for none.
     signed char m_nQuietForce = -1;
+    signed char m_nQuietPlain = -1;
 };
 
 // A new render unit for a soldier: flags 4 for a hero, 6 for an ordinary unit (flag 2 draws

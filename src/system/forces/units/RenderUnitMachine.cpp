@@ -192,7 +192,7 @@ void CRenderUnitMachine::ResetAnimationState()
     m_bHoldLastFrame = false;
     m_bInterruptible = true;
     m_bAnimationsEnabled = true;
-    ForgetQuietForce();
+    ForgetQuietRequests();
     m_bEntryStarted = true;
     // Idle's first variant with its length, so a soldier that is asked for nothing still waits
     // out a whole idle loop.
@@ -289,8 +289,16 @@ void CRenderUnitMachine::ApplyImpulse(const VECTOR& vDirection, float fStrength)
 void CRenderUnitMachine::PlayAnimation(ANIMTYPE eType)
 {
     // The animation already shown is asked for again at nearly every step: a plain request for
-    // it is dropped, so it is dropped before one is made.
-    if (!m_bAnimationsEnabled || IsPlayingAlready(eType))
+    // it is dropped, so it is dropped before one is made. On the kept pair's hit the type is
+    // kept as quiet: while none of what the hit read is written, the same request is dropped.
+    if (!m_bAnimationsEnabled)
+        return;
+    if (eType == m_nKeptRequest && m_eCurType == m_nKeptPlaying)
+    {
+        m_nQuietPlain = m_nKeptRequest;
+        return;
+    }
+    if (IsPlayingAlready(eType))
         return;
     SRequest request;
     request.eType = eType;
@@ -299,15 +307,13 @@ void CRenderUnitMachine::PlayAnimation(ANIMTYPE eType)
 
 bool CRenderUnitMachine::IsPlayingAlready(ANIMTYPE eType)
 {
-    if (eType == m_nKeptRequest && m_eCurType == m_nKeptPlaying)
-        return true;
     if (Resolve(eType) != m_eCurType)
         return false;
     if (eType >= 0 && eType < ANIM_TYPE_COUNT && m_eCurType >= 0 && m_eCurType < ANIM_TYPE_COUNT)
     {
         m_nKeptRequest = static_cast<signed char>(eType);
         m_nKeptPlaying = static_cast<signed char>(m_eCurType);
-        ForgetQuietForce();
+        ForgetQuietRequests();
     }
     return true;
 }
@@ -387,7 +393,7 @@ void CRenderUnitMachine::SetAnimation(ANIMTYPE eType, int nVariant, unsigned int
         return;
     m_nVariant = nVariant;
     m_eCurType = eType;
-    ForgetQuietForce();
+    ForgetQuietRequests();
     m_pCurAnim = pAnimation;
     m_uAnimTime = uTime;
     m_uAnimLength = pAnimation->uLength;
@@ -645,7 +651,7 @@ void CRenderUnitMachine::MakeCurrent(ANIMTYPE eType, const SAnimationVariant* pA
     if (IsBaseType(m_eCurType) && m_pCurAnim)
         m_eBaseType = m_eCurType;
     m_eCurType = eType;
-    ForgetQuietForce();
+    ForgetQuietRequests();
     m_pCurAnim = pAnimation;
     m_nVariant = nVariant;
     m_uAnimTime = 0;
@@ -669,7 +675,7 @@ void CRenderUnitMachine::StartAnimationOnce(ANIMTYPE eType, bool bInterruptible,
     m_bInterruptible = bInterruptible;
     m_bHoldLastFrame = bHold;
     m_bPlayingOnce = true;
-    ForgetQuietForce();
+    ForgetQuietRequests();
     SetFinished(false);
     if (uDurationMs != 0)
     {
@@ -786,18 +792,24 @@ void CRenderUnitMachine::Advance(DWORD dwFrameMs)
     }
     const float fTicks = fTime * static_cast<float>(ANIMATION_TICKS_PER_MS);
     // The class first: a moving or fighting soldier's step need not read the unit type's
-    // animations.
-    if (m_eClass == AC_IDLE || m_eClass == AC_RESTING)
+    // animations. Only a unit type on model files draws, so the built-in rows' idle classes end
+    // their frame as the others do; the frame of the moving classes, the most common, is laid
+    // out as the straight path.
+    if (m_eClass == AC_IDLE || m_eClass == AC_RESTING) [[unlikely]]
     {
-        AdvanceIdleClass(fTicks);
-        return;
+        if (m_pAnimations->IsFromModelFiles())
+        {
+            AdvanceIdleClass(fTicks);
+            return;
+        }
     }
     EndFrame(fTicks);
 }
 
+// The rest of MakesIdleDraws: the unit type is on model files.
 void CRenderUnitMachine::AdvanceIdleClass(float fTicks)
 {
-    if (MakesIdleDraws())
+    if (!IsNetworkGame())
     {
         if (m_eClass == AC_IDLE)
             IdleBehaviour(fTicks);
@@ -957,7 +969,7 @@ void CRenderUnitMachine::Serialize(CSLBuffer& buffer)
             StoreTimeline(buffer);
         return;
     }
-    ForgetQuietForce();
+    ForgetQuietRequests();
     ULONG nType = 0;
     if (!buffer.GetULong(nType))
         throw static_cast<int>(__LINE__);

@@ -74,7 +74,7 @@ public:
     void EnableAnimations(bool bEnable)
     {
         m_bAnimationsEnabled = bEnable;
-        ForgetQuietForce();
+        ForgetQuietRequests();
     }
     void SetNoIdleFidget(bool bNoFidget) { m_bNoIdleFidget = bNoFidget; }
     void ResetAnimationState();
@@ -190,10 +190,16 @@ private:
     int DrawVariant(ANIMTYPE eType);
     int ClosestVariant(ANIMTYPE eType, unsigned int uDurationMs) const;
     ANIMTYPE Resolve(ANIMTYPE eType) const;
+    // Whether the type resolves to the one shown, asked after the kept pair missed; a hit is kept.
     bool IsPlayingAlready(ANIMTYPE eType);
     // Every write of what a quiet forced request depends on (the enabled flag, the one-shot
-    // flag, the type shown and the kept pair) forgets the quiet type.
-    void ForgetQuietForce() { m_nQuietForce = -1; }
+    // flag, the type shown and the kept pair) forgets the quiet types; a quiet plain request
+    // depends on all of them but the one-shot flag.
+    void ForgetQuietRequests()
+    {
+        m_nQuietForce = -1;
+        m_nQuietPlain = -1;
+    }
     // The forced request's case that drops the queue; kept out of the plain case's path.
     [[gnu::noinline]] void ForceNow(ANIMTYPE eType);
     void Request(const SRequest& request);
@@ -217,8 +223,8 @@ private:
     // Part of both updates, so that the headless one makes no call but its last and keeps no
     // stack frame.
     [[gnu::always_inline]] inline void Advance(DWORD dwFrameMs);
-    // The idle and resting classes' frame: their draws, then the frame's end. Out of line, so
-    // that the other classes' frame needs no stack frame of its own.
+    // The idle and resting classes' frame on model files: their draws, then the frame's end.
+    // Out of line, so that the other frames need no stack frame of their own.
     [[gnu::noinline]] void AdvanceIdleClass(float fTicks);
     // The frame's time added; the rest of the frame only where it may change something.
     [[gnu::always_inline]] inline void EndFrame(float fTicks);

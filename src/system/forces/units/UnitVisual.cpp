@@ -142,6 +142,32 @@ float TurnAngle(CAtan2Memo& wantedAngle, CAtan2Memo& headingAngle, const VECTOR&
     return static_cast<int>(flAngle * 100.0f) == 0 ? 0.0f : flAngle;
 }
 
+// The filter's answer for Attack Idle (fitted to the time left before the next blow, or no
+// request), then the plain request it lets through.
+[[gnu::noinline]] void FilterAndRequest(CUnit& unit, int nKind)
+{
+    if (unit.FilterAnimation(nKind, false) && unit.GetRenderUnit())
+        unit.GetRenderUnit()->PlayAnimation(nKind);
+}
+
+// A standing soldier's plain request through the filter, which passes every standing kind but
+// Attack Idle unchanged (a walk is never asked here) and stops Attack Idle at once, with nothing
+// done, while the render unit waits: only then is the filter not asked. A request the render unit
+// knows to change nothing is left out. Out of line, so that the update's other paths keep their
+// registers; its common paths end in tail calls.
+[[gnu::noinline]] void RequestStandingKind(CUnit& unit, int nKind)
+{
+    IRenderUnit* pRenderUnit = unit.GetRenderUnit();
+    if (nKind == ANIM_ATTACK_IDLE)
+    {
+        if (!pRenderUnit || !pRenderUnit->IsInAnimationClass(AC_WAITING, false))
+            FilterAndRequest(unit, nKind);
+        return;
+    }
+    if (pRenderUnit && !pRenderUnit->IsPlainRequestQuiet(nKind))
+        pRenderUnit->PlayAnimation(nKind);
+}
+
 // This frame's turn towards the angle at the turning speed of the unit's kind and situation.
 float TurnStep(const CForm& form, bool bFoot, bool bAccelerating, float flAngle, float flDt)
 {
@@ -235,8 +261,8 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
                 else if (bHasEnemy)
                     nKind = ANIM_ATTACK_IDLE;
                 SelectMoveKind(m_pForm, nKind);
-                if (!IsNonZero(m_flKnockdownTimer) && FilterAnimation(nKind, false) && m_pRenderUnit)
-                    m_pRenderUnit->PlayAnimation(nKind);
+                if (!IsNonZero(m_flKnockdownTimer))
+                    RequestStandingKind(*this, nKind);
                 m_dwMoveMode = 0;
                 m_flTimeSinceStep += flDt;
             }
