@@ -942,8 +942,8 @@ void CForm::OnHeadingChanged(float fAngle)
 
 namespace
 {
-// The soldiers who may still take a slot, in list order, held by column: the deal searches
-// them once per slot, four at a time where the processor can.
+// The soldiers who may still take a slot, held by column: the deal searches them once per slot,
+// eight at a time where the processor can.
 class CFreeSoldiers
 {
 public:
@@ -954,44 +954,70 @@ public:
         return s_free;
     }
 
-    // The soldiers of the list in its order, all but the first when he is the hero. The
-    // columns are sized once and written in place: a deal reads every soldier of the form.
-    void Fill(const AArray<CUnit*>& aUnits, bool bSkipFirst)
+    // The soldiers of the list, all but the first when he is the hero. When the count still to
+    // place at the first search covers every living soldier here, the living go first and then
+    // the fallen, each in list order: the living are then all placed before any fallen soldier
+    // is sought, and a search among the living needs no mask. Otherwise list order throughout.
+    // The columns are sized once and written in place: a deal reads every soldier of the form.
+    void Fill(const AArray<CUnit*>& aUnits, bool bSkipFirst, int nToPlace)
     {
         const auto nMost = static_cast<std::size_t>(aUnits.GetCount());
         m_afX.resize(nMost);
         m_afY.resize(nMost);
         m_anUnit.resize(nMost);
-        std::size_t n = 0;
+        m_afFallenX.resize(nMost);
+        m_afFallenY.resize(nMost);
+        m_anFallenUnit.resize(nMost);
+        std::size_t nLiving = 0;
+        std::size_t nFallen = 0;
         for (int u = bSkipFirst ? 1 : 0; u < aUnits.GetCount(); ++u)
             if (const CUnit* pUnit = aUnits[u])
             {
-                m_afX[n] = pUnit->GetPosition().x;
-                m_afY[n] = pUnit->GetPosition().y;
-                m_anUnit[n] = pUnit->IsAlive() ? ~u : u;
-                ++n;
+                if (pUnit->IsAlive())
+                {
+                    m_afX[nLiving] = pUnit->GetPosition().x;
+                    m_afY[nLiving] = pUnit->GetPosition().y;
+                    m_anUnit[nLiving] = ~u;
+                    ++nLiving;
+                }
+                else
+                {
+                    m_afFallenX[nFallen] = pUnit->GetPosition().x;
+                    m_afFallenY[nFallen] = pUnit->GetPosition().y;
+                    m_anFallenUnit[nFallen] = u;
+                    ++nFallen;
+                }
             }
-        m_afX.resize(n);
-        m_afY.resize(n);
-        m_anUnit.resize(n);
+        m_bSplit = static_cast<std::size_t>(std::max(nToPlace, 0)) >= nLiving;
+        if (m_bSplit)
+        {
+            std::copy_n(m_afFallenX.begin(), nFallen, m_afX.begin() + static_cast<std::ptrdiff_t>(nLiving));
+            std::copy_n(m_afFallenY.begin(), nFallen, m_afY.begin() + static_cast<std::ptrdiff_t>(nLiving));
+            std::copy_n(m_anFallenUnit.begin(), nFallen, m_anUnit.begin() + static_cast<std::ptrdiff_t>(nLiving));
+        }
+        else
+            FillInListOrder(aUnits, bSkipFirst);
         m_nFirst = 0;
+        m_nLivingEnd = static_cast<int>(nLiving);
+        m_nEnd = static_cast<int>(nLiving + nFallen);
     }
 
-    // The entry of the soldier nearest the point by Distance2D, the first of equals, among the
-    // living only when asked; -1 when there is none.
+    // The entry of the soldier nearest the point by Distance2D, the first of equals in list
+    // order, among the living only when asked; -1 when there is none.
     int FindNearest(const VECTOR& vPoint, bool bLivingOnly) const
     {
-        const int nSize = static_cast<int>(m_anUnit.size());
+        const int nEnd = m_bSplit && bLivingOnly ? m_nLivingEnd : m_nEnd;
+        const bool bMasked = bLivingOnly && !m_bSplit;
         SNearest nearest;
         int k = m_nFirst;
         // Until one is taken any distance is the best so far, however it compares.
-        for (; k < nSize && nearest.nEntry < 0; ++k)
-            Consider(nearest, k, vPoint, bLivingOnly);
+        for (; k < nEnd && nearest.nEntry < 0; ++k)
+            Consider(nearest, k, vPoint, bMasked);
 #if defined(__SSE2__)
-        k = bLivingOnly ? ConsiderByEights<true>(nearest, k, vPoint) : ConsiderByEights<false>(nearest, k, vPoint);
+        k = bMasked ? ConsiderByEights<true>(nearest, k, nEnd, vPoint) : ConsiderByEights<false>(nearest, k, nEnd, vPoint);
 #endif
-        for (; k < nSize; ++k)
-            Consider(nearest, k, vPoint, bLivingOnly);
+        for (; k < nEnd; ++k)
+            Consider(nearest, k, vPoint, bMasked);
         return nearest.nEntry;
     }
 
@@ -1000,18 +1026,25 @@ public:
     int Take(int nEntry)
     {
         const int nUnit = UnitOf(m_anUnit[static_cast<size_t>(nEntry)]);
-        if (nEntry - m_nFirst < static_cast<int>(m_anUnit.size()) - 1 - nEntry)
+        const bool bLiving = nEntry < m_nLivingEnd;
+        if (nEntry - m_nFirst < m_nEnd - 1 - nEntry)
         {
             ShiftFrontOver(m_afX, nEntry);
             ShiftFrontOver(m_afY, nEntry);
             ShiftFrontOver(m_anUnit, nEntry);
             ++m_nFirst;
+            // The living before a fallen soldier taken move one on with the front.
+            if (!bLiving)
+                ++m_nLivingEnd;
         }
         else
         {
-            EraseAt(m_afX, nEntry);
-            EraseAt(m_afY, nEntry);
-            EraseAt(m_anUnit, nEntry);
+            CloseOver(m_afX, nEntry);
+            CloseOver(m_afY, nEntry);
+            CloseOver(m_anUnit, nEntry);
+            --m_nEnd;
+            if (bLiving)
+                --m_nLivingEnd;
         }
         return nUnit;
     }
@@ -1025,17 +1058,32 @@ private:
         float fSquares = 0.0f;
     };
 
-    template <typename T> static void EraseAt(std::vector<T>& aValues, int nEntry)
-    {
-        aValues.erase(aValues.begin() + static_cast<std::ptrdiff_t>(nEntry));
-    }
-
     // The entries before nEntry move one on, over it; the list then starts one later.
     template <typename T> void ShiftFrontOver(std::vector<T>& aValues, int nEntry) const
     {
         const auto itFirst = aValues.begin() + static_cast<std::ptrdiff_t>(m_nFirst);
         const auto itEntry = aValues.begin() + static_cast<std::ptrdiff_t>(nEntry);
         std::copy_backward(itFirst, itEntry, itEntry + 1);
+    }
+
+    // The entries after nEntry move one back, over it; the list then ends one sooner.
+    template <typename T> void CloseOver(std::vector<T>& aValues, int nEntry) const
+    {
+        const auto itEntry = aValues.begin() + static_cast<std::ptrdiff_t>(nEntry);
+        std::copy(itEntry + 1, aValues.begin() + static_cast<std::ptrdiff_t>(m_nEnd), itEntry);
+    }
+
+    void FillInListOrder(const AArray<CUnit*>& aUnits, bool bSkipFirst)
+    {
+        std::size_t n = 0;
+        for (int u = bSkipFirst ? 1 : 0; u < aUnits.GetCount(); ++u)
+            if (const CUnit* pUnit = aUnits[u])
+            {
+                m_afX[n] = pUnit->GetPosition().x;
+                m_afY[n] = pUnit->GetPosition().y;
+                m_anUnit[n] = pUnit->IsAlive() ? ~u : u;
+                ++n;
+            }
     }
 
     static int UnitOf(int nEntry) { return nEntry < 0 ? ~nEntry : nEntry; }
@@ -1048,9 +1096,9 @@ private:
         return dx * dx + dy * dy;
     }
 
-    void Consider(SNearest& nearest, int k, const VECTOR& vPoint, bool bLivingOnly) const
+    void Consider(SNearest& nearest, int k, const VECTOR& vPoint, bool bMasked) const
     {
-        if (bLivingOnly && m_anUnit[static_cast<size_t>(k)] >= 0)
+        if (bMasked && m_anUnit[static_cast<size_t>(k)] >= 0)
             return;
         // The root is monotone: a sum not below the best's cannot give a smaller distance.
         const float fSquares = Squares(k, vPoint);
@@ -1076,9 +1124,8 @@ private:
     // sum in each lane as Distance2D: a block none of whose sums is below the best's is passed
     // by without a root; in any other only the lanes below it are considered, in order (the
     // best only falls within a block). Returns where the blocks end.
-    template <bool LIVING_ONLY> int ConsiderByEights(SNearest& nearest, int k, const VECTOR& vPoint) const
+    template <bool MASKED> int ConsiderByEights(SNearest& nearest, int k, int nEnd, const VECTOR& vPoint) const
     {
-        const int nSize = static_cast<int>(m_anUnit.size());
         const float* pX = m_afX.data();
         const float* pY = m_afY.data();
         const int* pUnits = m_anUnit.data();
@@ -1095,7 +1142,7 @@ private:
         {
             const __m128 vBelow = _mm_cmplt_ps(vSquares, vBest);
             // Only the sign bits are read: below and living.
-            if constexpr (LIVING_ONLY)
+            if constexpr (MASKED)
                 return _mm_and_ps(vBelow, _mm_loadu_ps(reinterpret_cast<const float*>(pUnits + i)));
             return vBelow;
         };
@@ -1109,7 +1156,7 @@ private:
             }
             vBest = _mm_set1_ps(nearest.fSquares);
         };
-        for (; k + 8 <= nSize; k += 8)
+        for (; k + 8 <= nEnd; k += 8)
         {
             const __m128 vLow = squares(k);
             const __m128 vHigh = squares(k + 4);
@@ -1121,7 +1168,7 @@ private:
             _mm_store_ps(afSquares + 4, vHigh);
             considerLanes(k, _mm_movemask_ps(vLowBelow) | (_mm_movemask_ps(vHighBelow) << 4));
         }
-        if (k + 4 > nSize)
+        if (k + 4 > nEnd)
             return k;
         const __m128 vLast = squares(k);
         if (const int nMask = _mm_movemask_ps(below(k, vLast)); nMask != 0)
@@ -1136,9 +1183,16 @@ private:
     std::vector<float> m_afX;
     std::vector<float> m_afY;
     // The soldier's place in the form's list, as ~u for the living: its sign is the lane mask
-    // of the living, so that a deal fills and closes three columns, not four.
+    // of the living when the list is in list order.
     std::vector<int> m_anUnit;
-    int m_nFirst = 0; // the entries before it have left the list
+    // The fallen while the living are read, for a list of the living first.
+    std::vector<float> m_afFallenX;
+    std::vector<float> m_afFallenY;
+    std::vector<int> m_anFallenUnit;
+    bool m_bSplit = false;
+    int m_nFirst = 0;     // the entries before it have left the list
+    int m_nLivingEnd = 0; // of the living, when they go first
+    int m_nEnd = 0;       // the entries from it on have left the list
 };
 } // namespace
 
@@ -1146,11 +1200,14 @@ bool CForm::OnTurnedAtOnce()
 {
     // Every slot takes the nearest soldier not yet placed, the living first, the first of equals
     // in list order. Nothing moves while the slots are dealt, so the soldiers who may take a
-    // slot are read once into a list in list order, and a placed soldier leaves it.
-    CFreeSoldiers& free = CFreeSoldiers::Shared();
-    free.Fill(m_Units, m_bHasHero);
+    // slot are read once into a list, and a placed soldier leaves it.
     const int nCount = std::min(m_Units.GetCount(), static_cast<int>(MAX_UNITS));
     int nToPlace = m_nLivingUnits;
+    // The hero takes slot 0 before any search.
+    const bool bHeroFirst = nCount > 0 && m_bHasHero;
+    const int nToPlaceAtSearch = bHeroFirst && m_Units[0] && m_Units[0]->IsAlive() ? nToPlace - 1 : nToPlace;
+    CFreeSoldiers& free = CFreeSoldiers::Shared();
+    free.Fill(m_Units, m_bHasHero, nToPlaceAtSearch);
     bool bChanged = false;
     for (int nSlot = 0; nSlot < nCount; ++nSlot)
     {
