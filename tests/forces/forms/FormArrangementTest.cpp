@@ -4,6 +4,7 @@
 #include "tests/forces/forms/FormOrdersFixture.h"
 
 #include "system/battlenet/Halo.h"
+#include "system/forces/forms/FormEnemy.h"
 #include "system/forces/players/Army.h"
 #include "system/foundation/math/BoundBox.h"
 #include "system/foundation/math/Geometry.h"
@@ -400,6 +401,14 @@ TEST_F(FormArrangementTest, TheFootprintIsTheFrontageAndTheDepth)
                 EXPECT_EQ(std::bit_cast<std::uint32_t>(fFrontage), std::bit_cast<std::uint32_t>(pForm->GetFrontage()))
                     << nFightKind << " " << nType << " " << nLiving;
                 EXPECT_EQ(std::bit_cast<std::uint32_t>(fDepth), std::bit_cast<std::uint32_t>(pForm->GetDepth()))
+                    << nFightKind << " " << nType << " " << nLiving;
+                // As a target the form is as wide and as deep.
+                float fWidth = -1.0f;
+                float fTargetDepth = -1.0f;
+                CFormEnemy(pForm).GetTargetSize(fWidth, fTargetDepth);
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(fWidth), std::bit_cast<std::uint32_t>(fFrontage))
+                    << nFightKind << " " << nType << " " << nLiving;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(fTargetDepth), std::bit_cast<std::uint32_t>(fDepth))
                     << nFightKind << " " << nType << " " << nLiving;
             }
     pForm->m_nLivingUnits = 12;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace
@@ -172,6 +173,66 @@ TEST_F(FormSlotDealingTest, SoldiersAnywhereTakeTheSlotsAsASearchOfTheListDealsT
         for (int s = 0; s < CForm::MAX_UNITS; ++s)
             pForm->m_aSlotPos[s] = VECTOR(static_cast<float>(Next() % 16000u) * 0.01f - 80.0f,
                                           static_cast<float>(Next() % 16000u) * 0.01f - 80.0f, 0.0f);
+        const SDeal expected = SearchedDeal(*pForm);
+        const SDeal dealt = Deal(*pForm);
+        EXPECT_EQ(dealt.aSlots, expected.aSlots);
+        EXPECT_EQ(dealt.bChanged, expected.bChanged);
+        pForm->m_bHasHero = false;
+    }
+}
+
+TEST_F(FormSlotDealingTest, APlaceThatIsNoNumberIsDealtAsASearchOfTheListDealsIt)
+{
+    // A distance that is no number is the best only when it is the first one looked at; a
+    // soldier taken leaves the list before and after such a one. The living come first or the
+    // list stays in its order, by the count of the living against the soldiers standing.
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    struct SCase
+    {
+        int nUnits;
+        int nOddUnit;      // the soldier whose place is no number; -1 for none
+        bool bOddY;        // his y is no number, else his x
+        bool bOddFallen;   // he has fallen
+        bool bHero;
+        int nLivingOffset; // the form's count of the living against the soldiers standing
+        int nOddSlot;      // the slot whose point is no number; -1 for none
+    };
+    const std::vector<SCase> aCases = {
+        {12, 0, false, false, false, 0, -1}, {12, 0, true, false, false, 0, -1},  {12, 5, false, false, false, 0, -1},
+        {20, 0, false, true, false, 0, -1},  {20, 9, true, true, false, 0, -1},   {20, 1, false, false, true, 0, -1},
+        {20, 0, false, true, false, -3, -1},  {20, 2, false, true, false, 2, -1}, {40, 17, false, false, false, 0, -1},
+        {12, -1, false, false, false, 0, 0}, {20, -1, false, false, true, 0, 3},  {20, 4, true, false, false, -2, 6},
+    };
+    for (size_t c = 0; c < aCases.size(); ++c)
+    {
+        const SCase& test = aCases[c];
+        SCOPED_TRACE(::testing::Message() << "case " << c);
+        CForm* pForm = MakeTroop(PlayerA(), test.nUnits, 500.0f, 500.0f);
+        pForm->m_bHasHero = test.bHero;
+        int nLiving = 0;
+        for (int u = 0; u < test.nUnits; ++u)
+        {
+            CUnit* pUnit = pForm->GetUnit(u);
+            VECTOR vPlace(400.0f + static_cast<float>(Next() % 20000u) * 0.01f,
+                          400.0f + static_cast<float>(Next() % 20000u) * 0.01f, 0.0f);
+            if (u == test.nOddUnit)
+            {
+                (test.bOddY ? vPlace.y : vPlace.x) = fNaN;
+                // On the net a place that is no number is refused.
+                pUnit->SetOffNet(true);
+            }
+            pUnit->SetPosition(vPlace);
+            pUnit->SetSlotIndex(u);
+            const bool bFallen = u == test.nOddUnit ? test.bOddFallen : u % 4 == 3;
+            if (bFallen && !(test.bHero && u == 0))
+                pUnit->SetDeadFlag();
+            nLiving += pUnit->IsAlive() ? 1 : 0;
+        }
+        pForm->m_nLivingUnits = nLiving + test.nLivingOffset;
+        for (int s = 0; s < CForm::MAX_UNITS; ++s)
+            pForm->m_aSlotPos[s] = s == test.nOddSlot ? VECTOR(fNaN, 0.0f, 0.0f)
+                                                      : VECTOR(static_cast<float>(Next() % 16000u) * 0.01f - 80.0f,
+                                                               static_cast<float>(Next() % 16000u) * 0.01f - 80.0f, 0.0f);
         const SDeal expected = SearchedDeal(*pForm);
         const SDeal dealt = Deal(*pForm);
         EXPECT_EQ(dealt.aSlots, expected.aSlots);

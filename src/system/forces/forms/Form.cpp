@@ -267,16 +267,6 @@ CHero* CForm::GetHero() const
     return m_bHasHero && m_Units.GetCount() > 0 ? static_cast<CHero*>(m_Units[0]) : nullptr;
 }
 
-CUnit* CForm::GetRepresentativeUnit() const
-{
-    const int nCount = m_Units.GetCount();
-    if (nCount == 0)
-        return nullptr;
-    if (nCount == 1)
-        return m_Units[0];
-    return m_bHasHero ? m_Units[1] : m_Units[0];
-}
-
 CUnit* CForm::FindUnitBySlot(int nSlot) const
 {
     for (CUnit* pUnit : m_Units)

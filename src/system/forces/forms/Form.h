@@ -185,8 +185,15 @@ public:
     void SetHasHero(bool bHasHero) { m_bHasHero = bHasHero; }
     bool HasHero() const { return m_bHasHero; }
     CHero* GetHero() const;
-    // The first ordinary unit: the only one, else unit 1 behind a hero, else unit 0.
-    CUnit* GetRepresentativeUnit() const;
+    // The first ordinary unit: the only one, else unit 1 behind a hero, else unit 0. Inline:
+    // the step and the strength sums ask it for every soldier and form.
+    CUnit* GetRepresentativeUnit() const
+    {
+        const int nCount = m_Units.GetCount();
+        if (nCount == 0)
+            return nullptr;
+        return nCount > 1 && m_bHasHero ? m_Units[1] : m_Units[0];
+    }
     int GetLivingUnitCount() const { return m_nLivingUnits; }
     CUnit* FindUnitBySlot(int nSlot) const;
     const VECTOR& GetSlotPosition(int nSlot) const;

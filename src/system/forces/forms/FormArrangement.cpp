@@ -353,7 +353,10 @@ CForm* CForm::FindOverlappingForm(MovementVertex* pCell)
         testBox = *m_pBoundBox;
     else
     {
-        testBox.Set(pCell->GetPosition(), VECTOR(GetFrontage() * 0.5f, GetDepth() * 0.5f, 30.0f), GetDirection(), true);
+        float fFrontage = 0.0f;
+        float fDepth = 0.0f;
+        GetFootprint(fFrontage, fDepth);
+        testBox.Set(pCell->GetPosition(), VECTOR(fFrontage * 0.5f, fDepth * 0.5f, 30.0f), GetDirection(), true);
     }
     const float fNear = gpConstArray->GetFloat(FORM_EGYMASBANALLAS_KOZEPPONTOK_TAVOLSAGA_MAX);
     CForm* pEnemy = m_pEnemy ? m_pEnemy->GetForm() : nullptr;
@@ -386,7 +389,10 @@ void CForm::UpdateBoundBox(const VECTOR& vPosition, const VECTOR& vDirection)
     m_BoundBoxInputs.bKept = false;
     if (IsDead() || !m_pBoundBox)
         return;
-    m_pBoundBox->Set(vPosition, VECTOR(GetFrontage() * 0.5f, GetDepth() * 0.5f, 30.0f), vDirection, true);
+    float fFrontage = 0.0f;
+    float fDepth = 0.0f;
+    GetFootprint(fFrontage, fDepth);
+    m_pBoundBox->Set(vPosition, VECTOR(fFrontage * 0.5f, fDepth * 0.5f, 30.0f), vDirection, true);
 }
 
 void CForm::UpdateBoundBoxAt(const VECTOR* pDirection)

@@ -133,8 +133,7 @@ void CFormEnemy::GetTargetSize(float& fWidth, float& fDepth) const
     fWidth = fDepth = 0.0f;
     if (m_nKind == KIND_FORM && m_pForm)
     {
-        fWidth = m_pForm->GetFrontage();
-        fDepth = m_pForm->GetDepth();
+        m_pForm->GetFootprint(fWidth, fDepth);
     }
     else if (m_nKind == KIND_OBJECT && m_pObject)
         fWidth = fDepth = m_pObject->GetRadius();

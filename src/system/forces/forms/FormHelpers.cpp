@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -942,8 +943,8 @@ void CForm::OnHeadingChanged(float fAngle)
 
 namespace
 {
-// The soldiers who may still take a slot, in list order, held by column: the deal searches
-// them once per slot, four at a time where the processor can.
+// The soldiers who may still take a slot, held by column: the deal searches them once per slot,
+// four at a time where the processor can.
 class CFreeSoldiers
 {
 public:
@@ -954,65 +955,101 @@ public:
         return s_free;
     }
 
-    // The soldiers of the list in its order, all but the first when he is the hero. The
-    // columns are sized once and written in place: a deal reads every soldier of the form.
-    void Fill(const AArray<CUnit*>& aUnits, bool bSkipFirst)
+    // The soldiers of the list, all but the first when he is the hero. When the count still to
+    // place at the first search covers every living soldier here, the living go first and then
+    // the fallen, each in list order: the living are then all placed before any fallen soldier
+    // is sought, and a search among the living needs no mask. Otherwise list order throughout.
+    // The columns are sized once and written in place: a deal reads every soldier of the form.
+    void Fill(const AArray<CUnit*>& aUnits, bool bSkipFirst, int nToPlace)
     {
         const auto nMost = static_cast<std::size_t>(aUnits.GetCount());
-        m_afX.resize(nMost);
-        m_afY.resize(nMost);
-        m_anUnit.resize(nMost);
-        std::size_t n = 0;
+        // A search reads the columns four at a time, past the end in the last four.
+        m_afX.resize(nMost + 4);
+        m_afY.resize(nMost + 4);
+        m_anUnit.resize(nMost + 4);
+        m_afSquares.resize(nMost + 4);
+        m_afFallenX.resize(nMost);
+        m_afFallenY.resize(nMost);
+        m_anFallenUnit.resize(nMost);
+        std::size_t nLiving = 0;
+        std::size_t nFallen = 0;
         for (int u = bSkipFirst ? 1 : 0; u < aUnits.GetCount(); ++u)
             if (const CUnit* pUnit = aUnits[u])
             {
-                m_afX[n] = pUnit->GetPosition().x;
-                m_afY[n] = pUnit->GetPosition().y;
-                m_anUnit[n] = pUnit->IsAlive() ? ~u : u;
-                ++n;
+                if (pUnit->IsAlive())
+                {
+                    m_afX[nLiving] = pUnit->GetPosition().x;
+                    m_afY[nLiving] = pUnit->GetPosition().y;
+                    m_anUnit[nLiving] = ~u;
+                    ++nLiving;
+                }
+                else
+                {
+                    m_afFallenX[nFallen] = pUnit->GetPosition().x;
+                    m_afFallenY[nFallen] = pUnit->GetPosition().y;
+                    m_anFallenUnit[nFallen] = u;
+                    ++nFallen;
+                }
             }
-        m_afX.resize(n);
-        m_afY.resize(n);
-        m_anUnit.resize(n);
-        m_nFirst = 0;
-    }
-
-    // The entry of the soldier nearest the point by Distance2D, the first of equals, among the
-    // living only when asked; -1 when there is none.
-    int FindNearest(const VECTOR& vPoint, bool bLivingOnly) const
-    {
-        const int nSize = static_cast<int>(m_anUnit.size());
-        SNearest nearest;
-        int k = m_nFirst;
-        // Until one is taken any distance is the best so far, however it compares.
-        for (; k < nSize && nearest.nEntry < 0; ++k)
-            Consider(nearest, k, vPoint, bLivingOnly);
-#if defined(__SSE2__)
-        k = bLivingOnly ? ConsiderByEights<true>(nearest, k, vPoint) : ConsiderByEights<false>(nearest, k, vPoint);
-#endif
-        for (; k < nSize; ++k)
-            Consider(nearest, k, vPoint, bLivingOnly);
-        return nearest.nEntry;
-    }
-
-    // The list entry of the soldier, who leaves the list. The shorter side closes the gap, so
-    // the rest keep their order and a soldier taken near the front, as most are, moves few.
-    int Take(int nEntry)
-    {
-        const int nUnit = UnitOf(m_anUnit[static_cast<size_t>(nEntry)]);
-        if (nEntry - m_nFirst < static_cast<int>(m_anUnit.size()) - 1 - nEntry)
+        m_bSplit = static_cast<std::size_t>(std::max(nToPlace, 0)) >= nLiving;
+        if (m_bSplit)
         {
-            ShiftFrontOver(m_afX, nEntry);
-            ShiftFrontOver(m_afY, nEntry);
-            ShiftFrontOver(m_anUnit, nEntry);
-            ++m_nFirst;
+            std::copy_n(m_afFallenX.begin(), nFallen, m_afX.begin() + static_cast<std::ptrdiff_t>(nLiving));
+            std::copy_n(m_afFallenY.begin(), nFallen, m_afY.begin() + static_cast<std::ptrdiff_t>(nLiving));
+            std::copy_n(m_anFallenUnit.begin(), nFallen, m_anUnit.begin() + static_cast<std::ptrdiff_t>(nLiving));
         }
         else
-        {
-            EraseAt(m_afX, nEntry);
-            EraseAt(m_afY, nEntry);
-            EraseAt(m_anUnit, nEntry);
-        }
+            FillInListOrder(aUnits, bSkipFirst);
+        m_nFirst = 0;
+        m_nLivingEnd = static_cast<int>(nLiving);
+        m_nEnd = static_cast<int>(nLiving + nFallen);
+    }
+
+    // The entry of the soldier nearest the point by Distance2D, the first of equals in list
+    // order, among the living only when asked; -1 when there is none.
+    int FindNearest(const VECTOR& vPoint, bool bLivingOnly)
+    {
+        const int nEnd = m_bSplit && bLivingOnly ? m_nLivingEnd : m_nEnd;
+        const bool bMasked = bLivingOnly && !m_bSplit;
+        int nFirst = m_nFirst;
+        while (bMasked && nFirst < nEnd && m_anUnit[static_cast<size_t>(nFirst)] >= 0)
+            ++nFirst;
+        if (nFirst >= nEnd)
+            return -1;
+        // Until one is taken any distance is the best so far, however it compares: the first
+        // is kept when his is no number.
+        if (std::isnan(Squares(nFirst, vPoint)))
+            return nFirst;
+#if defined(__SSE2__)
+        return bMasked ? NearestByFours<true>(nFirst, nEnd, vPoint) : NearestByFours<false>(nFirst, nEnd, vPoint);
+#else
+        SNearest nearest;
+        for (int k = nFirst; k < nEnd; ++k)
+            Consider(nearest, k, vPoint, bMasked);
+        return nearest.nEntry;
+#endif
+    }
+
+    // The list entry of the soldier, who leaves a hole: not a number as his x, so that his sum
+    // is never the least, and not living. The ends of the list close over holes.
+    int Take(int nEntry)
+    {
+        int* pUnits = m_anUnit.data();
+        const int nUnit = UnitOf(pUnits[nEntry]);
+        pUnits[nEntry] = TAKEN;
+        m_afX[static_cast<size_t>(nEntry)] = std::numeric_limits<float>::quiet_NaN();
+        int nFirst = m_nFirst;
+        int nEnd = m_nEnd;
+        int nLivingEnd = m_nLivingEnd;
+        while (nFirst < nEnd && pUnits[nFirst] == TAKEN)
+            ++nFirst;
+        while (nEnd > nFirst && pUnits[nEnd - 1] == TAKEN)
+            --nEnd;
+        while (nLivingEnd > nFirst && pUnits[nLivingEnd - 1] == TAKEN)
+            --nLivingEnd;
+        m_nFirst = nFirst;
+        m_nEnd = nEnd;
+        m_nLivingEnd = nLivingEnd;
         return nUnit;
     }
 
@@ -1025,17 +1062,20 @@ private:
         float fSquares = 0.0f;
     };
 
-    template <typename T> static void EraseAt(std::vector<T>& aValues, int nEntry)
-    {
-        aValues.erase(aValues.begin() + static_cast<std::ptrdiff_t>(nEntry));
-    }
+    // Not negative, so a hole is never among the living.
+    static constexpr int TAKEN = std::numeric_limits<int>::max();
 
-    // The entries before nEntry move one on, over it; the list then starts one later.
-    template <typename T> void ShiftFrontOver(std::vector<T>& aValues, int nEntry) const
+    void FillInListOrder(const AArray<CUnit*>& aUnits, bool bSkipFirst)
     {
-        const auto itFirst = aValues.begin() + static_cast<std::ptrdiff_t>(m_nFirst);
-        const auto itEntry = aValues.begin() + static_cast<std::ptrdiff_t>(nEntry);
-        std::copy_backward(itFirst, itEntry, itEntry + 1);
+        std::size_t n = 0;
+        for (int u = bSkipFirst ? 1 : 0; u < aUnits.GetCount(); ++u)
+            if (const CUnit* pUnit = aUnits[u])
+            {
+                m_afX[n] = pUnit->GetPosition().x;
+                m_afY[n] = pUnit->GetPosition().y;
+                m_anUnit[n] = pUnit->IsAlive() ? ~u : u;
+                ++n;
+            }
     }
 
     static int UnitOf(int nEntry) { return nEntry < 0 ? ~nEntry : nEntry; }
@@ -1048,9 +1088,10 @@ private:
         return dx * dx + dy * dy;
     }
 
-    void Consider(SNearest& nearest, int k, const VECTOR& vPoint, bool bLivingOnly) const
+    void Consider(SNearest& nearest, int k, const VECTOR& vPoint, bool bMasked) const
     {
-        if (bLivingOnly && m_anUnit[static_cast<size_t>(k)] >= 0)
+        const int nUnit = m_anUnit[static_cast<size_t>(k)];
+        if (nUnit == TAKEN || (bMasked && nUnit >= 0))
             return;
         // The root is monotone: a sum not below the best's cannot give a smaller distance.
         const float fSquares = Squares(k, vPoint);
@@ -1062,83 +1103,74 @@ private:
     }
 
 #if defined(__SSE2__)
-    // A lane of a block that may beat the best: its sum is below the best's.
-    static void ConsiderSum(SNearest& nearest, int k, float fSquares)
+    // The sums of squares from nFirst on, four at a time with the same subtraction, squares and
+    // sum in each lane as Distance2D, kept, and their least; a lane of the fallen in a search
+    // of the living, or past the end, is no number, which is never the least. The root is
+    // monotone, so the nearest is the first entry whose root is the least sum's root: the
+    // first of equal distances, as the search in order finds him.
+    template <bool MASKED> int NearestByFours(int nFirst, int nEnd, const VECTOR& vPoint)
     {
-        if (!(fSquares < nearest.fSquares))
-            return;
-        const float fDistance = std::sqrt(fSquares);
-        if (fDistance < nearest.fDistance)
-            nearest = {k, fDistance, fSquares};
-    }
-
-    // The blocks of eight from k on, then one of four, with the same subtraction, squares and
-    // sum in each lane as Distance2D: a block none of whose sums is below the best's is passed
-    // by without a root; in any other only the lanes below it are considered, in order (the
-    // best only falls within a block). Returns where the blocks end.
-    template <bool LIVING_ONLY> int ConsiderByEights(SNearest& nearest, int k, const VECTOR& vPoint) const
-    {
-        const int nSize = static_cast<int>(m_anUnit.size());
         const float* pX = m_afX.data();
         const float* pY = m_afY.data();
         const int* pUnits = m_anUnit.data();
+        float* pSquares = m_afSquares.data();
         const __m128 vX = _mm_set1_ps(vPoint.x);
         const __m128 vY = _mm_set1_ps(vPoint.y);
-        __m128 vBest = _mm_set1_ps(nearest.fSquares);
+        const __m128i vAll = _mm_set1_epi32(-1);
         const auto squares = [&](int i)
         {
             const __m128 vDx = _mm_sub_ps(_mm_loadu_ps(pX + i), vX);
             const __m128 vDy = _mm_sub_ps(_mm_loadu_ps(pY + i), vY);
-            return _mm_add_ps(_mm_mul_ps(vDx, vDx), _mm_mul_ps(vDy, vDy));
-        };
-        const auto below = [&](int i, __m128 vSquares)
-        {
-            const __m128 vBelow = _mm_cmplt_ps(vSquares, vBest);
-            // Only the sign bits are read: below and living.
-            if constexpr (LIVING_ONLY)
-                return _mm_and_ps(vBelow, _mm_loadu_ps(reinterpret_cast<const float*>(pUnits + i)));
-            return vBelow;
-        };
-        alignas(16) float afSquares[8];
-        const auto considerLanes = [&](int i, int nMask)
-        {
-            for (; nMask != 0; nMask &= nMask - 1)
+            __m128 vSquares = _mm_add_ps(_mm_mul_ps(vDx, vDx), _mm_mul_ps(vDy, vDy));
+            // The living are stored as their complement: all ones but in their lanes.
+            if constexpr (MASKED)
             {
-                const int nLane = __builtin_ctz(static_cast<unsigned>(nMask));
-                ConsiderSum(nearest, i + nLane, afSquares[nLane]);
+                const __m128i vLiving = _mm_srai_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pUnits + i)), 31);
+                vSquares = _mm_or_ps(vSquares, _mm_castsi128_ps(_mm_xor_si128(vLiving, vAll)));
             }
-            vBest = _mm_set1_ps(nearest.fSquares);
+            return vSquares;
         };
-        for (; k + 8 <= nSize; k += 8)
+        __m128 vLeast = _mm_set1_ps(Squares(nFirst, vPoint));
+        int k = nFirst;
+        for (; k + 4 <= nEnd; k += 4)
         {
-            const __m128 vLow = squares(k);
-            const __m128 vHigh = squares(k + 4);
-            const __m128 vLowBelow = below(k, vLow);
-            const __m128 vHighBelow = below(k + 4, vHigh);
-            if (_mm_movemask_ps(_mm_or_ps(vLowBelow, vHighBelow)) == 0)
-                continue;
-            _mm_store_ps(afSquares, vLow);
-            _mm_store_ps(afSquares + 4, vHigh);
-            considerLanes(k, _mm_movemask_ps(vLowBelow) | (_mm_movemask_ps(vHighBelow) << 4));
+            const __m128 vSquares = squares(k);
+            _mm_storeu_ps(pSquares + k, vSquares);
+            // A lane that is no number leaves the least as it was.
+            vLeast = _mm_min_ps(vSquares, vLeast);
         }
-        if (k + 4 > nSize)
-            return k;
-        const __m128 vLast = squares(k);
-        if (const int nMask = _mm_movemask_ps(below(k, vLast)); nMask != 0)
+        if (k < nEnd)
         {
-            _mm_store_ps(afSquares, vLast);
-            considerLanes(k, nMask);
+            const __m128i vPast = _mm_cmpgt_epi32(_mm_setr_epi32(k, k + 1, k + 2, k + 3), _mm_set1_epi32(nEnd - 1));
+            const __m128 vSquares = _mm_or_ps(squares(k), _mm_castsi128_ps(vPast));
+            _mm_storeu_ps(pSquares + k, vSquares);
+            vLeast = _mm_min_ps(vSquares, vLeast);
         }
-        return k + 4;
+        vLeast = _mm_min_ps(vLeast, _mm_movehl_ps(vLeast, vLeast));
+        vLeast = _mm_min_ss(vLeast, _mm_shuffle_ps(vLeast, vLeast, 1));
+        const __m128 vDistance = _mm_set1_ps(std::sqrt(_mm_cvtss_f32(vLeast)));
+        for (k = nFirst; k < nEnd; k += 4)
+            if (const int nMask = _mm_movemask_ps(_mm_cmpeq_ps(_mm_sqrt_ps(_mm_loadu_ps(pSquares + k)), vDistance)))
+                return k + __builtin_ctz(static_cast<unsigned>(nMask));
+        return -1;
     }
 #endif
 
     std::vector<float> m_afX;
     std::vector<float> m_afY;
     // The soldier's place in the form's list, as ~u for the living: its sign is the lane mask
-    // of the living, so that a deal fills and closes three columns, not four.
+    // of the living when the list is in list order; TAKEN for a hole.
     std::vector<int> m_anUnit;
-    int m_nFirst = 0; // the entries before it have left the list
+    // A search's sums of squares, by entry.
+    std::vector<float> m_afSquares;
+    // The fallen while the living are read, for a list of the living first.
+    std::vector<float> m_afFallenX;
+    std::vector<float> m_afFallenY;
+    std::vector<int> m_anFallenUnit;
+    bool m_bSplit = false;
+    int m_nFirst = 0;     // the entries before it are holes
+    int m_nLivingEnd = 0; // of the living, when they go first
+    int m_nEnd = 0;       // the entries from it on are holes
 };
 } // namespace
 
@@ -1146,11 +1178,14 @@ bool CForm::OnTurnedAtOnce()
 {
     // Every slot takes the nearest soldier not yet placed, the living first, the first of equals
     // in list order. Nothing moves while the slots are dealt, so the soldiers who may take a
-    // slot are read once into a list in list order, and a placed soldier leaves it.
-    CFreeSoldiers& free = CFreeSoldiers::Shared();
-    free.Fill(m_Units, m_bHasHero);
+    // slot are read once into a list, and a placed soldier leaves it.
     const int nCount = std::min(m_Units.GetCount(), static_cast<int>(MAX_UNITS));
     int nToPlace = m_nLivingUnits;
+    // The hero takes slot 0 before any search.
+    const bool bHeroFirst = nCount > 0 && m_bHasHero;
+    const int nToPlaceAtSearch = bHeroFirst && m_Units[0] && m_Units[0]->IsAlive() ? nToPlace - 1 : nToPlace;
+    CFreeSoldiers& free = CFreeSoldiers::Shared();
+    free.Fill(m_Units, m_bHasHero, nToPlaceAtSearch);
     bool bChanged = false;
     for (int nSlot = 0; nSlot < nCount; ++nSlot)
     {
