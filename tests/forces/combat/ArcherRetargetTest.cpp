@@ -200,6 +200,71 @@ TEST_F(ArcherRetargetTest, TheFirstClearOfTheHighestShareIsTaken)
     }
 }
 
+// The held enemy is as strong as any in reach, so no switch is made: the archers keep it when
+// some enemy in reach is clear, whether own soldiers stand near that one or none do, and give
+// it up for the missiles' own choice when every one is crowded or hidden.
+TEST_F(ArcherRetargetTest, WithNoneStrongerTheHeldTargetIsKeptWhileAnyIsClear)
+{
+    constexpr int FORMS = 3;
+    enum EOwn
+    {
+        NONE_NEAR,
+        FEW, // one own soldier beside four of theirs: under the crowd limit
+        MANY
+    };
+    struct SCase
+    {
+        const char* pszName;
+        bool bHeldCrowded;
+        std::array<EOwn, FORMS> aeOwn;
+        std::array<bool, FORMS> abHidden;
+        bool bAnyClear;
+    };
+    const SCase aCases[] = {
+        {"all crowded", true, {MANY, MANY, MANY}, {}, false},
+        {"only one beside a few own soldiers is clear", true, {MANY, FEW, MANY}, {}, true},
+        {"only one with no own soldier near is clear", true, {MANY, MANY, NONE_NEAR}, {}, true},
+        {"the clear ones are hidden", true, {NONE_NEAR, FEW, MANY}, {true, true, false}, false},
+        {"one of each", true, {FEW, MANY, NONE_NEAR}, {}, true},
+        {"only the held one is clear", false, {MANY, MANY, MANY}, {}, true},
+    };
+    CForm* pArchers = MakeArmed(
+        PlayerA(), 4, 500.0f, 200.0f, [](CUnit& unit) { unit.SetWeapon(0, Bow(20, 60, 800)); }, 800);
+    CForm* pHeld = MakeFoot(PlayerB(), 4, 0.0f, 0.0f);
+    CForm* pHeldCrowd = MakeFoot(PlayerA(), 8, 0.0f, 0.0f);
+    std::vector<CForm*> aEnemies;
+    std::vector<CForm*> aFew;
+    std::vector<CForm*> aMany;
+    for (int i = 0; i < FORMS; ++i)
+    {
+        aEnemies.push_back(MakeFoot(PlayerB(), 4, 0.0f, 0.0f));
+        aFew.push_back(MakeFoot(PlayerA(), 1, 0.0f, 0.0f));
+        aMany.push_back(MakeFoot(PlayerA(), 8, 0.0f, 0.0f));
+    }
+    const int nCapacity = pHeld->GetFormationRecord()->m_nCapacity;
+    for (const SCase& c : aCases)
+    {
+        PlaceForm(*pHeld, 500.0f, 900.0f);
+        pHeld->m_nLivingUnits = nCapacity;
+        pHeld->SetState(CForm::STATE_FIGHTING);
+        PlaceForm(*pHeldCrowd, 500.0f, c.bHeldCrowded ? 900.0f : 20.0f);
+        for (size_t i = 0; i < FORMS; ++i)
+        {
+            const float x = 300.0f + 200.0f * static_cast<float>(i);
+            PlaceForm(*aEnemies[i], x, 500.0f);
+            aEnemies[i]->m_nLivingUnits = static_cast<int>(4 - i) * nCapacity / 4;
+            aEnemies[i]->m_nVisibility = c.abHidden[i] ? 0 : FULLY_SEEN;
+            PlaceForm(*aFew[i], x, c.aeOwn[i] == FEW ? 500.0f : 20.0f);
+            PlaceForm(*aMany[i], x, c.aeOwn[i] == MANY ? 500.0f : 20.0f);
+        }
+        pArchers->SetEnemy(new CFormEnemy(pHeld));
+        pArchers->RefreshAllDistances();
+        ASSERT_EQ(PlainChoice(*pArchers) != nullptr, c.bAnyClear) << c.pszName;
+        EXPECT_EQ(pArchers->SwitchArcherTarget(), !c.bAnyClear) << c.pszName;
+        EXPECT_EQ(pArchers->GetEnemy()->GetForm(), pHeld) << c.pszName;
+    }
+}
+
 // Two archer forms among many forms of both sides take turns, the forms moved, fallen, routed,
 // emptied and crowded with own soldiers between turns: each retargeting picks and answers what
 // the plain walk does, its counts made from the forms its walk read at that turn.

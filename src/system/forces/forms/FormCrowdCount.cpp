@@ -334,6 +334,18 @@ int CFormCrowdCount::CountNear(const CPlayer* pPlayer, const VECTOR& vPoint, flo
     return nCount;
 }
 
+bool CFormCrowdCount::HasOwnFormNear(const CForm& owner, const CForm* pTarget, float fRange)
+{
+    bool bNear = false;
+    VisitNear(owner.GetPlayer(), pTarget->GetPosition(), fRange,
+              [&bNear](const CForm&)
+              {
+                  bNear = true;
+                  return true;
+              });
+    return bNear;
+}
+
 bool CFormCrowdCount::IsTargetAreaCrowded(const CForm& owner, const CForm* pTarget, float fRange,
                                           float fLimit)
 {

@@ -22,6 +22,10 @@ public:
     void ResetForBox(const VECTOR& vLow, const VECTOR& vHigh, float fRadius);
     // The form's IsTargetAreaCrowded over the forms as they were read.
     bool IsTargetAreaCrowded(const CForm& owner, const CForm* pTarget, float fRange, float fLimit);
+    // Whether some standing form of the owner's player may hold soldiers within the range of the
+    // target: with none, IsTargetAreaCrowded counts no own soldier and only asks whether one of
+    // theirs stands there.
+    bool HasOwnFormNear(const CForm& owner, const CForm* pTarget, float fRange);
     // The living soldiers of the player's standing forms within the radius of the point.
     static int CountAll(const CPlayer* pPlayer, const VECTOR& vPoint, float fRadius);
 
