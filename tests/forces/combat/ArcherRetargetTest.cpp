@@ -601,6 +601,68 @@ TEST_F(ArcherRetargetTest, TheCrowdIsTheRatioOfThePlainCounts)
     }
 }
 
+// With no own form near, the area is clear when one soldier of theirs stands in it: the target's
+// own soldiers count only when the count of its player's forms would reach them, not for a
+// target routed, fallen, of a size that keeps it out of reach, or missing from the list of the
+// player it names; then a soldier of another form decides.
+TEST_F(ArcherRetargetTest, WithNoOwnFormNearTheTargetsSoldiersCountAsThePlayersFormsDo)
+{
+    struct SCase
+    {
+        const char* pszName;
+        int nState;
+        bool bDead;
+        int nSize; // -1: as made
+        bool bListedElsewhere;
+        bool bOtherInReach; // a soldier of another form of theirs stands in the area
+    };
+    const SCase aCases[] = {
+        {"standing", CForm::STATE_STANDING, false, -1, false, false},
+        {"routed", CForm::STATE_ROUTED, false, -1, false, false},
+        {"routed, another in reach", CForm::STATE_ROUTED, false, -1, false, true},
+        {"fallen", CForm::STATE_STANDING, true, -1, false, false},
+        {"out of reach by its size", CForm::STATE_STANDING, false, -1000, false, false},
+        {"in another player's list", CForm::STATE_STANDING, false, -1, true, false},
+        {"in another player's list, another in reach", CForm::STATE_STANDING, false, -1, true, true},
+    };
+    CForm* pArchers = MakeArchers(PlayerA(), 4, 500.0f, 5000.0f);
+    CPlayer* pThird = new CPlayer();
+    m_pCore->AddPlayer(pThird);
+    const VECTOR vArea(500.0f, 500.0f, 0.0f);
+    const float fRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
+    std::vector<CForm*> aLastCase;
+    for (const SCase& c : aCases)
+    {
+        for (CForm* pForm : aLastCase)
+            pForm->SetDead(true);
+        CForm* pTarget = MakeFoot(c.bListedElsewhere ? pThird : PlayerB(), 3, 0.0f, 0.0f);
+        CForm* pOther = MakeFoot(PlayerB(), 1, 0.0f, 0.0f);
+        aLastCase = {pTarget, pOther};
+        if (c.bListedElsewhere)
+            pTarget->SetPlayer(PlayerB());
+        PlaceForm(*pTarget, vArea.x, vArea.y);
+        // The other form stands beside the area, its soldier in it or out of reach.
+        pOther->SetPosition(VECTOR(vArea.x + 0.8f * fRange, vArea.y, 0.0f));
+        pOther->GetUnit(0)->SetPosition(c.bOtherInReach ? vArea : VECTOR(vArea.x + 3.0f * fRange, vArea.y, 0.0f));
+        pTarget->SetState(c.nState);
+        pTarget->SetDead(c.bDead);
+        if (c.nSize != -1)
+            pTarget->m_nSize = c.nSize;
+        const bool bPlain = PlainCount(PlayerB(), vArea, fRange) == 0;
+        EXPECT_EQ(bPlain, !(c.nState == CForm::STATE_STANDING && !c.bDead && c.nSize == -1 && !c.bListedElsewhere) &&
+                              !c.bOtherInReach)
+            << c.pszName;
+        CFormCrowdCount fresh;
+        CFormCrowdCount boxed;
+        boxed.ResetForBox(vArea, vArea, fRange);
+        for (int round = 0; round < 2; ++round)
+        {
+            EXPECT_EQ(fresh.IsTargetAreaCrowded(*pArchers, pTarget, fRange, 0.3f), bPlain) << c.pszName;
+            EXPECT_EQ(boxed.IsTargetAreaCrowded(*pArchers, pTarget, fRange, 0.3f), bPlain) << c.pszName;
+        }
+    }
+}
+
 // One soldier of a form's list, at every place of lists from one to eleven long, stands within
 // the radius, at its very edge, a float beyond it, beyond it across a corner, within but fallen,
 // or at no number; every other soldier stands within reach along one axis only, within the

@@ -58,6 +58,8 @@ private:
     // counted until enough(count) holds; the full count when it never does.
     template <typename ENOUGH>
     int CountNear(const CPlayer* pPlayer, const VECTOR& vPoint, float fRadius, ENOUGH enough);
+    // Whether CountNear of the target's player finds a soldier within the radius of the point.
+    bool HasTheirsNear(const CForm& target, const VECTOR& vPoint, float fRadius);
 
     std::vector<SPlayerForms> m_aPlayers;
     std::vector<SStandingForm> m_aForms;
