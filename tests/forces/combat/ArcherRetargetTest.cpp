@@ -200,6 +200,71 @@ TEST_F(ArcherRetargetTest, TheFirstClearOfTheHighestShareIsTaken)
     }
 }
 
+// The held enemy is as strong as any in reach, so no switch is made: the archers keep it when
+// some enemy in reach is clear, whether own soldiers stand near that one or none do, and give
+// it up for the missiles' own choice when every one is crowded or hidden.
+TEST_F(ArcherRetargetTest, WithNoneStrongerTheHeldTargetIsKeptWhileAnyIsClear)
+{
+    constexpr int FORMS = 3;
+    enum EOwn
+    {
+        NONE_NEAR,
+        FEW, // one own soldier beside four of theirs: under the crowd limit
+        MANY
+    };
+    struct SCase
+    {
+        const char* pszName;
+        bool bHeldCrowded;
+        std::array<EOwn, FORMS> aeOwn;
+        std::array<bool, FORMS> abHidden;
+        bool bAnyClear;
+    };
+    const SCase aCases[] = {
+        {"all crowded", true, {MANY, MANY, MANY}, {}, false},
+        {"only one beside a few own soldiers is clear", true, {MANY, FEW, MANY}, {}, true},
+        {"only one with no own soldier near is clear", true, {MANY, MANY, NONE_NEAR}, {}, true},
+        {"the clear ones are hidden", true, {NONE_NEAR, FEW, MANY}, {true, true, false}, false},
+        {"one of each", true, {FEW, MANY, NONE_NEAR}, {}, true},
+        {"only the held one is clear", false, {MANY, MANY, MANY}, {}, true},
+    };
+    CForm* pArchers = MakeArmed(
+        PlayerA(), 4, 500.0f, 200.0f, [](CUnit& unit) { unit.SetWeapon(0, Bow(20, 60, 800)); }, 800);
+    CForm* pHeld = MakeFoot(PlayerB(), 4, 0.0f, 0.0f);
+    CForm* pHeldCrowd = MakeFoot(PlayerA(), 8, 0.0f, 0.0f);
+    std::vector<CForm*> aEnemies;
+    std::vector<CForm*> aFew;
+    std::vector<CForm*> aMany;
+    for (int i = 0; i < FORMS; ++i)
+    {
+        aEnemies.push_back(MakeFoot(PlayerB(), 4, 0.0f, 0.0f));
+        aFew.push_back(MakeFoot(PlayerA(), 1, 0.0f, 0.0f));
+        aMany.push_back(MakeFoot(PlayerA(), 8, 0.0f, 0.0f));
+    }
+    const int nCapacity = pHeld->GetFormationRecord()->m_nCapacity;
+    for (const SCase& c : aCases)
+    {
+        PlaceForm(*pHeld, 500.0f, 900.0f);
+        pHeld->m_nLivingUnits = nCapacity;
+        pHeld->SetState(CForm::STATE_FIGHTING);
+        PlaceForm(*pHeldCrowd, 500.0f, c.bHeldCrowded ? 900.0f : 20.0f);
+        for (size_t i = 0; i < FORMS; ++i)
+        {
+            const float x = 300.0f + 200.0f * static_cast<float>(i);
+            PlaceForm(*aEnemies[i], x, 500.0f);
+            aEnemies[i]->m_nLivingUnits = static_cast<int>(4 - i) * nCapacity / 4;
+            aEnemies[i]->m_nVisibility = c.abHidden[i] ? 0 : FULLY_SEEN;
+            PlaceForm(*aFew[i], x, c.aeOwn[i] == FEW ? 500.0f : 20.0f);
+            PlaceForm(*aMany[i], x, c.aeOwn[i] == MANY ? 500.0f : 20.0f);
+        }
+        pArchers->SetEnemy(new CFormEnemy(pHeld));
+        pArchers->RefreshAllDistances();
+        ASSERT_EQ(PlainChoice(*pArchers) != nullptr, c.bAnyClear) << c.pszName;
+        EXPECT_EQ(pArchers->SwitchArcherTarget(), !c.bAnyClear) << c.pszName;
+        EXPECT_EQ(pArchers->GetEnemy()->GetForm(), pHeld) << c.pszName;
+    }
+}
+
 // Two archer forms among many forms of both sides take turns, the forms moved, fallen, routed,
 // emptied and crowded with own soldiers between turns: each retargeting picks and answers what
 // the plain walk does, its counts made from the forms its walk read at that turn.
@@ -532,6 +597,68 @@ TEST_F(ArcherRetargetTest, TheCrowdIsTheRatioOfThePlainCounts)
         {
             EXPECT_EQ(fresh.IsTargetAreaCrowded(*pArchers, pTarget, fRange, c.fLimit), bPlain) << c.pszName;
             EXPECT_EQ(boxed.IsTargetAreaCrowded(*pArchers, pTarget, fRange, c.fLimit), bPlain) << c.pszName;
+        }
+    }
+}
+
+// With no own form near, the area is clear when one soldier of theirs stands in it: the target's
+// own soldiers count only when the count of its player's forms would reach them, not for a
+// target routed, fallen, of a size that keeps it out of reach, or missing from the list of the
+// player it names; then a soldier of another form decides.
+TEST_F(ArcherRetargetTest, WithNoOwnFormNearTheTargetsSoldiersCountAsThePlayersFormsDo)
+{
+    struct SCase
+    {
+        const char* pszName;
+        int nState;
+        bool bDead;
+        int nSize; // -1: as made
+        bool bListedElsewhere;
+        bool bOtherInReach; // a soldier of another form of theirs stands in the area
+    };
+    const SCase aCases[] = {
+        {"standing", CForm::STATE_STANDING, false, -1, false, false},
+        {"routed", CForm::STATE_ROUTED, false, -1, false, false},
+        {"routed, another in reach", CForm::STATE_ROUTED, false, -1, false, true},
+        {"fallen", CForm::STATE_STANDING, true, -1, false, false},
+        {"out of reach by its size", CForm::STATE_STANDING, false, -1000, false, false},
+        {"in another player's list", CForm::STATE_STANDING, false, -1, true, false},
+        {"in another player's list, another in reach", CForm::STATE_STANDING, false, -1, true, true},
+    };
+    CForm* pArchers = MakeArchers(PlayerA(), 4, 500.0f, 5000.0f);
+    CPlayer* pThird = new CPlayer();
+    m_pCore->AddPlayer(pThird);
+    const VECTOR vArea(500.0f, 500.0f, 0.0f);
+    const float fRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
+    std::vector<CForm*> aLastCase;
+    for (const SCase& c : aCases)
+    {
+        for (CForm* pForm : aLastCase)
+            pForm->SetDead(true);
+        CForm* pTarget = MakeFoot(c.bListedElsewhere ? pThird : PlayerB(), 3, 0.0f, 0.0f);
+        CForm* pOther = MakeFoot(PlayerB(), 1, 0.0f, 0.0f);
+        aLastCase = {pTarget, pOther};
+        if (c.bListedElsewhere)
+            pTarget->SetPlayer(PlayerB());
+        PlaceForm(*pTarget, vArea.x, vArea.y);
+        // The other form stands beside the area, its soldier in it or out of reach.
+        pOther->SetPosition(VECTOR(vArea.x + 0.8f * fRange, vArea.y, 0.0f));
+        pOther->GetUnit(0)->SetPosition(c.bOtherInReach ? vArea : VECTOR(vArea.x + 3.0f * fRange, vArea.y, 0.0f));
+        pTarget->SetState(c.nState);
+        pTarget->SetDead(c.bDead);
+        if (c.nSize != -1)
+            pTarget->m_nSize = c.nSize;
+        const bool bPlain = PlainCount(PlayerB(), vArea, fRange) == 0;
+        EXPECT_EQ(bPlain, !(c.nState == CForm::STATE_STANDING && !c.bDead && c.nSize == -1 && !c.bListedElsewhere) &&
+                              !c.bOtherInReach)
+            << c.pszName;
+        CFormCrowdCount fresh;
+        CFormCrowdCount boxed;
+        boxed.ResetForBox(vArea, vArea, fRange);
+        for (int round = 0; round < 2; ++round)
+        {
+            EXPECT_EQ(fresh.IsTargetAreaCrowded(*pArchers, pTarget, fRange, 0.3f), bPlain) << c.pszName;
+            EXPECT_EQ(boxed.IsTargetAreaCrowded(*pArchers, pTarget, fRange, 0.3f), bPlain) << c.pszName;
         }
     }
 }

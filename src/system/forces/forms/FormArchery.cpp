@@ -214,12 +214,38 @@ private:
     bool m_bShootingRead = false;
 };
 
+// What a switch must beat: the held target's living share, and how much more share a candidate
+// needs to be switched to.
+struct SHeldTarget
+{
+    float fShare = 0.0f;
+    float fMargin = 0.0f;
+
+    bool IsBeatenBy(const SCandidate& candidate) const { return candidate.fShare - fShare >= fMargin; }
+};
+
+// Some candidate that passes the test, or null when none does. Those whose area no own form
+// reaches are tried first: their crowd count stops at the first soldier of theirs, where a
+// count beside own soldiers runs over both sides.
+const SCandidate* FindAnyClear(CForm& shooter, CCandidateTest& test, CFormCrowdCount& counts,
+                               const std::vector<SCandidate>& aCandidates)
+{
+    for (const bool bOwnNear : {false, true})
+        for (const SCandidate& candidate : aCandidates)
+            if (counts.HasOwnFormNear(shooter, candidate.pForm, test.GetCrowdRange()) == bOwnNear &&
+                test.Passes(candidate))
+                return &candidate;
+    return nullptr;
+}
+
 // The first candidate in share order (highest first, equals in their order) that passes the
 // test; null when none does. Most choices end at the first, so it is found by one pass over
 // the candidates; only when it fails is the list sorted, and the first of the sorted list is
-// the very one tried, so the rest are tried from the second on.
+// the very one tried, so the rest are tried from the second on. When not even the highest
+// share beats the held target, no candidate does (a difference rounds monotonically): then it
+// only matters whether one passes, and any that does is given in place of the first.
 const SCandidate* FindFirstClear(CForm& shooter, std::vector<SCandidate>& aCandidates, bool bSightLater,
-                                 float fRange, const std::optional<int>& nShootingRead)
+                                 float fRange, const std::optional<int>& nShootingRead, const SHeldTarget& held)
 {
     // Nothing moves while the candidates are tried: the forms around them are read once, only
     // those that may reach into the box of the candidates' areas.
@@ -229,6 +255,8 @@ const SCandidate* FindFirstClear(CForm& shooter, std::vector<SCandidate>& aCandi
     if (aCandidates.empty())
         return nullptr;
     const size_t nFirst = FindFirstOfHighestShare(aCandidates);
+    if (!held.IsBeatenBy(aCandidates[nFirst]))
+        return FindAnyClear(shooter, test, s_counts, aCandidates);
     if (test.Passes(aCandidates[nFirst]))
         return &aCandidates[nFirst];
     SortByShareStable(aCandidates);
@@ -372,11 +400,13 @@ bool CForm::SwitchArcherTarget()
             AddSharesWithinDistance(*this, m_pPlayer->GetEnemy(e), fRange, aByShare);
         else
             AddSharesInRange(*this, m_pPlayer->GetEnemy(e), fRange, aByShare);
-    const SCandidate* pBest = FindFirstClear(*this, aByShare, bSightLater, fRange, nShooting);
+    SHeldTarget held;
+    held.fShare = LivingShare(m_pEnemy->GetForm());
+    held.fMargin = gpConstArray->GetFloat(FORM_IJASZCELPONTVALTAS_ARANY_KULONBSEG_MINIMUM);
+    const SCandidate* pBest = FindFirstClear(*this, aByShare, bSightLater, fRange, nShooting, held);
     if (!pBest)
         return true;
-    if (pBest->fShare - LivingShare(m_pEnemy->GetForm()) >=
-        gpConstArray->GetFloat(FORM_IJASZCELPONTVALTAS_ARANY_KULONBSEG_MINIMUM))
+    if (held.IsBeatenBy(*pBest))
     {
         m_pEnemy->SetTarget(pBest->pForm);
         return true;

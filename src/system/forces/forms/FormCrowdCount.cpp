@@ -334,6 +334,34 @@ int CFormCrowdCount::CountNear(const CPlayer* pPlayer, const VECTOR& vPoint, flo
     return nCount;
 }
 
+bool CFormCrowdCount::HasTheirsNear(const CForm& target, const VECTOR& vPoint, float fRadius)
+{
+    // One soldier found anywhere decides, so the target's own are tried first where the count
+    // would visit the target (a form of its player's list that stands within reach): the
+    // player's other forms are then neither listed nor read.
+    const CPlayer* pPlayer = target.GetPlayer();
+    if (pPlayer && pPlayer->GetForm(target.GetIndex()) == &target && Stands(target) &&
+        !IsBeyondDistance(target.GetPosition(), vPoint, static_cast<float>(target.m_nSize) + fRadius))
+    {
+        int nCount = 0;
+        if (CountUnitsOf(target, vPoint, fRadius, [](int) { return true; }, nCount))
+            return true;
+    }
+    return CountNear(pPlayer, vPoint, fRadius, [](int) { return true; }) != 0;
+}
+
+bool CFormCrowdCount::HasOwnFormNear(const CForm& owner, const CForm* pTarget, float fRange)
+{
+    bool bNear = false;
+    VisitNear(owner.GetPlayer(), pTarget->GetPosition(), fRange,
+              [&bNear](const CForm&)
+              {
+                  bNear = true;
+                  return true;
+              });
+    return bNear;
+}
+
 bool CFormCrowdCount::IsTargetAreaCrowded(const CForm& owner, const CForm* pTarget, float fRange,
                                           float fLimit)
 {
@@ -349,8 +377,7 @@ bool CFormCrowdCount::IsTargetAreaCrowded(const CForm& owner, const CForm* pTarg
                   return false;
               });
     if (apOwn.empty())
-        return CountNear(pTarget->GetPlayer(), vArea, fRange, [](int) { return true; }) == 0 ? 1.0f >= fLimit
-                                                                                             : 0.0f >= fLimit;
+        return HasTheirsNear(*pTarget, vArea, fRange) ? 0.0f >= fLimit : 1.0f >= fLimit;
     const int nTheirs = CountNear(pTarget->GetPlayer(), vArea, fRange, [](int) { return false; });
     if (nTheirs == 0)
         return 1.0f >= fLimit;

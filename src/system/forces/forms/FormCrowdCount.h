@@ -22,6 +22,10 @@ public:
     void ResetForBox(const VECTOR& vLow, const VECTOR& vHigh, float fRadius);
     // The form's IsTargetAreaCrowded over the forms as they were read.
     bool IsTargetAreaCrowded(const CForm& owner, const CForm* pTarget, float fRange, float fLimit);
+    // Whether some standing form of the owner's player may hold soldiers within the range of the
+    // target: with none, IsTargetAreaCrowded counts no own soldier and only asks whether one of
+    // theirs stands there.
+    bool HasOwnFormNear(const CForm& owner, const CForm* pTarget, float fRange);
     // The living soldiers of the player's standing forms within the radius of the point.
     static int CountAll(const CPlayer* pPlayer, const VECTOR& vPoint, float fRadius);
 
@@ -54,6 +58,8 @@ private:
     // counted until enough(count) holds; the full count when it never does.
     template <typename ENOUGH>
     int CountNear(const CPlayer* pPlayer, const VECTOR& vPoint, float fRadius, ENOUGH enough);
+    // Whether CountNear of the target's player finds a soldier within the radius of the point.
+    bool HasTheirsNear(const CForm& target, const VECTOR& vPoint, float fRadius);
 
     std::vector<SPlayerForms> m_aPlayers;
     std::vector<SStandingForm> m_aForms;
