@@ -163,6 +163,58 @@ TEST_F(PlaceIndexTest, ManySmallFormsMixedAnswerAsTheWalkOfTheNeighbourList)
     EXPECT_LT(nBlocked, nAsked - nAsked / 20);
 }
 
+// Obstacle records close places that no soldier blocks, whichever way the soldiers were read:
+// through the index's walk of a crowd or its short list of a few, as by the walk of the
+// neighbour list.
+TEST_F(PlaceIndexTest, ObstaclesCloseFreePlacesAsInTheWalkOfTheNeighbourList)
+{
+    m_apForms = {MakeTroop(PlayerA(), 14), MakeTroop(PlayerA(), 3), MakeTroop(PlayerB(), 14)};
+    CObstacleChecker& obstacles = *m_pCore->GetObstacleChecker();
+    // Grid cells of 3 x 3 net cells of 10 map units, over the whole net.
+    constexpr float OBSTACLE_CELL = 30.0f;
+    constexpr int OBSTACLE_COLUMNS = 34;
+    obstacles.SetGrid(3, 3, OBSTACLE_COLUMNS, OBSTACLE_COLUMNS);
+    for (int i = 0; i < 120; ++i)
+    {
+        const float x = Uniform(180.0f, 660.0f), y = Uniform(180.0f, 330.0f), r = Uniform(1.0f, 4.0f);
+        obstacles.AddObstacle(static_cast<int>(x / OBSTACLE_CELL) +
+                                  static_cast<int>(y / OBSTACLE_CELL) * OBSTACLE_COLUMNS,
+                              SObstacleData{x, y, r, r * r});
+    }
+    int nAsked = 0, nClosed = 0, nFree = 0;
+    for (int nRound = 0; nRound < 8; ++nRound)
+    {
+        // Every other round the small form stands apart, so that its soldiers' lists are short.
+        for (CUnit* pUnit : AllUnits())
+            pUnit->SetPosition(VECTOR(Uniform(180.0f, 330.0f), Uniform(180.0f, 330.0f), 0.0f));
+        if (nRound % 2 == 1)
+            for (int i = 0; i < m_apForms[1]->GetUnitCount(); ++i)
+                m_apForms[1]->GetUnit(i)->SetPosition(
+                    VECTOR(Uniform(600.0f, 660.0f), Uniform(200.0f, 260.0f), 0.0f));
+        m_pCore->UpdatePlacementGrid();
+        ShuffleStates();
+        const std::vector<CUnit*> aUnits = AllUnits();
+        for (int nProbe = 0; nProbe < 300; ++nProbe)
+        {
+            CUnit* pMover = aUnits[Pick(static_cast<unsigned>(aUnits.size()))];
+            const float x = pMover->GetPosition().x + Uniform(-20.0f, 20.0f);
+            const float y = pMover->GetPosition().y + Uniform(-20.0f, 20.0f);
+            const SAnswer walked = Ask(pMover, x, y, false);
+            const SAnswer indexed = Ask(pMover, x, y, true);
+            EXPECT_EQ(indexed.bFree, walked.bFree) << "round " << nRound << ", probe " << nProbe;
+            EXPECT_EQ(indexed.pBlocker, walked.pBlocker) << "round " << nRound << ", probe " << nProbe;
+            EXPECT_EQ(indexed.nDistanceBits, walked.nDistanceBits)
+                << "round " << nRound << ", probe " << nProbe;
+            ++nAsked;
+            nClosed += !walked.bFree && walked.pBlocker == nullptr ? 1 : 0;
+            nFree += walked.bFree ? 1 : 0;
+        }
+    }
+    // Both the closing records and free places came up often.
+    EXPECT_GT(nClosed, nAsked / 20);
+    EXPECT_GT(nFree, nAsked / 20);
+}
+
 // A crowd so thick that the index hands over more soldiers than a test holds at first: the place
 // test walks the index again for them all and still finds the walk's first blocker in key order.
 TEST_F(PlaceIndexTest, ACrowdThickerThanTheHeldFoundAnswersAsTheWalkOfTheNeighbourList)
