@@ -431,16 +431,23 @@ template <bool GONE>
                                              int j)
 {
     const int nCount = form.GetUnitCount();
+    if (j >= nCount)
+        return nCount;
+    // Copies, and the list read in place within its length: the walk reads them from registers.
+    const SGridState here = grid;
+    const SFormKey formHere = formKey;
+    CUnit* const* ppUnits = &form.m_Units[0];
     for (; j < nCount; ++j)
     {
         // The records this pass reads, far enough ahead; the render units are not read here.
-        if (const CUnit* pFar = form.GetUnit(j + 6))
-            pFar->PrefetchStepFields();
-        const CUnit* pUnit = form.GetUnit(j);
+        if (j + 6 < nCount)
+            if (const CUnit* pFar = ppUnits[j + 6])
+                pFar->PrefetchStepFields();
+        const CUnit* pUnit = ppUnits[j];
         if (!pUnit || pUnit->GetForm() != &form)
             return j;
-        const SGridKey key{pUnit->GetIndex(), formKey.nForm, formKey.nPlayer, formKey.nFormPlayer};
-        if (GONE || !pUnit->IsAlive() ? !HasLeftGrid(grid, *pUnit, key) : !StaysInGridCell(grid, *pUnit, key))
+        const SGridKey key{pUnit->GetIndex(), formHere.nForm, formHere.nPlayer, formHere.nFormPlayer};
+        if (GONE || !pUnit->IsAlive() ? !HasLeftGrid(here, *pUnit, key) : !StaysInGridCell(here, *pUnit, key))
             return j;
     }
     return nCount;

@@ -2,8 +2,9 @@
 // the same order, whatever order the soldiers came near in, the load refuses a grid that does
 // not fit its own geometry, a search by form sees the units of a list as they stand, in
 // the list's order, and each unit's entry and place record follow it through moves, deaths and
-// a reload as a grid made afresh would hold them, and a routed form's soldiers stay out of
-// it whatever enters it between passes.
+// a reload as a grid made afresh would hold them, a living form's fallen soldiers stay out of
+// it until they stand up or the grid is loaded from before they fell, and a routed form's
+// soldiers stay out of it whatever enters it between passes.
 
 #include "tests/forces/forms/FormTestSupport.h"
 
@@ -11,6 +12,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -222,6 +226,79 @@ TEST_F(PlacementCheckerTest, ARoutedFormStaysOutOfTheGridWhateverEntersItBetween
         fresh.AddUnit(pRouted->GetUnit(i));
     for (int i = 0; i < pRouted->GetUnitCount(); ++i)
         EXPECT_EQ(grid.GetEntryIndex(pRouted->GetUnit(i)), fresh.GetEntryIndex(pRouted->GetUnit(i))) << i;
+}
+
+TEST_F(PlacementCheckerTest, TheFallenWhoLeftStayOutOfThePassUntilTheyStandUpOrTheGridForgetsThem)
+{
+    // A living form with a hero and a troop of the other side, standing over a few grid cells;
+    // after every change, two passes, each of which must leave the grid as one made afresh of
+    // the living would be.
+    CForm* pForm = MakeTroop(PlayerA(), 8);
+    auto* pHero = new CHero(*GetUnitTypeProperties(FOOT_TYPE));
+    pForm->AddUnit(pHero);
+    CForm* pOther = MakeTroop(PlayerB(), 6);
+    CForm* apForms[] = {pForm, pOther};
+    float flShift = 0.0f;
+    const auto place = [&] {
+        for (int f = 0; f < 2; ++f)
+            for (int i = 0; i < apForms[f]->GetUnitCount(); ++i)
+                apForms[f]->GetUnit(i)->SetPosition(VECTOR(70.0f + 19.0f * static_cast<float>(i) + flShift,
+                                                           80.0f + 27.0f * static_cast<float>(f) + flShift, 0.0f));
+    };
+    CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
+    const auto expectAsAfresh = [&](const std::string& sWhen) {
+        CPlacementChecker fresh;
+        for (const CForm* pEach : apForms)
+            for (int i = 0; i < pEach->GetUnitCount(); ++i)
+                if (pEach->GetUnit(i)->IsAlive())
+                    fresh.AddUnit(pEach->GetUnit(i));
+        EXPECT_EQ(grid.GetEntryCount(), fresh.GetEntryCount()) << sWhen;
+        for (const CForm* pEach : apForms)
+            for (int i = 0; i < pEach->GetUnitCount(); ++i)
+                EXPECT_EQ(grid.GetEntryIndex(pEach->GetUnit(i)), fresh.GetEntryIndex(pEach->GetUnit(i)))
+                    << sWhen << ", unit " << i;
+    };
+    CSLMemBuffer store(true, true);
+    const std::vector<std::pair<std::string, std::function<void()>>> aChanges = {
+        {"set up", [] {}},
+        {"soldiers of both sides fallen",
+         [&] {
+             for (const int i : {1, 4, 5})
+                 pForm->GetUnit(i)->SetDeadFlag();
+             pOther->GetUnit(2)->SetDeadFlag();
+         }},
+        {"the living moved into other cells", [&] { flShift = 33.0f; }},
+        {"the hero fallen", [&] { pHero->SetDeadFlag(); }},
+        {"the living moved back", [&] { flShift = 0.0f; }},
+        {"the hero stood up again", [&] { pHero->Revive(); }},
+        {"the hero fallen again and the living moved", [&] {
+             pHero->SetDeadFlag();
+             flShift = 21.0f;
+         }},
+        {"the hero stood up where the others stand", [&] { pHero->Revive(); }},
+        {"the grid saved, then another soldier fallen",
+         [&] {
+             grid.Serialize(store);
+             store.Flush();
+             pForm->GetUnit(6)->SetDeadFlag();
+         }},
+        {"the grid loaded as it was before that death",
+         [&] {
+             CSLMemBuffer load(false, true);
+             load.SetData(store.GetData(), store.GetLength());
+             grid.Serialize(load);
+         }},
+    };
+    for (const auto& [sName, change] : aChanges)
+    {
+        change();
+        for (int nPass = 0; nPass < 2; ++nPass)
+        {
+            place();
+            m_pCore->UpdatePlacementGrid();
+            expectAsAfresh(sName + ", pass " + std::to_string(nPass));
+        }
+    }
 }
 
 TEST_F(PlacementCheckerTest, SaveAndLoadRebuildIdenticalNeighbourLists)

@@ -191,6 +191,8 @@ TEST_F(PlacementGroupsTest, AListsFirstStandingFormFollowsStateWritesAndNewGroup
         const std::size_t nWalked = FirstStandingOrReforming(pGroups->apForms);
         EXPECT_EQ(FirstStandingOrReforming(*pGroups), nWalked);
         EXPECT_EQ(FirstStandingOrReforming(*pGroups), nWalked) << "asked again";
+        // The move step's question, from the same kept count: nought when no form stands.
+        EXPECT_EQ(FormsFromFirstStandingOrReforming(*pGroups), pGroups->apForms.size() - nWalked);
     }
 }
 

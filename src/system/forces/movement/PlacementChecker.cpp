@@ -774,7 +774,7 @@ void CPlacementChecker::RegroupByForm(const AArray<CUnit*>& aList, SListGroups& 
     groups.apForms.clear();
     groups.aRuns.clear();
     // A count the changes have gone past: no ask finds it again before they go round their range.
-    groups.nFirstStandingAt = CForm::CCountedState::CountChanges() - 1u;
+    groups.nFromFirstStandingAt = CForm::CCountedState::CountChanges() - 1u;
     // A list's first grouping takes the room of its units; a list grown past its room takes an
     // eighth more, so that the next few units that come go in without a grouping.
     const size_t nCount = static_cast<size_t>(aList.GetCount());

@@ -70,12 +70,12 @@ public:
             int nEnd;
         };
         std::vector<SRun> aRuns;
-        // The place among the forms of the first that stands or reforms, as last worked out, and
-        // the forms' change count it was worked out under: it holds while the forms stay these
-        // and that count the same. Made again with the forms, under a count gone by. Two words,
-        // so that a cell's lists take no more room.
-        mutable std::uint32_t nFirstStanding = 0;
-        mutable std::uint32_t nFirstStandingAt = 0;
+        // How many forms there are from the first that stands or reforms to the end, as last
+        // worked out, and the forms' change count it was worked out under: it holds while the
+        // forms stay these and that count the same. Made again with the forms, under a count
+        // gone by. Two words, so that a cell's lists take no more room.
+        mutable std::uint32_t nFromFirstStanding = 0;
+        mutable std::uint32_t nFromFirstStandingAt = 0;
     };
     // The same units without a copy, or null; valid until the grid next changes. With
     // ppGroups, the list's units by form come alongside, so that a search can pass over other

@@ -29,16 +29,25 @@ inline std::size_t FirstStandingOrReforming(const std::vector<CForm*>& apForms)
     return nFirst;
 }
 
-// The same for a neighbour list's forms, kept with them: a form that starts or stops standing or
-// reforming changes the forms' change count, so the kept place holds while that count and the
-// forms stay as they were. Mostly the list's soldiers ask one after another between two changes.
-inline std::size_t FirstStandingOrReforming(const CPlacementChecker::SFormGroups& groups)
+// For a neighbour list's forms, how many there are from the first that stands or reforms to the
+// end, kept with them: nought when none does, so the move step's common answer is one word. A
+// form that starts or stops standing or reforming changes the forms' change count, so the kept
+// count holds while that count and the forms stay as they were. Mostly the list's soldiers ask
+// one after another between two changes.
+inline std::size_t FormsFromFirstStandingOrReforming(const CPlacementChecker::SFormGroups& groups)
 {
     const std::uint32_t nAt = CForm::CCountedState::CountChanges();
-    if (groups.nFirstStandingAt != nAt)
+    if (groups.nFromFirstStandingAt != nAt)
     {
-        groups.nFirstStanding = static_cast<std::uint32_t>(FirstStandingOrReforming(groups.apForms));
-        groups.nFirstStandingAt = nAt;
+        groups.nFromFirstStanding =
+            static_cast<std::uint32_t>(groups.apForms.size() - FirstStandingOrReforming(groups.apForms));
+        groups.nFromFirstStandingAt = nAt;
     }
-    return groups.nFirstStanding;
+    return groups.nFromFirstStanding;
+}
+
+// The place of the first of a neighbour list's forms that stands or reforms, from the kept count.
+inline std::size_t FirstStandingOrReforming(const CPlacementChecker::SFormGroups& groups)
+{
+    return groups.apForms.size() - FormsFromFirstStandingOrReforming(groups);
 }

@@ -85,7 +85,7 @@ public:
     const CPlacementChecker::SFormGroups* pGroups = nullptr;
     if (!gpCore->GetPlacementChecker()->FindNeighbours(&unit, &pGroups))
         return false;
-    return FirstStandingOrReforming(*pGroups) != pGroups->apForms.size();
+    return FormsFromFirstStandingOrReforming(*pGroups) != 0;
 }
 
 // The at-target test of a measured distance, for a unit of the form pForm (or of none). Asked
