@@ -73,8 +73,8 @@ protected:
     }
 
     // A place within fSpread of a soldier picked at random, asked of the index and of the walk:
-    // both answers must be the same. True when the walk found a blocker.
-    bool ProbeAsTheWalk(const std::vector<CUnit*>& aUnits, float fSpread, int nRound, int nProbe)
+    // both answers must be the same. Gives the walk's.
+    SAnswer ProbeAsTheWalk(const std::vector<CUnit*>& aUnits, float fSpread, int nRound, int nProbe)
     {
         CUnit* pMover = aUnits[Pick(static_cast<unsigned>(aUnits.size()))];
         const float x = pMover->GetPosition().x + Uniform(-fSpread, fSpread);
@@ -84,7 +84,7 @@ protected:
         EXPECT_EQ(indexed.bFree, walked.bFree) << "round " << nRound << ", probe " << nProbe;
         EXPECT_EQ(indexed.pBlocker, walked.pBlocker) << "round " << nRound << ", probe " << nProbe;
         EXPECT_EQ(indexed.nDistanceBits, walked.nDistanceBits) << "round " << nRound << ", probe " << nProbe;
-        return walked.pBlocker != nullptr;
+        return walked;
     }
 
     std::mt19937 m_random{20260127u};
@@ -124,7 +124,7 @@ TEST_F(PlaceIndexTest, AnswersAsTheWalkOfTheNeighbourList)
             // which a unit still blocks.
             const float fSpread = nProbe < 100 ? 8.0f : 60.0f;
             ++nAsked;
-            nBlocked += ProbeAsTheWalk(aUnits, fSpread, nRound, nProbe) ? 1 : 0;
+            nBlocked += ProbeAsTheWalk(aUnits, fSpread, nRound, nProbe).pBlocker ? 1 : 0;
         }
     }
     // The crowd was thick enough for both answers to come up often.
@@ -156,7 +156,7 @@ TEST_F(PlaceIndexTest, ManySmallFormsMixedAnswerAsTheWalkOfTheNeighbourList)
         for (int nProbe = 0; nProbe < 200; ++nProbe)
         {
             ++nAsked;
-            nBlocked += ProbeAsTheWalk(aUnits, nProbe % 2 == 0 ? 6.0f : 20.0f, nRound, nProbe) ? 1 : 0;
+            nBlocked += ProbeAsTheWalk(aUnits, nProbe % 2 == 0 ? 6.0f : 20.0f, nRound, nProbe).pBlocker ? 1 : 0;
         }
     }
     EXPECT_GT(nBlocked, nAsked / 20);
@@ -196,15 +196,7 @@ TEST_F(PlaceIndexTest, ObstaclesCloseFreePlacesAsInTheWalkOfTheNeighbourList)
         const std::vector<CUnit*> aUnits = AllUnits();
         for (int nProbe = 0; nProbe < 300; ++nProbe)
         {
-            CUnit* pMover = aUnits[Pick(static_cast<unsigned>(aUnits.size()))];
-            const float x = pMover->GetPosition().x + Uniform(-20.0f, 20.0f);
-            const float y = pMover->GetPosition().y + Uniform(-20.0f, 20.0f);
-            const SAnswer walked = Ask(pMover, x, y, false);
-            const SAnswer indexed = Ask(pMover, x, y, true);
-            EXPECT_EQ(indexed.bFree, walked.bFree) << "round " << nRound << ", probe " << nProbe;
-            EXPECT_EQ(indexed.pBlocker, walked.pBlocker) << "round " << nRound << ", probe " << nProbe;
-            EXPECT_EQ(indexed.nDistanceBits, walked.nDistanceBits)
-                << "round " << nRound << ", probe " << nProbe;
+            const SAnswer walked = ProbeAsTheWalk(aUnits, 20.0f, nRound, nProbe);
             ++nAsked;
             nClosed += !walked.bFree && walked.pBlocker == nullptr ? 1 : 0;
             nFree += walked.bFree ? 1 : 0;
@@ -325,7 +317,7 @@ TEST_F(PlaceIndexTest, AFewNeighboursAnswerAsTheWalkOfTheNeighbourList)
             for (int nProbe = 0; nProbe < 60; ++nProbe)
             {
                 ++nAsked;
-                nBlocked += ProbeAsTheWalk(aUnits, nProbe % 2 == 0 ? 3.0f : 12.0f, nRound, nProbe) ? 1 : 0;
+                nBlocked += ProbeAsTheWalk(aUnits, nProbe % 2 == 0 ? 3.0f : 12.0f, nRound, nProbe).pBlocker ? 1 : 0;
             }
         }
         EXPECT_GT(nBlocked, nAsked / 20) << "crowd " << nCrowd;
@@ -362,14 +354,7 @@ TEST_F(PlaceIndexTest, RidersWithFootprintsBlockAsInTheWalkOfTheNeighbourList)
         const std::vector<CUnit*> aUnits = AllUnits();
         for (int nProbe = 0; nProbe < 300; ++nProbe)
         {
-            CUnit* pMover = aUnits[Pick(static_cast<unsigned>(aUnits.size()))];
-            const float x = pMover->GetPosition().x + Uniform(-20.0f, 20.0f);
-            const float y = pMover->GetPosition().y + Uniform(-20.0f, 20.0f);
-            const SAnswer walked = Ask(pMover, x, y, false);
-            const SAnswer indexed = Ask(pMover, x, y, true);
-            EXPECT_EQ(indexed.bFree, walked.bFree) << "round " << nRound << ", probe " << nProbe;
-            EXPECT_EQ(indexed.pBlocker, walked.pBlocker) << "round " << nRound << ", probe " << nProbe;
-            EXPECT_EQ(indexed.nDistanceBits, walked.nDistanceBits) << "round " << nRound << ", probe " << nProbe;
+            const SAnswer walked = ProbeAsTheWalk(aUnits, 20.0f, nRound, nProbe);
             nByRiders += walked.pBlocker && !walked.pBlocker->IsOnFoot() ? 1 : 0;
         }
     }
