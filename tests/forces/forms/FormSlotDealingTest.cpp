@@ -98,6 +98,15 @@ public:
     }
 
     std::uint32_t m_nSeed = 12345u;
+
+    // The form's deal gives the slots and the change a search of the whole list gives.
+    static void ExpectDealtAsSearched(CForm& form)
+    {
+        const SDeal expected = SearchedDeal(form);
+        const SDeal dealt = Deal(form);
+        EXPECT_EQ(dealt.aSlots, expected.aSlots);
+        EXPECT_EQ(dealt.bChanged, expected.bChanged);
+    }
 };
 
 TEST_F(FormSlotDealingTest, EverySlotTakesTheNearestSoldierAsASearchOfTheListFindsHim)
@@ -134,10 +143,7 @@ TEST_F(FormSlotDealingTest, EverySlotTakesTheNearestSoldierAsASearchOfTheListFin
             pForm->m_nLivingUnits = nLiving + test.nLivingOffset;
             for (int s = 0; s < CForm::MAX_UNITS; ++s)
                 pForm->m_aSlotPos[s] = LatticePoint(2 + nRound) - VECTOR(500.0f, 500.0f, 0.0f);
-            const SDeal expected = SearchedDeal(*pForm);
-            const SDeal dealt = Deal(*pForm);
-            EXPECT_EQ(dealt.aSlots, expected.aSlots);
-            EXPECT_EQ(dealt.bChanged, expected.bChanged);
+            ExpectDealtAsSearched(*pForm);
             // Dealt again from where they stand, nobody changes his slot.
             const SDeal again = SearchedDeal(*pForm);
             EXPECT_EQ(Deal(*pForm).aSlots, again.aSlots);
@@ -173,10 +179,7 @@ TEST_F(FormSlotDealingTest, SoldiersAnywhereTakeTheSlotsAsASearchOfTheListDealsT
         for (int s = 0; s < CForm::MAX_UNITS; ++s)
             pForm->m_aSlotPos[s] = VECTOR(static_cast<float>(Next() % 16000u) * 0.01f - 80.0f,
                                           static_cast<float>(Next() % 16000u) * 0.01f - 80.0f, 0.0f);
-        const SDeal expected = SearchedDeal(*pForm);
-        const SDeal dealt = Deal(*pForm);
-        EXPECT_EQ(dealt.aSlots, expected.aSlots);
-        EXPECT_EQ(dealt.bChanged, expected.bChanged);
+        ExpectDealtAsSearched(*pForm);
         pForm->m_bHasHero = false;
     }
 }
@@ -233,10 +236,7 @@ TEST_F(FormSlotDealingTest, APlaceThatIsNoNumberIsDealtAsASearchOfTheListDealsIt
             pForm->m_aSlotPos[s] = s == test.nOddSlot ? VECTOR(fNaN, 0.0f, 0.0f)
                                                       : VECTOR(static_cast<float>(Next() % 16000u) * 0.01f - 80.0f,
                                                                static_cast<float>(Next() % 16000u) * 0.01f - 80.0f, 0.0f);
-        const SDeal expected = SearchedDeal(*pForm);
-        const SDeal dealt = Deal(*pForm);
-        EXPECT_EQ(dealt.aSlots, expected.aSlots);
-        EXPECT_EQ(dealt.bChanged, expected.bChanged);
+        ExpectDealtAsSearched(*pForm);
         pForm->m_bHasHero = false;
     }
 }
