@@ -30,8 +30,26 @@ public:
     // Keeps the unit the full test found blocking (x, y) for the mover, a foot soldier, in place
     // of the one kept longest.
     void Keep(const CUnit* pBlocker, float x, float y);
-    // True only where the full test finds (x, y) blocked for the mover.
-    bool Blocks(float x, float y);
+    // True only where the full test finds (x, y) blocked for the mover. Asked at every place test
+    // of a search, and mostly the answer: in place.
+    [[gnu::always_inline]] bool Blocks(float x, float y) const
+    {
+        // Until a blocker is kept on the net, or with a partner who may free a place, nothing
+        // is answered.
+        if (m_ePartners != EPartners::NONE)
+            return false;
+        const SHaloCell* pCell = nullptr;
+        for (const SKept& kept : m_aKept)
+        {
+            if (!kept.TakesIn(x, y))
+                continue;
+            if (!pCell)
+                pCell = m_pNet->GetCellAt(x, y);
+            if (kept.pCell == pCell)
+                return true;
+        }
+        return false;
+    }
 
 private:
     struct SCircle
@@ -48,16 +66,13 @@ private:
         }
     };
 
-    // One kept blocker: both his circles, the place he was found at, and its cell once looked up.
-    // A slot not yet used has bounds of nought, which take in no place.
+    // One kept blocker: both his circles and the cell of the place he was found at. A slot not
+    // yet used has bounds of nought, which take in no place.
     struct SKept
     {
         SCircle record;
         SCircle body;
-        float x = 0.0f;
-        float y = 0.0f;
         const SHaloCell* pCell = nullptr;
-        bool bCellKnown = false;
 
         bool TakesIn(float xPlace, float yPlace) const
         {
@@ -66,9 +81,10 @@ private:
     };
 
     void MeasureMover();
-    bool HasNoPartner();
 
     const CUnit& m_Mover;
+    // The battle net, once a blocker is kept on it.
+    C_Halo* m_pNet = nullptr;
     SKept m_aKept[KEPT];
     // The slot the next blocker is kept in: the one kept longest.
     int m_nNext = 0;
@@ -76,7 +92,7 @@ private:
     float m_flFactor = 0.0f;
     float m_flAllowance = 0.0f;
     bool m_bMoverMeasured = false;
-    // Whether no partner can free a place: asked once, when a kept answer is first wanted.
+    // Whether no partner can free a place: asked once, when the first blocker is kept on the net.
     enum class EPartners : unsigned char
     {
         UNKNOWN,

@@ -134,14 +134,14 @@ CUnit::SStep CUnit::TryStepAtDistance(float flDt, const SPositionDir& goal, floa
     return StepAtDistance(flDt, goal, flSpeed, flLongest, flToGoal);
 }
 
-bool CUnit::TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, float flDt, SPositionDir& placement,
-                          CKeptBlocker& kept)
+// Out of line: the search's turns tell most blocked directions in place, and only the others
+// come here, so that a turn told in place keeps nothing for a call.
+[[gnu::noinline]] bool CUnit::TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, float flDt,
+                                            SPositionDir& placement, CKeptBlocker& kept)
 {
     if (nSteps < 1)
         return false;
-    SPositionDir goal = m_Pos;
-    goal.m_vPosition += vDirection;
-    const SMotionSegment segment(m_Pos.m_vPosition, goal, flSpeed);
+    const SMotionSegment segment = SegmentAlong(m_Pos, vDirection, flSpeed);
     // The probes need only their place in the ground plane; most directions are blocked at the
     // first, so the whole placement of the first step is made only for a free one.
     const VECTOR vFirst = ProbePlace(m_Pos.m_vPosition, segment, flDt);
@@ -190,9 +190,16 @@ void CKeptBlocker::Keep(const CUnit* pBlocker, float x, float y)
     kept.record = SCircle{place.x, place.y, flRecord * flRecord + flRecord * m_flFactor + m_flAllowance};
     kept.body = SCircle{pBlocker->GetPosition().x, pBlocker->GetPosition().y,
                         flBody * flBody + flBody * m_flFactor + m_flAllowance};
-    kept.x = x;
-    kept.y = y;
-    kept.bCellKnown = false;
+    // The cell and whether a partner may free a place are taken now, so that an answer needs
+    // nothing more than the net's look-up of its own place.
+    if (C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr)
+    {
+        m_pNet = pNet;
+        kept.pCell = pNet->GetCellAt(x, y);
+        if (m_ePartners == EPartners::UNKNOWN)
+            m_ePartners =
+                !m_Mover.GetGivingWayTo() && !m_Mover.MayHaveFollowers() ? EPartners::NONE : EPartners::SOME;
+    }
     m_nNext = m_nNext + 1 == KEPT ? 0 : m_nNext + 1;
 }
 
@@ -204,39 +211,6 @@ void CKeptBlocker::MeasureMover()
     m_flFactor = 2.0f * CCore::GetUnitRadius(&m_Mover, false);
     m_flAllowance = CCore::GetUnitRadius(&m_Mover, true);
     m_bMoverMeasured = true;
-}
-
-bool CKeptBlocker::HasNoPartner()
-{
-    if (m_ePartners == EPartners::UNKNOWN)
-        m_ePartners = !m_Mover.GetGivingWayTo() && !m_Mover.MayHaveFollowers() ? EPartners::NONE : EPartners::SOME;
-    return m_ePartners == EPartners::NONE;
-}
-
-bool CKeptBlocker::Blocks(float x, float y)
-{
-    C_Halo* pNet = nullptr;
-    const SHaloCell* pCell = nullptr;
-    for (SKept& kept : m_aKept)
-    {
-        if (!kept.TakesIn(x, y))
-            continue;
-        if (!pNet)
-        {
-            pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
-            if (!pNet)
-                return false;
-            pCell = pNet->GetCellAt(x, y);
-        }
-        if (!kept.bCellKnown)
-        {
-            kept.pCell = pNet->GetCellAt(kept.x, kept.y);
-            kept.bCellKnown = true;
-        }
-        if (kept.pCell == pCell)
-            return HasNoPartner();
-    }
-    return false;
 }
 
 bool CUnit::CountFreeSteps(float dx, float dy, float flLongest, int& nCount)

@@ -88,6 +88,16 @@ public:
     return FormsFromFirstStandingOrReforming(*pGroups) != 0;
 }
 
+// Whether the search's kept blockers tell that a turn is blocked at its first probe, as the
+// direction test's place test would find it. Most turns are: made part of the search's loop,
+// with no call.
+[[gnu::always_inline]] inline bool FirstProbeKeptBlocked(const SPositionDir& from, const VECTOR& vTry, float flSpeed,
+                                                         float flDt, const CKeptBlocker& kept)
+{
+    const VECTOR vFirst = ProbePlace(from.m_vPosition, SegmentAlong(from, vTry, flSpeed), flDt);
+    return kept.Blocks(vFirst.x, vFirst.y);
+}
+
 // The at-target test of a measured distance, for a unit of the form pForm (or of none). Asked
 // twice in every move step and in every try noted in place: made part of each. The move step
 // passes the form it holds, so that its tests read no form pointer again.
@@ -746,9 +756,10 @@ bool CUnit::TestFirstStep(const VECTOR& vDirection, const SStepInput& in, SPosit
 }
 
 // The first turn of the target's direction that stays free for the detour's steps, with where
-// its first step leads; the target's direction itself when none does.
-VECTOR CUnit::FindDetourDirection(const SStepInput& in, int nDetourSteps, SPositionDir& first, bool& bFound,
-                                  CKeptBlocker& kept)
+// its first step leads; the target's direction itself when none does. Out of line: made part of
+// the move step, the seldom search would take the room the step's own tries are made in.
+[[gnu::noinline]] VECTOR CUnit::FindDetourDirection(const SStepInput& in, int nDetourSteps, SPositionDir& first,
+                                                    bool& bFound, CKeptBlocker& kept)
 {
     VECTOR vBase = in.vTarget - m_Pos.m_vPosition;
     vBase.z = 0.0f;
@@ -767,9 +778,16 @@ VECTOR CUnit::FindDetourDirection(const SStepInput& in, int nDetourSteps, SPosit
     thread_local CDetourTurns turns;
     if (const std::vector<CTurnAroundZ>* pTurns = turns.For(flAngle, nFirst, nLast))
     {
-        for (const CTurnAroundZ& turn : *pTurns)
-            if (const VECTOR vTry = turn(vBase); tryTurned(vTry))
+        const auto end = pTurns->end();
+        for (auto it = pTurns->begin(); it != end; ++it)
+        {
+            // The turns told blocked in place, with no call between them.
+            while (FirstProbeKeptBlocked(m_Pos, (*it)(vBase), in.flS2, in.flDt, kept))
+                if (++it == end)
+                    return vBase;
+            if (const VECTOR vTry = (*it)(vBase); tryTurned(vTry))
                 return vTry;
+        }
         return vBase;
     }
     for (long long k = nFirst; k <= nLast; ++k)
@@ -777,7 +795,7 @@ VECTOR CUnit::FindDetourDirection(const SStepInput& in, int nDetourSteps, SPosit
         {
             VECTOR vTry = vBase;
             RotateAroundZ(vTry, flSign * static_cast<float>(k) * flAngle);
-            if (tryTurned(vTry))
+            if (!FirstProbeKeptBlocked(m_Pos, vTry, in.flS2, in.flDt, kept) && tryTurned(vTry))
                 return vTry;
         }
     return vBase;

@@ -30,6 +30,14 @@ inline VECTOR UnitXY(const VECTOR& v)
     return VECTOR(v.x / flLength, v.y / flLength, 0.0f);
 }
 
+// The segment of a step from a place along a direction, as the detour's tests make it.
+inline SMotionSegment SegmentAlong(const SPositionDir& from, const VECTOR& vDirection, float flSpeed)
+{
+    SPositionDir goal = from;
+    goal.m_vPosition += vDirection;
+    return SMotionSegment(from.m_vPosition, goal, flSpeed);
+}
+
 inline DWORD GameTime()
 {
     const CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
