@@ -6,10 +6,10 @@
 // own. Soldiers whose slots coincide only find their step there less often: an answer is always
 // the heading of the step asked.
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 // THeading is a function object whose call works a heading out from x and y.
 template <typename THeading> class CStepHeadings
@@ -20,7 +20,7 @@ public:
     static constexpr int SLOT_BITS = 12;
 
     // Every slot starts with the zero step's heading.
-    CStepHeadings() : m_aSlots(std::size_t{1} << SLOT_BITS, SSlot{0, THeading{}(0.0f, 0.0f)}) {}
+    CStepHeadings() { m_aSlots.fill(SSlot{0, THeading{}(0.0f, 0.0f)}); }
 
     // The heading of the step (x, y) taken by the owner, from the owner's slot when it holds
     // that step.
@@ -51,5 +51,6 @@ private:
                std::bit_cast<std::uint32_t>(y);
     }
 
-    std::vector<SSlot> m_aSlots;
+    // In the table itself, so that a table made on the heap takes one block of its slots' size.
+    std::array<SSlot, std::size_t{1} << SLOT_BITS> m_aSlots;
 };

@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace
@@ -52,11 +53,23 @@ struct SHeadingOfStep
     float operator()(float x, float y) const { return HeadingOf(VECTOR(x, y, 0.0f)); }
 };
 
-// Each thread that steps soldiers keeps its own.
-CStepHeadings<SHeadingOfStep>& StepHeadings()
+using CThreadStepHeadings = CStepHeadings<SHeadingOfStep>;
+
+// The thread's own step headings, made on the heap at its first move step and let go at its end.
+[[gnu::noinline]] CThreadStepHeadings* MakeStepHeadings()
 {
-    thread_local CStepHeadings<SHeadingOfStep> headings;
-    return headings;
+    thread_local const std::unique_ptr<CThreadStepHeadings> pHeadings = std::make_unique<CThreadStepHeadings>();
+    return pHeadings.get();
+}
+
+// Each thread that steps soldiers keeps its own. Asked at every move step, through a pointer with
+// nothing to run before it is read: mostly one load and a test.
+CThreadStepHeadings& StepHeadings()
+{
+    thread_local constinit CThreadStepHeadings* tpHeadings = nullptr;
+    if (!tpHeadings) [[unlikely]]
+        tpHeadings = MakeStepHeadings();
+    return *tpHeadings;
 }
 
 // A soldier's number for the step headings: his ground place record's, which lies in a row with
