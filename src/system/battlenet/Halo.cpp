@@ -269,6 +269,8 @@ void C_Halo::RefreshHeightBox() const
     box.bFlat = IsFlatAtZero();
     box.dInvWidth = BlendInverseWidth();
     box.fInvDepth = BlendInverseDepth();
+    box.fCornerY = m_avCorners[0].y;
+    box.dCornerX = static_cast<double>(m_avCorners[0].x);
     m_heightBox = box;
     if (!HasCells() || !(m_fCellWidth > 0.0f && m_fCellDepth > 0.0f))
         return;
@@ -437,7 +439,7 @@ float C_Halo::GetHeightClamped(float x, float y) const
     // needs no clamps. The heights are read afresh either way.
     const SHeightBox& box = HeightBox();
     if (box.bInside && box.Accepts(x, y))
-        return BlendHeightInside(x, y, box.dInvWidth, box.fInvDepth);
+        return BlendHeightInside(x, y, box);
     return InterpolateHeight(x, y);
 }
 
