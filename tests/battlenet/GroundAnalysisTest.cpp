@@ -1,6 +1,8 @@
 #include "system/battlenet/Halo.h"
 #include "system/battlenet/NetStampMesh.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/math/Numbers.h"
+#include "system/foundation/math/Transcendental.h"
 #include "tests/support/NetFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -113,6 +115,27 @@ TEST(GroundBlockTest, ObstacleRays)
     SetCode(net, 7, 8, TEREPTIPUS_FORM_AKADALY);
     EXPECT_FALSE(net.IsFormObstacleWithin(pCell, 200));
     EXPECT_TRUE(net.IsFormObstacleWithin(pCell, 250));
+}
+
+// Every one of the ten rays finds blocked ground at its third step and none before it.
+TEST(GroundBlockTest, EachRayFindsBlockedGroundAtItsThirdStep)
+{
+    C_Halo net;
+    MakeRegularNet(net, 30, 30, 50.0f);
+    MovementVertex* pCell = net.GetCellAtColRow(15, 15);
+    for (int nDegrees = 0; nDegrees < 360; nDegrees += 36)
+    {
+        const float fAngle = static_cast<float>(nDegrees) * DEGREES_TO_RADIANS;
+        const float x = static_cast<float>(pCell->x) + 300.0f * SimMath::sin(fAngle);
+        const float y = static_cast<float>(pCell->y) + 300.0f * SimMath::cos(fAngle);
+        int nIndex = 0;
+        ASSERT_TRUE(net.GetCellIndex(nIndex, x, y)) << nDegrees;
+        net.GetCells()[nIndex].SetGroundCode(TEREPTIPUS_FORM_AKADALY);
+        EXPECT_FALSE(net.IsFormObstacleWithin(pCell, 300)) << nDegrees;
+        EXPECT_TRUE(net.IsFormObstacleWithin(pCell, 301)) << nDegrees;
+        net.GetCells()[nIndex].SetGroundCode(TEREPTIPUS_MEZO);
+    }
+    EXPECT_FALSE(net.IsFormObstacleWithin(pCell, 1000));
 }
 
 // A flat square slab at height 50 over world x, y in [0, 200] in model space.

@@ -164,6 +164,25 @@ TEST(HaloBlendTest, HeightBySerialIsThePlainBlendOnRandomNets)
     }
 }
 
+// The look-ups inside the net blend from the first corner as it is now: a corner moved after
+// heights were asked shifts every quad, and both look-ups follow it.
+TEST(HaloBlendTest, HeightsFollowAMovedFirstCorner)
+{
+    C_Halo net;
+    MakeNet(net, 7, 6, 100.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    for (int i = 0; i < net.GetCellCount(); ++i)
+        net.GetCells()[i].height = static_cast<short>(i * 53 % 211 - 90);
+    net.NoteGroundChanged();
+    std::mt19937 random(23);
+    const float afCorners[][2] = {{0.0f, 0.0f}, {-150.0f, 50.0f}, {37.5f, -210.25f}, {0.0f, 0.0f}};
+    for (const auto& corner : afCorners)
+    {
+        net.SetCorner(0, VECTOR(corner[0], corner[1], 0.0f));
+        SCOPED_TRACE(testing::Message() << "corner " << corner[0] << ", " << corner[1]);
+        ComparePoints(net, random, 300);
+    }
+}
+
 // The clamped height reads the cells as they are, reported or not: on a net flat at zero whose
 // raised cells are not reported, the look-up by serial still answers the flat ground.
 TEST(HaloBlendTest, ClampedHeightReadsUnreportedCells)

@@ -269,6 +269,8 @@ void C_Halo::RefreshHeightBox() const
     box.bFlat = IsFlatAtZero();
     box.dInvWidth = BlendInverseWidth();
     box.fInvDepth = BlendInverseDepth();
+    box.fCornerY = m_avCorners[0].y;
+    box.dCornerX = static_cast<double>(m_avCorners[0].x);
     m_heightBox = box;
     if (!HasCells() || !(m_fCellWidth > 0.0f && m_fCellDepth > 0.0f))
         return;
@@ -425,6 +427,11 @@ float C_Halo::GetCellDistance(const MovementVertex* pA, const MovementVertex* pB
 
 float C_Halo::GetHeightClamped(float x, float y) const
 {
+    // The box of the look-up by serial lies within one cell in from the bounds, so the clamps
+    // below leave a point it accepts as it is: such a point is blended at once.
+    const SHeightBox& box = HeightBox();
+    if (box.bInside && box.Accepts(x, y))
+        return BlendHeightInside(x, y, box);
     if (!HasCells() || !(m_fCellWidth > 0.0f && m_fCellDepth > 0.0f))
         return 0.0f;
     // Lower bound first, so a net narrower than two spacings answers at its upper bound.
@@ -432,12 +439,11 @@ float C_Halo::GetHeightClamped(float x, float y) const
     y = std::min(std::max(y, m_fMinY + m_fCellDepth), m_fMaxY - m_fCellDepth);
     if (std::isnan(x) || std::isnan(y))
         return 0.0f;
-    // The box of the look-up by serial follows the net's bounds, corners, spacing and active
-    // rectangle, which change the serial; inside it the quads lie inside the net and the blend
-    // needs no clamps. The heights are read afresh either way.
-    const SHeightBox& box = HeightBox();
+    // The box follows the net's bounds, corners, spacing and active rectangle, which change the
+    // serial; inside it the quads lie inside the net and the blend needs no clamps. The heights
+    // are read afresh either way.
     if (box.bInside && box.Accepts(x, y))
-        return BlendHeightInside(x, y, box.dInvWidth, box.fInvDepth);
+        return BlendHeightInside(x, y, box);
     return InterpolateHeight(x, y);
 }
 

@@ -372,7 +372,7 @@ private:
     // change of the active rectangle's switch changes the serial, and picking looks past the
     // rectangle without turning it off): the points it accepts, inclusive (the active
     // rectangle and one cell in from the bounds joined; NaN bounds accept none), whether the
-    // ground is flat at zero, and the blend's reciprocals of the spacing.
+    // ground is flat at zero, and the blend's reciprocals of the spacing and its origin.
     struct SHeightBox
     {
         std::uint32_t nSerial = 0; // no net's
@@ -387,6 +387,10 @@ private:
         float fHighY = std::numeric_limits<float>::quiet_NaN();
         double dInvWidth = 0.0;
         float fInvDepth = 0.0f;
+        // The blend's origin, the first corner, as the blend reads it: x already widened, so
+        // that a blend inside the box subtracts it from memory.
+        float fCornerY = 0.0f;
+        double dCornerX = 0.0;
 
         bool Accepts(float x, float y) const { return x >= fLowX && x <= fHighX && y >= fLowY && y <= fHighY; }
     };
@@ -416,10 +420,11 @@ private:
     // The same with the reciprocals of the spacing already worked out as it works them out.
     float BlendHeight(float x, float y, double ix, float iy) const;
     // BlendHeight for a point of a height box whose quads lie inside the net: the same
-    // indexes without the clamps.
-    [[gnu::always_inline]] float BlendHeightInside(float x, float y, double ix, float iy) const;
-    // The blend of one quad, from its corner cells.
-    static float BlendQuad(float x, float y, double ix, float iy, const MovementVertex& base,
+    // indexes without the clamps, from the box's origin and reciprocals.
+    [[gnu::always_inline]] float BlendHeightInside(float x, float y, const SHeightBox& box) const;
+    // The blend of one quad, from its corner cells: in place in every blend, since out of line
+    // its eight arguments cost a tenth of the blend again.
+    [[gnu::always_inline]] static float BlendQuad(float x, float y, double ix, float iy, const MovementVertex& base,
                            const MovementVertex& right, const MovementVertex& upper, const MovementVertex& diagonal);
     // Whether a quad of four corners at this height blends to the height itself, to the bit,
     // wherever its weights lie in 0 to 1 (see BlendQuad): not 0 and not a power of two.
@@ -570,17 +575,19 @@ inline float C_Halo::BlendHeight(float x, float y, double ix, float iy) const
                      m_pCells[static_cast<size_t>(Neighbour(nBase + m_iWidth + 1))]);
 }
 
-[[gnu::always_inline]] inline float C_Halo::BlendHeightInside(float x, float y, double ix, float iy) const
+[[gnu::always_inline]] inline float C_Halo::BlendHeightInside(float x, float y, const SHeightBox& box) const
 {
     // The quotients are BlendHeight's; inside the box they lie within (0, count - 1), where its
     // clamps truncate them as this does.
-    const int nRow = static_cast<int>((y - m_avCorners[0].y) * iy);
-    const int nColumn = static_cast<int>((static_cast<double>(x) - static_cast<double>(m_avCorners[0].x)) * ix);
+    const double ix = box.dInvWidth;
+    const float iy = box.fInvDepth;
+    const int nRow = static_cast<int>((y - box.fCornerY) * iy);
+    const int nColumn = static_cast<int>((static_cast<double>(x) - box.dCornerX) * ix);
     const MovementVertex* pBase = &m_pCells[static_cast<size_t>(nRow * m_iWidth + nColumn)];
     return BlendQuad(x, y, ix, iy, pBase[0], pBase[1], pBase[m_iWidth], pBase[m_iWidth + 1]);
 }
 
-inline float C_Halo::BlendQuad(float x, float y, double ix, float iy, const MovementVertex& base,
+[[gnu::always_inline]] inline float C_Halo::BlendQuad(float x, float y, double ix, float iy, const MovementVertex& base,
                                const MovementVertex& right, const MovementVertex& upper, const MovementVertex& diagonal)
 {
     const double tx = (static_cast<double>(x) - static_cast<double>(base.x)) * ix;
@@ -672,7 +679,7 @@ inline int C_Halo::TruncatedOrLowest(float v)
         return HEIGHT_OFF_NET;
     if (box.bFlat)
         return 0.0f;
-    return box.bInside ? BlendHeightInside(x, y, box.dInvWidth, box.fInvDepth)
+    return box.bInside ? BlendHeightInside(x, y, box)
                        : BlendHeight(x, y, box.dInvWidth, box.fInvDepth);
 }
 

@@ -34,6 +34,30 @@ short ClampToShort(float v)
 {
     return static_cast<short>(std::clamp(v, -32768.0f, 32767.0f));
 }
+
+// The directions the blocked-ground test looks along, every 36 degrees: the same sines and
+// cosines at every test, so worked out once.
+constexpr int FORM_OBSTACLE_DIRECTIONS = 10;
+struct SFormObstacleDirections
+{
+    float afSin[FORM_OBSTACLE_DIRECTIONS];
+    float afCos[FORM_OBSTACLE_DIRECTIONS];
+};
+
+const SFormObstacleDirections& FormObstacleDirections()
+{
+    static const SFormObstacleDirections directions = [] {
+        SFormObstacleDirections made{};
+        for (int i = 0; i < FORM_OBSTACLE_DIRECTIONS; ++i)
+        {
+            const float fAngle = static_cast<float>(36 * i) * DEGREES_TO_RADIANS;
+            made.afSin[i] = SimMath::sin(fAngle);
+            made.afCos[i] = SimMath::cos(fAngle);
+        }
+        return made;
+    }();
+    return directions;
+}
 } // namespace
 
 void C_Halo::MarkCellsNearUnitObstacles()
@@ -105,11 +129,11 @@ bool C_Halo::IsFormObstacleWithin(const MovementVertex* pCell, int nDistance) co
         return false;
     const float x = pCell->x;
     const float y = pCell->y;
-    for (int nDegrees = 0; nDegrees < 360; nDegrees += 36)
+    const SFormObstacleDirections& directions = FormObstacleDirections();
+    for (int i = 0; i < FORM_OBSTACLE_DIRECTIONS; ++i)
     {
-        const float fAngle = static_cast<float>(nDegrees) * DEGREES_TO_RADIANS;
-        const float fSin = SimMath::sin(fAngle);
-        const float fCos = SimMath::cos(fAngle);
+        const float fSin = directions.afSin[i];
+        const float fCos = directions.afCos[i];
         for (int s = 100; s < nDistance; s += 100)
         {
             int nIndex = 0;
