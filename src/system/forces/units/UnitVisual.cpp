@@ -143,11 +143,14 @@ float TurnAngle(CAtan2Memo& wantedAngle, CAtan2Memo& headingAngle, const VECTOR&
 }
 
 // The filter's answer for Attack Idle (fitted to the time left before the next blow, or no
-// request), then the plain request it lets through.
+// request), then the plain request it lets through, unless the render unit knows it to change
+// nothing (a fighter's queue full of waits).
 [[gnu::noinline]] void FilterAndRequest(CUnit& unit, int nKind)
 {
-    if (unit.FilterAnimation(nKind, false) && unit.GetRenderUnit())
-        unit.GetRenderUnit()->PlayAnimation(nKind);
+    if (!unit.FilterAnimation(nKind, false))
+        return;
+    if (IRenderUnit* pRenderUnit = unit.GetRenderUnit(); pRenderUnit && !pRenderUnit->IsPlainRequestQuiet(nKind))
+        pRenderUnit->PlayAnimation(nKind);
 }
 
 // A standing soldier's plain request through the filter, which passes every standing kind but
