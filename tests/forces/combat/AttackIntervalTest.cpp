@@ -151,10 +151,11 @@ TEST_F(AttackIntervalTest, KeptIntervalFollowsEveryInputAsTheFreshOne)
              in.eType = std::array<EGYSEGTIPUS, 5>{8, 57, 13, UNIT_TYPE_NONE, 200}[i];
          },
          5},
+        // Seconds of other bits that truncate alike, and both zeros.
         {[](SIntervalInputs& in, int i) {
-             in.flSeconds = std::array{7.0f, 4.0f, 2.9f, 0.0f}[i];
+             in.flSeconds = std::array{7.0f, 4.0f, 2.9f, 0.0f, 7.9f, -0.0f}[i];
          },
-         4},
+         6},
         {[](SIntervalInputs& in, int i) {
              in.nVigour = std::array{100, 37, 0}[i];
          },
@@ -189,7 +190,30 @@ TEST_F(AttackIntervalTest, KeptIntervalFollowsEveryInputAsTheFreshOne)
                         ++nCases;
                     }
             }
-    EXPECT_EQ(nCases, 2 * 5 * 4 * (5 + 4 + 3 + 6 + 5 + 4 + 33));
+    EXPECT_EQ(nCases, 2 * 5 * 4 * (5 + 6 + 3 + 6 + 5 + 4 + 33));
+}
+
+// The kept interval is the weapon in hand's: two weapons taken up in turn, then an empty hand.
+TEST_F(AttackIntervalTest, KeptIntervalFollowsTheWeaponInHand)
+{
+    const CIntervalRows rows;
+    m_pKept->m_Properties.m_eType = CIntervalRows::TYPE;
+    m_cell.SetGroundCode(3);
+    const auto weapon = [](float flSeconds)
+    { return new SWeaponDesc(10, 1, 0, 0, flSeconds, 10, 0, 0, WEAPON_KIND_MELEE, 0); };
+    m_pKept->SetWeapon(0, weapon(7.0f));
+    m_pKept->SetWeapon(1, weapon(4.0f));
+    for (const int nHand : {0, 1, 1, 0, 0, 1, 0})
+    {
+        m_pKept->SetCurrentWeapon(nHand);
+        ASSERT_EQ(m_pKept->GetAttackInterval(), FreshTwin(true)->GetAttackInterval()) << "hand " << nHand;
+    }
+    auto pUnarmed = FreshTwin(true);
+    EXPECT_NE(pUnarmed->GetAttackInterval(), 0.0f);
+    pUnarmed->SetWeapon(0, nullptr);
+    m_pKept->SetWeapon(0, nullptr);
+    EXPECT_EQ(m_pKept->GetAttackInterval(), pUnarmed->GetAttackInterval());
+    EXPECT_EQ(m_pKept->GetAttackInterval(), 0.0f);
 }
 
 TEST_F(AttackIntervalTest, SpellOnTheWeatherChainIsHeardEachTime)

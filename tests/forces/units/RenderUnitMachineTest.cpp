@@ -543,3 +543,52 @@ TEST(RenderUnitMachine, APlainRequestFoundQuietChangesNothingWhateverCameBefore)
 {
     ExpectQuietRequestsChangeNothing(true);
 }
+
+// A fighter's queue fills with the waits he asks for behind his blow. A plain request the full
+// queue refuses whole is quiet, and leaving it out gives the same render unit frame after frame
+// as making it; one whose case does more than push (Idle's, Camp's, Let's, Siege's, a type
+// without an animation, which falls back to Idle) never is. Once the queue has room, at the
+// blow's end, no request is quiet until it is full again.
+TEST(RenderUnitMachine, APlainRequestAFullQueueRefusesIsQuietUntilTheQueueHasRoom)
+{
+    const struct
+    {
+        ANIMTYPE eType;
+        bool bQuiet;
+    } cases[] = {
+        {ANIM_ATTACK_IDLE, true}, {ANIM_WALK, true},  {ANIM_RUN, true},      {ANIM_ATTACK_WALK, true},
+        {ANIM_WIN, true},         {ANIM_IDLE, false}, {ANIM_CAMP, false},    {ANIM_LET, false},
+        {ANIM_SHOOT_IDLE, true},  {ANIM_SIEGE, false}, {ANIM_ABILITY, true}, {25, false},
+    };
+    for (const auto& c : cases)
+    {
+        CRenderUnitMachine unit;
+        CRenderUnitMachine twin;
+        for (CRenderUnitMachine* pMachine : {&unit, &twin})
+        {
+            pMachine->PlayAnimationOnce(ANIM_ATTACK, true, 0);
+            pMachine->Update(40, true);
+            while (pMachine->GetQueuedCount() < CRenderUnitMachine::QUEUE_CAPACITY)
+                pMachine->PlayAnimation(ANIM_ATTACK_IDLE);
+        }
+        ASSERT_EQ(unit.GetAnimationType(), ANIM_ATTACK);
+        ASSERT_FALSE(unit.IsPlainRequestQuiet(c.eType)) << c.eType;
+        twin.PlayAnimation(c.eType);
+        EXPECT_EQ(twin.IsPlainRequestQuiet(c.eType), c.bQuiet) << c.eType;
+        if (!c.bQuiet)
+            continue;
+        for (int nFrame = 0; twin.GetQueuedCount() == CRenderUnitMachine::QUEUE_CAPACITY; ++nFrame)
+        {
+            ASSERT_TRUE(twin.IsPlainRequestQuiet(c.eType)) << c.eType << " frame " << nFrame;
+            twin.PlayAnimation(c.eType);
+            ASSERT_EQ(Store(twin), Store(unit)) << c.eType << " frame " << nFrame;
+            unit.Update(40, true);
+            twin.Update(40, true);
+        }
+        EXPECT_NE(twin.GetAnimationType(), ANIM_ATTACK) << c.eType;
+        for (const auto& other : cases)
+            EXPECT_FALSE(twin.IsPlainRequestQuiet(other.eType)) << c.eType << " then " << other.eType;
+        twin.PlayAnimation(ANIM_WIN);
+        EXPECT_EQ(twin.GetQueuedCount(), CRenderUnitMachine::QUEUE_CAPACITY) << c.eType;
+    }
+}

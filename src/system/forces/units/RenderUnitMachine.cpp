@@ -298,24 +298,33 @@ void CRenderUnitMachine::PlayAnimation(ANIMTYPE eType)
         m_nQuietPlain = m_nKeptRequest;
         return;
     }
-    if (IsPlayingAlready(eType))
+    const ANIMTYPE eResolved = Resolve(eType);
+    if (eResolved == m_eCurType)
+    {
+        KeepPlaying(eType);
         return;
+    }
+    // A full queue refuses the push, and for most types the push is all the request makes: the
+    // type is then quiet until the queue has room or the type shown changes.
+    if (m_nQueued >= QUEUE_CAPACITY && IsRefusedWhole(eResolved))
+    {
+        if (eType >= 0 && eType < ANIM_TYPE_COUNT)
+            m_nQuietPlain = static_cast<signed char>(eType);
+        return;
+    }
     SRequest request;
     request.eType = eType;
     Request(request);
 }
 
-bool CRenderUnitMachine::IsPlayingAlready(ANIMTYPE eType)
+void CRenderUnitMachine::KeepPlaying(ANIMTYPE eType)
 {
-    if (Resolve(eType) != m_eCurType)
-        return false;
     if (eType >= 0 && eType < ANIM_TYPE_COUNT && m_eCurType >= 0 && m_eCurType < ANIM_TYPE_COUNT)
     {
         m_nKeptRequest = static_cast<signed char>(eType);
         m_nKeptPlaying = static_cast<signed char>(m_eCurType);
         ForgetQuietRequests();
     }
-    return true;
 }
 
 void CRenderUnitMachine::PlayAnimationOnce(ANIMTYPE eType, bool bForce, unsigned int uDurationMs)
@@ -596,6 +605,7 @@ CRenderUnitMachine::EQueueStatus CRenderUnitMachine::Pop(SEntry& entry)
         for (int i = 1; i < m_nQueued; ++i)
             m_aQueue[i - 1] = m_aQueue[i];
         --m_nQueued;
+        ForgetQuietRequests();
     }
     if (m_nQueued == 0)
         m_eQueueStatus = (m_eQueueStatus == QUEUE_TAKEN) ? QUEUE_JUST_EMPTIED : QUEUE_WAS_EMPTY;
@@ -607,6 +617,7 @@ void CRenderUnitMachine::ClearQueue()
     for (int i = 0; i < m_nQueued; ++i)
         ReleaseContext(m_aQueue[i]);
     m_nQueued = 0;
+    ForgetQuietRequests();
 }
 
 void CRenderUnitMachine::ReleaseContext(SEntry& entry)

@@ -190,11 +190,18 @@ private:
     int DrawVariant(ANIMTYPE eType);
     int ClosestVariant(ANIMTYPE eType, unsigned int uDurationMs) const;
     ANIMTYPE Resolve(ANIMTYPE eType) const;
-    // Whether the type resolves to the one shown, asked after the kept pair missed; a hit is kept.
-    bool IsPlayingAlready(ANIMTYPE eType);
+    // A type found to resolve to the one shown, after the kept pair missed: kept as the pair.
+    void KeepPlaying(ANIMTYPE eType);
+    // Whether a plain request resolved to the type, with the queue full, changes nothing: every
+    // case but Idle's, Siege's, Let's and Camp's only pushes (the queue refuses) or returns.
+    static bool IsRefusedWhole(ANIMTYPE eResolved)
+    {
+        return eResolved != ANIM_IDLE && eResolved != ANIM_SIEGE && eResolved != ANIM_LET && eResolved != ANIM_CAMP;
+    }
     // Every write of what a quiet forced request depends on (the enabled flag, the one-shot
     // flag, the type shown and the kept pair) forgets the quiet types; a quiet plain request
-    // depends on all of them but the one-shot flag.
+    // depends on all of them but the one-shot flag, and one found at a full queue on the
+    // queue's count too, whose every fall forgets them.
     void ForgetQuietRequests()
     {
         m_nQuietForce = -1;

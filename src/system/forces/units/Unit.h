@@ -593,11 +593,11 @@ private:
         bool m_bSet = false;
     } m_ContactReach;
     // The attack seconds after the ground and weather chains, read every fight step and rarely
-    // changed: kept with the seconds and the packed chain inputs they came from (0: none kept),
-    // in the record's last free bytes.
+    // changed: kept with the bits of the weapon's interval they came from (+0's without a
+    // weapon) and the packed chain inputs (0: none kept), in the record's last free bytes.
     struct SAttackSecondsMemo
     {
-        int m_nSeconds = 0;
+        unsigned int m_nIntervalBits = 0;
         int m_nChained = 0;
         unsigned int m_nInputs = 0;
     } m_AttackSecondsMemo;

@@ -38,6 +38,30 @@ unsigned int PackAttackChainInputs(int nGround, UINT nType, UINT nPrecipitation,
     return 1u | (static_cast<unsigned int>(nGround + 1) << 1) | (nType << 7) | (nPrecipitation << 14) |
            (nWind << 17) | (nTimeOfDay << 20);
 }
+
+// The chain inputs under a soldier of the type, or 0 while a spell is in the battle: a spell may
+// answer the chains' events, so nothing is kept then. Part of the interval's kept path.
+[[gnu::always_inline]] inline unsigned int AttackChainInputs(const SHaloCell* pCell, UINT nType)
+{
+    if (CMagicStore::GetSpellCount() != 0)
+        return 0;
+    return PackAttackChainInputs(pCell ? pCell->GetGroundCode() : -1, nType, gpCore ? gpCore->GetPrecipitation() : 0,
+                                 gpCore ? gpCore->GetWind() : 0, gpCore ? gpCore->GetTimeOfDay() : 0);
+}
+
+// The bits of the weapon's interval, +0's without one: the whole seconds that enter the chains
+// are their truncation, so equal bits give equal seconds with no conversion.
+unsigned int AttackIntervalBits(const SWeaponDesc* pWeapon)
+{
+    return pWeapon ? std::bit_cast<unsigned int>(WeaponAttackInterval(*pWeapon)) : 0u;
+}
+
+// The interval's event: out of line, so that the common path keeps nothing on the stack.
+[[gnu::noinline]] float RaiseAttackIntervalEvent(CUnit& unit, float flInterval)
+{
+    unit.RaiseMagicEvent(&unit, nullptr, 17, 0, 0, &flInterval, nullptr);
+    return flInterval;
+}
 } // namespace
 
 CPlayer* CUnit::GetPlayer() const { return m_pForm ? m_pForm->GetPlayer() : nullptr; }
@@ -117,37 +141,34 @@ bool CUnit::RollBlock()
 
 float CUnit::GetAttackInterval()
 {
-    const SWeaponDesc* pWeapon = GetCurrentWeapon();
-    // The interval enters the chains in whole seconds.
-    const int nSeconds = ChainAttackSeconds(pWeapon ? TruncateToInt(WeaponAttackInterval(*pWeapon)) : 0);
+    // The kept chain result is asked here, the chains afresh out of line.
+    const unsigned int nBits = AttackIntervalBits(GetCurrentWeapon());
+    const unsigned int nInputs = AttackChainInputs(m_pCell, m_Properties.m_eType);
+    const int nSeconds = nInputs != 0 && nInputs == m_AttackSecondsMemo.m_nInputs &&
+                                 nBits == m_AttackSecondsMemo.m_nIntervalBits
+                             ? m_AttackSecondsMemo.m_nChained
+                             : ChainAttackSeconds(TruncateToInt(std::bit_cast<float>(nBits)));
     const int nVigour = m_pForm ? m_pForm->GetVigourPercent() : 100;
     const int nStep = gpConstArray->GetInt(UNIT_FARADTSAG_ATTACKRATE_NOVELES_ENNYI_SZAZALEKONKENT);
     const int nFatigue =
         gpConstArray->GetInt(UNIT_FARADTSAG_ATTACKRATE_NOVELES_ENNYIVEL) * (nStep != 0 ? (100 - nVigour) / nStep : 0) +
         100;
-    float flInterval = static_cast<float>(nFatigue) * static_cast<float>(nSeconds) * 0.01f;
+    const float flInterval = static_cast<float>(nFatigue) * static_cast<float>(nSeconds) * 0.01f;
     // Read every fight step: the event's call is left out while no spell could answer it.
     if (CMagicStore::GetSpellCount() != 0)
-        RaiseMagicEvent(this, nullptr, 17, 0, 0, &flInterval, nullptr);
+        return RaiseAttackIntervalEvent(*this, flInterval);
     return flInterval;
 }
 
-int CUnit::ChainAttackSeconds(int nSeconds)
+// The chains worked out afresh for the whole seconds of the current weapon's interval, and kept
+// with that interval's bits. Out of line, so that the kept result's path saves no registers.
+[[gnu::noinline]] int CUnit::ChainAttackSeconds(int nSeconds)
 {
-    // A spell may answer the chains' events: nothing is kept while one is in the battle.
-    const unsigned int nInputs =
-        CMagicStore::GetSpellCount() == 0
-            ? PackAttackChainInputs(m_pCell ? m_pCell->GetGroundCode() : -1, m_Properties.m_eType,
-                                    gpCore ? gpCore->GetPrecipitation() : 0, gpCore ? gpCore->GetWind() : 0,
-                                    gpCore ? gpCore->GetTimeOfDay() : 0)
-            : 0;
-    if (nInputs != 0 && nInputs == m_AttackSecondsMemo.m_nInputs &&
-        nSeconds == m_AttackSecondsMemo.m_nSeconds)
-        return m_AttackSecondsMemo.m_nChained;
+    const unsigned int nInputs = AttackChainInputs(m_pCell, m_Properties.m_eType);
     int nChained = ApplyGroundModifier(GROUND_ATTACK_INTERVAL, nSeconds, m_pCell, this, m_pForm);
     nChained = ApplyWeatherModifiers(WEATHER_ATTACK_INTERVAL, nChained, this, m_pForm);
     if (nInputs != 0)
-        m_AttackSecondsMemo = {nSeconds, nChained, nInputs};
+        m_AttackSecondsMemo = {AttackIntervalBits(GetCurrentWeapon()), nChained, nInputs};
     return nChained;
 }
 

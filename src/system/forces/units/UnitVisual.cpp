@@ -137,17 +137,22 @@ float TurnAngle(CAtan2Memo& wantedAngle, CAtan2Memo& headingAngle, const VECTOR&
         return 0.0f;
     if (vWanted.x == 0.0f && vWanted.y == 0.0f)
         return 0.0f;
-    const float flAngle =
-        WrapAngle(wantedAngle.Get(vWanted.y, vWanted.x) - headingAngle.Get(vHeading.y, vHeading.x));
+    const float flDifference = wantedAngle.Get(vWanted.y, vWanted.x) - headingAngle.Get(vHeading.y, vHeading.x);
+    // The wrap gives back a difference within a half turn (or a NaN) as it is: a standing
+    // soldier's is mostly a tiny one, so the call is made only beyond.
+    const float flAngle = std::fabs(flDifference) > PI ? WrapAngle(flDifference) : flDifference;
     return static_cast<int>(flAngle * 100.0f) == 0 ? 0.0f : flAngle;
 }
 
 // The filter's answer for Attack Idle (fitted to the time left before the next blow, or no
-// request), then the plain request it lets through.
+// request), then the plain request it lets through, unless the render unit knows it to change
+// nothing (a fighter's queue full of waits).
 [[gnu::noinline]] void FilterAndRequest(CUnit& unit, int nKind)
 {
-    if (unit.FilterAnimation(nKind, false) && unit.GetRenderUnit())
-        unit.GetRenderUnit()->PlayAnimation(nKind);
+    if (!unit.FilterAnimation(nKind, false))
+        return;
+    if (IRenderUnit* pRenderUnit = unit.GetRenderUnit(); pRenderUnit && !pRenderUnit->IsPlainRequestQuiet(nKind))
+        pRenderUnit->PlayAnimation(nKind);
 }
 
 // A standing soldier's plain request through the filter, which passes every standing kind but
