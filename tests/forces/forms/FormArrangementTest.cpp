@@ -121,6 +121,66 @@ TEST_F(FormArrangementTest, ATurnedFormsSlotsAreItsOffsetsTurnedAroundTheUpright
     }
 }
 
+// Taking a formation sets every slot of it to the formation's offset at the size multiplier and
+// the form's spacings, less the centre of the living soldiers' slots, height included; the slots
+// past the formation's capacity keep theirs.
+TEST_F(FormArrangementTest, TakingAFormationSetsItsSlotsOffTheCentreOfTheLivingSoldiersSlots)
+{
+    constexpr int SOLDIERS = 10;
+    const struct
+    {
+        const char* pszWhat;
+        std::vector<int> anFallen;
+    } cases[] = {
+        {"all living", {}},
+        {"the first few fallen", {0, 1, 2}},
+        {"every other fallen", {1, 3, 5, 7, 9}},
+        {"all but the last fallen", {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    int nOffCentre = 0;
+    for (int nWanted = 0; nWanted < FORMATION_TYPE_COUNT; ++nWanted)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.pszWhat << ", formation " << nWanted);
+            CForm* pForm = MakeTroop(PlayerA(), SOLDIERS, 400.0f, 400.0f);
+            for (int i = 0; i < SOLDIERS; ++i)
+                pForm->GetUnit(i)->SetSlotIndex(i);
+            for (const int i : c.anFallen)
+                pForm->GetUnit(i)->Kill();
+            pForm->m_fSpacingA = 1.5f;
+            pForm->m_fSpacingB = 0.7f;
+            for (int h = 0; h < CForm::MAX_UNITS; ++h)
+                pForm->m_aSlotOffset[h] = VECTOR(-3.0f, 5.0f, 0.25f * static_cast<float>(h));
+            pForm->Rearrange(nWanted, false);
+            const int t = pForm->GetFormationType();
+            const SFormationLayout* pRecord = CForm::GetFormationRecord(t);
+            const SSlotOffset* pOffsets = GetFormationSlotOffsets(static_cast<FORMTYPE>(t));
+            ASSERT_NE(pRecord, nullptr);
+            ASSERT_NE(pOffsets, nullptr);
+            const float m = GetFormationSizeMultiplier(static_cast<FORMTYPE>(t));
+            const VECTOR vCentre = pForm->GetFormationCentreOffset(pRecord);
+            const bool bOffCentre = vCentre.x != 0.0f || vCentre.y != 0.0f || vCentre.z != 0.0f;
+            nOffCentre += bOffCentre ? 1 : 0;
+            for (int h = 0; h < CForm::MAX_UNITS; ++h)
+            {
+                VECTOR vExpected(-3.0f, 5.0f, 0.25f * static_cast<float>(h));
+                if (h < pRecord->m_nCapacity)
+                {
+                    vExpected.x = m * pOffsets[h].m_fLateral * 1.5f;
+                    vExpected.y = m * pOffsets[h].m_fForward * 0.7f;
+                    if (bOffCentre)
+                        vExpected -= vCentre;
+                }
+                const VECTOR& vOffset = pForm->m_aSlotOffset[h];
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(vOffset.x), std::bit_cast<std::uint32_t>(vExpected.x)) << h;
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(vOffset.y), std::bit_cast<std::uint32_t>(vExpected.y)) << h;
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(vOffset.z), std::bit_cast<std::uint32_t>(vExpected.z)) << h;
+            }
+        }
+    // The centre moved the slots.
+    EXPECT_GT(nOffCentre, 0);
+}
+
 TEST_F(FormArrangementTest, TheFormationItHasSendsTheFormNowhere)
 {
     CForm* pForm = MakeStanding(PlayerA(), 6, 300.0f, 300.0f);
