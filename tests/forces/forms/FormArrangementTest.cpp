@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -118,6 +119,66 @@ TEST_F(FormArrangementTest, ATurnedFormsSlotsAreItsOffsetsTurnedAroundTheUpright
             EXPECT_EQ(pForm->m_aSlotPos[i].z, vTurned.z);
         }
     }
+}
+
+// Taking a formation sets every slot of it to the formation's offset at the size multiplier and
+// the form's spacings, less the centre of the living soldiers' slots, height included; the slots
+// past the formation's capacity keep theirs.
+TEST_F(FormArrangementTest, TakingAFormationSetsItsSlotsOffTheCentreOfTheLivingSoldiersSlots)
+{
+    constexpr int SOLDIERS = 10;
+    const struct
+    {
+        const char* pszWhat;
+        std::vector<int> anFallen;
+    } cases[] = {
+        {"all living", {}},
+        {"the first few fallen", {0, 1, 2}},
+        {"every other fallen", {1, 3, 5, 7, 9}},
+        {"all but the last fallen", {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    int nOffCentre = 0;
+    for (int nWanted = 0; nWanted < FORMATION_TYPE_COUNT; ++nWanted)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.pszWhat << ", formation " << nWanted);
+            CForm* pForm = MakeTroop(PlayerA(), SOLDIERS, 400.0f, 400.0f);
+            for (int i = 0; i < SOLDIERS; ++i)
+                pForm->GetUnit(i)->SetSlotIndex(i);
+            for (const int i : c.anFallen)
+                pForm->GetUnit(i)->Kill();
+            pForm->m_fSpacingA = 1.5f;
+            pForm->m_fSpacingB = 0.7f;
+            for (int h = 0; h < CForm::MAX_UNITS; ++h)
+                pForm->m_aSlotOffset[h] = VECTOR(-3.0f, 5.0f, 0.25f * static_cast<float>(h));
+            pForm->Rearrange(nWanted, false);
+            const int t = pForm->GetFormationType();
+            const SFormationLayout* pRecord = CForm::GetFormationRecord(t);
+            const SSlotOffset* pOffsets = GetFormationSlotOffsets(static_cast<FORMTYPE>(t));
+            ASSERT_NE(pRecord, nullptr);
+            ASSERT_NE(pOffsets, nullptr);
+            const float m = GetFormationSizeMultiplier(static_cast<FORMTYPE>(t));
+            const VECTOR vCentre = pForm->GetFormationCentreOffset(pRecord);
+            const bool bOffCentre = vCentre.x != 0.0f || vCentre.y != 0.0f || vCentre.z != 0.0f;
+            nOffCentre += bOffCentre ? 1 : 0;
+            for (int h = 0; h < CForm::MAX_UNITS; ++h)
+            {
+                VECTOR vExpected(-3.0f, 5.0f, 0.25f * static_cast<float>(h));
+                if (h < pRecord->m_nCapacity)
+                {
+                    vExpected.x = m * pOffsets[h].m_fLateral * 1.5f;
+                    vExpected.y = m * pOffsets[h].m_fForward * 0.7f;
+                    if (bOffCentre)
+                        vExpected -= vCentre;
+                }
+                const VECTOR& vOffset = pForm->m_aSlotOffset[h];
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(vOffset.x), std::bit_cast<std::uint32_t>(vExpected.x)) << h;
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(vOffset.y), std::bit_cast<std::uint32_t>(vExpected.y)) << h;
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(vOffset.z), std::bit_cast<std::uint32_t>(vExpected.z)) << h;
+            }
+        }
+    // The centre moved the slots.
+    EXPECT_GT(nOffCentre, 0);
 }
 
 TEST_F(FormArrangementTest, TheFormationItHasSendsTheFormNowhere)
@@ -263,6 +324,80 @@ TEST_F(FormArrangementTest, AFormWaitsForSoldiersFarBehindButNotForOneOffTheNets
             EXPECT_EQ(out.m_vPosition, pForm->GetPosition()) << c.pszWhat;
         else
             EXPECT_GT(out.m_vPosition.y, 400.0f) << c.pszWhat;
+    }
+}
+
+// The centre is the mean of the living soldiers' places added up in the list's order, wherever
+// the fallen lie in the list and however often it is asked between deaths. The places are far
+// apart in size, so a sum in any other order, or one that counts a fallen soldier or misses a
+// living one, comes out different.
+TEST_F(FormArrangementTest, TheCentreIsTheMeanOfTheLivingAddedUpInTheListsOrder)
+{
+    const VECTOR aPlaces[] = {VECTOR(0.1f, 7.0f, 0.3f),       VECTOR(1.0e6f, -3.0e5f, 2.0f),
+                              VECTOR(-1.0e6f, 3.0e5f, -2.0f), VECTOR(0.3f, 0.7f, 1.0e-3f),
+                              VECTOR(7.7f, -1.0e-2f, 5.0e4f), VECTOR(123.456f, 9.0e5f, -5.0e4f),
+                              VECTOR(3.0e5f, 1.0e-3f, 0.25f)};
+    constexpr int SOLDIERS = 7;
+    // Two rounds of deaths, the centre asked twice after each.
+    const struct
+    {
+        const char* pszWhat;
+        std::vector<int> anFirst;
+        std::vector<int> anThen;
+    } cases[] = {
+        {"none fall", {}, {}},
+        {"the first, then the next", {0}, {1}},
+        {"one in the middle, then the last", {3}, {6}},
+        {"the last, then the first", {6}, {0}},
+        {"two apart, then one between", {1, 5}, {3}},
+        {"all but the last", {0, 1, 2}, {3, 4, 5}},
+        {"all", {2, 4}, {0, 1, 3, 5, 6}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        CForm* pForm = MakeTroop(PlayerA(), 0, 400.0f, 400.0f);
+        for (const VECTOR& v : aPlaces)
+        {
+            CIdleSoldier* pUnit = new CIdleSoldier();
+            pUnit->m_Properties = *GetUnitTypeProperties(FOOT_TYPE);
+            pForm->AddUnit(pUnit);
+            pUnit->StandAt(v);
+        }
+        ASSERT_EQ(pForm->GetUnitCount(), SOLDIERS);
+        const auto expected = [&]
+        {
+            VECTOR vSum;
+            int nLiving = 0;
+            for (int i = 0; i < SOLDIERS; ++i)
+                if (pForm->GetUnit(i)->IsAlive())
+                {
+                    vSum += pForm->GetUnit(i)->GetPosition();
+                    ++nLiving;
+                }
+            if (nLiving == 0)
+                return pForm->GetPosition();
+            vSum *= 1.0f / static_cast<float>(nLiving);
+            return vSum;
+        };
+        const auto expectCentre = [&]
+        {
+            for (int nAsked = 0; nAsked < 2; ++nAsked)
+            {
+                const VECTOR vCentre = pForm->GetCentre();
+                const VECTOR vExpected = expected();
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(vCentre.x), std::bit_cast<std::uint32_t>(vExpected.x));
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(vCentre.y), std::bit_cast<std::uint32_t>(vExpected.y));
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(vCentre.z), std::bit_cast<std::uint32_t>(vExpected.z));
+            }
+        };
+        expectCentre();
+        for (const auto* pDeaths : {&c.anFirst, &c.anThen})
+        {
+            for (const int i : *pDeaths)
+                pForm->GetUnit(i)->Kill();
+            expectCentre();
+        }
     }
 }
 

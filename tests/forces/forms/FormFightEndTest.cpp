@@ -5,8 +5,17 @@
 
 #include "system/forces/forms/FormEnemy.h"
 
+#include <vector>
+
 namespace
 {
+// A soldier whose followed unit the test can read.
+class CFollowingSoldier : public CUnit
+{
+public:
+    using CUnit::m_pFollowedUnit;
+};
+
 class FormFightEndTest : public FormBattleTest
 {
 protected:
@@ -87,5 +96,59 @@ TEST_F(FormFightEndTest, AFormThatMayDisengageWithdrawsOnceAndNotesTheEnemiesNea
     pForm->SetFormList4(AArray<CForm*>());
     EXPECT_TRUE(pForm->CanWithdraw(move));
     EXPECT_EQ(pForm->m_aFormList4.GetCount(), 0);
+}
+// A form fighting an enemy in its reach stops its living soldiers following anyone, at every
+// step; the fallen are left as they fell, wherever they lie in the list.
+TEST_F(FormFightEndTest, InReachTheLivingFollowNoOneAndTheFallenAreLeftAsTheyFell)
+{
+    constexpr int SOLDIERS = 6;
+    const struct
+    {
+        const char* pszWhat;
+        std::vector<int> anFallen;
+    } cases[] = {
+        {"none fallen", {}},
+        {"the first", {0}},
+        {"one in the middle", {3}},
+        {"the last", {5}},
+        {"two together and one apart", {1, 2, 4}},
+        {"all but one", {0, 1, 2, 4, 5}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        CForm* pEnemy = MakeTroop(PlayerB(), 4, 300.0f, 305.0f);
+        CForm* pForm = MakeTroop(PlayerA(), 0, 300.0f, 300.0f);
+        std::vector<CFollowingSoldier*> apSoldiers;
+        for (int i = 0; i < SOLDIERS; ++i)
+        {
+            CFollowingSoldier* pUnit = new CFollowingSoldier();
+            pUnit->m_Properties = *GetUnitTypeProperties(FOOT_TYPE);
+            pForm->AddUnit(pUnit);
+            pUnit->SetPosition(VECTOR(300.0f + static_cast<float>(i), 300.0f, 0.0f));
+            apSoldiers.push_back(pUnit);
+        }
+        pForm->SetEnemy(new CFormEnemy(pEnemy));
+        pForm->SetState(CForm::STATE_FIGHTING);
+        // No soldier fights, so only the step's own clearing changes whom they follow.
+        pForm->SetFlag(CForm::FLAG_FROZEN, true);
+        CUnit* pLeader = pEnemy->GetUnit(0);
+        for (CFollowingSoldier* pUnit : apSoldiers)
+            pUnit->SetFollowedUnit(pLeader);
+        for (const int i : c.anFallen)
+            apSoldiers[static_cast<size_t>(i)]->Kill();
+        for (int nStep = 0; nStep < 2; ++nStep)
+        {
+            pForm->Update();
+            ASSERT_TRUE(pForm->GetFlag(CForm::FLAG_MELEE_UNDER_WAY));
+            ASSERT_EQ(pForm->GetState(), CForm::STATE_FIGHTING);
+            for (const CFollowingSoldier* pUnit : apSoldiers)
+                EXPECT_EQ(pUnit->m_pFollowedUnit, pUnit->IsAlive() ? nullptr : pLeader) << nStep;
+            // Followed again, to be cleared again at the next step.
+            for (CFollowingSoldier* pUnit : apSoldiers)
+                if (pUnit->IsAlive())
+                    pUnit->SetFollowedUnit(pLeader);
+        }
+    }
 }
 } // namespace

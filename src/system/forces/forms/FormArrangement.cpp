@@ -46,6 +46,29 @@ void MoveSlotsOffCentre(CForm& form, const VECTOR& c)
     for (int h = 0; h < form.m_pFormation->m_nCapacity && h < CForm::MAX_UNITS; ++h)
         form.m_aSlotOffset[h] -= c;
 }
+
+// The form's slot offsets from the formation's table, at the size multiplier m and the form's
+// spacings, less c as MoveSlotsOffCentre takes it off; the offsets keep their own when the
+// formation has no table. One pass: c is worked out from the table, not from the offsets.
+void SetSlotOffsetsOffCentre(CForm& form, const SSlotOffset* pOffsets, float m, const VECTOR& c)
+{
+    if (!form.m_pFormation)
+        return;
+    const bool bOffCentre = c.x != 0.0f || c.y != 0.0f || c.z != 0.0f;
+    const float fSpacingA = form.m_fSpacingA;
+    const float fSpacingB = form.m_fSpacingB;
+    for (int h = 0; h < form.m_pFormation->m_nCapacity && h < CForm::MAX_UNITS; ++h)
+    {
+        VECTOR& vOffset = form.m_aSlotOffset[h];
+        if (pOffsets)
+        {
+            vOffset.x = m * pOffsets[h].m_fLateral * fSpacingA;
+            vOffset.y = m * pOffsets[h].m_fForward * fSpacingB;
+        }
+        if (bOffCentre)
+            vOffset -= c;
+    }
+}
 } // namespace
 
 int CForm::Rearrange(int nType, bool bRotate)
@@ -63,15 +86,10 @@ int CForm::Rearrange(int nType, bool bRotate)
         return 0;
     const float m = GetFormationSizeMultiplier(static_cast<FORMTYPE>(t));
     m_pFormation = GetFormationRecord(t);
-    if (const SSlotOffset* pOffsets = GetFormationSlotOffsets(static_cast<FORMTYPE>(t)))
-        for (int h = 0; h < m_pFormation->m_nCapacity && h < MAX_UNITS; ++h)
-        {
-            m_aSlotOffset[h].x = m * pOffsets[h].m_fLateral * m_fSpacingA;
-            m_aSlotOffset[h].y = m * pOffsets[h].m_fForward * m_fSpacingB;
-        }
-    // The size is measured from the centre the slots are moved about: it is worked out once.
+    // The size is measured from the centre the slots are moved about: it is worked out once,
+    // from the formation's table and the living soldiers' slots, not from the form's offsets.
     const VECTOR vCentre = GetFormationCentreOffset(m_pFormation);
-    MoveSlotsOffCentre(*this, vCentre);
+    SetSlotOffsetsOffCentre(*this, GetFormationSlotOffsets(static_cast<FORMTYPE>(t)), m, vCentre);
     m_nSize = m_Units.GetCount() > 0 ? FormationRadiusAbout(*this, t, vCentre) : 0;
     m_fMediumBonusDone = 0.0f;
     m_fSmallBonusDone = 0.0f;

@@ -187,10 +187,19 @@ VECTOR CForm::GetCentre() const
     CFormLivingUnits& living = CFormLivingUnits::Of(*this);
     std::vector<CUnit*>& aLiving = living.Candidates();
     const std::size_t nAll = aLiving.size();
-    std::size_t nKept = 0;
     VECTOR vSum;
-    int nCount = 0;
-    for (std::size_t i = 0; i < nAll; ++i)
+    // Up to the first of the fallen every soldier keeps his place in the list.
+    std::size_t i = 0;
+    for (; i < nAll; ++i)
+    {
+        PrefetchLivingAfter(aLiving, i);
+        const CUnit* pUnit = aLiving[i];
+        if (!pUnit->IsAlive())
+            break;
+        vSum += pUnit->GetPosition();
+    }
+    std::size_t nKept = i;
+    for (; i < nAll; ++i)
     {
         PrefetchLivingAfter(aLiving, i);
         CUnit* pUnit = aLiving[i];
@@ -198,13 +207,12 @@ VECTOR CForm::GetCentre() const
             continue;
         aLiving[nKept++] = pUnit;
         vSum += pUnit->GetPosition();
-        ++nCount;
     }
     living.Keep(nKept);
     // Without living units the form's own position is its centre.
-    if (nCount == 0)
+    if (nKept == 0)
         return GetPosition();
-    vSum *= 1.0f / static_cast<float>(nCount);
+    vSum *= 1.0f / static_cast<float>(static_cast<int>(nKept));
     return vSum;
 }
 

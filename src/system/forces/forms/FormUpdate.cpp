@@ -699,12 +699,25 @@ void CForm::UpdateFighting(float fFrameSec)
     // next walk of the living.
     CFormLivingUnits& living = CFormLivingUnits::Of(*this);
     std::vector<CUnit*>& aLiving = living.Candidates();
-    std::size_t nKept = 0;
-    for (CUnit* pUnit : aLiving)
+    CUnit** const pLiving = aLiving.data();
+    const std::size_t nAll = aLiving.size();
+    // Up to the first of the fallen every soldier keeps his place in the list.
+    std::size_t i = 0;
+    for (; i < nAll; ++i)
     {
+        CUnit* pUnit = pLiving[i];
+        if (!pUnit->IsAlive())
+            break;
+        if (pUnit->m_pFollowedUnit)
+            pUnit->ClearFollowedUnit();
+    }
+    std::size_t nKept = i;
+    for (; i < nAll; ++i)
+    {
+        CUnit* pUnit = pLiving[i];
         if (!pUnit->IsAlive())
             continue;
-        aLiving[nKept++] = pUnit;
+        pLiving[nKept++] = pUnit;
         if (pUnit->m_pFollowedUnit)
             pUnit->ClearFollowedUnit();
     }
