@@ -16,6 +16,7 @@
 #include "system/core/network/NetBase.h"
 #include "system/core/network/NetPackets.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/forms/FormLivingUnits.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/NeutralPlayer.h"
 #include "system/forces/players/Player.h"
@@ -35,6 +36,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -423,6 +425,37 @@ struct SFormKey
     std::uint64_t nFormPlayer; // FormPlayerWord of the key
 };
 
+// Whether the grid must be called for a soldier of the form's list: he is null, listed by
+// another form, a fallen one whose note does not say he has left, or a living one that
+// StaysInGridCell refuses.
+template <bool GONE>
+[[gnu::always_inline]] inline bool NeedsCall(const SGridState& grid, const CForm& form, const SFormKey& formKey,
+                                             const CUnit* pUnit)
+{
+    if (!pUnit || pUnit->GetForm() != &form)
+        return true;
+    const SGridKey key{pUnit->GetIndex(), formKey.nForm, formKey.nPlayer, formKey.nFormPlayer};
+    return GONE || !pUnit->IsAlive() ? !HasLeftGrid(grid, *pUnit, key) : !StaysInGridCell(grid, *pUnit, key);
+}
+
+// The grid's call for a soldier of the form's list that NeedsCall picks, as the pass makes it.
+template <bool GONE>
+void CallFor(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridState& grid, const CForm& form,
+             const SFormKey& formKey, CUnit* pUnit)
+{
+    if (!pUnit || pUnit->GetForm() != &form)
+    {
+        if (GONE || !pUnit->IsAlive())
+            checker.RemoveUnit(pUnit);
+        else
+            checker.UpdateUnit(pUnit);
+        grid.Read(checker, pCoreNet);
+        return;
+    }
+    const SGridKey key{pUnit->GetIndex(), formKey.nForm, formKey.nPlayer, formKey.nFormPlayer};
+    CallGrid(checker, pCoreNet, grid, *pUnit, key, GONE || !pUnit->IsAlive());
+}
+
 // The first of the form's soldiers from j on that the grid must be called for, or the count:
 // the others' notes say the grid would leave them as they are. It calls nothing, so that the
 // walk over the staying soldiers keeps the form and the grid's state in registers.
@@ -443,38 +476,165 @@ template <bool GONE>
         if (j + 6 < nCount)
             if (const CUnit* pFar = ppUnits[j + 6])
                 pFar->PrefetchStepFields();
-        const CUnit* pUnit = ppUnits[j];
-        if (!pUnit || pUnit->GetForm() != &form)
-            return j;
-        const SGridKey key{pUnit->GetIndex(), formHere.nForm, formHere.nPlayer, formHere.nFormPlayer};
-        if (GONE || !pUnit->IsAlive() ? !HasLeftGrid(here, *pUnit, key) : !StaysInGridCell(here, *pUnit, key))
+        if (NeedsCall<GONE>(here, form, formHere, ppUnits[j]))
             return j;
     }
     return nCount;
 }
 
-// The pass over one form's soldiers. Whether the form is gone is the same for all of them, so
-// the walk is made once for each answer and the living soldier's common case tests nothing else.
+// The pass over one form's soldiers from j on. Whether the form is gone is the same for all of
+// them, so the walk is made once for each answer and the living soldier's common case tests
+// nothing else.
 template <bool GONE>
 void PassFormUnits(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridState& grid, const CForm& form,
-                   const SFormKey& formKey)
+                   const SFormKey& formKey, int nFrom)
 {
-    for (int j = NextToCall<GONE>(grid, form, formKey, 0); j < form.GetUnitCount();
+    for (int j = NextToCall<GONE>(grid, form, formKey, nFrom); j < form.GetUnitCount();
          j = NextToCall<GONE>(grid, form, formKey, j + 1))
+        CallFor<GONE>(checker, pCoreNet, grid, form, formKey, form.GetUnit(j));
+}
+
+// A soldier of the form's own whose note says he has left the grid, and who is to stay out:
+// a fallen one, or any while the form is gone. The grid has nothing to do for him while his
+// form's note of visits holds.
+template <bool GONE>
+bool StaysOut(const SGridState& grid, const CForm& form, const SFormKey& formKey, const CUnit* pUnit)
+{
+    return pUnit && pUnit->GetForm() == &form && (GONE || !pUnit->IsAlive()) &&
+           HasLeftGrid(grid, *pUnit, SGridKey{pUnit->GetIndex(), formKey.nForm, formKey.nPlayer, formKey.nFormPlayer});
+}
+
+template <bool GONE>
+bool VisitsHold(CPlacementChecker& checker, const CPlacementChecker::SFormVisits& visits, const SGridState& grid,
+                const CForm& form, const SFormKey& formKey)
+{
+    return visits.pForm == &form &&
+           visits.nEpoch == checker.VisitsEpoch(CUnit::GetFormChangeCount(), CFormLivingUnits::GetRevivalCount(),
+                                                grid.nBuiltAbsentSerial) &&
+           visits.nFormPlayer == formKey.nFormPlayer && visits.nListCount == form.GetUnitCount() &&
+           visits.bGone == GONE;
+}
+
+// How many forms and soldiers the pass's forms have: the room the notes of visits take.
+struct SPassSize
+{
+    std::size_t nForms;
+    std::size_t nUnits;
+};
+
+// The form's note made again, after a pass over all its soldiers. A living form none of whose
+// soldiers has fallen gets none: its note would hold every soldier, and the notes' room is
+// only taken once there is something to leave out.
+template <bool GONE>
+void NoteVisits(CPlacementChecker& checker, const SGridState& grid, const CForm& form, const SFormKey& formKey,
+                const SPassSize& size, std::size_t nPlace)
+{
+    const int nCount = form.GetUnitCount();
+    if (!GONE && form.GetLivingUnitCount() >= nCount)
+        return;
+    // A place must fit the note's word: a longer list is walked whole at every pass.
+    if (nCount > std::numeric_limits<CPlacementChecker::VisitPlace>::max() + 1)
+        return;
+    checker.KeepFormVisits(size.nForms, size.nUnits);
+    CPlacementChecker::SFormVisits& visits = checker.FormVisitsAt(nPlace);
+    checker.MakeVisitRoom(visits, static_cast<std::uint16_t>(nCount));
+    CPlacementChecker::VisitPlace* pnPlaces = checker.VisitPlaces(visits);
+    std::uint16_t nPlaces = 0;
+    for (int j = 0; j < nCount; ++j)
+        if (!StaysOut<GONE>(grid, form, formKey, form.GetUnit(j)))
+            pnPlaces[nPlaces++] = static_cast<CPlacementChecker::VisitPlace>(j);
+    visits.pForm = &form;
+    visits.nEpoch =
+        checker.VisitsEpoch(CUnit::GetFormChangeCount(), CFormLivingUnits::GetRevivalCount(), grid.nBuiltAbsentSerial);
+    visits.nFormPlayer = formKey.nFormPlayer;
+    visits.nPlaces = nPlaces;
+    visits.nListCount = static_cast<std::uint16_t>(nCount);
+    visits.bGone = GONE;
+}
+
+// Where a walk over a note's places stands: the next place to look at, and how many of those
+// looked at are kept at the note's front.
+struct SNotedWalk
+{
+    std::size_t k;
+    std::size_t nKept;
+};
+
+// NextToCall over a note's places from walk.k on, while the note holds. The soldiers to stay
+// out are dropped from the note as they are met, and the others kept in order.
+template <bool GONE>
+[[gnu::always_inline]] inline SNotedWalk NextNotedToCall(const SGridState& grid, const CForm& form,
+                                                         const SFormKey& formKey,
+                                                         CPlacementChecker::VisitPlace* pnPlaces,
+                                                         std::size_t nPlaces, SNotedWalk walk)
+{
+    // Copies, so that the stores of places, which may alias anything, leave them in registers.
+    const SGridState here = grid;
+    const SFormKey key = formKey;
+    // Every place is within the list, whose length the note holds.
+    CUnit* const* ppUnits = &form.m_Units[0];
+    std::size_t nKept = walk.nKept;
+    for (std::size_t k = walk.k; k < nPlaces; ++k)
     {
-        CUnit* pUnit = form.GetUnit(j);
-        if (!pUnit || pUnit->GetForm() != &form)
-        {
-            if (GONE || !pUnit->IsAlive())
-                checker.RemoveUnit(pUnit);
-            else
-                checker.UpdateUnit(pUnit);
-            grid.Read(checker, pCoreNet);
-            continue;
-        }
-        const SGridKey key{pUnit->GetIndex(), formKey.nForm, formKey.nPlayer, formKey.nFormPlayer};
-        CallGrid(checker, pCoreNet, grid, *pUnit, key, GONE || !pUnit->IsAlive());
+        if (k + 6 < nPlaces)
+            if (const CUnit* pFar = ppUnits[pnPlaces[k + 6]])
+                pFar->PrefetchStepFields();
+        const CUnit* pUnit = ppUnits[pnPlaces[k]];
+        if (NeedsCall<GONE>(here, form, key, pUnit))
+            return {k, nKept};
+        if (!GONE && pUnit->IsAlive())
+            pnPlaces[nKept++] = pnPlaces[k];
     }
+    return {nPlaces, nKept};
+}
+
+// The pass over the soldiers a form's note holds, in the list's order; those left out would
+// have needed nothing. The place in the list to go on from when a call to the grid broke what
+// the note holds under, or -1.
+template <bool GONE>
+int PassNotedUnits(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridState& grid, const CForm& form,
+                   const SFormKey& formKey, CPlacementChecker::SFormVisits& visits)
+{
+    const std::size_t nPlaces = visits.nPlaces;
+    if (nPlaces == 0)
+        return -1;
+    CPlacementChecker::VisitPlace* pnPlaces = checker.VisitPlaces(visits);
+    SNotedWalk walk = NextNotedToCall<GONE>(grid, form, formKey, pnPlaces, nPlaces, {0, 0});
+    while (walk.k < nPlaces)
+    {
+        const int j = pnPlaces[walk.k];
+        CUnit* pUnit = form.GetUnit(j);
+        CallFor<GONE>(checker, pCoreNet, grid, form, formKey, pUnit);
+        if (!VisitsHold<GONE>(checker, visits, grid, form, formKey))
+            return j + 1;
+        if (!StaysOut<GONE>(grid, form, formKey, pUnit))
+            pnPlaces[walk.nKept++] = static_cast<CPlacementChecker::VisitPlace>(j);
+        walk = NextNotedToCall<GONE>(grid, form, formKey, pnPlaces, nPlaces, {walk.k + 1, walk.nKept});
+    }
+    visits.nPlaces = static_cast<std::uint16_t>(walk.nKept);
+    return -1;
+}
+
+// The pass over a form: by its note while that holds, over the whole list otherwise, and then
+// the note is made again.
+template <bool GONE>
+void PassForm(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridState& grid, const CForm& form,
+              const SFormKey& formKey, const SPassSize& size, std::size_t nPlace)
+{
+    int nFrom = 0;
+    if (CPlacementChecker::SFormVisits* pVisits = checker.FindFormVisits(nPlace))
+    {
+        if (VisitsHold<GONE>(checker, *pVisits, grid, form, formKey))
+        {
+            nFrom = PassNotedUnits<GONE>(checker, pCoreNet, grid, form, formKey, *pVisits);
+            if (nFrom < 0)
+                return;
+        }
+        // A note that did not hold is let go, whether or not another is made.
+        pVisits->pForm = nullptr;
+    }
+    PassFormUnits<GONE>(checker, pCoreNet, grid, form, formKey, nFrom);
+    NoteVisits<GONE>(checker, grid, form, formKey, size, nPlace);
 }
 } // namespace
 
@@ -484,8 +644,14 @@ void CCore::UpdatePlacementGrid()
     // The net the grid places by, as it finds it.
     const C_Halo* pCoreNet = gpCore ? gpCore->GetBattleNet() : nullptr;
     SGridState grid(m_PlacementChecker, pCoreNet);
+    SPassSize size{0, 0};
+    for (const CPlayer* pPlayer : m_aPlayers)
+        for (int i = 0; i < pPlayer->GetFormCount(); ++i, ++size.nForms)
+            size.nUnits += static_cast<std::size_t>(pPlayer->GetForm(i)->GetUnitCount());
+    // The form's place in the pass, which its note of visits is kept by.
+    std::size_t nPlace = 0;
     for (CPlayer* pPlayer : m_aPlayers)
-        for (int i = 0; i < pPlayer->GetFormCount(); ++i)
+        for (int i = 0; i < pPlayer->GetFormCount(); ++i, ++nPlace)
         {
             CForm* pForm = pPlayer->GetForm(i);
             const bool bGone = pForm->IsDead() || pForm->GetState() == CForm::STATE_ROUTED;
@@ -493,20 +659,11 @@ void CCore::UpdatePlacementGrid()
             const CPlayer* pKeyPlayer = pForm->GetPlayer();
             const int nKeyForm = pForm->GetIndex();
             const int nKeyPlayer = pKeyPlayer ? pKeyPlayer->GetIndex() : -1;
-            const std::uint64_t nKeyFormPlayer =
-                FormPlayerWord(SUnitFormPlayerIndex(0, nKeyForm, nKeyPlayer));
-            if (bGone && m_PlacementChecker.HaveLeft(pForm, nKeyForm, nKeyPlayer))
-                continue;
-            const SFormKey formKey{nKeyForm, nKeyPlayer, nKeyFormPlayer};
+            const SFormKey formKey{nKeyForm, nKeyPlayer, FormPlayerWord(SUnitFormPlayerIndex(0, nKeyForm, nKeyPlayer))};
             if (bGone)
-                PassFormUnits<true>(m_PlacementChecker, pCoreNet, grid, *pForm, formKey);
+                PassForm<true>(m_PlacementChecker, pCoreNet, grid, *pForm, formKey, size, nPlace);
             else
-                PassFormUnits<false>(m_PlacementChecker, pCoreNet, grid, *pForm, formKey);
-            if (bGone)
-            {
-                m_PlacementChecker.NoteLeft(pForm, nKeyForm, nKeyPlayer);
-                grid.Read(m_PlacementChecker, pCoreNet);
-            }
+                PassForm<false>(m_PlacementChecker, pCoreNet, grid, *pForm, formKey, size, nPlace);
         }
 }
 

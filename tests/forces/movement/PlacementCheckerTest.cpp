@@ -232,7 +232,8 @@ TEST_F(PlacementCheckerTest, TheFallenWhoLeftStayOutOfThePassUntilTheyStandUpOrT
 {
     // A living form with a hero and a troop of the other side, standing over a few grid cells;
     // after every change, two passes, each of which must leave the grid as one made afresh of
-    // the living would be.
+    // the living would be. The soldiers die by Kill, as in a battle, so that their form's count
+    // of the living falls: the pass only keeps its note of the fallen for such a form.
     CForm* pForm = MakeTroop(PlayerA(), 8);
     auto* pHero = new CHero(*GetUnitTypeProperties(FOOT_TYPE));
     pForm->AddUnit(pHero);
@@ -264,15 +265,15 @@ TEST_F(PlacementCheckerTest, TheFallenWhoLeftStayOutOfThePassUntilTheyStandUpOrT
         {"soldiers of both sides fallen",
          [&] {
              for (const int i : {1, 4, 5})
-                 pForm->GetUnit(i)->SetDeadFlag();
-             pOther->GetUnit(2)->SetDeadFlag();
+                 pForm->GetUnit(i)->Kill();
+             pOther->GetUnit(2)->Kill();
          }},
         {"the living moved into other cells", [&] { flShift = 33.0f; }},
-        {"the hero fallen", [&] { pHero->SetDeadFlag(); }},
+        {"the hero fallen", [&] { pHero->Kill(); }},
         {"the living moved back", [&] { flShift = 0.0f; }},
         {"the hero stood up again", [&] { pHero->Revive(); }},
         {"the hero fallen again and the living moved", [&] {
-             pHero->SetDeadFlag();
+             pHero->Kill();
              flShift = 21.0f;
          }},
         {"the hero stood up where the others stand", [&] { pHero->Revive(); }},
@@ -280,7 +281,7 @@ TEST_F(PlacementCheckerTest, TheFallenWhoLeftStayOutOfThePassUntilTheyStandUpOrT
          [&] {
              grid.Serialize(store);
              store.Flush();
-             pForm->GetUnit(6)->SetDeadFlag();
+             pForm->GetUnit(6)->Kill();
          }},
         {"the grid loaded as it was before that death",
          [&] {

@@ -28,7 +28,7 @@ protected:
             const int nForm = static_cast<int>(it - groups.apForms.begin());
             if (it == groups.apForms.end())
                 groups.apForms.push_back(pForm);
-            groups.anFormOf.push_back(nForm);
+            groups.anFormOf.push_back(static_cast<std::uint16_t>(nForm));
             if (groups.aRuns.empty() || groups.aRuns.back().nForm != nForm)
                 groups.aRuns.push_back(CPlacementChecker::SFormGroups::SRun{nForm, i, i + 1});
             else

@@ -20,6 +20,8 @@ public:
     static CFormLivingUnits& Of(const CForm& form);
     // Some soldier's flag went from fallen to alive, or was read: every list is made again.
     static void NoteRevival() { ++s_nRevivals; }
+    // How many times that has been noted: while it stays the same, no fallen soldier stood up.
+    static std::uint64_t GetRevivalCount() { return s_nRevivals; }
 
     // The candidates for a walk; the walk keeps those it found alive at the front with Keep.
     std::vector<CUnit*>& Candidates() { return m_apUnits; }

@@ -113,7 +113,7 @@ bool PutInGroups(CPlacementChecker::SFormGroups& groups, int nCount, int nPos, c
     const auto it = RunHolding(groups.aRuns, nBeside);
     ++it->nEnd;
     ShiftRunsAfter(groups.aRuns, it, 1);
-    groups.anFormOf.insert(groups.anFormOf.begin() + nPos, it->nForm);
+    groups.anFormOf.insert(groups.anFormOf.begin() + nPos, static_cast<std::uint16_t>(it->nForm));
     return true;
 }
 } // namespace
@@ -130,7 +130,6 @@ void CPlacementChecker::Clear()
     ForgetCellIndexes();
     m_UnitCells.clear();
     m_itWalk = m_UnitCells.end();
-    m_LeftForms.clear();
     m_apCellLists.clear();
     m_pLastLists = nullptr;
     m_PlaceIndex.Clear();
@@ -646,44 +645,41 @@ void CPlacementChecker::RemoveUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex
     m_PlaceIndex.Leave(pUnit->GetBodyPlace().GetRecord());
 }
 
-bool CPlacementChecker::HaveLeft(const CForm* pForm, int nKeyForm, int nKeyPlayer) const
+void CPlacementChecker::MakeVisitRoom(SFormVisits& visits, std::uint16_t nCount)
 {
-    const auto it = m_LeftForms.find(pForm);
-    if (it == m_LeftForms.end())
-        return false;
-    const SLeftForm& left = it->second;
-    // A key can only gain an entry when the grid makes one, and a soldier's form and index
-    // change only with a count of form changes.
-    if (left.nAbsentSerial != m_nAbsentSerial || left.nFormChanges != CUnit::GetFormChangeCount() ||
-        left.nKeyForm != nKeyForm || left.nKeyPlayer != nKeyPlayer ||
-        left.apUnits.size() != static_cast<size_t>(pForm->GetUnitCount()))
-        return false;
-    for (int j = 0; j < pForm->GetUnitCount(); ++j)
-        if (pForm->GetUnit(j) != left.apUnits[static_cast<size_t>(j)])
-            return false;
-    return true;
-}
-
-void CPlacementChecker::NoteLeft(const CForm* pForm, int nKeyForm, int nKeyPlayer)
-{
-    SLeftForm& left = m_LeftForms[pForm];
-    left.apUnits.clear();
-    for (int j = 0; j < pForm->GetUnitCount(); ++j)
+    if (nCount <= visits.nRoom)
+        return;
+    const std::size_t nEnd = m_anVisitPlaces.size();
+    if (nEnd + nCount <= m_anVisitPlaces.capacity())
     {
-        const CUnit* pUnit = pForm->GetUnit(j);
-        // A soldier listed by another form leaves under that form's key, which may gain an
-        // entry through it: such a form is walked every pass.
-        if (!pUnit || pUnit->GetForm() != pForm)
-        {
-            m_LeftForms.erase(pForm);
-            return;
-        }
-        left.apUnits.push_back(pUnit);
+        m_anVisitPlaces.resize(nEnd + nCount);
+        visits.nBegin = static_cast<std::uint32_t>(nEnd);
+        visits.nRoom = nCount;
+        return;
     }
-    left.nKeyForm = nKeyForm;
-    left.nKeyPlayer = nKeyPlayer;
-    left.nAbsentSerial = m_nAbsentSerial;
-    left.nFormChanges = CUnit::GetFormChangeCount();
+    // The store is made again, each note's room as long as the list it was made for and this
+    // one's as asked: a form's place in the pass changes when a form before it goes, and the
+    // rooms it leaves go with the old store.
+    const auto roomOf = [&](const SFormVisits& each) -> std::uint16_t {
+        return &each == &visits ? nCount : each.pForm ? each.nListCount : std::uint16_t{0};
+    };
+    std::size_t nTotal = 0;
+    for (const SFormVisits& each : m_aFormVisits)
+        nTotal += roomOf(each);
+    std::vector<VisitPlace> anStore;
+    anStore.reserve(nTotal);
+    for (SFormVisits& each : m_aFormVisits)
+    {
+        const std::uint16_t nRoom = roomOf(each);
+        const std::size_t nBegin = anStore.size();
+        each.nPlaces = std::min(each.nPlaces, nRoom);
+        const auto itPlaces = m_anVisitPlaces.begin() + each.nBegin;
+        anStore.insert(anStore.end(), itPlaces, itPlaces + each.nPlaces);
+        anStore.resize(nBegin + nRoom);
+        each.nBegin = static_cast<std::uint32_t>(nBegin);
+        each.nRoom = nRoom;
+    }
+    m_anVisitPlaces.swap(anStore);
 }
 
 void CPlacementChecker::TakeOutForRekey(const AArray<CUnit*>& aUnits)
@@ -799,7 +795,7 @@ void CPlacementChecker::RegroupByForm(const AArray<CUnit*>& aList, SListGroups& 
                 groups.apForms.push_back(pForm);
             groups.aRuns.push_back(SFormGroups::SRun{nForm, i, i});
         }
-        groups.anFormOf[static_cast<size_t>(i)] = nForm;
+        groups.anFormOf[static_cast<size_t>(i)] = static_cast<std::uint16_t>(nForm);
         ++groups.aRuns.back().nEnd;
     }
     entry.nFormChanges = CUnit::GetFormChangeCount();

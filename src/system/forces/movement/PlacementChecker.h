@@ -15,6 +15,7 @@
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -60,7 +61,9 @@ public:
     struct SFormGroups
     {
         std::vector<CForm*> apForms;
-        std::vector<int> anFormOf;
+        // Two bytes a unit: a list is a few grid cells' units, whose forms are far fewer than
+        // a word of 16 bits counts, and the grid keeps a list for every cell near a unit.
+        std::vector<std::uint16_t> anFormOf;
         // The list's stretches of one form's units, in the list's order: a search passes over
         // a refused form's stretch at once.
         struct SRun
@@ -138,12 +141,66 @@ public:
     // entries leave the grid under the old keys, and PutBackRekeyed enters them under the new
     // ones in the same grid cells, so that the lists keep their key order.
     void TakeOutForRekey(const AArray<CUnit*>& aUnits);
-    // A form whose soldiers all leave the grid in every pass (a fallen or routed form) is
-    // noted once they have left, under the form's part of their keys: while its list, its
-    // soldiers' forms and indexes and the grid's entries stay as they were, none of them has
-    // an entry to leave, and the pass goes by the form without reading its soldiers.
-    bool HaveLeft(const CForm* pForm, int nKeyForm, int nKeyPlayer) const;
-    void NoteLeft(const CForm* pForm, int nKeyForm, int nKeyPlayer);
+    // The core's pass's note of a form: the places in its list of the soldiers the pass looks
+    // at, which are all but those of its own who have left the grid and are to stay out (the
+    // fallen, or all of them while the form is fallen or routed), and what it holds under. A
+    // fallen soldier stands up only with a count of revivals, and a note of absence is written
+    // only under the grid's absent serial and the soldier's key. So while the list's length,
+    // the counts of form changes and revivals, the serial, the form's part of the key and
+    // whether the form is gone stay the same, the soldiers left out are to stay out, and their
+    // notes say they have left.
+    struct SFormVisits
+    {
+        const CForm* pForm = nullptr;
+        // The epoch (VisitsEpoch) it was made in; none is nought.
+        std::uint64_t nEpoch = 0;
+        // The form's part of the key, laid out as in a key.
+        std::uint64_t nFormPlayer = 0;
+        // Where its room in the store of places begins, how much room it has and how many
+        // places it holds.
+        std::uint32_t nBegin = 0;
+        std::uint16_t nRoom = 0;
+        std::uint16_t nPlaces = 0;
+        std::uint16_t nListCount = 0;
+        bool bGone = false;
+    };
+    // A place in a form's list, as a note holds it: a form holds at most Form's MAX_UNITS.
+    using VisitPlace = std::uint8_t;
+    // The notes of the pass's forms, by a form's place in the pass: as many as nForms at least,
+    // and room in the store for nUnits places. Made once for a battle's forms: each store given
+    // up would stay counted as the heap's while the allocator keeps it.
+    void KeepFormVisits(std::size_t nForms, std::size_t nUnits)
+    {
+        if (m_aFormVisits.size() < nForms)
+        {
+            m_aFormVisits.reserve(nForms);
+            m_aFormVisits.resize(nForms);
+        }
+        if (m_anVisitPlaces.capacity() < nUnits)
+            m_anVisitPlaces.reserve(nUnits);
+    }
+    SFormVisits& FormVisitsAt(std::size_t n) { return m_aFormVisits[n]; }
+    // The note of the pass's n-th form, or null before any note was made.
+    SFormVisits* FindFormVisits(std::size_t n) { return n < m_aFormVisits.size() ? &m_aFormVisits[n] : nullptr; }
+    VisitPlace* VisitPlaces(const SFormVisits& visits) { return m_anVisitPlaces.data() + visits.nBegin; }
+    // Room for nCount places for the note: its own while it has as much, else new room at the
+    // end of the store while it has as much, else the store is made again, every note's places
+    // moved with it.
+    void MakeVisitRoom(SFormVisits& visits, std::uint16_t nCount);
+    // A number that moves on whenever one of the given counts does: a note made in an epoch
+    // holds what it held under while the epoch stays.
+    std::uint64_t VisitsEpoch(std::uint64_t nFormChanges, std::uint64_t nRevivals, std::uint64_t nAbsentSerial)
+    {
+        if (nFormChanges != m_nVisitsFormChanges || nRevivals != m_nVisitsRevivals ||
+            nAbsentSerial != m_nVisitsAbsentSerial)
+        {
+            m_nVisitsFormChanges = nFormChanges;
+            m_nVisitsRevivals = nRevivals;
+            m_nVisitsAbsentSerial = nAbsentSerial;
+            ++m_nVisitsEpoch;
+        }
+        return m_nVisitsEpoch;
+    }
     void PutBackRekeyed();
     void RebuildNeighbourLists();
     // Empties the grid and forgets its geometry; the next entry builds it again.
@@ -334,16 +391,13 @@ private:
     int m_nGridHeight = 0;
     bool m_fBuilt = false;
     std::vector<SEntry> m_aRekeyed;
-    struct SLeftForm
-    {
-        std::vector<const CUnit*> apUnits;
-        int nKeyForm = -1;
-        int nKeyPlayer = -1;
-        std::uint64_t nAbsentSerial = 0;
-        std::uint64_t nFormChanges = 0;
-    };
-    // Looked up by form, never walked.
-    std::unordered_map<const CForm*, SLeftForm> m_LeftForms;
+    std::vector<SFormVisits> m_aFormVisits;
+    // The notes' places, each note's in its own room.
+    std::vector<VisitPlace> m_anVisitPlaces;
+    std::uint64_t m_nVisitsEpoch = 1;
+    std::uint64_t m_nVisitsFormChanges = 0;
+    std::uint64_t m_nVisitsRevivals = 0;
+    std::uint64_t m_nVisitsAbsentSerial = 0;
     CPlaceIndex m_PlaceIndex;
     bool m_bPlaceIndexUsed = true;
     // The net of the pass under way, whose shape was checked at its start; null outside one.
