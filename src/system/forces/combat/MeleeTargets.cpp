@@ -25,6 +25,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 // The row of a unit's slot in its form's formation; 0 when the formation has none for it.
@@ -369,6 +373,27 @@ SFormSearch SearchBy(const CUnit& unit, const CForm& ownForm, bool bFromSelf)
     return search;
 }
 
+// How many of the n kept rows from pRow on stand behind nRow before the first that does not: n
+// when all do. The rows are read sixteen a test, and only the n given.
+std::size_t RowsBehind(const std::int8_t* pRow, std::size_t n, int nRow)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // No byte holds a row past the largest byte, so a row beyond it leaves none behind.
+    const __m128i vRow = _mm_set1_epi8(static_cast<char>(std::min(nRow, static_cast<int>(INT8_MAX))));
+    for (; i + 16 <= n; i += 16)
+    {
+        const __m128i vRows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pRow + i));
+        const auto nNotBehind = static_cast<unsigned>(~_mm_movemask_epi8(_mm_cmpgt_epi8(vRows, vRow)) & 0xFFFF);
+        if (nNotBehind != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(nNotBehind));
+    }
+#endif
+    while (i < n && pRow[i] > nRow)
+        ++i;
+    return i;
+}
+
 // The walk's reach test, with the widest radius met in the form kept up to date as the walk
 // goes: a soldier beyond the quick bound or fallen is passed over, one nearer widens the bound
 // by his radius.
@@ -402,11 +427,18 @@ private:
     template <bool BY_ROWS>
     CUnit* const* Walk(CUnit* const* it, CUnit* const* end, float& flReached, const std::int8_t* pRow, int nRow)
     {
-        for (; it != end; ++it)
+        for (; it != end; ++it, pRow += BY_ROWS ? 1 : 0)
         {
             if constexpr (BY_ROWS)
-                if (*pRow++ > nRow)
-                    continue;
+                if (*pRow > nRow)
+                {
+                    // Behind the held row a form's soldiers mostly come row after row.
+                    const std::size_t nBehind = RowsBehind(pRow, static_cast<std::size_t>(end - it), nRow);
+                    it += nBehind;
+                    pRow += nBehind;
+                    if (it == end)
+                        return end;
+                }
             const CUnit* pUnit = *it;
             const VECTOR& v = pUnit->GetPosition();
             const float dx = v.x - m_x;
