@@ -66,13 +66,25 @@ public:
         return table.m_bDense ? &table : nullptr;
     }
 
-    // The row the lookup gives the slot; 0 for a slot it does not hold.
-    int RowOf(int nSlot) const
+    // The table's rows as plain values: a loop that stores bytes keeps these in registers, where
+    // it would read the table's fields again after every store.
+    struct SView
     {
-        const auto nAt =
-            static_cast<std::size_t>(static_cast<unsigned>(nSlot) - static_cast<unsigned>(m_nFirstSlot));
-        return nAt < m_anRows.size() ? m_anRows[nAt] : 0;
-    }
+        const int* m_pRows = nullptr;
+        std::size_t m_nRows = 0;
+        int m_nFirstSlot = 0;
+
+        // The row the lookup gives the slot; 0 for a slot it does not hold.
+        int RowOf(int nSlot) const
+        {
+            const auto nAt =
+                static_cast<std::size_t>(static_cast<unsigned>(nSlot) - static_cast<unsigned>(m_nFirstSlot));
+            return nAt < m_nRows ? m_pRows[nAt] : 0;
+        }
+    };
+    SView View() const { return {m_anRows.data(), m_anRows.size(), m_nFirstSlot}; }
+
+    int RowOf(int nSlot) const { return View().RowOf(nSlot); }
 
 private:
     static constexpr long long MAX_SPAN = 4096;
@@ -472,12 +484,13 @@ private:
 
 // The rows a search gives the soldiers of the form's list, as the search reads them: by the
 // formation's table where it has one. A soldier of another form, or of a row no byte holds,
-// is left to read his own.
-void KeptRowsOf(const CForm& form, const std::vector<CUnit*>& candidates, std::int8_t* pRows)
+// is left to read his own. Out of line, so that its loop has the registers to itself.
+[[gnu::noinline]] void KeptRowsOf(const CForm& form, const std::vector<CUnit*>& candidates, std::int8_t* pRows)
 {
     const CSlotRows* pTable = CSlotRows::Of(form.GetFormationRecord());
+    const CSlotRows::SView table = pTable ? pTable->View() : CSlotRows::SView{};
     // Laid here and copied at the end: a byte stored through pRows might be any object, so the
-    // list and the table would be read again for every soldier.
+    // list would be read again for every soldier.
     std::array<std::int8_t, CMeleeKeptRows::MAX_LIST> anRows;
     const std::size_t nUnits = std::min(candidates.size(), anRows.size());
     for (std::size_t i = 0; i < nUnits; ++i)
@@ -488,7 +501,7 @@ void KeptRowsOf(const CForm& form, const std::vector<CUnit*>& candidates, std::i
             anRows[i] = CMeleeKeptRows::NO_ROW;
             continue;
         }
-        const int nRow = pTable ? pTable->RowOf(pUnit->GetSlotIndex()) : RowOf(pUnit);
+        const int nRow = pTable ? table.RowOf(pUnit->GetSlotIndex()) : RowOf(pUnit);
         anRows[i] = nRow > CMeleeKeptRows::NO_ROW && nRow <= INT8_MAX ? static_cast<std::int8_t>(nRow)
                                                                       : CMeleeKeptRows::NO_ROW;
     }
