@@ -386,19 +386,24 @@ SFormSearch SearchBy(const CUnit& unit, const CForm& ownForm, bool bFromSelf)
 }
 
 // How many of the n kept rows from pRow on stand behind nRow before the first that does not: n
-// when all do. The rows are read sixteen a test, and only the n given.
-std::size_t RowsBehind(const std::int8_t* pRow, std::size_t n, int nRow)
+// when all do. The rows are read sixteen a test where nReadable bytes from pRow may be read
+// (at least n); the bytes past the n given only fill the test and are left out of its answer.
+std::size_t RowsBehind(const std::int8_t* pRow, std::size_t n, std::size_t nReadable, int nRow)
 {
     std::size_t i = 0;
 #if defined(__SSE2__)
     // No byte holds a row past the largest byte, so a row beyond it leaves none behind.
     const __m128i vRow = _mm_set1_epi8(static_cast<char>(std::min(nRow, static_cast<int>(INT8_MAX))));
-    for (; i + 16 <= n; i += 16)
+    for (; i + 16 <= nReadable; i += 16)
     {
         const __m128i vRows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pRow + i));
-        const auto nNotBehind = static_cast<unsigned>(~_mm_movemask_epi8(_mm_cmpgt_epi8(vRows, vRow)) & 0xFFFF);
+        auto nNotBehind = static_cast<unsigned>(~_mm_movemask_epi8(_mm_cmpgt_epi8(vRows, vRow)) & 0xFFFF);
+        if (n - i < 16)
+            nNotBehind &= (1u << (n - i)) - 1u;
         if (nNotBehind != 0)
             return i + static_cast<std::size_t>(std::countr_zero(nNotBehind));
+        if (n - i <= 16)
+            return n;
     }
 #endif
     while (i < n && pRow[i] > nRow)
@@ -422,7 +427,7 @@ public:
     // from the searched place in flReached.
     CUnit* const* Next(CUnit* const* it, CUnit* const* end, float& flReached)
     {
-        return Walk<false>(it, end, flReached, nullptr, 0);
+        return Walk<false>(it, end, flReached, nullptr, nullptr, 0);
     }
 
     // Next, passing over unread the soldiers whose kept row (by their place from begin) stands
@@ -431,13 +436,14 @@ public:
     CUnit* const* NextNotBehind(CUnit* const* it, CUnit* const* end, float& flReached, CUnit* const* begin,
                                 const std::int8_t* pRows, int nRow)
     {
-        return Walk<true>(it, end, flReached, pRows + (it - begin), nRow);
+        return Walk<true>(it, end, flReached, pRows, pRows + (it - begin), nRow);
     }
 
 private:
-    // The walk; by rows, pRow is the kept row of the soldier at it.
+    // The walk; by rows, pRow is the kept row of the soldier at it, pRows the list's first.
     template <bool BY_ROWS>
-    CUnit* const* Walk(CUnit* const* it, CUnit* const* end, float& flReached, const std::int8_t* pRow, int nRow)
+    CUnit* const* Walk(CUnit* const* it, CUnit* const* end, float& flReached, const std::int8_t* pRows,
+                       const std::int8_t* pRow, int nRow)
     {
         for (; it != end; ++it, pRow += BY_ROWS ? 1 : 0)
         {
@@ -445,7 +451,8 @@ private:
                 if (*pRow > nRow)
                 {
                     // Behind the held row a form's soldiers mostly come row after row.
-                    const std::size_t nBehind = RowsBehind(pRow, static_cast<std::size_t>(end - it), nRow);
+                    const std::size_t nBehind = RowsBehind(pRow, static_cast<std::size_t>(end - it),
+                                                           CMeleeKeptRows::MAX_LIST - static_cast<std::size_t>(pRow - pRows), nRow);
                     it += nBehind;
                     pRow += nBehind;
                     if (it == end)
