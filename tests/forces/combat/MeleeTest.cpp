@@ -182,6 +182,54 @@ TEST_F(MeleeTest, FightStepDropsTheFallenAttackersAndKeepsTheOthersInOrder)
     }
 }
 
+
+TEST_F(MeleeTest, FightStepStrikesChasesFromTheSlotOrWalksBackToIt)
+{
+    // The soldier stands at (100, 100), his form (and so his slot) 200 further on: the weapon's
+    // reach is measured from the soldier, the chase's from his slot.
+    struct SCase
+    {
+        const char* pName;
+        float fEnemyX;
+        bool bStrikes;
+        bool bChases;
+    };
+    const SCase aCases[] = {
+        {"in the weapon's reach", 120.0f, true, false},
+        {"near the slot, far from the soldier", 450.0f, false, true},
+        {"beyond the slot's fight radius", 700.0f, false, false},
+    };
+    for (const SCase& test : aCases)
+    {
+        SCOPED_TRACE(test.pName);
+        CForm* pOwn = MakeTroop(PlayerA(), 1, 300.0f, 100.0f);
+        CForm* pEnemy = MakeTroop(PlayerB(), 1, test.fEnemyX, 100.0f);
+        pOwn->SetFightRadius(200.0f);
+        CUnit* pA = pOwn->GetUnit(0);
+        CUnit* pV = pEnemy->GetUnit(0);
+        pA->SetPosition(VECTOR(100.0f, 100.0f, 0.0f));
+        pA->SetTargetPosition(VECTOR(100.0f, 100.0f, 0.0f));
+        pV->SetPosition(VECTOR(test.fEnemyX, 100.0f, 0.0f));
+        Arm(pA, 10, 1, 0, 0, 1.0f, 30, 0);
+        pA->SetEnemy(new CUnitEnemy(EnemyOf(pV)));
+        pA->SetAttackTimer(0.0f);
+        pA->ResetPursuitTimer();
+        const float fFullPursuit = pA->GetPursuitTimer();
+        ASSERT_GT(fFullPursuit, 0.1f);
+        const VECTOR vSlot = pOwn->GetPosition() + pOwn->GetSlotPosition(pA->GetSlotIndex());
+
+        pA->FightStep(0.1f, true);
+
+        ASSERT_NE(pA->GetEnemy(), nullptr);
+        EXPECT_EQ(pA->GetEnemy()->GetUnit(), pV);
+        EXPECT_FLOAT_EQ(pA->GetAttackTimer(), test.bStrikes ? 0.1f : 0.0f);
+        EXPECT_FLOAT_EQ(pA->GetPursuitTimer(), test.bStrikes ? fFullPursuit : fFullPursuit - 0.1f);
+        const VECTOR vTarget = pA->GetTargetPositionDir().m_vPosition;
+        const VECTOR vExpected = test.bStrikes ? VECTOR(100.0f, 100.0f, 0.0f) : test.bChases ? pV->GetPosition() : vSlot;
+        EXPECT_FLOAT_EQ(vTarget.x, vExpected.x);
+        EXPECT_FLOAT_EQ(vTarget.y, vExpected.y);
+    }
+}
 TEST_F(MeleeTest, AttackerLimitsByTheTargetFormsLivingUnits)
 {
     CForm* pOwn = MakeTroop(PlayerA(), 30);

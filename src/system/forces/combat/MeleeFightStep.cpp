@@ -17,15 +17,20 @@ DWORD GameTime()
     const CTimeLog* pClock = gpCore ? gpCore->GetTimeLog() : nullptr;
     return pClock ? pClock->GetGameTime() : 0;
 }
+
+// The place of a slot of the form. Always inlined: a soldier who chases reads his slot's place
+// every step, and a call would cost as much as the sum.
+[[gnu::always_inline]] inline VECTOR SlotPlace(const CForm& form, int nSlot)
+{
+    VECTOR vPlace = form.GetPosition();
+    vPlace += form.GetSlotPosition(nSlot);
+    return vPlace;
+}
 } // namespace
 
 VECTOR CUnit::GetFormationPlace() const
 {
-    if (!m_pForm)
-        return GetPosition();
-    VECTOR vPlace = m_pForm->GetPosition();
-    vPlace += m_pForm->GetSlotPosition(m_nSlotIndex);
-    return vPlace;
+    return m_pForm ? SlotPlace(*m_pForm, m_nSlotIndex) : GetPosition();
 }
 
 void CUnit::FightStep(float flDt, bool bFirstCall)
@@ -81,9 +86,10 @@ void CUnit::FightStep(float flDt, bool bFirstCall)
         else
         {
             float flSlotSq = m_pForm->m_fFightRadiusSq;
-            if (IsEnemyInReach(m_pEnemy, GetFormationPlace(), flSlotSq, flFightRadius))
+            // Only an enemy soldier is ever in reach, so his own place is the enemy's placement.
+            if (IsEnemyInReach(m_pEnemy, SlotPlace(*m_pForm, m_nSlotIndex), flSlotSq, flFightRadius))
             {
-                SetTargetPosition(m_pEnemy->GetPlacement().m_vPosition);
+                SetTargetPosition(m_pEnemy->GetUnit()->GetPosition());
                 m_fInPlace = false;
                 UnitMoveStep(flDt);
                 return;
@@ -93,7 +99,7 @@ void CUnit::FightStep(float flDt, bool bFirstCall)
 
     if (m_fBlocked)
         SetStateColour(73, 228, 69, 1.0f, false);
-    const VECTOR vSlot = GetFormationPlace();
+    const VECTOR vSlot = SlotPlace(*m_pForm, m_nSlotIndex);
     const float flToSlot = GetUnitDistance2D(this, vSlot);
     if (!m_pEnemy && !m_fBlocked && flToSlot <= flFightRadius)
     {

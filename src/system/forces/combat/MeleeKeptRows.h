@@ -24,7 +24,7 @@ public:
     static constexpr std::size_t MAX_LIST = 256;
 
     // The rows of the form's list by list place, made again if they may be stale; null for a
-    // list too long.
+    // list too long. MAX_LIST bytes may be read from the first, whatever the list's length.
     static const std::int8_t* For(const CForm& form, const std::vector<CUnit*>& candidates, ROWS_OF rowsOf);
 
 private:

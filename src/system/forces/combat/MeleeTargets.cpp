@@ -25,6 +25,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 // The row of a unit's slot in its form's formation; 0 when the formation has none for it.
@@ -62,13 +66,25 @@ public:
         return table.m_bDense ? &table : nullptr;
     }
 
-    // The row the lookup gives the slot; 0 for a slot it does not hold.
-    int RowOf(int nSlot) const
+    // The table's rows as plain values: a loop that stores bytes keeps these in registers, where
+    // it would read the table's fields again after every store.
+    struct SView
     {
-        const auto nAt =
-            static_cast<std::size_t>(static_cast<unsigned>(nSlot) - static_cast<unsigned>(m_nFirstSlot));
-        return nAt < m_anRows.size() ? m_anRows[nAt] : 0;
-    }
+        const int* m_pRows = nullptr;
+        std::size_t m_nRows = 0;
+        int m_nFirstSlot = 0;
+
+        // The row the lookup gives the slot; 0 for a slot it does not hold.
+        int RowOf(int nSlot) const
+        {
+            const auto nAt =
+                static_cast<std::size_t>(static_cast<unsigned>(nSlot) - static_cast<unsigned>(m_nFirstSlot));
+            return nAt < m_nRows ? m_pRows[nAt] : 0;
+        }
+    };
+    SView View() const { return {m_anRows.data(), m_anRows.size(), m_nFirstSlot}; }
+
+    int RowOf(int nSlot) const { return View().RowOf(nSlot); }
 
 private:
     static constexpr long long MAX_SPAN = 4096;
@@ -369,6 +385,32 @@ SFormSearch SearchBy(const CUnit& unit, const CForm& ownForm, bool bFromSelf)
     return search;
 }
 
+// How many of the n kept rows from pRow on stand behind nRow before the first that does not: n
+// when all do. The rows are read sixteen a test where nReadable bytes from pRow may be read
+// (at least n); the bytes past the n given only fill the test and are left out of its answer.
+std::size_t RowsBehind(const std::int8_t* pRow, std::size_t n, std::size_t nReadable, int nRow)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // No byte holds a row past the largest byte, so a row beyond it leaves none behind.
+    const __m128i vRow = _mm_set1_epi8(static_cast<char>(std::min(nRow, static_cast<int>(INT8_MAX))));
+    for (; i + 16 <= nReadable; i += 16)
+    {
+        const __m128i vRows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pRow + i));
+        auto nNotBehind = static_cast<unsigned>(~_mm_movemask_epi8(_mm_cmpgt_epi8(vRows, vRow)) & 0xFFFF);
+        if (n - i < 16)
+            nNotBehind &= (1u << (n - i)) - 1u;
+        if (nNotBehind != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(nNotBehind));
+        if (n - i <= 16)
+            return n;
+    }
+#endif
+    while (i < n && pRow[i] > nRow)
+        ++i;
+    return i;
+}
+
 // The walk's reach test, with the widest radius met in the form kept up to date as the walk
 // goes: a soldier beyond the quick bound or fallen is passed over, one nearer widens the bound
 // by his radius.
@@ -385,7 +427,7 @@ public:
     // from the searched place in flReached.
     CUnit* const* Next(CUnit* const* it, CUnit* const* end, float& flReached)
     {
-        return Walk<false>(it, end, flReached, nullptr, 0);
+        return Walk<false>(it, end, flReached, nullptr, nullptr, 0);
     }
 
     // Next, passing over unread the soldiers whose kept row (by their place from begin) stands
@@ -394,19 +436,28 @@ public:
     CUnit* const* NextNotBehind(CUnit* const* it, CUnit* const* end, float& flReached, CUnit* const* begin,
                                 const std::int8_t* pRows, int nRow)
     {
-        return Walk<true>(it, end, flReached, pRows + (it - begin), nRow);
+        return Walk<true>(it, end, flReached, pRows, pRows + (it - begin), nRow);
     }
 
 private:
-    // The walk; by rows, pRow is the kept row of the soldier at it.
+    // The walk; by rows, pRow is the kept row of the soldier at it, pRows the list's first.
     template <bool BY_ROWS>
-    CUnit* const* Walk(CUnit* const* it, CUnit* const* end, float& flReached, const std::int8_t* pRow, int nRow)
+    CUnit* const* Walk(CUnit* const* it, CUnit* const* end, float& flReached, const std::int8_t* pRows,
+                       const std::int8_t* pRow, int nRow)
     {
-        for (; it != end; ++it)
+        for (; it != end; ++it, pRow += BY_ROWS ? 1 : 0)
         {
             if constexpr (BY_ROWS)
-                if (*pRow++ > nRow)
-                    continue;
+                if (*pRow > nRow)
+                {
+                    // Behind the held row a form's soldiers mostly come row after row.
+                    const std::size_t nBehind = RowsBehind(pRow, static_cast<std::size_t>(end - it),
+                                                           CMeleeKeptRows::MAX_LIST - static_cast<std::size_t>(pRow - pRows), nRow);
+                    it += nBehind;
+                    pRow += nBehind;
+                    if (it == end)
+                        return end;
+                }
             const CUnit* pUnit = *it;
             const VECTOR& v = pUnit->GetPosition();
             const float dx = v.x - m_x;
@@ -440,12 +491,13 @@ private:
 
 // The rows a search gives the soldiers of the form's list, as the search reads them: by the
 // formation's table where it has one. A soldier of another form, or of a row no byte holds,
-// is left to read his own.
-void KeptRowsOf(const CForm& form, const std::vector<CUnit*>& candidates, std::int8_t* pRows)
+// is left to read his own. Out of line, so that its loop has the registers to itself.
+[[gnu::noinline]] void KeptRowsOf(const CForm& form, const std::vector<CUnit*>& candidates, std::int8_t* pRows)
 {
     const CSlotRows* pTable = CSlotRows::Of(form.GetFormationRecord());
+    const CSlotRows::SView table = pTable ? pTable->View() : CSlotRows::SView{};
     // Laid here and copied at the end: a byte stored through pRows might be any object, so the
-    // list and the table would be read again for every soldier.
+    // list would be read again for every soldier.
     std::array<std::int8_t, CMeleeKeptRows::MAX_LIST> anRows;
     const std::size_t nUnits = std::min(candidates.size(), anRows.size());
     for (std::size_t i = 0; i < nUnits; ++i)
@@ -456,7 +508,7 @@ void KeptRowsOf(const CForm& form, const std::vector<CUnit*>& candidates, std::i
             anRows[i] = CMeleeKeptRows::NO_ROW;
             continue;
         }
-        const int nRow = pTable ? pTable->RowOf(pUnit->GetSlotIndex()) : RowOf(pUnit);
+        const int nRow = pTable ? table.RowOf(pUnit->GetSlotIndex()) : RowOf(pUnit);
         anRows[i] = nRow > CMeleeKeptRows::NO_ROW && nRow <= INT8_MAX ? static_cast<std::int8_t>(nRow)
                                                                       : CMeleeKeptRows::NO_ROW;
     }
