@@ -264,12 +264,12 @@ void CPlaceIndex::Enter(CUnit* pUnit, SBodyPlace& place, const SUnitFormPlayerIn
     item.pForm = pUnit ? pUnit->GetForm() : nullptr;
     item.pPlace = &place;
     item.key = key;
-    item.nGridX = nGridX;
-    item.nGridY = nGridY;
+    item.nGridX = static_cast<std::int16_t>(nGridX);
+    item.nGridY = static_cast<std::int16_t>(nGridY);
     // Only an entry changes the grid cell: a move writes the spot's place alone.
     SSpot& spot = m_Spots[static_cast<size_t>(nItem)];
-    spot.nGridX = static_cast<std::int16_t>(nGridX);
-    spot.nGridY = static_cast<std::int16_t>(nGridY);
+    spot.nGridX = item.nGridX;
+    spot.nGridY = item.nGridY;
     Moved(place);
 }
 

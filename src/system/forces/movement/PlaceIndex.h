@@ -30,16 +30,19 @@ class CUnit;
 class CPlaceIndex
 {
 public:
-    struct SItem
+    // One cache line apiece: a search reads an item's place, form, unit and key, and a move its
+    // place and bucket, each from the one line.
+    struct alignas(64) SItem
     {
         // The unit's place, radius and footing, as its record holds them.
         float x = 0.0f;
         float y = 0.0f;
         float fRadius = 0.0f;
         bool bOnFoot = true;
-        // The grid cell of the unit's entry.
-        int nGridX = 0;
-        int nGridY = 0;
+        // The grid cell of the unit's entry: the index takes no grid wider or higher than the
+        // type holds.
+        std::int16_t nGridX = 0;
+        std::int16_t nGridY = 0;
         SUnitFormPlayerIndex key;
         CUnit* pUnit = nullptr;
         // The unit's form, so that a search asks no unit's record for it; current from the
@@ -50,6 +53,7 @@ public:
         int nBucket = -1;
         int nPrev = -1;
     };
+    static_assert(sizeof(SItem) == 64);
 
     CPlaceIndex() = default;
     // The records point at the index.
