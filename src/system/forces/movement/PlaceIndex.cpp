@@ -201,10 +201,10 @@ void CPlaceIndex::Link(int nItem, int nBucket)
     item.nPrev = -1;
     m_Spots[static_cast<size_t>(nItem)].nNext = nHead;
     if (nHead >= 0)
-        m_Items[static_cast<size_t>(nHead)].nPrev = nItem;
+        m_Items[static_cast<size_t>(ItemOfLink(nHead))].nPrev = nItem;
     else
         SetHeld(nBucket, true);
-    nHead = nItem;
+    nHead = LinkOf(nItem);
 }
 
 void CPlaceIndex::Unlink(int nItem)
@@ -220,7 +220,7 @@ void CPlaceIndex::Unlink(int nItem)
             SetHeld(item.nBucket, false);
     }
     if (nNext >= 0)
-        m_Items[static_cast<size_t>(nNext)].nPrev = item.nPrev;
+        m_Items[static_cast<size_t>(ItemOfLink(nNext))].nPrev = item.nPrev;
     item.nBucket = nNext = item.nPrev = -1;
 }
 
