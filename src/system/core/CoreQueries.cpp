@@ -288,9 +288,10 @@ inline bool IsHanded(const SBodyPlace& place, bool bInReach, bool bRiders)
 // Whether the index's walk around (x, y) would hand over no unit of the mover's neighbour list
 // but the mover: no foot soldier passes the walk's own reach test from his record's place, and no
 // rider is read while footprints are in play. The list holds every unit the walk can reach, so
-// the place is then free of units. Out of line, so that the walk keeps its registers.
-[[gnu::noinline]] bool NoneInReach(const CPlacementChecker& grid, const AArray<CUnit*>& aNear, const CUnit* pMover,
-                                   float x, float y, float fReach)
+// the place is then free of units. Made part of the test, which most tests end in: no call, and
+// its read of the list's places folds into the test's own search for the list.
+[[gnu::always_inline]] inline bool NoneInReach(const CPlacementChecker& grid, const AArray<CUnit*>& aNear,
+                                               const CUnit* pMover, float x, float y, float fReach)
 {
     const CPlacementChecker::PlaceList* pPlaces = grid.GetNeighbourPlaces(&aNear);
     if (!pPlaces)

@@ -607,6 +607,45 @@ TEST(PlaceIndexAlone, AUnitIsReachedByTheGridCellOfItsLastEntryThroughItsMoves)
     }
 }
 
+// On the widest grid the index takes, the units of the last grid column are reached from that
+// column and its neighbour alone, and those of the first from the first alone: each item keeps
+// its grid cell whole, riders (kept by it) and foot soldiers (tested by it) alike.
+TEST(PlaceIndexAlone, TheWidestGridsEdgeColumnsAreReachedFromThemAlone)
+{
+    constexpr int WIDTH = 32767;
+    CPlaceIndex index;
+    index.Build(0.0f, 0.0f, 900.0f, 900.0f, 24.0f, WIDTH, 1);
+    ASSERT_TRUE(index.IsUsable());
+    struct SBody
+    {
+        bool bOnFoot;
+        int nGridX;
+    };
+    const SBody aBodies[] = {{false, WIDTH - 1}, {false, 0}, {true, WIDTH - 1}, {true, 0}, {true, WIDTH - 2}};
+    std::vector<CBodyPlace> aPlaces(std::size(aBodies));
+    for (size_t i = 0; i < aPlaces.size(); ++i)
+    {
+        aPlaces[i].SetPlace(100.0f, 100.0f);
+        aPlaces[i].SetShape(2.0f, aBodies[i].bOnFoot);
+        index.Enter(nullptr, aPlaces[i].GetRecord(), SUnitFormPlayerIndex(static_cast<int>(i), 0, 0),
+                    aBodies[i].nGridX, 0);
+    }
+    ASSERT_TRUE(index.IsUsable());
+    // The units found around (100, 100) from grid cell (nGridX, 0), as a bit each.
+    const auto reached = [&](int nGridX) {
+        int nSeen = 0;
+        index.VisitNear(100.0f, 100.0f, 10.0f, nGridX, 0,
+                        [&](const CPlaceIndex::SItem& item) { nSeen |= 1 << item.key.m_nUnit; });
+        return nSeen;
+    };
+    EXPECT_EQ(reached(WIDTH - 1), 0b10101);
+    EXPECT_EQ(reached(WIDTH - 2), 0b10101);
+    EXPECT_EQ(reached(WIDTH - 3), 0b10000);
+    EXPECT_EQ(reached(0), 0b01010);
+    EXPECT_EQ(reached(1), 0b01010);
+    EXPECT_EQ(reached(WIDTH / 2), 0);
+}
+
 // Over a wide net, with bodies scattered over many of the index's tiles, off its rectangle and
 // on the tiles' borders, moving and leaving: a search reaches exactly the units a reading of
 // every body reaches, and tiles are made only where foot soldiers stand.

@@ -201,10 +201,10 @@ void CPlaceIndex::Link(int nItem, int nBucket)
     item.nPrev = -1;
     m_Spots[static_cast<size_t>(nItem)].nNext = nHead;
     if (nHead >= 0)
-        m_Items[static_cast<size_t>(nHead)].nPrev = nItem;
+        m_Items[static_cast<size_t>(ItemOfLink(nHead))].nPrev = nItem;
     else
         SetHeld(nBucket, true);
-    nHead = nItem;
+    nHead = LinkOf(nItem);
 }
 
 void CPlaceIndex::Unlink(int nItem)
@@ -220,7 +220,7 @@ void CPlaceIndex::Unlink(int nItem)
             SetHeld(item.nBucket, false);
     }
     if (nNext >= 0)
-        m_Items[static_cast<size_t>(nNext)].nPrev = item.nPrev;
+        m_Items[static_cast<size_t>(ItemOfLink(nNext))].nPrev = item.nPrev;
     item.nBucket = nNext = item.nPrev = -1;
 }
 
@@ -264,12 +264,12 @@ void CPlaceIndex::Enter(CUnit* pUnit, SBodyPlace& place, const SUnitFormPlayerIn
     item.pForm = pUnit ? pUnit->GetForm() : nullptr;
     item.pPlace = &place;
     item.key = key;
-    item.nGridX = nGridX;
-    item.nGridY = nGridY;
+    item.nGridX = static_cast<std::int16_t>(nGridX);
+    item.nGridY = static_cast<std::int16_t>(nGridY);
     // Only an entry changes the grid cell: a move writes the spot's place alone.
     SSpot& spot = m_Spots[static_cast<size_t>(nItem)];
-    spot.nGridX = static_cast<std::int16_t>(nGridX);
-    spot.nGridY = static_cast<std::int16_t>(nGridY);
+    spot.nGridX = item.nGridX;
+    spot.nGridY = item.nGridY;
     Moved(place);
 }
 

@@ -30,16 +30,19 @@ class CUnit;
 class CPlaceIndex
 {
 public:
-    struct SItem
+    // One cache line apiece: a search reads an item's place, form, unit and key, and a move its
+    // place and bucket, each from the one line.
+    struct alignas(64) SItem
     {
         // The unit's place, radius and footing, as its record holds them.
         float x = 0.0f;
         float y = 0.0f;
         float fRadius = 0.0f;
         bool bOnFoot = true;
-        // The grid cell of the unit's entry.
-        int nGridX = 0;
-        int nGridY = 0;
+        // The grid cell of the unit's entry: the index takes no grid wider or higher than the
+        // type holds.
+        std::int16_t nGridX = 0;
+        std::int16_t nGridY = 0;
         SUnitFormPlayerIndex key;
         CUnit* pUnit = nullptr;
         // The unit's form, so that a search asks no unit's record for it; current from the
@@ -50,6 +53,7 @@ public:
         int nBucket = -1;
         int nPrev = -1;
     };
+    static_assert(sizeof(SItem) == 64);
 
     CPlaceIndex() = default;
     // The records point at the index.
@@ -130,26 +134,28 @@ public:
         const std::uint64_t* pTileBits = m_anTileBits.data();
         const int* pTiles = m_anTiles.data();
         const int nTileColumns = m_nTileColumns;
+        // No item, -1, gives a link below every spot's.
+        const int nPassOverLink = LinkOf(nPassOver);
         // Only the buckets that hold a foot soldier, by their tile's bits, whose order in a row
         // is the columns' order.
         const auto visitHeld = [&](int nTile, std::uint64_t nMask) {
             // A tile not made has the first word, which holds no one.
             for (std::uint64_t nBits = pTileBits[nTile + 1] & nMask; nBits != 0; nBits &= nBits - 1)
-                for (int i = pTileHeads[(nTile << (2 * TILE_SHIFT)) + std::countr_zero(nBits)]; i >= 0;)
+                for (int nLink = pTileHeads[(nTile << (2 * TILE_SHIFT)) + std::countr_zero(nBits)]; nLink >= 0;)
                 {
                     // The walk reads the compact spots alone; the item only of a unit in reach.
                     // The reach first: it rules out most of a bucket, and its grid cell most
                     // often passes.
-                    const SSpot& spot = pSpots[i];
-                    if (i != nPassOver)
+                    const SSpot& spot = SpotAt(pSpots, nLink);
+                    if (nLink != nPassOverLink)
                     {
                         const float dx = spot.x - x;
                         const float dy = spot.y - y;
                         if (dx * dx + dy * dy <= fReachSq && IsWithinOne(spot.nGridX, nGridX) &&
                             IsWithinOne(spot.nGridY, nGridY))
-                            visit(pItems[i]);
+                            visit(ItemAt(pItems, nLink));
                     }
-                    i = spot.nNext;
+                    nLink = spot.nNext;
                 }
         };
         const int nT0 = nX0 >> TILE_SHIFT, nT1 = nX1 >> TILE_SHIFT;
@@ -188,10 +194,10 @@ public:
             {
                 if (gx < 0 || gy < 0 || gx >= m_nGridWidth || gy >= m_nGridHeight)
                     continue;
-                for (int i = m_anMountedHeads[static_cast<size_t>(gx + gy * m_nGridWidth)]; i >= 0;)
+                for (int nLink = m_anMountedHeads[static_cast<size_t>(gx + gy * m_nGridWidth)]; nLink >= 0;)
                 {
-                    visit(m_Items[static_cast<size_t>(i)]);
-                    i = m_Spots[static_cast<size_t>(i)].nNext;
+                    visit(ItemAt(m_Items.data(), nLink));
+                    nLink = SpotAt(m_Spots.data(), nLink).nNext;
                 }
             }
     }
@@ -342,7 +348,7 @@ private:
     void Unlink(int nItem);
 
     // What a search's walk of a bucket reads of an item, beside it at the same number: its
-    // place and grid cell as the item holds them, and the next item of its bucket.
+    // place and grid cell as the item holds them, and the link to the next of its bucket.
     struct SSpot
     {
         float x = 0.0f;
@@ -351,6 +357,22 @@ private:
         std::int16_t nGridY = 0;
         int nNext = -1;
     };
+    // A bucket's head and its chain link the spots by their place in bytes, -1 ending the chain:
+    // a walk steps to the next spot, and to a spot's item, with no multiply of its number.
+    static constexpr int SPOT_BYTES = static_cast<int>(sizeof(SSpot));
+    static_assert(sizeof(SItem) % sizeof(SSpot) == 0);
+    static int LinkOf(int nItem) { return nItem * SPOT_BYTES; }
+    static int ItemOfLink(int nLink) { return nLink / SPOT_BYTES; }
+    static const SSpot& SpotAt(const SSpot* pSpots, int nLink)
+    {
+        return *reinterpret_cast<const SSpot*>(reinterpret_cast<const char*>(pSpots) + nLink);
+    }
+    static const SItem& ItemAt(const SItem* pItems, int nLink)
+    {
+        constexpr std::ptrdiff_t ITEM_BYTES_PER_SPOT_BYTE = sizeof(SItem) / sizeof(SSpot);
+        return *reinterpret_cast<const SItem*>(reinterpret_cast<const char*>(pItems) +
+                                               nLink * ITEM_BYTES_PER_SPOT_BYTE);
+    }
 
     // Every write of what a search reads (a place, a shape, a grid cell, a form, an entry or a
     // leave) lets the gathered units go.
@@ -383,7 +405,7 @@ private:
     std::vector<SSpot> m_Spots;
     std::vector<int> m_anFree;
     // By tile, the tile's place among the made ones or -1; the made tiles' bucket heads, a
-    // tile's rows after each other; the heads of the mounted units' grid cells.
+    // tile's rows after each other; the heads of the mounted units' grid cells. Heads are links.
     std::vector<int> m_anTiles;
     std::vector<int> m_anTileHeads;
     std::vector<int> m_anMountedHeads;
