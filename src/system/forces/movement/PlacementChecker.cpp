@@ -132,6 +132,9 @@ void CPlacementChecker::Clear()
     m_itWalk = m_UnitCells.end();
     m_apCellLists.clear();
     m_pLastLists = nullptr;
+    // The pass's notes of forms go with the grid; their room stays for the next battle's.
+    m_aFormVisits.clear();
+    m_anVisitPlaces.clear();
     m_PlaceIndex.Clear();
     m_nGridWidth = m_nGridHeight = 0;
     m_fBuilt = false;
