@@ -919,3 +919,53 @@ TEST_F(RenderUnitTest, PlaceAndFaceLeavesWhatItsThreeCallsLeave)
         }
     }
 }
+
+// The visual update's in-place placement leaves what the render unit's own calls leave, also
+// once a model is attached midway: from then on the picture must follow every call.
+TEST_F(RenderUnitTest, InPlacePlacementLeavesWhatTheCallsLeaveBeforeAndAfterAModel)
+{
+    const struct
+    {
+        VECTOR p;
+        VECTOR vHeading;
+        VECTOR vFacing;
+        bool bMoved;
+    } cases[] = {
+        {VECTOR(10, 20, 0), VECTOR(0, -1, 0), VECTOR(0, 0, 0.5f), true},
+        {VECTOR(10, 20, 0), VECTOR(0, -1, 0), VECTOR(0, 0, 0.5f), false},
+        {VECTOR(10, 21, 0), VECTOR(0, -1, 0), VECTOR(0, -1, 0), true},
+        {VECTOR(12, 21, 3), VECTOR(0.6f, 0.8f, 0), VECTOR(0.05f, 0, 2.2f), true},
+        {VECTOR(12, 21, 3), VECTOR(0.6f, 0.8f, 0), VECTOR(0.05f, 0, 2.3f), false},
+        {VECTOR(-3, 4, 1), VECTOR(-0.0f, 1, 0), VECTOR(0.0f, 1, 0), true},
+        {VECTOR(-3, 4, 1), VECTOR(-0.0f, 1, 0), VECTOR(-0.0f, 1, 0), false},
+    };
+    CPictureMaster master;
+    C_RenderUnit byCalls(nullptr, 4, 1.0f, nullptr, nullptr);
+    C_RenderUnit inPlace(nullptr, 4, 1.0f, nullptr, nullptr);
+    IRenderUnit& virtualCalls = byCalls;
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    for (const bool bPicture : {false, true})
+    {
+        if (bPicture)
+        {
+            byCalls.SetMasterUnit(&master);
+            inPlace.SetMasterUnit(&master);
+        }
+        for (const auto& c : cases)
+        {
+            const bool bByCalls = c.bMoved ? virtualCalls.PlaceAndFace(c.p, c.vHeading, c.vFacing)
+                                           : virtualCalls.SetDirection(c.vFacing);
+            const bool bInPlace = c.bMoved ? inPlace.PlaceAndFaceInPlace(c.p, c.vHeading, c.vFacing)
+                                           : inPlace.SetDirectionInPlace(c.vFacing);
+            EXPECT_EQ(bInPlace, bByCalls);
+            EXPECT_TRUE(same(inPlace.GetPlacement(), byCalls.GetPlacement()));
+            ASSERT_EQ(inPlace.HasPicture(), bPicture);
+            if (!bPicture)
+                continue;
+            EXPECT_TRUE(same(inPlace.GetRenderPosition(), byCalls.GetRenderPosition()));
+            EXPECT_TRUE(same(inPlace.GetAngles(), byCalls.GetAngles()));
+            EXPECT_TRUE(same(*inPlace.GetWorldMatrix(), *byCalls.GetWorldMatrix()));
+            EXPECT_TRUE(same(inPlace.GetClipSphere()->GetCentre(), byCalls.GetClipSphere()->GetCentre()));
+        }
+    }
+}

@@ -79,6 +79,8 @@ C_RenderUnit::C_RenderUnit(CUnit* pOwner, unsigned int nFlags, float fHeightScal
                            const VECTOR* pMaxScale)
     : CRenderUnitMachine(pOwner, nFlags, fHeightScale, pMinScale, pMaxScale), m_nFlags(nFlags)
 {
+    // Without a picture the placement calls are the machine's.
+    KeepPlacementInPlace(true);
 }
 
 C_RenderUnit::~C_RenderUnit()
@@ -165,6 +167,8 @@ void C_RenderUnit::SetMasterUnit(CMasterUnitBase* pMaster)
     if (!pMaster || m_pMasterUnit)
         return;
     m_pMasterUnit = pMaster;
+    // The picture follows every placement from now on.
+    KeepPlacementInPlace(false);
     // The model follows the soldier in the movement pass, his fall too.
     m_bMovementPass = true;
     RefreshRest();

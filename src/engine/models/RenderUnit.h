@@ -53,9 +53,10 @@ public:
 
     // ---- The machine's seam, with the picture following ----
     void SetPosition(const VECTOR& p, bool bHeightFromNet, bool bRaw, bool bForce) override;
-    bool SetDirection(const VECTOR& vDirection) override;
+    // Final, so that without a picture these two may be made in place.
+    bool SetDirection(const VECTOR& vDirection) final;
     // Without a picture the machine's; with one, the three calls, so that the picture follows.
-    bool PlaceAndFace(const VECTOR& p, const VECTOR& vHeading, const VECTOR& vFacing) override;
+    bool PlaceAndFace(const VECTOR& p, const VECTOR& vHeading, const VECTOR& vFacing) final;
     void SetPlacement(const VECTOR& vAngles, const VECTOR& vPosition) override;
     void Update(DWORD dwFrameMs, bool bAnimationPass) override;
     void ApplyImpulse(const VECTOR& vDirection, float fStrength) override;

@@ -108,6 +108,24 @@ public:
         SetDirection(vHeading);
         return SetDirection(vFacing);
     }
+    // The same two calls made in place where the implementation only keeps what it is handed:
+    // every soldier's visual update makes one at every step.
+    bool PlaceAndFaceInPlace(const VECTOR& p, const VECTOR& vHeading, const VECTOR& vFacing)
+    {
+        if (!m_pPlainPlacement)
+            return PlaceAndFace(p, vHeading, vFacing);
+        m_pPlainPlacement->m_vPosition = p;
+        m_pPlainPlacement->m_vDirection = vFacing;
+        return !(vHeading == vFacing);
+    }
+    bool SetDirectionInPlace(const VECTOR& vDirection)
+    {
+        if (!m_pPlainPlacement)
+            return SetDirection(vDirection);
+        const bool bChanged = !(m_pPlainPlacement->m_vDirection == vDirection);
+        m_pPlainPlacement->m_vDirection = vDirection;
+        return bChanged;
+    }
     // Unconditional placement for keyframe playback and movie rendering.
     virtual void SetPlacement(const VECTOR& vAngles, const VECTOR& vPosition) = 0;
     virtual float GetYaw() const = 0;
@@ -178,6 +196,9 @@ public:
     virtual void RelinkAfterLoad() {}
 
 protected:
+    // The record an implementation's SetDirection and PlaceAndFace only store into, where that
+    // is all they do; none otherwise.
+    SPositionDir* m_pPlainPlacement = nullptr;
     // Kept by the implementations that can come to rest.
     bool m_bAtRest = false;
     // Kept by the implementations whose movement pass can have nothing to do.

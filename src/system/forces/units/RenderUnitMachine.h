@@ -127,6 +127,9 @@ protected:
     // At rest once the timeline has ended, without a body, and while the derived render unit
     // has no movement pass; called again by one that gains a movement pass.
     void RefreshRest();
+    // For a derived render unit whose placement calls are the machine's own while it has no
+    // picture: they are then made in place.
+    void KeepPlacementInPlace(bool bInPlace) { m_pPlainPlacement = bInPlace ? &m_Placement : nullptr; }
 
 private:
     // Ten of these in every soldier's render unit: the flags share the record's last word.

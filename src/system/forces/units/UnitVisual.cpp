@@ -338,9 +338,16 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
     if (m_pRenderUnit && (!bHasEnemy || bMoved))
     {
         const VECTOR vFacing(flTilt, 0.0f, flFacing);
-        const bool bChanged = bMoved ? m_pRenderUnit->PlaceAndFace(m_vLastPosition, m_Pos.m_vDirection, vFacing)
-                                     : m_pRenderUnit->SetDirection(vFacing);
-        if (bChanged && !bFoot)
+        auto show = [&]
+        {
+            return bMoved ? m_pRenderUnit->PlaceAndFaceInPlace(m_vLastPosition, m_Pos.m_vDirection, vFacing)
+                          : m_pRenderUnit->SetDirectionInPlace(vFacing);
+        };
+        // Only a rider's contact points follow a change of facing, so a soldier on foot's
+        // answer is not worked out.
+        if (bFoot)
+            show();
+        else if (show())
             UpdateContactPoints();
     }
     if (bHasEnemy && !bFoot && bMoved && flTurn != 0.0f && m_pRenderUnit &&
