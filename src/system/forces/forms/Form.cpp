@@ -66,6 +66,7 @@ AArray<int> gFormationVariants;
 
 CForm::CForm()
 {
+    ++s_nListChanges;
     SetMagicOwner(this, MAGIC_OWNER_FORM);
     m_pArrow = new C_Arrow(this);
     m_pBoundBox = new CBoundBox();
@@ -133,6 +134,7 @@ void CForm::CreateTimers()
 
 CForm::~CForm()
 {
+    ++s_nListChanges;
     // The spells end while the lists they release their IDs from still exist.
     ClearMagic();
     DeleteUnits();

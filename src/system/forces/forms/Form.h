@@ -130,10 +130,19 @@ public:
     {
         m_pPlayer = pPlayer;
         m_nState.CountFor(pPlayer);
+        ++s_nListChanges;
     }
     // Position in its player's form list; written into every log line and save reference.
     int GetIndex() const { return m_nIndex; }
-    void SetIndex(int nIndex) { m_nIndex = nIndex; }
+    void SetIndex(int nIndex)
+    {
+        m_nIndex = nIndex;
+        ++s_nListChanges;
+    }
+    // Moves whenever a form is made, goes or is read from a save, or is given a player or an
+    // index: the players' lists change only with one of these, so while it stays they hold the
+    // same forms under the same keys.
+    static std::uint64_t CountListChanges() { return s_nListChanges; }
     CArmy* GetArmy() const { return m_pArmy; }
     void SetArmy(CArmy* pArmy) { m_pArmy = pArmy; }
     int GetLoadedArmyIndex() const { return m_nLoadedArmyIndex; }
@@ -739,6 +748,7 @@ private:
     };
     mutable CSlotLookup m_SlotLookup;
     mutable CFormLivingUnits m_LivingUnits;
+    static inline std::uint64_t s_nListChanges = 0;
     // What UpdateBoundBoxAt last placed the box from, to the bit, with the nets that answered
     // its heights as their ground serials: while all of it stays, placing it again would give
     // the same box. Any other placing of the box forgets it.
