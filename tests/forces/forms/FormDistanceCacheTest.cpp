@@ -81,8 +81,9 @@ protected:
 
     // Both snapshots or neither, and caches of an owner refreshed from them find, measure and
     // store the same.
-    void ExpectSameAnswers(const CFormDistanceCache::SnapshotPtr& pTaken, const CFormDistanceCache::SnapshotPtr& pMade,
-                           const CForm* pOwner, const std::string& sWhen)
+    void ExpectSameAnswers(const CFormDistanceCache::SnapshotPtr& pTaken,
+                           const CFormDistanceCache::SnapshotPtr& pMade, const CForm* pOwner,
+                           const std::string& sWhen)
     {
         ASSERT_EQ(static_cast<bool>(pTaken), static_cast<bool>(pMade)) << sWhen;
         if (!pMade)
@@ -407,12 +408,14 @@ TEST_F(FormDistanceCacheTest, SnapshotsAfterAKeptWalkAnswerAsTheOnesMadeFromTheP
                 if (m_random() % 2 == 0)
                     pForm->SetPosition(VECTOR(AnyCoordinate(), AnyCoordinate(), 0.0f));
             const CFormDistanceCache::SnapshotPtr pTaken = CForm::TakeDistanceSnapshot();
-            const CFormDistanceCache::SnapshotPtr pMade = CFormDistanceCache::MakeSnapshot(ListedPoints(*m_pCore));
+            const CFormDistanceCache::SnapshotPtr pMade =
+                CFormDistanceCache::MakeSnapshot(ListedPoints(*m_pCore));
             ExpectSameAnswers(pTaken, pMade, aForms[1], c.pName);
         }
         c.change();
         const CFormDistanceCache::SnapshotPtr pTaken = CForm::TakeDistanceSnapshot();
-        const CFormDistanceCache::SnapshotPtr pMade = CFormDistanceCache::MakeSnapshot(ListedPoints(*m_pCore));
+        const CFormDistanceCache::SnapshotPtr pMade =
+            CFormDistanceCache::MakeSnapshot(ListedPoints(*m_pCore));
         ExpectSameAnswers(pTaken, pMade, aForms[1], c.pName);
     }
 }

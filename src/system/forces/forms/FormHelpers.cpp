@@ -679,7 +679,8 @@ public:
         for (int p = 0; p < core.GetPlayerCount(); ++p)
         {
             const CPlayer* pPlayer = core.GetPlayer(p);
-            m_aPlayers.push_back({pPlayer, pPlayer ? pPlayer->GetIndex() : -1, pPlayer ? pPlayer->GetFormCount() : 0});
+            m_aPlayers.push_back(
+                {pPlayer, pPlayer ? pPlayer->GetIndex() : -1, pPlayer ? pPlayer->GetFormCount() : 0});
         }
     }
 
