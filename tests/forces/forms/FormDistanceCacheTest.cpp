@@ -5,11 +5,15 @@
 #include "tests/forces/forms/FormTestSupport.h"
 
 #include "system/forces/forms/FormDistanceCache.h"
+#include "system/forces/players/Player.h"
+#include "system/foundation/stream/SaveLoadBuffer.h"
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -72,6 +76,39 @@ protected:
             EXPECT_EQ(entry.key, it->first);
             EXPECT_TRUE(SameBits(entry.fValue, it->second)) << entry.fValue << " " << it->second;
             ++it;
+        }
+    }
+
+    // Both snapshots or neither, and caches of an owner refreshed from them find, measure and
+    // store the same.
+    void ExpectSameAnswers(const CFormDistanceCache::SnapshotPtr& pTaken,
+                           const CFormDistanceCache::SnapshotPtr& pMade, const CForm* pOwner,
+                           const std::string& sWhen)
+    {
+        ASSERT_EQ(static_cast<bool>(pTaken), static_cast<bool>(pMade)) << sWhen;
+        if (!pMade)
+            return;
+        CFormDistanceCache taken;
+        CFormDistanceCache made;
+        const VECTOR vOwner(AnyCoordinate(), AnyCoordinate(), 0.0f);
+        taken.RefreshFrom(pTaken, pOwner, vOwner);
+        made.RefreshFrom(pMade, pOwner, vOwner);
+        for (int nPlayer = -1; nPlayer < 8; ++nPlayer)
+            for (int nForm = -1; nForm < m_nFreeIndex + 1; ++nForm)
+            {
+                float fTaken = -1.0f;
+                float fMade = -1.0f;
+                ASSERT_EQ(taken.Find({nForm, nPlayer}, fTaken), made.Find({nForm, nPlayer}, fMade))
+                    << sWhen << ": form " << nForm << ", player " << nPlayer;
+                EXPECT_TRUE(SameBits(fTaken, fMade)) << sWhen << ": form " << nForm << ", player " << nPlayer;
+            }
+        const std::vector<CFormDistanceCache::SEntry>& aTaken = taken.GetEntries();
+        const std::vector<CFormDistanceCache::SEntry>& aMade = made.GetEntries();
+        ASSERT_EQ(aTaken.size(), aMade.size()) << sWhen;
+        for (size_t i = 0; i < aMade.size(); ++i)
+        {
+            EXPECT_EQ(aTaken[i].key, aMade[i].key) << sWhen;
+            EXPECT_TRUE(SameBits(aTaken[i].fValue, aMade[i].fValue)) << sWhen;
         }
     }
 
@@ -302,38 +339,85 @@ TEST_F(FormDistanceCacheTest, TheGameSnapshotAnswersAsTheOneMadeFromThePlayersLi
         const CFormDistanceCache::SnapshotPtr pMade = CFormDistanceCache::MakeSnapshot(ListedPoints(*m_pCore));
         // Held as a form's cache holds it, so that the next round is taken against its layout.
         pHeld = pTaken;
-        ASSERT_EQ(static_cast<bool>(pTaken), static_cast<bool>(pMade)) << "round " << nRound;
+        ExpectSameAnswers(pTaken, pMade, pForm, "round " + std::to_string(nRound));
         if (!pMade)
-        {
             // The key shared again by one form alone, for the next rounds.
             pForm->SetIndex(m_nFreeIndex++);
-            continue;
-        }
-        CFormDistanceCache taken;
-        CFormDistanceCache made;
-        const VECTOR vOwner(AnyCoordinate(), AnyCoordinate(), 0.0f);
-        taken.RefreshFrom(pTaken, pForm, vOwner);
-        made.RefreshFrom(pMade, pForm, vOwner);
-        for (int nPlayer = -1; nPlayer < 3; ++nPlayer)
-            for (int nForm = -1; nForm < m_nFreeIndex + 1; ++nForm)
-            {
-                float fTaken = -1.0f;
-                float fMade = -1.0f;
-                ASSERT_EQ(taken.Find({nForm, nPlayer}, fTaken), made.Find({nForm, nPlayer}, fMade))
-                    << "round " << nRound << ": form " << nForm << ", player " << nPlayer;
-                EXPECT_TRUE(SameBits(fTaken, fMade)) << "round " << nRound << ": form " << nForm << ", player " << nPlayer;
-            }
-        const std::vector<CFormDistanceCache::SEntry>& aTaken = taken.GetEntries();
-        const std::vector<CFormDistanceCache::SEntry>& aMade = made.GetEntries();
-        ASSERT_EQ(aTaken.size(), aMade.size()) << "round " << nRound;
-        for (size_t i = 0; i < aMade.size(); ++i)
-        {
-            EXPECT_EQ(aTaken[i].key, aMade[i].key) << "round " << nRound;
-            EXPECT_TRUE(SameBits(aTaken[i].fValue, aMade[i].fValue)) << "round " << nRound;
-        }
     }
     if (pLent)
         pLent->SetPlayer(pTrueOwner);
+}
+
+// The snapshots after one whose walk of the lists is kept, across each change of the lists,
+// the keys or the players that a walk would see, and across forms that only moved.
+TEST_F(FormDistanceCacheTest, SnapshotsAfterAKeptWalkAnswerAsTheOnesMadeFromThePlayersLists)
+{
+    std::vector<CForm*> aForms;
+    for (int i = 0; i < 6; ++i)
+        aForms.push_back(MakeTroop(i % 2 ? PlayerB() : PlayerA(), 1, AnyCoordinate(), AnyCoordinate()));
+    // The save of a form under another index, read back as a change: a load sets the index
+    // stored by no setter.
+    const int nOwnIndex = aForms[5]->GetIndex();
+    aForms[5]->SetIndex(m_nFreeIndex++);
+    CSLMemBuffer out(true, true);
+    aForms[5]->Serialize(out);
+    out.Flush();
+    const std::vector<BYTE> aSaved(out.GetData(), out.GetData() + out.GetLength());
+    aForms[5]->SetIndex(nOwnIndex);
+    const auto load = [&aSaved](CForm& form)
+    {
+        CSLMemBuffer in(false, true);
+        in.SetData(aSaved.data(), static_cast<ULONG>(aSaved.size()));
+        form.Serialize(in);
+    };
+    // A player outside the core's list, whose index no walk of the lists reads.
+    CPlayer stranger;
+    stranger.SetIndex(9);
+    struct SCase
+    {
+        const char* pName;
+        std::function<void()> change;
+    };
+    const std::vector<SCase> aCases = {
+        {"forms moved", [&] { aForms[1]->SetPosition(VECTOR(AnyCoordinate(), AnyCoordinate(), 0.0f)); }},
+        {"a form under a new key", [&] { aForms[2]->SetIndex(m_nFreeIndex++); }},
+        {"a form given its own key again", [&] { aForms[2]->SetIndex(aForms[2]->GetIndex()); }},
+        {"a new form", [&] { aForms.push_back(MakeTroop(PlayerB(), 1, AnyCoordinate(), AnyCoordinate())); }},
+        {"a form taken over", [&] { PlayerA()->TakeOverForm(aForms[3]); }},
+        {"a form of no player", [&] { aForms[4]->SetPlayer(nullptr); }},
+        {"the form of no player given it back", [&] { aForms[4]->SetPlayer(PlayerA()); }},
+        {"a form lent to the other player", [&] { aForms[0]->SetPlayer(PlayerB()); }},
+        {"the lent form's player under a new index", [&] { PlayerB()->SetIndex(7); }},
+        {"the form lent to a player of no list", [&] { aForms[0]->SetPlayer(&stranger); }},
+        {"that player under a new index", [&] { stranger.SetIndex(10); }},
+        {"the lent form given back", [&] { aForms[0]->SetPlayer(PlayerA()); }},
+        {"a player under a new index", [&] { PlayerA()->SetIndex(5); }},
+        {"both players under their old indices", [&] {
+             PlayerA()->SetIndex(0);
+             PlayerB()->SetIndex(1);
+         }},
+        {"a form read from a save under another index", [&] { load(*aForms[5]); }},
+        {"nothing", [] {}},
+    };
+    for (const SCase& c : aCases)
+    {
+        // The first walk is kept; the second snapshot is taken of what it kept.
+        for (int nTake = 0; nTake < 2; ++nTake)
+        {
+            for (CForm* pForm : aForms)
+                if (m_random() % 2 == 0)
+                    pForm->SetPosition(VECTOR(AnyCoordinate(), AnyCoordinate(), 0.0f));
+            const CFormDistanceCache::SnapshotPtr pTaken = CForm::TakeDistanceSnapshot();
+            const CFormDistanceCache::SnapshotPtr pMade =
+                CFormDistanceCache::MakeSnapshot(ListedPoints(*m_pCore));
+            ExpectSameAnswers(pTaken, pMade, aForms[1], c.pName);
+        }
+        c.change();
+        const CFormDistanceCache::SnapshotPtr pTaken = CForm::TakeDistanceSnapshot();
+        const CFormDistanceCache::SnapshotPtr pMade =
+            CFormDistanceCache::MakeSnapshot(ListedPoints(*m_pCore));
+        ExpectSameAnswers(pTaken, pMade, aForms[1], c.pName);
+    }
 }
 
 TEST(FormDistanceCache, EntriesReadFromASaveComeInKeyOrderTheLastOfARepeatedKeyKept)

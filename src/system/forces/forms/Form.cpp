@@ -26,7 +26,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -66,6 +69,7 @@ AArray<int> gFormationVariants;
 
 CForm::CForm()
 {
+    ++s_nListChanges;
     SetMagicOwner(this, MAGIC_OWNER_FORM);
     m_pArrow = new C_Arrow(this);
     m_pBoundBox = new CBoundBox();
@@ -133,6 +137,7 @@ void CForm::CreateTimers()
 
 CForm::~CForm()
 {
+    ++s_nListChanges;
     // The spells end while the lists they release their IDs from still exist.
     ClearMagic();
     DeleteUnits();
@@ -306,6 +311,7 @@ bool CForm::CSlotLookup::SlotsAsMade() const
 
 void CForm::CSlotLookup::Make()
 {
+    m_pStepsFormation = nullptr;
     m_apBySlot.fill(nullptr);
     m_apMadeFrom.clear();
     m_anMadeSlots.clear();
@@ -330,6 +336,12 @@ CUnit* CForm::CSlotLookup::AtAfterChange(int nSlot)
 {
     if (nSlot < 0 || nSlot >= MAX_UNITS)
         return m_pForm->FindUnitBySlot(nSlot);
+    BringUpToDate();
+    return m_apBySlot[static_cast<size_t>(nSlot)];
+}
+
+void CForm::CSlotLookup::BringUpToDate()
+{
     if (!m_bMade)
         Make();
     else if (m_nSlotChanges != CUnit::GetSlotChangeCount() || m_nFormChanges != CUnit::GetFormChangeCount())
@@ -344,7 +356,41 @@ CUnit* CForm::CSlotLookup::AtAfterChange(int nSlot)
         else
             Make();
     }
-    return m_apBySlot[static_cast<size_t>(nSlot)];
+}
+
+const std::vector<CForm::CSlotLookup::SStep>* CForm::CSlotLookup::StepsFor(const SFormationLayout& formation)
+{
+    BringUpToDate();
+    // A formation is one of the game data's records, made from fixed tables: the same record
+    // has the same rows.
+    if (m_pStepsFormation != &formation)
+        MakeSteps(formation);
+    return m_bStepsHeld ? &m_aSteps : nullptr;
+}
+
+void CForm::CSlotLookup::MakeSteps(const SFormationLayout& formation)
+{
+    // The entries in the order the walk reads them, up to the row whose first entry ends the table.
+    m_aSteps.clear();
+    m_pStepsFormation = &formation;
+    m_bStepsHeld = true;
+    for (int r = 0; r < SFormationLayout::MAX_TABLE_ROWS; ++r)
+    {
+        const int* pRow = formation.m_aRowTable[r];
+        if (pRow[0] == SFormationLayout::END_OF_ROW)
+            break;
+        for (int e = 0; e < SFormationLayout::MAX_ROW_ENTRIES; ++e)
+        {
+            const int nSlot = pRow[e];
+            if (nSlot == SFormationLayout::END_OF_ROW)
+                break;
+            if (nSlot < 0 || nSlot >= MAX_UNITS)
+                m_bStepsHeld = false;
+            else if (CUnit* pUnit = m_apBySlot[static_cast<size_t>(nSlot)])
+                m_aSteps.push_back(
+                    {pUnit, nSlot, static_cast<std::int16_t>(r), static_cast<std::int16_t>(e)});
+        }
+    }
 }
 
 const VECTOR& CForm::GetSlotPosition(int nSlot) const

@@ -19,6 +19,7 @@
 #include "system/spells/MagicStoreHolder.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <utility>
@@ -130,10 +131,19 @@ public:
     {
         m_pPlayer = pPlayer;
         m_nState.CountFor(pPlayer);
+        ++s_nListChanges;
     }
     // Position in its player's form list; written into every log line and save reference.
     int GetIndex() const { return m_nIndex; }
-    void SetIndex(int nIndex) { m_nIndex = nIndex; }
+    void SetIndex(int nIndex)
+    {
+        m_nIndex = nIndex;
+        ++s_nListChanges;
+    }
+    // Moves whenever a form is made, goes or is read from a save, or is given a player or an
+    // index: the players' lists change only with one of these, so while it stays they hold the
+    // same forms under the same keys.
+    static std::uint64_t CountListChanges() { return s_nListChanges; }
     CArmy* GetArmy() const { return m_pArmy; }
     void SetArmy(CArmy* pArmy) { m_pArmy = pArmy; }
     int GetLoadedArmyIndex() const { return m_nLoadedArmyIndex; }
@@ -719,6 +729,22 @@ private:
             return m_bMade && nSlot >= 0 && nSlot < MAX_UNITS ? m_apBySlot[static_cast<size_t>(nSlot)] : nullptr;
         }
 
+        // One entry of the formation's row table that holds a soldier, where it stands in the table.
+        struct SStep
+        {
+            CUnit* pUnit;
+            int nSlot;
+            std::int16_t nRow;
+            std::int16_t nEntry;
+        };
+        // The entries of the formation's row table that hold a soldier, in the order of a walk,
+        // the table brought up to date first; null when a slot lies outside the table. Kept from
+        // walk to walk for the formation while the table stays as made.
+        const std::vector<SStep>* StepsFor(const SFormationLayout& formation);
+        // After anything ran: whether the steps last given for the formation still answer as At
+        // would for every one of them, the table brought up to date as At brings it.
+        inline bool StepsStillFor(const SFormationLayout& formation);
+
     private:
         bool IsMadeFrom(const AArray<CUnit*>& aUnits) const;
         // True when the form's list is the one the table was made from and every unit of it
@@ -727,6 +753,8 @@ private:
         void Make();
         // At once a count moved, or for a slot outside the table.
         CUnit* AtAfterChange(int nSlot);
+        // The table made, or kept when its list and slots are as made, and the counts taken.
+        void BringUpToDate();
 
         const CForm* m_pForm = nullptr;
         std::array<CUnit*, MAX_UNITS> m_apBySlot{};
@@ -736,9 +764,15 @@ private:
         std::uint64_t m_nSlotChanges = 0;
         std::uint64_t m_nFormChanges = 0;
         bool m_bMade = false;
+        // The steps and the formation they were read for, null until made again after the table.
+        void MakeSteps(const SFormationLayout& formation);
+        std::vector<SStep> m_aSteps;
+        const SFormationLayout* m_pStepsFormation = nullptr;
+        bool m_bStepsHeld = false; // false: a slot outside the table, no steps
     };
     mutable CSlotLookup m_SlotLookup;
     mutable CFormLivingUnits m_LivingUnits;
+    static inline std::uint64_t s_nListChanges = 0;
     // What UpdateBoundBoxAt last placed the box from, to the bit, with the nets that answered
     // its heights as their ground serials: while all of it stays, placing it again would give
     // the same box. Any other placing of the box forgets it.
@@ -772,8 +806,14 @@ private:
     // table, each slot's soldier found as FindUnitBySlot finds it.
     template <typename VISIT>
     void VisitUnitsInRowOrder(VISIT visit);
+    // The same walk from entry e0 of row r0 on, as the walk reads it after a visit there, or from
+    // the start; a walk continued there reads the table as it finds it.
+    template <typename VISIT>
+    void VisitRowsFrom(CSlotLookup& slots, int r0, int e0, VISIT visit);
     // Asks for the records of the units a few entries after entry nEntry of a row of the length.
     static void PrefetchRowAhead(const CSlotLookup& slots, const int* pRow, int nEntry, int nRowLength);
+    // The same for the walk's steps after step k.
+    static void PrefetchStepsAhead(const std::vector<CSlotLookup::SStep>& aSteps, std::size_t k);
     void PruneContactForms();
     void UpdateSpecialGround();
     void UpdateHoldingTimed();

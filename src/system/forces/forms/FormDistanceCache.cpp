@@ -1,5 +1,7 @@
 #include "system/forces/forms/FormDistanceCache.h"
 
+#include "system/forces/forms/Form.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
@@ -140,6 +142,7 @@ public:
     CSnapshot& operator=(const CSnapshot&) = delete;
 
     const CLayout& Layout() const { return *m_pLayout; }
+    const std::shared_ptr<const CLayout>& SharedLayout() const { return m_pLayout; }
     bool SharesLayoutWith(const CSnapshot& other) const { return m_pLayout == other.m_pLayout; }
     const SFlatPosition& PositionAt(int nSlot) const { return m_aPositions[static_cast<size_t>(nSlot)]; }
     // The layout's tables and the snapshot's positions, as every form refreshed from it reads them.
@@ -169,6 +172,21 @@ CFormDistanceCache::SnapshotPtr CFormDistanceCache::MakeSnapshot(const std::vect
     aPositions.reserve(aPoints.size());
     for (const SFormPoint& point : aPoints)
         aPositions.push_back({point.vPosition.x, point.vPosition.y});
+    return std::make_shared<const CSnapshot>(std::move(pLayout), std::move(aPositions));
+}
+
+CFormDistanceCache::SnapshotPtr CFormDistanceCache::TakeAgain(const CSnapshot& last)
+{
+    std::shared_ptr<const CLayout> pLayout = last.SharedLayout();
+    const std::vector<SSlotForm>& aSlotForms = pLayout->SlotForms();
+    std::vector<SFlatPosition> aPositions = pLayout->TakeSpareRoom();
+    aPositions.resize(aSlotForms.size());
+    SFlatPosition* pOut = aPositions.data();
+    for (const SSlotForm& slot : aSlotForms)
+    {
+        const VECTOR& vPosition = slot.pForm->GetPosition();
+        *pOut++ = {vPosition.x, vPosition.y};
+    }
     return std::make_shared<const CSnapshot>(std::move(pLayout), std::move(aPositions));
 }
 

@@ -51,6 +51,10 @@ public:
     // lies outside the range a look-up table can hold: such lists are refreshed entry by entry.
     static SnapshotPtr MakeSnapshot(const std::vector<SFormPoint>& aPoints);
 
+    // The snapshot's forms under its keys where they stand now: what MakeSnapshot gives of the
+    // lists when they still hold those forms under those keys, in any order.
+    static SnapshotPtr TakeAgain(const CSnapshot& last);
+
     // MakeSnapshot of the forms added in list order. While they are the last snapshot's forms
     // under the same keys, only their positions are kept: the list is made only from the
     // first form that differs.

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -636,25 +637,97 @@ void CForm::RefreshDistances(CForm* pOther)
         RefreshDistancesFrom(TakeDistanceSnapshot());
 }
 
+namespace
+{
+// What the last walk of the players' lists for a snapshot found, kept for the snapshots after
+// it: while no form was made, went or was given a player or an index, and the core holds the
+// same players with the same indices and counts of forms, a walk would list the same forms
+// under the same keys, and the snapshot it took serves for the forms to be read again. Kept
+// only when every listed form was of the player whose list held it, so that every key's player
+// is one of those compared.
+class CListsSeen
+{
+public:
+    static CListsSeen& Shared()
+    {
+        static thread_local CListsSeen s_seen;
+        return s_seen;
+    }
+
+    const CFormDistanceCache::CSnapshot* Holding(const CCore& core) const
+    {
+        if (!m_pSnapshot || &core != m_pCore || m_nListChanges != CForm::CountListChanges() ||
+            core.GetPlayerCount() != static_cast<int>(m_aPlayers.size()))
+            return nullptr;
+        for (int p = 0; p < core.GetPlayerCount(); ++p)
+        {
+            const CPlayer* pPlayer = core.GetPlayer(p);
+            const SPlayerSeen& seen = m_aPlayers[static_cast<std::size_t>(p)];
+            if (pPlayer != seen.pPlayer ||
+                (pPlayer && (pPlayer->GetIndex() != seen.nIndex || pPlayer->GetFormCount() != seen.nForms)))
+                return nullptr;
+        }
+        return m_pSnapshot.get();
+    }
+
+    void Keep(const CCore& core, const CFormDistanceCache::SnapshotPtr& pSnapshot, bool bAllOwn)
+    {
+        m_pSnapshot = bAllOwn ? pSnapshot : nullptr;
+        m_pCore = &core;
+        m_nListChanges = CForm::CountListChanges();
+        m_aPlayers.clear();
+        for (int p = 0; p < core.GetPlayerCount(); ++p)
+        {
+            const CPlayer* pPlayer = core.GetPlayer(p);
+            m_aPlayers.push_back(
+                {pPlayer, pPlayer ? pPlayer->GetIndex() : -1, pPlayer ? pPlayer->GetFormCount() : 0});
+        }
+    }
+
+private:
+    struct SPlayerSeen
+    {
+        const CPlayer* pPlayer;
+        int nIndex;
+        int nForms;
+    };
+
+    CFormDistanceCache::SnapshotPtr m_pSnapshot;
+    const CCore* m_pCore = nullptr;
+    std::uint64_t m_nListChanges = 0;
+    std::vector<SPlayerSeen> m_aPlayers;
+};
+} // namespace
+
 CFormDistanceCache::SnapshotPtr CForm::TakeDistanceSnapshot()
 {
     if (!gpCore)
         return nullptr;
-    // Taken for every moving form in every step: the list's room is kept between snapshots.
+    // Taken for every moving form in every step, while the lists rarely change.
+    CListsSeen& seen = CListsSeen::Shared();
+    if (const CFormDistanceCache::CSnapshot* pLast = seen.Holding(*gpCore))
+        return CFormDistanceCache::TakeAgain(*pLast);
+    // The list's room is kept between snapshots.
     static thread_local std::vector<CFormDistanceCache::SFormPoint> aPoints;
     CFormDistanceCache::CTaker taker(aPoints);
+    bool bAllOwn = true;
     taker.AddEach(
-        [](const auto& add)
+        [&bAllOwn](const auto& add)
         {
             for (int p = 0; p < gpCore->GetPlayerCount(); ++p)
             {
                 const CPlayer* pPlayer = gpCore->GetPlayer(p);
                 for (int f = 0; pPlayer && f < pPlayer->GetFormCount(); ++f)
                     if (const CForm* pForm = pPlayer->GetForm(f); pForm && pForm->GetPlayer())
+                    {
+                        bAllOwn = bAllOwn && pForm->GetPlayer() == pPlayer;
                         add(pForm, MakeFormPlayerIndex(pForm), pForm->GetPosition());
+                    }
             }
         });
-    return taker.Finish();
+    CFormDistanceCache::SnapshotPtr pSnapshot = taker.Finish();
+    seen.Keep(*gpCore, pSnapshot, bAllOwn);
+    return pSnapshot;
 }
 
 void CForm::RefreshDistancesFrom(const CFormDistanceCache::SnapshotPtr& pSnapshot)

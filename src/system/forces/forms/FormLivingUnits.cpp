@@ -6,7 +6,7 @@
 CFormLivingUnits& CFormLivingUnits::Of(const CForm& form)
 {
     CFormLivingUnits& living = form.GetLivingUnitsStore();
-    if (!living.IsCurrentFor(form))
+    if (!living.IsCurrentFor(form)) [[unlikely]]
         living.Make(form);
     return living;
 }

@@ -30,7 +30,9 @@ public:
 
 private:
     bool IsCurrentFor(const CForm& form) const;
-    void Make(const CForm& form);
+    // Out of line, so that Of, asked by the searches for every form they walk, keeps no
+    // registers for it on the way through.
+    [[gnu::noinline]] void Make(const CForm& form);
 
     std::vector<CUnit*> m_apUnits;
     std::uint64_t m_nFormChanges = 0;

@@ -242,6 +242,8 @@ AArray<SFormPlayerIndex> IndicesOf(const AArray<CForm*>& aForms)
 
 void CForm::Serialize(CSLBuffer& buffer)
 {
+    // A load writes the index in place.
+    ++s_nListChanges;
     IMovingUnit::Serialize(buffer);
     SerializeMagic(buffer);
     SerializeSimpleMembers(buffer);

@@ -135,6 +135,14 @@ inline CUnit* CForm::CSlotLookup::At(int nSlot)
     return AtAfterChange(nSlot);
 }
 
+inline bool CForm::CSlotLookup::StepsStillFor(const SFormationLayout& formation)
+{
+    if (!m_bMade || m_nSlotChanges != CUnit::GetSlotChangeCount() ||
+        m_nFormChanges != CUnit::GetFormChangeCount())
+        BringUpToDate();
+    return m_pStepsFormation == &formation && m_bStepsHeld;
+}
+
 inline CUnit* CForm::CSlotLookup::AtInWalk(int nSlot, bool& bAnswered)
 {
     const bool bHeld = nSlot >= 0 && nSlot < MAX_UNITS;

@@ -289,25 +289,66 @@ void CForm::PrefetchRowAhead(const CSlotLookup& slots, const int* pRow, int nEnt
             pFar->PrefetchStepFields();
 }
 
+void CForm::PrefetchStepsAhead(const std::vector<CSlotLookup::SStep>& aSteps, std::size_t k)
+{
+    // As a pass in unit order does: the record six steps on, the render unit three on.
+    if (k + 3 < aSteps.size())
+    {
+        const CUnit* pNear = aSteps[k + 3].pUnit;
+        CUnit::PrefetchRenderUnit(pNear->GetRenderUnit());
+        pNear->PrefetchKeptHeadings();
+    }
+    if (k + 6 < aSteps.size())
+        aSteps[k + 6].pUnit->PrefetchStepFields();
+}
+
 template <typename VISIT>
 void CForm::VisitUnitsInRowOrder(VISIT visit)
 {
     CSlotLookup& slots = m_SlotLookup.ForWalk(*this);
+    // The entries that hold a soldier, read once for the formation and the table: until a visit
+    // changes either, the walk of the rows would find the same soldiers in the same order.
+    const SFormationLayout* pFormation = m_pFormation;
+    const std::vector<CSlotLookup::SStep>* pSteps = slots.StepsFor(*pFormation);
+    if (!pSteps)
+    {
+        VisitRowsFrom(slots, 0, 0, visit);
+        return;
+    }
+    for (std::size_t k = 0; k < pSteps->size(); ++k)
+    {
+        PrefetchStepsAhead(*pSteps, k);
+        const CSlotLookup::SStep step = (*pSteps)[k];
+        if (!step.pUnit->IsAlive())
+            continue;
+        visit(step.nSlot, step.pUnit);
+        if (m_pFormation != pFormation || !slots.StepsStillFor(*pFormation))
+        {
+            VisitRowsFrom(slots, step.nRow, step.nEntry + 1, visit);
+            return;
+        }
+    }
+}
+
+template <typename VISIT>
+void CForm::VisitRowsFrom(CSlotLookup& slots, int r0, int e0, VISIT visit)
+{
     // Only a visit runs anything: until the next one the form's formation and the slot table
     // stay as they were when last read, so the row is read again, and the table asked again,
     // only after a visit.
     bool bAnswered = false;
-    for (int r = 0; r < SFormationLayout::MAX_TABLE_ROWS; ++r)
+    for (int r = r0; r < SFormationLayout::MAX_TABLE_ROWS; ++r)
     {
         const int* pRow = m_pFormation->m_aRowTable[r];
-        if (pRow[0] == SFormationLayout::END_OF_ROW)
+        // A walk taken up after a visit in its row has passed the row's start.
+        if ((r != r0 || e0 == 0) && pRow[0] == SFormationLayout::END_OF_ROW)
             break;
         // The row's length for the prefetches only: a visit may change the form's formation, so
         // the entries are read from the form's table as the walk goes.
         int nLength = 0;
         while (nLength < SFormationLayout::MAX_ROW_ENTRIES && pRow[nLength] != SFormationLayout::END_OF_ROW)
             ++nLength;
-        for (int e = 0; e < SFormationLayout::MAX_ROW_ENTRIES; ++e)
+        for (int e = r == r0 ? e0 : 0; e < SFormationLayout::MAX_ROW_ENTRIES; ++e)
         {
             const int nSlot = pRow[e];
             if (nSlot == SFormationLayout::END_OF_ROW)
