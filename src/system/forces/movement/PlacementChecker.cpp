@@ -135,6 +135,7 @@ void CPlacementChecker::Clear()
     // The pass's notes of forms go with the grid; their room stays for the next battle's.
     m_aFormVisits.clear();
     m_anVisitPlaces.clear();
+    m_aKeptCells.clear();
     m_PlaceIndex.Clear();
     m_nGridWidth = m_nGridHeight = 0;
     m_fBuilt = false;
@@ -478,6 +479,7 @@ void CPlacementChecker::AddUnit(CUnit* pUnit)
     if (!pUnit->IsAlive() || nIndex < 0)
         return;
     ForgetAbsences();
+    Unsettle();
     const auto inserted = m_UnitCells.emplace(KeyOf(pUnit), SEntry{pUnit, nIndex});
     NoteEntry(pUnit, *inserted.first);
     CellListsFor(nIndex).aUnits.Add(pUnit);
@@ -513,6 +515,7 @@ void CPlacementChecker::UpdateUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex
     const int nOld = bNoted ? pUnit->m_PlaceGridNote.nIndex : pEntry->nIndex;
     if (nIndex == nOld)
         return;
+    NoteEntryChange(*pEntry, pUnit);
     pEntry->nIndex = nIndex;
     pEntry->pUnit->m_PlaceGridNote.nIndex = nIndex;
     RemoveFromCell(pUnit, nOld);
@@ -639,6 +642,9 @@ void CPlacementChecker::RemoveUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex
         return;
     }
     const int nIndex = it->second.nIndex;
+    // The pass may take out a soldier another form's pass over him put back: every erase
+    // unsettles.
+    Unsettle();
     ForgetNoteOf(it->second, pUnit);
     m_itWalk = m_UnitCells.erase(it);
     note.nAbsentSerial = m_nAbsentSerial;
@@ -656,6 +662,7 @@ void CPlacementChecker::MakeVisitRoom(SFormVisits& visits, std::uint16_t nCount)
     if (nEnd + nCount <= m_anVisitPlaces.capacity())
     {
         m_anVisitPlaces.resize(nEnd + nCount);
+        m_aKeptCells.resize(nEnd + nCount);
         visits.nBegin = static_cast<std::uint32_t>(nEnd);
         visits.nRoom = nCount;
         return;
@@ -670,7 +677,9 @@ void CPlacementChecker::MakeVisitRoom(SFormVisits& visits, std::uint16_t nCount)
     for (const SFormVisits& each : m_aFormVisits)
         nTotal += roomOf(each);
     std::vector<VisitPlace> anStore;
+    std::vector<SKeptCell> aKeptStore;
     anStore.reserve(nTotal);
+    aKeptStore.reserve(nTotal);
     for (SFormVisits& each : m_aFormVisits)
     {
         const std::uint16_t nRoom = roomOf(each);
@@ -679,14 +688,19 @@ void CPlacementChecker::MakeVisitRoom(SFormVisits& visits, std::uint16_t nCount)
         const auto itPlaces = m_anVisitPlaces.begin() + each.nBegin;
         anStore.insert(anStore.end(), itPlaces, itPlaces + each.nPlaces);
         anStore.resize(nBegin + nRoom);
+        const auto itKept = m_aKeptCells.begin() + each.nBegin;
+        aKeptStore.insert(aKeptStore.end(), itKept, itKept + each.nPlaces);
+        aKeptStore.resize(nBegin + nRoom);
         each.nBegin = static_cast<std::uint32_t>(nBegin);
         each.nRoom = nRoom;
     }
     m_anVisitPlaces.swap(anStore);
+    m_aKeptCells.swap(aKeptStore);
 }
 
 void CPlacementChecker::TakeOutForRekey(const AArray<CUnit*>& aUnits)
 {
+    Unsettle();
     for (CUnit* pUnit : aUnits)
     {
         const auto it = pUnit ? m_UnitCells.find(KeyOf(pUnit)) : m_UnitCells.end();
@@ -702,6 +716,7 @@ void CPlacementChecker::TakeOutForRekey(const AArray<CUnit*>& aUnits)
 
 void CPlacementChecker::PutBackRekeyed()
 {
+    Unsettle();
     ForgetAbsences();
     for (const SEntry& entry : m_aRekeyed)
     {
@@ -807,6 +822,7 @@ void CPlacementChecker::RegroupByForm(const AArray<CUnit*>& aList, SListGroups& 
 
 void CPlacementChecker::RebuildNeighbourLists()
 {
+    Unsettle();
     for (std::unique_ptr<SCellLists>& pLists : m_apCellLists)
         if (pLists)
         {

@@ -163,9 +163,20 @@ public:
         std::uint16_t nPlaces = 0;
         std::uint16_t nListCount = 0;
         bool bGone = false;
+        // The settled count (GetSettledCount) its soldiers' kept cells were noted under; nought:
+        // they hold nothing.
+        std::uint64_t nSettled = 0;
     };
     // A place in a form's list, as a note holds it: a form holds at most Form's MAX_UNITS.
     using VisitPlace = std::uint8_t;
+    // Beside each place of a note, the soldier there and the net cell his entry was found to
+    // stand for, or nulls: while he stands in that cell, lives and the settled count is the
+    // one noted, his entry is still the one his cell gives, and the pass has nothing to do.
+    struct SKeptCell
+    {
+        const CUnit* pUnit = nullptr;
+        const void* pCell = nullptr;
+    };
     // The notes of the pass's forms, by a form's place in the pass: as many as nForms at least,
     // and room in the store for nUnits places. Made once for a battle's forms: each store given
     // up would stay counted as the heap's while the allocator keeps it.
@@ -177,12 +188,22 @@ public:
             m_aFormVisits.resize(nForms);
         }
         if (m_anVisitPlaces.capacity() < nUnits)
+        {
             m_anVisitPlaces.reserve(nUnits);
+            m_aKeptCells.reserve(nUnits);
+        }
     }
     SFormVisits& FormVisitsAt(std::size_t n) { return m_aFormVisits[n]; }
     // The note of the pass's n-th form, or null before any note was made.
     SFormVisits* FindFormVisits(std::size_t n) { return n < m_aFormVisits.size() ? &m_aFormVisits[n] : nullptr; }
     VisitPlace* VisitPlaces(const SFormVisits& visits) { return m_anVisitPlaces.data() + visits.nBegin; }
+    SKeptCell* KeptCells(const SFormVisits& visits) { return m_aKeptCells.data() + visits.nBegin; }
+    // Counts what can leave a unit's entry other than his cell gives it without the pass's look
+    // at him: an entry made or erased, a move of an entry made outside the core's pass or of an
+    // entry other than the one of the unit asked for, a rekey, and the grid's shape or the
+    // net's changed. A pass's own moves change only the entries of the units they are made
+    // for, to what their cells give.
+    std::uint64_t GetSettledCount() const { return m_nSettledCount; }
     // Room for nCount places for the note: its own while it has as much, else new room at the
     // end of the store while it has as much, else the store is made again, every note's places
     // moved with it.
@@ -328,7 +349,19 @@ private:
     // An entry is made: every note of a key without one is out of date.
     void ForgetAbsences() { m_nAbsentSerial = ++s_nLastEntrySerial; }
     // The grid's shape or the net's changed: every unit's noted grid index is out of date.
-    void ForgetCellIndexes() const { m_nCellSerial = ++s_nLastEntrySerial; }
+    void ForgetCellIndexes() const
+    {
+        m_nCellSerial = ++s_nLastEntrySerial;
+        Unsettle();
+    }
+    void Unsettle() const { ++m_nSettledCount; }
+    // An entry, found for the unit, moves to another grid cell: a move made outside the pass, or
+    // of another unit's entry, unsettles.
+    void NoteEntryChange(const SEntry& entry, const CUnit* pUnit) const
+    {
+        if (!m_pPassNet || entry.pUnit != pUnit)
+            Unsettle();
+    }
     // The serial of the units' noted grid indexes, renewed first when the net is not the one
     // they were worked out over.
     std::uint64_t CellIndexSerial(const C_Halo* pNet) const;
@@ -394,6 +427,9 @@ private:
     std::vector<SFormVisits> m_aFormVisits;
     // The notes' places, each note's in its own room.
     std::vector<VisitPlace> m_anVisitPlaces;
+    // The kept cells beside them, place for place.
+    std::vector<SKeptCell> m_aKeptCells;
+    mutable std::uint64_t m_nSettledCount = 1;
     std::uint64_t m_nVisitsEpoch = 1;
     std::uint64_t m_nVisitsFormChanges = 0;
     std::uint64_t m_nVisitsRevivals = 0;
