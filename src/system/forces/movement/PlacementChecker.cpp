@@ -314,11 +314,9 @@ void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, int nIndex, const STak
     for (const auto& step : NEIGHBOUR_STEPS)
     {
         const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
-        if (nNeighbour < 0)
+        if (nNeighbour < 0 || (pKept && pKept->Holds(nX + step[0], nY + step[1])))
             continue;
         SCellLists& lists = CellListsFor(nNeighbour);
-        if (pKept && pKept->Holds(&lists))
-            continue;
         const int nPos = InsertInBattleOrder(lists.aNear, lists.aPlaces, pUnit);
         if (nPos < 0)
             continue;
@@ -383,8 +381,10 @@ void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex, STake
     for (const auto& step : NEIGHBOUR_STEPS)
     {
         const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
-        SCellLists* pLists = nNeighbour >= 0 ? m_apCellLists[static_cast<size_t>(nNeighbour)].get() : nullptr;
-        if (!pLists || (pKept && pKept->Holds(pLists)))
+        if (nNeighbour < 0 || (pKept && pKept->Holds(nX + step[0], nY + step[1])))
+            continue;
+        SCellLists* pLists = m_apCellLists[static_cast<size_t>(nNeighbour)].get();
+        if (!pLists)
             continue;
         const int nPos = PlaceOf(pLists->aNear, pUnit);
         // Groups that let the unit go without being made again stay current, and so have
@@ -535,18 +535,18 @@ void CPlacementChecker::FindKeptLists(CUnit* pUnit, int nOld, int nNew, SKeptLis
     const int nOldY = nOld / m_nGridWidth;
     const int nNewX = nNew % m_nGridWidth;
     const int nNewY = nNew / m_nGridWidth;
-    for (const auto& step : NEIGHBOUR_STEPS)
-    {
-        const int nX = nOldX + step[0];
-        const int nY = nOldY + step[1];
-        if (nX < nNewX - 1 || nX > nNewX + 1 || nY < nNewY - 1 || nY > nNewY + 1)
-            continue;
-        const int nNeighbour = GetGridIndex(nX, nY);
-        const SCellLists* pLists =
-            nNeighbour >= 0 ? m_apCellLists[static_cast<size_t>(nNeighbour)].get() : nullptr;
-        if (pLists && TakesBackInPlace(*pLists, pUnit, key))
-            kept.apLists[kept.nCount++] = pLists;
-    }
+    kept.nX0 = std::min(nOldX, nNewX) - 1;
+    kept.nY0 = std::min(nOldY, nNewY) - 1;
+    // The cells around both, walked once each: the test of one reads only its own list.
+    for (int nY = std::max(nOldY, nNewY) - 1; nY <= std::min(nOldY, nNewY) + 1; ++nY)
+        for (int nX = std::max(nOldX, nNewX) - 1; nX <= std::min(nOldX, nNewX) + 1; ++nX)
+        {
+            const int nNeighbour = GetGridIndex(nX, nY);
+            const SCellLists* pLists =
+                nNeighbour >= 0 ? m_apCellLists[static_cast<size_t>(nNeighbour)].get() : nullptr;
+            if (pLists && TakesBackInPlace(*pLists, pUnit, key))
+                kept.Add(nX, nY);
+        }
 }
 
 namespace

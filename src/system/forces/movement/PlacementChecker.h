@@ -310,15 +310,22 @@ private:
         bool Restores(const SCellLists* pLists, int nPos) const;
     };
     // The lists around both cells of a unit moving to another grid cell that would take it
-    // back where it stands: they are left as they are, groups and all.
+    // back where it stands: they are left as they are, groups and all. Held by their grid cells,
+    // a bit each in the 5 x 5 cells from (nX0, nY0), which hold the cells around both wherever
+    // the two sets of cells meet; a test of a cell reads no list.
     struct SKeptLists
     {
-        const SCellLists* apLists[9];
-        int nCount = 0;
-        bool Holds(const SCellLists* pLists) const
+        static constexpr int SIDE = 5;
+        int nX0 = 0;
+        int nY0 = 0;
+        std::uint32_t nBits = 0;
+        bool Holds(int nX, int nY) const
         {
-            return std::find(apLists, apLists + nCount, pLists) != apLists + nCount;
+            const auto nColumn = static_cast<unsigned>(nX - nX0);
+            const auto nRow = static_cast<unsigned>(nY - nY0);
+            return nColumn < SIDE && nRow < SIDE && ((nBits >> (nRow * SIDE + nColumn)) & 1u) != 0;
         }
+        void Add(int nX, int nY) { nBits |= 1u << ((nY - nY0) * SIDE + (nX - nX0)); }
     };
     void FindKeptLists(CUnit* pUnit, int nOld, int nNew, SKeptLists& kept) const;
     static bool TakesBackInPlace(const SCellLists& lists, CUnit* pUnit, const SUnitFormPlayerIndex& key);
