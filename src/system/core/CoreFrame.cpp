@@ -574,12 +574,23 @@ struct SNotedWalk
     std::size_t nKept;
 };
 
+// Whether the soldier's note of his cell, made by anyone since his cell was kept, gives his new
+// cell the grid cell his entry stands in: while the grid stays settled, the note's index is
+// still the entry's, as it was when his cell was kept.
+bool NotedInSameGridCell(const SGridState& grid, const CUnit& unit)
+{
+    const CUnit::SPlaceGridNote& note = unit.m_PlaceGridNote;
+    return note.pIndexedCell == unit.GetCell() && note.nCellSerial == grid.nCellSerial &&
+           note.nCellIndex == note.nIndex;
+}
+
 // The first of a note's places from k on whose soldier his kept cell does not pass over: a
-// living soldier in the cell he was kept in. It reads nothing but the soldiers and the note,
-// and stores nothing, so that its walk stays in registers.
-[[gnu::always_inline]] inline std::size_t PassKeptRun(CUnit* const* ppUnits,
+// living soldier in the cell he was kept in, or in one his note gives the same grid cell, which
+// is kept then. It reads nothing but the soldiers and the note, so that its walk stays in
+// registers.
+[[gnu::always_inline]] inline std::size_t PassKeptRun(const SGridState& grid, CUnit* const* ppUnits,
                                                       const CPlacementChecker::VisitPlace* pnPlaces,
-                                                      const CPlacementChecker::SKeptCell* pKept, std::size_t k,
+                                                      CPlacementChecker::SKeptCell* pKept, std::size_t k,
                                                       std::size_t nPlaces)
 {
     for (; k < nPlaces; ++k)
@@ -588,8 +599,14 @@ struct SNotedWalk
             if (const CUnit* pFar = pKept[k + 6].pUnit)
                 pFar->PrefetchStepFields();
         const CUnit* pUnit = pKept[k].pUnit;
-        if (!pUnit || ppUnits[pnPlaces[k]] != pUnit || pUnit->GetCell() != pKept[k].pCell || !pUnit->IsAlive())
+        if (!pUnit || ppUnits[pnPlaces[k]] != pUnit || !pUnit->IsAlive())
             return k;
+        if (pUnit->GetCell() != pKept[k].pCell)
+        {
+            if (!NotedInSameGridCell(grid, *pUnit))
+                return k;
+            pKept[k].pCell = pUnit->GetCell();
+        }
     }
     return nPlaces;
 }
@@ -616,7 +633,7 @@ template <bool GONE>
         // Where nothing was dropped before, the run passed over is kept where it is.
         if (!GONE && bKept && nKept == k)
         {
-            k = nKept = PassKeptRun(ppUnits, pnPlaces, pKept, k, nPlaces);
+            k = nKept = PassKeptRun(here, ppUnits, pnPlaces, pKept, k, nPlaces);
             if (k == nPlaces)
                 break;
         }

@@ -306,9 +306,10 @@ TEST_F(PlacementCheckerTest, TheFallenWhoLeftStayOutOfThePassUntilTheyStandUpOrT
 TEST_F(PlacementCheckerTest, ASoldierWhoStaysInHisCellIsLookedAtAgainAfterTheGridChangedOutsideThePass)
 {
     // Two forms, one with a fallen soldier, standing still over a few grid cells: passes in
-    // which nobody moves leave each soldier as the grid holds him. After every change made to
-    // the grid between passes, with nobody standing elsewhere than before, two passes must
-    // leave the grid as one made afresh of the living would be.
+    // which nobody moves leave each soldier as the grid holds him. After every change made
+    // between passes, to the grid or to where a soldier stands and what another caller asked of
+    // the grid about him, two passes must leave the grid as one made afresh of the living would
+    // be.
     CForm* pForm = MakeTroop(PlayerA(), 8);
     CForm* pOther = MakeTroop(PlayerB(), 6);
     CForm* apForms[] = {pForm, pOther};
@@ -338,6 +339,13 @@ TEST_F(PlacementCheckerTest, ASoldierWhoStaysInHisCellIsLookedAtAgainAfterTheGri
         grid.UpdateUnit(pUnit);
         pUnit->SetPosition(vHere);
     };
+    // A soldier stepped by a net cell and his grid cell looked up by another caller, as a
+    // place test does, before the pass.
+    const auto stepAndLookUp = [&](CUnit* pUnit, float flStep) {
+        const VECTOR vHere = pUnit->GetPosition();
+        pUnit->SetPosition(VECTOR(vHere.x + flStep, vHere.y, vHere.z));
+        grid.GetGridIndexOf(pUnit);
+    };
     C_Halo other;
     MakeRegularNet(other, 100, 100, 10.0f);
     CSLMemBuffer store(true, true);
@@ -346,6 +354,16 @@ TEST_F(PlacementCheckerTest, ASoldierWhoStaysInHisCellIsLookedAtAgainAfterTheGri
         {"a soldier taken out by another caller", [&] { grid.RemoveUnit(pForm->GetUnit(3)); }},
         {"a soldier entered in the next cell by another caller", [&] { enterNextCellAndStepBack(pForm->GetUnit(2)); }},
         {"a soldier of the other side likewise", [&] { enterNextCellAndStepBack(pOther->GetUnit(4)); }},
+        {"soldiers stepped within their grid cells and looked up",
+         [&] {
+             for (const int i : {0, 3, 6})
+                 stepAndLookUp(pForm->GetUnit(i), 10.0f);
+         }},
+        {"soldiers stepped into the next grid cells and looked up",
+         [&] {
+             for (const int i : {0, 1, 2, 3, 4})
+                 stepAndLookUp(pOther->GetUnit(i), 30.0f);
+         }},
         {"the grid emptied", [&] { grid.Clear(); }},
         {"the pass over another net", [&] { m_pCore->SetBattleNet(&other); }},
         {"the pass over the first net again", [&] { m_pCore->SetBattleNet(&m_net); }},
