@@ -490,6 +490,8 @@ void CPlacementChecker::UpdateUnit(CUnit* pUnit)
 {
     if (!pUnit)
         return;
+    // Asked outside the pass, or within it of a soldier by a form that does not own him.
+    Unsettle();
     UpdateUnitUnder(pUnit, KeyOf(pUnit));
 }
 
@@ -624,6 +626,9 @@ void CPlacementChecker::RemoveUnit(CUnit* pUnit)
 {
     if (!pUnit)
         return;
+    // Asked outside the pass, or within it of a soldier by a form that does not own him, whose
+    // own form may have found him staying.
+    Unsettle();
     RemoveUnitUnder(pUnit, KeyOf(pUnit));
 }
 
@@ -642,9 +647,7 @@ void CPlacementChecker::RemoveUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex
         return;
     }
     const int nIndex = it->second.nIndex;
-    // The pass may take out a soldier another form's pass over him put back: every erase
-    // unsettles.
-    Unsettle();
+    NoteEntryChange(it->second, pUnit);
     ForgetNoteOf(it->second, pUnit);
     m_itWalk = m_UnitCells.erase(it);
     note.nAbsentSerial = m_nAbsentSerial;

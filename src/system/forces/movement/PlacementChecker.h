@@ -199,10 +199,12 @@ public:
     VisitPlace* VisitPlaces(const SFormVisits& visits) { return m_anVisitPlaces.data() + visits.nBegin; }
     SKeptCell* KeptCells(const SFormVisits& visits) { return m_aKeptCells.data() + visits.nBegin; }
     // Counts what can leave a unit's entry other than his cell gives it without the pass's look
-    // at him: an entry made or erased, a move of an entry made outside the core's pass or of an
-    // entry other than the one of the unit asked for, a rekey, and the grid's shape or the
-    // net's changed. A pass's own moves change only the entries of the units they are made
-    // for, to what their cells give.
+    // at him: an entry made, a move or erase of an entry made outside the core's pass or of an
+    // entry other than the one of the unit asked for, any ask by the unit alone (UpdateUnit,
+    // RemoveUnit: the pass asks so only of a soldier of a form that does not own him), a rekey,
+    // and the grid's shape or the net's changed. The pass's asks under a key change only the
+    // entry of the unit asked for, which the pass looks at then: a living soldier of a living
+    // form is moved to what his cell gives, and a fallen one or one of a gone form is erased.
     std::uint64_t GetSettledCount() const { return m_nSettledCount; }
     // Room for nCount places for the note: its own while it has as much, else new room at the
     // end of the store while it has as much, else the store is made again, every note's places
@@ -362,8 +364,8 @@ private:
         Unsettle();
     }
     void Unsettle() const { ++m_nSettledCount; }
-    // An entry, found for the unit, moves to another grid cell: a move made outside the pass, or
-    // of another unit's entry, unsettles.
+    // An entry, found for the unit, moves to another grid cell or is erased: outside the pass,
+    // or where it is another unit's, that unsettles.
     void NoteEntryChange(const SEntry& entry, const CUnit* pUnit) const
     {
         if (!m_pPassNet || entry.pUnit != pUnit)
