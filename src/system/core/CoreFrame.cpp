@@ -504,6 +504,18 @@ bool StaysOut(const SGridState& grid, const CForm& form, const SFormKey& formKey
            HasLeftGrid(grid, *pUnit, SGridKey{pUnit->GetIndex(), formKey.nForm, formKey.nPlayer, formKey.nFormPlayer});
 }
 
+// What a soldier's kept cell holds after the pass has looked at him: his own cell where the grid
+// leaves a living soldier of the form's own as he is, else nothing.
+template <bool GONE>
+CPlacementChecker::SKeptCell KeptCellOf(const SGridState& grid, const CForm& form, const SFormKey& formKey,
+                                        const CUnit* pUnit)
+{
+    if (GONE || !pUnit || pUnit->GetForm() != &form || !pUnit->IsAlive() ||
+        !StaysInGridCell(grid, *pUnit, SGridKey{pUnit->GetIndex(), formKey.nForm, formKey.nPlayer, formKey.nFormPlayer}))
+        return {};
+    return {pUnit, pUnit->GetCell()};
+}
+
 template <bool GONE>
 bool VisitsHold(CPlacementChecker& checker, const CPlacementChecker::SFormVisits& visits, const SGridState& grid,
                 const CForm& form, const SFormKey& formKey)
@@ -522,16 +534,13 @@ struct SPassSize
     std::size_t nUnits;
 };
 
-// The form's note made again, after a pass over all its soldiers. A living form none of whose
-// soldiers has fallen gets none: its note would hold every soldier, and the notes' room is
-// only taken once there is something to leave out.
+// The form's note made again, after a pass over all its soldiers, with each soldier's kept cell
+// as the grid stands now.
 template <bool GONE>
 void NoteVisits(CPlacementChecker& checker, const SGridState& grid, const CForm& form, const SFormKey& formKey,
                 const SPassSize& size, std::size_t nPlace)
 {
     const int nCount = form.GetUnitCount();
-    if (!GONE && form.GetLivingUnitCount() >= nCount)
-        return;
     // A place must fit the note's word: a longer list is walked whole at every pass.
     if (nCount > std::numeric_limits<CPlacementChecker::VisitPlace>::max() + 1)
         return;
@@ -539,10 +548,15 @@ void NoteVisits(CPlacementChecker& checker, const SGridState& grid, const CForm&
     CPlacementChecker::SFormVisits& visits = checker.FormVisitsAt(nPlace);
     checker.MakeVisitRoom(visits, static_cast<std::uint16_t>(nCount));
     CPlacementChecker::VisitPlace* pnPlaces = checker.VisitPlaces(visits);
+    CPlacementChecker::SKeptCell* pKept = checker.KeptCells(visits);
     std::uint16_t nPlaces = 0;
     for (int j = 0; j < nCount; ++j)
-        if (!StaysOut<GONE>(grid, form, formKey, form.GetUnit(j)))
+        if (const CUnit* pUnit = form.GetUnit(j); !StaysOut<GONE>(grid, form, formKey, pUnit))
+        {
+            pKept[nPlaces] = KeptCellOf<GONE>(grid, form, formKey, pUnit);
             pnPlaces[nPlaces++] = static_cast<CPlacementChecker::VisitPlace>(j);
+        }
+    visits.nSettled = checker.GetSettledCount();
     visits.pForm = &form;
     visits.nEpoch =
         checker.VisitsEpoch(CUnit::GetFormChangeCount(), CFormLivingUnits::GetRevivalCount(), grid.nBuiltAbsentSerial);
@@ -560,12 +574,52 @@ struct SNotedWalk
     std::size_t nKept;
 };
 
+// Whether the soldier's note of his cell, made by anyone since his cell was kept, gives his new
+// cell the grid cell his entry stands in: while the grid stays settled, the note's index is
+// still the entry's, as it was when his cell was kept.
+bool NotedInSameGridCell(const SGridState& grid, const CUnit& unit)
+{
+    const CUnit::SPlaceGridNote& note = unit.m_PlaceGridNote;
+    return note.pIndexedCell == unit.GetCell() && note.nCellSerial == grid.nCellSerial &&
+           note.nCellIndex == note.nIndex;
+}
+
+// The first of a note's places from k on whose soldier his kept cell does not pass over: a
+// living soldier in the cell he was kept in, or in one his note gives the same grid cell, which
+// is kept then. It reads nothing but the soldiers and the note, so that its walk stays in
+// registers.
+[[gnu::always_inline]] inline std::size_t PassKeptRun(const SGridState& grid, CUnit* const* ppUnits,
+                                                      const CPlacementChecker::VisitPlace* pnPlaces,
+                                                      CPlacementChecker::SKeptCell* pKept, std::size_t k,
+                                                      std::size_t nPlaces)
+{
+    for (; k < nPlaces; ++k)
+    {
+        if (k + 6 < nPlaces)
+            if (const CUnit* pFar = pKept[k + 6].pUnit)
+                pFar->PrefetchStepFields();
+        const CUnit* pUnit = pKept[k].pUnit;
+        if (!pUnit || ppUnits[pnPlaces[k]] != pUnit || !pUnit->IsAlive())
+            return k;
+        if (pUnit->GetCell() != pKept[k].pCell)
+        {
+            if (!NotedInSameGridCell(grid, *pUnit))
+                return k;
+            pKept[k].pCell = pUnit->GetCell();
+        }
+    }
+    return nPlaces;
+}
+
 // NextToCall over a note's places from walk.k on, while the note holds. The soldiers to stay
-// out are dropped from the note as they are met, and the others kept in order.
+// out are dropped from the note as they are met, and the others kept in order with their kept
+// cells. While the kept cells hold (bKept), a living soldier in his kept cell is passed over
+// with no look at his notes.
 template <bool GONE>
 [[gnu::always_inline]] inline SNotedWalk NextNotedToCall(const SGridState& grid, const CForm& form,
                                                          const SFormKey& formKey,
                                                          CPlacementChecker::VisitPlace* pnPlaces,
+                                                         CPlacementChecker::SKeptCell* pKept, bool bKept,
                                                          std::size_t nPlaces, SNotedWalk walk)
 {
     // Copies, so that the stores of places, which may alias anything, leave them in registers.
@@ -576,14 +630,28 @@ template <bool GONE>
     std::size_t nKept = walk.nKept;
     for (std::size_t k = walk.k; k < nPlaces; ++k)
     {
+        // Where nothing was dropped before, the run passed over is kept where it is.
+        if (!GONE && bKept && nKept == k)
+        {
+            k = nKept = PassKeptRun(here, ppUnits, pnPlaces, pKept, k, nPlaces);
+            if (k == nPlaces)
+                break;
+        }
         if (k + 6 < nPlaces)
             if (const CUnit* pFar = ppUnits[pnPlaces[k + 6]])
                 pFar->PrefetchStepFields();
         const CUnit* pUnit = ppUnits[pnPlaces[k]];
-        if (NeedsCall<GONE>(here, form, key, pUnit))
-            return {k, nKept};
-        if (!GONE && pUnit->IsAlive())
-            pnPlaces[nKept++] = pnPlaces[k];
+        CPlacementChecker::SKeptCell kept = pKept[k];
+        if (GONE || !bKept || kept.pUnit != pUnit || !pUnit || pUnit->GetCell() != kept.pCell || !pUnit->IsAlive())
+        {
+            if (NeedsCall<GONE>(here, form, key, pUnit))
+                return {k, nKept};
+            if (GONE || !pUnit->IsAlive())
+                continue;
+            kept = {pUnit, pUnit->GetCell()};
+        }
+        pnPlaces[nKept] = pnPlaces[k];
+        pKept[nKept++] = kept;
     }
     return {nPlaces, nKept};
 }
@@ -599,7 +667,12 @@ int PassNotedUnits(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridStat
     if (nPlaces == 0)
         return -1;
     CPlacementChecker::VisitPlace* pnPlaces = checker.VisitPlaces(visits);
-    SNotedWalk walk = NextNotedToCall<GONE>(grid, form, formKey, pnPlaces, nPlaces, {0, 0});
+    CPlacementChecker::SKeptCell* pKept = checker.KeptCells(visits);
+    // The kept cells hold while the grid is settled as when they were noted and the pass is on
+    // the net they were noted over; a call that unsettles the grid ends them for this note.
+    const std::uint64_t nSettled = checker.GetSettledCount();
+    bool bKept = visits.nSettled == nSettled && grid.nHoldingEntrySerial != SGridState::NO_NOTE_SERIAL;
+    SNotedWalk walk = NextNotedToCall<GONE>(grid, form, formKey, pnPlaces, pKept, bKept, nPlaces, {0, 0});
     while (walk.k < nPlaces)
     {
         const int j = pnPlaces[walk.k];
@@ -607,11 +680,16 @@ int PassNotedUnits(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridStat
         CallFor<GONE>(checker, pCoreNet, grid, form, formKey, pUnit);
         if (!VisitsHold<GONE>(checker, visits, grid, form, formKey))
             return j + 1;
+        bKept = bKept && checker.GetSettledCount() == nSettled;
         if (!StaysOut<GONE>(grid, form, formKey, pUnit))
+        {
+            pKept[walk.nKept] = KeptCellOf<GONE>(grid, form, formKey, pUnit);
             pnPlaces[walk.nKept++] = static_cast<CPlacementChecker::VisitPlace>(j);
-        walk = NextNotedToCall<GONE>(grid, form, formKey, pnPlaces, nPlaces, {walk.k + 1, walk.nKept});
+        }
+        walk = NextNotedToCall<GONE>(grid, form, formKey, pnPlaces, pKept, bKept, nPlaces, {walk.k + 1, walk.nKept});
     }
     visits.nPlaces = static_cast<std::uint16_t>(walk.nKept);
+    visits.nSettled = checker.GetSettledCount() == nSettled ? nSettled : 0;
     return -1;
 }
 

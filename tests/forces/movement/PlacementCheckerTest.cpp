@@ -3,8 +3,9 @@
 // not fit its own geometry, a search by form sees the units of a list as they stand, in
 // the list's order, and each unit's entry and place record follow it through moves, deaths and
 // a reload as a grid made afresh would hold them, a living form's fallen soldiers stay out of
-// it until they stand up or the grid is loaded from before they fell, and a routed form's
-// soldiers stay out of it whatever enters it between passes.
+// it until they stand up or the grid is loaded from before they fell, a routed form's
+// soldiers stay out of it whatever enters it between passes, and a soldier who stays in his
+// cell is looked at again after the grid changed between passes.
 
 #include "tests/forces/forms/FormTestSupport.h"
 
@@ -296,6 +297,92 @@ TEST_F(PlacementCheckerTest, TheFallenWhoLeftStayOutOfThePassUntilTheyStandUpOrT
         for (int nPass = 0; nPass < 2; ++nPass)
         {
             place();
+            m_pCore->UpdatePlacementGrid();
+            expectAsAfresh(sName + ", pass " + std::to_string(nPass));
+        }
+    }
+}
+
+TEST_F(PlacementCheckerTest, ASoldierWhoStaysInHisCellIsLookedAtAgainAfterTheGridChangedOutsideThePass)
+{
+    // Two forms, one with a fallen soldier, standing still over a few grid cells: passes in
+    // which nobody moves leave each soldier as the grid holds him. After every change made
+    // between passes, to the grid or to where a soldier stands and what another caller asked of
+    // the grid about him, two passes must leave the grid as one made afresh of the living would
+    // be.
+    CForm* pForm = MakeTroop(PlayerA(), 8);
+    CForm* pOther = MakeTroop(PlayerB(), 6);
+    CForm* apForms[] = {pForm, pOther};
+    for (int f = 0; f < 2; ++f)
+        for (int i = 0; i < apForms[f]->GetUnitCount(); ++i)
+            apForms[f]->GetUnit(i)->SetPosition(
+                VECTOR(70.0f + 19.0f * static_cast<float>(i), 80.0f + 27.0f * static_cast<float>(f), 0.0f));
+    pForm->GetUnit(5)->Kill();
+    CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
+    const auto expectAsAfresh = [&](const std::string& sWhen) {
+        CPlacementChecker fresh;
+        for (const CForm* pEach : apForms)
+            for (int i = 0; i < pEach->GetUnitCount(); ++i)
+                if (pEach->GetUnit(i)->IsAlive())
+                    fresh.AddUnit(pEach->GetUnit(i));
+        EXPECT_EQ(grid.GetEntryCount(), fresh.GetEntryCount()) << sWhen;
+        for (const CForm* pEach : apForms)
+            for (int i = 0; i < pEach->GetUnitCount(); ++i)
+                EXPECT_EQ(grid.GetEntryIndex(pEach->GetUnit(i)), fresh.GetEntryIndex(pEach->GetUnit(i)))
+                    << sWhen << ", unit " << i;
+    };
+    // A soldier stepped into the next grid cell and back between passes, where another caller
+    // brought the grid up to date in the next cell.
+    const auto enterNextCellAndStepBack = [&](CUnit* pUnit) {
+        const VECTOR vHere = pUnit->GetPosition();
+        pUnit->SetPosition(VECTOR(vHere.x + 31.0f, vHere.y, vHere.z));
+        grid.UpdateUnit(pUnit);
+        pUnit->SetPosition(vHere);
+    };
+    // A soldier stepped by a net cell and his grid cell looked up by another caller, as a
+    // place test does, before the pass.
+    const auto stepAndLookUp = [&](CUnit* pUnit, float flStep) {
+        const VECTOR vHere = pUnit->GetPosition();
+        pUnit->SetPosition(VECTOR(vHere.x + flStep, vHere.y, vHere.z));
+        grid.GetGridIndexOf(pUnit);
+    };
+    C_Halo other;
+    MakeRegularNet(other, 100, 100, 10.0f);
+    CSLMemBuffer store(true, true);
+    const std::vector<std::pair<std::string, std::function<void()>>> aChanges = {
+        {"set up", [] {}},
+        {"a soldier taken out by another caller", [&] { grid.RemoveUnit(pForm->GetUnit(3)); }},
+        {"a soldier entered in the next cell by another caller", [&] { enterNextCellAndStepBack(pForm->GetUnit(2)); }},
+        {"a soldier of the other side likewise", [&] { enterNextCellAndStepBack(pOther->GetUnit(4)); }},
+        {"soldiers stepped within their grid cells and looked up",
+         [&] {
+             for (const int i : {0, 3, 6})
+                 stepAndLookUp(pForm->GetUnit(i), 10.0f);
+         }},
+        {"soldiers stepped into the next grid cells and looked up",
+         [&] {
+             for (const int i : {0, 1, 2, 3, 4})
+                 stepAndLookUp(pOther->GetUnit(i), 30.0f);
+         }},
+        {"the grid emptied", [&] { grid.Clear(); }},
+        {"the pass over another net", [&] { m_pCore->SetBattleNet(&other); }},
+        {"the pass over the first net again", [&] { m_pCore->SetBattleNet(&m_net); }},
+        {"the grid saved, a soldier moved, the grid loaded and the soldier moved back",
+         [&] {
+             grid.Serialize(store);
+             store.Flush();
+             enterNextCellAndStepBack(pOther->GetUnit(1));
+             m_pCore->UpdatePlacementGrid();
+             CSLMemBuffer load(false, true);
+             load.SetData(store.GetData(), store.GetLength());
+             grid.Serialize(load);
+         }},
+    };
+    for (const auto& [sName, change] : aChanges)
+    {
+        change();
+        for (int nPass = 0; nPass < 2; ++nPass)
+        {
             m_pCore->UpdatePlacementGrid();
             expectAsAfresh(sName + ", pass " + std::to_string(nPass));
         }

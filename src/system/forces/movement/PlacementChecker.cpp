@@ -135,6 +135,7 @@ void CPlacementChecker::Clear()
     // The pass's notes of forms go with the grid; their room stays for the next battle's.
     m_aFormVisits.clear();
     m_anVisitPlaces.clear();
+    m_aKeptCells.clear();
     m_PlaceIndex.Clear();
     m_nGridWidth = m_nGridHeight = 0;
     m_fBuilt = false;
@@ -313,11 +314,9 @@ void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, int nIndex, const STak
     for (const auto& step : NEIGHBOUR_STEPS)
     {
         const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
-        if (nNeighbour < 0)
+        if (nNeighbour < 0 || (pKept && pKept->Holds(nX + step[0], nY + step[1])))
             continue;
         SCellLists& lists = CellListsFor(nNeighbour);
-        if (pKept && pKept->Holds(&lists))
-            continue;
         const int nPos = InsertInBattleOrder(lists.aNear, lists.aPlaces, pUnit);
         if (nPos < 0)
             continue;
@@ -382,8 +381,10 @@ void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex, STake
     for (const auto& step : NEIGHBOUR_STEPS)
     {
         const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
-        SCellLists* pLists = nNeighbour >= 0 ? m_apCellLists[static_cast<size_t>(nNeighbour)].get() : nullptr;
-        if (!pLists || (pKept && pKept->Holds(pLists)))
+        if (nNeighbour < 0 || (pKept && pKept->Holds(nX + step[0], nY + step[1])))
+            continue;
+        SCellLists* pLists = m_apCellLists[static_cast<size_t>(nNeighbour)].get();
+        if (!pLists)
             continue;
         const int nPos = PlaceOf(pLists->aNear, pUnit);
         // Groups that let the unit go without being made again stay current, and so have
@@ -478,6 +479,7 @@ void CPlacementChecker::AddUnit(CUnit* pUnit)
     if (!pUnit->IsAlive() || nIndex < 0)
         return;
     ForgetAbsences();
+    Unsettle();
     const auto inserted = m_UnitCells.emplace(KeyOf(pUnit), SEntry{pUnit, nIndex});
     NoteEntry(pUnit, *inserted.first);
     CellListsFor(nIndex).aUnits.Add(pUnit);
@@ -488,6 +490,8 @@ void CPlacementChecker::UpdateUnit(CUnit* pUnit)
 {
     if (!pUnit)
         return;
+    // Asked outside the pass, or within it of a soldier by a form that does not own him.
+    Unsettle();
     UpdateUnitUnder(pUnit, KeyOf(pUnit));
 }
 
@@ -513,6 +517,7 @@ void CPlacementChecker::UpdateUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex
     const int nOld = bNoted ? pUnit->m_PlaceGridNote.nIndex : pEntry->nIndex;
     if (nIndex == nOld)
         return;
+    NoteEntryChange(*pEntry, pUnit);
     pEntry->nIndex = nIndex;
     pEntry->pUnit->m_PlaceGridNote.nIndex = nIndex;
     RemoveFromCell(pUnit, nOld);
@@ -532,18 +537,18 @@ void CPlacementChecker::FindKeptLists(CUnit* pUnit, int nOld, int nNew, SKeptLis
     const int nOldY = nOld / m_nGridWidth;
     const int nNewX = nNew % m_nGridWidth;
     const int nNewY = nNew / m_nGridWidth;
-    for (const auto& step : NEIGHBOUR_STEPS)
-    {
-        const int nX = nOldX + step[0];
-        const int nY = nOldY + step[1];
-        if (nX < nNewX - 1 || nX > nNewX + 1 || nY < nNewY - 1 || nY > nNewY + 1)
-            continue;
-        const int nNeighbour = GetGridIndex(nX, nY);
-        const SCellLists* pLists =
-            nNeighbour >= 0 ? m_apCellLists[static_cast<size_t>(nNeighbour)].get() : nullptr;
-        if (pLists && TakesBackInPlace(*pLists, pUnit, key))
-            kept.apLists[kept.nCount++] = pLists;
-    }
+    kept.nX0 = std::min(nOldX, nNewX) - 1;
+    kept.nY0 = std::min(nOldY, nNewY) - 1;
+    // The cells around both, walked once each: the test of one reads only its own list.
+    for (int nY = std::max(nOldY, nNewY) - 1; nY <= std::min(nOldY, nNewY) + 1; ++nY)
+        for (int nX = std::max(nOldX, nNewX) - 1; nX <= std::min(nOldX, nNewX) + 1; ++nX)
+        {
+            const int nNeighbour = GetGridIndex(nX, nY);
+            const SCellLists* pLists =
+                nNeighbour >= 0 ? m_apCellLists[static_cast<size_t>(nNeighbour)].get() : nullptr;
+            if (pLists && TakesBackInPlace(*pLists, pUnit, key))
+                kept.Add(nX, nY);
+        }
 }
 
 namespace
@@ -621,6 +626,9 @@ void CPlacementChecker::RemoveUnit(CUnit* pUnit)
 {
     if (!pUnit)
         return;
+    // Asked outside the pass, or within it of a soldier by a form that does not own him, whose
+    // own form may have found him staying.
+    Unsettle();
     RemoveUnitUnder(pUnit, KeyOf(pUnit));
 }
 
@@ -639,6 +647,7 @@ void CPlacementChecker::RemoveUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex
         return;
     }
     const int nIndex = it->second.nIndex;
+    NoteEntryChange(it->second, pUnit);
     ForgetNoteOf(it->second, pUnit);
     m_itWalk = m_UnitCells.erase(it);
     note.nAbsentSerial = m_nAbsentSerial;
@@ -656,6 +665,7 @@ void CPlacementChecker::MakeVisitRoom(SFormVisits& visits, std::uint16_t nCount)
     if (nEnd + nCount <= m_anVisitPlaces.capacity())
     {
         m_anVisitPlaces.resize(nEnd + nCount);
+        m_aKeptCells.resize(nEnd + nCount);
         visits.nBegin = static_cast<std::uint32_t>(nEnd);
         visits.nRoom = nCount;
         return;
@@ -670,7 +680,9 @@ void CPlacementChecker::MakeVisitRoom(SFormVisits& visits, std::uint16_t nCount)
     for (const SFormVisits& each : m_aFormVisits)
         nTotal += roomOf(each);
     std::vector<VisitPlace> anStore;
+    std::vector<SKeptCell> aKeptStore;
     anStore.reserve(nTotal);
+    aKeptStore.reserve(nTotal);
     for (SFormVisits& each : m_aFormVisits)
     {
         const std::uint16_t nRoom = roomOf(each);
@@ -679,14 +691,19 @@ void CPlacementChecker::MakeVisitRoom(SFormVisits& visits, std::uint16_t nCount)
         const auto itPlaces = m_anVisitPlaces.begin() + each.nBegin;
         anStore.insert(anStore.end(), itPlaces, itPlaces + each.nPlaces);
         anStore.resize(nBegin + nRoom);
+        const auto itKept = m_aKeptCells.begin() + each.nBegin;
+        aKeptStore.insert(aKeptStore.end(), itKept, itKept + each.nPlaces);
+        aKeptStore.resize(nBegin + nRoom);
         each.nBegin = static_cast<std::uint32_t>(nBegin);
         each.nRoom = nRoom;
     }
     m_anVisitPlaces.swap(anStore);
+    m_aKeptCells.swap(aKeptStore);
 }
 
 void CPlacementChecker::TakeOutForRekey(const AArray<CUnit*>& aUnits)
 {
+    Unsettle();
     for (CUnit* pUnit : aUnits)
     {
         const auto it = pUnit ? m_UnitCells.find(KeyOf(pUnit)) : m_UnitCells.end();
@@ -702,6 +719,7 @@ void CPlacementChecker::TakeOutForRekey(const AArray<CUnit*>& aUnits)
 
 void CPlacementChecker::PutBackRekeyed()
 {
+    Unsettle();
     ForgetAbsences();
     for (const SEntry& entry : m_aRekeyed)
     {
@@ -807,6 +825,7 @@ void CPlacementChecker::RegroupByForm(const AArray<CUnit*>& aList, SListGroups& 
 
 void CPlacementChecker::RebuildNeighbourLists()
 {
+    Unsettle();
     for (std::unique_ptr<SCellLists>& pLists : m_apCellLists)
         if (pLists)
         {

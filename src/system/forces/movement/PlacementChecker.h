@@ -163,9 +163,20 @@ public:
         std::uint16_t nPlaces = 0;
         std::uint16_t nListCount = 0;
         bool bGone = false;
+        // The settled count (GetSettledCount) its soldiers' kept cells were noted under; nought:
+        // they hold nothing.
+        std::uint64_t nSettled = 0;
     };
     // A place in a form's list, as a note holds it: a form holds at most Form's MAX_UNITS.
     using VisitPlace = std::uint8_t;
+    // Beside each place of a note, the soldier there and the net cell his entry was found to
+    // stand for, or nulls: while he stands in that cell, lives and the settled count is the
+    // one noted, his entry is still the one his cell gives, and the pass has nothing to do.
+    struct SKeptCell
+    {
+        const CUnit* pUnit = nullptr;
+        const void* pCell = nullptr;
+    };
     // The notes of the pass's forms, by a form's place in the pass: as many as nForms at least,
     // and room in the store for nUnits places. Made once for a battle's forms: each store given
     // up would stay counted as the heap's while the allocator keeps it.
@@ -177,12 +188,24 @@ public:
             m_aFormVisits.resize(nForms);
         }
         if (m_anVisitPlaces.capacity() < nUnits)
+        {
             m_anVisitPlaces.reserve(nUnits);
+            m_aKeptCells.reserve(nUnits);
+        }
     }
     SFormVisits& FormVisitsAt(std::size_t n) { return m_aFormVisits[n]; }
     // The note of the pass's n-th form, or null before any note was made.
     SFormVisits* FindFormVisits(std::size_t n) { return n < m_aFormVisits.size() ? &m_aFormVisits[n] : nullptr; }
     VisitPlace* VisitPlaces(const SFormVisits& visits) { return m_anVisitPlaces.data() + visits.nBegin; }
+    SKeptCell* KeptCells(const SFormVisits& visits) { return m_aKeptCells.data() + visits.nBegin; }
+    // Counts what can leave a unit's entry other than his cell gives it without the pass's look
+    // at him: an entry made, a move or erase of an entry made outside the core's pass or of an
+    // entry other than the one of the unit asked for, any ask by the unit alone (UpdateUnit,
+    // RemoveUnit: the pass asks so only of a soldier of a form that does not own him), a rekey,
+    // and the grid's shape or the net's changed. The pass's asks under a key change only the
+    // entry of the unit asked for, which the pass looks at then: a living soldier of a living
+    // form is moved to what his cell gives, and a fallen one or one of a gone form is erased.
+    std::uint64_t GetSettledCount() const { return m_nSettledCount; }
     // Room for nCount places for the note: its own while it has as much, else new room at the
     // end of the store while it has as much, else the store is made again, every note's places
     // moved with it.
@@ -289,15 +312,22 @@ private:
         bool Restores(const SCellLists* pLists, int nPos) const;
     };
     // The lists around both cells of a unit moving to another grid cell that would take it
-    // back where it stands: they are left as they are, groups and all.
+    // back where it stands: they are left as they are, groups and all. Held by their grid cells,
+    // a bit each in the 5 x 5 cells from (nX0, nY0), which hold the cells around both wherever
+    // the two sets of cells meet; a test of a cell reads no list.
     struct SKeptLists
     {
-        const SCellLists* apLists[9];
-        int nCount = 0;
-        bool Holds(const SCellLists* pLists) const
+        static constexpr int SIDE = 5;
+        int nX0 = 0;
+        int nY0 = 0;
+        std::uint32_t nBits = 0;
+        bool Holds(int nX, int nY) const
         {
-            return std::find(apLists, apLists + nCount, pLists) != apLists + nCount;
+            const auto nColumn = static_cast<unsigned>(nX - nX0);
+            const auto nRow = static_cast<unsigned>(nY - nY0);
+            return nColumn < SIDE && nRow < SIDE && ((nBits >> (nRow * SIDE + nColumn)) & 1u) != 0;
         }
+        void Add(int nX, int nY) { nBits |= 1u << ((nY - nY0) * SIDE + (nX - nX0)); }
     };
     void FindKeptLists(CUnit* pUnit, int nOld, int nNew, SKeptLists& kept) const;
     static bool TakesBackInPlace(const SCellLists& lists, CUnit* pUnit, const SUnitFormPlayerIndex& key);
@@ -328,7 +358,19 @@ private:
     // An entry is made: every note of a key without one is out of date.
     void ForgetAbsences() { m_nAbsentSerial = ++s_nLastEntrySerial; }
     // The grid's shape or the net's changed: every unit's noted grid index is out of date.
-    void ForgetCellIndexes() const { m_nCellSerial = ++s_nLastEntrySerial; }
+    void ForgetCellIndexes() const
+    {
+        m_nCellSerial = ++s_nLastEntrySerial;
+        Unsettle();
+    }
+    void Unsettle() const { ++m_nSettledCount; }
+    // An entry, found for the unit, moves to another grid cell or is erased: outside the pass,
+    // or where it is another unit's, that unsettles.
+    void NoteEntryChange(const SEntry& entry, const CUnit* pUnit) const
+    {
+        if (!m_pPassNet || entry.pUnit != pUnit)
+            Unsettle();
+    }
     // The serial of the units' noted grid indexes, renewed first when the net is not the one
     // they were worked out over.
     std::uint64_t CellIndexSerial(const C_Halo* pNet) const;
@@ -394,6 +436,9 @@ private:
     std::vector<SFormVisits> m_aFormVisits;
     // The notes' places, each note's in its own room.
     std::vector<VisitPlace> m_anVisitPlaces;
+    // The kept cells beside them, place for place.
+    std::vector<SKeptCell> m_aKeptCells;
+    mutable std::uint64_t m_nSettledCount = 1;
     std::uint64_t m_nVisitsEpoch = 1;
     std::uint64_t m_nVisitsFormChanges = 0;
     std::uint64_t m_nVisitsRevivals = 0;
