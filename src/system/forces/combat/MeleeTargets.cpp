@@ -411,6 +411,46 @@ std::size_t RowsBehind(const std::int8_t* pRow, std::size_t n, std::size_t nRead
     return i;
 }
 
+// A place on the ground to measure soldiers' squared distances from, in the plane. With SSE2 both
+// differences and both squares take one instruction each: every lane rounds as the plain terms do,
+// and the two squares are added as the plain sum adds them.
+class CGroundPlace
+{
+public:
+    explicit CGroundPlace(const VECTOR& v)
+#if defined(__SSE2__)
+        : m_vXY(_mm_setr_ps(v.x, v.y, 0.0f, 0.0f))
+#else
+        : m_x(v.x), m_y(v.y)
+#endif
+    {
+    }
+
+    float DistanceSqTo(const VECTOR& v) const
+    {
+#if defined(__SSE2__)
+        const __m128 vXY = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.x)));
+        const __m128 vD = _mm_sub_ps(vXY, m_vXY);
+        const __m128 vSq = _mm_mul_ps(vD, vD);
+        // The integer shuffle copies the second square in one instruction.
+        const __m128 vSqY = _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(vSq), _MM_SHUFFLE(1, 1, 1, 1)));
+        return _mm_cvtss_f32(_mm_add_ss(vSq, vSqY));
+#else
+        const float dx = v.x - m_x;
+        const float dy = v.y - m_y;
+        return dx * dx + dy * dy;
+#endif
+    }
+
+private:
+#if defined(__SSE2__)
+    __m128 m_vXY;
+#else
+    float m_x;
+    float m_y;
+#endif
+};
+
 // The walk's reach test, with the widest radius met in the form kept up to date as the walk
 // goes: a soldier beyond the quick bound or fallen is passed over, one nearer widens the bound
 // by his radius.
@@ -418,7 +458,7 @@ class CReachWalk
 {
 public:
     CReachWalk(const CForm* pTargetForm, const VECTOR& vPosition, float flReach)
-        : m_fRadiusBound(CRadiusBounds::Of(pTargetForm)), m_x(vPosition.x), m_y(vPosition.y), m_flReach(flReach),
+        : m_fRadiusBound(CRadiusBounds::Of(pTargetForm)), m_place(vPosition), m_flReach(flReach),
           m_flReachSq(flReach * flReach), m_far(FarTestFor(m_fRadiusBound, flReach, m_flReachSq))
     {
     }
@@ -459,10 +499,7 @@ private:
                         return end;
                 }
             const CUnit* pUnit = *it;
-            const VECTOR& v = pUnit->GetPosition();
-            const float dx = v.x - m_x;
-            const float dy = v.y - m_y;
-            const float fReached = dx * dx + dy * dy;
+            const float fReached = m_place.DistanceSqTo(pUnit->GetPosition());
             // The quick test reads the radius's bits; most soldiers go no further.
             if (m_far.IsBeyond(fReached, pUnit->m_Properties.m_fRadius) || !pUnit->IsAlive())
                 continue;
@@ -482,8 +519,7 @@ private:
     }
 
     float& m_fRadiusBound;
-    float m_x;
-    float m_y;
+    CGroundPlace m_place;
     float m_flReach;
     float m_flReachSq;
     SFarTest m_far;
