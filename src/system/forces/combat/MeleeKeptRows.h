@@ -22,9 +22,13 @@ public:
     static constexpr std::int8_t NO_ROW = INT8_MIN;
     // The longest list whose rows are kept: rowsOf is given no longer one.
     static constexpr std::size_t MAX_LIST = 256;
+    // How many bytes past the MAX_LIST-th may be read too: a wide read from any row stays in
+    // the record.
+    static constexpr std::size_t READ_PAST = 16;
 
     // The rows of the form's list by list place, made again if they may be stale; null for a
-    // list too long. MAX_LIST bytes may be read from the first, whatever the list's length.
+    // list too long. MAX_LIST + READ_PAST bytes may be read from the first, whatever the list's
+    // length.
     static const std::int8_t* For(const CForm& form, const std::vector<CUnit*>& candidates, ROWS_OF rowsOf);
 
 private:
@@ -38,5 +42,5 @@ private:
     CUnit* const* m_pList = nullptr;
     std::size_t m_nListSize = 0;
     int m_nUnitCount = -1;
-    std::array<std::int8_t, MAX_LIST> m_anRows{};
+    std::array<std::int8_t, MAX_LIST + READ_PAST> m_anRows{};
 };

@@ -386,30 +386,75 @@ SFormSearch SearchBy(const CUnit& unit, const CForm& ownForm, bool bFromSelf)
 }
 
 // How many of the n kept rows from pRow on stand behind nRow before the first that does not: n
-// when all do. The rows are read sixteen a test where nReadable bytes from pRow may be read
-// (at least n); the bytes past the n given only fill the test and are left out of its answer.
-std::size_t RowsBehind(const std::int8_t* pRow, std::size_t n, std::size_t nReadable, int nRow)
+// when all do. The rows are read sixteen a test: every row's record may be read READ_PAST bytes
+// past its last row, so a test never needs the count of bytes left, and the bytes past the n
+// given only fill the test and are left out of its answer. n is at least one.
+std::size_t RowsBehind(const std::int8_t* pRow, std::size_t n, int nRow)
 {
-    std::size_t i = 0;
 #if defined(__SSE2__)
+    static_assert(CMeleeKeptRows::READ_PAST >= 16);
     // No byte holds a row past the largest byte, so a row beyond it leaves none behind.
     const __m128i vRow = _mm_set1_epi8(static_cast<char>(std::min(nRow, static_cast<int>(INT8_MAX))));
-    for (; i + 16 <= nReadable; i += 16)
+    for (std::size_t i = 0;; i += 16)
     {
         const __m128i vRows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pRow + i));
         auto nNotBehind = static_cast<unsigned>(~_mm_movemask_epi8(_mm_cmpgt_epi8(vRows, vRow)) & 0xFFFF);
-        if (n - i < 16)
-            nNotBehind &= (1u << (n - i)) - 1u;
+        const std::size_t nLeft = n - i;
+        if (nLeft <= 16)
+        {
+            nNotBehind &= 0xFFFFu >> (16 - nLeft);
+            return nNotBehind != 0 ? i + static_cast<std::size_t>(std::countr_zero(nNotBehind)) : n;
+        }
         if (nNotBehind != 0)
             return i + static_cast<std::size_t>(std::countr_zero(nNotBehind));
-        if (n - i <= 16)
-            return n;
     }
-#endif
+#else
+    std::size_t i = 0;
     while (i < n && pRow[i] > nRow)
         ++i;
     return i;
+#endif
 }
+
+// A place on the ground to measure soldiers' squared distances from, in the plane. With SSE2 both
+// differences and both squares take one instruction each: every lane rounds as the plain terms do,
+// and the two squares are added as the plain sum adds them.
+class CGroundPlace
+{
+public:
+    explicit CGroundPlace(const VECTOR& v)
+#if defined(__SSE2__)
+        : m_vXY(_mm_setr_ps(v.x, v.y, 0.0f, 0.0f))
+#else
+        : m_x(v.x), m_y(v.y)
+#endif
+    {
+    }
+
+    float DistanceSqTo(const VECTOR& v) const
+    {
+#if defined(__SSE2__)
+        const __m128 vXY = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.x)));
+        const __m128 vD = _mm_sub_ps(vXY, m_vXY);
+        const __m128 vSq = _mm_mul_ps(vD, vD);
+        // The integer shuffle copies the second square in one instruction.
+        const __m128 vSqY = _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(vSq), _MM_SHUFFLE(1, 1, 1, 1)));
+        return _mm_cvtss_f32(_mm_add_ss(vSq, vSqY));
+#else
+        const float dx = v.x - m_x;
+        const float dy = v.y - m_y;
+        return dx * dx + dy * dy;
+#endif
+    }
+
+private:
+#if defined(__SSE2__)
+    __m128 m_vXY;
+#else
+    float m_x;
+    float m_y;
+#endif
+};
 
 // The walk's reach test, with the widest radius met in the form kept up to date as the walk
 // goes: a soldier beyond the quick bound or fallen is passed over, one nearer widens the bound
@@ -418,7 +463,7 @@ class CReachWalk
 {
 public:
     CReachWalk(const CForm* pTargetForm, const VECTOR& vPosition, float flReach)
-        : m_fRadiusBound(CRadiusBounds::Of(pTargetForm)), m_x(vPosition.x), m_y(vPosition.y), m_flReach(flReach),
+        : m_fRadiusBound(CRadiusBounds::Of(pTargetForm)), m_place(vPosition), m_flReach(flReach),
           m_flReachSq(flReach * flReach), m_far(FarTestFor(m_fRadiusBound, flReach, m_flReachSq))
     {
     }
@@ -427,7 +472,7 @@ public:
     // from the searched place in flReached.
     CUnit* const* Next(CUnit* const* it, CUnit* const* end, float& flReached)
     {
-        return Walk<false>(it, end, flReached, nullptr, nullptr, 0);
+        return Walk<false>(it, end, flReached, nullptr, 0);
     }
 
     // Next, passing over unread the soldiers whose kept row (by their place from begin) stands
@@ -436,14 +481,13 @@ public:
     CUnit* const* NextNotBehind(CUnit* const* it, CUnit* const* end, float& flReached, CUnit* const* begin,
                                 const std::int8_t* pRows, int nRow)
     {
-        return Walk<true>(it, end, flReached, pRows, pRows + (it - begin), nRow);
+        return Walk<true>(it, end, flReached, pRows + (it - begin), nRow);
     }
 
 private:
-    // The walk; by rows, pRow is the kept row of the soldier at it, pRows the list's first.
+    // The walk; by rows, pRow is the kept row of the soldier at it.
     template <bool BY_ROWS>
-    CUnit* const* Walk(CUnit* const* it, CUnit* const* end, float& flReached, const std::int8_t* pRows,
-                       const std::int8_t* pRow, int nRow)
+    CUnit* const* Walk(CUnit* const* it, CUnit* const* end, float& flReached, const std::int8_t* pRow, int nRow)
     {
         for (; it != end; ++it, pRow += BY_ROWS ? 1 : 0)
         {
@@ -451,18 +495,14 @@ private:
                 if (*pRow > nRow)
                 {
                     // Behind the held row a form's soldiers mostly come row after row.
-                    const std::size_t nBehind = RowsBehind(pRow, static_cast<std::size_t>(end - it),
-                                                           CMeleeKeptRows::MAX_LIST - static_cast<std::size_t>(pRow - pRows), nRow);
+                    const std::size_t nBehind = RowsBehind(pRow, static_cast<std::size_t>(end - it), nRow);
                     it += nBehind;
                     pRow += nBehind;
                     if (it == end)
                         return end;
                 }
             const CUnit* pUnit = *it;
-            const VECTOR& v = pUnit->GetPosition();
-            const float dx = v.x - m_x;
-            const float dy = v.y - m_y;
-            const float fReached = dx * dx + dy * dy;
+            const float fReached = m_place.DistanceSqTo(pUnit->GetPosition());
             // The quick test reads the radius's bits; most soldiers go no further.
             if (m_far.IsBeyond(fReached, pUnit->m_Properties.m_fRadius) || !pUnit->IsAlive())
                 continue;
@@ -482,8 +522,7 @@ private:
     }
 
     float& m_fRadiusBound;
-    float m_x;
-    float m_y;
+    CGroundPlace m_place;
     float m_flReach;
     float m_flReachSq;
     SFarTest m_far;
