@@ -516,13 +516,14 @@ template <typename CANDIDATE>
     const auto nGridWidth = static_cast<unsigned>(m_PlacementChecker.GetGridWidth());
     const auto nGridX = static_cast<int>(static_cast<unsigned>(nGrid) % nGridWidth);
     const auto nGridY = static_cast<int>(static_cast<unsigned>(nGrid) / nGridWidth);
-    // The form's answer and the circle decide nothing but whether a unit is tried, so the
-    // units they let through are sorted out of those the index hands over. The neighbour list
-    // keeps its units in key order: the first blocker found in that order is the one the list
-    // gives. An item holds its record's place and shape as the record does.
+    // The form's answer and the circle decide nothing but whether a unit is tried, so they
+    // are asked of the units the index hands over as each comes up in key order. The neighbour
+    // list keeps its units in key order: the first blocker found in that order is the one the
+    // list gives. An item holds its record's place and shape as the record does. In place at
+    // both its calls, as the collision test's wrapper below: out of line, each paid for a call.
     SFormAnswer aForms[FORM_ANSWERS];
     int nForms = 0;
-    const auto accepts = [&](const CPlaceIndex::SItem& item) {
+    const auto accepts = [&](const CPlaceIndex::SItem& item) __attribute__((always_inline)) {
         const CForm* pForm = item.pForm;
         const SFormAnswer* pAnswer = nullptr;
         for (int f = 0; f < nForms && !pAnswer; ++f)
@@ -541,7 +542,7 @@ template <typename CANDIDATE>
         return !item.bOnFoot || IsInCircle(item.x, item.y, item.fRadius * pAnswer->fRadiusFactor, probe.vPlace,
                                            probe.fAllowance, probe.fFactor);
     };
-    // The units in reach first, in the index's order; then those the answers let through.
+    // The units in reach first, in the index's order; then they are asked in key order.
     // The mover never blocks his own place, so he is passed over before his form is asked.
     const auto found = [&](const CPlaceIndex::SItem& item) {
         if (item.pUnit != probe.pUnit)
@@ -591,41 +592,46 @@ template <typename CANDIDATE>
     }
     else if (nFound == 0)
         return 0;
-    const CPlaceIndex::SItem** pKept = pFirst;
-    for (const CPlaceIndex::SItem* const* p = pFirst; p != pFirst + nFound; ++p)
-        if (accepts(**p))
-            *pKept++ = *p;
-    if (pKept == pFirst)
-        return 0;
     const auto byKey = [](const CPlaceIndex::SItem* pA, const CPlaceIndex::SItem* pB) { return pA->key < pB->key; };
     // The place's column and row in the net only once a unit is to be tried: most tests have
     // none.
+    bool bColumnRow = false;
     int nColumn = 0;
     int nRow = 0;
-    m_pBattleNet->GetCellColRow(probe.pCell, nColumn, nRow);
     // The collision test takes the place by reference: a copy made here, not the probe's own,
     // lets the probe stay in registers.
     const VECTOR vPlace = probe.vPlace;
-    const auto blocks = [&](const CPlaceIndex::SItem* pItem) {
+    const auto blocks = [&](const CPlaceIndex::SItem* pItem) __attribute__((always_inline)) {
+        if (!bColumnRow)
+        {
+            m_pBattleNet->GetCellColRow(probe.pCell, nColumn, nRow);
+            bColumnRow = true;
+        }
         return !TestUnitCollision(probe.pUnit, vPlace, pItem->pUnit, probe.ppBlocker, probe.pfDistance,
                                   nColumn, nRow, probe.fAllowance, probe.fFactor);
     };
-    // A foot soldier the circle let through blocks unless it is the mover, dead or far off in
-    // the net, so in a crowd the first unit in key order mostly decides: the first few are
-    // picked out one at a time, and only a longer run of units that leave the place free
-    // sorts the rest. A unit that leaves the place free writes nothing, so the order in which
-    // such units are tried makes no difference.
-    auto itKept = pKept;
-    for (int nPicked = 0; nPicked < PLACE_CANDIDATES_PICKED && itKept != pFirst; ++nPicked)
+    // A foot soldier the form and the circle let through blocks unless he is dead or far off
+    // in the net, so in a crowd the first unit in key order mostly decides: the first few units
+    // are picked out one at a time, each asked about only when his turn comes, so that the
+    // units behind the blocker are never asked. The answers are pure reads and a unit that
+    // leaves the place free writes nothing, so the units tried and their order are those of
+    // asking every unit first. Only a longer run of units that leave the place free sorts out
+    // the rest and sorts them.
+    auto itLeft = pFirst + nFound;
+    for (int nPicked = 0; nPicked < PLACE_CANDIDATES_PICKED && itLeft != pFirst; ++nPicked)
     {
-        const auto itFirst = std::min_element(pFirst, itKept, byKey);
-        if (blocks(*itFirst))
+        const auto itFirst = std::min_element(pFirst, itLeft, byKey);
+        if (accepts(**itFirst) && blocks(*itFirst))
             return 1;
-        --itKept;
-        std::iter_swap(itFirst, itKept);
+        --itLeft;
+        std::iter_swap(itFirst, itLeft);
     }
-    std::sort(pFirst, itKept, byKey);
-    for (auto it = pFirst; it != itKept; ++it)
+    const CPlaceIndex::SItem** pKept = pFirst;
+    for (const CPlaceIndex::SItem* const* p = pFirst; p != itLeft; ++p)
+        if (accepts(**p))
+            *pKept++ = *p;
+    std::sort(pFirst, pKept, byKey);
+    for (auto it = pFirst; it != pKept; ++it)
         if (blocks(*it))
             return 1;
     return 0;
