@@ -120,10 +120,8 @@ void IMovingUnit::SnapToGround()
 void IMovingUnit::SnapToGroundOn(const C_Halo& net)
 {
     const std::uint32_t nSerial = net.GetGroundSerial();
-    if (m_keptHeightAt.Holds(nSerial, std::bit_cast<std::uint32_t>(m_Pos.m_vPosition.x),
-                             std::bit_cast<std::uint32_t>(m_Pos.m_vPosition.y)) &&
-        m_keptTargetHeightAt.Holds(nSerial, std::bit_cast<std::uint32_t>(m_TargetPos.m_vPosition.x),
-                                   std::bit_cast<std::uint32_t>(m_TargetPos.m_vPosition.y)))
+    if (m_keptHeightAt.HoldsPoint(nSerial, PointBits(m_Pos.m_vPosition)) &&
+        m_keptTargetHeightAt.HoldsPoint(nSerial, PointBits(m_TargetPos.m_vPosition)))
     {
         m_Pos.m_vPosition.z = m_fKeptHeight;
         m_TargetPos.m_vPosition.z = m_fKeptTargetHeight;
@@ -139,32 +137,26 @@ void IMovingUnit::SnapToGroundAfresh(const C_Halo& net)
 
 inline void IMovingUnit::SnapToGroundBody(const C_Halo& net)
 {
-    const float x = m_Pos.m_vPosition.x;
-    const float y = m_Pos.m_vPosition.y;
     const std::uint32_t nSerial = net.GetGroundSerial();
-    const std::uint32_t nX = std::bit_cast<std::uint32_t>(x);
-    const std::uint32_t nY = std::bit_cast<std::uint32_t>(y);
-    if (!m_keptHeightAt.Holds(nSerial, nX, nY))
+    const std::uint64_t nPoint = PointBits(m_Pos.m_vPosition);
+    if (!m_keptHeightAt.HoldsPoint(nSerial, nPoint))
     {
-        m_fKeptHeight = net.GetHeightBySerial(x, y);
-        m_keptHeightAt = {nX, nY, nSerial};
+        m_fKeptHeight = net.GetHeightBySerial(m_Pos.m_vPosition.x, m_Pos.m_vPosition.y);
+        m_keptHeightAt.KeepPoint(nPoint, nSerial);
     }
     m_Pos.m_vPosition.z = m_fKeptHeight;
     // Most moves that change the target end on it: the target's height is then the one just
     // read for the position (the same point under the same serial).
-    const float fTargetX = m_TargetPos.m_vPosition.x;
-    const float fTargetY = m_TargetPos.m_vPosition.y;
-    const std::uint32_t nTargetX = std::bit_cast<std::uint32_t>(fTargetX);
-    const std::uint32_t nTargetY = std::bit_cast<std::uint32_t>(fTargetY);
-    if (nTargetX == nX && nTargetY == nY)
+    const std::uint64_t nTarget = PointBits(m_TargetPos.m_vPosition);
+    if (nTarget == nPoint)
     {
-        m_keptTargetHeightAt = {nX, nY, nSerial};
+        m_keptTargetHeightAt.KeepPoint(nPoint, nSerial);
         m_fKeptTargetHeight = m_fKeptHeight;
     }
-    else if (!m_keptTargetHeightAt.Holds(nSerial, nTargetX, nTargetY))
+    else if (!m_keptTargetHeightAt.HoldsPoint(nSerial, nTarget))
     {
-        m_fKeptTargetHeight = net.GetHeightBySerial(fTargetX, fTargetY);
-        m_keptTargetHeightAt = {nTargetX, nTargetY, nSerial};
+        m_fKeptTargetHeight = net.GetHeightBySerial(m_TargetPos.m_vPosition.x, m_TargetPos.m_vPosition.y);
+        m_keptTargetHeightAt.KeepPoint(nTarget, nSerial);
     }
     m_TargetPos.m_vPosition.z = m_fKeptTargetHeight;
 }
