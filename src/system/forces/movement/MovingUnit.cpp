@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstddef>
-#include <cstring>
 #include <memory>
 #include <type_traits>
 
@@ -189,23 +187,14 @@ void IMovingUnit::StepGroundHeights(const C_Halo& net, const VECTOR& vEnd, bool 
 
 void IMovingUnit::UpdateWorldMatrix()
 {
-    // Every move asks: the bits of the direction's x and y, read as one word, against both
-    // kept ones in one comparison.
-    static_assert(offsetof(VECTOR, y) == offsetof(VECTOR, x) + sizeof(float));
-    std::uint64_t nDir = 0;
-    std::memcpy(&nDir, &m_Pos.m_vDirection.x, sizeof(nDir));
-    const std::uint32_t nDirX = std::bit_cast<std::uint32_t>(m_Pos.m_vDirection.x);
-    const std::uint32_t nDirY = std::bit_cast<std::uint32_t>(m_Pos.m_vDirection.y);
-    const auto pair = [](std::uint32_t nX, std::uint32_t nY) {
-        return std::endian::native == std::endian::little ? (std::uint64_t{nY} << 32) | nX
-                                                          : (std::uint64_t{nX} << 32) | nY;
-    };
-    if (!m_bTurnMade || nDir != pair(m_nTurnDirX, m_nTurnDirY))
+    // Every move asks: the bits of the direction's x and y, read as one word, against the kept
+    // ones in one comparison.
+    const std::uint64_t nDir = PointBits(m_Pos.m_vDirection);
+    if (!m_bTurnMade || nDir != m_nTurnDir)
     {
         const float fHeading = AngleBetween2D(0.0f, 1.0f, m_Pos.m_vDirection.x, m_Pos.m_vDirection.y);
         D3DXMatrixRotationZ(&m_mWorld, fHeading);
-        m_nTurnDirX = nDirX;
-        m_nTurnDirY = nDirY;
+        m_nTurnDir = nDir;
         m_bTurnMade = true;
     }
     m_mWorld._41 = m_Pos.m_vPosition.x;

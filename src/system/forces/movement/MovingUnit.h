@@ -155,10 +155,9 @@ protected:
     float m_fTurnTimer = 0.0f;
     D3DXMATRIX m_mWorld;
     CBodyPlace m_BodyPlace;
-    // The bits of the direction whose turn m_mWorld holds: a move that keeps the direction
-    // keeps the turn, so only the matrix's position is written then.
-    std::uint32_t m_nTurnDirX = 0;
-    std::uint32_t m_nTurnDirY = 0;
+    // The bits of the direction whose turn m_mWorld holds, x and y as one word (PointBits): a
+    // move that keeps the direction keeps the turn, so only the matrix's position is written then.
+    std::uint64_t m_nTurnDir = 0;
     bool m_bTurnMade = false;
     bool m_bOffNet = false;
     bool m_bWaitingForRoute = false;
