@@ -289,6 +289,7 @@ void C_Halo::RefreshHeightBox() const
     m_heightBox.fLowY = m_bActiveRect ? std::max(fLowY, r.m_fMinY) : fLowY;
     m_heightBox.fHighY = m_bActiveRect ? std::min(fHighY, r.m_fMaxY) : fHighY;
     m_heightBox.bInside = AreBoxQuadsInside(m_heightBox);
+    m_heightBox.bBlendInside = m_heightBox.bInside && !m_heightBox.bFlat;
 }
 
 bool C_Halo::AreBoxQuadsInside(const SHeightBox& box) const

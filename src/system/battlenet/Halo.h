@@ -381,6 +381,8 @@ private:
         // quotients then stay within (0, count - 1) and its far corner is a cell, so the
         // blend's clamps never act (BlendHeightInside).
         bool bInside = false;
+        // Inside and not flat: what a look-up on sloping ground asks, in one test.
+        bool bBlendInside = false;
         float fLowX = std::numeric_limits<float>::quiet_NaN();
         float fHighX = std::numeric_limits<float>::quiet_NaN();
         float fLowY = std::numeric_limits<float>::quiet_NaN();
@@ -677,6 +679,8 @@ inline int C_Halo::TruncatedOrLowest(float v)
     const SHeightBox& box = HeightBox();
     if (!box.Accepts(x, y))
         return HEIGHT_OFF_NET;
+    if (box.bBlendInside)
+        return BlendHeightInside(x, y, box);
     if (box.bFlat)
         return 0.0f;
     return box.bInside ? BlendHeightInside(x, y, box)

@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstddef>
-#include <cstring>
 #include <memory>
 #include <type_traits>
 
@@ -120,10 +118,8 @@ void IMovingUnit::SnapToGround()
 void IMovingUnit::SnapToGroundOn(const C_Halo& net)
 {
     const std::uint32_t nSerial = net.GetGroundSerial();
-    if (m_keptHeightAt.Holds(nSerial, std::bit_cast<std::uint32_t>(m_Pos.m_vPosition.x),
-                             std::bit_cast<std::uint32_t>(m_Pos.m_vPosition.y)) &&
-        m_keptTargetHeightAt.Holds(nSerial, std::bit_cast<std::uint32_t>(m_TargetPos.m_vPosition.x),
-                                   std::bit_cast<std::uint32_t>(m_TargetPos.m_vPosition.y)))
+    if (m_keptHeightAt.HoldsPoint(nSerial, PointBits(m_Pos.m_vPosition)) &&
+        m_keptTargetHeightAt.HoldsPoint(nSerial, PointBits(m_TargetPos.m_vPosition)))
     {
         m_Pos.m_vPosition.z = m_fKeptHeight;
         m_TargetPos.m_vPosition.z = m_fKeptTargetHeight;
@@ -139,32 +135,26 @@ void IMovingUnit::SnapToGroundAfresh(const C_Halo& net)
 
 inline void IMovingUnit::SnapToGroundBody(const C_Halo& net)
 {
-    const float x = m_Pos.m_vPosition.x;
-    const float y = m_Pos.m_vPosition.y;
     const std::uint32_t nSerial = net.GetGroundSerial();
-    const std::uint32_t nX = std::bit_cast<std::uint32_t>(x);
-    const std::uint32_t nY = std::bit_cast<std::uint32_t>(y);
-    if (!m_keptHeightAt.Holds(nSerial, nX, nY))
+    const std::uint64_t nPoint = PointBits(m_Pos.m_vPosition);
+    if (!m_keptHeightAt.HoldsPoint(nSerial, nPoint))
     {
-        m_fKeptHeight = net.GetHeightBySerial(x, y);
-        m_keptHeightAt = {nX, nY, nSerial};
+        m_fKeptHeight = net.GetHeightBySerial(m_Pos.m_vPosition.x, m_Pos.m_vPosition.y);
+        m_keptHeightAt.KeepPoint(nPoint, nSerial);
     }
     m_Pos.m_vPosition.z = m_fKeptHeight;
     // Most moves that change the target end on it: the target's height is then the one just
     // read for the position (the same point under the same serial).
-    const float fTargetX = m_TargetPos.m_vPosition.x;
-    const float fTargetY = m_TargetPos.m_vPosition.y;
-    const std::uint32_t nTargetX = std::bit_cast<std::uint32_t>(fTargetX);
-    const std::uint32_t nTargetY = std::bit_cast<std::uint32_t>(fTargetY);
-    if (nTargetX == nX && nTargetY == nY)
+    const std::uint64_t nTarget = PointBits(m_TargetPos.m_vPosition);
+    if (nTarget == nPoint)
     {
-        m_keptTargetHeightAt = {nX, nY, nSerial};
+        m_keptTargetHeightAt.KeepPoint(nPoint, nSerial);
         m_fKeptTargetHeight = m_fKeptHeight;
     }
-    else if (!m_keptTargetHeightAt.Holds(nSerial, nTargetX, nTargetY))
+    else if (!m_keptTargetHeightAt.HoldsPoint(nSerial, nTarget))
     {
-        m_fKeptTargetHeight = net.GetHeightBySerial(fTargetX, fTargetY);
-        m_keptTargetHeightAt = {nTargetX, nTargetY, nSerial};
+        m_fKeptTargetHeight = net.GetHeightBySerial(m_TargetPos.m_vPosition.x, m_TargetPos.m_vPosition.y);
+        m_keptTargetHeightAt.KeepPoint(nTarget, nSerial);
     }
     m_TargetPos.m_vPosition.z = m_fKeptTargetHeight;
 }
@@ -197,23 +187,14 @@ void IMovingUnit::StepGroundHeights(const C_Halo& net, const VECTOR& vEnd, bool 
 
 void IMovingUnit::UpdateWorldMatrix()
 {
-    // Every move asks: the bits of the direction's x and y, read as one word, against both
-    // kept ones in one comparison.
-    static_assert(offsetof(VECTOR, y) == offsetof(VECTOR, x) + sizeof(float));
-    std::uint64_t nDir = 0;
-    std::memcpy(&nDir, &m_Pos.m_vDirection.x, sizeof(nDir));
-    const std::uint32_t nDirX = std::bit_cast<std::uint32_t>(m_Pos.m_vDirection.x);
-    const std::uint32_t nDirY = std::bit_cast<std::uint32_t>(m_Pos.m_vDirection.y);
-    const auto pair = [](std::uint32_t nX, std::uint32_t nY) {
-        return std::endian::native == std::endian::little ? (std::uint64_t{nY} << 32) | nX
-                                                          : (std::uint64_t{nX} << 32) | nY;
-    };
-    if (!m_bTurnMade || nDir != pair(m_nTurnDirX, m_nTurnDirY))
+    // Every move asks: the bits of the direction's x and y, read as one word, against the kept
+    // ones in one comparison.
+    const std::uint64_t nDir = PointBits(m_Pos.m_vDirection);
+    if (!m_bTurnMade || nDir != m_nTurnDir)
     {
         const float fHeading = AngleBetween2D(0.0f, 1.0f, m_Pos.m_vDirection.x, m_Pos.m_vDirection.y);
         D3DXMatrixRotationZ(&m_mWorld, fHeading);
-        m_nTurnDirX = nDirX;
-        m_nTurnDirY = nDirY;
+        m_nTurnDir = nDir;
         m_bTurnMade = true;
     }
     m_mWorld._41 = m_Pos.m_vPosition.x;

@@ -16,7 +16,9 @@
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 class CArmy;
@@ -153,10 +155,9 @@ protected:
     float m_fTurnTimer = 0.0f;
     D3DXMATRIX m_mWorld;
     CBodyPlace m_BodyPlace;
-    // The bits of the direction whose turn m_mWorld holds: a move that keeps the direction
-    // keeps the turn, so only the matrix's position is written then.
-    std::uint32_t m_nTurnDirX = 0;
-    std::uint32_t m_nTurnDirY = 0;
+    // The bits of the direction whose turn m_mWorld holds, x and y as one word (PointBits): a
+    // move that keeps the direction keeps the turn, so only the matrix's position is written then.
+    std::uint64_t m_nTurnDir = 0;
     bool m_bTurnMade = false;
     bool m_bOffNet = false;
     bool m_bWaitingForRoute = false;
@@ -222,13 +223,34 @@ private:
         std::uint32_t nY = 0;
         std::uint32_t nSerial = 0; // no net's
 
-        // The members compared one by one, so that no point is made for a hit; x first, since a
-        // move changes it and mostly keeps the serial.
+        // For a point given as two floats: the members compared one by one, so that no point is
+        // made for a hit; x first, since a move changes it and mostly keeps the serial.
         bool Holds(std::uint32_t nAtSerial, std::uint32_t nAtX, std::uint32_t nAtY) const
         {
             return nX == nAtX && nY == nAtY && nSerial == nAtSerial;
         }
+        // For a point read from memory as one word (PointBits): x and y in one comparison.
+        bool HoldsPoint(std::uint32_t nAtSerial, std::uint64_t nAtPoint) const
+        {
+            std::uint64_t nPoint = 0;
+            std::memcpy(&nPoint, this, sizeof(nPoint));
+            return nPoint == nAtPoint && nSerial == nAtSerial;
+        }
+        void KeepPoint(std::uint64_t nPoint, std::uint32_t nAtSerial)
+        {
+            std::memcpy(this, &nPoint, sizeof(nPoint));
+            nSerial = nAtSerial;
+        }
     };
+    static_assert(offsetof(SKeptPoint, nX) == 0 && offsetof(SKeptPoint, nY) == sizeof(std::uint32_t));
+    // The bits of a point's x and y as one word, in their order in memory, as a kept point holds them.
+    static std::uint64_t PointBits(const VECTOR& v)
+    {
+        static_assert(offsetof(VECTOR, y) == offsetof(VECTOR, x) + sizeof(float));
+        std::uint64_t nPoint = 0;
+        std::memcpy(&nPoint, &v.x, sizeof(nPoint));
+        return nPoint;
+    }
     // SnapToGround on the net the caller has already read: both kept heights when they hold,
     // else the snap afresh, out of line so that the kept answer needs no saved registers.
     void SnapToGroundOn(const C_Halo& net);
