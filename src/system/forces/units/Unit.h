@@ -562,6 +562,8 @@ private:
     // A place test of a detour search: answered by the search's kept blocker where it can be,
     // and keeping the blocker of a full test.
     bool IsPlaceFreeInSearch(float x, float y, CKeptBlocker& kept);
+    // The same for a place the kept blockers are known not to block: the full test alone.
+    bool IsPlaceFreeInFullTest(float x, float y, CKeptBlocker& kept);
     // Every write of the followed unit, so that its followers are counted.
     void FollowUnit(CUnit* pUnit);
     bool CountFreeSteps(float dx, float dy, float flLongest, int& nCount);

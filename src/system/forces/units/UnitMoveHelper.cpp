@@ -148,7 +148,9 @@ CUnit::SStep CUnit::TryStepAtDistance(float flDt, const SPositionDir& goal, floa
 }
 
 // Out of line: the search's turns tell most blocked directions in place, and only the others
-// come here, so that a turn told in place keeps nothing for a call.
+// come here, so that a turn told in place keeps nothing for a call. Its first probe has just
+// been told not blocked by the kept blockers, and nothing since has kept another, so it takes
+// the full test at once.
 [[gnu::noinline]] bool CUnit::TestDirection(const VECTOR& vDirection, int nSteps, float flSpeed, float flDt,
                                             SPositionDir& placement, CKeptBlocker& kept)
 {
@@ -158,7 +160,7 @@ CUnit::SStep CUnit::TryStepAtDistance(float flDt, const SPositionDir& goal, floa
     // The probes need only their place in the ground plane; most directions are blocked at the
     // first, so the whole placement of the first step is made only for a free one.
     const VECTOR vFirst = ProbePlace(m_Pos.m_vPosition, segment, flDt);
-    if (!IsPlaceFreeInSearch(vFirst.x, vFirst.y, kept))
+    if (!IsPlaceFreeInFullTest(vFirst.x, vFirst.y, kept))
         return false;
     bool bEnd = false;
     placement = m_Pos.MoveAlong(flDt, segment, bEnd);
@@ -176,8 +178,11 @@ CUnit::SStep CUnit::TryStepAtDistance(float flDt, const SPositionDir& goal, floa
 
 bool CUnit::IsPlaceFreeInSearch(float x, float y, CKeptBlocker& kept)
 {
-    if (kept.Blocks(x, y))
-        return false;
+    return !kept.Blocks(x, y) && IsPlaceFreeInFullTest(x, y, kept);
+}
+
+bool CUnit::IsPlaceFreeInFullTest(float x, float y, CKeptBlocker& kept)
+{
     CUnit* pBlocker = nullptr;
     const bool bFree = IsPlaceFree(x, y, &pBlocker, nullptr);
     if (!bFree && pBlocker)

@@ -361,6 +361,10 @@ void CUnit::ComputeStepSpeeds(float flDt, float& flS1, float& flS2)
 void CUnit::PushAnimationSpeed(float flSpeed)
 {
     const bool bAlike = m_SpeedRing.GetCount() > 0 && m_SpeedRing.GetAt(0) == flSpeed;
+    // A ring full of one value, pushed that value again, stays as it is: the same bits move one
+    // place on. Not for nought, whose two signs compare alike but are not the same bits.
+    if (bAlike && flSpeed != 0.0f && m_nSpeedsAlike >= m_SpeedRing.GetCapacity())
+        return;
     m_nSpeedsAlike = bAlike ? std::min(m_nSpeedsAlike + 1, m_SpeedRing.GetCapacity()) : 1;
     m_SpeedRing.Push(flSpeed);
 }
