@@ -53,6 +53,21 @@ protected:
             EXPECT_EQ(nVisits, 2);
         }
     }
+
+    // The grid's entries of the forms' soldiers against a grid made afresh of the living.
+    static void ExpectAsAfresh(const CPlacementChecker& grid, CForm* const (&apForms)[2], const std::string& sWhen)
+    {
+        CPlacementChecker fresh;
+        for (const CForm* pEach : apForms)
+            for (int i = 0; i < pEach->GetUnitCount(); ++i)
+                if (pEach->GetUnit(i)->IsAlive())
+                    fresh.AddUnit(pEach->GetUnit(i));
+        EXPECT_EQ(grid.GetEntryCount(), fresh.GetEntryCount()) << sWhen;
+        for (const CForm* pEach : apForms)
+            for (int i = 0; i < pEach->GetUnitCount(); ++i)
+                EXPECT_EQ(grid.GetEntryIndex(pEach->GetUnit(i)), fresh.GetEntryIndex(pEach->GetUnit(i)))
+                    << sWhen << ", unit " << i;
+    }
 };
 
 TEST_F(PlacementCheckerTest, ASearchByFormFollowsTheListThroughMovesAndFormChanges)
@@ -248,18 +263,7 @@ TEST_F(PlacementCheckerTest, TheFallenWhoLeftStayOutOfThePassUntilTheyStandUpOrT
                                                            80.0f + 27.0f * static_cast<float>(f) + flShift, 0.0f));
     };
     CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
-    const auto expectAsAfresh = [&](const std::string& sWhen) {
-        CPlacementChecker fresh;
-        for (const CForm* pEach : apForms)
-            for (int i = 0; i < pEach->GetUnitCount(); ++i)
-                if (pEach->GetUnit(i)->IsAlive())
-                    fresh.AddUnit(pEach->GetUnit(i));
-        EXPECT_EQ(grid.GetEntryCount(), fresh.GetEntryCount()) << sWhen;
-        for (const CForm* pEach : apForms)
-            for (int i = 0; i < pEach->GetUnitCount(); ++i)
-                EXPECT_EQ(grid.GetEntryIndex(pEach->GetUnit(i)), fresh.GetEntryIndex(pEach->GetUnit(i)))
-                    << sWhen << ", unit " << i;
-    };
+    const auto expectAsAfresh = [&](const std::string& sWhen) { ExpectAsAfresh(grid, apForms, sWhen); };
     CSLMemBuffer store(true, true);
     const std::vector<std::pair<std::string, std::function<void()>>> aChanges = {
         {"set up", [] {}},
@@ -319,18 +323,7 @@ TEST_F(PlacementCheckerTest, ASoldierWhoStaysInHisCellIsLookedAtAgainAfterTheGri
                 VECTOR(70.0f + 19.0f * static_cast<float>(i), 80.0f + 27.0f * static_cast<float>(f), 0.0f));
     pForm->GetUnit(5)->Kill();
     CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
-    const auto expectAsAfresh = [&](const std::string& sWhen) {
-        CPlacementChecker fresh;
-        for (const CForm* pEach : apForms)
-            for (int i = 0; i < pEach->GetUnitCount(); ++i)
-                if (pEach->GetUnit(i)->IsAlive())
-                    fresh.AddUnit(pEach->GetUnit(i));
-        EXPECT_EQ(grid.GetEntryCount(), fresh.GetEntryCount()) << sWhen;
-        for (const CForm* pEach : apForms)
-            for (int i = 0; i < pEach->GetUnitCount(); ++i)
-                EXPECT_EQ(grid.GetEntryIndex(pEach->GetUnit(i)), fresh.GetEntryIndex(pEach->GetUnit(i)))
-                    << sWhen << ", unit " << i;
-    };
+    const auto expectAsAfresh = [&](const std::string& sWhen) { ExpectAsAfresh(grid, apForms, sWhen); };
     // A soldier stepped into the next grid cell and back between passes, where another caller
     // brought the grid up to date in the next cell.
     const auto enterNextCellAndStepBack = [&](CUnit* pUnit) {
