@@ -54,6 +54,18 @@ protected:
         }
     }
 
+    // A grid's save into a store, and a load from it, as a battle save holds the grid.
+    static void SaveGrid(CPlacementChecker& grid, CSLMemBuffer& store)
+    {
+        grid.Serialize(store);
+        store.Flush();
+    }
+    static void LoadGrid(CPlacementChecker& grid, const CSLMemBuffer& store)
+    {
+        CSLMemBuffer load(false, true);
+        load.SetData(store.GetData(), store.GetLength());
+        grid.Serialize(load);
+    }
     // The grid's entries of the forms' soldiers against a grid made afresh of the living.
     static void ExpectAsAfresh(const CPlacementChecker& grid, CForm* const (&apForms)[2], const std::string& sWhen)
     {
@@ -171,11 +183,8 @@ TEST_F(PlacementCheckerTest, EntriesFollowTheirUnitsAsAGridMadeAfreshWouldHoldTh
     expectAsAfresh("after a death");
     // Loaded into itself, the grid's entries are new ones.
     CSLMemBuffer store(true, true);
-    grid.Serialize(store);
-    store.Flush();
-    CSLMemBuffer load(false, true);
-    load.SetData(store.GetData(), store.GetLength());
-    grid.Serialize(load);
+    SaveGrid(grid, store);
+    LoadGrid(grid, store);
     place(3.0f);
     m_pCore->UpdatePlacementGrid();
     expectAsAfresh("after a reload");
@@ -284,16 +293,10 @@ TEST_F(PlacementCheckerTest, TheFallenWhoLeftStayOutOfThePassUntilTheyStandUpOrT
         {"the hero stood up where the others stand", [&] { pHero->Revive(); }},
         {"the grid saved, then another soldier fallen",
          [&] {
-             grid.Serialize(store);
-             store.Flush();
+             SaveGrid(grid, store);
              pForm->GetUnit(6)->Kill();
          }},
-        {"the grid loaded as it was before that death",
-         [&] {
-             CSLMemBuffer load(false, true);
-             load.SetData(store.GetData(), store.GetLength());
-             grid.Serialize(load);
-         }},
+        {"the grid loaded as it was before that death", [&] { LoadGrid(grid, store); }},
     };
     for (const auto& [sName, change] : aChanges)
     {
@@ -362,13 +365,10 @@ TEST_F(PlacementCheckerTest, ASoldierWhoStaysInHisCellIsLookedAtAgainAfterTheGri
         {"the pass over the first net again", [&] { m_pCore->SetBattleNet(&m_net); }},
         {"the grid saved, a soldier moved, the grid loaded and the soldier moved back",
          [&] {
-             grid.Serialize(store);
-             store.Flush();
+             SaveGrid(grid, store);
              enterNextCellAndStepBack(pOther->GetUnit(1));
              m_pCore->UpdatePlacementGrid();
-             CSLMemBuffer load(false, true);
-             load.SetData(store.GetData(), store.GetLength());
-             grid.Serialize(load);
+             LoadGrid(grid, store);
          }},
     };
     for (const auto& [sName, change] : aChanges)
@@ -402,12 +402,9 @@ TEST_F(PlacementCheckerTest, SaveAndLoadRebuildIdenticalNeighbourLists)
     ASSERT_EQ(grid.GetEntryCount(), 24);
 
     CSLMemBuffer store(true, true);
-    grid.Serialize(store);
-    store.Flush();
+    SaveGrid(grid, store);
     CPlacementChecker loaded;
-    CSLMemBuffer load(false, true);
-    load.SetData(store.GetData(), store.GetLength());
-    loaded.Serialize(load);
+    LoadGrid(loaded, store);
 
     ASSERT_EQ(loaded.GetGridWidth(), grid.GetGridWidth());
     ASSERT_EQ(loaded.GetGridHeight(), grid.GetGridHeight());
@@ -499,12 +496,9 @@ TEST_F(PlacementCheckerTest, KeepsListsOnlyWhereUnitsCameNearAndGivesAnyListsPla
 
     // Saved and loaded, the grid makes the lists its units need again, and no more.
     CSLMemBuffer store(true, true);
-    grid.Serialize(store);
-    store.Flush();
+    SaveGrid(grid, store);
     CPlacementChecker loaded;
-    CSLMemBuffer load(false, true);
-    load.SetData(store.GetData(), store.GetLength());
-    loaded.Serialize(load);
+    LoadGrid(loaded, store);
     EXPECT_LE(loaded.GetListedCellCount(), nWalked);
     EXPECT_GE(loaded.GetListedCellCount(), 9 + 4);
     for (int i = 0; i < nCells; ++i)
