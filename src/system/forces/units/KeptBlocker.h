@@ -15,6 +15,7 @@
 // test of the search named, so more than one is kept: the turns go to either side of the
 // target's direction in turn, and each side mostly meets its own blocker.
 
+#include "system/battlenet/Halo.h"
 #include "system/battlenet/MovementVertex.h"
 
 class CUnit;
@@ -25,11 +26,21 @@ public:
     // How many of the latest blockers are kept: one for each side of the target's direction.
     static constexpr int KEPT = 2;
 
+    // How many of the soldiers the search's blocks rest on are noted.
+    static constexpr int NOTED = 2;
+
     explicit CKeptBlocker(const CUnit& mover) : m_Mover(mover) {}
 
     // Keeps the unit the full test found blocking (x, y) for the mover, a foot soldier, in place
     // of the one kept longest.
     void Keep(const CUnit* pBlocker, float x, float y);
+    // A place found blocked with no soldier named.
+    void NoteUnnamedBlock() { m_bNoted = false; }
+    // Whether every place the search was told blocked, by the full test or in place, was blocked
+    // by one of the noted soldiers: each a foot soldier of a form kept here.
+    bool AreBlocksNoted() const { return m_bNoted; }
+    int GetNotedCount() const { return m_nNoted; }
+    const CUnit* GetNoted(int i) const { return m_apNoted[i]; }
     // True only where the full test finds (x, y) blocked for the mover. Asked at every place test
     // of a search, and mostly the answer: in place.
     [[gnu::always_inline]] bool Blocks(float x, float y) const
@@ -81,6 +92,7 @@ private:
     };
 
     void MeasureMover();
+    void Note(const CUnit* pBlocker);
 
     const CUnit& m_Mover;
     // The battle net, once a blocker is kept on it.
@@ -92,6 +104,9 @@ private:
     float m_flFactor = 0.0f;
     float m_flAllowance = 0.0f;
     bool m_bMoverMeasured = false;
+    bool m_bNoted = true;
+    int m_nNoted = 0;
+    const CUnit* m_apNoted[NOTED] = {};
     // Whether no partner can free a place: asked once, when the first blocker is kept on the net.
     enum class EPartners : unsigned char
     {

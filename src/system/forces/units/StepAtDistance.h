@@ -10,7 +10,7 @@
 #include "system/foundation/math/Motion.h"
 
 // Here for both move step files, so that the try in place asks the core with no call between.
-inline bool CUnit::IsPlaceFree(float x, float y, CUnit** ppBlocker, float* pflDistance)
+[[gnu::always_inline]] inline bool CUnit::IsPlaceFree(float x, float y, CUnit** ppBlocker, float* pflDistance)
 {
     CUnit* pBlocker = nullptr;
     float flDistance = -1.0f;

@@ -175,6 +175,7 @@ CUnit::CUnit()
 
 CUnit::~CUnit()
 {
+    ++s_nGone;
     // Its followed unit counts one follower fewer.
     FollowUnit(nullptr);
     // The spells end while the lists they release their IDs from still exist; the holder's

@@ -206,6 +206,9 @@ public:
     // a copy of units' forms or slots knows when it is stale.
     static std::uint64_t GetFormChangeCount() { return s_nFormChanges; }
     static std::uint64_t GetSlotChangeCount() { return s_nSlotChanges; }
+    // Counts every unit that went, so that a copy of what some units hold knows when one of them
+    // may be gone.
+    static std::uint64_t GetGoneCount() { return s_nGone; }
     void SetInitialPlacement(const SPositionDir& placement);
     IRenderUnit* GetRenderUnit() const { return m_pRenderUnit; }
     // Takes ownership of the render unit (null deletes the current one).
@@ -362,6 +365,7 @@ public:
 protected:
     static inline std::uint64_t s_nFormChanges = 0;
     static inline std::uint64_t s_nSlotChanges = 0;
+    static inline std::uint64_t s_nGone = 0;
     static inline bool s_bFootprintSet = false;
     // The form arranges its soldiers: slots, in-place and moving-up marks, resting poses.
     friend class CForm;

@@ -187,6 +187,8 @@ bool CUnit::IsPlaceFreeInFullTest(float x, float y, CKeptBlocker& kept)
     const bool bFree = IsPlaceFree(x, y, &pBlocker, nullptr);
     if (!bFree && pBlocker)
         kept.Keep(pBlocker, x, y);
+    else if (!bFree)
+        kept.NoteUnnamedBlock();
     return bFree;
 }
 
@@ -196,7 +198,11 @@ void CKeptBlocker::Keep(const CUnit* pBlocker, float x, float y)
     const SBodyPlace& place = pBlocker->GetBodyPlace().Get();
     // A rider blocks by his footprint, which no circle bounds.
     if (!pForm || !pBlocker->IsOnFoot() || place.nOnFoot == 0)
+    {
+        m_bNoted = false;
         return;
+    }
+    Note(pBlocker);
     MeasureMover();
     // The factor the place test's form answer gives the record's radius, and the collision
     // test's own radius.
@@ -219,6 +225,17 @@ void CKeptBlocker::Keep(const CUnit* pBlocker, float x, float y)
                 !m_Mover.GetGivingWayTo() && !m_Mover.MayHaveFollowers() ? EPartners::NONE : EPartners::SOME;
     }
     m_nNext = m_nNext + 1 == KEPT ? 0 : m_nNext + 1;
+}
+
+void CKeptBlocker::Note(const CUnit* pBlocker)
+{
+    for (int i = 0; i < m_nNoted; ++i)
+        if (m_apNoted[i] == pBlocker)
+            return;
+    if (m_nNoted == NOTED)
+        m_bNoted = false;
+    else
+        m_apNoted[m_nNoted++] = pBlocker;
 }
 
 // The mover's radii as the place test works them out, once a search.

@@ -9,6 +9,7 @@
 #include "system/forces/movement/PathFinder.h"
 #include "system/forces/movement/PlacementChecker.h"
 #include "system/forces/units/DetourTurns.h"
+#include "system/forces/units/FailedDetours.h"
 #include "system/forces/units/InPathForms.h"
 #include "system/forces/units/KeptBlocker.h"
 #include "system/forces/units/RenderUnit.h"
@@ -38,6 +39,13 @@ std::unordered_map<const CUnit*, int>& FollowerCounts()
 {
     static auto* pCounts = new std::unordered_map<const CUnit*, int>;
     return *pCounts;
+}
+
+// The thread's own searches that found no turn: those of its soldiers.
+CFailedDetours& FailedDetours()
+{
+    thread_local CFailedDetours failed;
+    return failed;
 }
 
 bool SameBits(float a, float b)
@@ -722,11 +730,21 @@ bool CUnit::StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& p
         bFree = TestFirstStep(m_vFixedDir, in, first, known, kept);
     else
     {
-        // A turn found free for the detour's steps has its first step free: it is taken
-        // without a second test.
-        const VECTOR vDirection = FindDetourDirection(in, nDetourSteps, first, bFree, kept);
-        if (!bFree)
-            bFree = TestFirstStep(vDirection, in, first, known, kept);
+        // A search asked again as it was, with nothing it rested on changed, finds no turn
+        // again, nor its first step towards the target free.
+        CFailedDetours& failed = FailedDetours();
+        const CFailedDetours::SInput input{m_Pos.m_vPosition.x, m_Pos.m_vPosition.y, in.vTarget.x, in.vTarget.y,
+                                           in.flS2, in.flDt, nDetourSteps};
+        if (!failed.Holds(*this, input))
+        {
+            // A turn found free for the detour's steps has its first step free: it is taken
+            // without a second test.
+            const VECTOR vDirection = FindDetourDirection(in, nDetourSteps, first, bFree, kept);
+            if (!bFree)
+                bFree = TestFirstStep(vDirection, in, first, known, kept);
+            if (!bFree)
+                failed.Keep(*this, input, kept);
+        }
     }
     if (!bFree)
     {
@@ -755,7 +773,12 @@ bool CUnit::TestFirstStep(const VECTOR& vDirection, const SStepInput& in, SPosit
     bool bEnd = false;
     placement = m_Pos.MoveAlong(in.flDt, segment, bEnd);
     if (known.bKnown && SameBits(placement.m_vPosition.x, known.x) && SameBits(placement.m_vPosition.y, known.y))
+    {
+        // A blocker named was kept when the search began.
+        if (!known.bFree && !known.pBlocker)
+            kept.NoteUnnamedBlock();
         return known.bFree;
+    }
     return IsPlaceFreeInSearch(placement.m_vPosition.x, placement.m_vPosition.y, kept);
 }
 

@@ -1,0 +1,173 @@
+#include "system/forces/units/FailedDetours.h"
+
+#include "system/core/Core.h"
+#include "system/forces/forms/Form.h"
+#include "system/forces/movement/BattleOrder.h"
+#include "system/forces/movement/BodyPlace.h"
+#include "system/forces/movement/PlacementChecker.h"
+#include "system/forces/players/Player.h"
+#include "system/forces/units/Unit.h"
+#include "system/foundation/constants/ConstArray.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+namespace
+{
+std::uint32_t BitsOf(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+// The bits of a soldier's flags the place test reads: alive, on foot, and for his form, its
+// life and the two flags the own side's forms are passed over by.
+constexpr std::uint32_t ALIVE = 1u;
+constexpr std::uint32_t ON_FOOT = 2u;
+constexpr std::uint32_t FIGHTING = 4u;
+constexpr std::uint32_t FORM_DEAD = 8u;
+constexpr std::uint32_t SHOOTING = 16u;
+constexpr std::uint32_t MELEE_UNDER_WAY = 32u;
+
+// The player that lists the form where the form says it is listed, by a player listed where he
+// says, as the place test finds it first; null where it would look further.
+const CPlayer* ListingPlayer(const CForm& form)
+{
+    const CPlayer* pOwner = form.GetPlayer();
+    if (!pOwner || pOwner->GetForm(form.GetIndex()) != &form || gpCore->GetPlayer(pOwner->GetIndex()) != pOwner)
+        return nullptr;
+    return pOwner;
+}
+
+// The grid index of the soldier's entry in the placement grid, or -1: his own note of it while the
+// note is current, which mirrors the entry's index, else the grid's look-up.
+int EntryIndexOf(const CUnit& unit)
+{
+    const CPlacementChecker& grid = *gpCore->GetPlacementChecker();
+    const CUnit::SPlaceGridNote& note = unit.m_PlaceGridNote;
+    if (note.nSerial == grid.GetEntrySerial() && note.key == BattleOrder::KeyOf(&unit))
+        return note.nIndex;
+    return grid.GetEntryIndex(&unit);
+}
+} // namespace
+
+bool CFailedDetours::Holds(const CUnit& mover, const SInput& input) const
+{
+    if (m_aEntries.empty())
+        return false;
+    const SEntry& entry = m_aEntries[SlotOf(mover)];
+    // Mostly a search kept is the mover's last, and another input tells at once. The units gone
+    // are told by the context, before any kept soldier is read.
+    if (entry.context.pMover != &mover || entry.context.anInput[0] != BitsOf(input.x) ||
+        entry.context.anInput[1] != BitsOf(input.y))
+        return false;
+    SContext context;
+    if (!MakeContext(mover, input, context) || !(context == entry.context) || HasPartners(mover))
+        return false;
+    for (int i = 0; i < entry.nBlockers; ++i)
+    {
+        const SBlocker& kept = entry.aBlockers[i];
+        SBlocker now;
+        if (!MakeBlocker(*kept.pUnit, now) || !(now == kept))
+            return false;
+    }
+    return true;
+}
+
+void CFailedDetours::Keep(const CUnit& mover, const SInput& input, const CKeptBlocker& kept)
+{
+    if (!kept.AreBlocksNoted() || HasPartners(mover))
+        return;
+    SContext context;
+    if (!MakeContext(mover, input, context))
+        return;
+    MakeRoom();
+    SEntry& entry = m_aEntries[SlotOf(mover)];
+    entry.context = context;
+    entry.nBlockers = kept.GetNotedCount();
+    for (int i = 0; i < entry.nBlockers; ++i)
+        if (!MakeBlocker(*kept.GetNoted(i), entry.aBlockers[i]))
+        {
+            entry.context.pMover = nullptr;
+            return;
+        }
+}
+
+bool CFailedDetours::MakeContext(const CUnit& mover, const SInput& input, SContext& context)
+{
+    const CForm* pForm = mover.GetForm();
+    if (!gpCore || !gpConstArray || !pForm)
+        return false;
+    context.pMover = &mover;
+    context.anInput[0] = BitsOf(input.x);
+    context.anInput[1] = BitsOf(input.y);
+    context.anInput[2] = BitsOf(input.flTargetX);
+    context.anInput[3] = BitsOf(input.flTargetY);
+    context.anInput[4] = BitsOf(input.flSpeed);
+    context.anInput[5] = BitsOf(input.flDt);
+    context.anInput[6] = static_cast<std::uint32_t>(input.nSteps);
+    context.nMoverFlags = (mover.IsOnFoot() ? ON_FOOT : 0u) |
+                          (pForm->GetState() == CForm::STATE_FIGHTING ? FIGHTING : 0u);
+    context.nRadius = BitsOf(mover.m_Properties.m_fRadius);
+    context.nRadiusSq = BitsOf(mover.m_Properties.m_fRadiusSquared);
+    context.nUnitsGone = CUnit::GetGoneCount();
+    context.pConstants = gpConstArray;
+    context.nConstantsStamp = gpConstArray->GetStamp();
+    context.pNet = gpCore->GetBattleNet();
+    context.nCellSerial = gpCore->GetPlacementChecker()->GetCellSerial();
+    context.pMoverCell = mover.GetCell();
+    context.pForm = pForm;
+    context.pPlayer = pForm->GetPlayer();
+    return true;
+}
+
+bool CFailedDetours::MakeBlocker(const CUnit& unit, SBlocker& blocker)
+{
+    const SBodyPlace& place = unit.GetBodyPlace().Get();
+    blocker.pUnit = &unit;
+    blocker.anRecord[0] = BitsOf(place.x);
+    blocker.anRecord[1] = BitsOf(place.y);
+    blocker.anRecord[2] = BitsOf(place.fRadius);
+    blocker.anRecord[3] = static_cast<std::uint32_t>(place.nOnFoot);
+    blocker.nX = BitsOf(unit.GetPosition().x);
+    blocker.nY = BitsOf(unit.GetPosition().y);
+    blocker.nRadius = BitsOf(unit.m_Properties.m_fRadius);
+    blocker.nEntry = EntryIndexOf(unit);
+    blocker.pCell = unit.GetCell();
+    const CForm* pForm = unit.GetForm();
+    blocker.pForm = pForm;
+    std::uint32_t nFlags = (unit.IsAlive() ? ALIVE : 0u) | (unit.IsOnFoot() ? ON_FOOT : 0u);
+    if (pForm)
+    {
+        blocker.pFormCell = pForm->GetCell();
+        blocker.pListing = ListingPlayer(*pForm);
+        blocker.nFormState = pForm->GetState();
+        nFlags |= (pForm->IsDead() ? FORM_DEAD : 0u) | (pForm->GetFlag(CForm::FLAG_SHOOTING) ? SHOOTING : 0u) |
+                  (pForm->GetFlag(CForm::FLAG_MELEE_UNDER_WAY) ? MELEE_UNDER_WAY : 0u);
+    }
+    blocker.nFlags = nFlags;
+    // A form listed elsewhere is found by a look through every player's forms, which is not
+    // kept: the soldier tells nothing then.
+    return pForm && blocker.pListing;
+}
+
+// A partner's place is the mover's for free, where the place test names the partner first.
+bool CFailedDetours::HasPartners(const CUnit& mover)
+{
+    return mover.GetGivingWayTo() || mover.MayHaveFollowers();
+}
+
+// By the soldier's ground place record, whose address follows the order soldiers are made in:
+// the soldiers of one form take slots side by side.
+std::size_t CFailedDetours::SlotOf(const CUnit& mover) const
+{
+    const auto nRecord = reinterpret_cast<std::uintptr_t>(&mover.GetBodyPlace().Get()) / sizeof(SBodyPlace);
+    return static_cast<std::size_t>(nRecord) & (m_aEntries.size() - 1);
+}
+
+void CFailedDetours::MakeRoom()
+{
+    const auto nSoldiers = static_cast<std::size_t>(std::max(0, gpCore->GetPlacementChecker()->GetEntryCount()));
+    const std::size_t nWanted =
+        std::max<std::size_t>(LEAST_ROOM, std::bit_ceil(nSoldiers / static_cast<std::size_t>(SOLDIERS_A_SLOT)));
+    if (m_aEntries.size() < nWanted)
+        m_aEntries.assign(nWanted, SEntry{});
+}

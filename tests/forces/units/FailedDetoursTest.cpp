@@ -1,0 +1,344 @@
+// The kept detour searches that found no turn: a kept search holds only while every place it was
+// told blocked is still blocked for the full place test, over crowds of foot and mounted soldiers
+// of forms in every state, with soldiers giving way, falling, moving and changing forms, the
+// constants changing and units going; and each single change a place's answer may turn on lets
+// the kept search go.
+
+#include "tests/forces/forms/FormTestSupport.h"
+
+#include "system/forces/units/FailedDetours.h"
+#include "system/forces/units/KeptBlocker.h"
+
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace
+{
+constexpr EGYSEGTIPUS MOUNTED_TYPE = 7;
+
+struct SPlace
+{
+    float x;
+    float y;
+};
+
+class FailedDetoursTest : public FormBattleTest
+{
+protected:
+    float Uniform(float fLow, float fHigh)
+    {
+        return fLow + (fHigh - fLow) * static_cast<float>(m_random() % 10001u) / 10000.0f;
+    }
+    unsigned Pick(unsigned nCount) { return static_cast<unsigned>(m_random() % nCount); }
+
+    std::vector<CUnit*> AllUnits() const
+    {
+        std::vector<CUnit*> aUnits;
+        for (CForm* pForm : m_apForms)
+            for (int i = 0; i < pForm->GetUnitCount(); ++i)
+                aUnits.push_back(pForm->GetUnit(i));
+        return aUnits;
+    }
+
+    // The move step's answer: the core's, with a partner's place taken for free.
+    bool IsBlocked(CUnit* pMover, float x, float y, CUnit** ppBlocker)
+    {
+        CUnit* pBlocker = nullptr;
+        float flDistance = 0.0f;
+        bool bFree = m_pCore->IsPlaceFree(pMover, x, y, &pBlocker, &flDistance);
+        if (!bFree && pBlocker && (pBlocker == pMover->GetGivingWayTo() || pBlocker->GetGivingWayTo() == pMover))
+        {
+            bFree = true;
+            pBlocker = nullptr;
+        }
+        *ppBlocker = pBlocker;
+        return !bFree;
+    }
+    bool IsBlocked(CUnit* pMover, const SPlace& place)
+    {
+        CUnit* pBlocker = nullptr;
+        return IsBlocked(pMover, place.x, place.y, &pBlocker);
+    }
+    bool AllBlocked(CUnit* pMover, const std::vector<SPlace>& aPlaces)
+    {
+        for (const SPlace& place : aPlaces)
+            if (!IsBlocked(pMover, place))
+                return false;
+        return true;
+    }
+
+    // A search's tests of its places as the detour makes them: told in place by the kept
+    // blockers where they can, else by the full test, whose blocker is kept. True when every
+    // place is blocked, as a search that finds no turn has found them.
+    bool SearchFindsNone(CUnit* pMover, const std::vector<SPlace>& aPlaces, CKeptBlocker& kept)
+    {
+        for (const SPlace& place : aPlaces)
+        {
+            if (kept.Blocks(place.x, place.y))
+                continue;
+            CUnit* pBlocker = nullptr;
+            if (!IsBlocked(pMover, place.x, place.y, &pBlocker))
+                return false;
+            if (pBlocker)
+                kept.Keep(pBlocker, place.x, place.y);
+            else
+                kept.NoteUnnamedBlock();
+        }
+        return true;
+    }
+
+    static CFailedDetours::SInput InputOf(const CUnit* pMover)
+    {
+        const VECTOR& v = pMover->GetPosition();
+        return CFailedDetours::SInput{v.x, v.y, v.x + 30.0f, v.y + 10.0f, 40.0f, 0.05f, 3};
+    }
+
+    std::mt19937 m_random{20270101u};
+    std::vector<CForm*> m_apForms;
+};
+
+TEST_F(FailedDetoursTest, AKeptSearchHoldsOnlyWhileEveryPlaceItWasToldBlockedStaysBlocked)
+{
+    m_apForms = {MakeTroop(PlayerA(), 16), MakeTroop(PlayerA(), 16), MakeTroop(PlayerA(), 4, 100, 100, MOUNTED_TYPE),
+                 MakeTroop(PlayerB(), 16), MakeTroop(PlayerB(), 4, 100, 100, MOUNTED_TYPE)};
+    static constexpr int STATES[] = {CForm::STATE_STANDING, CForm::STATE_MOVING, CForm::STATE_FIGHTING,
+                                     CForm::STATE_REFORMING};
+    const int nNearWas = gpConstArray->GetInt(CORE_UNITOK_A_FORMKOZEPPONTTOL_ILYEN_TAVOLSAGIG_AKADALYOK_NEGYZET);
+    // What may come between a search and the next: most of it can free one of its places.
+    const std::vector<std::function<void(CUnit*, const std::vector<CUnit*>&)>> changes = {
+        [](CUnit*, const std::vector<CUnit*>&) {},
+        [this](CUnit*, const std::vector<CUnit*>& aUnits) {
+            CUnit* pUnit = aUnits[Pick(static_cast<unsigned>(aUnits.size()))];
+            const VECTOR& v = pUnit->GetPosition();
+            pUnit->SetPosition(VECTOR(v.x + Uniform(-1.5f, 1.5f), v.y + Uniform(-1.5f, 1.5f), 0.0f));
+            m_pCore->UpdatePlacementGrid();
+        },
+        [this](CUnit*, const std::vector<CUnit*>& aUnits) { aUnits[Pick(static_cast<unsigned>(aUnits.size()))]->Kill(); },
+        [this](CUnit*, const std::vector<CUnit*>&) {
+            m_apForms[Pick(static_cast<unsigned>(m_apForms.size()))]->SetState(STATES[Pick(4)]);
+        },
+        [this](CUnit*, const std::vector<CUnit*>&) {
+            CForm* pForm = m_apForms[Pick(static_cast<unsigned>(m_apForms.size()))];
+            pForm->SetFlag(Pick(2) == 0 ? CForm::FLAG_SHOOTING : CForm::FLAG_MELEE_UNDER_WAY, Pick(2) == 0);
+        },
+        [this](CUnit*, const std::vector<CUnit*>&) {
+            CForm* pForm = m_apForms[Pick(static_cast<unsigned>(m_apForms.size()))];
+            pForm->SetPosition(VECTOR(Uniform(150.0f, 290.0f), Uniform(150.0f, 290.0f), 0.0f));
+        },
+        [this](CUnit* pMover, const std::vector<CUnit*>& aUnits) {
+            CUnit* pOther = aUnits[Pick(static_cast<unsigned>(aUnits.size()))];
+            if (Pick(2) == 0)
+                pOther->SetGivingWay(true, pMover);
+            else
+                pMover->SetGivingWay(true, pOther);
+        },
+        [this, nNearWas](CUnit*, const std::vector<CUnit*>&) {
+            gpConstArray->SetIntByIndex(CORE_UNITOK_A_FORMKOZEPPONTTOL_ILYEN_TAVOLSAGIG_AKADALYOK_NEGYZET,
+                                        Pick(2) == 0 ? 2 : nNearWas);
+        },
+    };
+    CFailedDetours failed;
+    int nHeld = 0;
+    int nLetGoStillBlocked = 0;
+    std::vector<int> anHeldAfter(changes.size(), 0);
+    for (int nRound = 0; nRound < 30; ++nRound)
+    {
+        for (CUnit* pUnit : AllUnits())
+            pUnit->SetPosition(VECTOR(Uniform(200.0f, 240.0f), Uniform(200.0f, 240.0f), 0.0f));
+        for (CForm* pForm : m_apForms)
+        {
+            pForm->SetState(STATES[Pick(4)]);
+            pForm->SetFlag(CForm::FLAG_SHOOTING, Pick(4) == 0);
+            pForm->SetFlag(CForm::FLAG_MELEE_UNDER_WAY, Pick(2) == 0);
+            pForm->SetPosition(VECTOR(Uniform(190.0f, 250.0f), Uniform(190.0f, 250.0f), 0.0f));
+        }
+        gpConstArray->SetIntByIndex(CORE_UNITOK_A_FORMKOZEPPONTTOL_ILYEN_TAVOLSAGIG_AKADALYOK_NEGYZET, nNearWas);
+        m_pCore->UpdatePlacementGrid();
+        const std::vector<CUnit*> aUnits = AllUnits();
+        for (CUnit* pUnit : aUnits)
+            pUnit->SetGivingWay(false, nullptr);
+        for (int nSearch = 0; nSearch < 60; ++nSearch)
+        {
+            CUnit* pMover = aUnits[Pick(static_cast<unsigned>(aUnits.size()))];
+            if (!pMover->IsAlive())
+                continue;
+            // A search's places lie within a few steps of the mover.
+            const VECTOR& v = pMover->GetPosition();
+            std::vector<SPlace> aPlaces;
+            for (int i = 0; i < 8; ++i)
+                aPlaces.push_back(SPlace{v.x + Uniform(-4.0f, 4.0f), v.y + Uniform(-4.0f, 4.0f)});
+            CKeptBlocker kept(*pMover);
+            if (!SearchFindsNone(pMover, aPlaces, kept))
+                continue;
+            const CFailedDetours::SInput input = InputOf(pMover);
+            failed.Keep(*pMover, input, kept);
+            const size_t nChange = Pick(static_cast<unsigned>(changes.size()));
+            changes[nChange](pMover, aUnits);
+            const bool bStillBlocked = AllBlocked(pMover, aPlaces);
+            if (failed.Holds(*pMover, input))
+            {
+                ++nHeld;
+                ++anHeldAfter[nChange];
+                EXPECT_TRUE(bStillBlocked) << "round " << nRound << ", search " << nSearch << ", change " << nChange;
+            }
+            else
+                nLetGoStillBlocked += bStillBlocked ? 1 : 0;
+            pMover->SetGivingWay(false, nullptr);
+            for (CUnit* pUnit : aUnits)
+                if (pUnit->GetGivingWayTo() == pMover)
+                    pUnit->SetGivingWay(false, nullptr);
+        }
+    }
+    gpConstArray->SetIntByIndex(CORE_UNITOK_A_FORMKOZEPPONTTOL_ILYEN_TAVOLSAGIG_AKADALYOK_NEGYZET, nNearWas);
+    // The crowd was thick enough for kept searches to hold often, after no change and after a
+    // change elsewhere, and to be let go where their places stayed blocked as well.
+    EXPECT_GT(nHeld, 30 * 60 / 10);
+    EXPECT_GT(anHeldAfter[0], 0);
+    EXPECT_GT(anHeldAfter[1], 0);
+    EXPECT_GT(nLetGoStillBlocked, 0);
+}
+
+// One soldier blocks every place of the mover's search. Each change the place test reads of the
+// blocker, the mover or the battle lets the kept search go; undone, the search holds again.
+TEST_F(FailedDetoursTest, EachChangeAPlaceTurnsOnLetsTheKeptSearchGo)
+{
+    CForm* pOwn = MakeTroop(PlayerA(), 2, 200.0f, 200.0f);
+    CForm* pOther = MakeTroop(PlayerB(), 1, 200.0f, 200.0f);
+    CUnit* pMover = pOwn->GetUnit(0);
+    CUnit* pBlocker = pOther->GetUnit(0);
+    CUnit* pComrade = pOwn->GetUnit(1);
+    for (CUnit* pUnit : {pMover, pBlocker, pComrade})
+    {
+        pUnit->m_Properties.m_fRadius = 2.0f;
+        pUnit->m_Properties.m_fRadiusSquared = 4.0f;
+    }
+    pOther->SetState(CForm::STATE_STANDING);
+    pMover->SetPosition(VECTOR(201.0f, 201.0f, 0.0f));
+    pBlocker->SetPosition(VECTOR(203.0f, 202.0f, 0.0f));
+    pComrade->SetPosition(VECTOR(230.0f, 230.0f, 0.0f));
+    m_pCore->UpdatePlacementGrid();
+    if (pMover->MayHaveFollowers())
+        GTEST_SKIP() << "the mover stands at the address of a unit that went while followed";
+    const std::vector<SPlace> aPlaces = {{203.5f, 202.5f}, {202.5f, 203.0f}, {204.0f, 201.5f}};
+    CFailedDetours failed;
+    const CFailedDetours::SInput input = InputOf(pMover);
+    {
+        CKeptBlocker kept(*pMover);
+        ASSERT_TRUE(SearchFindsNone(pMover, aPlaces, kept));
+        ASSERT_TRUE(kept.AreBlocksNoted());
+        ASSERT_EQ(kept.GetNotedCount(), 1);
+        failed.Keep(*pMover, input, kept);
+    }
+    ASSERT_TRUE(failed.Holds(*pMover, input));
+    const float flRadiusWas = pBlocker->m_Properties.m_fRadius;
+    const int nNearWas = gpConstArray->GetInt(CORE_UNITOK_A_FORMKOZEPPONTTOL_ILYEN_TAVOLSAGIG_AKADALYOK_NEGYZET);
+    struct SChange
+    {
+        const char* pName;
+        std::function<void()> change;
+        std::function<void()> undo;
+    };
+    const auto moveBlocker = [&](float x, float y) {
+        pBlocker->SetPosition(VECTOR(x, y, 0.0f));
+        m_pCore->UpdatePlacementGrid();
+    };
+    const std::vector<SChange> changes = {
+        {"the blocker steps by a hair", [&] { moveBlocker(203.0f, 202.0001f); }, [&] { moveBlocker(203.0f, 202.0f); }},
+        {"the blocker's radius", [&] { pBlocker->m_Properties.m_fRadius = 1.0f; },
+         [&] { pBlocker->m_Properties.m_fRadius = flRadiusWas; }},
+        {"the blocker's form moves off", [&] { pOther->SetState(CForm::STATE_MOVING); },
+         [&] { pOther->SetState(CForm::STATE_STANDING); }},
+        {"the blocker's form fights", [&] { pOther->SetState(CForm::STATE_FIGHTING); },
+         [&] { pOther->SetState(CForm::STATE_STANDING); }},
+        {"the blocker's form shoots", [&] { pOther->SetFlag(CForm::FLAG_SHOOTING, true); },
+         [&] { pOther->SetFlag(CForm::FLAG_SHOOTING, false); }},
+        {"the blocker's form's place", [&] { pOther->SetPosition(VECTOR(600.0f, 600.0f, 0.0f)); },
+         [&] { pOther->SetPosition(VECTOR(200.0f, 200.0f, 0.0f)); }},
+        {"the mover gives way", [&] { pMover->SetGivingWay(true, pComrade); },
+         [&] { pMover->SetGivingWay(false, nullptr); }},
+        {"the mover is followed", [&] { pComrade->SetGivingWay(true, pMover); },
+         [&] { pComrade->SetGivingWay(false, nullptr); }},
+        {"the mover's radius", [&] { pMover->m_Properties.m_fRadius = 1.0f; },
+         [&] { pMover->m_Properties.m_fRadius = 2.0f; }},
+        {"the mover's form fights", [&] { pOwn->SetState(CForm::STATE_FIGHTING); },
+         [&] { pOwn->SetState(CForm::STATE_STANDING); }},
+    };
+    for (const SChange& change : changes)
+    {
+        change.change();
+        EXPECT_FALSE(failed.Holds(*pMover, input)) << change.pName;
+        change.undo();
+        EXPECT_TRUE(failed.Holds(*pMover, input)) << change.pName;
+    }
+    // Another input is another search.
+    CFailedDetours::SInput moved = input;
+    moved.flTargetX += 0.5f;
+    EXPECT_FALSE(failed.Holds(*pMover, moved));
+    moved = input;
+    moved.nSteps = 4;
+    EXPECT_FALSE(failed.Holds(*pMover, moved));
+    // No other soldier finds the mover's search.
+    EXPECT_FALSE(failed.Holds(*pComrade, InputOf(pComrade)));
+    // A constant set, even to the value it had, moves the table's stamp on.
+    gpConstArray->SetIntByIndex(CORE_UNITOK_A_FORMKOZEPPONTTOL_ILYEN_TAVOLSAGIG_AKADALYOK_NEGYZET, 2);
+    EXPECT_FALSE(failed.Holds(*pMover, input));
+    gpConstArray->SetIntByIndex(CORE_UNITOK_A_FORMKOZEPPONTTOL_ILYEN_TAVOLSAGIG_AKADALYOK_NEGYZET, nNearWas);
+    EXPECT_FALSE(failed.Holds(*pMover, input));
+    // A fallen blocker frees his places; a unit gone may have been any of the kept ones.
+    pBlocker->Kill();
+    EXPECT_FALSE(failed.Holds(*pMover, input));
+    {
+        CKeptBlocker kept(*pMover);
+        kept.Keep(pComrade, 230.0f, 230.0f);
+        failed.Keep(*pMover, input, kept);
+    }
+    ASSERT_TRUE(failed.Holds(*pMover, input));
+    delete new CUnit();
+    EXPECT_FALSE(failed.Holds(*pMover, input));
+}
+
+// What a search's blocks rest on is noted only where a soldier's own circles decide: a place
+// blocked by no soldier, a rider's block and more soldiers than are noted keep nothing.
+TEST_F(FailedDetoursTest, OnlyBlocksOfFewFootSoldiersAreNoted)
+{
+    CForm* pFoot = MakeTroop(PlayerB(), CKeptBlocker::NOTED + 1, 200.0f, 200.0f);
+    CForm* pRiders = MakeTroop(PlayerB(), 1, 200.0f, 200.0f, MOUNTED_TYPE);
+    CForm* pOwn = MakeTroop(PlayerA(), 1, 200.0f, 200.0f);
+    CUnit* pMover = pOwn->GetUnit(0);
+    pMover->SetPosition(VECTOR(200.0f, 200.0f, 0.0f));
+    for (int i = 0; i < pFoot->GetUnitCount(); ++i)
+        pFoot->GetUnit(i)->SetPosition(VECTOR(202.0f + 3.0f * static_cast<float>(i), 202.0f, 0.0f));
+    pRiders->GetUnit(0)->SetPosition(VECTOR(195.0f, 195.0f, 0.0f));
+    m_pCore->UpdatePlacementGrid();
+    enum class EBlocks
+    {
+        NOTED_ALL,
+        UNNAMED,
+        RIDER,
+        TOO_MANY
+    };
+    for (const EBlocks eBlocks : {EBlocks::NOTED_ALL, EBlocks::UNNAMED, EBlocks::RIDER, EBlocks::TOO_MANY})
+    {
+        CKeptBlocker kept(*pMover);
+        const int nFoot = eBlocks == EBlocks::TOO_MANY ? CKeptBlocker::NOTED + 1 : CKeptBlocker::NOTED;
+        for (int i = 0; i < nFoot; ++i)
+        {
+            // Each soldier twice: a soldier noted once is noted once.
+            kept.Keep(pFoot->GetUnit(i), 202.0f + 3.0f * static_cast<float>(i), 202.0f);
+            kept.Keep(pFoot->GetUnit(i), 202.5f + 3.0f * static_cast<float>(i), 202.0f);
+        }
+        if (eBlocks == EBlocks::UNNAMED)
+            kept.NoteUnnamedBlock();
+        if (eBlocks == EBlocks::RIDER)
+            kept.Keep(pRiders->GetUnit(0), 195.0f, 195.0f);
+        EXPECT_EQ(kept.AreBlocksNoted(), eBlocks == EBlocks::NOTED_ALL) << static_cast<int>(eBlocks);
+        EXPECT_EQ(kept.GetNotedCount(), CKeptBlocker::NOTED) << static_cast<int>(eBlocks);
+        CFailedDetours failed;
+        failed.Keep(*pMover, InputOf(pMover), kept);
+        EXPECT_EQ(failed.Holds(*pMover, InputOf(pMover)),
+                  eBlocks == EBlocks::NOTED_ALL && !pMover->MayHaveFollowers())
+            << static_cast<int>(eBlocks);
+    }
+}
+} // namespace
