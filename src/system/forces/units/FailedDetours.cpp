@@ -8,6 +8,7 @@
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
 #include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/time/TimeLog.h"
 
 #include <algorithm>
 #include <bit>
@@ -49,11 +50,12 @@ int EntryIndexOf(const CUnit& unit)
 }
 } // namespace
 
-bool CFailedDetours::Holds(const CUnit& mover, const SInput& input) const
+bool CFailedDetours::Holds(const CUnit& mover, const SInput& input)
 {
     if (m_aEntries.empty())
         return false;
-    const SEntry& entry = m_aEntries[SlotOf(mover)];
+    const std::size_t nFirst = SlotOf(mover);
+    SEntry& entry = m_aEntries[m_aEntries[nFirst].context.pMover == &mover ? nFirst : nFirst + 1];
     // Mostly a search kept is the mover's last, and another input tells at once. The units gone
     // are told by the context, before any kept soldier is read.
     if (entry.context.pMover != &mover || entry.context.anInput[0] != BitsOf(input.x) ||
@@ -69,19 +71,21 @@ bool CFailedDetours::Holds(const CUnit& mover, const SInput& input) const
         if (!MakeBlocker(*kept.pUnit, now) || !(now == kept))
             return false;
     }
+    entry.nTime = Now();
     return true;
 }
 
 void CFailedDetours::Keep(const CUnit& mover, const SInput& input, const CKeptBlocker& kept)
 {
-    if (!kept.AreBlocksNoted() || HasPartners(mover))
+    if (!kept.AreBlocksNoted() || (!kept.KnowsNoPartners() && HasPartners(mover)))
         return;
     SContext context;
     if (!MakeContext(mover, input, context))
         return;
-    MakeRoom();
-    SEntry& entry = m_aEntries[SlotOf(mover)];
+    const std::uint32_t nNow = Now();
+    SEntry& entry = SlotFor(mover, nNow);
     entry.context = context;
+    entry.nTime = nNow;
     entry.nBlockers = kept.GetNotedCount();
     for (int i = 0; i < entry.nBlockers; ++i)
         if (!MakeBlocker(*kept.GetNoted(i), entry.aBlockers[i]))
@@ -155,19 +159,57 @@ bool CFailedDetours::HasPartners(const CUnit& mover)
     return mover.GetGivingWayTo() || mover.MayHaveFollowers();
 }
 
-// By the soldier's ground place record, whose address follows the order soldiers are made in:
-// the soldiers of one form take slots side by side.
+// The first of the two slots the soldier's search may take, by his ground place record, whose
+// address follows the order soldiers are made in: the soldiers of one form take sets side by side.
 std::size_t CFailedDetours::SlotOf(const CUnit& mover) const
 {
     const auto nRecord = reinterpret_cast<std::uintptr_t>(&mover.GetBodyPlace().Get()) / sizeof(SBodyPlace);
-    return static_cast<std::size_t>(nRecord) & (m_aEntries.size() - 1);
+    return WAYS * (static_cast<std::size_t>(nRecord) & (m_aEntries.size() / WAYS - 1));
 }
 
-void CFailedDetours::MakeRoom()
+std::uint32_t CFailedDetours::Now()
 {
+    const CTimeLog* pClock = gpCore->GetTimeLog();
+    const std::uint32_t nTime = pClock ? pClock->GetGameTime() : 0;
+    if (nTime != m_nNow)
+    {
+        m_nBefore = m_nNow;
+        m_nNow = nTime;
+    }
+    return nTime;
+}
+
+CFailedDetours::SEntry& CFailedDetours::SlotFor(const CUnit& mover, std::uint32_t nNow)
+{
+    if (m_aEntries.empty())
+        m_aEntries.assign(LEAST_ROOM, SEntry{});
+    // The evictions are counted over the last stores as many as the slots.
+    if (++m_nStores > m_aEntries.size())
+    {
+        m_nStores = 0;
+        m_nEvictions = 0;
+    }
+    const std::size_t nFirst = SlotOf(mover);
+    const auto isRecent = [&](const SEntry& entry) { return entry.nTime == nNow || entry.nTime == m_nBefore; };
+    // The mover's own slot, else one that holds no recent search, else the one kept longer ago.
+    std::size_t nSlot = nFirst;
+    for (std::size_t i = nFirst; i < nFirst + WAYS; ++i)
+        if (m_aEntries[i].context.pMover == &mover)
+            return m_aEntries[i];
+    for (std::size_t i = nFirst; i < nFirst + WAYS; ++i)
+    {
+        if (!m_aEntries[i].context.pMover || !isRecent(m_aEntries[i]))
+            return m_aEntries[i];
+        if (m_aEntries[i].nTime < m_aEntries[nSlot].nTime)
+            nSlot = i;
+    }
     const auto nSoldiers = static_cast<std::size_t>(std::max(0, gpCore->GetPlacementChecker()->GetEntryCount()));
-    const std::size_t nWanted =
-        std::max<std::size_t>(LEAST_ROOM, std::bit_ceil(nSoldiers / static_cast<std::size_t>(SOLDIERS_A_SLOT)));
-    if (m_aEntries.size() < nWanted)
-        m_aEntries.assign(nWanted, SEntry{});
+    const std::size_t nMost = std::bit_floor(nSoldiers / static_cast<std::size_t>(SOLDIERS_A_SLOT));
+    const std::size_t nRoom = m_aEntries.size();
+    if (++m_nEvictions * static_cast<std::size_t>(SLOTS_AN_EVICTION) <= nRoom || 2 * nRoom > nMost)
+        return m_aEntries[nSlot];
+    m_nEvictions = 0;
+    m_nStores = 0;
+    m_aEntries.assign(2 * nRoom, SEntry{});
+    return m_aEntries[SlotOf(mover)];
 }

@@ -14,6 +14,7 @@
 
 #include "system/forces/units/KeptBlocker.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,7 +42,7 @@ public:
 
     // True only where the mover's search of this input is known to find no turn now, nor the
     // first step towards the target free.
-    bool Holds(const CUnit& mover, const SInput& input) const;
+    bool Holds(const CUnit& mover, const SInput& input);
     // Keeps a search of this input that found neither, with the soldiers the kept blocker noted;
     // a search whose blocks rest on anything else keeps nothing.
     void Keep(const CUnit& mover, const SInput& input, const CKeptBlocker& kept);
@@ -50,9 +51,15 @@ public:
     // How many searches can be kept at once.
     int GetRoom() const { return static_cast<int>(m_aEntries.size()); }
 
-    // No fewer are kept; and about one for every this many soldiers of the placement grid.
+    // No fewer are kept, nor more than one for every so many soldiers of the placement grid; a
+    // soldier's search takes one of a set of slots.
     static constexpr int LEAST_ROOM = 16;
     static constexpr int SOLDIERS_A_SLOT = 8;
+    static constexpr std::size_t WAYS = 2;
+    // The room doubles once, over as many stores as it has slots, more searches of the last two
+    // game times were put out by others than one in this many: a few soldiers stuck at a time
+    // keep little room.
+    static constexpr int SLOTS_AN_EVICTION = 8;
 
 private:
     // The mover's side of a search: its input by the bits, and what the place test reads of the
@@ -94,6 +101,8 @@ private:
     struct SEntry
     {
         SContext context;
+        // The game time the search was last kept or found to hold at.
+        std::uint32_t nTime = 0;
         int nBlockers = 0;
         SBlocker aBlockers[CKeptBlocker::NOTED];
     };
@@ -103,7 +112,15 @@ private:
     static bool MakeBlocker(const CUnit& unit, SBlocker& blocker);
     static bool HasPartners(const CUnit& mover);
     std::size_t SlotOf(const CUnit& mover) const;
-    void MakeRoom();
+    // The game time now, noting the time before it.
+    std::uint32_t Now();
+    // The slot for the mover's search, the room doubled first where others' recent searches
+    // were put out too often.
+    SEntry& SlotFor(const CUnit& mover, std::uint32_t nNow);
 
     std::vector<SEntry> m_aEntries;
+    std::uint32_t m_nNow = 0;
+    std::uint32_t m_nBefore = 0;
+    std::size_t m_nEvictions = 0;
+    std::size_t m_nStores = 0;
 };

@@ -39,6 +39,8 @@ public:
     // Whether every place the search was told blocked, by the full test or in place, was blocked
     // by one of the noted soldiers: each a foot soldier of a form kept here.
     bool AreBlocksNoted() const { return m_bNoted; }
+    // Whether a blocker was kept on the net for a mover with no partner.
+    bool KnowsNoPartners() const { return m_ePartners == EPartners::NONE; }
     int GetNotedCount() const { return m_nNoted; }
     const CUnit* GetNoted(int i) const { return m_apNoted[i]; }
     // True only where the full test finds (x, y) blocked for the mover. Asked at every place test
