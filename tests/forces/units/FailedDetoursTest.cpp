@@ -106,34 +106,44 @@ TEST_F(FailedDetoursTest, AKeptSearchHoldsOnlyWhileEveryPlaceItWasToldBlockedSta
                                      CForm::STATE_REFORMING};
     const int nNearWas = gpConstArray->GetInt(CORE_UNITOK_A_FORMKOZEPPONTTOL_ILYEN_TAVOLSAGIG_AKADALYOK_NEGYZET);
     // What may come between a search and the next: most of it can free one of its places.
-    const std::vector<std::function<void(CUnit*, const std::vector<CUnit*>&)>> changes = {
-        [](CUnit*, const std::vector<CUnit*>&) {},
-        [this](CUnit*, const std::vector<CUnit*>& aUnits) {
-            CUnit* pUnit = aUnits[Pick(static_cast<unsigned>(aUnits.size()))];
+    // The soldier or form changed is mostly one the search rested on.
+    using CChange = std::function<void(CUnit*, const std::vector<CUnit*>&, const CKeptBlocker&)>;
+    const auto pickUnit = [this](const std::vector<CUnit*>& aUnits, const CKeptBlocker& kept) {
+        if (kept.GetNotedCount() > 0 && Pick(4) != 0)
+            return const_cast<CUnit*>(kept.GetNoted(static_cast<int>(Pick(static_cast<unsigned>(kept.GetNotedCount())))));
+        return aUnits[Pick(static_cast<unsigned>(aUnits.size()))];
+    };
+    const std::vector<CChange> changes = {
+        [](CUnit*, const std::vector<CUnit*>&, const CKeptBlocker&) {},
+        [this, pickUnit](CUnit*, const std::vector<CUnit*>& aUnits, const CKeptBlocker& kept) {
+            CUnit* pUnit = pickUnit(aUnits, kept);
             const VECTOR& v = pUnit->GetPosition();
-            pUnit->SetPosition(VECTOR(v.x + Uniform(-1.5f, 1.5f), v.y + Uniform(-1.5f, 1.5f), 0.0f));
+            const float flStep = Pick(2) == 0 ? 0.5f : 4.0f;
+            pUnit->SetPosition(VECTOR(v.x + Uniform(-flStep, flStep), v.y + Uniform(-flStep, flStep), 0.0f));
             m_pCore->UpdatePlacementGrid();
         },
-        [this](CUnit*, const std::vector<CUnit*>& aUnits) { aUnits[Pick(static_cast<unsigned>(aUnits.size()))]->Kill(); },
-        [this](CUnit*, const std::vector<CUnit*>&) {
-            m_apForms[Pick(static_cast<unsigned>(m_apForms.size()))]->SetState(STATES[Pick(4)]);
+        [pickUnit](CUnit*, const std::vector<CUnit*>& aUnits, const CKeptBlocker& kept) {
+            pickUnit(aUnits, kept)->Kill();
         },
-        [this](CUnit*, const std::vector<CUnit*>&) {
-            CForm* pForm = m_apForms[Pick(static_cast<unsigned>(m_apForms.size()))];
+        [this, pickUnit](CUnit*, const std::vector<CUnit*>& aUnits, const CKeptBlocker& kept) {
+            pickUnit(aUnits, kept)->GetForm()->SetState(STATES[Pick(4)]);
+        },
+        [this, pickUnit](CUnit*, const std::vector<CUnit*>& aUnits, const CKeptBlocker& kept) {
+            CForm* pForm = pickUnit(aUnits, kept)->GetForm();
             pForm->SetFlag(Pick(2) == 0 ? CForm::FLAG_SHOOTING : CForm::FLAG_MELEE_UNDER_WAY, Pick(2) == 0);
         },
-        [this](CUnit*, const std::vector<CUnit*>&) {
-            CForm* pForm = m_apForms[Pick(static_cast<unsigned>(m_apForms.size()))];
+        [this, pickUnit](CUnit*, const std::vector<CUnit*>& aUnits, const CKeptBlocker& kept) {
+            CForm* pForm = pickUnit(aUnits, kept)->GetForm();
             pForm->SetPosition(VECTOR(Uniform(150.0f, 290.0f), Uniform(150.0f, 290.0f), 0.0f));
         },
-        [this](CUnit* pMover, const std::vector<CUnit*>& aUnits) {
+        [this](CUnit* pMover, const std::vector<CUnit*>& aUnits, const CKeptBlocker&) {
             CUnit* pOther = aUnits[Pick(static_cast<unsigned>(aUnits.size()))];
             if (Pick(2) == 0)
                 pOther->SetGivingWay(true, pMover);
             else
                 pMover->SetGivingWay(true, pOther);
         },
-        [this, nNearWas](CUnit*, const std::vector<CUnit*>&) {
+        [this, nNearWas](CUnit*, const std::vector<CUnit*>&, const CKeptBlocker&) {
             gpConstArray->SetIntByIndex(CORE_UNITOK_A_FORMKOZEPPONTTOL_ILYEN_TAVOLSAGIG_AKADALYOK_NEGYZET,
                                         Pick(2) == 0 ? 2 : nNearWas);
         },
@@ -142,10 +152,10 @@ TEST_F(FailedDetoursTest, AKeptSearchHoldsOnlyWhileEveryPlaceItWasToldBlockedSta
     int nHeld = 0;
     int nLetGoStillBlocked = 0;
     std::vector<int> anHeldAfter(changes.size(), 0);
-    for (int nRound = 0; nRound < 30; ++nRound)
+    for (int nRound = 0; nRound < 60; ++nRound)
     {
         for (CUnit* pUnit : AllUnits())
-            pUnit->SetPosition(VECTOR(Uniform(200.0f, 240.0f), Uniform(200.0f, 240.0f), 0.0f));
+            pUnit->SetPosition(VECTOR(Uniform(200.0f, 250.0f), Uniform(200.0f, 250.0f), 0.0f));
         for (CForm* pForm : m_apForms)
         {
             pForm->SetState(STATES[Pick(4)]);
@@ -158,7 +168,7 @@ TEST_F(FailedDetoursTest, AKeptSearchHoldsOnlyWhileEveryPlaceItWasToldBlockedSta
         const std::vector<CUnit*> aUnits = AllUnits();
         for (CUnit* pUnit : aUnits)
             pUnit->SetGivingWay(false, nullptr);
-        for (int nSearch = 0; nSearch < 60; ++nSearch)
+        for (int nSearch = 0; nSearch < 120; ++nSearch)
         {
             CUnit* pMover = aUnits[Pick(static_cast<unsigned>(aUnits.size()))];
             if (!pMover->IsAlive())
@@ -167,14 +177,14 @@ TEST_F(FailedDetoursTest, AKeptSearchHoldsOnlyWhileEveryPlaceItWasToldBlockedSta
             const VECTOR& v = pMover->GetPosition();
             std::vector<SPlace> aPlaces;
             for (int i = 0; i < 8; ++i)
-                aPlaces.push_back(SPlace{v.x + Uniform(-4.0f, 4.0f), v.y + Uniform(-4.0f, 4.0f)});
+                aPlaces.push_back(SPlace{v.x + Uniform(-3.0f, 3.0f), v.y + Uniform(-3.0f, 3.0f)});
             CKeptBlocker kept(*pMover);
             if (!SearchFindsNone(pMover, aPlaces, kept))
                 continue;
             const CFailedDetours::SInput input = InputOf(pMover);
             failed.Keep(*pMover, input, kept);
             const size_t nChange = Pick(static_cast<unsigned>(changes.size()));
-            changes[nChange](pMover, aUnits);
+            changes[nChange](pMover, aUnits, kept);
             const bool bStillBlocked = AllBlocked(pMover, aPlaces);
             if (failed.Holds(*pMover, input))
             {
@@ -193,7 +203,7 @@ TEST_F(FailedDetoursTest, AKeptSearchHoldsOnlyWhileEveryPlaceItWasToldBlockedSta
     gpConstArray->SetIntByIndex(CORE_UNITOK_A_FORMKOZEPPONTTOL_ILYEN_TAVOLSAGIG_AKADALYOK_NEGYZET, nNearWas);
     // The crowd was thick enough for kept searches to hold often, after no change and after a
     // change elsewhere, and to be let go where their places stayed blocked as well.
-    EXPECT_GT(nHeld, 30 * 60 / 10);
+    EXPECT_GT(nHeld, 60 * 120 / 40);
     EXPECT_GT(anHeldAfter[0], 0);
     EXPECT_GT(anHeldAfter[1], 0);
     EXPECT_GT(nLetGoStillBlocked, 0);
@@ -238,13 +248,17 @@ TEST_F(FailedDetoursTest, EachChangeAPlaceTurnsOnLetsTheKeptSearchGo)
         const char* pName;
         std::function<void()> change;
         std::function<void()> undo;
+        // Only a blocker who still blocks every place keeps the search.
+        bool bHolds = false;
     };
     const auto moveBlocker = [&](float x, float y) {
         pBlocker->SetPosition(VECTOR(x, y, 0.0f));
         m_pCore->UpdatePlacementGrid();
     };
     const std::vector<SChange> changes = {
-        {"the blocker steps by a hair", [&] { moveBlocker(203.0f, 202.0001f); }, [&] { moveBlocker(203.0f, 202.0f); }},
+        {"the blocker steps by a hair", [&] { moveBlocker(203.0f, 202.0001f); }, [&] { moveBlocker(203.0f, 202.0f); },
+         true},
+        {"the blocker steps off a place", [&] { moveBlocker(204.5f, 199.0f); }, [&] { moveBlocker(203.0f, 202.0f); }},
         {"the blocker's radius", [&] { pBlocker->m_Properties.m_fRadius = 1.0f; },
          [&] { pBlocker->m_Properties.m_fRadius = flRadiusWas; }},
         {"the blocker's form moves off", [&] { pOther->SetState(CForm::STATE_MOVING); },
@@ -267,7 +281,9 @@ TEST_F(FailedDetoursTest, EachChangeAPlaceTurnsOnLetsTheKeptSearchGo)
     for (const SChange& change : changes)
     {
         change.change();
-        EXPECT_FALSE(failed.Holds(*pMover, input)) << change.pName;
+        const bool bHolds = failed.Holds(*pMover, input);
+        EXPECT_EQ(bHolds, change.bHolds) << change.pName;
+        EXPECT_TRUE(!bHolds || AllBlocked(pMover, aPlaces)) << change.pName;
         change.undo();
         EXPECT_TRUE(failed.Holds(*pMover, input)) << change.pName;
     }

@@ -64,15 +64,38 @@ bool CFailedDetours::Holds(const CUnit& mover, const SInput& input)
     SContext context;
     if (!MakeContext(mover, input, context) || !(context == entry.context) || HasPartners(mover))
         return false;
+    bool bMoved = false;
     for (int i = 0; i < entry.nBlockers; ++i)
     {
         const SBlocker& kept = entry.aBlockers[i];
         SBlocker now;
-        if (!MakeBlocker(*kept.pUnit, now) || !(now == kept))
+        if (!MakeBlocker(*kept.pUnit, now))
             return false;
+        if (now == kept)
+            continue;
+        if (entry.nPlaces < 0 || !IsMovedOnly(now, kept))
+            return false;
+        bMoved = true;
+    }
+    if (bMoved)
+    {
+        CKeptBlocker circles(mover);
+        for (int i = 0; i < entry.nBlockers; ++i)
+            if (!circles.TakesInPlaces(*entry.aBlockers[i].pUnit, i, entry.aPlaces, entry.nPlaces))
+                return false;
     }
     entry.nTime = Now();
     return true;
+}
+
+bool CFailedDetours::IsMovedOnly(const SBlocker& now, const SBlocker& kept)
+{
+    SBlocker placed = now;
+    placed.anRecord[0] = kept.anRecord[0];
+    placed.anRecord[1] = kept.anRecord[1];
+    placed.nX = kept.nX;
+    placed.nY = kept.nY;
+    return placed == kept;
 }
 
 void CFailedDetours::Keep(const CUnit& mover, const SInput& input, const CKeptBlocker& kept)
@@ -93,6 +116,9 @@ void CFailedDetours::Keep(const CUnit& mover, const SInput& input, const CKeptBl
             entry.context.pMover = nullptr;
             return;
         }
+    entry.nPlaces = kept.ArePlacesNoted() ? kept.GetPlaceCount() : -1;
+    for (int i = 0; i < entry.nPlaces; ++i)
+        entry.aPlaces[i] = kept.GetPlace(i);
 }
 
 bool CFailedDetours::MakeContext(const CUnit& mover, const SInput& input, SContext& context)

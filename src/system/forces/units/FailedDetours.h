@@ -9,8 +9,10 @@
 // soldiers around only block more. So when the same search is asked again, from the same input,
 // of a mover whose own part of the place test is as it was, while every noted soldier is as he
 // was in all the place test reads of him, and no partner of the mover can free a place, every
-// turn is blocked again: the search finds none. Anything the test does not rest on so (a place
-// blocked by no soldier, a rider, more soldiers than are noted) keeps nothing.
+// turn is blocked again: the search finds none. A noted soldier who only moved still blocks a
+// place he blocked where both his circles still take it in, so the places told blocked are kept
+// too. Anything the test does not rest on so (a place blocked by no soldier, a rider, more
+// soldiers than are noted) keeps nothing.
 
 #include "system/forces/units/KeptBlocker.h"
 
@@ -105,11 +107,16 @@ private:
         std::uint32_t nTime = 0;
         int nBlockers = 0;
         SBlocker aBlockers[CKeptBlocker::NOTED];
+        // The places told blocked, where the kept blocker noted them all.
+        int nPlaces = -1;
+        CKeptBlocker::SPlace aPlaces[CKeptBlocker::PLACES];
     };
 
     static bool MakeContext(const CUnit& mover, const SInput& input, SContext& context);
     // False where the soldier's form is listed elsewhere or he has none.
     static bool MakeBlocker(const CUnit& unit, SBlocker& blocker);
+    // Whether the soldier is as he was but for where he stands.
+    static bool IsMovedOnly(const SBlocker& now, const SBlocker& kept);
     static bool HasPartners(const CUnit& mover);
     std::size_t SlotOf(const CUnit& mover) const;
     // The game time now, noting the time before it.

@@ -26,8 +26,19 @@ public:
     // How many of the latest blockers are kept: one for each side of the target's direction.
     static constexpr int KEPT = 2;
 
-    // How many of the soldiers the search's blocks rest on are noted.
+    // How many of the soldiers the search's blocks rest on are noted, and how many of the places
+    // they were told to block.
     static constexpr int NOTED = 2;
+    static constexpr int PLACES = 12;
+
+    // A place told blocked, by the number of the noted soldier who blocks it. Made with no
+    // values: a search makes a kept blocker whatever it tells, and reads only the places noted.
+    struct SPlace
+    {
+        float x;
+        float y;
+        int nNoted;
+    };
 
     explicit CKeptBlocker(const CUnit& mover) : m_Mover(mover) {}
 
@@ -43,25 +54,22 @@ public:
     bool KnowsNoPartners() const { return m_ePartners == EPartners::NONE; }
     int GetNotedCount() const { return m_nNoted; }
     const CUnit* GetNoted(int i) const { return m_apNoted[i]; }
-    // True only where the full test finds (x, y) blocked for the mover. Asked at every place test
-    // of a search, and mostly the answer: in place.
-    [[gnu::always_inline]] bool Blocks(float x, float y) const
+    // The places told blocked, each with its noted soldier, while no more were told than are kept.
+    bool ArePlacesNoted() const { return m_bNoted && m_bPlacesNoted; }
+    int GetPlaceCount() const { return m_nPlaces; }
+    const SPlace& GetPlace(int i) const { return m_aPlaces[i]; }
+    // Whether the soldier's circles, as a blocker kept now has them, take in each of the places
+    // of the noted soldier nNoted.
+    bool TakesInPlaces(const CUnit& blocker, int nNoted, const SPlace* aPlaces, int nPlaces);
+    // True only where the full test finds (x, y) blocked for the mover, noting the place. Asked
+    // at every place test of a search, and mostly the answer: in place.
+    [[gnu::always_inline]] bool Blocks(float x, float y)
     {
-        // Until a blocker is kept on the net, or with a partner who may free a place, nothing
-        // is answered.
-        if (m_ePartners != EPartners::NONE)
+        const SKept* pKept = BlockingSlot(x, y);
+        if (!pKept)
             return false;
-        const SHaloCell* pCell = nullptr;
-        for (const SKept& kept : m_aKept)
-        {
-            if (!kept.TakesIn(x, y))
-                continue;
-            if (!pCell)
-                pCell = m_pNet->GetCellAt(x, y);
-            if (kept.pCell == pCell)
-                return true;
-        }
-        return false;
+        NotePlace(x, y, pKept->nNoted);
+        return true;
     }
 
 private:
@@ -79,13 +87,14 @@ private:
         }
     };
 
-    // One kept blocker: both his circles and the cell of the place he was found at. A slot not
-    // yet used has bounds of nought, which take in no place.
+    // One kept blocker: both his circles and the cell of the place he was found at, with his
+    // number among the noted. A slot not yet used has bounds of nought, which take in no place.
     struct SKept
     {
         SCircle record;
         SCircle body;
         const SHaloCell* pCell = nullptr;
+        int nNoted = 0;
 
         bool TakesIn(float xPlace, float yPlace) const
         {
@@ -93,8 +102,37 @@ private:
         }
     };
 
+    // The slot whose blocker blocks (x, y) as the full test finds it, or null.
+    [[gnu::always_inline]] const SKept* BlockingSlot(float x, float y) const
+    {
+        // Until a blocker is kept on the net, or with a partner who may free a place, nothing
+        // is answered.
+        if (m_ePartners != EPartners::NONE)
+            return nullptr;
+        const SHaloCell* pCell = nullptr;
+        for (const SKept& kept : m_aKept)
+        {
+            if (!kept.TakesIn(x, y))
+                continue;
+            if (!pCell)
+                pCell = m_pNet->GetCellAt(x, y);
+            if (kept.pCell == pCell)
+                return &kept;
+        }
+        return nullptr;
+    }
     void MeasureMover();
-    void Note(const CUnit* pBlocker);
+    // Both circles of a foot soldier of a form, as the place test widens them for the mover.
+    void MakeCircles(const CUnit& blocker, SKept& kept);
+    // The soldier's number among the noted, noted now if there is room; -1 when there is none.
+    int Note(const CUnit* pBlocker);
+    void NotePlace(float x, float y, int nNoted)
+    {
+        if (m_nPlaces == PLACES)
+            m_bPlacesNoted = false;
+        else
+            m_aPlaces[m_nPlaces++] = SPlace{x, y, nNoted};
+    }
 
     const CUnit& m_Mover;
     // The battle net, once a blocker is kept on it.
@@ -107,8 +145,11 @@ private:
     float m_flAllowance = 0.0f;
     bool m_bMoverMeasured = false;
     bool m_bNoted = true;
+    bool m_bPlacesNoted = true;
     int m_nNoted = 0;
     const CUnit* m_apNoted[NOTED] = {};
+    int m_nPlaces = 0;
+    SPlace m_aPlaces[PLACES];
     // Whether no partner can free a place: asked once, when the first blocker is kept on the net.
     enum class EPartners : unsigned char
     {

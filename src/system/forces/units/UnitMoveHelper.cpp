@@ -202,18 +202,11 @@ void CKeptBlocker::Keep(const CUnit* pBlocker, float x, float y)
         m_bNoted = false;
         return;
     }
-    Note(pBlocker);
-    MeasureMover();
-    // The factor the place test's form answer gives the record's radius, and the collision
-    // test's own radius.
-    const float flRecordFactor =
-        pForm->GetState() == CForm::STATE_FIGHTING ? gpConstArray->GetFloat(CORE_UNITMERET_SZORZO_HA_A_FORM_HARCOL) : 1.0f;
-    const float flRecord = place.fRadius * flRecordFactor;
-    const float flBody = CCore::GetUnitRadius(pBlocker, false);
     SKept& kept = m_aKept[m_nNext];
-    kept.record = SCircle{place.x, place.y, flRecord * flRecord + flRecord * m_flFactor + m_flAllowance};
-    kept.body = SCircle{pBlocker->GetPosition().x, pBlocker->GetPosition().y,
-                        flBody * flBody + flBody * m_flFactor + m_flAllowance};
+    kept.nNoted = Note(pBlocker);
+    if (kept.nNoted >= 0)
+        NotePlace(x, y, kept.nNoted);
+    MakeCircles(*pBlocker, kept);
     // The cell and whether a partner may free a place are taken now, so that an answer needs
     // nothing more than the net's look-up of its own place.
     if (C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr)
@@ -227,15 +220,44 @@ void CKeptBlocker::Keep(const CUnit* pBlocker, float x, float y)
     m_nNext = m_nNext + 1 == KEPT ? 0 : m_nNext + 1;
 }
 
-void CKeptBlocker::Note(const CUnit* pBlocker)
+void CKeptBlocker::MakeCircles(const CUnit& blocker, SKept& kept)
+{
+    MeasureMover();
+    const SBodyPlace& place = blocker.GetBodyPlace().Get();
+    // The factor the place test's form answer gives the record's radius, and the collision
+    // test's own radius.
+    const float flRecordFactor = blocker.GetForm()->GetState() == CForm::STATE_FIGHTING
+                                     ? gpConstArray->GetFloat(CORE_UNITMERET_SZORZO_HA_A_FORM_HARCOL)
+                                     : 1.0f;
+    const float flRecord = place.fRadius * flRecordFactor;
+    const float flBody = CCore::GetUnitRadius(&blocker, false);
+    kept.record = SCircle{place.x, place.y, flRecord * flRecord + flRecord * m_flFactor + m_flAllowance};
+    kept.body = SCircle{blocker.GetPosition().x, blocker.GetPosition().y,
+                        flBody * flBody + flBody * m_flFactor + m_flAllowance};
+}
+
+bool CKeptBlocker::TakesInPlaces(const CUnit& blocker, int nNoted, const SPlace* aPlaces, int nPlaces)
+{
+    SKept circles;
+    MakeCircles(blocker, circles);
+    for (int i = 0; i < nPlaces; ++i)
+        if (aPlaces[i].nNoted == nNoted && !circles.TakesIn(aPlaces[i].x, aPlaces[i].y))
+            return false;
+    return true;
+}
+
+int CKeptBlocker::Note(const CUnit* pBlocker)
 {
     for (int i = 0; i < m_nNoted; ++i)
         if (m_apNoted[i] == pBlocker)
-            return;
+            return i;
     if (m_nNoted == NOTED)
+    {
         m_bNoted = false;
-    else
-        m_apNoted[m_nNoted++] = pBlocker;
+        return -1;
+    }
+    m_apNoted[m_nNoted] = pBlocker;
+    return m_nNoted++;
 }
 
 // The mover's radii as the place test works them out, once a search.

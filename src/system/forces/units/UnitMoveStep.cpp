@@ -100,7 +100,7 @@ public:
 // direction test's place test would find it. Most turns are: made part of the search's loop,
 // with no call.
 [[gnu::always_inline]] inline bool FirstProbeKeptBlocked(const SPositionDir& from, const VECTOR& vTry, float flSpeed,
-                                                         float flDt, const CKeptBlocker& kept)
+                                                         float flDt, CKeptBlocker& kept)
 {
     const VECTOR vFirst = ProbePlace(from.m_vPosition, SegmentAlong(from, vTry, flSpeed), flDt);
     return kept.Blocks(vFirst.x, vFirst.y);
