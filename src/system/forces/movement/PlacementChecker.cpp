@@ -343,9 +343,11 @@ bool CPlacementChecker::STakenOut::Restores(const SCellLists* pLists, int nPos) 
 // loaded battle rebuilds its lists from the stored cells and must find the same first blocker.
 int CPlacementChecker::InsertInBattleOrder(AArray<CUnit*>& aList, PlaceList& aPlaces, CUnit* pUnit)
 {
-    const int nPos = BattleOrder::PlaceForUnlisted(aList, pUnit, KeyOf(pUnit));
-    if (nPos < 0)
+    // A list holds a unit once at most. Whether it holds this one is read from the addresses
+    // alone, four a round, before the walk to the place reads any unit.
+    if (PlaceOf(aList, pUnit) >= 0)
         return -1;
+    const int nPos = BattleOrder::PlaceFor(aList, pUnit, KeyOf(pUnit));
     aList.InsertAt(nPos, pUnit);
     aPlaces.insert(aPlaces.begin() + nPos, &pUnit->GetBodyPlace().Get());
     return nPos;
@@ -553,14 +555,26 @@ void CPlacementChecker::FindKeptLists(CUnit* pUnit, int nOld, int nNew, SKeptLis
 
 namespace
 {
-// A list as it is without the unit at one place.
-struct SListWithout
+// Whether BattleOrder::PlaceFor of the unit, in the list without it at nGap, is nGap: its walk
+// from the end stops at none of the units after the gap, and at the one before it (or the gap
+// is the list's first place). The walk's steps are PlaceFor's, over the list itself.
+bool GoesBackAt(const AArray<CUnit*>& aList, int nGap, const CUnit* pUnit, const SUnitFormPlayerIndex& key)
 {
-    const AArray<CUnit*>& aList;
-    int nGap;
-    int GetCount() const { return aList.GetCount() - 1; }
-    const CUnit* operator[](int i) const { return aList[i < nGap ? i : i + 1]; }
-};
+    const CForm* pComparedForm = pUnit->GetForm();
+    int nFormOrder = 0;
+    const auto stopsAt = [&](const CUnit* pListed) {
+        if (pListed->GetForm() != pComparedForm)
+        {
+            pComparedForm = pListed->GetForm();
+            nFormOrder = BattleOrder::ComparePlayerAndForm(key, pComparedForm);
+        }
+        return nFormOrder > 0 || (nFormOrder == 0 && key.m_nUnit >= pListed->GetIndex());
+    };
+    for (int i = aList.GetCount() - 1; i > nGap; --i)
+        if (stopsAt(aList[i]))
+            return false;
+    return nGap == 0 || stopsAt(aList[nGap - 1]);
+}
 
 // The walks back to a unit's place that go through the list's form groups: those over more
 // units than this. A shorter one costs less unit by unit.
@@ -619,7 +633,7 @@ bool CPlacementChecker::TakesBackInPlace(const SCellLists& lists, CUnit* pUnit,
     if (lists.aNear.GetCount() - nPos > GROUPS_WALK_FROM && AreGroupsCurrent(lists.groups) &&
         GroupsCover(lists.groups.groups, lists.aNear.GetCount()))
         return PlaceWithoutByGroups(lists.aNear, lists.groups.groups, nPos, pPutBack, key) == nPos;
-    return BattleOrder::PlaceFor(SListWithout{lists.aNear, nPos}, pPutBack, key) == nPos;
+    return GoesBackAt(lists.aNear, nPos, pPutBack, key);
 }
 
 void CPlacementChecker::RemoveUnit(CUnit* pUnit)
