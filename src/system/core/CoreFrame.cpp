@@ -27,6 +27,7 @@
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/options/UserOptions.h"
 #include "system/foundation/sound/QBSoundManager.h"
+#include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/IndexRecords.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/foundation/time/SpeedMeter.h"
@@ -333,14 +334,18 @@ private:
 // changes the grid, so it is read again only after one.
 struct SGridState
 {
-    explicit SGridState(const CPlacementChecker& checker, const C_Halo* pNet) { Read(checker, pNet); }
-    void Read(const CPlacementChecker& checker, const C_Halo* pNet)
+    explicit SGridState(CPlacementChecker& checker, const C_Halo* pNet) { Read(checker, pNet); }
+    void Read(CPlacementChecker& checker, const C_Halo* pNet)
     {
         const bool bBuilt = checker.IsBuilt();
         const bool bCellsHold = bBuilt && checker.GetPassNet() && checker.GetPassNet() == pNet;
         nHoldingEntrySerial = bCellsHold ? checker.GetEntrySerial() : NO_NOTE_SERIAL;
         nBuiltAbsentSerial = bBuilt ? checker.GetAbsentSerial() : NO_NOTE_SERIAL;
         nCellSerial = checker.GetCellSerial();
+        // Nothing in the pass sets a soldier's form or stands one up: of the epoch's counts,
+        // only the absences' serial can move in it, and only by a call to the grid.
+        nVisitsEpoch = checker.VisitsEpoch(CUnit::GetFormChangeCount(), CFormLivingUnits::GetRevivalCount(),
+                                           nBuiltAbsentSerial);
     }
 
     // The grid's serials count up from one and a forgotten note holds nought: no note holds this.
@@ -352,6 +357,8 @@ struct SGridState
     std::uint64_t nHoldingEntrySerial = NO_NOTE_SERIAL;
     std::uint64_t nBuiltAbsentSerial = NO_NOTE_SERIAL;
     std::uint64_t nCellSerial = 0;
+    // The epoch (VisitsEpoch) the forms' notes of visits hold in.
+    std::uint64_t nVisitsEpoch = 0;
 };
 
 // A key's form and player, the same for every soldier of a form, as one word laid out as in the
@@ -517,34 +524,56 @@ CPlacementChecker::SKeptCell KeptCellOf(const SGridState& grid, const CForm& for
 }
 
 template <bool GONE>
-bool VisitsHold(CPlacementChecker& checker, const CPlacementChecker::SFormVisits& visits, const SGridState& grid,
-                const CForm& form, const SFormKey& formKey)
+bool VisitsHold(const CPlacementChecker::SFormVisits& visits, const SGridState& grid, const CForm& form,
+                const SFormKey& formKey)
 {
-    return visits.pForm == &form &&
-           visits.nEpoch == checker.VisitsEpoch(CUnit::GetFormChangeCount(), CFormLivingUnits::GetRevivalCount(),
-                                                grid.nBuiltAbsentSerial) &&
-           visits.nFormPlayer == formKey.nFormPlayer && visits.nListCount == form.GetUnitCount() &&
-           visits.bGone == GONE;
+    return visits.pForm == &form && visits.nEpoch == grid.nVisitsEpoch && visits.nFormPlayer == formKey.nFormPlayer &&
+           visits.nListCount == form.GetUnitCount() && visits.bGone == GONE;
 }
 
-// How many forms and soldiers the pass's forms have: the room the notes of visits take.
-struct SPassSize
+// How many forms and soldiers the pass's forms have: the room the notes of visits take. Counted
+// at the first note made in the pass, which changes no form's list: most passes make none.
+class CPassSize
 {
-    std::size_t nForms;
-    std::size_t nUnits;
+public:
+    explicit CPassSize(const AArray<CPlayer*>& aPlayers) : m_aPlayers(aPlayers) {}
+    std::size_t Forms() { return Count().nForms; }
+    std::size_t Units() { return Count().nUnits; }
+
+private:
+    struct SCounts
+    {
+        std::size_t nForms = 0;
+        std::size_t nUnits = 0;
+    };
+    const SCounts& Count()
+    {
+        if (!m_bCounted)
+        {
+            for (const CPlayer* pPlayer : m_aPlayers)
+                for (int i = 0; i < pPlayer->GetFormCount(); ++i, ++m_counts.nForms)
+                    m_counts.nUnits += static_cast<std::size_t>(pPlayer->GetForm(i)->GetUnitCount());
+            m_bCounted = true;
+        }
+        return m_counts;
+    }
+
+    const AArray<CPlayer*>& m_aPlayers;
+    SCounts m_counts;
+    bool m_bCounted = false;
 };
 
 // The form's note made again, after a pass over all its soldiers, with each soldier's kept cell
 // as the grid stands now.
 template <bool GONE>
 void NoteVisits(CPlacementChecker& checker, const SGridState& grid, const CForm& form, const SFormKey& formKey,
-                const SPassSize& size, std::size_t nPlace)
+                CPassSize& size, std::size_t nPlace)
 {
     const int nCount = form.GetUnitCount();
     // A place must fit the note's word: a longer list is walked whole at every pass.
     if (nCount > std::numeric_limits<CPlacementChecker::VisitPlace>::max() + 1)
         return;
-    checker.KeepFormVisits(size.nForms, size.nUnits);
+    checker.KeepFormVisits(size.Forms(), size.Units());
     CPlacementChecker::SFormVisits& visits = checker.FormVisitsAt(nPlace);
     checker.MakeVisitRoom(visits, static_cast<std::uint16_t>(nCount));
     CPlacementChecker::VisitPlace* pnPlaces = checker.VisitPlaces(visits);
@@ -558,8 +587,7 @@ void NoteVisits(CPlacementChecker& checker, const SGridState& grid, const CForm&
         }
     visits.nSettled = checker.GetSettledCount();
     visits.pForm = &form;
-    visits.nEpoch =
-        checker.VisitsEpoch(CUnit::GetFormChangeCount(), CFormLivingUnits::GetRevivalCount(), grid.nBuiltAbsentSerial);
+    visits.nEpoch = grid.nVisitsEpoch;
     visits.nFormPlayer = formKey.nFormPlayer;
     visits.nPlaces = nPlaces;
     visits.nListCount = static_cast<std::uint16_t>(nCount);
@@ -678,7 +706,7 @@ int PassNotedUnits(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridStat
         const int j = pnPlaces[walk.k];
         CUnit* pUnit = form.GetUnit(j);
         CallFor<GONE>(checker, pCoreNet, grid, form, formKey, pUnit);
-        if (!VisitsHold<GONE>(checker, visits, grid, form, formKey))
+        if (!VisitsHold<GONE>(visits, grid, form, formKey))
             return j + 1;
         bKept = bKept && checker.GetSettledCount() == nSettled;
         if (!StaysOut<GONE>(grid, form, formKey, pUnit))
@@ -697,12 +725,12 @@ int PassNotedUnits(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridStat
 // the note is made again.
 template <bool GONE>
 void PassForm(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridState& grid, const CForm& form,
-              const SFormKey& formKey, const SPassSize& size, std::size_t nPlace)
+              const SFormKey& formKey, CPassSize& size, std::size_t nPlace)
 {
     int nFrom = 0;
     if (CPlacementChecker::SFormVisits* pVisits = checker.FindFormVisits(nPlace))
     {
-        if (VisitsHold<GONE>(checker, *pVisits, grid, form, formKey))
+        if (VisitsHold<GONE>(*pVisits, grid, form, formKey))
         {
             nFrom = PassNotedUnits<GONE>(checker, pCoreNet, grid, form, formKey, *pVisits);
             if (nFrom < 0)
@@ -722,10 +750,7 @@ void CCore::UpdatePlacementGrid()
     // The net the grid places by, as it finds it.
     const C_Halo* pCoreNet = gpCore ? gpCore->GetBattleNet() : nullptr;
     SGridState grid(m_PlacementChecker, pCoreNet);
-    SPassSize size{0, 0};
-    for (const CPlayer* pPlayer : m_aPlayers)
-        for (int i = 0; i < pPlayer->GetFormCount(); ++i, ++size.nForms)
-            size.nUnits += static_cast<std::size_t>(pPlayer->GetForm(i)->GetUnitCount());
+    CPassSize size(m_aPlayers);
     // The form's place in the pass, which its note of visits is kept by.
     std::size_t nPlace = 0;
     for (CPlayer* pPlayer : m_aPlayers)
