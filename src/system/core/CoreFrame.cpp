@@ -612,30 +612,42 @@ bool NotedInSameGridCell(const SGridState& grid, const CUnit& unit)
            note.nCellIndex == note.nIndex;
 }
 
-// The first of a note's places from k on whose soldier his kept cell does not pass over: a
-// living soldier in the cell he was kept in, or in one his note gives the same grid cell, which
-// is kept then. It reads nothing but the soldiers and the note, so that its walk stays in
-// registers.
+// Whether the soldier at the note's place k is passed over by his kept cell: a living soldier
+// in the cell he was kept in, or in one his note gives the same grid cell, which is kept then.
+[[gnu::always_inline]] inline bool IsPassedOver(const SGridState& grid, CUnit* const* ppUnits,
+                                                const CPlacementChecker::VisitPlace* pnPlaces,
+                                                CPlacementChecker::SKeptCell* pKept, std::size_t k)
+{
+    const CUnit* pUnit = pKept[k].pUnit;
+    if (!pUnit || ppUnits[pnPlaces[k]] != pUnit || !pUnit->IsAlive())
+        return false;
+    if (pUnit->GetCell() != pKept[k].pCell)
+    {
+        if (!NotedInSameGridCell(grid, *pUnit))
+            return false;
+        pKept[k].pCell = pUnit->GetCell();
+    }
+    return true;
+}
+
+// The first of a note's places from k on whose soldier his kept cell does not pass over. It reads
+// nothing but the soldiers and the note, so that its walk stays in registers.
 [[gnu::always_inline]] inline std::size_t PassKeptRun(const SGridState& grid, CUnit* const* ppUnits,
                                                       const CPlacementChecker::VisitPlace* pnPlaces,
                                                       CPlacementChecker::SKeptCell* pKept, std::size_t k,
                                                       std::size_t nPlaces)
 {
-    for (; k < nPlaces; ++k)
+    // The records are asked for six places ahead; the last six of the run have none that far.
+    for (; k + 6 < nPlaces; ++k)
     {
-        if (k + 6 < nPlaces)
-            if (const CUnit* pFar = pKept[k + 6].pUnit)
-                pFar->PrefetchStepFields();
-        const CUnit* pUnit = pKept[k].pUnit;
-        if (!pUnit || ppUnits[pnPlaces[k]] != pUnit || !pUnit->IsAlive())
+        if (const CUnit* pFar = pKept[k + 6].pUnit)
+            pFar->PrefetchStepFields();
+        if (!IsPassedOver(grid, ppUnits, pnPlaces, pKept, k))
             return k;
-        if (pUnit->GetCell() != pKept[k].pCell)
-        {
-            if (!NotedInSameGridCell(grid, *pUnit))
-                return k;
-            pKept[k].pCell = pUnit->GetCell();
-        }
     }
+    for (; k < nPlaces; ++k)
+        if (!IsPassedOver(grid, ppUnits, pnPlaces, pKept, k))
+            return k;
     return nPlaces;
 }
 
