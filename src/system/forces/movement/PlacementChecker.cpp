@@ -184,7 +184,9 @@ void CPlacementChecker::EnsureBuilt()
 
 int CPlacementChecker::GetGridIndex(int nX, int nY) const
 {
-    if (nX < 0 || nY < 0 || nX >= m_nGridWidth || nY >= m_nGridHeight)
+    // The grid's sides are never negative: as unsigned, a place before either edge is past it.
+    if (static_cast<unsigned>(nX) >= static_cast<unsigned>(m_nGridWidth) ||
+        static_cast<unsigned>(nY) >= static_cast<unsigned>(m_nGridHeight))
         return -1;
     return nX + nY * m_nGridWidth;
 }
@@ -276,7 +278,8 @@ int CPlacementChecker::GetListedCellCount() const
 
 const AArray<CUnit*>* CPlacementChecker::GetNeighbourList(int nIndex) const
 {
-    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_apCellLists.size())
+    // A negative index, as unsigned, is past the end.
+    if (static_cast<size_t>(nIndex) >= m_apCellLists.size())
         return nullptr;
     m_pLastLists = &CellListsAt(nIndex);
     return &m_pLastLists->aNear;
