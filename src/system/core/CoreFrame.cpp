@@ -27,6 +27,7 @@
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/options/UserOptions.h"
 #include "system/foundation/sound/QBSoundManager.h"
+#include "system/foundation/stream/AArray.h"
 #include "system/foundation/stream/IndexRecords.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 #include "system/foundation/time/SpeedMeter.h"
@@ -333,14 +334,18 @@ private:
 // changes the grid, so it is read again only after one.
 struct SGridState
 {
-    explicit SGridState(const CPlacementChecker& checker, const C_Halo* pNet) { Read(checker, pNet); }
-    void Read(const CPlacementChecker& checker, const C_Halo* pNet)
+    explicit SGridState(CPlacementChecker& checker, const C_Halo* pNet) { Read(checker, pNet); }
+    void Read(CPlacementChecker& checker, const C_Halo* pNet)
     {
         const bool bBuilt = checker.IsBuilt();
         const bool bCellsHold = bBuilt && checker.GetPassNet() && checker.GetPassNet() == pNet;
         nHoldingEntrySerial = bCellsHold ? checker.GetEntrySerial() : NO_NOTE_SERIAL;
         nBuiltAbsentSerial = bBuilt ? checker.GetAbsentSerial() : NO_NOTE_SERIAL;
         nCellSerial = checker.GetCellSerial();
+        // Nothing in the pass sets a soldier's form or stands one up: of the epoch's counts,
+        // only the absences' serial can move in it, and only by a call to the grid.
+        nVisitsEpoch = checker.VisitsEpoch(CUnit::GetFormChangeCount(), CFormLivingUnits::GetRevivalCount(),
+                                           nBuiltAbsentSerial);
     }
 
     // The grid's serials count up from one and a forgotten note holds nought: no note holds this.
@@ -352,6 +357,8 @@ struct SGridState
     std::uint64_t nHoldingEntrySerial = NO_NOTE_SERIAL;
     std::uint64_t nBuiltAbsentSerial = NO_NOTE_SERIAL;
     std::uint64_t nCellSerial = 0;
+    // The epoch (VisitsEpoch) the forms' notes of visits hold in.
+    std::uint64_t nVisitsEpoch = 0;
 };
 
 // A key's form and player, the same for every soldier of a form, as one word laid out as in the
@@ -517,34 +524,56 @@ CPlacementChecker::SKeptCell KeptCellOf(const SGridState& grid, const CForm& for
 }
 
 template <bool GONE>
-bool VisitsHold(CPlacementChecker& checker, const CPlacementChecker::SFormVisits& visits, const SGridState& grid,
-                const CForm& form, const SFormKey& formKey)
+bool VisitsHold(const CPlacementChecker::SFormVisits& visits, const SGridState& grid, const CForm& form,
+                const SFormKey& formKey)
 {
-    return visits.pForm == &form &&
-           visits.nEpoch == checker.VisitsEpoch(CUnit::GetFormChangeCount(), CFormLivingUnits::GetRevivalCount(),
-                                                grid.nBuiltAbsentSerial) &&
-           visits.nFormPlayer == formKey.nFormPlayer && visits.nListCount == form.GetUnitCount() &&
-           visits.bGone == GONE;
+    return visits.pForm == &form && visits.nEpoch == grid.nVisitsEpoch && visits.nFormPlayer == formKey.nFormPlayer &&
+           visits.nListCount == form.GetUnitCount() && visits.bGone == GONE;
 }
 
-// How many forms and soldiers the pass's forms have: the room the notes of visits take.
-struct SPassSize
+// How many forms and soldiers the pass's forms have: the room the notes of visits take. Counted
+// at the first note made in the pass, which changes no form's list: most passes make none.
+class CPassSize
 {
-    std::size_t nForms;
-    std::size_t nUnits;
+public:
+    explicit CPassSize(const AArray<CPlayer*>& aPlayers) : m_aPlayers(aPlayers) {}
+    std::size_t Forms() { return Count().nForms; }
+    std::size_t Units() { return Count().nUnits; }
+
+private:
+    struct SCounts
+    {
+        std::size_t nForms = 0;
+        std::size_t nUnits = 0;
+    };
+    const SCounts& Count()
+    {
+        if (!m_bCounted)
+        {
+            for (const CPlayer* pPlayer : m_aPlayers)
+                for (int i = 0; i < pPlayer->GetFormCount(); ++i, ++m_counts.nForms)
+                    m_counts.nUnits += static_cast<std::size_t>(pPlayer->GetForm(i)->GetUnitCount());
+            m_bCounted = true;
+        }
+        return m_counts;
+    }
+
+    const AArray<CPlayer*>& m_aPlayers;
+    SCounts m_counts;
+    bool m_bCounted = false;
 };
 
 // The form's note made again, after a pass over all its soldiers, with each soldier's kept cell
 // as the grid stands now.
 template <bool GONE>
 void NoteVisits(CPlacementChecker& checker, const SGridState& grid, const CForm& form, const SFormKey& formKey,
-                const SPassSize& size, std::size_t nPlace)
+                CPassSize& size, std::size_t nPlace)
 {
     const int nCount = form.GetUnitCount();
     // A place must fit the note's word: a longer list is walked whole at every pass.
     if (nCount > std::numeric_limits<CPlacementChecker::VisitPlace>::max() + 1)
         return;
-    checker.KeepFormVisits(size.nForms, size.nUnits);
+    checker.KeepFormVisits(size.Forms(), size.Units());
     CPlacementChecker::SFormVisits& visits = checker.FormVisitsAt(nPlace);
     checker.MakeVisitRoom(visits, static_cast<std::uint16_t>(nCount));
     CPlacementChecker::VisitPlace* pnPlaces = checker.VisitPlaces(visits);
@@ -558,8 +587,7 @@ void NoteVisits(CPlacementChecker& checker, const SGridState& grid, const CForm&
         }
     visits.nSettled = checker.GetSettledCount();
     visits.pForm = &form;
-    visits.nEpoch =
-        checker.VisitsEpoch(CUnit::GetFormChangeCount(), CFormLivingUnits::GetRevivalCount(), grid.nBuiltAbsentSerial);
+    visits.nEpoch = grid.nVisitsEpoch;
     visits.nFormPlayer = formKey.nFormPlayer;
     visits.nPlaces = nPlaces;
     visits.nListCount = static_cast<std::uint16_t>(nCount);
@@ -584,30 +612,42 @@ bool NotedInSameGridCell(const SGridState& grid, const CUnit& unit)
            note.nCellIndex == note.nIndex;
 }
 
-// The first of a note's places from k on whose soldier his kept cell does not pass over: a
-// living soldier in the cell he was kept in, or in one his note gives the same grid cell, which
-// is kept then. It reads nothing but the soldiers and the note, so that its walk stays in
-// registers.
+// Whether the soldier at the note's place k is passed over by his kept cell: a living soldier
+// in the cell he was kept in, or in one his note gives the same grid cell, which is kept then.
+[[gnu::always_inline]] inline bool IsPassedOver(const SGridState& grid, CUnit* const* ppUnits,
+                                                const CPlacementChecker::VisitPlace* pnPlaces,
+                                                CPlacementChecker::SKeptCell* pKept, std::size_t k)
+{
+    const CUnit* pUnit = pKept[k].pUnit;
+    if (!pUnit || ppUnits[pnPlaces[k]] != pUnit || !pUnit->IsAlive())
+        return false;
+    if (pUnit->GetCell() != pKept[k].pCell)
+    {
+        if (!NotedInSameGridCell(grid, *pUnit))
+            return false;
+        pKept[k].pCell = pUnit->GetCell();
+    }
+    return true;
+}
+
+// The first of a note's places from k on whose soldier his kept cell does not pass over. It reads
+// nothing but the soldiers and the note, so that its walk stays in registers.
 [[gnu::always_inline]] inline std::size_t PassKeptRun(const SGridState& grid, CUnit* const* ppUnits,
                                                       const CPlacementChecker::VisitPlace* pnPlaces,
                                                       CPlacementChecker::SKeptCell* pKept, std::size_t k,
                                                       std::size_t nPlaces)
 {
-    for (; k < nPlaces; ++k)
+    // The records are asked for six places ahead; the last six of the run have none that far.
+    for (; k + 6 < nPlaces; ++k)
     {
-        if (k + 6 < nPlaces)
-            if (const CUnit* pFar = pKept[k + 6].pUnit)
-                pFar->PrefetchStepFields();
-        const CUnit* pUnit = pKept[k].pUnit;
-        if (!pUnit || ppUnits[pnPlaces[k]] != pUnit || !pUnit->IsAlive())
+        if (const CUnit* pFar = pKept[k + 6].pUnit)
+            pFar->PrefetchStepFields();
+        if (!IsPassedOver(grid, ppUnits, pnPlaces, pKept, k))
             return k;
-        if (pUnit->GetCell() != pKept[k].pCell)
-        {
-            if (!NotedInSameGridCell(grid, *pUnit))
-                return k;
-            pKept[k].pCell = pUnit->GetCell();
-        }
     }
+    for (; k < nPlaces; ++k)
+        if (!IsPassedOver(grid, ppUnits, pnPlaces, pKept, k))
+            return k;
     return nPlaces;
 }
 
@@ -678,7 +718,7 @@ int PassNotedUnits(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridStat
         const int j = pnPlaces[walk.k];
         CUnit* pUnit = form.GetUnit(j);
         CallFor<GONE>(checker, pCoreNet, grid, form, formKey, pUnit);
-        if (!VisitsHold<GONE>(checker, visits, grid, form, formKey))
+        if (!VisitsHold<GONE>(visits, grid, form, formKey))
             return j + 1;
         bKept = bKept && checker.GetSettledCount() == nSettled;
         if (!StaysOut<GONE>(grid, form, formKey, pUnit))
@@ -697,12 +737,12 @@ int PassNotedUnits(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridStat
 // the note is made again.
 template <bool GONE>
 void PassForm(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridState& grid, const CForm& form,
-              const SFormKey& formKey, const SPassSize& size, std::size_t nPlace)
+              const SFormKey& formKey, CPassSize& size, std::size_t nPlace)
 {
     int nFrom = 0;
     if (CPlacementChecker::SFormVisits* pVisits = checker.FindFormVisits(nPlace))
     {
-        if (VisitsHold<GONE>(checker, *pVisits, grid, form, formKey))
+        if (VisitsHold<GONE>(*pVisits, grid, form, formKey))
         {
             nFrom = PassNotedUnits<GONE>(checker, pCoreNet, grid, form, formKey, *pVisits);
             if (nFrom < 0)
@@ -722,10 +762,7 @@ void CCore::UpdatePlacementGrid()
     // The net the grid places by, as it finds it.
     const C_Halo* pCoreNet = gpCore ? gpCore->GetBattleNet() : nullptr;
     SGridState grid(m_PlacementChecker, pCoreNet);
-    SPassSize size{0, 0};
-    for (const CPlayer* pPlayer : m_aPlayers)
-        for (int i = 0; i < pPlayer->GetFormCount(); ++i, ++size.nForms)
-            size.nUnits += static_cast<std::size_t>(pPlayer->GetForm(i)->GetUnitCount());
+    CPassSize size(m_aPlayers);
     // The form's place in the pass, which its note of visits is kept by.
     std::size_t nPlace = 0;
     for (CPlayer* pPlayer : m_aPlayers)

@@ -4,16 +4,20 @@
 // the list's order, and each unit's entry and place record follow it through moves, deaths and
 // a reload as a grid made afresh would hold them, a living form's fallen soldiers stay out of
 // it until they stand up or the grid is loaded from before they fell, a routed form's
-// soldiers stay out of it whatever enters it between passes, and a soldier who stays in his
-// cell is looked at again after the grid changed between passes.
+// soldiers stay out of it whatever enters it between passes, a soldier who stays in his
+// cell is looked at again after the grid changed between passes, and a soldier who moves
+// goes where the walk from a list's end puts him after keys changed behind the grid's back.
 
 #include "tests/forces/forms/FormTestSupport.h"
 
+#include "system/forces/movement/BattleOrder.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -381,6 +385,99 @@ TEST_F(PlacementCheckerTest, ASoldierWhoStaysInHisCellIsLookedAtAgainAfterTheGri
         }
     }
 }
+
+// A change of keys the grid is not told of: to the forms of a crowd, the first of them the
+// biggest, with the other side's player at hand.
+struct SKeyChange
+{
+    const char* pszName;
+    void (*change)(CForm* const (&apForms)[3], CPlayer* pOtherSide);
+};
+
+const SKeyChange KEY_CHANGES[] = {
+    {"TheBigTroopGivenAnotherNumber", [](CForm* const (&apForms)[3], CPlayer*) { apForms[0]->SetIndex(9); }},
+    {"TheBigTroopGivenToTheOtherSide",
+     [](CForm* const (&apForms)[3], CPlayer* pOtherSide) { apForms[0]->SetPlayer(pOtherSide); }},
+    {"TheBigTroopsSoldiersGivenTheMoversTroopAndHighPlaces",
+     [](CForm* const (&apForms)[3], CPlayer*) {
+         for (int i = 0; i < apForms[0]->GetUnitCount(); ++i)
+             apForms[0]->GetUnit(i)->SetForm(apForms[2], 100 + i);
+     }},
+};
+
+void PrintTo(const SKeyChange& change, std::ostream* pOut)
+{
+    *pOut << change.pszName;
+}
+
+class PlacementCheckerKeyChangeTest : public PlacementCheckerTest, public ::testing::WithParamInterface<SKeyChange>
+{
+protected:
+    // A list as BattleOrder walks it.
+    struct SListView
+    {
+        const std::vector<CUnit*>& aUnits;
+        int GetCount() const { return static_cast<int>(aUnits.size()); }
+        CUnit* operator[](int i) const { return aUnits[static_cast<size_t>(i)]; }
+    };
+};
+
+TEST_P(PlacementCheckerKeyChangeTest, AMoveAfterKeysChangedBehindTheGridsBackPutsTheSoldierWhereTheWalkPutsHim)
+{
+    // A crowd of one side stands in one grid cell, most of it one troop; a soldier of another
+    // troop stands in the grid cell to the west. Moves find the lists in key order. Then keys
+    // change without the grid told, leaving the lists out of key order, and the soldier steps
+    // into the crowd's cell: every list must be what taking him out of the old lists and
+    // putting him into the new ones where the walk from the end places him gives.
+    CForm* const apForms[3] = {MakeTroop(PlayerA(), 16), MakeTroop(PlayerA(), 4), MakeTroop(PlayerA(), 4)};
+    for (CForm* pForm : apForms)
+        for (int i = 0; i < pForm->GetUnitCount(); ++i)
+            pForm->GetUnit(i)->SetPosition(VECTOR(212.0f + 0.5f * static_cast<float>(i), 215.0f, 0.0f));
+    CUnit* pMover = apForms[2]->GetUnit(1);
+    CUnit* pWarmUp = apForms[2]->GetUnit(2);
+    const VECTOR vWest(185.0f, 215.0f, 0.0f);
+    const VECTOR vCrowd(215.0f, 215.0f, 0.0f);
+    pMover->SetPosition(vWest);
+    m_pCore->UpdatePlacementGrid();
+    CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
+    const int nCells = grid.GetGridWidth() * grid.GetGridHeight();
+    ASSERT_EQ(grid.GetEntryIndex(pMover) + 1, grid.GetEntryIndex(apForms[0]->GetUnit(0)));
+    // A move out of the crowd and back, with the keys as the grid knows them.
+    pWarmUp->SetPosition(vWest);
+    grid.UpdateUnit(pWarmUp);
+    pWarmUp->SetPosition(vCrowd);
+    grid.UpdateUnit(pWarmUp);
+
+    GetParam().change(apForms, PlayerB());
+    const int nOld = grid.GetEntryIndex(pMover);
+    pMover->SetPosition(vCrowd);
+    const int nNew = grid.GetGridIndexOf(pMover);
+    ASSERT_EQ(nNew, nOld + 1);
+    const int nWidth = grid.GetGridWidth();
+    const auto isNear = [nWidth](int nCell, int nCentre) {
+        return std::abs(nCell % nWidth - nCentre % nWidth) <= 1 && std::abs(nCell / nWidth - nCentre / nWidth) <= 1;
+    };
+    std::vector<std::vector<CUnit*>> aExpected(static_cast<size_t>(nCells));
+    for (int c = 0; c < nCells; ++c)
+    {
+        std::vector<CUnit*>& aList = aExpected[static_cast<size_t>(c)];
+        for (CUnit* pUnit : *grid.GetNeighbourList(c))
+            if (pUnit != pMover || !isNear(c, nOld))
+                aList.push_back(pUnit);
+        if (isNear(c, nNew))
+            aList.insert(aList.begin() + BattleOrder::PlaceFor(SListView{aList}, pMover, BattleOrder::KeyOf(pMover)),
+                         pMover);
+    }
+    grid.UpdateUnit(pMover);
+    for (int c = 0; c < nCells; ++c)
+    {
+        const AArray<CUnit*>& held = *grid.GetNeighbourList(c);
+        EXPECT_EQ(std::vector<CUnit*>(held.begin(), held.end()), aExpected[static_cast<size_t>(c)]) << "cell " << c;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyChanges, PlacementCheckerKeyChangeTest, ::testing::ValuesIn(KEY_CHANGES),
+                         [](const ::testing::TestParamInfo<SKeyChange>& info) { return info.param.pszName; });
 
 TEST_F(PlacementCheckerTest, SaveAndLoadRebuildIdenticalNeighbourLists)
 {

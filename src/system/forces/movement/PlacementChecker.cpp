@@ -57,6 +57,37 @@ template <typename LIST_GROUPS> bool AreGroupsCurrent(const LIST_GROUPS& entry)
     return -1;
 }
 
+// Whether the listed unit's key, as its form and player give it now, is not above the key: where
+// BattleOrder's walk from the end of a list stops.
+bool IsAtOrBelow(const CUnit* pListed, const SUnitFormPlayerIndex& key)
+{
+    const int nOrder = BattleOrder::ComparePlayerAndForm(key, pListed->GetForm());
+    return nOrder > 0 || (nOrder == 0 && key.m_nUnit >= pListed->GetIndex());
+}
+
+// The count of changes a unit's key can come from: a unit given a form (and its place in it), a
+// form given a player or an index, or made, gone or loaded.
+std::uint32_t KeyChanges()
+{
+    return static_cast<std::uint32_t>(CUnit::GetFormChangeCount() + CForm::CountListChanges());
+}
+
+// The place after the last unit whose key is not above the key, in a list in key order.
+int PlaceInOrder(const AArray<CUnit*>& aList, const SUnitFormPlayerIndex& key)
+{
+    int nLow = 0;
+    int nHigh = aList.GetCount();
+    while (nLow < nHigh)
+    {
+        const int nMiddle = nLow + (nHigh - nLow) / 2;
+        if (IsAtOrBelow(aList[nMiddle], key))
+            nLow = nMiddle + 1;
+        else
+            nHigh = nMiddle;
+    }
+    return nLow;
+}
+
 using SFormRuns = std::vector<CPlacementChecker::SFormGroups::SRun>;
 
 // The stretch of form groups that holds the list's place.
@@ -184,7 +215,9 @@ void CPlacementChecker::EnsureBuilt()
 
 int CPlacementChecker::GetGridIndex(int nX, int nY) const
 {
-    if (nX < 0 || nY < 0 || nX >= m_nGridWidth || nY >= m_nGridHeight)
+    // The grid's sides are never negative: as unsigned, a place before either edge is past it.
+    if (static_cast<unsigned>(nX) >= static_cast<unsigned>(m_nGridWidth) ||
+        static_cast<unsigned>(nY) >= static_cast<unsigned>(m_nGridHeight))
         return -1;
     return nX + nY * m_nGridWidth;
 }
@@ -276,7 +309,8 @@ int CPlacementChecker::GetListedCellCount() const
 
 const AArray<CUnit*>* CPlacementChecker::GetNeighbourList(int nIndex) const
 {
-    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_apCellLists.size())
+    // A negative index, as unsigned, is past the end.
+    if (static_cast<size_t>(nIndex) >= m_apCellLists.size())
         return nullptr;
     m_pLastLists = &CellListsAt(nIndex);
     return &m_pLastLists->aNear;
@@ -317,7 +351,7 @@ void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, int nIndex, const STak
         if (nNeighbour < 0 || (pKept && pKept->Holds(nX + step[0], nY + step[1])))
             continue;
         SCellLists& lists = CellListsFor(nNeighbour);
-        const int nPos = InsertInBattleOrder(lists.aNear, lists.aPlaces, pUnit);
+        const int nPos = InsertInBattleOrder(lists, pUnit);
         if (nPos < 0)
             continue;
         // Most units come beside others of their form: the groups take them in without being
@@ -341,11 +375,18 @@ bool CPlacementChecker::STakenOut::Restores(const SCellLists* pLists, int nPos) 
 
 // A neighbour list is kept in the units' battle order, not in the order they came near: a
 // loaded battle rebuilds its lists from the stored cells and must find the same first blocker.
-int CPlacementChecker::InsertInBattleOrder(AArray<CUnit*>& aList, PlaceList& aPlaces, CUnit* pUnit)
+int CPlacementChecker::InsertInBattleOrder(SCellLists& lists, CUnit* pUnit)
 {
-    const int nPos = BattleOrder::PlaceForUnlisted(aList, pUnit, KeyOf(pUnit));
-    if (nPos < 0)
+    AArray<CUnit*>& aList = lists.aNear;
+    // A list holds a unit once at most. Whether it holds this one is read from the addresses
+    // alone, four a round, before the walk to the place reads any unit.
+    if (PlaceOf(aList, pUnit) >= 0)
         return -1;
+    const SUnitFormPlayerIndex key = KeyOf(pUnit);
+    // In a list in key order, BattleOrder's walk from the end stops after the last unit whose
+    // key is not above the key: a halving search finds the same place.
+    const int nPos = IsInKeyOrder(lists) ? PlaceInOrder(aList, key) : BattleOrder::PlaceFor(aList, pUnit, key);
+    PlaceList& aPlaces = lists.aPlaces;
     aList.InsertAt(nPos, pUnit);
     aPlaces.insert(aPlaces.begin() + nPos, &pUnit->GetBodyPlace().Get());
     return nPos;
@@ -553,14 +594,26 @@ void CPlacementChecker::FindKeptLists(CUnit* pUnit, int nOld, int nNew, SKeptLis
 
 namespace
 {
-// A list as it is without the unit at one place.
-struct SListWithout
+// Whether BattleOrder::PlaceFor of the unit, in the list without it at nGap, is nGap: its walk
+// from the end stops at none of the units after the gap, and at the one before it (or the gap
+// is the list's first place). The walk's steps are PlaceFor's, over the list itself.
+bool GoesBackAt(const AArray<CUnit*>& aList, int nGap, const CUnit* pUnit, const SUnitFormPlayerIndex& key)
 {
-    const AArray<CUnit*>& aList;
-    int nGap;
-    int GetCount() const { return aList.GetCount() - 1; }
-    const CUnit* operator[](int i) const { return aList[i < nGap ? i : i + 1]; }
-};
+    const CForm* pComparedForm = pUnit->GetForm();
+    int nFormOrder = 0;
+    const auto stopsAt = [&](const CUnit* pListed) {
+        if (pListed->GetForm() != pComparedForm)
+        {
+            pComparedForm = pListed->GetForm();
+            nFormOrder = BattleOrder::ComparePlayerAndForm(key, pComparedForm);
+        }
+        return nFormOrder > 0 || (nFormOrder == 0 && key.m_nUnit >= pListed->GetIndex());
+    };
+    for (int i = aList.GetCount() - 1; i > nGap; --i)
+        if (stopsAt(aList[i]))
+            return false;
+    return nGap == 0 || stopsAt(aList[nGap - 1]);
+}
 
 // The walks back to a unit's place that go through the list's form groups: those over more
 // units than this. A shorter one costs less unit by unit.
@@ -614,12 +667,32 @@ bool CPlacementChecker::TakesBackInPlace(const SCellLists& lists, CUnit* pUnit,
     if (nPos < 0 || lists.aPlaces[static_cast<size_t>(nPos)] != &pUnit->GetBodyPlace().Get())
         return false;
     const CUnit* pPutBack = pUnit;
+    // In a list in key order, the walk passes every unit after his place if it passes the next
+    // one, and stops at the one before it: his own key is not below that one's.
+    if (IsInKeyOrder(lists))
+        return nPos + 1 == lists.aNear.GetCount() || !IsAtOrBelow(lists.aNear[nPos + 1], key);
     // The lists' groups are mostly current when a soldier moves: past a few units after his
     // place, they read far fewer of them.
     if (lists.aNear.GetCount() - nPos > GROUPS_WALK_FROM && AreGroupsCurrent(lists.groups) &&
         GroupsCover(lists.groups.groups, lists.aNear.GetCount()))
         return PlaceWithoutByGroups(lists.aNear, lists.groups.groups, nPos, pPutBack, key) == nPos;
-    return BattleOrder::PlaceFor(SListWithout{lists.aNear, nPos}, pPutBack, key) == nPos;
+    return GoesBackAt(lists.aNear, nPos, pPutBack, key);
+}
+
+bool CPlacementChecker::IsInKeyOrder(const SCellLists& lists)
+{
+    SListGroups& entry = lists.groups;
+    const std::uint32_t nChanges = KeyChanges();
+    if (entry.bOrderFound && entry.nOrderFoundAt == nChanges)
+        return entry.bInKeyOrder;
+    const AArray<CUnit*>& aList = lists.aNear;
+    bool bInOrder = true;
+    for (int i = 1; i < aList.GetCount() && bInOrder; ++i)
+        bInOrder = IsAtOrBelow(aList[i - 1], KeyOf(aList[i]));
+    entry.bOrderFound = true;
+    entry.bInKeyOrder = bInOrder;
+    entry.nOrderFoundAt = nChanges;
+    return bInOrder;
 }
 
 void CPlacementChecker::RemoveUnit(CUnit* pUnit)

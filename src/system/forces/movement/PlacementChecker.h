@@ -293,7 +293,12 @@ private:
     int GetGridIndex(int nX, int nY) const;
     struct SCellLists;
     // The place the unit is put in, or -1 where the list holds it already.
-    static int InsertInBattleOrder(AArray<CUnit*>& aList, PlaceList& aPlaces, CUnit* pUnit);
+    static int InsertInBattleOrder(SCellLists& lists, CUnit* pUnit);
+    // Whether the list's units stand in the order of their keys as their forms and players give
+    // them now: found by a walk when a key may have changed since it was last found, and kept
+    // while none may, since an insert where BattleOrder places a unit and a removal keep a list
+    // in order.
+    static bool IsInKeyOrder(const SCellLists& lists);
     // The unit's radius and footing in its place record, read by the place test.
     static void NoteShape(CUnit* pUnit);
     // Where a unit moving to another grid cell was taken out of the lists around its old one,
@@ -403,6 +408,12 @@ private:
         SFormGroups groups;
         std::uint64_t nFormChanges = 0;
         bool bStale = true;
+        // With the groups, in the room their padding leaves: whether the list was last found in
+        // key order (IsInKeyOrder), and the count of key changes it was found under, if found.
+        // Both counts only grow, and 2^32 changes of keys in the life of a list do not happen.
+        bool bOrderFound = false;
+        bool bInKeyOrder = false;
+        std::uint32_t nOrderFoundAt = 0;
     };
     // The list's groups made again; out of the searches' common case, which only reads them.
     [[gnu::noinline]] static void RegroupByForm(const AArray<CUnit*>& aList, SListGroups& entry);
