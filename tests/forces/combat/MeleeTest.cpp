@@ -1151,6 +1151,184 @@ TEST_F(MeleeTest, TargetSearchFollowsDeathsReturnsLoadsAndUnions)
     EXPECT_LT(nFound, nSearches);
 }
 
+// Within a fight pass the searches keep what they read of a form from one walk to the next (its
+// list of the living, its rows, the widest radius met), and anything more kept for a pass must
+// follow what may change within one. Searched over and over within passes, a form must give what
+// the plain walk gives after soldiers fell, a hero returned, a fallen soldier was read back
+// alive, a soldier joined, the list was cut down, or a soldier was given another form (the
+// searching one, whose soldiers step in its pass, among them) within the pass; with a radius
+// below zero or a wide soldier far off (radii are set as soldiers are made or read, before a
+// pass); and for the searching form's own list, whose soldiers step in its pass.
+TEST_F(MeleeTest, TargetSearchWithinAFightPassFollowsWhatChangesInItAsThePlainWalk)
+{
+    enum EChange
+    {
+        CHANGE_NONE,
+        CHANGE_FALL,
+        CHANGE_RETURN,
+        CHANGE_READ_BACK,
+        CHANGE_ADDED,
+        CHANGE_CUT,
+        CHANGE_STRANGER,
+        CHANGE_BELOW_ZERO,
+        CHANGE_WIDE,
+        CHANGE_OWN_LIST,
+    };
+    struct SCase
+    {
+        const char* pszName;
+        EChange eChange;
+    };
+    const SCase aCases[] = {
+        {"still", CHANGE_NONE},
+        {"falls", CHANGE_FALL},
+        {"a hero's return", CHANGE_RETURN},
+        {"a fallen soldier read back alive", CHANGE_READ_BACK},
+        {"a soldier joins", CHANGE_ADDED},
+        {"falls and the list cut down", CHANGE_CUT},
+        {"a soldier given another form", CHANGE_STRANGER},
+        {"a radius below zero", CHANGE_BELOW_ZERO},
+        {"a wide soldier far off", CHANGE_WIDE},
+        {"the searching form's own list", CHANGE_OWN_LIST},
+    };
+    const float afReach[] = {0.0f, 1.5f, 4.0f, 12.0f};
+    std::mt19937 rng(59);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto coord = [&rng](float c) { return c + static_cast<float>(static_cast<int>(rng() % 2001) - 1000) * 0.01f; };
+    for (const SCase& c : aCases)
+    {
+        // A list led by a hero, whom a load or a return raises.
+        CForm* pOwn = MakeTroop(PlayerA(), 20, 100.0f, 100.0f);
+        CForm* pEnemy = MakeTroop(PlayerB(), 30, 110.0f, 100.0f);
+        CForm* pStrangers = MakeTroop(PlayerB(), 2, 300.0f, 100.0f);
+        CHero* pHero = new CHero(*GetUnitTypeProperties(FOOT_TYPE));
+        pEnemy->m_Units.InsertAt(0, pHero);
+        for (int i = 0; i < pEnemy->GetUnitCount(); ++i)
+            pEnemy->GetUnit(i)->SetForm(pEnemy, i);
+        pEnemy->SetHasHero(true);
+        pEnemy->m_bOwnsHero = true;
+        ++pEnemy->m_nLivingUnits;
+        CUnit* pChooser = pOwn->GetUnit(19);
+        CForm* pSearched = c.eChange == CHANGE_OWN_LIST ? pOwn : pEnemy;
+        const CFormEnemy record(pSearched);
+        const bool bFrontRow =
+            pOwn->GetLivingUnitCount() >
+            gpConstArray->GetInt(UNIT_MINEL_KISEBB_SORBOL_VALASZT_HA_ENNEL_TOBB_ELO_EGYSEG_VAN_A_CSAPATBAN);
+        const bool bSelfFar =
+            pOwn->m_fFightRadius <
+            gpConstArray->GetFloat(FORM_HA_ENNEL_NAGYOBB_AZ_ELTAVOLODAS_ERTEKE_AKKOR_NINCS_HARCBAN_MOZGAS);
+        int nFound = 0;
+        for (int round = 0; round < 16; ++round)
+        {
+            // Between passes every soldier moves; a few stand wider than the rest.
+            for (CForm* pForm : {pOwn, pEnemy})
+                for (int i = 0; i < pForm->GetUnitCount(); ++i)
+                {
+                    CUnit* pUnit = pForm->GetUnit(i);
+                    pUnit->SetPosition(VECTOR(coord(106.0f), coord(100.0f), 0.0f));
+                    pUnit->m_Properties.m_fRadius = pick(8) == 0 ? 1.5f : 0.5f;
+                    pUnit->SetSlotIndex(pick(48));
+                    pUnit->GetAttackers().RemoveAll();
+                    for (int n = pick(4) == 0 ? 10 : 0; n > 0; --n)
+                        pUnit->GetAttackers().Add(pOwn->GetUnit(n));
+                }
+            CUnit* pOdd = pEnemy->GetUnit(pick(pEnemy->GetUnitCount()));
+            if (c.eChange == CHANGE_BELOW_ZERO)
+                pOdd->m_Properties.m_fRadius = -3.0f;
+            if (c.eChange == CHANGE_WIDE)
+            {
+                pOdd->m_Properties.m_fRadius = 9.0f;
+                pOdd->SetPosition(VECTOR(coord(106.0f) + 18.0f, coord(100.0f), 0.0f));
+            }
+            // The hero falls before the pass, to return within it.
+            if (pHero->GetForm() == pEnemy && pHero->IsAlive() == (c.eChange == CHANGE_RETURN))
+            {
+                if (pHero->IsAlive())
+                    pHero->Kill();
+                else
+                    pHero->Revive();
+            }
+            // Saved alive and fallen before the pass, to be read back within it.
+            CUnit* pSaved = pEnemy->GetUnit(1 + pick(pEnemy->GetUnitCount() - 1));
+            std::vector<BYTE> aSaved;
+            if (c.eChange == CHANGE_READ_BACK && pSaved->IsAlive())
+            {
+                CSLMemBuffer out(true, true);
+                pSaved->Serialize(out);
+                out.Flush();
+                aSaved.assign(out.GetData(), out.GetData() + out.GetLength());
+                pSaved->Kill();
+            }
+            CUnit::BeginFightPass();
+            for (int search = 0; search < 24; ++search)
+            {
+                SCOPED_TRACE(testing::Message() << c.pszName << ", round " << round << ", search " << search);
+                CUnit* pSome = pEnemy->GetUnit(pick(pEnemy->GetUnitCount()));
+                if (search % 6 == 3)
+                    switch (c.eChange)
+                    {
+                    case CHANGE_FALL:
+                        pSome->Kill();
+                        break;
+                    case CHANGE_RETURN:
+                        if (pHero->IsAlive())
+                            pHero->Kill();
+                        else
+                            pHero->Revive();
+                        break;
+                    case CHANGE_READ_BACK:
+                        if (!aSaved.empty() && pSaved->IsAlive())
+                            pSaved->Kill();
+                        else if (!aSaved.empty() && pSaved->GetForm() == pEnemy)
+                        {
+                            CSLMemBuffer in(false, true);
+                            in.SetData(aSaved.data(), static_cast<ULONG>(aSaved.size()));
+                            pSaved->Serialize(in);
+                        }
+                        break;
+                    case CHANGE_ADDED:
+                        // A stranger joins at the list's end, where the search stands.
+                        if (pStrangers->GetUnitCount() > 0)
+                        {
+                            CUnit* pJoining = pStrangers->GetUnit(0);
+                            pStrangers->m_Units.RemoveAt(0);
+                            pEnemy->m_Units.Add(pJoining);
+                            pJoining->SetForm(pEnemy, pEnemy->GetUnitCount() - 1);
+                            ++pEnemy->m_nLivingUnits;
+                            pJoining->SetPosition(VECTOR(coord(106.0f), coord(100.0f), 0.0f));
+                        }
+                        break;
+                    case CHANGE_CUT:
+                        pSome->SetDeadFlag();
+                        pEnemy->GetCentre();
+                        break;
+                    case CHANGE_STRANGER:
+                        // Every other one is of the searching form, and steps with it.
+                        if (pSome != pHero)
+                            pSome->SetForm(search % 12 == 3 ? pStrangers : pOwn, 0);
+                        break;
+                    default:
+                        break;
+                    }
+                // The searching form's soldiers step within its pass.
+                if (c.eChange == CHANGE_OWN_LIST)
+                    pOwn->GetUnit(pick(19))->SetPosition(VECTOR(coord(106.0f), coord(100.0f), 0.0f));
+                for (int i = 0; c.eChange == CHANGE_STRANGER && i < pEnemy->GetUnitCount(); ++i)
+                    if (pEnemy->GetUnit(i)->GetForm() == pOwn)
+                        pEnemy->GetUnit(i)->SetPosition(VECTOR(coord(106.0f), coord(100.0f), 0.0f));
+                const VECTOR vFrom(coord(106.0f), coord(100.0f), 0.0f);
+                pChooser->SetPosition(VECTOR(vFrom.x - 1.0f, vFrom.y, 0.0f));
+                const float flReach = afReach[static_cast<size_t>(pick(4))];
+                const bool bFromSelf = pick(2) == 1;
+                nFound += SameChoiceAsThePlainWalk(pChooser, record, vFrom, flReach * flReach, flReach, bFromSelf,
+                                                   bFromSelf && bSelfFar, bFrontRow);
+            }
+            CUnit::EndFightPass();
+        }
+        EXPECT_GT(nFound, 60) << c.pszName;
+    }
+}
+
 TEST_F(MeleeTest, KillingBlowGivesExperienceAndFlingsOnlyWhenHardEnough)
 {
     const struct
