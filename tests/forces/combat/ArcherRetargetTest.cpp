@@ -598,6 +598,14 @@ TEST_F(ArcherRetargetTest, TheCrowdIsTheRatioOfThePlainCounts)
             EXPECT_EQ(fresh.IsTargetAreaCrowded(*pArchers, pTarget, fRange, c.fLimit), bPlain) << c.pszName;
             EXPECT_EQ(boxed.IsTargetAreaCrowded(*pArchers, pTarget, fRange, c.fLimit), bPlain) << c.pszName;
         }
+        // Where no own form is near, the check that leaves the own forms out agrees.
+        const bool bOwnFormNear = c.nOwn + c.nOwnAside > 0;
+        EXPECT_EQ(boxed.HasOwnFormNear(*pArchers, pTarget, fRange), bOwnFormNear) << c.pszName;
+        if (!bOwnFormNear)
+        {
+            EXPECT_EQ(fresh.IsAreaWithoutOwnCrowded(pTarget, fRange, c.fLimit), bPlain) << c.pszName;
+            EXPECT_EQ(boxed.IsAreaWithoutOwnCrowded(pTarget, fRange, c.fLimit), bPlain) << c.pszName;
+        }
     }
 }
 
@@ -661,6 +669,66 @@ TEST_F(ArcherRetargetTest, WithNoOwnFormNearTheTargetsSoldiersCountAsThePlayersF
             EXPECT_EQ(boxed.IsTargetAreaCrowded(*pArchers, pTarget, fRange, 0.3f), bPlain) << c.pszName;
         }
     }
+}
+
+// Nine forms of theirs stand on the area, the target's soldiers all out of reach: one soldier
+// of any other of them in reach, before or after the target in the list, with the target first,
+// in the middle, last or under an index its list does not hold, makes the area clear, as the
+// count of the player's forms finds him; none, or one of a routed or fallen form, does not.
+TEST_F(ArcherRetargetTest, ASoldierOfAnyOfTheirFormsClearsTheAreaWhereverTheTargetStandsInTheList)
+{
+    constexpr int FORMS = 9;
+    CForm* pArchers = MakeArchers(PlayerA(), 4, 500.0f, 5000.0f);
+    const VECTOR vArea(500.0f, 500.0f, 0.0f);
+    const float fRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
+    std::vector<CForm*> aTheirs;
+    for (int i = 0; i < FORMS; ++i)
+        aTheirs.push_back(MakeFoot(PlayerB(), 2, 0.0f, 0.0f));
+    enum EHolder
+    {
+        STANDING,
+        ROUTED,
+        FALLEN
+    };
+    int nCases = 0;
+    for (const int nTarget : {0, 4, FORMS - 1})
+        for (const int nIndex : {nTarget, -1, FORMS + 3})
+            for (int nHolder = -1; nHolder < FORMS; ++nHolder)
+                for (const EHolder holder : {STANDING, ROUTED, FALLEN})
+                {
+                    if (nHolder == nTarget || (nHolder < 0 && holder != STANDING))
+                        continue;
+                    for (int i = 0; i < FORMS; ++i)
+                    {
+                        CForm& form = *aTheirs[static_cast<size_t>(i)];
+                        PlaceForm(form, vArea.x, vArea.y + 3.0f * fRange);
+                        form.SetPosition(vArea);
+                        form.SetIndex(i);
+                        form.SetDead(false);
+                        form.SetState(CForm::STATE_STANDING);
+                    }
+                    if (nHolder >= 0)
+                    {
+                        CForm& form = *aTheirs[static_cast<size_t>(nHolder)];
+                        form.GetUnit(1)->SetPosition(VECTOR(vArea.x + 0.5f * fRange, vArea.y, 0.0f));
+                        form.SetState(holder == ROUTED ? CForm::STATE_ROUTED : CForm::STATE_STANDING);
+                        form.SetDead(holder == FALLEN);
+                    }
+                    CForm* pTarget = aTheirs[static_cast<size_t>(nTarget)];
+                    pTarget->SetIndex(nIndex);
+                    SCOPED_TRACE(testing::Message() << "target " << nTarget << " under " << nIndex
+                                                    << ", holder " << nHolder << " as " << holder);
+                    const bool bClear = PlainCount(PlayerB(), vArea, fRange) > 0;
+                    ASSERT_EQ(bClear, nHolder >= 0 && holder == STANDING);
+                    CFormCrowdCount fresh;
+                    CFormCrowdCount boxed;
+                    boxed.ResetForBox(vArea, vArea, fRange);
+                    EXPECT_EQ(fresh.IsAreaWithoutOwnCrowded(pTarget, fRange, 0.3f), !bClear);
+                    EXPECT_EQ(boxed.IsAreaWithoutOwnCrowded(pTarget, fRange, 0.3f), !bClear);
+                    EXPECT_EQ(fresh.IsTargetAreaCrowded(*pArchers, pTarget, fRange, 0.3f), !bClear);
+                    ++nCases;
+                }
+    EXPECT_GT(nCases, 150);
 }
 
 // One soldier of a form's list, at every place of lists from one to eleven long, stands within

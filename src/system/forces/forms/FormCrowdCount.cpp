@@ -362,6 +362,13 @@ bool CFormCrowdCount::HasOwnFormNear(const CForm& owner, const CForm* pTarget, f
     return bNear;
 }
 
+bool CFormCrowdCount::IsAreaWithoutOwnCrowded(const CForm* pTarget, float fRange, float fLimit)
+{
+    // No own soldier stands in the area: the ratio is nought over theirs, or one when they
+    // have none either.
+    return HasTheirsNear(*pTarget, pTarget->GetPosition(), fRange) ? 0.0f >= fLimit : 1.0f >= fLimit;
+}
+
 bool CFormCrowdCount::IsTargetAreaCrowded(const CForm& owner, const CForm* pTarget, float fRange,
                                           float fLimit)
 {
@@ -377,7 +384,7 @@ bool CFormCrowdCount::IsTargetAreaCrowded(const CForm& owner, const CForm* pTarg
                   return false;
               });
     if (apOwn.empty())
-        return HasTheirsNear(*pTarget, vArea, fRange) ? 0.0f >= fLimit : 1.0f >= fLimit;
+        return IsAreaWithoutOwnCrowded(pTarget, fRange, fLimit);
     const int nTheirs = CountNear(pTarget->GetPlayer(), vArea, fRange, [](int) { return false; });
     if (nTheirs == 0)
         return 1.0f >= fLimit;
