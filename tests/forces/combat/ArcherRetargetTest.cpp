@@ -609,6 +609,82 @@ TEST_F(ArcherRetargetTest, TheCrowdIsTheRatioOfThePlainCounts)
     }
 }
 
+// A side of 150 forms, far more than a boxed listing tests at once: whichever of them stand on
+// the area, the first or last of a run of the listing, the first of the next, the list's last,
+// a few across a run's end or all, are found and counted as the walk of the whole list finds
+// them, and those of them routed are not.
+TEST_F(ArcherRetargetTest, ABoxedListingOfALongListFindsTheNearFormsWhereverTheyStandInIt)
+{
+    constexpr int FORMS = 150;
+    struct SCase
+    {
+        const char* pszName;
+        std::vector<int> anNear; // places in the side's list
+        bool bRouted;
+    };
+    const SCase aCases[] = {
+        {"none", {}, false},
+        {"the second", {1}, false},
+        {"the last of the first run", {63}, false},
+        {"the first of the second run", {64}, false},
+        {"the last of the second run", {127}, false},
+        {"the first of the third run", {128}, false},
+        {"the last of the list", {FORMS - 1}, false},
+        {"across the end of a run", {62, 63, 64, 65}, false},
+        {"across the end of a run, routed", {62, 63, 64, 65}, true},
+        {"the last of the list, routed", {FORMS - 1}, true},
+    };
+    // The archers are the first of the side; the rest stand far from the area unless near.
+    CForm* pArchers = MakeArchers(PlayerA(), 4, 500.0f, 5000.0f);
+    std::vector<CForm*> aOwn = {pArchers};
+    for (int i = 1; i < FORMS; ++i)
+        aOwn.push_back(MakeFoot(PlayerA(), 2, 0.0f, 0.0f));
+    ASSERT_EQ(PlayerA()->GetFormCount(), FORMS);
+    const VECTOR vArea(500.0f, 500.0f, 0.0f);
+    const float fRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
+    CForm* pTarget = MakeFoot(PlayerB(), 3, 0.0f, 0.0f);
+    PlaceForm(*pTarget, vArea.x, vArea.y);
+    std::vector<int> anAll;
+    for (int i = 1; i < FORMS; ++i)
+        anAll.push_back(i);
+    std::vector<SCase> aAll(std::begin(aCases), std::end(aCases));
+    aAll.push_back({"all", anAll, false});
+    for (const SCase& c : aAll)
+    {
+        // Aside, every other one within the wide box, the rest beyond it.
+        for (int i = 1; i < FORMS; ++i)
+        {
+            PlaceForm(*aOwn[static_cast<size_t>(i)], 10.0f + 6.5f * static_cast<float>(i),
+                      i % 2 ? 700.0f : 950.0f);
+            aOwn[static_cast<size_t>(i)]->SetState(CForm::STATE_STANDING);
+        }
+        for (const int i : c.anNear)
+        {
+            PlaceForm(*aOwn[static_cast<size_t>(i)], vArea.x, vArea.y + 5.0f);
+            if (c.bRouted)
+                aOwn[static_cast<size_t>(i)]->SetState(CForm::STATE_ROUTED);
+        }
+        const int nOwn = PlainCount(PlayerA(), vArea, fRange);
+        const int nTheirs = PlainCount(PlayerB(), vArea, fRange);
+        ASSERT_EQ(nOwn, c.bRouted ? 0 : 2 * static_cast<int>(c.anNear.size())) << c.pszName;
+        ASSERT_EQ(nTheirs, 3) << c.pszName;
+        const bool bPlain = static_cast<float>(nOwn) / static_cast<float>(nTheirs) >= 0.3f;
+        // A box of the area alone, and one that lists half the side, find the same forms.
+        for (const float fWide : {0.0f, 300.0f})
+        {
+            CFormCrowdCount boxed;
+            boxed.ResetForBox(VECTOR(vArea.x - fWide, vArea.y - fWide, 0.0f),
+                              VECTOR(vArea.x + fWide, vArea.y + fWide, 0.0f), fRange);
+            EXPECT_EQ(boxed.HasOwnFormNear(*pArchers, pTarget, fRange), nOwn > 0)
+                << c.pszName << ", " << fWide;
+            EXPECT_EQ(boxed.IsTargetAreaCrowded(*pArchers, pTarget, fRange, 0.3f), bPlain)
+                << c.pszName << ", " << fWide;
+            EXPECT_EQ(boxed.IsTargetAreaCrowded(*pArchers, pTarget, fRange, 1.0f), nOwn >= nTheirs)
+                << c.pszName << ", " << fWide;
+        }
+    }
+}
+
 // With no own form near, the area is clear when one soldier of theirs stands in it: the target's
 // own soldiers count only when the count of its player's forms would reach them, not for a
 // target routed, fallen, of a size that keeps it out of reach, or missing from the list of the
