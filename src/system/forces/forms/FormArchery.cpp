@@ -241,9 +241,11 @@ struct SHeldTarget
 const SCandidate* FindAnyClear(CForm& shooter, CCandidateTest& test, CFormCrowdCount& counts,
                                const std::vector<SCandidate>& aCandidates)
 {
+    // The second pass reads only flags the first wrote: it comes only after the first tried all.
     static thread_local std::vector<unsigned char> s_abOwnNear;
     std::vector<unsigned char>& abOwnNear = s_abOwnNear;
-    abOwnNear.assign(aCandidates.size(), 0);
+    if (abOwnNear.size() < aCandidates.size())
+        abOwnNear.resize(aCandidates.size());
     for (size_t i = 0; i < aCandidates.size(); ++i)
     {
         const bool bOwnNear = counts.HasOwnFormNear(shooter, aCandidates[i].pForm, test.GetCrowdRange());
