@@ -598,6 +598,90 @@ TEST_F(ArcherRetargetTest, TheCrowdIsTheRatioOfThePlainCounts)
             EXPECT_EQ(fresh.IsTargetAreaCrowded(*pArchers, pTarget, fRange, c.fLimit), bPlain) << c.pszName;
             EXPECT_EQ(boxed.IsTargetAreaCrowded(*pArchers, pTarget, fRange, c.fLimit), bPlain) << c.pszName;
         }
+        // Where no own form is near, the check that leaves the own forms out agrees.
+        const bool bOwnFormNear = c.nOwn + c.nOwnAside > 0;
+        EXPECT_EQ(boxed.HasOwnFormNear(*pArchers, pTarget, fRange), bOwnFormNear) << c.pszName;
+        if (!bOwnFormNear)
+        {
+            EXPECT_EQ(fresh.IsAreaWithoutOwnCrowded(pTarget, fRange, c.fLimit), bPlain) << c.pszName;
+            EXPECT_EQ(boxed.IsAreaWithoutOwnCrowded(pTarget, fRange, c.fLimit), bPlain) << c.pszName;
+        }
+    }
+}
+
+// A side of 150 forms, far more than a boxed listing tests at once: whichever of them stand on
+// the area, the first or last of a run of the listing, the first of the next, the list's last,
+// a few across a run's end or all, are found and counted as the walk of the whole list finds
+// them, and those of them routed are not.
+TEST_F(ArcherRetargetTest, ABoxedListingOfALongListFindsTheNearFormsWhereverTheyStandInIt)
+{
+    constexpr int FORMS = 150;
+    struct SCase
+    {
+        const char* pszName;
+        std::vector<int> anNear; // places in the side's list
+        bool bRouted;
+    };
+    const SCase aCases[] = {
+        {"none", {}, false},
+        {"the second", {1}, false},
+        {"the last of the first run", {63}, false},
+        {"the first of the second run", {64}, false},
+        {"the last of the second run", {127}, false},
+        {"the first of the third run", {128}, false},
+        {"the last of the list", {FORMS - 1}, false},
+        {"across the end of a run", {62, 63, 64, 65}, false},
+        {"across the end of a run, routed", {62, 63, 64, 65}, true},
+        {"the last of the list, routed", {FORMS - 1}, true},
+    };
+    // The archers are the first of the side; the rest stand far from the area unless near.
+    CForm* pArchers = MakeArchers(PlayerA(), 4, 500.0f, 5000.0f);
+    std::vector<CForm*> aOwn = {pArchers};
+    for (int i = 1; i < FORMS; ++i)
+        aOwn.push_back(MakeFoot(PlayerA(), 2, 0.0f, 0.0f));
+    ASSERT_EQ(PlayerA()->GetFormCount(), FORMS);
+    const VECTOR vArea(500.0f, 500.0f, 0.0f);
+    const float fRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
+    CForm* pTarget = MakeFoot(PlayerB(), 3, 0.0f, 0.0f);
+    PlaceForm(*pTarget, vArea.x, vArea.y);
+    std::vector<int> anAll;
+    for (int i = 1; i < FORMS; ++i)
+        anAll.push_back(i);
+    std::vector<SCase> aAll(std::begin(aCases), std::end(aCases));
+    aAll.push_back({"all", anAll, false});
+    for (const SCase& c : aAll)
+    {
+        // Aside, every other one within the wide box, the rest beyond it.
+        for (int i = 1; i < FORMS; ++i)
+        {
+            PlaceForm(*aOwn[static_cast<size_t>(i)], 10.0f + 6.5f * static_cast<float>(i),
+                      i % 2 ? 700.0f : 950.0f);
+            aOwn[static_cast<size_t>(i)]->SetState(CForm::STATE_STANDING);
+        }
+        for (const int i : c.anNear)
+        {
+            PlaceForm(*aOwn[static_cast<size_t>(i)], vArea.x, vArea.y + 5.0f);
+            if (c.bRouted)
+                aOwn[static_cast<size_t>(i)]->SetState(CForm::STATE_ROUTED);
+        }
+        const int nOwn = PlainCount(PlayerA(), vArea, fRange);
+        const int nTheirs = PlainCount(PlayerB(), vArea, fRange);
+        ASSERT_EQ(nOwn, c.bRouted ? 0 : 2 * static_cast<int>(c.anNear.size())) << c.pszName;
+        ASSERT_EQ(nTheirs, 3) << c.pszName;
+        const bool bPlain = static_cast<float>(nOwn) / static_cast<float>(nTheirs) >= 0.3f;
+        // A box of the area alone, and one that lists half the side, find the same forms.
+        for (const float fWide : {0.0f, 300.0f})
+        {
+            CFormCrowdCount boxed;
+            boxed.ResetForBox(VECTOR(vArea.x - fWide, vArea.y - fWide, 0.0f),
+                              VECTOR(vArea.x + fWide, vArea.y + fWide, 0.0f), fRange);
+            EXPECT_EQ(boxed.HasOwnFormNear(*pArchers, pTarget, fRange), nOwn > 0)
+                << c.pszName << ", " << fWide;
+            EXPECT_EQ(boxed.IsTargetAreaCrowded(*pArchers, pTarget, fRange, 0.3f), bPlain)
+                << c.pszName << ", " << fWide;
+            EXPECT_EQ(boxed.IsTargetAreaCrowded(*pArchers, pTarget, fRange, 1.0f), nOwn >= nTheirs)
+                << c.pszName << ", " << fWide;
+        }
     }
 }
 
@@ -661,6 +745,66 @@ TEST_F(ArcherRetargetTest, WithNoOwnFormNearTheTargetsSoldiersCountAsThePlayersF
             EXPECT_EQ(boxed.IsTargetAreaCrowded(*pArchers, pTarget, fRange, 0.3f), bPlain) << c.pszName;
         }
     }
+}
+
+// Nine forms of theirs stand on the area, the target's soldiers all out of reach: one soldier
+// of any other of them in reach, before or after the target in the list, with the target first,
+// in the middle, last or under an index its list does not hold, makes the area clear, as the
+// count of the player's forms finds him; none, or one of a routed or fallen form, does not.
+TEST_F(ArcherRetargetTest, ASoldierOfAnyOfTheirFormsClearsTheAreaWhereverTheTargetStandsInTheList)
+{
+    constexpr int FORMS = 9;
+    CForm* pArchers = MakeArchers(PlayerA(), 4, 500.0f, 5000.0f);
+    const VECTOR vArea(500.0f, 500.0f, 0.0f);
+    const float fRange = static_cast<float>(gpConstArray->GetInt(FORM_IJASZAT_TALALATI_RANGE));
+    std::vector<CForm*> aTheirs;
+    for (int i = 0; i < FORMS; ++i)
+        aTheirs.push_back(MakeFoot(PlayerB(), 2, 0.0f, 0.0f));
+    enum EHolder
+    {
+        STANDING,
+        ROUTED,
+        FALLEN
+    };
+    int nCases = 0;
+    for (const int nTarget : {0, 4, FORMS - 1})
+        for (const int nIndex : {nTarget, -1, FORMS + 3})
+            for (int nHolder = -1; nHolder < FORMS; ++nHolder)
+                for (const EHolder holder : {STANDING, ROUTED, FALLEN})
+                {
+                    if (nHolder == nTarget || (nHolder < 0 && holder != STANDING))
+                        continue;
+                    for (int i = 0; i < FORMS; ++i)
+                    {
+                        CForm& form = *aTheirs[static_cast<size_t>(i)];
+                        PlaceForm(form, vArea.x, vArea.y + 3.0f * fRange);
+                        form.SetPosition(vArea);
+                        form.SetIndex(i);
+                        form.SetDead(false);
+                        form.SetState(CForm::STATE_STANDING);
+                    }
+                    if (nHolder >= 0)
+                    {
+                        CForm& form = *aTheirs[static_cast<size_t>(nHolder)];
+                        form.GetUnit(1)->SetPosition(VECTOR(vArea.x + 0.5f * fRange, vArea.y, 0.0f));
+                        form.SetState(holder == ROUTED ? CForm::STATE_ROUTED : CForm::STATE_STANDING);
+                        form.SetDead(holder == FALLEN);
+                    }
+                    CForm* pTarget = aTheirs[static_cast<size_t>(nTarget)];
+                    pTarget->SetIndex(nIndex);
+                    SCOPED_TRACE(testing::Message() << "target " << nTarget << " under " << nIndex
+                                                    << ", holder " << nHolder << " as " << holder);
+                    const bool bClear = PlainCount(PlayerB(), vArea, fRange) > 0;
+                    ASSERT_EQ(bClear, nHolder >= 0 && holder == STANDING);
+                    CFormCrowdCount fresh;
+                    CFormCrowdCount boxed;
+                    boxed.ResetForBox(vArea, vArea, fRange);
+                    EXPECT_EQ(fresh.IsAreaWithoutOwnCrowded(pTarget, fRange, 0.3f), !bClear);
+                    EXPECT_EQ(boxed.IsAreaWithoutOwnCrowded(pTarget, fRange, 0.3f), !bClear);
+                    EXPECT_EQ(fresh.IsTargetAreaCrowded(*pArchers, pTarget, fRange, 0.3f), !bClear);
+                    ++nCases;
+                }
+    EXPECT_GT(nCases, 150);
 }
 
 // One soldier of a form's list, at every place of lists from one to eleven long, stands within

@@ -189,20 +189,29 @@ public:
     float GetCrowdRange() const { return m_fCrowdRange; }
     bool Passes(const SCandidate& candidate)
     {
-        if (m_bSightLater)
-        {
-            if (!m_bShootingRead)
-                m_fShooting =
-                    static_cast<float>(m_nShootingRead ? *m_nShootingRead : m_shooter.GetShootingDistance());
-            m_bShootingRead = true;
-            const int nReach = GetSightReachOf(m_shooter, candidate.pForm, m_fRange, m_fShooting);
-            if (!(static_cast<float>(nReach) >= candidate.fDistance))
-                return false;
-        }
-        return !m_counts.IsTargetAreaCrowded(m_shooter, candidate.pForm, m_fCrowdRange, m_fCrowdLimit);
+        return IsInSight(candidate) &&
+               !m_counts.IsTargetAreaCrowded(m_shooter, candidate.pForm, m_fCrowdRange, m_fCrowdLimit);
+    }
+    // Passes, for a candidate whose area the counts found no own form near.
+    bool PassesWithoutOwnNear(const SCandidate& candidate)
+    {
+        return IsInSight(candidate) &&
+               !m_counts.IsAreaWithoutOwnCrowded(candidate.pForm, m_fCrowdRange, m_fCrowdLimit);
     }
 
 private:
+    bool IsInSight(const SCandidate& candidate)
+    {
+        if (!m_bSightLater)
+            return true;
+        if (!m_bShootingRead)
+            m_fShooting =
+                static_cast<float>(m_nShootingRead ? *m_nShootingRead : m_shooter.GetShootingDistance());
+        m_bShootingRead = true;
+        const int nReach = GetSightReachOf(m_shooter, candidate.pForm, m_fRange, m_fShooting);
+        return static_cast<float>(nReach) >= candidate.fDistance;
+    }
+
     CForm& m_shooter;
     CFormCrowdCount& m_counts;
     bool m_bSightLater;
@@ -226,15 +235,27 @@ struct SHeldTarget
 
 // Some candidate that passes the test, or null when none does. Those whose area no own form
 // reaches are tried first: their crowd count stops at the first soldier of theirs, where a
-// count beside own soldiers runs over both sides.
+// count beside own soldiers runs over both sides. Nothing moves while they are tried, so
+// whether an own form is near is asked once a candidate, and the count of one with none near
+// does not walk the own forms again.
 const SCandidate* FindAnyClear(CForm& shooter, CCandidateTest& test, CFormCrowdCount& counts,
                                const std::vector<SCandidate>& aCandidates)
 {
-    for (const bool bOwnNear : {false, true})
-        for (const SCandidate& candidate : aCandidates)
-            if (counts.HasOwnFormNear(shooter, candidate.pForm, test.GetCrowdRange()) == bOwnNear &&
-                test.Passes(candidate))
-                return &candidate;
+    // The second pass reads only flags the first wrote: it comes only after the first tried all.
+    static thread_local std::vector<unsigned char> s_abOwnNear;
+    std::vector<unsigned char>& abOwnNear = s_abOwnNear;
+    if (abOwnNear.size() < aCandidates.size())
+        abOwnNear.resize(aCandidates.size());
+    for (size_t i = 0; i < aCandidates.size(); ++i)
+    {
+        const bool bOwnNear = counts.HasOwnFormNear(shooter, aCandidates[i].pForm, test.GetCrowdRange());
+        abOwnNear[i] = bOwnNear ? 1 : 0;
+        if (!bOwnNear && test.PassesWithoutOwnNear(aCandidates[i]))
+            return &aCandidates[i];
+    }
+    for (size_t i = 0; i < aCandidates.size(); ++i)
+        if (abOwnNear[i] != 0 && test.Passes(aCandidates[i]))
+            return &aCandidates[i];
     return nullptr;
 }
 

@@ -6,9 +6,11 @@
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -97,6 +99,9 @@ private:
 };
 #endif
 
+// The forms a listing tests before it takes those that may reach: one bit each in a word.
+constexpr int RUN_OF_FORMS = 64;
+
 // Only the forms that stand: a gone, routed or empty one is never counted.
 bool Stands(const CForm& form)
 {
@@ -160,27 +165,38 @@ void CFormCrowdCount::ListForms(SPlayerForms& entry)
 void CFormCrowdCount::ListNearBox(const CPlayer& player)
 {
     // A form no count can reach is left out: every count would pass it by. Its point and size
-    // are read before its state: among many forms most lie far from the box.
+    // are read before its state: among many forms most lie far from the box. The forms are
+    // tested a run of 64 at a time into bits, by a walk that writes nothing, so the list's
+    // room and the player's list stay in registers; those that may reach are then taken in
+    // their order.
     const CBoxReach reach(m_vLow, m_vHigh, m_fBoxRadius);
-    const int nForms = player.GetFormCount();
-    int f = 0;
 #if defined(__SSE2__)
     const CBoxReachOfFour reachOfFour(m_vLow, m_vHigh, m_fBoxRadius);
-    for (; f + 4 <= nForms; f += 4)
+#endif
+    const int nForms = player.GetFormCount();
+    for (int nFirst = 0; nFirst < nForms; nFirst += RUN_OF_FORMS)
     {
-        const CForm* const apForms[] = {player.GetForm(f), player.GetForm(f + 1), player.GetForm(f + 2),
-                                        player.GetForm(f + 3)};
-        if (!apForms[0] || !apForms[1] || !apForms[2] || !apForms[3])
-            break;
-        for (int nMay = reachOfFour.MayReach(apForms); nMay != 0; nMay &= nMay - 1)
-            if (const CForm* pForm = apForms[std::countr_zero(static_cast<unsigned>(nMay))]; Stands(*pForm))
+        const int nEnd = std::min(nForms, nFirst + RUN_OF_FORMS);
+        std::uint64_t nMay = 0;
+        int f = nFirst;
+#if defined(__SSE2__)
+        for (; f + 4 <= nEnd; f += 4)
+        {
+            const CForm* const apForms[] = {player.GetForm(f), player.GetForm(f + 1), player.GetForm(f + 2),
+                                            player.GetForm(f + 3)};
+            if (!apForms[0] || !apForms[1] || !apForms[2] || !apForms[3])
+                break;
+            nMay |= static_cast<std::uint64_t>(reachOfFour.MayReach(apForms)) << (f - nFirst);
+        }
+#endif
+        for (; f < nEnd; ++f)
+            if (const CForm* pForm = player.GetForm(f);
+                pForm && reach(pForm->GetPosition(), static_cast<float>(pForm->m_nSize)))
+                nMay |= std::uint64_t{1} << (f - nFirst);
+        for (; nMay != 0; nMay &= nMay - 1)
+            if (const CForm* pForm = player.GetForm(nFirst + std::countr_zero(nMay)); Stands(*pForm))
                 m_aForms.push_back({pForm, pForm->GetPosition(), static_cast<float>(pForm->m_nSize)});
     }
-#endif
-    for (; f < nForms; ++f)
-        if (const CForm* pForm = player.GetForm(f);
-            pForm && reach(pForm->GetPosition(), static_cast<float>(pForm->m_nSize)) && Stands(*pForm))
-            m_aForms.push_back({pForm, pForm->GetPosition(), static_cast<float>(pForm->m_nSize)});
 }
 
 namespace
@@ -362,6 +378,13 @@ bool CFormCrowdCount::HasOwnFormNear(const CForm& owner, const CForm* pTarget, f
     return bNear;
 }
 
+bool CFormCrowdCount::IsAreaWithoutOwnCrowded(const CForm* pTarget, float fRange, float fLimit)
+{
+    // No own soldier stands in the area: the ratio is nought over theirs, or one when they
+    // have none either.
+    return HasTheirsNear(*pTarget, pTarget->GetPosition(), fRange) ? 0.0f >= fLimit : 1.0f >= fLimit;
+}
+
 bool CFormCrowdCount::IsTargetAreaCrowded(const CForm& owner, const CForm* pTarget, float fRange,
                                           float fLimit)
 {
@@ -377,7 +400,7 @@ bool CFormCrowdCount::IsTargetAreaCrowded(const CForm& owner, const CForm* pTarg
                   return false;
               });
     if (apOwn.empty())
-        return HasTheirsNear(*pTarget, vArea, fRange) ? 0.0f >= fLimit : 1.0f >= fLimit;
+        return IsAreaWithoutOwnCrowded(pTarget, fRange, fLimit);
     const int nTheirs = CountNear(pTarget->GetPlayer(), vArea, fRange, [](int) { return false; });
     if (nTheirs == 0)
         return 1.0f >= fLimit;

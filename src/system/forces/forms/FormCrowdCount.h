@@ -26,6 +26,9 @@ public:
     // target: with none, IsTargetAreaCrowded counts no own soldier and only asks whether one of
     // theirs stands there.
     bool HasOwnFormNear(const CForm& owner, const CForm* pTarget, float fRange);
+    // IsTargetAreaCrowded of a target HasOwnFormNear found no own form near, as read: the own
+    // forms are not walked again.
+    bool IsAreaWithoutOwnCrowded(const CForm* pTarget, float fRange, float fLimit);
     // The living soldiers of the player's standing forms within the radius of the point.
     static int CountAll(const CPlayer* pPlayer, const VECTOR& vPoint, float fRadius);
 
