@@ -771,12 +771,23 @@ CUnit* CCore::FindAttackableUnitAt(float x, float y) const
             const CForm* pForm = pPlayer->GetForm(i);
             if (pForm->IsDead())
                 continue;
-            for (int j = 0; j < pForm->GetUnitCount(); ++j)
+            // The cell first: it rules out nearly every soldier, so the living flag, which lies
+            // far from it in the unit, is read only of the few left. Both are plain reads. Two
+            // soldiers a round, in their order, each read only once the one before is ruled out.
+            const int nUnits = pForm->GetUnitCount();
+            int j = 0;
+            for (; j + 1 < nUnits; j += 2)
             {
-                CUnit* pUnit = pForm->GetUnit(j);
-                if (pUnit->IsAlive() && pUnit->GetCell() == pCell)
-                    return pUnit;
+                CUnit* pFirst = pForm->GetUnit(j);
+                if (pFirst->GetCell() == pCell && pFirst->IsAlive())
+                    return pFirst;
+                CUnit* pSecond = pForm->GetUnit(j + 1);
+                if (pSecond->GetCell() == pCell && pSecond->IsAlive())
+                    return pSecond;
             }
+            if (j < nUnits)
+                if (CUnit* pLast = pForm->GetUnit(j); pLast->GetCell() == pCell && pLast->IsAlive())
+                    return pLast;
         }
     return nullptr;
 }
