@@ -17,8 +17,10 @@
 #include "system/foundation/sound/QBSoundManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <stdexcept>
@@ -332,6 +334,41 @@ inline bool IsHanded(const SBodyPlace& place, bool bInReach, bool bRiders)
     return true;
 }
 
+// Whether the other unit stands farther off in the net than units collide at, from the place's
+// column and row; no net, or a cell not of the net, is far off. Left to the compiler, which calls
+// it: made part of the place test, it cost every test registers.
+inline bool IsFarOffInNet(const C_Halo* pNet, const CUnit& other, int nColumn, int nRow)
+{
+    const int nCellLimit = gpConstArray->GetInt(CORE_UNITOK_NEM_LOGNAK_EGYMASBA_HA_TAVOLABB_VANNAK_HALOPONTOKBAN);
+    int nOtherColumn = 0;
+    int nOtherRow = 0;
+    return !pNet || !pNet->GetCellColRow(other.GetCell(), nOtherColumn, nOtherRow) ||
+           std::abs(nOtherColumn - nColumn) > nCellLimit || std::abs(nOtherRow - nRow) > nCellLimit;
+}
+
+// The square root, correctly rounded as std::sqrt gives it, always as the one instruction: at the
+// end of a search the compiler called the library for it.
+[[gnu::always_inline]] inline float RootOf(float f)
+{
+#if defined(__SSE2__)
+    return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(f)));
+#else
+    return std::sqrt(f);
+#endif
+}
+
+// Whether a foot soldier stands where the index's item says, as wide and in the form it says, by
+// the bits: then the collision test's circle, made from the soldier himself, is the very one made
+// from the item.
+inline bool StandsAsItemSays(const CPlaceIndex::SItem& item, const CUnit& unit)
+{
+    const VECTOR& vAt = unit.GetPosition();
+    return item.bOnFoot && unit.IsOnFoot() && item.pForm == unit.GetForm() &&
+           std::bit_cast<std::uint32_t>(item.x) == std::bit_cast<std::uint32_t>(vAt.x) &&
+           std::bit_cast<std::uint32_t>(item.y) == std::bit_cast<std::uint32_t>(vAt.y) &&
+           std::bit_cast<std::uint32_t>(item.fRadius) == std::bit_cast<std::uint32_t>(unit.m_Properties.m_fRadius);
+}
+
 // The index's walk of the foot soldiers around (x, y) for a crowd too large for the held ones:
 // every one but the mover goes to the list, in the walk's order.
 [[gnu::noinline]] void FindAllFootNear(const CPlaceIndex& index, const CUnit* pMover, float x, float y, float fReach,
@@ -350,13 +387,7 @@ bool CCore::TestUnitCollision(const CUnit* pUnit, const VECTOR& vPlace, CUnit* p
 {
     if (!pOther || !pOther->IsAlive() || pOther == pUnit)
         return true;
-    const auto isFarOff = [&] {
-        const int nCellLimit = gpConstArray->GetInt(CORE_UNITOK_NEM_LOGNAK_EGYMASBA_HA_TAVOLABB_VANNAK_HALOPONTOKBAN);
-        int nOtherColumn = 0;
-        int nOtherRow = 0;
-        return !m_pBattleNet || !m_pBattleNet->GetCellColRow(pOther->GetCell(), nOtherColumn, nOtherRow) ||
-               std::abs(nOtherColumn - nColumn) > nCellLimit || std::abs(nOtherRow - nRow) > nCellLimit;
-    };
+    const auto isFarOff = [&] { return IsFarOffInNet(m_pBattleNet, *pOther, nColumn, nRow); };
     const VECTOR& vOther = pOther->GetPosition();
     if (pOther->IsOnFoot())
     {
@@ -601,14 +632,30 @@ template <typename CANDIDATE>
     // The collision test takes the place by reference: a copy made here, not the probe's own,
     // lets the probe stay in registers.
     const VECTOR vPlace = probe.vPlace;
+    // Every unit tried has passed accepts, a foot soldier by the item's circle: where he stands as
+    // his item says, the collision test's circle passes as well, and only his life and his
+    // distance in the net are left to ask, with the distance from the item's place.
     const auto blocks = [&](const CPlaceIndex::SItem* pItem) __attribute__((always_inline)) {
         if (!bColumnRow)
         {
             m_pBattleNet->GetCellColRow(probe.pCell, nColumn, nRow);
             bColumnRow = true;
         }
-        return !TestUnitCollision(probe.pUnit, vPlace, pItem->pUnit, probe.ppBlocker, probe.pfDistance,
-                                  nColumn, nRow, probe.fAllowance, probe.fFactor);
+        CUnit* pOther = pItem->pUnit;
+        if (!pOther || !StandsAsItemSays(*pItem, *pOther))
+            return !TestUnitCollision(probe.pUnit, vPlace, pOther, probe.ppBlocker, probe.pfDistance, nColumn, nRow,
+                                      probe.fAllowance, probe.fFactor);
+        if (!pOther->IsAlive() || pOther == probe.pUnit || IsFarOffInNet(m_pBattleNet, *pOther, nColumn, nRow))
+            return false;
+        if (probe.pfDistance)
+        {
+            const float dx = pItem->x - vPlace.x;
+            const float dy = pItem->y - vPlace.y;
+            *probe.pfDistance = RootOf(dx * dx + dy * dy);
+        }
+        if (probe.ppBlocker)
+            *probe.ppBlocker = pOther;
+        return true;
     };
     // A foot soldier the form and the circle let through blocks unless he is dead or far off
     // in the net, so in a crowd the first unit in key order mostly decides: the first few units
@@ -771,12 +818,23 @@ CUnit* CCore::FindAttackableUnitAt(float x, float y) const
             const CForm* pForm = pPlayer->GetForm(i);
             if (pForm->IsDead())
                 continue;
-            for (int j = 0; j < pForm->GetUnitCount(); ++j)
+            // The cell first: it rules out nearly every soldier, so the living flag, which lies
+            // far from it in the unit, is read only of the few left. Both are plain reads. Two
+            // soldiers a round, in their order, each read only once the one before is ruled out.
+            const int nUnits = pForm->GetUnitCount();
+            int j = 0;
+            for (; j + 1 < nUnits; j += 2)
             {
-                CUnit* pUnit = pForm->GetUnit(j);
-                if (pUnit->IsAlive() && pUnit->GetCell() == pCell)
-                    return pUnit;
+                CUnit* pFirst = pForm->GetUnit(j);
+                if (pFirst->GetCell() == pCell && pFirst->IsAlive())
+                    return pFirst;
+                CUnit* pSecond = pForm->GetUnit(j + 1);
+                if (pSecond->GetCell() == pCell && pSecond->IsAlive())
+                    return pSecond;
             }
+            if (j < nUnits)
+                if (CUnit* pLast = pForm->GetUnit(j); pLast->GetCell() == pCell && pLast->IsAlive())
+                    return pLast;
         }
     return nullptr;
 }

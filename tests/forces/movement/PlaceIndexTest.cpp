@@ -364,6 +364,57 @@ TEST_F(PlaceIndexTest, RidersWithFootprintsBlockAsInTheWalkOfTheNeighbourList)
 // A soldier's run of place tests around where he stands (his detour search) answers each test
 // as a test of its own does, with other soldiers moving, falling and their forms changing state
 // between the tests, and with places beyond the run's range.
+// Soldiers changed since the grid noted their shape: the index's items still hold the noted
+// radius and footing, and the place test must try each as he is now, as the walk does, not as
+// his item says.
+TEST_F(PlaceIndexTest, SoldiersChangedSinceTheirShapeWasNotedAreTriedAsTheyAre)
+{
+    struct SChange
+    {
+        const char* szWhat;
+        float fRadiusFactor;
+        bool bMounted;
+    };
+    const SChange aChanges[] = {
+        {"shrunk", 0.25f, false},
+        {"grown", 2.0f, false},
+        {"mounted", 1.0f, true},
+    };
+    for (const SChange& change : aChanges)
+    {
+        m_apForms = {MakeTroop(PlayerA(), 8), MakeTroop(PlayerB(), 8)};
+        for (CUnit* pUnit : AllUnits())
+            pUnit->SetPosition(VECTOR(Uniform(205.0f, 245.0f), Uniform(205.0f, 245.0f), 0.0f));
+        m_pCore->UpdatePlacementGrid();
+        ASSERT_NE(m_pCore->GetPlacementChecker()->GetPlaceIndex(), nullptr);
+        const std::vector<CUnit*> aUnits = AllUnits();
+        // Every other soldier changes, out of the grid's sight.
+        for (size_t i = 0; i < aUnits.size(); i += 2)
+        {
+            aUnits[i]->m_Properties.m_fRadius *= change.fRadiusFactor;
+            aUnits[i]->m_Properties.m_fRadiusSquared =
+                aUnits[i]->m_Properties.m_fRadius * aUnits[i]->m_Properties.m_fRadius;
+            if (change.bMounted)
+                aUnits[i]->m_Properties.m_nFightKind = 0;
+        }
+        int nAsked = 0, nBlocked = 0;
+        for (int nRound = 0; nRound < 4; ++nRound)
+        {
+            ShuffleStates();
+            for (int nProbe = 0; nProbe < 150; ++nProbe)
+            {
+                ++nAsked;
+                nBlocked += ProbeAsTheWalk(aUnits, nProbe % 2 == 0 ? 3.0f : 10.0f, nRound, nProbe).pBlocker ? 1 : 0;
+            }
+        }
+        EXPECT_GT(nBlocked, nAsked / 20) << change.szWhat;
+        EXPECT_LT(nBlocked, nAsked - nAsked / 20) << change.szWhat;
+        for (CUnit* pUnit : aUnits)
+            pUnit->Kill();
+        m_pCore->UpdatePlacementGrid();
+    }
+}
+
 TEST_F(PlaceIndexTest, ARunOfLocalTestsAnswersAsTestsOfTheirOwn)
 {
     m_apForms = {MakeTroop(PlayerA(), 14), MakeTroop(PlayerA(), 14), MakeTroop(PlayerA(), 6, 100, 100, MOUNTED_TYPE),
