@@ -129,8 +129,21 @@ bool KeepsValue(int nKind, int nValue, const CUnit* pUnit, const SWeatherState& 
     return nValue >= -kExactFloatInt && nValue <= kExactFloatInt;
 }
 
-int ApplyWeatherStep(int nKind, int nValue, CUnit* pUnit, CForm* pForm, int nState, const SWeatherState* pStates,
-                     int nStateCount, const AArray<SIDOJARASEGYSEGMODOSITOK>* pRowsByType)
+// Whether a step hands its value back untouched: a state outside the step's table is weather
+// the rules do not know (the unsigned state covers both ends), else the neutral case above.
+// Tested in place in the steps' callers, which mostly ask under neutral weather, so that the
+// step itself is called only where it works something out.
+template <int N>
+[[gnu::always_inline]] inline bool IsStepKept(int nKind, int nValue, const CUnit* pUnit, unsigned int nState,
+                                              const SWeatherState (&aStates)[N],
+                                              const AArray<SIDOJARASEGYSEGMODOSITOK>* pRowsByType)
+{
+    return nState >= static_cast<unsigned int>(N) || KeepsValue(nKind, nValue, pUnit, aStates[nState], pRowsByType);
+}
+
+[[gnu::noinline]] int ApplyWeatherStep(int nKind, int nValue, CUnit* pUnit, CForm* pForm, int nState,
+                                       const SWeatherState* pStates, int nStateCount,
+                                       const AArray<SIDOJARASEGYSEGMODOSITOK>* pRowsByType)
 {
     // A state outside the step's table is weather the rules do not know: no change.
     if (nState < 0 || nState >= nStateCount)
@@ -201,14 +214,12 @@ float GetDamageKindMultiplier(int nDamageKindBits, int nArmourClass)
     return fBest;
 }
 
-int ApplyGroundModifier(int nKind, int nValue, const SHaloCell* pCell, CUnit* pUnit, CForm* pForm)
+namespace
 {
-    if (!pCell)
-        return nValue;
-    // Every kind but the shooting distance multiplies the value or hands it back, so a zero
-    // stays zero when no spell hears the step; resting forms ask with zero every step.
-    if (nValue == 0 && nKind != GROUND_SHOOTING_DISTANCE && CMagicStore::GetSpellCount() == 0)
-        return 0;
+// The ground step past its early answers, out of line, so that those are given without a stack
+// frame.
+[[gnu::noinline]] int ApplyGroundStep(int nKind, int nValue, const SHaloCell* pCell, CUnit* pUnit, CForm* pForm)
+{
     const int nGround = pCell->GetGroundCode();
     // Codes 17 and above name no ground: no ground row applies.
     const SGroundRow* pGround = nGround >= 0 && nGround < 17 ? &kGroundRows[nGround] : nullptr;
@@ -271,23 +282,43 @@ int ApplyGroundModifier(int nKind, int nValue, const SHaloCell* pCell, CUnit* pU
     RaiseChainEvent(pUnit, pForm, MAGIC_EVENT_GROUND_MODIFIER, nKind, nGround, &fResult, nullptr);
     return TruncateToInt(fResult);
 }
+} // namespace
+
+int ApplyGroundModifier(int nKind, int nValue, const SHaloCell* pCell, CUnit* pUnit, CForm* pForm)
+{
+    if (!pCell)
+        return nValue;
+    // Every kind but the shooting distance multiplies the value or hands it back, so a zero
+    // stays zero when no spell hears the step; resting forms ask with zero every step.
+    if (nValue == 0 && nKind != GROUND_SHOOTING_DISTANCE && CMagicStore::GetSpellCount() == 0)
+        return 0;
+    return ApplyGroundStep(nKind, nValue, pCell, pUnit, pForm);
+}
 
 int ApplyPrecipitationModifier(int nKind, int nValue, CUnit* pUnit, CForm* pForm)
 {
-    const int nState = gpCore ? static_cast<int>(gpCore->GetPrecipitation()) : 0;
-    return ApplyWeatherStep(nKind, nValue, pUnit, pForm, nState, kPrecipitation, 4, gRainUnitModifiers);
+    const unsigned int nState = gpCore ? gpCore->GetPrecipitation() : 0;
+    if (IsStepKept(nKind, nValue, pUnit, nState, kPrecipitation, gRainUnitModifiers))
+        return nValue;
+    return ApplyWeatherStep(nKind, nValue, pUnit, pForm, static_cast<int>(nState), kPrecipitation, 4,
+                            gRainUnitModifiers);
 }
 
 int ApplyWindModifier(int nKind, int nValue, CUnit* pUnit, CForm* pForm)
 {
-    const int nState = gpCore ? static_cast<int>(gpCore->GetWind()) : 0;
-    return ApplyWeatherStep(nKind, nValue, pUnit, pForm, nState, kWind, 3, gWindUnitModifiers);
+    const unsigned int nState = gpCore ? gpCore->GetWind() : 0;
+    if (IsStepKept(nKind, nValue, pUnit, nState, kWind, gWindUnitModifiers))
+        return nValue;
+    return ApplyWeatherStep(nKind, nValue, pUnit, pForm, static_cast<int>(nState), kWind, 3, gWindUnitModifiers);
 }
 
 int ApplyDaytimeModifier(int nKind, int nValue, CUnit* pUnit, CForm* pForm)
 {
-    const int nState = gpCore ? static_cast<int>(gpCore->GetTimeOfDay()) : 0;
-    return ApplyWeatherStep(nKind, nValue, pUnit, pForm, nState, kDaytime, 2, gDaytimeUnitModifiers);
+    const unsigned int nState = gpCore ? gpCore->GetTimeOfDay() : 0;
+    if (IsStepKept(nKind, nValue, pUnit, nState, kDaytime, gDaytimeUnitModifiers))
+        return nValue;
+    return ApplyWeatherStep(nKind, nValue, pUnit, pForm, static_cast<int>(nState), kDaytime, 2,
+                            gDaytimeUnitModifiers);
 }
 
 int ApplyWeatherModifiers(int nKind, int nValue, CUnit* pUnit, CForm* pForm)
