@@ -141,6 +141,39 @@ template <int N>
     return nState >= static_cast<unsigned int>(N) || KeepsValue(nKind, nValue, pUnit, aStates[nState], pRowsByType);
 }
 
+// Whether the unit's type has no row of the step (none without a unit of a known type).
+bool HasNoWeatherRows(const CUnit* pUnit, const AArray<SIDOJARASEGYSEGMODOSITOK>* pRowsByType)
+{
+    if (!IsValidUnitType(pUnit))
+        return true;
+    const AArray<SIDOJARASEGYSEGMODOSITOK>& aRows = pRowsByType[pUnit->m_Properties.m_eType];
+    return aRows.begin() == aRows.end();
+}
+
+// IsStepKept with the tests that do not depend on the step made once for all three.
+template <int N>
+bool IsStateKept(bool bCommonKept, const CUnit* pUnit, unsigned int nState, const SWeatherState (&aStates)[N],
+                 const AArray<SIDOJARASEGYSEGMODOSITOK>* pRowsByType)
+{
+    return nState >= static_cast<unsigned int>(N) ||
+           (bCommonKept && aStates[nState].bNeutral && HasNoWeatherRows(pUnit, pRowsByType));
+}
+
+// Whether all three steps hand the value back untouched, each as IsStepKept asks: the kind, the
+// spells and the value's size are asked once.
+bool AreAllStepsKept(int nKind, int nValue, const CUnit* pUnit)
+{
+    const bool bCommonKept = nKind >= WEATHER_SHOOTING_DISTANCE && nKind <= WEATHER_RESISTANCE &&
+                             CMagicStore::GetSpellCount() == 0 && nValue >= -kExactFloatInt &&
+                             nValue <= kExactFloatInt;
+    const unsigned int nPrecipitation = gpCore ? gpCore->GetPrecipitation() : 0;
+    const unsigned int nWind = gpCore ? gpCore->GetWind() : 0;
+    const unsigned int nDaytime = gpCore ? gpCore->GetTimeOfDay() : 0;
+    return IsStateKept(bCommonKept, pUnit, nPrecipitation, kPrecipitation, gRainUnitModifiers) &&
+           IsStateKept(bCommonKept, pUnit, nWind, kWind, gWindUnitModifiers) &&
+           IsStateKept(bCommonKept, pUnit, nDaytime, kDaytime, gDaytimeUnitModifiers);
+}
+
 [[gnu::noinline]] int ApplyWeatherStep(int nKind, int nValue, CUnit* pUnit, CForm* pForm, int nState,
                                        const SWeatherState* pStates, int nStateCount,
                                        const AArray<SIDOJARASEGYSEGMODOSITOK>* pRowsByType)
@@ -323,6 +356,9 @@ int ApplyDaytimeModifier(int nKind, int nValue, CUnit* pUnit, CForm* pForm)
 
 int ApplyWeatherModifiers(int nKind, int nValue, CUnit* pUnit, CForm* pForm)
 {
+    // Mostly the weather is neutral for the unit: the three steps' own tests are then made once.
+    if (AreAllStepsKept(nKind, nValue, pUnit))
+        return nValue;
     int nResult = ApplyPrecipitationModifier(nKind, nValue, pUnit, pForm);
     nResult = ApplyWindModifier(nKind, nResult, pUnit, pForm);
     return ApplyDaytimeModifier(nKind, nResult, pUnit, pForm);
