@@ -107,6 +107,14 @@ void RaiseChainEvent(CUnit* pUnit, CForm* pForm, int nCode, int nKind, int nDeta
         pForm->RaiseMagicEvent(nullptr, nullptr, nCode, nKind, nDetail, pResult, pInput);
 }
 
+// The ground step's result as the spells leave it, out of line: the step's result then never
+// has its address taken, and stays out of memory where no spell is in the battle.
+[[gnu::noinline]] float GroundResultHeard(CUnit* pUnit, CForm* pForm, int nKind, int nGround, float fResult)
+{
+    RaiseChainEvent(pUnit, pForm, MAGIC_EVENT_GROUND_MODIFIER, nKind, nGround, &fResult, nullptr);
+    return fResult;
+}
+
 // Whole numbers up to this size survive the chain's float untouched.
 constexpr int kExactFloatInt = 1 << 24;
 
@@ -312,7 +320,8 @@ namespace
     default:
         break;
     }
-    RaiseChainEvent(pUnit, pForm, MAGIC_EVENT_GROUND_MODIFIER, nKind, nGround, &fResult, nullptr);
+    if (CMagicStore::GetSpellCount() != 0)
+        fResult = GroundResultHeard(pUnit, pForm, nKind, nGround, fResult);
     return TruncateToInt(fResult);
 }
 } // namespace
