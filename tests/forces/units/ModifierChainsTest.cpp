@@ -194,6 +194,52 @@ TEST_F(ModifierChainsWeatherTest, NeutralWeatherStillWorksOutEveryStep)
     EXPECT_EQ(ApplyWeatherModifiers(WEATHER_ATTACK, 30, nullptr, pForm), 30) << "no row, no event";
 }
 
+// The chain is its three steps in turn under every mix of neutral, acting and unknown states,
+// also where only one step's list holds a row of the unit's type and where the value is past
+// the float's whole numbers.
+TEST_F(ModifierChainsWeatherTest, WholeChainIsItsThreeStepsInTurn)
+{
+    CForm* pForm = MakeTroop(PlayerA(), 1);
+    CUnit* pUnit = pForm->GetUnit(0);
+    pUnit->m_Properties.m_eType = CNeutralStateRows::TYPE;
+    const unsigned int aPrecipitation[] = {0, 1, 4, 0xffffffffu};
+    const unsigned int aWind[] = {0, 2, 3};
+    const unsigned int aDaytime[] = {0, 1, 2};
+    const int aValues[] = {30, -1000, (1 << 24) + 3};
+    auto checkAll = [&](const char* pszRows)
+    {
+        for (unsigned int nPrecipitation : aPrecipitation)
+            for (unsigned int nWind : aWind)
+                for (unsigned int nDaytime : aDaytime)
+                {
+                    m_pCore->SetPrecipitation(nPrecipitation);
+                    m_pCore->SetWind(nWind);
+                    m_pCore->SetTimeOfDay(nDaytime);
+                    for (int nKind = -1; nKind <= 9; ++nKind)
+                        for (int nValue : aValues)
+                            for (CUnit* pAsked : {static_cast<CUnit*>(nullptr), pUnit})
+                            {
+                                int nInTurn = ApplyPrecipitationModifier(nKind, nValue, pAsked, pForm);
+                                nInTurn = ApplyWindModifier(nKind, nInTurn, pAsked, pForm);
+                                nInTurn = ApplyDaytimeModifier(nKind, nInTurn, pAsked, pForm);
+                                EXPECT_EQ(ApplyWeatherModifiers(nKind, nValue, pAsked, pForm), nInTurn)
+                                    << pszRows << " states " << nPrecipitation << " " << nWind << " " << nDaytime
+                                    << " kind " << nKind << " value " << nValue << (pAsked ? " unit" : "");
+                            }
+                }
+    };
+    checkAll("no rows");
+    const SIDOJARASEGYSEGMODOSITOK row{0, {2.0f, 2.0f, 2.0f, 2.0f, 2.0f, 2.0f}};
+    gWindUnitModifiers[CNeutralStateRows::TYPE].Add(row);
+    checkAll("a wind row");
+    gWindUnitModifiers[CNeutralStateRows::TYPE].RemoveAll();
+    // The chain must have changed a value somewhere for the comparison to mean anything.
+    m_pCore->SetPrecipitation(1);
+    m_pCore->SetWind(0);
+    m_pCore->SetTimeOfDay(0);
+    EXPECT_EQ(ApplyWeatherModifiers(WEATHER_MISSILE_RANGE, 1000, nullptr, pForm), 444);
+}
+
 // A zero through the ground stays zero for the kinds that multiply it, but the shooting
 // distance takes the smaller of its reach and the value, and a spell on the chain is heard.
 TEST_F(ModifierChainsWeatherTest, ZeroThroughTheGroundStaysZeroOnlyWhereNothingElseActs)

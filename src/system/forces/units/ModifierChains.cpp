@@ -107,6 +107,14 @@ void RaiseChainEvent(CUnit* pUnit, CForm* pForm, int nCode, int nKind, int nDeta
         pForm->RaiseMagicEvent(nullptr, nullptr, nCode, nKind, nDetail, pResult, pInput);
 }
 
+// The ground step's result as the spells leave it, out of line: the step's result then never
+// has its address taken, and stays out of memory where no spell is in the battle.
+[[gnu::noinline]] float GroundResultHeard(CUnit* pUnit, CForm* pForm, int nKind, int nGround, float fResult)
+{
+    RaiseChainEvent(pUnit, pForm, MAGIC_EVENT_GROUND_MODIFIER, nKind, nGround, &fResult, nullptr);
+    return fResult;
+}
+
 // Whole numbers up to this size survive the chain's float untouched.
 constexpr int kExactFloatInt = 1 << 24;
 
@@ -129,8 +137,54 @@ bool KeepsValue(int nKind, int nValue, const CUnit* pUnit, const SWeatherState& 
     return nValue >= -kExactFloatInt && nValue <= kExactFloatInt;
 }
 
-int ApplyWeatherStep(int nKind, int nValue, CUnit* pUnit, CForm* pForm, int nState, const SWeatherState* pStates,
-                     int nStateCount, const AArray<SIDOJARASEGYSEGMODOSITOK>* pRowsByType)
+// Whether a step hands its value back untouched: a state outside the step's table is weather
+// the rules do not know (the unsigned state covers both ends), else the neutral case above.
+// Tested in place in the steps' callers, which mostly ask under neutral weather, so that the
+// step itself is called only where it works something out.
+template <int N>
+[[gnu::always_inline]] inline bool IsStepKept(int nKind, int nValue, const CUnit* pUnit, unsigned int nState,
+                                              const SWeatherState (&aStates)[N],
+                                              const AArray<SIDOJARASEGYSEGMODOSITOK>* pRowsByType)
+{
+    return nState >= static_cast<unsigned int>(N) || KeepsValue(nKind, nValue, pUnit, aStates[nState], pRowsByType);
+}
+
+// Whether the unit's type has no row of the step (none without a unit of a known type).
+bool HasNoWeatherRows(const CUnit* pUnit, const AArray<SIDOJARASEGYSEGMODOSITOK>* pRowsByType)
+{
+    if (!IsValidUnitType(pUnit))
+        return true;
+    const AArray<SIDOJARASEGYSEGMODOSITOK>& aRows = pRowsByType[pUnit->m_Properties.m_eType];
+    return aRows.begin() == aRows.end();
+}
+
+// IsStepKept with the tests that do not depend on the step made once for all three.
+template <int N>
+bool IsStateKept(bool bCommonKept, const CUnit* pUnit, unsigned int nState, const SWeatherState (&aStates)[N],
+                 const AArray<SIDOJARASEGYSEGMODOSITOK>* pRowsByType)
+{
+    return nState >= static_cast<unsigned int>(N) ||
+           (bCommonKept && aStates[nState].bNeutral && HasNoWeatherRows(pUnit, pRowsByType));
+}
+
+// Whether all three steps hand the value back untouched, each as IsStepKept asks: the kind, the
+// spells and the value's size are asked once.
+bool AreAllStepsKept(int nKind, int nValue, const CUnit* pUnit)
+{
+    const bool bCommonKept = nKind >= WEATHER_SHOOTING_DISTANCE && nKind <= WEATHER_RESISTANCE &&
+                             CMagicStore::GetSpellCount() == 0 && nValue >= -kExactFloatInt &&
+                             nValue <= kExactFloatInt;
+    const unsigned int nPrecipitation = gpCore ? gpCore->GetPrecipitation() : 0;
+    const unsigned int nWind = gpCore ? gpCore->GetWind() : 0;
+    const unsigned int nDaytime = gpCore ? gpCore->GetTimeOfDay() : 0;
+    return IsStateKept(bCommonKept, pUnit, nPrecipitation, kPrecipitation, gRainUnitModifiers) &&
+           IsStateKept(bCommonKept, pUnit, nWind, kWind, gWindUnitModifiers) &&
+           IsStateKept(bCommonKept, pUnit, nDaytime, kDaytime, gDaytimeUnitModifiers);
+}
+
+[[gnu::noinline]] int ApplyWeatherStep(int nKind, int nValue, CUnit* pUnit, CForm* pForm, int nState,
+                                       const SWeatherState* pStates, int nStateCount,
+                                       const AArray<SIDOJARASEGYSEGMODOSITOK>* pRowsByType)
 {
     // A state outside the step's table is weather the rules do not know: no change.
     if (nState < 0 || nState >= nStateCount)
@@ -201,14 +255,12 @@ float GetDamageKindMultiplier(int nDamageKindBits, int nArmourClass)
     return fBest;
 }
 
-int ApplyGroundModifier(int nKind, int nValue, const SHaloCell* pCell, CUnit* pUnit, CForm* pForm)
+namespace
 {
-    if (!pCell)
-        return nValue;
-    // Every kind but the shooting distance multiplies the value or hands it back, so a zero
-    // stays zero when no spell hears the step; resting forms ask with zero every step.
-    if (nValue == 0 && nKind != GROUND_SHOOTING_DISTANCE && CMagicStore::GetSpellCount() == 0)
-        return 0;
+// The ground step past its early answers, out of line, so that those are given without a stack
+// frame.
+[[gnu::noinline]] int ApplyGroundStep(int nKind, int nValue, const SHaloCell* pCell, CUnit* pUnit, CForm* pForm)
+{
     const int nGround = pCell->GetGroundCode();
     // Codes 17 and above name no ground: no ground row applies.
     const SGroundRow* pGround = nGround >= 0 && nGround < 17 ? &kGroundRows[nGround] : nullptr;
@@ -268,30 +320,54 @@ int ApplyGroundModifier(int nKind, int nValue, const SHaloCell* pCell, CUnit* pU
     default:
         break;
     }
-    RaiseChainEvent(pUnit, pForm, MAGIC_EVENT_GROUND_MODIFIER, nKind, nGround, &fResult, nullptr);
+    if (CMagicStore::GetSpellCount() != 0)
+        fResult = GroundResultHeard(pUnit, pForm, nKind, nGround, fResult);
     return TruncateToInt(fResult);
+}
+} // namespace
+
+int ApplyGroundModifier(int nKind, int nValue, const SHaloCell* pCell, CUnit* pUnit, CForm* pForm)
+{
+    if (!pCell)
+        return nValue;
+    // Every kind but the shooting distance multiplies the value or hands it back, so a zero
+    // stays zero when no spell hears the step; resting forms ask with zero every step.
+    if (nValue == 0 && nKind != GROUND_SHOOTING_DISTANCE && CMagicStore::GetSpellCount() == 0)
+        return 0;
+    return ApplyGroundStep(nKind, nValue, pCell, pUnit, pForm);
 }
 
 int ApplyPrecipitationModifier(int nKind, int nValue, CUnit* pUnit, CForm* pForm)
 {
-    const int nState = gpCore ? static_cast<int>(gpCore->GetPrecipitation()) : 0;
-    return ApplyWeatherStep(nKind, nValue, pUnit, pForm, nState, kPrecipitation, 4, gRainUnitModifiers);
+    const unsigned int nState = gpCore ? gpCore->GetPrecipitation() : 0;
+    if (IsStepKept(nKind, nValue, pUnit, nState, kPrecipitation, gRainUnitModifiers))
+        return nValue;
+    return ApplyWeatherStep(nKind, nValue, pUnit, pForm, static_cast<int>(nState), kPrecipitation, 4,
+                            gRainUnitModifiers);
 }
 
 int ApplyWindModifier(int nKind, int nValue, CUnit* pUnit, CForm* pForm)
 {
-    const int nState = gpCore ? static_cast<int>(gpCore->GetWind()) : 0;
-    return ApplyWeatherStep(nKind, nValue, pUnit, pForm, nState, kWind, 3, gWindUnitModifiers);
+    const unsigned int nState = gpCore ? gpCore->GetWind() : 0;
+    if (IsStepKept(nKind, nValue, pUnit, nState, kWind, gWindUnitModifiers))
+        return nValue;
+    return ApplyWeatherStep(nKind, nValue, pUnit, pForm, static_cast<int>(nState), kWind, 3, gWindUnitModifiers);
 }
 
 int ApplyDaytimeModifier(int nKind, int nValue, CUnit* pUnit, CForm* pForm)
 {
-    const int nState = gpCore ? static_cast<int>(gpCore->GetTimeOfDay()) : 0;
-    return ApplyWeatherStep(nKind, nValue, pUnit, pForm, nState, kDaytime, 2, gDaytimeUnitModifiers);
+    const unsigned int nState = gpCore ? gpCore->GetTimeOfDay() : 0;
+    if (IsStepKept(nKind, nValue, pUnit, nState, kDaytime, gDaytimeUnitModifiers))
+        return nValue;
+    return ApplyWeatherStep(nKind, nValue, pUnit, pForm, static_cast<int>(nState), kDaytime, 2,
+                            gDaytimeUnitModifiers);
 }
 
 int ApplyWeatherModifiers(int nKind, int nValue, CUnit* pUnit, CForm* pForm)
 {
+    // Mostly the weather is neutral for the unit: the three steps' own tests are then made once.
+    if (AreAllStepsKept(nKind, nValue, pUnit))
+        return nValue;
     int nResult = ApplyPrecipitationModifier(nKind, nValue, pUnit, pForm);
     nResult = ApplyWindModifier(nKind, nResult, pUnit, pForm);
     return ApplyDaytimeModifier(nKind, nResult, pUnit, pForm);

@@ -110,10 +110,15 @@ public:
     }
     // The same two calls made in place where the implementation only keeps what it is handed:
     // every soldier's visual update makes one at every step.
+    // The virtual calls are handed copies, so that the caller's vectors never have their address
+    // taken and can stay in registers on the in-place path.
     bool PlaceAndFaceInPlace(const VECTOR& p, const VECTOR& vHeading, const VECTOR& vFacing)
     {
         if (!m_pPlainPlacement)
-            return PlaceAndFace(p, vHeading, vFacing);
+        {
+            const VECTOR vFacingCopy = vFacing;
+            return PlaceAndFace(p, vHeading, vFacingCopy);
+        }
         m_pPlainPlacement->m_vPosition = p;
         m_pPlainPlacement->m_vDirection = vFacing;
         return !(vHeading == vFacing);
@@ -121,7 +126,10 @@ public:
     bool SetDirectionInPlace(const VECTOR& vDirection)
     {
         if (!m_pPlainPlacement)
-            return SetDirection(vDirection);
+        {
+            const VECTOR vDirectionCopy = vDirection;
+            return SetDirection(vDirectionCopy);
+        }
         const bool bChanged = !(m_pPlainPlacement->m_vDirection == vDirection);
         m_pPlainPlacement->m_vDirection = vDirection;
         return bChanged;

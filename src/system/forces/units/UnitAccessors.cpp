@@ -197,7 +197,10 @@ void CUnit::UpdateContactPoints()
     // from the heading's turn as it was here.
     // The turn from the y axis, as the angle between (0, 1) and the heading.
     static const float s_fAngleOfY = SimMath::atan2(1.0f, 0.0f);
-    const float fHeading = WrapAngle(m_HeadingAngle.Get(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x) - s_fAngleOfY);
+    const float fTurn = m_HeadingAngle.Get(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x) - s_fAngleOfY;
+    // The wrap gives back a turn within a half turn (or a NaN) as it is, and all headings but
+    // those of one quarter give one: the call is made only beyond.
+    const float fHeading = std::fabs(fTurn) > PI ? WrapAngle(fTurn) : fTurn;
     // The sine and cosine are a function of the turn's bits alone.
     const std::uint32_t nTurnBits = std::bit_cast<std::uint32_t>(fHeading);
     if (nTurnBits != m_ContactFrame.m_nTurnBits)
