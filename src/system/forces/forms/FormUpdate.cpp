@@ -42,10 +42,13 @@ constexpr int SOUND_BATTLE_CRY = 5;
 constexpr DWORD UNIT_POSE_RESTING = 3;
 constexpr ANIMTYPE ANIMATION_REST = 32;
 
+// A counter that exists and is stopped; one look-up by number, where asking whether it exists
+// first searched the clock's whole map of counters.
 bool IsStopped(DWORD tId)
 {
     CTimeLog* pClock = Clock();
-    return pClock && pClock->Exists(tId) && pClock->IsStopped(tId);
+    const STimeCounter* pCounter = pClock ? pClock->GetCounter(tId) : nullptr;
+    return pCounter && pCounter->m_bStopped;
 }
 
 bool IsKnown(const VECTOR& v)
