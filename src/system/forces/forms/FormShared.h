@@ -17,9 +17,11 @@
 
 #include <cmath>
 
+// The core's own clock, read without the virtual call: the forms ask for it for every timer
+// they test, and no core is of a class that answers otherwise.
 inline CTimeLog* Clock()
 {
-    return gpCore ? gpCore->GetTimeLog() : nullptr;
+    return gpCore ? gpCore->CCore::GetTimeLog() : nullptr;
 }
 
 inline C_Halo* BattleNet()
