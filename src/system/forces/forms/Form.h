@@ -761,8 +761,12 @@ private:
         // The form's list as it was when the table was made; compared, never read through.
         std::vector<const CUnit*> m_apMadeFrom;
         std::vector<int> m_anMadeSlots; // by list entry, -1 for an empty entry
-        std::uint64_t m_nSlotChanges = 0;
-        std::uint64_t m_nFormChanges = 0;
+        // The battle's slot and form changes added up when the table was made or last found
+        // as made: each count only grows, so the sum stays the same only while both do. A
+        // table not made holds a sum no count reaches, so the walks' one test covers both.
+        static constexpr std::uint64_t NOT_MADE = ~std::uint64_t{0};
+        static inline std::uint64_t CountChanges();
+        std::uint64_t m_nChanges = NOT_MADE;
         bool m_bMade = false;
         // The steps and the formation they were read for, null until made again after the table.
         void MakeSteps(const SFormationLayout& formation);
