@@ -817,7 +817,7 @@ private:
     // Asks for the records of the units a few entries after entry nEntry of a row of the length.
     static void PrefetchRowAhead(const CSlotLookup& slots, const int* pRow, int nEntry, int nRowLength);
     // The same for the walk's steps after step k.
-    static void PrefetchStepsAhead(const std::vector<CSlotLookup::SStep>& aSteps, std::size_t k);
+    static void PrefetchStepsAhead(const CSlotLookup::SStep* pSteps, std::size_t nSteps, std::size_t k);
     void PruneContactForms();
     void UpdateSpecialGround();
     void UpdateHoldingTimed();
