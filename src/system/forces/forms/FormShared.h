@@ -52,8 +52,9 @@ inline int ScreenCoreType()
     return gpCoreFrameServices ? gpCoreFrameServices->GetCoreType() : ICoreFrameServices::CORE_TYPE_NONE;
 }
 
-// A countdown of the clock that has reached zero and not been stopped.
-inline bool HasRunOut(DWORD tId)
+// A countdown of the clock that has reached zero and not been stopped. Inlined wherever a form
+// tests one of its timers: a call cost as much as the test.
+[[gnu::always_inline]] inline bool HasRunOut(DWORD tId)
 {
     CTimeLog* pClock = Clock();
     const STimeCounter* pCounter = pClock ? pClock->GetCounter(tId) : nullptr;
