@@ -210,6 +210,7 @@ TEST_F(FormDistanceCacheTest, ASnapshotTakenFormByFormAnswersAsTheOneMadeFromIts
         {"two forms swapped", {point(0, {0, 0}), point(2, {1, 0}), point(1, {0, 1}), point(3, {1, 1})}},
         {"a form in another's place", {point(0, {0, 0}), point(4, {0, 1}), point(2, {1, 0}), point(3, {1, 1})}},
         {"two forms under one key", {point(0, {0, 0}), point(1, {0, 1}), point(2, {0, 1}), point(3, {1, 1})}},
+        {"one form under two keys", {point(0, {0, 0}), point(1, {0, 1}), point(1, {1, 0}), point(3, {1, 1})}},
         {"no forms", {}},
     };
     static thread_local Points aRoom;
@@ -274,6 +275,65 @@ TEST_F(FormDistanceCacheTest, ASnapshotTakenFormByFormAnswersAsTheOneMadeFromIts
             EXPECT_TRUE(SameBits(aTakenEach[i].fValue, aMade[i].fValue)) << c.pName;
         }
     }
+}
+
+TEST_F(FormDistanceCacheTest, ARefreshedCacheLeavesOutItsOwnerWhereverTheSnapshotHoldsHim)
+{
+    using Points = std::vector<CFormDistanceCache::SFormPoint>;
+    std::vector<const CForm*> aForms;
+    for (int i = 0; i < 4; ++i)
+        aForms.push_back(MakeTroop(i % 2 ? PlayerB() : PlayerA(), 1, AnyCoordinate(), AnyCoordinate()));
+    const auto own = [&](int nForm) { return MakeFormPlayerIndex(aForms[static_cast<size_t>(nForm)]); };
+    const auto point = [&](int nForm, SFormPlayerIndex key)
+    {
+        return CFormDistanceCache::SFormPoint{aForms[static_cast<size_t>(nForm)], key,
+                                              VECTOR(AnyCoordinate(), AnyCoordinate(), 0.0f)};
+    };
+    struct SCase
+    {
+        const char* pName;
+        Points points;
+        int nOwner;
+    };
+    const std::vector<SCase> aCases = {
+        {"under his own key", {point(0, own(0)), point(1, own(1)), point(2, own(2)), point(3, own(3))}, 0},
+        {"last, under his own key", {point(0, own(0)), point(1, own(1)), point(2, own(2)), point(3, own(3))}, 3},
+        {"under a key of no form", {point(0, {7, 1}), point(1, own(1)), point(2, own(2)), point(3, own(3))}, 0},
+        {"under another's key, who has his", {point(0, own(1)), point(1, own(0)), point(2, own(2))}, 0},
+        {"not held", {point(1, own(1)), point(2, own(2)), point(3, own(3))}, 0},
+    };
+    for (const SCase& c : aCases)
+    {
+        CFormDistanceCache cache;
+        // Refreshed again from the same layout, by the same owner and then by the next form.
+        for (const int nOwner : {c.nOwner, c.nOwner, (c.nOwner + 1) % 4})
+        {
+            Points moved = c.points;
+            for (CFormDistanceCache::SFormPoint& p : moved)
+                p.vPosition = VECTOR(AnyCoordinate(), AnyCoordinate(), 0.0f);
+            const CFormDistanceCache::SnapshotPtr pSnapshot = CFormDistanceCache::MakeSnapshot(moved);
+            ASSERT_TRUE(pSnapshot) << c.pName;
+            const CForm* pOwner = aForms[static_cast<size_t>(nOwner)];
+            const VECTOR vOwner(AnyCoordinate(), AnyCoordinate(), 0.0f);
+            cache.RefreshFrom(pSnapshot, pOwner, vOwner);
+            // Another owner finds what the first one's snapshot stored under his own key.
+            for (const CFormDistanceCache::SFormPoint& p : moved)
+            {
+                float fValue = -1.0f;
+                const bool bFound = cache.Find(p.key, fValue);
+                const float dx = vOwner.x - p.vPosition.x;
+                const float dy = vOwner.y - p.vPosition.y;
+                if (p.pForm != pOwner)
+                    EXPECT_TRUE(bFound && SameBits(fValue, std::sqrt(dx * dx + dy * dy)))
+                        << c.pName << ", owner " << nOwner;
+                else
+                    EXPECT_TRUE(nOwner != c.nOwner || !bFound) << c.pName << ", owner " << nOwner;
+            }
+        }
+    }
+    // A form the lists hold twice, under two keys, makes no snapshot: its lists are refreshed
+    // entry by entry.
+    EXPECT_FALSE(CFormDistanceCache::MakeSnapshot({point(0, own(0)), point(1, own(1)), point(0, {7, 1})}));
 }
 
 // The players' lists as the snapshot lists them: every form with a player, in list order.

@@ -283,7 +283,10 @@ CUnit* CForm::FindUnitBySlot(int nSlot) const
 CForm::CSlotLookup& CForm::CSlotLookup::ForWalk(const CForm& form)
 {
     if (m_pForm != &form || (m_bMade && !IsMadeFrom(form.m_Units)))
+    {
         m_bMade = false;
+        m_nChanges = NOT_MADE;
+    }
     m_pForm = &form;
     return *this;
 }
@@ -327,8 +330,7 @@ void CForm::CSlotLookup::Make()
         if (n >= 0 && n < MAX_UNITS && !m_apBySlot[static_cast<size_t>(n)])
             m_apBySlot[static_cast<size_t>(n)] = pUnit;
     }
-    m_nSlotChanges = CUnit::GetSlotChangeCount();
-    m_nFormChanges = CUnit::GetFormChangeCount();
+    m_nChanges = CountChanges();
     m_bMade = true;
 }
 
@@ -344,15 +346,12 @@ void CForm::CSlotLookup::BringUpToDate()
 {
     if (!m_bMade)
         Make();
-    else if (m_nSlotChanges != CUnit::GetSlotChangeCount() || m_nFormChanges != CUnit::GetFormChangeCount())
+    else if (m_nChanges != CountChanges())
     {
         // The counts are the whole battle's: most changes are other forms' units, and the table
         // depends only on the list (compared at the walk's start) and its units' slots.
         if (SlotsAsMade())
-        {
-            m_nSlotChanges = CUnit::GetSlotChangeCount();
-            m_nFormChanges = CUnit::GetFormChangeCount();
-        }
+            m_nChanges = CountChanges();
         else
             Make();
     }

@@ -761,8 +761,12 @@ private:
         // The form's list as it was when the table was made; compared, never read through.
         std::vector<const CUnit*> m_apMadeFrom;
         std::vector<int> m_anMadeSlots; // by list entry, -1 for an empty entry
-        std::uint64_t m_nSlotChanges = 0;
-        std::uint64_t m_nFormChanges = 0;
+        // The battle's slot and form changes added up when the table was made or last found
+        // as made: each count only grows, so the sum stays the same only while both do. A
+        // table not made holds a sum no count reaches, so the walks' one test covers both.
+        static constexpr std::uint64_t NOT_MADE = ~std::uint64_t{0};
+        static inline std::uint64_t CountChanges();
+        std::uint64_t m_nChanges = NOT_MADE;
         bool m_bMade = false;
         // The steps and the formation they were read for, null until made again after the table.
         void MakeSteps(const SFormationLayout& formation);
@@ -813,7 +817,7 @@ private:
     // Asks for the records of the units a few entries after entry nEntry of a row of the length.
     static void PrefetchRowAhead(const CSlotLookup& slots, const int* pRow, int nEntry, int nRowLength);
     // The same for the walk's steps after step k.
-    static void PrefetchStepsAhead(const std::vector<CSlotLookup::SStep>& aSteps, std::size_t k);
+    static void PrefetchStepsAhead(const CSlotLookup::SStep* pSteps, std::size_t nSteps, std::size_t k);
     void PruneContactForms();
     void UpdateSpecialGround();
     void UpdateHoldingTimed();

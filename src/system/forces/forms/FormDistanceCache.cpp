@@ -1,6 +1,7 @@
 #include "system/forces/forms/FormDistanceCache.h"
 
 #include "system/forces/forms/Form.h"
+#include "system/forces/players/Player.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -33,6 +34,9 @@ public:
     const SFormPlayerIndex& KeyAt(int nSlot) const { return m_aSlotForms[static_cast<size_t>(nSlot)].key; }
     const std::vector<int>& SlotsInKeyOrder() const { return m_aKeyOrder; }
     const std::vector<CFormDistanceCache::SSlotForm>& SlotForms() const { return m_aSlotForms; }
+    // The slot of the form; -1 when the layout does not hold it. A form is held in one slot at
+    // most, mostly under the key its lists give it.
+    int SlotOf(const CForm* pForm) const;
     // The tables of the slots by key (one row per player in player order) as a snapshot's view
     // holds them, made once; no positions.
     const CFormDistanceCache::SSnapshotView& View() const { return m_View; }
@@ -58,8 +62,7 @@ public:
 private:
     std::vector<CFormDistanceCache::SSlotForm> m_aSlotForms;
     std::vector<int> m_aKeyOrder;
-    std::vector<int> m_anRowStart;
-    std::vector<int> m_anRowLength;
+    std::vector<CFormDistanceCache::SSnapshotRow> m_aRows;
     std::vector<int> m_anSlots;
     bool m_bUsable = true;
     CFormDistanceCache::SSnapshotView m_View;
@@ -96,18 +99,44 @@ CFormDistanceCache::CLayout::CLayout(const std::vector<CFormDistanceCache::SForm
     }
     for (const std::vector<int>& aSlots : aSlotByKey)
     {
-        m_anRowStart.push_back(static_cast<int>(m_anSlots.size()));
-        m_anRowLength.push_back(static_cast<int>(aSlots.size()));
+        m_aRows.push_back({static_cast<int>(m_anSlots.size()), static_cast<int>(aSlots.size())});
         m_anSlots.insert(m_anSlots.end(), aSlots.begin(), aSlots.end());
         for (const int nSlot : aSlots)
             if (nSlot >= 0)
                 m_aKeyOrder.push_back(nSlot);
     }
-    m_View.pRowStart = m_anRowStart.data();
-    m_View.pRowLength = m_anRowLength.data();
-    m_View.nPlayers = static_cast<int>(m_anRowStart.size());
+    // A look-up leaves out its owner by the owner's one slot.
+    std::vector<const CForm*> apForms;
+    apForms.reserve(m_aSlotForms.size());
+    for (const CFormDistanceCache::SSlotForm& slot : m_aSlotForms)
+        apForms.push_back(slot.pForm);
+    std::sort(apForms.begin(), apForms.end());
+    if (std::adjacent_find(apForms.begin(), apForms.end()) != apForms.end())
+    {
+        m_bUsable = false;
+        return;
+    }
+    m_View.pRows = m_aRows.data();
+    m_View.nPlayers = static_cast<int>(m_aRows.size());
     m_View.pSlots = m_anSlots.data();
-    m_View.pSlotForms = m_aSlotForms.data();
+}
+
+int CFormDistanceCache::CLayout::SlotOf(const CForm* pForm) const
+{
+    if (pForm && pForm->GetPlayer())
+    {
+        const SFormPlayerIndex key = MakeFormPlayerIndex(pForm);
+        const auto p = static_cast<unsigned>(key.m_nPlayer);
+        const auto f = static_cast<unsigned>(key.m_nForm);
+        if (p < m_aRows.size() && f < static_cast<unsigned>(m_aRows[p].nLength))
+            if (const int nSlot = m_anSlots[static_cast<unsigned>(m_aRows[p].nStart) + f];
+                nSlot >= 0 && FormAt(nSlot) == pForm)
+                return nSlot;
+    }
+    for (std::size_t i = 0; i < m_aSlotForms.size(); ++i)
+        if (m_aSlotForms[i].pForm == pForm)
+            return static_cast<int>(i);
+    return -1;
 }
 
 bool CFormDistanceCache::CLayout::Matches(const std::vector<CFormDistanceCache::SFormPoint>& aPoints) const
@@ -269,8 +298,13 @@ void CFormDistanceCache::Set(const SFormPlayerIndex& key, float fValue)
 
 void CFormDistanceCache::RefreshFrom(const SnapshotPtr& pSnapshot, const CForm* pOwner, const VECTOR& vOwnerPosition)
 {
-    if (m_pSnapshot && (m_pOwner != pOwner || !m_pSnapshot->SharesLayoutWith(*pSnapshot)))
+    // The owner keeps his slot in every snapshot of the same layout.
+    const bool bSameLayout =
+        m_pSnapshot && pSnapshot && m_pOwner == pOwner && m_pSnapshot->SharesLayoutWith(*pSnapshot);
+    if (m_pSnapshot && !bSameLayout)
         StoreSnapshot();
+    if (!bSameLayout)
+        m_nOwnerSlot = pSnapshot ? pSnapshot->Layout().SlotOf(pOwner) : -1;
     m_pSnapshot = pSnapshot;
     m_pOwner = pOwner;
     m_vOwnerPosition = vOwnerPosition;
@@ -281,6 +315,7 @@ void CFormDistanceCache::DropSnapshot()
 {
     m_pSnapshot.reset();
     m_View = SSnapshotView();
+    m_nOwnerSlot = -1;
 }
 
 void CFormDistanceCache::RemoveAll()

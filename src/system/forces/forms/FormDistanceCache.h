@@ -47,8 +47,9 @@ public:
     class CLayout;
     using SnapshotPtr = std::shared_ptr<const CSnapshot>;
 
-    // The snapshot of the listed forms in list order; null when two forms share a key or a key
-    // lies outside the range a look-up table can hold: such lists are refreshed entry by entry.
+    // The snapshot of the listed forms in list order; null when two forms share a key, a form is
+    // listed under two keys or a key lies outside the range a look-up table can hold: such
+    // lists are refreshed entry by entry.
     static SnapshotPtr MakeSnapshot(const std::vector<SFormPoint>& aPoints);
 
     // The snapshot's forms under its keys where they stand now: what MakeSnapshot gives of the
@@ -140,27 +141,37 @@ public:
     void Assign(std::vector<SEntry> aEntries);
 
 private:
-    // The held snapshot's tables, read in place by the look-ups of every step.
+    // A player's row of the slot table: where it starts and how many forms it holds.
+    struct SSnapshotRow
+    {
+        int nStart = 0;
+        int nLength = 0;
+    };
+    // The held snapshot's tables, read in place by the look-ups of every step. No players
+    // without a snapshot, so a look-up needs no other test for one.
     struct SSnapshotView
     {
-        const int* pRowStart = nullptr;  // by player, into pSlots
-        const int* pRowLength = nullptr; // by player
+        const SSnapshotRow* pRows = nullptr; // by player
         int nPlayers = 0;
         const int* pSlots = nullptr; // by row and form; -1 for a key not held
-        const SSlotForm* pSlotForms = nullptr;
         const SFlatPosition* pPositions = nullptr;
     };
 
-    // True when the snapshot answers for the key.
+    // True when the snapshot answers for the key. The archers' and the range searches ask for
+    // every form they pass, so the key's parts are each tested once, unsigned, and the owner by
+    // his slot.
     bool FindInSnapshot(const SFormPlayerIndex& key, float& fValue) const
     {
         const SSnapshotView& view = m_View;
-        const int p = key.m_nPlayer;
-        if (!view.pSlotForms || p < 0 || p >= view.nPlayers || key.m_nForm < 0 ||
-            key.m_nForm >= view.pRowLength[p])
+        const auto p = static_cast<unsigned>(key.m_nPlayer);
+        if (p >= static_cast<unsigned>(view.nPlayers))
             return false;
-        const int nSlot = view.pSlots[view.pRowStart[p] + key.m_nForm];
-        if (nSlot < 0 || view.pSlotForms[nSlot].pForm == m_pOwner)
+        const SSnapshotRow row = view.pRows[p];
+        const auto f = static_cast<unsigned>(key.m_nForm);
+        if (f >= static_cast<unsigned>(row.nLength))
+            return false;
+        const int nSlot = view.pSlots[static_cast<unsigned>(row.nStart) + f];
+        if (nSlot < 0 || nSlot == m_nOwnerSlot)
             return false;
         fValue = DistanceTo(view.pPositions[nSlot]);
         return true;
@@ -181,5 +192,6 @@ private:
     SnapshotPtr m_pSnapshot;
     SSnapshotView m_View; // of m_pSnapshot, empty without one
     const CForm* m_pOwner = nullptr; // not owned: the form that holds the cache
+    int m_nOwnerSlot = -1;           // the owner's slot in m_pSnapshot's layout; -1 for none
     VECTOR m_vOwnerPosition;
 };

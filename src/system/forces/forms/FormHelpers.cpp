@@ -826,9 +826,10 @@ void CForm::StopLoopedSounds()
 
 void CForm::StopGroundSound()
 {
-    CQBSoundManager* pSounds = SoundManager();
-    if (pSounds && m_pGroundSound)
-        pSounds->StopAndDeleteDescriptor(m_pGroundSound);
+    // A fallen form asks at every step, mostly with no sound left to stop.
+    if (m_pGroundSound)
+        if (CQBSoundManager* pSounds = SoundManager())
+            pSounds->StopAndDeleteDescriptor(m_pGroundSound);
     m_pGroundSound = nullptr;
     m_nGroundSoundCode = GROUND_NONE;
 }

@@ -16,10 +16,13 @@
 #include "system/foundation/time/TimeLog.h"
 
 #include <cmath>
+#include <cstdint>
 
+// The core's own clock, read without the virtual call: the forms ask for it for every timer
+// they test, and no core is of a class that answers otherwise.
 inline CTimeLog* Clock()
 {
-    return gpCore ? gpCore->GetTimeLog() : nullptr;
+    return gpCore ? gpCore->CCore::GetTimeLog() : nullptr;
 }
 
 inline C_Halo* BattleNet()
@@ -49,8 +52,9 @@ inline int ScreenCoreType()
     return gpCoreFrameServices ? gpCoreFrameServices->GetCoreType() : ICoreFrameServices::CORE_TYPE_NONE;
 }
 
-// A countdown of the clock that has reached zero and not been stopped.
-inline bool HasRunOut(DWORD tId)
+// A countdown of the clock that has reached zero and not been stopped. Inlined wherever a form
+// tests one of its timers: a call cost as much as the test.
+[[gnu::always_inline]] inline bool HasRunOut(DWORD tId)
 {
     CTimeLog* pClock = Clock();
     const STimeCounter* pCounter = pClock ? pClock->GetCounter(tId) : nullptr;
@@ -125,20 +129,23 @@ inline bool IsBeyondDistance(const VECTOR& a, const VECTOR& b, float fRadius)
 // soldiers' slots in that formation (GetFormationRadius works the centre out itself).
 int FormationRadiusAbout(CForm& form, int nFormationType, const VECTOR& vCentre);
 
+inline std::uint64_t CForm::CSlotLookup::CountChanges()
+{
+    return CUnit::GetSlotChangeCount() + CUnit::GetFormChangeCount();
+}
+
 // The table as made while no soldier anywhere changed his slot or form since; the rest is the
 // out-of-line part's.
 inline CUnit* CForm::CSlotLookup::At(int nSlot)
 {
-    if (m_bMade && nSlot >= 0 && nSlot < MAX_UNITS && m_nSlotChanges == CUnit::GetSlotChangeCount() &&
-        m_nFormChanges == CUnit::GetFormChangeCount())
+    if (nSlot >= 0 && nSlot < MAX_UNITS && m_nChanges == CountChanges())
         return m_apBySlot[static_cast<size_t>(nSlot)];
     return AtAfterChange(nSlot);
 }
 
 inline bool CForm::CSlotLookup::StepsStillFor(const SFormationLayout& formation)
 {
-    if (!m_bMade || m_nSlotChanges != CUnit::GetSlotChangeCount() ||
-        m_nFormChanges != CUnit::GetFormChangeCount())
+    if (m_nChanges != CountChanges())
         BringUpToDate();
     return m_pStepsFormation == &formation && m_bStepsHeld;
 }

@@ -42,10 +42,13 @@ constexpr int SOUND_BATTLE_CRY = 5;
 constexpr DWORD UNIT_POSE_RESTING = 3;
 constexpr ANIMTYPE ANIMATION_REST = 32;
 
+// A counter that exists and is stopped; one look-up by number, where asking whether it exists
+// first searched the clock's whole map of counters.
 bool IsStopped(DWORD tId)
 {
     CTimeLog* pClock = Clock();
-    return pClock && pClock->Exists(tId) && pClock->IsStopped(tId);
+    const STimeCounter* pCounter = pClock ? pClock->GetCounter(tId) : nullptr;
+    return pCounter && pCounter->m_bStopped;
 }
 
 bool IsKnown(const VECTOR& v)
@@ -289,17 +292,17 @@ void CForm::PrefetchRowAhead(const CSlotLookup& slots, const int* pRow, int nEnt
             pFar->PrefetchStepFields();
 }
 
-void CForm::PrefetchStepsAhead(const std::vector<CSlotLookup::SStep>& aSteps, std::size_t k)
+void CForm::PrefetchStepsAhead(const CSlotLookup::SStep* pSteps, std::size_t nSteps, std::size_t k)
 {
     // As a pass in unit order does: the record six steps on, the render unit three on.
-    if (k + 3 < aSteps.size())
+    if (k + 3 < nSteps)
     {
-        const CUnit* pNear = aSteps[k + 3].pUnit;
+        const CUnit* pNear = pSteps[k + 3].pUnit;
         CUnit::PrefetchRenderUnit(pNear->GetRenderUnit());
         pNear->PrefetchKeptHeadings();
     }
-    if (k + 6 < aSteps.size())
-        aSteps[k + 6].pUnit->PrefetchStepFields();
+    if (k + 6 < nSteps)
+        pSteps[k + 6].pUnit->PrefetchStepFields();
 }
 
 template <typename VISIT>
@@ -315,10 +318,14 @@ void CForm::VisitUnitsInRowOrder(VISIT visit)
         VisitRowsFrom(slots, 0, 0, visit);
         return;
     }
-    for (std::size_t k = 0; k < pSteps->size(); ++k)
+    // The steps are made again only at a walk's start, and no visit walks its own form's rows:
+    // their list stays as read here.
+    const CSlotLookup::SStep* const pStep = pSteps->data();
+    const std::size_t nSteps = pSteps->size();
+    for (std::size_t k = 0; k < nSteps; ++k)
     {
-        PrefetchStepsAhead(*pSteps, k);
-        const CSlotLookup::SStep step = (*pSteps)[k];
+        PrefetchStepsAhead(pStep, nSteps, k);
+        const CSlotLookup::SStep step = pStep[k];
         if (!step.pUnit->IsAlive())
             continue;
         visit(step.nSlot, step.pUnit);

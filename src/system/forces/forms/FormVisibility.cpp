@@ -84,14 +84,15 @@ void CForm::UpdateVisibility()
             m_abVisibleTo[i] = nLevel == LEVEL_REVEALED;
     }
 
-    CPlayer* pViewer = m_pPlayer ? m_pPlayer->GetEnemy(0) : nullptr;
-    if (pLocal && pLocal != m_pPlayer && IsEnemyOf(m_pPlayer, pLocal))
-        pViewer = pLocal;
+    // A fighting form is seen by all; a fallen one is asked at every step, mostly in that state.
     if (m_nState == STATE_FIGHTING)
     {
         m_nVisibility = LEVEL_REVEALED;
         return;
     }
+    CPlayer* pViewer = m_pPlayer ? m_pPlayer->GetEnemy(0) : nullptr;
+    if (pLocal && pLocal != m_pPlayer && IsEnemyOf(m_pPlayer, pLocal))
+        pViewer = pLocal;
     const CFormEnemy probe(this);
     if (probe.GetSightPercent(nullptr) == 0)
     {
