@@ -42,30 +42,6 @@ void PrefetchCounterAhead(const std::vector<STimeCounter*>& apCounters, size_t i
         PrefetchForRead(apCounters[i + COUNTERS_AHEAD]);
 }
 
-void AdvanceRunningCounter(STimeCounter& counter, DWORD nTick, DWORD nStep)
-{
-    if (counter.m_nFirst == 0)
-        counter.m_nFirst = nTick;
-    counter.m_nValue += nStep;
-    counter.m_nLast = nTick;
-}
-
-// The running counters' walk leaves none of them: all but the last few ask for the counter
-// four on without a test, and the last few are advanced without asking.
-void AdvanceRunningCounters(const std::vector<STimeCounter*>& apRunning, DWORD nTick, DWORD nStep)
-{
-    STimeCounter* const* apCounters = apRunning.data();
-    const size_t nCount = apRunning.size();
-    const size_t nAsking = nCount > COUNTERS_AHEAD ? nCount - COUNTERS_AHEAD : 0;
-    size_t i = 0;
-    for (; i < nAsking; ++i)
-    {
-        PrefetchForRead(apCounters[i + COUNTERS_AHEAD]);
-        AdvanceRunningCounter(*apCounters[i], nTick, nStep);
-    }
-    for (; i < nCount; ++i)
-        AdvanceRunningCounter(*apCounters[i], nTick, nStep);
-}
 } // namespace
 
 CTimeLog::CTimeLog(CLogger* pLogger) : m_pLogger(pLogger), m_nNow(timeGetTime()), m_nLastTrim(m_nNow)
@@ -109,6 +85,7 @@ bool CTimeLog::Add(DWORD nID)
     }
     STimeCounter* pCounter = (m_counters[nID] = std::make_unique<STimeCounter>()).get();
     pCounter->m_nPendingFrom = m_nAdvances;
+    MarkSettled(*pCounter);
     RefileMoving(*pCounter);
     if (nID < INDEXED_IDS)
     {
@@ -153,6 +130,7 @@ bool CTimeLog::Reset(DWORD nID, DWORD nStart)
     pCounter->m_nValue = pCounter->m_bCountdown ? nStart : 0;
     pCounter->m_nStart = pCounter->m_nValue;
     pCounter->m_bStopped = false;
+    MarkSettled(*pCounter);
     RefileMoving(*pCounter);
     Log(2, "Counter has reset. ID: %ld", AsLong(nID));
     return true;
@@ -161,9 +139,10 @@ bool CTimeLog::Reset(DWORD nID, DWORD nStart)
 bool CTimeLog::QueryRunTime(DWORD nID, DWORD& nValue)
 {
     Log(2, "RunTime queried. ID: %ld", AsLong(nID));
-    const STimeCounter* pCounter = FindCounter(nID, "QueryRunTime");
+    STimeCounter* pCounter = FindCounter(nID, "QueryRunTime");
     if (!pCounter)
         return false;
+    Settle(*pCounter);
     nValue = pCounter->m_nValue;
     Log(2, "RunTime queried. ID: %ld, RunTime: %ld", AsLong(nID), AsLong(nValue));
     return true;
@@ -174,6 +153,7 @@ void CTimeLog::Stop(DWORD nID)
     STimeCounter* pCounter = FindCounter(nID, "Stop");
     if (!pCounter)
         return;
+    Settle(*pCounter);
     TakeInPending(*pCounter);
     pCounter->m_bStopped = true;
     RefileMoving(*pCounter);
@@ -193,6 +173,7 @@ void CTimeLog::StartAgain(DWORD nID)
     pCounter->m_bStopped = false;
     pCounter->m_nPendingFrom = m_nAdvances;
     pCounter->m_nLast = m_nNow;
+    MarkSettled(*pCounter);
     RefileMoving(*pCounter);
 }
 
@@ -291,6 +272,7 @@ void CTimeLog::ResetAll(bool bFrozen)
         pCounter->m_nFirst = m_nNow;
         pCounter->m_nLast = m_nNow;
         pCounter->m_nValue = pCounter->m_bCountdown ? pCounter->m_nStart : 0;
+        MarkSettled(*pCounter);
     }
     RebuildMoving();
 }
@@ -345,7 +327,7 @@ void CTimeLog::Advance(DWORD nTick, DWORD nStep)
         m_nLastTrim = nTick;
     }
     AdvanceCountdowns(nStep);
-    AdvanceRunningCounters(m_apRunning, nTick, nStep);
+    m_nStepSum += nStep;
     ++m_nAdvances;
     if (!m_apRunning.empty())
     {
@@ -374,8 +356,37 @@ void CTimeLog::AdvanceCountdowns(DWORD nStep)
     }
 }
 
+// Every advance since the counter was last brought up to date moved it: its first tick is the
+// first of theirs that is not 0, as an advance sets it only while it reads 0.
+void CTimeLog::SettleRunning(STimeCounter& counter) const
+{
+    counter.m_nValue += m_nStepSum - counter.m_nSettledSteps;
+    if (counter.m_nFirst == 0)
+        counter.m_nFirst = FirstTickFrom(counter.m_nSettledAt);
+    counter.m_nLast = m_anTicks.back();
+    MarkSettled(counter);
+}
+
+void CTimeLog::SettleAllRunning() const
+{
+    for (STimeCounter* pCounter : m_apRunning)
+        Settle(*pCounter);
+}
+
+// A running counter has the ticks of every advance since it was brought up to date pending, so
+// they are still in the shared list.
+DWORD CTimeLog::FirstTickFrom(std::uint64_t nAdvance) const
+{
+    for (size_t i = static_cast<size_t>(nAdvance - m_nFirstTick); i < m_anTicks.size(); ++i)
+        if (m_anTicks[i] != 0)
+            return m_anTicks[i];
+    return 0;
+}
+
 void CTimeLog::PruneSamples()
 {
+    // A prune moves where the pending samples begin.
+    SettleAllRunning();
     // For every shared tick, the first tick from it on that is not old: how far a counter's
     // pending samples from there are old.
     std::vector<size_t> anRecentFrom(m_anTicks.size() + 1, m_anTicks.size());
@@ -505,6 +516,7 @@ void CTimeLog::StoreGameTimeCounters(CSLBuffer& buffer) const
     buffer.PutUInt(static_cast<UINT>(m_counters.size()));
     for (const auto& [nID, pCounter] : m_counters)
     {
+        Settle(*pCounter);
         buffer.PutULong(nID);
         buffer.PutULong(pCounter->m_nValue);
         buffer.PutBool(pCounter->m_bCountdown);
@@ -517,6 +529,7 @@ void CTimeLog::StoreCounters(CSLBuffer& buffer)
     buffer.PutUInt(static_cast<UINT>(m_counters.size()));
     for (auto& [nID, pCounter] : m_counters)
     {
+        Settle(*pCounter);
         buffer.PutBlock(&nID, sizeof(nID));
         buffer.PutULong(pCounter->m_nFirst);
         buffer.PutULong(pCounter->m_nLast);
@@ -549,6 +562,7 @@ CTimeLog::CounterMap CTimeLog::LoadCounters(CSLBuffer& buffer)
             !pCounter->m_aKept.Load(buffer))
             throw static_cast<int>(__LINE__);
         pCounter->m_nPendingFrom = m_nAdvances;
+        MarkSettled(*pCounter);
         counters[nID] = std::move(pCounter);
     }
     return counters;

@@ -22,6 +22,8 @@ class CSLBuffer;
 // are kept here; while it runs (neither stopped nor a countdown), those of the advances since
 // m_nPendingFrom are in its clock's shared list of ticks, so an advance writes no sample per
 // counter. CTimeLog::GetSamples gives them all.
+// A running counter is not walked by the advances either: its value and ticks are brought up to
+// date from the clock's sums when it is read (the clock gives out no counter that is not).
 struct STimeCounter
 {
     DWORD m_nFirst = 0; // tick of the first advance it took part in, 0 until then
@@ -31,12 +33,16 @@ struct STimeCounter
     bool m_bCountdown = false;
     bool m_bStopped = false;
     bool IsSampling() const { return !m_bStopped && !m_bCountdown; }
+    // The clock's sum of steps when a running counter's fields were last brought up to date.
+    DWORD m_nSettledSteps = 0;
     AArray<DWORD> m_aKept;
     std::uint64_t m_nPendingFrom = 0; // number of the first advance not in m_aKept
     // An advance changes it only while it runs or counts down from above zero.
     bool IsMoving() const { return !m_bStopped && (!m_bCountdown || m_nValue > 0); }
     // Its place in its clock's list of moving counters of its kind; -1 while it stands.
     int m_nMovingSlot = -1;
+    // The number of advances when a running counter's fields were last brought up to date.
+    std::uint64_t m_nSettledAt = 0;
 };
 
 class CTimeLog
@@ -75,7 +81,13 @@ public:
     // The counters numbered from nFirst on go, and numbering goes on from nFirst again.
     void ForgetCountersFrom(DWORD nFirst);
     // Null for a number without a counter.
-    const STimeCounter* GetCounter(DWORD nID) const { return Lookup(nID); }
+    [[gnu::always_inline]] const STimeCounter* GetCounter(DWORD nID) const
+    {
+        STimeCounter* pCounter = Lookup(nID);
+        if (pCounter)
+            Settle(*pCounter);
+        return pCounter;
+    }
     // A counter's samples, oldest first; empty for a number without a counter.
     std::vector<DWORD> GetSamples(DWORD nID) const;
 
@@ -124,6 +136,21 @@ private:
         return counter.m_bCountdown ? m_apCountingDown : m_apRunning;
     }
     void AdvanceCountdowns(DWORD nStep);
+    // A running counter's value and ticks as the advances since it was last brought up to date
+    // would have left them.
+    [[gnu::always_inline]] void Settle(STimeCounter& counter) const
+    {
+        if (!counter.m_bCountdown && counter.m_nMovingSlot >= 0 && counter.m_nSettledAt != m_nAdvances)
+            SettleRunning(counter);
+    }
+    [[gnu::noinline]] void SettleRunning(STimeCounter& counter) const;
+    void SettleAllRunning() const;
+    void MarkSettled(STimeCounter& counter) const
+    {
+        counter.m_nSettledAt = m_nAdvances;
+        counter.m_nSettledSteps = m_nStepSum;
+    }
+    DWORD FirstTickFrom(std::uint64_t nAdvance) const;
     // The counters by number, for the numbers below INDEXED_IDS: forms ask for theirs every
     // step. Kept with every counter added or removed; made again after a load or a clear.
     static constexpr DWORD INDEXED_IDS = 65536;
@@ -155,4 +182,6 @@ private:
     std::vector<DWORD> m_anTicks;
     std::uint64_t m_nFirstTick = 0;
     std::uint64_t m_nAdvances = 0;
+    // The sum of every advance's step, wrapping as a counter's value does.
+    DWORD m_nStepSum = 0;
 };
