@@ -961,12 +961,12 @@ std::vector<BYTE> GameTimeBytes(const CTimeLog& clock)
 }
 } // namespace
 
-// Running counters left unread while the clock advances (frames of 0 among them, so that the
-// first ticks of a clock reset frozen are 0), stops, restarts, resets, prunes, clears, saves and
-// loads hold what a walk of every counter at every advance gives them whenever they are read,
+// Running counters and countdowns left unread while the clock advances (frames of 0 among them,
+// so that the first ticks of a clock reset frozen are 0), stops, restarts, resets, prunes, clears,
+// saves and loads hold what a walk of every counter at every advance gives them when read,
 // and the state hash's bytes and the saves are those of a clock read after every operation. The
 // reads of all come more than a minute of ticks apart, so prunes fall between them.
-TEST_F(TimeLogTest, UnreadRunningCountersHoldWhatEveryAdvanceWouldHaveGivenThem)
+TEST_F(TimeLogTest, UnreadCountersHoldWhatEveryAdvanceWouldHaveGivenThem)
 {
     std::mt19937 random(29);
     CTwinClocks twins;

@@ -3,7 +3,6 @@
 #include "platform/win32/Time.h"
 #include "system/foundation/CoreServices.h"
 #include "system/foundation/Logger.h"
-#include "system/foundation/Prefetch.h"
 #include "system/foundation/SceneServices.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
@@ -33,15 +32,7 @@ long AsLong(DWORD n)
     return static_cast<long>(n);
 }
 
-// A battle has a counter or more for every form: the advance asks for the counter four on.
-constexpr size_t COUNTERS_AHEAD = 4;
-
-void PrefetchCounterAhead(const std::vector<STimeCounter*>& apCounters, size_t i)
-{
-    if (i + COUNTERS_AHEAD < apCounters.size())
-        PrefetchForRead(apCounters[i + COUNTERS_AHEAD]);
-}
-
+constexpr DWORD SETTLE_ALL_MASK = 0x7FFFFFFF;
 } // namespace
 
 CTimeLog::CTimeLog(CLogger* pLogger) : m_pLogger(pLogger), m_nNow(timeGetTime()), m_nLastTrim(m_nNow)
@@ -109,6 +100,7 @@ bool CTimeLog::AddCountdown(DWORD nID, DWORD nStart)
     counter.m_bCountdown = true;
     counter.m_nValue = nStart;
     counter.m_nStart = nStart;
+    MarkSettled(counter);
     RefileMoving(counter);
     return true;
 }
@@ -257,6 +249,7 @@ void CTimeLog::RebuildMoving()
     m_apCountingDown.clear();
     for (auto& [nID, pCounter] : m_counters)
     {
+        Settle(*pCounter);
         pCounter->m_nMovingSlot = -1;
         RefileMoving(*pCounter);
     }
@@ -326,43 +319,29 @@ void CTimeLog::Advance(DWORD nTick, DWORD nStep)
         PruneSamples();
         m_nLastTrim = nTick;
     }
-    AdvanceCountdowns(nStep);
     m_nStepSum += nStep;
     ++m_nAdvances;
     if (!m_apRunning.empty())
-    {
         m_anTicks.push_back(nTick);
-        return;
-    }
-    // No counter samples, so none has a tick pending.
-    m_anTicks.clear();
-    m_nFirstTick = m_nAdvances;
-}
-
-void CTimeLog::AdvanceCountdowns(DWORD nStep)
-{
-    size_t i = 0;
-    while (i < m_apCountingDown.size())
+    else
     {
-        PrefetchCounterAhead(m_apCountingDown, i);
-        STimeCounter& counter = *m_apCountingDown[i];
-        counter.m_nValue = counter.m_nValue < nStep ? 0 : counter.m_nValue - nStep;
-        // A countdown that ran out leaves; the list's last counter takes its place and is
-        // advanced next.
-        if (counter.m_nValue == 0)
-            LeaveMoving(counter);
-        else
-            ++i;
+        // No counter samples, so none has a tick pending.
+        m_anTicks.clear();
+        m_nFirstTick = m_nAdvances;
     }
+    // A counter's note of when it was brought up to date keeps the low half of the number of
+    // advances: every running one is brought up to date at half its range.
+    if ((static_cast<DWORD>(m_nAdvances) & SETTLE_ALL_MASK) == 0)
+        SettleAllRunning();
 }
 
-// Every advance since the counter was last brought up to date moved it: its first tick is the
-// first of theirs that is not 0, as an advance sets it only while it reads 0.
+// Every advance since the counter was last brought up to date moved it by its step, wrapping; its
+// first tick is the first of theirs that is not 0, as an advance sets it only while it reads 0.
 void CTimeLog::SettleRunning(STimeCounter& counter) const
 {
-    counter.m_nValue += m_nStepSum - counter.m_nSettledSteps;
+    counter.m_nValue += static_cast<DWORD>(m_nStepSum - counter.m_nStepMark);
     if (counter.m_nFirst == 0)
-        counter.m_nFirst = FirstTickFrom(counter.m_nSettledAt);
+        counter.m_nFirst = FirstTickFrom(m_nAdvances - (static_cast<DWORD>(m_nAdvances) - counter.m_nSettledAt));
     counter.m_nLast = m_anTicks.back();
     MarkSettled(counter);
 }
