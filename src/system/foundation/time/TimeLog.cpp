@@ -124,19 +124,23 @@ bool CTimeLog::Reset(DWORD nID, DWORD nStart)
     pCounter->m_bStopped = false;
     MarkSettled(*pCounter);
     RefileMoving(*pCounter);
-    Log(2, "Counter has reset. ID: %ld", AsLong(nID));
+    if (m_pLogger)
+        Log(2, "Counter has reset. ID: %ld", AsLong(nID));
     return true;
 }
 
 bool CTimeLog::QueryRunTime(DWORD nID, DWORD& nValue)
 {
-    Log(2, "RunTime queried. ID: %ld", AsLong(nID));
+    // Forms reset and query their counters every step: without a logger no call is made.
+    if (m_pLogger)
+        Log(2, "RunTime queried. ID: %ld", AsLong(nID));
     STimeCounter* pCounter = FindCounter(nID, "QueryRunTime");
     if (!pCounter)
         return false;
     Settle(*pCounter);
     nValue = pCounter->m_nValue;
-    Log(2, "RunTime queried. ID: %ld, RunTime: %ld", AsLong(nID), AsLong(nValue));
+    if (m_pLogger)
+        Log(2, "RunTime queried. ID: %ld, RunTime: %ld", AsLong(nID), AsLong(nValue));
     return true;
 }
 
