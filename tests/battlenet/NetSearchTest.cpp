@@ -678,5 +678,13 @@ TEST(FreePlaceMemoTest, SlotsGrowOnlyForMoreSearchesInTurnThanTheyHold)
         const int nHits = Rounds(0, test.nKeys, test.nRounds);
         EXPECT_EQ(memo.SlotCount(), test.nSlots) << test.nKeys << " keys";
         EXPECT_EQ(nHits, test.nLastHits) << test.nKeys << " keys";
+        // However many slots gave way on the way, the last keys asked for, as many as there are
+        // slots, are all still found.
+        for (int nKey = std::max(0, test.nKeys - memo.SlotCount()); nKey < test.nKeys; ++nKey)
+        {
+            const CFreePlaceMemo::SAnswer* pKept = memo.Find(nKey, static_cast<float>(nKey % 3) * 50.0f);
+            ASSERT_NE(pKept, nullptr) << test.nKeys << " keys, key " << nKey;
+            EXPECT_EQ(pKept->nPlace, nKey);
+        }
     }
 }
