@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -573,3 +574,117 @@ TEST_F(NetSearchTest, EscapeLeavesABlockedSquareBeyondItsNearestEdge)
 }
 
 } // namespace
+
+// More searches in turn than the memo's first slots (a large battle's moving forms, each round
+// its own target), through unreported writes of blocked ground and reported changes: every
+// answer is the one a fresh net with the same ground gives, and the memo has grown to hold them
+// all, so that the later rounds' answers were the kept ones put to the test.
+TEST_F(NetSearchTest, ManySearchesInTurnKeepAnswersThatFollowTheGround)
+{
+    std::mt19937 random(4111);
+    const auto Uniform = [&random](int nCount) { return static_cast<int>(random() % static_cast<unsigned>(nCount)); };
+    for (int i = 0; i < m_net.GetCellCount(); ++i)
+        m_net.GetCellByIndex(i)->SetGroundCode(Uniform(100) < 30 ? TEREPTIPUS_FORM_AKADALY : TEREPTIPUS_MEZO);
+    struct SSearch
+    {
+        int nColumn;
+        int nRow;
+        float fRadius;
+    };
+    std::vector<SSearch> aSearches;
+    const float afRadii[] = {0.0f, 100.0f, 150.0f, 260.0f};
+    for (int i = 0; i < 3 * CFreePlaceMemo::FIRST_SLOTS; ++i)
+        aSearches.push_back({1 + Uniform(28), 1 + Uniform(28), afRadii[Uniform(4)]});
+    int nMoved = 0;
+    std::vector<int> aLast(aSearches.size(), -2);
+    for (int nRound = 0; nRound < 12; ++nRound)
+    {
+        if (nRound % 4 == 3)
+            m_net.NoteGroundChanged();
+        for (int n = 0; n < 25; ++n)
+        {
+            MovementVertex* pCell = m_net.GetCellByIndex(Uniform(m_net.GetCellCount()));
+            pCell->SetGroundCode(pCell->IsFormObstacle() ? TEREPTIPUS_MEZO : TEREPTIPUS_FORM_AKADALY);
+        }
+        C_Halo fresh;
+        CopyNet(m_net, fresh);
+        for (size_t i = 0; i < aSearches.size(); ++i)
+        {
+            const SSearch& search = aSearches[i];
+            const int nKept = Index(m_net.FindFreePlace(Cell(search.nColumn, search.nRow), search.fRadius, true));
+            int nFresh = -1;
+            if (!fresh.GetCellIndexOf(
+                    fresh.FindFreePlace(fresh.GetCellAtColRow(search.nColumn, search.nRow), search.fRadius, true), nFresh))
+                nFresh = -1;
+            ASSERT_EQ(nKept, nFresh) << "round " << nRound << ", search " << i;
+            nMoved += aLast[i] != -2 && aLast[i] != nFresh ? 1 : 0;
+            aLast[i] = nFresh;
+        }
+    }
+    EXPECT_GT(nMoved, 20);
+    std::set<std::tuple<int, int, float>> distinct;
+    for (const SSearch& search : aSearches)
+        distinct.insert({search.nColumn, search.nRow, search.fRadius});
+    EXPECT_EQ(m_net.FreePlaceSlotCount(), static_cast<int>(distinct.size()));
+}
+
+// The memo's slots: searches in turn up to many times the slots are all kept after some rounds;
+// a stream of searches each asked once, or far more searches in turn than the slots, which the
+// memo cannot tell from a stream, leave it as it is; it never grows past the most slots.
+TEST(FreePlaceMemoTest, SlotsGrowOnlyForMoreSearchesInTurnThanTheyHold)
+{
+    struct SCase
+    {
+        int nKeys;
+        int nRounds;
+        int nSlots;    // after the rounds
+        int nLastHits; // of the last round's asks
+        int nWarmKeys; // searches in turn asked over rounds before, if any
+    };
+    constexpr int FIRST = CFreePlaceMemo::FIRST_SLOTS;
+    constexpr int MOST = CFreePlaceMemo::MOST_SLOTS;
+    const SCase cases[] = {
+        {FIRST / 2, 3, FIRST / 2, FIRST / 2, 0},
+        {FIRST, 3, FIRST, FIRST, 0},
+        {5 * FIRST, 1, FIRST, 0, 0},
+        {3 * FIRST, 12, 3 * FIRST, 3 * FIRST, 0},
+        {12 * FIRST, 20, 12 * FIRST, 12 * FIRST, 0},
+        {40 * FIRST, 12, FIRST, 0, 0},
+        {2 * MOST, 6, MOST, 0, 12 * FIRST},
+    };
+    for (const SCase& test : cases)
+    {
+        CFreePlaceMemo memo;
+        // Each key asked for, and filled when it is not kept; the hits of the last round.
+        const auto Rounds = [&memo](int nFirstKey, int nKeys, int nRounds)
+        {
+            int nHits = 0;
+            for (int nRound = 0; nRound < nRounds; ++nRound)
+            {
+                nHits = 0;
+                for (int nKey = nFirstKey; nKey < nFirstKey + nKeys; ++nKey)
+                {
+                    const float fRadius = static_cast<float>(nKey % 3) * 50.0f;
+                    if (memo.Find(nKey, fRadius))
+                        ++nHits;
+                    else
+                        memo.Slot(nKey, fRadius).nPlace = nKey;
+                    EXPECT_EQ(memo.Find(nKey, fRadius)->nPlace, nKey) << nKeys << " keys, round " << nRound;
+                }
+            }
+            return nHits;
+        };
+        Rounds(100000, test.nWarmKeys, 20);
+        const int nHits = Rounds(0, test.nKeys, test.nRounds);
+        EXPECT_EQ(memo.SlotCount(), test.nSlots) << test.nKeys << " keys";
+        EXPECT_EQ(nHits, test.nLastHits) << test.nKeys << " keys";
+        // However many slots gave way on the way, the last keys asked for, as many as there are
+        // slots, are all still found.
+        for (int nKey = std::max(0, test.nKeys - memo.SlotCount()); nKey < test.nKeys; ++nKey)
+        {
+            const CFreePlaceMemo::SAnswer* pKept = memo.Find(nKey, static_cast<float>(nKey % 3) * 50.0f);
+            ASSERT_NE(pKept, nullptr) << test.nKeys << " keys, key " << nKey;
+            EXPECT_EQ(pKept->nPlace, nKey);
+        }
+    }
+}

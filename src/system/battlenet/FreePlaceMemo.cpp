@@ -1,5 +1,6 @@
 #include "system/battlenet/FreePlaceMemo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -24,35 +25,69 @@ std::uint32_t CFreePlaceMemo::RadiusBits(float fRadius)
     return uBits;
 }
 
-const CFreePlaceMemo::SAnswer* CFreePlaceMemo::Find(int nCentre, float fRadius) const
+int CFreePlaceMemo::SlotOf(std::uint64_t uKey) const
 {
-    const std::uint32_t uBits = RadiusBits(fRadius);
-    for (const SAnswer& answer : m_aAnswers)
-        if (answer.nCentre == nCentre && answer.uRadiusBits == uBits)
-            return &answer;
-    return nullptr;
+    const auto it = std::find(m_auKeys.begin(), m_auKeys.end(), uKey);
+    return it == m_auKeys.end() ? -1 : static_cast<int>(it - m_auKeys.begin());
+}
+
+const CFreePlaceMemo::SAnswer* CFreePlaceMemo::Find(int nCentre, float fRadius)
+{
+    ++m_nAsks;
+    const int nSlot = SlotOf(KeyOf(nCentre, RadiusBits(fRadius)));
+    if (nSlot < 0)
+        return nullptr;
+    SAnswer& answer = m_aAnswers[static_cast<size_t>(nSlot)];
+    answer.nLastAsked = m_nAsks;
+    return &answer;
 }
 
 CFreePlaceMemo::SAnswer& CFreePlaceMemo::Slot(int nCentre, float fRadius)
 {
     const std::uint32_t uBits = RadiusBits(fRadius);
-    for (SAnswer& answer : m_aAnswers)
-        if (answer.nCentre == nCentre && answer.uRadiusBits == uBits)
-            return answer;
-    SAnswer* pAnswer = nullptr;
-    if (static_cast<int>(m_aAnswers.size()) < SLOTS)
-    {
-        pAnswer = &m_aAnswers.emplace_back();
-    }
-    else
-    {
-        pAnswer = &m_aAnswers[static_cast<size_t>(m_nNext)];
-        m_nNext = (m_nNext + 1) % SLOTS;
-    }
-    SAnswer& answer = *pAnswer;
+    const std::uint64_t uKey = KeyOf(nCentre, uBits);
+    if (const int nKept = SlotOf(uKey); nKept >= 0)
+        return m_aAnswers[static_cast<size_t>(nKept)];
+    const int nSlot = FreeSlot(GaveWayLately(uKey));
+    m_auKeys[static_cast<size_t>(nSlot)] = uKey;
+    SAnswer& answer = m_aAnswers[static_cast<size_t>(nSlot)];
     answer.nCentre = nCentre;
     answer.uRadiusBits = uBits;
+    answer.nLastAsked = m_nAsks;
     return answer;
+}
+
+int CFreePlaceMemo::FreeSlot(bool bWanted)
+{
+    const int nCount = SlotCount();
+    if (nCount < FIRST_SLOTS || (bWanted && nCount < MOST_SLOTS))
+    {
+        m_aAnswers.emplace_back();
+        m_auKeys.push_back(0);
+        return nCount;
+    }
+    int nStalest = 0;
+    for (int i = 1; i < nCount; ++i)
+        if (m_aAnswers[static_cast<size_t>(i)].nLastAsked < m_aAnswers[static_cast<size_t>(nStalest)].nLastAsked)
+            nStalest = i;
+    NoteGaveWay(m_auKeys[static_cast<size_t>(nStalest)]);
+    return nStalest;
+}
+
+bool CFreePlaceMemo::GaveWayLately(std::uint64_t uKey) const
+{
+    return std::find(m_auGaveWay.begin(), m_auGaveWay.end(), HashOf(uKey)) != m_auGaveWay.end();
+}
+
+void CFreePlaceMemo::NoteGaveWay(std::uint64_t uKey)
+{
+    if (m_auGaveWay.size() < 16 * m_aAnswers.size())
+    {
+        m_auGaveWay.push_back(HashOf(uKey));
+        return;
+    }
+    m_auGaveWay[m_nGaveWayNext] = HashOf(uKey);
+    m_nGaveWayNext = (m_nGaveWayNext + 1) % m_auGaveWay.size();
 }
 
 void CFreePlaceMemo::SetDisc(SAnswer& answer, const std::vector<SDiscOffset>& aDisc)

@@ -47,14 +47,21 @@ public:
         // rectangle), or the complement (~index) of a candidate that was itself blocked ground.
         std::vector<int> aBlocked;
         int nPlace = -1; // the answer's cell index; -1 when no place was found
+        std::uint64_t nLastAsked = 0; // the memo's count of asks when it was last asked for
     };
 
-    static constexpr int SLOTS = 32;
+    // The slots every memo may fill. Past them a new centre and radius takes the slot asked for
+    // least lately, unless its own slot gave way lately: then the searches in turn are more than
+    // the slots (every moving form asks round its own target), and a slot is added, up to the
+    // most. A stream of searches each asked once adds none.
+    static constexpr int FIRST_SLOTS = 32;
+    static constexpr int MOST_SLOTS = 1024;
 
-    // The answer kept for the centre and radius, or null.
-    const SAnswer* Find(int nCentre, float fRadius) const;
-    // The slot to fill for the centre and radius: its own when kept, else the oldest.
+    // The answer kept for the centre and radius, or null; counts as an ask.
+    const SAnswer* Find(int nCentre, float fRadius);
+    // The slot to fill for the centre and radius: its own when kept, else a new or a stale one.
     SAnswer& Slot(int nCentre, float fRadius);
+    int SlotCount() const { return static_cast<int>(m_aAnswers.size()); }
     // Gives the slot the disc, shared with another slot that holds an equal one.
     void SetDisc(SAnswer& answer, const std::vector<SDiscOffset>& aDisc);
     static bool HasDisc(const SAnswer& answer, const std::vector<SDiscOffset>& aDisc)
@@ -64,8 +71,29 @@ public:
 
 private:
     static std::uint32_t RadiusBits(float fRadius);
+    static std::uint64_t KeyOf(int nCentre, std::uint32_t uRadiusBits)
+    {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(nCentre)) << 32 | uRadiusBits;
+    }
     static std::vector<SDiscRun> RunsOf(const std::vector<SDiscOffset>& aDisc);
+    // A slot for a new centre and radius: added, or the stalest one emptied of its key.
+    int FreeSlot(bool bWanted);
+    bool GaveWayLately(std::uint64_t uKey) const;
+    void NoteGaveWay(std::uint64_t uKey);
+
+    int SlotOf(std::uint64_t uKey) const;
 
     std::vector<SAnswer> m_aAnswers;
-    int m_nNext = 0;
+    // Every slot's centre and radius as one word, slot by slot, read through at every ask.
+    std::vector<std::uint64_t> m_auKeys;
+    std::uint64_t m_nAsks = 0;
+    // The keys' hashes of the last slots that gave way, sixteen times as many as there are
+    // slots, in a ring whose oldest is at m_nGaveWayNext once it is full. Two keys of one hash
+    // at most add a slot too many.
+    static std::uint32_t HashOf(std::uint64_t uKey)
+    {
+        return static_cast<std::uint32_t>((uKey * 0x9E3779B97F4A7C15ULL) >> 32);
+    }
+    std::vector<std::uint32_t> m_auGaveWay;
+    size_t m_nGaveWayNext = 0;
 };

@@ -330,6 +330,8 @@ public:
     AArray<EMapProperty>& GetMapProperties() { return m_aMapProperties; }
     AArray<int>& GetIntListA() { return m_aIntListA; }
     AArray<int>& GetIntListB() { return m_aIntListB; }
+    // How many free-place answers the net keeps slots for.
+    int FreePlaceSlotCount() const { return m_freePlaceMemo.SlotCount(); }
 
 private:
     // Whether every cell a kept free-place answer found blocked still is (see CFreePlaceMemo).

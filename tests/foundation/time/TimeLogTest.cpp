@@ -782,6 +782,7 @@ public:
     }
     void Remove(DWORD nID) { m_counters.erase(nID); }
     void RemoveAll() { m_counters.clear(); }
+    void RemoveAbove10() { m_counters.erase(m_counters.upper_bound(CTimeLog::LAST_KEPT_ID), m_counters.end()); }
     // A save does not keep a countdown's start.
     void Reload()
     {
@@ -918,5 +919,212 @@ TEST_F(TimeLogTest, AdvancesLeaveStoppedAndRunOutCountersAsAWalkOfAllWould)
         ExpectLikePlain(clock, plain, nStep);
         if (HasFailure())
             return;
+    }
+}
+
+namespace
+{
+// The same operations on a clock whose counters are read after every one of them and on one
+// whose counters are read only now and then, so that its running counters go unread over many
+// advances, prunes and saves.
+class CTwinClocks
+{
+public:
+    CTwinClocks()
+    {
+        m_read.ResetClock(true);
+        m_unread.ResetClock(true);
+    }
+    template <typename OPERATION> void Both(OPERATION operation)
+    {
+        operation(m_read);
+        operation(m_unread);
+        for (const DWORD nID : m_anIDs)
+            m_read.GetCounter(nID);
+    }
+    std::vector<DWORD>& IDs() { return m_anIDs; }
+    CTimeLog& Unread() { return m_unread; }
+    CTimeLog& Read() { return m_read; }
+
+private:
+    CTimeLog m_read;
+    CTimeLog m_unread;
+    std::vector<DWORD> m_anIDs;
+};
+
+std::vector<BYTE> GameTimeBytes(const CTimeLog& clock)
+{
+    CSLMemBuffer out(true, false);
+    clock.StoreGameTimeCounters(out);
+    out.Flush();
+    return std::vector<BYTE>(out.GetData(), out.GetData() + out.GetLength());
+}
+} // namespace
+
+// Running counters and countdowns left unread while the clock advances (frames of 0 among them,
+// so that the first ticks of a clock reset frozen are 0), stops, restarts, resets, prunes, clears,
+// saves and loads hold what a walk of every counter at every advance gives them when read,
+// and the state hash's bytes and the saves are those of a clock read after every operation. The
+// reads of all come more than a minute of ticks apart, so prunes fall between them.
+TEST_F(TimeLogTest, UnreadCountersHoldWhatEveryAdvanceWouldHaveGivenThem)
+{
+    std::mt19937 random(29);
+    CTwinClocks twins;
+    CPlainCounters plain;
+    std::vector<DWORD>& anIDs = twins.IDs();
+    // Fixed numbers outlive a clear of the battle's counters.
+    for (const DWORD nFixed : {2u, 7u})
+    {
+        anIDs.push_back(nFixed);
+        twins.Both([&](CTimeLog& clock) { clock.Add(nFixed); });
+        plain.Add(nFixed);
+    }
+    for (int nStep = 0; nStep < 12000; ++nStep)
+    {
+        const unsigned nWhat = random() % 100;
+        const DWORD nID = anIDs.empty() ? 0 : anIDs[random() % anIDs.size()];
+        const DWORD nStart = random() % 4 == 0 ? 0 : random() % 3000;
+        if (nWhat < 3 || anIDs.empty())
+        {
+            const DWORD nNew = twins.Unread().GetNewID();
+            anIDs.push_back(nNew);
+            if (random() % 4 == 0)
+            {
+                twins.Both([&](CTimeLog& clock) { clock.AddCountdown(nNew, nStart); });
+                plain.AddCountdown(nNew, nStart);
+            }
+            else
+            {
+                twins.Both([&](CTimeLog& clock) { clock.Add(nNew); });
+                plain.Add(nNew);
+            }
+        }
+        else if (nWhat < 5)
+        {
+            twins.Both([&](CTimeLog& clock) { clock.Stop(nID); });
+            plain.Stop(nID);
+        }
+        else if (nWhat < 8)
+        {
+            twins.Both([&](CTimeLog& clock) { clock.StartAgain(nID); });
+            plain.StartAgain(nID);
+        }
+        else if (nWhat < 10)
+        {
+            twins.Both([&](CTimeLog& clock) { clock.Reset(nID, nStart); });
+            plain.Reset(nID, nStart);
+        }
+        else if (nWhat < 11 && anIDs.size() > 1)
+        {
+            anIDs.erase(std::find(anIDs.begin(), anIDs.end(), nID));
+            twins.Both([&](CTimeLog& clock) { clock.Remove(nID); });
+            plain.Remove(nID);
+        }
+        else if (nWhat < 12 && random() % 8 == 0)
+        {
+            twins.Both([&](CTimeLog& clock) { clock.ResetAll(true); });
+            plain.ResetAll();
+        }
+        else if (nWhat < 13 && random() % 8 == 0)
+        {
+            anIDs.erase(std::remove_if(anIDs.begin(), anIDs.end(), [](DWORD n) { return n > CTimeLog::LAST_KEPT_ID; }),
+                        anIDs.end());
+            twins.Both([&](CTimeLog& clock) { clock.RemoveAbove10(); });
+            plain.RemoveAbove10();
+        }
+        else if (nWhat < 14 && random() % 8 == 0)
+        {
+            std::vector<BYTE> saved = Saved(twins.Read());
+            ASSERT_EQ(Saved(twins.Unread()), saved) << "step " << nStep;
+            if (random() % 2 == 0)
+            {
+                twins.Both(
+                    [&](CTimeLog& clock)
+                    {
+                        CSLMemBuffer in(false, false);
+                        in.SetData(saved.data(), static_cast<ULONG>(saved.size()));
+                        clock.Serialize(in);
+                    });
+                plain.Reload();
+            }
+        }
+        else if (nWhat < 16)
+        {
+            DWORD nValue = 0;
+            ASSERT_EQ(twins.Unread().QueryRunTime(nID, nValue), plain.Counters().count(nID) != 0);
+            if (plain.Counters().count(nID) != 0)
+            {
+                ASSERT_EQ(nValue, plain.Counters().at(nID).nValue) << nID << " at step " << nStep;
+            }
+        }
+        else if (nWhat < 15 && random() % 8 == 0)
+        {
+            ASSERT_EQ(GameTimeBytes(twins.Unread()), GameTimeBytes(twins.Read())) << "step " << nStep;
+        }
+        else
+        {
+            const DWORD nFrame = random() % 6 == 0 ? 0 : 20 + random() % 200;
+            twins.Both([&](CTimeLog& clock) { clock.Refresh(nFrame); });
+            plain.Advance(nFrame);
+        }
+        if (nStep % 1500 == 1499)
+            ExpectLikePlain(twins.Unread(), plain, nStep);
+        if (HasFailure())
+            return;
+    }
+    ExpectLikePlain(twins.Unread(), plain, 12000);
+    EXPECT_EQ(GameTimeBytes(twins.Unread()), GameTimeBytes(twins.Read()));
+}
+
+// A running counter read after a resync, which moves the clock's tick without an advance, has
+// the tick of its last advance; its first tick is that of the first advance not at tick 0, also
+// when prunes have dropped the oldest of the ticks it took part in before it is first read.
+TEST_F(TimeLogTest, UnreadRunningCounterTakesItsTicksFromTheAdvances)
+{
+    struct SCase
+    {
+        bool bFrozen;
+        std::vector<DWORD> frames;
+        bool bResyncAtEnd;
+        DWORD nFirst; // from the clock's start
+        DWORD nLast;
+        DWORD nValue;
+    };
+    const SCase cases[] = {
+        {true, {0, 0, 40}, false, 40, 40, 40},
+        {true, {0, 0, 0}, false, 0, 0, 0},
+        {true, {25, 0, 30, 0}, false, 25, 55, 55},
+        {false, {100, 50}, true, 100, 150, 150},
+        {false, {0, 70}, true, 0, 70, 70},
+        {true, std::vector<DWORD>(130, 1000), false, 1000, 130000, 130000},
+    };
+    for (const SCase& test : cases)
+    {
+        CTimeLog clock;
+        clock.ResetClock(test.bFrozen);
+        const DWORD nBase = test.bFrozen ? 0 : timeGetTime();
+        ASSERT_TRUE(clock.Add(31));
+        for (const DWORD nFrame : test.frames)
+        {
+            if (test.bFrozen)
+            {
+                clock.Refresh(nFrame);
+                continue;
+            }
+            m_clock.AdvanceMilliseconds(nFrame);
+            clock.Update();
+        }
+        if (test.bResyncAtEnd)
+        {
+            clock.SetResync();
+            m_clock.AdvanceMilliseconds(500);
+            clock.Update();
+        }
+        const STimeCounter& counter = *clock.GetCounter(31);
+        // A tick of 0 stays "never advanced" whatever the clock's base.
+        EXPECT_EQ(counter.m_nFirst, test.nFirst == 0 && test.bFrozen ? 0 : nBase + test.nFirst)
+            << test.frames.size() << " frames, frozen " << test.bFrozen;
+        EXPECT_EQ(counter.m_nLast, test.nLast == 0 && test.bFrozen ? 0 : nBase + test.nLast);
+        EXPECT_EQ(counter.m_nValue, test.nValue);
     }
 }

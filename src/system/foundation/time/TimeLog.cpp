@@ -3,7 +3,6 @@
 #include "platform/win32/Time.h"
 #include "system/foundation/CoreServices.h"
 #include "system/foundation/Logger.h"
-#include "system/foundation/Prefetch.h"
 #include "system/foundation/SceneServices.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
@@ -33,39 +32,7 @@ long AsLong(DWORD n)
     return static_cast<long>(n);
 }
 
-// A battle has a counter or more for every form: the advance asks for the counter four on.
-constexpr size_t COUNTERS_AHEAD = 4;
-
-void PrefetchCounterAhead(const std::vector<STimeCounter*>& apCounters, size_t i)
-{
-    if (i + COUNTERS_AHEAD < apCounters.size())
-        PrefetchForRead(apCounters[i + COUNTERS_AHEAD]);
-}
-
-void AdvanceRunningCounter(STimeCounter& counter, DWORD nTick, DWORD nStep)
-{
-    if (counter.m_nFirst == 0)
-        counter.m_nFirst = nTick;
-    counter.m_nValue += nStep;
-    counter.m_nLast = nTick;
-}
-
-// The running counters' walk leaves none of them: all but the last few ask for the counter
-// four on without a test, and the last few are advanced without asking.
-void AdvanceRunningCounters(const std::vector<STimeCounter*>& apRunning, DWORD nTick, DWORD nStep)
-{
-    STimeCounter* const* apCounters = apRunning.data();
-    const size_t nCount = apRunning.size();
-    const size_t nAsking = nCount > COUNTERS_AHEAD ? nCount - COUNTERS_AHEAD : 0;
-    size_t i = 0;
-    for (; i < nAsking; ++i)
-    {
-        PrefetchForRead(apCounters[i + COUNTERS_AHEAD]);
-        AdvanceRunningCounter(*apCounters[i], nTick, nStep);
-    }
-    for (; i < nCount; ++i)
-        AdvanceRunningCounter(*apCounters[i], nTick, nStep);
-}
+constexpr DWORD SETTLE_ALL_MASK = 0x7FFFFFFF;
 } // namespace
 
 CTimeLog::CTimeLog(CLogger* pLogger) : m_pLogger(pLogger), m_nNow(timeGetTime()), m_nLastTrim(m_nNow)
@@ -109,6 +76,7 @@ bool CTimeLog::Add(DWORD nID)
     }
     STimeCounter* pCounter = (m_counters[nID] = std::make_unique<STimeCounter>()).get();
     pCounter->m_nPendingFrom = m_nAdvances;
+    MarkSettled(*pCounter);
     RefileMoving(*pCounter);
     if (nID < INDEXED_IDS)
     {
@@ -132,6 +100,7 @@ bool CTimeLog::AddCountdown(DWORD nID, DWORD nStart)
     counter.m_bCountdown = true;
     counter.m_nValue = nStart;
     counter.m_nStart = nStart;
+    MarkSettled(counter);
     RefileMoving(counter);
     return true;
 }
@@ -153,19 +122,25 @@ bool CTimeLog::Reset(DWORD nID, DWORD nStart)
     pCounter->m_nValue = pCounter->m_bCountdown ? nStart : 0;
     pCounter->m_nStart = pCounter->m_nValue;
     pCounter->m_bStopped = false;
+    MarkSettled(*pCounter);
     RefileMoving(*pCounter);
-    Log(2, "Counter has reset. ID: %ld", AsLong(nID));
+    if (m_pLogger)
+        Log(2, "Counter has reset. ID: %ld", AsLong(nID));
     return true;
 }
 
 bool CTimeLog::QueryRunTime(DWORD nID, DWORD& nValue)
 {
-    Log(2, "RunTime queried. ID: %ld", AsLong(nID));
-    const STimeCounter* pCounter = FindCounter(nID, "QueryRunTime");
+    // Forms reset and query their counters every step: without a logger no call is made.
+    if (m_pLogger)
+        Log(2, "RunTime queried. ID: %ld", AsLong(nID));
+    STimeCounter* pCounter = FindCounter(nID, "QueryRunTime");
     if (!pCounter)
         return false;
+    Settle(*pCounter);
     nValue = pCounter->m_nValue;
-    Log(2, "RunTime queried. ID: %ld, RunTime: %ld", AsLong(nID), AsLong(nValue));
+    if (m_pLogger)
+        Log(2, "RunTime queried. ID: %ld, RunTime: %ld", AsLong(nID), AsLong(nValue));
     return true;
 }
 
@@ -174,6 +149,7 @@ void CTimeLog::Stop(DWORD nID)
     STimeCounter* pCounter = FindCounter(nID, "Stop");
     if (!pCounter)
         return;
+    Settle(*pCounter);
     TakeInPending(*pCounter);
     pCounter->m_bStopped = true;
     RefileMoving(*pCounter);
@@ -193,6 +169,7 @@ void CTimeLog::StartAgain(DWORD nID)
     pCounter->m_bStopped = false;
     pCounter->m_nPendingFrom = m_nAdvances;
     pCounter->m_nLast = m_nNow;
+    MarkSettled(*pCounter);
     RefileMoving(*pCounter);
 }
 
@@ -276,6 +253,7 @@ void CTimeLog::RebuildMoving()
     m_apCountingDown.clear();
     for (auto& [nID, pCounter] : m_counters)
     {
+        Settle(*pCounter);
         pCounter->m_nMovingSlot = -1;
         RefileMoving(*pCounter);
     }
@@ -291,6 +269,7 @@ void CTimeLog::ResetAll(bool bFrozen)
         pCounter->m_nFirst = m_nNow;
         pCounter->m_nLast = m_nNow;
         pCounter->m_nValue = pCounter->m_bCountdown ? pCounter->m_nStart : 0;
+        MarkSettled(*pCounter);
     }
     RebuildMoving();
 }
@@ -344,38 +323,53 @@ void CTimeLog::Advance(DWORD nTick, DWORD nStep)
         PruneSamples();
         m_nLastTrim = nTick;
     }
-    AdvanceCountdowns(nStep);
-    AdvanceRunningCounters(m_apRunning, nTick, nStep);
+    m_nStepSum += nStep;
     ++m_nAdvances;
     if (!m_apRunning.empty())
-    {
         m_anTicks.push_back(nTick);
-        return;
+    else
+    {
+        // No counter samples, so none has a tick pending.
+        m_anTicks.clear();
+        m_nFirstTick = m_nAdvances;
     }
-    // No counter samples, so none has a tick pending.
-    m_anTicks.clear();
-    m_nFirstTick = m_nAdvances;
+    // A counter's note of when it was brought up to date keeps the low half of the number of
+    // advances: every running one is brought up to date at half its range.
+    if ((static_cast<DWORD>(m_nAdvances) & SETTLE_ALL_MASK) == 0)
+        SettleAllRunning();
 }
 
-void CTimeLog::AdvanceCountdowns(DWORD nStep)
+// Every advance since the counter was last brought up to date moved it by its step, wrapping; its
+// first tick is the first of theirs that is not 0, as an advance sets it only while it reads 0.
+void CTimeLog::SettleRunning(STimeCounter& counter) const
 {
-    size_t i = 0;
-    while (i < m_apCountingDown.size())
-    {
-        PrefetchCounterAhead(m_apCountingDown, i);
-        STimeCounter& counter = *m_apCountingDown[i];
-        counter.m_nValue = counter.m_nValue < nStep ? 0 : counter.m_nValue - nStep;
-        // A countdown that ran out leaves; the list's last counter takes its place and is
-        // advanced next.
-        if (counter.m_nValue == 0)
-            LeaveMoving(counter);
-        else
-            ++i;
-    }
+    counter.m_nValue += static_cast<DWORD>(m_nStepSum - counter.m_nStepMark);
+    if (counter.m_nFirst == 0)
+        counter.m_nFirst = FirstTickFrom(m_nAdvances - (static_cast<DWORD>(m_nAdvances) - counter.m_nSettledAt));
+    counter.m_nLast = m_anTicks.back();
+    MarkSettled(counter);
+}
+
+void CTimeLog::SettleAllRunning() const
+{
+    for (STimeCounter* pCounter : m_apRunning)
+        Settle(*pCounter);
+}
+
+// A running counter has the ticks of every advance since it was brought up to date pending, so
+// they are still in the shared list.
+DWORD CTimeLog::FirstTickFrom(std::uint64_t nAdvance) const
+{
+    for (size_t i = static_cast<size_t>(nAdvance - m_nFirstTick); i < m_anTicks.size(); ++i)
+        if (m_anTicks[i] != 0)
+            return m_anTicks[i];
+    return 0;
 }
 
 void CTimeLog::PruneSamples()
 {
+    // A prune moves where the pending samples begin.
+    SettleAllRunning();
     // For every shared tick, the first tick from it on that is not old: how far a counter's
     // pending samples from there are old.
     std::vector<size_t> anRecentFrom(m_anTicks.size() + 1, m_anTicks.size());
@@ -505,6 +499,7 @@ void CTimeLog::StoreGameTimeCounters(CSLBuffer& buffer) const
     buffer.PutUInt(static_cast<UINT>(m_counters.size()));
     for (const auto& [nID, pCounter] : m_counters)
     {
+        Settle(*pCounter);
         buffer.PutULong(nID);
         buffer.PutULong(pCounter->m_nValue);
         buffer.PutBool(pCounter->m_bCountdown);
@@ -517,6 +512,7 @@ void CTimeLog::StoreCounters(CSLBuffer& buffer)
     buffer.PutUInt(static_cast<UINT>(m_counters.size()));
     for (auto& [nID, pCounter] : m_counters)
     {
+        Settle(*pCounter);
         buffer.PutBlock(&nID, sizeof(nID));
         buffer.PutULong(pCounter->m_nFirst);
         buffer.PutULong(pCounter->m_nLast);
@@ -549,6 +545,7 @@ CTimeLog::CounterMap CTimeLog::LoadCounters(CSLBuffer& buffer)
             !pCounter->m_aKept.Load(buffer))
             throw static_cast<int>(__LINE__);
         pCounter->m_nPendingFrom = m_nAdvances;
+        MarkSettled(*pCounter);
         counters[nID] = std::move(pCounter);
     }
     return counters;

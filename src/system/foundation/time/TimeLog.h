@@ -22,6 +22,9 @@ class CSLBuffer;
 // are kept here; while it runs (neither stopped nor a countdown), those of the advances since
 // m_nPendingFrom are in its clock's shared list of ticks, so an advance writes no sample per
 // counter. CTimeLog::GetSamples gives them all.
+// No advance walks the counters either: a moving counter's value (and a running one's ticks) is
+// brought up to date from the clock's sums when it is read (the clock gives out no counter that
+// is not).
 struct STimeCounter
 {
     DWORD m_nFirst = 0; // tick of the first advance it took part in, 0 until then
@@ -31,12 +34,18 @@ struct STimeCounter
     bool m_bCountdown = false;
     bool m_bStopped = false;
     bool IsSampling() const { return !m_bStopped && !m_bCountdown; }
+    // The low half of the clock's number of advances when a running counter's fields were last
+    // brought up to date (the clock brings every running counter up to date well before it wraps).
+    DWORD m_nSettledAt = 0;
     AArray<DWORD> m_aKept;
     std::uint64_t m_nPendingFrom = 0; // number of the first advance not in m_aKept
     // An advance changes it only while it runs or counts down from above zero.
     bool IsMoving() const { return !m_bStopped && (!m_bCountdown || m_nValue > 0); }
     // Its place in its clock's list of moving counters of its kind; -1 while it stands.
     int m_nMovingSlot = -1;
+    // A running counter: the clock's sum of steps then. A countdown: the clock's sum of steps at
+    // which it runs out.
+    std::uint64_t m_nStepMark = 0;
 };
 
 class CTimeLog
@@ -75,7 +84,13 @@ public:
     // The counters numbered from nFirst on go, and numbering goes on from nFirst again.
     void ForgetCountersFrom(DWORD nFirst);
     // Null for a number without a counter.
-    const STimeCounter* GetCounter(DWORD nID) const { return Lookup(nID); }
+    [[gnu::always_inline]] const STimeCounter* GetCounter(DWORD nID) const
+    {
+        STimeCounter* pCounter = Lookup(nID);
+        if (pCounter)
+            Settle(*pCounter);
+        return pCounter;
+    }
     // A counter's samples, oldest first; empty for a number without a counter.
     std::vector<DWORD> GetSamples(DWORD nID) const;
 
@@ -112,10 +127,10 @@ private:
     void Log(int nLevel, const char* pszFormat, ...) __attribute__((format(printf, 3, 4)));
 
     // The counters an advance changes, in no particular order (each moves on its own): a
-    // counter joins when it starts to run or count down and leaves when it stops, runs out or
-    // goes, so an advance walks none of the stopped ones. The running ones and the countdowns
-    // are listed apart, so that each walk does only its own kind's work; a counter's kind is
-    // set before it first joins.
+    // counter joins when it starts to run or count down and leaves when it stops or goes, or is
+    // found run out where it is brought up to date outside a read. The running ones and the
+    // countdowns are listed apart: a prune brings the running ones up to date, and while there
+    // are any an advance keeps its tick. A counter's kind is set before it first joins.
     void RefileMoving(STimeCounter& counter);
     void LeaveMoving(STimeCounter& counter);
     void RebuildMoving();
@@ -123,7 +138,30 @@ private:
     {
         return counter.m_bCountdown ? m_apCountingDown : m_apRunning;
     }
-    void AdvanceCountdowns(DWORD nStep);
+    // A moving counter's value (and a running one's ticks) as the advances since it was last
+    // brought up to date would have left them.
+    [[gnu::always_inline]] void Settle(STimeCounter& counter) const
+    {
+        if (counter.m_nMovingSlot < 0)
+            return;
+        if (counter.m_bCountdown)
+        {
+            counter.m_nValue =
+                counter.m_nStepMark > m_nStepSum ? static_cast<DWORD>(counter.m_nStepMark - m_nStepSum) : 0;
+            return;
+        }
+        if (counter.m_nSettledAt != static_cast<DWORD>(m_nAdvances))
+            SettleRunning(counter);
+    }
+    [[gnu::noinline]] void SettleRunning(STimeCounter& counter) const;
+    void SettleAllRunning() const;
+    // After a counter's value is set: from here on its value follows the clock's steps.
+    void MarkSettled(STimeCounter& counter) const
+    {
+        counter.m_nSettledAt = static_cast<DWORD>(m_nAdvances);
+        counter.m_nStepMark = counter.m_bCountdown ? m_nStepSum + counter.m_nValue : m_nStepSum;
+    }
+    DWORD FirstTickFrom(std::uint64_t nAdvance) const;
     // The counters by number, for the numbers below INDEXED_IDS: forms ask for theirs every
     // step. Kept with every counter added or removed; made again after a load or a clear.
     static constexpr DWORD INDEXED_IDS = 65536;
@@ -155,4 +193,6 @@ private:
     std::vector<DWORD> m_anTicks;
     std::uint64_t m_nFirstTick = 0;
     std::uint64_t m_nAdvances = 0;
+    // The sum of every advance's step.
+    std::uint64_t m_nStepSum = 0;
 };
