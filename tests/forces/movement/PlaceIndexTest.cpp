@@ -3,7 +3,7 @@
 // every state, with entries a step old, dead soldiers still listed and forms united; and a
 // battle whose forms unite saves, loads and goes on as the one never saved.
 
-#include "tests/forces/forms/FormTestSupport.h"
+#include "tests/forces/units/CrowdTestSupport.h"
 #include "tests/support/MeleeBattle.h"
 
 #include "system/forces/movement/PlaceIndex.h"
@@ -23,23 +23,10 @@ namespace
 {
 constexpr EGYSEGTIPUS MOUNTED_TYPE = 7;
 
-class PlaceIndexTest : public FormBattleTest
+class PlaceIndexTest : public CrowdBattleTest
 {
 protected:
-    float Uniform(float fLow, float fHigh)
-    {
-        return fLow + (fHigh - fLow) * static_cast<float>(m_random() % 10001u) / 10000.0f;
-    }
-    unsigned Pick(unsigned nCount) { return static_cast<unsigned>(m_random() % nCount); }
-
-    std::vector<CUnit*> AllUnits() const
-    {
-        std::vector<CUnit*> aUnits;
-        for (CForm* pForm : m_apForms)
-            for (int i = 0; i < pForm->GetUnitCount(); ++i)
-                aUnits.push_back(pForm->GetUnit(i));
-        return aUnits;
-    }
+    PlaceIndexTest() : CrowdBattleTest(20260127u) {}
 
     // The forms in a state and with flags that each of the place test's filters meets.
     void ShuffleStates()
@@ -87,8 +74,6 @@ protected:
         return walked;
     }
 
-    std::mt19937 m_random{20260127u};
-    std::vector<CForm*> m_apForms;
 };
 
 TEST_F(PlaceIndexTest, AnswersAsTheWalkOfTheNeighbourList)

@@ -4,7 +4,7 @@
 // constants changing and units going; and each single change a place's answer may turn on lets
 // the kept search go.
 
-#include "tests/forces/forms/FormTestSupport.h"
+#include "tests/forces/units/CrowdTestSupport.h"
 
 #include "system/forces/units/FailedDetours.h"
 #include "system/forces/units/KeptBlocker.h"
@@ -23,38 +23,12 @@ struct SPlace
     float y;
 };
 
-class FailedDetoursTest : public FormBattleTest
+class FailedDetoursTest : public CrowdBattleTest
 {
 protected:
-    float Uniform(float fLow, float fHigh)
-    {
-        return fLow + (fHigh - fLow) * static_cast<float>(m_random() % 10001u) / 10000.0f;
-    }
-    unsigned Pick(unsigned nCount) { return static_cast<unsigned>(m_random() % nCount); }
+    FailedDetoursTest() : CrowdBattleTest(20270101u) {}
 
-    std::vector<CUnit*> AllUnits() const
-    {
-        std::vector<CUnit*> aUnits;
-        for (CForm* pForm : m_apForms)
-            for (int i = 0; i < pForm->GetUnitCount(); ++i)
-                aUnits.push_back(pForm->GetUnit(i));
-        return aUnits;
-    }
-
-    // The move step's answer: the core's, with a partner's place taken for free.
-    bool IsBlocked(CUnit* pMover, float x, float y, CUnit** ppBlocker)
-    {
-        CUnit* pBlocker = nullptr;
-        float flDistance = 0.0f;
-        bool bFree = m_pCore->IsPlaceFree(pMover, x, y, &pBlocker, &flDistance);
-        if (!bFree && pBlocker && (pBlocker == pMover->GetGivingWayTo() || pBlocker->GetGivingWayTo() == pMover))
-        {
-            bFree = true;
-            pBlocker = nullptr;
-        }
-        *ppBlocker = pBlocker;
-        return !bFree;
-    }
+    using CrowdBattleTest::IsBlocked;
     bool IsBlocked(CUnit* pMover, const SPlace& place)
     {
         CUnit* pBlocker = nullptr;
@@ -94,8 +68,6 @@ protected:
         return CFailedDetours::SInput{v.x, v.y, v.x + 30.0f, v.y + 10.0f, 40.0f, 0.05f, 3};
     }
 
-    std::mt19937 m_random{20270101u};
-    std::vector<CForm*> m_apForms;
 };
 
 TEST_F(FailedDetoursTest, AKeptSearchHoldsOnlyWhileEveryPlaceItWasToldBlockedStaysBlocked)

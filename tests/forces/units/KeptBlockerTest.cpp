@@ -4,7 +4,7 @@
 // which forms and soldiers still block; and the followers' count under every write of a
 // followed unit.
 
-#include "tests/forces/forms/FormTestSupport.h"
+#include "tests/forces/units/CrowdTestSupport.h"
 
 #include "system/forces/units/KeptBlocker.h"
 
@@ -16,38 +16,10 @@ namespace
 {
 constexpr EGYSEGTIPUS MOUNTED_TYPE = 7;
 
-class KeptBlockerTest : public FormBattleTest
+class KeptBlockerTest : public CrowdBattleTest
 {
 protected:
-    float Uniform(float fLow, float fHigh)
-    {
-        return fLow + (fHigh - fLow) * static_cast<float>(m_random() % 10001u) / 10000.0f;
-    }
-    unsigned Pick(unsigned nCount) { return static_cast<unsigned>(m_random() % nCount); }
-
-    std::vector<CUnit*> AllUnits() const
-    {
-        std::vector<CUnit*> aUnits;
-        for (CForm* pForm : m_apForms)
-            for (int i = 0; i < pForm->GetUnitCount(); ++i)
-                aUnits.push_back(pForm->GetUnit(i));
-        return aUnits;
-    }
-
-    // The move step's answer: the core's, with a partner's place taken for free.
-    bool IsBlocked(CUnit* pMover, float x, float y, CUnit** ppBlocker)
-    {
-        CUnit* pBlocker = nullptr;
-        float flDistance = 0.0f;
-        bool bFree = m_pCore->IsPlaceFree(pMover, x, y, &pBlocker, &flDistance);
-        if (!bFree && pBlocker && (pBlocker == pMover->GetGivingWayTo() || pBlocker->GetGivingWayTo() == pMover))
-        {
-            bFree = true;
-            pBlocker = nullptr;
-        }
-        *ppBlocker = pBlocker;
-        return !bFree;
-    }
+    KeptBlockerTest() : CrowdBattleTest(20261231u) {}
 
     // The forms in states and with flags that each of the place test's filters meets, standing
     // among the crowd so that their distance in net cells decides.
@@ -74,8 +46,6 @@ protected:
                 pUnit->SetGivingWay(true, aUnits[Pick(static_cast<unsigned>(aUnits.size()))]);
     }
 
-    std::mt19937 m_random{20261231u};
-    std::vector<CForm*> m_apForms;
 };
 
 TEST_F(KeptBlockerTest, AnswersOnlyWhereTheFullTestFindsThePlaceBlocked)
