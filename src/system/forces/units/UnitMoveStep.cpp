@@ -10,6 +10,7 @@
 #include "system/forces/movement/PlacementChecker.h"
 #include "system/forces/units/DetourTurns.h"
 #include "system/forces/units/FailedDetours.h"
+#include "system/forces/units/GridRouteStart.h"
 #include "system/forces/units/InPathForms.h"
 #include "system/forces/units/KeptBlocker.h"
 #include "system/forces/units/RenderUnit.h"
@@ -667,8 +668,9 @@ bool CUnit::StepByRouteSearch(const SStepInput& in, SPositionDir& placement, boo
 }
 
 // The free step along the grid route to the target that takes the soldier farthest; false when
-// the chosen step is blocked or no route is found.
-bool CUnit::FindRouteStep(const SStepInput& in, SPositionDir& routed, bool& bRouteArrived)
+// the chosen step is blocked or no route is found. Out of line: made part of the route search,
+// which then left the move step, it cost the step more at every call than the search saves.
+[[gnu::noinline]] bool CUnit::FindRouteStep(const SStepInput& in, SPositionDir& routed, bool& bRouteArrived)
 {
     C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
     SHaloCell* pTargetCell = pNet ? pNet->GetCellAt(in.vTarget.x, in.vTarget.y) : nullptr;
@@ -682,6 +684,9 @@ bool CUnit::FindRouteStep(const SStepInput& in, SPositionDir& routed, bool& bRou
     int nCount = 0;
     bool bRouteBlocked = true;
     CPathFinder finder;
+    // From a cell the grid search cannot leave it finds no step to try.
+    if (!GridRouteCanStartAt(*m_pCell))
+        return false;
     if (finder.FindGridPath(m_pCell, pTargetCell, ppRoute, nCount) && nCount > 0)
     {
         // Nothing a tried step does changes what another gives, so the chosen one is the step
