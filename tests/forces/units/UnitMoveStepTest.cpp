@@ -655,4 +655,82 @@ TEST_F(UnitMoveStepTest, AtTargetTestOnAMeasuredDistanceIsTheTestOnThePoint)
     EXPECT_GT(nAt, 200);
     EXPECT_GT(nAway, 200);
 }
+
+// A catching-up soldier blocked straight on, who has waited long enough to search a grid route,
+// goes on to the detour with the place answer of his blocked step. A route search that finds no
+// free step must leave that detour as it is without the search: the same place, turn, detour
+// distance and flags after each step, to the bit, whether the grid search could not start from
+// his cell (far from the net's corner, where its stored coordinates are 100 or more), ran and
+// found nothing, or tried a blocked step; with one blocker (a turn is found) and in a ring of
+// them (none is, and the first step towards the target is tried again).
+TEST_F(UnitMoveStepTest, ARouteSearchThatFindsNoFreeStepLeavesTheDetourAsWithoutIt)
+{
+    struct SCase
+    {
+        float x;
+        float y;
+        float flTargetX;
+        bool bRing;
+    };
+    const SCase cases[] = {
+        {500.0f, 500.0f, 560.0f, false}, {500.0f, 500.0f, 560.0f, true}, {40.0f, 40.0f, 100.0f, false},
+        {40.0f, 40.0f, 100.0f, true},    {5.0f, 5.0f, 22.0f, false},     {5.0f, 5.0f, 22.0f, true},
+        {2.0f, 2.0f, 14.0f, false},      {2.0f, 2.0f, 14.0f, true},
+    };
+    struct SOutcome
+    {
+        std::uint32_t nX;
+        std::uint32_t nY;
+        std::uint32_t nDetourLeft;
+        bool bSideStep;
+        bool bMoving;
+        bool bInPlace;
+        bool bCatchingUp;
+        bool operator==(const SOutcome&) const = default;
+    };
+    const auto bits = [](float f)
+    {
+        std::uint32_t n = 0;
+        std::memcpy(&n, &f, sizeof n);
+        return n;
+    };
+    const int nRouteWas = gpConstArray->GetInt(UNIT_HASZNALJON_UTKERESEST);
+    const auto walk = [&](const SCase& c, int nRouteSearch)
+    {
+        gpConstArray->SetByName("UNIT_HASZNALJON_UTKERESEST", nRouteSearch);
+        Soldier(PlayerB(), c.x + 10.0f, c.y, CForm::STATE_STANDING);
+        if (c.bRing)
+            for (int i = 0; i < 12; ++i)
+            {
+                const float flAngle = static_cast<float>(i) * 0.5235988f;
+                Soldier(PlayerB(), c.x + 11.0f * std::cos(flAngle), c.y + 11.0f * std::sin(flAngle),
+                        CForm::STATE_STANDING);
+            }
+        CUnit* pUnit = Soldier(PlayerA(), c.x, c.y, CForm::STATE_MOVING);
+        pUnit->SetTargetPosition(VECTOR(c.flTargetX, c.y, 0.0f));
+        pUnit->SetCatchingUp(true);
+        std::vector<SOutcome> outcomes;
+        for (int i = 0; i < 4; ++i)
+        {
+            pUnit->SetWaitAccumulator(2.0f);
+            m_pCore->UpdatePlacementGrid();
+            pUnit->UnitMoveStep(0.1f);
+            outcomes.push_back(SOutcome{bits(pUnit->GetPosition().x), bits(pUnit->GetPosition().y),
+                                        bits(pUnit->GetDetourLeft()), pUnit->IsSideStepping(),
+                                        pUnit->IsMoving(), pUnit->IsInPlace(), pUnit->IsCatchingUp()});
+        }
+        return outcomes;
+    };
+    for (const SCase& c : cases)
+    {
+        const std::vector<SOutcome> searched = walk(c, 1);
+        TearDown();
+        SetUp();
+        const std::vector<SOutcome> plain = walk(c, 0);
+        TearDown();
+        SetUp();
+        EXPECT_TRUE(searched == plain) << c.x << ' ' << c.y << ' ' << c.bRing;
+    }
+    gpConstArray->SetByName("UNIT_HASZNALJON_UTKERESEST", nRouteWas);
+}
 } // namespace

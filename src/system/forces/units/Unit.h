@@ -542,7 +542,7 @@ private:
     bool StepAsideOfWidened(const SStepInput& in, SPositionDir& placement, bool& bArrived, bool& bBlocked,
                             bool& bDirectStep);
     bool StepByRouteSearch(const SStepInput& in, SPositionDir& placement, bool& bArrived, SKnownPlace& known);
-    bool FindRouteStep(const SStepInput& in, SPositionDir& routed, bool& bRouteArrived);
+    bool FindRouteStep(const SStepInput& in, SPositionDir& routed, bool& bRouteArrived, SKnownPlace& known);
     bool StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& placement, const SKnownPlace& known);
     bool TestFirstStep(const VECTOR& vDirection, const SStepInput& in, SPositionDir& placement,
                        const SKnownPlace& known, CKeptBlocker& kept);

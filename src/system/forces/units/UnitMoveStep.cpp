@@ -639,11 +639,9 @@ bool CUnit::StepByRouteSearch(const SStepInput& in, SPositionDir& placement, boo
     if (constants.nUseRouteSearch == 0 || m_flDetourLeft != 0.0f ||
         !(IsNearUnitObstacle() || m_flWaitAccumulator > constants.fRouteSearchAfter))
         return false;
-    // The route search works on the net's cells: a place answer from before it is not kept.
-    known.bKnown = false;
     SPositionDir routed;
     bool bRouteArrived = false;
-    if (!FindRouteStep(in, routed, bRouteArrived))
+    if (!FindRouteStep(in, routed, bRouteArrived, known))
         return false;
     VECTOR vTaken = routed.m_vPosition - m_Pos.m_vPosition;
     vTaken.z = 0.0f;
@@ -668,9 +666,13 @@ bool CUnit::StepByRouteSearch(const SStepInput& in, SPositionDir& placement, boo
 }
 
 // The free step along the grid route to the target that takes the soldier farthest; false when
-// the chosen step is blocked or no route is found. Out of line: made part of the route search,
-// which then left the move step, it cost the step more at every call than the search saves.
-[[gnu::noinline]] bool CUnit::FindRouteStep(const SStepInput& in, SPositionDir& routed, bool& bRouteArrived)
+// the chosen step is blocked or no route is found. A search that tries no step writes nothing a
+// place test reads (the path finder keeps only its own graph), so the place answer from before
+// it still holds; tried steps note the soldier's in-place flag, and then it is let go. Out of
+// line: made part of the route search, which then left the move step, it cost the step more at
+// every call than the search saves.
+[[gnu::noinline]] bool CUnit::FindRouteStep(const SStepInput& in, SPositionDir& routed, bool& bRouteArrived,
+                                            SKnownPlace& known)
 {
     C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
     SHaloCell* pTargetCell = pNet ? pNet->GetCellAt(in.vTarget.x, in.vTarget.y) : nullptr;
@@ -691,6 +693,7 @@ bool CUnit::StepByRouteSearch(const SStepInput& in, SPositionDir& placement, boo
     {
         // Nothing a tried step does changes what another gives, so the chosen one is the step
         // its try gave; only what it says of staying in place is noted again, last.
+        known.bKnown = false;
         SStep chosen;
         float flBest = 0.0f;
         for (int i = 0; i < nCount; ++i)
