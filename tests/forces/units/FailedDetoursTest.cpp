@@ -6,6 +6,7 @@
 
 #include "tests/forces/units/CrowdTestSupport.h"
 
+#include "system/battlenet/Halo.h"
 #include "system/forces/units/FailedDetours.h"
 #include "system/forces/units/KeptBlocker.h"
 
@@ -214,6 +215,10 @@ TEST_F(FailedDetoursTest, EachChangeAPlaceTurnsOnLetsTheKeptSearchGo)
     }
     ASSERT_TRUE(failed.Holds(*pMover, input));
     const float flRadiusWas = pBlocker->m_Properties.m_fRadius;
+    const auto nFightKindWas = pMover->m_Properties.m_nFightKind;
+    ASSERT_TRUE(pMover->IsOnFoot());
+    C_Halo* pNetWas = m_pCore->GetBattleNet();
+    C_Halo otherNet;
     const int nNearWas = gpConstArray->GetInt(CORE_UNITOK_A_FORMKOZEPPONTTOL_ILYEN_TAVOLSAGIG_AKADALYOK_NEGYZET);
     struct SChange
     {
@@ -228,9 +233,10 @@ TEST_F(FailedDetoursTest, EachChangeAPlaceTurnsOnLetsTheKeptSearchGo)
         m_pCore->UpdatePlacementGrid();
     };
     const std::vector<SChange> changes = {
-        {"the blocker steps by a hair", [&] { moveBlocker(203.0f, 202.0001f); }, [&] { moveBlocker(203.0f, 202.0f); },
-         true},
-        {"the blocker steps off a place", [&] { moveBlocker(204.5f, 199.0f); }, [&] { moveBlocker(203.0f, 202.0f); }},
+        {"the blocker steps by a hair", [&] { moveBlocker(203.0f, 202.0001f); },
+         [&] { moveBlocker(203.0f, 202.0f); }, true},
+        {"the blocker steps off a place", [&] { moveBlocker(204.5f, 199.0f); },
+         [&] { moveBlocker(203.0f, 202.0f); }},
         {"the blocker's radius", [&] { pBlocker->m_Properties.m_fRadius = 1.0f; },
          [&] { pBlocker->m_Properties.m_fRadius = flRadiusWas; }},
         {"the blocker's form moves off", [&] { pOther->SetState(CForm::STATE_MOVING); },
@@ -249,6 +255,14 @@ TEST_F(FailedDetoursTest, EachChangeAPlaceTurnsOnLetsTheKeptSearchGo)
          [&] { pMover->m_Properties.m_fRadius = 2.0f; }},
         {"the mover's form fights", [&] { pOwn->SetState(CForm::STATE_FIGHTING); },
          [&] { pOwn->SetState(CForm::STATE_STANDING); }},
+        {"the mover's radius squared", [&] { pMover->m_Properties.m_fRadiusSquared = 1.0f; },
+         [&] { pMover->m_Properties.m_fRadiusSquared = 4.0f; }},
+        {"the mover rides", [&] { pMover->m_Properties.m_nFightKind = 0; },
+         [&] { pMover->m_Properties.m_nFightKind = nFightKindWas; }},
+        {"the mover's net cell", [&] { pMover->SetPosition(VECTOR(221.0f, 201.0f, 0.0f)); },
+         [&] { pMover->SetPosition(VECTOR(201.0f, 201.0f, 0.0f)); }},
+        {"the battle's net", [&] { m_pCore->SetBattleNet(&otherNet); },
+         [&] { m_pCore->SetBattleNet(pNetWas); }},
     };
     for (const SChange& change : changes)
     {

@@ -61,8 +61,7 @@ bool CFailedDetours::Holds(const CUnit& mover, const SInput& input)
     if (entry.context.pMover != &mover || entry.context.anInput[0] != BitsOf(input.x) ||
         entry.context.anInput[1] != BitsOf(input.y))
         return false;
-    SContext context;
-    if (!MakeContext(mover, input, context) || !(context == entry.context) || HasPartners(mover))
+    if (!IsContextOf(mover, input, entry.context) || HasPartners(mover))
         return false;
     bool bMoved = false;
     for (int i = 0; i < entry.nBlockers; ++i)
@@ -147,6 +146,28 @@ bool CFailedDetours::MakeContext(const CUnit& mover, const SInput& input, SConte
     context.pForm = pForm;
     context.pPlayer = pForm->GetPlayer();
     return true;
+}
+
+// Whether the context MakeContext would make now is the one kept, compared as it is read, so that
+// the first field that differs ends the test.
+bool CFailedDetours::IsContextOf(const CUnit& mover, const SInput& input, const SContext& kept)
+{
+    const CForm* pForm = mover.GetForm();
+    if (!gpCore || !gpConstArray || !pForm)
+        return false;
+    return kept.pMover == &mover && kept.anInput[0] == BitsOf(input.x) &&
+           kept.anInput[1] == BitsOf(input.y) && kept.anInput[2] == BitsOf(input.flTargetX) &&
+           kept.anInput[3] == BitsOf(input.flTargetY) && kept.anInput[4] == BitsOf(input.flSpeed) &&
+           kept.anInput[5] == BitsOf(input.flDt) &&
+           kept.anInput[6] == static_cast<std::uint32_t>(input.nSteps) && kept.pForm == pForm &&
+           kept.pMoverCell == mover.GetCell() && kept.nUnitsGone == CUnit::GetGoneCount() &&
+           kept.nCellSerial == gpCore->GetPlacementChecker()->GetCellSerial() &&
+           kept.nMoverFlags == ((mover.IsOnFoot() ? ON_FOOT : 0u) |
+                                (pForm->GetState() == CForm::STATE_FIGHTING ? FIGHTING : 0u)) &&
+           kept.nRadius == BitsOf(mover.m_Properties.m_fRadius) &&
+           kept.nRadiusSq == BitsOf(mover.m_Properties.m_fRadiusSquared) && kept.pConstants == gpConstArray &&
+           kept.nConstantsStamp == gpConstArray->GetStamp() && kept.pNet == gpCore->GetBattleNet() &&
+           kept.pPlayer == pForm->GetPlayer();
 }
 
 bool CFailedDetours::MakeBlocker(const CUnit& unit, SBlocker& blocker)

@@ -113,6 +113,7 @@ private:
     };
 
     static bool MakeContext(const CUnit& mover, const SInput& input, SContext& context);
+    static bool IsContextOf(const CUnit& mover, const SInput& input, const SContext& kept);
     // False where the soldier's form is listed elsewhere or he has none.
     static bool MakeBlocker(const CUnit& unit, SBlocker& blocker);
     // Whether the soldier is as he was but for where he stands.
