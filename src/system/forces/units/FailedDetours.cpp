@@ -66,13 +66,10 @@ bool CFailedDetours::Holds(const CUnit& mover, const SInput& input)
     bool bMoved = false;
     for (int i = 0; i < entry.nBlockers; ++i)
     {
-        const SBlocker& kept = entry.aBlockers[i];
-        SBlocker now;
-        if (!MakeBlocker(*kept.pUnit, now))
-            return false;
-        if (now == kept)
+        const EBlockerNow eNow = CompareBlocker(entry.aBlockers[i]);
+        if (eNow == EBlockerNow::AS_KEPT)
             continue;
-        if (entry.nPlaces < 0 || !IsMovedOnly(now, kept))
+        if (entry.nPlaces < 0 || eNow != EBlockerNow::MOVED_ONLY)
             return false;
         bMoved = true;
     }
@@ -87,14 +84,29 @@ bool CFailedDetours::Holds(const CUnit& mover, const SInput& input)
     return true;
 }
 
-bool CFailedDetours::IsMovedOnly(const SBlocker& now, const SBlocker& kept)
+// The blocker MakeBlocker would make of the kept soldier now, against the one kept, compared as
+// it is read. A kept blocker was made whole, so one equal in all but his place is one MakeBlocker
+// would make whole again.
+CFailedDetours::EBlockerNow CFailedDetours::CompareBlocker(const SBlocker& kept)
 {
-    SBlocker placed = now;
-    placed.anRecord[0] = kept.anRecord[0];
-    placed.anRecord[1] = kept.anRecord[1];
-    placed.nX = kept.nX;
-    placed.nY = kept.nY;
-    return placed == kept;
+    const CUnit& unit = *kept.pUnit;
+    const CForm* pForm = unit.GetForm();
+    const SBodyPlace& place = unit.GetBodyPlace().Get();
+    if (pForm != kept.pForm || !pForm || unit.GetCell() != kept.pCell ||
+        kept.anRecord[2] != BitsOf(place.fRadius) ||
+        kept.anRecord[3] != static_cast<std::uint32_t>(place.nOnFoot) ||
+        kept.nRadius != BitsOf(unit.m_Properties.m_fRadius) || kept.nFormState != pForm->GetState() ||
+        kept.pFormCell != pForm->GetCell())
+        return EBlockerNow::CHANGED;
+    const std::uint32_t nFlags = (unit.IsAlive() ? ALIVE : 0u) | (unit.IsOnFoot() ? ON_FOOT : 0u) |
+                                 (pForm->IsDead() ? FORM_DEAD : 0u) |
+                                 (pForm->GetFlag(CForm::FLAG_SHOOTING) ? SHOOTING : 0u) |
+                                 (pForm->GetFlag(CForm::FLAG_MELEE_UNDER_WAY) ? MELEE_UNDER_WAY : 0u);
+    if (nFlags != kept.nFlags || EntryIndexOf(unit) != kept.nEntry || ListingPlayer(*pForm) != kept.pListing)
+        return EBlockerNow::CHANGED;
+    const bool bPlaced = kept.anRecord[0] == BitsOf(place.x) && kept.anRecord[1] == BitsOf(place.y) &&
+                         kept.nX == BitsOf(unit.GetPosition().x) && kept.nY == BitsOf(unit.GetPosition().y);
+    return bPlaced ? EBlockerNow::AS_KEPT : EBlockerNow::MOVED_ONLY;
 }
 
 void CFailedDetours::Keep(const CUnit& mover, const SInput& input, const CKeptBlocker& kept)

@@ -116,8 +116,14 @@ private:
     static bool IsContextOf(const CUnit& mover, const SInput& input, const SContext& kept);
     // False where the soldier's form is listed elsewhere or he has none.
     static bool MakeBlocker(const CUnit& unit, SBlocker& blocker);
-    // Whether the soldier is as he was but for where he stands.
-    static bool IsMovedOnly(const SBlocker& now, const SBlocker& kept);
+    // Whether the kept soldier is as he was, or as he was but for where he stands.
+    enum class EBlockerNow
+    {
+        AS_KEPT,
+        MOVED_ONLY,
+        CHANGED
+    };
+    static EBlockerNow CompareBlocker(const SBlocker& kept);
     static bool HasPartners(const CUnit& mover);
     std::size_t SlotOf(const CUnit& mover) const;
     // The game time now, noting the time before it.
