@@ -730,12 +730,18 @@ bool CUnit::StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& p
     SPositionDir first;
     bool bFree = false;
     // The blocker of the step straight on starts the search's kept blocker: nothing since has
-    // written what the place test reads.
+    // written what the place test reads. Kept only for a search that is made.
     CKeptBlocker kept(*this);
-    if (known.bKnown && !known.bFree && known.pBlocker)
-        kept.Keep(known.pBlocker, known.x, known.y);
+    const auto startKept = [&]
+    {
+        if (known.bKnown && !known.bFree && known.pBlocker)
+            kept.Keep(known.pBlocker, known.x, known.y);
+    };
     if (bFromFixed)
+    {
+        startKept();
         bFree = TestFirstStep(m_vFixedDir, in, first, known, kept);
+    }
     else
     {
         // A search asked again as it was, with nothing it rested on changed, finds no turn
@@ -745,6 +751,7 @@ bool CUnit::StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& p
                                            in.flS2, in.flDt, nDetourSteps};
         if (!failed.Holds(*this, input))
         {
+            startKept();
             // A turn found free for the detour's steps has its first step free: it is taken
             // without a second test.
             const VECTOR vDirection = FindDetourDirection(in, nDetourSteps, first, bFree, kept);
