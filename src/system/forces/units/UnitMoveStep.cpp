@@ -730,16 +730,16 @@ bool CUnit::StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& p
     SPositionDir first;
     bool bFree = false;
     // The blocker of the step straight on starts the search's kept blocker: nothing since has
-    // written what the place test reads. Kept only for a search that is made.
-    CKeptBlocker kept(*this);
-    const auto startKept = [&]
+    // written what the place test reads. Made only for a search that is made.
+    const auto startKept = [&](CKeptBlocker& kept)
     {
         if (known.bKnown && !known.bFree && known.pBlocker)
             kept.Keep(known.pBlocker, known.x, known.y);
     };
     if (bFromFixed)
     {
-        startKept();
+        CKeptBlocker kept(*this);
+        startKept(kept);
         bFree = TestFirstStep(m_vFixedDir, in, first, known, kept);
     }
     else
@@ -751,7 +751,8 @@ bool CUnit::StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& p
                                            in.flS2, in.flDt, nDetourSteps};
         if (!failed.Holds(*this, input))
         {
-            startKept();
+            CKeptBlocker kept(*this);
+            startKept(kept);
             // A turn found free for the detour's steps has its first step free: it is taken
             // without a second test.
             const VECTOR vDirection = FindDetourDirection(in, nDetourSteps, first, bFree, kept);
