@@ -39,8 +39,9 @@ const CPlayer* ListingPlayer(const CForm& form)
 }
 
 // The grid index of the soldier's entry in the placement grid, or -1: his own note of it while the
-// note is current, which mirrors the entry's index, else the grid's look-up.
-int EntryIndexOf(const CUnit& unit)
+// note is current, which mirrors the entry's index, else the grid's look-up. Made part of its
+// callers: asked of every kept soldier at every test, out of line it cost a call each time.
+[[gnu::always_inline]] inline int EntryIndexOf(const CUnit& unit)
 {
     const CPlacementChecker& grid = *gpCore->GetPlacementChecker();
     const CUnit::SPlaceGridNote& note = unit.m_PlaceGridNote;
