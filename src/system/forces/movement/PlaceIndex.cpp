@@ -81,10 +81,8 @@ void CPlaceIndex::Clear()
     ForgetLocalSet();
 }
 
-void CPlaceIndex::KeepFormsCurrent(std::uint64_t nFormChanges)
+void CPlaceIndex::ReadForms(std::uint64_t nFormChanges)
 {
-    if (nFormChanges == m_nFormChanges)
-        return;
     for (SItem& item : m_Items)
         item.pForm = item.pUnit ? item.pUnit->GetForm() : nullptr;
     m_nFormChanges = nFormChanges;

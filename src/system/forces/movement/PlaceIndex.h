@@ -78,7 +78,11 @@ public:
 
     // Reads every unit's form again where a unit changed its form since the last call: the
     // count is the units' count of form changes.
-    void KeepFormsCurrent(std::uint64_t nFormChanges);
+    void KeepFormsCurrent(std::uint64_t nFormChanges)
+    {
+        if (nFormChanges != m_nFormChanges)
+            ReadForms(nFormChanges);
+    }
 
     // The widest foot soldier that has entered since the index was built.
     float GetWidestFootRadius() const { return m_fWidestFoot; }
@@ -384,6 +388,8 @@ private:
     static bool SameKey(const SLocalKey& a, const SLocalKey& b);
     void GatherLocal();
     void GatherLocalMounted();
+    // Out of line: rare, and in place in the place test it cost every test registers.
+    [[gnu::noinline]] void ReadForms(std::uint64_t nFormChanges);
     struct SLocalSpot
     {
         float x = 0.0f;
