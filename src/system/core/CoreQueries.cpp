@@ -484,8 +484,10 @@ const CPlayer* CCore::SearchListingPlayer(const CForm* pForm) const
     return nullptr;
 }
 
+// Out of line: only a test the index cannot answer walks the list, and in place its code cost
+// every other test registers.
 template <typename CANDIDATE>
-bool CCore::FindPlaceBlockerInList(const SPlaceProbe& probe, CANDIDATE isCandidate)
+[[gnu::noinline]] bool CCore::FindPlaceBlockerInList(const SPlaceProbe& probe, CANDIDATE isCandidate)
 {
     // Read in place (nothing below changes the grid), by form: neighbours of forms too far
     // off to matter are passed over unread.

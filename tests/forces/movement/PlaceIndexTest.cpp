@@ -1062,6 +1062,7 @@ TEST(PlaceIndexAlone, TheFootReachIsTheFreshOneAfterEveryChangeOfItsInputs)
             enter(2, 4.0f, true);
             break;
         case 9:
+        case 12:
             index.Build(0.0f, 0.0f, 900.0f, 900.0f, 24.0f, 10, 10);
             enter(3, 1.0f, true);
             break;
@@ -1082,6 +1083,7 @@ TEST(PlaceIndexAlone, TheFootReachIsTheFreshOneAfterEveryChangeOfItsInputs)
         {"built again narrower", 1.5f, 4.0f, 4.0f},
         {"negative inputs", -1.5f, -4.0f, -4.0f},
         {"fighting factor below one", 0.5f, 4.0f, 4.0f},
+        {"all nought first after a build", 0.0f, 0.0f, 0.0f},
     };
     float fLast = 0.0f;
     for (int nStep = 0; nStep < static_cast<int>(std::size(aSteps)); ++nStep)

@@ -75,16 +75,14 @@ void CPlaceIndex::Clear()
     m_nColumns = m_nRows = m_nFootBuckets = m_nGridWidth = m_nGridHeight = m_nTileColumns = 0;
     std::fill(std::begin(m_afLast), std::end(m_afLast), -1.0f);
     m_fWidestFoot = 0.0f;
-    m_bReachKept = false;
+    m_nReachFighting = NO_REACH_KEPT;
     m_nFormChanges = NO_FORM_CHANGES;
     m_bUsable = false;
     ForgetLocalSet();
 }
 
-void CPlaceIndex::KeepFormsCurrent(std::uint64_t nFormChanges)
+void CPlaceIndex::ReadForms(std::uint64_t nFormChanges)
 {
-    if (nFormChanges == m_nFormChanges)
-        return;
     for (SItem& item : m_Items)
         item.pForm = item.pUnit ? item.pUnit->GetForm() : nullptr;
     m_nFormChanges = nFormChanges;
@@ -303,7 +301,7 @@ void CPlaceIndex::Moved(const SBodyPlace& place)
         if (const float fRadius = std::fabs(place.fRadius); fRadius > m_fWidestFoot)
         {
             m_fWidestFoot = fRadius;
-            m_bReachKept = false;
+            m_nReachFighting = NO_REACH_KEPT;
         }
     }
     const int nBucket = BucketOf(item);

@@ -78,7 +78,11 @@ public:
 
     // Reads every unit's form again where a unit changed its form since the last call: the
     // count is the units' count of form changes.
-    void KeepFormsCurrent(std::uint64_t nFormChanges);
+    void KeepFormsCurrent(std::uint64_t nFormChanges)
+    {
+        if (nFormChanges != m_nFormChanges)
+            ReadForms(nFormChanges);
+    }
 
     // The widest foot soldier that has entered since the index was built.
     float GetWidestFootRadius() const { return m_fWidestFoot; }
@@ -88,19 +92,18 @@ public:
     // until a wider soldier enters.
     float GetFootReach(float fFightingFactor, float fFactor, float fAllowance)
     {
-        const std::uint32_t nFighting = std::bit_cast<std::uint32_t>(fFightingFactor);
-        const std::uint32_t nFactor = std::bit_cast<std::uint32_t>(fFactor);
-        const std::uint32_t nAllowance = std::bit_cast<std::uint32_t>(fAllowance);
-        if (m_bReachKept && nFighting == m_nReachFighting && nFactor == m_nReachFactor &&
-            nAllowance == m_nReachAllowance)
+        // The inputs' bits in two words, asked in two compares: the first holds 32 bits alone,
+        // so it is never the word that stands for no reach kept.
+        const std::uint64_t nFighting = std::bit_cast<std::uint32_t>(fFightingFactor);
+        const std::uint64_t nFactorAllowance = std::uint64_t{std::bit_cast<std::uint32_t>(fFactor)} |
+                                               std::uint64_t{std::bit_cast<std::uint32_t>(fAllowance)} << 32;
+        if (nFighting == m_nReachFighting && nFactorAllowance == m_nReachFactorAllowance)
             return m_fKeptReach;
         const float fWidest = m_fWidestFoot * std::max(1.0f, std::fabs(fFightingFactor));
         const float fReachSq = fWidest * fWidest + fWidest * std::fabs(fFactor) + std::max(0.0f, fAllowance);
         m_fKeptReach = std::sqrt(fReachSq) * 1.001f + 1.0f;
         m_nReachFighting = nFighting;
-        m_nReachFactor = nFactor;
-        m_nReachAllowance = nAllowance;
-        m_bReachKept = true;
+        m_nReachFactorAllowance = nFactorAllowance;
         return m_fKeptReach;
     }
     // Calls visit(item) for every foot soldier of the buckets that the square of half side
@@ -384,6 +387,8 @@ private:
     static bool SameKey(const SLocalKey& a, const SLocalKey& b);
     void GatherLocal();
     void GatherLocalMounted();
+    // Out of line: rare, and in place in the place test it cost every test registers.
+    [[gnu::noinline]] void ReadForms(std::uint64_t nFormChanges);
     struct SLocalSpot
     {
         float x = 0.0f;
@@ -422,12 +427,11 @@ private:
     int m_nGridWidth = 0;
     int m_nGridHeight = 0;
     float m_fWidestFoot = 0.0f;
-    // The last foot reach worked out, by the bits of what it came from.
+    // The last foot reach worked out, by the bits of what it came from; none at first.
+    static constexpr std::uint64_t NO_REACH_KEPT = ~std::uint64_t{0};
     float m_fKeptReach = 0.0f;
-    std::uint32_t m_nReachFighting = 0;
-    std::uint32_t m_nReachFactor = 0;
-    std::uint32_t m_nReachAllowance = 0;
-    bool m_bReachKept = false;
+    std::uint64_t m_nReachFighting = NO_REACH_KEPT;
+    std::uint64_t m_nReachFactorAllowance = 0;
     // The count of form changes the items' forms were read at; none at first.
     static constexpr std::uint64_t NO_FORM_CHANGES = ~std::uint64_t{0};
     std::uint64_t m_nFormChanges = NO_FORM_CHANGES;
