@@ -201,10 +201,13 @@ bool CUnit::IsEnemyInReach(const CUnitEnemy* pEnemy, const VECTOR& vPoint, float
 void CUnit::UpdateContactPoints()
 {
     // Only the heading and the place are kept: a row's points are worked out when it is read,
-    // from the heading's turn as it was here.
-    // The turn from the y axis, as the angle between (0, 1) and the heading.
-    static const float s_fAngleOfY = SimMath::atan2(1.0f, 0.0f);
-    const float fTurn = m_HeadingAngle.Get(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x) - s_fAngleOfY;
+    // from the heading's turn as it was here. The place is kept first, so that the common path
+    // needs nothing of the unit after the heading's angle, and the sine and cosine's call ends it.
+    m_ContactFrame.m_fX = m_Pos.m_vPosition.x;
+    m_ContactFrame.m_fY = m_Pos.m_vPosition.y;
+    // The turn from the y axis, as the angle between (0, 1) and the heading: that angle is the
+    // float half turn's half, as the simulation's atan2 gives it.
+    const float fTurn = m_HeadingAngle.Get(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x) - HALF_PI;
     // The wrap gives back a turn within a half turn (or a NaN) as it is, and all headings but
     // those of one quarter give one: the call is made only beyond.
     const float fHeading = std::fabs(fTurn) > PI ? WrapAngle(fTurn) : fTurn;
@@ -212,11 +215,9 @@ void CUnit::UpdateContactPoints()
     const std::uint32_t nTurnBits = std::bit_cast<std::uint32_t>(fHeading);
     if (nTurnBits != m_ContactFrame.m_nTurnBits)
     {
-        SimMath::sincos(fHeading, &m_ContactFrame.m_fSin, &m_ContactFrame.m_fCos);
         m_ContactFrame.m_nTurnBits = nTurnBits;
+        SimMath::sincos(fHeading, &m_ContactFrame.m_fSin, &m_ContactFrame.m_fCos);
     }
-    m_ContactFrame.m_fX = m_Pos.m_vPosition.x;
-    m_ContactFrame.m_fY = m_Pos.m_vPosition.y;
 }
 
 SContactRow CUnit::GetContactRow(EGYSEGTIPUS eEnemyType) const
