@@ -966,7 +966,13 @@ float SimAtan2f(float y, float x)
     uint32_t yMagnitude = yBits & 0x7fffffffu, xMagnitude = xBits & 0x7fffffffu;
     float angle;
     if (IsFloatZeroOrNotFinite(yMagnitude) || IsFloatZeroOrNotFinite(xMagnitude))
+    {
+        /* A zero x under a finite y off the axis, the heading straight along y, is the most asked
+           of these: the double form's quarter turn with y's sign, rounded. */
+        if (xMagnitude == 0 && !IsFloatZeroOrNotFinite(yMagnitude))
+            return FloatOf(FloatBitsOf((float)kHalfPi.hi) | (yBits & 0x80000000u));
         return (float)SimAtan2((double)y, (double)x);
+    }
     /* The magnitudes and the sign bits are taken from the floats' bits. The angle before the
        sign is above zero and rounding to nearest is symmetric, so the sign of y goes on after
        the rounding to float. */
