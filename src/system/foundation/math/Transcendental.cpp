@@ -865,14 +865,15 @@ static double FastAtanOfUnit(double t)
     return kAtanEighths[k] + (u + u * z * p);
 }
 
-/* atan2 of finite nonzero magnitudes in float range. One call of the kernel, so that it is
-   inlined. */
+/* atan2 of finite nonzero magnitudes in float range. The kernel is laid out on each side of
+   the diagonal, so that the side is asked once. */
 static double FastAtanOfRatio(double ay, double ax, int xNegative)
 {
-    int direct = ay <= ax;
-    double a = FastAtanOfUnit(direct ? ay / ax : ax / ay);
-    if (!direct)
-        a = kHalfPi.hi - a;
+    double a;
+    if (ay <= ax)
+        a = FastAtanOfUnit(ay / ax);
+    else
+        a = kHalfPi.hi - FastAtanOfUnit(ax / ay);
     return xNegative ? kPi.hi - a : a;
 }
 
