@@ -93,9 +93,10 @@ void RequestByTheWholeRule(CUnit& unit)
 }
 
 // Two soldiers stand through the same random run of situations (the form fighting or not,
-// under arrows, with or without an enemy, the soldier's own enemy and attack timer, one-shots
-// and fitted waits on the render unit, frames): one makes his visual update, the other his
-// request by the whole rule, and their render units' timelines stay the same.
+// under arrows, with or without an enemy, the soldier's own enemy and attack timer, whether he
+// is in his place and catching up, one-shots and fitted waits on the render unit, frames): one
+// makes his visual update, the other his request by the whole rule, and their render units'
+// timelines stay the same.
 TEST_F(UnitVisualTest, AStandingSoldiersRequestIsTheFiltersWhateverHisRenderUnitShows)
 {
     CUnit* pVisual = Soldier(true, CForm::STATE_FIGHTING);
@@ -112,7 +113,7 @@ TEST_F(UnitVisualTest, AStandingSoldiersRequestIsTheFiltersWhateverHisRenderUnit
     }
     for (int nStep = 0; nStep < 3000; ++nStep)
     {
-        const unsigned int nOp = random() % 10;
+        const unsigned int nOp = random() % 12;
         const unsigned int nValue = random();
         for (CUnit* pUnit : {pVisual, pRule})
         {
@@ -132,6 +133,10 @@ TEST_F(UnitVisualTest, AStandingSoldiersRequestIsTheFiltersWhateverHisRenderUnit
                 pRender->PlayAnimationOnce(ANIM_ATTACK, nValue % 4 == 0, 0);
             else if (nOp == 5)
                 pRender->ChangeAnimation(ANIM_ATTACK_IDLE, false, 200 + nValue % 1500);
+            else if (nOp == 6)
+                pUnit->SetInPlace(nValue % 2 == 0);
+            else if (nOp == 7)
+                pUnit->SetCatchingUp(nValue % 2 == 0);
             else
                 pRender->Update(nValue % 120, true);
         }

@@ -30,10 +30,11 @@ int PercentOf(int nPercent, int nValue)
 
 // The attack chains' inputs besides the seconds in one word: a set bit, the ground code
 // (-1 off the grid), the unit type and the three weather states. 0 when one lies outside its
-// field: the chains are then worked out afresh.
+// field: the chains are then worked out afresh. The type is below 128 when a sixteenth of it is
+// below 8, so one test of the four asks whether each fits.
 unsigned int PackAttackChainInputs(int nGround, UINT nType, UINT nPrecipitation, UINT nWind, UINT nTimeOfDay)
 {
-    if (nType > 127 || nPrecipitation > 7 || nWind > 7 || nTimeOfDay > 7)
+    if (((nType >> 4) | nPrecipitation | nWind | nTimeOfDay) > 7)
         return 0;
     return 1u | (static_cast<unsigned int>(nGround + 1) << 1) | (nType << 7) | (nPrecipitation << 14) |
            (nWind << 17) | (nTimeOfDay << 20);
@@ -54,6 +55,17 @@ unsigned int PackAttackChainInputs(int nGround, UINT nType, UINT nPrecipitation,
 unsigned int AttackIntervalBits(const SWeaponDesc* pWeapon)
 {
     return pWeapon ? std::bit_cast<unsigned int>(WeaponAttackInterval(*pWeapon)) : 0u;
+}
+
+// The seconds after the chains, lengthened by the form's fatigue.
+[[gnu::always_inline]] inline float FatiguedInterval(const CForm* pForm, int nSeconds)
+{
+    const int nVigour = pForm ? pForm->GetVigourPercent() : 100;
+    const int nStep = gpConstArray->GetInt(UNIT_FARADTSAG_ATTACKRATE_NOVELES_ENNYI_SZAZALEKONKENT);
+    const int nFatigue =
+        gpConstArray->GetInt(UNIT_FARADTSAG_ATTACKRATE_NOVELES_ENNYIVEL) * (nStep != 0 ? (100 - nVigour) / nStep : 0) +
+        100;
+    return static_cast<float>(nFatigue) * static_cast<float>(nSeconds) * 0.01f;
 }
 
 // The interval's event: out of line, so that the common path keeps nothing on the stack.
@@ -141,19 +153,14 @@ bool CUnit::RollBlock()
 
 float CUnit::GetAttackInterval()
 {
-    // The kept chain result is asked here, the chains afresh out of line.
+    // The kept chain result is asked here, the chains afresh out of line. Inputs are packed only
+    // while no spell is in the battle, and with none nothing can raise the interval's event or
+    // bring a spell in before the kept path ends: it raises none.
     const unsigned int nBits = AttackIntervalBits(GetCurrentWeapon());
     const unsigned int nInputs = AttackChainInputs(m_pCell, m_Properties.m_eType);
-    const int nSeconds = nInputs != 0 && nInputs == m_AttackSecondsMemo.m_nInputs &&
-                                 nBits == m_AttackSecondsMemo.m_nIntervalBits
-                             ? m_AttackSecondsMemo.m_nChained
-                             : ChainAttackSeconds(TruncateToInt(std::bit_cast<float>(nBits)));
-    const int nVigour = m_pForm ? m_pForm->GetVigourPercent() : 100;
-    const int nStep = gpConstArray->GetInt(UNIT_FARADTSAG_ATTACKRATE_NOVELES_ENNYI_SZAZALEKONKENT);
-    const int nFatigue =
-        gpConstArray->GetInt(UNIT_FARADTSAG_ATTACKRATE_NOVELES_ENNYIVEL) * (nStep != 0 ? (100 - nVigour) / nStep : 0) +
-        100;
-    const float flInterval = static_cast<float>(nFatigue) * static_cast<float>(nSeconds) * 0.01f;
+    if (nInputs != 0 && nInputs == m_AttackSecondsMemo.m_nInputs && nBits == m_AttackSecondsMemo.m_nIntervalBits)
+        return FatiguedInterval(m_pForm, m_AttackSecondsMemo.m_nChained);
+    const float flInterval = FatiguedInterval(m_pForm, ChainAttackSeconds(TruncateToInt(std::bit_cast<float>(nBits))));
     // Read every fight step: the event's call is left out while no spell could answer it.
     if (CMagicStore::GetSpellCount() != 0)
         return RaiseAttackIntervalEvent(*this, flInterval);
@@ -194,10 +201,13 @@ bool CUnit::IsEnemyInReach(const CUnitEnemy* pEnemy, const VECTOR& vPoint, float
 void CUnit::UpdateContactPoints()
 {
     // Only the heading and the place are kept: a row's points are worked out when it is read,
-    // from the heading's turn as it was here.
-    // The turn from the y axis, as the angle between (0, 1) and the heading.
-    static const float s_fAngleOfY = SimMath::atan2(1.0f, 0.0f);
-    const float fTurn = m_HeadingAngle.Get(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x) - s_fAngleOfY;
+    // from the heading's turn as it was here. The place is kept first, so that the common path
+    // needs nothing of the unit after the heading's angle, and the sine and cosine's call ends it.
+    m_ContactFrame.m_fX = m_Pos.m_vPosition.x;
+    m_ContactFrame.m_fY = m_Pos.m_vPosition.y;
+    // The turn from the y axis, as the angle between (0, 1) and the heading: that angle is the
+    // float half turn's half, as the simulation's atan2 gives it.
+    const float fTurn = m_HeadingAngle.Get(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x) - HALF_PI;
     // The wrap gives back a turn within a half turn (or a NaN) as it is, and all headings but
     // those of one quarter give one: the call is made only beyond.
     const float fHeading = std::fabs(fTurn) > PI ? WrapAngle(fTurn) : fTurn;
@@ -205,11 +215,9 @@ void CUnit::UpdateContactPoints()
     const std::uint32_t nTurnBits = std::bit_cast<std::uint32_t>(fHeading);
     if (nTurnBits != m_ContactFrame.m_nTurnBits)
     {
-        SimMath::sincos(fHeading, &m_ContactFrame.m_fSin, &m_ContactFrame.m_fCos);
         m_ContactFrame.m_nTurnBits = nTurnBits;
+        SimMath::sincos(fHeading, &m_ContactFrame.m_fSin, &m_ContactFrame.m_fCos);
     }
-    m_ContactFrame.m_fX = m_Pos.m_vPosition.x;
-    m_ContactFrame.m_fY = m_Pos.m_vPosition.y;
 }
 
 SContactRow CUnit::GetContactRow(EGYSEGTIPUS eEnemyType) const

@@ -155,19 +155,31 @@ float TurnAngle(CAtan2Memo& wantedAngle, CAtan2Memo& headingAngle, const VECTOR&
         pRenderUnit->PlayAnimation(nKind);
 }
 
+// Whether the filter lets Attack Idle through unchanged once the render unit is known not to
+// wait: for a soldier without an enemy of his own, or one catching up away from his place. It
+// then neither asks the attack interval nor fits a wait.
+bool IsAttackIdlePassed(const CUnit& unit)
+{
+    return !unit.GetEnemy() || (!unit.IsInPlace() && unit.IsCatchingUp());
+}
+
 // A standing soldier's plain request through the filter, which passes every standing kind but
 // Attack Idle unchanged (a walk is never asked here) and stops Attack Idle at once, with nothing
-// done, while the render unit waits: only then is the filter not asked. A request the render unit
-// knows to change nothing is left out. Out of line, so that the update's other paths keep their
-// registers; its common paths end in tail calls.
+// done, while the render unit waits: only then is the filter not asked, nor where it is known to
+// pass Attack Idle. A request the render unit knows to change nothing is left out. Out of line,
+// so that the update's other paths keep their registers; its common paths end in tail calls.
 [[gnu::noinline]] void RequestStandingKind(CUnit& unit, int nKind)
 {
     IRenderUnit* pRenderUnit = unit.GetRenderUnit();
     if (nKind == ANIM_ATTACK_IDLE)
     {
-        if (!pRenderUnit || !pRenderUnit->IsInAnimationClass(AC_WAITING, false))
+        if (pRenderUnit && pRenderUnit->IsInAnimationClass(AC_WAITING, false))
+            return;
+        if (!IsAttackIdlePassed(unit))
+        {
             FilterAndRequest(unit, nKind);
-        return;
+            return;
+        }
     }
     if (pRenderUnit && !pRenderUnit->IsPlainRequestQuiet(nKind))
         pRenderUnit->PlayAnimation(nKind);

@@ -865,14 +865,15 @@ static double FastAtanOfUnit(double t)
     return kAtanEighths[k] + (u + u * z * p);
 }
 
-/* atan2 of finite nonzero magnitudes in float range. One call of the kernel, so that it is
-   inlined. */
+/* atan2 of finite nonzero magnitudes in float range. The kernel is laid out on each side of
+   the diagonal, so that the side is asked once. */
 static double FastAtanOfRatio(double ay, double ax, int xNegative)
 {
-    int direct = ay <= ax;
-    double a = FastAtanOfUnit(direct ? ay / ax : ax / ay);
-    if (!direct)
-        a = kHalfPi.hi - a;
+    double a;
+    if (ay <= ax)
+        a = FastAtanOfUnit(ay / ax);
+    else
+        a = kHalfPi.hi - FastAtanOfUnit(ax / ay);
     return xNegative ? kPi.hi - a : a;
 }
 
@@ -960,18 +961,26 @@ static float FloatOf(uint32_t u)
     return x;
 }
 
+/* One of either sign, by a sign bit. */
+static const double kSignOfBit[2] = {1.0, -1.0};
+
 float SimAtan2f(float y, float x)
 {
     uint32_t yBits = FloatBitsOf(y), xBits = FloatBitsOf(x);
     uint32_t yMagnitude = yBits & 0x7fffffffu, xMagnitude = xBits & 0x7fffffffu;
-    float angle;
     if (IsFloatZeroOrNotFinite(yMagnitude) || IsFloatZeroOrNotFinite(xMagnitude))
+    {
+        /* A zero x under a finite y off the axis, the heading straight along y, is the most asked
+           of these: the double form's quarter turn with y's sign, rounded. */
+        if (xMagnitude == 0 && !IsFloatZeroOrNotFinite(yMagnitude))
+            return FloatOf(FloatBitsOf((float)kHalfPi.hi) | (yBits & 0x80000000u));
         return (float)SimAtan2((double)y, (double)x);
+    }
     /* The magnitudes and the sign bits are taken from the floats' bits. The angle before the
-       sign is above zero and rounding to nearest is symmetric, so the sign of y goes on after
-       the rounding to float. */
-    angle = (float)FastAtanOfRatio((double)FloatOf(yMagnitude), (double)FloatOf(xMagnitude), (int)(xBits >> 31));
-    return FloatOf(FloatBitsOf(angle) | (yBits & 0x80000000u));
+       sign is above zero, a product by -1 is exact and rounding to nearest is symmetric, so the
+       sign of y goes on before the rounding to float as a product by one of either sign. */
+    return (float)(FastAtanOfRatio((double)FloatOf(yMagnitude), (double)FloatOf(xMagnitude), (int)(xBits >> 31)) *
+                   kSignOfBit[yBits >> 31]);
 }
 
 float SimAtanf(float x)
