@@ -62,6 +62,14 @@ bool IsStillOpen(const C_Halo& net, int nPlace, const std::vector<SDiscOffset>& 
     return true;
 }
 
+// Whether a cell nDx along and with dySq the square of its distance across lies in the disc,
+// by the float steps the cell-by-cell lay takes.
+bool IsWithinDisc(float fRadiusSq, int nDx, float dySq)
+{
+    const float dx = static_cast<float>(nDx);
+    return fRadiusSq > dx * dx + dySq;
+}
+
 // 1 when the cell fails a disc lying off the net's border: blocked ground, or outside the active
 // rectangle.
 int BlocksInside(const MovementVertex& cell, const SWholeRect& rect)
@@ -168,6 +176,13 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         const int nEndColumn = static_cast<int>(std::min<std::int64_t>(m_iWidth, nColumn + k));
         const int nFirstRow = nFirst / m_iWidth;
         const int nLastRow = nLast / m_iWidth;
+        const SPlaceLattice& lattice = PlaceLattice();
+        // On a lattice of places the row's disc cells are the columns within a reach of the
+        // centre's: a cell's distance is its column's and row's offsets times the steps, the
+        // same floats the cells' places give (whole numbers below 2^16, so their difference is
+        // exact), and it does not fall as the column moves away. The reach is carried from row
+        // to row.
+        int nReach = -1;
         for (int r = nFirstRow; r <= nLastRow; ++r)
         {
             // Of the first row only the columns from nFirst's, of the last up to nLast's.
@@ -175,14 +190,37 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
             const int nRowEnd = r == nLastRow ? std::min(nEndColumn, nLast % m_iWidth + 1) : nEndColumn;
             const MovementVertex* pRowCells = &m_pCells[static_cast<size_t>(r) * static_cast<size_t>(m_iWidth)];
             const size_t nRowStart = aPattern.size();
-            for (int c = nRowFirst; c < nRowEnd; ++c)
+            if (lattice.bRegular)
             {
-                const MovementVertex& cell = pRowCells[c];
-                const float dx = static_cast<float>(cell.x) - x;
-                const float dy = static_cast<float>(cell.y) - y;
-                if (fRadiusSq > dx * dx + dy * dy)
-                    aPattern.push_back({r * m_iWidth + c - nCentre, c - nColumn, r - nRow});
+                const float dy = static_cast<float>((r - nRow) * lattice.nStepY);
+                const float dySq = dy * dy;
+                const int nStepX = lattice.nStepX;
+                const int nMostReach = std::max(nColumn - nRowFirst, nRowEnd - 1 - nColumn);
+                nReach = std::clamp(nReach, -1, std::max(nMostReach, -1));
+                while (nReach < nMostReach && IsWithinDisc(fRadiusSq, (nReach + 1) * nStepX, dySq))
+                    ++nReach;
+                while (nReach >= 0 && !IsWithinDisc(fRadiusSq, nReach * nStepX, dySq))
+                    --nReach;
+                const int nLow = std::max(nRowFirst, nColumn - nReach);
+                const int nHigh = std::min(nRowEnd - 1, nColumn + nReach);
+                if (nLow <= nHigh)
+                {
+                    aPattern.resize(nRowStart + static_cast<size_t>(nHigh - nLow + 1));
+                    SDiscOffset* pOffset = &aPattern[nRowStart];
+                    const int nRowBase = r * m_iWidth - nCentre;
+                    for (int c = nLow; c <= nHigh; ++c)
+                        *pOffset++ = {nRowBase + c, c - nColumn, r - nRow};
+                }
             }
+            else
+                for (int c = nRowFirst; c < nRowEnd; ++c)
+                {
+                    const MovementVertex& cell = pRowCells[c];
+                    const float dx = static_cast<float>(cell.x) - x;
+                    const float dy = static_cast<float>(cell.y) - y;
+                    if (fRadiusSq > dx * dx + dy * dy)
+                        aPattern.push_back({r * m_iWidth + c - nCentre, c - nColumn, r - nRow});
+                }
             if (aPattern.size() == nRowStart)
                 continue;
             const int nRunFirst = aPattern[nRowStart].nColumn;
@@ -513,6 +551,43 @@ bool C_Halo::IsStillOpenGround(int nPlace, const std::vector<CFreePlaceMemo::SDi
                 return false;
     return true;
 #endif
+}
+
+const C_Halo::SPlaceLattice& C_Halo::PlaceLattice() const
+{
+    if (m_placeLattice.nSerial == m_nGroundSerial)
+        return m_placeLattice;
+    SPlaceLattice lattice;
+    lattice.nSerial = m_nGroundSerial;
+    if (HasCells() && m_iCellCount == m_iWidth * m_iHeight)
+    {
+        lattice.nStepX = m_iWidth > 1 ? m_pCells[1].x - m_pCells[0].x : 0;
+        lattice.nStepY = m_iHeight > 1 ? m_pCells[static_cast<size_t>(m_iWidth)].y - m_pCells[0].y : 0;
+        lattice.bRegular = AreCellsOn(lattice.nStepX, lattice.nStepY);
+    }
+    m_placeLattice = lattice;
+    return m_placeLattice;
+}
+
+bool C_Halo::AreCellsOn(int nStepX, int nStepY) const
+{
+    const int nFirstX = m_pCells[0].x;
+    const int nFirstY = m_pCells[0].y;
+    for (int r = 0; r < m_iHeight; ++r)
+    {
+        const MovementVertex* pRowCells = &m_pCells[static_cast<size_t>(r) * static_cast<size_t>(m_iWidth)];
+        const std::int64_t nY = nFirstY + static_cast<std::int64_t>(r) * nStepY;
+        std::int64_t nX = nFirstX;
+        int nOff = 0;
+        for (int c = 0; c < m_iWidth; ++c)
+        {
+            nOff |= static_cast<int>(pRowCells[c].x != nX) | static_cast<int>(pRowCells[c].y != nY);
+            nX += nStepX;
+        }
+        if (nOff != 0)
+            return false;
+    }
+    return true;
 }
 
 bool C_Halo::IsStillBlocked(const std::vector<int>& aBlocked) const
