@@ -797,3 +797,51 @@ TEST(FreePlaceMemoTest, SlotsGrowOnlyForMoreSearchesInTurnThanTheyHold)
     }
 }
 
+// Asks in turn and at random over more keys than the first slots, so that slots give way, are
+// added and their keys move through the index past the first ones: at every check each key
+// the memo answers for is answered with its own slot, and every slot is found by its key, none
+// lost and none held twice.
+TEST(FreePlaceMemoTest, EverySlotIsFoundByItsKeyWhileSlotsGiveWayAndGrow)
+{
+    struct SCase
+    {
+        int nKeys;
+        int nInTurn; // keys asked in turn before each random stretch
+        int nRounds;
+    };
+    constexpr int FIRST = CFreePlaceMemo::FIRST_SLOTS;
+    const SCase cases[] = {{FIRST + 8, FIRST + 8, 6}, {5 * FIRST, 3 * FIRST, 8}, {50 * FIRST, 40 * FIRST, 4}};
+    for (const SCase& test : cases)
+    {
+        CFreePlaceMemo memo;
+        std::mt19937 random(static_cast<unsigned>(test.nKeys));
+        // Centres far apart and radii of a few bit patterns, so that neighbouring keys differ
+        // in both halves of the word.
+        const auto Centre = [](int nKey) { return nKey * 7919 % 100003; };
+        const auto Radius = [](int nKey) { return static_cast<float>(nKey % 5) * 37.5f; };
+        const auto Ask = [&](int nKey) {
+            if (!memo.Find(Centre(nKey), Radius(nKey)))
+                memo.Slot(Centre(nKey), Radius(nKey)).nPlace = nKey;
+        };
+        for (int nRound = 0; nRound < test.nRounds; ++nRound)
+        {
+            for (int n = 0; n < 3; ++n)
+                for (int nKey = 0; nKey < test.nInTurn; ++nKey)
+                    Ask((nKey + nRound * 11) % test.nKeys);
+            for (int n = 0; n < 4 * test.nKeys; ++n)
+                Ask(static_cast<int>(random() % static_cast<unsigned>(test.nKeys)));
+            int nFound = 0;
+            for (int nKey = 0; nKey < test.nKeys; ++nKey)
+            {
+                const CFreePlaceMemo::SAnswer* pKept = memo.Find(Centre(nKey), Radius(nKey));
+                if (!pKept)
+                    continue;
+                ++nFound;
+                EXPECT_EQ(pKept->nPlace, nKey) << test.nKeys << " keys, round " << nRound;
+                EXPECT_EQ(pKept->nCentre, Centre(nKey)) << test.nKeys << " keys, round " << nRound;
+            }
+            EXPECT_EQ(nFound, memo.SlotCount()) << test.nKeys << " keys, round " << nRound;
+        }
+        EXPECT_GT(memo.SlotCount(), FIRST) << test.nKeys << " keys";
+    }
+}

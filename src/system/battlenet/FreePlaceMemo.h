@@ -47,7 +47,6 @@ public:
         // rectangle), or the complement (~index) of a candidate that was itself blocked ground.
         std::vector<int> aBlocked;
         int nPlace = -1; // the answer's cell index; -1 when no place was found
-        std::uint64_t nLastAsked = 0; // the memo's count of asks when it was last asked for
     };
 
     // The slots every memo may fill. Past them a new centre and radius takes the slot asked for
@@ -82,10 +81,23 @@ private:
     void NoteGaveWay(std::uint64_t uKey);
 
     int SlotOf(std::uint64_t uKey) const;
+    // The key index past the first slots: the slot's key entered, or taken out (the slot keeps
+    // it); entering makes the index anew, twice as large, when it is half full.
+    void EnterKey(int nSlot);
+    void TakeOutKey(int nSlot);
+    size_t HomeOf(std::uint64_t uKey) const { return HashOf(uKey) & (m_anIndex.size() - 1); }
 
     std::vector<SAnswer> m_aAnswers;
-    // Every slot's centre and radius as one word, slot by slot, read through at every ask.
+    // Every slot's centre and radius as one word, slot by slot: read through at every ask while
+    // the slots are the first ones.
     std::vector<std::uint64_t> m_auKeys;
+    // Past the first slots, the slots by their keys: open addressing, probed in turn from the
+    // key's hash, -1 for a free place; a power of two long. Empty while the slots are the
+    // first ones, so that a small memo takes no room for it.
+    std::vector<int> m_anIndex;
+    // Each slot's count of asks when it was last asked for or filled, slot by slot, so that the
+    // stalest is found in one pass over them.
+    std::vector<std::uint64_t> m_anLastAsked;
     std::uint64_t m_nAsks = 0;
     // The keys' hashes of the last slots that gave way, sixteen times as many as there are
     // slots, in a ring whose oldest is at m_nGaveWayNext once it is full. Two keys of one hash
