@@ -373,12 +373,26 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         const MovementVertex* pRowCells = &m_pCells[static_cast<size_t>(nCellRow) * static_cast<size_t>(m_iWidth)];
         const int nLastColumn = m_iWidth - 1;
         const bool bBorderRow = nCellRow == 0 || nCellRow == m_iHeight - 1;
-        return rows.Row(nCellRow, nFirstColumn, nEndColumn, [pRowCells, nLastColumn, bBorderRow, rect](int c) {
+        const auto IsBlocked = [pRowCells, nLastColumn, bBorderRow, rect](int c) {
             const MovementVertex& cell = pRowCells[c];
             const int nEdge =
                 static_cast<int>(c == 0) | static_cast<int>(c == nLastColumn) | static_cast<int>(bBorderRow);
             return (static_cast<int>(cell.IsFormObstacle()) | nEdge | (rect.Holds(cell.x, cell.y) ^ 1)) != 0;
-        });
+        };
+#if defined(__SSE2__)
+        // The same test for four cells at once: the border's columns by their indexes.
+        const auto AreBlocked = [pRowCells, nLastColumn, bBorderRow, rect](int c) {
+            const __m128i vColumns = _mm_add_epi32(_mm_set1_epi32(c), _mm_setr_epi32(0, 1, 2, 3));
+            const __m128i vEdge = _mm_or_si128(_mm_cmpeq_epi32(vColumns, _mm_setzero_si128()),
+                                               _mm_cmpeq_epi32(vColumns, _mm_set1_epi32(nLastColumn)));
+            const __m128i vRow = _mm_set1_epi32(bBorderRow ? -1 : 0);
+            const __m128i vBlocked = _mm_or_si128(QuadBlocksInside(pRowCells + c, rect), _mm_or_si128(vEdge, vRow));
+            return _mm_srli_epi32(vBlocked, 31);
+        };
+        return rows.Row(nCellRow, nFirstColumn, nEndColumn, IsBlocked, AreBlocked);
+#else
+        return rows.Row(nCellRow, nFirstColumn, nEndColumn, IsBlocked);
+#endif
     };
     const auto QualifiesBySpans = [&](int nCandidate, int nCandidateColumn, int nCandidateRow) {
         if (!bSpans || nCandidateRow + aSpans.front().nRow < 0 || nCandidateRow + aSpans.back().nRow >= m_iHeight ||
