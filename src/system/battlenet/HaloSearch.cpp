@@ -587,17 +587,42 @@ bool C_Halo::AreCellsOn(int nStepX, int nStepY) const
 {
     const int nFirstX = m_pCells[0].x;
     const int nFirstY = m_pCells[0].y;
+    // The last column's and row's places must be shorts too, so that no place of the lattice
+    // lies past the shorts' range and each one's bits as a short stand for it alone.
+    const std::int64_t nLastX = nFirstX + static_cast<std::int64_t>(m_iWidth - 1) * nStepX;
+    const std::int64_t nLastY = nFirstY + static_cast<std::int64_t>(m_iHeight - 1) * nStepY;
+    if (nLastX < -32768 || nLastX > 32767 || nLastY < -32768 || nLastY > 32767)
+        return false;
     for (int r = 0; r < m_iHeight; ++r)
     {
         const MovementVertex* pRowCells = &m_pCells[static_cast<size_t>(r) * static_cast<size_t>(m_iWidth)];
-        const std::int64_t nY = nFirstY + static_cast<std::int64_t>(r) * nStepY;
-        std::int64_t nX = nFirstX;
-        int nOff = 0;
-        for (int c = 0; c < m_iWidth; ++c)
+        const int nY = nFirstY + r * nStepY;
+        int c = 0;
+#if defined(__SSE2__)
+        // Four cells a step: their places' x and y as one word each, against the lattice's as
+        // shorts, the columns' x moved on by four steps in their halves alone.
+        static_assert(sizeof(MovementVertex) == 8 && offsetof(MovementVertex, y) == 2);
+        const auto Place = [nFirstX, nStepX, nY](int nColumn) {
+            return static_cast<int>(static_cast<std::uint16_t>(nFirstX + nColumn * nStepX) |
+                                    static_cast<std::uint32_t>(static_cast<std::uint16_t>(nY)) << 16);
+        };
+        __m128i vPlaces = _mm_setr_epi32(Place(0), Place(1), Place(2), Place(3));
+        const __m128i vStep = _mm_set1_epi32(static_cast<std::uint16_t>(4 * nStepX));
+        __m128i vAllOn = _mm_set1_epi32(-1);
+        for (; c + 4 <= m_iWidth; c += 4)
         {
-            nOff |= static_cast<int>(pRowCells[c].x != nX) | static_cast<int>(pRowCells[c].y != nY);
-            nX += nStepX;
+            const __m128 vFirst = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pRowCells + c)));
+            const __m128 vSecond = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pRowCells + c + 2)));
+            const __m128i vCells = _mm_castps_si128(_mm_shuffle_ps(vFirst, vSecond, _MM_SHUFFLE(2, 0, 2, 0)));
+            vAllOn = _mm_and_si128(vAllOn, _mm_cmpeq_epi32(vCells, vPlaces));
+            vPlaces = _mm_add_epi16(vPlaces, vStep);
         }
+        if (_mm_movemask_epi8(vAllOn) != 0xFFFF)
+            return false;
+#endif
+        int nOff = 0;
+        for (; c < m_iWidth; ++c)
+            nOff |= static_cast<int>(pRowCells[c].x != nFirstX + c * nStepX) | static_cast<int>(pRowCells[c].y != nY);
         if (nOff != 0)
             return false;
     }
