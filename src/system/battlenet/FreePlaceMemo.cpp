@@ -163,22 +163,39 @@ void CFreePlaceMemo::SetDisc(SAnswer& answer, const std::vector<SDiscOffset>& aD
         if (&other != &answer && HoldsDisc(other, aDisc))
         {
             answer.pDisc = other.pDisc;
-            answer.pRuns = other.pRuns;
+            answer.pReads = other.pReads;
             return;
         }
     answer.pDisc = std::make_shared<const std::vector<SDiscOffset>>(aDisc);
-    answer.pRuns = std::make_shared<const std::vector<SDiscRun>>(RunsOf(aDisc));
+    answer.pReads = std::make_shared<const SDiscReads>(ReadsOf(aDisc));
 }
 
-std::vector<CFreePlaceMemo::SDiscRun> CFreePlaceMemo::RunsOf(const std::vector<SDiscOffset>& aDisc)
+CFreePlaceMemo::SDiscReads CFreePlaceMemo::ReadsOf(const std::vector<SDiscOffset>& aDisc)
 {
-    std::vector<SDiscRun> aRuns;
-    for (const SDiscOffset& offset : aDisc)
+    SDiscReads reads;
+    const auto Cut = [&reads](int nFirst, int nCount) {
+        if (nCount >= 8)
+        {
+            int i = 0;
+            for (; i + 8 <= nCount; i += 8)
+                reads.aEights.push_back(nFirst + i);
+            if (i < nCount)
+                reads.aEights.push_back(nFirst + nCount - 8);
+            return;
+        }
+        std::vector<int>& aPieces = nCount >= 4 ? reads.aFours : nCount >= 2 ? reads.aTwos : reads.aOnes;
+        const int nPiece = nCount >= 4 ? 4 : nCount >= 2 ? 2 : 1;
+        aPieces.push_back(nFirst);
+        if (nCount > nPiece)
+            aPieces.push_back(nFirst + nCount - nPiece);
+    };
+    for (size_t i = 0; i < aDisc.size();)
     {
-        if (!aRuns.empty() && offset.nIndex == aRuns.back().nFirst + aRuns.back().nCount)
-            ++aRuns.back().nCount;
-        else
-            aRuns.push_back({offset.nIndex, 1});
+        size_t j = i + 1;
+        while (j < aDisc.size() && aDisc[j].nIndex == aDisc[j - 1].nIndex + 1)
+            ++j;
+        Cut(aDisc[i].nIndex, static_cast<int>(j - i));
+        i = j;
     }
-    return aRuns;
+    return reads;
 }

@@ -23,11 +23,17 @@ public:
 
         bool operator==(const SDiscOffset& other) const = default;
     };
-    // A run of a disc's offsets whose cell indexes follow one another, as the disc's rows do.
-    struct SDiscRun
+    // A disc's cells as the pieces a kept answer's test reads, each by its first cell's index
+    // from the disc's centre: each run of consecutive indexes (a row of the disc) cut into
+    // eights, its last eight ending at its end, since cells read twice change nothing; a run
+    // shorter than eight as two fours, two twos or one cell, overlapping likewise. Every piece
+    // lies in its run, so the pieces hold exactly the disc's cells.
+    struct SDiscReads
     {
-        int nFirst; // the first cell's index from the disc's centre
-        int nCount;
+        std::vector<int> aEights;
+        std::vector<int> aFours;
+        std::vector<int> aTwos;
+        std::vector<int> aOnes;
     };
 
     struct SAnswer
@@ -41,8 +47,8 @@ public:
         int nHeight = 0;
         // Shared by the slots whose searches laid the same disc.
         std::shared_ptr<const std::vector<SDiscOffset>> pDisc;
-        // The disc's cells as runs of consecutive indexes, made and shared with it.
-        std::shared_ptr<const std::vector<SDiscRun>> pRuns;
+        // The disc's cells as the pieces its test reads, made and shared with it.
+        std::shared_ptr<const SDiscReads> pReads;
         // A cell index for blocked disc ground (blocked ground or outside the active
         // rectangle), or the complement (~index) of a candidate that was itself blocked ground.
         std::vector<int> aBlocked;
@@ -74,7 +80,7 @@ private:
     {
         return static_cast<std::uint64_t>(static_cast<std::uint32_t>(nCentre)) << 32 | uRadiusBits;
     }
-    static std::vector<SDiscRun> RunsOf(const std::vector<SDiscOffset>& aDisc);
+    static SDiscReads ReadsOf(const std::vector<SDiscOffset>& aDisc);
     // A slot for a new centre and radius: added, or the stalest one emptied of its key.
     int FreeSlot(bool bWanted);
     bool GaveWayLately(std::uint64_t uKey) const;

@@ -148,7 +148,7 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
     {
         if (pKept->nPlace < 0)
             return nullptr;
-        if (IsStillOpenGround(pKept->nPlace, *pKept->pRuns))
+        if (IsStillOpenGround(pKept->nPlace, *pKept->pReads))
             return &m_pCells[static_cast<size_t>(pKept->nPlace)];
     }
 
@@ -489,33 +489,19 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
 namespace
 {
 #if defined(__SSE2__)
-// The cells of a kept answer's disc tested for blocked ground, run after run into one register
-// that is read at the end: a kept answer is mostly still open, so every run is read anyway, and
-// cells read twice or after a blocked one change nothing. Of each cell's upper four bytes (its
+// The cells of a kept answer's disc tested for blocked ground, piece after piece into one
+// register that is read at the end: a kept answer is mostly still open, so every piece is read
+// anyway, and cells read twice or after a blocked one change nothing. Of each cell's upper four bytes (its
 // height and flags) only the ground code, flag bits 3 to 7, is compared with blocked ground's.
 class CBlockedGroundTest
 {
 public:
-    // Adds the n cells from p (n at least 1): four a test, a run's last four read overlapping
-    // its others, runs under four two or one a load.
-    void Add(const MovementVertex* p, int n)
+    // Adds the eight, four, two or one cells from p.
+    void AddEight(const MovementVertex* p) { m_vAny = _mm_or_si128(m_vAny, _mm_or_si128(Quad(p), Quad(p + 4))); }
+    void AddFour(const MovementVertex* p) { m_vAny = _mm_or_si128(m_vAny, Quad(p)); }
+    void AddTwo(const MovementVertex* p) { m_vAny = _mm_or_si128(m_vAny, Pair(Load(p))); }
+    void AddOne(const MovementVertex* p)
     {
-        if (n >= 4)
-        {
-            int i = 0;
-            for (; i + 8 <= n; i += 8)
-                m_vAny = _mm_or_si128(m_vAny, _mm_or_si128(Quad(p + i), Quad(p + i + 4)));
-            if (n - i > 4)
-                m_vAny = _mm_or_si128(m_vAny, Quad(p + i));
-            if (i < n)
-                m_vAny = _mm_or_si128(m_vAny, Quad(p + n - 4));
-            return;
-        }
-        if (n >= 2)
-        {
-            m_vAny = _mm_or_si128(m_vAny, _mm_or_si128(Pair(Load(p)), Pair(Load(p + n - 2))));
-            return;
-        }
         m_vAny = _mm_or_si128(m_vAny, Pair(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
     }
     bool Any() const { return _mm_movemask_epi8(m_vAny) != 0; }
@@ -547,23 +533,32 @@ private:
 #endif
 } // namespace
 
-bool C_Halo::IsStillOpenGround(int nPlace, const std::vector<CFreePlaceMemo::SDiscRun>& aRuns) const
+bool C_Halo::IsStillOpenGround(int nPlace, const CFreePlaceMemo::SDiscReads& reads) const
 {
     if (m_pCells[static_cast<size_t>(nPlace)].IsFormObstacle())
         return false;
     const MovementVertex* pPlace = &m_pCells[static_cast<size_t>(nPlace)];
 #if defined(__SSE2__)
     CBlockedGroundTest test;
-    for (const CFreePlaceMemo::SDiscRun& run : aRuns)
-        if (run.nCount > 0)
-            test.Add(pPlace + run.nFirst, run.nCount);
+    for (const int nFirst : reads.aEights)
+        test.AddEight(pPlace + nFirst);
+    for (const int nFirst : reads.aFours)
+        test.AddFour(pPlace + nFirst);
+    for (const int nFirst : reads.aTwos)
+        test.AddTwo(pPlace + nFirst);
+    for (const int nFirst : reads.aOnes)
+        test.AddOne(pPlace + nFirst);
     return !test.Any();
 #else
-    for (const CFreePlaceMemo::SDiscRun& run : aRuns)
-        for (int i = 0; i < run.nCount; ++i)
-            if (pPlace[run.nFirst + i].IsFormObstacle())
-                return false;
-    return true;
+    const auto AnyBlocked = [pPlace](const std::vector<int>& aPieces, int nCells) {
+        for (const int nFirst : aPieces)
+            for (int i = 0; i < nCells; ++i)
+                if (pPlace[nFirst + i].IsFormObstacle())
+                    return true;
+        return false;
+    };
+    return !AnyBlocked(reads.aEights, 8) && !AnyBlocked(reads.aFours, 4) && !AnyBlocked(reads.aTwos, 2) &&
+           !AnyBlocked(reads.aOnes, 1);
 #endif
 }
 
