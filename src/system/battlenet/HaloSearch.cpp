@@ -201,16 +201,12 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
                     ++nReach;
                 while (nReach >= 0 && !IsWithinDisc(fRadiusSq, nReach * nStepX, dySq))
                     --nReach;
-                const int nLow = std::max(nRowFirst, nColumn - nReach);
+                // Pushed one by one into the room kept from the searches before: a resize
+                // would clear the row's offsets before they are written.
+                const int nRowBase = r * m_iWidth - nCentre;
                 const int nHigh = std::min(nRowEnd - 1, nColumn + nReach);
-                if (nLow <= nHigh)
-                {
-                    aPattern.resize(nRowStart + static_cast<size_t>(nHigh - nLow + 1));
-                    SDiscOffset* pOffset = &aPattern[nRowStart];
-                    const int nRowBase = r * m_iWidth - nCentre;
-                    for (int c = nLow; c <= nHigh; ++c)
-                        *pOffset++ = {nRowBase + c, c - nColumn, r - nRow};
-                }
+                for (int c = std::max(nRowFirst, nColumn - nReach); c <= nHigh; ++c)
+                    aPattern.push_back({nRowBase + c, c - nColumn, r - nRow});
             }
             else
                 for (int c = nRowFirst; c < nRowEnd; ++c)
