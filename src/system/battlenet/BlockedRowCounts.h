@@ -69,6 +69,17 @@ public:
         return pCounts;
     }
 
+    // The row's counts when entries nFirst to nEnd are made already, else null: most asks of a
+    // search fall on counts made for the candidates before, and are answered without the set-up
+    // of a count.
+    const int* Counted(int nRow, int nFirst, int nEnd) const
+    {
+        if (m_aRows.empty())
+            return nullptr;
+        const SRow& row = m_aRows[static_cast<size_t>(nRow)];
+        return !row.aCounts.empty() && row.nFirst <= nFirst && nEnd <= row.nEnd ? row.aCounts.data() : nullptr;
+    }
+
 private:
     struct SRow
     {

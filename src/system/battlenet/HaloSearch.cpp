@@ -403,7 +403,9 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         {
             const int nFirst = nCandidateColumn + span.nFirstColumn;
             const int nLast = nCandidateColumn + span.nLastColumn;
-            const int* pRow = CountedRow(nCandidateRow + span.nRow, nFirst, nLast + 1);
+            const int* pRow = rows.Counted(nCandidateRow + span.nRow, nFirst, nLast + 1);
+            if (!pRow)
+                pRow = CountedRow(nCandidateRow + span.nRow, nFirst, nLast + 1);
             if (pRow[nLast + 1] != pRow[nFirst])
             {
                 int c = nFirst;
