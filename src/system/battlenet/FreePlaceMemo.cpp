@@ -174,17 +174,20 @@ CFreePlaceMemo::SDiscReads CFreePlaceMemo::ReadsOf(const std::vector<SDiscOffset
 {
     SDiscReads reads;
     const auto Cut = [&reads](int nFirst, int nCount) {
-        if (nCount >= 8)
+        if (nCount >= 16)
         {
             int i = 0;
-            for (; i + 8 <= nCount; i += 8)
-                reads.aEights.push_back(nFirst + i);
+            for (; i + 16 <= nCount; i += 16)
+                reads.aSixteens.push_back(nFirst + i);
             if (i < nCount)
-                reads.aEights.push_back(nFirst + nCount - 8);
+                reads.aSixteens.push_back(nFirst + nCount - 16);
             return;
         }
-        std::vector<int>& aPieces = nCount >= 4 ? reads.aFours : nCount >= 2 ? reads.aTwos : reads.aOnes;
-        const int nPiece = nCount >= 4 ? 4 : nCount >= 2 ? 2 : 1;
+        std::vector<int>& aPieces = nCount >= 8   ? reads.aEights
+                                    : nCount >= 4 ? reads.aFours
+                                    : nCount >= 2 ? reads.aTwos
+                                                  : reads.aOnes;
+        const int nPiece = nCount >= 8 ? 8 : nCount >= 4 ? 4 : nCount >= 2 ? 2 : 1;
         aPieces.push_back(nFirst);
         if (nCount > nPiece)
             aPieces.push_back(nFirst + nCount - nPiece);

@@ -25,11 +25,12 @@ public:
     };
     // A disc's cells as the pieces a kept answer's test reads, each by its first cell's index
     // from the disc's centre: each run of consecutive indexes (a row of the disc) cut into
-    // eights, its last eight ending at its end, since cells read twice change nothing; a run
-    // shorter than eight as two fours, two twos or one cell, overlapping likewise. Every piece
-    // lies in its run, so the pieces hold exactly the disc's cells.
+    // sixteens, its last sixteen ending at its end, since cells read twice change nothing; a run
+    // shorter than sixteen as two eights, fours or twos, or one cell, overlapping likewise.
+    // Every piece lies in its run, so the pieces hold exactly the disc's cells.
     struct SDiscReads
     {
+        std::vector<int> aSixteens;
         std::vector<int> aEights;
         std::vector<int> aFours;
         std::vector<int> aTwos;

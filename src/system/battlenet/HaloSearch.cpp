@@ -494,7 +494,12 @@ namespace
 class CBlockedGroundTest
 {
 public:
-    // Adds the eight, four, two or one cells from p.
+    // Adds the sixteen, eight, four, two or one cells from p.
+    void AddSixteen(const MovementVertex* p)
+    {
+        m_vAny = _mm_or_si128(m_vAny, _mm_or_si128(_mm_or_si128(Quad(p), Quad(p + 4)),
+                                                   _mm_or_si128(Quad(p + 8), Quad(p + 12))));
+    }
     void AddEight(const MovementVertex* p) { m_vAny = _mm_or_si128(m_vAny, _mm_or_si128(Quad(p), Quad(p + 4))); }
     void AddFour(const MovementVertex* p) { m_vAny = _mm_or_si128(m_vAny, Quad(p)); }
     void AddTwo(const MovementVertex* p) { m_vAny = _mm_or_si128(m_vAny, Pair(Load(p))); }
@@ -538,6 +543,8 @@ bool C_Halo::IsStillOpenGround(int nPlace, const CFreePlaceMemo::SDiscReads& rea
     const MovementVertex* pPlace = &m_pCells[static_cast<size_t>(nPlace)];
 #if defined(__SSE2__)
     CBlockedGroundTest test;
+    for (const int nFirst : reads.aSixteens)
+        test.AddSixteen(pPlace + nFirst);
     for (const int nFirst : reads.aEights)
         test.AddEight(pPlace + nFirst);
     for (const int nFirst : reads.aFours)
@@ -555,8 +562,8 @@ bool C_Halo::IsStillOpenGround(int nPlace, const CFreePlaceMemo::SDiscReads& rea
                     return true;
         return false;
     };
-    return !AnyBlocked(reads.aEights, 8) && !AnyBlocked(reads.aFours, 4) && !AnyBlocked(reads.aTwos, 2) &&
-           !AnyBlocked(reads.aOnes, 1);
+    return !AnyBlocked(reads.aSixteens, 16) && !AnyBlocked(reads.aEights, 8) && !AnyBlocked(reads.aFours, 4) &&
+           !AnyBlocked(reads.aTwos, 2) && !AnyBlocked(reads.aOnes, 1);
 #endif
 }
 
