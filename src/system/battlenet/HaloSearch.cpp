@@ -77,29 +77,6 @@ int BlocksInside(const MovementVertex& cell, const SWholeRect& rect)
     return static_cast<int>(cell.IsFormObstacle()) | (rect.Holds(cell.x, cell.y) ^ 1);
 }
 
-#if defined(__SSE2__)
-// Whether any of the four cells from p fails a disc off the border, as BlocksInside tells: their
-// lower halves give the places, their upper halves the ground codes.
-__m128i QuadBlocksInside(const MovementVertex* p, const SWholeRect& rect)
-{
-    static_assert(sizeof(MovementVertex) == 8 && offsetof(MovementVertex, flags) == 6);
-    constexpr int CODE_MASK = 0xF8 << 16;
-    constexpr int BLOCKED_CODE = TEREPTIPUS_FORM_AKADALY << 3 << 16;
-    const __m128 vFirst = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-    const __m128 vSecond = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)));
-    const __m128i vPlaces = _mm_castps_si128(_mm_shuffle_ps(vFirst, vSecond, _MM_SHUFFLE(2, 0, 2, 0)));
-    const __m128i vUpper = _mm_castps_si128(_mm_shuffle_ps(vFirst, vSecond, _MM_SHUFFLE(3, 1, 3, 1)));
-    const __m128i vX = _mm_srai_epi32(_mm_slli_epi32(vPlaces, 16), 16);
-    const __m128i vY = _mm_srai_epi32(vPlaces, 16);
-    const __m128i vBlocked =
-        _mm_cmpeq_epi32(_mm_and_si128(vUpper, _mm_set1_epi32(CODE_MASK)), _mm_set1_epi32(BLOCKED_CODE));
-    const __m128i vOutX =
-        _mm_or_si128(_mm_cmplt_epi32(vX, _mm_set1_epi32(rect.nMinX)), _mm_cmpgt_epi32(vX, _mm_set1_epi32(rect.nMaxX)));
-    const __m128i vOutY =
-        _mm_or_si128(_mm_cmplt_epi32(vY, _mm_set1_epi32(rect.nMinY)), _mm_cmpgt_epi32(vY, _mm_set1_epi32(rect.nMaxY)));
-    return _mm_or_si128(vBlocked, _mm_or_si128(vOutX, vOutY));
-}
-#endif
 
 // Whether any of the n cells from p (n at least 1) fails a disc off the border. The run is read
 // whole, without a branch per cell: cells read twice change nothing.
