@@ -22,8 +22,6 @@ int CGridRouteSearch::Search(SHaloCell* pStart, SHaloCell* pGoal, SHaloCell**& p
     C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
     if (!pNet || !pStart || !pGoal)
         return -1;
-    m_mapNodes.clear();
-    m_aOpen.RemoveAll();
     m_nStartKey = MakeKey(static_cast<WORD>(pStart->x), static_cast<WORD>(pStart->y));
     m_nGoalKey = MakeKey(static_cast<WORD>(pGoal->x), static_cast<WORD>(pGoal->y));
     // A start that is the goal, or that does not expand, ends the search at its first node:
@@ -41,6 +39,9 @@ int CGridRouteSearch::Search(SHaloCell* pStart, SHaloCell* pGoal, SHaloCell**& p
         ppRoute = ppNone;
         return 0;
     }
+    // Only a search that expands reads the nodes and the open list, from here on.
+    m_mapNodes.clear();
+    m_aOpen.RemoveAll();
     m_mapNodes[m_nStartKey] = SNode{0, 0};
     m_aOpen.Add(_tagNODE{0, 0, 0, static_cast<WORD>(pStart->x), static_cast<WORD>(pStart->y)});
     ++m_nInserted;
