@@ -410,6 +410,114 @@ TEST_F(NetSearchTest, AKeptAnswerGivesWayToBlockedGroundOnAnyCellOfItsDisc)
     EXPECT_GT(nCells, 500);
 }
 
+// Searches on lattices of other spacings and sizes, with radii on a cell's distance, a hair
+// either side of it and between, round centres on every border, corner and inside, with
+// blocked ground about: every place is the one a twin net gives whose far corner cell lies a
+// unit off the lattice, so that its discs are laid cell by cell from the cells' places, and,
+// where the centre's disc is whole, the plain search's.
+TEST_F(NetSearchTest, DiscsOnEveryLatticeTakeTheCellsTheirPlacesReach)
+{
+    const struct
+    {
+        int nWidth;
+        int nHeight;
+        float fSpacing;
+    } kNets[] = {{17, 23, 100.0f}, {21, 13, 37.0f}, {12, 12, 1.0f}, {9, 30, 250.0f}};
+    int nTwins = 0;
+    int nPlains = 0;
+    for (const auto& net : kNets)
+    {
+        MakeRegularNet(m_net, net.nWidth, net.nHeight, net.fSpacing);
+        for (int c = 0; c < net.nWidth; c += 4)
+            SetCode(m_net, c, (c * 7) % net.nHeight, TEREPTIPUS_FORM_AKADALY);
+        C_Halo twin;
+        CopyNet(m_net, twin);
+        twin.GetCellAtColRow(net.nWidth - 1, net.nHeight - 1)->x -= 1;
+        twin.NoteGroundChanged();
+        const float s = net.fSpacing;
+        for (const float fRadius : {0.0f, s, std::nextafter(s, 0.0f), std::nextafter(2.0f * s, 1e9f), 1.5f * s,
+                                    std::sqrt(5.0f) * s, 3.0f * s, std::nextafter(3.0f * s, 0.0f), 4.6f * s})
+        {
+            const int nReach = static_cast<int>(fRadius / s) + 1;
+            for (int r = 0; r < net.nHeight; ++r)
+                for (int c = 0; c < net.nWidth; ++c)
+                {
+                    MovementVertex* pCentre = Cell(c, r);
+                    MovementVertex* pPlace = m_net.FindFreePlace(pCentre, fRadius, true);
+                    const auto Where = [&] {
+                        std::ostringstream out;
+                        out << net.nWidth << " x " << net.nHeight << " by " << s << ", radius " << fRadius
+                            << ", centre " << c << ", " << r;
+                        return out.str();
+                    };
+                    if (net.nWidth - 1 - c > nReach || net.nHeight - 1 - r > nReach)
+                    {
+                        int nTwin = -1;
+                        if (!twin.GetCellIndexOf(twin.FindFreePlace(twin.GetCellAtColRow(c, r), fRadius, true), nTwin))
+                            nTwin = -1;
+                        EXPECT_EQ(Index(pPlace), nTwin) << Where();
+                        ++nTwins;
+                    }
+                    if (std::min({c, r, net.nWidth - 1 - c, net.nHeight - 1 - r}) > nReach)
+                    {
+                        EXPECT_EQ(pPlace, PlainFreePlace(m_net, pCentre, fRadius)) << Where();
+                        ++nPlains;
+                    }
+                }
+        }
+    }
+    EXPECT_GT(nTwins, 4000);
+    EXPECT_GT(nPlains, 300);
+}
+
+// One cell's place moved off the lattice (and reported) by a unit, into or out of the disc
+// round a centre, with blocked ground on it: the disc takes the cell by its place, so the
+// centre is refused or taken as the moved place says, not as its column and row would.
+TEST_F(NetSearchTest, ACellMovedOffTheLatticeCountsWhereItsPlaceLies)
+{
+    const struct
+    {
+        int nColumn; // of the moved cell, from the centre
+        int nRow;
+        int nMoveX;
+        int nMoveY;
+        float fRadius;
+        bool bCentreTaken;
+    } kCases[] = {
+        {2, 0, -1, 0, 200.0f, false}, // moved in along x
+        {0, -2, 0, 1, 200.0f, false}, // moved in along y, on the row before
+        {2, 0, 2, 0, 201.0f, true},   // moved out along x
+        {-1, 2, 0, 2, 223.7f, true},  // moved out on a diagonal
+        {2, 0, 0, 0, 200.0f, true},   // on the lattice: outside
+        {2, 0, 0, 0, 201.0f, false},  // on the lattice: inside
+    };
+    for (const auto& test : kCases)
+    {
+        MakeRegularNet(m_net, 30, 30, 100.0f);
+        // Asked first on the lattice, so that the move is made under what that search kept.
+        ASSERT_EQ(m_net.FindFreePlace(Cell(15, 15), test.fRadius, true), Cell(15, 15));
+        MovementVertex* pMoved = Cell(15 + test.nColumn, 15 + test.nRow);
+        pMoved->x = static_cast<short>(pMoved->x + test.nMoveX);
+        pMoved->y = static_cast<short>(pMoved->y + test.nMoveY);
+        pMoved->SetGroundCode(TEREPTIPUS_FORM_AKADALY);
+        m_net.NoteGroundChanged();
+        MovementVertex* pPlace = m_net.FindFreePlace(Cell(15, 15), test.fRadius, true);
+        ASSERT_NE(pPlace, nullptr);
+        EXPECT_EQ(pPlace == Cell(15, 15), test.bCentreTaken)
+            << test.nColumn << ", " << test.nRow << " moved " << test.nMoveX << ", " << test.nMoveY << ", radius "
+            << test.fRadius;
+        // Back on the lattice, reported: the cell counts by its column and row again.
+        pMoved->x = static_cast<short>(pMoved->x - test.nMoveX);
+        pMoved->y = static_cast<short>(pMoved->y - test.nMoveY);
+        m_net.NoteGroundChanged();
+        const float dx = static_cast<float>(test.nColumn * 100);
+        const float dy = static_cast<float>(test.nRow * 100);
+        EXPECT_EQ(m_net.FindFreePlace(Cell(15, 15), test.fRadius, true) == Cell(15, 15),
+                  !(test.fRadius * test.fRadius > dx * dx + dy * dy))
+            << test.nColumn << ", " << test.nRow << " back, radius " << test.fRadius;
+    }
+}
+
 TEST_F(NetSearchTest, ReservingCallsHandOutPlacesThatDoNotOverlap)
 {
     MovementVertex* pFirst = m_net.FindFreePlace(Cell(15, 15), 150.0f, false);
@@ -686,5 +794,54 @@ TEST(FreePlaceMemoTest, SlotsGrowOnlyForMoreSearchesInTurnThanTheyHold)
             ASSERT_NE(pKept, nullptr) << test.nKeys << " keys, key " << nKey;
             EXPECT_EQ(pKept->nPlace, nKey);
         }
+    }
+}
+
+// Asks in turn and at random over more keys than the first slots, so that slots give way, are
+// added and their keys move through the index past the first ones: at every check each key
+// the memo answers for is answered with its own slot, and every slot is found by its key, none
+// lost and none held twice.
+TEST(FreePlaceMemoTest, EverySlotIsFoundByItsKeyWhileSlotsGiveWayAndGrow)
+{
+    struct SCase
+    {
+        int nKeys;
+        int nInTurn; // keys asked in turn before each random stretch
+        int nRounds;
+    };
+    constexpr int FIRST = CFreePlaceMemo::FIRST_SLOTS;
+    const SCase cases[] = {{FIRST + 8, FIRST + 8, 6}, {5 * FIRST, 3 * FIRST, 8}, {50 * FIRST, 40 * FIRST, 4}};
+    for (const SCase& test : cases)
+    {
+        CFreePlaceMemo memo;
+        std::mt19937 random(static_cast<unsigned>(test.nKeys));
+        // Centres far apart and radii of a few bit patterns, so that neighbouring keys differ
+        // in both halves of the word.
+        const auto Centre = [](int nKey) { return nKey * 7919 % 100003; };
+        const auto Radius = [](int nKey) { return static_cast<float>(nKey % 5) * 37.5f; };
+        const auto Ask = [&](int nKey) {
+            if (!memo.Find(Centre(nKey), Radius(nKey)))
+                memo.Slot(Centre(nKey), Radius(nKey)).nPlace = nKey;
+        };
+        for (int nRound = 0; nRound < test.nRounds; ++nRound)
+        {
+            for (int n = 0; n < 3; ++n)
+                for (int nKey = 0; nKey < test.nInTurn; ++nKey)
+                    Ask((nKey + nRound * 11) % test.nKeys);
+            for (int n = 0; n < 4 * test.nKeys; ++n)
+                Ask(static_cast<int>(random() % static_cast<unsigned>(test.nKeys)));
+            int nFound = 0;
+            for (int nKey = 0; nKey < test.nKeys; ++nKey)
+            {
+                const CFreePlaceMemo::SAnswer* pKept = memo.Find(Centre(nKey), Radius(nKey));
+                if (!pKept)
+                    continue;
+                ++nFound;
+                EXPECT_EQ(pKept->nPlace, nKey) << test.nKeys << " keys, round " << nRound;
+                EXPECT_EQ(pKept->nCentre, Centre(nKey)) << test.nKeys << " keys, round " << nRound;
+            }
+            EXPECT_EQ(nFound, memo.SlotCount()) << test.nKeys << " keys, round " << nRound;
+        }
+        EXPECT_GT(memo.SlotCount(), FIRST) << test.nKeys << " keys";
     }
 }

@@ -6,7 +6,12 @@
 // net's width. Only the rows a search reaches take room, and the counts go with the search.
 
 #include <cstddef>
+#include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 class CBlockedRowCounts
 {
@@ -17,6 +22,19 @@ public:
     // isBlocked(c) tells whether the row's cell in column c counts. Each row has a block of its
     // own, so a counted row is never copied.
     template <typename TBlocked> const int* Row(int nRow, int nFirst, int nEnd, TBlocked isBlocked)
+    {
+        return Row(nRow, nFirst, nEnd, isBlocked, nullptr);
+    }
+#if defined(__SSE2__)
+    // The same, with isBlockedFour(c) telling the cells of columns c to c + 3 as four ints of 1
+    // or 0, so that a row is counted rightward four cells a step: each step's counts are the
+    // running count before it plus the step's own running sums.
+    template <typename TBlocked, typename TBlockedFour>
+    const int* Row(int nRow, int nFirst, int nEnd, TBlocked isBlocked, TBlockedFour isBlockedFour)
+#else
+    template <typename TBlocked, typename TBlockedFour>
+    const int* Row(int nRow, int nFirst, int nEnd, TBlocked isBlocked, TBlockedFour)
+#endif
     {
         if (m_aRows.empty())
             m_aRows.resize(static_cast<size_t>(m_nHeight));
@@ -32,11 +50,34 @@ public:
         // the row was first asked, so that the entries made before keep their values.
         for (int c = row.nFirst; c > nFirst; --c)
             pCounts[c - 1] = pCounts[c] - (isBlocked(c - 1) ? 1 : 0);
-        for (int c = row.nEnd; c < nEnd; ++c)
+        int c = row.nEnd;
+#if defined(__SSE2__)
+        if constexpr (!std::is_null_pointer_v<TBlockedFour>)
+            for (; c + 4 <= nEnd; c += 4)
+            {
+                __m128i vSums = isBlockedFour(c);
+                vSums = _mm_add_epi32(vSums, _mm_slli_si128(vSums, 4));
+                vSums = _mm_add_epi32(vSums, _mm_slli_si128(vSums, 8));
+                vSums = _mm_add_epi32(vSums, _mm_set1_epi32(pCounts[c]));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pCounts + c + 1), vSums);
+            }
+#endif
+        for (; c < nEnd; ++c)
             pCounts[c + 1] = pCounts[c] + (isBlocked(c) ? 1 : 0);
         row.nFirst = nFirst < row.nFirst ? nFirst : row.nFirst;
         row.nEnd = nEnd > row.nEnd ? nEnd : row.nEnd;
         return pCounts;
+    }
+
+    // The row's counts when entries nFirst to nEnd are made already, else null: most asks of a
+    // search fall on counts made for the candidates before, and are answered without the set-up
+    // of a count.
+    const int* Counted(int nRow, int nFirst, int nEnd) const
+    {
+        if (m_aRows.empty())
+            return nullptr;
+        const SRow& row = m_aRows[static_cast<size_t>(nRow)];
+        return !row.aCounts.empty() && row.nFirst <= nFirst && nEnd <= row.nEnd ? row.aCounts.data() : nullptr;
     }
 
 private:

@@ -23,11 +23,18 @@ public:
 
         bool operator==(const SDiscOffset& other) const = default;
     };
-    // A run of a disc's offsets whose cell indexes follow one another, as the disc's rows do.
-    struct SDiscRun
+    // A disc's cells as the pieces a kept answer's test reads, each by its first cell's index
+    // from the disc's centre: each run of consecutive indexes (a row of the disc) cut into
+    // sixteens, its last sixteen ending at its end, since cells read twice change nothing; a run
+    // shorter than sixteen as two eights, fours or twos, or one cell, overlapping likewise.
+    // Every piece lies in its run, so the pieces hold exactly the disc's cells.
+    struct SDiscReads
     {
-        int nFirst; // the first cell's index from the disc's centre
-        int nCount;
+        std::vector<int> aSixteens;
+        std::vector<int> aEights;
+        std::vector<int> aFours;
+        std::vector<int> aTwos;
+        std::vector<int> aOnes;
     };
 
     struct SAnswer
@@ -41,13 +48,12 @@ public:
         int nHeight = 0;
         // Shared by the slots whose searches laid the same disc.
         std::shared_ptr<const std::vector<SDiscOffset>> pDisc;
-        // The disc's cells as runs of consecutive indexes, made and shared with it.
-        std::shared_ptr<const std::vector<SDiscRun>> pRuns;
+        // The disc's cells as the pieces its test reads, made and shared with it.
+        std::shared_ptr<const SDiscReads> pReads;
         // A cell index for blocked disc ground (blocked ground or outside the active
         // rectangle), or the complement (~index) of a candidate that was itself blocked ground.
         std::vector<int> aBlocked;
         int nPlace = -1; // the answer's cell index; -1 when no place was found
-        std::uint64_t nLastAsked = 0; // the memo's count of asks when it was last asked for
     };
 
     // The slots every memo may fill. Past them a new centre and radius takes the slot asked for
@@ -75,17 +81,30 @@ private:
     {
         return static_cast<std::uint64_t>(static_cast<std::uint32_t>(nCentre)) << 32 | uRadiusBits;
     }
-    static std::vector<SDiscRun> RunsOf(const std::vector<SDiscOffset>& aDisc);
+    static SDiscReads ReadsOf(const std::vector<SDiscOffset>& aDisc);
     // A slot for a new centre and radius: added, or the stalest one emptied of its key.
     int FreeSlot(bool bWanted);
     bool GaveWayLately(std::uint64_t uKey) const;
     void NoteGaveWay(std::uint64_t uKey);
 
     int SlotOf(std::uint64_t uKey) const;
+    // The key index past the first slots: the slot's key entered, or taken out (the slot keeps
+    // it); entering makes the index anew, twice as large, when it is half full.
+    void EnterKey(int nSlot);
+    void TakeOutKey(int nSlot);
+    size_t HomeOf(std::uint64_t uKey) const { return HashOf(uKey) & (m_anIndex.size() - 1); }
 
     std::vector<SAnswer> m_aAnswers;
-    // Every slot's centre and radius as one word, slot by slot, read through at every ask.
+    // Every slot's centre and radius as one word, slot by slot: read through at every ask while
+    // the slots are the first ones.
     std::vector<std::uint64_t> m_auKeys;
+    // Past the first slots, the slots by their keys: open addressing, probed in turn from the
+    // key's hash, -1 for a free place; a power of two long. Empty while the slots are the
+    // first ones, so that a small memo takes no room for it.
+    std::vector<int> m_anIndex;
+    // Each slot's count of asks when it was last asked for or filled, slot by slot, so that the
+    // stalest is found in one pass over them.
+    std::vector<std::uint64_t> m_anLastAsked;
     std::uint64_t m_nAsks = 0;
     // The keys' hashes of the last slots that gave way, sixteen times as many as there are
     // slots, in a ring whose oldest is at m_nGaveWayNext once it is full. Two keys of one hash

@@ -337,8 +337,22 @@ private:
     // Whether every cell a kept free-place answer found blocked still is (see CFreePlaceMemo).
     bool IsStillBlocked(const std::vector<int>& aBlocked) const;
     // Whether the place and every cell of its disc are still without blocked ground.
-    bool IsStillOpenGround(int nPlace, const std::vector<CFreePlaceMemo::SDiscRun>& aRuns) const;
+    bool IsStillOpenGround(int nPlace, const CFreePlaceMemo::SDiscReads& reads) const;
+    // Whether every cell's x and y are the first cell's plus its column and row times one whole
+    // step each, as the net's places stand under a ground serial (their writers change it). On
+    // such a net a cell's distance from another follows from their columns and rows alone, so a
+    // search lays its disc without reading the cells.
+    struct SPlaceLattice
+    {
+        std::uint32_t nSerial = 0; // no net's
+        bool bRegular = false;
+        int nStepX = 0;
+        int nStepY = 0;
+    };
+    const SPlaceLattice& PlaceLattice() const;
+    bool AreCellsOn(int nStepX, int nStepY) const;
     CFreePlaceMemo m_freePlaceMemo;
+    mutable SPlaceLattice m_placeLattice;
     AArray<int> m_aReservedCells; // by cell index; emptied by a fresh search and after 5000
 
     void RefreshRoadView();

@@ -90,10 +90,23 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
         // Taken once a row: the counts' stores would otherwise make the net's fields be read
         // again for every cell.
         const MovementVertex* pRowCells = &m_pCells[static_cast<size_t>(nCellRow) * static_cast<size_t>(m_iWidth)];
-        return rows.Row(nCellRow, nFirstColumn, nEndColumn, [pRowCells, spans](int c) {
+        const auto IsBlocked = [pRowCells, spans](int c) {
             const MovementVertex& cell = pRowCells[c];
             return (static_cast<int>(cell.IsFormObstacle()) | (spans.Holds(cell.x, cell.y) ^ 1)) != 0;
-        });
+        };
+#if defined(__SSE2__)
+        // Four cells at once: a short place lies in a span exactly when it lies from its least
+        // place to the least plus the span (an empty rectangle's least lies past every short).
+        const auto AreBlocked = [pRowCells, spans](int c) {
+            return _mm_srli_epi32(QuadBlocksWithin(pRowCells + c, spans.nMinX, spans.nMinY,
+                                                   spans.nMinX + static_cast<int>(spans.nSpanX),
+                                                   spans.nMinY + static_cast<int>(spans.nSpanY)),
+                                  31);
+        };
+        return rows.Row(nCellRow, nFirstColumn, nEndColumn, IsBlocked, AreBlocked);
+#else
+        return rows.Row(nCellRow, nFirstColumn, nEndColumn, IsBlocked);
+#endif
     };
     // A blocked cell found in one disc fails every later candidate whose disc holds it, and the
     // ring's next candidates lie beside the last ones (along a whole row, or a row down at either

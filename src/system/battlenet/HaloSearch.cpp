@@ -62,6 +62,14 @@ bool IsStillOpen(const C_Halo& net, int nPlace, const std::vector<SDiscOffset>& 
     return true;
 }
 
+// Whether a cell nDx along and with dySq the square of its distance across lies in the disc,
+// by the float steps the cell-by-cell lay takes.
+bool IsWithinDisc(float fRadiusSq, int nDx, float dySq)
+{
+    const float dx = static_cast<float>(nDx);
+    return fRadiusSq > dx * dx + dySq;
+}
+
 // 1 when the cell fails a disc lying off the net's border: blocked ground, or outside the active
 // rectangle.
 int BlocksInside(const MovementVertex& cell, const SWholeRect& rect)
@@ -69,29 +77,6 @@ int BlocksInside(const MovementVertex& cell, const SWholeRect& rect)
     return static_cast<int>(cell.IsFormObstacle()) | (rect.Holds(cell.x, cell.y) ^ 1);
 }
 
-#if defined(__SSE2__)
-// Whether any of the four cells from p fails a disc off the border, as BlocksInside tells: their
-// lower halves give the places, their upper halves the ground codes.
-__m128i QuadBlocksInside(const MovementVertex* p, const SWholeRect& rect)
-{
-    static_assert(sizeof(MovementVertex) == 8 && offsetof(MovementVertex, flags) == 6);
-    constexpr int CODE_MASK = 0xF8 << 16;
-    constexpr int BLOCKED_CODE = TEREPTIPUS_FORM_AKADALY << 3 << 16;
-    const __m128 vFirst = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-    const __m128 vSecond = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)));
-    const __m128i vPlaces = _mm_castps_si128(_mm_shuffle_ps(vFirst, vSecond, _MM_SHUFFLE(2, 0, 2, 0)));
-    const __m128i vUpper = _mm_castps_si128(_mm_shuffle_ps(vFirst, vSecond, _MM_SHUFFLE(3, 1, 3, 1)));
-    const __m128i vX = _mm_srai_epi32(_mm_slli_epi32(vPlaces, 16), 16);
-    const __m128i vY = _mm_srai_epi32(vPlaces, 16);
-    const __m128i vBlocked =
-        _mm_cmpeq_epi32(_mm_and_si128(vUpper, _mm_set1_epi32(CODE_MASK)), _mm_set1_epi32(BLOCKED_CODE));
-    const __m128i vOutX =
-        _mm_or_si128(_mm_cmplt_epi32(vX, _mm_set1_epi32(rect.nMinX)), _mm_cmpgt_epi32(vX, _mm_set1_epi32(rect.nMaxX)));
-    const __m128i vOutY =
-        _mm_or_si128(_mm_cmplt_epi32(vY, _mm_set1_epi32(rect.nMinY)), _mm_cmpgt_epi32(vY, _mm_set1_epi32(rect.nMaxY)));
-    return _mm_or_si128(vBlocked, _mm_or_si128(vOutX, vOutY));
-}
-#endif
 
 // Whether any of the n cells from p (n at least 1) fails a disc off the border. The run is read
 // whole, without a branch per cell: cells read twice change nothing.
@@ -140,7 +125,7 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
     {
         if (pKept->nPlace < 0)
             return nullptr;
-        if (IsStillOpenGround(pKept->nPlace, *pKept->pRuns))
+        if (IsStillOpenGround(pKept->nPlace, *pKept->pReads))
             return &m_pCells[static_cast<size_t>(pKept->nPlace)];
     }
 
@@ -168,6 +153,13 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         const int nEndColumn = static_cast<int>(std::min<std::int64_t>(m_iWidth, nColumn + k));
         const int nFirstRow = nFirst / m_iWidth;
         const int nLastRow = nLast / m_iWidth;
+        const SPlaceLattice& lattice = PlaceLattice();
+        // On a lattice of places the row's disc cells are the columns within a reach of the
+        // centre's: a cell's distance is its column's and row's offsets times the steps, the
+        // same floats the cells' places give (whole numbers below 2^16, so their difference is
+        // exact), and it does not fall as the column moves away. The reach is carried from row
+        // to row.
+        int nReach = -1;
         for (int r = nFirstRow; r <= nLastRow; ++r)
         {
             // Of the first row only the columns from nFirst's, of the last up to nLast's.
@@ -175,14 +167,33 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
             const int nRowEnd = r == nLastRow ? std::min(nEndColumn, nLast % m_iWidth + 1) : nEndColumn;
             const MovementVertex* pRowCells = &m_pCells[static_cast<size_t>(r) * static_cast<size_t>(m_iWidth)];
             const size_t nRowStart = aPattern.size();
-            for (int c = nRowFirst; c < nRowEnd; ++c)
+            if (lattice.bRegular)
             {
-                const MovementVertex& cell = pRowCells[c];
-                const float dx = static_cast<float>(cell.x) - x;
-                const float dy = static_cast<float>(cell.y) - y;
-                if (fRadiusSq > dx * dx + dy * dy)
-                    aPattern.push_back({r * m_iWidth + c - nCentre, c - nColumn, r - nRow});
+                const float dy = static_cast<float>((r - nRow) * lattice.nStepY);
+                const float dySq = dy * dy;
+                const int nStepX = lattice.nStepX;
+                const int nMostReach = std::max(nColumn - nRowFirst, nRowEnd - 1 - nColumn);
+                nReach = std::clamp(nReach, -1, std::max(nMostReach, -1));
+                while (nReach < nMostReach && IsWithinDisc(fRadiusSq, (nReach + 1) * nStepX, dySq))
+                    ++nReach;
+                while (nReach >= 0 && !IsWithinDisc(fRadiusSq, nReach * nStepX, dySq))
+                    --nReach;
+                // Pushed one by one into the room kept from the searches before: a resize
+                // would clear the row's offsets before they are written.
+                const int nRowBase = r * m_iWidth - nCentre;
+                const int nHigh = std::min(nRowEnd - 1, nColumn + nReach);
+                for (int c = std::max(nRowFirst, nColumn - nReach); c <= nHigh; ++c)
+                    aPattern.push_back({nRowBase + c, c - nColumn, r - nRow});
             }
+            else
+                for (int c = nRowFirst; c < nRowEnd; ++c)
+                {
+                    const MovementVertex& cell = pRowCells[c];
+                    const float dx = static_cast<float>(cell.x) - x;
+                    const float dy = static_cast<float>(cell.y) - y;
+                    if (fRadiusSq > dx * dx + dy * dy)
+                        aPattern.push_back({r * m_iWidth + c - nCentre, c - nColumn, r - nRow});
+                }
             if (aPattern.size() == nRowStart)
                 continue;
             const int nRunFirst = aPattern[nRowStart].nColumn;
@@ -335,12 +346,26 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         const MovementVertex* pRowCells = &m_pCells[static_cast<size_t>(nCellRow) * static_cast<size_t>(m_iWidth)];
         const int nLastColumn = m_iWidth - 1;
         const bool bBorderRow = nCellRow == 0 || nCellRow == m_iHeight - 1;
-        return rows.Row(nCellRow, nFirstColumn, nEndColumn, [pRowCells, nLastColumn, bBorderRow, rect](int c) {
+        const auto IsBlocked = [pRowCells, nLastColumn, bBorderRow, rect](int c) {
             const MovementVertex& cell = pRowCells[c];
             const int nEdge =
                 static_cast<int>(c == 0) | static_cast<int>(c == nLastColumn) | static_cast<int>(bBorderRow);
             return (static_cast<int>(cell.IsFormObstacle()) | nEdge | (rect.Holds(cell.x, cell.y) ^ 1)) != 0;
-        });
+        };
+#if defined(__SSE2__)
+        // The same test for four cells at once: the border's columns by their indexes.
+        const auto AreBlocked = [pRowCells, nLastColumn, bBorderRow, rect](int c) {
+            const __m128i vColumns = _mm_add_epi32(_mm_set1_epi32(c), _mm_setr_epi32(0, 1, 2, 3));
+            const __m128i vEdge = _mm_or_si128(_mm_cmpeq_epi32(vColumns, _mm_setzero_si128()),
+                                               _mm_cmpeq_epi32(vColumns, _mm_set1_epi32(nLastColumn)));
+            const __m128i vRow = _mm_set1_epi32(bBorderRow ? -1 : 0);
+            const __m128i vBlocked = _mm_or_si128(QuadBlocksInside(pRowCells + c, rect), _mm_or_si128(vEdge, vRow));
+            return _mm_srli_epi32(vBlocked, 31);
+        };
+        return rows.Row(nCellRow, nFirstColumn, nEndColumn, IsBlocked, AreBlocked);
+#else
+        return rows.Row(nCellRow, nFirstColumn, nEndColumn, IsBlocked);
+#endif
     };
     const auto QualifiesBySpans = [&](int nCandidate, int nCandidateColumn, int nCandidateRow) {
         if (!bSpans || nCandidateRow + aSpans.front().nRow < 0 || nCandidateRow + aSpans.back().nRow >= m_iHeight ||
@@ -355,7 +380,9 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
         {
             const int nFirst = nCandidateColumn + span.nFirstColumn;
             const int nLast = nCandidateColumn + span.nLastColumn;
-            const int* pRow = CountedRow(nCandidateRow + span.nRow, nFirst, nLast + 1);
+            const int* pRow = rows.Counted(nCandidateRow + span.nRow, nFirst, nLast + 1);
+            if (!pRow)
+                pRow = CountedRow(nCandidateRow + span.nRow, nFirst, nLast + 1);
             if (pRow[nLast + 1] != pRow[nFirst])
             {
                 int c = nFirst;
@@ -437,33 +464,24 @@ MovementVertex* C_Halo::FindFreePlace(MovementVertex* pCell, float fRadius, bool
 namespace
 {
 #if defined(__SSE2__)
-// The cells of a kept answer's disc tested for blocked ground, run after run into one register
-// that is read at the end: a kept answer is mostly still open, so every run is read anyway, and
-// cells read twice or after a blocked one change nothing. Of each cell's upper four bytes (its
+// The cells of a kept answer's disc tested for blocked ground, piece after piece into one
+// register that is read at the end: a kept answer is mostly still open, so every piece is read
+// anyway, and cells read twice or after a blocked one change nothing. Of each cell's upper four bytes (its
 // height and flags) only the ground code, flag bits 3 to 7, is compared with blocked ground's.
 class CBlockedGroundTest
 {
 public:
-    // Adds the n cells from p (n at least 1): four a test, a run's last four read overlapping
-    // its others, runs under four two or one a load.
-    void Add(const MovementVertex* p, int n)
+    // Adds the sixteen, eight, four, two or one cells from p.
+    void AddSixteen(const MovementVertex* p)
     {
-        if (n >= 4)
-        {
-            int i = 0;
-            for (; i + 8 <= n; i += 8)
-                m_vAny = _mm_or_si128(m_vAny, _mm_or_si128(Quad(p + i), Quad(p + i + 4)));
-            if (n - i > 4)
-                m_vAny = _mm_or_si128(m_vAny, Quad(p + i));
-            if (i < n)
-                m_vAny = _mm_or_si128(m_vAny, Quad(p + n - 4));
-            return;
-        }
-        if (n >= 2)
-        {
-            m_vAny = _mm_or_si128(m_vAny, _mm_or_si128(Pair(Load(p)), Pair(Load(p + n - 2))));
-            return;
-        }
+        m_vAny = _mm_or_si128(m_vAny, _mm_or_si128(_mm_or_si128(Quad(p), Quad(p + 4)),
+                                                   _mm_or_si128(Quad(p + 8), Quad(p + 12))));
+    }
+    void AddEight(const MovementVertex* p) { m_vAny = _mm_or_si128(m_vAny, _mm_or_si128(Quad(p), Quad(p + 4))); }
+    void AddFour(const MovementVertex* p) { m_vAny = _mm_or_si128(m_vAny, Quad(p)); }
+    void AddTwo(const MovementVertex* p) { m_vAny = _mm_or_si128(m_vAny, Pair(Load(p))); }
+    void AddOne(const MovementVertex* p)
+    {
         m_vAny = _mm_or_si128(m_vAny, Pair(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
     }
     bool Any() const { return _mm_movemask_epi8(m_vAny) != 0; }
@@ -495,24 +513,97 @@ private:
 #endif
 } // namespace
 
-bool C_Halo::IsStillOpenGround(int nPlace, const std::vector<CFreePlaceMemo::SDiscRun>& aRuns) const
+bool C_Halo::IsStillOpenGround(int nPlace, const CFreePlaceMemo::SDiscReads& reads) const
 {
     if (m_pCells[static_cast<size_t>(nPlace)].IsFormObstacle())
         return false;
     const MovementVertex* pPlace = &m_pCells[static_cast<size_t>(nPlace)];
 #if defined(__SSE2__)
     CBlockedGroundTest test;
-    for (const CFreePlaceMemo::SDiscRun& run : aRuns)
-        if (run.nCount > 0)
-            test.Add(pPlace + run.nFirst, run.nCount);
+    for (const int nFirst : reads.aSixteens)
+        test.AddSixteen(pPlace + nFirst);
+    for (const int nFirst : reads.aEights)
+        test.AddEight(pPlace + nFirst);
+    for (const int nFirst : reads.aFours)
+        test.AddFour(pPlace + nFirst);
+    for (const int nFirst : reads.aTwos)
+        test.AddTwo(pPlace + nFirst);
+    for (const int nFirst : reads.aOnes)
+        test.AddOne(pPlace + nFirst);
     return !test.Any();
 #else
-    for (const CFreePlaceMemo::SDiscRun& run : aRuns)
-        for (int i = 0; i < run.nCount; ++i)
-            if (pPlace[run.nFirst + i].IsFormObstacle())
-                return false;
-    return true;
+    const auto AnyBlocked = [pPlace](const std::vector<int>& aPieces, int nCells) {
+        for (const int nFirst : aPieces)
+            for (int i = 0; i < nCells; ++i)
+                if (pPlace[nFirst + i].IsFormObstacle())
+                    return true;
+        return false;
+    };
+    return !AnyBlocked(reads.aSixteens, 16) && !AnyBlocked(reads.aEights, 8) && !AnyBlocked(reads.aFours, 4) &&
+           !AnyBlocked(reads.aTwos, 2) && !AnyBlocked(reads.aOnes, 1);
 #endif
+}
+
+const C_Halo::SPlaceLattice& C_Halo::PlaceLattice() const
+{
+    if (m_placeLattice.nSerial == m_nGroundSerial)
+        return m_placeLattice;
+    SPlaceLattice lattice;
+    lattice.nSerial = m_nGroundSerial;
+    if (HasCells() && m_iCellCount == m_iWidth * m_iHeight)
+    {
+        lattice.nStepX = m_iWidth > 1 ? m_pCells[1].x - m_pCells[0].x : 0;
+        lattice.nStepY = m_iHeight > 1 ? m_pCells[static_cast<size_t>(m_iWidth)].y - m_pCells[0].y : 0;
+        lattice.bRegular = AreCellsOn(lattice.nStepX, lattice.nStepY);
+    }
+    m_placeLattice = lattice;
+    return m_placeLattice;
+}
+
+bool C_Halo::AreCellsOn(int nStepX, int nStepY) const
+{
+    const int nFirstX = m_pCells[0].x;
+    const int nFirstY = m_pCells[0].y;
+    // The last column's and row's places must be shorts too, so that no place of the lattice
+    // lies past the shorts' range and each one's bits as a short stand for it alone.
+    const std::int64_t nLastX = nFirstX + static_cast<std::int64_t>(m_iWidth - 1) * nStepX;
+    const std::int64_t nLastY = nFirstY + static_cast<std::int64_t>(m_iHeight - 1) * nStepY;
+    if (nLastX < -32768 || nLastX > 32767 || nLastY < -32768 || nLastY > 32767)
+        return false;
+    for (int r = 0; r < m_iHeight; ++r)
+    {
+        const MovementVertex* pRowCells = &m_pCells[static_cast<size_t>(r) * static_cast<size_t>(m_iWidth)];
+        const int nY = nFirstY + r * nStepY;
+        int c = 0;
+#if defined(__SSE2__)
+        // Four cells a step: their places' x and y as one word each, against the lattice's as
+        // shorts, the columns' x moved on by four steps in their halves alone.
+        static_assert(sizeof(MovementVertex) == 8 && offsetof(MovementVertex, y) == 2);
+        const auto Place = [nFirstX, nStepX, nY](int nColumn) {
+            return static_cast<int>(static_cast<std::uint16_t>(nFirstX + nColumn * nStepX) |
+                                    static_cast<std::uint32_t>(static_cast<std::uint16_t>(nY)) << 16);
+        };
+        __m128i vPlaces = _mm_setr_epi32(Place(0), Place(1), Place(2), Place(3));
+        const __m128i vStep = _mm_set1_epi32(static_cast<std::uint16_t>(4 * nStepX));
+        __m128i vAllOn = _mm_set1_epi32(-1);
+        for (; c + 4 <= m_iWidth; c += 4)
+        {
+            const __m128 vFirst = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pRowCells + c)));
+            const __m128 vSecond = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pRowCells + c + 2)));
+            const __m128i vCells = _mm_castps_si128(_mm_shuffle_ps(vFirst, vSecond, _MM_SHUFFLE(2, 0, 2, 0)));
+            vAllOn = _mm_and_si128(vAllOn, _mm_cmpeq_epi32(vCells, vPlaces));
+            vPlaces = _mm_add_epi16(vPlaces, vStep);
+        }
+        if (_mm_movemask_epi8(vAllOn) != 0xFFFF)
+            return false;
+#endif
+        int nOff = 0;
+        for (; c < m_iWidth; ++c)
+            nOff |= static_cast<int>(pRowCells[c].x != nFirstX + c * nStepX) | static_cast<int>(pRowCells[c].y != nY);
+        if (nOff != 0)
+            return false;
+    }
+    return true;
 }
 
 bool C_Halo::IsStillBlocked(const std::vector<int>& aBlocked) const

@@ -215,6 +215,54 @@ TEST_F(PathFinderTest, GridDetoursWorkOnNetsNumberedByColumnAndRow)
     EXPECT_FALSE(finder.FindGridPath(At(105, 2), At(110, 2), none.pp, none.n));
 }
 
+// A search that ends at its first node, on a net numbered by column and row and on one whose
+// places lie past the grid: the start that is the goal gives an empty route, a start past the
+// grid gives none, and either counts its node as inserted and nothing as expanded; a start
+// inside the grid next to a goal past it still finds the step.
+TEST_F(PathFinderTest, GridSearchesEndingAtTheirFirstNodeAnswerAsTheWalk)
+{
+    const struct
+    {
+        int nWidth;
+        int nStartX;
+        int nStartY;
+        int nGoalX;
+        int nGoalY;
+        int nCount;    // the route's length, -1 for none
+        int nExpanded; // after the search
+    } kCases[] = {
+        {20, 3, 4, 3, 4, 0, 0},        // the goal itself, inside the grid
+        {120, 105, 2, 105, 2, 0, 0},   // the goal itself, past the grid
+        {120, 105, 2, 110, 2, -1, 0},  // past the grid, the goal elsewhere
+        {120, 104, 2, 2, 2, -1, 0},    // past the grid, the goal inside it
+        {120, 99, 2, 100, 2, 1, -1},   // the grid's last column, the goal just past it
+        {120, 98, 99, 99, 100, 1, -1}, // the grid's last row, the goal just past it
+    };
+    for (const auto& test : kCases)
+    {
+        MakeNet(test.nWidth, 101, 1.0f);
+        CGridRouteSearch search;
+        SHaloCell** ppCells = nullptr;
+        const int nCount = search.Search(At(test.nStartX, test.nStartY), At(test.nGoalX, test.nGoalY), ppCells);
+        SRoute route{ppCells, nCount};
+        EXPECT_EQ(nCount, test.nCount) << test.nStartX << ", " << test.nStartY;
+        EXPECT_EQ(ppCells != nullptr, test.nCount >= 0) << test.nStartX << ", " << test.nStartY;
+        if (test.nCount > 0)
+        {
+            EXPECT_EQ(ppCells[test.nCount - 1], At(test.nGoalX, test.nGoalY));
+        }
+        if (test.nExpanded >= 0)
+        {
+            EXPECT_EQ(search.GetExpandedCount(), test.nExpanded) << test.nStartX << ", " << test.nStartY;
+        }
+        EXPECT_EQ(search.GetInsertedCount() == 1, test.nCount <= 0) << test.nStartX << ", " << test.nStartY;
+        // Asked again, the same search object answers the same.
+        SRoute again;
+        again.n = search.Search(At(test.nStartX, test.nStartY), At(test.nGoalX, test.nGoalY), again.pp);
+        EXPECT_EQ(again.n, test.nCount) << test.nStartX << ", " << test.nStartY;
+    }
+}
+
 TEST_F(PathFinderTest, RouteArraysAreSimplifiedCutAndJoined)
 {
     MakeNet(20, 20, 1.0f);

@@ -22,10 +22,26 @@ int CGridRouteSearch::Search(SHaloCell* pStart, SHaloCell* pGoal, SHaloCell**& p
     C_Halo* pNet = gpCore ? gpCore->GetBattleNet() : nullptr;
     if (!pNet || !pStart || !pGoal)
         return -1;
-    m_mapNodes.clear();
-    m_aOpen.RemoveAll();
     m_nStartKey = MakeKey(static_cast<WORD>(pStart->x), static_cast<WORD>(pStart->y));
     m_nGoalKey = MakeKey(static_cast<WORD>(pGoal->x), static_cast<WORD>(pGoal->y));
+    // A start that is the goal, or that does not expand, ends the search at its first node:
+    // answered without the node map and the open list, which on the battle nets (whose places
+    // are not columns and rows) were made and freed for that node alone at every search.
+    if (m_nStartKey == m_nGoalKey || static_cast<WORD>(pStart->x) >= GRID_LIMIT ||
+        static_cast<WORD>(pStart->y) >= GRID_LIMIT)
+    {
+        ++m_nInserted;
+        if (m_nStartKey != m_nGoalKey)
+            return -1;
+        SHaloCell** ppNone = new (std::nothrow) SHaloCell*[1];
+        if (!ppNone)
+            return -1;
+        ppRoute = ppNone;
+        return 0;
+    }
+    // Only a search that expands reads the nodes and the open list, from here on.
+    m_mapNodes.clear();
+    m_aOpen.RemoveAll();
     m_mapNodes[m_nStartKey] = SNode{0, 0};
     m_aOpen.Add(_tagNODE{0, 0, 0, static_cast<WORD>(pStart->x), static_cast<WORD>(pStart->y)});
     ++m_nInserted;
