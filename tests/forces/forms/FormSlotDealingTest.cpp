@@ -294,6 +294,7 @@ TEST_F(FormSlotDealingTest, SoldiersAboutTheirSlotsOnALineTakeTheSlotsAsASearchO
     // Slots 20 apart on a line; soldier u holds slot u and stands at its point plus his offset.
     // Nearer his own point than half the spacing a soldier cannot lose his slot to another as
     // near; farther off he may, to anyone, and ties go to the first in the list.
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
     struct SCase
     {
         const char* pszWhat;
@@ -303,6 +304,7 @@ TEST_F(FormSlotDealingTest, SoldiersAboutTheirSlotsOnALineTakeTheSlotsAsASearchO
         int nLivingOffset;
         bool bSameSlotPoint; // every slot at one point
         bool bChanged;
+        std::vector<int> anSlot = {}; // the slot each holds, when not his own
     };
     const std::vector<SCase> aCases = {
         {"all near", {9.0f, -9.0f, 9.0f, -9.0f}, "....", false, 0, false, false},
@@ -321,6 +323,11 @@ TEST_F(FormSlotDealingTest, SoldiersAboutTheirSlotsOnALineTakeTheSlotsAsASearchO
         {"one living more counted", {0.0f, 0.0f, 0.0f, 0.0f}, "...x", false, 1, false, false},
         {"one living less counted", {0.0f, 0.0f, 9.0f, -9.0f}, "....", false, -1, false, false},
         {"every slot at one point", {40.0f, -20.0f, 0.0f, 0.0f}, "....", false, 0, true, true},
+        {"two fallen at one distance from a slot", {0.0f, 0.0f, -10.0f, -10.0f}, "..xx", false, 0, false, true,
+         {0, 1, 3, 2}},
+        {"a fallen one first, his place no number", {0.0f, 0.0f, fNaN, 0.0f}, "..xx", false, 0, false, false},
+        {"a fallen one after, his place no number", {0.0f, 0.0f, 20.0f, fNaN}, "..xx", false, 0, false, true,
+         {0, 1, 3, 2}},
     };
     for (const SCase& test : aCases)
     {
@@ -335,8 +342,10 @@ TEST_F(FormSlotDealingTest, SoldiersAboutTheirSlotsOnALineTakeTheSlotsAsASearchO
             const float fOffset = test.afOffset[static_cast<size_t>(u)];
             pForm->m_aSlotPos[u] = test.bSameSlotPoint ? VECTOR() : VECTOR(20.0f * static_cast<float>(u), 0.0f, 0.0f);
             CUnit* pUnit = pForm->GetUnit(u);
+            // On the net a place that is no number is refused.
+            pUnit->SetOffNet(std::isnan(fOffset));
             pUnit->SetPosition(pForm->GetPosition() + VECTOR(20.0f * static_cast<float>(u) + fOffset, 0.0f, 0.0f));
-            pUnit->SetSlotIndex(u);
+            pUnit->SetSlotIndex(test.anSlot.empty() ? u : test.anSlot[static_cast<size_t>(u)]);
             if (bFallen)
                 pUnit->SetDeadFlag();
             nLiving += pUnit->IsAlive() ? 1 : 0;
@@ -364,8 +373,8 @@ TEST_F(FormSlotDealingTest, SoldiersStrayingFromTheirSlotsTakeTheSlotsAsASearchO
         CForm* pForm = MakeTroop(PlayerA(), nUnits, fOrigin + 0.37f, fOrigin - 0.61f);
         const bool bHero = nRound % 5 == 1;
         pForm->m_bHasHero = bHero;
-        // The last few fall where they stand, or, in some rounds, any of them.
-        const int nFallenFrom = nUnits - static_cast<int>(Next() % 6u);
+        // The last few fall where they stand, or the last half, or, in some rounds, any of them.
+        const int nFallenFrom = nRound % 3 == 2 ? nUnits / 2 : nUnits - static_cast<int>(Next() % 6u);
         const bool bFallenAnywhere = nRound % 7 == 4;
         const int nColumns = 3 + static_cast<int>(Next() % 10u);
         int nLiving = 0;

@@ -1295,13 +1295,11 @@ float DealDistance(const VECTOR& a, float px, float py)
 // other's slots: by the triangle, the other soldier is farther from a slot than its holder by
 // more than the rounding of any of these roots (a thousandth of the least distance is left to
 // spare). A soldier farther off is compared directly, as the search would compare him: with
-// every soldier still free when his slot is dealt, and at every slot dealt before his own.
+// every soldier still free when his slot is dealt, and at every slot dealt before his own; four
+// at a time, so that even all of them cost less than the deal's searches.
 class CKeptSlotsProof
 {
 public:
-    // A few soldiers compared directly cost less than a deal; more are left to the deal.
-    static constexpr int MOST_FAR = 8;
-
     // nFirst: 1 when the first soldier is the hero, who takes slot 0 before any search, else 0;
     // it is also the first slot a search deals. nLiving: the living it places before the fallen.
     static bool Holds(const CForm& form, int nFirst, int nLiving)
@@ -1341,6 +1339,8 @@ private:
             m_afPointX[k] = vPoint.x;
             m_afPointY[k] = vPoint.y;
             m_afHeld[k] = DealDistance(pUnit->GetPosition(), vPoint.x, vPoint.y);
+            m_afUnitX[k] = pUnit->GetPosition().x;
+            m_afUnitY[k] = pUnit->GetPosition().y;
             ++nSeen;
         }
         return nSeen == nLiving;
@@ -1397,16 +1397,24 @@ private:
         return fLeast;
     }
 
-    bool FarOnesKeepTheirSlots() const
+    bool FarOnesKeepTheirSlots()
     {
-        int nFar = 0;
+        // The reads four at a time pass the last slot by up to three: those lanes are not looked at.
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto k = static_cast<size_t>(m_nEnd + i);
+            m_afUnitX[k] = 0.0f;
+            m_afUnitY[k] = 0.0f;
+            m_afHeld[k] = 0.0f;
+            m_afPointX[k] = 0.0f;
+            m_afPointY[k] = 0.0f;
+        }
         for (int t = m_nFirst; t < m_nEnd; ++t)
         {
-            const auto k = static_cast<size_t>(t);
             // Not a number is never near.
-            if (m_afHeld[k] < m_fNear)
+            if (m_afHeld[static_cast<size_t>(t)] < m_fNear)
                 continue;
-            if (++nFar > MOST_FAR || !KeepsHisSlot(t) || !TakesNoEarlierSlot(t))
+            if (!KeepsHisSlot(t) || !TakesNoEarlierSlot(t))
                 return false;
         }
         return true;
@@ -1416,31 +1424,66 @@ private:
     bool KeepsHisSlot(int t) const
     {
         const auto k = static_cast<size_t>(t);
-        for (int s = t + 1; s < m_nEnd; ++s)
-            if (!(DealDistance(m_apHolder[static_cast<size_t>(s)]->GetPosition(), m_afPointX[k], m_afPointY[k]) >
-                  m_afHeld[k]))
-                return false;
-        return true;
+        return AllFarther(m_afUnitX.data(), m_afUnitY.data(), m_afPointX[k], m_afPointY[k], nullptr, m_afHeld[k],
+                          t + 1, m_nEnd);
     }
 
     // The holder of slot t stands farther from every earlier slot's point than its own holder.
     bool TakesNoEarlierSlot(int t) const
     {
-        const VECTOR& vPlace = m_apHolder[static_cast<size_t>(t)]->GetPosition();
-        for (int s = m_nFirst; s < t; ++s)
+        const auto k = static_cast<size_t>(t);
+        return AllFarther(m_afPointX.data(), m_afPointY.data(), m_afUnitX[k], m_afUnitY[k], m_afHeld.data(), 0.0f,
+                          m_nFirst, t);
+    }
+
+    // For s in [nFrom, nTo): the distance between (x, y) and the entry s of the columns, taken as
+    // the search takes it from the soldier to the slot's point, is above pBounds[s] (or fBound).
+    // In the first case the columns are the soldiers and (x, y) the point, in the second the other
+    // way round: the operands are passed so that the soldier's coordinate always comes first.
+    static bool AllFarther(const float* pX, const float* pY, float x, float y, const float* pBounds, float fBound,
+                           int nFrom, int nTo)
+    {
+        const bool bColumnsAreSoldiers = pBounds == nullptr;
+#if defined(__SSE2__)
+        const __m128 vX = _mm_set1_ps(x);
+        const __m128 vY = _mm_set1_ps(y);
+        const __m128 vBound = _mm_set1_ps(fBound);
+        for (int s = nFrom; s < nTo; s += 4)
         {
-            const auto k = static_cast<size_t>(s);
-            if (!(DealDistance(vPlace, m_afPointX[k], m_afPointY[k]) > m_afHeld[k]))
+            const __m128 vColumnX = _mm_loadu_ps(pX + s);
+            const __m128 vColumnY = _mm_loadu_ps(pY + s);
+            const __m128 vDx = bColumnsAreSoldiers ? _mm_sub_ps(vColumnX, vX) : _mm_sub_ps(vX, vColumnX);
+            const __m128 vDy = bColumnsAreSoldiers ? _mm_sub_ps(vColumnY, vY) : _mm_sub_ps(vY, vColumnY);
+            const __m128 vDistance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(vDx, vDx), _mm_mul_ps(vDy, vDy)));
+            const __m128 vBounds = pBounds ? _mm_loadu_ps(pBounds + s) : vBound;
+            // Not a number is never farther.
+            const int nFarther = _mm_movemask_ps(_mm_cmpgt_ps(vDistance, vBounds));
+            const int nLanes = nTo - s >= 4 ? 0xF : (1 << (nTo - s)) - 1;
+            if ((nFarther & nLanes) != nLanes)
                 return false;
         }
         return true;
+#else
+        for (int s = nFrom; s < nTo; ++s)
+        {
+            const auto k = static_cast<size_t>(s);
+            const float fDistance = bColumnsAreSoldiers ? DealDistance(VECTOR(pX[k], pY[k], 0.0f), x, y)
+                                                        : DealDistance(VECTOR(x, y, 0.0f), pX[k], pY[k]);
+            if (!(fDistance > (pBounds ? pBounds[k] : fBound)))
+                return false;
+        }
+        return true;
+#endif
     }
 
     std::array<const CUnit*, CForm::MAX_UNITS> m_apHolder;
     // Four more for the reads four at a time.
     std::array<float, CForm::MAX_UNITS + 4> m_afPointX;
     std::array<float, CForm::MAX_UNITS + 4> m_afPointY;
-    std::array<float, CForm::MAX_UNITS> m_afHeld;
+    std::array<float, CForm::MAX_UNITS + 4> m_afHeld;
+    // The holders' places, by slot.
+    std::array<float, CForm::MAX_UNITS + 4> m_afUnitX;
+    std::array<float, CForm::MAX_UNITS + 4> m_afUnitY;
     int m_nFirst = 0;
     int m_nEnd = 0;
     // A holder nearer his slot's point than this keeps it against any other held that near.
