@@ -325,6 +325,8 @@ TEST_F(FormSlotDealingTest, SoldiersAboutTheirSlotsOnALineTakeTheSlotsAsASearchO
         {"every slot at one point", {40.0f, -20.0f, 0.0f, 0.0f}, "....", false, 0, true, true},
         {"two fallen at one distance from a slot", {0.0f, 0.0f, -10.0f, -10.0f}, "..xx", false, 0, false, true,
          {0, 1, 3, 2}},
+        {"two living holding one slot", {0.0f, 0.0f, 0.0f, 0.0f}, "....", false, 0, false, true, {0, 1, 1, 3}},
+        {"two fallen holding one slot", {0.0f, 0.0f, 0.0f, 0.0f}, "..xx", false, 0, false, true, {0, 1, 2, 2}},
         {"a fallen one first, his place no number", {0.0f, 0.0f, fNaN, 0.0f}, "..xx", false, 0, false, false},
         {"a fallen one after, his place no number", {0.0f, 0.0f, 20.0f, fNaN}, "..xx", false, 0, false, true,
          {0, 1, 3, 2}},

@@ -1288,6 +1288,46 @@ float DealDistance(const VECTOR& a, float px, float py)
     return std::sqrt(dx * dx + dy * dy);
 }
 
+// For s in [nFrom, nTo): the distance between (x, y) and the entry s of the columns, taken as
+// the search takes it from the soldier to the slot's point, is above pBounds[s] (or fBound).
+// In the first case the columns are the soldiers and (x, y) the point, in the second the other
+// way round: the operands are passed so that the soldier's coordinate always comes first.
+bool AllFarther(const float* pX, const float* pY, float x, float y, const float* pBounds, float fBound, int nFrom,
+                int nTo)
+{
+    const bool bColumnsAreSoldiers = pBounds == nullptr;
+#if defined(__SSE2__)
+    const __m128 vX = _mm_set1_ps(x);
+    const __m128 vY = _mm_set1_ps(y);
+    const __m128 vBound = _mm_set1_ps(fBound);
+    for (int s = nFrom; s < nTo; s += 4)
+    {
+        const __m128 vColumnX = _mm_loadu_ps(pX + s);
+        const __m128 vColumnY = _mm_loadu_ps(pY + s);
+        const __m128 vDx = bColumnsAreSoldiers ? _mm_sub_ps(vColumnX, vX) : _mm_sub_ps(vX, vColumnX);
+        const __m128 vDy = bColumnsAreSoldiers ? _mm_sub_ps(vColumnY, vY) : _mm_sub_ps(vY, vColumnY);
+        const __m128 vDistance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(vDx, vDx), _mm_mul_ps(vDy, vDy)));
+        const __m128 vBounds = pBounds ? _mm_loadu_ps(pBounds + s) : vBound;
+        // Not a number is never farther.
+        const int nFarther = _mm_movemask_ps(_mm_cmpgt_ps(vDistance, vBounds));
+        const int nLanes = nTo - s >= 4 ? 0xF : (1 << (nTo - s)) - 1;
+        if ((nFarther & nLanes) != nLanes)
+            return false;
+    }
+    return true;
+#else
+    for (int s = nFrom; s < nTo; ++s)
+    {
+        const auto k = static_cast<size_t>(s);
+        const float fDistance = bColumnsAreSoldiers ? DealDistance(VECTOR(pX[k], pY[k], 0.0f), x, y)
+                                                    : DealDistance(VECTOR(x, y, 0.0f), pX[k], pY[k]);
+        if (!(fDistance > (pBounds ? pBounds[k] : fBound)))
+            return false;
+    }
+    return true;
+#endif
+}
+
 // Whether a deal would leave every living soldier in the slot he holds, shown without a search
 // per slot. The living must hold the first slots a search deals (after the hero's), one each, as
 // many as the deal places before it turns to the fallen. Then two soldiers each nearer their own
@@ -1436,46 +1476,6 @@ private:
                           m_nFirst, t);
     }
 
-    // For s in [nFrom, nTo): the distance between (x, y) and the entry s of the columns, taken as
-    // the search takes it from the soldier to the slot's point, is above pBounds[s] (or fBound).
-    // In the first case the columns are the soldiers and (x, y) the point, in the second the other
-    // way round: the operands are passed so that the soldier's coordinate always comes first.
-    static bool AllFarther(const float* pX, const float* pY, float x, float y, const float* pBounds, float fBound,
-                           int nFrom, int nTo)
-    {
-        const bool bColumnsAreSoldiers = pBounds == nullptr;
-#if defined(__SSE2__)
-        const __m128 vX = _mm_set1_ps(x);
-        const __m128 vY = _mm_set1_ps(y);
-        const __m128 vBound = _mm_set1_ps(fBound);
-        for (int s = nFrom; s < nTo; s += 4)
-        {
-            const __m128 vColumnX = _mm_loadu_ps(pX + s);
-            const __m128 vColumnY = _mm_loadu_ps(pY + s);
-            const __m128 vDx = bColumnsAreSoldiers ? _mm_sub_ps(vColumnX, vX) : _mm_sub_ps(vX, vColumnX);
-            const __m128 vDy = bColumnsAreSoldiers ? _mm_sub_ps(vColumnY, vY) : _mm_sub_ps(vY, vColumnY);
-            const __m128 vDistance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(vDx, vDx), _mm_mul_ps(vDy, vDy)));
-            const __m128 vBounds = pBounds ? _mm_loadu_ps(pBounds + s) : vBound;
-            // Not a number is never farther.
-            const int nFarther = _mm_movemask_ps(_mm_cmpgt_ps(vDistance, vBounds));
-            const int nLanes = nTo - s >= 4 ? 0xF : (1 << (nTo - s)) - 1;
-            if ((nFarther & nLanes) != nLanes)
-                return false;
-        }
-        return true;
-#else
-        for (int s = nFrom; s < nTo; ++s)
-        {
-            const auto k = static_cast<size_t>(s);
-            const float fDistance = bColumnsAreSoldiers ? DealDistance(VECTOR(pX[k], pY[k], 0.0f), x, y)
-                                                        : DealDistance(VECTOR(x, y, 0.0f), pX[k], pY[k]);
-            if (!(fDistance > (pBounds ? pBounds[k] : fBound)))
-                return false;
-        }
-        return true;
-#endif
-    }
-
     std::array<const CUnit*, CForm::MAX_UNITS> m_apHolder;
     // Four more for the reads four at a time.
     std::array<float, CForm::MAX_UNITS + 4> m_afPointX;
@@ -1488,6 +1488,78 @@ private:
     int m_nEnd = 0;
     // A holder nearer his slot's point than this keeps it against any other held that near.
     float m_fNear = std::numeric_limits<float>::infinity();
+};
+
+// Whether the fallen, once every living soldier keeps his slot, would keep theirs too: they hold
+// the slots dealt after the living's, one each, and each of them stands nearer his slot's point
+// than every fallen soldier still free when it is dealt, as the search of the free list works
+// the distances out. A distance that is no number is never nearer, so it leaves the deal to the
+// search.
+class CKeptFallenProof
+{
+public:
+    // The slots [nFrom, nCount) are the fallen's, nCount the form's soldiers; bSkipFirst when the
+    // first soldier is the hero.
+    static bool Holds(const CForm& form, bool bSkipFirst, int nFrom, int nCount)
+    {
+        CKeptFallenProof proof;
+        return proof.Read(form, bSkipFirst, nFrom, nCount) && proof.EachNearestHisOwn();
+    }
+
+private:
+    bool Read(const CForm& form, bool bSkipFirst, int nFrom, int nCount)
+    {
+        m_nCount = nCount - nFrom;
+        std::fill(m_abHeld.begin(), m_abHeld.begin() + m_nCount, false);
+        const VECTOR vForm = form.GetPosition();
+        int nSeen = 0;
+        for (int u = bSkipFirst ? 1 : 0; u < form.m_Units.GetCount(); ++u)
+        {
+            const CUnit* pUnit = form.m_Units[u];
+            if (!pUnit || pUnit->IsAlive())
+                continue;
+            const int i = pUnit->GetSlotIndex() - nFrom;
+            if (i < 0 || i >= m_nCount || m_abHeld[static_cast<size_t>(i)])
+                return false;
+            const auto k = static_cast<size_t>(i);
+            m_abHeld[k] = true;
+            const VECTOR vPoint = vForm + form.m_aSlotPos[nFrom + i];
+            m_afPointX[k] = vPoint.x;
+            m_afPointY[k] = vPoint.y;
+            m_afHeld[k] = DealDistance(pUnit->GetPosition(), vPoint.x, vPoint.y);
+            m_afUnitX[k] = pUnit->GetPosition().x;
+            m_afUnitY[k] = pUnit->GetPosition().y;
+            ++nSeen;
+        }
+        // The reads four at a time pass the last by up to three: those lanes are not looked at.
+        for (int i = 0; i < 4; ++i)
+        {
+            m_afUnitX[static_cast<size_t>(m_nCount + i)] = 0.0f;
+            m_afUnitY[static_cast<size_t>(m_nCount + i)] = 0.0f;
+        }
+        return nSeen == m_nCount;
+    }
+
+    bool EachNearestHisOwn() const
+    {
+        for (int i = 0; i + 1 < m_nCount; ++i)
+        {
+            const auto k = static_cast<size_t>(i);
+            if (!AllFarther(m_afUnitX.data(), m_afUnitY.data(), m_afPointX[k], m_afPointY[k], nullptr, m_afHeld[k], i + 1,
+                            m_nCount))
+                return false;
+        }
+        return true;
+    }
+
+    std::array<bool, CForm::MAX_UNITS> m_abHeld;
+    std::array<float, CForm::MAX_UNITS> m_afPointX;
+    std::array<float, CForm::MAX_UNITS> m_afPointY;
+    std::array<float, CForm::MAX_UNITS> m_afHeld;
+    // By slot from the first of the fallen's; four more for the reads four at a time.
+    std::array<float, CForm::MAX_UNITS + 4> m_afUnitX;
+    std::array<float, CForm::MAX_UNITS + 4> m_afUnitY;
+    int m_nCount = 0;
 };
 } // namespace
 
@@ -1508,6 +1580,8 @@ bool CForm::OnTurnedAtOnce()
     if (CKeptSlotsProof::Holds(*this, nFirstSearched, nToPlaceAtSearch))
     {
         nFirstDealt = nFirstSearched + nToPlaceAtSearch;
+        if (CKeptFallenProof::Holds(*this, m_bHasHero, nFirstDealt, nCount))
+            return false;
         nToPlace = 0;
         free.FillFallen(m_Units, m_bHasHero);
     }
