@@ -289,6 +289,123 @@ TEST_F(FormSlotDealingTest, OfTwoSoldiersAtOneDistanceTheFirstTakesTheSlotThough
         }
 }
 
+TEST_F(FormSlotDealingTest, SoldiersAboutTheirSlotsOnALineTakeTheSlotsAsASearchOfTheListDealsThem)
+{
+    // Slots 20 apart on a line; soldier u holds slot u and stands at its point plus his offset.
+    // Nearer his own point than half the spacing a soldier cannot lose his slot to another as
+    // near; farther off he may, to anyone, and ties go to the first in the list.
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    struct SCase
+    {
+        const char* pszWhat;
+        std::vector<float> afOffset; // by soldier, along the line
+        const char* pszFallen;       // by soldier: 'x' fallen where he stands
+        bool bHero;
+        int nLivingOffset;
+        bool bSameSlotPoint; // every slot at one point
+        bool bChanged;
+        std::vector<int> anSlot = {}; // the slot each holds, when not his own
+    };
+    const std::vector<SCase> aCases = {
+        {"all near", {9.0f, -9.0f, 9.0f, -9.0f}, "....", false, 0, false, false},
+        {"one far, nearest his own", {-15.0f, 0.0f, 0.0f, 0.0f}, "....", false, 0, false, false},
+        {"one far, the next nearer his slot", {-15.0f, -9.0f, 0.0f, 0.0f}, "....", false, 0, false, true},
+        {"one far, nearer an earlier slot", {9.0f, -15.0f, 0.0f, 0.0f}, "....", false, 0, false, true},
+        {"two past the midpoint", {15.0f, -15.0f, 0.0f, 0.0f}, "....", false, 0, false, true},
+        {"two at the midpoint", {10.0f, -10.0f, 0.0f, 0.0f}, "....", false, 0, false, false},
+        {"many far, each nearest his own", std::vector<float>(12, 12.0f), "............", false, 0, false, false},
+        {"a fallen one in a middle slot", {0.0f, 0.0f, 0.0f, 0.0f}, ".x..", false, 0, false, true},
+        {"a fallen one in the last slot", {0.0f, 0.0f, 0.0f, -500.0f}, "...x", false, 0, false, false},
+        {"the fallen nearer each other's slot", {0.0f, 0.0f, 20.0f, -20.0f}, "..xx", false, 0, false, true},
+        {"a hero anywhere", {500.0f, 9.0f, -9.0f, 0.0f}, "....", true, 0, false, false},
+        {"a fallen hero", {0.0f, 0.0f, 0.0f, 0.0f}, "x...", true, 0, false, false},
+        {"a hero, the next two past the midpoint", {0.0f, 15.0f, -15.0f, 0.0f}, "....", true, 0, false, true},
+        {"one living more counted", {0.0f, 0.0f, 0.0f, 0.0f}, "...x", false, 1, false, false},
+        {"one living less counted", {0.0f, 0.0f, 9.0f, -9.0f}, "....", false, -1, false, false},
+        {"every slot at one point", {40.0f, -20.0f, 0.0f, 0.0f}, "....", false, 0, true, true},
+        {"two fallen at one distance from a slot", {0.0f, 0.0f, -10.0f, -10.0f}, "..xx", false, 0, false, true,
+         {0, 1, 3, 2}},
+        {"two living holding one slot", {0.0f, 0.0f, 0.0f, 0.0f}, "....", false, 0, false, true, {0, 1, 1, 3}},
+        {"two fallen holding one slot", {0.0f, 0.0f, 0.0f, 0.0f}, "..xx", false, 0, false, true, {0, 1, 2, 2}},
+        {"a fallen one first, his place no number", {0.0f, 0.0f, fNaN, 0.0f}, "..xx", false, 0, false, false},
+        {"a fallen one after, his place no number", {0.0f, 0.0f, 20.0f, fNaN}, "..xx", false, 0, false, true,
+         {0, 1, 3, 2}},
+    };
+    for (const SCase& test : aCases)
+    {
+        SCOPED_TRACE(test.pszWhat);
+        const int nUnits = static_cast<int>(test.afOffset.size());
+        CForm* pForm = MakeTroop(PlayerA(), nUnits, 500.0f, 500.0f);
+        pForm->m_bHasHero = test.bHero;
+        int nLiving = 0;
+        for (int u = 0; u < nUnits; ++u)
+        {
+            const bool bFallen = test.pszFallen[u] == 'x';
+            const float fOffset = test.afOffset[static_cast<size_t>(u)];
+            pForm->m_aSlotPos[u] = test.bSameSlotPoint ? VECTOR() : VECTOR(20.0f * static_cast<float>(u), 0.0f, 0.0f);
+            CUnit* pUnit = pForm->GetUnit(u);
+            // On the net a place that is no number is refused.
+            pUnit->SetOffNet(std::isnan(fOffset));
+            pUnit->SetPosition(pForm->GetPosition() + VECTOR(20.0f * static_cast<float>(u) + fOffset, 0.0f, 0.0f));
+            pUnit->SetSlotIndex(test.anSlot.empty() ? u : test.anSlot[static_cast<size_t>(u)]);
+            if (bFallen)
+                pUnit->SetDeadFlag();
+            nLiving += pUnit->IsAlive() ? 1 : 0;
+        }
+        pForm->m_nLivingUnits = nLiving + test.nLivingOffset;
+        const SDeal expected = SearchedDeal(*pForm);
+        EXPECT_EQ(expected.bChanged, test.bChanged);
+        ExpectDealtAsSearched(*pForm);
+        pForm->m_bHasHero = false;
+    }
+}
+
+TEST_F(FormSlotDealingTest, SoldiersStrayingFromTheirSlotsTakeTheSlotsAsASearchOfTheListDealsThem)
+{
+    // A form's soldiers each about his own slot's point on a lattice, within a reach that is
+    // below half the spacing, about it or above, some of them far off, far from the origin
+    // too, where the slot points' sums round.
+    const std::vector<float> afReach = {2.0f, 9.9f, 10.0f, 10.1f, 14.0f, 30.0f};
+    for (int nRound = 0; nRound < 36; ++nRound)
+    {
+        const float fReach = afReach[static_cast<size_t>(nRound) % afReach.size()];
+        const int nUnits = 2 + static_cast<int>(Next() % 120u);
+        const float fOrigin = nRound % 4 == 3 ? 30000.0f : 500.0f;
+        SCOPED_TRACE(::testing::Message() << "round " << nRound << ", " << nUnits << " soldiers, reach " << fReach);
+        CForm* pForm = MakeTroop(PlayerA(), nUnits, fOrigin + 0.37f, fOrigin - 0.61f);
+        const bool bHero = nRound % 5 == 1;
+        pForm->m_bHasHero = bHero;
+        // The last few fall where they stand, or the last half, or, in some rounds, any of them.
+        const int nFallenFrom = nRound % 3 == 2 ? nUnits / 2 : nUnits - static_cast<int>(Next() % 6u);
+        const bool bFallenAnywhere = nRound % 7 == 4;
+        const int nColumns = 3 + static_cast<int>(Next() % 10u);
+        int nLiving = 0;
+        for (int u = 0; u < nUnits; ++u)
+        {
+            const VECTOR vSlot(20.0f * static_cast<float>(u % nColumns) - 100.0f,
+                               -20.0f * static_cast<float>(u / nColumns) + 0.3f * static_cast<float>(u), 0.0f);
+            pForm->m_aSlotPos[u] = vSlot;
+            const float fAngle = static_cast<float>(Next() % 6283u) * 0.001f;
+            float fAway = fReach * static_cast<float>(Next() % 1001u) * 0.001f;
+            if (Next() % 40u == 0u)
+                fAway += 25.0f;
+            CUnit* pUnit = pForm->GetUnit(u);
+            pUnit->SetPosition(pForm->GetPosition() + vSlot +
+                               VECTOR(fAway * std::cos(fAngle), fAway * std::sin(fAngle), 0.0f));
+            pUnit->SetSlotIndex(u);
+            const bool bFallen = bFallenAnywhere ? Next() % 9u == 0u : u >= nFallenFrom;
+            if (bFallen && !(bHero && u == 0))
+                pUnit->SetDeadFlag();
+            nLiving += pUnit->IsAlive() ? 1 : 0;
+        }
+        pForm->m_nLivingUnits = nLiving;
+        ExpectDealtAsSearched(*pForm);
+        // Dealt again as they now hold their slots: still as the search deals them.
+        ExpectDealtAsSearched(*pForm);
+        pForm->m_bHasHero = false;
+    }
+}
+
 TEST_F(FormSlotDealingTest, ADealThatKeepsEverySlotReportsNoChange)
 {
     // Every soldier stands on his own slot's point: each slot takes its own soldier.

@@ -28,6 +28,7 @@
 #include "system/gamedata/UnitTemplates.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -1087,6 +1088,30 @@ public:
         m_nEnd = static_cast<int>(nLiving + nFallen);
     }
 
+    // Only the fallen of the list, in list order, all but the first when he is the hero: the
+    // list a deal has left once every living soldier is placed.
+    void FillFallen(const AArray<CUnit*>& aUnits, bool bSkipFirst)
+    {
+        const auto nMost = static_cast<std::size_t>(aUnits.GetCount());
+        m_afX.resize(nMost + 4);
+        m_afY.resize(nMost + 4);
+        m_anUnit.resize(nMost + 4);
+        m_afSquares.resize(nMost + 4);
+        std::size_t nFallen = 0;
+        for (int u = bSkipFirst ? 1 : 0; u < aUnits.GetCount(); ++u)
+            if (const CUnit* pUnit = aUnits[u]; pUnit && !pUnit->IsAlive())
+            {
+                m_afX[nFallen] = pUnit->GetPosition().x;
+                m_afY[nFallen] = pUnit->GetPosition().y;
+                m_anUnit[nFallen] = u;
+                ++nFallen;
+            }
+        m_bSplit = true;
+        m_nFirst = 0;
+        m_nLivingEnd = 0;
+        m_nEnd = static_cast<int>(nFallen);
+    }
+
     // The entry of the soldier nearest the point by Distance2D, the first of equals in list
     // order, among the living only when asked; -1 when there is none.
     int FindNearest(const VECTOR& vPoint, bool bLivingOnly)
@@ -1254,6 +1279,288 @@ private:
     int m_nLivingEnd = 0; // of the living, when they go first
     int m_nEnd = 0;       // the entries from it on are holes
 };
+
+// Distance2D as the deal's search works it out: the subtraction, the squares, their sum, the root.
+float DealDistance(const VECTOR& a, float px, float py)
+{
+    const float dx = a.x - px;
+    const float dy = a.y - py;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// For s in [nFrom, nTo): the distance between (x, y) and the entry s of the columns, taken as
+// the search takes it from the soldier to the slot's point, is above pBounds[s] (or fBound).
+// In the first case the columns are the soldiers and (x, y) the point, in the second the other
+// way round: the operands are passed so that the soldier's coordinate always comes first.
+bool AllFarther(const float* pX, const float* pY, float x, float y, const float* pBounds, float fBound, int nFrom,
+                int nTo)
+{
+    const bool bColumnsAreSoldiers = pBounds == nullptr;
+#if defined(__SSE2__)
+    const __m128 vX = _mm_set1_ps(x);
+    const __m128 vY = _mm_set1_ps(y);
+    const __m128 vBound = _mm_set1_ps(fBound);
+    for (int s = nFrom; s < nTo; s += 4)
+    {
+        const __m128 vColumnX = _mm_loadu_ps(pX + s);
+        const __m128 vColumnY = _mm_loadu_ps(pY + s);
+        const __m128 vDx = bColumnsAreSoldiers ? _mm_sub_ps(vColumnX, vX) : _mm_sub_ps(vX, vColumnX);
+        const __m128 vDy = bColumnsAreSoldiers ? _mm_sub_ps(vColumnY, vY) : _mm_sub_ps(vY, vColumnY);
+        const __m128 vDistance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(vDx, vDx), _mm_mul_ps(vDy, vDy)));
+        const __m128 vBounds = pBounds ? _mm_loadu_ps(pBounds + s) : vBound;
+        // Not a number is never farther.
+        const int nFarther = _mm_movemask_ps(_mm_cmpgt_ps(vDistance, vBounds));
+        const int nLanes = nTo - s >= 4 ? 0xF : (1 << (nTo - s)) - 1;
+        if ((nFarther & nLanes) != nLanes)
+            return false;
+    }
+    return true;
+#else
+    for (int s = nFrom; s < nTo; ++s)
+    {
+        const auto k = static_cast<size_t>(s);
+        const float fDistance = bColumnsAreSoldiers ? DealDistance(VECTOR(pX[k], pY[k], 0.0f), x, y)
+                                                    : DealDistance(VECTOR(x, y, 0.0f), pX[k], pY[k]);
+        if (!(fDistance > (pBounds ? pBounds[k] : fBound)))
+            return false;
+    }
+    return true;
+#endif
+}
+
+// Whether a deal would leave every living soldier in the slot he holds, shown without a search
+// per slot. The living must hold the first slots a search deals (after the hero's), one each, as
+// many as the deal places before it turns to the fallen. Then two soldiers each nearer their own
+// slot's point than half the least distance between two of those points cannot take each
+// other's slots: by the triangle, the other soldier is farther from a slot than its holder by
+// more than the rounding of any of these roots (a thousandth of the least distance is left to
+// spare). A soldier farther off is compared directly, as the search would compare him: with
+// every soldier still free when his slot is dealt, and at every slot dealt before his own; four
+// at a time, so that even all of them cost less than the deal's searches.
+class CKeptSlotsProof
+{
+public:
+    // nFirst: 1 when the first soldier is the hero, who takes slot 0 before any search, else 0;
+    // it is also the first slot a search deals. nLiving: the living it places before the fallen.
+    static bool Holds(const CForm& form, int nFirst, int nLiving)
+    {
+        const AArray<CUnit*>& aUnits = form.m_Units;
+        const int nCount = aUnits.GetCount();
+        if (nCount > CForm::MAX_UNITS || nLiving < 0 || nFirst + nLiving > nCount)
+            return false;
+        if (nFirst > 0 && (!aUnits[0] || aUnits[0]->GetSlotIndex() != 0))
+            return false;
+        CKeptSlotsProof proof;
+        return proof.ReadHolders(form, nFirst, nLiving) && proof.ReadLeastSpacing() && proof.FarOnesKeepTheirSlots();
+    }
+
+private:
+    // Every living soldier after the hero holds one of the slots [nFirst, nFirst + nLiving): by
+    // their count each of them then holds another.
+    bool ReadHolders(const CForm& form, int nFirst, int nLiving)
+    {
+        m_nFirst = nFirst;
+        m_nEnd = nFirst + nLiving;
+        std::fill(m_apHolder.begin() + nFirst, m_apHolder.begin() + m_nEnd, nullptr);
+        const VECTOR vForm = form.GetPosition();
+        int nSeen = 0;
+        for (int u = nFirst; u < form.m_Units.GetCount(); ++u)
+        {
+            const CUnit* pUnit = form.m_Units[u];
+            if (!pUnit || !pUnit->IsAlive())
+                continue;
+            const int nSlot = pUnit->GetSlotIndex();
+            if (nSlot < nFirst || nSlot >= m_nEnd || m_apHolder[static_cast<size_t>(nSlot)])
+                return false;
+            const auto k = static_cast<size_t>(nSlot);
+            m_apHolder[k] = pUnit;
+            // The slot's point as the deal adds it up.
+            const VECTOR vPoint = vForm + form.m_aSlotPos[nSlot];
+            m_afPointX[k] = vPoint.x;
+            m_afPointY[k] = vPoint.y;
+            m_afHeld[k] = DealDistance(pUnit->GetPosition(), vPoint.x, vPoint.y);
+            m_afUnitX[k] = pUnit->GetPosition().x;
+            m_afUnitY[k] = pUnit->GetPosition().y;
+            ++nSeen;
+        }
+        return nSeen == nLiving;
+    }
+
+    // The least distance between two of the slots' points, a number above a thousandth. Only a
+    // bound is wanted of it, so a pair that is no number may be passed over.
+    bool ReadLeastSpacing()
+    {
+        if (m_nEnd - m_nFirst < 2)
+            return true;
+        const float fSpacing = std::sqrt(LeastSquares());
+        if (!(fSpacing >= 1.0e-3f) || !std::isfinite(fSpacing))
+            return false;
+        m_fNear = 0.5f * fSpacing * (1.0f - 1.0f / 1024.0f);
+        return true;
+    }
+
+    float LeastSquares()
+    {
+        float fLeast = std::numeric_limits<float>::infinity();
+#if defined(__SSE2__)
+        // Four points after each at a time; past the last, points at no finite place.
+        for (int i = 0; i < 4; ++i)
+        {
+            m_afPointX[static_cast<size_t>(m_nEnd + i)] = std::numeric_limits<float>::infinity();
+            m_afPointY[static_cast<size_t>(m_nEnd + i)] = std::numeric_limits<float>::infinity();
+        }
+        __m128 vLeast = _mm_set1_ps(fLeast);
+        for (int a = m_nFirst; a + 1 < m_nEnd; ++a)
+        {
+            const __m128 vAX = _mm_set1_ps(m_afPointX[static_cast<size_t>(a)]);
+            const __m128 vAY = _mm_set1_ps(m_afPointY[static_cast<size_t>(a)]);
+            for (int b = a + 1; b < m_nEnd; b += 4)
+            {
+                const __m128 vDx = _mm_sub_ps(_mm_loadu_ps(m_afPointX.data() + b), vAX);
+                const __m128 vDy = _mm_sub_ps(_mm_loadu_ps(m_afPointY.data() + b), vAY);
+                // A lane that is no number leaves the least as it was.
+                vLeast = _mm_min_ps(_mm_add_ps(_mm_mul_ps(vDx, vDx), _mm_mul_ps(vDy, vDy)), vLeast);
+            }
+        }
+        vLeast = _mm_min_ps(vLeast, _mm_movehl_ps(vLeast, vLeast));
+        vLeast = _mm_min_ss(vLeast, _mm_shuffle_ps(vLeast, vLeast, 1));
+        fLeast = _mm_cvtss_f32(vLeast);
+#else
+        for (int a = m_nFirst; a < m_nEnd; ++a)
+            for (int b = a + 1; b < m_nEnd; ++b)
+            {
+                const float dx = m_afPointX[static_cast<size_t>(b)] - m_afPointX[static_cast<size_t>(a)];
+                const float dy = m_afPointY[static_cast<size_t>(b)] - m_afPointY[static_cast<size_t>(a)];
+                fLeast = std::min(fLeast, dx * dx + dy * dy);
+            }
+#endif
+        return fLeast;
+    }
+
+    bool FarOnesKeepTheirSlots()
+    {
+        // The reads four at a time pass the last slot by up to three: those lanes are not looked at.
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto k = static_cast<size_t>(m_nEnd + i);
+            m_afUnitX[k] = 0.0f;
+            m_afUnitY[k] = 0.0f;
+            m_afHeld[k] = 0.0f;
+            m_afPointX[k] = 0.0f;
+            m_afPointY[k] = 0.0f;
+        }
+        for (int t = m_nFirst; t < m_nEnd; ++t)
+        {
+            // Not a number is never near.
+            if (m_afHeld[static_cast<size_t>(t)] < m_fNear)
+                continue;
+            if (!KeepsHisSlot(t) || !TakesNoEarlierSlot(t))
+                return false;
+        }
+        return true;
+    }
+
+    // Every soldier still free when slot t is dealt stands farther from its point than its holder.
+    bool KeepsHisSlot(int t) const
+    {
+        const auto k = static_cast<size_t>(t);
+        return AllFarther(m_afUnitX.data(), m_afUnitY.data(), m_afPointX[k], m_afPointY[k], nullptr, m_afHeld[k],
+                          t + 1, m_nEnd);
+    }
+
+    // The holder of slot t stands farther from every earlier slot's point than its own holder.
+    bool TakesNoEarlierSlot(int t) const
+    {
+        const auto k = static_cast<size_t>(t);
+        return AllFarther(m_afPointX.data(), m_afPointY.data(), m_afUnitX[k], m_afUnitY[k], m_afHeld.data(), 0.0f,
+                          m_nFirst, t);
+    }
+
+    std::array<const CUnit*, CForm::MAX_UNITS> m_apHolder;
+    // Four more for the reads four at a time.
+    std::array<float, CForm::MAX_UNITS + 4> m_afPointX;
+    std::array<float, CForm::MAX_UNITS + 4> m_afPointY;
+    std::array<float, CForm::MAX_UNITS + 4> m_afHeld;
+    // The holders' places, by slot.
+    std::array<float, CForm::MAX_UNITS + 4> m_afUnitX;
+    std::array<float, CForm::MAX_UNITS + 4> m_afUnitY;
+    int m_nFirst = 0;
+    int m_nEnd = 0;
+    // A holder nearer his slot's point than this keeps it against any other held that near.
+    float m_fNear = std::numeric_limits<float>::infinity();
+};
+
+// Whether the fallen, once every living soldier keeps his slot, would keep theirs too: they hold
+// the slots dealt after the living's, one each, and each of them stands nearer his slot's point
+// than every fallen soldier still free when it is dealt, as the search of the free list works
+// the distances out. A distance that is no number is never nearer, so it leaves the deal to the
+// search.
+class CKeptFallenProof
+{
+public:
+    // The slots [nFrom, nCount) are the fallen's, nCount the form's soldiers; bSkipFirst when the
+    // first soldier is the hero.
+    static bool Holds(const CForm& form, bool bSkipFirst, int nFrom, int nCount)
+    {
+        CKeptFallenProof proof;
+        return proof.Read(form, bSkipFirst, nFrom, nCount) && proof.EachNearestHisOwn();
+    }
+
+private:
+    bool Read(const CForm& form, bool bSkipFirst, int nFrom, int nCount)
+    {
+        m_nCount = nCount - nFrom;
+        std::fill(m_abHeld.begin(), m_abHeld.begin() + m_nCount, false);
+        const VECTOR vForm = form.GetPosition();
+        int nSeen = 0;
+        for (int u = bSkipFirst ? 1 : 0; u < form.m_Units.GetCount(); ++u)
+        {
+            const CUnit* pUnit = form.m_Units[u];
+            if (!pUnit || pUnit->IsAlive())
+                continue;
+            const int i = pUnit->GetSlotIndex() - nFrom;
+            if (i < 0 || i >= m_nCount || m_abHeld[static_cast<size_t>(i)])
+                return false;
+            const auto k = static_cast<size_t>(i);
+            m_abHeld[k] = true;
+            const VECTOR vPoint = vForm + form.m_aSlotPos[nFrom + i];
+            m_afPointX[k] = vPoint.x;
+            m_afPointY[k] = vPoint.y;
+            m_afHeld[k] = DealDistance(pUnit->GetPosition(), vPoint.x, vPoint.y);
+            m_afUnitX[k] = pUnit->GetPosition().x;
+            m_afUnitY[k] = pUnit->GetPosition().y;
+            ++nSeen;
+        }
+        // The reads four at a time pass the last by up to three: those lanes are not looked at.
+        for (int i = 0; i < 4; ++i)
+        {
+            m_afUnitX[static_cast<size_t>(m_nCount + i)] = 0.0f;
+            m_afUnitY[static_cast<size_t>(m_nCount + i)] = 0.0f;
+        }
+        return nSeen == m_nCount;
+    }
+
+    bool EachNearestHisOwn() const
+    {
+        for (int i = 0; i + 1 < m_nCount; ++i)
+        {
+            const auto k = static_cast<size_t>(i);
+            if (!AllFarther(m_afUnitX.data(), m_afUnitY.data(), m_afPointX[k], m_afPointY[k], nullptr, m_afHeld[k], i + 1,
+                            m_nCount))
+                return false;
+        }
+        return true;
+    }
+
+    std::array<bool, CForm::MAX_UNITS> m_abHeld;
+    std::array<float, CForm::MAX_UNITS> m_afPointX;
+    std::array<float, CForm::MAX_UNITS> m_afPointY;
+    std::array<float, CForm::MAX_UNITS> m_afHeld;
+    // By slot from the first of the fallen's; four more for the reads four at a time.
+    std::array<float, CForm::MAX_UNITS + 4> m_afUnitX;
+    std::array<float, CForm::MAX_UNITS + 4> m_afUnitY;
+    int m_nCount = 0;
+};
 } // namespace
 
 bool CForm::OnTurnedAtOnce()
@@ -1267,9 +1574,21 @@ bool CForm::OnTurnedAtOnce()
     const bool bHeroFirst = nCount > 0 && m_bHasHero;
     const int nToPlaceAtSearch = bHeroFirst && m_Units[0] && m_Units[0]->IsAlive() ? nToPlace - 1 : nToPlace;
     CFreeSoldiers& free = CFreeSoldiers::Shared();
-    free.Fill(m_Units, m_bHasHero, nToPlaceAtSearch);
+    // Where the living would all keep their slots, the deal is left only the fallen.
+    const int nFirstSearched = bHeroFirst ? 1 : 0;
+    int nFirstDealt = 0;
+    if (CKeptSlotsProof::Holds(*this, nFirstSearched, nToPlaceAtSearch))
+    {
+        nFirstDealt = nFirstSearched + nToPlaceAtSearch;
+        if (CKeptFallenProof::Holds(*this, m_bHasHero, nFirstDealt, nCount))
+            return false;
+        nToPlace = 0;
+        free.FillFallen(m_Units, m_bHasHero);
+    }
+    else
+        free.Fill(m_Units, m_bHasHero, nToPlaceAtSearch);
     bool bChanged = false;
-    for (int nSlot = 0; nSlot < nCount; ++nSlot)
+    for (int nSlot = nFirstDealt; nSlot < nCount; ++nSlot)
     {
         int nChosen = -1;
         if (nSlot == 0 && m_bHasHero)
