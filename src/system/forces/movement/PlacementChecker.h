@@ -270,6 +270,10 @@ public:
     std::uint64_t GetCellSerial() const { return m_nCellSerial; }
     // The net of the pass under way, null outside one.
     const C_Halo* GetPassNet() const { return m_pPassNet; }
+    // GetGridIndexOf within a pass: a note of the unit's cell under the present serial answers
+    // without the net's shape read again. The unit's note is brought up to date as
+    // GetGridIndexOf brings it.
+    int GridIndexInPass(const CUnit* pUnit) const;
     int GetGridWidth() const { return m_nGridWidth; }
     int GetGridHeight() const { return m_nGridHeight; }
     int GetEntryCount() const { return static_cast<int>(m_UnitCells.size()); }
@@ -383,9 +387,6 @@ private:
     // FindNeighbours where the unit's note or the list's groups must be made again.
     [[gnu::noinline]] const AArray<CUnit*>* FindNeighboursAfresh(const CUnit* pUnit,
                                                                   const SFormGroups** ppGroups) const;
-    // GetGridIndexOf within a pass: a note of the unit's cell under the present serial answers
-    // without the net's shape read again.
-    int GridIndexInPass(const CUnit* pUnit) const;
 
     static inline std::uint64_t s_nLastEntrySerial = 0;
     std::uint64_t m_nEntrySerial = ++s_nLastEntrySerial;
