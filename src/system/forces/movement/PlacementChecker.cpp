@@ -337,21 +337,21 @@ const CPlacementChecker::PlaceList* CPlacementChecker::GetNeighbourPlaces(const 
     return nullptr;
 }
 
-void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, int nIndex, const STakenOut* pTaken,
-                                            const SKeptLists* pKept)
+void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nIndex,
+                                            const STakenOut* pTaken, const SKeptLists* pKept)
 {
     NoteShape(pUnit);
     const int nX = nIndex % m_nGridWidth;
     const int nY = nIndex / m_nGridWidth;
     if (m_PlaceIndex.IsUsable())
-        m_PlaceIndex.Enter(pUnit, pUnit->GetBodyPlace().GetRecord(), KeyOf(pUnit), nX, nY);
+        m_PlaceIndex.Enter(pUnit, pUnit->GetBodyPlace().GetRecord(), key, nX, nY);
     for (const auto& step : NEIGHBOUR_STEPS)
     {
         const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
         if (nNeighbour < 0 || (pKept && pKept->Holds(nX + step[0], nY + step[1])))
             continue;
         SCellLists& lists = CellListsFor(nNeighbour);
-        const int nPos = InsertInBattleOrder(lists, pUnit);
+        const int nPos = InsertInBattleOrder(lists, pUnit, key);
         if (nPos < 0)
             continue;
         // Most units come beside others of their form: the groups take them in without being
@@ -375,14 +375,13 @@ bool CPlacementChecker::STakenOut::Restores(const SCellLists* pLists, int nPos) 
 
 // A neighbour list is kept in the units' battle order, not in the order they came near: a
 // loaded battle rebuilds its lists from the stored cells and must find the same first blocker.
-int CPlacementChecker::InsertInBattleOrder(SCellLists& lists, CUnit* pUnit)
+int CPlacementChecker::InsertInBattleOrder(SCellLists& lists, CUnit* pUnit, const SUnitFormPlayerIndex& key)
 {
     AArray<CUnit*>& aList = lists.aNear;
     // A list holds a unit once at most. Whether it holds this one is read from the addresses
     // alone, four a round, before the walk to the place reads any unit.
     if (PlaceOf(aList, pUnit) >= 0)
         return -1;
-    const SUnitFormPlayerIndex key = KeyOf(pUnit);
     // In a list in key order, BattleOrder's walk from the end stops after the last unit whose
     // key is not above the key: a halving search finds the same place.
     const int nPos = IsInKeyOrder(lists) ? PlaceInOrder(aList, key) : BattleOrder::PlaceFor(aList, pUnit, key);
@@ -511,7 +510,8 @@ void CPlacementChecker::AddUnit(CUnit* pUnit)
     if (!pUnit)
         return;
     EnsureBuilt();
-    if (m_UnitCells.count(KeyOf(pUnit)))
+    const SUnitFormPlayerIndex key = KeyOf(pUnit);
+    if (m_UnitCells.count(key))
     {
         UpdateUnit(pUnit);
         return;
@@ -521,10 +521,10 @@ void CPlacementChecker::AddUnit(CUnit* pUnit)
         return;
     ForgetAbsences();
     Unsettle();
-    const auto inserted = m_UnitCells.emplace(KeyOf(pUnit), SEntry{pUnit, nIndex});
+    const auto inserted = m_UnitCells.emplace(key, SEntry{pUnit, nIndex});
     NoteEntry(pUnit, *inserted.first);
     CellListsFor(nIndex).aUnits.Add(pUnit);
-    AddToNeighbourLists(pUnit, nIndex);
+    AddToNeighbourLists(pUnit, key, nIndex);
 }
 
 void CPlacementChecker::UpdateUnit(CUnit* pUnit)
@@ -565,15 +565,15 @@ void CPlacementChecker::UpdateUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex
     CellListsFor(nIndex).aUnits.Add(pUnit);
     // Most of the lists around the old cell are around the new one too.
     SKeptLists kept;
-    FindKeptLists(pUnit, nOld, nIndex, kept);
+    FindKeptLists(pUnit, key, nOld, nIndex, kept);
     STakenOut taken;
     RemoveFromNeighbourLists(pUnit, nOld, &taken, &kept);
-    AddToNeighbourLists(pUnit, nIndex, &taken, &kept);
+    AddToNeighbourLists(pUnit, key, nIndex, &taken, &kept);
 }
 
-void CPlacementChecker::FindKeptLists(CUnit* pUnit, int nOld, int nNew, SKeptLists& kept) const
+void CPlacementChecker::FindKeptLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nOld, int nNew,
+                                      SKeptLists& kept) const
 {
-    const SUnitFormPlayerIndex key = KeyOf(pUnit);
     const int nOldX = nOld % m_nGridWidth;
     const int nOldY = nOld / m_nGridWidth;
     const int nNewX = nNew % m_nGridWidth;
@@ -798,7 +798,7 @@ void CPlacementChecker::PutBackRekeyed()
     {
         const auto inserted = m_UnitCells.emplace(KeyOf(entry.pUnit), entry);
         if (inserted.second)
-            AddToNeighbourLists(entry.pUnit, entry.nIndex);
+            AddToNeighbourLists(entry.pUnit, inserted.first->first, entry.nIndex);
         else
         {
             // Two units under one key: the grid keeps the one it holds.
@@ -908,7 +908,7 @@ void CPlacementChecker::RebuildNeighbourLists()
         }
     BuildPlaceIndex();
     for (const auto& entry : m_UnitCells)
-        AddToNeighbourLists(entry.second.pUnit, entry.second.nIndex);
+        AddToNeighbourLists(entry.second.pUnit, KeyOf(entry.second.pUnit), entry.second.nIndex);
 }
 
 void CPlacementChecker::Serialize(CSLBuffer& buffer)

@@ -296,8 +296,8 @@ private:
     void BuildPlaceIndex();
     int GetGridIndex(int nX, int nY) const;
     struct SCellLists;
-    // The place the unit is put in, or -1 where the list holds it already.
-    static int InsertInBattleOrder(SCellLists& lists, CUnit* pUnit);
+    // The place the unit, whose key is given, is put in, or -1 where the list holds it already.
+    static int InsertInBattleOrder(SCellLists& lists, CUnit* pUnit, const SUnitFormPlayerIndex& key);
     // Whether the list's units stand in the order of their keys as their forms and players give
     // them now: found by a walk when a key may have changed since it was last found, and kept
     // while none may, since an insert where BattleOrder places a unit and a removal keep a list
@@ -338,10 +338,12 @@ private:
         }
         void Add(int nX, int nY) { nBits |= 1u << ((nY - nY0) * SIDE + (nX - nX0)); }
     };
-    void FindKeptLists(CUnit* pUnit, int nOld, int nNew, SKeptLists& kept) const;
+    void FindKeptLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nOld, int nNew,
+                       SKeptLists& kept) const;
     static bool TakesBackInPlace(const SCellLists& lists, CUnit* pUnit, const SUnitFormPlayerIndex& key);
-    void AddToNeighbourLists(CUnit* pUnit, int nIndex, const STakenOut* pTaken = nullptr,
-                             const SKeptLists* pKept = nullptr);
+    // The unit's key, as KeyOf makes it, comes from the caller, who has made it already.
+    void AddToNeighbourLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nIndex,
+                             const STakenOut* pTaken = nullptr, const SKeptLists* pKept = nullptr);
     void RemoveFromNeighbourLists(CUnit* pUnit, int nIndex, STakenOut* pTaken = nullptr,
                                   const SKeptLists* pKept = nullptr);
     void RemoveFromCell(CUnit* pUnit, int nIndex);
