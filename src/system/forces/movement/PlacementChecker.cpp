@@ -88,6 +88,22 @@ int PlaceInOrder(const AArray<CUnit*>& aList, const SUnitFormPlayerIndex& key)
     return nLow;
 }
 
+// Whether a list in key order holds the unit, whose key is given, before nEnd, the place after
+// the last unit whose key is not above it: every unit before a unit of a lower key is lower too.
+bool HoldsAmongKey(const AArray<CUnit*>& aList, int nEnd, const CUnit* pUnit, const SUnitFormPlayerIndex& key)
+{
+    for (int i = nEnd - 1; i >= 0; --i)
+    {
+        const CUnit* pListed = aList[i];
+        if (pListed == pUnit)
+            return true;
+        if (pListed->GetIndex() != key.m_nUnit ||
+            BattleOrder::ComparePlayerAndForm(key, pListed->GetForm()) != 0)
+            return false;
+    }
+    return false;
+}
+
 using SFormRuns = std::vector<CPlacementChecker::SFormGroups::SRun>;
 
 // The stretch of form groups that holds the list's place.
@@ -378,13 +394,24 @@ bool CPlacementChecker::STakenOut::Restores(const SCellLists* pLists, int nPos) 
 int CPlacementChecker::InsertInBattleOrder(SCellLists& lists, CUnit* pUnit, const SUnitFormPlayerIndex& key)
 {
     AArray<CUnit*>& aList = lists.aNear;
-    // A list holds a unit once at most. Whether it holds this one is read from the addresses
-    // alone, four a round, before the walk to the place reads any unit.
-    if (PlaceOf(aList, pUnit) >= 0)
-        return -1;
-    // In a list in key order, BattleOrder's walk from the end stops after the last unit whose
-    // key is not above the key: a halving search finds the same place.
-    const int nPos = IsInKeyOrder(lists) ? PlaceInOrder(aList, key) : BattleOrder::PlaceFor(aList, pUnit, key);
+    // A list holds a unit once at most. In a list in key order, BattleOrder's walk from the end
+    // stops after the last unit whose key is not above the key: a halving search finds the same
+    // place, and a unit listed already stands among those of his key just before it.
+    int nPos = 0;
+    if (IsInKeyOrder(lists))
+    {
+        nPos = PlaceInOrder(aList, key);
+        if (HoldsAmongKey(aList, nPos, pUnit, key))
+            return -1;
+    }
+    else
+    {
+        // Whether it holds this one is read from the addresses alone, four a round, before the
+        // walk to the place reads any unit.
+        if (PlaceOf(aList, pUnit) >= 0)
+            return -1;
+        nPos = BattleOrder::PlaceFor(aList, pUnit, key);
+    }
     PlaceList& aPlaces = lists.aPlaces;
     aList.InsertAt(nPos, pUnit);
     aPlaces.insert(aPlaces.begin() + nPos, &pUnit->GetBodyPlace().Get());
