@@ -849,13 +849,12 @@ const AArray<CUnit*>* CPlacementChecker::FindNeighbours(const CUnit* pUnit, cons
     if (!pUnit || !m_fBuilt)
         return nullptr;
     // The move step asks after every step taken: where the unit's note answers and the list's
-    // groups are current, the answer needs no call, and so no frame.
+    // groups are current, the answer needs no call, and so no frame. A note under the present
+    // serial is of a cell, worked out over the net noted with the serial (IsNoteOfNet): the
+    // unit's cell and the net need no tests of their own.
     const C_Halo* pNet = Net();
-    const void* pCell = pUnit->GetCell();
     const CUnit::SPlaceGridNote& note = pUnit->m_PlaceGridNote;
-    if (pNet && pCell && pNet == m_NetShape.pNet && pNet->GetCells() == m_NetShape.pCells &&
-        pNet->GetWidth() == m_NetShape.nWidth && pNet->GetCellCount() == m_NetShape.nCount &&
-        note.pIndexedCell == pCell && note.nCellSerial == m_nCellSerial &&
+    if (note.pIndexedCell == pUnit->GetCell() && note.nCellSerial == m_nCellSerial && IsNoteOfNet(pNet) &&
         static_cast<size_t>(note.nCellIndex) < m_apCellLists.size())
     {
         const SCellLists* pLists = m_apCellLists[static_cast<size_t>(note.nCellIndex)].get();

@@ -251,12 +251,9 @@ public:
     template <typename NET, typename UNIT>
     int GetGridIndexOf(const NET* pNet, const UNIT* pUnit) const
     {
-        const void* pCell = pUnit->GetCell();
-        if (!pNet || !pCell)
-            return -1;
+        // Without a net or a cell, no note holds, and GetGridIndexOf answers -1.
         const auto& note = pUnit->m_PlaceGridNote;
-        if (pNet == m_NetShape.pNet && pNet->GetCells() == m_NetShape.pCells && pNet->GetWidth() == m_NetShape.nWidth &&
-            pNet->GetCellCount() == m_NetShape.nCount && note.pIndexedCell == pCell && note.nCellSerial == m_nCellSerial)
+        if (note.pIndexedCell == pUnit->GetCell() && note.nCellSerial == m_nCellSerial && IsNoteOfNet(pNet))
             return note.nCellIndex;
         return GetGridIndexOf(pUnit);
     }
@@ -381,6 +378,14 @@ private:
     {
         if (!m_pPassNet || entry.pUnit != pUnit)
             Unsettle();
+    }
+    // Whether a note of a unit's cell under the present serial holds for the net. Asked only of
+    // such a note: it was worked out over the net noted with the serial, which is never none (nor
+    // is the noted cell), so that a net of none fails the first comparison.
+    template <typename NET> bool IsNoteOfNet(const NET* pNet) const
+    {
+        return pNet == m_NetShape.pNet && pNet->GetCells() == m_NetShape.pCells &&
+               pNet->GetWidth() == m_NetShape.nWidth && pNet->GetCellCount() == m_NetShape.nCount;
     }
     // The serial of the units' noted grid indexes, renewed first when the net is not the one
     // they were worked out over.
