@@ -655,7 +655,9 @@ bool NotedInSameGridCell(const SGridState& grid, const CUnit& unit)
                                                       std::size_t nPlaces)
 {
     // The records are asked for six places ahead; the last six of the run have none that far.
-    for (; k + 6 < nPlaces; ++k)
+    // The bound is worked out once, so that the walk counts one place alone.
+    const std::size_t nAhead = nPlaces > 6 ? nPlaces - 6 : 0;
+    for (; k < nAhead; ++k)
     {
         if (const CUnit* pFar = pKept[k + 6].pUnit)
             pFar->PrefetchStepFields();
