@@ -389,6 +389,16 @@ bool CPlacementChecker::STakenOut::Restores(const SCellLists* pLists, int nPos) 
     return false;
 }
 
+// Asked at every insert and put-back test: the kept answer is read in place.
+inline bool CPlacementChecker::IsInKeyOrder(const SCellLists& lists)
+{
+    const SListGroups& entry = lists.groups;
+    const std::uint32_t nChanges = KeyChanges();
+    if (entry.bOrderFound && entry.nOrderFoundAt == nChanges)
+        return entry.bInKeyOrder;
+    return FindKeyOrder(lists, nChanges);
+}
+
 // A neighbour list is kept in the units' battle order, not in the order they came near: a
 // loaded battle rebuilds its lists from the stored cells and must find the same first blocker.
 int CPlacementChecker::InsertInBattleOrder(SCellLists& lists, CUnit* pUnit, const SUnitFormPlayerIndex& key)
@@ -706,12 +716,9 @@ bool CPlacementChecker::TakesBackInPlace(const SCellLists& lists, CUnit* pUnit,
     return GoesBackAt(lists.aNear, nPos, pPutBack, key);
 }
 
-bool CPlacementChecker::IsInKeyOrder(const SCellLists& lists)
+bool CPlacementChecker::FindKeyOrder(const SCellLists& lists, std::uint32_t nChanges)
 {
     SListGroups& entry = lists.groups;
-    const std::uint32_t nChanges = KeyChanges();
-    if (entry.bOrderFound && entry.nOrderFoundAt == nChanges)
-        return entry.bInKeyOrder;
     const AArray<CUnit*>& aList = lists.aNear;
     bool bInOrder = true;
     for (int i = 1; i < aList.GetCount() && bInOrder; ++i)

@@ -300,6 +300,8 @@ private:
     // while none may, since an insert where BattleOrder places a unit and a removal keep a list
     // in order.
     static bool IsInKeyOrder(const SCellLists& lists);
+    // IsInKeyOrder where the list's order must be found again, under the count of key changes.
+    [[gnu::noinline]] static bool FindKeyOrder(const SCellLists& lists, std::uint32_t nChanges);
     // The unit's radius and footing in its place record, read by the place test.
     static void NoteShape(CUnit* pUnit);
     // Where a unit moving to another grid cell was taken out of the lists around its old one,
