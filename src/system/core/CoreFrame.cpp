@@ -404,6 +404,20 @@ bool StaysInGridCell(const SGridState& grid, const CUnit& unit, const SGridKey& 
            note.nCellSerial == grid.nCellSerial && note.nCellIndex == note.nIndex;
 }
 
+// A living soldier whose note of his entry holds, standing in a net cell other than the one his
+// grid index was noted for: most such steps stay within the grid cell. His index is worked out
+// as the grid's call for him would first do, and whether he stays is asked again. Out of the
+// soldiers' loop.
+[[gnu::noinline]] bool StaysOnceCellWorkedOut(const CPlacementChecker& checker, const SGridState& grid,
+                                              const CUnit& unit, const SGridKey& key)
+{
+    const CUnit::SPlaceGridNote& note = unit.m_PlaceGridNote;
+    if (note.nSerial != grid.nHoldingEntrySerial || !key.Is(note.key) || !unit.GetCell())
+        return false;
+    checker.GridIndexInPass(&unit);
+    return StaysInGridCell(grid, unit, key);
+}
+
 // A fallen soldier is asked to leave at every pass: once he has, his note says so, and the
 // grid has nothing to do.
 bool HasLeftGrid(const SGridState& grid, const CUnit& unit, const SGridKey& key)
@@ -434,15 +448,17 @@ struct SFormKey
 
 // Whether the grid must be called for a soldier of the form's list: he is null, listed by
 // another form, a fallen one whose note does not say he has left, or a living one that
-// StaysInGridCell refuses.
+// StaysInGridCell refuses, before and after his grid index is worked out for his net cell.
 template <bool GONE>
-[[gnu::always_inline]] inline bool NeedsCall(const SGridState& grid, const CForm& form, const SFormKey& formKey,
-                                             const CUnit* pUnit)
+[[gnu::always_inline]] inline bool NeedsCall(const CPlacementChecker& checker, const SGridState& grid,
+                                             const CForm& form, const SFormKey& formKey, const CUnit* pUnit)
 {
     if (!pUnit || pUnit->GetForm() != &form)
         return true;
     const SGridKey key{pUnit->GetIndex(), formKey.nForm, formKey.nPlayer, formKey.nFormPlayer};
-    return GONE || !pUnit->IsAlive() ? !HasLeftGrid(grid, *pUnit, key) : !StaysInGridCell(grid, *pUnit, key);
+    if (GONE || !pUnit->IsAlive())
+        return !HasLeftGrid(grid, *pUnit, key);
+    return !StaysInGridCell(grid, *pUnit, key) && !StaysOnceCellWorkedOut(checker, grid, *pUnit, key);
 }
 
 // The grid's call for a soldier of the form's list that NeedsCall picks, as the pass makes it.
@@ -464,11 +480,12 @@ void CallFor(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridState& gri
 }
 
 // The first of the form's soldiers from j on that the grid must be called for, or the count:
-// the others' notes say the grid would leave them as they are. It calls nothing, so that the
-// walk over the staying soldiers keeps the form and the grid's state in registers.
+// the others' notes say the grid would leave them as they are. It calls nothing but the
+// working out of a grid index, so that the walk over the staying soldiers keeps the form and the
+// grid's state in registers.
 template <bool GONE>
-[[gnu::always_inline]] inline int NextToCall(const SGridState& grid, const CForm& form, const SFormKey& formKey,
-                                             int j)
+[[gnu::always_inline]] inline int NextToCall(const CPlacementChecker& checker, const SGridState& grid,
+                                             const CForm& form, const SFormKey& formKey, int j)
 {
     const int nCount = form.GetUnitCount();
     if (j >= nCount)
@@ -483,7 +500,7 @@ template <bool GONE>
         if (j + 6 < nCount)
             if (const CUnit* pFar = ppUnits[j + 6])
                 pFar->PrefetchStepFields();
-        if (NeedsCall<GONE>(here, form, formHere, ppUnits[j]))
+        if (NeedsCall<GONE>(checker, here, form, formHere, ppUnits[j]))
             return j;
     }
     return nCount;
@@ -496,8 +513,8 @@ template <bool GONE>
 void PassFormUnits(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridState& grid, const CForm& form,
                    const SFormKey& formKey, int nFrom)
 {
-    for (int j = NextToCall<GONE>(grid, form, formKey, nFrom); j < form.GetUnitCount();
-         j = NextToCall<GONE>(grid, form, formKey, j + 1))
+    for (int j = NextToCall<GONE>(checker, grid, form, formKey, nFrom); j < form.GetUnitCount();
+         j = NextToCall<GONE>(checker, grid, form, formKey, j + 1))
         CallFor<GONE>(checker, pCoreNet, grid, form, formKey, form.GetUnit(j));
 }
 
@@ -638,7 +655,9 @@ bool NotedInSameGridCell(const SGridState& grid, const CUnit& unit)
                                                       std::size_t nPlaces)
 {
     // The records are asked for six places ahead; the last six of the run have none that far.
-    for (; k + 6 < nPlaces; ++k)
+    // The bound is worked out once, so that the walk counts one place alone.
+    const std::size_t nAhead = nPlaces > 6 ? nPlaces - 6 : 0;
+    for (; k < nAhead; ++k)
     {
         if (const CUnit* pFar = pKept[k + 6].pUnit)
             pFar->PrefetchStepFields();
@@ -656,7 +675,8 @@ bool NotedInSameGridCell(const SGridState& grid, const CUnit& unit)
 // cells. While the kept cells hold (bKept), a living soldier in his kept cell is passed over
 // with no look at his notes.
 template <bool GONE>
-[[gnu::always_inline]] inline SNotedWalk NextNotedToCall(const SGridState& grid, const CForm& form,
+[[gnu::always_inline]] inline SNotedWalk NextNotedToCall(const CPlacementChecker& checker,
+                                                         const SGridState& grid, const CForm& form,
                                                          const SFormKey& formKey,
                                                          CPlacementChecker::VisitPlace* pnPlaces,
                                                          CPlacementChecker::SKeptCell* pKept, bool bKept,
@@ -684,7 +704,7 @@ template <bool GONE>
         CPlacementChecker::SKeptCell kept = pKept[k];
         if (GONE || !bKept || kept.pUnit != pUnit || !pUnit || pUnit->GetCell() != kept.pCell || !pUnit->IsAlive())
         {
-            if (NeedsCall<GONE>(here, form, key, pUnit))
+            if (NeedsCall<GONE>(checker, here, form, key, pUnit))
                 return {k, nKept};
             if (GONE || !pUnit->IsAlive())
                 continue;
@@ -712,7 +732,8 @@ int PassNotedUnits(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridStat
     // the net they were noted over; a call that unsettles the grid ends them for this note.
     const std::uint64_t nSettled = checker.GetSettledCount();
     bool bKept = visits.nSettled == nSettled && grid.nHoldingEntrySerial != SGridState::NO_NOTE_SERIAL;
-    SNotedWalk walk = NextNotedToCall<GONE>(grid, form, formKey, pnPlaces, pKept, bKept, nPlaces, {0, 0});
+    SNotedWalk walk =
+        NextNotedToCall<GONE>(checker, grid, form, formKey, pnPlaces, pKept, bKept, nPlaces, {0, 0});
     while (walk.k < nPlaces)
     {
         const int j = pnPlaces[walk.k];
@@ -726,7 +747,8 @@ int PassNotedUnits(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridStat
             pKept[walk.nKept] = KeptCellOf<GONE>(grid, form, formKey, pUnit);
             pnPlaces[walk.nKept++] = static_cast<CPlacementChecker::VisitPlace>(j);
         }
-        walk = NextNotedToCall<GONE>(grid, form, formKey, pnPlaces, pKept, bKept, nPlaces, {walk.k + 1, walk.nKept});
+        walk = NextNotedToCall<GONE>(checker, grid, form, formKey, pnPlaces, pKept, bKept, nPlaces,
+                                     {walk.k + 1, walk.nKept});
     }
     visits.nPlaces = static_cast<std::uint16_t>(walk.nKept);
     visits.nSettled = checker.GetSettledCount() == nSettled ? nSettled : 0;

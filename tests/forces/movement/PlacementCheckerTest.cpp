@@ -5,8 +5,9 @@
 // a reload as a grid made afresh would hold them, a living form's fallen soldiers stay out of
 // it until they stand up or the grid is loaded from before they fell, a routed form's
 // soldiers stay out of it whatever enters it between passes, a soldier who stays in his
-// cell is looked at again after the grid changed between passes, and a soldier who moves
-// goes where the walk from a list's end puts him after keys changed behind the grid's back.
+// cell is looked at again after the grid changed between passes, a soldier who moves goes
+// where the walk from a list's end puts him after keys changed behind the grid's back, and one
+// entered again under a new key stays listed once.
 
 #include "tests/forces/forms/FormTestSupport.h"
 
@@ -478,6 +479,69 @@ TEST_P(PlacementCheckerKeyChangeTest, AMoveAfterKeysChangedBehindTheGridsBackPut
 
 INSTANTIATE_TEST_SUITE_P(KeyChanges, PlacementCheckerKeyChangeTest, ::testing::ValuesIn(KEY_CHANGES),
                          [](const ::testing::TestParamInfo<SKeyChange>& info) { return info.param.pszName; });
+
+// Troops given other numbers without the grid told: their soldiers' new keys have no entries,
+// and the pass enters them again, into lists that hold them under their old keys.
+struct SRenumbering
+{
+    const char* pszName;
+    // The troops' new numbers, or -1 for a troop that keeps its own.
+    int anNumbers[2];
+};
+
+const SRenumbering RENUMBERINGS[] = {
+    {"TheSecondTroopNumberedHigherLeavesTheListsInKeyOrder", {-1, 9}},
+    {"TheFirstTroopNumberedHigherPutsTheListsOutOfKeyOrder", {9, -1}},
+};
+
+void PrintTo(const SRenumbering& renumbering, std::ostream* pOut)
+{
+    *pOut << renumbering.pszName;
+}
+
+class PlacementCheckerRenumberingTest : public PlacementCheckerTest,
+                                        public ::testing::WithParamInterface<SRenumbering>
+{
+};
+
+TEST_P(PlacementCheckerRenumberingTest, ASoldierEnteredAgainUnderANewKeyStaysListedOnceWhereHeStood)
+{
+    // Two troops of one side stand mixed over three grid cells; nobody moves after the first
+    // pass, so every list must stay as it was.
+    CForm* const apForms[2] = {MakeTroop(PlayerA(), 6), MakeTroop(PlayerA(), 6)};
+    for (int f = 0; f < 2; ++f)
+        for (int i = 0; i < 6; ++i)
+        {
+            const float fShift = static_cast<float>(f);
+            apForms[f]->GetUnit(i)->SetPosition(
+                VECTOR(200.0f + 9.0f * static_cast<float>(i) + 2.0f * fShift, 215.0f + 3.0f * fShift, 0.0f));
+        }
+    m_pCore->UpdatePlacementGrid();
+    CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
+    const int nCells = grid.GetGridWidth() * grid.GetGridHeight();
+    std::vector<std::vector<CUnit*>> aBefore(static_cast<size_t>(nCells));
+    size_t nListed = 0;
+    for (int c = 0; c < nCells; ++c)
+    {
+        const AArray<CUnit*>& held = *grid.GetNeighbourList(c);
+        aBefore[static_cast<size_t>(c)].assign(held.begin(), held.end());
+        nListed += aBefore[static_cast<size_t>(c)].size();
+    }
+    ASSERT_GT(nListed, 12u);
+
+    for (int f = 0; f < 2; ++f)
+        if (GetParam().anNumbers[f] >= 0)
+            apForms[f]->SetIndex(GetParam().anNumbers[f]);
+    m_pCore->UpdatePlacementGrid();
+    for (int c = 0; c < nCells; ++c)
+    {
+        const AArray<CUnit*>& held = *grid.GetNeighbourList(c);
+        EXPECT_EQ(std::vector<CUnit*>(held.begin(), held.end()), aBefore[static_cast<size_t>(c)]) << "cell " << c;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renumberings, PlacementCheckerRenumberingTest, ::testing::ValuesIn(RENUMBERINGS),
+                         [](const ::testing::TestParamInfo<SRenumbering>& info) { return info.param.pszName; });
 
 TEST_F(PlacementCheckerTest, SaveAndLoadRebuildIdenticalNeighbourLists)
 {

@@ -88,6 +88,22 @@ int PlaceInOrder(const AArray<CUnit*>& aList, const SUnitFormPlayerIndex& key)
     return nLow;
 }
 
+// Whether a list in key order holds the unit, whose key is given, before nEnd, the place after
+// the last unit whose key is not above it: every unit before a unit of a lower key is lower too.
+bool HoldsAmongKey(const AArray<CUnit*>& aList, int nEnd, const CUnit* pUnit, const SUnitFormPlayerIndex& key)
+{
+    for (int i = nEnd - 1; i >= 0; --i)
+    {
+        const CUnit* pListed = aList[i];
+        if (pListed == pUnit)
+            return true;
+        if (pListed->GetIndex() != key.m_nUnit ||
+            BattleOrder::ComparePlayerAndForm(key, pListed->GetForm()) != 0)
+            return false;
+    }
+    return false;
+}
+
 using SFormRuns = std::vector<CPlacementChecker::SFormGroups::SRun>;
 
 // The stretch of form groups that holds the list's place.
@@ -337,21 +353,21 @@ const CPlacementChecker::PlaceList* CPlacementChecker::GetNeighbourPlaces(const 
     return nullptr;
 }
 
-void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, int nIndex, const STakenOut* pTaken,
-                                            const SKeptLists* pKept)
+void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nIndex,
+                                            const STakenOut* pTaken, const SKeptLists* pKept)
 {
     NoteShape(pUnit);
     const int nX = nIndex % m_nGridWidth;
     const int nY = nIndex / m_nGridWidth;
     if (m_PlaceIndex.IsUsable())
-        m_PlaceIndex.Enter(pUnit, pUnit->GetBodyPlace().GetRecord(), KeyOf(pUnit), nX, nY);
+        m_PlaceIndex.Enter(pUnit, pUnit->GetBodyPlace().GetRecord(), key, nX, nY);
     for (const auto& step : NEIGHBOUR_STEPS)
     {
         const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
         if (nNeighbour < 0 || (pKept && pKept->Holds(nX + step[0], nY + step[1])))
             continue;
         SCellLists& lists = CellListsFor(nNeighbour);
-        const int nPos = InsertInBattleOrder(lists, pUnit);
+        const int nPos = InsertInBattleOrder(lists, pUnit, key);
         if (nPos < 0)
             continue;
         // Most units come beside others of their form: the groups take them in without being
@@ -373,19 +389,39 @@ bool CPlacementChecker::STakenOut::Restores(const SCellLists* pLists, int nPos) 
     return false;
 }
 
+// Asked at every insert and put-back test: the kept answer is read in place.
+inline bool CPlacementChecker::IsInKeyOrder(const SCellLists& lists)
+{
+    const SListGroups& entry = lists.groups;
+    const std::uint32_t nChanges = KeyChanges();
+    if (entry.bOrderFound && entry.nOrderFoundAt == nChanges)
+        return entry.bInKeyOrder;
+    return FindKeyOrder(lists, nChanges);
+}
+
 // A neighbour list is kept in the units' battle order, not in the order they came near: a
 // loaded battle rebuilds its lists from the stored cells and must find the same first blocker.
-int CPlacementChecker::InsertInBattleOrder(SCellLists& lists, CUnit* pUnit)
+int CPlacementChecker::InsertInBattleOrder(SCellLists& lists, CUnit* pUnit, const SUnitFormPlayerIndex& key)
 {
     AArray<CUnit*>& aList = lists.aNear;
-    // A list holds a unit once at most. Whether it holds this one is read from the addresses
-    // alone, four a round, before the walk to the place reads any unit.
-    if (PlaceOf(aList, pUnit) >= 0)
-        return -1;
-    const SUnitFormPlayerIndex key = KeyOf(pUnit);
-    // In a list in key order, BattleOrder's walk from the end stops after the last unit whose
-    // key is not above the key: a halving search finds the same place.
-    const int nPos = IsInKeyOrder(lists) ? PlaceInOrder(aList, key) : BattleOrder::PlaceFor(aList, pUnit, key);
+    // A list holds a unit once at most. In a list in key order, BattleOrder's walk from the end
+    // stops after the last unit whose key is not above the key: a halving search finds the same
+    // place, and a unit listed already stands among those of his key just before it.
+    int nPos = 0;
+    if (IsInKeyOrder(lists))
+    {
+        nPos = PlaceInOrder(aList, key);
+        if (HoldsAmongKey(aList, nPos, pUnit, key))
+            return -1;
+    }
+    else
+    {
+        // Whether it holds this one is read from the addresses alone, four a round, before the
+        // walk to the place reads any unit.
+        if (PlaceOf(aList, pUnit) >= 0)
+            return -1;
+        nPos = BattleOrder::PlaceFor(aList, pUnit, key);
+    }
     PlaceList& aPlaces = lists.aPlaces;
     aList.InsertAt(nPos, pUnit);
     aPlaces.insert(aPlaces.begin() + nPos, &pUnit->GetBodyPlace().Get());
@@ -511,7 +547,8 @@ void CPlacementChecker::AddUnit(CUnit* pUnit)
     if (!pUnit)
         return;
     EnsureBuilt();
-    if (m_UnitCells.count(KeyOf(pUnit)))
+    const SUnitFormPlayerIndex key = KeyOf(pUnit);
+    if (m_UnitCells.count(key))
     {
         UpdateUnit(pUnit);
         return;
@@ -521,10 +558,10 @@ void CPlacementChecker::AddUnit(CUnit* pUnit)
         return;
     ForgetAbsences();
     Unsettle();
-    const auto inserted = m_UnitCells.emplace(KeyOf(pUnit), SEntry{pUnit, nIndex});
+    const auto inserted = m_UnitCells.emplace(key, SEntry{pUnit, nIndex});
     NoteEntry(pUnit, *inserted.first);
     CellListsFor(nIndex).aUnits.Add(pUnit);
-    AddToNeighbourLists(pUnit, nIndex);
+    AddToNeighbourLists(pUnit, key, nIndex);
 }
 
 void CPlacementChecker::UpdateUnit(CUnit* pUnit)
@@ -565,15 +602,15 @@ void CPlacementChecker::UpdateUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex
     CellListsFor(nIndex).aUnits.Add(pUnit);
     // Most of the lists around the old cell are around the new one too.
     SKeptLists kept;
-    FindKeptLists(pUnit, nOld, nIndex, kept);
+    FindKeptLists(pUnit, key, nOld, nIndex, kept);
     STakenOut taken;
     RemoveFromNeighbourLists(pUnit, nOld, &taken, &kept);
-    AddToNeighbourLists(pUnit, nIndex, &taken, &kept);
+    AddToNeighbourLists(pUnit, key, nIndex, &taken, &kept);
 }
 
-void CPlacementChecker::FindKeptLists(CUnit* pUnit, int nOld, int nNew, SKeptLists& kept) const
+void CPlacementChecker::FindKeptLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nOld, int nNew,
+                                      SKeptLists& kept) const
 {
-    const SUnitFormPlayerIndex key = KeyOf(pUnit);
     const int nOldX = nOld % m_nGridWidth;
     const int nOldY = nOld / m_nGridWidth;
     const int nNewX = nNew % m_nGridWidth;
@@ -679,12 +716,9 @@ bool CPlacementChecker::TakesBackInPlace(const SCellLists& lists, CUnit* pUnit,
     return GoesBackAt(lists.aNear, nPos, pPutBack, key);
 }
 
-bool CPlacementChecker::IsInKeyOrder(const SCellLists& lists)
+bool CPlacementChecker::FindKeyOrder(const SCellLists& lists, std::uint32_t nChanges)
 {
     SListGroups& entry = lists.groups;
-    const std::uint32_t nChanges = KeyChanges();
-    if (entry.bOrderFound && entry.nOrderFoundAt == nChanges)
-        return entry.bInKeyOrder;
     const AArray<CUnit*>& aList = lists.aNear;
     bool bInOrder = true;
     for (int i = 1; i < aList.GetCount() && bInOrder; ++i)
@@ -798,7 +832,7 @@ void CPlacementChecker::PutBackRekeyed()
     {
         const auto inserted = m_UnitCells.emplace(KeyOf(entry.pUnit), entry);
         if (inserted.second)
-            AddToNeighbourLists(entry.pUnit, entry.nIndex);
+            AddToNeighbourLists(entry.pUnit, inserted.first->first, entry.nIndex);
         else
         {
             // Two units under one key: the grid keeps the one it holds.
@@ -822,13 +856,12 @@ const AArray<CUnit*>* CPlacementChecker::FindNeighbours(const CUnit* pUnit, cons
     if (!pUnit || !m_fBuilt)
         return nullptr;
     // The move step asks after every step taken: where the unit's note answers and the list's
-    // groups are current, the answer needs no call, and so no frame.
+    // groups are current, the answer needs no call, and so no frame. A note under the present
+    // serial is of a cell, worked out over the net noted with the serial (IsNoteOfNet): the
+    // unit's cell and the net need no tests of their own.
     const C_Halo* pNet = Net();
-    const void* pCell = pUnit->GetCell();
     const CUnit::SPlaceGridNote& note = pUnit->m_PlaceGridNote;
-    if (pNet && pCell && pNet == m_NetShape.pNet && pNet->GetCells() == m_NetShape.pCells &&
-        pNet->GetWidth() == m_NetShape.nWidth && pNet->GetCellCount() == m_NetShape.nCount &&
-        note.pIndexedCell == pCell && note.nCellSerial == m_nCellSerial &&
+    if (note.pIndexedCell == pUnit->GetCell() && note.nCellSerial == m_nCellSerial && IsNoteOfNet(pNet) &&
         static_cast<size_t>(note.nCellIndex) < m_apCellLists.size())
     {
         const SCellLists* pLists = m_apCellLists[static_cast<size_t>(note.nCellIndex)].get();
@@ -908,7 +941,7 @@ void CPlacementChecker::RebuildNeighbourLists()
         }
     BuildPlaceIndex();
     for (const auto& entry : m_UnitCells)
-        AddToNeighbourLists(entry.second.pUnit, entry.second.nIndex);
+        AddToNeighbourLists(entry.second.pUnit, KeyOf(entry.second.pUnit), entry.second.nIndex);
 }
 
 void CPlacementChecker::Serialize(CSLBuffer& buffer)

@@ -251,12 +251,9 @@ public:
     template <typename NET, typename UNIT>
     int GetGridIndexOf(const NET* pNet, const UNIT* pUnit) const
     {
-        const void* pCell = pUnit->GetCell();
-        if (!pNet || !pCell)
-            return -1;
+        // Without a net or a cell, no note holds, and GetGridIndexOf answers -1.
         const auto& note = pUnit->m_PlaceGridNote;
-        if (pNet == m_NetShape.pNet && pNet->GetCells() == m_NetShape.pCells && pNet->GetWidth() == m_NetShape.nWidth &&
-            pNet->GetCellCount() == m_NetShape.nCount && note.pIndexedCell == pCell && note.nCellSerial == m_nCellSerial)
+        if (note.pIndexedCell == pUnit->GetCell() && note.nCellSerial == m_nCellSerial && IsNoteOfNet(pNet))
             return note.nCellIndex;
         return GetGridIndexOf(pUnit);
     }
@@ -270,6 +267,10 @@ public:
     std::uint64_t GetCellSerial() const { return m_nCellSerial; }
     // The net of the pass under way, null outside one.
     const C_Halo* GetPassNet() const { return m_pPassNet; }
+    // GetGridIndexOf within a pass: a note of the unit's cell under the present serial answers
+    // without the net's shape read again. The unit's note is brought up to date as
+    // GetGridIndexOf brings it.
+    int GridIndexInPass(const CUnit* pUnit) const;
     int GetGridWidth() const { return m_nGridWidth; }
     int GetGridHeight() const { return m_nGridHeight; }
     int GetEntryCount() const { return static_cast<int>(m_UnitCells.size()); }
@@ -292,13 +293,15 @@ private:
     void BuildPlaceIndex();
     int GetGridIndex(int nX, int nY) const;
     struct SCellLists;
-    // The place the unit is put in, or -1 where the list holds it already.
-    static int InsertInBattleOrder(SCellLists& lists, CUnit* pUnit);
+    // The place the unit, whose key is given, is put in, or -1 where the list holds it already.
+    static int InsertInBattleOrder(SCellLists& lists, CUnit* pUnit, const SUnitFormPlayerIndex& key);
     // Whether the list's units stand in the order of their keys as their forms and players give
     // them now: found by a walk when a key may have changed since it was last found, and kept
     // while none may, since an insert where BattleOrder places a unit and a removal keep a list
     // in order.
     static bool IsInKeyOrder(const SCellLists& lists);
+    // IsInKeyOrder where the list's order must be found again, under the count of key changes.
+    [[gnu::noinline]] static bool FindKeyOrder(const SCellLists& lists, std::uint32_t nChanges);
     // The unit's radius and footing in its place record, read by the place test.
     static void NoteShape(CUnit* pUnit);
     // Where a unit moving to another grid cell was taken out of the lists around its old one,
@@ -334,10 +337,12 @@ private:
         }
         void Add(int nX, int nY) { nBits |= 1u << ((nY - nY0) * SIDE + (nX - nX0)); }
     };
-    void FindKeptLists(CUnit* pUnit, int nOld, int nNew, SKeptLists& kept) const;
+    void FindKeptLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nOld, int nNew,
+                       SKeptLists& kept) const;
     static bool TakesBackInPlace(const SCellLists& lists, CUnit* pUnit, const SUnitFormPlayerIndex& key);
-    void AddToNeighbourLists(CUnit* pUnit, int nIndex, const STakenOut* pTaken = nullptr,
-                             const SKeptLists* pKept = nullptr);
+    // The unit's key, as KeyOf makes it, comes from the caller, who has made it already.
+    void AddToNeighbourLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nIndex,
+                             const STakenOut* pTaken = nullptr, const SKeptLists* pKept = nullptr);
     void RemoveFromNeighbourLists(CUnit* pUnit, int nIndex, STakenOut* pTaken = nullptr,
                                   const SKeptLists* pKept = nullptr);
     void RemoveFromCell(CUnit* pUnit, int nIndex);
@@ -376,6 +381,14 @@ private:
         if (!m_pPassNet || entry.pUnit != pUnit)
             Unsettle();
     }
+    // Whether a note of a unit's cell under the present serial holds for the net. Asked only of
+    // such a note: it was worked out over the net noted with the serial, which is never none (nor
+    // is the noted cell), so that a net of none fails the first comparison.
+    template <typename NET> bool IsNoteOfNet(const NET* pNet) const
+    {
+        return pNet == m_NetShape.pNet && pNet->GetCells() == m_NetShape.pCells &&
+               pNet->GetWidth() == m_NetShape.nWidth && pNet->GetCellCount() == m_NetShape.nCount;
+    }
     // The serial of the units' noted grid indexes, renewed first when the net is not the one
     // they were worked out over.
     std::uint64_t CellIndexSerial(const C_Halo* pNet) const;
@@ -383,9 +396,6 @@ private:
     // FindNeighbours where the unit's note or the list's groups must be made again.
     [[gnu::noinline]] const AArray<CUnit*>* FindNeighboursAfresh(const CUnit* pUnit,
                                                                   const SFormGroups** ppGroups) const;
-    // GetGridIndexOf within a pass: a note of the unit's cell under the present serial answers
-    // without the net's shape read again.
-    int GridIndexInPass(const CUnit* pUnit) const;
 
     static inline std::uint64_t s_nLastEntrySerial = 0;
     std::uint64_t m_nEntrySerial = ++s_nLastEntrySerial;
