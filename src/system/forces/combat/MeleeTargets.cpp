@@ -790,7 +790,9 @@ bool CUnit::SearchEnemyForms(CUnitEnemy& found, const VECTOR& vPosition, float& 
     return forms.m_bChosen;
 }
 
-bool CUnit::TakeEnemy(float flSearchSq, float& flReach, const VECTOR* pPosition, bool bFromSelf)
+// Out of line: the fight step's paths that strike or chase, taken far more often, then save
+// only the registers they use.
+[[gnu::noinline]] bool CUnit::TakeEnemy(float flSearchSq, float& flReach, const VECTOR* pPosition, bool bFromSelf)
 {
     const VECTOR vFrom = pPosition ? *pPosition : GetPosition();
     CUnitEnemy target;
