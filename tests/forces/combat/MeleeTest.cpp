@@ -822,6 +822,83 @@ TEST_F(MeleeTest, TargetSearchByKeptRowsAgreesWithThePlainWalk)
     }
 }
 
+// The rows are kept by the form's player and list place, which two forms may share: the same
+// place given to a second form, places a whole table apart, and as a check the other player's
+// form at the same place. Searched by turns, the slots of one of them swapped now and then, each
+// must give the plain walk's answer, though the other's rows, of a list as long, lie where it
+// looks.
+TEST_F(MeleeTest, TargetSearchByKeptRowsAgreesWithThePlainWalkForFormsOfOneListPlace)
+{
+    struct SCase
+    {
+        const char* pszName;
+        bool bOtherPlayer; // the second form is the other player's, the first is player B's
+        int nPlaceApart;   // the second form's list place past the first's
+    };
+    const SCase aCases[] = {
+        {"one place", false, 0},
+        {"places 128 apart", false, 128},
+        {"places 1024 apart", false, 1024},
+        {"one place of the other player", true, 0},
+    };
+    constexpr int UNITS = 40;
+    CForm* pOwn = MakeTroop(PlayerA(), 20, 100.0f, 100.0f);
+    CUnit* pChooser = pOwn->GetUnit(19);
+    ASSERT_GT(pOwn->GetLivingUnitCount(),
+              gpConstArray->GetInt(UNIT_MINEL_KISEBB_SORBOL_VALASZT_HA_ENNEL_TOBB_ELO_EGYSEG_VAN_A_CSAPATBAN));
+    const bool bSelfFar =
+        pOwn->m_fFightRadius <
+        gpConstArray->GetFloat(FORM_HA_ENNEL_NAGYOBB_AZ_ELTAVOLODAS_ERTEKE_AKKOR_NINCS_HARCBAN_MOZGAS);
+    const SFormationLayout* pLayout = CForm::GetFormationRecord(0);
+    std::array<std::vector<int>, 3> aSlotsOfRow;
+    for (auto it = pLayout->m_mapSlotToRow.begin(); it != pLayout->m_mapSlotToRow.end(); ++it)
+        if (it->second.m_nRow >= 0 && it->second.m_nRow < 3)
+            aSlotsOfRow[static_cast<size_t>(it->second.m_nRow)].push_back(it->first);
+    for (const std::vector<int>& anSlots : aSlotsOfRow)
+        ASSERT_FALSE(anSlots.empty());
+    std::mt19937 rng(59);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (const SCase& c : aCases)
+    {
+        // Two forms on one ground, a soldier's row differing between them at most list places.
+        std::array<CForm*, 2> apForms = {MakeTroop(PlayerB(), UNITS, 200.0f, 100.0f),
+                                         MakeTroop(c.bOtherPlayer ? PlayerA() : PlayerB(), UNITS, 200.0f, 100.0f)};
+        const int nSecondPlace = apForms[1]->GetIndex();
+        apForms[1]->SetIndex(apForms[0]->GetIndex() + c.nPlaceApart);
+        for (size_t f = 0; f < apForms.size(); ++f)
+            for (int i = 0; i < UNITS; ++i)
+            {
+                CUnit* pUnit = apForms[f]->GetUnit(i);
+                pUnit->SetPosition(VECTOR(200.0f + static_cast<float>(i % 8) * 3.0f,
+                                          100.0f + static_cast<float>(i / 8) * 4.0f + static_cast<float>(f), 0.0f));
+                const std::vector<int>& anSlots = aSlotsOfRow[static_cast<size_t>((i / 8 + f) % 3)];
+                pUnit->SetSlotIndex(anSlots[static_cast<size_t>(i) % anSlots.size()]);
+            }
+        const std::array<CFormEnemy, 2> aRecords = {CFormEnemy(apForms[0]), CFormEnemy(apForms[1])};
+        int nFound = 0;
+        for (int search = 0; search < 80; ++search)
+        {
+            SCOPED_TRACE(testing::Message() << c.pszName << ", search " << search);
+            if (search % 10 == 9)
+            {
+                CUnit* pA = apForms[0]->GetUnit(pick(UNITS));
+                CUnit* pB = apForms[0]->GetUnit(pick(UNITS));
+                const int nSlot = pA->GetSlotIndex();
+                pA->SetSlotIndex(pB->GetSlotIndex());
+                pB->SetSlotIndex(nSlot);
+            }
+            const VECTOR vFrom(195.0f + static_cast<float>(pick(30)), 98.0f + static_cast<float>(pick(20)), 0.0f);
+            pChooser->SetPosition(VECTOR(vFrom.x - 1.0f, vFrom.y, 0.0f));
+            const float flReach = 6.0f + static_cast<float>(pick(20));
+            const bool bFromSelf = pick(2) == 1;
+            nFound += SameChoiceAsThePlainWalk(pChooser, aRecords[static_cast<size_t>(search % 2)], vFrom,
+                                               flReach * flReach, flReach, bFromSelf, bFromSelf && bSelfFar, true);
+        }
+        EXPECT_GT(nFound, 60);
+        apForms[1]->SetIndex(nSecondPlace);
+    }
+}
+
 // The search of every enemy form as a plain walk of the players' lists: the fallen forms passed
 // over, one as far as the far-form distance only when it attacks the unit's form, and the nearest
 // soldier in reach taken, beyond the not-us distance only from a form that attacks.

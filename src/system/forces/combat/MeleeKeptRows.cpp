@@ -1,12 +1,25 @@
 #include "system/forces/combat/MeleeKeptRows.h"
 
 #include "system/forces/forms/Form.h"
+#include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
 
 namespace
 {
-constexpr unsigned TABLE_BITS = 8;
+constexpr unsigned PLAYER_BITS = 3;
+constexpr unsigned TABLE_BITS = 10;
 constexpr std::size_t TABLE_SIZE = std::size_t{1} << TABLE_BITS;
+
+// A form's record in the table, by its player's place and its own place in that player's list:
+// no two forms of up to eight players of up to 128 forms share one, whatever their addresses.
+// Forms that do share one only make each other's rows again.
+std::size_t RecordOf(const CForm& form)
+{
+    const CPlayer* pPlayer = form.GetPlayer();
+    const auto nPlayer = pPlayer ? static_cast<std::size_t>(static_cast<unsigned>(pPlayer->GetIndex())) : 0;
+    const auto nForm = static_cast<std::size_t>(static_cast<unsigned>(form.GetIndex()));
+    return ((nForm << PLAYER_BITS) | (nPlayer & ((std::size_t{1} << PLAYER_BITS) - 1))) & (TABLE_SIZE - 1);
+}
 } // namespace
 
 const std::int8_t* CMeleeKeptRows::For(const CForm& form, const std::vector<CUnit*>& candidates, ROWS_OF rowsOf)
@@ -14,9 +27,7 @@ const std::int8_t* CMeleeKeptRows::For(const CForm& form, const std::vector<CUni
     static std::array<CMeleeKeptRows, TABLE_SIZE> s_aTable{};
     if (candidates.size() > MAX_LIST)
         return nullptr;
-    // Forms are large and may lie a fixed stride apart: a multiplying hash spreads them.
-    const std::uint64_t nKey = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&form) >> 4);
-    CMeleeKeptRows& rows = s_aTable[(nKey * 0x9E3779B97F4A7C15ULL) >> (64 - TABLE_BITS)];
+    CMeleeKeptRows& rows = s_aTable[RecordOf(form)];
     if (!rows.IsKeptFor(form, candidates))
         rows.Make(form, candidates, rowsOf);
     return rows.m_anRows.data();

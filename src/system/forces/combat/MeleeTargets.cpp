@@ -472,7 +472,16 @@ public:
     // from the searched place in flReached.
     CUnit* const* Next(CUnit* const* it, CUnit* const* end, float& flReached)
     {
-        return Walk<false>(it, end, flReached, nullptr, 0);
+        // Two soldiers a round: most go no further than the quick test, and one count and end
+        // test serve both. The second is tested after the first, by the bound as he left it.
+        for (auto nPairs = (end - it) / 2; nPairs > 0; --nPairs, it += 2)
+        {
+            if (Reaches(it[0], flReached))
+                return it;
+            if (Reaches(it[1], flReached))
+                return it + 1;
+        }
+        return it != end && Reaches(*it, flReached) ? it : end;
     }
 
     // Next, passing over unread the soldiers whose kept row (by their place from begin) stands
@@ -481,44 +490,43 @@ public:
     CUnit* const* NextNotBehind(CUnit* const* it, CUnit* const* end, float& flReached, CUnit* const* begin,
                                 const std::int8_t* pRows, int nRow)
     {
-        return Walk<true>(it, end, flReached, pRows + (it - begin), nRow);
+        const std::int8_t* pRow = pRows + (it - begin);
+        for (; it != end; ++it, ++pRow)
+        {
+            if (*pRow > nRow)
+            {
+                // Behind the held row a form's soldiers mostly come row after row.
+                const std::size_t nBehind = RowsBehind(pRow, static_cast<std::size_t>(end - it), nRow);
+                it += nBehind;
+                pRow += nBehind;
+                if (it == end)
+                    return end;
+            }
+            if (Reaches(*it, flReached))
+                return it;
+        }
+        return end;
     }
 
 private:
-    // The walk; by rows, pRow is the kept row of the soldier at it.
-    template <bool BY_ROWS>
-    CUnit* const* Walk(CUnit* const* it, CUnit* const* end, float& flReached, const std::int8_t* pRow, int nRow)
+    // Whether the soldier passes the unit's own reach test, his distance from the searched place
+    // then in flReached.
+    [[gnu::always_inline]] bool Reaches(const CUnit* pUnit, float& flReached)
     {
-        for (; it != end; ++it, pRow += BY_ROWS ? 1 : 0)
+        const float fReached = m_place.DistanceSqTo(pUnit->GetPosition());
+        // The quick test reads the radius's bits; most soldiers go no further.
+        if (m_far.IsBeyond(fReached, pUnit->m_Properties.m_fRadius) || !pUnit->IsAlive())
+            return false;
+        const float fA = pUnit->m_Properties.m_fRadius;
+        if (fA > m_far.m_fRadius)
         {
-            if constexpr (BY_ROWS)
-                if (*pRow > nRow)
-                {
-                    // Behind the held row a form's soldiers mostly come row after row.
-                    const std::size_t nBehind = RowsBehind(pRow, static_cast<std::size_t>(end - it), nRow);
-                    it += nBehind;
-                    pRow += nBehind;
-                    if (it == end)
-                        return end;
-                }
-            const CUnit* pUnit = *it;
-            const float fReached = m_place.DistanceSqTo(pUnit->GetPosition());
-            // The quick test reads the radius's bits; most soldiers go no further.
-            if (m_far.IsBeyond(fReached, pUnit->m_Properties.m_fRadius) || !pUnit->IsAlive())
-                continue;
-            const float fA = pUnit->m_Properties.m_fRadius;
-            if (fA > m_far.m_fRadius)
-            {
-                m_fRadiusBound = fA;
-                m_far = FarTestFor(m_fRadiusBound, m_flReach, m_flReachSq);
-            }
-            if (fReached <= fA * fA + 2.0f * fA * m_flReach + m_flReachSq)
-            {
-                flReached = fReached;
-                return it;
-            }
+            m_fRadiusBound = fA;
+            m_far = FarTestFor(m_fRadiusBound, m_flReach, m_flReachSq);
         }
-        return end;
+        if (!(fReached <= fA * fA + 2.0f * fA * m_flReach + m_flReachSq))
+            return false;
+        flReached = fReached;
+        return true;
     }
 
     float& m_fRadiusBound;
@@ -790,7 +798,9 @@ bool CUnit::SearchEnemyForms(CUnitEnemy& found, const VECTOR& vPosition, float& 
     return forms.m_bChosen;
 }
 
-bool CUnit::TakeEnemy(float flSearchSq, float& flReach, const VECTOR* pPosition, bool bFromSelf)
+// Out of line: the fight step's paths that strike or chase, taken far more often, then save
+// only the registers they use.
+[[gnu::noinline]] bool CUnit::TakeEnemy(float flSearchSq, float& flReach, const VECTOR* pPosition, bool bFromSelf)
 {
     const VECTOR vFrom = pPosition ? *pPosition : GetPosition();
     CUnitEnemy target;
