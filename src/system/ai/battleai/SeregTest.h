@@ -83,8 +83,9 @@ private:
     void GrowFrom(const std::vector<CForm*>& aPool, float fDistance);
     // BuildList over a pool of distinct forms, each member measured only against the forms near it.
     static void BuildListInGrid(CRefill& list, const std::vector<CForm*>& aPool, float fDistance);
-    // BuildList over a small pool of distinct forms, measured form by form without the cells.
-    static void BuildListOfFew(CRefill& list, const AArray<CForm*>& aPool, float fDistance);
+    // BuildList over a pool of at most 64 distinct forms, without the cells: the forms left and
+    // those near a member are bits of a word in pool order.
+    static void BuildListByMasks(CRefill& list, const AArray<CForm*>& aPool, float fDistance);
 
     AArray<SFormPlayerIndex> m_aFormIndices;
     AArray<CForm*> m_aForms; // not owned
