@@ -504,7 +504,9 @@ CSeregTest& CSeregTest::CRefill::Next()
         m_aList.Add(CSeregTest());
     CSeregTest& army = m_aList[m_nHanded++];
     army.m_aForms.RemoveRange(0, army.m_aForms.GetCount());
-    army.m_aFormIndices.RemoveAll();
+    // Only a stored list fills the index lists; an empty one is already as a new one's.
+    if (army.m_aFormIndices.GetCount() != 0)
+        army.m_aFormIndices.RemoveAll();
     return army;
 }
 
@@ -565,7 +567,8 @@ void CSeregTest::BuildListByMasks(CRefill& list, const AArray<CForm*>& aPool, fl
         places.afY[n] = std::numeric_limits<float>::quiet_NaN();
     }
     list.Reserve(nCount);
-    std::array<int, MASKED_FORMS> aMembers{};
+    // Each member is written before it is read.
+    std::array<int, MASKED_FORMS> aMembers;
     std::uint64_t nLeft = nCount == MASKED_FORMS ? ~std::uint64_t{0} : (std::uint64_t{1} << nCount) - 1;
     while (nLeft != 0)
     {
