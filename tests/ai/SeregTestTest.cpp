@@ -509,7 +509,8 @@ TEST_F(SeregTestTest, TheIndexListNamesTheSameFormsAfterTheBattleIsSavedAndLoade
 }
 
 // One list made again and again, as the AI does every step, over pools that make more armies,
-// fewer, and as many, few forms and many, one far off the rows: each time it holds what a new
+// fewer, and as many, few forms and many, one far off the rows, the same armies in turn and
+// armies as large as before of other forms or in another order: each time it holds what a new
 // list would, and no army keeps an index list from before.
 TEST_F(SeregTestTest, AListMadeAgainHoldsWhatANewListWould)
 {
@@ -524,7 +525,16 @@ TEST_F(SeregTestTest, AListMadeAgainHoldsWhatANewListWould)
     };
     AArray<CForm*> aWithFar = aRows;
     aWithFar.Add(At(9.0e7f, -9.0e7f));
-    const AArray<CForm*> aPools[] = {First(40), First(3), aWithFar, First(12), First(0), First(40), aWithFar};
+    // The rows' armies as large as before but each from its other end, and the first row's
+    // members alone in the other order.
+    AArray<CForm*> aReversed;
+    for (int i = aRows.GetCount() - 1; i >= 0; --i)
+        aReversed.Add(aRows[i]);
+    AArray<CForm*> aFirstRowTurned = aRows;
+    for (int i = 0; i < 10; ++i)
+        aFirstRowTurned[i] = aRows[9 - i];
+    const AArray<CForm*> aPools[] = {First(40), First(3),  aWithFar,  First(12),       First(0), First(40),
+                                     aWithFar,  aReversed, First(40), aFirstRowTurned, First(40)};
     AArray<CSeregTest> aList;
     for (const AArray<CForm*>& aPool : aPools)
     {

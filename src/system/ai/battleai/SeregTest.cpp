@@ -500,10 +500,16 @@ CSeregTest::CRefill::~CRefill()
 
 CSeregTest& CSeregTest::CRefill::Next()
 {
+    CSeregTest& army = NextKeepingMembers();
+    army.m_aForms.RemoveRange(0, army.m_aForms.GetCount());
+    return army;
+}
+
+CSeregTest& CSeregTest::CRefill::NextKeepingMembers()
+{
     if (m_nHanded == m_aList.GetCount())
         m_aList.Add(CSeregTest());
     CSeregTest& army = m_aList[m_nHanded++];
-    army.m_aForms.RemoveRange(0, army.m_aForms.GetCount());
     // Only a stored list fills the index lists; an empty one is already as a new one's.
     if (army.m_aFormIndices.GetCount() != 0)
         army.m_aFormIndices.RemoveAll();
@@ -584,10 +590,19 @@ void CSeregTest::BuildListByMasks(CRefill& list, const AArray<CForm*>& aPool, fl
             for (; nNear != 0; nNear &= nNear - 1)
                 aMembers[static_cast<size_t>(nMembers++)] = std::countr_zero(nNear);
         }
-        CSeregTest& work = list.Next();
-        work.m_aForms.Reserve(nMembers);
+        // The AI groups every step, and most armies come out as the list already holds them:
+        // those are left as they are, the same forms in the same order.
+        CSeregTest& work = list.NextKeepingMembers();
+        AArray<CForm*>& aForms = work.m_aForms;
+        bool bSame = aForms.GetCount() == nMembers;
+        for (int m = 0; bSame && m < nMembers; ++m)
+            bSame = aForms[m] == aPool[aMembers[static_cast<size_t>(m)]];
+        if (bSame)
+            continue;
+        aForms.RemoveRange(0, aForms.GetCount());
+        aForms.Reserve(nMembers);
         for (int m = 0; m < nMembers; ++m)
-            work.m_aForms.Add(aPool[aMembers[static_cast<size_t>(m)]]);
+            aForms.Add(aPool[aMembers[static_cast<size_t>(m)]]);
     }
 }
 

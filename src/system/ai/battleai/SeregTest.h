@@ -73,6 +73,9 @@ private:
         // Room for that many armies in all, so that the ones handed out stay where they are.
         void Reserve(int nCount) { m_aList.Reserve(nCount); }
         CSeregTest& Next();
+        // The next army with its index list emptied and its members as they were, for a grouping
+        // that leaves them as they were when they are the new ones, in the same order.
+        CSeregTest& NextKeepingMembers();
 
     private:
         AArray<CSeregTest>& m_aList;
