@@ -1,8 +1,8 @@
 // The commander's ratings on a test battle: the attack effectiveness of attackers of every kind
 // against enemies of every kind, with the arrival term and the crowding penalty; the attacker
 // choice over candidates; the shooting effectiveness of a volley with forms inside and outside
-// the hit radius; and the formation scores and choices, shooters and forms without an allowed
-// formation included.
+// the hit radius, and the choices of a pass sharing the values worked out; and the formation
+// scores and choices, shooters and forms without an allowed formation included.
 
 #include "system/ai/battleai/BattleAIFightCommander.h"
 
@@ -184,6 +184,66 @@ TEST_F(FightRatingsTest, AVolleyCountsTheSoldiersWithinTheHitRadiusOfTheTarget)
     EXPECT_EQ(best.pEnemyForm, nullptr);
     EXPECT_FLOAT_EQ(best.fBestEffectiveness, -1.0f);
     EXPECT_THROW(Commander().GetShootingEffectiveness(pShooter, nullptr), SQBException);
+}
+
+// The choices of one pass over a fight's shooters share the values worked out so far: the wide,
+// near and last choices of two shooters over lists in other orders, at thresholds that take the
+// best, a share of it or nothing, each the choice worked out afresh to the bit, every target worked
+// out once. Once soldiers move, a new pass's values follow them where the old pass's would not.
+TEST_F(FightRatingsTest, ThePassesKnownShootingValuesGiveTheChoicesWorkedOutAfresh)
+{
+    CForm* pFirst = Form(m_pComputer, TIPUS_SHOOTER, 1000.0f, 500.0f, 2);
+    CForm* pSecond = Form(m_pComputer, TIPUS_SHOOTER, 1400.0f, 500.0f, 2);
+    CForm* pAlone = Form(m_pHuman, TIPUS_HEAVY_INFANTRY, 3000.0f, 3000.0f);
+    CForm* pWithArchers = Form(m_pHuman, TIPUS_HEAVY_INFANTRY, 2000.0f, 4000.0f);
+    Form(m_pHuman, TIPUS_SHOOTER, 2000.0f, 4000.0f, 2);
+    CForm* pAmongOwn = Form(m_pHuman, TIPUS_LIGHT_INFANTRY, 4000.0f, 2000.0f);
+    CForm* pOwn = Form(m_pComputer, TIPUS_HEAVY_INFANTRY, 4000.0f, 2000.0f);
+    const auto List = [](std::initializer_list<CForm*> forms)
+    {
+        AArray<CForm*> aForms;
+        for (CForm* pForm : forms)
+            aForms.Add(pForm);
+        return aForms;
+    };
+    const float fBest = Commander().GetShootingEffectiveness(pFirst, pWithArchers);
+    const struct
+    {
+        CForm* pShooter;
+        AArray<CForm*> aCandidates;
+        float fThreshold;
+    } choices[] = {
+        {pFirst, List({pAlone, pWithArchers, pAmongOwn}), 0.0f},
+        {pFirst, List({pAmongOwn, pAlone}), 0.5f * fBest},
+        {pFirst, List({pAmongOwn, pAlone}), 0.0f},
+        {pSecond, List({pWithArchers, pAmongOwn, pAlone}), fBest},
+        {pSecond, List({pAlone, pAmongOwn}), fBest + 1.0f},
+        {pSecond, List({pAmongOwn}), -1.0f},
+    };
+    CBattleAIFightCommander::ShootingValues known;
+    const auto ExpectFresh = [this, &known](CForm* pShooter, const AArray<CForm*>& aCandidates, float fThreshold)
+    {
+        const SEnemyFormThreat kept = Commander().ChooseBestTarget(pShooter, aCandidates, fThreshold, known);
+        const SEnemyFormThreat fresh = Commander().ChooseBestTarget(pShooter, aCandidates, fThreshold);
+        EXPECT_EQ(kept.pEnemyForm, fresh.pEnemyForm) << fThreshold;
+        EXPECT_EQ(kept.pBestAttacker, fresh.pBestAttacker) << fThreshold;
+        EXPECT_EQ(kept.fBestEffectiveness, fresh.fBestEffectiveness) << fThreshold;
+    };
+    for (const auto& choice : choices)
+        ExpectFresh(choice.pShooter, choice.aCandidates, choice.fThreshold);
+    ASSERT_EQ(known.size(), 3u);
+    EXPECT_EQ(known[1].first, pWithArchers);
+    EXPECT_EQ(known[1].second, fBest);
+    EXPECT_THROW(Commander().ChooseBestTarget(pFirst, List({pAlone, nullptr}), 0.0f, known), SQBException);
+
+    // The own form leaves: the target among it is now worth a volley, as a new pass finds.
+    pOwn->SetPosition(VECTOR(5000.0f, 5000.0f, 0.0f));
+    const float fFreed = Commander().GetShootingEffectiveness(pFirst, pAmongOwn);
+    EXPECT_NE(known[2].second, fFreed);
+    known.clear();
+    for (const auto& choice : choices)
+        ExpectFresh(choice.pShooter, choice.aCandidates, choice.fThreshold);
+    EXPECT_EQ(known[2].second, fFreed);
 }
 
 TEST_F(FightRatingsTest, FormationScoresFromTheFormationValues)

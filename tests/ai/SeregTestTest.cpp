@@ -373,6 +373,43 @@ TEST_F(SeregTestTest, SmallPoolsGroupAsThePlainSearchDoes)
             }
 }
 
+// Pools of distinct forms from just past the few-form limit to past the 64 that are grouped
+// over words of their pool numbers, each in field order and reversed (so that growth reaches
+// back across the runs of four), at distances that leave every form alone, group clusters or a
+// chain spaced exactly at the distance, group all, or are not a number: the armies and their
+// members' order are the plain search's.
+TEST_F(SeregTestTest, APoolOfUpToSixtyFourFormsGroupsAsThePlainSearchDoes)
+{
+    unsigned nSeed = 9001;
+    const auto Next = [&nSeed](unsigned nRange) {
+        nSeed = nSeed * 1103515245u + 12345u;
+        return static_cast<float>((nSeed >> 8) % nRange);
+    };
+    // The field within the test net, a chain 450 apart along its far edge among its forms.
+    AArray<CForm*> aField;
+    for (int i = 0; i < 66; ++i)
+    {
+        CForm* pForm = i % 6 == 5 ? At(100.0f + static_cast<float>(i / 6) * 450.0f, 5900.0f)
+                                  : At(Next(5900), Next(5000));
+        if (i % 13 == 6)
+            pForm->SetDead(true);
+        if (i % 11 == 9)
+            pForm->m_nState = CForm::STATE_ROUTED;
+        aField.Add(pForm);
+    }
+    const float fDistances[] = {Grouping(), 1.0f, 450.0f, 1.0e6f, std::nanf("")};
+    for (const int nCount : {17, 20, 31, 32, 33, 47, 48, 63, 64, 65, 66})
+        for (const bool bReversed : {false, true})
+            for (const float fDistance : fDistances)
+            {
+                AArray<CForm*> aPool;
+                for (int i = 0; i < nCount; ++i)
+                    aPool.Add(aField[bReversed ? aField.GetCount() - 1 - i : i]);
+                const std::string sOrder = bReversed ? " reversed " : " ";
+                ExpectPlainGroups(aPool, fDistance, std::to_string(nCount) + sOrder + std::to_string(fDistance));
+            }
+}
+
 // Sorting hands whole armies over in their new order; like copies, they start without index lists.
 TEST_F(SeregTestTest, SortingMovesWholeArmiesAndStartsTheirIndexListsEmpty)
 {
@@ -472,7 +509,8 @@ TEST_F(SeregTestTest, TheIndexListNamesTheSameFormsAfterTheBattleIsSavedAndLoade
 }
 
 // One list made again and again, as the AI does every step, over pools that make more armies,
-// fewer, and as many, few forms and many, one far off the rows: each time it holds what a new
+// fewer, and as many, few forms and many, one far off the rows, the same armies in turn and
+// armies as large as before of other forms or in another order: each time it holds what a new
 // list would, and no army keeps an index list from before.
 TEST_F(SeregTestTest, AListMadeAgainHoldsWhatANewListWould)
 {
@@ -487,7 +525,16 @@ TEST_F(SeregTestTest, AListMadeAgainHoldsWhatANewListWould)
     };
     AArray<CForm*> aWithFar = aRows;
     aWithFar.Add(At(9.0e7f, -9.0e7f));
-    const AArray<CForm*> aPools[] = {First(40), First(3), aWithFar, First(12), First(0), First(40), aWithFar};
+    // The rows' armies as large as before but each from its other end, and the first row's
+    // members alone in the other order.
+    AArray<CForm*> aReversed;
+    for (int i = aRows.GetCount() - 1; i >= 0; --i)
+        aReversed.Add(aRows[i]);
+    AArray<CForm*> aFirstRowTurned = aRows;
+    for (int i = 0; i < 10; ++i)
+        aFirstRowTurned[i] = aRows[9 - i];
+    const AArray<CForm*> aPools[] = {First(40), First(3),  aWithFar,  First(12),       First(0), First(40),
+                                     aWithFar,  aReversed, First(40), aFirstRowTurned, First(40)};
     AArray<CSeregTest> aList;
     for (const AArray<CForm*>& aPool : aPools)
     {

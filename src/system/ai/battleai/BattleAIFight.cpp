@@ -148,6 +148,8 @@ CBattleAIFight::CBattleAIFight(CLevel0AI* pAI, int nId, AArray<CForm*> aAIForms,
 
 void CBattleAIFight::Log(const CString& sText) const
 {
+    if (!m_pAI->IsLogging())
+        return;
     CString sLine;
     sLine.Format("Fight %d: %s ", m_nId, sText.GetString());
     m_pAI->Log(sLine);
@@ -703,7 +705,8 @@ void CBattleAIFight::OrderBestAttacker(const SEnemyFormThreat& threat)
     const CFormEnemy* pEnemy = threat.pBestAttacker->GetEnemy();
     if (pEnemy && pEnemy->GetForm() == threat.pEnemyForm)
         return;
-    Log("Giving command: " + threat.GetText());
+    if (m_pAI->IsLogging())
+        Log("Giving command: " + threat.GetText());
     CCommandItem item = CCommandItem::Make(CT_FORMATTACKFORM, m_pAI->GetPlayer(), threat.pBestAttacker);
     item.aTargetForms.Add(threat.pEnemyForm);
     item.fRunning = true;

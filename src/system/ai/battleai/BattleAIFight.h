@@ -173,7 +173,9 @@ private:
                               AArray<CForm*>& aCandidates);
     void GiveFreeFormTargets(AArray<SEnemyFormThreat>& aThreats, const AArray<CForm*>& aFreeForms);
     void SwitchAttackers(AArray<SEnemyFormThreat>& aThreats, const AArray<CForm*>& aSwitchable);
-    void GiveShooterOrder(CForm* pShooter, int nShooters);
+    // One shooter's order of a pass over the fight's shooters; known holds the pass's shooting
+    // values (CBattleAIFightCommander::ShootingValues).
+    void GiveShooterOrder(CForm* pShooter, int nShooters, std::vector<std::pair<const CForm*, float>>& known);
     bool KeepShooterNearAICentre(CForm* pShooter);
 
     AArray<SFormPlayerIndex> m_aAIFormIndices;

@@ -439,7 +439,8 @@ void CBattleAIFightCommander::GetCandidateFormsNearPoint(const VECTOR& vPoint, i
     for (const CSeregTest& candidate : m_pAI->GetEnemySeregTests())
         if (AnyCandidateFormCanReach(vPoint, candidate, nTime, bWithShootingRange))
             aReaching.push_back(&candidate);
-    aForms.RemoveAll();
+    // Emptied keeping its room, for a caller that asks again with the same list.
+    aForms.RemoveRange(0, aForms.GetCount());
     AppendMembers(aReaching, aForms);
 }
 

@@ -14,6 +14,7 @@
 #include "system/gamedata/UnitTypes.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 class CAISeregBase;
@@ -128,6 +129,14 @@ public:
     // The shooting evaluation and the formation choice.
     float GetShootingEffectiveness(CForm* pShooter, CForm* pTarget) const;
     SEnemyFormThreat ChooseBestTarget(CForm* pShooter, const AArray<CForm*>& aCandidates, float fThreshold) const;
+    // The targets' shooting effectiveness already worked out, by target. A target's value reads
+    // where the soldiers of every form stand and not the shooter, so one list serves every choice
+    // of a pass over a fight's shooters: the orders of the pass wait in the core's queue, and no
+    // soldier moves before it ends.
+    using ShootingValues = std::vector<std::pair<const CForm*, float>>;
+    // As ChooseBestTarget, each target's value taken from the list or worked out and added to it.
+    SEnemyFormThreat ChooseBestTarget(CForm* pShooter, const AArray<CForm*>& aCandidates, float fThreshold,
+                                      ShootingValues& known) const;
     // The formation type for the form by the scoring mode, or 13 when it may take none.
     FORMTYPE ChooseFormation(CForm* pForm, int nMode, bool bDefensive, bool bThreatened, bool bProperty0) const;
     int GetFormationScore(FORMTYPE nFormation, bool bDefensive, bool bThreatened, bool bProperty0) const;

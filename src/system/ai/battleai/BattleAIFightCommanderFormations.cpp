@@ -15,6 +15,7 @@
 #include "system/gamedata/FormationLayout.h"
 #include "system/gamedata/QBException.h"
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -110,6 +111,13 @@ float CBattleAIFightCommander::GetShootingEffectiveness(CForm* pShooter, CForm* 
 SEnemyFormThreat CBattleAIFightCommander::ChooseBestTarget(CForm* pShooter, const AArray<CForm*>& aCandidates,
                                                            float fThreshold) const
 {
+    ShootingValues known;
+    return ChooseBestTarget(pShooter, aCandidates, fThreshold, known);
+}
+
+SEnemyFormThreat CBattleAIFightCommander::ChooseBestTarget(CForm* pShooter, const AArray<CForm*>& aCandidates,
+                                                           float fThreshold, ShootingValues& known) const
+{
     if (!pShooter)
         throw SQBException(SOURCE, __LINE__);
     SEnemyFormThreat result;
@@ -117,7 +125,12 @@ SEnemyFormThreat CBattleAIFightCommander::ChooseBestTarget(CForm* pShooter, cons
     result.fBestEffectiveness = -1.0f;
     for (CForm* pCandidate : aCandidates)
     {
-        const float e = GetShootingEffectiveness(pShooter, pCandidate);
+        const auto isCandidate = [pCandidate](const std::pair<const CForm*, float>& k)
+        { return k.first == pCandidate; };
+        const auto it = std::find_if(known.begin(), known.end(), isCandidate);
+        const float e = it != known.end() ? it->second : GetShootingEffectiveness(pShooter, pCandidate);
+        if (it == known.end())
+            known.emplace_back(pCandidate, e);
         if (e >= fThreshold && (!result.pEnemyForm || e > result.fBestEffectiveness))
         {
             result.pEnemyForm = pCandidate;

@@ -133,7 +133,9 @@ void CBattleAIFight::AnalyseMeleeAttacks(AArray<SEnemyFormThreat>& aThreats, AAr
     for (SEnemyFormThreat& threat : aThreats)
     {
         threat.bDangerous = IsThreateningShooters(threat.pEnemyForm);
-        Log(threat.GetText());
+        // A threat's line names every attacker: made only for a log that takes it.
+        if (m_pAI->IsLogging())
+            Log(threat.GetText());
     }
     for (const SEnemyFormThreat& threat : aThreats)
     {
@@ -171,7 +173,8 @@ void CBattleAIFight::GiveFirstAttackOrders(AArray<SEnemyFormThreat>& aThreats)
         if (!threat.pBestAttacker)
             continue;
         AttackForm(threat.pBestAttacker, threat.pEnemyForm);
-        Log(threat.GetText());
+        if (m_pAI->IsLogging())
+            Log(threat.GetText());
         threat.aAttackers.Add(threat.pBestAttacker);
         threat.pBestAttacker = nullptr;
         threat.fBestEffectiveness = 0.0f;

@@ -120,21 +120,22 @@ void CBattleAIFight::GiveShooterOrders()
 {
     AArray<CForm*> aShooters;
     CollectShooters(true, aShooters);
+    CBattleAIFightCommander::ShootingValues known;
     for (CForm* pShooter : aShooters)
-        GiveShooterOrder(pShooter, aShooters.GetCount());
+        GiveShooterOrder(pShooter, aShooters.GetCount(), known);
 }
 
-void CBattleAIFight::GiveShooterOrder(CForm* pShooter, int nShooters)
+void CBattleAIFight::GiveShooterOrder(CForm* pShooter, int nShooters, CBattleAIFightCommander::ShootingValues& known)
 {
     const CBattleAIFightCommander& commander = *m_pAI->GetFightCommander();
     AArray<CForm*> aCandidates;
     CollectEnemiesInShootingRange(pShooter, WIDE_MARGIN, aCandidates);
     float fThreshold = TARGET_THRESHOLD;
-    const SEnemyFormThreat wide = commander.ChooseBestTarget(pShooter, aCandidates, TARGET_THRESHOLD);
+    const SEnemyFormThreat wide = commander.ChooseBestTarget(pShooter, aCandidates, TARGET_THRESHOLD, known);
     if (wide.pEnemyForm)
         fThreshold = NEAR_THRESHOLD_SHARE * wide.fBestEffectiveness;
     CollectEnemiesInShootingRange(pShooter, 0.0f, aCandidates);
-    const SEnemyFormThreat near = commander.ChooseBestTarget(pShooter, aCandidates, fThreshold);
+    const SEnemyFormThreat near = commander.ChooseBestTarget(pShooter, aCandidates, fThreshold, known);
     if (near.pEnemyForm)
     {
         OrderBestAttacker(near);
@@ -150,7 +151,7 @@ void CBattleAIFight::GiveShooterOrder(CForm* pShooter, int nShooters)
         Log(sLine);
         return;
     }
-    const SEnemyFormThreat last = commander.ChooseBestTarget(pShooter, aCandidates, TARGET_THRESHOLD);
+    const SEnemyFormThreat last = commander.ChooseBestTarget(pShooter, aCandidates, TARGET_THRESHOLD, known);
     if (last.pEnemyForm)
         OrderBestAttacker(last);
 }

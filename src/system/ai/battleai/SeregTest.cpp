@@ -17,6 +17,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 const char* const SEREGTEST_SOURCE = "System/Ai/BattleAI/SeregTest";
@@ -39,25 +43,88 @@ void AppendFormIds(CString& sText, const AArray<CForm*>& aForms, int nNullLine)
     }
 }
 
-// Pools of at most this many forms are grouped form by form: their cells would cost more than
-// the distances they save.
+// Pools of at most this many forms are grouped over words of their pool numbers, each member's
+// near forms found four at a time: the cells would cost more than the distances they save.
+constexpr int MASKED_FORMS = 64;
+// Up to this many, repeats are looked for pair by pair; beyond, by a table of the forms.
 constexpr int FEW_FORMS = 16;
+constexpr unsigned FORM_TABLE_BITS = 7;
+constexpr size_t FORM_TABLE_SLOTS = size_t{1} << FORM_TABLE_BITS; // twice MASKED_FORMS
 
-// A pool of few distinct forms, none of them null.
-bool FitsFew(const AArray<CForm*>& aPool)
+// Whether a form repeats among the forms of a pool of more than FEW_FORMS and at most
+// MASKED_FORMS, none of them null: an open-addressed table of the forms seen.
+bool HasRepeatInTable(const AArray<CForm*>& aPool)
+{
+    std::array<const CForm*, FORM_TABLE_SLOTS> aSlots{};
+    for (const CForm* pForm : aPool)
+    {
+        const std::uintptr_t nHash = reinterpret_cast<std::uintptr_t>(pForm) * 0x9E3779B97F4A7C15ULL;
+        auto n = static_cast<size_t>(nHash >> (64U - FORM_TABLE_BITS));
+        for (; aSlots[n]; n = (n + 1) % FORM_TABLE_SLOTS)
+            if (aSlots[n] == pForm)
+                return true;
+        aSlots[n] = pForm;
+    }
+    return false;
+}
+
+// A pool of at most MASKED_FORMS distinct forms, none of them null.
+bool FitsMasks(const AArray<CForm*>& aPool)
 {
     const int nCount = aPool.GetCount();
-    if (nCount > FEW_FORMS)
+    if (nCount > MASKED_FORMS)
         return false;
     for (int i = 0; i < nCount; ++i)
-    {
         if (!aPool[i])
             return false;
+    if (nCount > FEW_FORMS)
+        return !HasRepeatInTable(aPool);
+    for (int i = 1; i < nCount; ++i)
         for (int j = 0; j < i; ++j)
             if (aPool[j] == aPool[i])
                 return false;
-    }
     return true;
+}
+
+// The places of a pool of at most MASKED_FORMS forms, x and y apart, padded to whole runs of
+// four by places that are not numbers and so are never near.
+struct SMaskedPlaces
+{
+    static constexpr size_t RUN = 4;
+    alignas(16) std::array<float, MASKED_FORMS> afX;
+    alignas(16) std::array<float, MASKED_FORMS> afY;
+};
+
+// The bits of the candidates whose ground distance to the point (fX, fY) is at most the
+// distance, worked out as PointDistance does (the candidate's place less the point's, the
+// squares summed, the root taken), so that each answer is the same to the bit.
+std::uint64_t NearBits(const SMaskedPlaces& places, float fX, float fY, float fDistance, std::uint64_t nCandidates)
+{
+    std::uint64_t nNear = 0;
+#if defined(__SSE2__)
+    const __m128 vX = _mm_set1_ps(fX);
+    const __m128 vY = _mm_set1_ps(fY);
+    const __m128 vDistance = _mm_set1_ps(fDistance);
+    for (std::uint64_t nLeft = nCandidates; nLeft != 0;)
+    {
+        const auto nFirst = static_cast<size_t>(std::countr_zero(nLeft)) & ~(SMaskedPlaces::RUN - 1);
+        const __m128 vDx = _mm_sub_ps(_mm_load_ps(&places.afX[nFirst]), vX);
+        const __m128 vDy = _mm_sub_ps(_mm_load_ps(&places.afY[nFirst]), vY);
+        const __m128 vRoot = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(vDx, vDx), _mm_mul_ps(vDy, vDy)));
+        nNear |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_cmple_ps(vRoot, vDistance))) << nFirst;
+        nLeft &= ~(std::uint64_t{0xF} << nFirst);
+    }
+#else
+    for (std::uint64_t nLeft = nCandidates; nLeft != 0; nLeft &= nLeft - 1)
+    {
+        const auto n = static_cast<size_t>(std::countr_zero(nLeft));
+        const float dx = places.afX[n] - fX;
+        const float dy = places.afY[n] - fY;
+        if (std::sqrt(dx * dx + dy * dy) <= fDistance)
+            nNear |= std::uint64_t{1} << n;
+    }
+#endif
+    return nNear & nCandidates;
 }
 
 // The growable forms of a pool by cells a little wider than the grouping distance, so that a
@@ -433,20 +500,28 @@ CSeregTest::CRefill::~CRefill()
 
 CSeregTest& CSeregTest::CRefill::Next()
 {
+    CSeregTest& army = NextKeepingMembers();
+    army.m_aForms.RemoveRange(0, army.m_aForms.GetCount());
+    return army;
+}
+
+CSeregTest& CSeregTest::CRefill::NextKeepingMembers()
+{
     if (m_nHanded == m_aList.GetCount())
         m_aList.Add(CSeregTest());
     CSeregTest& army = m_aList[m_nHanded++];
-    army.m_aForms.RemoveRange(0, army.m_aForms.GetCount());
-    army.m_aFormIndices.RemoveAll();
+    // Only a stored list fills the index lists; an empty one is already as a new one's.
+    if (army.m_aFormIndices.GetCount() != 0)
+        army.m_aFormIndices.RemoveAll();
     return army;
 }
 
 void CSeregTest::BuildList(AArray<CSeregTest>& aList, const AArray<CForm*>& aPool, float fDistance)
 {
     CRefill list(aList);
-    if (FitsFew(aPool))
+    if (FitsMasks(aPool))
     {
-        BuildListOfFew(list, aPool, fDistance);
+        BuildListByMasks(list, aPool, fDistance);
         return;
     }
     std::vector<CForm*> aLeft(aPool.begin(), aPool.end());
@@ -476,44 +551,58 @@ void CSeregTest::BuildList(AArray<CSeregTest>& aList, const AArray<CForm*>& aPoo
     }
 }
 
-void CSeregTest::BuildListOfFew(CRefill& list, const AArray<CForm*>& aPool, float fDistance)
+void CSeregTest::BuildListByMasks(CRefill& list, const AArray<CForm*>& aPool, float fDistance)
 {
     // As the pass over what is left of the pool: a form is left until a candidate army takes
-    // it, and a member takes the growable forms near it in their pool order.
+    // it, and a member takes the growable forms near it in their pool order, the order of the
+    // bits.
     const int nCount = aPool.GetCount();
-    std::array<VECTOR, FEW_FORMS> aPositions;
-    std::array<bool, FEW_FORMS> aGrowable{};
-    std::array<bool, FEW_FORMS> aTaken{};
+    SMaskedPlaces places;
+    std::uint64_t nGrowable = 0;
     for (int i = 0; i < nCount; ++i)
     {
-        aPositions[static_cast<size_t>(i)] = aPool[i]->GetPosition();
-        aGrowable[static_cast<size_t>(i)] = IsGrowable(aPool[i]);
+        const auto n = static_cast<size_t>(i);
+        const VECTOR& v = aPool[i]->GetPosition();
+        places.afX[n] = v.x;
+        places.afY[n] = v.y;
+        nGrowable |= static_cast<std::uint64_t>(IsGrowable(aPool[i])) << n;
+    }
+    for (auto n = static_cast<size_t>(nCount); n % SMaskedPlaces::RUN != 0; ++n)
+    {
+        places.afX[n] = std::numeric_limits<float>::quiet_NaN();
+        places.afY[n] = std::numeric_limits<float>::quiet_NaN();
     }
     list.Reserve(nCount);
-    std::array<int, FEW_FORMS> aMembers{};
-    for (int nSeed = 0; nSeed < nCount; ++nSeed)
+    // Each member is written before it is read.
+    std::array<int, MASKED_FORMS> aMembers;
+    std::uint64_t nLeft = nCount == MASKED_FORMS ? ~std::uint64_t{0} : (std::uint64_t{1} << nCount) - 1;
+    while (nLeft != 0)
     {
-        if (aTaken[static_cast<size_t>(nSeed)])
-            continue;
-        aTaken[static_cast<size_t>(nSeed)] = true;
-        aMembers[0] = nSeed;
+        aMembers[0] = std::countr_zero(nLeft);
+        nLeft &= nLeft - 1;
         int nMembers = 1;
         for (int m = 0; m < nMembers; ++m)
         {
-            const VECTOR& vMember = aPositions[static_cast<size_t>(aMembers[static_cast<size_t>(m)])];
-            for (int j = 0; j < nCount; ++j)
-            {
-                const auto n = static_cast<size_t>(j);
-                if (aTaken[n] || !aGrowable[n] || !(PointDistance(aPositions[n], vMember) <= fDistance))
-                    continue;
-                aTaken[n] = true;
-                aMembers[static_cast<size_t>(nMembers++)] = j;
-            }
+            const auto nMember = static_cast<size_t>(aMembers[static_cast<size_t>(m)]);
+            std::uint64_t nNear =
+                NearBits(places, places.afX[nMember], places.afY[nMember], fDistance, nLeft & nGrowable);
+            nLeft &= ~nNear;
+            for (; nNear != 0; nNear &= nNear - 1)
+                aMembers[static_cast<size_t>(nMembers++)] = std::countr_zero(nNear);
         }
-        CSeregTest& work = list.Next();
-        work.m_aForms.Reserve(nMembers);
+        // The AI groups every step, and most armies come out as the list already holds them:
+        // those are left as they are, the same forms in the same order.
+        CSeregTest& work = list.NextKeepingMembers();
+        AArray<CForm*>& aForms = work.m_aForms;
+        bool bSame = aForms.GetCount() == nMembers;
+        for (int m = 0; bSame && m < nMembers; ++m)
+            bSame = aForms[m] == aPool[aMembers[static_cast<size_t>(m)]];
+        if (bSame)
+            continue;
+        aForms.RemoveRange(0, aForms.GetCount());
+        aForms.Reserve(nMembers);
         for (int m = 0; m < nMembers; ++m)
-            work.m_aForms.Add(aPool[aMembers[static_cast<size_t>(m)]]);
+            aForms.Add(aPool[aMembers[static_cast<size_t>(m)]]);
     }
 }
 

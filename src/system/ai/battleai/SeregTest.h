@@ -73,6 +73,9 @@ private:
         // Room for that many armies in all, so that the ones handed out stay where they are.
         void Reserve(int nCount) { m_aList.Reserve(nCount); }
         CSeregTest& Next();
+        // The next army with its index list emptied and its members as they were, for a grouping
+        // that leaves them as they were when they are the new ones, in the same order.
+        CSeregTest& NextKeepingMembers();
 
     private:
         AArray<CSeregTest>& m_aList;
@@ -83,8 +86,9 @@ private:
     void GrowFrom(const std::vector<CForm*>& aPool, float fDistance);
     // BuildList over a pool of distinct forms, each member measured only against the forms near it.
     static void BuildListInGrid(CRefill& list, const std::vector<CForm*>& aPool, float fDistance);
-    // BuildList over a small pool of distinct forms, measured form by form without the cells.
-    static void BuildListOfFew(CRefill& list, const AArray<CForm*>& aPool, float fDistance);
+    // BuildList over a pool of at most 64 distinct forms, without the cells: the forms left and
+    // those near a member are bits of a word in pool order.
+    static void BuildListByMasks(CRefill& list, const AArray<CForm*>& aPool, float fDistance);
 
     AArray<SFormPlayerIndex> m_aFormIndices;
     AArray<CForm*> m_aForms; // not owned

@@ -283,10 +283,13 @@ bool CBATPatternSupport::SupportVL(int nVL)
     if (!VLNeedsSupport(nVL))
         return false;
     const VECTOR vLocation = PositionOf(*gpCore->GetVictoryLocations()[nVL]);
-    AArray<CForm*> aNear;
+    // The thread's lists, their room kept: every location is asked at every step, and nothing
+    // below reads them once the supporters are collected.
+    static thread_local AArray<CForm*> aNear;
     GetAI()->GetFightCommander()->GetCandidateFormsNearPoint(
         vLocation, gpConstArray->GetInt(BATTLEAI_STRENGTH_RATIO_ARRIVETIME_MEDIUMSEREG), false, aNear);
-    AArray<CForm*> aEnemies;
+    static thread_local AArray<CForm*> aEnemies;
+    aEnemies.RemoveRange(0, aEnemies.GetCount());
     aEnemies.Reserve(aNear.GetCount());
     for (CForm* pForm : aNear)
         // The enemy's shooters do not make a location need help.
@@ -354,7 +357,9 @@ bool CBATPatternSupport::MayHelp(const CAISeregBase* pCandidate, const SRequest&
 AArray<SSupportingFormData> CBATPatternSupport::Collect(const SRequest& request, int nSupportTime,
                                                         int nEnemyComposition, const VECTOR& vPoint) const
 {
-    AArray<VECTOR> aPoints;
+    // The thread's list of the one point, its room kept: a collection is made at every step.
+    static thread_local AArray<VECTOR> aPoints;
+    aPoints.RemoveRange(0, aPoints.GetCount());
     aPoints.Add(vPoint);
     AArray<SSupportingFormData> aCandidates;
     for (CAISeregBase* pSereg : Seregs())
