@@ -1328,6 +1328,27 @@ bool AllFarther(const float* pX, const float* pY, float x, float y, const float*
 #endif
 }
 
+// The held slots' points, their holders' places and the distances between them as the deal's
+// search works them out, in columns by slot; four more for the reads four at a time.
+class CHolderColumns
+{
+protected:
+    void Note(size_t k, const CUnit& unit, const VECTOR& vPoint)
+    {
+        m_afPointX[k] = vPoint.x;
+        m_afPointY[k] = vPoint.y;
+        m_afHeld[k] = DealDistance(unit.GetPosition(), vPoint.x, vPoint.y);
+        m_afUnitX[k] = unit.GetPosition().x;
+        m_afUnitY[k] = unit.GetPosition().y;
+    }
+
+    std::array<float, CForm::MAX_UNITS + 4> m_afPointX;
+    std::array<float, CForm::MAX_UNITS + 4> m_afPointY;
+    std::array<float, CForm::MAX_UNITS + 4> m_afHeld;
+    std::array<float, CForm::MAX_UNITS + 4> m_afUnitX;
+    std::array<float, CForm::MAX_UNITS + 4> m_afUnitY;
+};
+
 // Whether a deal would leave every living soldier in the slot he holds, shown without a search
 // per slot. The living must hold the first slots a search deals (after the hero's), one each, as
 // many as the deal places before it turns to the fallen. Then two soldiers each nearer their own
@@ -1337,7 +1358,7 @@ bool AllFarther(const float* pX, const float* pY, float x, float y, const float*
 // spare). A soldier farther off is compared directly, as the search would compare him: with
 // every soldier still free when his slot is dealt, and at every slot dealt before his own; four
 // at a time, so that even all of them cost less than the deal's searches.
-class CKeptSlotsProof
+class CKeptSlotsProof : private CHolderColumns
 {
 public:
     // nFirst: 1 when the first soldier is the hero, who takes slot 0 before any search, else 0;
@@ -1374,13 +1395,7 @@ private:
                 return false;
             const auto k = static_cast<size_t>(nSlot);
             m_apHolder[k] = pUnit;
-            // The slot's point as the deal adds it up.
-            const VECTOR vPoint = vForm + form.m_aSlotPos[nSlot];
-            m_afPointX[k] = vPoint.x;
-            m_afPointY[k] = vPoint.y;
-            m_afHeld[k] = DealDistance(pUnit->GetPosition(), vPoint.x, vPoint.y);
-            m_afUnitX[k] = pUnit->GetPosition().x;
-            m_afUnitY[k] = pUnit->GetPosition().y;
+            Note(k, *pUnit, vForm + form.m_aSlotPos[nSlot]);
             ++nSeen;
         }
         return nSeen == nLiving;
@@ -1477,13 +1492,6 @@ private:
     }
 
     std::array<const CUnit*, CForm::MAX_UNITS> m_apHolder;
-    // Four more for the reads four at a time.
-    std::array<float, CForm::MAX_UNITS + 4> m_afPointX;
-    std::array<float, CForm::MAX_UNITS + 4> m_afPointY;
-    std::array<float, CForm::MAX_UNITS + 4> m_afHeld;
-    // The holders' places, by slot.
-    std::array<float, CForm::MAX_UNITS + 4> m_afUnitX;
-    std::array<float, CForm::MAX_UNITS + 4> m_afUnitY;
     int m_nFirst = 0;
     int m_nEnd = 0;
     // A holder nearer his slot's point than this keeps it against any other held that near.
@@ -1495,7 +1503,7 @@ private:
 // than every fallen soldier still free when it is dealt, as the search of the free list works
 // the distances out. A distance that is no number is never nearer, so it leaves the deal to the
 // search.
-class CKeptFallenProof
+class CKeptFallenProof : private CHolderColumns
 {
 public:
     // The slots [nFrom, nCount) are the fallen's, nCount the form's soldiers; bSkipFirst when the
@@ -1523,12 +1531,7 @@ private:
                 return false;
             const auto k = static_cast<size_t>(i);
             m_abHeld[k] = true;
-            const VECTOR vPoint = vForm + form.m_aSlotPos[nFrom + i];
-            m_afPointX[k] = vPoint.x;
-            m_afPointY[k] = vPoint.y;
-            m_afHeld[k] = DealDistance(pUnit->GetPosition(), vPoint.x, vPoint.y);
-            m_afUnitX[k] = pUnit->GetPosition().x;
-            m_afUnitY[k] = pUnit->GetPosition().y;
+            Note(k, *pUnit, vForm + form.m_aSlotPos[nFrom + i]);
             ++nSeen;
         }
         // The reads four at a time pass the last by up to three: those lanes are not looked at.
@@ -1552,13 +1555,8 @@ private:
         return true;
     }
 
+    // By slot from the first of the fallen's.
     std::array<bool, CForm::MAX_UNITS> m_abHeld;
-    std::array<float, CForm::MAX_UNITS> m_afPointX;
-    std::array<float, CForm::MAX_UNITS> m_afPointY;
-    std::array<float, CForm::MAX_UNITS> m_afHeld;
-    // By slot from the first of the fallen's; four more for the reads four at a time.
-    std::array<float, CForm::MAX_UNITS + 4> m_afUnitX;
-    std::array<float, CForm::MAX_UNITS + 4> m_afUnitY;
     int m_nCount = 0;
 };
 } // namespace
