@@ -1,7 +1,6 @@
 // Where a soldier's short grid route can start: the move step skips the grid search from a cell
 // the search cannot leave, so the test must agree with what the search itself does there.
 
-#include "system/forces/units/GridRouteStart.h"
 #include "system/forces/movement/GridRouteSearch.h"
 #include "system/forces/movement/PathFinder.h"
 #include "tests/forces/movement/RouteFixture.h"
@@ -38,7 +37,7 @@ TEST_F(GridRouteStartTest, AStartTheSearchCannotLeaveGivesNoStepWhateverTheGoal)
         ASSERT_NE(pStart, nullptr);
         pStart->x = static_cast<short>(c.x);
         pStart->y = static_cast<short>(c.y);
-        EXPECT_EQ(GridRouteCanStartAt(*pStart), c.bCanStart) << c.x << ' ' << c.y;
+        EXPECT_EQ(CGridRouteSearch::CanLeave(*pStart), c.bCanStart) << c.x << ' ' << c.y;
 
         // Goals near and far, and one that shares the start's stored coordinates.
         SHaloCell* pTwin = At(70, 20);

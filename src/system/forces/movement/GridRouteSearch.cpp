@@ -12,9 +12,6 @@ namespace
 constexpr int kDirectionOffsets[9][2] = {{0, 0}, {-1, -1}, {0, -1}, {1, -1}, {-1, 0},
                                          {1, 0}, {-1, 1},  {0, 1},  {1, 1}};
 
-// Only keys below this expand.
-constexpr WORD GRID_LIMIT = 100;
-
 } // namespace
 
 int CGridRouteSearch::Search(SHaloCell* pStart, SHaloCell* pGoal, SHaloCell**& ppRoute)
@@ -27,8 +24,7 @@ int CGridRouteSearch::Search(SHaloCell* pStart, SHaloCell* pGoal, SHaloCell**& p
     // A start that is the goal, or that does not expand, ends the search at its first node:
     // answered without the node map and the open list, which on the battle nets (whose places
     // are not columns and rows) were made and freed for that node alone at every search.
-    if (m_nStartKey == m_nGoalKey || static_cast<WORD>(pStart->x) >= GRID_LIMIT ||
-        static_cast<WORD>(pStart->y) >= GRID_LIMIT)
+    if (m_nStartKey == m_nGoalKey || !CanLeave(*pStart))
     {
         ++m_nInserted;
         if (m_nStartKey != m_nGoalKey)

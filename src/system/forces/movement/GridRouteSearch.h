@@ -27,10 +27,20 @@ public:
     // there is no route, else the count.
     int Search(SHaloCell* pStart, SHaloCell* pGoal, SHaloCell**& ppRoute);
 
+    // Whether a search from this cell expands it: the grid keys only cells whose stored x and y,
+    // read as column and row, lie below its limit. From any other cell no search finds a route of
+    // a single step, whatever the goal.
+    static bool CanLeave(const SHaloCell& cell)
+    {
+        return static_cast<WORD>(cell.x) < GRID_LIMIT && static_cast<WORD>(cell.y) < GRID_LIMIT;
+    }
+
     int GetExpandedCount() const { return m_nExpanded; }
     int GetInsertedCount() const { return m_nInserted; }
 
 private:
+    static constexpr WORD GRID_LIMIT = 100;
+
     struct SNode
     {
         int cost = 0;

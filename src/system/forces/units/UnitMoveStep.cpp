@@ -6,11 +6,11 @@
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/movement/GridRouteSearch.h"
 #include "system/forces/movement/PathFinder.h"
 #include "system/forces/movement/PlacementChecker.h"
 #include "system/forces/units/DetourTurns.h"
 #include "system/forces/units/FailedDetours.h"
-#include "system/forces/units/GridRouteStart.h"
 #include "system/forces/units/InPathForms.h"
 #include "system/forces/units/KeptBlocker.h"
 #include "system/forces/units/RenderUnit.h"
@@ -687,7 +687,7 @@ bool CUnit::StepByRouteSearch(const SStepInput& in, SPositionDir& placement, boo
     bool bRouteBlocked = true;
     CPathFinder finder;
     // From a cell the grid search cannot leave it finds no step to try.
-    if (!GridRouteCanStartAt(*m_pCell))
+    if (!CGridRouteSearch::CanLeave(*m_pCell))
         return false;
     if (finder.FindGridPath(m_pCell, pTargetCell, ppRoute, nCount) && nCount > 0)
     {
