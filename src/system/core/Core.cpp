@@ -17,6 +17,7 @@
 #include "system/forces/movement/RouteGraph.h"
 #include "system/forces/players/NeutralPlayer.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/units/FailedDetours.h"
 #include "system/forces/units/Hero.h"
 #include "system/forces/units/Unit.h"
 #include "system/spells/victory/VictoryLocationBase.h"
@@ -196,6 +197,7 @@ void CCore::ResetBattleRecords()
     m_qCommands.Clear();
     m_LocalPlaceTests = SLocalPlaceTests();
     m_aPlaceCandidates.clear();
+    CFailedDetours::ForgetThisThreads();
     m_nMoraleTurn = 0;
     m_nFrame = 0;
     m_nAllowedFrame = 0;

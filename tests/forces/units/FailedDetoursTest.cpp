@@ -296,6 +296,17 @@ TEST_F(FailedDetoursTest, EachChangeAPlaceTurnsOnLetsTheKeptSearchGo)
         failed.Keep(*pMover, input, kept);
     }
     ASSERT_TRUE(failed.Holds(*pMover, input));
+    // The thread's own table, which a battle's start forgets, room and all.
+    CFailedDetours& threads = CFailedDetours::OfThisThread();
+    {
+        CKeptBlocker kept(*pMover);
+        kept.Keep(pComrade, 230.0f, 230.0f);
+        threads.Keep(*pMover, input, kept);
+    }
+    ASSERT_TRUE(threads.Holds(*pMover, input));
+    CFailedDetours::ForgetThisThreads();
+    EXPECT_FALSE(threads.Holds(*pMover, input));
+    EXPECT_EQ(threads.GetRoom(), 0);
     delete new CUnit();
     EXPECT_FALSE(failed.Holds(*pMover, input));
 }

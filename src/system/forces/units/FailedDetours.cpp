@@ -49,7 +49,29 @@ const CPlayer* ListingPlayer(const CForm& form)
         return note.nIndex;
     return grid.GetEntryIndex(&unit);
 }
+
+// The flags of the mover the place test reads: on foot, and whether his form fights.
+std::uint32_t MoverFlags(const CUnit& mover, const CForm& form)
+{
+    return (mover.IsOnFoot() ? ON_FOOT : 0u) | (form.GetState() == CForm::STATE_FIGHTING ? FIGHTING : 0u);
+}
+
+// The flags of a noted soldier the place test reads, his form's where he has one.
+std::uint32_t BlockerFlags(const CUnit& unit, const CForm* pForm)
+{
+    std::uint32_t nFlags = (unit.IsAlive() ? ALIVE : 0u) | (unit.IsOnFoot() ? ON_FOOT : 0u);
+    if (pForm)
+        nFlags |= (pForm->IsDead() ? FORM_DEAD : 0u) | (pForm->GetFlag(CForm::FLAG_SHOOTING) ? SHOOTING : 0u) |
+                  (pForm->GetFlag(CForm::FLAG_MELEE_UNDER_WAY) ? MELEE_UNDER_WAY : 0u);
+    return nFlags;
+}
 } // namespace
+
+CFailedDetours& CFailedDetours::OfThisThread()
+{
+    thread_local CFailedDetours failed;
+    return failed;
+}
 
 bool CFailedDetours::Holds(const CUnit& mover, const SInput& input)
 {
@@ -99,11 +121,7 @@ CFailedDetours::EBlockerNow CFailedDetours::CompareBlocker(const SBlocker& kept)
         kept.nRadius != BitsOf(unit.m_Properties.m_fRadius) || kept.nFormState != pForm->GetState() ||
         kept.pFormCell != pForm->GetCell())
         return EBlockerNow::CHANGED;
-    const std::uint32_t nFlags = (unit.IsAlive() ? ALIVE : 0u) | (unit.IsOnFoot() ? ON_FOOT : 0u) |
-                                 (pForm->IsDead() ? FORM_DEAD : 0u) |
-                                 (pForm->GetFlag(CForm::FLAG_SHOOTING) ? SHOOTING : 0u) |
-                                 (pForm->GetFlag(CForm::FLAG_MELEE_UNDER_WAY) ? MELEE_UNDER_WAY : 0u);
-    if (nFlags != kept.nFlags || EntryIndexOf(unit) != kept.nEntry || ListingPlayer(*pForm) != kept.pListing)
+    if (BlockerFlags(unit, pForm) != kept.nFlags || EntryIndexOf(unit) != kept.nEntry || ListingPlayer(*pForm) != kept.pListing)
         return EBlockerNow::CHANGED;
     const bool bPlaced = kept.anRecord[0] == BitsOf(place.x) && kept.anRecord[1] == BitsOf(place.y) &&
                          kept.nX == BitsOf(unit.GetPosition().x) && kept.nY == BitsOf(unit.GetPosition().y);
@@ -146,8 +164,7 @@ bool CFailedDetours::MakeContext(const CUnit& mover, const SInput& input, SConte
     context.anInput[4] = BitsOf(input.flSpeed);
     context.anInput[5] = BitsOf(input.flDt);
     context.anInput[6] = static_cast<std::uint32_t>(input.nSteps);
-    context.nMoverFlags = (mover.IsOnFoot() ? ON_FOOT : 0u) |
-                          (pForm->GetState() == CForm::STATE_FIGHTING ? FIGHTING : 0u);
+    context.nMoverFlags = MoverFlags(mover, *pForm);
     context.nRadius = BitsOf(mover.m_Properties.m_fRadius);
     context.nRadiusSq = BitsOf(mover.m_Properties.m_fRadiusSquared);
     context.nUnitsGone = CUnit::GetGoneCount();
@@ -175,8 +192,7 @@ bool CFailedDetours::IsContextOf(const CUnit& mover, const SInput& input, const 
            kept.anInput[6] == static_cast<std::uint32_t>(input.nSteps) && kept.pForm == pForm &&
            kept.pMoverCell == mover.GetCell() && kept.nUnitsGone == CUnit::GetGoneCount() &&
            kept.nCellSerial == gpCore->GetPlacementChecker()->GetCellSerial() &&
-           kept.nMoverFlags == ((mover.IsOnFoot() ? ON_FOOT : 0u) |
-                                (pForm->GetState() == CForm::STATE_FIGHTING ? FIGHTING : 0u)) &&
+           kept.nMoverFlags == MoverFlags(mover, *pForm) &&
            kept.nRadius == BitsOf(mover.m_Properties.m_fRadius) &&
            kept.nRadiusSq == BitsOf(mover.m_Properties.m_fRadiusSquared) && kept.pConstants == gpConstArray &&
            kept.nConstantsStamp == gpConstArray->GetStamp() && kept.pNet == gpCore->GetBattleNet() &&
@@ -198,16 +214,13 @@ bool CFailedDetours::MakeBlocker(const CUnit& unit, SBlocker& blocker)
     blocker.pCell = unit.GetCell();
     const CForm* pForm = unit.GetForm();
     blocker.pForm = pForm;
-    std::uint32_t nFlags = (unit.IsAlive() ? ALIVE : 0u) | (unit.IsOnFoot() ? ON_FOOT : 0u);
     if (pForm)
     {
         blocker.pFormCell = pForm->GetCell();
         blocker.pListing = ListingPlayer(*pForm);
         blocker.nFormState = pForm->GetState();
-        nFlags |= (pForm->IsDead() ? FORM_DEAD : 0u) | (pForm->GetFlag(CForm::FLAG_SHOOTING) ? SHOOTING : 0u) |
-                  (pForm->GetFlag(CForm::FLAG_MELEE_UNDER_WAY) ? MELEE_UNDER_WAY : 0u);
     }
-    blocker.nFlags = nFlags;
+    blocker.nFlags = BlockerFlags(unit, pForm);
     // A form listed elsewhere is found by a look through every player's forms, which is not
     // kept: the soldier tells nothing then.
     return pForm && blocker.pListing;

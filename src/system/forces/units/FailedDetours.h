@@ -48,8 +48,13 @@ public:
     // Keeps a search of this input that found neither, with the soldiers the kept blocker noted;
     // a search whose blocks rest on anything else keeps nothing.
     void Keep(const CUnit& mover, const SInput& input, const CKeptBlocker& kept);
-    // Forgets every search kept.
-    void Clear() { m_aEntries.clear(); }
+    // Forgets every search kept, and how the room was used, as a new table.
+    void Clear() { *this = CFailedDetours(); }
+    // The searches of the soldiers this thread moves. A battle's start forgets them
+    // (ForgetThisThreads): none of an earlier battle could hold, the units gone being counted,
+    // but its room and its entries are let go with that battle.
+    static CFailedDetours& OfThisThread();
+    static void ForgetThisThreads() { OfThisThread().Clear(); }
     // How many searches can be kept at once.
     int GetRoom() const { return static_cast<int>(m_aEntries.size()); }
 
@@ -81,7 +86,6 @@ private:
         const void* pMoverCell = nullptr;
         const CForm* pForm = nullptr;
         const CPlayer* pPlayer = nullptr;
-        bool operator==(const SContext&) const = default;
     };
     // All the place test reads of one noted soldier, floats by their bits.
     struct SBlocker
@@ -98,7 +102,6 @@ private:
         const CPlayer* pListing = nullptr;
         int nFormState = 0;
         std::uint32_t nFlags = 0;
-        bool operator==(const SBlocker&) const = default;
     };
     struct SEntry
     {

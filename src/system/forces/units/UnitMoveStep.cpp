@@ -42,13 +42,6 @@ std::unordered_map<const CUnit*, int>& FollowerCounts()
     return *pCounts;
 }
 
-// The thread's own searches that found no turn: those of its soldiers.
-CFailedDetours& FailedDetours()
-{
-    thread_local CFailedDetours failed;
-    return failed;
-}
-
 bool SameBits(float a, float b)
 {
     std::uint32_t na = 0;
@@ -746,7 +739,7 @@ bool CUnit::StepByDetour(const SStepInput& in, int nDetourSteps, SPositionDir& p
     {
         // A search asked again as it was, with nothing it rested on changed, finds no turn
         // again, nor its first step towards the target free.
-        CFailedDetours& failed = FailedDetours();
+        CFailedDetours& failed = CFailedDetours::OfThisThread();
         const CFailedDetours::SInput input{m_Pos.m_vPosition.x, m_Pos.m_vPosition.y, in.vTarget.x, in.vTarget.y,
                                            in.flS2, in.flDt, nDetourSteps};
         if (!failed.Holds(*this, input))
