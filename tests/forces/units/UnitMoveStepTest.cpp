@@ -733,4 +733,115 @@ TEST_F(UnitMoveStepTest, ARouteSearchThatFindsNoFreeStepLeavesTheDetourAsWithout
     }
     gpConstArray->SetByName("UNIT_HASZNALJON_UTKERESEST", nRouteWas);
 }
+
+// A soldier under way whose step straight on is blocked by another settles the block, by a push
+// or a trample, and tries that step again. His step must be the one he takes when the block was
+// settled before the step began, so that its first try is made afresh: the same place and flags,
+// to the bit, and the blocker as he left him. The blocker gives way (the try again is free), is
+// knocked down (the push moves no one), stands at the head of a row too long to push on, is
+// trampled to death (free) or only wounded (still blocked).
+TEST_F(UnitMoveStepTest, ATryAfterSettlingABlockIsTheTryMadeAfresh)
+{
+    enum class EBlocker
+    {
+        GIVES_WAY,
+        KNOCKED_DOWN,
+        ROW_TOO_LONG,
+        TRAMPLED_DEAD,
+        TRAMPLED_WOUNDED,
+    };
+    struct SCase
+    {
+        EBlocker eBlocker;
+        bool bStraightOn;
+    };
+    const SCase cases[] = {
+        {EBlocker::GIVES_WAY, true},       {EBlocker::KNOCKED_DOWN, false},     {EBlocker::ROW_TOO_LONG, false},
+        {EBlocker::TRAMPLED_DEAD, true},   {EBlocker::TRAMPLED_WOUNDED, false},
+    };
+    struct SOutcome
+    {
+        std::uint32_t nX;
+        std::uint32_t nY;
+        bool bMoving;
+        bool bInPlace;
+        bool bCatchingUp;
+        bool bSideStep;
+        bool bBlockerGivesWay;
+        bool bBlockerAlive;
+        bool operator==(const SOutcome&) const = default;
+    };
+    const auto bits = [](float f)
+    {
+        std::uint32_t n = 0;
+        std::memcpy(&n, &f, sizeof n);
+        return n;
+    };
+    const auto walk = [&](EBlocker eBlocker, bool bSettledBefore)
+    {
+        const bool bTrample = eBlocker == EBlocker::TRAMPLED_DEAD || eBlocker == EBlocker::TRAMPLED_WOUNDED;
+        CUnit* pUnit = Soldier(PlayerA(), 300.0f, 300.0f, CForm::STATE_MOVING);
+        CUnit* pBlocker =
+            Soldier(bTrample ? PlayerB() : PlayerA(), 308.0f, 300.0f,
+                    bTrample ? CForm::STATE_STANDING : CForm::STATE_REFORMING);
+        pBlocker->SetTargetPosition(pBlocker->GetPosition());
+        if (bTrample)
+        {
+            pUnit->GetForm()->AddAbility(12, true, 1);
+            pUnit->m_Properties.m_nTrampleClass = 5;
+            pUnit->SetWeapon(0, new SWeaponDesc(40, 1, 0, 0, 1.0f, 10, 0, 0, WEAPON_KIND_MELEE, 0));
+            pBlocker->m_Properties.m_nTrampleClass = 1;
+            if (eBlocker == EBlocker::TRAMPLED_DEAD)
+                pBlocker->m_Properties.m_nHitPoints = 1;
+        }
+        if (eBlocker == EBlocker::KNOCKED_DOWN)
+            pBlocker->SetKnockdownTimer(5.0f);
+        if (eBlocker == EBlocker::ROW_TOO_LONG)
+        {
+            // Each pushed soldier's side place is taken by the next of the row, as the push
+            // works it out from where the pusher's step leads: three more make a chain of four.
+            VECTOR vFrom(305.0f, 300.0f, 0.0f);
+            VECTOR vAt = pBlocker->GetPosition();
+            for (int i = 0; i < 3; ++i)
+            {
+                VECTOR w(vAt.x - vFrom.x, vAt.y - vFrom.y, 0.0f);
+                RotateAroundZ(w, 0.10472f);
+                w.Normalize();
+                w *= 20.0f;
+                vFrom = vAt;
+                vAt = VECTOR(vAt.x + w.x, vAt.y + w.y, 0.0f);
+                CUnit* pNext = Soldier(PlayerA(), vAt.x, vAt.y, CForm::STATE_REFORMING);
+                pNext->SetTargetPosition(pNext->GetPosition());
+            }
+        }
+        pUnit->SetTargetPosition(VECTOR(360.0f, 300.0f, 0.0f));
+        pUnit->SetCatchingUp(true);
+        // Long enough under way to push a soldier of his own side, which the step adds to.
+        pUnit->SetWaitAccumulator(2.5f);
+        m_pCore->UpdatePlacementGrid();
+        if (bSettledBefore)
+        {
+            pUnit->SetWaitAccumulator(2.6f);
+            bool bBlocked = true;
+            EXPECT_TRUE(pUnit->ResolveBlock(bBlocked, 0.1f, pBlocker));
+            pUnit->SetWaitAccumulator(2.5f);
+        }
+        pUnit->UnitMoveStep(0.1f);
+        return SOutcome{bits(pUnit->GetPosition().x), bits(pUnit->GetPosition().y), pUnit->IsMoving(),
+                        pUnit->IsInPlace(),  pUnit->IsCatchingUp(), pUnit->IsSideStepping(),
+                        pBlocker->GetGivingWayTo() == pUnit, pBlocker->IsAlive()};
+    };
+    for (const SCase& c : cases)
+    {
+        const SOutcome settledInStep = walk(c.eBlocker, false);
+        TearDown();
+        SetUp();
+        const SOutcome settledBefore = walk(c.eBlocker, true);
+        TearDown();
+        SetUp();
+        const int nCase = static_cast<int>(c.eBlocker);
+        EXPECT_TRUE(settledInStep == settledBefore) << nCase;
+        EXPECT_EQ(settledInStep.nY == bits(300.0f) && settledInStep.nX != bits(300.0f), c.bStraightOn) << nCase;
+    }
+}
 } // namespace

@@ -51,6 +51,11 @@ bool SameBits(float a, float b)
     return na == nb;
 }
 
+bool SameBitsXYZ(const VECTOR& a, const VECTOR& b)
+{
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
 // The place tests of a blocked soldier's route and detour search: all are made from where it
 // stands, no farther off than its steps reach, while nothing else moves.
 class CLocalPlaceTestScope
@@ -559,10 +564,19 @@ bool CUnit::StepOnSideStep(const SStepInput& in, SPositionDir& placement, bool& 
     SStep direct =
         known.bTried ? known.step : StepAtDistance(in.flDt, m_TargetPos, in.flS2, in.flDistance, in.flToTarget);
     bool bBlocked = !direct.bFree;
-    const bool bPushed = bBlocked && direct.pBlocker && ResolveBlock(bBlocked, in.flDt, direct.pBlocker);
+    CUnit* const pBlocker = direct.pBlocker;
+    const bool bPushed = bBlocked && pBlocker && ResolveBlock(bBlocked, in.flDt, pBlocker);
     if (bPushed)
     {
-        direct = TryStep(in.flDt, m_TargetPos, in.flS2, in.flDistance);
+        // The try again gives the first answer unless the settling wrote what it reads. A push
+        // only makes soldiers give way and sets their targets: the place test reads neither,
+        // but the try lets a blocker through who now gives way to the soldier, and steps
+        // towards his own target, which the chain may have pushed him from (it was the step's
+        // target until now). A trample that hurt may have killed; it leaves the blocker in the
+        // soldier's trample times, which nothing in the step empties.
+        if (m_TrampleTimes.GetCount() != 0 || pBlocker == GetGivingWayTo() || pBlocker->GetGivingWayTo() == this ||
+            !SameBitsXYZ(m_TargetPos.m_vPosition, in.vTarget))
+            direct = TryStep(in.flDt, m_TargetPos, in.flS2, in.flDistance);
         bBlocked = !direct.bFree;
     }
     // Tried steps move no one, and the cell's marks are set at level start: whether the soldier
