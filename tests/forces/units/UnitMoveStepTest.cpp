@@ -844,4 +844,46 @@ TEST_F(UnitMoveStepTest, ATryAfterSettlingABlockIsTheTryMadeAfresh)
         EXPECT_EQ(settledInStep.nY == bits(300.0f) && settledInStep.nX != bits(300.0f), c.bStraightOn) << nCase;
     }
 }
+
+// A blocked soldier of a form under way (moving or reforming) that attacks pushes aside a soldier
+// of another side whose form is weaker in a charge, and only then: each of the four conditions
+// failing on its own, or an even strength, leaves the block as it is.
+TEST_F(UnitMoveStepTest, AChargeUnderWayPushesOnlyAWeakerEnemyAside)
+{
+    struct SCase
+    {
+        bool bEnemy;
+        int nState;
+        bool bAttacking;
+        int nVigour;
+        bool bPushes;
+    };
+    const SCase cases[] = {
+        {true, CForm::STATE_MOVING, true, 900, true},     {true, CForm::STATE_REFORMING, true, 900, true},
+        {false, CForm::STATE_MOVING, true, 900, false},   {true, CForm::STATE_STANDING, true, 900, false},
+        {true, CForm::STATE_MOVING, false, 900, false},   {true, CForm::STATE_MOVING, true, 100, false},
+        {true, CForm::STATE_MOVING, true, 300, false},
+    };
+    for (const SCase& c : cases)
+    {
+        CUnit* pUnit = Soldier(PlayerA(), 300.0f, 300.0f, c.nState);
+        CUnit* pBlocker = Soldier(c.bEnemy ? PlayerB() : PlayerA(), 308.0f, 300.0f, CForm::STATE_STANDING);
+        pBlocker->SetTargetPosition(pBlocker->GetPosition());
+        pUnit->SetTargetPosition(VECTOR(360.0f, 300.0f, 0.0f));
+        SetVigour(*pUnit->GetForm(), c.nVigour, 1000);
+        SetVigour(*pBlocker->GetForm(), 300, 1000);
+        if (c.bAttacking)
+            pUnit->GetForm()->SetEnemy(new CFormEnemy(pBlocker->GetForm()));
+        m_pCore->UpdatePlacementGrid();
+        bool bBlocked = true;
+        const bool bSettled = pUnit->ResolveBlock(bBlocked, 0.1f, pBlocker);
+        const int nCase = static_cast<int>(&c - cases);
+        EXPECT_EQ(bSettled, c.bPushes) << nCase;
+        EXPECT_EQ(bBlocked, !c.bPushes) << nCase;
+        EXPECT_EQ(pBlocker->GetGivingWayTo() == pUnit, c.bPushes) << nCase;
+        pUnit->GetForm()->SetEnemy(nullptr);
+        TearDown();
+        SetUp();
+    }
+}
 } // namespace

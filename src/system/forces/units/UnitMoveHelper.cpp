@@ -24,6 +24,7 @@
 #include "system/foundation/math/Transcendental.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
+#include "system/spells/MagicStore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,6 +112,22 @@ bool AnyReducedFartherThan(const CKeptHeadings& kept, float flHeading, float flM
             return true;
     }
     return false;
+}
+
+// Whether a form under way charges through the blocker's form of another side. The charge
+// strengths ask the spells, which may hear of it, so with spells about they are asked first, as
+// ever; with none they only read, and the tests that mostly fail (a blocker of the own side) go
+// first.
+bool ChargesThrough(CForm& form, CForm& other, int nState)
+{
+    const auto stronger = [&] { return form.GetChargeStrength() > other.GetChargeStrength(); };
+    const bool bSpells = CMagicStore::GetSpellCount() != 0;
+    if (bSpells && !stronger())
+        return false;
+    if (other.GetPlayer() == form.GetPlayer() || (nState != CForm::STATE_MOVING && nState != CForm::STATE_REFORMING) ||
+        !form.IsAttackingOrArmyAttacking())
+        return false;
+    return bSpells || stronger();
 }
 
 bool AreEnemies(const CPlayer* pA, const CPlayer* pB)
@@ -397,9 +414,7 @@ bool CUnit::ResolveBlock(bool& bBlocked, float flDt, CUnit* pBlocker)
 
     CForm* pOther = pBlocker->GetForm();
     const int nState = form.GetState();
-    if (pOther && form.GetChargeStrength() > pOther->GetChargeStrength() && form.IsAttackingOrArmyAttacking() &&
-        (nState == CForm::STATE_MOVING || nState == CForm::STATE_REFORMING) &&
-        pOther->GetPlayer() != form.GetPlayer() && PushAside(flDt, form.GetSpeed(), pBlocker, 0))
+    if (pOther && ChargesThrough(form, *pOther, nState) && PushAside(flDt, form.GetSpeed(), pBlocker, 0))
     {
         bBlocked = false;
         return true;
