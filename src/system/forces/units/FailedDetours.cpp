@@ -14,6 +14,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -147,8 +148,10 @@ void CFailedDetours::Keep(const CUnit& mover, const SInput& input, const CKeptBl
             return;
         }
     entry.nPlaces = kept.ArePlacesNoted() ? kept.GetPlaceCount() : -1;
-    for (int i = 0; i < entry.nPlaces; ++i)
-        entry.aPlaces[i] = kept.GetPlace(i);
+    // The whole room is copied by its bytes, in one fixed move in place of a loop over the
+    // places: only the noted ones are ever read, the rest never were written.
+    if (entry.nPlaces > 0)
+        std::memcpy(entry.aPlaces, kept.GetPlaceRoom(), sizeof(entry.aPlaces));
 }
 
 bool CFailedDetours::MakeContext(const CUnit& mover, const SInput& input, SContext& context)

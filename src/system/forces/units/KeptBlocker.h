@@ -58,6 +58,8 @@ public:
     bool ArePlacesNoted() const { return m_bNoted && m_bPlacesNoted; }
     int GetPlaceCount() const { return m_nPlaces; }
     const SPlace& GetPlace(int i) const { return m_aPlaces[i]; }
+    // All the room for places, the noted ones first: a copy of the whole is one fixed move.
+    const SPlace (&GetPlaceRoom() const)[PLACES] { return m_aPlaces; }
     // Whether the soldier's circles, as a blocker kept now has them, take in each of the places
     // of the noted soldier nNoted.
     bool TakesInPlaces(const CUnit& blocker, int nNoted, const SPlace* aPlaces, int nPlaces);
