@@ -283,7 +283,9 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
                 else if (bHasEnemy)
                     nKind = ANIM_ATTACK_IDLE;
                 SelectMoveKind(m_pForm, nKind);
-                if (!IsNonZero(m_flKnockdownTimer))
+                // Attack Idle asks for nothing while the render unit waits: then known without the call.
+                if (!IsNonZero(m_flKnockdownTimer) &&
+                    !(nKind == ANIM_ATTACK_IDLE && m_pRenderUnit && m_pRenderUnit->IsKnownWaiting()))
                     RequestStandingKind(*this, nKind);
                 m_dwMoveMode = 0;
                 m_flTimeSinceStep += flDt;
