@@ -190,6 +190,15 @@ bool IsAttackIdlePassed(const CUnit& unit)
         pRenderUnit->PlayAnimation(nKind);
 }
 
+// Whether a standing soldier's request is known to change nothing without the call: Attack Idle
+// while the render unit waits, which the filter stops, or another kind the render unit knows to
+// be quiet, which the filter passes.
+bool IsStandingRequestQuiet(const IRenderUnit* pRenderUnit, int nKind)
+{
+    return pRenderUnit &&
+           (nKind == ANIM_ATTACK_IDLE ? pRenderUnit->IsKnownWaiting() : pRenderUnit->IsPlainRequestQuiet(nKind));
+}
+
 // This frame's turn towards the angle at the turning speed of the unit's kind and situation.
 float TurnStep(const CForm& form, bool bFoot, bool bAccelerating, float flAngle, float flDt)
 {
@@ -283,9 +292,7 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
                 else if (bHasEnemy)
                     nKind = ANIM_ATTACK_IDLE;
                 SelectMoveKind(m_pForm, nKind);
-                // Attack Idle asks for nothing while the render unit waits: then known without the call.
-                if (!IsNonZero(m_flKnockdownTimer) &&
-                    !(nKind == ANIM_ATTACK_IDLE && m_pRenderUnit && m_pRenderUnit->IsKnownWaiting()))
+                if (!IsNonZero(m_flKnockdownTimer) && !IsStandingRequestQuiet(m_pRenderUnit, nKind))
                     RequestStandingKind(*this, nKind);
                 m_dwMoveMode = 0;
                 m_flTimeSinceStep += flDt;
