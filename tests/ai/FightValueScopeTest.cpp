@@ -1,13 +1,17 @@
 // The fight values kept for one AI step: inside a scope every strength sum is the one the plain
 // reading gives, to the bit, over random forms and lists; a kept value stays until the scope
-// forgets it or closes; and the armies' strength sort keeps its stable order over random lists.
+// forgets it or closes; a value kept from an earlier scope is read again after any change of what
+// the sums read; and the armies' strength sort keeps its stable order over random lists.
 
 #include "system/ai/battleai/BattleAIFightHelper.h"
 
 #include "system/ai/battleai/SeregTest.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/players/Player.h"
+#include "system/forces/units/Hero.h"
 #include "system/forces/units/Unit.h"
 #include "system/forces/units/WeaponFields.h"
+#include "system/foundation/constants/ConstArray.h"
 #include "system/gamedata/WeaponDesc.h"
 #include "tests/support/AIBattle.h"
 
@@ -16,7 +20,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -85,6 +91,40 @@ protected:
             pUnit->SetWeapon(0, new SWeaponDesc(weapon));
             pUnit->SetCurrentWeapon(0);
         }
+    }
+
+    // A hero of rank 5 leading soldiers of rank 11, all of them archers.
+    CForm* HeroForm(int nSoldiers)
+    {
+        CForm* pForm = m_pPlayer->CreateForm();
+        pForm->SetHasHero(true);
+        pForm->m_bOwnsHero = true;
+        pForm->AddUnit(new CHero());
+        for (int i = 0; i < nSoldiers; ++i)
+            pForm->AddUnit(new CUnit());
+        for (int i = 0; i < pForm->GetUnitCount(); ++i)
+        {
+            CEgysegtulajdonsag& p = pForm->GetUnit(i)->m_Properties;
+            p.m_nStrength = i == 0 ? 70 : 9;
+            p.m_nRank = i == 0 ? 5 : 11;
+            p.m_fRankFactor4 = 1.25f;
+            p.m_fRankFactor10 = 1.5f;
+        }
+        CAIBattle::GiveBows(pForm, 30);
+        pForm->GetHero()->m_Properties.m_nArcheryStrength = 45;
+        pForm->m_nLivingUnits = pForm->GetUnitCount();
+        return pForm;
+    }
+
+    // The two parts as the form's own sums give them, with no scope open, and as a step reads
+    // them.
+    static std::pair<std::uint32_t, std::uint32_t> PlainParts(const CForm& form)
+    {
+        return {Bits(form.GetStrength() + form.GetArcheryStrength()), Bits(form.GetBowStrength())};
+    }
+    static std::pair<std::uint32_t, std::uint32_t> ReadParts(const CForm* pForm)
+    {
+        return {Bits(GetFormFightValue(pForm, true, false)), Bits(GetFormFightValue(pForm, false, true))};
     }
 
     // A list drawn from the forms, repeats and nulls among them.
@@ -179,6 +219,111 @@ TEST_F(FightValueScopeTest, AKeptValueStaysUntilForgottenOrTheScopeCloses)
     // Forgetting without a scope changes nothing.
     CFightValueScope::Forget();
     EXPECT_EQ(GetFormFightValue(pForm, true, true), fBefore);
+}
+
+// Between two AI steps any field the sums read may change: each change, made after a step kept
+// the form's value, gives the next step the value worked out afresh, for a form with a hero and
+// archers, one with a line weapon and one of swordsmen.
+TEST_F(FightValueScopeTest, AValueKeptFromAnEarlierStepFollowsEveryChangeOfWhatTheSumsRead)
+{
+    const float fDivider = gpConstArray->GetFloat(FORM_STRENGTH_ARCHERY_DIVIDER);
+    const auto hero = [](CForm& form) -> CUnit& { return *form.GetHero(); };
+    const auto rep = [](CForm& form) -> CUnit& { return *form.GetRepresentativeUnit(); };
+    const struct
+    {
+        const char* pszChange;
+        std::function<void(CForm&)> change;
+    } changes[] = {
+        {"a soldier falls", [](CForm& form) { --form.m_nLivingUnits; }},
+        {"the hero alone is left", [](CForm& form) { form.m_nLivingUnits = 1; }},
+        {"the hero falls", [&](CForm& form) { hero(form).SetDeadFlag(); }},
+        {"the form loses its hero", [](CForm& form) { form.SetHasHero(false); }},
+        {"the hero's rank", [&](CForm& form) { hero(form).m_Properties.m_nRank = 10; }},
+        {"the hero's rank factor", [&](CForm& form) { hero(form).m_Properties.m_fRankFactor4 = 1.375f; }},
+        {"the hero's strength", [&](CForm& form) { hero(form).m_Properties.m_nStrength = 71; }},
+        {"the hero's archery", [&](CForm& form) { hero(form).m_Properties.m_nArcheryStrength = 46; }},
+        {"the soldiers' rank", [&](CForm& form) { rep(form).m_Properties.m_nRank = 3; }},
+        {"the soldiers' rank factor", [&](CForm& form) { rep(form).m_Properties.m_fRankFactor10 = 1.625f; }},
+        {"the soldiers' strength", [&](CForm& form) { rep(form).m_Properties.m_nStrength += 1; }},
+        {"the soldiers' archery", [&](CForm& form) { rep(form).m_Properties.m_nArcheryStrength += 3; }},
+        {"the soldiers change weapons",
+         [&](CForm& form)
+         {
+             CUnit& unit = rep(form);
+             const SWeaponDesc* pWeapon = unit.GetCurrentWeapon();
+             const int nKind = pWeapon ? WeaponKind(*pWeapon) : WEAPON_KIND_MELEE;
+             const int nOther = nKind == WEAPON_KIND_BOW ? WEAPON_KIND_LINEAR : WEAPON_KIND_BOW;
+             unit.SetWeapon(1, new SWeaponDesc(4, 1, 4, 0, 1.5f, 600, 0, 0, nOther, 0));
+             unit.SetCurrentWeapon(1);
+         }},
+        {"the archery divider", [](CForm&) { gpConstArray->SetByName("FORM_STRENGTH_ARCHERY_DIVIDER", 3.0f); }},
+    };
+    for (const auto& c : changes)
+    {
+        bool bMoved = false;
+        for (const int nForm : {0, 1, 2})
+        {
+            const std::string sCase = std::string(c.pszChange) + " of form " + std::to_string(nForm);
+            CForm* pForm = nullptr;
+            if (nForm == 0)
+                pForm = HeroForm(6);
+            else
+            {
+                SAIFormSpec spec;
+                spec.nSoldiers = 8;
+                spec.nStrength = 13;
+                pForm = m_battle.AddForm(m_pPlayer, VECTOR(500.0f, 500.0f, 0.0f), spec);
+                if (nForm == 1)
+                    GiveLinear(*pForm, 25);
+            }
+            if (!pForm->GetHero() && std::string(c.pszChange).find("hero") != std::string::npos)
+                continue;
+            const auto before = PlainParts(*pForm);
+            {
+                const CFightValueScope step;
+                ASSERT_EQ(ReadParts(pForm), before) << sCase;
+            }
+            c.change(*pForm);
+            const auto after = PlainParts(*pForm);
+            bMoved |= after != before;
+            {
+                const CFightValueScope step;
+                EXPECT_EQ(ReadParts(pForm), after) << sCase;
+            }
+            gpConstArray->SetByName("FORM_STRENGTH_ARCHERY_DIVIDER", fDivider);
+        }
+        EXPECT_TRUE(bMoved) << c.pszChange << " should move some form's value";
+    }
+}
+
+// Steps over a field whose forms change now and then, fall, rout and rise again, and whose lists
+// the steps read in turn: every sum in every step is the plain reading's to the bit.
+TEST_F(FightValueScopeTest, StepsOverChangingFormsSumToThePlainStrengthsBitForBit)
+{
+    // More forms than the table's first room, so that it is made again while older steps'
+    // values lie in it.
+    const std::vector<CForm*> aForms = RandomForms(90);
+    for (int nStep = 0; nStep < 40; ++nStep)
+    {
+        for (CForm* pForm : aForms)
+            if (Pick(0, 7) == 0)
+            {
+                pForm->m_nState = CForm::STATE_STANDING;
+                pForm->SetDead(false);
+                Vary(*pForm);
+            }
+        std::vector<AArray<CForm*>> aLists;
+        std::vector<std::uint32_t> aPlain;
+        for (int i = 0; i < 30; ++i)
+        {
+            aLists.push_back(RandomList(aForms));
+            aPlain.push_back(Bits(GetFormsStrength(aLists.back(), true, true, FORMS_COMPOSITION_MIXED)));
+        }
+        const CFightValueScope step;
+        for (size_t i = 0; i < aLists.size(); ++i)
+            ASSERT_EQ(Bits(GetFormsStrength(aLists[i], true, true, FORMS_COMPOSITION_MIXED)), aPlain[i])
+                << "step " << nStep << " list " << i;
+    }
 }
 
 TEST_F(FightValueScopeTest, TheStrengthSortIsStableOverRandomLists)

@@ -19,14 +19,47 @@
 
 namespace
 {
+// The same scattered points on every run: a linear congruential sequence from a seed.
+class CFieldPoints
+{
+public:
+    explicit CFieldPoints(unsigned nSeed) : m_nSeed(nSeed) {}
+    // A whole number in 0 to nRange - 1.
+    float Next(unsigned nRange)
+    {
+        m_nSeed = m_nSeed * 1103515245u + 12345u;
+        return static_cast<float>((m_nSeed >> 8) % nRange);
+    }
+
+private:
+    unsigned m_nSeed;
+};
+
 class SeregTestTest : public ::testing::Test
 {
 protected:
+    // A form on the test net (0 to 5950 on both axes). A point off it would leave the form where
+    // it was made, so that is a fault of the test.
     CForm* At(float x, float y, int nStrength = 10)
     {
         SAIFormSpec spec;
         spec.nStrength = nStrength;
-        return m_battle.AddForm(m_pPlayer, VECTOR(x, y, 0.0f), spec);
+        CForm* pForm = m_battle.AddForm(m_pPlayer, VECTOR(x, y, 0.0f), spec);
+        if (pForm->GetPosition().x != x || pForm->GetPosition().y != y)
+            ADD_FAILURE() << "a form set at " << x << " " << y << " stands at " << pForm->GetPosition().x << " "
+                          << pForm->GetPosition().y;
+        return pForm;
+    }
+    // A form at the point, on the net or off it: the grouping reads only the forms' places, so
+    // a field may reach past the net, to either side of the axes, or far out.
+    CForm* Anywhere(float x, float y)
+    {
+        CForm* pForm = At(0.0f, 0.0f);
+        pForm->SetOffNet(true);
+        pForm->SetPosition(VECTOR(x, y, 0.0f));
+        EXPECT_EQ(pForm->GetPosition().x, x);
+        EXPECT_EQ(pForm->GetPosition().y, y);
+        return pForm;
     }
     static AArray<CForm*> List(std::initializer_list<CForm*> forms)
     {
@@ -145,14 +178,11 @@ void ExpectPlainGroups(const AArray<CForm*>& aPool, float fDistance, const std::
 TEST_F(SeregTestTest, AManyFormedPoolGroupsAsThePlainSearchDoes)
 {
     AArray<CForm*> aPool;
-    unsigned nSeed = 12345;
-    const auto Next = [&nSeed](unsigned nRange) {
-        nSeed = nSeed * 1103515245u + 12345u;
-        return (nSeed >> 8) % nRange;
-    };
+    CFieldPoints points(12345);
     for (int i = 0; i < 60; ++i)
     {
-        CForm* pForm = At(static_cast<float>(Next(12000)), static_cast<float>(Next(12000)));
+        const float x = points.Next(12000);
+        CForm* pForm = Anywhere(x, points.Next(12000));
         if (i % 11 == 3)
             pForm->SetDead(true);
         if (i % 13 == 5)
@@ -206,31 +236,38 @@ TEST_F(SeregTestTest, APoolListingAFormTwiceGroupsAsThePlainSearchDoes)
     }
 }
 
-// A pool too large to group form by form, with a fallen or routed form listed first so that it
-// seeds: standing before the living in cell order, among them, in a cell of theirs, after them
-// or far from all. It grows the living within reach of it, as the plain search does.
+// Pools too large to group form by form, of living forms 2000 apart in rows of five (past the
+// 64 grouped over words of their pool numbers, the rest by cells), with a fallen or routed form
+// listed first so that it seeds: standing before the living in cell order, among them, in a cell
+// of theirs, after them or far from all. It grows the living within reach of it, as the plain
+// search does.
 TEST_F(SeregTestTest, AFallenOrRoutedSeedAnywhereAmongTheCellsGrowsAsThePlainSearchDoes)
 {
-    AArray<CForm*> aLiving;
-    for (int i = 0; i < 20; ++i)
-        aLiving.Add(At(static_cast<float>(i % 5) * 2000.0f, static_cast<float>(i / 5) * 2000.0f));
-    const struct
+    for (const int nLiving : {20, 70})
     {
-        float x;
-        float y;
-    } places[] = {{-700.0f, -600.0f}, {2900.0f, 2100.0f}, {4100.0f, 4050.0f}, {8500.0f, 6800.0f}, {40000.0f, 40000.0f}};
-    for (const auto& place : places)
-        for (const bool bRouted : {false, true})
+        AArray<CForm*> aLiving;
+        for (int i = 0; i < nLiving; ++i)
+            aLiving.Add(Anywhere(static_cast<float>(i % 5) * 2000.0f, static_cast<float>(i / 5) * 2000.0f));
+        const float fAfter = static_cast<float>(nLiving / 5) * 2000.0f + 800.0f;
+        const struct
         {
-            CForm* pSeed = At(place.x, place.y);
-            if (bRouted)
-                pSeed->m_nState = CForm::STATE_ROUTED;
-            else
-                pSeed->SetDead(true);
-            AArray<CForm*> aPool = aLiving;
-            aPool.InsertAt(0, pSeed);
-            ExpectPlainGroups(aPool, Grouping(), std::to_string(place.x) + " " + std::to_string(place.y));
-        }
+            float x;
+            float y;
+        } places[] = {{-700.0f, -600.0f}, {2900.0f, 2100.0f}, {4100.0f, 4050.0f}, {8500.0f, fAfter}, {40000.0f, 40000.0f}};
+        for (const auto& place : places)
+            for (const bool bRouted : {false, true})
+            {
+                CForm* pSeed = Anywhere(place.x, place.y);
+                if (bRouted)
+                    pSeed->m_nState = CForm::STATE_ROUTED;
+                else
+                    pSeed->SetDead(true);
+                AArray<CForm*> aPool = aLiving;
+                aPool.InsertAt(0, pSeed);
+                ExpectPlainGroups(aPool, Grouping(),
+                                  std::to_string(nLiving) + ": " + std::to_string(place.x) + " " + std::to_string(place.y));
+            }
+    }
 }
 
 // Distinct forms on both sides of the axes, with a chain spaced exactly at the distance across
@@ -239,20 +276,17 @@ TEST_F(SeregTestTest, AFallenOrRoutedSeedAnywhereAmongTheCellsGrowsAsThePlainSea
 TEST_F(SeregTestTest, ADistinctPoolGroupsAsThePlainSearchDoesAtEveryDistance)
 {
     AArray<CForm*> aPool;
-    unsigned nSeed = 777;
-    const auto Next = [&nSeed](unsigned nRange) {
-        nSeed = nSeed * 1103515245u + 12345u;
-        return static_cast<float>((nSeed >> 8) % nRange);
-    };
+    CFieldPoints points(777);
     for (int i = 0; i < 80; ++i)
     {
-        CForm* pForm = At(Next(24000) - 12000.0f, Next(24000) - 12000.0f);
+        const float x = points.Next(24000) - 12000.0f;
+        CForm* pForm = Anywhere(x, points.Next(24000) - 12000.0f);
         if (i % 17 == 4)
             pForm->SetDead(true);
         aPool.Add(pForm);
     }
     for (int i = -3; i <= 3; ++i)
-        aPool.Add(At(static_cast<float>(i) * Grouping() + 0.5f, 7000.0f));
+        aPool.Add(Anywhere(static_cast<float>(i) * Grouping() + 0.5f, 7000.0f));
     const struct
     {
         float fDistance;
@@ -263,7 +297,7 @@ TEST_F(SeregTestTest, ADistinctPoolGroupsAsThePlainSearchDoesAtEveryDistance)
     {
         AArray<CForm*> aCase = aPool;
         if (c.bFarForm)
-            aCase.Add(At(9.0e7f, -9.0e7f));
+            aCase.Add(Anywhere(9.0e7f, -9.0e7f));
         ExpectPlainGroups(aCase, c.fDistance, std::to_string(c.fDistance));
     }
 }
@@ -277,8 +311,8 @@ TEST_F(SeregTestTest, DenseRowsGroupAsThePlainSearchDoes)
     for (int nRow = 0; nRow < 8; ++nRow)
         for (int nColumn = 0; nColumn < 12; ++nColumn)
         {
-            CForm* pForm = At(static_cast<float>(nColumn) * 300.0f + static_cast<float>(nRow % 2) * 150.0f,
-                              static_cast<float>(nRow) * (nRow < 4 ? 300.0f : 1900.0f));
+            CForm* pForm = Anywhere(static_cast<float>(nColumn) * 300.0f + static_cast<float>(nRow % 2) * 150.0f,
+                                    static_cast<float>(nRow) * (nRow < 4 ? 300.0f : 1900.0f));
             if ((nRow * 12 + nColumn) % 19 == 6)
                 pForm->SetDead(true);
             if ((nRow * 12 + nColumn) % 23 == 9)
@@ -299,8 +333,8 @@ TEST_F(SeregTestTest, PoolsGroupedInTurnEachGroupAsThePlainSearchDoes)
     AArray<CForm*> aField;
     for (int i = 0; i < 150; ++i)
     {
-        CForm* pForm = At(static_cast<float>(i % 15) * 400.0f + static_cast<float>(i % 4) * 37.0f,
-                          static_cast<float>(i / 15) * (i < 75 ? 350.0f : 1700.0f));
+        CForm* pForm = Anywhere(static_cast<float>(i % 15) * 400.0f + static_cast<float>(i % 4) * 37.0f,
+                                static_cast<float>(i / 15) * (i < 75 ? 350.0f : 1700.0f));
         if (i % 29 == 11)
             pForm->SetDead(true);
         aField.Add(pForm);
@@ -309,7 +343,7 @@ TEST_F(SeregTestTest, PoolsGroupedInTurnEachGroupAsThePlainSearchDoes)
     AArray<CForm*> aFallen;
     for (int i = 0; i < 20; ++i)
     {
-        CForm* pForm = At(static_cast<float>(i) * 100.0f, -3000.0f);
+        CForm* pForm = Anywhere(static_cast<float>(i) * 100.0f, -3000.0f);
         pForm->SetDead(true);
         aFallen.Add(pForm);
     }
@@ -338,15 +372,12 @@ TEST_F(SeregTestTest, PoolsGroupedInTurnEachGroupAsThePlainSearchDoes)
 // number: the armies and their members' order are the plain search's.
 TEST_F(SeregTestTest, SmallPoolsGroupAsThePlainSearchDoes)
 {
-    unsigned nSeed = 4242;
-    const auto Next = [&nSeed](unsigned nRange) {
-        nSeed = nSeed * 1103515245u + 12345u;
-        return static_cast<float>((nSeed >> 8) % nRange);
-    };
+    CFieldPoints points(4242);
     AArray<CForm*> aField;
     for (int i = 0; i < 17; ++i)
     {
-        CForm* pForm = At(Next(5000), Next(5000));
+        const float x = points.Next(5000);
+        CForm* pForm = At(x, points.Next(5000));
         if (i % 7 == 2)
             pForm->SetDead(true);
         if (i % 5 == 4)
@@ -380,17 +411,13 @@ TEST_F(SeregTestTest, SmallPoolsGroupAsThePlainSearchDoes)
 // members' order are the plain search's.
 TEST_F(SeregTestTest, APoolOfUpToSixtyFourFormsGroupsAsThePlainSearchDoes)
 {
-    unsigned nSeed = 9001;
-    const auto Next = [&nSeed](unsigned nRange) {
-        nSeed = nSeed * 1103515245u + 12345u;
-        return static_cast<float>((nSeed >> 8) % nRange);
-    };
+    CFieldPoints points(9001);
     // The field within the test net, a chain 450 apart along its far edge among its forms.
     AArray<CForm*> aField;
     for (int i = 0; i < 66; ++i)
     {
-        CForm* pForm = i % 6 == 5 ? At(100.0f + static_cast<float>(i / 6) * 450.0f, 5900.0f)
-                                  : At(Next(5900), Next(5000));
+        const float x = i % 6 == 5 ? 100.0f + static_cast<float>(i / 6) * 450.0f : points.Next(5900);
+        CForm* pForm = At(x, i % 6 == 5 ? 5900.0f : points.Next(5000));
         if (i % 13 == 6)
             pForm->SetDead(true);
         if (i % 11 == 9)
@@ -414,7 +441,7 @@ TEST_F(SeregTestTest, APoolOfUpToSixtyFourFormsGroupsAsThePlainSearchDoes)
 TEST_F(SeregTestTest, SortingMovesWholeArmiesAndStartsTheirIndexListsEmpty)
 {
     AArray<CSeregTest> aList;
-    for (const auto& [fX, nStrength] : {std::pair{500.0f, 5}, {5000.0f, 40}, {9500.0f, 20}})
+    for (const auto& [fX, nStrength] : {std::pair{500.0f, 5}, {3000.0f, 40}, {5500.0f, 20}})
     {
         CSeregTest& army = aList[aList.Add(CSeregTest())];
         army.AddForm(At(fX, 500.0f, nStrength));
@@ -516,7 +543,7 @@ TEST_F(SeregTestTest, AListMadeAgainHoldsWhatANewListWould)
 {
     AArray<CForm*> aRows;
     for (int i = 0; i < 40; ++i)
-        aRows.Add(At(static_cast<float>(i % 10) * 700.0f, static_cast<float>(i / 10) * 2500.0f));
+        aRows.Add(Anywhere(static_cast<float>(i % 10) * 700.0f, static_cast<float>(i / 10) * 2500.0f));
     const auto First = [&aRows](int nCount) {
         AArray<CForm*> aPool;
         for (int i = 0; i < nCount; ++i)
@@ -524,7 +551,7 @@ TEST_F(SeregTestTest, AListMadeAgainHoldsWhatANewListWould)
         return aPool;
     };
     AArray<CForm*> aWithFar = aRows;
-    aWithFar.Add(At(9.0e7f, -9.0e7f));
+    aWithFar.Add(Anywhere(9.0e7f, -9.0e7f));
     // The rows' armies as large as before but each from its other end, and the first row's
     // members alone in the other order.
     AArray<CForm*> aReversed;

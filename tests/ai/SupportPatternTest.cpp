@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -243,6 +244,13 @@ TEST_F(SupportPatternTest, AFightTooStrongForItsSupportIsDoomedUnlessItHoldsMuch
         // As the armies that start fights do: the army is the fight's, no supporter.
         pArmy->JoinFight(nId);
         ASSERT_GE(commander.GetFightSupportNeed(nId), 1.0f);
+        // The needy fights' list gives the need that the first fight's support then takes as it
+        // is: the one worked out afresh, to the bit.
+        const std::vector<CBattleAIFightCommander::SNeedyFight> aNeedy = commander.GetNeedyFights();
+        const auto it = std::find_if(aNeedy.begin(), aNeedy.end(),
+                                     [nId](const CBattleAIFightCommander::SNeedyFight& f) { return f.nId == nId; });
+        ASSERT_NE(it, aNeedy.end());
+        EXPECT_EQ(it->fNeed, commander.GetFightSupportNeed(nId));
         ASSERT_EQ(commander.IsArmageddonFight(nId), c.bArmageddon);
         EXPECT_EQ(Support().SupportFight(nId), c.bSent);
         const CBattleAIFight& fight = *commander.FindFight(nId);

@@ -592,3 +592,27 @@ TEST(RenderUnitMachine, APlainRequestAFullQueueRefusesIsQuietUntilTheQueueHasRoo
         EXPECT_EQ(twin.GetQueuedCount(), CRenderUnitMachine::QUEUE_CAPACITY) << c.eType;
     }
 }
+
+// The waiting flag a standing fighter's visual update reads in place of the class test answers
+// as that test does after every step of the random walk over everything that changes a render
+// unit (requests of every kind, frames, resets, interrupts and loads of another's save).
+TEST(RenderUnitMachine, TheKnownWaitingFlagFollowsTheRunningClass)
+{
+    for (const bool bPlain : {true, false})
+    {
+        std::mt19937 random(bPlain ? 29u : 31u);
+        CRenderUnitMachine unit;
+        CRenderUnitMachine other;
+        ANIMTYPE eFavourite = ANIM_ATTACK_IDLE;
+        int nWaiting = 0;
+        for (int nStep = 0; nStep < 6000; ++nStep)
+        {
+            StepAtRandom(unit, other, bPlain, eFavourite, random);
+            ASSERT_EQ(unit.IsKnownWaiting(), unit.IsInAnimationClass(AC_WAITING, false))
+                << bPlain << " step " << nStep;
+            nWaiting += unit.IsKnownWaiting();
+        }
+        EXPECT_GT(nWaiting, 100) << bPlain;
+        EXPECT_LT(nWaiting, 5900) << bPlain;
+    }
+}

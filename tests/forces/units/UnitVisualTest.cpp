@@ -492,3 +492,42 @@ TEST_F(UnitVisualTest, NoTurnWantedLeavesWhatTheWholeTurningRuleLeaves)
     for (std::size_t i = 0; i < std::size(apszSpeeds); ++i)
         gpConstArray->SetByName(apszSpeeds[i], aflWere[i]);
 }
+
+// A standing soldier a tiny turn off his form's direction keeps the answer that he turns not at
+// all while both facings keep their bits. Headings and form directions are drawn from a few
+// near and far ones, so that the same pairs come back after headings set from outside, moves
+// (on which the facing shown takes the new heading), real turns and frames of no time, in which
+// a wanted turn is not made: the heading and the facing shown are the whole rule's to the bit at
+// every update.
+TEST_F(UnitVisualTest, AKeptNoTurnFollowsEveryHeadingAndFacingAsTheWholeRule)
+{
+    const float aflAngles[] = {0.3f, 0.304f, 0.308f, 0.3095f, -2.9f, -2.995f, 3.138f, 1.2f, 1.203f};
+    std::mt19937 random(23u);
+    for (const bool bOnFoot : {true, false})
+    {
+        CUnit* pUnit = Soldier(bOnFoot, CForm::STATE_STANDING);
+        CForm& form = *pUnit->GetForm();
+        auto drawn = [&]
+        {
+            const float flAngle = aflAngles[random() % std::size(aflAngles)];
+            return VECTOR(SimMath::cos(flAngle), SimMath::sin(flAngle), 0.0f);
+        };
+        for (int nStep = 0; nStep < 3000; ++nStep)
+        {
+            if (random() % 4 == 0)
+                pUnit->SetDirection(drawn());
+            if (random() % 3 == 0)
+                form.SetDirection(drawn());
+            if (random() % 5 == 0)
+                pUnit->SetPosition(VECTOR(300.0f + static_cast<float>(random() % 21), 300.0f, 0.0f));
+            const bool bMoved = pUnit->GetPosition().x != pUnit->GetLastPosition().x;
+            const float flDt = random() % 6 == 0 ? 0.0f : 0.05f;
+            const VECTOR vExpected = TurnedByTheWholeRule(
+                pUnit->GetDirection(), bMoved ? pUnit->GetDirection() : form.GetDirection(), form, bOnFoot, flDt);
+            pUnit->UpdateVisual(flDt, false);
+            ASSERT_TRUE(SameBits(pUnit->GetDirection(), vExpected)) << bOnFoot << " step " << nStep;
+            ASSERT_EQ(Render(pUnit)->GetPlacement().m_vDirection.z, SimMath::atan2(vExpected.y, vExpected.x) + HALF_PI)
+                << bOnFoot << " step " << nStep;
+        }
+    }
+}

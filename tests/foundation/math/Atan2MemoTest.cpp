@@ -72,3 +72,26 @@ TEST(Atan2Memo, GivesTheFunctionsBitsForEveryPairInAnyOrder)
         nWrong += Bits(memo.Get(pair.y, pair.x)) != Bits(SimMath::atan2(pair.y, pair.x));
     EXPECT_EQ(nWrong, 0) << "of " << aPairs.size();
 }
+
+// An answer kept for the pair the memo holds ends exactly when the memo takes a new pair, signed
+// zeros and NaNs told apart by their bits as the memo itself tells them; the angle stays the
+// function's.
+TEST(Atan2Memo, ANewPairEndsTheAnswerKeptForTheOldOne)
+{
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const SPair aPairs[] = {{0.0f, 0.0f}, {0.0f, 0.0f},  {-0.0f, 0.0f}, {0.6f, 0.8f}, {0.6f, 0.8f},
+                            {0.6f, -0.8f}, {fNaN, 1.0f}, {fNaN, 1.0f},  {0.6f, 0.8f}, {0.0f, -0.0f}};
+    CAtan2Memo memo;
+    SPair held{0.0f, 0.0f};
+    for (const SPair& pair : aPairs)
+    {
+        const bool bSame = Bits(pair.y) == Bits(held.y) && Bits(pair.x) == Bits(held.x);
+        EXPECT_EQ(memo.Holds(pair.y, pair.x), bSame) << pair.y << " " << pair.x;
+        bool bKept = true;
+        EXPECT_EQ(Bits(memo.Get(pair.y, pair.x, bKept)), Bits(SimMath::atan2(pair.y, pair.x)))
+            << pair.y << " " << pair.x;
+        EXPECT_EQ(bKept, bSame) << pair.y << " " << pair.x;
+        EXPECT_TRUE(memo.Holds(pair.y, pair.x)) << pair.y << " " << pair.x;
+        held = pair;
+    }
+}

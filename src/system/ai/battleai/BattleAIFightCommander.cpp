@@ -229,10 +229,18 @@ int CBattleAIFightCommander::FindArmageddonFight() const
 AArray<int> CBattleAIFightCommander::GetFightsNeedingSupport() const
 {
     AArray<int> aIds;
-    for (const auto& [nId, pFight] : m_mapFights)
-        if (pFight->GetSupportNeed() > SUPPORT_NEED)
-            aIds.Add(nId);
+    for (const SNeedyFight& fight : GetNeedyFights())
+        aIds.Add(fight.nId);
     return aIds;
+}
+
+std::vector<CBattleAIFightCommander::SNeedyFight> CBattleAIFightCommander::GetNeedyFights() const
+{
+    std::vector<SNeedyFight> aFights;
+    for (const auto& [nId, pFight] : m_mapFights)
+        if (const float fNeed = pFight->GetSupportNeed(); fNeed > SUPPORT_NEED)
+            aFights.push_back({nId, fNeed});
+    return aFights;
 }
 
 // Strength and reach

@@ -75,6 +75,13 @@ public:
     int FindFightOfForm(const CForm* pForm) const;
     int FindArmageddonFight() const;
     AArray<int> GetFightsNeedingSupport() const;
+    // The same fights, each with the need that put it there.
+    struct SNeedyFight
+    {
+        int nId = -1;
+        float fNeed = 0.0f;
+    };
+    std::vector<SNeedyFight> GetNeedyFights() const;
 
     // Strength of the AI's enemy forms and of the forms it controls, against no composition.
     float GetEnemyStrength(bool bMelee, bool bRanged) const;

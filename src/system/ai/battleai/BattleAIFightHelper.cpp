@@ -9,13 +9,19 @@
 #include "system/forces/forms/Form.h"
 #include "system/forces/movement/PathFinder.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/units/Hero.h"
 #include "system/forces/units/Unit.h"
+#include "system/forces/units/WeaponFields.h"
+#include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
+#include "system/gamedata/Egysegtulajdonsag.h"
 #include "system/gamedata/FormationLayout.h"
 #include "system/gamedata/QBException.h"
+#include "system/gamedata/WeaponDesc.h"
 #include "system/spells/victory/VictoryLocationBase.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -76,15 +82,76 @@ struct SFightParts
     float fRanged = 0.0f;
 };
 
-// The parts of the forms read since the scope opened, by form, in an open-addressed table
-// whose entries of earlier scopes are told apart by their stamp, so that opening a scope
-// clears nothing.
+// Every field of a living form, its hero and its representative soldier that the three sums
+// read, as bits: while they all stay the same, the sums give the same parts.
+struct SFightInputs
+{
+    enum EFlags : std::uint32_t
+    {
+        REP = 1,
+        HERO = 2,
+        HERO_ALIVE = 4,
+        CONSTANTS = 8,
+    };
+    struct SSoldier
+    {
+        std::uint32_t nRank = 0;
+        float fRankFactor4 = 0.0f;
+        float fRankFactor10 = 0.0f;
+        int nStrength = 0;
+        int nArcheryStrength = 0;
+    };
+    std::uint32_t nFlags = 0;
+    int nLiving = 0;
+    int nRepWeaponKind = 0;
+    float fArcheryDivider = 0.0f;
+    SSoldier hero;
+    SSoldier rep;
+
+    static SSoldier Of(const CUnit& unit)
+    {
+        const CEgysegtulajdonsag& p = unit.m_Properties;
+        return {p.m_nRank, p.m_fRankFactor4, p.m_fRankFactor10, p.m_nStrength, p.m_nArcheryStrength};
+    }
+
+    static SFightInputs Of(const CForm& form)
+    {
+        SFightInputs inputs;
+        inputs.nLiving = form.GetLivingUnitCount();
+        if (const CHero* pHero = form.GetHero())
+        {
+            inputs.nFlags |= HERO | (pHero->IsAlive() ? HERO_ALIVE : 0U);
+            inputs.hero = Of(*pHero);
+        }
+        if (const CUnit* pRep = form.GetRepresentativeUnit())
+        {
+            inputs.nFlags |= REP;
+            inputs.rep = Of(*pRep);
+            const SWeaponDesc* pWeapon = pRep->GetCurrentWeapon();
+            inputs.nRepWeaponKind = pWeapon ? WeaponKind(*pWeapon) : -1;
+        }
+        if (gpConstArray)
+        {
+            inputs.nFlags |= CONSTANTS;
+            inputs.fArcheryDivider = gpConstArray->GetFloat(FORM_STRENGTH_ARCHERY_DIVIDER);
+        }
+        return inputs;
+    }
+
+    bool operator==(const SFightInputs& other) const { return std::memcmp(this, &other, sizeof other) == 0; }
+};
+static_assert(sizeof(SFightInputs) == 14 * sizeof(std::uint32_t), "compared as bytes: no padding");
+
+// The parts of the forms read, by form, in an open-addressed table. An entry read since the
+// scope opened (its stamp the scope's) is answered at once; an older one, of an earlier step,
+// only while its form's inputs are still the same to the bit, else its parts are worked out
+// again. Most forms stand unchanged from one step to the next, and the inputs are read in a
+// fraction of the sums' time.
 class CKeptFightValues
 {
 public:
     void Forget()
     {
-        m_nKept = 0;
         if (++m_nStamp != 0)
             return;
         for (SEntry& entry : m_aEntries)
@@ -95,10 +162,10 @@ public:
     SFightParts Get(const CForm& form)
     {
         size_t n = Home(&form);
-        for (const SEntry* pEntry = &m_aEntries[n]; pEntry->nStamp == m_nStamp; pEntry = &m_aEntries[n])
+        for (SEntry* pEntry = &m_aEntries[n]; pEntry->pForm; pEntry = &m_aEntries[n])
         {
             if (pEntry->pForm == &form)
-                return pEntry->parts;
+                return pEntry->nStamp == m_nStamp ? pEntry->parts : Renew(*pEntry);
             n = (n + 1) & m_nMask;
         }
         return Add(n, form);
@@ -110,6 +177,7 @@ private:
         const CForm* pForm = nullptr;
         unsigned nStamp = 0;
         SFightParts parts;
+        SFightInputs inputs;
     };
 
     static constexpr unsigned FIRST_BITS = 6;
@@ -120,31 +188,55 @@ private:
                                    (64U - m_nBits));
     }
 
-    SFightParts Add(size_t n, const CForm& form)
+    static void WorkOut(SEntry& entry, const SFightInputs& inputs)
+    {
+        entry.inputs = inputs;
+        entry.parts.fMelee = entry.pForm->GetStrength() + entry.pForm->GetArcheryStrength();
+        entry.parts.fRanged = entry.pForm->GetBowStrength();
+    }
+
+    // Out of line, as Add: the step's many later readings take the short way above.
+    [[gnu::noinline]] SFightParts Renew(SEntry& entry)
+    {
+        entry.nStamp = m_nStamp;
+        const SFightInputs inputs = SFightInputs::Of(*entry.pForm);
+        if (!(inputs == entry.inputs))
+            WorkOut(entry, inputs);
+        return entry.parts;
+    }
+
+    [[gnu::noinline]] SFightParts Add(size_t n, const CForm& form)
     {
         SEntry& entry = m_aEntries[n];
         entry.pForm = &form;
         entry.nStamp = m_nStamp;
-        entry.parts.fMelee = form.GetStrength() + form.GetArcheryStrength();
-        entry.parts.fRanged = form.GetBowStrength();
+        WorkOut(entry, SFightInputs::Of(form));
         const SFightParts parts = entry.parts;
         if (++m_nKept * 2 > m_aEntries.size())
-            Grow();
+            MakeRoom();
         return parts;
     }
 
-    // Twice the room, the kept entries placed again.
-    void Grow()
+    // The entries of this scope placed again, in twice the room when they alone fill a quarter
+    // of it; those of earlier scopes go, so that forms gone long ago do not pile up. Either way
+    // at most a quarter is left filled, so the table is made again only after as many adds.
+    void MakeRoom()
     {
-        std::vector<SEntry> aOld(size_t{1} << ++m_nBits);
+        size_t nCurrent = 0;
+        for (const SEntry& entry : m_aEntries)
+            nCurrent += entry.pForm && entry.nStamp == m_nStamp ? 1 : 0;
+        if (nCurrent * 4 >= m_aEntries.size())
+            ++m_nBits;
+        std::vector<SEntry> aOld(size_t{1} << m_nBits);
         aOld.swap(m_aEntries);
         m_nMask = m_aEntries.size() - 1;
+        m_nKept = nCurrent;
         for (const SEntry& entry : aOld)
         {
-            if (entry.nStamp != m_nStamp)
+            if (!entry.pForm || entry.nStamp != m_nStamp)
                 continue;
             size_t n = Home(entry.pForm);
-            while (m_aEntries[n].nStamp == m_nStamp)
+            while (m_aEntries[n].pForm)
                 n = (n + 1) & m_nMask;
             m_aEntries[n] = entry;
         }

@@ -165,6 +165,10 @@ public:
     // True when the running animation belongs to the class (its type list, or with
     // bIncludeQueued also a waiting entry).
     virtual bool IsInAnimationClass(EAnimationClass eClass, bool bIncludeQueued) const = 0;
+    // True when the running animation is known to be of the waiting class; false where it is
+    // not, or where the implementation does not say. A flag rather than a call: a standing
+    // fighter's visual update asks it at nearly every step.
+    bool IsKnownWaiting() const { return m_bKnownWaiting; }
     virtual unsigned int GetRemainingAnimationMs() const = 0;
     // The natural length of a variant of the type in milliseconds (Ability (Useless) is taken as
     // Ability Stand); 0 for a type without an animation. A type on model files draws the variant.
@@ -215,6 +219,8 @@ protected:
     // for none.
     signed char m_nQuietForce = -1;
     signed char m_nQuietPlain = -1;
+    // Kept by the implementations that know their running class: whether it is the waiting one.
+    bool m_bKnownWaiting = false;
 };
 
 // A new render unit for a soldier: flags 4 for a hero, 6 for an ordinary unit (flag 2 draws

@@ -186,7 +186,7 @@ void CRenderUnitMachine::ResetAnimationState()
     m_eCurType = ANIM_IDLE;
     m_eBaseType = ANIM_IDLE;
     m_eLastOnceType = ANIM_IDLE;
-    m_eClass = AC_IDLE;
+    SetClass(AC_IDLE);
     m_bPlayingOnce = false;
     SetFinished(false);
     m_bHoldLastFrame = false;
@@ -648,7 +648,7 @@ void CRenderUnitMachine::StartNextAnimation()
     const EAnimationClass ePending = GetAnimationClassOf(m_CurrentEntry.eType);
     if (m_bPlayingOnce && m_eClass >= ePending)
         return;
-    m_eClass = ePending;
+    SetClass(ePending);
     m_CurrentEntry.bFired = false;
     if (m_CurrentEntry.bOnce)
         StartAnimationOnce(m_CurrentEntry.eType, true, false, m_CurrentEntry.uDurationMs);
@@ -881,9 +881,9 @@ void CRenderUnitMachine::FinishFrame()
     m_bInterruptible = true;
     StartLoop(m_eBaseType, false);
     if (m_eCurType == ANIM_IDLE)
-        m_eClass = AC_IDLE;
+        SetClass(AC_IDLE);
     else if (m_eCurType == ANIM_WALK || m_eCurType == ANIM_RUN)
-        m_eClass = AC_MOVING;
+        SetClass(AC_MOVING);
     StartNextAnimation();
     m_uAnimTime = 0;
 }
@@ -1137,7 +1137,7 @@ void CRenderUnitMachine::LoadTimeline(CSLBuffer& buffer)
     m_pCurAnim = bAnimation ? CurrentVariant() : nullptr;
     m_eBaseType = static_cast<ANIMTYPE>(anValues[0]);
     m_eLastOnceType = static_cast<ANIMTYPE>(anValues[1]);
-    m_eClass = static_cast<EAnimationClass>(anValues[2]);
+    SetClass(static_cast<EAnimationClass>(anValues[2]));
     m_eQueueStatus = static_cast<EQueueStatus>(anValues[3]);
     m_uAnimLength = nLength;
     m_uEventTime = nEventTime;

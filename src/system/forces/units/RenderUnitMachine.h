@@ -210,6 +210,12 @@ private:
         m_nQuietForce = -1;
         m_nQuietPlain = -1;
     }
+    // Every write of the running class, so that the waiting flag follows it.
+    void SetClass(EAnimationClass eClass)
+    {
+        m_eClass = eClass;
+        m_bKnownWaiting = eClass == AC_WAITING;
+    }
     // The forced request's case that drops the queue; kept out of the plain case's path.
     [[gnu::noinline]] void ForceNow(ANIMTYPE eType);
     void Request(const SRequest& request);

@@ -438,6 +438,9 @@ protected:
     float m_flSteadySpeedMean = 0.0f;
     bool m_fSideStep = false;
     bool m_fDetourStep = false;
+    // Whether the visual update found the pairs its two kept angles hold to want no turn (a tiny
+    // one); every new pair either of them takes ends it. In the word the ring's alignment leaves.
+    bool m_fNoTurnKept = false;
     CRing<float, 10> m_SpeedRing;
     CKeptHeadings m_Floats;
     float m_flDetourLeft = 0.0f;

@@ -207,7 +207,7 @@ void CUnit::UpdateContactPoints()
     m_ContactFrame.m_fY = m_Pos.m_vPosition.y;
     // The turn from the y axis, as the angle between (0, 1) and the heading: that angle is the
     // float half turn's half, as the simulation's atan2 gives it.
-    const float fTurn = m_HeadingAngle.Get(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x) - HALF_PI;
+    const float fTurn = m_HeadingAngle.Get(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x, m_fNoTurnKept) - HALF_PI;
     // The wrap gives back a turn within a half turn (or a NaN) as it is, and all headings but
     // those of one quarter give one: the call is made only beyond.
     const float fHeading = std::fabs(fTurn) > PI ? WrapAngle(fTurn) : fTurn;

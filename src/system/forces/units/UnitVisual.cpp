@@ -127,13 +127,17 @@ bool SameBits2D(const VECTOR& a, const VECTOR& b)
            std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y);
 }
 
-// The wrapped angle from the heading to the wanted facing, a tiny one taken as none.
-float TurnAngle(CAtan2Memo& wantedAngle, CAtan2Memo& headingAngle, const VECTOR& vWanted,
+// The wrapped angle from the heading to the wanted facing, a tiny one taken as none. None is
+// noted with the pairs the two memos then hold: a soldier who stands a tiny turn off his form's
+// direction asks for the same pairs step after step.
+float TurnAngle(CAtan2Memo& wantedAngle, CAtan2Memo& headingAngle, bool& fNoTurnKept, const VECTOR& vWanted,
                 const VECTOR& vHeading)
 {
     // A moving soldier wants his own heading, so that is asked first: the difference of an angle
     // with itself is zero (a NaN's is not).
     if (SameBits2D(vWanted, vHeading) && !IsNaNVector2D(vWanted))
+        return 0.0f;
+    if (fNoTurnKept && wantedAngle.Holds(vWanted.y, vWanted.x) && headingAngle.Holds(vHeading.y, vHeading.x))
         return 0.0f;
     if (vWanted.x == 0.0f && vWanted.y == 0.0f)
         return 0.0f;
@@ -141,7 +145,8 @@ float TurnAngle(CAtan2Memo& wantedAngle, CAtan2Memo& headingAngle, const VECTOR&
     // The wrap gives back a difference within a half turn (or a NaN) as it is: a standing
     // soldier's is mostly a tiny one, so the call is made only beyond.
     const float flAngle = std::fabs(flDifference) > PI ? WrapAngle(flDifference) : flDifference;
-    return static_cast<int>(flAngle * 100.0f) == 0 ? 0.0f : flAngle;
+    fNoTurnKept = static_cast<int>(flAngle * 100.0f) == 0;
+    return fNoTurnKept ? 0.0f : flAngle;
 }
 
 // The filter's answer for Attack Idle (fitted to the time left before the next blow, or no
@@ -183,6 +188,15 @@ bool IsAttackIdlePassed(const CUnit& unit)
     }
     if (pRenderUnit && !pRenderUnit->IsPlainRequestQuiet(nKind))
         pRenderUnit->PlayAnimation(nKind);
+}
+
+// Whether a standing soldier's request is known to change nothing without the call: Attack Idle
+// while the render unit waits, which the filter stops, or another kind the render unit knows to
+// be quiet, which the filter passes.
+bool IsStandingRequestQuiet(const IRenderUnit* pRenderUnit, int nKind)
+{
+    return pRenderUnit &&
+           (nKind == ANIM_ATTACK_IDLE ? pRenderUnit->IsKnownWaiting() : pRenderUnit->IsPlainRequestQuiet(nKind));
 }
 
 // This frame's turn towards the angle at the turning speed of the unit's kind and situation.
@@ -278,7 +292,7 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
                 else if (bHasEnemy)
                     nKind = ANIM_ATTACK_IDLE;
                 SelectMoveKind(m_pForm, nKind);
-                if (!IsNonZero(m_flKnockdownTimer))
+                if (!IsNonZero(m_flKnockdownTimer) && !IsStandingRequestQuiet(m_pRenderUnit, nKind))
                     RequestStandingKind(*this, nKind);
                 m_dwMoveMode = 0;
                 m_flTimeSinceStep += flDt;
@@ -309,7 +323,7 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
         vWanted = m_Pos.m_vDirection;
 
     // Turning, no faster than the turning speed of the unit's kind and situation.
-    const float flAngle = TurnAngle(m_WantedAngle, m_HeadingAngle, vWanted, m_Pos.m_vDirection);
+    const float flAngle = TurnAngle(m_WantedAngle, m_HeadingAngle, m_fNoTurnKept, vWanted, m_Pos.m_vDirection);
     // No turn is wanted: with bounded terms the step is that zero, and the form's flags that
     // choose the speed need not be read.
     const float flTurn = (flAngle == 0.0f && AreTurnTermsBounded(flDt))
@@ -322,7 +336,7 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
         SetDirection(vDirection);
     }
 
-    const float flFacing = m_HeadingAngle.Get(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x) + HALF_PI;
+    const float flFacing = m_HeadingAngle.Get(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x, m_fNoTurnKept) + HALF_PI;
 
     // The tilt reads only the net and the unit's own slope ring, so the render unit is handed
     // the position, the heading and the facing after it, in one call for a moved soldier.

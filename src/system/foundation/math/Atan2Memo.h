@@ -24,6 +24,19 @@ public:
         }
         return m_fAngle;
     }
+    // The same, where an answer is kept for the pair the memo holds: a new pair ends it.
+    float Get(float y, float x, bool& fKeptForPair)
+    {
+        if (!Holds(y, x))
+        {
+            m_fAngle = SimMath::atan2(y, x);
+            m_nY = BitsOf(y);
+            m_nX = BitsOf(x);
+            fKeptForPair = false;
+        }
+        return m_fAngle;
+    }
+    bool Holds(float y, float x) const { return BitsOf(y) == m_nY && BitsOf(x) == m_nX; }
 
 private:
     static std::uint32_t BitsOf(float f)

@@ -230,10 +230,17 @@ bool CBATPatternSupport::SupportVLAttack(CAISeregBase* pSereg)
 
 bool CBATPatternSupport::SupportFight(int nFightId)
 {
+    const CBattleAIFightCommander* pCommander = GetAI()->GetFightCommander();
+    if (GetAI()->GetStayPut() || !pCommander)
+        return false;
+    return SupportFight(nFightId, pCommander->GetFightSupportNeed(nFightId));
+}
+
+bool CBATPatternSupport::SupportFight(int nFightId, float fNeed)
+{
     CBattleAIFightCommander* pCommander = GetAI()->GetFightCommander();
     if (GetAI()->GetStayPut() || !pCommander)
         return false;
-    const float fNeed = pCommander->GetFightSupportNeed(nFightId);
     if (fNeed < NO_NEED)
         return false;
     // Read in place: nothing below changes the fight's enemies before their last reading.

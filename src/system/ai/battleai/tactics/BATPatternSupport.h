@@ -38,6 +38,8 @@ public:
 
     // True when help was sent.
     bool SupportFight(int nFightId);
+    // The same, with the fight's support need as it stands now, already worked out.
+    bool SupportFight(int nFightId, float fNeed);
     bool SupportVL(int nVL);
 
     // The candidates, in army and form order, that arrive within the support time.

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -354,11 +355,19 @@ void CBattleAITacticBase::OfferToPatterns(CAISeregBase* pSereg)
 void CBattleAITacticBase::SupportNeedyFights()
 {
     CBATPatternSupport* pSupport = m_Patterns.GetSupportPattern();
-    const AArray<int> aFights = m_pAI->GetFightCommander()->GetFightsNeedingSupport();
+    const std::vector<CBattleAIFightCommander::SNeedyFight> aFights = m_pAI->GetFightCommander()->GetNeedyFights();
     if (!pSupport)
         return;
-    for (int nFight : aFights)
-        pSupport->SupportFight(nFight);
+    // The first fight's need is the one just worked out: finding the needy fights only reads.
+    // Support sent to one fight may change the next one's lists, so their needs are worked out
+    // again.
+    for (size_t i = 0; i < aFights.size(); ++i)
+    {
+        if (i == 0)
+            pSupport->SupportFight(aFights[i].nId, aFights[i].fNeed);
+        else
+            pSupport->SupportFight(aFights[i].nId);
+    }
 }
 
 // Groups
