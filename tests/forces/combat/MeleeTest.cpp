@@ -693,8 +693,9 @@ TEST_F(MeleeTest, TargetSearchInAFightPassAgreesWithThePlainWalk)
 // A search that has kept a row passes over the soldiers behind it by rows it keeps per form from
 // search to search. Searched over and over, near and far, within fight passes and outside them,
 // it must agree with the plain walk after soldiers fell and the list was cut down, after slots
-// were swapped (as a fallen soldier's slot is filled), after the form took another formation,
-// and with a soldier of another form left in the list.
+// were swapped (as a fallen soldier's slot is filled), also between swaps of another form's slots
+// (which the battle's count of slot changes does not tell apart), after the form took another
+// formation, and with a soldier of another form left in the list.
 TEST_F(MeleeTest, TargetSearchByKeptRowsAgreesWithThePlainWalk)
 {
     enum EChange
@@ -703,6 +704,7 @@ TEST_F(MeleeTest, TargetSearchByKeptRowsAgreesWithThePlainWalk)
         CHANGE_FALL,
         CHANGE_CUT,
         CHANGE_SWAP,
+        CHANGE_SWAP_AMONG_OTHERS,
         CHANGE_FORMATION,
         CHANGE_STRANGER,
     };
@@ -718,6 +720,7 @@ TEST_F(MeleeTest, TargetSearchByKeptRowsAgreesWithThePlainWalk)
         {"swapped slots", CHANGE_SWAP},
         {"another formation", CHANGE_FORMATION},
         {"a soldier of another form", CHANGE_STRANGER},
+        {"swapped slots among another form's swaps", CHANGE_SWAP_AMONG_OTHERS},
     };
     constexpr int UNITS = 60;
     constexpr int LINE = 12;
@@ -787,13 +790,21 @@ TEST_F(MeleeTest, TargetSearchByKeptRowsAgreesWithThePlainWalk)
             for (int search = 0; search < 30; ++search)
             {
                 SCOPED_TRACE(testing::Message() << c.pszName << ", round " << round << ", search " << search);
+                if (c.eChange == CHANGE_SWAP_AMONG_OTHERS && search % 3 != 2)
+                {
+                    CUnit* pA = pOwn->GetUnit(pick(20));
+                    CUnit* pB = pOwn->GetUnit(pick(20));
+                    const int nSlot = pA->GetSlotIndex();
+                    pA->SetSlotIndex(pB->GetSlotIndex());
+                    pB->SetSlotIndex(nSlot);
+                }
                 if (search % 6 == 5)
                 {
                     if (c.eChange == CHANGE_FALL || c.eChange == CHANGE_CUT)
                         pEnemy->GetUnit(pick(UNITS))->SetDeadFlag();
                     if (c.eChange == CHANGE_CUT)
                         pEnemy->GetCentre();
-                    if (c.eChange == CHANGE_SWAP)
+                    if (c.eChange == CHANGE_SWAP || c.eChange == CHANGE_SWAP_AMONG_OTHERS)
                     {
                         CUnit* pA = pEnemy->GetUnit(pick(UNITS));
                         CUnit* pB = pEnemy->GetUnit(pick(UNITS));

@@ -33,14 +33,31 @@ const std::int8_t* CMeleeKeptRows::For(const CForm& form, const std::vector<CUni
     return rows.m_anRows.data();
 }
 
-bool CMeleeKeptRows::IsKeptFor(const CForm& form, const std::vector<CUnit*>& candidates) const
+bool CMeleeKeptRows::IsKeptFor(const CForm& form, const std::vector<CUnit*>& candidates)
 {
     // The list is made again only after a change of some soldier's form, of the unit count or
     // of a soldier's life (only a load or a level's start raises the fallen, and a load counts
     // as a change of slots); a list cut down is shorter.
-    return m_pForm == &form && m_pList == candidates.data() && m_nListSize == candidates.size() &&
-           m_nSlotChanges == CUnit::GetSlotChangeCount() && m_nFormChanges == CUnit::GetFormChangeCount() &&
-           m_nUnitCount == form.GetUnitCount() && m_pFormation == form.GetFormationRecord();
+    if (!(m_pForm == &form && m_pList == candidates.data() && m_nListSize == candidates.size() &&
+          m_nFormChanges == CUnit::GetFormChangeCount() && m_nUnitCount == form.GetUnitCount() &&
+          m_pFormation == form.GetFormationRecord()))
+        return false;
+    if (m_nSlotChanges == CUnit::GetSlotChangeCount())
+        return true;
+    // The count is the battle's: most changes are of other forms' slots.
+    if (!HoldSlots(candidates))
+        return false;
+    m_nSlotChanges = CUnit::GetSlotChangeCount();
+    return true;
+}
+
+bool CMeleeKeptRows::HoldSlots(const std::vector<CUnit*>& candidates) const
+{
+    // One or of the differences, not a branch per soldier: most lists hold every slot.
+    unsigned nDiffer = 0;
+    for (std::size_t i = 0; i < m_nListSize; ++i)
+        nDiffer |= static_cast<unsigned>(candidates[i]->GetSlotIndex() ^ m_anSlots[i]);
+    return nDiffer == 0;
 }
 
 void CMeleeKeptRows::Make(const CForm& form, const std::vector<CUnit*>& candidates, ROWS_OF rowsOf)
@@ -52,5 +69,7 @@ void CMeleeKeptRows::Make(const CForm& form, const std::vector<CUnit*>& candidat
     m_nFormChanges = CUnit::GetFormChangeCount();
     m_nUnitCount = form.GetUnitCount();
     m_pFormation = form.GetFormationRecord();
+    for (std::size_t i = 0; i < m_nListSize; ++i)
+        m_anSlots[i] = candidates[i]->GetSlotIndex();
     rowsOf(form, candidates, m_anRows.data());
 }

@@ -1,7 +1,8 @@
 // The rows of a form's listed soldiers, kept from one melee search to the next, so that a search
 // that has kept a row passes over the soldiers behind it without reading them. A row follows
 // from the soldier's slot and his form's formation: the rows hold while no slot, no soldier's
-// form and neither the list nor the formation changes.
+// form and neither the list nor the formation changes; a change of slots elsewhere in the battle
+// is told from one of the list's by the slots kept with the rows.
 #pragma once
 
 #include <array>
@@ -32,7 +33,8 @@ public:
     static const std::int8_t* For(const CForm& form, const std::vector<CUnit*>& candidates, ROWS_OF rowsOf);
 
 private:
-    bool IsKeptFor(const CForm& form, const std::vector<CUnit*>& candidates) const;
+    bool IsKeptFor(const CForm& form, const std::vector<CUnit*>& candidates);
+    bool HoldSlots(const std::vector<CUnit*>& candidates) const;
     void Make(const CForm& form, const std::vector<CUnit*>& candidates, ROWS_OF rowsOf);
 
     std::uint64_t m_nFormChanges = 0;
@@ -43,4 +45,5 @@ private:
     std::size_t m_nListSize = 0;
     int m_nUnitCount = -1;
     std::array<std::int8_t, MAX_LIST + READ_PAST> m_anRows{};
+    std::array<int, MAX_LIST> m_anSlots{};
 };

@@ -761,12 +761,15 @@ bool CUnit::SearchEnemyForms(CUnitEnemy& found, const VECTOR& vPosition, float& 
     CPassEnemyForms* pListed = CPassEnemyForms::For(*pPlayer, *m_pForm);
     if (pListed && pListed->IsMade())
     {
+        // Read once: the loop's calls would have it read again at every form, and no search
+        // changes a soldier's form.
+        const CForm* pOwnForm = m_pForm;
         for (CPassEnemyForms::SEntry& entry : *pListed)
         {
             CForm* pForm = entry.pForm;
-            if (pForm->IsDead() || pForm == pTried)
+            if (pForm == pTried || pForm->IsDead())
                 continue;
-            const bool bAttacksUs = TargetsForm(pForm, m_pForm);
+            const bool bAttacksUs = TargetsForm(pForm, pOwnForm);
             if (!bAttacksUs && pListed->DistanceTo(entry) >= flFarForm)
                 continue;
             forms.Try(pForm, bAttacksUs);
