@@ -401,9 +401,16 @@ int CForm::GetDisengageState(const CCommandItem* pCommand)
 
 void CForm::KeepTheRange()
 {
-    if (!GetFlag(FLAG_KEEP_RANGE) || GetDisengageState(nullptr) == 0 || !gpCore || !m_pPlayer)
+    if (!GetFlag(FLAG_KEEP_RANGE))
         return;
-    if (CForm* pAttacker = FindAttackerInRange())
+    // Unless the form shoots, its disengaging state lists the very candidates FindAttackerInRange
+    // lists and answers 0 when one of them attacks it. Nothing runs in between, and with no spell
+    // anywhere a listing changes nothing but distances stored as they are read, so a second
+    // listing would find no attacker.
+    const bool bAttackerSought = !GetFlag(FLAG_SHOOTING) && CMagicStore::GetSpellCount() == 0;
+    if (GetDisengageState(nullptr) == 0 || !gpCore || !m_pPlayer)
+        return;
+    if (CForm* pAttacker = bAttackerSought ? nullptr : FindAttackerInRange())
     {
         CCommandItem item = SelfOrder(*this, CT_FORMAUTOATTACKFORM);
         item.aTargetForms.Add(pAttacker);
