@@ -449,6 +449,15 @@ void CForm::KeepTheRange()
         gpCore->AddCommand(item, __FILE__, __LINE__);
         return;
     }
+    // GetDistanceToForm of a listed form, a known distance read in place: the walks below ask it
+    // of every enemy form at every step.
+    const auto distanceTo = [this](CForm* pOther)
+    {
+        float fDistance = 0.0f;
+        if (pOther->GetPlayer() && m_DistanceCache.Find(MakeFormPlayerIndex(pOther), fDistance))
+            return fDistance;
+        return GetDistanceToForm(pOther);
+    };
     const CConstArray& c = *gpConstArray;
     const float fFlee = c.GetFloat(FORM_KEEPATRANGE_RUN_DISTANCE_SZORZO) * static_cast<float>(m_nEngageRadius);
     const float fDrop = c.GetFloat(FORM_KEEPATRANGE_STOP_DISTANCE_SZORZO) * static_cast<float>(m_nEngageRadius);
@@ -456,7 +465,7 @@ void CForm::KeepTheRange()
     for (int i = m_aFormList3.GetCount() - 1; i >= 0; --i)
     {
         CForm* pThreat = m_aFormList3[i];
-        if (!IsActive(pThreat) || pThreat->GetFlag(FLAG_MELEE_FIGHTING) || GetDistanceToForm(pThreat) >= fDrop)
+        if (!IsActive(pThreat) || pThreat->GetFlag(FLAG_MELEE_FIGHTING) || distanceTo(pThreat) >= fDrop)
         {
             m_aFormList3.RemoveAt(i);
             bRemoved = true;
@@ -469,7 +478,7 @@ void CForm::KeepTheRange()
         for (int i = 0; pEnemy && i < pEnemy->GetFormCount(); ++i)
         {
             CForm* pForm = pEnemy->GetForm(i);
-            if (IsActive(pForm) && !pForm->GetFlag(FLAG_MELEE_FIGHTING) && GetDistanceToForm(pForm) < fFlee &&
+            if (IsActive(pForm) && !pForm->GetFlag(FLAG_MELEE_FIGHTING) && distanceTo(pForm) < fFlee &&
                 !m_aFormList3.Contains(pForm))
             {
                 m_aFormList3.Add(pForm);
