@@ -3,10 +3,13 @@
 
 #include "tests/forces/forms/FormTestSupport.h"
 
+#include "system/forces/forms/FormShared.h"
 #include "system/forces/units/Hero.h"
+#include "system/foundation/constants/ConstArray.h"
 #include "system/gamedata/FormationLayout.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -261,6 +264,110 @@ TEST_F(FormSlotLookupTest, EveryStepSendsEachLivingSoldierOfTheRowTableToHisSlot
         std::sort(aSent.begin(), aSent.end());
         EXPECT_EQ(aSent, searched(*pForm));
     }
+    for (CUnit* pUnit : m_aTakenOff)
+        delete pUnit;
+}
+TEST_F(FormSlotLookupTest, TheKeptShapeOfAFormationIsTheShapeWorkedOutAfresh)
+{
+    // A form's radius in two formations and the centre its rearranging moves the slots about,
+    // asked after every change that may move them, against the centre and radius worked out
+    // afresh. Each state is asked for twice, so that the second answers are the kept ones.
+    CForm* pForm = MakeSmallTroop();
+    for (int i = 4; i < 12; ++i)
+        AddSoldier(*pForm, i * 3);
+    pForm->m_fSpacingA = 1.5f;
+    pForm->m_fSpacingB = 0.7f;
+    auto* pHero = new CHero(*GetUnitTypeProperties(FOOT_TYPE));
+    pForm->AddUnit(pHero);
+    pHero->SetSlotIndex(40);
+    const float fScale = gpConstArray->GetFloat(FORM_ZARTTOMB_MERETSZORZO);
+    const auto fresh = [](CForm& form, int t) {
+        const VECTOR vCentre = form.GetFormationCentreOffset(CForm::GetFormationRecord(t));
+        return std::make_pair(vCentre, FormationRadiusAbout(form, t, t == 5 ? VECTOR() : vCentre));
+    };
+    const auto bits = [](const VECTOR& v) {
+        return std::vector<std::uint32_t>{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                                          std::bit_cast<std::uint32_t>(v.z)};
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> aChanges = {
+        {"nothing", [] {}},
+        {"a soldier fallen", [pForm] { pForm->GetUnit(11)->SetDeadFlag(); }},
+        {"a soldier killed", [pForm] { pForm->GetUnit(10)->Kill(); }},
+        {"a soldier moved to another slot", [pForm] { pForm->GetUnit(9)->SetSlotIndex(46); }},
+        {"a fallen soldier put straight before the living one of his slot",
+         [this, pForm] {
+             CUnit* pTwin = AddSoldier(*pForm, 1);
+             pTwin->SetDeadFlag();
+             pForm->GetFormationRadius(0);
+             std::swap(pForm->m_Units[1], pForm->m_Units[pForm->GetUnitCount() - 1]);
+         }},
+        {"a soldier taken straight off the list",
+         [this, pForm] {
+             m_aTakenOff.push_back(pForm->GetUnit(8));
+             pForm->m_Units.RemoveAt(8);
+         }},
+        {"the soldier put straight back on the list",
+         [this, pForm] {
+             pForm->m_Units.Add(m_aTakenOff.back());
+             m_aTakenOff.pop_back();
+         }},
+        {"other spacings", [pForm] { pForm->m_fSpacingB = 1.1f; }},
+        {"a larger representative", [pForm] { pForm->GetRepresentativeUnit()->m_Properties.m_fRadius *= 2.0f; }},
+        {"the hero fallen", [pHero] { pHero->SetDeadFlag(); }},
+        {"a soldier fallen and the hero stood up again",
+         [pForm, pHero] {
+             pForm->GetUnit(7)->SetDeadFlag();
+             pHero->Revive();
+         }},
+        {"another size of the formation", [] { gpConstArray->SetByName("FORM_ZARTTOMB_MERETSZORZO", 1.75f); }},
+        {"a soldier added", [this, pForm] { AddSoldier(*pForm, 44); }},
+        {"every soldier fallen",
+         [pForm] {
+             for (int i = 0; i < pForm->GetUnitCount(); ++i)
+                 pForm->GetUnit(i)->SetDeadFlag();
+         }},
+    };
+    // The centre and radius of the formation rearranged to and the radius of another.
+    struct SShapes
+    {
+        VECTOR vCentre;
+        int nRadius = 0;
+        int nRadius5 = 0;
+        bool operator==(const SShapes& other) const = default;
+    };
+    SShapes last;
+    int nMoved = 0;
+    for (const auto& [sName, change] : aChanges)
+    {
+        SCOPED_TRACE(sName);
+        change();
+        for (int nAsk = 0; nAsk < 2; ++nAsk)
+        {
+            const int nRadius0 = pForm->GetFormationRadius(0);
+            const int nRadius5 = pForm->GetFormationRadius(5);
+            pForm->Rearrange(0, false);
+            const int t = pForm->GetFormationType();
+            const int nSize = pForm->GetSize();
+            const std::vector<std::uint32_t> anOffset = bits(pForm->m_aSlotOffset[1]);
+            const std::pair<VECTOR, int> shape = fresh(*pForm, t);
+            EXPECT_EQ(nRadius0, fresh(*pForm, 0).second);
+            EXPECT_EQ(nRadius5, fresh(*pForm, 5).second);
+            EXPECT_EQ(nSize, shape.second);
+            const SSlotOffset& slot = GetFormationSlotOffsets(static_cast<FORMTYPE>(t))[1];
+            const float m = GetFormationSizeMultiplier(static_cast<FORMTYPE>(t));
+            VECTOR vExpected(m * slot.m_fLateral * pForm->m_fSpacingA, m * slot.m_fForward * pForm->m_fSpacingB, 0.0f);
+            if (shape.first.x != 0.0f || shape.first.y != 0.0f || shape.first.z != 0.0f)
+                vExpected -= shape.first;
+            EXPECT_EQ(anOffset, bits(vExpected));
+            const SShapes shapes{shape.first, shape.second, fresh(*pForm, 5).second};
+            if (nAsk == 0)
+                nMoved += shapes == last ? 0 : 1;
+            last = shapes;
+        }
+    }
+    // Every change moved a centre or a radius, the first from none.
+    EXPECT_EQ(nMoved, static_cast<int>(aChanges.size()));
+    gpConstArray->SetByName("FORM_ZARTTOMB_MERETSZORZO", fScale);
     for (CUnit* pUnit : m_aTakenOff)
         delete pUnit;
 }

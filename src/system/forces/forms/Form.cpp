@@ -332,6 +332,14 @@ void CForm::CSlotLookup::Make()
     }
     m_nChanges = CountChanges();
     m_bMade = true;
+    ++m_nMakes;
+}
+
+std::uint32_t CForm::CSlotLookup::CountMakesForWalk(const CForm& form)
+{
+    ForWalk(form);
+    BringUpToDate();
+    return m_nMakes;
 }
 
 CUnit* CForm::CSlotLookup::AtAfterChange(int nSlot)

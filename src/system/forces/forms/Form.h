@@ -10,6 +10,7 @@
 #include "system/core/commands/CommandItem.h"
 #include "system/forces/forms/FormDistanceCache.h"
 #include "system/forces/forms/FormFlags.h"
+#include "system/forces/forms/FormKeptShape.h"
 #include "system/forces/forms/FormLivingUnits.h"
 #include "system/forces/movement/MovingUnit.h"
 #include "system/foundation/stream/AArray.h"
@@ -744,6 +745,9 @@ private:
         // After anything ran: whether the steps last given for the formation still answer as At
         // would for every one of them, the table brought up to date as At brings it.
         inline bool StepsStillFor(const SFormationLayout& formation);
+        // The table brought up to date for a walk, and how many times it was made: while the
+        // count stays, the form's list and its units' slots are those it was made from.
+        std::uint32_t CountMakesForWalk(const CForm& form);
 
     private:
         bool IsMadeFrom(const AArray<CUnit*>& aUnits) const;
@@ -768,6 +772,7 @@ private:
         static inline std::uint64_t CountChanges();
         std::uint64_t m_nChanges = NOT_MADE;
         bool m_bMade = false;
+        std::uint32_t m_nMakes = 0;
         // The steps and the formation they were read for, null until made again after the table.
         void MakeSteps(const SFormationLayout& formation);
         std::vector<SStep> m_aSteps;
@@ -776,6 +781,11 @@ private:
     };
     mutable CSlotLookup m_SlotLookup;
     mutable CFormLivingUnits m_LivingUnits;
+    CKeptFormationShape m_KeptShape;
+    // GetFormationCentreOffset of the type's record and FormationRadiusAbout that centre, for a
+    // type of the formation tables; kept while what they read stays.
+    CKeptFormationShape::SShape GetFormationShape(int nFormationType);
+    CKeptFormationShape::SKey FormationShapeKey(int nFormationType);
     static inline std::uint64_t s_nListChanges = 0;
     // What UpdateBoundBoxAt last placed the box from, to the bit, with the nets that answered
     // its heights as their ground serials: while all of it stays, placing it again would give

@@ -88,9 +88,10 @@ int CForm::Rearrange(int nType, bool bRotate)
     m_pFormation = GetFormationRecord(t);
     // The size is measured from the centre the slots are moved about: it is worked out once,
     // from the formation's table and the living soldiers' slots, not from the form's offsets.
-    const VECTOR vCentre = GetFormationCentreOffset(m_pFormation);
+    const CKeptFormationShape::SShape shape = GetFormationShape(t);
+    const VECTOR vCentre = shape.vCentre;
     SetSlotOffsetsOffCentre(*this, GetFormationSlotOffsets(static_cast<FORMTYPE>(t)), m, vCentre);
-    m_nSize = m_Units.GetCount() > 0 ? FormationRadiusAbout(*this, t, vCentre) : 0;
+    m_nSize = m_Units.GetCount() > 0 ? shape.nRadius : 0;
     m_fMediumBonusDone = 0.0f;
     m_fSmallBonusDone = 0.0f;
     SetFightRadius(GetFormationApproachFactor());

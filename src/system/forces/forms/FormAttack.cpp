@@ -28,6 +28,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -224,34 +225,65 @@ bool CForm::Attack(CCommandItem item)
 
 // Automatic targets
 
-AArray<CForm*> CForm::CollectFormsInRange(CPlayer* pPlayer, float fRange)
+namespace
 {
-    AArray<CForm*> aForms;
-    if (!pPlayer)
-        return aForms;
-    const float fShooting = static_cast<float>(GetShootingDistance());
-    aForms.Reserve(pPlayer->GetFormCount());
-    for (int i = 0; i < pPlayer->GetFormCount(); ++i)
-        if (CForm* pForm = pPlayer->GetForm(i); IsFormInRangeOf(*this, pForm, fRange, fShooting))
-            aForms.Add(pForm);
-    return aForms;
-}
-
-bool IsFormInRangeOf(CForm& shooter, CForm* pForm, float fRange, float fShooting)
+// The first steps of IsFormInRangeOf, which read no shooting distance: false for a form it
+// refuses whatever that distance, else the distance to the form when one is known.
+bool MayBeInRange(CForm& shooter, CForm* pForm, float fRange, bool& bKnown, float& fDistance)
 {
     if (!IsActive(pForm))
         return false;
     // A form farther than the range is out whatever the sight: with no spell anywhere the
     // sight probe changes nothing, and a distance already known is read without a store.
-    float fDistance = 0.0f;
-    const bool bKnown = shooter.FindKnownDistanceTo(pForm, fDistance);
-    if (bKnown && fRange > -1.0f && CMagicStore::GetSpellCount() == 0 &&
-        static_cast<float>(static_cast<int>(fRange)) < fDistance)
-        return false;
+    bKnown = shooter.FindKnownDistanceTo(pForm, fDistance);
+    return !(bKnown && fRange > -1.0f && CMagicStore::GetSpellCount() == 0 &&
+             static_cast<float>(static_cast<int>(fRange)) < fDistance);
+}
+
+// The rest of it: the form's distance against the reach of the shooter's sight.
+bool IsInSightReach(CForm& shooter, CForm* pForm, float fRange, float fShooting, bool bKnown, float fDistance)
+{
     const int nReach = GetSightReachOf(shooter, pForm, fRange, fShooting);
     if (!bKnown)
         fDistance = shooter.GetDistanceToForm(pForm);
     return static_cast<float>(nReach) >= fDistance;
+}
+} // namespace
+
+AArray<CForm*> CForm::CollectFormsInRange(CPlayer* pPlayer, float fRange)
+{
+    AArray<CForm*> aForms;
+    if (!pPlayer)
+        return aForms;
+    // With no spell anywhere working out the shooting distance changes nothing, so it waits for
+    // the first form the known distances leave in; the list's room waits for the first form taken.
+    std::optional<float> fShooting;
+    if (CMagicStore::GetSpellCount() != 0)
+        fShooting = static_cast<float>(GetShootingDistance());
+    for (int i = 0; i < pPlayer->GetFormCount(); ++i)
+    {
+        CForm* pForm = pPlayer->GetForm(i);
+        bool bKnown = false;
+        float fDistance = 0.0f;
+        if (!MayBeInRange(*this, pForm, fRange, bKnown, fDistance))
+            continue;
+        if (!fShooting)
+            fShooting = static_cast<float>(GetShootingDistance());
+        if (!IsInSightReach(*this, pForm, fRange, *fShooting, bKnown, fDistance))
+            continue;
+        if (aForms.GetCount() == 0)
+            aForms.Reserve(pPlayer->GetFormCount());
+        aForms.Add(pForm);
+    }
+    return aForms;
+}
+
+bool IsFormInRangeOf(CForm& shooter, CForm* pForm, float fRange, float fShooting)
+{
+    bool bKnown = false;
+    float fDistance = 0.0f;
+    return MayBeInRange(shooter, pForm, fRange, bKnown, fDistance) &&
+           IsInSightReach(shooter, pForm, fRange, fShooting, bKnown, fDistance);
 }
 
 int GetSightReachOf(CForm& shooter, CForm* pForm, float fRange, float fShooting)
@@ -401,15 +433,31 @@ int CForm::GetDisengageState(const CCommandItem* pCommand)
 
 void CForm::KeepTheRange()
 {
-    if (!GetFlag(FLAG_KEEP_RANGE) || GetDisengageState(nullptr) == 0 || !gpCore || !m_pPlayer)
+    if (!GetFlag(FLAG_KEEP_RANGE))
         return;
-    if (CForm* pAttacker = FindAttackerInRange())
+    // Unless the form shoots, its disengaging state lists the very candidates FindAttackerInRange
+    // lists and answers 0 when one of them attacks it. Nothing runs in between, and with no spell
+    // anywhere a listing changes nothing but distances stored as they are read, so a second
+    // listing would find no attacker.
+    const bool bAttackerSought = !GetFlag(FLAG_SHOOTING) && CMagicStore::GetSpellCount() == 0;
+    if (GetDisengageState(nullptr) == 0 || !gpCore || !m_pPlayer)
+        return;
+    if (CForm* pAttacker = bAttackerSought ? nullptr : FindAttackerInRange())
     {
         CCommandItem item = SelfOrder(*this, CT_FORMAUTOATTACKFORM);
         item.aTargetForms.Add(pAttacker);
         gpCore->AddCommand(item, __FILE__, __LINE__);
         return;
     }
+    // GetDistanceToForm of a listed form, a known distance read in place: the walks below ask it
+    // of every enemy form at every step.
+    const auto distanceTo = [this](CForm* pOther)
+    {
+        float fDistance = 0.0f;
+        if (pOther->GetPlayer() && m_DistanceCache.Find(MakeFormPlayerIndex(pOther), fDistance))
+            return fDistance;
+        return GetDistanceToForm(pOther);
+    };
     const CConstArray& c = *gpConstArray;
     const float fFlee = c.GetFloat(FORM_KEEPATRANGE_RUN_DISTANCE_SZORZO) * static_cast<float>(m_nEngageRadius);
     const float fDrop = c.GetFloat(FORM_KEEPATRANGE_STOP_DISTANCE_SZORZO) * static_cast<float>(m_nEngageRadius);
@@ -417,7 +465,7 @@ void CForm::KeepTheRange()
     for (int i = m_aFormList3.GetCount() - 1; i >= 0; --i)
     {
         CForm* pThreat = m_aFormList3[i];
-        if (!IsActive(pThreat) || pThreat->GetFlag(FLAG_MELEE_FIGHTING) || GetDistanceToForm(pThreat) >= fDrop)
+        if (!IsActive(pThreat) || pThreat->GetFlag(FLAG_MELEE_FIGHTING) || distanceTo(pThreat) >= fDrop)
         {
             m_aFormList3.RemoveAt(i);
             bRemoved = true;
@@ -430,7 +478,7 @@ void CForm::KeepTheRange()
         for (int i = 0; pEnemy && i < pEnemy->GetFormCount(); ++i)
         {
             CForm* pForm = pEnemy->GetForm(i);
-            if (IsActive(pForm) && !pForm->GetFlag(FLAG_MELEE_FIGHTING) && GetDistanceToForm(pForm) < fFlee &&
+            if (IsActive(pForm) && !pForm->GetFlag(FLAG_MELEE_FIGHTING) && distanceTo(pForm) < fFlee &&
                 !m_aFormList3.Contains(pForm))
             {
                 m_aFormList3.Add(pForm);

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -383,8 +384,40 @@ VECTOR CForm::GetFormationCentreOffset(const SFormationLayout* pRecord) const
 
 int CForm::GetFormationRadius(int nFormationType)
 {
+    // The radius of type 5 does not read the centre.
+    if (nFormationType >= 0 && nFormationType < FORMATION_TYPE_COUNT)
+        return GetFormationShape(nFormationType).nRadius;
     const VECTOR vCentre = nFormationType == 5 ? VECTOR() : GetFormationCentreOffset(GetFormationRecord(nFormationType));
     return FormationRadiusAbout(*this, nFormationType, vCentre);
+}
+
+CKeptFormationShape::SKey CForm::FormationShapeKey(int nFormationType)
+{
+    CKeptFormationShape::SKey key;
+    key.nType = nFormationType;
+    key.nScale = std::bit_cast<std::uint32_t>(GetFormationSizeMultiplier(nFormationType));
+    key.nSpacingA = std::bit_cast<std::uint32_t>(m_fSpacingA);
+    key.nSpacingB = std::bit_cast<std::uint32_t>(m_fSpacingB);
+    key.nTableMakes = m_SlotLookup.CountMakesForWalk(*this);
+    for (const CUnit* pUnit : m_Units)
+        key.nLiving += pUnit && pUnit->IsAlive() ? 1 : 0;
+    key.nRevivals = CFormLivingUnits::GetRevivalCount();
+    key.pRepresentative = GetRepresentativeUnit();
+    if (key.pRepresentative)
+        key.nRepresentativeRadius = std::bit_cast<std::uint32_t>(key.pRepresentative->m_Properties.m_fRadius);
+    return key;
+}
+
+CKeptFormationShape::SShape CForm::GetFormationShape(int nFormationType)
+{
+    const CKeptFormationShape::SKey key = FormationShapeKey(nFormationType);
+    CKeptFormationShape::SShape shape;
+    if (m_KeptShape.Find(key, shape))
+        return shape;
+    shape.vCentre = GetFormationCentreOffset(GetFormationRecord(nFormationType));
+    shape.nRadius = FormationRadiusAbout(*this, nFormationType, shape.vCentre);
+    m_KeptShape.Keep(key, shape);
+    return shape;
 }
 
 int FormationRadiusAbout(CForm& form, int nFormationType, const VECTOR& vCentre)
