@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <random>
@@ -843,5 +844,64 @@ TEST(FreePlaceMemoTest, EverySlotIsFoundByItsKeyWhileSlotsGiveWayAndGrow)
             EXPECT_EQ(nFound, memo.SlotCount()) << test.nKeys << " keys, round " << nRound;
         }
         EXPECT_GT(memo.SlotCount(), FIRST) << test.nKeys << " keys";
+    }
+}
+
+// The slot that gives way is the first of those asked for least lately, ties included: a slot
+// filled without an ask of its own shares its count of asks with the slot asked just before.
+// A plain record of every slot's key and last ask, scanned for its first least one, follows
+// the memo through hits, misses, fills after a miss and fills without one; every key it holds
+// must be the memo's, in its own slot (a fill asked for a kept key changes nothing).
+TEST(FreePlaceMemoTest, TheSlotThatGivesWayIsTheFirstAskedForLeastLately)
+{
+    constexpr int FIRST = CFreePlaceMemo::FIRST_SLOTS;
+    constexpr float RADIUS = 10.0f;
+    struct SRecord
+    {
+        int nKey;
+        std::uint64_t nLastAsked;
+    };
+    std::vector<SRecord> aRecords;
+    std::uint64_t nAsks = 0;
+    CFreePlaceMemo memo;
+    const auto Find = [&](int nKey) {
+        ++nAsks;
+        const auto it =
+            std::find_if(aRecords.begin(), aRecords.end(), [nKey](const SRecord& r) { return r.nKey == nKey; });
+        if (it != aRecords.end())
+            it->nLastAsked = nAsks;
+        const bool bKept = memo.Find(nKey, RADIUS) != nullptr;
+        EXPECT_EQ(bKept, it != aRecords.end()) << "key " << nKey;
+        return bKept;
+    };
+    const auto Fill = [&](int nKey) {
+        if (aRecords.size() < static_cast<size_t>(FIRST))
+            aRecords.push_back({nKey, nAsks});
+        else
+            *std::min_element(aRecords.begin(), aRecords.end(), [](const SRecord& a, const SRecord& b) {
+                return a.nLastAsked < b.nLastAsked;
+            }) = {nKey, nAsks};
+        memo.Slot(nKey, RADIUS).nPlace = nKey;
+    };
+    std::mt19937 random(33);
+    int nFresh = 0;
+    for (int nStep = 0; nStep < 3000; ++nStep)
+    {
+        const unsigned nPick = random() % 8;
+        if (aRecords.size() < static_cast<size_t>(FIRST) || nPick == 0)
+        {
+            const int nKey = nFresh++;
+            if (!Find(nKey))
+                Fill(nKey);
+        }
+        else if (nPick == 1)
+            Fill(nFresh++);
+        else if (nPick == 2)
+            Find(1000000 + nFresh++);
+        else
+            Find(aRecords[random() % aRecords.size()].nKey);
+        ASSERT_EQ(memo.SlotCount(), static_cast<int>(aRecords.size())) << "step " << nStep;
+        for (const SRecord& record : aRecords)
+            ASSERT_EQ(memo.Slot(record.nKey, RADIUS).nPlace, record.nKey) << "step " << nStep;
     }
 }

@@ -24,11 +24,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 class CCryptedFile;
 class INetStampObject;
@@ -138,6 +143,11 @@ public:
     // writes cells' heights or places through their pointers calls NoteGroundChanged after.
     std::uint32_t GetGroundSerial() const { return m_nGroundSerial; }
     void NoteGroundChanged();
+    // A number that changes whenever the cell array, its width, height or count may have
+    // changed (the net's shape): no two nets share one, none is 0, and the net alone writes
+    // those. A caller keeping what it worked out from the shape tests this one number in
+    // place of the array's address and sizes.
+    std::uint32_t GetShapeSerial() const { return m_nShapeSerial; }
 
     // Cell lookups (world coordinates)
     // The nearest cell, rounding half up.
@@ -444,6 +454,10 @@ private:
     // its eight arguments cost a tenth of the blend again.
     [[gnu::always_inline]] static float BlendQuad(float x, float y, double ix, float iy, const MovementVertex& base,
                            const MovementVertex& right, const MovementVertex& upper, const MovementVertex& diagonal);
+    // BlendQuad of the quad whose base and right corners lie side by side from pLower, its
+    // upper and diagonal ones from pUpper: their heights read two cells at a time.
+    [[gnu::always_inline]] static float BlendQuadRows(float x, float y, double ix, float iy,
+                                                      const MovementVertex* pLower, const MovementVertex* pUpper);
     // Whether a quad of four corners at this height blends to the height itself, to the bit,
     // wherever its weights lie in 0 to 1 (see BlendQuad): not 0 and not a power of two.
     static bool IsExactLevel(int nHeight)
@@ -482,6 +496,7 @@ private:
     void ForgetDeployPointsOf(const CDeployZone* pZone);
 
     std::uint32_t m_nGroundSerial = 0;
+    std::uint32_t m_nShapeSerial = 0;
     std::unique_ptr<MovementVertex[]> m_pCells;
     int m_iWidth = 0;
     int m_iHeight = 0;
@@ -602,7 +617,49 @@ inline float C_Halo::BlendHeight(float x, float y, double ix, float iy) const
     const int nRow = static_cast<int>((y - box.fCornerY) * iy);
     const int nColumn = static_cast<int>((static_cast<double>(x) - box.dCornerX) * ix);
     const MovementVertex* pBase = &m_pCells[static_cast<size_t>(nRow * m_iWidth + nColumn)];
-    return BlendQuad(x, y, ix, iy, pBase[0], pBase[1], pBase[m_iWidth], pBase[m_iWidth + 1]);
+    return BlendQuadRows(x, y, ix, iy, pBase, pBase + m_iWidth);
+}
+
+[[gnu::always_inline]] inline float C_Halo::BlendQuadRows(float x, float y, double ix, float iy,
+                                                          const MovementVertex* pLower, const MovementVertex* pUpper)
+{
+#if defined(__SSE2__)
+    const MovementVertex& base = pLower[0];
+    const double tx = (static_cast<double>(x) - static_cast<double>(base.x)) * ix;
+    const float ty = (y - static_cast<float>(base.y)) * iy;
+    const int nLevel = base.height;
+    if (pLower[1].height == nLevel) [[unlikely]]
+    {
+        if (pUpper[0].height == nLevel && pUpper[1].height == nLevel)
+        {
+            // BlendQuad's level ground, to the bit.
+            if (nLevel == 0 && std::isfinite(tx) && std::isfinite(ty))
+                return 0.0f;
+            if (IsExactLevel(nLevel) && tx >= 0.0 && tx <= 1.0 && ty >= 0.0f && ty <= 1.0f)
+                return static_cast<float>(nLevel);
+        }
+    }
+    // The four heights from the two rows' pairs of cells: each cell's second word holds its
+    // height in its lower half.
+    static_assert(sizeof(MovementVertex) == 8 && offsetof(MovementVertex, height) == 4);
+    const __m128 vLower = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pLower)));
+    const __m128 vUpper = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pUpper)));
+    const __m128i vHeights =
+        _mm_srai_epi32(_mm_slli_epi32(_mm_castps_si128(_mm_shuffle_ps(vLower, vUpper, _MM_SHUFFLE(3, 1, 3, 1))), 16), 16);
+    // BlendQuad's terms two at a time, each half by the same double operations in the same
+    // order (a height times its weight across, times its weight along y), summed in its order.
+    const __m128d vAcross = _mm_set_pd(tx, 1.0 - tx);
+    const __m128d vLowerTerms = _mm_mul_pd(_mm_mul_pd(_mm_cvtepi32_pd(vHeights), vAcross),
+                                           _mm_set1_pd(static_cast<double>(1.0f - ty)));
+    const __m128d vUpperTerms =
+        _mm_mul_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(vHeights, _MM_SHUFFLE(3, 2, 3, 2))), vAcross),
+                   _mm_set1_pd(static_cast<double>(ty)));
+    const double fHeight = _mm_cvtsd_f64(vLowerTerms) + _mm_cvtsd_f64(_mm_unpackhi_pd(vLowerTerms, vLowerTerms)) +
+                           _mm_cvtsd_f64(vUpperTerms) + _mm_cvtsd_f64(_mm_unpackhi_pd(vUpperTerms, vUpperTerms));
+    return static_cast<float>(fHeight);
+#else
+    return BlendQuad(x, y, ix, iy, pLower[0], pLower[1], pUpper[0], pUpper[1]);
+#endif
 }
 
 [[gnu::always_inline]] inline float C_Halo::BlendQuad(float x, float y, double ix, float iy, const MovementVertex& base,

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -260,6 +262,50 @@ TEST_F(PathFinderTest, GridSearchesEndingAtTheirFirstNodeAnswerAsTheWalk)
         SRoute again;
         again.n = search.Search(At(test.nStartX, test.nStartY), At(test.nGoalX, test.nGoalY), again.pp);
         EXPECT_EQ(again.n, test.nCount) << test.nStartX << ", " << test.nStartY;
+    }
+}
+
+// A thread keeps its searches' nodes and open list from one search to the next: each search of
+// a run, through the table's growth, a wall's round trip, an unreachable goal and a smaller
+// search after larger ones, gives the route that a search on a thread of its own gives.
+TEST_F(PathFinderTest, GridSearchesAfterOthersAnswerAsOnAThreadOfTheirOwn)
+{
+    const struct
+    {
+        int nWidth;
+        bool bWall; // column 7, rows 0 to 10, blocked
+        int nStartX;
+        int nStartY;
+        int nGoalX;
+        int nGoalY;
+    } kCases[] = {
+        {20, true, 2, 2, 12, 2},    // round the wall's end
+        {20, true, 12, 2, 2, 2},    // and back
+        {20, false, 3, 3, 6, 9},    // open ground
+        {20, true, 2, 2, 7, 3},     // the goal on the wall: no route, every reachable cell read
+        {20, true, 6, 5, 8, 5},     // across the wall from beside it
+        {120, false, 99, 2, 100, 2}, // from the grid's last column to just past it
+        {20, false, 4, 4, 5, 5},    // one step, after the larger searches
+        {20, true, 2, 2, 12, 2},    // the first again
+    };
+    const auto Answer = [](SHaloCell* pStart, SHaloCell* pGoal) {
+        CGridRouteSearch search;
+        SRoute route;
+        route.n = search.Search(pStart, pGoal, route.pp);
+        return std::to_string(route.n) + ": " + (route.n > 0 ? route.Text() : std::string());
+    };
+    for (const auto& test : kCases)
+    {
+        MakeNet(test.nWidth, 20, 1.0f);
+        if (test.bWall)
+            for (int y = 0; y <= 10; ++y)
+                At(7, y)->SetGroundCode(TEREPTIPUS_FORM_AKADALY);
+        SHaloCell* pStart = At(test.nStartX, test.nStartY);
+        SHaloCell* pGoal = At(test.nGoalX, test.nGoalY);
+        const std::string sHere = Answer(pStart, pGoal);
+        std::string sFresh;
+        std::thread([&] { sFresh = Answer(pStart, pGoal); }).join();
+        EXPECT_EQ(sHere, sFresh) << test.nStartX << ", " << test.nStartY << " to " << test.nGoalX << ", " << test.nGoalY;
     }
 }
 

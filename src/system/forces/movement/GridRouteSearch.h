@@ -2,12 +2,10 @@
 // CGridRouteSearch: a breadth-first search over adjacent net cells for a single soldier's short
 // detour. Cells are keyed by their stored x and y read as column and row, so it finds routes
 // only on nets whose stored coordinates are those and below 100; elsewhere it expands the
-// start alone. Made for one search.
+// start alone. Made for one search; its nodes and open list are the thread's, kept with their
+// room from one search to the next.
 
 #include "system/battlenet/MovementVertex.h"
-#include "system/foundation/stream/AArray.h"
-
-#include <map>
 
 class CGridRouteSearch
 {
@@ -41,15 +39,8 @@ public:
 private:
     static constexpr WORD GRID_LIMIT = 100;
 
-    struct SNode
-    {
-        int cost = 0;
-        BYTE backDirection = 0;
-    };
     static DWORD MakeKey(WORD x, WORD y) { return (static_cast<DWORD>(y) << 16) | x; }
 
-    std::map<DWORD, SNode> m_mapNodes;
-    AArray<_tagNODE> m_aOpen;
     DWORD m_nStartKey = 0;
     DWORD m_nGoalKey = 0;
     int m_nExpanded = 0;

@@ -4,6 +4,7 @@
 #include "system/core/Core.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/movement/PathFinder.h"
+#include "system/forces/movement/RouteGraph.h"
 #include "system/forces/movement/RouteMath.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
@@ -369,7 +370,10 @@ void IMovingUnit::_goto(SHaloCell* pTargetCell, VECTOR vDirection, float fWidth,
         SHaloCell* pGoalCell = pNet->GetCellAt(vGoal.x, vGoal.y);
         SHaloCell** ppRoute = nullptr;
         int nCount = 0;
-        const float fNarrowWidth = NarrowWidth();
+        // A first point asked of the graph (made by the finder with the mode on) never reads
+        // the walker's narrow width.
+        const bool bGraphAnswers = bGraph && gpRouteGraph && IsZero(vDirection);
+        const float fNarrowWidth = bGraphAnswers ? 0.0f : NarrowWidth();
         const bool bFound =
             IsZero(vDirection)
                 ? finder.FormFindPathFirst(m_pCell, pGoalCell, ppRoute, nCount, fWidth, fNarrowWidth)

@@ -44,11 +44,8 @@ struct SOwnedRoute
 
 } // namespace
 
-CPathFinder::CPathFinder(bool bRebuild)
+void CPathFinder::PrepareGraph(unsigned int nMode, bool bRebuild)
 {
-    const unsigned int nMode = IsGraphEnabled();
-    if (nMode == 0)
-        return;
     if (bRebuild)
     {
         delete gpRouteGraph;
@@ -61,11 +58,6 @@ CPathFinder::CPathFinder(bool bRebuild)
     }
     gpRouteGraph->SetMode(nMode);
     gpRouteGraph->RebuildIfDirty();
-}
-
-unsigned int CPathFinder::IsGraphEnabled()
-{
-    return gpConstArray->GetUInt(PATHFINDER_USING_GRAF);
 }
 
 bool CPathFinder::FormFindPath(SHaloCell* pSource, SHaloCell* pDestination, SHaloCell**& ppRoute, int& nCount,

@@ -10,6 +10,9 @@
 // also after a failure that still returns points.
 
 #include "system/battlenet/MovementVertex.h"
+#include "system/forces/movement/RouteGraph.h"
+#include "system/foundation/constants/ConstArray.h"
+#include "system/foundation/constants/ConstCatalogue.h"
 #include "system/foundation/math/Vector.h"
 
 class CPathFinder
@@ -17,11 +20,20 @@ class CPathFinder
 public:
     // With the graph on: makes and builds the graph when there is none (or anew with
     // bRebuild), hands it the mode and runs a pending partial rebuild.
-    explicit CPathFinder(bool bRebuild = false);
+    // Made at every soldier's step, where the graph is almost always built, clean and of the
+    // mode: that answer is found in place, with nothing to do.
+    explicit CPathFinder(bool bRebuild = false)
+    {
+        const unsigned int nMode = IsGraphEnabled();
+        if (nMode == 0 || (!bRebuild && gpRouteGraph && gpRouteGraph->GetMode() == nMode &&
+                           !gpRouteGraph->NeedsRebuild()))
+            return;
+        PrepareGraph(nMode, bRebuild);
+    }
     virtual ~CPathFinder() = default;
 
     // The value of PATHFINDER_USING_GRAF; 0 means the walker serves every request.
-    static unsigned int IsGraphEnabled();
+    static unsigned int IsGraphEnabled() { return gpConstArray->GetUInt(PATHFINDER_USING_GRAF); }
 
     bool FormFindPath(SHaloCell* pSource, SHaloCell* pDestination, SHaloCell**& ppRoute, int& nCount,
                       float fWidth, float fSecondWidth);
@@ -41,4 +53,9 @@ public:
     // caller's.
     static void AppendPath(bool bAtFront, SHaloCell**& ppRoute, int& nCount, SHaloCell* const* ppOther,
                            int nOtherCount);
+
+private:
+    // The graph made (again with bRebuild) or built, handed the mode, a pending rebuild run:
+    // rare, so out of line.
+    [[gnu::noinline]] static void PrepareGraph(unsigned int nMode, bool bRebuild);
 };
