@@ -8,6 +8,8 @@
 #include "system/forces/units/Unit.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace
@@ -353,32 +355,43 @@ const CPlacementChecker::PlaceList* CPlacementChecker::GetNeighbourPlaces(const 
     return nullptr;
 }
 
-void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nIndex,
-                                            const STakenOut* pTaken, const SKeptLists* pKept)
+void CPlacementChecker::EnterPlace(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nIndex)
 {
     NoteShape(pUnit);
+    if (m_PlaceIndex.IsUsable())
+        m_PlaceIndex.Enter(pUnit, pUnit->GetBodyPlace().GetRecord(), key, nIndex % m_nGridWidth,
+                           nIndex / m_nGridWidth);
+}
+
+void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nIndex,
+                                            const STakenOut* pTaken)
+{
+    EnterPlace(pUnit, key, nIndex);
     const int nX = nIndex % m_nGridWidth;
     const int nY = nIndex / m_nGridWidth;
-    if (m_PlaceIndex.IsUsable())
-        m_PlaceIndex.Enter(pUnit, pUnit->GetBodyPlace().GetRecord(), key, nX, nY);
     for (const auto& step : NEIGHBOUR_STEPS)
     {
         const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
-        if (nNeighbour < 0 || (pKept && pKept->Holds(nX + step[0], nY + step[1])))
-            continue;
-        SCellLists& lists = CellListsFor(nNeighbour);
-        const int nPos = InsertInBattleOrder(lists, pUnit, key);
-        if (nPos < 0)
-            continue;
-        // Most units come beside others of their form: the groups take them in without being
-        // made again.
-        if (AreGroupsCurrent(lists.groups) &&
-            PutInGroups(lists.groups.groups, lists.aNear.GetCount() - 1, nPos, pUnit->GetForm()))
-            continue;
-        // Put back where it was just taken out of, the unit leaves the list as it was, and
-        // the list's form groups with it.
-        lists.groups.bStale = !(pTaken && pTaken->Restores(&lists, nPos));
+        if (nNeighbour >= 0)
+            EnterNeighbourList(pUnit, key, nNeighbour, pTaken);
     }
+}
+
+void CPlacementChecker::EnterNeighbourList(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nNeighbour,
+                                           const STakenOut* pTaken)
+{
+    SCellLists& lists = CellListsFor(nNeighbour);
+    const int nPos = InsertInBattleOrder(lists, pUnit, key);
+    if (nPos < 0)
+        return;
+    // Most units come beside others of their form: the groups take them in without being
+    // made again.
+    if (AreGroupsCurrent(lists.groups) &&
+        PutInGroups(lists.groups.groups, lists.aNear.GetCount() - 1, nPos, pUnit->GetForm()))
+        return;
+    // Put back where it was just taken out of, the unit leaves the list as it was, and
+    // the list's form groups with it.
+    lists.groups.bStale = !(pTaken && pTaken->Restores(&lists, nPos));
 }
 
 bool CPlacementChecker::STakenOut::Restores(const SCellLists* pLists, int nPos) const
@@ -450,36 +463,40 @@ bool CPlacementChecker::ReleaseIfEmpty(int nIndex)
     return true;
 }
 
-void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex, STakenOut* pTaken,
-                                                 const SKeptLists* pKept)
+void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex, STakenOut* pTaken)
 {
     const int nX = nIndex % m_nGridWidth;
     const int nY = nIndex / m_nGridWidth;
     for (const auto& step : NEIGHBOUR_STEPS)
     {
         const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
-        if (nNeighbour < 0 || (pKept && pKept->Holds(nX + step[0], nY + step[1])))
-            continue;
-        SCellLists* pLists = m_apCellLists[static_cast<size_t>(nNeighbour)].get();
-        if (!pLists)
-            continue;
-        const int nPos = PlaceOf(pLists->aNear, pUnit);
-        // Groups that let the unit go without being made again stay current, and so have
-        // nothing to be given back.
-        const bool bGroupsKept = nPos < 0 || (AreGroupsCurrent(pLists->groups) &&
-                                              TakeOutOfGroups(pLists->groups.groups, pLists->aNear.GetCount(), nPos));
-        if (nPos >= 0)
-        {
-            pLists->aNear.RemoveAt(nPos);
-            pLists->aPlaces.erase(pLists->aPlaces.begin() + nPos);
-        }
-        const bool bGroupsCurrent = !bGroupsKept && !pLists->groups.bStale;
-        if (!bGroupsKept)
-            pLists->groups.bStale = true;
-        // Lists let go of are not noted: another cell's lists may come to stand where they were.
-        if (!ReleaseIfEmpty(nNeighbour) && pTaken && nPos >= 0)
-            pTaken->aLists[pTaken->nCount++] = STakenOut::SList{pLists, nPos, bGroupsCurrent};
+        if (nNeighbour >= 0)
+            LeaveNeighbourList(pUnit, nNeighbour, pTaken);
     }
+}
+
+void CPlacementChecker::LeaveNeighbourList(CUnit* pUnit, int nNeighbour, STakenOut* pTaken)
+{
+    SCellLists* pLists = m_apCellLists[static_cast<size_t>(nNeighbour)].get();
+    if (!pLists)
+        return;
+    const int nPos = PlaceOf(pLists->aNear, pUnit);
+    // Groups that let the unit go without being made again stay current, and so have
+    // nothing to be given back.
+    const bool bGroupsKept =
+        nPos < 0 || (AreGroupsCurrent(pLists->groups) &&
+                     TakeOutOfGroups(pLists->groups.groups, pLists->aNear.GetCount(), nPos));
+    if (nPos >= 0)
+    {
+        pLists->aNear.RemoveAt(nPos);
+        pLists->aPlaces.erase(pLists->aPlaces.begin() + nPos);
+    }
+    const bool bGroupsCurrent = !bGroupsKept && !pLists->groups.bStale;
+    if (!bGroupsKept)
+        pLists->groups.bStale = true;
+    // Lists let go of are not noted: another cell's lists may come to stand where they were.
+    if (!ReleaseIfEmpty(nNeighbour) && pTaken && nPos >= 0)
+        pTaken->aLists[pTaken->nCount++] = STakenOut::SList{pLists, nPos, bGroupsCurrent};
 }
 
 CPlacementChecker::EntryMap::iterator CPlacementChecker::FindEntry(const SUnitFormPlayerIndex& key)
@@ -601,32 +618,76 @@ void CPlacementChecker::UpdateUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex
     RemoveFromCell(pUnit, nOld);
     CellListsFor(nIndex).aUnits.Add(pUnit);
     // Most of the lists around the old cell are around the new one too.
-    SKeptLists kept;
-    FindKeptLists(pUnit, key, nOld, nIndex, kept);
+    SMoveCells cells;
+    if (FindMoveCells(nOld, nIndex, cells))
+    {
+        FindKeptLists(pUnit, key, cells);
+        MoveInNeighbourLists(pUnit, key, nIndex, cells);
+        return;
+    }
     STakenOut taken;
-    RemoveFromNeighbourLists(pUnit, nOld, &taken, &kept);
-    AddToNeighbourLists(pUnit, key, nIndex, &taken, &kept);
+    RemoveFromNeighbourLists(pUnit, nOld, &taken);
+    AddToNeighbourLists(pUnit, key, nIndex, &taken);
 }
 
-void CPlacementChecker::FindKeptLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nOld, int nNew,
-                                      SKeptLists& kept) const
+bool CPlacementChecker::FindMoveCells(int nOld, int nNew, SMoveCells& cells) const
 {
+    constexpr int SIDE = SKeptLists::SIDE;
     const int nOldX = nOld % m_nGridWidth;
     const int nOldY = nOld / m_nGridWidth;
     const int nNewX = nNew % m_nGridWidth;
     const int nNewY = nNew / m_nGridWidth;
-    kept.nX0 = std::min(nOldX, nNewX) - 1;
-    kept.nY0 = std::min(nOldY, nNewY) - 1;
+    if (std::abs(nOldX - nNewX) > SIDE - 3 || std::abs(nOldY - nNewY) > SIDE - 3)
+        return false;
+    SKeptLists& window = cells.kept;
+    window.nX0 = std::min(nOldX, nNewX) - 1;
+    window.nY0 = std::min(nOldY, nNewY) - 1;
+    // The window's cells on the grid: all of them but near its edges.
+    std::uint32_t nOnGrid = (1u << (SIDE * SIDE)) - 1u;
+    if (window.nX0 < 0 || window.nY0 < 0 || window.nX0 + SIDE > m_nGridWidth ||
+        window.nY0 + SIDE > m_nGridHeight)
+    {
+        nOnGrid = 0;
+        for (int nRow = 0; nRow < SIDE; ++nRow)
+            for (int nColumn = 0; nColumn < SIDE; ++nColumn)
+                if (GetGridIndex(window.nX0 + nColumn, window.nY0 + nRow) >= 0)
+                    nOnGrid |= 1u << (nRow * SIDE + nColumn);
+    }
+    // The 3 x 3 cells from the window's corner, shifted to their place.
+    constexpr std::uint32_t AROUND = 0x7u | 0x7u << SIDE | 0x7u << (2 * SIDE);
+    cells.nOldBits = (AROUND << ((nOldY - 1 - window.nY0) * SIDE + nOldX - 1 - window.nX0)) & nOnGrid;
+    cells.nNewBits = (AROUND << ((nNewY - 1 - window.nY0) * SIDE + nNewX - 1 - window.nX0)) & nOnGrid;
+    return true;
+}
+
+int CPlacementChecker::GridIndexOfBit(const SKeptLists& window, int nBit) const
+{
+    return window.nX0 + nBit % SKeptLists::SIDE + (window.nY0 + nBit / SKeptLists::SIDE) * m_nGridWidth;
+}
+
+void CPlacementChecker::FindKeptLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, SMoveCells& cells) const
+{
     // The cells around both, walked once each: the test of one reads only its own list.
-    for (int nY = std::max(nOldY, nNewY) - 1; nY <= std::min(nOldY, nNewY) + 1; ++nY)
-        for (int nX = std::max(nOldX, nNewX) - 1; nX <= std::min(nOldX, nNewX) + 1; ++nX)
-        {
-            const int nNeighbour = GetGridIndex(nX, nY);
-            const SCellLists* pLists =
-                nNeighbour >= 0 ? m_apCellLists[static_cast<size_t>(nNeighbour)].get() : nullptr;
-            if (pLists && TakesBackInPlace(*pLists, pUnit, key))
-                kept.Add(nX, nY);
-        }
+    for (std::uint32_t nBits = cells.nOldBits & cells.nNewBits; nBits != 0; nBits &= nBits - 1u)
+    {
+        const int nBit = std::countr_zero(nBits);
+        const SCellLists* pLists = m_apCellLists[static_cast<size_t>(GridIndexOfBit(cells.kept, nBit))].get();
+        if (pLists && TakesBackInPlace(*pLists, pUnit, key))
+            cells.kept.nBits |= 1u << nBit;
+    }
+}
+
+void CPlacementChecker::MoveInNeighbourLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nNew,
+                                             const SMoveCells& cells)
+{
+    // A row's bits rise with its columns and the rows follow each other: the walks go in the
+    // order of NEIGHBOUR_STEPS, as the walks around one cell do.
+    STakenOut taken;
+    for (std::uint32_t nBits = cells.nOldBits & ~cells.kept.nBits; nBits != 0; nBits &= nBits - 1u)
+        LeaveNeighbourList(pUnit, GridIndexOfBit(cells.kept, std::countr_zero(nBits)), &taken);
+    EnterPlace(pUnit, key, nNew);
+    for (std::uint32_t nBits = cells.nNewBits & ~cells.kept.nBits; nBits != 0; nBits &= nBits - 1u)
+        EnterNeighbourList(pUnit, key, GridIndexOfBit(cells.kept, std::countr_zero(nBits)), &taken);
 }
 
 namespace
