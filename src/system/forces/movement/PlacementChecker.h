@@ -397,14 +397,15 @@ private:
     }
     // Whether a note of a unit's cell under the present serial holds for the net. Asked only of
     // such a note: it was worked out over the net noted with the serial, which is never none (nor
-    // is the noted cell), so that a net of none fails the first comparison.
+    // is the noted cell), so that a net of none fails the first comparison. The net's ground
+    // serial changes with its cell array, and it was noted with a shape found the noted one:
+    // while it stays, the shape does. A changed one sends the ask to CellIndexSerial.
     template <typename NET> bool IsNoteOfNet(const NET* pNet) const
     {
-        return pNet == m_NetShape.pNet && pNet->GetCells() == m_NetShape.pCells &&
-               pNet->GetWidth() == m_NetShape.nWidth && pNet->GetCellCount() == m_NetShape.nCount;
+        return pNet == m_NetShape.pNet && pNet->GetGroundSerial() == m_NetShape.nGroundSerial;
     }
     // The serial of the units' noted grid indexes, renewed first when the net is not the one
-    // they were worked out over.
+    // they were worked out over; the net's ground serial is noted with its shape.
     std::uint64_t CellIndexSerial(const C_Halo* pNet) const;
     int WorkOutGridIndex(const C_Halo* pNet, const void* pCell) const;
     // FindNeighbours where the unit's note or the list's groups must be made again.
@@ -421,6 +422,8 @@ private:
         const void* pCells = nullptr;
         int nWidth = 0;
         int nCount = 0;
+        // The net's ground serial when the shape was last found this one.
+        std::uint32_t nGroundSerial = 0;
     };
     mutable SNetShape m_NetShape;
     mutable std::uint64_t m_nCellSerial = ++s_nLastEntrySerial;
