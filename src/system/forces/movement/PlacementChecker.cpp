@@ -917,11 +917,13 @@ const AArray<CUnit*>* CPlacementChecker::FindNeighbours(const CUnit* pUnit, cons
     // The move step asks after every step taken: where the unit's note answers and the list's
     // groups are current, the answer needs no call, and so no frame. A note under the present
     // serial is of a cell, worked out over the net noted with the serial (IsNoteOfNet): the
-    // unit's cell and the net need no tests of their own.
+    // unit's cell and the net need no tests of their own. It was worked out by this grid over
+    // its present cells, which a build, a load or a clear gives a new serial with: its index is
+    // one of them, or -1.
     const C_Halo* pNet = Net();
     const CUnit::SPlaceGridNote& note = pUnit->m_PlaceGridNote;
     if (note.pIndexedCell == pUnit->GetCell() && note.nCellSerial == m_nCellSerial && IsNoteOfNet(pNet) &&
-        static_cast<size_t>(note.nCellIndex) < m_apCellLists.size())
+        note.nCellIndex >= 0)
     {
         const SCellLists* pLists = m_apCellLists[static_cast<size_t>(note.nCellIndex)].get();
         if (!pLists)
