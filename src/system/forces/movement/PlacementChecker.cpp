@@ -766,7 +766,16 @@ bool CPlacementChecker::TakesBackInPlace(const SCellLists& lists, CUnit* pUnit,
     // In a list in key order, the walk passes every unit after his place if it passes the next
     // one, and stops at the one before it: his own key is not below that one's.
     if (IsInKeyOrder(lists))
-        return nPos + 1 == lists.aNear.GetCount() || !IsAtOrBelow(lists.aNear[nPos + 1], key);
+    {
+        if (nPos + 1 == lists.aNear.GetCount())
+            return true;
+        // The key's form and player are his form's: a next unit of his form compares by its
+        // place in the form alone.
+        const CUnit* pNext = lists.aNear[nPos + 1];
+        if (pNext->GetForm() == pUnit->GetForm())
+            return key.m_nUnit < pNext->GetIndex();
+        return !IsAtOrBelow(pNext, key);
+    }
     // The lists' groups are mostly current when a soldier moves: past a few units after his
     // place, they read far fewer of them.
     if (lists.aNear.GetCount() - nPos > GROUPS_WALK_FROM && AreGroupsCurrent(lists.groups) &&
