@@ -978,22 +978,39 @@ void CPlacementChecker::RegroupByForm(const AArray<CUnit*>& aList, SListGroups& 
         groups.anFormOf.reserve(nRoom);
     }
     groups.anFormOf.resize(nCount);
-    int nForm = -1;
-    for (int i = 0; i < aList.GetCount(); ++i)
+    const int nUnits = aList.GetCount();
+    if (nUnits > 0)
     {
-        CForm* pForm = aList[i]->GetForm();
-        // Units of one form mostly stand together in the list: a unit of the form before him
-        // goes on its stretch, and only another form is looked for among the list's forms.
-        if (nForm < 0 || groups.apForms[static_cast<size_t>(nForm)] != pForm)
-        {
+        // The form's place among the list's forms, the form added if it is new; and a stretch
+        // of its units begun at the unit's place.
+        const auto beginRun = [&groups](CForm* pForm, int nAt) {
             const auto it = std::find(groups.apForms.begin(), groups.apForms.end(), pForm);
-            nForm = static_cast<int>(it - groups.apForms.begin());
+            const int nForm = static_cast<int>(it - groups.apForms.begin());
             if (it == groups.apForms.end())
                 groups.apForms.push_back(pForm);
-            groups.aRuns.push_back(SFormGroups::SRun{nForm, i, i});
+            groups.aRuns.push_back(SFormGroups::SRun{nForm, nAt, nAt});
+            return nForm;
+        };
+        // The walk reads the list, the form of the stretch it is in and that form's place from
+        // locals, which its stores of places cannot change; a stretch's end is written once.
+        CUnit* const* ppUnits = &aList[0];
+        std::uint16_t* pnFormOf = groups.anFormOf.data();
+        const CForm* pRunForm = ppUnits[0]->GetForm();
+        int nForm = beginRun(ppUnits[0]->GetForm(), 0);
+        for (int i = 0; i < nUnits; ++i)
+        {
+            CForm* pForm = ppUnits[i]->GetForm();
+            // Units of one form mostly stand together in the list: a unit of the form before him
+            // goes on its stretch, and only another form is looked for among the list's forms.
+            if (pForm != pRunForm)
+            {
+                groups.aRuns.back().nEnd = i;
+                nForm = beginRun(pForm, i);
+                pRunForm = pForm;
+            }
+            pnFormOf[i] = static_cast<std::uint16_t>(nForm);
         }
-        groups.anFormOf[static_cast<size_t>(i)] = static_cast<std::uint16_t>(nForm);
-        ++groups.aRuns.back().nEnd;
+        groups.aRuns.back().nEnd = nUnits;
     }
     entry.nFormChanges = CUnit::GetFormChangeCount();
     entry.bStale = false;
