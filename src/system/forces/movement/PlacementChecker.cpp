@@ -74,15 +74,24 @@ std::uint32_t KeyChanges()
     return static_cast<std::uint32_t>(CUnit::GetFormChangeCount() + CForm::CountListChanges());
 }
 
-// The place after the last unit whose key is not above the key, in a list in key order.
-int PlaceInOrder(const AArray<CUnit*>& aList, const SUnitFormPlayerIndex& key)
+// IsAtOrBelow of the key of the unit, whose key's form and player are his form's: a listed unit
+// of his form compares by its place in the form alone.
+bool IsAtOrBelowKeyOf(const CUnit* pListed, const CUnit* pUnit, const SUnitFormPlayerIndex& key)
+{
+    if (pListed->GetForm() == pUnit->GetForm())
+        return key.m_nUnit >= pListed->GetIndex();
+    return IsAtOrBelow(pListed, key);
+}
+
+// The place after the last unit whose key is not above the unit's key, in a list in key order.
+int PlaceInOrder(const AArray<CUnit*>& aList, const CUnit* pUnit, const SUnitFormPlayerIndex& key)
 {
     int nLow = 0;
     int nHigh = aList.GetCount();
     while (nLow < nHigh)
     {
         const int nMiddle = nLow + (nHigh - nLow) / 2;
-        if (IsAtOrBelow(aList[nMiddle], key))
+        if (IsAtOrBelowKeyOf(aList[nMiddle], pUnit, key))
             nLow = nMiddle + 1;
         else
             nHigh = nMiddle;
@@ -412,6 +421,7 @@ inline bool CPlacementChecker::IsInKeyOrder(const SCellLists& lists)
 
 // A neighbour list is kept in the units' battle order, not in the order they came near: a
 // loaded battle rebuilds its lists from the stored cells and must find the same first blocker.
+// The key every caller hands in is the unit's, as his form and player give it.
 int CPlacementChecker::InsertInBattleOrder(SCellLists& lists, CUnit* pUnit, const SUnitFormPlayerIndex& key)
 {
     AArray<CUnit*>& aList = lists.aNear;
@@ -421,7 +431,7 @@ int CPlacementChecker::InsertInBattleOrder(SCellLists& lists, CUnit* pUnit, cons
     int nPos = 0;
     if (IsInKeyOrder(lists))
     {
-        nPos = PlaceInOrder(aList, key);
+        nPos = PlaceInOrder(aList, pUnit, key);
         if (HoldsAmongKey(aList, nPos, pUnit, key))
             return -1;
     }
@@ -766,16 +776,7 @@ bool CPlacementChecker::TakesBackInPlace(const SCellLists& lists, CUnit* pUnit,
     // In a list in key order, the walk passes every unit after his place if it passes the next
     // one, and stops at the one before it: his own key is not below that one's.
     if (IsInKeyOrder(lists))
-    {
-        if (nPos + 1 == lists.aNear.GetCount())
-            return true;
-        // The key's form and player are his form's: a next unit of his form compares by its
-        // place in the form alone.
-        const CUnit* pNext = lists.aNear[nPos + 1];
-        if (pNext->GetForm() == pUnit->GetForm())
-            return key.m_nUnit < pNext->GetIndex();
-        return !IsAtOrBelow(pNext, key);
-    }
+        return nPos + 1 == lists.aNear.GetCount() || !IsAtOrBelowKeyOf(lists.aNear[nPos + 1], pUnit, key);
     // The lists' groups are mostly current when a soldier moves: past a few units after his
     // place, they read far fewer of them.
     if (lists.aNear.GetCount() - nPos > GROUPS_WALK_FROM && AreGroupsCurrent(lists.groups) &&
