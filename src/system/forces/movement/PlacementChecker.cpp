@@ -251,6 +251,8 @@ int CPlacementChecker::GetGridIndex(int nX, int nY) const
 
 std::uint64_t CPlacementChecker::CellIndexSerial(const C_Halo* pNet) const
 {
+    if (IsNoteOfNet(pNet))
+        return m_nCellSerial;
     const SNetShape shape{pNet, pNet->GetCells(), pNet->GetWidth(), pNet->GetCellCount(), pNet->GetGroundSerial()};
     if (shape.pNet != m_NetShape.pNet || shape.pCells != m_NetShape.pCells || shape.nWidth != m_NetShape.nWidth ||
         shape.nCount != m_NetShape.nCount)
