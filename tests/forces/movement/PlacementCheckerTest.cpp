@@ -6,8 +6,9 @@
 // it until they stand up or the grid is loaded from before they fell, a routed form's
 // soldiers stay out of it whatever enters it between passes, a soldier who stays in his
 // cell is looked at again after the grid changed between passes, a soldier who moves goes
-// where the walk from a list's end puts him after keys changed behind the grid's back, and one
-// entered again under a new key stays listed once.
+// where the walk from a list's end puts him after keys changed behind the grid's back, one
+// entered again under a new key stays listed once, and a step by any offset of up to three grid
+// cells, from a corner, an edge or the middle, leaves the lists as a grid made afresh holds them.
 
 #include "tests/forces/forms/FormTestSupport.h"
 
@@ -733,6 +734,82 @@ TEST_F(PlacementCheckerTest, ARandomWalkLetsGoOfTheListsNoUnitIsNearAndKeepsTheO
                 if (pForm->GetUnit(i)->IsAlive())
                     ExpectVisitMatchesList(grid, pForm->GetUnit(i), apForms[(i + nStep) % 3]);
     }
+}
+
+TEST_F(PlacementCheckerTest, AStepByAnyOffsetFromACornerAnEdgeOrTheMiddleLeavesTheListsAsAfresh)
+{
+    // A soldier among others of both sides steps from a grid cell by every offset up to three
+    // cells on either axis, from near the net's corners and edges and from the middle: the lists
+    // around both cells, those the step leaves, those it enters and those it keeps him in, must
+    // be those of a grid made afresh, with their places, and his search by form must follow.
+    CForm* apForms[] = {MakeTroop(PlayerA(), 9), MakeTroop(PlayerB(), 8)};
+    CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
+    // The middle of a grid cell of 3 x 3 net cells of 10: the last one holds one net column.
+    const auto middleOf = [](int nCell) {
+        return nCell < 33 ? 30.0f * static_cast<float>(nCell) + 10.0f : 990.0f;
+    };
+    const auto placeAround = [&](int nX, int nY) {
+        for (int f = 0; f < 2; ++f)
+            for (int i = 0; i < apForms[f]->GetUnitCount(); ++i)
+                apForms[f]->GetUnit(i)->SetPosition(VECTOR(
+                    std::clamp(middleOf(nX) + 21.0f * static_cast<float>(i % 3 - 1) + 7.0f * f, 0.0f, 990.0f),
+                    std::clamp(middleOf(nY) + 19.0f * static_cast<float>(i / 3 - 1) - 6.0f * f, 0.0f, 990.0f),
+                    0.0f));
+    };
+    struct SStart
+    {
+        int nX;
+        int nY;
+    };
+    // The corners and edges, the cells a step or two in from them, from which a step reaches
+    // an edge, and the middle.
+    const SStart aStarts[] = {{0, 0}, {33, 33}, {33, 0}, {0, 17}, {17, 33},
+                              {1, 1}, {32, 32}, {31, 2}, {2, 31}, {16, 16}};
+    CUnit* pMover = apForms[0]->GetUnit(4);
+    for (const SStart& start : aStarts)
+        for (int nDY = -3; nDY <= 3; ++nDY)
+            for (int nDX = -3; nDX <= 3; ++nDX)
+            {
+                const int nX = start.nX + nDX;
+                const int nY = start.nY + nDY;
+                if (nX < 0 || nY < 0 || nX > 33 || nY > 33)
+                    continue;
+                const std::string sCase = "from " + std::to_string(start.nX) + "," +
+                                          std::to_string(start.nY) + " by " + std::to_string(nDX) + "," +
+                                          std::to_string(nDY);
+                placeAround(start.nX, start.nY);
+                m_pCore->UpdatePlacementGrid();
+                // Every list's groups current, so that the step keeps or updates them in place.
+                for (const CForm* pForm : apForms)
+                    for (int i = 0; i < pForm->GetUnitCount(); ++i)
+                        ExpectVisitMatchesList(grid, pForm->GetUnit(i), apForms[i % 2]);
+                pMover->SetPosition(VECTOR(middleOf(nX), middleOf(nY), 0.0f));
+                m_pCore->UpdatePlacementGrid();
+                CPlacementChecker fresh;
+                for (const CForm* pForm : apForms)
+                    for (int i = 0; i < pForm->GetUnitCount(); ++i)
+                        fresh.AddUnit(pForm->GetUnit(i));
+                ASSERT_EQ(grid.GetListedCellCount(), fresh.GetListedCellCount()) << sCase;
+                for (int c = 0; c < grid.GetGridWidth() * grid.GetGridHeight(); ++c)
+                {
+                    const AArray<CUnit*>& held = *grid.GetNeighbourList(c);
+                    const AArray<CUnit*>& made = *fresh.GetNeighbourList(c);
+                    ASSERT_EQ(held.GetCount(), made.GetCount()) << sCase << ", cell " << c;
+                    const CPlacementChecker::PlaceList* pPlaces = grid.GetNeighbourPlaces(&held);
+                    ASSERT_NE(pPlaces, nullptr) << sCase << ", cell " << c;
+                    ASSERT_EQ(pPlaces->size(), static_cast<size_t>(held.GetCount()))
+                        << sCase << ", cell " << c;
+                    for (int k = 0; k < held.GetCount(); ++k)
+                    {
+                        ASSERT_EQ(held[k], made[k]) << sCase << ", cell " << c;
+                        ASSERT_EQ((*pPlaces)[static_cast<size_t>(k)], &held[k]->GetBodyPlace().Get())
+                            << sCase << ", cell " << c;
+                    }
+                }
+                for (const CForm* pWanted :
+                     {static_cast<const CForm*>(nullptr), static_cast<const CForm*>(apForms[1])})
+                    ExpectVisitMatchesList(grid, pMover, pWanted);
+            }
 }
 
 TEST_F(PlacementCheckerTest, LoadRefusesAGridThatDoesNotFitItsGeometry)

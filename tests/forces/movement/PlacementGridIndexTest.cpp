@@ -1,8 +1,8 @@
 // The placement grid's index of a unit's cell as the place test reads it, from the unit's note
 // in the caller, against the grid's own look-up: the same index for soldiers that stay, step
-// within their cells and stride across grid cells, and when the net is swapped for one of
-// another shape, made again or taken away; the neighbour look-up answers with the list of
-// that index, grouped by its units' forms.
+// within their cells and stride across grid cells, and when the net's ground changes without
+// its shape, or the net is swapped for one of another shape, made again or taken away; the
+// neighbour look-up answers with the list of that index, grouped by its units' forms.
 
 #include "tests/forces/forms/FormTestSupport.h"
 #include "tests/support/NetFixtures.h"
@@ -86,10 +86,13 @@ TEST_F(PlacementGridIndexTest, TheNoteReadByTheCallerGivesTheGridsOwnIndex)
                 v.y = std::clamp(v.y + fStride * (static_cast<float>(next(201)) / 100.0f - 1.0f), 5.0f, 560.0f);
                 pUnit->SetPosition(v);
             }
-        // Now and then the net changes under the notes: another shape, the same one made
-        // again, or none; then the battle's net comes back.
+        // Now and then the net changes under the notes: its ground alone, another shape, the
+        // same one made again, or none; then the battle's net comes back.
         switch (nStep % 10)
         {
+        case 1:
+            m_net.SetCorner(0, m_net.GetCorner(0));
+            break;
         case 3:
             m_pCore->SetBattleNet(&other);
             break;

@@ -8,6 +8,8 @@
 #include "system/forces/units/Unit.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace
@@ -72,15 +74,24 @@ std::uint32_t KeyChanges()
     return static_cast<std::uint32_t>(CUnit::GetFormChangeCount() + CForm::CountListChanges());
 }
 
-// The place after the last unit whose key is not above the key, in a list in key order.
-int PlaceInOrder(const AArray<CUnit*>& aList, const SUnitFormPlayerIndex& key)
+// IsAtOrBelow of the key of the unit, whose key's form and player are his form's: a listed unit
+// of his form compares by its place in the form alone.
+bool IsAtOrBelowKeyOf(const CUnit* pListed, const CUnit* pUnit, const SUnitFormPlayerIndex& key)
+{
+    if (pListed->GetForm() == pUnit->GetForm())
+        return key.m_nUnit >= pListed->GetIndex();
+    return IsAtOrBelow(pListed, key);
+}
+
+// The place after the last unit whose key is not above the unit's key, in a list in key order.
+int PlaceInOrder(const AArray<CUnit*>& aList, const CUnit* pUnit, const SUnitFormPlayerIndex& key)
 {
     int nLow = 0;
     int nHigh = aList.GetCount();
     while (nLow < nHigh)
     {
         const int nMiddle = nLow + (nHigh - nLow) / 2;
-        if (IsAtOrBelow(aList[nMiddle], key))
+        if (IsAtOrBelowKeyOf(aList[nMiddle], pUnit, key))
             nLow = nMiddle + 1;
         else
             nHigh = nMiddle;
@@ -240,13 +251,13 @@ int CPlacementChecker::GetGridIndex(int nX, int nY) const
 
 std::uint64_t CPlacementChecker::CellIndexSerial(const C_Halo* pNet) const
 {
-    const SNetShape shape{pNet, pNet->GetCells(), pNet->GetWidth(), pNet->GetCellCount()};
+    if (IsNoteOfNet(pNet))
+        return m_nCellSerial;
+    const SNetShape shape{pNet, pNet->GetCells(), pNet->GetWidth(), pNet->GetCellCount(), pNet->GetGroundSerial()};
     if (shape.pNet != m_NetShape.pNet || shape.pCells != m_NetShape.pCells || shape.nWidth != m_NetShape.nWidth ||
         shape.nCount != m_NetShape.nCount)
-    {
-        m_NetShape = shape;
         ForgetCellIndexes();
-    }
+    m_NetShape = shape;
     return m_nCellSerial;
 }
 
@@ -353,32 +364,43 @@ const CPlacementChecker::PlaceList* CPlacementChecker::GetNeighbourPlaces(const 
     return nullptr;
 }
 
-void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nIndex,
-                                            const STakenOut* pTaken, const SKeptLists* pKept)
+void CPlacementChecker::EnterPlace(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nIndex)
 {
     NoteShape(pUnit);
+    if (m_PlaceIndex.IsUsable())
+        m_PlaceIndex.Enter(pUnit, pUnit->GetBodyPlace().GetRecord(), key, nIndex % m_nGridWidth,
+                           nIndex / m_nGridWidth);
+}
+
+void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nIndex,
+                                            const STakenOut* pTaken)
+{
+    EnterPlace(pUnit, key, nIndex);
     const int nX = nIndex % m_nGridWidth;
     const int nY = nIndex / m_nGridWidth;
-    if (m_PlaceIndex.IsUsable())
-        m_PlaceIndex.Enter(pUnit, pUnit->GetBodyPlace().GetRecord(), key, nX, nY);
     for (const auto& step : NEIGHBOUR_STEPS)
     {
         const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
-        if (nNeighbour < 0 || (pKept && pKept->Holds(nX + step[0], nY + step[1])))
-            continue;
-        SCellLists& lists = CellListsFor(nNeighbour);
-        const int nPos = InsertInBattleOrder(lists, pUnit, key);
-        if (nPos < 0)
-            continue;
-        // Most units come beside others of their form: the groups take them in without being
-        // made again.
-        if (AreGroupsCurrent(lists.groups) &&
-            PutInGroups(lists.groups.groups, lists.aNear.GetCount() - 1, nPos, pUnit->GetForm()))
-            continue;
-        // Put back where it was just taken out of, the unit leaves the list as it was, and
-        // the list's form groups with it.
-        lists.groups.bStale = !(pTaken && pTaken->Restores(&lists, nPos));
+        if (nNeighbour >= 0)
+            EnterNeighbourList(pUnit, key, nNeighbour, pTaken);
     }
+}
+
+void CPlacementChecker::EnterNeighbourList(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nNeighbour,
+                                           const STakenOut* pTaken)
+{
+    SCellLists& lists = CellListsFor(nNeighbour);
+    const int nPos = InsertInBattleOrder(lists, pUnit, key);
+    if (nPos < 0)
+        return;
+    // Most units come beside others of their form: the groups take them in without being
+    // made again.
+    if (AreGroupsCurrent(lists.groups) &&
+        PutInGroups(lists.groups.groups, lists.aNear.GetCount() - 1, nPos, pUnit->GetForm()))
+        return;
+    // Put back where it was just taken out of, the unit leaves the list as it was, and
+    // the list's form groups with it.
+    lists.groups.bStale = !(pTaken && pTaken->Restores(&lists, nPos));
 }
 
 bool CPlacementChecker::STakenOut::Restores(const SCellLists* pLists, int nPos) const
@@ -401,6 +423,7 @@ inline bool CPlacementChecker::IsInKeyOrder(const SCellLists& lists)
 
 // A neighbour list is kept in the units' battle order, not in the order they came near: a
 // loaded battle rebuilds its lists from the stored cells and must find the same first blocker.
+// The key every caller hands in is the unit's, as his form and player give it.
 int CPlacementChecker::InsertInBattleOrder(SCellLists& lists, CUnit* pUnit, const SUnitFormPlayerIndex& key)
 {
     AArray<CUnit*>& aList = lists.aNear;
@@ -410,7 +433,7 @@ int CPlacementChecker::InsertInBattleOrder(SCellLists& lists, CUnit* pUnit, cons
     int nPos = 0;
     if (IsInKeyOrder(lists))
     {
-        nPos = PlaceInOrder(aList, key);
+        nPos = PlaceInOrder(aList, pUnit, key);
         if (HoldsAmongKey(aList, nPos, pUnit, key))
             return -1;
     }
@@ -450,36 +473,40 @@ bool CPlacementChecker::ReleaseIfEmpty(int nIndex)
     return true;
 }
 
-void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex, STakenOut* pTaken,
-                                                 const SKeptLists* pKept)
+void CPlacementChecker::RemoveFromNeighbourLists(CUnit* pUnit, int nIndex, STakenOut* pTaken)
 {
     const int nX = nIndex % m_nGridWidth;
     const int nY = nIndex / m_nGridWidth;
     for (const auto& step : NEIGHBOUR_STEPS)
     {
         const int nNeighbour = GetGridIndex(nX + step[0], nY + step[1]);
-        if (nNeighbour < 0 || (pKept && pKept->Holds(nX + step[0], nY + step[1])))
-            continue;
-        SCellLists* pLists = m_apCellLists[static_cast<size_t>(nNeighbour)].get();
-        if (!pLists)
-            continue;
-        const int nPos = PlaceOf(pLists->aNear, pUnit);
-        // Groups that let the unit go without being made again stay current, and so have
-        // nothing to be given back.
-        const bool bGroupsKept = nPos < 0 || (AreGroupsCurrent(pLists->groups) &&
-                                              TakeOutOfGroups(pLists->groups.groups, pLists->aNear.GetCount(), nPos));
-        if (nPos >= 0)
-        {
-            pLists->aNear.RemoveAt(nPos);
-            pLists->aPlaces.erase(pLists->aPlaces.begin() + nPos);
-        }
-        const bool bGroupsCurrent = !bGroupsKept && !pLists->groups.bStale;
-        if (!bGroupsKept)
-            pLists->groups.bStale = true;
-        // Lists let go of are not noted: another cell's lists may come to stand where they were.
-        if (!ReleaseIfEmpty(nNeighbour) && pTaken && nPos >= 0)
-            pTaken->aLists[pTaken->nCount++] = STakenOut::SList{pLists, nPos, bGroupsCurrent};
+        if (nNeighbour >= 0)
+            LeaveNeighbourList(pUnit, nNeighbour, pTaken);
     }
+}
+
+void CPlacementChecker::LeaveNeighbourList(CUnit* pUnit, int nNeighbour, STakenOut* pTaken)
+{
+    SCellLists* pLists = m_apCellLists[static_cast<size_t>(nNeighbour)].get();
+    if (!pLists)
+        return;
+    const int nPos = PlaceOf(pLists->aNear, pUnit);
+    // Groups that let the unit go without being made again stay current, and so have
+    // nothing to be given back.
+    const bool bGroupsKept =
+        nPos < 0 || (AreGroupsCurrent(pLists->groups) &&
+                     TakeOutOfGroups(pLists->groups.groups, pLists->aNear.GetCount(), nPos));
+    if (nPos >= 0)
+    {
+        pLists->aNear.RemoveAt(nPos);
+        pLists->aPlaces.erase(pLists->aPlaces.begin() + nPos);
+    }
+    const bool bGroupsCurrent = !bGroupsKept && !pLists->groups.bStale;
+    if (!bGroupsKept)
+        pLists->groups.bStale = true;
+    // Lists let go of are not noted: another cell's lists may come to stand where they were.
+    if (!ReleaseIfEmpty(nNeighbour) && pTaken && nPos >= 0)
+        pTaken->aLists[pTaken->nCount++] = STakenOut::SList{pLists, nPos, bGroupsCurrent};
 }
 
 CPlacementChecker::EntryMap::iterator CPlacementChecker::FindEntry(const SUnitFormPlayerIndex& key)
@@ -601,32 +628,76 @@ void CPlacementChecker::UpdateUnitUnder(CUnit* pUnit, const SUnitFormPlayerIndex
     RemoveFromCell(pUnit, nOld);
     CellListsFor(nIndex).aUnits.Add(pUnit);
     // Most of the lists around the old cell are around the new one too.
-    SKeptLists kept;
-    FindKeptLists(pUnit, key, nOld, nIndex, kept);
+    SMoveCells cells;
+    if (FindMoveCells(nOld, nIndex, cells))
+    {
+        FindKeptLists(pUnit, key, cells);
+        MoveInNeighbourLists(pUnit, key, nIndex, cells);
+        return;
+    }
     STakenOut taken;
-    RemoveFromNeighbourLists(pUnit, nOld, &taken, &kept);
-    AddToNeighbourLists(pUnit, key, nIndex, &taken, &kept);
+    RemoveFromNeighbourLists(pUnit, nOld, &taken);
+    AddToNeighbourLists(pUnit, key, nIndex, &taken);
 }
 
-void CPlacementChecker::FindKeptLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nOld, int nNew,
-                                      SKeptLists& kept) const
+bool CPlacementChecker::FindMoveCells(int nOld, int nNew, SMoveCells& cells) const
 {
+    constexpr int SIDE = SKeptLists::SIDE;
     const int nOldX = nOld % m_nGridWidth;
     const int nOldY = nOld / m_nGridWidth;
     const int nNewX = nNew % m_nGridWidth;
     const int nNewY = nNew / m_nGridWidth;
-    kept.nX0 = std::min(nOldX, nNewX) - 1;
-    kept.nY0 = std::min(nOldY, nNewY) - 1;
+    if (std::abs(nOldX - nNewX) > SIDE - 3 || std::abs(nOldY - nNewY) > SIDE - 3)
+        return false;
+    SKeptLists& window = cells.kept;
+    window.nX0 = std::min(nOldX, nNewX) - 1;
+    window.nY0 = std::min(nOldY, nNewY) - 1;
+    // The window's cells on the grid: all of them but near its edges.
+    std::uint32_t nOnGrid = (1u << (SIDE * SIDE)) - 1u;
+    if (window.nX0 < 0 || window.nY0 < 0 || window.nX0 + SIDE > m_nGridWidth ||
+        window.nY0 + SIDE > m_nGridHeight)
+    {
+        nOnGrid = 0;
+        for (int nRow = 0; nRow < SIDE; ++nRow)
+            for (int nColumn = 0; nColumn < SIDE; ++nColumn)
+                if (GetGridIndex(window.nX0 + nColumn, window.nY0 + nRow) >= 0)
+                    nOnGrid |= 1u << (nRow * SIDE + nColumn);
+    }
+    // The 3 x 3 cells from the window's corner, shifted to their place.
+    constexpr std::uint32_t AROUND = 0x7u | 0x7u << SIDE | 0x7u << (2 * SIDE);
+    cells.nOldBits = (AROUND << ((nOldY - 1 - window.nY0) * SIDE + nOldX - 1 - window.nX0)) & nOnGrid;
+    cells.nNewBits = (AROUND << ((nNewY - 1 - window.nY0) * SIDE + nNewX - 1 - window.nX0)) & nOnGrid;
+    return true;
+}
+
+int CPlacementChecker::GridIndexOfBit(const SKeptLists& window, int nBit) const
+{
+    return window.nX0 + nBit % SKeptLists::SIDE + (window.nY0 + nBit / SKeptLists::SIDE) * m_nGridWidth;
+}
+
+void CPlacementChecker::FindKeptLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, SMoveCells& cells) const
+{
     // The cells around both, walked once each: the test of one reads only its own list.
-    for (int nY = std::max(nOldY, nNewY) - 1; nY <= std::min(nOldY, nNewY) + 1; ++nY)
-        for (int nX = std::max(nOldX, nNewX) - 1; nX <= std::min(nOldX, nNewX) + 1; ++nX)
-        {
-            const int nNeighbour = GetGridIndex(nX, nY);
-            const SCellLists* pLists =
-                nNeighbour >= 0 ? m_apCellLists[static_cast<size_t>(nNeighbour)].get() : nullptr;
-            if (pLists && TakesBackInPlace(*pLists, pUnit, key))
-                kept.Add(nX, nY);
-        }
+    for (std::uint32_t nBits = cells.nOldBits & cells.nNewBits; nBits != 0; nBits &= nBits - 1u)
+    {
+        const int nBit = std::countr_zero(nBits);
+        const SCellLists* pLists = m_apCellLists[static_cast<size_t>(GridIndexOfBit(cells.kept, nBit))].get();
+        if (pLists && TakesBackInPlace(*pLists, pUnit, key))
+            cells.kept.nBits |= 1u << nBit;
+    }
+}
+
+void CPlacementChecker::MoveInNeighbourLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nNew,
+                                             const SMoveCells& cells)
+{
+    // A row's bits rise with its columns and the rows follow each other: the walks go in the
+    // order of NEIGHBOUR_STEPS, as the walks around one cell do.
+    STakenOut taken;
+    for (std::uint32_t nBits = cells.nOldBits & ~cells.kept.nBits; nBits != 0; nBits &= nBits - 1u)
+        LeaveNeighbourList(pUnit, GridIndexOfBit(cells.kept, std::countr_zero(nBits)), &taken);
+    EnterPlace(pUnit, key, nNew);
+    for (std::uint32_t nBits = cells.nNewBits & ~cells.kept.nBits; nBits != 0; nBits &= nBits - 1u)
+        EnterNeighbourList(pUnit, key, GridIndexOfBit(cells.kept, std::countr_zero(nBits)), &taken);
 }
 
 namespace
@@ -707,7 +778,7 @@ bool CPlacementChecker::TakesBackInPlace(const SCellLists& lists, CUnit* pUnit,
     // In a list in key order, the walk passes every unit after his place if it passes the next
     // one, and stops at the one before it: his own key is not below that one's.
     if (IsInKeyOrder(lists))
-        return nPos + 1 == lists.aNear.GetCount() || !IsAtOrBelow(lists.aNear[nPos + 1], key);
+        return nPos + 1 == lists.aNear.GetCount() || !IsAtOrBelowKeyOf(lists.aNear[nPos + 1], pUnit, key);
     // The lists' groups are mostly current when a soldier moves: past a few units after his
     // place, they read far fewer of them.
     if (lists.aNear.GetCount() - nPos > GROUPS_WALK_FROM && AreGroupsCurrent(lists.groups) &&
@@ -858,11 +929,13 @@ const AArray<CUnit*>* CPlacementChecker::FindNeighbours(const CUnit* pUnit, cons
     // The move step asks after every step taken: where the unit's note answers and the list's
     // groups are current, the answer needs no call, and so no frame. A note under the present
     // serial is of a cell, worked out over the net noted with the serial (IsNoteOfNet): the
-    // unit's cell and the net need no tests of their own.
+    // unit's cell and the net need no tests of their own. It was worked out by this grid over
+    // its present cells, which a build, a load or a clear gives a new serial with: its index is
+    // one of them, or -1.
     const C_Halo* pNet = Net();
     const CUnit::SPlaceGridNote& note = pUnit->m_PlaceGridNote;
     if (note.pIndexedCell == pUnit->GetCell() && note.nCellSerial == m_nCellSerial && IsNoteOfNet(pNet) &&
-        static_cast<size_t>(note.nCellIndex) < m_apCellLists.size())
+        note.nCellIndex >= 0)
     {
         const SCellLists* pLists = m_apCellLists[static_cast<size_t>(note.nCellIndex)].get();
         if (!pLists)
@@ -908,22 +981,39 @@ void CPlacementChecker::RegroupByForm(const AArray<CUnit*>& aList, SListGroups& 
         groups.anFormOf.reserve(nRoom);
     }
     groups.anFormOf.resize(nCount);
-    int nForm = -1;
-    for (int i = 0; i < aList.GetCount(); ++i)
+    const int nUnits = aList.GetCount();
+    if (nUnits > 0)
     {
-        CForm* pForm = aList[i]->GetForm();
-        // Units of one form mostly stand together in the list: a unit of the form before him
-        // goes on its stretch, and only another form is looked for among the list's forms.
-        if (nForm < 0 || groups.apForms[static_cast<size_t>(nForm)] != pForm)
-        {
+        // The form's place among the list's forms, the form added if it is new; and a stretch
+        // of its units begun at the unit's place.
+        const auto beginRun = [&groups](CForm* pForm, int nAt) {
             const auto it = std::find(groups.apForms.begin(), groups.apForms.end(), pForm);
-            nForm = static_cast<int>(it - groups.apForms.begin());
+            const int nForm = static_cast<int>(it - groups.apForms.begin());
             if (it == groups.apForms.end())
                 groups.apForms.push_back(pForm);
-            groups.aRuns.push_back(SFormGroups::SRun{nForm, i, i});
+            groups.aRuns.push_back(SFormGroups::SRun{nForm, nAt, nAt});
+            return nForm;
+        };
+        // The walk reads the list, the form of the stretch it is in and that form's place from
+        // locals, which its stores of places cannot change; a stretch's end is written once.
+        CUnit* const* ppUnits = &aList[0];
+        std::uint16_t* pnFormOf = groups.anFormOf.data();
+        const CForm* pRunForm = ppUnits[0]->GetForm();
+        int nForm = beginRun(ppUnits[0]->GetForm(), 0);
+        for (int i = 0; i < nUnits; ++i)
+        {
+            CForm* pForm = ppUnits[i]->GetForm();
+            // Units of one form mostly stand together in the list: a unit of the form before him
+            // goes on its stretch, and only another form is looked for among the list's forms.
+            if (pForm != pRunForm)
+            {
+                groups.aRuns.back().nEnd = i;
+                nForm = beginRun(pForm, i);
+                pRunForm = pForm;
+            }
+            pnFormOf[i] = static_cast<std::uint16_t>(nForm);
         }
-        groups.anFormOf[static_cast<size_t>(i)] = static_cast<std::uint16_t>(nForm);
-        ++groups.aRuns.back().nEnd;
+        groups.aRuns.back().nEnd = nUnits;
     }
     entry.nFormChanges = CUnit::GetFormChangeCount();
     entry.bStale = false;

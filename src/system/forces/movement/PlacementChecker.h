@@ -321,30 +321,44 @@ private:
     };
     // The lists around both cells of a unit moving to another grid cell that would take it
     // back where it stands: they are left as they are, groups and all. Held by their grid cells,
-    // a bit each in the 5 x 5 cells from (nX0, nY0), which hold the cells around both wherever
-    // the two sets of cells meet; a test of a cell reads no list.
+    // a bit each in the 5 x 5 cells from (nX0, nY0), row by row, which hold the cells around both
+    // wherever the two sets of cells meet.
     struct SKeptLists
     {
         static constexpr int SIDE = 5;
         int nX0 = 0;
         int nY0 = 0;
         std::uint32_t nBits = 0;
-        bool Holds(int nX, int nY) const
-        {
-            const auto nColumn = static_cast<unsigned>(nX - nX0);
-            const auto nRow = static_cast<unsigned>(nY - nY0);
-            return nColumn < SIDE && nRow < SIDE && ((nBits >> (nRow * SIDE + nColumn)) & 1u) != 0;
-        }
-        void Add(int nX, int nY) { nBits |= 1u << ((nY - nY0) * SIDE + (nX - nX0)); }
     };
-    void FindKeptLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nOld, int nNew,
-                       SKeptLists& kept) const;
+    // A move between grid cells at most two apart on either axis, in SKeptLists' 5 x 5 cells:
+    // the cells on the grid around the old cell and around the new one, a bit each, so that
+    // only the lists that change are visited, in the order of NEIGHBOUR_STEPS.
+    struct SMoveCells
+    {
+        SKeptLists kept;
+        std::uint32_t nOldBits = 0;
+        std::uint32_t nNewBits = 0;
+    };
+    // Whether the move fits the 5 x 5 cells; if so, their bits are made.
+    bool FindMoveCells(int nOld, int nNew, SMoveCells& cells) const;
+    // The grid index of a bit of the 5 x 5 cells.
+    int GridIndexOfBit(const SKeptLists& window, int nBit) const;
+    void FindKeptLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, SMoveCells& cells) const;
     static bool TakesBackInPlace(const SCellLists& lists, CUnit* pUnit, const SUnitFormPlayerIndex& key);
     // The unit's key, as KeyOf makes it, comes from the caller, who has made it already.
     void AddToNeighbourLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nIndex,
-                             const STakenOut* pTaken = nullptr, const SKeptLists* pKept = nullptr);
-    void RemoveFromNeighbourLists(CUnit* pUnit, int nIndex, STakenOut* pTaken = nullptr,
-                                  const SKeptLists* pKept = nullptr);
+                             const STakenOut* pTaken = nullptr);
+    void RemoveFromNeighbourLists(CUnit* pUnit, int nIndex, STakenOut* pTaken = nullptr);
+    // A move's lists that change, by its cells' bits: it leaves those around the old cell and
+    // enters those around the new one that keep it not.
+    void MoveInNeighbourLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nNew,
+                              const SMoveCells& cells);
+    // The unit's entry into, and leave of, one grid cell's neighbour list.
+    void EnterNeighbourList(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nNeighbour,
+                            const STakenOut* pTaken);
+    void LeaveNeighbourList(CUnit* pUnit, int nNeighbour, STakenOut* pTaken);
+    // The unit's shape noted and its place in the place index, as it enters the lists around the cell.
+    void EnterPlace(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nIndex);
     void RemoveFromCell(CUnit* pUnit, int nIndex);
     // Lets go of a grid cell's lists that hold no unit; whether it did.
     bool ReleaseIfEmpty(int nIndex);
@@ -383,14 +397,15 @@ private:
     }
     // Whether a note of a unit's cell under the present serial holds for the net. Asked only of
     // such a note: it was worked out over the net noted with the serial, which is never none (nor
-    // is the noted cell), so that a net of none fails the first comparison.
+    // is the noted cell), so that a net of none fails the first comparison. The net's ground
+    // serial changes with its cell array, and it was noted with a shape found the noted one:
+    // while it stays, the shape does. A changed one sends the ask to CellIndexSerial.
     template <typename NET> bool IsNoteOfNet(const NET* pNet) const
     {
-        return pNet == m_NetShape.pNet && pNet->GetCells() == m_NetShape.pCells &&
-               pNet->GetWidth() == m_NetShape.nWidth && pNet->GetCellCount() == m_NetShape.nCount;
+        return pNet == m_NetShape.pNet && pNet->GetGroundSerial() == m_NetShape.nGroundSerial;
     }
     // The serial of the units' noted grid indexes, renewed first when the net is not the one
-    // they were worked out over.
+    // they were worked out over; the net's ground serial is noted with its shape.
     std::uint64_t CellIndexSerial(const C_Halo* pNet) const;
     int WorkOutGridIndex(const C_Halo* pNet, const void* pCell) const;
     // FindNeighbours where the unit's note or the list's groups must be made again.
@@ -407,6 +422,8 @@ private:
         const void* pCells = nullptr;
         int nWidth = 0;
         int nCount = 0;
+        // The net's ground serial when the shape was last found this one.
+        std::uint32_t nGroundSerial = 0;
     };
     mutable SNetShape m_NetShape;
     mutable std::uint64_t m_nCellSerial = ++s_nLastEntrySerial;
