@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <limits>
 #include <random>
-#include <vector>
 
 namespace
 {
@@ -425,48 +424,6 @@ TEST(HaloCreateTest, RefusesNetsThatCannotBeLaidOut)
     EXPECT_EQ(net.GetCellCount(), 0);
     EXPECT_TRUE(net.CreateCells(3, 2));
     EXPECT_EQ(net.GetCellCount(), 6);
-}
-
-// The shape serial: a fresh number at every change of the cell array, refused re-creations and
-// same-sized ones included, and the same one through every other change the ground serial
-// follows; never 0, never another net's, never one seen before.
-TEST(HaloCreateTest, TheShapeSerialChangesWithTheCellArrayAlone)
-{
-    C_Halo net;
-    C_Halo other;
-    EXPECT_NE(net.GetShapeSerial(), 0u);
-    EXPECT_NE(net.GetShapeSerial(), other.GetShapeSerial());
-    const struct
-    {
-        const char* pszStep;
-        bool bNewShape;
-        void (*pfnStep)(C_Halo&);
-    } kSteps[] = {
-        {"create", true, [](C_Halo& n) { n.CreateCells(4, 4); }},
-        {"create the same size", true, [](C_Halo& n) { n.CreateCells(4, 4); }},
-        {"bounds and spacing", false, [](C_Halo& n) { n.SetBounds(400, 400, 0, 400, 0, 400); n.SetCellSpacing(100, 100); }},
-        {"a height written", false, [](C_Halo& n) { n.GetCells()[5].height = 7; n.NoteGroundChanged(); }},
-        {"active rectangle", false, [](C_Halo& n) { n.SetActiveRect(0, 0, 200, 200); n.SetActiveRectEnabled(true); }},
-        {"a refused create", true, [](C_Halo& n) { n.CreateCells(1, 5); }},
-        {"create again", true, [](C_Halo& n) { n.CreateCells(5, 3); }},
-        {"free", true, [](C_Halo& n) { n.FreeCells(); }},
-    };
-    std::vector<std::uint32_t> aSeen = {net.GetShapeSerial(), other.GetShapeSerial()};
-    for (const auto& step : kSteps)
-    {
-        const std::uint32_t nGround = net.GetGroundSerial();
-        const std::uint32_t nShape = net.GetShapeSerial();
-        step.pfnStep(net);
-        EXPECT_NE(net.GetGroundSerial(), nGround) << step.pszStep;
-        EXPECT_EQ(net.GetShapeSerial() != nShape, step.bNewShape) << step.pszStep;
-        if (step.bNewShape)
-        {
-            EXPECT_NE(net.GetShapeSerial(), 0u) << step.pszStep;
-            EXPECT_EQ(std::count(aSeen.begin(), aSeen.end(), net.GetShapeSerial()), 0) << step.pszStep;
-            aSeen.push_back(net.GetShapeSerial());
-        }
-    }
-    EXPECT_EQ(other.GetShapeSerial(), aSeen[1]);
 }
 
 // Geometry that the editor import or a damaged file can produce: bounds wider than the

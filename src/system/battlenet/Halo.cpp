@@ -49,16 +49,6 @@ std::uint32_t NextGroundSerial()
     return nSerial;
 }
 
-// The shapes' serials have a count of their own, so that the ground serials run as before.
-std::uint32_t NextShapeSerial()
-{
-    static std::atomic<std::uint32_t> nNext{1};
-    std::uint32_t nSerial = nNext.fetch_add(1, std::memory_order_relaxed);
-    while (nSerial == 0)
-        nSerial = nNext.fetch_add(1, std::memory_order_relaxed);
-    return nSerial;
-}
-
 } // namespace
 
 void C_Halo::NoteGroundChanged()
@@ -66,7 +56,7 @@ void C_Halo::NoteGroundChanged()
     m_nGroundSerial = NextGroundSerial();
 }
 
-C_Halo::C_Halo() : m_nGroundSerial(NextGroundSerial()), m_nShapeSerial(NextShapeSerial())
+C_Halo::C_Halo() : m_nGroundSerial(NextGroundSerial())
 {
     m_aMapProperties.Add(0);
     SetMagicOwner(this, MAGIC_OWNER_KIND);
@@ -93,7 +83,6 @@ bool C_Halo::CreateCells(int nWidth, int nHeight)
     m_iWidth = nWidth;
     m_iHeight = nHeight;
     m_iCellCount = static_cast<int>(nCount);
-    m_nShapeSerial = NextShapeSerial();
     NoteGroundChanged();
     return true;
 }
@@ -104,7 +93,6 @@ void C_Halo::FreeCells()
     m_iWidth = 0;
     m_iHeight = 0;
     m_iCellCount = 0;
-    m_nShapeSerial = NextShapeSerial();
     NoteGroundChanged();
 }
 

@@ -143,11 +143,6 @@ public:
     // writes cells' heights or places through their pointers calls NoteGroundChanged after.
     std::uint32_t GetGroundSerial() const { return m_nGroundSerial; }
     void NoteGroundChanged();
-    // A number that changes whenever the cell array, its width, height or count may have
-    // changed (the net's shape): no two nets share one, none is 0, and the net alone writes
-    // those. A caller keeping what it worked out from the shape tests this one number in
-    // place of the array's address and sizes.
-    std::uint32_t GetShapeSerial() const { return m_nShapeSerial; }
 
     // Cell lookups (world coordinates)
     // The nearest cell, rounding half up.
@@ -496,7 +491,6 @@ private:
     void ForgetDeployPointsOf(const CDeployZone* pZone);
 
     std::uint32_t m_nGroundSerial = 0;
-    std::uint32_t m_nShapeSerial = 0;
     std::unique_ptr<MovementVertex[]> m_pCells;
     int m_iWidth = 0;
     int m_iHeight = 0;
