@@ -589,14 +589,15 @@ template <typename CANDIDATE>
                         pIndex->UseLocalSet(CPlaceIndex::SLocalKey{probe.pUnit, local.vCentre.x, local.vCentre.y,
                                                                    local.fRange, fReach, nGridX, nGridY});
     // The walk itself calls nothing, so that it keeps its values in registers: the first ones
-    // found are held here, and only a larger crowd, a run's units or riders go to the list.
+    // found are held here, and only a larger crowd, a run's units or riders go to the list. It
+    // passes over the mover's item, the only one of his (a record enters under its own body's
+    // unit), unread, so what it hands over is not asked whose it is: the mover, were he handed
+    // over, would leave his place free in any case.
     const CPlaceIndex::SItem* apHeld[PLACE_FOUND_HELD];
     const CPlaceIndex::SItem** pFirst = apHeld;
     int nFound = 0;
     if (!bLocal)
         pIndex->VisitFootNearExcept(x, y, fReach, nGridX, nGridY, nMoverItem, [&](const CPlaceIndex::SItem& item) {
-            if (item.pUnit == probe.pUnit)
-                return;
             if (nFound < PLACE_FOUND_HELD)
                 apHeld[nFound] = &item;
             ++nFound;
