@@ -260,10 +260,12 @@ TEST_F(PlaceIndexTest, AFewNeighboursAnswerAsTheWalkOfTheNeighbourList)
         {2, 0, 0, 6.0f, false, 2.0f, 50.0f},  // the mover and one comrade
         {2, 2, 1, 12.0f, false, 2.0f, 50.0f}, // riders passed over unread
         {3, 3, 2, 16.0f, true, 2.0f, 50.0f},  // eight, riders with footprints
-        {4, 3, 2, 16.0f, true, 2.0f, 50.0f},  // nine: one past the short lists
+        {4, 3, 2, 16.0f, true, 2.0f, 50.0f},  // nine
         {3, 3, 2, 45.0f, true, 2.0f, 50.0f},  // spread over grid cells, lists shorter still
         // Footprints reaching past any foot soldier's circle: a rider out of the foot reach blocks.
         {1, 1, 6, 40.0f, true, 12.0f, 1088.0f},
+        {5, 4, 3, 24.0f, true, 2.0f, 50.0f}, // twelve: the longest short list
+        {5, 5, 3, 24.0f, true, 2.0f, 50.0f}, // thirteen: one past the short lists
     };
     int nCrowd = 0;
     for (const SCrowd& crowd : aCrowds)
