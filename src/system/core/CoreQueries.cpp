@@ -35,8 +35,9 @@ namespace
 // How many of a place test's candidates are picked out in key order before the rest are sorted.
 constexpr int PLACE_CANDIDATES_PICKED = 4;
 // A neighbour list no longer than this is read first for anyone in reach: setting up the index's
-// walk costs more than reading so few, and most places have no one.
-constexpr int PLACE_SHORT_LIST = 8;
+// walk costs more than reading so few, and most places have no one (the played battles' lists of
+// nine to twelve mostly have none in reach).
+constexpr int PLACE_SHORT_LIST = 12;
 // How many units the index's walk hands over are held on the stack; a larger crowd is walked
 // again into the candidates' list.
 constexpr int PLACE_FOUND_HELD = 64;
@@ -589,14 +590,15 @@ template <typename CANDIDATE>
                         pIndex->UseLocalSet(CPlaceIndex::SLocalKey{probe.pUnit, local.vCentre.x, local.vCentre.y,
                                                                    local.fRange, fReach, nGridX, nGridY});
     // The walk itself calls nothing, so that it keeps its values in registers: the first ones
-    // found are held here, and only a larger crowd, a run's units or riders go to the list.
+    // found are held here, and only a larger crowd, a run's units or riders go to the list. It
+    // passes over the mover's item, the only one of his (a record enters under its own body's
+    // unit), unread, so what it hands over is not asked whose it is: the mover, were he handed
+    // over, would leave his place free in any case.
     const CPlaceIndex::SItem* apHeld[PLACE_FOUND_HELD];
     const CPlaceIndex::SItem** pFirst = apHeld;
     int nFound = 0;
     if (!bLocal)
         pIndex->VisitFootNearExcept(x, y, fReach, nGridX, nGridY, nMoverItem, [&](const CPlaceIndex::SItem& item) {
-            if (item.pUnit == probe.pUnit)
-                return;
             if (nFound < PLACE_FOUND_HELD)
                 apHeld[nFound] = &item;
             ++nFound;

@@ -238,6 +238,59 @@ TEST_F(PlaceIndexTest, ACrowdThickerThanTheHeldFoundAnswersAsTheWalkOfTheNeighbo
     EXPECT_LT(nBlocked, nAsked - nAsked / 10);
 }
 
+// The place test passes over the mover's item by his record alone: every record the grid's index
+// holds names an item of the record's own unit, and every item is held by its unit's record, as
+// soldiers move across grid cells, fall, leave the grid and are copied.
+TEST_F(PlaceIndexTest, EveryHeldRecordNamesTheItemOfItsOwnUnit)
+{
+    m_apForms = {MakeTroop(PlayerA(), 30), MakeTroop(PlayerB(), 20), MakeTroop(PlayerB(), 6, 100, 100, MOUNTED_TYPE)};
+    const CPlacementChecker* pGrid = m_pCore->GetPlacementChecker();
+    for (int nRound = 0; nRound < 6; ++nRound)
+    {
+        for (CUnit* pUnit : AllUnits())
+            pUnit->SetPosition(VECTOR(Uniform(150.0f, 350.0f), Uniform(150.0f, 350.0f), 0.0f));
+        if (nRound == 2)
+            AllUnits().front()->Kill();
+        if (nRound == 4)
+            AllUnits().back()->SetPosition(VECTOR(-5000.0f, -5000.0f, 0.0f));
+        m_pCore->UpdatePlacementGrid();
+        const CPlaceIndex* pIndex = m_pCore->GetPlacementChecker()->GetPlaceIndex();
+        ASSERT_NE(pIndex, nullptr);
+        // A copied soldier's record is his own, held by no index.
+        const CBodyPlace copied(AllUnits()[1]->GetBodyPlace());
+        EXPECT_EQ(pIndex->ItemOfUnit(AllUnits()[1], copied.Get()), -1);
+        std::vector<const CPlaceIndex::SItem*> apItems;
+        for (int gy = 0; gy < pGrid->GetGridHeight(); gy += 3)
+            for (int gx = 0; gx < pGrid->GetGridWidth(); gx += 3)
+                pIndex->VisitNear(250.0f, 250.0f, 1.0e6f, gx + 1, gy + 1, [&](const CPlaceIndex::SItem& item) {
+                    if (std::find(apItems.begin(), apItems.end(), &item) == apItems.end())
+                        apItems.push_back(&item);
+                });
+        for (const CPlaceIndex::SItem* pItem : apItems)
+        {
+            ASSERT_NE(pItem->pUnit, nullptr) << "round " << nRound;
+            EXPECT_EQ(pItem->pPlace, &pItem->pUnit->GetBodyPlace().Get()) << "round " << nRound;
+        }
+        int nHeld = 0;
+        for (CUnit* pUnit : AllUnits())
+        {
+            const SBodyPlace& record = pUnit->GetBodyPlace().Get();
+            const int nItem = pIndex->ItemOfUnit(pUnit, record);
+            if (nItem < 0)
+                continue;
+            ++nHeld;
+            EXPECT_EQ(nItem, record.nItem) << "round " << nRound;
+            EXPECT_EQ(std::count_if(apItems.begin(), apItems.end(),
+                                    [&](const CPlaceIndex::SItem* pItem) { return pItem->pUnit == pUnit; }),
+                      1)
+                << "round " << nRound;
+        }
+        EXPECT_EQ(nHeld, static_cast<int>(apItems.size())) << "round " << nRound;
+        EXPECT_EQ(nHeld, pIndex->GetItemCount()) << "round " << nRound;
+        EXPECT_GT(nHeld, 40) << "round " << nRound;
+    }
+}
+
 // A mover with few neighbours, whose list is read first for anyone the index could hand over,
 // still gets the walk's answer and first blocker in key order: a few soldiers of both sides and
 // riders with and without footprints, some fallen, some moved on past the grid, up to the longest
@@ -260,10 +313,12 @@ TEST_F(PlaceIndexTest, AFewNeighboursAnswerAsTheWalkOfTheNeighbourList)
         {2, 0, 0, 6.0f, false, 2.0f, 50.0f},  // the mover and one comrade
         {2, 2, 1, 12.0f, false, 2.0f, 50.0f}, // riders passed over unread
         {3, 3, 2, 16.0f, true, 2.0f, 50.0f},  // eight, riders with footprints
-        {4, 3, 2, 16.0f, true, 2.0f, 50.0f},  // nine: one past the short lists
+        {4, 3, 2, 16.0f, true, 2.0f, 50.0f},  // nine
         {3, 3, 2, 45.0f, true, 2.0f, 50.0f},  // spread over grid cells, lists shorter still
         // Footprints reaching past any foot soldier's circle: a rider out of the foot reach blocks.
         {1, 1, 6, 40.0f, true, 12.0f, 1088.0f},
+        {5, 4, 3, 24.0f, true, 2.0f, 50.0f}, // twelve: the longest short list
+        {5, 5, 3, 24.0f, true, 2.0f, 50.0f}, // thirteen: one past the short lists
     };
     int nCrowd = 0;
     for (const SCrowd& crowd : aCrowds)

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -242,12 +243,15 @@ public:
                 visit(pItems[spot.nItem]);
         }
     }
-    // The number of the unit's item where its record is held here as the unit's, else -1: a
-    // search by the unit passes over it at once.
-    int ItemOfUnit(const CUnit* pUnit, const SBodyPlace& place) const
+    // The number of the unit's item where its record is held here, else -1: a search by the unit
+    // passes over it at once. A record enters only under the unit whose body owns it (a copied
+    // body takes a record of its own), so the item the record names is the unit's and is not read.
+    int ItemOfUnit([[maybe_unused]] const CUnit* pUnit, const SBodyPlace& place) const
     {
-        // A record this index holds names one of its items.
-        return place.pIndex == this && m_Items[static_cast<size_t>(place.nItem)].pUnit == pUnit ? place.nItem : -1;
+        if (place.pIndex != this)
+            return -1;
+        assert(m_Items[static_cast<size_t>(place.nItem)].pUnit == pUnit);
+        return place.nItem;
     }
     // The riders are gathered when first asked for: until a unit has a footprint nobody reads
     // them. No write came between, so they are those the gathering of the foot soldiers saw.
