@@ -129,20 +129,20 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
     };
     // A blocked cell found in one disc fails every later candidate whose disc holds it, and the
     // ring's next candidates lie beside the last ones (along a whole row, or a row down at either
-    // end): the last few blocked cells found are tried first.
+    // end): the last few blocked cells found are tried first. One that holds a candidate holds
+    // the next ones along the row (or down the ring's side) up to its reach, which are passed
+    // over at once: a candidate failed so leaves nothing behind.
     SBlockers blockers;
-    const auto isHeldByBlocker = [&](int c, int r) {
+    const auto heldBy = [&](int c, int r) -> const SBlocker* {
         for (const SBlocker& blocker : blockers.a)
             if (std::abs(blocker.nColumn - c) <= nReachX && std::abs(blocker.nRow - r) <= nReachY)
-                return true;
-        return false;
+                return &blocker;
+        return nullptr;
     };
-    // A disc off the border (the only ones asked) is free when none of its rows' spans holds a
-    // blocked cell. Of a failing disc the blocked cell of its lowest failing row, the rightmost
-    // there, is kept: it reaches furthest along the ring's order.
+    // A disc off the border (the only ones asked) that no kept blocker holds is free when none of
+    // its rows' spans holds a blocked cell. Of a failing disc the blocked cell of its lowest
+    // failing row, the rightmost there, is kept: it reaches furthest along the ring's order.
     const auto isDiscFreeByRows = [&](int c, int r) {
-        if (isHeldByBlocker(c, r))
-            return false;
         for (int rr = r + nReachY; rr >= r - nReachY; --rr)
         {
             const int* pRow = countedRow(rr, c - nReachX, c + nReachX + 1);
@@ -172,6 +172,8 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
     {
         if (columnSpan.IsWithin(nColumn, nRing) && rowSpan.IsWithin(nRow, nRing))
             break;
+        // The last row of the ring's left and right side that a blocker was found to hold.
+        int anHeldToRow[2] = {nRow - nRing - 1, nRow - nRing - 1};
         const int nLastRow = std::min(nRow + nRing, rowSpan.nLast);
         for (int r = std::max(nRow - nRing, rowSpan.nFirst); r <= nLastRow; ++r)
         {
@@ -191,13 +193,24 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
             {
                 const int nLastColumn = std::min(nColumn + nRing, columnSpan.nLast);
                 for (int c = std::max(nColumn - nRing, columnSpan.nFirst); c <= nLastColumn; ++c)
-                    if (tryCell(c))
+                {
+                    if (const SBlocker* pHeld = heldBy(c, r))
+                        c = pHeld->nColumn + nReachX;
+                    else if (tryCell(c))
                         return &m_pCells[static_cast<size_t>(r * m_iWidth + c)];
+                }
                 continue;
             }
-            for (const int c : {nColumn - nRing, nColumn + nRing})
-                if (columnSpan.Holds(c) && tryCell(c))
+            for (int nSide = 0; nSide < 2; ++nSide)
+            {
+                const int c = nSide == 0 ? nColumn - nRing : nColumn + nRing;
+                if (!columnSpan.Holds(c) || r <= anHeldToRow[nSide])
+                    continue;
+                if (const SBlocker* pHeld = heldBy(c, r))
+                    anHeldToRow[nSide] = pHeld->nRow + nReachY;
+                else if (tryCell(c))
                     return &m_pCells[static_cast<size_t>(r * m_iWidth + c)];
+            }
         }
     }
     return nullptr;
