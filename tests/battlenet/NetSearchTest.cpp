@@ -639,11 +639,30 @@ TEST_F(NetSearchTest, NoPlaceAnywhere)
     for (int i = 0; i < m_net.GetCellCount(); ++i)
         m_net.GetCellByIndex(i)->SetGroundCode(TEREPTIPUS_FORM_AKADALY);
     EXPECT_EQ(m_net.FindFreePlace(Cell(10, 10), 0.0f, true), nullptr);
+    EXPECT_EQ(m_net.FindFreeCellNear(Cell(10, 10), 0.0f, true), nullptr);
     EXPECT_EQ(m_net.FindEscapePoint(Cell(10, 10)), nullptr);
     // A disc wider than the net fits nowhere.
     C_Halo open;
     MakeRegularNet(open, 10, 10, 100.0f);
     EXPECT_EQ(open.FindFreePlace(open.GetCellAtColRow(5, 5), 2000.0f, true), nullptr);
+    // A form's rectangle fits only off the border: on a net of 10 cells a reach of 4 fits
+    // nowhere, a reach of 3 only round the middle cells, from any corner.
+    const struct
+    {
+        float fRadius;
+        int nColumn;
+        int nRow;
+        int nFreeColumn; // -1: none
+        int nFreeRow;
+    } kCases[] = {{400.0f, 5, 5, -1, -1},   {350.0f, 0, 0, -1, -1},   {300.0f, 0, 0, 4, 4},
+                  {300.0f, 9, 9, 5, 5},     {300.0f, 9, 0, 5, 4},     {300.0f, 4, 5, 4, 5},
+                  {250.0f, 0, 9, 4, 5},     {0.0f, 0, 0, 1, 1},       {1e30f, 5, 5, -1, -1}};
+    for (const auto& c : kCases)
+    {
+        MovementVertex* pExpected = c.nFreeColumn < 0 ? nullptr : open.GetCellAtColRow(c.nFreeColumn, c.nFreeRow);
+        EXPECT_EQ(open.FindFreeCellNear(open.GetCellAtColRow(c.nColumn, c.nRow), c.fRadius, true), pExpected)
+            << c.fRadius << " from " << c.nColumn << ", " << c.nRow;
+    }
 }
 
 TEST_F(NetSearchTest, EscapeFromOpenGroundHasNowhereToGo)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -58,6 +59,24 @@ struct SWholeSpans
                static_cast<int>(static_cast<unsigned>(y - nMinY) <= nSpanY);
     }
 };
+
+// The columns (or rows) whose disc of a reach lies off the net's border: from reach + 1 to
+// count - 2 - reach.
+struct SCandidateSpan
+{
+    int nFirst;
+    int nLast;
+
+    SCandidateSpan(int nReach, int nCount)
+        : nFirst(static_cast<int>(std::min<std::int64_t>(std::int64_t{nReach} + 1, nCount))),
+          nLast(static_cast<int>(std::max<std::int64_t>(std::int64_t{nCount} - 2 - nReach, -1)))
+    {
+    }
+    bool IsEmpty() const { return nFirst > nLast; }
+    bool Holds(int n) const { return n >= nFirst && n <= nLast; }
+    // Whether the span lies inside the square of rings before nRing round n.
+    bool IsWithin(int n, int nRing) const { return n - nRing < nFirst && n + nRing > nLast; }
+};
 } // namespace
 
 MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRadius, bool bFresh)
@@ -75,9 +94,9 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
     // A search often goes far round blocked ground, and neighbouring discs share most of their
     // rows: a disc is read row by row against each row's running count of blocked cells (cells
     // outside the active rectangle and blocked ground), each cell counted once per search. A
-    // disc that reaches the border fails before its rows are read, so no border cell is ever
-    // counted. A bound of the rectangle that is not a number fails no cell here, and the
-    // rectangle counts only while it is switched on.
+    // disc that reaches the border is never tried, so no border cell is ever counted. A bound of
+    // the rectangle that is not a number fails no cell here, and the rectangle counts only while
+    // it is switched on.
     const auto OpenBound = [](float f, float fOpen) { return std::isnan(f) ? fOpen : f; };
     const SRect open;
     const SWholeSpans spans(SWholeRect(m_bActiveRect ? SRect{OpenBound(m_rcActive.m_fMinX, open.m_fMinX),
@@ -110,22 +129,20 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
     };
     // A blocked cell found in one disc fails every later candidate whose disc holds it, and the
     // ring's next candidates lie beside the last ones (along a whole row, or a row down at either
-    // end): the last few blocked cells found are tried first.
+    // end): the last few blocked cells found are tried first. One that holds a candidate holds
+    // the next ones along the row (or down the ring's side) up to its reach, which are passed
+    // over at once: a candidate failed so leaves nothing behind.
     SBlockers blockers;
-    const auto isHeldByBlocker = [&](int c, int r) {
+    const auto heldBy = [&](int c, int r) -> const SBlocker* {
         for (const SBlocker& blocker : blockers.a)
             if (std::abs(blocker.nColumn - c) <= nReachX && std::abs(blocker.nRow - r) <= nReachY)
-                return true;
-        return false;
+                return &blocker;
+        return nullptr;
     };
-    // A disc that reaches the border or beyond is never free; inside, it is free when none of
+    // A disc off the border (the only ones asked) that no kept blocker holds is free when none of
     // its rows' spans holds a blocked cell. Of a failing disc the blocked cell of its lowest
     // failing row, the rightmost there, is kept: it reaches furthest along the ring's order.
     const auto isDiscFreeByRows = [&](int c, int r) {
-        if (c - nReachX <= 0 || r - nReachY <= 0 || c + nReachX >= m_iWidth - 1 || r + nReachY >= m_iHeight - 1)
-            return false;
-        if (isHeldByBlocker(c, r))
-            return false;
         for (int rr = r + nReachY; rr >= r - nReachY; --rr)
         {
             const int* pRow = countedRow(rr, c - nReachX, c + nReachX + 1);
@@ -140,29 +157,61 @@ MovementVertex* C_Halo::FindFreeCellNear(const MovementVertex* pCell, float fRad
         }
         return true;
     };
+    // Only a disc off the border can be free, and a candidate whose disc reaches it failed before
+    // anything was read or kept: the rings are walked over the other candidates alone, in the
+    // same order, and end once a ring lies wholly past them (a search that finds nothing walked
+    // every ring of the net's size before, mostly off the net).
+    const SCandidateSpan columnSpan(nReachX, m_iWidth);
+    const SCandidateSpan rowSpan(nReachY, m_iHeight);
+    if (columnSpan.IsEmpty() || rowSpan.IsEmpty())
+        return nullptr;
     const int nRings = std::max(m_iWidth, m_iHeight);
     // A ring's cells row by row, each row left to right: its first and last rows whole, the
     // rows between at their two ends only (the square's inside was tried by the rings before).
     for (int nRing = 0; nRing <= nRings; ++nRing)
-        for (int r = nRow - nRing; r <= nRow + nRing; ++r)
+    {
+        if (columnSpan.IsWithin(nColumn, nRing) && rowSpan.IsWithin(nRow, nRing))
+            break;
+        // The last row of the ring's left and right side that a blocker was found to hold.
+        int anHeldToRow[2] = {nRow - nRing - 1, nRow - nRing - 1};
+        const int nLastRow = std::min(nRow + nRing, rowSpan.nLast);
+        for (int r = std::max(nRow - nRing, rowSpan.nFirst); r <= nLastRow; ++r)
         {
-            const bool bWholeRow = std::abs(r - nRow) == nRing;
-            const int nStep = bWholeRow ? 1 : 2 * nRing;
-            for (int c = nColumn - nRing; c <= nColumn + nRing; c += nStep)
-            {
-                if (c < 0 || r < 0 || c >= m_iWidth || r >= m_iHeight)
-                    continue;
+            const auto tryCell = [&](int c) {
                 if (!isDiscFreeByRows(c, r))
-                    continue;
+                    return false;
                 const int nIndex = r * m_iWidth + c;
                 if (!bFresh && m_aReservedCells.Contains(nIndex))
-                    continue;
+                    return false;
                 if (!bFresh)
                     for (int rr = r - nReachY; rr <= r + nReachY; ++rr)
                         for (int cc = c - nReachX; cc <= c + nReachX; ++cc)
                             m_aReservedCells.Add(rr * m_iWidth + cc);
-                return &m_pCells[static_cast<size_t>(nIndex)];
+                return true;
+            };
+            if (std::abs(r - nRow) == nRing)
+            {
+                const int nLastColumn = std::min(nColumn + nRing, columnSpan.nLast);
+                for (int c = std::max(nColumn - nRing, columnSpan.nFirst); c <= nLastColumn; ++c)
+                {
+                    if (const SBlocker* pHeld = heldBy(c, r))
+                        c = pHeld->nColumn + nReachX;
+                    else if (tryCell(c))
+                        return &m_pCells[static_cast<size_t>(r * m_iWidth + c)];
+                }
+                continue;
+            }
+            for (int nSide = 0; nSide < 2; ++nSide)
+            {
+                const int c = nSide == 0 ? nColumn - nRing : nColumn + nRing;
+                if (!columnSpan.Holds(c) || r <= anHeldToRow[nSide])
+                    continue;
+                if (const SBlocker* pHeld = heldBy(c, r))
+                    anHeldToRow[nSide] = pHeld->nRow + nReachY;
+                else if (tryCell(c))
+                    return &m_pCells[static_cast<size_t>(r * m_iWidth + c)];
             }
         }
+    }
     return nullptr;
 }

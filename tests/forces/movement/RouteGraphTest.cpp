@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace
 {
 
@@ -45,6 +49,51 @@ TEST(EdgeMatrixTest, LookupsStayInsideTheTableAndTheSideArrays)
     EXPECT_EQ(m.Get(3, 4), -1);
     EXPECT_TRUE(m.Set(4, 0, 9));
     EXPECT_EQ(m.Get(0, 4), 9);
+}
+
+// A node's walk of its edges gives what the look-up gives for every other node, in ascending
+// order: square and oblong tables, with side edges, grown, for nodes inside, the two
+// temporary ones and past them, over ends short of and past the nodes.
+TEST(EdgeMatrixTest, ANodesWalkOfItsEdgesIsItsLookups)
+{
+    struct SShape
+    {
+        unsigned int nRows, nColumns, nGrowTo;
+    };
+    const SShape shapes[] = {{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {6, 0, 0}, {4, 6, 0},
+                             {6, 4, 0}, {5, 0, 8}, {2, 3, 0}, {3, 2, 0}};
+    for (const SShape& shape : shapes)
+    {
+        CEdgeMatrix m;
+        ASSERT_TRUE(m.Create(shape.nRows, shape.nColumns) || shape.nRows == 0);
+        const int nSize = static_cast<int>(std::max(shape.nRows, shape.nColumns));
+        for (int a = 0; a < nSize; ++a)
+            for (int b = a; b < nSize; ++b)
+                if ((a * 7 + b * 3) % 4 != 0)
+                    m.Set(a, b, (a * 5 + b) % 9);
+        for (int n = 0; n < nSize; n += 2)
+        {
+            m.SetSourceEdge(n, 20 + n);
+            m.SetDestinationEdge(n + 1, 40 + n);
+        }
+        if (shape.nGrowTo != 0)
+        {
+            ASSERT_TRUE(m.Grow(shape.nGrowTo, shape.nRows));
+        }
+        const int nSpan = static_cast<int>(std::max(m.GetRows(), m.GetColumns())) + 3;
+        for (int nNode = -1; nNode < nSpan; ++nNode)
+            for (int nEnd : {0, nNode, nSpan - 2, nSpan})
+            {
+                std::vector<std::pair<int, int>> aExpected;
+                for (int e = 0; e < nEnd; ++e)
+                    if (e != nNode && m.Get(nNode, e) != -1)
+                        aExpected.emplace_back(e, m.Get(nNode, e));
+                std::vector<std::pair<int, int>> aWalked;
+                m.VisitEdgesOf(nNode, nEnd, [&](int e, int nCost) { aWalked.emplace_back(e, nCost); });
+                EXPECT_EQ(aWalked, aExpected) << shape.nRows << "x" << shape.nColumns << " grown to " << shape.nGrowTo
+                                              << ", node " << nNode << ", end " << nEnd;
+            }
+    }
 }
 
 TEST_F(CRouteTest, RouteRoundTwoWallsFollowsTheRoads)

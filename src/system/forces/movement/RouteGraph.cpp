@@ -304,17 +304,12 @@ bool CRouteGraph::SearchRoute(int nStart, int nGoal, std::vector<int>& aPath)
         m_aOpen.RemoveAt(0);
         if (taken.m_nNode == nGoal)
             break;
-        for (int e = 0; e < nNodes; ++e)
-        {
-            if (e == taken.m_nNode)
-                continue;
-            const int nEdge = m_EdgeMatrix.Get(taken.m_nNode, e);
-            if (nEdge == -1)
-                continue;
+        // Every other node with an edge, in ascending order.
+        m_EdgeMatrix.VisitEdgesOf(taken.m_nNode, nNodes, [&](int e, int nEdge) {
             const int nCost = taken.m_nCost + nEdge;
             SSearchEntry& known = m_aSearch[static_cast<size_t>(e)];
             if (known.m_nCost >= 0 && known.m_nCost <= nCost)
-                continue;
+                return;
             known = SSearchEntry{nCost, taken.m_nNode};
             // Re-sorting stably after one change puts the entry after every entry of no
             // greater cost, equal costs keeping their order: the same as moving it there.
@@ -328,7 +323,7 @@ bool CRouteGraph::SearchRoute(int nStart, int nGoal, std::vector<int>& aPath)
             while (nAt > 0 && m_aOpen[nAt - 1].m_nCost > nCost)
                 --nAt;
             m_aOpen.InsertAt(nAt, _SNODE{nCost, taken.m_nNode, e});
-        }
+        });
     }
     const bool bFound = m_aSearch[static_cast<size_t>(nGoal)].m_nCost >= 0;
     if (bFound)
