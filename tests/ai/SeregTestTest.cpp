@@ -236,6 +236,46 @@ TEST_F(SeregTestTest, APoolListingAFormTwiceGroupsAsThePlainSearchDoes)
     }
 }
 
+// A pool of distinct forms in crowds grouped step after step among others, each time then made
+// again at the same length with one form listed in another's place (a form that can grow, a
+// dead one, a routed one), or with the forms of another crowd in place of its own: every
+// grouping is the plain search's, whichever pools of the same length were grouped before it.
+TEST_F(SeregTestTest, APoolGroupedAgainWithAFormListedInAnothersPlaceGroupsAsThePlainSearchDoes)
+{
+    AArray<CForm*> aField;
+    for (int i = 0; i < 48; ++i)
+    {
+        CForm* pForm = At(static_cast<float>(i % 8) * 700.0f, static_cast<float>(i / 8) * 900.0f);
+        if (i % 9 == 4)
+            pForm->SetDead(true);
+        if (i % 10 == 7)
+            pForm->m_nState = CForm::STATE_ROUTED;
+        aField.Add(pForm);
+    }
+    const auto Every = [&aField](int nFirst, int nCount) {
+        AArray<CForm*> aPool;
+        for (int i = 0; i < nCount; ++i)
+            aPool.Add(aField[(nFirst + i) % aField.GetCount()]);
+        return aPool;
+    };
+    const AArray<CForm*> aPool = Every(0, 32);
+    const struct
+    {
+        int nForm; // listed again in place of nAt; -1: the pool of the other crowds
+        int nAt;
+    } cases[] = {{9, 20}, {20, 9}, {4, 31}, {7, 0}, {31, 30}, {0, 1}, {-1, 0}};
+    for (const auto& c : cases)
+    {
+        const std::string sCase = std::to_string(c.nForm) + " at " + std::to_string(c.nAt);
+        ExpectPlainGroups(aPool, Grouping(), sCase + ", before");
+        ExpectPlainGroups(Every(40, 20), Grouping(), sCase + ", another pool between");
+        AArray<CForm*> aAgain = c.nForm < 0 ? Every(16, 32) : aPool;
+        if (c.nForm >= 0)
+            aAgain[c.nAt] = aPool[c.nForm];
+        ExpectPlainGroups(aAgain, Grouping(), sCase);
+    }
+}
+
 // Pools too large to group form by form, of living forms 2000 apart in rows of five (past the
 // 64 grouped over words of their pool numbers, the rest by cells), with a fallen or routed form
 // listed first so that it seeds: standing before the living in cell order, among them, in a cell

@@ -159,6 +159,27 @@ public:
         m_nStamp = 1;
     }
 
+    // A list's sum of the values GetFormFightValue gives, added in list order: one pass over
+    // the table, as the step's strength sums read every form of a list.
+    float Sum(const AArray<CForm*>& aForms, bool bMelee, bool bRanged)
+    {
+        float fSum = 0.0f;
+        for (const CForm* pForm : aForms)
+        {
+            float fValue = 0.0f;
+            if (IsLiving(pForm))
+            {
+                const SFightParts parts = Get(*pForm);
+                if (bMelee)
+                    fValue += parts.fMelee;
+                if (bRanged)
+                    fValue += parts.fRanged;
+            }
+            fSum += fValue;
+        }
+        return fSum;
+    }
+
     SFightParts Get(const CForm& form)
     {
         size_t n = Home(&form);
@@ -306,8 +327,11 @@ bool CompareFormFightValue(const CForm* pFirst, const CForm* pSecond)
 float GetFormsStrength(const AArray<CForm*>& aForms, bool bMelee, bool bRanged, int nEnemyComposition)
 {
     float fSum = 0.0f;
-    for (const CForm* pForm : aForms)
-        fSum += GetFormFightValue(pForm, bMelee, bRanged);
+    if (CKeptFightValues* pKept = tpKeptValues)
+        fSum = pKept->Sum(aForms, bMelee, bRanged);
+    else
+        for (const CForm* pForm : aForms)
+            fSum += GetFormFightValue(pForm, bMelee, bRanged);
     if (nEnemyComposition == FORMS_COMPOSITION_MIXED)
         return fSum;
     const int nOwn = GetFormsComposition(aForms);

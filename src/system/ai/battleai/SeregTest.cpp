@@ -68,17 +68,69 @@ bool HasRepeatInTable(const AArray<CForm*>& aPool)
     return false;
 }
 
+// The last pools of more than FEW_FORMS forms found to hold at most MASKED_FORMS distinct forms
+// and no null: the AI groups the same few pools, its own forms and its enemy's, every step, and
+// a pool the same form for form as one of them holds them as that one did.
+class CFittingPools
+{
+public:
+    static CFittingPools& Shared()
+    {
+        static thread_local CFittingPools s_pools;
+        return s_pools;
+    }
+
+    bool Holds(const AArray<CForm*>& aPool) const
+    {
+        const auto nCount = static_cast<size_t>(aPool.GetCount());
+        for (const std::vector<CForm*>& aKept : m_aPools)
+            if (aKept.size() == nCount && std::equal(aKept.begin(), aKept.end(), aPool.begin()))
+                return true;
+        return false;
+    }
+
+    // In place of the one noted longest ago.
+    void Note(const AArray<CForm*>& aPool)
+    {
+        m_aPools[m_nNext].assign(aPool.begin(), aPool.end());
+        m_nNext = (m_nNext + 1) % KEPT;
+    }
+
+private:
+    static constexpr size_t KEPT = 4;
+    std::array<std::vector<CForm*>, KEPT> m_aPools; // an empty one matches no such pool
+    size_t m_nNext = 0;
+};
+
+// A pool of more than FEW_FORMS and at most MASKED_FORMS forms, worked out afresh: none null,
+// none repeated.
+bool FitsMasksAfresh(const AArray<CForm*>& aPool)
+{
+    for (const CForm* pForm : aPool)
+        if (!pForm)
+            return false;
+    return !HasRepeatInTable(aPool);
+}
+
 // A pool of at most MASKED_FORMS distinct forms, none of them null.
 bool FitsMasks(const AArray<CForm*>& aPool)
 {
     const int nCount = aPool.GetCount();
     if (nCount > MASKED_FORMS)
         return false;
+    if (nCount > FEW_FORMS)
+    {
+        CFittingPools& pools = CFittingPools::Shared();
+        if (pools.Holds(aPool))
+            return true;
+        if (!FitsMasksAfresh(aPool))
+            return false;
+        pools.Note(aPool);
+        return true;
+    }
     for (int i = 0; i < nCount; ++i)
         if (!aPool[i])
             return false;
-    if (nCount > FEW_FORMS)
-        return !HasRepeatInTable(aPool);
     for (int i = 1; i < nCount; ++i)
         for (int j = 0; j < i; ++j)
             if (aPool[j] == aPool[i])
