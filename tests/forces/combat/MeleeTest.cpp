@@ -1261,6 +1261,7 @@ TEST_F(MeleeTest, TargetSearchWithinAFightPassFollowsWhatChangesInItAsThePlainWa
         CHANGE_BELOW_ZERO,
         CHANGE_WIDE,
         CHANGE_OWN_LIST,
+        CHANGE_JOINS_SEARCHERS,
     };
     struct SCase
     {
@@ -1278,6 +1279,7 @@ TEST_F(MeleeTest, TargetSearchWithinAFightPassFollowsWhatChangesInItAsThePlainWa
         {"a radius below zero", CHANGE_BELOW_ZERO},
         {"a wide soldier far off", CHANGE_WIDE},
         {"the searching form's own list", CHANGE_OWN_LIST},
+        {"soldiers given the searching form step next to the search", CHANGE_JOINS_SEARCHERS},
     };
     const float afReach[] = {0.0f, 1.5f, 4.0f, 12.0f};
     std::mt19937 rng(59);
@@ -1406,6 +1408,12 @@ TEST_F(MeleeTest, TargetSearchWithinAFightPassFollowsWhatChangesInItAsThePlainWa
                         pEnemy->GetUnit(i)->SetPosition(VECTOR(coord(106.0f), coord(100.0f), 0.0f));
                 const VECTOR vFrom(coord(106.0f), coord(100.0f), 0.0f);
                 pChooser->SetPosition(VECTOR(vFrom.x - 1.0f, vFrom.y, 0.0f));
+                // Left in the walked list, they stand where no earlier search of the pass saw them.
+                if (c.eChange == CHANGE_JOINS_SEARCHERS && search % 4 == 2 && pSome != pHero)
+                    pSome->SetForm(pOwn, 0);
+                for (int i = 0; c.eChange == CHANGE_JOINS_SEARCHERS && i < pEnemy->GetUnitCount(); ++i)
+                    if (pEnemy->GetUnit(i)->GetForm() == pOwn)
+                        pEnemy->GetUnit(i)->SetPosition(VECTOR(vFrom.x + 0.25f * static_cast<float>(i % 3), vFrom.y, 0.0f));
                 const float flReach = afReach[static_cast<size_t>(pick(4))];
                 const bool bFromSelf = pick(2) == 1;
                 nFound += SameChoiceAsThePlainWalk(pChooser, record, vFrom, flReach * flReach, flReach, bFromSelf,
