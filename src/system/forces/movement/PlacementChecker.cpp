@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -364,12 +365,22 @@ const CPlacementChecker::PlaceList* CPlacementChecker::GetNeighbourPlaces(const 
     return nullptr;
 }
 
+bool CPlacementChecker::HoldsShapeOf(const SBodyPlace& place, const CUnit* pUnit)
+{
+    return std::bit_cast<std::uint32_t>(place.fRadius) == std::bit_cast<std::uint32_t>(pUnit->m_Properties.m_fRadius) &&
+           place.nOnFoot == (pUnit->IsOnFoot() ? 1 : 0);
+}
+
 void CPlacementChecker::EnterPlace(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nIndex)
 {
-    NoteShape(pUnit);
-    if (m_PlaceIndex.IsUsable())
-        m_PlaceIndex.Enter(pUnit, pUnit->GetBodyPlace().GetRecord(), key, nIndex % m_nGridWidth,
-                           nIndex / m_nGridWidth);
+    SBodyPlace& place = pUnit->GetBodyPlace().GetRecord();
+    const bool bIndexed = m_PlaceIndex.IsUsable();
+    // The index's entry takes the record's place and shape again: a record it holds already
+    // that holds the unit's shape has nothing to tell it first (a moving soldier's, mostly).
+    if (!bIndexed || place.pIndex != &m_PlaceIndex || !HoldsShapeOf(place, pUnit))
+        NoteShape(pUnit);
+    if (bIndexed)
+        m_PlaceIndex.Enter(pUnit, place, key, nIndex % m_nGridWidth, nIndex / m_nGridWidth);
 }
 
 void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nIndex,

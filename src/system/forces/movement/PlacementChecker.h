@@ -304,6 +304,8 @@ private:
     [[gnu::noinline]] static bool FindKeyOrder(const SCellLists& lists, std::uint32_t nChanges);
     // The unit's radius and footing in its place record, read by the place test.
     static void NoteShape(CUnit* pUnit);
+    // Whether the record holds the unit's radius and footing as NoteShape notes them, bit for bit.
+    static bool HoldsShapeOf(const SBodyPlace& place, const CUnit* pUnit);
     // Where a unit moving to another grid cell was taken out of the lists around its old one,
     // and whether their form groups were current then.
     struct STakenOut
