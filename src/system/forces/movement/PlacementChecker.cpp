@@ -663,6 +663,8 @@ bool CPlacementChecker::FindMoveCells(int nOld, int nNew, SMoveCells& cells) con
     SKeptLists& window = cells.kept;
     window.nX0 = std::min(nOldX, nNewX) - 1;
     window.nY0 = std::min(nOldY, nNewY) - 1;
+    window.nCorner = window.nX0 + window.nY0 * m_nGridWidth;
+    KeepBitSteps();
     // The window's cells on the grid: all of them but near its edges.
     std::uint32_t nOnGrid = (1u << (SIDE * SIDE)) - 1u;
     if (window.nX0 < 0 || window.nY0 < 0 || window.nX0 + SIDE > m_nGridWidth ||
@@ -681,9 +683,13 @@ bool CPlacementChecker::FindMoveCells(int nOld, int nNew, SMoveCells& cells) con
     return true;
 }
 
-int CPlacementChecker::GridIndexOfBit(const SKeptLists& window, int nBit) const
+void CPlacementChecker::KeepBitSteps() const
 {
-    return window.nX0 + nBit % SKeptLists::SIDE + (window.nY0 + nBit / SKeptLists::SIDE) * m_nGridWidth;
+    if (m_nBitStepsWidth == m_nGridWidth)
+        return;
+    for (int nBit = 0; nBit < SKeptLists::SIDE * SKeptLists::SIDE; ++nBit)
+        m_anBitSteps[nBit] = nBit % SKeptLists::SIDE + nBit / SKeptLists::SIDE * m_nGridWidth;
+    m_nBitStepsWidth = m_nGridWidth;
 }
 
 void CPlacementChecker::FindKeptLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, SMoveCells& cells) const
