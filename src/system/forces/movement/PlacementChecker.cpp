@@ -289,9 +289,18 @@ int CPlacementChecker::GridIndexInPass(const CUnit* pUnit) const
 {
     const CUnit::SPlaceGridNote& note = pUnit->m_PlaceGridNote;
     const SHaloCell* pCell = pUnit->GetCell();
-    if (m_pPassNet && pCell && m_pPassNet == Net() && note.pIndexedCell == pCell && note.nCellSerial == m_nCellSerial)
+    if (!m_pPassNet || !pCell || m_pPassNet != Net())
+        return GetGridIndexOf(pUnit);
+    if (note.pIndexedCell == pCell && note.nCellSerial == m_nCellSerial)
         return note.nCellIndex;
-    return GetGridIndexOf(pUnit);
+    // A soldier gone to another net cell: on the noted net, GetGridIndexOf would work his index
+    // out under the present serial, as here, without the net and his cell asked for again.
+    if (!IsNoteOfNet(m_pPassNet))
+        return GetGridIndexOf(pUnit);
+    note.pIndexedCell = pCell;
+    note.nCellSerial = m_nCellSerial;
+    note.nCellIndex = WorkOutGridIndex(m_pPassNet, pCell);
+    return note.nCellIndex;
 }
 
 int CPlacementChecker::WorkOutGridIndex(const C_Halo* pNet, const void* pCell) const
