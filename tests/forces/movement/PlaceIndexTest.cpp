@@ -543,6 +543,26 @@ TEST_F(PlaceIndexTest, FollowsEveryMoveEntryAndLeave)
         m_pCore->UpdatePlacementGrid();
         EXPECT_EQ(found(pUnit, 1.0f), 1) << vPlace.x;
     }
+    // A move to another grid cell takes the soldier's shape as it is then, changed or not.
+    const auto heldRadius = [&](const CUnit* pHeld) {
+        float fHeld = -1.0f;
+        const int nGrid = m_pCore->GetPlacementChecker()->GetGridIndexOf(pHeld);
+        const int nWidth = m_pCore->GetPlacementChecker()->GetGridWidth();
+        pIndex->VisitNear(pHeld->GetPosition().x, pHeld->GetPosition().y, 1.0f, nGrid % nWidth, nGrid / nWidth,
+                          [&](const CPlaceIndex::SItem& item) {
+                              if (item.pUnit == pHeld)
+                                  fHeld = item.fRadius;
+                          });
+        return fHeld;
+    };
+    const float fRadius = pUnit->m_Properties.m_fRadius;
+    for (const float fFactor : {1.0f, 1.5f, 1.5f, 0.5f})
+    {
+        pUnit->m_Properties.m_fRadius = fRadius * fFactor;
+        pUnit->SetPosition(pUnit->GetPosition() + VECTOR(60.0f, 0.0f, 0.0f));
+        m_pCore->UpdatePlacementGrid();
+        EXPECT_EQ(heldRadius(pUnit), fRadius * fFactor) << fFactor;
+    }
     pUnit->Kill();
     m_pCore->UpdatePlacementGrid();
     EXPECT_EQ(found(pUnit, 1.0f), 0);

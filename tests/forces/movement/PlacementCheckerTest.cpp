@@ -8,7 +8,8 @@
 // cell is looked at again after the grid changed between passes, a soldier who moves goes
 // where the walk from a list's end puts him after keys changed behind the grid's back, one
 // entered again under a new key stays listed once, and a step by any offset of up to three grid
-// cells, from a corner, an edge or the middle, leaves the lists as a grid made afresh holds them.
+// cells, from a corner, an edge or the middle, leaves the lists as a grid made afresh holds them,
+// as does a step in a grid loaded with grid cells of another size.
 
 #include "tests/forces/forms/FormTestSupport.h"
 
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -810,6 +812,79 @@ TEST_F(PlacementCheckerTest, AStepByAnyOffsetFromACornerAnEdgeOrTheMiddleLeavesT
                      {static_cast<const CForm*>(nullptr), static_cast<const CForm*>(apForms[1])})
                     ExpectVisitMatchesList(grid, pMover, pWanted);
             }
+}
+
+TEST_F(PlacementCheckerTest, AStepInAGridLoadedWithAnotherWidthLeavesTheListsOfThatGridAsAfresh)
+{
+    // Soldiers step in the built grid, then the grid is loaded as one of 2 x 2 net cells (50
+    // columns) and one of them steps by a cell either way: every list must be the units of
+    // that grid within a cell of it, in key order, as the grid's entries place them.
+    CForm* apForms[] = {MakeTroop(PlayerA(), 9), MakeTroop(PlayerB(), 8)};
+    CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
+    std::vector<CUnit*> apUnits;
+    for (CForm* pForm : apForms)
+        for (int i = 0; i < pForm->GetUnitCount(); ++i)
+        {
+            apUnits.push_back(pForm->GetUnit(i));
+            pForm->GetUnit(i)->SetPosition(
+                VECTOR(400.0f + 13.0f * static_cast<float>(i % 3), 400.0f + 11.0f * static_cast<float>(i / 3), 0.0f));
+        }
+    m_pCore->UpdatePlacementGrid();
+    CUnit* pMover = apForms[0]->GetUnit(4);
+    pMover->SetPosition(pMover->GetPosition() + VECTOR(30.0f, 0.0f, 0.0f));
+    m_pCore->UpdatePlacementGrid();
+    constexpr int CELL = 2;
+    const C_Halo* pNet = m_pCore->GetBattleNet();
+    const int nWidth = (pNet->GetWidth() + CELL - 1) / CELL;
+    const int nHeight = (pNet->GetHeight() + CELL - 1) / CELL;
+    const auto cellOf = [&](const CUnit* pUnit) {
+        int nColumn = 0, nRow = 0;
+        EXPECT_TRUE(pNet->GetCellColRow(pUnit->GetCell(), nColumn, nRow));
+        return nColumn / CELL + nRow / CELL * nWidth;
+    };
+    CSLMemBuffer forged(true, true);
+    for (int n : {CELL, CELL, nWidth, nHeight})
+        forged.PutInt(n);
+    forged.PutBool(true);
+    forged.PutInt(nWidth * nHeight);
+    for (int c = 0; c < nWidth * nHeight; ++c)
+    {
+        std::vector<CUnit*> apIn;
+        std::copy_if(apUnits.begin(), apUnits.end(), std::back_inserter(apIn),
+                     [&](const CUnit* pUnit) { return cellOf(pUnit) == c; });
+        forged.PutInt(static_cast<int>(apIn.size()));
+        for (CUnit* pUnit : apIn)
+            MakeUnitFormPlayerIndex(pUnit).Serialize(forged);
+    }
+    forged.PutInt(static_cast<int>(apUnits.size()));
+    for (CUnit* pUnit : apUnits)
+    {
+        MakeUnitFormPlayerIndex(pUnit).Serialize(forged);
+        forged.PutInt(cellOf(pUnit));
+    }
+    forged.Flush();
+    LoadGrid(grid, forged);
+    ASSERT_EQ(grid.GetGridWidth(), nWidth);
+    std::sort(apUnits.begin(), apUnits.end(), [](const CUnit* pA, const CUnit* pB) {
+        return MakeUnitFormPlayerIndex(pA) < MakeUnitFormPlayerIndex(pB);
+    });
+    for (const VECTOR& vStep : {VECTOR(20.0f, 0.0f, 0.0f), VECTOR(0.0f, 20.0f, 0.0f), VECTOR(-20.0f, -20.0f, 0.0f)})
+    {
+        pMover->SetPosition(pMover->GetPosition() + vStep);
+        m_pCore->UpdatePlacementGrid();
+        ASSERT_EQ(grid.GetEntryIndex(pMover), cellOf(pMover)) << vStep.x << "," << vStep.y;
+        for (int c = 0; c < nWidth * nHeight; ++c)
+        {
+            std::vector<CUnit*> apExpected;
+            std::copy_if(apUnits.begin(), apUnits.end(), std::back_inserter(apExpected), [&](const CUnit* pUnit) {
+                const int nAt = grid.GetEntryIndex(pUnit);
+                return std::abs(nAt % nWidth - c % nWidth) <= 1 && std::abs(nAt / nWidth - c / nWidth) <= 1;
+            });
+            const AArray<CUnit*>& held = *grid.GetNeighbourList(c);
+            ASSERT_EQ(std::vector<CUnit*>(held.begin(), held.end()), apExpected)
+                << vStep.x << "," << vStep.y << ", cell " << c;
+        }
+    }
 }
 
 TEST_F(PlacementCheckerTest, LoadRefusesAGridThatDoesNotFitItsGeometry)

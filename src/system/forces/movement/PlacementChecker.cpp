@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -288,9 +289,18 @@ int CPlacementChecker::GridIndexInPass(const CUnit* pUnit) const
 {
     const CUnit::SPlaceGridNote& note = pUnit->m_PlaceGridNote;
     const SHaloCell* pCell = pUnit->GetCell();
-    if (m_pPassNet && pCell && m_pPassNet == Net() && note.pIndexedCell == pCell && note.nCellSerial == m_nCellSerial)
+    if (!m_pPassNet || !pCell || m_pPassNet != Net())
+        return GetGridIndexOf(pUnit);
+    if (note.pIndexedCell == pCell && note.nCellSerial == m_nCellSerial)
         return note.nCellIndex;
-    return GetGridIndexOf(pUnit);
+    // A soldier gone to another net cell: on the noted net, GetGridIndexOf would work his index
+    // out under the present serial, as here, without the net and his cell asked for again.
+    if (!IsNoteOfNet(m_pPassNet))
+        return GetGridIndexOf(pUnit);
+    note.pIndexedCell = pCell;
+    note.nCellSerial = m_nCellSerial;
+    note.nCellIndex = WorkOutGridIndex(m_pPassNet, pCell);
+    return note.nCellIndex;
 }
 
 int CPlacementChecker::WorkOutGridIndex(const C_Halo* pNet, const void* pCell) const
@@ -364,12 +374,22 @@ const CPlacementChecker::PlaceList* CPlacementChecker::GetNeighbourPlaces(const 
     return nullptr;
 }
 
+bool CPlacementChecker::HoldsShapeOf(const SBodyPlace& place, const CUnit* pUnit)
+{
+    return std::bit_cast<std::uint32_t>(place.fRadius) == std::bit_cast<std::uint32_t>(pUnit->m_Properties.m_fRadius) &&
+           place.nOnFoot == (pUnit->IsOnFoot() ? 1 : 0);
+}
+
 void CPlacementChecker::EnterPlace(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nIndex)
 {
-    NoteShape(pUnit);
-    if (m_PlaceIndex.IsUsable())
-        m_PlaceIndex.Enter(pUnit, pUnit->GetBodyPlace().GetRecord(), key, nIndex % m_nGridWidth,
-                           nIndex / m_nGridWidth);
+    SBodyPlace& place = pUnit->GetBodyPlace().GetRecord();
+    const bool bIndexed = m_PlaceIndex.IsUsable();
+    // The index's entry takes the record's place and shape again: a record it holds already
+    // that holds the unit's shape has nothing to tell it first (a moving soldier's, mostly).
+    if (!bIndexed || place.pIndex != &m_PlaceIndex || !HoldsShapeOf(place, pUnit))
+        NoteShape(pUnit);
+    if (bIndexed)
+        m_PlaceIndex.Enter(pUnit, place, key, nIndex % m_nGridWidth, nIndex / m_nGridWidth);
 }
 
 void CPlacementChecker::AddToNeighbourLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, int nIndex,
@@ -652,6 +672,8 @@ bool CPlacementChecker::FindMoveCells(int nOld, int nNew, SMoveCells& cells) con
     SKeptLists& window = cells.kept;
     window.nX0 = std::min(nOldX, nNewX) - 1;
     window.nY0 = std::min(nOldY, nNewY) - 1;
+    window.nCorner = window.nX0 + window.nY0 * m_nGridWidth;
+    KeepBitSteps();
     // The window's cells on the grid: all of them but near its edges.
     std::uint32_t nOnGrid = (1u << (SIDE * SIDE)) - 1u;
     if (window.nX0 < 0 || window.nY0 < 0 || window.nX0 + SIDE > m_nGridWidth ||
@@ -670,9 +692,13 @@ bool CPlacementChecker::FindMoveCells(int nOld, int nNew, SMoveCells& cells) con
     return true;
 }
 
-int CPlacementChecker::GridIndexOfBit(const SKeptLists& window, int nBit) const
+void CPlacementChecker::KeepBitSteps() const
 {
-    return window.nX0 + nBit % SKeptLists::SIDE + (window.nY0 + nBit / SKeptLists::SIDE) * m_nGridWidth;
+    if (m_nBitStepsWidth == m_nGridWidth)
+        return;
+    for (int nBit = 0; nBit < SKeptLists::SIDE * SKeptLists::SIDE; ++nBit)
+        m_anBitSteps[nBit] = nBit % SKeptLists::SIDE + nBit / SKeptLists::SIDE * m_nGridWidth;
+    m_nBitStepsWidth = m_nGridWidth;
 }
 
 void CPlacementChecker::FindKeptLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, SMoveCells& cells) const

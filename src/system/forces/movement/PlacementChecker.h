@@ -304,6 +304,8 @@ private:
     [[gnu::noinline]] static bool FindKeyOrder(const SCellLists& lists, std::uint32_t nChanges);
     // The unit's radius and footing in its place record, read by the place test.
     static void NoteShape(CUnit* pUnit);
+    // Whether the record holds the unit's radius and footing as NoteShape notes them, bit for bit.
+    static bool HoldsShapeOf(const SBodyPlace& place, const CUnit* pUnit);
     // Where a unit moving to another grid cell was taken out of the lists around its old one,
     // and whether their form groups were current then.
     struct STakenOut
@@ -328,6 +330,8 @@ private:
         static constexpr int SIDE = 5;
         int nX0 = 0;
         int nY0 = 0;
+        // The grid index of the corner cell, (nX0, nY0), whether on the grid or not.
+        int nCorner = 0;
         std::uint32_t nBits = 0;
     };
     // A move between grid cells at most two apart on either axis, in SKeptLists' 5 x 5 cells:
@@ -342,7 +346,13 @@ private:
     // Whether the move fits the 5 x 5 cells; if so, their bits are made.
     bool FindMoveCells(int nOld, int nNew, SMoveCells& cells) const;
     // The grid index of a bit of the 5 x 5 cells.
-    int GridIndexOfBit(const SKeptLists& window, int nBit) const;
+    int GridIndexOfBit(const SKeptLists& window, int nBit) const
+    {
+        return window.nCorner + m_anBitSteps[static_cast<std::size_t>(nBit)];
+    }
+    // The steps from the window's corner to each of its cells, a bit's column and row apart, for
+    // a grid of the width they were made for: worked out once a width rather than at every bit.
+    void KeepBitSteps() const;
     void FindKeptLists(CUnit* pUnit, const SUnitFormPlayerIndex& key, SMoveCells& cells) const;
     static bool TakesBackInPlace(const SCellLists& lists, CUnit* pUnit, const SUnitFormPlayerIndex& key);
     // The unit's key, as KeyOf makes it, comes from the caller, who has made it already.
@@ -469,6 +479,8 @@ private:
     int m_nCellHeight = CELL_SIZE;
     int m_nGridWidth = 0;
     int m_nGridHeight = 0;
+    mutable int m_anBitSteps[SKeptLists::SIDE * SKeptLists::SIDE] = {};
+    mutable int m_nBitStepsWidth = -1;
     bool m_fBuilt = false;
     std::vector<SEntry> m_aRekeyed;
     std::vector<SFormVisits> m_aFormVisits;
