@@ -28,7 +28,9 @@ public:
     static SSpacing Of(const void* pOwner, const VECTOR* pSlots, int nFirst, int nEnd);
 
 private:
-    static constexpr int ENTRIES = 64;
+    // A power of two, enough for the forms of a large battle.
+    static constexpr int ENTRIES = 256;
+    static_assert((ENTRIES & (ENTRIES - 1)) == 0);
     struct SEntry
     {
         int nCount = -1; // of the points held; -1 for none
