@@ -4,6 +4,8 @@
 
 #include "system/forces/combat/EnemyObject.h"
 
+#include <vector>
+
 class AttackOrderTest : public CombatTest
 {
 protected:
@@ -124,6 +126,64 @@ TEST_F(AttackOrderTest, NoMoreThanThreeAutomaticAttackersJoinOneEnemy)
     EXPECT_EQ(nAuto, 3);
     EXPECT_EQ(nAll, 3);
     EXPECT_EQ(m_pCore->FindFarthestAutoAttacker(&probe, nullptr, nullptr), aNear[2]);
+}
+
+// Several candidates of one enemy in one list: each is counted as the core counts it alone, the
+// attackers of the others, the routed, those seeking from a hold and the searcher's own enemy
+// record set apart, and the limit of automatic attackers applied to each by its own farthest.
+TEST_F(AttackOrderTest, EveryCandidateOfAListHasTheCoresCountOfItsAttackers)
+{
+    CForm* pSeeker = MakeFoot(PlayerA(), 3, 500.0f, 450.0f);
+    CForm* pJoinable = MakeFoot(PlayerB(), 3, 450.0f, 500.0f);
+    CForm* pCrowded = MakeFoot(PlayerB(), 3, 560.0f, 500.0f);
+    CForm* pMixed = MakeFoot(PlayerB(), 3, 500.0f, 560.0f);
+    std::vector<CForm*> aForms{pSeeker, pJoinable, pCrowded, pMixed};
+    const auto attacker = [&](float x, float y, CForm& target, bool bAuto)
+    {
+        CForm* pForm = MakeFoot(PlayerA(), 3, x, y);
+        if (bAuto)
+            AutoAttack(*pForm, target);
+        else
+            pForm->SetEnemy(new CFormEnemy(&target));
+        aForms.push_back(pForm);
+        return pForm;
+    };
+    // The third of the joinable one's stands farther from it than the searcher.
+    attacker(430.0f, 520.0f, *pJoinable, true);
+    attacker(470.0f, 520.0f, *pJoinable, true);
+    attacker(300.0f, 650.0f, *pJoinable, true);
+    // All three of the crowded one's stand nearer it than the searcher.
+    attacker(575.0f, 510.0f, *pCrowded, true);
+    attacker(545.0f, 510.0f, *pCrowded, true);
+    attacker(560.0f, 520.0f, *pCrowded, true);
+    // One plain attacker of the mixed one, one routed, one seeking from a hold, one on a
+    // joinable attack, and the searcher's own record.
+    attacker(520.0f, 580.0f, *pMixed, false);
+    attacker(480.0f, 580.0f, *pMixed, true)->SetState(CForm::STATE_ROUTED);
+    attacker(500.0f, 590.0f, *pMixed, true)->m_bSeekFromHold = true;
+    attacker(540.0f, 590.0f, *pMixed, true);
+    pSeeker->SetEnemy(new CFormEnemy(pMixed));
+    for (CForm* pForm : aForms)
+        pForm->RefreshAllDistances();
+
+    const CForm::CandidateList candidates = pSeeker->CollectAutoAttackCandidates(-1.0f);
+    struct SCase
+    {
+        CForm* pTarget;
+        int nExpected; // -1: not a candidate
+    };
+    for (const SCase& test : {SCase{pJoinable, 3}, SCase{pCrowded, -1}, SCase{pMixed, 2}})
+    {
+        SCOPED_TRACE(test.nExpected);
+        EXPECT_EQ(CountOf(candidates, test.pTarget), test.nExpected);
+        if (test.nExpected < 0)
+            continue;
+        int nAuto = 0;
+        int nAll = 0;
+        const CFormEnemy probe(test.pTarget);
+        m_pCore->CountAttackers(&probe, &nAuto, &nAll);
+        EXPECT_EQ(CountOf(candidates, test.pTarget), test.pTarget == pMixed ? nAll - 1 : nAll);
+    }
 }
 
 TEST_F(AttackOrderTest, AMeleeFormKeepsABusyEnemyUntilAnotherHasTwoAttackersOrFewer)

@@ -406,6 +406,48 @@ TEST_F(FormSlotDealingTest, SoldiersStrayingFromTheirSlotsTakeTheSlotsAsASearchO
     }
 }
 
+TEST_F(FormSlotDealingTest, AFormDealtAgainAfterItsSlotsMovedDealsAsTheSearchDoes)
+{
+    // One form dealt round after round, each soldier just off his own slot's point, while the
+    // points change between the rounds: two of them brought close, where the two soldiers near
+    // them swap, taken apart again, the hero's slot left out of the search and taken in again,
+    // the form far off, where the points' sums round.
+    struct SRound
+    {
+        int nCloseSlot; // brought next to the slot before it; -1 for none
+        bool bHero;
+        float fOrigin;
+    };
+    const SRound aRounds[] = {{-1, false, 500.0f}, {2, false, 500.0f}, {-1, false, 500.0f}, {1, true, 500.0f},
+                              {1, false, 500.0f},  {5, false, 30000.0f}, {-1, false, 30000.0f}, {5, false, 500.0f}};
+    CForm* pForm = MakeTroop(PlayerA(), 9, 500.0f, 500.0f);
+    pForm->m_nLivingUnits = 9;
+    for (const SRound& round : aRounds)
+    {
+        SCOPED_TRACE(::testing::Message() << "close slot " << round.nCloseSlot << ", hero " << round.bHero
+                                          << ", origin " << round.fOrigin);
+        pForm->SetPosition(VECTOR(round.fOrigin + 0.37f, round.fOrigin - 0.61f, 0.0f));
+        pForm->m_bHasHero = round.bHero;
+        for (int u = 0; u < 9; ++u)
+            pForm->m_aSlotPos[u] = VECTOR(20.0f * static_cast<float>(u % 3), 20.0f * static_cast<float>(u / 3), 0.0f);
+        if (round.nCloseSlot > 0)
+            pForm->m_aSlotPos[round.nCloseSlot] = pForm->m_aSlotPos[round.nCloseSlot - 1] + VECTOR(0.5f, 0.0f, 0.0f);
+        for (int u = 0; u < 9; ++u)
+        {
+            const float fOff = u == round.nCloseSlot ? -0.4f : 0.45f;
+            pForm->GetUnit(u)->SetPosition(pForm->GetPosition() + pForm->m_aSlotPos[u] + VECTOR(fOff, 0.0f, 0.0f));
+            pForm->GetUnit(u)->SetSlotIndex(u);
+        }
+        if (round.nCloseSlot > 0 && !round.bHero)
+        {
+            EXPECT_TRUE(SearchedDeal(*pForm).bChanged);
+        }
+        ExpectDealtAsSearched(*pForm);
+        ExpectDealtAsSearched(*pForm);
+    }
+    pForm->m_bHasHero = false;
+}
+
 TEST_F(FormSlotDealingTest, ADealThatKeepsEverySlotReportsNoChange)
 {
     // Every soldier stands on his own slot's point: each slot takes its own soldier.

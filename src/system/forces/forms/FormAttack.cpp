@@ -29,6 +29,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -294,6 +295,70 @@ int GetSightReachOf(CForm& shooter, CForm* pForm, float fRange, float fShooting)
     return fRange > -1.0f ? std::min(nReach, static_cast<int>(fRange)) : nReach;
 }
 
+namespace
+{
+// A candidate's attackers as the core's count and its farthest auto attacker take them: the forms
+// after it, those of them on automatic attack, and the farthest of these from its aim point.
+struct SAttackers
+{
+    const void* pTarget = nullptr;
+    VECTOR vAim;
+    int nAuto = 0;
+    int nCount = 0;
+    CForm* pFarthest = nullptr;
+    float fFarthest = 0.0f;
+};
+
+bool IsOnAutoAttack(const CForm& form)
+{
+    return !form.m_CmdStack.empty() && (form.m_CmdStack.front().cmdType == CT_FORMAUTOATTACKFORM ||
+                                        form.m_CmdStack.front().cmdType == CT_FORMAUTOATTACKOBJECT);
+}
+
+void CountAttacker(SAttackers& attackers, CForm* pForm, bool bAuto)
+{
+    ++attackers.nCount;
+    if (!bAuto)
+        return;
+    ++attackers.nAuto;
+    const float f = (pForm->GetPosition() - attackers.vAim).Length();
+    if (!attackers.pFarthest || f > attackers.fFarthest)
+    {
+        attackers.pFarthest = pForm;
+        attackers.fFarthest = f;
+    }
+}
+
+// The attackers of every candidate from one walk over all forms instead of one walk each: the
+// walk reads nothing the candidates' tests after it write, and it meets the attackers in the
+// order each walk of its own would.
+void CountAttackersOf(const AArray<CForm*>& aCandidates, std::vector<SAttackers>& aAttackers)
+{
+    aAttackers.clear();
+    for (CForm* pCandidate : aCandidates)
+    {
+        SAttackers& attackers = aAttackers.emplace_back();
+        attackers.pTarget = pCandidate;
+        attackers.vAim = CFormEnemy(pCandidate).GetAimPoint().m_vPosition;
+    }
+    for (int p = 0; p < gpCore->GetPlayerCount(); ++p)
+    {
+        const CPlayer* pPlayer = gpCore->GetPlayer(p);
+        for (int i = 0; i < pPlayer->GetFormCount(); ++i)
+        {
+            CForm* pForm = pPlayer->GetForm(i);
+            if (!pForm || pForm->m_bSeekFromHold || !pForm->GetEnemy() || pForm->IsDead() ||
+                pForm->GetState() == CForm::STATE_ROUTED)
+                continue;
+            const void* pTarget = pForm->GetEnemy()->GetTarget();
+            for (SAttackers& attackers : aAttackers)
+                if (attackers.pTarget == pTarget)
+                    CountAttacker(attackers, pForm, IsOnAutoAttack(*pForm));
+        }
+    }
+}
+} // namespace
+
 CForm::CandidateList CForm::CollectAutoAttackCandidates(float fRange)
 {
     CandidateList candidates;
@@ -301,21 +366,28 @@ CForm::CandidateList CForm::CollectAutoAttackCandidates(float fRange)
         return candidates;
     const int nMostAuto = gpConstArray->GetInt(FORM_LEGFELJEBB_ENNYI_CSAPAT_TAMAD_EGYRE_AUTOMATIKUSAN);
     CForm* pOwnEnemy = m_pEnemy ? m_pEnemy->GetForm() : nullptr;
+    // The counts' room is kept from one call to the next.
+    static thread_local std::vector<SAttackers> aAttackers;
     for (int e = 0; e < m_pPlayer->GetEnemyCount(); ++e)
-        for (CForm* pCandidate : CollectFormsInRange(m_pPlayer->GetEnemy(e), fRange))
+    {
+        const AArray<CForm*> aInRange = CollectFormsInRange(m_pPlayer->GetEnemy(e), fRange);
+        if (aInRange.GetCount() == 0)
+            continue;
+        CountAttackersOf(aInRange, aAttackers);
+        for (int k = 0; k < aInRange.GetCount(); ++k)
         {
-            const CFormEnemy probe(pCandidate);
-            int nAuto = 0;
-            int nAttackers = 0;
-            CForm* pFarthest = gpCore->FindFarthestAutoAttacker(&probe, &nAuto, &nAttackers);
+            CForm* pCandidate = aInRange[k];
+            const SAttackers& attackers = aAttackers[static_cast<size_t>(k)];
+            int nAttackers = attackers.nCount;
             if (pCandidate == pOwnEnemy)
                 --nAttackers;
-            if (!m_bSeekFromHold && nAuto >= nMostAuto && pFarthest &&
-                pCandidate->GetDistanceToForm(pFarthest) < pCandidate->GetDistanceToForm(this))
+            if (!m_bSeekFromHold && attackers.nAuto >= nMostAuto && attackers.pFarthest &&
+                pCandidate->GetDistanceToForm(attackers.pFarthest) < pCandidate->GetDistanceToForm(this))
                 continue;
             if (!Contains(candidates, pCandidate))
                 candidates.emplace_back(pCandidate, nAttackers);
         }
+    }
     return candidates;
 }
 

@@ -8,6 +8,7 @@
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/forms/FormLivingUnits.h"
 #include "system/forces/forms/FormShared.h"
+#include "system/forces/forms/FormSlotSpacing.h"
 #include "system/forces/forms/FormationPairTables.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
@@ -1393,6 +1394,8 @@ protected:
 // at a time, so that even all of them cost less than the deal's searches.
 class CKeptSlotsProof : private CHolderColumns
 {
+    static_assert(CKeptSlotSpacing::MAX_SLOTS >= CForm::MAX_UNITS);
+
 public:
     // nFirst: 1 when the first soldier is the hero, who takes slot 0 before any search, else 0;
     // it is also the first slot a search deals. nLiving: the living it places before the fallen.
@@ -1405,7 +1408,8 @@ public:
         if (nFirst > 0 && (!aUnits[0] || aUnits[0]->GetSlotIndex() != 0))
             return false;
         CKeptSlotsProof proof;
-        return proof.ReadHolders(form, nFirst, nLiving) && proof.ReadLeastSpacing() && proof.FarOnesKeepTheirSlots();
+        return proof.ReadHolders(form, nFirst, nLiving) && proof.ReadLeastSpacing(form) &&
+               proof.FarOnesKeepTheirSlots();
     }
 
 private:
@@ -1434,55 +1438,24 @@ private:
         return nSeen == nLiving;
     }
 
-    // The least distance between two of the slots' points, a number above a thousandth. Only a
-    // bound is wanted of it, so a pair that is no number may be passed over.
-    bool ReadLeastSpacing()
+    // A bound below the least distance between two of the slots' points, a number above a
+    // thousandth. The points are the form's place plus the slots' offsets, each coordinate
+    // rounded once: two of them stand apart by the offsets' distance less at most twice the
+    // largest rounding, which is under a 2^22nd of the largest coordinate; the bound takes off a
+    // 2^20th of it and a 2^16th of the distance for the roundings of its own sums.
+    bool ReadLeastSpacing(const CForm& form)
     {
         if (m_nEnd - m_nFirst < 2)
             return true;
-        const float fSpacing = std::sqrt(LeastSquares());
+        const CKeptSlotSpacing::SSpacing offsets = CKeptSlotSpacing::Of(&form, form.m_aSlotPos, m_nFirst, m_nEnd);
+        const VECTOR vForm = form.GetPosition();
+        const float fLargest = std::fabs(vForm.x) + std::fabs(vForm.y) + offsets.fLargest;
+        const float fSpacing =
+            std::sqrt(offsets.fLeastSquares) * (1.0f - 1.0f / 65536.0f) - fLargest * (1.0f / 1048576.0f);
         if (!(fSpacing >= 1.0e-3f) || !std::isfinite(fSpacing))
             return false;
         m_fNear = 0.5f * fSpacing * (1.0f - 1.0f / 1024.0f);
         return true;
-    }
-
-    float LeastSquares()
-    {
-        float fLeast = std::numeric_limits<float>::infinity();
-#if defined(__SSE2__)
-        // Four points after each at a time; past the last, points at no finite place.
-        for (int i = 0; i < 4; ++i)
-        {
-            m_afPointX[static_cast<size_t>(m_nEnd + i)] = std::numeric_limits<float>::infinity();
-            m_afPointY[static_cast<size_t>(m_nEnd + i)] = std::numeric_limits<float>::infinity();
-        }
-        __m128 vLeast = _mm_set1_ps(fLeast);
-        for (int a = m_nFirst; a + 1 < m_nEnd; ++a)
-        {
-            const __m128 vAX = _mm_set1_ps(m_afPointX[static_cast<size_t>(a)]);
-            const __m128 vAY = _mm_set1_ps(m_afPointY[static_cast<size_t>(a)]);
-            for (int b = a + 1; b < m_nEnd; b += 4)
-            {
-                const __m128 vDx = _mm_sub_ps(_mm_loadu_ps(m_afPointX.data() + b), vAX);
-                const __m128 vDy = _mm_sub_ps(_mm_loadu_ps(m_afPointY.data() + b), vAY);
-                // A lane that is no number leaves the least as it was.
-                vLeast = _mm_min_ps(_mm_add_ps(_mm_mul_ps(vDx, vDx), _mm_mul_ps(vDy, vDy)), vLeast);
-            }
-        }
-        vLeast = _mm_min_ps(vLeast, _mm_movehl_ps(vLeast, vLeast));
-        vLeast = _mm_min_ss(vLeast, _mm_shuffle_ps(vLeast, vLeast, 1));
-        fLeast = _mm_cvtss_f32(vLeast);
-#else
-        for (int a = m_nFirst; a < m_nEnd; ++a)
-            for (int b = a + 1; b < m_nEnd; ++b)
-            {
-                const float dx = m_afPointX[static_cast<size_t>(b)] - m_afPointX[static_cast<size_t>(a)];
-                const float dy = m_afPointY[static_cast<size_t>(b)] - m_afPointY[static_cast<size_t>(a)];
-                fLeast = std::min(fLeast, dx * dx + dy * dy);
-            }
-#endif
-        return fLeast;
     }
 
     bool FarOnesKeepTheirSlots()
