@@ -99,7 +99,5 @@ std::array<CKeptSlotSpacing::SEntry, CKeptSlotSpacing::ENTRIES>& CKeptSlotSpacin
 std::size_t CKeptSlotSpacing::PlaceOf(const void* pOwner)
 {
     const auto nBits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pOwner));
-    // The top bits of the product pick one of the entries.
-    constexpr int SHIFT = 64 - std::countr_zero(static_cast<unsigned>(ENTRIES));
-    return static_cast<std::size_t>((nBits * 0x9E3779B97F4A7C15ull) >> SHIFT);
+    return static_cast<std::size_t>((nBits * 0x9E3779B97F4A7C15ull) >> 58);
 }

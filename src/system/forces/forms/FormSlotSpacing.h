@@ -28,9 +28,7 @@ public:
     static SSpacing Of(const void* pOwner, const VECTOR* pSlots, int nFirst, int nEnd);
 
 private:
-    // A power of two, enough for the forms of a large battle.
-    static constexpr int ENTRIES = 256;
-    static_assert((ENTRIES & (ENTRIES - 1)) == 0);
+    static constexpr int ENTRIES = 64;
     struct SEntry
     {
         int nCount = -1; // of the points held; -1 for none
