@@ -19,6 +19,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -66,6 +67,42 @@ unsigned int AttackIntervalBits(const SWeaponDesc* pWeapon)
         gpConstArray->GetInt(UNIT_FARADTSAG_ATTACKRATE_NOVELES_ENNYIVEL) * (nStep != 0 ? (100 - nVigour) / nStep : 0) +
         100;
     return static_cast<float>(nFatigue) * static_cast<float>(nSeconds) * 0.01f;
+}
+
+// The fatigued interval last worked out on this thread, with what it was worked out from: the
+// form's vigour and ceiling, the chained seconds and the stamp of the table of constants (never
+// 0, so none is kept at first). The fight pass steps one form's soldiers in turn, and they share
+// its vigour and mostly their seconds.
+struct SKeptFatigue
+{
+    std::uint64_t nStamp = 0;
+    int nVigour = 0;
+    int nMaxVigour = 0;
+    int nSeconds = 0;
+    float flInterval = 0.0f;
+};
+
+thread_local constinit SKeptFatigue tKeptFatigue;
+
+// FatiguedInterval worked out afresh and kept for a form's soldier. Out of line, so that the
+// kept answer's path saves no registers.
+[[gnu::noinline]] float KeepFatiguedInterval(const CForm* pForm, int nSeconds)
+{
+    const float flInterval = FatiguedInterval(pForm, nSeconds);
+    if (pForm)
+        tKeptFatigue = {gpConstArray->GetStamp(), pForm->GetVigour(), pForm->GetMaxVigour(), nSeconds, flInterval};
+    return flInterval;
+}
+
+// FatiguedInterval through the kept one: the same vigour, ceiling, seconds and table give the
+// same percent and terms.
+[[gnu::always_inline]] inline float KeptFatiguedInterval(const CForm* pForm, int nSeconds)
+{
+    const SKeptFatigue& kept = tKeptFatigue;
+    if (pForm && kept.nStamp == gpConstArray->GetStamp() && kept.nVigour == pForm->GetVigour() &&
+        kept.nMaxVigour == pForm->GetMaxVigour() && kept.nSeconds == nSeconds)
+        return kept.flInterval;
+    return KeepFatiguedInterval(pForm, nSeconds);
 }
 
 // The interval's event: out of line, so that the common path keeps nothing on the stack.
@@ -159,7 +196,7 @@ float CUnit::GetAttackInterval()
     const unsigned int nBits = AttackIntervalBits(GetCurrentWeapon());
     const unsigned int nInputs = AttackChainInputs(m_pCell, m_Properties.m_eType);
     if (nInputs != 0 && nInputs == m_AttackSecondsMemo.m_nInputs && nBits == m_AttackSecondsMemo.m_nIntervalBits)
-        return FatiguedInterval(m_pForm, m_AttackSecondsMemo.m_nChained);
+        return KeptFatiguedInterval(m_pForm, m_AttackSecondsMemo.m_nChained);
     const float flInterval = FatiguedInterval(m_pForm, ChainAttackSeconds(TruncateToInt(std::bit_cast<float>(nBits))));
     // Read every fight step: the event's call is left out while no spell could answer it.
     if (CMagicStore::GetSpellCount() != 0)
