@@ -105,6 +105,16 @@ thread_local constinit SKeptFatigue tKeptFatigue;
     return KeepFatiguedInterval(pForm, nSeconds);
 }
 
+// The sine and cosine of the turn from the y axis to a heading of the angle. The angle of (0, 1)
+// is the float half turn's half, as the simulation's atan2 gives it. The wrap gives back a turn
+// within a half turn (or a NaN) as it is, and all headings but those of one quarter give one: the
+// call is made only beyond. Out of line: a rider mostly keeps his heading.
+[[gnu::noinline]] void HeadingTurnSinCos(float fAngle, float* pSin, float* pCos)
+{
+    const float fTurn = fAngle - HALF_PI;
+    SimMath::sincos(std::fabs(fTurn) > PI ? WrapAngle(fTurn) : fTurn, pSin, pCos);
+}
+
 // The interval's event: out of line, so that the common path keeps nothing on the stack.
 [[gnu::noinline]] float RaiseAttackIntervalEvent(CUnit& unit, float flInterval)
 {
@@ -242,19 +252,15 @@ void CUnit::UpdateContactPoints()
     // needs nothing of the unit after the heading's angle, and the sine and cosine's call ends it.
     m_ContactFrame.m_fX = m_Pos.m_vPosition.x;
     m_ContactFrame.m_fY = m_Pos.m_vPosition.y;
-    // The turn from the y axis, as the angle between (0, 1) and the heading: that angle is the
-    // float half turn's half, as the simulation's atan2 gives it.
-    const float fTurn = m_HeadingAngle.Get(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x, m_fNoTurnKept) - HALF_PI;
-    // The wrap gives back a turn within a half turn (or a NaN) as it is, and all headings but
-    // those of one quarter give one: the call is made only beyond.
-    const float fHeading = std::fabs(fTurn) > PI ? WrapAngle(fTurn) : fTurn;
-    // The sine and cosine are a function of the turn's bits alone.
-    const std::uint32_t nTurnBits = std::bit_cast<std::uint32_t>(fHeading);
-    if (nTurnBits != m_ContactFrame.m_nTurnBits)
-    {
-        m_ContactFrame.m_nTurnBits = nTurnBits;
-        SimMath::sincos(fHeading, &m_ContactFrame.m_fSin, &m_ContactFrame.m_fCos);
-    }
+    // The turn from the y axis is a function of the heading's angle alone, and so are its sine
+    // and cosine: they are kept by the angle's bits, and a rider who keeps his heading skips the
+    // turn and its wrap too.
+    const float fAngle = m_HeadingAngle.Get(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x, m_fNoTurnKept);
+    const std::uint32_t nAngleBits = std::bit_cast<std::uint32_t>(fAngle);
+    if (nAngleBits == m_ContactFrame.m_nAngleBits)
+        return;
+    m_ContactFrame.m_nAngleBits = nAngleBits;
+    HeadingTurnSinCos(fAngle, &m_ContactFrame.m_fSin, &m_ContactFrame.m_fCos);
 }
 
 SContactRow CUnit::GetContactRow(EGYSEGTIPUS eEnemyType) const
