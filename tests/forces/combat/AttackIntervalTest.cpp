@@ -216,6 +216,71 @@ TEST_F(AttackIntervalTest, KeptIntervalFollowsTheWeaponInHand)
     EXPECT_EQ(m_pKept->GetAttackInterval(), 0.0f);
 }
 
+// The fatigue's lengthening, as its terms give it: the percent of the form's vigour under its
+// ceiling, in steps of the table's percent, each adding the table's percent of the seconds.
+float FatiguedSeconds(int nVigour, int nMaxVigour, int nSeconds)
+{
+    const int nPercent =
+        nMaxVigour == 0 ? 0 : static_cast<int>(static_cast<float>(nVigour) / static_cast<float>(nMaxVigour) * 100.0f);
+    const int nStep = gpConstArray->GetInt(UNIT_FARADTSAG_ATTACKRATE_NOVELES_ENNYI_SZAZALEKONKENT);
+    const int nAdded = gpConstArray->GetInt(UNIT_FARADTSAG_ATTACKRATE_NOVELES_ENNYIVEL);
+    const int nFatigue = nAdded * (nStep != 0 ? (100 - nPercent) / nStep : 0) + 100;
+    return static_cast<float>(nFatigue) * static_cast<float>(nSeconds) * 0.01f;
+}
+
+// Soldiers of two forms ask in turn while each term of the fatigue changes alone: the vigour,
+// the ceiling (also to the same percent by other numbers, and to none), the seconds, the
+// table's two terms; a soldier without a form is fatigued by none. An interval kept from an
+// earlier ask that missed a term would answer that ask's.
+TEST_F(AttackIntervalTest, FatigueFollowsEveryTermAsWorkedOutFromThem)
+{
+    const int nStepWas = gpConstArray->GetInt(UNIT_FARADTSAG_ATTACKRATE_NOVELES_ENNYI_SZAZALEKONKENT);
+    const int nAddedWas = gpConstArray->GetInt(UNIT_FARADTSAG_ATTACKRATE_NOVELES_ENNYIVEL);
+    CForm* pOther = MakeTroop(PlayerA(), 1);
+    CUnit* pOtherUnit = pOther->GetUnit(0);
+    m_pKept->m_Properties.m_eType = CIntervalRows::TYPE;
+    pOtherUnit->m_Properties.m_eType = CIntervalRows::TYPE;
+    pOtherUnit->SetCell(&m_cell);
+    CUnit formless;
+    formless.m_Properties = m_pKept->m_Properties;
+    formless.SetCell(&m_cell);
+    const struct
+    {
+        int nForm; // 0 the kept soldier's, 1 the other's, 2 none
+        int nVigour;
+        int nMaxVigour;
+        int nSeconds;
+        int nStep;
+        int nAdded;
+    } aCases[] = {
+        {0, 100, 100, 7, 10, 10}, {0, 37, 100, 7, 10, 10}, {0, 37, 100, 7, 10, 10}, {1, 37, 100, 7, 10, 10},
+        {1, 37, 100, 4, 10, 10},  {0, 37, 100, 4, 10, 10}, {0, 74, 200, 4, 10, 10}, {0, 74, 100, 4, 10, 10},
+        {0, 74, 0, 4, 10, 10},    {0, 0, 100, 4, 10, 10},  {0, 0, 100, 4, 7, 10},   {0, 0, 100, 4, 7, 25},
+        {0, 0, 100, 4, 0, 25},    {2, 0, 100, 4, 7, 25},   {0, 0, 100, 4, 7, 25},   {1, 0, 100, 4, 7, 25},
+    };
+    // A write to the table changes its stamp, so the terms are written only where they change.
+    int nStep = -1;
+    int nAdded = -1;
+    for (const auto& c : aCases)
+    {
+        if (c.nStep != nStep)
+            gpConstArray->SetIntByIndex(UNIT_FARADTSAG_ATTACKRATE_NOVELES_ENNYI_SZAZALEKONKENT, nStep = c.nStep);
+        if (c.nAdded != nAdded)
+            gpConstArray->SetIntByIndex(UNIT_FARADTSAG_ATTACKRATE_NOVELES_ENNYIVEL, nAdded = c.nAdded);
+        CUnit& unit = c.nForm == 0 ? *m_pKept : c.nForm == 1 ? *pOtherUnit : formless;
+        if (c.nForm < 2)
+            SetVigour(*unit.GetForm(), c.nVigour, c.nMaxVigour);
+        Arm(unit, static_cast<float>(c.nSeconds));
+        unit.GetAttackInterval();
+        EXPECT_EQ(unit.GetAttackInterval(),
+                  c.nForm < 2 ? FatiguedSeconds(c.nVigour, c.nMaxVigour, c.nSeconds) : FatiguedSeconds(1, 1, c.nSeconds))
+            << "form " << c.nForm << " vigour " << c.nVigour << "/" << c.nMaxVigour << " seconds " << c.nSeconds
+            << " terms " << c.nStep << " " << c.nAdded;
+    }
+    gpConstArray->SetIntByIndex(UNIT_FARADTSAG_ATTACKRATE_NOVELES_ENNYI_SZAZALEKONKENT, nStepWas);
+    gpConstArray->SetIntByIndex(UNIT_FARADTSAG_ATTACKRATE_NOVELES_ENNYIVEL, nAddedWas);
+}
+
 TEST_F(AttackIntervalTest, SpellOnTheWeatherChainIsHeardEachTime)
 {
     m_pKept->m_Properties.m_eType = 57;

@@ -464,9 +464,10 @@ protected:
     AArray<SUnitFormPlayerIndex> m_AttackerIndices;
     SUnitFormPlayerIndex m_FollowedIndex;
     AMap<SUnitFormPlayerIndex, DWORD> m_PendingTrampleTimes;
-    // The heading's turn and the place at the last contact update, with the turn's bits: a rider
-    // who keeps his heading asks for the same turn's sine and cosine again. Before the first
-    // update the bits are a signalling NaN's, which no subtraction gives.
+    // The heading's turn and the place at the last contact update, with the bits of the
+    // heading's angle the turn was taken from: a rider who keeps his heading asks for the same
+    // turn's sine and cosine again. Before the first update the bits are a signalling NaN's,
+    // which the simulation's atan2 never gives.
     struct SContactFrame
     {
         static constexpr std::uint32_t NO_TURN = 0x7fa00000u;
@@ -474,8 +475,8 @@ protected:
         float m_fSin = 0.0f;
         float m_fX = 0.0f;
         float m_fY = 0.0f;
-        std::uint32_t m_nTurnBits = NO_TURN;
-        bool IsSet() const { return m_nTurnBits != NO_TURN; }
+        std::uint32_t m_nAngleBits = NO_TURN;
+        bool IsSet() const { return m_nAngleBits != NO_TURN; }
     } m_ContactFrame;
     // Ahead of the footprints' array, in the word its alignment would leave empty.
     int m_nFootprintClass = 0;

@@ -19,6 +19,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -66,6 +67,52 @@ unsigned int AttackIntervalBits(const SWeaponDesc* pWeapon)
         gpConstArray->GetInt(UNIT_FARADTSAG_ATTACKRATE_NOVELES_ENNYIVEL) * (nStep != 0 ? (100 - nVigour) / nStep : 0) +
         100;
     return static_cast<float>(nFatigue) * static_cast<float>(nSeconds) * 0.01f;
+}
+
+// The fatigued interval last worked out on this thread, with what it was worked out from: the
+// form's vigour and ceiling, the chained seconds and the stamp of the table of constants (never
+// 0, so none is kept at first). The fight pass steps one form's soldiers in turn, and they share
+// its vigour and mostly their seconds.
+struct SKeptFatigue
+{
+    std::uint64_t nStamp = 0;
+    int nVigour = 0;
+    int nMaxVigour = 0;
+    int nSeconds = 0;
+    float flInterval = 0.0f;
+};
+
+thread_local constinit SKeptFatigue tKeptFatigue;
+
+// FatiguedInterval worked out afresh and kept for a form's soldier. Out of line, so that the
+// kept answer's path saves no registers.
+[[gnu::noinline]] float KeepFatiguedInterval(const CForm* pForm, int nSeconds)
+{
+    const float flInterval = FatiguedInterval(pForm, nSeconds);
+    if (pForm)
+        tKeptFatigue = {gpConstArray->GetStamp(), pForm->GetVigour(), pForm->GetMaxVigour(), nSeconds, flInterval};
+    return flInterval;
+}
+
+// FatiguedInterval through the kept one: the same vigour, ceiling, seconds and table give the
+// same percent and terms.
+[[gnu::always_inline]] inline float KeptFatiguedInterval(const CForm* pForm, int nSeconds)
+{
+    const SKeptFatigue& kept = tKeptFatigue;
+    if (pForm && kept.nStamp == gpConstArray->GetStamp() && kept.nVigour == pForm->GetVigour() &&
+        kept.nMaxVigour == pForm->GetMaxVigour() && kept.nSeconds == nSeconds)
+        return kept.flInterval;
+    return KeepFatiguedInterval(pForm, nSeconds);
+}
+
+// The sine and cosine of the turn from the y axis to a heading of the angle. The angle of (0, 1)
+// is the float half turn's half, as the simulation's atan2 gives it. The wrap gives back a turn
+// within a half turn (or a NaN) as it is, and all headings but those of one quarter give one: the
+// call is made only beyond. Out of line: a rider mostly keeps his heading.
+[[gnu::noinline]] void HeadingTurnSinCos(float fAngle, float* pSin, float* pCos)
+{
+    const float fTurn = fAngle - HALF_PI;
+    SimMath::sincos(std::fabs(fTurn) > PI ? WrapAngle(fTurn) : fTurn, pSin, pCos);
 }
 
 // The interval's event: out of line, so that the common path keeps nothing on the stack.
@@ -159,7 +206,7 @@ float CUnit::GetAttackInterval()
     const unsigned int nBits = AttackIntervalBits(GetCurrentWeapon());
     const unsigned int nInputs = AttackChainInputs(m_pCell, m_Properties.m_eType);
     if (nInputs != 0 && nInputs == m_AttackSecondsMemo.m_nInputs && nBits == m_AttackSecondsMemo.m_nIntervalBits)
-        return FatiguedInterval(m_pForm, m_AttackSecondsMemo.m_nChained);
+        return KeptFatiguedInterval(m_pForm, m_AttackSecondsMemo.m_nChained);
     const float flInterval = FatiguedInterval(m_pForm, ChainAttackSeconds(TruncateToInt(std::bit_cast<float>(nBits))));
     // Read every fight step: the event's call is left out while no spell could answer it.
     if (CMagicStore::GetSpellCount() != 0)
@@ -205,19 +252,15 @@ void CUnit::UpdateContactPoints()
     // needs nothing of the unit after the heading's angle, and the sine and cosine's call ends it.
     m_ContactFrame.m_fX = m_Pos.m_vPosition.x;
     m_ContactFrame.m_fY = m_Pos.m_vPosition.y;
-    // The turn from the y axis, as the angle between (0, 1) and the heading: that angle is the
-    // float half turn's half, as the simulation's atan2 gives it.
-    const float fTurn = m_HeadingAngle.Get(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x, m_fNoTurnKept) - HALF_PI;
-    // The wrap gives back a turn within a half turn (or a NaN) as it is, and all headings but
-    // those of one quarter give one: the call is made only beyond.
-    const float fHeading = std::fabs(fTurn) > PI ? WrapAngle(fTurn) : fTurn;
-    // The sine and cosine are a function of the turn's bits alone.
-    const std::uint32_t nTurnBits = std::bit_cast<std::uint32_t>(fHeading);
-    if (nTurnBits != m_ContactFrame.m_nTurnBits)
-    {
-        m_ContactFrame.m_nTurnBits = nTurnBits;
-        SimMath::sincos(fHeading, &m_ContactFrame.m_fSin, &m_ContactFrame.m_fCos);
-    }
+    // The turn from the y axis is a function of the heading's angle alone, and so are its sine
+    // and cosine: they are kept by the angle's bits, and a rider who keeps his heading skips the
+    // turn and its wrap too.
+    const float fAngle = m_HeadingAngle.Get(m_Pos.m_vDirection.y, m_Pos.m_vDirection.x, m_fNoTurnKept);
+    const std::uint32_t nAngleBits = std::bit_cast<std::uint32_t>(fAngle);
+    if (nAngleBits == m_ContactFrame.m_nAngleBits)
+        return;
+    m_ContactFrame.m_nAngleBits = nAngleBits;
+    HeadingTurnSinCos(fAngle, &m_ContactFrame.m_fSin, &m_ContactFrame.m_fCos);
 }
 
 SContactRow CUnit::GetContactRow(EGYSEGTIPUS eEnemyType) const
