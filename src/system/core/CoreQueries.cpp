@@ -347,6 +347,18 @@ inline bool IsFarOffInNet(const C_Halo* pNet, const CUnit& other, int nColumn, i
            std::abs(nOtherColumn - nColumn) > nCellLimit || std::abs(nOtherRow - nRow) > nCellLimit;
 }
 
+// IsFarOffInNet for a unit tried at a place whose cell, of the net, is given with its column and
+// row: one standing in that very cell is no farther off than any limit at or above nought, and
+// nearly half the blockers in a crowd stand there. Out of line as IsFarOffInNet is: the compare
+// in place cost every test registers.
+[[gnu::noinline]] bool IsFarOffFromCell(const C_Halo* pNet, const CUnit& other, const MovementVertex* pPlaceCell,
+                                        int nColumn, int nRow)
+{
+    if (other.GetCell() == pPlaceCell)
+        return gpConstArray->GetInt(CORE_UNITOK_NEM_LOGNAK_EGYMASBA_HA_TAVOLABB_VANNAK_HALOPONTOKBAN) < 0;
+    return IsFarOffInNet(pNet, other, nColumn, nRow);
+}
+
 // The square root, correctly rounded as std::sqrt gives it, always as the one instruction: at the
 // end of a search the compiler called the library for it.
 [[gnu::always_inline]] inline float RootOf(float f)
@@ -649,7 +661,8 @@ template <typename CANDIDATE>
         if (!pOther || !StandsAsItemSays(*pItem, *pOther))
             return !TestUnitCollision(probe.pUnit, vPlace, pOther, probe.ppBlocker, probe.pfDistance, nColumn, nRow,
                                       probe.fAllowance, probe.fFactor);
-        if (!pOther->IsAlive() || pOther == probe.pUnit || IsFarOffInNet(m_pBattleNet, *pOther, nColumn, nRow))
+        if (!pOther->IsAlive() || pOther == probe.pUnit ||
+            IsFarOffFromCell(m_pBattleNet, *pOther, probe.pCell, nColumn, nRow))
             return false;
         if (probe.pfDistance)
         {
