@@ -309,6 +309,28 @@ inline bool IsHanded(const SBodyPlace& place, bool bInReach, bool bRiders)
     // squares and their sum, in the same order.
     const __m128 vPlace = _mm_setr_ps(x, y, x, y);
     const __m128 vReachSq = _mm_set1_ps(fReachSq);
+    // Four, while no rider is read: a unit handed over then stands in reach, and most lists have
+    // no one in reach, so four such records are passed over by one test.
+    if (!bRiders)
+        for (; i + 3 < nCount; i += 4)
+        {
+            const __m128 vFirst = _mm_loadh_pi(
+                _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&apPlaces[i]->x)),
+                reinterpret_cast<const __m64*>(&apPlaces[i + 1]->x));
+            const __m128 vSecond = _mm_loadh_pi(
+                _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&apPlaces[i + 2]->x)),
+                reinterpret_cast<const __m64*>(&apPlaces[i + 3]->x));
+            const __m128 vFirstSquares = _mm_mul_ps(_mm_sub_ps(vFirst, vPlace), _mm_sub_ps(vFirst, vPlace));
+            const __m128 vSecondSquares = _mm_mul_ps(_mm_sub_ps(vSecond, vPlace), _mm_sub_ps(vSecond, vPlace));
+            const __m128 vSums = _mm_add_ps(_mm_shuffle_ps(vFirstSquares, vSecondSquares, _MM_SHUFFLE(2, 0, 2, 0)),
+                                            _mm_shuffle_ps(vFirstSquares, vSecondSquares, _MM_SHUFFLE(3, 1, 3, 1)));
+            const int nInReach = _mm_movemask_ps(_mm_cmple_ps(vSums, vReachSq));
+            if (nInReach == 0)
+                continue;
+            for (int k = 0; k < 4; ++k)
+                if ((nInReach >> k & 1) != 0 && apPlaces[i + k]->nOnFoot != 0 && aNear[i + k] != pMover)
+                    return false;
+        }
     for (; i + 1 < nCount; i += 2)
     {
         const SBodyPlace& a = *apPlaces[i];
@@ -345,6 +367,18 @@ inline bool IsFarOffInNet(const C_Halo* pNet, const CUnit& other, int nColumn, i
     int nOtherRow = 0;
     return !pNet || !pNet->GetCellColRow(other.GetCell(), nOtherColumn, nOtherRow) ||
            std::abs(nOtherColumn - nColumn) > nCellLimit || std::abs(nOtherRow - nRow) > nCellLimit;
+}
+
+// IsFarOffInNet for a unit tried at a place whose cell, of the net, is given with its column and
+// row: one standing in that very cell is no farther off than any limit at or above nought, and
+// nearly half the blockers in a crowd stand there. Out of line as IsFarOffInNet is: the compare
+// in place cost every test registers.
+[[gnu::noinline]] bool IsFarOffFromCell(const C_Halo* pNet, const CUnit& other, const MovementVertex* pPlaceCell,
+                                        int nColumn, int nRow)
+{
+    if (other.GetCell() == pPlaceCell)
+        return gpConstArray->GetInt(CORE_UNITOK_NEM_LOGNAK_EGYMASBA_HA_TAVOLABB_VANNAK_HALOPONTOKBAN) < 0;
+    return IsFarOffInNet(pNet, other, nColumn, nRow);
 }
 
 // The square root, correctly rounded as std::sqrt gives it, always as the one instruction: at the
@@ -649,7 +683,8 @@ template <typename CANDIDATE>
         if (!pOther || !StandsAsItemSays(*pItem, *pOther))
             return !TestUnitCollision(probe.pUnit, vPlace, pOther, probe.ppBlocker, probe.pfDistance, nColumn, nRow,
                                       probe.fAllowance, probe.fFactor);
-        if (!pOther->IsAlive() || pOther == probe.pUnit || IsFarOffInNet(m_pBattleNet, *pOther, nColumn, nRow))
+        if (!pOther->IsAlive() || pOther == probe.pUnit ||
+            IsFarOffFromCell(m_pBattleNet, *pOther, probe.pCell, nColumn, nRow))
             return false;
         if (probe.pfDistance)
         {

@@ -7,6 +7,7 @@
 #include "tests/support/MeleeBattle.h"
 
 #include "system/forces/movement/PlaceIndex.h"
+#include "system/foundation/constants/ConstArray.h"
 
 #include <algorithm>
 #include <bit>
@@ -453,6 +454,42 @@ TEST_F(PlaceIndexTest, SoldiersChangedSinceTheirShapeWasNotedAreTriedAsTheyAre)
             pUnit->Kill();
         m_pCore->UpdatePlacementGrid();
     }
+}
+
+// The net's cell limit at which units still collide, down to nought (only the place's own cell)
+// and below (no cell at all): a blocker standing in the place's very cell is tried as the walk
+// tries him, at every limit.
+TEST_F(PlaceIndexTest, AtEveryCellLimitABlockerInThePlacesCellIsTriedAsTheWalkTriesHim)
+{
+    const int nKeptLimit = gpConstArray->GetInt(CORE_UNITOK_NEM_LOGNAK_EGYMASBA_HA_TAVOLABB_VANNAK_HALOPONTOKBAN);
+    for (const int nLimit : {4, 1, 0, -1})
+    {
+        gpConstArray->SetIntByIndex(CORE_UNITOK_NEM_LOGNAK_EGYMASBA_HA_TAVOLABB_VANNAK_HALOPONTOKBAN, nLimit);
+        m_apForms = {MakeTroop(PlayerA(), 8), MakeTroop(PlayerB(), 8)};
+        for (CUnit* pUnit : AllUnits())
+            pUnit->SetPosition(VECTOR(Uniform(205.0f, 245.0f), Uniform(205.0f, 245.0f), 0.0f));
+        m_pCore->UpdatePlacementGrid();
+        ASSERT_NE(m_pCore->GetPlacementChecker()->GetPlaceIndex(), nullptr);
+        const std::vector<CUnit*> aUnits = AllUnits();
+        int nAsked = 0, nBlocked = 0;
+        for (int nRound = 0; nRound < 4; ++nRound)
+        {
+            ShuffleStates();
+            for (int nProbe = 0; nProbe < 150; ++nProbe)
+            {
+                ++nAsked;
+                nBlocked += ProbeAsTheWalk(aUnits, nProbe % 2 == 0 ? 3.0f : 10.0f, nRound, nProbe).pBlocker ? 1 : 0;
+            }
+        }
+        if (nLimit < 0)
+            EXPECT_EQ(nBlocked, 0);
+        else
+            EXPECT_GT(nBlocked, nAsked / 20) << "limit " << nLimit;
+        for (CUnit* pUnit : aUnits)
+            pUnit->Kill();
+        m_pCore->UpdatePlacementGrid();
+    }
+    gpConstArray->SetIntByIndex(CORE_UNITOK_NEM_LOGNAK_EGYMASBA_HA_TAVOLABB_VANNAK_HALOPONTOKBAN, nKeptLimit);
 }
 
 TEST_F(PlaceIndexTest, ARunOfLocalTestsAnswersAsTestsOfTheirOwn)
