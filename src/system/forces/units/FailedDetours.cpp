@@ -133,15 +133,16 @@ void CFailedDetours::Keep(const CUnit& mover, const SInput& input, const CKeptBl
 {
     if (!kept.AreBlocksNoted() || (!kept.KnowsNoPartners() && HasPartners(mover)))
         return;
-    SContext context;
-    if (!MakeContext(mover, input, context))
+    if (!gpCore || !gpConstArray || !mover.GetForm())
         return;
+    // The slot first: a search that finds no room makes no context, and one that does makes it
+    // in place.
     const std::uint32_t nNow = Now();
     SEntry* pEntry = SlotFor(mover, nNow);
     if (!pEntry)
         return;
     SEntry& entry = *pEntry;
-    entry.context = context;
+    MakeContext(mover, input, entry.context);
     entry.nTime = nNow;
     entry.nBlockers = kept.GetNotedCount();
     for (int i = 0; i < entry.nBlockers; ++i)
@@ -157,11 +158,9 @@ void CFailedDetours::Keep(const CUnit& mover, const SInput& input, const CKeptBl
         std::memcpy(entry.aPlaces, kept.GetPlaceRoom(), sizeof(entry.aPlaces));
 }
 
-bool CFailedDetours::MakeContext(const CUnit& mover, const SInput& input, SContext& context)
+void CFailedDetours::MakeContext(const CUnit& mover, const SInput& input, SContext& context)
 {
     const CForm* pForm = mover.GetForm();
-    if (!gpCore || !gpConstArray || !pForm)
-        return false;
     context.pMover = &mover;
     context.anInput[0] = BitsOf(input.x);
     context.anInput[1] = BitsOf(input.y);
@@ -181,7 +180,6 @@ bool CFailedDetours::MakeContext(const CUnit& mover, const SInput& input, SConte
     context.pMoverCell = mover.GetCell();
     context.pForm = pForm;
     context.pPlayer = pForm->GetPlayer();
-    return true;
 }
 
 // Whether the context MakeContext would make now is the one kept, compared as it is read, so that

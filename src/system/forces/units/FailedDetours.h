@@ -115,7 +115,8 @@ private:
         CKeptBlocker::SPlace aPlaces[CKeptBlocker::PLACES];
     };
 
-    static bool MakeContext(const CUnit& mover, const SInput& input, SContext& context);
+    // Of a mover with a form, while there are the core and the constants.
+    static void MakeContext(const CUnit& mover, const SInput& input, SContext& context);
     static bool IsContextOf(const CUnit& mover, const SInput& input, const SContext& kept);
     // False where the soldier's form is listed elsewhere or he has none.
     static bool MakeBlocker(const CUnit& unit, SBlocker& blocker);
