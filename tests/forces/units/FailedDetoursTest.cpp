@@ -7,9 +7,11 @@
 #include "tests/forces/units/CrowdTestSupport.h"
 
 #include "system/battlenet/Halo.h"
+#include "system/forces/movement/BodyPlace.h"
 #include "system/forces/units/FailedDetours.h"
 #include "system/forces/units/KeptBlocker.h"
 
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <vector>
@@ -154,6 +156,9 @@ TEST_F(FailedDetoursTest, AKeptSearchHoldsOnlyWhileEveryPlaceItWasToldBlockedSta
             CKeptBlocker kept(*pMover);
             if (!SearchFindsNone(pMover, aPlaces, kept))
                 continue;
+            // Each search at a step of its own, as the soldiers' searches come in a battle: the
+            // table keeps its room for the searches of the last two.
+            Step(50);
             const CFailedDetours::SInput input = InputOf(pMover);
             failed.Keep(*pMover, input, kept);
             const size_t nChange = Pick(static_cast<unsigned>(changes.size()));
@@ -353,5 +358,69 @@ TEST_F(FailedDetoursTest, OnlyBlocksOfFewFootSoldiersAreNoted)
                   eBlocks == EBlocks::NOTED_ALL && !pMover->MayHaveFollowers())
             << static_cast<int>(eBlocks);
     }
+}
+
+// Where more soldiers are stuck at once than a set of the table has slots, the searches kept or
+// found to hold in the last two game times stay, and go on holding; a later soldier's search is
+// kept in a slot only once its search has not been asked for that long. A soldier's own slot
+// takes his new search at once.
+TEST_F(FailedDetoursTest, RecentSearchesStayWhereASetHasNoRoomForMore)
+{
+    CForm* pOwn = MakeTroop(PlayerA(), 3 * CFailedDetours::LEAST_ROOM, 200.0f, 200.0f);
+    CForm* pOther = MakeTroop(PlayerB(), 1, 260.0f, 260.0f);
+    CUnit* pBlocker = pOther->GetUnit(0);
+    pBlocker->SetPosition(VECTOR(260.0f, 260.0f, 0.0f));
+    // The table takes a soldier's set by the number of his ground place record: three whose
+    // numbers meet in the first table's sets share one.
+    constexpr std::uintptr_t SETS = CFailedDetours::LEAST_ROOM / CFailedDetours::WAYS;
+    const auto setOf = [](const CUnit* pUnit) {
+        return reinterpret_cast<std::uintptr_t>(&pUnit->GetBodyPlace().Get()) / sizeof(SBodyPlace) % SETS;
+    };
+    std::vector<CUnit*> apMovers;
+    for (int i = 0; i < pOwn->GetUnitCount() && apMovers.size() < 3; ++i)
+    {
+        CUnit* pUnit = pOwn->GetUnit(i);
+        pUnit->SetPosition(VECTOR(200.0f + static_cast<float>(i), 200.0f, 0.0f));
+        if (!pUnit->MayHaveFollowers() && (apMovers.empty() || setOf(pUnit) == setOf(apMovers[0])))
+            apMovers.push_back(pUnit);
+    }
+    if (apMovers.size() < 3)
+        GTEST_SKIP() << "no three soldiers' records share a set";
+    m_pCore->UpdatePlacementGrid();
+    CFailedDetours failed;
+    const auto keep = [&](CUnit* pMover, const CFailedDetours::SInput& input) {
+        CKeptBlocker kept(*pMover);
+        kept.Keep(pBlocker, 260.0f, 260.0f);
+        failed.Keep(*pMover, input, kept);
+    };
+    CUnit* pFirst = apMovers[0];
+    CUnit* pSecond = apMovers[1];
+    CUnit* pLate = apMovers[2];
+    Step(50);
+    keep(pFirst, InputOf(pFirst));
+    keep(pSecond, InputOf(pSecond));
+    keep(pLate, InputOf(pLate));
+    EXPECT_TRUE(failed.Holds(*pFirst, InputOf(pFirst)));
+    EXPECT_TRUE(failed.Holds(*pSecond, InputOf(pSecond)));
+    EXPECT_FALSE(failed.Holds(*pLate, InputOf(pLate)));
+    // One game time on, the second's search is of the time before: it stays.
+    Step(50);
+    EXPECT_TRUE(failed.Holds(*pFirst, InputOf(pFirst)));
+    keep(pLate, InputOf(pLate));
+    EXPECT_FALSE(failed.Holds(*pLate, InputOf(pLate)));
+    EXPECT_TRUE(failed.Holds(*pFirst, InputOf(pFirst)));
+    // Two on, only the first's was asked for lately: the late search takes the second's slot.
+    Step(50);
+    keep(pLate, InputOf(pLate));
+    EXPECT_TRUE(failed.Holds(*pLate, InputOf(pLate)));
+    EXPECT_TRUE(failed.Holds(*pFirst, InputOf(pFirst)));
+    EXPECT_FALSE(failed.Holds(*pSecond, InputOf(pSecond)));
+    // A new search of the first takes his own slot, not the late soldier's.
+    CFailedDetours::SInput moved = InputOf(pFirst);
+    moved.flTargetX += 1.0f;
+    keep(pFirst, moved);
+    EXPECT_TRUE(failed.Holds(*pFirst, moved));
+    EXPECT_FALSE(failed.Holds(*pFirst, InputOf(pFirst)));
+    EXPECT_TRUE(failed.Holds(*pLate, InputOf(pLate)));
 }
 } // namespace

@@ -133,12 +133,16 @@ void CFailedDetours::Keep(const CUnit& mover, const SInput& input, const CKeptBl
 {
     if (!kept.AreBlocksNoted() || (!kept.KnowsNoPartners() && HasPartners(mover)))
         return;
-    SContext context;
-    if (!MakeContext(mover, input, context))
+    if (!gpCore || !gpConstArray || !mover.GetForm())
         return;
+    // The slot first: a search that finds no room makes no context, and one that does makes it
+    // in place.
     const std::uint32_t nNow = Now();
-    SEntry& entry = SlotFor(mover, nNow);
-    entry.context = context;
+    SEntry* pEntry = SlotFor(mover, nNow);
+    if (!pEntry)
+        return;
+    SEntry& entry = *pEntry;
+    MakeContext(mover, input, entry.context);
     entry.nTime = nNow;
     entry.nBlockers = kept.GetNotedCount();
     for (int i = 0; i < entry.nBlockers; ++i)
@@ -154,11 +158,9 @@ void CFailedDetours::Keep(const CUnit& mover, const SInput& input, const CKeptBl
         std::memcpy(entry.aPlaces, kept.GetPlaceRoom(), sizeof(entry.aPlaces));
 }
 
-bool CFailedDetours::MakeContext(const CUnit& mover, const SInput& input, SContext& context)
+void CFailedDetours::MakeContext(const CUnit& mover, const SInput& input, SContext& context)
 {
     const CForm* pForm = mover.GetForm();
-    if (!gpCore || !gpConstArray || !pForm)
-        return false;
     context.pMover = &mover;
     context.anInput[0] = BitsOf(input.x);
     context.anInput[1] = BitsOf(input.y);
@@ -178,7 +180,6 @@ bool CFailedDetours::MakeContext(const CUnit& mover, const SInput& input, SConte
     context.pMoverCell = mover.GetCell();
     context.pForm = pForm;
     context.pPlayer = pForm->GetPlayer();
-    return true;
 }
 
 // Whether the context MakeContext would make now is the one kept, compared as it is read, so that
@@ -255,7 +256,7 @@ std::uint32_t CFailedDetours::Now()
     return nTime;
 }
 
-CFailedDetours::SEntry& CFailedDetours::SlotFor(const CUnit& mover, std::uint32_t nNow)
+CFailedDetours::SEntry* CFailedDetours::SlotFor(const CUnit& mover, std::uint32_t nNow)
 {
     if (m_aEntries.empty())
         m_aEntries.assign(LEAST_ROOM, SEntry{});
@@ -267,25 +268,23 @@ CFailedDetours::SEntry& CFailedDetours::SlotFor(const CUnit& mover, std::uint32_
     }
     const std::size_t nFirst = SlotOf(mover);
     const auto isRecent = [&](const SEntry& entry) { return entry.nTime == nNow || entry.nTime == m_nBefore; };
-    // The mover's own slot, else one that holds no recent search, else the one kept longer ago.
-    std::size_t nSlot = nFirst;
+    // The mover's own slot, else one that holds no recent search. Searches of the last two game
+    // times stay: where more soldiers are stuck at once than there is room, those kept go on
+    // holding step after step, where putting out the one kept longer ago would let each
+    // soldier's search be put out before it is asked again.
     for (std::size_t i = nFirst; i < nFirst + WAYS; ++i)
         if (m_aEntries[i].context.pMover == &mover)
-            return m_aEntries[i];
+            return &m_aEntries[i];
     for (std::size_t i = nFirst; i < nFirst + WAYS; ++i)
-    {
         if (!m_aEntries[i].context.pMover || !isRecent(m_aEntries[i]))
-            return m_aEntries[i];
-        if (m_aEntries[i].nTime < m_aEntries[nSlot].nTime)
-            nSlot = i;
-    }
+            return &m_aEntries[i];
     const auto nSoldiers = static_cast<std::size_t>(std::max(0, gpCore->GetPlacementChecker()->GetEntryCount()));
     const std::size_t nMost = std::bit_floor(nSoldiers / static_cast<std::size_t>(SOLDIERS_A_SLOT));
     const std::size_t nRoom = m_aEntries.size();
     if (++m_nEvictions * static_cast<std::size_t>(SLOTS_AN_EVICTION) <= nRoom || 2 * nRoom > nMost)
-        return m_aEntries[nSlot];
+        return nullptr;
     m_nEvictions = 0;
     m_nStores = 0;
     m_aEntries.assign(2 * nRoom, SEntry{});
-    return m_aEntries[SlotOf(mover)];
+    return &m_aEntries[SlotOf(mover)];
 }

@@ -63,9 +63,9 @@ public:
     static constexpr int LEAST_ROOM = 16;
     static constexpr int SOLDIERS_A_SLOT = 8;
     static constexpr std::size_t WAYS = 2;
-    // The room doubles once, over as many stores as it has slots, more searches of the last two
-    // game times were put out by others than one in this many: a few soldiers stuck at a time
-    // keep little room.
+    // The room doubles once, over as many stores as it has slots, more stores found both their
+    // slots holding others' searches of the last two game times than one in this many: a few
+    // soldiers stuck at a time keep little room.
     static constexpr int SLOTS_AN_EVICTION = 8;
 
 private:
@@ -115,7 +115,8 @@ private:
         CKeptBlocker::SPlace aPlaces[CKeptBlocker::PLACES];
     };
 
-    static bool MakeContext(const CUnit& mover, const SInput& input, SContext& context);
+    // Of a mover with a form, while there are the core and the constants.
+    static void MakeContext(const CUnit& mover, const SInput& input, SContext& context);
     static bool IsContextOf(const CUnit& mover, const SInput& input, const SContext& kept);
     // False where the soldier's form is listed elsewhere or he has none.
     static bool MakeBlocker(const CUnit& unit, SBlocker& blocker);
@@ -132,8 +133,8 @@ private:
     // The game time now, noting the time before it.
     std::uint32_t Now();
     // The slot for the mover's search, the room doubled first where others' recent searches
-    // were put out too often.
-    SEntry& SlotFor(const CUnit& mover, std::uint32_t nNow);
+    // would have been put out too often; null where both slots hold others' recent searches.
+    SEntry* SlotFor(const CUnit& mover, std::uint32_t nNow);
 
     std::vector<SEntry> m_aEntries;
     std::uint32_t m_nNow = 0;
