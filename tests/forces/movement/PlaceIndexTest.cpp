@@ -75,6 +75,30 @@ protected:
         return walked;
     }
 
+    // Eight soldiers of each side over a few cells, the grid brought up to date: gives them all.
+    std::vector<CUnit*> TwoTroopsInOneCrowd()
+    {
+        m_apForms = {MakeTroop(PlayerA(), 8), MakeTroop(PlayerB(), 8)};
+        for (CUnit* pUnit : AllUnits())
+            pUnit->SetPosition(VECTOR(Uniform(205.0f, 245.0f), Uniform(205.0f, 245.0f), 0.0f));
+        m_pCore->UpdatePlacementGrid();
+        return AllUnits();
+    }
+
+    // Four rounds of 150 probes over the crowd, alternately near a soldier and a little farther
+    // out, each with the states shuffled first: gives how many places were blocked of the 600.
+    int BlockedOfFourRounds(const std::vector<CUnit*>& aUnits)
+    {
+        int nBlocked = 0;
+        for (int nRound = 0; nRound < 4; ++nRound)
+        {
+            ShuffleStates();
+            for (int nProbe = 0; nProbe < 150; ++nProbe)
+                nBlocked += ProbeAsTheWalk(aUnits, nProbe % 2 == 0 ? 3.0f : 10.0f, nRound, nProbe).pBlocker ? 1 : 0;
+        }
+        return nBlocked;
+    }
+
 };
 
 TEST_F(PlaceIndexTest, AnswersAsTheWalkOfTheNeighbourList)
@@ -423,12 +447,8 @@ TEST_F(PlaceIndexTest, SoldiersChangedSinceTheirShapeWasNotedAreTriedAsTheyAre)
     };
     for (const SChange& change : aChanges)
     {
-        m_apForms = {MakeTroop(PlayerA(), 8), MakeTroop(PlayerB(), 8)};
-        for (CUnit* pUnit : AllUnits())
-            pUnit->SetPosition(VECTOR(Uniform(205.0f, 245.0f), Uniform(205.0f, 245.0f), 0.0f));
-        m_pCore->UpdatePlacementGrid();
+        const std::vector<CUnit*> aUnits = TwoTroopsInOneCrowd();
         ASSERT_NE(m_pCore->GetPlacementChecker()->GetPlaceIndex(), nullptr);
-        const std::vector<CUnit*> aUnits = AllUnits();
         // Every other soldier changes, out of the grid's sight.
         for (size_t i = 0; i < aUnits.size(); i += 2)
         {
@@ -438,16 +458,8 @@ TEST_F(PlaceIndexTest, SoldiersChangedSinceTheirShapeWasNotedAreTriedAsTheyAre)
             if (change.bMounted)
                 aUnits[i]->m_Properties.m_nFightKind = 0;
         }
-        int nAsked = 0, nBlocked = 0;
-        for (int nRound = 0; nRound < 4; ++nRound)
-        {
-            ShuffleStates();
-            for (int nProbe = 0; nProbe < 150; ++nProbe)
-            {
-                ++nAsked;
-                nBlocked += ProbeAsTheWalk(aUnits, nProbe % 2 == 0 ? 3.0f : 10.0f, nRound, nProbe).pBlocker ? 1 : 0;
-            }
-        }
+        const int nAsked = 4 * 150;
+        const int nBlocked = BlockedOfFourRounds(aUnits);
         EXPECT_GT(nBlocked, nAsked / 20) << change.szWhat;
         EXPECT_LT(nBlocked, nAsked - nAsked / 20) << change.szWhat;
         for (CUnit* pUnit : aUnits)
@@ -465,22 +477,10 @@ TEST_F(PlaceIndexTest, AtEveryCellLimitABlockerInThePlacesCellIsTriedAsTheWalkTr
     for (const int nLimit : {4, 1, 0, -1})
     {
         gpConstArray->SetIntByIndex(CORE_UNITOK_NEM_LOGNAK_EGYMASBA_HA_TAVOLABB_VANNAK_HALOPONTOKBAN, nLimit);
-        m_apForms = {MakeTroop(PlayerA(), 8), MakeTroop(PlayerB(), 8)};
-        for (CUnit* pUnit : AllUnits())
-            pUnit->SetPosition(VECTOR(Uniform(205.0f, 245.0f), Uniform(205.0f, 245.0f), 0.0f));
-        m_pCore->UpdatePlacementGrid();
+        const std::vector<CUnit*> aUnits = TwoTroopsInOneCrowd();
         ASSERT_NE(m_pCore->GetPlacementChecker()->GetPlaceIndex(), nullptr);
-        const std::vector<CUnit*> aUnits = AllUnits();
-        int nAsked = 0, nBlocked = 0;
-        for (int nRound = 0; nRound < 4; ++nRound)
-        {
-            ShuffleStates();
-            for (int nProbe = 0; nProbe < 150; ++nProbe)
-            {
-                ++nAsked;
-                nBlocked += ProbeAsTheWalk(aUnits, nProbe % 2 == 0 ? 3.0f : 10.0f, nRound, nProbe).pBlocker ? 1 : 0;
-            }
-        }
+        const int nAsked = 4 * 150;
+        const int nBlocked = BlockedOfFourRounds(aUnits);
         if (nLimit < 0)
             EXPECT_EQ(nBlocked, 0);
         else
