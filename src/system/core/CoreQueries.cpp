@@ -7,6 +7,7 @@
 #include "system/battlenet/Halo.h"
 #include "system/forces/combat/EnemyObject.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/forms/FormAttackers.h"
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Unit.h"
@@ -49,12 +50,6 @@ CPlayer* PlayerOrThrow(const AArray<CPlayer*>& aPlayers, int nPlayer)
     return aPlayers[nPlayer];
 }
 
-bool IsOnAutoAttack(const CForm& form)
-{
-    return !form.m_CmdStack.empty() && (form.m_CmdStack.front().cmdType == CT_FORMAUTOATTACKFORM ||
-                                        form.m_CmdStack.front().cmdType == CT_FORMAUTOATTACKOBJECT);
-}
-
 float Distance3D(const VECTOR& a, const VECTOR& b)
 {
     const VECTOR d = a - b;
@@ -85,8 +80,7 @@ AArray<CForm*> CCore::CountAttackers(const CFormEnemy* pEnemy, int* pAutoCount, 
         for (int i = 0; pTarget && i < pPlayer->GetFormCount(); ++i)
         {
             CForm* pForm = pPlayer->GetForm(i);
-            if (!pForm || pForm->m_bSeekFromHold || !pForm->GetEnemy() || pForm->IsDead() ||
-                pForm->GetState() == CForm::STATE_ROUTED || pForm->GetEnemy()->GetTarget() != pTarget)
+            if (!pForm || !CountsAsAttacker(*pForm) || pForm->GetEnemy()->GetTarget() != pTarget)
                 continue;
             ++nCount;
             if (IsOnAutoAttack(*pForm))

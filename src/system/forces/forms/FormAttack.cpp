@@ -8,6 +8,7 @@
 #include "system/core/CoreFrameServices.h"
 #include "system/forces/combat/EnemyObject.h"
 #include "system/forces/forms/Form.h"
+#include "system/forces/forms/FormAttackers.h"
 #include "system/forces/forms/FormEnemy.h"
 #include "system/forces/forms/FormInRange.h"
 #include "system/forces/forms/FormShared.h"
@@ -298,7 +299,8 @@ int GetSightReachOf(CForm& shooter, CForm* pForm, float fRange, float fShooting)
 namespace
 {
 // A candidate's attackers as the core's count and its farthest auto attacker take them: the forms
-// after it, those of them on automatic attack, and the farthest of these from its aim point.
+// that count as attackers of it, those of them on automatic attack, and the farthest of these
+// from its aim point (the first of equal ones).
 struct SAttackers
 {
     const void* pTarget = nullptr;
@@ -308,12 +310,6 @@ struct SAttackers
     CForm* pFarthest = nullptr;
     float fFarthest = 0.0f;
 };
-
-bool IsOnAutoAttack(const CForm& form)
-{
-    return !form.m_CmdStack.empty() && (form.m_CmdStack.front().cmdType == CT_FORMAUTOATTACKFORM ||
-                                        form.m_CmdStack.front().cmdType == CT_FORMAUTOATTACKOBJECT);
-}
 
 void CountAttacker(SAttackers& attackers, CForm* pForm, bool bAuto)
 {
@@ -347,8 +343,7 @@ void CountAttackersOf(const AArray<CForm*>& aCandidates, std::vector<SAttackers>
         for (int i = 0; i < pPlayer->GetFormCount(); ++i)
         {
             CForm* pForm = pPlayer->GetForm(i);
-            if (!pForm || pForm->m_bSeekFromHold || !pForm->GetEnemy() || pForm->IsDead() ||
-                pForm->GetState() == CForm::STATE_ROUTED)
+            if (!pForm || !CountsAsAttacker(*pForm))
                 continue;
             const void* pTarget = pForm->GetEnemy()->GetTarget();
             for (SAttackers& attackers : aAttackers)
