@@ -5,8 +5,6 @@
 
 #include "system/forces/forms/Form.h"
 #include "system/forces/movement/PlacementChecker.h"
-#include "system/foundation/math/Vector.h"
-#include "system/foundation/stream/AArray.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,11 +51,3 @@ inline std::size_t FirstStandingOrReforming(const CPlacementChecker::SFormGroups
 {
     return groups.apForms.size() - FormsFromFirstStandingOrReforming(groups);
 }
-
-class CUnit;
-
-// The soldier of a form that stands or reforms in the walker's way along vStep, among his
-// neighbours as the placement grid lists and groups them now, or null. The move step, which has
-// just had the list and its groups from the grid, hands them over; every other look asks for them.
-CUnit* FindUnitInPathAmong(const CUnit& walker, const VECTOR& vStep, const AArray<CUnit*>& near,
-                           const CPlacementChecker::SFormGroups& groups);

@@ -585,24 +585,17 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
     const AArray<CUnit*>* pNear = gpCore->GetPlacementChecker()->FindNeighbours(this, &pGroups);
     if (!pNear)
         return nullptr;
-    return FindUnitInPathAmong(*this, vStep, *pNear, *pGroups);
-}
-
-CUnit* FindUnitInPathAmong(const CUnit& walker, const VECTOR& vStep, const AArray<CUnit*>& near,
-                           const CPlacementChecker::SFormGroups& groups)
-{
     // Mostly no form around stands or reforms: then nothing more is read or worked out. The
     // forms before the first that does are refused by the whole test as well, so it starts there.
     // The list's kept answer serves: the move step has mostly just asked it the same.
-    const std::vector<CForm*>& apForms = groups.apForms;
-    const std::size_t nFirst = FirstStandingOrReforming(groups);
+    const std::vector<CForm*>& apForms = pGroups->apForms;
+    const std::size_t nFirst = FirstStandingOrReforming(*pGroups);
     if (nFirst == apForms.size())
         return nullptr;
     // Read once, and only by a walker who may meet someone: nothing here writes the table.
     const SStepConstants& constants = GetStepConstants();
     // Neighbours of forms that cannot be in the way are passed over unread.
-    const CForm* pForm = walker.GetForm();
-    const SInPathForm accept{pForm, walker.GetPlayer(), pForm->GetState() == CForm::STATE_STANDING,
+    const SInPathForm accept{m_pForm, GetPlayer(), m_pForm->GetState() == CForm::STATE_STANDING,
                              constants.fPushProbeSpacing};
     bool bAnyForm = false;
     for (std::size_t i = nFirst; i < apForms.size(); ++i)
@@ -616,7 +609,7 @@ CUnit* FindUnitInPathAmong(const CUnit& walker, const VECTOR& vStep, const AArra
     }
     if (!bAnyForm)
         return nullptr;
-    return FindProbedInPath(walker, near, groups, accept, constants.nPushProbes, vStep);
+    return FindProbedInPath(*this, *pNear, *pGroups, accept, constants.nPushProbes, vStep);
 }
 
 // Headings

@@ -20,7 +20,6 @@
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/constants/StepConstants.h"
 #include "system/foundation/math/Geometry.h"
-#include "system/foundation/stream/AArray.h"
 #include "system/foundation/time/RandomGenerator.h"
 #include "system/foundation/time/TimeLog.h"
 
@@ -76,25 +75,24 @@ public:
     CLocalPlaceTestScope& operator=(const CLocalPlaceTestScope&) = delete;
 };
 
-// The unit's neighbours, with their groups, where some form among them stands or reforms, so
-// that one of its soldiers may be in his path; null where none does. Asked after every step
-// taken, from one place: made part of it, so that the common answer costs no call of the whole
-// look. Only a soldier of another form of his player can be in the path of one whose form does
-// not stand: while no such form stands or reforms, the neighbours are not looked up.
-[[gnu::always_inline]] inline const AArray<CUnit*>* NeighboursIfAnyFormStandsOrReforms(
-    const CUnit& unit, const CPlacementChecker::SFormGroups*& pGroups)
+// Whether some form among the unit's neighbours stands or reforms, so that one of its soldiers
+// may be in his path. Asked after every step taken, from one place: made part of it, so that the
+// common answer costs no call of the whole look. Only a soldier of another form of his player
+// can be in the path of one whose form does not stand: while no such form stands or reforms,
+// the neighbours are not looked up.
+[[gnu::always_inline]] inline bool AnyFormAroundStandsOrReforms(const CUnit& unit)
 {
     // Mostly no form stands at all: told by one count before the soldier's form is read.
     if (CForm::CCountedState::CountStandingOrReforming() == 0)
-        return nullptr;
+        return false;
     const CForm* pForm = unit.GetForm();
     if (!gpCore || !pForm ||
         (pForm->GetState() != CForm::STATE_STANDING && pForm->m_nState.CountOthersOfPlayer() == 0))
-        return nullptr;
-    const AArray<CUnit*>* pNear = gpCore->GetPlacementChecker()->FindNeighbours(&unit, &pGroups);
-    if (!pNear || FormsFromFirstStandingOrReforming(*pGroups) == 0)
-        return nullptr;
-    return pNear;
+        return false;
+    const CPlacementChecker::SFormGroups* pGroups = nullptr;
+    if (!gpCore->GetPlacementChecker()->FindNeighbours(&unit, &pGroups))
+        return false;
+    return FormsFromFirstStandingOrReforming(*pGroups) != 0;
 }
 
 // Whether the search's kept blockers tell that a turn is blocked at its first probe, as the
@@ -314,15 +312,13 @@ void CUnit::UnitMoveStep(float flDt)
 
     // A standing soldier of another of the side's forms in the way is pushed aside. A soldier of
     // a standing form finds only his own form's soldiers in the way, so he looks for none; nor
-    // does one with no form around that stands or reforms. Nothing writes the grid between the
-    // two, so the look takes the neighbours and groups the test had, as it would have them again.
+    // does one with no form around that stands or reforms. The neighbours are only read, so the
+    // look asks for them again.
     if (m_pForm && m_pForm->GetState() == CForm::STATE_STANDING)
         return;
-    const CPlacementChecker::SFormGroups* pGroups = nullptr;
-    const AArray<CUnit*>* pNear = NeighboursIfAnyFormStandsOrReforms(*this, pGroups);
-    if (!pNear)
+    if (!AnyFormAroundStandsOrReforms(*this))
         return;
-    if (CUnit* pInPath = FindUnitInPathAmong(*this, vStep, *pNear, *pGroups))
+    if (CUnit* pInPath = FindUnitInPath(vStep))
         if (pInPath->GetForm() != m_pForm && pInPath->GetForm() && !pInPath->GetForm()->HasBuiltInAbility15())
             PushAside(flDt, form.GetBaseSpeed(), pInPath, 0);
 }
