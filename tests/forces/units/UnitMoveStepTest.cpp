@@ -390,6 +390,63 @@ TEST_F(UnitMoveStepTest, StragglerOfAFightingFormIsLost)
     pUnit->UnitMoveStep(0.1f);
     EXPECT_FALSE(pUnit->IsAlive());
 }
+
+// A fighting soldier whose target lies off his recent headings stands once his wait reaches the
+// stand time: the base time and his share of the random time, by his place among the form's
+// soldiers. The second of two has half the random time; a negative one makes the whole shorter
+// than the base, so a wait short of the base may still be past it.
+TEST_F(UnitMoveStepTest, AFightingSoldierTurnedFromHisHeadingsStandsOnceHisWaitReachesHisStandTime)
+{
+    struct SCase
+    {
+        float flRandom;
+        float flWait;
+        bool bStands;
+    };
+    const SCase aCases[] = {
+        {0.4f, 0.9f, false},  {0.4f, 1.15f, false}, {0.4f, 1.25f, true},
+        {-1.0f, 0.4f, false}, {-1.0f, 0.6f, true},  {0.0f, 1.05f, true},
+    };
+    const float flBaseWas = gpConstArray->GetFloat(UNIT_HARCBAN_ENNYI_IDO_SIKERTELEN_UTKERESES_UTAN_MEGALL);
+    const float flRandomWas =
+        gpConstArray->GetFloat(UNIT_HARCBAN_ENNYI_IDO_SIKERTELEN_UTKERESES_UTAN_MEGALL_RANDOM);
+    gpConstArray->SetByName("UNIT_HARCBAN_ENNYI_IDO_SIKERTELEN_UTKERESES_UTAN_MEGALL", 1.0f);
+    for (const SCase& c : aCases)
+    {
+        const float y = 100.0f + 200.0f * static_cast<float>(&c - aCases);
+        CForm* pForm = MakeTroop(PlayerA(), 2, 100.0f, y);
+        pForm->SetState(CForm::STATE_MOVING);
+        pForm->m_nState = CForm::STATE_MOVING;
+        pForm->SetArrived(false);
+        CUnit* pUnit = pForm->GetUnit(1);
+        ASSERT_EQ(pUnit->GetIndex(), 1);
+        // The first soldier stands well aside, out of the second's way.
+        pForm->GetUnit(0)->SetInitialPlacement(SPositionDir(100.0f, y + 100.0f, 0.0f, 1.0f, 0.0f, 0.0f));
+        pUnit->SetInitialPlacement(SPositionDir(100.0f, y, 0.0f, 1.0f, 0.0f, 0.0f));
+        const VECTOR vStart = pUnit->GetPosition();
+        // A few steps along +x give him his headings; his target then lies behind him.
+        pUnit->SetTargetPosition(VECTOR(vStart.x + 100.0f, vStart.y, 0.0f));
+        for (int i = 0; i < 3; ++i)
+        {
+            m_pCore->UpdatePlacementGrid();
+            pUnit->UnitMoveStep(0.1f);
+        }
+        pForm->m_nState = CForm::STATE_FIGHTING;
+        gpConstArray->SetByName("UNIT_HARCBAN_ENNYI_IDO_SIKERTELEN_UTKERESES_UTAN_MEGALL_RANDOM", c.flRandom);
+        pUnit->SetTargetPosition(VECTOR(pUnit->GetPosition().x - 40.0f, pUnit->GetPosition().y, 0.0f));
+        pUnit->SetWaitAccumulator(c.flWait);
+        // A step taken or turned down as unsteady records its heading; one who stands records none.
+        const std::vector<float> headingsBefore(pUnit->GetHeadings().begin(), pUnit->GetHeadings().end());
+        m_pCore->UpdatePlacementGrid();
+        pUnit->UnitMoveStep(0.1f);
+        const std::vector<float> headingsAfter(pUnit->GetHeadings().begin(), pUnit->GetHeadings().end());
+        EXPECT_EQ(headingsAfter == headingsBefore, c.bStands)
+            << "random " << c.flRandom << ", wait " << c.flWait;
+    }
+    gpConstArray->SetByName("UNIT_HARCBAN_ENNYI_IDO_SIKERTELEN_UTKERESES_UTAN_MEGALL", flBaseWas);
+    gpConstArray->SetByName("UNIT_HARCBAN_ENNYI_IDO_SIKERTELEN_UTKERESES_UTAN_MEGALL_RANDOM", flRandomWas);
+}
+
 // The animation follows the mean of the last ten step speeds, whether they change or stay; a
 // soldier in melee steps at the fight's speed factor, which the test sets step by step.
 TEST_F(UnitMoveStepTest, AnimationSpeedIsTheMeanOfTheLastTenStepSpeeds)

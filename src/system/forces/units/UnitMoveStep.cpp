@@ -229,7 +229,15 @@ void CUnit::UnitMoveStep(float flDt)
 
     // The step's one test of the table's stamp: its pieces read the copy as it is here.
     const SStepConstants& constants = GetStepConstants();
-    if (nState == CForm::STATE_FIGHTING)
+    // A soldier with a place in his form stands for the base time and a share, no less than
+    // nought, of the random time: a wait short of the base is short of the whole, which then
+    // needs no division.
+    const auto shortOfStand = [&]
+    {
+        return m_flWaitAccumulator < constants.fFightStandTime && constants.fFightStandTimeRandom >= 0.0f &&
+               m_nUnitIndex >= 0;
+    };
+    if (nState == CForm::STATE_FIGHTING && !shortOfStand())
     {
         const int nUnits = std::max(form.GetUnitCount(), 1);
         const float flStand =
