@@ -905,6 +905,41 @@ TEST_F(UnitMoveStepTest, ATryAfterSettlingABlockIsTheTryMadeAfresh)
 // A blocked soldier of a form under way (moving or reforming) that attacks pushes aside a soldier
 // of another side whose form is weaker in a charge, and only then: each of the four conditions
 // failing on its own, or an even strength, leaves the block as it is.
+// A soldier long under way settles his block by a soldier of his side standing idle: the block is
+// settled whatever comes of the push, and the blocker gives way unless both their forms fight.
+TEST_F(UnitMoveStepTest, ALongBlockedSoldierPushesASoldierOfHisSideAsideUnlessBothFormsFight)
+{
+    struct SCase
+    {
+        int nState;
+        int nBlockerState;
+        bool bGivesWay;
+    };
+    const SCase cases[] = {
+        {CForm::STATE_FIGHTING, CForm::STATE_FIGHTING, false},
+        {CForm::STATE_FIGHTING, CForm::STATE_STANDING, true},
+        {CForm::STATE_MOVING, CForm::STATE_FIGHTING, true},
+    };
+    for (const SCase& c : cases)
+    {
+        CUnit* pUnit = Soldier(PlayerA(), 300.0f, 300.0f, c.nState);
+        CUnit* pBlocker = Soldier(PlayerA(), 308.0f, 300.0f, c.nBlockerState);
+        pBlocker->SetTargetPosition(pBlocker->GetPosition());
+        pUnit->SetTargetPosition(VECTOR(360.0f, 300.0f, 0.0f));
+        pUnit->SetCatchingUp(true);
+        pUnit->SetWaitAccumulator(
+            gpConstArray->GetFloat(UNIT_ENNYI_IDO_UTAN_LETOLJA_HELYUKROL_AZ_EGYSEGEKET) + 1.0f);
+        m_pCore->UpdatePlacementGrid();
+        bool bBlocked = true;
+        const int nCase = static_cast<int>(&c - cases);
+        EXPECT_TRUE(pUnit->ResolveBlock(bBlocked, 0.1f, pBlocker)) << nCase;
+        EXPECT_FALSE(bBlocked) << nCase;
+        EXPECT_EQ(pBlocker->GetGivingWayTo() == pUnit, c.bGivesWay) << nCase;
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(UnitMoveStepTest, AChargeUnderWayPushesOnlyAWeakerEnemyAside)
 {
     struct SCase

@@ -428,7 +428,13 @@ bool CUnit::ResolveBlock(bool& bBlocked, float flDt, CUnit* pBlocker)
                           !IsOnFoot());
     if (!bOwnFightingIdle && !bLongUnderWay)
         return false;
-    PushAside(flDt, form.GetSpeed(), pBlocker, 0);
+    // The push's answer is not asked, and it writes nothing before it gives way: a blocker of no
+    // form, or one of a fighting form to a soldier of one, gives none. Mostly the blocker is of
+    // the own fighting form, so the push is not made.
+    const CForm* pBlockerForm = pBlocker->GetForm();
+    if (pBlockerForm &&
+        (m_pForm->GetState() != CForm::STATE_FIGHTING || pBlockerForm->GetState() != CForm::STATE_FIGHTING))
+        PushAside(flDt, form.GetSpeed(), pBlocker, 0);
     bBlocked = false;
     return true;
 }
