@@ -902,9 +902,6 @@ TEST_F(UnitMoveStepTest, ATryAfterSettlingABlockIsTheTryMadeAfresh)
     }
 }
 
-// A blocked soldier of a form under way (moving or reforming) that attacks pushes aside a soldier
-// of another side whose form is weaker in a charge, and only then: each of the four conditions
-// failing on its own, or an even strength, leaves the block as it is.
 // A soldier long under way settles his block by a soldier of his side standing idle: the block is
 // settled whatever comes of the push, and the blocker gives way unless both their forms fight.
 TEST_F(UnitMoveStepTest, ALongBlockedSoldierPushesASoldierOfHisSideAsideUnlessBothFormsFight)
@@ -940,6 +937,9 @@ TEST_F(UnitMoveStepTest, ALongBlockedSoldierPushesASoldierOfHisSideAsideUnlessBo
     }
 }
 
+// A blocked soldier of a form under way (moving or reforming) that attacks pushes aside a soldier
+// of another side whose form is weaker in a charge, and only then: each of the four conditions
+// failing on its own, or an even strength, leaves the block as it is.
 TEST_F(UnitMoveStepTest, AChargeUnderWayPushesOnlyAWeakerEnemyAside)
 {
     struct SCase
