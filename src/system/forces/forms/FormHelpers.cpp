@@ -734,6 +734,11 @@ private:
 };
 } // namespace
 
+const CFormDistanceCache::CSnapshot* CForm::GetSnapshotOfLists()
+{
+    return gpCore ? CListsSeen::Shared().Holding(*gpCore) : nullptr;
+}
+
 CFormDistanceCache::SnapshotPtr CForm::TakeDistanceSnapshot()
 {
     if (!gpCore)
