@@ -8,6 +8,7 @@
 #include "system/forces/forms/FormInRange.h"
 #include "system/spells/MagicEvents.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace
@@ -111,6 +112,107 @@ TEST_F(FormKeepRangeTest, TheFormsInRangeAreThoseTheTestOfEachFormTakes)
         EXPECT_LT(aExpected.size(), aTheirs.size() - 1);
         for (CForm* pForm : aTheirs)
             pForm->m_nState = CForm::STATE_ROUTED;
+    }
+}
+
+TEST_F(FormKeepRangeTest, AShootingFormSureItHasNoAttackerIsOneTheSearchFindsNoneForAndStoresNothing)
+{
+    // The walk that spares a shooting form its search for an attacker may answer only where the
+    // search finds none and stores no distance: no active enemy attacks it, its cache and every
+    // active enemy's in range were refreshed from the game's snapshot of the lists as they stand, and no
+    // spell is in play; an enemy beyond the range is no candidate. Each case breaks one of these,
+    // or keeps them in a way that matters.
+    enum EChange
+    {
+        NONE,
+        ATTACKS_IT,
+        ROUTED_ATTACKER,
+        ATTACKS_ITSELF,
+        ENEMY_NOT_REFRESHED,
+        ROUTED_NOT_REFRESHED,
+        BEYOND_RANGE,
+        OWN_NOT_REFRESHED,
+        FORM_MADE_AFTER,
+        SPELL,
+    };
+    const struct
+    {
+        const char* pszWhat;
+        EChange eChange;
+        bool bSure;
+    } cases[] = {
+        {"every cache refreshed, the enemies busy elsewhere", NONE, true},
+        {"an enemy in range attacks it", ATTACKS_IT, false},
+        {"a routed enemy attacks it", ROUTED_ATTACKER, true},
+        {"an enemy targets itself", ATTACKS_ITSELF, false},
+        {"an enemy's cache not refreshed", ENEMY_NOT_REFRESHED, false},
+        {"a routed enemy's cache not refreshed", ROUTED_NOT_REFRESHED, true},
+        {"an enemy beyond the range attacks it, its cache not refreshed", BEYOND_RANGE, true},
+        {"its own cache not refreshed", OWN_NOT_REFRESHED, false},
+        {"a form made after the snapshot", FORM_MADE_AFTER, false},
+        // Last: the spell stays in play.
+        {"a spell in play", SPELL, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        CForm* pArchers = MakeArchers(PlayerA(), 4, 500.0f, 500.0f);
+        pArchers->SetFlag(CForm::FLAG_SHOOTING, true);
+        pArchers->SetEngageRadius(1000);
+        pArchers->m_nRetargetRange = 400;
+        CForm* pElsewhere = MakeFoot(PlayerA(), 3, 100.0f, 100.0f);
+        std::vector<CForm*> aThreats;
+        for (const float fDistance : {200.0f, 350.0f, 700.0f})
+        {
+            aThreats.push_back(MakeFoot(PlayerB(), 3, 500.0f, 500.0f + fDistance));
+            aThreats.back()->SetEnemy(new CFormEnemy(pElsewhere));
+        }
+        if (c.eChange == ATTACKS_IT || c.eChange == ROUTED_ATTACKER)
+            aThreats[0]->SetEnemy(new CFormEnemy(pArchers));
+        if (c.eChange == BEYOND_RANGE)
+            aThreats[2]->SetEnemy(new CFormEnemy(pArchers));
+        if (c.eChange == ATTACKS_ITSELF)
+            aThreats[1]->SetEnemy(new CFormEnemy(aThreats[1]));
+        if (c.eChange == ROUTED_ATTACKER || c.eChange == ROUTED_NOT_REFRESHED)
+            aThreats[0]->m_nState = CForm::STATE_ROUTED;
+        if (c.eChange == SPELL)
+            Hook(*pArchers, MAGIC_EVENT_MOVE_SPEED, [](void*, void*) {});
+        const CFormDistanceCache::SnapshotPtr pSnapshot = CForm::TakeDistanceSnapshot();
+        std::vector<CForm*> aListed;
+        for (CPlayer* pPlayer : {PlayerA(), PlayerB()})
+            for (int i = 0; i < pPlayer->GetFormCount(); ++i)
+                aListed.push_back(pPlayer->GetForm(i));
+        // What each cache answers for once the search is done, where it was sure: every listed
+        // form but its owner where it was refreshed, what it held where it was not (a new form,
+        // whose cache holds no snapshot, is counted as it stands).
+        std::vector<int> anAnswered;
+        for (CForm* pForm : aListed)
+        {
+            const bool bLeftOut =
+                (pForm == aThreats[0] && (c.eChange == ENEMY_NOT_REFRESHED || c.eChange == ROUTED_NOT_REFRESHED)) ||
+                (pForm == aThreats[2] && c.eChange == BEYOND_RANGE) ||
+                (pForm == pArchers && c.eChange == OWN_NOT_REFRESHED);
+            if (bLeftOut)
+                anAnswered.push_back(pForm->m_DistanceCache.GetCount());
+            else
+            {
+                pForm->RefreshDistancesFrom(pSnapshot);
+                anAnswered.push_back(static_cast<int>(aListed.size()) - 1);
+            }
+        }
+        if (c.eChange == FORM_MADE_AFTER)
+            MakeFoot(PlayerB(), 3, 900.0f, 900.0f)->m_nState = CForm::STATE_ROUTED;
+        EXPECT_EQ(pArchers->HasNoAttackerInRange(), c.bSure);
+        const CForm* pFound = pArchers->FindAttackerInRange();
+        EXPECT_EQ(pFound, c.eChange == ATTACKS_IT ? aThreats[0] : nullptr);
+        // The search stored no distance where it was sure.
+        for (std::size_t i = 0; c.bSure && i < aListed.size(); ++i)
+            EXPECT_EQ(aListed[i]->m_DistanceCache.GetCount(), anAnswered[i]);
+        for (CForm* pForm : {pArchers, pElsewhere, aThreats[0], aThreats[1], aThreats[2]})
+        {
+            pForm->SetEnemy(nullptr);
+            pForm->m_nState = CForm::STATE_ROUTED;
+        }
     }
 }
 } // namespace

@@ -448,6 +448,41 @@ TEST_F(FormSlotDealingTest, AFormDealtAgainAfterItsSlotsMovedDealsAsTheSearchDoe
     pForm->m_bHasHero = false;
 }
 
+TEST_F(FormSlotDealingTest, AFormWhoseDealtSlotsPassFromManyToFewDealsAsTheSearchDoes)
+{
+    // The spacings of many slots and of few are kept in rooms of their own: a form whose living,
+    // and so the slots the proof reads, fall from more than the small room holds to fewer, with
+    // two slot points brought together in some rounds, deals as the search does every time.
+    struct SRound
+    {
+        int nLiving;
+        int nCloseSlot; // brought next to the slot before it; -1 for none
+    };
+    const SRound aRounds[] = {{80, -1}, {80, 41}, {61, -1}, {61, 33}, {60, -1}, {60, 33}, {59, 12}, {20, -1}};
+    constexpr int nUnits = 80;
+    CForm* pForm = MakeTroop(PlayerA(), nUnits, 500.0f, 500.0f);
+    for (const SRound& round : aRounds)
+    {
+        SCOPED_TRACE(::testing::Message() << round.nLiving << " living, close slot " << round.nCloseSlot);
+        for (int u = 0; u < nUnits; ++u)
+            pForm->m_aSlotPos[u] = VECTOR(20.0f * static_cast<float>(u % 10), 20.0f * static_cast<float>(u / 10), 0.0f);
+        if (round.nCloseSlot > 0)
+            pForm->m_aSlotPos[round.nCloseSlot] = pForm->m_aSlotPos[round.nCloseSlot - 1] + VECTOR(0.5f, 0.0f, 0.0f);
+        for (int u = 0; u < nUnits; ++u)
+        {
+            CUnit* pUnit = pForm->GetUnit(u);
+            if (u >= round.nLiving && pUnit->IsAlive())
+                pUnit->SetDeadFlag();
+            const float fOff = u == round.nCloseSlot ? -0.4f : 0.45f;
+            pUnit->SetPosition(pForm->GetPosition() + pForm->m_aSlotPos[u] + VECTOR(fOff, 0.0f, 0.0f));
+            pUnit->SetSlotIndex(u);
+        }
+        pForm->m_nLivingUnits = round.nLiving;
+        ExpectDealtAsSearched(*pForm);
+        ExpectDealtAsSearched(*pForm);
+    }
+}
+
 TEST_F(FormSlotDealingTest, ADealThatKeepsEverySlotReportsNoChange)
 {
     // Every soldier stands on his own slot's point: each slot takes its own soldier.

@@ -342,6 +342,8 @@ public:
     // Where all listed forms stand now, for the refresh of many forms at one moment; null
     // without a core or for lists that a snapshot cannot hold.
     static CFormDistanceCache::SnapshotPtr TakeDistanceSnapshot();
+    // The last snapshot taken, while the lists still hold its forms under its keys; else null.
+    static const CFormDistanceCache::CSnapshot* GetSnapshotOfLists();
     // The same as RefreshAllDistances while no form has moved since the snapshot was taken.
     void RefreshDistancesFrom(const CFormDistanceCache::SnapshotPtr& pSnapshot);
     AArray<CForm*> CollectAttackersOf() const;
@@ -376,6 +378,9 @@ public:
     int GetDisengageState(const CCommandItem* pCommand);
     CForm* FindEnemyInRange(float fRange, bool bFreshChoice, int* pAttackerCount, bool bKeepPinned);
     CForm* FindAttackerInRange();
+    // True when FindAttackerInRange would find none and store no distance: shown by a walk over
+    // the enemy forms without their lists and counts. False when it cannot tell.
+    bool HasNoAttackerInRange();
     void KeepTheRange();
     bool RetargetNearestObject(const CFormEnemy* pOldEnemy);
     void ResumeOrder();

@@ -464,6 +464,43 @@ CForm* CForm::FindAttackerInRange()
     return nullptr;
 }
 
+bool CForm::HasNoAttackerInRange()
+{
+    // With no spell anywhere the search's listings and counts change nothing but distances
+    // stored as they are read, and a distance is stored only where the reader's snapshot does
+    // not answer: not for a listed form, where the candidate's snapshot shares the lists'.
+    if (CMagicStore::GetSpellCount() != 0 || !m_pPlayer)
+        return false;
+    const CFormDistanceCache::CSnapshot* pLists = GetSnapshotOfLists();
+    if (!pLists || !CFormDistanceCache::Holds(*pLists, this, MakeFormPlayerIndex(this)))
+        return false;
+    const float fRange = static_cast<float>(m_nRetargetRange);
+    for (int e = 0; e < m_pPlayer->GetEnemyCount(); ++e)
+    {
+        const CPlayer* pEnemy = m_pPlayer->GetEnemy(e);
+        for (int i = 0; pEnemy && i < pEnemy->GetFormCount(); ++i)
+        {
+            // The listing passes over the others; a known distance beyond the range leaves a
+            // form out with nothing stored, as the listing's first test does.
+            const CForm* pForm = pEnemy->GetForm(i);
+            if (!IsActive(pForm))
+                continue;
+            float fDistance = 0.0f;
+            if (pForm == this || !FindKnownDistanceTo(pForm, fDistance))
+                return false;
+            if (fRange > -1.0f && static_cast<float>(static_cast<int>(fRange)) < fDistance)
+                continue;
+            // A candidate's distances are read to its farthest attacker, who is not itself unless
+            // it targets itself, and to this form.
+            const CFormEnemy* pTarget = pForm->GetEnemy();
+            if ((pTarget && (pTarget->GetForm() == this || pTarget->GetTarget() == pForm)) ||
+                !pForm->m_DistanceCache.AnswersLike(*pLists))
+                return false;
+        }
+    }
+    return true;
+}
+
 int CForm::GetDisengageState(const CCommandItem* pCommand)
 {
     if (GetFlag(FLAG_SHOOTING))
@@ -505,11 +542,12 @@ void CForm::KeepTheRange()
     // Unless the form shoots, its disengaging state lists the very candidates FindAttackerInRange
     // lists and answers 0 when one of them attacks it. Nothing runs in between, and with no spell
     // anywhere a listing changes nothing but distances stored as they are read, so a second
-    // listing would find no attacker.
+    // listing would find no attacker. A shooting form's listing is left out where a walk over
+    // the enemy forms shows that none attacks it and no distance would be stored.
     const bool bAttackerSought = !GetFlag(FLAG_SHOOTING) && CMagicStore::GetSpellCount() == 0;
     if (GetDisengageState(nullptr) == 0 || !gpCore || !m_pPlayer)
         return;
-    if (CForm* pAttacker = bAttackerSought ? nullptr : FindAttackerInRange())
+    if (CForm* pAttacker = bAttackerSought || HasNoAttackerInRange() ? nullptr : FindAttackerInRange())
     {
         CCommandItem item = SelfOrder(*this, CT_FORMAUTOATTACKFORM);
         item.aTargetForms.Add(pAttacker);

@@ -262,6 +262,17 @@ CFormDistanceCache::SnapshotPtr CFormDistanceCache::CTaker::Finish()
     return MakeSnapshot(m_aPoints);
 }
 
+bool CFormDistanceCache::AnswersLike(const CSnapshot& snapshot) const
+{
+    return m_pSnapshot && m_pSnapshot->SharesLayoutWith(snapshot);
+}
+
+bool CFormDistanceCache::Holds(const CSnapshot& snapshot, const CForm* pForm, const SFormPlayerIndex& key)
+{
+    const int nSlot = snapshot.Layout().SlotOf(pForm);
+    return nSlot >= 0 && snapshot.Layout().KeyAt(nSlot) == key;
+}
+
 bool CFormDistanceCache::FindStored(const SFormPlayerIndex& key, float& fValue) const
 {
     const SEntry probe{key, 0.0f};

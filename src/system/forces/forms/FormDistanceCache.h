@@ -132,6 +132,12 @@ public:
     const std::vector<SEntry>& GetEntries();
     int GetCount() { return static_cast<int>(GetEntries().size()); }
 
+    // The snapshot held shares the layout of the given one: it answers for every form that one
+    // holds, under the key it holds it by, but for the owner.
+    bool AnswersLike(const CSnapshot& snapshot) const;
+    // The snapshot holds the form under the key.
+    static bool Holds(const CSnapshot& snapshot, const CForm* pForm, const SFormPlayerIndex& key);
+
     // Writing
     void Set(const SFormPlayerIndex& key, float fValue);
     // Every form of the snapshot but the owner at its distance from the owner's point.

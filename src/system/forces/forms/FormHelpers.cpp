@@ -734,6 +734,11 @@ private:
 };
 } // namespace
 
+const CFormDistanceCache::CSnapshot* CForm::GetSnapshotOfLists()
+{
+    return gpCore ? CListsSeen::Shared().Holding(*gpCore) : nullptr;
+}
+
 CFormDistanceCache::SnapshotPtr CForm::TakeDistanceSnapshot()
 {
     if (!gpCore)
@@ -1390,8 +1395,9 @@ protected:
 // other's slots: by the triangle, the other soldier is farther from a slot than its holder by
 // more than the rounding of any of these roots (a thousandth of the least distance is left to
 // spare). A soldier farther off is compared directly, as the search would compare him: with
-// every soldier still free when his slot is dealt, and at every slot dealt before his own; four
-// at a time, so that even all of them cost less than the deal's searches.
+// every soldier still free when his slot is dealt, and at every near slot dealt before his own
+// (a far one's own comparisons took in his); four at a time, so that even all of them cost less
+// than the deal's searches.
 class CKeptSlotsProof : private CHolderColumns
 {
     static_assert(CKeptSlotSpacing::MAX_SLOTS >= CForm::MAX_UNITS);
@@ -1470,15 +1476,41 @@ private:
             m_afPointX[k] = 0.0f;
             m_afPointY[k] = 0.0f;
         }
+        // A far holder's own comparisons cover his pairs with every later slot, so an earlier far
+        // slot's pair with him is already checked: he is left to compare with the earlier near
+        // ones. Those are moved, in slot order, to the front of the point columns when a far one
+        // after them needs them, over entries whose slots are behind the walk and read no more.
+        int nNear = m_nFirst;
+        int nMoved = m_nFirst; // the slots before it are either moved or far
         for (int t = m_nFirst; t < m_nEnd; ++t)
         {
             // Not a number is never near.
             if (m_afHeld[static_cast<size_t>(t)] < m_fNear)
                 continue;
-            if (!KeepsHisSlot(t) || !TakesNoEarlierSlot(t))
+            nNear = MoveNearToFront(nNear, nMoved, t);
+            nMoved = t + 1;
+            if (!KeepsHisSlot(t) || !TakesNoEarlierNearSlot(t, nNear))
                 return false;
         }
         return true;
+    }
+
+    // Moves the near slots of [nFrom, nTo) behind the first nNear columns; gives their new count.
+    int MoveNearToFront(int nNear, int nFrom, int nTo)
+    {
+        // Before the first far one they stand in place.
+        if (nNear == nFrom)
+            return nTo;
+        for (int s = nFrom; s < nTo; ++s)
+        {
+            const auto k = static_cast<size_t>(s);
+            const auto n = static_cast<size_t>(nNear);
+            m_afPointX[n] = m_afPointX[k];
+            m_afPointY[n] = m_afPointY[k];
+            m_afHeld[n] = m_afHeld[k];
+            ++nNear;
+        }
+        return nNear;
     }
 
     // Every soldier still free when slot t is dealt stands farther from its point than its holder.
@@ -1489,12 +1521,13 @@ private:
                           t + 1, m_nEnd);
     }
 
-    // The holder of slot t stands farther from every earlier slot's point than its own holder.
-    bool TakesNoEarlierSlot(int t) const
+    // The holder of slot t stands farther from every earlier near slot's point, the columns'
+    // [m_nFirst, nNear), than its own holder.
+    bool TakesNoEarlierNearSlot(int t, int nNear) const
     {
         const auto k = static_cast<size_t>(t);
         return AllFarther(m_afPointX.data(), m_afPointY.data(), m_afUnitX[k], m_afUnitY[k], m_afHeld.data(), 0.0f,
-                          m_nFirst, t);
+                          m_nFirst, nNear);
     }
 
     std::array<const CUnit*, CForm::MAX_UNITS> m_apHolder;

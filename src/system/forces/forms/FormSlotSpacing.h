@@ -28,19 +28,34 @@ public:
     static SSpacing Of(const void* pOwner, const VECTOR* pSlots, int nFirst, int nEnd);
 
 private:
-    static constexpr int ENTRIES = 64;
-    struct SEntry
+    // Most forms deal few slots: their answers are kept in small places, so that as many forms
+    // as a large battle has find theirs in about the room 64 places of the most slots took.
+    static constexpr int SMALL_SLOTS = 60;
+    static constexpr int SMALL_ENTRIES = 144;
+    static constexpr int LARGE_ENTRIES = 16;
+    template <int CAPACITY> struct SEntry
     {
         int nCount = -1; // of the points held; -1 for none
         SSpacing spacing;
         // Four more for the reads four at a time.
-        std::array<float, MAX_SLOTS + 4> afX;
-        std::array<float, MAX_SLOTS + 4> afY;
+        std::array<float, CAPACITY + 4> afX;
+        std::array<float, CAPACITY + 4> afY;
     };
+    // An entry's columns, whatever its room.
+    struct SColumns
+    {
+        int& nCount;
+        SSpacing& spacing;
+        float* pX;
+        float* pY;
+    };
+    template <int CAPACITY> static SColumns ColumnsOf(SEntry<CAPACITY>& entry)
+    {
+        return {entry.nCount, entry.spacing, entry.afX.data(), entry.afY.data()};
+    }
 
-    static bool Holds(const SEntry& entry, const VECTOR* pSlots, int nCount);
-    static void Make(SEntry& entry, const VECTOR* pSlots, int nCount);
-    static float LeastSquares(const SEntry& entry);
-    static std::array<SEntry, ENTRIES>& Entries();
-    static std::size_t PlaceOf(const void* pOwner);
+    static bool Holds(const SColumns& entry, const VECTOR* pSlots, int nCount);
+    static void Make(const SColumns& entry, const VECTOR* pSlots, int nCount);
+    static float LeastSquares(const SColumns& entry);
+    static SColumns PlaceOf(const void* pOwner, int nCount);
 };
