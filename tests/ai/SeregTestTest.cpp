@@ -284,19 +284,21 @@ TEST_F(SeregTestTest, APoolGroupedAgainWithAFormListedInAnothersPlaceGroupsAsThe
 // since the one before.
 TEST_F(SeregTestTest, APoolGroupedAgainAfterItsFormsMovedGroupsAsThePlainSearchDoes)
 {
-    // Three rows of five 1100 apart, each one army; the rows 1300 apart; one form 1240 below the
-    // last of the first row, or exactly the distance: sixteen forms, a pool of the size the AI
-    // groups most often, or seventeen with one far off.
+    // Three rows of five 1100 apart, each one army; the rows 1300 apart; last, one form 1240 below
+    // the last of the first row, or exactly the distance: sixteen forms, a pool of the size the AI
+    // groups most often, or seventeen with one far off before the last.
     const auto Field = [this](bool bAtTheDistance, bool bFarOne)
     {
         AArray<CForm*> aPool;
         for (int i = 0; i < 15; ++i)
             aPool.Add(Anywhere(static_cast<float>(i % 5) * 1100.0f, static_cast<float>(i / 5) * 1300.0f));
-        aPool.Add(Anywhere(4400.0f, bAtTheDistance ? -Grouping() : -1240.0f));
         if (bFarOne)
             aPool.Add(Anywhere(-9000.0f, 9000.0f));
+        aPool.Add(Anywhere(4400.0f, bAtTheDistance ? -Grouping() : -1240.0f));
         return aPool;
     };
+    constexpr int BELOW = -1; // the last form
+    constexpr int NONE = -2;
     const struct
     {
         const char* pszCase;
@@ -306,25 +308,26 @@ TEST_F(SeregTestTest, APoolGroupedAgainAfterItsFormsMovedGroupsAsThePlainSearchD
         int nSteps;
         int nFallsAt;       // -1: never; -2: routs at step 5
         bool bBackAndForth; // every other step the other way
-        int nOther;         // a form moving the other way at the same time; -1: none
+        int nOther;         // a form moving the other way at the same time
         bool bAtTheDistance;
     } cases[] = {
-        {"creeping up to the row above", 5, 0.0f, -10.0f, 14, -1, false, -1, false},
-        {"creeping down to the form below", 4, 0.0f, -4.0f, 12, -1, false, -1, false},
-        {"the form below creeping up to the row", 15, 0.0f, 4.0f, 12, -1, false, -1, false},
-        {"closing in on the form below", 4, 0.0f, -4.0f, 8, -1, false, 15, false},
-        {"stretching a link apart", 2, 10.0f, 0.0f, 12, -1, false, -1, false},
+        {"creeping up to the row above", 5, 0.0f, -10.0f, 14, -1, false, NONE, false},
+        {"creeping down to the form below", 4, 0.0f, -4.0f, 12, -1, false, NONE, false},
+        {"the form below creeping up to the row", BELOW, 0.0f, 4.0f, 12, -1, false, NONE, false},
+        {"closing in on the form below", 4, 0.0f, -4.0f, 8, -1, false, BELOW, false},
+        {"stretching a link apart", 2, 10.0f, 0.0f, 12, -1, false, NONE, false},
         {"shuffling in place", 7, 0.25f, -0.25f, 12, -1, true, 3, false},
-        {"falling while it creeps", 7, 0.0f, -10.0f, 14, 7, false, -1, false},
-        {"routing while it creeps", 7, 0.0f, -10.0f, 14, -2, false, -1, false},
-        {"leaving a root at the distance", 15, 0.0f, -0.001f, 3, -1, false, -1, true},
-        {"moving a hair along a root at the distance", 15, 0.001f, 0.0f, 3, -1, true, -1, true},
+        {"falling while it creeps", 7, 0.0f, -10.0f, 14, 7, false, NONE, false},
+        {"routing while it creeps", 7, 0.0f, -10.0f, 14, -2, false, NONE, false},
+        {"leaving a root at the distance", BELOW, 0.0f, -0.001f, 3, -1, false, NONE, true},
+        {"moving a hair along a root at the distance", BELOW, 0.001f, 0.0f, 3, -1, true, NONE, true},
     };
     for (const bool bFarOne : {false, true})
         for (const auto& c : cases)
         {
             AArray<CForm*> aPool = Field(c.bAtTheDistance, bFarOne);
-            CForm* pForm = aPool[c.nForm];
+            const auto Form = [&aPool](int n) { return aPool[n == BELOW ? aPool.GetCount() - 1 : n]; };
+            CForm* pForm = Form(c.nForm);
             const auto Move = [](CForm* pMoved, float dx, float dy)
             {
                 const VECTOR v = pMoved->GetPosition();
@@ -335,8 +338,8 @@ TEST_F(SeregTestTest, APoolGroupedAgainAfterItsFormsMovedGroupsAsThePlainSearchD
                 const float fSign = c.bBackAndForth && nStep % 2 == 0 ? -1.0f : 1.0f;
                 if (nStep > 0)
                     Move(pForm, fSign * c.dx, fSign * c.dy);
-                if (nStep > 0 && c.nOther >= 0)
-                    Move(aPool[c.nOther], -fSign * c.dx, -fSign * c.dy);
+                if (nStep > 0 && c.nOther != NONE)
+                    Move(Form(c.nOther), -fSign * c.dx, -fSign * c.dy);
                 if (nStep == c.nFallsAt)
                     pForm->SetDead(true);
                 if (c.nFallsAt == -2 && nStep == 5)

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <unordered_set>
 #include <utility>
@@ -227,10 +228,11 @@ std::uint64_t NearBits(const SMaskedPlaces& places, size_t nMember, float fDista
     return nNear & nCandidates;
 }
 
-// Groupings of pools of at most this many forms are kept. In larger ones, as all of an army's
-// forms in a large battle, some root lies near the distance for nearly every form and the forms
-// move every step: a kept grouping seldom holds there, and noting the gaps costs more than the
-// few it saves.
+// Groupings of pools of at most this many forms hold through small moves. In larger ones, as all
+// of an army's forms in a large battle, some root lies near the distance for nearly every form
+// and the forms move every step: such a grouping seldom holds there, and noting the gaps costs
+// more than the few it saves. A larger pool's grouping holds only while every place is the same
+// to the bit, as when its forms stand.
 constexpr int KEPT_FORMS = FEW_FORMS;
 
 // A pool's grouping over words of its pool numbers: the members of its armies in order, and
@@ -251,6 +253,9 @@ public:
         if (nGrowable != m_nGrowable || std::bit_cast<std::uint32_t>(fDistance) != m_nDistanceBits)
             return false;
         const auto nCount = static_cast<size_t>(m_nCount);
+        if (m_nCount > KEPT_FORMS)
+            return std::memcmp(places.afX.data(), m_places.afX.data(), nCount * sizeof(float)) == 0 &&
+                   std::memcmp(places.afY.data(), m_places.afY.data(), nCount * sizeof(float)) == 0;
         std::uint64_t nStill = 0;
         for (size_t n = 0; n < nCount; ++n)
         {
@@ -268,15 +273,11 @@ public:
         std::copy(aPool.begin(), aPool.end(), m_apPool.begin());
         m_nGrowable = nGrowable;
         m_nDistanceBits = std::bit_cast<std::uint32_t>(fDistance);
-        Group<true>(places, fDistance);
-    }
-
-    // The grouping of a pool of that many forms made afresh, for this once.
-    void MakeOnce(int nCount, std::uint64_t nGrowable, float fDistance, const SMaskedPlaces& places)
-    {
-        m_nCount = nCount;
-        m_nGrowable = nGrowable;
-        Group<false>(places, fDistance);
+        m_places = places;
+        if (m_nCount <= KEPT_FORMS)
+            Group<true>(places, fDistance);
+        else
+            Group<false>(places, fDistance);
     }
 
     int GetArmyCount() const { return m_nArmies; }
@@ -287,16 +288,13 @@ public:
 private:
     // As the pass over what is left of the pool: a form is left until a candidate army takes
     // it, and a member takes the growable forms near it in their pool order, the order of the
-    // bits. Noting gaps, the places are kept with each form's reach.
+    // bits. Noting gaps, each form's reach is kept.
     template <bool NOTE_GAPS>
     void Group(const SMaskedPlaces& places, float fDistance)
     {
         std::array<float, MASKED_FORMS> afGaps;
         if constexpr (NOTE_GAPS)
-        {
-            m_places = places;
             afGaps.fill(std::numeric_limits<float>::infinity());
-        }
         m_nArmies = 0;
         int nMembers = 0;
         std::uint64_t nLeft = m_nCount == MASKED_FORMS ? ~std::uint64_t{0} : (std::uint64_t{1} << m_nCount) - 1;
@@ -346,8 +344,7 @@ public:
     }
 
     // The number of the grouping kept for the pool, or -1. A pool kept here once fitted the
-    // masks, and holds the same forms in the same order. Only pools of at most KEPT_FORMS
-    // forms are kept.
+    // masks, and holds the same forms in the same order.
     int Find(const AArray<CForm*>& aPool) const
     {
         for (size_t n = 0; n < KEPT; ++n)
@@ -357,16 +354,10 @@ public:
     }
 
     // The pool's grouping, given its kept one's number: that one while it holds, else one made
-    // afresh in its place or, for a new pool, in place of the one made longest ago. A larger
-    // pool's is made afresh and not kept.
+    // afresh in its place or, for a new pool, in place of the one made longest ago.
     const CMaskedGrouping& Of(int nKept, const AArray<CForm*>& aPool, std::uint64_t nGrowable, float fDistance,
                               const SMaskedPlaces& places)
     {
-        if (aPool.GetCount() > KEPT_FORMS)
-        {
-            m_once.MakeOnce(aPool.GetCount(), nGrowable, fDistance, places);
-            return m_once;
-        }
         if (nKept < 0)
         {
             nKept = static_cast<int>(m_nNext);
@@ -383,7 +374,6 @@ private:
     static constexpr size_t KEPT = 4;
     std::array<CMaskedGrouping, KEPT> m_aKept;
     size_t m_nNext = 0;
-    CMaskedGrouping m_once;
 };
 
 // The growable forms of a pool by cells a little wider than the grouping distance, so that a
@@ -778,8 +768,7 @@ CSeregTest& CSeregTest::CRefill::NextKeepingMembers()
 void CSeregTest::BuildList(AArray<CSeregTest>& aList, const AArray<CForm*>& aPool, float fDistance)
 {
     CRefill list(aList);
-    const int nKept = aPool.GetCount() <= KEPT_FORMS ? CMaskedGroupings::Shared().Find(aPool) : -1;
-    if (nKept >= 0 || FitsMasks(aPool))
+    if (const int nKept = CMaskedGroupings::Shared().Find(aPool); nKept >= 0 || FitsMasks(aPool))
     {
         BuildListByMasks(list, aPool, fDistance, nKept);
         return;
