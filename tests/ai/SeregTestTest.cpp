@@ -276,6 +276,84 @@ TEST_F(SeregTestTest, APoolGroupedAgainWithAFormListedInAnothersPlaceGroupsAsThe
     }
 }
 
+// A pool grouped step after step while a form moves a little at a time: creeping across the
+// distance to the row above, between a row and the form below, alone or while the other comes to
+// meet it, stretching a link until it breaks, shuffling in place, falling or routing on its way,
+// or moving off a root exactly at the distance by a hair. Then the same pool at distances a hair
+// around the rows' spacing. Every grouping is the plain search's, however little the forms moved
+// since the one before.
+TEST_F(SeregTestTest, APoolGroupedAgainAfterItsFormsMovedGroupsAsThePlainSearchDoes)
+{
+    // Three rows of five 1100 apart, each one army; the rows 1300 apart; last, one form 1240 below
+    // the last of the first row, or exactly the distance: sixteen forms, a pool of the size the AI
+    // groups most often, or seventeen with one far off before the last.
+    const auto Field = [this](bool bAtTheDistance, bool bFarOne)
+    {
+        AArray<CForm*> aPool;
+        for (int i = 0; i < 15; ++i)
+            aPool.Add(Anywhere(static_cast<float>(i % 5) * 1100.0f, static_cast<float>(i / 5) * 1300.0f));
+        if (bFarOne)
+            aPool.Add(Anywhere(-9000.0f, 9000.0f));
+        aPool.Add(Anywhere(4400.0f, bAtTheDistance ? -Grouping() : -1240.0f));
+        return aPool;
+    };
+    constexpr int BELOW = -1; // the last form
+    constexpr int NONE = -2;
+    const struct
+    {
+        const char* pszCase;
+        int nForm;
+        float dx;
+        float dy;
+        int nSteps;
+        int nFallsAt;       // -1: never; -2: routs at step 5
+        bool bBackAndForth; // every other step the other way
+        int nOther;         // a form moving the other way at the same time
+        bool bAtTheDistance;
+    } cases[] = {
+        {"creeping up to the row above", 5, 0.0f, -10.0f, 14, -1, false, NONE, false},
+        {"creeping down to the form below", 4, 0.0f, -4.0f, 12, -1, false, NONE, false},
+        {"the form below creeping up to the row", BELOW, 0.0f, 4.0f, 12, -1, false, NONE, false},
+        {"closing in on the form below", 4, 0.0f, -4.0f, 8, -1, false, BELOW, false},
+        {"stretching a link apart", 2, 10.0f, 0.0f, 12, -1, false, NONE, false},
+        {"shuffling in place", 7, 0.25f, -0.25f, 12, -1, true, 3, false},
+        {"falling while it creeps", 7, 0.0f, -10.0f, 14, 7, false, NONE, false},
+        {"routing while it creeps", 7, 0.0f, -10.0f, 14, -2, false, NONE, false},
+        {"leaving a root at the distance", BELOW, 0.0f, -0.001f, 3, -1, false, NONE, true},
+        {"moving a hair along a root at the distance", BELOW, 0.001f, 0.0f, 3, -1, true, NONE, true},
+    };
+    for (const bool bFarOne : {false, true})
+        for (const auto& c : cases)
+        {
+            AArray<CForm*> aPool = Field(c.bAtTheDistance, bFarOne);
+            const auto Form = [&aPool](int n) { return aPool[n == BELOW ? aPool.GetCount() - 1 : n]; };
+            CForm* pForm = Form(c.nForm);
+            const auto Move = [](CForm* pMoved, float dx, float dy)
+            {
+                const VECTOR v = pMoved->GetPosition();
+                pMoved->SetPosition(VECTOR(v.x + dx, v.y + dy, 0.0f));
+            };
+            for (int nStep = 0; nStep <= c.nSteps; ++nStep)
+            {
+                const float fSign = c.bBackAndForth && nStep % 2 == 0 ? -1.0f : 1.0f;
+                if (nStep > 0)
+                    Move(pForm, fSign * c.dx, fSign * c.dy);
+                if (nStep > 0 && c.nOther != NONE)
+                    Move(Form(c.nOther), -fSign * c.dx, -fSign * c.dy);
+                if (nStep == c.nFallsAt)
+                    pForm->SetDead(true);
+                if (c.nFallsAt == -2 && nStep == 5)
+                    pForm->m_nState = CForm::STATE_ROUTED;
+                ExpectPlainGroups(aPool, Grouping(),
+                                  std::string(c.pszCase) + " step " + std::to_string(nStep) + " of " +
+                                      std::to_string(aPool.GetCount()));
+            }
+        }
+    const AArray<CForm*> aPool = Field(false, false);
+    for (const float fDistance : {Grouping(), 1300.0f, std::nextafter(1300.0f, 0.0f), 1300.0f, Grouping()})
+        ExpectPlainGroups(aPool, fDistance, "at " + std::to_string(fDistance));
+}
+
 // Pools too large to group form by form, of living forms 2000 apart in rows of five (past the
 // 64 grouped over words of their pool numbers, the rest by cells), with a fallen or routed form
 // listed first so that it seeds: standing before the living in cell order, among them, in a cell

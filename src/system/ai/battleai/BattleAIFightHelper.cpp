@@ -82,6 +82,35 @@ struct SFightParts
     float fRanged = 0.0f;
 };
 
+float MeleePartOf(const CForm& form)
+{
+    return form.GetStrength() + form.GetArcheryStrength();
+}
+
+float RangedPartOf(const CForm& form)
+{
+    return form.GetBowStrength();
+}
+
+// A living form's value: 0, plus the melee part, plus the ranged part, each part read only
+// when asked for. The kept and the plain readings both add here, so they give the same bits.
+template <typename TMelee, typename TRanged>
+float ValueOf(bool bMelee, bool bRanged, TMelee melee, TRanged ranged)
+{
+    float fValue = 0.0f;
+    if (bMelee)
+        fValue += melee();
+    if (bRanged)
+        fValue += ranged();
+    return fValue;
+}
+
+float ValueOf(const SFightParts& parts, bool bMelee, bool bRanged)
+{
+    return ValueOf(
+        bMelee, bRanged, [&parts] { return parts.fMelee; }, [&parts] { return parts.fRanged; });
+}
+
 // Every field of a living form, its hero and its representative soldier that the three sums
 // read, as bits: while they all stay the same, the sums give the same parts.
 struct SFightInputs
@@ -166,16 +195,10 @@ public:
         float fSum = 0.0f;
         for (const CForm* pForm : aForms)
         {
-            float fValue = 0.0f;
+            // A form that counts 0 adds nothing: a sum from +0 is never -0, which alone adding
+            // +0 would change.
             if (IsLiving(pForm))
-            {
-                const SFightParts parts = Get(*pForm);
-                if (bMelee)
-                    fValue += parts.fMelee;
-                if (bRanged)
-                    fValue += parts.fRanged;
-            }
-            fSum += fValue;
+                fSum += ValueOf(Get(*pForm), bMelee, bRanged);
         }
         return fSum;
     }
@@ -212,8 +235,8 @@ private:
     static void WorkOut(SEntry& entry, const SFightInputs& inputs)
     {
         entry.inputs = inputs;
-        entry.parts.fMelee = entry.pForm->GetStrength() + entry.pForm->GetArcheryStrength();
-        entry.parts.fRanged = entry.pForm->GetBowStrength();
+        entry.parts.fMelee = MeleePartOf(*entry.pForm);
+        entry.parts.fRanged = RangedPartOf(*entry.pForm);
     }
 
     // Out of line, as Add: the step's many later readings take the short way above.
@@ -301,22 +324,11 @@ float GetFormFightValue(const CForm* pForm, bool bMelee, bool bRanged)
 {
     if (!IsLiving(pForm))
         return 0.0f;
-    float fValue = 0.0f;
+    // The kept parts are the plain ones and both add in ValueOf, so the value is the same to the bit.
     if (CKeptFightValues* pKept = tpKeptValues)
-    {
-        // The parts as the sums below make them, so the value is the same to the bit.
-        const SFightParts parts = pKept->Get(*pForm);
-        if (bMelee)
-            fValue += parts.fMelee;
-        if (bRanged)
-            fValue += parts.fRanged;
-        return fValue;
-    }
-    if (bMelee)
-        fValue += pForm->GetStrength() + pForm->GetArcheryStrength();
-    if (bRanged)
-        fValue += pForm->GetBowStrength();
-    return fValue;
+        return ValueOf(pKept->Get(*pForm), bMelee, bRanged);
+    return ValueOf(
+        bMelee, bRanged, [pForm] { return MeleePartOf(*pForm); }, [pForm] { return RangedPartOf(*pForm); });
 }
 
 bool CompareFormFightValue(const CForm* pFirst, const CForm* pSecond)

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <unordered_set>
 #include <utility>
@@ -147,16 +148,42 @@ struct SMaskedPlaces
     alignas(16) std::array<float, MASKED_FORMS> afY;
 };
 
-// The bits of the candidates whose ground distance to the point (fX, fY) is at most the
-// distance, worked out as PointDistance does (the candidate's place less the point's, the
-// squares summed, the root taken), so that each answer is the same to the bit.
-std::uint64_t NearBits(const SMaskedPlaces& places, float fX, float fY, float fDistance, std::uint64_t nCandidates)
+// How far from the grouping distance a measured root must lie, relative to the root and the
+// distance, for a root measured again after small moves to fall on the same side: far above
+// the few units in the last place by which the roundings of the two measures can part.
+constexpr float GAP_MARGIN = 1.0f / 8192.0f;
+
+// A root's gap: its distance from the grouping distance less the margin, 0 where that is not
+// above 0 or not a number. A form that moves less than half of each of its gaps, while the
+// other moves less than half of each of its own, leaves the root on the same side. The SSE
+// path works it out four at a time.
+[[maybe_unused]] float GapOf(float fRoot, float fDistance)
 {
+    const float fGap = std::fabs(fRoot - fDistance) - (fRoot + std::fabs(fDistance)) * GAP_MARGIN;
+    return fGap > 0.0f ? fGap : 0.0f;
+}
+
+// The bits of the candidates whose ground distance to the member is at most the distance,
+// worked out as PointDistance does (the candidate's place less the member's, the squares
+// summed, the root taken), so that each answer is the same to the bit. Noting gaps, each root
+// measured lowers the member's and the candidate's least gap to its own.
+template <bool NOTE_GAPS>
+std::uint64_t NearBits(const SMaskedPlaces& places, size_t nMember, float fDistance, std::uint64_t nCandidates,
+                       std::array<float, MASKED_FORMS>& afGaps)
+{
+    const float fX = places.afX[nMember];
+    const float fY = places.afY[nMember];
     std::uint64_t nNear = 0;
 #if defined(__SSE2__)
     const __m128 vX = _mm_set1_ps(fX);
     const __m128 vY = _mm_set1_ps(fY);
     const __m128 vDistance = _mm_set1_ps(fDistance);
+    const __m128 vSign = _mm_set1_ps(-0.0f);
+    const __m128 vScale = _mm_andnot_ps(vSign, vDistance);
+    const __m128 vMargin = _mm_set1_ps(GAP_MARGIN);
+    const __m128 vNone = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    const __m128i vLanes = _mm_set_epi32(8, 4, 2, 1);
+    __m128 vMemberGap = vNone;
     for (std::uint64_t nLeft = nCandidates; nLeft != 0;)
     {
         const auto nFirst = static_cast<size_t>(std::countr_zero(nLeft)) & ~(SMaskedPlaces::RUN - 1);
@@ -165,19 +192,189 @@ std::uint64_t NearBits(const SMaskedPlaces& places, float fX, float fY, float fD
         const __m128 vRoot = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(vDx, vDx), _mm_mul_ps(vDy, vDy)));
         nNear |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_cmple_ps(vRoot, vDistance))) << nFirst;
         nLeft &= ~(std::uint64_t{0xF} << nFirst);
+        if constexpr (!NOTE_GAPS)
+            continue;
+        // As GapOf; the max takes its second operand where the first is not a number.
+        const __m128 vOff = _mm_andnot_ps(vSign, _mm_sub_ps(vRoot, vDistance));
+        const __m128 vGap =
+            _mm_max_ps(_mm_sub_ps(vOff, _mm_mul_ps(_mm_add_ps(vRoot, vScale), vMargin)), _mm_setzero_ps());
+        const __m128i vRun = _mm_set1_epi32(static_cast<int>((nCandidates >> nFirst) & 0xF));
+        const __m128 vMeasured = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(vRun, vLanes), vLanes));
+        const __m128 vNoted = _mm_or_ps(_mm_and_ps(vMeasured, vGap), _mm_andnot_ps(vMeasured, vNone));
+        _mm_store_ps(&afGaps[nFirst], _mm_min_ps(_mm_load_ps(&afGaps[nFirst]), vNoted));
+        vMemberGap = _mm_min_ps(vMemberGap, vNoted);
     }
+    if constexpr (!NOTE_GAPS)
+        return nNear & nCandidates;
+    vMemberGap = _mm_min_ps(vMemberGap, _mm_shuffle_ps(vMemberGap, vMemberGap, _MM_SHUFFLE(1, 0, 3, 2)));
+    vMemberGap = _mm_min_ps(vMemberGap, _mm_shuffle_ps(vMemberGap, vMemberGap, _MM_SHUFFLE(2, 3, 0, 1)));
+    afGaps[nMember] = std::min(afGaps[nMember], _mm_cvtss_f32(vMemberGap));
 #else
     for (std::uint64_t nLeft = nCandidates; nLeft != 0; nLeft &= nLeft - 1)
     {
         const auto n = static_cast<size_t>(std::countr_zero(nLeft));
         const float dx = places.afX[n] - fX;
         const float dy = places.afY[n] - fY;
-        if (std::sqrt(dx * dx + dy * dy) <= fDistance)
+        const float fRoot = std::sqrt(dx * dx + dy * dy);
+        if (fRoot <= fDistance)
             nNear |= std::uint64_t{1} << n;
+        if constexpr (!NOTE_GAPS)
+            continue;
+        const float fGap = GapOf(fRoot, fDistance);
+        afGaps[n] = std::min(afGaps[n], fGap);
+        afGaps[nMember] = std::min(afGaps[nMember], fGap);
     }
 #endif
     return nNear & nCandidates;
 }
+
+// Groupings of pools of at most this many forms hold through small moves. In larger ones, as all
+// of an army's forms in a large battle, some root lies near the distance for nearly every form
+// and the forms move every step: such a grouping seldom holds there, and noting the gaps costs
+// more than the few it saves. A larger pool's grouping holds only while every place is the same
+// to the bit, as when its forms stand.
+constexpr int KEPT_FORMS = FEW_FORMS;
+
+// A pool's grouping over words of its pool numbers: the members of its armies in order, and
+// the places, growable forms and distance it was made from. Only the roots the grouping
+// measured decide it, so while each form stands within half of its least gap of where it
+// stood, every root falls where it fell, and the grouping made again would be the same.
+class CMaskedGrouping
+{
+public:
+    bool IsOf(const AArray<CForm*>& aPool) const
+    {
+        return m_nCount == aPool.GetCount() && std::equal(aPool.begin(), aPool.end(), m_apPool.begin());
+    }
+
+    // Whether the grouping made now would be this one, for its pool.
+    bool Holds(std::uint64_t nGrowable, float fDistance, const SMaskedPlaces& places) const
+    {
+        if (nGrowable != m_nGrowable || std::bit_cast<std::uint32_t>(fDistance) != m_nDistanceBits)
+            return false;
+        const auto nCount = static_cast<size_t>(m_nCount);
+        if (m_nCount > KEPT_FORMS)
+            return std::memcmp(places.afX.data(), m_places.afX.data(), nCount * sizeof(float)) == 0 &&
+                   std::memcmp(places.afY.data(), m_places.afY.data(), nCount * sizeof(float)) == 0;
+        std::uint64_t nStill = 0;
+        for (size_t n = 0; n < nCount; ++n)
+        {
+            const float dx = places.afX[n] - m_places.afX[n];
+            const float dy = places.afY[n] - m_places.afY[n];
+            nStill |= static_cast<std::uint64_t>(dx * dx + dy * dy < m_afReachSq[n]) << n;
+        }
+        return nStill == (nCount == MASKED_FORMS ? ~std::uint64_t{0} : (std::uint64_t{1} << nCount) - 1);
+    }
+
+    // The pool's grouping made afresh, kept with what it was made from.
+    void Make(const AArray<CForm*>& aPool, std::uint64_t nGrowable, float fDistance, const SMaskedPlaces& places)
+    {
+        m_nCount = aPool.GetCount();
+        std::copy(aPool.begin(), aPool.end(), m_apPool.begin());
+        m_nGrowable = nGrowable;
+        m_nDistanceBits = std::bit_cast<std::uint32_t>(fDistance);
+        m_places = places;
+        if (m_nCount <= KEPT_FORMS)
+            Group<true>(places, fDistance);
+        else
+            Group<false>(places, fDistance);
+    }
+
+    int GetArmyCount() const { return m_nArmies; }
+    int GetArmyFirst(int a) const { return a == 0 ? 0 : m_anArmyEnds[static_cast<size_t>(a - 1)]; }
+    int GetArmyEnd(int a) const { return m_anArmyEnds[static_cast<size_t>(a)]; }
+    int GetMember(int m) const { return m_anMembers[static_cast<size_t>(m)]; }
+
+private:
+    // As the pass over what is left of the pool: a form is left until a candidate army takes
+    // it, and a member takes the growable forms near it in their pool order, the order of the
+    // bits. Noting gaps, each form's reach is kept.
+    template <bool NOTE_GAPS>
+    void Group(const SMaskedPlaces& places, float fDistance)
+    {
+        std::array<float, MASKED_FORMS> afGaps;
+        if constexpr (NOTE_GAPS)
+            afGaps.fill(std::numeric_limits<float>::infinity());
+        m_nArmies = 0;
+        int nMembers = 0;
+        std::uint64_t nLeft = m_nCount == MASKED_FORMS ? ~std::uint64_t{0} : (std::uint64_t{1} << m_nCount) - 1;
+        while (nLeft != 0)
+        {
+            int m = nMembers;
+            m_anMembers[static_cast<size_t>(nMembers++)] = std::countr_zero(nLeft);
+            nLeft &= nLeft - 1;
+            for (; m < nMembers; ++m)
+            {
+                const auto nMember = static_cast<size_t>(m_anMembers[static_cast<size_t>(m)]);
+                std::uint64_t nNear = NearBits<NOTE_GAPS>(places, nMember, fDistance, nLeft & m_nGrowable, afGaps);
+                nLeft &= ~nNear;
+                for (; nNear != 0; nNear &= nNear - 1)
+                    m_anMembers[static_cast<size_t>(nMembers++)] = std::countr_zero(nNear);
+            }
+            m_anArmyEnds[static_cast<size_t>(m_nArmies++)] = nMembers;
+        }
+        if constexpr (NOTE_GAPS)
+            for (size_t n = 0; n < static_cast<size_t>(m_nCount); ++n)
+            {
+                const float fReach = 0.5f * afGaps[n];
+                m_afReachSq[n] = fReach * fReach;
+            }
+    }
+
+    int m_nCount = -1; // no pool yet
+    std::array<const CForm*, MASKED_FORMS> m_apPool{};
+    std::uint64_t m_nGrowable = 0;
+    std::uint32_t m_nDistanceBits = 0;
+    SMaskedPlaces m_places{};
+    std::array<float, MASKED_FORMS> m_afReachSq{}; // by form: the square of half its least gap
+    std::array<int, MASKED_FORMS> m_anMembers{};   // the armies' members' pool numbers, army by army
+    std::array<int, MASKED_FORMS> m_anArmyEnds{};  // by army: the end of its members
+    int m_nArmies = 0;
+};
+
+// The last few pools' groupings: the AI groups the same few pools, its own forms and its
+// enemy's, every step, and most forms move little from one step to the next.
+class CMaskedGroupings
+{
+public:
+    static CMaskedGroupings& Shared()
+    {
+        static thread_local CMaskedGroupings s_groupings;
+        return s_groupings;
+    }
+
+    // The number of the grouping kept for the pool, or -1. A pool kept here once fitted the
+    // masks, and holds the same forms in the same order.
+    int Find(const AArray<CForm*>& aPool) const
+    {
+        for (size_t n = 0; n < KEPT; ++n)
+            if (m_aKept[n].IsOf(aPool))
+                return static_cast<int>(n);
+        return -1;
+    }
+
+    // The pool's grouping, given its kept one's number: that one while it holds, else one made
+    // afresh in its place or, for a new pool, in place of the one made longest ago.
+    const CMaskedGrouping& Of(int nKept, const AArray<CForm*>& aPool, std::uint64_t nGrowable, float fDistance,
+                              const SMaskedPlaces& places)
+    {
+        if (nKept < 0)
+        {
+            nKept = static_cast<int>(m_nNext);
+            m_nNext = (m_nNext + 1) % KEPT;
+        }
+        else if (m_aKept[static_cast<size_t>(nKept)].Holds(nGrowable, fDistance, places))
+            return m_aKept[static_cast<size_t>(nKept)];
+        CMaskedGrouping& grouping = m_aKept[static_cast<size_t>(nKept)];
+        grouping.Make(aPool, nGrowable, fDistance, places);
+        return grouping;
+    }
+
+private:
+    static constexpr size_t KEPT = 4;
+    std::array<CMaskedGrouping, KEPT> m_aKept;
+    size_t m_nNext = 0;
+};
 
 // The growable forms of a pool by cells a little wider than the grouping distance, so that a
 // form within the distance of a point lies in the point's cell or one of the eight around it. A
@@ -571,9 +768,9 @@ CSeregTest& CSeregTest::CRefill::NextKeepingMembers()
 void CSeregTest::BuildList(AArray<CSeregTest>& aList, const AArray<CForm*>& aPool, float fDistance)
 {
     CRefill list(aList);
-    if (FitsMasks(aPool))
+    if (const int nKept = CMaskedGroupings::Shared().Find(aPool); nKept >= 0 || FitsMasks(aPool))
     {
-        BuildListByMasks(list, aPool, fDistance);
+        BuildListByMasks(list, aPool, fDistance, nKept);
         return;
     }
     std::vector<CForm*> aLeft(aPool.begin(), aPool.end());
@@ -603,11 +800,8 @@ void CSeregTest::BuildList(AArray<CSeregTest>& aList, const AArray<CForm*>& aPoo
     }
 }
 
-void CSeregTest::BuildListByMasks(CRefill& list, const AArray<CForm*>& aPool, float fDistance)
+void CSeregTest::BuildListByMasks(CRefill& list, const AArray<CForm*>& aPool, float fDistance, int nKept)
 {
-    // As the pass over what is left of the pool: a form is left until a candidate army takes
-    // it, and a member takes the growable forms near it in their pool order, the order of the
-    // bits.
     const int nCount = aPool.GetCount();
     SMaskedPlaces places;
     std::uint64_t nGrowable = 0;
@@ -624,37 +818,25 @@ void CSeregTest::BuildListByMasks(CRefill& list, const AArray<CForm*>& aPool, fl
         places.afX[n] = std::numeric_limits<float>::quiet_NaN();
         places.afY[n] = std::numeric_limits<float>::quiet_NaN();
     }
+    const CMaskedGrouping& grouping = CMaskedGroupings::Shared().Of(nKept, aPool, nGrowable, fDistance, places);
     list.Reserve(nCount);
-    // Each member is written before it is read.
-    std::array<int, MASKED_FORMS> aMembers;
-    std::uint64_t nLeft = nCount == MASKED_FORMS ? ~std::uint64_t{0} : (std::uint64_t{1} << nCount) - 1;
-    while (nLeft != 0)
+    for (int a = 0; a < grouping.GetArmyCount(); ++a)
     {
-        aMembers[0] = std::countr_zero(nLeft);
-        nLeft &= nLeft - 1;
-        int nMembers = 1;
-        for (int m = 0; m < nMembers; ++m)
-        {
-            const auto nMember = static_cast<size_t>(aMembers[static_cast<size_t>(m)]);
-            std::uint64_t nNear =
-                NearBits(places, places.afX[nMember], places.afY[nMember], fDistance, nLeft & nGrowable);
-            nLeft &= ~nNear;
-            for (; nNear != 0; nNear &= nNear - 1)
-                aMembers[static_cast<size_t>(nMembers++)] = std::countr_zero(nNear);
-        }
+        const int nFirst = grouping.GetArmyFirst(a);
+        const int nMembers = grouping.GetArmyEnd(a) - nFirst;
         // The AI groups every step, and most armies come out as the list already holds them:
         // those are left as they are, the same forms in the same order.
         CSeregTest& work = list.NextKeepingMembers();
         AArray<CForm*>& aForms = work.m_aForms;
         bool bSame = aForms.GetCount() == nMembers;
         for (int m = 0; bSame && m < nMembers; ++m)
-            bSame = aForms[m] == aPool[aMembers[static_cast<size_t>(m)]];
+            bSame = aForms[m] == aPool[grouping.GetMember(nFirst + m)];
         if (bSame)
             continue;
         aForms.RemoveRange(0, aForms.GetCount());
         aForms.Reserve(nMembers);
         for (int m = 0; m < nMembers; ++m)
-            aForms.Add(aPool[aMembers[static_cast<size_t>(m)]]);
+            aForms.Add(aPool[grouping.GetMember(nFirst + m)]);
     }
 }
 

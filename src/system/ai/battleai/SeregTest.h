@@ -87,8 +87,9 @@ private:
     // BuildList over a pool of distinct forms, each member measured only against the forms near it.
     static void BuildListInGrid(CRefill& list, const std::vector<CForm*>& aPool, float fDistance);
     // BuildList over a pool of at most 64 distinct forms, without the cells: the forms left and
-    // those near a member are bits of a word in pool order.
-    static void BuildListByMasks(CRefill& list, const AArray<CForm*>& aPool, float fDistance);
+    // those near a member are bits of a word in pool order. The pool's grouping is kept for the
+    // next ones while it holds; nKept is the number of the one kept for this pool, or -1.
+    static void BuildListByMasks(CRefill& list, const AArray<CForm*>& aPool, float fDistance, int nKept);
 
     AArray<SFormPlayerIndex> m_aFormIndices;
     AArray<CForm*> m_aForms; // not owned
