@@ -609,6 +609,7 @@ void NoteVisits(CPlacementChecker& checker, const SGridState& grid, const CForm&
     visits.nPlaces = nPlaces;
     visits.nListCount = static_cast<std::uint16_t>(nCount);
     visits.bGone = GONE;
+    visits.bStill = false;
 }
 
 // Where a walk over a note's places stands: the next place to look at, and how many of those
@@ -716,6 +717,29 @@ template <bool GONE>
     return {nPlaces, nKept};
 }
 
+// Whether the form's note was made still under its present count of place writes, and its
+// soldiers are all alive: the kept walk would then find each of them in his kept cell and change
+// nothing. Every write of the form's list sets its soldiers' forms, so while the note holds, its
+// soldiers are the list's at their places and his form's own, whose count a place write moves.
+bool IsStillSince(const CPlacementChecker::SFormVisits& visits, const CForm& form,
+                  const CPlacementChecker::SKeptCell* pKept, std::size_t nPlaces)
+{
+    if (!visits.bStill || visits.nStillPlaceWrites != form.GetPlaceWriteCount())
+        return false;
+    for (std::size_t k = 0; k < nPlaces; ++k)
+        if (!pKept[k].pUnit->IsAlive())
+            return false;
+    return true;
+}
+
+// The form's count a walk began under, where it called the grid for nobody: each soldier it kept
+// was then found in his kept cell.
+template <bool GONE> void NoteStill(CPlacementChecker::SFormVisits& visits, std::uint64_t nPlaceWrites, bool bNoCall)
+{
+    visits.bStill = !GONE && bNoCall;
+    visits.nStillPlaceWrites = nPlaceWrites;
+}
+
 // The pass over the soldiers a form's note holds, in the list's order; those left out would
 // have needed nothing. The place in the list to go on from when a call to the grid broke what
 // the note holds under, or -1.
@@ -732,8 +756,12 @@ int PassNotedUnits(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridStat
     // the net they were noted over; a call that unsettles the grid ends them for this note.
     const std::uint64_t nSettled = checker.GetSettledCount();
     bool bKept = visits.nSettled == nSettled && grid.nHoldingEntrySerial != SGridState::NO_NOTE_SERIAL;
+    if (!GONE && bKept && IsStillSince(visits, form, pKept, nPlaces))
+        return -1;
+    const std::uint64_t nPlaceWrites = form.GetPlaceWriteCount();
     SNotedWalk walk =
         NextNotedToCall<GONE>(checker, grid, form, formKey, pnPlaces, pKept, bKept, nPlaces, {0, 0});
+    NoteStill<GONE>(visits, nPlaceWrites, walk.k == nPlaces);
     while (walk.k < nPlaces)
     {
         const int j = pnPlaces[walk.k];

@@ -5,8 +5,9 @@
 // a reload as a grid made afresh would hold them, a living form's fallen soldiers stay out of
 // it until they stand up or the grid is loaded from before they fell, a routed form's
 // soldiers stay out of it whatever enters it between passes, a soldier who stays in his
-// cell is looked at again after the grid changed between passes, a soldier who moves goes
-// where the walk from a list's end puts him after keys changed behind the grid's back, one
+// cell is looked at again after the grid changed between passes, a form whose soldiers stood
+// still through passes is looked at again after any of them was placed or fell, a soldier who
+// moves goes where the walk from a list's end puts him after keys changed behind the grid's back, one
 // entered again under a new key stays listed once, and a step by any offset of up to three grid
 // cells, from a corner, an edge or the middle, leaves the lists as a grid made afresh holds them,
 // as does a step in a grid loaded with grid cells of another size.
@@ -386,6 +387,74 @@ TEST_F(PlacementCheckerTest, ASoldierWhoStaysInHisCellIsLookedAtAgainAfterTheGri
         {
             m_pCore->UpdatePlacementGrid();
             expectAsAfresh(sName + ", pass " + std::to_string(nPass));
+        }
+    }
+}
+
+TEST_F(PlacementCheckerTest, AfterPassesInWhichNobodyStirredEveryPlacingOrDeathLeavesTheGridAsAfresh)
+{
+    // Two forms, the first with a hero, standing over a few grid cells. Before every change the
+    // passes find nobody placed or fallen since the last; the change is made between passes,
+    // and two passes must then leave the grid as one made afresh of the living would be.
+    CForm* pForm = MakeTroop(PlayerA(), 8);
+    auto* pHero = new CHero(*GetUnitTypeProperties(FOOT_TYPE));
+    pForm->AddUnit(pHero);
+    CForm* pOther = MakeTroop(PlayerB(), 6);
+    CForm* apForms[] = {pForm, pOther};
+    for (int f = 0; f < 2; ++f)
+        for (int i = 0; i < apForms[f]->GetUnitCount(); ++i)
+            apForms[f]->GetUnit(i)->SetPosition(
+                VECTOR(70.0f + 19.0f * static_cast<float>(i), 80.0f + 27.0f * static_cast<float>(f), 0.0f));
+    CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
+    // A soldier set by the step to where he stands plus the offset.
+    const auto shift = [](CUnit* pUnit, float flX, float flY) {
+        const VECTOR vHere = pUnit->GetPosition();
+        pUnit->SetPosition(VECTOR(vHere.x + flX, vHere.y + flY, vHere.z));
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> aChanges = {
+        {"nothing", [] {}},
+        {"a soldier stepped into the next grid cell", [&] { shift(pForm->GetUnit(2), 31.0f, 0.0f); }},
+        {"a soldier stepped into another net cell of his grid cell", [&] { shift(pForm->GetUnit(4), 10.0f, 0.0f); }},
+        {"a soldier of the other side stepped into the next grid cell",
+         [&] { shift(pOther->GetUnit(5), 0.0f, -31.0f); }},
+        {"a soldier placed with a heading in another grid cell",
+         [&] {
+             SPositionDir placement = pForm->GetUnit(6)->GetPositionDir();
+             placement.m_vPosition.y += 40.0f;
+             pForm->GetUnit(6)->SetPositionDir(placement);
+         }},
+        {"a soldier placed at the start in another grid cell",
+         [&] {
+             SPositionDir placement = pOther->GetUnit(0)->GetPositionDir();
+             placement.m_vPosition.x -= 35.0f;
+             pOther->GetUnit(0)->SetInitialPlacement(placement);
+         }},
+        {"a soldier set where he stands", [&] { shift(pForm->GetUnit(1), 0.0f, 0.0f); }},
+        {"a soldier stepped away and back", [&] {
+             shift(pForm->GetUnit(3), 31.0f, 31.0f);
+             shift(pForm->GetUnit(3), -31.0f, -31.0f);
+         }},
+        {"a soldier fallen where he stands", [&] { pForm->GetUnit(5)->Kill(); }},
+        {"a soldier of the other side fallen where he stands", [&] { pOther->GetUnit(3)->Kill(); }},
+        {"a soldier marked fallen without his form's count of the living",
+         [&] { pForm->GetUnit(0)->SetDeadFlag(); }},
+        {"the hero fallen and stood up again", [&] {
+             pHero->Kill();
+             pHero->Revive();
+         }},
+        {"a soldier taken out by another caller", [&] { grid.RemoveUnit(pForm->GetUnit(7)); }},
+        {"the grid emptied", [&] { grid.Clear(); }},
+        {"the first form given the other's soldiers", [&] { pForm->UniteWith(pOther); }},
+    };
+    for (const auto& [sName, change] : aChanges)
+    {
+        for (int nPass = 0; nPass < 2; ++nPass)
+            m_pCore->UpdatePlacementGrid();
+        change();
+        for (int nPass = 0; nPass < 2; ++nPass)
+        {
+            m_pCore->UpdatePlacementGrid();
+            ExpectAsAfresh(grid, apForms, sName + ", pass " + std::to_string(nPass));
         }
     }
 }

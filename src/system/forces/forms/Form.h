@@ -860,4 +860,39 @@ private:
     void SerializeComplexMembers(CSLBuffer& buffer);
     // Morale moved by a change that has passed the ground modifier, capped, rout at 0.
     void ApplyMoraleChange(int nChange);
+
+public:
+    // The count of the soldiers' place writes. Every write of a soldier's position (its x, y
+    // and height, and with them its net cell) counts once in the form the soldier belongs to at
+    // that moment: a step's move, a placement, a snap to the ground, a target reached, a load.
+    // A turn alone writes no place and does not count, nor do the form's own moves.
+    //
+    // While the count is as it was, no soldier who belonged to the form all along was placed
+    // anew. Who belongs is not the count's: a user keys besides on the form's list (its length
+    // and CUnit::GetFormChangeCount, which every soldier given to a form bumps), on
+    // GetLivingUnitCount for deaths and on CFormLivingUnits::GetRevivalCount for a soldier who
+    // stands up again. A count starts at a base no other form's count had, so a form made where
+    // an old one stood never repeats the old one's count.
+    std::uint64_t GetPlaceWriteCount() const { return m_PlaceWrites.Get(); }
+    void CountPlaceWrite() { m_PlaceWrites.Count(); }
+
+private:
+    class CPlaceWrites
+    {
+    public:
+        CPlaceWrites() : m_nCount(NextBase()) {}
+        std::uint64_t Get() const { return m_nCount; }
+        void Count() { ++m_nCount; }
+
+    private:
+        // Each base leaves room for 2^32 writes below the next one.
+        static std::uint64_t NextBase()
+        {
+            s_nNextBase += std::uint64_t{1} << 32;
+            return s_nNextBase;
+        }
+        std::uint64_t m_nCount;
+        static inline std::uint64_t s_nNextBase = 0;
+    };
+    CPlaceWrites m_PlaceWrites;
 };

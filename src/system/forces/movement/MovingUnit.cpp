@@ -8,6 +8,7 @@
 #include "system/forces/movement/RouteMath.h"
 #include "system/forces/players/Army.h"
 #include "system/forces/players/Player.h"
+#include "system/forces/units/Unit.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/foundation/math/Geometry.h"
@@ -59,6 +60,23 @@ int IMovingUnit::GetTurnSpeedBonusPercent()
 
 // Placement
 
+inline void IMovingUnit::CountPlaceWrite()
+{
+    if (m_SoldierMark.m_eKind == CSoldierMark::SOLDIER) [[likely]]
+    {
+        if (CForm* pForm = static_cast<CUnit*>(this)->m_pForm)
+            pForm->CountPlaceWrite();
+    }
+    else if (m_SoldierMark.m_eKind == CSoldierMark::UNKNOWN)
+        CountPlaceWriteOfUnknown();
+}
+
+void IMovingUnit::CountPlaceWriteOfUnknown()
+{
+    m_SoldierMark.m_eKind = dynamic_cast<CUnit*>(this) ? CSoldierMark::SOLDIER : CSoldierMark::OTHER;
+    CountPlaceWrite();
+}
+
 // Every soldier's step ends here: the cell's look-up, the snap to the ground and the world
 // matrix are made in place, without three calls.
 [[gnu::flatten]] void IMovingUnit::SetPosition(const VECTOR& vPosition)
@@ -80,6 +98,7 @@ int IMovingUnit::GetTurnSpeedBonusPercent()
     m_Pos.m_vPosition.y = y;
     SnapToGroundBody(*pNet);
     UpdateWorldMatrix();
+    CountPlaceWrite();
 }
 
 void IMovingUnit::SetDirection(const VECTOR& vDirection)
@@ -107,12 +126,16 @@ void IMovingUnit::SetPositionDir(SPositionDir placement)
     }
     m_Pos.m_vDirection = placement.m_vDirection;
     UpdateWorldMatrix();
+    CountPlaceWrite();
 }
 
 void IMovingUnit::SnapToGround()
 {
     if (const C_Halo* pNet = BattleNet())
+    {
         SnapToGroundOn(*pNet);
+        CountPlaceWrite();
+    }
 }
 
 // A form snaps at every update, mostly standing by a target it keeps: both kept heights hold.
@@ -651,6 +674,7 @@ int IMovingUnit::ReachTarget(bool bForm)
             m_Pos.m_vPosition = m_TargetPos.m_vPosition;
             SnapToGround();
             UpdateWorldMatrix();
+            CountPlaceWrite();
         }
     }
     m_fWaitTime =
@@ -762,6 +786,9 @@ void IMovingUnit::SerializeFields(CSLBuffer& buffer)
         WriteSerializeMarker(buffer);
     else
         CHECK_SERIALIZE_MARKER(buffer);
+    // A load writes the place even when it fails part way.
+    if (!buffer.IsStoring())
+        CountPlaceWrite();
     placement(m_Pos);
     placement(m_TargetPos);
     number(m_fBaseSpeed);

@@ -163,6 +163,24 @@ protected:
     bool m_bWaitingForRoute = false;
     bool m_bTurned = false;
     bool m_bTurnedAtOnce = false;
+    // Whether the body is a soldier, whose every place write his form counts: learnt at the
+    // body's first write, in the padding of the line the write's matrix row lies on. A copy is
+    // another body and learns it again; an assignment keeps what the body is.
+    class CSoldierMark
+    {
+    public:
+        enum EKind : std::uint8_t
+        {
+            UNKNOWN,
+            SOLDIER,
+            OTHER
+        };
+        CSoldierMark() = default;
+        CSoldierMark(const CSoldierMark&) {}
+        CSoldierMark& operator=(const CSoldierMark&) { return *this; }
+        EKind m_eKind = UNKNOWN;
+    };
+    CSoldierMark m_SoldierMark;
     float m_fWaitTime = 0.0f;
     // The queue of route points, made at the first one: soldiers walk to their places without
     // one, so a body read every step stays small. A copy of the body copies the queue.
@@ -211,6 +229,9 @@ private:
     void ComputeSpeed(float fStepMs, bool bForm, bool bStepTurned);
     // Queues the route cells (or the goal alone for a one-cell route) and takes the first.
     void QueueRoute(SHaloCell** ppRoute, int nCount, const VECTOR& vGoal);
+    // Counts a place write in the form of a soldier; any other body counts nowhere.
+    void CountPlaceWrite();
+    [[gnu::noinline]] void CountPlaceWriteOfUnknown();
 
     // The net's last heights at the body's points: a body that stands still, or keeps its
     // target, asks for the same heights every step. Each is kept with the point's bits and the
