@@ -1239,6 +1239,170 @@ TEST_F(MeleeTest, TargetSearchFollowsDeathsReturnsLoadsAndUnions)
     EXPECT_LT(nFound, nSearches);
 }
 
+// A search that finds no one in a form by where its soldiers stood is kept for the form, and
+// searched again it must find again what the plain walk finds after each change that may bring a
+// soldier within reach: one placed anew (by either place write), a fallen hero's return, a
+// fallen soldier read back alive, the form read back whole, a soldier given the form where he
+// stands or in a fallen one's place in the list, one put back in the list, and the search from
+// a nearer place or with a wider reach.
+TEST_F(MeleeTest, TargetSearchThatFoundNoOneFollowsEveryChangeThatMayBringSomeoneInReach)
+{
+    enum EChange
+    {
+        CHANGE_PLACED,
+        CHANGE_PLACED_WITH_HEADING,
+        CHANGE_HERO_RETURNS,
+        CHANGE_READ_BACK_ALIVE,
+        CHANGE_FORM_READ_BACK,
+        CHANGE_GIVEN_THE_FORM,
+        CHANGE_GIVEN_A_FALLEN_ONES_PLACE,
+        CHANGE_PUT_BACK_IN_THE_LIST,
+        CHANGE_NEARER_PLACE,
+        CHANGE_WIDER_REACH,
+    };
+    struct SCase
+    {
+        const char* pszName;
+        EChange eChange;
+    };
+    const SCase aCases[] = {
+        {"a soldier placed in reach", CHANGE_PLACED},
+        {"a soldier placed in reach with his heading", CHANGE_PLACED_WITH_HEADING},
+        {"a fallen hero in reach returns", CHANGE_HERO_RETURNS},
+        {"a fallen soldier in reach read back alive", CHANGE_READ_BACK_ALIVE},
+        {"the form read back with a soldier in reach", CHANGE_FORM_READ_BACK},
+        {"a soldier in reach given the form", CHANGE_GIVEN_THE_FORM},
+        {"a soldier in reach given a fallen one's place in the list", CHANGE_GIVEN_A_FALLEN_ONES_PLACE},
+        {"a soldier in reach put back in his form's list", CHANGE_PUT_BACK_IN_THE_LIST},
+        {"searched from a nearer place", CHANGE_NEARER_PLACE},
+        {"searched with a wider reach", CHANGE_WIDER_REACH},
+    };
+    constexpr float REACH = 3.0f;
+    const VECTOR vFrom(170.0f, 100.0f, 0.0f);
+    const VECTOR vInReach(vFrom.x + 1.0f, vFrom.y, 0.0f);
+    CForm* pOwn = MakeTroop(PlayerA(), 12, 100.0f, 100.0f);
+    CUnit* pChooser = pOwn->GetUnit(11);
+    pChooser->SetPosition(vFrom);
+    const bool bFrontRow =
+        pOwn->GetLivingUnitCount() >
+        gpConstArray->GetInt(UNIT_MINEL_KISEBB_SORBOL_VALASZT_HA_ENNEL_TOBB_ELO_EGYSEG_VAN_A_CSAPATBAN);
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CForm* pEnemy = MakeTroop(PlayerB(), 12, 200.0f, 100.0f);
+        CForm* pDonor = MakeTroop(PlayerB(), 2, 250.0f, 100.0f);
+        // A hero leads the form only where he returns: the form read back is one of soldiers.
+        CHero* pHero = nullptr;
+        if (c.eChange == CHANGE_HERO_RETURNS)
+        {
+            pHero = new CHero(*GetUnitTypeProperties(FOOT_TYPE));
+            pEnemy->m_Units.Add(pHero);
+            pHero->SetForm(pEnemy, pEnemy->GetUnitCount() - 1);
+            pEnemy->SetHasHero(true);
+            pEnemy->m_bOwnsHero = true;
+            ++pEnemy->m_nLivingUnits;
+        }
+        for (int i = 0; i < pEnemy->GetUnitCount(); ++i)
+            pEnemy->GetUnit(i)->SetPosition(VECTOR(200.0f + static_cast<float>(i), 100.0f, 0.0f));
+        CUnit* pMoved = pEnemy->GetUnit(5);
+        // What is read back later stands in reach, then fallen or out of reach before the searches.
+        CSLMemBuffer unitOut(true, true);
+        CSLMemBuffer formOut(true, true);
+        if (c.eChange == CHANGE_HERO_RETURNS)
+        {
+            pHero->SetPosition(vInReach);
+            pHero->SetDeadFlag();
+        }
+        else if (c.eChange == CHANGE_READ_BACK_ALIVE)
+        {
+            pMoved->SetPosition(vInReach);
+            pMoved->Serialize(unitOut);
+            unitOut.Flush();
+            pMoved->SetDeadFlag();
+        }
+        else if (c.eChange == CHANGE_FORM_READ_BACK)
+        {
+            pMoved->SetPosition(vInReach);
+            pEnemy->Serialize(formOut);
+            formOut.Flush();
+            pMoved->SetPosition(VECTOR(205.0f, 100.0f, 0.0f));
+        }
+        else if (c.eChange == CHANGE_PUT_BACK_IN_THE_LIST)
+        {
+            pMoved->SetPosition(vInReach);
+            pEnemy->m_Units.RemoveAt(5);
+        }
+        CUnit* pGiven = pDonor->GetUnit(0);
+        pGiven->SetPosition(vInReach);
+        CUnit* pFallen = pEnemy->GetUnit(2);
+        pFallen->SetDeadFlag();
+        const CFormEnemy record(pEnemy);
+        // Twice: the first search finds the form's soldiers where they stand, the second keeps it.
+        for (int nSearch = 0; nSearch < 2; ++nSearch)
+            EXPECT_FALSE(
+                SameChoiceAsThePlainWalk(pChooser, record, vFrom, REACH * REACH, REACH, true, true, bFrontRow));
+        VECTOR vSearched = vFrom;
+        float flReach = REACH;
+        switch (c.eChange)
+        {
+        case CHANGE_PLACED:
+            pMoved->SetPosition(vInReach);
+            break;
+        case CHANGE_PLACED_WITH_HEADING:
+        {
+            SPositionDir placement = pMoved->GetPositionDir();
+            placement.m_vPosition = vInReach;
+            pMoved->SetPositionDir(placement);
+            break;
+        }
+        case CHANGE_HERO_RETURNS:
+            pHero->Revive();
+            break;
+        case CHANGE_READ_BACK_ALIVE:
+        {
+            CSLMemBuffer in(false, true);
+            in.SetData(unitOut.GetData(), unitOut.GetLength());
+            pMoved->Serialize(in);
+            break;
+        }
+        case CHANGE_FORM_READ_BACK:
+        {
+            CSLMemBuffer in(false, true);
+            in.SetData(formOut.GetData(), formOut.GetLength());
+            pEnemy->Serialize(in);
+            break;
+        }
+        case CHANGE_GIVEN_THE_FORM:
+            pDonor->m_Units.RemoveAt(0);
+            --pDonor->m_nLivingUnits;
+            pEnemy->m_Units.Add(pGiven);
+            pGiven->SetForm(pEnemy, pEnemy->GetUnitCount() - 1);
+            ++pEnemy->m_nLivingUnits;
+            break;
+        case CHANGE_GIVEN_A_FALLEN_ONES_PLACE:
+            // The two trade places in their lists, whose lengths stay: only the soldiers' forms
+            // tell the change.
+            pDonor->m_Units[0] = pFallen;
+            pFallen->SetForm(pDonor, 0);
+            pEnemy->m_Units[2] = pGiven;
+            pGiven->SetForm(pEnemy, 2);
+            break;
+        case CHANGE_PUT_BACK_IN_THE_LIST:
+            // His form was never changed: only the list's length tells it.
+            pEnemy->m_Units.InsertAt(5, pMoved);
+            break;
+        case CHANGE_NEARER_PLACE:
+            vSearched = VECTOR(199.0f, 100.0f, 0.0f);
+            break;
+        case CHANGE_WIDER_REACH:
+            flReach = 40.0f;
+            break;
+        }
+        EXPECT_TRUE(
+            SameChoiceAsThePlainWalk(pChooser, record, vSearched, flReach * flReach, flReach, true, true, bFrontRow));
+    }
+}
+
 // Within a fight pass the searches keep what they read of a form from one walk to the next (its
 // list of the living, its rows, the widest radius met), and anything more kept for a pass must
 // follow what may change within one. Searched over and over within passes, a form must give what

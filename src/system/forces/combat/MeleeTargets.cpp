@@ -152,33 +152,6 @@ struct SFarTest
     }
 };
 
-// The widest radius the search has met among a form's soldiers, kept by form in a small table
-// of its own: a form whose entry another form took starts again from zero, which only makes
-// its walk test more soldiers in full.
-class CRadiusBounds
-{
-public:
-    static float& Of(const CForm* pForm)
-    {
-        static std::array<SEntry, SIZE> s_aEntries{};
-        SEntry& entry = s_aEntries[(reinterpret_cast<std::uintptr_t>(pForm) >> 6) & (SIZE - 1)];
-        if (entry.pForm != pForm)
-        {
-            entry.pForm = pForm;
-            entry.fRadius = 0.0f;
-        }
-        return entry.fRadius;
-    }
-
-private:
-    struct SEntry
-    {
-        const CForm* pForm = nullptr;
-        float fRadius = 0.0f;
-    };
-    static constexpr std::size_t SIZE = 1024;
-};
-
 SFarTest FarTestFor(float fBound, float flReach, float flReachSq)
 {
     SFarTest test;
@@ -456,14 +429,179 @@ private:
 #endif
 };
 
+// What the search keeps of an enemy form it walks, by form in a small table of its own; a form
+// whose entry another form took starts again, which only makes its walk test more soldiers in
+// full or its box be made again.
+// - The widest radius the walks have met among the form's soldiers, for their quick test.
+// - A box of where the form's living soldiers stood, with the widest radius among them, so that
+//   a walk from a place beyond its reach is known to find no one. It holds while no soldier of
+//   the form can have been placed anew, stood up or joined it: the form's count of its
+//   soldiers' place writes, the count of units given a form, the revivals and the list's length
+//   are as they were (the form's list of the living is made again by the last three alone, and
+//   a fallen soldier only leaves the box wider than it need be). A soldier's radius is written
+//   as he is made, before he is given a form, and as he is read, which counts as a revival.
+class CWalkedForm
+{
+public:
+    static CWalkedForm& Of(const CForm* pForm)
+    {
+        alignas(64) static std::array<CWalkedForm, SIZE> s_aEntries{};
+        CWalkedForm& entry = s_aEntries[(reinterpret_cast<std::uintptr_t>(pForm) >> 6) & (SIZE - 1)];
+        if (entry.m_pForm != pForm)
+            entry = CWalkedForm(pForm);
+        return entry;
+    }
+
+    CWalkedForm() = default;
+
+    float& RadiusBound() { return m_fRadiusBound; }
+
+    // Whether the form's last walk met no one in reach: a box is asked only after such a walk,
+    // as a form in reach of one searcher mostly is of the next.
+    void NoteNoneMet(bool bNoneMet) { m_bNoneMet = bNoneMet; }
+
+    // True only where no living soldier of the form passes the walk's reach test from the place.
+    bool IsOutOfReach(const CForm& form, const VECTOR& vPlace, float flReach)
+    {
+        // With a reach below zero (or no number) the reach test's bound does not grow with the
+        // radius.
+        if (!m_bNoneMet || !(flReach >= 0.0f))
+            return false;
+        if (!IsBoxOf(form)) [[unlikely]]
+            MakeBox(form);
+        if (m_eBox != BOX_MADE)
+            return m_eBox == BOX_EMPTY;
+        // The reach test's bound by the widest radius is no narrower than by his own.
+        const float fA = m_fWidest;
+        return NearestSqFrom(vPlace) > fA * fA + 2.0f * fA * flReach + flReach * flReach;
+    }
+
+private:
+    static constexpr std::size_t SIZE = 1024;
+
+    enum EBox : std::uint8_t
+    {
+        BOX_NONE,  // a soldier's place or radius no box bounds: every walk is made
+        BOX_EMPTY, // no living soldier
+        BOX_MADE,
+    };
+
+    explicit CWalkedForm(const CForm* pForm) : m_pForm(pForm) {}
+
+    bool IsBoxOf(const CForm& form) const
+    {
+        return m_nPlaceWrites == form.GetPlaceWriteCount() && m_nFormChanges == CUnit::GetFormChangeCount() &&
+               m_nRevivals == CFormLivingUnits::GetRevivalCount() && m_nUnitCount == form.GetUnitCount();
+    }
+
+    // Out of line: most walks find the box made.
+    [[gnu::noinline]] void MakeBox(const CForm& form)
+    {
+        m_nPlaceWrites = form.GetPlaceWriteCount();
+        m_nFormChanges = CUnit::GetFormChangeCount();
+        m_nRevivals = CFormLivingUnits::GetRevivalCount();
+        m_nUnitCount = form.GetUnitCount();
+        std::uint32_t nWidest = 0;
+        bool bOtherForm = false;
+        bool bAny = false;
+#if defined(__SSE2__)
+        __m128 vLow = _mm_set1_ps(std::numeric_limits<float>::infinity());
+        __m128 vHigh = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+        __m128 vNoNumber = _mm_setzero_ps();
+#else
+        float afLow[2] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+        float afHigh[2] = {-afLow[0], -afLow[1]};
+        bool bNoNumber = false;
+#endif
+        for (const CUnit* pUnit : CFormLivingUnits::Of(form).Candidates())
+        {
+            if (!pUnit->IsAlive())
+                continue;
+            // A soldier of another form is counted by that form's place writes.
+            bOtherForm |= pUnit->GetForm() != &form;
+            nWidest = std::max(nWidest, std::bit_cast<std::uint32_t>(pUnit->m_Properties.m_fRadius));
+            bAny = true;
+#if defined(__SSE2__)
+            const __m128 vXY =
+                _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&pUnit->GetPosition().x)));
+            vLow = _mm_min_ps(vLow, vXY);
+            vHigh = _mm_max_ps(vHigh, vXY);
+            vNoNumber = _mm_or_ps(vNoNumber, _mm_cmpunord_ps(vXY, vXY));
+#else
+            const VECTOR& v = pUnit->GetPosition();
+            bNoNumber |= v.x != v.x || v.y != v.y;
+            afLow[0] = v.x < afLow[0] ? v.x : afLow[0];
+            afLow[1] = v.y < afLow[1] ? v.y : afLow[1];
+            afHigh[0] = v.x > afHigh[0] ? v.x : afHigh[0];
+            afHigh[1] = v.y > afHigh[1] ? v.y : afHigh[1];
+#endif
+        }
+#if defined(__SSE2__)
+        _mm_storel_pi(reinterpret_cast<__m64*>(m_afLow), vLow);
+        _mm_storel_pi(reinterpret_cast<__m64*>(m_afHigh), vHigh);
+        const bool bNoNumber = _mm_movemask_ps(vNoNumber) != 0;
+#else
+        std::memcpy(m_afLow, afLow, sizeof afLow);
+        std::memcpy(m_afHigh, afHigh, sizeof afHigh);
+#endif
+        m_fWidest = std::bit_cast<float>(nWidest);
+        // A place of no number or infinite leaves the box unordered with the others' or its
+        // differences without size; a radius below zero (its sign bit set) or no number is not
+        // ordered with the others by its bits, nor does the bound grow with it.
+        const bool bBounded = !bOtherForm && !bNoNumber && std::isfinite(m_afLow[0]) && std::isfinite(m_afLow[1]) &&
+                              std::isfinite(m_afHigh[0]) && std::isfinite(m_afHigh[1]) &&
+                              nWidest <= std::bit_cast<std::uint32_t>(std::numeric_limits<float>::infinity());
+        m_eBox = !bAny ? BOX_EMPTY : bBounded ? BOX_MADE : BOX_NONE;
+    }
+
+    // The squared distance from the place of the box's point nearest it, reckoned as the walk
+    // reckons a soldier's: each soldier's difference from the place is, in either axis, no
+    // smaller in size than the point's (a difference rounds monotonically), so his distance is
+    // no nearer. No number at the place leaves no number.
+    float NearestSqFrom(const VECTOR& vPlace) const
+    {
+#if defined(__SSE2__)
+        const __m128 vXY = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&vPlace.x)));
+        const __m128 vLow = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m_afLow)));
+        const __m128 vHigh = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m_afHigh)));
+        const __m128 vD = _mm_sub_ps(_mm_min_ps(_mm_max_ps(vXY, vLow), vHigh), vXY);
+        const __m128 vSq = _mm_mul_ps(vD, vD);
+        const __m128 vSqY = _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(vSq), _MM_SHUFFLE(1, 1, 1, 1)));
+        return _mm_cvtss_f32(_mm_add_ss(vSq, vSqY));
+#else
+        const float x = vPlace.x < m_afLow[0] ? m_afLow[0] : vPlace.x > m_afHigh[0] ? m_afHigh[0] : vPlace.x;
+        const float y = vPlace.y < m_afLow[1] ? m_afLow[1] : vPlace.y > m_afHigh[1] ? m_afHigh[1] : vPlace.y;
+        const float dx = x - vPlace.x;
+        const float dy = y - vPlace.y;
+        return dx * dx + dy * dy;
+#endif
+    }
+
+    const CForm* m_pForm = nullptr;
+    float m_fRadiusBound = 0.0f;
+    // What the box was made by; a list length below zero is none's.
+    int m_nUnitCount = -1;
+    std::uint64_t m_nPlaceWrites = 0;
+    std::uint64_t m_nFormChanges = 0;
+    std::uint64_t m_nRevivals = 0;
+    // The box's least and greatest x and y.
+    float m_afLow[2] = {};
+    float m_afHigh[2] = {};
+    float m_fWidest = 0.0f;
+    EBox m_eBox = BOX_NONE;
+    bool m_bNoneMet = false;
+};
+// A cache line an entry, and the table's index a shift.
+static_assert(sizeof(CWalkedForm) == 64);
+
 // The walk's reach test, with the widest radius met in the form kept up to date as the walk
 // goes: a soldier beyond the quick bound or fallen is passed over, one nearer widens the bound
 // by his radius.
 class CReachWalk
 {
 public:
-    CReachWalk(const CForm* pTargetForm, const VECTOR& vPosition, float flReach)
-        : m_fRadiusBound(CRadiusBounds::Of(pTargetForm)), m_place(vPosition), m_flReach(flReach),
+    CReachWalk(float& fRadiusBound, const VECTOR& vPosition, float flReach)
+        : m_fRadiusBound(fRadiusBound), m_place(vPosition), m_flReach(flReach),
           m_flReachSq(flReach * flReach), m_far(FarTestFor(m_fRadiusBound, flReach, m_flReachSq))
     {
     }
@@ -596,20 +734,21 @@ private:
 };
 
 // The soldier of the form that the search takes, or null: the nearest in reach that is not full,
-// of the front row met so far, the last of equals.
-CUnit* NearestInForm(const SFormSearch& search, const CForm* pTargetForm, const VECTOR& vPosition,
-                     float& flDistanceSq, float flReach)
+// of the front row met so far, the last of equals. Walked is the form's entry.
+CUnit* NearestInForm(const SFormSearch& search, const CForm* pTargetForm, CWalkedForm& walked,
+                     const VECTOR& vPosition, float& flDistanceSq, float flReach)
 {
     // The walk visits the living in the list's order, as a walk of the whole list does. It
     // leaves the fallen it meets in the list: they are only passed over again, and the form's
     // other walks drop them.
     const std::vector<CUnit*>& candidates = CFormLivingUnits::Of(*pTargetForm).Candidates();
     CUnit* const* const end = candidates.data() + candidates.size();
-    CReachWalk walk(pTargetForm, vPosition, flReach);
+    CReachWalk walk(walked.RadiusBound(), vPosition, flReach);
     float flReached = 0.0f;
     CUnit* const* it = walk.Next(candidates.data(), end, flReached);
     // Most walks find no one in reach: what the others test next is read at the first soldier
     // in reach, as the walk changes none of it.
+    walked.NoteNoneMet(it == end);
     if (it == end)
         return nullptr;
     CUnit* pChoice = nullptr;
@@ -652,12 +791,23 @@ CUnit* NearestInForm(const SFormSearch& search, const CForm* pTargetForm, const 
     return pChoice;
 }
 
+// NearestInForm, or null at once where the form's box leaves no one in reach. Inline: a form
+// passed over so costs its callers no call.
+[[gnu::always_inline]] inline CUnit* NearestInReach(const SFormSearch& search, const CForm* pTargetForm,
+                                                    const VECTOR& vPosition, float& flDistanceSq, float flReach)
+{
+    CWalkedForm& walked = CWalkedForm::Of(pTargetForm);
+    if (walked.IsOutOfReach(*pTargetForm, vPosition, flReach))
+        return nullptr;
+    return NearestInForm(search, pTargetForm, walked, vPosition, flDistanceSq, flReach);
+}
+
 // NearestInForm's soldier as the found enemy; false, with the enemy as it was, for none.
 bool FoundInForm(CUnitEnemy& found, const SFormSearch& search, const CForm* pTargetForm,
                  const VECTOR& vPosition, float& flDistanceSq, float flReach)
 {
     CUnit* pChoice =
-        pTargetForm ? NearestInForm(search, pTargetForm, vPosition, flDistanceSq, flReach) : nullptr;
+        pTargetForm ? NearestInReach(search, pTargetForm, vPosition, flDistanceSq, flReach) : nullptr;
     if (!pChoice)
         return false;
     found.Set(CUnitEnemy::KIND_UNIT, pChoice);
@@ -678,7 +828,7 @@ struct SEnemyFormsSearch
     void Try(const CForm* pForm, bool bAttacksUs)
     {
         float flTry = m_flReach * m_flReach;
-        CUnit* pChoice = NearestInForm(m_search, pForm, m_vPosition, flTry, m_flReach);
+        CUnit* pChoice = NearestInReach(m_search, pForm, m_vPosition, flTry, m_flReach);
         if (pChoice && flTry < m_flDistanceSq && (bAttacksUs || flTry <= m_flNotUsSq))
         {
             CUnitEnemy candidate;
