@@ -890,4 +890,18 @@ private:
         static inline std::uint64_t s_nNextBase = 0;
     };
     CPlaceWrites m_PlaceWrites;
+    // The centre GetCentre last summed from a list of living soldiers, with what proves the list
+    // and their places unchanged: the place count, the keys of the living list's remaking and
+    // the list's length (a walk that drops the fallen only shortens it). The move step asks for
+    // it right after the update placed the form's box by it.
+    struct SKeptCentre
+    {
+        std::uint64_t nPlaceWrites = 0;
+        std::uint64_t nFormChanges = 0;
+        std::uint64_t nRevivals = 0;
+        int nUnits = -1; // none kept
+        std::size_t nLiving = 0;
+        VECTOR vCentre;
+    };
+    mutable SKeptCentre m_KeptCentre;
 };
