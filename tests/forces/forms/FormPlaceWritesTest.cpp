@@ -25,6 +25,21 @@ protected:
         placement.m_vDirection = VECTOR(0.0f, 1.0f, 0.0f);
         return placement;
     }
+    // Every cell 40 high, as a net whose ground changed.
+    void RaiseGround()
+    {
+        for (int r = 0; r < 100; ++r)
+            for (int c = 0; c < 100; ++c)
+                m_net.GetCellAtColRow(c, r)->height = 40;
+        m_net.NoteGroundChanged();
+    }
+    // The flat net of the fixture again, for the next case.
+    void FlattenGround()
+    {
+        m_pCore->SetBattleNet(nullptr);
+        MakeRegularNet(m_net, 100, 100, 10.0f);
+        m_pCore->SetBattleNet(&m_net);
+    }
     static std::vector<BYTE> Store(CUnit& unit)
     {
         CSLMemBuffer buffer(true, true);
@@ -55,7 +70,12 @@ TEST_F(FormPlaceWritesTest, EveryRoadThatPlacesASoldierCountsInHisFormAlone)
         {"the first placement", [](CForm&, CUnit& unit) { unit.SetInitialPlacement(PlacementAt(60.0f, 140.0f)); }},
         {"the form's placement of its soldiers",
          [](CForm& form, CUnit&) { form.SetInitialPosition(PlacementAt(150.0f, 150.0f)); }},
-        {"a snap to the ground", [](CForm&, CUnit& unit) { unit.SnapToGround(); }},
+        {"a snap to risen ground",
+         [this](CForm&, CUnit& unit)
+         {
+             RaiseGround();
+             unit.SnapToGround();
+         }},
         {"a target reached",
          [](CForm&, CUnit& unit)
          {
@@ -74,17 +94,21 @@ TEST_F(FormPlaceWritesTest, EveryRoadThatPlacesASoldierCountsInHisFormAlone)
         c.write(*pForm, *pForm->GetUnit(1));
         EXPECT_NE(pForm->GetPlaceWriteCount(), nBefore);
         EXPECT_EQ(pOther->GetPlaceWriteCount(), nOtherBefore);
+        FlattenGround();
     }
 }
 
 TEST_F(FormPlaceWritesTest, ATurnAndTheFormsOwnMovesPlaceNoSoldier)
 {
     CForm* pForm = MakeTroop(PlayerA(), 3);
+    pForm->GetUnit(1)->SetPosition(VECTOR(110.0f, 90.0f, 0.0f));
     const std::uint64_t nBefore = pForm->GetPlaceWriteCount();
     pForm->GetUnit(0)->SetDirection(VECTOR(1.0f, 0.0f, 0.0f));
     pForm->SetPosition(VECTOR(140.0f, 120.0f, 0.0f));
     pForm->SetPositionDir(PlacementAt(150.0f, 120.0f));
     pForm->SnapToGround();
+    // Nor does a soldier's snap that finds him at the height of his ground already.
+    pForm->GetUnit(1)->SnapToGround();
     EXPECT_EQ(pForm->GetPlaceWriteCount(), nBefore);
     // Without a net nothing is placed.
     m_pCore->SetBattleNet(nullptr);
@@ -175,13 +199,19 @@ TEST_F(FormPlaceWritesTest, AKeptCentreMeetsEveryChangeThatMovesIt)
         {"the ground rises under a snapped soldier", none,
          [&](CForm& form)
          {
-             for (int r = 0; r < 100; ++r)
-                 for (int c = 0; c < 100; ++c)
-                     m_net.GetCellAtColRow(c, r)->height = 40;
-             m_net.NoteGroundChanged();
+             RaiseGround();
              unit(form, 0)->SnapToGround();
          },
          true},
+        {"a snap after a load gave another height",
+         [&](CForm& form)
+         {
+             aStored = Store(*unit(form, 2));
+             RaiseGround();
+             unit(form, 2)->SnapToGround();
+             Load(*unit(form, 2), aStored);
+         },
+         [&](CForm& form) { unit(form, 2)->SnapToGround(); }, true},
         {"a soldier's stored place is loaded",
          [&](CForm& form)
          {
@@ -238,9 +268,7 @@ TEST_F(FormPlaceWritesTest, AKeptCentreMeetsEveryChangeThatMovesIt)
         EXPECT_TRUE(SameBits(vAfter, CentreAfresh(*pForm)))
             << vAfter.x << " " << vAfter.y << " " << vAfter.z << " kept " << vKept.x << " " << vKept.y;
         EXPECT_EQ(!SameBits(vAfter, vKept), c.bMoves);
-        m_pCore->SetBattleNet(nullptr);
-        MakeRegularNet(m_net, 100, 100, 10.0f);
-        m_pCore->SetBattleNet(&m_net);
+        FlattenGround();
     }
 }
 } // namespace

@@ -859,8 +859,9 @@ private:
 public:
     // The count of the soldiers' place writes. Every write of a soldier's position (its x, y
     // and height, and with them its net cell) counts once in the form the soldier belongs to at
-    // that moment: a step's move, a placement, a snap to the ground, a target reached, a load.
-    // A turn alone writes no place and does not count, nor do the form's own moves.
+    // that moment: a step's move, a placement, a snap to the ground that changes the height, a
+    // target reached, a load. A turn alone writes no place and does not count, nor do the
+    // form's own moves.
     //
     // While the count is as it was, no soldier who belonged to the form all along was placed
     // anew. Who belongs is not the count's: a user keys besides on the form's list (its length
