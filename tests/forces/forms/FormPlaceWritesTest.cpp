@@ -1,11 +1,14 @@
 // A form's count of its soldiers' place writes: every road that places a soldier counts in his
-// form, and nothing else does.
+// form, and nothing else does; and the centre of the living kept by it.
 
 #include "tests/forces/forms/FormTestSupport.h"
 
+#include "system/forces/forms/FormLivingUnits.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -21,6 +24,21 @@ protected:
         placement.m_vPosition = VECTOR(x, y, 0.0f);
         placement.m_vDirection = VECTOR(0.0f, 1.0f, 0.0f);
         return placement;
+    }
+    // Every cell 40 high, as a net whose ground changed.
+    void RaiseGround()
+    {
+        for (int r = 0; r < 100; ++r)
+            for (int c = 0; c < 100; ++c)
+                m_net.GetCellAtColRow(c, r)->height = 40;
+        m_net.NoteGroundChanged();
+    }
+    // The flat net of the fixture again, for the next case.
+    void FlattenGround()
+    {
+        m_pCore->SetBattleNet(nullptr);
+        MakeRegularNet(m_net, 100, 100, 10.0f);
+        m_pCore->SetBattleNet(&m_net);
     }
     static std::vector<BYTE> Store(CUnit& unit)
     {
@@ -52,7 +70,12 @@ TEST_F(FormPlaceWritesTest, EveryRoadThatPlacesASoldierCountsInHisFormAlone)
         {"the first placement", [](CForm&, CUnit& unit) { unit.SetInitialPlacement(PlacementAt(60.0f, 140.0f)); }},
         {"the form's placement of its soldiers",
          [](CForm& form, CUnit&) { form.SetInitialPosition(PlacementAt(150.0f, 150.0f)); }},
-        {"a snap to the ground", [](CForm&, CUnit& unit) { unit.SnapToGround(); }},
+        {"a snap to risen ground",
+         [this](CForm&, CUnit& unit)
+         {
+             RaiseGround();
+             unit.SnapToGround();
+         }},
         {"a target reached",
          [](CForm&, CUnit& unit)
          {
@@ -71,17 +94,21 @@ TEST_F(FormPlaceWritesTest, EveryRoadThatPlacesASoldierCountsInHisFormAlone)
         c.write(*pForm, *pForm->GetUnit(1));
         EXPECT_NE(pForm->GetPlaceWriteCount(), nBefore);
         EXPECT_EQ(pOther->GetPlaceWriteCount(), nOtherBefore);
+        FlattenGround();
     }
 }
 
 TEST_F(FormPlaceWritesTest, ATurnAndTheFormsOwnMovesPlaceNoSoldier)
 {
     CForm* pForm = MakeTroop(PlayerA(), 3);
+    pForm->GetUnit(1)->SetPosition(VECTOR(110.0f, 90.0f, 0.0f));
     const std::uint64_t nBefore = pForm->GetPlaceWriteCount();
     pForm->GetUnit(0)->SetDirection(VECTOR(1.0f, 0.0f, 0.0f));
     pForm->SetPosition(VECTOR(140.0f, 120.0f, 0.0f));
     pForm->SetPositionDir(PlacementAt(150.0f, 120.0f));
     pForm->SnapToGround();
+    // Nor does a soldier's snap that finds him at the height of his ground already.
+    pForm->GetUnit(1)->SnapToGround();
     EXPECT_EQ(pForm->GetPlaceWriteCount(), nBefore);
     // Without a net nothing is placed.
     m_pCore->SetBattleNet(nullptr);
@@ -115,5 +142,133 @@ TEST_F(FormPlaceWritesTest, NoTwoFormsShareACount)
     for (std::size_t i = 0; i < aSeen.size(); ++i)
         for (std::size_t k = i + 1; k < aSeen.size(); ++k)
             EXPECT_NE(aSeen[i], aSeen[k]) << i << " " << k;
+}
+// The centre as the form's list gives it: its living soldiers' places summed in the list's order.
+VECTOR CentreAfresh(const CForm& form)
+{
+    VECTOR vSum;
+    int nLiving = 0;
+    for (int i = 0; i < form.GetUnitCount(); ++i)
+        if (const CUnit* pUnit = form.GetUnit(i); pUnit && pUnit->IsAlive())
+        {
+            vSum += pUnit->GetPosition();
+            ++nLiving;
+        }
+    if (nLiving == 0)
+        return form.GetPosition();
+    vSum *= 1.0f / static_cast<float>(nLiving);
+    return vSum;
+}
+
+bool SameBits(const VECTOR& a, const VECTOR& b)
+{
+    return std::memcmp(&a, &b, sizeof(VECTOR)) == 0;
+}
+
+struct SCentreChange
+{
+    const char* pName;
+    // Made before the centre is kept, then the change itself; bMoves: the centre is another.
+    std::function<void(CForm&)> before;
+    std::function<void(CForm&)> change;
+    bool bMoves;
+};
+
+// A centre kept from one sum meets each change that moves a soldier, drops one from the living
+// or adds one: the answer after it is the one summed afresh, to the bit.
+TEST_F(FormPlaceWritesTest, AKeptCentreMeetsEveryChangeThatMovesIt)
+{
+    const auto none = [](CForm&) {};
+    const auto unit = [](CForm& form, int i) { return form.GetUnit(i); };
+    std::vector<BYTE> aStored;
+    const SCentreChange aChanges[] = {
+        {"nothing", none, none, false},
+        {"a turn alone", none, [&](CForm& form) { unit(form, 2)->SetDirection(VECTOR(1.0f, 0.0f, 0.0f)); },
+         false},
+        {"a soldier steps", none, [&](CForm& form) { unit(form, 2)->SetPosition(VECTOR(131.0f, 77.0f, 0.0f)); },
+         true},
+        {"a soldier is placed", none,
+         [&](CForm& form) { unit(form, 3)->SetPositionDir(PlacementAt(90.0f, 61.0f)); }, true},
+        {"a soldier reaches his target", none,
+         [&](CForm& form)
+         {
+             unit(form, 1)->SetTarget(PlacementAt(70.0f, 140.0f));
+             unit(form, 1)->ReachTarget(false);
+         },
+         true},
+        {"the ground rises under a snapped soldier", none,
+         [&](CForm& form)
+         {
+             RaiseGround();
+             unit(form, 0)->SnapToGround();
+         },
+         true},
+        {"a snap after a load gave another height",
+         [&](CForm& form)
+         {
+             aStored = Store(*unit(form, 2));
+             RaiseGround();
+             unit(form, 2)->SnapToGround();
+             Load(*unit(form, 2), aStored);
+         },
+         [&](CForm& form) { unit(form, 2)->SnapToGround(); }, true},
+        {"a soldier's stored place is loaded",
+         [&](CForm& form)
+         {
+             aStored = Store(*unit(form, 2));
+             unit(form, 2)->SetPosition(VECTOR(150.0f, 40.0f, 0.0f));
+         },
+         [&](CForm& form) { Load(*unit(form, 2), aStored); }, true},
+        {"a soldier is killed", none, [&](CForm& form) { unit(form, 1)->Kill(); }, true},
+        {"a soldier's flag falls alone", none, [&](CForm& form) { unit(form, 3)->SetDeadFlag(); }, true},
+        {"another walk drops a fallen soldier", none,
+         [&](CForm& form)
+         {
+             unit(form, 3)->SetDeadFlag();
+             std::vector<CUnit*>& aLiving = CFormLivingUnits::Of(form).Candidates();
+             aLiving.erase(std::find(aLiving.begin(), aLiving.end(), unit(form, 3)));
+         },
+         true},
+        {"the hero stands up again", [&](CForm& form) { form.GetHero()->SetDeadFlag(); },
+         [&](CForm& form) { form.GetHero()->Revive(); }, true},
+        {"a soldier joins", none,
+         [&](CForm& form)
+         {
+             CForm* pOther = MakeTroop(PlayerA(), 1);
+             pOther->GetUnit(0)->SetPosition(VECTOR(300.0f, 320.0f, 0.0f));
+             form.UniteWith(pOther);
+         },
+         true},
+        {"the last soldiers fall", none,
+         [&](CForm& form)
+         {
+             for (int i = 0; i < form.GetUnitCount(); ++i)
+                 unit(form, i)->SetDeadFlag();
+         },
+         true},
+    };
+    for (const SCentreChange& c : aChanges)
+    {
+        SCOPED_TRACE(c.pName);
+        CForm* pForm = MakeTroop(PlayerA(), 4);
+        pForm->m_Units.InsertAt(0, new CHero(*GetUnitTypeProperties(FOOT_TYPE)));
+        for (int i = 0; i < pForm->GetUnitCount(); ++i)
+            pForm->GetUnit(i)->SetForm(pForm, i);
+        pForm->SetHasHero(true);
+        pForm->m_bOwnsHero = true;
+        ++pForm->m_nLivingUnits;
+        ASSERT_NE(pForm->GetHero(), nullptr);
+        for (int i = 0; i < pForm->GetUnitCount(); ++i)
+            pForm->GetUnit(i)->SetPosition(VECTOR(100.0f + 7.0f * i, 100.0f + 3.0f * i * i, 0.0f));
+        c.before(*pForm);
+        const VECTOR vKept = pForm->GetCentre();
+        ASSERT_TRUE(SameBits(vKept, CentreAfresh(*pForm)));
+        c.change(*pForm);
+        const VECTOR vAfter = pForm->GetCentre();
+        EXPECT_TRUE(SameBits(vAfter, CentreAfresh(*pForm)))
+            << vAfter.x << " " << vAfter.y << " " << vAfter.z << " kept " << vKept.x << " " << vKept.y;
+        EXPECT_EQ(!SameBits(vAfter, vKept), c.bMoves);
+        FlattenGround();
+    }
 }
 } // namespace

@@ -864,8 +864,9 @@ private:
 public:
     // The count of the soldiers' place writes. Every write of a soldier's position (its x, y
     // and height, and with them its net cell) counts once in the form the soldier belongs to at
-    // that moment: a step's move, a placement, a snap to the ground, a target reached, a load.
-    // A turn alone writes no place and does not count, nor do the form's own moves.
+    // that moment: a step's move, a placement, a snap to the ground that changes the height, a
+    // target reached, a load. A turn alone writes no place and does not count, nor do the
+    // form's own moves.
     //
     // While the count is as it was, no soldier who belonged to the form all along was placed
     // anew. Who belongs is not the count's: a user keys besides on the form's list (its length
@@ -895,4 +896,18 @@ private:
         static inline std::uint64_t s_nNextBase = 0;
     };
     CPlaceWrites m_PlaceWrites;
+    // The centre GetCentre last summed from a list of living soldiers, with what proves the list
+    // and their places unchanged: the place count, the keys of the living list's remaking and
+    // the list's length (a walk that drops the fallen only shortens it). The move step asks for
+    // it right after the update placed the form's box by it.
+    struct SKeptCentre
+    {
+        std::uint64_t nPlaceWrites = 0;
+        std::uint64_t nFormChanges = 0;
+        std::uint64_t nRevivals = 0;
+        int nUnits = -1; // none kept
+        std::size_t nLiving = 0;
+        VECTOR vCentre;
+    };
+    mutable SKeptCentre m_KeptCentre;
 };

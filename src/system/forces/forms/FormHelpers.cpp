@@ -191,6 +191,18 @@ VECTOR CForm::GetCentre() const
     CFormLivingUnits& living = CFormLivingUnits::Of(*this);
     std::vector<CUnit*>& aLiving = living.Candidates();
     const std::size_t nAll = aLiving.size();
+    // The kept sum holds while the list is the one it was summed from (not made again, no
+    // shorter), none of it has fallen and none of the form's soldiers was placed since: the
+    // same places added in the same order.
+    SKeptCentre& kept = m_KeptCentre;
+    const std::uint64_t nPlaceWrites = GetPlaceWriteCount();
+    const std::uint64_t nFormChanges = CUnit::GetFormChangeCount();
+    const std::uint64_t nRevivals = CFormLivingUnits::GetRevivalCount();
+    const int nUnits = GetUnitCount();
+    if (kept.nPlaceWrites == nPlaceWrites && kept.nLiving == nAll && kept.nUnits == nUnits &&
+        kept.nFormChanges == nFormChanges && kept.nRevivals == nRevivals &&
+        std::all_of(aLiving.begin(), aLiving.end(), [](const CUnit* pUnit) { return pUnit->IsAlive(); }))
+        return kept.vCentre;
     VECTOR vSum;
     // Up to the first of the fallen every soldier keeps his place in the list.
     std::size_t i = 0;
@@ -215,8 +227,12 @@ VECTOR CForm::GetCentre() const
     living.Keep(nKept);
     // Without living units the form's own position is its centre.
     if (nKept == 0)
+    {
+        kept.nUnits = -1;
         return GetPosition();
+    }
     vSum *= 1.0f / static_cast<float>(static_cast<int>(nKept));
+    kept = {nPlaceWrites, nFormChanges, nRevivals, nUnits, nKept, vSum};
     return vSum;
 }
 

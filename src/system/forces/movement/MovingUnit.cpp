@@ -132,29 +132,30 @@ void IMovingUnit::SetPositionDir(SPositionDir placement)
 void IMovingUnit::SnapToGround()
 {
     if (const C_Halo* pNet = BattleNet())
-    {
         SnapToGroundOn(*pNet);
-        CountPlaceWrite();
-    }
 }
 
-// A form snaps at every update, mostly standing by a target it keeps: both kept heights hold.
+// A form snaps at every update, mostly standing by a target it keeps: both kept heights hold,
+// and the body stands at the kept height already unless a write without a snap (a load, a
+// placement without a net) gave it another. Such a snap writes no new place and is not counted.
 void IMovingUnit::SnapToGroundOn(const C_Halo& net)
 {
     const std::uint32_t nSerial = net.GetGroundSerial();
     if (m_keptHeightAt.HoldsPoint(nSerial, PointBits(m_Pos.m_vPosition)) &&
-        m_keptTargetHeightAt.HoldsPoint(nSerial, PointBits(m_TargetPos.m_vPosition)))
+        m_keptTargetHeightAt.HoldsPoint(nSerial, PointBits(m_TargetPos.m_vPosition)) &&
+        std::bit_cast<std::uint32_t>(m_Pos.m_vPosition.z) == std::bit_cast<std::uint32_t>(m_fKeptHeight))
     {
-        m_Pos.m_vPosition.z = m_fKeptHeight;
         m_TargetPos.m_vPosition.z = m_fKeptTargetHeight;
         return;
     }
     SnapToGroundAfresh(net);
 }
 
+// With both kept heights holding, the same heights as the kept answer.
 void IMovingUnit::SnapToGroundAfresh(const C_Halo& net)
 {
     SnapToGroundBody(net);
+    CountPlaceWrite();
 }
 
 inline void IMovingUnit::SnapToGroundBody(const C_Halo& net)
