@@ -36,9 +36,9 @@ namespace
 // How many of a place test's candidates are picked out in key order before the rest are sorted.
 constexpr int PLACE_CANDIDATES_PICKED = 4;
 // A neighbour list no longer than this is read first for anyone in reach: setting up the index's
-// walk costs more than reading so few, and most places have no one (the played battles' lists of
-// nine to twelve mostly have none in reach).
-constexpr int PLACE_SHORT_LIST = 12;
+// walk costs more than reading so few, four records a round, and most places have no one (the
+// played battles' lists of nine to sixteen mostly have none in reach).
+constexpr int PLACE_SHORT_LIST = 16;
 // How many units the index's walk hands over are held on the stack; a larger crowd is walked
 // again into the candidates' list.
 constexpr int PLACE_FOUND_HELD = 64;
