@@ -723,8 +723,13 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
         *ppBlocker = nullptr;
     if (pfDistance)
         *pfDistance = -1.0f;
+    // No mover, no place: asked before the cell, so that the cell's tests stand alone.
+    if (!pUnit)
+        return false;
     MovementVertex* pCell = m_pBattleNet ? m_pBattleNet->GetCellAt(x, y) : nullptr;
-    if (!pCell || pCell->GetGroundCode() == TEREPTIPUS_UNIT_AKADALY || !pUnit)
+    if (!pCell)
+        return false;
+    if (pCell->GetGroundCode() == TEREPTIPUS_UNIT_AKADALY)
         return false;
     const CForm* pOwnForm = pUnit->GetForm();
 
