@@ -346,8 +346,8 @@ TEST_F(PlaceIndexTest, AFewNeighboursAnswerAsTheWalkOfTheNeighbourList)
         {5, 5, 3, 24.0f, true, 2.0f, 50.0f}, // thirteen
         {6, 5, 5, 28.0f, true, 2.0f, 50.0f}, // sixteen: the longest short list
         {6, 6, 5, 28.0f, true, 2.0f, 50.0f}, // seventeen: one past the short lists
-        {8, 8, 0, 28.0f, false, 2.0f, 50.0f}, // sixteen on foot, read four at a time
-        {9, 8, 0, 28.0f, false, 2.0f, 50.0f}, // seventeen on foot
+        {8, 8, 0, 34.0f, false, 2.0f, 50.0f}, // sixteen on foot, read four at a time
+        {9, 8, 0, 34.0f, false, 2.0f, 50.0f}, // seventeen on foot
     };
     int nCrowd = 0;
     for (const SCrowd& crowd : aCrowds)
