@@ -556,7 +556,6 @@ template <typename CANDIDATE>
     CPlaceIndex* pIndex = m_PlacementChecker.GetPlaceIndex();
     if (!pIndex)
         return -1;
-    pIndex->KeepFormsCurrent(CUnit::GetFormChangeCount());
     const int nGrid = m_PlacementChecker.GetGridIndexOf(gpCore ? gpCore->GetBattleNet() : nullptr, probe.pUnit);
     const AArray<CUnit*>* pNear = m_PlacementChecker.GetNeighbourList(nGrid);
     if (!pNear || pNear->GetCount() == 0)
@@ -573,6 +572,8 @@ template <typename CANDIDATE>
     if (pNear->GetCount() <= PLACE_SHORT_LIST && probe.pUnit != m_LocalPlaceTests.pUnit &&
         NoneInReach(m_PlacementChecker, *pNear, probe.pUnit, x, y, fReach))
         return 0;
+    // The items' forms only for a test that asks them: the short list reads the records' places.
+    pIndex->KeepFormsCurrent(CUnit::GetFormChangeCount());
     // The list was found, so the index lies on the grid: neither it nor the width is negative,
     // and the unsigned division needs no sign extension.
     const auto nGridWidth = static_cast<unsigned>(m_PlacementChecker.GetGridWidth());
