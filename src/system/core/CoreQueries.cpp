@@ -363,15 +363,17 @@ inline bool IsFarOffInNet(const C_Halo* pNet, const CUnit& other, int nColumn, i
            std::abs(nOtherColumn - nColumn) > nCellLimit || std::abs(nOtherRow - nRow) > nCellLimit;
 }
 
-// IsFarOffInNet for a unit tried at a place whose cell, of the net, is given with its column and
-// row: one standing in that very cell is no farther off than any limit at or above nought, and
-// nearly half the blockers in a crowd stand there. Out of line as IsFarOffInNet is: the compare
-// in place cost every test registers.
-[[gnu::noinline]] bool IsFarOffFromCell(const C_Halo* pNet, const CUnit& other, const MovementVertex* pPlaceCell,
-                                        int nColumn, int nRow)
+// IsFarOffInNet for a unit tried at a place whose cell, of the net, is given: one standing in that
+// very cell is no farther off than any limit at or above nought, and nearly half the blockers in a
+// crowd stand there, so the place's column and row are worked out only for the others. Out of
+// line as IsFarOffInNet is: the compare in place cost every test registers.
+[[gnu::noinline]] bool IsFarOffFromCell(const C_Halo* pNet, const CUnit& other, const MovementVertex* pPlaceCell)
 {
     if (other.GetCell() == pPlaceCell)
         return gpConstArray->GetInt(CORE_UNITOK_NEM_LOGNAK_EGYMASBA_HA_TAVOLABB_VANNAK_HALOPONTOKBAN) < 0;
+    int nColumn = 0;
+    int nRow = 0;
+    pNet->GetCellColRow(pPlaceCell, nColumn, nRow);
     return IsFarOffInNet(pNet, other, nColumn, nRow);
 }
 
@@ -657,29 +659,25 @@ template <typename CANDIDATE>
     else if (nFound == 0)
         return 0;
     const auto byKey = [](const CPlaceIndex::SItem* pA, const CPlaceIndex::SItem* pB) { return pA->key < pB->key; };
-    // The place's column and row in the net only once a unit is to be tried: most tests have
-    // none.
-    bool bColumnRow = false;
-    int nColumn = 0;
-    int nRow = 0;
     // The collision test takes the place by reference: a copy made here, not the probe's own,
     // lets the probe stay in registers.
     const VECTOR vPlace = probe.vPlace;
     // Every unit tried has passed accepts, a foot soldier by the item's circle: where he stands as
     // his item says, the collision test's circle passes as well, and only his life and his
-    // distance in the net are left to ask, with the distance from the item's place.
+    // distance in the net are left to ask, with the distance from the item's place. The place's
+    // column and row in the net are worked out only for a unit that needs them: most tests have
+    // none, and most blockers stand as their items say.
     const auto blocks = [&](const CPlaceIndex::SItem* pItem) __attribute__((always_inline)) {
-        if (!bColumnRow)
-        {
-            m_pBattleNet->GetCellColRow(probe.pCell, nColumn, nRow);
-            bColumnRow = true;
-        }
         CUnit* pOther = pItem->pUnit;
         if (!pOther || !StandsAsItemSays(*pItem, *pOther))
+        {
+            int nColumn = 0;
+            int nRow = 0;
+            m_pBattleNet->GetCellColRow(probe.pCell, nColumn, nRow);
             return !TestUnitCollision(probe.pUnit, vPlace, pOther, probe.ppBlocker, probe.pfDistance, nColumn, nRow,
                                       probe.fAllowance, probe.fFactor);
-        if (!pOther->IsAlive() || pOther == probe.pUnit ||
-            IsFarOffFromCell(m_pBattleNet, *pOther, probe.pCell, nColumn, nRow))
+        }
+        if (!pOther->IsAlive() || pOther == probe.pUnit || IsFarOffFromCell(m_pBattleNet, *pOther, probe.pCell))
             return false;
         if (probe.pfDistance)
         {
