@@ -36,9 +36,9 @@ namespace
 // How many of a place test's candidates are picked out in key order before the rest are sorted.
 constexpr int PLACE_CANDIDATES_PICKED = 4;
 // A neighbour list no longer than this is read first for anyone in reach: setting up the index's
-// walk costs more than reading so few, and most places have no one (the played battles' lists of
-// nine to twelve mostly have none in reach).
-constexpr int PLACE_SHORT_LIST = 12;
+// walk costs more than reading so few, four records a round, and most places have no one (the
+// played battles' lists of nine to sixteen mostly have none in reach).
+constexpr int PLACE_SHORT_LIST = 16;
 // How many units the index's walk hands over are held on the stack; a larger crowd is walked
 // again into the candidates' list.
 constexpr int PLACE_FOUND_HELD = 64;
@@ -363,15 +363,17 @@ inline bool IsFarOffInNet(const C_Halo* pNet, const CUnit& other, int nColumn, i
            std::abs(nOtherColumn - nColumn) > nCellLimit || std::abs(nOtherRow - nRow) > nCellLimit;
 }
 
-// IsFarOffInNet for a unit tried at a place whose cell, of the net, is given with its column and
-// row: one standing in that very cell is no farther off than any limit at or above nought, and
-// nearly half the blockers in a crowd stand there. Out of line as IsFarOffInNet is: the compare
-// in place cost every test registers.
-[[gnu::noinline]] bool IsFarOffFromCell(const C_Halo* pNet, const CUnit& other, const MovementVertex* pPlaceCell,
-                                        int nColumn, int nRow)
+// IsFarOffInNet for a unit tried at a place whose cell, of the net, is given: one standing in that
+// very cell is no farther off than any limit at or above nought, and nearly half the blockers in a
+// crowd stand there, so the place's column and row are worked out only for the others. Out of
+// line as IsFarOffInNet is: the compare in place cost every test registers.
+[[gnu::noinline]] bool IsFarOffFromCell(const C_Halo* pNet, const CUnit& other, const MovementVertex* pPlaceCell)
 {
     if (other.GetCell() == pPlaceCell)
         return gpConstArray->GetInt(CORE_UNITOK_NEM_LOGNAK_EGYMASBA_HA_TAVOLABB_VANNAK_HALOPONTOKBAN) < 0;
+    int nColumn = 0;
+    int nRow = 0;
+    pNet->GetCellColRow(pPlaceCell, nColumn, nRow);
     return IsFarOffInNet(pNet, other, nColumn, nRow);
 }
 
@@ -556,7 +558,6 @@ template <typename CANDIDATE>
     CPlaceIndex* pIndex = m_PlacementChecker.GetPlaceIndex();
     if (!pIndex)
         return -1;
-    pIndex->KeepFormsCurrent(CUnit::GetFormChangeCount());
     const int nGrid = m_PlacementChecker.GetGridIndexOf(gpCore ? gpCore->GetBattleNet() : nullptr, probe.pUnit);
     const AArray<CUnit*>* pNear = m_PlacementChecker.GetNeighbourList(nGrid);
     if (!pNear || pNear->GetCount() == 0)
@@ -573,6 +574,8 @@ template <typename CANDIDATE>
     if (pNear->GetCount() <= PLACE_SHORT_LIST && probe.pUnit != m_LocalPlaceTests.pUnit &&
         NoneInReach(m_PlacementChecker, *pNear, probe.pUnit, x, y, fReach))
         return 0;
+    // The items' forms only for a test that asks them: the short list reads the records' places.
+    pIndex->KeepFormsCurrent(CUnit::GetFormChangeCount());
     // The list was found, so the index lies on the grid: neither it nor the width is negative,
     // and the unsigned division needs no sign extension.
     const auto nGridWidth = static_cast<unsigned>(m_PlacementChecker.GetGridWidth());
@@ -656,29 +659,25 @@ template <typename CANDIDATE>
     else if (nFound == 0)
         return 0;
     const auto byKey = [](const CPlaceIndex::SItem* pA, const CPlaceIndex::SItem* pB) { return pA->key < pB->key; };
-    // The place's column and row in the net only once a unit is to be tried: most tests have
-    // none.
-    bool bColumnRow = false;
-    int nColumn = 0;
-    int nRow = 0;
     // The collision test takes the place by reference: a copy made here, not the probe's own,
     // lets the probe stay in registers.
     const VECTOR vPlace = probe.vPlace;
     // Every unit tried has passed accepts, a foot soldier by the item's circle: where he stands as
     // his item says, the collision test's circle passes as well, and only his life and his
-    // distance in the net are left to ask, with the distance from the item's place.
+    // distance in the net are left to ask, with the distance from the item's place. The place's
+    // column and row in the net are worked out only for a unit that needs them: most tests have
+    // none, and most blockers stand as their items say.
     const auto blocks = [&](const CPlaceIndex::SItem* pItem) __attribute__((always_inline)) {
-        if (!bColumnRow)
-        {
-            m_pBattleNet->GetCellColRow(probe.pCell, nColumn, nRow);
-            bColumnRow = true;
-        }
         CUnit* pOther = pItem->pUnit;
         if (!pOther || !StandsAsItemSays(*pItem, *pOther))
+        {
+            int nColumn = 0;
+            int nRow = 0;
+            m_pBattleNet->GetCellColRow(probe.pCell, nColumn, nRow);
             return !TestUnitCollision(probe.pUnit, vPlace, pOther, probe.ppBlocker, probe.pfDistance, nColumn, nRow,
                                       probe.fAllowance, probe.fFactor);
-        if (!pOther->IsAlive() || pOther == probe.pUnit ||
-            IsFarOffFromCell(m_pBattleNet, *pOther, probe.pCell, nColumn, nRow))
+        }
+        if (!pOther->IsAlive() || pOther == probe.pUnit || IsFarOffFromCell(m_pBattleNet, *pOther, probe.pCell))
             return false;
         if (probe.pfDistance)
         {
@@ -723,8 +722,13 @@ bool CCore::IsPlaceFree(CUnit* pUnit, float x, float y, CUnit** ppBlocker, float
         *ppBlocker = nullptr;
     if (pfDistance)
         *pfDistance = -1.0f;
+    // No mover, no place: asked before the cell, so that the cell's tests stand alone.
+    if (!pUnit)
+        return false;
     MovementVertex* pCell = m_pBattleNet ? m_pBattleNet->GetCellAt(x, y) : nullptr;
-    if (!pCell || pCell->GetGroundCode() == TEREPTIPUS_UNIT_AKADALY || !pUnit)
+    if (!pCell)
+        return false;
+    if (pCell->GetGroundCode() == TEREPTIPUS_UNIT_AKADALY)
         return false;
     const CForm* pOwnForm = pUnit->GetForm();
 

@@ -342,8 +342,12 @@ TEST_F(PlaceIndexTest, AFewNeighboursAnswerAsTheWalkOfTheNeighbourList)
         {3, 3, 2, 45.0f, true, 2.0f, 50.0f},  // spread over grid cells, lists shorter still
         // Footprints reaching past any foot soldier's circle: a rider out of the foot reach blocks.
         {1, 1, 6, 40.0f, true, 12.0f, 1088.0f},
-        {5, 4, 3, 24.0f, true, 2.0f, 50.0f}, // twelve: the longest short list
-        {5, 5, 3, 24.0f, true, 2.0f, 50.0f}, // thirteen: one past the short lists
+        {5, 4, 3, 24.0f, true, 2.0f, 50.0f}, // twelve
+        {5, 5, 3, 24.0f, true, 2.0f, 50.0f}, // thirteen
+        {6, 5, 5, 28.0f, true, 2.0f, 50.0f}, // sixteen: the longest short list
+        {6, 6, 5, 28.0f, true, 2.0f, 50.0f}, // seventeen: one past the short lists
+        {8, 8, 0, 34.0f, false, 2.0f, 50.0f}, // sixteen on foot, read four at a time
+        {9, 8, 0, 34.0f, false, 2.0f, 50.0f}, // seventeen on foot
     };
     int nCrowd = 0;
     for (const SCrowd& crowd : aCrowds)
