@@ -43,12 +43,21 @@ std::size_t PlaceOf(std::uint64_t nPair)
     return static_cast<std::size_t>((nPair * 0x9E3779B97F4A7C15ull) >> (64 - KEPT_BITS));
 }
 
+// The thread's own table, reached once: where a library's thread storage lies is asked by a call.
+[[gnu::noinline]] CKeptAngles* OwnAngles()
+{
+    tpKeptAngles = &tKeptAngles;
+    return tpKeptAngles;
+}
+
 // The function asked for the pair and its answer kept in the thread's own table. Out of line and
 // handed the pair's bits alone, so that a kept answer's path saves no registers.
 [[gnu::noinline]] float KeepAngle(std::uint64_t nPair)
 {
-    tpKeptAngles = &tKeptAngles;
-    SKeptAngle& kept = tKeptAngles[PlaceOf(nPair)];
+    CKeptAngles* pAngles = tpKeptAngles;
+    if (pAngles == &gNoAngles) [[unlikely]]
+        pAngles = OwnAngles();
+    SKeptAngle& kept = (*pAngles)[PlaceOf(nPair)];
     kept.nPair = nPair;
     kept.fAngle = SimAtan2f(std::bit_cast<float>(static_cast<std::uint32_t>(nPair >> 32)),
                             std::bit_cast<float>(static_cast<std::uint32_t>(nPair)));
