@@ -4,6 +4,7 @@
 #include "tests/forces/forms/FormTestSupport.h"
 
 #include "system/forces/forms/FormLivingUnits.h"
+#include "system/forces/units/Hero.h"
 #include "system/foundation/stream/SaveLoadBuffer.h"
 
 #include <algorithm>
@@ -143,6 +144,32 @@ TEST_F(FormPlaceWritesTest, NoTwoFormsShareACount)
         for (std::size_t k = i + 1; k < aSeen.size(); ++k)
             EXPECT_NE(aSeen[i], aSeen[k]) << i << " " << k;
 }
+// A roster hero outlives the forms he fought in: once his form is gone he belongs to none, so
+// his placing at the next battle reaches nothing gone; one taken by another form stays in it.
+TEST_F(FormPlaceWritesTest, ARosterHeroBelongsToNoFormOnceHisFormIsGone)
+{
+    for (const bool bTakenByAnother : {false, true})
+    {
+        SCOPED_TRACE(bTakenByAnother ? "taken by another form" : "his form's alone");
+        auto pHero = std::make_unique<CHero>(*GetUnitTypeProperties(FOOT_TYPE));
+        CForm* pOther = MakeTroop(PlayerA(), 2, 140.0f, 100.0f);
+        auto pGone = std::make_unique<CForm>();
+        pGone->AddUnit(pHero.get());
+        pGone->SetHasHero(true);
+        if (bTakenByAnother)
+            pOther->AddUnit(pHero.get());
+        const std::uint64_t nOther = pOther->GetPlaceWriteCount();
+        pGone.reset();
+        EXPECT_EQ(pHero->GetForm(), bTakenByAnother ? pOther : nullptr);
+        pHero->SetPositionDir(PlacementAt(150.0f, 110.0f));
+        pHero->SetPosition(VECTOR(152.0f, 110.0f, 0.0f));
+        EXPECT_EQ(pOther->GetPlaceWriteCount() != nOther, bTakenByAnother);
+        // The other form now holds him among its soldiers and deletes him with them.
+        if (bTakenByAnother)
+            static_cast<void>(pHero.release());
+    }
+}
+
 // The centre as the form's list gives it: its living soldiers' places summed in the list's order.
 VECTOR CentreAfresh(const CForm& form)
 {

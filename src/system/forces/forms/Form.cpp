@@ -158,7 +158,11 @@ void CForm::DeleteUnits()
         CUnit* pUnit = m_Units[i];
         // The hero belongs to the roster and lives on after the battle.
         if (i == 0 && m_bHasHero && !m_bOwnsHero)
+        {
+            if (pUnit && pUnit->GetForm() == this)
+                pUnit->LeaveGoneForm();
             continue;
+        }
         if (pUnit)
         {
             pUnit->SetWeapon(0, nullptr);

@@ -202,6 +202,13 @@ public:
         ++s_nSlotChanges;
     }
     void SetForm(CForm* pForm, int nIndex);
+    // A roster hero outlives the form he fought in: he belongs to none until the next battle's
+    // form takes him, so nothing reaches the gone form through him.
+    void LeaveGoneForm()
+    {
+        m_pForm = nullptr;
+        ++s_nFormChanges;
+    }
     // Count every SetForm of any unit and every SetSlotIndex that moved a unit's slot, so that
     // a copy of units' forms or slots knows when it is stale.
     static std::uint64_t GetFormChangeCount() { return s_nFormChanges; }
