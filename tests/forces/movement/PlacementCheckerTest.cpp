@@ -63,6 +63,28 @@ protected:
         }
     }
 
+    // A troop of eight led by a hero and a troop of six of the other side.
+    struct SHeroTroopAndOther
+    {
+        CForm* pForm;
+        CHero* pHero;
+        CForm* pOther;
+    };
+    SHeroTroopAndOther MakeHeroTroopAndOther()
+    {
+        CForm* pForm = MakeTroop(PlayerA(), 8);
+        auto* pHero = new CHero(*GetUnitTypeProperties(FOOT_TYPE));
+        pForm->AddUnit(pHero);
+        return {pForm, pHero, MakeTroop(PlayerB(), 6)};
+    }
+    // Each form in a row of its own over a few grid cells, the whole shifted by as much along both axes.
+    static void PlaceInRows(CForm* const (&apForms)[2], float flShift)
+    {
+        for (int f = 0; f < 2; ++f)
+            for (int i = 0; i < apForms[f]->GetUnitCount(); ++i)
+                apForms[f]->GetUnit(i)->SetPosition(VECTOR(70.0f + 19.0f * static_cast<float>(i) + flShift,
+                                                           80.0f + 27.0f * static_cast<float>(f) + flShift, 0.0f));
+    }
     // A grid's save into a store, and a load from it, as a battle save holds the grid.
     static void SaveGrid(CPlacementChecker& grid, CSLMemBuffer& store)
     {
@@ -268,18 +290,10 @@ TEST_F(PlacementCheckerTest, TheFallenWhoLeftStayOutOfThePassUntilTheyStandUpOrT
     // after every change, two passes, each of which must leave the grid as one made afresh of
     // the living would be. The soldiers die by Kill, as in a battle, so that their form's count
     // of the living falls: the pass only keeps its note of the fallen for such a form.
-    CForm* pForm = MakeTroop(PlayerA(), 8);
-    auto* pHero = new CHero(*GetUnitTypeProperties(FOOT_TYPE));
-    pForm->AddUnit(pHero);
-    CForm* pOther = MakeTroop(PlayerB(), 6);
+    const auto [pForm, pHero, pOther] = MakeHeroTroopAndOther();
     CForm* apForms[] = {pForm, pOther};
     float flShift = 0.0f;
-    const auto place = [&] {
-        for (int f = 0; f < 2; ++f)
-            for (int i = 0; i < apForms[f]->GetUnitCount(); ++i)
-                apForms[f]->GetUnit(i)->SetPosition(VECTOR(70.0f + 19.0f * static_cast<float>(i) + flShift,
-                                                           80.0f + 27.0f * static_cast<float>(f) + flShift, 0.0f));
-    };
+    const auto place = [&] { PlaceInRows(apForms, flShift); };
     CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
     const auto expectAsAfresh = [&](const std::string& sWhen) { ExpectAsAfresh(grid, apForms, sWhen); };
     CSLMemBuffer store(true, true);
@@ -396,15 +410,9 @@ TEST_F(PlacementCheckerTest, AfterPassesInWhichNobodyStirredEveryPlacingOrDeathL
     // Two forms, the first with a hero, standing over a few grid cells. Before every change the
     // passes find nobody placed or fallen since the last; the change is made between passes,
     // and two passes must then leave the grid as one made afresh of the living would be.
-    CForm* pForm = MakeTroop(PlayerA(), 8);
-    auto* pHero = new CHero(*GetUnitTypeProperties(FOOT_TYPE));
-    pForm->AddUnit(pHero);
-    CForm* pOther = MakeTroop(PlayerB(), 6);
+    const auto [pForm, pHero, pOther] = MakeHeroTroopAndOther();
     CForm* apForms[] = {pForm, pOther};
-    for (int f = 0; f < 2; ++f)
-        for (int i = 0; i < apForms[f]->GetUnitCount(); ++i)
-            apForms[f]->GetUnit(i)->SetPosition(
-                VECTOR(70.0f + 19.0f * static_cast<float>(i), 80.0f + 27.0f * static_cast<float>(f), 0.0f));
+    PlaceInRows(apForms, 0.0f);
     CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
     // A soldier set by the step to where he stands plus the offset.
     const auto shift = [](CUnit* pUnit, float flX, float flY) {
