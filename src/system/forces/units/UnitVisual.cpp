@@ -348,9 +348,8 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
         const float flRise =
             flHere - LastVisualGroundHeight(m_VisualGround, m_vLastPosition.x, m_vLastPosition.y, m_vLastPosition.z);
         const float flRun = std::sqrt(vDelta.x * vDelta.x + vDelta.y * vDelta.y);
-        // On level ground the angle is the rise's own zero: the run is never negative. A rise and a
-        // run are new at nearly every step, so the angle is not looked for among the kept pairs.
-        m_SlopeRing.Push(-(flRise == 0.0f && !std::isnan(flRun) ? flRise : SimAtan2f(flRise, flRun)));
+        // On level ground the angle is the rise's own zero: the run is never negative.
+        m_SlopeRing.Push(-(flRise == 0.0f && !std::isnan(flRun) ? flRise : SimMath::atan2(flRise, flRun)));
         float flSum = 0.0f;
         m_SlopeRing.VisitNewestFirst([&flSum](float flSlope) { flSum += flSlope; });
         flTilt = flSum / static_cast<float>(m_SlopeRing.GetCount());

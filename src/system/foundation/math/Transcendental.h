@@ -8,8 +8,6 @@
    overloads of SimMath (SimMath::sin for std::sin, sinf and the like). */
 
 #ifdef __cplusplus
-#include "system/foundation/math/KeptAtan2.h"
-
 extern "C"
 {
 #endif
@@ -103,10 +101,9 @@ inline double atan(double x)
 {
     return SimAtan(x);
 }
-// Through the kept pairs: the float form is asked mostly for pairs asked a moment before.
 inline float atan2(float y, float x)
 {
-    return KeptAtan2f(y, x);
+    return SimAtan2f(y, x);
 }
 inline double atan2(double y, double x)
 {
