@@ -870,10 +870,11 @@ public:
     //
     // While the count is as it was, no soldier who belonged to the form all along was placed
     // anew. Who belongs is not the count's: a user keys besides on the form's list (its length
-    // and CUnit::GetFormChangeCount, which every soldier given to a form bumps), on
-    // GetLivingUnitCount for deaths and on CFormLivingUnits::GetRevivalCount for a soldier who
-    // stands up again. A count starts at a base no other form's count had, so a form made where
-    // an old one stood never repeats the old one's count.
+    // and CUnit::GetFormChangeCount, which every soldier given to a form bumps), on the
+    // soldiers' alive flags for deaths (a soldier only marked dead leaves GetLivingUnitCount as it
+    // was) and on CFormLivingUnits::GetRevivalCount for a soldier who stands up again. A count
+    // starts at a base no other form's count had, so a form made where an old one stood never
+    // repeats the old one's count.
     std::uint64_t GetPlaceWriteCount() const { return m_PlaceWrites.Get(); }
     void CountPlaceWrite() { m_PlaceWrites.Count(); }
 
