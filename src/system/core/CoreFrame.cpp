@@ -717,14 +717,16 @@ template <bool GONE>
     return {nPlaces, nKept};
 }
 
-// Whether the form's note was made still under its present count of place writes, and its
-// soldiers are all alive: the kept walk would then find each of them in his kept cell and change
-// nothing. Every write of the form's list sets its soldiers' forms, so while the note holds, its
-// soldiers are the list's at their places and his form's own, whose count a place write moves.
+// Whether the form's note was made still under its present count of cell writes, and its
+// soldiers are all alive: the kept walk, which reads of a soldier only his place in the list,
+// his cell and his alive flag while his cell is his kept one, would then find each of them in
+// his kept cell and change nothing. Every write of the form's list sets its soldiers' forms, so
+// while the note holds, its soldiers are the list's at their places and his form's own, whose
+// count a write of another cell moves. A move within his cell leaves the count as it was.
 bool IsStillSince(const CPlacementChecker::SFormVisits& visits, const CForm& form,
                   const CPlacementChecker::SKeptCell* pKept, std::size_t nPlaces)
 {
-    if (!visits.bStill || visits.nStillPlaceWrites != form.GetPlaceWriteCount())
+    if (!visits.bStill || visits.nStillCellWrites != form.GetCellWriteCount())
         return false;
     for (std::size_t k = 0; k < nPlaces; ++k)
         if (!pKept[k].pUnit->IsAlive())
@@ -732,12 +734,12 @@ bool IsStillSince(const CPlacementChecker::SFormVisits& visits, const CForm& for
     return true;
 }
 
-// The form's count a walk began under, where it called the grid for nobody: each soldier it kept
-// was then found in his kept cell.
-template <bool GONE> void NoteStill(CPlacementChecker::SFormVisits& visits, std::uint64_t nPlaceWrites, bool bNoCall)
+// The form's count of cell writes a walk began under, where it called the grid for nobody: each
+// soldier it kept was then found in his kept cell.
+template <bool GONE> void NoteStill(CPlacementChecker::SFormVisits& visits, std::uint64_t nCellWrites, bool bNoCall)
 {
     visits.bStill = !GONE && bNoCall;
-    visits.nStillPlaceWrites = nPlaceWrites;
+    visits.nStillCellWrites = nCellWrites;
 }
 
 // The pass over the soldiers a form's note holds, in the list's order; those left out would
@@ -758,10 +760,10 @@ int PassNotedUnits(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridStat
     bool bKept = visits.nSettled == nSettled && grid.nHoldingEntrySerial != SGridState::NO_NOTE_SERIAL;
     if (!GONE && bKept && IsStillSince(visits, form, pKept, nPlaces))
         return -1;
-    const std::uint64_t nPlaceWrites = form.GetPlaceWriteCount();
+    const std::uint64_t nCellWrites = form.GetCellWriteCount();
     SNotedWalk walk =
         NextNotedToCall<GONE>(checker, grid, form, formKey, pnPlaces, pKept, bKept, nPlaces, {0, 0});
-    NoteStill<GONE>(visits, nPlaceWrites, walk.k == nPlaces);
+    NoteStill<GONE>(visits, nCellWrites, walk.k == nPlaces);
     while (walk.k < nPlaces)
     {
         const int j = pnPlaces[walk.k];

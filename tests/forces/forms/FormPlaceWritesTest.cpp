@@ -1,5 +1,6 @@
 // A form's count of its soldiers' place writes: every road that places a soldier counts in his
-// form, and nothing else does; and the centre of the living kept by it.
+// form, and nothing else does; its count of cell writes moves exactly when a soldier's cell
+// changes; and the centre of the living kept by it.
 
 #include "tests/forces/forms/FormTestSupport.h"
 
@@ -97,6 +98,85 @@ TEST_F(FormPlaceWritesTest, EveryRoadThatPlacesASoldierCountsInHisFormAlone)
         EXPECT_EQ(pOther->GetPlaceWriteCount(), nOtherBefore);
         FlattenGround();
     }
+}
+
+struct SCellWriteCase
+{
+    const char* pName;
+    std::function<void(CForm&, CUnit&)> write;
+    bool bNewCell;
+    // Made before the count is read, where there is one.
+    std::function<void(CUnit&)> prepare = nullptr;
+};
+
+// The count of cell writes moves with a write that gives the soldier another net cell, in his
+// form alone, and with no other.
+TEST_F(FormPlaceWritesTest, ASoldiersCellWritesCountInHisFormExactlyWhenHisCellChanges)
+{
+    // A record of the soldier one cell further on, taken by the load's case.
+    std::vector<BYTE> aFurther;
+    const SCellWriteCase aCases[] = {
+        {"a step within his cell", [](CForm&, CUnit& unit) { unit.SetPosition(VECTOR(100.5f, 100.25f, 0.0f)); },
+         false},
+        {"a step into the next cell", [](CForm&, CUnit& unit) { unit.SetPosition(VECTOR(110.0f, 100.0f, 0.0f)); },
+         true},
+        {"the same place again", [](CForm&, CUnit& unit) { unit.SetPosition(unit.GetPosition()); }, false},
+        {"a step off the net", [](CForm&, CUnit& unit) { unit.SetPosition(VECTOR(-500.0f, 100.0f, 0.0f)); }, false},
+        {"a placement within his cell", [](CForm&, CUnit& unit) { unit.SetPositionDir(PlacementAt(101.0f, 99.0f)); },
+         false},
+        {"a placement in another cell", [](CForm&, CUnit& unit) { unit.SetPositionDir(PlacementAt(130.0f, 80.0f)); },
+         true},
+        {"the first placement", [](CForm&, CUnit& unit) { unit.SetInitialPlacement(PlacementAt(60.0f, 140.0f)); },
+         true},
+        {"a snap to risen ground",
+         [this](CForm&, CUnit& unit)
+         {
+             RaiseGround();
+             unit.SnapToGround();
+         },
+         false},
+        {"a target reached in another cell",
+         [](CForm&, CUnit& unit)
+         {
+             unit.SetTarget(PlacementAt(84.0f, 108.0f));
+             unit.ReachTarget(false);
+         },
+         true},
+        {"a load of where he stands", [](CForm&, CUnit& unit) { Load(unit, Store(unit)); }, false},
+        {"a load of a place in another cell", [&aFurther](CForm&, CUnit& unit) { Load(unit, aFurther); }, true,
+         [&aFurther](CUnit& unit)
+         {
+             const VECTOR vHere = unit.GetPosition();
+             unit.SetPosition(VECTOR(vHere.x, vHere.y + 20.0f, 0.0f));
+             aFurther = Store(unit);
+             unit.SetPosition(vHere);
+         }},
+        {"his cell set alone to another", [this](CForm&, CUnit& unit) { unit.SetCell(m_net.GetCellAt(40.0f, 40.0f)); },
+         true},
+        {"his cell set alone to his own", [](CForm&, CUnit& unit) { unit.SetCell(unit.GetCell()); }, false},
+        {"his cell set to none", [](CForm&, CUnit& unit) { unit.SetCell(nullptr); }, true},
+        {"a turn", [](CForm&, CUnit& unit) { unit.SetDirection(VECTOR(1.0f, 0.0f, 0.0f)); }, false},
+    };
+    for (const SCellWriteCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        CForm* pForm = MakeTroop(PlayerA(), 3);
+        CForm* pOther = MakeTroop(PlayerB(), 3, 300.0f, 300.0f);
+        CUnit& unit = *pForm->GetUnit(1);
+        unit.SetPosition(VECTOR(100.0f, 100.0f, 0.0f));
+        if (c.prepare)
+            c.prepare(unit);
+        const SHaloCell* pCell = unit.GetCell();
+        const std::uint64_t nBefore = pForm->GetCellWriteCount();
+        const std::uint64_t nOtherBefore = pOther->GetCellWriteCount();
+        c.write(*pForm, unit);
+        EXPECT_EQ(unit.GetCell() != pCell, c.bNewCell);
+        EXPECT_EQ(pForm->GetCellWriteCount() != nBefore, c.bNewCell);
+        EXPECT_EQ(pOther->GetCellWriteCount(), nOtherBefore);
+        FlattenGround();
+    }
+    // A form's count starts where no other's did, as its place count does.
+    EXPECT_NE(std::make_unique<CForm>()->GetCellWriteCount(), std::make_unique<CForm>()->GetCellWriteCount());
 }
 
 TEST_F(FormPlaceWritesTest, ATurnAndTheFormsOwnMovesPlaceNoSoldier)

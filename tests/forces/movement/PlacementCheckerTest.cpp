@@ -6,8 +6,9 @@
 // it until they stand up or the grid is loaded from before they fell, a routed form's
 // soldiers stay out of it whatever enters it between passes, a soldier who stays in his
 // cell is looked at again after the grid changed between passes, a form whose soldiers stood
-// still through passes is looked at again after any of them was placed or fell, a soldier who
-// moves goes where the walk from a list's end puts him after keys changed behind the grid's back, one
+// still through passes is looked at again after any of them was placed or fell, one whose
+// soldiers moved only within their net cells after any of them changed cell, fell or joined, a
+// soldier who moves goes where the walk from a list's end puts him after keys changed behind the grid's back, one
 // entered again under a new key stays listed once, and a step by any offset of up to three grid
 // cells, from a corner, an edge or the middle, leaves the lists as a grid made afresh holds them,
 // as does a step in a grid loaded with grid cells of another size.
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -458,6 +460,113 @@ TEST_F(PlacementCheckerTest, AfterPassesInWhichNobodyStirredEveryPlacingOrDeathL
     {
         for (int nPass = 0; nPass < 2; ++nPass)
             m_pCore->UpdatePlacementGrid();
+        change();
+        for (int nPass = 0; nPass < 2; ++nPass)
+        {
+            m_pCore->UpdatePlacementGrid();
+            ExpectAsAfresh(grid, apForms, sName + ", pass " + std::to_string(nPass));
+        }
+    }
+}
+
+TEST_F(PlacementCheckerTest, AfterPassesInWhichSoldiersMovedOnlyWithinTheirCellsEveryChangeLeavesTheGridAsAfresh)
+{
+    // Two forms, the first with a hero, standing over a few grid cells. Before every change all
+    // soldiers are moved within their net cells between passes, so that their forms' counts of
+    // place writes move and their counts of cell writes do not; the change is made between
+    // passes, and two passes must then leave the grid as one made afresh of the living would be.
+    const auto [pForm, pHero, pOther] = MakeHeroTroopAndOther();
+    CForm* apForms[] = {pForm, pOther};
+    PlaceInRows(apForms, 0.0f);
+    CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
+    const auto shift = [](CUnit* pUnit, float flX, float flY) {
+        const VECTOR vHere = pUnit->GetPosition();
+        pUnit->SetPosition(VECTOR(vHere.x + flX, vHere.y + flY, vHere.z));
+    };
+    // Every soldier by a quarter and back: the net's look-up truncates the point first.
+    const auto wiggle = [&](float flBy) {
+        for (CForm* pEach : apForms)
+        {
+            const std::uint64_t nPlaces = pEach->GetPlaceWriteCount();
+            const std::uint64_t nCells = pEach->GetCellWriteCount();
+            for (int i = 0; i < pEach->GetUnitCount(); ++i)
+                shift(pEach->GetUnit(i), flBy, flBy);
+            EXPECT_EQ(pEach->GetPlaceWriteCount() - nPlaces, static_cast<std::uint64_t>(pEach->GetUnitCount()));
+            EXPECT_EQ(pEach->GetCellWriteCount(), nCells);
+        }
+    };
+    const auto store = [](CUnit& unit) {
+        auto pBuffer = std::make_shared<CSLMemBuffer>(true, true);
+        unit.Serialize(*pBuffer);
+        pBuffer->Flush();
+        return pBuffer;
+    };
+    const auto load = [](CUnit& unit, const CSLMemBuffer& stored) {
+        CSLMemBuffer buffer(false, true);
+        buffer.SetData(stored.GetData(), stored.GetLength());
+        unit.Serialize(buffer);
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> aChanges = {
+        {"nothing", [] {}},
+        {"a soldier stepped into the next grid cell", [&] { shift(pForm->GetUnit(2), 31.0f, 0.0f); }},
+        {"a soldier stepped into another net cell of his grid cell", [&] { shift(pForm->GetUnit(4), 10.0f, 0.0f); }},
+        {"a soldier of the other side stepped into the next grid cell",
+         [&] { shift(pOther->GetUnit(5), 0.0f, -31.0f); }},
+        {"a soldier placed with a heading in another grid cell",
+         [&] {
+             SPositionDir placement = pForm->GetUnit(6)->GetPositionDir();
+             placement.m_vPosition.y += 40.0f;
+             pForm->GetUnit(6)->SetPositionDir(placement);
+         }},
+        {"a soldier placed at the start in another grid cell",
+         [&] {
+             SPositionDir placement = pOther->GetUnit(0)->GetPositionDir();
+             placement.m_vPosition.x -= 35.0f;
+             pOther->GetUnit(0)->SetInitialPlacement(placement);
+         }},
+        {"a soldier's target reached in another grid cell",
+         [&] {
+             SPositionDir target = pForm->GetUnit(1)->GetPositionDir();
+             target.m_vPosition.x += 33.0f;
+             pForm->GetUnit(1)->SetTarget(target);
+             pForm->GetUnit(1)->ReachTarget(false);
+         }},
+        {"a soldier loaded as he stood in another grid cell",
+         [&] {
+             CUnit& unit = *pOther->GetUnit(2);
+             const VECTOR vHere = unit.GetPosition();
+             shift(&unit, 0.0f, 32.0f);
+             const auto pStored = store(unit);
+             unit.SetPosition(vHere);
+             m_pCore->UpdatePlacementGrid();
+             load(unit, *pStored);
+         }},
+        {"a soldier stepped away and back", [&] {
+             shift(pForm->GetUnit(3), 31.0f, 31.0f);
+             shift(pForm->GetUnit(3), -31.0f, -31.0f);
+         }},
+        {"a soldier fallen where he stands", [&] { pForm->GetUnit(5)->Kill(); }},
+        {"a soldier marked fallen without his form's count of the living",
+         [&] { pForm->GetUnit(0)->SetDeadFlag(); }},
+        {"the hero fallen and stood up again", [&] {
+             pHero->Kill();
+             pHero->Revive();
+         }},
+        {"the first form given the other's soldiers", [&] { pForm->UniteWith(pOther); }},
+        {"a soldier who joined stepped into the next grid cell", [&] { shift(pForm->GetUnit(12), 0.0f, 31.0f); }},
+        // Last: the next write of his place would give him his own cell again.
+        {"a soldier given the cell of another grid cell alone",
+         [&] { pForm->GetUnit(3)->SetCell(m_net.GetCellAt(170.0f, 150.0f)); }},
+    };
+    for (const auto& [sName, change] : aChanges)
+    {
+        SCOPED_TRACE(sName);
+        m_pCore->UpdatePlacementGrid();
+        for (const float flBy : {0.25f, -0.25f})
+        {
+            wiggle(flBy);
+            m_pCore->UpdatePlacementGrid();
+        }
         change();
         for (int nPass = 0; nPass < 2; ++nPass)
         {

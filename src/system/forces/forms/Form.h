@@ -875,16 +875,32 @@ public:
     // was) and on CFormLivingUnits::GetRevivalCount for a soldier who stands up again. A count
     // starts at a base no other form's count had, so a form made where an old one stood never
     // repeats the old one's count.
+    //
+    // Beside it, the count of those writes that gave a soldier another net cell (GetCell), and
+    // of every other write of a soldier's cell: while it is as it was, every soldier who belonged
+    // to the form all along stands in the cell he stood in, wherever in it he was placed. It
+    // starts at the place count's base.
     std::uint64_t GetPlaceWriteCount() const { return m_PlaceWrites.Get(); }
+    std::uint64_t GetCellWriteCount() const { return m_PlaceWrites.GetCells(); }
     void CountPlaceWrite() { m_PlaceWrites.Count(); }
+    // A place write that gave the soldier another cell when bNewCell.
+    void CountPlaceWrite(bool bNewCell) { m_PlaceWrites.Count(bNewCell); }
+    void CountCellWrite() { m_PlaceWrites.CountCell(); }
 
 private:
     class CPlaceWrites
     {
     public:
-        CPlaceWrites() : m_nCount(NextBase()) {}
+        CPlaceWrites() : m_nCount(NextBase()), m_nCellCount(m_nCount) {}
         std::uint64_t Get() const { return m_nCount; }
+        std::uint64_t GetCells() const { return m_nCellCount; }
         void Count() { ++m_nCount; }
+        void Count(bool bNewCell)
+        {
+            ++m_nCount;
+            m_nCellCount += bNewCell ? 1u : 0u;
+        }
+        void CountCell() { ++m_nCellCount; }
 
     private:
         // Each base leaves room for 2^32 writes below the next one.
@@ -893,7 +909,9 @@ private:
             s_nNextBase += std::uint64_t{1} << 32;
             return s_nNextBase;
         }
-        std::uint64_t m_nCount;
+        // Both on one line: a move writes them together.
+        alignas(16) std::uint64_t m_nCount;
+        std::uint64_t m_nCellCount;
         static inline std::uint64_t s_nNextBase = 0;
     };
     CPlaceWrites m_PlaceWrites;

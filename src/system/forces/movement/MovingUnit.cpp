@@ -73,8 +73,30 @@ inline void IMovingUnit::CountPlaceWrite()
 
 void IMovingUnit::CountPlaceWriteOfUnknown()
 {
-    m_SoldierMark.m_eKind = dynamic_cast<CUnit*>(this) ? CSoldierMark::SOLDIER : CSoldierMark::OTHER;
+    LearnWhetherSoldier();
     CountPlaceWrite();
+}
+
+void IMovingUnit::LearnWhetherSoldier()
+{
+    m_SoldierMark.m_eKind = dynamic_cast<CUnit*>(this) ? CSoldierMark::SOLDIER : CSoldierMark::OTHER;
+}
+
+void IMovingUnit::SetCell(SHaloCell* pCell)
+{
+    if (pCell != m_pCell)
+        WriteNewCell(pCell);
+}
+
+// Most writes keep the cell: the count of a new one is out of their way.
+void IMovingUnit::WriteNewCell(SHaloCell* pCell)
+{
+    m_pCell = pCell;
+    if (m_SoldierMark.m_eKind == CSoldierMark::UNKNOWN)
+        LearnWhetherSoldier();
+    if (m_SoldierMark.m_eKind == CSoldierMark::SOLDIER)
+        if (CForm* pForm = static_cast<CUnit*>(this)->m_pForm)
+            pForm->CountCellWrite();
 }
 
 // Every soldier's step ends here: the cell's look-up, the snap to the ground and the world
@@ -91,7 +113,8 @@ void IMovingUnit::CountPlaceWriteOfUnknown()
         SHaloCell* pCell = pNet->GetCellAt(x, y);
         if (!pCell)
             return;
-        m_pCell = pCell;
+        if (pCell != m_pCell)
+            WriteNewCell(pCell);
     }
     // The snap writes the height, and reads the point from these values, not again from memory.
     m_Pos.m_vPosition.x = x;
@@ -117,7 +140,7 @@ void IMovingUnit::SetPositionDir(SPositionDir placement)
         SHaloCell* pCell =
             m_bOffNet ? nullptr : pNet->GetCellAt(placement.m_vPosition.x, placement.m_vPosition.y);
         if (pCell)
-            m_pCell = pCell;
+            SetCell(pCell);
         if (pCell || m_bOffNet)
         {
             m_Pos.m_vPosition = placement.m_vPosition;
@@ -669,7 +692,7 @@ int IMovingUnit::ReachTarget(bool bForm)
         SHaloCell* pCell =
             m_bOffNet ? nullptr : pNet->GetCellAt(m_TargetPos.m_vPosition.x, m_TargetPos.m_vPosition.y);
         if (pCell)
-            m_pCell = pCell;
+            SetCell(pCell);
         if (pCell || m_bOffNet)
         {
             m_Pos.m_vPosition = m_TargetPos.m_vPosition;
@@ -836,7 +859,7 @@ void IMovingUnit::SerializeFields(CSLBuffer& buffer)
     {
         CHECK_SERIALIZE_MARKER(buffer);
         // The position itself stays as saved (no new ground snap), so a loaded battle goes on exactly.
-        m_pCell = bCellStored ? LoadedCell(nCell) : CellOfLoadedPosition(m_Pos.m_vPosition, m_bOffNet);
+        SetCell(bCellStored ? LoadedCell(nCell) : CellOfLoadedPosition(m_Pos.m_vPosition, m_bOffNet));
         UpdateWorldMatrix();
     }
 }

@@ -96,7 +96,8 @@ public:
     void SetSpeed(float fSpeed) { m_fSpeed = fSpeed; }
     float GetBaseSpeed() const { return m_fBaseSpeed; }
     void SetBaseSpeed(float fSpeed) { m_fBaseSpeed = fSpeed; }
-    void SetCell(SHaloCell* pCell) { m_pCell = pCell; }
+    // Counted in a soldier's form as a cell write when it gives him another cell.
+    void SetCell(SHaloCell* pCell);
     void SetOffNet(bool bOffNet) { m_bOffNet = bOffNet; }
 
     void SetMaxSpeed(float fSpeed) { m_fMaxSpeed = fSpeed; }
@@ -232,6 +233,7 @@ private:
     // Counts a place write in the form of a soldier; any other body counts nowhere.
     void CountPlaceWrite();
     [[gnu::noinline]] void CountPlaceWriteOfUnknown();
+    void LearnWhetherSoldier();
 
     // The net's last heights at the body's points: a body that stands still, or keeps its
     // target, asks for the same heights every step. Each is kept with the point's bits and the
@@ -297,6 +299,11 @@ protected:
     // The net's heights by the ground serial at the body's point and at the end of a step from
     // it, through the kept heights: the end's through the target's when the step ends there.
     void StepGroundHeights(const C_Halo& net, const VECTOR& vEnd, bool bEndIsTarget, float& fHere, float& fEnd);
+
+private:
+    // Writes another cell and counts it in a soldier's form as a cell write: every write of
+    // m_pCell but a copy's goes through it.
+    [[gnu::noinline]] void WriteNewCell(SHaloCell* pCell);
 };
 
 // The orderings of 1..n for n = 1 to 8, each written as one decimal number, in the order the

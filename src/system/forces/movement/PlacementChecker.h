@@ -164,14 +164,14 @@ public:
         std::uint16_t nListCount = 0;
         bool bGone = false;
         // Whether the last pass found every soldier of the note in his kept cell and called the
-        // grid for none, and the form's count of its soldiers' place writes when it began: while
+        // grid for none, and the form's count of its soldiers' cell writes when it began: while
         // the note and the kept cells hold and the count stays, each of them stands in the cell
         // he was kept in, and a pass has only to find them all alive.
         bool bStill = false;
         // The settled count (GetSettledCount) its soldiers' kept cells were noted under; nought:
         // they hold nothing.
         std::uint64_t nSettled = 0;
-        std::uint64_t nStillPlaceWrites = 0;
+        std::uint64_t nStillCellWrites = 0;
     };
     // A place in a form's list, as a note holds it: a form holds at most Form's MAX_UNITS.
     using VisitPlace = std::uint8_t;
