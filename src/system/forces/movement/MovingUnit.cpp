@@ -113,7 +113,7 @@ void IMovingUnit::WriteNewCell(SHaloCell* pCell)
         SHaloCell* pCell = pNet->GetCellAt(x, y);
         if (!pCell)
             return;
-        if (pCell != m_pCell)
+        if (pCell != m_pCell) [[unlikely]]
             WriteNewCell(pCell);
     }
     // The snap writes the height, and reads the point from these values, not again from memory.
