@@ -734,11 +734,12 @@ bool IsStillSince(const CPlacementChecker::SFormVisits& visits, const CForm& for
     return true;
 }
 
-// The form's count of cell writes a walk began under, where it called the grid for nobody: each
-// soldier it kept was then found in his kept cell.
-template <bool GONE> void NoteStill(CPlacementChecker::SFormVisits& visits, std::uint64_t nCellWrites, bool bNoCall)
+// The form's count of cell writes a walk began under, where each soldier it kept ended with his
+// own cell kept: he was found in his kept cell, or the grid was called for him and left him
+// staying in his grid cell.
+template <bool GONE> void NoteStill(CPlacementChecker::SFormVisits& visits, std::uint64_t nCellWrites, bool bAllKept)
 {
-    visits.bStill = !GONE && bNoCall;
+    visits.bStill = !GONE && bAllKept;
     visits.nStillCellWrites = nCellWrites;
 }
 
@@ -763,7 +764,9 @@ int PassNotedUnits(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridStat
     const std::uint64_t nCellWrites = form.GetCellWriteCount();
     SNotedWalk walk =
         NextNotedToCall<GONE>(checker, grid, form, formKey, pnPlaces, pKept, bKept, nPlaces, {0, 0});
-    NoteStill<GONE>(visits, nCellWrites, walk.k == nPlaces);
+    // Whether every soldier the grid was called for was kept in his cell after it: the others
+    // the walk keeps are kept in theirs.
+    bool bAllKept = true;
     while (walk.k < nPlaces)
     {
         const int j = pnPlaces[walk.k];
@@ -775,11 +778,13 @@ int PassNotedUnits(CPlacementChecker& checker, const C_Halo* pCoreNet, SGridStat
         if (!StaysOut<GONE>(grid, form, formKey, pUnit))
         {
             pKept[walk.nKept] = KeptCellOf<GONE>(grid, form, formKey, pUnit);
+            bAllKept = bAllKept && pKept[walk.nKept].pUnit;
             pnPlaces[walk.nKept++] = static_cast<CPlacementChecker::VisitPlace>(j);
         }
         walk = NextNotedToCall<GONE>(checker, grid, form, formKey, pnPlaces, pKept, bKept, nPlaces,
                                      {walk.k + 1, walk.nKept});
     }
+    NoteStill<GONE>(visits, nCellWrites, bAllKept);
     visits.nPlaces = static_cast<std::uint16_t>(walk.nKept);
     visits.nSettled = checker.GetSettledCount() == nSettled ? nSettled : 0;
     return -1;

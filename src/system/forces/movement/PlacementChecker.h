@@ -163,10 +163,11 @@ public:
         std::uint16_t nPlaces = 0;
         std::uint16_t nListCount = 0;
         bool bGone = false;
-        // Whether the last pass found every soldier of the note in his kept cell and called the
-        // grid for none, and the form's count of its soldiers' cell writes when it began: while
-        // the note and the kept cells hold and the count stays, each of them stands in the cell
-        // he was kept in, and a pass has only to find them all alive.
+        // Whether the last pass ended with every soldier of the note kept in his own cell (found
+        // there, or left staying in his grid cell by the call for him), and the form's count of
+        // its soldiers' cell writes when it began: while the note and the kept cells hold and
+        // the count stays, each of them stands in the cell he was kept in, and a pass has only
+        // to find them all alive.
         bool bStill = false;
         // The settled count (GetSettledCount) its soldiers' kept cells were noted under; nought:
         // they hold nothing.
