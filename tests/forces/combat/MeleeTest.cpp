@@ -1403,6 +1403,196 @@ TEST_F(MeleeTest, TargetSearchThatFoundNoOneFollowsEveryChangeThatMayBringSomeon
     }
 }
 
+// A search of the enemy forms passes over a form whose box lies farther from the searched place
+// than the search keeps a soldier, though its soldiers stand in reach: beyond the distance kept
+// of a form that does not attack the searcher, or no nearer than the nearest found so far. After
+// two searches that keep no one (the second by the kept box), each change that may bring a
+// soldier near enough must be followed: the search then agrees with the plain walk of the lists
+// and finds someone.
+TEST_F(MeleeTest, EnemyFormsSearchThatKeptNoOneFollowsEveryChangeThatMayBringSomeoneNearEnough)
+{
+    enum EChange
+    {
+        CHANGE_PLACED,
+        CHANGE_PLACED_WITH_HEADING,
+        CHANGE_HERO_RETURNS,
+        CHANGE_READ_BACK_ALIVE,
+        CHANGE_FORM_READ_BACK,
+        CHANGE_GIVEN_THE_FORM,
+        CHANGE_GIVEN_A_FALLEN_ONES_PLACE,
+        CHANGE_PUT_BACK_IN_THE_LIST,
+        CHANGE_NEARER_PLACE,
+        CHANGE_TURNS_ON_US,
+        CHANGE_FARTHER_NEAREST_SO_FAR,
+    };
+    struct SCase
+    {
+        const char* pszName;
+        EChange eChange;
+        // The form attacks the searcher from the start: only the nearest so far bounds it.
+        bool bAttacksUs;
+    };
+    const SCase aCases[] = {
+        {"a soldier placed near", CHANGE_PLACED, false},
+        {"a soldier placed near with his heading", CHANGE_PLACED_WITH_HEADING, false},
+        {"a fallen hero near returns", CHANGE_HERO_RETURNS, false},
+        {"a fallen soldier near read back alive", CHANGE_READ_BACK_ALIVE, false},
+        {"the form read back with a soldier near", CHANGE_FORM_READ_BACK, false},
+        {"a soldier near given the form", CHANGE_GIVEN_THE_FORM, false},
+        {"a soldier near given a fallen one's place in the list", CHANGE_GIVEN_A_FALLEN_ONES_PLACE, false},
+        {"a soldier near put back in his form's list", CHANGE_PUT_BACK_IN_THE_LIST, false},
+        {"searched from a nearer place", CHANGE_NEARER_PLACE, false},
+        {"the form turns on the searcher", CHANGE_TURNS_ON_US, false},
+        {"a form attacking the searcher, the nearest so far farther", CHANGE_FARTHER_NEAREST_SO_FAR, true},
+        {"a form attacking the searcher, a soldier placed near", CHANGE_PLACED, true},
+    };
+    const float flNotUs =
+        std::sqrt(gpConstArray->GetFloat(UNIT_MAXIMALIS_TAVOLSAG_ELLENSEGKERESESNEL_HA_NEM_MINKET_TAMAD_NEGYZET));
+    // The enemy soldiers stand in a row from 20 beyond the distance kept: all in reach.
+    const float flReach = flNotUs + 50.0f;
+    const VECTOR vFrom(170.0f, 100.0f, 0.0f);
+    const VECTOR vNear(vFrom.x + 0.5f * flNotUs, vFrom.y, 0.0f);
+    const float flFirstBeyond = vFrom.x + flNotUs + 20.0f;
+    CForm* pOwn = MakeTroop(PlayerA(), 12, 100.0f, 100.0f);
+    CUnit* pChooser = pOwn->GetUnit(11);
+    pChooser->SetPosition(vFrom);
+    auto search = [&](const VECTOR& vPlace, float flStart) {
+        CUnitEnemy fast;
+        CUnitEnemy plain;
+        float flFast = flStart;
+        float flPlain = flStart;
+        const bool bFast = pChooser->SearchEnemyForms(fast, vPlace, flFast, flReach, false);
+        const bool bPlain = PlainSearchOfEnemyForms(pChooser, plain, vPlace, flPlain, flReach, false);
+        EXPECT_EQ(bFast, bPlain);
+        EXPECT_EQ(fast.GetUnit(), plain.GetUnit());
+        EXPECT_EQ(std::memcmp(&flFast, &flPlain, sizeof flFast), 0);
+        return bFast;
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CForm* pEnemy = MakeTroop(PlayerB(), 12, flFirstBeyond, 100.0f);
+        pOwn->RefreshDistances(pEnemy);
+        // Of the searcher's side: his form's soldiers are never searched.
+        CForm* pDonor = MakeTroop(PlayerA(), 2, 250.0f, 100.0f);
+        if (c.bAttacksUs)
+            pEnemy->SetEnemy(new CFormEnemy(pOwn));
+        CHero* pHero = nullptr;
+        if (c.eChange == CHANGE_HERO_RETURNS)
+        {
+            pHero = new CHero(*GetUnitTypeProperties(FOOT_TYPE));
+            pEnemy->m_Units.Add(pHero);
+            pHero->SetForm(pEnemy, pEnemy->GetUnitCount() - 1);
+            pEnemy->SetHasHero(true);
+            pEnemy->m_bOwnsHero = true;
+            ++pEnemy->m_nLivingUnits;
+        }
+        for (int i = 0; i < pEnemy->GetUnitCount(); ++i)
+            pEnemy->GetUnit(i)->SetPosition(VECTOR(flFirstBeyond + static_cast<float>(i), 100.0f, 0.0f));
+        CUnit* pMoved = pEnemy->GetUnit(5);
+        // What is read back later stands near, then fallen or beyond before the searches.
+        CSLMemBuffer unitOut(true, true);
+        CSLMemBuffer formOut(true, true);
+        if (c.eChange == CHANGE_HERO_RETURNS)
+        {
+            pHero->SetPosition(vNear);
+            pHero->SetDeadFlag();
+        }
+        else if (c.eChange == CHANGE_READ_BACK_ALIVE)
+        {
+            pMoved->SetPosition(vNear);
+            pMoved->Serialize(unitOut);
+            unitOut.Flush();
+            pMoved->SetDeadFlag();
+        }
+        else if (c.eChange == CHANGE_FORM_READ_BACK)
+        {
+            pMoved->SetPosition(vNear);
+            pEnemy->Serialize(formOut);
+            formOut.Flush();
+            pMoved->SetPosition(VECTOR(flFirstBeyond + 5.0f, 100.0f, 0.0f));
+        }
+        else if (c.eChange == CHANGE_PUT_BACK_IN_THE_LIST)
+        {
+            pMoved->SetPosition(vNear);
+            pEnemy->m_Units.RemoveAt(5);
+        }
+        CUnit* pGiven = pDonor->GetUnit(0);
+        pGiven->SetPosition(vNear);
+        CUnit* pFallen = pEnemy->GetUnit(2);
+        pFallen->SetDeadFlag();
+        // A form that attacks the searcher is bounded by a nearest so far nearer than its soldiers.
+        const float flStart = c.bAttacksUs ? flNotUs * flNotUs : flReach * flReach;
+        // Twice: the first search makes the form's box, the second keeps it.
+        for (int nSearch = 0; nSearch < 2; ++nSearch)
+            EXPECT_FALSE(search(vFrom, flStart));
+        VECTOR vSearched = vFrom;
+        float flThen = flStart;
+        switch (c.eChange)
+        {
+        case CHANGE_PLACED:
+            pMoved->SetPosition(vNear);
+            break;
+        case CHANGE_PLACED_WITH_HEADING:
+        {
+            SPositionDir placement = pMoved->GetPositionDir();
+            placement.m_vPosition = vNear;
+            pMoved->SetPositionDir(placement);
+            break;
+        }
+        case CHANGE_HERO_RETURNS:
+            pHero->Revive();
+            break;
+        case CHANGE_READ_BACK_ALIVE:
+        {
+            CSLMemBuffer in(false, true);
+            in.SetData(unitOut.GetData(), unitOut.GetLength());
+            pMoved->Serialize(in);
+            break;
+        }
+        case CHANGE_FORM_READ_BACK:
+        {
+            CSLMemBuffer in(false, true);
+            in.SetData(formOut.GetData(), formOut.GetLength());
+            pEnemy->Serialize(in);
+            break;
+        }
+        case CHANGE_GIVEN_THE_FORM:
+            pDonor->m_Units.RemoveAt(0);
+            --pDonor->m_nLivingUnits;
+            pEnemy->m_Units.Add(pGiven);
+            pGiven->SetForm(pEnemy, pEnemy->GetUnitCount() - 1);
+            ++pEnemy->m_nLivingUnits;
+            break;
+        case CHANGE_GIVEN_A_FALLEN_ONES_PLACE:
+            // The two trade places in their lists, whose lengths stay: only the soldiers' forms
+            // tell the change.
+            pDonor->m_Units[0] = pFallen;
+            pFallen->SetForm(pDonor, 0);
+            pEnemy->m_Units[2] = pGiven;
+            pGiven->SetForm(pEnemy, 2);
+            break;
+        case CHANGE_PUT_BACK_IN_THE_LIST:
+            // His form was never changed: only the list's length tells it.
+            pEnemy->m_Units.InsertAt(5, pMoved);
+            break;
+        case CHANGE_NEARER_PLACE:
+            vSearched = VECTOR(flFirstBeyond - 0.5f * flNotUs, 100.0f, 0.0f);
+            break;
+        case CHANGE_TURNS_ON_US:
+            pEnemy->SetEnemy(new CFormEnemy(pOwn));
+            break;
+        case CHANGE_FARTHER_NEAREST_SO_FAR:
+            flThen = flReach * flReach;
+            break;
+        }
+        EXPECT_TRUE(search(vSearched, flThen));
+        // Fallen whole, the form leaves the next cases' searches.
+        for (int i = 0; i < pEnemy->GetUnitCount(); ++i)
+            pEnemy->GetUnit(i)->Kill();
+    }
+}
+
 // Within a fight pass the searches keep what they read of a form from one walk to the next (its
 // list of the living, its rows, the widest radius met), and anything more kept for a pass must
 // follow what may change within one. Searched over and over within passes, a form must give what

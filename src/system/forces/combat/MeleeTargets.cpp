@@ -429,12 +429,24 @@ private:
 #endif
 };
 
+// The test a caller makes of the soldier a walk gives, by his distance from the walked place:
+// kept only below the first bound and at no more than the second. A distance that fails it
+// fails it for every distance no nearer; no number at either bound fails nothing.
+struct SKeptIf
+{
+    float m_flBelow;
+    float m_flAtMost;
+
+    bool IsBeyond(float flDistanceSq) const { return flDistanceSq >= m_flBelow || flDistanceSq > m_flAtMost; }
+};
+
 // What the search keeps of an enemy form it walks, by form in a small table of its own; a form
 // whose entry another form took starts again, which only makes its walk test more soldiers in
 // full or its box be made again.
 // - The widest radius the walks have met among the form's soldiers, for their quick test.
 // - A box of where the form's living soldiers stood, with the widest radius among them, so that
-//   a walk from a place beyond its reach is known to find no one. It holds while no soldier of
+//   a walk from a place beyond its reach is known to find no one, and one from a place farther
+//   from it than a caller keeps a soldier to give none he keeps. It holds while no soldier of
 //   the form can have been placed anew, stood up or joined it: the form's count of its
 //   soldiers' place writes, the count of units given a form, the revivals and the list's length
 //   are as they were (the form's list of the living is made again by the last three alone, and
@@ -456,24 +468,33 @@ public:
 
     float& RadiusBound() { return m_fRadiusBound; }
 
-    // Whether the form's last walk met no one in reach: a box is asked only after such a walk,
-    // as a form in reach of one searcher mostly is of the next.
+    // Whether the form's last walk met no one in reach: a box asked for the reach alone is
+    // asked only after such a walk, as a form in reach of one searcher mostly is of the next.
     void NoteNoneMet(bool bNoneMet) { m_bNoneMet = bNoneMet; }
 
-    // True only where no living soldier of the form passes the walk's reach test from the place.
-    bool IsOutOfReach(const CForm& form, const VECTOR& vPlace, float flReach)
+    // True only where the walk of the form from the place can give nothing of use: no living
+    // soldier passes the walk's reach test, or, with pKeep, each one's distance from the place
+    // fails the caller's test of the soldier the walk would give (the one it gives is one of
+    // them). Most searches keep only soldiers much nearer than their reach: with pKeep the box
+    // is asked at every walk.
+    bool IsOfNoUse(const CForm& form, const VECTOR& vPlace, float flReach, const SKeptIf* pKeep)
     {
-        // With a reach below zero (or no number) the reach test's bound does not grow with the
-        // radius.
-        if (!m_bNoneMet || !(flReach >= 0.0f))
+        if (!pKeep && !(m_bNoneMet && flReach >= 0.0f))
             return false;
         if (!IsBoxOf(form)) [[unlikely]]
             MakeBox(form);
         if (m_eBox != BOX_MADE)
             return m_eBox == BOX_EMPTY;
+        const float flNearest = NearestSqFrom(vPlace);
+        if (pKeep && pKeep->IsBeyond(flNearest))
+            return true;
+        // With a reach below zero (or no number) the reach test's bound does not grow with the
+        // radius.
+        if (!(flReach >= 0.0f))
+            return false;
         // The reach test's bound by the widest radius is no narrower than by his own.
         const float fA = m_fWidest;
-        return NearestSqFrom(vPlace) > fA * fA + 2.0f * fA * flReach + flReach * flReach;
+        return flNearest > fA * fA + 2.0f * fA * flReach + flReach * flReach;
     }
 
 private:
@@ -791,13 +812,14 @@ CUnit* NearestInForm(const SFormSearch& search, const CForm* pTargetForm, CWalke
     return pChoice;
 }
 
-// NearestInForm, or null at once where the form's box leaves no one in reach. Inline: a form
-// passed over so costs its callers no call.
+// NearestInForm, or null at once where the form's box leaves no one in reach or, with pKeep,
+// no one the caller would keep. Inline: a form passed over so costs its callers no call.
 [[gnu::always_inline]] inline CUnit* NearestInReach(const SFormSearch& search, const CForm* pTargetForm,
-                                                    const VECTOR& vPosition, float& flDistanceSq, float flReach)
+                                                    const VECTOR& vPosition, float& flDistanceSq, float flReach,
+                                                    const SKeptIf* pKeep = nullptr)
 {
     CWalkedForm& walked = CWalkedForm::Of(pTargetForm);
-    if (walked.IsOutOfReach(*pTargetForm, vPosition, flReach))
+    if (walked.IsOfNoUse(*pTargetForm, vPosition, flReach, pKeep))
         return nullptr;
     return NearestInForm(search, pTargetForm, walked, vPosition, flDistanceSq, flReach);
 }
@@ -828,7 +850,11 @@ struct SEnemyFormsSearch
     void Try(const CForm* pForm, bool bAttacksUs)
     {
         float flTry = m_flReach * m_flReach;
-        CUnit* pChoice = NearestInReach(m_search, pForm, m_vPosition, flTry, m_flReach);
+        // The walk hands back its soldier's distance from the walked place, or from the
+        // searcher himself, whom the form's box does not bound.
+        const SKeptIf keep{m_flDistanceSq, bAttacksUs ? std::numeric_limits<float>::infinity() : m_flNotUsSq};
+        CUnit* pChoice =
+            NearestInReach(m_search, pForm, m_vPosition, flTry, m_flReach, m_search.m_bFromSelf ? nullptr : &keep);
         if (pChoice && flTry < m_flDistanceSq && (bAttacksUs || flTry <= m_flNotUsSq))
         {
             CUnitEnemy candidate;
