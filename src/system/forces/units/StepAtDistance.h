@@ -12,9 +12,18 @@
 // Here for both move step files, so that the try in place asks the core with no call between.
 [[gnu::always_inline]] inline bool CUnit::IsPlaceFree(float x, float y, CUnit** ppBlocker, float* pflDistance)
 {
-    CUnit* pBlocker = nullptr;
-    float flDistance = -1.0f;
-    bool bFree = gpCore && gpCore->IsPlaceFree(this, x, y, &pBlocker, &flDistance);
+    if (!gpCore) [[unlikely]]
+    {
+        if (ppBlocker)
+            *ppBlocker = nullptr;
+        if (pflDistance)
+            *pflDistance = -1.0f;
+        return false;
+    }
+    // The core's test writes both before it reads anything.
+    CUnit* pBlocker;
+    float flDistance;
+    bool bFree = gpCore->IsPlaceFree(this, x, y, &pBlocker, &flDistance);
     // The partner this soldier gives way to, and one that gives way to it, stand aside.
     if (!bFree && pBlocker && (pBlocker == GetGivingWayTo() || pBlocker->GetGivingWayTo() == this))
     {

@@ -518,12 +518,40 @@ struct SInPathForm
     }
 };
 
-// The probes along the step, among the neighbours of the forms accepted. Out of line, so that
-// the common answer before them (no form around can be in the way) keeps no room for the
-// walk's tables of the forms.
+// Calls visit(unit, extra, place) in the list's order for the units of the forms accepted,
+// until visit answers true. The forms before nFirst are known refused and are not asked. A
+// stretch holds one form's units, so its form is asked once for all of them.
+template <typename VISIT>
+void VisitAcceptedFrom(const AArray<CUnit*>& near, const CPlacementChecker::SFormGroups& groups,
+                       const SInPathForm& accept, int nFirst, VISIT visit)
+{
+    constexpr int TABLED = CPlacementChecker::MAX_FILTERED_FORMS;
+    bool abAccepted[TABLED];
+    float aflExtra[TABLED];
+    const int nForms = static_cast<int>(groups.apForms.size());
+    for (int f = nFirst; f < nForms && f < TABLED; ++f)
+        abAccepted[f] = accept(groups.apForms[static_cast<size_t>(f)], aflExtra[f]);
+    for (const CPlacementChecker::SFormGroups::SRun& run : groups.aRuns)
+    {
+        if (run.nForm < nFirst)
+            continue;
+        float flExtra = 0.0f;
+        if (run.nForm < TABLED ? !abAccepted[run.nForm] : !accept(groups.apForms[static_cast<size_t>(run.nForm)], flExtra))
+            continue;
+        if (run.nForm < TABLED)
+            flExtra = aflExtra[run.nForm];
+        for (int i = run.nBegin; i < run.nEnd; ++i)
+            if (visit(near[i], flExtra, i))
+                return;
+    }
+}
+
+// The probes along the step, among the neighbours of the forms accepted, the first of which
+// is at nFirst among the list's forms. Out of line, so that the common answer before them (no
+// form around can be in the way) keeps no room for the walk's tables of the forms.
 [[gnu::noinline]] CUnit* FindProbedInPath(const CUnit& self, const AArray<CUnit*>& near,
                                           const CPlacementChecker::SFormGroups& groups, const SInPathForm& accept,
-                                          int nProbes, const VECTOR& vStep)
+                                          int nFirst, int nProbes, const VECTOR& vStep)
 {
     const float flSpacing = accept.flSpacing;
     const VECTOR vUnit = UnitXY(vStep);
@@ -559,7 +587,7 @@ struct SInPathForm
     {
         // The neighbours' compact place records give their places and radii: the few whose
         // circles reach a probe are the only soldiers whose own records are read.
-        CPlacementChecker::VisitByFormWith<float>(near, groups, accept, [&](CUnit* pOther, float flExtra, int nAt) {
+        VisitAcceptedFrom(near, groups, accept, nFirst, [&](CUnit* pOther, float flExtra, int nAt) {
             const SBodyPlace& place = *(*pPlaces)[static_cast<size_t>(nAt)];
             if (!meets(place.x, place.y, flOwnRadius + place.fRadius + flExtra))
                 return false;
@@ -570,7 +598,7 @@ struct SInPathForm
         });
         return pFound;
     }
-    CPlacementChecker::VisitByFormWith<float>(near, groups, accept, [&](CUnit* pOther, float flExtra, int) {
+    VisitAcceptedFrom(near, groups, accept, nFirst, [&](CUnit* pOther, float flExtra, int) {
         if (pOther == &self || !pOther->IsAlive() || pOther->IsMoving())
             return false;
         if (!meets(pOther->GetPosition().x, pOther->GetPosition().y,
@@ -603,19 +631,14 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
     // Neighbours of forms that cannot be in the way are passed over unread.
     const SInPathForm accept{m_pForm, GetPlayer(), m_pForm->GetState() == CForm::STATE_STANDING,
                              constants.fPushProbeSpacing};
-    bool bAnyForm = false;
-    for (std::size_t i = nFirst; i < apForms.size(); ++i)
-    {
-        float flExtra = 0.0f;
-        if (accept(apForms[i], flExtra))
-        {
-            bAnyForm = true;
-            break;
-        }
-    }
-    if (!bAnyForm)
+    std::size_t nAccepted = nFirst;
+    float flExtra = 0.0f;
+    while (nAccepted < apForms.size() && !accept(apForms[nAccepted], flExtra))
+        ++nAccepted;
+    if (nAccepted == apForms.size())
         return nullptr;
-    return FindProbedInPath(*this, *pNear, *pGroups, accept, constants.nPushProbes, vStep);
+    return FindProbedInPath(*this, *pNear, *pGroups, accept, static_cast<int>(nAccepted), constants.nPushProbes,
+                            vStep);
 }
 
 // Headings
