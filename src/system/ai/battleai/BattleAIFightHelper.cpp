@@ -4,6 +4,7 @@
 #include "system/ai/battleai/TravelEstimates.h"
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
+#include "system/core/SimulationOrderScope.h"
 #include "system/core/commands/ChanneledQueue.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/forces/forms/Form.h"
@@ -179,6 +180,16 @@ static_assert(sizeof(SFightInputs) == 14 * sizeof(std::uint32_t), "compared as b
 class CKeptFightValues
 {
 public:
+    // A scope opened in the stretch of the core's pass that the last one was opened in reads on
+    // what that one kept: between the two only the AI of another player ran, and the AI changes
+    // no form's inputs but through what it carries out at once, which forgets.
+    void Open(std::uint64_t nStretch)
+    {
+        if (nStretch == 0 || nStretch != m_nStretch)
+            Forget();
+        m_nStretch = nStretch;
+    }
+
     void Forget()
     {
         if (++m_nStamp != 0)
@@ -287,6 +298,7 @@ private:
     }
 
     unsigned m_nStamp = 0;
+    std::uint64_t m_nStretch = 0;
     size_t m_nKept = 0;
     unsigned m_nBits = FIRST_BITS;
     std::vector<SEntry> m_aEntries = std::vector<SEntry>(size_t{1} << FIRST_BITS);
@@ -304,7 +316,7 @@ CFightValueScope::CFightValueScope()
     static thread_local CKeptFightValues kept;
     if (tnOpenScopes++ > 0)
         return;
-    kept.Forget();
+    kept.Open(CSimulationOrderScope::GetStretch());
     tpKeptValues = &kept;
 }
 
