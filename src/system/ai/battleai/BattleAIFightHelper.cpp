@@ -201,20 +201,16 @@ public:
 
     // A list's sum of the values GetFormFightValue gives, added in list order: one pass over
     // the table, as the step's strength sums read every form of a list.
+    // The parts asked for are fixed for the whole list, so each pair has its own pass.
     float Sum(const AArray<CForm*>& aForms, bool bMelee, bool bRanged)
     {
-        float fSum = 0.0f;
-        for (const CForm* pForm : aForms)
-        {
-            // A form that counts 0 adds nothing: a sum from +0 is never -0, which alone adding
-            // +0 would change.
-            if (IsLiving(pForm))
-                fSum += ValueOf(Get(*pForm), bMelee, bRanged);
-        }
-        return fSum;
+        if (bMelee)
+            return bRanged ? SumOf<true, true>(aForms) : SumOf<true, false>(aForms);
+        return bRanged ? SumOf<false, true>(aForms) : SumOf<false, false>(aForms);
     }
 
-    SFightParts Get(const CForm& form)
+    // Inline in every pass, as the passes read it once a form.
+    [[gnu::always_inline]] SFightParts Get(const CForm& form)
     {
         size_t n = Home(&form);
         for (SEntry* pEntry = &m_aEntries[n]; pEntry->pForm; pEntry = &m_aEntries[n])
@@ -236,6 +232,20 @@ private:
     };
 
     static constexpr unsigned FIRST_BITS = 6;
+
+    template <bool MELEE, bool RANGED>
+    float SumOf(const AArray<CForm*>& aForms)
+    {
+        float fSum = 0.0f;
+        for (const CForm* pForm : aForms)
+        {
+            // A form that counts 0 adds nothing: a sum from +0 is never -0, which alone adding
+            // +0 would change.
+            if (IsLiving(pForm))
+                fSum += ValueOf(Get(*pForm), MELEE, RANGED);
+        }
+        return fSum;
+    }
 
     size_t Home(const CForm* pForm) const
     {
