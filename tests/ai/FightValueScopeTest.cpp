@@ -1,11 +1,13 @@
 // The fight values kept for one AI step: inside a scope every strength sum is the one the plain
 // reading gives, to the bit, over random forms and lists; a kept value stays until the scope
 // forgets it or closes; a value kept from an earlier scope is read again after any change of what
-// the sums read; and the armies' strength sort keeps its stable order over random lists.
+// the sums read, unless the next computer player's step in the same stretch of the core's pass
+// reads on; and the armies' strength sort keeps its stable order over random lists.
 
 #include "system/ai/battleai/BattleAIFightHelper.h"
 
 #include "system/ai/battleai/SeregTest.h"
+#include "system/core/SimulationOrderScope.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
 #include "system/forces/units/Hero.h"
@@ -21,6 +23,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -293,6 +296,59 @@ TEST_F(FightValueScopeTest, AValueKeptFromAnEarlierStepFollowsEveryChangeOfWhatT
             gpConstArray->SetByName("FORM_STRENGTH_ARCHERY_DIVIDER", fDivider);
         }
         EXPECT_TRUE(bMoved) << c.pszChange << " should move some form's value";
+    }
+}
+
+// The computer players step one after the other in one stretch of the core's pass, and the
+// later steps read on what the first kept. Every other way from one step to the next (the pass
+// ending and the next one beginning, a scope opening or closing inside the pass, no pass at all,
+// the first step forgetting what it carried out at once) gives the second step the value worked
+// out afresh after a change of the soldiers' strength.
+TEST_F(FightValueScopeTest, AStepInTheSameStretchOfThePassReadsOnAndEveryOtherSeesTheChange)
+{
+    using Pass = std::optional<CSimulationOrderScope>;
+    const struct
+    {
+        const char* pszBetween;
+        bool bOpenPass;
+        bool bForget;
+        std::function<void(Pass&)> between;
+        bool bKept;
+    } cases[] = {
+        {"nothing", true, false, [](Pass&) {}, true},
+        {"the pass ends and the next begins", true, false,
+         [](Pass& pass)
+         {
+             pass.reset();
+             pass.emplace();
+         },
+         false},
+        {"the pass ends", true, false, [](Pass& pass) { pass.reset(); }, false},
+        {"the next pass begins", false, false, [](Pass& pass) { pass.emplace(); }, false},
+        {"a scope opens and closes in the pass", true, false,
+         [](Pass&) { const CSimulationOrderScope inner; }, false},
+        {"no pass at all", false, false, [](Pass&) {}, false},
+        {"the first step forgets", true, true, [](Pass&) {}, false},
+    };
+    for (const auto& c : cases)
+    {
+        CForm* pForm = HeroForm(6);
+        const auto before = PlainParts(*pForm);
+        Pass pass;
+        if (c.bOpenPass)
+            pass.emplace();
+        {
+            const CFightValueScope first;
+            ASSERT_EQ(ReadParts(pForm), before) << c.pszBetween;
+            pForm->GetRepresentativeUnit()->m_Properties.m_nStrength += 1;
+            if (c.bForget)
+                CFightValueScope::Forget();
+        }
+        c.between(pass);
+        const auto after = PlainParts(*pForm);
+        ASSERT_NE(after, before) << c.pszBetween;
+        const CFightValueScope second;
+        EXPECT_EQ(ReadParts(pForm), c.bKept ? before : after) << c.pszBetween;
     }
 }
 

@@ -1,12 +1,14 @@
 // The player AI driver on a small battle: its start values, the frame-counter rule, the three
-// ratios and their edges, the state pages and log lines byte for byte, the victory-location
-// queries, deployment without a tactic, and the forced orders while no army exists.
+// ratios and their edges, the victory-point incomes kept through a stretch of the core's pass,
+// the state pages and log lines byte for byte, the victory-location queries, deployment without
+// a tactic, and the forced orders while no army exists.
 
 #include "system/ai/battleai/Level0AI.h"
 #include "system/ai/battleai/tactics/BattleAITacticBase.h"
 
 #include "system/ai/battleai/BattleAIFightCommander.h"
 #include "system/core/Core.h"
+#include "system/core/SimulationOrderScope.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
 #include "system/foundation/constants/ConstArray.h"
@@ -16,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace
@@ -182,6 +186,61 @@ TEST_F(Level0AITest, TheVPRatioComparesTheTimesBothSidesStillNeed)
     SetPoints(1, 100.0f, 80.0f);
     m_pAI->UpdateVPRatio();
     EXPECT_FLOAT_EQ(m_pAI->GetVPRatio(), 5.0f / (20.0f / (10.0f + fIncome)));
+}
+
+// The computer players step one after the other in one stretch of the core's pass, and the
+// later steps take the incomes the first worked out. Every other way from one step to the next
+// (the pass ending and the next one beginning, a scope opening or closing inside the pass, no
+// pass at all) gives the ratio worked out afresh after the location changes hands.
+TEST_F(Level0AITest, TheVPIncomesHoldThroughTheStretchOfThePassAndNoFurther)
+{
+    m_battle.AddVictoryLocation(VECTOR(3000.0f, 3000.0f, 0.0f));
+    m_battle.MakeVictoryLocations();
+    CVictoryLocationBase* pLocation = m_battle.Core().GetVictoryLocations()[0];
+    SetPoints(0, 100.0f, 50.0f);
+    SetPoints(1, 100.0f, 80.0f);
+    const auto ratioHeldBy = [&](CPlayer* pOwner)
+    {
+        pLocation->SetOwner(pOwner);
+        m_pAI->UpdateVPRatio();
+        return m_pAI->GetVPRatio();
+    };
+    const float fComputerHolds = ratioHeldBy(m_pComputer);
+    const float fHumanHolds = ratioHeldBy(m_pHuman);
+    ASSERT_NE(fComputerHolds, fHumanHolds);
+    using Pass = std::optional<CSimulationOrderScope>;
+    const struct
+    {
+        const char* pszBetween;
+        bool bOpenPass;
+        std::function<void(Pass&)> between;
+        bool bKept;
+    } cases[] = {
+        {"nothing", true, [](Pass&) {}, true},
+        {"the pass ends and the next begins", true,
+         [](Pass& pass)
+         {
+             pass.reset();
+             pass.emplace();
+         },
+         false},
+        {"the pass ends", true, [](Pass& pass) { pass.reset(); }, false},
+        {"the next pass begins", false, [](Pass& pass) { pass.emplace(); }, false},
+        {"a scope opens and closes in the pass", true, [](Pass&) { const CSimulationOrderScope inner; },
+         false},
+        {"no pass at all", false, [](Pass&) {}, false},
+    };
+    for (const auto& c : cases)
+    {
+        Pass pass;
+        if (c.bOpenPass)
+            pass.emplace();
+        ASSERT_EQ(ratioHeldBy(m_pComputer), fComputerHolds) << c.pszBetween;
+        pLocation->SetOwner(m_pHuman);
+        c.between(pass);
+        m_pAI->UpdateVPRatio();
+        EXPECT_EQ(m_pAI->GetVPRatio(), c.bKept ? fComputerHolds : fHumanHolds) << c.pszBetween;
+    }
 }
 
 TEST_F(Level0AITest, StrengthRatioAndCaution)

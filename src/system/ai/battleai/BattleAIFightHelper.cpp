@@ -4,6 +4,7 @@
 #include "system/ai/battleai/TravelEstimates.h"
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
+#include "system/core/SimulationOrderScope.h"
 #include "system/core/commands/ChanneledQueue.h"
 #include "system/core/commands/CommandItem.h"
 #include "system/forces/forms/Form.h"
@@ -179,6 +180,16 @@ static_assert(sizeof(SFightInputs) == 14 * sizeof(std::uint32_t), "compared as b
 class CKeptFightValues
 {
 public:
+    // A scope opened in the stretch of the core's pass that the last one was opened in reads on
+    // what that one kept: between the two only the AI of another player ran, and the AI changes
+    // no form's inputs but through what it carries out at once, which forgets.
+    void Open(std::uint64_t nStretch)
+    {
+        if (nStretch == 0 || nStretch != m_nStretch)
+            Forget();
+        m_nStretch = nStretch;
+    }
+
     void Forget()
     {
         if (++m_nStamp != 0)
@@ -190,20 +201,16 @@ public:
 
     // A list's sum of the values GetFormFightValue gives, added in list order: one pass over
     // the table, as the step's strength sums read every form of a list.
+    // The parts asked for are fixed for the whole list, so each pair has its own pass.
     float Sum(const AArray<CForm*>& aForms, bool bMelee, bool bRanged)
     {
-        float fSum = 0.0f;
-        for (const CForm* pForm : aForms)
-        {
-            // A form that counts 0 adds nothing: a sum from +0 is never -0, which alone adding
-            // +0 would change.
-            if (IsLiving(pForm))
-                fSum += ValueOf(Get(*pForm), bMelee, bRanged);
-        }
-        return fSum;
+        if (bMelee)
+            return bRanged ? SumOf<true, true>(aForms) : SumOf<true, false>(aForms);
+        return bRanged ? SumOf<false, true>(aForms) : SumOf<false, false>(aForms);
     }
 
-    SFightParts Get(const CForm& form)
+    // Inline in every pass, as the passes read it once a form.
+    [[gnu::always_inline]] SFightParts Get(const CForm& form)
     {
         size_t n = Home(&form);
         for (SEntry* pEntry = &m_aEntries[n]; pEntry->pForm; pEntry = &m_aEntries[n])
@@ -225,6 +232,20 @@ private:
     };
 
     static constexpr unsigned FIRST_BITS = 6;
+
+    template <bool MELEE, bool RANGED>
+    float SumOf(const AArray<CForm*>& aForms)
+    {
+        float fSum = 0.0f;
+        for (const CForm* pForm : aForms)
+        {
+            // A form that counts 0 adds nothing: a sum from +0 is never -0, which alone adding
+            // +0 would change.
+            if (IsLiving(pForm))
+                fSum += ValueOf(Get(*pForm), MELEE, RANGED);
+        }
+        return fSum;
+    }
 
     size_t Home(const CForm* pForm) const
     {
@@ -287,6 +308,7 @@ private:
     }
 
     unsigned m_nStamp = 0;
+    std::uint64_t m_nStretch = 0;
     size_t m_nKept = 0;
     unsigned m_nBits = FIRST_BITS;
     std::vector<SEntry> m_aEntries = std::vector<SEntry>(size_t{1} << FIRST_BITS);
@@ -304,7 +326,7 @@ CFightValueScope::CFightValueScope()
     static thread_local CKeptFightValues kept;
     if (tnOpenScopes++ > 0)
         return;
-    kept.Forget();
+    kept.Open(CSimulationOrderScope::GetStretch());
     tpKeptValues = &kept;
 }
 

@@ -53,9 +53,10 @@ bool CompareFormFightValue(const CForm* pFirst, const CForm* pSecond);
 // While one is open, each living form's two fight-value parts are worked out at its first
 // reading and read back after: one AI step reads the same forms' values many times over, and
 // within the step nothing changes a form's soldiers, hero, ranks or weapons, since the AI's
-// orders wait in the core's queue. What the AI carries out at once calls Forget. A first
-// reading takes the parts kept from an earlier scope while every field the sums read is as
-// it was then.
+// orders wait in the core's queue. What the AI carries out at once calls Forget. A scope
+// opened in the same stretch of the core's pass as the last one (the next computer player's
+// step) goes on with its values. Else a first reading takes the parts kept from an earlier
+// scope while every field the sums read is as it was then.
 class CFightValueScope
 {
 public:

@@ -5,12 +5,17 @@
 #include "system/ai/battleai/tactics/BattleAITacticBase.h"
 #include "system/battlenet/Halo.h"
 #include "system/core/Core.h"
+#include "system/core/SimulationOrderScope.h"
 #include "system/forces/forms/Form.h"
 #include "system/forces/players/Player.h"
 #include "system/foundation/Logger.h"
 #include "system/foundation/constants/ConstArray.h"
 #include "system/gamedata/QBException.h"
 #include "system/spells/victory/VictoryLocationBase.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
 
 namespace
 {
@@ -58,6 +63,45 @@ float VPIncomeOf(const CPlayer* pPlayer)
             fIncome += pLocation->GetEffectiveVictoryPoints();
     return fIncome;
 }
+
+// The incomes worked out in the stretch of the core's pass that is open now: the next computer
+// player's step asks for the same two sides' incomes, and nothing between the players' steps
+// changes who holds a location or what it brings. Outside every pass each asking works it out.
+class CKeptVPIncomes
+{
+public:
+    static float Of(const CPlayer* pPlayer)
+    {
+        const std::uint64_t nStretch = CSimulationOrderScope::GetStretch();
+        if (nStretch == 0)
+            return VPIncomeOf(pPlayer);
+        static thread_local CKeptVPIncomes s_kept;
+        return s_kept.In(nStretch, pPlayer);
+    }
+
+private:
+    struct SIncome
+    {
+        std::uint64_t nStretch = 0;
+        const CPlayer* pPlayer = nullptr;
+        float fIncome = 0.0f;
+    };
+    static constexpr std::size_t KEPT = 4;
+
+    float In(std::uint64_t nStretch, const CPlayer* pPlayer)
+    {
+        for (const SIncome& kept : m_aKept)
+            if (kept.nStretch == nStretch && kept.pPlayer == pPlayer)
+                return kept.fIncome;
+        const float fIncome = VPIncomeOf(pPlayer);
+        m_aKept[m_nNext] = {nStretch, pPlayer, fIncome};
+        m_nNext = (m_nNext + 1) % KEPT;
+        return fIncome;
+    }
+
+    std::array<SIncome, KEPT> m_aKept{};
+    std::size_t m_nNext = 0;
+};
 } // namespace
 
 CLevel0AI::CLevel0AI()
@@ -275,8 +319,8 @@ void CLevel0AI::UpdateVPRatio()
     }
     const CCore::SVictoryPointsData& own = aRecords[nOwn];
     const CCore::SVictoryPointsData& enemy = aRecords[nEnemy];
-    const float fOwnIncome = VPIncomeOf(m_pPlayer);
-    const float fEnemyIncome = VPIncomeOf(pEnemy);
+    const float fOwnIncome = CKeptVPIncomes::Of(m_pPlayer);
+    const float fEnemyIncome = CKeptVPIncomes::Of(pEnemy);
     const float m = gpConstArray->GetFloat(BATTLEAI_VPRATIO_MODIFIER);
     const float fEnemyTime = (enemy.flMaximum - enemy.flShown) / (m + fEnemyIncome);
     const float fOwnTime = (own.flMaximum - own.flShown) / (m + fOwnIncome);
