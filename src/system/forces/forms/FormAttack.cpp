@@ -511,22 +511,6 @@ bool CForm::HasNoAttackerInRange(float fFlee, bool& bNoneNearer)
     return true;
 }
 
-namespace
-{
-// A fighting form stays pinned as one of the first two attackers of an enemy in formation 2.
-bool IsAmongFirstAttackersOfItsEnemy(const CForm& form)
-{
-    const CForm* pEnemyForm = form.GetEnemy() ? form.GetEnemy()->GetForm() : nullptr;
-    if (!pEnemyForm || pEnemyForm->GetFormationType() != 2)
-        return false;
-    const AArray<CForm*> aAttackers = pEnemyForm->CollectAttackersOf();
-    for (int i = 0; i < std::min(2, aAttackers.GetCount()); ++i)
-        if (aAttackers[i] == &form)
-            return true;
-    return false;
-}
-} // namespace
-
 int CForm::GetDisengageState(const CCommandItem* pCommand)
 {
     if (GetFlag(FLAG_SHOOTING))
@@ -550,7 +534,15 @@ int CForm::GetDisengageState(const CCommandItem* pCommand)
     }
     if (m_nState != STATE_FIGHTING)
         return 1;
-    return IsAmongFirstAttackersOfItsEnemy(*this) ? 0 : 2;
+    CForm* pEnemyForm = m_pEnemy ? m_pEnemy->GetForm() : nullptr;
+    if (pEnemyForm && pEnemyForm->GetFormationType() == 2)
+    {
+        const AArray<CForm*> aAttackers = pEnemyForm->CollectAttackersOf();
+        for (int i = 0; i < std::min(2, aAttackers.GetCount()); ++i)
+            if (aAttackers[i] == this)
+                return 0;
+    }
+    return 2;
 }
 
 void CForm::KeepTheRange()
@@ -563,18 +555,13 @@ void CForm::KeepTheRange()
     // listing would find no attacker. A shooting form's listing is left out where a walk over
     // the enemy forms shows that none attacks it and no distance would be stored.
     const bool bAttackerSought = !GetFlag(FLAG_SHOOTING) && CMagicStore::GetSpellCount() == 0;
+    if (GetDisengageState(nullptr) == 0 || !gpCore || !m_pPlayer)
+        return;
     const CConstArray& c = *gpConstArray;
     const float fFlee = c.GetFloat(FORM_KEEPATRANGE_RUN_DISTANCE_SZORZO) * static_cast<float>(m_nEngageRadius);
     // Where the walk is sure, it has read every active enemy's distance as the threat walk below
-    // reads it: with none out of melee nearer than fFlee, that walk would add no form. Sure for a
-    // form that does not shoot, the disengaging state's listing would store nothing and find no
-    // candidate that attacks the form: the state is 0 only by the fight's own test.
+    // reads it: with none out of melee nearer than fFlee, that walk would add no form.
     bool bNoneNearer = false;
-    const bool bPinned = bAttackerSought && HasNoAttackerInRange(fFlee, bNoneNearer)
-                             ? m_nState == STATE_FIGHTING && IsAmongFirstAttackersOfItsEnemy(*this)
-                             : GetDisengageState(nullptr) == 0;
-    if (bPinned || !gpCore || !m_pPlayer)
-        return;
     if (CForm* pAttacker = bAttackerSought || HasNoAttackerInRange(fFlee, bNoneNearer) ? nullptr : FindAttackerInRange())
     {
         CCommandItem item = SelfOrder(*this, CT_FORMAUTOATTACKFORM);
