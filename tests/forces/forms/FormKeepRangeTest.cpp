@@ -215,4 +215,74 @@ TEST_F(FormKeepRangeTest, AShootingFormSureItHasNoAttackerIsOneTheSearchFindsNon
         }
     }
 }
+
+TEST_F(FormKeepRangeTest, AShootingFormSureItHasNoAttackerTellsWhetherItsThreatWalkCanAddAThreat)
+{
+    // Where the walk is sure no enemy attacks, it also tells whether an active enemy out of
+    // melee stands nearer than the flee distance (0.4 of the engage radius): only then can the
+    // walk over the enemies add a threat, so the list must come out as that walk makes it. A
+    // threat listed before stays while within the drop distance (0.6), nearer or not.
+    enum EState
+    {
+        FREE,
+        MELEE,
+        ROUTED,
+        LISTED,
+    };
+    const struct
+    {
+        const char* pszWhat;
+        float fDistance;
+        EState eState;
+        bool bNoneNearer;
+        bool bListed;
+    } cases[] = {
+        {"an enemy beyond the flee distance", 450.0f, FREE, true, false},
+        {"an enemy nearer", 300.0f, FREE, false, true},
+        {"an enemy at the flee distance", 400.0f, FREE, true, false},
+        {"an enemy nearer, in melee", 300.0f, MELEE, true, false},
+        {"a routed enemy nearer", 300.0f, ROUTED, true, false},
+        {"a listed enemy beyond the flee distance, within the drop distance", 500.0f, LISTED, true, true},
+        {"a listed enemy nearer", 300.0f, LISTED, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        CForm* pArchers = MakeArchers(PlayerA(), 4, 500.0f, 200.0f);
+        pArchers->SetFlag(CForm::FLAG_KEEP_RANGE, true);
+        pArchers->SetFlag(CForm::FLAG_SHOOTING, true);
+        pArchers->SetEngageRadius(1000);
+        pArchers->m_nRetargetRange = 400;
+        CForm* pElsewhere = MakeFoot(PlayerA(), 3, 100.0f, 100.0f);
+        CForm* pFar = MakeFoot(PlayerB(), 3, 500.0f, 850.0f);
+        CForm* pEnemy = MakeFoot(PlayerB(), 3, 500.0f, 200.0f + c.fDistance);
+        for (CForm* pForm : {pFar, pEnemy})
+            pForm->SetEnemy(new CFormEnemy(pElsewhere));
+        pEnemy->SetFlag(CForm::FLAG_MELEE_FIGHTING, c.eState == MELEE);
+        if (c.eState == ROUTED)
+            pEnemy->m_nState = CForm::STATE_ROUTED;
+        AArray<CForm*> aListed;
+        if (c.eState == LISTED)
+            aListed.Add(pEnemy);
+        pArchers->SetFormList3(aListed);
+        const CFormDistanceCache::SnapshotPtr pSnapshot = CForm::TakeDistanceSnapshot();
+        for (CPlayer* pPlayer : {PlayerA(), PlayerB()})
+            for (int i = 0; i < pPlayer->GetFormCount(); ++i)
+                pPlayer->GetForm(i)->RefreshDistancesFrom(pSnapshot);
+        bool bNoneNearer = !c.bNoneNearer;
+        EXPECT_TRUE(pArchers->HasNoAttackerInRange(400.0f, bNoneNearer));
+        EXPECT_EQ(bNoneNearer, c.bNoneNearer);
+        pArchers->KeepTheRange();
+        const AArray<CForm*> aList = pArchers->GetKeepRangeList();
+        EXPECT_EQ(std::vector<const CForm*>(aList.begin(), aList.end()),
+                  c.bListed ? std::vector<const CForm*>{pEnemy} : std::vector<const CForm*>{});
+        TakeAutoAttacks();
+        pArchers->SetFormList3(AArray<CForm*>());
+        for (CForm* pForm : {pArchers, pElsewhere, pFar, pEnemy})
+        {
+            pForm->SetEnemy(nullptr);
+            pForm->m_nState = CForm::STATE_ROUTED;
+        }
+    }
+}
 } // namespace

@@ -381,6 +381,9 @@ public:
     // True when FindAttackerInRange would find none and store no distance: shown by a walk over
     // the enemy forms without their lists and counts. False when it cannot tell.
     bool HasNoAttackerInRange();
+    // The same, and when it is true, whether no active enemy form out of melee stands nearer
+    // than fFlee: the walk reads every such form's distance as the threat walk would.
+    bool HasNoAttackerInRange(float fFlee, bool& bNoneNearer);
     void KeepTheRange();
     bool RetargetNearestObject(const CFormEnemy* pOldEnemy);
     void ResumeOrder();

@@ -466,6 +466,13 @@ CForm* CForm::FindAttackerInRange()
 
 bool CForm::HasNoAttackerInRange()
 {
+    bool bNoneNearer = false;
+    return HasNoAttackerInRange(0.0f, bNoneNearer);
+}
+
+bool CForm::HasNoAttackerInRange(float fFlee, bool& bNoneNearer)
+{
+    bNoneNearer = false;
     // With no spell anywhere the search's listings and counts change nothing but distances
     // stored as they are read, and a distance is stored only where the reader's snapshot does
     // not answer: not for a listed form, where the candidate's snapshot shares the lists'.
@@ -475,6 +482,7 @@ bool CForm::HasNoAttackerInRange()
     if (!pLists || !CFormDistanceCache::Holds(*pLists, this, MakeFormPlayerIndex(this)))
         return false;
     const float fRange = static_cast<float>(m_nRetargetRange);
+    bool bAnyNearer = false;
     for (int e = 0; e < m_pPlayer->GetEnemyCount(); ++e)
     {
         const CPlayer* pEnemy = m_pPlayer->GetEnemy(e);
@@ -488,6 +496,7 @@ bool CForm::HasNoAttackerInRange()
             float fDistance = 0.0f;
             if (pForm == this || !FindKnownDistanceTo(pForm, fDistance))
                 return false;
+            bAnyNearer = bAnyNearer || (fDistance < fFlee && !pForm->GetFlag(FLAG_MELEE_FIGHTING));
             if (fRange > -1.0f && static_cast<float>(static_cast<int>(fRange)) < fDistance)
                 continue;
             // A candidate's distances are read to its farthest attacker, who is not itself unless
@@ -498,6 +507,7 @@ bool CForm::HasNoAttackerInRange()
                 return false;
         }
     }
+    bNoneNearer = !bAnyNearer;
     return true;
 }
 
@@ -547,7 +557,12 @@ void CForm::KeepTheRange()
     const bool bAttackerSought = !GetFlag(FLAG_SHOOTING) && CMagicStore::GetSpellCount() == 0;
     if (GetDisengageState(nullptr) == 0 || !gpCore || !m_pPlayer)
         return;
-    if (CForm* pAttacker = bAttackerSought || HasNoAttackerInRange() ? nullptr : FindAttackerInRange())
+    const CConstArray& c = *gpConstArray;
+    const float fFlee = c.GetFloat(FORM_KEEPATRANGE_RUN_DISTANCE_SZORZO) * static_cast<float>(m_nEngageRadius);
+    // Where the walk is sure, it has read every active enemy's distance as the threat walk below
+    // reads it: with none out of melee nearer than fFlee, that walk would add no form.
+    bool bNoneNearer = false;
+    if (CForm* pAttacker = bAttackerSought || HasNoAttackerInRange(fFlee, bNoneNearer) ? nullptr : FindAttackerInRange())
     {
         CCommandItem item = SelfOrder(*this, CT_FORMAUTOATTACKFORM);
         item.aTargetForms.Add(pAttacker);
@@ -563,8 +578,6 @@ void CForm::KeepTheRange()
             return fDistance;
         return GetDistanceToForm(pOther);
     };
-    const CConstArray& c = *gpConstArray;
-    const float fFlee = c.GetFloat(FORM_KEEPATRANGE_RUN_DISTANCE_SZORZO) * static_cast<float>(m_nEngageRadius);
     const float fDrop = c.GetFloat(FORM_KEEPATRANGE_STOP_DISTANCE_SZORZO) * static_cast<float>(m_nEngageRadius);
     bool bRemoved = false;
     for (int i = m_aFormList3.GetCount() - 1; i >= 0; --i)
@@ -577,7 +590,7 @@ void CForm::KeepTheRange()
         }
     }
     bool bAdded = false;
-    for (int e = 0; e < m_pPlayer->GetEnemyCount(); ++e)
+    for (int e = 0; !bNoneNearer && e < m_pPlayer->GetEnemyCount(); ++e)
     {
         CPlayer* pEnemy = m_pPlayer->GetEnemy(e);
         for (int i = 0; pEnemy && i < pEnemy->GetFormCount(); ++i)
