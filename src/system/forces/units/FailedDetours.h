@@ -62,6 +62,9 @@ public:
     // soldier's search takes one of a set of slots.
     static constexpr int LEAST_ROOM = 16;
     static constexpr int SOLDIERS_A_SLOT = 8;
+    // In a battle of more soldiers than this, one for every half as many: its crowds keep more
+    // soldiers stuck at once, and its fixed tables weigh little for each soldier.
+    static constexpr int CROWDED_BATTLE = 2048;
     static constexpr std::size_t WAYS = 2;
     // The room doubles once, over as many stores as it has slots, more stores found both their
     // slots holding others' searches of the last two game times than one in this many: a few
