@@ -493,6 +493,45 @@ TEST_F(UnitVisualTest, NoTurnWantedLeavesWhatTheWholeTurningRuleLeaves)
         gpConstArray->SetByName(apszSpeeds[i], aflWere[i]);
 }
 
+// A turn's cosine and sine are kept by the turn's bits. Frame times a bit or a long way apart,
+// met in an order that has many turns take each other's places and come back, turn a soldier
+// towards facings far off on either side or just past a turning step: the heading is the whole
+// rule's to the bit at every update.
+TEST_F(UnitVisualTest, TurnsByStepsThatTakeEachOthersPlacesLeaveWhatTheWholeRuleLeaves)
+{
+    std::vector<float> aflDt;
+    for (float flDt = 0.05f; aflDt.size() < 160; flDt = std::nextafter(flDt, 1.0f))
+        aflDt.push_back(flDt);
+    for (int i = 1; i <= 100; ++i)
+        aflDt.push_back(0.0007f * static_cast<float>(i));
+    aflDt.push_back(-0.05f);
+    std::vector<float> aflOrder = aflDt;
+    aflOrder.insert(aflOrder.end(), aflDt.rbegin(), aflDt.rend());
+    for (std::size_t i = 0; i < aflDt.size(); ++i)
+        aflOrder.insert(aflOrder.end(), {aflDt[i], aflDt[aflDt.size() - 1 - i], aflDt[i]});
+    const float aflOff[] = {2.0f, -2.0f, 0.16f, -0.0705f};
+    for (const bool bOnFoot : {true, false})
+    {
+        CUnit* pUnit = Soldier(bOnFoot, CForm::STATE_STANDING);
+        CForm& form = *pUnit->GetForm();
+        for (std::size_t nStep = 0; nStep < aflOrder.size(); ++nStep)
+        {
+            const float flHeading = static_cast<float>(nStep % 628) * 0.01f;
+            pUnit->SetDirection(VECTOR(SimMath::cos(flHeading), SimMath::sin(flHeading), 0.0f));
+            VECTOR vFacing = pUnit->GetDirection();
+            RotateAroundZ(vFacing, aflOff[nStep % std::size(aflOff)]);
+            form.SetDirection(vFacing);
+            form.SetFlag(CForm::FLAG_MELEE_FIGHTING, nStep % 3 == 0);
+            const float flDt = aflOrder[nStep];
+            const bool bMoved = pUnit->GetPosition().x != pUnit->GetLastPosition().x;
+            const VECTOR vWanted = bMoved ? pUnit->GetDirection() : vFacing;
+            const VECTOR vExpected = TurnedByTheWholeRule(pUnit->GetDirection(), vWanted, form, bOnFoot, flDt);
+            pUnit->UpdateVisual(flDt, false);
+            ASSERT_TRUE(SameBits(pUnit->GetDirection(), vExpected)) << bOnFoot << " step " << nStep;
+        }
+    }
+}
+
 // A standing soldier a tiny turn off his form's direction keeps the answer that he turns not at
 // all while both facings keep their bits. Headings and form directions are drawn from a few
 // near and far ones, so that the same pairs come back after headings set from outside, moves

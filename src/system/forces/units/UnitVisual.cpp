@@ -13,6 +13,7 @@
 #include "system/foundation/math/Geometry.h"
 #include "system/foundation/math/Numbers.h"
 #include "system/foundation/math/Transcendental.h"
+#include "system/foundation/math/TurnAroundZ.h"
 
 #include <bit>
 #include <cmath>
@@ -199,6 +200,42 @@ bool IsStandingRequestQuiet(const IRenderUnit* pRenderUnit, int nKind)
            (nKind == ANIM_ATTACK_IDLE ? pRenderUnit->IsKnownWaiting() : pRenderUnit->IsPlainRequestQuiet(nKind));
 }
 
+// The cosines and sines of the turns made lately, by the turn's bits: the soldiers of a form turn
+// by the same step, their turning speed times the frame time, step after step. The update turns
+// by no zero, so an empty place (zero bits) holds no turn. Read from the game step's thread.
+struct SKeptTurn
+{
+    std::uint32_t nBits = 0;
+    CTurnAroundZ turn;
+};
+
+constexpr int KEPT_TURN_BITS = 6;
+SKeptTurn gaKeptTurns[1 << KEPT_TURN_BITS];
+
+SKeptTurn& KeptTurnPlace(std::uint32_t nBits)
+{
+    return gaKeptTurns[(nBits * 0x9E3779B1u) >> (32 - KEPT_TURN_BITS)];
+}
+
+// The turn worked out and kept in its place. Out of line, so that the kept turn's path calls
+// nothing.
+[[gnu::noinline]] const CTurnAroundZ& KeepTurn(std::uint32_t nBits)
+{
+    SKeptTurn& kept = KeptTurnPlace(nBits);
+    kept = {nBits, CTurnAroundZ(std::bit_cast<float>(nBits))};
+    return kept.turn;
+}
+
+// RotateAroundZ by an angle other than a zero. Out of line and of the same form, so that the
+// update's code around it stays as it was.
+[[gnu::noinline]] VECTOR& TurnAroundZ(VECTOR& v, float flTurn)
+{
+    const std::uint32_t nBits = std::bit_cast<std::uint32_t>(flTurn);
+    const SKeptTurn& kept = KeptTurnPlace(nBits);
+    v = (kept.nBits == nBits ? kept.turn : KeepTurn(nBits))(v);
+    return v;
+}
+
 // This frame's turn towards the angle at the turning speed of the unit's kind and situation.
 float TurnStep(const CForm& form, bool bFoot, bool bAccelerating, float flAngle, float flDt)
 {
@@ -332,7 +369,7 @@ void CUnit::UpdateVisual(float flDt, bool bNudge)
     if (flTurn != 0.0f)
     {
         VECTOR vDirection = m_Pos.m_vDirection;
-        RotateAroundZ(vDirection, flTurn);
+        TurnAroundZ(vDirection, flTurn);
         SetDirection(vDirection);
     }
 
