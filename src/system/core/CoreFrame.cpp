@@ -728,10 +728,12 @@ bool IsStillSince(const CPlacementChecker::SFormVisits& visits, const CForm& for
 {
     if (!visits.bStill || visits.nStillCellWrites != form.GetCellWriteCount())
         return false;
-    for (std::size_t k = 0; k < nPlaces; ++k)
-        if (!pKept[k].pUnit->IsAlive())
+    // Two flags a round, tested together: a still form's soldiers are nearly always all alive.
+    std::size_t k = 0;
+    for (; k + 2 <= nPlaces; k += 2)
+        if (!(pKept[k].pUnit->IsAlive() & pKept[k + 1].pUnit->IsAlive()))
             return false;
-    return true;
+    return k == nPlaces || pKept[k].pUnit->IsAlive();
 }
 
 // The form's count of cell writes a walk began under, where each soldier it kept ended with his

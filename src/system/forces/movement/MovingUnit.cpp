@@ -108,19 +108,21 @@ void IMovingUnit::WriteNewCell(SHaloCell* pCell)
         return;
     const float x = vPosition.x;
     const float y = vPosition.y;
+    SHaloCell* pCell = m_pCell;
     if (!m_bOffNet)
     {
-        SHaloCell* pCell = pNet->GetCellAt(x, y);
+        pCell = pNet->GetCellAt(x, y);
         if (!pCell)
             return;
-        if (pCell != m_pCell) [[unlikely]]
-            WriteNewCell(pCell);
     }
     // The snap writes the height, and reads the point from these values, not again from memory.
     m_Pos.m_vPosition.x = x;
     m_Pos.m_vPosition.y = y;
     SnapToGroundBody(*pNet);
     UpdateWorldMatrix();
+    // Last, so that the rare call for a new cell leaves the net's fields above in registers.
+    if (pCell != m_pCell) [[unlikely]]
+        WriteNewCell(pCell);
     CountPlaceWrite();
 }
 
