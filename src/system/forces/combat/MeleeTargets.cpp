@@ -458,7 +458,7 @@ public:
     static CWalkedForm& Of(const CForm* pForm)
     {
         alignas(64) static std::array<CWalkedForm, SIZE> s_aEntries{};
-        CWalkedForm& entry = s_aEntries[(reinterpret_cast<std::uintptr_t>(pForm) >> 6) & (SIZE - 1)];
+        CWalkedForm& entry = s_aEntries[SlotOf(*pForm)];
         if (entry.m_pForm != pForm)
             entry = CWalkedForm(pForm);
         return entry;
@@ -499,6 +499,19 @@ public:
 
 private:
     static constexpr std::size_t SIZE = 1024;
+    static constexpr unsigned PLAYER_BITS = 3;
+
+    // A form's entry by its player's place and its own place in that player's list: no two forms
+    // of up to eight players of up to 128 forms share one. By address, forms whose records lay a
+    // multiple of 64 KB apart shared one and made each other's boxes again, the more so as the
+    // heap was laid out.
+    static std::size_t SlotOf(const CForm& form)
+    {
+        const CPlayer* pPlayer = form.GetPlayer();
+        const auto nPlayer = pPlayer ? static_cast<std::size_t>(static_cast<unsigned>(pPlayer->GetIndex())) : 0;
+        const auto nForm = static_cast<std::size_t>(static_cast<unsigned>(form.GetIndex()));
+        return ((nForm << PLAYER_BITS) | (nPlayer & ((std::size_t{1} << PLAYER_BITS) - 1))) & (SIZE - 1);
+    }
 
     enum EBox : std::uint8_t
     {
