@@ -522,7 +522,8 @@ private:
     static std::size_t SlotOf(const CForm& form)
     {
         const CPlayer* pPlayer = form.GetPlayer();
-        const auto nPlayer = pPlayer ? static_cast<std::size_t>(static_cast<unsigned>(pPlayer->GetIndex())) : 0;
+        const auto nPlayer =
+            pPlayer ? static_cast<std::size_t>(static_cast<unsigned>(pPlayer->GetIndex())) : std::size_t{0};
         const auto nForm = static_cast<std::size_t>(static_cast<unsigned>(form.GetIndex()));
         return ((nForm << PLAYER_BITS) | (nPlayer & ((std::size_t{1} << PLAYER_BITS) - 1))) & (SIZE - 1);
     }
@@ -842,8 +843,9 @@ CUnit* NearestInForm(const SFormSearch& search, const CForm* pTargetForm, CWalke
 // NearestInForm, or null at once where the form's box leaves no one in reach or, with pKeep,
 // no one the caller would keep. Inline: a form passed over so costs its callers no call.
 [[gnu::always_inline]] inline CUnit* NearestInReach(const SFormSearch& search, const CForm* pTargetForm,
-                                                    CWalkedForm& walked, const VECTOR& vPosition, float& flDistanceSq,
-                                                    float flReach, const SKeptIf* pKeep = nullptr)
+                                                    CWalkedForm& walked, const VECTOR& vPosition,
+                                                    float& flDistanceSq, float flReach,
+                                                    const SKeptIf* pKeep = nullptr)
 {
     if (walked.IsOfNoUse(*pTargetForm, vPosition, flReach, pKeep))
         return nullptr;
@@ -854,9 +856,10 @@ CUnit* NearestInForm(const SFormSearch& search, const CForm* pTargetForm, CWalke
 bool FoundInForm(CUnitEnemy& found, const SFormSearch& search, const CForm* pTargetForm,
                  const VECTOR& vPosition, float& flDistanceSq, float flReach)
 {
+    if (!pTargetForm)
+        return false;
     CUnit* pChoice =
-        pTargetForm ? NearestInReach(search, pTargetForm, CWalkedForm::Of(pTargetForm), vPosition, flDistanceSq, flReach)
-                    : nullptr;
+        NearestInReach(search, pTargetForm, CWalkedForm::Of(pTargetForm), vPosition, flDistanceSq, flReach);
     if (!pChoice)
         return false;
     found.Set(CUnitEnemy::KIND_UNIT, pChoice);
@@ -879,9 +882,10 @@ struct SEnemyFormsSearch
         float flTry = m_flReach * m_flReach;
         // The walk hands back its soldier's distance from the walked place, or from the
         // searcher himself, whom the form's box does not bound.
-        const SKeptIf keep{m_flDistanceSq, bAttacksUs ? std::numeric_limits<float>::infinity() : m_flNotUsSq};
-        CUnit* pChoice =
-            NearestInReach(m_search, pForm, walked, m_vPosition, flTry, m_flReach, m_search.m_bFromSelf ? nullptr : &keep);
+        const SKeptIf keep{m_flDistanceSq,
+                           bAttacksUs ? std::numeric_limits<float>::infinity() : m_flNotUsSq};
+        CUnit* pChoice = NearestInReach(m_search, pForm, walked, m_vPosition, flTry, m_flReach,
+                                        m_search.m_bFromSelf ? nullptr : &keep);
         if (pChoice && flTry < m_flDistanceSq && (bAttacksUs || flTry <= m_flNotUsSq))
         {
             CUnitEnemy candidate;
@@ -996,7 +1000,8 @@ bool CUnit::SearchEnemyForms(CUnitEnemy& found, const VECTOR& vPosition, float& 
             if (!bAttacksUs &&
                 (pEntry ? pListed->DistanceTo(*pEntry) : m_pForm->GetDistanceToForm(pForm)) >= flFarForm)
                 continue;
-            forms.Try(pForm, pEntry ? CWalkedForm::Of(pForm, pEntry->pWalked) : CWalkedForm::Of(pForm), bAttacksUs);
+            CWalkedForm& walked = pEntry ? CWalkedForm::Of(pForm, pEntry->pWalked) : CWalkedForm::Of(pForm);
+            forms.Try(pForm, walked, bAttacksUs);
         }
     }
     if (pListed)
