@@ -1112,6 +1112,32 @@ TEST_F(MeleeTest, EnemyFormsSearchInAFightPassOfMoreFormsThanItListsFindsTheLast
     }
 }
 
+// Forms 128 places apart in one player's list share the search's entry for a form: within a pass
+// each search must read each form's own box, whichever form took the entry last. The form with a
+// soldier in reach comes first in the list, and the one whose box lies beyond the reach after it.
+TEST_F(MeleeTest, EnemyFormsSearchInAFightPassReadsEachFormsOwnBoxWhereFormsShareAnEntry)
+{
+    CForm* pOwn = MakeTroop(PlayerA(), 12, 100.0f, 100.0f);
+    CUnit* pChooser = pOwn->GetUnit(0);
+    pChooser->SetPosition(VECTOR(100.0f, 100.0f, 0.0f));
+    for (int i = 0; i < 129; ++i)
+        MakeTroop(PlayerB(), 1, 110.0f, 100.0f)->GetUnit(0)->SetPosition(VECTOR(400.0f, 100.0f, 0.0f));
+    ASSERT_EQ(PlayerB()->GetForm(128)->GetIndex() - PlayerB()->GetForm(0)->GetIndex(), 128);
+    CUnit* pNear = PlayerB()->GetForm(0)->GetUnit(0);
+    pNear->SetPosition(VECTOR(104.0f, 100.0f, 0.0f));
+    CUnit::BeginFightPass();
+    for (int search = 0; search < 3; ++search)
+    {
+        SCOPED_TRACE(testing::Message() << "search " << search);
+        CUnitEnemy found;
+        float flDistanceSq = 100.0f;
+        ASSERT_TRUE(pChooser->SearchEnemyForms(found, pChooser->GetPosition(), flDistanceSq, 10.0f, false));
+        EXPECT_EQ(found.GetUnit(), pNear);
+        EXPECT_FLOAT_EQ(flDistanceSq, 16.0f);
+    }
+    CUnit::EndFightPass();
+}
+
 // The search walks only the living it keeps per form: it must see every death, a hero's return,
 // a soldier read back from a save, a form read back whole, soldiers added and forms united,
 // searched over and over between the changes.

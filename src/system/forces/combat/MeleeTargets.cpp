@@ -187,6 +187,8 @@ private:
 // read. Within a pass no form comes alive again (soldiers join a form only by orders, scripts
 // and loads) and no list of forms changes, so a form fallen at the listing is fallen at every
 // later search of the pass: those walk the listed forms only.
+class CWalkedForm;
+
 class CPassEnemyForms
 {
 public:
@@ -195,6 +197,9 @@ public:
         CForm* pForm;
         float fDistance;
         bool bDistanceRead;
+        // The form's entry in the search's table once found: the pass's later searches of the
+        // form need not find it again.
+        CWalkedForm* pWalked;
     };
 
     // The list for the searches of the form of the player in the pass running, emptied for a
@@ -219,7 +224,7 @@ public:
         m_bFull = m_bFull || m_nEntries == MAX_FORMS;
         if (m_bFull)
             return nullptr;
-        m_aEntries[m_nEntries] = {pForm, 0.0f, false};
+        m_aEntries[m_nEntries] = {pForm, 0.0f, false, nullptr};
         return &m_aEntries[m_nEntries++];
     }
 
@@ -458,10 +463,19 @@ public:
     static CWalkedForm& Of(const CForm* pForm)
     {
         alignas(64) static std::array<CWalkedForm, SIZE> s_aEntries{};
-        CWalkedForm& entry = s_aEntries[(reinterpret_cast<std::uintptr_t>(pForm) >> 6) & (SIZE - 1)];
+        CWalkedForm& entry = s_aEntries[SlotOf(*pForm)];
         if (entry.m_pForm != pForm)
             entry = CWalkedForm(pForm);
         return entry;
+    }
+
+    // The form's entry, by pKept where it is still the form's: an entry another form took, or
+    // none kept, is found again and kept.
+    static CWalkedForm& Of(const CForm* pForm, CWalkedForm*& pKept)
+    {
+        if (!pKept || pKept->m_pForm != pForm) [[unlikely]]
+            pKept = &Of(pForm);
+        return *pKept;
     }
 
     CWalkedForm() = default;
@@ -499,6 +513,20 @@ public:
 
 private:
     static constexpr std::size_t SIZE = 1024;
+    static constexpr unsigned PLAYER_BITS = 3;
+
+    // A form's entry by its player's place and its own place in that player's list: no two forms
+    // of up to eight players of up to 128 forms share one. By address, forms whose records lay a
+    // multiple of 64 KB apart shared one and made each other's boxes again, the more so as the
+    // heap was laid out.
+    static std::size_t SlotOf(const CForm& form)
+    {
+        const CPlayer* pPlayer = form.GetPlayer();
+        const auto nPlayer =
+            pPlayer ? static_cast<std::size_t>(static_cast<unsigned>(pPlayer->GetIndex())) : std::size_t{0};
+        const auto nForm = static_cast<std::size_t>(static_cast<unsigned>(form.GetIndex()));
+        return ((nForm << PLAYER_BITS) | (nPlayer & ((std::size_t{1} << PLAYER_BITS) - 1))) & (SIZE - 1);
+    }
 
     enum EBox : std::uint8_t
     {
@@ -815,10 +843,10 @@ CUnit* NearestInForm(const SFormSearch& search, const CForm* pTargetForm, CWalke
 // NearestInForm, or null at once where the form's box leaves no one in reach or, with pKeep,
 // no one the caller would keep. Inline: a form passed over so costs its callers no call.
 [[gnu::always_inline]] inline CUnit* NearestInReach(const SFormSearch& search, const CForm* pTargetForm,
-                                                    const VECTOR& vPosition, float& flDistanceSq, float flReach,
+                                                    CWalkedForm& walked, const VECTOR& vPosition,
+                                                    float& flDistanceSq, float flReach,
                                                     const SKeptIf* pKeep = nullptr)
 {
-    CWalkedForm& walked = CWalkedForm::Of(pTargetForm);
     if (walked.IsOfNoUse(*pTargetForm, vPosition, flReach, pKeep))
         return nullptr;
     return NearestInForm(search, pTargetForm, walked, vPosition, flDistanceSq, flReach);
@@ -828,8 +856,10 @@ CUnit* NearestInForm(const SFormSearch& search, const CForm* pTargetForm, CWalke
 bool FoundInForm(CUnitEnemy& found, const SFormSearch& search, const CForm* pTargetForm,
                  const VECTOR& vPosition, float& flDistanceSq, float flReach)
 {
+    if (!pTargetForm)
+        return false;
     CUnit* pChoice =
-        pTargetForm ? NearestInReach(search, pTargetForm, vPosition, flDistanceSq, flReach) : nullptr;
+        NearestInReach(search, pTargetForm, CWalkedForm::Of(pTargetForm), vPosition, flDistanceSq, flReach);
     if (!pChoice)
         return false;
     found.Set(CUnitEnemy::KIND_UNIT, pChoice);
@@ -847,14 +877,15 @@ struct SEnemyFormsSearch
     float& m_flDistanceSq;
     bool m_bChosen;
 
-    void Try(const CForm* pForm, bool bAttacksUs)
+    void Try(const CForm* pForm, CWalkedForm& walked, bool bAttacksUs)
     {
         float flTry = m_flReach * m_flReach;
         // The walk hands back its soldier's distance from the walked place, or from the
         // searcher himself, whom the form's box does not bound.
-        const SKeptIf keep{m_flDistanceSq, bAttacksUs ? std::numeric_limits<float>::infinity() : m_flNotUsSq};
-        CUnit* pChoice =
-            NearestInReach(m_search, pForm, m_vPosition, flTry, m_flReach, m_search.m_bFromSelf ? nullptr : &keep);
+        const SKeptIf keep{m_flDistanceSq,
+                           bAttacksUs ? std::numeric_limits<float>::infinity() : m_flNotUsSq};
+        CUnit* pChoice = NearestInReach(m_search, pForm, walked, m_vPosition, flTry, m_flReach,
+                                        m_search.m_bFromSelf ? nullptr : &keep);
         if (pChoice && flTry < m_flDistanceSq && (bAttacksUs || flTry <= m_flNotUsSq))
         {
             CUnitEnemy candidate;
@@ -948,7 +979,7 @@ bool CUnit::SearchEnemyForms(CUnitEnemy& found, const VECTOR& vPosition, float& 
             const bool bAttacksUs = TargetsForm(pForm, pOwnForm);
             if (!bAttacksUs && pListed->DistanceTo(entry) >= flFarForm)
                 continue;
-            forms.Try(pForm, bAttacksUs);
+            forms.Try(pForm, CWalkedForm::Of(pForm, entry.pWalked), bAttacksUs);
         }
         return forms.m_bChosen;
     }
@@ -969,7 +1000,8 @@ bool CUnit::SearchEnemyForms(CUnitEnemy& found, const VECTOR& vPosition, float& 
             if (!bAttacksUs &&
                 (pEntry ? pListed->DistanceTo(*pEntry) : m_pForm->GetDistanceToForm(pForm)) >= flFarForm)
                 continue;
-            forms.Try(pForm, bAttacksUs);
+            CWalkedForm& walked = pEntry ? CWalkedForm::Of(pForm, pEntry->pWalked) : CWalkedForm::Of(pForm);
+            forms.Try(pForm, walked, bAttacksUs);
         }
     }
     if (pListed)
