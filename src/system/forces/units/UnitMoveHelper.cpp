@@ -638,8 +638,8 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
         ++nAccepted;
     if (nAccepted == apForms.size())
         return nullptr;
-    return FindProbedInPath(*this, *pNear, *pGroups, accept, static_cast<int>(nAccepted), constants.nPushProbes,
-                            vStep);
+    return FindProbedInPath(*this, *pNear, *pGroups, accept, static_cast<int>(nAccepted),
+                            constants.nPushProbes, vStep);
 }
 
 // Headings
