@@ -536,7 +536,8 @@ void VisitAcceptedFrom(const AArray<CUnit*>& near, const CPlacementChecker::SFor
         if (run.nForm < nFirst)
             continue;
         float flExtra = 0.0f;
-        if (run.nForm < TABLED ? !abAccepted[run.nForm] : !accept(groups.apForms[static_cast<size_t>(run.nForm)], flExtra))
+        if (run.nForm < TABLED ? !abAccepted[run.nForm]
+                               : !accept(groups.apForms[static_cast<size_t>(run.nForm)], flExtra))
             continue;
         if (run.nForm < TABLED)
             flExtra = aflExtra[run.nForm];
@@ -637,8 +638,8 @@ CUnit* CUnit::FindUnitInPath(const VECTOR& vStep)
         ++nAccepted;
     if (nAccepted == apForms.size())
         return nullptr;
-    return FindProbedInPath(*this, *pNear, *pGroups, accept, static_cast<int>(nAccepted), constants.nPushProbes,
-                            vStep);
+    return FindProbedInPath(*this, *pNear, *pGroups, accept, static_cast<int>(nAccepted),
+                            constants.nPushProbes, vStep);
 }
 
 // Headings
