@@ -285,4 +285,76 @@ TEST_F(FormKeepRangeTest, AShootingFormSureItHasNoAttackerTellsWhetherItsThreatW
         }
     }
 }
+
+TEST_F(FormKeepRangeTest, AFormThatDoesNotShootSureItHasNoAttackerIsPinnedWhereItsDisengagingStateSaysSo)
+{
+    // Where the walk is sure no enemy attacks a form that does not shoot, the form is held from
+    // keeping its range only as the disengaging state holds it: while it fights as one of the
+    // first two attackers of an enemy in formation 2. Else the near enemy is listed as a threat.
+    enum EFight
+    {
+        STANDS,
+        MOVES,
+        FIGHTS_IN_FORMATION_2,
+        FIGHTS_BEHIND_TWO_ATTACKERS,
+        FIGHTS_IN_ANOTHER_FORMATION,
+    };
+    const struct
+    {
+        const char* pszWhat;
+        EFight eFight;
+        bool bPinned;
+    } cases[] = {
+        {"standing", STANDS, false},
+        {"moving", MOVES, false},
+        {"fighting an enemy in formation 2 as its first attacker", FIGHTS_IN_FORMATION_2, true},
+        {"fighting an enemy in formation 2 behind two other attackers", FIGHTS_BEHIND_TWO_ATTACKERS, false},
+        {"fighting an enemy in another formation", FIGHTS_IN_ANOTHER_FORMATION, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        std::vector<CForm*> aOthers;
+        if (c.eFight == FIGHTS_BEHIND_TWO_ATTACKERS)
+            for (int i = 0; i < 2; ++i)
+                aOthers.push_back(MakeFoot(PlayerA(), 3, 100.0f + 100.0f * static_cast<float>(i), 100.0f));
+        CForm* pFoot = MakeFoot(PlayerA(), 4, 500.0f, 200.0f);
+        pFoot->SetFlag(CForm::FLAG_KEEP_RANGE, true);
+        pFoot->SetEngageRadius(1000);
+        pFoot->m_nRetargetRange = 400;
+        CForm* pElsewhere = MakeFoot(PlayerA(), 3, 100.0f, 600.0f);
+        CForm* pEnemy = MakeFoot(PlayerB(), 3, 500.0f, 500.0f);
+        pEnemy->SetEnemy(new CFormEnemy(pElsewhere));
+        pEnemy->m_nFormationType = c.eFight == FIGHTS_IN_ANOTHER_FORMATION ? 1 : 2;
+        for (CForm* pOther : aOthers)
+            pOther->SetEnemy(new CFormEnemy(pEnemy));
+        if (c.eFight != STANDS && c.eFight != MOVES)
+        {
+            pFoot->SetEnemy(new CFormEnemy(pEnemy));
+            pFoot->m_nState = CForm::STATE_FIGHTING;
+        }
+        if (c.eFight == MOVES)
+            pFoot->m_nState = CForm::STATE_MOVING;
+        const CFormDistanceCache::SnapshotPtr pSnapshot = CForm::TakeDistanceSnapshot();
+        for (CPlayer* pPlayer : {PlayerA(), PlayerB()})
+            for (int i = 0; i < pPlayer->GetFormCount(); ++i)
+                pPlayer->GetForm(i)->RefreshDistancesFrom(pSnapshot);
+        bool bNoneNearer = true;
+        EXPECT_TRUE(pFoot->HasNoAttackerInRange(400.0f, bNoneNearer));
+        EXPECT_FALSE(bNoneNearer);
+        EXPECT_EQ(pFoot->GetDisengageState(nullptr) == 0, c.bPinned);
+        pFoot->KeepTheRange();
+        const AArray<CForm*> aList = pFoot->GetKeepRangeList();
+        EXPECT_EQ(std::vector<const CForm*>(aList.begin(), aList.end()),
+                  c.bPinned ? std::vector<const CForm*>{} : std::vector<const CForm*>{pEnemy});
+        TakeAutoAttacks();
+        pFoot->SetFormList3(AArray<CForm*>());
+        aOthers.insert(aOthers.end(), {pFoot, pElsewhere, pEnemy});
+        for (CForm* pForm : aOthers)
+        {
+            pForm->SetEnemy(nullptr);
+            pForm->m_nState = CForm::STATE_ROUTED;
+        }
+    }
+}
 } // namespace
