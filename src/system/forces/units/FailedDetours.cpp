@@ -279,7 +279,7 @@ CFailedDetours::SEntry* CFailedDetours::SlotFor(const CUnit& mover, std::uint32_
         if (!m_aEntries[i].context.pMover || !isRecent(m_aEntries[i]))
             return &m_aEntries[i];
     const auto nSoldiers = static_cast<std::size_t>(std::max(0, gpCore->GetPlacementChecker()->GetEntryCount()));
-    const int nPerSlot = nSoldiers > static_cast<std::size_t>(CROWDED_BATTLE) ? SOLDIERS_A_SLOT / 2 : SOLDIERS_A_SLOT;
+    const int nPerSlot = nSoldiers > static_cast<std::size_t>(CROWDED_BATTLE) ? SOLDIERS_A_SLOT / 4 : SOLDIERS_A_SLOT;
     const std::size_t nMost = std::bit_floor(nSoldiers / static_cast<std::size_t>(nPerSlot));
     const std::size_t nRoom = m_aEntries.size();
     if (++m_nEvictions * static_cast<std::size_t>(SLOTS_AN_EVICTION) <= nRoom || 2 * nRoom > nMost)

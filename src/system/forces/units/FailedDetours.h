@@ -62,7 +62,7 @@ public:
     // soldier's search takes one of a set of slots.
     static constexpr int LEAST_ROOM = 16;
     static constexpr int SOLDIERS_A_SLOT = 8;
-    // In a battle of more soldiers than this, one for every half as many: its crowds keep more
+    // In a battle of more soldiers than this, one for every quarter as many: its crowds keep more
     // soldiers stuck at once, and its fixed tables weigh little for each soldier.
     static constexpr int CROWDED_BATTLE = 2048;
     static constexpr std::size_t WAYS = 2;
