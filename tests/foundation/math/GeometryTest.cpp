@@ -1,10 +1,13 @@
 #include "system/foundation/math/Geometry.h"
 
 #include "system/foundation/SceneServices.h"
+#include "system/foundation/math/Transcendental.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace
@@ -125,6 +128,28 @@ TEST(GeometryTest, AnglesBetweenDirections)
     EXPECT_NEAR(AngleBetweenVectors(v, -v), 3.14159265358979, 1e-12);
     EXPECT_NEAR(AngleBetweenVectors(D3DXVECTOR3(2, 0, 0), D3DXVECTOR3(0, 0, 3)), 1.5707963267949, 1e-7);
     EXPECT_EQ(AngleBetweenVectors(D3DXVECTOR3(), v), 0.0);
+}
+
+// From straight along y the angle is the difference of the two atan2 to the bit, whatever the
+// other direction and whichever zero the first x is; near that direction too.
+TEST(GeometryTest, AnglesFromStraightAlongYAreTheDifferenceOfTheAtan2)
+{
+    const float fInf = std::numeric_limits<float>::infinity();
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float aFrom[][2] = {{0.0f, 1.0f},   {-0.0f, 1.0f}, {1e-45f, 1.0f}, {0.0f, 1.0000001f},
+                              {0.0f, -1.0f},  {0.0f, 0.0f},  {0.0f, fInf},   {fNaN, 1.0f},
+                              {0.0f, 0.99999994f}};
+    const float aTo[][2] = {{0.0f, 1.0f},  {1.0f, 0.0f},  {-0.6f, 0.8f}, {0.28f, -0.96f}, {-0.0f, -0.0f},
+                            {0.0f, -0.0f}, {fInf, 1.0f},  {fNaN, 0.5f},  {3e-41f, -2e-41f}};
+    for (const auto& from : aFrom)
+        for (const auto& to : aTo)
+        {
+            const float fExpected = SimMath::atan2(to[1], to[0]) - SimMath::atan2(from[1], from[0]);
+            SCOPED_TRACE(testing::Message() << "from " << from[0] << ", " << from[1] << " to " << to[0] << ", "
+                                            << to[1]);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(AngleBetween2D(from[0], from[1], to[0], to[1])),
+                      std::bit_cast<std::uint32_t>(fExpected));
+        }
 }
 
 TEST(GeometryTest, RotationBetweenVectors)

@@ -35,6 +35,13 @@ bool ClampedCosine(const D3DXVECTOR3& a, const D3DXVECTOR3& b, float& fCosine)
     return true;
 }
 
+// The angle of a direction. Straight along y (x a zero of either sign) it is the quarter turn, given
+// without the call: a body's heading is measured from there at every turn.
+float AngleOfDirection(float x, float y)
+{
+    return (x == 0.0f && y == 1.0f) ? HALF_PI : SimMath::atan2(y, x);
+}
+
 // The shorter-way result of AngleLerp once a has been moved by a full turn.
 float LerpAcrossTurn(float aTurned, float b, float t)
 {
@@ -122,7 +129,7 @@ bool SegmentIntersect2D(const VECTOR& p1, const VECTOR& p2, const VECTOR& q1, co
 
 float AngleBetween2D(float ax, float ay, float bx, float by)
 {
-    return SimMath::atan2(by, bx) - SimMath::atan2(ay, ax);
+    return SimMath::atan2(by, bx) - AngleOfDirection(ax, ay);
 }
 
 float AngleBetween2D(const D3DXVECTOR2& a, const D3DXVECTOR2& b)
