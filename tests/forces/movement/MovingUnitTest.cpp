@@ -926,3 +926,88 @@ TEST_F(MovingUnitTest, AStandingBodysSnapFollowsItsTargetAndTheGround)
     }
     m_pCore->SetBattleNet(m_pNet.get());
 }
+
+// A body stepping a little at a time, as a soldier does, inside quads of hilly ground, across
+// their edges and along them a float step or two off, with the ground changed under it between
+// walks in every way that moves a quad, its heights or the look-up's bounds: each height it
+// takes is the net's own, to the bit.
+TEST_F(MovingUnitTest, ABodySteppingThroughQuadsTakesTheNetsHeights)
+{
+    const auto Hills = [](int c, int r) { return static_cast<short>((c * 11 + r * 17) % 37 * 3 - 50); };
+    MakeRegularNet(*m_pNet, 81, 81, SPACING, Hills);
+    C_Halo other;
+    MakeRegularNet(other, 81, 81, SPACING, [](int c, int r) { return static_cast<short>(2 * c - r); });
+    std::mt19937 random(31);
+    std::uniform_real_distribution<float> step(-0.04f * SPACING, 0.04f * SPACING);
+    std::uniform_int_distribution<int> ulps(-2, 2);
+    std::uniform_int_distribution<int> line(20, 60);
+    const float fInf = std::numeric_limits<float>::infinity();
+    CBody body;
+    // Each walk goes on from where the last ended, so that its first step asks in the quad of
+    // the last height the body took before the change.
+    VECTOR vAt(1010.0f, 1490.0f, 0.0f);
+    const auto Walk = [&](const char* pszName) {
+        const C_Halo& net = *gpCore->GetBattleNet();
+        for (int i = 0; i < 400; ++i)
+        {
+            if (i % 100 == 50)
+            {
+                // Along a quad's edge, off it by a float step or two.
+                float fEdge = static_cast<float>(line(random)) * SPACING;
+                for (int n = ulps(random); n != 0; n += n > 0 ? -1 : 1)
+                    fEdge = std::nextafter(fEdge, n > 0 ? fInf : -fInf);
+                (i % 200 == 50 ? vAt.y : vAt.x) = fEdge;
+            }
+            else
+            {
+                vAt.x += step(random);
+                vAt.y += i % 100 > 50 ? 0.0f : step(random);
+            }
+            if (i % 7 == 0)
+                body.SetTargetPosition(VECTOR(vAt.x + step(random), vAt.y, 0.0f));
+            body.SetPosition(vAt);
+            // Off the look-ups' reach the placement is refused and the body stays where it was.
+            if (!gpCore->GetBattleNet()->GetCellAt(vAt.x, vAt.y))
+                body.SnapToGround();
+            const VECTOR& vPosition = body.GetPosition();
+            const VECTOR& vTarget = body.GetTargetPositionDir().m_vPosition;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(vPosition.z),
+                      std::bit_cast<std::uint32_t>(net.GetHeight(vPosition.x, vPosition.y)))
+                << pszName << ", " << i << ": " << vAt.x << ", " << vAt.y;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(vTarget.z), std::bit_cast<std::uint32_t>(net.GetHeight(vTarget.x, vTarget.y)))
+                << pszName << ", " << i;
+        }
+    };
+    struct SChange
+    {
+        const char* pszName;
+        std::function<void()> change;
+    };
+    const SChange aChanges[] = {
+        {"hills", [] {}},
+        {"heights written and reported",
+         [&] {
+             for (int i = 0; i < m_pNet->GetCellCount(); ++i)
+                 m_pNet->GetCells()[i].height = static_cast<short>(m_pNet->GetCells()[i].height * 3 + i % 13);
+             m_pNet->NoteGroundChanged();
+         }},
+        {"the first corner moved by a part of a cell", [&] { m_pNet->SetCorner(0, VECTOR(-12.5f, 7.25f, 0.0f)); }},
+        {"the spacing", [&] { m_pNet->SetCellSpacing(37.0f, 45.0f); }},
+        {"the spacing from the bounds", [&] { m_pNet->UpdateCellSpacingFromBounds(); }},
+        {"an active rectangle through the body's quads",
+         [&] { m_pNet->SetActiveRect(1005.5f, 0.0f, 4000.0f, 1520.25f); }},
+        {"the active rectangle switched off", [&] { m_pNet->SetActiveRectEnabled(false); }},
+        {"the ground flat", [&] { MakeRegularNet(*m_pNet, 81, 81, SPACING); }},
+        {"the cells made anew, wider", [&] { MakeRegularNet(*m_pNet, 91, 81, SPACING, Hills); }},
+        {"another net", [&] { m_pCore->SetBattleNet(&other); }},
+        {"the first net again", [&] { m_pCore->SetBattleNet(m_pNet.get()); }},
+    };
+    for (const SChange& c : aChanges)
+    {
+        c.change();
+        Walk(c.pszName);
+        if (HasFatalFailure())
+            break;
+    }
+    m_pCore->SetBattleNet(m_pNet.get());
+}
