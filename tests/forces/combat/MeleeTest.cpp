@@ -49,6 +49,140 @@ protected:
         for (int i = 0; i < nCount; ++i)
             pTarget->GetAttackers().Add((i < nOwn ? pOwn : pOther)->GetUnit(i));
     }
+
+    // The changes that may bring a soldier of an enemy form near a searcher, which a kept search
+    // must follow; each test adds its own (where and how far it searches) as another kind.
+    enum ESoldierChange
+    {
+        SOLDIER_PLACED,
+        SOLDIER_PLACED_WITH_HEADING,
+        HERO_RETURNS,
+        SOLDIER_READ_BACK_ALIVE,
+        FORM_READ_BACK,
+        SOLDIER_GIVEN_THE_FORM,
+        SOLDIER_GIVEN_A_FALLEN_ONES_PLACE,
+        SOLDIER_PUT_BACK_IN_THE_LIST,
+        NO_SOLDIER_CHANGE,
+    };
+
+    // An enemy form and a form of two that gives it a soldier, and what a change needs made first.
+    struct SChangeScene
+    {
+        CForm* pEnemy = nullptr;
+        CForm* pDonor = nullptr;
+        CHero* pHero = nullptr;
+        CUnit* pMoved = nullptr;
+        CUnit* pGiven = nullptr;
+        CUnit* pFallen = nullptr;
+        CSLMemBuffer unitOut{true, true};
+        CSLMemBuffer formOut{true, true};
+    };
+
+    // The enemy's soldiers in a row from x on, with a fallen hero where one is to return; what is
+    // read back later stands near, then fallen or away before the searches; the donor's first
+    // soldier stands near, and the enemy's third has fallen.
+    static void PrepareChange(SChangeScene& scene, ESoldierChange eChange, float flRowX, const VECTOR& vNear)
+    {
+        CForm* pEnemy = scene.pEnemy;
+        // A hero leads the form only where he returns: the form read back is one of soldiers.
+        if (eChange == HERO_RETURNS)
+        {
+            scene.pHero = new CHero(*GetUnitTypeProperties(FOOT_TYPE));
+            pEnemy->m_Units.Add(scene.pHero);
+            scene.pHero->SetForm(pEnemy, pEnemy->GetUnitCount() - 1);
+            pEnemy->SetHasHero(true);
+            pEnemy->m_bOwnsHero = true;
+            ++pEnemy->m_nLivingUnits;
+        }
+        for (int i = 0; i < pEnemy->GetUnitCount(); ++i)
+            pEnemy->GetUnit(i)->SetPosition(VECTOR(flRowX + static_cast<float>(i), 100.0f, 0.0f));
+        CUnit* pMoved = scene.pMoved = pEnemy->GetUnit(5);
+        if (eChange == HERO_RETURNS)
+        {
+            scene.pHero->SetPosition(vNear);
+            scene.pHero->SetDeadFlag();
+        }
+        else if (eChange == SOLDIER_READ_BACK_ALIVE)
+        {
+            pMoved->SetPosition(vNear);
+            pMoved->Serialize(scene.unitOut);
+            scene.unitOut.Flush();
+            pMoved->SetDeadFlag();
+        }
+        else if (eChange == FORM_READ_BACK)
+        {
+            pMoved->SetPosition(vNear);
+            pEnemy->Serialize(scene.formOut);
+            scene.formOut.Flush();
+            pMoved->SetPosition(VECTOR(flRowX + 5.0f, 100.0f, 0.0f));
+        }
+        else if (eChange == SOLDIER_PUT_BACK_IN_THE_LIST)
+        {
+            pMoved->SetPosition(vNear);
+            pEnemy->m_Units.RemoveAt(5);
+        }
+        scene.pGiven = scene.pDonor->GetUnit(0);
+        scene.pGiven->SetPosition(vNear);
+        scene.pFallen = pEnemy->GetUnit(2);
+        scene.pFallen->SetDeadFlag();
+    }
+
+    static void ApplyChange(SChangeScene& scene, ESoldierChange eChange, const VECTOR& vNear)
+    {
+        CForm* pEnemy = scene.pEnemy;
+        CForm* pDonor = scene.pDonor;
+        switch (eChange)
+        {
+        case SOLDIER_PLACED:
+            scene.pMoved->SetPosition(vNear);
+            break;
+        case SOLDIER_PLACED_WITH_HEADING:
+        {
+            SPositionDir placement = scene.pMoved->GetPositionDir();
+            placement.m_vPosition = vNear;
+            scene.pMoved->SetPositionDir(placement);
+            break;
+        }
+        case HERO_RETURNS:
+            scene.pHero->Revive();
+            break;
+        case SOLDIER_READ_BACK_ALIVE:
+        {
+            CSLMemBuffer in(false, true);
+            in.SetData(scene.unitOut.GetData(), scene.unitOut.GetLength());
+            scene.pMoved->Serialize(in);
+            break;
+        }
+        case FORM_READ_BACK:
+        {
+            CSLMemBuffer in(false, true);
+            in.SetData(scene.formOut.GetData(), scene.formOut.GetLength());
+            pEnemy->Serialize(in);
+            break;
+        }
+        case SOLDIER_GIVEN_THE_FORM:
+            pDonor->m_Units.RemoveAt(0);
+            --pDonor->m_nLivingUnits;
+            pEnemy->m_Units.Add(scene.pGiven);
+            scene.pGiven->SetForm(pEnemy, pEnemy->GetUnitCount() - 1);
+            ++pEnemy->m_nLivingUnits;
+            break;
+        case SOLDIER_GIVEN_A_FALLEN_ONES_PLACE:
+            // The two trade places in their lists, whose lengths stay: only the soldiers' forms
+            // tell the change.
+            pDonor->m_Units[0] = scene.pFallen;
+            scene.pFallen->SetForm(pDonor, 0);
+            pEnemy->m_Units[2] = scene.pGiven;
+            scene.pGiven->SetForm(pEnemy, 2);
+            break;
+        case SOLDIER_PUT_BACK_IN_THE_LIST:
+            // His form was never changed: only the list's length tells it.
+            pEnemy->m_Units.InsertAt(5, scene.pMoved);
+            break;
+        case NO_SOLDIER_CHANGE:
+            break;
+        }
+    }
 };
 
 TEST_F(MeleeTest, BlowDamageThroughTheWholeChain)
@@ -1273,35 +1407,30 @@ TEST_F(MeleeTest, TargetSearchFollowsDeathsReturnsLoadsAndUnions)
 // a nearer place or with a wider reach.
 TEST_F(MeleeTest, TargetSearchThatFoundNoOneFollowsEveryChangeThatMayBringSomeoneInReach)
 {
-    enum EChange
+    enum ESearchChange
     {
-        CHANGE_PLACED,
-        CHANGE_PLACED_WITH_HEADING,
-        CHANGE_HERO_RETURNS,
-        CHANGE_READ_BACK_ALIVE,
-        CHANGE_FORM_READ_BACK,
-        CHANGE_GIVEN_THE_FORM,
-        CHANGE_GIVEN_A_FALLEN_ONES_PLACE,
-        CHANGE_PUT_BACK_IN_THE_LIST,
-        CHANGE_NEARER_PLACE,
-        CHANGE_WIDER_REACH,
+        SEARCH_AS_BEFORE,
+        SEARCHED_FROM_A_NEARER_PLACE,
+        SEARCHED_WITH_A_WIDER_REACH,
     };
     struct SCase
     {
         const char* pszName;
-        EChange eChange;
+        ESoldierChange eChange;
+        ESearchChange eSearch;
     };
     const SCase aCases[] = {
-        {"a soldier placed in reach", CHANGE_PLACED},
-        {"a soldier placed in reach with his heading", CHANGE_PLACED_WITH_HEADING},
-        {"a fallen hero in reach returns", CHANGE_HERO_RETURNS},
-        {"a fallen soldier in reach read back alive", CHANGE_READ_BACK_ALIVE},
-        {"the form read back with a soldier in reach", CHANGE_FORM_READ_BACK},
-        {"a soldier in reach given the form", CHANGE_GIVEN_THE_FORM},
-        {"a soldier in reach given a fallen one's place in the list", CHANGE_GIVEN_A_FALLEN_ONES_PLACE},
-        {"a soldier in reach put back in his form's list", CHANGE_PUT_BACK_IN_THE_LIST},
-        {"searched from a nearer place", CHANGE_NEARER_PLACE},
-        {"searched with a wider reach", CHANGE_WIDER_REACH},
+        {"a soldier placed in reach", SOLDIER_PLACED, SEARCH_AS_BEFORE},
+        {"a soldier placed in reach with his heading", SOLDIER_PLACED_WITH_HEADING, SEARCH_AS_BEFORE},
+        {"a fallen hero in reach returns", HERO_RETURNS, SEARCH_AS_BEFORE},
+        {"a fallen soldier in reach read back alive", SOLDIER_READ_BACK_ALIVE, SEARCH_AS_BEFORE},
+        {"the form read back with a soldier in reach", FORM_READ_BACK, SEARCH_AS_BEFORE},
+        {"a soldier in reach given the form", SOLDIER_GIVEN_THE_FORM, SEARCH_AS_BEFORE},
+        {"a soldier in reach given a fallen one's place in the list", SOLDIER_GIVEN_A_FALLEN_ONES_PLACE,
+         SEARCH_AS_BEFORE},
+        {"a soldier in reach put back in his form's list", SOLDIER_PUT_BACK_IN_THE_LIST, SEARCH_AS_BEFORE},
+        {"searched from a nearer place", NO_SOLDIER_CHANGE, SEARCHED_FROM_A_NEARER_PLACE},
+        {"searched with a wider reach", NO_SOLDIER_CHANGE, SEARCHED_WITH_A_WIDER_REACH},
     };
     constexpr float REACH = 3.0f;
     const VECTOR vFrom(170.0f, 100.0f, 0.0f);
@@ -1315,115 +1444,18 @@ TEST_F(MeleeTest, TargetSearchThatFoundNoOneFollowsEveryChangeThatMayBringSomeon
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.pszName);
-        CForm* pEnemy = MakeTroop(PlayerB(), 12, 200.0f, 100.0f);
-        CForm* pDonor = MakeTroop(PlayerB(), 2, 250.0f, 100.0f);
-        // A hero leads the form only where he returns: the form read back is one of soldiers.
-        CHero* pHero = nullptr;
-        if (c.eChange == CHANGE_HERO_RETURNS)
-        {
-            pHero = new CHero(*GetUnitTypeProperties(FOOT_TYPE));
-            pEnemy->m_Units.Add(pHero);
-            pHero->SetForm(pEnemy, pEnemy->GetUnitCount() - 1);
-            pEnemy->SetHasHero(true);
-            pEnemy->m_bOwnsHero = true;
-            ++pEnemy->m_nLivingUnits;
-        }
-        for (int i = 0; i < pEnemy->GetUnitCount(); ++i)
-            pEnemy->GetUnit(i)->SetPosition(VECTOR(200.0f + static_cast<float>(i), 100.0f, 0.0f));
-        CUnit* pMoved = pEnemy->GetUnit(5);
-        // What is read back later stands in reach, then fallen or out of reach before the searches.
-        CSLMemBuffer unitOut(true, true);
-        CSLMemBuffer formOut(true, true);
-        if (c.eChange == CHANGE_HERO_RETURNS)
-        {
-            pHero->SetPosition(vInReach);
-            pHero->SetDeadFlag();
-        }
-        else if (c.eChange == CHANGE_READ_BACK_ALIVE)
-        {
-            pMoved->SetPosition(vInReach);
-            pMoved->Serialize(unitOut);
-            unitOut.Flush();
-            pMoved->SetDeadFlag();
-        }
-        else if (c.eChange == CHANGE_FORM_READ_BACK)
-        {
-            pMoved->SetPosition(vInReach);
-            pEnemy->Serialize(formOut);
-            formOut.Flush();
-            pMoved->SetPosition(VECTOR(205.0f, 100.0f, 0.0f));
-        }
-        else if (c.eChange == CHANGE_PUT_BACK_IN_THE_LIST)
-        {
-            pMoved->SetPosition(vInReach);
-            pEnemy->m_Units.RemoveAt(5);
-        }
-        CUnit* pGiven = pDonor->GetUnit(0);
-        pGiven->SetPosition(vInReach);
-        CUnit* pFallen = pEnemy->GetUnit(2);
-        pFallen->SetDeadFlag();
-        const CFormEnemy record(pEnemy);
+        SChangeScene scene;
+        scene.pEnemy = MakeTroop(PlayerB(), 12, 200.0f, 100.0f);
+        scene.pDonor = MakeTroop(PlayerB(), 2, 250.0f, 100.0f);
+        PrepareChange(scene, c.eChange, 200.0f, vInReach);
+        const CFormEnemy record(scene.pEnemy);
         // Twice: the first search finds the form's soldiers where they stand, the second keeps it.
         for (int nSearch = 0; nSearch < 2; ++nSearch)
             EXPECT_FALSE(
                 SameChoiceAsThePlainWalk(pChooser, record, vFrom, REACH * REACH, REACH, true, true, bFrontRow));
-        VECTOR vSearched = vFrom;
-        float flReach = REACH;
-        switch (c.eChange)
-        {
-        case CHANGE_PLACED:
-            pMoved->SetPosition(vInReach);
-            break;
-        case CHANGE_PLACED_WITH_HEADING:
-        {
-            SPositionDir placement = pMoved->GetPositionDir();
-            placement.m_vPosition = vInReach;
-            pMoved->SetPositionDir(placement);
-            break;
-        }
-        case CHANGE_HERO_RETURNS:
-            pHero->Revive();
-            break;
-        case CHANGE_READ_BACK_ALIVE:
-        {
-            CSLMemBuffer in(false, true);
-            in.SetData(unitOut.GetData(), unitOut.GetLength());
-            pMoved->Serialize(in);
-            break;
-        }
-        case CHANGE_FORM_READ_BACK:
-        {
-            CSLMemBuffer in(false, true);
-            in.SetData(formOut.GetData(), formOut.GetLength());
-            pEnemy->Serialize(in);
-            break;
-        }
-        case CHANGE_GIVEN_THE_FORM:
-            pDonor->m_Units.RemoveAt(0);
-            --pDonor->m_nLivingUnits;
-            pEnemy->m_Units.Add(pGiven);
-            pGiven->SetForm(pEnemy, pEnemy->GetUnitCount() - 1);
-            ++pEnemy->m_nLivingUnits;
-            break;
-        case CHANGE_GIVEN_A_FALLEN_ONES_PLACE:
-            // The two trade places in their lists, whose lengths stay: only the soldiers' forms
-            // tell the change.
-            pDonor->m_Units[0] = pFallen;
-            pFallen->SetForm(pDonor, 0);
-            pEnemy->m_Units[2] = pGiven;
-            pGiven->SetForm(pEnemy, 2);
-            break;
-        case CHANGE_PUT_BACK_IN_THE_LIST:
-            // His form was never changed: only the list's length tells it.
-            pEnemy->m_Units.InsertAt(5, pMoved);
-            break;
-        case CHANGE_NEARER_PLACE:
-            vSearched = VECTOR(199.0f, 100.0f, 0.0f);
-            break;
-        case CHANGE_WIDER_REACH:
-            flReach = 40.0f;
-            break;
-        }
+        ApplyChange(scene, c.eChange, vInReach);
+        const VECTOR vSearched = c.eSearch == SEARCHED_FROM_A_NEARER_PLACE ? VECTOR(199.0f, 100.0f, 0.0f) : vFrom;
+        const float flReach = c.eSearch == SEARCHED_WITH_A_WIDER_REACH ? 40.0f : REACH;
         EXPECT_TRUE(
             SameChoiceAsThePlainWalk(pChooser, record, vSearched, flReach * flReach, flReach, true, true, bFrontRow));
     }
@@ -1437,40 +1469,36 @@ TEST_F(MeleeTest, TargetSearchThatFoundNoOneFollowsEveryChangeThatMayBringSomeon
 // and finds someone.
 TEST_F(MeleeTest, EnemyFormsSearchThatKeptNoOneFollowsEveryChangeThatMayBringSomeoneNearEnough)
 {
-    enum EChange
+    enum ESearchChange
     {
-        CHANGE_PLACED,
-        CHANGE_PLACED_WITH_HEADING,
-        CHANGE_HERO_RETURNS,
-        CHANGE_READ_BACK_ALIVE,
-        CHANGE_FORM_READ_BACK,
-        CHANGE_GIVEN_THE_FORM,
-        CHANGE_GIVEN_A_FALLEN_ONES_PLACE,
-        CHANGE_PUT_BACK_IN_THE_LIST,
-        CHANGE_NEARER_PLACE,
-        CHANGE_TURNS_ON_US,
-        CHANGE_FARTHER_NEAREST_SO_FAR,
+        SEARCH_AS_BEFORE,
+        SEARCHED_FROM_A_NEARER_PLACE,
+        FORM_TURNS_ON_US,
+        FARTHER_NEAREST_SO_FAR,
     };
     struct SCase
     {
         const char* pszName;
-        EChange eChange;
+        ESoldierChange eChange;
+        ESearchChange eSearch;
         // The form attacks the searcher from the start: only the nearest so far bounds it.
         bool bAttacksUs;
     };
     const SCase aCases[] = {
-        {"a soldier placed near", CHANGE_PLACED, false},
-        {"a soldier placed near with his heading", CHANGE_PLACED_WITH_HEADING, false},
-        {"a fallen hero near returns", CHANGE_HERO_RETURNS, false},
-        {"a fallen soldier near read back alive", CHANGE_READ_BACK_ALIVE, false},
-        {"the form read back with a soldier near", CHANGE_FORM_READ_BACK, false},
-        {"a soldier near given the form", CHANGE_GIVEN_THE_FORM, false},
-        {"a soldier near given a fallen one's place in the list", CHANGE_GIVEN_A_FALLEN_ONES_PLACE, false},
-        {"a soldier near put back in his form's list", CHANGE_PUT_BACK_IN_THE_LIST, false},
-        {"searched from a nearer place", CHANGE_NEARER_PLACE, false},
-        {"the form turns on the searcher", CHANGE_TURNS_ON_US, false},
-        {"a form attacking the searcher, the nearest so far farther", CHANGE_FARTHER_NEAREST_SO_FAR, true},
-        {"a form attacking the searcher, a soldier placed near", CHANGE_PLACED, true},
+        {"a soldier placed near", SOLDIER_PLACED, SEARCH_AS_BEFORE, false},
+        {"a soldier placed near with his heading", SOLDIER_PLACED_WITH_HEADING, SEARCH_AS_BEFORE, false},
+        {"a fallen hero near returns", HERO_RETURNS, SEARCH_AS_BEFORE, false},
+        {"a fallen soldier near read back alive", SOLDIER_READ_BACK_ALIVE, SEARCH_AS_BEFORE, false},
+        {"the form read back with a soldier near", FORM_READ_BACK, SEARCH_AS_BEFORE, false},
+        {"a soldier near given the form", SOLDIER_GIVEN_THE_FORM, SEARCH_AS_BEFORE, false},
+        {"a soldier near given a fallen one's place in the list", SOLDIER_GIVEN_A_FALLEN_ONES_PLACE,
+         SEARCH_AS_BEFORE, false},
+        {"a soldier near put back in his form's list", SOLDIER_PUT_BACK_IN_THE_LIST, SEARCH_AS_BEFORE, false},
+        {"searched from a nearer place", NO_SOLDIER_CHANGE, SEARCHED_FROM_A_NEARER_PLACE, false},
+        {"the form turns on the searcher", NO_SOLDIER_CHANGE, FORM_TURNS_ON_US, false},
+        {"a form attacking the searcher, the nearest so far farther", NO_SOLDIER_CHANGE, FARTHER_NEAREST_SO_FAR,
+         true},
+        {"a form attacking the searcher, a soldier placed near", SOLDIER_PLACED, SEARCH_AS_BEFORE, true},
     };
     const float flNotUs =
         std::sqrt(gpConstArray->GetFloat(UNIT_MAXIMALIS_TAVOLSAG_ELLENSEGKERESESNEL_HA_NEM_MINKET_TAMAD_NEGYZET));
@@ -1497,121 +1525,26 @@ TEST_F(MeleeTest, EnemyFormsSearchThatKeptNoOneFollowsEveryChangeThatMayBringSom
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.pszName);
-        CForm* pEnemy = MakeTroop(PlayerB(), 12, flFirstBeyond, 100.0f);
+        SChangeScene scene;
+        scene.pEnemy = MakeTroop(PlayerB(), 12, flFirstBeyond, 100.0f);
+        CForm* pEnemy = scene.pEnemy;
         pOwn->RefreshDistances(pEnemy);
         // Of the searcher's side: his form's soldiers are never searched.
-        CForm* pDonor = MakeTroop(PlayerA(), 2, 250.0f, 100.0f);
+        scene.pDonor = MakeTroop(PlayerA(), 2, 250.0f, 100.0f);
         if (c.bAttacksUs)
             pEnemy->SetEnemy(new CFormEnemy(pOwn));
-        CHero* pHero = nullptr;
-        if (c.eChange == CHANGE_HERO_RETURNS)
-        {
-            pHero = new CHero(*GetUnitTypeProperties(FOOT_TYPE));
-            pEnemy->m_Units.Add(pHero);
-            pHero->SetForm(pEnemy, pEnemy->GetUnitCount() - 1);
-            pEnemy->SetHasHero(true);
-            pEnemy->m_bOwnsHero = true;
-            ++pEnemy->m_nLivingUnits;
-        }
-        for (int i = 0; i < pEnemy->GetUnitCount(); ++i)
-            pEnemy->GetUnit(i)->SetPosition(VECTOR(flFirstBeyond + static_cast<float>(i), 100.0f, 0.0f));
-        CUnit* pMoved = pEnemy->GetUnit(5);
-        // What is read back later stands near, then fallen or beyond before the searches.
-        CSLMemBuffer unitOut(true, true);
-        CSLMemBuffer formOut(true, true);
-        if (c.eChange == CHANGE_HERO_RETURNS)
-        {
-            pHero->SetPosition(vNear);
-            pHero->SetDeadFlag();
-        }
-        else if (c.eChange == CHANGE_READ_BACK_ALIVE)
-        {
-            pMoved->SetPosition(vNear);
-            pMoved->Serialize(unitOut);
-            unitOut.Flush();
-            pMoved->SetDeadFlag();
-        }
-        else if (c.eChange == CHANGE_FORM_READ_BACK)
-        {
-            pMoved->SetPosition(vNear);
-            pEnemy->Serialize(formOut);
-            formOut.Flush();
-            pMoved->SetPosition(VECTOR(flFirstBeyond + 5.0f, 100.0f, 0.0f));
-        }
-        else if (c.eChange == CHANGE_PUT_BACK_IN_THE_LIST)
-        {
-            pMoved->SetPosition(vNear);
-            pEnemy->m_Units.RemoveAt(5);
-        }
-        CUnit* pGiven = pDonor->GetUnit(0);
-        pGiven->SetPosition(vNear);
-        CUnit* pFallen = pEnemy->GetUnit(2);
-        pFallen->SetDeadFlag();
+        PrepareChange(scene, c.eChange, flFirstBeyond, vNear);
         // A form that attacks the searcher is bounded by a nearest so far nearer than its soldiers.
         const float flStart = c.bAttacksUs ? flNotUs * flNotUs : flReach * flReach;
         // Twice: the first search makes the form's box, the second keeps it.
         for (int nSearch = 0; nSearch < 2; ++nSearch)
             EXPECT_FALSE(search(vFrom, flStart));
-        VECTOR vSearched = vFrom;
-        float flThen = flStart;
-        switch (c.eChange)
-        {
-        case CHANGE_PLACED:
-            pMoved->SetPosition(vNear);
-            break;
-        case CHANGE_PLACED_WITH_HEADING:
-        {
-            SPositionDir placement = pMoved->GetPositionDir();
-            placement.m_vPosition = vNear;
-            pMoved->SetPositionDir(placement);
-            break;
-        }
-        case CHANGE_HERO_RETURNS:
-            pHero->Revive();
-            break;
-        case CHANGE_READ_BACK_ALIVE:
-        {
-            CSLMemBuffer in(false, true);
-            in.SetData(unitOut.GetData(), unitOut.GetLength());
-            pMoved->Serialize(in);
-            break;
-        }
-        case CHANGE_FORM_READ_BACK:
-        {
-            CSLMemBuffer in(false, true);
-            in.SetData(formOut.GetData(), formOut.GetLength());
-            pEnemy->Serialize(in);
-            break;
-        }
-        case CHANGE_GIVEN_THE_FORM:
-            pDonor->m_Units.RemoveAt(0);
-            --pDonor->m_nLivingUnits;
-            pEnemy->m_Units.Add(pGiven);
-            pGiven->SetForm(pEnemy, pEnemy->GetUnitCount() - 1);
-            ++pEnemy->m_nLivingUnits;
-            break;
-        case CHANGE_GIVEN_A_FALLEN_ONES_PLACE:
-            // The two trade places in their lists, whose lengths stay: only the soldiers' forms
-            // tell the change.
-            pDonor->m_Units[0] = pFallen;
-            pFallen->SetForm(pDonor, 0);
-            pEnemy->m_Units[2] = pGiven;
-            pGiven->SetForm(pEnemy, 2);
-            break;
-        case CHANGE_PUT_BACK_IN_THE_LIST:
-            // His form was never changed: only the list's length tells it.
-            pEnemy->m_Units.InsertAt(5, pMoved);
-            break;
-        case CHANGE_NEARER_PLACE:
-            vSearched = VECTOR(flFirstBeyond - 0.5f * flNotUs, 100.0f, 0.0f);
-            break;
-        case CHANGE_TURNS_ON_US:
+        ApplyChange(scene, c.eChange, vNear);
+        if (c.eSearch == FORM_TURNS_ON_US)
             pEnemy->SetEnemy(new CFormEnemy(pOwn));
-            break;
-        case CHANGE_FARTHER_NEAREST_SO_FAR:
-            flThen = flReach * flReach;
-            break;
-        }
+        const VECTOR vSearched =
+            c.eSearch == SEARCHED_FROM_A_NEARER_PLACE ? VECTOR(flFirstBeyond - 0.5f * flNotUs, 100.0f, 0.0f) : vFrom;
+        const float flThen = c.eSearch == FARTHER_NEAREST_SO_FAR ? flReach * flReach : flStart;
         EXPECT_TRUE(search(vSearched, flThen));
         // Fallen whole, the form leaves the next cases' searches.
         for (int i = 0; i < pEnemy->GetUnitCount(); ++i)

@@ -87,6 +87,38 @@ protected:
                 apForms[f]->GetUnit(i)->SetPosition(VECTOR(70.0f + 19.0f * static_cast<float>(i) + flShift,
                                                            80.0f + 27.0f * static_cast<float>(f) + flShift, 0.0f));
     }
+    // A soldier set by the step to where he stands plus the offset.
+    static void Shift(CUnit* pUnit, float flX, float flY)
+    {
+        const VECTOR vHere = pUnit->GetPosition();
+        pUnit->SetPosition(VECTOR(vHere.x + flX, vHere.y + flY, vHere.z));
+    }
+    using SNamedChanges = std::vector<std::pair<std::string, std::function<void()>>>;
+    // Steps and placings of the troops of MakeHeroTroopAndOther, placed in rows, that take a
+    // soldier to another net cell, and none.
+    static SNamedChanges CellChanges(CForm* pForm, CForm* pOther)
+    {
+        return {
+            {"nothing", [] {}},
+            {"a soldier stepped into the next grid cell", [=] { Shift(pForm->GetUnit(2), 31.0f, 0.0f); }},
+            {"a soldier stepped into another net cell of his grid cell",
+             [=] { Shift(pForm->GetUnit(4), 10.0f, 0.0f); }},
+            {"a soldier of the other side stepped into the next grid cell",
+             [=] { Shift(pOther->GetUnit(5), 0.0f, -31.0f); }},
+            {"a soldier placed with a heading in another grid cell",
+             [=] {
+                 SPositionDir placement = pForm->GetUnit(6)->GetPositionDir();
+                 placement.m_vPosition.y += 40.0f;
+                 pForm->GetUnit(6)->SetPositionDir(placement);
+             }},
+            {"a soldier placed at the start in another grid cell",
+             [=] {
+                 SPositionDir placement = pOther->GetUnit(0)->GetPositionDir();
+                 placement.m_vPosition.x -= 35.0f;
+                 pOther->GetUnit(0)->SetInitialPlacement(placement);
+             }},
+        };
+    }
     // A grid's save into a store, and a load from it, as a battle save holds the grid.
     static void SaveGrid(CPlacementChecker& grid, CSLMemBuffer& store)
     {
@@ -416,33 +448,12 @@ TEST_F(PlacementCheckerTest, AfterPassesInWhichNobodyStirredEveryPlacingOrDeathL
     CForm* apForms[] = {pForm, pOther};
     PlaceInRows(apForms, 0.0f);
     CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
-    // A soldier set by the step to where he stands plus the offset.
-    const auto shift = [](CUnit* pUnit, float flX, float flY) {
-        const VECTOR vHere = pUnit->GetPosition();
-        pUnit->SetPosition(VECTOR(vHere.x + flX, vHere.y + flY, vHere.z));
-    };
-    const std::vector<std::pair<std::string, std::function<void()>>> aChanges = {
-        {"nothing", [] {}},
-        {"a soldier stepped into the next grid cell", [&] { shift(pForm->GetUnit(2), 31.0f, 0.0f); }},
-        {"a soldier stepped into another net cell of his grid cell", [&] { shift(pForm->GetUnit(4), 10.0f, 0.0f); }},
-        {"a soldier of the other side stepped into the next grid cell",
-         [&] { shift(pOther->GetUnit(5), 0.0f, -31.0f); }},
-        {"a soldier placed with a heading in another grid cell",
-         [&] {
-             SPositionDir placement = pForm->GetUnit(6)->GetPositionDir();
-             placement.m_vPosition.y += 40.0f;
-             pForm->GetUnit(6)->SetPositionDir(placement);
-         }},
-        {"a soldier placed at the start in another grid cell",
-         [&] {
-             SPositionDir placement = pOther->GetUnit(0)->GetPositionDir();
-             placement.m_vPosition.x -= 35.0f;
-             pOther->GetUnit(0)->SetInitialPlacement(placement);
-         }},
-        {"a soldier set where he stands", [&] { shift(pForm->GetUnit(1), 0.0f, 0.0f); }},
+    SNamedChanges aChanges = CellChanges(pForm, pOther);
+    aChanges.insert(aChanges.end(), {
+        {"a soldier set where he stands", [&] { Shift(pForm->GetUnit(1), 0.0f, 0.0f); }},
         {"a soldier stepped away and back", [&] {
-             shift(pForm->GetUnit(3), 31.0f, 31.0f);
-             shift(pForm->GetUnit(3), -31.0f, -31.0f);
+             Shift(pForm->GetUnit(3), 31.0f, 31.0f);
+             Shift(pForm->GetUnit(3), -31.0f, -31.0f);
          }},
         {"a soldier fallen where he stands", [&] { pForm->GetUnit(5)->Kill(); }},
         {"a soldier of the other side fallen where he stands", [&] { pOther->GetUnit(3)->Kill(); }},
@@ -455,7 +466,7 @@ TEST_F(PlacementCheckerTest, AfterPassesInWhichNobodyStirredEveryPlacingOrDeathL
         {"a soldier taken out by another caller", [&] { grid.RemoveUnit(pForm->GetUnit(7)); }},
         {"the grid emptied", [&] { grid.Clear(); }},
         {"the first form given the other's soldiers", [&] { pForm->UniteWith(pOther); }},
-    };
+    });
     for (const auto& [sName, change] : aChanges)
     {
         for (int nPass = 0; nPass < 2; ++nPass)
@@ -479,10 +490,6 @@ TEST_F(PlacementCheckerTest, AfterPassesInWhichSoldiersMovedOnlyWithinTheirCells
     CForm* apForms[] = {pForm, pOther};
     PlaceInRows(apForms, 0.0f);
     CPlacementChecker& grid = *m_pCore->GetPlacementChecker();
-    const auto shift = [](CUnit* pUnit, float flX, float flY) {
-        const VECTOR vHere = pUnit->GetPosition();
-        pUnit->SetPosition(VECTOR(vHere.x + flX, vHere.y + flY, vHere.z));
-    };
     // Every soldier by a quarter and back: the net's look-up truncates the point first.
     const auto wiggle = [&](float flBy) {
         for (CForm* pEach : apForms)
@@ -490,7 +497,7 @@ TEST_F(PlacementCheckerTest, AfterPassesInWhichSoldiersMovedOnlyWithinTheirCells
             const std::uint64_t nPlaces = pEach->GetPlaceWriteCount();
             const std::uint64_t nCells = pEach->GetCellWriteCount();
             for (int i = 0; i < pEach->GetUnitCount(); ++i)
-                shift(pEach->GetUnit(i), flBy, flBy);
+                Shift(pEach->GetUnit(i), flBy, flBy);
             EXPECT_EQ(pEach->GetPlaceWriteCount() - nPlaces, static_cast<std::uint64_t>(pEach->GetUnitCount()));
             EXPECT_EQ(pEach->GetCellWriteCount(), nCells);
         }
@@ -506,24 +513,8 @@ TEST_F(PlacementCheckerTest, AfterPassesInWhichSoldiersMovedOnlyWithinTheirCells
         buffer.SetData(stored.GetData(), stored.GetLength());
         unit.Serialize(buffer);
     };
-    const std::vector<std::pair<std::string, std::function<void()>>> aChanges = {
-        {"nothing", [] {}},
-        {"a soldier stepped into the next grid cell", [&] { shift(pForm->GetUnit(2), 31.0f, 0.0f); }},
-        {"a soldier stepped into another net cell of his grid cell", [&] { shift(pForm->GetUnit(4), 10.0f, 0.0f); }},
-        {"a soldier of the other side stepped into the next grid cell",
-         [&] { shift(pOther->GetUnit(5), 0.0f, -31.0f); }},
-        {"a soldier placed with a heading in another grid cell",
-         [&] {
-             SPositionDir placement = pForm->GetUnit(6)->GetPositionDir();
-             placement.m_vPosition.y += 40.0f;
-             pForm->GetUnit(6)->SetPositionDir(placement);
-         }},
-        {"a soldier placed at the start in another grid cell",
-         [&] {
-             SPositionDir placement = pOther->GetUnit(0)->GetPositionDir();
-             placement.m_vPosition.x -= 35.0f;
-             pOther->GetUnit(0)->SetInitialPlacement(placement);
-         }},
+    SNamedChanges aChanges = CellChanges(pForm, pOther);
+    aChanges.insert(aChanges.end(), {
         {"a soldier's target reached in another grid cell",
          [&] {
              SPositionDir target = pForm->GetUnit(1)->GetPositionDir();
@@ -535,15 +526,15 @@ TEST_F(PlacementCheckerTest, AfterPassesInWhichSoldiersMovedOnlyWithinTheirCells
          [&] {
              CUnit& unit = *pOther->GetUnit(2);
              const VECTOR vHere = unit.GetPosition();
-             shift(&unit, 0.0f, 32.0f);
+             Shift(&unit, 0.0f, 32.0f);
              const auto pStored = store(unit);
              unit.SetPosition(vHere);
              m_pCore->UpdatePlacementGrid();
              load(unit, *pStored);
          }},
         {"a soldier stepped away and back", [&] {
-             shift(pForm->GetUnit(3), 31.0f, 31.0f);
-             shift(pForm->GetUnit(3), -31.0f, -31.0f);
+             Shift(pForm->GetUnit(3), 31.0f, 31.0f);
+             Shift(pForm->GetUnit(3), -31.0f, -31.0f);
          }},
         {"a soldier fallen where he stands", [&] { pForm->GetUnit(5)->Kill(); }},
         {"a soldier marked fallen without his form's count of the living",
@@ -553,11 +544,11 @@ TEST_F(PlacementCheckerTest, AfterPassesInWhichSoldiersMovedOnlyWithinTheirCells
              pHero->Revive();
          }},
         {"the first form given the other's soldiers", [&] { pForm->UniteWith(pOther); }},
-        {"a soldier who joined stepped into the next grid cell", [&] { shift(pForm->GetUnit(12), 0.0f, 31.0f); }},
+        {"a soldier who joined stepped into the next grid cell", [&] { Shift(pForm->GetUnit(12), 0.0f, 31.0f); }},
         // Last: the next write of his place would give him his own cell again.
         {"a soldier given the cell of another grid cell alone",
          [&] { pForm->GetUnit(3)->SetCell(m_net.GetCellAt(170.0f, 150.0f)); }},
-    };
+    });
     for (const auto& [sName, change] : aChanges)
     {
         SCOPED_TRACE(sName);
