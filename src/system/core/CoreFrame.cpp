@@ -728,11 +728,16 @@ bool IsStillSince(const CPlacementChecker::SFormVisits& visits, const CForm& for
 {
     if (!visits.bStill || visits.nStillCellWrites != form.GetCellWriteCount())
         return false;
-    // Two flags a round, tested together: a still form's soldiers are nearly always all alive.
+    // Two flags a round, tested together with one branch: a still form's soldiers are nearly
+    // always all alive.
     std::size_t k = 0;
     for (; k + 2 <= nPlaces; k += 2)
-        if (!(pKept[k].pUnit->IsAlive() & pKept[k + 1].pUnit->IsAlive()))
+    {
+        const unsigned nFirst = pKept[k].pUnit->IsAlive();
+        const unsigned nSecond = pKept[k + 1].pUnit->IsAlive();
+        if ((nFirst & nSecond) == 0)
             return false;
+    }
     return k == nPlaces || pKept[k].pUnit->IsAlive();
 }
 
