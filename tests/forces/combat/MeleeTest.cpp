@@ -85,11 +85,13 @@ protected:
     {
         CForm* pEnemy = scene.pEnemy;
         // A hero leads the form only where he returns: the form read back is one of soldiers.
+        // He stands first in the list, where a form keeps its hero.
         if (eChange == HERO_RETURNS)
         {
             scene.pHero = new CHero(*GetUnitTypeProperties(FOOT_TYPE));
-            pEnemy->m_Units.Add(scene.pHero);
-            scene.pHero->SetForm(pEnemy, pEnemy->GetUnitCount() - 1);
+            pEnemy->m_Units.InsertAt(0, scene.pHero);
+            for (int i = 0; i < pEnemy->GetUnitCount(); ++i)
+                pEnemy->GetUnit(i)->SetForm(pEnemy, i);
             pEnemy->SetHasHero(true);
             pEnemy->m_bOwnsHero = true;
             ++pEnemy->m_nLivingUnits;
