@@ -101,39 +101,47 @@ public:
     }
     // The same with a value the filter works out once per form (a radius factor of its state,
     // say), handed to visit with each of the form's units and its place in the list; with pOnly,
-    // only the list's units at those places (in rising order) are visited.
+    // only the list's units at those places (in rising order) are visited. The forms before
+    // nFirst in the groups are known refused by the caller and are not asked. A stretch holds
+    // one form's units, so its form is asked once for all of them.
     template <typename VALUE, typename FILTER, typename VISIT>
     static void VisitByFormWith(const AArray<CUnit*>& aList, const SFormGroups& groups, FILTER accept, VISIT visit,
-                                const std::vector<int>* pOnly = nullptr)
+                                const std::vector<int>* pOnly = nullptr, int nFirst = 0)
     {
         bool abAccepted[MAX_FILTERED_FORMS];
         VALUE aValues[MAX_FILTERED_FORMS];
         const int nForms = static_cast<int>(groups.apForms.size());
-        for (int f = 0; f < nForms && f < MAX_FILTERED_FORMS; ++f)
+        for (int f = nFirst; f < nForms && f < MAX_FILTERED_FORMS; ++f)
         {
             aValues[f] = VALUE{};
             abAccepted[f] = accept(groups.apForms[static_cast<size_t>(f)], aValues[f]);
         }
-        const auto visitAt = [&](int i) {
-            const int nForm = groups.anFormOf[static_cast<size_t>(i)];
-            if (nForm < MAX_FILTERED_FORMS)
-                return abAccepted[nForm] && visit(aList[i], aValues[nForm], i);
-            VALUE value{};
-            return accept(groups.apForms[static_cast<size_t>(nForm)], value) && visit(aList[i], value, i);
+        // Whether the form is accepted, with its value.
+        const auto acceptedForm = [&](int nForm, VALUE& value) {
+            if (nForm < nFirst)
+                return false;
+            if (nForm >= MAX_FILTERED_FORMS)
+                return accept(groups.apForms[static_cast<size_t>(nForm)], value);
+            value = aValues[nForm];
+            return abAccepted[nForm];
         };
         if (pOnly)
         {
             for (const int i : *pOnly)
-                if (visitAt(i))
+            {
+                VALUE value{};
+                if (acceptedForm(groups.anFormOf[static_cast<size_t>(i)], value) && visit(aList[i], value, i))
                     return;
+            }
             return;
         }
         for (const SFormGroups::SRun& run : groups.aRuns)
         {
-            if (run.nForm < MAX_FILTERED_FORMS && !abAccepted[run.nForm])
+            VALUE value{};
+            if (!acceptedForm(run.nForm, value))
                 continue;
             for (int i = run.nBegin; i < run.nEnd; ++i)
-                if (visitAt(i))
+                if (visit(aList[i], value, i))
                     return;
         }
     }

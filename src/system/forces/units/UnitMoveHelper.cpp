@@ -518,35 +518,6 @@ struct SInPathForm
     }
 };
 
-// Calls visit(unit, extra, place) in the list's order for the units of the forms accepted,
-// until visit answers true. The forms before nFirst are known refused and are not asked. A
-// stretch holds one form's units, so its form is asked once for all of them.
-template <typename VISIT>
-void VisitAcceptedFrom(const AArray<CUnit*>& near, const CPlacementChecker::SFormGroups& groups,
-                       const SInPathForm& accept, int nFirst, VISIT visit)
-{
-    constexpr int TABLED = CPlacementChecker::MAX_FILTERED_FORMS;
-    bool abAccepted[TABLED];
-    float aflExtra[TABLED];
-    const int nForms = static_cast<int>(groups.apForms.size());
-    for (int f = nFirst; f < nForms && f < TABLED; ++f)
-        abAccepted[f] = accept(groups.apForms[static_cast<size_t>(f)], aflExtra[f]);
-    for (const CPlacementChecker::SFormGroups::SRun& run : groups.aRuns)
-    {
-        if (run.nForm < nFirst)
-            continue;
-        float flExtra = 0.0f;
-        if (run.nForm < TABLED ? !abAccepted[run.nForm]
-                               : !accept(groups.apForms[static_cast<size_t>(run.nForm)], flExtra))
-            continue;
-        if (run.nForm < TABLED)
-            flExtra = aflExtra[run.nForm];
-        for (int i = run.nBegin; i < run.nEnd; ++i)
-            if (visit(near[i], flExtra, i))
-                return;
-    }
-}
-
 // The probes along the step, among the neighbours of the forms accepted, the first of which
 // is at nFirst among the list's forms. Out of line, so that the common answer before them (no
 // form around can be in the way) keeps no room for the walk's tables of the forms.
@@ -588,7 +559,7 @@ void VisitAcceptedFrom(const AArray<CUnit*>& near, const CPlacementChecker::SFor
     {
         // The neighbours' compact place records give their places and radii: the few whose
         // circles reach a probe are the only soldiers whose own records are read.
-        VisitAcceptedFrom(near, groups, accept, nFirst, [&](CUnit* pOther, float flExtra, int nAt) {
+        const auto byPlace = [&](CUnit* pOther, float flExtra, int nAt) {
             const SBodyPlace& place = *(*pPlaces)[static_cast<size_t>(nAt)];
             if (!meets(place.x, place.y, flOwnRadius + place.fRadius + flExtra))
                 return false;
@@ -596,10 +567,11 @@ void VisitAcceptedFrom(const AArray<CUnit*>& near, const CPlacementChecker::SFor
                 return false;
             pFound = pOther;
             return true;
-        });
+        };
+        CPlacementChecker::VisitByFormWith<float>(near, groups, accept, byPlace, nullptr, nFirst);
         return pFound;
     }
-    VisitAcceptedFrom(near, groups, accept, nFirst, [&](CUnit* pOther, float flExtra, int) {
+    const auto byRecord = [&](CUnit* pOther, float flExtra, int) {
         if (pOther == &self || !pOther->IsAlive() || pOther->IsMoving())
             return false;
         if (!meets(pOther->GetPosition().x, pOther->GetPosition().y,
@@ -607,7 +579,8 @@ void VisitAcceptedFrom(const AArray<CUnit*>& near, const CPlacementChecker::SFor
             return false;
         pFound = pOther;
         return true;
-    });
+    };
+    CPlacementChecker::VisitByFormWith<float>(near, groups, accept, byRecord, nullptr, nFirst);
     return pFound;
 }
 } // namespace
